@@ -1,0 +1,42 @@
+// Text encodings of the platform layer: strict UTF-8, code page 1252, and invariant casing.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Raised for text that cannot be converted (malformed UTF-8 input).
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace Platform {
+
+// Strict UTF-8 to UTF-16: rejects overlong forms, surrogate code points, values above U+10FFFF and
+// truncated sequences. Returns false and the byte offset of the first bad sequence.
+bool Utf8ToUtf16(std::string_view in, std::u16string& out, size_t* errorOffset = nullptr);
+// UTF-16 to UTF-8; an unpaired surrogate is written as U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view in);
+
+// Code page 1252, both ways. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D) map to the control characters of the same value, as the system's converter does.
+std::u16string Cp1252ToUtf16(std::string_view in);
+// Characters the code page lacks become the replacement byte ('?' as the system's default).
+std::string Utf16ToCp1252(std::u16string_view in, char replacement = '?');
+char16_t Cp1252ToChar(unsigned char byte) noexcept;
+// The code page byte of a character, or -1 when the code page lacks it.
+int CharToCp1252(char16_t ch) noexcept;
+
+// Invariant casing by a fixed table: one code unit maps to one code unit, so a string never
+// changes its length; characters without a simple counterpart stay as they are.
+char16_t ToUpperChar(char16_t ch) noexcept;
+char16_t ToLowerChar(char16_t ch) noexcept;
+void ToUpperInPlace(std::u16string& s) noexcept;
+void ToLowerInPlace(std::u16string& s) noexcept;
+// Case-insensitive comparison of UTF-16 texts by the same table (<0, 0, >0).
+int CompareTextInvariant(std::u16string_view a, std::u16string_view b) noexcept;
+bool SameTextInvariant(std::u16string_view a, std::u16string_view b) noexcept;
+
+} // namespace Platform

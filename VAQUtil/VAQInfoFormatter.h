@@ -1,0 +1,247 @@
+// The process-wide log engine: message codes, filtering, line layout, output, call tracing and log files.
+#pragma once
+
+#include "Platform/Format.h"
+#include "Platform/UnicodeString.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vaqinfo_ns {
+
+// Levels: the low four bits of a message code.
+enum : uint32_t {
+    VAQ_LVL_COMMON = 0,
+    VAQ_LVL_CRIT = 1,
+    VAQ_LVL_ERROR = 2,
+    VAQ_LVL_WARN = 3,
+    VAQ_LVL_INFO = 4,
+    VAQ_LVL_DEBUG = 5,
+    VAQ_LVL_DEBUGHEAVY = 6,
+};
+
+// Category flags: bits 8 to 31 of a message code and of the filter word.
+enum : uint32_t {
+    VAQ_CAT_GENERAL = 0x00000100,
+    VAQ_CAT_CALLSTACK = 0x00000200,
+    VAQ_CAT_PAINT = 0x00000400,
+    VAQ_CAT_SELECTION = 0x00000800,
+    VAQ_CAT_TYPECAST = 0x00001000,
+    VAQ_CAT_MSGGEN = 0x00002000,
+    VAQ_CAT_QL6100 = 0x00004000,
+    VAQ_CAT_COMM = 0x00008000,
+    VAQ_CAT_THREADS = 0x00010000,
+    VAQ_CAT_GUI = 0x00020000,
+    VAQ_CAT_PLUGIN = 0x00040000,
+    VAQ_CAT_PLUGINEXT = 0x00080000,
+    VAQ_CAT_SCRIPT = 0x00100000,
+    VAQ_CAT_SNMP = 0x00200000,
+    VAQ_CAT_PROFILING = 0x00400000,
+    VAQ_CAT_PRINT = 0x00800000,
+    VAQ_CAT_FITTER = 0x01000000,
+};
+
+// Window messages the engine's hidden window answers.
+enum : uint32_t { VAQ_WM_GETTEXT = 0x000D, VAQ_WM_TIMECHANGE = 0x001E };
+
+// Size of the formatting buffer: a body keeps at most kMaxBody characters.
+constexpr size_t kFormatBuffer = 4096;
+constexpr size_t kMaxBody = kFormatBuffer - 1;
+// Pending text above this many characters is written at once.
+constexpr size_t kPendingFlushLimit = 65520;
+
+// The six-character tag of a code's level (bits 0-2 index a table of eight).
+const char16_t* LevelTag(uint32_t code) noexcept;
+
+// True when a line of the code passes the filter word.
+constexpr bool CodePasses(uint32_t code, uint32_t filter) noexcept {
+    return (code & filter & 0xFFFFFFF0u) != 0 && (code & 0xFu) <= (filter & 0xFu);
+}
+
+// Where the engine reads its time: the high-resolution counter with its frequency and the wall
+// clock. Tests give the engine a clock they drive themselves.
+class IVAQClockSource {
+public:
+    virtual ~IVAQClockSource() = default;
+    virtual int64_t Counter() = 0;
+    virtual int64_t Frequency() = 0;
+    // Microseconds since the Unix epoch.
+    virtual int64_t WallMicroseconds() = 0;
+};
+
+// The system clocks.
+IVAQClockSource& SystemClock();
+
+// One traced call in progress.
+struct TVAQStackItem {
+    const char16_t* name;
+    int64_t start;
+};
+
+// The traced calls of one thread; depth also counts calls beyond the maximum depth.
+struct TVAQThreadStack {
+    std::vector<TVAQStackItem> items;
+    int32_t depth = 0;
+};
+
+// Scoped guard over one of the engine's re-entrant critical sections.
+class TVAQInfoCS {
+public:
+    TVAQInfoCS(std::recursive_mutex& cs, const char* text) : cs_(cs), text_(text) { cs_.lock(); }
+    ~TVAQInfoCS() { cs_.unlock(); }
+    TVAQInfoCS(const TVAQInfoCS&) = delete;
+    TVAQInfoCS& operator=(const TVAQInfoCS&) = delete;
+    const char* Text() const { return text_; }
+
+private:
+    std::recursive_mutex& cs_;
+    const char* text_;
+};
+
+// What the engine is started with.
+struct TVAQInfoSettings {
+    uint32_t filter = 0;
+    uint32_t maxDepth = 50;
+    // Non-empty: lines go to dated, numbered log files of this base in logDirectory.
+    UnicodeString logFileBase;
+    // Folder of the log files (UTF-8, with or without a trailing '/').
+    std::string logDirectory;
+    // Set inside a loaded module whose host exports the log sink: every line goes to the host.
+    bool forwardToHost = false;
+    // "name:" of the module the engine runs in; empty in the program.
+    UnicodeString moduleName;
+    // Start the thread that writes the pending text about once a second.
+    bool watchdog = false;
+    // The clock; null means the system clocks.
+    IVAQClockSource* clock = nullptr;
+};
+
+class TVAQInfoWatchDog;
+
+class TVAQInfoFormatter {
+public:
+    TVAQInfoFormatter();
+    ~TVAQInfoFormatter();
+    TVAQInfoFormatter(const TVAQInfoFormatter&) = delete;
+    TVAQInfoFormatter& operator=(const TVAQInfoFormatter&) = delete;
+
+    // Takes the settings, calibrates the clock and starts the watchdog when asked. Stop writes
+    // what is pending and ends the watchdog; the filter is 0 again afterwards.
+    void Start(const TVAQInfoSettings& settings);
+    void Stop();
+    bool Started() const noexcept { return started_.load(std::memory_order_acquire); }
+
+    // The shared log call. A line the filter rejects costs the two tests and nothing else.
+    template <class... A>
+    void Print(uint32_t code, std::u16string_view format, const A&... args) {
+        if (!CodePasses(code, filter_.load(std::memory_order_relaxed))) return;
+        if constexpr (sizeof...(A) == 0) {
+            PrintArgs(code, format, Platform::TFormatArgs{});
+        } else {
+            const Platform::TFormatArg list[] = {Platform::TFormatArg(args)...};
+            PrintArgs(code, format, Platform::TFormatArgs(list, sizeof...(A)));
+        }
+    }
+    void PrintArgs(uint32_t code, std::u16string_view format, Platform::TFormatArgs args);
+
+    // Writes an already formatted body.
+    void Output(uint32_t code, std::u16string_view text);
+
+    uint32_t GetMessageFilter() const noexcept { return filter_.load(std::memory_order_relaxed); }
+    uint32_t GetMessageLevel() const noexcept { return GetMessageFilter() & 0xF; }
+    uint32_t GetMaxDepth() const noexcept { return maxDepth_; }
+
+    // Milliseconds, microseconds and raw ticks of the high-resolution counter; no lock taken.
+    int64_t GetTimeStamp() const;
+    int64_t GetTimeStampUs() const;
+    int64_t GetRawTimeStamp() const;
+    int64_t TicksPerMillisecond() const noexcept { return ticksPerMs_.load(std::memory_order_relaxed); }
+
+    // "yyyy-mm-dd hh:nn:ss." and six (micro) or three fraction digits; counter 0 means now.
+    // Date, time and fraction all come from the one counter reading.
+    UnicodeString FormatTimeStamp(int64_t counter, bool micro);
+    void CalibrateClock();
+
+    // The system's text of an error number, and log lines about a failed system call.
+    UnicodeString GetWin32ErrorText(uint32_t error);
+    void PrintWin32Error(uint32_t code, std::u16string_view text, uint32_t error);
+    void PrintWin32ErrorText(uint32_t code, uint32_t error);
+
+    // The procedure of the engine's hidden window: WM_GETTEXT and WM_TIMECHANGE.
+    intptr_t WndProc(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
+    // Call tracing (TVAQFI) and the per-thread stacks.
+    void EnterFunction(const char16_t* name);
+    void LeaveFunction();
+    // Traced calls of the calling thread: stored items and open guards.
+    size_t StackSize();
+    int32_t StackDepth();
+
+    // Log files.
+    void Flush();
+    void SaveStrings();
+    UnicodeString GetLogFileName(int32_t number);
+    std::string FindLogFilePath();
+    int32_t RunningNumber() const noexcept { return runningNumber_.load(); }
+    UnicodeString PendingText();
+
+private:
+    // The prefix "<%04x> TAG " with one fill character per traced call (and one more blank).
+    UnicodeString MakeLinePrefix(char16_t fill, std::u16string_view tag);
+    TVAQThreadStack& ThreadStack();
+    void WriteLine(int64_t counter, std::u16string_view line);
+
+    struct TCalibration {
+        int64_t counter = 0;
+        int64_t wallMicroseconds = 0;
+    };
+
+    std::atomic<bool> started_{false};
+    std::atomic<uint32_t> filter_{0};
+    std::map<uint32_t, TVAQThreadStack> threadStacks_;
+    std::atomic<int64_t> ticksPerMs_{0};
+    std::atomic<int64_t> ticksPerUs_{0};
+    uint32_t maxDepth_ = 50;
+    std::mutex calibrationLock_;
+    TCalibration calibration_;
+    UnicodeString pendingText_;
+    UnicodeString moduleName_;
+    std::string logDirectory_;
+    UnicodeString logFileBase_;
+    bool forwardToHost_ = false;
+    IVAQClockSource* clock_ = nullptr;
+    std::recursive_mutex lineLock_;
+    std::recursive_mutex fileLock_;
+    std::mutex writeLock_;
+    std::unique_ptr<TVAQInfoWatchDog> watchdog_;
+    std::atomic<int32_t> runningNumber_{0};
+};
+
+// The one engine of the process. It exists (with the filter 0) before the program entry starts it
+// and after it is stopped, so a log call is always safe.
+TVAQInfoFormatter& InfoFormatter();
+// True while the process engine is started.
+bool InfoFormatterActive();
+
+// Scope object that traces the entry and exit of a named function (the name must outlive it).
+class TVAQFI {
+public:
+    explicit TVAQFI(const char16_t* name) { InfoFormatter().EnterFunction(name); }
+    ~TVAQFI() { InfoFormatter().LeaveFunction(); }
+    TVAQFI(const TVAQFI&) = delete;
+    TVAQFI& operator=(const TVAQFI&) = delete;
+};
+
+} // namespace Vaqinfo_ns
+
+// The shared log call on the process engine.
+template <class... A>
+inline void VAQLog(uint32_t code, std::u16string_view format, const A&... args) {
+    Vaqinfo_ns::InfoFormatter().Print(code, format, args...);
+}

@@ -1,9 +1,14 @@
-// Program entry: names the main thread, starts the log engine, runs, and stops the log engine.
+// Program entry: names the main thread, starts the log engine from the command line, runs, and stops it.
 #include "Platform/DebugOutput.h"
+#include "Platform/Encoding.h"
 #include "Platform/Threads.h"
+#include "VAQUtil/VAQDbgHelp.h"
+#include "VAQUtil/VAQDumpText.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQVersionData.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +22,13 @@ std::string LogDirectory() {
     return "/tmp/vaq";
 }
 
+// An argument as UTF-8, or, when it is not valid UTF-8, as code page 1252 bytes.
+UnicodeString Argument(const char* arg) {
+    std::u16string out;
+    if (Platform::Utf8ToUtf16(arg, out)) return UnicodeString(std::move(out));
+    return UnicodeString::FromAnsi(arg);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -24,18 +36,23 @@ int main(int argc, char** argv) {
     Platform::SetCurrentThreadName("MAIN_PX5");
     Platform::ConfigureDebugOutputFromEnvironment();
 
-    Vaqinfo_ns::TVAQInfoSettings settings;
-    settings.filter = Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_INFO;
-    settings.logFileBase = u"Plexor";
-    settings.logDirectory = LogDirectory();
-    settings.watchdog = !Platform::IsDebuggerPresent();
+    Vaqinfo_ns::TVAQStartInfo info;
+    for (int i = 1; i < argc; ++i) info.args.push_back(Argument(argv[i]));
+    info.logDirectory = LogDirectory();
+    std::error_code ignored; // a folder that cannot be made shows when the log is written
+    std::filesystem::create_directories(info.logDirectory, ignored);
+    Vaqinfo_ns::SetDumpTextFolder(info.logDirectory);
+    Vaqinfo_ns::InstallCrashDumpHandler();
+    info.versionText = Vaqutil_ns::ProgramVersionText();
+
     auto& log = Vaqinfo_ns::InfoFormatter();
-    log.Start(settings);
-    log.Print(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_INFO, u"RUNTIME PROTOCOL STARTET");
-    log.Print(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_INFO, u"MessageLevel = <%08X>", log.GetMessageFilter());
-    log.Print(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_INFO, u"RUNTIME PROTOCOL STOPPED");
-    const std::string path = log.FindLogFilePath();
+    const int exitCode = log.Construct(info);
+    if (exitCode >= 0) {
+        log.Stop();
+        return exitCode;
+    }
+    const std::string logPath = log.GetMessageFilter() ? log.FindLogFilePath() : std::string();
     log.Stop();
-    std::printf("Log written to %s\n", path.c_str());
+    if (!logPath.empty()) std::printf("Log written to %s\n", logPath.c_str());
     return EXIT_SUCCESS;
 }

@@ -4,6 +4,7 @@
 #include "Platform/DateTime.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
+#include "Platform/Messages.h"
 #include "Platform/Threads.h"
 #include "VAQUtil/VAQInfoWatchDog.h"
 #include "VAQUtil/VaqInfoFmtrShared.h"
@@ -74,12 +75,15 @@ void TVAQInfoFormatter::Start(const TVAQInfoSettings& settings) {
     forwardToHost_ = settings.forwardToHost;
     CalibrateClock();
     if (settings.watchdog && !forwardToHost_) watchdog_ = std::make_unique<TVAQInfoWatchDog>([this] { SaveStrings(); });
+    RegisterBuiltInMessages();
     filter_.store(settings.filter, std::memory_order_relaxed);
     started_.store(true, std::memory_order_release);
 }
 
 void TVAQInfoFormatter::Stop() {
-    if (!started_.exchange(false, std::memory_order_acq_rel)) return;
+    if (!started_.load(std::memory_order_acquire)) return;
+    Print(VAQ_CAT_GENERAL, u"RUNTIME PROTOCOL STOPPED");
+    started_.store(false, std::memory_order_release);
     Flush();
     if (watchdog_) {
         watchdog_->Stop(); // its last pass writes the pending text
@@ -90,6 +94,12 @@ void TVAQInfoFormatter::Stop() {
     filter_.store(0, std::memory_order_relaxed);
     TVAQInfoCS guard(lineLock_, "Stop");
     threadStacks_.clear();
+    messages_.clear();
+    if (hiddenWindow_) {
+        DeallocateHWnd(hiddenWindow_);
+        hiddenWindow_ = 0;
+    }
+    ReleaseConsole();
 }
 
 void TVAQInfoFormatter::PrintArgs(uint32_t code, std::u16string_view format, Platform::TFormatArgs args) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,39 +17,36 @@
 namespace Vaqinfo_ns {
 
 // Levels: the low four bits of a message code.
-enum : uint32_t {
-    VAQ_LVL_COMMON = 0,
-    VAQ_LVL_CRIT = 1,
-    VAQ_LVL_ERROR = 2,
-    VAQ_LVL_WARN = 3,
-    VAQ_LVL_INFO = 4,
-    VAQ_LVL_DEBUG = 5,
-    VAQ_LVL_DEBUGHEAVY = 6,
-};
+constexpr uint32_t VAQ_LVL_COMMON = 0;
+constexpr uint32_t VAQ_LVL_CRIT = 1;
+constexpr uint32_t VAQ_LVL_ERROR = 2;
+constexpr uint32_t VAQ_LVL_WARN = 3;
+constexpr uint32_t VAQ_LVL_INFO = 4;
+constexpr uint32_t VAQ_LVL_DEBUG = 5;
+constexpr uint32_t VAQ_LVL_DEBUGHEAVY = 6;
 
 // Category flags: bits 8 to 31 of a message code and of the filter word.
-enum : uint32_t {
-    VAQ_CAT_GENERAL = 0x00000100,
-    VAQ_CAT_CALLSTACK = 0x00000200,
-    VAQ_CAT_PAINT = 0x00000400,
-    VAQ_CAT_SELECTION = 0x00000800,
-    VAQ_CAT_TYPECAST = 0x00001000,
-    VAQ_CAT_MSGGEN = 0x00002000,
-    VAQ_CAT_QL6100 = 0x00004000,
-    VAQ_CAT_COMM = 0x00008000,
-    VAQ_CAT_THREADS = 0x00010000,
-    VAQ_CAT_GUI = 0x00020000,
-    VAQ_CAT_PLUGIN = 0x00040000,
-    VAQ_CAT_PLUGINEXT = 0x00080000,
-    VAQ_CAT_SCRIPT = 0x00100000,
-    VAQ_CAT_SNMP = 0x00200000,
-    VAQ_CAT_PROFILING = 0x00400000,
-    VAQ_CAT_PRINT = 0x00800000,
-    VAQ_CAT_FITTER = 0x01000000,
-};
+constexpr uint32_t VAQ_CAT_GENERAL = 0x00000100;
+constexpr uint32_t VAQ_CAT_CALLSTACK = 0x00000200;
+constexpr uint32_t VAQ_CAT_PAINT = 0x00000400;
+constexpr uint32_t VAQ_CAT_SELECTION = 0x00000800;
+constexpr uint32_t VAQ_CAT_TYPECAST = 0x00001000;
+constexpr uint32_t VAQ_CAT_MSGGEN = 0x00002000;
+constexpr uint32_t VAQ_CAT_QL6100 = 0x00004000;
+constexpr uint32_t VAQ_CAT_COMM = 0x00008000;
+constexpr uint32_t VAQ_CAT_THREADS = 0x00010000;
+constexpr uint32_t VAQ_CAT_GUI = 0x00020000;
+constexpr uint32_t VAQ_CAT_PLUGIN = 0x00040000;
+constexpr uint32_t VAQ_CAT_PLUGINEXT = 0x00080000;
+constexpr uint32_t VAQ_CAT_SCRIPT = 0x00100000;
+constexpr uint32_t VAQ_CAT_SNMP = 0x00200000;
+constexpr uint32_t VAQ_CAT_PROFILING = 0x00400000;
+constexpr uint32_t VAQ_CAT_PRINT = 0x00800000;
+constexpr uint32_t VAQ_CAT_FITTER = 0x01000000;
 
 // Window messages the engine's hidden window answers.
-enum : uint32_t { VAQ_WM_GETTEXT = 0x000D, VAQ_WM_TIMECHANGE = 0x001E };
+constexpr uint32_t VAQ_WM_GETTEXT = 0x000D;
+constexpr uint32_t VAQ_WM_TIMECHANGE = 0x001E;
 
 // Size of the formatting buffer: a body keeps at most kMaxBody characters.
 constexpr size_t kFormatBuffer = 4096;
@@ -124,12 +122,51 @@ struct TVAQInfoSettings {
 
 class TVAQInfoWatchDog;
 
+// The switches of the command line that end the start or change what the engine does.
+struct TVAQCommandSwitches {
+    bool debugHelp = false;
+    bool version = false;
+    bool console = false;
+};
+
+// How the process engine is built: the program's own arguments (without the program path), the
+// folder of its log files, and whether it runs inside a loaded module.
+struct TVAQStartInfo {
+    std::vector<UnicodeString> args;
+    std::string logDirectory;
+    bool inModule = false;
+    // File name of the module the engine runs in (inside a module).
+    UnicodeString moduleFileName;
+    // The program's product name, and its version text for the banner.
+    UnicodeString productName = u"VAQ NA2 Config";
+    UnicodeString versionText;
+};
+
+// Characters a log file base keeps; every other character becomes "_".
+constexpr std::u16string_view kSafeLogBaseChars = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-#~$!";
+UnicodeString SafeLogFileBase(std::u16string_view base);
+
+// One row of a message table: the text belongs to the registering code and is not copied.
+struct TVAQMessageRow {
+    uint32_t id;
+    const char16_t* text;
+};
+
 class TVAQInfoFormatter {
 public:
     TVAQInfoFormatter();
     ~TVAQInfoFormatter();
     TVAQInfoFormatter(const TVAQInfoFormatter&) = delete;
     TVAQInfoFormatter& operator=(const TVAQInfoFormatter&) = delete;
+
+    // Reads the log options of the command line into the settings and answers the switches.
+    static TVAQCommandSwitches ParseCommandLine(const std::vector<UnicodeString>& args, TVAQInfoSettings& settings);
+    // Reads "debuglevel" and "debugfilename" of the program's key in the settings store.
+    void InitByRegistry(UnicodeString name, TVAQInfoSettings& settings);
+    // Builds the engine as the program or a module starts it: options from the command line, the
+    // settings store or the host; the start banners; the switches. Answers the exit code when a
+    // switch ends the process (-debughelp, version), else -1.
+    int Construct(const TVAQStartInfo& info);
 
     // Takes the settings, calibrates the clock and starts the watchdog when asked. Stop writes
     // what is pending and ends the watchdog; the filter is 0 again afterwards.
@@ -183,6 +220,34 @@ public:
     size_t StackSize();
     int32_t StackDepth();
 
+    // The message table and the display of messages.
+    bool RegisterMessages(const TVAQMessageRow* rows, int count);
+    template <class... A>
+    int ShowMessageID(uint32_t id, std::u16string_view buttons, const A&... args) {
+        return DisplayMessage(id, MessageTextArgs(id, Args(args...)), buttons);
+    }
+    template <class... A>
+    UnicodeString GetMessageText(uint32_t id, const A&... args) {
+        return Platform::Format(u"%08X: ", id) + MessageTextArgs(id, Args(args...));
+    }
+    int DisplayMessage(uint32_t id, const UnicodeString& text, std::u16string_view buttons);
+    int LogMessageOnly(uint32_t id, const UnicodeString& text, std::u16string_view buttons);
+    // show false: messages are only logged and answered at once.
+    void SetMessageDisplay(bool show) noexcept { quiet_.store(!show); }
+    bool MessageDisplay() const noexcept { return !quiet_.load(); }
+    // The registered text of an id, or null.
+    const char16_t* FindMessage(uint32_t id);
+    // The registered text formatted with the arguments, or "Unknown error".
+    UnicodeString MessageTextArgs(uint32_t id, Platform::TFormatArgs args);
+
+    // The terminal: WriteLn makes sure the process can write to one; the reports go there.
+    bool WriteLn();
+    void WriteConsole(std::u16string_view text);
+    void PrintVersion();
+    void PrintVAQArtifactInfos();
+    void ReleaseConsole();
+    bool HasConsole() const noexcept { return console_; }
+
     // Log files.
     void Flush();
     void SaveStrings();
@@ -192,6 +257,20 @@ public:
     UnicodeString PendingText();
 
 private:
+    template <class... A>
+    struct TArgList {
+        Platform::TFormatArg list[sizeof...(A) == 0 ? 1 : sizeof...(A)];
+        operator Platform::TFormatArgs() const { return Platform::TFormatArgs(list, sizeof...(A)); }
+    };
+    template <class... A>
+    static TArgList<A...> Args(const A&... args) {
+        if constexpr (sizeof...(A) == 0)
+            return TArgList<>{{Platform::TFormatArg(0)}};
+        else
+            return TArgList<A...>{{Platform::TFormatArg(args)...}};
+    }
+    void RegisterBuiltInMessages();
+
     // The prefix "<%04x> TAG " with one fill character per traced call (and one more blank).
     UnicodeString MakeLinePrefix(char16_t fill, std::u16string_view tag);
     TVAQThreadStack& ThreadStack();
@@ -221,6 +300,10 @@ private:
     std::mutex writeLock_;
     std::unique_ptr<TVAQInfoWatchDog> watchdog_;
     std::atomic<int32_t> runningNumber_{0};
+    std::atomic<bool> quiet_{false};
+    uintptr_t hiddenWindow_ = 0;
+    bool console_ = false;
+    std::map<uint32_t, const char16_t*> messages_;
 };
 
 // The one engine of the process. It exists (with the filter 0) before the program entry starts it

@@ -29,6 +29,6 @@ ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 600
 
 echo "== thread sanitizer: locks, log engine, tracing"
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_BUILD_BENCH=OFF
-cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests
-ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 -L VAQUtil \
-  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink'
+cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_tests
+ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 \
+  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages'

@@ -1,0 +1,344 @@
+// Tests of the settings store: key and value access, the text form, atomic writes and unwritable roots.
+#include "Platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace Platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+// Sets or clears an environment variable for the life of the object.
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old) old_ = old;
+        had_ = old != nullptr;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~TEnvVar() {
+        if (had_) ::setenv(name_, old_.c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_;
+};
+
+// Points the store at a fresh temporary folder; the real home is never touched.
+struct TRegistryFixture : ::testing::Test {
+    std::string dir = MakeDir();
+    TEnvVar env{"VAQ_SETTINGS_DIR", dir.c_str()};
+
+    static std::string MakeDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vaqreg-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        return pattern;
+    }
+    ~TRegistryFixture() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string UserFile() const { return dir + "/user/settings.ini"; }
+    std::string MachineFile() const { return dir + "/machine/settings.ini"; }
+    // Names in the user's folder, to find left-over temporary files.
+    std::vector<std::string> UserFolder() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir + "/user")) names.push_back(e.path().filename());
+        return names;
+    }
+};
+
+// Every write to a file fails (EFBIG) while it lives: a root that cannot be written, also for root.
+class TNoFileWrites {
+public:
+    TNoFileWrites() {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~TNoFileWrites() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int);
+};
+
+} // namespace
+
+TEST(RegistryLocation, RootFilesFollowTheEnvironment) {
+    {
+        TEnvVar settings("VAQ_SETTINGS_DIR", "/tmp/x");
+        EXPECT_EQ(RegistryRootFile(TRegRoot::CurrentUser), "/tmp/x/user/settings.ini");
+        EXPECT_EQ(RegistryRootFile(TRegRoot::LocalMachine), "/tmp/x/machine/settings.ini");
+    }
+    TEnvVar settings("VAQ_SETTINGS_DIR", nullptr);
+    TEnvVar home("HOME", "/home/someone");
+    EXPECT_EQ(RegistryRootFile(TRegRoot::LocalMachine), "/etc/vaq/settings.ini");
+    {
+        TEnvVar config("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(RegistryRootFile(TRegRoot::CurrentUser), "/cfg/vaq/settings.ini");
+    }
+    {
+        TEnvVar config("XDG_CONFIG_HOME", "relative/cfg"); // not absolute: ignored
+        EXPECT_EQ(RegistryRootFile(TRegRoot::CurrentUser), "/home/someone/.config/vaq/settings.ini");
+    }
+}
+
+TEST_F(TRegistryFixture, KeysIgnoreCaseValuesDoNot) {
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(u"Software", true));
+        ASSERT_TRUE(reg.OpenKey(u"VAQ\\Prog", true)); // relative to the current key
+        reg.WriteInteger(u"Level", 5);
+        reg.WriteString(u"level", u"text");
+        EXPECT_EQ(reg.CurrentPath(), u"Software\\VAQ\\Prog");
+    }
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey(u"Prog", false));
+    ASSERT_TRUE(reg.OpenKey(u"\\SOFTWARE\\vaq\\PROG", false));
+    EXPECT_EQ(reg.CurrentPath(), u"Software\\VAQ\\Prog"); // the stored casing
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<UnicodeString>{u"Level", u"level"}));
+    EXPECT_EQ(reg.ReadInteger(u"Level"), 5);
+    EXPECT_EQ(reg.ReadString(u"level"), u"text");
+    EXPECT_FALSE(reg.ValueExists(u"LEVEL"));
+    EXPECT_EQ(reg.GetDataType(u"Level"), rdInteger);
+    EXPECT_EQ(reg.GetDataType(u"level"), rdString);
+    // Creating under another casing finds the existing key instead of adding one.
+    ASSERT_TRUE(reg.OpenKey(u"\\software\\VAQ\\Other", true));
+    EXPECT_EQ(reg.CurrentPath(), u"Software\\VAQ\\Other");
+    EXPECT_TRUE(reg.KeyExists(u"\\SOFTWARE\\VAQ"));
+}
+
+TEST_F(TRegistryFixture, TextFormIsSortedAndEscaped) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(u"B", true));
+    reg.WriteString(u"z", u"1");
+    reg.WriteInteger(u"a", -2);
+    ASSERT_TRUE(reg.OpenKey(u"\\a\\K\u00E4y", true));
+    const UnicodeString odd = u"q\"b\\s\nl\tt\x01 \U0001F600 \xD800!";
+    reg.WriteString(u"n\"ame", odd);
+    EXPECT_EQ(ReadAll(UserFile()),
+              "[\"a\"]\n"
+              "\n[\"a\\\\K\xC3\xA4y\"]\n"
+              "\"n\\\"ame\"=sz:\"q\\\"b\\\\s\\nl\\tt\\u0001 \xF0\x9F\x98\x80 \\uD800!\"\n"
+              "\n[\"B\"]\n"
+              "\"a\"=dword:FFFFFFFE\n"
+              "\"z\"=sz:\"1\"\n");
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey(u"a\\K\u00C4Y", false));
+    EXPECT_EQ(again.ReadString(u"n\"ame"), odd);
+    // A write leaves no temporary file behind, and the user's file is private.
+    EXPECT_EQ(UserFolder(), std::vector<std::string>{"settings.ini"});
+    struct stat st {};
+    ASSERT_EQ(::stat(UserFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(TRegistryFixture, ForeignValueTypesAreKeptAndReported) {
+    WriteAll(UserFile(), "\xEF\xBB\xBF; written by hand\n"
+                         "[\"K\"]\n"
+                         "\"s\"=sz:\"x\"\r\n"
+                         "\"e\"=expand_sz:\"$HOME/x\"\n"
+                         "\"m\"=multi_sz:\"a\",\"b\"\n"
+                         "\"q\"=qword:1\n"
+                         "\"b\"=binary:00ff\n"
+                         "\"n\"=none:\n"
+                         "\"d\"=dword:7\n");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(u"K", false));
+    const std::pair<const char16_t*, TRegDataType> types[] = {
+        {u"s", rdString}, {u"e", rdExpandString}, {u"m", rdUnknown}, {u"q", rdUnknown},
+        {u"b", rdBinary}, {u"n", rdUnknown},      {u"d", rdInteger}, {u"missing", rdUnknown}};
+    for (const auto& [name, type] : types) EXPECT_EQ(reg.GetDataType(name), type) << UnicodeString(name).ToUtf8();
+    EXPECT_EQ(reg.ReadString(u"e"), u"$HOME/x");
+    EXPECT_EQ(reg.ReadString(u"missing"), u"");
+    EXPECT_THROW(reg.ReadString(u"d"), ERegistryException);
+    EXPECT_THROW(reg.ReadInteger(u"s"), ERegistryException);
+    EXPECT_THROW(reg.ReadInteger(u"missing"), ERegistryException);
+    // A change rewrites the file without losing the types this class cannot write.
+    reg.WriteInteger(u"new", 1);
+    EXPECT_EQ(ReadAll(UserFile()),
+              "[\"K\"]\n"
+              "\"b\"=binary:00FF\n"
+              "\"d\"=dword:00000007\n"
+              "\"e\"=expand_sz:\"$HOME/x\"\n"
+              "\"m\"=multi_sz:\"a\",\"b\"\n"
+              "\"n\"=none:\n"
+              "\"new\"=dword:00000001\n"
+              "\"q\"=qword:0000000000000001\n"
+              "\"s\"=sz:\"x\"\n");
+}
+
+TEST_F(TRegistryFixture, MalformedFilesRaiseAndStayUntouched) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"v\"=sz:\"x\"\n", "line 1: a value before the first key"},
+        {"[\"K\"\n", "line 1: ']' expected"},
+        {"[\"K\"] x\n", "line 1: unexpected text"},
+        {"[K]\n", "line 1: a quoted text is missing"},
+        {"[\"K\"]\n\"v\"=sz:\"x\n", "line 2: unterminated quoted text"},
+        {"[\"K\"]\n\"v\"=sz:\"\\q\"\n", "line 2: unknown escape"},
+        {"[\"K\"]\n\"v\"=sz:\"\\u12\"\n", "line 2: hexadecimal digits expected"},
+        {"[\"K\"]\n\"v\"sz:\"x\"\n", "line 2: '=' expected"},
+        {"[\"K\"]\n\"v\"=text:\"x\"\n", "line 2: unknown value type"},
+        {"[\"K\"]\n\"v\"=dword:123456789\n", "line 2: unexpected text"},
+        {"[\"K\"]\n\"v\"=dword:\n", "line 2: hexadecimal digits expected"},
+        {"[\"K\"]\n\"v\"=binary:abc\n", "line 2: hexadecimal digits expected"},
+        {"[\"K\"]\n\"v\"=multi_sz:\"a\",\n", "line 2: a quoted text is missing"},
+        {"[\"K\"]\n\"v\"=sz:\"\xC3\x28\"\n", "invalid UTF-8 at byte 14"},
+    };
+    for (const auto& [text, message] : cases) {
+        WriteAll(UserFile(), text);
+        TRegistry reg;
+        try {
+            reg.OpenKey(u"K", true);
+            ADD_FAILURE() << "no exception for: " << text;
+        } catch (const ERegistryException& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(reg.KeyExists(u"K"), ERegistryException);
+        EXPECT_EQ(ReadAll(UserFile()), text);
+    }
+}
+
+TEST_F(TRegistryFixture, ReadAccessChangesNothing) {
+    TRegistry full;
+    ASSERT_TRUE(full.OpenKey(u"Existing", true));
+    full.WriteInteger(u"v", 1);
+    const std::string before = ReadAll(UserFile());
+
+    TRegistry reader(TRegAccess::Read);
+    EXPECT_FALSE(reader.OpenKey(u"Missing", true));
+    ASSERT_TRUE(reader.OpenKey(u"Existing", true));
+    EXPECT_EQ(reader.ReadInteger(u"v"), 1);
+    EXPECT_THROW(reader.WriteInteger(u"v", 2), ERegistryException);
+    EXPECT_FALSE(reader.DeleteValue(u"v"));
+    EXPECT_FALSE(reader.DeleteKey(u"\\Existing"));
+
+    // A key opened read-only refuses changes even with full access; a plain open allows them again.
+    ASSERT_TRUE(full.OpenKeyReadOnly(u"\\Existing"));
+    EXPECT_THROW(full.WriteString(u"v", u"x"), ERegistryException);
+    EXPECT_EQ(ReadAll(UserFile()), before);
+    ASSERT_TRUE(full.OpenKey(u"\\Existing", false));
+    EXPECT_NO_THROW(full.WriteString(u"v", u"x"));
+
+    TRegistry closed;
+    EXPECT_THROW(closed.WriteInteger(u"v", 1), ERegistryException); // no current key
+}
+
+TEST_F(TRegistryFixture, DeleteKeyTakesTheSubtreeOnly) {
+    TRegistry reg;
+    for (const char16_t* key : {u"\\A\\B\\C", u"\\A\\BC", u"\\A\\B\\D", u"\\AB"}) ASSERT_TRUE(reg.OpenKey(key, true));
+    ASSERT_TRUE(reg.OpenKey(u"\\A\\B", false));
+    EXPECT_FALSE(reg.DeleteKey(u"\\"));      // the root stays
+    EXPECT_FALSE(reg.DeleteKey(u"\\A\\X")); // missing
+    EXPECT_TRUE(reg.DeleteKey(u"\\a\\b"));
+    for (const char16_t* key : {u"\\A\\B", u"\\A\\B\\C", u"\\A\\B\\D"}) EXPECT_FALSE(reg.KeyExists(key));
+    for (const char16_t* key : {u"\\A", u"\\A\\BC", u"\\AB"}) EXPECT_TRUE(reg.KeyExists(key));
+    // The current key was deleted under the object: a change fails instead of bringing it back.
+    EXPECT_THROW(reg.WriteInteger(u"v", 1), ERegistryException);
+    EXPECT_FALSE(reg.KeyExists(u"\\A\\B"));
+    EXPECT_FALSE(reg.DeleteValue(u"v"));
+}
+
+TEST_F(TRegistryFixture, ObjectsSeeEachOthersChanges) {
+    TRegistry a, b;
+    ASSERT_TRUE(a.OpenKey(u"K", true));
+    ASSERT_TRUE(b.OpenKey(u"K", false));
+    b.WriteInteger(u"fromB", 2);
+    a.WriteInteger(u"fromA", 1); // re-reads before it changes: b's value stays
+    EXPECT_EQ(a.GetValueNames(), (std::vector<UnicodeString>{u"fromA", u"fromB"}));
+    EXPECT_TRUE(b.DeleteValue(u"fromA"));
+    EXPECT_FALSE(b.DeleteValue(u"fromA"));
+    ASSERT_TRUE(a.OpenKey(u"\\K", false));
+    EXPECT_EQ(a.GetValueNames(), std::vector<UnicodeString>{u"fromB"});
+
+    // Writers on several threads lose nothing.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            TRegistry reg;
+            if (!reg.OpenKey(u"\\Threads", true)) return;
+            for (int i = 0; i < 10; ++i) reg.WriteInteger(UnicodeString(u"v") + IntToStr(t * 100 + i), i);
+        });
+    }
+    for (auto& th : threads) th.join();
+    ASSERT_TRUE(a.OpenKey(u"\\Threads", false));
+    EXPECT_EQ(a.GetValueNames().size(), 40u);
+}
+
+TEST_F(TRegistryFixture, UnwritableRootFailsLoudly) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(u"Keep", true));
+    ASSERT_TRUE(reg.OpenKey(u"\\K", true));
+    reg.WriteString(u"v", u"old");
+    const std::string before = ReadAll(UserFile());
+    {
+        TNoFileWrites noWrites;
+        EXPECT_FALSE(reg.OpenKey(u"\\New", true));
+        EXPECT_FALSE(reg.DeleteValue(u"v"));
+        EXPECT_FALSE(reg.DeleteKey(u"\\K"));
+        try {
+            reg.WriteString(u"v", u"new");
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Failed to set data for 'v': Cannot write settings file", 0), 0u)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(ReadAll(UserFile()), before);
+    EXPECT_EQ(UserFolder(), std::vector<std::string>{"settings.ini"}); // the temporary file is gone
+    EXPECT_EQ(reg.ReadString(u"v"), u"old");
+
+    // A root whose folder cannot exist (its path runs through a file) reads as empty and refuses writes.
+    WriteAll(dir + "/machine", "not a folder");
+    TRegistry machine;
+    machine.SetRootKey(TRegRoot::LocalMachine);
+    EXPECT_FALSE(machine.KeyExists(u"K"));
+    EXPECT_FALSE(machine.OpenKey(u"K", true));
+    EXPECT_TRUE(machine.OpenKey(u"", false)); // the root itself
+    EXPECT_THROW(machine.WriteInteger(u"v", 1), ERegistryException);
+}
+
+TEST_F(TRegistryFixture, FolderWithoutWriteRights) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file rights do not bind the super-user";
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(u"K", true));
+    fs::permissions(dir + "/user", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(reg.OpenKey(u"\\K", true));
+    EXPECT_THROW(reg.WriteInteger(u"v", 1), ERegistryException);
+    EXPECT_FALSE(reg.OpenKey(u"\\New", true));
+    fs::permissions(dir + "/user", fs::perms::owner_all);
+}

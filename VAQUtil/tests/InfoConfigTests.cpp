@@ -1,0 +1,146 @@
+// Tests of the log engine's configuration: command-line options, settings-store values, banners, switches.
+#include "LogTestSupport.h"
+
+#include "Platform/Encoding.h"
+#include "Platform/Registry.h"
+#include "VAQUtil/VAQMsgForm.h"
+#include "VAQUtil/VAQOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Vaqinfo_ns;
+using vaqtest::TDebugCapture;
+
+struct TParseCase {
+    std::vector<std::u16string> args;
+    uint32_t filter;
+    uint32_t depth;
+    std::u16string base;
+};
+
+TEST(InfoConfig, CommandLineOptions) {
+    const TParseCase cases[] = {
+        {{u"-debug:0x30205"}, 0x30205, 50, u""},
+        {{u"-debug:x"}, 0, 50, u""},
+        {{u"-debug:$105"}, 0x105, 50, u""},
+        {{u"-debug:4", u"-file:my log"}, 0x104, 50, u"my_log"},
+        {{u"-file:a.b"}, 0x100, 50, u"a_b"},
+        {{u"-file:../../etc/x"}, 0x100, 50, u"______etc_x"},
+        {{u"-csdepth:300"}, 0, 44, u""},
+        {{u"-csdepth:0"}, 0, 0, u""},
+        {{u"x-debug:0x104"}, 0, 50, u""}, // the number is read from the 8th character on
+    };
+    for (const auto& c : cases) {
+        TVAQInfoSettings s;
+        std::vector<UnicodeString> args(c.args.begin(), c.args.end());
+        TVAQInfoFormatter::ParseCommandLine(args, s);
+        EXPECT_EQ(s.filter, c.filter) << Platform::Utf16ToUtf8(c.args[0]);
+        EXPECT_EQ(s.maxDepth, c.depth);
+        EXPECT_EQ(s.logFileBase, c.base);
+    }
+    TVAQInfoSettings s;
+    const TVAQCommandSwitches sw = TVAQInfoFormatter::ParseCommandLine({u"/VERSION", u"-Console", u"-debughelp"}, s);
+    EXPECT_TRUE(sw.version && sw.console && sw.debugHelp);
+    EXPECT_FALSE(TVAQInfoFormatter::ParseCommandLine({u"version", u"--console"}, s).version);
+}
+
+namespace {
+
+// Records the forms shown and answers OK.
+class TRecordingHost : public IVAQMsgFormHost {
+public:
+    struct TMeasure : IVAQTextMeasure {
+        int TextWidth(std::u16string_view l) override { return static_cast<int>(l.size()) * 6; }
+        int LineHeight() override { return 13; }
+    } measure;
+    std::vector<UnicodeString> shown;
+    IVAQTextMeasure& Measure() override { return measure; }
+    TVAQScreenMetrics Screen() override { return {}; }
+    int ShowModal(TVAQMsgForm& form) override {
+        shown.push_back(form.LabelText());
+        return 1;
+    }
+};
+
+struct TConstructFixture : ::testing::Test {
+    TDebugCapture capture;
+    TRecordingHost host;
+    TVAQInfoFormatter engine;
+    std::string settingsDir;
+
+    void SetUp() override {
+        Platform::SetMainThread();
+        SetMsgFormHost(&host);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vaqcfgXXXXXX").string();
+        settingsDir = mkdtemp(tmpl.data());
+        setenv("VAQ_SETTINGS_DIR", settingsDir.c_str(), 1);
+        unsetenv("VAQ_INFOFMTR_USEREG");
+    }
+    void TearDown() override {
+        engine.Stop();
+        SetMsgFormHost(nullptr);
+        unsetenv("VAQ_SETTINGS_DIR");
+        std::filesystem::remove_all(settingsDir);
+    }
+    TVAQStartInfo Info(std::vector<UnicodeString> args) {
+        TVAQStartInfo info;
+        info.args = std::move(args);
+        info.logDirectory = settingsDir + "/log";
+        info.versionText = u"10.2.3.0";
+        return info;
+    }
+    size_t Count(std::u16string_view what) {
+        size_t n = 0;
+        for (const auto& l : capture.Lines()) n += l.find(what) != std::u16string::npos;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(TConstructFixture, BannersFollowTheFilter) {
+    EXPECT_EQ(engine.Construct(Info({u"-debug:0x305"})), -1);
+    EXPECT_EQ(Count(u"COMMON RUNTIME PROTOCOL STARTET"), 1u);
+    EXPECT_EQ(Count(u"PROGRAM = VAQ NA2 Config, VERSION = 10.2.3.0, Is-Elevated = "), 1u);
+    EXPECT_EQ(Count(u"MessageLevel = <00000305>"), 1u);
+    EXPECT_EQ(Count(u"VAQInfo timechanged-wnd(0x"), 1u);
+    EXPECT_EQ(Count(u"Current directory: \""), 1u);
+    EXPECT_EQ(Count(u"Trace calls enabled."), 1u);
+    EXPECT_EQ(Count(u"Max. depth: 50"), 1u);
+    EXPECT_EQ(Count(u"Logging to file"), 0u);
+    engine.Stop();
+    EXPECT_EQ(Count(u"RUNTIME PROTOCOL STOPPED"), 1u);
+}
+
+TEST_F(TConstructFixture, NoFilterNoBanner) {
+    EXPECT_EQ(engine.Construct(Info({})), -1);
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(TConstructFixture, DebugHelpShowsTheHelpAndEnds) {
+    EXPECT_EQ(engine.Construct(Info({u"-debughelp"})), 0);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].rfind(u"Help on integrated debug message output engine", 0), 0u);
+    EXPECT_NE(host.shown[0].find(u"0x01000000\t enable HWDB fitter tracing \n"), std::u16string::npos);
+}
+
+TEST_F(TConstructFixture, SettingsStoreReplacesTheCommandLineFilterWithoutFileOption) {
+    {
+        Vaqutil_ns::TVAQOptions options(Vaqutil_ns::TVAQRootKey::CurrentUser, u"VAQ NA2 Config", u"");
+        options.SetValue(u"debuglevel", Variant(0x105));
+        options.SetValue(u"debugfilename", Variant(UnicodeString(u"../evil/path")));
+        ASSERT_TRUE(options.Write());
+    }
+    EXPECT_EQ(engine.Construct(Info({u"-debug:0x30205"})), -1);
+    EXPECT_EQ(engine.GetMessageFilter(), 0x105u);
+    // The stored name gets the same character check as -file:; the lines now go to its log file.
+    EXPECT_NE(engine.PendingText().find(u"Logging to file: ___evil_path\n"), std::u16string::npos);
+    EXPECT_NE(engine.FindLogFilePath().find("/log/___evil_path-"), std::string::npos);
+    engine.Stop();
+
+    TVAQInfoFormatter withFile;
+    EXPECT_EQ(withFile.Construct(Info({u"-debug:0x30205", u"-file:trace"})), -1);
+    EXPECT_EQ(withFile.GetMessageFilter(), 0x30305u);
+}

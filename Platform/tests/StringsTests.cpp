@@ -38,7 +38,7 @@ TEST(Encoding, CodePage1252BothWays) {
     // The 0x80-0x9F row, including the bytes the code page leaves undefined.
     EXPECT_EQ(Cp1252ToUtf16("\x80\x81\x8A\x9F\xFF"), u"\u20AC\u0081\u0160\u0178\u00FF");
     EXPECT_EQ(Utf16ToCp1252(u"\u20AC\u0160\u00E9"), "\x80\x8A\xE9");
-    EXPECT_EQ(Utf16ToCp1252(u"\u0100\U0001F39A!"), "??!"); // one replacement per character
+    EXPECT_EQ(Utf16ToCp1252(u"\u0100\U0001F39A!"), "?" "?!"); // one replacement per character
     for (int b = 0; b < 256; ++b) EXPECT_EQ(CharToCp1252(Cp1252ToChar(static_cast<unsigned char>(b))), b);
 }
 

@@ -1,6 +1,8 @@
 // The dump text file of assertion and exception reports, with a form that a signal handler can use.
 #include "VAQUtil/VAQDumpText.h"
 
+#include "Platform/FileIO.h"
+
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
@@ -43,25 +45,12 @@ std::string ProgramBaseName() {
     return name;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) noexcept {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Opens for appending; a new (empty) file first gets the byte-order mark.
 int OpenForAppend(const char* path) noexcept {
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && st.st_size == 0) WriteAll(fd, kByteOrderMark, 3);
+    if (::fstat(fd, &st) == 0 && st.st_size == 0) Platform::WriteAll(fd, kByteOrderMark, 3);
     return fd;
 }
 
@@ -176,7 +165,7 @@ void TVAQDumpText::Append(const UnicodeString& text) {
         Platform::OutputDebugString(text);
         return;
     }
-    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    const bool ok = Platform::WriteAll(fd, bytes.data(), bytes.size());
     ::close(fd);
     if (!ok) Platform::OutputDebugString(text);
 }
@@ -210,17 +199,17 @@ void TVAQDumpText::AppendFromSignal(const char* utf8, size_t length) noexcept {
     p.Add(".DMP");
     const int fd = signalFolder_[0] && !p.Cut() ? OpenForAppend(path) : -1;
     if (fd < 0) {
-        WriteAll(STDERR_FILENO, utf8, length);
+        Platform::WriteAll(STDERR_FILENO, utf8, length);
         return;
     }
-    if (call == 0) WriteAll(fd, signalHeader_, signalHeaderLength_);
+    if (call == 0) Platform::WriteAll(fd, signalHeader_, signalHeaderLength_);
     char stamp[128];
     Platform::TSignalSafeText t(stamp, sizeof stamp);
     t.Add(kRule);
     AddSignalTimeStamp(t, signalUtcOffset_);
     t.AddChar('\n');
-    WriteAll(fd, t.Data(), t.Size());
-    WriteAll(fd, utf8, length);
+    Platform::WriteAll(fd, t.Data(), t.Size());
+    Platform::WriteAll(fd, utf8, length);
     ::close(fd);
 }
 

@@ -1,6 +1,8 @@
 // Helpers for whole files: byte-order marks of text files, a stream stretch into a file, folder write test.
 #include "VAQUtil/VAQFileHelpers.h"
 
+#include "Platform/FileIO.h"
+
 #include "Platform/Exception.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -40,24 +42,6 @@ UnicodeString MessageText(const char* message) {
 }
 
 // Writes all bytes, retrying after interruptions; false with errno set on failure.
-bool WriteAll(int fd, const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A new file written under a temporary name beside its target and renamed over the target only
 // once it is complete and on disk. Until then the target is untouched; a file never committed is
 // deleted again.
@@ -80,7 +64,7 @@ public:
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     void Write(const void* data, size_t size) {
-        if (!WriteAll(fd_, data, size)) Fail("Cannot write file", errno);
+        if (!Platform::WriteAll(fd_, data, size)) Fail("Cannot write file", errno);
     }
 
     // Flushes the file to disk and renames it to the target. With replace a present target is
@@ -230,7 +214,7 @@ bool CanWriteDirectory(const UnicodeString& path) {
     try {
         fd = ::mkostemps(probe.data(), 4, O_CLOEXEC);
         if (fd < 0) throw std::runtime_error(std::strerror(errno));
-        const bool written = WriteAll(fd, kWriteTestContent, sizeof kWriteTestContent);
+        const bool written = Platform::WriteAll(fd, kWriteTestContent, sizeof kWriteTestContent);
         const int writeError = errno;
         const int closed = ::close(fd);
         const int closeError = errno;

@@ -1,5 +1,6 @@
 // The log engine's terminal: making sure the process can write to one, the version and build reports.
 #include "Platform/Encoding.h"
+#include "Platform/FileIO.h"
 #include "VAQUtil/VAQFileVersion.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQVersionData.h"
@@ -15,18 +16,6 @@
 namespace Vaqinfo_ns {
 
 namespace {
-
-bool WriteFd(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 // Record of one build artifact as the export VAQGetArtifactInfo hands it out.
 struct TVAQArtifactInfo {
@@ -52,7 +41,7 @@ bool TVAQInfoFormatter::WriteLn() {
         struct stat st {};
         const unsigned type = ::fstat(STDOUT_FILENO, &st) == 0 ? (st.st_mode & S_IFMT) >> 12 : 0;
         Print(0x104, u"TVAQInfoFormatter::WriteLn - Filetype-StdOut(%u)", type);
-        if (WriteFd(STDOUT_FILENO, "\nCONSOLE TEST")) {
+        if (Platform::WriteAll(STDOUT_FILENO, "\nCONSOLE TEST")) {
             std::setvbuf(stdout, nullptr, _IONBF, 0);
             console_ = true;
             return true;
@@ -70,7 +59,7 @@ bool TVAQInfoFormatter::WriteLn() {
                 attached = ::dup2(fd, STDOUT_FILENO) >= 0;
                 if (attached) ::dup2(fd, STDERR_FILENO);
                 ::close(fd);
-                if (attached) WriteFd(STDOUT_FILENO, "\nAttachedConsole-ParentProcess");
+                if (attached) Platform::WriteAll(STDOUT_FILENO, "\nAttachedConsole-ParentProcess");
             }
         } else if (attempt == 1) {
             // A process has no terminal of its own to attach to here.
@@ -87,11 +76,11 @@ bool TVAQInfoFormatter::WriteLn() {
             continue;
         }
         Print(0x104, u"TVAQInfoFormatter::WriteLn - got a console, test it ...");
-        if (WriteFd(STDOUT_FILENO, "\nCONSOLE TEST")) {
+        if (Platform::WriteAll(STDOUT_FILENO, "\nCONSOLE TEST")) {
             Print(0x104, u"TVAQInfoFormatter::WriteLn - console tested ok, init c and c++ handles ...");
-            WriteFd(STDOUT_FILENO, "\nConsole-Init c and c++ handles");
+            Platform::WriteAll(STDOUT_FILENO, "\nConsole-Init c and c++ handles");
             std::setvbuf(stdout, nullptr, _IONBF, 0);
-            WriteFd(STDOUT_FILENO, "\nConsole reinit done");
+            Platform::WriteAll(STDOUT_FILENO, "\nConsole reinit done");
             console_ = true;
             return true;
         }
@@ -104,7 +93,7 @@ bool TVAQInfoFormatter::WriteLn() {
 }
 
 void TVAQInfoFormatter::WriteConsole(std::u16string_view text) {
-    if (console_) WriteFd(STDOUT_FILENO, Platform::Utf16ToUtf8(text));
+    if (console_) Platform::WriteAll(STDOUT_FILENO, Platform::Utf16ToUtf8(text));
 }
 
 void TVAQInfoFormatter::PrintVersion() {

@@ -4,6 +4,7 @@
 #include "Platform/DateTime.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
+#include "Platform/FileIO.h"
 #include "Platform/Messages.h"
 #include "Platform/Threads.h"
 #include "VAQUtil/VAQInfoWatchDog.h"
@@ -29,19 +30,6 @@ public:
 
 constexpr int64_t kLogFileLimit = 52428800; // 50 MiB
 constexpr int64_t kRecalibrateSeconds = 60;
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -348,9 +336,9 @@ void TVAQInfoFormatter::SaveStrings() {
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
-    if (ok && st.st_size == 0) ok = WriteAll(fd, "\xEF\xBB\xBF", 3);
+    if (ok && st.st_size == 0) ok = Platform::WriteAll(fd, "\xEF\xBB\xBF", 3);
     const std::string utf8 = text.ToUtf8();
-    if (ok) ok = WriteAll(fd, utf8.data(), utf8.size());
+    if (ok) ok = Platform::WriteAll(fd, utf8.data(), utf8.size());
     ::close(fd);
     if (!ok) Platform::OutputDebugString(u"TVAQInfoFormatter::SaveStrings Unable to write to Log File!");
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace Vaqinfo_ns;
 using vaqtest::TDebugCapture;
@@ -143,4 +145,37 @@ TEST_F(TConstructFixture, SettingsStoreReplacesTheCommandLineFilterWithoutFileOp
     TVAQInfoFormatter withFile;
     EXPECT_EQ(withFile.Construct(Info({u"-debug:0x30205", u"-file:trace"})), -1);
     EXPECT_EQ(withFile.GetMessageFilter(), 0x30305u);
+}
+
+TEST_F(TConstructFixture, InsideAModuleTheHostFilterAndLogAreUsed) {
+    TVAQInfoSettings hs;
+    hs.filter = 0x20104;
+    InfoFormatter().Start(hs);
+    TVAQStartInfo info = Info({u"-debug:0x10F", u"-file:trace"});
+    info.inModule = true;
+    info.moduleFileName = u"/opt/vaq/libplugin.so";
+    EXPECT_EQ(engine.Construct(info), -1);
+    EXPECT_EQ(engine.GetMessageFilter(), 0x20104u); // the host's filter
+    capture.Clear();
+    engine.Print(0x104, u"from the module");
+    const auto lines = capture.Lines();
+    InfoFormatter().Stop();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(u"INFO   IFF from the module"), std::u16string::npos);
+}
+
+TEST_F(TConstructFixture, OldLogFilesAreDeletedFromNumberHundredOn) {
+    TVAQInfoSettings s;
+    s.logFileBase = u"rot";
+    s.logDirectory = settingsDir + "/rot";
+    engine.Start(s);
+    for (int n = 0; n < 100; ++n) {
+        const std::string path = s.logDirectory + "/" + engine.GetLogFileName(n).ToUtf8();
+        { std::ofstream(path).put('x'); }
+        ASSERT_EQ(truncate(path.c_str(), 52428800 + 1), 0); // sparse, full
+    }
+    EXPECT_NE(engine.FindLogFilePath().find("-0100-"), std::string::npos);
+    engine.FindLogFilePath(); // from number 100 on, numbers 0 to 19 go
+    for (int n = 0; n < 100; ++n)
+        EXPECT_EQ(std::filesystem::exists(s.logDirectory + "/" + engine.GetLogFileName(n).ToUtf8()), n >= 20) << n;
 }

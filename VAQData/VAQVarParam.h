@@ -1,0 +1,46 @@
+// TVAQVarParam: a short list of TVAQPropertyData values, the construction parameters of a class info.
+#pragma once
+
+#include "VAQData/VAQPropertyData.h"
+
+#include <cstdint>
+
+namespace Bo_ns {
+
+// Up to four values are held in place; five or more live in one heap array of exactly count
+// values. An index at or past the count reads EmptyPropertyData.
+class TVAQVarParam {
+public:
+    TVAQVarParam() noexcept = default;
+    explicit TVAQVarParam(const TVAQPropertyData& p0);
+    TVAQVarParam(const TVAQPropertyData& p0, const TVAQPropertyData& p1);
+    TVAQVarParam(const TVAQPropertyData& p0, const TVAQPropertyData& p1, const TVAQPropertyData& p2);
+    TVAQVarParam(const TVAQPropertyData& p0, const TVAQPropertyData& p1, const TVAQPropertyData& p2,
+                 const TVAQPropertyData& p3);
+    TVAQVarParam(const TVAQPropertyData* values, uint8_t count);
+    TVAQVarParam(const TVAQVarParam& other);
+    TVAQVarParam(TVAQVarParam&& other) noexcept;
+    TVAQVarParam& operator=(const TVAQVarParam& other);
+    TVAQVarParam& operator=(TVAQVarParam&& other) noexcept;
+    virtual ~TVAQVarParam();
+
+    uint8_t Count() const noexcept { return count_; }
+    const TVAQPropertyData& Get(unsigned index) const noexcept;
+    const TVAQPropertyData& operator[](unsigned index) const noexcept { return Get(index); }
+    // Destroys the values and frees a heap array; the list is empty afterwards.
+    void Clear() noexcept;
+
+private:
+    static constexpr unsigned InPlace = 4;
+    TVAQPropertyData* Values() noexcept;
+    const TVAQPropertyData* Values() const noexcept;
+    void CopyFrom(const TVAQPropertyData* values, uint8_t count);
+    void CopyFrom(const TVAQPropertyData* const* items, uint8_t count);
+    void TakeFrom(TVAQVarParam& other) noexcept;
+
+    // In-place storage of four values; holds the heap array's pointer when the list is longer.
+    alignas(TVAQPropertyData) alignas(TVAQPropertyData*) unsigned char storage_[InPlace * sizeof(TVAQPropertyData)];
+    uint8_t count_ = 0;
+};
+
+} // namespace Bo_ns

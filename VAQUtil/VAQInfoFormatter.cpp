@@ -355,7 +355,8 @@ bool InfoFormatterActive() { return InfoFormatter().Started(); }
 } // namespace Vaqinfo_ns
 
 extern "C" __attribute__((visibility("default"))) void VIFF_Log(const char16_t* source, uint32_t code, const char16_t* text) {
-    Vaqinfo_ns::InfoFormatter().Print(code, u"%s %s", source, text);
+    // A module may pass null for either text; it logs as empty.
+    Vaqinfo_ns::InfoFormatter().Print(code, u"%s %s", source ? source : u"", text ? text : u"");
 }
 
 extern "C" __attribute__((visibility("default"))) uint32_t VIFF_GetMsgFilter() {

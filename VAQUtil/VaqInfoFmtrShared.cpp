@@ -7,20 +7,18 @@
 
 #include <atomic>
 #include <dlfcn.h>
+#include <link.h>
 
 namespace Vaqinfo_ns {
 
 namespace {
 
-// Looks a symbol up in the program that started the process; a found address is kept, a missing
-// one is looked up again at the next call.
+// A symbol of the program that started the process; a found address is kept, a missing one is
+// looked up again at the next call.
 void* FindHostExport(std::atomic<void*>& cache, const char* name) {
     void* found = cache.load(std::memory_order_acquire);
     if (found) return found;
-    void* self = dlopen(nullptr, RTLD_LAZY);
-    if (!self) return nullptr;
-    found = dlsym(self, name);
-    dlclose(self);
+    found = FindMainProgramExport(name);
     if (found) cache.store(found, std::memory_order_release);
     return found;
 }
@@ -29,6 +27,29 @@ std::atomic<void*> g_hostLog{nullptr};
 std::atomic<void*> g_hostFilter{nullptr};
 
 } // namespace
+
+bool IsInMainProgram(const void* address) {
+    if (!address) return false;
+    void* self = dlopen(nullptr, RTLD_LAZY);
+    if (!self) return false;
+    link_map* program = nullptr;
+    const bool known = dlinfo(self, RTLD_DI_LINKMAP, &program) == 0 && program;
+    dlclose(self);
+    if (!known) return false;
+    Dl_info info{};
+    link_map* owner = nullptr;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 || !owner) return false;
+    return owner == program;
+}
+
+void* FindMainProgramExport(const char* name) {
+    if (!name) return nullptr;
+    void* self = dlopen(nullptr, RTLD_LAZY);
+    if (!self) return nullptr;
+    void* found = dlsym(self, name);
+    dlclose(self);
+    return IsInMainProgram(found) ? found : nullptr;
+}
 
 const char16_t* GetLevelTag(uint32_t code) noexcept {
     static const char16_t* const kNames[] = {u"COMMON", u"CRIT", u"ERROR", u"WARN", u"INFO", u"DEBUG", u"DEBUGHEAVY"};

@@ -16,6 +16,13 @@ namespace Vaqinfo_ns {
 using TVIFFLogFunc = void (*)(const char16_t*, uint32_t, const char16_t*);
 using TVIFFGetMsgFilterFunc = uint32_t (*)();
 
+// The address of an exported symbol of the program that started the process, or null. A symbol
+// that the look-up finds in another module (a library loaded with global symbols, or the calling
+// module itself) is not accepted, so a module that defines the name itself never calls itself.
+void* FindMainProgramExport(const char* name);
+// True when the address lies in the program that started the process.
+bool IsInMainProgram(const void* address);
+
 // Sends one line to the host's log, or, when the host has no log sink, "LEVEL source text" to the
 // debugger output.
 void ForwardLogToHost(std::u16string_view source, uint32_t code, std::u16string_view text);

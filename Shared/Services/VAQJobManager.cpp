@@ -1,0 +1,273 @@
+// The job manager of the threads service and its worker threads.
+#include "Shared/Services/VAQJobManager.h"
+
+#include "Platform/Encoding.h"
+#include "Platform/Exception.h"
+#include "Platform/Format.h"
+#include "VAQUtil/VAQDbgHelp.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <bit>
+#include <chrono>
+#include <string>
+#include <utility>
+
+namespace Vaqsvc_threads {
+
+namespace {
+
+constexpr uint32_t kLogThreads = 0x10005;      // threads, debug
+constexpr uint32_t kLogThreadsError = 0x10002; // threads, error
+
+thread_local TJobber* t_currentJobber = nullptr;
+
+std::mutex g_startHookLock;
+std::function<void(uint32_t)> g_startHook;
+
+// The message of an exception, for the log.
+UnicodeString ExceptionMessage(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Platform::Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        std::u16string text;
+        if (Platform::Utf8ToUtf16(e.what(), text)) return UnicodeString(std::move(text));
+        return UnicodeString::FromAnsi(e.what());
+    } catch (...) {
+        return UnicodeString(u"?");
+    }
+}
+
+} // namespace
+
+// ---- TJobber ----------------------------------------------------------------------------------
+
+TJobber::TJobber(uint32_t ownBit, IJobManager* manager) : ownBit_(ownBit), manager_(manager) { Start(); }
+
+TJobber::~TJobber() {
+    Stop();
+    IThreadedJob* job = nullptr;
+    {
+        std::lock_guard<std::mutex> g(jobLock_);
+        job = std::exchange(job_, nullptr);
+    }
+    // A job handed over but never run (only when the worker was stopped before it woke).
+    if (job && job->AutoFree()) job->Free();
+}
+
+void TJobber::Stop() {
+    Terminate();
+    wake_.SetEvent();
+    WaitFor();
+}
+
+bool TJobber::SetJob(IThreadedJob* job, uint32_t owner, IJobListener* listener) {
+    if (!job) return false;
+    {
+        std::lock_guard<std::mutex> g(jobLock_);
+        if (job_) return false;
+        job_ = job;
+        owner_ = owner;
+        listener_ = listener;
+    }
+    wake_.SetEvent();
+    return true;
+}
+
+void TJobber::JobberTerminated(std::exception_ptr fatal) {
+    if (!fatal) return;
+    Vaqinfo_ns::InfoFormatter().Print(kLogThreads, u"Thread(%p %08x) Terminate Exc(%s)", static_cast<void*>(this),
+                                      ownBit_, ExceptionMessage(fatal));
+}
+
+TJobber* TJobber::Current() noexcept { return t_currentJobber; }
+
+void TJobber::RunAndFinish(IThreadedJob* job) {
+    try {
+        Vaqinfo_ns::TVAQExceptionStruct guard("Shared/Services/VAQSvcThreads/Jobber", "TJobber::Execute", 80,
+                                              "Job->DoTheWork()");
+        guard.Call([job] { job->DoTheWork(); });
+    } catch (...) {
+        LogJobException(std::current_exception());
+    }
+    // A job that throws while it is destroyed must not take the worker with it.
+    try {
+        if (job->AutoFree()) job->Free();
+    } catch (...) {
+        LogJobException(std::current_exception());
+    }
+}
+
+void TJobber::LogJobException(std::exception_ptr error) {
+    Vaqinfo_ns::InfoFormatter().Print(kLogThreadsError, u"Thread(%p %08x) Exception: %s", static_cast<void*>(this),
+                                      ownBit_, ExceptionMessage(error));
+}
+
+void TJobber::Execute() {
+    Platform::SetCurrentThreadName("VAQJobber" + std::to_string(std::countr_zero(ownBit_) + 1));
+    t_currentJobber = this;
+    Vaqinfo_ns::InfoFormatter().Print(kLogThreads, u"Thread(%p %08x) EnterExec)", static_cast<void*>(this), ownBit_);
+    std::exception_ptr fatal;
+    try {
+        while (!Terminated()) {
+            wake_.WaitFor(-1);
+            if (Terminated()) break;
+            IThreadedJob* job = nullptr;
+            {
+                std::lock_guard<std::mutex> g(jobLock_);
+                job = job_;
+            }
+            if (!job) continue;
+            RunAndFinish(job);
+            FinishJob();
+        }
+    } catch (...) {
+        fatal = std::current_exception();
+    }
+    Vaqinfo_ns::InfoFormatter().Print(kLogThreads, u"Thread(%p %08x) LeaveExec)", static_cast<void*>(this), ownBit_);
+    t_currentJobber = nullptr;
+    JobberTerminated(fatal);
+}
+
+void TJobber::FinishJob() {
+    uint32_t owner = 0;
+    IJobListener* listener = nullptr;
+    {
+        std::lock_guard<std::mutex> g(jobLock_);
+        job_ = nullptr;
+        owner = std::exchange(owner_, 0);
+        listener = std::exchange(listener_, nullptr);
+    }
+    // The listener learns of the end while the worker still counts as busy, so that a waiter
+    // never sees the job in neither state.
+    if (listener) listener->JobFinished(owner);
+    manager_->Release(ownBit_);
+}
+
+// ---- TJobManager ------------------------------------------------------------------------------
+
+void TJobManager::SetWorkerStartHook(std::function<void(uint32_t)> hook) {
+    std::lock_guard<std::mutex> g(g_startHookLock);
+    g_startHook = std::move(hook);
+}
+
+TJobManager::TJobManager(uint32_t count) {
+    // The count is clamped before the mask is made: a shift by 32 would be undefined.
+    count_ = count < kMaxWorkers ? count : kMaxWorkers;
+    allMask_ = count_ == 0 ? 0 : static_cast<uint32_t>((uint64_t{1} << count_) - 1);
+    freeMask_ = allMask_;
+    workers_ = std::vector<TThreadInfo>(count_);
+    std::function<void(uint32_t)> hook;
+    {
+        std::lock_guard<std::mutex> g(g_startHookLock);
+        hook = g_startHook;
+    }
+    for (uint32_t i = 0; i < count_; ++i) {
+        try {
+            if (hook) hook(i);
+            workers_[i].Jobber = new TJobber(uint32_t{1} << i, this);
+        } catch (...) {
+            const UnicodeString reason = ExceptionMessage(std::current_exception());
+            StopWorkers();
+            throw Platform::Exception(
+                Platform::Format(u"TJobManager - could not start worker thread %u of %u: %s", i + 1, count_, reason));
+        }
+    }
+}
+
+TJobManager::~TJobManager() {
+    WaitForFree(allMask_, 0);
+    StopWorkers();
+}
+
+void TJobManager::StopWorkers() {
+    // No lock is held here: a worker that is still on its way out may need it.
+    for (TThreadInfo& info : workers_) {
+        if (!info.Jobber) continue;
+        info.Jobber->Stop();
+        delete info.Jobber;
+        info.Jobber = nullptr;
+    }
+}
+
+void TJobManager::Free() { delete this; }
+
+int TJobManager::WorkerIndex(uint32_t workerBit) const noexcept {
+    if (workerBit == 0 || !std::has_single_bit(workerBit) || (workerBit & allMask_) == 0) return -1;
+    return std::countr_zero(workerBit);
+}
+
+uint32_t TJobManager::Reserve() {
+    if (count_ == 0) return 0;
+    std::unique_lock<std::mutex> l(lock_);
+    freed_.wait(l, [this] { return freeMask_ != 0; });
+    const uint32_t bit = freeMask_ & (~freeMask_ + 1); // the lowest free worker
+    freeMask_ &= ~bit;
+    return bit;
+}
+
+bool TJobManager::Assign(uint32_t workerBit, IThreadedJob* job, uint32_t owner, IJobListener* listener) {
+    std::lock_guard<std::mutex> l(lock_);
+    const int index = WorkerIndex(workerBit);
+    if (index < 0 || (freeMask_ & workerBit) != 0) return false;
+    TThreadInfo& info = workers_[static_cast<size_t>(index)];
+    // The owner is set first; the worker's release waits for the lock, so it cannot clear the
+    // owner before it is set.
+    const uint32_t previous = info.Owner.exchange(owner);
+    if (!info.Jobber->SetJob(job, owner, listener)) {
+        info.Owner.store(previous);
+        return false;
+    }
+    return true;
+}
+
+int TJobManager::Acquire(IThreadedJob* job, uint32_t owner) {
+    if (!job) return 0;
+    const uint32_t bit = Reserve();
+    if (bit == 0) return 0;
+    if (!Assign(bit, job, owner, nullptr)) {
+        // The worker still has a job of its own: it gives the bit back when that one ends.
+        return 0;
+    }
+    return std::countr_zero(bit) + 1;
+}
+
+void TJobManager::Release(uint32_t workerBit) {
+    {
+        std::lock_guard<std::mutex> l(lock_);
+        const int index = WorkerIndex(workerBit);
+        if (index >= 0 && (freeMask_ & workerBit) == 0) {
+            freeMask_ |= workerBit;
+            workers_[static_cast<size_t>(index)].Owner.store(0);
+            freed_.notify_all();
+            return;
+        }
+    }
+    // Taking it would make a busy worker look free and hand it a second job.
+    Vaqinfo_ns::InfoFormatter().Print(kLogThreadsError, u"%s - ignored release of worker bit %08x", u"TJobManager::Release",
+                                      workerBit);
+}
+
+uint32_t TJobManager::GetFreeThreads() {
+    std::lock_guard<std::mutex> l(lock_);
+    return freeMask_;
+}
+
+uint32_t TJobManager::WaitForFree(uint32_t mask, uint32_t sleepMs) {
+    const auto pause = std::chrono::milliseconds(sleepMs > 0 ? sleepMs : 1);
+    // Bits that name no worker can never become free and are not waited for.
+    const uint32_t workers = mask & allMask_;
+    std::unique_lock<std::mutex> l(lock_);
+    while ((freeMask_ & workers) != workers) freed_.wait_for(l, pause);
+    return mask & freeMask_;
+}
+
+bool TJobManager::IsOwnerBusy(uint32_t owner) {
+    if (owner == 0) return false;
+    for (const TThreadInfo& info : workers_)
+        if (info.Owner.load() == owner) return true;
+    return false;
+}
+
+} // namespace Vaqsvc_threads

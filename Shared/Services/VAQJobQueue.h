@@ -1,0 +1,114 @@
+// The job queue of the threads service: bundles of jobs, handed one at a time to the worker pool.
+#pragma once
+
+#include "Shared/Services/VAQJobManager.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+
+namespace Vaqsvc_threads {
+
+// A user draws a bundle id, pushes jobs under it and waits for the bundle or cancels it.
+class IJobQueue {
+public:
+    // A new bundle id from the one counter of the process: 1 first, never 0.
+    virtual uint32_t NewBundle() = 0;
+    // Appends the job to the bundle; from here a job that answers AutoFree belongs to the pool.
+    // A null job, bundle id 0 and a push after the queue began to shut down are refused (false,
+    // logged); the job then stays with the caller.
+    virtual bool Push(IThreadedJob* job, uint32_t bundle) = 0;
+    // Id 0: the number of bundles that still hold waiting or running jobs. Otherwise the number
+    // of waiting jobs of that bundle (0 for a bundle the queue does not know).
+    virtual int Size(uint32_t bundle) = 0;
+    // Returns once no job of the bundle waits or runs and the counter (when given) is below 1,
+    // or when the queue shuts down. A worker thread that waits runs the bundle's waiting jobs
+    // itself; every thread answers the messages sent to it meanwhile. sleepMs is the longest
+    // pause between two looks (at least 1 ms); the end of the bundle's last job ends it early,
+    // except on the main thread, which waits for sent messages meanwhile.
+    virtual void WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) = 0;
+    // Removes the waiting jobs of the bundle without running them (destroying those that answer
+    // AutoFree), then waits as WaitForBundle. A job of the bundle either ended before the call
+    // returns or never runs.
+    virtual void CancelBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) = 0;
+    // Shuts the queue down and deletes it: see TJobQueue.
+    virtual void Free() = 0;
+
+protected:
+    virtual ~IJobQueue() = default;
+};
+
+// A job that keeps the queue it was made for (not owned).
+class TQueuedJob : public IThreadedJob {
+public:
+    explicit TQueuedJob(IJobQueue* queue) : queue_(queue) {}
+    IJobQueue* GetQueue() const noexcept { return queue_; }
+
+private:
+    IJobQueue* queue_;
+};
+
+// The queue and its dispatching thread: the oldest bundle first, its jobs in the order of Push,
+// each to the free worker with the lowest number.
+class TJobQueue : public Platform::TThread, public IJobQueue, private IJobListener {
+public:
+    // Starts the dispatching thread; a thread the system refuses throws. The manager must
+    // outlive the queue.
+    explicit TJobQueue(IJobManager* manager);
+    TJobQueue(const TJobQueue&) = delete;
+    TJobQueue& operator=(const TJobQueue&) = delete;
+
+    uint32_t NewBundle() override;
+    bool Push(IThreadedJob* job, uint32_t bundle) override;
+    int Size(uint32_t bundle) override;
+    void WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) override;
+    void CancelBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) override;
+    // Refuses further pushes, drops every waiting job (destroying those that answer AutoFree),
+    // wakes every waiter, stops the dispatching thread, waits until the running jobs have ended
+    // and the waiters have left, and deletes the queue.
+    void Free() override;
+
+protected:
+    ~TJobQueue() override;
+    void Execute() override;
+
+private:
+    struct TBundle {
+        std::deque<IThreadedJob*> waiting;
+        // Taken out of the bundle and not yet ended: handed to a worker or run by a waiter.
+        int inFlight = 0;
+    };
+    using TBundles = std::map<uint32_t, TBundle>;
+
+    // Hands at most one job to a worker; answers whether it did.
+    bool AcquireNext();
+    void JobFinished(uint32_t owner) override;
+    // Takes the first waiting job of the bundle and counts it in flight; null when none waits.
+    // Under lock_.
+    IThreadedJob* TakeWaiting(TBundles::iterator it);
+    // Removes a bundle that holds no waiting or running job; answers whether it did.
+    bool EraseIfIdle(TBundles::iterator it);
+    bool BundleIdle(uint32_t bundle) const;
+    // Drops the waiting jobs of one bundle (or of all) and destroys the auto-free ones.
+    void DropWaiting(uint32_t bundle, bool all);
+
+    IJobManager* const manager_;
+    mutable std::mutex lock_;
+    // Wakes the dispatching thread: a push or the shut-down.
+    std::condition_variable newJob_;
+    // Wakes waiters and the shut-down: a bundle became idle; while shutting down, also every
+    // job's end and every waiter that leaves.
+    std::condition_variable done_;
+    TBundles bundles_;
+    size_t waitingTotal_ = 0;
+    size_t inFlightTotal_ = 0;
+    size_t waiters_ = 0;
+    // Pushes so far; after a failed hand-over the thread waits for the next push.
+    uint64_t pushes_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace Vaqsvc_threads

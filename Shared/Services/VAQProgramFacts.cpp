@@ -1,0 +1,77 @@
+// The system's program facts (path, user, host, process id, processors) and the switch that lets tests replace them.
+#include "Shared/Services/VAQProgramFacts.h"
+
+#include "Platform/Encoding.h"
+#include "Platform/Format.h"
+#include "Platform/ProgramInfo.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <pwd.h>
+#include <sched.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Vaqapp {
+
+namespace {
+
+// Text from the system: UTF-8 when it is valid, else its bytes as code page 1252.
+UnicodeString SystemText(const char* text) {
+    std::u16string out;
+    if (Platform::Utf8ToUtf16(text, out)) return UnicodeString(std::move(out));
+    return UnicodeString::FromAnsi(text);
+}
+
+class TSystemProgramFacts final : public IVAQProgramFacts {
+public:
+    std::string ProgramPath() override { return Platform::GetProgramPath(); }
+
+    UnicodeString UserName() override {
+        const uid_t uid = ::getuid();
+        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+            buffer.resize(buffer.size() * 2);
+        if (found && found->pw_name && *found->pw_name) return SystemText(found->pw_name);
+        return Platform::Format(u"%u", static_cast<unsigned>(uid));
+    }
+
+    UnicodeString HostName() override {
+        char name[HOST_NAME_MAX + 1] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) return UnicodeString();
+        return SystemText(name);
+    }
+
+    uint32_t ProcessId() override { return static_cast<uint32_t>(::getpid()); }
+
+    uint32_t ProcessorCount() override {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+            const int n = CPU_COUNT(&set);
+            if (n > 0) return static_cast<uint32_t>(n);
+        }
+        const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+        return online > 0 ? static_cast<uint32_t>(online) : 1u;
+    }
+};
+
+std::atomic<IVAQProgramFacts*> g_installed{nullptr};
+
+} // namespace
+
+IVAQProgramFacts& ProgramFacts() {
+    static TSystemProgramFacts system;
+    IVAQProgramFacts* installed = g_installed.load(std::memory_order_acquire);
+    return installed ? *installed : system;
+}
+
+IVAQProgramFacts* SetProgramFacts(IVAQProgramFacts* facts) noexcept {
+    return g_installed.exchange(facts, std::memory_order_acq_rel);
+}
+
+} // namespace Vaqapp

@@ -1,0 +1,33 @@
+// IVAQProgramFacts: where the application layer reads the program path, user, host, process id and processor count.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Vaqapp {
+
+// Facts about the running program. The system's answers come from /proc/self/exe, the user
+// database (by the real user id, never the environment), the host name, the process id and the
+// processors this process may run on. Tests install their own answers.
+class IVAQProgramFacts {
+public:
+    virtual ~IVAQProgramFacts() = default;
+    // Full path of the program file (UTF-8); empty when it cannot be read.
+    virtual std::string ProgramPath() = 0;
+    // Login name of the real user; the user id in decimal when the user database has no entry.
+    virtual UnicodeString UserName() = 0;
+    virtual UnicodeString HostName() = 0;
+    virtual uint32_t ProcessId() = 0;
+    // At least 1.
+    virtual uint32_t ProcessorCount() = 0;
+};
+
+// The facts now in use: the installed ones, else the system's.
+IVAQProgramFacts& ProgramFacts();
+// Installs facts (null: the system's again) and answers the ones installed before (null for the
+// system's). The caller keeps the object alive while it is installed.
+IVAQProgramFacts* SetProgramFacts(IVAQProgramFacts* facts) noexcept;
+
+} // namespace Vaqapp

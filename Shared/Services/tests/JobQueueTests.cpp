@@ -1,0 +1,379 @@
+// Tests of the job queue: bundle ids, dispatch order, waits, nested waits, cancellation and shut-down.
+#include "Platform/Messages.h"
+#include "Shared/Services/tests/JobsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <vector>
+
+using namespace Vaqsvc_threads;
+using namespace jobstest;
+
+namespace {
+
+struct JobsQueue : ::testing::Test {
+    TWatchdog watchdog;
+    void SetUp() override { Platform::SetMainThread(); } // the test runner's thread
+};
+
+// Waits for the future within the bounded time.
+template <class T>
+bool Ready(std::future<T>& f) {
+    return f.wait_for(kBounded) == std::future_status::ready;
+}
+
+// Occupies every worker of the pool until the gate opens; answers once all of them run.
+void OccupyWorkers(TPool& pool, int workers, TJobLog& log, TGate& gate, uint32_t bundle) {
+    TCountdown started(workers);
+    for (int i = 0; i < workers; ++i)
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
+                                                  [&started, &gate] {
+                                                      started.CountDown();
+                                                      gate.Wait();
+                                                  }),
+                                     bundle));
+    ASSERT_TRUE(started.WaitFor());
+}
+
+} // namespace
+
+TEST_F(JobsQueue, BundleIdsIncreaseAcrossQueuesAndAreNeverZero) {
+    TPool a(2), b(2);
+    uint32_t last = a.queue->NewBundle();
+    EXPECT_NE(last, 0u);
+    for (int i = 0; i < 100; ++i) {
+        const uint32_t next = (i % 2 ? a.queue : b.queue)->NewBundle();
+        EXPECT_EQ(next, last + 1);
+        last = next;
+    }
+}
+
+TEST_F(JobsQueue, PushRefusesBundleZeroAndNullJobs) {
+    TLogCapture capture;
+    TPool pool(2);
+    TJobLog log;
+    auto* job = new TTestJob(log);
+    EXPECT_FALSE(pool.queue->Push(job, 0));
+    EXPECT_FALSE(pool.queue->Push(nullptr, pool.queue->NewBundle()));
+    EXPECT_EQ(pool.queue->Size(0), 0);
+    EXPECT_TRUE(capture.Contains(u"TJobQueue::Push - refused Job(TTestJob) for bundle(0), which names no bundle"));
+    EXPECT_TRUE(capture.Contains(u"TJobQueue::Push - refused a null Job"));
+    EXPECT_EQ(log.runs.load(), 0);
+    EXPECT_EQ(log.frees.load(), 0); // a refused job stays with the caller
+    job->Free();
+}
+
+TEST_F(JobsQueue, SizesWhileEveryWorkerIsBusy) {
+    TPool pool(2);
+    TJobLog log;
+    TGate gate;
+    EXPECT_EQ(pool.queue->Size(0), 0);
+    const uint32_t busy = pool.queue->NewBundle();
+    OccupyWorkers(pool, 2, log, gate, busy);
+    EXPECT_EQ(pool.queue->Size(0), 1);  // the running jobs keep their bundle
+    EXPECT_EQ(pool.queue->Size(busy), 0); // but none waits
+
+    const uint32_t bundle = pool.queue->NewBundle();
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log), bundle));
+        EXPECT_EQ(pool.queue->Size(bundle), i);
+    }
+    EXPECT_EQ(pool.queue->Size(0), 2);
+    EXPECT_EQ(pool.queue->Size(bundle + 1000), 0);
+    gate.Open();
+    pool.queue->WaitForBundle(bundle, 1, nullptr);
+    pool.queue->WaitForBundle(busy, 1, nullptr);
+    EXPECT_EQ(pool.queue->Size(0), 0);
+    EXPECT_EQ(log.runs.load(), 7);
+    EXPECT_EQ(log.frees.load(), 7);
+}
+
+// Four threads push ten bundles of a hundred jobs each and wait for them: every job runs once and
+// every auto-free job is destroyed once.
+class JobsQueueStress : public ::testing::TestWithParam<uint32_t> {
+protected:
+    TWatchdog watchdog;
+};
+
+TEST_P(JobsQueueStress, EveryJobRunsAndIsFreedExactlyOnce) {
+    constexpr int kThreads = 4, kBundles = 10, kJobs = 100, kTotal = kThreads * kBundles * kJobs;
+    TPool pool(GetParam());
+    EXPECT_EQ(pool.manager->GetCount(), static_cast<int>(GetParam()));
+
+    struct TSlotJob : IThreadedJob {
+        TSlotJob(std::vector<std::atomic<int>>& runs, std::vector<std::atomic<int>>& frees, int slot, bool autoFree)
+            : runs_(runs), frees_(frees), slot_(slot), autoFree_(autoFree) {}
+        void DoTheWork() override { runs_[slot_].fetch_add(1); }
+        void Free() override {
+            frees_[slot_].fetch_add(1);
+            delete this;
+        }
+        bool AutoFree() override { return autoFree_; }
+        std::vector<std::atomic<int>>& runs_;
+        std::vector<std::atomic<int>>& frees_;
+        int slot_;
+        bool autoFree_;
+    };
+    std::vector<std::atomic<int>> runs(kTotal), frees(kTotal);
+    std::vector<std::future<std::vector<TSlotJob*>>> pushers;
+    for (int t = 0; t < kThreads; ++t) {
+        pushers.push_back(std::async(std::launch::async, [&, t] {
+            std::vector<TSlotJob*> kept; // every tenth job stays with its owner
+            for (int b = 0; b < kBundles; ++b) {
+                const uint32_t bundle = pool.queue->NewBundle();
+                for (int j = 0; j < kJobs; ++j) {
+                    const int slot = (t * kBundles + b) * kJobs + j;
+                    auto* job = new TSlotJob(runs, frees, slot, j % 10 != 0);
+                    if (j % 10 == 0) kept.push_back(job);
+                    EXPECT_TRUE(pool.queue->Push(job, bundle));
+                }
+                pool.queue->WaitForBundle(bundle, 0, nullptr);
+            }
+            return kept;
+        }));
+    }
+    std::vector<TSlotJob*> kept;
+    for (auto& p : pushers) {
+        ASSERT_TRUE(Ready(p));
+        for (TSlotJob* job : p.get()) kept.push_back(job);
+    }
+    for (TSlotJob* job : kept) {
+        EXPECT_EQ(frees[job->slot_].load(), 0);
+        job->Free();
+    }
+    for (int i = 0; i < kTotal; ++i) {
+        ASSERT_EQ(runs[i].load(), 1) << "job " << i;
+        ASSERT_EQ(frees[i].load(), 1) << "job " << i;
+    }
+    EXPECT_EQ(pool.queue->Size(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, JobsQueueStress, ::testing::Values(2u, 31u));
+
+TEST_F(JobsQueue, OneWorkerServesOlderBundlesFirstInPushOrder) {
+    // A manager of one worker, which the service itself never makes, shows the order plainly.
+    TPool pool(1);
+    TJobLog log;
+    TGate gate;
+    const uint32_t first = pool.queue->NewBundle();
+    const uint32_t older = pool.queue->NewBundle();
+    const uint32_t newer = pool.queue->NewBundle();
+    OccupyWorkers(pool, 1, log, gate, first);
+
+    std::mutex orderLock;
+    std::vector<int> order;
+    auto record = [&](int id) {
+        return new TTestJob(log, [&, id] {
+            std::lock_guard<std::mutex> g(orderLock);
+            order.push_back(id);
+        });
+    };
+    // Jobs of the older bundle pushed before, between and after those of the newer one.
+    ASSERT_TRUE(pool.queue->Push(record(100), newer));
+    ASSERT_TRUE(pool.queue->Push(record(1), older));
+    ASSERT_TRUE(pool.queue->Push(record(101), newer));
+    ASSERT_TRUE(pool.queue->Push(record(2), older));
+    ASSERT_TRUE(pool.queue->Push(record(3), older));
+    gate.Open();
+    pool.queue->WaitForBundle(newer, 1, nullptr);
+    pool.queue->WaitForBundle(older, 1, nullptr);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 100, 101}));
+}
+
+TEST_F(JobsQueue, WaitForBundleSemantics) {
+    TPool pool(2);
+    TJobLog log;
+    std::atomic<int32_t> zero{0}, negative{-2};
+    // A bundle never used, with no counter, a counter of 0 or below: at once.
+    const uint32_t unused = pool.queue->NewBundle();
+    pool.queue->WaitForBundle(unused, 1, nullptr);
+    pool.queue->WaitForBundle(unused, 0, &zero);
+    pool.queue->WaitForBundle(unused, 50, &negative);
+
+    // A counter of 1 keeps the wait going on an empty bundle until it drops.
+    std::atomic<int32_t> counter{1};
+    auto waiting = std::async(std::launch::async, [&] { pool.queue->WaitForBundle(unused, 1, &counter); });
+    EXPECT_EQ(waiting.wait_for(50ms), std::future_status::timeout);
+    counter.store(0);
+    EXPECT_TRUE(Ready(waiting));
+
+    // Without a counter the wait ends once every job of the bundle has ended and been destroyed.
+    TGate gate;
+    const uint32_t bundle = pool.queue->NewBundle();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { gate.Wait(); }), bundle));
+    auto bundleWait = std::async(std::launch::async, [&] { pool.queue->WaitForBundle(bundle, 0, nullptr); });
+    EXPECT_EQ(bundleWait.wait_for(50ms), std::future_status::timeout);
+    gate.Open();
+    ASSERT_TRUE(Ready(bundleWait));
+    EXPECT_EQ(log.runs.load(), 3);
+    EXPECT_EQ(log.frees.load(), 3);
+    EXPECT_EQ(log.live.load(), 0);
+}
+
+TEST_F(JobsQueue, CancelDropsWaitingJobsAndWaitsForTheRunningOne) {
+    TPool pool(1);
+    TJobLog running, waiting, kept;
+    TGate gate;
+    TCountdown started(1);
+    const uint32_t bundle = pool.queue->NewBundle();
+    ASSERT_TRUE(pool.queue->Push(new TTestJob(running,
+                                              [&] {
+                                                  started.CountDown();
+                                                  gate.Wait();
+                                              }),
+                                 bundle));
+    ASSERT_TRUE(started.WaitFor());
+    ASSERT_TRUE(pool.queue->Push(new TTestJob(waiting), bundle));
+    ASSERT_TRUE(pool.queue->Push(new TTestJob(waiting), bundle));
+    auto* own = new TTestJob(kept, {}, false);
+    ASSERT_TRUE(pool.queue->Push(own, bundle));
+    ASSERT_EQ(pool.queue->Size(bundle), 3);
+
+    auto cancel = std::async(std::launch::async, [&] { pool.queue->CancelBundle(bundle, 1, nullptr); });
+    EXPECT_EQ(cancel.wait_for(50ms), std::future_status::timeout);
+    EXPECT_EQ(pool.queue->Size(bundle), 0);
+    gate.Open();
+    ASSERT_TRUE(Ready(cancel));
+    EXPECT_EQ(running.runs.load(), 1);
+    EXPECT_EQ(running.frees.load(), 1);
+    // The dropped auto-free jobs are destroyed without running; the one the user owns is left.
+    EXPECT_EQ(waiting.runs.load(), 0);
+    EXPECT_EQ(waiting.frees.load(), 2);
+    EXPECT_EQ(waiting.live.load(), 0);
+    EXPECT_EQ(kept.runs.load(), 0);
+    EXPECT_EQ(kept.frees.load(), 0);
+    own->Free();
+}
+
+TEST_F(JobsQueue, NoJobRunsAfterCancelReturned) {
+    // Bundles are cancelled while the queue thread hands their jobs over: a job either ended
+    // before CancelBundle returned or never runs.
+    TPool pool(4);
+    TJobLog log;
+    std::atomic<int> late{0};
+    for (int round = 0; round < 200; ++round) {
+        auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        const uint32_t bundle = pool.queue->NewBundle();
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
+                                                      [cancelled, &late] {
+                                                          if (cancelled->load()) late.fetch_add(1);
+                                                      }),
+                                         bundle));
+        pool.queue->CancelBundle(bundle, 0, nullptr);
+        cancelled->store(true);
+    }
+    // Drain the pool: every worker is free once a later bundle and the workers have finished.
+    const uint32_t last = pool.queue->NewBundle();
+    ASSERT_TRUE(pool.queue->Push(new TTestJob(log), last));
+    pool.queue->WaitForBundle(last, 1, nullptr);
+    pool.manager->WaitForFree(0xF, 1);
+    EXPECT_EQ(late.load(), 0);
+    EXPECT_EQ(log.frees.load(), 200 * 20 + 1); // run or dropped, each destroyed once
+    EXPECT_EQ(log.live.load(), 0);
+}
+
+TEST_F(JobsQueue, NestedWaitsOnAFullPoolComplete) {
+    // Two workers, six parents: each parent opens a bundle of three children and waits for it.
+    TPool pool(2);
+    TJobLog parents, children;
+    const uint32_t outer = pool.queue->NewBundle();
+    for (int p = 0; p < 6; ++p) {
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(parents,
+                                                  [&pool, &children] {
+                                                      IJobQueue* queue = pool.queue;
+                                                      const uint32_t inner = queue->NewBundle();
+                                                      for (int c = 0; c < 3; ++c) queue->Push(new TTestJob(children), inner);
+                                                      queue->WaitForBundle(inner, 1, nullptr);
+                                                  }),
+                                     outer));
+    }
+    auto waiting = std::async(std::launch::async, [&] { pool.queue->WaitForBundle(outer, 1, nullptr); });
+    ASSERT_TRUE(Ready(waiting)) << "the pool dead-locked on nested waits";
+    EXPECT_EQ(parents.runs.load(), 6);
+    EXPECT_EQ(children.runs.load(), 18);
+    EXPECT_EQ(children.frees.load(), 18);
+    EXPECT_EQ(parents.frees.load(), 6);
+}
+
+TEST_F(JobsQueue, MainThreadWaitAnswersSentButNotPostedMessages) {
+    std::atomic<int> sent{0}, posted{0};
+    const HWND window = AllocateHWnd([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_USER + 1) return ++sent;
+        if (msg == WM_USER + 7) ++posted;
+        return 0;
+    });
+    ASSERT_TRUE(PostMessage(window, WM_USER + 7, 0, 0));
+    TPool pool(2);
+    TJobLog log;
+    std::atomic<int> answered{0};
+    const uint32_t bundle = pool.queue->NewBundle();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
+                                                  [&] {
+                                                      LRESULT result = 0;
+                                                      if (SendMessageTimeout(window, WM_USER + 1, 0, 0, 10000, &result) &&
+                                                          result > 0)
+                                                          answered.fetch_add(1);
+                                                  }),
+                                     bundle));
+    }
+    pool.queue->WaitForBundle(bundle, 1, nullptr); // on the main thread
+    EXPECT_EQ(answered.load(), 3);
+    EXPECT_EQ(sent.load(), 3);
+    EXPECT_EQ(posted.load(), 0); // posted messages wait for the message loop
+    Platform::ProcessMessages();
+    EXPECT_EQ(posted.load(), 1);
+    DeallocateHWnd(window);
+}
+
+TEST_F(JobsQueue, ShutDownWakesWaitersDropsJobsAndRefusesPushes) {
+    TLogCapture capture;
+    auto* manager = new TJobManager(1);
+    auto* queue = new TJobQueue(manager);
+    TJobLog log, dropped, refused;
+    TGate gate;
+    TCountdown started(1);
+    std::atomic<int> pushAfterStop{-1};
+    const uint32_t bundle = queue->NewBundle();
+    ASSERT_TRUE(queue->Push(new TTestJob(log,
+                                         [&] {
+                                             started.CountDown();
+                                             gate.Wait();
+                                             // The queue is shutting down by now: the push is refused.
+                                             auto* late = new TTestJob(refused);
+                                             const bool taken = queue->Push(late, bundle);
+                                             pushAfterStop = taken ? 1 : 0;
+                                             if (!taken) late->Free();
+                                         }),
+                            bundle));
+    ASSERT_TRUE(started.WaitFor());
+    ASSERT_TRUE(queue->Push(new TTestJob(dropped), bundle));
+    ASSERT_TRUE(queue->Push(new TTestJob(dropped), bundle));
+    const uint32_t other = queue->NewBundle();
+    std::atomic<int32_t> never{1};
+    auto waiter1 = std::async(std::launch::async, [&] { queue->WaitForBundle(bundle, 1, nullptr); });
+    auto waiter2 = std::async(std::launch::async, [&] { queue->WaitForBundle(other, 50, &never); });
+    EXPECT_EQ(waiter1.wait_for(20ms), std::future_status::timeout);
+    EXPECT_EQ(waiter2.wait_for(20ms), std::future_status::timeout);
+
+    auto freeing = std::async(std::launch::async, [&] { queue->Free(); });
+    // The waiters return although their bundles never finished; the waiting jobs are destroyed
+    // without running; the shut-down itself waits for the running job.
+    ASSERT_TRUE(Ready(waiter1));
+    ASSERT_TRUE(Ready(waiter2));
+    EXPECT_EQ(freeing.wait_for(20ms), std::future_status::timeout);
+    EXPECT_EQ(dropped.runs.load(), 0);
+    EXPECT_EQ(dropped.frees.load(), 2);
+    gate.Open();
+    ASSERT_TRUE(Ready(freeing));
+    EXPECT_EQ(pushAfterStop.load(), 0);
+    EXPECT_EQ(refused.runs.load(), 0);
+    EXPECT_EQ(log.runs.load(), 1);
+    EXPECT_EQ(log.frees.load(), 1);
+    EXPECT_TRUE(capture.Contains(u"TJobQueue::Push - the queue is shutting down, Job(TTestJob) refused for bundle("));
+    manager->Free();
+}

@@ -1,0 +1,177 @@
+// Test support for the worker pool and the job queue: a watchdog, bounded signals, counting jobs and a log capture.
+#pragma once
+
+#include "Platform/DebugOutput.h"
+#include "Platform/Exception.h"
+#include "Platform/Threads.h"
+#include "Shared/Services/VAQJobManager.h"
+#include "Shared/Services/VAQJobQueue.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace jobstest {
+
+using namespace std::chrono_literals;
+
+// Long enough for a loaded machine, short enough to fail well before the test runner gives up.
+constexpr auto kBounded = 20s;
+
+// Aborts the process with a message when the test that owns it has not ended in time, so a
+// dead-lock fails the run instead of hanging it.
+class TWatchdog {
+public:
+    explicit TWatchdog(std::chrono::seconds limit = 60s) : thread_([this, limit] { Watch(limit); }) {}
+    ~TWatchdog() {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            done_ = true;
+        }
+        cond_.notify_all();
+        thread_.join();
+    }
+    TWatchdog(const TWatchdog&) = delete;
+    TWatchdog& operator=(const TWatchdog&) = delete;
+
+private:
+    void Watch(std::chrono::seconds limit) {
+        std::unique_lock<std::mutex> l(lock_);
+        if (cond_.wait_for(l, limit, [this] { return done_; })) return;
+        std::fprintf(stderr, "\nWATCHDOG: the test did not end within %lld s; it is taken for hung.\n",
+                     static_cast<long long>(limit.count()));
+        std::fflush(stderr);
+        std::abort();
+    }
+
+    std::mutex lock_;
+    std::condition_variable cond_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// A count-down that can be waited for with a limit (std::latch has no bounded wait).
+class TCountdown {
+public:
+    explicit TCountdown(int count) : count_(count) {}
+    void CountDown() {
+        std::lock_guard<std::mutex> g(lock_);
+        if (count_ > 0 && --count_ == 0) cond_.notify_all();
+    }
+    bool WaitFor(std::chrono::milliseconds limit = kBounded) {
+        std::unique_lock<std::mutex> l(lock_);
+        return cond_.wait_for(l, limit, [this] { return count_ == 0; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable cond_;
+    int count_;
+};
+
+// A gate that jobs wait at until the test opens it; a gate never opened lets them through after
+// the bounded time, so a broken test ends.
+class TGate {
+public:
+    void Open() { open_.CountDown(); }
+    bool Wait() { return open_.WaitFor(); }
+
+private:
+    TCountdown open_{1};
+};
+
+// Counts of what happened to the jobs of a test.
+struct TJobLog {
+    std::atomic<int> runs{0};
+    std::atomic<int> frees{0};
+    // Jobs alive: raised by the constructor, lowered by the destructor.
+    std::atomic<int32_t> live{0};
+};
+
+// A job that runs a function and counts its run and its destruction.
+class TTestJob : public Vaqsvc_threads::IThreadedJob {
+public:
+    TTestJob(TJobLog& log, std::function<void()> work = {}, bool autoFree = true)
+        : log_(log), work_(std::move(work)), autoFree_(autoFree) {
+        log_.live.fetch_add(1);
+    }
+    ~TTestJob() override { log_.live.fetch_sub(1); }
+    void DoTheWork() override {
+        log_.runs.fetch_add(1);
+        if (work_) work_();
+    }
+    void Free() override {
+        log_.frees.fetch_add(1);
+        delete this;
+    }
+    bool AutoFree() override { return autoFree_; }
+    AnsiString GetName() override { return AnsiString("TTestJob"); }
+
+private:
+    TJobLog& log_;
+    std::function<void()> work_;
+    bool autoFree_;
+};
+
+// A pool of n workers with a queue on it, freed in the order of the service's shut-down.
+struct TPool {
+    explicit TPool(uint32_t workers)
+        : manager(new Vaqsvc_threads::TJobManager(workers)), queue(new Vaqsvc_threads::TJobQueue(manager)) {}
+    ~TPool() {
+        queue->Free();
+        manager->Free();
+    }
+    TPool(const TPool&) = delete;
+    TPool& operator=(const TPool&) = delete;
+
+    Vaqsvc_threads::TJobManager* manager;
+    Vaqsvc_threads::TJobQueue* queue;
+};
+
+// Starts the process log engine with the threads and message lines and collects the debugger
+// output while it lives.
+class TLogCapture {
+public:
+    TLogCapture() {
+        Platform::SetDebugOutputCapture([this](std::u16string_view text) {
+            std::lock_guard<std::mutex> g(lock_);
+            text_.append(text);
+        });
+        Vaqinfo_ns::TVAQInfoSettings s;
+        s.filter = 0x00012305; // general, call stack, messages and threads lines up to DEBUG
+        Vaqinfo_ns::InfoFormatter().Start(s);
+    }
+    ~TLogCapture() {
+        Vaqinfo_ns::InfoFormatter().Stop();
+        Platform::SetDebugOutputOff();
+    }
+    TLogCapture(const TLogCapture&) = delete;
+    TLogCapture& operator=(const TLogCapture&) = delete;
+
+    std::u16string Text() {
+        Vaqinfo_ns::InfoFormatter().Flush();
+        std::lock_guard<std::mutex> g(lock_);
+        return text_;
+    }
+    bool Contains(std::u16string_view part) { return Text().find(part) != std::u16string::npos; }
+    size_t Count(std::u16string_view part) {
+        const std::u16string text = Text();
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size())) ++n;
+        return n;
+    }
+
+private:
+    std::mutex lock_;
+    std::u16string text_;
+};
+
+} // namespace jobstest

@@ -1,5 +1,7 @@
-// Stack capture with backtrace, symbols with dladdr and the demangler, and the fatal-signal handler.
+// Stack capture with backtrace, symbols from the objects' ELF tables and the demangler, and the fatal-signal handler.
 #include "Platform/StackTrace.h"
+
+#include "Platform/ElfSymbols.h"
 
 #include <atomic>
 #include <cerrno>
@@ -9,10 +11,13 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <memory>
+#include <mutex>
 #include <sys/syscall.h>
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -41,6 +46,22 @@ __attribute__((noinline)) size_t CaptureStackTrace(void** frames, size_t capacit
     return count;
 }
 
+namespace {
+
+// The symbol that holds a run-time address, from the table of the object that holds it.
+bool FindTableSymbol(uintptr_t address, std::string& name, uintptr_t& start) {
+    TLoadedObject object;
+    if (!FindLoadedObject(reinterpret_cast<const void*>(address), object)) return false;
+    const std::shared_ptr<const TElfSymbolTable> table = LoadedObjectSymbols(object);
+    TElfSymbolTable::TMatch match;
+    if (!table || !table->Find(address - object.bias, match)) return false;
+    name = match.name;
+    start = static_cast<uintptr_t>(match.start) + object.bias;
+    return true;
+}
+
+} // namespace
+
 bool SymbolizeAddress(const void* address, TStackSymbol& symbol, bool returnAddress) {
     symbol = TStackSymbol{};
     if (!address) return false;
@@ -50,14 +71,21 @@ bool SymbolizeAddress(const void* address, TStackSymbol& symbol, bool returnAddr
     if (::dladdr(reinterpret_cast<const void*>(probe), &info) == 0) return false;
     if (info.dli_fname) symbol.module = info.dli_fname;
     symbol.moduleBase = reinterpret_cast<uintptr_t>(info.dli_fbase);
-    if (!info.dli_sname || !info.dli_saddr) return false;
-    symbol.offset = pc - reinterpret_cast<uintptr_t>(info.dli_saddr);
+    std::string raw;
+    uintptr_t start = 0;
+    if (!FindTableSymbol(probe, raw, start)) {
+        // No table of the object names it; the loader may still know an exported symbol.
+        if (!info.dli_sname || !info.dli_saddr) return false;
+        raw = info.dli_sname;
+        start = reinterpret_cast<uintptr_t>(info.dli_saddr);
+    }
+    symbol.offset = pc - start;
     int status = 0;
-    char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    char* demangled = abi::__cxa_demangle(raw.c_str(), nullptr, nullptr, &status);
     if (status == 0 && demangled)
         symbol.name = demangled;
     else
-        symbol.name = info.dli_sname;
+        symbol.name = std::move(raw);
     std::free(demangled);
     return true;
 }
@@ -147,6 +175,12 @@ struct TCrashState {
     // Reserved at load time, so the handler needs no memory of its own.
     char text[65536];
     void* frames[kMaxCrashFrames + 8];
+    // The main program's symbols, read when the handler is first installed and never freed; the
+    // span and bias are set before the table is published.
+    std::atomic<const TElfSymbolTable*> mainSymbols{nullptr};
+    uintptr_t mainStart = 0;
+    uintptr_t mainEnd = 0;
+    uintptr_t mainBias = 0;
 };
 
 TCrashState g_crash;
@@ -182,6 +216,36 @@ void DefaultHead(const TCrashInfo& info, TSignalSafeText& t) {
     t.Add("\nPID = ").AddUnsigned(info.processId).Add(", TID = ").AddUnsigned(info.threadId).Add("\n\n");
 }
 
+// The name of the symbol that holds a code address: from the main program's preloaded table (a
+// binary search, no allocation), else from the loader's exported symbols.
+const char* CrashSymbolName(uintptr_t probe) noexcept {
+    const TElfSymbolTable* table = g_crash.mainSymbols.load(std::memory_order_acquire);
+    if (table && probe >= g_crash.mainStart && probe < g_crash.mainEnd) {
+        TElfSymbolTable::TMatch match;
+        if (table->Find(probe - g_crash.mainBias, match)) return match.name;
+    }
+    Dl_info dl{};
+    if (::dladdr(reinterpret_cast<const void*>(probe), &dl) != 0 && dl.dli_sname) return dl.dli_sname;
+    return nullptr;
+}
+
+// Reads the main program's symbol table for the handler, once.
+void PreloadMainProgramSymbols() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TLoadedObject main;
+        if (!MainProgramObject(main)) return;
+        std::shared_ptr<const TElfSymbolTable> table = LoadedObjectSymbols(main);
+        if (!table) return;
+        // Held for the life of the process, whatever becomes of the cache.
+        static auto* const kept = new std::shared_ptr<const TElfSymbolTable>(table);
+        g_crash.mainStart = main.start;
+        g_crash.mainEnd = main.end;
+        g_crash.mainBias = main.bias;
+        g_crash.mainSymbols.store(kept->get(), std::memory_order_release);
+    });
+}
+
 // "CallStack %02u: %08x - name" for each frame from the faulting instruction on.
 void AddStackLines(const TCrashInfo& info, TSignalSafeText& t) {
     const int n = ::backtrace(g_crash.frames, kMaxCrashFrames + 8);
@@ -203,8 +267,7 @@ void AddStackLines(const TCrashInfo& info, TSignalSafeText& t) {
         t.AddUnsigned(number).Add(": ").AddHex(pc, 8);
         // The faulting instruction is looked up as it is, return addresses by their call.
         const uintptr_t probe = (i == first && g_crash.frames[i] == info.instructionPointer) ? pc : pc - 1;
-        Dl_info dl{};
-        if (::dladdr(reinterpret_cast<const void*>(probe), &dl) != 0 && dl.dli_sname) t.Add(" - ").Add(dl.dli_sname);
+        if (const char* name = CrashSymbolName(probe)) t.Add(" - ").Add(name);
         t.AddChar('\n');
     }
 }
@@ -266,6 +329,8 @@ bool InstallCrashHandler(TCrashWriter writer, void* context, TCrashTextHook hook
     // The first stack walk loads the unwinder; do it now, outside any signal handler.
     void* warm[4];
     ::backtrace(warm, 4);
+    // Names of the program's own functions come from its full symbol table, read now.
+    PreloadMainProgramSymbols();
 
     g_crash.writer.store(writer);
     g_crash.hook.store(hook);

@@ -19,8 +19,10 @@ struct TStackSymbol {
     uintptr_t moduleBase = 0;
 };
 
-// Looks up the exported symbol that holds the address (dladdr, then the C++ demangler). Only
-// symbols of the dynamic symbol table are found: programs are linked with -rdynamic for that.
+// Looks up the symbol that holds the address in the full symbol table of the loaded object that
+// holds it (the dynamic one where the file has no full one; see Platform/ElfSymbols.h), falling
+// back to the loader's exported symbols (dladdr), and demangles C++ names. Functions that are not
+// exported, even ones of an anonymous namespace, are found as long as the file is not stripped.
 // For a return address, returnAddress makes the look-up use the call instruction before it, so a
 // call at the very end of a function still names that function; the offset is the address's own.
 // Answers whether a symbol was found; the module is filled in either way when it is known.
@@ -82,6 +84,8 @@ using TCrashTextHook = void (*)(const TCrashInfo& info, TSignalSafeText& text, v
 // table spells them because demangling would allocate), hands it to the writer, and then lets the
 // signal take its default action (the process ends, with a core dump where the system makes one).
 // The calling thread also gets an alternate signal stack, so a stack overflow on it is reported.
+// The main program's full symbol table is read at the first call, so the handler names the
+// program's functions by a search without allocation; other objects' names come from the loader.
 // A second call replaces writer, hook and context. Answers false when a handler could not be set.
 bool InstallCrashHandler(TCrashWriter writer, void* context, TCrashTextHook hook = nullptr);
 // Restores the actions that were set before InstallCrashHandler.

@@ -117,7 +117,7 @@ int TVAQInfoFormatter::Construct(const TVAQStartInfo& info) {
             s.filter = GetHostMsgFilter();
         }
     } else {
-        s.watchdog = !Platform::IsDebuggerPresent();
+        s.watchdog = info.watchdog && !Platform::IsDebuggerPresent();
         if (s.logFileBase.empty()) InitByRegistry(info.productName, s);
     }
     s.maxDepth &= 0xFF;

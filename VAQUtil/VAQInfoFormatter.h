@@ -140,6 +140,8 @@ struct TVAQStartInfo {
     // The program's product name, and its version text for the banner.
     UnicodeString productName = u"VAQ NA2 Config";
     UnicodeString versionText;
+    // The program route starts the watchdog thread unless a debugger is attached or this is false.
+    bool watchdog = true;
 };
 
 // Characters a log file base keeps; every other character becomes "_".

@@ -13,7 +13,7 @@
 
 using namespace Platform;
 
-// Outside an anonymous namespace, so the program's symbol table exports these names.
+// Outside an anonymous namespace; the symbolizer finds these names in the program's symbol table.
 namespace vaqtest_stack {
 
 __attribute__((noinline)) size_t CaptureInNamedFunction(void** frames, size_t capacity, size_t skip) {

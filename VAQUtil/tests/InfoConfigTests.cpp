@@ -91,6 +91,7 @@ struct TConstructFixture : ::testing::Test {
         info.args = std::move(args);
         info.logDirectory = settingsDir + "/log";
         info.versionText = u"10.2.3.0";
+        info.watchdog = false; // the pending text stays where the test can read it
         return info;
     }
     size_t Count(std::u16string_view what) {

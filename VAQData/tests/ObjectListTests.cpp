@@ -1,4 +1,5 @@
 // Tests of the object lists: ownership of private copies, type checks, searches, text forms and orderings.
+#include "TestSupport/LogCapture.h"
 #include "VAQData/ObjectList.h"
 
 #include "Platform/DebugOutput.h"
@@ -102,35 +103,7 @@ using namespace oltest;
 
 namespace {
 
-// Captures the log lines of category 0x2000 at every level while it lives.
-class TLogCapture {
-public:
-    TLogCapture() {
-        Platform::SetDebugOutputCapture([this](std::u16string_view text) {
-            std::lock_guard<std::mutex> g(lock_);
-            lines_.emplace_back(text);
-        });
-        Vaqinfo_ns::TVAQInfoSettings s;
-        s.filter = 0x2006;
-        Vaqinfo_ns::InfoFormatter().Start(s);
-    }
-    ~TLogCapture() {
-        Vaqinfo_ns::InfoFormatter().Stop();
-        Platform::SetDebugOutputOff();
-    }
-    // Lines that contain the text.
-    std::vector<std::u16string> With(std::u16string_view text) {
-        std::lock_guard<std::mutex> g(lock_);
-        std::vector<std::u16string> found;
-        for (const auto& line : lines_)
-            if (line.find(text) != std::u16string::npos) found.push_back(line);
-        return found;
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<std::u16string> lines_;
-};
+using vaqtest::TLogCapture;
 
 // Checks at the end of each test that every counted object made was destroyed exactly once.
 struct TObjectListTest : ::testing::Test {

@@ -1,6 +1,7 @@
 // Test helpers for single values: the binary formats' way of writing and reading one value through a stream, and a log capture.
 #pragma once
 
+#include "TestSupport/LogCapture.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Streams.h"
 #include "VAQData/BlockFilterIntf.h"
@@ -80,35 +81,6 @@ inline void Fill(Platform::TMemoryStream& stream, const std::vector<uint8_t>& by
     stream.SetPosition(0);
 }
 
-// Captures the log lines of the message-generation category at every level while it lives.
-class TLogCapture {
-public:
-    TLogCapture() {
-        Platform::SetDebugOutputCapture([this](std::u16string_view text) {
-            std::lock_guard<std::mutex> guard(lock_);
-            lines_.emplace_back(text);
-        });
-        Vaqinfo_ns::TVAQInfoSettings settings;
-        settings.filter = 0x2006;
-        Vaqinfo_ns::InfoFormatter().Start(settings);
-    }
-    ~TLogCapture() {
-        Vaqinfo_ns::InfoFormatter().Stop();
-        Platform::SetDebugOutputOff();
-    }
-    // Lines that contain the text.
-    std::vector<std::u16string> With(std::u16string_view text) {
-        std::lock_guard<std::mutex> guard(lock_);
-        std::vector<std::u16string> found;
-        for (const auto& line : lines_)
-            if (line.find(text) != std::u16string::npos)
-                found.push_back(line);
-        return found;
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<std::u16string> lines_;
-};
+using vaqtest::TLogCapture;
 
 } // namespace valtest

@@ -1,6 +1,7 @@
 // Test helpers for the containers and vectors: a labelled, counted element class registered with the class broker, an index probe and a log capture.
 #pragma once
 
+#include "TestSupport/LogCapture.h"
 #include "Platform/DebugOutput.h"
 #include "VAQData/BOSortedVector.h"
 #include "VAQData/VAQClassBroker.h"
@@ -116,35 +117,6 @@ inline std::vector<uint32_t> IDs(Bo_ns::IBOBaseVector& vector) {
     return ids;
 }
 
-// Captures the log lines of category 0x2000 at every level while it lives.
-class TLogCapture {
-public:
-    TLogCapture() {
-        Platform::SetDebugOutputCapture([this](std::u16string_view text) {
-            std::lock_guard<std::mutex> guard(lock_);
-            lines_.emplace_back(text);
-        });
-        Vaqinfo_ns::TVAQInfoSettings settings;
-        settings.filter = 0x2006;
-        Vaqinfo_ns::InfoFormatter().Start(settings);
-    }
-    ~TLogCapture() {
-        Vaqinfo_ns::InfoFormatter().Stop();
-        Platform::SetDebugOutputOff();
-    }
-    // Lines that contain the text.
-    std::vector<std::u16string> With(std::u16string_view text) {
-        std::lock_guard<std::mutex> guard(lock_);
-        std::vector<std::u16string> found;
-        for (const auto& line : lines_)
-            if (line.find(text) != std::u16string::npos)
-                found.push_back(line);
-        return found;
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<std::u16string> lines_;
-};
+using vaqtest::TLogCapture;
 
 } // namespace vtest

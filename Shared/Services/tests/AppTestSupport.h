@@ -1,6 +1,7 @@
 // Test support for the application object: fake services, a test application, fake program facts, a log capture and a watchdog.
 #pragma once
 
+#include "TestSupport/TestWatchdog.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQAppBase.h"
@@ -39,37 +40,7 @@ inline constexpr TVAQClassID kCryptoID = ClassIDFromText("{621231B6-09E7-4A31-93
 inline constexpr TVAQClassID kBrokenID = ClassIDFromText("{0B0B0B0B-0000-4000-8000-000000000001}");
 inline constexpr TVAQClassID kFailingID = ClassIDFromText("{0B0B0B0B-0000-4000-8000-000000000002}");
 
-// Aborts the process when the test that owns it has not ended in time, so a dead-lock fails the
-// run instead of hanging it.
-class TWatchdog {
-public:
-    explicit TWatchdog(std::chrono::seconds limit = 60s) : thread_([this, limit] { Watch(limit); }) {}
-    ~TWatchdog() {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            done_ = true;
-        }
-        cond_.notify_all();
-        thread_.join();
-    }
-    TWatchdog(const TWatchdog&) = delete;
-    TWatchdog& operator=(const TWatchdog&) = delete;
-
-private:
-    void Watch(std::chrono::seconds limit) {
-        std::unique_lock<std::mutex> l(lock_);
-        if (cond_.wait_for(l, limit, [this] { return done_; })) return;
-        std::fprintf(stderr, "\nWATCHDOG: the test did not end within %lld s; it is taken for hung.\n",
-                     static_cast<long long>(limit.count()));
-        std::fflush(stderr);
-        std::abort();
-    }
-
-    std::mutex lock_;
-    std::condition_variable cond_;
-    bool done_ = false;
-    std::thread thread_;
-};
+using vaqtest::TWatchdog;
 
 // What the services and the application did, in order.
 class TJournal {

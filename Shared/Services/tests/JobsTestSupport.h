@@ -1,6 +1,7 @@
 // Test support for the worker pool and the job queue: a watchdog, bounded signals, counting jobs and a log capture.
 #pragma once
 
+#include "TestSupport/TestWatchdog.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Exception.h"
 #include "Platform/Threads.h"
@@ -26,37 +27,7 @@ using namespace std::chrono_literals;
 // Long enough for a loaded machine, short enough to fail well before the test runner gives up.
 constexpr auto kBounded = 20s;
 
-// Aborts the process with a message when the test that owns it has not ended in time, so a
-// dead-lock fails the run instead of hanging it.
-class TWatchdog {
-public:
-    explicit TWatchdog(std::chrono::seconds limit = 60s) : thread_([this, limit] { Watch(limit); }) {}
-    ~TWatchdog() {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            done_ = true;
-        }
-        cond_.notify_all();
-        thread_.join();
-    }
-    TWatchdog(const TWatchdog&) = delete;
-    TWatchdog& operator=(const TWatchdog&) = delete;
-
-private:
-    void Watch(std::chrono::seconds limit) {
-        std::unique_lock<std::mutex> l(lock_);
-        if (cond_.wait_for(l, limit, [this] { return done_; })) return;
-        std::fprintf(stderr, "\nWATCHDOG: the test did not end within %lld s; it is taken for hung.\n",
-                     static_cast<long long>(limit.count()));
-        std::fflush(stderr);
-        std::abort();
-    }
-
-    std::mutex lock_;
-    std::condition_variable cond_;
-    bool done_ = false;
-    std::thread thread_;
-};
+using vaqtest::TWatchdog;
 
 // A count-down that can be waited for with a limit (std::latch has no bounded wait).
 class TCountdown {

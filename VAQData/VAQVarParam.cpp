@@ -6,6 +6,12 @@
 
 namespace Bo_ns {
 
+std::atomic<int32_t> VarParamSizeCounters[6];
+
+void TVAQVarParam::CountSize() const noexcept {
+    VarParamSizeCounters[count_ < 5 ? count_ : 5].fetch_add(1, std::memory_order_relaxed);
+}
+
 TVAQPropertyData* TVAQVarParam::Values() noexcept {
     if (count_ > InPlace) {
         TVAQPropertyData* heap;
@@ -63,39 +69,52 @@ void TVAQVarParam::TakeFrom(TVAQVarParam& other) noexcept {
 TVAQVarParam::TVAQVarParam(const TVAQPropertyData& p0) {
     const TVAQPropertyData* items[] = {&p0};
     CopyFrom(items, 1);
+    CountSize();
 }
 
 TVAQVarParam::TVAQVarParam(const TVAQPropertyData& p0, const TVAQPropertyData& p1) {
     const TVAQPropertyData* items[] = {&p0, &p1};
     CopyFrom(items, 2);
+    CountSize();
 }
 
 TVAQVarParam::TVAQVarParam(const TVAQPropertyData& p0, const TVAQPropertyData& p1, const TVAQPropertyData& p2) {
     const TVAQPropertyData* items[] = {&p0, &p1, &p2};
     CopyFrom(items, 3);
+    CountSize();
 }
 
 TVAQVarParam::TVAQVarParam(const TVAQPropertyData& p0, const TVAQPropertyData& p1, const TVAQPropertyData& p2,
                            const TVAQPropertyData& p3) {
     const TVAQPropertyData* items[] = {&p0, &p1, &p2, &p3};
     CopyFrom(items, 4);
+    CountSize();
 }
 
 TVAQVarParam::TVAQVarParam(const TVAQPropertyData* values, uint8_t count) {
     if (values)
         CopyFrom(values, count);
+    CountSize();
 }
 
-TVAQVarParam::TVAQVarParam(const TVAQVarParam& other) { CopyFrom(other.Values(), other.count_); }
+TVAQVarParam::TVAQVarParam(const TVAQVarParam& other) {
+    CopyFrom(other.Values(), other.count_);
+    CountSize();
+}
 
-TVAQVarParam::TVAQVarParam(TVAQVarParam&& other) noexcept { TakeFrom(other); }
+TVAQVarParam::TVAQVarParam(TVAQVarParam&& other) noexcept {
+    TakeFrom(other);
+    CountSize();
+}
 
 TVAQVarParam& TVAQVarParam::operator=(const TVAQVarParam& other) {
     if (&other != this) {
-        TVAQVarParam copy(other); // a failed copy leaves this list as it was
+        TVAQVarParam copy; // a failed copy leaves this list as it was
+        copy.CopyFrom(other.Values(), other.count_);
         Clear();
         TakeFrom(copy);
     }
+    CountSize();
     return *this;
 }
 
@@ -104,6 +123,7 @@ TVAQVarParam& TVAQVarParam::operator=(TVAQVarParam&& other) noexcept {
         Clear();
         TakeFrom(other);
     }
+    CountSize();
     return *this;
 }
 

@@ -1,7 +1,11 @@
 // Single values written and read through a memory stream the way the binary formats do, measured against memcpy of the same bytes.
+#include "VAQData/BVarString2.h"
+#include "VAQData/BlockFilterIntf.h"
 #include "VAQData/BlockValue.h"
 #include "VAQData/HexNum.h"
 #include "VAQData/VAQMemoryStream.h"
+#include "VAQData/VAQPropertyData.h"
+#include "Platform/Format.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,5 +171,170 @@ void BM_ReadValues(benchmark::State& State) {
 
 BENCHMARK_TEMPLATE(BM_WriteValues, Bo_ns::THexUint, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ReadValues, Bo_ns::THexUint, false)->Unit(benchmark::kMillisecond);
+
+// ---- TBVarString2 ----
+//
+// Short names ("Input 1" to "Input 1000000") in the stored forms of the default string type: one
+// byte of length, code page 1252 or UTF-8. The values share one class info, as the values of one
+// property do. A variable-length string writes only while its filter writes, so these benchmarks
+// hand it a filter that answers its state and nothing more.
+
+namespace {
+
+class TStateFilter : public Bo_ns::TBlockFilter {
+public:
+    explicit TStateFilter(int32_t State) : State_(State) {}
+    void Release() override {}
+    void Init(Platform::TStream*, uint32_t, Bo_ns::TBlockFilterVersion*) override {}
+    int16_t Read(const char16_t*, Bo_ns::IBlockObject*, bool) override { return Bo_ns::bfrOK; }
+    int16_t Write(const char16_t*, Bo_ns::IBlockObject*) override { return Bo_ns::bfrOK; }
+    int32_t GetState() override { return State_; }
+    uint32_t GetFlags() override { return 0; }
+    Bo_ns::TBlockFilter* AllowBlockEnd() override { return this; }
+    int16_t DoIO(const char16_t*, Bo_ns::IBlockValue&, const void*) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, uint8_t&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, uint16_t&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, uint32_t&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, int8_t&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, char16_t&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, int16_t&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, int32_t&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, int64_t&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, double&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, bool&) override { return Bo_ns::bfrOK; }
+    int16_t DoIO(const char16_t*, Platform::TStream*) override { return Bo_ns::bfrOK; }
+    int16_t DoIONamedBO(const char16_t*, Bo_ns::IBlockObject*&, int32_t) override { return Bo_ns::bfrOK; }
+    void BeginSubBlock(Bo_ns::TBlockFilter*& Sub, const char16_t*, int32_t*, uint32_t*, bool, int32_t, bool) override {
+        Sub = this;
+    }
+    int32_t EndSubBlock(Bo_ns::TBlockFilter*&, uint32_t) override { return 0; }
+    void Progress() override {}
+
+private:
+    int32_t State_;
+};
+
+// The values of one run and the class info they share.
+struct TStringSet {
+    explicit TStringSet(uint16_t Flags)
+        : Info(&Bo_ns::ClassID_TBVarString2,
+               Bo_ns::TVAQVarParam(Bo_ns::TVAQPropertyData(u""), Bo_ns::TVAQPropertyData(255),
+                                   Bo_ns::TVAQPropertyData(int32_t(Flags)), Bo_ns::TVAQPropertyData(static_cast<void*>(nullptr))),
+               Bo_ns::cifShared) {}
+    std::vector<Bo_ns::TBVarString2> Make(bool WithText) {
+        std::vector<Bo_ns::TBVarString2> Values;
+        Values.reserve(kValues);
+        Bo_ns::TVAQClassInfo* Shared = &Info;
+        for (size_t I = 0; I < kValues; ++I) {
+            Values.emplace_back(nullptr, &Shared);
+            if (WithText)
+                Values.back().SetText(Platform::Format(u"Input %d", int(I + 1)));
+        }
+        return Values;
+    }
+    Bo_ns::TVAQClassInfo Info;
+};
+
+inline void WriteString(Platform::TStream& Stream, Bo_ns::TBVarString2& Value, Bo_ns::TBlockFilter& Filter,
+                        uint8_t* Scratch) {
+    uint8_t Status = 0;
+    uint8_t* Buffer = Value.LockIOBuffer(&Filter, false, &Status, Scratch, kScratchSize);
+    Stream.Write(Buffer, 1 + uint32_t{Buffer[0]});
+    Value.UnlockIOBuffer(&Filter, false, Status, false, Buffer);
+}
+
+inline bool ReadString(Platform::TStream& Stream, Bo_ns::TBVarString2& Value, Bo_ns::TBlockFilter& Filter,
+                       uint8_t* Scratch) {
+    uint8_t Status = 0;
+    uint8_t* Buffer = Value.LockIOBuffer(&Filter, false, &Status, Scratch, kScratchSize);
+    bool Complete = Stream.Read(Buffer, 1) == 1;
+    if (!Complete)
+        Buffer[0] = 0;
+    const int64_t Got = Buffer[0] > 0 ? Stream.Read(Buffer + 1, Buffer[0]) : 0;
+    if (Got != Buffer[0]) {
+        Buffer[0] = static_cast<uint8_t>(Got);
+        Complete = false;
+    }
+    Value.UnlockIOBuffer(&Filter, false, Status, true, Buffer);
+    return Complete;
+}
+
+template <uint16_t Flags>
+void BM_WriteVarString2(benchmark::State& State) {
+    TStringSet Set(Flags);
+    std::vector<Bo_ns::TBVarString2> Values = Set.Make(true);
+    TStateFilter Writer(Bo_ns::bfsWriting);
+    std::vector<uint8_t> Scratch(kScratchSize);
+    Bo_ns::TVAQMemoryStream Stream(16 << 20);
+    for (auto& Value : Values)
+        WriteString(Stream, Value, Writer, Scratch.data());
+    const int64_t Bytes = Stream.Size();
+    std::vector<uint8_t> Copy(static_cast<size_t>(Bytes));
+    double Ours = 0, Base = 0;
+    for (auto _ : State) {
+        Stream.SetPosition(0);
+        const auto T0 = std::chrono::steady_clock::now();
+        for (auto& Value : Values)
+            WriteString(Stream, Value, Writer, Scratch.data());
+        const auto T1 = std::chrono::steady_clock::now();
+        State.PauseTiming();
+        const auto M0 = std::chrono::steady_clock::now();
+        std::memcpy(Copy.data(), Stream.Memory(), Copy.size());
+        benchmark::DoNotOptimize(Copy.data());
+        benchmark::ClobberMemory();
+        const auto M1 = std::chrono::steady_clock::now();
+        State.ResumeTiming();
+        Ours += Seconds(T0, T1);
+        Base += Seconds(M0, M1);
+    }
+    Report(State, Ours, Base, Bytes);
+}
+
+template <uint16_t Flags>
+void BM_ReadVarString2(benchmark::State& State) {
+    TStringSet Set(Flags);
+    std::vector<Bo_ns::TBVarString2> Values = Set.Make(true);
+    std::vector<Bo_ns::TBVarString2> Targets = Set.Make(false);
+    TStateFilter Writer(Bo_ns::bfsWriting);
+    TStateFilter Reader(Bo_ns::bfsReading);
+    std::vector<uint8_t> Scratch(kScratchSize);
+    Bo_ns::TVAQMemoryStream Stream(16 << 20);
+    for (auto& Value : Values)
+        WriteString(Stream, Value, Writer, Scratch.data());
+    const int64_t Bytes = Stream.Size();
+    Stream.SetPosition(0);
+    for (size_t I = 0; I < Targets.size(); ++I) {
+        if (!ReadString(Stream, Targets[I], Reader, Scratch.data()) || !Targets[I].IsEqual(Values[I])) {
+            State.SkipWithError("a string read back differs from the string written");
+            return;
+        }
+    }
+    std::vector<uint8_t> Copy(static_cast<size_t>(Bytes));
+    double Ours = 0, Base = 0;
+    for (auto _ : State) {
+        Stream.SetPosition(0);
+        const auto T0 = std::chrono::steady_clock::now();
+        for (auto& Target : Targets)
+            ReadString(Stream, Target, Reader, Scratch.data());
+        const auto T1 = std::chrono::steady_clock::now();
+        State.PauseTiming();
+        const auto M0 = std::chrono::steady_clock::now();
+        std::memcpy(Copy.data(), Stream.Memory(), Copy.size());
+        benchmark::DoNotOptimize(Copy.data());
+        benchmark::ClobberMemory();
+        const auto M1 = std::chrono::steady_clock::now();
+        State.ResumeTiming();
+        Ours += Seconds(T0, T1);
+        Base += Seconds(M0, M1);
+    }
+    Report(State, Ours, Base, Bytes);
+}
+
+} // namespace
+
+BENCHMARK_TEMPLATE(BM_WriteVarString2, 0)->Name("BM_WriteVarString2/cp1252")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadVarString2, 0)->Name("BM_ReadVarString2/cp1252")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WriteVarString2, Bo_ns::vsfUTF8)->Name("BM_WriteVarString2/utf8")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadVarString2, Bo_ns::vsfUTF8)->Name("BM_ReadVarString2/utf8")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

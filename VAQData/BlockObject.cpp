@@ -5,6 +5,7 @@
 #include "Platform/Format.h"
 #include "VAQData/DataObjectsIntf.h"
 #include "VAQData/ObjectList.h"
+#include "VAQData/UID.h"
 #include "VAQData/UniqueNames.h"
 #include "VAQData/VAQClassInfo.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -30,6 +31,7 @@ std::atomic<IVAQDataObjects*> gDataObjects{nullptr};
 thread_local const IBlockObject* tJoiningChild = nullptr;
 
 constexpr uint32_t LogWarnMsgGen = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
+constexpr uint32_t LogErrorMsgGen = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_ERROR;
 
 [[noreturn]] void ThrowNotBuilt(const char* Operation) {
     throw Platform::Exception(
@@ -634,16 +636,41 @@ void IBlockObject::CopyFrom(IBlockObject*, IBlockObject*, TBlockFilterVersion*) 
 // ---------------------------------------------------------------------------------------------
 // Addressing by UID and change notification
 
-bool TBlockObject::FillUID(IUID*) {
-    ThrowNotBuilt("TBlockObject::FillUID");
+bool TBlockObject::FillUID(IUID* UID) {
+    if (UID == nullptr)
+        return false;
+    UID->AsIDVector()->Clear();
+    if (FParent != nullptr)
+        FParent->FillUID(UID);
+    const uint32_t ID = GetID();
+    UID->Append(-1, &ID);
+    return true;
 }
 
-bool TBlockObject::GetUID(IUID*) {
-    ThrowNotBuilt("TBlockObject::GetUID");
+bool TBlockObject::GetUID(IUID* UID) {
+    auto* Path = dynamic_cast<TUID*>(UID);
+    if (Path == nullptr)
+        return false;
+    return FillUID(Path);
 }
 
-IBlockObject* TBlockObject::GetByUID(TUID*) {
-    ThrowNotBuilt("TBlockObject::GetByUID");
+IBlockObject* TBlockObject::GetByUID(TUID* UID) {
+    IBlockObject* Result = nullptr;
+    try {
+        if (UID == nullptr)
+            return nullptr;
+        const std::deque<unsigned int> IDs = UID->Snapshot();
+        if (IDs.empty() || IDs.front() != GetID())
+            return nullptr;
+        Result = this;
+        for (size_t Index = 1; Index < IDs.size() && Result != nullptr; ++Index)
+            Result = Result->GetChildByID(IDs[Index]);
+    } catch (...) {
+        Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGen,
+                                          u"TBlockObject::GetByUID failed: Object with UID %s not found!",
+                                          UID != nullptr ? UID->ToString() : UnicodeString(u"<NO UID>"));
+    }
+    return Result;
 }
 
 IBlockObject* TBlockObject::AddByUID(TUID*) {

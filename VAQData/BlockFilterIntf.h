@@ -1,6 +1,8 @@
 // The block-filter interface: what a block object calls to stream its named values and child blocks.
 #pragma once
 
+#include "Platform/UnicodeString.h"
+
 #include <cstdint>
 
 namespace Platform {
@@ -12,15 +14,22 @@ namespace Bo_ns {
 class IBlockObject;
 class IBlockValue;
 class TBlockFilterVersion;
+class TBlockMsg;
 
 // Flag bits of the 32-bit filter word that the block-object core hands to filters or tests itself.
 // The filters interpret them; all other bits travel unchanged for the objects.
 enum : uint32_t {
     bffNoStreamHeader = 0x00000001,  // the stream holds only the root object's block
+    bffCRC = 0x00000002,             // the stream ends with a CRC-32 trailer (checked / appended)
+    bffContinued = 0x00000004,       // continued stream: only the first Read or Write rewinds
+    bffPass = 0x00000010,            // a pass over the tree without a stream
     bffAtPosition = 0x00000020,      // start at the stream's current position instead of rewinding
     bffWideStrings = 0x00000040,     // strings are streamed in UTF-16
+    bffCompressedContent = 0x00000080,  // the filter streams the content of a compressed sub-object
     bffValuesOnly = 0x00000800,      // objects with named sub-objects stream only their values
+    bffKeepWriteTime = 0x00002000,   // write the write time the filter holds instead of the clock
     bffNoJobs = 0x00010000,          // single-threaded: no reader jobs, after-load steps on the caller
+    bffOtherPreview = 0x00020000,    // accept a file of another preview version
 };
 
 // Filter states as GetState answers them.
@@ -39,10 +48,26 @@ enum : int16_t {
     bfrBlockEnd = 1,        // this read ended exactly at the end of the block
     bfrOtherID = 2,         // the next block has another ID; nothing read, position restored
     bfrListEnd = 3,         // the enclosing block ended after AllowBlockEnd; nothing read
+    bfrWarning = 99,        // general warning; from here on every code adds a message
     bfrMissing = 100,       // the block ended before the value; nothing read
-    bfrFirstError = 999,
+    bfrTooLong = 101,       // a block was left before all its bytes were read; the rest was skipped
+    bfrWrongType = 102,     // a value had the wrong type
+    bfrInvalidItem = 103,   // the validation pass found an incorrect item
+    bfrFirstError = 999,    // general error
+    bfrOtherPreview = 1000, // the file was written by another preview version
+    bfrSoftwareTooOld = 1001,  // the program is older than the file's lowest software version
+    bfrFileTooOld = 1002,   // the file is older than the lowest version this program reads
     bfrOverlap = 1003,      // the value would overlap the end of the block
+    bfrBlockTooLarge = 1004,   // a written block is longer than its size field can hold
+    bfrBadHeader = 1005,    // a block header was not read completely
+    bfrNoXMLText = 1006,    // an XML element holds no text for a value
+    bfrWrongFileID = 1007,  // the file ID is not the one expected
+    bfrCRCFailed = 1008,    // the CRC-32 trailer does not match
     bfrFileTooShort = 1009, // the file is shorter than the block
+    bfrHWDBIncompatible = 1010,
+    bfrHWDBMissesDescription = 1011,
+    bfrNoInstance = 1012,   // no object instance for a block
+    bfrUnsupportedObject = 1013,
 };
 
 // A visitor that walks a tree of block objects to read or write it, or to run a pass over it.
@@ -100,6 +125,52 @@ public:
 
     // Reports the progress of a read or write.
     virtual void Progress() = 0;
+
+    // The operations below have neutral answers here, so that a pass or a test filter needs to
+    // answer only what it uses; the stream filters answer all of them.
+
+    // The class name and the filter kind (1 the common base, 2 binary, 3 big binary, 4 binary32 ...).
+    virtual UnicodeString GetFilterName() { return u"TBlockFilter"; }
+    virtual int32_t GetFilterType() { return 0; }
+    virtual Platform::TStream* GetStream() { return nullptr; }
+    // The highest result code set on this level so far.
+    virtual int16_t GetResult() { return bfrOK; }
+    // Raises the result code of this level; from bfrWarning on a message is added.
+    virtual void SetResult(int16_t Code, const char16_t* Details) {}
+    virtual TBlockFilter* GetParentFilter() { return nullptr; }
+    // Sets or clears bffWideStrings.
+    virtual void SetWideStrings(bool On) {}
+    // Size and first content byte of the current block (-1 without a stream).
+    virtual int32_t GetBlockSize() { return -1; }
+    virtual int32_t GetBlockStart() { return -1; }
+    // Bytes of a block header for the announced size (-1 without a stream).
+    virtual int32_t GetBlockHeaderSize(int32_t AnnouncedSize) { return -1; }
+    // The ID of the next block, the position unchanged; -1 when there is none.
+    virtual int32_t PeekNextBlockID() { return 0; }
+    // Skips the next block when it has the ID (0: any).
+    virtual void SkipBlock(int32_t ID, bool Large) {}
+    // Moves to the child block with the ID within the current block; false (and the position at
+    // the block's first content byte) when there is none. ID 0 is found at once.
+    virtual bool SeekToChildID(int32_t ID) { return ID == 0; }
+    // ":" separated block names down to this level and the value being handled.
+    virtual UnicodeString GetContext() { return u":"; }
+    virtual UnicodeString GetValueName() { return UnicodeString(); }
+    virtual int32_t GetDepth() { return 0; }
+    virtual TBlockFilterVersion* GetVersion() { return nullptr; }
+    virtual IBlockObject* GetCurrentObject() { return nullptr; }
+    virtual void SetCurrentObject(IBlockObject* Object) {}
+    // The first message with the highest result code, or the shared empty message.
+    virtual TBlockMsg* GetWorstMessage() { return nullptr; }
+    // Appends the report of the messages to the text.
+    virtual void GetMessagesText(UnicodeString& Text) {}
+    // The file version read, compared with bit 0x40 cleared; false when none was read.
+    virtual bool IsFileVersionLess(int64_t Version) { return false; }
+    virtual bool IsFileVersionGreater(int64_t Version) { return false; }
+    virtual bool IsFileVersionEqual(int64_t Version) { return false; }
+    virtual bool IsFileVersionAtLeast(int64_t Version) { return false; }
+    // Lower <= version < Upper.
+    virtual bool IsFileVersionInRange(int64_t Lower, int64_t Upper) { return false; }
+    virtual UnicodeString GetPositionText() { return u"NONE"; }
 };
 
 } // namespace Bo_ns

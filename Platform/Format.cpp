@@ -218,24 +218,24 @@ void PutInteger(Sink& sink, const TSpec& s, bool negative, uint64_t magnitude) {
 // process locale; the text lands in local, or in large when it does not fit there.
 const char* FloatText(const TSpec& s, double value, char (&local)[384], std::string& large, int& length) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    char spec[16];
+    char pattern[16];
     size_t k = 0;
-    spec[k++] = '%';
-    if (s.plus) spec[k++] = '+';
-    if (s.blank) spec[k++] = ' ';
-    if (s.alt) spec[k++] = '#';
-    spec[k++] = '.';
-    spec[k++] = '*';
-    spec[k++] = s.conv;
-    spec[k] = 0;
+    pattern[k++] = '%';
+    if (s.plus) pattern[k++] = '+';
+    if (s.blank) pattern[k++] = ' ';
+    if (s.alt) pattern[k++] = '#';
+    pattern[k++] = '.';
+    pattern[k++] = '*';
+    pattern[k++] = s.conv;
+    pattern[k] = 0;
     const int precision = s.precision < 0 ? 6 : std::min(s.precision, kMaxFloatPrecision);
 
     const char* text = local;
     const locale_t previous = cLocale ? uselocale(cLocale) : locale_t(nullptr);
-    int n = std::snprintf(local, sizeof local, spec, precision, value);
+    int n = std::snprintf(local, sizeof local, pattern, precision, value);
     if (n >= static_cast<int>(sizeof local)) {
         large.resize(static_cast<size_t>(n) + 1);
-        n = std::snprintf(large.data(), large.size(), spec, precision, value);
+        n = std::snprintf(large.data(), large.size(), pattern, precision, value);
         text = large.data();
     }
     if (previous) uselocale(previous);

@@ -271,6 +271,7 @@ void TBinaryFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name
     }
     TBinaryFilter* Sub = CreateSubFilter();
     SubFilter = Sub;
+    PrepareSubFilter(Sub, Name);
     if (FResult == bfrOK)
         Sub->DoBlockHeader(Name, ID, Option, CheckID, AnnouncedSize, Large);
 }
@@ -297,18 +298,21 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
         return;
     }
     if (FState == bfsWriting) {
-        if (static_cast<uint32_t>(*ID) > 0xFF)
+        const uint32_t Bits = IDFieldBits();
+        const uint32_t Mask = Bits >= 32 ? 0xFFFFFFFFu : (1u << Bits) - 1;
+        if (static_cast<uint32_t>(*ID) > Mask)
             VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_WARN,
-                   u"TBinaryFilter::DoBlockHeader Warning: ID %u of block \"%s\" does not fit the 8-bit ID field, "
-                   u"written as %u",
-                   static_cast<uint32_t>(*ID), FBlockName, static_cast<uint32_t>(*ID) & 0xFF);
-        const uint8_t Head[2] = {static_cast<uint8_t>(*ID), static_cast<uint8_t>(*Option)};
-        WriteStream(Head, 2);
+                   u"%s::DoBlockHeader Warning: ID %u of block \"%s\" does not fit the %u-bit ID field, written as %u",
+                   GetFilterName(), static_cast<uint32_t>(*ID), FBlockName, Bits, static_cast<uint32_t>(*ID) & Mask);
+        uint8_t Head[16] = {};
+        uint32_t SizeAt = 0;
+        const uint32_t HeadSize =
+            EncodeBlockHeader(Head, static_cast<uint32_t>(*ID), *Option, AnnouncedSize < 0, SizeAt);
+        const int64_t HeadStart = FStream->Position();
+        WriteStream(Head, HeadSize);
         if (AnnouncedSize < 0) {
-            FSizeFieldPos = FStream->Position();
+            FSizeFieldPos = HeadStart + SizeAt;
             FBlockSize = 0;
-            const uint8_t Placeholder[2] = {0, 0};
-            WriteStream(Placeholder, 2);
         } else {
             FSizeFieldPos = -1;
             FBlockSize = static_cast<uint32_t>(AnnouncedSize);
@@ -318,14 +322,14 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
     }
     if (FState != bfsReading)
         return;
-    const uint32_t HeaderSize = AnnouncedSize < 0 ? 4 : 2;
+    const uint32_t HeaderSize = static_cast<uint32_t>(GetBlockHeaderSize(AnnouncedSize));
     // The header itself must lie within the enclosing content.
     if (Position + HeaderSize > FParentEnd) {
         if (Position + HeaderSize > FReadableEnd) {
             SetResult(bfrFileTooShort, FBlockName.c_str());
             VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
-                   u"TBinaryFilter::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"%s\")",
-                   FBlockName);
+                   u"%s::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"%s\")",
+                   GetFilterName(), FBlockName);
         } else {
             SetResult(bfrBadHeader, FBlockName.c_str());
         }
@@ -333,15 +337,13 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
     }
     FBlockStart = Position;
     FBlockSize = HeaderSize;
-    uint8_t ReadID = 0;
-    uint8_t ReadOption = 0;
-    uint16_t Size = 0;
-    ReadStream(&ReadID, 1);
-    ReadStream(&ReadOption, 1);
-    if (AnnouncedSize < 0)
-        DoIOSwapped(&Size, 2);
-    else
-        Size = static_cast<uint16_t>(AnnouncedSize);
+    uint8_t Head[16] = {};
+    uint32_t ReadID = 0;
+    uint32_t ReadOption = 0;
+    uint32_t Size = 0;
+    bool OptionRead = false;
+    if (ReadStream(Head, HeaderSize))
+        OptionRead = DecodeBlockHeader(Head, AnnouncedSize < 0, Large, ReadID, ReadOption, Size);
     if (FResult != bfrBlockEnd) {
         SetResult(bfrBadHeader, FBlockName.c_str());
         FBlockSize = 0;
@@ -356,20 +358,18 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
     uint32_t BlockSize = Size;
     if (AnnouncedSize >= 0)
         BlockSize = static_cast<uint32_t>(AnnouncedSize);
-    else if (Large)
-        BlockSize = uint32_t{ReadOption} * 65536u + Size;
     if (BlockSize != 0)
         FResult = bfrOK;
-    *ID = ReadID;
-    if (!Large)
+    *ID = static_cast<int32_t>(ReadID);
+    if (OptionRead)
         *Option = ReadOption;
     const int64_t ContentStart = FStream->Position();
     // The content may claim no byte beyond the enclosing block or the readable end.
     if (ContentStart + static_cast<int64_t>(BlockSize) > FParentEnd) {
         SetResult(bfrFileTooShort, FBlockName.c_str());
         VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
-               u"TBinaryFilter::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"%s\")",
-               FBlockName);
+               u"%s::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"%s\")",
+               GetFilterName(), FBlockName);
         BlockSize = 0;
     }
     FBlockSize = BlockSize;
@@ -384,18 +384,10 @@ void TBinaryFilter::DoBlockFooter(uint32_t Option) {
         SetResult(bfrBlockEnd, u"");
     } else if (FState == bfsWriting) {
         const int64_t Written = Position - FBlockStart;
-        const int64_t Limit = FLarge ? 0xFFFFFF : 0xFFFF;
-        if (Written > Limit) {
+        if (Written > MaxBlockContent()) {
             SetResult(bfrBlockTooLarge, FBlockName.c_str());
         } else if (FSizeFieldPos >= 0 && FResult < bfrFirstError) {
-            if (FLarge) {
-                const uint8_t High = static_cast<uint8_t>(Written >> 16);
-                FStream->SetPosition(FSizeFieldPos - 1);
-                FStream->WriteBuffer(&High, 1);
-            }
-            const uint8_t Size[2] = {static_cast<uint8_t>(Written >> 8), static_cast<uint8_t>(Written)};
-            FStream->SetPosition(FSizeFieldPos);
-            FStream->WriteBuffer(Size, 2);
+            PatchBlockSize(Written);
             FStream->SetPosition(Position);
         }
         FBlockSize = static_cast<uint32_t>(std::max<int64_t>(Written, 0));
@@ -410,7 +402,7 @@ void TBinaryFilter::DoBlockFooter(uint32_t Option) {
             // Reads are bounded by the block; never seek backwards.
             SetResult(bfrFileTooShort, FBlockName.c_str());
             VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
-                   u"TBinaryFilter::DoBlockFooter Error: File Too Short - Size beyond StreamSize");
+                   u"%s::DoBlockFooter Error: File Too Short - Size beyond StreamSize", GetFilterName());
         }
     }
     FBlockName.clear();
@@ -488,7 +480,7 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
                 const bool Compressed = (Option & 0x2) != 0 && (FFlags & bffCompressedContent) == 0;
                 if (Compressed) {
                     if (InfoFormatter().GetMessageLevel() >= VAQ_LVL_DEBUG)
-                        VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_DEBUG, u"BF - Begin %s compressed object(%s)",
+                        VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_DEBUG, u"%s - Begin %s compressed object(%s)", ShortName(),
                                Writing ? u"write" : u"read", Name);
                     BeginCompressedBlock(Sub);
                 }
@@ -503,7 +495,7 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
                 if (Compressed && Inner != Outer) {
                     EndCompressedBlock(Sub);
                     if (InfoFormatter().GetMessageLevel() >= VAQ_LVL_DEBUG)
-                        VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_DEBUG, u"BF - End %s compressed object(%s)",
+                        VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_DEBUG, u"%s - End %s compressed object(%s)", ShortName(),
                                Writing ? u"write" : u"read", Name);
                 }
             }
@@ -566,7 +558,7 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& Filter) {
         }
         Content->SetPosition(0);
     }
-    auto* Inner = new TBinaryFilter(Sub, Content.get(), Sub->FFlags | bffCompressedContent);
+    TBinaryFilter* Inner = Sub->CreateContentFilter(Content.get(), Sub->FFlags | bffCompressedContent);
     Inner->FContentStream = std::move(Content);
     Filter = Inner;
 }
@@ -607,12 +599,17 @@ int32_t TBinaryFilter::PeekNextBlockID() {
     if (FStream == nullptr)
         return -1;
     const int64_t Position = FStream->Position();
-    if (Position + 4 > ContentEnd())
+    const uint32_t HeaderSize = static_cast<uint32_t>(GetBlockHeaderSize(-1));
+    if (Position + HeaderSize > ContentEnd())
         return -1;
-    uint8_t ID = 0;
-    const int64_t Got = FStream->Read(&ID, 1);
+    uint8_t Head[16] = {};
+    const int64_t Got = FStream->Read(Head, HeaderSize);
     FStream->SetPosition(Position);
-    return Got == 1 ? ID : -1;
+    if (Got != HeaderSize)
+        return -1;
+    uint32_t ID = 0, Option = 0, Size = 0;
+    DecodeBlockHeader(Head, true, false, ID, Option, Size);
+    return static_cast<int32_t>(ID);
 }
 
 void TBinaryFilter::SkipBlock(int32_t ID, bool Large) {
@@ -620,20 +617,58 @@ void TBinaryFilter::SkipBlock(int32_t ID, bool Large) {
         return;
     const int64_t Position = FStream->Position();
     const int64_t End = ContentEnd();
-    uint8_t Header[4] = {};
-    if (Position + 4 > End || FStream->Read(Header, 4) != 4) {
+    const uint32_t HeaderSize = static_cast<uint32_t>(GetBlockHeaderSize(-1));
+    uint8_t Head[16] = {};
+    if (Position + HeaderSize > End || FStream->Read(Head, HeaderSize) != HeaderSize) {
         if (Position < End)
             FStream->SetPosition(End);
         return;
     }
-    if (ID != 0 && Header[0] != (static_cast<uint32_t>(ID) & 0xFF)) {
+    uint32_t ReadID = 0, Option = 0, Size = 0;
+    DecodeBlockHeader(Head, true, Large, ReadID, Option, Size);
+    const uint32_t Bits = IDFieldBits();
+    const uint32_t Mask = Bits >= 32 ? 0xFFFFFFFFu : (1u << Bits) - 1;
+    if (ID != 0 && ReadID != (static_cast<uint32_t>(ID) & Mask)) {
         FStream->SetPosition(Position);
         return;
     }
-    int64_t Size = uint32_t{Header[2]} << 8 | Header[3];
-    if (Large)
-        Size += int64_t{Header[1]} << 16;
-    FStream->SetPosition(std::min(Position + 4 + Size, End));
+    FStream->SetPosition(std::min(Position + HeaderSize + int64_t{Size}, End));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header layout of the binary form: 8-bit ID, 8-bit BlockOption, 16-bit size.
+
+uint32_t TBinaryFilter::EncodeBlockHeader(uint8_t* Out, uint32_t ID, uint32_t Option, bool WithSize, uint32_t& SizeAt) {
+    Out[0] = static_cast<uint8_t>(ID);
+    Out[1] = static_cast<uint8_t>(Option);
+    SizeAt = 2;
+    if (!WithSize)
+        return 2;
+    Out[2] = 0;
+    Out[3] = 0;
+    return 4;
+}
+
+bool TBinaryFilter::DecodeBlockHeader(const uint8_t* In, bool WithSize, bool Large, uint32_t& ID, uint32_t& Option,
+                                      uint32_t& Size) {
+    ID = In[0];
+    Option = In[1];
+    Size = WithSize ? (uint32_t{In[2]} << 8 | In[3]) : 0;
+    if (WithSize && Large)
+        Size += Option * 65536u;
+    return !Large;
+}
+
+void TBinaryFilter::PatchBlockSize(int64_t Written) {
+    // A large block keeps bits 16 to 23 of its size in the BlockOption byte.
+    if (FLarge) {
+        const uint8_t High = static_cast<uint8_t>(Written >> 16);
+        FStream->SetPosition(FSizeFieldPos - 1);
+        FStream->WriteBuffer(&High, 1);
+    }
+    const uint8_t Size[2] = {static_cast<uint8_t>(Written >> 8), static_cast<uint8_t>(Written)};
+    FStream->SetPosition(FSizeFieldPos);
+    FStream->WriteBuffer(Size, 2);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -89,6 +89,29 @@ public:
 
 protected:
     virtual TBinaryFilter* CreateSubFilter() { return new TBinaryFilter(this); }
+    // The filter over the (inflated) content of a compressed block of this filter's form.
+    virtual TBinaryFilter* CreateContentFilter(Platform::TStream* Stream, uint32_t Flags) {
+        return new TBinaryFilter(this, Stream, Flags);
+    }
+    // Runs on a new sub-filter before its block header is handled.
+    virtual void PrepareSubFilter(TBinaryFilter* Sub, const char16_t* Name) {}
+
+    // The layout of a block header; the wider forms change only these.
+    // Fills Out with the header (GetBlockHeaderSize bytes), its size field zero when WithSize;
+    // SizeAt is the offset of the bytes PatchBlockSize fills in. Returns the header's length.
+    virtual uint32_t EncodeBlockHeader(uint8_t* Out, uint32_t ID, uint32_t Option, bool WithSize, uint32_t& SizeAt);
+    // Takes ID, BlockOption and content size from a header read whole; answers whether the
+    // BlockOption read is the object's (the binary form's large blocks keep size bits in it).
+    virtual bool DecodeBlockHeader(const uint8_t* In, bool WithSize, bool Large, uint32_t& ID, uint32_t& Option,
+                                   uint32_t& Size);
+    // Writes the content length into the size field reserved at FSizeFieldPos.
+    virtual void PatchBlockSize(int64_t Written);
+    virtual int64_t MaxBlockContent() const { return FLarge ? 0xFFFFFF : 0xFFFF; }
+    // Width of the ID field; a larger ID is written truncated, with a warning.
+    virtual uint32_t IDFieldBits() const { return 8; }
+    // Prefix of the compressed-object debug lines.
+    virtual const char16_t* ShortName() const { return u"BF"; }
+
     int16_t Typed(const char16_t* Name, void* Value, uint32_t Count);
 
     uint32_t FBlockSize = 0;

@@ -3,7 +3,15 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "VAQData/BigBinaryFilter.h"
+#include "VAQData/Binary32Filter.h"
+#include "VAQData/BinaryFilter.h"
+#include "VAQData/BlockMsg.h"
+#include "VAQData/BlockValue.h"
+#include "VAQData/DataJobsIntf.h"
 #include "VAQData/DataObjectsIntf.h"
+#include "VAQData/DebugXMLWriter.h"
 #include "VAQData/ObjectList.h"
 #include "VAQData/UID.h"
 #include "VAQData/UniqueNames.h"
@@ -13,10 +21,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <map>
 #include <mutex>
 #include <typeindex>
+#include <vector>
 
 namespace Bo_ns {
 
@@ -91,10 +101,13 @@ void CopyToBuffer(const UnicodeString& Text, char16_t** Buffer, int* Count) {
     *Count -= static_cast<int>(Length);
 }
 
-// The value-initialising pass over one object: the values stay as they are, every named sub-object
-// is cleared for deletion.
-class TValueInitPass final : public TBlockFilter {
+// The two initialisation passes over one object, without a stream. The default pass (bfsInitDefaults)
+// sets every streamed number, truth value and value object to zero or empty and forgets every named
+// sub-object streamed with a nonzero ID; streams and children stay untouched. The value pass
+// (bfsInitValues) leaves the values alone and clears every named sub-object for deletion.
+class TInitPass final : public TBlockFilter {
 public:
+    explicit TInitPass(int32_t State) : FPassState(State) {}
     void Release() override {}
     void Init(Platform::TStream*, uint32_t, TBlockFilterVersion*) override {}
     int16_t Read(const char16_t*, IBlockObject* Root, bool) override {
@@ -104,27 +117,42 @@ public:
         return Root->DoIOObject(this);
     }
     int16_t Write(const char16_t* RootName, IBlockObject* Root) override { return Read(RootName, Root, true); }
-    int32_t GetState() override { return bfsInitValues; }
-    uint32_t GetFlags() override { return 0x10; }
+    int32_t GetState() override { return FPassState; }
+    uint32_t GetFlags() override { return bffPass; }
     TBlockFilter* AllowBlockEnd() override { return this; }
-    int16_t DoIO(const char16_t*, IBlockValue&, const void*) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, uint8_t&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, uint16_t&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, uint32_t&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, int8_t&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, char16_t&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, int16_t&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, int32_t&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, int64_t&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, double&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, bool&) override { return bfrOK; }
-    int16_t DoIO(const char16_t*, Platform::TStream*) override { return bfrOK; }
-    int16_t DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) override {
-        if (Object != nullptr)
-            ClearForDeletion(Object);
+    int16_t DoIO(const char16_t*, IBlockValue& Value, const void*) override {
+        if (Defaults())
+            Value.Clear();
         return bfrOK;
     }
-    void BeginSubBlock(TBlockFilter*& SubFilter, const char16_t*, int32_t*, uint32_t*, bool, int32_t, bool) override {
+    int16_t DoIO(const char16_t*, uint8_t& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, uint16_t& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, uint32_t& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, int8_t& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, char16_t& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, int16_t& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, int32_t& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, int64_t& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, double& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, bool& Value) override { return Zero(Value); }
+    int16_t DoIO(const char16_t*, Platform::TStream*) override { return bfrOK; }
+    int16_t DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t ID) override {
+        if (Defaults()) {
+            if (ID != 0)
+                Object = nullptr;
+        } else if (Object != nullptr) {
+            ClearForDeletion(Object);
+        }
+        return bfrOK;
+    }
+    void BeginSubBlock(TBlockFilter*& SubFilter, const char16_t*, int32_t* ID, uint32_t* Option, bool, int32_t,
+                       bool) override {
+        if (Defaults()) {
+            if (ID != nullptr)
+                *ID = 0;
+            if (Option != nullptr)
+                *Option = 0;
+        }
         SubFilter = this;
     }
     int32_t EndSubBlock(TBlockFilter*& SubFilter, uint32_t) override {
@@ -132,7 +160,63 @@ public:
         return 0;
     }
     void Progress() override {}
+
+private:
+    bool Defaults() const noexcept { return FPassState == bfsInitDefaults; }
+    template <typename T>
+    int16_t Zero(T& Value) {
+        if (Defaults())
+            Value = T{};
+        return bfrOK;
+    }
+    int32_t FPassState;
 };
+
+constexpr uint32_t LogErrorMsgGenCode = 0x2002;
+
+// The filter of a block header type; null for a type without a filter in this library.
+std::unique_ptr<TBlockFilter> CreateHeaderTypeFilter(uint8_t HeaderType, Platform::TStream* Stream, uint32_t Flags,
+                                                     TBlockFilterVersion* Version) {
+    switch (HeaderType) {
+    case 0:
+        return std::make_unique<TBinaryFilter>(Stream, Flags, Version);
+    case 1:
+        return std::make_unique<TBigBinaryFilter>(Stream, Flags, Version);
+    case 2:
+        return std::make_unique<TBinaryFilter32>(Stream, Flags, Version);
+    default:
+        return nullptr;
+    }
+}
+
+// Logs the filter's most serious message after a failed read or write.
+void LogFilterError(TBlockFilter& Filter) {
+    TBlockMsg* Message = Filter.GetWorstMessage();
+    if (Message == nullptr || Message->IOState == 0)
+        Message = GetEmptyBlockMsg();
+    Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGenCode, u"Error: %s",
+                                      Message != nullptr ? Message->GetMessageText() : UnicodeString());
+}
+
+// The internal copy and compare paths: the binary32 filter, strings in their wide form so that no
+// character is lost, no worker jobs.
+constexpr uint32_t CopyWriteFlags = 0x14000 | bffWideStrings;
+constexpr uint32_t CopyReadFlags = 0x1C000 | bffWideStrings;
+constexpr uint32_t CompareFlags = 0x10001 | bffWideStrings;
+
+// Serialises the object with the compare flags; false (and logged) when the write failed.
+bool CompareBytes(IBlockObject* Object, TBlockFilterVersion* Version, std::vector<uint8_t>& Bytes) {
+    Platform::TMemoryStream Stream;
+    TBinaryFilter32 Filter(&Stream, CompareFlags, Version);
+    if (Filter.Write(u"BO", Object) >= bfrFirstError) {
+        LogFilterError(Filter);
+        return false;
+    }
+    Bytes.assign(static_cast<size_t>(Stream.Size()), 0);
+    if (!Bytes.empty())
+        std::memcpy(Bytes.data(), Stream.Memory(), Bytes.size());
+    return true;
+}
 
 } // namespace
 
@@ -577,15 +661,69 @@ void TBlockObject::FinishIOJob(TBlockFilter*& Filter) {
     FIOJob = nullptr;
 }
 
+// One child's after-load step on a worker: a step that fails with a platform exception or a text
+// thrown as exception is logged and run once more; a second failure goes to the queue.
+static void RunAfterLoadStep(IBlockObject* Child, TBlockFilter* Filter) {
+    UnicodeString Failure;
+    try {
+        Child->DoAfterLoading(Filter);
+        return;
+    } catch (const Platform::Exception& Error) {
+        Failure = Error.Message();
+    } catch (const UnicodeString& Text) {
+        Failure = Text;
+    }
+    Vaqinfo_ns::InfoFormatter().Print(Vaqinfo_ns::VAQ_CAT_THREADS | Vaqinfo_ns::VAQ_LVL_CRIT, u"Exception: %s",
+                                      Failure);
+    Child->DoAfterLoading(Filter);
+}
+
+// The object's own step first, then its children's, depth-first. With bofThreadedAfterLoad and a
+// filter that allows jobs, the children's steps run as one bundle of jobs on the data job queue and
+// the call returns when all of them are done; otherwise, and whenever no job queue is available,
+// they run on the calling thread in child order (a missing queue never skips a child's step).
 void TBlockObject::DoAfterLoading(TBlockFilter* Filter) {
     UpgradeAfterRead(Filter);
+    IDataJobQueue* Queue = nullptr;
     if ((FBlockFlags & bofThreadedAfterLoad) != 0 && (Filter == nullptr || (Filter->GetFlags() & bffNoJobs) == 0))
-        ThrowNotBuilt("TBlockObject::DoAfterLoading in jobs of the threads service");
+        Queue = GetDataJobQueue();
     TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::DoAfterLoading");
-    if (FChildList) {
+    if (!FChildList)
+        return;
+    if (Queue == nullptr) {
         for (IBlockObject* Child : *FChildList)
             Child->DoAfterLoading(Filter);
+        return;
     }
+    const uint32_t Bundle = Queue->NewBundle();
+    std::atomic<int32_t> Pending{0};
+    try {
+        for (IBlockObject* Child : *FChildList) {
+            Pending.fetch_add(1);
+            // The job lowers the counter when it ends, also when its step throws.
+            auto Job = [Child, Filter, &Pending] {
+                struct TDone {
+                    std::atomic<int32_t>& Counter;
+                    ~TDone() { Counter.fetch_sub(1); }
+                } Done{Pending};
+                RunAfterLoadStep(Child, Filter);
+            };
+            bool Queued = false;
+            try {
+                Queued = Queue->Push(Bundle, Job);
+            } catch (...) {
+                Pending.fetch_sub(1);
+                throw;
+            }
+            if (!Queued)
+                Job();
+        }
+    } catch (...) {
+        // Jobs already queued still point at the counter: wait for them before it goes away.
+        Queue->WaitForBundle(Bundle, &Pending);
+        throw;
+    }
+    Queue->WaitForBundle(Bundle, &Pending);
 }
 
 void TBlockObject::Clear() {
@@ -593,11 +731,12 @@ void TBlockObject::Clear() {
 }
 
 void TBlockObject::InitDefaults() {
-    ThrowNotBuilt("TBlockObject::InitDefaults");
+    TInitPass Pass(bfsInitDefaults);
+    Pass.Read(u"", this, true);
 }
 
 void TBlockObject::InitValues() {
-    TValueInitPass Pass;
+    TInitPass Pass(bfsInitValues);
     Pass.Read(u"", this, true);
 }
 
@@ -605,32 +744,116 @@ void TBlockObject::CopyFrom(IBlockObject* Source, TBlockFilterVersion* Version) 
     IBlockObject::CopyFrom(this, Source, Version);
 }
 
-bool TBlockObject::IsEqualData(IBlockObject*, TBlockFilterVersion*) {
-    ThrowNotBuilt("TBlockObject::IsEqualData");
+// Equal data means equal serialisations, byte for byte: IDs, names and values all take part.
+bool TBlockObject::IsEqualData(IBlockObject* Other, TBlockFilterVersion* Version) {
+    if (Other == nullptr)
+        return false;
+    // Two objects that cannot be written are not known to be equal.
+    std::vector<uint8_t> OtherBytes;
+    std::vector<uint8_t> OwnBytes;
+    return CompareBytes(Other, Version, OtherBytes) && CompareBytes(this, Version, OwnBytes) && OtherBytes == OwnBytes;
 }
 
-UnicodeString TBlockObject::GetDebugText(TBlockFilterVersion*) {
-    ThrowNotBuilt("TBlockObject::GetDebugText");
+// The XML document of the object without stream header, as text (no byte-order mark, no terminator).
+UnicodeString TBlockObject::GetDebugText(TBlockFilterVersion* Version) {
+    Platform::TMemoryStream Stream;
+    {
+        TDebugXMLWriter Writer(&Stream, bffNoStreamHeader | 0x8, Version);
+        Writer.Write(u"DebugObject", this);
+    }
+    const auto* Bytes = static_cast<const uint8_t*>(Stream.Memory());
+    const size_t Size = static_cast<size_t>(Stream.Size());
+    UnicodeString Text;
+    // Behind the 2-byte byte-order mark: UTF-16 little-endian code units.
+    for (size_t Index = 2; Index + 1 < Size; Index += 2)
+        Text += static_cast<char16_t>(Bytes[Index] | (Bytes[Index + 1] << 8));
+    return Text;
 }
 
-void TBlockObject::SaveDebugXML(const UnicodeString&, TBlockFilterVersion*) {
-    ThrowNotBuilt("TBlockObject::SaveDebugXML");
+// Creates or truncates the file; a file that cannot be created throws.
+void TBlockObject::SaveDebugXML(const UnicodeString& FileName, TBlockFilterVersion* Version) {
+    Platform::TFileStream File(FileName, uint16_t(Platform::fmCreate));
+    TDebugXMLWriter Writer(&File, 0, Version);
+    Writer.Write(u"DebugObject", this);
 }
 
-int16_t TBlockObject::FromBinaryBuffer(const void*, uint32_t, TBlockFilterVersion*) {
-    ThrowNotBuilt("TBlockObject::FromBinaryBuffer");
+int16_t TBlockObject::FromBinaryBuffer(const void* Buffer, uint32_t Length, TBlockFilterVersion* Version) {
+    Platform::TMemoryStream Stream;
+    if (Buffer != nullptr && Length > 0)
+        Stream.Write(Buffer, Length);
+    const uint32_t Flags = FBlockHeaderType == 2 ? 0x10041u : uint32_t(bffNoStreamHeader);
+    std::unique_ptr<TBlockFilter> Filter = CreateHeaderTypeFilter(FBlockHeaderType, &Stream, Flags, Version);
+    if (!Filter)
+        throw Platform::Exception(
+            Platform::Format(u"TBlockObject::FromBinaryBuffer: no block filter for header type %u", FBlockHeaderType));
+    return Filter->Read(u"BO", this, false);
 }
 
-bool TBlockObject::DoStreamIO(Platform::TStream*, bool, TBlockFilterVersion*, uint32_t) {
-    ThrowNotBuilt("TBlockObject::DoStreamIO");
+bool TBlockObject::DoStreamIO(Platform::TStream* Stream, bool AtPosition, TBlockFilterVersion* Version,
+                              uint32_t ExtraFlags) {
+    uint32_t Flags = ExtraFlags | (FBlockHeaderType == 2 ? 0x49u : 0x09u);
+    if (AtPosition)
+        Flags |= bffAtPosition;
+    std::unique_ptr<TBlockFilter> Filter = CreateHeaderTypeFilter(FBlockHeaderType, Stream, Flags, Version);
+    if (!Filter)
+        throw Platform::Exception(
+            Platform::Format(u"TBlockObject::DoStreamIO: no block filter for header type %u", FBlockHeaderType));
+    if (Version != nullptr && Version->ProgressFlag) {
+        if (auto* Base = dynamic_cast<TBlockFilterBase*>(Filter.get()))
+            Base->SetProgressDisplay(true);
+    }
+    const int16_t Code = Filter->Read(GetClassName().c_str(), this, false);
+    if (Code >= bfrFirstError)
+        LogFilterError(*Filter);
+    return Code < bfrFirstError;
 }
 
-bool TBlockObject::ToBinaryStream(Platform::TStream*, bool, TBlockFilterVersion*) {
-    ThrowNotBuilt("TBlockObject::ToBinaryStream");
+bool TBlockObject::ToBinaryStream(Platform::TStream* Stream, bool AtPosition, TBlockFilterVersion* Version) {
+    uint32_t Flags = FBlockHeaderType == 2 ? 0x49u : 0x09u;
+    if (AtPosition)
+        Flags |= bffAtPosition;
+    std::unique_ptr<TBlockFilter> Filter = CreateHeaderTypeFilter(FBlockHeaderType, Stream, Flags, Version);
+    if (!Filter)
+        return false;
+    int16_t Code = bfrOK;
+    {
+        TBAutoLock Lock(this, 0, "TBlockObject::ToBinaryStream");
+        Code = Filter->Write(GetClassName().c_str(), this);
+    }
+    if (Code >= bfrFirstError)
+        LogFilterError(*Filter);
+    return Code < bfrFirstError;
 }
 
-void IBlockObject::CopyFrom(IBlockObject*, IBlockObject*, TBlockFilterVersion*) {
-    ThrowNotBuilt("IBlockObject::CopyFrom");
+void IBlockObject::CopyFrom(IBlockObject* Destination, IBlockObject* Source, TBlockFilterVersion* Version) {
+    if (Source == nullptr || Destination == nullptr) {
+        Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGenCode, u"IBlockObject::CopyFrom - got INVALID Source, Dest: %s",
+                                          Destination != nullptr ? Destination->GetClassName()
+                                                                 : UnicodeString(u"INVALID"));
+        return;
+    }
+    Platform::TMemoryStream Stream;
+    TBinaryFilter32 Filter(&Stream, CopyWriteFlags, Version);
+    struct TCopyingMark {
+        IBlockObject* Source;
+        IBlockObject* Destination;
+        TCopyingMark(IBlockObject* S, IBlockObject* D) : Source(S), Destination(D) {
+            Source->SetBlockFlags(Source->GetBlockFlags() | bofCopying);
+            Destination->SetBlockFlags(Destination->GetBlockFlags() | bofCopying);
+        }
+        ~TCopyingMark() {
+            Destination->SetBlockFlags(Destination->GetBlockFlags() & ~uint16_t(bofCopying));
+            Source->SetBlockFlags(Source->GetBlockFlags() & ~uint16_t(bofCopying));
+        }
+    } Mark(Source, Destination);
+    const int16_t Written = Filter.Write(u"BO", Source);
+    if (Written >= bfrFirstError) {
+        LogFilterError(Filter);
+        return;
+    }
+    Filter.Init(&Stream, CopyReadFlags, Version);
+    if (Filter.Read(u"BO", Destination, false) >= bfrFirstError)
+        LogFilterError(Filter);
 }
 
 // ---------------------------------------------------------------------------------------------

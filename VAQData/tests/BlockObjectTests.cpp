@@ -547,8 +547,6 @@ TEST(BlockObject, FormatIDSet) {
 TEST(BlockObject, OperationsOfTheStreamFormatsAreNotAvailableYet) {
     TProbe probe(nullptr);
     EXPECT_THROW(probe.DeleteByUID(nullptr), Platform::Exception);
-    EXPECT_THROW(probe.DoStreamIO(nullptr, false, nullptr, 0), Platform::Exception);
-    EXPECT_THROW(probe.CopyFrom(nullptr, nullptr), Platform::Exception);
 }
 
 } // namespace

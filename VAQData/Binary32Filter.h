@@ -37,7 +37,7 @@ public:
     void EndCompressedBlock(TBlockFilter*& Filter) override;
 
     // Block flag of an object that is read in a job of its own.
-    static constexpr uint16_t BlockFlagReadJob = 0x20;
+    static constexpr uint16_t BlockFlagReadJob = bofOwnReadJob;
 
 protected:
     TBinaryFilter* CreateSubFilter() override { return new TBinaryFilter32(this); }

@@ -36,10 +36,13 @@ enum : uint16_t {
     bofUniqueName = 0x0002,         // takes part in the unique-name registry
     bofDataObjRefs = 0x0008,        // the data-objects provider holds references to the object
     bofDataObjRoot = 0x0010,        // the object is one of the data-objects provider's roots
-    bofThreadedAfterLoad = 0x0020,  // the children's after-load steps run as jobs
+    bofThreadedAfterLoad = 0x0020,  // the children's after-load steps run as jobs, and the binary32
+                                    // reader reads the object's block in a job of its own
     bofCopying = 0x0100,            // set on source and destination while CopyFrom runs
-    bofOwnReadJob = 0x0800,         // the binary32 reader reads the object's block in a job of its own
+    bofMultiThreadedPass = 0x0800,  // the object is handed to a multithreaded pass (validation)
 };
+// The binary32 reader's read-job flag is the same bit as the threaded after-load flag.
+constexpr uint16_t bofOwnReadJob = bofThreadedAfterLoad;
 
 // Modes of SetID.
 enum : int {

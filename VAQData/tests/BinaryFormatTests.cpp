@@ -167,7 +167,7 @@ class TProbe : public TBlockObject {
 public:
     explicit TProbe(IBlockObject* Parent = nullptr, uint32_t ID = 1) : TBlockObject(Parent, ID) {}
     int16_t DoIOObject(TBlockFilter* Filter) override {
-        Last = Step ? Step(Filter) : bfrOK;
+        Last = Step ? Step(Filter) : int16_t(bfrOK);
         return Last;
     }
     std::function<int16_t(TBlockFilter*)> Step;
@@ -213,8 +213,9 @@ TEST(BinaryFormat, TreeRoundTripsInNarrowAndWideFormsAndWritesIdenticalBytes) {
         EXPECT_EQ(Copy.Packed->Nested->Number, 77u);
         EXPECT_EQ(Copy.Packed->Nested->Text.GetStringRef(), Wide ? u"inner Ω" : u"inner ?");
         // The copy writes the same bytes as the source when nothing was lost.
-        if (Wide)
+        if (Wide) {
             EXPECT_EQ(WriteTree(Copy, Flags), First);
+        }
     }
 }
 
@@ -524,8 +525,9 @@ TEST(BinaryFormat, ByteFlipsNeverCrash) {
         }
         TNode Target(nullptr, 0);
         const TReadResult Read = ReadTree(Bytes, Target, 0);
-        if (Read.Code >= bfrFirstError)
+        if (Read.Code >= bfrFirstError) {
             EXPECT_EQ(Read.Report.find(u"NO messages"), UnicodeString::npos);
+        }
     }
 }
 

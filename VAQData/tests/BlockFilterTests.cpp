@@ -17,7 +17,7 @@ namespace {
 class TStep : public TBlockObject {
 public:
     explicit TStep(uint32_t ID = 1) : TBlockObject(nullptr, ID) {}
-    int16_t DoIOObject(TBlockFilter* Filter) override { return Step ? Step(Filter) : bfrOK; }
+    int16_t DoIOObject(TBlockFilter* Filter) override { return Step ? Step(Filter) : int16_t(bfrOK); }
     std::function<int16_t(TBlockFilter*)> Step;
 };
 

@@ -147,11 +147,11 @@ TEST(BlockObject, FlagsAndStateBits) {
     EXPECT_FALSE(plain.GetStateBit3());
     EXPECT_EQ(plain.GetBlockFlags(), 0);
 
-    TProbe flagged(nullptr, 4, bofThreadedAfterLoad | bofOwnReadJob, nullptr, true);
+    TProbe flagged(nullptr, 4, bofThreadedAfterLoad | bofMultiThreadedPass, nullptr, true);
     EXPECT_TRUE(flagged.HasID());
     EXPECT_EQ(flagged.GetID(), 4u);
     EXPECT_TRUE(flagged.GetStateBit2());
-    EXPECT_EQ(flagged.GetBlockFlags(), bofThreadedAfterLoad | bofOwnReadJob);
+    EXPECT_EQ(flagged.GetBlockFlags(), bofThreadedAfterLoad | bofMultiThreadedPass);
 
     struct TCase {
         uint16_t flags;

@@ -8,6 +8,7 @@
 #include "VAQData/Binary32Filter.h"
 #include "VAQData/BinaryFilter.h"
 #include "VAQData/BlockMsg.h"
+#include "VAQData/BOVector.h"
 #include "VAQData/BlockValue.h"
 #include "VAQData/DataJobsIntf.h"
 #include "VAQData/DataObjectsIntf.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <cxxabi.h>
 #include <map>
+#include <typeinfo>
 #include <mutex>
 #include <typeindex>
 #include <vector>
@@ -896,28 +898,187 @@ IBlockObject* TBlockObject::GetByUID(TUID* UID) {
     return Result;
 }
 
-IBlockObject* TBlockObject::AddByUID(TUID*) {
-    ThrowNotBuilt("TBlockObject::AddByUID");
+namespace {
+
+// The text of a UID for log lines.
+UnicodeString UIDText(TUID* UID) {
+    return UID != nullptr ? UID->ToString() : UnicodeString(u"<NO UID>");
 }
 
-IBlockObject* TBlockObject::AddByParent(TBOBaseVector*) {
-    ThrowNotBuilt("TBlockObject::AddByParent");
+// The highest ID (exclusive) that the block header type can store.
+uint32_t IDLimitOfHeaderType(uint8_t HeaderType) {
+    switch (HeaderType) {
+    case 1:
+        return 0xFFFFu;
+    case 2:
+        return 0xFFFFFFFFu;
+    default:
+        return 0xFFu;
+    }
 }
 
-IBlockObject* TBlockObject::UpdateOrAddByUID(TUID*, Platform::TStream*, TBlockFilterVersion*) {
-    ThrowNotBuilt("TBlockObject::UpdateOrAddByUID");
+// Takes the last ID off a UID and puts it back when the scope ends, also on an exception.
+class TLastIDAside {
+public:
+    explicit TLastIDAside(TUID* UID) : FUID(UID), FID(UID->Snapshot().back()) { FUID->Delete(InvalidIndex); }
+    ~TLastIDAside() { FUID->Append(-1, &FID); }
+    TLastIDAside(const TLastIDAside&) = delete;
+    TLastIDAside& operator=(const TLastIDAside&) = delete;
+    uint32_t ID() const noexcept { return FID; }
+
+private:
+    TUID* FUID;
+    uint32_t FID;
+};
+
+} // namespace
+
+IBlockObject* TBlockObject::AddByUID(TUID* UID) {
+    if (auto* Vector = dynamic_cast<TBOBaseVector*>(GetByUID(UID)))
+        return AddByParent(Vector);
+    Vaqinfo_ns::InfoFormatter().Print(
+        LogErrorMsgGenCode, u"TBlockObject::AddByUID failed: Object with UID %s not found or not an TBOBaseVector",
+        UIDText(UID));
+    return nullptr;
 }
 
-IBlockObject* TBlockObject::UpdateOrAddFrom(IBlockObject*, TBlockFilterVersion*) {
-    ThrowNotBuilt("TBlockObject::UpdateOrAddFrom");
+IBlockObject* TBlockObject::AddByParent(TBOBaseVector* Vector) {
+    if (Vector == nullptr)
+        throw Platform::Exception(u"TBlockObject::AddByParent: no object vector");
+    IBlockObject* Element = Vector->Add(InvalidIndex);
+    if (Element == nullptr)
+        return nullptr;
+    const uint32_t Limit = IDLimitOfHeaderType(Element->GetBlockHeaderType());
+    const uint32_t ID = Vector->GetHighestUniqueID(1, Limit);
+    if (ID < Limit) {
+        Element->SetID(ID, sidNotify);
+        Element->AfterAddByParent();
+        return Element;
+    }
+    Vector->Delete(InvalidIndex);
+    Vaqinfo_ns::InfoFormatter().Print(
+        LogErrorMsgGenCode,
+        u"TBlockObject::AddByParent failed: Tried to insert more objects than IDs are available. (Parent ID %d, Class: %s)",
+        Vector->GetID(), Vector->GetClassName());
+    return nullptr;
 }
 
-bool TBlockObject::DeleteByUID(TUID*) {
-    ThrowNotBuilt("TBlockObject::DeleteByUID");
+IBlockObject* TBlockObject::UpdateOrAddByUID(TUID* UID, Platform::TStream* Stream, TBlockFilterVersion* Version) {
+    if (Stream == nullptr)
+        throw Platform::Exception(u"TBlockObject::UpdateOrAddByUID: no stream");
+    IBlockObject* Found = GetByUID(UID);
+    auto* Target = dynamic_cast<TBlockObject*>(Found);
+    if (Found == nullptr && UID != nullptr && UID->Size() > 0) {
+        TLastIDAside Aside(UID);
+        if (auto* Vector = dynamic_cast<TBOBaseVector*>(GetByUID(UID)))
+            Target = dynamic_cast<TBlockObject*>(Vector->Add(InvalidIndex));
+    }
+    if (Target == nullptr)
+        return nullptr;
+    IBlockObject* Notifier = Target->IsChangeNotify() ? Target->GetParent() : nullptr;
+    if (Notifier != nullptr)
+        Notifier->NotifyBeginChange(Target);
+    // A new element whose read failed stays in its vector.
+    if (!Target->DoStreamIO(Stream, false, Version, 0))
+        return nullptr;
+    if (Notifier != nullptr)
+        Notifier->NotifyEndChange(Target);
+    return Target;
 }
 
+IBlockObject* TBlockObject::UpdateOrAddFrom(IBlockObject* Source, TBlockFilterVersion* Version) {
+    if (Source == nullptr)
+        return nullptr;
+    TUID UID;
+    const uint32_t OwnID = GetID();
+    UID.Append(-1, &OwnID);
+    Platform::TMemoryStream Stream;
+    if (!Source->ToBinaryStream(&Stream, Version != nullptr, nullptr))
+        return nullptr;
+    const uint32_t SourceID = Source->GetID();
+    if (SourceID == OwnID && typeid(*Source) == typeid(*this))
+        return UpdateOrAddByUID(&UID, &Stream, Version);
+    if (dynamic_cast<TBOBaseVector*>(this) != nullptr) {
+        UID.Append(-1, &SourceID);
+        return UpdateOrAddByUID(&UID, &Stream, Version);
+    }
+    Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGenCode,
+                                      u"Failed to update or add object(%s) with uid(%s) from object(%s) with id(%u)",
+                                      GetClassName(), UID.ToString(), Source->GetClassName(), SourceID);
+    return nullptr;
+}
+
+bool TBlockObject::DeleteByUID(TUID* UID) {
+    if (UID == nullptr)
+        throw Platform::Exception(u"TBlockObject::DeleteByUID: no UID");
+    if (UID->Size() == 0) {
+        Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGenCode, u"TBlockObject::DeleteByUID failed: UID %s too short",
+                                          UID->ToString());
+        return false;
+    }
+    bool Deleted = false;
+    TLastIDAside Aside(UID);
+    if (auto* Vector = dynamic_cast<TBOBaseVector*>(GetByUID(UID))) {
+        if (IBlockObject* Element = Vector->GetByID(Aside.ID())) {
+            Element->BeforeDelete();
+            IBlockObject* Parent = Element->GetParent();
+            if (Parent != nullptr)
+                Parent->NotifyBeginChange(Parent);
+            Vector->Delete(Element);
+            Deleted = true;
+            if (Parent != nullptr)
+                Parent->NotifyEndChange(Parent);
+        } else {
+            Vaqinfo_ns::InfoFormatter().Print(
+                LogErrorMsgGenCode,
+                u"TBlockObject::DeleteByUID failed: Object with ID %d not found in TBOBaseVector with UID %s",
+                Aside.ID(), UID->ToString());
+        }
+    } else {
+        Vaqinfo_ns::InfoFormatter().Print(
+            LogErrorMsgGenCode,
+            u"TBlockObject::DeleteByUID failed: Parent of object (UID %s) not found or not a TBOBaseVector",
+            UID->ToString());
+    }
+    return Deleted;
+}
+
+// Children with ID 0 may repeat; any other ID repeated among the children is reported.
 bool TBlockObject::ValidateChildIDs() {
-    ThrowNotBuilt("TBlockObject::ValidateChildIDs");
+    TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::ValidateChildIDs");
+    if (!FChildList)
+        return true;
+    std::map<uint32_t, std::vector<IBlockObject*>> ByID;
+    for (IBlockObject* Child : *FChildList)
+        ByID[Child->GetID()].push_back(Child);
+    bool Duplicates = false;
+    for (const auto& [ID, Children] : ByID)
+        Duplicates = Duplicates || (ID != 0 && Children.size() > 1);
+    bool Result = true;
+    if (Duplicates) {
+        UnicodeString Text;
+        int32_t Listed = 0;
+        TUID Scratch;
+        for (const auto& [ID, Children] : ByID) {
+            if (Children.size() < 2)
+                continue;
+            ++Listed;
+            Text += Platform::Format(u"\nchild-id(%u) exist %u times for objects:", ID,
+                                     static_cast<uint32_t>(Children.size()));
+            for (IBlockObject* Child : Children) {
+                Child->FillUID(&Scratch);
+                Text += Platform::Format(u"\n%s, uid%s", Child->GetClassName(), Scratch.ToString());
+            }
+        }
+        Vaqinfo_ns::InfoFormatter().Print(
+            LogErrorMsgGenCode,
+            u"TBlockObject::ValidateChildIDs: Object of class %s (ID %d) contains childs(sum %u) with *%i* none unique ids:%s",
+            GetClassName(), GetID(), static_cast<uint32_t>(FChildList->size()), Listed, Text);
+        Result = false;
+    }
+    for (IBlockObject* Child : *FChildList)
+        Result = Child->ValidateChildIDs() && Result;
+    return Result;
 }
 
 IBlockObject* IBlockObject::GetObjectByUID(IUID*) {

@@ -349,7 +349,9 @@ bool FireDueTimers(TThreadQueue& q) {
             t.due = now + t.interval;
         }
     }
-    for (const auto& [wnd, id] : due) {
+    for (const auto& entry : due) {
+        const HWND wnd = entry.first;
+        const UINT_PTR id = entry.second;
         bool still;
         {
             // A procedure that ran before may have killed this timer.

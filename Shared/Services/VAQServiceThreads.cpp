@@ -2,6 +2,7 @@
 #include "Shared/Services/VAQServiceThreads.h"
 
 #include "Platform/Encoding.h"
+#include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -44,7 +45,10 @@ bool TVAQServiceThreads::Init(IVAQApp*, const TVAQClassID*) {
             workerCount_.store(count);
             manager_.store(new TJobManager(count));
         }
-        if (!queue_.load()) queue_.store(new TJobQueue(manager_.load()));
+        if (!queue_.load()) {
+            queue_.store(new TJobQueue(manager_.load()));
+            ConnectDataJobs(queue_.load());
+        }
         return true;
     } catch (const std::exception& e) {
         // Threads the system refuses: nothing stays half started.
@@ -60,7 +64,11 @@ bool TVAQServiceThreads::Shutdown(IVAQApp*, const TVAQClassID*) {
 }
 
 void TVAQServiceThreads::Stop() {
-    if (IJobQueue* queue = queue_.exchange(nullptr)) queue->Free();
+    if (IJobQueue* queue = queue_.exchange(nullptr)) {
+        // The data library stops pushing before the queue goes away.
+        DisconnectDataJobs(queue);
+        queue->Free();
+    }
     if (IJobManager* manager = manager_.exchange(nullptr)) manager->Free();
 }
 

@@ -6,11 +6,14 @@
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQData/BVarString2.h"
+#include "VAQData/BlockObject.h"
+#include "VAQData/BlockValue.h"
 #include "VAQUtil/VAQFileHelpers.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace Bo_ns {
 
@@ -364,6 +367,231 @@ void TBlockFilterBase::DumpStream(const UnicodeString& FileName) {
     } catch (...) {
         VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_ERROR, u"TBlockFilterBase::DumpStream to file(%s), failed", FileName);
     }
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Properties
+
+namespace {
+
+bool IsIntegerKind(int32_t Kind) noexcept {
+    switch (Kind) {
+    case pdkInt16:
+    case pdkInt32:
+    case pdkInt8:
+    case pdkUInt8:
+    case pdkUInt16:
+    case pdkUInt32: return true;
+    default: return false;
+    }
+}
+
+// The value kinds whose value a converter touches for bits of an 8-, 16- or 32-bit member.
+bool IsConvertedForBits(uint8_t Storage, int32_t Kind) noexcept {
+    switch (Storage) {
+    case tskBits8: return Kind == pdkInt8 || Kind == pdkUInt16;
+    case tskBits16: return Kind == pdkInt16 || Kind == pdkInt8 || Kind == pdkUInt8 || Kind == pdkUInt16;
+    case tskBits32: return IsIntegerKind(Kind);
+    default: return false;
+    }
+}
+
+// The low 32 bits of a number's value field.
+uint32_t LowBits(const TVAQPropertyData& Value) noexcept { return Value.AsUInt32(); }
+
+// Puts the low 32 bits back as a number of the kind, keeping the value's flags.
+void PutLowBits(TVAQPropertyData& Value, int32_t Kind, uint32_t Bits) {
+    TVAQPropertyData Number;
+    switch (Kind) {
+    case pdkInt16: Number = TVAQPropertyData(static_cast<short>(static_cast<uint16_t>(Bits))); break;
+    case pdkInt32: Number = TVAQPropertyData(static_cast<int>(Bits)); break;
+    case pdkInt8: Number = TVAQPropertyData(static_cast<signed char>(static_cast<uint8_t>(Bits))); break;
+    case pdkUInt8: Number = TVAQPropertyData(static_cast<unsigned char>(Bits)); break;
+    case pdkUInt16: Number = TVAQPropertyData(static_cast<unsigned short>(Bits)); break;
+    case pdkUInt32: Number = TVAQPropertyData(static_cast<unsigned int>(Bits)); break;
+    default: return;
+    }
+    const uint16_t Flags = Value.GetFlags();
+    Value.Assign(Number);
+    Value.SetFlags(Flags, true);
+}
+
+// Streams the first sizeof(T) bytes of a number's value field in the form of T; a narrower form
+// keeps the other bytes of the low 32 bits.
+template <class T>
+int16_t StreamLowBytes(TBlockFilter* Filter, const char16_t* Name, TVAQPropertyData& Value, int32_t Kind) {
+    static_assert(sizeof(T) <= sizeof(uint32_t));
+    uint32_t Bits = LowBits(Value);
+    T Field;
+    std::memcpy(&Field, &Bits, sizeof(T));
+    const int16_t Result = Filter->DoIO(Name, Field);
+    if (Filter->GetState() == bfsReading) {
+        std::memcpy(&Bits, &Field, sizeof(T));
+        PutLowBits(Value, Kind, Bits);
+    }
+    return Result;
+}
+
+} // namespace
+
+IPropertyStreamConverter* TBlockFilterBase::ConverterOf(const TVAQPropertyInfoTypesEx& Info) {
+    return dynamic_cast<IPropertyStreamConverter*>(Info.GetType());
+}
+
+IVAQClass* TBlockFilterBase::ConverterOwner() { return dynamic_cast<IVAQClass*>(FCurrentObject); }
+
+int16_t TBlockFilterBase::DoIOProperty(IVAQPropertyIntern* Property) {
+    FValueName = Property->GetDescription().GetName().c_str();
+    int16_t Result;
+    try {
+        Result = DoIOPropertyByStorage(Property, FSerialized);
+    } catch (...) {
+        FValueName = nullptr;
+        throw;
+    }
+    FValueName = nullptr;
+    return Result;
+}
+
+int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TSerialized* Serialized) {
+    const TVAQPropertyInfoTypesEx& Info = Property->GetDescription();
+    const tstor* Storage = Info.GetStorage();
+    if (Storage == nullptr) return bfrOK;
+    TVAQPropertyData& Value = Property->GetHeldValue();
+    const int32_t Kind = Info.GetType() != nullptr ? Info.GetType()->GetKind() : Value.GetKind();
+    const char16_t* Name = Info.GetName().c_str();
+    int16_t Result = bfrOK;
+    auto Member = [&](auto* Place) {
+        BeforePropertyWrite(Info, Value);
+        if (Place != nullptr && (Serialized == nullptr || !Serialized->Contains(Place))) {
+            Result = DoIO(Name, *Place);
+            if (Serialized != nullptr) Serialized->Insert(Place);
+        }
+        Property->Update();
+        AfterPropertyRead(Info, Value);
+    };
+    switch (Storage->GetKind()) {
+    case tskHeld:
+        if ((Kind >= pdkInt16 && Kind <= pdkDouble) || (Kind >= pdkInt8 && Kind <= pdkUInt32))
+            Result = DoIOPropertyValue(Info, Value);
+        else if (Kind == pdkObject)
+            Result = DoIOPropertyObject(Info, Value);
+        break;
+    case tskBits8: Member(static_cast<uint8_t*>(Storage->GetAddress())); break;
+    case tskBits16: Member(static_cast<uint16_t*>(Storage->GetAddress())); break;
+    case tskBits32: Member(static_cast<uint32_t*>(Storage->GetAddress())); break;
+    case tskObject: Result = DoIOPropertyObject(Info, Value); break;
+    case tskCache:
+        BeforePropertyWrite(Info, Value);
+        Property->Update();
+        AfterPropertyRead(Info, Value);
+        break;
+    default: break; // storage in another object
+    }
+    if (FState == bfsReading && (Result == bfrOK || Result == bfrBlockEnd)) {
+        const tacc* Access = Info.GetAccess();
+        const TVAQPropEvent After = Access ? Access->GetAfterChange() : TVAQPropEvent{};
+        if (After) After.Function(After.Object, Property, TVAQPropertyData(), Property->GetHeldValue(), 8);
+    }
+    return Result;
+}
+
+void TBlockFilterBase::BeforePropertyWrite(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
+    if (FState != bfsWriting || Info.GetStorage() == nullptr || Info.GetType() == nullptr) return;
+    IPropertyStreamConverter* Converter = ConverterOf(Info);
+    if (Converter == nullptr) return;
+    const uint8_t Storage = Info.GetStorage()->GetKind();
+    const int32_t Kind = Info.GetType()->GetKind();
+    // Only the integer kinds have low 32 bits of their own in the value field.
+    if ((Storage == tskHeld && IsIntegerKind(Kind)) || IsConvertedForBits(Storage, Kind))
+        PutLowBits(Value, Kind, Converter->ConvertForStream(this, ConverterOwner(), LowBits(Value)));
+}
+
+void TBlockFilterBase::AfterPropertyRead(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
+    if (FState != bfsReading || Info.GetStorage() == nullptr || Info.GetType() == nullptr) return;
+    const uint8_t Storage = Info.GetStorage()->GetKind();
+    const int32_t Kind = Info.GetType()->GetKind();
+    if (Kind == pdkObject && (Storage == tskBits8 || Storage == tskBits16 || Storage == tskBits32)) {
+        if (auto* Held = dynamic_cast<IBlockValue*>(Value.AsObject())) Held->ExtraHook();
+        return;
+    }
+    IPropertyStreamConverter* Converter = ConverterOf(Info);
+    if (Converter == nullptr) return;
+    if ((Storage == tskHeld && IsIntegerKind(Kind)) || IsConvertedForBits(Storage, Kind))
+        PutLowBits(Value, Kind, Converter->ConvertForStream(this, ConverterOwner(), LowBits(Value)));
+}
+
+int16_t TBlockFilterBase::DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
+    const tstor* Storage = Info.GetStorage();
+    if (Storage == nullptr) return bfrOK;
+    IVAQClass* Object;
+    IBlockValue* Held = nullptr;
+    if (Storage->GetKind() == tskHeld) {
+        Object = Value.AsObject();
+    } else if (Storage->GetKind() == tskObject) {
+        Object = Storage->GetObject();
+        Held = Storage->GetBlockValue();
+    } else {
+        return bfrOK;
+    }
+    const char16_t* Name = Info.GetName().c_str();
+    if (Held == nullptr && Object != nullptr) Held = dynamic_cast<IBlockValue*>(Object);
+    if (Held != nullptr) {
+        if (FSerialized != nullptr && FSerialized->Contains(Held)) return bfrOK;
+        const int16_t Result = DoIO(Name, *Held, Held);
+        if (FSerialized != nullptr) FSerialized->Insert(Held);
+        return Result;
+    }
+    IBlockObject* Block = Object != nullptr ? dynamic_cast<IBlockObject*>(Object) : nullptr;
+    if (Block == nullptr || (FSerialized != nullptr && FSerialized->Contains(Block))) return bfrOK;
+    const int32_t ID = Storage->GetKind() == tskObject ? static_cast<int32_t>(Block->GetID()) : 0;
+    const int16_t Result = DoIONamedBO(Name, Block, ID);
+    if (FSerialized != nullptr) FSerialized->Insert(Block);
+    return Result;
+}
+
+int16_t TBlockFilterBase::DoIOPropertyValue(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
+    BeforePropertyWrite(Info, Value);
+    int16_t Result = bfrOK;
+    if (FSerialized == nullptr || !FSerialized->Contains(&Value)) {
+        const int32_t Kind = Info.GetType() != nullptr ? Info.GetType()->GetKind() : Value.GetKind();
+        IPropertyStreamConverter* Converter = ConverterOf(Info);
+        const int32_t Width = Converter != nullptr ? Converter->GetStreamWidth(this, ConverterOwner()) : 0;
+        const char16_t* Name = Info.GetName().c_str();
+        if (Kind == pdkFloat || Kind == pdkDouble) {
+            double Number = Value.AsDouble();
+            Result = DoIO(Name, Number);
+            if (FState == bfsReading) {
+                const uint16_t Flags = Value.GetFlags();
+                Value.Assign(Kind == pdkFloat ? TVAQPropertyData(static_cast<float>(Number)) : TVAQPropertyData(Number));
+                Value.SetFlags(Flags, true);
+            }
+        } else if (Width != 4) {
+            const bool Unsigned = Kind == pdkUInt8 || Kind == pdkUInt16;
+            switch (Width) {
+            case 1: Result = Unsigned ? StreamLowBytes<uint8_t>(this, Name, Value, Kind)
+                                      : StreamLowBytes<int8_t>(this, Name, Value, Kind); break;
+            case 2: Result = Unsigned ? StreamLowBytes<uint16_t>(this, Name, Value, Kind)
+                                      : StreamLowBytes<int16_t>(this, Name, Value, Kind); break;
+            case 3: Result = (Unsigned || Kind == pdkUInt32) ? StreamLowBytes<uint32_t>(this, Name, Value, Kind)
+                                                              : StreamLowBytes<int32_t>(this, Name, Value, Kind); break;
+            default:
+                switch (Kind) {
+                case pdkInt16: Result = StreamLowBytes<int16_t>(this, Name, Value, Kind); break;
+                case pdkInt32: Result = StreamLowBytes<int32_t>(this, Name, Value, Kind); break;
+                case pdkInt8: Result = StreamLowBytes<int8_t>(this, Name, Value, Kind); break;
+                case pdkUInt8: Result = StreamLowBytes<uint8_t>(this, Name, Value, Kind); break;
+                case pdkUInt16: Result = StreamLowBytes<uint16_t>(this, Name, Value, Kind); break;
+                case pdkUInt32: Result = StreamLowBytes<uint32_t>(this, Name, Value, Kind); break;
+                default: break;
+                }
+            }
+        }
+        if (FSerialized != nullptr) FSerialized->Insert(&Value);
+    }
+    AfterPropertyRead(Info, Value);
+    return Result;
 }
 
 } // namespace Bo_ns

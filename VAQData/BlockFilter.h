@@ -6,6 +6,7 @@
 #include "VAQData/BlockFilterIntf.h"
 #include "VAQData/BlockMsg.h"
 #include "VAQData/StreamHeader.h"
+#include "VAQData/VAQPropertyManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,21 @@ private:
     std::pmr::set<const void*> FSet;
 };
 
+// The stream side of a property's data type: a type object (ttyp) that also implements this
+// chooses how wide the property's number is streamed through a filter and converts its value
+// around the stream. Owner is the filter's current object.
+class IPropertyStreamConverter {
+public:
+    // 1 to 3: the 8-, 16- or 32-bit form; 4: the value is left out of this stream; 0 (and any
+    // other): the form of the value kind.
+    virtual int32_t GetStreamWidth(TBlockFilter* Filter, IVAQClass* Owner) = 0;
+    // The 32-bit value that replaces Value before writing or after reading.
+    virtual uint32_t ConvertForStream(TBlockFilter* Filter, IVAQClass* Owner, uint32_t Value) = 0;
+
+protected:
+    ~IPropertyStreamConverter() = default;
+};
+
 // Progress callback: (sender filter, total, done).
 using TBlockFilterProgress = std::function<void(TBlockFilter* Sender, int64_t Total, int64_t Done)>;
 
@@ -52,7 +68,7 @@ void SetEmptyBlockMsg(TBlockMsg* Message);
 // The common base of the block filters. A root filter (made over a stream or a file name) owns
 // the message list and the serialized set; every nested block is handled by a sub-filter that
 // shares them. One tree and one thread at a time.
-class TBlockFilterBase : public TBlockFilter {
+class TBlockFilterBase : public TBlockFilter, public IPropertyIOFilter {
 public:
     // A root filter over a stream the caller owns. Version may be null.
     TBlockFilterBase(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version);
@@ -103,6 +119,19 @@ public:
     bool IsFileVersionAtLeast(int64_t Version) override;
     bool IsFileVersionInRange(int64_t Lower, int64_t Upper) override;
 
+    // ---- properties
+    // Streams one property under its name by its storage kind; each storage place goes at most
+    // once per run. After a read that succeeded (0 or 1) the after-change callback hears event 8.
+    int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
+    // Writing, with a converter: the low 32 bits of the value become the converted value.
+    virtual void BeforePropertyWrite(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+    // Reading: the converted value, or a bit-field value object's after-read hook.
+    virtual void AfterPropertyRead(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+    // A value object (held or referred to) as a value or as a named block.
+    virtual int16_t DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+    // A number held by the property, in the width its data type chooses for this filter.
+    virtual int16_t DoIOPropertyValue(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+
     // ---- the base's own operations
     // State 2; unless bffNoStreamHeader the file ID becomes the argument and the file header is
     // written. Answers the IOState of the worst message.
@@ -145,6 +174,11 @@ protected:
     TBlockFilterBase* Root() noexcept;
     // The file version read with bit 0x40 cleared, as a signed 64-bit number (0: none read).
     int64_t FileVersionRead() const noexcept;
+    int16_t DoIOPropertyByStorage(IVAQPropertyIntern* Property, TSerialized* Serialized);
+    // The converter of the property's data type, or null.
+    static IPropertyStreamConverter* ConverterOf(const TVAQPropertyInfoTypesEx& Info);
+    // The current object as its class identity, for converters.
+    IVAQClass* ConverterOwner();
 
     std::unique_ptr<TBlockMsgVector> FMessages;  // only a root filter has one
     TBlockFilterVersion FVersion;

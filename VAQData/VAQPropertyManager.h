@@ -44,9 +44,9 @@ enum : int32_t {
     pevChanged = 2,
 };
 
-// A block filter that streams properties itself implements this beside TBlockFilter; IOProperties
-// hands it each property. Any other filter gets the property's storage through its own value
-// operations (see DoIOProperty).
+// A block filter that streams properties itself implements this beside TBlockFilter (the filter
+// base does); IOProperties hands it each property. Any other filter gets the property's storage
+// through its own value operations (see DoIOProperty).
 class IPropertyIOFilter {
 public:
     // Streams one property under its name; 0 when the pass may go on.

@@ -40,7 +40,7 @@ TEST(BigBinaryFormat, TreeRoundTripsAndWritesIdenticalBytes) {
         const TReadResult Read = ReadTree<TBigBinaryFilter>(First, Copy, Flags);
         ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
         const bool Wide = (Flags & bffWideStrings) != 0;
-        Copy.ExpectCopyOf(Source, Wide);
+        ExpectCopyOf(Copy, Source, Wide);
         if (Wide) {
             EXPECT_EQ(WriteTree<TBigBinaryFilter>(Copy, Flags), First);
         }

@@ -41,7 +41,7 @@ TEST(Binary32Format, TreeRoundTripsInNarrowAndWideFormsAndWritesIdenticalBytes) 
         const TReadResult Read = ReadTree<TBinaryFilter32>(First, Copy, Flags);
         ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
         const bool Wide = (Flags & bffWideStrings) != 0;
-        Copy.ExpectCopyOf(Source, Wide);
+        ExpectCopyOf(Copy, Source, Wide);
         if (Wide) {
             EXPECT_EQ(WriteTree<TBinaryFilter32>(Copy, Flags), First);
         }
@@ -350,7 +350,7 @@ TEST(Binary32Format, ThreadedReadingGivesTheSameTreeOnAnyPool) {
             Copy.SetChildFlags(TBinaryFilter32::BlockFlagReadJob);
             const TReadResult Read = ReadTree<TBinaryFilter32>(Bytes, Copy, Flags);
             ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
-            Copy.ExpectCopyOf(Source, (Flags & bffWideStrings) != 0);
+            ExpectCopyOf(Copy, Source, (Flags & bffWideStrings) != 0);
             // Values, leaves, the compressed child, three leaves and the compressed child's nested one.
             EXPECT_EQ(Queue.Pushed.load(), 7);
             SetDataJobQueue(nullptr);
@@ -374,7 +374,7 @@ TEST(Binary32Format, WithoutJobsEveryObjectIsReadOnTheCallingThread) {
         Copy.SetChildFlags(TBinaryFilter32::BlockFlagReadJob);
         const TReadResult Read = ReadTree<TBinaryFilter32>(Bytes, Copy, bffWideStrings | (Mode == 2 ? uint32_t(bffNoJobs) : 0u));
         ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
-        Copy.ExpectCopyOf(Source, true);
+        ExpectCopyOf(Copy, Source, true);
         // A filter with bffNoJobs hands only its nested blocks' children to jobs.
         if (Mode != 2) {
             EXPECT_EQ(Queue.Pushed.load(), 0);

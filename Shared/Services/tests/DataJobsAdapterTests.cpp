@@ -104,7 +104,7 @@ TEST_F(JobsDataAdapter, ThreadedBinary32ReadGivesTheSameTreeOnAnyPool) {
         const TReadResult Read = ReadTree<TBinaryFilter32>(Bytes, Copy, Flags);
         Bo_ns::SetDataJobQueue(nullptr);
         ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
-        Copy.ExpectCopyOf(Source, true);
+        ExpectCopyOf(Copy, Source, true);
         EXPECT_EQ(WriteTree<TBinaryFilter32>(Copy, Flags), Bytes);
     }
 }

@@ -1,0 +1,115 @@
+// A test tree of block objects: numbers, narrow and wide texts, a value vector, an object vector and a compressed child.
+#pragma once
+
+#include "VAQData/BOVector.h"
+#include "VAQData/BVVector.h"
+#include "VAQData/BVarString.h"
+#include "VAQData/BVarString2.h"
+#include "VAQData/BlockObject.h"
+
+#include <cstdint>
+
+namespace vaqtest {
+
+using namespace Bo_ns;
+
+// A leaf with a number and a text; may hold a nested leaf.
+class TLeaf : public TBlockObject {
+public:
+    explicit TLeaf(IBlockObject* Parent, uint32_t ID = 0) : TBlockObject(Parent, ID) {}
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        Filter->DoIO(u"Number", Number);
+        Filter->DoIO(u"Text", Text, nullptr);
+        if (Nested != nullptr) {
+            IBlockObject* Child = Nested;
+            Filter->DoIONamedBO(u"Nested", Child, 0);
+        }
+        return Filter->GetResult();
+    }
+    uint32_t Number = 0;
+    TBVarString<100> Text;
+    TLeaf* Nested = nullptr;
+};
+
+class TLeafVector : public TBOVector<TLeaf, 0, 0> {
+public:
+    explicit TLeafVector(IBlockObject* Parent, uint32_t ID) : TBOVector<TLeaf, 0, 0>(Parent, ID, u"Leaf") {}
+    IBlockObject* CreateElement() override {
+        auto* Leaf = new TLeaf(this);
+        Leaf->SetBlockFlags(ElementFlags);
+        return Leaf;
+    }
+    // Block flags of the elements created while reading.
+    uint16_t ElementFlags = 0;
+};
+
+// Numbers, a narrow and a wide text, a value vector, an object vector and a compressed child
+// holding a nested child. The IDs go beyond 8 bits so the wider ID fields are exercised.
+class TNode : public TBlockObject {
+public:
+    explicit TNode(IBlockObject* Parent = nullptr, uint32_t ID = 0x1234) : TBlockObject(Parent, ID) {
+        Values = new TBVVector<unsigned int>(this, 1, u"Value");
+        Leaves = new TLeafVector(this, 2);
+        Packed = new TLeaf(this, 0x303);
+        const uint16_t Compressed = 0x2;
+        Packed->SetIOParam(&Compressed);
+        Packed->Nested = new TLeaf(Packed, 4);
+    }
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        Filter->DoIO(u"U8", U8);
+        Filter->DoIO(u"U32", U32);
+        Filter->DoIO(u"I64", I64);
+        Filter->DoIO(u"Real", Real);
+        Filter->DoIO(u"Flag", Flag);
+        Filter->DoIO(u"Narrow", Narrow, nullptr);
+        Filter->DoIO(u"Long", Long, nullptr);
+        IBlockObject* Child = Values;
+        Filter->DoIONamedBO(u"Values", Child, 0);
+        Child = Leaves;
+        Filter->DoIONamedBO(u"Leaves", Child, 0);
+        Child = Packed;
+        Filter->DoIONamedBO(u"Packed", Child, 0);
+        return Filter->GetResult();
+    }
+    // Block flags for every object below the root.
+    void SetChildFlags(uint16_t Flags) {
+        Values->SetBlockFlags(Flags);
+        Leaves->SetBlockFlags(Flags);
+        Leaves->ElementFlags = Flags;
+        Packed->SetBlockFlags(Flags);
+        Packed->Nested->SetBlockFlags(Flags);
+    }
+    void Fill(unsigned LeafCount = 3) {
+        U8 = 0xA5;
+        U32 = 0xDEADBEEF;
+        I64 = -0x123456789ALL;
+        Real = 3.25;
+        Flag = true;
+        Narrow.SetText(u"Mixer Ω € Desk");
+        Long.SetText(UnicodeString(300, u'x') + u"Ωend");
+        for (unsigned V : {1u, 0xFFFFFFFFu, 42u})
+            Values->Insert(InvalidIndex, V);
+        for (uint32_t I = 1; I <= LeafCount; ++I) {
+            TLeaf* L = Leaves->AddTyped();
+            L->SetID(I * 1000, sidNotify);
+            L->Number = 100 + I;
+            L->Text.SetText(u"leaf");
+        }
+        Packed->Number = 0xCAFE;
+        Packed->Text.SetText(UnicodeString(90, u'z'));
+        Packed->Nested->Number = 77;
+        Packed->Nested->Text.SetText(u"inner Ω");
+    }
+    uint8_t U8 = 0;
+    uint32_t U32 = 0;
+    int64_t I64 = 0;
+    double Real = 0;
+    bool Flag = false;
+    TBVarString<100> Narrow;
+    TBVarString2 Long{UnicodeString(), 4096, vsfBigSize};
+    TBVVector<unsigned int>* Values;
+    TLeafVector* Leaves;
+    TLeaf* Packed;
+};
+
+} // namespace vaqtest

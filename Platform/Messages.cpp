@@ -145,6 +145,19 @@ void Complete(TCompletion& c) {
     c.waiter->wake.notify_all();
 }
 
+// Completes and hands the last reference to the waiter: the handling thread lets go of the
+// completion under the waiter's lock, so the completion (and an exception it carries) is freed by
+// the thread that reads it.
+void Complete(std::shared_ptr<TCompletion>&& c) {
+    const std::shared_ptr<TThreadQueue> waiter = c->waiter;
+    {
+        std::lock_guard<std::mutex> g(waiter->lock);
+        c->done = true;
+        c.reset();
+    }
+    waiter->wake.notify_all();
+}
+
 std::u16string ExceptionText(std::exception_ptr error) {
     std::string what;
     try {
@@ -248,7 +261,7 @@ bool RunMainCalls(bool syncOnly) {
             } catch (...) {
                 call.completion->error = std::current_exception();
             }
-            Complete(*call.completion);
+            Complete(std::move(call.completion));
         } else {
             try {
                 call.fn();

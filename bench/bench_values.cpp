@@ -95,23 +95,16 @@ void Report(benchmark::State& State, double Ours, double Copy, int64_t Bytes) {
     State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(kValues));
 }
 
-// Each iteration writes all values from the stream's start; the framework times that, and a memcpy
-// of the bytes written is timed beside it.
-template <class V, bool Wide>
-void BM_WriteValues(benchmark::State& State) {
-    std::vector<V> Values = TValueSet<V>::Make();
-    std::vector<uint8_t> Scratch(kScratchSize);
-    Bo_ns::TVAQMemoryStream Stream(8 << 20);
-    for (V& Value : Values)
-        WriteValue(Stream, Value, Wide, Scratch.data());
-    const int64_t Bytes = Stream.Size();
+// Runs the benchmark loop: each iteration rewinds the stream and runs Pass, which the framework
+// times; a memcpy of the stream's first Bytes bytes is timed beside it for the ratio.
+template <class F>
+void TimeAgainstMemcpy(benchmark::State& State, Bo_ns::TVAQMemoryStream& Stream, int64_t Bytes, F Pass) {
     std::vector<uint8_t> Copy(static_cast<size_t>(Bytes));
     double Ours = 0, Base = 0;
     for (auto _ : State) {
         Stream.SetPosition(0);
         const auto T0 = std::chrono::steady_clock::now();
-        for (V& Value : Values)
-            WriteValue(Stream, Value, Wide, Scratch.data());
+        Pass();
         const auto T1 = std::chrono::steady_clock::now();
         State.PauseTiming();
         const auto M0 = std::chrono::steady_clock::now();
@@ -124,6 +117,22 @@ void BM_WriteValues(benchmark::State& State) {
         Base += Seconds(M0, M1);
     }
     Report(State, Ours, Base, Bytes);
+}
+
+// Each iteration writes all values from the stream's start; the framework times that, and a memcpy
+// of the bytes written is timed beside it.
+template <class V, bool Wide>
+void BM_WriteValues(benchmark::State& State) {
+    std::vector<V> Values = TValueSet<V>::Make();
+    std::vector<uint8_t> Scratch(kScratchSize);
+    Bo_ns::TVAQMemoryStream Stream(8 << 20);
+    for (V& Value : Values)
+        WriteValue(Stream, Value, Wide, Scratch.data());
+    const int64_t Bytes = Stream.Size();
+    TimeAgainstMemcpy(State, Stream, Bytes, [&] {
+        for (V& Value : Values)
+            WriteValue(Stream, Value, Wide, Scratch.data());
+    });
 }
 
 // Each iteration reads all values from the stream's start into the targets; a memcpy of the same
@@ -146,25 +155,10 @@ void BM_ReadValues(benchmark::State& State) {
             return;
         }
     }
-    std::vector<uint8_t> Copy(static_cast<size_t>(Bytes));
-    double Ours = 0, Base = 0;
-    for (auto _ : State) {
-        Stream.SetPosition(0);
-        const auto T0 = std::chrono::steady_clock::now();
+    TimeAgainstMemcpy(State, Stream, Bytes, [&] {
         for (V& Target : Targets)
             ReadValue(Stream, Target, Wide, Scratch.data());
-        const auto T1 = std::chrono::steady_clock::now();
-        State.PauseTiming();
-        const auto M0 = std::chrono::steady_clock::now();
-        std::memcpy(Copy.data(), Stream.Memory(), Copy.size());
-        benchmark::DoNotOptimize(Copy.data());
-        benchmark::ClobberMemory();
-        const auto M1 = std::chrono::steady_clock::now();
-        State.ResumeTiming();
-        Ours += Seconds(T0, T1);
-        Base += Seconds(M0, M1);
-    }
-    Report(State, Ours, Base, Bytes);
+    });
 }
 
 } // namespace
@@ -269,25 +263,10 @@ void BM_WriteVarString2(benchmark::State& State) {
     for (auto& Value : Values)
         WriteString(Stream, Value, Writer, Scratch.data());
     const int64_t Bytes = Stream.Size();
-    std::vector<uint8_t> Copy(static_cast<size_t>(Bytes));
-    double Ours = 0, Base = 0;
-    for (auto _ : State) {
-        Stream.SetPosition(0);
-        const auto T0 = std::chrono::steady_clock::now();
+    TimeAgainstMemcpy(State, Stream, Bytes, [&] {
         for (auto& Value : Values)
             WriteString(Stream, Value, Writer, Scratch.data());
-        const auto T1 = std::chrono::steady_clock::now();
-        State.PauseTiming();
-        const auto M0 = std::chrono::steady_clock::now();
-        std::memcpy(Copy.data(), Stream.Memory(), Copy.size());
-        benchmark::DoNotOptimize(Copy.data());
-        benchmark::ClobberMemory();
-        const auto M1 = std::chrono::steady_clock::now();
-        State.ResumeTiming();
-        Ours += Seconds(T0, T1);
-        Base += Seconds(M0, M1);
-    }
-    Report(State, Ours, Base, Bytes);
+    });
 }
 
 template <uint16_t Flags>
@@ -309,25 +288,10 @@ void BM_ReadVarString2(benchmark::State& State) {
             return;
         }
     }
-    std::vector<uint8_t> Copy(static_cast<size_t>(Bytes));
-    double Ours = 0, Base = 0;
-    for (auto _ : State) {
-        Stream.SetPosition(0);
-        const auto T0 = std::chrono::steady_clock::now();
+    TimeAgainstMemcpy(State, Stream, Bytes, [&] {
         for (auto& Target : Targets)
             ReadString(Stream, Target, Reader, Scratch.data());
-        const auto T1 = std::chrono::steady_clock::now();
-        State.PauseTiming();
-        const auto M0 = std::chrono::steady_clock::now();
-        std::memcpy(Copy.data(), Stream.Memory(), Copy.size());
-        benchmark::DoNotOptimize(Copy.data());
-        benchmark::ClobberMemory();
-        const auto M1 = std::chrono::steady_clock::now();
-        State.ResumeTiming();
-        Ours += Seconds(T0, T1);
-        Base += Seconds(M0, M1);
-    }
-    Report(State, Ours, Base, Bytes);
+    });
 }
 
 } // namespace

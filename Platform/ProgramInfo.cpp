@@ -1,18 +1,21 @@
 // Facts about the running program, read from /proc/self.
 #include "Platform/ProgramInfo.h"
 
-#include <climits>
+#include "Platform/Processes.h"
+
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <unistd.h>
 
 namespace Platform {
 
 std::string GetProgramPath() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return {};
-    return std::string(buffer, static_cast<size_t>(n));
+    try {
+        return GetCurrentImagePath();
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 std::string GetCommandLineText() {

@@ -45,12 +45,6 @@ thread_local const IBlockObject* tJoiningChild = nullptr;
 constexpr uint32_t LogWarnMsgGen = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
 constexpr uint32_t LogErrorMsgGen = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_ERROR;
 
-[[noreturn]] void ThrowNotBuilt(const char* Operation) {
-    throw Platform::Exception(
-        Platform::Format(u"%S is not available yet: it needs the block filters and identifiers of the data layer.",
-                         Operation));
-}
-
 // Texts that live to the end of the process: class names by type, and the class-name texts that
 // objects under a vector carry as element name.
 class TClassNameTexts {
@@ -1081,8 +1075,48 @@ bool TBlockObject::ValidateChildIDs() {
     return Result;
 }
 
-IBlockObject* IBlockObject::GetObjectByUID(IUID*) {
-    ThrowNotBuilt("IBlockObject::GetObjectByUID");
+// Asks the data-objects provider for the object at the path. On the main thread, which owns the
+// provider's window, the provider answers at once. Another thread sends the request to the
+// application's window (or the provider's own without an application) and waits a bounded time:
+// the main thread may itself be waiting for that thread. Answers whether an object was found; a
+// request that no one took in time is logged.
+static bool RequestObjectByUID(IVAQDataObjects* Provider, TVAQObjectByUIDRequest& Request) {
+    if (Platform::IsMainThread()) {
+        Request.Result = Provider->FindByUID(Request.UID);
+        return Request.Result != nullptr;
+    }
+    HWND Target = GetDataObjectsAppWindow();
+    if (Target == 0)
+        Target = GetDataObjectsWindow();
+    const uint32_t Timeout = GetObjectLookupTimeout();
+    LRESULT Answer = 0;
+    if (!::SendMessageTimeout(Target, WM_VAQ_GETOBJECTBYUID, reinterpret_cast<WPARAM>(&Request), 0, Timeout,
+                              &Answer)) {
+        Vaqinfo_ns::InfoFormatter().Print(
+            LogWarnMsgGen,
+            u"IBlockObject::GetObjectByUID failed: the application did not answer the request for UID %s within %u ms",
+            Request.UID->ToString(), Timeout);
+        Request.Result = nullptr;
+        return false;
+    }
+    return Answer != 0 && Request.Result != nullptr;
+}
+
+IBlockObject* IBlockObject::GetObjectByUID(IUID* UID) {
+    auto* Path = dynamic_cast<TUID*>(UID);
+    if (Path == nullptr || Path->Size() == 0)
+        return nullptr;
+    IVAQDataObjects* Provider = GetVAQDataObjects();
+    if (Provider == nullptr)
+        return nullptr;
+    TVAQObjectByUIDRequest Request;
+    Request.UID = Path;
+    if (RequestObjectByUID(Provider, Request))
+        return Request.Result;
+    Vaqinfo_ns::InfoFormatter().Print(LogWarnMsgGen,
+                                      u"IBlockObject::GetObjectByUID failed: Object with UID %s not found in Application!",
+                                      Path->ToString());
+    return nullptr;
 }
 
 void TBlockObject::NotifyBeginChange(IBlockObject* Object) {

@@ -3,6 +3,7 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
+#include "VAQData/DataObjectsIntf.h"
 #include "VAQData/VAQClassBroker.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -316,9 +317,14 @@ void TUIDAuto::Resolve() {
         else
             FData.Objects.push_back(TListObject(static_cast<IBlockObject*>(nullptr), 0, NoObjectText));
     }
+    // The provider tells this reference when an object on its path goes.
+    if (IVAQDataObjects* Provider = GetVAQDataObjects())
+        Provider->UpdateAutoReferences(this, true);
 }
 
 void TUIDAuto::Unresolve() {
+    if (IVAQDataObjects* Provider = GetVAQDataObjects())
+        Provider->UpdateAutoReferences(this, false);
     // The list is emptied also without a data-objects provider, so that a later Resolve starts
     // from an empty list.
     FData.Objects.Clear();

@@ -6,6 +6,7 @@
 #include "Platform/Format.h"
 #include "Platform/Registry.h"
 #include "Shared/Services/VAQProgramFacts.h"
+#include "VAQData/DataObjectsProvider.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQFileHelpers.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -87,6 +88,12 @@ UnicodeString ExceptionMessage(std::exception_ptr exception) {
     }
 }
 
+// The window through which other threads reach the data-objects provider.
+HWND DataObjectsAppWindow() {
+    IVAQApp* app = g_processApp.load(std::memory_order_acquire);
+    return app ? app->GetHandle() : 0;
+}
+
 } // namespace
 
 void SetVAQDataHooks(TVAQDataHook init, TVAQDataHook deinit) noexcept {
@@ -145,6 +152,7 @@ TVAQAppBase::TVAQAppBase(int32_t createParam) : createParam_(createParam) {
 TVAQAppBase::~TVAQAppBase() {
     // Nothing may reach the object through the window, the exception handler or the progress
     // notice once it is gone, also when ShutDown was never called.
+    ReleaseDataObjectsProvider();
     ReleaseHiddenWindow();
     OPMSetChangeNotifier({});
     if (!data_->createdLockFile.empty() && ::unlink(data_->createdLockFile.c_str()) != 0 && errno != ENOENT)
@@ -317,14 +325,36 @@ bool TVAQAppBase::Init(IVAQApp* app, const TVAQClassID* serviceId) {
     InitVAQMode();
     ReadVersionInfo();
     if (TVAQDataHook init = g_dataInit.load(std::memory_order_acquire)) init();
+    CreateDataObjectsProvider();
     return true;
 }
 
 bool TVAQAppBase::Shutdown(IVAQApp* app, const TVAQClassID* serviceId) {
     if (!serviceId || !Bo_ns::IsSameClassID(*serviceId, *IVAQApp::GetServiceID())) return false;
+    ReleaseDataObjectsProvider();
     if (TVAQDataHook deinit = g_dataDeinit.load(std::memory_order_acquire)) deinit();
     ReleaseHiddenWindow();
     return true;
+}
+
+// After the block classes are registered: the provider answers the lookups by id path that reach
+// the hidden window.
+void TVAQAppBase::CreateDataObjectsProvider() {
+    Bo_ns::SetDataObjectsAppWindow(&DataObjectsAppWindow);
+    if (!Bo_ns::CreateDataObjects()) {
+        InfoFormatter().Print(kLogServiceError, u"TVAQAppBase::Init - the data-objects provider could not be created");
+        return;
+    }
+    dataObjectsCreated_ = true;
+    SetMessageDispatching(Bo_ns::WM_VAQ_GETOBJECTBYUID, Bo_ns::GetDataObjectsWindow(), true, true);
+}
+
+void TVAQAppBase::ReleaseDataObjectsProvider() {
+    if (!dataObjectsCreated_) return;
+    dataObjectsCreated_ = false;
+    if (const HWND w = Bo_ns::GetDataObjectsWindow()) SetMessageDispatching(Bo_ns::WM_VAQ_GETOBJECTBYUID, w, false, false);
+    Bo_ns::ReleaseDataObjects();
+    Bo_ns::SetDataObjectsAppWindow(nullptr);
 }
 
 void TVAQAppBase::ReleaseHiddenWindow() {

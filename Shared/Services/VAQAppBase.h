@@ -108,6 +108,10 @@ private:
     bool StartEntry(TVAQAppServiceEntry& entry);
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void ReleaseHiddenWindow();
+    // Creates the process's data-objects provider and routes its lookup message to it; releases
+    // it again when this object created it.
+    void CreateDataObjectsProvider();
+    void ReleaseDataObjectsProvider();
     void CreateLockFile();
 
     std::unique_ptr<TVAQAppBaseData> data_;
@@ -116,6 +120,7 @@ private:
     std::atomic<uint32_t> mode_{0};
     std::atomic<TVAQVersionProvider> versionProvider_{nullptr};
     int32_t createParam_;
+    bool dataObjectsCreated_ = false;
 };
 
 } // namespace Vaqapp

@@ -137,7 +137,7 @@ int TVAQInfoFormatter::Construct(const TVAQStartInfo& info) {
     }
     if (GetMessageFilter() & VAQ_CAT_CALLSTACK) {
         Print(VAQ_CAT_CALLSTACK, u"Trace calls enabled.");
-        Print(VAQ_CAT_CALLSTACK, u"Timer accuracy = %3.3f \u00b5s", 1000000.0 / static_cast<double>(clock_->Frequency()));
+        Print(VAQ_CAT_CALLSTACK, u"Timer accuracy = %3.3f \u00b5s", 1000000.0 / static_cast<double>(Clock().Frequency()));
         Print(VAQ_CAT_CALLSTACK, u"Max. depth: %d", maxDepth_);
     }
     if (sw.version) {

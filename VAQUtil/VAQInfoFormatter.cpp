@@ -50,7 +50,7 @@ TVAQInfoFormatter::~TVAQInfoFormatter() { Stop(); }
 
 void TVAQInfoFormatter::Start(const TVAQInfoSettings& settings) {
     Stop();
-    clock_ = settings.clock ? settings.clock : &SystemClock();
+    clock_.store(settings.clock ? settings.clock : &SystemClock(), std::memory_order_release);
     maxDepth_ = settings.maxDepth & 0xFF;
     logFileBase_ = settings.logFileBase;
     logDirectory_ = settings.logDirectory;
@@ -88,6 +88,8 @@ void TVAQInfoFormatter::Stop() {
         hiddenWindow_ = 0;
     }
     ReleaseConsole();
+    clock_.store(&SystemClock(), std::memory_order_release);
+    CalibrateClock();
 }
 
 void TVAQInfoFormatter::PrintArgs(uint32_t code, std::u16string_view format, Platform::TFormatArgs args) {
@@ -104,7 +106,7 @@ void TVAQInfoFormatter::Output(uint32_t code, std::u16string_view text) {
     const uint32_t filter = filter_.load(std::memory_order_relaxed);
     if ((code & filter & 0xFFFFFF00u) == 0) return;
     if ((code & 0xFFu) > (filter & 0xFFu)) return;
-    const int64_t counter = clock_->Counter();
+    const int64_t counter = Clock().Counter();
     TVAQInfoCS guard(lineLock_, "Output");
     try {
         if (text.size() >= 14 && (text[13] == u'<' || text[13] == u'>')) {
@@ -142,29 +144,29 @@ void TVAQInfoFormatter::WriteLine(int64_t counter, std::u16string_view line) {
     Platform::OutputDebugString(out);
 }
 
-int64_t TVAQInfoFormatter::GetRawTimeStamp() const { return clock_->Counter(); }
+int64_t TVAQInfoFormatter::GetRawTimeStamp() const { return Clock().Counter(); }
 
 int64_t TVAQInfoFormatter::GetTimeStamp() const {
     const int64_t t = ticksPerMs_.load(std::memory_order_relaxed);
-    return t ? clock_->Counter() / t : 0;
+    return t ? Clock().Counter() / t : 0;
 }
 
 int64_t TVAQInfoFormatter::GetTimeStampUs() const {
     const int64_t t = ticksPerUs_.load(std::memory_order_relaxed);
-    return t ? clock_->Counter() / t : 0;
+    return t ? Clock().Counter() / t : 0;
 }
 
 void TVAQInfoFormatter::CalibrateClock() {
-    const int64_t frequency = clock_->Frequency();
+    const int64_t frequency = Clock().Frequency();
     ticksPerUs_.store(frequency / 1000000 > 0 ? frequency / 1000000 : 1, std::memory_order_relaxed);
     ticksPerMs_.store(frequency / 1000 > 0 ? frequency / 1000 : 1, std::memory_order_relaxed);
     std::lock_guard<std::mutex> g(calibrationLock_);
-    calibration_.wallMicroseconds = clock_->WallMicroseconds();
-    calibration_.counter = clock_->Counter();
+    calibration_.wallMicroseconds = Clock().WallMicroseconds();
+    calibration_.counter = Clock().Counter();
 }
 
 UnicodeString TVAQInfoFormatter::FormatTimeStamp(int64_t counter, bool micro) {
-    if (counter == 0) counter = clock_->Counter();
+    if (counter == 0) counter = Clock().Counter();
     if (ticksPerUs_.load(std::memory_order_relaxed) == 0) CalibrateClock();
     const int64_t ticksPerUs = ticksPerUs_.load(std::memory_order_relaxed);
     TCalibration c;
@@ -239,7 +241,7 @@ void TVAQInfoFormatter::EnterFunction(const char16_t* name) {
     const uint32_t old = static_cast<uint32_t>(stack.depth);
     stack.depth = static_cast<int32_t>(old + 1);
     if (old < maxDepth_) {
-        stack.items.push_back({name, clock_->Counter()});
+        stack.items.push_back({name, Clock().Counter()});
         if ((filter & 0xFF) >= 5) {
             UnicodeString line = MakeLinePrefix(u'>', u"STACK");
             line.append(u" ").append(name ? name : u"");
@@ -258,7 +260,7 @@ void TVAQInfoFormatter::LeaveFunction() {
     if (old > maxDepth_ || stack.items.empty()) return;
     if ((filter & 0xFF) >= 5) {
         const TVAQStackItem& item = stack.items.back();
-        const int64_t elapsed = (clock_->Counter() - item.start) / ticksPerMs_.load(std::memory_order_relaxed);
+        const int64_t elapsed = (Clock().Counter() - item.start) / ticksPerMs_.load(std::memory_order_relaxed);
         UnicodeString line = MakeLinePrefix(u'<', u"STACK");
         line.append(u" ").append(item.name ? item.name : u"").append(u" ").append(u" (");
         line.append(IntToStr(elapsed)).append(u"ms)");
@@ -293,7 +295,7 @@ UnicodeString TVAQInfoFormatter::PendingText() {
 }
 
 UnicodeString TVAQInfoFormatter::GetLogFileName(int32_t number) {
-    const UnicodeString date = Platform::FormatDateTime(u"yyyy-mm-dd", Platform::LocalParts(clock_->WallMicroseconds()));
+    const UnicodeString date = Platform::FormatDateTime(u"yyyy-mm-dd", Platform::LocalParts(Clock().WallMicroseconds()));
     return Platform::Format(u"%s-%s-%04d-%04d.log", logFileBase_, date, number, static_cast<int>(::getpid() & 0xFFFF));
 }
 

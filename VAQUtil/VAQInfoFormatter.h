@@ -296,7 +296,10 @@ private:
     std::string logDirectory_;
     UnicodeString logFileBase_;
     bool forwardToHost_ = false;
-    IVAQClockSource* clock_ = nullptr;
+    // The clock in use; Start sets it and Stop puts the system clocks back, so a clock that a
+    // caller handed in is never read after the run it was given for.
+    std::atomic<IVAQClockSource*> clock_{nullptr};
+    IVAQClockSource& Clock() const { return *clock_.load(std::memory_order_acquire); }
     std::recursive_mutex lineLock_;
     std::recursive_mutex fileLock_;
     std::mutex writeLock_;

@@ -118,6 +118,14 @@ TEST_F(TEngineFixture, StampDateAndFractionComeFromOneReading) {
     EXPECT_EQ(engine.FormatTimeStamp(counter, false), u"2024-03-05 14:07:10.000");
 }
 
+// A clock handed to one run is not read after Stop: the caller may destroy it then.
+TEST_F(TEngineFixture, StopPutsTheSystemClockBack) {
+    StartEngine(0x104);
+    ASSERT_EQ(engine.FormatTimeStamp(0, false).substr(0, 10), u"2024-03-05");
+    engine.Stop();
+    EXPECT_NE(engine.FormatTimeStamp(0, false).substr(0, 10), u"2024-03-05");
+}
+
 TEST_F(TEngineFixture, TimeChangeRecalibrates) {
     StartEngine(0x104);
     clock.wall = 1709650000000000 + 250; // the user sets the clock: 14:46:40.000250

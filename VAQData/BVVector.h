@@ -6,6 +6,9 @@
 #include "VAQData/BBaseContainer.h"
 #include "VAQData/BlockValue.h"
 #include "VAQData/HexNum.h"
+#include "VAQData/IndexedStrings.h"
+#include "VAQData/ObjectList.h"
+#include "VAQData/VAQEditObject.h"
 #include "VAQUtil/VAQGenericHelpers.h"
 #include "VAQUtil/VAQSync.h"
 
@@ -28,6 +31,16 @@ void LogValueIndexOutOfRange(TBlockObject* Container, const UnicodeString& Class
                              uint32_t Index, uint32_t Size);
 // Throws std::out_of_range naming the container's class, the index and the size.
 [[noreturn]] void ThrowValueIndexOutOfRange(const UnicodeString& ClassName, uint32_t Index, uint32_t Size);
+// The message of an element access past the end of a value vector.
+inline constexpr char ValueAccessOutOfRangeText[] = "invalid deque<T> subscript";
+[[noreturn]] inline void ThrowValueAccessOutOfRange() { throw std::out_of_range(ValueAccessOutOfRangeText); }
+// The element type's name as class texts show it: template arguments without the blank after
+// each comma ("Bo_ns::TIBString<unsigned int,32>").
+inline AnsiString CompactTypeName(AnsiString Name) {
+    for (size_t At = Name.find(", "); At != AnsiString::npos; At = Name.find(", ", At + 1))
+        Name.erase(At + 1, 1);
+    return Name;
+}
 
 // The common part of the vectors of plain values. Elements are held by value in a double-ended
 // queue (indexes 0 to Size-1); appending never moves the elements before, so a reference that
@@ -39,9 +52,14 @@ void LogValueIndexOutOfRange(TBlockObject* Container, const UnicodeString& Class
 // IBlockValue form, so GetValueAt, AddNew, InsertValue and DeleteValue answer null or false for
 // them; and value objects (THexNum, strings, ids), each element an IBlockValue.
 //
-// Every index is checked: an element access out of range throws std::out_of_range (operator[]
-// logs first), an Insert, Delete or Move out of range logs and changes nothing. Readers hold the
-// block object's lock shared, writers exclusive; the lock is not re-entrant.
+// What the element type adds: indexed strings are found by their index (GetByID,
+// GetIteratorByID) and read as a number from their text; elements that are edit objects (the id
+// values) are what ListObjects puts into an object list.
+//
+// Every index is checked: an element access out of range throws std::out_of_range with the text
+// "invalid deque<T> subscript" (operator[] and GetValueAt log first), an Insert, Delete or Move out
+// of range logs and changes nothing. Readers hold the block object's lock shared, writers
+// exclusive; the lock is not re-entrant.
 template <class T>
 class TBVBaseVector : public TBBaseContainer, public IBVBaseVector {
 public:
@@ -49,6 +67,10 @@ public:
     using TIterator = typename TElements::iterator;
     using TConstIterator = typename TElements::const_iterator;
     static constexpr bool HoldsValues = std::is_base_of_v<IBlockValue, T>;
+    // Indexed strings: the index is the element's id.
+    static constexpr bool IndexedByID = std::is_base_of_v<IIBString, T>;
+    // Elements that are edit objects are listed into object lists.
+    static constexpr bool ListsElements = std::is_base_of_v<IVAQEditObject, T>;
 
     TBVBaseVector(IBlockObject* Parent, uint32_t ID, const char16_t* ContainerName, uint16_t BlockFlags)
         : TBBaseContainer(Parent, ID, ContainerName, BlockFlags) {}
@@ -95,18 +117,21 @@ public:
     IBlockValue* AddNew(uint32_t Index) override;
     // Value objects only: inserts a copy of the value when it is a T.
     IBlockValue* InsertValue(uint32_t Index, IBlockValue* Value) override;
-    // Value objects only: the element (silent access: out of range throws without logging).
+    // Value objects only: the element. Out of range logs and throws, as operator[] does.
     IBlockValue* GetValueAt(uint32_t Index) override {
         if constexpr (HoldsValues)
-            return &At(Index);
+            return &(*this)[Index];
         else
             return nullptr;
     }
-    // The element's number (plain numbers and values with GetValue; 0 for others). Out of range throws.
-    uint32_t GetNumber(uint32_t Index) override { return std::as_const(*this).GetNumber(Index); }
-    uint32_t GetNumber(uint32_t Index) const override;
-    IBlockValue* GetByID(uint32_t) override { return nullptr; }
-    const IBlockValue* GetByID(uint32_t) const override { return nullptr; }
+    // The element's number: plain numbers and values with GetValue give theirs, strings their text
+    // read as a decimal number (0x80000000 when it is none), others 0. Out of range throws without
+    // logging.
+    uint32_t GetNumber(uint32_t Index) override;
+    uint32_t GetNumber(uint32_t Index) const override { return const_cast<TBVBaseVector&>(*this).GetNumber(Index); }
+    // Indexed strings: the first element whose index is the id. Null for every other element type.
+    IBlockValue* GetByID(uint32_t ID) override;
+    const IBlockValue* GetByID(uint32_t ID) const override { return const_cast<TBVBaseVector&>(*this).GetByID(ID); }
     // Value objects only: erases the element stored at that address (not an equal one).
     bool DeleteValue(IBlockValue* Value) override;
     void Hook() override {}
@@ -125,6 +150,9 @@ public:
     virtual T CreateElement() = 0;
     // Element count read without the lock, for callers that hold it.
     uint32_t SizeNoLock() const noexcept { return static_cast<uint32_t>(FElements.size()); }
+    // Appends one entry per element, in order, made from the element's edit-object part, when the
+    // elements are edit objects; nothing for other element types or a null list. Takes no lock.
+    virtual void ListObjects(TObjectsList* List);
 
     // The element; an index out of range logs and throws std::out_of_range.
     T& operator[](uint32_t Index);
@@ -144,6 +172,9 @@ public:
     // The position of the first element whose own id equals the id, or End().
     TIterator GetIteratorByID(uint16_t ID)
         requires requires(const T& E) { E.GetID(); };
+    // Indexed strings: the position of the first element whose index is the id, or End().
+    TIterator GetIteratorByID(uint32_t ID)
+        requires IndexedByID;
     // Erases at the position; End() logs and changes nothing. Answers the position after it.
     TIterator Delete(TIterator Position);
     // Whether an element equals the value. Takes no lock: the caller holds its owner's lock.
@@ -161,7 +192,7 @@ protected:
         return Name != nullptr ? Name : u"";
     }
     static const AnsiString& ElementTypeName() {
-        static const AnsiString Name = ValueElementTypeName(typeid(T));
+        static const AnsiString Name = CompactTypeName(ValueElementTypeName(typeid(T)));
         return Name;
     }
     // One element through the filter: the IBlockValue form for value objects, else the number's.
@@ -213,7 +244,8 @@ struct TIDRegisterOf<T, std::void_t<typename T::TRegisterType>> {
 };
 
 // A vector of id values bound to a register or provider (not owned). Elements are made as
-// T(owner = this vector, register, empty name) and stream through their IBlockValue.
+// T(owner = this vector, register, empty name), or T(owner, register) for id types without a
+// name, and stream through their IBlockValue.
 template <class T, class TRegister = typename TIDRegisterOf<T>::Type>
 class TBVIVector : public TBVBaseVector<T> {
     static_assert(std::is_base_of_v<IBlockValue, T>, "the elements of an id vector are block values");
@@ -226,9 +258,15 @@ public:
 
     // Writing as TBVVector. Otherwise the vector is emptied under its lock and, while reading and
     // in the value-initialising pass, ids are read into a scratch element bound to the register
-    // until the filter ends the list; the scratch is cleared afterwards.
+    // until the filter ends the list; the scratch is reset (number 0) by its own Reset before it
+    // goes.
     int16_t DoIOObject(TBlockFilter* Filter) override;
-    T CreateElement() override { return T(static_cast<IBlockObject*>(this), FRegister, UnicodeString()); }
+    T CreateElement() override {
+        if constexpr (std::is_constructible_v<T, IBlockObject*, TRegister*, const UnicodeString&>)
+            return T(static_cast<IBlockObject*>(this), FRegister, UnicodeString());
+        else
+            return T(static_cast<IBlockObject*>(this), FRegister);
+    }
 
     TRegister* GetRegister() const noexcept { return FRegister; }
 
@@ -428,14 +466,37 @@ IBlockValue* TBVBaseVector<T>::InsertValue(uint32_t Index, IBlockValue* Value) {
 }
 
 template <class T>
-uint32_t TBVBaseVector<T>::GetNumber(uint32_t Index) const {
-    const T& Element = At(Index);
+uint32_t TBVBaseVector<T>::GetNumber(uint32_t Index) {
+    T& Element = At(Index);
     if constexpr (requires { Element.GetValue(); })
         return static_cast<uint32_t>(Element.GetValue());
     else if constexpr (std::is_integral_v<T>)
         return static_cast<uint32_t>(Element);
+    else if constexpr (std::is_base_of_v<TBBaseStringIntf, T>)
+        return static_cast<uint32_t>(static_cast<TBBaseStringIntf&>(Element).AsInteger());
     else
         return 0;
+}
+
+template <class T>
+IBlockValue* TBVBaseVector<T>::GetByID(uint32_t ID) {
+    if constexpr (IndexedByID) {
+        Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetByID");
+        for (T& Element : FElements)
+            if (Element.GetIndex() == ID)
+                return &Element;
+    }
+    return nullptr;
+}
+
+template <class T>
+void TBVBaseVector<T>::ListObjects(TObjectsList* List) {
+    if constexpr (ListsElements) {
+        if (List == nullptr)
+            return;
+        for (T& Element : FElements)
+            List->push_back(TListObject(static_cast<IVAQEditObject*>(&Element)));
+    }
 }
 
 template <class T>
@@ -464,27 +525,23 @@ void TBVBaseVector<T>::Resize(uint32_t Count, const T& Fill) {
 
 template <class T>
 T& TBVBaseVector<T>::operator[](uint32_t Index) {
-    uint32_t Size = 0;
     {
         Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::operator[]");
-        Size = static_cast<uint32_t>(FElements.size());
-        if (Index < Size)
+        if (Index < FElements.size())
             return FElements[Index];
     }
     LogValueAccessOutOfRange(this, GetClassName());
-    ThrowValueIndexOutOfRange(GetClassName(), Index, Size);
+    ThrowValueAccessOutOfRange();
 }
 
 template <class T>
 T& TBVBaseVector<T>::At(uint32_t Index) {
-    uint32_t Size = 0;
     {
         Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::At");
-        Size = static_cast<uint32_t>(FElements.size());
-        if (Index < Size)
+        if (Index < FElements.size())
             return FElements[Index];
     }
-    ThrowValueIndexOutOfRange(GetClassName(), Index, Size);
+    ThrowValueAccessOutOfRange();
 }
 
 template <class T>
@@ -532,6 +589,17 @@ typename TBVBaseVector<T>::TIterator TBVBaseVector<T>::GetIteratorByID(uint16_t 
     Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
     auto It = FElements.begin();
     while (It != FElements.end() && static_cast<uint16_t>(It->GetID()) != ID)
+        ++It;
+    return It;
+}
+
+template <class T>
+typename TBVBaseVector<T>::TIterator TBVBaseVector<T>::GetIteratorByID(uint32_t ID)
+    requires IndexedByID
+{
+    Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
+    auto It = FElements.begin();
+    while (It != FElements.end() && It->GetIndex() != ID)
         ++It;
     return It;
 }
@@ -618,7 +686,7 @@ int16_t TBVIVector<T, TRegister>::DoIOObject(TBlockFilter* Filter) {
         if (Result < bfrListEnd)
             this->Insert(InvalidIndex, Scratch);
     }
-    static_cast<IBlockValue&>(Scratch).Clear();
+    static_cast<IBlockValue&>(Scratch).Reset();
     return bfrOK;
 }
 

@@ -8,6 +8,7 @@
 #include "VAQData/BlockFilter.h"
 #include "VAQData/BlockMsg.h"
 #include "VAQData/BlockObject.h"
+#include "VAQData/ObjectTags.h"
 #include "VAQData/Password.h"
 #include "VAQData/UID.h"
 #include "VAQData/VAQClassBroker.h"
@@ -39,6 +40,8 @@ IVAQClass* CreateUnderBlockObject(IBlockObject* Parent, TVAQClassInfo*& ClassInf
 
 // The core's classes in the order of registration.
 void RegisterCoreClasses(TVAQClassBroker& Broker) {
+    Broker.Register(&ClassID_TObjectTag, &CreateUnderBlockObject<&TObjectTag::Create>, TObjectTag::ClassName);
+    Broker.Register(&ClassID_TObjectGroup, &CreateUnderBlockObject<&TObjectGroup::Create>, TObjectGroup::ClassName);
     Broker.Register(&ClassID_TBVarString2, &CreateUnderBlockObject<&TBVarString2::Create>, "Bo_ns::TBVarString2",
                     &TBVarString2::TypeHook);
     Broker.Register(&TBlockMsg::ClassID, &CreateUnderBlockObject<&TBlockMsg::Create>, TBlockMsg::ClassName);

@@ -261,9 +261,10 @@ TEST(ContainerInstances, ElementAccessPastTheEndThrowsAndNeverAnswersAnotherElem
         }
         const auto Lines = Log.With(u"Index out of range while accessing");
         EXPECT_EQ(Lines.size() - Before, c.logged) << c.name;
-        if (c.logged != 0 && !Lines.empty())
+        if (c.logged != 0 && !Lines.empty()) {
             EXPECT_NE(Lines.back().find(u"(Class: TBVVector<Bo_ns::THexNum<unsigned short>/DSPChannel>)"),
                       std::u16string::npos);
+        }
     }
     EXPECT_EQ(Channels.GetValueAt(0), static_cast<IBlockValue*>(&Channels[0]));
 }

@@ -1,0 +1,28 @@
+// TDSPPluginID: construction, copies and the edit-object label of a DSP plug-in id.
+#include "VAQPXData/DSPPluginID.h"
+
+namespace Vaqdspinfo_ns {
+
+TDSPPluginID::TDSPPluginID() : TDSPPluginID(0) {}
+
+TDSPPluginID::TDSPPluginID(unsigned char Number)
+    : THexNum<unsigned char>(Number), IVAQClass(&ClassID_TDSPPluginID) {}
+
+TDSPPluginID::TDSPPluginID(const TDSPPluginID& Other)
+    : THexNum<unsigned char>(Other), IVAQClass(Other), TVAQEditObject(Other) {}
+
+TDSPPluginID& TDSPPluginID::operator=(const TDSPPluginID& Other) {
+    THexNum<unsigned char>::operator=(Other);
+    IVAQClass::operator=(Other);
+    return *this;
+}
+
+TDSPPluginID::~TDSPPluginID() = default;
+
+UnicodeString TDSPPluginID::GetLabel() {
+    UnicodeString Text;
+    GetAsText(Text, false);
+    return Text;
+}
+
+} // namespace Vaqdspinfo_ns

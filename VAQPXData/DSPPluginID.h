@@ -1,0 +1,32 @@
+// TDSPPluginID: the id of a DSP plug-in, an 8-bit number value with a class identity and an edit-object part.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+#include "VAQData/HexNum.h"
+#include "VAQData/VAQClassInfo.h"
+#include "VAQData/VAQEditObject.h"
+
+#include <cstdint>
+
+namespace Vaqdspinfo_ns {
+
+inline constexpr Bo_ns::TVAQClassID ClassID_TDSPPluginID{
+    0x391E3859, 0x69D6, 0x4231, {0xB1, 0xDD, 0x39, 0x3E, 0x42, 0xF7, 0xF1, 0xA6}};
+
+// The 8-bit number of a DSP plug-in. Its edit-object part is what a listing of a vector of plug-in
+// ids hands on; it is labelled with the number's text form.
+class TDSPPluginID : public Bo_ns::THexNum<unsigned char>, public Bo_ns::IVAQClass, public Bo_ns::TVAQEditObject {
+public:
+    // Number 0.
+    TDSPPluginID();
+    explicit TDSPPluginID(unsigned char Number);
+    TDSPPluginID(const TDSPPluginID& Other);
+    TDSPPluginID& operator=(const TDSPPluginID& Other);
+    ~TDSPPluginID() override;
+
+    UnicodeString GetLabel() override;
+    bool SetLabel(const UnicodeString&) override { return false; }
+    int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }
+};
+
+} // namespace Vaqdspinfo_ns

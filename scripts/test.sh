@@ -27,8 +27,8 @@ configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_BUILD_BENCH=
 cmake --build "$build_root/asan" -j "$jobs"
 ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 600
 
-echo "== thread sanitizer: locks, log engine, dispatcher, jobs, application, block objects"
+echo "== thread sanitizer: locks, log engine, dispatcher, jobs, application, block objects, identifiers, undo"
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_BUILD_BENCH=OFF
 cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_tests VAQServices_tests VAQData_tests
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 \
-  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker'
+  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32'

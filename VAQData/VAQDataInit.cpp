@@ -1,4 +1,4 @@
-// Start and stop of the block-object core: class registration, the instance registry, the global block message and the shut-down report.
+// Start and stop of the block-object core: class registration, the instance registry, the global block message, the item-id presentations and the shut-down report.
 #include "VAQData/VAQDataInit.h"
 
 #include "Platform/DebugOutput.h"
@@ -8,6 +8,7 @@
 #include "VAQData/BlockFilter.h"
 #include "VAQData/BlockMsg.h"
 #include "VAQData/BlockObject.h"
+#include "VAQData/ItemIDPresentation.h"
 #include "VAQData/ObjectTags.h"
 #include "VAQData/Password.h"
 #include "VAQData/UID.h"
@@ -90,10 +91,12 @@ void InitVAQData() {
     gGlobalBlockMsg.store(Message, std::memory_order_release);
     SetEmptyBlockMsg(Message);
     RegisterCoreClasses(*Broker);
+    InitItemIDPresentations();
 }
 
 void DeinitVAQData() {
     if (IsVAQDataInitialized()) {
+        DeinitItemIDPresentations();
         SetEmptyBlockMsg(nullptr);
         delete gGlobalBlockMsg.exchange(nullptr, std::memory_order_acq_rel);
 

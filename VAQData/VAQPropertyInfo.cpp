@@ -399,6 +399,9 @@ tpres::tpres(uint8_t OutputMode, const TVAQVarParam& List0)
 tpres::tpres(uint8_t OutputMode, const TVAQVarParam& List0, uint8_t InputMode, const TVAQVarParam& List1)
     : FModes(static_cast<uint8_t>(((OutputMode & 0x0F) << 4) | (InputMode & 0x0F))), FList0(List0), FList1(List1) {}
 
+tpres::tpres(TVAQPropObjectFormatter Formatter)
+    : FModes(2 << 4), FObjectFormatter(true), FList0(TVAQPropertyData(reinterpret_cast<void*>(Formatter))) {}
+
 TVAQPropertyData tpres::FormatterParam(TVAQPropFormatter Formatter) noexcept {
     return TVAQPropertyData(reinterpret_cast<void*>(Formatter));
 }
@@ -424,6 +427,12 @@ bool tpres::FormatValue(IVAQPropertyManager* Owner, const TVAQPropertyData& Valu
     const uint8_t Mode = GetOutputMode();
     if (Mode > 2)
         return false;
+    if (Mode == 2 && FObjectFormatter) {
+        auto Formatter = reinterpret_cast<TVAQPropObjectFormatter>(FList0[0].AsPointer());
+        if (Value.GetKind() == pdkObject && Formatter != nullptr)
+            Text = Formatter(Owner, Value.AsObject(), FList0);
+        return true;
+    }
     if (Mode == 2) {
         auto Formatter = reinterpret_cast<TVAQPropFormatter>(FList0[0].AsPointer());
         int32_t Number = 0;

@@ -313,23 +313,34 @@ private:
 
 // Output mode 2: makes the text of a number (value widened to 32 bits) with list 0.
 using TVAQPropFormatter = UnicodeString (*)(IVAQPropertyManager* Owner, int32_t Value, const TVAQVarParam& List);
+// Output mode 2 for object values (kind 29): makes the text of the value object (null when the
+// value holds none) with list 0. A pointer does not fit the 32-bit number of TVAQPropFormatter, so
+// object-valued properties whose text depends on the object use this kind of formatter.
+using TVAQPropObjectFormatter = UnicodeString (*)(IVAQPropertyManager* Owner, IVAQClass* Value,
+                                                  const TVAQVarParam& List);
 // Input mode 2: converts an input into the value to store; false refuses it.
 using TVAQPropConverter = bool (*)(IVAQPropertyManager* Owner, const TVAQPropertyData& In, TVAQPropertyData& Out);
 
 // How a value is shown as text and taken from input. Output mode 0 or 1: built-in formatting with
-// list 0 value 0 (a text) as unit suffix; 2: list 0 value 0 is a TVAQPropFormatter. Input mode 0:
-// input taken as it is; 2: list 1 value 0 is a TVAQPropConverter; any other refuses all input.
+// list 0 value 0 (a text) as unit suffix; 2: list 0 value 0 is a TVAQPropFormatter, or, for a part
+// made with a TVAQPropObjectFormatter, that formatter. Input mode 0: input taken as it is; 2: list
+// 1 value 0 is a TVAQPropConverter; any other refuses all input.
 class tpres {
 public:
     tpres(uint8_t OutputMode, const TVAQVarParam& List0);
     // An input mode needs an output mode.
     tpres(uint8_t OutputMode, const TVAQVarParam& List0, uint8_t InputMode, const TVAQVarParam& List1);
+    // Output mode 2 with the object formatter as the one value of list 0, input mode 0. Only
+    // object values are formatted; other kinds leave the text as it was.
+    explicit tpres(TVAQPropObjectFormatter Formatter);
     tpres(const tpres& Other) = default;
     tpres& operator=(const tpres&) = delete;
 
     uint8_t GetOutputMode() const noexcept { return FModes >> 4; }
     uint8_t GetInputMode() const noexcept { return FModes & 0x0F; }
     const TVAQVarParam& GetList(unsigned Index) const noexcept { return Index == 0 ? FList0 : FList1; }
+    // Whether list 0 value 0 is a TVAQPropObjectFormatter.
+    bool HasObjectFormatter() const noexcept { return FObjectFormatter; }
 
     // The value to store for an input; false refuses the input.
     bool ConvertInput(IVAQPropertyManager* Owner, const TVAQPropertyData& In, TVAQPropertyData& Out) const;
@@ -343,6 +354,7 @@ public:
 
 private:
     uint8_t FModes = 0;
+    bool FObjectFormatter = false;
     TVAQVarParam FList0;
     TVAQVarParam FList1;
 };

@@ -22,13 +22,14 @@ uint32_t GetInstancesCount();
 
 // Starts the core once: creates the class broker (without running its init hook), marks the core
 // initialised, creates the instance registry and the global block message, registers the core's
-// classes with the broker and builds the item-id presentations. A second call before DeinitVAQData does nothing. It also becomes the
-// broker's init hook, so the first GetClassBroker (also after a DeinitVAQData) starts the core.
+// classes with the broker and builds the item-id presentations. A second call before
+// DeinitVAQData does nothing. It also becomes the broker's init hook, so the first GetClassBroker
+// (also after a DeinitVAQData) starts the core.
 void InitVAQData();
 // Stops the core when it is initialised: deletes the global block message and the item-id
-// presentations, reports block objects
-// still in the instance registry, deletes the registry and destroys the class broker. In every
-// case it logs the parameter-list statistics as the "VPTypes" line.
+// presentations, reports block objects still in the instance registry, deletes the registry and
+// destroys the class broker. In every case it logs the parameter-list statistics as the "VPTypes"
+// line.
 void DeinitVAQData();
 // Whether the core is initialised.
 bool IsVAQDataInitialized() noexcept;

@@ -120,13 +120,13 @@ bool TBinaryFilter32::QueueReadJob(const char16_t* Name, IBlockObject* Object, i
         return false;
     // Only a block with a full header, the expected ID and a content inside the current block;
     // the single-threaded path reports anything else.
-    const int64_t Position = FStream->Position();
+    const int64_t Position = StreamPosition();
     const int64_t End = ContentEnd();
     if (Position + 12 > End)
         return false;
     uint8_t Head[12] = {};
-    const int64_t Got = FStream->Read(Head, 12);
-    FStream->SetPosition(Position);
+    const int64_t Got = FDirect != nullptr ? FDirect->ReadDirect(Head, 12) : FStream->Read(Head, 12);
+    StreamSeek(Position);
     if (Got != 12)
         return false;
     uint32_t ReadID = 0, Option = 0, Size = 0;
@@ -134,10 +134,10 @@ bool TBinaryFilter32::QueueReadJob(const char16_t* Name, IBlockObject* Object, i
     const int64_t Total = 12 + int64_t{Size};
     if ((ID != 0 && ReadID != static_cast<uint32_t>(ID)) || Size == 0 || Position + Total > End)
         return false;
-    auto Bytes = std::make_shared<Platform::TMemoryStream>();
+    auto Bytes = std::make_shared<TVAQMemoryStream>();
     Bytes->SetSize(Total);
     if (FStream->Read(Bytes->Memory(), Total) != Total) {
-        FStream->SetPosition(Position);
+        StreamSeek(Position);
         return false;
     }
     // The ID may reorder the parent's children: set it here, on the thread that owns the parent.
@@ -184,19 +184,21 @@ int16_t TBinaryFilter32::DoIONamedBO(const char16_t* Name, IBlockObject*& Object
     if (!JobAllowed || !QueueReadJob(Name, Object, ID))
         return TBinaryFilter::DoIONamedBO(Name, Object, ID);
     AddObjectCount(1);
-    if (FStream->Position() == ContentEnd())
+    if (StreamPosition() == ContentEnd())
         SetResult(bfrBlockEnd, u"");
     return FResult;
 }
 
 int32_t TBinaryFilter32::EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) {
-    if (auto* Sub = dynamic_cast<TBinaryFilter32*>(SubFilter); Sub != nullptr && Sub != this)
+    // Every sub-filter of this form is one of its own (CreateSubFilter).
+    if (auto* Sub = static_cast<TBinaryFilter32*>(SubFilter); Sub != nullptr && Sub != this && Sub->FBundle != 0)
         Sub->JoinJobs();
     return TBinaryFilter::EndSubBlock(SubFilter, Option);
 }
 
 void TBinaryFilter32::EndCompressedBlock(TBlockFilter*& Filter) {
-    if (auto* Inner = dynamic_cast<TBinaryFilter32*>(Filter); Inner != nullptr)
+    // The content filter is one of this form (CreateContentFilter).
+    if (auto* Inner = static_cast<TBinaryFilter32*>(Filter); Inner != nullptr && Inner->FBundle != 0)
         Inner->JoinJobs();
     TBinaryFilter::EndCompressedBlock(Filter);
 }

@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,7 @@ TBinaryFilter::TBinaryFilter(Platform::TStream* Stream, uint32_t Flags, const TB
     : TBlockFilterBase(Stream, Flags, Version) {
     FFilterType = 2;
     FOwnBounds = true;
+    FDirect = DirectStream(Stream);
 }
 
 TBinaryFilter::TBinaryFilter(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version)
@@ -55,6 +57,7 @@ TBinaryFilter::TBinaryFilter(const UnicodeString& FileName, uint32_t Flags, cons
 
 TBinaryFilter::TBinaryFilter(TBinaryFilter* Parent) : TBlockFilterBase(Parent) {
     FFilterType = 2;
+    FDirect = Parent->FDirect;
     FReadableEnd = Parent->FReadableEnd;
     FParentEnd = Parent->ContentEnd();
 }
@@ -63,6 +66,7 @@ TBinaryFilter::TBinaryFilter(TBinaryFilter* Parent, Platform::TStream* Stream, u
     : TBlockFilterBase(Parent, Stream, Flags) {
     FFilterType = 2;
     FOwnBounds = true;
+    FDirect = DirectStream(Stream);
     const int64_t Size = Stream != nullptr ? Stream->Size() : 0;
     FBlockSize = static_cast<uint32_t>(Size);
     FReadableEnd = Size;
@@ -80,6 +84,12 @@ TBinaryFilter::~TBinaryFilter() {
     }
 }
 
+TVAQMemoryStream* TBinaryFilter::DirectStream(Platform::TStream* Stream) noexcept {
+    // A derived stream may read or write in its own way: only the plain class is used directly.
+    return Stream != nullptr && typeid(*Stream) == typeid(TVAQMemoryStream) ? static_cast<TVAQMemoryStream*>(Stream)
+                                                                             : nullptr;
+}
+
 int64_t TBinaryFilter::ContentEnd() const noexcept {
     if (FOwnBounds)
         return FReadableEnd;
@@ -89,14 +99,14 @@ int64_t TBinaryFilter::ContentEnd() const noexcept {
 // ---------------------------------------------------------------------------------------------
 // Bytes
 
-bool TBinaryFilter::ReadStream(void* Buffer, uint32_t Count) {
+bool TBinaryFilter::MayRead(uint32_t Count) {
     if (FResult >= bfrFirstError || Count == 0 || FResult == bfrMissing)
         return false;
     if (FResult == bfrBlockEnd) {
         SetResult(bfrMissing, u"");
         return false;
     }
-    const int64_t End = FStream->Position() + Count - FBlockStart;
+    const int64_t End = StreamPosition() + Count - FBlockStart;
     if (End > static_cast<int64_t>(FBlockSize)) {
         if (FBlockSize != 0) {
             SetResult(bfrOverlap, u"");
@@ -110,7 +120,13 @@ bool TBinaryFilter::ReadStream(void* Buffer, uint32_t Count) {
     }
     if (End == static_cast<int64_t>(FBlockSize))
         SetResult(bfrBlockEnd, u"");
-    const int64_t Got = FStream->Read(Buffer, Count);
+    return true;
+}
+
+bool TBinaryFilter::ReadStream(void* Buffer, uint32_t Count) {
+    if (!MayRead(Count))
+        return false;
+    const int64_t Got = FDirect != nullptr ? FDirect->ReadDirect(Buffer, Count) : FStream->Read(Buffer, Count);
     if (Got < Count) {
         SetResult(bfrFileTooShort, u"");
         VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
@@ -122,9 +138,38 @@ bool TBinaryFilter::ReadStream(void* Buffer, uint32_t Count) {
     return true;
 }
 
+const uint8_t* TBinaryFilter::ReadInPlace(uint32_t Count, std::vector<uint8_t>& Spare) {
+    const uint8_t* Memory = nullptr;
+    int64_t Size = 0;
+    if (FDirect != nullptr) {
+        Memory = static_cast<const uint8_t*>(FDirect->Memory());
+        Size = FDirect->Size();
+    } else if (FStream != nullptr && typeid(*FStream) == typeid(Platform::TMemoryStream)) {
+        auto* Stream = static_cast<Platform::TMemoryStream*>(FStream);
+        Memory = static_cast<const uint8_t*>(Stream->Memory());
+        Size = Stream->Size();
+    }
+    if (Memory != nullptr) {
+        const int64_t Position = StreamPosition();
+        if (Position >= 0 && Position <= Size && int64_t{Count} <= Size - Position) {
+            if (!MayRead(Count))
+                return nullptr;
+            StreamSeek(Position + Count);
+            return Memory + Position;
+        }
+    }
+    // Not in memory, or not all there: ReadStream reads what there is and reports the rest.
+    Spare.resize(Count);
+    return ReadStream(Spare.data(), Count) ? Spare.data() : nullptr;
+}
+
 void TBinaryFilter::WriteStream(const void* Buffer, uint32_t Count) {
-    if (FResult < bfrFirstError && Count > 0)
-        FStream->WriteBuffer(Buffer, Count);
+    if (FResult < bfrFirstError && Count > 0) {
+        if (FDirect != nullptr)
+            FDirect->WriteDirect(Buffer, Count);
+        else
+            FStream->WriteBuffer(Buffer, Count);
+    }
 }
 
 bool TBinaryFilter::DoIOBytes(void* Buffer, uint32_t Count) {
@@ -239,7 +284,7 @@ int16_t TBinaryFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
             WriteStream(Bytes.data(), static_cast<uint32_t>(Bytes.size()));
     } else if (Stream != nullptr && FState == bfsReading && FBlockSize != 0 && FResult < bfrFirstError) {
         // Only what is left of the current block.
-        const int64_t Rest = FBlockStart + FBlockSize - FStream->Position();
+        const int64_t Rest = FBlockStart + FBlockSize - StreamPosition();
         if (Rest > 0) {
             std::vector<uint8_t> Bytes(static_cast<size_t>(Rest));
             if (ReadStream(Bytes.data(), static_cast<uint32_t>(Rest))) {
@@ -260,7 +305,7 @@ int16_t TBinaryFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
 void TBinaryFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option,
                                   bool CheckID, int32_t AnnouncedSize, bool Large) {
     if (FState == bfsReading && FResult < bfrFirstError) {
-        if (FStream->Position() >= ContentEnd() || FResult == bfrBlockEnd) {
+        if (StreamPosition() >= ContentEnd() || FResult == bfrBlockEnd) {
             if (FListMode) {
                 FListMode = false;
                 SetResult(bfrListEnd, u"");
@@ -280,7 +325,7 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
                                   int32_t AnnouncedSize, bool Large) {
     FBlockName = Name != nullptr ? Name : u"";
     FLarge = Large;
-    const int64_t Position = FStream->Position();
+    const int64_t Position = StreamPosition();
     if ((*Option & 0x1) != 0) {
         FNoHeader = true;
         FBlockStart = Position;
@@ -308,7 +353,7 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
         uint32_t SizeAt = 0;
         const uint32_t HeadSize =
             EncodeBlockHeader(Head, static_cast<uint32_t>(*ID), *Option, AnnouncedSize < 0, SizeAt);
-        const int64_t HeadStart = FStream->Position();
+        const int64_t HeadStart = StreamPosition();
         WriteStream(Head, HeadSize);
         if (AnnouncedSize < 0) {
             FSizeFieldPos = HeadStart + SizeAt;
@@ -317,7 +362,7 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
             FSizeFieldPos = -1;
             FBlockSize = static_cast<uint32_t>(AnnouncedSize);
         }
-        FBlockStart = FStream->Position();
+        FBlockStart = StreamPosition();
         return;
     }
     if (FState != bfsReading)
@@ -352,7 +397,7 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
     if (CheckID && static_cast<int32_t>(ReadID) != *ID) {
         SetResult(bfrOtherID, u"");
         FBlockSize = 0;
-        FStream->SetPosition(Position);
+        StreamSeek(Position);
         return;
     }
     uint32_t BlockSize = Size;
@@ -363,7 +408,7 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
     *ID = static_cast<int32_t>(ReadID);
     if (OptionRead)
         *Option = ReadOption;
-    const int64_t ContentStart = FStream->Position();
+    const int64_t ContentStart = StreamPosition();
     // The content may claim no byte beyond the enclosing block or the readable end.
     if (ContentStart + static_cast<int64_t>(BlockSize) > FParentEnd) {
         SetResult(bfrFileTooShort, FBlockName.c_str());
@@ -377,7 +422,7 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
 }
 
 void TBinaryFilter::DoBlockFooter(uint32_t Option) {
-    const int64_t Position = FStream->Position();
+    const int64_t Position = StreamPosition();
     if (FNoHeader) {
         if (Position >= FBlockStart)
             FBlockSize = static_cast<uint32_t>(Position - FBlockStart);
@@ -388,7 +433,7 @@ void TBinaryFilter::DoBlockFooter(uint32_t Option) {
             SetResult(bfrBlockTooLarge, FBlockName.c_str());
         } else if (FSizeFieldPos >= 0 && FResult < bfrFirstError) {
             PatchBlockSize(Written);
-            FStream->SetPosition(Position);
+            StreamSeek(Position);
         }
         FBlockSize = static_cast<uint32_t>(std::max<int64_t>(Written, 0));
     } else if (FState == bfsReading && FResult < bfrFirstError) {
@@ -397,7 +442,7 @@ void TBinaryFilter::DoBlockFooter(uint32_t Option) {
             SetResult(bfrBlockEnd, u"");
         } else if (Position < End) {
             SetResult(bfrTooLong, FBlockName.c_str());
-            FStream->SetPosition(End);
+            StreamSeek(End);
         } else {
             // Reads are bounded by the block; never seek backwards.
             SetResult(bfrFileTooShort, FBlockName.c_str());
@@ -427,7 +472,7 @@ int32_t TBinaryFilter::EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) {
     if (Sub->FResult >= bfrFirstError)
         SetResult(Sub->FResult, u"");
     if (FState == bfsReading) {
-        if (FResult < bfrFirstError && FStream->Position() == FBlockStart + static_cast<int64_t>(FBlockSize)) {
+        if (FResult < bfrFirstError && StreamPosition() == FBlockStart + static_cast<int64_t>(FBlockSize)) {
             SetResult(bfrBlockEnd, u"");
             Progress();
         }
@@ -519,7 +564,8 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
 
 void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& Filter) {
     auto* Sub = static_cast<TBinaryFilter*>(Filter);
-    auto Content = std::make_unique<TVAQMemoryStream>(4096);
+    // Written content grows by many small writes: a larger step reallocates it less often.
+    auto Content = std::make_unique<TVAQMemoryStream>(Sub->FState == bfsWriting ? 65536 : 4096);
     if (Sub->FState == bfsReading) {
         if (Sub->FBlockSize == 0)
             return;
@@ -534,15 +580,16 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& Filter) {
                                .c_str());
             return;
         }
-        std::vector<uint8_t> Bytes(Packed);
-        if (Packed > 0 && !Sub->ReadStream(Bytes.data(), Packed))
+        std::vector<uint8_t> Copy;
+        const uint8_t* Bytes = nullptr;
+        if (Packed > 0 && (Bytes = Sub->ReadInPlace(Packed, Copy)) == nullptr)
             return;
         Content->SetSize(Length);
         uint8_t Spare = 0;
         z_stream Z{};
         bool Done = inflateInit(&Z) == Z_OK;
         if (Done) {
-            Z.next_in = Bytes.data();
+            Z.next_in = const_cast<Bytef*>(Bytes != nullptr ? Bytes : &Spare);
             Z.avail_in = Packed;
             Z.next_out = Length > 0 ? static_cast<Bytef*>(Content->Memory()) : &Spare;
             Z.avail_out = Length;
@@ -571,17 +618,18 @@ void TBinaryFilter::EndCompressedBlock(TBlockFilter*& Filter) {
         auto* Content = static_cast<TVAQMemoryStream*>(Inner->FContentStream.get());
         const uLong Size = static_cast<uLong>(Content->Size());
         uLongf PackedSize = compressBound(Size);
-        std::vector<uint8_t> Packed(PackedSize);
+        // Written whole by the compression before it is used: no need to clear it first.
+        std::unique_ptr<uint8_t[]> Packed(new uint8_t[PackedSize]);
         const uint8_t Empty = 0;
         const Bytef* Source = Size > 0 ? static_cast<const Bytef*>(Content->Memory()) : &Empty;
-        if (compress2(Packed.data(), &PackedSize, Source, Size, 1) != Z_OK) {
+        if (compress2(Packed.get(), &PackedSize, Source, Size, 1) != Z_OK) {
             VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
                    u"TBinaryFilter end up compression of block failed, not all given bytes compressed!");
             Sub->SetResult(bfrFirstError, u"Compression of a block failed");
         } else {
             uint32_t Length = static_cast<uint32_t>(Size);
             Sub->DoIOSwapped(&Length, 4);
-            Sub->WriteStream(Packed.data(), static_cast<uint32_t>(PackedSize));
+            Sub->WriteStream(Packed.get(), static_cast<uint32_t>(PackedSize));
         }
     }
     Sub->AddObjectCount(Inner->GetObjectCountDelta());
@@ -686,6 +734,7 @@ int16_t TBinaryFilter::ReadRoot(const char16_t* RootName, IBlockObject* Root) {
         if ((FFlags & bffContinued) != 0)
             FFirstIO = false;
     }
+    FDirect = DirectStream(FStream);
     if (FResult < bfrFirstError) {
         FReadableEnd = FStream->Size() - ((FFlags & bffCRC) != 0 ? 4 : 0);
         FBlockStart = FStream->Position();
@@ -730,6 +779,7 @@ int16_t TBinaryFilter::WriteRoot(const char16_t* RootName, IBlockObject* Root) {
         if ((FFlags & bffContinued) != 0)
             FFirstIO = false;
     }
+    FDirect = DirectStream(FStream);
     if ((FFlags & bffNoStreamHeader) == 0) {
         GetFileID()->SetText(RootName != nullptr ? RootName : u"");
         DoIOFileHeader();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "VAQData/BlockFilter.h"
+#include "VAQData/VAQMemoryStream.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     ~TBinaryFilter() override;
 
     UnicodeString GetFilterName() override { return u"TBinaryFilter"; }
+    void Init(Platform::TStream* Stream, uint32_t Flags, TBlockFilterVersion* Version) override {
+        TBlockFilterBase::Init(Stream, Flags, Version);
+        FDirect = DirectStream(Stream);
+    }
     int16_t Read(const char16_t* RootName, IBlockObject* Root, bool SkipAfterLoading) override;
     int16_t Write(const char16_t* RootName, IBlockObject* Root) override;
 
@@ -76,6 +81,12 @@ public:
 
     // Byte access. ReadStream answers true when all bytes were read.
     bool ReadStream(void* Buffer, uint32_t Count);
+    // The checks and result codes of ReadStream for a read of Count bytes at the position, without
+    // reading; true when the read may go ahead.
+    bool MayRead(uint32_t Count);
+    // Reads Count bytes as ReadStream does and answers where they are: in the stream's own memory
+    // when it is a memory stream (valid until the stream changes), else in Spare. Null on failure.
+    const uint8_t* ReadInPlace(uint32_t Count, std::vector<uint8_t>& Spare);
     void WriteStream(const void* Buffer, uint32_t Count);
     bool DoIOBytes(void* Buffer, uint32_t Count);
     bool DoIOByte(uint8_t& Byte) { return DoIOBytes(&Byte, 1); }
@@ -114,6 +125,17 @@ protected:
 
     int16_t Typed(const char16_t* Name, void* Value, uint32_t Count);
 
+    // The stream's position and moves, without a virtual call when it is a plain memory stream.
+    int64_t StreamPosition() { return FDirect != nullptr ? FDirect->GetPosition() : FStream->Position(); }
+    void StreamSeek(int64_t Position) {
+        if (FDirect != nullptr)
+            FDirect->Seek(Position, Platform::soBeginning);
+        else
+            FStream->SetPosition(Position);
+    }
+    // The stream when it is a plain TVAQMemoryStream, else null.
+    static TVAQMemoryStream* DirectStream(Platform::TStream* Stream) noexcept;
+
     uint32_t FBlockSize = 0;
     int64_t FReadableEnd = 0;
     int64_t FBlockStart = 0;
@@ -128,6 +150,9 @@ protected:
     bool FNoHeader = false;
     // The stream of compressed content that this filter streams (owned).
     std::unique_ptr<Platform::TStream> FContentStream;
+    // FStream when it is a plain memory stream of this library: its bytes are read and written
+    // directly (see StreamPosition).
+    TVAQMemoryStream* FDirect = nullptr;
 };
 
 } // namespace Bo_ns

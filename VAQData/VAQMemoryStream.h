@@ -4,6 +4,7 @@
 #include "Platform/Streams.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Bo_ns {
 
@@ -49,6 +50,28 @@ public:
     // The bytes (null while the capacity is 0). Invalid after the capacity changes.
     void* Memory() noexcept { return FMemory; }
     const void* Memory() const noexcept { return FMemory; }
+
+    // The byte paths of the block filters, without a virtual call: the position, and a read or a
+    // write at it that behaves as Read and WriteBuffer do.
+    int64_t GetPosition() const noexcept { return FPosition; }
+    int64_t ReadDirect(void* Buffer, int64_t Count) {
+        if (Count > 0 && FPosition <= FSize && Count <= FSize - FPosition) {
+            std::memcpy(Buffer, static_cast<const uint8_t*>(FMemory) + FPosition, static_cast<size_t>(Count));
+            FPosition += Count;
+            return Count;
+        }
+        return TVAQMemoryStream::Read(Buffer, Count);
+    }
+    void WriteDirect(const void* Buffer, int64_t Count) {
+        if (Count > 0 && FPosition <= FSize && Count <= FCapacity - FPosition) {
+            std::memcpy(static_cast<uint8_t*>(FMemory) + FPosition, Buffer, static_cast<size_t>(Count));
+            FPosition += Count;
+            if (FPosition > FSize)
+                FSize = FPosition;
+            return;
+        }
+        WriteBuffer(Buffer, Count);
+    }
 
     // Size 0, position 0, memory freed.
     void Clear();

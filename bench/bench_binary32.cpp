@@ -20,6 +20,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,36 +134,56 @@ TData& Data() {
     return data;
 }
 
-// Mean seconds per iteration of each benchmark (its last repetition), for the ratios printed after the run.
+// Mean and shortest seconds per iteration of each benchmark (its last repetition), for the ratios
+// printed after the run. On a busy machine the shortest iteration is the steadier figure.
 std::map<std::string, double>& Means() {
     static std::map<std::string, double> means;
     return means;
 }
+std::map<std::string, double>& Bests() {
+    static std::map<std::string, double> bests;
+    return bests;
+}
 
-template <class F>
-void Timed(benchmark::State& state, const std::string& name, F&& body) {
+// Times the body of each iteration; Prepare and Finish run outside the time (and outside the
+// benchmark's own timers).
+template <class F, class P, class Q>
+void Timed(benchmark::State& state, const std::string& name, F&& body, P&& prepare, Q&& finish) {
     double total = 0;
+    double best = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         body(state);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        finish();
+        state.ResumeTiming();
         total += took.count();
+        if (best == 0 || took.count() < best)
+            best = took.count();
         state.SetIterationTime(took.count());
     }
     Means()[name] = total / static_cast<double>(state.iterations());
+    Bests()[name] = best;
     state.counters["objects"] = kGroups * kPerGroup;
+}
+
+template <class F>
+void Timed(benchmark::State& state, const std::string& name, F&& body) {
+    Timed(state, name, std::forward<F>(body), [] {}, [] {});
 }
 
 void ReadTree(benchmark::State& state, const std::string& name) {
     TData& data = Data();
     state.counters["file_MB"] = data.file.Size() / 1e6;
-    Timed(state, name, [&](benchmark::State& s) {
-        auto root = std::make_unique<TRoot>(true);
-        Read(data.file, *root);
-        s.PauseTiming();
-        root.reset();
-        s.ResumeTiming();
-    });
+    // Only the read is timed: the empty tree is made before it and the tree read is freed after it.
+    std::unique_ptr<TRoot> root;
+    Timed(
+        state, name, [&](benchmark::State&) { Read(data.file, *root); },
+        [&] { root = std::make_unique<TRoot>(true); }, [&] { root.reset(); });
 }
 
 void BM_ReadBinary32(benchmark::State& state) {
@@ -235,16 +256,17 @@ void BM_Deflate(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_ReadBinary32)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_InflatePlusCopy)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_WriteBinary32)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_Deflate)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ReadBinary32Threaded)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReadBinary32)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(BM_InflatePlusCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(BM_WriteBinary32)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(BM_Deflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(BM_ReadBinary32Threaded)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
 void Ratio(const char* what, const std::string& a, const std::string& b) {
     auto& m = Means();
-    if (m.count(a) && m.count(b) && m[b] > 0)
-        std::printf("%-45s %.2fx\n", what, m[a] / m[b]);
+    auto& f = Bests();
+    if (m.count(a) && m.count(b) && m[b] > 0 && f[b] > 0)
+        std::printf("%-45s %.2fx (shortest iterations %.2fx)\n", what, m[a] / m[b], f[a] / f[b]);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Writes the seed inputs of the binary32 fuzz target (valid trees in each form, plus a few broken ones) into a folder.
+// Writes the seed inputs of the binary32 fuzz target (valid trees in each form and for each job pool, plus a few broken ones) into a folder.
 #include "VAQData/Binary32Filter.h"
 #include "fuzz/FuzzTree.h"
 
@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
     Save(Folder, "valid-noheader", WriteTree(2, 2));
     Save(Folder, "valid-wide-crc", WriteTree(3, 3));
     Save(Folder, "valid-noleaves", WriteTree(2, 0));
+    // Selectors 4 to 7 read the threaded copy on the pool of two workers.
+    Save(Folder, "valid-crc-two-workers", WriteTree(4, 3));
+    Save(Folder, "valid-wide-crc-two-workers", WriteTree(7, 3));
 
     // Broken copies of the header-less tree, whose root block header starts right after the selector.
     const std::vector<uint8_t> Good = WriteTree(2, 2);

@@ -235,6 +235,115 @@ TEST(Binary32Format, ByteFlipsNeverCrash) {
     }
 }
 
+namespace {
+
+// A memory stream of a derived class counts its reads: the filters must go through its own Read.
+class TCountingStream : public TVAQMemoryStream {
+public:
+    int64_t Read(void* Buffer, int64_t Count) override {
+        ++Reads;
+        return TVAQMemoryStream::Read(Buffer, Count);
+    }
+    int Reads = 0;
+};
+
+enum class TStreamKind { Platform, Direct, Derived };
+
+// Writes or reads the tree through a stream of the kind; answers the code and the bytes written.
+struct TKindRun {
+    int16_t Code = 0;
+    std::vector<uint8_t> Bytes;
+    int Reads = 0;
+};
+
+TKindRun WriteThrough(TStreamKind Kind, TBlockObject& Root, uint32_t Flags) {
+    Platform::TMemoryStream Plain;
+    TVAQMemoryStream Direct;
+    TCountingStream Derived;
+    Platform::TStream* Stream = Kind == TStreamKind::Platform ? static_cast<Platform::TStream*>(&Plain)
+                                : Kind == TStreamKind::Direct ? static_cast<Platform::TStream*>(&Direct)
+                                                              : static_cast<Platform::TStream*>(&Derived);
+    TKindRun Run;
+    {
+        TBinaryFilter32 Filter(Stream, Flags | bffKeepWriteTime, &TestVersion);
+        Run.Code = Filter.Write(u"TST", &Root);
+    }
+    Run.Bytes.resize(static_cast<size_t>(Stream->Size()));
+    Stream->SetPosition(0);
+    if (!Run.Bytes.empty())
+        Stream->ReadBuffer(Run.Bytes.data(), static_cast<int64_t>(Run.Bytes.size()));
+    return Run;
+}
+
+TKindRun ReadThrough(TStreamKind Kind, const std::vector<uint8_t>& Bytes, uint32_t Flags) {
+    Platform::TMemoryStream Plain;
+    TVAQMemoryStream Direct;
+    TCountingStream Derived;
+    Platform::TStream* Stream = Kind == TStreamKind::Platform ? static_cast<Platform::TStream*>(&Plain)
+                                : Kind == TStreamKind::Direct ? static_cast<Platform::TStream*>(&Direct)
+                                                              : static_cast<Platform::TStream*>(&Derived);
+    if (!Bytes.empty())
+        Stream->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    Stream->SetPosition(0);
+    Derived.Reads = 0;
+    TNode Target(nullptr, 0);
+    TKindRun Run;
+    {
+        TBinaryFilter32 Filter(Stream, Flags, &TestVersion);
+        Run.Code = Filter.Read(u"TST", &Target, true);
+    }
+    Run.Reads = Derived.Reads;
+    if (Run.Code < bfrFirstError)
+        Run.Bytes = WriteTree<TBinaryFilter32>(Target, Flags);
+    return Run;
+}
+
+} // namespace
+
+// The filters read and write the memory of a plain memory stream directly; every kind of stream
+// must give the same bytes, the same tree and the same result codes, also on broken input.
+TEST(Binary32Format, EveryKindOfStreamGivesTheSameBytesTreesAndCodes) {
+    TNode Source;
+    Source.Fill();
+    for (uint32_t Flags : {uint32_t(bffCRC | bffWideStrings), uint32_t(bffNoStreamHeader)}) {
+        SCOPED_TRACE(Flags);
+        const TKindRun Written = WriteThrough(TStreamKind::Platform, Source, Flags);
+        ASSERT_EQ(Written.Code, 0);
+        for (TStreamKind Kind : {TStreamKind::Direct, TStreamKind::Derived}) {
+            const TKindRun Other = WriteThrough(Kind, Source, Flags);
+            EXPECT_EQ(Other.Code, 0);
+            EXPECT_EQ(Other.Bytes, Written.Bytes);
+        }
+        const std::vector<uint8_t>& Good = Written.Bytes;
+        const size_t Packed = FindU32Pair(Good, 0x303, 2);
+        std::vector<std::vector<uint8_t>> Inputs = {Good};
+        for (size_t Length = 0; Length < Good.size(); Length += 5)
+            Inputs.emplace_back(Good.begin(), Good.begin() + Length);
+        if (Packed > 0) {
+            Inputs.push_back(Patched(Good, Packed + 12, {0xFF, 0xFF, 0xFF, 0xFF}));  // stated length 4 GiB
+            Inputs.push_back(Patched(Good, Packed + 18, {0x00, 0x00, 0x00}));        // broken zlib stream
+            Inputs.push_back(Patched(Good, Packed + 8, {0xFF, 0xFF, 0xFF, 0xF0}));   // size beyond the end
+            Inputs.push_back(Patched(Good, Packed + 8, {0x00, 0x00, 0x00, 0x05}));   // zlib stream cut short
+        }
+        for (size_t I = 0; I < Inputs.size(); ++I) {
+            SCOPED_TRACE(I);
+            const TKindRun Expected = ReadThrough(TStreamKind::Platform, Inputs[I], Flags);
+            if (I == 0) {
+                ASSERT_EQ(Expected.Code, 0);
+                EXPECT_EQ(Expected.Bytes, Good);
+            }
+            for (TStreamKind Kind : {TStreamKind::Direct, TStreamKind::Derived}) {
+                const TKindRun Read = ReadThrough(Kind, Inputs[I], Flags);
+                EXPECT_EQ(Read.Code, Expected.Code);
+                EXPECT_EQ(Read.Bytes, Expected.Bytes);
+                if (Kind == TStreamKind::Derived && I == 0) {
+                    EXPECT_GT(Read.Reads, 0);
+                }
+            }
+        }
+    }
+}
+
 TEST(Binary32Format, ContinuedWriterAppendsOneTrailerWhenDestroyed) {
     TNode Source;
     Source.Fill();

@@ -164,19 +164,23 @@ int CharToCp1252(char16_t ch) noexcept {
     return -1;
 }
 
-std::u16string Cp1252ToUtf16(std::string_view in) {
-    std::u16string out;
+void Cp1252ToUtf16(std::string_view in, std::u16string& out) {
     out.resize(in.size());
     for (size_t i = 0; i < in.size(); ++i) out[i] = Cp1252ToChar(static_cast<unsigned char>(in[i]));
+}
+
+std::u16string Cp1252ToUtf16(std::string_view in) {
+    std::u16string out;
+    Cp1252ToUtf16(in, out);
     return out;
 }
 
-std::string Utf16ToCp1252(std::u16string_view in, char replacement) {
-    std::string out;
+void Utf16ToCp1252(std::u16string_view in, std::string& out, char replacement) {
+    out.clear();
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         const char16_t c = in[i];
-        const int b = CharToCp1252(c);
+        const int b = c < 0x80 ? c : CharToCp1252(c);
         if (b >= 0) {
             out.push_back(static_cast<char>(b));
         } else {
@@ -185,6 +189,11 @@ std::string Utf16ToCp1252(std::u16string_view in, char replacement) {
             if (IsHighSurrogate(c) && i + 1 < in.size() && IsLowSurrogate(in[i + 1])) ++i;
         }
     }
+}
+
+std::string Utf16ToCp1252(std::u16string_view in, char replacement) {
+    std::string out;
+    Utf16ToCp1252(in, out, replacement);
     return out;
 }
 

@@ -25,6 +25,9 @@ std::string Utf16ToUtf8(std::u16string_view in);
 std::u16string Cp1252ToUtf16(std::string_view in);
 // Characters the code page lacks become the replacement byte ('?' as the system's default).
 std::string Utf16ToCp1252(std::u16string_view in, char replacement = '?');
+// The same two conversions into a string the caller keeps, reusing its storage.
+void Cp1252ToUtf16(std::string_view in, std::u16string& out);
+void Utf16ToCp1252(std::u16string_view in, std::string& out, char replacement = '?');
 char16_t Cp1252ToChar(unsigned char byte) noexcept;
 // The code page byte of a character, or -1 when the code page lacks it.
 int CharToCp1252(char16_t ch) noexcept;

@@ -46,6 +46,7 @@ public:
 
     // ---- ISortableContainer and IBBaseContainer
     IBlockObject* GetBlockObjectIntf3() override { return this; }
+    IBBaseContainer* GetBlockContainer() override { return static_cast<IBOBaseVector*>(this); }
     // Moves Count elements from one position to another: backwards the moved block starts at To,
     // forwards each step takes the element now at From, so the block ends at To. False when From
     // equals To. A position past the end throws std::out_of_range; elements moved before stay.

@@ -89,6 +89,7 @@ public:
 
     // ISortableContainer, IBBaseContainer
     IBlockObject* GetBlockObjectIntf3() override { return this; }
+    IBBaseContainer* GetBlockContainer() override { return static_cast<IBVBaseVector*>(this); }
     bool Move(uint32_t From, uint32_t To, uint32_t Count) override;
     // Value vectors are not sorted.
     void Sort(uint32_t) override {}
@@ -301,6 +302,7 @@ public:
     // ISortableContainer, IBBaseContainer. A set keeps insertion order and has no IDs: Move
     // answers false, Sort, RecalcIDs and ChildIDChanged do nothing.
     IBlockObject* GetBlockObjectIntf3() override { return this; }
+    IBBaseContainer* GetBlockContainer() override { return this; }
     bool Move(uint32_t, uint32_t, uint32_t) override { return false; }
     void Sort(uint32_t) override {}
     IBlockObject* GetBlockObjectIntf() override { return this; }

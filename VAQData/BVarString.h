@@ -160,8 +160,9 @@ public:
             return false;
         return TBBaseString<N, 0>::Truncate(Wide);
     }
-    // Fills the string's own buffer with the length byte and the text of the chosen form and
-    // answers it; the scratch buffer is not used. The buffer lives until UnlockIOBuffer.
+    // Fills a buffer with the length byte and the text of the chosen form and answers it: the
+    // caller's scratch run when it holds IOBufferSize bytes, else the string's own buffer, which
+    // lives until UnlockIOBuffer.
     uint8_t* LockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t* Status, uint8_t* Scratch,
                           uint32_t ScratchSize) override;
     // When reading, the text becomes the units or bytes that the length byte counts; then the
@@ -170,6 +171,9 @@ public:
     int32_t GetIOSize(TBlockFilter*, bool) const override { return -1; }
 
 private:
+    // The stream buffer between LockIOBuffer and UnlockIOBuffer (null otherwise): the filter's
+    // scratch run when it is large enough, else FBuffer.
+    uint8_t* FIO = nullptr;
     std::unique_ptr<uint8_t[]> FBuffer;
 };
 
@@ -235,9 +239,16 @@ bool TBBaseString<N, F>::Truncate(bool) {
 }
 
 template <int N>
-uint8_t* TBVarString<N>::LockIOBuffer(TBlockFilter*, bool Wide, uint8_t* Status, uint8_t*, uint32_t) {
-    if (!FBuffer)
-        FBuffer = std::make_unique<uint8_t[]>(IOBufferSize);
+uint8_t* TBVarString<N>::LockIOBuffer(TBlockFilter*, bool Wide, uint8_t* Status, uint8_t* Scratch,
+                                      uint32_t ScratchSize) {
+    if (Scratch != nullptr && ScratchSize >= IOBufferSize) {
+        FBuffer.reset();
+        FIO = Scratch;
+    } else {
+        if (!FBuffer)
+            FBuffer = std::make_unique<uint8_t[]>(IOBufferSize);
+        FIO = FBuffer.get();
+    }
     if (Status != nullptr)
         *Status = 0;
     this->Truncate(Wide);
@@ -248,36 +259,36 @@ uint8_t* TBVarString<N>::LockIOBuffer(TBlockFilter*, bool Wide, uint8_t* Status,
         if (Count < Text.size() && Count > 0 && Text[Count - 1] >= 0xD800 && Text[Count - 1] <= 0xDBFF &&
             Text[Count] >= 0xDC00 && Text[Count] <= 0xDFFF)
             --Count;
-        FBuffer[0] = static_cast<uint8_t>(2 * Count);
+        FIO[0] = static_cast<uint8_t>(2 * Count);
         for (size_t I = 0; I < Count; ++I) {
-            FBuffer[1 + 2 * I] = static_cast<uint8_t>(Text[I] & 0xFF);
-            FBuffer[2 + 2 * I] = static_cast<uint8_t>(Text[I] >> 8);
+            FIO[1 + 2 * I] = static_cast<uint8_t>(Text[I] & 0xFF);
+            FIO[2 + 2 * I] = static_cast<uint8_t>(Text[I] >> 8);
         }
     } else {
-        Vaqutil_ns::StrToAnsi1252(this->FAnsi, Text);
+        Platform::Utf16ToCp1252(Text, this->FAnsi);
         // The length byte counts the bytes stored: a surrogate pair becomes one "?".
         const size_t Count = this->FAnsi.size() < 255 ? this->FAnsi.size() : 255;
-        FBuffer[0] = static_cast<uint8_t>(Count);
-        std::memcpy(FBuffer.get() + 1, this->FAnsi.data(), Count);
+        FIO[0] = static_cast<uint8_t>(Count);
+        std::memcpy(FIO + 1, this->FAnsi.data(), Count);
     }
-    return FBuffer.get();
+    return FIO;
 }
 
 template <int N>
 void TBVarString<N>::UnlockIOBuffer(TBlockFilter*, bool Wide, uint8_t, bool Reading, uint8_t*) {
-    if (!FBuffer)
+    if (FIO == nullptr)
         throw Platform::Exception(Platform::Format(u"%s: UnlockIOBuffer without LockIOBuffer", GetTypeName()));
     if (Reading) {
-        const size_t Bytes = FBuffer[0];
+        const size_t Bytes = FIO[0];
         if (Wide) {
-            UnicodeString Text(Bytes / 2, u'\0');
-            for (size_t I = 0; I < Text.size(); ++I)
-                Text[I] = static_cast<char16_t>(FBuffer[1 + 2 * I] | (FBuffer[2 + 2 * I] << 8));
-            this->FText = std::move(Text);
+            this->FText.resize(Bytes / 2);
+            for (size_t I = 0; I < this->FText.size(); ++I)
+                this->FText[I] = static_cast<char16_t>(FIO[1 + 2 * I] | (FIO[2 + 2 * I] << 8));
         } else {
-            this->FText = Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(FBuffer.get() + 1), Bytes));
+            Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(FIO + 1), Bytes), this->FText);
         }
     }
+    FIO = nullptr;
     FBuffer.reset();
     this->Truncate(Wide);
 }

@@ -328,7 +328,7 @@ bool TBlockObject::SetID(uint32_t ID, int Mode) {
     const uint32_t OldID = FID;
     FID = ID;
     FState |= stHasID;
-    if (auto* Container = dynamic_cast<IBBaseContainer*>(FParent))
+    if (IBBaseContainer* Container = FParent != nullptr ? FParent->GetBlockContainer() : nullptr)
         Container->ChildIDChanged(this, OldID);
     if ((FBlockFlags & bofUniqueName) != 0)
         SetUniqueName();
@@ -547,7 +547,7 @@ bool TBlockObject::SetUniqueName() {
     if (FElemName != nullptr) {
         if (HasID()) {
             const char16_t* Base = FElemName;
-            if (auto* Container = dynamic_cast<IBBaseContainer*>(FParent)) {
+            if (IBBaseContainer* Container = FParent != nullptr ? FParent->GetBlockContainer() : nullptr) {
                 const char16_t* ContainerName = Container->GetContainerName();
                 if (ContainerName != nullptr && !IsDefaultContainerName(ContainerName))
                     Base = ContainerName;

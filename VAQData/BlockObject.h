@@ -157,6 +157,9 @@ public:
     virtual uint32_t CountChild(bool Recursive) = 0;
     virtual uint32_t ListChilds(TObjectsList* List, bool Recursive, TListChildsCallback Callback) = 0;
     virtual void DoAfterLoading(TBlockFilter* Filter) = 0;
+    // The object's container interface, or null when it is no container. Containers answer it
+    // without a cast: every element read asks its parent once when it takes its ID.
+    virtual IBBaseContainer* GetBlockContainer() { return dynamic_cast<IBBaseContainer*>(this); }
 
     // Resolves a UID from the application's root objects.
     static IBlockObject* GetObjectByUID(IUID* UID);

@@ -77,6 +77,7 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, I
     : IVAQClass(&ClassID_TItemIDProvider), THexNum<unsigned int>(0), FSchema(CheckSchema(Schema)), FOwner(Owner),
       FIDSpace(IDSpace), FRegister(ItemRegister), FParent(Parent), FKind(ipkBlockID) {
     LogConstructed();
+    FReportedID.store(ReadID(), std::memory_order_release);
     if (FRegister != nullptr)
         FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
 }
@@ -85,6 +86,7 @@ TItemIDProvider::TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, c
     : IVAQClass(&ClassID_TItemIDProvider), THexNum<unsigned int>(Number), FSchema(CheckSchema(Schema)),
       FOwner(nullptr), FIDSpace(nullptr), FRegister(ItemRegister), FParent(nullptr), FKind(ipkNumber) {
     LogConstructed();
+    FReportedID.store(ReadID(), std::memory_order_release);
     if (FRegister != nullptr)
         FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
     Register();
@@ -106,6 +108,7 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, TVAQClassInfo* ClassInfo)
         SetIDEx((High << 16) | Low, false);
     }
     LogConstructed();
+    FReportedID.store(ReadID(), std::memory_order_release);
     if (FRegister != nullptr)
         FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
     Register();
@@ -148,17 +151,37 @@ void TItemIDProvider::BeginChange() {
 void TItemIDProvider::EndChange() {
     SetState(ipsChanging, false);
     FPreviousID.store(0, std::memory_order_release);
+    ReportID(true); // no longer found under the previous id
 }
 
 // ---- id
 
-uint32_t TItemIDProvider::GetID() const {
+uint32_t TItemIDProvider::ReadID() const {
     switch (FKind) {
     case ipkBlockID: return FOwner != nullptr ? FOwner->GetID() : 0;
     case ipkNumber:
     case ipkComposed: return FValue;
     default: return FSchema->DefaultID;
     }
+}
+
+uint32_t TItemIDProvider::GetID() const {
+    const uint32_t ID = ReadID();
+    uint32_t Reported = FReportedID.load(std::memory_order_acquire);
+    // Changed behind this provider's back: the first reader that notices tells the register.
+    if (ID != Reported && FReportedID.compare_exchange_strong(Reported, ID, std::memory_order_acq_rel))
+        ReportID(false);
+    return ID;
+}
+
+void TItemIDProvider::ReportID(bool Own) const {
+    if (FRegister == nullptr)
+        return;
+    FRegister->ProviderIDChanged(const_cast<TItemIDProvider*>(this));
+    // A change noticed outside this provider's own id change may have come with others (a
+    // container renumbering its elements).
+    if (!Own && !TestState(ipsChanging))
+        FRegister->ProviderIDChanged(nullptr);
 }
 
 void TItemIDProvider::StoreID(uint32_t ID) {
@@ -168,13 +191,18 @@ void TItemIDProvider::StoreID(uint32_t ID) {
     } else {
         FValue = ID;
     }
+    FReportedID.store(ReadID(), std::memory_order_release);
+    ReportID(true);
 }
 
 void TItemIDProvider::SetIDEx(uint32_t ID, bool ThroughSet) {
-    if (ThroughSet)
+    if (ThroughSet) {
         SetID(ID);
-    else
+    } else {
         FValue = ID;
+        FReportedID.store(ReadID(), std::memory_order_release);
+        ReportID(true);
+    }
 }
 
 bool TItemIDProvider::SetValue(uint32_t Value) {
@@ -277,8 +305,11 @@ void TItemIDProvider::AssignNewID() {
             ID = ChooseRandomID(ID);
             break;
         case iamRenumber:
-            if (FIDSpace != nullptr)
+            if (FIDSpace != nullptr) {
                 FIDSpace->RecalcIDs(FSchema->MinID);
+                if (FRegister != nullptr)
+                    FRegister->ProviderIDChanged(nullptr); // the ids of the whole container moved
+            }
             ID = GetID();
             break;
         case iamLowestFree:

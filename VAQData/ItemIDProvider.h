@@ -47,6 +47,11 @@ inline constexpr int ItemIDRandomTries = 64;
 // new ids by its scheme's allocation mode and keeps the referring references in step when its id
 // changes or it goes away. No lock of its own: id changes come from the editing and loading code;
 // the item register's worker jobs read the id, the scheme, the state flags and the text.
+//
+// Every change of the id it makes, it reports to its register, which finds providers by value. An
+// id that changed behind its back (the owner renumbered, a number read from a stream) is noticed
+// at the next reading of the id and reported then, together with the warning that others may
+// have changed the same way.
 class TItemIDProvider : public IVAQClass, public IItemIDProvider, public THexNum<unsigned int> {
 public:
     // Kind 0 for the owner's block id; enters the register but stays inactive until Register.
@@ -124,6 +129,10 @@ private:
     // Moves the listed references from the old id to the new one.
     void MoveListed(TValueRegister& Listed, uint32_t OldID, uint32_t NewID);
     void LogConstructed();
+    // The id where the kind keeps it.
+    uint32_t ReadID() const;
+    // Tells the register that the id or the change bracket changed (Own: made by this provider).
+    void ReportID(bool Own) const;
 
     std::atomic<uint32_t> FStates{0};  // the used bits of the state set (ips*)
     const TObjectIDSchema* FSchema;
@@ -135,6 +144,7 @@ private:
     int32_t FKind;
     int32_t FSortKey = static_cast<int32_t>(UNDEFINED_NUMBER);
     std::atomic<uint32_t> FPreviousID{0};
+    mutable std::atomic<uint32_t> FReportedID{0};  // the id the register was last told of
 };
 
 // Fills the class parameters with which a provider for the owner is created.

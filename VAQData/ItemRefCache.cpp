@@ -290,7 +290,7 @@ public:
     TIDPUpdate& operator=(const TIDPUpdate&) = delete;
 
     void DoTheWork() {
-        // The caller of the rebuild holds the three table locks shared until every job is done.
+        // The caller of the rebuild holds the four table locks shared until every job is done.
         auto& Locks = ItemRegisterDetail::PassLocks();
         const ItemRegisterDetail::TPassLocks Saved = Locks;
         Locks = FRegister->FPassLocks;
@@ -350,13 +350,20 @@ void TItemRegister::Rebuild() {
                          Platform::Format(u"IDP<->IID Cache Update (%u Items)", static_cast<unsigned>(Count)));
     {
         Vaqinfo_ns::TFunctionProf Prof(ProfName.c_str());
-        BuildPassIndex();
-        struct TPassEnd {
-            TItemRegister* Register;
-            ~TPassEnd() { Register->DropPassIndex(); }
-        } PassEnd{this};
         // Providers wait to join or leave a scheme until the pass is over.
         Vaqutil_ns::TBAutoLock SchemaGuard(&FSchemaLock, 0, "TItemRegister::SetNoIDCheck");
+        // Ids set while objects were read or renumbered reached no one: the index is read anew
+        // from the providers, and stays as it is until the pass is over.
+        RefreshIndex(true);
+        Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 0, "TItemRegister::SetNoIDCheck");
+        // This thread works for the pass too (its lookups, and jobs run here when no worker takes them).
+        auto& Locks = ItemRegisterDetail::PassLocks();
+        struct TRestore {
+            ItemRegisterDetail::TPassLocks& Locks;
+            ItemRegisterDetail::TPassLocks Saved;
+            ~TRestore() { Locks = Saved; }
+        } Restore{Locks, Locks};
+        Locks = FPassLocks;
 
         std::atomic<int32_t> Counter{0};
         {

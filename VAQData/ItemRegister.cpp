@@ -14,6 +14,7 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <span>
 #include <thread>
 
 namespace Bo_ns {
@@ -32,6 +33,9 @@ const char16_t* const kFindResultTexts[] = {u"No Schema registered", u"No provid
 // Raised while a lookup's log line is built, so a line built inside another shows no provider text.
 thread_local int GFindLogNesting = 0;
 
+// The register whose providers this thread is reading for a refresh of its index.
+thread_local const TItemRegister* GRefreshing = nullptr;
+
 bool IsActive(IItemIDProvider* Provider) { return Provider->GetStateFlags().test(ipsRegistered); }
 bool IsValidating(IItemIDProvider* Provider) { return Provider->GetStateFlags().test(ipsValidating); }
 
@@ -42,31 +46,156 @@ const TObjectIDSortBase& DefaultSort() {
 
 } // namespace
 
-// Providers by value, per scheme, each bucket in registration order. Lives while a rebuild runs.
-struct TItemRegister::TPassIndex {
-    using TBucket = std::vector<std::pair<uint64_t, IItemIDProvider*>>;
-    std::unordered_map<uint32_t, std::unordered_map<uint32_t, TBucket>> Schemes;
+// Providers by scheme and value, and the values each provider stands under: its id and, while
+// an id change is in progress, its previous id. Several providers may stand under one value; a
+// lookup takes them in the order they registered.
+struct TItemRegister::TValueIndex {
+    struct TKeys {
+        uint32_t Values[2] = {0, 0};
+        uint8_t Count = 0;
+        bool operator==(const TKeys&) const = default;
+    };
+    struct TEntry {
+        uint64_t Sequence;
+        IItemIDProvider* Provider;
+    };
+    struct TMembership {
+        uint32_t SchemaID;
+        uint64_t Sequence;
+    };
+    struct TRecord {
+        TKeys Keys;
+        TMembership First;
+        std::vector<TMembership> More; // further scheme numbers the provider registered under
+    };
+    enum class TMove { NotIndexed, Same, Moved };
 
-    void Add(uint32_t SchemaID, uint64_t Sequence, IItemIDProvider* Provider) {
-        auto& Values = Schemes[SchemaID];
+    // The entries of one value, copied out so that the providers are asked without the lock.
+    class TCandidates {
+    public:
+        void Add(const TEntry& Entry) {
+            if (FMore.empty() && FCount < kInline) {
+                FInline[FCount++] = Entry;
+                return;
+            }
+            if (FMore.empty())
+                FMore.assign(FInline, FInline + FCount);
+            FMore.push_back(Entry);
+        }
+        std::span<TEntry> Items() { return FMore.empty() ? std::span<TEntry>(FInline, FCount) : std::span<TEntry>(FMore); }
+
+    private:
+        static constexpr size_t kInline = 4;
+        TEntry FInline[kInline];
+        size_t FCount = 0;
+        std::vector<TEntry> FMore;
+    };
+
+    std::unordered_multimap<uint64_t, TEntry> ByValue;
+    std::unordered_map<IItemIDProvider*, TRecord> Records;
+
+    static uint64_t Key(uint32_t SchemaID, uint32_t Value) { return (uint64_t(SchemaID) << 32) | Value; }
+
+    // The values the provider stands under now, in a fixed order.
+    static TKeys Read(IItemIDProvider* Provider) {
+        TKeys Keys;
         const uint32_t ID = Provider->GetID();
-        Values[ID].emplace_back(Sequence, Provider);
+        Keys.Values[Keys.Count++] = ID;
         if (Provider->IsChanging()) {
             const uint32_t Previous = Provider->GetPreviousID();
             if (Previous != ID)
-                Values[Previous].emplace_back(Sequence, Provider);
+                Keys.Values[Keys.Count++] = Previous;
+        }
+        if (Keys.Count == 2 && Keys.Values[1] < Keys.Values[0])
+            std::swap(Keys.Values[0], Keys.Values[1]);
+        return Keys;
+    }
+
+    void Link(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
+        for (uint8_t I = 0; I < Keys.Count; ++I)
+            ByValue.emplace(Key(Member.SchemaID, Keys.Values[I]), TEntry{Member.Sequence, Provider});
+    }
+    void Unlink(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
+        for (uint8_t I = 0; I < Keys.Count; ++I) {
+            auto [It, End] = ByValue.equal_range(Key(Member.SchemaID, Keys.Values[I]));
+            for (; It != End; ++It)
+                if (It->second.Provider == Provider) {
+                    ByValue.erase(It);
+                    break;
+                }
         }
     }
+
+    void Add(uint32_t SchemaID, uint64_t Sequence, IItemIDProvider* Provider, const TKeys& Keys) {
+        auto [It, New] = Records.try_emplace(Provider);
+        TRecord& Record = It->second;
+        const TMembership Member{SchemaID, Sequence};
+        if (New) {
+            Record.Keys = Keys;
+            Record.First = Member;
+        } else {
+            Move(Record, Provider, Keys);
+            Record.More.push_back(Member);
+        }
+        Link(Member, Provider, Keys);
+    }
+
     void Remove(uint32_t SchemaID, IItemIDProvider* Provider) {
-        auto Found = Schemes.find(SchemaID);
-        if (Found == Schemes.end())
+        auto It = Records.find(Provider);
+        if (It == Records.end())
             return;
-        for (auto& Bucket : Found->second)
-            std::erase_if(Bucket.second, [Provider](const auto& Item) { return Item.second == Provider; });
+        TRecord& Record = It->second;
+        if (Record.First.SchemaID == SchemaID) {
+            Unlink(Record.First, Provider, Record.Keys);
+            if (Record.More.empty()) {
+                Records.erase(It);
+                return;
+            }
+            Record.First = Record.More.front();
+            Record.More.erase(Record.More.begin());
+            return;
+        }
+        for (auto Member = Record.More.begin(); Member != Record.More.end(); ++Member)
+            if (Member->SchemaID == SchemaID) {
+                Unlink(*Member, Provider, Record.Keys);
+                Record.More.erase(Member);
+                return;
+            }
+    }
+
+    TMove Move(IItemIDProvider* Provider, const TKeys& Keys) {
+        auto It = Records.find(Provider);
+        if (It == Records.end())
+            return TMove::NotIndexed;
+        return Move(It->second, Provider, Keys) ? TMove::Moved : TMove::Same;
+    }
+    bool Move(TRecord& Record, IItemIDProvider* Provider, const TKeys& Keys) {
+        if (Record.Keys == Keys)
+            return false;
+        Unlink(Record.First, Provider, Record.Keys);
+        Link(Record.First, Provider, Keys);
+        for (const TMembership& Member : Record.More) {
+            Unlink(Member, Provider, Record.Keys);
+            Link(Member, Provider, Keys);
+        }
+        Record.Keys = Keys;
+        return true;
+    }
+
+    // The providers that stand under the value, in registration order.
+    void Collect(uint32_t SchemaID, uint32_t Value, TCandidates& Out) const {
+        auto [It, End] = ByValue.equal_range(Key(SchemaID, Value));
+        for (; It != End; ++It)
+            Out.Add(It->second);
+        auto Items = Out.Items();
+        if (Items.size() > 1)
+            std::sort(Items.begin(), Items.end(),
+                      [](const TEntry& A, const TEntry& B) { return A.Sequence < B.Sequence; });
     }
 };
 
-TItemRegister::TItemRegister(IDataJobQueue* Queue, uint32_t Workers) : FQueue(Queue) {
+TItemRegister::TItemRegister(IDataJobQueue* Queue, uint32_t Workers)
+    : FIndex(std::make_unique<TValueIndex>()), FQueue(Queue) {
     if (Workers == 0)
         Workers = std::max(1u, std::thread::hardware_concurrency());
     FWorkers = std::min(Workers, 32u);
@@ -89,16 +218,22 @@ void TItemRegister::CallHandler(IItemIDProvider* Provider, int32_t Event) {
 void TItemRegister::RegisterObjectProvider(const unsigned& SchemaID, IItemIDProvider* Provider) {
     // The cache entry comes first: once a lookup can find the provider, links to it are two-way.
     UpdateIDPCacheLock(Provider, icoRegisterProvider);
+    // Read before the locks: the provider may report to this register while it answers.
+    const TValueIndex::TKeys Keys = TValueIndex::Read(Provider);
+    bool Added = false;
     {
         Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::RegisterObjectProvider");
         TProvSchemaState& State = FSchemes[SchemaID];
         const uint64_t Sequence = FNextSequence.fetch_add(1);
         if (State.Index.emplace(Provider, Sequence).second) {
             State.Providers.emplace(Sequence, Provider);
-            if (FPassIndex)
-                FPassIndex->Add(SchemaID, Sequence, Provider);
+            Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::RegisterObjectProvider");
+            FIndex->Add(SchemaID, Sequence, Provider, Keys);
+            Added = true;
         }
     }
+    if (Added)
+        Reindex(Provider); // a change between the reading and the entry went unheard
     CallHandler(Provider, ireRegistered);
     if (LogLevelAtLeast(5)) {
         const TObjectIDSchema* Schema = Provider->GetSchema();
@@ -125,49 +260,123 @@ void TItemRegister::UnregisterObjectProvider(const unsigned& SchemaID, IItemIDPr
             }
             State.Providers.erase(Member->second);
             State.Index.erase(Member);
-            if (FPassIndex)
-                FPassIndex->Remove(SchemaID, Provider);
+            {
+                Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::UnregisterObjectProvider");
+                FIndex->Remove(SchemaID, Provider);
+            }
             CallHandler(Provider, ireRemoved);
         }
     }
     UpdateIDPCacheLock(Provider, icoUnregisterProvider);
 }
 
-IItemIDProvider* TItemRegister::FindInScheme(uint32_t SchemaID, const TProvSchemaState& State,
-                                             IItemIDRefBase* Reference, uint32_t Value, int& Code) {
-    IItemIDProvider* Result = nullptr;
-    Code = 1;
-    // Every match is looked at: a second one makes the answer "not unique" (the first stays the
-    // answer) unless the first is busy validating its references, which then gives way.
-    auto Consider = [&](IItemIDProvider* Provider) {
-        if (!IsActive(Provider) && !IsValidating(Provider))
-            return;
-        const bool Matches =
-            (Provider->IsChanging() && Provider->GetPreviousID() == Value) || Provider->GetID() == Value;
-        if (!Matches || (Reference != nullptr && !Provider->IDPathMatch(Reference)))
-            return;
-        if (Result == nullptr) {
-            Result = Provider;
-            Code = 2;
-        } else if (IsValidating(Result)) {
-            Result = Provider;
-        } else {
-            Code = 3;
-        }
-    };
-    if (FPassIndex) {
-        auto Scheme = FPassIndex->Schemes.find(SchemaID);
-        if (Scheme != FPassIndex->Schemes.end()) {
-            auto Bucket = Scheme->second.find(Value);
-            if (Bucket != Scheme->second.end())
-                for (const auto& Item : Bucket->second)
-                    Consider(Item.second);
-        }
-        return Result;
+bool TItemRegister::MayWriteIndex() const noexcept {
+    return GRefreshing != this && !ItemRegisterDetail::PassLocks().Holds(&FIndexLock);
+}
+
+void TItemRegister::ProviderIDChanged(IItemIDProvider* Provider) {
+    if (GRefreshing == this)
+        return; // the refresh on this thread is reading the providers anyway
+    if (Provider == nullptr || !MayWriteIndex()) {
+        // Unnamed, or a rebuild holds the index: every provider is read again before the next lookup.
+        FIndexStale.store(true, std::memory_order_release);
+        return;
     }
-    for (const auto& Item : State.Providers)
-        Consider(Item.second);
-    return Result;
+    Reindex(Provider);
+}
+
+void TItemRegister::Reindex(IItemIDProvider* Provider) {
+    // Whoever writes reads again afterwards, so a writer with an older reading cannot have the
+    // last word.
+    for (int Try = 0; Try < 4; ++Try) {
+        const TValueIndex::TKeys Keys = TValueIndex::Read(Provider);
+        {
+            Vaqutil_ns::TBAutoLock Guard(&FIndexLock, 1, "TItemRegister::ProviderIDChanged");
+            if (FIndex->Move(Provider, Keys) != TValueIndex::TMove::Moved)
+                return;
+            FIndexWrites.fetch_add(1, std::memory_order_acq_rel);
+        }
+        if (TValueIndex::Read(Provider) == Keys)
+            return;
+    }
+    FIndexStale.store(true, std::memory_order_release); // the id keeps moving: read it again later
+}
+
+void TItemRegister::RefreshIndex(bool Always) {
+    std::lock_guard<std::mutex> Once(FRefreshLock);
+    if (!Always && !FIndexStale.load(std::memory_order_acquire))
+        return; // another thread has just done it
+    FIndexStale.store(false, std::memory_order_release);
+    const uint64_t Writes = FIndexWrites.load(std::memory_order_acquire);
+    auto Fresh = std::make_unique<TValueIndex>();
+    {
+        struct TRefreshing {
+            const TItemRegister* Previous;
+            explicit TRefreshing(const TItemRegister* Register) : Previous(GRefreshing) { GRefreshing = Register; }
+            ~TRefreshing() { GRefreshing = Previous; }
+        } Refreshing(this);
+        size_t Count = 0;
+        for (const auto& Scheme : FSchemes)
+            Count += Scheme.second.Providers.size();
+        Fresh->ByValue.reserve(Count);
+        Fresh->Records.reserve(Count);
+        for (const auto& [SchemaID, State] : FSchemes)
+            for (const auto& [Sequence, Provider] : State.Providers)
+                Fresh->Add(SchemaID, Sequence, Provider, TValueIndex::Read(Provider));
+    }
+    {
+        Vaqutil_ns::TBAutoLock Guard(&FIndexLock, 1, "TItemRegister::RefreshIndex");
+        FIndex.swap(Fresh);
+        // A provider moved while it was being read: its move may be lost, so read again later.
+        if (FIndexWrites.load(std::memory_order_acquire) != Writes)
+            FIndexStale.store(true, std::memory_order_release);
+    }
+}
+
+IItemIDProvider* TItemRegister::FindInScheme(uint32_t SchemaID, IItemIDRefBase* Reference, uint32_t Value,
+                                             int& Code) {
+    const bool MayRefresh = MayWriteIndex();
+    for (int Round = 0;; ++Round) {
+        if (MayRefresh && FIndexStale.load(std::memory_order_acquire))
+            RefreshIndex(false);
+        TValueIndex::TCandidates Candidates;
+        {
+            ItemRegisterDetail::TTableShared Guard(&FIndexLock, "TItemRegister::FindProviderID");
+            FIndex->Collect(SchemaID, Value, Candidates);
+        }
+        IItemIDProvider* Result = nullptr;
+        Code = 1;
+        bool Moved = false;
+        // Every match is looked at: a second one makes the answer "not unique" (the first stays
+        // the answer) unless the first is busy validating its references, which then gives way.
+        for (const auto& Entry : Candidates.Items()) {
+            IItemIDProvider* Provider = Entry.Provider;
+            if (!IsActive(Provider) && !IsValidating(Provider))
+                continue;
+            const bool Matches =
+                (Provider->IsChanging() && Provider->GetPreviousID() == Value) || Provider->GetID() == Value;
+            if (!Matches) {
+                Moved = true; // its id changed without a word
+                continue;
+            }
+            if (Reference != nullptr && !Provider->IDPathMatch(Reference))
+                continue;
+            if (Result == nullptr) {
+                Result = Provider;
+                Code = 2;
+            } else if (IsValidating(Result)) {
+                Result = Provider;
+            } else {
+                Code = 3;
+            }
+        }
+        if (!Moved)
+            return Result;
+        // Others may have moved the same way, one of them to this value: read them all again.
+        FIndexStale.store(true, std::memory_order_release);
+        if (!MayRefresh || Round > 0)
+            return Result;
+    }
 }
 
 void TItemRegister::LogFind(int Code, IItemIDProvider* Result, IItemIDRefBase* Reference, uint32_t Value) {
@@ -195,9 +404,8 @@ IItemIDProvider* TItemRegister::FindProviderID(const TObjectIDSchema* Schema, II
     IItemIDProvider* Result = nullptr;
     {
         ItemRegisterDetail::TTableShared Guard(&FSchemaLock, "TItemRegister::FindProviderID");
-        auto Found = FSchemes.find(Schema->SchemaID);
-        if (Found != FSchemes.end())
-            Result = FindInScheme(Schema->SchemaID, Found->second, Reference, *Value, Code);
+        if (FSchemes.find(Schema->SchemaID) != FSchemes.end())
+            Result = FindInScheme(Schema->SchemaID, Reference, *Value, Code);
     }
     if (LogLevelAtLeast(5))
         LogFind(Code, Result, Reference, *Value);
@@ -394,21 +602,6 @@ void TItemRegister::EndEditSchema(unsigned SchemaID) {
     auto Found = FSchemes.find(SchemaID);
     if (Found != FSchemes.end())
         Found->second.EditMark.store(0);
-}
-
-void TItemRegister::BuildPassIndex() {
-    auto Index = std::make_unique<TPassIndex>();
-    Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::SetNoIDCheck");
-    for (const auto& [SchemaID, State] : FSchemes)
-        for (const auto& [Sequence, Provider] : State.Providers)
-            Index->Add(SchemaID, Sequence, Provider);
-    FPassIndex = std::move(Index);
-}
-
-void TItemRegister::DropPassIndex() {
-    std::unique_ptr<TPassIndex> Index;
-    Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::SetNoIDCheck");
-    Index = std::move(FPassIndex);
 }
 
 } // namespace Bo_ns

@@ -26,9 +26,9 @@ namespace ItemRegisterDetail {
 
 // The table locks that a running rebuild holds shared while this thread works for it.
 struct TPassLocks {
-    const Vaqutil_ns::TSRWLock* Locks[3] = {};
+    const Vaqutil_ns::TSRWLock* Locks[4] = {};
     bool Holds(const Vaqutil_ns::TSRWLock* Lock) const noexcept {
-        return Lock == Locks[0] || Lock == Locks[1] || Lock == Locks[2];
+        return Lock == Locks[0] || Lock == Locks[1] || Lock == Locks[2] || Lock == Locks[3];
     }
 };
 TPassLocks& PassLocks() noexcept;
@@ -121,6 +121,15 @@ extern template class TIDCacheItem<IItemIDRefBase*, IItemIDProvider*>;
 // The item register of one project (or of the hardware database). Owns none of the providers and
 // references it knows; they enter and leave it with their own lives. Filter and rebuild jobs run on
 // the program's job queue; without one they run on the calling thread.
+//
+// Lookups by value go through an index of the providers by scheme and value, kept up to date by
+// registration and by the providers' reports of their id changes (ProviderIDChanged). A lookup
+// checks what the index offers against the providers themselves; a change that reached the
+// register without naming the provider marks the index stale, and the next lookup (or rebuild)
+// reads every provider's id once to make it current again.
+//
+// Lock order: IDP or IID lock, schema lock, refresh lock, then the index lock (innermost: no
+// provider is called while it is held).
 class TItemRegister : public IItemRegister {
 public:
     // The providers of one scheme, in the order they registered.
@@ -155,6 +164,7 @@ public:
     IItemIDProvider* GetCachedProvider(IItemIDRefBase* Reference) override;
     void UpdateIDPCacheLock(IItemIDProvider* Provider, int Operation) override;
     void UpdateIIDCacheLock(IItemIDRefBase* Reference, int Operation) override;
+    void ProviderIDChanged(IItemIDProvider* Provider) override;
     void BeginEditSchema(unsigned SchemaID) override;
     void EndEditSchema(unsigned SchemaID) override;
 
@@ -167,6 +177,8 @@ public:
     // Whether the reference's entry waits for the next rebuild (false without entry).
     bool IsCacheEntryDirty(IItemIDRefBase* Reference);
     uint32_t GetWorkerCount() const noexcept { return FWorkers; }
+    // Whether the index by value waits to be read anew from the providers.
+    bool IsIndexStale() const noexcept { return FIndexStale.load(std::memory_order_acquire); }
 
     // The sizes of the ranges into which a rebuild over Count entries is cut for W workers:
     // c = Count / W + 1 entries first, then c + 1 each, the rest last (possibly empty).
@@ -176,18 +188,21 @@ public:
     void UpdateEntry(TIIDCacheItem& Entry);
 
 private:
-    struct TPassIndex;
+    struct TValueIndex;
     class TIDPUpdate;
     class TIDPFilter;
 
     void RunStep(TIIDCacheItem& Entry, int Operation);
     void ResolveEntry(TIIDCacheItem& Entry);
     void Rebuild();
-    // The by-value index of the providers that a rebuild searches instead of whole schemes.
-    void BuildPassIndex();
-    void DropPassIndex();
-    IItemIDProvider* FindInScheme(uint32_t SchemaID, const TProvSchemaState& State, IItemIDRefBase* Reference,
-                                  uint32_t Value, int& Code);
+    // Reads every provider's id into a new index (the schema lock held shared by the caller).
+    void RefreshIndex(bool Always);
+    // Moves the provider to the values it has now, until a second reading agrees.
+    void Reindex(IItemIDProvider* Provider);
+    // Whether this thread may write the index now (not a thread of a running rebuild, not a
+    // thread that reads the providers for a refresh).
+    bool MayWriteIndex() const noexcept;
+    IItemIDProvider* FindInScheme(uint32_t SchemaID, IItemIDRefBase* Reference, uint32_t Value, int& Code);
     void CallHandler(IItemIDProvider* Provider, int32_t Event);
     void LogFind(int Code, IItemIDProvider* Result, IItemIDRefBase* Reference, uint32_t Value);
 
@@ -203,11 +218,15 @@ private:
     std::map<uint32_t, std::unique_ptr<TValueRegister>> FValueRegisters;
     std::atomic<int32_t> FNoIDCheck{1};
     std::atomic<uint64_t> FNextSequence{1};
-    // Providers by value while a rebuild runs (guarded by the schema lock), else null.
-    std::unique_ptr<TPassIndex> FPassIndex;
+    // Providers by scheme and value (guarded by the index lock).
+    Vaqutil_ns::TSRWLock FIndexLock;
+    std::unique_ptr<TValueIndex> FIndex;
+    std::atomic<bool> FIndexStale{false};
+    std::atomic<uint64_t> FIndexWrites{0}; // moves made by reports, so a refresh sees those it may lose
+    std::mutex FRefreshLock; // one refresh at a time
     IDataJobQueue* FQueue;
     uint32_t FWorkers;
-    const ItemRegisterDetail::TPassLocks FPassLocks{{&FIDPLock, &FIIDLock, &FSchemaLock}};
+    const ItemRegisterDetail::TPassLocks FPassLocks{{&FIDPLock, &FIIDLock, &FSchemaLock, &FIndexLock}};
 };
 
 } // namespace Bo_ns

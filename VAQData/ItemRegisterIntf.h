@@ -82,6 +82,11 @@ public:
     virtual IItemIDProvider* GetCachedProvider(IItemIDRefBase* Reference) = 0;
     virtual void UpdateIDPCacheLock(IItemIDProvider* Provider, int Operation) = 0;
     virtual void UpdateIIDCacheLock(IItemIDRefBase* Reference, int Operation) = 0;
+    // The provider's id, or its change in progress, changed: the register finds it under its new
+    // value from now on. Null: ids may have changed without a word (a container renumbered its
+    // elements); the register checks every provider before its next lookup. Registers that keep
+    // no index by value ignore it.
+    virtual void ProviderIDChanged(IItemIDProvider* Provider) {}
     // The scheme's edit mark (1 / 0).
     virtual void BeginEditSchema(unsigned SchemaID) = 0;
     virtual void EndEditSchema(unsigned SchemaID) = 0;

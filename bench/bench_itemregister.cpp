@@ -1,4 +1,4 @@
-// Item register with 100,000 providers and 1,000,000 references: registering them, and rebuilding the reference cache serially and on 2 and 8 workers.
+// Item register with 100,000 providers and 1,000,000 references: registering them, rebuilding the reference cache serially and on 2 and 8 workers, and finding a provider by value among 1,000 and 100,000.
 #include "Platform/Format.h"
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -209,7 +211,61 @@ void BM_RebuildParallel(benchmark::State& State) {
     Manager->Free();
 }
 
+// Lookups by value, one in ten of a value no provider holds. The time of one lookup must not grow
+// with the number of providers beyond what memory makes every lookup pay: the baseline of the same
+// count finds the same values in a plain hash map and reads each provider's id.
+constexpr uint32_t kLookups = 100000;
+
+unsigned LookupValue(uint32_t I, uint32_t Count) {
+    // a stride through the values, so neighbouring lookups do not share a cache line
+    return I % 10 == 9 ? Count + 1 + I : (I * 7919u) % Count + 1;
+}
+
+void RunLookups(benchmark::State& State, const std::string& Name, uint32_t Count,
+                const std::function<bool(unsigned)>& Find) {
+    TTotal Total;
+    for (auto _ : State) {
+        size_t Found = 0;
+        const auto Start = std::chrono::steady_clock::now();
+        for (uint32_t I = 0; I < kLookups; ++I)
+            Found += Find(LookupValue(I, Count));
+        const double Seconds = Since(Start) / kLookups; // per lookup
+        if (Found != kLookups - kLookups / 10)
+            throw std::runtime_error("a lookup by value found the wrong providers");
+        Record(State, Name + std::to_string(Count), Seconds, Total);
+    }
+}
+
+void BM_Lookup(benchmark::State& State) {
+    const auto Count = static_cast<uint32_t>(State.range(0));
+    TItemRegister Register(nullptr, 1);
+    std::vector<std::unique_ptr<TProvider>> Providers;
+    Providers.reserve(Count);
+    for (uint32_t I = 1; I <= Count; ++I)
+        Providers.push_back(std::make_unique<TProvider>(Register, I));
+    RunLookups(State, "lookup", Count,
+               [&](unsigned Value) { return Register.FindProviderID(&Scheme(), nullptr, &Value) != nullptr; });
+}
+
+void BM_LookupBaseline(benchmark::State& State) {
+    const auto Count = static_cast<uint32_t>(State.range(0));
+    TItemRegister Register(nullptr, 1);
+    std::vector<std::unique_ptr<TProvider>> Providers;
+    std::unordered_map<uint32_t, IItemIDProvider*> ByValue;
+    Providers.reserve(Count);
+    for (uint32_t I = 1; I <= Count; ++I) {
+        Providers.push_back(std::make_unique<TProvider>(Register, I));
+        ByValue.emplace(I, Providers.back().get());
+    }
+    RunLookups(State, "plain", Count, [&](unsigned Value) {
+        auto Found = ByValue.find(Value);
+        return Found != ByValue.end() && Found->second->GetID() == Value;
+    });
+}
+
 BENCHMARK(BM_Register)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_Lookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_LookupBaseline)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_RebuildSerial)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_RebuildParallel)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -231,5 +287,8 @@ int main(int argc, char** argv) {
     Ratio("rebuild on 2 workers / serial", "parallel2", "serial");
     Ratio("rebuild on 8 workers / serial", "parallel8", "serial");
     Ratio("serial rebuild / registering", "serial", "register");
+    Ratio("lookup among 1,000 / plain hash lookup", "lookup1000", "plain1000");
+    Ratio("lookup among 100,000 / plain hash lookup", "lookup100000", "plain100000");
+    Ratio("lookup among 100,000 / among 1,000", "lookup100000", "lookup1000");
     return 0;
 }

@@ -221,6 +221,80 @@ TEST_F(ItemIDProviderTest, RenumberModeRenumbersTheIdSpace) {
     EXPECT_EQ(Providers[1]->GetID(), 2u);
 }
 
+// However a provider's id changes, the register finds it under its new id and no longer under the
+// old one; a neighbour moved by the same operation is found where it went.
+TEST_F(ItemIDProviderTest, FoundUnderItsNewIdAfterEveryKindOfChange) {
+    using TChange = std::function<void(TItemIDProvider&)>;
+    struct TCase {
+        const char* Path;
+        int32_t Mode;
+        TChange Change;
+        uint32_t NewID;
+        uint32_t NeighbourID; // the provider that started at 8
+    } Cases[] = {
+        {"SetID", iamKeep, [](TItemIDProvider& P) { P.SetID(9); }, 9, 8},
+        {"ChangeID", iamKeep, [](TItemIDProvider& P) { P.ChangeID(9); }, 9, 8},
+        {"ResetToSpecial", iamKeep, [](TItemIDProvider& P) { P.ResetToSpecial(); }, 0xFFFF, 8},
+        {"ForceID", iamKeep, [](TItemIDProvider& P) { P.ForceID(9); }, 9, 8},
+        {"AssignNewID, lowest free", iamLowestFree, [](TItemIDProvider& P) { P.AssignNewID(); }, 1, 8},
+        {"AssignNewID, above highest", iamAboveHighest, [](TItemIDProvider& P) { P.AssignNewID(); }, 9, 8},
+        {"AssignNewID, renumbering the container", iamRenumber, [](TItemIDProvider& P) { P.AssignNewID(); }, 1, 2},
+        // behind the provider's back: noticed when its id is read next
+        {"the owner's SetID", iamKeep,
+         [](TItemIDProvider& P) {
+             P.GetOwner()->SetID(9, sidNotify);
+             (void)P.GetID();
+         },
+         9, 8},
+        {"the owner's quiet SetID", iamKeep,
+         [](TItemIDProvider& P) {
+             P.GetOwner()->SetID(9, sidQuiet);
+             (void)P.GetName(nullptr); // reads the id by the way
+         },
+         9, 8},
+    };
+    for (const TCase& Case : Cases) {
+        TScheme& S = Keep(Case.Mode);
+        TItemRegister Register(nullptr, 1);
+        TElements Space;
+        TItemIDProvider P(Space.AddWithID(4), nullptr, &Register, &S.Scheme, &Space);
+        TItemIDProvider Neighbour(Space.AddWithID(8), nullptr, &Register, &S.Scheme, &Space);
+        P.Register();
+        Neighbour.Register();
+        auto Find = [&](uint32_t Value) { return Register.FindProviderID(&S.Scheme, nullptr, &Value); };
+        ASSERT_EQ(Find(4), &P) << Case.Path;
+
+        Case.Change(P);
+        EXPECT_EQ(Find(Case.NewID), &P) << Case.Path; // before anything here reads the id
+        EXPECT_EQ(P.GetID(), Case.NewID) << Case.Path;
+        EXPECT_EQ(Find(4), nullptr) << Case.Path;
+        EXPECT_EQ(Find(Case.NeighbourID), &Neighbour) << Case.Path;
+        if (Case.NeighbourID != 8) {
+            EXPECT_EQ(Find(8), nullptr) << Case.Path;
+        }
+    }
+}
+
+// An owner renumbered from elsewhere, with nothing reading the id: a lookup of the old id finds the
+// provider gone and looks again, and a rebuild reads every provider anew.
+TEST_F(ItemIDProviderTest, OwnerIdChangedElsewhereIsFoundAgain) {
+    TScheme& S = Keep(iamKeep);
+    TItemIDProvider* P = AddProvider(S.Scheme, 4);
+    TItemIDProvider* Q = AddProvider(S.Scheme, 5);
+    auto Find = [&](uint32_t Value) { return Items.FindProviderID(&S.Scheme, nullptr, &Value); };
+    P->GetOwner()->SetID(5, sidNotify);
+    Q->GetOwner()->SetID(6, sidNotify);
+    EXPECT_EQ(Find(5), P);
+    EXPECT_EQ(Find(6), Q);
+    EXPECT_EQ(Find(4), nullptr);
+
+    Q->GetOwner()->SetID(7, sidNotify);
+    Items.SetNoIDCheck(true);
+    Items.SetNoIDCheck(false);
+    EXPECT_EQ(Find(7), Q);
+    EXPECT_EQ(Find(6), nullptr);
+}
+
 TEST_F(ItemIDProviderTest, ReferencesFollowAnActiveProvidersIdChange) {
     vaqtest::TLogCapture Log(0x20000006);
     TScheme& S = Keep(iamKeep);
@@ -296,6 +370,9 @@ TEST_F(ItemIDProviderTest, ReleaseInRenumberModeCloses) {
     EXPECT_EQ(One->GetID(), 1u);
     EXPECT_EQ(Three->GetID(), 2u);
     EXPECT_EQ(Four->GetID(), 3u);
+    // and the register finds them where they went
+    for (auto [Value, Expected] : {std::pair<uint32_t, IItemIDProvider*>{2, Three}, {3, Four}, {4, nullptr}})
+        EXPECT_EQ(Items.FindProviderID(&S.Scheme, nullptr, &Value), Expected) << Value;
 }
 
 // A provider displaced during renumbering takes the id the renumbered provider left, so its

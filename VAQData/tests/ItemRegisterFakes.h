@@ -21,7 +21,8 @@ namespace idregtest {
 
 using namespace Bo_ns;
 
-// A provider with a plain id and state; the register's calls are all it answers for real.
+// A provider with a plain id and state; the register's calls are all it answers for real. Its id
+// changes reach the register as a real provider's do, except SetIDQuietly.
 class TFakeProvider : public IItemIDProvider {
 public:
     TFakeProvider(const TObjectIDSchema* Schema, uint32_t ID, IItemRegister* Register = nullptr, bool Active = true)
@@ -42,8 +43,11 @@ public:
     const IVAQClass* AsClass() const override { return nullptr; }
     bool IsChanging() const override { return FStates.test(ipsChanging); }
     uint32_t GetPreviousID() const override { return FPrevious; }
-    uint32_t GetID() const override { return FID; }
-    void SetIDEx(uint32_t ID, bool) override { FID = ID; }
+    uint32_t GetID() const override {
+        Reads.fetch_add(1, std::memory_order_relaxed);
+        return FID;
+    }
+    void SetIDEx(uint32_t ID, bool) override { Move(ID); }
     int32_t GetSortKey() const override { return FSortKey; }
     void SetSortKey(int32_t Key) override { FSortKey = Key; }
     IItemIDProvider* GetParentProvider() const override { return nullptr; }
@@ -51,37 +55,54 @@ public:
     void Release(const uint32_t*) override {}
     void AssignNewID() override {}
     void ResetToSpecial() override {}
-    void ChangeID(uint32_t ID) override { FID = ID; }
+    void ChangeID(uint32_t ID) override { Move(ID); }
     const TObjectIDSchema* GetSchema() const override { return FSchema; }
     bool IsReferencedBy(IItemIDRefBase*) override { return false; }
     bool IDPathMatch(IItemIDRefBase*) override { return PathMatches; }
     bool IDPathMatch(IItemIDProvider*) override { return true; }
     IBlockObject* GetOwner() const override { return nullptr; }
-    UnicodeString GetName(IBlockObject*) override { return Platform::Format(u"P%u", FID); }
+    UnicodeString GetName(IBlockObject*) override { return Platform::Format(u"P%u", FID.load()); }
     IVAQPropertyManager* GetOwnerPropertyManager() const override { return nullptr; }
     TItemIDProviderStates GetStateFlags() const override { return FStates; }
     void Register() override {}
-    void ForceID(uint32_t ID) override { FID = ID; }
+    void ForceID(uint32_t ID) override { Move(ID); }
     void ValidateReferences() override {}
     uint32_t MoveReferences(uint32_t) override { return 0; }
     void Unregister() override {}
 
     void SetActive(bool On) { FStates.set(ipsRegistered, On); }
     void SetValidating(bool On) { FStates.set(ipsValidating, On); }
-    // An id change in progress from the current id to ID.
+    // An id change in progress from the current id to ID, and its end.
     void BeginChange(uint32_t ID) {
-        FPrevious = FID;
-        FID = ID;
+        FPrevious = FID.load();
         FStates.set(ipsChanging);
+        Move(ID);
     }
+    void EndChange() {
+        FStates.reset(ipsChanging);
+        FPrevious = 0;
+        Report();
+    }
+    // The id changes without a word to the register (as an owner renumbered from elsewhere).
+    void SetIDQuietly(uint32_t ID) { FID = ID; }
 
     bool PathMatches = true;
+    mutable std::atomic<int> Reads{0}; // of the id
 
 private:
+    void Move(uint32_t ID) {
+        FID = ID;
+        Report();
+    }
+    void Report() {
+        if (FRegister != nullptr)
+            FRegister->ProviderIDChanged(this);
+    }
+
     const TObjectIDSchema* FSchema;
     IItemRegister* FRegister;
-    uint32_t FID;
-    uint32_t FPrevious = 0;
+    std::atomic<uint32_t> FID; // moved on one thread while others look it up
+    std::atomic<uint32_t> FPrevious{0};
     int32_t FSortKey = 0;
     TItemIDProviderStates FStates;
 };

@@ -146,6 +146,86 @@ TEST_F(ItemRegister, FindProviderIDResultsAndTexts) {
     EXPECT_EQ(Register.FindProviderID(&Scheme, nullptr, &Five), &Q5);
 }
 
+// A lookup asks only the providers that stand under the value, however many the scheme holds.
+TEST_F(ItemRegister, LookupAsksOnlyTheProvidersOfTheValue) {
+    TItemRegister Register(nullptr, 1);
+    std::vector<std::unique_ptr<TFakeProvider>> Providers;
+    for (uint32_t ID = 1; ID <= 500; ++ID)
+        Providers.push_back(std::make_unique<TFakeProvider>(&Scheme, ID, &Register));
+    auto ReadsSoFar = [&] {
+        int Sum = 0;
+        for (const auto& P : Providers)
+            Sum += P->Reads.exchange(0);
+        return Sum;
+    };
+    ReadsSoFar();
+    const unsigned Seven = 7, Missing = 501;
+    EXPECT_EQ(Register.FindProviderID(&Scheme, nullptr, &Seven), Providers[6].get());
+    EXPECT_EQ(Register.FindProviderID(&Scheme, nullptr, &Missing), nullptr);
+    EXPECT_EQ(ReadsSoFar(), 1);
+    Providers[6]->ChangeID(Missing);
+    ReadsSoFar();
+    EXPECT_EQ(Register.FindProviderID(&Scheme, nullptr, &Missing), Providers[6].get());
+    EXPECT_EQ(Register.FindProviderID(&Scheme, nullptr, &Seven), nullptr);
+    EXPECT_EQ(ReadsSoFar(), 1);
+}
+
+// Reported moves: a provider is found under its new value only, under both while its change is in
+// progress, and a move onto a taken value keeps the rules for several matches.
+TEST_F(ItemRegister, ReportedMovesKeepTheIndexExact) {
+    vaqtest::TLogCapture Log(kAllLines);
+    TItemRegister Register(nullptr, 1);
+    TFakeProvider A(&Scheme, 1, &Register), B(&Scheme, 2, &Register), C(&Scheme, 3, &Register);
+    auto Find = [&](unsigned Value) { return Register.FindProviderID(&Scheme, nullptr, &Value); };
+
+    A.SetIDEx(10, true);
+    B.BeginChange(20);
+    EXPECT_EQ(Find(10), &A); // the new values first: an old one would find the move anyway
+    EXPECT_EQ(Find(20), &B);
+    EXPECT_EQ(Find(2), &B);
+    EXPECT_EQ(Find(1), nullptr);
+    B.EndChange();
+    EXPECT_EQ(Find(2), nullptr);
+    EXPECT_EQ(Find(20), &B);
+
+    C.ForceID(10); // onto A's value: A registered first and stays the answer
+    EXPECT_EQ(Find(10), &A);
+    EXPECT_FALSE(Log.With(Platform::Format(u"IDProvider Result  not unique %p", static_cast<IItemIDProvider*>(&A)))
+                     .empty());
+    A.SetValidating(true);
+    EXPECT_EQ(Find(10), &C);
+    A.SetValidating(false);
+    A.ChangeID(11);
+    EXPECT_EQ(Find(10), &C);
+    EXPECT_EQ(Find(11), &A);
+    EXPECT_FALSE(Register.IsIndexStale());
+}
+
+// Ids that change without a word are found again: a lookup that meets a provider no longer
+// holding the value reads every provider anew, and so do a report without a provider and a rebuild.
+TEST_F(ItemRegister, UnreportedMovesHeal) {
+    TItemRegister Register(nullptr, 1);
+    TFakeProvider A(&Scheme, 1, &Register), B(&Scheme, 2, &Register), C(&Scheme, 3, &Register);
+    auto Find = [&](unsigned Value) { return Register.FindProviderID(&Scheme, nullptr, &Value); };
+
+    A.SetIDQuietly(30);
+    B.SetIDQuietly(1); // onto A's old value
+    EXPECT_EQ(Find(1), &B);
+    EXPECT_EQ(Find(30), &A);
+    EXPECT_EQ(Find(2), nullptr);
+
+    C.SetIDQuietly(31);
+    Register.ProviderIDChanged(nullptr);
+    EXPECT_TRUE(Register.IsIndexStale());
+    EXPECT_EQ(Find(31), &C);
+    EXPECT_FALSE(Register.IsIndexStale());
+
+    A.SetIDQuietly(40);
+    Register.SetNoIDCheck(false); // the rebuild reads every provider
+    EXPECT_EQ(Find(40), &A);
+    EXPECT_EQ(Find(30), nullptr);
+}
+
 TEST_F(ItemRegister, NestedLookupLineShowsNoProviderText) {
     vaqtest::TLogCapture Log(kAllLines);
     TItemRegister Register(nullptr, 1);
@@ -490,6 +570,61 @@ TEST_F(ItemRegister, LifeCyclesDuringRebuildsKeepTablesConsistent) {
         BackLinks += Register.GetCachedReferences(P.get()).size();
     const size_t Linked = size_t(std::count_if(Refs.begin(), Refs.end(), [](auto& R) { return R->GetValue() <= 50; }));
     EXPECT_EQ(BackLinks, Linked);
+}
+
+// Providers move on one thread while another looks them up and rebuilds run on workers: the
+// providers that stay put are always found, and after the last pass every reference is linked to
+// the provider that holds its value.
+TEST_F(ItemRegister, MovesRaceLookupsAndRebuilds) {
+    TTestPool Pool(4);
+    TItemRegister Register(&Pool, 4);
+    std::vector<std::unique_ptr<TFakeProvider>> Stable, Movers;
+    for (uint32_t I = 1; I <= 100; ++I)
+        Stable.push_back(std::make_unique<TFakeProvider>(&Scheme, I, &Register));
+    for (uint32_t I = 0; I < 4; ++I)
+        Movers.push_back(std::make_unique<TFakeProvider>(&Scheme, 500 + 10 * I, &Register));
+    std::vector<std::unique_ptr<TFakeItemID>> Refs;
+    for (uint32_t I = 0; I < 400; ++I)
+        Refs.push_back(std::make_unique<TFakeItemID>(Register, &Def, I % 2 == 0 ? I % 100 + 1 : 500 + 10 * (I % 4)));
+    Register.SetNoIDCheck(false);
+
+    std::atomic<bool> Stop{false};
+    std::thread Mover([&] {
+        for (uint32_t Round = 0; !Stop.load(); ++Round)
+            for (uint32_t I = 0; I < Movers.size(); ++I)
+                Movers[I]->ChangeID(500 + 10 * I + Round % 2);
+    });
+    std::thread Reader([&] {
+        for (uint32_t Round = 0; !Stop.load(); ++Round) {
+            const unsigned Value = Round % 100 + 1;
+            EXPECT_EQ(Register.FindProviderID(&Scheme, nullptr, &Value), Stable[Value - 1].get());
+            const unsigned Moving = 500 + Round % 2;
+            IItemIDProvider* Found = Register.FindProviderID(&Scheme, nullptr, &Moving);
+            EXPECT_TRUE(Found == nullptr || Found == Movers[0].get());
+        }
+    });
+    for (int Pass = 0; Pass < 20; ++Pass) {
+        Register.SetNoIDCheck(true);
+        for (size_t I = Pass; I < Refs.size(); I += 5)
+            Refs[I]->Notify(iccChanged);
+        Register.SetNoIDCheck(false);
+    }
+    Stop = true;
+    Mover.join();
+    Reader.join();
+    Register.SetNoIDCheck(true);
+    for (auto& Ref : Refs)
+        Ref->Notify(iccChanged); // each is reset and resolved anew in the pass
+    Register.SetNoIDCheck(false);
+    EXPECT_EQ(Pool.Failures, 0);
+    for (auto& Ref : Refs) {
+        const unsigned Value = Ref->GetValue();
+        IItemIDProvider* Holder = Register.FindProviderID(&Scheme, nullptr, &Value);
+        if (Holder != nullptr) {
+            EXPECT_EQ(Holder->GetID(), Value);
+        }
+        EXPECT_EQ(Register.GetCachedProvider(Ref.get()), Holder) << Value;
+    }
 }
 
 // A parallel rebuild over many references gives the links of a serial one, and the two tables

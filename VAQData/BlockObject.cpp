@@ -251,7 +251,49 @@ TBlockObject::TBlockObject(IBlockObject* Parent, uint32_t ID, bool Flag, uint16_
     }
 }
 
+namespace {
+
+// The ID watchers of block objects, by object; consulted only for objects with stIDWatched.
+std::mutex& IDWatchersLock() {
+    static std::mutex Lock;
+    return Lock;
+}
+
+std::map<const TBlockObject*, IBlockIDWatcher*>& IDWatchers() {
+    static std::map<const TBlockObject*, IBlockIDWatcher*> Watchers;
+    return Watchers;
+}
+
+IBlockIDWatcher* FindIDWatcher(const TBlockObject* Object) {
+    std::lock_guard<std::mutex> Guard(IDWatchersLock());
+    auto It = IDWatchers().find(Object);
+    return It != IDWatchers().end() ? It->second : nullptr;
+}
+
+} // namespace
+
+void TBlockObject::SetIDWatcher(IBlockIDWatcher* Watcher) {
+    std::lock_guard<std::mutex> Guard(IDWatchersLock());
+    if (Watcher != nullptr) {
+        IDWatchers()[this] = Watcher;
+        FState |= stIDWatched;
+    } else {
+        IDWatchers().erase(this);
+    }
+}
+
+void TBlockObject::ClearIDWatcher(const TBlockObject* Object, IBlockIDWatcher* Watcher) noexcept {
+    std::lock_guard<std::mutex> Guard(IDWatchersLock());
+    auto It = IDWatchers().find(Object);
+    if (It != IDWatchers().end() && It->second == Watcher)
+        IDWatchers().erase(It);
+}
+
 TBlockObject::~TBlockObject() {
+    if ((FState & stIDWatched) != 0) {
+        std::lock_guard<std::mutex> Guard(IDWatchersLock());
+        IDWatchers().erase(this);
+    }
     if (IVAQDataObjects* Provider = GetVAQDataObjects())
         Provider->OnObjectDestroyed(this);
     if ((FBlockFlags & bofUniqueName) != 0) {
@@ -332,6 +374,10 @@ bool TBlockObject::SetID(uint32_t ID, int Mode) {
         Container->ChildIDChanged(this, OldID);
     if ((FBlockFlags & bofUniqueName) != 0)
         SetUniqueName();
+    if ((FState & stIDWatched) != 0 && OldID != ID) {
+        if (IBlockIDWatcher* Watcher = FindIDWatcher(this))
+            Watcher->BlockIDChanged(this, OldID, ID);
+    }
     if (Mode == sidQuiet)
         return true;
     OnIDChanged(OldID, ID);

@@ -179,6 +179,15 @@ public:
 // Lock order: from the root downwards. Walks over the children hold the child-list lock shared
 // while they call into each child; code called from such a walk must not add or remove children
 // of the walking object, nor destroy one of them, on the same thread.
+// Hears every change of one block object's ID, in either mode of SetID.
+class IBlockIDWatcher {
+public:
+    virtual void BlockIDChanged(IBlockObject* Object, uint32_t OldID, uint32_t NewID) = 0;
+
+protected:
+    ~IBlockIDWatcher() = default;
+};
+
 class TBlockObject : public Vaqutil_ns::TSRWLock, public IBlockObject, public IBlockObjectChild {
 public:
     // ID 0 means no ID; Flag sets state bit 2.
@@ -201,6 +210,13 @@ public:
     bool IsChangeNotify() override { return (FState & stChangeNotify) != 0; }
     bool SetChangeNotify(bool On) override;
     void SetStateBit2() override { FState |= stBit2; }
+    // Sets the one watcher of this object's ID (null removes it). The watcher is not owned; it
+    // leaves through ClearIDWatcher before it goes. Watched objects keep it in a process-wide
+    // table, so an object carries no field for it.
+    void SetIDWatcher(IBlockIDWatcher* Watcher);
+    // Removes the watcher of the object at that address if it is still this watcher; the object
+    // itself is not touched, so it may already be gone.
+    static void ClearIDWatcher(const TBlockObject* Object, IBlockIDWatcher* Watcher) noexcept;
     void SetStateBit3() override { FState |= stBit3; }
     bool GetStateBit3() override { return (FState & stBit3) != 0; }
     // State bit 2 (set by the constructor's flag or SetStateBit2).
@@ -306,6 +322,7 @@ private:
         stChangeNotify = 0x02,
         stBit2 = 0x04,
         stBit3 = 0x08,
+        stIDWatched = 0x10,  // an ID watcher may be set (the table holds it)
     };
     enum : uint8_t {
         clfMayHoldDuplicates = 0x01,  // AddChild was called directly, not by a child joining its parent

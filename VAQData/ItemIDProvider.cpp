@@ -78,6 +78,7 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, I
       FIDSpace(IDSpace), FRegister(ItemRegister), FParent(Parent), FKind(ipkBlockID) {
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
+    WatchOwner();
     if (FRegister != nullptr)
         FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
 }
@@ -87,6 +88,7 @@ TItemIDProvider::TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, c
       FOwner(nullptr), FIDSpace(nullptr), FRegister(ItemRegister), FParent(nullptr), FKind(ipkNumber) {
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
+    WatchOwner();
     if (FRegister != nullptr)
         FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
     Register();
@@ -109,15 +111,32 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, TVAQClassInfo* ClassInfo)
     }
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
+    WatchOwner();
     if (FRegister != nullptr)
         FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
     Register();
 }
 
 TItemIDProvider::~TItemIDProvider() {
+    if (FWatched != nullptr)
+        TBlockObject::ClearIDWatcher(FWatched, this);
     if (FRegister != nullptr)
         FRegister->UnregisterObjectProvider(FSchema->SchemaID, this);
     VAQLog(LogDebugHeavy, u"TItemIDProvider (%p) destroyed", static_cast<IItemIDProvider*>(this));
+}
+
+void TItemIDProvider::WatchOwner() {
+    if (FKind != ipkBlockID)
+        return;
+    if (auto* Block = dynamic_cast<TBlockObject*>(FOwner)) {
+        Block->SetIDWatcher(this);
+        FWatched = Block;
+    }
+}
+
+void TItemIDProvider::BlockIDChanged(IBlockObject*, uint32_t, uint32_t NewID) {
+    FReportedID.store(NewID, std::memory_order_release);
+    ReportID(true);
 }
 
 void TItemIDProvider::LogConstructed() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
+#include "VAQData/BlockObject.h"
 #include "VAQData/HexNum.h"
 #include "VAQData/ItemIDIntf.h"
 #include "VAQData/VAQClassInfo.h"
@@ -52,7 +53,7 @@ inline constexpr int ItemIDRandomTries = 64;
 // id that changed behind its back (the owner renumbered, a number read from a stream) is noticed
 // at the next reading of the id and reported then, together with the warning that others may
 // have changed the same way.
-class TItemIDProvider : public IVAQClass, public IItemIDProvider, public THexNum<unsigned int> {
+class TItemIDProvider : public IVAQClass, public IItemIDProvider, public THexNum<unsigned int>, private IBlockIDWatcher {
 public:
     // Kind 0 for the owner's block id; enters the register but stays inactive until Register.
     TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, IItemRegister* ItemRegister, const TObjectIDSchema* Schema,
@@ -133,6 +134,9 @@ private:
     uint32_t ReadID() const;
     // Tells the register that the id or the change bracket changed (Own: made by this provider).
     void ReportID(bool Own) const;
+    // A provider of its owner's block id hears every change of that id, also one made elsewhere.
+    void WatchOwner();
+    void BlockIDChanged(IBlockObject* Object, uint32_t OldID, uint32_t NewID) override;
 
     std::atomic<uint32_t> FStates{0};  // the used bits of the state set (ips*)
     const TObjectIDSchema* FSchema;
@@ -145,6 +149,7 @@ private:
     int32_t FSortKey = static_cast<int32_t>(UNDEFINED_NUMBER);
     std::atomic<uint32_t> FPreviousID{0};
     mutable std::atomic<uint32_t> FReportedID{0};  // the id the register was last told of
+    TBlockObject* FWatched = nullptr;               // the owner whose id this provider watches
 };
 
 // Fills the class parameters with which a provider for the owner is created.

@@ -288,6 +288,11 @@ TEST_F(ItemIDProviderTest, OwnerIdChangedElsewhereIsFoundAgain) {
     EXPECT_EQ(Find(6), Q);
     EXPECT_EQ(Find(4), nullptr);
 
+    // Quietly and with nothing reading the provider's id in between.
+    Q->GetOwner()->SetID(8, sidQuiet);
+    EXPECT_EQ(Find(8), Q);
+    EXPECT_EQ(Find(6), nullptr);
+
     Q->GetOwner()->SetID(7, sidNotify);
     Items.SetNoIDCheck(true);
     Items.SetNoIDCheck(false);

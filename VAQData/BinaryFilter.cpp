@@ -37,6 +37,93 @@ uint8_t* ValueRun(uint32_t& Size) {
 
 constexpr uint16_t BlockFlagKeepID = 0x40;
 
+// The level compressed sub-objects are deflated with.
+constexpr int PackLevel = 1;
+
+// One deflate and one inflate stream per thread, set up on first use and reset before each later
+// one: setting a stream up costs far more than packing a small sub-object. A reset stream yields
+// the same bytes as a new one. The streams are released when the thread ends.
+class TZStreams {
+public:
+    TZStreams() = default;
+    TZStreams(const TZStreams&) = delete;
+    TZStreams& operator=(const TZStreams&) = delete;
+    ~TZStreams() {
+        if (FDeflating)
+            deflateEnd(&FDeflate);
+        if (FInflating)
+            inflateEnd(&FInflate);
+    }
+
+    // The deflate stream ready for new input, or nullptr when it cannot be set up.
+    z_stream* Deflater() {
+        if (FDeflating && deflateReset(&FDeflate) != Z_OK) {
+            deflateEnd(&FDeflate);
+            FDeflating = false;
+        }
+        if (!FDeflating) {
+            FDeflate = z_stream{};
+            FDeflating = deflateInit(&FDeflate, PackLevel) == Z_OK;
+        }
+        return FDeflating ? &FDeflate : nullptr;
+    }
+
+    // The inflate stream ready for new input, or nullptr when it cannot be set up.
+    z_stream* Inflater() {
+        if (FInflating && inflateReset(&FInflate) != Z_OK) {
+            inflateEnd(&FInflate);
+            FInflating = false;
+        }
+        if (!FInflating) {
+            FInflate = z_stream{};
+            FInflating = inflateInit(&FInflate) == Z_OK;
+        }
+        return FInflating ? &FInflate : nullptr;
+    }
+
+private:
+    z_stream FDeflate{};
+    z_stream FInflate{};
+    bool FDeflating = false;
+    bool FInflating = false;
+};
+
+TZStreams& ZStreams() {
+    thread_local TZStreams Streams;
+    return Streams;
+}
+
+// Deflates Size bytes of Source into Dest, which holds DestSize bytes; on success DestSize is set
+// to the bytes written. Feeds the stream in the same steps as zlib's one-call compression, so the
+// bytes are the same as that call's.
+int Pack(Bytef* Dest, uLongf& DestSize, const Bytef* Source, uLong Size) {
+    z_stream* Z = ZStreams().Deflater();
+    if (Z == nullptr)
+        return Z_MEM_ERROR;
+    constexpr uInt Step = static_cast<uInt>(-1);
+    uLong OutLeft = DestSize;
+    uLong InLeft = Size;
+    DestSize = 0;
+    Z->next_out = Dest;
+    Z->avail_out = 0;
+    Z->next_in = const_cast<Bytef*>(Source);
+    Z->avail_in = 0;
+    int Result = Z_OK;
+    do {
+        if (Z->avail_out == 0) {
+            Z->avail_out = OutLeft > Step ? Step : static_cast<uInt>(OutLeft);
+            OutLeft -= Z->avail_out;
+        }
+        if (Z->avail_in == 0) {
+            Z->avail_in = InLeft > Step ? Step : static_cast<uInt>(InLeft);
+            InLeft -= Z->avail_in;
+        }
+        Result = deflate(Z, InLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
+    } while (Result == Z_OK);
+    DestSize = Z->total_out;
+    return Result == Z_STREAM_END ? Z_OK : Result;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -586,16 +673,15 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& Filter) {
             return;
         Content->SetSize(Length);
         uint8_t Spare = 0;
-        z_stream Z{};
-        bool Done = inflateInit(&Z) == Z_OK;
+        z_stream* Z = ZStreams().Inflater();
+        bool Done = Z != nullptr;
         if (Done) {
-            Z.next_in = const_cast<Bytef*>(Bytes != nullptr ? Bytes : &Spare);
-            Z.avail_in = Packed;
-            Z.next_out = Length > 0 ? static_cast<Bytef*>(Content->Memory()) : &Spare;
-            Z.avail_out = Length;
-            const int Result = inflate(&Z, Z_FINISH);
-            Done = Result == Z_STREAM_END && Z.total_out == Length && Z.avail_in == 0;
-            inflateEnd(&Z);
+            Z->next_in = const_cast<Bytef*>(Bytes != nullptr ? Bytes : &Spare);
+            Z->avail_in = Packed;
+            Z->next_out = Length > 0 ? static_cast<Bytef*>(Content->Memory()) : &Spare;
+            Z->avail_out = Length;
+            const int Result = inflate(Z, Z_FINISH);
+            Done = Result == Z_STREAM_END && Z->total_out == Length && Z->avail_in == 0;
         }
         if (!Done) {
             Sub->SetResult(bfrFirstError,
@@ -622,7 +708,7 @@ void TBinaryFilter::EndCompressedBlock(TBlockFilter*& Filter) {
         std::unique_ptr<uint8_t[]> Packed(new uint8_t[PackedSize]);
         const uint8_t Empty = 0;
         const Bytef* Source = Size > 0 ? static_cast<const Bytef*>(Content->Memory()) : &Empty;
-        if (compress2(Packed.get(), &PackedSize, Source, Size, 1) != Z_OK) {
+        if (Pack(Packed.get(), PackedSize, Source, Size) != Z_OK) {
             VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
                    u"TBinaryFilter end up compression of block failed, not all given bytes compressed!");
             Sub->SetResult(bfrFirstError, u"Compression of a block failed");

@@ -737,35 +737,30 @@ void TBlockObject::DoAfterLoading(TBlockFilter* Filter) {
             Child->DoAfterLoading(Filter);
         return;
     }
-    const uint32_t Bundle = Queue->NewBundle();
     std::atomic<int32_t> Pending{0};
-    try {
-        for (IBlockObject* Child : *FChildList) {
-            Pending.fetch_add(1);
-            // The job lowers the counter when it ends, also when its step throws.
-            auto Job = [Child, Filter, &Pending] {
-                struct TDone {
-                    std::atomic<int32_t>& Counter;
-                    ~TDone() { Counter.fetch_sub(1); }
-                } Done{Pending};
-                RunAfterLoadStep(Child, Filter);
-            };
-            bool Queued = false;
-            try {
-                Queued = Queue->Push(Bundle, Job);
-            } catch (...) {
-                Pending.fetch_sub(1);
-                throw;
-            }
-            if (!Queued)
-                Job();
+    // Leaving this scope waits for the queued jobs, also when an exception ends it: they point at
+    // the counter.
+    TDataJobBundle Jobs(Queue, &Pending);
+    for (IBlockObject* Child : *FChildList) {
+        Pending.fetch_add(1);
+        // The job lowers the counter when it ends, also when its step throws.
+        auto Job = [Child, Filter, &Pending] {
+            struct TDone {
+                std::atomic<int32_t>& Counter;
+                ~TDone() { Counter.fetch_sub(1); }
+            } Done{Pending};
+            RunAfterLoadStep(Child, Filter);
+        };
+        bool Queued = false;
+        try {
+            Queued = Jobs.Push(Job);
+        } catch (...) {
+            Pending.fetch_sub(1);
+            throw;
         }
-    } catch (...) {
-        // Jobs already queued still point at the counter: wait for them before it goes away.
-        Queue->WaitForBundle(Bundle, &Pending);
-        throw;
+        if (!Queued)
+            Job();
     }
-    Queue->WaitForBundle(Bundle, &Pending);
 }
 
 void TBlockObject::Clear() {

@@ -24,6 +24,29 @@ protected:
     ~IDataJobQueue() = default;
 };
 
+// A bundle of jobs on a queue, or none without a queue. Leaving its scope waits for the bundle,
+// also when an exception or a failed push ends the scope early: the jobs may use the frame that
+// opened it.
+class TDataJobBundle {
+public:
+    TDataJobBundle(IDataJobQueue* Queue, std::atomic<int32_t>* Counter)
+        : FQueue(Queue), FBundle(Queue != nullptr ? Queue->NewBundle() : 0), FCounter(Counter) {}
+    ~TDataJobBundle() {
+        if (FQueue != nullptr)
+            FQueue->WaitForBundle(FBundle, FCounter);
+    }
+    TDataJobBundle(const TDataJobBundle&) = delete;
+    TDataJobBundle& operator=(const TDataJobBundle&) = delete;
+
+    // Queues the job. False when there is no queue or it refused the job: the caller runs it.
+    bool Push(std::function<void()> Job) { return FQueue != nullptr && FQueue->Push(FBundle, std::move(Job)); }
+
+private:
+    IDataJobQueue* FQueue;
+    uint32_t FBundle;
+    std::atomic<int32_t>* FCounter;
+};
+
 namespace detail {
 inline std::atomic<IDataJobQueue*>& DataJobQueueSlot() noexcept {
     static std::atomic<IDataJobQueue*> Slot{nullptr};

@@ -367,21 +367,10 @@ void TItemRegister::Rebuild() {
 
         std::atomic<int32_t> Counter{0};
         {
-            const uint32_t Bundle = FQueue != nullptr ? FQueue->NewBundle() : 0;
-            // Waits for every pushed job also when pushing fails half-way: they use this frame.
-            struct TWait {
-                IDataJobQueue* Queue;
-                uint32_t Bundle;
-                std::atomic<int32_t>* Counter;
-                ~TWait() {
-                    if (Queue != nullptr)
-                        Queue->WaitForBundle(Bundle, Counter);
-                }
-            } Wait{FQueue, Bundle, &Counter};
-
+            TDataJobBundle Jobs(FQueue, &Counter);
             auto Run = [&](TIIDCache::iterator Begin, TIIDCache::iterator End) {
                 auto Job = std::make_shared<TIDPUpdate>(Counter, this, End, Begin);
-                if (FQueue != nullptr && FQueue->Push(Bundle, [Job] { Job->DoTheWork(); }))
+                if (Jobs.Push([Job] { Job->DoTheWork(); }))
                     return;
                 try {
                     Job->DoTheWork();

@@ -537,21 +537,12 @@ void TItemRegister::FilterObjectProviderIDs(IBlockObject* Context, const IVAQIte
                 Vaqutil_ns::TSRWLock SlotLock;
                 std::atomic<int32_t> Counter{0};
                 {
-                    const uint32_t Bundle = FQueue != nullptr ? FQueue->NewBundle() : 0;
-                    struct TWait {
-                        IDataJobQueue* Queue;
-                        uint32_t Bundle;
-                        std::atomic<int32_t>* Counter;
-                        ~TWait() {
-                            if (Queue != nullptr)
-                                Queue->WaitForBundle(Bundle, Counter);
-                        }
-                    } Wait{FQueue, Bundle, &Counter};
+                    TDataJobBundle Jobs(FQueue, &Counter);
                     size_t Slot = 0;
                     for (const auto& Item : Providers) {
                         auto Job = std::make_shared<TIDPFilter>(Counter, Context, Item.second, Definition, Slots,
                                                                 Slot++, SlotLock);
-                        if (FQueue == nullptr || !FQueue->Push(Bundle, [Job] { Job->DoTheWork(); })) {
+                        if (!Jobs.Push([Job] { Job->DoTheWork(); })) {
                             Job->DoTheWork();
                         }
                     }

@@ -43,21 +43,38 @@ public:
     uint16_t ElementFlags = 0;
 };
 
+// The layout of a TNode. The defaults give IDs beyond 8 bits so the wider ID fields are exercised;
+// a form with an 8-bit ID field wants small IDs.
+struct TNodeShape {
+    bool AllNumbers = false;  // also streams the 16-bit, 8-bit signed, character and 32-bit signed numbers
+    uint32_t PackedID = 0x303;
+    uint32_t LeafIDStep = 1000;
+};
+
 // Numbers, a narrow and a wide text, a value vector, an object vector and a compressed child
-// holding a nested child. The IDs go beyond 8 bits so the wider ID fields are exercised.
+// holding a nested child.
 class TNode : public TBlockObject {
 public:
-    explicit TNode(IBlockObject* Parent = nullptr, uint32_t ID = 0x1234) : TBlockObject(Parent, ID) {
+    explicit TNode(IBlockObject* Parent = nullptr, uint32_t ID = 0x1234, TNodeShape Shape = {})
+        : TBlockObject(Parent, ID), FShape(Shape) {
         Values = new TBVVector<unsigned int>(this, 1, u"Value");
         Leaves = new TLeafVector(this, 2);
-        Packed = new TLeaf(this, 0x303);
+        Packed = new TLeaf(this, Shape.PackedID);
         const uint16_t Compressed = 0x2;
         Packed->SetIOParam(&Compressed);
         Packed->Nested = new TLeaf(Packed, 4);
     }
     int16_t DoIOObject(TBlockFilter* Filter) override {
         Filter->DoIO(u"U8", U8);
+        if (FShape.AllNumbers)
+            Filter->DoIO(u"U16", U16);
         Filter->DoIO(u"U32", U32);
+        if (FShape.AllNumbers) {
+            Filter->DoIO(u"I8", I8);
+            Filter->DoIO(u"Char", Char);
+            Filter->DoIO(u"I16", I16);
+            Filter->DoIO(u"I32", I32);
+        }
         Filter->DoIO(u"I64", I64);
         Filter->DoIO(u"Real", Real);
         Filter->DoIO(u"Flag", Flag);
@@ -81,7 +98,12 @@ public:
     }
     void Fill(unsigned LeafCount = 3) {
         U8 = 0xA5;
+        U16 = 0xBEEF;
         U32 = 0xDEADBEEF;
+        I8 = -3;
+        Char = u'Ω';
+        I16 = -1234;
+        I32 = -7654321;
         I64 = -0x123456789ALL;
         Real = 3.25;
         Flag = true;
@@ -91,7 +113,7 @@ public:
             Values->Insert(InvalidIndex, V);
         for (uint32_t I = 1; I <= LeafCount; ++I) {
             TLeaf* L = Leaves->AddTyped();
-            L->SetID(I * 1000, sidNotify);
+            L->SetID(I * FShape.LeafIDStep, sidNotify);
             L->Number = 100 + I;
             L->Text.SetText(u"leaf");
         }
@@ -101,7 +123,12 @@ public:
         Packed->Nested->Text.SetText(u"inner Ω");
     }
     uint8_t U8 = 0;
+    uint16_t U16 = 0;
     uint32_t U32 = 0;
+    int8_t I8 = 0;
+    char16_t Char = 0;
+    int16_t I16 = 0;
+    int32_t I32 = 0;
     int64_t I64 = 0;
     double Real = 0;
     bool Flag = false;
@@ -110,6 +137,9 @@ public:
     TBVVector<unsigned int>* Values;
     TLeafVector* Leaves;
     TLeaf* Packed;
+
+private:
+    TNodeShape FShape;
 };
 
 } // namespace vaqtest

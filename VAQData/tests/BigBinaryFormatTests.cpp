@@ -24,27 +24,12 @@ size_t FindPattern(const std::vector<uint8_t>& Bytes, const std::vector<int>& Pa
 } // namespace
 
 TEST(BigBinaryFormat, TreeRoundTripsAndWritesIdenticalBytes) {
-    for (uint32_t Flags : {uint32_t(bffCRC), uint32_t(bffCRC | bffWideStrings), uint32_t(bffNoStreamHeader)}) {
-        SCOPED_TRACE(Flags);
-        TNode Source;
-        Source.Fill();
-        int16_t Code = -1;
-        const std::vector<uint8_t> First = WriteTree<TBigBinaryFilter>(Source, Flags, &Code);
-        ASSERT_EQ(Code, 0);
-        EXPECT_EQ(WriteTree<TBigBinaryFilter>(Source, Flags), First);
+    // The root's 16-bit ID leads its block.
+    ExpectTreeRoundTrips<TBigBinaryFilter>([](const std::vector<uint8_t>& First, uint32_t Flags) {
         const size_t Root = (Flags & bffNoStreamHeader) != 0 ? 0 : 20;
         EXPECT_EQ(First[Root], 0x12);
         EXPECT_EQ(First[Root + 1], 0x34);
-
-        TNode Copy(nullptr, 0);
-        const TReadResult Read = ReadTree<TBigBinaryFilter>(First, Copy, Flags);
-        ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
-        const bool Wide = (Flags & bffWideStrings) != 0;
-        ExpectCopyOf(Copy, Source, Wide);
-        if (Wide) {
-            EXPECT_EQ(WriteTree<TBigBinaryFilter>(Copy, Flags), First);
-        }
-    }
+    });
 }
 
 TEST(BigBinaryFormat, WritesTheExactHeaderBytes) {
@@ -136,14 +121,7 @@ TEST(BigBinaryFormat, ReadingCodesForForeignShortAndBeyondBlocks) {
     uint16_t Word = 0;
     int32_t Peeked = -1;
     TProbe Root(nullptr, 0);
-    Root.Step = [&](TBlockFilter* F) {
-        F->DoIO(u"W", Word);
-        TProbe Child(nullptr, 0);
-        IBlockObject* P = &Child;
-        const int16_t Code = F->DoIONamedBO(u"Child", P, 0x0206);
-        Peeked = F->PeekNextBlockID();
-        return Code;
-    };
+    Root.Step = WordThenForeignChildStep(Word, Peeked, 0x0206);
     EXPECT_EQ(ReadTree<TBigBinaryFilter>(Bytes, Root, bffNoStreamHeader).Code, bfrTooLong);
     EXPECT_EQ(Root.Last, bfrOtherID);
     EXPECT_EQ(Peeked, 0x0205);
@@ -165,9 +143,7 @@ TEST(BigBinaryFormat, MalformedInputGivesAnErrorCodeAndAMessage) {
         TNode Check(nullptr, 0);
         ASSERT_EQ(ReadTree<TBigBinaryFilter>(Good, Check, 0).Code, 0);
     }
-    for (size_t Length = 0; Length < Good.size(); ++Length)
-        ExpectReadError<TBigBinaryFilter>(std::vector<uint8_t>(Good.begin(), Good.begin() + Length), 0,
-                                          "truncated at " + std::to_string(Length));
+    ExpectEveryTruncationFails<TBigBinaryFilter>(Good);
     const size_t Packed = FindPattern(Good, {0x03, 0x03, 0x02});
     const size_t Leaves = FindPattern(Good, {0x00, 0x02, 0x00, -1, -1, -1, 0x03, 0xE8});
     ASSERT_GT(Packed, 0u);
@@ -180,18 +156,9 @@ TEST(BigBinaryFormat, MalformedInputGivesAnErrorCodeAndAMessage) {
     ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 6, {0x00, 0x00, 0x00, 0x01}), 0, "stated length too short");
     ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 12, {0x00, 0x00, 0x00}), 0, "broken zlib stream");
     ExpectReadError<TBigBinaryFilter>(Patched(Good, Leaves + 2, {0x02}), 0, "compression bit on a plain block");
-    ExpectReadError<TBigBinaryFilter>({1, 2, 3}, bffCRC, "shorter than the trailer");
-    std::vector<uint8_t> Crc = WriteTree<TBigBinaryFilter>(Source, bffCRC);
-    Crc.back() ^= 1;
-    ExpectReadError<TBigBinaryFilter>(Crc, bffCRC, "wrong checksum");
+    ExpectBadTrailersFail<TBigBinaryFilter>(Source);
 }
 
 TEST(BigBinaryFormat, ContinuedWriterAppendsOneTrailerWhenDestroyed) {
-    TNode Source;
-    Source.Fill();
-    const std::vector<uint8_t> Plain = WriteTree<TBigBinaryFilter>(Source, 0);
-    const std::vector<uint8_t> Continued = WriteTree<TBigBinaryFilter>(Source, bffContinued);
-    ASSERT_EQ(Continued.size(), Plain.size() + 4);
-    TNode Copy(nullptr, 0);
-    EXPECT_EQ(ReadTree<TBigBinaryFilter>(Continued, Copy, bffCRC).Code, 0);
+    ExpectContinuedWriterAppendsOneTrailer<TBigBinaryFilter>();
 }

@@ -28,36 +28,12 @@ size_t FindU32Pair(const std::vector<uint8_t>& Bytes, uint32_t First, uint32_t S
 } // namespace
 
 TEST(Binary32Format, TreeRoundTripsInNarrowAndWideFormsAndWritesIdenticalBytes) {
-    for (uint32_t Flags : {uint32_t(bffCRC), uint32_t(bffCRC | bffWideStrings), uint32_t(bffNoStreamHeader)}) {
-        SCOPED_TRACE(Flags);
-        TNode Source;
-        Source.Fill();
-        int16_t Code = -1;
-        const std::vector<uint8_t> First = WriteTree<TBinaryFilter32>(Source, Flags, &Code);
-        ASSERT_EQ(Code, 0);
-        EXPECT_EQ(WriteTree<TBinaryFilter32>(Source, Flags), First);
-
-        TNode Copy(nullptr, 0);
-        const TReadResult Read = ReadTree<TBinaryFilter32>(First, Copy, Flags);
-        ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
-        const bool Wide = (Flags & bffWideStrings) != 0;
-        ExpectCopyOf(Copy, Source, Wide);
-        if (Wide) {
-            EXPECT_EQ(WriteTree<TBinaryFilter32>(Copy, Flags), First);
-        }
-    }
+    ExpectTreeRoundTrips<TBinaryFilter32>();
 }
 
 TEST(Binary32Format, RootWithHeaderAndChecksumIsContentPlus36Bytes) {
     TProbe Probe(nullptr, 5);
-    Probe.Step = [](TBlockFilter* F) {
-        uint16_t W = 0x1234;
-        int32_t I = -2;
-        bool B = true;
-        F->DoIO(u"W", W);
-        F->DoIO(u"I", I);
-        return F->DoIO(u"B", B);
-    };
+    Probe.Step = WordIntBoolStep;
     const std::vector<uint8_t> Bytes = WriteTree<TBinaryFilter32>(Probe, bffCRC);
     const std::vector<uint8_t> Expected = {'T',  'S',  'T',  0,    0x01, 0x02, 0x03, 0x00, 0, 0, 0, 0,    0x01, 0,    0,
                                            0,    0,    0,    0,    0,    0,    0,    0,    5, 0, 0, 0,    0,    0,    0,
@@ -152,14 +128,7 @@ TEST(Binary32Format, ReadingCodesForForeignUnreadAndBeyondBlocks) {
     uint16_t Word = 0;
     int32_t Peeked = -1;
     TProbe Root(nullptr, 0);
-    Root.Step = [&](TBlockFilter* F) {
-        F->DoIO(u"W", Word);
-        TProbe Child(nullptr, 0);
-        IBlockObject* P = &Child;
-        const int16_t Code = F->DoIONamedBO(u"Child", P, 6);
-        Peeked = F->PeekNextBlockID();
-        return Code;
-    };
+    Root.Step = WordThenForeignChildStep(Word, Peeked, 6);
     // The child is left unread: 101 at the root's end.
     EXPECT_EQ(ReadTree<TBinaryFilter32>(Bytes, Root, bffNoStreamHeader).Code, bfrTooLong);
     EXPECT_EQ(Root.Last, bfrOtherID);
@@ -182,9 +151,7 @@ TEST(Binary32Format, MalformedInputGivesAnErrorCodeAndAMessage) {
         TNode Check(nullptr, 0);
         ASSERT_EQ(ReadTree<TBinaryFilter32>(Good, Check, 0).Code, 0);
     }
-    for (size_t Length = 0; Length < Good.size(); ++Length)
-        ExpectReadError<TBinaryFilter32>(std::vector<uint8_t>(Good.begin(), Good.begin() + Length), 0,
-                                         "truncated at " + std::to_string(Length));
+    ExpectEveryTruncationFails<TBinaryFilter32>(Good);
     const size_t Packed = FindU32Pair(Good, 0x303, 2);
     const size_t Leaves = FindU32Pair(Good, 2, 0);
     ASSERT_GT(Packed, 0u);
@@ -209,10 +176,7 @@ TEST(Binary32Format, MalformedInputGivesAnErrorCodeAndAMessage) {
          }) {
         ExpectReadError<TBinaryFilter32>(Patched(Good, C.At, C.Bytes), 0, C.What);
     }
-    ExpectReadError<TBinaryFilter32>({1, 2, 3}, bffCRC, "shorter than the trailer");
-    std::vector<uint8_t> Crc = WriteTree<TBinaryFilter32>(Source, bffCRC);
-    Crc.back() ^= 1;
-    ExpectReadError<TBinaryFilter32>(Crc, bffCRC, "wrong checksum");
+    ExpectBadTrailersFail<TBinaryFilter32>(Source);
 }
 
 // Random byte flips of a good stream: any outcome but a crash or a hang.
@@ -345,13 +309,7 @@ TEST(Binary32Format, EveryKindOfStreamGivesTheSameBytesTreesAndCodes) {
 }
 
 TEST(Binary32Format, ContinuedWriterAppendsOneTrailerWhenDestroyed) {
-    TNode Source;
-    Source.Fill();
-    const std::vector<uint8_t> Plain = WriteTree<TBinaryFilter32>(Source, 0);
-    const std::vector<uint8_t> Continued = WriteTree<TBinaryFilter32>(Source, bffContinued);
-    ASSERT_EQ(Continued.size(), Plain.size() + 4);
-    TNode Copy(nullptr, 0);
-    EXPECT_EQ(ReadTree<TBinaryFilter32>(Continued, Copy, bffCRC).Code, 0);
+    ExpectContinuedWriterAppendsOneTrailer<TBinaryFilter32>();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "VAQData/BinaryFilter.h"
 #include "VAQData/BlockMsg.h"
 #include "VAQData/BlockObject.h"
+#include "VAQData/tests/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -19,160 +20,23 @@ using namespace Bo_ns;
 
 namespace {
 
-std::vector<uint8_t> BytesOf(Platform::TMemoryStream& Stream) {
-    std::vector<uint8_t> Bytes(static_cast<size_t>(Stream.Size()));
-    if (!Bytes.empty())
-        std::memcpy(Bytes.data(), Stream.Memory(), Bytes.size());
-    return Bytes;
-}
+using blocktree::TProbe;
+using blocktree::TReadResult;
 
-void Load(Platform::TMemoryStream& Stream, const std::vector<uint8_t>& Bytes) {
-    Stream.SetSize(0);
-    if (!Bytes.empty())
-        Stream.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-    Stream.SetPosition(0);
-}
-
-// A leaf with a number and a text; may hold a nested leaf.
-class TLeaf : public TBlockObject {
+// The test tree with every number form and IDs that fit the 8-bit ID field.
+class TNode : public vaqtest::TNode {
 public:
-    explicit TLeaf(IBlockObject* Parent, uint32_t ID = 0) : TBlockObject(Parent, ID) {}
-    int16_t DoIOObject(TBlockFilter* Filter) override {
-        Filter->DoIO(u"Number", Number);
-        Filter->DoIO(u"Text", Text, nullptr);
-        if (Nested != nullptr) {
-            IBlockObject* Child = Nested;
-            Filter->DoIONamedBO(u"Nested", Child, 0);
-        }
-        return Filter->GetResult();
-    }
-    uint32_t Number = 0;
-    TBVarString<100> Text;
-    TLeaf* Nested = nullptr;
+    explicit TNode(IBlockObject* Parent = nullptr, uint32_t ID = 7)
+        : vaqtest::TNode(Parent, ID, {.AllNumbers = true, .PackedID = 3, .LeafIDStep = 1}) {}
 };
-
-class TLeafVector : public TBOVector<TLeaf, 0, 0> {
-public:
-    explicit TLeafVector(IBlockObject* Parent, uint32_t ID) : TBOVector<TLeaf, 0, 0>(Parent, ID, u"Leaf") {}
-    IBlockObject* CreateElement() override { return new TLeaf(this); }
-};
-
-// The test tree: every number form, a narrow and a wide text, a value vector, an object vector
-// and a compressed child that holds a nested child.
-class TNode : public TBlockObject {
-public:
-    explicit TNode(IBlockObject* Parent = nullptr, uint32_t ID = 7) : TBlockObject(Parent, ID) {
-        Values = new TBVVector<unsigned int>(this, 1, u"Value");
-        Leaves = new TLeafVector(this, 2);
-        Packed = new TLeaf(this, 3);
-        const uint16_t Compressed = 0x2;
-        Packed->SetIOParam(&Compressed);
-        Packed->Nested = new TLeaf(Packed, 4);
-    }
-    int16_t DoIOObject(TBlockFilter* Filter) override {
-        Filter->DoIO(u"U8", U8);
-        Filter->DoIO(u"U16", U16);
-        Filter->DoIO(u"U32", U32);
-        Filter->DoIO(u"I8", I8);
-        Filter->DoIO(u"Char", Char);
-        Filter->DoIO(u"I16", I16);
-        Filter->DoIO(u"I32", I32);
-        Filter->DoIO(u"I64", I64);
-        Filter->DoIO(u"Real", Real);
-        Filter->DoIO(u"Flag", Flag);
-        Filter->DoIO(u"Narrow", Narrow, nullptr);
-        Filter->DoIO(u"Long", Long, nullptr);
-        IBlockObject* Child = Values;
-        Filter->DoIONamedBO(u"Values", Child, 0);
-        Child = Leaves;
-        Filter->DoIONamedBO(u"Leaves", Child, 0);
-        Child = Packed;
-        Filter->DoIONamedBO(u"Packed", Child, 0);
-        return Filter->GetResult();
-    }
-    void Fill() {
-        U8 = 0xA5;
-        U16 = 0xBEEF;
-        U32 = 0xDEADBEEF;
-        I8 = -3;
-        Char = u'Ω';
-        I16 = -1234;
-        I32 = -7654321;
-        I64 = -0x123456789ALL;
-        Real = 3.25;
-        Flag = true;
-        Narrow.SetText(u"Mixer Ω € Desk");
-        Long.SetText(UnicodeString(300, u'x') + u"Ωend");
-        for (unsigned V : {1u, 0xFFFFFFFFu, 42u})
-            Values->Insert(InvalidIndex, V);
-        for (uint32_t I = 1; I <= 3; ++I) {
-            TLeaf* L = Leaves->AddTyped();
-            L->SetID(I, sidNotify);
-            L->Number = 100 + I;
-            L->Text.SetText(u"leaf");
-        }
-        Packed->Number = 0xCAFE;
-        Packed->Text.SetText(UnicodeString(90, u'z'));
-        Packed->Nested->Number = 77;
-        Packed->Nested->Text.SetText(u"inner Ω");
-    }
-
-    uint8_t U8 = 0;
-    uint16_t U16 = 0;
-    uint32_t U32 = 0;
-    int8_t I8 = 0;
-    char16_t Char = 0;
-    int16_t I16 = 0;
-    int32_t I32 = 0;
-    int64_t I64 = 0;
-    double Real = 0;
-    bool Flag = false;
-    TBVarString<100> Narrow;
-    TBVarString2 Long{UnicodeString(), 4096, vsfBigSize};
-    TBVVector<unsigned int>* Values;
-    TLeafVector* Leaves;
-    TLeaf* Packed;
-};
-
-const TBlockFilterVersion TestVersion(0x01020300, 0x01000000, 0, 0x01000000);
 
 std::vector<uint8_t> WriteTree(TBlockObject& Root, uint32_t Flags, int16_t* Code = nullptr) {
-    Platform::TMemoryStream Stream;
-    TBinaryFilter Filter(&Stream, Flags | bffKeepWriteTime, &TestVersion);
-    const int16_t Result = Filter.Write(u"TST", &Root);
-    if (Code != nullptr)
-        *Code = Result;
-    return BytesOf(Stream);
+    return blocktree::WriteTree<TBinaryFilter>(Root, Flags, Code);
 }
-
-struct TReadResult {
-    int16_t Code;
-    int16_t WorstState;
-    UnicodeString Report;
-};
 
 TReadResult ReadTree(const std::vector<uint8_t>& Bytes, TBlockObject& Root, uint32_t Flags) {
-    Platform::TMemoryStream Stream;
-    Load(Stream, Bytes);
-    TBinaryFilter Filter(&Stream, Flags, &TestVersion);
-    TReadResult Result;
-    Result.Code = Filter.Read(u"TST", &Root, true);
-    Result.WorstState = Filter.GetWorstMessage()->IOState;
-    Filter.GetMessagesText(Result.Report);
-    return Result;
+    return blocktree::ReadTree<TBinaryFilter>(Bytes, Root, Flags);
 }
-
-// A block object that streams one value of a kind chosen by the test.
-class TProbe : public TBlockObject {
-public:
-    explicit TProbe(IBlockObject* Parent = nullptr, uint32_t ID = 1) : TBlockObject(Parent, ID) {}
-    int16_t DoIOObject(TBlockFilter* Filter) override {
-        Last = Step ? Step(Filter) : int16_t(bfrOK);
-        return Last;
-    }
-    std::function<int16_t(TBlockFilter*)> Step;
-    int16_t Last = -1;
-};
 
 } // namespace
 
@@ -221,14 +85,7 @@ TEST(BinaryFormat, TreeRoundTripsInNarrowAndWideFormsAndWritesIdenticalBytes) {
 
 TEST(BinaryFormat, WritesTheExactBytesOfHeaderBlocksValuesAndTrailer) {
     TProbe Probe(nullptr, 5);
-    Probe.Step = [](TBlockFilter* F) {
-        uint16_t W = 0x1234;
-        int32_t I = -2;
-        bool B = true;
-        F->DoIO(u"W", W);
-        F->DoIO(u"I", I);
-        return F->DoIO(u"B", B);
-    };
+    Probe.Step = blocktree::WordIntBoolStep;
     const std::vector<uint8_t> Bytes = WriteTree(Probe, bffCRC);
     const std::vector<uint8_t> Expected = {'T', 'S', 'T', 0,    0x01, 0x02, 0x03, 0x00, 0, 0, 0, 0, 0x01, 0, 0, 0,
                                            0,   0,   0,   0,    5,    0,    0,    7,    0x12, 0x34, 0xFF, 0xFF, 0xFF,
@@ -460,16 +317,10 @@ TEST(BinaryFormat, MalformedInputGivesAnErrorCodeAndAMessage) {
         ASSERT_EQ(ReadTree(Good, Check, 0).Code, 0);
     }
     auto ExpectError = [](const std::vector<uint8_t>& Bytes, uint32_t Flags, const std::string& What) {
-        SCOPED_TRACE(What);
-        TNode Target(nullptr, 0);
-        const TReadResult Read = ReadTree(Bytes, Target, Flags);
-        EXPECT_GE(Read.Code, bfrFirstError);
-        EXPECT_EQ(Read.WorstState, Read.Code);
-        EXPECT_EQ(Read.Report.find(u"NO messages"), UnicodeString::npos);
+        blocktree::ExpectReadError<TBinaryFilter, TNode>(Bytes, Flags, What);
     };
     // Truncation at every offset.
-    for (size_t Length = 0; Length < Good.size(); ++Length)
-        ExpectError(std::vector<uint8_t>(Good.begin(), Good.begin() + Length), 0, "truncated at " + std::to_string(Length));
+    blocktree::ExpectEveryTruncationFails<TBinaryFilter, TNode>(Good);
 
     // Find the compressed child's block: the block with option 0x2 after the leaves.
     size_t Packed = 0;
@@ -479,13 +330,7 @@ TEST(BinaryFormat, MalformedInputGivesAnErrorCodeAndAMessage) {
             break;
         }
     ASSERT_GT(Packed, 0u);
-    const auto Patched = [&](size_t At, std::initializer_list<uint8_t> Values) {
-        std::vector<uint8_t> Bytes = Good;
-        size_t I = At;
-        for (uint8_t V : Values)
-            Bytes[I++] = V;
-        return Bytes;
-    };
+    const auto Patched = [&](size_t At, std::initializer_list<uint8_t> Values) { return blocktree::Patched(Good, At, Values); };
     ExpectError(Patched(22, {0xFF, 0xFF}), 0, "root size beyond the stream");
     ExpectError(Patched(Packed + 2, {0xFF, 0xFF}), 0, "child size beyond its parent");
     ExpectError(Patched(Packed + 4, {0xFF, 0xFF, 0xFF, 0xFF}), 0, "stated length 4 GiB");
@@ -503,10 +348,7 @@ TEST(BinaryFormat, MalformedInputGivesAnErrorCodeAndAMessage) {
     ASSERT_GT(Leaves, 0u);
     ExpectError(Patched(Leaves + 1, {0x02}), 0, "compression bit on a plain block");
     // CRC trailer: a stream shorter than the trailer and a wrong checksum.
-    ExpectError({1, 2, 3}, bffCRC, "shorter than the trailer");
-    std::vector<uint8_t> Crc = WriteTree(Source, bffCRC);
-    Crc.back() ^= 1;
-    ExpectError(Crc, bffCRC, "wrong checksum");
+    blocktree::ExpectBadTrailersFail<TBinaryFilter, TNode>(Source);
     // Zero-size and oversized root blocks without a header.
     ExpectError({1, 0, 0xFF, 0xFF, 1}, bffNoStreamHeader, "root beyond stream");
 }

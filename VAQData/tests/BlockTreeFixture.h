@@ -9,6 +9,7 @@
 #include "VAQData/BlockMsg.h"
 #include "VAQData/BlockObject.h"
 #include "TestSupport/BlockTree.h"
+#include "VAQData/tests/FormatTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,10 @@ namespace blocktree {
 
 using namespace Bo_ns;
 
-inline std::vector<uint8_t> BytesOf(Platform::TMemoryStream& Stream) {
-    std::vector<uint8_t> Bytes(static_cast<size_t>(Stream.Size()));
-    if (!Bytes.empty())
-        std::memcpy(Bytes.data(), Stream.Memory(), Bytes.size());
-    return Bytes;
-}
-
-inline void Load(Platform::TMemoryStream& Stream, const std::vector<uint8_t>& Bytes) {
-    Stream.SetSize(0);
-    if (!Bytes.empty())
-        Stream.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-    Stream.SetPosition(0);
-}
-
-inline uint32_t U32At(const std::vector<uint8_t>& Bytes, size_t At) {
-    return uint32_t{Bytes[At]} << 24 | uint32_t{Bytes[At + 1]} << 16 | uint32_t{Bytes[At + 2]} << 8 | Bytes[At + 3];
-}
-
+using formattest::BytesOf;
+using formattest::Load;
+using formattest::Patched;
+using formattest::U32At;
 using vaqtest::TLeaf;
 using vaqtest::TLeafVector;
 using vaqtest::TNode;
@@ -113,23 +100,94 @@ TReadResult ReadTree(const std::vector<uint8_t>& Bytes, TBlockObject& Root, uint
 }
 
 // Every truncation of a good stream and the given patched copies must fail with a code of 999
-// or more, as the worst message, with a message text.
-template <class TFilter>
+// or more, as the worst message, with a message text. TTarget is the tree read into.
+template <class TFilter, class TTarget = TNode>
 void ExpectReadError(const std::vector<uint8_t>& Bytes, uint32_t Flags, const std::string& What) {
     SCOPED_TRACE(What);
-    TNode Target(nullptr, 0);
+    TTarget Target(nullptr, 0);
     const TReadResult Read = ReadTree<TFilter>(Bytes, Target, Flags);
     EXPECT_GE(Read.Code, bfrFirstError);
     EXPECT_EQ(Read.WorstState, Read.Code);
     EXPECT_EQ(Read.Report.find(u"NO messages"), UnicodeString::npos);
 }
 
-inline std::vector<uint8_t> Patched(const std::vector<uint8_t>& Good, size_t At, std::initializer_list<uint8_t> Values) {
-    std::vector<uint8_t> Bytes = Good;
-    size_t I = At;
-    for (uint8_t V : Values)
-        Bytes.at(I++) = V;
-    return Bytes;
+// The filled tree written with each of checksum, checksum and wide texts, and no header: the same
+// bytes twice, a copy read back intact, and in the wide form the copy writes the same bytes.
+// CheckBytes, when given, looks at each first write.
+template <class TFilter>
+void ExpectTreeRoundTrips(const std::function<void(const std::vector<uint8_t>&, uint32_t)>& CheckBytes = {}) {
+    for (uint32_t Flags : {uint32_t(bffCRC), uint32_t(bffCRC | bffWideStrings), uint32_t(bffNoStreamHeader)}) {
+        SCOPED_TRACE(Flags);
+        TNode Source;
+        Source.Fill();
+        int16_t Code = -1;
+        const std::vector<uint8_t> First = WriteTree<TFilter>(Source, Flags, &Code);
+        ASSERT_EQ(Code, 0);
+        EXPECT_EQ(WriteTree<TFilter>(Source, Flags), First);
+        if (CheckBytes)
+            CheckBytes(First, Flags);
+
+        TNode Copy(nullptr, 0);
+        const TReadResult Read = ReadTree<TFilter>(First, Copy, Flags);
+        ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
+        const bool Wide = (Flags & bffWideStrings) != 0;
+        ExpectCopyOf(Copy, Source, Wide);
+        if (Wide) {
+            EXPECT_EQ(WriteTree<TFilter>(Copy, Flags), First);
+        }
+    }
+}
+
+// A step that streams a word 0x1234, a 32-bit -2 and a true: a small root with known bytes.
+inline int16_t WordIntBoolStep(TBlockFilter* F) {
+    uint16_t W = 0x1234;
+    int32_t I = -2;
+    bool B = true;
+    F->DoIO(u"W", W);
+    F->DoIO(u"I", I);
+    return F->DoIO(u"B", B);
+}
+
+// A root step that reads a word, then asks for a child under AskedID and keeps the ID it then peeks.
+inline std::function<int16_t(TBlockFilter*)> WordThenForeignChildStep(uint16_t& Word, int32_t& Peeked, int32_t AskedID) {
+    return [&Word, &Peeked, AskedID](TBlockFilter* F) {
+        F->DoIO(u"W", Word);
+        TProbe Child(nullptr, 0);
+        IBlockObject* P = &Child;
+        const int16_t Code = F->DoIONamedBO(u"Child", P, AskedID);
+        Peeked = F->PeekNextBlockID();
+        return Code;
+    };
+}
+
+// Every truncation of a good stream fails.
+template <class TFilter, class TTarget = TNode>
+void ExpectEveryTruncationFails(const std::vector<uint8_t>& Good) {
+    for (size_t Length = 0; Length < Good.size(); ++Length)
+        ExpectReadError<TFilter, TTarget>(std::vector<uint8_t>(Good.begin(), Good.begin() + Length), 0,
+                                          "truncated at " + std::to_string(Length));
+}
+
+// A stream shorter than the checksum trailer and a stream with a wrong checksum fail.
+template <class TFilter, class TTarget = TNode>
+void ExpectBadTrailersFail(TTarget& Source) {
+    ExpectReadError<TFilter, TTarget>({1, 2, 3}, bffCRC, "shorter than the trailer");
+    std::vector<uint8_t> Crc = WriteTree<TFilter>(Source, bffCRC);
+    Crc.back() ^= 1;
+    ExpectReadError<TFilter, TTarget>(Crc, bffCRC, "wrong checksum");
+}
+
+// A writer with bffContinued leaves the trailer to its destructor: exactly one, and the stream reads
+// back with checksums.
+template <class TFilter>
+void ExpectContinuedWriterAppendsOneTrailer() {
+    TNode Source;
+    Source.Fill();
+    const std::vector<uint8_t> Plain = WriteTree<TFilter>(Source, 0);
+    const std::vector<uint8_t> Continued = WriteTree<TFilter>(Source, bffContinued);
+    ASSERT_EQ(Continued.size(), Plain.size() + 4);
+    TNode Copy(nullptr, 0);
+    EXPECT_EQ(ReadTree<TFilter>(Continued, Copy, bffCRC).Code, 0);
 }
 
 } // namespace blocktree

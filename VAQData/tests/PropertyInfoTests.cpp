@@ -5,6 +5,7 @@
 #include "VAQData/VAQPropertyDecl.h"
 #include "VAQData/VAQPropertyInfo.h"
 #include "VAQData/VAQPropertyManager.h"
+#include "VAQData/tests/PropertyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,11 @@ namespace {
 
 using namespace Bo_ns;
 
-// Registers the string class once; the static parts live for each test.
-class PropertyInfo : public ::testing::Test {
+// Registers the string class once; the static parts live for each test and every description
+// made in a test is gone again at its end.
+class PropertyInfo : public proptest::TPropertyPartsTest {
 protected:
-    void SetUp() override {
-        TVAQClassBroker* broker = GetClassBroker();
-        if (!broker->IsRegistered(&ClassID_TBVarString2))
-            broker->Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
-                             &TBVarString2::TypeHook);
-        InitPropertyInfo();
-        baseline_ = GetPropertyInfoCount();
-    }
-    void TearDown() override {
-        EXPECT_EQ(GetPropertyInfoCount(), baseline_) << "a description leaked or was freed twice";
-        DeinitPropertyInfo();
-    }
-
-    int32_t baseline_ = 0;
+    PropertyInfo() : TPropertyPartsTest(&GetPropertyInfoCount, "a description leaked or was freed twice") {}
 };
 
 // A native number type with a range and an upgrade handler, as the type registry makes them.

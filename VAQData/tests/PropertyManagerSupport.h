@@ -10,6 +10,7 @@
 #include "VAQData/VAQProperty.h"
 #include "VAQData/VAQPropertyDecl.h"
 #include "VAQData/VAQPropertyManager.h"
+#include "VAQData/tests/PropertyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,11 @@ namespace proptest {
 
 using namespace Bo_ns;
 
-// Registers the string class and holds the static description parts for each test.
-class PropertyTest : public ::testing::Test {
+// Registers the string class and holds the static description parts for each test; every
+// property object made in a test is gone again at its end.
+class PropertyTest : public TPropertyPartsTest {
 protected:
-    void SetUp() override {
-        TVAQClassBroker* broker = GetClassBroker();
-        if (!broker->IsRegistered(&ClassID_TBVarString2))
-            broker->Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
-                             &TBVarString2::TypeHook);
-        InitPropertyInfo();
-        properties_ = GetPropertyObjectCount();
-    }
-    void TearDown() override {
-        EXPECT_EQ(GetPropertyObjectCount(), properties_) << "a property object leaked or was destroyed twice";
-        DeinitPropertyInfo();
-    }
-
-    int32_t properties_ = 0;
+    PropertyTest() : TPropertyPartsTest(&GetPropertyObjectCount, "a property object leaked or was destroyed twice") {}
 };
 
 // A manager of its own, not part of a block object.

@@ -8,6 +8,7 @@
 #include "VAQData/VAQPropertyDecl.h"
 #include "VAQData/VAQPropertyManager.h"
 #include "VAQData/VAQPropertyRef.h"
+#include "VAQData/tests/PropertyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -115,22 +116,9 @@ private:
     }
 };
 
-class PropertyObject : public ::testing::Test {
+class PropertyObject : public proptest::TPropertyPartsTest {
 protected:
-    void SetUp() override {
-        TVAQClassBroker* broker = GetClassBroker();
-        if (!broker->IsRegistered(&ClassID_TBVarString2))
-            broker->Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
-                             &TBVarString2::TypeHook);
-        InitPropertyInfo();
-        objects_ = GetPropertyObjectCount();
-    }
-    void TearDown() override {
-        EXPECT_EQ(GetPropertyObjectCount(), objects_) << "a property object leaked";
-        DeinitPropertyInfo();
-    }
-
-    int32_t objects_ = 0;
+    PropertyObject() : TPropertyPartsTest(&GetPropertyObjectCount, "a property object leaked") {}
 };
 
 TVAQPropertyData NoEvents(TVAQPropertyData value) {

@@ -4,6 +4,7 @@
 #include "VAQData/BinaryFilter.h"
 #include "VAQData/BlockObject.h"
 #include "VAQData/StreamHeader.h"
+#include "VAQData/tests/FormatTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -26,19 +27,8 @@ public:
     uint32_t Value = 0x01020304;
 };
 
-std::vector<uint8_t> BytesOf(Platform::TMemoryStream& Stream) {
-    std::vector<uint8_t> Bytes(static_cast<size_t>(Stream.Size()));
-    if (!Bytes.empty())
-        std::memcpy(Bytes.data(), Stream.Memory(), Bytes.size());
-    return Bytes;
-}
-
-void Load(Platform::TMemoryStream& Stream, const std::vector<uint8_t>& Bytes) {
-    Stream.SetSize(0);
-    if (!Bytes.empty())
-        Stream.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-    Stream.SetPosition(0);
-}
+using formattest::BytesOf;
+using formattest::Load;
 
 std::vector<uint8_t> Write(const char16_t* Tag, const TBlockFilterVersion& Version, uint32_t Flags = bffKeepWriteTime) {
     Platform::TMemoryStream Stream;

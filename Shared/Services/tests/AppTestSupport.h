@@ -8,6 +8,7 @@
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/tests/TestTempDir.h"
+#include "Shared/Services/tests/ServiceLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -153,48 +154,13 @@ public:
 };
 
 // Starts the process log engine with the application's lines (general, GUI and dispatch, up to
-// DEBUG) and collects the debugger output while it lives.
-class TLogCapture {
+// DEBUG) and collects the debugger output while it lives, one piece a line.
+class TLogCapture : public svctest::TTextLogCapture {
 public:
-    TLogCapture() {
-        Platform::SetDebugOutputCapture([this](std::u16string_view text) {
-            std::lock_guard<std::mutex> g(lock_);
-            text_.append(text);
-            text_ += u'\n';
-        });
-        Vaqinfo_ns::TVAQInfoSettings s;
-        s.filter = Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_CAT_QL6100 | Vaqinfo_ns::VAQ_LVL_DEBUG;
-        Vaqinfo_ns::InfoFormatter().Start(s);
-    }
-    ~TLogCapture() {
-        Vaqinfo_ns::InfoFormatter().Stop();
-        Platform::SetDebugOutputOff();
-    }
-    TLogCapture(const TLogCapture&) = delete;
-    TLogCapture& operator=(const TLogCapture&) = delete;
-
-    std::u16string Text() {
-        Vaqinfo_ns::InfoFormatter().Flush();
-        std::lock_guard<std::mutex> g(lock_);
-        return text_;
-    }
-    bool Contains(std::u16string_view part) { return Text().find(part) != std::u16string::npos; }
-    size_t Count(std::u16string_view part) {
-        const std::u16string text = Text();
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size())) ++n;
-        return n;
-    }
-    // Position of the first occurrence, npos when absent.
-    size_t Find(std::u16string_view part) { return Text().find(part); }
-    void Clear() {
-        std::lock_guard<std::mutex> g(lock_);
-        text_.clear();
-    }
-
-private:
-    std::mutex lock_;
-    std::u16string text_;
+    TLogCapture()
+        : TTextLogCapture(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_CAT_QL6100 |
+                              Vaqinfo_ns::VAQ_LVL_DEBUG,
+                          true) {}
 };
 
 // The setting every application test runs in: settings and program file in a temporary folder,

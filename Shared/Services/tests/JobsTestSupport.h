@@ -8,6 +8,7 @@
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "Shared/Services/tests/ServiceLogCapture.h"
 
 #include <atomic>
 #include <chrono>
@@ -109,40 +110,10 @@ struct TPool {
 
 // Starts the process log engine with the threads and message lines and collects the debugger
 // output while it lives.
-class TLogCapture {
+class TLogCapture : public svctest::TTextLogCapture {
 public:
-    TLogCapture() {
-        Platform::SetDebugOutputCapture([this](std::u16string_view text) {
-            std::lock_guard<std::mutex> g(lock_);
-            text_.append(text);
-        });
-        Vaqinfo_ns::TVAQInfoSettings s;
-        s.filter = 0x00012305; // general, call stack, messages and threads lines up to DEBUG
-        Vaqinfo_ns::InfoFormatter().Start(s);
-    }
-    ~TLogCapture() {
-        Vaqinfo_ns::InfoFormatter().Stop();
-        Platform::SetDebugOutputOff();
-    }
-    TLogCapture(const TLogCapture&) = delete;
-    TLogCapture& operator=(const TLogCapture&) = delete;
-
-    std::u16string Text() {
-        Vaqinfo_ns::InfoFormatter().Flush();
-        std::lock_guard<std::mutex> g(lock_);
-        return text_;
-    }
-    bool Contains(std::u16string_view part) { return Text().find(part) != std::u16string::npos; }
-    size_t Count(std::u16string_view part) {
-        const std::u16string text = Text();
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size())) ++n;
-        return n;
-    }
-
-private:
-    std::mutex lock_;
-    std::u16string text_;
+    // general, call stack, messages and threads lines up to DEBUG
+    TLogCapture() : TTextLogCapture(0x00012305, false) {}
 };
 
 } // namespace jobstest

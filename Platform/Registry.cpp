@@ -139,13 +139,6 @@ std::string SaveText(const TStore& store) {
     return Utf16ToUtf8(out);
 }
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 // Reads one line of the text form; every fault raises an exception naming the file and line.
 class TLineParser {
 public:
@@ -199,8 +192,8 @@ public:
     uint64_t Hex(size_t minDigits, size_t maxDigits) {
         uint64_t value = 0;
         size_t n = 0;
-        while (n < maxDigits && !AtEnd() && HexValue(line_[pos_]) >= 0) {
-            value = (value << 4) | static_cast<uint64_t>(HexValue(line_[pos_++]));
+        while (n < maxDigits && !AtEnd() && HexDigitValue(line_[pos_]) >= 0) {
+            value = (value << 4) | static_cast<uint64_t>(HexDigitValue(line_[pos_++]));
             ++n;
         }
         if (n < minDigits) Error(u"hexadecimal digits expected");

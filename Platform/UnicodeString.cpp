@@ -33,13 +33,6 @@ Str SubStringImpl(const Str& s, int start, int count) {
     return Str(s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
 }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 // Parses the number forms of the platform into a 64-bit value. bits limits the hexadecimal width
 // (a hexadecimal text fills the bits, so it may come out negative) and the decimal range.
 bool ParseNumber(std::u16string_view s, int bits, int64_t& out) {
@@ -62,7 +55,7 @@ bool ParseNumber(std::u16string_view s, int bits, int64_t& out) {
     if (hex) {
         const uint64_t limit = bits == 64 ? std::numeric_limits<uint64_t>::max() : (uint64_t(1) << bits) - 1;
         for (; i < s.size(); ++i) {
-            const int d = HexDigit(s[i]);
+            const int d = Platform::HexDigitValue(s[i]);
             if (d < 0 || value > (limit >> 4)) return false;
             value = (value << 4) | static_cast<uint64_t>(d);
         }

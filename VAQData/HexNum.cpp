@@ -1,19 +1,11 @@
 // The number syntax and text form of the hexadecimal number values, and their instances.
 #include "VAQData/HexNum.h"
 
+#include "Platform/Encoding.h"
+
 namespace Bo_ns {
 
 namespace {
-
-int HexDigit(char16_t C) noexcept {
-    if (C >= u'0' && C <= u'9')
-        return C - u'0';
-    if (C >= u'A' && C <= u'F')
-        return C - u'A' + 10;
-    if (C >= u'a' && C <= u'f')
-        return C - u'a' + 10;
-    return -1;
-}
 
 // The shared reader: Bits is 32 or 64; the result holds the number's low Bits bits.
 bool ParseNumber(std::u16string_view Text, unsigned Bits, uint64_t& Value) noexcept {
@@ -41,7 +33,7 @@ bool ParseNumber(std::u16string_view Text, unsigned Bits, uint64_t& Value) noexc
     if (Hex) {
         const uint64_t Max = Bits == 64 ? UINT64_MAX : ((uint64_t{1} << Bits) - 1);
         for (; I < N; ++I) {
-            const int D = HexDigit(Text[I]);
+            const int D = Platform::HexDigitValue(Text[I]);
             if (D < 0)
                 return false;
             if (Magnitude > (Max >> 4))

@@ -33,20 +33,6 @@ UnicodeString GetWide(const uint8_t* In, int N) {
     return Text;
 }
 
-namespace {
-
-int HexValue(char16_t C) noexcept {
-    if (C >= u'0' && C <= u'9')
-        return C - u'0';
-    if (C >= u'A' && C <= u'F')
-        return C - u'A' + 10;
-    if (C >= u'a' && C <= u'f')
-        return C - u'a' + 10;
-    return -1;
-}
-
-} // namespace
-
 void ParseIndexedText(const UnicodeString& Input, unsigned Bits, uint32_t& Index, UnicodeString& Text) {
     const size_t Space = Input.find(u' ');
     const std::u16string_view IndexText =
@@ -57,7 +43,7 @@ void ParseIndexedText(const UnicodeString& Input, unsigned Bits, uint32_t& Index
     uint32_t Value = 0;
     uint32_t Power = 1;
     for (size_t I = IndexText.size(); I > 0; --I) {
-        const int Digit = HexValue(IndexText[I - 1]);
+        const int Digit = Platform::HexDigitValue(IndexText[I - 1]);
         if (Digit < 0)
             break;
         Value += static_cast<uint32_t>(Digit) * Power;

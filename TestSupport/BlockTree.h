@@ -1,11 +1,11 @@
 // A test tree of block objects: numbers, narrow and wide texts, a value vector, an object vector and a compressed child.
 #pragma once
 
-#include "VAQData/BOVector.h"
-#include "VAQData/BVVector.h"
-#include "VAQData/BVarString.h"
-#include "VAQData/BVarString2.h"
-#include "VAQData/BlockObject.h"
+#include "VAQData/Containers/BOVector.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Core/BlockObject.h"
 
 #include <cstdint>
 

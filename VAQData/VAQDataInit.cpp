@@ -3,19 +3,20 @@
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Format.h"
-#include "VAQData/BBaseContainer.h"
-#include "VAQData/BVarString2.h"
-#include "VAQData/BlockFilter.h"
-#include "VAQData/BlockMsg.h"
-#include "VAQData/BlockObject.h"
-#include "VAQData/ItemIDPresentation.h"
-#include "VAQData/ObjectTags.h"
-#include "VAQData/Password.h"
-#include "VAQData/UID.h"
-#include "VAQData/VAQClassBroker.h"
-#include "VAQData/VAQDataTypes.h"
-#include "VAQData/VAQEditObject.h"
-#include "VAQData/VAQVarParam.h"
+#include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Identifiers/BlockObjectOps.h"
+#include "VAQData/Identifiers/ItemIDPresentation.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Values/Password.h"
+#include "VAQData/Identifiers/UID.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Core/VAQDataTypes.h"
+#include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Core/VAQVarParam.h"
 #include "VAQUtil/VAQAssert.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -90,6 +91,7 @@ void InitVAQData() {
     auto* Message = new TBlockMsg(static_cast<IBlockObject*>(nullptr));
     gGlobalBlockMsg.store(Message, std::memory_order_release);
     SetEmptyBlockMsg(Message);
+    SetBlockObjectOps(&DataLayerBlockObjectOps());
     RegisterCoreClasses(*Broker);
     InitItemIDPresentations();
 }

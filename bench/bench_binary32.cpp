@@ -4,10 +4,10 @@
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
-#include "VAQData/BOVector.h"
-#include "VAQData/BVarString.h"
-#include "VAQData/Binary32Filter.h"
-#include "VAQData/BlockObject.h"
+#include "VAQData/Containers/BOVector.h"
+#include "VAQData/Values/BVarString.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Core/BlockObject.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -1,10 +1,10 @@
 // Undo steps: saving an object of 1,000 children and undoing it against a plain copy of the object, and one property edit in a large project.
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
-#include "VAQData/BOSortedVector.h"
-#include "VAQData/BVarString.h"
-#include "VAQData/BlockObject.h"
-#include "VAQData/UndoManager.h"
+#include "VAQData/Containers/BOSortedVector.h"
+#include "VAQData/Values/BVarString.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Edit/UndoManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Tests of the containers of the project's id values: binary32 round trips, register membership, class texts, lookups and listings.
 #include "VAQPXData/ProjectContainers.h"
 
-#include "VAQData/Binary32Filter.h"
-#include "VAQData/ObjectList.h"
-#include "VAQData/tests/BlockTreeFixture.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Core/ObjectList.h"
+#include "TestSupport/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -160,6 +160,9 @@ public:
     // The object's container interface, or null when it is no container. Containers answer it
     // without a cast: every element read asks its parent once when it takes its ID.
     virtual IBBaseContainer* GetBlockContainer() { return dynamic_cast<IBBaseContainer*>(this); }
+    // The fixed byte size of the object's block, or -1 (the default) when it has none. A block of
+    // announced size has the short header without a size field.
+    virtual int32_t GetAnnouncedBlockSize() { return -1; }
 
     // Resolves a UID from the application's root objects.
     static IBlockObject* GetObjectByUID(IUID* UID);

@@ -116,7 +116,8 @@ void TBinaryFilter32::JoinJobs() {
 
 bool TBinaryFilter32::QueueReadJob(const char16_t* Name, IBlockObject* Object, int32_t ID) {
     IDataJobQueue* Queue = FJobQueue != nullptr ? FJobQueue : GetDataJobQueue();
-    if (Queue == nullptr || FStream == nullptr || (*Object->GetIOParamPtr() & 0x1) != 0)
+    if (Queue == nullptr || FStream == nullptr || (*Object->GetIOParamPtr() & 0x1) != 0 ||
+        Object->GetAnnouncedBlockSize() >= 0)
         return false;
     // Only a block with a full header, the expected ID and a content inside the current block;
     // the single-threaded path reports anything else.

@@ -518,6 +518,12 @@ void TBinaryFilter::DoBlockFooter(uint32_t Option) {
         const int64_t Written = Position - FBlockStart;
         if (Written > MaxBlockContent()) {
             SetResult(bfrBlockTooLarge, FBlockName.c_str());
+        } else if (FSizeFieldPos < 0 && Written != static_cast<int64_t>(FBlockSize)) {
+            // A block of announced size has no size field: its content must be exactly that long.
+            SetResult(bfrFirstError,
+                      Platform::Format(u"Block \"%s\": %lld bytes written, %u announced", FBlockName,
+                                       static_cast<long long>(Written), FBlockSize)
+                          .c_str());
         } else if (FSizeFieldPos >= 0 && FResult < bfrFirstError) {
             PatchBlockSize(Written);
             StreamSeek(Position);
@@ -594,7 +600,7 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
     uint32_t Option = *Object->GetIOParamPtr() & 0xFFFF;
     const bool Large = Object->GetStateBit3();
     TBlockFilter* Sub = nullptr;
-    BeginSubBlock(Sub, Name, &BlockID, &Option, Reading && ID != 0, -1, Large);
+    BeginSubBlock(Sub, Name, &BlockID, &Option, Reading && ID != 0, Object->GetAnnouncedBlockSize(), Large);
     auto* Outer = static_cast<TBinaryFilter*>(Sub);
     const int16_t HeaderCode = Outer->FResult;
     bool Streamed = false;

@@ -42,17 +42,15 @@ IVAQClass* CreateUnderBlockObject(IBlockObject* Parent, TVAQClassInfo*& ClassInf
 
 // The core's classes in the order of registration.
 void RegisterCoreClasses(TVAQClassBroker& Broker) {
-    Broker.Register(&ClassID_TObjectTag, &CreateUnderBlockObject<&TObjectTag::Create>, TObjectTag::ClassName);
-    Broker.Register(&ClassID_TObjectGroup, &CreateUnderBlockObject<&TObjectGroup::Create>, TObjectGroup::ClassName);
-    Broker.Register(&ClassID_TBVarString2, &CreateUnderBlockObject<&TBVarString2::Create>, "Bo_ns::TBVarString2",
-                    &TBVarString2::TypeHook);
-    Broker.Register(&TBlockMsg::ClassID, &CreateUnderBlockObject<&TBlockMsg::Create>, TBlockMsg::ClassName);
-    Broker.Register(&TUID::ClassID, &CreateUnderBlockObject<&TUID::Create>, TUID::ClassName);
-    Broker.Register(&ClassID_TVAQEditObjectDummy, &CreateUnderBlockObject<&TVAQEditObjectDummy::Create>,
-                    "Bo_ns::TVAQEditObjectDummy");
-    Broker.Register(&TUIDAuto::ClassID, &CreateUnderBlockObject<&TUIDAuto::Create>, TUIDAuto::ClassName);
-    Broker.Register(&TBlockStream::ClassID, &CreateUnderBlockObject<&TBlockStream::Create>, TBlockStream::ClassName);
-    Broker.Register(&ClassID_TPassword, &CreateUnderBlockObject<&TPassword::Create>, "Bo_ns::TPassword");
+    Broker.RegisterClass<TObjectTag, &CreateUnderBlockObject<&TObjectTag::Create>>();
+    Broker.RegisterClass<TObjectGroup, &CreateUnderBlockObject<&TObjectGroup::Create>>();
+    Broker.RegisterClass<TBVarString2, &CreateUnderBlockObject<&TBVarString2::Create>>(&TBVarString2::TypeHook);
+    Broker.RegisterClass<TBlockMsg, &CreateUnderBlockObject<&TBlockMsg::Create>>();
+    Broker.RegisterClass<TUID, &CreateUnderBlockObject<&TUID::Create>>();
+    Broker.RegisterClass<TVAQEditObjectDummy, &CreateUnderBlockObject<&TVAQEditObjectDummy::Create>>();
+    Broker.RegisterClass<TUIDAuto, &CreateUnderBlockObject<&TUIDAuto::Create>>();
+    Broker.RegisterClass<TBlockStream, &CreateUnderBlockObject<&TBlockStream::Create>>();
+    Broker.RegisterClass<TPassword, &CreateUnderBlockObject<&TPassword::Create>>();
 }
 
 } // namespace

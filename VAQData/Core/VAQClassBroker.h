@@ -7,6 +7,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -84,6 +85,15 @@ private:
     TVAQAliasMap aliases_;
 };
 
+// A class the broker can create by its class id: it names its id and class text and has a create
+// function of the broker's form.
+template <class T>
+concept VAQRegistrableClass = std::derived_from<T, IVAQClass> && requires {
+    { T::ClassID } -> std::convertible_to<const TVAQClassID&>;
+    { T::ClassName } -> std::convertible_to<const char*>;
+    { &T::Create } -> std::convertible_to<TVAQClassCreateFunc>;
+};
+
 // The process-wide front of the registry; each operation forwards to it.
 class TVAQClassBroker {
 public:
@@ -95,6 +105,12 @@ public:
     void Register(const TVAQClassID* classID, TVAQClassCreateFunc create, const char* className,
                   TVAQClassTypeHook typeHook = nullptr) {
         impl_->Register(classID, create, className, typeHook);
+    }
+    // Registers T under its own class id and class text; Create replaces T's create function where
+    // the caller wraps it.
+    template <VAQRegistrableClass T, TVAQClassCreateFunc Create = &T::Create>
+    void RegisterClass(TVAQClassTypeHook typeHook = nullptr) {
+        impl_->Register(&T::ClassID, Create, T::ClassName, typeHook);
     }
     bool Unregister(const TVAQClassID* classID) { return impl_->Unregister(classID); }
     bool IsRegistered(const TVAQClassID* classID) const { return impl_->IsRegistered(classID); }

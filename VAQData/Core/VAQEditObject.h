@@ -66,6 +66,8 @@ inline constexpr TVAQClassID ClassID_TVAQEditObjectDummy{0x05234141, 0xC277, 0x4
 // be gone before the last DeinitEditObjects.
 class TVAQEditObjectDummy : public TVAQEditObject, public IVAQClass {
 public:
+    static constexpr const TVAQClassID& ClassID = ClassID_TVAQEditObjectDummy;
+    static constexpr const char* ClassName = "Bo_ns::TVAQEditObjectDummy";
     TVAQEditObjectDummy();
     TVAQEditObjectDummy(const UnicodeString& Label, int32_t Number1, int32_t Number2);
     // The parent is not kept.

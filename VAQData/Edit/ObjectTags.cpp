@@ -335,9 +335,9 @@ void TObjectTagManager::DeleteTagsByUID(const TUID& Path) {
 
 void RegisterObjectTagClasses(TVAQClassBroker& Broker) {
     if (!Broker.IsRegistered(&ClassID_TObjectTag))
-        Broker.Register(&ClassID_TObjectTag, &TObjectTag::Create, TObjectTag::ClassName);
+        Broker.RegisterClass<TObjectTag>();
     if (!Broker.IsRegistered(&ClassID_TObjectGroup))
-        Broker.Register(&ClassID_TObjectGroup, &TObjectGroup::Create, TObjectGroup::ClassName);
+        Broker.RegisterClass<TObjectGroup>();
 }
 
 template class TBOVector<IObjectTag, 0, 0>;

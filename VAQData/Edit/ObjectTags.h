@@ -104,6 +104,7 @@ protected:
 // 65535, unique within the tag list.
 class TObjectTag : public IVAQClass, public TBlockObject, public IObjectTag {
 public:
+    static constexpr const TVAQClassID& ClassID = ClassID_TObjectTag;
     static constexpr const char* ClassName = "Bo_ns::TObjectTag";
     static constexpr uint16_t DescriptionMaxLength = 32000;
     static constexpr char16_t GroupIDsName[] = u"OBJECT_TAG_GROUPIDS";
@@ -148,6 +149,7 @@ private:
 // within the group list, is what tags store.
 class TObjectGroup : public IVAQClass, public TBlockObject, public IObjectGroup, public TVAQEditObject {
 public:
+    static constexpr const TVAQClassID& ClassID = ClassID_TObjectGroup;
     static constexpr const char* ClassName = "Bo_ns::TObjectGroup";
     static constexpr uint16_t LabelMaxLength = 64;
     static constexpr uint32_t DefaultColor = 0x0000FFFF;

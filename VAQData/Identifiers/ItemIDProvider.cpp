@@ -595,7 +595,7 @@ bool ProviderTypeHook(const TBaseVAQDataTypeDef* Definition, IBlockObject* Owner
 } // namespace
 
 void RegisterItemIDProviderClass(TVAQClassBroker& Broker) {
-    Broker.Register(&ClassID_TItemIDProvider, &TItemIDProvider::Create, "Bo_ns::TItemIDProvider", &ProviderTypeHook);
+    Broker.RegisterClass<TItemIDProvider>(&ProviderTypeHook);
 }
 
 } // namespace Bo_ns

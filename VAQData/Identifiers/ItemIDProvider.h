@@ -55,6 +55,8 @@ inline constexpr int ItemIDRandomTries = 64;
 // have changed the same way.
 class TItemIDProvider : public IVAQClass, public IItemIDProvider, public THexNum<unsigned int>, private IBlockIDWatcher {
 public:
+    static constexpr const TVAQClassID& ClassID = ClassID_TItemIDProvider;
+    static constexpr const char* ClassName = "Bo_ns::TItemIDProvider";
     // Kind 0 for the owner's block id; enters the register but stays inactive until Register.
     TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, IItemRegister* ItemRegister, const TObjectIDSchema* Schema,
                     IIDSpace* IDSpace);

@@ -55,6 +55,8 @@ void SetVarStringEvaluator(TVarStringEvaluator Evaluator) noexcept;
 // a time.
 class TBVarString2 : public IVAQClass, public IBlockValue, public TBBaseStringIntf {
 public:
+    static constexpr const TVAQClassID& ClassID = ClassID_TBVarString2;
+    static constexpr const char* ClassName = "Bo_ns::TBVarString2";
     static constexpr uint16_t DefaultMaxLength = 255;
 
     // Limits from the class info's parameters; a null class info gives the defaults.

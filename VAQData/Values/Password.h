@@ -41,6 +41,8 @@ int64_t DerivePasswordNumber(std::u16string_view Text);
 // No lock of its own: the owning block object guards it.
 class TPassword : public THexNum<int64_t>, public IVAQClass, public IPassword {
 public:
+    static constexpr const TVAQClassID& ClassID = ClassID_TPassword;
+    static constexpr const char* ClassName = "Bo_ns::TPassword";
     TPassword();
     TPassword(const TPassword& Other);
     TPassword& operator=(const TPassword&) = delete;

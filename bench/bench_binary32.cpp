@@ -4,6 +4,7 @@
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
+#include "TestSupport/BlockTree.h"
 #include "VAQData/Containers/BOVector.h"
 #include "VAQData/Values/BVarString.h"
 #include "VAQData/Filters/Binary32Filter.h"
@@ -34,25 +35,8 @@ constexpr int kFormatLevel = 1;
 
 const TBlockFilterVersion kVersion(0x01020300, 0x01000000, 0, 0x01000000);
 
-class TLeaf : public TBlockObject {
-public:
-    explicit TLeaf(IBlockObject* parent, uint32_t id = 0) : TBlockObject(parent, id) {}
-    int16_t DoIOObject(TBlockFilter* filter) override {
-        filter->DoIO(u"Number", Number);
-        filter->DoIO(u"Gain", Gain);
-        filter->DoIO(u"Text", Text, nullptr);
-        return filter->GetResult();
-    }
-    uint32_t Number = 0;
-    int32_t Gain = 0;
-    TBVarString<100> Text;
-};
-
-class TGroup : public TBOVector<TLeaf, 0, 0> {
-public:
-    explicit TGroup(IBlockObject* parent, uint32_t id) : TBOVector<TLeaf, 0, 0>(parent, id, u"Leaf") {}
-    IBlockObject* CreateElement() override { return new TLeaf(this); }
-};
+using TLeaf = vaqtest::TChannelLeaf;
+using TGroup = vaqtest::TChannelGroup;
 
 // Groups of leaves; each group a compressed block read by a job of its own when a queue is set.
 class TRoot : public TBlockObject {

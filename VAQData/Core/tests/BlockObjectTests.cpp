@@ -31,10 +31,11 @@ static_assert(!std::is_move_constructible_v<TProbe> && !std::is_move_assignable_
               "block objects are not moved either");
 
 TEST(BlockObject, SizeStaysSmall) {
-    // Three vtable pointers, the own lock, the child-list lock and the fields.
+    // Three vtable pointers, the own lock (24 bytes with its vtable pointer), the child-list lock (24)
+    // and the fields: the size is part of the memory a large project takes, so it is pinned exactly.
     RecordProperty("sizeof_TBlockObject", static_cast<int>(sizeof(TBlockObject)));
     std::cout << "sizeof(TBlockObject) = " << sizeof(TBlockObject) << " bytes\n";
-    EXPECT_LE(sizeof(TBlockObject), 128u);
+    EXPECT_EQ(sizeof(TBlockObject), 120u);
 }
 
 TEST(BlockObject, ChildrenJoinLeaveAndMove) {

@@ -360,3 +360,20 @@ TEST(JSONFormat, UnpairedSurrogatesAreRefused) {
     WriteProbe([&](TBlockFilter* F) { return F->DoIO(u"T", Broken, nullptr); }, bffNoStreamHeader, &Code);
     EXPECT_GE(Code, bfrFirstError);
 }
+
+TEST(JSONFormat, WarningsStillPrintAndErrorsPrintNothing) {
+    for (int16_t Raised : {int16_t(101), int16_t(bfrFirstError)}) {
+        SCOPED_TRACE(Raised);
+        int16_t Code = 0;
+        const std::string Text = WriteProbe(
+            [&](TBlockFilter* F) {
+                uint32_t V = 1;
+                F->DoIO(u"V", V);
+                F->SetResult(Raised, u"raised by the object");
+                return F->GetResult();
+            },
+            0, &Code);
+        EXPECT_EQ(Code, Raised);
+        EXPECT_EQ(Text.empty(), Raised >= bfrFirstError) << Text;
+    }
+}

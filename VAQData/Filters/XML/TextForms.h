@@ -18,6 +18,42 @@ constexpr int64_t MaxDocumentBytes = int64_t{1} << 30;
 // with a digit, so that it is an XML name. The same on writing and on looking up.
 std::string ReducedName(const char16_t* Name);
 
+// ReducedName without a heap allocation for names of up to 78 characters.
+class TReducedName {
+public:
+    explicit TReducedName(const char16_t* Name) {
+        size_t Size = 0;
+        bool Fits = true;
+        for (const char16_t* C = Name; C != nullptr && *C != 0; ++C) {
+            if (!((*C >= u'A' && *C <= u'Z') || (*C >= u'a' && *C <= u'z') || (*C >= u'0' && *C <= u'9')))
+                continue;
+            if (Size == 0 && *C <= u'9')
+                FShort[Size++] = '_';
+            if (Size + 1 >= sizeof FShort) {
+                Fits = false;
+                break;
+            }
+            FShort[Size++] = static_cast<char>(*C);
+        }
+        if (!Fits) {
+            FLong = ReducedName(Name);
+            FView = FLong;
+        } else {
+            if (Size == 0)
+                FShort[Size++] = '_';
+            FView = std::string_view(FShort, Size);
+        }
+    }
+    TReducedName(const TReducedName&) = delete;
+    TReducedName& operator=(const TReducedName&) = delete;
+    std::string_view View() const noexcept { return FView; }
+
+private:
+    char FShort[80];
+    std::string FLong;
+    std::string_view FView;
+};
+
 // Appends "0x" and Digits hexadecimal digits of Value.
 void AppendHex(std::string& Out, uint64_t Value, int Digits, bool Upper);
 

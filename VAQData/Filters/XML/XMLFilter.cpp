@@ -8,6 +8,7 @@
 #include "VAQData/BlockObject.h"
 #include "VAQData/BlockValue.h"
 #include "VAQData/Filters/XML/TextForms.h"
+#include "VAQData/VAQMemoryStream.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQStringHelpers.h"
@@ -111,10 +112,10 @@ TXmlNode TXMLFilter::LookupReduced(std::string_view Name, bool CheckID, const ch
         SetResult(bfrMissing, Details);
         return {};
     }
-    TChildIndex& Index = IndexOf(FNode);
+    TChildIndex& Index = OwnIndex();
     const size_t Count = Index.Items.size();
     auto Matches = [&](const TChildIndex::TItem& Item) {
-        return std::strlen(Item.Name) == Name.size() && std::memcmp(Item.Name, Name.data(), Name.size()) == 0;
+        return std::strncmp(Item.Name, Name.data(), Name.size()) == 0 && Item.Name[Name.size()] == 0;
     };
     for (size_t Pass = 0; Pass < 2; ++Pass) {
         const size_t From = Pass == 0 ? Index.Next : 0;
@@ -145,7 +146,8 @@ TXmlNode TXMLFilter::LookupReduced(std::string_view Name, bool CheckID, const ch
 }
 
 TXmlNode TXMLFilter::Lookup(const char16_t* Name, bool CheckID) {
-    return LookupReduced(TextForms::ReducedName(Name), CheckID, Name);
+    const TextForms::TReducedName Reduced(Name);
+    return LookupReduced(Reduced.View(), CheckID, Name);
 }
 
 bool TXMLFilter::ValueText(const char16_t* Name, std::string_view& Text) {
@@ -171,9 +173,15 @@ bool TXMLFilter::BlockInfoID(const TXmlNode& Element, uint32_t& ID) {
     return true;
 }
 
+TXMLFilter::TChildIndex& TXMLFilter::OwnIndex() {
+    if (FOwnIndex == nullptr)
+        FOwnIndex = &IndexOf(FNode);
+    return *FOwnIndex;
+}
+
 void TXMLFilter::ReadBlockInfo(bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option) {
     HaveID = HaveOption = false;
-    TChildIndex& Index = IndexOf(FNode);
+    TChildIndex& Index = OwnIndex();
     for (size_t I = 0; I < Index.Items.size(); ++I) {
         TChildIndex::TItem& Item = Index.Items[I];
         if (Item.Consumed || std::strcmp(Item.Name, "BlockInfo") != 0)
@@ -182,15 +190,16 @@ void TXMLFilter::ReadBlockInfo(bool& HaveID, uint32_t& ID, bool& HaveOption, uin
         Index.Next = I + 1;
         std::string Spare;
         uint64_t Bits = 0;
-        if (const TXmlNode Node = Item.Node.FindChild(u"ID");
-            Node && TextForms::ParseInteger(Node.TextUtf8(Spare), 32, false, Bits) == TextForms::TNumberRead::Ok) {
-            HaveID = true;
-            ID = static_cast<uint32_t>(Bits);
-        }
-        if (const TXmlNode Node = Item.Node.FindChild(u"BlockOption");
-            Node && TextForms::ParseInteger(Node.TextUtf8(Spare), 32, false, Bits) == TextForms::TNumberRead::Ok) {
-            HaveOption = true;
-            Option = static_cast<uint32_t>(Bits);
+        for (TXmlNode Node = Item.Node.FirstChild(); Node; Node = Node.NextSibling()) {
+            const char* Name = Node.NameUtf8();
+            const bool IsID = std::strcmp(Name, "ID") == 0;
+            if (!IsID && std::strcmp(Name, "BlockOption") != 0)
+                continue;
+            if ((IsID ? HaveID : HaveOption) ||
+                TextForms::ParseInteger(Node.TextUtf8(Spare), 32, false, Bits) != TextForms::TNumberRead::Ok)
+                continue;
+            (IsID ? HaveID : HaveOption) = true;
+            (IsID ? ID : Option) = static_cast<uint32_t>(Bits);
         }
         return;
     }
@@ -475,7 +484,7 @@ int16_t TXMLFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int
 int32_t TXMLFilter::PeekNextBlockID() {
     if (FState != bfsReading || !FNode || !FDoc)
         return 0;
-    TChildIndex& Index = IndexOf(FNode);
+    TChildIndex& Index = OwnIndex();
     uint32_t ID = 0;
     if (Index.Next < Index.Items.size() && BlockInfoID(Index.Items[Index.Next].Node, ID))
         return static_cast<int32_t>(ID);
@@ -485,7 +494,7 @@ int32_t TXMLFilter::PeekNextBlockID() {
 void TXMLFilter::SkipBlock(int32_t ID, bool) {
     if (FState != bfsReading || !FNode || !FDoc)
         return;
-    TChildIndex& Index = IndexOf(FNode);
+    TChildIndex& Index = OwnIndex();
     if (Index.Next >= Index.Items.size())
         return;
     if (ID == 0 || PeekNextBlockID() == ID) {
@@ -499,7 +508,7 @@ bool TXMLFilter::SeekToChildID(int32_t ID) {
         return true;
     if (FState != bfsReading || !FNode || !FDoc)
         return false;
-    TChildIndex& Index = IndexOf(FNode);
+    TChildIndex& Index = OwnIndex();
     for (size_t I = Index.Next; I < Index.Items.size(); ++I) {
         uint32_t Found = 0;
         if (!Index.Items[I].Consumed && BlockInfoID(Index.Items[I].Node, Found) && Found == static_cast<uint32_t>(ID)) {
@@ -525,22 +534,35 @@ int16_t TXMLFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Skip
         throw Platform::Exception(u"TXMLFilter::Read: no stream");
     FDoc = std::make_shared<TDocumentState>();
     FNode = TXmlNode();
+    FOwnIndex = nullptr;
     const int64_t Start = FStream->Position();
     const int64_t Length = FStream->Size() - Start;
     if (Length > TextForms::MaxDocumentBytes) {
         SetResult(bfrFirstError, Platform::Format(u"XML document too large: %lld bytes", static_cast<long long>(Length)).c_str());
     } else {
-        std::string Bytes(static_cast<size_t>(std::max<int64_t>(Length, 0)), '\0');
-        if (!Bytes.empty())
-            FStream->ReadBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+        // A memory stream is parsed in place.
+        std::string Bytes;
+        std::string_view View;
+        if (auto* Memory = dynamic_cast<Platform::TMemoryStream*>(FStream); Memory != nullptr && Length > 0) {
+            View = std::string_view(static_cast<const char*>(Memory->Memory()) + Start, static_cast<size_t>(Length));
+            FStream->SetPosition(Start + Length);
+        } else if (auto* Own = dynamic_cast<TVAQMemoryStream*>(FStream); Own != nullptr && Length > 0) {
+            View = std::string_view(static_cast<const char*>(Own->Memory()) + Start, static_cast<size_t>(Length));
+            FStream->SetPosition(Start + Length);
+        } else if (Length > 0) {
+            Bytes.resize(static_cast<size_t>(Length));
+            FStream->ReadBuffer(Bytes.data(), Length);
+            View = Bytes;
+        }
         FDoc->Document.SetKeepSpaceOnlyText(true);
-        if (!FDoc->Document.LoadFromMemory(Bytes)) {
+        if (!FDoc->Document.LoadFromMemory(View)) {
             const Platform::TXmlParseError& Error = FDoc->Document.ParseError();
             SetResult(bfrFirstError, Platform::Format(u"XML parse error: %s line(%d) column(%d)", Error.Reason,
                                                       Error.Line, Error.LinePos)
                                          .c_str());
         } else {
             FNode = FDoc->Document.DocumentElement();
+            FOwnIndex = nullptr;
         }
     }
     if (FResult < bfrFirstError && (FFlags & bffNoStreamHeader) == 0) {

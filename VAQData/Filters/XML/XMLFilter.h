@@ -84,6 +84,8 @@ private:
     Platform::TXmlNode Lookup(const char16_t* Name, bool CheckID);
     Platform::TXmlNode LookupReduced(std::string_view Name, bool CheckID, const char16_t* Details);
     TChildIndex& IndexOf(const Platform::TXmlNode& Node);
+    // The index of FNode, looked up once.
+    TChildIndex& OwnIndex();
     // The text of a value element, or null with the result set when it is missing.
     bool ValueText(const char16_t* Name, std::string_view& Text);
     int16_t Integer(const char16_t* Name, void* Value, int Bits, bool Signed);
@@ -95,6 +97,7 @@ private:
 
     std::shared_ptr<TDocumentState> FDoc;  // shared by the root and its nested filters
     Platform::TXmlNode FNode;              // the element whose children are read or written next
+    TChildIndex* FOwnIndex = nullptr;
     bool FLenient = false;
     // Reading: the block was found and its BlockInfo values.
     bool FFound = false;

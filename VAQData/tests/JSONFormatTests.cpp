@@ -299,10 +299,17 @@ TEST(JSONFormat, BadInputGivesAnErrorAndAMessage) {
         EXPECT_GE(R.Code, bfrFirstError);
         EXPECT_NE(R.Report.find(u"no file header"), UnicodeString::npos);
     }
-    // Duplicate members: JsonCpp keeps the last.
-    uint32_t V = 0;
-    EXPECT_EQ(ReadProbe(Doc("\"V\" : 1, \"V\" : 2"), [&](TBlockFilter* F) { return F->DoIO(u"V", V); }).Code, 0);
-    EXPECT_EQ(V, 2u);
+    // Duplicate members are all kept, in document order.
+    uint32_t V1 = 0, V2 = 0;
+    EXPECT_EQ(ReadProbe(Doc("\"V\" : 1, \"V\" : 2"),
+                        [&](TBlockFilter* F) {
+                            F->DoIO(u"V", V1);
+                            return F->DoIO(u"V", V2);
+                        })
+                  .Code,
+              0);
+    EXPECT_EQ(V1, 1u);
+    EXPECT_EQ(V2, 2u);
     // Streams of odd length or with a non-hex digit: unchanged, 102.
     for (const char* Data : {"\"ABC\"", "\"0G\"", "12"}) {
         Platform::TMemoryStream Stream;
@@ -352,6 +359,10 @@ TEST(JSONFormat, BadInputGivesAnErrorAndAMessage) {
     int16_t Code = 0;
     Write<TJSONFilter>(Tall, 0, &Code);
     EXPECT_GE(Code, bfrFirstError);
+}
+
+TEST(JSONFormat, RepeatedNamesReadBackInOrder) {
+    ExpectRepeatedNamesReadBack<TJSONFilter>();
 }
 
 TEST(JSONFormat, UnpairedSurrogatesAreRefused) {

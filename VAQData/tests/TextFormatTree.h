@@ -174,4 +174,44 @@ void ExpectBinaryTextBinary(uint32_t Flags) {
     EXPECT_EQ(Write<TBinary>(Back, Flags), First);
 }
 
+// Two values and two child blocks of one name, written and read back: both, in order, with their ids.
+template <class TFilter>
+void ExpectRepeatedNamesReadBack() {
+    blocktree::TProbe Root(nullptr, 5), A(nullptr, 1), B(nullptr, 2);
+    uint32_t First = 11, Second = 22;
+    A.Step = [&](TBlockFilter* F) { return F->DoIO(u"N", First); };
+    B.Step = [&](TBlockFilter* F) { return F->DoIO(u"N", Second); };
+    Root.Step = [&](TBlockFilter* F) {
+        uint32_t X = 1, Y = 2;
+        F->DoIO(u"X", X);
+        F->DoIO(u"X", Y);
+        IBlockObject* Object = &A;
+        F->DoIONamedBO(u"Kid", Object, 0);
+        Object = &B;
+        return F->DoIONamedBO(u"Kid", Object, 0);
+    };
+    int16_t Code = -1;
+    const std::vector<uint8_t> Bytes = Write<TFilter>(Root, bffNoStreamHeader, &Code);
+    ASSERT_EQ(Code, 0);
+    uint32_t X1 = 0, X2 = 0, N1 = 0, N2 = 0;
+    blocktree::TProbe Back(nullptr, 0), C(nullptr, 0), D(nullptr, 0);
+    C.Step = [&](TBlockFilter* F) { return F->DoIO(u"N", N1); };
+    D.Step = [&](TBlockFilter* F) { return F->DoIO(u"N", N2); };
+    Back.Step = [&](TBlockFilter* F) {
+        F->DoIO(u"X", X1);
+        F->DoIO(u"X", X2);
+        IBlockObject* Object = &C;
+        F->DoIONamedBO(u"Kid", Object, 0);
+        Object = &D;
+        return F->DoIONamedBO(u"Kid", Object, 0);
+    };
+    EXPECT_EQ(Read<TFilter>(Bytes, Back, bffNoStreamHeader).Code, 0);
+    EXPECT_EQ(X1, 1u);
+    EXPECT_EQ(X2, 2u);
+    EXPECT_EQ(N1, 11u);
+    EXPECT_EQ(N2, 22u);
+    EXPECT_EQ(C.GetID(), 1u);
+    EXPECT_EQ(D.GetID(), 2u);
+}
+
 } // namespace texttree

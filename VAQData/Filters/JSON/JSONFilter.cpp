@@ -7,15 +7,15 @@
 #include "VAQData/BlockContainerIntf.h"
 #include "VAQData/BlockObject.h"
 #include "VAQData/BlockValue.h"
+#include "VAQData/Filters/JSON/JSONDocument.h"
 #include "VAQData/Filters/JSON/JSONWriter.h"
 #include "VAQData/Filters/XML/TextForms.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQTextCodes.h"
 
-#include <json/json.h>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -55,50 +55,43 @@ int64_t Signed64(uint64_t V, int Bits) {
     return static_cast<int64_t>((V ^ Sign) - Sign);
 }
 
-// A JSON number, truth value or integral real as an integer of Bits bits; false when it is none
+// A JSON number or truth value as an integer of Bits bits; false when it is none, has a fraction
 // or does not fit.
-bool JsonInteger(const Json::Value& V, int Bits, bool Signed, uint64_t& Out) {
+bool JsonInteger(const TJSONDocument::TNode& V, int Bits, bool Signed, uint64_t& Out) {
     const int64_t Lowest = !Signed ? 0 : Bits >= 64 ? INT64_MIN : -(int64_t{1} << (Bits - 1));
     const uint64_t Highest = Signed ? (uint64_t{1} << (Bits - 1)) - 1 : Bits >= 64 ? UINT64_MAX : (uint64_t{1} << Bits) - 1;
-    switch (V.type()) {
-    case Json::booleanValue:
-        Out = V.asBool() ? 1 : 0;
-        return true;
-    case Json::intValue: {
-        const int64_t I = V.asInt64();
-        if (I < Lowest || (I >= 0 && static_cast<uint64_t>(I) > Highest))
-            return false;
-        Out = static_cast<uint64_t>(I) & (Bits >= 64 ? UINT64_MAX : (uint64_t{1} << Bits) - 1);
+    const uint64_t Mask = Bits >= 64 ? UINT64_MAX : (uint64_t{1} << Bits) - 1;
+    if (V.Type == TJSONType::True || V.Type == TJSONType::False) {
+        Out = V.Type == TJSONType::True ? 1 : 0;
         return true;
     }
-    case Json::uintValue: {
-        const uint64_t U = V.asUInt64();
-        if (U > Highest)
+    if (V.Type != TJSONType::Number)
+        return false;
+    const char* First = V.Text.data();
+    const char* Last = First + V.Text.size();
+    if (V.Integral) {
+        if (*First == '-') {
+            int64_t I = 0;
+            const auto [End, Error] = std::from_chars(First, Last, I);
+            if (Error != std::errc() || End != Last || I < Lowest)
+                return false;
+            Out = static_cast<uint64_t>(I) & Mask;
+            return true;
+        }
+        uint64_t U = 0;
+        const auto [End, Error] = std::from_chars(First, Last, U);
+        if (Error != std::errc() || End != Last || U > Highest)
             return false;
         Out = U;
         return true;
     }
-    case Json::realValue: {
-        const double D = V.asDouble();
-        if (!std::isfinite(D) || std::trunc(D) != D || D < static_cast<double>(Lowest) || D > static_cast<double>(Highest))
-            return false;
-        if (D < 0)
-            Out = static_cast<uint64_t>(static_cast<int64_t>(D)) & (Bits >= 64 ? UINT64_MAX : (uint64_t{1} << Bits) - 1);
-        else
-            Out = static_cast<uint64_t>(D);
-        return true;
-    }
-    default:
+    double D = 0;
+    const auto [End, Error] = std::from_chars(First, Last, D);
+    if (Error != std::errc() || End != Last || !std::isfinite(D) || std::trunc(D) != D ||
+        D < static_cast<double>(Lowest) || D > static_cast<double>(Highest))
         return false;
-    }
-}
-
-std::string_view StringOf(const Json::Value& V) {
-    const char* Begin = nullptr;
-    const char* End = nullptr;
-    if (!V.getString(&Begin, &End) || Begin == nullptr)
-        return {};
-    return std::string_view(Begin, static_cast<size_t>(End - Begin));
+    Out = D < 0 ? static_cast<uint64_t>(static_cast<int64_t>(D)) & Mask : static_cast<uint64_t>(D);
+    return true;
 }
 
 std::string Quoted(std::string_view Text) {
@@ -113,7 +106,7 @@ std::string Quoted(std::string_view Text) {
 struct TJSONFilter::TMemberIndex {
     struct TItem {
         std::string_view Name;
-        const Json::Value* Value;
+        uint32_t Node;
         bool Consumed;
     };
     std::vector<TItem> Items;
@@ -122,8 +115,8 @@ struct TJSONFilter::TMemberIndex {
 
 struct TJSONFilter::TShared {
     std::string Text;
-    Json::Value Root;
-    std::unordered_map<const Json::Value*, TMemberIndex> Index;
+    TJSONDocument Document;
+    std::unordered_map<uint32_t, TMemberIndex> Index;
     TJSONWriter Writer;
 };
 
@@ -146,41 +139,40 @@ TJSONFilter::~TJSONFilter() = default;
 // ---------------------------------------------------------------------------------------------
 // Looking members up
 
-TJSONFilter::TMemberIndex& TJSONFilter::IndexOf(const Json::Value* Object) {
+TJSONFilter::TMemberIndex& TJSONFilter::IndexOf(uint32_t Object) {
     auto [It, Made] = FShared->Index.try_emplace(Object);
-    if (Made && Object->isObject()) {
+    const TJSONDocument& Doc = FShared->Document;
+    if (Made && Doc[Object].Type == TJSONType::Object) {
         std::vector<TMemberIndex::TItem>& Items = It->second.Items;
-        Items.reserve(Object->size());
-        for (auto Member = Object->begin(); Member != Object->end(); ++Member) {
-            const char* End = nullptr;
-            const char* Name = Member.memberName(&End);
-            Items.push_back({std::string_view(Name, static_cast<size_t>(End - Name)), &*Member, false});
-        }
-        std::sort(Items.begin(), Items.end(), [](const TMemberIndex::TItem& A, const TMemberIndex::TItem& B) {
-            return A.Value->getOffsetStart() < B.Value->getOffsetStart();
-        });
+        Items.reserve(Doc[Object].Count);
+        for (uint32_t Child = Doc[Object].FirstChild; Child != TJSONDocument::None; Child = Doc[Child].NextSibling)
+            Items.push_back({Doc[Child].Name, Child, false});
     }
     return It->second;
 }
 
-const Json::Value* TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missing, const char16_t* Details) {
+uint32_t TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missing, const char16_t* Details) {
+    constexpr uint32_t None = TJSONDocument::None;
+    const TJSONDocument& Doc = FShared->Document;
     if (FListMode && FListStarted) {
-        if (FListArray != nullptr && FListIndex < FListArray->size())
-            return &(*FListArray)[FListIndex++];
+        if (FListNext != None) {
+            const uint32_t Element = FListNext;
+            FListNext = Doc[Element].NextSibling;
+            return Element;
+        }
         FListMode = false;
         FListStarted = false;
-        FListArray = nullptr;
         SetResult(bfrListEnd, Details);
-        return nullptr;
+        return None;
     }
-    if (FObject == nullptr || !FObject->isObject()) {
+    if (FObject == None || Doc[FObject].Type != TJSONType::Object) {
         SetResult(bfrMissing, Details);
-        return nullptr;
+        return None;
     }
     TMemberIndex& Index = IndexOf(FObject);
-    const Json::Value* Found = nullptr;
+    uint32_t Found = None;
     const size_t Count = Index.Items.size();
-    for (size_t Pass = 0; Pass < 2 && Found == nullptr; ++Pass) {
+    for (size_t Pass = 0; Pass < 2 && Found == None; ++Pass) {
         const size_t From = Pass == 0 ? Index.Next : 0;
         const size_t To = Pass == 0 ? Count : Index.Next;
         for (size_t I = From; I < To; ++I) {
@@ -188,7 +180,7 @@ const Json::Value* TJSONFilter::Lookup(std::string_view Name, bool CheckID, int1
             if (!Item.Consumed && Item.Name == Name) {
                 Item.Consumed = true;
                 Index.Next = I + 1;
-                Found = Item.Value;
+                Found = Item.Node;
                 break;
             }
         }
@@ -196,26 +188,25 @@ const Json::Value* TJSONFilter::Lookup(std::string_view Name, bool CheckID, int1
     if (FListMode) {
         // The first element of a list: the member must be an array; a missing one is an empty list.
         FListStarted = true;
-        FListIndex = 0;
-        FListArray = nullptr;
-        if (Found != nullptr && Found->isArray()) {
-            FListArray = Found;
-        } else if (Found != nullptr && !Found->isNull()) {
+        FListNext = None;
+        if (Found != None && Doc[Found].Type == TJSONType::Array) {
+            FListNext = Doc[Found].FirstChild;
+        } else if (Found != None && Doc[Found].Type != TJSONType::Null) {
             FListMode = false;
             FListStarted = false;
             if (CheckID)
                 FMissedWithCheck = true;
             else
                 SetResult(bfrMissing, Details);
-            return nullptr;
+            return None;
         }
         return Lookup(Name, CheckID, Missing, Details);
     }
-    if (Found == nullptr) {
+    if (Found == None) {
         // Every member of that name was consumed: a name read again reads its first member again.
         for (const TMemberIndex::TItem& Item : Index.Items)
             if (Item.Name == Name)
-                return Item.Value;
+                return Item.Node;
         if (CheckID)
             FMissedWithCheck = true;
         else
@@ -224,28 +215,32 @@ const Json::Value* TJSONFilter::Lookup(std::string_view Name, bool CheckID, int1
     return Found;
 }
 
-const Json::Value* TJSONFilter::ValueMember(const char16_t* Name) {
-    return Lookup(TextForms::ReducedName(Name), false, bfrWrongType, Name);
+const TJSONDocument::TNode* TJSONFilter::ValueMember(const char16_t* Name) {
+    const TextForms::TReducedName Reduced(Name);
+    const uint32_t Node = Lookup(Reduced.View(), false, bfrWrongType, Name);
+    return Node != TJSONDocument::None ? &FShared->Document[Node] : nullptr;
 }
 
 void TJSONFilter::WrongType(const char16_t* Name) {
     SetResult(bfrWrongType, Name);
 }
 
-bool TJSONFilter::BlockInfoOf(const Json::Value& Block, bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option) {
+bool TJSONFilter::BlockInfoOf(uint32_t Block, bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option) const {
     HaveID = HaveOption = false;
-    if (!Block.isObject())
+    const TJSONDocument& Doc = FShared->Document;
+    if (Block == TJSONDocument::None || Doc[Block].Type != TJSONType::Object)
         return false;
-    const Json::Value* Info = Block.find("BlockInfo", "BlockInfo" + 9);
-    if (Info == nullptr || !Info->isObject())
+    const uint32_t Info = Doc.Find(Block, "BlockInfo");
+    if (Info == TJSONDocument::None || Doc[Info].Type != TJSONType::Object)
         return false;
     uint64_t Bits = 0;
-    if (const Json::Value* V = Info->find("ID", "ID" + 2); V != nullptr && V->isIntegral() && JsonInteger(*V, 32, false, Bits)) {
+    if (const uint32_t V = Doc.Find(Info, "ID");
+        V != TJSONDocument::None && Doc[V].Type == TJSONType::Number && JsonInteger(Doc[V], 32, false, Bits)) {
         HaveID = true;
         ID = static_cast<uint32_t>(Bits);
     }
-    if (const Json::Value* V = Info->find("BlockOption", "BlockOption" + 11);
-        V != nullptr && V->isIntegral() && JsonInteger(*V, 32, false, Bits)) {
+    if (const uint32_t V = Doc.Find(Info, "BlockOption");
+        V != TJSONDocument::None && Doc[V].Type == TJSONType::Number && JsonInteger(Doc[V], 32, false, Bits)) {
         HaveOption = true;
         Option = static_cast<uint32_t>(Bits);
     }
@@ -256,11 +251,11 @@ bool TJSONFilter::BlockInfoOf(const Json::Value& Block, bool& HaveID, uint32_t& 
 // Values
 
 void TJSONFilter::Put(const char16_t* Name, std::string_view Json) {
-    const std::string Reduced = TextForms::ReducedName(Name);
+    const TextForms::TReducedName Reduced(Name);
     if (FListMode)
-        FShared->Writer.Element(Reduced, Json);
+        FShared->Writer.Element(Reduced.View(), Json);
     else
-        FShared->Writer.Member(Reduced, Json);
+        FShared->Writer.Member(Reduced.View(), Json);
 }
 
 int16_t TJSONFilter::Number(const char16_t* Name, void* Value, int Bits, bool Signed) {
@@ -269,7 +264,7 @@ int16_t TJSONFilter::Number(const char16_t* Name, void* Value, int Bits, bool Si
         const uint64_t V = LoadBits(Value, Bits);
         Put(Name, Signed ? std::to_string(Signed64(V, Bits)) : std::to_string(V));
     } else if (FState == bfsReading) {
-        if (const Json::Value* Member = ValueMember(Name)) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
             uint64_t Read = 0;
             if (JsonInteger(*Member, Bits, Signed, Read))
                 StoreBits(Value, Bits, Read);
@@ -290,10 +285,10 @@ int16_t TJSONFilter::HexString(const char16_t* Name, void* Value, int Bits, bool
         Text += '"';
         Put(Name, Text);
     } else if (FState == bfsReading) {
-        if (const Json::Value* Member = ValueMember(Name)) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
             uint64_t Read = 0;
-            bool Ok = Member->isString() &&
-                      TextForms::ParseInteger(StringOf(*Member), 64, Signed, Read) == TextForms::TNumberRead::Ok;
+            bool Ok = Member->Type == TJSONType::String &&
+                      TextForms::ParseInteger(Member->Text, 64, Signed, Read) == TextForms::TNumberRead::Ok;
             if (Ok && Bits < 64) {
                 // The 64-bit number must lie in the value's range.
                 if (Signed) {
@@ -328,27 +323,16 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, double& Value) {
             Put(Name, Text);
         }
     } else if (FState == bfsReading) {
-        if (const Json::Value* Member = ValueMember(Name)) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
             double Read = 0;
             bool Ok = false;
-            if (Member->isBool()) {
-                Read = Member->asBool() ? 1 : 0;
+            if (Member->Type == TJSONType::True || Member->Type == TJSONType::False) {
+                Read = Member->Type == TJSONType::True ? 1 : 0;
                 Ok = true;
-            } else if (Member->isNumeric()) {
-                // The number's own text, so that every bit comes back.
-                const ptrdiff_t Start = Member->getOffsetStart();
-                const ptrdiff_t Limit = Member->getOffsetLimit();
-                const std::string& Text = FShared->Text;
-                if (Start >= 0 && Limit > Start && static_cast<size_t>(Limit) <= Text.size())
-                    Ok = TextForms::ParseDouble(std::string_view(Text).substr(static_cast<size_t>(Start),
-                                                                              static_cast<size_t>(Limit - Start)),
-                                                Read);
-                if (!Ok) {
-                    Read = Member->asDouble();
-                    Ok = true;
-                }
-            } else if (Member->isString()) {
-                const std::string_view Text = StringOf(*Member);
+            } else if (Member->Type == TJSONType::Number) {
+                Ok = TextForms::ParseDouble(Member->Text, Read);
+            } else if (Member->Type == TJSONType::String) {
+                const std::string_view Text = Member->Text;
                 Ok = (Text == "NaN" || Text == "Infinity" || Text == "-Infinity") && TextForms::ParseDouble(Text, Read);
             }
             if (Ok)
@@ -366,9 +350,9 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, bool& Value) {
     if (FState == bfsWriting) {
         Put(Name, Value ? "true" : "false");
     } else if (FState == bfsReading) {
-        if (const Json::Value* Member = ValueMember(Name)) {
-            if (Member->isBool())
-                Value = Member->asBool();
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
+            if (Member->Type == TJSONType::True || Member->Type == TJSONType::False)
+                Value = Member->Type == TJSONType::True;
             else
                 WrongType(Name);
         }
@@ -390,9 +374,9 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, IBlockValue& Value, const void* 
         else
             Put(Name, Quoted(Utf8));
     } else if (FState == bfsReading) {
-        if (const Json::Value* Member = ValueMember(Name)) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
             UnicodeString Text;
-            if (Member->isString() && TextForms::Utf8ToUtf16Strict(StringOf(*Member), Text))
+            if (Member->Type == TJSONType::String && TextForms::Utf8ToUtf16Strict(Member->Text, Text))
                 Value.SetAsText(Text);
             else
                 WrongType(Name);
@@ -423,8 +407,8 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
             FMissedWithCheck = false;
         }
         FValueName = Name;
-        if (const Json::Value* Member = ValueMember(Name)) {
-            const std::string_view Text = Member->isString() ? StringOf(*Member) : std::string_view("-");
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
+            const std::string_view Text = Member->Type == TJSONType::String ? Member->Text : std::string_view("-");
             if (!TextForms::IsHexBytesText(Text)) {
                 WrongType(Name);
             } else if (Stream != nullptr) {
@@ -452,7 +436,8 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, 
     auto* Sub = new TJSONFilter(this);
     SubFilter = Sub;
     Sub->FBlockName = Name != nullptr ? Name : u"";
-    const std::string Reduced = TextForms::ReducedName(Name);
+    const TextForms::TReducedName ReducedName(Name);
+    const std::string_view Reduced = ReducedName.View();
     if (FState == bfsWriting) {
         TJSONWriter& Writer = FShared->Writer;
         if (FListMode)
@@ -468,14 +453,14 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, 
     if (FState != bfsReading || FResult >= bfrFirstError)
         return;
     FMissedWithCheck = false;
-    const Json::Value* Block = Lookup(Reduced, CheckID, bfrMissing, Name);
-    if (Block == nullptr) {
+    const uint32_t Block = Lookup(Reduced, CheckID, bfrMissing, Name);
+    if (Block == TJSONDocument::None) {
         if (FMissedWithCheck)
             Sub->FResult = bfrOtherID;
         FMissedWithCheck = false;
         return;
     }
-    if (!Block->isObject()) {
+    if (FShared->Document[Block].Type != TJSONType::Object) {
         SetResult(bfrWrongType, Name);
         return;
     }
@@ -487,7 +472,7 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, 
         Index.Items[0].Consumed = true;
         Index.Next = 1;
     }
-    BlockInfoOf(*Block, Sub->FHaveID, Sub->FReadID, Sub->FHaveOption, Sub->FReadOption);
+    BlockInfoOf(Block, Sub->FHaveID, Sub->FReadID, Sub->FHaveOption, Sub->FReadOption);
     if (Sub->FHaveID && ID != nullptr)
         *ID = static_cast<int32_t>(Sub->FReadID);
     if (Sub->FHaveOption && Option != nullptr)
@@ -585,19 +570,19 @@ int16_t TJSONFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, in
 // Look-ahead
 
 int32_t TJSONFilter::PeekNextBlockID() {
-    if (FState != bfsReading || FObject == nullptr || !FObject->isObject())
+    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
         return 0;
     TMemberIndex& Index = IndexOf(FObject);
     bool HaveID = false, HaveOption = false;
     uint32_t ID = 0, Option = 0;
-    if (Index.Next < Index.Items.size() && BlockInfoOf(*Index.Items[Index.Next].Value, HaveID, ID, HaveOption, Option) &&
+    if (Index.Next < Index.Items.size() && BlockInfoOf(Index.Items[Index.Next].Node, HaveID, ID, HaveOption, Option) &&
         HaveID)
         return static_cast<int32_t>(ID);
     return 0;
 }
 
 void TJSONFilter::SkipBlock(int32_t ID, bool) {
-    if (FState != bfsReading || FObject == nullptr || !FObject->isObject())
+    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
         return;
     TMemberIndex& Index = IndexOf(FObject);
     if (Index.Next >= Index.Items.size())
@@ -611,13 +596,13 @@ void TJSONFilter::SkipBlock(int32_t ID, bool) {
 bool TJSONFilter::SeekToChildID(int32_t ID) {
     if (ID == 0)
         return true;
-    if (FState != bfsReading || FObject == nullptr || !FObject->isObject())
+    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
         return false;
     TMemberIndex& Index = IndexOf(FObject);
     for (size_t I = Index.Next; I < Index.Items.size(); ++I) {
         bool HaveID = false, HaveOption = false;
         uint32_t Found = 0, Option = 0;
-        if (!Index.Items[I].Consumed && BlockInfoOf(*Index.Items[I].Value, HaveID, Found, HaveOption, Option) && HaveID &&
+        if (!Index.Items[I].Consumed && BlockInfoOf(Index.Items[I].Node, HaveID, Found, HaveOption, Option) && HaveID &&
             Found == static_cast<uint32_t>(ID)) {
             Index.Next = I;
             return true;
@@ -640,7 +625,7 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
     if (FStream == nullptr)
         throw Platform::Exception(u"TJSONFilter::Read: no stream");
     FShared = std::make_shared<TShared>();
-    FObject = nullptr;
+    FObject = TJSONDocument::None;
     const int64_t Length = FStream->Size() - FStream->Position();
     if (Length > TextForms::MaxDocumentBytes) {
         SetResult(bfrFirstError, Platform::Format(u"JSON document too large: %lld bytes", static_cast<long long>(Length)).c_str());
@@ -649,16 +634,12 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
         Text.resize(static_cast<size_t>(std::max<int64_t>(Length, 0)));
         if (!Text.empty())
             FStream->ReadBuffer(Text.data(), static_cast<int64_t>(Text.size()));
-        Json::CharReaderBuilder Builder;
-        Builder["collectComments"] = false;
-        Builder["allowComments"] = true;
-        Builder["failIfExtra"] = true;
-        Builder["stackLimit"] = 2 * TextForms::MaxBlockDepth + 100;
-        std::string Errors;
+        TJSONDocument& Doc = FShared->Document;
         bool Parsed = false;
+        std::string Errors;
         try {
-            const std::unique_ptr<Json::CharReader> Reader(Builder.newCharReader());
-            Parsed = Reader->parse(Text.data(), Text.data() + Text.size(), &FShared->Root, &Errors);
+            Parsed = Doc.Parse(Text, 2 * TextForms::MaxBlockDepth + 100);
+            Errors = Doc.Error();
         } catch (const std::exception& Error) {
             Errors = Error.what();
         }
@@ -668,20 +649,20 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
                                  static_cast<unsigned>(Text.size()), UnicodeString::FromUtf8(Errors));
             VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_ERROR, u"%s", Message);
             SetResult(bfrFirstError, Message.c_str());
-        } else if (!FShared->Root.isObject()) {
+        } else if (Doc[Doc.Root()].Type != TJSONType::Object) {
             SetResult(bfrFirstError, u"JSON document holds no object");
         } else {
-            FObject = &FShared->Root;
+            FObject = Doc.Root();
         }
     }
     if (FResult < bfrFirstError && (FFlags & bffNoStreamHeader) == 0) {
         GetFileID()->SetText(RootName != nullptr ? RootName : u"");
-        const Json::Value* Header = Lookup("FileHeader", true, bfrMissing, nullptr);
+        const uint32_t Header = Lookup("FileHeader", true, bfrMissing, nullptr);
         FMissedWithCheck = false;
-        if (Header == nullptr || !Header->isObject()) {
+        if (Header == TJSONDocument::None || FShared->Document[Header].Type != TJSONType::Object) {
             SetResult(bfrFirstError, u"no file header");
         } else {
-            const Json::Value* Top = FObject;
+            const uint32_t Top = FObject;
             FObject = Header;
             DoIOFileHeader();
             FObject = Top;
@@ -697,7 +678,7 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
         TVAQExceptionStruct Guard(__FILE__, "TJSONFilter::Read", __LINE__, "BO->DoAfterLoading(this)");
         Guard.Call([&] { Root->DoAfterLoading(this); });
     }
-    FObject = nullptr;
+    FObject = TJSONDocument::None;
     FShared.reset();
     return Result;
 }

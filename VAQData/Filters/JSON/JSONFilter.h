@@ -2,15 +2,12 @@
 #pragma once
 
 #include "VAQData/BlockFilter.h"
+#include "VAQData/Filters/JSON/JSONDocument.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace Json {
-class Value;
-}
 
 namespace Bo_ns {
 
@@ -29,9 +26,10 @@ namespace Bo_ns {
 // bytes as hexadecimal digits. A member of another type, a number out of the value's range or a
 // missing member gives 102 and leaves the value unchanged.
 //
-// Printing is the filter's own (member order, three spaces per level, "name" : value); JsonCpp
-// parses, and the filter takes the members of each object in document order from their offsets.
-// Reading looks a name up among the members not yet consumed, as the XML form does, and
+// Printing and parsing are the filter's own (member order, three spaces per level, "name" :
+// value); every member is kept in document order, duplicates included. Reading looks a name up
+// among the members not yet consumed, as the XML form does, so repeated names read back in order;
+// a document nesting deeper than the block-depth limit allows is refused. Reading
 // PeekNextBlockID answers the "ID" in the "BlockInfo" of the member after the last consumed one.
 class TJSONFilter : public TBlockFilterBase {
 public:
@@ -75,23 +73,22 @@ private:
     struct TShared;
     struct TMemberIndex;
 
-    TMemberIndex& IndexOf(const Json::Value* Object);
-    // The member (or, in list mode, the next array element) of that name; null with the result
+    TMemberIndex& IndexOf(uint32_t Object);
+    // The member (or, in list mode, the next array element) of that name; none with the result
     // set when there is none (Missing: the code of a missing member).
-    const Json::Value* Lookup(std::string_view Name, bool CheckID, int16_t Missing, const char16_t* Details);
+    uint32_t Lookup(std::string_view Name, bool CheckID, int16_t Missing, const char16_t* Details);
     // Reading a value: its member, or null with the result set.
-    const Json::Value* ValueMember(const char16_t* Name);
+    const TJSONDocument::TNode* ValueMember(const char16_t* Name);
     // Writing a value: the member or, in list mode, an array element, with its JSON text.
     void Put(const char16_t* Name, std::string_view Json);
     void WrongType(const char16_t* Name);
     int16_t Number(const char16_t* Name, void* Value, int Bits, bool Signed);
     int16_t HexString(const char16_t* Name, void* Value, int Bits, bool Signed);
-    static bool BlockInfoOf(const Json::Value& Block, bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option);
+    bool BlockInfoOf(uint32_t Block, bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option) const;
 
     std::shared_ptr<TShared> FShared;
-    const Json::Value* FObject = nullptr;  // reading: the object whose members are read next
-    const Json::Value* FListArray = nullptr;
-    uint32_t FListIndex = 0;
+    uint32_t FObject = TJSONDocument::None;  // reading: the object whose members are read next
+    uint32_t FListNext = TJSONDocument::None;  // reading a list: its next element
     bool FListStarted = false;
     bool FFound = false;
     bool FHaveID = false;

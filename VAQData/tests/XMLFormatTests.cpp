@@ -363,3 +363,28 @@ TEST(XMLFormat, UnpairedSurrogatesAreRefusedAndDebugTextReplacesThem) {
     EXPECT_NE(Debug.find(u"<DebugObject>"), UnicodeString::npos);
     EXPECT_NE(Debug.find(u"<T>a\xFFFD" u"b</T>"), UnicodeString::npos) << Platform::Utf16ToUtf8(Debug);
 }
+
+TEST(XMLFormat, SpaceOnlyTextsAndNamesThatAreNoXmlNames) {
+    TBVarString<20> Space, Digit, Empty;
+    Space.SetText(u"   ");
+    Digit.SetText(u"d");
+    Empty.SetText(u"e");
+    const std::string Text = WriteProbe([&](TBlockFilter* F) {
+        F->DoIO(u"Blank", Space, nullptr);
+        F->DoIO(u"1st", Digit, nullptr);
+        return F->DoIO(u"-", Empty, nullptr);
+    });
+    EXPECT_NE(Text.find("<Blank>   </Blank>"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("<_1st>d</_1st>"), std::string::npos);
+    EXPECT_NE(Text.find("<_>e</_>"), std::string::npos);
+    TBVarString<20> A, B, C;
+    const TRead R = ReadProbe(Text, [&](TBlockFilter* F) {
+        F->DoIO(u"Blank", A, nullptr);
+        F->DoIO(u"1st", B, nullptr);
+        return F->DoIO(u"-", C, nullptr);
+    });
+    EXPECT_EQ(R.Code, 0);
+    EXPECT_EQ(A.GetStringRef(), u"   ");
+    EXPECT_EQ(B.GetStringRef(), u"d");
+    EXPECT_EQ(C.GetStringRef(), u"e");
+}

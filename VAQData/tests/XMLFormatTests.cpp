@@ -388,3 +388,11 @@ TEST(XMLFormat, SpaceOnlyTextsAndNamesThatAreNoXmlNames) {
     EXPECT_EQ(B.GetStringRef(), u"d");
     EXPECT_EQ(C.GetStringRef(), u"e");
 }
+
+TEST(XMLFormat, LineBreaksAndTabsInTextsReadBackUnchanged) {
+    TBVarString2 Lines{UnicodeString(u"one\r\ntwo\rthree\n\tfour "), 100, vsfBigSize};
+    const std::string Text = WriteProbe([&](TBlockFilter* F) { return F->DoIO(u"Lines", Lines, nullptr); });
+    TBVarString2 Back{UnicodeString(), 100, vsfBigSize};
+    EXPECT_EQ(ReadProbe(Text, [&](TBlockFilter* F) { return F->DoIO(u"Lines", Back, nullptr); }).Code, 0);
+    EXPECT_EQ(Back.GetStringRef(), Lines.GetStringRef());
+}

@@ -10,6 +10,7 @@
 #include "VAQData/Filters/JSON/JSONDocument.h"
 #include "VAQData/Filters/JSON/JSONWriter.h"
 #include "VAQData/Filters/XML/TextForms.h"
+#include "VAQData/VAQMemoryStream.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQTextCodes.h"
@@ -630,10 +631,20 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
     if (Length > TextForms::MaxDocumentBytes) {
         SetResult(bfrFirstError, Platform::Format(u"JSON document too large: %lld bytes", static_cast<long long>(Length)).c_str());
     } else {
-        std::string& Text = FShared->Text;
-        Text.resize(static_cast<size_t>(std::max<int64_t>(Length, 0)));
-        if (!Text.empty())
-            FStream->ReadBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+        // A memory stream is parsed in place; the document's views point into the text.
+        const int64_t Start = FStream->Position();
+        std::string_view Text;
+        if (auto* Memory = dynamic_cast<Platform::TMemoryStream*>(FStream); Memory != nullptr && Length > 0) {
+            Text = std::string_view(static_cast<const char*>(Memory->Memory()) + Start, static_cast<size_t>(Length));
+            FStream->SetPosition(Start + Length);
+        } else if (auto* Own = dynamic_cast<TVAQMemoryStream*>(FStream); Own != nullptr && Length > 0) {
+            Text = std::string_view(static_cast<const char*>(Own->Memory()) + Start, static_cast<size_t>(Length));
+            FStream->SetPosition(Start + Length);
+        } else if (Length > 0) {
+            FShared->Text.resize(static_cast<size_t>(Length));
+            FStream->ReadBuffer(FShared->Text.data(), Length);
+            Text = FShared->Text;
+        }
         TJSONDocument& Doc = FShared->Document;
         bool Parsed = false;
         std::string Errors;

@@ -28,13 +28,6 @@ constexpr uint32_t LogLoadError = 0x2002;
 constexpr uint32_t LogPreloadError = 0x103;
 constexpr uint32_t LogIncludeError = 0x102;
 
-std::string LowerAscii(std::string Text) {
-    for (char& C : Text)
-        if (C >= 'A' && C <= 'Z')
-            C = static_cast<char>(C - 'A' + 'a');
-    return Text;
-}
-
 bool EqualNoCase(std::string_view A, std::string_view B) {
     if (A.size() != B.size())
         return false;

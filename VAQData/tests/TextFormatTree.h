@@ -168,8 +168,9 @@ void ExpectBinaryTextBinary(uint32_t Flags) {
     EXPECT_TRUE(std::signbit(Back.NegZero));
     EXPECT_EQ(Back.Huge, 1e308);
     EXPECT_EQ(Back.Wide.GetStringRef(), Between.Wide.GetStringRef());
-    if ((Flags & bffWideStrings) != 0)
+    if ((Flags & bffWideStrings) != 0) {
         EXPECT_EQ(Back.Wide.GetStringRef(), Source.Wide.GetStringRef());
+    }
     EXPECT_EQ(Back.Bytes->GetStream()->Size(), 300);
     EXPECT_EQ(Write<TBinary>(Back, Flags), First);
 }

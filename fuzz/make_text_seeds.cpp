@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
     Save(Json / "bad-types", 1,
          "{ \"TST\" : { \"BlockInfo\" : \"x\", \"U8\" : \"5\", \"U32\" : -1, \"I64\" : 7, \"Real\" : [], "
          "\"Values\" : { \"Value\" : 1 }, \"Leaves\" : [ 1, 2 ] } }");
-    Save(Json / "bad-duplicates", 1, "{ \"TST\" : { \"U8\" : 1, \"U8\" : 2 } }");
+    Save(Json / "valid-duplicates", 1, "{ \"TST\" : { \"U8\" : 1, \"U8\" : 2 } }");
     return 0;
 }

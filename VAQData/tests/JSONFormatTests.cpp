@@ -388,3 +388,23 @@ TEST(JSONFormat, WarningsStillPrintAndErrorsPrintNothing) {
         EXPECT_EQ(Text.empty(), Raised >= bfrFirstError) << Text;
     }
 }
+
+TEST(JSONFormat, LongPlainArraysTakeALinePerElement) {
+    const std::string Text = WriteProbe([](TBlockFilter* F) {
+        F->AllowBlockEnd();
+        for (uint32_t V = 0; V < 25; ++V)
+            F->DoIO(u"V", V);
+        return F->GetResult();
+    });
+    EXPECT_NE(Text.find("\"V\" : [\n         0,\n         1,\n"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("         24\n      ]\n   }\n}\n"), std::string::npos) << Text;
+    std::vector<uint32_t> Seen;
+    ReadProbe(Text, [&](TBlockFilter* F) {
+        F->AllowBlockEnd();
+        uint32_t V = 0;
+        while (F->DoIO(u"V", V) == bfrOK)
+            Seen.push_back(V);
+        return F->GetResult();
+    });
+    EXPECT_EQ(Seen.size(), 25u);
+}

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  zlib1g-dev libpugixml-dev libpcre2-dev
+  zlib1g-dev libpugixml-dev libpcre2-dev libjsoncpp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

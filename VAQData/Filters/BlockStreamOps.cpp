@@ -12,7 +12,7 @@
 #include "VAQData/Filters/BinaryFilter.h"
 #include "VAQData/Filters/BlockFilterPass.h"
 #include "VAQData/Filters/BlockMsg.h"
-#include "VAQData/Filters/DebugXMLWriter.h"
+#include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -204,25 +204,13 @@ bool TBlockStreamOps::HaveEqualData(IBlockObject* Object, IBlockObject* Other, T
 
 // The XML document of the object without stream header, as text (no byte-order mark, no terminator).
 UnicodeString TBlockStreamOps::MakeDebugText(IBlockObject* Object, TBlockFilterVersion* Version) {
-    Platform::TMemoryStream Stream;
-    {
-        TDebugXMLWriter Writer(&Stream, bffNoStreamHeader | 0x8, Version);
-        Writer.Write(u"DebugObject", Object);
-    }
-    const auto* Bytes = static_cast<const uint8_t*>(Stream.Memory());
-    const size_t Size = static_cast<size_t>(Stream.Size());
-    UnicodeString Text;
-    // Behind the 2-byte byte-order mark: UTF-16 little-endian code units.
-    for (size_t Index = 2; Index + 1 < Size; Index += 2)
-        Text += static_cast<char16_t>(Bytes[Index] | (Bytes[Index + 1] << 8));
-    return Text;
+    return DebugXMLText(Object, Version);
 }
 
 // Creates or truncates the file; a file that cannot be created throws.
 void TBlockStreamOps::WriteDebugXML(IBlockObject* Object, const UnicodeString& FileName, TBlockFilterVersion* Version) {
     Platform::TFileStream File(FileName, uint16_t(Platform::fmCreate));
-    TDebugXMLWriter Writer(&File, 0, Version);
-    Writer.Write(u"DebugObject", Object);
+    Bo_ns::WriteDebugXML(Object, File, 0, Version);
 }
 
 int16_t TBlockStreamOps::ReadBinaryBuffer(IBlockObject* Object, const void* Buffer, uint32_t Length,

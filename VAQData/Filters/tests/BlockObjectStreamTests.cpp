@@ -10,7 +10,7 @@
 #include "VAQData/Filters/BinaryFilter.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/DataJobsIntf.h"
-#include "VAQData/Filters/DebugXMLWriter.h"
+#include "VAQData/Filters/XML/TextForms.h"
 #include "TestSupport/RecordingFilter.h"
 
 #include <gtest/gtest.h>
@@ -381,7 +381,7 @@ TEST(BlockObjectStream, DebugXmlNamesAndStreamValues) {
     const std::vector<std::pair<std::u16string, std::u16string>> Names = {
         {u"&FIDs", u"FIDs"}, {u"Block-Name 2", u"BlockName2"}, {u"1st", u"_1st"}, {u"", u"_"}, {u"Ω", u"_"}};
     for (const auto& [Name, Reduced] : Names)
-        EXPECT_EQ(TDebugXMLWriter::ReduceName(Name.c_str()), Reduced);
+        EXPECT_EQ(UnicodeString::FromUtf8(TextForms::ReducedName(Name.c_str())), Reduced);
 
     struct TStreamer : TBlockObject {
         TStreamer() : TBlockObject(nullptr, 1) {}
@@ -394,10 +394,11 @@ TEST(BlockObjectStream, DebugXmlNamesAndStreamValues) {
     ASSERT_TRUE(Document.LoadXml(Object.GetDebugText(nullptr)));
     Platform::TXmlNode Element = Document.DocumentElement().FindChild(u"DebugObject");
     EXPECT_EQ(Element.FindChild(u"DataSize").Text(), u"0x0000012c");
-    UnicodeString FirstBytes;
-    for (int I = 0; I < 256; ++I)
-        FirstBytes += u"AB";
-    EXPECT_EQ(Element.FindChild(u"Data").Text(), FirstBytes);
+    // The whole stream, not only its first 256 bytes.
+    UnicodeString AllBytes;
+    for (int I = 0; I < 300; ++I)
+        AllBytes += u"AB";
+    EXPECT_EQ(Element.FindChild(u"Data").Text(), AllBytes);
     EXPECT_EQ(Object.Data.Position(), 300);  // the stream's position is kept
 }
 

@@ -10,6 +10,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,6 +52,8 @@ struct TLoopbackHttpServer::TTls {
 };
 
 TLoopbackHttpServer::TLoopbackHttpServer(bool tls) : tlsOn_(tls) {
+    // A client that hangs up while TLS data is written must not end the test program.
+    ::signal(SIGPIPE, SIG_IGN);
     if (tls) {
         tls_ = std::make_unique<TTls>();
         EVP_PKEY* key = EVP_EC_gen("P-256");
@@ -236,8 +239,18 @@ void TLoopbackHttpServer::ServeConnection(int fd) {
         const THttpTestReply reply = Answer(request);
         send(reply.Raw);
         if (reply.HoldOpen) {
-            std::unique_lock<std::mutex> l(lock_);
-            stopped_.wait_for(l, std::chrono::seconds(30), [this] { return stop_; });
+            // Until the client gives up (closes), the server stops, or 30 s have passed.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < deadline) {
+                {
+                    std::lock_guard<std::mutex> g(lock_);
+                    if (stop_) break;
+                }
+                pollfd p{fd, POLLIN, 0};
+                const int ready = ::poll(&p, 1, 50);
+                if (ready < 0) break;
+                if (ready > 0 && receive(buffer, sizeof buffer) <= 0) break;
+            }
         }
     }
     if (ssl) {

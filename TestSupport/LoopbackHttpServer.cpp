@@ -237,7 +237,7 @@ void TLoopbackHttpServer::ServeConnection(int fd) {
             request.Body.append(buffer, static_cast<size_t>(n));
         }
         const THttpTestReply reply = Answer(request);
-        send(reply.Raw);
+        if (send(reply.Raw) && reply.Tail) send(*reply.Tail);
         if (reply.HoldOpen) {
             // Until the client gives up (closes), the server stops, or 30 s have passed.
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -25,6 +25,8 @@ struct THttpTestRequest {
 // and whether the connection then stays open without a further byte until the server stops.
 struct THttpTestReply {
     std::string Raw;
+    // Sent after Raw when set, so that large bodies are not copied for every request.
+    std::shared_ptr<const std::string> Tail;
     bool HoldOpen = false;
 
     // A complete answer with content-length and "connection: close".

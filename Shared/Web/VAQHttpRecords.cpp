@@ -35,7 +35,7 @@ UnicodeString DecodeHeaderValue(std::u16string_view value) {
     UnicodeString out;
     out.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == u'%' && i + 2 < value.size() + 0 && i + 2 <= value.size() - 1) {
+        if (value[i] == u'%' && i + 2 < value.size()) {
             const std::u16string_view code = value.substr(i + 1, 2);
             if (code == u"2C" || code == u"2c") {
                 out += u',';
@@ -66,7 +66,9 @@ UnicodeString FromUtf8Lenient(const std::string& text) {
     return UnicodeString::FromAnsi(text);
 }
 
-// A decimal number of the whole text, or 0.
+} // namespace
+
+// A decimal number of the whole text (blanks around it aside), or 0.
 int64_t DecimalOrZero(std::u16string_view text) {
     const UnicodeString trimmed = ::Trim(text);
     text = trimmed;
@@ -78,8 +80,6 @@ int64_t DecimalOrZero(std::u16string_view text) {
     }
     return value;
 }
-
-} // namespace
 
 // ---- TVAQHttpDataBase ----
 

@@ -22,6 +22,9 @@ using Bo_ns::IBlockObject;
 using Bo_ns::TBlockFilter;
 using Bo_ns::TVAQPropertyData;
 
+// A decimal number of the whole text (blanks around it aside), or 0.
+int64_t DecimalOrZero(std::u16string_view text);
+
 // Log codes of the records and requests.
 constexpr uint32_t kLogHttpError = 0x2002;
 constexpr uint32_t kLogHttpWarn = 0x2003;

@@ -93,8 +93,7 @@ void TVAQHttpRespone::ReadResponse() {
     IVAQHttRequestCB* caller = request_->GetCaller();
     // Content check of a JSON answer; the log names the outcome and the size, never the content.
     if (caller && ::Trim(response->GetHeader(u"content-type")) == u"application/json") {
-        const UnicodeString length = ::Trim(response->GetHeader(u"content-length"));
-        if (!length.empty() && length != u"0") {
+        if (http_ns::DecimalOrZero(response->GetHeader(u"content-length")) >= 1) {
             if (response->IsValidJSON())
                 caller->Log(u"HttpRespone", kLogHttpInfo,
                             Platform::Format(u"JSON content is VALID (%u characters)",
@@ -168,7 +167,8 @@ void TVAQHttpRespone::DoReadResponse(uint32_t dataId) {
 
 // ---- TVAQHttpRequest ----
 
-TVAQHttpRequest::TVAQHttpRequest(IVAQHttRequestCB* caller) : caller_(caller), response_(this) {
+TVAQHttpRequest::TVAQHttpRequest(IVAQHttRequestCB* caller)
+    : caller_(caller), response_(this), dataCap_(kHttpMaxResponseBytes + kHeaderRoom) {
     client_ = CreateVAQHTTPClient();
     if (client_ == nullptr) {
         state_ = rsNoClient;

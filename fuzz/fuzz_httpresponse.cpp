@@ -19,11 +19,11 @@ UnicodeString Text(std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    static const bool started = [] {
-        Bo_ns::InitPropertyInfo();
-        return true;
-    }();
-    (void)started;
+    // The property parts live for this input only, so nothing stays behind.
+    struct TParts {
+        TParts() { Bo_ns::InitPropertyInfo(); }
+        ~TParts() { Bo_ns::DeinitPropertyInfo(); }
+    } parts;
     const std::string_view bytes(reinterpret_cast<const char*>(Data), Size);
     const size_t split = bytes.find('\0');
     const std::string_view header = bytes.substr(0, split);

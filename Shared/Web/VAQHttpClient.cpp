@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,6 +149,8 @@ struct TRequest {
     std::vector<std::pair<std::string, std::string>> HeaderItems;
     uint64_t HeaderBytes = 0;
     std::string Content;
+    // The content bytes delivered, kept for the header text when the content was taken.
+    std::optional<size_t> DeliveredBytes;
     std::string ErrorMsg;
     bool TooLarge = false;
     bool HeadersTooLarge = false;
@@ -173,7 +176,7 @@ struct TRequest {
             AppendEscaped(text, value);
         }
         if (!first) text += ',';
-        text += "content-length:" + std::to_string(Content.size());
+        text += "content-length:" + std::to_string(DeliveredBytes ? *DeliveredBytes : Content.size());
         return text;
     }
 };
@@ -315,6 +318,17 @@ public:
         }
         if (length > 0) std::memcpy(buffer, source, length);
         *size = static_cast<uint32_t>(length);
+        return VAQHTTP_SUCCESS;
+    }
+
+    uint32_t TakeContent(uint32_t request, std::string& content) override {
+        std::lock_guard<std::mutex> g(lock_);
+        const auto it = requests_.find(request);
+        if (it == requests_.end()) return VAQHTTP_INVALID_HANDLE;
+        TRequest& r = *it->second;
+        r.DeliveredBytes = r.Content.size();
+        content = std::move(r.Content);
+        r.Content = std::string();
         return VAQHTTP_SUCCESS;
     }
 

@@ -91,6 +91,9 @@ public:
     virtual uint32_t SetPinnedCertificate(const char* pem) = 0;
     // Limits of the following requests.
     virtual uint32_t SetLimits(const TVAQHttpLimits& limits) = 0;
+    // Moves the content bytes (data id 3) of a finished request into the text instead of copying
+    // them; the request then holds no content. 101 for an unknown handle.
+    virtual uint32_t TakeContent(uint32_t request, std::string& content) = 0;
 
 protected:
     ~IVAQHTTPClient() = default;

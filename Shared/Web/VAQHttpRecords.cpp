@@ -214,22 +214,16 @@ void TVAQHttpResponseData::SetResHeader(UnicodeString text) {
 }
 
 void TVAQHttpResponseData::SetContentBin(const void* data, size_t count) {
-    auto stream = std::make_unique<TVAQMemoryStream>(4096);
-    if (count > 0) {
-        stream->SetCapacity(static_cast<int64_t>(count));
-        stream->WriteBuffer(data, static_cast<int64_t>(count));
-        stream->SetPosition(0);
-    }
-    contentBin_ = std::move(stream);
+    contentBin_ = count > 0 ? std::string(static_cast<const char*>(data), count) : std::string();
 }
 
 int64_t TVAQHttpResponseData::GetContentBinLength() const noexcept {
-    return contentBin_ ? contentBin_->Size() : -1;
+    return contentBin_ ? static_cast<int64_t>(contentBin_->size()) : -1;
 }
 
 UnicodeString TVAQHttpResponseData::GetContentBinText() const {
     if (!contentBin_) return u"<NODATA>";
-    return Platform::Format(u"Bin-Len = %i", static_cast<int32_t>(contentBin_->Size()));
+    return Platform::Format(u"Bin-Len = %i", static_cast<int32_t>(contentBin_->size()));
 }
 
 bool TVAQHttpResponseData::ParseJSON() {
@@ -304,10 +298,7 @@ void TVAQHttpResponseData::CopyFrom(const TVAQHttpResponseData& other) {
     resContent_ = other.resContent_;
     resErrorMsg_ = other.resErrorMsg_;
     SetResHeader(other.resHeader_);
-    if (other.contentBin_)
-        SetContentBin(other.contentBin_->Memory(), static_cast<size_t>(other.contentBin_->Size()));
-    else
-        contentBin_.reset();
+    contentBin_ = other.contentBin_;
 }
 
 // ---- TVAQHttpRequestData ----

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,12 +84,13 @@ public:
     const UnicodeString& GetResErrorMsg() const noexcept { return resErrorMsg_; }
     void SetResErrorMsg(UnicodeString text) { resErrorMsg_ = std::move(text); }
 
-    // "ResContentBin": the raw content bytes, or no stream at all.
+    // "ResContentBin": the raw content bytes, or none at all.
     void SetContentBin(const void* data, size_t count);
-    // Takes the stream over as "ResContentBin".
-    void SetContentBinStream(std::unique_ptr<Bo_ns::TVAQMemoryStream> stream) { contentBin_ = std::move(stream); }
+    // Takes the bytes over as "ResContentBin".
+    void SetContentBinBytes(std::string&& bytes) { contentBin_ = std::move(bytes); }
     void ClearContentBin() { contentBin_.reset(); }
-    Bo_ns::TVAQMemoryStream* GetContentBin() const noexcept { return contentBin_.get(); }
+    // Null without bytes.
+    const std::string* GetContentBin() const noexcept { return contentBin_ ? &*contentBin_ : nullptr; }
     // The byte length of "ResContentBin", -1 without stream.
     int64_t GetContentBinLength() const noexcept;
     // "Bin-Len = %i" or "<NODATA>".
@@ -118,7 +120,7 @@ private:
 
     uint32_t resCode_ = 0;
     UnicodeString resText_, resContent_, resHeader_, resErrorMsg_;
-    std::unique_ptr<Bo_ns::TVAQMemoryStream> contentBin_;
+    std::optional<std::string> contentBin_;
     std::unique_ptr<TVAQHttpHeaders> headers_;
     TVAQHttpResponseDataData json_;
 };

@@ -40,9 +40,9 @@ UnicodeString FromUtf8Lenient(std::string_view bytes) {
 }
 
 // Writes the bytes into the stream at its position.
-void WriteBytes(Platform::TStream* stream, const TVAQMemoryStream* content) {
-    if (stream == nullptr || content == nullptr || content->Size() == 0) return;
-    stream->WriteBuffer(content->Memory(), content->Size());
+void WriteBytes(Platform::TStream* stream, std::string_view content) {
+    if (stream == nullptr || content.empty()) return;
+    stream->WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
 }
 
 } // namespace
@@ -76,9 +76,9 @@ TVAQHttpLimits TVAQHTTPLoadProgress::GetLimits() { return userCaller_ ? userCall
 
 TVAQHttpRespone::TVAQHttpRespone(TVAQHttpRequest* request) : request_(request) {}
 
-const TVAQMemoryStream* TVAQHttpRespone::GetContent() const noexcept {
-    if (content_) return content_.get();
-    return request_->GetRequestData()->GetResponseData()->GetContentBin();
+std::string_view TVAQHttpRespone::GetContent() const noexcept {
+    if (const std::string* bin = request_->GetRequestData()->GetResponseData()->GetContentBin()) return *bin;
+    return content_;
 }
 
 void TVAQHttpRespone::ReadResponse() {
@@ -118,24 +118,35 @@ void TVAQHttpRespone::DoReadResponse(uint32_t dataId) {
             caller->Log(u"HttpRespone", kLogHttpWarn,
                         Platform::Format(u"Failed to get response data, DataID(%u) Err(%u)", dataId, code));
     };
-    auto bytes = std::make_unique<TVAQMemoryStream>(4096);
-    uint32_t size = 0;
-    uint32_t code = client->GetData(request_->GetRequestHandle(), nullptr, &size, dataId);
-    if (code == VAQHTTP_INSUFFICIENT_BUFFER) {
-        if (size > request_->GetDataCap()) {
-            fail(code);
+    std::string bytes;
+    uint32_t code = VAQHTTP_INVALID_PARAMETER;
+    // The content moves out of the client when it can, instead of being copied.
+    if (dataId == VAQHTTP_DATA_RESCONTENT) {
+        code = client->TakeContent(request_->GetRequestHandle(), bytes);
+        if (code == VAQHTTP_SUCCESS && bytes.size() > request_->GetDataCap()) {
+            fail(VAQHTTP_INSUFFICIENT_BUFFER);
             return;
         }
-        bytes->SetSize(size);
-        code = client->GetData(request_->GetRequestHandle(), bytes->Memory(), &size, dataId);
-        // A second 104 means the item changed size under us: it is skipped.
-        if (code == VAQHTTP_SUCCESS && size < bytes->Size()) bytes->SetSize(size);
+    }
+    if (code != VAQHTTP_SUCCESS) {
+        uint32_t size = 0;
+        code = client->GetData(request_->GetRequestHandle(), nullptr, &size, dataId);
+        if (code == VAQHTTP_INSUFFICIENT_BUFFER) {
+            if (size > request_->GetDataCap()) {
+                fail(code);
+                return;
+            }
+            bytes.resize(size);
+            // A second 104 means the item changed size under us: it is skipped.
+            code = client->GetData(request_->GetRequestHandle(), bytes.data(), &size, dataId);
+            if (code == VAQHTTP_SUCCESS && size < bytes.size()) bytes.resize(size);
+        }
     }
     if (code != VAQHTTP_SUCCESS) {
         fail(code);
         return;
     }
-    const std::string_view data(static_cast<const char*>(bytes->Memory()), static_cast<size_t>(bytes->Size()));
+    const std::string_view data(bytes);
     switch (dataId) {
     case VAQHTTP_DATA_RESCODE: {
         uint32_t status = 0;
@@ -150,14 +161,14 @@ void TVAQHttpRespone::DoReadResponse(uint32_t dataId) {
         std::u16string text;
         if (Platform::Utf8ToUtf16(data, text)) {
             response->SetResContent(UnicodeString(std::move(text)));
+            response->ClearContentBin();
             content_ = std::move(bytes);
         } else {
             Vaqinfo_ns::InfoFormatter().Print(kLogHttpError, u"%s",
                                               u"TVAQHttpRespone::DoReadResponse - Convert dwData_ResContent to UTF8");
             response->SetResContent(UnicodeString());
-            bytes->SetPosition(0);
-            response->SetContentBinStream(std::move(bytes));
-            content_.reset();
+            response->SetContentBinBytes(std::move(bytes));
+            content_.clear();
         }
         break;
     }

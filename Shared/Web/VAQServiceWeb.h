@@ -100,13 +100,14 @@ public:
     explicit TVAQHttpRespone(TVAQHttpRequest* request);
     void ReadResponse();
     // The raw content bytes received.
-    const TVAQMemoryStream* GetContent() const noexcept;
+    std::string_view GetContent() const noexcept;
 
 private:
     void DoReadResponse(uint32_t dataId);
 
     TVAQHttpRequest* request_;
-    std::unique_ptr<TVAQMemoryStream> content_;
+    // The content when it is UTF-8 text; otherwise the bytes are the record's "ResContentBin".
+    std::string content_;
 };
 
 // Runs one request through its own client.

@@ -90,7 +90,16 @@ TEST_F(ClientTest, GetDataAsksForTheSizeAndClosedHandlesAreUnknown) {
     EXPECT_EQ(client->GetData(handle, data.data(), &size, VAQHTTP_DATA_RESCONTENT), VAQHTTP_SUCCESS);
     EXPECT_EQ(data, "0123456789");
     EXPECT_EQ(client->GetData(handle, data.data(), &size, 99), VAQHTTP_INVALID_PARAMETER);
+    // Taking the content moves it out; the header still counts the delivered bytes.
+    std::string taken;
+    EXPECT_EQ(client->TakeContent(handle, taken), VAQHTTP_SUCCESS);
+    EXPECT_EQ(taken, "0123456789");
+    size = 0;
+    EXPECT_EQ(client->GetData(handle, nullptr, &size, VAQHTTP_DATA_RESCONTENT), VAQHTTP_SUCCESS);
+    EXPECT_EQ(size, 0u);
+    EXPECT_NE(ReadItem(*client, handle, VAQHTTP_DATA_RESHEADER).find("content-length:10"), std::string::npos);
     EXPECT_EQ(client->CloseRequest(handle), VAQHTTP_SUCCESS);
+    EXPECT_EQ(client->TakeContent(handle, taken), VAQHTTP_INVALID_HANDLE);
     EXPECT_EQ(client->CloseRequest(handle), VAQHTTP_INVALID_HANDLE);
     EXPECT_EQ(client->GetData(handle, data.data(), &size, VAQHTTP_DATA_RESCONTENT), VAQHTTP_INVALID_HANDLE);
     EXPECT_EQ(client->SetLibraryFolder(u"/anything"), VAQHTTP_SUCCESS);

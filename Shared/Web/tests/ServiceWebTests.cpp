@@ -75,6 +75,8 @@ public:
     uint32_t SetSslVerify(bool) override { return VAQHTTP_SUCCESS; }
     uint32_t SetPinnedCertificate(const char*) override { return VAQHTTP_SUCCESS; }
     uint32_t SetLimits(const TVAQHttpLimits&) override { return VAQHTTP_SUCCESS; }
+    // The reader then asks GetData, whose answers the tests steer.
+    uint32_t TakeContent(uint32_t, std::string&) override { return VAQHTTP_INVALID_PARAMETER; }
 };
 
 IVAQHTTPClient* NoClient() { return nullptr; }

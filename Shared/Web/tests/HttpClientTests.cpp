@@ -78,6 +78,18 @@ TEST_F(ClientTest, GetDeliversStatusReasonHeadersAndContent) {
     EXPECT_EQ(http.Requests().at(0).Target, "/hello?x=1");
 }
 
+TEST_F(ClientTest, LoopbackNeverGoesThroughAProxy) {
+    http.Handle("/", [](const THttpTestRequest&) { return THttpTestReply::Make(200, "OK", "direct"); });
+    // A proxy that does not exist: a request through it would fail.
+    setenv("http_proxy", "http://192.0.2.1:9", 1);
+    setenv("no_proxy", "", 1);
+    const TResult r = Get(*client, http.Url16("/"));
+    unsetenv("http_proxy");
+    unsetenv("no_proxy");
+    EXPECT_EQ(r.code, VAQHTTP_SUCCESS) << r.error;
+    EXPECT_EQ(r.content, "direct");
+}
+
 TEST_F(ClientTest, GetDataAsksForTheSizeAndClosedHandlesAreUnknown) {
     http.Handle("/", [](const THttpTestRequest&) { return THttpTestReply::Make(200, "OK", "0123456789"); });
     uint32_t handle = 0;

@@ -1,7 +1,6 @@
 // GetStream of 50 MiB over loopback HTTP, without and with a user caller, against a bare libcurl transfer of the same body into memory in the same run.
 #include "Shared/Web/VAQServiceWeb.h"
 #include "TestSupport/LoopbackHttpServer.h"
-#include "VAQData/VAQPropertyInfo.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -24,7 +23,6 @@ struct TSetup {
     std::string url8;
 
     TSetup() {
-        Bo_ns::InitPropertyInfo();
         auto bytes = std::make_shared<std::string>(kBodyBytes, '\0');
         std::mt19937_64 random(20240315);
         for (size_t i = 0; i < bytes->size(); i += 8) {

@@ -1,7 +1,6 @@
 // The fuzz target of a response record: the bytes before the first zero byte are the header text, the rest the content; the header hook, the JSON questions and the error text must never fail.
 #include "Platform/Encoding.h"
 #include "Shared/Web/VAQHttpRecords.h"
-#include "VAQData/VAQPropertyInfo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +18,6 @@ UnicodeString Text(std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // The property parts live for this input only, so nothing stays behind.
-    struct TParts {
-        TParts() { Bo_ns::InitPropertyInfo(); }
-        ~TParts() { Bo_ns::DeinitPropertyInfo(); }
-    } parts;
     const std::string_view bytes(reinterpret_cast<const char*>(Data), Size);
     const size_t split = bytes.find('\0');
     const std::string_view header = bytes.substr(0, split);

@@ -81,6 +81,12 @@ int64_t DecimalOrZero(std::u16string_view text) {
     return value;
 }
 
+// ---- TVAQHttpPropertyParts ----
+
+TVAQHttpPropertyParts::TVAQHttpPropertyParts() { InitPropertyInfo(); }
+
+TVAQHttpPropertyParts::~TVAQHttpPropertyParts() { DeinitPropertyInfo(); }
+
 // ---- TVAQHttpDataBase ----
 
 TVAQHttpDataBase::TVAQHttpDataBase(IBlockObject* parent) : TBlockObject(parent), TVAQPropertyManager(parent) {}

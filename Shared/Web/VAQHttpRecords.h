@@ -31,8 +31,17 @@ constexpr uint32_t kLogHttpError = 0x2002;
 constexpr uint32_t kLogHttpWarn = 0x2003;
 constexpr uint32_t kLogHttpInfo = 0x2004;
 
+// Keeps the static property parts alive while a record exists: the first base of every record, so
+// that it is made before the record's properties and goes after them.
+struct TVAQHttpPropertyParts {
+    TVAQHttpPropertyParts();
+    ~TVAQHttpPropertyParts();
+    TVAQHttpPropertyParts(const TVAQHttpPropertyParts&) = delete;
+    TVAQHttpPropertyParts& operator=(const TVAQHttpPropertyParts&) = delete;
+};
+
 // A record: a block object whose values are named properties, streamed as one block.
-class TVAQHttpDataBase : public Bo_ns::TBlockObject, public Bo_ns::TVAQPropertyManager {
+class TVAQHttpDataBase : private TVAQHttpPropertyParts, public Bo_ns::TBlockObject, public Bo_ns::TVAQPropertyManager {
 public:
     explicit TVAQHttpDataBase(IBlockObject* parent);
     ~TVAQHttpDataBase() override;

@@ -231,3 +231,22 @@ TEST_F(RecordsTest, ProgressRunsOnTheMainThreadOnly) {
 
 } // namespace
 } // namespace webtest
+
+namespace webtest {
+namespace {
+
+// A record keeps the property parts it needs alive itself, so it works before the data layer
+// has started them and leaves nothing behind.
+TEST(RecordsOwnPartsTest, RecordWorksWithoutStartedPropertyParts) {
+    ASSERT_EQ(Bo_ns::ttypUInt32, nullptr);
+    {
+        http_ns::TVAQHttpRequestCallerBase caller;
+        EXPECT_EQ(caller.GetRequestData()->GetPropValue<uint8_t>(u"SslVerifyOn"), 1);
+        caller.GetRequestData()->GetResponseData()->SetResHeader(u"a:1,b:2");
+        EXPECT_EQ(caller.GetRequestData()->GetResponseData()->GetHeaders()->GetPropText(u"b", nullptr, u""), u"2");
+    }
+    EXPECT_EQ(Bo_ns::ttypUInt32, nullptr);
+}
+
+} // namespace
+} // namespace webtest

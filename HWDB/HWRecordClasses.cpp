@@ -42,8 +42,19 @@ void RegisterHWInfoTypes() {
     if (Registered.exchange(true))
         return;
     Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
-    for (const TRecordClass& Class : RecordClasses)
-        Broker->Register(Class.ClassID, Class.Create, Class.Name);
+    size_t Done = 0;
+    try {
+        for (const TRecordClass& Class : RecordClasses) {
+            Broker->Register(Class.ClassID, Class.Create, Class.Name);
+            ++Done;
+        }
+    } catch (...) {
+        // A refused class leaves nothing of the catalogue behind.
+        for (size_t I = 0; I < Done; ++I)
+            Broker->Unregister(RecordClasses[I].ClassID);
+        Registered.store(false);
+        throw;
+    }
 }
 
 void UnregisterHWInfoTypes() {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -140,7 +142,12 @@ private:
     THWStringList* CurrentList();
 
     Vaqutil_ns::TSRWLock FDBLock;  // guards the two hash maps
-    std::map<UnicodeString, uint32_t, std::less<>> FTextToHash;
+    // Names are looked up without a copy of the key.
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view Name) const noexcept { return std::hash<std::u16string_view>{}(Name); }
+    };
+    std::unordered_map<UnicodeString, uint32_t, TNameHash, std::equal_to<>> FTextToHash;
     THWDefines::TNamespace FHashToText;
     bool FReImport = false;
     std::mutex FProgressLock;

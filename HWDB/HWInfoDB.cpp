@@ -125,11 +125,13 @@ THWInfoDBImpl::THWInfoDBImpl(const UnicodeString& ExternalFile)
 }
 
 THWInfoDBImpl::~THWInfoDBImpl() {
+    THWProgressHandler Handler;
     {
         std::lock_guard<std::mutex> Guard(FProgressLock);
-        if (FProgressHandler)
-            FProgressHandler(nullptr, 5, -1);
+        Handler = FProgressHandler;
     }
+    if (Handler)
+        Handler(nullptr, 5, -1);
     FCurrentStringList = nullptr;
     FActiveRoot.store(0);
     FDataSets->DeleteAll();
@@ -594,15 +596,20 @@ bool THWInfoDBImpl::DeleteFitter(uint32_t FitterID) {
 }
 
 void THWInfoDBImpl::SetProgressHandler(const THWProgressHandler& Handler, const void* Key) {
-    std::lock_guard<std::mutex> Guard(FProgressLock);
-    if (Key == FProgressKey && static_cast<bool>(Handler) == static_cast<bool>(FProgressHandler))
-        return;
-    if (FProgressHandler)
-        FProgressHandler(nullptr, 2, -1);
-    FProgressHandler = Handler;
-    FProgressKey = Key;
-    if (FProgressHandler)
-        FProgressHandler(nullptr, 1, -1);
+    THWProgressHandler Old;
+    {
+        std::lock_guard<std::mutex> Guard(FProgressLock);
+        if (Key == FProgressKey && static_cast<bool>(Handler) == static_cast<bool>(FProgressHandler))
+            return;
+        Old = FProgressHandler;
+        FProgressHandler = Handler;
+        FProgressKey = Key;
+    }
+    // The handlers hear of the change outside the lock, so they may ask for the handler again.
+    if (Old)
+        Old(nullptr, 2, -1);
+    if (Handler)
+        Handler(nullptr, 1, -1);
 }
 
 void THWInfoDBImpl::GetProgressHandler(THWProgressHandler& Handler, const void*& Key) {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
+#include <iostream>
 #include <set>
 
 namespace Bo_ns {
@@ -148,8 +148,9 @@ public:
     virtual Bo_ns::IBaseObjectVector* GetBaseObjectVector() = 0;
     virtual Bo_ns::IBaseObjectVector* GetBaseObjectVector2() = 0;
     virtual bool IsValueInNamespace(const UnicodeString& Namespace, uint32_t Value) = 0;
-    // Prints the namespace index (debugging aid).
+    // Prints the namespace index (debugging aid), to standard output unless told otherwise.
     virtual void DumpNamespaces(std::ostream& Out) = 0;
+    void DumpNamespaces() { DumpNamespaces(std::cout); }
     virtual bool HasDefine(const UnicodeString& Name) = 0;
     virtual bool IsDefined(const UnicodeString& Name) = 0;
     virtual int32_t GetConstValue(const UnicodeString& Name) = 0;
@@ -250,6 +251,7 @@ public:
     virtual TKindedValue GetDefineByName(const UnicodeString& Name) = 0;
     virtual UnicodeString GetValueName(const UnicodeString& Namespace, uint32_t Value) = 0;
     virtual void DumpNamespaces(std::ostream& Out) = 0;
+    void DumpNamespaces() { DumpNamespaces(std::cout); }
 
     // ---- languages and string hashes
     virtual bool SwitchLanguage(const UnicodeString& Language) = 0;

@@ -2,6 +2,7 @@
 #include "HWDB/HWInfoRoot.h"
 
 #include "HWDB/HWChangeMessage.h"
+#include "HWDB/HWXMLAttr.h"
 #include "Platform/Format.h"
 #include "VAQData/BlockFilterIntf.h"
 #include "VAQData/ObjectList.h"
@@ -117,6 +118,11 @@ THWDefine* THWInfoRoot::AddDefine(const UnicodeString& Type, const UnicodeString
     THWDefine* Define = FConsts->AddDefine(FullName, Value);
     VAQLog(LogAddedDefine, u"HWInfo: Added Define %s Value=%08xh", FullName, static_cast<uint32_t>(Value));
     return Define;
+}
+
+THWDefine* THWInfoRoot::AddDefine(const Platform::TXmlNode& Node) {
+    return AddDefine(ReadXMLTextAttribute(Node, u"type", UnicodeString()), ReadXMLTextAttribute(Node, u"Name", UnicodeString()),
+                     ReadXMLIntAttribute(this, Node, u"Value", HWUndefined, u""));
 }
 
 IHWInfo* THWInfoRoot::AddChangeMessage(const Platform::TXmlNode& Node) {

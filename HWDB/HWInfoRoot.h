@@ -46,6 +46,9 @@ public:
     // A "DEFINE" element at the data-set root: the define "type.Name" (or "Name") with the number
     // attribute "Value"; a second define of a name is reported to the import messages.
     THWDefine* AddDefine(const UnicodeString& Type, const UnicodeString& Name, int32_t Value);
+    // The same from the element's text attributes "type" and "Name" and its number attribute
+    // "Value" (0x7FFFFFFF when missing).
+    THWDefine* AddDefine(const Platform::TXmlNode& Node);
     // A "MESSAGE" element: a change message appended and read from the element.
     IHWInfo* AddChangeMessage(const Platform::TXmlNode& Node);
 

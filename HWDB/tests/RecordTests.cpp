@@ -346,3 +346,31 @@ TEST_F(THWDBTest, LineModesResolveThroughTheirNamespace) {
     EXPECT_EQ(value, -1);
     for (auto bad : {u"2147483648", u"0x100000000", u"12x", u"", u"-", u"0x"}) EXPECT_FALSE(ParseXMLInteger(bad, value));
 }
+
+TEST_F(THWDBTest, DataSetsTakeDefinesFromElementsAndReadSingly) {
+    THWInfoRoot* root = AddSet(0x07400000, hdsXMLImport, u"one");
+    TXml spaced(u"<DEFINE type=\"PanelDisplayMode\" Name=\"PDMSplitted\" Value=\"2\"/>");
+    TXml plain(u"<define name=\"$$NoValue\"/>");
+    THWDefine* split = root->AddDefine(spaced.Element());
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->GetName(), u"PANELDISPLAYMODE.PDMSPLITTED");
+    EXPECT_EQ(split->GetID(), HWStringHash(u"PanelDisplayMode.PDMSplitted"));
+    THWDefine* noValue = root->AddDefine(plain.Element());
+    EXPECT_EQ(noValue->GetValue(), HWUndefined);
+    EXPECT_EQ(noValue->GetName(), u"NOVALUE");
+
+    // A data set streamed alone reads back into another one.
+    Platform::TMemoryStream stream;
+    {
+        Bo_ns::TBinaryFilter32 writer(&stream, 0, &Bo_ns::HWInfoFileVersion);
+        ASSERT_LE(writer.Write(u"BO", root), 0);
+    }
+    stream.SetPosition(0);
+    IHWInfoRoot* copy = db->AddDataSet();
+    EXPECT_EQ(db->ReadDataSet(nullptr, copy), Bo_ns::bfrNoInstance);
+    EXPECT_EQ(db->ReadDataSet(&stream, nullptr), Bo_ns::bfrNoInstance);
+    ASSERT_LE(db->ReadDataSet(&stream, copy), 0);
+    EXPECT_EQ(copy->GetRootInfo()->Version, 0x07400000u);
+    EXPECT_EQ(copy->GetHWInfo()->GetDisplayName(), u"V64.0.0 (one)");
+    EXPECT_EQ(copy->GetConst(u"PanelDisplayMode.PDMSplitted"), (TKindedValue{2, hkvFixed}));
+}

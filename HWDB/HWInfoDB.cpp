@@ -8,6 +8,7 @@
 #include "Platform/Streams.h"
 #include "VAQData/Binary32Filter.h"
 #include "VAQData/StreamHeader.h"
+#include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -150,14 +151,12 @@ THWInfoDBImpl::~THWInfoDBImpl() {
 }
 
 IHWInfoDB* CreateHWDB(const UnicodeString& ExternalFile) {
-    try {
+    // The guard reports a failure with its texts and lets it pass on.
+    Vaqinfo_ns::TVAQExceptionStruct Guard(__FILE__, "CreateHWDB", __LINE__, "new THWInfoDBImpl(DbExtnlFile)");
+    Guard.Call([&] {
         RegisterHWInfoTypes();
         new THWInfoDBImpl(ExternalFile);
-    } catch (const std::exception& E) {
-        VAQLog(LogError, u"Exception in %s calling %s: %s", UnicodeString(u"CreateHWDB"),
-               UnicodeString(u"new THWInfoDBImpl(DbExtnlFile)"), UnicodeString::FromUtf8(E.what()));
-        throw;
-    }
+    });
     return GetHWInfoDBPtr();
 }
 

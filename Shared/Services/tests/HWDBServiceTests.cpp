@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
 using namespace Vaqsvc_hwdb;
 
 namespace {
@@ -71,12 +75,18 @@ TEST_F(HWDBServiceTest, AFailedStartIsReportedAndLeavesNoDatabase) {
     Bo_ns::TVAQClassBroker* broker = Bo_ns::GetClassBroker();
     broker->Register(&Hwinfo_ns::THWEncoder::ClassID, &CreateNothing, "Test::TIntruder");
     IVAQAppService* service = IVAQServiceHWDB::Create(nullptr);
+    // The guard of the creation writes its report into the dump file of the log folder.
+    char folder[] = "/tmp/hwdbsvc-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    ::setenv("VAQ_LOG_DIR", folder, 1);
     {
         svctest::TTextLogCapture log(0x2107, true);
         EXPECT_FALSE(service->Init(nullptr, IVAQServiceHWDB::GetServiceID()));
         EXPECT_NE(log.Text().find(u"Could not start TVAQServiceHWDB: "), std::u16string::npos);
         EXPECT_NE(log.Text().find(u"CreateHWDB"), std::u16string::npos);
     }
+    ::unsetenv("VAQ_LOG_DIR");
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(dynamic_cast<IVAQServiceHWDB*>(service)->GetHWDB(), nullptr);
     EXPECT_EQ(Hwinfo_ns::GetHWInfoDBPtr(), nullptr);
     EXPECT_FALSE(broker->IsRegistered(&Hwinfo_ns::THWChannel::ClassID));

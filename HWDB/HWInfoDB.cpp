@@ -12,6 +12,10 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 
@@ -487,16 +491,35 @@ bool THWInfoDBImpl::WriteXML(const UnicodeString& FileName) {
     }
     UnicodeString Error = u"no XML filter";
     if (Factory) {
-        std::unique_ptr<TBlockFilter, void (*)(TBlockFilter*)> Filter(
-            Factory(UnicodeString::FromUtf8(ResolveHWDataFile(FileName)), bffCRC, &HWInfoFileVersion),
-            [](TBlockFilter* F) { if (F != nullptr) F->Release(); });
-        if (Filter) {
-            const int16_t Result = Filter->Write(u"HWI", this);
-            if (Result <= 0)
-                return true;
-            Error.clear();
-            Filter->GetMessagesText(Error);
+        // The filter writes a temporary file beside the target, which replaces the target once it
+        // is complete and on disk.
+        const std::string Path = ResolveHWDataFile(FileName);
+        const std::string Temp = Path + ".~" + std::to_string(::getpid()) + ".tmp";
+        std::error_code Ignored;
+        std::filesystem::create_directories(std::filesystem::path(Path).parent_path(), Ignored);
+        std::filesystem::remove(Temp, Ignored);
+        int16_t Result = bfrFirstError;
+        {
+            std::unique_ptr<TBlockFilter, void (*)(TBlockFilter*)> Filter(
+                Factory(UnicodeString::FromUtf8(Temp), bffCRC, &HWInfoFileVersion),
+                [](TBlockFilter* F) { if (F != nullptr) F->Release(); });
+            if (Filter) {
+                Result = Filter->Write(u"HWI", this);
+                Error.clear();
+                if (Result > 0)
+                    Filter->GetMessagesText(Error);
+            }
         }
+        if (Result <= 0) {
+            const int Fd = ::open(Temp.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool Flushed = Fd >= 0 && ::fsync(Fd) == 0;
+            if (Fd >= 0)
+                ::close(Fd);
+            if (Flushed && ::rename(Temp.c_str(), Path.c_str()) == 0)
+                return true;
+            Error = UnicodeString::FromUtf8(std::strerror(errno));
+        }
+        std::filesystem::remove(Temp, Ignored);
     }
     VAQLog(LogError, u"Error writing HWDB to xml: %s", Error);
     return false;

@@ -204,3 +204,21 @@ TEST_F(DatabaseFileTest, WritingReplacesAPlantedLinkAndFailsCleanly) {
     EXPECT_FALSE(db->WriteXML(u"HWInfo.xml"));
     EXPECT_EQ(LogCount(u"Error writing HWDB to xml: no XML filter"), 1u);
 }
+
+TEST_F(DatabaseFileTest, WriteXMLHandsTheDatabaseToTheXMLFilterUnderHWI) {
+    FillSynthetic();
+    uint32_t flagsSeen = 0;
+    // A stand-in for the XML filter: any block filter over the file name writes the tree.
+    SetHWXMLFilterFactory([&](const UnicodeString& name, uint32_t flags, const Bo_ns::TBlockFilterVersion* version) {
+        flagsSeen = flags;
+        return new Bo_ns::TBinaryFilter32(name, flags, version);
+    });
+    EXPECT_TRUE(db->WriteXML(u"HWInfo.xml"));
+    SetHWXMLFilterFactory(nullptr);
+    EXPECT_EQ(flagsSeen, Bo_ns::bffCRC);
+    const std::vector<uint8_t> bytes = ReadBytes(PathOf("HWInfo.xml"));
+    ASSERT_GT(bytes.size(), 3u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "HWI");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}

@@ -14,6 +14,12 @@ Hwinfo_ns::THWInfoDBImpl* Database() {
     static Hwinfo_ns::THWInfoDBImpl* Db = [] {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
+        // Everything goes again when the run ends, so the leak check sees only the inputs' effects.
+        std::atexit([] {
+            Hwinfo_ns::DestroyHWDB();
+            Bo_ns::DeinitPropertyInfo();
+            Bo_ns::DeinitVAQData();
+        });
         return static_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::CreateHWDB(u"HWInfo.vhi")->AsHWInfo());
     }();
     return Db;

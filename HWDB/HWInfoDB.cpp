@@ -9,6 +9,7 @@
 #include "VAQData/Binary32Filter.h"
 #include "VAQData/StreamHeader.h"
 #include "VAQUtil/VAQDbgHelp.h"
+#include "VAQUtil/VAQFunctionProf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -189,14 +190,20 @@ int16_t THWInfoDBImpl::DoIOObject(TBlockFilter* Filter) {
 // Loading
 
 bool THWInfoDBImpl::Init(const std::set<int32_t>& Sources) {
-    Vaqinfo_ns::TVAQFI Trace(u"THWInfoDBImpl::Init");
+    Vaqinfo_ns::TFunctionProf Profile(u"THWInfoDBImpl::Init");
     bool Success = false;
-    if (Sources.count(hisXML) != 0)
+    if (Sources.count(hisXML) != 0) {
         Success = InitXML();
-    if (!Success && Sources.count(hisExternalFile) != 0)
+        Profile.AddMark(u"Success |= InitXML()");
+    }
+    if (!Success && Sources.count(hisExternalFile) != 0) {
         Success = InitExternal();
-    if (!Success && Sources.count(hisCompiledIn) != 0)
+        Profile.AddMark(u"Success |= InitExternal()");
+    }
+    if (!Success && Sources.count(hisCompiledIn) != 0) {
         Success = InitInternal();
+        Profile.AddMark(u"Success = InitInternal()");
+    }
     SelectDataSet(GetNewestDataSet());
     return Success;
 }

@@ -15,12 +15,25 @@ namespace {
 constexpr uint32_t LogInfo = 0x2004;
 constexpr uint32_t MaxStringListID = 255;
 
-// Normalises into the buffer: leading '$' removed, upper-cased by the fixed table.
-void NormaliseInto(std::u16string_view Name, std::u16string& Out) {
+// Normalises into the buffer (leading '$' removed, upper-cased by the fixed table, ASCII
+// directly) and answers the table hash of the result, both in one pass.
+size_t NormaliseInto(std::u16string_view Name, std::u16string& Out) {
     size_t Start = 0;
     while (Start < Name.size() && Name[Start] == u'$') ++Start;
-    Out.assign(Name.substr(Start));
-    Platform::ToUpperInPlace(Out);
+    Out.resize(Name.size() - Start);
+    uint64_t Hash = 1469598103934665603ull;
+    for (size_t I = Start; I < Name.size(); ++I) {
+        char16_t C = Name[I];
+        if (C < 0x80) {
+            if (C >= u'a' && C <= u'z')
+                C = static_cast<char16_t>(C - (u'a' - u'A'));
+        } else {
+            C = Platform::ToUpperChar(C);
+        }
+        Out[I - Start] = C;
+        Hash = (Hash ^ C) * 1099511628211ull;
+    }
+    return static_cast<size_t>(Hash);
 }
 } // namespace
 
@@ -29,10 +42,11 @@ void NormaliseInto(std::u16string_view Name, std::u16string& Out) {
 
 uint32_t THWInfoDBImpl::StrToHash(const UnicodeString& Name) {
     thread_local std::u16string Normalised;
-    NormaliseInto(Name, Normalised);
+    const size_t TableHash = NormaliseInto(Name, Normalised);
+    const TNameKey Lookup{Normalised, TableHash};
     {
         TBAutoLock Lock(&FDBLock, 0, "THWInfoDBImpl::StrToHash");
-        const auto Found = FTextToHash.find(std::u16string_view(Normalised));
+        const auto Found = FTextToHash.find(Lookup);
         if (Found != FTextToHash.end())
             return Found->second;
     }

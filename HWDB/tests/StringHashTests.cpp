@@ -20,8 +20,14 @@ TEST_F(THWDBTest, StringHashesNormaliseAndRegisterTheirNames) {
     db->HashStrRegister(5, u"$foo");
     EXPECT_EQ(db->HashToStr(5), u"FOO");
     EXPECT_EQ(db->StrToHash(u"foo"), 5u);
-    // The pure hash agrees with the database's.
+    // The pure hash agrees with the database's, for every UTF-16 unit.
     EXPECT_EQ(HWStringHash(u"$PartType.Core"), 0x514A5993u);
+    int differing = 0;
+    for (uint32_t unit = 1; unit <= 0xFFFF; ++unit) {
+        const UnicodeString name(1, static_cast<char16_t>(unit));
+        if (db->StrToHash(u"x" + name) != HWStringHash(u"x" + name)) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(THWDBTest, LanguageSwitchPicksTheNamedListOrTheFirst) {

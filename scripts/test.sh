@@ -2,7 +2,8 @@
 # Sets up the machine, builds and runs every test: one build with AddressSanitizer and
 # UndefinedBehaviorSanitizer that runs all tests (with the fuzz corpora), then the threaded tests
 # (locks, log engine, tracing, dispatcher, jobs, application, block objects, unique names, class
-# broker, identifiers, undo, data-objects provider, binary32 reading) under ThreadSanitizer. The
+# broker, identifiers, undo, data-objects provider, binary32 reading, hardware database) under
+# ThreadSanitizer. The
 # plain build is compiled by scripts/run.sh; benchmarks and fuzz targets are not built here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,7 @@ ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 600
 echo "== thread sanitizer: the threaded tests"
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread
 cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_tests VAQServices_tests \
-  VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests
+  VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests HWDB_tests
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 \
-  -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit' \
-  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32'
+  -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit|HWDB' \
+  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32|THWDBTest'

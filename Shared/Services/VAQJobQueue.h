@@ -51,12 +51,12 @@ private:
     IJobQueue* queue_;
 };
 
-// The queue and its dispatching thread: the oldest bundle first, its jobs in the order of Push,
-// each to the free worker with the lowest number.
-class TJobQueue : public Platform::TThread, public IJobQueue, private IJobListener {
+// The queue: the oldest bundle first, its jobs in the order of Push. It has no thread of its own:
+// the workers of the pool take the jobs themselves, several of one bundle at once only while many
+// more wait than the pool has workers.
+class TJobQueue : public IJobQueue, private IJobSource {
 public:
-    // Starts the dispatching thread; a thread the system refuses throws. The manager must
-    // outlive the queue.
+    // Becomes the job source of the manager, which must outlive the queue.
     explicit TJobQueue(IJobManager* manager);
     TJobQueue(const TJobQueue&) = delete;
     TJobQueue& operator=(const TJobQueue&) = delete;
@@ -67,25 +67,30 @@ public:
     void WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) override;
     void CancelBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) override;
     // Refuses further pushes, drops every waiting job (destroying those that answer AutoFree),
-    // wakes every waiter, stops the dispatching thread, waits until the running jobs have ended
-    // and the waiters have left, and deletes the queue.
+    // wakes every waiter, waits until the running jobs have ended and the waiters have left,
+    // leaves the manager and deletes the queue.
     void Free() override;
 
 protected:
     ~TJobQueue() override;
-    void Execute() override;
 
 private:
     struct TBundle {
         std::deque<IThreadedJob*> waiting;
-        // Taken out of the bundle and not yet ended: handed to a worker or run by a waiter.
+        // Taken out of the bundle and not yet ended: taken by a worker or run by a waiter.
         int inFlight = 0;
+        // Raised by each cancellation: taken jobs not yet started then never run.
+        std::atomic<uint32_t> cancels{0};
     };
     using TBundles = std::map<uint32_t, TBundle>;
 
-    // Hands at most one job to a worker; answers whether it did.
-    bool AcquireNext();
-    void JobFinished(uint32_t owner) override;
+    // The job source, for the workers.
+    bool HasWaitingJobs() const override { return waitingTotal_.load() > 0; }
+    bool TakeJobs(TJobBatch& batch, uint32_t workers) override;
+    void RunJobs(TJobBatch& batch, TJobber& worker) override;
+
+    // Counts n jobs of the bundle as ended. Called after they have been destroyed.
+    void JobsEnded(uint32_t bundle, int n);
     // Takes the first waiting job of the bundle and counts it in flight; null when none waits.
     // Under lock_.
     IThreadedJob* TakeWaiting(TBundles::iterator it);
@@ -94,21 +99,20 @@ private:
     bool BundleIdle(uint32_t bundle) const;
     // Drops the waiting jobs of one bundle (or of all) and destroys the auto-free ones.
     void DropWaiting(uint32_t bundle, bool all);
+    // A worker about to wait puts the jobs it took and has not started back into their bundle.
+    void PutBackTaken();
 
     IJobManager* const manager_;
     mutable std::mutex lock_;
-    // Wakes the dispatching thread: a push or the shut-down.
-    std::condition_variable newJob_;
     // Wakes waiters and the shut-down: a bundle became idle; while shutting down, also every
     // job's end and every waiter that leaves.
     std::condition_variable done_;
     TBundles bundles_;
-    size_t waitingTotal_ = 0;
+    // Changed under lock_; read without it by the workers.
+    std::atomic<size_t> waitingTotal_{0};
     size_t inFlightTotal_ = 0;
     size_t waiters_ = 0;
-    // Pushes so far; after a failed hand-over the thread waits for the next push.
-    uint64_t pushes_ = 0;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
 };
 
 } // namespace Vaqsvc_threads

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -93,7 +94,63 @@ void BM_JobsQueue(benchmark::State& state) {
     manager->Free();
 }
 
+// One job pushed and waited for, again and again, on the benchmark's thread (the main thread of the
+// process, as it is the first to ask) or on a thread of its own; alternating with one inline job.
+void BM_JobRoundTrip(benchmark::State& state) {
+    constexpr int kRounds = 2000;
+    double load[3];
+    ReadLoad(load);
+    auto* manager = new TJobManager(static_cast<uint32_t>(state.range(0)));
+    auto* queue = new TJobQueue(manager);
+    const bool ownThread = state.range(1) != 0;
+    double queueSeconds = 0;
+    double inlineSeconds = 0;
+    std::vector<double> times; // of every round, for the median: preemption on a busy machine skews the mean
+    auto rounds = [&] {
+        for (int i = 0; i < kRounds; ++i) {
+            const auto t0 = TClock::now();
+            IThreadedJob* job = new TEmptyJob;
+            job->DoTheWork();
+            job->Free();
+            const auto t1 = TClock::now();
+            const uint32_t bundle = queue->NewBundle();
+            queue->Push(new TEmptyJob, bundle);
+            queue->WaitForBundle(bundle, 1, nullptr);
+            const auto t2 = TClock::now();
+            inlineSeconds += std::chrono::duration<double>(t1 - t0).count();
+            queueSeconds += std::chrono::duration<double>(t2 - t1).count();
+            times.push_back(std::chrono::duration<double>(t2 - t1).count());
+        }
+    };
+    for (auto _ : state) {
+        const double before = queueSeconds;
+        if (ownThread)
+            std::thread(rounds).join();
+        else
+            rounds();
+        state.SetIterationTime(queueSeconds - before);
+    }
+    const double jobs = static_cast<double>(state.iterations()) * kRounds;
+    state.counters["per_job_ns"] = queueSeconds / jobs * 1e9;
+    state.counters["inline_per_job_ns"] = inlineSeconds / jobs * 1e9;
+    if (!times.empty()) {
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        state.counters["median_ns"] = times[times.size() / 2] * 1e9;
+    }
+    ReportLoad(state, load);
+    queue->Free();
+    manager->Free();
+}
+
 } // namespace
+
+BENCHMARK(BM_JobRoundTrip)
+    ->ArgNames({"workers", "own_thread"})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->MinTime(0.5);
 
 BENCHMARK(BM_JobsQueue)
     ->ArgNames({"workers", "bundle"})

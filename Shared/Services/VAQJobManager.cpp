@@ -26,17 +26,6 @@ constexpr uint32_t kLogThreadsError = 0x10002; // threads, error
 
 thread_local TJobber* t_currentJobber = nullptr;
 
-// How long a worker that ran out of work keeps looking for more before it sleeps: long enough to
-// catch the next job of a user that pushes in a loop, short enough to give the processor back.
-constexpr auto kSpinTime = std::chrono::microseconds(30);
-
-void CpuRelax() noexcept {
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 std::mutex g_startHookLock;
 std::function<void(uint32_t)> g_startHook;
@@ -57,6 +46,14 @@ UnicodeString ExceptionMessage(std::exception_ptr error) {
 }
 
 } // namespace
+
+void SpinPause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 // ---- TJobber ----------------------------------------------------------------------------------
 
@@ -359,9 +356,11 @@ bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinni
         if (source->TakeJobs(batch, count_)) {
             if (spinning) {
                 spinning = false;
-                // The last spinner found work: while more waits, the next sleeper takes over.
-                if (spinning_.fetch_sub(1) == 1 && source->HasWaitingJobs()) WakeOne();
+                spinning_.fetch_sub(1);
             }
+            // Jobs left behind go to a spinning worker, or else wake a sleeping one (which, once
+            // it takes some, does the same): jobs spread over the idle workers one wake-up at a time.
+            if (source->HasWaitingJobs()) JobsAdded();
             info.Owner.store(batch.bundle);
             source->RunJobs(batch, worker);
             info.Owner.store(0);
@@ -378,7 +377,7 @@ bool TJobManager::Spin(TJobber& worker, TThreadInfo& info) {
     for (;;) {
         for (int i = 0; i < 32; ++i) {
             if (worker.Terminated() || worker.HasHandedJob() || SourceHasWork(info)) return true;
-            CpuRelax();
+            SpinPause();
         }
         if (std::chrono::steady_clock::now() >= until) return false;
     }
@@ -396,6 +395,8 @@ void TJobManager::Serve(TJobber& worker) {
     while (!worker.Terminated()) {
         if (worker.HasHandedJob()) {
             stopSpinning();
+            // The jobs of the source this worker might have taken go to another.
+            if (SourceHasWork(info)) JobsAdded();
             worker.RunHandedJob();
             continue;
         }

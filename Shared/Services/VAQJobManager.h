@@ -5,6 +5,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -42,6 +43,13 @@ public:
 protected:
     ~IJobListener() = default;
 };
+
+// How long a worker that ran out of work, or a thread that waits for a bundle, keeps looking
+// before it sleeps: long enough to catch the next job of a user that pushes in a loop or the end
+// of a bundle about to end, short enough to give the processor back soon.
+constexpr auto kSpinTime = std::chrono::microseconds(30);
+// One pause of such a look.
+void SpinPause() noexcept;
 
 // The most jobs a worker takes from the job source at once.
 constexpr uint32_t kMaxBatch = 8;

@@ -105,8 +105,14 @@ bool TJobQueue::BundleIdle(uint32_t bundle) const {
     return bundles_.find(bundle) == bundles_.end();
 }
 
+bool TJobQueue::NoteIdle() {
+    idleEvents_.fetch_add(1);
+    return mainWaiters_ > 0;
+}
+
 void TJobQueue::JobsEnded(uint32_t bundle, int n) {
     bool found = false;
+    bool wakeMain = false;
     {
         std::lock_guard<std::mutex> l(lock_);
         bool idle = false;
@@ -119,8 +125,10 @@ void TJobQueue::JobsEnded(uint32_t bundle, int n) {
         inFlightTotal_ -= static_cast<size_t>(n);
         // Waiters care only for a bundle that has become idle, the shut-down for every end.
         // Notified under the lock: once it is left, the queue may be deleted.
+        if (idle) wakeMain = NoteIdle();
         if ((idle && waiters_ > 0) || stopping_.load()) done_.notify_all();
     }
+    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     if (!found)
         Vaqinfo_ns::InfoFormatter().Print(kLogQueueError, u"%s - got no bundle for BundleID(%u)", u"TJobQueue::JobFinished",
                                           bundle);
@@ -196,6 +204,7 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
     // A job that this worker took and has not started may be the one waited for.
     if (worker) PutBackTaken();
 
+    bool spun = false;
     std::unique_lock<std::mutex> l(lock_);
     ++waiters_;
     while (!stopping_.load()) {
@@ -214,12 +223,27 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             }
         }
         if (BundleIdle(bundle) && (!counter || counter->load() < 1)) break;
+        const uint64_t seen = idleEvents_.load();
+        if (!spun) {
+            // A bundle about to end ends sooner than a sleeping thread wakes up: look again for a
+            // short while first.
+            spun = true;
+            l.unlock();
+            const auto until = std::chrono::steady_clock::now() + kSpinTime;
+            while (idleEvents_.load() == seen && std::chrono::steady_clock::now() < until)
+                for (int i = 0; i < 32 && idleEvents_.load() == seen; ++i) SpinPause();
+            l.lock();
+            continue;
+        }
         if (onMainThread) {
-            // Jobs may send messages to the main thread (and wait for the answer).
+            // Jobs may send messages to the main thread (and wait for the answer); the end of a
+            // bundle wakes the wait too.
+            ++mainWaiters_;
             l.unlock();
             Platform::ProcessSentMessages();
-            Platform::WaitSentMessage(pause.count());
+            Platform::WaitSentMessageUntil(pause.count(), [this, seen] { return idleEvents_.load() != seen; });
             l.lock();
+            --mainWaiters_;
         } else {
             done_.wait_for(l, pause);
             l.unlock();
@@ -233,6 +257,7 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
 
 void TJobQueue::DropWaiting(uint32_t bundle, bool all) {
     std::vector<IThreadedJob*> dropped;
+    bool wakeMain = false;
     {
         std::lock_guard<std::mutex> l(lock_);
         bool idle = false;
@@ -248,8 +273,12 @@ void TJobQueue::DropWaiting(uint32_t bundle, bool all) {
             if (!all) break;
             it = next;
         }
-        if (idle) done_.notify_all();
+        if (idle) {
+            wakeMain = NoteIdle();
+            done_.notify_all();
+        }
     }
+    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     for (IThreadedJob* job : dropped) DestroyIfAutoFree(job);
 }
 
@@ -259,11 +288,14 @@ void TJobQueue::CancelBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int3
 }
 
 void TJobQueue::Free() {
+    bool wakeMain = false;
     {
         std::lock_guard<std::mutex> l(lock_);
         stopping_.store(true);
+        wakeMain = NoteIdle();
     }
     done_.notify_all();
+    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     DropWaiting(0, true);
     {
         // Running jobs tell this queue when they end, and waiters are still inside it.

@@ -99,6 +99,8 @@ private:
     bool BundleIdle(uint32_t bundle) const;
     // Drops the waiting jobs of one bundle (or of all) and destroys the auto-free ones.
     void DropWaiting(uint32_t bundle, bool all);
+    // Under lock_: counts a bundle that became idle; answers whether the main thread waits.
+    bool NoteIdle();
     // A worker about to wait puts the jobs it took and has not started back into their bundle.
     void PutBackTaken();
 
@@ -112,6 +114,11 @@ private:
     std::atomic<size_t> waitingTotal_{0};
     size_t inFlightTotal_ = 0;
     size_t waiters_ = 0;
+    // Waits of the main thread, which sleep in the dispatcher rather than on done_.
+    size_t mainWaiters_ = 0;
+    // Raised under lock_ whenever a bundle becomes idle, and at the shut-down: waiters that look
+    // without the lock watch it.
+    std::atomic<uint64_t> idleEvents_{0};
     std::atomic<bool> stopping_{false};
 };
 

@@ -1,4 +1,4 @@
-// The job queue of the threads service: bundles, the dispatching thread, waits and cancellation.
+// The job queue of the threads service: bundles, the jobs the workers take, waits and cancellation.
 #include "Shared/Services/VAQJobQueue.h"
 
 #include "Platform/Messages.h"

@@ -1,4 +1,4 @@
-// The job queue of the threads service: bundles of jobs, handed one at a time to the worker pool.
+// The job queue of the threads service: bundles of jobs, which the workers of the pool take themselves.
 #pragma once
 
 #include "Shared/Services/VAQJobManager.h"
@@ -27,8 +27,7 @@ public:
     // Returns once no job of the bundle waits or runs and the counter (when given) is below 1,
     // or when the queue shuts down. A worker thread that waits runs the bundle's waiting jobs
     // itself; every thread answers the messages sent to it meanwhile. sleepMs is the longest
-    // pause between two looks (at least 1 ms); the end of the bundle's last job ends it early,
-    // except on the main thread, which waits for sent messages meanwhile.
+    // pause between two looks (at least 1 ms); the end of the bundle's last job ends it early.
     virtual void WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) = 0;
     // Removes the waiting jobs of the bundle without running them (destroying those that answer
     // AutoFree), then waits as WaitForBundle. A job of the bundle either ended before the call

@@ -249,7 +249,7 @@ TEST_F(JobsQueue, CancelDropsWaitingJobsAndWaitsForTheRunningOne) {
 }
 
 TEST_F(JobsQueue, NoJobRunsAfterCancelReturned) {
-    // Bundles are cancelled while the queue thread hands their jobs over: a job either ended
+    // Bundles are cancelled while the workers take their jobs: a job either ended
     // before CancelBundle returned or never runs.
     TPool pool(4);
     TJobLog log;
@@ -476,4 +476,31 @@ TEST_F(JobsQueue, AWorkerThatWaitsPutsBackTheJobsItTookAndHasNotStarted) {
     EXPECT_EQ(outer.runs.load(), 16);
     EXPECT_EQ(inner.runs.load(), 1);
     EXPECT_EQ(outer.frees.load(), 16);
+}
+
+TEST_F(JobsQueue, MainThreadWaitEndsWhenItsBundleEndsNotAfterItsPause) {
+    // The job first sends the main thread a message, so that the wait is asleep in the dispatcher
+    // when the job ends; a pause of 40 s then shows whether the end woke it.
+    std::atomic<int> answered{0};
+    const HWND window = AllocateHWnd([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_USER + 2) answered.fetch_add(1);
+        return 1;
+    });
+    TPool pool(2);
+    TJobLog log;
+    for (int round = 0; round < 3; ++round) {
+        const uint32_t bundle = pool.queue->NewBundle();
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
+                                                  [&] {
+                                                      LRESULT result = 0;
+                                                      SendMessageTimeout(window, WM_USER + 2, 0, 0, 10000, &result);
+                                                  }),
+                                     bundle));
+        const auto start = std::chrono::steady_clock::now();
+        pool.queue->WaitForBundle(bundle, 40000, nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kBounded) << "round " << round;
+    }
+    EXPECT_EQ(answered.load(), 3);
+    EXPECT_EQ(log.frees.load(), 3);
+    DeallocateHWnd(window);
 }

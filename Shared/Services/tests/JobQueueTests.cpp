@@ -449,33 +449,24 @@ TEST_F(JobsQueue, CancelDropsJobsAWorkerTookButHasNotStarted) {
 }
 
 TEST_F(JobsQueue, AWorkerThatWaitsPutsBackTheJobsItTookAndHasNotStarted) {
-    // Two workers each take four of sixteen jobs at once. Job 0 waits for an inner job that needs
-    // every other job of its bundle to have run, three of which sit behind job 0 on its worker:
-    // only if that worker puts them back can the other worker run them.
+    // Two workers: the first to look takes four of sixteen jobs at once, job 0 first. Job 0 waits
+    // (with a counter) until the fifteen others have run, three of which sit behind it on its own
+    // worker: only if that worker puts them back before it waits can the other worker run them.
     TPool pool(2);
-    TJobLog first, outer, inner;
+    TJobLog first, log;
     TGate gate;
     OccupyWorkers(pool, 2, first, gate, pool.queue->NewBundle());
-    TCountdown others(15);
-    std::atomic<bool> innerSawAll{false};
+    std::atomic<int32_t> othersLeft{15};
     const uint32_t bundle = pool.queue->NewBundle();
-    ASSERT_TRUE(pool.queue->Push(new TTestJob(outer,
-                                              [&] {
-                                                  IJobQueue* queue = pool.queue;
-                                                  const uint32_t nested = queue->NewBundle();
-                                                  queue->Push(new TTestJob(inner, [&] { innerSawAll = others.WaitFor(); }),
-                                                              nested);
-                                                  queue->WaitForBundle(nested, 1, nullptr);
-                                              }),
+    ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { pool.queue->WaitForBundle(pool.queue->NewBundle(), 1, &othersLeft); }),
                                  bundle));
-    for (int i = 0; i < 15; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(outer, [&] { others.CountDown(); }), bundle));
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { othersLeft.fetch_sub(1); }), bundle));
     gate.Open();
     auto waiting = std::async(std::launch::async, [&] { pool.queue->WaitForBundle(bundle, 1, nullptr); });
     ASSERT_TRUE(Ready(waiting));
-    EXPECT_TRUE(innerSawAll.load());
-    EXPECT_EQ(outer.runs.load(), 16);
-    EXPECT_EQ(inner.runs.load(), 1);
-    EXPECT_EQ(outer.frees.load(), 16);
+    EXPECT_EQ(othersLeft.load(), 0);
+    EXPECT_EQ(log.runs.load(), 16);
+    EXPECT_EQ(log.frees.load(), 16);
 }
 
 TEST_F(JobsQueue, MainThreadWaitEndsWhenItsBundleEndsNotAfterItsPause) {

@@ -401,11 +401,11 @@ void TJobManager::Serve(TJobber& worker) {
             continue;
         }
         if (RunFromSource(worker, info, spinning)) continue;
-        if (!spinning) {
+        if (!spinning && spinning_.load() < kMaxSpinners) {
             spinning_.fetch_add(1);
             spinning = true;
         }
-        if (Spin(worker, info)) continue;
+        if (spinning && Spin(worker, info)) continue;
         // To sleep: a job added after the worker stopped spinning either sees it among the
         // sleepers and wakes it, or is seen by the look that follows.
         stopSpinning();

@@ -46,8 +46,11 @@ protected:
 
 // How long a worker that ran out of work, or a thread that waits for a bundle, keeps looking
 // before it sleeps: long enough to catch the next job of a user that pushes in a loop or the end
-// of a bundle about to end, short enough to give the processor back soon.
-constexpr auto kSpinTime = std::chrono::microseconds(30);
+// of a bundle about to end even when a wake-up is slow on a busy machine, short enough to give
+// the processor back soon.
+constexpr auto kSpinTime = std::chrono::microseconds(100);
+// At most this many idle workers look for work at once; the others sleep at once.
+constexpr int kMaxSpinners = 2;
 // One pause of such a look.
 void SpinPause() noexcept;
 

@@ -109,15 +109,16 @@ private:
     // job's end and every waiter that leaves.
     std::condition_variable done_;
     TBundles bundles_;
-    // Changed under lock_; read without it by the workers.
-    std::atomic<size_t> waitingTotal_{0};
+    // Changed under lock_; read without it by the workers (each on a cache line of its own, away
+    // from the lock, as is idleEvents_).
+    alignas(64) std::atomic<size_t> waitingTotal_{0};
     size_t inFlightTotal_ = 0;
     size_t waiters_ = 0;
     // Waits of the main thread, which sleep in the dispatcher rather than on done_.
     size_t mainWaiters_ = 0;
     // Raised under lock_ whenever a bundle becomes idle, and at the shut-down: waiters that look
     // without the lock watch it.
-    std::atomic<uint64_t> idleEvents_{0};
+    alignas(64) std::atomic<uint64_t> idleEvents_{0};
     std::atomic<bool> stopping_{false};
 };
 

@@ -19,9 +19,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
+# Debug builds with line tables only (-g1): enough for the sanitizers' stack traces, and much
+# cheaper to compile and link than full debug information.
 configure() { # dir, extra cmake arguments
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
 }
 
 echo "== address and undefined-behaviour sanitizers: every test"

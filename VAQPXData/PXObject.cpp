@@ -448,6 +448,12 @@ void TPXObject::ListProvidedIDs(TObjectsList* List, uint32_t Selector, bool Recu
 
 // ---- free functions
 
+void TPXUndoRecorder::RecordChange(IBlockObject* Object, const char16_t* Action, const UnicodeString& PropertyName,
+                                   const UnicodeString& OldText) {
+    if (FUndo != nullptr && Object != nullptr)
+        FUndo->SaveObject(Object, Action != nullptr ? UnicodeString(Action) : UnicodeString(), PropertyName, OldText);
+}
+
 IPXObject* FindAncestorByClass(IPXObject* Object, const TVAQClassID* ClassID) {
     if (Object == nullptr || ClassID == nullptr)
         return nullptr;

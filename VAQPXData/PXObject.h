@@ -277,6 +277,18 @@ private:
     Bo_ns::TBVarString2 FLabel;
 };
 
+// The change recorder of a project: saves the object about to change into the open edit operation
+// of the project's undo manager (nothing without one).
+class TPXUndoRecorder : public Bo_ns::IVAQChangeRecorder {
+public:
+    explicit TPXUndoRecorder(Bo_ns::IUndoManager* Undo) noexcept : FUndo(Undo) {}
+    void RecordChange(Bo_ns::IBlockObject* Object, const char16_t* Action, const UnicodeString& PropertyName,
+                      const UnicodeString& OldText) override;
+
+private:
+    Bo_ns::IUndoManager* FUndo;
+};
+
 // The nearest ancestor of the object, starting at its parent, whose class id is the given one;
 // null for a null object or when there is none.
 IPXObject* FindAncestorByClass(IPXObject* Object, const Bo_ns::TVAQClassID* ClassID);

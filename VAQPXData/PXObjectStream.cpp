@@ -3,6 +3,7 @@
 
 #include "VAQPXData/PXClassIDs.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Messages.h"
 #include "Platform/Streams.h"
 #include "Shared/Services/VAQApp.h"
@@ -14,6 +15,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQVersionData.h"
 
+#include <exception>
 #include <mutex>
 
 namespace Pxd_ns {
@@ -188,7 +190,14 @@ int16_t TPXObject::ReadFromStream(Platform::TStream* Stream, TBlockFilterVersion
             Version->FileVersionRead.SetValue(Version->CurrentFileVersion.GetValue());
         TFlagMark Mark(NoProviderReadFlag, Provider == nullptr ? static_cast<IBlockObject*>(this) : nullptr);
         TBinaryFilter32 Filter(From, CopyReadFlags, Version);
-        const int16_t Code = Filter.Read(u"BO", this, false);
+        int16_t Code = bfrFirstError;
+        try {
+            Code = Filter.Read(u"BO", this, false);
+        } catch (const std::exception& Error) {
+            Vaqinfo_ns::InfoFormatter().Print(CopyLogCode, u"TPXObject: reading %s failed: %s", GetClassName(),
+                                              UnicodeString::FromUtf8(Error.what()));
+            return static_cast<int16_t>(bfrFirstError);
+        }
         if (Code >= bfrFirstError)
             LogFilterFailure(Filter, this, Code);
         return Code;

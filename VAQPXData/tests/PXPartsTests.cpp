@@ -4,7 +4,11 @@
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Values/CharFilters.h"
+#include "VAQPXData/AudioID.h"
+#include "VAQPXData/DSPPluginID.h"
 #include "VAQPXData/KindNames.h"
+#include "VAQPXData/LogicID.h"
+#include "VAQPXData/PotID.h"
 #include "VAQPXData/PXIDProvider.h"
 #include "VAQPXData/PXRedirEdit.h"
 #include "VAQPXData/StreamNameID.h"
@@ -320,6 +324,63 @@ TEST_F(PXParts, StreamNameUtf8RoundTrips) {
     TStreamOwner Destination(nullptr);
     EXPECT_LT(Destination.CopyFromObject(&Source, nullptr), bfrFirstError);
     EXPECT_EQ(Destination.Stream()->GetText(), u"Stüdio Ω €");
+}
+
+// ---- id values
+
+// An object with one property of each id value.
+class TIDHolder : public TCat {
+public:
+    explicit TIDHolder(IBlockObject* Parent) : TCat(Parent, 1) {
+        TVAQPropertyInfoTypesEx Props[] = {
+            PropHeld(u"Audio", ttyp(&ClassID_TAudioID)),
+            PropHeld(u"Logic", ttyp(&ClassID_TLogicID)),
+            PropHeld(u"Pot", ttyp(&ClassID_TPotID)),
+            PropHeld(u"Plugin", ttyp(&Vaqdspinfo_ns::ClassID_TDSPPluginID)),
+        };
+        AddProperties(Props);
+    }
+    IBlockValue* Value(const char16_t* Name) { return dynamic_cast<IBlockValue*>(GetPropValue<IVAQClass*>(Name)); }
+};
+
+TEST_F(PXParts, IDValuesHaveTheirClassesAndRoundTripAsPropertyValues) {
+    TVAQClassBroker& Broker = *GetClassBroker();
+    const std::pair<const TVAQClassID*, TVAQClassCreateFunc> Classes[] = {
+        {&ClassID_TAudioID, &TAudioID::Create},
+        {&ClassID_TLogicID, &TLogicID::Create},
+        {&ClassID_TPotID, &TPotID::Create},
+        {&Vaqdspinfo_ns::ClassID_TDSPPluginID, &Vaqdspinfo_ns::TDSPPluginID::Create}};
+    for (const auto& [ID, Create] : Classes)
+        if (!Broker.IsRegistered(ID))
+            Broker.Register(ID, Create, "id value");
+    TValueRegister Register;
+    TAudioID Audio(nullptr, &Register, u"a");
+    TLogicID Logic(nullptr, &Register, u"l");
+    TPotID Pot(nullptr, &Register);
+    EXPECT_TRUE(IsSameClassID(*Audio.GetClassInfo()->GetClassID(), *FindPXClassID("TAudioID")));
+    EXPECT_TRUE(IsSameClassID(*Logic.GetClassInfo()->GetClassID(), *FindPXClassID("TLogicID")));
+    EXPECT_TRUE(IsSameClassID(*Pot.GetClassInfo()->GetClassID(), *FindPXClassID("TPotID")));
+    EXPECT_TRUE(IsSameClassID(*TAudioID(Audio).GetClassInfo()->GetClassID(), ClassID_TAudioID));
+    EXPECT_FALSE(Audio.IsSet());
+    EXPECT_FALSE(Logic.RefersToAnything());
+
+    TIDHolder Source(nullptr);
+    const std::pair<const char16_t*, const char16_t*> Texts[] = {
+        {u"Audio", u"0x00012345"}, {u"Logic", u"0x00000077"}, {u"Pot", u"0x00ABCDEF"}, {u"Plugin", u"0x2A"}};
+    for (const auto& [Name, Text] : Texts) {
+        ASSERT_NE(Source.Value(Name), nullptr) << Platform::Format(u"%s", Name).ToUtf8();
+        Source.Value(Name)->SetAsText(Text);
+    }
+    TIDHolder Destination(nullptr);
+    EXPECT_LT(Destination.CopyFromObject(&Source, nullptr), bfrFirstError);
+    for (const auto& [Name, Text] : Texts) {
+        UnicodeString Got, Want;
+        Destination.Value(Name)->GetAsText(Got, false);
+        Source.Value(Name)->GetAsText(Want, false);
+        EXPECT_EQ(Got, Want) << UnicodeString(Name).ToUtf8();
+        EXPECT_EQ(Got, Text) << UnicodeString(Name).ToUtf8();
+    }
+    EXPECT_EQ(BytesOf(Destination), BytesOf(Source));
 }
 
 } // namespace

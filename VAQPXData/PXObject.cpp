@@ -9,6 +9,7 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQPXData/PXCast.h"
 #include "VAQPXData/PXClassIDs.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -127,7 +128,7 @@ IUndoManager* TPXObject::GetUndoManager() {
 
 IBaseDevice* TPXObject::GetDevice() {
     for (IBlockObject* Up = GetParent(); Up != nullptr; Up = Up->GetParent())
-        if (auto* Device = dynamic_cast<IBaseDevice*>(Up))
+        if (auto* Device = CachedCast<IBaseDevice>(Up))
             return Device;
     return nullptr;
 }
@@ -139,7 +140,7 @@ IAllocProvider* TPXObject::GetAllocProvider() {
 
 IIOUnit* TPXObject::GetIOUnit() {
     for (IBlockObject* Up = this; Up != nullptr; Up = Up->GetParent())
-        if (auto* Unit = dynamic_cast<IIOUnit*>(Up))
+        if (auto* Unit = CachedCast<IIOUnit>(Up))
             return Unit;
     return nullptr;
 }

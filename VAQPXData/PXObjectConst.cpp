@@ -2,7 +2,6 @@
 #include "VAQPXData/PXObject.h"
 
 #include "Platform/Encoding.h"
-#include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <array>
@@ -25,8 +24,10 @@ class TUpperKey {
 public:
     explicit TUpperKey(std::u16string_view Key) {
         if (Key.size() <= ShortKeyLength) {
-            for (size_t I = 0; I < Key.size(); ++I)
-                FShort[I] = Platform::ToUpperChar(Key[I]);
+            for (size_t I = 0; I < Key.size(); ++I) {
+                const char16_t C = Key[I];
+                FShort[I] = C < 0x80 ? (C >= u'a' && C <= u'z' ? char16_t(C - 0x20) : C) : Platform::ToUpperChar(C);
+            }
             FView = std::u16string_view(FShort.data(), Key.size());
         } else {
             FLong.assign(Key);
@@ -60,16 +61,46 @@ void LogSource(std::u16string_view Key, const char16_t* Source, const TKindedVal
               ValueText(Value));
 }
 
+// The CRC-32 of zlib (reflected polynomial 0xEDB88320), eight bytes a step: override keys are
+// computed on every lookup, and keys are short, where zlib's own set-up costs more than the sum.
+constexpr std::array<std::array<uint32_t, 256>, 8> MakeCrcTables() {
+    std::array<std::array<uint32_t, 256>, 8> Tables{};
+    for (uint32_t I = 0; I < 256; ++I) {
+        uint32_t C = I;
+        for (int K = 0; K < 8; ++K)
+            C = (C & 1) != 0 ? 0xEDB88320u ^ (C >> 1) : C >> 1;
+        Tables[0][I] = C;
+    }
+    for (uint32_t I = 0; I < 256; ++I)
+        for (size_t T = 1; T < 8; ++T)
+            Tables[T][I] = (Tables[T - 1][I] >> 8) ^ Tables[0][Tables[T - 1][I] & 0xFF];
+    return Tables;
+}
+constexpr auto CrcTables = MakeCrcTables();
+
+uint32_t Crc32Of(const void* Data, size_t Length) noexcept {
+    const auto* P = static_cast<const uint8_t*>(Data);
+    uint32_t C = 0xFFFFFFFFu;
+    for (; Length >= 8; Length -= 8, P += 8) {
+        const uint32_t A = C ^ (uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24);
+        C = CrcTables[7][A & 0xFF] ^ CrcTables[6][(A >> 8) & 0xFF] ^ CrcTables[5][(A >> 16) & 0xFF] ^
+            CrcTables[4][A >> 24] ^ CrcTables[3][P[4]] ^ CrcTables[2][P[5]] ^ CrcTables[1][P[6]] ^ CrcTables[0][P[7]];
+    }
+    for (; Length > 0; --Length, ++P)
+        C = CrcTables[0][(C ^ *P) & 0xFF] ^ (C >> 8);
+    return ~C;
+}
+
 } // namespace
 
 uint32_t OverrideKeyOf(std::u16string_view UpperKey) noexcept {
     if constexpr (std::endian::native == std::endian::little) {
-        return Vaqutil_ns::Crc32Buffer(UpperKey.data(), UpperKey.size() * sizeof(char16_t));
+        return Crc32Of(UpperKey.data(), UpperKey.size() * sizeof(char16_t));
     } else {
         std::u16string Bytes(UpperKey);
         for (char16_t& C : Bytes)
             C = static_cast<char16_t>((C >> 8) | (C << 8));
-        return Vaqutil_ns::Crc32Buffer(Bytes.data(), Bytes.size() * sizeof(char16_t));
+        return Crc32Of(Bytes.data(), Bytes.size() * sizeof(char16_t));
     }
 }
 

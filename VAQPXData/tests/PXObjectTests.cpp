@@ -3,6 +3,7 @@
 
 #include "Platform/Streams.h"
 #include "TestSupport/LogCapture.h"
+#include "VAQUtil/VAQChecksum.h"
 #include "VAQData/Filters/StreamHeader.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,9 @@ TEST_F(PXObject, GetConstTakesTheFirstSourceThatAnswers) {
     const std::u16string Key = u"RESOURCE.MAX_FADER_CHS";
     const uint32_t Crc = OverrideKeyOf(Key);
     EXPECT_EQ(Crc, 0xDEFA4786u);
+    std::u16string Text;
+    for (int Length = 0; Length < 40; ++Length, Text.push_back(char16_t(0x41 + Length * 977)))
+        EXPECT_EQ(OverrideKeyOf(Text), Vaqutil_ns::Crc32Buffer(Text.data(), Text.size() * 2)) << Length;
     auto All = [&](TFakeDevice& D, TFakeUnit&, TFakeFitter& F, TFakeHWDB& H, TFakeTable& T) {
         D.Overrides[Crc] = 1;
         F.Resources[Key] = {2, 4};

@@ -10,9 +10,9 @@ namespace Pxd_ns {
 namespace {
 
 constexpr std::array<const char16_t*, 21> SignalKinds = {
-    u"",         u"PFL",        u"PGM",        u"AUX", u"(obsolete)", u"(obsolete)", u"(obsolete)",
-    u"OF",       u"CF",         u"SOF",        u"MIDI", u"Master Pgm", u"Master Aux", u"FP",
-    u"(obsolete)", u"PreFader", u"SEL",        u"TALK", u"SI",        u"VCA",        u"DMX"};
+    u"",           u"PFL",      u"PGM", u"AUX",  u"(obsolete)", u"(obsolete)", u"(obsolete)",
+    u"OF",         u"CF",       u"SOF", u"MIDI", u"Master Pgm", u"Master Aux", u"FP",
+    u"(obsolete)", u"PreFader", u"SEL", u"TALK", u"SI",         u"VCA",        u"DMX"};
 
 struct TLogicKindName {
     const char16_t* Long;

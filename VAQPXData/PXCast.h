@@ -1,4 +1,5 @@
-// Casts from a block object to one of its other interfaces, remembered per dynamic type so that walks up the tree do not pay a full run-time cast at every step.
+// Casts from a block object to one of its other interfaces, remembered per dynamic type so that walks up the tree do
+// not pay a full run-time cast at every step.
 #pragma once
 
 #include "VAQData/Core/BlockObject.h"

@@ -142,7 +142,9 @@ constexpr std::array<TPXClassEntry, 130> ClassTable{{
 
 } // namespace
 
-std::span<const TPXClassEntry> GetPXClassTable() noexcept { return {ClassTable.data(), ClassTable.size()}; }
+std::span<const TPXClassEntry> GetPXClassTable() noexcept {
+    return {ClassTable.data(), ClassTable.size()};
+}
 
 const Bo_ns::TVAQClassID* FindPXClassID(std::string_view Name) noexcept {
     for (const TPXClassEntry& Entry : ClassTable)

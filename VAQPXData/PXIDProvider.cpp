@@ -69,8 +69,9 @@ IVAQClass* TPXIDProvider::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo
 }
 
 void TPXIDProvider::AddLabelProperty() {
-    TVAQPropertyInfoTypesEx Info =
-        PropHeld(LabelPropertyName, ttyp(&ClassID_TBVarString2, TVAQVarParam(TVAQPropertyData(u""), TVAQPropertyData(int32_t{LabelPropertyLength}))));
+    TVAQPropertyInfoTypesEx Info = PropHeld(
+        LabelPropertyName, ttyp(&ClassID_TBVarString2,
+                                TVAQVarParam(TVAQPropertyData(u""), TVAQPropertyData(int32_t{LabelPropertyLength}))));
     AddDynaProp(Info, FixedPropGroup);
 }
 
@@ -93,7 +94,9 @@ TBBaseStringIntf* TPXIDProvider::GetLabelObject() {
     return TPXObject::GetLabelObject();
 }
 
-IBaseDevice* TPXIDProvider::GetDevice() { return FOwner != nullptr ? FOwner->GetDevice() : nullptr; }
+IBaseDevice* TPXIDProvider::GetDevice() {
+    return FOwner != nullptr ? FOwner->GetDevice() : nullptr;
+}
 
 int16_t TPXIDProvider::DoIOObject(TBlockFilter* Filter) {
     return static_cast<int16_t>(IOProperties(Filter, -1, true));

@@ -61,7 +61,7 @@ private:
     Bo_ns::TBBaseStringIntf* LabelProperty();
 
     std::unique_ptr<Bo_ns::TItemIDProvider> FProvider;
-    IPXObject* FOwner = nullptr;  // not owned
+    IPXObject* FOwner = nullptr; // not owned
 };
 
 } // namespace Pxd_ns

@@ -1,4 +1,5 @@
-// TPXObject: construction, project and relatives, labels, references, hardware-database updates, tags, search properties, provided ids and the after-load repair of fader selections.
+// TPXObject: construction, project and relatives, labels, references, hardware-database updates, tags, search
+// properties, provided ids and the after-load repair of fader selections.
 #include "VAQPXData/PXObject.h"
 
 #include "Platform/Encoding.h"
@@ -59,7 +60,9 @@ std::vector<IBlockObject*> ElementsOf(TBOBaseVector* Vector) {
     return Elements;
 }
 
-bool CarriesSomething(IObjectTag* Tag) { return Tag != nullptr && !Tag->IsEmpty(); }
+bool CarriesSomething(IObjectTag* Tag) {
+    return Tag != nullptr && !Tag->IsEmpty();
+}
 
 } // namespace
 
@@ -114,7 +117,9 @@ bool TPXObject::SetParent(IBlockObject* NewParent) {
     return true;
 }
 
-int16_t TPXObject::DoIOObject(TBlockFilter* Filter) { return Filter->GetResult(); }
+int16_t TPXObject::DoIOObject(TBlockFilter* Filter) {
+    return Filter->GetResult();
+}
 
 IVAQChangeRecorder* TPXObject::GetChangeRecorder() {
     return FProject != nullptr ? FProject->GetChangeRecorder() : nullptr;
@@ -207,16 +212,19 @@ uint32_t TPXObject::GetShownNumber() {
     const uint32_t ID = GetID();
     IBlockObject* Parent = GetParent();
     auto* Vector = Parent != nullptr ? dynamic_cast<TBOBaseVector*>(Parent) : nullptr;
-    if (Vector != nullptr &&
-        IsSameClassID(*Vector->GetClassInfo()->GetClassID(), ClassID_TPXObjectVec) &&
+    if (Vector != nullptr && IsSameClassID(*Vector->GetClassInfo()->GetClassID(), ClassID_TPXObjectVec) &&
         (Vector->GetBlockFlags() & 0x80) != 0)
         return ID;
     return ID + 1;
 }
 
-const TBBaseStringIntf* TPXObject::GetLabelObjectConst() { return &FLabel; }
+const TBBaseStringIntf* TPXObject::GetLabelObjectConst() {
+    return &FLabel;
+}
 
-TBBaseStringIntf* TPXObject::GetLabelObject() { return &FLabel; }
+TBBaseStringIntf* TPXObject::GetLabelObject() {
+    return &FLabel;
+}
 
 UnicodeString TPXObject::GetDefaultLabel() {
     return Platform::Format(u"(%s %d)", GetTypeTag(), static_cast<int32_t>(GetShownNumber()));
@@ -316,16 +324,47 @@ IObjectTagManager* TPXObject::TagManagerIfTaggable() {
 
 bool TPXObject::IsTaggableClass() {
     static const std::vector<const TVAQClassID*> Taggable = [] {
-        static constexpr std::array Names = {
-            "TDeviceUser",      "TAuthGroup",         "TLogicFct",       "TLogicDelay",     "TClockLogic",
-            "TLevelDetect",     "TScript",            "TPotControl",     "TFaderCh",        "TOutputFct",
-            "TSuperOutputFct",  "TSwitchInsert",      "TGlobalLogic",    "TGlobalPot",      "TInputLogic",
-            "TOutputLogic",     "TIOChannel",         "TSelSource",      "TSelSourceList",  "TVirtualMixer",
-            "TVirtualKeysCarrier", "TSelector",       "TSelectorLogic",  "TMixerSnapshot",  "TMixerTimer",
-            "TTFTView",         "TDownmix",           "TSnapshotLogic",  "TFixedProc",      "TSumBus",
-            "TCleanFeedBus",    "TKey",               "TPGMRoutingRule", "TCombinedLogic",  "TGlobalLabel",
-            "TTFTContainerType", "TGlobalResource",   "TSubscriber",     "TControlLink"};
-        static constexpr TVAQClassID Extra{0xE62A527D, 0x7F7D, 0x4E6D, {0x8D, 0x7C, 0x45, 0xB1, 0x3F, 0xB7, 0xBE, 0x9E}};
+        static constexpr std::array Names = {"TDeviceUser",
+                                             "TAuthGroup",
+                                             "TLogicFct",
+                                             "TLogicDelay",
+                                             "TClockLogic",
+                                             "TLevelDetect",
+                                             "TScript",
+                                             "TPotControl",
+                                             "TFaderCh",
+                                             "TOutputFct",
+                                             "TSuperOutputFct",
+                                             "TSwitchInsert",
+                                             "TGlobalLogic",
+                                             "TGlobalPot",
+                                             "TInputLogic",
+                                             "TOutputLogic",
+                                             "TIOChannel",
+                                             "TSelSource",
+                                             "TSelSourceList",
+                                             "TVirtualMixer",
+                                             "TVirtualKeysCarrier",
+                                             "TSelector",
+                                             "TSelectorLogic",
+                                             "TMixerSnapshot",
+                                             "TMixerTimer",
+                                             "TTFTView",
+                                             "TDownmix",
+                                             "TSnapshotLogic",
+                                             "TFixedProc",
+                                             "TSumBus",
+                                             "TCleanFeedBus",
+                                             "TKey",
+                                             "TPGMRoutingRule",
+                                             "TCombinedLogic",
+                                             "TGlobalLabel",
+                                             "TTFTContainerType",
+                                             "TGlobalResource",
+                                             "TSubscriber",
+                                             "TControlLink"};
+        static constexpr TVAQClassID Extra{
+            0xE62A527D, 0x7F7D, 0x4E6D, {0x8D, 0x7C, 0x45, 0xB1, 0x3F, 0xB7, 0xBE, 0x9E}};
         std::vector<const TVAQClassID*> Set;
         for (const char* Name : Names)
             Set.push_back(FindPXClassID(Name));

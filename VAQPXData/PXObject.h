@@ -1,4 +1,5 @@
-// TPXObject: the base of every project object (labels, constants, hardware-database updates, passes, tags, copies, provided ids) and its interface IPXObject.
+// TPXObject: the base of every project object (labels, constants, hardware-database updates, passes, tags, copies,
+// provided ids) and its interface IPXObject.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -84,8 +85,8 @@ enum : uint32_t {
 
 // Flags of GetConst.
 enum : uint32_t {
-    gcfAnyFittingState = 0x01,  // the part resource is asked whatever the device's fitting state
-    gcfNoOverride = 0x02,       // the device's override table is skipped
+    gcfAnyFittingState = 0x01, // the part resource is asked whatever the device's fitting state
+    gcfNoOverride = 0x02,      // the device's override table is skipped
 };
 
 // The main interface of project objects; other subsystems reach a project object through it.
@@ -273,7 +274,7 @@ protected:
 private:
     Bo_ns::IObjectTagManager* TagManagerIfTaggable();
 
-    IPXProject* FProject = nullptr;  // not owned
+    IPXProject* FProject = nullptr; // not owned
     Bo_ns::TBVarString2 FLabel;
 };
 

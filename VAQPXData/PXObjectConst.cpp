@@ -1,4 +1,5 @@
-// TPXObject::GetConst: the value of a named constant from the device's override, the part resource and define, the global constant, the hardware define and the constants table.
+// TPXObject::GetConst: the value of a named constant from the device's override, the part resource and define, the
+// global constant, the hardware define and the constants table.
 #include "VAQPXData/PXObject.h"
 
 #include "Platform/Encoding.h"
@@ -125,7 +126,8 @@ int32_t TPXObject::GetConst(std::u16string_view Key, IVAQClass* Context, int32_t
             if (Unit != nullptr) {
                 if (!Unit->IsInitialising() && ((Flags & gcfAnyFittingState) != 0 || Device->GetFittingState() == 4) &&
                     Fitter != nullptr) {
-                    const TKindedValue Value = Fitter->GetUnitResource(Unit->GetUnitBlockID(), Name, PartResourceOption);
+                    const TKindedValue Value =
+                        Fitter->GetUnitResource(Unit->GetUnitBlockID(), Name, PartResourceOption);
                     if ((Value.Kind == 1 || Value.Kind == 4) && Value.Value != UndefinedConstValue) {
                         LogSource(Name, u"PART_RESOURCE", Value);
                         return Value.Value;

@@ -1,4 +1,5 @@
-// TPXObject: the passes over a subtree (validation, data fix, id localisation) and the copy through a memory stream with its binary32 writing and reading.
+// TPXObject: the passes over a subtree (validation, data fix, id localisation) and the copy through a memory stream
+// with its binary32 writing and reading.
 #include "VAQPXData/PXObject.h"
 
 #include "VAQPXData/PXClassIDs.h"
@@ -168,7 +169,7 @@ int16_t TPXObject::WriteToStream(Platform::TStream* Stream, TBlockFilterVersion*
     const uint32_t ID = GetID();
     IItemIDProvider* Provider = ProviderOf(this);
     if (Provider != nullptr)
-        (void)Provider->GetID();  // takes up an id its owner changed
+        (void)Provider->GetID(); // takes up an id its owner changed
     TBinaryFilter32 Filter(Stream, CopyWriteFlags, Version);
     const int16_t Code = Filter.Write(u"BO", this);
     RestoreProviderID(Provider, ID);
@@ -234,6 +235,8 @@ int16_t TPXObject::CopyFromObject(IBlockObject* Source, TBlockFilterVersion* Ver
     return ReadFromStream(&Stream, Version);
 }
 
-void TPXObject::CopyFrom(IBlockObject* Source, TBlockFilterVersion* Version) { CopyFromObject(Source, Version); }
+void TPXObject::CopyFrom(IBlockObject* Source, TBlockFilterVersion* Version) {
+    CopyFromObject(Source, Version);
+}
 
 } // namespace Pxd_ns

@@ -1,4 +1,5 @@
-// TPXObjectVec: the owning vector of project objects of one class, which knows its project and is an edit object itself.
+// TPXObjectVec: the owning vector of project objects of one class, which knows its project and is an edit object
+// itself.
 #pragma once
 
 #include "VAQData/Containers/BOSortedVector.h"

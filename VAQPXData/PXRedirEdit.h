@@ -1,4 +1,5 @@
-// TVAQEditObjectIPXRD: the edit-object part of a redirector, which only names the redirector; all editing goes to the mapped object.
+// TVAQEditObjectIPXRD: the edit-object part of a redirector, which only names the redirector; all editing goes to the
+// mapped object.
 #pragma once
 
 #include "VAQData/Core/VAQEditObject.h"

@@ -1,4 +1,5 @@
-// TStreamNameID: registration, text changes with their notices, undo records and log line, clones and the audio-id answers.
+// TStreamNameID: registration, text changes with their notices, undo records and log line, clones and the audio-id
+// answers.
 #include "VAQPXData/StreamNameID.h"
 
 #include "VAQData/Core/BlockObject.h"
@@ -105,8 +106,8 @@ void TStreamNameID::AfterUpdate(TVAQPropertyData& Record, bool LogChange) {
         return;
     IBlockObject* Owner = TBVarString2::GetOwner();
     auto* Edit = Owner != nullptr ? dynamic_cast<IVAQEditObject*>(Owner) : nullptr;
-    Log.Print(StreamLogCode, u"StreamID %s changed to %s", Edit != nullptr ? Edit->GetLabel() : UnicodeString(u"<unkn>"),
-              GetText());
+    Log.Print(StreamLogCode, u"StreamID %s changed to %s",
+              Edit != nullptr ? Edit->GetLabel() : UnicodeString(u"<unkn>"), GetText());
 }
 
 void TStreamNameID::BindProperty(IVAQPropertyIntern* Property) {

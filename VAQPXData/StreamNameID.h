@@ -1,11 +1,12 @@
-// TStreamNameID: the text by which a project object names an audio stream, a string value that acts as an audio id, with its data-type definition.
+// TStreamNameID: the text by which a project object names an audio stream, a string value that acts as an audio id,
+// with its data-type definition.
 #pragma once
 
 #include "VAQData/Core/VAQDataTypes.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyRef.h"
-#include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Intf/PXIntf.h"
 
@@ -97,8 +98,8 @@ public:
 private:
     void Join();
 
-    IPXProject* FProject = nullptr;              // not owned
-    Bo_ns::TValueRegister* FRegister = nullptr;  // not owned
+    IPXProject* FProject = nullptr;             // not owned
+    Bo_ns::TValueRegister* FRegister = nullptr; // not owned
     Bo_ns::TVAQPropertyRef FProperty;
 };
 

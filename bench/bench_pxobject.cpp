@@ -1,4 +1,5 @@
-// Constant lookups of project objects: a million GetConst calls that hit a device override and a million that fall through to the constants table, each against an unordered_map lookup of the same upper-cased key in the same run.
+// Constant lookups of project objects: a million GetConst calls that hit a device override and a million that fall
+// through to the constants table, each against an unordered_map lookup of the same upper-cased key in the same run.
 #include "VAQPXData/PXObject.h"
 
 #include <benchmark/benchmark.h>
@@ -106,8 +107,12 @@ void Run(benchmark::State& State, bool Hit) {
     State.counters["ratio_to_map"] = Theirs > 0 ? Ours / Theirs : 0;
 }
 
-void BM_GetConstOverrideHit(benchmark::State& State) { Run(State, true); }
-void BM_GetConstFallThrough(benchmark::State& State) { Run(State, false); }
+void BM_GetConstOverrideHit(benchmark::State& State) {
+    Run(State, true);
+}
+void BM_GetConstFallThrough(benchmark::State& State) {
+    Run(State, false);
+}
 
 BENCHMARK(BM_GetConstOverrideHit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetConstFallThrough)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
-// The project-object tree of the project-object fuzz target and its seed writer: a root with a label, numbers, a stream name, a vector of project objects and a static id provider.
+// The project-object tree of the project-object fuzz target and its seed writer: a root with a label, numbers, a stream
+// name, a vector of project objects and a static id provider.
 #pragma once
 
 #include "VAQData/Core/VAQClassBroker.h"
@@ -24,9 +25,9 @@ public:
             PropObject(u"Label", &GetOwnLabel()),
             PropMember(u"Level", Level, ttypInt32),
             PropMember(u"PFaderSel", PFaderSel, ttypUInt16),
-            PropHeld(u"Stream", ttyp(&ClassID_TStreamNameID,
-                                     TVAQVarParam(TVAQPropertyData(u""), TVAQPropertyData(int32_t{127}),
-                                                  TVAQPropertyData(int32_t{0x40})))),
+            PropHeld(u"Stream",
+                     ttyp(&ClassID_TStreamNameID, TVAQVarParam(TVAQPropertyData(u""), TVAQPropertyData(int32_t{127}),
+                                                               TVAQPropertyData(int32_t{0x40})))),
         };
         AddProperties(Props);
         Items = new TPXObjectVec(&ClassID_TPXObject, this, 3, u"Item", 0);
@@ -62,7 +63,8 @@ inline void RegisterPXFuzzClasses() {
     static const bool Done = [] {
         TVAQClassBroker& Broker = *GetClassBroker();
         if (!Broker.IsRegistered(&ClassID_TBVarString2))
-            Broker.Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2", &TBVarString2::TypeHook);
+            Broker.Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
+                            &TBVarString2::TypeHook);
         if (!Broker.IsRegistered(&ClassID_TPXObject))
             Broker.Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
         if (!Broker.IsRegistered(&ClassID_TStreamNameID))

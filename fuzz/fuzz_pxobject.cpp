@@ -1,4 +1,5 @@
-// The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects, which must either take the data or stay exactly as it was.
+// The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects, which must
+// either take the data or stay exactly as it was.
 #include "Platform/Streams.h"
 #include "fuzz/PXFuzzTree.h"
 
@@ -21,7 +22,7 @@ std::vector<uint8_t> BytesOf(pxfuzz::TFuzzRoot& Root) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const pxfuzz::TPXFuzzParts Parts;
-    pxfuzz::TFuzzRoot Root;  // goes before the parts
+    pxfuzz::TFuzzRoot Root; // goes before the parts
     Root.Fill();
     const std::vector<uint8_t> Before = BytesOf(Root);
     Platform::TMemoryStream Stream;

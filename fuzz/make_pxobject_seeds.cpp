@@ -1,4 +1,5 @@
-// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree and a few broken ones) into a folder.
+// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree and a few broken ones) into
+// a folder.
 #include "Platform/Streams.h"
 #include "fuzz/PXFuzzTree.h"
 

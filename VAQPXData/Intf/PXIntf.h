@@ -1,4 +1,5 @@
-// The interfaces of later subsystems that the project model calls: devices, I/O units, the fitter, virtual mixers, logic, pot and audio ids, id providers and the hardware-part view.
+// The interfaces of later subsystems that the project model calls: devices, I/O units, the fitter, virtual mixers,
+// logic, pot and audio ids, id providers and the hardware-part view.
 #pragma once
 
 #include "Platform/UnicodeString.h"

@@ -1,10 +1,11 @@
-// Tests of the project object base: labels, constants, hardware-database updates, tags, passes, copies, logic references, provided ids, fader-selection repair and change records.
+// Tests of the project object base: labels, constants, hardware-database updates, tags, passes, copies, logic
+// references, provided ids, fader-selection repair and change records.
 #include "PXTestDoubles.h"
 
 #include "Platform/Streams.h"
 #include "TestSupport/LogCapture.h"
-#include "VAQUtil/VAQChecksum.h"
 #include "VAQData/Filters/StreamHeader.h"
+#include "VAQUtil/VAQChecksum.h"
 
 #include <gtest/gtest.h>
 
@@ -82,34 +83,71 @@ TEST_F(PXObject, GetConstTakesTheFirstSourceThatAnswers) {
         {"override first", All, 0, 9, 1},
         {"flag 2 skips the override", All, gcfNoOverride, 9, 2},
         {"part resource only at fitting state 4",
-         [&](auto& D, auto& U, auto& F, auto& H, auto& T) { All(D, U, F, H, T); D.Overrides.clear(); D.FittingState = 3; },
+         [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
+             All(D, U, F, H, T);
+             D.Overrides.clear();
+             D.FittingState = 3;
+         },
          0, 9, 3},
         {"flag 1 asks the part resource at any state",
-         [&](auto& D, auto& U, auto& F, auto& H, auto& T) { All(D, U, F, H, T); D.Overrides.clear(); D.FittingState = 3; },
+         [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
+             All(D, U, F, H, T);
+             D.Overrides.clear();
+             D.FittingState = 3;
+         },
          gcfAnyFittingState, 9, 2},
         {"no part resource while the unit initialises",
-         [&](auto& D, auto& U, auto& F, auto& H, auto& T) { All(D, U, F, H, T); D.Overrides.clear(); U.Initialising = true; },
+         [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
+             All(D, U, F, H, T);
+             D.Overrides.clear();
+             U.Initialising = true;
+         },
          gcfAnyFittingState, 9, 3},
         {"undefined part resource is skipped",
-         [&](auto& D, auto& U, auto& F, auto& H, auto& T) { All(D, U, F, H, T); D.Overrides.clear(); F.Resources[Key] = {0x7FFFFFFF, 4}; },
+         [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
+             All(D, U, F, H, T);
+             D.Overrides.clear();
+             F.Resources[Key] = {0x7FFFFFFF, 4};
+         },
          0, 9, 3},
         {"part sources only on consoles",
-         [&](auto& D, auto& U, auto& F, auto& H, auto& T) { All(D, U, F, H, T); D.Overrides.clear(); D.Kind = 4; },
+         [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
+             All(D, U, F, H, T);
+             D.Overrides.clear();
+             D.Kind = 4;
+         },
          0, 9, 4},
         {"part define of kind 1 does not count",
          [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
-             All(D, U, F, H, T); D.Overrides.clear(); F.Resources.clear(); H.PartDefines[Key] = {3, 1};
+             All(D, U, F, H, T);
+             D.Overrides.clear();
+             F.Resources.clear();
+             H.PartDefines[Key] = {3, 1};
          },
          0, 9, 4},
         {"global constant of any kind but 0",
-         [&](auto& D, auto& U, auto& F, auto& H, auto& T) { All(D, U, F, H, T); D.Kind = 4; D.Overrides.clear(); F.Globals[H.StrToHash(Key)] = {0, 3}; },
+         [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
+             All(D, U, F, H, T);
+             D.Kind = 4;
+             D.Overrides.clear();
+             F.Globals[H.StrToHash(Key)] = {0, 3};
+         },
          0, 9, 0},
         {"hardware define of kind 4",
-         [&](auto& D, auto& U, auto& F, auto& H, auto& T) { All(D, U, F, H, T); D.Kind = 4; D.Overrides.clear(); F.Globals.clear(); },
+         [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
+             All(D, U, F, H, T);
+             D.Kind = 4;
+             D.Overrides.clear();
+             F.Globals.clear();
+         },
          0, 9, 5},
         {"hardware define of another kind falls through",
          [&](auto& D, auto& U, auto& F, auto& H, auto& T) {
-             All(D, U, F, H, T); D.Kind = 4; D.Overrides.clear(); F.Globals.clear(); H.Defines[Key] = {5, 1};
+             All(D, U, F, H, T);
+             D.Kind = 4;
+             D.Overrides.clear();
+             F.Globals.clear();
+             H.Defines[Key] = {5, 1};
          },
          0, 9, 6},
         {"table 0 with default 5 gives 5", [](auto&, auto&, auto&, auto&, auto&) {}, 0, 5, 5},
@@ -349,7 +387,7 @@ TEST_F(PXObject, BadStreamsLeaveTheObjectAsItWas) {
         Check(std::vector<uint8_t>(Valid.begin(), Valid.begin() + static_cast<std::ptrdiff_t>(Length)),
               "truncated at " + std::to_string(Length));
     std::vector<uint8_t> BigSize = Valid;
-    BigSize[8] = 0x7F;  // the root block's size
+    BigSize[8] = 0x7F; // the root block's size
     Check(BigSize, "block size beyond the end");
 
     // An element whose class was never registered.
@@ -454,7 +492,11 @@ struct TProvider : public ILogicProviderID, public IPotProviderID, public IAudio
 class TProviding : public TCat, public ILogicIDProviding, public IPotIDProviding, public ISignalProvidingObject {
 public:
     TProviding(IBlockObject* Parent, uint32_t ID, bool WithItems, std::u16string Tag)
-        : TCat(Parent, ID, WithItems), Logic(Tag + u"L"), Pot(Tag + u"P"), Audio1(Tag + u"A1"), Audio2(Tag + u"A2", true) {}
+        : TCat(Parent, ID, WithItems),
+          Logic(Tag + u"L"),
+          Pot(Tag + u"P"),
+          Audio1(Tag + u"A1"),
+          Audio2(Tag + u"A2", true) {}
     uint32_t GetLogicProviderCount(uint32_t Selector) override { return Selector; }
     ILogicProviderID* GetLogicProvider(uint32_t, uint32_t) override { return &Logic; }
     uint32_t GetPotProviderCount(uint32_t) override { return 1; }
@@ -474,15 +516,22 @@ TEST_F(PXObject, ListProvidedIDsInOrderAndIntoChildrenAndElements) {
     std::vector<std::pair<std::u16string, uint32_t>> Got;
     for (const TListObject& Entry : List)
         Got.emplace_back(Entry.GetName(), Entry.tag);
-    EXPECT_EQ(Got, (std::vector<std::pair<std::u16string, uint32_t>>{{u"rL", 3}, {u"rP", 4}, {u"rA2", 2}, {u"rA1", 1}}));
+    EXPECT_EQ(Got,
+              (std::vector<std::pair<std::u16string, uint32_t>>{{u"rL", 3}, {u"rP", 4}, {u"rA2", 2}, {u"rA1", 1}}));
     List.Clear();
     Root.ListProvidedIDs(&List, 0, true);
     Got.clear();
     for (const TListObject& Entry : List)
         Got.emplace_back(Entry.GetName(), Entry.tag);
-    EXPECT_EQ(Got, (std::vector<std::pair<std::u16string, uint32_t>>{{u"rP", 4}, {u"rA2", 2}, {u"rA1", 1},
-                                                                       {u"eP", 4}, {u"eA2", 2}, {u"eA1", 1},
-                                                                       {u"cP", 4}, {u"cA2", 2}, {u"cA1", 1}}));
+    EXPECT_EQ(Got, (std::vector<std::pair<std::u16string, uint32_t>>{{u"rP", 4},
+                                                                     {u"rA2", 2},
+                                                                     {u"rA1", 1},
+                                                                     {u"eP", 4},
+                                                                     {u"eA2", 2},
+                                                                     {u"eA1", 1},
+                                                                     {u"cP", 4},
+                                                                     {u"cA2", 2},
+                                                                     {u"cA1", 1}}));
     TCat Plain(nullptr, 1);
     TObjectsList Empty;
     Plain.ListProvidedIDs(&Empty, 1, false);
@@ -500,10 +549,9 @@ TEST_F(PXObject, FixPFaderSelRepairsByKindAndDevice) {
         uint8_t Mode;
     };
     const TCase Cases[] = {
-        {0x00FD, true, 0x40FC, 0},  {0x00FD, false, 0x40FC, 0}, {0x0005, true, 0x0005, 0},
-        {0x0006, true, 0x40FC, 0},  {0x0006, false, 0x0006, 0}, {0x4012, true, 0x4012, 0},
-        {0x8007, true, 0x8007, 0},  {0x8005, true, 0x40FC, 0},  {0x8005, false, 0x8005, 0},
-        {0xC0FF, true, 0xC0FF, 1},  {0xC0FE, true, 0xC0FE, 0},
+        {0x00FD, true, 0x40FC, 0},  {0x00FD, false, 0x40FC, 0}, {0x0005, true, 0x0005, 0}, {0x0006, true, 0x40FC, 0},
+        {0x0006, false, 0x0006, 0}, {0x4012, true, 0x4012, 0},  {0x8007, true, 0x8007, 0}, {0x8005, true, 0x40FC, 0},
+        {0x8005, false, 0x8005, 0}, {0xC0FF, true, 0xC0FF, 1},  {0xC0FE, true, 0xC0FE, 0},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Value);

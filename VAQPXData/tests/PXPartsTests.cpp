@@ -1,4 +1,5 @@
-// Tests of the project object vector, the redirector edit object, the kind-name tables, the static item-id providers and the stream name ids.
+// Tests of the project object vector, the redirector edit object, the kind-name tables, the static item-id providers
+// and the stream name ids.
 #include "PXTestDoubles.h"
 
 #include "TestSupport/LogCapture.h"
@@ -8,9 +9,9 @@
 #include "VAQPXData/DSPPluginID.h"
 #include "VAQPXData/KindNames.h"
 #include "VAQPXData/LogicID.h"
-#include "VAQPXData/PotID.h"
 #include "VAQPXData/PXIDProvider.h"
 #include "VAQPXData/PXRedirEdit.h"
+#include "VAQPXData/PotID.h"
 #include "VAQPXData/StreamNameID.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ TEST_F(PXParts, VectorListsItsElementsAsEditObjects) {
     EXPECT_EQ(IDsOf(List), (std::vector<uint32_t>{10, 11, 12, 13, 14}));
     ASSERT_NE(List[0].GetEditObject(), nullptr);
     List.Clear();
-    Vector.ListObjectsCB(&List, [](IBlockObject*, uint32_t Index, uint32_t) { return Index % 2 == 0; }, 0);
+    Vector.ListObjectsCB(
+        &List, [](IBlockObject*, uint32_t Index, uint32_t) { return Index % 2 == 0; }, 0);
     EXPECT_EQ(IDsOf(List), (std::vector<uint32_t>{10, 12, 14}));
     List.Clear();
     EXPECT_TRUE(Vector.ListObject(&List, 4));
@@ -135,10 +137,10 @@ TEST_F(PXParts, RedirectorEditObjectNamesTheMappedClass) {
 // ---- kind names
 
 TEST(KindNames, SignalKinds) {
-    const std::u16string Expected[] = {u"",    u"PFL",  u"PGM",        u"AUX",        u"(obsolete)", u"(obsolete)",
-                                       u"(obsolete)", u"OF", u"CF",    u"SOF",        u"MIDI",       u"Master Pgm",
-                                       u"Master Aux", u"FP", u"(obsolete)", u"PreFader", u"SEL",     u"TALK",
-                                       u"SI",  u"VCA",  u"DMX"};
+    const std::u16string Expected[] = {u"",           u"PFL", u"PGM",        u"AUX",      u"(obsolete)", u"(obsolete)",
+                                       u"(obsolete)", u"OF",  u"CF",         u"SOF",      u"MIDI",       u"Master Pgm",
+                                       u"Master Aux", u"FP",  u"(obsolete)", u"PreFader", u"SEL",        u"TALK",
+                                       u"SI",         u"VCA", u"DMX"};
     for (int32_t Kind = 0; Kind < 21; ++Kind)
         EXPECT_EQ(GetSignalKindShortName(Kind), Expected[Kind]) << Kind;
     EXPECT_EQ(std::u16string(GetSignalKindShortName(63)), u"CIO");
@@ -154,18 +156,41 @@ public:
 };
 
 TEST_F(PXParts, LogicProviderKinds) {
-    const std::pair<std::u16string, std::u16string> Expected[] = {
-        {u"Unassigned", u"Unassigned"}, {u"Key", u"Key"}, {u"Card GPI", u"GPI"}, {u"FaderStart (Ch)", u"FS (Ch)"},
-        {u"FaderFct (Ch)", u"FF (Ch)"}, {u"PFL (Ch)", u"PFL (Ch)"}, {u"LogicFct", u"LF"},
-        {u"PFL (Fader)", u"PFL (Fader)"}, {u"FaderFct (Fader)", u"FF (Fader)"}, {u"SystemFct", u"Sys Fct"},
-        {u"MixerFct", u"MX Fct"}, {u"CorrelDetect", u"LC"}, {u"LogicDelay", u"LD"}, {u"LevelDetect", u"LV"},
-        {u"CFPrep", u"CFPrep"}, {u"CFTalk", u"CFTalk"}, {u"CFOff", u"CFOff"}, {u"CFOutputSel", u"CF Out Sel"},
-        {u"RotSelSource", u"RotSelSource"}, {u"FaderStart (Fader)", u"FS (Fader)"}, {u"TalkbackSrc", u"TB Src"},
-        {u"TalkbackDest", u"TB Dest"}, {u"GlobalResourceSubscriber", u"GR Sub"}, {u"FaderFct2 (Ch)", u"FF2 (Ch)"},
-        {u"GlobalLogic", u"GL"}, {u"FaderChOff", u"FaderChOff"}, {u"Selector", u"SL "}, {u"Module GPI", u"GPI"},
-        {u"Clock Logic", u"CL"}, {u"State Logic", u"State"}, {u"Logic Port", u"(unknown)"}, {u"(unknown)", u"?"}};
+    const std::pair<std::u16string, std::u16string> Expected[] = {{u"Unassigned", u"Unassigned"},
+                                                                  {u"Key", u"Key"},
+                                                                  {u"Card GPI", u"GPI"},
+                                                                  {u"FaderStart (Ch)", u"FS (Ch)"},
+                                                                  {u"FaderFct (Ch)", u"FF (Ch)"},
+                                                                  {u"PFL (Ch)", u"PFL (Ch)"},
+                                                                  {u"LogicFct", u"LF"},
+                                                                  {u"PFL (Fader)", u"PFL (Fader)"},
+                                                                  {u"FaderFct (Fader)", u"FF (Fader)"},
+                                                                  {u"SystemFct", u"Sys Fct"},
+                                                                  {u"MixerFct", u"MX Fct"},
+                                                                  {u"CorrelDetect", u"LC"},
+                                                                  {u"LogicDelay", u"LD"},
+                                                                  {u"LevelDetect", u"LV"},
+                                                                  {u"CFPrep", u"CFPrep"},
+                                                                  {u"CFTalk", u"CFTalk"},
+                                                                  {u"CFOff", u"CFOff"},
+                                                                  {u"CFOutputSel", u"CF Out Sel"},
+                                                                  {u"RotSelSource", u"RotSelSource"},
+                                                                  {u"FaderStart (Fader)", u"FS (Fader)"},
+                                                                  {u"TalkbackSrc", u"TB Src"},
+                                                                  {u"TalkbackDest", u"TB Dest"},
+                                                                  {u"GlobalResourceSubscriber", u"GR Sub"},
+                                                                  {u"FaderFct2 (Ch)", u"FF2 (Ch)"},
+                                                                  {u"GlobalLogic", u"GL"},
+                                                                  {u"FaderChOff", u"FaderChOff"},
+                                                                  {u"Selector", u"SL "},
+                                                                  {u"Module GPI", u"GPI"},
+                                                                  {u"Clock Logic", u"CL"},
+                                                                  {u"State Logic", u"State"},
+                                                                  {u"Logic Port", u"(unknown)"},
+                                                                  {u"(unknown)", u"?"}};
     for (uint32_t Kind = 0; Kind < 256; ++Kind) {
-        const auto& [Long, Short] = Kind < 32 ? Expected[Kind] : std::pair<std::u16string, std::u16string>{u"Unknown", u"?"};
+        const auto& [Long, Short] =
+            Kind < 32 ? Expected[Kind] : std::pair<std::u16string, std::u16string>{u"Unknown", u"?"};
         EXPECT_EQ(GetLogicProviderKindName(static_cast<uint8_t>(Kind), nullptr), Long) << Kind;
         EXPECT_EQ(GetLogicProviderKindShortName(static_cast<uint8_t>(Kind), nullptr), Short) << Kind;
     }

@@ -1,4 +1,5 @@
-// Test doubles of the project model's neighbours: a small project, a device, a unit, a fitter, the hardware database, the passes and the constants table; a labelled project object.
+// Test doubles of the project model's neighbours: a small project, a device, a unit, a fitter, the hardware database,
+// the passes and the constants table; a labelled project object.
 #pragma once
 
 #include "Platform/Format.h"

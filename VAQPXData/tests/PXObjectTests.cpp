@@ -291,6 +291,20 @@ TEST_F(PXObject, TheTaggableSetHasItsFortyClasses) {
     EXPECT_EQ(Count, 39u);
 }
 
+// ---- search properties
+
+TEST_F(PXObject, SearchPropertiesLeaveOutTheExcludedNamesWhateverTheirCase) {
+    // The text is read once per process: this is the only test that asks for it.
+    HWDB.Texts[u"ExcludeSearchProps"] = u"level;pFaderSel";
+    TCat Cat(nullptr, 1);
+    TObjectsList List;
+    EXPECT_TRUE(Cat.ListSearchProps(List));
+    std::vector<std::u16string> Names;
+    for (const TListObject& Entry : List)
+        Names.push_back(Entry.GetName());
+    EXPECT_EQ(Names, (std::vector<std::u16string>{u"Label", u"Mode"}));
+}
+
 // ---- passes
 
 TEST_F(PXObject, PassesRunWithIDChecksOffAndRestoreThemAlsoOnThrow) {

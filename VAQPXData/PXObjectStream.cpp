@@ -218,7 +218,7 @@ int16_t TPXObject::ReadFromStream(Platform::TStream* Stream, TBlockFilterVersion
 
 int16_t TPXObject::CopyFromObject(IBlockObject* Source, TBlockFilterVersion* Version) {
     auto* From = Source != nullptr ? dynamic_cast<IPXObject*>(Source) : nullptr;
-    if (From == nullptr || Source == static_cast<IBlockObject*>(this))
+    if (From == nullptr)
         return bfrFirstError;
     // The process's record stays untouched: reading sets the record's read-in version.
     TBlockFilterVersion Own;

@@ -1,13 +1,28 @@
 // TAudioID: construction, copies and the edit-object label of an audio id.
 #include "VAQPXData/AudioID.h"
 
+#include "VAQPXData/PXClassIDs.h"
+#include "VAQPXData/PXObject.h"
+
 namespace Pxd_ns {
 
 TAudioID::TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register, const UnicodeString& Name)
-    : THexNumRegistered<unsigned int>(0, Parent, Register), FName(Name) {}
+    : THexNumRegistered<unsigned int>(0, Parent, Register), IVAQClass(&ClassID_TAudioID), FName(Name) {}
+
+TAudioID::TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo* ClassInfo)
+    : THexNumRegistered<unsigned int>(0, Parent, nullptr), IVAQClass(ClassInfo) {
+    if (ClassInfo == nullptr)
+        SetClassInfo(&ClassID_TAudioID);
+}
+
+Bo_ns::IVAQClass* TAudioID::Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo) {
+    auto* Value = new TAudioID(Parent, ClassInfo);
+    ClassInfo = Value->GetClassInfo();
+    return static_cast<Bo_ns::IVAQClass*>(Value);
+}
 
 TAudioID::TAudioID(const TAudioID& Other)
-    : THexNumRegistered<unsigned int>(Other), TVAQEditObject(Other), FName(Other.FName) {}
+    : THexNumRegistered<unsigned int>(Other), IVAQClass(Other), TVAQEditObject(Other), FName(Other.FName) {}
 
 TAudioID& TAudioID::operator=(const TAudioID& Other) {
     Bo_ns::THexNum<unsigned int>::operator=(Other);
@@ -16,6 +31,16 @@ TAudioID& TAudioID::operator=(const TAudioID& Other) {
 }
 
 TAudioID::~TAudioID() = default;
+
+IBaseDevice* TAudioID::GetAudioDevice() {
+    for (Bo_ns::IBlockObject* Up = GetParent(); Up != nullptr; Up = Up->GetParent()) {
+        if (auto* Device = dynamic_cast<IBaseDevice*>(Up))
+            return Device;
+        if (auto* Object = dynamic_cast<IPXObject*>(Up))
+            return Object->GetDevice();
+    }
+    return nullptr;
+}
 
 UnicodeString TAudioID::GetLabel() {
     UnicodeString Text;

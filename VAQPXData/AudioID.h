@@ -3,7 +3,9 @@
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQPXData/Intf/PXIntf.h"
 
 #include <cstdint>
 
@@ -12,9 +14,17 @@ namespace Pxd_ns {
 // What one project object stores to refer to an audio signal. The value is a member of the given
 // register (not owned) from its construction to its destruction; its owner is the parent given.
 // As an edit object it is labelled with its number's text form.
-class TAudioID : public Bo_ns::THexNumRegistered<unsigned int>, public Bo_ns::TVAQEditObject {
+class TAudioID : public Bo_ns::THexNumRegistered<unsigned int>,
+                 public Bo_ns::IVAQClass,
+                 public Bo_ns::TVAQEditObject,
+                 public IAudioID {
 public:
     using TRegisterType = Bo_ns::TValueRegister;
+    static constexpr const char* ClassName = "Pxd_ns::TAudioID";
+
+    // The class broker's form: number 0 in no register, owned by the parent.
+    TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo* ClassInfo);
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
     TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register, const UnicodeString& Name);
     // Same parent, register, name and number; the copy is a member of the register of its own.
@@ -28,6 +38,17 @@ public:
     int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }
 
     const UnicodeString& GetName() const noexcept { return FName; }
+
+    // ---- IAudioID: what a plain audio id answers before the devices refine it
+    IBaseDevice* GetAudioDevice() override;
+    bool IsSet() override { return GetValue() != 0; }
+    bool IsAudioIDEmpty() override { return GetValue() == 0; }
+    bool CanReferenceSource(IPXObject*) override { return true; }
+    bool AcceptsKind(int32_t) override { return false; }
+    int32_t GetKindLimit() override { return 0; }
+    int32_t GetGroupLimit() override { return 0; }
+    bool GetDistinguishingFlag() override { return false; }
+    UnicodeString GetAudioIDText() override { return GetLabel(); }
 
 private:
     UnicodeString FName;

@@ -19,6 +19,12 @@ TDSPPluginID& TDSPPluginID::operator=(const TDSPPluginID& Other) {
 
 TDSPPluginID::~TDSPPluginID() = default;
 
+Bo_ns::IVAQClass* TDSPPluginID::Create(Bo_ns::IBlockObject*, Bo_ns::TVAQClassInfo*& ClassInfo) {
+    auto* Value = new TDSPPluginID();
+    ClassInfo = Value->GetClassInfo();
+    return static_cast<Bo_ns::IVAQClass*>(Value);
+}
+
 UnicodeString TDSPPluginID::GetLabel() {
     UnicodeString Text;
     GetAsText(Text, false);

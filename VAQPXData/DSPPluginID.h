@@ -21,6 +21,9 @@ public:
     TDSPPluginID();
     explicit TDSPPluginID(unsigned char Number);
     TDSPPluginID(const TDSPPluginID& Other);
+    // The class broker's form: number 0; parent and class info are not used.
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
+    static constexpr const char* ClassName = "Vaqdspinfo_ns::TDSPPluginID";
     TDSPPluginID& operator=(const TDSPPluginID& Other);
     ~TDSPPluginID() override;
 

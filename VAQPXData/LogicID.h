@@ -3,7 +3,9 @@
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQPXData/Intf/PXIntf.h"
 
 #include <cstdint>
 
@@ -13,9 +15,17 @@ namespace Pxd_ns {
 // register (not owned) from its construction to its destruction; its owner is the parent given.
 // Setting the number to 0 (Reset) returns it to its empty state. As an edit object it is labelled
 // with its number's text form.
-class TLogicID : public Bo_ns::THexNumRegistered<unsigned int>, public Bo_ns::TVAQEditObject {
+class TLogicID : public Bo_ns::THexNumRegistered<unsigned int>,
+                 public Bo_ns::IVAQClass,
+                 public Bo_ns::TVAQEditObject,
+                 public ILogicID {
 public:
     using TRegisterType = Bo_ns::TValueRegister;
+    static constexpr const char* ClassName = "Pxd_ns::TLogicID";
+
+    // The class broker's form: number 0 in no register, owned by the parent.
+    TLogicID(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo* ClassInfo);
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
     TLogicID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register, const UnicodeString& Name,
              uint32_t Flags = 0);
@@ -31,6 +41,14 @@ public:
 
     const UnicodeString& GetName() const noexcept { return FName; }
     uint32_t GetFlags() const noexcept { return FFlags; }
+
+    // ---- ILogicID: what a plain logic id answers before the logic system refines it
+    bool RefersToAnything() override { return GetValue() != 0; }
+    IBaseDevice* GetOwnerDevice() override { return nullptr; }
+    IBaseDevice* GetTargetDevice() override { return nullptr; }
+    bool IsSelfCompatible() override { return false; }
+    bool ReachLogicFor(IBaseDevice*, uint8_t&) override { return false; }
+    uint8_t GetProviderNumber() override { return 0; }
 
 private:
     UnicodeString FName;

@@ -1,12 +1,27 @@
 // TPotID: construction, copies and the edit-object label of a pot id.
 #include "VAQPXData/PotID.h"
 
+#include "VAQPXData/PXClassIDs.h"
+
 namespace Pxd_ns {
 
 TPotID::TPotID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register)
-    : THexNumRegistered<unsigned int>(0, Parent, Register) {}
+    : THexNumRegistered<unsigned int>(0, Parent, Register), IVAQClass(&ClassID_TPotID) {}
 
-TPotID::TPotID(const TPotID& Other) : THexNumRegistered<unsigned int>(Other), TVAQEditObject(Other) {}
+TPotID::TPotID(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo* ClassInfo)
+    : THexNumRegistered<unsigned int>(0, Parent, nullptr), IVAQClass(ClassInfo) {
+    if (ClassInfo == nullptr)
+        SetClassInfo(&ClassID_TPotID);
+}
+
+Bo_ns::IVAQClass* TPotID::Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo) {
+    auto* Value = new TPotID(Parent, ClassInfo);
+    ClassInfo = Value->GetClassInfo();
+    return static_cast<Bo_ns::IVAQClass*>(Value);
+}
+
+TPotID::TPotID(const TPotID& Other)
+    : THexNumRegistered<unsigned int>(Other), IVAQClass(Other), TVAQEditObject(Other) {}
 
 TPotID& TPotID::operator=(const TPotID& Other) {
     Bo_ns::THexNum<unsigned int>::operator=(Other);

@@ -3,6 +3,7 @@
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
 
 #include <cstdint>
@@ -12,9 +13,14 @@ namespace Pxd_ns {
 // What one project object stores to refer to a pot. The value is a member of the given register
 // (not owned) from its construction to its destruction; its owner is the parent given. As an edit
 // object it is labelled with its number's text form.
-class TPotID : public Bo_ns::THexNumRegistered<unsigned int>, public Bo_ns::TVAQEditObject {
+class TPotID : public Bo_ns::THexNumRegistered<unsigned int>, public Bo_ns::IVAQClass, public Bo_ns::TVAQEditObject {
 public:
     using TRegisterType = Bo_ns::TValueRegister;
+    static constexpr const char* ClassName = "Pxd_ns::TPotID";
+
+    // The class broker's form: number 0 in no register, owned by the parent.
+    TPotID(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo* ClassInfo);
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
     TPotID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register);
     // Same parent, register and number; the copy is a member of the register of its own.

@@ -1,0 +1,86 @@
+// The ports through which the project model reaches the hardware database, the block-filter passes of the model and the
+// constants table, each set once by its owner.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+#include "VAQPXData/Intf/PXIntf.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Bo_ns {
+class IBlockObject;
+struct TVAQClassID;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+// Notified by the hardware database around a change of the database; empties its cached lists.
+class IHWDBClient {
+public:
+    virtual void HWDBChanging() = 0;
+    virtual void HWDBChanged() = 0;
+
+protected:
+    ~IHWDBClient() = default;
+};
+
+// The one narrow view of the hardware database that the project model uses. The hardware
+// database's adapter implements it; the model holds no database of its own.
+class IPXHWDBPort {
+public:
+    virtual uint32_t StrToHash(std::u16string_view Name) = 0;
+    // A define of the current data set; the undefined marker when it does not exist.
+    virtual TKindedValue GetDefine(std::u16string_view Name) = 0;
+    // A define of a hardware part (number and mode).
+    virtual TKindedValue GetPartDefine(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name) = 0;
+    // A text setting by name ("ExcludeSearchProps", definition names).
+    virtual UnicodeString GetTextSetting(std::u16string_view Name) = 0;
+    // The registry of XML class definitions, opaque to the model.
+    virtual void* GetXMLClassRegistry() = 0;
+    virtual void AddClient(IHWDBClient* Client) = 0;
+    virtual void RemoveClient(IHWDBClient* Client) = 0;
+    // The database object itself, opaque to the model.
+    virtual void* GetInfoDB() = 0;
+
+protected:
+    ~IPXHWDBPort() = default;
+};
+
+// One result message of a data-fix pass: the class of the object it is about, the property and
+// its text.
+struct TPXResultMessage {
+    const Bo_ns::TVAQClassID* ObjectClass = nullptr;
+    UnicodeString PropertyName;
+    UnicodeString Text;
+};
+
+// The block-filter passes the model runs over a subtree, all with mode 2.
+class IPXModelPasses {
+public:
+    // Validation under the root name; the messages' text into Text; answers the message count.
+    virtual uint32_t Validate(const char16_t* RootName, Bo_ns::IBlockObject* Object, UnicodeString& Text) = 0;
+    // Data fix under the root name: whether the pass ran, its messages, their text; answers the
+    // message count.
+    virtual uint32_t FixData(const char16_t* RootName, Bo_ns::IBlockObject* Object, bool& Ran,
+                             std::vector<TPXResultMessage>& Messages, UnicodeString& Text) = 0;
+    // Id localisation with the flag.
+    virtual void LocalizeIDs(const char16_t* RootName, Bo_ns::IBlockObject* Object, bool Flag) = 0;
+    // The reference system (0x10, 1): resolves the references of a tree again, as after a copy.
+    virtual int16_t ResolveReferences(const char16_t* RootName, Bo_ns::IBlockObject* Object) = 0;
+
+protected:
+    ~IPXModelPasses() = default;
+};
+
+// The process's ports; null until their owners set them. Setting replaces the previous one; the
+// owner clears its port (null) before it goes.
+void SetHWDBPort(IPXHWDBPort* Port) noexcept;
+IPXHWDBPort* GetHWDBPort() noexcept;
+void SetModelPasses(IPXModelPasses* Passes) noexcept;
+IPXModelPasses* GetModelPasses() noexcept;
+void SetConstantsTable(IConstantsTable* Table) noexcept;
+IConstantsTable* GetConstantsTable() noexcept;
+
+} // namespace Pxd_ns

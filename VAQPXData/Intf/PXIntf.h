@@ -1,0 +1,281 @@
+// The interfaces of later subsystems that the project model calls: devices, I/O units, the fitter, virtual mixers,
+// logic, pot and audio ids, id providers and the hardware-part view.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Bo_ns {
+class IBlockObject;
+class IItemIDProvider;
+class IItemRegister;
+class IObjectTagManager;
+class IUndoManager;
+class IVAQChangeRecorder;
+class IVAQClass;
+class TValueRegister;
+} // namespace Bo_ns
+
+// Each interface carries only the operations the project model calls; the subsystems that own the
+// objects implement them and add their own. Nothing here is declared a second time elsewhere.
+namespace Pxd_ns {
+
+class IPXObject;
+class IBaseDevice;
+class IIOUnit;
+
+// The answer of a constant lookup: a value and its kind (0 none, 1 additive, 3 and 4 fixed).
+struct TKindedValue {
+    int32_t Value = 0x7FFFFFFF;
+    int32_t Kind = 0;
+};
+// The value of a constant that is not defined.
+inline constexpr int32_t UndefinedConstValue = 0x7FFFFFFF;
+
+// The project an object belongs to (the project root).
+class IPXProject {
+public:
+    // The project root as project object.
+    virtual IPXObject* AsPXO() = 0;
+    // The project's undo manager; null when it has none.
+    virtual Bo_ns::IUndoManager* GetProjectUndoManager() = 0;
+    // The receiver of the property system's change records (it saves the object into the open edit
+    // operation of the undo manager); null when the project records nothing.
+    virtual Bo_ns::IVAQChangeRecorder* GetChangeRecorder() = 0;
+    // The project's item register.
+    virtual Bo_ns::IItemRegister* AsIR() = 0;
+    // The project's object-tag manager, or null.
+    virtual Bo_ns::IObjectTagManager* GetTagManager() = 0;
+    // The object named by a device number and an object number, or null.
+    virtual IPXObject* GetProjectObject(uint32_t Reference) = 0;
+    // One of the project's value registers (4: the stream names), or null.
+    virtual Bo_ns::TValueRegister* GetValueRegister(uint32_t Number) = 0;
+
+protected:
+    ~IPXProject() = default;
+};
+
+// The fitter of a device.
+class IHWFitter {
+public:
+    // A resource of a unit (by its block ID) with the key; option 0x10000000.
+    virtual TKindedValue GetUnitResource(uint32_t UnitID, std::u16string_view Key, uint32_t Option) = 0;
+    // A global constant by the hash of its name.
+    virtual TKindedValue GetGlobalConst(uint32_t NameHash, uint32_t Option) = 0;
+
+protected:
+    ~IHWFitter() = default;
+};
+
+// An I/O unit of a device.
+class IIOUnit {
+public:
+    virtual uint32_t GetUnitBlockID() = 0;
+    // The unit's hardware part: number and mode.
+    virtual uint32_t GetPartNumber() = 0;
+    virtual uint32_t GetPartMode() = 0;
+    // True while the unit initialises or the project's hardware-database update runs.
+    virtual bool IsInitialising() = 0;
+
+protected:
+    ~IIOUnit() = default;
+};
+
+// A virtual mixer of a device.
+class IVirtualMixer {
+public:
+    virtual uint8_t GetMixerNumber() = 0;
+    // The mixer-side node that shows the elements of the given block container, or null.
+    virtual Bo_ns::IBlockObject* GetContainerNode(Bo_ns::IBlockObject* Container) = 0;
+    // The node under which the mixer shows I/O units, or null.
+    virtual Bo_ns::IBlockObject* GetUnitNode() = 0;
+    virtual Bo_ns::IBlockObject* AsMixerBlockObject() = 0;
+
+protected:
+    ~IVirtualMixer() = default;
+};
+
+// An object that also hangs under a virtual mixer.
+class IVirtualMixerVirtualChild {
+public:
+    // 255: none.
+    virtual uint8_t GetVirtualMixerNumber() = 0;
+
+protected:
+    ~IVirtualMixerVirtualChild() = default;
+};
+
+class IAudioIDProvider;
+
+// The allocation of ids of a device.
+class IAllocProvider {
+protected:
+    ~IAllocProvider() = default;
+};
+
+// A device of the project.
+class IBaseDevice {
+public:
+    // 7: a console on the network.
+    virtual int32_t GetDeviceKind() = 0;
+    // The device's override of a constant, its override objects keyed by the CRC-32 of the
+    // upper-cased key's UTF-16LE text; Value is preset to the caller's default. True when found.
+    virtual bool LookupOverride(uint32_t KeyCrc, int32_t& Value) = 0;
+    // The unit that serves a resource ("ROUTER"), picked by the units' priorities; null if none.
+    virtual IIOUnit* GetUnitForResource(std::u16string_view Resource) = 0;
+    virtual int32_t GetFittingState() = 0;
+    virtual IHWFitter* GetCurrentFitter() = 0;
+    // Logic exchange: the device's constant is not 0 and, as sender, "SendLogicControl" is set.
+    virtual bool AllowsLogicExchange(bool AsSender) = 0;
+    // Whether the device's first (1) or second (2) fader list has an entry with the number.
+    virtual bool HasFaderListEntry(int32_t List, uint32_t Number) = 0;
+    // The device's first (0) or second (1) audio-id provider.
+    virtual IAudioIDProvider* GetDeviceAudioIDProvider(int32_t Index) = 0;
+    // The virtual mixer with the number, or null.
+    virtual IVirtualMixer* GetVirtualMixer(uint8_t Number) = 0;
+
+protected:
+    ~IBaseDevice() = default;
+};
+
+// A logic-id value.
+class ILogicID {
+public:
+    virtual bool RefersToAnything() = 0;
+    virtual IBaseDevice* GetOwnerDevice() = 0;
+    virtual IBaseDevice* GetTargetDevice() = 0;
+    virtual bool IsSelfCompatible() = 0;
+    // Whether the value reaches a logic of the device, and that logic's provider number.
+    virtual bool ReachLogicFor(IBaseDevice* Device, uint8_t& ProviderNumber) = 0;
+    virtual uint8_t GetProviderNumber() = 0;
+
+protected:
+    ~ILogicID() = default;
+};
+
+// A block of logic ids allocated for one owner and kind.
+class ILogicProviderID {
+public:
+    virtual IPXObject* GetOwner() = 0;
+    virtual UnicodeString GetProviderText() = 0;
+
+protected:
+    ~ILogicProviderID() = default;
+};
+
+class IPotProviderID {
+public:
+    virtual UnicodeString GetProviderText() = 0;
+
+protected:
+    ~IPotProviderID() = default;
+};
+
+class IAudioIDProvider {
+public:
+    // The distinguishing flag: the device's second provider.
+    virtual bool IsSecondProvider() = 0;
+    virtual UnicodeString GetProviderText() = 0;
+
+protected:
+    ~IAudioIDProvider() = default;
+};
+
+// Objects that have an item-id provider.
+class IItemIDProviding {
+public:
+    virtual Bo_ns::IItemIDProvider* GetItemIDProvider() = 0;
+
+protected:
+    ~IItemIDProviding() = default;
+};
+
+// Objects that provide logic ids; the selector is handed on unchanged.
+class ILogicIDProviding {
+public:
+    virtual uint32_t GetLogicProviderCount(uint32_t Selector) = 0;
+    virtual ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) = 0;
+
+protected:
+    ~ILogicIDProviding() = default;
+};
+
+class IPotIDProviding {
+public:
+    virtual uint32_t GetPotProviderCount(uint32_t Selector) = 0;
+    virtual IPotProviderID* GetPotProvider(uint32_t Index, uint32_t Selector) = 0;
+
+protected:
+    ~IPotIDProviding() = default;
+};
+
+class ISignalProvidingObject {
+public:
+    virtual uint32_t GetAudioIDProviderCount() = 0;
+    virtual IAudioIDProvider* GetAudioIDProviderAt(uint32_t Index) = 0;
+
+protected:
+    ~ISignalProvidingObject() = default;
+};
+
+// An audio-id value (audio ids and stream names).
+class IAudioID {
+public:
+    virtual IBaseDevice* GetAudioDevice() = 0;
+    // True when the value names something.
+    virtual bool IsSet() = 0;
+    virtual bool IsAudioIDEmpty() = 0;
+    // Whether the value may refer to the source object.
+    virtual bool CanReferenceSource(IPXObject* Source) = 0;
+    virtual bool AcceptsKind(int32_t Kind) = 0;
+    // Two fixed limits of the id space.
+    virtual int32_t GetKindLimit() = 0;
+    virtual int32_t GetGroupLimit() = 0;
+    // The distinguishing flag that picks a device's second audio-id provider.
+    virtual bool GetDistinguishingFlag() = 0;
+    virtual UnicodeString GetAudioIDText() = 0;
+
+protected:
+    ~IAudioID() = default;
+};
+
+// The text by which an object names an audio stream.
+class IStreamNameID {
+public:
+    virtual UnicodeString GetStreamText() = 0;
+    // 0 when nothing changed.
+    virtual int32_t SetStreamText(const UnicodeString& Text) = 0;
+
+protected:
+    ~IStreamNameID() = default;
+};
+
+// The view of a project object that the hardware database and the fitter use.
+class IHWConfigPart {
+public:
+    virtual int32_t GetConst(std::u16string_view Key, Bo_ns::IVAQClass* Context, int32_t Default, uint32_t Flags) = 0;
+    virtual UnicodeString GetName() = 0;
+    virtual uint32_t GetHWNumber() = 0;
+    virtual void* GetHWInfoDB() = 0;
+    virtual uint32_t GetHWConfigValueA() = 0;
+    virtual uint32_t GetHWConfigValueB() = 0;
+    virtual uint32_t GetBlockID() = 0;
+    virtual UnicodeString GetInterfaceText() = 0;
+
+protected:
+    ~IHWConfigPart() = default;
+};
+
+// The process-wide constants table of Consts.ini: the value of the key (its text up to the first
+// "." dropped) for the context's device type, else from "Default"; 0 when absent.
+class IConstantsTable {
+public:
+    virtual int32_t Lookup(std::u16string_view Key, IPXObject* Context) = 0;
+
+protected:
+    ~IConstantsTable() = default;
+};
+
+} // namespace Pxd_ns

@@ -1,0 +1,33 @@
+// The process's ports of the project model: hardware database, passes and constants table.
+#include "VAQPXData/Intf/ModelPorts.h"
+
+#include <atomic>
+
+namespace Pxd_ns {
+
+namespace {
+std::atomic<IPXHWDBPort*> HWDBPort{nullptr};
+std::atomic<IPXModelPasses*> ModelPasses{nullptr};
+std::atomic<IConstantsTable*> ConstantsTable{nullptr};
+} // namespace
+
+void SetHWDBPort(IPXHWDBPort* Port) noexcept {
+    HWDBPort.store(Port, std::memory_order_release);
+}
+IPXHWDBPort* GetHWDBPort() noexcept {
+    return HWDBPort.load(std::memory_order_acquire);
+}
+void SetModelPasses(IPXModelPasses* Passes) noexcept {
+    ModelPasses.store(Passes, std::memory_order_release);
+}
+IPXModelPasses* GetModelPasses() noexcept {
+    return ModelPasses.load(std::memory_order_acquire);
+}
+void SetConstantsTable(IConstantsTable* Table) noexcept {
+    ConstantsTable.store(Table, std::memory_order_release);
+}
+IConstantsTable* GetConstantsTable() noexcept {
+    return ConstantsTable.load(std::memory_order_acquire);
+}
+
+} // namespace Pxd_ns

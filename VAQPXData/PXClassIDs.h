@@ -1,0 +1,42 @@
+// The class ids of the project classes: one table of the classes the project model creates by id, and named constants
+// of the ids the model itself uses.
+#pragma once
+
+#include "VAQData/Core/VAQClassID.h"
+
+#include <span>
+#include <string_view>
+
+namespace Pxd_ns {
+
+// One project class: its name without namespace and its class id.
+struct TPXClassEntry {
+    const char* Name;
+    Bo_ns::TVAQClassID ID;
+};
+
+// Every project class, in the order in which their creators are registered.
+std::span<const TPXClassEntry> GetPXClassTable() noexcept;
+// The class id of the class of that name (without namespace), or null.
+const Bo_ns::TVAQClassID* FindPXClassID(std::string_view Name) noexcept;
+
+inline constexpr Bo_ns::TVAQClassID ClassID_TPXObject{
+    0xD913697E, 0x3971, 0x4466, {0xBE, 0x17, 0x83, 0xE1, 0xB7, 0x72, 0x11, 0x07}};
+inline constexpr Bo_ns::TVAQClassID ClassID_TPXObjectVec{
+    0x0DF80249, 0x9904, 0x484B, {0x8E, 0x3D, 0x9E, 0x4E, 0x3E, 0xD0, 0x1F, 0x2A}};
+inline constexpr Bo_ns::TVAQClassID ClassID_TPXIDProvider{
+    0x87CA0F43, 0xA575, 0x46D1, {0x90, 0x44, 0xDD, 0x0C, 0x14, 0x6D, 0x4E, 0x19}};
+inline constexpr Bo_ns::TVAQClassID ClassID_TStreamNameID{
+    0x1D49838E, 0x0AE3, 0x4D6F, {0xAA, 0xB6, 0x1C, 0x4D, 0x08, 0x1E, 0x3F, 0x5C}};
+inline constexpr Bo_ns::TVAQClassID ClassID_TAudioID{
+    0x79344FFD, 0x4B82, 0x4E16, {0xBF, 0x72, 0xFF, 0x0F, 0xA0, 0x0C, 0xC3, 0xFA}};
+inline constexpr Bo_ns::TVAQClassID ClassID_TLogicID{
+    0x78672BFA, 0x9C5B, 0x412D, {0x8A, 0x58, 0x59, 0xA1, 0x01, 0x53, 0x52, 0x7D}};
+inline constexpr Bo_ns::TVAQClassID ClassID_TPotID{
+    0x4138F25F, 0x7C80, 0x4321, {0x87, 0xEA, 0xF8, 0x01, 0xCC, 0xA5, 0x9C, 0x0C}};
+inline constexpr Bo_ns::TVAQClassID ClassID_TMixerSnapshot{
+    0xCCBAE196, 0x2C18, 0x4F1B, {0xB4, 0xC6, 0x6C, 0xB6, 0x2B, 0xE6, 0x2A, 0x10}};
+inline constexpr Bo_ns::TVAQClassID ClassID_TKey{
+    0x87111385, 0x3019, 0x4573, {0x93, 0x5D, 0x58, 0x37, 0x07, 0x60, 0x6B, 0x50}};
+
+} // namespace Pxd_ns

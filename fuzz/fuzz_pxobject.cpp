@@ -1,0 +1,41 @@
+// The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects, which must
+// either take the data or stay exactly as it was.
+#include "Platform/Streams.h"
+#include "fuzz/PXFuzzTree.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> BytesOf(pxfuzz::TFuzzRoot& Root) {
+    Platform::TMemoryStream Stream;
+    Root.WriteToStream(&Stream, nullptr);
+    const auto* Data = static_cast<const uint8_t*>(Stream.Memory());
+    return std::vector<uint8_t>(Data, Data + Stream.Size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    const pxfuzz::TPXFuzzParts Parts;
+    pxfuzz::TFuzzRoot Root; // goes before the parts
+    Root.Fill();
+    const std::vector<uint8_t> Before = BytesOf(Root);
+    Platform::TMemoryStream Stream;
+    if (Size > 0)
+        Stream.Write(Data, static_cast<int64_t>(Size));
+    const int16_t Code = Root.ReadFromStream(&Stream, nullptr);
+    if (Code >= Bo_ns::bfrFirstError && BytesOf(Root) != Before) {
+        std::fprintf(stderr, "a failed read (%d) changed the tree\n", Code);
+        std::abort();
+    }
+    if ((Root.GetBlockFlags() & 0x140) != 0) {
+        std::fprintf(stderr, "the copy flags stayed set\n");
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree and a few broken ones) into
+// a folder.
+#include "Platform/Streams.h"
+#include "fuzz/PXFuzzTree.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Write(pxfuzz::TFuzzRoot& Root) {
+    Platform::TMemoryStream Stream;
+    Root.WriteToStream(&Stream, nullptr);
+    const auto* Data = static_cast<const uint8_t*>(Stream.Memory());
+    return std::vector<uint8_t>(Data, Data + Stream.Size());
+}
+
+void Save(const std::filesystem::path& Folder, const char* Name, const std::vector<uint8_t>& Bytes) {
+    std::ofstream Out(Folder / Name, std::ios::binary);
+    Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const pxfuzz::TPXFuzzParts Parts;
+    const std::filesystem::path Folder(argv[1]);
+    std::filesystem::create_directories(Folder);
+    pxfuzz::TFuzzRoot Filled;
+    Filled.Fill();
+    const std::vector<uint8_t> Valid = Write(Filled);
+    Save(Folder, "valid-filled", Valid);
+    pxfuzz::TFuzzRoot Empty;
+    Save(Folder, "valid-empty", Write(Empty));
+    Save(Folder, "bad-truncated", std::vector<uint8_t>(Valid.begin(), Valid.begin() + Valid.size() / 2));
+    std::vector<uint8_t> Big = Valid;
+    if (Big.size() > 8)
+        Big[8] = 0x7F;
+    Save(Folder, "bad-root-size", Big);
+    std::vector<uint8_t> Flipped = Valid;
+    for (size_t I = 12; I < Flipped.size(); I += 7)
+        Flipped[I] ^= 0x5A;
+    Save(Folder, "bad-flipped", Flipped);
+    return 0;
+}

@@ -213,16 +213,18 @@ private:
     TUID FPath;
 };
 
-// Orders list entries by the id paths of their objects.
-class IObjectIDSort {
+// A sort order of object-list entries. (The sort order of item-id providers, IObjectIDSort, is
+// another interface: it compares two providers in a context.)
+class IObjectListSort {
 public:
     virtual int Compare(const TListObject& A, const TListObject& B) = 0;
 
 protected:
-    ~IObjectIDSort() = default;
+    ~IObjectListSort() = default;
 };
 
-class TUIDSorter : public IObjectIDSort {
+// Orders list entries by the id paths of their objects.
+class TUIDSorter : public IObjectListSort {
 public:
     // Compare of the paths of the two entries' objects (an entry without object: the empty path).
     int Compare(const TListObject& A, const TListObject& B) override;

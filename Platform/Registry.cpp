@@ -862,4 +862,26 @@ bool TRegistry::DeleteKey(std::u16string_view key) {
 
 uint64_t RegistryFileReads() noexcept { return fileReads.load(); }
 
+std::vector<TRegistryKeyValues> ParseSettingsText(std::string_view bytes, const std::string& fileName) {
+    const TDocument doc = ParseText(bytes, fileName);
+    std::vector<TRegistryKeyValues> keys;
+    for (const auto& [path, values] : doc.store) keys.push_back({JoinPath(path), values});
+    return keys;
+}
+
+std::string FormatSettingsText(const std::vector<TRegistryKeyValues>& keys) {
+    std::string out;
+    for (const auto& key : keys) {
+        if (key.path.empty() && key.values.empty()) continue;
+        if (!out.empty()) out += '\n';
+        out += SectionLine(SplitPath(key.path));
+        out += '\n';
+        for (const auto& [name, value] : key.values) {
+            out += ValueLine(name, value);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
 } // namespace Platform

@@ -125,4 +125,16 @@ private:
     std::map<UnicodeString, TValue, std::less<>> values_; // of the current key
 };
 
+// One key of a settings file with its values: the path in stored casing ("Software\VAQ\Name").
+struct TRegistryKeyValues {
+    UnicodeString path;
+    std::map<UnicodeString, TRegistry::TValue, std::less<>> values;
+    bool operator==(const TRegistryKeyValues&) const = default;
+};
+// The keys and values that a settings file's text gives, in key order (ESettingsFileError naming
+// the file and line for a fault), and the text the store writes for keys and values of its own.
+// Reading the written text gives the same keys and values.
+std::vector<TRegistryKeyValues> ParseSettingsText(std::string_view bytes, const std::string& fileName);
+std::string FormatSettingsText(const std::vector<TRegistryKeyValues>& keys);
+
 } // namespace Platform

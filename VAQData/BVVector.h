@@ -171,9 +171,11 @@ public:
     // The position of the first element equal to the value, or End().
     TIterator GetIterator(const T& Value);
     // The position of the first element whose own id equals the id, or End(). (The constrained
-    // members are defined in the class: clang 14 matches no out-of-line definition of them.)
+    // members are member templates defined in the class: clang 14 matches no out-of-line
+    // definition of them and instantiates them, constraints or not, with the whole class.)
+    template <class U = T>
     TIterator GetIteratorByID(uint16_t ID)
-        requires requires(const T& E) { E.GetID(); }
+        requires requires(const U& E) { E.GetID(); }
     {
         Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
         auto It = FElements.begin();
@@ -182,8 +184,9 @@ public:
         return It;
     }
     // Indexed strings: the position of the first element whose index is the id, or End().
+    template <class U = T>
     TIterator GetIteratorByID(uint32_t ID)
-        requires IndexedByID
+        requires std::is_base_of_v<IIBString, U>
     {
         Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
         auto It = FElements.begin();

@@ -19,20 +19,20 @@ namespace {
     std::abort();
 }
 
-// A folder of this process for the store's files, removed at exit.
+// A folder of this process for the store's files, removed at exit (kept alive until then).
 const std::string& SettingsFolder() {
-    static const std::string folder = [] {
+    static const std::string* folder = [] {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vaqfuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        ::setenv("VAQ_SETTINGS_DIR", pattern.c_str(), 1);
+        auto* pattern = new std::string(std::string(base && *base ? base : "/tmp") + "/vaqfuzz-XXXXXX");
+        if (!mkdtemp(pattern->data())) std::abort();
+        ::setenv("VAQ_SETTINGS_DIR", pattern->c_str(), 1);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(SettingsFolder(), ec);
         });
         return pattern;
     }();
-    return folder;
+    return *folder;
 }
 
 std::string ReadAll(const std::string& path) {

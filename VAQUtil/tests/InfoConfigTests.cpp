@@ -131,6 +131,15 @@ TEST_F(TConstructFixture, BannersFollowTheFilter) {
     EXPECT_EQ(Count(u"RUNTIME PROTOCOL STOPPED"), 1u);
 }
 
+TEST_F(TConstructFixture, BadSwitchValuesAreWarnedOnStandardError) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.Construct(Info({u"-csdepth:300", u"-debug:0x305"})), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning: -csdepth:300: the call stack depth must be 0-255; 44 is used\n");
+    EXPECT_EQ(engine.GetMaxDepth(), 44u);
+    EXPECT_EQ(Count(u"Max. depth: 44"), 1u);
+}
+
 TEST_F(TConstructFixture, NoFilterNoBanner) {
     EXPECT_EQ(engine.Construct(Info({})), -1);
     EXPECT_TRUE(capture.Lines().empty());
@@ -141,6 +150,8 @@ TEST_F(TConstructFixture, DebugHelpShowsTheHelpAndEnds) {
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].rfind(u"Help on integrated debug message output engine", 0), 0u);
     EXPECT_NE(host.shown[0].find(u"0x01000000\t enable HWDB fitter tracing \n"), std::u16string::npos);
+    // The range that -csdepth: takes (0 keeps no traced calls), as the README states it.
+    EXPECT_NE(host.shown[0].find(u"<depth>:\t max. call stack depth to display, 0-255\n"), std::u16string::npos);
 }
 
 TEST_F(TConstructFixture, SettingsStoreReplacesTheCommandLineFilterWithoutFileOption) {

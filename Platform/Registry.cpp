@@ -302,7 +302,8 @@ TDocument ParseText(std::string_view bytes, const std::string& file) {
         start16 = end16 + 1;
         TDocument::TLine& info = doc.info.emplace_back();
         if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
-        if (Trim(line).empty() || line.front() == u';') continue;
+        // Blank (nothing above the space character, as Trim counts it) or a comment.
+        if (std::all_of(line.begin(), line.end(), [](char16_t c) { return c <= 32; }) || line.front() == u';') continue;
         TLineParser p(line, file, number);
         if (p.Take(u'[')) {
             TPath path = SplitPath(p.Quoted());

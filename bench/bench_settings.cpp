@@ -1,5 +1,5 @@
-// The settings store on a file of 1,000,000 values: opening a key (the parsed file is kept) and
-// parsing the file, each against a plain read of the same file's bytes in the same run.
+// The settings store on a file of 1,000,000 values: opening a key while the parsed file is kept,
+// and after the file changed, each against a plain read of the same file's bytes in the same run.
 #include "Platform/FileIO.h"
 #include "Platform/Registry.h"
 
@@ -90,27 +90,36 @@ void BM_OpenKey(benchmark::State& state) {
     state.counters["open_ms"] = opens * 1000 / static_cast<double>(state.iterations());
 }
 
-void BM_ParseFile(benchmark::State& state) {
-    std::string bytes;
-    Platform::TFileReadError error;
-    Platform::ReadRegularFile(SettingsFile(), 16u << 20, bytes, error);
-    double parses = 0, reads = 0;
+// The file's times change before each open (as another program's write would change them), so
+// every open reads and parses the whole file again.
+void BM_OpenKeyOfChangedFile(benchmark::State& state) {
+    SettingsFile();
+    Platform::TRegistry reg;
+    double opens = 0, reads = 0;
+    int k = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        timespec times[2]{};
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 3600 + k;
+        times[1] = times[0];
+        ::utimensat(AT_FDCWD, SettingsFile().c_str(), times, 0);
+        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        auto keys = Platform::ParseSettingsText(bytes, SettingsFile());
-        benchmark::DoNotOptimize(keys.data());
-        parses += SecondsOf(std::chrono::steady_clock::now() - t0);
+        const bool ok = reg.OpenKey(u"\\Software\\VAQ\\Key" + IntToStr(k++ % kKeys), false);
+        benchmark::DoNotOptimize(ok);
+        opens += SecondsOf(std::chrono::steady_clock::now() - t0);
         state.PauseTiming();
         reads += ReadFileSeconds();
         state.ResumeTiming();
     }
-    state.counters["parse_to_file_read"] = parses / reads;
-    state.counters["parse_ms"] = parses * 1000 / static_cast<double>(state.iterations());
+    state.counters["open_to_file_read"] = opens / reads;
+    state.counters["open_ms"] = opens * 1000 / static_cast<double>(state.iterations());
 }
 
 } // namespace
 
 BENCHMARK(BM_OpenKey)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenKeyOfChangedFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -621,7 +621,6 @@ std::shared_ptr<const TDocument> Apply(const std::string& file, TRegRoot root, c
     copy.sections = before.sections;
     edit(copy);
     auto after = std::make_shared<TDocument>(ParseText(DocumentText(copy), file));
-    bool added = false;
     for (const auto& entry : before.store) {
         const TPath& path = entry.first;
         if (path.empty() || (deleted && Within(path, *deleted)) || after->store.count(path)) continue;
@@ -631,9 +630,7 @@ std::shared_ptr<const TDocument> Apply(const std::string& file, TRegRoot root, c
         copy.finalNewline = after->finalNewline;
         AddSection(copy, path);
         after = std::make_shared<TDocument>(ParseText(DocumentText(copy), file));
-        added = true;
     }
-    (void)added;
     Save(file, DocumentText(*after), root, after);
     return after;
 }

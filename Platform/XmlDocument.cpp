@@ -200,6 +200,23 @@ UnicodeString TXmlNode::Xml() const {
     return FromNodeText(SaveUtf8(Node(node_), "", pugi::format_raw | pugi::format_no_declaration).c_str());
 }
 
+const char* TXmlNode::NameUtf8() const noexcept {
+    const pugi::xml_node n = Node(node_);
+    return n.type() == pugi::node_element ? n.name() : "";
+}
+
+std::string_view TXmlNode::TextUtf8(std::string& Spare) const {
+    const pugi::xml_node n = Node(node_);
+    const pugi::xml_node first = n.first_child();
+    if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    Spare.clear();
+    WalkTree(n, [&](pugi::xml_node d) {
+        if (d.type() == pugi::node_pcdata || d.type() == pugi::node_cdata) Spare += d.value();
+    });
+    return Spare;
+}
+
 TXmlNode TXmlNode::Parent() const noexcept { return TXmlNode(Node(node_).parent().internal_object()); }
 TXmlNode TXmlNode::FirstChild() const noexcept { return TXmlNode(Node(node_).first_child().internal_object()); }
 TXmlNode TXmlNode::LastChild() const noexcept { return TXmlNode(Node(node_).last_child().internal_object()); }
@@ -435,7 +452,8 @@ bool TXmlDocument::ParseUtf8(std::string_view utf8, const UnicodeString& url) {
     const TScanResult scan = ScanUtf8(utf8);
     if (scan.code != TXmlErrorCode::None) return Fail(scan.code, utf8, scan.offset, url, scan.detail);
 
-    const pugi::xml_parse_result result = doc_->load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
+    const unsigned options = keepSpaceText_ ? kParseOptions | pugi::parse_ws_pcdata_single : kParseOptions;
+    const pugi::xml_parse_result result = doc_->load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
     if (result.status != pugi::status_ok) {
         return Fail(FromStatus(result.status), utf8, static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0)), url);
     }

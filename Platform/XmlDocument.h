@@ -109,6 +109,14 @@ public:
     UnicodeString Text() const;
     // The node written as XML, without formatting and without a declaration.
     UnicodeString Xml() const;
+    // The element's tag name as the document holds it (UTF-8); "" for other nodes. Valid while the
+    // node lives.
+    const char* NameUtf8() const noexcept;
+    // What Text() gives, as UTF-8: a view of the node's own text when it has a single text or CDATA
+    // child, else the texts gathered into Spare.
+    std::string_view TextUtf8(std::string& Spare) const;
+    // A key that is the same for every handle of one node, for maps of nodes.
+    const void* Key() const noexcept { return node_; }
 
     TXmlNode Parent() const noexcept;
     TXmlNode FirstChild() const noexcept;
@@ -202,6 +210,9 @@ public:
     bool LoadXml(std::u16string_view text);
 
     const TXmlParseError& ParseError() const noexcept { return error_; }
+    // Keeps a text of white space only when it is the only child of its element (dropped by
+    // default); for the next loads.
+    void SetKeepSpaceOnlyText(bool Keep) noexcept { keepSpaceText_ = Keep; }
 
     // Removes every node.
     void Clear();
@@ -231,6 +242,7 @@ private:
 
     std::unique_ptr<pugi::xml_document> doc_;
     TXmlParseError error_;
+    bool keepSpaceText_ = false;
 };
 
 // The reason text of a code, as ParseError().Reason gives it (without details).

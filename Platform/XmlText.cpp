@@ -374,39 +374,56 @@ TScanResult ScanUtf8(std::string_view text) {
 // UTF-16 bytes to UTF-8; an unpaired surrogate or an odd byte at the end stops the conversion and
 // answers false with out holding what was converted up to it.
 bool Utf16BytesToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
-    out.clear();
-    out.reserve(bytes.size() + bytes.size() / 2);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t units = bytes.size() / 2;
     const auto unit = [&](size_t k) -> char32_t {
         return bigEndian ? (char32_t(p[2 * k]) << 8) | p[2 * k + 1] : (char32_t(p[2 * k + 1]) << 8) | p[2 * k];
     };
+    // The length first (a surrogate pair gives 4 bytes, its two units counted 2 + 2), then the
+    // bytes through a pointer.
+    size_t length = 0;
+    for (size_t k = 0; k < units; ++k) {
+        const char32_t c = unit(k);
+        length += c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xD800 && c <= 0xDFFF) ? 2 : 3;
+    }
+    out.resize(length);
+    char* o = out.data();
+    bool ok = bytes.size() % 2 == 0;
     for (size_t k = 0; k < units; ++k) {
         char32_t c = unit(k);
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c > 0xDBFF || k + 1 >= units) return false;
+            if (c > 0xDBFF || k + 1 >= units) {
+                ok = false;
+                break;
+            }
             const char32_t low = unit(k + 1);
-            if (low < 0xDC00 || low > 0xDFFF) return false;
+            if (low < 0xDC00 || low > 0xDFFF) {
+                ok = false;
+                break;
+            }
             c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
             ++k;
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+        if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *o++ = static_cast<char>(0xE0 | (c >> 12));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *o++ = static_cast<char>(0xF0 | (c >> 18));
+            *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return bytes.size() % 2 == 0;
+    out.resize(static_cast<size_t>(o - out.data()));
+    return ok;
 }
 
 namespace {

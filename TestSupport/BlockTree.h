@@ -1,11 +1,11 @@
-// A test tree of block objects: numbers, narrow and wide texts, a value vector, an object vector and a compressed child.
+// Test trees of block objects: a node with numbers, narrow and wide texts, a value vector, an object vector and a compressed child; the channel leaves of large projects.
 #pragma once
 
-#include "VAQData/BOVector.h"
-#include "VAQData/BVVector.h"
-#include "VAQData/BVarString.h"
-#include "VAQData/BVarString2.h"
-#include "VAQData/BlockObject.h"
+#include "VAQData/Containers/BOSortedVector.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Core/BlockObject.h"
 
 #include <cstdint>
 
@@ -140,6 +140,28 @@ public:
 
 private:
     TNodeShape FShape;
+};
+
+// One channel of a large project: a number, a gain and a label (the benchmarks' project leaf).
+class TChannelLeaf : public TBlockObject {
+public:
+    explicit TChannelLeaf(IBlockObject* Parent, uint32_t ID = 0) : TBlockObject(Parent, ID) {}
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        Filter->DoIO(u"Number", Number);
+        Filter->DoIO(u"Gain", Gain);
+        Filter->DoIO(u"Text", Text, nullptr);
+        return Filter->GetResult();
+    }
+    uint32_t Number = 0;
+    int32_t Gain = 0;
+    TBVarString<100> Text;
+};
+
+// A group of channel leaves under the element name "Leaf".
+class TChannelGroup : public TBOVector<TChannelLeaf, 0, 0> {
+public:
+    explicit TChannelGroup(IBlockObject* Parent, uint32_t ID) : TBOVector<TChannelLeaf, 0, 0>(Parent, ID, u"Leaf") {}
+    IBlockObject* CreateElement() override { return new TChannelLeaf(this); }
 };
 
 } // namespace vaqtest

@@ -3,19 +3,20 @@
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Format.h"
-#include "VAQData/BBaseContainer.h"
-#include "VAQData/BVarString2.h"
-#include "VAQData/BlockFilter.h"
-#include "VAQData/BlockMsg.h"
-#include "VAQData/BlockObject.h"
-#include "VAQData/ItemIDPresentation.h"
-#include "VAQData/ObjectTags.h"
-#include "VAQData/Password.h"
-#include "VAQData/UID.h"
-#include "VAQData/VAQClassBroker.h"
-#include "VAQData/VAQDataTypes.h"
-#include "VAQData/VAQEditObject.h"
-#include "VAQData/VAQVarParam.h"
+#include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Identifiers/BlockObjectOps.h"
+#include "VAQData/Identifiers/ItemIDPresentation.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Values/Password.h"
+#include "VAQData/Identifiers/UID.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Core/VAQDataTypes.h"
+#include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Core/VAQVarParam.h"
 #include "VAQUtil/VAQAssert.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -41,17 +42,15 @@ IVAQClass* CreateUnderBlockObject(IBlockObject* Parent, TVAQClassInfo*& ClassInf
 
 // The core's classes in the order of registration.
 void RegisterCoreClasses(TVAQClassBroker& Broker) {
-    Broker.Register(&ClassID_TObjectTag, &CreateUnderBlockObject<&TObjectTag::Create>, TObjectTag::ClassName);
-    Broker.Register(&ClassID_TObjectGroup, &CreateUnderBlockObject<&TObjectGroup::Create>, TObjectGroup::ClassName);
-    Broker.Register(&ClassID_TBVarString2, &CreateUnderBlockObject<&TBVarString2::Create>, "Bo_ns::TBVarString2",
-                    &TBVarString2::TypeHook);
-    Broker.Register(&TBlockMsg::ClassID, &CreateUnderBlockObject<&TBlockMsg::Create>, TBlockMsg::ClassName);
-    Broker.Register(&TUID::ClassID, &CreateUnderBlockObject<&TUID::Create>, TUID::ClassName);
-    Broker.Register(&ClassID_TVAQEditObjectDummy, &CreateUnderBlockObject<&TVAQEditObjectDummy::Create>,
-                    "Bo_ns::TVAQEditObjectDummy");
-    Broker.Register(&TUIDAuto::ClassID, &CreateUnderBlockObject<&TUIDAuto::Create>, TUIDAuto::ClassName);
-    Broker.Register(&TBlockStream::ClassID, &CreateUnderBlockObject<&TBlockStream::Create>, TBlockStream::ClassName);
-    Broker.Register(&ClassID_TPassword, &CreateUnderBlockObject<&TPassword::Create>, "Bo_ns::TPassword");
+    Broker.RegisterClass<TObjectTag, &CreateUnderBlockObject<&TObjectTag::Create>>();
+    Broker.RegisterClass<TObjectGroup, &CreateUnderBlockObject<&TObjectGroup::Create>>();
+    Broker.RegisterClass<TBVarString2, &CreateUnderBlockObject<&TBVarString2::Create>>(&TBVarString2::TypeHook);
+    Broker.RegisterClass<TBlockMsg, &CreateUnderBlockObject<&TBlockMsg::Create>>();
+    Broker.RegisterClass<TUID, &CreateUnderBlockObject<&TUID::Create>>();
+    Broker.RegisterClass<TVAQEditObjectDummy, &CreateUnderBlockObject<&TVAQEditObjectDummy::Create>>();
+    Broker.RegisterClass<TUIDAuto, &CreateUnderBlockObject<&TUIDAuto::Create>>();
+    Broker.RegisterClass<TBlockStream, &CreateUnderBlockObject<&TBlockStream::Create>>();
+    Broker.RegisterClass<TPassword, &CreateUnderBlockObject<&TPassword::Create>>();
 }
 
 } // namespace
@@ -90,6 +89,7 @@ void InitVAQData() {
     auto* Message = new TBlockMsg(static_cast<IBlockObject*>(nullptr));
     gGlobalBlockMsg.store(Message, std::memory_order_release);
     SetEmptyBlockMsg(Message);
+    SetBlockObjectOps(&DataLayerBlockObjectOps());
     RegisterCoreClasses(*Broker);
     InitItemIDPresentations();
 }

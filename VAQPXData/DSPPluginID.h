@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQData/HexNum.h"
-#include "VAQData/VAQClassInfo.h"
-#include "VAQData/VAQEditObject.h"
+#include "VAQData/Values/HexNum.h"
+#include "VAQData/Core/VAQClassInfo.h"
+#include "VAQData/Core/VAQEditObject.h"
 
 #include <cstdint>
 

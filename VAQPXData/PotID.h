@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQData/ValueRegister.h"
-#include "VAQData/VAQEditObject.h"
+#include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQData/Core/VAQEditObject.h"
 
 #include <cstdint>
 

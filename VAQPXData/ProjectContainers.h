@@ -1,7 +1,7 @@
 // The containers of the project's id values: the vector of DSP plug-in ids and the id vectors of pot, audio and logic ids.
 #pragma once
 
-#include "VAQData/BVVector.h"
+#include "VAQData/Values/BVVector.h"
 #include "VAQPXData/AudioID.h"
 #include "VAQPXData/DSPPluginID.h"
 #include "VAQPXData/LogicID.h"

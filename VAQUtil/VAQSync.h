@@ -16,13 +16,13 @@ struct TSyncObjData;
 // pass texts that outlive it (string literals, as a rule the calling function or source location).
 class IVAQSyncObject {
 public:
-  virtual void LockShared(const char* Text) = 0;
-  virtual void UnlockShared() = 0;
-  virtual void LockExclusive(const char* Text) = 0;
-  virtual void UnlockExclusive() = 0;
-  // The shareable lock record behind the lock, or null when it has none.
-  virtual TSyncObjData* GetSyncData() = 0;
-  virtual ~IVAQSyncObject() = default;
+    virtual void LockShared(const char* Text) = 0;
+    virtual void UnlockShared() = 0;
+    virtual void LockExclusive(const char* Text) = 0;
+    virtual void UnlockExclusive() = 0;
+    // The shareable lock record behind the lock, or null when it has none.
+    virtual TSyncObjData* GetSyncData() = 0;
+    virtual ~IVAQSyncObject() = default;
 };
 
 // Thrown in checked builds (VAQ_LOCK_CHECKS) when a thread asks again for a TSRWLock it already holds in a
@@ -30,7 +30,7 @@ public:
 // exclusive. The message names the owner text of the current hold and the one of the request.
 class ELockRecursion : public std::logic_error {
 public:
-  explicit ELockRecursion(const std::string& Message) : std::logic_error(Message) {}
+    explicit ELockRecursion(const std::string& Message) : std::logic_error(Message) {}
 };
 
 // Slim reader/writer lock: the first base of every block object and property object, so it must stay
@@ -40,32 +40,32 @@ public:
 // ELockRecursion instead of hanging. Needs no heap and no clean-up.
 class TSRWLock : public IVAQSyncObject {
 public:
-  TSRWLock() noexcept = default;
-  // A copy gets its own fresh, free lock: neither the lock state nor the owner text is copied.
-  TSRWLock(const TSRWLock&) noexcept : TSRWLock() {}
-  // Assignment keeps this object's own lock as it is, for the same reason.
-  TSRWLock& operator=(const TSRWLock&) noexcept { return *this; }
-  ~TSRWLock() override = default;
+    TSRWLock() noexcept = default;
+    // A copy gets its own fresh, free lock: neither the lock state nor the owner text is copied.
+    TSRWLock(const TSRWLock&) noexcept : TSRWLock() {}
+    // Assignment keeps this object's own lock as it is, for the same reason.
+    TSRWLock& operator=(const TSRWLock&) noexcept { return *this; }
+    ~TSRWLock() override = default;
 
-  void LockShared(const char* Text) override;
-  void UnlockShared() override;
-  void LockExclusive(const char* Text) override;
-  void UnlockExclusive() override;
-  // A slim lock has no shareable record.
-  TSyncObjData* GetSyncData() override { return nullptr; }
+    void LockShared(const char* Text) override;
+    void UnlockShared() override;
+    void LockExclusive(const char* Text) override;
+    void UnlockExclusive() override;
+    // A slim lock has no shareable record.
+    TSyncObjData* GetSyncData() override { return nullptr; }
 
-  // The text of the most recent taker while the lock is held, null when it is free (diagnosis only).
-  const char* GetOwnerText() const noexcept { return FOwnerText.load(std::memory_order_relaxed); }
+    // The text of the most recent taker while the lock is held, null when it is free (diagnosis only).
+    const char* GetOwnerText() const noexcept { return FOwnerText.load(std::memory_order_relaxed); }
 
 private:
-  static constexpr std::uint32_t WriterBit = 0x80000000u;
-  static constexpr std::uint32_t WaitersBit = 0x40000000u;  // a thread may sleep on the word
-  static constexpr std::uint32_t ReaderMask = 0x3FFFFFFFu;
+    static constexpr std::uint32_t WriterBit = 0x80000000u;
+    static constexpr std::uint32_t WaitersBit = 0x40000000u; // a thread may sleep on the word
+    static constexpr std::uint32_t ReaderMask = 0x3FFFFFFFu;
 
-  void WaitWhile(std::uint32_t Seen) noexcept;
+    void WaitWhile(std::uint32_t Seen) noexcept;
 
-  std::atomic<std::uint32_t> FState{0};
-  std::atomic<const char*> FOwnerText{nullptr};
+    std::atomic<std::uint32_t> FState{0};
+    std::atomic<const char*> FOwnerText{nullptr};
 };
 
 static_assert(sizeof(std::atomic<std::uint32_t>) == 4 && std::atomic<std::uint32_t>::is_always_lock_free,
@@ -76,11 +76,11 @@ class TVAQSyncObject;
 
 // The lock record of a TVAQSyncObject: created and freed only by its owner, shared by plain pointer.
 struct TSyncObjData {
-  explicit TSyncObjData(TVAQSyncObject* AOwner) noexcept : Owner(AOwner) {}
+    explicit TSyncObjData(TVAQSyncObject* AOwner) noexcept : Owner(AOwner) {}
 
-  TVAQSyncObject* Owner;                       // only this object frees the record
-  std::recursive_mutex CriticalSection;         // re-entrant on the holding thread
-  std::atomic<const char*> OwnerText{nullptr};  // text of the current holder, null when free
+    TVAQSyncObject* Owner;                       // only this object frees the record
+    std::recursive_mutex CriticalSection;        // re-entrant on the holding thread
+    std::atomic<const char*> OwnerText{nullptr}; // text of the current holder, null when free
 };
 
 // Re-entrant mutual-exclusion lock over a critical section held in a TSyncObjData record that the object
@@ -88,70 +88,70 @@ struct TSyncObjData {
 // excludes every other thread. Every lock call must be matched by one unlock call on the same thread.
 class TVAQSyncObject : public IVAQSyncObject {
 public:
-  // Flags: 1 = no lock at all (every operation is a no-op; wins over 2); 2 = share the record that
-  // Other->GetSyncData() gives. Otherwise, or when Other has no record (a TSRWLock), a record of our own.
-  TVAQSyncObject(IVAQSyncObject* Other, int Flags);
-  // Waits for a current holder, then frees an owned record; a shared record is left as it is.
-  // Must not run while another thread waits for the lock or while objects sharing the record exist.
-  ~TVAQSyncObject() override;
+    // Flags: 1 = no lock at all (every operation is a no-op; wins over 2); 2 = share the record that
+    // Other->GetSyncData() gives. Otherwise, or when Other has no record (a TSRWLock), a record of our own.
+    TVAQSyncObject(IVAQSyncObject* Other, int Flags);
+    // Waits for a current holder, then frees an owned record; a shared record is left as it is.
+    // Must not run while another thread waits for the lock or while objects sharing the record exist.
+    ~TVAQSyncObject() override;
 
-  TVAQSyncObject(const TVAQSyncObject&) = delete;
-  TVAQSyncObject& operator=(const TVAQSyncObject&) = delete;
+    TVAQSyncObject(const TVAQSyncObject&) = delete;
+    TVAQSyncObject& operator=(const TVAQSyncObject&) = delete;
 
-  void LockShared(const char* Text) override;
-  void UnlockShared() override;
-  void LockExclusive(const char* Text) override;
-  void UnlockExclusive() override;
-  TSyncObjData* GetSyncData() override { return FLockData; }
+    void LockShared(const char* Text) override;
+    void UnlockShared() override;
+    void LockExclusive(const char* Text) override;
+    void UnlockExclusive() override;
+    TSyncObjData* GetSyncData() override { return FLockData; }
 
 private:
-  TSyncObjData* FLockData;
+    TSyncObjData* FLockData;
 };
 
 // Scoped guard: takes the lock when built and releases it, in the same mode, when destroyed.
 // A null lock makes the guard a no-op; any nonzero flag means exclusive. No early unlock, no re-lock.
 class TBAutoLock {
 public:
-  // Tag of the form that records no owner text.
-  struct TNoText {
-    explicit constexpr TNoText() = default;
-  };
-  static constexpr TNoText NoText{};
+    // Tag of the form that records no owner text.
+    struct TNoText {
+        explicit constexpr TNoText() = default;
+    };
+    static constexpr TNoText NoText{};
 
-  TBAutoLock(IVAQSyncObject* Lock, int Exclusive, const char* Text)
-      : FText(Text), FLock(Lock), FExclusive(Exclusive != 0 ? 1 : 0) {
-    Acquire();
-  }
-  // Owner text "no debug".
-  TBAutoLock(IVAQSyncObject* Lock, int Exclusive) : TBAutoLock(Lock, Exclusive, "no debug") {}
-  // No owner text (null).
-  TBAutoLock(IVAQSyncObject* Lock, int Exclusive, TNoText) : TBAutoLock(Lock, Exclusive, nullptr) {}
+    TBAutoLock(IVAQSyncObject* Lock, int Exclusive, const char* Text)
+        : FText(Text), FLock(Lock), FExclusive(Exclusive != 0 ? 1 : 0) {
+        Acquire();
+    }
+    // Owner text "no debug".
+    TBAutoLock(IVAQSyncObject* Lock, int Exclusive) : TBAutoLock(Lock, Exclusive, "no debug") {}
+    // No owner text (null).
+    TBAutoLock(IVAQSyncObject* Lock, int Exclusive, TNoText) : TBAutoLock(Lock, Exclusive, nullptr) {}
 
-  ~TBAutoLock() {
-    if (FLock == nullptr)
-      return;
-    if (FExclusive)
-      FLock->UnlockExclusive();
-    else
-      FLock->UnlockShared();
-  }
+    ~TBAutoLock() {
+        if (FLock == nullptr)
+            return;
+        if (FExclusive)
+            FLock->UnlockExclusive();
+        else
+            FLock->UnlockShared();
+    }
 
-  TBAutoLock(const TBAutoLock&) = delete;
-  TBAutoLock& operator=(const TBAutoLock&) = delete;
+    TBAutoLock(const TBAutoLock&) = delete;
+    TBAutoLock& operator=(const TBAutoLock&) = delete;
 
 private:
-  void Acquire() {
-    if (FLock == nullptr)
-      return;
-    if (FExclusive)
-      FLock->LockExclusive(FText);
-    else
-      FLock->LockShared(FText);
-  }
+    void Acquire() {
+        if (FLock == nullptr)
+            return;
+        if (FExclusive)
+            FLock->LockExclusive(FText);
+        else
+            FLock->LockShared(FText);
+    }
 
-  const char* FText;
-  IVAQSyncObject* FLock;
-  std::uint8_t FExclusive;
+    const char* FText;
+    IVAQSyncObject* FLock;
+    std::uint8_t FExclusive;
 };
 
-}  // namespace Vaqutil_ns
+} // namespace Vaqutil_ns

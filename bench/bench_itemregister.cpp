@@ -3,10 +3,10 @@
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
-#include "VAQData/IDScheme.h"
-#include "VAQData/ItemIDIntf.h"
-#include "VAQData/ItemRegister.h"
-#include "VAQData/ValueRegister.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ItemRegister.h"
+#include "VAQData/Identifiers/ValueRegister.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Named properties read and written through the property manager and an object of 50 properties streamed through a filter, each against the direct path.
 #include "Platform/Format.h"
-#include "VAQData/BlockFilterIntf.h"
-#include "VAQData/VAQPropertyDecl.h"
-#include "VAQData/VAQPropertyManager.h"
+#include "VAQData/Filters/BlockFilterPass.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,16 +26,12 @@ public:
 };
 
 // A filter that only touches the numbers it is handed, so that the pass itself is measured.
-class TSumFilter : public TBlockFilter {
+class TSumFilter : public TBlockFilterPass {
 public:
+    TSumFilter() : TBlockFilterPass(bfsWriting, 0) {}
     int64_t Sum = 0;
-    void Release() override {}
-    void Init(Platform::TStream*, uint32_t, TBlockFilterVersion*) override {}
     int16_t Read(const char16_t*, IBlockObject*, bool) override { return bfrOK; }
     int16_t Write(const char16_t*, IBlockObject*) override { return bfrOK; }
-    int32_t GetState() override { return bfsWriting; }
-    uint32_t GetFlags() override { return 0; }
-    TBlockFilter* AllowBlockEnd() override { return this; }
     int16_t DoIO(const char16_t*, IBlockValue&, const void*) override { return bfrOK; }
     int16_t DoIO(const char16_t*, uint8_t& V) override { return Add(V); }
     int16_t DoIO(const char16_t*, uint16_t& V) override { return Add(V); }
@@ -47,11 +43,6 @@ public:
     int16_t DoIO(const char16_t*, int64_t& V) override { return Add(V); }
     int16_t DoIO(const char16_t*, double& V) override { return Add(static_cast<int64_t>(V)); }
     int16_t DoIO(const char16_t*, bool& V) override { return Add(V); }
-    int16_t DoIO(const char16_t*, Platform::TStream*) override { return bfrOK; }
-    int16_t DoIONamedBO(const char16_t*, IBlockObject*&, int32_t) override { return bfrOK; }
-    void BeginSubBlock(TBlockFilter*& Sub, const char16_t*, int32_t*, uint32_t*, bool, int32_t, bool) override { Sub = this; }
-    int32_t EndSubBlock(TBlockFilter*&, uint32_t) override { return 0; }
-    void Progress() override {}
 
 private:
     template <class T>

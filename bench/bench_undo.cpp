@@ -1,10 +1,11 @@
 // Undo steps: saving an object of 1,000 children and undoing it against a plain copy of the object, and one property edit in a large project.
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
-#include "VAQData/BOSortedVector.h"
-#include "VAQData/BVarString.h"
-#include "VAQData/BlockObject.h"
-#include "VAQData/UndoManager.h"
+#include "VAQData/Containers/BOSortedVector.h"
+#include "VAQData/Values/BVarString.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "TestSupport/BlockTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,23 +20,12 @@ using namespace Bo_ns;
 constexpr uint32_t kChildren = 1000;
 constexpr uint32_t kGroups = 64;  // the large project: 64 x 1,000 leaves
 
-class TLeaf : public TBlockObject {
-public:
-    explicit TLeaf(IBlockObject* parent, uint32_t id = 0) : TBlockObject(parent, id) {}
-    int16_t DoIOObject(TBlockFilter* filter) override {
-        filter->DoIO(u"Number", Number);
-        filter->DoIO(u"Gain", Gain);
-        filter->DoIO(u"Text", Text, nullptr);
-        return filter->GetResult();
-    }
-    uint32_t Number = 0;
-    int32_t Gain = 0;
-    TBVarString<100> Text;
-};
+using TLeaf = vaqtest::TChannelLeaf;
 
-class TGroup : public TBOVector<TLeaf, 0, 0> {
+// A group of numbered channels.
+class TGroup : public vaqtest::TChannelGroup {
 public:
-    explicit TGroup(IBlockObject* parent, uint32_t id) : TBOVector<TLeaf, 0, 0>(parent, id, u"Leaf") {
+    explicit TGroup(IBlockObject* parent, uint32_t id) : vaqtest::TChannelGroup(parent, id) {
         for (uint32_t i = 1; i <= kChildren; ++i) {
             TLeaf* leaf = AddTyped();
             leaf->SetID(i, sidQuiet);
@@ -44,7 +34,6 @@ public:
             leaf->Text.SetText(Platform::Format(u"Channel %u", i));
         }
     }
-    IBlockObject* CreateElement() override { return new TLeaf(this); }
 };
 
 class TProject : public TBlockObject {

@@ -1,10 +1,10 @@
 // Single values written and read through a memory stream the way the binary formats do, measured against memcpy of the same bytes.
-#include "VAQData/BVarString2.h"
-#include "VAQData/BlockFilterIntf.h"
-#include "VAQData/BlockValue.h"
-#include "VAQData/HexNum.h"
-#include "VAQData/VAQMemoryStream.h"
-#include "VAQData/VAQPropertyData.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Filters/BlockFilterPass.h"
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Values/HexNum.h"
+#include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Core/VAQPropertyData.h"
 #include "Platform/Format.h"
 
 #include <benchmark/benchmark.h>
@@ -175,37 +175,11 @@ BENCHMARK_TEMPLATE(BM_ReadValues, Bo_ns::THexUint, false)->Unit(benchmark::kMill
 
 namespace {
 
-class TStateFilter : public Bo_ns::TBlockFilter {
+class TStateFilter : public Bo_ns::TBlockFilterPass {
 public:
-    explicit TStateFilter(int32_t State) : State_(State) {}
-    void Release() override {}
-    void Init(Platform::TStream*, uint32_t, Bo_ns::TBlockFilterVersion*) override {}
+    explicit TStateFilter(int32_t State) : TBlockFilterPass(State, 0) {}
     int16_t Read(const char16_t*, Bo_ns::IBlockObject*, bool) override { return Bo_ns::bfrOK; }
     int16_t Write(const char16_t*, Bo_ns::IBlockObject*) override { return Bo_ns::bfrOK; }
-    int32_t GetState() override { return State_; }
-    uint32_t GetFlags() override { return 0; }
-    Bo_ns::TBlockFilter* AllowBlockEnd() override { return this; }
-    int16_t DoIO(const char16_t*, Bo_ns::IBlockValue&, const void*) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, uint8_t&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, uint16_t&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, uint32_t&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, int8_t&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, char16_t&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, int16_t&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, int32_t&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, int64_t&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, double&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, bool&) override { return Bo_ns::bfrOK; }
-    int16_t DoIO(const char16_t*, Platform::TStream*) override { return Bo_ns::bfrOK; }
-    int16_t DoIONamedBO(const char16_t*, Bo_ns::IBlockObject*&, int32_t) override { return Bo_ns::bfrOK; }
-    void BeginSubBlock(Bo_ns::TBlockFilter*& Sub, const char16_t*, int32_t*, uint32_t*, bool, int32_t, bool) override {
-        Sub = this;
-    }
-    int32_t EndSubBlock(Bo_ns::TBlockFilter*&, uint32_t) override { return 0; }
-    void Progress() override {}
-
-private:
-    int32_t State_;
 };
 
 // The values of one run and the class info they share.

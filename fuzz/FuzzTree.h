@@ -2,11 +2,11 @@
 #pragma once
 
 #include "Platform/Streams.h"
-#include "VAQData/BOVector.h"
-#include "VAQData/BVVector.h"
-#include "VAQData/BVarString.h"
-#include "VAQData/BVarString2.h"
-#include "VAQData/BlockObject.h"
+#include "VAQData/Containers/BOVector.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Core/BlockObject.h"
 #include "TestSupport/BlockTree.h"
 
 #include <cstddef>

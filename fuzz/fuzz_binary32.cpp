@@ -2,7 +2,7 @@
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
-#include "VAQData/Binary32Filter.h"
+#include "VAQData/Filters/Binary32Filter.h"
 #include "fuzz/FuzzTree.h"
 
 #include <cstddef>

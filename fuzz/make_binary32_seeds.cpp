@@ -1,5 +1,5 @@
 // Writes the seed inputs of the binary32 fuzz target (valid trees in each form and for each job pool, plus a few broken ones) into a folder.
-#include "VAQData/Binary32Filter.h"
+#include "VAQData/Filters/Binary32Filter.h"
 #include "fuzz/FuzzTree.h"
 
 #include <cstdint>

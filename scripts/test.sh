@@ -1,34 +1,37 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds and runs every test: a normal build, an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, and the lock and log tests under ThreadSanitizer.
+# Sets up the machine, builds and runs every test: one build with AddressSanitizer and
+# UndefinedBehaviorSanitizer that runs all tests (with the fuzz corpora), then the threaded tests
+# (locks, log engine, tracing, dispatcher, jobs, application, block objects, unique names, class
+# broker, identifiers, undo, data-objects provider, binary32 reading) under ThreadSanitizer. The
+# plain build is compiled by scripts/run.sh; benchmarks and fuzz targets are not built here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
 build_root=${VAQ_BUILD_ROOT:-build}
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/$build_root/.ccache}
+# The compiler cache lives in the user's cache folder, so a later run on the same machine (also
+# from another clone) reuses it.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 configure() { # dir, extra cmake arguments
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" > /dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
 }
 
-echo "== normal build"
-configure "$build_root/debug"
-cmake --build "$build_root/debug" -j "$jobs"
-ctest --test-dir "$build_root/debug" -j "$jobs" --output-on-failure --timeout 300
-
-echo "== address and undefined-behaviour sanitizers"
-configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_BUILD_BENCH=OFF
+echo "== address and undefined-behaviour sanitizers: every test"
+configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined
 cmake --build "$build_root/asan" -j "$jobs"
 ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 600
 
-echo "== thread sanitizer: locks, log engine, dispatcher, jobs, application, block objects, identifiers, undo"
-configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_BUILD_BENCH=OFF
-cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_tests VAQServices_tests VAQData_tests
+echo "== thread sanitizer: the threaded tests"
+configure "$build_root/tsan" -DVAQ_SANITIZE=thread
+cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_tests VAQServices_tests \
+  VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 \
+  -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit' \
   -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32'

@@ -6,7 +6,7 @@
 #include "Platform/Format.h"
 #include "Platform/Registry.h"
 #include "Shared/Services/VAQProgramFacts.h"
-#include "VAQData/DataObjectsProvider.h"
+#include "VAQData/Edit/DataObjectsProvider.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQFileHelpers.h"
 #include "VAQUtil/VAQInfoFormatter.h"

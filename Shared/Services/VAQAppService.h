@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Platform/Exception.h"
-#include "VAQData/VAQClassID.h"
+#include "VAQData/Core/VAQClassID.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Shared/Services/VAQJobQueue.h"
-#include "VAQData/DataJobsIntf.h"
+#include "VAQData/Core/DataJobsIntf.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,15 +1,15 @@
 // Tests of the start and stop of the block-object core: class registration, the global block message, the instance report and the broker's init hook.
 #include "VAQData/VAQDataInit.h"
 
-#include "BlockObjectFakes.h"
-#include "VAQData/BBaseContainer.h"
-#include "VAQData/BlockFilter.h"
-#include "VAQData/BlockMsg.h"
-#include "VAQData/Password.h"
-#include "VAQData/UID.h"
-#include "VAQData/VAQClassBroker.h"
-#include "VAQData/VAQDataTypes.h"
-#include "VAQData/VAQEditObject.h"
+#include "TestSupport/BlockObjectFakes.h"
+#include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Values/Password.h"
+#include "VAQData/Identifiers/UID.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Core/VAQDataTypes.h"
+#include "VAQData/Core/VAQEditObject.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Tests of the containers of the project's id values: binary32 round trips, register membership, class texts, lookups and listings.
 #include "VAQPXData/ProjectContainers.h"
 
-#include "VAQData/Binary32Filter.h"
-#include "VAQData/ObjectList.h"
-#include "VAQData/tests/BlockTreeFixture.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Core/ObjectList.h"
+#include "TestSupport/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,7 @@ struct TIDContainer {
     const char16_t* classText;
     void (*list)(TBlockObject&, TObjectsList*);
     bool registered;
+    std::vector<uint8_t> stored;  // the bytes of the container with the ids 0x12 and 0xFE
 };
 
 void PrintTo(const TIDContainer& Container, std::ostream* Out) {
@@ -61,13 +62,17 @@ void PrintTo(const TIDContainer& Container, std::ostream* Out) {
 const std::vector<TIDContainer>& Containers() {
     static const std::vector<TIDContainer> containers = {
         {"DSPPluginIDs", [](TValueRegister*) { return new TDSPPluginIDs(nullptr, 2, u"DSPFct"); },
-         u"TBVVector<Vaqdspinfo_ns::TDSPPluginID/DSPFct>", &ListOf<TDSPPluginIDs>, false},
+         u"TBVVector<Vaqdspinfo_ns::TDSPPluginID/DSPFct>", &ListOf<TDSPPluginIDs>, false,
+         {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2, 0x12, 0xFE}},
         {"PotIDs", [](TValueRegister* R) { return new TBVIVector<TPotID>(nullptr, R, 4, u"PotID"); },
-         u"TBVVector<Pxd_ns::TPotID/PotID>", &ListOf<TBVIVector<TPotID>>, true},
+         u"TBVVector<Pxd_ns::TPotID/PotID>", &ListOf<TBVIVector<TPotID>>, true,
+         {0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x12, 0, 0, 0, 0xFE}},
         {"AudioIDs", [](TValueRegister* R) { return new TBVIVector<TAudioID>(nullptr, R, 3, u"MCSource"); },
-         u"TBVVector<Pxd_ns::TAudioID/MCSource>", &ListOf<TBVIVector<TAudioID>>, true},
+         u"TBVVector<Pxd_ns::TAudioID/MCSource>", &ListOf<TBVIVector<TAudioID>>, true,
+         {0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x12, 0, 0, 0, 0xFE}},
         {"LogicIDs", [](TValueRegister* R) { return new TBVIVector<TLogicID>(nullptr, R, 2, u"LogicSrcID"); },
-         u"TBVVector<Pxd_ns::TLogicID/LogicSrcID>", &ListOf<TBVIVector<TLogicID>>, true},
+         u"TBVVector<Pxd_ns::TLogicID/LogicSrcID>", &ListOf<TBVIVector<TLogicID>>, true,
+         {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x12, 0, 0, 0, 0xFE}},
     };
     return containers;
 }
@@ -173,3 +178,15 @@ TEST(IDVector, RegisterFollowsTheElements) {
 }
 
 } // namespace
+
+// The stored form of each container, byte for byte: the block header (ID, option, size, 32 bits
+// each, most significant byte first), then the ids in the element type's stored width, one byte for
+// a plug-in id and four for the others, without an element count.
+TEST_P(IDContainer, WritesTheStoredBytes) {
+    std::unique_ptr<TBlockObject> Source(GetParam().make(&sourceRegister));
+    AddNumbers(dynamic_cast<IBVBaseVector&>(*Source), {0x12, 0xFE});
+    int16_t Code = 0;
+    const std::vector<uint8_t> Bytes = blocktree::WriteTree<TBinaryFilter32>(*Source, bffNoStreamHeader, &Code);
+    ASSERT_LT(Code, bfrWarning);
+    EXPECT_EQ(Bytes, GetParam().stored);
+}

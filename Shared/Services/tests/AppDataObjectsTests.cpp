@@ -2,8 +2,8 @@
 #include "Shared/Services/tests/AppTestSupport.h"
 
 #include "Platform/Threads.h"
-#include "VAQData/DataObjectsProvider.h"
-#include "VAQData/UID.h"
+#include "VAQData/Edit/DataObjectsProvider.h"
+#include "VAQData/Identifiers/UID.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "Shared/Services/VAQServiceThreads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
 #include "Shared/Services/tests/JobsTestSupport.h"
-#include "VAQData/Binary32Filter.h"
-#include "VAQData/tests/BlockTreeFixture.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "TestSupport/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 

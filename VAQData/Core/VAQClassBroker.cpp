@@ -1,0 +1,203 @@
+// The class broker: class table, data-type and alias tables, and the process-wide broker created once.
+#include "VAQData/Core/VAQClassBroker.h"
+
+#include "Platform/Exception.h"
+#include "Platform/Format.h"
+
+#include <set>
+
+namespace Bo_ns {
+
+namespace {
+
+[[noreturn]] void ThrowNeverRegistered(const TVAQClassID* classID) {
+    throw Platform::Exception(Platform::Format(u"\n\nVAQClass type '%s' was never registered!\n\n",
+                                               ClassIDToString(classID ? *classID : EmptyClassID)));
+}
+
+} // namespace
+
+// ---- TVAQClassBrokerImpl ----
+
+TVAQClassBrokerImpl::~TVAQClassBrokerImpl() {
+    // A definition registered under several names is deleted once.
+    std::set<const TBaseVAQDataTypeDef*> done;
+    for (auto& [name, definition] : dataTypes_)
+        if (done.insert(definition).second)
+            delete definition;
+    dataTypes_.clear();
+    aliases_.clear();
+    classes_.clear();
+}
+
+const TVAQClassRegister* TVAQClassBrokerImpl::Find(const TVAQClassID* classID) const {
+    if (!classID)
+        return nullptr; // a null id would compare equivalent to every key
+    auto it = classes_.find(classID);
+    return it == classes_.end() ? nullptr : &it->second;
+}
+
+void TVAQClassBrokerImpl::Register(const TVAQClassID* classID, TVAQClassCreateFunc create, const char* className,
+                                   TVAQClassTypeHook typeHook) {
+    const char* name = className ? className : "";
+    if (Find(classID))
+        throw Platform::Exception(
+            Platform::Format(u"\n\nVAQClass '%S' (or class with same GUID) is already registered!\n\n", name));
+    // A null id stands for no class, as the empty class id does.
+    if (!classID || classID == &EmptyClassID)
+        throw Platform::Exception(Platform::Format(u"\n\nVAQClass '%S' is registered with EMPTY-classID!\n\n", name));
+    if (!create)
+        throw Platform::Exception(Platform::Format(u"\n\nVAQClass '%S' provides no Create() function!\n\n", name));
+    classes_.emplace(classID, TVAQClassRegister{create, typeHook, className});
+}
+
+bool TVAQClassBrokerImpl::Unregister(const TVAQClassID* classID) {
+    if (!classID)
+        return false;
+    return classes_.erase(classID) != 0;
+}
+
+bool TVAQClassBrokerImpl::IsRegistered(const TVAQClassID* classID) const { return Find(classID) != nullptr; }
+
+IVAQClass* TVAQClassBrokerImpl::Create(const TVAQClassID* classID, IBlockObject* parent, TVAQClassInfo*& classInfo,
+                                       uint8_t share) const {
+    const TVAQClassRegister* entry = Find(classID);
+    if (!entry)
+        ThrowNeverRegistered(classID);
+    if (classInfo && share != 0) {
+        // Flags become their bits other than the shared bit, or the share flag.
+        classInfo->SetFlag(cifShared, false);
+        classInfo->SetFlag(share, true);
+    }
+    return entry->Create(parent, classInfo);
+}
+
+bool TVAQClassBrokerImpl::PrepareClassInfo(const TBaseVAQDataTypeDef* definition, IBlockObject* owner,
+                                           IVAQPropertyManager* source, TVAQClassInfo* classInfo) const {
+    const TVAQClassID* classID = definition ? definition->GetClassID() : nullptr;
+    const TVAQClassRegister* entry = Find(classID);
+    if (!entry)
+        ThrowNeverRegistered(classID);
+    if (!entry->TypeHook)
+        return true;
+    return entry->TypeHook(definition, owner, source, classInfo);
+}
+
+bool TVAQClassBrokerImpl::RegisterDataType(const UnicodeString& name, TBaseVAQDataTypeDef* definition) {
+    if (!definition)
+        return false;
+    auto [it, stored] = dataTypes_.emplace(name.UpperCase(), definition);
+    if (stored)
+        return true;
+    // The name is taken: the first definition stays. The broker took the refused one over, so it
+    // frees it here, unless that very definition is already in the table (under any name).
+    for (const auto& entry : dataTypes_)
+        if (entry.second == definition)
+            return false;
+    delete definition;
+    return false;
+}
+
+void TVAQClassBrokerImpl::RegisterAlias(const UnicodeString& name, const UnicodeString& target) {
+    aliases_[name.UpperCase()] = target.UpperCase();
+}
+
+const TBaseVAQDataTypeDef* TVAQClassBrokerImpl::FindClassByName(const UnicodeString& name) const {
+    if (auto it = dataTypes_.find(name); it != dataTypes_.end())
+        return it->second;
+    // Follow the alias chain of the upper-case name; stop when it ends or comes back to a name.
+    UnicodeString current = name.UpperCase();
+    std::set<UnicodeString> visited{current};
+    for (;;) {
+        auto alias = aliases_.find(current);
+        if (alias == aliases_.end())
+            return nullptr;
+        const UnicodeString& target = alias->second;
+        if (auto it = dataTypes_.find(target); it != dataTypes_.end())
+            return it->second;
+        if (!visited.insert(target).second)
+            return nullptr;
+        current = target;
+    }
+}
+
+// ---- TVAQClassBroker ----
+
+TVAQClassBroker::TVAQClassBroker() : impl_(std::make_unique<TVAQClassBrokerImpl>()) {}
+
+TVAQClassBroker::~TVAQClassBroker() = default;
+
+// ---- TClassBrokerHolder ----
+
+TClassBrokerHolder::~TClassBrokerHolder() { delete broker_.exchange(nullptr); }
+
+TVAQClassBroker* TClassBrokerHolder::Make(bool runHook) {
+    std::unique_lock lock(mutex_);
+    if (TVAQClassBroker* broker = broker_.load(std::memory_order_acquire))
+        return broker;
+    // Only the thread that runs the hook can get here while a broker is being built (the mutex is
+    // re-entrant): the hook's own calls get the new broker.
+    if (building_)
+        return building_;
+    auto broker = std::make_unique<TVAQClassBroker>();
+    TClassBrokerInitHook hook = runHook ? hook_ : nullptr;
+    if (hook) {
+        building_ = broker.get();
+        try {
+            hook();
+        } catch (...) {
+            building_ = nullptr;
+            broker_.store(broker.release(), std::memory_order_release);
+            throw;
+        }
+        building_ = nullptr;
+    }
+    TVAQClassBroker* result = broker.release();
+    broker_.store(result, std::memory_order_release);
+    return result;
+}
+
+TVAQClassBroker* TClassBrokerHolder::Get() {
+    if (TVAQClassBroker* broker = broker_.load(std::memory_order_acquire))
+        return broker;
+    return Make(true);
+}
+
+TVAQClassBroker* TClassBrokerHolder::Create() {
+    if (TVAQClassBroker* broker = broker_.load(std::memory_order_acquire))
+        return broker;
+    return Make(false);
+}
+
+void TClassBrokerHolder::Destroy() {
+    std::unique_lock lock(mutex_);
+    delete broker_.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+void TClassBrokerHolder::SetInitHook(TClassBrokerInitHook hook) {
+    std::unique_lock lock(mutex_);
+    hook_ = hook;
+}
+
+// ---- the process's broker ----
+
+namespace {
+
+TClassBrokerHolder& ProcessBroker() {
+    // Built on first use (thread-safe), never destroyed: the broker it holds is freed by the
+    // data-layer shut-down, and nothing may run into a destroyed holder at process exit.
+    static TClassBrokerHolder* holder = new TClassBrokerHolder;
+    return *holder;
+}
+
+} // namespace
+
+TVAQClassBroker* GetClassBroker() { return ProcessBroker().Get(); }
+
+TVAQClassBroker* CreateClassBroker() { return ProcessBroker().Create(); }
+
+void DestroyClassBroker() { ProcessBroker().Destroy(); }
+
+void SetClassBrokerInitHook(TClassBrokerInitHook hook) { ProcessBroker().SetInitHook(hook); }
+
+} // namespace Bo_ns

@@ -1,0 +1,207 @@
+// The binary32 block form: its block header layout on top of the binary form.
+#include "VAQData/Filters/Binary32Filter.h"
+
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Core/BlockObject.h"
+
+#include <mutex>
+#include <vector>
+
+namespace Bo_ns {
+
+namespace {
+
+void PutU32(uint8_t* Out, uint32_t Value) {
+    Out[0] = static_cast<uint8_t>(Value >> 24);
+    Out[1] = static_cast<uint8_t>(Value >> 16);
+    Out[2] = static_cast<uint8_t>(Value >> 8);
+    Out[3] = static_cast<uint8_t>(Value);
+}
+
+constexpr uint16_t BlockFlagKeepID = 0x40;
+
+uint32_t GetU32(const uint8_t* In) {
+    return uint32_t{In[0]} << 24 | uint32_t{In[1]} << 16 | uint32_t{In[2]} << 8 | In[3];
+}
+
+} // namespace
+
+TBinaryFilter32::TBinaryFilter32(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version)
+    : TBinaryFilter(Stream, Flags, Version) {
+    FFilterType = 4;
+}
+
+TBinaryFilter32::TBinaryFilter32(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version)
+    : TBinaryFilter(FileName, Flags, Version) {
+    FFilterType = 4;
+}
+
+TBinaryFilter32::TBinaryFilter32(TBinaryFilter32* Parent) : TBinaryFilter(Parent) {
+    FFilterType = 4;
+    // A nested block may hand its own children to read jobs again.
+    FFlags &= ~uint32_t(bffNoJobs);
+}
+
+TBinaryFilter32::TBinaryFilter32(TBinaryFilter32* Parent, Platform::TStream* Stream, uint32_t Flags)
+    : TBinaryFilter(Parent, Stream, Flags) {
+    FFilterType = 4;
+}
+
+uint32_t TBinaryFilter32::EncodeBlockHeader(uint8_t* Out, uint32_t ID, uint32_t Option, bool WithSize,
+                                            uint32_t& SizeAt) {
+    PutU32(Out, ID);
+    PutU32(Out + 4, Option);
+    SizeAt = 8;
+    if (!WithSize)
+        return 8;
+    PutU32(Out + 8, 0);
+    return 12;
+}
+
+bool TBinaryFilter32::DecodeBlockHeader(const uint8_t* In, bool WithSize, bool /*Large*/, uint32_t& ID,
+                                        uint32_t& Option, uint32_t& Size) {
+    ID = GetU32(In);
+    Option = GetU32(In + 4);
+    Size = WithSize ? GetU32(In + 8) : 0;
+    return true;
+}
+
+void TBinaryFilter32::PatchBlockSize(int64_t Written) {
+    uint8_t Size[4];
+    PutU32(Size, static_cast<uint32_t>(Written));
+    FStream->SetPosition(FSizeFieldPos);
+    FStream->WriteBuffer(Size, 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Read jobs
+
+struct TBinaryFilter32::TJobResults {
+    std::mutex Lock;
+    int16_t Worst = bfrOK;
+    UnicodeString Message;
+
+    void Fold(int16_t Code, const UnicodeString& Text) {
+        std::lock_guard<std::mutex> Guard(Lock);
+        if (Code > Worst) {
+            Worst = Code;
+            Message = Text;
+        }
+    }
+};
+
+TBinaryFilter32::~TBinaryFilter32() {
+    if (FJobQueue != nullptr && FBundle != 0)
+        FJobQueue->WaitForBundle(FBundle, &FJobCount);
+}
+
+void TBinaryFilter32::JoinJobs() {
+    if (FJobQueue == nullptr || FBundle == 0)
+        return;
+    FJobQueue->WaitForBundle(FBundle, &FJobCount);
+    int16_t Worst = bfrOK;
+    UnicodeString Message;
+    {
+        std::lock_guard<std::mutex> Guard(FJobResults->Lock);
+        Worst = FJobResults->Worst;
+        Message = FJobResults->Message;
+        FJobResults->Worst = bfrOK;
+        FJobResults->Message.clear();
+    }
+    if (Worst >= bfrWarning && Worst > FResult)
+        SetResult(Worst, Message.c_str());
+}
+
+bool TBinaryFilter32::QueueReadJob(const char16_t* Name, IBlockObject* Object, int32_t ID) {
+    IDataJobQueue* Queue = FJobQueue != nullptr ? FJobQueue : GetDataJobQueue();
+    if (Queue == nullptr || FStream == nullptr || (*Object->GetIOParamPtr() & 0x1) != 0 ||
+        Object->GetAnnouncedBlockSize() >= 0)
+        return false;
+    // Only a block with a full header, the expected ID and a content inside the current block;
+    // the single-threaded path reports anything else.
+    const int64_t Position = StreamPosition();
+    const int64_t End = ContentEnd();
+    if (Position + 12 > End)
+        return false;
+    uint8_t Head[12] = {};
+    const int64_t Got = FDirect != nullptr ? FDirect->ReadDirect(Head, 12) : FStream->Read(Head, 12);
+    StreamSeek(Position);
+    if (Got != 12)
+        return false;
+    uint32_t ReadID = 0, Option = 0, Size = 0;
+    DecodeBlockHeader(Head, true, false, ReadID, Option, Size);
+    const int64_t Total = 12 + int64_t{Size};
+    if ((ID != 0 && ReadID != static_cast<uint32_t>(ID)) || Size == 0 || Position + Total > End)
+        return false;
+    auto Bytes = std::make_shared<TVAQMemoryStream>();
+    Bytes->SetSize(Total);
+    if (FStream->Read(Bytes->Memory(), Total) != Total) {
+        StreamSeek(Position);
+        return false;
+    }
+    // The ID may reorder the parent's children: set it here, on the thread that owns the parent.
+    if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0 && Object->GetID() != ReadID)
+        Object->SetID(ReadID, sidNotify);
+    if (FBundle == 0) {
+        FJobQueue = Queue;
+        FBundle = Queue->NewBundle();
+        FJobResults = std::make_shared<TJobResults>();
+    }
+    const uint32_t JobFlags =
+        (FFlags & ~uint32_t(bffCRC | bffContinued | bffAtPosition)) | bffNoStreamHeader | bffNoJobs;
+    const TBlockFilterVersion Version = *GetVersion();
+    const UnicodeString JobName = Name != nullptr ? Name : u"";
+    std::shared_ptr<TJobResults> Results = FJobResults;
+    std::atomic<int32_t>* Counter = &FJobCount;
+    auto Job = [Bytes, JobFlags, Version, JobName, Object, Results, Counter] {
+        try {
+            TBinaryFilter32 Filter(Bytes.get(), JobFlags, &Version);
+            const int16_t Code = Filter.Read(JobName.c_str(), Object, true);
+            UnicodeString Text;
+            if (const TBlockMsg* Worst = Filter.GetWorstMessage(); Worst != nullptr && Code >= bfrWarning)
+                Text = Worst->Details.GetStringRef();
+            Results->Fold(Code, Text);
+        } catch (const std::exception& Error) {
+            Results->Fold(bfrFirstError, Platform::Format(u"Read job of \"%s\" failed: %s", JobName,
+                                                          UnicodeString::FromUtf8(Error.what())));
+        } catch (...) {
+            Results->Fold(bfrFirstError, Platform::Format(u"Read job of \"%s\" failed", JobName));
+        }
+        Counter->fetch_sub(1);
+    };
+    FJobCount.fetch_add(1);
+    if (!FJobQueue->Push(FBundle, Job))
+        Job();
+    return true;
+}
+
+int16_t TBinaryFilter32::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) {
+    // A root filter never queues: Read returns only with the whole tree read.
+    const bool JobAllowed = FState == bfsReading && Object != nullptr && FParent != nullptr &&
+                            FResult == bfrOK && (FFlags & bffNoJobs) == 0 &&
+                            (Object->GetBlockFlags() & BlockFlagReadJob) != 0;
+    if (!JobAllowed || !QueueReadJob(Name, Object, ID))
+        return TBinaryFilter::DoIONamedBO(Name, Object, ID);
+    AddObjectCount(1);
+    if (StreamPosition() == ContentEnd())
+        SetResult(bfrBlockEnd, u"");
+    return FResult;
+}
+
+int32_t TBinaryFilter32::EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) {
+    // Every sub-filter of this form is one of its own (CreateSubFilter).
+    if (auto* Sub = static_cast<TBinaryFilter32*>(SubFilter); Sub != nullptr && Sub != this && Sub->FBundle != 0)
+        Sub->JoinJobs();
+    return TBinaryFilter::EndSubBlock(SubFilter, Option);
+}
+
+void TBinaryFilter32::EndCompressedBlock(TBlockFilter*& Filter) {
+    // The content filter is one of this form (CreateContentFilter).
+    if (auto* Inner = static_cast<TBinaryFilter32*>(Filter); Inner != nullptr && Inner->FBundle != 0)
+        Inner->JoinJobs();
+    TBinaryFilter::EndCompressedBlock(Filter);
+}
+
+} // namespace Bo_ns

@@ -1,0 +1,214 @@
+// TBlockFilterBase: the common base of every block filter (state, flags, result codes and messages, sub-filters, progress, file versions).
+#pragma once
+
+#include "Platform/UnicodeString.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <memory_resource>
+#include <set>
+
+namespace Platform {
+class TStream;
+}
+
+namespace Bo_ns {
+
+// The addresses of every member or value already streamed in one read or write, so that a storage
+// place that several properties share is streamed once. Nodes come from chunks, freed together.
+class TSerialized {
+public:
+    TSerialized() : FSet(&FPool) {}
+    TSerialized(const TSerialized&) = delete;
+    TSerialized& operator=(const TSerialized&) = delete;
+
+    // True when the address was not yet in the set (it is now).
+    bool Insert(const void* Key) { return FSet.insert(Key).second; }
+    bool Contains(const void* Key) const { return FSet.count(Key) != 0; }
+    size_t Size() const noexcept { return FSet.size(); }
+    bool Empty() const noexcept { return FSet.empty(); }
+
+private:
+    std::pmr::monotonic_buffer_resource FPool;
+    std::pmr::set<const void*> FSet;
+};
+
+// The stream side of a property's data type: a type object (ttyp) that also implements this
+// chooses how wide the property's number is streamed through a filter and converts its value
+// around the stream. Owner is the filter's current object.
+class IPropertyStreamConverter {
+public:
+    // 1 to 3: the 8-, 16- or 32-bit form; 4: the value is left out of this stream; 0 (and any
+    // other): the form of the value kind.
+    virtual int32_t GetStreamWidth(TBlockFilter* Filter, IVAQClass* Owner) = 0;
+    // The 32-bit value that replaces Value before writing or after reading.
+    virtual uint32_t ConvertForStream(TBlockFilter* Filter, IVAQClass* Owner, uint32_t Value) = 0;
+
+protected:
+    ~IPropertyStreamConverter() = default;
+};
+
+// Progress callback: (sender filter, total, done).
+using TBlockFilterProgress = std::function<void(TBlockFilter* Sender, int64_t Total, int64_t Done)>;
+
+// The standard text of a result code ("(No error text.)" for codes without one of their own).
+const char16_t* GetBlockFilterResultText(int16_t Code);
+
+// The message that a filter answers as its worst when it holds none (IOState 0). The core's
+// start-up may put its own in place; null puts the filter library's own back.
+TBlockMsg* GetEmptyBlockMsg();
+void SetEmptyBlockMsg(TBlockMsg* Message);
+
+// The common base of the block filters. A root filter (made over a stream or a file name) owns
+// the message list and the serialized set; every nested block is handled by a sub-filter that
+// shares them. One tree and one thread at a time.
+class TBlockFilterBase : public TBlockFilter, public IPropertyIOFilter {
+public:
+    // A root filter over a stream the caller owns. Version may be null.
+    TBlockFilterBase(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version);
+    // A root filter that opens the named file itself on the first Read or Write.
+    TBlockFilterBase(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version);
+    // A sub-filter over the parent's stream.
+    explicit TBlockFilterBase(TBlockFilterBase* Parent);
+    // A sub-filter over another stream with other flags (compressed content); stream start 0.
+    TBlockFilterBase(TBlockFilterBase* Parent, Platform::TStream* Stream, uint32_t Flags);
+    ~TBlockFilterBase() override;
+
+    TBlockFilterBase(const TBlockFilterBase&) = delete;
+    TBlockFilterBase& operator=(const TBlockFilterBase&) = delete;
+
+    // ---- TBlockFilter
+    void Release() override { delete this; }
+    UnicodeString GetFilterName() override { return u"TBlockFilterBase"; }
+    int32_t GetFilterType() override { return FFilterType; }
+    // Resets the filter for a new run (see the source file).
+    void Init(Platform::TStream* Stream, uint32_t Flags, TBlockFilterVersion* Version) override;
+    int32_t GetState() override { return FState; }
+    uint32_t GetFlags() override { return FFlags; }
+    TBlockFilter* AllowBlockEnd() override {
+        if (FState != bfsWriting)
+            FListMode = true;
+        return this;
+    }
+    Platform::TStream* GetStream() override { return FStream; }
+    int16_t GetResult() override { return FResult; }
+    void SetResult(int16_t Code, const char16_t* Details) override;
+    TBlockFilter* GetParentFilter() override { return FParent; }
+    void SetWideStrings(bool On) override {
+        FFlags = On ? (FFlags | bffWideStrings) : (FFlags & ~uint32_t(bffWideStrings));
+    }
+    bool SeekToChildID(int32_t ID) override;
+    UnicodeString GetContext() override;
+    UnicodeString GetValueName() override { return FValueName != nullptr ? UnicodeString(FValueName) : UnicodeString(); }
+    int32_t GetDepth() override { return FDepth; }
+    TBlockFilterVersion* GetVersion() override { return &FVersion; }
+    IBlockObject* GetCurrentObject() override { return FCurrentObject; }
+    void SetCurrentObject(IBlockObject* Object) override { FCurrentObject = Object; }
+    TBlockMsg* GetWorstMessage() override;
+    void GetMessagesText(UnicodeString& Text) override;
+    void Progress() override;
+    bool IsFileVersionLess(int64_t Version) override;
+    bool IsFileVersionGreater(int64_t Version) override;
+    bool IsFileVersionEqual(int64_t Version) override;
+    bool IsFileVersionAtLeast(int64_t Version) override;
+    bool IsFileVersionInRange(int64_t Lower, int64_t Upper) override;
+    IPropertyIOFilter* GetPropertyIO() override { return this; }
+
+    // ---- properties
+    // Streams one property under its name by its storage kind; each storage place goes at most
+    // once per run. After a read that succeeded (0 or 1) the after-change callback hears event 8.
+    int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
+    // Writing, with a converter: the low 32 bits of the value become the converted value.
+    virtual void BeforePropertyWrite(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+    // Reading: the converted value, or a bit-field value object's after-read hook.
+    virtual void AfterPropertyRead(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+    // A value object (held or referred to) as a value or as a named block.
+    virtual int16_t DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+    // A number held by the property, in the width its data type chooses for this filter.
+    virtual int16_t DoIOPropertyValue(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+
+    // ---- the base's own operations
+    // State 2; unless bffNoStreamHeader the file ID becomes the argument and the file header is
+    // written. Answers the IOState of the worst message.
+    int16_t WriteFileHeader(const UnicodeString& FileID);
+    // Streams and checks the file header (reading or writing according to the state).
+    void DoIOFileHeader();
+    // The message list: the root's, made on first use.
+    TBlockMsgVector* GetMessages();
+    TSerialized* GetSerialized() { return FSerialized; }
+    void SetProgressCallback(TBlockFilterProgress Callback, uint32_t IntervalMs);
+    const TBlockFilterProgress& GetProgressCallback() const { return FProgressCallback; }
+    uint32_t GetProgressInterval() const noexcept { return FProgressInterval; }
+    void SetProgressDisplay(bool On) noexcept { FProgressDisplay = On; }
+    bool GetProgressDisplay() const noexcept { return FProgressDisplay; }
+    void AddObjectCount(uint32_t N) noexcept { FObjectCount += N; }
+    uint32_t GetObjectCount() const noexcept { return FObjectCount; }
+    uint32_t GetObjectCountStart() const noexcept { return FObjectCountStart; }
+    uint32_t GetObjectCountDelta() const noexcept {
+        return FObjectCount > FObjectCountStart ? FObjectCount - FObjectCountStart : 0;
+    }
+    void ResetObjectCount() noexcept { FObjectCount = 0; }
+    void SetUserData(void* Data) noexcept { FUserData = Data; }
+    void* GetUserData() const noexcept { return FUserData; }
+    // The file-ID value, made on first use (at most 4 characters, fixed size, empty).
+    TBVarString2* GetFileID();
+    THexNum<unsigned int>& GetWriteTime() noexcept { return FWriteTime; }
+    // Copies the whole stream into the named file; failures are logged, never thrown.
+    void DumpStream(const UnicodeString& FileName);
+    // Name of the block being handled (empty at the root).
+    const UnicodeString& GetBlockName() const noexcept { return FBlockName; }
+
+protected:
+    // Opens the named file when there is one and no stream yet; then rewinds unless bffAtPosition.
+    // Only at the first I/O, or at every one without bffContinued.
+    void OpenForIO();
+    // Closes a file the filter opened, unless bffContinued.
+    void CloseAfterIO();
+    void CloseOwnedStream();
+    // The root filter of this one.
+    TBlockFilterBase* Root() noexcept;
+    // The nearest filter upwards (this one included) that holds a message list, or null.
+    TBlockFilterBase* FindMessages() noexcept;
+    // The file version read with bit 0x40 cleared, as a signed 64-bit number (0: none read).
+    int64_t FileVersionRead() const noexcept;
+    int16_t DoIOPropertyByStorage(IVAQPropertyIntern* Property, TSerialized* Serialized);
+    // The converter of the property's data type, or null.
+    static IPropertyStreamConverter* ConverterOf(const TVAQPropertyInfoTypesEx& Info);
+    // The current object as its class identity, for converters.
+    IVAQClass* ConverterOwner();
+
+    std::unique_ptr<TBlockMsgVector> FMessages;  // only a root filter has one
+    TBlockFilterVersion FVersion;
+    THexNum<unsigned int> FWriteTime;
+    std::unique_ptr<TBVarString2> FFileID;
+    uint32_t FObjectCount = 0;
+    uint32_t FObjectCountStart = 0;
+    bool FProgressDisplay = false;
+    void* FUserData = nullptr;
+    TBlockFilterBase* FParent = nullptr;
+    UnicodeString FBlockName;
+    const char16_t* FValueName = nullptr;
+    UnicodeString FFileName;
+    IBlockObject* FCurrentObject = nullptr;
+    Platform::TStream* FStream = nullptr;
+    std::unique_ptr<Platform::TStream> FOwnedStream;  // opened from the file name
+    int64_t FStreamStart = 0;
+    int16_t FResult = bfrOK;
+    int32_t FState = bfsIdle;
+    uint32_t FFlags = 0;
+    bool FFirstIO = true;
+    int32_t FDepth = 0;
+    bool FListMode = false;
+    uint32_t FProgressInterval = 0;
+    TBlockFilterProgress FProgressCallback;
+    int32_t FFilterType = 1;
+    TSerialized* FSerialized = nullptr;  // owned by the root
+};
+
+} // namespace Bo_ns

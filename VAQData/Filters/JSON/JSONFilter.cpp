@@ -1,0 +1,732 @@
+// TJSONFilter: reads and writes a tree of block objects as one styled JSON text, one object per block and one member per value.
+#include "VAQData/Filters/JSON/JSONFilter.h"
+
+#include "Platform/Exception.h"
+#include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Filters/JSON/JSONDocument.h"
+#include "VAQData/Filters/JSON/JSONWriter.h"
+#include "VAQData/Filters/XML/TextForms.h"
+#include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQUtil/VAQDbgHelp.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQTextCodes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace Bo_ns {
+
+using namespace Vaqinfo_ns;
+
+namespace {
+
+constexpr uint16_t BlockFlagKeepID = 0x40;
+
+uint64_t LoadBits(const void* Value, int Bits) {
+    switch (Bits) {
+    case 8: return *static_cast<const uint8_t*>(Value);
+    case 16: return *static_cast<const uint16_t*>(Value);
+    case 32: return *static_cast<const uint32_t*>(Value);
+    default: return *static_cast<const uint64_t*>(Value);
+    }
+}
+
+void StoreBits(void* Value, int Bits, uint64_t V) {
+    switch (Bits) {
+    case 8: *static_cast<uint8_t*>(Value) = static_cast<uint8_t>(V); break;
+    case 16: *static_cast<uint16_t*>(Value) = static_cast<uint16_t>(V); break;
+    case 32: *static_cast<uint32_t*>(Value) = static_cast<uint32_t>(V); break;
+    default: *static_cast<uint64_t*>(Value) = V; break;
+    }
+}
+
+// Sign-extends the low Bits bits.
+int64_t Signed64(uint64_t V, int Bits) {
+    if (Bits >= 64)
+        return static_cast<int64_t>(V);
+    const uint64_t Sign = uint64_t{1} << (Bits - 1);
+    return static_cast<int64_t>((V ^ Sign) - Sign);
+}
+
+// A JSON number or truth value as an integer of Bits bits; false when it is none, has a fraction
+// or does not fit.
+bool JsonInteger(const TJSONDocument::TNode& V, int Bits, bool Signed, uint64_t& Out) {
+    const int64_t Lowest = !Signed ? 0 : Bits >= 64 ? INT64_MIN : -(int64_t{1} << (Bits - 1));
+    const uint64_t Highest = Signed ? (uint64_t{1} << (Bits - 1)) - 1 : Bits >= 64 ? UINT64_MAX : (uint64_t{1} << Bits) - 1;
+    const uint64_t Mask = Bits >= 64 ? UINT64_MAX : (uint64_t{1} << Bits) - 1;
+    if (V.Type == TJSONType::True || V.Type == TJSONType::False) {
+        Out = V.Type == TJSONType::True ? 1 : 0;
+        return true;
+    }
+    if (V.Type != TJSONType::Number)
+        return false;
+    const char* First = V.Text.data();
+    const char* Last = First + V.Text.size();
+    if (V.Integral) {
+        if (*First == '-') {
+            int64_t I = 0;
+            const auto [End, Error] = std::from_chars(First, Last, I);
+            if (Error != std::errc() || End != Last || I < Lowest)
+                return false;
+            Out = static_cast<uint64_t>(I) & Mask;
+            return true;
+        }
+        uint64_t U = 0;
+        const auto [End, Error] = std::from_chars(First, Last, U);
+        if (Error != std::errc() || End != Last || U > Highest)
+            return false;
+        Out = U;
+        return true;
+    }
+    double D = 0;
+    const auto [End, Error] = std::from_chars(First, Last, D);
+    if (Error != std::errc() || End != Last || !std::isfinite(D) || std::trunc(D) != D ||
+        D < static_cast<double>(Lowest) || D > static_cast<double>(Highest))
+        return false;
+    Out = D < 0 ? static_cast<uint64_t>(static_cast<int64_t>(D)) & Mask : static_cast<uint64_t>(D);
+    return true;
+}
+
+std::string Quoted(std::string_view Text) {
+    std::string Out;
+    TJSONWriter::AppendQuoted(Out, Text);
+    return Out;
+}
+
+} // namespace
+
+// The members of one object in document order and which of them were consumed.
+struct TJSONFilter::TMemberIndex {
+    struct TItem {
+        std::string_view Name;
+        uint32_t Node;
+        bool Consumed;
+    };
+    std::vector<TItem> Items;
+    size_t Next = 0;
+};
+
+struct TJSONFilter::TShared {
+    std::string Text;
+    TJSONDocument Document;
+    std::unordered_map<uint32_t, TMemberIndex> Index;
+    TJSONWriter Writer;
+};
+
+TJSONFilter::TJSONFilter(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version)
+    : TBlockFilterBase(Stream, Flags, Version) {
+    FFilterType = 7;
+}
+
+TJSONFilter::TJSONFilter(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version)
+    : TBlockFilterBase(FileName, Flags, Version) {
+    FFilterType = 7;
+}
+
+TJSONFilter::TJSONFilter(TJSONFilter* Parent) : TBlockFilterBase(Parent), FShared(Parent->FShared), FObject(Parent->FObject) {
+    FFilterType = 7;
+}
+
+TJSONFilter::~TJSONFilter() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Looking members up
+
+TJSONFilter::TMemberIndex& TJSONFilter::IndexOf(uint32_t Object) {
+    auto [It, Made] = FShared->Index.try_emplace(Object);
+    const TJSONDocument& Doc = FShared->Document;
+    if (Made && Doc[Object].Type == TJSONType::Object) {
+        std::vector<TMemberIndex::TItem>& Items = It->second.Items;
+        Items.reserve(Doc[Object].Count);
+        for (uint32_t Child = Doc[Object].FirstChild; Child != TJSONDocument::None; Child = Doc[Child].NextSibling)
+            Items.push_back({Doc[Child].Name, Child, false});
+    }
+    return It->second;
+}
+
+uint32_t TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missing, const char16_t* Details) {
+    constexpr uint32_t None = TJSONDocument::None;
+    const TJSONDocument& Doc = FShared->Document;
+    if (FListMode && FListStarted) {
+        if (FListNext != None) {
+            const uint32_t Element = FListNext;
+            FListNext = Doc[Element].NextSibling;
+            return Element;
+        }
+        FListMode = false;
+        FListStarted = false;
+        SetResult(bfrListEnd, Details);
+        return None;
+    }
+    if (FObject == None || Doc[FObject].Type != TJSONType::Object) {
+        SetResult(bfrMissing, Details);
+        return None;
+    }
+    TMemberIndex& Index = IndexOf(FObject);
+    uint32_t Found = None;
+    const size_t Count = Index.Items.size();
+    for (size_t Pass = 0; Pass < 2 && Found == None; ++Pass) {
+        const size_t From = Pass == 0 ? Index.Next : 0;
+        const size_t To = Pass == 0 ? Count : Index.Next;
+        for (size_t I = From; I < To; ++I) {
+            TMemberIndex::TItem& Item = Index.Items[I];
+            if (!Item.Consumed && Item.Name == Name) {
+                Item.Consumed = true;
+                Index.Next = I + 1;
+                Found = Item.Node;
+                break;
+            }
+        }
+    }
+    if (FListMode) {
+        // The first element of a list: the member must be an array; a missing one is an empty list.
+        FListStarted = true;
+        FListNext = None;
+        if (Found != None && Doc[Found].Type == TJSONType::Array) {
+            FListNext = Doc[Found].FirstChild;
+        } else if (Found != None && Doc[Found].Type != TJSONType::Null) {
+            FListMode = false;
+            FListStarted = false;
+            if (CheckID)
+                FMissedWithCheck = true;
+            else
+                SetResult(bfrMissing, Details);
+            return None;
+        }
+        return Lookup(Name, CheckID, Missing, Details);
+    }
+    if (Found == None) {
+        // Every member of that name was consumed: a name read again reads its first member again.
+        for (const TMemberIndex::TItem& Item : Index.Items)
+            if (Item.Name == Name)
+                return Item.Node;
+        if (CheckID)
+            FMissedWithCheck = true;
+        else
+            SetResult(Missing, Details);
+    }
+    return Found;
+}
+
+const TJSONDocument::TNode* TJSONFilter::ValueMember(const char16_t* Name) {
+    const TextForms::TReducedName Reduced(Name);
+    const uint32_t Node = Lookup(Reduced.View(), false, bfrWrongType, Name);
+    return Node != TJSONDocument::None ? &FShared->Document[Node] : nullptr;
+}
+
+void TJSONFilter::WrongType(const char16_t* Name) {
+    SetResult(bfrWrongType, Name);
+}
+
+bool TJSONFilter::BlockInfoOf(uint32_t Block, bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option) const {
+    HaveID = HaveOption = false;
+    const TJSONDocument& Doc = FShared->Document;
+    if (Block == TJSONDocument::None || Doc[Block].Type != TJSONType::Object)
+        return false;
+    const uint32_t Info = Doc.Find(Block, "BlockInfo");
+    if (Info == TJSONDocument::None || Doc[Info].Type != TJSONType::Object)
+        return false;
+    uint64_t Bits = 0;
+    if (const uint32_t V = Doc.Find(Info, "ID");
+        V != TJSONDocument::None && Doc[V].Type == TJSONType::Number && JsonInteger(Doc[V], 32, false, Bits)) {
+        HaveID = true;
+        ID = static_cast<uint32_t>(Bits);
+    }
+    if (const uint32_t V = Doc.Find(Info, "BlockOption");
+        V != TJSONDocument::None && Doc[V].Type == TJSONType::Number && JsonInteger(Doc[V], 32, false, Bits)) {
+        HaveOption = true;
+        Option = static_cast<uint32_t>(Bits);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+void TJSONFilter::Put(const char16_t* Name, std::string_view Json) {
+    const TextForms::TReducedName Reduced(Name);
+    if (FListMode)
+        FShared->Writer.Element(Reduced.View(), Json);
+    else
+        FShared->Writer.Member(Reduced.View(), Json);
+}
+
+int16_t TJSONFilter::Number(const char16_t* Name, void* Value, int Bits, bool Signed) {
+    FValueName = Name;
+    if (FState == bfsWriting) {
+        const uint64_t V = LoadBits(Value, Bits);
+        Put(Name, Signed ? std::to_string(Signed64(V, Bits)) : std::to_string(V));
+    } else if (FState == bfsReading) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
+            uint64_t Read = 0;
+            if (JsonInteger(*Member, Bits, Signed, Read))
+                StoreBits(Value, Bits, Read);
+            else
+                WrongType(Name);
+        }
+    }
+    FValueName = nullptr;
+    return FResult;
+}
+
+int16_t TJSONFilter::HexString(const char16_t* Name, void* Value, int Bits, bool Signed) {
+    FValueName = Name;
+    if (FState == bfsWriting) {
+        const uint64_t V = LoadBits(Value, Bits);
+        std::string Text = "\"";
+        TextForms::AppendHex(Text, Signed ? static_cast<uint64_t>(Signed64(V, Bits)) : V, 16, true);
+        Text += '"';
+        Put(Name, Text);
+    } else if (FState == bfsReading) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
+            uint64_t Read = 0;
+            bool Ok = Member->Type == TJSONType::String &&
+                      TextForms::ParseInteger(Member->Text, 64, Signed, Read) == TextForms::TNumberRead::Ok;
+            if (Ok && Bits < 64) {
+                // The 64-bit number must lie in the value's range.
+                if (Signed) {
+                    const int64_t S = static_cast<int64_t>(Read);
+                    Ok = S >= -(int64_t{1} << (Bits - 1)) && S < (int64_t{1} << (Bits - 1));
+                } else {
+                    Ok = Read < (uint64_t{1} << Bits);
+                }
+            }
+            if (Ok)
+                StoreBits(Value, Bits, Read);
+            else
+                WrongType(Name);
+        }
+    }
+    FValueName = nullptr;
+    return FResult;
+}
+
+int16_t TJSONFilter::DoIO(const char16_t* Name, double& Value) {
+    FValueName = Name;
+    if (FState == bfsWriting) {
+        if (std::isnan(Value)) {
+            Put(Name, "\"NaN\"");
+        } else if (std::isinf(Value)) {
+            Put(Name, Value < 0 ? "\"-Infinity\"" : "\"Infinity\"");
+        } else {
+            std::string Text = TextForms::DoubleText(Value);
+            // A number without point or exponent would read back as an integer.
+            if (Text.find_first_of(".e") == std::string::npos)
+                Text += ".0";
+            Put(Name, Text);
+        }
+    } else if (FState == bfsReading) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
+            double Read = 0;
+            bool Ok = false;
+            if (Member->Type == TJSONType::True || Member->Type == TJSONType::False) {
+                Read = Member->Type == TJSONType::True ? 1 : 0;
+                Ok = true;
+            } else if (Member->Type == TJSONType::Number) {
+                Ok = TextForms::ParseDouble(Member->Text, Read);
+            } else if (Member->Type == TJSONType::String) {
+                const std::string_view Text = Member->Text;
+                Ok = (Text == "NaN" || Text == "Infinity" || Text == "-Infinity") && TextForms::ParseDouble(Text, Read);
+            }
+            if (Ok)
+                Value = Read;
+            else
+                WrongType(Name);
+        }
+    }
+    FValueName = nullptr;
+    return FResult;
+}
+
+int16_t TJSONFilter::DoIO(const char16_t* Name, bool& Value) {
+    FValueName = Name;
+    if (FState == bfsWriting) {
+        Put(Name, Value ? "true" : "false");
+    } else if (FState == bfsReading) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
+            if (Member->Type == TJSONType::True || Member->Type == TJSONType::False)
+                Value = Member->Type == TJSONType::True;
+            else
+                WrongType(Name);
+        }
+    }
+    FValueName = nullptr;
+    return FResult;
+}
+
+int16_t TJSONFilter::DoIO(const char16_t* Name, IBlockValue& Value, const void* Key) {
+    if (Key != nullptr && FSerialized != nullptr && !FSerialized->Insert(Key))
+        return FResult;
+    FValueName = Name;
+    if (FState == bfsWriting) {
+        UnicodeString Text;
+        Value.GetAsText(Text, true);
+        std::string Utf8;
+        if (!TextForms::Utf16ToUtf8Strict(Text, Utf8))
+            SetResult(bfrFirstError, Platform::Format(u"%s: the text holds an unpaired surrogate", Name).c_str());
+        else
+            Put(Name, Quoted(Utf8));
+    } else if (FState == bfsReading) {
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
+            UnicodeString Text;
+            if (Member->Type == TJSONType::String && TextForms::Utf8ToUtf16Strict(Member->Text, Text))
+                Value.SetAsText(Text);
+            else
+                WrongType(Name);
+        }
+    }
+    FValueName = nullptr;
+    return FResult;
+}
+
+int16_t TJSONFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
+    const UnicodeString SizeName = UnicodeString(Name != nullptr ? Name : u"") + u"Size";
+    if (FState == bfsWriting) {
+        uint32_t Size = Stream != nullptr ? static_cast<uint32_t>(Stream->Size()) : 0;
+        Number(SizeName.c_str(), &Size, 32, false);
+        FValueName = Name;
+        UnicodeString Text;
+        if (Stream != nullptr && Stream->Size() > 0) {
+            const int64_t Position = Stream->Position();
+            Stream->SetPosition(0);
+            Vaqutil_ns::StreamToHexText(*Stream, Text, Stream->Size());
+            Stream->SetPosition(Position);
+        }
+        Put(Name, Quoted(Text.ToUtf8()));
+    } else if (FState == bfsReading) {
+        // The length is informative: the digits give the bytes.
+        if (!FListMode) {
+            Lookup(TextForms::ReducedName(SizeName.c_str()), true, bfrWrongType, nullptr);
+            FMissedWithCheck = false;
+        }
+        FValueName = Name;
+        if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
+            const std::string_view Text = Member->Type == TJSONType::String ? Member->Text : std::string_view("-");
+            if (!TextForms::IsHexBytesText(Text)) {
+                WrongType(Name);
+            } else if (Stream != nullptr) {
+                std::vector<uint8_t> Bytes(Text.size() / 2);
+                auto Nibble = [](char C) { return C <= '9' ? C - '0' : (C | 0x20) - 'a' + 10; };
+                for (size_t I = 0; I < Bytes.size(); ++I)
+                    Bytes[I] = static_cast<uint8_t>(Nibble(Text[2 * I]) << 4 | Nibble(Text[2 * I + 1]));
+                Stream->SetSize(0);
+                Stream->SetPosition(0);
+                if (!Bytes.empty())
+                    Stream->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+                Stream->SetPosition(0);
+            }
+        }
+    }
+    FValueName = nullptr;
+    return FResult;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blocks
+
+void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option,
+                                bool CheckID, int32_t, bool) {
+    auto* Sub = new TJSONFilter(this);
+    SubFilter = Sub;
+    Sub->FBlockName = Name != nullptr ? Name : u"";
+    const TextForms::TReducedName ReducedName(Name);
+    const std::string_view Reduced = ReducedName.View();
+    if (FState == bfsWriting) {
+        TJSONWriter& Writer = FShared->Writer;
+        if (FListMode)
+            Writer.BeginElementObject(Reduced);
+        else
+            Writer.BeginObject(Reduced);
+        Writer.BeginObject("BlockInfo");
+        Writer.Member("ID", std::to_string(static_cast<uint32_t>(ID != nullptr ? *ID : 0)));
+        Writer.Member("BlockOption", std::to_string(Option != nullptr ? *Option : 0));
+        Writer.EndObject();
+        return;
+    }
+    if (FState != bfsReading || FResult >= bfrFirstError)
+        return;
+    FMissedWithCheck = false;
+    const uint32_t Block = Lookup(Reduced, CheckID, bfrMissing, Name);
+    if (Block == TJSONDocument::None) {
+        if (FMissedWithCheck)
+            Sub->FResult = bfrOtherID;
+        FMissedWithCheck = false;
+        return;
+    }
+    if (FShared->Document[Block].Type != TJSONType::Object) {
+        SetResult(bfrWrongType, Name);
+        return;
+    }
+    Sub->FObject = Block;
+    Sub->FFound = true;
+    // "BlockInfo" is consumed when it comes first, as written.
+    TMemberIndex& Index = Sub->IndexOf(Block);
+    if (!Index.Items.empty() && Index.Items[0].Name == "BlockInfo") {
+        Index.Items[0].Consumed = true;
+        Index.Next = 1;
+    }
+    BlockInfoOf(Block, Sub->FHaveID, Sub->FReadID, Sub->FHaveOption, Sub->FReadOption);
+    if (Sub->FHaveID && ID != nullptr)
+        *ID = static_cast<int32_t>(Sub->FReadID);
+    if (Sub->FHaveOption && Option != nullptr)
+        *Option = Sub->FReadOption;
+}
+
+int32_t TJSONFilter::EndSubBlock(TBlockFilter*& SubFilter, uint32_t) {
+    auto* Sub = static_cast<TJSONFilter*>(SubFilter);
+    if (Sub == nullptr)
+        return -1;
+    if (Sub != this) {
+        AddObjectCount(Sub->GetObjectCountDelta());
+        if (FState == bfsWriting)
+            FShared->Writer.EndObject();
+        if (Sub->FMessages && Sub->FMessages.get() != GetMessages()) {
+            TBlockMsgVector& From = *Sub->FMessages;
+            for (uint32_t I = 0; I < From.Size(); ++I)
+                if (const TBlockMsg* Message = From[I])
+                    SetResult(Message->IOState, Message->Details.GetStringRef().c_str());
+        }
+        if (Sub->FResult >= bfrFirstError && Sub->FResult > FResult)
+            FResult = Sub->FResult;
+        Sub->Release();
+    }
+    SubFilter = nullptr;
+    Progress();
+    return -1;
+}
+
+int16_t TJSONFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) {
+    const bool Writing = FState == bfsWriting;
+    const bool Reading = FState == bfsReading;
+    if (!Writing && !Reading)
+        return FResult;
+    if (Writing) {
+        if (Object == nullptr)
+            return FResult;
+        if (ID != 0) {
+            if (auto* Container = dynamic_cast<IBBaseContainer*>(Object); Container != nullptr && Container->Size() == 0)
+                return FResult;
+        }
+    }
+    if (Object == nullptr) {
+        if (FResult < bfrFirstError)
+            SetResult(bfrNoInstance, Name);
+        return FResult;
+    }
+    if (FResult >= bfrFirstError)
+        return FResult;
+    if (FDepth + 1 > TextForms::MaxBlockDepth) {
+        SetResult(bfrFirstError,
+                  Platform::Format(u"%s: blocks nested deeper than %d levels", Name, TextForms::MaxBlockDepth).c_str());
+        return FResult;
+    }
+    Object->BeforeIO(this);
+    int32_t BlockID = (Writing && ID == 0) ? static_cast<int32_t>(Object->GetID()) : ID;
+    uint32_t Option = *Object->GetIOParamPtr() & 0xFFFF;
+    TBlockFilter* SubFilter = nullptr;
+    BeginSubBlock(SubFilter, Name, &BlockID, &Option, Reading && ID != 0, -1, false);
+    auto* Sub = static_cast<TJSONFilter*>(SubFilter);
+    const bool Missed = Sub->FResult == bfrOtherID;
+    bool Streamed = false;
+    try {
+        if (FResult < bfrFirstError && Sub->FResult < bfrFirstError && (Writing || Sub->FFound)) {
+            if (Reading) {
+                if (Sub->FHaveOption) {
+                    const uint16_t Read = static_cast<uint16_t>(Sub->FReadOption);
+                    Object->SetIOParam(&Read);
+                }
+                if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0) {
+                    const uint32_t NewID = Sub->FHaveID ? Sub->FReadID : ID != 0 ? static_cast<uint32_t>(ID) : Object->GetID();
+                    if (Object->GetID() != NewID)
+                        Object->SetID(NewID, sidNotify);
+                }
+            }
+            Sub->SetCurrentObject(Object);
+            AddObjectCount(1);
+            TVAQExceptionStruct Guard(__FILE__, "TJSONFilter::DoIONamedBO", __LINE__, "BO->DoIOObject(BF)");
+            Guard.Call([&] { Object->DoIOObject(Sub); });
+            Streamed = true;
+        }
+        if (Reading && !Streamed)
+            Object->ClearWithoutNotify();
+    } catch (...) {
+        Sub->Release();
+        throw;
+    }
+    EndSubBlock(SubFilter, Option);
+    if (Missed && FResult < bfrOtherID)
+        return bfrOtherID;
+    return FResult;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look-ahead
+
+int32_t TJSONFilter::PeekNextBlockID() {
+    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
+        return 0;
+    TMemberIndex& Index = IndexOf(FObject);
+    bool HaveID = false, HaveOption = false;
+    uint32_t ID = 0, Option = 0;
+    if (Index.Next < Index.Items.size() && BlockInfoOf(Index.Items[Index.Next].Node, HaveID, ID, HaveOption, Option) &&
+        HaveID)
+        return static_cast<int32_t>(ID);
+    return 0;
+}
+
+void TJSONFilter::SkipBlock(int32_t ID, bool) {
+    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
+        return;
+    TMemberIndex& Index = IndexOf(FObject);
+    if (Index.Next >= Index.Items.size())
+        return;
+    if (ID == 0 || PeekNextBlockID() == ID) {
+        Index.Items[Index.Next].Consumed = true;
+        ++Index.Next;
+    }
+}
+
+bool TJSONFilter::SeekToChildID(int32_t ID) {
+    if (ID == 0)
+        return true;
+    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
+        return false;
+    TMemberIndex& Index = IndexOf(FObject);
+    for (size_t I = Index.Next; I < Index.Items.size(); ++I) {
+        bool HaveID = false, HaveOption = false;
+        uint32_t Found = 0, Option = 0;
+        if (!Index.Items[I].Consumed && BlockInfoOf(Index.Items[I].Node, HaveID, Found, HaveOption, Option) && HaveID &&
+            Found == static_cast<uint32_t>(ID)) {
+            Index.Next = I;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Root operations
+
+int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool SkipAfterLoading) {
+    FState = bfsReading;
+    if (FFirstIO) {
+        OpenForIO();
+        FResult = bfrOK;
+        if ((FFlags & bffContinued) != 0)
+            FFirstIO = false;
+    }
+    if (FStream == nullptr)
+        throw Platform::Exception(u"TJSONFilter::Read: no stream");
+    FShared = std::make_shared<TShared>();
+    FObject = TJSONDocument::None;
+    const int64_t Length = FStream->Size() - FStream->Position();
+    if (Length > TextForms::MaxDocumentBytes) {
+        SetResult(bfrFirstError, Platform::Format(u"JSON document too large: %lld bytes", static_cast<long long>(Length)).c_str());
+    } else {
+        // A memory stream is parsed in place; the document's views point into the text.
+        const int64_t Start = FStream->Position();
+        std::string_view Text;
+        if (auto* Memory = dynamic_cast<Platform::TMemoryStream*>(FStream); Memory != nullptr && Length > 0) {
+            Text = std::string_view(static_cast<const char*>(Memory->Memory()) + Start, static_cast<size_t>(Length));
+            FStream->SetPosition(Start + Length);
+        } else if (auto* Own = dynamic_cast<TVAQMemoryStream*>(FStream); Own != nullptr && Length > 0) {
+            Text = std::string_view(static_cast<const char*>(Own->Memory()) + Start, static_cast<size_t>(Length));
+            FStream->SetPosition(Start + Length);
+        } else if (Length > 0) {
+            FShared->Text.resize(static_cast<size_t>(Length));
+            FStream->ReadBuffer(FShared->Text.data(), Length);
+            Text = FShared->Text;
+        }
+        TJSONDocument& Doc = FShared->Document;
+        bool Parsed = false;
+        std::string Errors;
+        try {
+            Parsed = Doc.Parse(Text, 2 * TextForms::MaxBlockDepth + 100);
+            Errors = Doc.Error();
+        } catch (const std::exception& Error) {
+            Errors = Error.what();
+        }
+        if (!Parsed) {
+            const UnicodeString Message =
+                Platform::Format(u"JSONFilter.Read parse error, streamlen(%u), err-msg(%S)",
+                                 static_cast<unsigned>(Text.size()), UnicodeString::FromUtf8(Errors));
+            VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_ERROR, u"%s", Message);
+            SetResult(bfrFirstError, Message.c_str());
+        } else if (Doc[Doc.Root()].Type != TJSONType::Object) {
+            SetResult(bfrFirstError, u"JSON document holds no object");
+        } else {
+            FObject = Doc.Root();
+        }
+    }
+    if (FResult < bfrFirstError && (FFlags & bffNoStreamHeader) == 0) {
+        GetFileID()->SetText(RootName != nullptr ? RootName : u"");
+        const uint32_t Header = Lookup("FileHeader", true, bfrMissing, nullptr);
+        FMissedWithCheck = false;
+        if (Header == TJSONDocument::None || FShared->Document[Header].Type != TJSONType::Object) {
+            SetResult(bfrFirstError, u"no file header");
+        } else {
+            const uint32_t Top = FObject;
+            FObject = Header;
+            DoIOFileHeader();
+            FObject = Top;
+        }
+    }
+    if (FResult < bfrFirstError) {
+        IBlockObject* Object = Root;
+        DoIONamedBO(RootName, Object, 0);
+    }
+    CloseAfterIO();
+    const int16_t Result = GetWorstMessage()->IOState;
+    if (!SkipAfterLoading && Result < bfrFirstError && Root != nullptr) {
+        TVAQExceptionStruct Guard(__FILE__, "TJSONFilter::Read", __LINE__, "BO->DoAfterLoading(this)");
+        Guard.Call([&] { Root->DoAfterLoading(this); });
+    }
+    FObject = TJSONDocument::None;
+    FShared.reset();
+    return Result;
+}
+
+int16_t TJSONFilter::Write(const char16_t* RootName, IBlockObject* Root) {
+    FState = bfsWriting;
+    if (FFirstIO) {
+        OpenForIO();
+        FResult = bfrOK;
+        if ((FFlags & bffContinued) != 0)
+            FFirstIO = false;
+    }
+    if (FStream == nullptr)
+        throw Platform::Exception(u"TJSONFilter::Write: no stream");
+    FShared = std::make_shared<TShared>();
+    TJSONWriter& Writer = FShared->Writer;
+    Writer.Begin();
+    if ((FFlags & bffNoStreamHeader) == 0) {
+        GetFileID()->SetText(RootName != nullptr ? RootName : u"");
+        Writer.BeginObject("FileHeader");
+        DoIOFileHeader();
+        Writer.EndObject();
+    }
+    IBlockObject* Object = Root;
+    DoIONamedBO(RootName, Object, 0);
+    const std::string& Text = Writer.Finish();
+    if (FResult < bfrFirstError && GetWorstMessage()->IOState < bfrFirstError) {
+        try {
+            FStream->WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+        } catch (const std::exception& Error) {
+            SetResult(bfrFirstError,
+                      Platform::Format(u"JSON text not written: %s", UnicodeString::FromUtf8(Error.what())).c_str());
+        }
+    }
+    CloseAfterIO();
+    FShared.reset();
+    return GetWorstMessage()->IOState;
+}
+
+} // namespace Bo_ns

@@ -1,0 +1,117 @@
+// The entries of the item register's two-way cache between references and providers, and the table locks a rebuild holds.
+#pragma once
+
+#include "VAQData/Identifiers/ItemRegisterIntf.h"
+#include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQUtil/VAQSync.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace Bo_ns {
+
+template <class TKey, class TVal>
+class TIDCacheItem;
+
+namespace ItemRegisterDetail {
+
+// The table locks that a running rebuild holds shared while this thread works for it.
+struct TPassLocks {
+    const Vaqutil_ns::TSRWLock* Locks[4] = {};
+    bool Holds(const Vaqutil_ns::TSRWLock* Lock) const noexcept {
+        return Lock == Locks[0] || Lock == Locks[1] || Lock == Locks[2] || Lock == Locks[3];
+    }
+};
+TPassLocks& PassLocks() noexcept;
+
+// A shared hold of a register's table lock, left out when the rebuild this thread works for
+// already holds that lock (so its jobs do not all meet on the lock's word).
+class TTableShared {
+public:
+    TTableShared(Vaqutil_ns::TSRWLock* Lock, const char* Text)
+        : FLock(Lock != nullptr && !PassLocks().Holds(Lock) ? Lock : nullptr) {
+        if (FLock != nullptr)
+            FLock->LockShared(Text);
+    }
+    ~TTableShared() {
+        if (FLock != nullptr)
+            FLock->UnlockShared();
+    }
+    TTableShared(const TTableShared&) = delete;
+    TTableShared& operator=(const TTableShared&) = delete;
+
+private:
+    Vaqutil_ns::TSRWLock* FLock;
+};
+
+} // namespace ItemRegisterDetail
+
+using TIDPCacheItem = TIDCacheItem<IItemIDProvider*, IItemIDRefBase*>;
+using TIIDCacheItem = TIDCacheItem<IItemIDRefBase*, IItemIDProvider*>;
+// Provider -> the references that resolve to it.
+using TIDPCache = std::map<IItemIDProvider*, TIDPCacheItem>;
+// Reference -> the providers it resolves to.
+using TIIDCache = std::map<IItemIDRefBase*, TIIDCacheItem>;
+
+// One entry of a cache table: the counterparts of its key, kept in the order in which they were
+// registered with the item register (their sequence numbers), so listings come out the same on
+// every run. The entry reaches the counterparts' own entries through the other table, whose lock
+// it takes shared for each lookup. Entry locks are never nested: an entry releases its own lock
+// before it reaches into the other table.
+template <class TKey, class TVal>
+class TIDCacheItem {
+public:
+    using TOtherTable = std::map<TVal, TIDCacheItem<TVal, TKey>>;
+    using TRefSet = std::set<std::pair<uint64_t, TVal>>;
+
+    // New entries are dirty and have no set.
+    TIDCacheItem(TKey Key, uint64_t Sequence, TOtherTable* OtherTable, Vaqutil_ns::TSRWLock* OtherLock) noexcept
+        : FOtherTable(OtherTable), FOtherLock(OtherLock), FKey(Key), FSequence(Sequence) {}
+    virtual ~TIDCacheItem() = default;
+    TIDCacheItem(const TIDCacheItem&) = delete;
+    TIDCacheItem& operator=(const TIDCacheItem&) = delete;
+
+    // Drops every link on both sides and marks the entry dirty.
+    void ResetRefs();
+    // Adds the counterpart; with Mutual also this entry's key to the counterpart's own entry.
+    void AddRef(TVal Counterpart, bool Mutual);
+    // Adds the counterpart with its sequence number, one side only.
+    void AddRefOneSide(TVal Counterpart, uint64_t CounterpartSequence);
+    void RemoveRef(TVal Counterpart, uint64_t CounterpartSequence);
+    // Adds the registered value of each counterpart that is a reference to Out, ordered by the
+    // references' numbers (then by registration).
+    void GetRefs(TValueRegister* Out);
+    // The counterpart with the lowest id (the first registered among equal ids), or null.
+    TVal GetSingleRef();
+    // The counterparts in registration order.
+    std::vector<TVal> GetAllRefs();
+
+    bool IsDirty() const noexcept { return (FFlags.load(std::memory_order_acquire) & 1) != 0; }
+    void SetDirty(bool Dirty) noexcept {
+        if (Dirty)
+            FFlags.fetch_or(1, std::memory_order_acq_rel);
+        else
+            FFlags.fetch_and(~1, std::memory_order_acq_rel);
+    }
+    TKey GetKey() const noexcept { return FKey; }
+    uint64_t GetSequence() const noexcept { return FSequence; }
+
+private:
+    Vaqutil_ns::TSRWLock FOwnLock;
+    TOtherTable* FOtherTable;
+    Vaqutil_ns::TSRWLock* FOtherLock;
+    std::unique_ptr<TRefSet> FRefs;
+    TKey FKey;
+    uint64_t FSequence;
+    std::atomic<int32_t> FFlags{1};
+};
+
+extern template class TIDCacheItem<IItemIDProvider*, IItemIDRefBase*>;
+extern template class TIDCacheItem<IItemIDRefBase*, IItemIDProvider*>;
+
+} // namespace Bo_ns

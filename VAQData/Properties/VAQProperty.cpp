@@ -1,0 +1,651 @@
+// Property objects: reading and writing a property's value through its storage or functions, with change check, change record, callbacks and log.
+#include "VAQData/Properties/VAQProperty.h"
+
+#include "Platform/Exception.h"
+#include "Platform/Format.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Values/HexNum.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQUtil/VAQChecksum.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQStringHelpers.h"
+
+#include <atomic>
+
+namespace Bo_ns {
+
+namespace {
+
+// Log code of the change line (category 0x2000, level 6).
+constexpr uint32_t LogPropertySet = 0x2006;
+
+std::atomic<int32_t> PropertyObjectCount{0};
+
+bool IsIntegerKind(int32_t Kind) noexcept {
+    switch (Kind) {
+    case pdkInt16:
+    case pdkInt32:
+    case pdkBool:
+    case pdkInt8:
+    case pdkUInt8:
+    case pdkUInt16:
+    case pdkUInt32: return true;
+    default: return false;
+    }
+}
+
+// The number kinds a held value stores (integers and the two floating kinds).
+bool IsHeldNumberKind(int32_t Kind) noexcept { return IsIntegerKind(Kind) || Kind == pdkFloat || Kind == pdkDouble; }
+
+// The value as a value of the kind, read the way that kind reads its payload (the low bytes of
+// an integer, a floating number by its value).
+TVAQPropertyData CastToKind(int32_t Kind, const TVAQPropertyData& Value) {
+    switch (Kind) {
+    case pdkInt16: return TVAQPropertyData(static_cast<short>(Value.AsInt16()));
+    case pdkInt32: return TVAQPropertyData(static_cast<int>(Value.AsInt32()));
+    case pdkFloat: return TVAQPropertyData(static_cast<float>(Value.AsDouble()));
+    case pdkDouble: return TVAQPropertyData(Value.AsDouble());
+    case pdkBool: return TVAQPropertyData(Value.AsBool());
+    case pdkInt8: return TVAQPropertyData(static_cast<signed char>(Value.AsInt8()));
+    case pdkUInt8: return TVAQPropertyData(static_cast<unsigned char>(Value.AsUInt8()));
+    case pdkUInt16: return TVAQPropertyData(static_cast<unsigned short>(Value.AsUInt16()));
+    case pdkUInt32: return TVAQPropertyData(static_cast<unsigned int>(Value.AsUInt32()));
+    default: return Value;
+    }
+}
+
+// Stores a value into the held value without losing the held value's flags.
+void StoreHeld(TVAQPropertyData& Held, const TVAQPropertyData& Value) {
+    const uint16_t Flags = Held.GetFlags();
+    Held.Assign(Value, false);
+    Held.SetFlags(Flags, true);
+}
+
+// The field value of a member: (member AND mask) shifted right by the offset.
+uint32_t FieldOf(uint32_t Member, const tstor& Storage) noexcept {
+    const uint32_t Offset = Storage.GetOffset();
+    return Offset >= 32 ? 0 : (Member & Storage.GetMask()) >> Offset;
+}
+
+// Sign-extends a field of Count bits.
+uint32_t SignExtend(uint32_t Field, uint32_t Count) noexcept {
+    if (Count == 0 || Count >= 32)
+        return Field;
+    if (Field & (1u << (Count - 1)))
+        Field |= ~((1u << Count) - 1);
+    return Field;
+}
+
+// A field value as the integer type kind reads it from a member of Width bits; false for a type
+// that the member cannot give.
+bool FieldToValue(int32_t TypeKind, uint32_t Field, const tstor& Storage, uint32_t Width, TVAQPropertyData& Out) {
+    const uint32_t Count = Storage.GetCount();
+    switch (TypeKind) {
+    case pdkBool: Out = Field != 0; return true;
+    case pdkInt8: Out = static_cast<signed char>(SignExtend(Field, Count)); return true;
+    case pdkUInt8: Out = static_cast<unsigned char>(Field); return true;
+    case pdkInt16:
+        if (Width < 16)
+            return false;
+        Out = static_cast<short>(SignExtend(Field, Count));
+        return true;
+    case pdkUInt16:
+        if (Width < 16)
+            return false;
+        Out = static_cast<unsigned short>(Field);
+        return true;
+    case pdkInt32:
+        if (Width < 32)
+            return false;
+        Out = static_cast<int>(SignExtend(Field, Count));
+        return true;
+    case pdkUInt32:
+        if (Width < 32)
+            return false;
+        Out = static_cast<unsigned int>(Field);
+        return true;
+    default: return false;
+    }
+}
+
+// The number an integer value stands for: signed for the signed kinds (int8, int16, int32), else
+// unsigned; a Boolean is 0 or 1; an object gives the number of a 32-bit hexadecimal number value,
+// else its own 32-bit reading.
+int64_t NumberOf(const TVAQPropertyData& Value) noexcept {
+    switch (Value.GetKind()) {
+    case pdkInt8: return Value.AsInt8();
+    case pdkInt16: return Value.AsInt16();
+    case pdkInt32: return Value.AsInt32();
+    case pdkBool: return Value.AsBool() ? 1 : 0;
+    case pdkUInt8: return Value.AsUInt8();
+    case pdkUInt16: return Value.AsUInt16();
+    case pdkObject:
+        if (const auto* Hex = dynamic_cast<const THexNum<unsigned int>*>(Value.AsObject()))
+            return Hex->GetValue();
+        return Value.AsUInt32();
+    default: return Value.AsUInt32();
+    }
+}
+
+// Merges Number into the field of a member of Width bits. The field takes the number when its
+// bits can hold it, as an unsigned number or as a negative number in two's complement; the mask
+// and the shift are computed in 64 bits. A number the field cannot hold, or a field that does not
+// lie inside the member, answers prNoFit and leaves the member as it was. Otherwise prUnchanged
+// when the field already held the number, else prTaken with Member updated.
+int32_t MergeField(uint32_t& Member, int64_t Number, const tstor& Storage, uint32_t Width) noexcept {
+    const uint64_t WidthMask = (uint64_t{1} << Width) - 1;
+    const uint64_t Mask = uint64_t{Storage.GetMask()} & WidthMask;
+    const uint32_t Count = Storage.GetCount();
+    const uint32_t Offset = Storage.GetOffset();
+    uint64_t Bits = static_cast<uint64_t>(Number);
+    if (Count < 64) {
+        const int64_t Limit = int64_t{1} << Count; // Count is at most 63 here
+        const int64_t Lowest = Count == 0 ? 0 : -(Limit >> 1);
+        if (Number >= Limit || Number < Lowest)
+            return prNoFit;
+        Bits &= static_cast<uint64_t>(Limit - 1);
+    }
+    if (Bits != 0 && Offset >= Width)
+        return prNoFit;
+    const uint64_t Shifted = Offset >= Width ? 0 : Bits << Offset;
+    if ((Shifted & ~Mask) != 0)
+        return prNoFit;
+    const uint32_t Merged = static_cast<uint32_t>((uint64_t{Member} & ~Mask) | Shifted);
+    if (Merged == Member)
+        return prUnchanged;
+    Member = Merged;
+    return prTaken;
+}
+
+// The owner's child vector of 32-bit numbers of a kind-6 storage, or null.
+TBVVector<unsigned int>* ChildVector(IBlockObject* Owner, const tstor& Storage) {
+    if (Owner == nullptr)
+        return nullptr;
+    return dynamic_cast<TBVVector<unsigned int>*>(Owner->GetChildByID(Storage.GetChildID()));
+}
+
+} // namespace
+
+int32_t GetPropertyObjectCount() noexcept { return PropertyObjectCount.load(std::memory_order_relaxed); }
+
+// ---- TVAQPropertyBase ----
+
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
+    : FInfo(Info), FOwner(Owner) {
+    if (FInfo.GetType() == nullptr || FInfo.GetStorage() == nullptr || FInfo.GetAccess() == nullptr ||
+        FInfo.GetPresentation() == nullptr)
+        throw Platform::Exception(
+            Platform::Format(u"TVAQPropertyBase: the description of '%s' lacks a part", FInfo.GetName()));
+    PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+TVAQPropertyBase::~TVAQPropertyBase() { PropertyObjectCount.fetch_sub(1, std::memory_order_relaxed); }
+
+IVAQPropertyManager* TVAQPropertyBase::GetOwner() const { return FOwner; }
+
+bool TVAQPropertyBase::SetOwner(IVAQPropertyManagerIntern* Owner) {
+    if (Owner == FOwner)
+        return false;
+    FOwner = Owner;
+    return true;
+}
+
+IBlockObject* TVAQPropertyBase::GetOwnerObject() const { return dynamic_cast<IBlockObject*>(FOwner); }
+
+void TVAQPropertyBase::SetOrder(uint16_t Order) {
+    if (Order == FOrder)
+        return;
+    FOrder = Order;
+    if (FOwner != nullptr)
+        FOwner->OrderChangedIntern(this);
+}
+
+uint32_t TVAQPropertyBase::GetHash(uint32_t Flags) {
+    if (FHashDone)
+        return FHash;
+    UnicodeString Text = GetName();
+    if (Flags & phfKind)
+        Text += Platform::Format(u"_%i", FInfo.GetType()->GetKind());
+    if (Flags & phfText) {
+        UnicodeString ValueText;
+        GetText(ValueText, nullptr);
+        Text += u"_";
+        Text += ValueText;
+    }
+    AnsiString Narrow;
+    Vaqutil_ns::StrToAnsi1252(Narrow, Text);
+    FHash = Vaqutil_ns::Crc32Buffer(Narrow.data(), Narrow.size());
+    FHashDone = true;
+    return FHash;
+}
+
+void TVAQPropertyBase::UpgradeData(IDataUpgradeInfo* Info) {
+    if (IVAQPropertyUpgrade* Handler = FInfo.GetType()->GetUpgradeHandler())
+        Handler->UpgradeProperty(Info, this);
+}
+
+// ---- TVAQMProperty: life ----
+
+TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
+    : TVAQPropertyBase(Owner, Info) {
+    InitValue();
+}
+
+TVAQMProperty::~TVAQMProperty() { ReleaseValue(); }
+
+void TVAQMProperty::ReleaseValue() noexcept { FValue.Clear(); }
+
+void TVAQMProperty::InitValue() {
+    // The flag silences the change hooks while the value is set up; assignments clear it, so it
+    // is set again after each one.
+    struct TInitialising {
+        TVAQPropertyData& Value;
+        ~TInitialising() { Value.SetFlags(pdfInitialising, false); }
+    } Guard{FValue};
+    FValue.SetFlags(pdfInitialising, true);
+
+    const ttyp& Type = *FInfo.GetType();
+    const int32_t Kind = Type.GetKind();
+    switch (FInfo.GetStorage()->GetKind()) {
+    case tskCache:
+    case tskHeld:
+        if (IsHeldNumberKind(Kind)) {
+            StoreHeld(FValue, CastToKind(Kind, Type.GetDefault()));
+        } else if (Kind == dtkObject) {
+            CreateHeldObject(true);
+            TellObjectProperty();
+        }
+        break;
+    case tskBits8:
+    case tskBits16:
+    case tskBits32:
+    case tskVector:
+        if (Kind == dtkObject) {
+            CreateHeldObject(false);
+            Update();
+            TellObjectProperty();
+        } else {
+            StoreHeld(FValue, CastToKind(Kind, Type.GetDefault()));
+            Store(Type.GetDefault());
+        }
+        break;
+    case tskObject:
+        if (Kind == dtkObject) {
+            FValue = FInfo.GetStorage()->GetObject();
+            FValue.SetFlags(pdfInitialising, true);
+        }
+        break;
+    default: break;
+    }
+}
+
+void TVAQMProperty::CreateHeldObject(bool TestCloneable) {
+    ttyp& Type = *FInfo.GetType();
+    TVAQClassInfo* Info = Type.GetClassInfo();
+    if (Info == nullptr)
+        throw Platform::Exception(Platform::Format(u"TVAQMProperty: the object type of '%s' has no class", GetName()));
+    TVAQClassInfo* Given = Info;
+    IVAQClass* Object = GetClassBroker()->Create(Info->GetClassID(), GetOwnerObject(), Given);
+    FValue = Object;
+    FValue.SetFlags(pdfOwnsObject | pdfInitialising, true);
+    if (Object == nullptr)
+        return;
+    if (TestCloneable && Object->IsCloneable())
+        FValue.SetFlags(pdfCloneable, true);
+    // A unique type hands its class info to the object; a shared type keeps it.
+    if (Object->GetClassInfo() == Info)
+        Type.SetOwner(!Type.IsUnique());
+}
+
+void TVAQMProperty::TellObjectProperty() {
+    if (auto* Cache = dynamic_cast<IVAQPropertyCache*>(FValue.AsObject()))
+        Cache->SetProperty(this);
+}
+
+// ---- TVAQMProperty: reading ----
+
+bool TVAQMProperty::GetValue(TVAQPropertyData& Value) { return ReadValue(Value, false) && Value.GetKind() != pdkEmpty; }
+
+bool TVAQMProperty::ReadValue(TVAQPropertyData& Value, bool Clone) {
+    try {
+        switch (FInfo.GetAccess()->GetReadMode()) {
+        case tamDirect: return ReadDirect(Value, Clone);
+        case tamFunction: return ReadFunction(Value, Clone);
+        default: return false;
+        }
+    } catch (const EVAQPropDataTypeErr&) {
+        // The output's kind is fixed to another kind; it keeps what it held.
+        return false;
+    }
+}
+
+bool TVAQMProperty::ReadDirect(TVAQPropertyData& Value, bool Clone) {
+    const tstor& Storage = *FInfo.GetStorage();
+    const ttyp& Type = *FInfo.GetType();
+    const int32_t Kind = Type.GetKind();
+    switch (Storage.GetKind()) {
+    case tskCache:
+    case tskHeld:
+        if (!IsHeldNumberKind(Kind) && Kind != dtkObject)
+            return false;
+        Value.Assign(FValue, Clone);
+        return true;
+    case tskBits8:
+    case tskBits16:
+    case tskBits32: {
+        if (Kind == dtkObject) {
+            Value.Assign(FValue, Clone);
+            return true;
+        }
+        const uint32_t Width = Storage.GetMemberBits();
+        uint32_t Member = 0;
+        if (Width == 8)
+            Member = *static_cast<const uint8_t*>(Storage.GetAddress());
+        else if (Width == 16)
+            Member = *static_cast<const uint16_t*>(Storage.GetAddress());
+        else
+            Member = *static_cast<const uint32_t*>(Storage.GetAddress());
+        return FieldToValue(Kind, FieldOf(Member, Storage), Storage, Width, Value);
+    }
+    case tskObject: {
+        if (Kind != dtkObject)
+            return false;
+        const TVAQPropertyData Ref(Storage.GetObject());
+        Value.Assign(Ref, Clone);
+        return true;
+    }
+    case tskVector: {
+        TBVVector<unsigned int>* Vector = ChildVector(GetOwnerObject(), Storage);
+        const unsigned int Missing = 0;
+        const unsigned int* Element = nullptr;
+        if (Vector != nullptr) {
+            const unsigned int& Got = std::as_const(*Vector).Get(Storage.GetIndex(), Missing);
+            if (&Got != &Missing)
+                Element = &Got;
+        }
+        if (Element == nullptr) {
+            Value.Assign(Type.GetDefault(), false);
+            return true;
+        }
+        return FieldToValue(Kind, FieldOf(*Element, Storage), Storage, 32, Value);
+    }
+    default: return false;
+    }
+}
+
+bool TVAQMProperty::ReadFunction(TVAQPropertyData& Value, bool Clone) {
+    const tacc& Access = *FInfo.GetAccess();
+    if (!Access.HasGetter())
+        return true;
+    TVAQPropertyData Got;
+    if (!Access.CallGetter(Got))
+        return false;
+    if (FInfo.GetType()->GetKind() != dtkObject) {
+        Value.Assign(Got, false);
+        return true;
+    }
+    switch (Got.GetKind()) {
+    case pdkText: {
+        auto* Block = dynamic_cast<IBlockValue*>(FValue.AsObject());
+        if (Block == nullptr)
+            return false;
+        Block->SetAsText(Got.AsString());
+        Value.Assign(FValue, Clone);
+        return true;
+    }
+    case pdkObject: Value.Assign(Got, Clone); return true;
+    default:
+        // Numbers go into the id reference of an item-id value; other objects cannot take them.
+        return false;
+    }
+}
+
+bool TVAQMProperty::GetText(UnicodeString& Text, const TVAQPropertyData* Value) {
+    TVAQPropertyData Current;
+    if (Value == nullptr) {
+        ReadValue(Current, false);
+        Value = &Current;
+    }
+    return FInfo.GetPresentation()->FormatValue(GetOwner(), *Value, Text);
+}
+
+void TVAQMProperty::Update() {
+    switch (FInfo.GetStorage()->GetKind()) {
+    case tskBits8:
+    case tskBits16:
+    case tskBits32: ReadValue(FValue, false); break;
+    case tskCache:
+        if (FInfo.GetAccess()->HasGetter())
+            ReadValue(FValue, false);
+        break;
+    default: break;
+    }
+}
+
+// ---- TVAQMProperty: writing ----
+
+int32_t TVAQMProperty::SetValue(const TVAQPropertyData& Value) {
+    TVAQPropertyData Converted;
+    if (!FInfo.GetPresentation()->ConvertInput(GetOwner(), Value, Converted))
+        return prUnchanged; // refused input: nothing stored
+    return Set(Converted);
+}
+
+int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
+    const uint8_t StorageKind = FInfo.GetStorage()->GetKind();
+    const bool HandedBack = Value.GetKind() == pdkObject && Value.AsObject() == FValue.AsObject() &&
+                            (StorageKind == tskBits8 || StorageKind == tskBits16 || StorageKind == tskBits32);
+    TVAQPropertyData OldValue;
+    OldValue.SetFlags(pdfDeepClone, true);
+    if (HandedBack)
+        OldValue.Assign(Value, false);
+    else
+        ReadValue(OldValue, true);
+
+    const tacc& Access = *FInfo.GetAccess();
+    const bool Events = (Value.GetFlags() & pdfNoEvents) == 0;
+    if (Events) {
+        if (TVAQPropEvent Before = Access.GetBeforeChange())
+            Before.Function(Before.Object, this, OldValue, Value, tevBeforeChange);
+    }
+
+    int32_t Code = prUnchanged;
+    if (HandedBack || !(Value == OldValue))
+        Code = FInfo.GetStorage()->Fits(Value) ? prTaken : prNoFit;
+    if (Code == prTaken) {
+        // The write access is tested before anything is recorded.
+        const uint8_t WriteMode = Access.GetWriteMode();
+        if (WriteMode == tamNone)
+            return prNoWrite;
+        if (WriteMode > tamFunction)
+            return prUnsupported;
+        RecordChange(OldValue);
+        Code = Store(Value);
+    }
+    if (Code == prTaken) {
+        if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() > 5) {
+            if (OldValue.GetKind() == pdkEmpty)
+                Vaqinfo_ns::InfoFormatter().Print(LogPropertySet, u"%S(%s): (init)->(%d)", "TVAQMProperty::Set",
+                                                  GetName(), Value.AsInt32());
+            else
+                Vaqinfo_ns::InfoFormatter().Print(LogPropertySet, u"%S(%s): (%d)->(%d)", "TVAQMProperty::Set",
+                                                  GetName(), OldValue.AsInt32(), Value.AsInt32());
+        }
+        if (Events) {
+            if (TVAQPropEvent After = Access.GetAfterChange())
+                After.Function(After.Object, this, OldValue, Value, tevAfterChange);
+        }
+    }
+    return Code;
+}
+
+int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
+    const tacc& Access = *FInfo.GetAccess();
+    int32_t Code = prUnsupported;
+    switch (Access.GetWriteMode()) {
+    case tamNone: Code = prNoWrite; break;
+    case tamFunction:
+        Code = Access.HasSetter() ? (Access.CallSetter(Value) ? prTaken : prUnchanged) : prTaken;
+        break;
+    case tamDirect: Code = StoreDirect(Value); break;
+    default: break;
+    }
+    if ((FPropFlags & ppfUpdateOwner) != 0 && FOwner != nullptr)
+        FOwner->UpdatePropertiesUnlocked();
+    return Code;
+}
+
+int32_t TVAQMProperty::StoreDirect(const TVAQPropertyData& Value) {
+    const int32_t Kind = FInfo.GetType()->GetKind();
+    switch (FInfo.GetStorage()->GetKind()) {
+    case tskCache:
+    case tskHeld: {
+        if (IsHeldNumberKind(Kind)) {
+            const TVAQPropertyData Number = CastToKind(Kind, Value);
+            if (Number == FValue)
+                return prUnchanged;
+            StoreHeld(FValue, Number);
+            return prTaken;
+        }
+        if (Kind != dtkObject)
+            return prUnsupported;
+        IVAQClass* Object = FValue.AsObject();
+        if (IsIntegerKind(Value.GetKind())) {
+            auto* Number = dynamic_cast<THexNum<unsigned int>*>(Object);
+            if (Number == nullptr)
+                return prNoInterface;
+            return Number->SetValue(Value.AsUInt32()) ? prTaken : prUnchanged;
+        }
+        if (Value.GetKind() == pdkText) {
+            auto* Block = dynamic_cast<IBlockValue*>(Object);
+            if (Block == nullptr)
+                return prNoInterface;
+            return Block->SetAsText(Value.AsString()) ? prTaken : prUnchanged;
+        }
+        if (Value.GetKind() == pdkObject) {
+            if (Object == nullptr)
+                return prNoInterface;
+            return Object->Assign(Value.AsObject()) ? prTaken : prUnchanged;
+        }
+        return prTaken;
+    }
+    case tskBits8:
+    case tskBits16:
+    case tskBits32: return StoreBits(Value);
+    case tskObject: return StoreObject(Value);
+    case tskVector: return StoreVector(Value);
+    default: return prUnsupported;
+    }
+}
+
+int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
+    const tstor& Storage = *FInfo.GetStorage();
+    const int32_t Kind = Value.GetKind();
+    if (!IsIntegerKind(Kind) && Kind != pdkObject)
+        return prUnsupported;
+    const uint32_t Width = Storage.GetMemberBits();
+    uint32_t Member = 0;
+    if (Width == 8)
+        Member = *static_cast<uint8_t*>(Storage.GetAddress());
+    else if (Width == 16)
+        Member = *static_cast<uint16_t*>(Storage.GetAddress());
+    else
+        Member = *static_cast<uint32_t*>(Storage.GetAddress());
+    const int32_t Code = MergeField(Member, NumberOf(Value), Storage, Width);
+    if (Code != prTaken)
+        return Code;
+    if (Width == 8)
+        *static_cast<uint8_t*>(Storage.GetAddress()) = static_cast<uint8_t>(Member);
+    else if (Width == 16)
+        *static_cast<uint16_t*>(Storage.GetAddress()) = static_cast<uint16_t>(Member);
+    else
+        *static_cast<uint32_t*>(Storage.GetAddress()) = Member;
+    if (FOwner != nullptr)
+        FOwner->UpdatePropertiesUnlocked();
+    return prTaken;
+}
+
+int32_t TVAQMProperty::StoreObject(const TVAQPropertyData& Value) {
+    if (FInfo.GetType()->GetKind() != dtkObject)
+        return prTaken;
+    const tstor& Storage = *FInfo.GetStorage();
+    IVAQClass* Object = Storage.GetObject();
+    const int32_t Kind = Value.GetKind();
+    if (IsIntegerKind(Kind)) {
+        if (auto* Text = dynamic_cast<TBVarString2*>(Object))
+            return Text->SetText(Platform::Format(u"%i", Value.AsInt32())) ? prTaken : prUnchanged;
+        if (auto* Number = dynamic_cast<THexNum<unsigned int>*>(Storage.GetBlockValue()))
+            return Number->SetValue(Value.AsUInt32()) ? prTaken : prUnchanged;
+        return prNoInterface;
+    }
+    if (Kind == pdkText) {
+        auto* Text = dynamic_cast<TBVarString2*>(Object);
+        if (Text == nullptr)
+            return prNoInterface;
+        return Text->SetText(Value.AsString()) ? prTaken : prUnchanged;
+    }
+    if (Kind == pdkObject) {
+        if (Object == nullptr)
+            return prNoInterface;
+        return Object->Assign(Value.AsObject()) ? prTaken : prUnchanged;
+    }
+    return prTaken;
+}
+
+int32_t TVAQMProperty::StoreVector(const TVAQPropertyData& Value) {
+    const tstor& Storage = *FInfo.GetStorage();
+    TBVVector<unsigned int>* Vector = ChildVector(GetOwnerObject(), Storage);
+    if (Vector == nullptr)
+        return prUnsupported; // the vector is grown, never created
+    if (!IsIntegerKind(FInfo.GetType()->GetKind()))
+        return prTaken;
+    if (!IsIntegerKind(Value.GetKind()) && Value.GetKind() != pdkObject)
+        return prUnsupported;
+    const uint32_t Index = Storage.GetIndex();
+    if (Vector->Size() <= Index)
+        Vector->Resize(Index + 1, 0);
+    const unsigned int Missing = 0;
+    uint32_t Element = std::as_const(*Vector).Get(Index, Missing);
+    const int32_t Code = MergeField(Element, NumberOf(Value), Storage, 32);
+    if (Code == prTaken)
+        Vector->Update(Index, Element);
+    return Code;
+}
+
+// ---- TVAQMProperty: change hooks ----
+
+void TVAQMProperty::RecordChange(const TVAQPropertyData& OldValue) {
+    if (FOwner == nullptr)
+        return;
+    IVAQChangeRecorder* Recorder = FOwner->GetChangeRecorder();
+    IBlockObject* Object = GetOwnerObject();
+    if (Recorder == nullptr || Object == nullptr)
+        return;
+    UnicodeString OldText;
+    GetText(OldText, &OldValue);
+    Recorder->RecordChange(Object, u"Set", GetName(), OldText);
+}
+
+void TVAQMProperty::BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData& OldValue) {
+    if (Value != nullptr && (Value->GetFlags() & pdfInitialising) != 0)
+        return;
+    ReadValue(OldValue, true);
+    RecordChange(OldValue);
+}
+
+bool TVAQMProperty::AfterChange(const TVAQPropertyData& OldValue) {
+    const uint8_t StorageKind = FInfo.GetStorage()->GetKind();
+    if (FInfo.GetType()->GetKind() == dtkObject &&
+        (StorageKind == tskBits8 || StorageKind == tskBits16 || StorageKind == tskBits32 || StorageKind == tskVector))
+        Store(FValue);
+    const TVAQPropEvent After = FInfo.GetAccess()->GetAfterChange();
+    if (!After || (FValue.GetFlags() & pdfInitialising) != 0)
+        return false;
+    return After.Function(After.Object, this, OldValue, FValue, tevAfterChange);
+}
+
+} // namespace Bo_ns

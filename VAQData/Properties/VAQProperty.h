@@ -1,0 +1,206 @@
+// Property objects: the interfaces IVAQProperty and IVAQPropertyIntern, the base TVAQPropertyBase and the property TVAQMProperty that reads and writes a value where its description says.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+#include "VAQData/Core/VAQPropertyData.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQUtil/VAQSync.h"
+
+#include <cstdint>
+
+namespace Bo_ns {
+
+class IBlockObject;
+class IDataUpgradeInfo;
+class IVAQPropertyManager;
+class IVAQPropertyManagerIntern;
+class IVAQPropertyRef;
+
+// Result codes of property writes.
+enum : int32_t {
+    prTaken = 1,         // the value was taken
+    prUnchanged = 0,     // nothing changed: equal value, refused by a setter or an input converter
+    prNoProperty = -1,   // no property of that name (the manager's writers)
+    prNoFit = -2,        // the value does not fit the storage
+    prNoWrite = -3,      // no write access
+    prUnsupported = -4,  // the storage, access and value kinds do not go together
+    prNoInterface = -5,  // the held object lacks the interface the value needs
+};
+
+// Property flags (kept for the manager; the property reads only this one).
+enum : uint16_t {
+    ppfUpdateOwner = 0x0002, // every storage write ends with the owner refreshing all its properties
+};
+
+// Hash flags of GetHash.
+enum : uint32_t {
+    phfKind = 0x01, // the type's kind code joins the hashed text
+    phfText = 0x02, // the value text joins the hashed text
+};
+
+// The receiver of change records: the undo system of a project. A property about to change tells
+// it the owner object, the action ("Set"), the property name and the text of the value before the
+// change. Managers hand one out through GetChangeRecorder; plain managers have none.
+class IVAQChangeRecorder {
+public:
+    virtual void RecordChange(IBlockObject* Object, const char16_t* Action, const UnicodeString& PropertyName,
+                              const UnicodeString& OldText) = 0;
+
+protected:
+    ~IVAQChangeRecorder() = default;
+};
+
+class IVAQPropertyIntern;
+
+// A value object that wants to know the property that holds it (the item-id references). The
+// property tells it once its value is set up.
+class IVAQPropertyCache {
+public:
+    virtual void SetProperty(IVAQPropertyIntern* Property) = 0;
+
+protected:
+    ~IVAQPropertyCache() = default;
+};
+
+// One named property of an object.
+class IVAQProperty {
+public:
+    // The manager that owns the property, or null.
+    virtual IVAQPropertyManager* GetOwner() const = 0;
+    // ReadValue without cloning; true when it succeeded and the value is not empty.
+    virtual bool GetValue(TVAQPropertyData& Value) = 0;
+    // Reads the value where it lives into Value; with Clone an object value is a copy. False when
+    // the property cannot be read; a type error of Value (pdfFixedKind of another kind) also gives
+    // false and leaves Value as it was.
+    virtual bool ReadValue(TVAQPropertyData& Value, bool Clone) = 0;
+    // Converts the input through the presentation part and sets it (result codes pr*).
+    virtual int32_t SetValue(const TVAQPropertyData& Value) = 0;
+    // The text of Value, or of the current value when Value is null; false when there is none.
+    virtual bool GetText(UnicodeString& Text, const TVAQPropertyData* Value = nullptr) = 0;
+    // Refreshes the held value from the storage.
+    virtual void Update() = 0;
+    virtual TVAQPropertyData& GetHeldValue() = 0;
+    virtual const TVAQPropertyData& GetHeldValue() const = 0;
+    virtual uint16_t GetGroupID() const = 0;
+    virtual void SetGroupID(uint16_t GroupID) = 0;
+    virtual uint16_t GetOrder() const = 0;
+    virtual void SetOrder(uint16_t Order) = 0;
+    virtual const TVAQPropertyInfoTypesEx& GetDescription() const = 0;
+    // A word the manager's users attach (wide enough for a pointer).
+    virtual uintptr_t GetTag() const = 0;
+    virtual void SetTag(uintptr_t Tag) = 0;
+    // CRC-32 of the name, "_<kind>" (phfKind) and "_<value text>" (phfText); computed once, the
+    // first call's flags hold for the life of the property.
+    virtual uint32_t GetHash(uint32_t Flags) = 0;
+    virtual void SetPropFlags(uint16_t Flags) = 0;
+    virtual uint16_t GetPropFlags() const = 0;
+    // Called by a held value object before it changes (Value null) with the record that receives
+    // the old value, and after it changed with that record.
+    virtual void BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData& OldValue) = 0;
+    virtual bool AfterChange(const TVAQPropertyData& OldValue) = 0;
+    // Hands the record to the upgrade handler of the type, if it has one.
+    virtual void UpgradeData(IDataUpgradeInfo* Info) = 0;
+    virtual ~IVAQProperty() = default;
+};
+
+// The operations the managers use besides the public ones.
+class IVAQPropertyIntern : public IVAQProperty {
+public:
+    // Deletes the property.
+    virtual void Destroy() = 0;
+    virtual IVAQPropertyManagerIntern* GetOwnerIntern() const = 0;
+    // True when the owner changed.
+    virtual bool SetOwner(IVAQPropertyManagerIntern* Owner) = 0;
+    // Announcements of the references that attach to and detach from the property; they keep
+    // nothing alive and do nothing.
+    virtual void AttachRef(IVAQPropertyRef* Ref) = 0;
+    virtual void DetachRef(IVAQPropertyRef* Ref) = 0;
+};
+
+// State and plain accessors of a property. The lock (first base) is for the property's users;
+// no operation of the property takes it.
+class TVAQPropertyBase : public Vaqutil_ns::TSRWLock, public IVAQPropertyIntern {
+public:
+    TVAQPropertyBase(const TVAQPropertyBase&) = delete;
+    TVAQPropertyBase& operator=(const TVAQPropertyBase&) = delete;
+    ~TVAQPropertyBase() override;
+
+    void Destroy() override { delete this; }
+    IVAQPropertyManager* GetOwner() const override;
+    IVAQPropertyManagerIntern* GetOwnerIntern() const override { return FOwner; }
+    bool SetOwner(IVAQPropertyManagerIntern* Owner) override;
+    TVAQPropertyData& GetHeldValue() override { return FValue; }
+    const TVAQPropertyData& GetHeldValue() const override { return FValue; }
+    uint16_t GetGroupID() const override { return FGroupID; }
+    void SetGroupID(uint16_t GroupID) override { FGroupID = GroupID; }
+    uint16_t GetOrder() const override { return FOrder; }
+    // Stores a new order and tells the owner (OrderChangedIntern).
+    void SetOrder(uint16_t Order) override;
+    const TVAQPropertyInfoTypesEx& GetDescription() const override { return FInfo; }
+    uintptr_t GetTag() const override { return FTag; }
+    void SetTag(uintptr_t Tag) override { FTag = Tag; }
+    uint32_t GetHash(uint32_t Flags) override;
+    void SetPropFlags(uint16_t Flags) override { FPropFlags = Flags; }
+    uint16_t GetPropFlags() const override { return FPropFlags; }
+    void UpgradeData(IDataUpgradeInfo* Info) override;
+    void AttachRef(IVAQPropertyRef*) override {}
+    void DetachRef(IVAQPropertyRef*) override {}
+
+    const UnicodeString& GetName() const noexcept { return FInfo.GetName(); }
+    // The owner as a block object, or null.
+    IBlockObject* GetOwnerObject() const;
+
+protected:
+    // Takes the description over (the source is left owning nothing).
+    TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
+
+    TVAQPropertyInfoTypesEx FInfo;
+    TVAQPropertyData FValue;
+    IVAQPropertyManagerIntern* FOwner;
+    uintptr_t FTag = 0;
+    uint32_t FHash = 0;
+    bool FHashDone = false;
+    uint16_t FPropFlags = 0;
+    uint16_t FOrder = 0xFFFF;
+    uint16_t FGroupID = 0;
+};
+
+// The property: reads and writes its value through storage or functions, with the change check,
+// the change record, the callbacks and the debug log. Made by a property manager from a
+// description, which it takes over.
+class TVAQMProperty : public TVAQPropertyBase {
+public:
+    // Owner may be null (a property without manager). Initialises the value (InitValue).
+    TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
+    ~TVAQMProperty() override;
+
+    bool GetValue(TVAQPropertyData& Value) override;
+    bool ReadValue(TVAQPropertyData& Value, bool Clone) override;
+    int32_t SetValue(const TVAQPropertyData& Value) override;
+    bool GetText(UnicodeString& Text, const TVAQPropertyData* Value = nullptr) override;
+    void Update() override;
+    void BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData& OldValue) override;
+    bool AfterChange(const TVAQPropertyData& OldValue) override;
+
+    // The change path of SetValue after the input conversion: callbacks, change check, change
+    // record, Store and log (result codes pr*).
+    int32_t Set(const TVAQPropertyData& Value);
+    // Writes a value through storage or setter without checks or callbacks (result codes pr*).
+    int32_t Store(const TVAQPropertyData& Value);
+
+private:
+    void InitValue();
+    // Creates the value object of an object type and settles who frees the type's class info.
+    void CreateHeldObject(bool TestCloneable);
+    void TellObjectProperty();
+    void ReleaseValue() noexcept;
+    void RecordChange(const TVAQPropertyData& OldValue);
+    bool ReadDirect(TVAQPropertyData& Value, bool Clone);
+    bool ReadFunction(TVAQPropertyData& Value, bool Clone);
+    int32_t StoreDirect(const TVAQPropertyData& Value);
+    int32_t StoreBits(const TVAQPropertyData& Value);
+    int32_t StoreVector(const TVAQPropertyData& Value);
+    int32_t StoreObject(const TVAQPropertyData& Value);
+};
+
+} // namespace Bo_ns

@@ -1,0 +1,419 @@
+// The property manager: construction, lookup by name, groups, adding, inserting and deleting properties, and values by name.
+#include "VAQData/Properties/VAQPropertyManager.h"
+
+#include "Platform/Encoding.h"
+#include "VAQData/Core/BlockObject.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <set>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace Bo_ns {
+
+using Vaqutil_ns::TBAutoLock;
+
+namespace {
+
+// From this many properties on, lookups by name go through the name index.
+constexpr size_t NameIndexThreshold = 16;
+
+// The upper-case form of a name character by the platform's fixed casing table, with the ASCII
+// letters (nearly every property name) done in place.
+inline char16_t FoldChar(char16_t Ch) noexcept {
+    if (Ch < 0x80) return Ch >= u'a' && Ch <= u'z' ? char16_t(Ch - 0x20) : Ch;
+    return Platform::ToUpperChar(Ch);
+}
+
+// Names are equal without regard to case (the same result as Platform::SameTextInvariant).
+inline bool SameName(std::u16string_view A, std::u16string_view B) noexcept {
+    if (A.size() != B.size()) return false;
+    for (size_t Index = 0; Index < A.size(); ++Index)
+        if (A[Index] != B[Index] && FoldChar(A[Index]) != FoldChar(B[Index])) return false;
+    return true;
+}
+
+struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view Name) const noexcept {
+        uint64_t Hash = 14695981039346656037ull;
+        for (char16_t Ch : Name) {
+            Hash ^= FoldChar(Ch);
+            Hash *= 1099511628211ull;
+        }
+        return static_cast<size_t>(Hash);
+    }
+};
+
+struct TNameEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view A, std::u16string_view B) const noexcept { return SameName(A, B); }
+};
+
+UnicodeString TypeNameOf(const std::type_info& Type) {
+    int Status = 0;
+    char* Demangled = abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status);
+    UnicodeString Name = Platform::Cp1252ToUtf16(Status == 0 && Demangled ? Demangled : Type.name());
+    std::free(Demangled);
+    return Name;
+}
+
+// Keeps the group order from sorting while many properties are added.
+class THoldSorting {
+public:
+    explicit THoldSorting(TPropertyIOOrder* Order) : FOrder(Order) {
+        if (FOrder) FOrder->HoldSorting();
+    }
+    ~THoldSorting() {
+        if (FOrder) FOrder->ReleaseSorting();
+    }
+    THoldSorting(const THoldSorting&) = delete;
+    THoldSorting& operator=(const THoldSorting&) = delete;
+
+private:
+    TPropertyIOOrder* FOrder;
+};
+
+} // namespace
+
+// The listed properties by name, each name with its properties in list order (the first one
+// answers a lookup).
+class TPropertyNameIndex {
+public:
+    void Add(IVAQPropertyIntern* Property) {
+        const UnicodeString& Name = Property->GetDescription().GetName();
+        auto It = FMap.find(std::u16string_view(Name));
+        if (It == FMap.end()) It = FMap.emplace(Name, std::vector<IVAQPropertyIntern*>()).first;
+        It->second.push_back(Property);
+    }
+    void Remove(IVAQPropertyIntern* Property) {
+        auto It = FMap.find(std::u16string_view(Property->GetDescription().GetName()));
+        if (It == FMap.end()) return;
+        auto& Entries = It->second;
+        auto Pos = std::find(Entries.begin(), Entries.end(), Property);
+        if (Pos != Entries.end()) Entries.erase(Pos);
+        if (Entries.empty()) FMap.erase(It);
+    }
+    IVAQPropertyIntern* Find(std::u16string_view Name) const {
+        auto It = FMap.find(Name);
+        return It == FMap.end() ? nullptr : It->second.front();
+    }
+
+private:
+    std::unordered_map<UnicodeString, std::vector<IVAQPropertyIntern*>, TNameHash, TNameEqual> FMap;
+};
+
+// ---- construction ----
+
+TVAQPropertyManager::TVAQPropertyManager(IBlockObject* Start) { FParent = TVAQPropertyManager::FindParentManager(Start); }
+
+TVAQPropertyManager::~TVAQPropertyManager() {
+    FIOOrder.reset();
+    RemoveAllProperties();
+    FGroups.clear();
+}
+
+void TVAQPropertyManager::RemoveAllProperties() {
+    FNameIndex.reset();
+    while (!FProperties.empty()) {
+        IVAQPropertyIntern* Property = FProperties.front();
+        RemovePropertyIntern(Property);
+        if (Property->GetOwnerIntern() == this) Property->Destroy();
+    }
+    FPropertiesHash = 0;
+}
+
+TVAQPropertyManager* TVAQPropertyManager::FindParentManager(IBlockObject* Start) {
+    for (IBlockObject* Object = Start; Object != nullptr; Object = Object->GetParent())
+        if (auto* Manager = dynamic_cast<TVAQPropertyManager*>(Object)) return Manager;
+    return nullptr;
+}
+
+IVAQPropertyManager* TVAQPropertyManager::GetParentManager() { return FParent; }
+
+UnicodeString TVAQPropertyManager::GetRefName() {
+    if (FParent != nullptr) {
+        if (auto* Object = dynamic_cast<IBlockObject*>(FParent)) return Object->GetClassName();
+        return TypeNameOf(typeid(*FParent));
+    }
+    return TypeNameOf(typeid(*this));
+}
+
+// ---- lookup ----
+
+IVAQPropertyIntern* TVAQPropertyManager::FindListed(std::u16string_view Name) const {
+    if (FNameIndex) return FNameIndex->Find(Name);
+    for (IVAQPropertyIntern* Property : FProperties)
+        if (SameName(Property->GetDescription().GetName(), Name)) return Property;
+    return nullptr;
+}
+
+IVAQPropertyIntern* TVAQPropertyManager::FindPropertyIntern(std::u16string_view Name, bool Inherit) {
+    IVAQPropertyIntern* Found = nullptr;
+    const size_t Dot = Name.find(u'.');
+    if (Dot == std::u16string_view::npos) {
+        Found = FindListed(Name);
+    } else {
+        // One component per manager: the rest of the path is the business of the manager of the
+        // object that the first component holds.
+        TVAQPropertyData Value;
+        if (GetPropData(Name.substr(0, Dot), Value) && Value.GetKind() == pdkObject) {
+            if (auto* Inner = dynamic_cast<IVAQPropertyManager*>(Value.AsObject()))
+                Found = Inner->FindProperty(Name.substr(Dot + 1), Inherit).Get();
+        }
+    }
+    if (Found == nullptr && Inherit && FParent != nullptr) Found = FParent->FindProperty(Name, Inherit).Get();
+    return Found;
+}
+
+TVAQPropertyRef TVAQPropertyManager::FindProperty(std::u16string_view Name, bool Inherit, const char*) {
+    TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::FindProperty");
+    return TVAQPropertyRef(FindPropertyIntern(Name, Inherit));
+}
+
+bool TVAQPropertyManager::HasProperty(std::u16string_view Name, bool Inherit) {
+    TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::HasProperty");
+    return FindPropertyIntern(Name, Inherit) != nullptr;
+}
+
+// ---- values ----
+
+bool TVAQPropertyManager::GetPropData(std::u16string_view Name, TVAQPropertyData& Value) {
+    IVAQPropertyIntern* Property = FindPropertyIntern(Name, true);
+    if (Property == nullptr) return false;
+    Property->GetValue(Value);
+    return true;
+}
+
+int32_t TVAQPropertyManager::SetPropDataIntern(std::u16string_view Name, const TVAQPropertyData& Value) {
+    IVAQPropertyIntern* Property = FindPropertyIntern(Name, true);
+    return Property ? Property->SetValue(Value) : prNoProperty;
+}
+
+int32_t TVAQPropertyManager::SetPropData(std::u16string_view Name, const TVAQPropertyData& Value) {
+    return SetPropDataIntern(Name, Value);
+}
+
+TVAQPropertyData TVAQPropertyManager::ReadPropValue(std::u16string_view Name, bool FixedKind) {
+    IVAQPropertyIntern* Property = FindPropertyIntern(Name, true);
+    if (Property == nullptr) return TVAQPropertyData(int32_t(0x7FFFFFFF));
+    TVAQPropertyData Value;
+    Value.SetFlags(pdfFixedKind, FixedKind);
+    Property->GetValue(Value);
+    return Value;
+}
+
+int32_t TVAQPropertyManager::WritePropValue(std::u16string_view Name, const TVAQPropertyData& Value) {
+    IVAQPropertyIntern* Property = FindPropertyIntern(Name, false);
+    return Property ? Property->SetValue(Value) : prNoProperty;
+}
+
+int32_t IVAQPropertyManager::GetPropValue(const TVAQPropertyRef& Ref) {
+    if (!Ref.IsValid()) return 0x7FFFFFFF;
+    TVAQPropertyData Value;
+    Ref->GetValue(Value);
+    return Value.AsInt32();
+}
+
+void TVAQPropertyManager::UpdateProperties() {
+    TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::UpdateProperties");
+    UpdatePropertiesUnlocked();
+}
+
+void TVAQPropertyManager::UpdatePropertiesUnlocked() {
+    for (IVAQPropertyIntern* Property : FProperties) Property->Update();
+}
+
+void TVAQPropertyManager::UpgradeData(IDataUpgradeInfo* Info) {
+    TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::UpgradeData");
+    for (IVAQPropertyIntern* Property : FProperties) Property->UpgradeData(Info);
+}
+
+// ---- adding and removing ----
+
+uint16_t TVAQPropertyManager::GroupOfName(std::u16string_view Group) {
+    if (Group == FixedPropGroup) return AddDynaPropGroup(Group, pgFixed);
+    return GetDynaPropGroup(Group);
+}
+
+IVAQPropertyIntern* TVAQPropertyManager::AddDynaPropIntern(TVAQPropertyInfoTypesEx& Info, uint16_t Group, bool Reuse) {
+    if (Reuse) {
+        if (IVAQPropertyIntern* Existing = FindPropertyIntern(Info.GetName(), false))
+            return Existing->GetDescription() == Info ? Existing : nullptr;
+    }
+    std::unique_ptr<TVAQMProperty> Property(new TVAQMProperty(this, Info));
+    InsertPropertyIntern(Group, Property.get());
+    return Property.release();
+}
+
+IVAQPropertyIntern* TVAQPropertyManager::AddDynaPropIntern(TVAQPropertyInfoTypesEx& Info, std::u16string_view Group) {
+    const uint16_t Number = GroupOfName(Group);
+    return Number == pgNone ? nullptr : AddDynaPropIntern(Info, Number, true);
+}
+
+TVAQPropertyRef TVAQPropertyManager::AddDynaProp(TVAQPropertyInfoTypesEx& Info, std::u16string_view Group) {
+    return TVAQPropertyRef(AddDynaPropIntern(Info, Group));
+}
+
+TVAQPropertyRef TVAQPropertyManager::AddDynaProp(TVAQPropertyInfoTypesEx& Info, uint16_t Group, bool Reuse) {
+    return TVAQPropertyRef(AddDynaPropIntern(Info, Group, Reuse));
+}
+
+void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t Count, std::u16string_view Group) {
+    const uint16_t Number = GroupOfName(Group);
+    if (Number == pgNone) return;
+    THoldSorting Hold(FIOOrder.get());
+    for (size_t Index = 0; Index < Count; ++Index) {
+        // A description whose name is taken by another kind of property adds nothing.
+        if (IVAQPropertyIntern* Property = AddDynaPropIntern(Infos[Index], Number, true))
+            Property->SetOrder(static_cast<uint16_t>(Index));
+    }
+}
+
+bool TVAQPropertyManager::InsertPropertyIntern(uint16_t Group, IVAQPropertyIntern* Property) {
+    FPropertiesHash = 0;
+    Property->SetGroupID(Group);
+    AddPropertyIntern(Property);
+    return true;
+}
+
+bool TVAQPropertyManager::InsertProperty(uint16_t Group, const TVAQPropertyRef& Ref) {
+    if (!Ref.IsValid()) return false;
+    TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::InsertProperty");
+    return InsertPropertyIntern(Group, Ref.Get());
+}
+
+bool TVAQPropertyManager::AddPropertyIntern(IVAQPropertyIntern* Property) {
+    Property->AttachRef(this);
+    FProperties.push_back(Property);
+    if (FNameIndex) {
+        FNameIndex->Add(Property);
+    } else if (FProperties.size() >= NameIndexThreshold) {
+        auto Index = std::make_unique<TPropertyNameIndex>();
+        for (IVAQPropertyIntern* Listed : FProperties) Index->Add(Listed);
+        FNameIndex = std::move(Index);
+    }
+    return FIOOrder ? FIOOrder->AddProperty(Property) : false;
+}
+
+bool TVAQPropertyManager::RemoveProperty(IVAQPropertyIntern* Property) {
+    if (std::find(FProperties.begin(), FProperties.end(), Property) == FProperties.end()) return false;
+    FPropertiesHash = 0;
+    RemovePropertyIntern(Property);
+    return true;
+}
+
+void TVAQPropertyManager::RemovePropertyIntern(IVAQPropertyIntern* Property) {
+    if (FIOOrder) FIOOrder->RemoveProperty(Property);
+    Property->DetachRef(this);
+    auto Pos = std::find(FProperties.begin(), FProperties.end(), Property);
+    if (Pos != FProperties.end()) FProperties.erase(Pos);
+    if (FNameIndex) FNameIndex->Remove(Property);
+}
+
+bool TVAQPropertyManager::DeleteDynaPropIntern(IVAQPropertyIntern* Property) {
+    if (!RemoveProperty(Property)) return false;
+    if (Property->GetOwnerIntern() == this) Property->Destroy();
+    return true;
+}
+
+bool TVAQPropertyManager::DeleteDynaProp(TVAQPropertyRef& Ref) {
+    IVAQPropertyIntern* Property = Ref.Get();
+    if (Property == nullptr) return false;
+    // Empty the reference first: the property may not outlive this call.
+    Ref.Detach();
+    return DeleteDynaPropIntern(Property);
+}
+
+bool TVAQPropertyManager::DeleteDynaProp(std::u16string_view Name) {
+    TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::DeleteDynaProp");
+    IVAQPropertyIntern* Property = FindPropertyIntern(Name, false);
+    return Property ? DeleteDynaPropIntern(Property) : false;
+}
+
+void TVAQPropertyManager::TakeOverProperty(const TVAQPropertyRef& Ref, std::u16string_view Group) {
+    IVAQPropertyIntern* Property = Ref.Get();
+    if (Property == nullptr) return;
+    auto* Owner = dynamic_cast<TVAQPropertyManager*>(Property->GetOwnerIntern());
+    if (Owner == nullptr || Owner == this) return;
+    const uint16_t Number = Owner->GetDynaPropGroup(Group);
+    if (Owner->RemoveProperty(Property)) {
+        InsertPropertyIntern(Number, Property);
+        Property->SetOwner(this);
+    }
+}
+
+// ---- groups ----
+
+uint16_t TVAQPropertyManager::AddDynaPropGroup(std::u16string_view Group, uint16_t Number) {
+    TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::AddDynaPropGroup");
+    auto It = FGroups.find(Group);
+    if (It == FGroups.end())
+        FGroups.emplace(UnicodeString(Group), Number);
+    else
+        It->second = Number;
+    return Number;
+}
+
+uint16_t TVAQPropertyManager::GetDynaPropGroup(std::u16string_view Group) {
+    if (Group.empty()) return pgNone;
+    TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropGroup");
+    auto It = FGroups.find(Group);
+    return It == FGroups.end() ? uint16_t(pgNone) : It->second;
+}
+
+void TVAQPropertyManager::DeleteDynaPropGroupIntern(std::u16string_view Group) {
+    auto It = FGroups.find(Group);
+    if (It == FGroups.end()) return;
+    std::set<IVAQPropertyIntern*> Members;
+    for (IVAQPropertyIntern* Property : FProperties)
+        if (Property->GetGroupID() == It->second) Members.insert(Property);
+    for (IVAQPropertyIntern* Property : Members) DeleteDynaPropIntern(Property);
+}
+
+bool TVAQPropertyManager::DeleteDynaPropGroup(std::u16string_view Group) {
+    TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::DeleteDynaPropGroup");
+    auto It = FGroups.find(Group);
+    if (It == FGroups.end()) return false;
+    DeleteDynaPropGroupIntern(Group);
+    FGroups.erase(It);
+    return true;
+}
+
+bool TVAQPropertyManager::RemoveDynaPropGroup(std::u16string_view Group) { return DeleteDynaPropGroup(Group); }
+
+int32_t TVAQPropertyManager::GetDynaPropCount(std::u16string_view Group) {
+    if (Group.empty()) return static_cast<int32_t>(FProperties.size());
+    const uint16_t Number = GetDynaPropGroup(Group);
+    TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropCount");
+    return static_cast<int32_t>(std::count_if(FProperties.begin(), FProperties.end(),
+                                              [Number](IVAQPropertyIntern* P) { return P->GetGroupID() == Number; }));
+}
+
+int32_t TVAQPropertyManager::GetDynaPropCount(uint16_t Group) {
+    if (Group == pgAll) return static_cast<int32_t>(FProperties.size());
+    TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropCount");
+    return static_cast<int32_t>(std::count_if(FProperties.begin(), FProperties.end(),
+                                              [Group](IVAQPropertyIntern* P) { return P->GetGroupID() == Group; }));
+}
+
+// ---- upgrades ----
+
+bool UpgradePropertiesAfterRead(IVAQPropertyManager* Manager, int32_t FileVersion, int32_t LowestSoftwareVersion) {
+    if (Manager == nullptr || FileVersion == LowestSoftwareVersion) return false;
+    TDataUpgradeInfo Info(duiAfterRead, FileVersion, LowestSoftwareVersion);
+    Manager->UpgradeData(&Info);
+    return true;
+}
+
+bool UpgradePropertiesHardwareChanged(IVAQPropertyManager* Manager, int32_t OldValue, int32_t NewValue) {
+    if (Manager == nullptr || (OldValue != 0 && OldValue == NewValue)) return false;
+    TDataUpgradeInfo Info(duiHardwareChanged, OldValue, NewValue);
+    Manager->UpgradeData(&Info);
+    return true;
+}
+
+} // namespace Bo_ns

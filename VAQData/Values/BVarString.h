@@ -1,0 +1,306 @@
+// Fixed-capacity strings: TBBaseString<N,F>, the text cut to N characters, and TBVarString<N> with its stream form.
+#pragma once
+
+#include "Platform/Encoding.h"
+#include "Platform/Exception.h"
+#include "Platform/Format.h"
+#include "Platform/UnicodeString.h"
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Values/HexNum.h"
+#include "VAQUtil/VAQStringHelpers.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace Bo_ns {
+
+// A text of at most N UTF-16 units and no NUL unit; longer texts are cut silently (SetText and
+// Truncate answer whether cutting changed the text). printf stores its result uncut until the next
+// read or write applies the capacity. A TBBaseString has no stream form of its own: streaming it
+// through a binary format throws. F is 0 in every use. No lock of its own: the owning block object
+// guards it.
+template <int N, int F = 0>
+class TBBaseString : public TBBaseStringIntf, public IBlockValue {
+    static_assert(N >= 1 && N <= 255, "a fixed-capacity string holds 1 to 255 characters");
+
+public:
+    TBBaseString() { TBBaseString::Truncate(false); }
+    TBBaseString(const TBBaseString& Other) : TBBaseStringIntf(), IBlockValue(), FText(Other.FText), FAnsi(Other.FAnsi) {}
+    TBBaseString& operator=(const TBBaseString& Other) {
+        FText = Other.FText;
+        FAnsi = Other.FAnsi;
+        return *this;
+    }
+    ~TBBaseString() override = default;
+
+    // TBBaseStringIntf
+    void Clear() override {
+        FText.clear();
+        FAnsi.clear();
+    }
+    UnicodeString GetText() override {
+        Truncate(false);
+        return FText;
+    }
+    // The text by the number syntax of the hexadecimal numbers; -2147483648 when it is none.
+    int32_t AsInteger() override;
+    // Stores a text that differs from the stored one and cuts it; true when the stored text is now
+    // another than before.
+    bool SetText(const UnicodeString& Text) override {
+        if (Text == FText)
+            return false;
+        const UnicodeString Before = FText;
+        FText = Text;
+        Truncate(false);
+        return FText != Before;
+    }
+    bool SetTextInOut(UnicodeString& Text) override {
+        if (Text == FText)
+            return false;
+        FText = Text;
+        Truncate(false);
+        Text = FText;
+        return true;
+    }
+    UnicodeString SetAndGetText(const UnicodeString& Text) override {
+        if (Text != FText) {
+            FText = Text;
+            Truncate(false);
+        }
+        return FText;
+    }
+    // A null pointer with a count above 0 throws.
+    void SetFromWide(const char16_t* Chars, uint32_t Count) override;
+    void SetFromAnsi(const char* Chars, uint32_t Count) override;
+    UnicodeString GetString() const override { return FText; }
+    const char16_t* c_str() const override { return FText.c_str(); }
+    AnsiString GetAnsiText() const override;
+    int32_t Length() const override { return static_cast<int32_t>(FText.size()); }
+    UnicodeString& GetStringRef() override { return FText; }
+    const UnicodeString& GetStringRef() const override { return FText; }
+    bool GetStringOption() const override { return false; }
+    uint16_t GetMaxLength() const override { return static_cast<uint16_t>(N); }
+
+    // IBlockValue
+    void Reset() override { Clear(); }
+    // "TBBaseString<N>".
+    UnicodeString GetTypeName() const override { return Platform::Format(u"TBBaseString<%d>", N); }
+    // The texts are equal; the other must be a string value.
+    bool IsEqual(const IBlockValue& Other) const override {
+        const auto* Text = dynamic_cast<const TBBaseStringIntf*>(&Other);
+        return Text != nullptr && Text->GetStringRef() == FText;
+    }
+    void GetAsText(UnicodeString& Text, bool) override { Text = GetText(); }
+    bool SetAsText(const UnicodeString& Text) override { return SetText(Text); }
+    int32_t GetValueKind() const override { return bvkString; }
+    int32_t GetLength() const override { return static_cast<int32_t>(FText.size()); }
+    void ExtraHook() override {}
+    bool HasWordLength() const override { return false; }
+    // No stream form: a filter that tries one gets an exception.
+    uint8_t* LockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t* Status, uint8_t* Scratch,
+                          uint32_t ScratchSize) override;
+    void UnlockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t Status, bool Reading, uint8_t* Buffer) override;
+    int32_t GetIOSize(TBlockFilter*, bool) const override { return -1; }
+
+    // Stores the text and cuts it.
+    TBBaseString& Assign(const UnicodeString& Text) {
+        FText = Text;
+        Truncate(false);
+        return *this;
+    }
+    // The text becomes the formatted text, not cut here. The format is the caller's own text,
+    // never outside input.
+    template <class... A>
+    TBBaseString& printf(std::u16string_view Format, const A&... Args) {
+        FText = Platform::Format(Format, Args...);
+        return *this;
+    }
+
+    // Cuts the text at its first NUL unit within the first N, or to its first N units when it is
+    // longer; the 8-bit copy alike. True when the text's length changed. The wide flag is not used
+    // here (TBVarString uses it).
+    virtual bool Truncate(bool Wide);
+
+protected:
+    UnicodeString FText;
+    // The code page 1252 form as last written in the 8-bit stream form; cut with the text.
+    AnsiString FAnsi;
+};
+
+// A fixed-capacity string with the binary stream form: a length byte, then the text. In the 8-bit
+// form the text is stored in code page 1252 (at most N characters) and the length byte counts the
+// bytes stored; in the wide form it is stored as UTF-16 units, low byte first, at most 127 units
+// and never half a surrogate pair, the length byte counting bytes (twice the units). A string of
+// capacity 1, 16 or 100 read in the wide form keeps up to 127 characters.
+template <int N>
+class TBVarString : public TBBaseString<N, 0> {
+public:
+    // Size of the stream buffer: a length byte, up to 255 bytes and room to spare.
+    static constexpr uint32_t IOBufferSize = 257;
+
+    TBVarString() = default;
+    TBVarString(const TBVarString& Other) : TBBaseString<N, 0>(Other) {}
+    TBVarString& operator=(const TBVarString& Other) {
+        TBBaseString<N, 0>::operator=(Other);
+        return *this;
+    }
+    ~TBVarString() override = default;
+
+    // "TBVarString<N>".
+    UnicodeString GetTypeName() const override { return Platform::Format(u"TBVarString<%d>", N); }
+    int32_t GetValueKind() const override { return bvkStreamString; }
+    // With the wide flag and a capacity of at most 127 nothing is cut (the wide form keeps up to
+    // 127 units); otherwise as the base.
+    bool Truncate(bool Wide) override {
+        if (Wide && 2 * N <= 255)
+            return false;
+        return TBBaseString<N, 0>::Truncate(Wide);
+    }
+    // Fills a buffer with the length byte and the text of the chosen form and answers it: the
+    // caller's scratch run when it holds IOBufferSize bytes, else the string's own buffer, which
+    // lives until UnlockIOBuffer.
+    uint8_t* LockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t* Status, uint8_t* Scratch,
+                          uint32_t ScratchSize) override;
+    // When reading, the text becomes the units or bytes that the length byte counts; then the
+    // buffer is freed and the text cut. Without a LockIOBuffer before, it throws.
+    void UnlockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t Status, bool Reading, uint8_t* Buffer) override;
+    int32_t GetIOSize(TBlockFilter*, bool) const override { return -1; }
+
+private:
+    // The stream buffer between LockIOBuffer and UnlockIOBuffer (null otherwise): the filter's
+    // scratch run when it is large enough, else FBuffer.
+    uint8_t* FIO = nullptr;
+    std::unique_ptr<uint8_t[]> FBuffer;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Definitions
+
+template <int N, int F>
+int32_t TBBaseString<N, F>::AsInteger() {
+    uint32_t Value = 0;
+    if (!ParseHexNumText(FText, Value))
+        return INT32_MIN;
+    return static_cast<int32_t>(Value);
+}
+
+template <int N, int F>
+void TBBaseString<N, F>::SetFromWide(const char16_t* Chars, uint32_t Count) {
+    if (Chars == nullptr && Count > 0)
+        throw Platform::Exception(u"TBBaseString::SetFromWide: no characters");
+    FText.assign(Chars != nullptr ? Chars : u"", Count);
+    Truncate(false);
+}
+
+template <int N, int F>
+void TBBaseString<N, F>::SetFromAnsi(const char* Chars, uint32_t Count) {
+    if (Chars == nullptr && Count > 0)
+        throw Platform::Exception(u"TBBaseString::SetFromAnsi: no characters");
+    FText = Platform::Cp1252ToUtf16(std::string_view(Chars != nullptr ? Chars : "", Count));
+    Truncate(false);
+}
+
+template <int N, int F>
+AnsiString TBBaseString<N, F>::GetAnsiText() const {
+    AnsiString Text;
+    return Vaqutil_ns::StrToAnsi1252(Text, FText);
+}
+
+template <int N, int F>
+uint8_t* TBBaseString<N, F>::LockIOBuffer(TBlockFilter*, bool, uint8_t*, uint8_t*, uint32_t) {
+    throw Platform::Exception(Platform::Format(u"%s has no stream form", GetTypeName()));
+}
+
+template <int N, int F>
+void TBBaseString<N, F>::UnlockIOBuffer(TBlockFilter*, bool, uint8_t, bool, uint8_t*) {
+    throw Platform::Exception(Platform::Format(u"%s has no stream form", GetTypeName()));
+}
+
+template <int N, int F>
+bool TBBaseString<N, F>::Truncate(bool) {
+    const size_t Before = FText.size();
+    if (FText.size() <= static_cast<size_t>(N)) {
+        const size_t Nul = FText.find(u'\0');
+        if (Nul != UnicodeString::npos)
+            FText.resize(Nul);
+        const size_t AnsiNul = FAnsi.find('\0');
+        if (AnsiNul != AnsiString::npos && AnsiNul < static_cast<size_t>(N))
+            FAnsi.resize(AnsiNul);
+    } else {
+        FText.resize(static_cast<size_t>(N));
+        if (FAnsi.size() > static_cast<size_t>(N))
+            FAnsi.resize(static_cast<size_t>(N));
+    }
+    return FText.size() != Before;
+}
+
+template <int N>
+uint8_t* TBVarString<N>::LockIOBuffer(TBlockFilter*, bool Wide, uint8_t* Status, uint8_t* Scratch,
+                                      uint32_t ScratchSize) {
+    if (Scratch != nullptr && ScratchSize >= IOBufferSize) {
+        FBuffer.reset();
+        FIO = Scratch;
+    } else {
+        if (!FBuffer)
+            FBuffer = std::make_unique<uint8_t[]>(IOBufferSize);
+        FIO = FBuffer.get();
+    }
+    if (Status != nullptr)
+        *Status = 0;
+    this->Truncate(Wide);
+    const UnicodeString& Text = this->FText;
+    if (Wide) {
+        size_t Count = Text.size() < 127 ? Text.size() : 127;
+        // Never store the first half of a surrogate pair without the second.
+        if (Count < Text.size() && Count > 0 && Text[Count - 1] >= 0xD800 && Text[Count - 1] <= 0xDBFF &&
+            Text[Count] >= 0xDC00 && Text[Count] <= 0xDFFF)
+            --Count;
+        FIO[0] = static_cast<uint8_t>(2 * Count);
+        for (size_t I = 0; I < Count; ++I) {
+            FIO[1 + 2 * I] = static_cast<uint8_t>(Text[I] & 0xFF);
+            FIO[2 + 2 * I] = static_cast<uint8_t>(Text[I] >> 8);
+        }
+    } else {
+        Platform::Utf16ToCp1252(Text, this->FAnsi);
+        // The length byte counts the bytes stored: a surrogate pair becomes one "?".
+        const size_t Count = this->FAnsi.size() < 255 ? this->FAnsi.size() : 255;
+        FIO[0] = static_cast<uint8_t>(Count);
+        std::memcpy(FIO + 1, this->FAnsi.data(), Count);
+    }
+    return FIO;
+}
+
+template <int N>
+void TBVarString<N>::UnlockIOBuffer(TBlockFilter*, bool Wide, uint8_t, bool Reading, uint8_t*) {
+    if (FIO == nullptr)
+        throw Platform::Exception(Platform::Format(u"%s: UnlockIOBuffer without LockIOBuffer", GetTypeName()));
+    if (Reading) {
+        const size_t Bytes = FIO[0];
+        if (Wide) {
+            this->FText.resize(Bytes / 2);
+            for (size_t I = 0; I < this->FText.size(); ++I)
+                this->FText[I] = static_cast<char16_t>(FIO[1 + 2 * I] | (FIO[2 + 2 * I] << 8));
+        } else {
+            Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(FIO + 1), Bytes), this->FText);
+        }
+    }
+    FIO = nullptr;
+    FBuffer.reset();
+    this->Truncate(Wide);
+}
+
+extern template class TBBaseString<1, 0>;
+extern template class TBBaseString<16, 0>;
+extern template class TBBaseString<32, 0>;
+extern template class TBBaseString<100, 0>;
+extern template class TBBaseString<255, 0>;
+extern template class TBVarString<1>;
+extern template class TBVarString<16>;
+extern template class TBVarString<100>;
+extern template class TBVarString<255>;
+
+} // namespace Bo_ns

@@ -32,7 +32,8 @@ std::string Name(int n) {
 // A settings folder of the run with the big user file, last changed an hour ago (a file changed
 // just now is read again on every open until its times settle).
 const std::string& SettingsFile() {
-    static const std::string file = [] {
+    // Kept alive until the folder is removed at exit.
+    static const std::string* file = [] {
         const char* base = std::getenv("TMPDIR");
         std::string dir = std::string(base && *base ? base : "/tmp") + "/vaqbench-XXXXXX";
         if (!mkdtemp(dir.data())) std::abort();
@@ -54,9 +55,9 @@ const std::string& SettingsFile() {
             std::error_code ec;
             std::filesystem::remove_all(std::filesystem::path(SettingsFile()).parent_path().parent_path(), ec);
         });
-        return path;
+        return new std::string(path);
     }();
-    return file;
+    return *file;
 }
 
 double SecondsOf(const std::chrono::steady_clock::duration& d) { return std::chrono::duration<double>(d).count(); }

@@ -2,6 +2,7 @@
 #include "Platform/IniFile.h"
 
 #include "Platform/Encoding.h"
+#include "Platform/FileIO.h"
 #include "Platform/Streams.h"
 
 #include <sys/stat.h>
@@ -24,12 +25,9 @@ std::vector<UnicodeString> SplitTextLines(std::u16string_view text) {
 
 UnicodeString LoadTextFile(const std::string& utf8Path) {
     std::string bytes;
-    {
-        TFileStream file(utf8Path, fmOpenRead);
-        const int64_t size = file.Size();
-        bytes.resize(static_cast<size_t>(size));
-        file.ReadBuffer(bytes.data(), size);
-    }
+    TFileReadError error;
+    if (!ReadRegularFile(utf8Path, kMaxTextFileSize, bytes, error))
+        throw EFOpenError("Cannot open file \"" + utf8Path + "\". " + error.reason);
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {

@@ -3,6 +3,7 @@
 
 #include "Platform/UnicodeString.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,15 @@ namespace Platform {
 // Splits a text into lines at CR LF, LF and CR. A line break at the very end adds no empty line.
 std::vector<UnicodeString> SplitTextLines(std::u16string_view text);
 
+// Largest text file read whole: INI tables and texts of the program are a few hundred KiB, and the
+// text is held twice (bytes and UTF-16) while it is read.
+constexpr uint64_t kMaxTextFileSize = 256ull << 20;
+
 // Reads a whole text file: a UTF-8 or UTF-16 (little- or big-endian) byte-order mark selects that
 // encoding, any other file is read in the ANSI code page (1252). Throws EFOpenError when the file
-// cannot be opened, EReadError when it cannot be read, and EConvertError for malformed UTF-8.
+// cannot be opened or read, is no regular file ("not a regular file", "is a directory"; never
+// opened then) or is larger than kMaxTextFileSize (the message names the size), and EConvertError
+// for malformed UTF-8.
 UnicodeString LoadTextFile(const std::string& utf8Path);
 
 // INI data held in memory: sections in text order, each with its entries in text order. The data

@@ -18,6 +18,11 @@ class ERegistryException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// A root's settings file that cannot be read or does not parse.
+class ESettingsFileError : public ERegistryException {
+public:
+    using ERegistryException::ERegistryException;
+};
 
 // The two roots. Each lives in one file "settings.ini": the current user's in
 // $XDG_CONFIG_HOME/vaq (else ~/.config/vaq), the machine's in /etc/vaq. When VAQ_SETTINGS_DIR is
@@ -33,13 +38,24 @@ enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 // The file that holds a root, as the environment places it now.
 std::string RegistryRootFile(TRegRoot root);
 
+// How many times settings files were read and parsed in this process (for tests and measurements).
+uint64_t RegistryFileReads() noexcept;
+
 // Access to one root: a current key, opened by path, and the values in it. Key names compare
 // without regard to case (invariant casing); value names are compared code unit by code unit.
 // A path is split at '\'; it is relative to the current key unless it begins with '\'.
 //
-// Every open reads the root's file afresh; a change reads it again, applies the change and writes
-// the file back (a temporary file beside it, flushed to disk, renamed over it), all under one lock
-// of the process, so several access objects see each other's changes.
+// The parsed file of a root is kept and read again only when the file's identity, size or times
+// changed, so opening keys costs no file read. A change edits only the lines it must (comments,
+// blank lines and the order of other lines stay), checks the result, and writes the file back: a
+// temporary file beside it, flushed to disk, renamed over it; a link is written through to its
+// target and stays a link, the file keeps its mode, and a file the user may not write is not
+// written. All of it runs under one lock of the process, so access objects see each other's
+// changes. A change that sets a value to what it holds already writes nothing.
+//
+// Settings files are read only when regular and at most 16 MiB large; anything else, and a file
+// that does not parse, raises ESettingsFileError naming the file (and the line), and the file is
+// never written over.
 class TRegistry {
 public:
     explicit TRegistry(TRegAccess access = TRegAccess::Full);
@@ -81,6 +97,11 @@ public:
     // The root itself cannot be deleted.
     bool DeleteKey(std::u16string_view key);
 
+    // Whether a change of the current key could be written, found without writing the root's
+    // file: the access and key allow changes, the user may write the file, and its folder takes a
+    // new file (one is made, written and removed). False with the reason otherwise.
+    bool CanWrite(UnicodeString* reason = nullptr) const;
+
     // One stored value. Types: sz, expand_sz, multi_sz, dword, qword, binary, none.
     struct TValue {
         enum TKind : uint8_t { Sz, ExpandSz, MultiSz, Dword, Qword, Binary, None } kind = None;
@@ -103,5 +124,17 @@ private:
     std::vector<UnicodeString> path_; // of the current key, in stored casing
     std::map<UnicodeString, TValue, std::less<>> values_; // of the current key
 };
+
+// One key of a settings file with its values: the path in stored casing ("Software\VAQ\Name").
+struct TRegistryKeyValues {
+    UnicodeString path;
+    std::map<UnicodeString, TRegistry::TValue, std::less<>> values;
+    bool operator==(const TRegistryKeyValues&) const = default;
+};
+// The keys and values that a settings file's text gives, in key order (ESettingsFileError naming
+// the file and line for a fault), and the text the store writes for keys and values of its own.
+// Reading the written text gives the same keys and values.
+std::vector<TRegistryKeyValues> ParseSettingsText(std::string_view bytes, const std::string& fileName);
+std::string FormatSettingsText(const std::vector<TRegistryKeyValues>& keys);
 
 } // namespace Platform

@@ -1,6 +1,8 @@
 // Byte streams of the platform layer: the abstract stream, the memory stream and the file stream.
 #include "Platform/Streams.h"
 
+#include "Platform/FileIO.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -155,8 +157,13 @@ void TMemoryStream::LoadFromStream(TStream& source) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& utf8Path) {
-    TFileStream file(utf8Path, fmOpenRead);
-    LoadFromStream(file);
+    std::string bytes;
+    TFileReadError error;
+    if (!ReadRegularFile(utf8Path, kMaxLoadFileSize, bytes, error))
+        throw EFOpenError("Cannot open file " + Quoted(utf8Path) + ". " + error.reason);
+    data_.assign(bytes.begin(), bytes.end());
+    const int64_t size = Size();
+    if (position_ > size) position_ = size;
 }
 
 void TMemoryStream::SaveToStream(TStream& dest) { dest.WriteBuffer(data_.data(), Size()); }
@@ -213,22 +220,29 @@ TFileStream::TFileStream(const std::string& utf8Path, uint16_t mode) : path_(utf
         default: throw EFOpenError("Cannot open file " + Quoted(path_) + ". Invalid open mode");
         }
     }
-    fd_ = ::open(path_.c_str(), flags, 0666);
+    const std::string what = create ? "Cannot create file " : "Cannot open file ";
+    // A FIFO, socket or device is refused before it is opened (opening a FIFO waits for its other
+    // end); O_NONBLOCK covers a name swapped in between, and the check after the open refuses it.
+    if (const char* reason = NonRegularFileReason(path_)) throw EFOpenError(what + Quoted(path_) + ". " + reason);
+    fd_ = ::open(path_.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
     int error = errno;
+    const char* reason = nullptr;
     if (fd_ >= 0) {
         struct stat st{};
         if (::fstat(fd_, &st) != 0) {
             error = errno;
         } else if (S_ISDIR(st.st_mode)) {
-            error = EISDIR;
+            reason = "is a directory";
+        } else if (!S_ISREG(st.st_mode)) {
+            reason = "not a regular file";
         } else {
+            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
             return;
         }
         ::close(fd_);
         fd_ = -1;
     }
-    throw EFOpenError((create ? "Cannot create file " : "Cannot open file ") + Quoted(path_) + ". " +
-                      SystemReason(error));
+    throw EFOpenError(what + Quoted(path_) + ". " + (reason ? std::string(reason) : SystemReason(error)));
 }
 
 TFileStream::~TFileStream() {

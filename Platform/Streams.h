@@ -64,6 +64,9 @@ public:
     int64_t CopyFrom(TStream& source, int64_t count);
 };
 
+// Largest file a memory stream loads whole: the block formats count in signed 32 bits.
+constexpr int64_t kMaxLoadFileSize = 0x7FFFFFFF;
+
 // A stream held in memory that grows as it is written. Bytes between the old end and a write
 // beyond it are zero.
 class TMemoryStream : public TStream {
@@ -88,6 +91,8 @@ public:
     // Replaces the contents with the whole other stream (read from its start). The position stays,
     // unless it lies beyond the new size. On failure the contents stay as they were.
     void LoadFromStream(TStream& source);
+    // Loads a regular file of at most kMaxLoadFileSize bytes; anything else throws EFOpenError
+    // ("not a regular file", "is a directory", the size) without being opened.
     void LoadFromFile(const std::string& utf8Path);
     void LoadFromFile(const UnicodeString& path) { LoadFromFile(path.ToUtf8()); }
     // Writes the contents to the stream at its position.
@@ -112,7 +117,8 @@ enum TFileMode : uint16_t {
 };
 
 // A stream over an open file. The constructor throws EFOpenError when the file cannot be opened
-// (or is a folder); system read, write and seek failures throw with the system's reason.
+// or is no regular file (a folder, FIFO, socket or device, which is never opened); system read,
+// write and seek failures throw with the system's reason.
 class TFileStream : public TStream {
 public:
     TFileStream(const std::string& utf8Path, uint16_t mode);

@@ -1,6 +1,8 @@
 // The platform's XML document over pugixml: loading by encoding, the tree, building and saving.
 #include "Platform/XmlDocument.h"
 
+#include "Platform/FileIO.h"
+
 #include "Platform/Encoding.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
@@ -354,37 +356,11 @@ bool TXmlDocument::Fail(TXmlErrorCode code, std::string_view text, size_t offset
 bool TXmlDocument::LoadFromFile(const std::string& utf8Path) {
     const UnicodeString url = DecodeLenient(utf8Path);
     std::string bytes;
-    try {
-        const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            const auto code = error == ENOENT || error == ENOTDIR ? TXmlErrorCode::FileNotFound : TXmlErrorCode::FileRead;
-            return Fail(code, {}, 0, url, Detail(std::strerror(error)));
-        }
-        struct stat st{};
-        int error = 0;
-        if (::fstat(fd, &st) != 0) {
-            error = errno;
-        } else if (!S_ISREG(st.st_mode)) {
-            error = EISDIR;
-        } else {
-            bytes.reserve(static_cast<size_t>(st.st_size));
-            char buffer[65536];
-            for (;;) {
-                const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                if (got < 0 && errno == EINTR) continue;
-                if (got < 0) {
-                    error = errno;
-                    break;
-                }
-                if (got == 0) break;
-                bytes.append(buffer, static_cast<size_t>(got));
-            }
-        }
-        ::close(fd);
-        if (error != 0) return Fail(TXmlErrorCode::FileRead, {}, 0, url, Detail(std::strerror(error)));
-    } catch (const std::bad_alloc&) {
-        return Fail(TXmlErrorCode::OutOfMemory, {}, 0, url);
+    TFileReadError error;
+    if (!ReadRegularFile(utf8Path, kMaxXmlFileSize, bytes, error)) {
+        if (error.kind == TFileReadError::System && error.error == ENOMEM) return Fail(TXmlErrorCode::OutOfMemory, {}, 0, url);
+        const auto code = error.kind == TFileReadError::Missing ? TXmlErrorCode::FileNotFound : TXmlErrorCode::FileRead;
+        return Fail(code, {}, 0, url, Detail(utf8Path + ": " + error.reason));
     }
     return LoadBytes(bytes, url);
 }

@@ -177,6 +177,10 @@ private:
     pugi::xml_node_struct* node_ = nullptr;
 };
 
+// Largest XML file read: the parsed tree takes several times the text, and the documents of the
+// program (projects, hardware definitions) stay far below it.
+constexpr uint64_t kMaxXmlFileSize = 256ull << 20;
+
 // An XML document in memory. Loading reads UTF-8 (with or without byte-order mark), UTF-16 with a
 // byte-order mark (or, without one, recognised by its first character) and documents that declare
 // "ISO-8859-1" or "windows-1252". A document type declaration is skipped unread: no DTD is
@@ -193,6 +197,8 @@ public:
     TXmlDocument(const TXmlDocument&) = delete;
     TXmlDocument& operator=(const TXmlDocument&) = delete;
 
+    // Reads a regular file of at most kMaxXmlFileSize bytes; a folder, FIFO, socket or device is
+    // refused (FileRead, the reason names the path) without being opened.
     bool LoadFromFile(const std::string& utf8Path);
     bool LoadFromFile(const UnicodeString& path) { return LoadFromFile(path.ToUtf8()); }
     // The bytes of a whole document, encoding recognised as for a file.

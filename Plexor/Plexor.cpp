@@ -5,22 +5,14 @@
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQDumpText.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQLogFolder.h"
 #include "VAQUtil/VAQVersionData.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-// Folder of the log files: $VAQ_LOG_DIR, else $XDG_STATE_HOME/vaq, else ~/.local/state/vaq.
-std::string LogDirectory() {
-    if (const char* dir = std::getenv("VAQ_LOG_DIR"); dir && *dir) return dir;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) return std::string(state) + "/vaq";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state/vaq";
-    return "/tmp/vaq";
-}
 
 // An argument as UTF-8, or, when it is not valid UTF-8, as code page 1252 bytes.
 UnicodeString Argument(const char* arg) {
@@ -38,9 +30,10 @@ int main(int argc, char** argv) {
 
     Vaqinfo_ns::TVAQStartInfo info;
     for (int i = 1; i < argc; ++i) info.args.push_back(Argument(argv[i]));
-    info.logDirectory = LogDirectory();
-    std::error_code ignored; // a folder that cannot be made shows when the log is written
-    std::filesystem::create_directories(info.logDirectory, ignored);
+    info.logDirectory = Vaqinfo_ns::DefaultLogDirectory();
+    // The engine makes and checks the folder when it writes a log; the dump file needs it as well.
+    // A folder that cannot be used shows in the report of the log below.
+    Vaqinfo_ns::PrepareLogFolder(info.logDirectory);
     Vaqinfo_ns::SetDumpTextFolder(info.logDirectory);
     Vaqinfo_ns::InstallCrashDumpHandler();
     info.versionText = Vaqutil_ns::ProgramVersionText();
@@ -51,8 +44,14 @@ int main(int argc, char** argv) {
         log.Stop();
         return exitCode;
     }
-    const std::string logPath = log.GetMessageFilter() ? log.FindLogFilePath() : std::string();
     log.Stop();
-    if (!logPath.empty()) std::printf("Log written to %s\n", logPath.c_str());
+    // Only a log that was written is claimed; one that could not be is told with the reason.
+    const Vaqinfo_ns::TVAQLogFileReport report = log.LogFileReport();
+    if (!report.written.empty()) std::printf("Log written to %s\n", report.written.c_str());
+    if (!report.failure.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "The log could not be written: %s\n", report.failure.c_str());
+        return EXIT_FAILURE;
+    }
     return EXIT_SUCCESS;
 }

@@ -1,6 +1,8 @@
 // The dump text file of assertion and exception reports, with a form that a signal handler can use.
 #include "VAQUtil/VAQDumpText.h"
 
+#include "VAQUtil/VAQLogFolder.h"
+
 #include "Platform/FileIO.h"
 
 #include "Platform/DebugOutput.h"
@@ -45,14 +47,9 @@ std::string ProgramBaseName() {
     return name;
 }
 
-// Opens for appending; a new (empty) file first gets the byte-order mark.
-int OpenForAppend(const char* path) noexcept {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    struct stat st{};
-    if (::fstat(fd, &st) == 0 && st.st_size == 0) Platform::WriteAll(fd, kByteOrderMark, 3);
-    return fd;
-}
+// Opens for appending; a new (empty) file first gets the byte-order mark. A link planted at the
+// name, or a file of another user, is refused.
+int OpenForAppend(const char* path) noexcept { return OpenLogFileForAppend(path); }
 
 // "yyyy-mm-dd hh:nn:ss.zzz" of the wall clock shifted by the UTC offset, without any library call
 // that a signal handler must avoid.

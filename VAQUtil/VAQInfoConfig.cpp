@@ -9,6 +9,7 @@
 #include "VAQUtil/VAQOptions.h"
 #include "VAQUtil/VaqInfoFmtrShared.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace Vaqinfo_ns {
@@ -46,16 +47,32 @@ UnicodeString SafeLogFileBase(std::u16string_view base) {
 TVAQCommandSwitches TVAQInfoFormatter::ParseCommandLine(const std::vector<UnicodeString>& args, TVAQInfoSettings& settings) {
     // The shell has expanded environment variables already: the arguments are taken as they are.
     TVAQCommandSwitches sw;
+    bool fileGiven = false;
     for (const UnicodeString& arg : args) {
         if (Contains(arg, u"-debug:")) {
-            settings.filter = static_cast<uint32_t>(StrToIntDef(FromCharacter(arg, 7), 0));
+            int value = 0;
+            if (TryStrToInt(FromCharacter(arg, 7), value)) {
+                settings.filter = static_cast<uint32_t>(value);
+            } else {
+                // No number (or one beyond 32 bits) gives 0, but leaves the log of an earlier -file:.
+                settings.filter = fileGiven ? VAQ_CAT_GENERAL : 0;
+                sw.warnings.push_back(Platform::Format(u"Warning: %s: the log filter is no 32-bit number; 0x%08X is used", arg,
+                                                       settings.filter));
+            }
         } else if (Contains(arg, u"-debughelp")) {
             sw.debugHelp = true;
         } else if (Contains(arg, u"-csdepth:")) {
-            settings.maxDepth = static_cast<uint32_t>(StrToIntDef(FromCharacter(arg, 9), 0));
+            int value = 0;
+            const bool number = TryStrToInt(FromCharacter(arg, 9), value);
+            settings.maxDepth = static_cast<uint32_t>(number ? value : 0);
+            if (!number || value < 0 || value > 255)
+                sw.warnings.push_back(Platform::Format(u"Warning: %s: the call stack depth must be 0-255; %d is used", arg,
+                                                       static_cast<int>(settings.maxDepth & 0xFF)));
         } else if (Contains(arg, u"-file:")) {
             settings.logFileBase = SafeLogFileBase(FromCharacter(arg, 6));
             settings.filter |= VAQ_CAT_GENERAL;
+            fileGiven = !settings.logFileBase.empty();
+            if (!fileGiven) sw.warnings.push_back(Platform::Format(u"Warning: %s: no log file name given; no log file is written", arg));
         } else if (IsSwitch(arg, u"version")) {
             sw.version = true;
         } else if (IsSwitch(arg, u"console")) {
@@ -98,6 +115,10 @@ int TVAQInfoFormatter::Construct(const TVAQStartInfo& info) {
     TVAQInfoSettings s;
     s.logDirectory = info.logDirectory;
     const TVAQCommandSwitches sw = ParseCommandLine(info.args, s);
+    for (const UnicodeString& warning : sw.warnings) {
+        const std::string line = warning.ToUtf8() + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
     if (sw.debugHelp) {
         RegisterBuiltInMessages();
         ShowMessageID(0x81000004, u"O");

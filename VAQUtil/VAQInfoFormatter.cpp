@@ -8,6 +8,7 @@
 #include "Platform/Messages.h"
 #include "Platform/Threads.h"
 #include "VAQUtil/VAQInfoWatchDog.h"
+#include "VAQUtil/VAQLogFolder.h"
 #include "VAQUtil/VaqInfoFmtrShared.h"
 
 #include <cerrno>
@@ -55,9 +56,15 @@ void TVAQInfoFormatter::Start(const TVAQInfoSettings& settings) {
     logFileBase_ = settings.logFileBase;
     logDirectory_ = settings.logDirectory;
     if (!logDirectory_.empty() && logDirectory_.back() != '/') logDirectory_ += '/';
-    if (!logFileBase_.empty() && !logDirectory_.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(logDirectory_, ec);
+    {
+        std::lock_guard<std::mutex> g(writeLock_);
+        logWritten_.clear();
+        logFailure_.clear();
+        logFolderFailure_.clear();
+        if (!logFileBase_.empty() && !logDirectory_.empty()) {
+            const std::string reason = PrepareLogFolder(logDirectory_.substr(0, logDirectory_.size() - 1));
+            if (!reason.empty()) logFolderFailure_ = logFailure_ = "the log folder " + logDirectory_ + " " + reason;
+        }
     }
     moduleName_ = settings.moduleName;
     forwardToHost_ = settings.forwardToHost;
@@ -312,7 +319,7 @@ std::string TVAQInfoFormatter::FindLogFilePath() {
     for (;;) {
         const std::string path = logDirectory_ + GetLogFileName(number).ToUtf8();
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || st.st_size <= kLogFileLimit) {
+        if (::lstat(path.c_str(), &st) != 0 || st.st_size <= kLogFileLimit) {
             runningNumber_.store(number);
             return path;
         }
@@ -323,7 +330,7 @@ std::string TVAQInfoFormatter::FindLogFilePath() {
 }
 
 void TVAQInfoFormatter::SaveStrings() {
-    const std::string path = FindLogFilePath();
+    const std::string path = logFileBase_.empty() ? std::string() : FindLogFilePath();
     UnicodeString text;
     {
         TVAQInfoCS guard(fileLock_, "SaveStrings");
@@ -331,18 +338,34 @@ void TVAQInfoFormatter::SaveStrings() {
         pendingText_.clear();
     }
     if (text.empty()) return;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    std::lock_guard<std::mutex> g(writeLock_);
+    if (!logFolderFailure_.empty()) {
         Platform::OutputDebugString(u"TVAQInfoFormatter::SaveStrings Unable to write to Log File!");
         return;
     }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && st.st_size == 0) ok = Platform::WriteAll(fd, "\xEF\xBB\xBF", 3);
-    const std::string utf8 = text.ToUtf8();
-    if (ok) ok = Platform::WriteAll(fd, utf8.data(), utf8.size());
-    ::close(fd);
-    if (!ok) Platform::OutputDebugString(u"TVAQInfoFormatter::SaveStrings Unable to write to Log File!");
+    // Never through a link planted at the name, never into another user's file.
+    const int fd = OpenLogFileForAppend(path.c_str());
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        const std::string utf8 = text.ToUtf8();
+        if (!Platform::WriteAll(fd, utf8.data(), utf8.size())) error = errno ? errno : EIO;
+        if (::close(fd) != 0 && !error) error = errno;
+    }
+    if (error) {
+        const char* reason = error == ELOOP ? "is a symbolic link"
+                             : error == EPERM ? "belongs to another user"
+                             : error == EINVAL ? "is not a regular file"
+                                               : std::strerror(error);
+        logFailure_ = path + ": " + reason;
+        Platform::OutputDebugString(u"TVAQInfoFormatter::SaveStrings Unable to write to Log File!");
+        return;
+    }
+    logWritten_ = path;
+}
+
+TVAQLogFileReport TVAQInfoFormatter::LogFileReport() {
+    std::lock_guard<std::mutex> g(writeLock_);
+    return {logWritten_, logFailure_};
 }
 
 TVAQInfoFormatter& InfoFormatter() {

@@ -122,11 +122,20 @@ struct TVAQInfoSettings {
 
 class TVAQInfoWatchDog;
 
-// The switches of the command line that end the start or change what the engine does.
+// The switches of the command line that end the start or change what the engine does, and the
+// warnings about switches whose values were not taken as written.
 struct TVAQCommandSwitches {
     bool debugHelp = false;
     bool version = false;
     bool console = false;
+    std::vector<UnicodeString> warnings;
+};
+
+// What became of the log files of a run: the path of the file last written (empty when none was),
+// and the last failure ("<path>: <reason>"; empty when none).
+struct TVAQLogFileReport {
+    std::string written;
+    std::string failure;
 };
 
 // How the process engine is built: the program's own arguments (without the program path), the
@@ -256,6 +265,8 @@ public:
     UnicodeString GetLogFileName(int32_t number);
     std::string FindLogFilePath();
     int32_t RunningNumber() const noexcept { return runningNumber_.load(); }
+    // The log file last written, and the last failure to write one, since Start.
+    TVAQLogFileReport LogFileReport();
     UnicodeString PendingText();
 
 private:
@@ -302,7 +313,10 @@ private:
     IVAQClockSource& Clock() const { return *clock_.load(std::memory_order_acquire); }
     std::recursive_mutex lineLock_;
     std::recursive_mutex fileLock_;
-    std::mutex writeLock_;
+    std::mutex writeLock_; // the log file writes and what they report
+    std::string logWritten_;
+    std::string logFailure_;
+    std::string logFolderFailure_;
     std::unique_ptr<TVAQInfoWatchDog> watchdog_;
     std::atomic<int32_t> runningNumber_{0};
     std::atomic<bool> quiet_{false};

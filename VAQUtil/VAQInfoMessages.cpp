@@ -19,7 +19,7 @@ const char16_t kHelpText[] =
     u"\n"
     u"<appname>:\t path and name of executable file\n"
     u"<flags>:\t combination of flags and message level\n"
-    u"<depth>:\t max. call stack depth to display, 1-255\n"
+    u"<depth>:\t max. call stack depth to display, 0-255\n"
     u"\t if not available the message level will be used\n"
     u"<file>:\t Save output to file <file>-<date>-<nr>.log\n"
     u"\n"

@@ -6,6 +6,8 @@
 #include "VAQUtil/VAQProcessTools.h"
 
 #include <atomic>
+#include <cstdio>
+#include <mutex>
 #include <exception>
 
 namespace Vaqutil_ns {
@@ -39,6 +41,25 @@ void LogRightsFailure() {
     InfoFormatter().Print(0x2002, u"Exception while writing options to registry. Insufficient rights?");
 }
 
+// A settings file that cannot be read or parsed is told where the user sees it: in the log while
+// the log engine runs (error level of the general and the options category), on standard error
+// before it runs (the same text once, however many reads meet it in a row).
+void ReportSettingsFileError(const std::exception& e) {
+    const UnicodeString text = ExceptionText(e);
+    if (Vaqinfo_ns::InfoFormatterActive()) {
+        InfoFormatter().Print(0x2102, u"%s; the default settings are used", text);
+        return;
+    }
+    static std::mutex lock;
+    static UnicodeString last;
+    std::lock_guard<std::mutex> guard(lock);
+    if (text == last) return;
+    last = text;
+    const std::string line = text.ToUtf8() + "; the default settings are used\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 void SetOptionsElevationQuery(TElevationQuery query) { elevationQuery.store(query); }
@@ -68,15 +89,9 @@ void TVAQOptions::Read() {
         registry.SetRootKey(rootKey_);
         const bool open = OpenPath(registry);
         if (!readOnly_) {
-            // A path that could not be opened cannot be written either.
-            bool writable = false;
-            if (open) {
-                try {
-                    registry.WriteInteger(u"TestWrite", 1);
-                    writable = registry.DeleteValue(u"TestWrite");
-                } catch (const Platform::ERegistryException&) {
-                }
-            }
+            // A path that could not be opened cannot be written either. The probe writes a file of
+            // its own beside the settings file, never the settings file itself.
+            const bool writable = open && registry.CanWrite();
             if (!writable) {
                 InfoFormatter().Print(0x2003, u"Registry path is readonly (%s)", registry.CurrentPath());
                 readOnly_ = true;
@@ -94,6 +109,9 @@ void TVAQOptions::Read() {
             }
         }
         values_ = std::move(values);
+    } catch (const Platform::ESettingsFileError& e) {
+        ReportSettingsFileError(e);
+        LogRightsFailure();
     } catch (...) {
         LogRightsFailure();
     }
@@ -119,6 +137,10 @@ bool TVAQOptions::Write() {
             }
         }
         return true;
+    } catch (const Platform::ESettingsFileError& e) {
+        ReportSettingsFileError(e);
+        LogRightsFailure();
+        return false;
     } catch (...) {
         // The path was open, but the values did not reach the store: that is no success.
         LogRightsFailure();
@@ -166,6 +188,7 @@ bool TVAQOptions::IsKnownVAQApp(const UnicodeString& programName, TVAQRootKey ro
         return registry.OpenKey(u"Software", false) && registry.OpenKey(u"VAQ", false) &&
                registry.OpenKey(programName, false);
     } catch (const std::exception& e) {
+        if (dynamic_cast<const Platform::ESettingsFileError*>(&e)) ReportSettingsFileError(e);
         InfoFormatter().Print(0x2005, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(%s)! err(%s)", programName,
                               ExceptionText(e));
     } catch (...) {

@@ -33,7 +33,9 @@ public:
     TVAQOptions& operator=(const TVAQOptions&) = delete;
 
     // Replaces every value by the store's; values set but not written are lost. Creates the keys
-    // when the rights allow and probes with a test write whether the path can be written.
+    // when the rights allow and probes whether the path can be written, without writing the
+    // settings file. A settings file that cannot be read or parsed is reported (standard error
+    // before the log engine runs, the log after) and the values stay empty; the file is kept.
     void Read();
     // Writes every value; true when the path could be opened. Failures are logged, never thrown.
     bool Write();

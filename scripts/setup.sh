@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need. Safe to run again.
+# "setup.sh fuzz" also installs Debian's clang (14 on Debian 12) with its libFuzzer and sanitizer
+# run-times, for the fuzz build.
 set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config
@@ -7,6 +9,9 @@ packages=(
   zlib1g-dev libpugixml-dev libpcre2-dev
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

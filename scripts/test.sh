@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test: one build with AddressSanitizer and
-# UndefinedBehaviorSanitizer that runs all tests (with the fuzz corpora), then the threaded tests
+# UndefinedBehaviorSanitizer that runs all tests (with the fuzz corpora), and each test program
+# once more shuffled and repeated in one process, then the threaded tests
 # (locks, log engine, tracing, dispatcher, jobs, application, block objects, unique names, class
 # broker, identifiers, undo, data-objects provider, binary32 reading, hardware database) under
-# ThreadSanitizer. The
-# plain build is compiled by scripts/run.sh; benchmarks and fuzz targets are not built here.
+# ThreadSanitizer. The plain build is compiled by scripts/run.sh; benchmarks and fuzz targets are not
+# built here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -31,6 +32,13 @@ echo "== address and undefined-behaviour sanitizers: every test"
 configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined
 cmake --build "$build_root/asan" -j "$jobs"
 ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 600
+
+echo "== every test program once more, shuffled and repeated in one process"
+# Tests must not depend on their order or leave state behind for the next run in the process.
+find "$PWD/$build_root/asan" -type f -name '*_tests' -perm -u+x -print0 |
+  xargs -0 -P "$jobs" -I{} sh -c 'cd "$(dirname "$1")" && VAQ_TEST_MODE=1 timeout 900 "./$(basename "$1")" \
+    --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 > "$1.shuffled.log" 2>&1 ||
+    { echo "FAILED (shuffled, repeated): $1"; tail -n 60 "$1.shuffled.log"; exit 255; }' _ {}
 
 echo "== thread sanitizer: the threaded tests"
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread

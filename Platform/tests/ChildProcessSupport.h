@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <pthread.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace vaqtest {
@@ -46,7 +49,10 @@ public:
         const int e = Platform::StartProcess({kSleepProgram, "30"}, pid);
         if (ignoreClose) pthread_sigmask(SIG_SETMASK, &old, nullptr);
         EXPECT_EQ(e, 0);
-        if (e == 0) live_.push_back(pid);
+        if (e == 0) {
+            live_.push_back(pid);
+            WaitUntilMapped(pid);
+        }
         return pid;
     }
 
@@ -66,6 +72,21 @@ public:
     }
 
 private:
+    // posix_spawn returns once the child has begun its exec, which may be before the kernel has
+    // mapped the new program: tests that look at the child's mapped files wait for that, bounded.
+    static void WaitUntilMapped(uint32_t pid) {
+        const std::string image = SleepImagePath();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<std::string> mapped;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Platform::GetProcessMappedFiles(pid, mapped) == 0 &&
+                std::find(mapped.begin(), mapped.end(), image) != mapped.end())
+                return;
+            std::this_thread::yield();
+        }
+        ADD_FAILURE() << "child " << pid << " did not map " << image << " in time";
+    }
+
     std::vector<uint32_t> live_;
 };
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -188,18 +191,20 @@ TEST_F(TRegistryFixture, ForeignValueTypesAreKeptAndReported) {
     EXPECT_THROW(reg.ReadString(u"d"), ERegistryException);
     EXPECT_THROW(reg.ReadInteger(u"s"), ERegistryException);
     EXPECT_THROW(reg.ReadInteger(u"missing"), ERegistryException);
-    // A change rewrites the file without losing the types this class cannot write.
+    // A change edits its own line only: the mark, the comment, the line ends, the spelling of the
+    // types this class cannot write and the order of the other lines all stay.
     reg.WriteInteger(u"new", 1);
-    EXPECT_EQ(ReadAll(UserFile()),
-              "[\"K\"]\n"
-              "\"b\"=binary:00FF\n"
-              "\"d\"=dword:00000007\n"
-              "\"e\"=expand_sz:\"$HOME/x\"\n"
-              "\"m\"=multi_sz:\"a\",\"b\"\n"
-              "\"n\"=none:\n"
-              "\"new\"=dword:00000001\n"
-              "\"q\"=qword:0000000000000001\n"
-              "\"s\"=sz:\"x\"\n");
+    reg.WriteInteger(u"s", 2);
+    EXPECT_EQ(ReadAll(UserFile()), "\xEF\xBB\xBF; written by hand\n"
+                                   "[\"K\"]\n"
+                                   "\"s\"=dword:00000002\n"
+                                   "\"e\"=expand_sz:\"$HOME/x\"\n"
+                                   "\"m\"=multi_sz:\"a\",\"b\"\n"
+                                   "\"q\"=qword:1\n"
+                                   "\"b\"=binary:00ff\n"
+                                   "\"n\"=none:\n"
+                                   "\"d\"=dword:7\n"
+                                   "\"new\"=dword:00000001\n");
 }
 
 TEST_F(TRegistryFixture, MalformedFilesRaiseAndStayUntouched) {
@@ -341,4 +346,191 @@ TEST_F(TRegistryFixture, FolderWithoutWriteRights) {
     EXPECT_THROW(reg.WriteInteger(u"v", 1), ERegistryException);
     EXPECT_FALSE(reg.OpenKey(u"\\New", true));
     fs::permissions(dir + "/user", fs::perms::owner_all);
+}
+
+namespace {
+
+// Sets a file's modification time an hour back, as a file that has not changed for a while.
+void Backdate(const std::string& path) {
+    timespec times[2]{};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+TEST_F(TRegistryFixture, ChangesEditTheirLinesOnly) {
+    const std::string text = "; settings of the tools\n"
+                             "\n"
+                             "[\"Software\\\\VAQ\\\\Zeta\"]\n"
+                             "\"b\"=dword:1\n"
+                             "; the old level\n"
+                             "\"a\"=sz:\"x\"\n"
+                             "\n"
+                             "; the alpha tool\n"
+                             "[\"Software\\\\VAQ\\\\Alpha\"]\n"
+                             "\"k\"=sz:\"first\"\n"
+                             "\"k\"=sz:\"second\"";
+    WriteAll(UserFile(), text);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(u"Software\\VAQ\\Alpha", false));
+    EXPECT_EQ(reg.ReadString(u"k"), u"second"); // the last line of a name counts
+    reg.WriteString(u"k", u"third");             // and is the one changed
+    ASSERT_TRUE(reg.OpenKey(u"\\Software\\VAQ\\Zeta", false));
+    reg.WriteInteger(u"c", 3);
+    EXPECT_TRUE(reg.DeleteValue(u"a"));
+    ASSERT_TRUE(reg.OpenKey(u"\\Software\\VAQ\\Beta", true));
+    EXPECT_EQ(ReadAll(UserFile()), "; settings of the tools\n"
+                                   "\n"
+                                   "[\"Software\\\\VAQ\\\\Beta\"]\n"
+                                   "\n"
+                                   "[\"Software\\\\VAQ\\\\Zeta\"]\n"
+                                   "\"b\"=dword:1\n"
+                                   "; the old level\n"
+                                   "\"c\"=dword:00000003\n"
+                                   "\n"
+                                   "; the alpha tool\n"
+                                   "[\"Software\\\\VAQ\\\\Alpha\"]\n"
+                                   "\"k\"=sz:\"first\"\n"
+                                   "\"k\"=sz:\"third\"");
+    // Deleting a key takes its lines, but not the comment above the next key; a parent that only
+    // a deleted key implied stays as a key of its own.
+    EXPECT_TRUE(reg.DeleteKey(u"\\Software\\VAQ\\Beta"));
+    EXPECT_TRUE(reg.DeleteKey(u"\\Software\\VAQ\\Zeta"));
+    EXPECT_TRUE(reg.DeleteKey(u"\\Software\\VAQ\\Alpha"));
+    EXPECT_TRUE(reg.KeyExists(u"\\Software\\VAQ"));
+    EXPECT_EQ(ReadAll(UserFile()), "; settings of the tools\n"
+                                   "\n"
+                                   "; the alpha tool\n"
+                                   "\n"
+                                   "[\"Software\"]\n"
+                                   "\n"
+                                   "[\"Software\\\\VAQ\"]\n");
+}
+
+TEST_F(TRegistryFixture, WritesKeepTheFileItsLinkAndItsMode) {
+    // A settings file that is a link to the user's own file elsewhere: written through, still a link.
+    const std::string real = dir + "/elsewhere/real.ini";
+    WriteAll(real, "[\"K\"]\n\"v\"=dword:00000001\n");
+    ::chmod(real.c_str(), 0640);
+    fs::create_directories(dir + "/user");
+    fs::create_symlink("../elsewhere/real.ini", UserFile());
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(u"K", false));
+    reg.WriteInteger(u"v", 2);
+    EXPECT_TRUE(fs::is_symlink(UserFile()));
+    EXPECT_EQ(ReadAll(real), "[\"K\"]\n\"v\"=dword:00000002\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(fs::directory_iterator(dir + "/elsewhere")->path().filename(), "real.ini");
+
+    // Setting a value to what it holds writes nothing.
+    const ino_t inode = Inode(real);
+    reg.WriteInteger(u"v", 2);
+    EXPECT_EQ(Inode(real), inode);
+
+    // A file the user may not write is not written, also by the super-user, and the value is not
+    // reported as written.
+    ::chmod(real.c_str(), 0444);
+    try {
+        reg.WriteInteger(u"v", 3);
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const ERegistryException& e) {
+        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(reg.ReadInteger(u"v"), 2);
+    EXPECT_EQ(ReadAll(real), "[\"K\"]\n\"v\"=dword:00000002\n");
+    EXPECT_FALSE(reg.CanWrite());
+    EXPECT_FALSE(reg.OpenKey(u"\\New", true));
+}
+
+TEST_F(TRegistryFixture, WriteProbeLeavesTheFileAlone) {
+    WriteAll(UserFile(), "; mine\n[\"K\"]\n");
+    ::chmod(UserFile().c_str(), 0640);
+    Backdate(UserFile());
+    struct stat before {};
+    ASSERT_EQ(::stat(UserFile().c_str(), &before), 0);
+    TRegistry reg;
+    EXPECT_FALSE(reg.CanWrite()); // no key open
+    ASSERT_TRUE(reg.OpenKey(u"K", false));
+    UnicodeString reason;
+    EXPECT_TRUE(reg.CanWrite(&reason)) << reason.ToUtf8();
+    {
+        TNoFileWrites noWrites;
+        EXPECT_FALSE(reg.CanWrite(&reason));
+        EXPECT_NE(reason.ToUtf8().find("File too large"), std::string::npos) << reason.ToUtf8();
+    }
+    TRegistry reader(TRegAccess::Read);
+    ASSERT_TRUE(reader.OpenKey(u"K", false));
+    EXPECT_FALSE(reader.CanWrite());
+    struct stat after {};
+    ASSERT_EQ(::stat(UserFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(UserFolder(), std::vector<std::string>{"settings.ini"});
+}
+
+TEST_F(TRegistryFixture, FileIsReadOncePerChange) {
+    WriteAll(UserFile(), "[\"A\"]\n\"v\"=dword:00000001\n[\"B\"]\n");
+    Backdate(UserFile());
+    const uint64_t start = RegistryFileReads();
+    TRegistry reg;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(reg.OpenKey(i % 2 ? u"\\A" : u"\\B", false));
+        EXPECT_TRUE(reg.KeyExists(u"\\A"));
+    }
+    EXPECT_EQ(RegistryFileReads() - start, 1u);
+    // Changed behind the store's back with the same size and modification time: the change time
+    // tells.
+    struct stat st {};
+    ASSERT_EQ(::stat(UserFile().c_str(), &st), 0);
+    {
+        std::fstream f(UserFile(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(std::string("[\"A\"]\n\"v\"=dword:0000000").size()));
+        f << '7';
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, UserFile().c_str(), times, 0), 0);
+    ASSERT_TRUE(reg.OpenKey(u"\\A", false));
+    EXPECT_EQ(reg.ReadInteger(u"v"), 7);
+    EXPECT_EQ(RegistryFileReads() - start, 2u);
+}
+
+TEST_F(TRegistryFixture, HostileSettingsFilesAreRefused) {
+    fs::create_directories(dir + "/user");
+    const auto fifo = [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { fifo(UserFile()); }, "not a regular file"},
+        {[&] { fifo(dir + "/pipe"); fs::create_symlink(dir + "/pipe", UserFile()); }, "not a regular file"},
+        {[&] { fs::create_symlink("/dev/zero", UserFile()); }, "not a regular file"},
+        {[&] { fs::create_directory(UserFile()); }, "is a directory"},
+        {[&] { WriteAll(UserFile(), std::string((16u << 20) + 1, ';')); }, "size 16777217 bytes exceeds the limit of 16777216 bytes"},
+    };
+    for (const auto& [make, message] : cases) {
+        std::error_code ec;
+        fs::remove_all(UserFile(), ec);
+        fs::remove(dir + "/pipe", ec);
+        make();
+        TRegistry reg;
+        for (const bool create : {false, true}) {
+            try {
+                reg.OpenKey(u"K", create);
+                ADD_FAILURE() << "no exception for: " << message;
+            } catch (const ESettingsFileError& e) {
+                EXPECT_NE(std::string(e.what()).find(UserFile() + ": " + message), std::string::npos) << e.what();
+            }
+        }
+        // Nothing was written over it.
+        EXPECT_EQ(UserFolder(), std::vector<std::string>{"settings.ini"}) << message;
+    }
+    EXPECT_EQ(fs::file_size(UserFile()), (16u << 20) + 1);
 }

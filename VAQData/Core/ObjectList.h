@@ -72,7 +72,7 @@ struct TStoredAsImpl {
 
 template <class P, class... L>
 struct TStoredAsImpl<P, false, TTypeList<L...>> {
-    static constexpr bool nearest[] = {TIsNearest<L, P, L...>::value...};
+    static constexpr bool nearest[sizeof...(L)] = {TIsNearest<L, P, L...>::value...}; // bound given for clang 14
     static constexpr size_t count = (size_t(TIsNearest<L, P, L...>::value) + ...);
     static_assert(count <= 1, "the object derives from several list interfaces: cast it to the one it is stored as");
     static constexpr size_t Index() {

@@ -170,12 +170,30 @@ public:
     TIterator GetIterator(const T* Address);
     // The position of the first element equal to the value, or End().
     TIterator GetIterator(const T& Value);
-    // The position of the first element whose own id equals the id, or End().
+    // The position of the first element whose own id equals the id, or End(). (The constrained
+    // members are member templates defined in the class: clang 14 matches no out-of-line
+    // definition of them and instantiates them, constraints or not, with the whole class.)
+    template <class U = T>
     TIterator GetIteratorByID(uint16_t ID)
-        requires requires(const T& E) { E.GetID(); };
+        requires requires(const U& E) { E.GetID(); }
+    {
+        Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
+        auto It = FElements.begin();
+        while (It != FElements.end() && static_cast<uint16_t>(It->GetID()) != ID)
+            ++It;
+        return It;
+    }
     // Indexed strings: the position of the first element whose index is the id, or End().
+    template <class U = T>
     TIterator GetIteratorByID(uint32_t ID)
-        requires IndexedByID;
+        requires std::is_base_of_v<IIBString, U>
+    {
+        Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
+        auto It = FElements.begin();
+        while (It != FElements.end() && It->GetIndex() != ID)
+            ++It;
+        return It;
+    }
     // Erases at the position; End() logs and changes nothing. Answers the position after it.
     TIterator Delete(TIterator Position);
     // Whether an element equals the value. Takes no lock: the caller holds its owner's lock.
@@ -580,28 +598,6 @@ typename TBVBaseVector<T>::TIterator TBVBaseVector<T>::GetIterator(const T& Valu
     Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIterator");
     auto It = FElements.begin();
     while (It != FElements.end() && !(*It == Value))
-        ++It;
-    return It;
-}
-
-template <class T>
-typename TBVBaseVector<T>::TIterator TBVBaseVector<T>::GetIteratorByID(uint16_t ID)
-    requires requires(const T& E) { E.GetID(); }
-{
-    Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
-    auto It = FElements.begin();
-    while (It != FElements.end() && static_cast<uint16_t>(It->GetID()) != ID)
-        ++It;
-    return It;
-}
-
-template <class T>
-typename TBVBaseVector<T>::TIterator TBVBaseVector<T>::GetIteratorByID(uint32_t ID)
-    requires IndexedByID
-{
-    Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
-    auto It = FElements.begin();
-    while (It != FElements.end() && It->GetIndex() != ID)
         ++It;
     return It;
 }

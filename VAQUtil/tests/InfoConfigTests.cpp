@@ -20,27 +20,41 @@ struct TParseCase {
     uint32_t filter;
     uint32_t depth;
     std::u16string base;
+    std::vector<std::u16string> warnings;
 };
 
 TEST(InfoConfig, CommandLineOptions) {
     const TParseCase cases[] = {
-        {{u"-debug:0x30205"}, 0x30205, 50, u""},
-        {{u"-debug:x"}, 0, 50, u""},
-        {{u"-debug:$105"}, 0x105, 50, u""},
-        {{u"-debug:4", u"-file:my log"}, 0x104, 50, u"my_log"},
-        {{u"-file:a.b"}, 0x100, 50, u"a_b"},
-        {{u"-file:../../etc/x"}, 0x100, 50, u"______etc_x"},
-        {{u"-csdepth:300"}, 0, 44, u""},
-        {{u"-csdepth:0"}, 0, 0, u""},
-        {{u"x-debug:0x104"}, 0, 50, u""}, // the number is read from the 8th character on
+        {{u"-debug:0x30205"}, 0x30205, 50, u"", {}},
+        {{u"-debug:$105"}, 0x105, 50, u"", {}},
+        {{u"-debug:0xFFFFFFFF"}, 0xFFFFFFFF, 50, u"", {}},
+        {{u"-debug:4", u"-file:my log"}, 0x104, 50, u"my_log", {}},
+        {{u"-file:a.b"}, 0x100, 50, u"a_b", {}},
+        {{u"-file:../../etc/x"}, 0x100, 50, u"______etc_x", {}},
+        {{u"-csdepth:0"}, 0, 0, u"", {}},
+        {{u"-csdepth:255"}, 0, 255, u"", {}},
+        {{u"x-debug:0x104"}, 0, 50, u"", // the number is read from the 8th character on
+         {u"Warning: x-debug:0x104: the log filter is no 32-bit number; 0x00000000 is used"}},
+        // Values that are not taken as written keep their results, with a warning that names them.
+        {{u"-debug:x"}, 0, 50, u"", {u"Warning: -debug:x: the log filter is no 32-bit number; 0x00000000 is used"}},
+        {{u"-debug:0x100000000"}, 0, 50, u"",
+         {u"Warning: -debug:0x100000000: the log filter is no 32-bit number; 0x00000000 is used"}},
+        {{u"-file:t", u"-debug:garbage"}, 0x100, 50, u"t", // the earlier log file stays
+         {u"Warning: -debug:garbage: the log filter is no 32-bit number; 0x00000100 is used"}},
+        {{u"-csdepth:300"}, 0, 44, u"", {u"Warning: -csdepth:300: the call stack depth must be 0-255; 44 is used"}},
+        {{u"-csdepth:-1"}, 0, 255, u"", {u"Warning: -csdepth:-1: the call stack depth must be 0-255; 255 is used"}},
+        {{u"-csdepth:deep"}, 0, 0, u"", {u"Warning: -csdepth:deep: the call stack depth must be 0-255; 0 is used"}},
+        {{u"-file:"}, 0x100, 50, u"", {u"Warning: -file:: no log file name given; no log file is written"}},
     };
     for (const auto& c : cases) {
         TVAQInfoSettings s;
         std::vector<UnicodeString> args(c.args.begin(), c.args.end());
-        TVAQInfoFormatter::ParseCommandLine(args, s);
-        EXPECT_EQ(s.filter, c.filter) << Platform::Utf16ToUtf8(c.args[0]);
+        const TVAQCommandSwitches sw = TVAQInfoFormatter::ParseCommandLine(args, s);
+        SCOPED_TRACE(Platform::Utf16ToUtf8(c.args.back()));
+        EXPECT_EQ(s.filter, c.filter);
         EXPECT_EQ(s.maxDepth, c.depth);
         EXPECT_EQ(s.logFileBase, c.base);
+        EXPECT_EQ(std::vector<std::u16string>(sw.warnings.begin(), sw.warnings.end()), c.warnings);
     }
     TVAQInfoSettings s;
     const TVAQCommandSwitches sw = TVAQInfoFormatter::ParseCommandLine({u"/VERSION", u"-Console", u"-debughelp"}, s);
@@ -117,6 +131,15 @@ TEST_F(TConstructFixture, BannersFollowTheFilter) {
     EXPECT_EQ(Count(u"RUNTIME PROTOCOL STOPPED"), 1u);
 }
 
+TEST_F(TConstructFixture, BadSwitchValuesAreWarnedOnStandardError) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.Construct(Info({u"-csdepth:300", u"-debug:0x305"})), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning: -csdepth:300: the call stack depth must be 0-255; 44 is used\n");
+    EXPECT_EQ(engine.GetMaxDepth(), 44u);
+    EXPECT_EQ(Count(u"Max. depth: 44"), 1u);
+}
+
 TEST_F(TConstructFixture, NoFilterNoBanner) {
     EXPECT_EQ(engine.Construct(Info({})), -1);
     EXPECT_TRUE(capture.Lines().empty());
@@ -127,6 +150,8 @@ TEST_F(TConstructFixture, DebugHelpShowsTheHelpAndEnds) {
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].rfind(u"Help on integrated debug message output engine", 0), 0u);
     EXPECT_NE(host.shown[0].find(u"0x01000000\t enable HWDB fitter tracing \n"), std::u16string::npos);
+    // The range that -csdepth: takes (0 keeps no traced calls), as the README states it.
+    EXPECT_NE(host.shown[0].find(u"<depth>:\t max. call stack depth to display, 0-255\n"), std::u16string::npos);
 }
 
 TEST_F(TConstructFixture, SettingsStoreReplacesTheCommandLineFilterWithoutFileOption) {

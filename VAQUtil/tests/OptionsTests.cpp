@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -315,17 +316,50 @@ TEST_F(TOptionsFixture, RootThatCannotBeCreated) {
 TEST_F(TOptionsFixture, DamagedSettingsFileIsReportedAndKept) {
     WriteRoot(UserFile(), "[\"Software\\\\VAQ\\\\Prog\"]\n\"v\"=dword:xyz\n");
     const std::string before = ReadAll(UserFile());
+    const std::u16string file = UnicodeString::FromUtf8(UserFile());
+    const std::u16string fault = u"Settings file " + file + u", line 2: hexadecimal digits expected";
+    const std::u16string report = fault + u"; the default settings are used";
+    const std::u16string rights = u"Exception while writing options to registry. Insufficient rights?";
+    // While the log engine runs, the fault goes to the log.
     TVAQOptions options(kUser, u"Prog");
     EXPECT_EQ(options.GetString(u"v"), u"");
     EXPECT_FALSE(options.Write());
-    const std::u16string file = UnicodeString::FromUtf8(UserFile());
-    EXPECT_EQ(Messages(), (TMessages{u"Exception while writing options to registry. Insufficient rights?",
-                                     u"Exception while writing options to registry. Insufficient rights?"}));
+    EXPECT_EQ(Messages(), (TMessages{report, rights, report, rights}));
+    capture.Clear();
     EXPECT_FALSE(TVAQOptions::IsKnownVAQApp(u"Prog", kUser));
-    ASSERT_EQ(Messages().size(), 3u);
-    EXPECT_EQ(Messages()[2], u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(Prog)! err(Settings file " + file +
-                                 u", line 2: hexadecimal digits expected)");
+    EXPECT_EQ(Messages(), (TMessages{report, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(Prog)! err(" + fault + u")"}));
+    // Before it runs, on standard error, once for the reads that meet it in a row.
+    Vaqinfo_ns::InfoFormatter().Stop();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(TVAQOptions::IsKnownVAQApp(u"Prog", kUser));
+    TVAQOptions early(kUser, u"Prog");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), UnicodeString(report).ToUtf8() + "\n");
     EXPECT_EQ(ReadAll(UserFile()), before);
+}
+
+TEST_F(TOptionsFixture, ReadingLeavesTheUsersFileAlone) {
+    // The write probe of a plain start proves the store writable without rewriting the file.
+    WriteRoot(UserFile(), "; my settings\n[\"Software\\\\VAQ\\\\Prog\"]\n\"debuglevel\"=dword:105\n");
+    fs::permissions(UserFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string before = ReadAll(UserFile());
+    struct stat old {};
+    ASSERT_EQ(::stat(UserFile().c_str(), &old), 0);
+    TVAQOptions options(kUser, u"Prog");
+    EXPECT_FALSE(options.ReadOnly());
+    EXPECT_EQ(options.GetInteger(u"debuglevel"), 0x105);
+    struct stat now {};
+    ASSERT_EQ(::stat(UserFile().c_str(), &now), 0);
+    EXPECT_EQ(ReadAll(UserFile()), before);
+    EXPECT_EQ(now.st_ino, old.st_ino);
+    EXPECT_EQ(now.st_mode, old.st_mode);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/user"), fs::directory_iterator()), 1);
+    // A real change keeps the comment and the mode.
+    options.SetValue(u"debuglevel", Variant(int32_t(0x205)));
+    ASSERT_TRUE(options.Write());
+    EXPECT_EQ(ReadAll(UserFile()), "; my settings\n[\"Software\\\\VAQ\\\\Prog\"]\n\"debuglevel\"=dword:00000205\n");
+    ASSERT_EQ(::stat(UserFile().c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode, old.st_mode);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(TOptionsFixture, IsKnownVAQAppCreatesNothing) {

@@ -240,6 +240,9 @@ TEST_F(TProcessToolsFixture, PostMessageCheckedOnFullQueueLogsOnceAndKeepsMessag
     while (PostMessageChecked(wnd, WM_USER + 9, 1, 2, u"Test") == 1) {
     }
     EXPECT_EQ(Lines(u"Failed to queue"), 1u);
+    // The main thread's queue is left empty for the tests that follow.
+    while (Platform::ProcessMessages()) {
+    }
     DeallocateHWnd(wnd);
 
     // A destroyed window: the error line every time.

@@ -73,6 +73,7 @@ TEST(Singleton, ConcurrentFirstUseMakesOneInstance) {
 }
 
 TEST(Singleton, FailedConstructionLeavesNoInstance) {
+    g_failures = 0; // the first construction of this test fails, also when the test runs again
     EXPECT_THROW(TFailsOnce::Instance(), std::runtime_error);
     EXPECT_EQ(TFailsOnce::InstancePtr(), nullptr);
     EXPECT_NE(&TFailsOnce::Instance(), nullptr); // the flag was released: the next try works

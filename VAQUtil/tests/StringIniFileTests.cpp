@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -159,8 +160,20 @@ TEST_F(StringIniFileInFolder, FileFormReadsTheNamedFileInEachEncoding) {
     vaqtest::WriteFile("Bad.ini", "\xEF\xBB\xBF[S]\nK=\xC3\n");
     EXPECT_THROW(TStringIniFile("Bad.ini", 8, true), EConvertError);
     EXPECT_THROW(TStringIniFile("Missing.ini", 12, true), Platform::EFOpenError);
+    // A folder, a FIFO or a device is refused at once with its name and the reason, never read.
     std::filesystem::create_directory("Folder.ini");
-    EXPECT_THROW(TStringIniFile("Folder.ini", 11, true), Platform::EFOpenError);
+    ASSERT_EQ(::mkfifo("Fifo.ini", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "Zero.ini");
+    const std::pair<std::string, std::string> refused[] = {
+        {"Folder.ini", "is a directory"}, {"Fifo.ini", "not a regular file"}, {"Zero.ini", "not a regular file"}};
+    for (const auto& [name, reason] : refused) {
+        try {
+            TStringIniFile ini(name);
+            ADD_FAILURE() << name;
+        } catch (const Platform::EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + name + "\". " + reason);
+        }
+    }
 }
 
 TEST_F(StringIniFileInFolder, ChangesStayInMemory) {

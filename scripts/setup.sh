@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libpugixml-dev libpcre2-dev
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev
+  libargon2-dev xxd
 )
 missing=()
 for p in "${packages[@]}"; do

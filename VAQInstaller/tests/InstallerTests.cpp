@@ -162,13 +162,18 @@ TEST_F(InstallerTest, DestinationsOutsideTheFolderAreRefused) {
         }
     }
     // A link on the way, or as the file itself.
-    std::filesystem::create_directories(Install() + "/VAQ");
+    ASSERT_EQ(TVAQInstaller::GetVAQTempDir(), Install() + "/VAQ/");
     std::filesystem::create_directories(dir / "target");
     std::filesystem::create_directory_symlink(dir / "target", Install() + "/VAQ/sub");
     std::filesystem::create_symlink(dir / "target/f", Install() + "/VAQ/lib-1-2-8-1.dll");
-    EXPECT_THROW(installer->InstallUpdateDll(&data, UnicodeString::FromUtf8(Install() + "/VAQ/sub/deeper/c.ocx"), 1, 0),
-                 EVAQInstallerErr);
-    EXPECT_THROW(installer->Install(5), EVAQInstallerErr);
+    for (uint32_t id : {6u, 5u}) {
+        try {
+            installer->Install(id);
+            ADD_FAILURE();
+        } catch (const EVAQInstallerErr& e) {
+            EXPECT_EQ(e.Message().find(u"Destination outside the install folder: "), 0u) << e.Message().ToUtf8();
+        }
+    }
     EXPECT_FALSE(std::filesystem::exists(dir / "target/f"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "target"));
 }

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -78,6 +80,32 @@ bool ReadRegularFile(const std::string& path, Platform::TMemoryStream& out, Unic
     return true;
 }
 
+// A stream that reads bytes it does not own, without copying them.
+class TBytesReader : public Platform::TStream {
+public:
+    TBytesReader(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(static_cast<int64_t>(size)) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        if (count <= 0 || position_ >= size_) return 0;
+        const int64_t n = std::min(count, size_ - position_);
+        std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
+        position_ += n;
+        return n;
+    }
+    int64_t Write(const void*, int64_t) override { throw Platform::EWriteError("The install container is read-only"); }
+    int64_t Seek(int64_t offset, Platform::TSeekOrigin origin) override {
+        const int64_t base = origin == Platform::soBeginning ? 0 : origin == Platform::soCurrent ? position_ : size_;
+        if (base + offset < 0) throw Platform::EStreamError("Seek before the start of the install container");
+        position_ = base + offset;
+        return position_;
+    }
+    int64_t Size() override { return size_; }
+
+private:
+    const uint8_t* data_;
+    int64_t size_;
+    int64_t position_ = 0;
+};
+
 // Streams the named sub-block with ID 1 that holds an object's values.
 template <class F>
 void ValuesBlock(TBlockFilter* filter, F&& values) {
@@ -124,7 +152,15 @@ std::string InstallFolder() {
     } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
         base = std::string(home) + "/.local/share";
     } else {
-        base = "/tmp";
+        // No usable environment: the home folder of the account.
+        struct passwd entry{};
+        struct passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr && found->pw_dir[0] == '/')
+            base = std::string(found->pw_dir) + "/.local/share";
+        else
+            throw EVAQInstallerErr(u"No home folder for the install folder");
     }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     return base + "/vaq/install";
@@ -222,7 +258,15 @@ UnicodeString TVAQInstallItem::GetDestination(bool expand) {
                            pattern, 0);
                     return text;
                 }
-                expanded += U16(InstallFolder());
+                std::string folder;
+                try {
+                    folder = InstallFolder();
+                } catch (const EVAQInstallerErr&) {
+                    VAQLog(kLogError, u"TVAQInstallItem::GetDestination - Failed to expand environments for : \"%s\"; Ret : %i",
+                           pattern, 0);
+                    return text;
+                }
+                expanded += U16(folder);
                 i = end;
                 continue;
             }
@@ -389,9 +433,7 @@ void TVAQInstallerDB::LoadFromBytes(const void* data, size_t size) {
     dataSet_->Clear();
     // Nothing carried: nothing to install.
     if (data == nullptr || size == 0) return;
-    Platform::TMemoryStream stream;
-    if (data != nullptr && size > 0) stream.WriteBuffer(data, static_cast<int64_t>(size));
-    stream.SetPosition(0);
+    TBytesReader stream(data, size);
     int16_t result = bfrOK;
     UnicodeString text;
     {

@@ -52,7 +52,8 @@ public:
 };
 
 // The private folder where installed files go: "$XDG_DATA_HOME/vaq/install" (or
-// "~/.local/share/vaq/install"), without a trailing "/".
+// "~/.local/share/vaq/install", the account's home without HOME), without a trailing "/". Raises
+// EVAQInstallerErr when there is no home folder at all.
 std::string InstallFolder();
 
 // A version text "a.b.c.d" of the four byte-sized parts (most significant first).

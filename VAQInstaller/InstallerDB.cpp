@@ -433,12 +433,19 @@ void TVAQInstallerDB::LoadFromBytes(const void* data, size_t size) {
     dataSet_->Clear();
     // Nothing carried: nothing to install.
     if (data == nullptr || size == 0) return;
-    TBytesReader stream(data, size);
+    // The trailer is checked here over the bytes in place; the reader then gets the bytes before it.
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (size < 4) throw EVAQInstallerErr(u"The install container is too short");
+    const uint32_t stored = static_cast<uint32_t>(bytes[size - 4]) << 24 | static_cast<uint32_t>(bytes[size - 3]) << 16 |
+                            static_cast<uint32_t>(bytes[size - 2]) << 8 | bytes[size - 1];
+    if (Vaqutil_ns::Crc32Buffer(bytes, size - 4) != stored)
+        throw EVAQInstallerErr(u"The CRC-32 of the install container does not match its trailer");
+    TBytesReader stream(data, size - 4);
     int16_t result = bfrOK;
     UnicodeString text;
     {
         TBlockFilterVersion version = Version();
-        TBinaryFilter32 filter(&stream, kFilterFlags, &version);
+        TBinaryFilter32 filter(&stream, kFilterFlags & ~static_cast<uint32_t>(bffCRC), &version);
         result = filter.Read(kFileTag, dataSet_.get(), true);
         if (result >= bfrFirstError) {
             if (TBlockMsg* worst = filter.GetWorstMessage(); worst != nullptr) text = worst->GetMessageText();

@@ -5,6 +5,7 @@
 #include "Shared/Services/VAQServiceThreads.h"
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQInstaller/Installer.h"
+#include "VAQPXData/FileDB.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -96,13 +97,8 @@ void TPXAppBase::SetHWDBStartOption(uint32_t index, bool on) {
 namespace Vaqsvc_pxd {
 
 namespace {
-std::atomic<TClassRegistration> fileDBRegistration{nullptr};
 std::atomic<TClassRegistration> projectClassesRegistration{nullptr};
 } // namespace
-
-TClassRegistration SetFileDBRegistration(TClassRegistration registration) noexcept {
-    return fileDBRegistration.exchange(registration);
-}
 
 TClassRegistration SetProjectClassesRegistration(TClassRegistration registration) noexcept {
     return projectClassesRegistration.exchange(registration);
@@ -119,7 +115,7 @@ TVAQServicePXData::TVAQServicePXData(IVAQApp*) {}
 TVAQServicePXData::~TVAQServicePXData() = default;
 
 bool TVAQServicePXData::Init(IVAQApp*, const TVAQClassID*) {
-    if (TClassRegistration r = fileDBRegistration.load()) r(true);
+    Filedb::RegisterFileDBClass(true);
     if (TClassRegistration r = projectClassesRegistration.load()) r(true);
     AddServiceID(GetServiceID());
     return true;

@@ -113,9 +113,8 @@ using Vaqapp::IVAQAppService;
 // Registers (true) or removes (false) classes with the class broker.
 using TClassRegistration = void (*)(bool add);
 
-// The registrations the service runs: the file database's class, and the project model's classes
-// (which are removed again at shut-down). Each library sets its own; null: none. Answers the one before.
-TClassRegistration SetFileDBRegistration(TClassRegistration registration) noexcept;
+// The registration of the project model's classes that the service runs after the file database's
+// class (and removes again at shut-down); null: none. Answers the one before.
 TClassRegistration SetProjectClassesRegistration(TClassRegistration registration) noexcept;
 
 class IVAQServicePXData {

@@ -2,6 +2,8 @@
 #include "VAQPXData/PXAppBase.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Core/DataObjectsIntf.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQPXData/FileDB.h"
 
 #include <gtest/gtest.h>
 
@@ -170,17 +172,18 @@ TEST_F(PXAppBaseTest, LookupByIdPathIsAnsweredFromTheActiveProject) {
 TEST_F(PXAppBaseTest, ProjectDataServiceRegistersAndRemovesClasses) {
     static std::vector<std::string> calls;
     calls.clear();
-    const auto fileDB = Vaqsvc_pxd::SetFileDBRegistration([](bool add) { calls.push_back(add ? "filedb+" : "filedb-"); });
-    const auto classes =
-        Vaqsvc_pxd::SetProjectClassesRegistration([](bool add) { calls.push_back(add ? "classes+" : "classes-"); });
+    const auto classes = Vaqsvc_pxd::SetProjectClassesRegistration([](bool add) {
+        calls.push_back(std::string(add ? "classes+" : "classes-") +
+                        (Bo_ns::GetClassBroker()->IsRegistered(&Filedb::TVAQFileDBManager::ClassID) ? " filedb" : ""));
+    });
     {
         TPXAppBase app(0, DoubleParts());
         ASSERT_TRUE(app.StartUp());
         app.ShutDown();
     }
-    Vaqsvc_pxd::SetFileDBRegistration(fileDB);
     Vaqsvc_pxd::SetProjectClassesRegistration(classes);
-    const std::vector<std::string> want = {"filedb+", "classes+", "classes-"};
+    // The file database's class is there before the project classes and stays.
+    const std::vector<std::string> want = {"classes+ filedb", "classes- filedb"};
     EXPECT_EQ(calls, want);
 }
 

@@ -1,6 +1,10 @@
 // HTTP request and response records: properties, the header hook, JSON questions, error texts and the caller base.
 #include "Shared/Web/VAQHttpRecords.h"
 
+#include "Platform/Streams.h"
+#include "VAQData/Filters/JSON/JSONFilter.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "Platform/Threads.h"
@@ -94,7 +98,121 @@ TVAQHttpDataBase::TVAQHttpDataBase(IBlockObject* parent) : TBlockObject(parent),
 TVAQHttpDataBase::~TVAQHttpDataBase() = default;
 
 int16_t TVAQHttpDataBase::DoIOObject(TBlockFilter* filter) {
-    return static_cast<int16_t>(IOProperties(filter, -1, true));
+    TBlockFilter* values = filter;
+    AttachIOJob(values, GetValuesName(), 1, 0, 0, false);
+    DoIOValues(values);
+    FinishIOJob(values);
+    return filter->GetResult();
+}
+
+namespace {
+
+// A text of any length as a block value. The text forms carry it whole; the binary forms carry
+// up to 65,535 bytes after a two-byte length and refuse a longer text.
+class TTextValue final : public Bo_ns::IBlockValue {
+public:
+    explicit TTextValue(UnicodeString& text) : text_(text) {}
+    UnicodeString GetTypeName() const override { return u"Text"; }
+    void Clear() override { text_.clear(); }
+    void Reset() override { text_.clear(); }
+    void GetAsText(UnicodeString& text, bool) override { text = text_; }
+    bool SetAsText(const UnicodeString& text) override {
+        const bool changed = text != text_;
+        text_ = text;
+        return changed;
+    }
+    int32_t GetLength() const override { return static_cast<int32_t>(text_.size()); }
+    bool IsEqual(const Bo_ns::IBlockValue& other) const override {
+        auto* same = dynamic_cast<const TTextValue*>(&other);
+        return same != nullptr && same->text_ == text_;
+    }
+    uint8_t* LockIOBuffer(TBlockFilter* filter, bool wide, uint8_t* status, uint8_t*, uint32_t) override {
+        buffer_.assign(2 + 65535, 0);
+        if (filter->GetState() == Bo_ns::bfsWriting) {
+            const size_t units = text_.size();
+            const size_t bytes = wide ? units * 2 : units;
+            if (bytes > 65535) {
+                filter->SetResult(Bo_ns::bfrFirstError, u"A text of the record is too long for the binary form");
+                return buffer_.data();
+            }
+            buffer_[0] = static_cast<uint8_t>(bytes >> 8);
+            buffer_[1] = static_cast<uint8_t>(bytes);
+            for (size_t i = 0; i < units; ++i) {
+                if (wide) {
+                    buffer_[2 + 2 * i] = static_cast<uint8_t>(text_[i]);
+                    buffer_[3 + 2 * i] = static_cast<uint8_t>(text_[i] >> 8);
+                } else {
+                    buffer_[2 + i] = static_cast<uint8_t>(text_[i] < 0x100 ? text_[i] : u'?');
+                }
+            }
+        }
+        *status = 0;
+        return buffer_.data();
+    }
+    void UnlockIOBuffer(TBlockFilter*, bool wide, uint8_t, bool reading, uint8_t* buffer) override {
+        if (reading) {
+            const size_t bytes = (size_t{buffer[0]} << 8) | buffer[1];
+            text_.clear();
+            if (wide) {
+                for (size_t i = 0; i + 1 < bytes; i += 2)
+                    text_.push_back(static_cast<char16_t>(buffer[2 + i] | (buffer[3 + i] << 8)));
+            } else {
+                for (size_t i = 0; i < bytes; ++i)
+                    text_.push_back(static_cast<char16_t>(buffer[2 + i]));
+            }
+        }
+        buffer_.clear();
+        buffer_.shrink_to_fit();
+    }
+    void ExtraHook() override {}
+    int32_t GetIOSize(TBlockFilter*, bool) const override { return -1; }
+    bool HasWordLength() const override { return true; }
+
+private:
+    UnicodeString& text_;
+    std::vector<uint8_t> buffer_;
+};
+
+constexpr uint32_t kJSONFlags = 0;
+
+} // namespace
+
+int16_t TVAQHttpDataBase::DoIOText(TBlockFilter* filter, const char16_t* name, UnicodeString& text) {
+    TTextValue value(text);
+    return filter->DoIO(name, value, nullptr);
+}
+
+UnicodeString TVAQHttpDataBase::ToJSON() {
+    Platform::TMemoryStream stream;
+    Bo_ns::TJSONFilter filter(&stream, kJSONFlags, nullptr);
+    const int16_t result = filter.Write(GetClassName().c_str(), this);
+    if (result >= Bo_ns::bfrFirstError) {
+        UnicodeString error;
+        filter.GetMessagesText(error);
+        Vaqinfo_ns::InfoFormatter().Print(kLogHttpError, u"%s - Error-msg: %s", u"TVAQHttpDataBase::ToJSON", error);
+        return UnicodeString();
+    }
+    std::u16string text;
+    Platform::Utf8ToUtf16(std::string_view(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())),
+                          text);
+    return UnicodeString(text);
+}
+
+bool TVAQHttpDataBase::FromJSON(const UnicodeString& text) {
+    const std::string bytes = Platform::Utf16ToUtf8(text);
+    Platform::TMemoryStream stream;
+    if (!bytes.empty())
+        stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    Bo_ns::TJSONFilter filter(&stream, kJSONFlags, nullptr);
+    const int16_t result = filter.Read(GetClassName().c_str(), this, true);
+    if (result >= Bo_ns::bfrFirstError) {
+        UnicodeString error;
+        filter.GetMessagesText(error);
+        Vaqinfo_ns::InfoFormatter().Print(kLogHttpError, u"%s - Error-msg: %s", u"TVAQHttpDataBase::FromJSON", error);
+        return false;
+    }
+    return true;
 }
 
 // ---- TVAQHttpHeaders ----
@@ -324,6 +442,34 @@ TVAQHttpRequestData::TVAQHttpRequestData(IBlockObject* parent)
 
 TVAQHttpRequestData::~TVAQHttpRequestData() = default;
 
+void TVAQHttpRequestData::DoIOValues(TBlockFilter* filter) {
+    filter->DoIO(u"ReqResultCode", resultCode_);
+    filter->DoIO(u"ReqDuration", duration_);
+    DoIOText(filter, u"ReqMethod", method_);
+    DoIOText(filter, u"HttpUri", uri_);
+    filter->DoIO(u"SslVerifyOn", sslVerifyOn_);
+}
+
+void TVAQHttpResponseData::DoIOValues(TBlockFilter* filter) {
+    filter->DoIO(u"ResCode", resCode_);
+    DoIOText(filter, u"ResText", resText_);
+    DoIOText(filter, u"ResContent", resContent_);
+    UnicodeString header = resHeader_;
+    // Reading the header text runs the header hook: the header properties are built anew.
+    if (DoIOText(filter, u"ResHeader", header) < Bo_ns::bfrWarning && filter->GetState() == Bo_ns::bfsReading)
+        SetResHeader(header);
+    DoIOText(filter, u"ResErrorMsg", resErrorMsg_);
+    // The raw content bytes, when there are any.
+    if (filter->GetState() == Bo_ns::bfsWriting && !contentBin_)
+        return;
+    Platform::TMemoryStream bytes;
+    if (contentBin_ && !contentBin_->empty())
+        bytes.Write(contentBin_->data(), static_cast<int64_t>(contentBin_->size()));
+    const int16_t result = filter->DoIO(u"ResContentBin", &bytes);
+    if (filter->GetState() == Bo_ns::bfsReading && result < Bo_ns::bfrWarning)
+        contentBin_ = std::string(static_cast<const char*>(bytes.Memory()), static_cast<size_t>(bytes.Size()));
+}
+
 int16_t TVAQHttpRequestData::DoIOObject(TBlockFilter* filter) {
     const int16_t result = TVAQHttpDataBase::DoIOObject(filter);
     if (result != 0 || (filter->GetFlags() & 0x800) != 0) return result;
@@ -419,8 +565,8 @@ TVAQHttpRequestCallerBase::~TVAQHttpRequestCallerBase() {
 
 void TVAQHttpRequestCallerBase::SetSslVerifyOn(bool on) { TVAQHttpRequestBase::SetSslVerifyOn(on); }
 
-void TVAQHttpRequestCallerBase::ReceiveRecord(const TVAQHttpRequestData& record) {
-    GetRequestData()->CopyFrom(record);
+void TVAQHttpRequestCallerBase::FromJSON(const UnicodeString& json) {
+    GetRequestData()->FromJSON(json);
 }
 
 void TVAQHttpRequestCallerBase::ReadSslVerifyOn(bool* verify) {

@@ -40,12 +40,25 @@ struct TVAQHttpPropertyParts {
     TVAQHttpPropertyParts& operator=(const TVAQHttpPropertyParts&) = delete;
 };
 
-// A record: a block object whose values are named properties, streamed as one block.
+// A record: a block object whose values are named properties, streamed as one block "Values".
+// Texts stream whole through the text forms (XML, JSON); the binary forms carry up to 65,535 bytes
+// of a text and refuse a longer one with an error.
 class TVAQHttpDataBase : private TVAQHttpPropertyParts, public Bo_ns::TBlockObject, public Bo_ns::TVAQPropertyManager {
 public:
     explicit TVAQHttpDataBase(IBlockObject* parent);
     ~TVAQHttpDataBase() override;
     int16_t DoIOObject(TBlockFilter* filter) override;
+
+    // The record as a JSON document under its class name; empty (and logged) when writing failed.
+    UnicodeString ToJSON();
+    // Reads the record from a JSON document written by ToJSON; false (and logged) when it failed.
+    bool FromJSON(const UnicodeString& text);
+
+protected:
+    // Streams the record's own values inside its "Values" block.
+    virtual void DoIOValues(TBlockFilter* filter) {}
+    // Streams a text of any length under the name.
+    static int16_t DoIOText(TBlockFilter* filter, const char16_t* name, UnicodeString& text);
 };
 
 // The headers of an answer: one text property per header, named as the header. Values have no
@@ -118,6 +131,9 @@ public:
     // Copies every value of the other response, headers and content bytes included.
     void CopyFrom(const TVAQHttpResponseData& other);
 
+protected:
+    void DoIOValues(TBlockFilter* filter) override;
+
 private:
     bool ParseJSON();
     bool ReadCode(TVAQPropertyData& out);
@@ -167,6 +183,9 @@ public:
     // counts; never a body, a header value or a query.
     UnicodeString LogSummary() const;
 
+protected:
+    void DoIOValues(TBlockFilter* filter) override;
+
 private:
     bool ReadNumber(TVAQPropertyData& out, const Bo_ns::TVAQVarParam& params);
     bool WriteNumber(const TVAQPropertyData& in, const Bo_ns::TVAQVarParam& params);
@@ -202,8 +221,8 @@ public:
     virtual void GetSslVerifyOn(bool* verify) = 0;
     virtual void Log(std::u16string_view source, uint32_t code, std::u16string_view text) = 0;
     virtual Vaqsvc_web::IVAQHTTPClientListener* GetListener() = 0;
-    // The finished request's record, handed to the caller.
-    virtual void ReceiveRecord(const TVAQHttpRequestData& record) = 0;
+    // The finished request's record as JSON (ToJSON), which the caller reads into its own record.
+    virtual void FromJSON(const UnicodeString& json) = 0;
     // The certificate (PEM) that alone is trusted, empty for the system's trust store.
     virtual std::string GetPinnedCertificate() = 0;
     virtual Vaqsvc_web::TVAQHttpLimits GetLimits() = 0;
@@ -231,7 +250,7 @@ public:
     void GetSslVerifyOn(bool* verify) override { ReadSslVerifyOn(verify); }
     void Log(std::u16string_view, uint32_t, std::u16string_view) override {}
     Vaqsvc_web::IVAQHTTPClientListener* GetListener() override { return this; }
-    void ReceiveRecord(const TVAQHttpRequestData& record) override;
+    void FromJSON(const UnicodeString& json) override;
     std::string GetPinnedCertificate() override { return pinnedCertificate_; }
     Vaqsvc_web::TVAQHttpLimits GetLimits() override { return limits_; }
 

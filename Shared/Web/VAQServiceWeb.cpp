@@ -62,8 +62,8 @@ void TVAQHTTPLoadProgress::ReadSslVerifyOn(bool* verify) {
     if (userCaller_) userCaller_->GetSslVerifyOn(verify);
 }
 
-void TVAQHTTPLoadProgress::ReceiveRecord(const http_ns::TVAQHttpRequestData& record) {
-    if (userCaller_) userCaller_->ReceiveRecord(record);
+void TVAQHTTPLoadProgress::FromJSON(const UnicodeString& json) {
+    if (userCaller_) userCaller_->FromJSON(json);
 }
 
 std::string TVAQHTTPLoadProgress::GetPinnedCertificate() {
@@ -338,7 +338,8 @@ uint32_t TVAQServiceWeb::Operate(IVAQHttRequestCB* caller, Call&& call, Output&&
     call(request);
     const uint32_t result = request.GetRequestData()->GetReqResultCode();
     output(request);
-    if (caller) progress.ReceiveRecord(*request.GetRequestData());
+    // The caller's own record receives the request's record as JSON.
+    if (caller) progress.FromJSON(request.GetRequestData()->ToJSON());
     return result;
 }
 

@@ -83,7 +83,7 @@ public:
     void Log(std::u16string_view source, uint32_t code, std::u16string_view text) override;
     // Asks the user's caller; leaves the flag as it is without one.
     void ReadSslVerifyOn(bool* verify) override;
-    void ReceiveRecord(const http_ns::TVAQHttpRequestData& record) override;
+    void FromJSON(const UnicodeString& json) override;
     std::string GetPinnedCertificate() override;
     TVAQHttpLimits GetLimits() override;
 

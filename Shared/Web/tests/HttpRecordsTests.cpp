@@ -1,7 +1,9 @@
 // Tests of the HTTP records: defaults, the header hook, JSON questions, error texts, result names and the caller base.
 #include "Shared/Web/tests/WebTestSupport.h"
 
+#include "Platform/Streams.h"
 #include "Platform/Threads.h"
+#include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQUtil/VAQProgress.h"
 
 #include <atomic>
@@ -246,6 +248,54 @@ TEST(RecordsOwnPartsTest, RecordWorksWithoutStartedPropertyParts) {
         EXPECT_EQ(caller.GetRequestData()->GetResponseData()->GetHeaders()->GetPropText(u"b", nullptr, u""), u"2");
     }
     EXPECT_EQ(Bo_ns::ttypUInt32, nullptr);
+}
+
+// A request record travels to the caller as JSON: every value, the answer with its headers and
+// content bytes, and texts of any length arrive whole; filter flag 0x800 leaves the answer out.
+TEST_F(RecordsTest, RequestRecordsRoundTripThroughJSON) {
+    TVAQHttpRequestData source;
+    source.SetHttpUri(u"https://console.test/api?x=1");
+    source.SetReqMethod(u"POST");
+    source.SetReqResultCode(0);
+    source.SetReqDuration(42);
+    source.SetSslVerifyOnValue(1);
+    TVAQHttpResponseData* answer = source.GetResponseData();
+    answer->SetResCode(200);
+    answer->SetResText(u"OK");
+    const UnicodeString big(100 * 1024, u'j');
+    answer->SetResContent(big);
+    answer->SetResHeader(u"content-type:application/json,date:Tue%2C 12 Dec 2023 10:00:00 GMT");
+    answer->SetContentBin("\x00\x01\xFF", 3);
+
+    const UnicodeString json = source.ToJSON();
+    ASSERT_FALSE(json.empty());
+    TVAQHttpRequestData copy;
+    ASSERT_TRUE(copy.FromJSON(json));
+    EXPECT_EQ(copy.GetHttpUri(), u"https://console.test/api?x=1");
+    EXPECT_EQ(copy.GetReqMethod(), u"POST");
+    EXPECT_EQ(copy.GetReqResultCode(), 0u);
+    EXPECT_EQ(copy.GetReqDuration(), 42u);
+    EXPECT_EQ(copy.GetSslVerifyOn(), 1);
+    TVAQHttpResponseData* read = copy.GetResponseData();
+    EXPECT_EQ(read->GetResCode(), 200u);
+    EXPECT_EQ(read->GetResText(), u"OK");
+    EXPECT_EQ(read->GetResContent().size(), big.size());
+    EXPECT_EQ(read->GetResContent(), big);
+    EXPECT_EQ(read->GetHeader(u"date"), u"Tue, 12 Dec 2023 10:00:00 GMT");
+    ASSERT_NE(read->GetContentBin(), nullptr);
+    EXPECT_EQ(*read->GetContentBin(), std::string("\x00\x01\xFF", 3));
+
+    // Without the answer under 0x800.
+    Platform::TMemoryStream stream;
+    Bo_ns::TJSONFilter filter(&stream, 0x800, nullptr);
+    ASSERT_LT(filter.Write(u"TVAQHttpRequestData", &source), Bo_ns::bfrFirstError);
+    const std::string text(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+    EXPECT_EQ(text.find("FResData"), std::string::npos);
+    EXPECT_NE(text.find("HttpUri"), std::string::npos);
+
+    // A document that is no record is refused and changes nothing.
+    EXPECT_FALSE(copy.FromJSON(u"[1, 2"));
+    EXPECT_EQ(copy.GetReqDuration(), 42u);
 }
 
 } // namespace

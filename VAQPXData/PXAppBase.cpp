@@ -2,6 +2,7 @@
 #include "VAQPXData/PXAppBase.h"
 
 #include "Shared/Services/VAQServiceCrypto.h"
+#include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQInstaller/Installer.h"
@@ -9,6 +10,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
+#include <set>
 
 namespace Pxd_ns {
 
@@ -21,16 +23,21 @@ bool DeleteInstaller(IVAQAppService* service) {
 
 } // namespace
 
-TPXAppBase::TPXAppBase(int32_t createParam, TPXAppParts parts) : TVAQAppBase(createParam), parts_(std::move(parts)) {
+TPXAppBase::TPXAppBase(int32_t createParam, TPXAppParts parts)
+    : TVAQAppBase(createParam), hwdbID_(Vaqsvc_hwdb::IVAQServiceHWDB::GetServiceID()), parts_(std::move(parts)) {
+    if (parts_.createHWDB == nullptr) {
+        parts_.createHWDB = &Vaqsvc_hwdb::IVAQServiceHWDB::Create;
+        parts_.deleteHWDB = &Vaqsvc_hwdb::IVAQServiceHWDB::Delete;
+    }
     Register(u"VAQSvcParser", parts_.createParser ? parts_.createParser(this) : nullptr, &kParserServiceID, parts_.deleteParser);
     Register(u"Threads", Vaqsvc_threads::IVAQServiceThreads::Create(this), Vaqsvc_threads::IVAQServiceThreads::GetServiceID(),
              &Vaqsvc_threads::IVAQServiceThreads::Delete);
     Register(u"VAQInstaller", Inst_ns::IVAQInstaller::Create(this), Inst_ns::IVAQInstaller::GetServiceID(), &DeleteInstaller);
-    Register(u"VAQHWDB", parts_.createHWDB ? parts_.createHWDB(this) : nullptr, &kHWDBServiceID, parts_.deleteHWDB);
+    Register(u"VAQHWDB", parts_.createHWDB ? parts_.createHWDB(this) : nullptr, hwdbID_, parts_.deleteHWDB);
     Register(u"VAQPXData", Vaqsvc_pxd::IVAQServicePXData::Create(this), Vaqsvc_pxd::IVAQServicePXData::GetServiceID(),
              &Vaqsvc_pxd::IVAQServicePXData::Delete);
     AddService({u"VAQPXApp", static_cast<IVAQAppService*>(AsService()), IVAQPXAppBase::GetServiceID()});
-    svcHWDB_ = QueryService(&kHWDBServiceID, true);
+    svcHWDB_ = QueryService(hwdbID_, true);
     Register(u"VAQSvcCrypto", Vaqsvc_crypto::IVAQServiceCrypto::Create(this), Vaqsvc_crypto::IVAQServiceCrypto::GetServiceID(),
              &Vaqsvc_crypto::IVAQServiceCrypto::Delete);
     svcPXD_ = QueryService(Vaqsvc_pxd::IVAQServicePXData::GetServiceID(), true);
@@ -43,7 +50,7 @@ void TPXAppBase::Register(const char16_t* name, IVAQAppService* service, const T
 
 TPXAppBase::~TPXAppBase() {
     ShutDown();
-    if (svcHWDB_ != nullptr) ReleaseService(svcHWDB_, &kHWDBServiceID);
+    if (svcHWDB_ != nullptr) ReleaseService(svcHWDB_, hwdbID_);
     if (svcPXD_ != nullptr) ReleaseService(svcPXD_, Vaqsvc_pxd::IVAQServicePXData::GetServiceID());
     svcHWDB_ = svcPXD_ = nullptr;
     manager_.reset();
@@ -59,7 +66,14 @@ bool TPXAppBase::Init(IVAQApp* app, const TVAQClassID* serviceId) {
     const bool inherited = TVAQAppBase::Init(app, serviceId);
     if (serviceId == nullptr || !Bo_ns::IsSameClassID(*serviceId, *IVAQPXAppBase::GetServiceID())) return inherited;
     Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
-    if (parts_.initHWDB) parts_.initHWDB(hwdbOptions_);
+    if (parts_.initHWDB) {
+        parts_.initHWDB(hwdbOptions_);
+    } else if (auto* service = dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(svcHWDB_); service && service->GetHWDB()) {
+        std::set<int32_t> sources;
+        for (int32_t i = 0; i < 5; ++i)
+            if (hwdbOptions_ & (1u << i)) sources.insert(i);
+        service->GetHWDB()->Init(sources);
+    }
     if (parts_.createProjectManager) manager_ = parts_.createProjectManager();
     if (manager_) {
         manager_->LoadMasterConfigs();

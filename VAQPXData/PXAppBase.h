@@ -31,8 +31,10 @@ public:
     virtual Bo_ns::IBlockObject* FindActiveObjectByUID(Bo_ns::TUID* uid) = 0;
 };
 
-// The pieces of other libraries the application object starts. A service without creator is
-// registered without service; a missing hardware-database start or manager maker is skipped.
+// The pieces of other libraries the application object starts. Without parser creator its entry
+// has no service; without hardware-database creator the program's hardware-database service is
+// registered, and without a hardware-database start that service's database is started with the
+// start options. A missing manager maker is skipped.
 struct TPXAppParts {
     using TCreate = IVAQAppService* (*)(IVAQApp* app);
     using TDelete = bool (*)(IVAQAppService* service);
@@ -48,7 +50,6 @@ struct TPXAppParts {
 
 // Service ids of the entries whose services live in other libraries.
 inline constexpr TVAQClassID kParserServiceID = Bo_ns::ClassIDFromText("{66C46C7F-E160-4A39-933A-6794D46958AA}");
-inline constexpr TVAQClassID kHWDBServiceID = Bo_ns::ClassIDFromText("{4A74EEA4-73F9-41B6-B708-94D3F7A41EC6}");
 
 class IVAQPXAppBase {
 public:
@@ -94,6 +95,7 @@ private:
     };
     void Register(const char16_t* name, IVAQAppService* service, const TVAQClassID* id, TPXAppParts::TDelete destroy);
 
+    const TVAQClassID* hwdbID_;
     TPXAppParts parts_;
     std::unique_ptr<IPXAppProjectManager> manager_;
     IVAQAppService* svcPXD_ = nullptr;

@@ -4,6 +4,7 @@
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQPXData/FileDB.h"
+#include "Shared/Services/VAQServiceHWDB.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,16 @@ TEST_F(PXAppBaseTest, WithoutTheMissingLibrariesTheirEntriesHaveNoService) {
     TPXAppBase app(0);
     for (const auto& info : app.GetServiceInfos()) {
         const std::u16string name = info.Name;
-        EXPECT_EQ(info.Service == nullptr, name == u"VAQSvcParser" || name == u"VAQHWDB") << UnicodeString(name).ToUtf8();
+        EXPECT_EQ(info.Service == nullptr, name == u"VAQSvcParser") << UnicodeString(name).ToUtf8();
     }
+    // The program's own hardware-database service is there, started with the application.
+    IVAQAppService* hwdb = app.QueryService(Vaqsvc_hwdb::IVAQServiceHWDB::GetServiceID(), false);
+    ASSERT_NE(dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(hwdb), nullptr);
     ASSERT_TRUE(app.StartUp());
+    EXPECT_NE(dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(hwdb)->GetHWDB(), nullptr);
     EXPECT_EQ(app.GetProjManager(), nullptr);
     app.ShutDown();
+    EXPECT_TRUE(app.ReleaseService(hwdb, Vaqsvc_hwdb::IVAQServiceHWDB::GetServiceID()));
 }
 
 TEST_F(PXAppBaseTest, StartsTheManagerAndStopsIt) {

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libpugixml-dev libpcre2-dev
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev
+  libargon2-dev xxd
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

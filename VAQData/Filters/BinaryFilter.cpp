@@ -372,7 +372,14 @@ int16_t TBinaryFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
     } else if (Stream != nullptr && FState == bfsReading && FBlockSize != 0 && FResult < bfrFirstError) {
         // Only what is left of the current block.
         const int64_t Rest = FBlockStart + FBlockSize - StreamPosition();
-        if (Rest > 0) {
+        if (Rest > 0 && Rest <= 0xFFFFFFFF && DirectStream(Stream) != nullptr && StreamPosition() + Rest <= ContentEnd()) {
+            // A plain memory stream takes the bytes in place, without a copy in between.
+            TVAQMemoryStream* Target = DirectStream(Stream);
+            Target->SetPosition(0);
+            Target->SetSize(Rest);
+            if (ReadStream(Target->Memory(), static_cast<uint32_t>(Rest)))
+                Target->SetPosition(0);
+        } else if (Rest > 0) {
             std::vector<uint8_t> Bytes(static_cast<size_t>(Rest));
             if (ReadStream(Bytes.data(), static_cast<uint32_t>(Rest))) {
                 Stream->SetSize(0);

@@ -1,0 +1,81 @@
+// The file database: the block object that keeps a project's stored files as a vector of file items addressed by id.
+#pragma once
+
+#include "Shared/Services/VAQAppService.h"
+#include "VAQData/Containers/BOSortedVector.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/VAQClassInfo.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace Bo_ns {
+class IItemRegister;
+}
+
+namespace Filedb {
+
+using Bo_ns::IBlockObject;
+using Bo_ns::TVAQClassID;
+
+class IVAQFileDBManager {
+public:
+    virtual ~IVAQFileDBManager() = default;
+    virtual Bo_ns::TBlockObject* GetBlockObject() = 0;
+    virtual Bo_ns::IItemRegister* GetItemRegister() = 0;
+    virtual Bo_ns::IBOBaseVector* GetFiles() = 0;
+    // The bytes the database takes in a block stream, estimated from the analysis of its tree.
+    virtual uint32_t GetStreamSize() = 0;
+    // The file item with the id, or a new one (always without id). The name is not used.
+    virtual IBlockObject* GetOrAddFile(const UnicodeString& name, std::optional<uint32_t> id) = 0;
+    // False when no item has the id.
+    virtual bool DeleteFile(uint32_t id) = 0;
+};
+
+// What the analysis of a tree counts, as far as the stream size needs it.
+struct TFileDBStreamCounts {
+    uint64_t blocks = 0;
+    uint64_t oneByteValues = 0;
+    uint64_t fourByteValues = 0;
+    uint64_t streamBytes = 0;
+    uint64_t otherBytes = 0;
+};
+// Runs the analysis over the tree under the root name; false when it could not.
+using TStreamAnalysis = bool (*)(IBlockObject* root, const char16_t* rootName, TFileDBStreamCounts& counts);
+// The analysis the data layer's passes offer (null: none, the size is then 0). Answers the one before.
+TStreamAnalysis SetStreamAnalysis(TStreamAnalysis analysis) noexcept;
+
+class TVAQFileDBManager : public Bo_ns::IVAQClass, public Bo_ns::TBlockObject, public IVAQFileDBManager {
+public:
+    static constexpr TVAQClassID ClassID = Bo_ns::ClassIDFromText("{99AE2E8A-8172-4EC0-856C-F4697978D1D1}");
+    static constexpr const char* ClassName = "Filedb::TVAQFileDBManager";
+
+    // The files are made by the class broker from the element class id (null: no files can be made).
+    TVAQFileDBManager(IBlockObject* parent, uint32_t id, Bo_ns::IItemRegister* itemRegister, uint32_t providerValue,
+                      const TVAQClassID* elementClassID);
+    ~TVAQFileDBManager() override;
+    // The class broker's create function: under the parent, block id 0, nothing else.
+    static Bo_ns::IVAQClass* Create(IBlockObject* parent, Bo_ns::TVAQClassInfo*& classInfo);
+
+    int16_t DoIOObject(Bo_ns::TBlockFilter* filter) override;
+
+    Bo_ns::TBlockObject* GetBlockObject() override { return this; }
+    Bo_ns::IItemRegister* GetItemRegister() override { return itemRegister_; }
+    Bo_ns::IBOBaseVector* GetFiles() override { return files_; }
+    uint32_t GetStreamSize() override;
+    IBlockObject* GetOrAddFile(const UnicodeString& name, std::optional<uint32_t> id) override;
+    bool DeleteFile(uint32_t id) override;
+    uint32_t GetProviderValue() const noexcept { return providerValue_; }
+    uint32_t GetLastChange() const noexcept { return lastChange_; }
+
+private:
+    Bo_ns::IItemRegister* itemRegister_;
+    uint32_t providerValue_;
+    Bo_ns::TBaseObjectVector<Bo_ns::TBlockObject>* files_;
+    uint32_t lastChange_ = 0;
+};
+
+// Registers (true) or removes (false) the file database's class with the class broker.
+void RegisterFileDBClass(bool add);
+
+} // namespace Filedb

@@ -1,0 +1,116 @@
+// Tests of the file database: adding and finding files by id, deleting, its stream form when empty, the stream-size estimate and its class.
+#include "VAQPXData/FileDB.h"
+
+#include "Platform/Streams.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace Filedb;
+using namespace Bo_ns;
+
+// A stored file as the tests' element class.
+class TTestFile : public IVAQClass, public TBlockObject {
+public:
+    static constexpr TVAQClassID ClassID = ClassIDFromText("{5F1E0001-0000-4000-8000-00000000F11E}");
+    static constexpr const char* ClassName = "TTestFile";
+    explicit TTestFile(IBlockObject* parent) : IVAQClass(&ClassID), TBlockObject(parent, 0) {}
+    int16_t DoIOObject(TBlockFilter* filter) override { return filter->GetResult(); }
+    static IVAQClass* Create(IBlockObject* parent, TVAQClassInfo*&) { return new TTestFile(parent); }
+};
+
+struct FileDBTest : ::testing::Test {
+    void SetUp() override {
+        if (!GetClassBroker()->IsRegistered(&TTestFile::ClassID)) GetClassBroker()->RegisterClass<TTestFile>();
+    }
+};
+
+TEST_F(FileDBTest, FilesAreAddedFoundAndDeletedById) {
+    TVAQFileDBManager db(nullptr, 2, nullptr, 0, &TTestFile::ClassID);
+    IBlockObject* a = db.GetOrAddFile(u"a", std::nullopt);
+    IBlockObject* b = db.GetOrAddFile(u"a", std::nullopt);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(dynamic_cast<TTestFile*>(a), nullptr);
+    EXPECT_EQ(db.GetFiles()->Size(), 2u);
+    IBlockObject* c = db.GetOrAddFile(u"", 77u);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetID(), 77u);
+    EXPECT_EQ(db.GetOrAddFile(u"other name", 77u), c);
+    EXPECT_EQ(db.GetFiles()->Size(), 3u);
+    EXPECT_FALSE(db.DeleteFile(12345));
+    EXPECT_EQ(db.GetFiles()->Size(), 3u);
+    EXPECT_TRUE(db.DeleteFile(77));
+    EXPECT_EQ(db.GetFiles()->Size(), 2u);
+    EXPECT_FALSE(db.DeleteFile(77));
+    EXPECT_EQ(db.GetBlockObject(), static_cast<IBlockObject*>(&db));
+}
+
+TEST_F(FileDBTest, EmptyDatabaseStreamsValuesAndAnEmptyVector) {
+    TVAQFileDBManager db(nullptr, 2, nullptr, 0, &TTestFile::ClassID);
+    Platform::TMemoryStream stream;
+    const TBlockFilterVersion version(0x01000000, 0x01000000, 0, 0x01000000);
+    {
+        TBinaryFilter32 filter(&stream, bffNoStreamHeader, const_cast<TBlockFilterVersion*>(&version));
+        ASSERT_LT(filter.Write(u"FILEDB", &db), bfrFirstError);
+    }
+    const auto* p = static_cast<const uint8_t*>(stream.Memory());
+    const std::vector<uint8_t> bytes(p, p + stream.Size());
+    // Root block 2, then "Values" (block 1: LastChange, 4 bytes), then "&Files" (block 2, empty).
+    const std::vector<uint8_t> want = {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 28,  // root
+                                       0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0,  // Values
+                                       0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};  // &Files
+    EXPECT_EQ(bytes, want);
+
+    // And reads back.
+    TVAQFileDBManager other(nullptr, 2, nullptr, 0, &TTestFile::ClassID);
+    other.GetOrAddFile(u"x", 5u);
+    stream.SetPosition(0);
+    TBinaryFilter32 reader(&stream, bffNoStreamHeader, const_cast<TBlockFilterVersion*>(&version));
+    EXPECT_LT(reader.Read(u"FILEDB", &other, true), bfrFirstError);
+    EXPECT_EQ(other.GetLastChange(), 0u);
+}
+
+TEST_F(FileDBTest, StreamSizeFollowsTheAnalysisCounts) {
+    TVAQFileDBManager db(nullptr, 2, nullptr, 0, &TTestFile::ClassID);
+    const TStreamAnalysis before = SetStreamAnalysis(nullptr);
+    EXPECT_EQ(db.GetStreamSize(), 0u);
+    SetStreamAnalysis([](IBlockObject*, const char16_t* rootName, TFileDBStreamCounts& counts) {
+        if (std::u16string(rootName) != u"FILEDB") return false;
+        counts.blocks = 3;
+        counts.oneByteValues = 5;
+        counts.fourByteValues = 7;
+        counts.streamBytes = 100;
+        counts.otherBytes = 11;
+        return true;
+    });
+    EXPECT_EQ(db.GetStreamSize(), 20u + 6 * 3 + 5 + 4 * 7 + 100 + 11);
+    SetStreamAnalysis([](IBlockObject*, const char16_t*, TFileDBStreamCounts&) { return false; });
+    EXPECT_EQ(db.GetStreamSize(), 0u);
+    SetStreamAnalysis(before);
+}
+
+TEST_F(FileDBTest, RegisteredUnderItsClassId) {
+    RegisterFileDBClass(true);
+    RegisterFileDBClass(true);  // a second start registers nothing twice
+    ASSERT_TRUE(GetClassBroker()->IsRegistered(&TVAQFileDBManager::ClassID));
+    TVAQClassInfo* info = nullptr;
+    std::unique_ptr<IVAQClass> made(GetClassBroker()->Create(&TVAQFileDBManager::ClassID, nullptr, info, 0));
+    auto* db = dynamic_cast<TVAQFileDBManager*>(made.get());
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->GetID(), 0u);
+    EXPECT_EQ(db->GetItemRegister(), nullptr);
+    EXPECT_EQ(std::string(TVAQFileDBManager::ClassName), "Filedb::TVAQFileDBManager");
+    made.reset();
+    RegisterFileDBClass(false);
+    EXPECT_FALSE(GetClassBroker()->IsRegistered(&TVAQFileDBManager::ClassID));
+}
+
+} // namespace

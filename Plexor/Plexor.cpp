@@ -53,5 +53,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The log could not be written: %s\n", report.failure.c_str());
         return EXIT_FAILURE;
     }
+    // An empty "-file:" base asks for a log file without naming one: none is written, and the
+    // program says so and fails like any other log that could not be opened.
+    for (const UnicodeString& arg : info.args) {
+        if (arg.size() == 6 && arg.UpperCase() == u"-FILE:") {
+            std::fflush(stdout);
+            std::fprintf(stderr, "The log could not be written: -file: names no file\n");
+            return EXIT_FAILURE;
+        }
+    }
     return EXIT_SUCCESS;
 }

@@ -214,15 +214,15 @@ private:
 };
 
 // Orders list entries by the id paths of their objects.
-class IObjectIDSort {
+class IObjectListSort {
 public:
     virtual int Compare(const TListObject& A, const TListObject& B) = 0;
 
 protected:
-    ~IObjectIDSort() = default;
+    ~IObjectListSort() = default;
 };
 
-class TUIDSorter : public IObjectIDSort {
+class TUIDSorter : public IObjectListSort {
 public:
     // Compare of the paths of the two entries' objects (an entry without object: the empty path).
     int Compare(const TListObject& A, const TListObject& B) override;

@@ -158,6 +158,11 @@ bool TVAQResultInfo::IsSame(IVAQEditObject* Other) {
            FTimeStamp == Message->FTimeStamp && FDescription == Message->FDescription;
 }
 
+void RegisterResultInfoClass(TVAQClassBroker& Broker) {
+    if (!Broker.IsRegistered(&ClassID_TVAQResultInfo))
+        Broker.RegisterClass<TVAQResultInfo>();
+}
+
 UnicodeString DescribeResultInfo(IVAQResultInfo* Message) {
     if (Message == nullptr)
         return UnicodeString();

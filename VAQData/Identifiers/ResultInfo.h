@@ -15,6 +15,8 @@
 
 namespace Bo_ns {
 
+class TVAQClassBroker;
+
 inline constexpr TVAQClassID ClassID_TVAQResultInfo{0x885DBAE8, 0x8A24, 0x4FDB,
                                                     {0x88, 0x49, 0xCD, 0xAE, 0x08, 0x0C, 0x2F, 0xEF}};
 
@@ -179,6 +181,9 @@ public:
     // Moves every message of the other list to the end of this one, in order.
     void TakeOver(TVAQResultInfos& Other);
 };
+
+// Registers the message class with the broker unless it is registered already.
+void RegisterResultInfoClass(TVAQClassBroker& Broker);
 
 extern template class TBOVector<IVAQResultInfo, 0, 0>;
 extern template class TBaseObjectVector<IVAQResultInfo>;

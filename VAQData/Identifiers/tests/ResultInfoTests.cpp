@@ -25,10 +25,9 @@ namespace {
 using namespace Bo_ns;
 using vaqtest::TRecordingFilter;
 
-const bool Registered = [] {
-    RegisterResultInfoClass(*GetClassBroker());
-    return true;
-}();
+// Lists make their messages through the class broker, which other tests of this program may
+// have replaced: each test that needs the class registers it.
+void Register() { RegisterResultInfoClass(*GetClassBroker()); }
 
 void SetPath(TUID& Path, std::initializer_list<uint32_t> IDs) {
     Path.Clear();
@@ -167,6 +166,7 @@ TEST(ResultInfo, GetTextComputesTheDescriptionOnceUnlessItCameBackEmpty) {
 class ResultInfoCopies : public proptest::PropertyTest {};
 
 TEST_F(ResultInfoCopies, AssignAndCloneCopyEveryFieldAndTheDynamicProperties) {
+    Register();
     TVAQResultInfo Source;
     Source.SetDataOpType(2);
     Source.SetMessage(4, u"moved");
@@ -234,6 +234,7 @@ public:
 };
 
 TEST(ResultInfoList, TextsCountsAndDescriptions) {
+    Register();
     TVAQResultInfos List;
     EXPECT_EQ(List.GetAllText(), u"");
     TUID Path;
@@ -271,6 +272,7 @@ TEST(ResultInfoList, TextsCountsAndDescriptions) {
 }
 
 TEST(ResultInfoList, DeleteByUIDRemovesThePathItsPrefixesAndPathless) {
+    Register();
     TVAQResultInfos List;
     const std::vector<std::vector<uint32_t>> Paths = {{1, 2, 3}, {1, 2}, {}, {1, 2, 3, 4}, {1, 4}};
     for (const auto& IDs : Paths) {
@@ -290,6 +292,7 @@ TEST(ResultInfoList, DeleteByUIDRemovesThePathItsPrefixesAndPathless) {
 }
 
 TEST(ResultInfoList, StreamsAndMovesMessages) {
+    Register();
     TVAQResultInfos Source;
     for (int I = 0; I < 3; ++I)
         Source.AppendMessage()->SetMessage(static_cast<uint8_t>(I), Platform::Format(u"m%d", I));

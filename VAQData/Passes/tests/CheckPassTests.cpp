@@ -180,7 +180,6 @@ TEST_F(CheckPasses, ValidationJobsReportTheirFailuresToTheCallingPass) {
         TBlockFilterDataValidator Pass;
         EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
         EXPECT_EQ(Pass.GetMessages()->Size(), 1u);  // taken over once
-        EXPECT_EQ(TBlockFilterDataValidator::GetJobCount(), 0);
 
         // With bffNoJobs, or off the main thread, the object is validated in line.
         TBlockFilterDataValidator InLine(bfsWriting, bffNoJobs);

@@ -4,6 +4,7 @@
 #include "PassTestTree.h"
 #include "Platform/Streams.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/PropertyManagerSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,39 @@ TEST(RefExport, NamesAreFilteredUpperCasedAndNumbered) {
     EXPECT_EQ(Pass.GetItemCount(), 4u);
     const UnicodeString Listing = Pass.MakeListing();
     EXPECT_NE(Listing.find(u"[A\\]\\n\\[B]\nX = one\\r\\ntwo\n"), std::u16string::npos);
+}
+
+// An id value: a named data sink of kind 1 (a single item id).
+class TIdValue : public TBVarString2, public INamedDataSink {
+public:
+    explicit TIdValue(IBlockObject* Owner) : TBVarString2(Owner, 20, u"", 0, nullptr) {}
+    void SetName(const UnicodeString&) override {}
+    UnicodeString GetName() override { return u"Source"; }
+    UnicodeString GetDescription() override { return u"Objects Fader 1"; }
+    int32_t GetNamedDataKind() override { return 1; }
+};
+
+class RefExportIds : public proptest::PropertyTest {};
+
+TEST_F(RefExportIds, IdValuesAreListedByKindAndName) {
+    struct TOwner : passtest::TNode {
+        TOwner() : TNode(nullptr, 1), Plain(this), Held(this) {
+            HasProperties = true;
+            TVAQPropertyInfoTypesEx Props[] = {PropObject(u"Main Out", &Held)};
+            AddProperties(Props);
+        }
+        int16_t DoIOObject(TBlockFilter* Filter) override {
+            Filter->DoIO(u"ignored", Plain, nullptr);
+            return TNode::DoIOObject(Filter);
+        }
+        TIdValue Plain;
+        TIdValue Held;
+    } Owner;
+    TBlockFilterRefExport Pass(u"");
+    Pass.Write(u"Project", &Owner);
+    const UnicodeString Listing = Pass.MakeListing();
+    EXPECT_NE(Listing.find(u"\nITEM_SOURCE = Objects Fader 1\n"), std::u16string::npos) << Listing.ToUtf8();
+    EXPECT_NE(Listing.find(u"\nITEM_MAIN_OUT = Objects Fader 1\n"), std::u16string::npos) << Listing.ToUtf8();
 }
 
 class RefExportFile : public ::testing::Test {

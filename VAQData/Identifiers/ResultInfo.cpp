@@ -78,7 +78,7 @@ bool TVAQResultInfo::Assign(IVAQClass* Source) {
     CopyFrom(Other, nullptr);
     // The source's dynamic properties, each with its description, then their values.
     TPropertyRefVector Listed;
-    Other->ListProperties(Listed, true);
+    Other->ListProperties(Listed, false);  // its own properties; held objects bring theirs
     for (TVAQPropertyRef& Ref : Listed) {
         if (!Ref.IsValid())
             continue;

@@ -640,6 +640,16 @@ bool WaitSentMessage(int64_t timeoutMs) {
     return WaitOwn(timeoutMs, [](const TThreadQueue& q, bool isMain, TClock::time_point) { return SentPending(q, isMain); });
 }
 
+bool WaitSentMessageUntil(int64_t timeoutMs, const std::function<bool()>& ready) {
+    return WaitOwn(timeoutMs, [&ready](const TThreadQueue& q, bool isMain, TClock::time_point) {
+        return SentPending(q, isMain) || (ready && ready());
+    });
+}
+
+void WakeThreadWait(uint32_t threadId) {
+    if (const auto q = FindThread(threadId)) WakeQueue(*q);
+}
+
 int RunMessageLoop() {
     TThreadQueue& q = *OwnQueue();
     for (;;) {

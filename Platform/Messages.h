@@ -114,6 +114,13 @@ bool WaitMessage(int64_t timeoutMs);
 // Blocks until a sent message (or, on the main thread, a Synchronize call) is pending or the
 // time-out passes, for waits that answer only those.
 bool WaitSentMessage(int64_t timeoutMs);
+// As WaitSentMessage, and also returns once ready() answers true. ready() is asked under the
+// calling thread's queue lock, first and again after each WakeThreadWait for this thread, so a
+// condition that turns true before WakeThreadWait is called is never missed.
+bool WaitSentMessageUntil(int64_t timeoutMs, const std::function<bool()>& ready);
+// Makes a thread that waits in WaitSentMessageUntil ask its condition again; a thread without a
+// queue is left alone.
+void WakeThreadWait(uint32_t threadId);
 // Processes and waits until PostQuitMessage on this thread; answers its code.
 int RunMessageLoop();
 

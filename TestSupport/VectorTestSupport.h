@@ -92,8 +92,7 @@ public:
     }
     const TIDIndex& Index() const { return FIDIndex; }
     bool IndexNames(uint32_t id, IBlockObject* element) const {
-        auto found = FIDIndex.find(id);
-        return found != FIDIndex.end() && found->second == element;
+        return FIDIndex.Find(id) == element && element != nullptr;
     }
 };
 

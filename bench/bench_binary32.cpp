@@ -1,4 +1,4 @@
-// Binary32 files of 500,000 small objects: reading and writing against plain zlib on the same bytes, and the threaded read on 2 and 8 workers.
+// Binary32 files of 500,000 small objects: reading and writing against plain zlib on the same bytes, the threaded read on 2 and 8 workers against the single-threaded one, each pair run alternately; the heap a read tree takes.
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Shared/Services/VAQDataJobsAdapter.h"
@@ -17,10 +17,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -118,61 +120,130 @@ TData& Data() {
     return data;
 }
 
-// Mean and shortest seconds per iteration of each benchmark (its last repetition), for the ratios
-// printed after the run. On a busy machine the shortest iteration is the steadier figure.
-std::map<std::string, double>& Means() {
-    static std::map<std::string, double> means;
-    return means;
-}
-std::map<std::string, double>& Bests() {
-    static std::map<std::string, double> bests;
-    return bests;
+// The machine's load averages (1, 5 and 15 minutes) as Linux reports them.
+std::string LoadText() {
+    double one = 0, five = 0, fifteen = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) != 3)
+            one = five = fifteen = 0;
+        std::fclose(f);
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "load %.2f %.2f %.2f on %u processors", one, five, fifteen,
+                  std::thread::hardware_concurrency());
+    return text;
 }
 
-// Times the body of each iteration; Prepare and Finish run outside the time (and outside the
-// benchmark's own timers).
-template <class F, class P, class Q>
-void Timed(benchmark::State& state, const std::string& name, F&& body, P&& prepare, Q&& finish) {
-    double total = 0;
-    double best = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        body(state);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.PauseTiming();
-        finish();
-        state.ResumeTiming();
-        total += took.count();
-        if (best == 0 || took.count() < best)
-            best = took.count();
-        state.SetIterationTime(took.count());
-    }
-    Means()[name] = total / static_cast<double>(state.iterations());
-    Bests()[name] = best;
-    state.counters["objects"] = kGroups * kPerGroup;
+// One measured operation against its baseline, run alternately in the same iterations so that a
+// change of the machine's load meets both alike.
+struct TPair {
+    double measured = 0, baseline = 0;          // sums of seconds
+    double bestMeasured = 0, bestBaseline = 0;  // shortest iterations
+    std::string loadBefore, loadAfter;
+};
+
+std::map<std::string, TPair>& Pairs() {
+    static std::map<std::string, TPair> pairs;
+    return pairs;
 }
 
 template <class F>
-void Timed(benchmark::State& state, const std::string& name, F&& body) {
-    Timed(state, name, std::forward<F>(body), [] {}, [] {});
+double Seconds(F&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void ReadTree(benchmark::State& state, const std::string& name) {
+// Each iteration: Prepare (not timed), the measured operation, then the baseline. The benchmark's
+// own time is the measured operation's.
+template <class M, class B, class P, class Q>
+void Alternate(benchmark::State& state, const std::string& name, M&& measured, B&& baseline, P&& prepare,
+               Q&& finish) {
+    TPair pair;
+    pair.loadBefore = LoadText();
+    for (auto _ : state) {
+        prepare();
+        const double a = Seconds(measured);
+        finish();
+        const double b = Seconds(baseline);
+        pair.measured += a;
+        pair.baseline += b;
+        if (pair.bestMeasured == 0 || a < pair.bestMeasured)
+            pair.bestMeasured = a;
+        if (pair.bestBaseline == 0 || b < pair.bestBaseline)
+            pair.bestBaseline = b;
+        state.SetIterationTime(a);
+    }
+    pair.loadAfter = LoadText();
+    Pairs()[name] = pair;
+    state.counters["objects"] = kGroups * kPerGroup;
+}
+
+void InflatePlusCopy() {
     TData& data = Data();
-    state.counters["file_MB"] = data.file.Size() / 1e6;
-    // Only the read is timed: the empty tree is made before it and the tree read is freed after it.
-    std::unique_ptr<TRoot> root;
-    Timed(
-        state, name, [&](benchmark::State&) { Read(data.file, *root); },
-        [&] { root = std::make_unique<TRoot>(true); }, [&] { root.reset(); });
+    static std::vector<uint8_t> out(data.plain.size()), copy(data.plain.size());
+    uLongf size = out.size();
+    if (uncompress(out.data(), &size, data.packed.data(), data.packed.size()) != Z_OK || size != out.size())
+        throw std::runtime_error("inflate failed");
+    std::memcpy(copy.data(), out.data(), size);
+    benchmark::DoNotOptimize(copy.data());
 }
 
-void BM_ReadBinary32(benchmark::State& state) {
+void ReadSingleThreaded(TRoot& root) {
+    IDataJobQueue* queue = GetDataJobQueue();
     SetDataJobQueue(nullptr);
-    ReadTree(state, "read");
+    Read(Data().file, root);
+    SetDataJobQueue(queue);
+}
+
+// Bytes the heap holds in use now.
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// Reading against inflating the same content plus one copy of it. Only the read is timed of the
+// tree's life: the empty tree is made before it and freed after it. Also the heap the read tree
+// takes, per object.
+void BM_ReadVsInflate(benchmark::State& state) {
+    SetDataJobQueue(nullptr);
+    InflatePlusCopy();  // makes the data and the buffers before the first timed iteration
+    std::unique_ptr<TRoot> root;
+    double bytesPerObject = 0;
+    size_t before = 0;
+    Alternate(
+        state, "read", [&] { Read(Data().file, *root); }, InflatePlusCopy,
+        [&] {
+            root = std::make_unique<TRoot>(true);
+            before = HeapInUse();
+        },
+        [&] {
+            bytesPerObject = static_cast<double>(HeapInUse() - before) / (kGroups * kPerGroup);
+            root.reset();
+        });
+    state.counters["heap_bytes_per_object"] = bytesPerObject;
+    std::printf("heap taken by the read tree: %.0f bytes per object\n", bytesPerObject);
+}
+
+// Writing against deflating the same content at the level the format uses.
+void BM_WriteVsDeflate(benchmark::State& state) {
+    TData& data = Data();
+    Platform::TMemoryStream stream;
+    std::vector<uint8_t> out(compressBound(data.plain.size()));
+    Alternate(
+        state, "write",
+        [&] {
+            stream.SetSize(0);
+            TBinaryFilter32 filter(&stream, bffCRC | bffKeepWriteTime, &kVersion);
+            if (filter.Write(u"TST", &data.source) != 0)
+                throw std::runtime_error("write failed");
+        },
+        [&] {
+            uLongf size = out.size();
+            if (compress2(out.data(), &size, data.plain.data(), data.plain.size(), kFormatLevel) != Z_OK)
+                throw std::runtime_error("deflate failed");
+            benchmark::DoNotOptimize(out.data());
+        },
+        [] {}, [] {});
 }
 
 // Counts the read jobs handed to the adapter.
@@ -191,7 +262,9 @@ private:
     IDataJobQueue* inner_;
 };
 
-void BM_ReadBinary32Threaded(benchmark::State& state) {
+// The threaded read on the program's job queue against the single-threaded read.
+void BM_ThreadedVsSingleRead(benchmark::State& state) {
+    Data();
     const auto workers = static_cast<uint32_t>(state.range(0));
     auto* manager = new Vaqsvc_threads::TJobManager(workers);
     auto* queue = new Vaqsvc_threads::TJobQueue(manager);
@@ -199,58 +272,34 @@ void BM_ReadBinary32Threaded(benchmark::State& state) {
         Vaqsvc_threads::TDataJobsAdapter adapter(queue);
         TCountingQueue counting(&adapter);
         SetDataJobQueue(&counting);
-        ReadTree(state, "read" + std::to_string(workers));
+        std::unique_ptr<TRoot> threaded, single;
+        Alternate(
+            state, "read" + std::to_string(workers), [&] { Read(Data().file, *threaded); },
+            [&] { ReadSingleThreaded(*single); },
+            [&] {
+                threaded = std::make_unique<TRoot>(true);
+                single = std::make_unique<TRoot>(true);
+            },
+            [] {});
         SetDataJobQueue(nullptr);
-        state.counters["jobs_per_read"] = static_cast<double>(counting.pushed.load()) / static_cast<double>(state.iterations());
+        state.counters["jobs_per_read"] =
+            static_cast<double>(counting.pushed.load()) / static_cast<double>(state.iterations());
     }
     queue->Free();
     manager->Free();
 }
 
-void BM_InflatePlusCopy(benchmark::State& state) {
-    TData& data = Data();
-    std::vector<uint8_t> out(data.plain.size()), copy(data.plain.size());
-    Timed(state, "inflate", [&](benchmark::State&) {
-        uLongf size = out.size();
-        if (uncompress(out.data(), &size, data.packed.data(), data.packed.size()) != Z_OK || size != out.size())
-            throw std::runtime_error("inflate failed");
-        std::memcpy(copy.data(), out.data(), size);
-        benchmark::DoNotOptimize(copy.data());
-    });
-}
+BENCHMARK(BM_ReadVsInflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(BM_WriteVsDeflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(BM_ThreadedVsSingleRead)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
-void BM_WriteBinary32(benchmark::State& state) {
-    TData& data = Data();
-    Platform::TMemoryStream stream;
-    Timed(state, "write", [&](benchmark::State&) {
-        stream.SetSize(0);
-        TBinaryFilter32 filter(&stream, bffCRC | bffKeepWriteTime, &kVersion);
-        if (filter.Write(u"TST", &data.source) != 0) throw std::runtime_error("write failed");
-    });
-}
-
-void BM_Deflate(benchmark::State& state) {
-    TData& data = Data();
-    std::vector<uint8_t> out(compressBound(data.plain.size()));
-    Timed(state, "deflate", [&](benchmark::State&) {
-        uLongf size = out.size();
-        if (compress2(out.data(), &size, data.plain.data(), data.plain.size(), kFormatLevel) != Z_OK)
-            throw std::runtime_error("deflate failed");
-        benchmark::DoNotOptimize(out.data());
-    });
-}
-
-BENCHMARK(BM_ReadBinary32)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(BM_InflatePlusCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(BM_WriteBinary32)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(BM_Deflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(BM_ReadBinary32Threaded)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-
-void Ratio(const char* what, const std::string& a, const std::string& b) {
-    auto& m = Means();
-    auto& f = Bests();
-    if (m.count(a) && m.count(b) && m[b] > 0 && f[b] > 0)
-        std::printf("%-45s %.2fx (shortest iterations %.2fx)\n", what, m[a] / m[b], f[a] / f[b]);
+void Ratio(const char* what, const std::string& name) {
+    auto found = Pairs().find(name);
+    if (found == Pairs().end() || found->second.baseline <= 0)
+        return;
+    const TPair& p = found->second;
+    std::printf("%-45s %.2fx (shortest iterations %.2fx); %s before, %s after\n", what, p.measured / p.baseline,
+                p.bestMeasured / p.bestBaseline, p.loadBefore.c_str(), p.loadAfter.c_str());
 }
 
 } // namespace
@@ -263,9 +312,9 @@ int main(int argc, char** argv) {
     const TData& data = Data();
     std::printf("file %.1f MB (content %.1f MB, %.1f MB deflated at level %d), %u objects\n", data.file.Size() / 1e6,
                 data.plain.size() / 1e6, data.packed.size() / 1e6, kFormatLevel, kGroups * kPerGroup);
-    Ratio("read / (inflate + memcpy)", "read", "inflate");
-    Ratio("write / deflate", "write", "deflate");
-    Ratio("threaded read on 2 workers / single-threaded", "read2", "read");
-    Ratio("threaded read on 8 workers / single-threaded", "read8", "read");
+    Ratio("read / (inflate + memcpy)", "read");
+    Ratio("write / deflate", "write");
+    Ratio("threaded read on 2 workers / single-threaded", "read2");
+    Ratio("threaded read on 8 workers / single-threaded", "read8");
     return 0;
 }

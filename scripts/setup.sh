@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  zlib1g-dev libpugixml-dev libpcre2-dev libjsoncpp-dev
+  zlib1g-dev libpugixml-dev libpcre2-dev
+  libcurl4-openssl-dev libssl-dev libjsoncpp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

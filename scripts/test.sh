@@ -2,7 +2,8 @@
 # Sets up the machine, builds and runs every test: one build with AddressSanitizer and
 # UndefinedBehaviorSanitizer that runs all tests (with the fuzz corpora), then the threaded tests
 # (locks, log engine, tracing, dispatcher, jobs, application, block objects, unique names, class
-# broker, identifiers, undo, data-objects provider, binary32 reading) under ThreadSanitizer. The
+# broker, identifiers, undo, data-objects provider, binary32 reading, hardware database) under
+# ThreadSanitizer. The
 # plain build is compiled by scripts/run.sh; benchmarks and fuzz targets are not built here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +19,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
+# Debug builds with line tables only (-g1): enough for the sanitizers' stack traces, and much
+# cheaper to compile and link than full debug information.
 configure() { # dir, extra cmake arguments
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
 }
 
 echo "== address and undefined-behaviour sanitizers: every test"
@@ -31,7 +35,7 @@ ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 600
 echo "== thread sanitizer: the threaded tests"
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread
 cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_tests VAQServices_tests \
-  VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests
+  VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests HWDB_tests
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 \
-  -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit' \
-  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32'
+  -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit|HWDB' \
+  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32|THWDBTest'

@@ -10,7 +10,12 @@
 #include <bit>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace Vaqsvc_threads {
 
@@ -20,6 +25,7 @@ constexpr uint32_t kLogThreads = 0x10005;      // threads, debug
 constexpr uint32_t kLogThreadsError = 0x10002; // threads, error
 
 thread_local TJobber* t_currentJobber = nullptr;
+
 
 std::mutex g_startHookLock;
 std::function<void(uint32_t)> g_startHook;
@@ -41,6 +47,14 @@ UnicodeString ExceptionMessage(std::exception_ptr error) {
 
 } // namespace
 
+void SpinPause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 // ---- TJobber ----------------------------------------------------------------------------------
 
 TJobber::TJobber(uint32_t ownBit, IJobManager* manager) : ownBit_(ownBit), manager_(manager) { Start(); }
@@ -51,6 +65,7 @@ TJobber::~TJobber() {
     {
         std::lock_guard<std::mutex> g(jobLock_);
         job = std::exchange(job_, nullptr);
+        jobSet_.store(false);
     }
     // A job handed over but never run (only when the worker was stopped before it woke).
     if (job && job->AutoFree()) job->Free();
@@ -70,6 +85,7 @@ bool TJobber::SetJob(IThreadedJob* job, uint32_t owner, IJobListener* listener) 
         job_ = job;
         owner_ = owner;
         listener_ = listener;
+        jobSet_.store(true);
     }
     wake_.SetEvent();
     return true;
@@ -110,18 +126,7 @@ void TJobber::Execute() {
     Vaqinfo_ns::InfoFormatter().Print(kLogThreads, u"Thread(%p %08x) EnterExec)", static_cast<void*>(this), ownBit_);
     std::exception_ptr fatal;
     try {
-        while (!Terminated()) {
-            wake_.WaitFor(-1);
-            if (Terminated()) break;
-            IThreadedJob* job = nullptr;
-            {
-                std::lock_guard<std::mutex> g(jobLock_);
-                job = job_;
-            }
-            if (!job) continue;
-            RunAndFinish(job);
-            FinishJob();
-        }
+        manager_->Serve(*this);
     } catch (...) {
         fatal = std::current_exception();
     }
@@ -130,12 +135,24 @@ void TJobber::Execute() {
     JobberTerminated(fatal);
 }
 
+void TJobber::RunHandedJob() {
+    IThreadedJob* job = nullptr;
+    {
+        std::lock_guard<std::mutex> g(jobLock_);
+        job = job_;
+    }
+    if (!job) return;
+    RunAndFinish(job);
+    FinishJob();
+}
+
 void TJobber::FinishJob() {
     uint32_t owner = 0;
     IJobListener* listener = nullptr;
     {
         std::lock_guard<std::mutex> g(jobLock_);
         job_ = nullptr;
+        jobSet_.store(false);
         owner = std::exchange(owner_, 0);
         listener = std::exchange(listener_, nullptr);
     }
@@ -156,7 +173,7 @@ TJobManager::TJobManager(uint32_t count) {
     // The count is clamped before the mask is made: a shift by 32 would be undefined.
     count_ = count < kMaxWorkers ? count : kMaxWorkers;
     allMask_ = count_ == 0 ? 0 : static_cast<uint32_t>((uint64_t{1} << count_) - 1);
-    freeMask_ = allMask_;
+    freeMask_.store(allMask_);
     workers_ = std::vector<TThreadInfo>(count_);
     std::function<void(uint32_t)> hook;
     {
@@ -201,16 +218,23 @@ int TJobManager::WorkerIndex(uint32_t workerBit) const noexcept {
 uint32_t TJobManager::Reserve() {
     if (count_ == 0) return 0;
     std::unique_lock<std::mutex> l(lock_);
-    freed_.wait(l, [this] { return freeMask_ != 0; });
-    const uint32_t bit = freeMask_ & (~freeMask_ + 1); // the lowest free worker
-    freeMask_ &= ~bit;
-    return bit;
+    for (;;) {
+        // Workers take and give back their own bits for jobs of the source without the lock.
+        uint32_t mask = freeMask_.load();
+        while (mask != 0) {
+            const uint32_t bit = mask & (~mask + 1); // the lowest free worker
+            if (freeMask_.compare_exchange_weak(mask, mask & ~bit)) return bit;
+        }
+        freeWaiters_.fetch_add(1);
+        if (freeMask_.load() == 0) freed_.wait(l);
+        freeWaiters_.fetch_sub(1);
+    }
 }
 
 bool TJobManager::Assign(uint32_t workerBit, IThreadedJob* job, uint32_t owner, IJobListener* listener) {
     std::lock_guard<std::mutex> l(lock_);
     const int index = WorkerIndex(workerBit);
-    if (index < 0 || (freeMask_ & workerBit) != 0) return false;
+    if (index < 0 || (freeMask_.load() & workerBit) != 0) return false;
     TThreadInfo& info = workers_[static_cast<size_t>(index)];
     // The owner is set first; the worker's release waits for the lock, so it cannot clear the
     // owner before it is set.
@@ -237,9 +261,9 @@ void TJobManager::Release(uint32_t workerBit) {
     {
         std::lock_guard<std::mutex> l(lock_);
         const int index = WorkerIndex(workerBit);
-        if (index >= 0 && (freeMask_ & workerBit) == 0) {
-            freeMask_ |= workerBit;
+        if (index >= 0 && (freeMask_.load() & workerBit) == 0) {
             workers_[static_cast<size_t>(index)].Owner.store(0);
+            freeMask_.fetch_or(workerBit);
             freed_.notify_all();
             return;
         }
@@ -249,18 +273,26 @@ void TJobManager::Release(uint32_t workerBit) {
                                       workerBit);
 }
 
-uint32_t TJobManager::GetFreeThreads() {
-    std::lock_guard<std::mutex> l(lock_);
-    return freeMask_;
+void TJobManager::SetFree(uint32_t workerBit) {
+    freeMask_.fetch_or(workerBit);
+    // Paired with the waiter, which counts itself before it looks at the mask under the lock.
+    if (freeWaiters_.load() > 0) {
+        std::lock_guard<std::mutex> l(lock_);
+        freed_.notify_all();
+    }
 }
+
+uint32_t TJobManager::GetFreeThreads() { return freeMask_.load(); }
 
 uint32_t TJobManager::WaitForFree(uint32_t mask, uint32_t sleepMs) {
     const auto pause = std::chrono::milliseconds(sleepMs > 0 ? sleepMs : 1);
     // Bits that name no worker can never become free and are not waited for.
     const uint32_t workers = mask & allMask_;
     std::unique_lock<std::mutex> l(lock_);
-    while ((freeMask_ & workers) != workers) freed_.wait_for(l, pause);
-    return mask & freeMask_;
+    freeWaiters_.fetch_add(1);
+    while ((freeMask_.load() & workers) != workers) freed_.wait_for(l, pause);
+    freeWaiters_.fetch_sub(1);
+    return mask & freeMask_.load();
 }
 
 bool TJobManager::IsOwnerBusy(uint32_t owner) {
@@ -268,6 +300,129 @@ bool TJobManager::IsOwnerBusy(uint32_t owner) {
     for (const TThreadInfo& info : workers_)
         if (info.Owner.load() == owner) return true;
     return false;
+}
+
+// ---- The workers' own loop ----------------------------------------------------------------------
+
+void TJobManager::SetJobSource(IJobSource* source) {
+    source_.store(source);
+    if (source) {
+        // Jobs may be waiting already.
+        if (source->HasWaitingJobs()) JobsAdded();
+        return;
+    }
+    // A worker that looked up the old source before the store is still inside it: wait it out.
+    // Workers only look for a short while, or run jobs the source has accounted for.
+    for (const TThreadInfo& info : workers_)
+        while (info.InSource.load()) std::this_thread::yield();
+}
+
+void TJobManager::JobsAdded() {
+    // A spinning worker takes the job, and wakes the next one when more wait.
+    if (spinning_.load() > 0) return;
+    WakeOne();
+}
+
+void TJobManager::WakeOne() {
+    uint32_t mask = sleepers_.load();
+    while (mask != 0) {
+        const uint32_t bit = mask & (~mask + 1);
+        if (sleepers_.compare_exchange_weak(mask, mask & ~bit)) {
+            // The woken worker counts as spinning from here, so that further jobs wake no other.
+            spinning_.fetch_add(1);
+            workers_[static_cast<size_t>(std::countr_zero(bit))].Jobber->Wake();
+            return;
+        }
+    }
+}
+
+bool TJobManager::SourceHasWork(TThreadInfo& info) {
+    info.InSource.store(true);
+    IJobSource* source = source_.load();
+    const bool work = source && source->HasWaitingJobs();
+    info.InSource.store(false);
+    return work;
+}
+
+bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinning) {
+    bool ran = false;
+    info.InSource.store(true);
+    IJobSource* source = source_.load();
+    const uint32_t bit = worker.OwnBit();
+    // The worker takes itself out of the free mask first: a worker that Reserve took meanwhile
+    // waits for the job handed to it instead.
+    if (source && source->HasWaitingJobs() && (freeMask_.fetch_and(~bit) & bit) != 0) {
+        TJobBatch batch;
+        if (source->TakeJobs(batch, count_)) {
+            if (spinning) {
+                spinning = false;
+                spinning_.fetch_sub(1);
+            }
+            // Jobs left behind go to a spinning worker, or else wake a sleeping one (which, once
+            // it takes some, does the same): jobs spread over the idle workers one wake-up at a time.
+            if (source->HasWaitingJobs()) JobsAdded();
+            info.Owner.store(batch.bundle);
+            source->RunJobs(batch, worker);
+            info.Owner.store(0);
+            ran = true;
+        }
+        SetFree(bit);
+    }
+    info.InSource.store(false);
+    return ran;
+}
+
+bool TJobManager::Spin(TJobber& worker, TThreadInfo& info) {
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;) {
+        for (int i = 0; i < 32; ++i) {
+            if (worker.Terminated() || worker.HasHandedJob() || SourceHasWork(info)) return true;
+            SpinPause();
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+    }
+}
+
+void TJobManager::Serve(TJobber& worker) {
+    TThreadInfo& info = workers_[static_cast<size_t>(std::countr_zero(worker.OwnBit()))];
+    const uint32_t bit = worker.OwnBit();
+    bool spinning = false; // this worker is counted in spinning_
+    auto stopSpinning = [&] {
+        if (!spinning) return;
+        spinning = false;
+        spinning_.fetch_sub(1);
+    };
+    while (!worker.Terminated()) {
+        if (worker.HasHandedJob()) {
+            stopSpinning();
+            // The jobs of the source this worker might have taken go to another.
+            if (SourceHasWork(info)) JobsAdded();
+            worker.RunHandedJob();
+            continue;
+        }
+        if (RunFromSource(worker, info, spinning)) continue;
+        if (!spinning && spinning_.load() < kMaxSpinners) {
+            spinning_.fetch_add(1);
+            spinning = true;
+        }
+        if (spinning && Spin(worker, info)) continue;
+        // To sleep: a job added after the worker stopped spinning either sees it among the
+        // sleepers and wakes it, or is seen by the look that follows.
+        stopSpinning();
+        sleepers_.fetch_or(bit);
+        if (!worker.Terminated() && !worker.HasHandedJob() && !SourceHasWork(info)) worker.WaitWake();
+        // A bit already cleared means a waker took this worker and counted it as spinning.
+        if ((sleepers_.fetch_and(~bit) & bit) == 0) spinning = true;
+    }
+    stopSpinning();
+}
+
+void IJobManager::Serve(TJobber& worker) {
+    while (!worker.Terminated()) {
+        worker.WaitWake();
+        if (worker.Terminated()) break;
+        worker.RunHandedJob();
+    }
 }
 
 } // namespace Vaqsvc_threads

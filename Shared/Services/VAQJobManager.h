@@ -5,6 +5,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -16,6 +17,8 @@ namespace Vaqsvc_threads {
 
 // The most workers one manager keeps: one bit of the 32-bit free mask each, bit 31 unused.
 constexpr uint32_t kMaxWorkers = 31;
+
+class TJobber;
 
 // One piece of work for the pool.
 class IThreadedJob {
@@ -41,6 +44,47 @@ protected:
     ~IJobListener() = default;
 };
 
+// How long a worker that ran out of work, or a thread that waits for a bundle, keeps looking
+// before it sleeps: long enough to catch the next job of a user that pushes in a loop or the end
+// of a bundle about to end even when a wake-up is slow on a busy machine, short enough to give
+// the processor back soon.
+constexpr auto kSpinTime = std::chrono::microseconds(100);
+// At most this many idle workers look for work at once; the others sleep at once.
+constexpr int kMaxSpinners = 2;
+// One pause of such a look.
+void SpinPause() noexcept;
+
+// The most jobs a worker takes from the job source at once.
+constexpr uint32_t kMaxBatch = 8;
+
+// Jobs a worker took from the job source in one go, all of one bundle, started in this order.
+struct TJobBatch {
+    uint32_t bundle = 0;
+    // Jobs taken; the source may shorten it when it takes the jobs not yet started back.
+    uint32_t count = 0;
+    // The next job to start.
+    uint32_t next = 0;
+    // The source's own marks of the bundle.
+    void* mark = nullptr;
+    uint32_t generation = 0;
+    IThreadedJob* jobs[kMaxBatch] = {};
+};
+
+// Where idle workers find their jobs: the job queue. Its operations run on the worker threads.
+class IJobSource {
+public:
+    // Whether any job waits; a cheap look without a lock.
+    virtual bool HasWaitingJobs() const = 0;
+    // Takes the next jobs in the order of the source (several only when many wait; workers is the
+    // size of the pool); answers false when none waits.
+    virtual bool TakeJobs(TJobBatch& batch, uint32_t workers) = 0;
+    // Runs the taken jobs on the calling worker and gives the bundle account of them.
+    virtual void RunJobs(TJobBatch& batch, TJobber& worker) = 0;
+
+protected:
+    ~IJobSource() = default;
+};
+
 class IJobManager {
 public:
     virtual void Free() = 0;
@@ -63,6 +107,17 @@ public:
     // Release gives it back unused.
     virtual uint32_t Reserve() = 0;
     virtual bool Assign(uint32_t workerBit, IThreadedJob* job, uint32_t owner, IJobListener* listener) = 0;
+
+    // The job source of the pool, from which idle workers take their jobs themselves. Null
+    // detaches it and returns once no worker looks into it any more. A manager without a pool of
+    // its own ignores it.
+    virtual void SetJobSource(IJobSource*) {}
+    // Told by the source after it gained waiting jobs: wakes a sleeping worker unless a worker is
+    // already looking for work.
+    virtual void JobsAdded() {}
+    // The loop of a worker thread, until the worker is stopped. The default waits for the jobs
+    // handed over with SetJob and runs them one by one.
+    virtual void Serve(TJobber& worker);
 };
 
 
@@ -88,6 +143,13 @@ public:
     // The worker that runs on the calling thread, or null.
     static TJobber* Current() noexcept;
 
+    // For the manager's worker loop: whether a job was handed over with SetJob; running it (and
+    // finishing it, which gives the worker back to the pool); waiting for the next wake-up.
+    bool HasHandedJob() const noexcept { return jobSet_.load(); }
+    void RunHandedJob();
+    void WaitWake() { wake_.WaitFor(-1); }
+    void Wake() { wake_.SetEvent(); }
+
 protected:
     void Execute() override;
 
@@ -99,17 +161,24 @@ private:
     IJobManager* const manager_;
     Platform::TEvent wake_{false, false};
     std::mutex jobLock_;
+    std::atomic<bool> jobSet_{false};
     IThreadedJob* job_ = nullptr;
     uint32_t owner_ = 0;
     IJobListener* listener_ = nullptr;
 };
 
-struct TThreadInfo {
+// One worker as the manager sees it; each on a cache line of its own.
+struct alignas(64) TThreadInfo {
     TJobber* Jobber = nullptr;
     std::atomic<uint32_t> Owner{0};
+    // The worker looks into the job source (see SetJobSource).
+    std::atomic<bool> InSource{false};
 };
 
-// The fixed pool: up to 31 workers, each job going to the free worker with the lowest number.
+// The fixed pool: up to 31 workers. A job handed over with Acquire goes to the free worker with the
+// lowest number; the jobs of the job source are taken by the workers themselves: a worker that
+// runs out of work looks for more for a short while (spins) and then sleeps until a new job wakes
+// it, and only one worker is woken while none is spinning.
 class TJobManager : public IJobManager {
 public:
     // Starts min(count, 31) workers. When the system refuses a thread, the workers already
@@ -128,6 +197,9 @@ public:
     bool IsOwnerBusy(uint32_t owner) override;
     uint32_t Reserve() override;
     bool Assign(uint32_t workerBit, IThreadedJob* job, uint32_t owner, IJobListener* listener) override;
+    void SetJobSource(IJobSource* source) override;
+    void JobsAdded() override;
+    void Serve(TJobber& worker) override;
 
     uint32_t GetFreeThreads();
 
@@ -139,16 +211,32 @@ private:
     // Index of a single bit that names a worker, or -1.
     int WorkerIndex(uint32_t workerBit) const noexcept;
     void StopWorkers();
+    // Takes and runs jobs of the source on the worker; answers whether it ran any.
+    bool RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinning);
+    // Looks for work for a short while; answers whether there may be some.
+    bool Spin(TJobber& worker, TThreadInfo& info);
+    bool SourceHasWork(TThreadInfo& info);
+    // Marks a worker free again and wakes those that wait for a free worker.
+    void SetFree(uint32_t workerBit);
+    void WakeOne();
 
     uint32_t count_ = 0;
     uint32_t allMask_ = 0;
-    // Guards the free mask, the owners and the hand-over; a dispatcher that waits for a free
-    // worker, and WaitForFree, sleep on freed_ (the free mask counts the free workers, as a
-    // semaphore would).
+    // The free workers: a bit is cleared by the one that takes the worker (Reserve, or the worker
+    // itself for jobs of the source) and set again when the worker is done.
+    std::atomic<uint32_t> freeMask_{0};
+    // Guards the hand-over (Reserve, Assign, Release); those that wait for a free worker (Reserve,
+    // WaitForFree) sleep on freed_ under it, and the count of them lets a worker that becomes free
+    // skip the lock when nobody waits.
     std::mutex lock_;
     std::condition_variable freed_;
-    uint32_t freeMask_ = 0;
+    std::atomic<int> freeWaiters_{0};
     std::vector<TThreadInfo> workers_;
+    std::atomic<IJobSource*> source_{nullptr};
+    // Workers looking for work without sleeping (a woken worker counts from its wake-up), and the
+    // workers that sleep, one bit each.
+    alignas(64) std::atomic<int> spinning_{0};
+    std::atomic<uint32_t> sleepers_{0};
 };
 
 } // namespace Vaqsvc_threads

@@ -1,11 +1,12 @@
-// The job queue of the threads service: bundles, the dispatching thread, waits and cancellation.
+// The job queue of the threads service: bundles, the jobs the workers take, waits and cancellation.
 #include "Shared/Services/VAQJobQueue.h"
 
-#include "Platform/DebugOutput.h"
 #include "Platform/Messages.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace Vaqsvc_threads {
@@ -24,18 +25,12 @@ void DestroyIfAutoFree(IThreadedJob* job) {
 
 } // namespace
 
-TJobQueue::TJobQueue(IJobManager* manager) : manager_(manager) { Start(); }
+// The batch a worker runs at the moment, so that a job of it that waits can put the rest back.
+thread_local TJobBatch* t_batch = nullptr;
 
-TJobQueue::~TJobQueue() {
-    // Free has stopped the thread already; this only makes sure.
-    {
-        std::lock_guard<std::mutex> l(lock_);
-        stopping_ = true;
-    }
-    Terminate();
-    newJob_.notify_all();
-    WaitFor();
-}
+TJobQueue::TJobQueue(IJobManager* manager) : manager_(manager) { manager_->SetJobSource(this); }
+
+TJobQueue::~TJobQueue() = default;
 
 uint32_t TJobQueue::NewBundle() {
     uint32_t id = 0;
@@ -64,8 +59,7 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
             refused = true;
         } else {
             bundles_[bundle].waiting.push_back(job);
-            ++waitingTotal_;
-            ++pushes_;
+            waitingTotal_.fetch_add(1);
         }
     }
     if (refused) {
@@ -73,7 +67,12 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
                                           u"TJobQueue::Push", job->GetName(), bundle);
         return false;
     }
-    newJob_.notify_one();
+    if (manager_->GetCount() == 0) {
+        // A pool without workers stays so: the job waits until the bundle is cancelled.
+        Vaqinfo_ns::InfoFormatter().Print(kLogQueueWarn, u"%s - Failed to acquire Jobber for bundle(%u)",
+                                          u"TJobQueue::Push", bundle);
+    }
+    manager_->JobsAdded();
     return true;
 }
 
@@ -89,7 +88,7 @@ IThreadedJob* TJobQueue::TakeWaiting(TBundles::iterator it) {
     if (b.waiting.empty()) return nullptr;
     IThreadedJob* job = b.waiting.front();
     b.waiting.pop_front();
-    --waitingTotal_;
+    waitingTotal_.fetch_sub(1);
     ++b.inFlight;
     ++inFlightTotal_;
     return job;
@@ -106,102 +105,95 @@ bool TJobQueue::BundleIdle(uint32_t bundle) const {
     return bundles_.find(bundle) == bundles_.end();
 }
 
-void TJobQueue::JobFinished(uint32_t owner) {
+bool TJobQueue::NoteIdle() {
+    idleEvents_.fetch_add(1);
+    return mainWaiters_ > 0;
+}
+
+void TJobQueue::JobsEnded(uint32_t bundle, int n) {
     bool found = false;
+    bool wakeMain = false;
     {
         std::lock_guard<std::mutex> l(lock_);
         bool idle = false;
-        const auto it = bundles_.find(owner);
+        const auto it = bundles_.find(bundle);
         if (it != bundles_.end()) {
-            --it->second.inFlight;
+            it->second.inFlight -= n;
             idle = EraseIfIdle(it);
             found = true;
         }
-        --inFlightTotal_;
+        inFlightTotal_ -= static_cast<size_t>(n);
         // Waiters care only for a bundle that has become idle, the shut-down for every end.
         // Notified under the lock: once it is left, the queue may be deleted.
-        if ((idle && waiters_ > 0) || stopping_) done_.notify_all();
+        if (idle) wakeMain = NoteIdle();
+        if ((idle && waiters_ > 0) || stopping_.load()) done_.notify_all();
     }
+    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     if (!found)
         Vaqinfo_ns::InfoFormatter().Print(kLogQueueError, u"%s - got no bundle for BundleID(%u)", u"TJobQueue::JobFinished",
-                                          owner);
+                                          bundle);
 }
 
-void TJobQueue::Execute() {
-    Platform::SetCurrentThreadName("VAQJobQueue");
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> l(lock_);
-            newJob_.wait(l, [this] { return stopping_ || waitingTotal_ > 0; });
-            if (stopping_) break;
+bool TJobQueue::TakeJobs(TJobBatch& batch, uint32_t workers) {
+    std::lock_guard<std::mutex> l(lock_);
+    if (stopping_.load()) return false;
+    for (auto it = bundles_.begin(); it != bundles_.end(); ++it) {
+        TBundle& b = it->second;
+        if (b.waiting.empty()) continue;
+        // Several jobs at once only while at least twice as many wait as the pool has workers,
+        // so that a few long jobs still spread over the idle workers.
+        const size_t share = b.waiting.size() / (2 * static_cast<size_t>(workers > 0 ? workers : 1));
+        const uint32_t n = static_cast<uint32_t>(std::clamp<size_t>(share, 1, kMaxBatch));
+        for (uint32_t i = 0; i < n; ++i) {
+            batch.jobs[i] = b.waiting.front();
+            b.waiting.pop_front();
         }
-        AcquireNext();
+        waitingTotal_.fetch_sub(n);
+        b.inFlight += static_cast<int>(n);
+        inFlightTotal_ += n;
+        batch.bundle = it->first;
+        batch.count = n;
+        batch.next = 0;
+        batch.mark = &b;
+        batch.generation = b.cancels.load();
+        return true;
     }
-    Platform::OutputDebugString(u"JobQueue received quit");
-}
-
-bool TJobQueue::AcquireNext() {
-    // A worker is reserved first, and only then is a job taken out of its bundle: a job is
-    // therefore always either waiting in its bundle or counted in flight.
-    const uint32_t bit = manager_->Reserve();
-    if (bit == 0) {
-        uint32_t bundle = 0;
-        uint64_t seen = 0;
-        {
-            std::lock_guard<std::mutex> l(lock_);
-            for (const auto& [id, b] : bundles_) {
-                if (!b.waiting.empty()) {
-                    bundle = id;
-                    break;
-                }
-            }
-            seen = pushes_;
-        }
-        Vaqinfo_ns::InfoFormatter().Print(kLogQueueWarn, u"%s - Failed to acquire Jobber for bundle(%u)",
-                                          u"TJobQueue::AcquireNext", bundle);
-        // A pool without workers stays so: wait for the next push or the shut-down, never spin.
-        std::unique_lock<std::mutex> l(lock_);
-        newJob_.wait(l, [&] { return stopping_ || pushes_ != seen; });
-        return false;
-    }
-
-    IThreadedJob* job = nullptr;
-    uint32_t bundle = 0;
-    {
-        std::lock_guard<std::mutex> l(lock_);
-        if (!stopping_) {
-            for (auto it = bundles_.begin(); it != bundles_.end(); ++it) {
-                if (!it->second.waiting.empty()) {
-                    bundle = it->first;
-                    job = TakeWaiting(it);
-                    break;
-                }
-            }
-        }
-    }
-    if (!job) {
-        manager_->Release(bit);
-        return false;
-    }
-    if (manager_->Assign(bit, job, bundle, this)) return true;
-
-    // The worker still had a job: it stays reserved until that one ends, and this job goes back.
-    Vaqinfo_ns::InfoFormatter().Print(kLogQueueWarn, u"%s - Failed to acquire Jobber for bundle(%u)",
-                                      u"TJobQueue::AcquireNext", bundle);
-    bool drop = false;
-    {
-        std::lock_guard<std::mutex> l(lock_);
-        TBundle& b = bundles_[bundle];
-        if (stopping_) {
-            drop = true;
-        } else {
-            b.waiting.push_front(job);
-            ++waitingTotal_;
-        }
-    }
-    if (drop) DestroyIfAutoFree(job);
-    JobFinished(bundle);
     return false;
+}
+
+void TJobQueue::RunJobs(TJobBatch& batch, TJobber& worker) {
+    TJobBatch* const outer = std::exchange(t_batch, &batch);
+    const auto* bundle = static_cast<const TBundle*>(batch.mark);
+    // The bundle stays in the table while it has jobs in flight, these among them.
+    while (batch.next < batch.count) {
+        IThreadedJob* job = batch.jobs[batch.next++];
+        if (stopping_.load() || bundle->cancels.load() != batch.generation) {
+            // Cancelled or shut down after the jobs were taken: the rest never runs.
+            for (uint32_t i = batch.next - 1; i < batch.count; ++i) DestroyIfAutoFree(batch.jobs[i]);
+            break;
+        }
+        worker.RunAndFinish(job);
+    }
+    t_batch = outer;
+    JobsEnded(batch.bundle, static_cast<int>(batch.count));
+}
+
+void TJobQueue::PutBackTaken() {
+    TJobBatch* batch = t_batch;
+    if (!batch || batch->next >= batch->count) return;
+    {
+        std::lock_guard<std::mutex> l(lock_);
+        // While shutting down the batch drops them itself.
+        if (stopping_.load()) return;
+        auto* bundle = static_cast<TBundle*>(batch->mark);
+        const uint32_t n = batch->count - batch->next;
+        for (uint32_t i = batch->count; i > batch->next; --i) bundle->waiting.push_front(batch->jobs[i - 1]);
+        bundle->inFlight -= static_cast<int>(n);
+        inFlightTotal_ -= n;
+        waitingTotal_.fetch_add(n);
+        batch->count = batch->next;
+    }
+    manager_->JobsAdded();
 }
 
 void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) {
@@ -209,9 +201,13 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
     const bool onMainThread = !worker && Platform::IsMainThread();
     const auto pause = std::chrono::milliseconds(sleepMs > 0 ? sleepMs : 1);
 
+    // A job that this worker took and has not started may be the one waited for.
+    if (worker) PutBackTaken();
+
+    bool spun = false;
     std::unique_lock<std::mutex> l(lock_);
     ++waiters_;
-    while (!stopping_) {
+    while (!stopping_.load()) {
         if (worker) {
             // A waiting worker runs the bundle's waiting jobs itself; a fixed pool whose
             // workers all wait for nested bundles would otherwise stand still.
@@ -220,19 +216,34 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
                 if (IThreadedJob* job = TakeWaiting(it)) {
                     l.unlock();
                     worker->RunAndFinish(job);
-                    JobFinished(bundle);
+                    JobsEnded(bundle, 1);
                     l.lock();
                     continue;
                 }
             }
         }
         if (BundleIdle(bundle) && (!counter || counter->load() < 1)) break;
+        const uint64_t seen = idleEvents_.load();
+        if (!spun) {
+            // A bundle about to end ends sooner than a sleeping thread wakes up: look again for a
+            // short while first.
+            spun = true;
+            l.unlock();
+            const auto until = std::chrono::steady_clock::now() + kSpinTime;
+            while (idleEvents_.load() == seen && std::chrono::steady_clock::now() < until)
+                for (int i = 0; i < 32 && idleEvents_.load() == seen; ++i) SpinPause();
+            l.lock();
+            continue;
+        }
         if (onMainThread) {
-            // Jobs may send messages to the main thread (and wait for the answer).
+            // Jobs may send messages to the main thread (and wait for the answer); the end of a
+            // bundle wakes the wait too.
+            ++mainWaiters_;
             l.unlock();
             Platform::ProcessSentMessages();
-            Platform::WaitSentMessage(pause.count());
+            Platform::WaitSentMessageUntil(pause.count(), [this, seen] { return idleEvents_.load() != seen; });
             l.lock();
+            --mainWaiters_;
         } else {
             done_.wait_for(l, pause);
             l.unlock();
@@ -241,11 +252,12 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
         }
     }
     --waiters_;
-    if (stopping_) done_.notify_all(); // the shut-down waits for the waiters to leave
+    if (stopping_.load()) done_.notify_all(); // the shut-down waits for the waiters to leave
 }
 
 void TJobQueue::DropWaiting(uint32_t bundle, bool all) {
     std::vector<IThreadedJob*> dropped;
+    bool wakeMain = false;
     {
         std::lock_guard<std::mutex> l(lock_);
         bool idle = false;
@@ -253,14 +265,20 @@ void TJobQueue::DropWaiting(uint32_t bundle, bool all) {
             auto next = std::next(it);
             TBundle& b = it->second;
             dropped.insert(dropped.end(), b.waiting.begin(), b.waiting.end());
-            waitingTotal_ -= b.waiting.size();
+            waitingTotal_.fetch_sub(b.waiting.size());
             b.waiting.clear();
+            // Jobs a worker took and has not started are dropped by it.
+            b.cancels.fetch_add(1);
             idle = EraseIfIdle(it) || idle;
             if (!all) break;
             it = next;
         }
-        if (idle) done_.notify_all();
+        if (idle) {
+            wakeMain = NoteIdle();
+            done_.notify_all();
+        }
     }
+    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     for (IThreadedJob* job : dropped) DestroyIfAutoFree(job);
 }
 
@@ -270,20 +288,21 @@ void TJobQueue::CancelBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int3
 }
 
 void TJobQueue::Free() {
+    bool wakeMain = false;
     {
         std::lock_guard<std::mutex> l(lock_);
-        stopping_ = true;
+        stopping_.store(true);
+        wakeMain = NoteIdle();
     }
-    Terminate();
-    newJob_.notify_all();
     done_.notify_all();
+    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     DropWaiting(0, true);
-    WaitFor();
     {
         // Running jobs tell this queue when they end, and waiters are still inside it.
         std::unique_lock<std::mutex> l(lock_);
         done_.wait(l, [this] { return inFlightTotal_ == 0 && waiters_ == 0; });
     }
+    manager_->SetJobSource(nullptr);
     delete this;
 }
 

@@ -1,4 +1,4 @@
-// The job queue of the threads service: bundles of jobs, handed one at a time to the worker pool.
+// The job queue of the threads service: bundles of jobs, which the workers of the pool take themselves.
 #pragma once
 
 #include "Shared/Services/VAQJobManager.h"
@@ -27,8 +27,7 @@ public:
     // Returns once no job of the bundle waits or runs and the counter (when given) is below 1,
     // or when the queue shuts down. A worker thread that waits runs the bundle's waiting jobs
     // itself; every thread answers the messages sent to it meanwhile. sleepMs is the longest
-    // pause between two looks (at least 1 ms); the end of the bundle's last job ends it early,
-    // except on the main thread, which waits for sent messages meanwhile.
+    // pause between two looks (at least 1 ms); the end of the bundle's last job ends it early.
     virtual void WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) = 0;
     // Removes the waiting jobs of the bundle without running them (destroying those that answer
     // AutoFree), then waits as WaitForBundle. A job of the bundle either ended before the call
@@ -51,12 +50,12 @@ private:
     IJobQueue* queue_;
 };
 
-// The queue and its dispatching thread: the oldest bundle first, its jobs in the order of Push,
-// each to the free worker with the lowest number.
-class TJobQueue : public Platform::TThread, public IJobQueue, private IJobListener {
+// The queue: the oldest bundle first, its jobs in the order of Push. It has no thread of its own:
+// the workers of the pool take the jobs themselves, several of one bundle at once only while many
+// more wait than the pool has workers.
+class TJobQueue : public IJobQueue, private IJobSource {
 public:
-    // Starts the dispatching thread; a thread the system refuses throws. The manager must
-    // outlive the queue.
+    // Becomes the job source of the manager, which must outlive the queue.
     explicit TJobQueue(IJobManager* manager);
     TJobQueue(const TJobQueue&) = delete;
     TJobQueue& operator=(const TJobQueue&) = delete;
@@ -67,25 +66,30 @@ public:
     void WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) override;
     void CancelBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) override;
     // Refuses further pushes, drops every waiting job (destroying those that answer AutoFree),
-    // wakes every waiter, stops the dispatching thread, waits until the running jobs have ended
-    // and the waiters have left, and deletes the queue.
+    // wakes every waiter, waits until the running jobs have ended and the waiters have left,
+    // leaves the manager and deletes the queue.
     void Free() override;
 
 protected:
     ~TJobQueue() override;
-    void Execute() override;
 
 private:
     struct TBundle {
         std::deque<IThreadedJob*> waiting;
-        // Taken out of the bundle and not yet ended: handed to a worker or run by a waiter.
+        // Taken out of the bundle and not yet ended: taken by a worker or run by a waiter.
         int inFlight = 0;
+        // Raised by each cancellation: taken jobs not yet started then never run.
+        std::atomic<uint32_t> cancels{0};
     };
     using TBundles = std::map<uint32_t, TBundle>;
 
-    // Hands at most one job to a worker; answers whether it did.
-    bool AcquireNext();
-    void JobFinished(uint32_t owner) override;
+    // The job source, for the workers.
+    bool HasWaitingJobs() const override { return waitingTotal_.load() > 0; }
+    bool TakeJobs(TJobBatch& batch, uint32_t workers) override;
+    void RunJobs(TJobBatch& batch, TJobber& worker) override;
+
+    // Counts n jobs of the bundle as ended. Called after they have been destroyed.
+    void JobsEnded(uint32_t bundle, int n);
     // Takes the first waiting job of the bundle and counts it in flight; null when none waits.
     // Under lock_.
     IThreadedJob* TakeWaiting(TBundles::iterator it);
@@ -94,21 +98,28 @@ private:
     bool BundleIdle(uint32_t bundle) const;
     // Drops the waiting jobs of one bundle (or of all) and destroys the auto-free ones.
     void DropWaiting(uint32_t bundle, bool all);
+    // Under lock_: counts a bundle that became idle; answers whether the main thread waits.
+    bool NoteIdle();
+    // A worker about to wait puts the jobs it took and has not started back into their bundle.
+    void PutBackTaken();
 
     IJobManager* const manager_;
     mutable std::mutex lock_;
-    // Wakes the dispatching thread: a push or the shut-down.
-    std::condition_variable newJob_;
     // Wakes waiters and the shut-down: a bundle became idle; while shutting down, also every
     // job's end and every waiter that leaves.
     std::condition_variable done_;
     TBundles bundles_;
-    size_t waitingTotal_ = 0;
+    // Changed under lock_; read without it by the workers (each on a cache line of its own, away
+    // from the lock, as is idleEvents_).
+    alignas(64) std::atomic<size_t> waitingTotal_{0};
     size_t inFlightTotal_ = 0;
     size_t waiters_ = 0;
-    // Pushes so far; after a failed hand-over the thread waits for the next push.
-    uint64_t pushes_ = 0;
-    bool stopping_ = false;
+    // Waits of the main thread, which sleep in the dispatcher rather than on done_.
+    size_t mainWaiters_ = 0;
+    // Raised under lock_ whenever a bundle becomes idle, and at the shut-down: waiters that look
+    // without the lock watch it.
+    alignas(64) std::atomic<uint64_t> idleEvents_{0};
+    std::atomic<bool> stopping_{false};
 };
 
 } // namespace Vaqsvc_threads

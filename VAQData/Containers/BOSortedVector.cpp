@@ -52,11 +52,11 @@ TBOSortedBaseVector<0>::~TBOSortedBaseVector() = default;
 void TBOSortedBaseVector<0>::ChildIDChanged(IBlockObject* Child, uint32_t OldID) {
     if (Child == nullptr || Child->IsNoAutoAdd())
         return;
-    FIDIndex.erase(OldID);
+    FIDIndex.Erase(OldID);
     const uint32_t ID = Child->GetID();
     if (ID == 0)
         return;
-    FIDIndex[ID] = Child;
+    FIDIndex.Set(ID, Child);
 }
 
 void TBOSortedBaseVector<0>::RecalcIDs(uint32_t FirstID) {

@@ -62,7 +62,7 @@ void TBOBaseVector::InsertUnlocked(uint32_t Index, IBlockObject* Element) {
         Index = InvalidIndex;
     const uint32_t ID = Element->GetID();
     if (ID != 0 && !Element->IsNoAutoAdd())
-        FIDIndex[ID] = Element;
+        FIDIndex.Set(ID, Element);
     if (Index == InvalidIndex)
         FElements.push_back(Element);
     else
@@ -113,7 +113,7 @@ void TBOBaseVector::Resize(uint32_t Count) {
 TBOIterator TBOBaseVector::EraseEntry(TBOIterator Position) {
     IBlockObject* Element = *Position;
     if (Element != nullptr && !Element->IsNoAutoAdd())
-        FIDIndex.erase(Element->GetID());
+        FIDIndex.Erase(Element->GetID());
     TBOIterator Next = FElements.erase(Position);
     if (FElements.empty())
         FMayHoldDuplicates = false;
@@ -283,7 +283,7 @@ void TBOBaseVector::DeleteAll() {
             Destroyed.insert(Last);
     }
     TBAutoLock Lock(this, 1, "TBOBaseVector::DeleteAll");
-    FIDIndex.clear();
+    FIDIndex.Clear();
     FMayHoldDuplicates = false;
 }
 
@@ -326,7 +326,7 @@ void TBOBaseVector::ClearWithoutNotify() {
         }
     }
     TBAutoLock Lock(this, 1, "TBOBaseVector::ClearWithoutNotify");
-    FIDIndex.clear();
+    FIDIndex.Clear();
     if (FElements.empty())
         FMayHoldDuplicates = false;
 }
@@ -384,9 +384,8 @@ IBlockObject* TBOBaseVector::SearchElemByID(uint32_t ID) {
 IBlockObject* TBOBaseVector::GetByIDFast(uint32_t ID) {
     TBAutoLock Lock(this, 0, "TBOBaseVector::GetByIDFast");
     if (ID != 0) {
-        auto Found = FIDIndex.find(ID);
-        if (Found != FIDIndex.end())
-            return Found->second;
+        if (IBlockObject* Found = FIDIndex.Find(ID))
+            return Found;
         if (FIDIndex.size() == FElements.size())
             return nullptr;
     }

@@ -1,6 +1,7 @@
 // The vector of block objects: elements addressed by index and by ID, with the ID index, free-ID search, renumbering, moves, sorting and listing.
 #pragma once
 
+#include "VAQData/Containers/BlockIDIndex.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 
@@ -30,7 +31,7 @@ class TObjectsList;
 // Vectors are never copied by C++.
 class TBOBaseVector : public TBBaseContainer, public IBaseObjectVector, public IBOBaseVector, public IIDSpace {
 public:
-    using TIDIndex = std::map<uint32_t, IBlockObject*>;
+    using TIDIndex = TBlockIDIndex;
 
     // Joins the parent's child list unless block flag bit 0 is set; with a parent it takes the
     // parent's block header type and sets its ID (also an ID of 0) as a child of the parent.

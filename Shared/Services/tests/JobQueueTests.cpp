@@ -249,7 +249,7 @@ TEST_F(JobsQueue, CancelDropsWaitingJobsAndWaitsForTheRunningOne) {
 }
 
 TEST_F(JobsQueue, NoJobRunsAfterCancelReturned) {
-    // Bundles are cancelled while the queue thread hands their jobs over: a job either ended
+    // Bundles are cancelled while the workers take their jobs: a job either ended
     // before CancelBundle returned or never runs.
     TPool pool(4);
     TJobLog log;
@@ -376,4 +376,122 @@ TEST_F(JobsQueue, ShutDownWakesWaitersDropsJobsAndRefusesPushes) {
     EXPECT_EQ(log.frees.load(), 1);
     EXPECT_TRUE(capture.Contains(u"TJobQueue::Push - the queue is shutting down, Job(TTestJob) refused for bundle("));
     manager->Free();
+}
+
+TEST_F(JobsQueue, JobsSpreadOverIdleWorkersWhetherTheySpinOrSleep) {
+    // Each bundle holds one job per worker, and each job waits until all of them run: the bundle
+    // ends only when every worker took one. Rounds come back to back and after the workers went
+    // to sleep, so a lost wake-up hangs here.
+    constexpr int kWorkers = 4;
+    TPool pool(kWorkers);
+    TJobLog log;
+    for (int round = 0; round < 200; ++round) {
+        TCountdown together(kWorkers);
+        std::atomic<int> alone{0};
+        const uint32_t bundle = pool.queue->NewBundle();
+        for (int i = 0; i < kWorkers; ++i)
+            ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
+                                                      [&] {
+                                                          together.CountDown();
+                                                          if (!together.WaitFor()) alone.fetch_add(1);
+                                                      }),
+                                         bundle));
+        pool.queue->WaitForBundle(bundle, 0, nullptr);
+        ASSERT_EQ(alone.load(), 0) << "round " << round;
+        if (round % 20 == 0) pool.manager->WaitForFree(0xF, 1);
+    }
+    EXPECT_EQ(log.runs.load(), 200 * kWorkers);
+}
+
+TEST_F(JobsQueue, SingleJobsPushedAndWaitedOneAfterAnotherNeverStall) {
+    TPool pool(2);
+    TJobLog log;
+    auto rounds = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 3000; ++i) {
+            const uint32_t bundle = pool.queue->NewBundle();
+            if (!pool.queue->Push(new TTestJob(log), bundle)) return false;
+            pool.queue->WaitForBundle(bundle, 50, nullptr); // ends early when the job ends
+        }
+        return true;
+    });
+    ASSERT_TRUE(Ready(rounds));
+    EXPECT_TRUE(rounds.get());
+    EXPECT_EQ(log.runs.load(), 3000);
+    EXPECT_EQ(log.frees.load(), 3000);
+}
+
+TEST_F(JobsQueue, CancelDropsJobsAWorkerTookButHasNotStarted) {
+    // One worker: once its first job ends it finds eight waiting and takes four at once.
+    TPool pool(1);
+    TJobLog first, log;
+    TGate gate1, gate2;
+    TCountdown started(1);
+    OccupyWorkers(pool, 1, first, gate1, pool.queue->NewBundle());
+    const uint32_t bundle = pool.queue->NewBundle();
+    ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
+                                              [&] {
+                                                  started.CountDown();
+                                                  gate2.Wait();
+                                              }),
+                                 bundle));
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log), bundle));
+    gate1.Open();
+    ASSERT_TRUE(started.WaitFor());
+    EXPECT_EQ(pool.queue->Size(bundle), 4); // taken with the running job: three more
+
+    auto cancel = std::async(std::launch::async, [&] { pool.queue->CancelBundle(bundle, 1, nullptr); });
+    EXPECT_EQ(cancel.wait_for(50ms), std::future_status::timeout);
+    gate2.Open();
+    ASSERT_TRUE(Ready(cancel));
+    EXPECT_EQ(log.runs.load(), 1);
+    EXPECT_EQ(log.frees.load(), 8);
+    EXPECT_EQ(log.live.load(), 0);
+}
+
+TEST_F(JobsQueue, AWorkerThatWaitsPutsBackTheJobsItTookAndHasNotStarted) {
+    // Two workers: the first to look takes four of sixteen jobs at once, job 0 first. Job 0 waits
+    // (with a counter) until the fifteen others have run, three of which sit behind it on its own
+    // worker: only if that worker puts them back before it waits can the other worker run them.
+    TPool pool(2);
+    TJobLog first, log;
+    TGate gate;
+    OccupyWorkers(pool, 2, first, gate, pool.queue->NewBundle());
+    std::atomic<int32_t> othersLeft{15};
+    const uint32_t bundle = pool.queue->NewBundle();
+    ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { pool.queue->WaitForBundle(pool.queue->NewBundle(), 1, &othersLeft); }),
+                                 bundle));
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { othersLeft.fetch_sub(1); }), bundle));
+    gate.Open();
+    auto waiting = std::async(std::launch::async, [&] { pool.queue->WaitForBundle(bundle, 1, nullptr); });
+    ASSERT_TRUE(Ready(waiting));
+    EXPECT_EQ(othersLeft.load(), 0);
+    EXPECT_EQ(log.runs.load(), 16);
+    EXPECT_EQ(log.frees.load(), 16);
+}
+
+TEST_F(JobsQueue, MainThreadWaitEndsWhenItsBundleEndsNotAfterItsPause) {
+    // The job first sends the main thread a message, so that the wait is asleep in the dispatcher
+    // when the job ends; a pause of 40 s then shows whether the end woke it.
+    std::atomic<int> answered{0};
+    const HWND window = AllocateHWnd([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_USER + 2) answered.fetch_add(1);
+        return 1;
+    });
+    TPool pool(2);
+    TJobLog log;
+    for (int round = 0; round < 3; ++round) {
+        const uint32_t bundle = pool.queue->NewBundle();
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
+                                                  [&] {
+                                                      LRESULT result = 0;
+                                                      SendMessageTimeout(window, WM_USER + 2, 0, 0, 10000, &result);
+                                                  }),
+                                     bundle));
+        const auto start = std::chrono::steady_clock::now();
+        pool.queue->WaitForBundle(bundle, 40000, nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kBounded) << "round " << round;
+    }
+    EXPECT_EQ(answered.load(), 3);
+    EXPECT_EQ(log.frees.load(), 3);
+    DeallocateHWnd(window);
 }

@@ -28,8 +28,6 @@ using namespace Vaqinfo_ns;
 
 namespace {
 
-constexpr uint16_t BlockFlagKeepID = 0x40;
-
 uint64_t LoadBits(const void* Value, int Bits) {
     switch (Bits) {
     case 8: return *static_cast<const uint8_t*>(Value);
@@ -122,18 +120,13 @@ struct TJSONFilter::TShared {
 };
 
 TJSONFilter::TJSONFilter(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version)
-    : TBlockFilterBase(Stream, Flags, Version) {
-    FFilterType = 7;
-}
+    : TTextFilterBase(Stream, Flags, Version, 7) {}
 
 TJSONFilter::TJSONFilter(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version)
-    : TBlockFilterBase(FileName, Flags, Version) {
-    FFilterType = 7;
-}
+    : TTextFilterBase(FileName, Flags, Version, 7) {}
 
-TJSONFilter::TJSONFilter(TJSONFilter* Parent) : TBlockFilterBase(Parent), FShared(Parent->FShared), FObject(Parent->FObject) {
-    FFilterType = 7;
-}
+TJSONFilter::TJSONFilter(TJSONFilter* Parent)
+    : TTextFilterBase(Parent), FShared(Parent->FShared), FObject(Parent->FObject) {}
 
 TJSONFilter::~TJSONFilter() = default;
 
@@ -485,86 +478,13 @@ int32_t TJSONFilter::EndSubBlock(TBlockFilter*& SubFilter, uint32_t) {
     if (Sub == nullptr)
         return -1;
     if (Sub != this) {
-        AddObjectCount(Sub->GetObjectCountDelta());
         if (FState == bfsWriting)
             FShared->Writer.EndObject();
-        if (Sub->FMessages && Sub->FMessages.get() != GetMessages()) {
-            TBlockMsgVector& From = *Sub->FMessages;
-            for (uint32_t I = 0; I < From.Size(); ++I)
-                if (const TBlockMsg* Message = From[I])
-                    SetResult(Message->IOState, Message->Details.GetStringRef().c_str());
-        }
-        if (Sub->FResult >= bfrFirstError && Sub->FResult > FResult)
-            FResult = Sub->FResult;
-        Sub->Release();
+        EndNestedFilter(Sub);
     }
     SubFilter = nullptr;
     Progress();
     return -1;
-}
-
-int16_t TJSONFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) {
-    const bool Writing = FState == bfsWriting;
-    const bool Reading = FState == bfsReading;
-    if (!Writing && !Reading)
-        return FResult;
-    if (Writing) {
-        if (Object == nullptr)
-            return FResult;
-        if (ID != 0) {
-            if (auto* Container = dynamic_cast<IBBaseContainer*>(Object); Container != nullptr && Container->Size() == 0)
-                return FResult;
-        }
-    }
-    if (Object == nullptr) {
-        if (FResult < bfrFirstError)
-            SetResult(bfrNoInstance, Name);
-        return FResult;
-    }
-    if (FResult >= bfrFirstError)
-        return FResult;
-    if (FDepth + 1 > TextForms::MaxBlockDepth) {
-        SetResult(bfrFirstError,
-                  Platform::Format(u"%s: blocks nested deeper than %d levels", Name, TextForms::MaxBlockDepth).c_str());
-        return FResult;
-    }
-    Object->BeforeIO(this);
-    int32_t BlockID = (Writing && ID == 0) ? static_cast<int32_t>(Object->GetID()) : ID;
-    uint32_t Option = *Object->GetIOParamPtr() & 0xFFFF;
-    TBlockFilter* SubFilter = nullptr;
-    BeginSubBlock(SubFilter, Name, &BlockID, &Option, Reading && ID != 0, -1, false);
-    auto* Sub = static_cast<TJSONFilter*>(SubFilter);
-    const bool Missed = Sub->FResult == bfrOtherID;
-    bool Streamed = false;
-    try {
-        if (FResult < bfrFirstError && Sub->FResult < bfrFirstError && (Writing || Sub->FFound)) {
-            if (Reading) {
-                if (Sub->FHaveOption) {
-                    const uint16_t Read = static_cast<uint16_t>(Sub->FReadOption);
-                    Object->SetIOParam(&Read);
-                }
-                if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0) {
-                    const uint32_t NewID = Sub->FHaveID ? Sub->FReadID : ID != 0 ? static_cast<uint32_t>(ID) : Object->GetID();
-                    if (Object->GetID() != NewID)
-                        Object->SetID(NewID, sidNotify);
-                }
-            }
-            Sub->SetCurrentObject(Object);
-            AddObjectCount(1);
-            TVAQExceptionStruct Guard(__FILE__, "TJSONFilter::DoIONamedBO", __LINE__, "BO->DoIOObject(BF)");
-            Guard.Call([&] { Object->DoIOObject(Sub); });
-            Streamed = true;
-        }
-        if (Reading && !Streamed)
-            Object->ClearWithoutNotify();
-    } catch (...) {
-        Sub->Release();
-        throw;
-    }
-    EndSubBlock(SubFilter, Option);
-    if (Missed && FResult < bfrOtherID)
-        return bfrOtherID;
-    return FResult;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // TJSONFilter: reads and writes a tree of block objects as one styled JSON text, one object per block and one member per value.
 #pragma once
 
-#include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Filters/XML/TextFilterBase.h"
 #include "VAQData/Filters/JSON/JSONDocument.h"
 
 #include <cstdint>
@@ -31,7 +31,7 @@ namespace Bo_ns {
 // among the members not yet consumed, as the XML form does, so repeated names read back in order;
 // a document nesting deeper than the block-depth limit allows is refused. Reading
 // PeekNextBlockID answers the "ID" in the "BlockInfo" of the member after the last consumed one.
-class TJSONFilter : public TBlockFilterBase {
+class TJSONFilter : public TTextFilterBase {
 public:
     TJSONFilter(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version);
     TJSONFilter(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version);
@@ -60,7 +60,6 @@ public:
     int16_t DoIO(const char16_t* Name, bool& Value) override;
     int16_t DoIO(const char16_t* Name, Platform::TStream* Stream) override;
 
-    int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
     void BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option, bool CheckID,
                        int32_t AnnouncedSize, bool Large) override;
     int32_t EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) override;
@@ -68,6 +67,9 @@ public:
     int32_t PeekNextBlockID() override;
     void SkipBlock(int32_t ID, bool Large) override;
     bool SeekToChildID(int32_t ID) override;
+
+protected:
+    const char* NamedBOFunction() const override { return "TJSONFilter::DoIONamedBO"; }
 
 private:
     struct TShared;
@@ -90,11 +92,6 @@ private:
     uint32_t FObject = TJSONDocument::None;  // reading: the object whose members are read next
     uint32_t FListNext = TJSONDocument::None;  // reading a list: its next element
     bool FListStarted = false;
-    bool FFound = false;
-    bool FHaveID = false;
-    bool FHaveOption = false;
-    uint32_t FReadID = 0;
-    uint32_t FReadOption = 0;
     bool FMissedWithCheck = false;
 };
 

@@ -26,8 +26,6 @@ using Platform::TXmlNode;
 
 namespace {
 
-constexpr uint16_t BlockFlagKeepID = 0x40;
-
 UnicodeString Wide(std::string_view Ascii) {
     UnicodeString Text;
     Text.reserve(Ascii.size());
@@ -78,19 +76,13 @@ struct TXMLFilter::TDocumentState {
 };
 
 TXMLFilter::TXMLFilter(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version)
-    : TBlockFilterBase(Stream, Flags, Version) {
-    FFilterType = 6;
-}
+    : TTextFilterBase(Stream, Flags, Version, 6) {}
 
 TXMLFilter::TXMLFilter(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version)
-    : TBlockFilterBase(FileName, Flags, Version) {
-    FFilterType = 6;
-}
+    : TTextFilterBase(FileName, Flags, Version, 6) {}
 
 TXMLFilter::TXMLFilter(TXMLFilter* Parent)
-    : TBlockFilterBase(Parent), FDoc(Parent->FDoc), FNode(Parent->FNode), FLenient(Parent->FLenient) {
-    FFilterType = 6;
-}
+    : TTextFilterBase(Parent), FDoc(Parent->FDoc), FNode(Parent->FNode), FLenient(Parent->FLenient) {}
 
 TXMLFilter::~TXMLFilter() = default;
 
@@ -396,86 +388,11 @@ int32_t TXMLFilter::EndSubBlock(TBlockFilter*& SubFilter, uint32_t) {
     auto* Sub = static_cast<TXMLFilter*>(SubFilter);
     if (Sub == nullptr)
         return -1;
-    if (Sub != this) {
-        AddObjectCount(Sub->GetObjectCountDelta());
-        // A sub-filter with a list of its own (never the root's) hands its messages over.
-        if (Sub->FMessages && Sub->FMessages.get() != GetMessages()) {
-            TBlockMsgVector& From = *Sub->FMessages;
-            for (uint32_t I = 0; I < From.Size(); ++I)
-                if (const TBlockMsg* Message = From[I])
-                    SetResult(Message->IOState, Message->Details.GetStringRef().c_str());
-        }
-        if (Sub->FResult >= bfrFirstError && Sub->FResult > FResult)
-            FResult = Sub->FResult;
-        Sub->Release();
-    }
+    if (Sub != this)
+        EndNestedFilter(Sub);
     SubFilter = nullptr;
     Progress();
     return -1;
-}
-
-int16_t TXMLFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) {
-    const bool Writing = FState == bfsWriting;
-    const bool Reading = FState == bfsReading;
-    if (!Writing && !Reading)
-        return FResult;
-    if (Writing) {
-        if (Object == nullptr)
-            return FResult;
-        if (ID != 0) {
-            if (auto* Container = dynamic_cast<IBBaseContainer*>(Object); Container != nullptr && Container->Size() == 0)
-                return FResult;
-        }
-    }
-    if (Object == nullptr) {
-        if (FResult < bfrFirstError)
-            SetResult(bfrNoInstance, Name);
-        return FResult;
-    }
-    if (FResult >= bfrFirstError)
-        return FResult;
-    if (FDepth + 1 > TextForms::MaxBlockDepth) {
-        SetResult(bfrFirstError,
-                  Platform::Format(u"%s: blocks nested deeper than %d levels", Name, TextForms::MaxBlockDepth).c_str());
-        return FResult;
-    }
-    Object->BeforeIO(this);
-    int32_t BlockID = (Writing && ID == 0) ? static_cast<int32_t>(Object->GetID()) : ID;
-    uint32_t Option = *Object->GetIOParamPtr() & 0xFFFF;
-    TBlockFilter* SubFilter = nullptr;
-    BeginSubBlock(SubFilter, Name, &BlockID, &Option, Reading && ID != 0, -1, false);
-    auto* Sub = static_cast<TXMLFilter*>(SubFilter);
-    const bool Missed = Sub->FResult == bfrOtherID;
-    bool Streamed = false;
-    try {
-        if (FResult < bfrFirstError && Sub->FResult < bfrFirstError && (Writing || Sub->FFound)) {
-            if (Reading) {
-                if (Sub->FHaveOption) {
-                    const uint16_t Read = static_cast<uint16_t>(Sub->FReadOption);
-                    Object->SetIOParam(&Read);
-                }
-                if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0) {
-                    const uint32_t NewID = Sub->FHaveID ? Sub->FReadID : ID != 0 ? static_cast<uint32_t>(ID) : Object->GetID();
-                    if (Object->GetID() != NewID)
-                        Object->SetID(NewID, sidNotify);
-                }
-            }
-            Sub->SetCurrentObject(Object);
-            AddObjectCount(1);
-            TVAQExceptionStruct Guard(__FILE__, "TXMLFilter::DoIONamedBO", __LINE__, "BO->DoIOObject(BF)");
-            Guard.Call([&] { Object->DoIOObject(Sub); });
-            Streamed = true;
-        }
-        if (Reading && !Streamed)
-            Object->ClearWithoutNotify();
-    } catch (...) {
-        Sub->Release();
-        throw;
-    }
-    EndSubBlock(SubFilter, Option);
-    if (Missed && FResult < bfrOtherID)
-        return bfrOtherID;
-    return FResult;
 }
 
 // ---------------------------------------------------------------------------------------------

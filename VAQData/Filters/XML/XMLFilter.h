@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Platform/XmlDocument.h"
-#include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Filters/XML/TextFilterBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@ namespace Bo_ns {
 // consumed yet, in document order; each element keeps one record of its consumed children, so
 // repeated names read back in order. PeekNextBlockID answers the "ID" of the element after the
 // last consumed one without consuming anything.
-class TXMLFilter : public TBlockFilterBase {
+class TXMLFilter : public TTextFilterBase {
 public:
     TXMLFilter(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version);
     TXMLFilter(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version);
@@ -53,7 +53,6 @@ public:
     int16_t DoIO(const char16_t* Name, bool& Value) override;
     int16_t DoIO(const char16_t* Name, Platform::TStream* Stream) override;
 
-    int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
     // Makes (writing) or finds (reading) the block's element and handles its "BlockInfo"; the
     // sub-filter's result is 2 when a block read with CheckID is missing, 100 when one read without.
     void BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option, bool CheckID,
@@ -74,6 +73,9 @@ public:
     // Writing texts that XML cannot carry (NUL, unpaired surrogates, U+FFFE, U+FFFF): refused with
     // bfrFirstError (the default), or with Lenient each such character becomes U+FFFD.
     void SetLenientText(bool Lenient) noexcept { FLenient = Lenient; }
+
+protected:
+    const char* NamedBOFunction() const override { return "TXMLFilter::DoIONamedBO"; }
 
 private:
     struct TDocumentState;
@@ -99,12 +101,6 @@ private:
     Platform::TXmlNode FNode;              // the element whose children are read or written next
     TChildIndex* FOwnIndex = nullptr;
     bool FLenient = false;
-    // Reading: the block was found and its BlockInfo values.
-    bool FFound = false;
-    bool FHaveID = false;
-    bool FHaveOption = false;
-    uint32_t FReadID = 0;
-    uint32_t FReadOption = 0;
     bool FMissedWithCheck = false;
 };
 

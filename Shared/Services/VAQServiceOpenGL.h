@@ -1,0 +1,87 @@
+// The TFT graphics service: IVAQServiceOpenGL and TVAQServiceOpenGL, which hand out the window functions of the TFT renderer that a later part of the program installs.
+#pragma once
+
+#include "Shared/Services/VAQAppService.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace Vaqapp {
+class IVAQApp;
+}
+
+namespace Vaqsvc_ogl {
+
+using Bo_ns::TVAQClassID;
+using Vaqapp::IVAQApp;
+using Vaqapp::IVAQAppService;
+
+// The renderer of the consoles' TFT pages: where its shader compiler lies, and its off-screen
+// window objects. Nothing is loaded from a file: the renderer installs these functions.
+struct TTFTRendererProvider {
+    using TSetCompilerPath = void (*)(const char16_t* path);
+    // Flag value 4 asks for software rendering. Null on failure.
+    using TCreateOffScreen = void* (*)(uint32_t a, uint32_t b, uint32_t flags);
+    using TDestroyWindow = int32_t (*)(void* window);
+
+    TSetCompilerPath SetCompilerPath = nullptr;
+    TCreateOffScreen CreateOffScreen = nullptr;
+    TDestroyWindow DestroyWindow = nullptr;
+};
+
+// Installs the renderer (null: none); the service takes it at its next start. The provider must
+// outlive its use. Answers the provider set before.
+const TTFTRendererProvider* SetTFTRendererProvider(const TTFTRendererProvider* provider) noexcept;
+
+// Option bit: software rendering.
+constexpr uint32_t kTFTOptionSoftware = 0x1;
+// The flags CreateOffScreen gets for software rendering.
+constexpr uint32_t kTFTFlagSoftware = 0x4;
+
+// Registered as "VAQSvcOpenGL"; on demand.
+class IVAQServiceOpenGL {
+public:
+    static constexpr TVAQClassID ServiceID = Bo_ns::ClassIDFromText("{0A2F7929-789D-4D2E-84C8-88203A995291}");
+    static const TVAQClassID* GetServiceID() { return &ServiceID; }
+    static IVAQAppService* Create(IVAQApp* app);
+    static bool Delete(IVAQAppService* service);
+
+    virtual IVAQAppService* GetAppService() = 0;
+    // A window object of the renderer, null without one.
+    virtual void* CreateTFTOffscreen(uint32_t a, uint32_t b) = 0;
+    // The renderer's result; 0 (nothing called) without renderer.
+    virtual int32_t DestroyTFTWindow(void* window) = 0;
+    virtual uint32_t GetOptions(const uint32_t& mask) = 0;
+    // Clears the mask's bits, then sets the value's bits (also those outside the mask); true when
+    // the options changed.
+    virtual bool SetOptions(const uint32_t& mask, uint32_t value) = 0;
+
+protected:
+    ~IVAQServiceOpenGL() = default;
+};
+
+class TVAQServiceOpenGL : public Vaqapp::TVAQAppServiceBase, public IVAQServiceOpenGL {
+public:
+    explicit TVAQServiceOpenGL(IVAQApp* app);
+    ~TVAQServiceOpenGL() override;
+
+    // Takes the installed renderer; true only when it offers all three functions. Without a
+    // renderer it answers false and writes nothing.
+    bool Init(IVAQApp* app, const TVAQClassID* serviceId) override;
+    // Lets go of the renderer; the options stay.
+    bool Shutdown(IVAQApp* app, const TVAQClassID* serviceId) override;
+
+    IVAQAppService* GetAppService() override { return this; }
+    void* CreateTFTOffscreen(uint32_t a, uint32_t b) override;
+    int32_t DestroyTFTWindow(void* window) override;
+    uint32_t GetOptions(const uint32_t& mask) override { return options_.load() & mask; }
+    bool SetOptions(const uint32_t& mask, uint32_t value) override;
+
+private:
+    std::atomic<TTFTRendererProvider::TSetCompilerPath> setCompilerPath_{nullptr};
+    std::atomic<TTFTRendererProvider::TCreateOffScreen> createOffScreen_{nullptr};
+    std::atomic<TTFTRendererProvider::TDestroyWindow> destroyWindow_{nullptr};
+    std::atomic<uint32_t> options_{0};
+};
+
+} // namespace Vaqsvc_ogl

@@ -10,6 +10,7 @@
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Identifiers/BlockObjectOps.h"
 #include "VAQData/Identifiers/ItemIDPresentation.h"
+#include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Values/Password.h"
 #include "VAQData/Identifiers/UID.h"
@@ -51,6 +52,7 @@ void RegisterCoreClasses(TVAQClassBroker& Broker) {
     Broker.RegisterClass<TUIDAuto, &CreateUnderBlockObject<&TUIDAuto::Create>>();
     Broker.RegisterClass<TBlockStream, &CreateUnderBlockObject<&TBlockStream::Create>>();
     Broker.RegisterClass<TPassword, &CreateUnderBlockObject<&TPassword::Create>>();
+    Broker.RegisterClass<TVAQResultInfo, &CreateUnderBlockObject<&TVAQResultInfo::Create>>();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The fuzz target of the binary32 reader: reads any bytes into a small block-object tree on one thread and with read jobs on a small pool, which must agree and never crash.
+// The fuzz target of the binary32 reader: reads any bytes into a small block-object tree with a result-message list on one thread and with read jobs on a small pool, which must agree and never crash.
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
@@ -52,7 +52,7 @@ TOutcome ReadOnce(const uint8_t* Data, size_t Size, uint32_t Flags, IDataJobQueu
     if (Size > 0)
         Stream.Write(Data, static_cast<int64_t>(Size));
     Stream.SetPosition(0);
-    TNode Root(nullptr, 0);
+    TFuzzRoot Root(nullptr, 0);
     Root.SetChildFlags(TBinaryFilter32::BlockFlagReadJob);
     SetDataJobQueue(Jobs);
     try {

@@ -15,9 +15,10 @@ using namespace fuzztree;
 
 namespace {
 
-std::vector<uint8_t> WriteTree(uint8_t Selector, unsigned LeafCount) {
-    TNode Root;
+std::vector<uint8_t> WriteTree(uint8_t Selector, unsigned LeafCount, unsigned MessageCount = 0) {
+    TFuzzRoot Root;
     Root.Fill(LeafCount);
+    Root.FillResults(MessageCount);
     Platform::TMemoryStream Stream;
     {
         TBinaryFilter32 Filter(&Stream, FlagsForSelector(Selector) | bffKeepWriteTime, &FuzzVersion);
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     // Selectors 4 to 7 read the threaded copy on the pool of two workers.
     Save(Folder, "valid-crc-two-workers", WriteTree(4, 3));
     Save(Folder, "valid-wide-crc-two-workers", WriteTree(7, 3));
+    Save(Folder, "valid-results", WriteTree(2, 1, 4));
+    Save(Folder, "valid-wide-results-two-workers", WriteTree(7, 1, 3));
 
     // Broken copies of the header-less tree, whose root block header starts right after the selector.
     const std::vector<uint8_t> Good = WriteTree(2, 2);

@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer that runs all tests (with the fuzz corpora), and each test program
 # once more shuffled and repeated in one process, then the threaded tests
 # (locks, log engine, tracing, dispatcher, jobs, application, block objects, unique names, class
-# broker, identifiers, undo, data-objects provider, binary32 reading, hardware database) under
+# broker, identifiers, undo, data-objects provider, binary32 reading, validation pass, hardware
+# database) under
 # ThreadSanitizer. The plain build is compiled by scripts/run.sh; benchmarks and fuzz targets are not
 # built here.
 set -euo pipefail
@@ -43,7 +44,7 @@ find "$PWD/$build_root/asan" -type f -name '*_tests' -perm -u+x -print0 |
 echo "== thread sanitizer: the threaded tests"
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread
 cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_tests VAQServices_tests \
-  VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests HWDB_tests
+  VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests VAQDataPasses_tests HWDB_tests
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 \
-  -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit|HWDB' \
-  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32|THWDBTest'
+  -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit|VAQDataPasses|HWDB' \
+  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32|THWDBTest|CheckPasses'

@@ -27,9 +27,12 @@ using Vaqutil_ns::TBAutoLock;
 namespace {
 
 // The two initialisation passes over one object, without a stream. The default pass (bfsInitDefaults)
-// sets every streamed number, truth value and value object to zero or empty and forgets every named
-// sub-object streamed with a nonzero ID; streams and children stay untouched. The value pass
-// (bfsInitValues) leaves the values alone and clears every named sub-object for deletion.
+// sets every streamed number, truth value and value object to zero or empty; streams and named
+// sub-objects stay untouched. A sub-object handed over with an ID keeps its place too: the pointer
+// handed in is not its owner (the parent's child list is, or a member of the caller), so forgetting
+// it would only leave the object listed in its parent without its holder. The value pass
+// (bfsInitValues) leaves the values alone and clears every named sub-object for deletion, which
+// runs the value pass over it in turn and tells the data-objects provider.
 class TInitPass final : public TBlockFilterPass {
 public:
     explicit TInitPass(int32_t State) : TBlockFilterPass(State) {}
@@ -48,11 +51,8 @@ public:
     int16_t DoIO(const char16_t*, int64_t& Value) override { return Zero(Value); }
     int16_t DoIO(const char16_t*, double& Value) override { return Zero(Value); }
     int16_t DoIO(const char16_t*, bool& Value) override { return Zero(Value); }
-    int16_t DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t ID) override {
-        if (Defaults()) {
-            if (ID != 0)
-                Object = nullptr;
-        } else if (Object != nullptr) {
+    int16_t DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) override {
+        if (!Defaults() && Object != nullptr) {
             ClearForDeletion(Object);
         }
         return bfrOK;

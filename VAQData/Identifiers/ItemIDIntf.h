@@ -244,4 +244,24 @@ protected:
     ~IItemIDBits() = default;
 };
 
+// An id value or object that can make its ids local to a context (a localiser; null: its own).
+// The first operation localises; the second is the variant chosen by the caller's mode flag.
+class IIDLocalize {
+public:
+    virtual void LocalizeID(void* Localizer) = 0;
+    virtual void LocalizeIDAlt(void* Localizer) = 0;
+
+protected:
+    ~IIDLocalize() = default;
+};
+
+// An object that offers an item id through a provider of its own.
+class IItemIDProviding {
+public:
+    virtual IItemIDProvider* GetItemIDProvider() = 0;
+
+protected:
+    ~IItemIDProviding() = default;
+};
+
 } // namespace Bo_ns

@@ -71,6 +71,11 @@ int16_t TIDsVector::DoIOObject(TBlockFilter* Filter) {
     // Read under the name the path is written under, so that the named text formats find the ids.
     TBVVector<unsigned short> Narrow(nullptr, 0, Name, 0x200);
     const int16_t Result = Narrow.DoIOObject(Filter);
+    if (Narrow.Size() > MaxIDs) {
+        // No tree is that deep: a path this long is refused whole and the held one stays.
+        Filter->SetResult(bfrFirstError, Name);
+        return Filter->GetResult();
+    }
     std::deque<unsigned int> IDs;
     for (uint32_t I = 0, Count = Narrow.Size(); I < Count; ++I)
         IDs.push_back(Narrow.At(I));

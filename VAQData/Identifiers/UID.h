@@ -18,6 +18,9 @@ class IUIDAuto;
 // every format; an id above 65535 keeps only its low 16 bits there and is reported when written.
 class TIDsVector : public TBVVector<unsigned int> {
 public:
+    // The most ids a path read from a stream may hold; a longer one is refused with bfrFirstError.
+    static constexpr uint32_t MaxIDs = 0xFFFF;
+
     TIDsVector(IBlockObject* Parent, uint32_t ID, const char16_t* ElementName, uint16_t BlockFlags);
     // For paths made by the class broker: class identity and ID from the class info.
     TIDsVector(IBlockObject* Parent, TVAQClassInfo*& ClassInfo, const char16_t* ElementName);

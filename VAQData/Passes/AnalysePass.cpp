@@ -1,0 +1,196 @@
+// The analysis, auto-label and id-localising passes.
+#include "VAQData/Passes/AnalysePass.h"
+
+#include "Platform/Streams.h"
+#include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Properties/VAQProperty.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQSync.h"
+
+namespace Bo_ns {
+
+namespace {
+
+IVAQClass* AsClass(IBlockValue& Value) { return dynamic_cast<IVAQClass*>(&Value); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TAnalyseFilter
+
+TAnalyseFilter::TAnalyseFilter(int32_t State, TClock Clock)
+    : TPassFilter(State, bffPass | AnalysisFlag, 8), FClock(std::move(Clock)) {
+    if (!FClock)
+        FClock = [] { return Vaqinfo_ns::InfoFormatter().GetTimeStamp(); };
+}
+
+int16_t TAnalyseFilter::Write(const char16_t*, IBlockObject* Root) {
+    const int64_t Start = FClock();
+    ResetObjectCount();
+    FTally = TResultAnaFilter();
+    LockedWalk(Root, "TAnalyseFilter::Write", __LINE__);
+    const auto Duration = static_cast<uint64_t>(FClock() - Start);
+    FTally[18] = static_cast<uint32_t>(Duration);
+    FTally[19] = static_cast<uint32_t>(Duration >> 32);
+    return GetResult();
+}
+
+void TAnalyseFilter::GetResultCopy(TResultAnaFilter& Result) const {
+    Result = FTally;
+    Result[1] = GetObjectCount();
+}
+
+void TAnalyseFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t*, int32_t*, uint32_t*, bool, int32_t,
+                                   bool) {
+    Count(0);
+    SubFilter = this;
+}
+
+int16_t TAnalyseFilter::DoIO(const char16_t*, IBlockValue& Value, const void*) {
+    if (!Counting())
+        return GetResult();
+    const int32_t Kind = Value.GetValueKind();
+    auto* Text = dynamic_cast<TBBaseStringIntf*>(&Value);
+    if ((Kind >= bvkString && Kind <= 6) || Text != nullptr) {
+        ++FTally[6];
+        const int32_t Length = Text != nullptr ? Text->Length() : Value.GetLength();
+        if (Length > 0)
+            FTally[15] += static_cast<uint32_t>(Length);
+    } else {
+        ++FTally[7];
+        const int32_t Size = Value.GetIOSize(this, (GetFlags() & bffWideStrings) != 0);
+        if (Size > 0)
+            FTally[16] += static_cast<uint32_t>(Size);
+    }
+    return GetResult();
+}
+
+int16_t TAnalyseFilter::DoIO(const char16_t*, Platform::TStream* Stream) {
+    if (Counting() && Stream != nullptr) {
+        ++FTally[13];
+        FTally[14] += static_cast<uint32_t>(Stream->Size());
+    }
+    return GetResult();
+}
+
+int16_t TAnalyseFilter::DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t ID) {
+    if (!Counting())
+        return GetResult();
+    if (Object == nullptr) {
+        ++FTally[2];
+        return GetResult();
+    }
+    auto* Lock = dynamic_cast<Vaqutil_ns::TSRWLock*>(Object);
+    Vaqutil_ns::TBAutoLock Held(Lock, 0, "TAnalyseFilter::DoIONamedBO");
+    IBBaseContainer* Container = Object->GetBlockContainer();
+    if (Container == nullptr) {
+        AddObjectCount(1);
+    } else if (Container->Size() > 0) {
+        ++FTally[3];
+    } else if (ID != 0) {
+        ++FTally[5];
+        return GetResult();
+    } else {
+        ++FTally[4];
+    }
+    return GuardedIO(Object, "TAnalyseFilter::DoIONamedBO", __LINE__);
+}
+
+int16_t TAnalyseFilter::DoIOProperty(IVAQPropertyIntern* Property) {
+    if (Counting() && Property != nullptr)
+        ++FTally[17];
+    return bfrOK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TBlockFilterAutoLabel
+
+TBlockFilterAutoLabel::TBlockFilterAutoLabel(int32_t State) : TPassFilter(State, bffPass, 9) {}
+
+int16_t TBlockFilterAutoLabel::Write(const char16_t*, IBlockObject* Root) {
+    return LockedWalk(Root, "TBlockFilterAutoLabel::Write", __LINE__);
+}
+
+int16_t TBlockFilterAutoLabel::DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) {
+    if (FState != bfsWriting || Object == nullptr)
+        return GetResult();
+    return GuardedIO(Object, "TBlockFilterAutoLabel::DoIONamedBO", __LINE__);
+}
+
+int16_t TBlockFilterAutoLabel::DoIO(const char16_t*, IBlockValue& Value, const void*) {
+    if (FState == bfsWriting)
+        RenewLabel(AsClass(Value));
+    return GetResult();
+}
+
+int16_t TBlockFilterAutoLabel::DoIOProperty(IVAQPropertyIntern* Property) {
+    if (FState != bfsWriting)
+        return bfrOK;
+    IVAQClass* Value = PropertyObject(Property);
+    if (auto* Block = dynamic_cast<IBlockObject*>(Value)) {
+        DoIONamedBO(Property->GetDescription().GetName().c_str(), Block, 0);
+    } else {
+        RenewLabel(Value);
+    }
+    return bfrOK;
+}
+
+void TBlockFilterAutoLabel::RenewLabel(IVAQClass* Value) {
+    auto* Text = dynamic_cast<TBVarString2*>(Value);
+    if (Text == nullptr)
+        return;
+    auto* Owner = dynamic_cast<IVAQEditObject*>(Text->GetOwner());
+    if (Owner == nullptr || (Owner->GetEditFlags() & 0x1) == 0)
+        return;
+    Owner->SetLabel(Owner->GetLabel());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TBlockFilterIDLocalizer
+
+TBlockFilterIDLocalizer::TBlockFilterIDLocalizer(int32_t State, bool Mode)
+    : TPassFilter(State, bffPass, 11), FMode(Mode) {}
+
+int16_t TBlockFilterIDLocalizer::Write(const char16_t*, IBlockObject* Root) {
+    return LockedWalk(Root, "TBlockFilterIDLocalizer::Write", __LINE__);
+}
+
+int16_t TBlockFilterIDLocalizer::DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) {
+    if (FState != bfsWriting || Object == nullptr)
+        return GetResult();
+    return GuardedIO(Object, "TBlockFilterIDLocalizer::DoIONamedBO", __LINE__);
+}
+
+int16_t TBlockFilterIDLocalizer::DoIO(const char16_t*, IBlockValue& Value, const void*) {
+    if (FState == bfsWriting)
+        Localize(AsClass(Value));
+    return GetResult();
+}
+
+int16_t TBlockFilterIDLocalizer::DoIOProperty(IVAQPropertyIntern* Property) {
+    if (FState != bfsWriting)
+        return bfrOK;
+    IVAQClass* Value = PropertyObject(Property);
+    if (auto* Block = dynamic_cast<IBlockObject*>(Value)) {
+        DoIONamedBO(Property->GetDescription().GetName().c_str(), Block, 0);
+    } else {
+        Localize(Value);
+    }
+    return bfrOK;
+}
+
+void TBlockFilterIDLocalizer::Localize(IVAQClass* Value) {
+    auto* Localizing = dynamic_cast<IIDLocalize*>(Value);
+    if (Localizing == nullptr)
+        return;
+    if (FMode)
+        Localizing->LocalizeIDAlt(nullptr);
+    else
+        Localizing->LocalizeID(nullptr);
+}
+
+} // namespace Bo_ns

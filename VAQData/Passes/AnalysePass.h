@@ -1,0 +1,114 @@
+// The analysis, auto-label and id-localising passes: TAnalyseFilter with its tally TResultAnaFilter, TBlockFilterAutoLabel and TBlockFilterIDLocalizer.
+#pragma once
+
+#include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQData/Passes/PassFilter.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace Bo_ns {
+
+// The tally of an analysis walk, 22 words:
+//  0 sub-blocks begun, 1 objects (the filter's object count), 2 named places without an object,
+//  3 containers with elements, 4 empty containers handed over without an ID (visited), 5 empty
+//  containers handed over with an ID (not visited), 6 string values, 7 other value objects,
+//  8/9/10/11 8-, 16-, 32- and 64-bit numbers, 12 floating-point numbers, 13 streams, 14 their bytes,
+//  15 characters of the string values, 16 stream bytes of the other value objects, 17 properties,
+//  18-19 the walk's duration (low word first, in the units of the clock), 20-21 zero.
+struct TResultAnaFilter {
+    std::array<uint32_t, 22> Words{};
+
+    uint32_t& operator[](size_t Index) { return Words[Index]; }
+    uint32_t operator[](size_t Index) const { return Words[Index]; }
+    uint64_t Duration() const noexcept { return uint64_t(Words[18]) | (uint64_t(Words[19]) << 32); }
+    // Objects, containers with elements and visited empty containers.
+    uint32_t ObjectsTotal() const noexcept { return Words[1] + Words[3] + Words[4]; }
+};
+
+// Counts the objects, values and bytes of a tree and times the walk. Counts only in the write
+// state; the duration is recorded in every state. Marks its walk with the flag 0x400.
+class TAnalyseFilter : public TPassFilter {
+public:
+    static constexpr uint32_t AnalysisFlag = 0x400;
+    using TClock = std::function<int64_t()>;
+
+    // Without a clock the log engine's time stamps.
+    explicit TAnalyseFilter(int32_t State = bfsWriting, TClock Clock = nullptr);
+
+    UnicodeString GetFilterName() override { return u"TAnalyseFilter"; }
+    int16_t Read(const char16_t*, IBlockObject*, bool) override { return GetResult(); }
+    int16_t Write(const char16_t* RootName, IBlockObject* Root) override;
+    // Copies the tally; word 1 becomes the object count.
+    void GetResultCopy(TResultAnaFilter& Result) const;
+
+    int16_t DoIO(const char16_t* Name, IBlockValue& Value, const void* Key) override;
+    int16_t DoIO(const char16_t*, uint8_t&) override { return Count(8); }
+    int16_t DoIO(const char16_t*, uint16_t&) override { return Count(9); }
+    int16_t DoIO(const char16_t*, uint32_t&) override { return Count(10); }
+    int16_t DoIO(const char16_t*, int8_t&) override { return Count(8); }
+    int16_t DoIO(const char16_t*, char16_t&) override { return Count(9); }
+    int16_t DoIO(const char16_t*, int16_t&) override { return Count(9); }
+    int16_t DoIO(const char16_t*, int32_t&) override { return Count(10); }
+    int16_t DoIO(const char16_t*, int64_t&) override { return Count(11); }
+    int16_t DoIO(const char16_t*, double&) override { return Count(12); }
+    int16_t DoIO(const char16_t*, bool&) override { return Count(8); }
+    int16_t DoIO(const char16_t* Name, Platform::TStream* Stream) override;
+    int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
+    void BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option, bool CheckID,
+                       int32_t AnnouncedSize, bool Large) override;
+    // Properties are counted, not visited: one per property handed over.
+    int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
+
+private:
+    bool Counting() const noexcept { return FState == bfsWriting; }
+    int16_t Count(size_t Word) {
+        if (Counting())
+            ++FTally[Word];
+        return GetResult();
+    }
+
+    TResultAnaFilter FTally;
+    TClock FClock;
+};
+
+// Lets every string value and object-valued property of a tree renew the label of its owner: an
+// owner whose edit flags carry 0x1 reads its label and sets it again. Acts in the write state.
+class TBlockFilterAutoLabel : public TPassFilter {
+public:
+    explicit TBlockFilterAutoLabel(int32_t State = bfsWriting);
+
+    UnicodeString GetFilterName() override { return u"FataValidationFilter"; }
+    int16_t Read(const char16_t*, IBlockObject*, bool) override { return GetResult(); }
+    int16_t Write(const char16_t* RootName, IBlockObject* Root) override;
+    int16_t DoIO(const char16_t* Name, IBlockValue& Value, const void* Key) override;
+    int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
+    int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
+
+private:
+    void RenewLabel(IVAQClass* Value);
+};
+
+// Makes every id value of a tree localise itself (IIDLocalize): the first operation, or with the
+// mode flag the second, each without a localiser. Acts in the write state.
+class TBlockFilterIDLocalizer : public TPassFilter {
+public:
+    TBlockFilterIDLocalizer(int32_t State = bfsWriting, bool Mode = false);
+
+    UnicodeString GetFilterName() override { return u"IDLocalizer Filter"; }
+    int16_t Read(const char16_t*, IBlockObject*, bool) override { return GetResult(); }
+    int16_t Write(const char16_t* RootName, IBlockObject* Root) override;
+    int16_t DoIO(const char16_t* Name, IBlockValue& Value, const void* Key) override;
+    int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
+    int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
+    TVAQResultInfos& GetResultInfos() noexcept { return FResults; }
+
+private:
+    void Localize(IVAQClass* Value);
+
+    TVAQResultInfos FResults;
+    bool FMode;
+};
+
+} // namespace Bo_ns

@@ -1,0 +1,145 @@
+// The validation pass: every value that can validate itself is asked; objects marked for it are validated in jobs of the pass's own bundle.
+#include "VAQData/Passes/ValidationPass.h"
+
+#include "Platform/Threads.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Core/DataJobsIntf.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Properties/VAQProperty.h"
+#include "VAQUtil/VAQDbgHelp.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <exception>
+
+namespace Bo_ns {
+
+namespace {
+
+constexpr uint32_t LogValidation = 0x10004;
+constexpr uint32_t LogNoThreads = 0x2005;
+constexpr uint32_t LogJobError = 0x2001;
+
+// Validator jobs that exist in the process; only for the count in the log.
+std::atomic<int32_t> gJobCount{0};
+
+struct TJobCounted {
+    TJobCounted() { gJobCount.fetch_add(1); }
+    ~TJobCounted() { gJobCount.fetch_sub(1); }
+};
+
+void RaiseTo(std::atomic<int16_t>& Worst, int16_t Code) {
+    int16_t Seen = Worst.load();
+    while (Code > Seen && !Worst.compare_exchange_weak(Seen, Code)) {
+    }
+}
+
+} // namespace
+
+int32_t TBlockFilterDataValidator::GetJobCount() noexcept { return gJobCount.load(); }
+
+TBlockFilterDataValidator::TBlockFilterDataValidator(int32_t State, uint32_t Flags)
+    : TPassFilter(State, Flags | bffPass, 9), FQueue(GetDataJobQueue()) {
+    if (FQueue == nullptr)
+        Vaqinfo_ns::InfoFormatter().Print(LogNoThreads, u"Validate: multithreading not available!");
+}
+
+TBlockFilterDataValidator::~TBlockFilterDataValidator() {
+    FBundle.reset();
+    Vaqinfo_ns::InfoFormatter().Print(LogValidation, u"Validated %d objects", static_cast<int>(gJobCount.load()));
+}
+
+int16_t TBlockFilterDataValidator::Write(const char16_t*, IBlockObject* Root) {
+    if (Root == nullptr)
+        return GetResult();
+    const bool Opens = FBundle == nullptr && FQueue != nullptr && (FFlags & bffNoJobs) == 0 && Platform::IsMainThread();
+    if (Opens) {
+        FJobResult.store(bfrOK);
+        FBundle = std::make_unique<TDataJobBundle>(FQueue, &FPending);
+    }
+    try {
+        GuardedIO(Root, "TBlockFilterDataValidator::Write", __LINE__);
+    } catch (...) {
+        if (Opens)
+            FBundle.reset();
+        throw;
+    }
+    if (Opens) {
+        // Waits for this pass's jobs only, running waiting ones on this thread.
+        FBundle.reset();
+        const int16_t Found = FJobResult.load();
+        if (Found >= bfrInvalidItem)
+            SetResult(Found, u"");
+    }
+    return GetResult();
+}
+
+bool TBlockFilterDataValidator::PushJob(const char16_t* Name, IBlockObject* Object) {
+    const int32_t State = FState;
+    const UnicodeString JobName = Name != nullptr ? UnicodeString(Name) : UnicodeString();
+    FPending.fetch_add(1);
+    auto Job = [this, State, JobName, Object, Counted = std::make_shared<TJobCounted>()] {
+        struct TDone {
+            std::atomic<int32_t>& Pending;
+            ~TDone() { Pending.fetch_sub(1); }
+        } Done{FPending};
+        try {
+            TBlockFilterDataValidator Local(State, bffNoJobs);
+            Local.Write(JobName.c_str(), Object);
+            RaiseTo(FJobResult, Local.GetResult());
+        } catch (...) {
+            const UnicodeString Text = Vaqinfo_ns::GetExceptionText(std::current_exception());
+            Vaqinfo_ns::InfoFormatter().Print(LogJobError, u"Validate BO(%s) Error: %s", Object->GetClassName(), Text);
+            RaiseTo(FJobResult, bfrFirstError);
+        }
+    };
+    bool Queued = false;
+    try {
+        Queued = FBundle->Push(Job);
+    } catch (...) {
+        FPending.fetch_sub(1);
+        throw;
+    }
+    if (!Queued)
+        FPending.fetch_sub(1);
+    return Queued;
+}
+
+int16_t TBlockFilterDataValidator::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t) {
+    if (FState != bfsWriting || Object == nullptr)
+        return GetResult();
+    if (FBundle != nullptr && (Object->GetBlockFlags() & bofMultiThreadedPass) != 0 && Platform::IsMainThread() &&
+        PushJob(Name, Object))
+        return GetResult();
+    SetCurrentObject(Object);
+    return GuardedIO(Object, "TBlockFilterDataValidator::DoIONamedBO", __LINE__);
+}
+
+int16_t TBlockFilterDataValidator::DoIO(const char16_t*, IBlockValue& Value, const void*) {
+    if (FState == bfsWriting)
+        Check(dynamic_cast<IValidateData*>(&Value));
+    return GetResult();
+}
+
+int16_t TBlockFilterDataValidator::DoIOProperty(IVAQPropertyIntern* Property) {
+    if (FState != bfsWriting)
+        return bfrOK;
+    IVAQClass* Value = PropertyObject(Property);
+    if (auto* Block = dynamic_cast<IBlockObject*>(Value))
+        DoIONamedBO(Property->GetDescription().GetName().c_str(), Block, 0);
+    else
+        Check(dynamic_cast<IValidateData*>(Value));
+    // The manager's walk goes on whatever was found: the pass keeps its own code.
+    return bfrOK;
+}
+
+void TBlockFilterDataValidator::Check(IValidateData* Value) {
+    if (Value == nullptr || Value->Validate() == 1)
+        return;
+    IBlockObject* Current = GetCurrentObject();
+    Vaqinfo_ns::InfoFormatter().Print(LogValidation, u"Validation failed: %s",
+                                      Current != nullptr ? Current->GetClassName() : UnicodeString(u"(unknown)"));
+    SetResult(bfrInvalidItem, u"");
+}
+
+} // namespace Bo_ns

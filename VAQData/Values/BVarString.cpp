@@ -3,6 +3,11 @@
 
 namespace Bo_ns {
 
+AnsiString& AnsiStreamScratch() {
+    thread_local AnsiString Scratch;
+    return Scratch;
+}
+
 template class TBBaseString<1, 0>;
 template class TBBaseString<16, 0>;
 template class TBBaseString<32, 0>;

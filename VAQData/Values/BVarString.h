@@ -29,19 +29,15 @@ class TBBaseString : public TBBaseStringIntf, public IBlockValue {
 
 public:
     TBBaseString() { TBBaseString::Truncate(false); }
-    TBBaseString(const TBBaseString& Other) : TBBaseStringIntf(), IBlockValue(), FText(Other.FText), FAnsi(Other.FAnsi) {}
+    TBBaseString(const TBBaseString& Other) : TBBaseStringIntf(), IBlockValue(), FText(Other.FText) {}
     TBBaseString& operator=(const TBBaseString& Other) {
         FText = Other.FText;
-        FAnsi = Other.FAnsi;
         return *this;
     }
     ~TBBaseString() override = default;
 
     // TBBaseStringIntf
-    void Clear() override {
-        FText.clear();
-        FAnsi.clear();
-    }
+    void Clear() override { FText.clear(); }
     UnicodeString GetText() override {
         Truncate(false);
         return FText;
@@ -121,15 +117,17 @@ public:
     }
 
     // Cuts the text at its first NUL unit within the first N, or to its first N units when it is
-    // longer; the 8-bit copy alike. True when the text's length changed. The wide flag is not used
+    // longer. True when the text's length changed. The wide flag is not used
     // here (TBVarString uses it).
     virtual bool Truncate(bool Wide);
 
 protected:
     UnicodeString FText;
-    // The code page 1252 form as last written in the 8-bit stream form; cut with the text.
-    AnsiString FAnsi;
 };
+
+// The code page 1252 form of a text while it is streamed: one buffer per thread, so that a string
+// keeps no copy of its text between streams.
+AnsiString& AnsiStreamScratch();
 
 // A fixed-capacity string with the binary stream form: a length byte, then the text. In the 8-bit
 // form the text is stored in code page 1252 (at most N characters) and the length byte counts the
@@ -227,13 +225,8 @@ bool TBBaseString<N, F>::Truncate(bool) {
         const size_t Nul = FText.find(u'\0');
         if (Nul != UnicodeString::npos)
             FText.resize(Nul);
-        const size_t AnsiNul = FAnsi.find('\0');
-        if (AnsiNul != AnsiString::npos && AnsiNul < static_cast<size_t>(N))
-            FAnsi.resize(AnsiNul);
     } else {
         FText.resize(static_cast<size_t>(N));
-        if (FAnsi.size() > static_cast<size_t>(N))
-            FAnsi.resize(static_cast<size_t>(N));
     }
     return FText.size() != Before;
 }
@@ -265,11 +258,12 @@ uint8_t* TBVarString<N>::LockIOBuffer(TBlockFilter*, bool Wide, uint8_t* Status,
             FIO[2 + 2 * I] = static_cast<uint8_t>(Text[I] >> 8);
         }
     } else {
-        Platform::Utf16ToCp1252(Text, this->FAnsi);
+        AnsiString& Ansi = AnsiStreamScratch();
+        Platform::Utf16ToCp1252(Text, Ansi);
         // The length byte counts the bytes stored: a surrogate pair becomes one "?".
-        const size_t Count = this->FAnsi.size() < 255 ? this->FAnsi.size() : 255;
+        const size_t Count = Ansi.size() < 255 ? Ansi.size() : 255;
         FIO[0] = static_cast<uint8_t>(Count);
-        std::memcpy(FIO + 1, this->FAnsi.data(), Count);
+        std::memcpy(FIO + 1, Ansi.data(), Count);
     }
     return FIO;
 }

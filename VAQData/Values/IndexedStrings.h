@@ -39,8 +39,7 @@ template <int N>
 class TBString : public TBBaseString<N, 0> {
 public:
     TBString() = default;
-    // The text only; the 8-bit copy starts empty.
-    TBString(const TBString& Other) : TBBaseString<N, 0>(Other) { this->FAnsi.clear(); }
+    TBString(const TBString& Other) : TBBaseString<N, 0>(Other) {}
     explicit TBString(const UnicodeString& Text) { this->Assign(Text); }
     TBString& operator=(const TBString& Other) {
         TBBaseString<N, 0>::operator=(Other);
@@ -61,7 +60,7 @@ public:
         if (Wide)
             IndexedStrings_detail::PutWide(FIOBuffer.get(), this->FText, N);
         else
-            IndexedStrings_detail::PutAnsi(FIOBuffer.get(), this->FAnsi, this->FText, N);
+            IndexedStrings_detail::PutAnsi(FIOBuffer.get(), AnsiStreamScratch(), this->FText, N);
         return FIOBuffer.get();
     }
     // When reading, the text becomes the record's characters without the zero padding.
@@ -72,8 +71,8 @@ public:
             if (Wide) {
                 this->FText = IndexedStrings_detail::GetWide(FIOBuffer.get(), N);
             } else {
-                this->FAnsi.assign(reinterpret_cast<const char*>(FIOBuffer.get()), N);
-                this->FText = UnicodeString(Platform::Cp1252ToUtf16(this->FAnsi));
+                this->FText = UnicodeString(
+                    Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(FIOBuffer.get()), N)));
             }
         }
         FIOBuffer.reset();
@@ -158,7 +157,7 @@ public:
         if (Wide)
             IndexedStrings_detail::PutWide(FIOBuffer.get() + IndexBytes, this->FText, N);
         else
-            IndexedStrings_detail::PutAnsi(FIOBuffer.get() + IndexBytes, this->FAnsi, this->FText, N);
+            IndexedStrings_detail::PutAnsi(FIOBuffer.get() + IndexBytes, AnsiStreamScratch(), this->FText, N);
         return FIOBuffer.get();
     }
     // When reading, index and text from the record; then the buffer is freed.
@@ -170,8 +169,8 @@ public:
             if (Wide) {
                 this->FText = IndexedStrings_detail::GetWide(Text, N);
             } else {
-                this->FAnsi.assign(reinterpret_cast<const char*>(Text), N);
-                this->FText = UnicodeString(Platform::Cp1252ToUtf16(this->FAnsi));
+                this->FText = UnicodeString(
+                    Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(Text), N)));
             }
             uint32_t Index = 0;
             for (int I = 0; I < IndexBytes; ++I)

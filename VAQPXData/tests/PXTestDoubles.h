@@ -203,7 +203,7 @@ public:
         auto It = Texts.find(std::u16string(Name));
         return It != Texts.end() ? UnicodeString(It->second) : UnicodeString();
     }
-    void* GetXMLClassRegistry() override { return nullptr; }
+    void* GetXMLClassRegistry() override { return &XMLRegistry; }
     void AddClient(IHWDBClient*) override {}
     void RemoveClient(IHWDBClient*) override {}
     void* GetInfoDB() override { return this; }
@@ -211,6 +211,7 @@ public:
     std::map<std::u16string, TKindedValue> Defines;
     std::map<std::u16string, TKindedValue> PartDefines;
     std::map<std::u16string, std::u16string> Texts;
+    int XMLRegistry = 0; // stands for the registry of XML class definitions
 };
 
 class TFakeTable : public IConstantsTable {

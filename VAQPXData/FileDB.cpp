@@ -44,8 +44,11 @@ void TVAQFileDBManager::AfterAdd() {
     if (provider_ != nullptr) provider_->AssignNewID();
 }
 
+// Clear is both the hook before deletion and what a parent's reset of its values runs on a named
+// child: the values are still reset, so that a tree read again holds no stale files.
 void TVAQFileDBManager::Clear() {
     if (provider_ != nullptr) provider_->ValidateReferences();
+    TBlockObject::Clear();
 }
 
 IVAQClass* TVAQFileDBManager::Create(IBlockObject* parent, TVAQClassInfo*&) {

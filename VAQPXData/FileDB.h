@@ -74,8 +74,8 @@ public:
 
     // Added to a vector: the provider draws its number by the scheme's allocation mode.
     void AfterAdd() override;
-    // Before the database is deleted from its vector: the provider updates the ids that refer to
-    // it, in place of resetting the values.
+    // Before the database is deleted from its vector (or its values are reset): the provider
+    // updates the ids that refer to it, then the values are reset.
     void Clear() override;
 
     Bo_ns::TBlockObject* GetBlockObject() override { return this; }

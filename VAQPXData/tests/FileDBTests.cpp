@@ -142,10 +142,11 @@ TEST_F(FileDBProvider, ProvidesItsNumberInTheRegisterWhileItLives) {
         EXPECT_TRUE(Registered(p));
         EXPECT_EQ(p->GetID(), 3u);  // allocation mode 0 keeps the block id
         EXPECT_EQ(reg.ListProviderIDs(&schema, &listed), 1u);
-        // The hook before deletion updates the references and leaves the files alone.
+        // The hook before deletion updates the references; the provider stays.
         ASSERT_NE(db.GetOrAddFile(u"", 9u), nullptr);
         db.Clear();
-        EXPECT_EQ(db.GetFiles()->Size(), 1u);
+        EXPECT_EQ(db.GetFiles()->Size(), 0u);
+        EXPECT_TRUE(Registered(p));
         EXPECT_EQ(p->GetID(), 3u);
     }
     TObjectsList after;

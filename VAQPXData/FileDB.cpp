@@ -3,6 +3,8 @@
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
 
 #include <atomic>
 
@@ -12,7 +14,11 @@ using namespace Bo_ns;
 
 namespace {
 std::atomic<TStreamAnalysis> streamAnalysis{nullptr};
+std::atomic<const TObjectIDSchema*> fileDBSchema{nullptr};
 } // namespace
+
+const TObjectIDSchema* SetFileDBSchema(const TObjectIDSchema* schema) noexcept { return fileDBSchema.exchange(schema); }
+const TObjectIDSchema* GetFileDBSchema() noexcept { return fileDBSchema.load(); }
 
 TStreamAnalysis SetStreamAnalysis(TStreamAnalysis analysis) noexcept { return streamAnalysis.exchange(analysis); }
 
@@ -22,9 +28,28 @@ TVAQFileDBManager::TVAQFileDBManager(IBlockObject* parent, uint32_t id, IItemReg
       TBlockObject(parent, id),
       itemRegister_(itemRegister),
       providerValue_(providerValue),
-      files_(new TBaseObjectVector<TBlockObject>(elementClassID, this, 2, u"FileItem")) {}
+      files_(new TBaseObjectVector<TBlockObject>(elementClassID, this, 2, u"FileItem")) {
+    if (const TObjectIDSchema* schema = GetFileDBSchema())
+        provider_ = std::make_unique<TItemIDProvider>(this, nullptr, itemRegister, schema, nullptr);
+}
 
-TVAQFileDBManager::~TVAQFileDBManager() = default;
+TVAQFileDBManager::~TVAQFileDBManager() {
+    if (provider_ != nullptr) provider_->Unregister();
+    provider_.reset();
+}
+
+IItemIDProvider* TVAQFileDBManager::GetItemIDProvider() { return provider_.get(); }
+
+void TVAQFileDBManager::AfterAdd() {
+    if (provider_ != nullptr) provider_->AssignNewID();
+}
+
+// Clear is both the hook before deletion and what a parent's reset of its values runs on a named
+// child: the values are still reset, so that a tree read again holds no stale files.
+void TVAQFileDBManager::Clear() {
+    if (provider_ != nullptr) provider_->ValidateReferences();
+    TBlockObject::Clear();
+}
 
 IVAQClass* TVAQFileDBManager::Create(IBlockObject* parent, TVAQClassInfo*&) {
     return new TVAQFileDBManager(parent, 0, nullptr, 0, nullptr);

@@ -5,13 +5,17 @@
 #include "VAQData/Containers/BOSortedVector.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQClassInfo.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace Bo_ns {
 class IItemRegister;
-}
+class TItemIDProvider;
+class TObjectIDSchema;
+} // namespace Bo_ns
 
 namespace Filedb {
 
@@ -22,6 +26,7 @@ class IVAQFileDBManager {
 public:
     virtual ~IVAQFileDBManager() = default;
     virtual Bo_ns::TBlockObject* GetBlockObject() = 0;
+    virtual Bo_ns::IItemIDProviding* GetItemIDProviding() = 0;
     virtual Bo_ns::IItemRegister* GetItemRegister() = 0;
     virtual Bo_ns::IBOBaseVector* GetFiles() = 0;
     // The bytes the database takes in a block stream, estimated from the analysis of its tree.
@@ -45,7 +50,15 @@ using TStreamAnalysis = bool (*)(IBlockObject* root, const char16_t* rootName, T
 // The analysis the data layer's passes offer (null: none, the size is then 0). Answers the one before.
 TStreamAnalysis SetStreamAnalysis(TStreamAnalysis analysis) noexcept;
 
-class TVAQFileDBManager : public Bo_ns::IVAQClass, public Bo_ns::TBlockObject, public IVAQFileDBManager {
+// The id scheme "FileDB" of the databases' provider numbers, set once by the program's start (null:
+// none; a database made then has no provider). Answers the one before.
+const Bo_ns::TObjectIDSchema* SetFileDBSchema(const Bo_ns::TObjectIDSchema* schema) noexcept;
+const Bo_ns::TObjectIDSchema* GetFileDBSchema() noexcept;
+
+class TVAQFileDBManager : public Bo_ns::IVAQClass,
+                          public Bo_ns::TBlockObject,
+                          public Bo_ns::IItemIDProviding,
+                          public IVAQFileDBManager {
 public:
     static constexpr TVAQClassID ClassID = Bo_ns::ClassIDFromText("{99AE2E8A-8172-4EC0-856C-F4697978D1D1}");
     static constexpr const char* ClassName = "Filedb::TVAQFileDBManager";
@@ -59,7 +72,16 @@ public:
 
     int16_t DoIOObject(Bo_ns::TBlockFilter* filter) override;
 
+    // Added to a vector: the provider draws its number by the scheme's allocation mode.
+    void AfterAdd() override;
+    // Before the database is deleted from its vector (or its values are reset): the provider
+    // updates the ids that refer to it, then the values are reset.
+    void Clear() override;
+
     Bo_ns::TBlockObject* GetBlockObject() override { return this; }
+    Bo_ns::IItemIDProviding* GetItemIDProviding() override { return this; }
+    // Null when no "FileDB" scheme was set when the database was made.
+    Bo_ns::IItemIDProvider* GetItemIDProvider() override;
     Bo_ns::IItemRegister* GetItemRegister() override { return itemRegister_; }
     Bo_ns::IBOBaseVector* GetFiles() override { return files_; }
     uint32_t GetStreamSize() override;
@@ -71,6 +93,7 @@ public:
 private:
     Bo_ns::IItemRegister* itemRegister_;
     uint32_t providerValue_;
+    std::unique_ptr<Bo_ns::TItemIDProvider> provider_;
     Bo_ns::TBaseObjectVector<Bo_ns::TBlockObject>* files_;
     uint32_t lastChange_ = 0;
 };

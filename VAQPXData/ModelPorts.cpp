@@ -1,5 +1,6 @@
 // The process's ports of the project model: hardware database, passes and constants table.
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
 
 #include <atomic>
 
@@ -9,6 +10,7 @@ namespace {
 std::atomic<IPXHWDBPort*> HWDBPort{nullptr};
 std::atomic<IPXModelPasses*> ModelPasses{nullptr};
 std::atomic<IConstantsTable*> ConstantsTable{nullptr};
+std::atomic<TPXXMLDefinedFactory> XMLDefinedFactory{nullptr};
 } // namespace
 
 void SetHWDBPort(IPXHWDBPort* Port) noexcept {
@@ -28,6 +30,12 @@ void SetConstantsTable(IConstantsTable* Table) noexcept {
 }
 IConstantsTable* GetConstantsTable() noexcept {
     return ConstantsTable.load(std::memory_order_acquire);
+}
+TPXXMLDefinedFactory SetXMLDefinedFactory(TPXXMLDefinedFactory Factory) noexcept {
+    return XMLDefinedFactory.exchange(Factory, std::memory_order_acq_rel);
+}
+TPXXMLDefinedFactory GetXMLDefinedFactory() noexcept {
+    return XMLDefinedFactory.load(std::memory_order_acquire);
 }
 
 } // namespace Pxd_ns

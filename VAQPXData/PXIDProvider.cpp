@@ -28,8 +28,14 @@ const TObjectIDSchema* TPXIDProvider::DefaultSchema() {
     return &Schema;
 }
 
+void TPXIDProvider::MakeXMLDefined() {
+    if (TPXXMLDefinedFactory Factory = GetXMLDefinedFactory())
+        FXMLDefined.reset(Factory(this));
+}
+
 TPXIDProvider::TPXIDProvider(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
     SetClassInfo(&ClassID_TPXIDProvider);
+    MakeXMLDefined();
     FProvider = std::make_unique<TItemIDProvider>(nullptr, nullptr, nullptr, DefaultSchema(), nullptr);
 }
 
@@ -37,9 +43,12 @@ TPXIDProvider::TPXIDProvider(IBlockObject* Parent, const UnicodeString& Definiti
                              const TObjectIDSchema* Schema, IPXObject* Owner)
     : TPXObject(Parent, ID, false, 0), FOwner(Owner) {
     SetClassInfo(&ClassID_TPXIDProvider);
+    MakeXMLDefined();
     FProvider = std::make_unique<TItemIDProvider>(this, nullptr, RegisterOf(*this),
                                                   Schema != nullptr ? Schema : DefaultSchema(), nullptr);
     AddLabelProperty();
+    if (FXMLDefined != nullptr)
+        FXMLDefined->SetXMLClass(DefinitionName);
     if (IPXHWDBPort* Port = GetHWDBPort())
         GetOwnLabel().SetText(Port->GetTextSetting(DefinitionName));
     FProvider->Register();
@@ -49,6 +58,7 @@ TPXIDProvider::TPXIDProvider(IBlockObject* Parent, uint32_t ID, const TObjectIDS
                              const UnicodeString& Label)
     : TPXObject(Parent, ID, false, 0), FOwner(Owner) {
     SetClassInfo(&ClassID_TPXIDProvider);
+    MakeXMLDefined();
     FProvider = std::make_unique<TItemIDProvider>(this, nullptr, RegisterOf(*this),
                                                   Schema != nullptr ? Schema : DefaultSchema(), nullptr);
     AddLabelProperty();
@@ -60,6 +70,8 @@ TPXIDProvider::~TPXIDProvider() {
     if (FProvider != nullptr)
         FProvider->Unregister();
     FProvider.reset();
+    FClassKey.clear();
+    FXMLDefined.reset();
 }
 
 IVAQClass* TPXIDProvider::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
@@ -96,6 +108,24 @@ TBBaseStringIntf* TPXIDProvider::GetLabelObject() {
 
 IBaseDevice* TPXIDProvider::GetDevice() {
     return FOwner != nullptr ? FOwner->GetDevice() : nullptr;
+}
+
+void* TPXIDProvider::GetXMLClassRegistry() {
+    IPXHWDBPort* Port = GetHWDBPort();
+    return Port != nullptr ? Port->GetXMLClassRegistry() : nullptr;
+}
+
+// Id providers build group 0 of their class only, never the numbered groups.
+bool TPXIDProvider::BeforeHWInfoUpdate(int32_t, int32_t) {
+    if (FXMLDefined != nullptr && FXMLDefined->ReloadXMLClass(true))
+        FXMLDefined->InitXMLProperties(false);
+    return true;
+}
+
+void TakeUpXMLClass(TPXIDProvider* Provider) {
+    IPXXMLDefined* Part = Provider != nullptr ? Provider->GetXMLDefined() : nullptr;
+    if (Part != nullptr && Part->ReloadXMLClass(false))
+        Part->InitXMLProperties(false);
 }
 
 int16_t TPXIDProvider::DoIOObject(TBlockFilter* Filter) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/PXObject.h"
 
 #include <memory>
@@ -23,8 +24,9 @@ protected:
 
 // The provider is owned and goes with the object, so the item register no longer finds its ids.
 // Changes of static providers are not recorded for undo. The label may come from the dynamic
-// string property "LABEL".
-class TPXIDProvider : public TPXObject, public IItemIDProviding, public IPXIDProvider {
+// string property "LABEL". Further properties may come from an XML class definition, through the
+// XML-defined part that the process's factory makes (none without a factory).
+class TPXIDProvider : public TPXObject, public IItemIDProviding, public IPXIDProvider, public IPXXMLDefinedOwner {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TPXIDProvider";
 
@@ -49,19 +51,38 @@ public:
     const Bo_ns::TBBaseStringIntf* GetLabelObjectConst() override;
     Bo_ns::TBBaseStringIntf* GetLabelObject() override;
     bool ListSearchProps(Bo_ns::TObjectsList&) override { return false; }
+    // Takes up the XML class definition again when the part reports that it has to; true.
+    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
 
     IPXObject* AsPXObject() override { return this; }
     IItemIDProviding* AsItemIDProviding() override { return this; }
     Bo_ns::IItemIDProvider* GetItemIDProvider() override { return FProvider.get(); }
     IPXObject* GetOwner() const noexcept { return FOwner; }
+    // Null when the object was made without XML-defined part.
+    IPXXMLDefined* GetXMLDefined() const noexcept { return FXMLDefined.get(); }
+
+    // What the XML-defined part asks: the hardware database's registry, conditions always hold,
+    // this object's property manager, no project service.
+    void* GetXMLClassRegistry() override;
+    bool EvaluateCondition(const UnicodeString&) override { return true; }
+    Bo_ns::IVAQPropertyManager* GetPropertyManager() override { return AsPropertyManager(); }
+    void* GetProjectService() override { return nullptr; }
 
 private:
     void AddLabelProperty();
     Bo_ns::TBBaseStringIntf* LabelProperty();
 
+    void MakeXMLDefined();
+
+    std::unique_ptr<IPXXMLDefined> FXMLDefined;
+    UnicodeString FClassKey; // empty; kept for the XML-defined part
     std::unique_ptr<Bo_ns::TItemIDProvider> FProvider;
     IPXObject* FOwner = nullptr; // not owned
 };
+
+// For the id-provider collection when it reloads a provider: what BeforeHWInfoUpdate does, with the
+// class definition looked up again only when the part holds none.
+void TakeUpXMLClass(TPXIDProvider* Provider);
 
 } // namespace Pxd_ns

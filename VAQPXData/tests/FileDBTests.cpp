@@ -1,10 +1,13 @@
-// Tests of the file database: adding and finding files by id, deleting, its stream form when empty, the stream-size estimate and its class.
+// Tests of the file database: adding and finding files by id, deleting, its stream form when empty, the stream-size estimate, its class and its item-id provider.
 #include "VAQPXData/FileDB.h"
 
 #include "Platform/Streams.h"
+#include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemRegister.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,67 @@ TEST_F(FileDBTest, RegisteredUnderItsClassId) {
     made.reset();
     RegisterFileDBClass(false);
     EXPECT_FALSE(GetClassBroker()->IsRegistered(&TVAQFileDBManager::ClassID));
+}
+
+// The provider numbers of file databases, as the program's start sets them; set for one test.
+struct FileDBProvider : FileDBTest {
+    const TObjectIDSchema schema{u"FileDB", 0x81, 2, 4, 0, u"(None)", 0xFFFE, iamKeep, &WordIDConverter(), nullptr};
+    void SetUp() override {
+        FileDBTest::SetUp();
+        SetFileDBSchema(&schema);
+    }
+    void TearDown() override { SetFileDBSchema(nullptr); }
+    static bool Registered(IItemIDProvider* p) { return p->GetStateFlags().test(ipsRegistered); }
+};
+
+TEST_F(FileDBProvider, ProvidesItsNumberInTheRegisterWhileItLives) {
+    TItemRegister reg;
+    TObjectsList listed;
+    {
+        TVAQFileDBManager db(nullptr, 3, &reg, 0, &TTestFile::ClassID);
+        ASSERT_EQ(db.GetItemIDProviding(), static_cast<IItemIDProviding*>(&db));
+        IItemIDProvider* p = db.GetItemIDProviding()->GetItemIDProvider();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetSchema(), &schema);
+        EXPECT_EQ(p->GetOwner(), static_cast<IBlockObject*>(&db));
+        EXPECT_FALSE(Registered(p));  // the container's add hook starts it
+        db.AfterAdd();
+        EXPECT_TRUE(Registered(p));
+        EXPECT_EQ(p->GetID(), 3u);  // allocation mode 0 keeps the block id
+        EXPECT_EQ(reg.ListProviderIDs(&schema, &listed), 1u);
+        // The hook before deletion updates the references; the provider stays.
+        ASSERT_NE(db.GetOrAddFile(u"", 9u), nullptr);
+        db.Clear();
+        EXPECT_EQ(db.GetFiles()->Size(), 0u);
+        EXPECT_TRUE(Registered(p));
+        EXPECT_EQ(p->GetID(), 3u);
+    }
+    TObjectsList after;
+    EXPECT_EQ(reg.ListProviderIDs(&schema, &after), 0u);
+}
+
+TEST_F(FileDBProvider, AVectorsAddAndDeleteRunTheHooks) {
+    RegisterFileDBClass(true);
+    {
+        TBaseObjectVector<IBlockObject> dbs(&TVAQFileDBManager::ClassID);
+        auto* db = dynamic_cast<TVAQFileDBManager*>(dbs.Add(InvalidIndex));
+        ASSERT_NE(db, nullptr);
+        ASSERT_NE(db->GetItemIDProvider(), nullptr);
+        EXPECT_TRUE(Registered(db->GetItemIDProvider()));
+        EXPECT_EQ(db->GetItemIDProvider()->GetID(), db->GetID());
+        dbs.Delete(0u);
+        EXPECT_EQ(dbs.Size(), 0u);
+    }
+    RegisterFileDBClass(false);
+}
+
+TEST_F(FileDBTest, WithoutTheSchemeThereIsNoProviderAndTheHooksDoNothing) {
+    ASSERT_EQ(GetFileDBSchema(), nullptr);
+    TVAQFileDBManager db(nullptr, 3, nullptr, 0, &TTestFile::ClassID);
+    EXPECT_EQ(db.GetItemIDProvider(), nullptr);
+    db.AfterAdd();
+    db.Clear();
+    EXPECT_EQ(db.GetID(), 3u);
 }
 
 } // namespace

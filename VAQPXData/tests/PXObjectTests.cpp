@@ -305,6 +305,62 @@ TEST_F(PXObject, SearchPropertiesLeaveOutTheExcludedNamesWhateverTheirCase) {
     EXPECT_EQ(Names, (std::vector<std::u16string>{u"Label", u"Mode"}));
 }
 
+// ---- tree parent
+
+// A virtual mixer that shows the elements of some containers under nodes of its own.
+class TFakeMixer : public IVirtualMixer {
+public:
+    uint8_t GetMixerNumber() override { return 3; }
+    IBlockObject* GetContainerNode(IBlockObject* Container) override {
+        auto It = Nodes.find(Container);
+        return It != Nodes.end() ? It->second : nullptr;
+    }
+    IBlockObject* GetUnitNode() override { return UnitNode; }
+    IBlockObject* AsMixerBlockObject() override { return &Self; }
+    TCat Self{nullptr, 90};
+    std::map<IBlockObject*, IBlockObject*> Nodes;
+    IBlockObject* UnitNode = nullptr;
+};
+
+template <class TBase>
+class TVirtual : public TBase, public IVirtualMixerVirtualChild {
+public:
+    TVirtual(IBlockObject* Parent, uint8_t MixerNumber) : TBase(Parent, 1), Number(MixerNumber) {}
+    uint8_t GetVirtualMixerNumber() override { return Number; }
+    uint8_t Number;
+};
+
+TEST_F(PXObject, TreeParentIsTheVirtualMixersNodeOfTheObject) {
+    TFakeMixer Mixer;
+    TCat ContainerNode(nullptr, 80), UnitNode(nullptr, 81);
+    TVirtual<TCat> Outside(nullptr, 3);
+    TFakeDevice Device(nullptr); // owns the objects made below
+    Device.Mixers[3] = &Mixer;
+    Device.Mixers[255] = &Mixer; // 255 names no mixer, whatever the device answers
+    auto* Container = new TCat(&Device, 2);
+    auto* OtherContainer = new TCat(&Device, 3);
+    Mixer.Nodes[Container] = &ContainerNode;
+    auto* Plain = new TCat(Container, 1);
+    auto* Shown = new TVirtual<TCat>(Container, 3);
+    auto* Elsewhere = new TVirtual<TCat>(OtherContainer, 3);
+    auto* NoMixer = new TVirtual<TCat>(Container, 4);
+    auto* None = new TVirtual<TCat>(Container, 255);
+    auto* Unit = new TVirtual<TFakeUnit>(OtherContainer, 3);
+    auto* UnitInContainer = new TVirtual<TFakeUnit>(Container, 3);
+
+    EXPECT_EQ(Plain->GetTreeParent(), Container);
+    EXPECT_EQ(Shown->GetTreeParent(), &ContainerNode);
+    EXPECT_EQ(UnitInContainer->GetTreeParent(), &ContainerNode); // the element container first
+    EXPECT_EQ(Elsewhere->GetTreeParent(), &Mixer.Self);
+    EXPECT_EQ(Unit->GetTreeParent(), &Mixer.Self); // the mixer shows no unit node
+    Mixer.UnitNode = &UnitNode;
+    EXPECT_EQ(Unit->GetTreeParent(), &UnitNode);
+    EXPECT_EQ(Elsewhere->GetTreeParent(), &Mixer.Self);
+    EXPECT_EQ(NoMixer->GetTreeParent(), Container);
+    EXPECT_EQ(None->GetTreeParent(), Container);
+    EXPECT_EQ(Outside.GetTreeParent(), nullptr);
+}
+
 // ---- passes
 
 TEST_F(PXObject, PassesRunWithIDChecksOffAndRestoreThemAlsoOnThrow) {

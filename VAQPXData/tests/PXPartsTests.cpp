@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace pxtest {
 const Bo_ns::TObjectIDSchema* ConsoleSchema();
 }
@@ -255,6 +259,93 @@ TEST_F(PXParts, IDProviderShowsItsLabelPropertyAndLeavesTheRegisterWhenDeleted) 
     HWDB.Texts[u"PX_CONSOLE"] = u"Console ids";
     TPXIDProvider Named(nullptr, u"PX_CONSOLE", 5, &Schema, nullptr);
     EXPECT_EQ(Named.GetOwnLabel().GetText(), u"Console ids");
+}
+
+// The XML-defined part of id providers, as a double that records what it is asked.
+class TRecordingXMLDefined : public IPXXMLDefined {
+public:
+    explicit TRecordingXMLDefined(IPXXMLDefinedOwner* Owner) : Owner(Owner) { Calls.push_back(u"made"); }
+    ~TRecordingXMLDefined() override { Calls.push_back(u"freed"); }
+    bool SetXMLClass(const UnicodeString& Name) override {
+        Calls.push_back(u"class " + Name);
+        return true;
+    }
+    bool ReloadXMLClass(bool Force) override {
+        Calls.push_back(Force ? u"reload forced" : u"reload");
+        return Reload;
+    }
+    void InitXMLProperties(bool Numbered) override { Calls.push_back(Numbered ? u"init numbered" : u"init group 0"); }
+
+    static IPXXMLDefined* Make(IPXXMLDefinedOwner* Owner) {
+        Last = new TRecordingXMLDefined(Owner);
+        return Last;
+    }
+    IPXXMLDefinedOwner* Owner;
+    static inline std::vector<std::u16string> Calls;
+    static inline bool Reload = false;
+    static inline TRecordingXMLDefined* Last = nullptr;
+};
+
+struct PXXMLParts : PXParts {
+    void SetUp() override {
+        PXParts::SetUp();
+        TRecordingXMLDefined::Calls.clear();
+        TRecordingXMLDefined::Reload = false;
+        SetXMLDefinedFactory(&TRecordingXMLDefined::Make);
+    }
+    void TearDown() override {
+        SetXMLDefinedFactory(nullptr);
+        PXParts::TearDown();
+    }
+    static std::vector<std::u16string> Take() { return std::exchange(TRecordingXMLDefined::Calls, {}); }
+};
+
+TEST_F(PXXMLParts, IDProviderTakesItsClassFromTheDefinitionName) {
+    const TObjectIDSchema& Schema = *ConsoleSchema();
+    {
+        TPXIDProvider Named(nullptr, u"px_console", 5, &Schema, nullptr);
+        EXPECT_EQ(Take(), (std::vector<std::u16string>{u"made", u"class px_console"}));
+        ASSERT_EQ(Named.GetXMLDefined(), TRecordingXMLDefined::Last);
+        // What the part asks its owner.
+        IPXXMLDefinedOwner* Owner = TRecordingXMLDefined::Last->Owner;
+        ASSERT_EQ(Owner, static_cast<IPXXMLDefinedOwner*>(&Named));
+        EXPECT_EQ(Owner->GetXMLClassRegistry(), &HWDB.XMLRegistry);
+        EXPECT_TRUE(Owner->EvaluateCondition(u"PX_MODE=2"));
+        EXPECT_EQ(Owner->GetPropertyManager(), Named.AsPropertyManager());
+        EXPECT_EQ(Owner->GetProjectService(), nullptr);
+        TPXIDProvider Unnamed(nullptr, 6, &Schema, nullptr, u"Static");
+        TVAQClassInfo* Info = nullptr;
+        std::unique_ptr<IVAQClass> Made(TPXIDProvider::Create(nullptr, Info));
+        EXPECT_EQ(Take(), (std::vector<std::u16string>{u"made", u"made"})); // no class without a name
+    }
+    EXPECT_EQ(Take(), (std::vector<std::u16string>{u"freed", u"freed", u"freed"}));
+    SetHWDBPort(nullptr);
+    TPXIDProvider Creator(nullptr);
+    EXPECT_EQ(TRecordingXMLDefined::Last->Owner->GetXMLClassRegistry(), nullptr);
+}
+
+TEST_F(PXXMLParts, IDProviderTakesUpItsClassAgainWhenThePartAsks) {
+    TPXIDProvider Provider(nullptr, u"PX_CONSOLE", 5, ConsoleSchema(), nullptr);
+    Take();
+    // Before a hardware-database update the definition is looked up in any case.
+    EXPECT_TRUE(Provider.BeforeHWInfoUpdate(1, 2));
+    EXPECT_EQ(Take(), (std::vector<std::u16string>{u"reload forced"}));
+    TakeUpXMLClass(&Provider);
+    EXPECT_EQ(Take(), (std::vector<std::u16string>{u"reload"}));
+    TRecordingXMLDefined::Reload = true;
+    EXPECT_TRUE(Provider.BeforeHWInfoUpdate(1, 2));
+    TakeUpXMLClass(&Provider);
+    EXPECT_EQ(Take(), (std::vector<std::u16string>{u"reload forced", u"init group 0", u"reload", u"init group 0"}));
+    TakeUpXMLClass(nullptr);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PXParts, IDProviderWithoutXMLDefinedPart) {
+    ASSERT_EQ(GetXMLDefinedFactory(), nullptr);
+    TPXIDProvider Provider(nullptr, u"PX_CONSOLE", 5, ConsoleSchema(), nullptr);
+    EXPECT_EQ(Provider.GetXMLDefined(), nullptr);
+    EXPECT_TRUE(Provider.BeforeHWInfoUpdate(1, 2));
+    TakeUpXMLClass(&Provider);
 }
 
 // ---- stream names

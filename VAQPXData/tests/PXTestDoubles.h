@@ -170,7 +170,10 @@ public:
         return (List == 1 ? FirstList : SecondList).count(Number) != 0;
     }
     IAudioIDProvider* GetDeviceAudioIDProvider(int32_t) override { return nullptr; }
-    IVirtualMixer* GetVirtualMixer(uint8_t) override { return nullptr; }
+    IVirtualMixer* GetVirtualMixer(uint8_t Number) override {
+        auto It = Mixers.find(Number);
+        return It != Mixers.end() ? It->second : nullptr;
+    }
 
     int32_t Kind = 7;
     std::map<uint32_t, int32_t> Overrides;
@@ -182,6 +185,7 @@ public:
     std::set<uint32_t> FirstList;
     std::set<uint32_t> SecondList;
     uint32_t LastOverrideKey = 0;
+    std::map<uint8_t, IVirtualMixer*> Mixers;
 };
 
 class TFakeHWDB : public IPXHWDBPort {
@@ -199,7 +203,7 @@ public:
         auto It = Texts.find(std::u16string(Name));
         return It != Texts.end() ? UnicodeString(It->second) : UnicodeString();
     }
-    void* GetXMLClassRegistry() override { return nullptr; }
+    void* GetXMLClassRegistry() override { return &XMLRegistry; }
     void AddClient(IHWDBClient*) override {}
     void RemoveClient(IHWDBClient*) override {}
     void* GetInfoDB() override { return this; }
@@ -207,6 +211,7 @@ public:
     std::map<std::u16string, TKindedValue> Defines;
     std::map<std::u16string, TKindedValue> PartDefines;
     std::map<std::u16string, std::u16string> Texts;
+    int XMLRegistry = 0; // stands for the registry of XML class definitions
 };
 
 class TFakeTable : public IConstantsTable {

@@ -605,6 +605,9 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
     Object->BeforeIO(this);
     int32_t BlockID = (Writing && ID == 0) ? static_cast<int32_t>(Object->GetID()) : ID;
     uint32_t Option = *Object->GetIOParamPtr() & 0xFFFF;
+    // Whether the object's block has a header of its own (option bit 0x1 clear) is the object's,
+    // never the data's: a header that claims otherwise must not turn the object headerless.
+    const uint32_t OwnHeaderBit = Option & 0x1;
     const bool Large = Object->GetStateBit3();
     TBlockFilter* Sub = nullptr;
     BeginSubBlock(Sub, Name, &BlockID, &Option, Reading && ID != 0, Object->GetAnnouncedBlockSize(), Large);
@@ -615,7 +618,7 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
         if (FResult == bfrOK && (HeaderCode == bfrOK || HeaderCode == bfrBlockEnd)) {
             if (Reading) {
                 if (!Large) {
-                    const uint16_t Read = static_cast<uint16_t>(Option);
+                    const uint16_t Read = static_cast<uint16_t>((Option & ~uint32_t{0x1}) | OwnHeaderBit);
                     Object->SetIOParam(&Read);
                 }
                 if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0 && Object->GetID() != static_cast<uint32_t>(BlockID))

@@ -69,7 +69,9 @@ int16_t TTextFilterBase::DoIONamedBO(const char16_t* Name, IBlockObject*& Object
         if (FResult < bfrFirstError && Sub->FResult < bfrFirstError && (Writing || Sub->FFound)) {
             if (Reading) {
                 if (Sub->FHaveOption) {
-                    const uint16_t Read = static_cast<uint16_t>(Sub->FReadOption);
+                    // Whether the block has a header of its own is the object's, never the data's.
+                    const uint16_t Read =
+                        static_cast<uint16_t>((Sub->FReadOption & ~uint32_t{0x1}) | (*Object->GetIOParamPtr() & 0x1));
                     Object->SetIOParam(&Read);
                 }
                 if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0) {

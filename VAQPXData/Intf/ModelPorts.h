@@ -53,6 +53,8 @@ public:
     virtual bool GetKeyInfoProperty(std::u16string_view KeyTypeName, std::u16string_view Name, bool& Value) {
         return false;
     }
+    // Whether the database knows a hardware part with the number.
+    virtual bool HasPart(uint32_t PartNumber) { return false; }
     // Evaluates an expression in the context of the object; false when it fails.
     virtual bool Evaluate(std::u16string_view Expression, IPXObject* Context, int32_t& Value) { return false; }
 

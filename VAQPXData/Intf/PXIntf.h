@@ -364,10 +364,14 @@ protected:
     ~IColorRef() = default;
 };
 
-// The wizard data of a device.
+// The wizard data of a device (its mode is the property "WizMode").
 class IWizardData {
 public:
-    virtual int32_t GetWizardMode() = 0;
+    // Whether the wizard's choices already use the hardware part.
+    virtual bool UsesPart(uint32_t PartNumber) = 0;
+    // The number of Multi-IO modules and the part module n (1 to the count) holds; 0 for none.
+    virtual int32_t GetMultiIOModuleCount() = 0;
+    virtual uint32_t GetMultiIOModulePart(int32_t Module) = 0;
 
 protected:
     ~IWizardData() = default;

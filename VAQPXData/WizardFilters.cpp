@@ -1,5 +1,7 @@
 #include "VAQPXData/WizardFilters.h"
 
+#include "VAQPXData/TFTViewFilters.h"
+
 #include "Platform/Registry.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQPropertyData.h"
@@ -271,7 +273,9 @@ TFilterClients WizardFilterClients() {
     Clients.WizardParts[0] = &WizardFaderPartFilter();
     Clients.WizardParts[1] = &WizardConsoleTypeFilter();
     Clients.WizardParts[2] = &WizardDSPControllerFilter();
+    Clients.ViewLists = &ViewListsClient();
     Clients.ResetViewFilters = [] {
+        ResetContainerViewFilters();
         WizardFaderPartFilter().Reset();
         WizardConsoleTypeFilter().Reset();
         WizardDSPControllerFilter().Reset();

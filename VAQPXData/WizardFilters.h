@@ -116,7 +116,8 @@ TWizardModePartsFilter& WizardDSPControllerFilter();
 // Module 1 to 6.
 TWizardMultiIOModFilter& WizardMultiIOFilter(int32_t Module);
 TWizardFaderNumberFilter& WizardFaderNumberFilter();
-// The wizard part filters as further hardware-database clients, with the reset of the wizard lists.
+// The wizard part filters and the resetter of the container-view lists as further hardware-database
+// clients, with the reset of the view and wizard lists.
 TFilterClients WizardFilterClients();
 
 // Reads the "ItemFilter" mask; false when the settings cannot be reached or hold no number. By

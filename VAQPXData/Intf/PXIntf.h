@@ -144,6 +144,10 @@ public:
     virtual IVirtualMixer* GetVirtualMixer(uint8_t Number) = 0;
     // Whether one of the device's I/O units has the hardware constant "RESOURCE.WIDESCREEN" equal to 1.
     virtual bool HasWideScreen() { return false; }
+    // The device's wizard data (property "WizMode"), or null.
+    virtual IPXObject* GetWizardData() { return nullptr; }
+    // The device's TFT view with the id (properties "ViewType" and its label), or null.
+    virtual IPXObject* GetTFTView(uint32_t ID) { return nullptr; }
 
 protected:
     ~IBaseDevice() = default;

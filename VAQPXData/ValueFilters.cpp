@@ -332,6 +332,40 @@ bool TFilterLVFormat::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, co
 }
 UnicodeString TFilterLVFormat::Describe() const { return UnicodeString(); }
 
+bool TFilterFontTypes::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                              TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        if (Candidate == nullptr)
+            return false;
+        IKey* Key = CachedCast<IKey>(Owner);
+        const int32_t KeyKind = Key != nullptr ? Key->GetKeyKind() : -1;
+        if (KeyKind == 11)
+            return true;
+        int32_t Intention = 0;
+        if (!ReadNumber(ProvidingObject(Candidate), u"Intention", Intention))
+            return false;
+        const bool FaderFonts = CachedCast<ITFTControl>(Owner) != nullptr || KeyKind == 8;
+        return Intention == (FaderFonts ? 0 : 1);
+    });
+}
+UnicodeString TFilterFontTypes::Describe() const { return u"Filtering font types."; }
+
+bool TFilterCombinedLogicNr::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                    TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return CachedCast<IKey>(Owner) == nullptr || IsKeyWithFunction(Owner, 8970);
+        IPXObject* Provider = AsPX(ProvidingObject(Candidate));
+        if (Provider == nullptr)
+            return false;
+        const int32_t Max = Provider->GetConst(u"MAX_COMBINED_LOGICS", nullptr, 0, 0);
+        return Max > 0 && Candidate->GetID() < uint32_t(Max);
+    });
+}
+UnicodeString TFilterCombinedLogicNr::Describe() const { return u"Filtering Combined Logic Number."; }
+
 // ---- palettes and colours
 
 bool TPaletteFilter::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
@@ -378,6 +412,10 @@ void TFilterDSPMenu::Reset() {
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TFilterDSPMenu::Reset");
     FIDs.clear();
     FLoaded = false;
+}
+
+UnicodeString TFilterAssistantTFTEncControls::Describe() const {
+    return u"Filtering tft controls for those usable as TFT assistant encoder control";
 }
 
 bool TColorCodeFilter::InList(const std::u16string& ListName, uint32_t ID) const {

@@ -140,6 +140,22 @@ public:
     UnicodeString Describe() const override;
 };
 
+// Fonts by the owner's kind and the font's "Intention".
+class TFilterFontTypes : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Combined logic numbers below the providing object's "MAX_COMBINED_LOGICS".
+class TFilterCombinedLogicNr : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
 // Every id but the scheme's default: result code 1, or -6 when it refuses.
 class TPaletteFilter : public Bo_ns::TObjectIDFilter {
 public:
@@ -166,6 +182,13 @@ private:
     mutable Vaqutil_ns::TSRWLock FLock;
     mutable bool FLoaded = false;
     mutable std::unordered_set<uint32_t> FIDs;
+};
+
+// TFT element types of the "TFT_ASSISTANT_ENC_TYPE" list, loaded on first use.
+class TFilterAssistantTFTEncControls : public TFilterDSPMenu {
+public:
+    TFilterAssistantTFTEncControls() : TFilterDSPMenu(u"TFT_ASSISTANT_ENC_TYPE") {}
+    UnicodeString Describe() const override;
 };
 
 // Colour codes by the owner's kind and the hardware database's colour lists.

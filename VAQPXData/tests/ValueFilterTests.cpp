@@ -45,9 +45,10 @@ public:
     uint32_t GetCarrierType() override { return 0; }
     uint16_t GetKeyFunction() override { return 0; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
+    int32_t GetKeyKind() override { return KeyKind; }
     UnicodeString GetKeyTypeName() override { return TypeName; }
     UnicodeString TypeName;
+    int32_t KeyKind = 0;
 };
 class TTFTOwner : public TOwner, public ITFTControl {
 public:
@@ -423,6 +424,46 @@ TEST_F(ValueFilters, SimpleFiltersAndTexts) {
     EXPECT_EQ(DSPMenuAuxFilter().Describe(),
               u"Filtering DSP menus for those of being listet in constructor provided 'ListName'");
     EXPECT_EQ(TFilterBusNr().Describe(), u"Filtering for valid bus numbers.");
+}
+
+TEST_F(ValueFilters, FontsAndCombinedLogics) {
+    TFilterFontTypes Fonts;
+    TOwner FaderFont(&W->DeviceA, 60), CentralFont(&W->DeviceA, 61);
+    TCat NoIntention(&W->DeviceA, 62);
+    FaderFont.Consts[u"MAX_COMBINED_LOGICS"] = 4;
+    struct TFont : TPXObject {
+        TFont(IBlockObject* Parent, uint32_t ID, int32_t Value) : TPXObject(Parent, ID, false, 0) {
+            TVAQPropertyInfoTypesEx Props[] = {PropMember(u"Intention", Intention, ttypInt32)};
+            AddProperties(Props);
+            Intention = Value;
+        }
+        int32_t Intention = 0;
+    } Fader(&W->DeviceA, 63, 0), Central(&W->DeviceA, 64, 1);
+    auto Accepts = [&](const TObjectIDFilter& F, IBlockObject* Owner, IBlockObject* Provider, uint32_t ID = 5) {
+        TCandidate C(&Schema, ID, Provider);
+        return F.Accept(Owner, &C, &Schema, nullptr);
+    };
+    EXPECT_TRUE(Accepts(Fonts, &W->TFT, &Fader));
+    EXPECT_FALSE(Accepts(Fonts, &W->TFT, &Central));
+    EXPECT_TRUE(Accepts(Fonts, &W->OnA, &Central));
+    EXPECT_FALSE(Accepts(Fonts, &W->OnA, &Fader));
+    W->Key.KeyKind = 8;
+    EXPECT_TRUE(Accepts(Fonts, &W->Key, &Fader));
+    EXPECT_FALSE(Accepts(Fonts, &W->OnA, &NoIntention));
+    W->Key.KeyKind = 11;
+    EXPECT_TRUE(Accepts(Fonts, &W->Key, &NoIntention));
+    EXPECT_TRUE(Accepts(Fonts, &W->OnA, nullptr, 0));
+
+    TFilterCombinedLogicNr Logic;
+    EXPECT_TRUE(Accepts(Logic, &FaderFont, &FaderFont, 3));
+    EXPECT_FALSE(Accepts(Logic, &FaderFont, &FaderFont, 4));
+    EXPECT_FALSE(Accepts(Logic, &FaderFont, nullptr, 3));
+    EXPECT_TRUE(Accepts(Logic, &W->OnA, nullptr, 0));
+    EXPECT_FALSE(Accepts(Logic, &W->Key, nullptr, 0));
+    W->Key.FunctionID = 8970;
+    EXPECT_TRUE(Accepts(Logic, &W->Key, nullptr, 0));
+    EXPECT_EQ(TFilterAssistantTFTEncControls().Describe(),
+              u"Filtering tft controls for those usable as TFT assistant encoder control");
 }
 
 TEST_F(ValueFilters, ColorCodeCheckFromManyThreads) {

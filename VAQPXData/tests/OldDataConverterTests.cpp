@@ -4,6 +4,7 @@
 
 #include "VAQData/Filters/BlockFilterPass.h"
 #include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/Identifiers/ItemID.h"
 #include "VAQPXData/OldDataConverters.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +325,37 @@ TEST_F(OldData, RasterUpgradeMultipliesTheFullValueAndClamps) {
     V8_0_0_TFTRasterX().UpgradeValue(nullptr, Property);
     TDataUpgradeInfo Info(1, 0x073E0000, 0x08000000);
     V8_0_0_TFTRasterX().UpgradeValue(&Info, nullptr);
+}
+
+// An item id whose scheme names a converter reads and writes in the converter's width for its holder.
+TEST_F(OldData, ItemIDsReadOldBytesAndWriteTodaysWidth) {
+    if (!GetClassBroker()->IsRegistered(&ClassID_TItemID))
+        GetClassBroker()->Register(&ClassID_TItemID, &TItemID::Create, "Bo_ns::TItemID");
+    TNoFilter Any;
+    TObjectIDSchema Keys(u"Key Function", 930, 0, 0xFFFF, 0, u"(None)", 0xFFFF, iamKeep, &V8_0_0_KeyFunctions(), nullptr);
+    TObjectIDSchema Dummy(u"Dummy", 931, 0, 0xFF, 0, u"(None)", 0xFF, iamKeep, &V8_0_0_REMOVE_BYTE(), nullptr);
+    TObjectIDSchema Views(u"TFT View", 932, 0, 0xFFFF, 0, u"(None)", 0xFFFF, iamKeep, &V8_0_0_ViewToWord(), nullptr);
+    TVAQItemIDDef KeyDef(&Keys, &Any, 0, nullptr), DummyDef(&Dummy, &Any, 0, nullptr), ViewDef(&Views, &Any, 0, nullptr);
+    TVersionFilter OldRead(Old), Writing(Old, bfsWriting);
+
+    TItemID Function(&W->FaderKey, &W->Project.Register, nullptr, &KeyDef);
+    uint8_t OldBytes[] = {0xA0, 0x01};
+    ASSERT_EQ(Function.GetIOSize(&OldRead, false), 2);
+    Function.UnlockIOBuffer(&OldRead, false, 0, true, OldBytes);
+    EXPECT_EQ(Function.GetValue(), 0xA007u);
+
+    // A dummy of old data takes its byte when read and none when written again.
+    TItemID Gone(&W->Key, &W->Project.Register, nullptr, &DummyDef);
+    EXPECT_EQ(Gone.GetIOSize(&OldRead, false), 1);
+    EXPECT_EQ(Gone.GetIOSize(&Writing, false), 0);
+
+    // A view id held by a key took four bytes in old data; it is written in two.
+    TItemID View(&W->Key, &W->Project.Register, nullptr, &ViewDef);
+    uint8_t Four[] = {0x00, 0x00, 0x01, 0x02};
+    ASSERT_EQ(View.GetIOSize(&OldRead, false), 4);
+    View.UnlockIOBuffer(&OldRead, false, 0, true, Four);
+    EXPECT_EQ(View.GetValue(), 0x0102u);
+    EXPECT_EQ(View.GetIOSize(&Writing, false), 2);
 }
 
 TEST(OldDataDescriptions, TextsAndDefaults) {

@@ -366,6 +366,41 @@ bool TFilterCombinedLogicNr::Accept(IBlockObject* Owner, IItemIDProvider* Candid
 }
 UnicodeString TFilterCombinedLogicNr::Describe() const { return u"Filtering Combined Logic Number."; }
 
+bool TDevicesCloneDraftCapable::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                       TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        IBlockObject* Provider = ProvidingObject(Candidate);
+        if (Candidate == nullptr || (Provider == nullptr && Candidate->GetID() == 254))
+            return false;
+        IBaseDevice* Device = CachedCast<IBaseDevice>(Provider);
+        return Device != nullptr && Device->GetDeviceKind() == 7;
+    });
+}
+UnicodeString TDevicesCloneDraftCapable::Describe() const {
+    return u"Filtering devices which are capable to act as Clone Draft.";
+}
+
+bool TFilterTFTViewStrips::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                                  TIDFilterResult*) const {
+    return Safely([&] {
+        if (Candidate == nullptr)
+            return false;
+        if (Candidate->GetID() == 4)
+            return true;
+        IPXObject* PXO = AsPX(Owner);
+        if (CachedCast<IIOUnit>(Owner) == nullptr || PXO == nullptr)
+            return false;
+        IBaseDevice* Device = PXO->GetDevice();
+        IIOUnit* Controller = Device != nullptr ? Device->GetUnitForResource(u"CONTROLLER") : nullptr;
+        auto* ControllerPX = Controller != nullptr ? dynamic_cast<IPXObject*>(Controller) : nullptr;
+        return ControllerPX != nullptr &&
+               ControllerPX->GetConst(u"RESOURCE.ENABLE_VARIABLE_TFT_FADER_STRIPS", nullptr, 0, 0) == 1;
+    });
+}
+UnicodeString TFilterTFTViewStrips::Describe() const { return u"Filter number of Filterstrips by device core type."; }
+
 // ---- palettes and colours
 
 bool TPaletteFilter::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,

@@ -156,6 +156,22 @@ public:
     UnicodeString Describe() const override;
 };
 
+// Devices of kind 7 (consoles); never the static entry 254.
+class TDevicesCloneDraftCapable : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Four TFT fader strips always; other counts for an I/O unit whose device's "CONTROLLER" unit enables them.
+class TFilterTFTViewStrips : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
 // Every id but the scheme's default: result code 1, or -6 when it refuses.
 class TPaletteFilter : public Bo_ns::TObjectIDFilter {
 public:

@@ -466,6 +466,29 @@ TEST_F(ValueFilters, FontsAndCombinedLogics) {
               u"Filtering tft controls for those usable as TFT assistant encoder control");
 }
 
+TEST_F(ValueFilters, CloneDraftDevicesAndFaderStrips) {
+    TDevicesCloneDraftCapable Clone;
+    TCandidate Local(&Schema, 254), Default(&Schema, 0), A(&Schema, 3, &W->DeviceA), NotDevice(&Schema, 3, &W->OnA);
+    W->DeviceB.Kind = 4;
+    TCandidate B(&Schema, 4, &W->DeviceB);
+    EXPECT_TRUE(Clone.Accept(&W->OnA, &Default, &Schema, nullptr));
+    EXPECT_FALSE(Clone.Accept(&W->OnA, &Local, &Schema, nullptr));
+    EXPECT_TRUE(Clone.Accept(&W->OnA, &A, &Schema, nullptr));
+    EXPECT_FALSE(Clone.Accept(&W->OnA, &B, &Schema, nullptr));
+    EXPECT_FALSE(Clone.Accept(&W->OnA, &NotDevice, &Schema, nullptr));
+
+    TFilterTFTViewStrips Strips;
+    TUnitOwner Controller(&W->DeviceA, 70);
+    W->DeviceA.RouterUnit = &Controller;
+    TCandidate Four(&Schema, 4), Six(&Schema, 6);
+    EXPECT_TRUE(Strips.Accept(&W->OnA, &Four, &Schema, nullptr));
+    EXPECT_FALSE(Strips.Accept(&W->Unit, &Six, &Schema, nullptr));
+    Controller.Consts[u"RESOURCE.ENABLE_VARIABLE_TFT_FADER_STRIPS"] = 1;
+    EXPECT_TRUE(Strips.Accept(&W->Unit, &Six, &Schema, nullptr));
+    EXPECT_FALSE(Strips.Accept(&W->OnA, &Six, &Schema, nullptr));
+    W->DeviceA.RouterUnit = nullptr;
+}
+
 TEST_F(ValueFilters, ColorCodeCheckFromManyThreads) {
     DB.Terms[u"KEY_COLORS"] = {1, 2, 3};
     std::atomic<int> Wrong{0};

@@ -150,26 +150,27 @@ uint32_t KeyTypeRule(const THolder& H, IBlockObject* Object, uint32_t Value) {
     return Value;
 }
 
-uint32_t KeyFunctionRule(TBlockFilter* Filter, const THolder& H, uint32_t Value) {
-    uint32_t Result = Value;
-    if (IsOld(Filter)) {
-        switch (Value) {
-        case 0x9700: Result = 0x9808; break;
-        case 0x8F00: Result = 0x9806; break;
-        case 0x9000: Result = 0x9817; break;
-        case 0x8E00: Result = 0x9807; break;
-        default:
-            if (H.Key != nullptr && H.Key->GetUnitType() == 2) {
-                if (Value == 0xA001) Result = 0xA007;
-                else if (Value == 0xA200) Result = 0xA201;
-            }
-            break;
-        }
+uint32_t KeyFunctionRule(TBlockFilter* Filter, IBlockObject* Object, uint32_t Value) {
+    if (Filter->GetState() != bfsReading)
+        return Value;
+    if (Value == 0x821E || Value == 0x8220)
+        return Filter->IsFileVersionInRange(DataVersion8_0, DataVersion9_0) ? 0x821F : Value;
+    if (!IsOld(Filter))
+        return Value;
+    switch (Value) {
+    case 0x9700: return 0x9808;
+    case 0x8F00: return 0x9806;
+    case 0x9000: return 0x9817;
+    case 0x8E00: return 0x9807;
+    case 0xA001:
+    case 0xA200: {
+        IKey* Key = CachedCast<IKey>(Object);
+        if (Key != nullptr && Key->GetUnitType() == 2)
+            return Value == 0xA001 ? 0xA007 : 0xA201;
+        return Value;
     }
-    if (Filter->GetState() == bfsReading && Filter->IsFileVersionInRange(DataVersion8_0, DataVersion9_0) &&
-        (Value == 0x821E || Value == 0x8220))
-        Result = 0x821F;
-    return Result;
+    default: return Value;
+    }
 }
 
 // Descriptions, one row per converter kind (the two raster converters share one).
@@ -289,7 +290,7 @@ uint32_t TOldDataConverter::ConvertValue(TBlockFilter* Filter, IBlockObject* Obj
     if (Filter == nullptr || Object == nullptr)
         return Value;
     if (FRule == TOldDataRule::KeyFunctions)
-        return KeyFunctionRule(Filter, THolder(Object), Value);
+        return KeyFunctionRule(Filter, Object, Value);
     if (FRule == TOldDataRule::ConvertTFTViewGroups)
         return ReadingBelow(Filter, DataVersion9_0) && Value == 0xFF ? 0 : Value;
     if (!IsOld(Filter))

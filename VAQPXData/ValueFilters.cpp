@@ -453,11 +453,11 @@ UnicodeString TFilterAssistantTFTEncControls::Describe() const {
     return u"Filtering tft controls for those usable as TFT assistant encoder control";
 }
 
-bool TColorCodeFilter::InList(const std::u16string& ListName, uint32_t ID) const {
+bool TColorCodeFilter::InList(std::u16string_view ListName, uint32_t ID) const {
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TColorCodeFilter::Include");
     auto It = FLists.find(ListName);
     if (It == FLists.end()) {
-        It = FLists.emplace(ListName, std::unordered_set<uint32_t>()).first;
+        It = FLists.emplace(std::u16string(ListName), std::unordered_set<uint32_t>()).first;
         LoadKeyTerms(ListName, It->second);
     }
     return It->second.count(ID) != 0;
@@ -488,9 +488,9 @@ bool TColorCodeFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, c
             if (!TypeName.IsEmpty() && Port != nullptr &&
                 Port->GetKeyInfoProperty(TypeName, u"AllowUserdefColors", UserColours) && UserColours)
                 return true;
-            const std::u16string ListName =
-                TypeName.IsEmpty() ? std::u16string(u"KEY_COLORS") : std::u16string(TypeName) + u".SupportedColors";
-            return InList(ListName, ID);
+            if (TypeName.IsEmpty())
+                return InList(u"KEY_COLORS", ID);
+            return InList(std::u16string(TypeName) + u".SupportedColors", ID);
         }
         IPXProject* Project = PXO->GetProject();
         return Project != nullptr && Project->GetGlobalData() == PXO;

@@ -222,10 +222,10 @@ public:
 
 private:
     // Whether the id is in the list of the name; loads the list on first use.
-    bool InList(const std::u16string& ListName, uint32_t ID) const;
+    bool InList(std::u16string_view ListName, uint32_t ID) const;
 
     mutable Vaqutil_ns::TSRWLock FLock;
-    mutable std::map<std::u16string, std::unordered_set<uint32_t>> FLists;
+    mutable std::map<std::u16string, std::unordered_set<uint32_t>, std::less<>> FLists;
 };
 
 // The process-wide filters of the registry.

@@ -401,6 +401,27 @@ bool TFilterTFTViewStrips::Accept(IBlockObject* Owner, IItemIDProvider* Candidat
 }
 UnicodeString TFilterTFTViewStrips::Describe() const { return u"Filter number of Filterstrips by device core type."; }
 
+bool TFilterActOn::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                          TIDFilterResult* Result) const {
+    return Safely([&] {
+        if (Candidate == nullptr)
+            return false;
+        if (CachedCast<IKey>(Owner) == nullptr && CachedCast<ITFTControl>(Owner) == nullptr)
+            return true;
+        const uint32_t ID = Candidate->GetID();
+        bool Included = ID == 1 || ID > 2;
+        if (!Included) {
+            IPXObject* PXO = AsPX(Owner);
+            IBaseDevice* Device = PXO != nullptr ? PXO->GetDevice() : nullptr;
+            Included = Device != nullptr && Device->CountSumBuses(ID == 0 ? 0 : 3) > 0;
+        }
+        if (!Included)
+            MarkOldRefusal(Owner, Result);
+        return Included;
+    });
+}
+UnicodeString TFilterActOn::Describe() const { return u"Filtering ActOn options (Keys/TFT elements)"; }
+
 // ---- palettes and colours
 
 bool TPaletteFilter::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,

@@ -172,6 +172,14 @@ public:
     UnicodeString Describe() const override;
 };
 
+// Act-on choices of keys and TFT controls by the buses of their device.
+class TFilterActOn : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
 // Every id but the scheme's default: result code 1, or -6 when it refuses.
 class TPaletteFilter : public Bo_ns::TObjectIDFilter {
 public:

@@ -144,6 +144,8 @@ public:
     virtual IVirtualMixer* GetVirtualMixer(uint8_t Number) = 0;
     // Whether one of the device's I/O units has the hardware constant "RESOURCE.WIDESCREEN" equal to 1.
     virtual bool HasWideScreen() { return false; }
+    // The number of the device's sum buses of the bus type (0 PGM, 3 clean feed).
+    virtual int32_t CountSumBuses(int32_t BusType) { return 0; }
     // The device's wizard data (property "WizMode"), or null.
     virtual IPXObject* GetWizardData() { return nullptr; }
     // The device's TFT view with the id (properties "ViewType" and its label), or null.

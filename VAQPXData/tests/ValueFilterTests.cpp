@@ -489,6 +489,35 @@ TEST_F(ValueFilters, CloneDraftDevicesAndFaderStrips) {
     W->DeviceA.RouterUnit = nullptr;
 }
 
+TEST_F(ValueFilters, ActOnChoicesFollowTheDevicesBuses) {
+    struct TBusDevice : TFakeDevice {
+        using TFakeDevice::TFakeDevice;
+        int32_t CountSumBuses(int32_t Type) override { return Type == 0 ? PGM : CF; }
+        int32_t PGM = 0, CF = 0;
+    } Device(&W->Project, 5);
+    TKeyOwner Key(&Device, 80);
+    TFilterActOn ActOn;
+    auto Accepts = [&](IBlockObject* Owner, uint32_t ID, TIDFilterResult* R = nullptr) {
+        TCandidate C(&Schema, ID);
+        return ActOn.Accept(Owner, &C, &Schema, R);
+    };
+    EXPECT_TRUE(Accepts(&Key, 1));
+    EXPECT_TRUE(Accepts(&Key, 3));
+    EXPECT_FALSE(Accepts(&Key, 0));
+    EXPECT_FALSE(Accepts(&Key, 2));
+    Device.PGM = 1;
+    EXPECT_TRUE(Accepts(&Key, 0));
+    EXPECT_FALSE(Accepts(&Key, 2));
+    Device.CF = 2;
+    EXPECT_TRUE(Accepts(&Key, 2));
+    EXPECT_TRUE(Accepts(&W->OnA, 0));
+    Device.CF = 0;
+    W->Project.FileVersion = 0x08000000;
+    TIDFilterResult R;
+    EXPECT_FALSE(Accepts(&Key, 2, &R));
+    EXPECT_EQ(R.Status, -5);
+}
+
 TEST_F(ValueFilters, ColorCodeCheckFromManyThreads) {
     DB.Terms[u"KEY_COLORS"] = {1, 2, 3};
     std::atomic<int> Wrong{0};

@@ -3,6 +3,7 @@
 #include "PXTestDoubles.h"
 
 #include "TestSupport/ItemRegisterFakes.h"
+#include "VAQData/Identifiers/ItemID.h"
 #include "VAQPXData/ValueFilters.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,20 @@ TEST_F(ValueFilters, ColorCodes) {
     EXPECT_TRUE(Accepts(nullptr, 4));
     EXPECT_FALSE(Accepts(nullptr, 1));
     EXPECT_EQ(F.Describe(), u"Filtering color codes by config element.");
+}
+
+TEST_F(ValueFilters, ColorCodeDefaultOfTFTControlsIsYellow) {
+    if (!GetClassBroker()->IsRegistered(&ClassID_TItemID))
+        GetClassBroker()->Register(&ClassID_TItemID, &TItemID::Create, "Bo_ns::TItemID");
+    TObjectIDSchema Colours(u"Color Code", 940, 0, 0xFF, 3, u"(None)", 0xFF, iamKeep, &ByteIDConverter(), nullptr);
+    TVAQItemIDDef Def(&Colours, &ColorCodeFilter(), 0, nullptr);
+    TItemID OnTFT(&W->TFT, &W->Project.Register, nullptr, &Def);
+    TItemID OnKey(&W->Key, &W->Project.Register, nullptr, &Def);
+    EXPECT_EQ(ColorCodeFilter().GetDefaultID(&OnTFT), 17u);
+    EXPECT_EQ(ColorCodeFilter().GetDefaultID(&OnKey), 3u);
+    SetHWDBPort(nullptr);
+    EXPECT_EQ(ColorCodeFilter().GetDefaultID(&OnTFT), 3u);
+    EXPECT_EQ(ColorCodeFilter().GetDefaultID(nullptr), 0u);
 }
 
 TEST_F(ValueFilters, CachedListsLoadOnceAndReloadAfterANotification) {

@@ -169,9 +169,11 @@ public:
     const uint32_t Flags;
 };
 
-// Optional result record of a filter's Accept: the caller sets Status to 1 first.
+// Optional result record of a filter's Accept: the caller sets Status to 1 first; Mode is the check
+// mode (0 a plain check).
 struct TIDFilterResult {
     int32_t Status = 1;
+    int32_t Mode = 0;
 };
 
 // Which providers a reference of a data type may name. Accept may run on worker threads.

@@ -43,6 +43,20 @@ public:
     virtual void RemoveClient(IHWDBClient* Client) = 0;
     // The database object itself, opaque to the model.
     virtual void* GetInfoDB() = 0;
+    // The ids that the key terms of the list name; false when the list does not exist.
+    virtual bool GetKeyTerms(std::u16string_view ListName, std::vector<uint32_t>& IDs) { return false; }
+    // A Boolean property of a hardware part (number and mode); false when absent.
+    virtual bool GetPartProperty(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name, bool& Value) {
+        return false;
+    }
+    // A Boolean property of the hardware key information of the type name; false when absent.
+    virtual bool GetKeyInfoProperty(std::u16string_view KeyTypeName, std::u16string_view Name, bool& Value) {
+        return false;
+    }
+    // Whether the database knows a hardware part with the number.
+    virtual bool HasPart(uint32_t PartNumber) { return false; }
+    // Evaluates an expression in the context of the object; false when it fails.
+    virtual bool Evaluate(std::u16string_view Expression, IPXObject* Context, int32_t& Value) { return false; }
 
 protected:
     ~IPXHWDBPort() = default;

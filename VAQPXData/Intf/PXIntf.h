@@ -52,6 +52,13 @@ public:
     virtual IPXObject* GetProjectObject(uint32_t Reference) = 0;
     // One of the project's value registers (4: the stream names), or null.
     virtual Bo_ns::TValueRegister* GetValueRegister(uint32_t Number) = 0;
+    // The version of the file the project was read from; 0 for a new project.
+    virtual uint32_t GetFileVersion() { return 0; }
+    // The object that holds the project's global data, or null.
+    virtual IPXObject* GetGlobalData() { return nullptr; }
+    // The hardware key type that the provider of the named data type "VAQ_HW_KEYTYPE" reports for
+    // the carrier type in the project's item register; false when there is no such provider.
+    virtual bool FindHWKeyType(uint32_t CarrierType, int32_t& KeyType) { return false; }
 
 protected:
     ~IPXProject() = default;
@@ -135,6 +142,14 @@ public:
     virtual IAudioIDProvider* GetDeviceAudioIDProvider(int32_t Index) = 0;
     // The virtual mixer with the number, or null.
     virtual IVirtualMixer* GetVirtualMixer(uint8_t Number) = 0;
+    // Whether one of the device's I/O units has the hardware constant "RESOURCE.WIDESCREEN" equal to 1.
+    virtual bool HasWideScreen() { return false; }
+    // The number of the device's sum buses of the bus type (0 PGM, 3 clean feed).
+    virtual int32_t CountSumBuses(int32_t BusType) { return 0; }
+    // The device's wizard data (property "WizMode"), or null.
+    virtual IPXObject* GetWizardData() { return nullptr; }
+    // The device's TFT view with the id (properties "ViewType" and its label), or null.
+    virtual IPXObject* GetTFTView(uint32_t ID) { return nullptr; }
 
 protected:
     ~IBaseDevice() = default;
@@ -276,6 +291,123 @@ public:
 
 protected:
     ~IConstantsTable() = default;
+};
+
+// ---- Kinds of project objects that values and value filters tell apart.
+
+// A key of a key carrier.
+class IKey {
+public:
+    // The carrier type of the key's carrier.
+    virtual uint32_t GetCarrierType() = 0;
+    // The 16-bit function code of the key.
+    virtual uint16_t GetKeyFunction() = 0;
+    // The unit type of the unit the key sits on (2: a fader).
+    virtual int32_t GetUnitType() = 0;
+    // The key kind (8 a TFT button, 11 a key with free fonts).
+    virtual int32_t GetKeyKind() = 0;
+    // The type name of the key's hardware key information; empty when it has none.
+    virtual UnicodeString GetKeyTypeName() = 0;
+
+protected:
+    ~IKey() = default;
+};
+
+// An element of a TFT view.
+class ITFTControl {
+public:
+    // The control (element) type: 4, 22, 23 meters, 7 "DisplayAuto", 14 "UpDown", 19 "ButtonList".
+    virtual int32_t GetControlType() = 0;
+
+protected:
+    ~ITFTControl() = default;
+};
+
+// A fader channel.
+class IFaderCh {
+public:
+    virtual uint8_t GetFaderMixerNumber() = 0;
+
+protected:
+    ~IFaderCh() = default;
+};
+
+// A global resource.
+class IGlobalResource {
+public:
+    // The global resource id that the resource part reports.
+    virtual uint32_t GetGlobalResourceID() = 0;
+
+protected:
+    ~IGlobalResource() = default;
+};
+
+// A sum bus of a mixer.
+class ISumBus {
+public:
+    // 0 PGM, 1 AUX, 2 PFL, 3 clean feed.
+    virtual int32_t GetBusType() = 0;
+
+protected:
+    ~ISumBus() = default;
+};
+
+// A fixed processing of a DSP.
+class IFixedProc {
+public:
+    virtual int32_t GetFixedProcFunction() = 0;
+
+protected:
+    ~IFixedProc() = default;
+};
+
+// A colour reference: its colour belongs to the parent object.
+class IColorRef {
+public:
+    virtual IPXObject* GetColorParent() = 0;
+
+protected:
+    ~IColorRef() = default;
+};
+
+// The wizard data of a device (its mode is the property "WizMode").
+class IWizardData {
+public:
+    // Whether the wizard's choices already use the hardware part.
+    virtual bool UsesPart(uint32_t PartNumber) = 0;
+    // The number of Multi-IO modules and the part module n (1 to the count) holds; 0 for none.
+    virtual int32_t GetMultiIOModuleCount() = 0;
+    virtual uint32_t GetMultiIOModulePart(int32_t Module) = 0;
+
+protected:
+    ~IWizardData() = default;
+};
+
+// Kinds that are told apart by their kind alone.
+class IEncoder {
+protected:
+    ~IEncoder() = default;
+};
+class ISelector {
+protected:
+    ~ISelector() = default;
+};
+class ITalkbackSystem {
+protected:
+    ~ITalkbackSystem() = default;
+};
+class ILevelDetect {
+protected:
+    ~ILevelDetect() = default;
+};
+class IKeyCarrierAssistantPage {
+protected:
+    ~IKeyCarrierAssistantPage() = default;
+};
+// The pot class.
+class IPotObject {
+protected:
+    ~IPotObject() = default;
 };
 
 } // namespace Pxd_ns

@@ -1,0 +1,613 @@
+#include "VAQPXData/ValueFilters.h"
+
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/VAQPropertyData.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Intf/PXIntf.h"
+#include "VAQPXData/PXCast.h"
+#include "VAQPXData/PXObject.h"
+
+#include <atomic>
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+// Runs a check and refuses the candidate when it throws: a filter answers, it never raises.
+template <class F>
+bool Safely(F&& Check) noexcept {
+    try {
+        return Check();
+    } catch (...) {
+        return false;
+    }
+}
+
+IPXObject* AsPX(IBlockObject* Object) { return CachedCast<IPXObject>(Object); }
+
+IBlockObject* ProvidingObject(IItemIDProvider* Candidate) {
+    return Candidate != nullptr ? Candidate->GetOwner() : nullptr;
+}
+
+// A numeric property of the object; false when it has none.
+bool ReadNumber(IBlockObject* Object, std::u16string_view Name, int32_t& Value) {
+    IPXObject* PXO = AsPX(Object);
+    IVAQPropertyManager* Manager = PXO != nullptr ? PXO->AsPropertyManager() : nullptr;
+    TVAQPropertyData Data;
+    if (Manager == nullptr || !Manager->GetPropData(Name, Data) || Data.GetKind() == pdkEmpty)
+        return false;
+    Value = Data.AsInt32();
+    return true;
+}
+
+bool IsKeyWithFunction(IBlockObject* Owner, int32_t Function) {
+    int32_t Value = 0;
+    return CachedCast<IKey>(Owner) != nullptr && ReadNumber(Owner, u"FunctionID", Value) && Value == Function;
+}
+
+// The first virtual-mixer child and the first virtual mixer met walking up from the object.
+struct TMixerPlace {
+    IVirtualMixerVirtualChild* Child = nullptr;
+    IVirtualMixer* Mixer = nullptr;
+};
+TMixerPlace MixerPlaceOf(IBlockObject* Object) {
+    TMixerPlace Place;
+    int Guard = 0;
+    for (IBlockObject* Up = Object; Up != nullptr && Guard < 1000; ++Guard) {
+        if (Place.Child == nullptr)
+            Place.Child = CachedCast<IVirtualMixerVirtualChild>(Up);
+        if (Place.Mixer == nullptr)
+            Place.Mixer = CachedCast<IVirtualMixer>(Up);
+        if (Place.Child != nullptr && Place.Mixer != nullptr)
+            break;
+        IPXObject* PXO = AsPX(Up);
+        Up = PXO != nullptr ? PXO->GetTreeParent() : nullptr;
+    }
+    return Place;
+}
+
+// The result code -5 of a refused value in a plain check of a project read from data before 8.99.0.0.
+void MarkOldRefusal(IBlockObject* Owner, TIDFilterResult* Result) {
+    if (Result == nullptr || Result->Mode != 0)
+        return;
+    IPXObject* PXO = AsPX(Owner);
+    IPXProject* Project = PXO != nullptr ? PXO->GetProject() : nullptr;
+    if (Project == nullptr)
+        return;
+    const uint32_t Version = Project->GetFileVersion() & ~0x40u;
+    if (Version != 0 && Version < 0x08630000u)
+        Result->Status = -5;
+}
+
+uint32_t CandidateID(IItemIDProvider* Candidate) { return Candidate != nullptr ? Candidate->GetID() : 0; }
+
+} // namespace
+
+// ---- common tests
+
+bool IsDefaultEntry(IItemIDProvider* Candidate, const TObjectIDSchema* Schema) {
+    return TObjectIDFilter::IsUnassignedDefault(Candidate, Schema);
+}
+
+bool IsSameDevice(IBlockObject* Owner, IItemIDProvider* Candidate) {
+    IPXObject* A = AsPX(Owner);
+    IPXObject* B = AsPX(ProvidingObject(Candidate));
+    if (A == nullptr || B == nullptr)
+        return false;
+    return A->GetDevice() == B->GetDevice();
+}
+
+bool IsSameMixer(IBlockObject* Owner, IItemIDProvider* Candidate) {
+    if (!IsSameDevice(Owner, Candidate))
+        return false;
+    const TMixerPlace A = MixerPlaceOf(Owner);
+    const TMixerPlace B = MixerPlaceOf(ProvidingObject(Candidate));
+    if (A.Child != nullptr && B.Child != nullptr &&
+        A.Child->GetVirtualMixerNumber() == B.Child->GetVirtualMixerNumber())
+        return true;
+    if (A.Mixer != nullptr && A.Mixer == B.Mixer)
+        return true;
+    if (A.Mixer != nullptr && B.Child != nullptr && A.Mixer->GetMixerNumber() == B.Child->GetVirtualMixerNumber())
+        return true;
+    if (B.Mixer != nullptr && A.Child != nullptr && B.Mixer->GetMixerNumber() == A.Child->GetVirtualMixerNumber())
+        return true;
+    return false;
+}
+
+// ---- device and mixer
+
+bool TDeviceObjFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                              TIDFilterResult*) const {
+    return Safely([&] { return IsDefaultEntry(Candidate, Schema) || IsSameDevice(Owner, Candidate); });
+}
+UnicodeString TDeviceObjFilter::Describe() const { return u"Filtering objects of different devices."; }
+
+bool TMixerObjFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                             TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        if (CandidateID(Candidate) == 250)
+            return IsKeyWithFunction(Owner, 2310);
+        return IsSameMixer(Owner, Candidate);
+    });
+}
+UnicodeString TMixerObjFilter::Describe() const { return u"Filtering objects of different mixers."; }
+
+bool TMixerSelect::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                          TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        if (CandidateID(Candidate) == 250) {
+            if (IsKeyWithFunction(Owner, 2310))
+                return true;
+            ITFTControl* TFT = CachedCast<ITFTControl>(Owner);
+            return TFT != nullptr && TFT->GetControlType() == 31;
+        }
+        return IsSameDevice(Owner, Candidate);
+    });
+}
+UnicodeString TMixerSelect::Describe() const { return u"Filtering mixer IDs"; }
+
+bool TAMXGroupFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                             TIDFilterResult*) const {
+    return Safely([&] { return !IsDefaultEntry(Candidate, Schema) && IsSameMixer(Owner, Candidate); });
+}
+UnicodeString TAMXGroupFilter::Describe() const { return u"Filtering Automix Groups"; }
+
+// ---- faders
+
+UnicodeString TFaderChsOfDevice::Describe() const {
+    return u"Filtering fader channels for those of being member of the same device as the context object.";
+}
+
+bool TFaderChsOfMixer::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                              TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        IFaderCh* Fader = CachedCast<IFaderCh>(ProvidingObject(Candidate));
+        const TMixerPlace Place = MixerPlaceOf(Owner);
+        return Fader != nullptr && Place.Child != nullptr &&
+               Fader->GetFaderMixerNumber() == Place.Child->GetVirtualMixerNumber();
+    });
+}
+UnicodeString TFaderChsOfMixer::Describe() const {
+    return u"Filtering fader channels for those of being member of the same mixer as the context object.";
+}
+
+bool TFaderSelect::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                          TIDFilterResult* Result) const {
+    return Safely([&] {
+        const bool Included = CandidateID(Candidate) < 252 && IsSameDevice(Owner, Candidate);
+        if (!Included)
+            MarkOldRefusal(Owner, Result);
+        return Included;
+    });
+}
+UnicodeString TFaderSelect::Describe() const {
+    return u"Filtering PFader Values for those of specifiing a real PFader";
+}
+
+bool TUnitPFaderSelect::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                               TIDFilterResult* Result) const {
+    return Safely([&] {
+        const uint32_t ID = CandidateID(Candidate);
+        bool Included = false;
+        if (ID == 255) {
+            IIOUnit* Unit = CachedCast<IIOUnit>(Owner);
+            IPXHWDBPort* Port = GetHWDBPort();
+            bool HasFader = true;
+            if (Unit != nullptr && Port != nullptr &&
+                Port->GetPartProperty(Unit->GetPartNumber(), Unit->GetPartMode(), u"HasFader", HasFader))
+                Included = !HasFader;
+        } else {
+            Included = ID <= 251 && IsSameDevice(Owner, Candidate);
+        }
+        if (!Included)
+            MarkOldRefusal(Owner, Result);
+        return Included;
+    });
+}
+UnicodeString TUnitPFaderSelect::Describe() const {
+    return u"Filtering PFader Values for those of specifiing a real PFader or Control Mode";
+}
+
+// ---- buses
+
+bool TFilterBusType::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                            TIDFilterResult*) const {
+    return Safely([&] {
+        ISumBus* Bus = CachedCast<ISumBus>(Owner);
+        if (Bus == nullptr)
+            return false;
+        const uint32_t Type = CandidateID(Candidate);
+        if (Type == 99)
+            return false;
+        return (Type == 3) == (Bus->GetBusType() == 3);
+    });
+}
+UnicodeString TFilterBusType::Describe() const {
+    return u"Filtering buses where Object and reference are both of CF or both of (AUX or PGM or PFL)";
+}
+
+bool TFilterBusTypeNoPGM::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                 TIDFilterResult* Result) const {
+    return Safely([&] {
+        return CandidateID(Candidate) != 0 && TFilterBusType::Accept(Owner, Candidate, Schema, Result);
+    });
+}
+UnicodeString TFilterBusTypeNoPGM::Describe() const {
+    return u"Filtering buses where Object and reference are both of CF or both of (AUX or PFL) and NOT PGM";
+}
+
+bool TFilterBusNr::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                          TIDFilterResult*) const {
+    return Safely([&] {
+        IPXObject* PXO = AsPX(Owner);
+        if (PXO == nullptr)
+            return false;
+        const char16_t* Limit = nullptr;
+        if (ISumBus* Bus = CachedCast<ISumBus>(Owner)) {
+            switch (Bus->GetBusType()) {
+            case 0: Limit = u"RESOURCE.MAX_PGM_BUSES"; break;
+            case 1: Limit = u"RESOURCE.MAX_BUSES"; break;
+            case 2: Limit = u"RESOURCE.MAX_PFL_BUSES"; break;
+            case 3: Limit = u"RESOURCE.MAX_CLEANFEEDS"; break;
+            default: return false;
+            }
+        } else if (CachedCast<IKey>(Owner) != nullptr || CachedCast<ITFTControl>(Owner) != nullptr ||
+                   PXO->GetTypeTag() == u"CLASS_PX5_ENCFCTNSET") {
+            Limit = u"RESOURCE.MAX_BUSES";
+        } else {
+            return false;
+        }
+        const int32_t Max = PXO->GetConst(Limit, nullptr, 0, 0);
+        return Max > 0 && CandidateID(Candidate) < uint32_t(Max);
+    });
+}
+UnicodeString TFilterBusNr::Describe() const { return u"Filtering for valid bus numbers."; }
+
+// ---- DSP, levels, resources
+
+bool TFilterDSPDelay::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                             TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        IFixedProc* Proc = CachedCast<IFixedProc>(ProvidingObject(Candidate));
+        if (Proc == nullptr || !IsSameDevice(Owner, Candidate))
+            return false;
+        const int32_t Function = Proc->GetFixedProcFunction();
+        return Function == 22 || Function == 23;
+    });
+}
+UnicodeString TFilterDSPDelay::Describe() const { return u"Filtering FixedProc of type Delay."; }
+
+bool TFilterDSPDeviceNr::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                                TIDFilterResult*) const {
+    return Safely([&] { return Candidate != nullptr && CandidateID(Candidate) == 0; });
+}
+UnicodeString TFilterDSPDeviceNr::Describe() const { return u"Filtering DSP Device number."; }
+
+bool TFilterDSPEQNr::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                            TIDFilterResult*) const {
+    return Safely([&] { return Candidate != nullptr && CandidateID(Candidate) < 4; });
+}
+UnicodeString TFilterDSPEQNr::Describe() const { return u"Filtering DSP EQ number."; }
+
+bool TFilterVCAAll::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                           TIDFilterResult*) const {
+    return Safely([&] {
+        if (Candidate == nullptr)
+            return false;
+        if (CandidateID(Candidate) != 255)
+            return true;
+        return CachedCast<IKey>(Owner) == nullptr || IsKeyWithFunction(Owner, 8973);
+    });
+}
+UnicodeString TFilterVCAAll::Describe() const { return u"Filtering VCA All"; }
+
+bool TFilterPNGResource::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                TIDFilterResult*) const {
+    return Safely([&] { return Candidate != nullptr && (IsDefaultEntry(Candidate, Schema) || CandidateID(Candidate) != 1000); });
+}
+UnicodeString TFilterPNGResource::Describe() const { return u"Filter non-PNGs"; }
+
+bool TFilterLVFormat::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                             TIDFilterResult*) const {
+    return Safely([&] {
+        if (CachedCast<ILevelDetect>(Owner) == nullptr || Candidate == nullptr)
+            return false;
+        if (CandidateID(Candidate) <= 1)
+            return true;
+        int32_t Mode = 0;
+        return ReadNumber(Owner, u"Mode", Mode) && Mode == 2;
+    });
+}
+UnicodeString TFilterLVFormat::Describe() const { return UnicodeString(); }
+
+bool TFilterFontTypes::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                              TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        if (Candidate == nullptr)
+            return false;
+        IKey* Key = CachedCast<IKey>(Owner);
+        const int32_t KeyKind = Key != nullptr ? Key->GetKeyKind() : -1;
+        if (KeyKind == 11)
+            return true;
+        int32_t Intention = 0;
+        if (!ReadNumber(ProvidingObject(Candidate), u"Intention", Intention))
+            return false;
+        const bool FaderFonts = CachedCast<ITFTControl>(Owner) != nullptr || KeyKind == 8;
+        return Intention == (FaderFonts ? 0 : 1);
+    });
+}
+UnicodeString TFilterFontTypes::Describe() const { return u"Filtering font types."; }
+
+bool TFilterCombinedLogicNr::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                    TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return CachedCast<IKey>(Owner) == nullptr || IsKeyWithFunction(Owner, 8970);
+        IPXObject* Provider = AsPX(ProvidingObject(Candidate));
+        if (Provider == nullptr)
+            return false;
+        const int32_t Max = Provider->GetConst(u"MAX_COMBINED_LOGICS", nullptr, 0, 0);
+        return Max > 0 && Candidate->GetID() < uint32_t(Max);
+    });
+}
+UnicodeString TFilterCombinedLogicNr::Describe() const { return u"Filtering Combined Logic Number."; }
+
+bool TDevicesCloneDraftCapable::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                       TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        IBlockObject* Provider = ProvidingObject(Candidate);
+        if (Candidate == nullptr || (Provider == nullptr && Candidate->GetID() == 254))
+            return false;
+        IBaseDevice* Device = CachedCast<IBaseDevice>(Provider);
+        return Device != nullptr && Device->GetDeviceKind() == 7;
+    });
+}
+UnicodeString TDevicesCloneDraftCapable::Describe() const {
+    return u"Filtering devices which are capable to act as Clone Draft.";
+}
+
+bool TFilterTFTViewStrips::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                                  TIDFilterResult*) const {
+    return Safely([&] {
+        if (Candidate == nullptr)
+            return false;
+        if (Candidate->GetID() == 4)
+            return true;
+        IPXObject* PXO = AsPX(Owner);
+        if (CachedCast<IIOUnit>(Owner) == nullptr || PXO == nullptr)
+            return false;
+        IBaseDevice* Device = PXO->GetDevice();
+        IIOUnit* Controller = Device != nullptr ? Device->GetUnitForResource(u"CONTROLLER") : nullptr;
+        auto* ControllerPX = Controller != nullptr ? dynamic_cast<IPXObject*>(Controller) : nullptr;
+        return ControllerPX != nullptr &&
+               ControllerPX->GetConst(u"RESOURCE.ENABLE_VARIABLE_TFT_FADER_STRIPS", nullptr, 0, 0) == 1;
+    });
+}
+UnicodeString TFilterTFTViewStrips::Describe() const { return u"Filter number of Filterstrips by device core type."; }
+
+bool TFilterActOn::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                          TIDFilterResult* Result) const {
+    return Safely([&] {
+        if (Candidate == nullptr)
+            return false;
+        if (CachedCast<IKey>(Owner) == nullptr && CachedCast<ITFTControl>(Owner) == nullptr)
+            return true;
+        const uint32_t ID = Candidate->GetID();
+        bool Included = ID == 1 || ID > 2;
+        if (!Included) {
+            IPXObject* PXO = AsPX(Owner);
+            IBaseDevice* Device = PXO != nullptr ? PXO->GetDevice() : nullptr;
+            Included = Device != nullptr && Device->CountSumBuses(ID == 0 ? 0 : 3) > 0;
+        }
+        if (!Included)
+            MarkOldRefusal(Owner, Result);
+        return Included;
+    });
+}
+UnicodeString TFilterActOn::Describe() const { return u"Filtering ActOn options (Keys/TFT elements)"; }
+
+// ---- palettes and colours
+
+bool TPaletteFilter::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                            TIDFilterResult* Result) const {
+    return Safely([&] {
+        const bool Included = Candidate != nullptr && Schema != nullptr && Candidate->GetID() != Schema->DefaultID;
+        if (Result != nullptr)
+            Result->Status = Included ? 1 : -6;
+        return Included;
+    });
+}
+UnicodeString TPaletteFilter::Describe() const { return u"Filter Color palettes"; }
+
+namespace {
+
+void LoadKeyTerms(std::u16string_view ListName, std::unordered_set<uint32_t>& IDs) {
+    IDs.clear();
+    IPXHWDBPort* Port = GetHWDBPort();
+    std::vector<uint32_t> Terms;
+    if (Port != nullptr && Port->GetKeyTerms(ListName, Terms))
+        IDs.insert(Terms.begin(), Terms.end());
+}
+
+} // namespace
+
+bool TFilterDSPMenu::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                            TIDFilterResult*) const {
+    return Safely([&] {
+        if (Candidate == nullptr)
+            return false;
+        const uint32_t ID = Candidate->GetID();
+        Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TFilterDSPMenu::Accept");
+        if (!FLoaded) {
+            LoadKeyTerms(FListName, FIDs);
+            FLoaded = true;
+        }
+        return FIDs.count(ID) != 0;
+    });
+}
+UnicodeString TFilterDSPMenu::Describe() const {
+    return u"Filtering DSP menus for those of being listet in constructor provided 'ListName'";
+}
+void TFilterDSPMenu::Reset() {
+    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TFilterDSPMenu::Reset");
+    FIDs.clear();
+    FLoaded = false;
+}
+
+UnicodeString TFilterAssistantTFTEncControls::Describe() const {
+    return u"Filtering tft controls for those usable as TFT assistant encoder control";
+}
+
+bool TColorCodeFilter::InList(std::u16string_view ListName, uint32_t ID) const {
+    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TColorCodeFilter::Include");
+    auto It = FLists.find(ListName);
+    if (It == FLists.end()) {
+        It = FLists.emplace(std::u16string(ListName), std::unordered_set<uint32_t>()).first;
+        LoadKeyTerms(ListName, It->second);
+    }
+    return It->second.count(ID) != 0;
+}
+
+bool TColorCodeFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                              TIDFilterResult*) const {
+    return Safely([&] {
+        if (Candidate == nullptr)
+            return false;
+        const uint32_t ID = Candidate->GetID();
+        IPXObject* PXO = AsPX(Owner);
+        if (PXO == nullptr)
+            return InList(u"COLOR_CODES", ID);
+        if (IColorRef* Ref = CachedCast<IColorRef>(Owner)) {
+            PXO = Ref->GetColorParent();
+            if (PXO == nullptr)
+                return false;
+        }
+        IBlockObject* Object = PXO->AsBlockObject();
+        if (CachedCast<ITFTControl>(Object) != nullptr || CachedCast<IFaderCh>(Object) != nullptr ||
+            CachedCast<IWizardData>(Object) != nullptr || CachedCast<IKeyCarrierAssistantPage>(Object) != nullptr)
+            return true;
+        if (IKey* Key = CachedCast<IKey>(Object)) {
+            const UnicodeString TypeName = Key->GetKeyTypeName();
+            IPXHWDBPort* Port = GetHWDBPort();
+            bool UserColours = false;
+            if (!TypeName.IsEmpty() && Port != nullptr &&
+                Port->GetKeyInfoProperty(TypeName, u"AllowUserdefColors", UserColours) && UserColours)
+                return true;
+            if (TypeName.IsEmpty())
+                return InList(u"KEY_COLORS", ID);
+            return InList(std::u16string(TypeName) + u".SupportedColors", ID);
+        }
+        IPXProject* Project = PXO->GetProject();
+        return Project != nullptr && Project->GetGlobalData() == PXO;
+    });
+}
+UnicodeString TColorCodeFilter::Describe() const { return u"Filtering color codes by config element."; }
+
+uint32_t TColorCodeFilter::GetDefaultID(IItemIDRefBase* Reference) const {
+    try {
+        IRegisteredValue* Value = Reference != nullptr ? Reference->AsRegisteredValue() : nullptr;
+        IBlockObject* Holder = Value != nullptr ? Value->GetParent() : nullptr;
+        if (CachedCast<ITFTControl>(Holder) != nullptr) {
+            IPXHWDBPort* Port = GetHWDBPort();
+            int32_t Value = 0;
+            if (Port != nullptr && Port->Evaluate(u"$KeyColorCode.kcYellow", AsPX(Holder), Value))
+                return uint32_t(Value);
+        }
+        return TObjectIDFilter::GetDefaultID(Reference);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void TColorCodeFilter::Reset() {
+    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TColorCodeFilter::Reset");
+    FLists.clear();
+}
+
+// ---- the process-wide filters and their registration
+
+TDeviceObjFilter& DeviceObjFilter() { static TDeviceObjFilter F; return F; }
+TMixerObjFilter& MixerObjFilter() { static TMixerObjFilter F; return F; }
+TMixerSelect& MixerSelectFilter() { static TMixerSelect F; return F; }
+TAMXGroupFilter& AMXGroupFilter() { static TAMXGroupFilter F; return F; }
+TFaderSelect& FaderSelectFilter() { static TFaderSelect F; return F; }
+TUnitPFaderSelect& UnitPFaderSelectFilter() { static TUnitPFaderSelect F; return F; }
+TPaletteFilter& PaletteFilter() { static TPaletteFilter F; return F; }
+TColorCodeFilter& ColorCodeFilter() { static TColorCodeFilter F; return F; }
+TFilterDSPMenu& DSPMenuFaderFilter() { static TFilterDSPMenu F(u"DSP_MENUS_FADER"); return F; }
+TFilterDSPMenu& DSPMenuFaderPanelFilter() { static TFilterDSPMenu F(u"DSP_MENUS_FP"); return F; }
+TFilterDSPMenu& DSPMenuAuxFilter() { static TFilterDSPMenu F(u"DSP_MENUS_AUX"); return F; }
+
+namespace {
+Vaqutil_ns::TSRWLock ClientsLock;
+TFilterClients Clients;
+} // namespace
+
+void SetFurtherFilterClients(const TFilterClients& NewClients) noexcept {
+    Vaqutil_ns::TBAutoLock Lock(&ClientsLock, 1, "SetFurtherFilterClients");
+    Clients = NewClients;
+}
+
+void ConnectFiltersToHWDB() {
+    IPXHWDBPort* Port = GetHWDBPort();
+    if (Port == nullptr)
+        return;
+    TFilterClients Further;
+    {
+        Vaqutil_ns::TBAutoLock Lock(&ClientsLock, 0, "ConnectFiltersToHWDB");
+        Further = Clients;
+    }
+    Port->AddClient(&ColorCodeFilter());
+    Port->AddClient(&DSPMenuFaderFilter());
+    Port->AddClient(&DSPMenuFaderPanelFilter());
+    Port->AddClient(&DSPMenuAuxFilter());
+    for (IHWDBClient* Client : Further.WizardParts)
+        if (Client != nullptr)
+            Port->AddClient(Client);
+    if (Further.ViewLists != nullptr)
+        Port->AddClient(Further.ViewLists);
+}
+
+void DisconnectFiltersFromHWDB() {
+    TFilterClients Further;
+    {
+        Vaqutil_ns::TBAutoLock Lock(&ClientsLock, 0, "DisconnectFiltersFromHWDB");
+        Further = Clients;
+    }
+    if (IPXHWDBPort* Port = GetHWDBPort()) {
+        for (IHWDBClient* Client : Further.WizardParts)
+            if (Client != nullptr)
+                Port->RemoveClient(Client);
+        Port->RemoveClient(&ColorCodeFilter());
+        Port->RemoveClient(&DSPMenuFaderFilter());
+        Port->RemoveClient(&DSPMenuFaderPanelFilter());
+        Port->RemoveClient(&DSPMenuAuxFilter());
+        if (Further.ViewLists != nullptr)
+            Port->RemoveClient(Further.ViewLists);
+    }
+    if (Further.ResetViewFilters != nullptr)
+        Further.ResetViewFilters();
+}
+
+namespace {
+// The filters exist from program start.
+[[maybe_unused]] const bool FiltersCreated = (ColorCodeFilter(), DSPMenuAuxFilter(), true);
+} // namespace
+
+} // namespace Pxd_ns

@@ -7,7 +7,10 @@
 #include "HWDB/HWDisplay.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWStringList.h"
+#include "Platform/DebugOutput.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDRef.h"
 
 #include <atomic>
 #include <iterator>
@@ -36,12 +39,28 @@ const TRecordClass RecordClasses[] = {
 
 std::atomic<bool> Registered{false};
 
+// The filter of the fitter data type: every fitter may be named.
+const Bo_ns::TNoFilter FitterFilter;
+
+} // namespace
+
+// The id space of hardware fitters; it lives as long as the program.
+const Bo_ns::TObjectIDSchema HWFitterSchema(u"HWFitter", 4097, 1, 0xFE, 0, u"(None)", 0xFF, Bo_ns::iamAboveHighest,
+                                            &Bo_ns::UIntIDConverter(), nullptr);
+
+namespace {
+
 } // namespace
 
 void RegisterHWInfoTypes() {
     if (Registered.exchange(true))
         return;
     Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
+    if (Broker == nullptr) {
+        Platform::OutputDebugString(u"Class Broker not initialized!");
+        Registered.store(false);
+        return;
+    }
     size_t Done = 0;
     try {
         for (const TRecordClass& Class : RecordClasses) {
@@ -55,6 +74,8 @@ void RegisterHWInfoTypes() {
         Registered.store(false);
         throw;
     }
+    // The broker keeps the definition registered first; a later one is deleted by it.
+    Broker->RegisterDataType(u"HWI_HWFITTER", new Bo_ns::TVAQItemIDDef(&HWFitterSchema, &FitterFilter, 0, nullptr));
 }
 
 void UnregisterHWInfoTypes() {

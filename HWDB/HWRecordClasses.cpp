@@ -5,6 +5,8 @@
 #include "HWDB/HWChannel.h"
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWStringList.h"
 #include "Platform/DebugOutput.h"
@@ -30,6 +32,8 @@ const TRecordClass RecordClasses[] = {
     {&THWEncoder::ClassID, &CreateHWRecord<THWEncoder>, "Hwinfo_ns::THWEncoder"},
     {&THWDisplay::ClassID, &CreateHWRecord<THWDisplay>, "Hwinfo_ns::THWDisplay"},
     {&THWDisplayLine::ClassID, &CreateHWRecord<THWDisplayLine>, "Hwinfo_ns::THWDisplayLine"},
+    {&THWFctBlock::ClassID, &CreateHWRecord<THWFctBlock>, "Hwinfo_ns::THWFctBlock"},
+    {&THWResource::ClassID, &CreateHWRecord<THWResource>, "Hwinfo_ns::THWResource"},
     {&THWStringInfo::ClassID, &CreateHWRecord<THWStringInfo>, "Hwinfo_ns::THWStringInfo"},
     {&THWStringList::ClassID, &CreateHWRecord<THWStringList>, "Hwinfo_ns::THWStringList"},
     {&THWInfoRoot::ClassID, &CreateHWRecord<THWInfoRoot>, "Hwinfo_ns::THWInfoRoot"},

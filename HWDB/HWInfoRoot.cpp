@@ -3,6 +3,8 @@
 
 #include "HWDB/HWChangeMessage.h"
 #include "HWDB/HWConfigControlActions.h"
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWPartInfo.h"
 #include "HWDB/HWMetafiles.h"
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWXMLAttr.h"
@@ -201,8 +203,27 @@ TKindedValue THWInfoRoot::GetConst(const UnicodeString& Name) {
 }
 
 IHWArticleBlock* THWInfoRoot::FindFctBlockByArticle(uint32_t Article) {
-    THWArticleBlockFinder Finder = ArticleBlockFinder.load();
-    return Finder != nullptr ? Finder(this, Article) : nullptr;
+    if (THWArticleBlockFinder Finder = ArticleBlockFinder.load())
+        return Finder(this, Article);
+    // The first function block, parts and blocks in container order, whose own constant
+    // "RESOURCE.ARTIKELNUMMER" is the article number.
+    TBAutoLock PartsLock(FParts->GetBlockObject(), 0, "THWInfoRoot::FindFctBlockByArticle");
+    for (auto Part = FParts->GetCBegin(); Part != FParts->GetCEnd(); ++Part) {
+        auto* PartInfo = dynamic_cast<THWPartInfo*>(*Part);
+        if (PartInfo == nullptr)
+            continue;
+        THWDBObjectVector* Blocks = PartInfo->GetFctBlocks();
+        TBAutoLock BlocksLock(Blocks->GetBlockObject(), 0, "THWInfoRoot::FindFctBlockByArticle");
+        for (auto Block = Blocks->GetCBegin(); Block != Blocks->GetCEnd(); ++Block) {
+            auto* FctBlock = dynamic_cast<THWFctBlock*>(*Block);
+            if (FctBlock == nullptr)
+                continue;
+            const TKindedValue Value = FctBlock->GetConst(u"RESOURCE.ARTIKELNUMMER");
+            if (Value.Kind != hkvNone && static_cast<uint32_t>(Value.Value) == Article)
+                return FctBlock;
+        }
+    }
+    return nullptr;
 }
 
 THWDefine* THWInfoRoot::AddDefine(const UnicodeString& Type, const UnicodeString& Name, int32_t Value) {

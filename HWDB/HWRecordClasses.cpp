@@ -6,6 +6,8 @@
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
 #include "HWDB/HWFctBlock.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWPartMode.h"
 #include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWStringList.h"
@@ -33,6 +35,8 @@ const TRecordClass RecordClasses[] = {
     {&THWDisplay::ClassID, &CreateHWRecord<THWDisplay>, "Hwinfo_ns::THWDisplay"},
     {&THWDisplayLine::ClassID, &CreateHWRecord<THWDisplayLine>, "Hwinfo_ns::THWDisplayLine"},
     {&THWFctBlock::ClassID, &CreateHWRecord<THWFctBlock>, "Hwinfo_ns::THWFctBlock"},
+    {&THWPartInfo::ClassID, &CreateHWRecord<THWPartInfo>, "Hwinfo_ns::THWPartInfo"},
+    {&THWPartMode::ClassID, &CreateHWRecord<THWPartMode>, "Hwinfo_ns::THWPartMode"},
     {&THWResource::ClassID, &CreateHWRecord<THWResource>, "Hwinfo_ns::THWResource"},
     {&THWStringInfo::ClassID, &CreateHWRecord<THWStringInfo>, "Hwinfo_ns::THWStringInfo"},
     {&THWStringList::ClassID, &CreateHWRecord<THWStringList>, "Hwinfo_ns::THWStringList"},

@@ -3,6 +3,11 @@
 
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWPartMode.h"
+#include "HWDB/HWRelations.h"
+#include "Platform/Format.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <set>
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 
@@ -194,6 +199,130 @@ void THWPartInfo::CalcKeyAddressRange() {
     }
     FKeyAddressOffset = static_cast<uint32_t>(-Low);
     FKeyAddressCount = Count;
+}
+
+} // namespace Hwinfo_ns
+
+// ---------------------------------------------------------------------------------------------
+// Element queries
+
+namespace Hwinfo_ns {
+
+namespace {
+constexpr uint32_t LogQueryWarning = 0x8000003;
+constexpr uint32_t LogQueryDebug = 0x2005;
+} // namespace
+
+size_t THWPartInfo::GetCachedQueryCount() {
+    TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetCachedQueryCount");
+    return FElementCache.size();
+}
+
+bool THWPartInfo::GetUniqueElems(int32_t Type, uint32_t Bits, TListObject& Result, bool Collect) {
+    const TQueryKey Key{false, Type, Bits, 0};
+    const uint64_t Query = QueryID(Type, Bits);
+    {
+        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElems");
+        if (auto It = FElementCache.find(Key); It != FElementCache.end()) {
+            Result.SetObject(It->second.get(), false);
+            Result.id = static_cast<uint32_t>(It->second->size());
+            return true;
+        }
+    }
+    auto Working = std::make_unique<TObjectsList>(nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", Query));
+    Working->SetMode(0x40);
+    std::set<uint32_t> IDs;
+    {
+        TBAutoLock BlocksLock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
+        for (auto Block = FFctBlocks->GetCBegin(); Block != FFctBlocks->GetCEnd(); ++Block) {
+            const uint32_t BlockID = (*Block)->GetID();
+            if ((FctBlockBit(BlockID) & Bits) == 0)
+                continue;
+            auto* Container = dynamic_cast<THWDBObjectVector*>((*Block)->GetChildByID(static_cast<uint32_t>(Type)));
+            if (Container == nullptr)
+                continue;
+            TBAutoLock ContainerLock(Container->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
+            for (auto Element = Container->GetCBegin(); Element != Container->GetCEnd(); ++Element) {
+                const uint32_t ID = (*Element)->GetID();
+                if (IDs.insert(ID).second) {
+                    if (Collect)
+                        Working->push_back(TListObject(dynamic_cast<IHWInfo*>(*Element), ID, UnicodeString(), 0));
+                } else if (Collect) {
+                    VAQLog(LogQueryWarning,
+                           u"%s Part %s FctBlock %u Element %s.%u not in result vector because ID is not unique!",
+                           u"THWPartInfo::GetUniqueElems", FName.GetText(), BlockID, UnicodeString(Container->GetElemName() ? Container->GetElemName() : u""), ID);
+                }
+            }
+        }
+    }
+    if (!Collect) {
+        Result.id = static_cast<uint32_t>(IDs.size());
+        VAQLog(LogQueryDebug, u"%s Part %s from data-vector(%u) size(%u) NOT cached for queryid(0x%016llx)",
+               u"THWPartInfo::GetUniqueElems", FName.GetText(), static_cast<uint32_t>(Type),
+               static_cast<uint32_t>(IDs.size()), Query);
+        return true;
+    }
+    TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetUniqueElems");
+    auto [It, Inserted] = FElementCache.try_emplace(Key, nullptr);
+    if (Inserted)
+        It->second = std::move(Working);
+    else
+        VAQLog(LogQueryWarning, u"%s Part %s from data-vector(%u) still cached for queryid(0x%016llx)",
+               u"THWPartInfo::GetUniqueElems", FName.GetText(), static_cast<uint32_t>(Type), Query);
+    Result.SetObject(It->second.get(), false);
+    Result.id = static_cast<uint32_t>(It->second->size());
+    return true;
+}
+
+int32_t THWPartInfo::CountUniqueElems(int32_t Type, uint32_t Bits, TObjectsList* Out) {
+    TListObject Holder;
+    GetUniqueElems(Type, Bits, Holder, Out != nullptr);
+    if (Out != nullptr)
+        if (auto* Cached = Holder.GetObject<TObjectsList>())
+            Out->Assign(*Cached);
+    return static_cast<int32_t>(Holder.id);
+}
+
+bool THWPartInfo::GetUniqueElement(int32_t Type, uint32_t Bits, int32_t ID, TListObject& Out) {
+    {
+        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElement");
+        if (auto It = FElementCache.find(TQueryKey{false, Type, Bits, 0}); It != FElementCache.end())
+            return It->second->FindByID(static_cast<uint32_t>(ID), Out);
+    }
+    TObjectsList Working(nullptr, u"HWPI_GTUEM");
+    CountUniqueElems(Type, Bits, &Working);
+    return Working.FindByID(static_cast<uint32_t>(ID), Out);
+}
+
+int32_t THWPartInfo::GetUniqueElems(int32_t Type, const UnicodeString& Name, uint32_t Bits, TObjectsList* Out) {
+    if (Out == nullptr)
+        return 0;
+    // The relation keys are hashed with the same casing.
+    const uint32_t Hash = HashNormalisedName(NormaliseHWName(Name));
+    const TQueryKey Key{true, Type, Bits, Hash};
+    {
+        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElems");
+        if (auto It = FElementCache.find(Key); It != FElementCache.end()) {
+            Out->Assign(*It->second);
+            return static_cast<int32_t>(Out->size());
+        }
+    }
+    auto Fresh = std::make_unique<TObjectsList>(nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", QueryID(Type, Bits, Hash)));
+    {
+        TBAutoLock BlocksLock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
+        for (auto Block = FFctBlocks->GetCBegin(); Block != FFctBlocks->GetCEnd(); ++Block) {
+            if ((FctBlockBit((*Block)->GetID()) & Bits) == 0)
+                continue;
+            if (auto* Relations = dynamic_cast<THWRelations*>((*Block)->GetChildByID(static_cast<uint32_t>(Type))))
+                Relations->GetKeyTermsByHash(Hash, Fresh.get());
+        }
+    }
+    TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetUniqueElems");
+    auto [It, Inserted] = FElementCache.try_emplace(Key, nullptr);
+    if (Inserted)
+        It->second = std::move(Fresh);
+    Out->Assign(*It->second);
+    return static_cast<int32_t>(Out->size());
 }
 
 } // namespace Hwinfo_ns

@@ -2,7 +2,13 @@
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
+#include "VAQData/Core/ObjectList.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQUtil/VAQSync.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace Hwinfo_ns {
 
@@ -83,6 +89,26 @@ public:
     // Computes KeyAddressOffset and KeyAddressCount.
     void CalcKeyAddressRange();
 
+    // Element queries. The unique elements of a type (a function block's container id) over the
+    // selected function blocks, one per element id, the first block in vector order winning. A
+    // collecting query caches its list in the part; Result.object is the cached list (valid as
+    // long as the part) and Result.id its count. Counting only caches nothing. Always true.
+    bool GetUniqueElems(int32_t Type, uint32_t Bits, Bo_ns::TListObject& Result, bool Collect);
+    // The count; with a list, its entries are replaced by copies of the cached result.
+    int32_t CountUniqueElems(int32_t Type, uint32_t Bits, TObjectsList* Out);
+    // The unique element with that block id; false (Out unchanged) when there is none.
+    bool GetUniqueElement(int32_t Type, uint32_t Bits, int32_t ID, Bo_ns::TListObject& Out);
+    // The terms of the relations keyed by the name in the selected blocks' relation tables of
+    // that type, block by block; Out's entries are replaced by the result. Returns the count.
+    int32_t GetUniqueElems(int32_t Type, const UnicodeString& Name, uint32_t Bits, TObjectsList* Out);
+    // The 64-bit query id that the log texts and list names show.
+    static uint64_t QueryID(int32_t Type, uint32_t Bits, uint32_t NameHash = 0) noexcept {
+        return (static_cast<uint64_t>(NameHash) << 32) |
+               ((static_cast<uint64_t>(static_cast<uint32_t>(Type)) << 24) + (Bits & 0xFFFFFFu));
+    }
+    // The number of cached query results.
+    size_t GetCachedQueryCount();
+
     THWDBObjectVector* GetFctBlocks() noexcept { return FFctBlocks; }
     THWDBObjectVector* GetViews() noexcept { return FViews; }
     THWDBObjectVector* GetProperties() noexcept { return FProperties; }
@@ -109,6 +135,11 @@ private:
     int32_t FMaxDataDWords = 0;
     uint32_t FKeyAddressCount = 0;
     uint32_t FKeyAddressOffset = 0xFFFFFFFF;
+
+    // Cached query results, keyed by (by name, type, all bits, name hash).
+    using TQueryKey = std::tuple<bool, int32_t, uint32_t, uint32_t>;
+    Vaqutil_ns::TSRWLock FCacheLock;
+    std::map<TQueryKey, std::unique_ptr<TObjectsList>> FElementCache;
 };
 
 } // namespace Hwinfo_ns

@@ -13,6 +13,10 @@ class THWRelations : public THWDBObjectVector {
 public:
     THWRelations(IBlockObject* Parent, uint32_t ID, const char16_t* Name, uint16_t BlockFlags = 0)
         : THWDBObjectVector(&THWRelationClassID, Parent, ID, Name, BlockFlags) {}
+
+    // Appends the terms of the relation whose key has the hash to the list; answers their count.
+    // The relation tables fill this in; until then there are no terms.
+    virtual int32_t GetKeyTermsByHash(uint32_t Hash, TObjectsList* List) { return 0; }
 };
 
 } // namespace Hwinfo_ns

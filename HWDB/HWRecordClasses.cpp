@@ -6,6 +6,7 @@
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
 #include "HWDB/HWFctBlock.h"
+#include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWResource.h"
@@ -34,6 +35,9 @@ const TRecordClass RecordClasses[] = {
     {&THWEncoder::ClassID, &CreateHWRecord<THWEncoder>, "Hwinfo_ns::THWEncoder"},
     {&THWDisplay::ClassID, &CreateHWRecord<THWDisplay>, "Hwinfo_ns::THWDisplay"},
     {&THWDisplayLine::ClassID, &CreateHWRecord<THWDisplayLine>, "Hwinfo_ns::THWDisplayLine"},
+    {&THWKeyInfo::ClassID, &CreateHWRecord<THWKeyInfo>, "Hwinfo_ns::THWKeyInfo"},
+    {&THWLogic::ClassID, &CreateHWRecord<THWLogic>, "Hwinfo_ns::THWLogic"},
+    {&THWPartCombi::ClassID, &CreateHWRecord<THWPartCombi>, "Hwinfo_ns::THWPartCombi"},
     {&THWFctBlock::ClassID, &CreateHWRecord<THWFctBlock>, "Hwinfo_ns::THWFctBlock"},
     {&THWPartInfo::ClassID, &CreateHWRecord<THWPartInfo>, "Hwinfo_ns::THWPartInfo"},
     {&THWPartMode::ClassID, &CreateHWRecord<THWPartMode>, "Hwinfo_ns::THWPartMode"},

@@ -15,13 +15,6 @@ using Bo_ns::TObjectsList;
 
 namespace {
 
-// Stand-in for the key record, built elsewhere.
-class TQueryKey : public THWInfo {
-public:
-    static constexpr TVAQClassID ClassID = THWKeyInfoClassID;
-    explicit TQueryKey(IBlockObject* parent) : THWInfo(parent) {}
-};
-
 class TQueryTest : public THWDBTest {
 protected:
     void SetUp() override {
@@ -29,13 +22,8 @@ protected:
         // The duplicate report goes to the warnings of category 0x8000000.
         log.reset();
         log = std::make_unique<vaqtest::TLogCapture>(0x08003107);
-        Bo_ns::GetClassBroker()->Register(&THWKeyInfoClassID, &CreateHWRecord<TQueryKey>, "Test::TQueryKey");
         part = dynamic_cast<THWPartInfo*>(AddSet(1)->GetParts()->Add(Bo_ns::InvalidIndex));
         part->SetName(u"Q");
-    }
-    void TearDown() override {
-        Bo_ns::GetClassBroker()->Unregister(&THWKeyInfoClassID);
-        THWDBTest::TearDown();
     }
     IBlockObject* AddKey(uint32_t block, uint32_t id) {
         THWFctBlock* fctBlock = block == 0 ? part->GetDefaultFctBlock(0)

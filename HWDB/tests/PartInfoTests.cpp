@@ -2,6 +2,7 @@
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWFctBlock.h"
+#include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "Platform/Streams.h"
@@ -26,27 +27,8 @@ int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy, uint32
     return reader.Read(u"BO", &copy, false);
 }
 
-// Stand-in for the key record, built elsewhere: only its "Flags" matter here.
-class TFakeKey : public THWInfo {
-public:
-    static constexpr TVAQClassID ClassID = THWKeyInfoClassID;
-    explicit TFakeKey(IBlockObject* parent) : THWInfo(parent) {
-        Bo_ns::TVAQPropertyInfoTypesEx props[] = {Bo_ns::PropHeld(u"Flags", Bo_ns::ttypUInt32)};
-        AddProperties(props);
-    }
-    int16_t DoIOObject(TBlockFilter* filter) override { return StreamNamedValues(filter, {u"Flags"}, "TFakeKey"); }
-};
-
 class TPartTest : public THWDBTest {
 protected:
-    void SetUp() override {
-        THWDBTest::SetUp();
-        Bo_ns::GetClassBroker()->Register(&THWKeyInfoClassID, &CreateHWRecord<TFakeKey>, "Test::TFakeKey");
-    }
-    void TearDown() override {
-        Bo_ns::GetClassBroker()->Unregister(&THWKeyInfoClassID);
-        THWDBTest::TearDown();
-    }
     THWPartInfo* AddPart(THWInfoRoot* root, int32_t type) {
         auto* part = dynamic_cast<THWPartInfo*>(root->GetParts()->Add(Bo_ns::InvalidIndex));
         part->SetID(static_cast<uint32_t>(type), Bo_ns::sidNotify);
@@ -62,7 +44,7 @@ protected:
         for (uint32_t id = first; id <= last; ++id) {
             auto* key = block->GetContainer(hfcKeyInfo)->Add(Bo_ns::InvalidIndex);
             key->SetID(id, Bo_ns::sidNotify);
-            dynamic_cast<TFakeKey*>(key)->SetPropValue(u"Flags", id >= mappedFrom ? 1u : 0u);
+            dynamic_cast<THWKeyInfo*>(key)->SetPropValue(u"Flags", id >= mappedFrom ? 1u : 0u);
         }
     }
 };

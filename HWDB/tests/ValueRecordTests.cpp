@@ -1,0 +1,94 @@
+// Tests of the value records of a function block: keys, logic signals and part combinations.
+#include "HWDB/tests/HWDBTestSupport.h"
+
+#include "HWDB/HWKeyLogic.h"
+#include "Platform/Streams.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
+
+using namespace hwdbtest;
+
+namespace {
+
+int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy) {
+    Platform::TMemoryStream stream;
+    {
+        Bo_ns::TBinaryFilter32 writer(&stream, 0, &Bo_ns::HWInfoFileVersion);
+        EXPECT_LE(writer.Write(u"BO", &record), 0);
+    }
+    stream.SetPosition(0);
+    Bo_ns::TBinaryFilter32 reader(&stream, 0, &Bo_ns::HWInfoFileVersion);
+    return reader.Read(u"BO", &copy, false);
+}
+
+// The positions of the names in the text must rise.
+void ExpectInOrder(const UnicodeString& text, std::initializer_list<std::u16string_view> names) {
+    size_t last = 0;
+    for (auto name : names) {
+        const size_t at = text.find(name);
+        ASSERT_NE(at, UnicodeString::npos) << Platform::Utf16ToUtf8(UnicodeString(name));
+        EXPECT_GT(at, last) << Platform::Utf16ToUtf8(UnicodeString(name));
+        last = at;
+    }
+}
+
+} // namespace
+
+TEST_F(TDataCoreTest, KeyStreamsElevenValuesInOrderAndShowsItsCaption) {
+    THWKeyInfo key(nullptr);
+    ExpectInOrder(key.GetDebugText(&Bo_ns::HWInfoFileVersion),
+                  {u"<Type>", u"<X>", u"<Y>", u"<DefaultText", u"<KeyFctListLink", u"<Name", u"<StripMapID>", u"<Flags>",
+                   u"<DefaultFct>", u"<ConfigLocked>", u"<ConfigStr"});
+    key.SetID(3, Bo_ns::sidNotify);
+    key.SetPropValue(u"Type", 2u);
+    key.SetPropValue(u"DefaultText", UnicodeString(u"MIC"));
+    key.SetPropValue(u"ConfigStr", UnicodeString(300, u'c'));
+    EXPECT_EQ(key.GetDisplayName(), u"Key 3 Type=2, Text=MIC");
+
+    THWKeyInfo copy(nullptr);
+    ASSERT_LE(RoundTrip(key, copy), 0);
+    EXPECT_EQ(copy.GetDisplayName(), u"Key 3 Type=2, Text=MIC");
+    EXPECT_EQ(copy.GetPropText(u"ConfigStr", nullptr, u"").size(), 300u);
+}
+
+TEST_F(TDataCoreTest, LogicWordAndTheTypeRules) {
+    THWLogic logic(nullptr);
+    EXPECT_EQ(logic.GetLogicWord(), 0u);
+    logic.SetPropValue(u"Assoc", 5u);
+    logic.SetPropValue(u"Type", 29u);
+    EXPECT_EQ(logic.GetLogicWord(), 0x1D400005u);
+
+    const struct {
+        uint32_t type, direction, fixedLabel;
+    } cases[] = {{128, 1, 0}, {29, 0, 1}, {0, 1, 0}, {7, 0, 0}};
+    for (const auto& c : cases) {
+        logic.SetPropValue(u"Type", c.type);
+        EXPECT_EQ(logic.GetPropValue<uint32_t>(u"Direction"), c.direction) << c.type;
+        EXPECT_EQ(logic.GetPropValue<uint32_t>(u"FixedLabel"), c.fixedLabel) << c.type;
+        EXPECT_EQ(logic.GetPropValue<uint32_t>(u"Type"), c.type);
+    }
+
+    logic.SetPropValue(u"Label", UnicodeString(u"GPI 1"));
+    logic.SetPropValue(u"Type", 29u);
+    THWLogic copy(nullptr);
+    ASSERT_LE(RoundTrip(logic, copy), 0);
+    EXPECT_EQ(copy.GetLogicWord(), logic.GetLogicWord());
+    EXPECT_EQ(copy.GetDisplayName(), u"GPI 1");
+    // The property system streams the bits that share the logic word once, as the word.
+    const UnicodeString text = logic.GetDebugText(&Bo_ns::HWInfoFileVersion);
+    ExpectInOrder(text, {u"<Label", u"<Assoc>0x1d400005"});
+}
+
+TEST_F(TDataCoreTest, PartCombinationShowsTypeAndId) {
+    THWPartCombi combi(nullptr);
+    combi.SetID(4, Bo_ns::sidNotify);
+    combi.SetPropValue(u"TypeID", 12u);
+    EXPECT_EQ(combi.GetDisplayName(), u"SubPart 12 (ID=4)");
+    combi.SetPropValue(u"Port2IDB", 9u);
+    combi.SetPropValue(u"Label", UnicodeString(u"Left"));
+    THWPartCombi copy(nullptr);
+    ASSERT_LE(RoundTrip(combi, copy), 0);
+    EXPECT_EQ(copy.GetDisplayName(), u"SubPart 12 (ID=4)");
+    EXPECT_EQ(copy.GetPropValue<uint32_t>(u"Port2IDB"), 9u);
+    EXPECT_EQ(copy.GetPropText(u"Label", nullptr, u""), u"Left");
+}

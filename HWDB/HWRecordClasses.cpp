@@ -8,6 +8,7 @@
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPartInfo.h"
+#include "HWDB/HWPatchRouting.h"
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
@@ -45,6 +46,8 @@ const TRecordClass RecordClasses[] = {
     {&THWStringInfo::ClassID, &CreateHWRecord<THWStringInfo>, "Hwinfo_ns::THWStringInfo"},
     {&THWStringList::ClassID, &CreateHWRecord<THWStringList>, "Hwinfo_ns::THWStringList"},
     {&THWInfoRoot::ClassID, &CreateHWRecord<THWInfoRoot>, "Hwinfo_ns::THWInfoRoot"},
+    {&THWPatch::ClassID, &CreateHWRecord<THWPatch>, "Hwinfo_ns::THWPatch"},
+    {&THWRouting::ClassID, &CreateHWRecord<THWRouting>, "Hwinfo_ns::THWRouting"},
     {&THWDefine::ClassID, &CreateHWRecord<THWDefine>, "Hwinfo_ns::THWDefine"},
     {&THWChangeMessage::ClassID, &CreateHWRecord<THWChangeMessage>, "Hwinfo_ns::THWChangeMessage"},
 };

@@ -2,6 +2,8 @@
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWKeyLogic.h"
+#include "HWDB/HWPatchRouting.h"
+#include "Platform/XmlDocument.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
@@ -91,4 +93,35 @@ TEST_F(TDataCoreTest, PartCombinationShowsTypeAndId) {
     EXPECT_EQ(copy.GetDisplayName(), u"SubPart 12 (ID=4)");
     EXPECT_EQ(copy.GetPropValue<uint32_t>(u"Port2IDB"), 9u);
     EXPECT_EQ(copy.GetPropText(u"Label", nullptr, u""), u"Left");
+}
+
+TEST_F(TDataCoreTest, PatchReadsItsElementAndShowsItsRevisions) {
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<PATCH type=\"3\"/>"));
+    THWPatch patch(nullptr);
+    patch.ReadElement(doc.DocumentElement());
+    EXPECT_EQ(patch.GetPropValue<uint32_t>(u"Type"), 3u);
+    for (auto name : {u"OldValue", u"NewValue", u"FromRev", u"ToRev", u"BufferID"})
+        EXPECT_EQ(patch.GetPropValue<uint32_t>(name), 0x7FFFFFFAu);
+    EXPECT_EQ(patch.GetPropValue<uint32_t>(u"PatchTime"), 0u);
+
+    patch.SetPropValue(u"FromRev", 0x7A000u);
+    patch.SetPropValue(u"ToRev", 0x7AFFFu);
+    EXPECT_EQ(patch.GetDisplayName(), u"Patch from 0007A000 - 0007AFFF");
+    THWPatch copy(nullptr);
+    ASSERT_LE(RoundTrip(patch, copy), 0);
+    EXPECT_EQ(copy.GetDisplayName(), u"Patch from 0007A000 - 0007AFFF");
+    EXPECT_EQ(copy.GetPropValue<uint32_t>(u"BufferID"), 0x7FFFFFFAu);
+}
+
+TEST_F(TDataCoreTest, RoutingIdAndText) {
+    EXPECT_EQ(THWRouting::RoutingID(1, 2), 0x00010002u);
+    THWRouting routing(nullptr);
+    EXPECT_EQ(routing.GetDisplayName(), u"Static routing info");
+    routing.SetPropValue(u"Offset", 8u);
+    routing.SetPropValue(u"Count", 4u);
+    THWRouting copy(nullptr);
+    ASSERT_LE(RoundTrip(routing, copy), 0);
+    EXPECT_EQ(copy.GetPropValue<uint32_t>(u"Offset"), 8u);
+    EXPECT_EQ(copy.GetPropValue<uint32_t>(u"Count"), 4u);
 }

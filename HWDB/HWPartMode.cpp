@@ -1,6 +1,8 @@
 // THWPartMode: values and streaming.
 #include "HWDB/HWPartMode.h"
 
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWPartInfo.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 
 namespace Hwinfo_ns {
@@ -23,6 +25,25 @@ UnicodeString THWPartMode::GetDisplayName() { return GetPropText(u"Name", nullpt
 int16_t THWPartMode::DoIOObject(TBlockFilter* Filter) {
     return StreamNamedValues(Filter, {u"Name", u"Description", u"ActiveFctBlockBits", u"Condition", u"BitFilter"},
                              "THWPartMode::DoIOObject");
+}
+
+bool THWPartMode::GetAltText(const char16_t* Property, UnicodeString& Text) {
+    const uint32_t Bits = GetActiveFctBlockBits();
+    IBlockObject* Vector = GetParent();
+    auto* Part = Vector != nullptr ? dynamic_cast<THWPartInfo*>(Vector->GetParent()) : nullptr;
+    if (Part == nullptr)
+        return false;
+    for (uint32_t N = 0; N < 32; ++N) {
+        if ((Bits & (1u << N)) == 0)
+            continue;
+        auto* Block = dynamic_cast<THWFctBlock*>(Part->GetFctBlocks()->GetByIDFast(N));
+        if (Block == nullptr)
+            continue;
+        Text = Block->GetPropText(Property, nullptr, u"");
+        if (!Text.empty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace Hwinfo_ns

@@ -19,6 +19,14 @@ public:
     IHWInfo* GetHWInfo() { return this; }
     uint32_t GetActiveFctBlockBits() { return GetPropValue<uint32_t>(u"ActiveFctBlockBits"); }
     uint32_t GetBitFilter() { return GetPropValue<uint32_t>(u"BitFilter"); }
+    // The first non-empty "altname" / "altdescription" of the active function blocks of the part
+    // that holds the mode, blocks 0 to 31 in order. False when none has one: the text then holds
+    // the last block's empty text, or is unchanged when no active block exists.
+    bool GetAltName(UnicodeString& Text) { return GetAltText(u"altname", Text); }
+    bool GetAltDescription(UnicodeString& Text) { return GetAltText(u"altdescription", Text); }
+
+private:
+    bool GetAltText(const char16_t* Property, UnicodeString& Text);
 };
 
 } // namespace Hwinfo_ns

@@ -183,3 +183,35 @@ TEST_F(TPartTest, DataSetFindsTheFunctionBlockOfAnArticle) {
     EXPECT_EQ(root->FindFctBlockByArticle(300), nullptr);
     EXPECT_EQ(root->GetPartInfo(2), static_cast<IHWInfo*>(second));
 }
+
+TEST_F(TPartTest, ModeAlternativeNamesComeFromTheActiveBlocks) {
+    THWPartInfo* part = AddPart(AddSet(1), 5);
+    auto* mode = dynamic_cast<THWPartMode*>(part->GetPartModes()->Add(Bo_ns::InvalidIndex));
+    mode->SetID(2, Bo_ns::sidNotify);
+    mode->SetPropValue(u"ActiveFctBlockBits", 0b1010u);
+    THWFctBlock* block1 = AddBlock(part, 1);
+    THWFctBlock* block3 = AddBlock(part, 3);
+    UnicodeString text = u"unchanged";
+    EXPECT_FALSE(mode->GetAltName(text));
+    EXPECT_EQ(text, u"");
+    block3->SetPropValue(u"altname", UnicodeString(u"Three"));
+    block1->SetPropValue(u"altdescription", UnicodeString(u"One"));
+    EXPECT_TRUE(mode->GetAltName(text));
+    EXPECT_EQ(text, u"Three");
+    EXPECT_TRUE(mode->GetAltDescription(text));
+    EXPECT_EQ(text, u"One");
+
+    // Bit 31 is asked last.
+    mode->SetPropValue(u"ActiveFctBlockBits", 0x80000000u);
+    AddBlock(part, 31)->SetPropValue(u"altname", UnicodeString(u"Last"));
+    EXPECT_TRUE(mode->GetAltName(text));
+    EXPECT_EQ(text, u"Last");
+
+    // A mode whose grandparent is not a part leaves the text alone.
+    THWFctBlock holder(nullptr);
+    auto* stray = new THWPartMode(holder.GetContainer(hfcMessage));
+    text = u"unchanged";
+    EXPECT_FALSE(stray->GetAltName(text));
+    EXPECT_EQ(text, u"unchanged");
+    delete stray;
+}

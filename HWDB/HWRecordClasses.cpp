@@ -9,6 +9,7 @@
 #include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPatchRouting.h"
+#include "HWDB/HWProperty.h"
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
@@ -46,6 +47,7 @@ const TRecordClass RecordClasses[] = {
     {&THWStringInfo::ClassID, &CreateHWRecord<THWStringInfo>, "Hwinfo_ns::THWStringInfo"},
     {&THWStringList::ClassID, &CreateHWRecord<THWStringList>, "Hwinfo_ns::THWStringList"},
     {&THWInfoRoot::ClassID, &CreateHWRecord<THWInfoRoot>, "Hwinfo_ns::THWInfoRoot"},
+    {&THWProperty::ClassID, &CreateHWRecord<THWProperty>, "Hwinfo_ns::THWProperty"},
     {&THWPatch::ClassID, &CreateHWRecord<THWPatch>, "Hwinfo_ns::THWPatch"},
     {&THWRouting::ClassID, &CreateHWRecord<THWRouting>, "Hwinfo_ns::THWRouting"},
     {&THWDefine::ClassID, &CreateHWRecord<THWDefine>, "Hwinfo_ns::THWDefine"},

@@ -3,6 +3,7 @@
 
 #include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPatchRouting.h"
+#include "HWDB/HWProperty.h"
 #include "Platform/XmlDocument.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"
@@ -124,4 +125,59 @@ TEST_F(TDataCoreTest, RoutingIdAndText) {
     ASSERT_LE(RoundTrip(routing, copy), 0);
     EXPECT_EQ(copy.GetPropValue<uint32_t>(u"Offset"), 8u);
     EXPECT_EQ(copy.GetPropValue<uint32_t>(u"Count"), 4u);
+}
+
+TEST_F(TDataCoreTest, PropertyWordBitSizeConfigWordsAndBlocks) {
+    THWProperty property(nullptr);
+    EXPECT_EQ(property.GetDisplayName(), u"");
+    property.SetPropValue(u"DWIndex", 3u);
+    property.SetPropValue(u"BitOfs", 8u);
+    property.SetPropValue(u"BitSize", 4u);
+    property.SetPropValue(u"Type", 2u);
+    property.SetPropValue(u"DWCount", 1u);
+    EXPECT_EQ(property.GetPropertyWord(), 0x08422003u);
+    THWProperty copy(nullptr);
+    ASSERT_LE(RoundTrip(property, copy), 0);
+    EXPECT_EQ(copy.GetPropertyWord(), 0x08422003u);
+
+    THWProperty zeroSize(nullptr);
+    EXPECT_EQ(zeroSize.GetBitSize(), 32);
+
+    THWProperty place(nullptr);
+    place.SetPropValue(u"DWIndex", 1u);
+    place.SetPropValue(u"BitOfs", 4u);
+    place.SetPropValue(u"BitSize", 3u);
+    uint32_t words[2] = {0x00000000, 0x000000F5};
+    EXPECT_EQ(place.GetConfigValue(words, 2), 7u);
+    EXPECT_TRUE(place.SetConfigValue(words, 2, 2));
+    EXPECT_EQ(words[1], 0x000000A5u);
+    EXPECT_EQ(words[0], 0u);
+    EXPECT_FALSE(place.SetConfigValue(words, 1, 2));
+
+    const struct {
+        const char16_t* xml;
+        uint32_t bits;
+    } cases[] = {{u"<PROPERTY Blocks=\"0,2\"/>", 5}, {u"<PROPERTY Blocks=\"33\"/>", 2}, {u"<PROPERTY/>", 1},
+                 {u"<PROPERTY Blocks=\"-1\"/>", 0x80000000u}};
+    for (const auto& c : cases) {
+        Platform::TXmlDocument doc;
+        ASSERT_TRUE(doc.LoadXml(c.xml));
+        THWProperty blocks(nullptr);
+        blocks.ReadBlocks(doc.DocumentElement());
+        EXPECT_EQ(blocks.GetPropValue<uint32_t>(u"FctBits"), c.bits);
+    }
+}
+
+TEST_F(TDataCoreTest, PropertyBitSizeKeepsItsLowFiveBits) {
+    THWProperty property(nullptr);
+    EXPECT_EQ(property.SetBitSize(32), -2);
+    EXPECT_EQ((property.GetPropertyWord() >> 15) & 31u, 0u);
+    EXPECT_EQ(property.GetBitSize(), 32);
+    EXPECT_EQ(property.SetBitSize(33), -2);
+    EXPECT_EQ(property.GetBitSize(), 1);
+    EXPECT_EQ(property.SetBitSize(12), 0);
+    EXPECT_EQ(property.GetBitSize(), 12);
+    // The property manager's own write refuses a value that does not fit and keeps the field.
+    EXPECT_EQ(property.SetPropValue(u"BitSize", 40u), -2);
+    EXPECT_EQ(property.GetBitSize(), 12);
 }

@@ -7,6 +7,7 @@
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWPatchRouting.h"
+#include "HWDB/HWProperty.h"
 #include "HWDB/HWResource.h"
 #include "Platform/Streams.h"
 #include "Platform/XmlDocument.h"
@@ -88,6 +89,10 @@ void Build(THWInfoRoot& root) {
         mode->SetPropValue(u"ActiveFctBlockBits", 3u);
         auto* patch = Append<THWPatch>(part->GetPatches(), 1);
         patch->SetPropValue(u"FromRev", 0x7A000u);
+        auto* property = Append<THWProperty>(part->GetProperties(), 1);
+        property->SetPropValue(u"DWIndex", 3u);
+        property->SetBitSize(4);
+        property->SetPropValue(u"PropText", UnicodeString(u"Gain"));
         part->CalcKeyAddressRange();
     }
 }

@@ -5,9 +5,13 @@
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWResource.h"
 #include "Platform/Streams.h"
+#include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
+
+#include <thread>
+#include <vector>
 
 using namespace hwdbtest;
 using Bo_ns::TObjectsList;
@@ -158,4 +162,17 @@ TEST_F(THWDBTest, ResourceHashIsFilledWhenWrittenAndAStoredOneIsKept) {
     limits.SetPropValue(u"Name", UnicodeString(200, u'N'));
     EXPECT_EQ(limits.GetPropText(u"Condition", nullptr, u"").size(), 4096u);
     EXPECT_EQ(limits.GetPropText(u"Name", nullptr, u"").size(), 127u);
+}
+
+TEST_F(THWDBTest, ResourceHashFilledFromManyThreadsGivesOneValue) {
+    vaqtest::TWatchdog watchdog;
+    THWResource resource(nullptr);
+    resource.SetPropValue(u"Name", UnicodeString(u"FADER"));
+    std::vector<uint32_t> seen(8, 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = resource.GetHash(); });
+    for (auto& thread : threads) thread.join();
+    for (uint32_t hash : seen) EXPECT_EQ(hash, db->StrToHash(u"FADER"));
+    EXPECT_EQ(static_cast<uint32_t>(resource.GetPropValue<int32_t>(u"Hash")), db->StrToHash(u"FADER"));
 }

@@ -2,8 +2,15 @@
 #include "HWDB/HWInfoRoot.h"
 
 #include "HWDB/HWChangeMessage.h"
+#include "HWDB/HWConfigControlActions.h"
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWMetafiles.h"
+#include "HWDB/HWRelations.h"
 #include "HWDB/HWXMLAttr.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -17,20 +24,44 @@ using Vaqutil_ns::TBAutoLock;
 
 namespace {
 constexpr uint32_t LogAddedDefine = 0x2006;
+constexpr uint32_t LogCacheStreamFailed = 0x2002;
 std::atomic<THWArticleBlockFinder> ArticleBlockFinder{nullptr};
+std::atomic<THWKeyTermLister> KeyTermLister{nullptr};
+
+// The terms of the relation key in the data set into the list.
+void ListKeyTerms(IHWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List) {
+    if (THWKeyTermLister Lister = KeyTermLister.load())
+        Lister(Root, Key, List);
+}
 } // namespace
 
 void SetArticleBlockFinder(THWArticleBlockFinder Finder) noexcept { ArticleBlockFinder.store(Finder); }
+void SetKeyTermLister(THWKeyTermLister Lister) noexcept { KeyTermLister.store(Lister); }
 
 THWInfoRoot::THWInfoRoot(IBlockObject* Parent) : THWInfo(Parent), FRootInfo() {
     SetCachedRoot(this);
+    FParts = new THWDBObjectVector(&THWPartInfoClassID, this, 2, u"Part", 0x20);
     FConsts = new THWDefines(this, 3, u"Const");
+    FRelations = new THWRelations(this, 4, u"Relation");
+    FConfCtrlActions = new THWConfigControlActions(this, 5, u"ConfigControlActions");
+    FMetafiles = new THWMetafiles(this, 6, u"Metafiles", 0x20);
+    FXMLClasses = new THWDBObjectVector(&TXMLClassClassID, this, 7, u"XMLClass", 0x20);
+    FPaintCmds = new THWDBObjectVector(&THWPaintCmdClassID, this, 8, u"HWPaintCmd", 0x20);
+    FViewAssistants = new THWDBObjectVector(&THWViewAssistantClassID, this, 10, u"ViewAssistants", 0);
     FChangeMessages = new THWDBObjectVector(&THWChangeMessage::ClassID, this, 9, u"ChangeMessage", 0);
 }
 
 THWInfoRoot::~THWInfoRoot() {
+    FCachedStream.reset();
     delete FChangeMessages;
+    delete FViewAssistants;
+    delete FPaintCmds;
+    delete FXMLClasses;
+    delete FMetafiles;
+    delete FConfCtrlActions;
+    delete FRelations;
     delete FConsts;
+    delete FParts;
 }
 
 UnicodeString THWInfoRoot::GetDisplayName() {
@@ -52,11 +83,78 @@ int16_t THWInfoRoot::DoIOObject(TBlockFilter* Filter) {
     if (Reading && Filter->GetResult() < bfrFirstError && FRootInfo.Version != GetID())
         SetID(FRootInfo.Version, sidNotify);
     if ((Filter->GetFlags() & bffValuesOnly) == 0) {
-        IBlockObject* Consts = FConsts;
-        Filter->DoIONamedBO(u"&Consts", Consts, 3);
+        const struct {
+            const char16_t* Name;
+            IBlockObject* Container;
+        } Containers[] = {
+            {u"&Parts", FParts},           {u"&Consts", FConsts},       {u"&Relations", FRelations},
+            {u"&ConfCtrlActions", FConfCtrlActions}, {u"&Metafiles", FMetafiles}, {u"&XMLClasses", FXMLClasses},
+            {u"&PaintCmds", FPaintCmds},   {u"&ViewAssistants", FViewAssistants},
+        };
+        for (const auto& Entry : Containers) {
+            IBlockObject* Container = Entry.Container;
+            Filter->DoIONamedBO(Entry.Name, Container, static_cast<int32_t>(Entry.Container->GetID()));
+        }
     }
+    if (Reading)
+        CacheStream(Filter);
     return Filter->GetResult();
 }
+
+void THWInfoRoot::CacheStream(TBlockFilter* Filter) {
+    if (!FCachedStream)
+        FCachedStream = std::make_unique<Platform::TMemoryStream>();
+    FCachedStream->SetSize(0);
+    // Only a binary filter can hand out the raw bytes of the block; none does yet.
+    (void)Filter;
+    FCachedStream->SetSize(0);
+    VAQLog(LogCacheStreamFailed, u"HWInfo: failed to cache stream for the blockobject!");
+}
+
+void THWInfoRoot::UpgradeAfterRead(TBlockFilter*) {
+    if (GetID() < HWOldestOwnClassesVersion)
+        BorrowClassesFromNewerSet();
+    DoCacheXMLClassDefs();
+    FChangeMessages->Sort(1);
+}
+
+void THWInfoRoot::BorrowClassesFromNewerSet() {
+    IHWInfoDB* Database = GetHWInfoDB();
+    if (Database == nullptr)
+        return;
+    TObjectsList Sets(nullptr, u"HWInfoRoot_DataSets_Tmp");
+    Database->ListDataSets(&Sets);
+    THWInfoRoot* Chosen = nullptr;
+    for (const TListObject& Entry : Sets) {
+        auto* Other = dynamic_cast<THWInfoRoot*>(Entry.GetObject<IBlockObject>());
+        if (Other == nullptr || Other == this || Other->FXMLClasses->Size() == 0)
+            continue;
+        if (Chosen == nullptr || Other->GetID() > Chosen->GetID())
+            Chosen = Other;
+    }
+    if (Chosen == nullptr)
+        return;
+    FXMLClasses->CopyFrom(Chosen->FXMLClasses, nullptr);
+    FRelations->CopyFrom(Chosen->FRelations, nullptr);
+    FConsts->CopyFrom(Chosen->FConsts, nullptr);
+}
+
+bool THWInfoRoot::DoCacheXMLClassDefs() {
+    TObjectsList Fallbacks(nullptr, u"HWIUPDT_DataTypesFB_Tmp");
+    TObjectsList Types(nullptr, u"HWIUPDT_TypeFBs_Tmp");
+    ListKeyTerms(this, u"DATATYPES_FALLBACK", &Fallbacks);
+    for (const TListObject& Fallback : Fallbacks) {
+        Types.Clear();
+        ListKeyTerms(this, Fallback.name, &Types);
+        for (const TListObject& Type : Types)
+            GetClassBroker()->RegisterAlias(Fallback.name, Type.name);
+    }
+    // The class definitions of the XML classes are built by the XML classes themselves, which do
+    // not exist yet.
+    return true;
+}
+
+IHWInfo* THWInfoRoot::GetPartInfo(int32_t PartType) { return FParts->GetRecord(static_cast<uint32_t>(PartType)); }
 
 int32_t THWInfoRoot::ListChangeMessages(uint32_t To, uint32_t From, uint32_t, TObjectsList* List) {
     int32_t Count = 0;
@@ -105,8 +203,27 @@ TKindedValue THWInfoRoot::GetConst(const UnicodeString& Name) {
 }
 
 IHWArticleBlock* THWInfoRoot::FindFctBlockByArticle(uint32_t Article) {
-    THWArticleBlockFinder Finder = ArticleBlockFinder.load();
-    return Finder != nullptr ? Finder(this, Article) : nullptr;
+    if (THWArticleBlockFinder Finder = ArticleBlockFinder.load())
+        return Finder(this, Article);
+    // The first function block, parts and blocks in container order, whose own constant
+    // "RESOURCE.ARTIKELNUMMER" is the article number.
+    TBAutoLock PartsLock(FParts->GetBlockObject(), 0, "THWInfoRoot::FindFctBlockByArticle");
+    for (auto Part = FParts->GetCBegin(); Part != FParts->GetCEnd(); ++Part) {
+        auto* PartInfo = dynamic_cast<THWPartInfo*>(*Part);
+        if (PartInfo == nullptr)
+            continue;
+        THWDBObjectVector* Blocks = PartInfo->GetFctBlocks();
+        TBAutoLock BlocksLock(Blocks->GetBlockObject(), 0, "THWInfoRoot::FindFctBlockByArticle");
+        for (auto Block = Blocks->GetCBegin(); Block != Blocks->GetCEnd(); ++Block) {
+            auto* FctBlock = dynamic_cast<THWFctBlock*>(*Block);
+            if (FctBlock == nullptr)
+                continue;
+            const TKindedValue Value = FctBlock->GetConst(u"RESOURCE.ARTIKELNUMMER");
+            if (Value.Kind != hkvNone && static_cast<uint32_t>(Value.Value) == Article)
+                return FctBlock;
+        }
+    }
+    return nullptr;
 }
 
 THWDefine* THWInfoRoot::AddDefine(const UnicodeString& Type, const UnicodeString& Name, int32_t Value) {

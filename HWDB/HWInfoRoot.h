@@ -5,8 +5,27 @@
 #include "HWDB/HWInfoObject.h"
 
 #include <cstdint>
+#include <memory>
+
+namespace Platform {
+class TMemoryStream;
+}
 
 namespace Hwinfo_ns {
+
+class THWRelations;
+class THWConfigControlActions;
+class THWMetafiles;
+
+// Element class ids of the root's containers whose record classes live elsewhere.
+inline constexpr TVAQClassID THWPartInfoClassID{0x246F2689, 0x6AA2, 0x45B8, {0xA3, 0x51, 0xDC, 0xC4, 0xA5, 0x4B, 0x02, 0xA9}};
+inline constexpr TVAQClassID TXMLClassClassID{0xA953D19D, 0x2412, 0x417D, {0xA1, 0x75, 0x42, 0x3F, 0xBA, 0xD0, 0x81, 0xCB}};
+inline constexpr TVAQClassID THWPaintCmdClassID{0x0AB3A465, 0xC585, 0x4B4C, {0xA2, 0x59, 0x9A, 0x2D, 0x22, 0x82, 0x2E, 0xCF}};
+inline constexpr TVAQClassID THWViewAssistantClassID{0x07E49E4F, 0xA8C4, 0x418D, {0xA1, 0x75, 0x62, 0xA7, 0x26, 0xCD, 0x5F, 0x93}};
+
+// Version below which a data set borrows the XML classes, relations and constants of the newest
+// data set that has XML classes.
+constexpr uint32_t HWOldestOwnClassesVersion = 0x073F0000;
 
 // One versioned data set. Its block id is its version. It streams its info values and its
 // defines ("&Consts", id 3); the change messages are filled only by the XML import and never
@@ -21,7 +40,13 @@ public:
     // "V%d.%d.%d (%s)" from bits 16-23, 8-15 and 0-7 of the version and the comment.
     UnicodeString GetDisplayName() override;
     bool IsDefined(const UnicodeString& Name) override { return HasConst(Name); }
+    // The four root values in "Values", then, unless the filter's flags hold 0x800, the containers
+    // (never the change messages). A reading filter also copies the root's block into the cached
+    // stream.
     int16_t DoIOObject(TBlockFilter* Filter) override;
+    // After loading: an old data set borrows its classes, relations and constants; the XML class
+    // definitions are cached and the change messages sorted.
+    void UpgradeAfterRead(TBlockFilter* Filter) override;
 
     // IHWInfoRoot
     // Counts the change messages whose id lies in (From, To]; with a list one entry per message
@@ -42,6 +67,21 @@ public:
     uint32_t GetDataSource() const noexcept { return FRootInfo.DataSource; }
     uint32_t GetVersion() { return GetID(); }
     THWDefines* GetConsts() noexcept { return FConsts; }
+    THWDBObjectVector* GetParts() noexcept { return FParts; }
+    THWRelations* GetRelations() noexcept { return FRelations; }
+    THWConfigControlActions* GetConfCtrlActions() noexcept { return FConfCtrlActions; }
+    THWMetafiles* GetMetafiles() noexcept { return FMetafiles; }
+    THWDBObjectVector* GetXMLClasses() noexcept { return FXMLClasses; }
+    THWDBObjectVector* GetPaintCmds() noexcept { return FPaintCmds; }
+    THWDBObjectVector* GetViewAssistants() noexcept { return FViewAssistants; }
+    // The part whose block id is the type id, or null.
+    IHWInfo* GetPartInfo(int32_t PartType);
+    // The root's own block as last read through binary32 (a stream with its own header), or null
+    // before the first read; empty when the copy failed.
+    Platform::TMemoryStream* GetCachedStream() noexcept { return FCachedStream.get(); }
+    // Registers the class-name fallbacks of the relation "DATATYPES_FALLBACK" with the class
+    // broker and builds the class definitions of the XML classes. Always true.
+    bool DoCacheXMLClassDefs();
 
     // A "DEFINE" element at the data-set root: the define "type.Name" (or "Name") with the number
     // attribute "Value"; a second define of a name is reported to the import messages.
@@ -53,10 +93,29 @@ public:
     IHWInfo* AddChangeMessage(const Platform::TXmlNode& Node);
 
 private:
+    // Reading: copies the block being read into the cached stream, or logs the failure.
+    void CacheStream(TBlockFilter* Filter);
+    // A data set older than HWOldestOwnClassesVersion takes copies of the XML classes, relations
+    // and constants of the newest other data set that has XML classes.
+    void BorrowClassesFromNewerSet();
+
     THWInfoRootInfo FRootInfo;
+    std::unique_ptr<Platform::TMemoryStream> FCachedStream;
+    THWDBObjectVector* FParts;
     THWDefines* FConsts;
+    THWRelations* FRelations;
+    THWConfigControlActions* FConfCtrlActions;
+    THWMetafiles* FMetafiles;
+    THWDBObjectVector* FXMLClasses;
+    THWDBObjectVector* FPaintCmds;
+    THWDBObjectVector* FViewAssistants;
     THWDBObjectVector* FChangeMessages;
 };
+
+// Until the relation tables answer it, a test may say which terms a relation key has in a data
+// set: the terms are appended to the list, the answer is their count.
+using THWKeyTermLister = int32_t (*)(IHWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List);
+void SetKeyTermLister(THWKeyTermLister Lister) noexcept;
 
 // Until the record tree answers it, a test may say which function block carries an article number.
 using THWArticleBlockFinder = IHWArticleBlock* (*)(IHWInfoRoot* Root, uint32_t Article);

@@ -5,9 +5,19 @@
 #include "HWDB/HWChannel.h"
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWKeyLogic.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWPatchRouting.h"
+#include "HWDB/HWProperty.h"
+#include "HWDB/HWPartMode.h"
+#include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWStringList.h"
+#include "Platform/DebugOutput.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDRef.h"
 
 #include <atomic>
 #include <iterator>
@@ -27,14 +37,35 @@ const TRecordClass RecordClasses[] = {
     {&THWEncoder::ClassID, &CreateHWRecord<THWEncoder>, "Hwinfo_ns::THWEncoder"},
     {&THWDisplay::ClassID, &CreateHWRecord<THWDisplay>, "Hwinfo_ns::THWDisplay"},
     {&THWDisplayLine::ClassID, &CreateHWRecord<THWDisplayLine>, "Hwinfo_ns::THWDisplayLine"},
+    {&THWKeyInfo::ClassID, &CreateHWRecord<THWKeyInfo>, "Hwinfo_ns::THWKeyInfo"},
+    {&THWLogic::ClassID, &CreateHWRecord<THWLogic>, "Hwinfo_ns::THWLogic"},
+    {&THWPartCombi::ClassID, &CreateHWRecord<THWPartCombi>, "Hwinfo_ns::THWPartCombi"},
+    {&THWFctBlock::ClassID, &CreateHWRecord<THWFctBlock>, "Hwinfo_ns::THWFctBlock"},
+    {&THWPartInfo::ClassID, &CreateHWRecord<THWPartInfo>, "Hwinfo_ns::THWPartInfo"},
+    {&THWPartMode::ClassID, &CreateHWRecord<THWPartMode>, "Hwinfo_ns::THWPartMode"},
+    {&THWResource::ClassID, &CreateHWRecord<THWResource>, "Hwinfo_ns::THWResource"},
     {&THWStringInfo::ClassID, &CreateHWRecord<THWStringInfo>, "Hwinfo_ns::THWStringInfo"},
     {&THWStringList::ClassID, &CreateHWRecord<THWStringList>, "Hwinfo_ns::THWStringList"},
+    {&THWProperty::ClassID, &CreateHWRecord<THWProperty>, "Hwinfo_ns::THWProperty"},
     {&THWInfoRoot::ClassID, &CreateHWRecord<THWInfoRoot>, "Hwinfo_ns::THWInfoRoot"},
+    {&THWPatch::ClassID, &CreateHWRecord<THWPatch>, "Hwinfo_ns::THWPatch"},
+    {&THWRouting::ClassID, &CreateHWRecord<THWRouting>, "Hwinfo_ns::THWRouting"},
     {&THWDefine::ClassID, &CreateHWRecord<THWDefine>, "Hwinfo_ns::THWDefine"},
     {&THWChangeMessage::ClassID, &CreateHWRecord<THWChangeMessage>, "Hwinfo_ns::THWChangeMessage"},
 };
 
 std::atomic<bool> Registered{false};
+
+// The filter of the fitter data type: every fitter may be named.
+const Bo_ns::TNoFilter FitterFilter;
+
+} // namespace
+
+// The id space of hardware fitters; it lives as long as the program.
+const Bo_ns::TObjectIDSchema HWFitterSchema(u"HWFitter", 4097, 1, 0xFE, 0, u"(None)", 0xFF, Bo_ns::iamAboveHighest,
+                                            &Bo_ns::UIntIDConverter(), nullptr);
+
+namespace {
 
 } // namespace
 
@@ -42,6 +73,11 @@ void RegisterHWInfoTypes() {
     if (Registered.exchange(true))
         return;
     Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
+    if (Broker == nullptr) {
+        Platform::OutputDebugString(u"Class Broker not initialized!");
+        Registered.store(false);
+        return;
+    }
     size_t Done = 0;
     try {
         for (const TRecordClass& Class : RecordClasses) {
@@ -55,6 +91,8 @@ void RegisterHWInfoTypes() {
         Registered.store(false);
         throw;
     }
+    // The broker keeps the definition registered first; a later one is deleted by it.
+    Broker->RegisterDataType(u"HWI_HWFITTER", new Bo_ns::TVAQItemIDDef(&HWFitterSchema, &FitterFilter, 0, nullptr));
 }
 
 void UnregisterHWInfoTypes() {

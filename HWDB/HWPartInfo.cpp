@@ -1,0 +1,328 @@
+// THWPartInfo: values, streaming, labels, modes, function-block constants and the key address range.
+#include "HWDB/HWPartInfo.h"
+
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWPartMode.h"
+#include "HWDB/HWRelations.h"
+#include "Platform/Format.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <set>
+#include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+
+namespace Hwinfo_ns {
+
+using namespace Bo_ns;
+using Vaqutil_ns::TBAutoLock;
+
+THWPartInfo::THWPartInfo(IBlockObject* Parent)
+    : THWInfo(Parent), FName(nullptr), FDefaultLabel(nullptr), FWizardLabel(nullptr) {
+    FFctBlocks = new THWDBObjectVector(&THWFctBlock::ClassID, this, 5, u"FctBlock");
+    FViews = new THWDBObjectVector(&THWPartViewClassID, this, 3, u"PartView");
+    FProperties = new THWDBObjectVector(&THWPropertyClassID, this, 4, u"Property");
+    FPartModes = new THWDBObjectVector(&THWPartMode::ClassID, this, 6, u"PartMode");
+    FPatches = new THWDBObjectVector(&THWPatchClassID, this, 7, u"Patch");
+    TVAQPropertyInfoTypesEx Props[] = {PropHeld(u"Description", ttypText127)};
+    AddProperties(Props);
+}
+
+THWPartInfo::~THWPartInfo() {
+    delete FPatches;
+    delete FPartModes;
+    delete FProperties;
+    delete FViews;
+    delete FFctBlocks;
+}
+
+int16_t THWPartInfo::DoIOObject(TBlockFilter* Filter) {
+    const bool Reading = Filter->GetState() == bfsReading;
+    AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);
+    Filter->DoIO(u"TypeID", FTypeID);
+    Filter->DoIO(u"Name", FName, nullptr);
+    if (IPropertyIOFilter* PropertyFilter = Filter->GetPropertyIO())
+        if (IVAQPropertyIntern* Property = FindPropertyIntern(u"Description", false))
+            PropertyFilter->DoIOProperty(Property);
+    Filter->DoIO(u"Class", FClass);
+    Filter->DoIO(u"StripCount", FStripCount);
+    Filter->DoIO(u"StripWidth", FStripWidth);
+    Filter->DoIO(u"MetaKeyCount", FMetaKeyCount);
+    Filter->DoIO(u"MetaDisplayCount", FMetaDisplayCount);
+    Filter->DoIO(u"MetaEncCount", FMetaEncCount);
+    Filter->DoIO(u"MaxDataDWords", FMaxDataDWords);
+    Filter->DoIO(u"DefaultMode", FDefaultMode);
+    Filter->DoIO(u"DefaultLabel", FDefaultLabel, nullptr);
+    // Older streams have no "WizardLabel": reading one there would shift every later value.
+    if (!Reading || !Filter->IsFileVersionLess(HWWizardLabelStreamVersion))
+        Filter->DoIO(u"WizardLabel", FWizardLabel, nullptr);
+    Filter->DoIO(u"KeyAddressOffset", FKeyAddressOffset);
+    Filter->DoIO(u"KeyAddressCount", FKeyAddressCount);
+    FinishIOJob(Filter);
+
+    const struct {
+        const char16_t* Name;
+        IBlockObject* Container;
+    } Containers[] = {
+        {u"&Views", FViews},         {u"&FctBlocks", FFctBlocks}, {u"&Properties", FProperties},
+        {u"&PartModes", FPartModes}, {u"&Patches", FPatches},
+    };
+    for (const auto& Entry : Containers) {
+        if ((Filter->GetFlags() & bffValuesOnly) != 0)
+            continue;
+        IBlockObject* Container = Entry.Container;
+        Filter->DoIONamedBO(Entry.Name, Container, static_cast<int32_t>(Entry.Container->GetID()));
+    }
+    return Filter->GetResult();
+}
+
+void THWPartInfo::UpgradeAfterRead(TBlockFilter* Filter) {
+    if (Filter != nullptr && Filter->GetState() == bfsReading && Filter->IsFileVersionLess(HWKeyAddressStreamVersion))
+        CalcKeyAddressRange();
+}
+
+uint32_t THWPartInfo::GetAllFctBlockBits() {
+    uint32_t Bits = 0;
+    TBAutoLock Lock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetAllFctBlockBits");
+    for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It)
+        Bits |= FctBlockBit((*It)->GetID());
+    return Bits;
+}
+
+UnicodeString THWPartInfo::GetDefaultLabel() {
+    UnicodeString Label = FDefaultLabel.GetText();
+    return Label.empty() ? FName.GetText() : Label;
+}
+
+UnicodeString THWPartInfo::GetWizardLabel() {
+    UnicodeString Label = FWizardLabel.GetText();
+    return Label.empty() ? FName.GetText() : Label;
+}
+
+void THWPartInfo::SetDefaultLabel(const UnicodeString& Label) {
+    FDefaultLabel.SetText(Label);
+    if (FWizardLabel.GetText().empty())
+        FWizardLabel.SetText(Label);
+}
+
+uint32_t THWPartInfo::GetDefaultModeFctBlockBits() {
+    auto* Mode = dynamic_cast<THWPartMode*>(FPartModes->GetByIDFast(static_cast<uint32_t>(FDefaultMode)));
+    return Mode != nullptr ? Mode->GetActiveFctBlockBits() : 1u;
+}
+
+THWPartMode* THWPartInfo::FindModeByFctBlockBits(uint32_t Bits) {
+    TBAutoLock Lock(FPartModes->GetBlockObject(), 0, "THWPartInfo::FindModeByFctBlockBits");
+    for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It) {
+        auto* Mode = dynamic_cast<THWPartMode*>(*It);
+        if (Mode == nullptr)
+            continue;
+        const uint32_t Filter = Mode->GetBitFilter();
+        if ((Mode->GetActiveFctBlockBits() & Filter) == (Filter & Bits))
+            return Mode;
+    }
+    return nullptr;
+}
+
+IHWInfo* THWPartInfo::GetView(int32_t ID) { return FViews->GetRecord(static_cast<uint32_t>(ID)); }
+
+TKindedValue THWPartInfo::GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) {
+    const UnicodeString Upper = Name.UpperCase();
+    TKindedValue Result;
+    TBAutoLock Lock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetFctBlockConst");
+    for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {
+        auto* Block = dynamic_cast<THWFctBlock*>(*It);
+        if (Block == nullptr || (FctBlockBit(Block->GetID()) & FctBlockBits) == 0)
+            continue;
+        const TKindedValue Answer = Block->GetConst(Upper);
+        // The answer replaces the result unless both have a kind and the kinds differ.
+        if (!(Result.Kind != hkvNone && Answer.Kind != hkvNone && Result.Kind != Answer.Kind))
+            Result = Answer;
+        if (Result.IsValid())
+            break;
+    }
+    return Result;
+}
+
+THWFctBlock* THWPartInfo::GetDefaultFctBlock(int32_t ID) {
+    auto* Block = dynamic_cast<THWFctBlock*>(FFctBlocks->GetByIDFast(static_cast<uint32_t>(ID)));
+    if (Block != nullptr || ID != 0)
+        return Block;
+    Block = dynamic_cast<THWFctBlock*>(FFctBlocks->Add(InvalidIndex));
+    if (Block != nullptr) {
+        Block->SetID(0, sidNotify);
+        Block->SetName(u"(default)");
+    }
+    return Block;
+}
+
+THWPartMode* THWPartInfo::CreateDefaultMode() {
+    if (auto* Existing = dynamic_cast<THWPartMode*>(FPartModes->GetByIDFast(0)))
+        return Existing;
+    auto* Mode = dynamic_cast<THWPartMode*>(FPartModes->Add(InvalidIndex));
+    if (Mode == nullptr)
+        return nullptr;
+    Mode->SetID(0, sidNotify);
+    Mode->SetPropValue(u"Name", UnicodeString(u"(default)"));
+    Mode->SetPropValue(u"BitFilter", 0xFFFFFFFFu);
+    return Mode;
+}
+
+void THWPartInfo::CalcKeyAddressRange() {
+    if (FClass != HWStripMappedKeysClass) {
+        FKeyAddressOffset = 0xFFFFFFFF;
+        FKeyAddressCount = static_cast<uint32_t>(FMetaKeyCount);
+        return;
+    }
+    // Kept as the stored files expect: the offset comes from the lowest key id of the last
+    // function block (255 when it has no unmapped key, 1 without function blocks).
+    int32_t Low = 1;
+    uint32_t Count = 0;
+    TBAutoLock Lock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::CalcKeyAddressRange");
+    for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {
+        auto* Block = dynamic_cast<THWFctBlock*>(*It);
+        if (Block == nullptr)
+            continue;
+        uint32_t N = 0;
+        Low = 255;
+        THWDBObjectVector* Keys = Block->GetContainer(hfcKeyInfo);
+        TBAutoLock KeyLock(Keys->GetBlockObject(), 0, "THWPartInfo::CalcKeyAddressRange");
+        for (auto Key = Keys->GetCBegin(); Key != Keys->GetCEnd(); ++Key) {
+            auto* Record = dynamic_cast<IHWInfo*>(*Key);
+            if (Record == nullptr)
+                continue;
+            const uint32_t Flags = Record->GetPropertyManagerIntf()->GetPropValue<uint32_t>(u"Flags");
+            if ((Flags & 1u) != 0)
+                continue;
+            ++N;
+            Low = std::min(Low, static_cast<int32_t>((*Key)->GetID()));
+        }
+        Count = std::max(Count, N);
+    }
+    FKeyAddressOffset = static_cast<uint32_t>(-Low);
+    FKeyAddressCount = Count;
+}
+
+} // namespace Hwinfo_ns
+
+// ---------------------------------------------------------------------------------------------
+// Element queries
+
+namespace Hwinfo_ns {
+
+namespace {
+constexpr uint32_t LogQueryWarning = 0x8000003;
+constexpr uint32_t LogQueryDebug = 0x2005;
+} // namespace
+
+size_t THWPartInfo::GetCachedQueryCount() {
+    TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetCachedQueryCount");
+    return FElementCache.size();
+}
+
+bool THWPartInfo::GetUniqueElems(int32_t Type, uint32_t Bits, TListObject& Result, bool Collect) {
+    const TQueryKey Key{false, Type, Bits, 0};
+    const uint64_t Query = QueryID(Type, Bits);
+    {
+        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElems");
+        if (auto It = FElementCache.find(Key); It != FElementCache.end()) {
+            Result.SetObject(It->second.get(), false);
+            Result.id = static_cast<uint32_t>(It->second->size());
+            return true;
+        }
+    }
+    auto Working = std::make_unique<TObjectsList>(nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", Query));
+    Working->SetMode(0x40);
+    std::set<uint32_t> IDs;
+    {
+        TBAutoLock BlocksLock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
+        for (auto Block = FFctBlocks->GetCBegin(); Block != FFctBlocks->GetCEnd(); ++Block) {
+            const uint32_t BlockID = (*Block)->GetID();
+            if ((FctBlockBit(BlockID) & Bits) == 0)
+                continue;
+            auto* Container = dynamic_cast<THWDBObjectVector*>((*Block)->GetChildByID(static_cast<uint32_t>(Type)));
+            if (Container == nullptr)
+                continue;
+            TBAutoLock ContainerLock(Container->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
+            for (auto Element = Container->GetCBegin(); Element != Container->GetCEnd(); ++Element) {
+                const uint32_t ID = (*Element)->GetID();
+                if (IDs.insert(ID).second) {
+                    if (Collect)
+                        Working->push_back(TListObject(dynamic_cast<IHWInfo*>(*Element), ID, UnicodeString(), 0));
+                } else if (Collect) {
+                    VAQLog(LogQueryWarning,
+                           u"%s Part %s FctBlock %u Element %s.%u not in result vector because ID is not unique!",
+                           u"THWPartInfo::GetUniqueElems", FName.GetText(), BlockID, UnicodeString(Container->GetElemName() ? Container->GetElemName() : u""), ID);
+                }
+            }
+        }
+    }
+    if (!Collect) {
+        Result.id = static_cast<uint32_t>(IDs.size());
+        VAQLog(LogQueryDebug, u"%s Part %s from data-vector(%u) size(%u) NOT cached for queryid(0x%016llx)",
+               u"THWPartInfo::GetUniqueElems", FName.GetText(), static_cast<uint32_t>(Type),
+               static_cast<uint32_t>(IDs.size()), Query);
+        return true;
+    }
+    TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetUniqueElems");
+    auto [It, Inserted] = FElementCache.try_emplace(Key, nullptr);
+    if (Inserted)
+        It->second = std::move(Working);
+    else
+        VAQLog(LogQueryWarning, u"%s Part %s from data-vector(%u) still cached for queryid(0x%016llx)",
+               u"THWPartInfo::GetUniqueElems", FName.GetText(), static_cast<uint32_t>(Type), Query);
+    Result.SetObject(It->second.get(), false);
+    Result.id = static_cast<uint32_t>(It->second->size());
+    return true;
+}
+
+int32_t THWPartInfo::CountUniqueElems(int32_t Type, uint32_t Bits, TObjectsList* Out) {
+    TListObject Holder;
+    GetUniqueElems(Type, Bits, Holder, Out != nullptr);
+    if (Out != nullptr)
+        if (auto* Cached = Holder.GetObject<TObjectsList>())
+            Out->Assign(*Cached);
+    return static_cast<int32_t>(Holder.id);
+}
+
+bool THWPartInfo::GetUniqueElement(int32_t Type, uint32_t Bits, int32_t ID, TListObject& Out) {
+    {
+        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElement");
+        if (auto It = FElementCache.find(TQueryKey{false, Type, Bits, 0}); It != FElementCache.end())
+            return It->second->FindByID(static_cast<uint32_t>(ID), Out);
+    }
+    TObjectsList Working(nullptr, u"HWPI_GTUEM");
+    CountUniqueElems(Type, Bits, &Working);
+    return Working.FindByID(static_cast<uint32_t>(ID), Out);
+}
+
+int32_t THWPartInfo::GetUniqueElems(int32_t Type, const UnicodeString& Name, uint32_t Bits, TObjectsList* Out) {
+    if (Out == nullptr)
+        return 0;
+    // The relation keys are hashed with the same casing.
+    const uint32_t Hash = HashNormalisedName(NormaliseHWName(Name));
+    const TQueryKey Key{true, Type, Bits, Hash};
+    {
+        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElems");
+        if (auto It = FElementCache.find(Key); It != FElementCache.end()) {
+            Out->Assign(*It->second);
+            return static_cast<int32_t>(Out->size());
+        }
+    }
+    auto Fresh = std::make_unique<TObjectsList>(nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", QueryID(Type, Bits, Hash)));
+    {
+        TBAutoLock BlocksLock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
+        for (auto Block = FFctBlocks->GetCBegin(); Block != FFctBlocks->GetCEnd(); ++Block) {
+            if ((FctBlockBit((*Block)->GetID()) & Bits) == 0)
+                continue;
+            if (auto* Relations = dynamic_cast<THWRelations*>((*Block)->GetChildByID(static_cast<uint32_t>(Type))))
+                Relations->GetKeyTermsByHash(Hash, Fresh.get());
+        }
+    }
+    TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetUniqueElems");
+    auto [It, Inserted] = FElementCache.try_emplace(Key, nullptr);
+    if (Inserted)
+        It->second = std::move(Fresh);
+    Out->Assign(*It->second);
+    return static_cast<int32_t>(Out->size());
+}
+
+} // namespace Hwinfo_ns

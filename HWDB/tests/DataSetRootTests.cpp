@@ -1,0 +1,181 @@
+// Tests of the data-set root: its display text, constants, containers and their stream, and the steps after loading.
+#include "HWDB/tests/HWDBTestSupport.h"
+
+#include "HWDB/HWChangeMessage.h"
+#include "HWDB/HWRelations.h"
+#include "HWDB/HWXMLAttr.h"
+#include "Platform/Streams.h"
+#include "Platform/XmlDocument.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
+
+using namespace hwdbtest;
+using Bo_ns::TObjectsList;
+
+namespace {
+
+int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy, uint32_t flags = 0) {
+    Platform::TMemoryStream stream;
+    {
+        Bo_ns::TBinaryFilter32 writer(&stream, flags, &Bo_ns::HWInfoFileVersion);
+        EXPECT_LE(writer.Write(u"BO", &record), 0);
+    }
+    stream.SetPosition(0);
+    Bo_ns::TBinaryFilter32 reader(&stream, flags, &Bo_ns::HWInfoFileVersion);
+    return reader.Read(u"BO", &copy, false);
+}
+
+// Stand-ins for the XML class and relation records, which other parts of the database build.
+class TFakeXMLClass : public THWInfo {
+public:
+    static constexpr TVAQClassID ClassID = TXMLClassClassID;
+    explicit TFakeXMLClass(IBlockObject* parent) : THWInfo(parent) {}
+};
+class TFakeRelation : public THWInfo {
+public:
+    static constexpr TVAQClassID ClassID = THWRelationClassID;
+    explicit TFakeRelation(IBlockObject* parent) : THWInfo(parent) {}
+};
+
+class TRootTest : public THWDBTest {
+protected:
+    void SetUp() override {
+        THWDBTest::SetUp();
+        auto* broker = Bo_ns::GetClassBroker();
+        broker->Register(&TXMLClassClassID, &CreateHWRecord<TFakeXMLClass>, "Test::TFakeXMLClass");
+        broker->Register(&THWRelationClassID, &CreateHWRecord<TFakeRelation>, "Test::TFakeRelation");
+    }
+    void TearDown() override {
+        SetKeyTermLister(nullptr);
+        Bo_ns::GetClassBroker()->Unregister(&TXMLClassClassID);
+        Bo_ns::GetClassBroker()->Unregister(&THWRelationClassID);
+        THWDBTest::TearDown();
+    }
+};
+
+std::map<UnicodeString, std::vector<UnicodeString>> Terms;
+int32_t ListTerms(IHWInfoRoot*, const UnicodeString& key, TObjectsList* list) {
+    for (const auto& term : Terms[key]) list->push_back(Bo_ns::TListObject(0, term, 0));
+    return static_cast<int32_t>(Terms[key].size());
+}
+
+} // namespace
+
+TEST_F(TRootTest, DisplayTextAndConstants) {
+    THWInfoRoot* root = AddSet(0x0A010203, hdsXMLImport, u"X");
+    EXPECT_EQ(root->GetDisplayName(), u"V1.2.3 (X)");
+    root->AddDefine(u"", u"MAX", 8);
+    root->AddDefine(u"", u"*STAR", 3);
+    root->AddDefine(u"", u"GONE", 0x7FFFFFFF);
+
+    EXPECT_TRUE(root->HasConst(u"*"));
+    EXPECT_TRUE(root->HasConst(u"*x"));
+    EXPECT_TRUE(root->HasConst(u"$$MAX"));
+    EXPECT_EQ(root->GetConst(u"$$MAX").Value, 8);
+    // A '*' behind the '$' is an ordinary character of the name.
+    EXPECT_TRUE(root->HasConst(u"$*STAR"));
+    EXPECT_FALSE(root->HasConst(u"$*x"));
+
+    const size_t before = LogCount(u"not defined");
+    const TKindedValue star = root->GetConst(u"*");
+    EXPECT_EQ(star.Value, 0);
+    EXPECT_EQ(star.Kind, hkvFixed);
+    EXPECT_EQ(LogCount(u"not defined"), before + 1);
+
+    // The undefined marker counts as not defined everywhere.
+    EXPECT_FALSE(root->HasConst(u"GONE"));
+    EXPECT_EQ(root->GetConst(u"GONE").Kind, 0);
+    const uint32_t hash = HWStringHash(u"GONE");
+    EXPECT_EQ(root->GetConstByHash(hash).Kind, 0);
+    EXPECT_EQ(root->GetConstByHash(hash).Value, 0x7FFFFFFF);
+}
+
+TEST_F(TRootTest, StreamsItsContainersButNotItsChangeMessages) {
+    THWInfoRoot* root = AddSet(0x07400000, hdsXMLImport, u"full");
+    root->AddDefine(u"", u"MAX", 8);
+    root->GetXMLClasses()->Add(Bo_ns::InvalidIndex)->SetID(77, Bo_ns::sidNotify);
+    root->GetRelations()->Add(Bo_ns::InvalidIndex)->SetID(78, Bo_ns::sidNotify);
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<MESSAGE Version=\"3\">m</MESSAGE>"));
+    root->AddChangeMessage(doc.DocumentElement());
+
+    const UnicodeString text = root->GetDebugText(&Bo_ns::HWInfoFileVersion);
+    size_t last = 0;
+    // Empty containers leave no trace in the text; the filled ones come in stream order.
+    for (auto name : {u"<Values>", u"<Consts>", u"<Relations>", u"<XMLClasses>"}) {
+        const size_t at = text.find(name);
+        ASSERT_NE(at, UnicodeString::npos) << Platform::Utf16ToUtf8(name);
+        EXPECT_GT(at, last);
+        last = at;
+    }
+    EXPECT_EQ(text.find(u"ChangeMessage"), UnicodeString::npos);
+
+    THWInfoRoot copy(nullptr);
+    ASSERT_LE(RoundTrip(*root, copy), 0);
+    EXPECT_EQ(copy.GetID(), 0x07400000u);
+    EXPECT_EQ(copy.GetRootInfo()->Comment.GetText(), u"full");
+    EXPECT_EQ(copy.GetConst(u"MAX").Value, 8);
+    EXPECT_EQ(copy.GetXMLClasses()->Size(), 1u);
+    EXPECT_EQ(copy.GetRelations()->Size(), 1u);
+    EXPECT_EQ(copy.GetChangeMessages()->Size(), 0u);
+
+    // With 0x800 only the four values travel.
+    THWInfoRoot valuesOnly(nullptr);
+    ASSERT_LE(RoundTrip(*root, valuesOnly, Bo_ns::bffValuesOnly), 0);
+    EXPECT_EQ(valuesOnly.GetID(), 0x07400000u);
+    EXPECT_EQ(valuesOnly.GetRootInfo()->Comment.GetText(), u"full");
+    EXPECT_EQ(valuesOnly.GetConsts()->Size(), 0u);
+    EXPECT_EQ(valuesOnly.GetXMLClasses()->Size(), 0u);
+}
+
+TEST_F(TRootTest, OldDataSetBorrowsClassesRelationsAndConstantsOfTheNewestWithClasses) {
+    THWInfoRoot* newer = AddSet(0x07400000);
+    newer->AddDefine(u"", u"NEW", 1);
+    newer->GetXMLClasses()->Add(Bo_ns::InvalidIndex)->SetID(5, Bo_ns::sidNotify);
+    newer->GetRelations()->Add(Bo_ns::InvalidIndex)->SetID(6, Bo_ns::sidNotify);
+    AddSet(0x07500000); // newer still, but without classes
+
+    THWInfoRoot* old = AddSet(0x073EFFFF);
+    old->AddDefine(u"", u"OLD", 2);
+    THWInfoRoot* own = AddSet(0x073F0000);
+    own->AddDefine(u"", u"OWN", 3);
+
+    old->UpgradeAfterRead(nullptr);
+    own->UpgradeAfterRead(nullptr);
+    EXPECT_EQ(old->GetXMLClasses()->Size(), 1u);
+    EXPECT_EQ(old->GetRelations()->Size(), 1u);
+    EXPECT_TRUE(old->HasConst(u"NEW"));
+    EXPECT_FALSE(old->HasConst(u"OLD"));
+    EXPECT_EQ(own->GetXMLClasses()->Size(), 0u);
+    EXPECT_TRUE(own->HasConst(u"OWN"));
+
+    // Nothing is copied when no other data set has classes.
+    newer->GetXMLClasses()->DeleteAll();
+    old->GetXMLClasses()->DeleteAll();
+    THWInfoRoot* older = AddSet(0x07000000);
+    older->AddDefine(u"", u"KEEP", 4);
+    older->UpgradeAfterRead(nullptr);
+    EXPECT_TRUE(older->HasConst(u"KEEP"));
+    EXPECT_EQ(older->GetRelations()->Size(), 0u);
+}
+
+TEST_F(TRootTest, CachingClassDefinitionsRegistersTheFallbackAliasesLastTermWins) {
+    Terms = {{u"DATATYPES_FALLBACK", {u"FITTERREF"}}, {u"FITTERREF", {u"NO_SUCH_TYPE", u"HWI_HWFITTER"}}};
+    SetKeyTermLister(&ListTerms);
+    THWInfoRoot* root = AddSet(0x07400000);
+    EXPECT_TRUE(root->DoCacheXMLClassDefs());
+    auto* broker = Bo_ns::GetClassBroker();
+    ASSERT_NE(broker->FindClassByName(u"HWI_HWFITTER"), nullptr);
+    EXPECT_EQ(broker->FindClassByName(u"FITTERREF"), broker->FindClassByName(u"HWI_HWFITTER"));
+}
+
+TEST_F(TRootTest, ReadingThroughBinary32LogsWhenTheBlockCannotBeCached) {
+    THWInfoRoot* root = AddSet(0x07400000);
+    THWInfoRoot copy(nullptr);
+    const size_t before = LogCount(u"HWInfo: failed to cache stream for the blockobject!");
+    ASSERT_LE(RoundTrip(*root, copy), 0);
+    ASSERT_NE(copy.GetCachedStream(), nullptr);
+    EXPECT_EQ(copy.GetCachedStream()->Size(), 0);
+    EXPECT_EQ(LogCount(u"HWInfo: failed to cache stream for the blockobject!"), before + 1);
+}

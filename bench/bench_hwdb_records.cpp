@@ -1,0 +1,188 @@
+// The hardware record tree: reading a data set of 2,000 parts through binary32 against a generic block tree of the same object count, a cached element query against an unordered_map lookup, and a first query per element.
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWKeyLogic.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWPartMode.h"
+#include "HWDB/HWRecordClasses.h"
+#include "Platform/Streams.h"
+#include "TestSupport/BlockTree.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+using namespace Hwinfo_ns;
+
+void Start() {
+    static const bool Started = [] {
+        Bo_ns::InitVAQData();
+        Bo_ns::InitPropertyInfo();
+        RegisterHWInfoTypes();
+        return true;
+    }();
+    (void)Started;
+}
+
+template <class T>
+T* Append(THWDBObjectVector* Vector, uint32_t ID) {
+    auto* Record = dynamic_cast<T*>(Vector->Add(Bo_ns::InvalidIndex));
+    Record->SetID(ID, Bo_ns::sidNotify);
+    return Record;
+}
+
+// About 100 records per part: two function blocks of 45 keys, a constant, a resource, a logic
+// signal and a sub-part each, a second mode.
+size_t Fill(THWInfoRoot& Root, int32_t Parts) {
+    size_t Records = 1;
+    for (int32_t Type = 1; Type <= Parts; ++Type) {
+        auto* Part = Append<THWPartInfo>(Root.GetParts(), static_cast<uint32_t>(Type));
+        Part->SetName(u"Part");
+        Records += 2;
+        for (uint32_t BlockID : {0u, 1u}) {
+            THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), 1);
+            Block->SetConstValue(u"MAX", 8);
+            Block->SetResourceValue(u"DSP", 2);
+            for (uint32_t K = 1; K <= 45; ++K)
+                Append<THWKeyInfo>(Block->GetContainer(hfcKeyInfo), K)->SetPropValue(u"DefaultText", UnicodeString(u"KEY"));
+            Append<THWLogic>(Block->GetContainer(hfcLogic), 1);
+            Append<THWPartCombi>(Block->GetContainer(hfcSubPart), 4);
+            Records += 1 + 2 + 45 + 2;
+        }
+        Append<THWPartMode>(Part->GetPartModes(), 1);
+        Records += 1;
+    }
+    return Records;
+}
+
+template <class TRoot>
+std::unique_ptr<Platform::TMemoryStream> WriteStream(TRoot& Root) {
+    auto Stream = std::make_unique<Platform::TMemoryStream>();
+    Bo_ns::TBinaryFilter32 Writer(Stream.get(), Bo_ns::bffNoJobs, &Bo_ns::HWInfoFileVersion);
+    Writer.Write(u"BO", &Root);
+    return Stream;
+}
+
+template <class TRoot>
+void ReadStream(Platform::TMemoryStream& Stream, TRoot& Root) {
+    Stream.SetPosition(0);
+    Bo_ns::TBinaryFilter32 Reader(&Stream, Bo_ns::bffNoJobs, &Bo_ns::HWInfoFileVersion);
+    benchmark::DoNotOptimize(Reader.Read(u"BO", &Root, false));
+}
+
+// Reads the data set (timed) and a generic leaf vector of the same object count (summed
+// alongside); "ratio" is data set time over generic time.
+void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
+    Start();
+    THWInfoRoot Source(nullptr);
+    const size_t Records = Fill(Source, 2000);
+    auto DataSet = WriteStream(Source);
+    vaqtest::TLeafVector Generic(nullptr, 1);
+    for (size_t I = 0; I < Records; ++I) {
+        auto* Leaf = Generic.AddTyped();
+        Leaf->Number = static_cast<uint32_t>(I);
+        Leaf->Text.SetText(u"generic leaf text");
+    }
+    auto GenericStream = WriteStream(Generic);
+    double DataSetSeconds = 0;
+    double GenericSeconds = 0;
+    for (auto _ : State) {
+        const auto T0 = std::chrono::steady_clock::now();
+        {
+            THWInfoRoot Copy(nullptr);
+            ReadStream(*DataSet, Copy);
+        }
+        const auto T1 = std::chrono::steady_clock::now();
+        State.PauseTiming();
+        const auto G0 = std::chrono::steady_clock::now();
+        {
+            vaqtest::TLeafVector Copy(nullptr, 1);
+            ReadStream(*GenericStream, Copy);
+        }
+        const auto G1 = std::chrono::steady_clock::now();
+        State.ResumeTiming();
+        DataSetSeconds += std::chrono::duration<double>(T1 - T0).count();
+        GenericSeconds += std::chrono::duration<double>(G1 - G0).count();
+    }
+    State.counters["records"] = static_cast<double>(Records);
+    State.counters["dataset_bytes"] = static_cast<double>(DataSet->Size());
+    State.counters["generic_bytes"] = static_cast<double>(GenericStream->Size());
+    State.counters["ratio"] = GenericSeconds > 0 ? DataSetSeconds / GenericSeconds : 0;
+}
+BENCHMARK(BM_ReadDataSetAgainstGenericTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+THWPartInfo* QueryPart(THWInfoRoot& Root, uint32_t Blocks, uint32_t Keys) {
+    auto* Part = Append<THWPartInfo>(Root.GetParts(), 1);
+    for (uint32_t BlockID = 0; BlockID < Blocks; ++BlockID) {
+        THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), BlockID);
+        for (uint32_t K = 1; K <= Keys; ++K)
+            Append<THWKeyInfo>(Block->GetContainer(hfcKeyInfo), BlockID * Keys + K);
+    }
+    return Part;
+}
+
+// A cached query (timed) against std::unordered_map::find on a 64-bit key (summed alongside).
+void BM_CachedQueryAgainstUnorderedMap(benchmark::State& State) {
+    Start();
+    THWInfoRoot Root(nullptr);
+    THWPartInfo* Part = QueryPart(Root, 4, 16);
+    Bo_ns::TListObject Result;
+    Part->GetUniqueElems(hfcKeyInfo, 0xF, Result, true);
+    std::unordered_map<uint64_t, int> Map;
+    for (uint64_t I = 0; I < 64; ++I) Map[I << 24 | 0xF] = static_cast<int>(I);
+    constexpr int Rounds = 1000;
+    double QuerySeconds = 0;
+    double MapSeconds = 0;
+    for (auto _ : State) {
+        const auto T0 = std::chrono::steady_clock::now();
+        for (int I = 0; I < Rounds; ++I) {
+            Bo_ns::TListObject Again;
+            Part->GetUniqueElems(hfcKeyInfo, 0xF, Again, true);
+            benchmark::DoNotOptimize(Again.id);
+        }
+        const auto T1 = std::chrono::steady_clock::now();
+        State.PauseTiming();
+        const auto M0 = std::chrono::steady_clock::now();
+        for (int I = 0; I < Rounds; ++I)
+            benchmark::DoNotOptimize(Map.find((static_cast<uint64_t>(I & 63) << 24) | 0xF));
+        const auto M1 = std::chrono::steady_clock::now();
+        State.ResumeTiming();
+        QuerySeconds += std::chrono::duration<double>(T1 - T0).count();
+        MapSeconds += std::chrono::duration<double>(M1 - M0).count();
+    }
+    State.counters["ratio"] = MapSeconds > 0 ? QuerySeconds / MapSeconds : 0;
+}
+BENCHMARK(BM_CachedQueryAgainstUnorderedMap);
+
+// A first query over 32 function blocks of 64 keys; the counter gives the time per element.
+void BM_FirstQueryPerElement(benchmark::State& State) {
+    Start();
+    THWInfoRoot Root(nullptr);
+    THWPartInfo* Part = QueryPart(Root, 32, 64);
+    uint32_t Bits = 0;
+    double Seconds = 0;
+    for (auto _ : State) {
+        // Every round asks a set not asked before, so the query is never cached.
+        const uint32_t Set = 0xFFFFFFFFu ^ (Bits++ & 0x7FFFFFFFu) << 1;
+        const auto T0 = std::chrono::steady_clock::now();
+        Bo_ns::TListObject Result;
+        Part->GetUniqueElems(hfcKeyInfo, Set | 1u, Result, true);
+        Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+        benchmark::DoNotOptimize(Result.id);
+    }
+    State.counters["ns_per_element"] =
+        State.iterations() > 0 ? Seconds * 1e9 / (static_cast<double>(State.iterations()) * 32 * 64) : 0;
+}
+BENCHMARK(BM_FirstQueryPerElement)->Iterations(50);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -21,7 +21,8 @@ namespace {
 
 std::vector<uint8_t> Write(THWInfoRoot& root, uint32_t flags = 0) {
     Platform::TMemoryStream stream;
-    Bo_ns::TBinaryFilter32 writer(&stream, flags, &Bo_ns::HWInfoFileVersion);
+    // The write time is kept (0), so two writes of one tree give the same bytes at any time.
+    Bo_ns::TBinaryFilter32 writer(&stream, flags | Bo_ns::bffKeepWriteTime, &Bo_ns::HWInfoFileVersion);
     EXPECT_LE(writer.Write(u"BO", &root), 0);
     const auto* bytes = static_cast<const uint8_t*>(stream.Memory());
     return std::vector<uint8_t>(bytes, bytes + stream.Size());

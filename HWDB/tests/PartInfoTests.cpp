@@ -19,7 +19,7 @@ int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy, uint32
                   Bo_ns::TBlockFilterVersion* version = &Bo_ns::HWInfoFileVersion) {
     Platform::TMemoryStream stream;
     {
-        Bo_ns::TBinaryFilter32 writer(&stream, flags, version);
+        Bo_ns::TBinaryFilter32 writer(&stream, flags | Bo_ns::bffKeepWriteTime, version);
         EXPECT_LE(writer.Write(u"BO", &record), 0);
     }
     stream.SetPosition(0);

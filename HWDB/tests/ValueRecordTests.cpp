@@ -16,7 +16,7 @@ namespace {
 int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy) {
     Platform::TMemoryStream stream;
     {
-        Bo_ns::TBinaryFilter32 writer(&stream, 0, &Bo_ns::HWInfoFileVersion);
+        Bo_ns::TBinaryFilter32 writer(&stream, Bo_ns::bffKeepWriteTime, &Bo_ns::HWInfoFileVersion);
         EXPECT_LE(writer.Write(u"BO", &record), 0);
     }
     stream.SetPosition(0);

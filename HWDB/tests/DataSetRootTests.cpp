@@ -15,17 +15,6 @@ using Bo_ns::TObjectsList;
 
 namespace {
 
-int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy, uint32_t flags = 0) {
-    Platform::TMemoryStream stream;
-    {
-        Bo_ns::TBinaryFilter32 writer(&stream, flags | Bo_ns::bffKeepWriteTime, &Bo_ns::HWInfoFileVersion);
-        EXPECT_LE(writer.Write(u"BO", &record), 0);
-    }
-    stream.SetPosition(0);
-    Bo_ns::TBinaryFilter32 reader(&stream, flags, &Bo_ns::HWInfoFileVersion);
-    return reader.Read(u"BO", &copy, false);
-}
-
 // Stand-ins for the XML class and relation records, which other parts of the database build.
 class TFakeXMLClass : public THWInfo {
 public:

@@ -3,7 +3,10 @@
 
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWRecordClasses.h"
+#include "Platform/Streams.h"
 #include "TestSupport/LogCapture.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/VAQDataInit.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 
@@ -14,6 +17,20 @@
 #include <string>
 
 namespace hwdbtest {
+
+// Writes the record through binary32 (write time kept, so two writes compare equal) and reads it
+// into the copy; answers the read's code.
+inline int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy, uint32_t flags = 0,
+                         Bo_ns::TBlockFilterVersion* version = &Bo_ns::HWInfoFileVersion) {
+    Platform::TMemoryStream stream;
+    {
+        Bo_ns::TBinaryFilter32 writer(&stream, flags | Bo_ns::bffKeepWriteTime, version);
+        EXPECT_LE(writer.Write(u"BO", &record), 0);
+    }
+    stream.SetPosition(0);
+    Bo_ns::TBinaryFilter32 reader(&stream, flags, version);
+    return reader.Read(u"BO", &copy, false);
+}
 
 using namespace Hwinfo_ns;
 

@@ -15,18 +15,6 @@ using namespace hwdbtest;
 
 namespace {
 
-int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy, uint32_t flags = 0,
-                  Bo_ns::TBlockFilterVersion* version = &Bo_ns::HWInfoFileVersion) {
-    Platform::TMemoryStream stream;
-    {
-        Bo_ns::TBinaryFilter32 writer(&stream, flags | Bo_ns::bffKeepWriteTime, version);
-        EXPECT_LE(writer.Write(u"BO", &record), 0);
-    }
-    stream.SetPosition(0);
-    Bo_ns::TBinaryFilter32 reader(&stream, flags, version);
-    return reader.Read(u"BO", &copy, false);
-}
-
 class TPartTest : public THWDBTest {
 protected:
     THWPartInfo* AddPart(THWInfoRoot* root, int32_t type) {

@@ -18,17 +18,6 @@ using Bo_ns::TObjectsList;
 namespace {
 
 // Writes the record through binary32 and reads it into the copy; answers the read's result.
-int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy, uint32_t flags = 0) {
-    Platform::TMemoryStream stream;
-    {
-        Bo_ns::TBinaryFilter32 writer(&stream, flags | Bo_ns::bffKeepWriteTime, &Bo_ns::HWInfoFileVersion);
-        EXPECT_LE(writer.Write(u"BO", &record), 0);
-    }
-    stream.SetPosition(0);
-    Bo_ns::TBinaryFilter32 reader(&stream, flags, &Bo_ns::HWInfoFileVersion);
-    return reader.Read(u"BO", &copy, false);
-}
-
 // The first element of a small XML text.
 struct TXml {
     explicit TXml(std::u16string_view text) { EXPECT_TRUE(doc.LoadXml(text)); }

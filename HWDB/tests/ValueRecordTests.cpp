@@ -13,17 +13,6 @@ using namespace hwdbtest;
 
 namespace {
 
-int16_t RoundTrip(Bo_ns::IBlockObject& record, Bo_ns::IBlockObject& copy) {
-    Platform::TMemoryStream stream;
-    {
-        Bo_ns::TBinaryFilter32 writer(&stream, Bo_ns::bffKeepWriteTime, &Bo_ns::HWInfoFileVersion);
-        EXPECT_LE(writer.Write(u"BO", &record), 0);
-    }
-    stream.SetPosition(0);
-    Bo_ns::TBinaryFilter32 reader(&stream, 0, &Bo_ns::HWInfoFileVersion);
-    return reader.Read(u"BO", &copy, false);
-}
-
 // The positions of the names in the text must rise.
 void ExpectInOrder(const UnicodeString& text, std::initializer_list<std::u16string_view> names) {
     size_t last = 0;

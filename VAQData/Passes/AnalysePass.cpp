@@ -107,39 +107,43 @@ int16_t TAnalyseFilter::DoIOProperty(IVAQPropertyIntern* Property) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// TBlockFilterAutoLabel
+// TValueVisitPass
 
-TBlockFilterAutoLabel::TBlockFilterAutoLabel(int32_t State) : TPassFilter(State, bffPass, 9) {}
-
-int16_t TBlockFilterAutoLabel::Write(const char16_t*, IBlockObject* Root) {
-    return LockedWalk(Root, "TBlockFilterAutoLabel::Write", __LINE__);
+int16_t TValueVisitPass::Write(const char16_t*, IBlockObject* Root) {
+    return LockedWalk(Root, FWriteText, __LINE__);
 }
 
-int16_t TBlockFilterAutoLabel::DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) {
+int16_t TValueVisitPass::DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) {
     if (FState != bfsWriting || Object == nullptr)
         return GetResult();
-    return GuardedIO(Object, "TBlockFilterAutoLabel::DoIONamedBO", __LINE__);
+    return GuardedIO(Object, FNamedBOText, __LINE__);
 }
 
-int16_t TBlockFilterAutoLabel::DoIO(const char16_t*, IBlockValue& Value, const void*) {
+int16_t TValueVisitPass::DoIO(const char16_t*, IBlockValue& Value, const void*) {
     if (FState == bfsWriting)
-        RenewLabel(AsClass(Value));
+        VisitValue(AsClass(Value));
     return GetResult();
 }
 
-int16_t TBlockFilterAutoLabel::DoIOProperty(IVAQPropertyIntern* Property) {
+int16_t TValueVisitPass::DoIOProperty(IVAQPropertyIntern* Property) {
     if (FState != bfsWriting)
         return bfrOK;
     IVAQClass* Value = PropertyObject(Property);
     if (auto* Block = dynamic_cast<IBlockObject*>(Value)) {
         DoIONamedBO(Property->GetDescription().GetName().c_str(), Block, 0);
     } else {
-        RenewLabel(Value);
+        VisitValue(Value);
     }
     return bfrOK;
 }
 
-void TBlockFilterAutoLabel::RenewLabel(IVAQClass* Value) {
+// ---------------------------------------------------------------------------------------------
+// TBlockFilterAutoLabel
+
+TBlockFilterAutoLabel::TBlockFilterAutoLabel(int32_t State)
+    : TValueVisitPass(State, 9, "TBlockFilterAutoLabel::Write", "TBlockFilterAutoLabel::DoIONamedBO") {}
+
+void TBlockFilterAutoLabel::VisitValue(IVAQClass* Value) {
     auto* Text = dynamic_cast<TBVarString2*>(Value);
     if (Text == nullptr)
         return;
@@ -153,37 +157,10 @@ void TBlockFilterAutoLabel::RenewLabel(IVAQClass* Value) {
 // TBlockFilterIDLocalizer
 
 TBlockFilterIDLocalizer::TBlockFilterIDLocalizer(int32_t State, bool Mode)
-    : TPassFilter(State, bffPass, 11), FMode(Mode) {}
+    : TValueVisitPass(State, 11, "TBlockFilterIDLocalizer::Write", "TBlockFilterIDLocalizer::DoIONamedBO"),
+      FMode(Mode) {}
 
-int16_t TBlockFilterIDLocalizer::Write(const char16_t*, IBlockObject* Root) {
-    return LockedWalk(Root, "TBlockFilterIDLocalizer::Write", __LINE__);
-}
-
-int16_t TBlockFilterIDLocalizer::DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) {
-    if (FState != bfsWriting || Object == nullptr)
-        return GetResult();
-    return GuardedIO(Object, "TBlockFilterIDLocalizer::DoIONamedBO", __LINE__);
-}
-
-int16_t TBlockFilterIDLocalizer::DoIO(const char16_t*, IBlockValue& Value, const void*) {
-    if (FState == bfsWriting)
-        Localize(AsClass(Value));
-    return GetResult();
-}
-
-int16_t TBlockFilterIDLocalizer::DoIOProperty(IVAQPropertyIntern* Property) {
-    if (FState != bfsWriting)
-        return bfrOK;
-    IVAQClass* Value = PropertyObject(Property);
-    if (auto* Block = dynamic_cast<IBlockObject*>(Value)) {
-        DoIONamedBO(Property->GetDescription().GetName().c_str(), Block, 0);
-    } else {
-        Localize(Value);
-    }
-    return bfrOK;
-}
-
-void TBlockFilterIDLocalizer::Localize(IVAQClass* Value) {
+void TBlockFilterIDLocalizer::VisitValue(IVAQClass* Value) {
     auto* Localizing = dynamic_cast<IIDLocalize*>(Value);
     if (Localizing == nullptr)
         return;

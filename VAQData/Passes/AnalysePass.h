@@ -73,39 +73,53 @@ private:
     TClock FClock;
 };
 
+// A pass that hands every value of a tree, held by a property or streamed, to VisitValue and
+// walks into named objects; it acts in the write state only. The texts name the derived pass in
+// the guards around the walk and each object's stream operation.
+class TValueVisitPass : public TPassFilter {
+public:
+    int16_t Read(const char16_t*, IBlockObject*, bool) override { return GetResult(); }
+    int16_t Write(const char16_t* RootName, IBlockObject* Root) override;
+    int16_t DoIO(const char16_t* Name, IBlockValue& Value, const void* Key) override;
+    int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
+    int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
+
+protected:
+    TValueVisitPass(int32_t State, int32_t FilterType, const char* WriteText, const char* NamedBOText)
+        : TPassFilter(State, bffPass, FilterType), FWriteText(WriteText), FNamedBOText(NamedBOText) {}
+    virtual void VisitValue(IVAQClass* Value) = 0;
+
+private:
+    const char* FWriteText;
+    const char* FNamedBOText;
+};
+
 // Lets every string value and object-valued property of a tree renew the label of its owner: an
 // owner whose edit flags carry 0x1 reads its label and sets it again. Acts in the write state.
-class TBlockFilterAutoLabel : public TPassFilter {
+class TBlockFilterAutoLabel : public TValueVisitPass {
 public:
     explicit TBlockFilterAutoLabel(int32_t State = bfsWriting);
 
     UnicodeString GetFilterName() override { return u"FataValidationFilter"; }
-    int16_t Read(const char16_t*, IBlockObject*, bool) override { return GetResult(); }
-    int16_t Write(const char16_t* RootName, IBlockObject* Root) override;
-    int16_t DoIO(const char16_t* Name, IBlockValue& Value, const void* Key) override;
-    int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
-    int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
 
-private:
-    void RenewLabel(IVAQClass* Value);
+protected:
+    // Renews the label of a text's owner whose edit flags hold 0x1.
+    void VisitValue(IVAQClass* Value) override;
 };
 
 // Makes every id value of a tree localise itself (IIDLocalize): the first operation, or with the
 // mode flag the second, each without a localiser. Acts in the write state.
-class TBlockFilterIDLocalizer : public TPassFilter {
+class TBlockFilterIDLocalizer : public TValueVisitPass {
 public:
     TBlockFilterIDLocalizer(int32_t State = bfsWriting, bool Mode = false);
 
     UnicodeString GetFilterName() override { return u"IDLocalizer Filter"; }
-    int16_t Read(const char16_t*, IBlockObject*, bool) override { return GetResult(); }
-    int16_t Write(const char16_t* RootName, IBlockObject* Root) override;
-    int16_t DoIO(const char16_t* Name, IBlockValue& Value, const void* Key) override;
-    int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
-    int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
     TVAQResultInfos& GetResultInfos() noexcept { return FResults; }
 
+protected:
+    void VisitValue(IVAQClass* Value) override;
+
 private:
-    void Localize(IVAQClass* Value);
 
     TVAQResultInfos FResults;
     bool FMode;

@@ -1,6 +1,8 @@
 // TJSONDocument: a parsed JSON text that keeps every member of an object, duplicates included, in document order.
 #include "VAQData/Filters/JSON/JSONDocument.h"
 
+#include "Platform/Encoding.h"
+
 #include <algorithm>
 
 namespace Bo_ns {
@@ -8,13 +10,7 @@ namespace Bo_ns {
 namespace {
 
 int HexValue(char C) noexcept {
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
+    return Platform::HexDigitValue(static_cast<unsigned char>(C));
 }
 
 void AppendUtf8(std::string& Out, uint32_t C) {

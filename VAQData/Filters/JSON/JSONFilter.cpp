@@ -403,19 +403,8 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
         FValueName = Name;
         if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
             const std::string_view Text = Member->Type == TJSONType::String ? Member->Text : std::string_view("-");
-            if (!TextForms::IsHexBytesText(Text)) {
+            if (!TextForms::ReadHexBytes(Text, Stream))
                 WrongType(Name);
-            } else if (Stream != nullptr) {
-                std::vector<uint8_t> Bytes(Text.size() / 2);
-                auto Nibble = [](char C) { return C <= '9' ? C - '0' : (C | 0x20) - 'a' + 10; };
-                for (size_t I = 0; I < Bytes.size(); ++I)
-                    Bytes[I] = static_cast<uint8_t>(Nibble(Text[2 * I]) << 4 | Nibble(Text[2 * I + 1]));
-                Stream->SetSize(0);
-                Stream->SetPosition(0);
-                if (!Bytes.empty())
-                    Stream->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-                Stream->SetPosition(0);
-            }
         }
     }
     FValueName = nullptr;

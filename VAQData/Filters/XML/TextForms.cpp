@@ -1,9 +1,13 @@
 // The value texts and names that the XML and JSON block forms share: element names, numbers, doubles, UTF-8.
 #include "VAQData/Filters/XML/TextForms.h"
 
+#include "Platform/Encoding.h"
+#include "Platform/Streams.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Bo_ns::TextForms {
 
@@ -27,13 +31,7 @@ void AppendHex(std::string& Out, uint64_t Value, int Digits, bool Upper) {
 namespace {
 
 int HexValue(char C) noexcept {
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
+    return Platform::HexDigitValue(static_cast<unsigned char>(C));
 }
 
 } // namespace
@@ -240,6 +238,22 @@ bool IsHexBytesText(std::string_view Text) {
     for (char C : Text)
         if (HexValue(C) < 0)
             return false;
+    return true;
+}
+
+bool ReadHexBytes(std::string_view Text, Platform::TStream* Stream) {
+    if (!IsHexBytesText(Text))
+        return false;
+    if (Stream == nullptr)
+        return true;
+    std::vector<uint8_t> Bytes(Text.size() / 2);
+    for (size_t I = 0; I < Bytes.size(); ++I)
+        Bytes[I] = static_cast<uint8_t>(HexValue(Text[2 * I]) << 4 | HexValue(Text[2 * I + 1]));
+    Stream->SetSize(0);
+    Stream->SetPosition(0);
+    if (!Bytes.empty())
+        Stream->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    Stream->SetPosition(0);
     return true;
 }
 

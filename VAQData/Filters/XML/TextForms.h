@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace Platform {
+class TStream;
+}
+
 namespace Bo_ns::TextForms {
 
 // The deepest block nesting that the text forms read or write; a deeper tree is an error.
@@ -82,5 +86,8 @@ void ReplaceNonXmlChars(std::u16string& Text);
 
 // Whether every character is a hexadecimal digit and their count is even.
 bool IsHexBytesText(std::string_view Text);
+// A stream value's text: false (the stream unchanged) when it is no hexadecimal byte text; otherwise
+// the stream (when given) holds exactly those bytes, positioned at 0.
+bool ReadHexBytes(std::string_view Text, Platform::TStream* Stream);
 
 } // namespace Bo_ns::TextForms

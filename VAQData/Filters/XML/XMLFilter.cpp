@@ -52,10 +52,6 @@ void StoreBits(void* Value, int Bits, uint64_t V) {
     }
 }
 
-int HexNibble(char C) {
-    return C <= '9' ? C - '0' : (C | 0x20) - 'a' + 10;
-}
-
 } // namespace
 
 // The children of one element in document order and which of them were consumed.
@@ -320,18 +316,8 @@ int16_t TXMLFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
         FValueName = Name;
         std::string_view Text;
         if (ValueText(Name, Text)) {
-            if (!TextForms::IsHexBytesText(Text)) {
+            if (!TextForms::ReadHexBytes(Text, Stream))
                 SetResult(bfrWrongType, Platform::Format(u"%s: no hexadecimal byte text", Name).c_str());
-            } else if (Stream != nullptr) {
-                std::vector<uint8_t> Bytes(Text.size() / 2);
-                for (size_t I = 0; I < Bytes.size(); ++I)
-                    Bytes[I] = static_cast<uint8_t>(HexNibble(Text[2 * I]) << 4 | HexNibble(Text[2 * I + 1]));
-                Stream->SetSize(0);
-                Stream->SetPosition(0);
-                if (!Bytes.empty())
-                    Stream->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-                Stream->SetPosition(0);
-            }
         }
     }
     FValueName = nullptr;

@@ -38,6 +38,15 @@ void ListKeyTerms(IHWInfoRoot* Root, const UnicodeString& Key, TObjectsList* Lis
 void SetArticleBlockFinder(THWArticleBlockFinder Finder) noexcept { ArticleBlockFinder.store(Finder); }
 void SetKeyTermLister(THWKeyTermLister Lister) noexcept { KeyTermLister.store(Lister); }
 
+int32_t ListDataSetKeyTerms(IHWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List) {
+    if (Root == nullptr || List == nullptr)
+        return 0;
+    if (THWKeyTermLister Lister = KeyTermLister.load())
+        return Lister(Root, Key, List);
+    auto* Set = dynamic_cast<THWInfoRoot*>(Root);
+    return Set != nullptr ? Set->GetRelations()->GetKeyTermsByHash(HWStringHash(Key), List) : 0;
+}
+
 THWInfoRoot::THWInfoRoot(IBlockObject* Parent) : THWInfo(Parent), FRootInfo() {
     SetCachedRoot(this);
     FParts = new THWDBObjectVector(&THWPartInfoClassID, this, 2, u"Part", 0x20);

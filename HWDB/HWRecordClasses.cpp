@@ -3,6 +3,7 @@
 
 #include "HWDB/HWChangeMessage.h"
 #include "HWDB/HWChannel.h"
+#include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
 #include "HWDB/HWFctBlock.h"
@@ -37,6 +38,9 @@ const TRecordClass RecordClasses[] = {
     {&THWEncoder::ClassID, &CreateHWRecord<THWEncoder>, "Hwinfo_ns::THWEncoder"},
     {&THWDisplay::ClassID, &CreateHWRecord<THWDisplay>, "Hwinfo_ns::THWDisplay"},
     {&THWDisplayLine::ClassID, &CreateHWRecord<THWDisplayLine>, "Hwinfo_ns::THWDisplayLine"},
+    {&THWConfigControlAction::ClassID, &CreateHWRecord<THWConfigControlAction>, "Hwinfo_ns::THWConfigControlAction"},
+    {&THWConfigControlActionBehavior::ClassID, &CreateHWRecord<THWConfigControlActionBehavior>,
+     "Hwinfo_ns::THWConfigControlActionBehavior"},
     {&THWKeyInfo::ClassID, &CreateHWRecord<THWKeyInfo>, "Hwinfo_ns::THWKeyInfo"},
     {&THWLogic::ClassID, &CreateHWRecord<THWLogic>, "Hwinfo_ns::THWLogic"},
     {&THWPartCombi::ClassID, &CreateHWRecord<THWPartCombi>, "Hwinfo_ns::THWPartCombi"},

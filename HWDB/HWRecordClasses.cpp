@@ -11,6 +11,7 @@
 #include "HWDB/HWPatchRouting.h"
 #include "HWDB/HWProperty.h"
 #include "HWDB/HWPartMode.h"
+#include "HWDB/HWRelations.h"
 #include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWStringList.h"
@@ -52,6 +53,7 @@ const TRecordClass RecordClasses[] = {
     {&THWRouting::ClassID, &CreateHWRecord<THWRouting>, "Hwinfo_ns::THWRouting"},
     {&THWDefine::ClassID, &CreateHWRecord<THWDefine>, "Hwinfo_ns::THWDefine"},
     {&THWChangeMessage::ClassID, &CreateHWRecord<THWChangeMessage>, "Hwinfo_ns::THWChangeMessage"},
+    {&THWRelation::ClassID, &CreateHWRecord<THWRelation>, "Hwinfo_ns::THWRelation"},
 };
 
 std::atomic<bool> Registered{false};

@@ -14,6 +14,8 @@
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWInterface.h"
+#include "HWDB/HWSignal.h"
 #include "HWDB/HWStringList.h"
 #include "Platform/DebugOutput.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -54,6 +56,8 @@ const TRecordClass RecordClasses[] = {
     {&THWDefine::ClassID, &CreateHWRecord<THWDefine>, "Hwinfo_ns::THWDefine"},
     {&THWChangeMessage::ClassID, &CreateHWRecord<THWChangeMessage>, "Hwinfo_ns::THWChangeMessage"},
     {&THWRelation::ClassID, &CreateHWRecord<THWRelation>, "Hwinfo_ns::THWRelation"},
+    {&THWSignal::ClassID, &CreateHWRecord<THWSignal>, "Hwinfo_ns::THWSignal"},
+    {&THWInterface::ClassID, &CreateHWRecord<THWInterface>, "Hwinfo_ns::THWInterface"},
 };
 
 std::atomic<bool> Registered{false};

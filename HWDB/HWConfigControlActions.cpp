@@ -2,6 +2,7 @@
 #include "HWDB/HWConfigControlActions.h"
 
 #include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWRelations.h"
 #include "HWDB/StringParser.h"
 #include "Platform/Format.h"
 #include "Platform/PublishedProps.h"
@@ -259,7 +260,8 @@ int32_t THWConfigControlAction::ListDataSource(const UnicodeString& DataSource, 
     if (DataSource.empty() || Database == nullptr)
         return 0;
     TObjectsList Terms(nullptr, u"ConfigAction_DataSource_Tmp");
-    ListDataSetKeyTerms(Database->GetActiveDataSet(), DataSource, &Terms);
+    if (auto* Set = dynamic_cast<THWInfoRoot*>(Database->GetActiveDataSet()))
+        Set->GetRelations()->GetKeyTerms(DataSource, &Terms);
     if (Terms.empty()) {
         // A named object vector instead: its elements by their unique names.
         const UnicodeString Name = NormaliseHWName(DataSource);

@@ -6,8 +6,11 @@
 #include "HWDB/HWDisplay.h"
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWInterface.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
+#include "HWDB/HWRelations.h"
+#include "HWDB/HWSignal.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -98,10 +101,26 @@ void DropFrom(TObjectsList* List, size_t First, F Drop) {
 }
 
 UnicodeString InterfaceTypeText(IHWInfo* Interface) {
-    if (auto* Query = dynamic_cast<IHWQInterface*>(Interface))
-        return Query->GetTypeText();
+    if (auto* Port = dynamic_cast<IHWInterface*>(Interface))
+        return Port->GetIFType(nullptr, nullptr);
     return PropText(Interface, u"IFType");
 }
+
+// A signal record as the channel listing sees it.
+class TQueriedSignal : public IHWQSignal {
+public:
+    explicit TQueriedSignal(THWSignal* Signal) : FSignal(Signal) {}
+    IHWInfo* GetSignalInfo() override { return FSignal; }
+    void GetChannels(std::vector<IHWInfo*>& Channels) override {
+        THWDBObjectVector* Vector = FSignal->GetChannels();
+        TBAutoLock Lock(Vector->GetBlockObject(), 0, "THWInfoDBQueries::GetChannels");
+        for (auto It = Vector->GetCBegin(); It != Vector->GetCEnd(); ++It)
+            Channels.push_back(dynamic_cast<IHWInfo*>(*It));
+    }
+
+private:
+    THWSignal* FSignal;
+};
 
 } // namespace
 
@@ -370,9 +389,9 @@ int32_t THWInfoDBQueries::ListInterfaces(IHWInfo* Part, uint32_t Mask, const Uni
     for (const TListObject& Entry : Result) {
         IHWInfo* Interface = RecordOf(Entry);
         if (Filtered) {
-            auto* Query = dynamic_cast<IHWQInterface*>(Interface);
-            auto* Effective = Query != nullptr ? dynamic_cast<IHWQInterface*>(Query->GetEffectiveInterface()) : nullptr;
-            if (Effective == nullptr || !Effective->HasResourceID(Hash))
+            auto* Port = dynamic_cast<IHWInterface*>(Interface);
+            IHWInterface* Effective = Port != nullptr ? Port->GetMappedInterface() : nullptr;
+            if (Effective == nullptr || !Effective->HasResource(Hash))
                 continue;
         }
         if (Context != nullptr && Context->GetOutcomeName(Interface) == NoConnection)
@@ -426,7 +445,10 @@ int32_t THWInfoDBQueries::ListSignals(IHWInfo* Part, uint32_t Mask, TObjectsList
 int32_t THWInfoDBQueries::ListSignalChannels(IHWInfo* Signal, TObjectsList* List, const THWQChannels* Query) {
     if (List == nullptr)
         return 0;
-    ListQueriedSignalChannels(dynamic_cast<IHWQSignal*>(Signal), List, Query);
+    if (auto* Record = dynamic_cast<THWSignal*>(Signal)) {
+        TQueriedSignal Queried(Record);
+        ListQueriedSignalChannels(&Queried, List, Query);
+    }
     return static_cast<int32_t>(List->size());
 }
 
@@ -435,20 +457,22 @@ int32_t THWInfoDBQueries::ListPartChannels(IHWInfo* Part, uint32_t Mask, TObject
         return 0;
     TObjectsList Signals;
     ListElements(Part, hfcSignal, Mask, &Signals);
-    std::vector<IHWQSignal*> Queried;
+    std::vector<TQueriedSignal> Records;
     for (const TListObject& Entry : Signals)
-        if (auto* Signal = dynamic_cast<IHWQSignal*>(RecordOf(Entry)))
-            Queried.push_back(Signal);
+        if (auto* Signal = dynamic_cast<THWSignal*>(RecordOf(Entry)))
+            Records.emplace_back(Signal);
+    std::vector<IHWQSignal*> Queried;
+    for (TQueriedSignal& Record : Records) Queried.push_back(&Record);
     ListQueriedPartChannels(Queried, List, Query);
     return static_cast<int32_t>(List->size());
 }
 
 IHWInfo* THWInfoDBQueries::GetSignalChannel(IHWInfo* Signal, int32_t ID) {
-    auto* Queried = dynamic_cast<IHWQSignal*>(Signal);
-    if (Queried == nullptr)
+    auto* Record = dynamic_cast<THWSignal*>(Signal);
+    if (Record == nullptr)
         return nullptr;
     std::vector<IHWInfo*> Channels;
-    Queried->GetChannels(Channels);
+    TQueriedSignal(Record).GetChannels(Channels);
     for (IHWInfo* Channel : Channels)
         if (Channel != nullptr && Channel->GetBlockObjectIntf()->GetID() == static_cast<uint32_t>(ID))
             return Channel;
@@ -532,10 +556,10 @@ int32_t THWInfoDBQueries::AutoConnects(IHWInfo* Part, uint32_t Mask, int32_t Int
 int32_t THWInfoDBQueries::InterfaceOptions(IHWInfo* Interface, const UnicodeString& Option, TObjectsList* List) {
     if (List == nullptr)
         return 0;
-    auto* Query = dynamic_cast<IHWQInterface*>(Interface);
-    if (Query == nullptr || GetActiveSet() == nullptr)
+    auto* Port = dynamic_cast<THWInterface*>(Interface);
+    if (Port == nullptr || GetActiveSet() == nullptr)
         return static_cast<int32_t>(List->size());
-    Query->ListOptionValues(Option, List);
+    Port->GetKeyValues()->GetKeyTerms(Option, List);
     if (LogWanted(LogOptions))
         VAQLog(LogOptions, u"InterfaceOptions:<%s>.<%s> = [%d Elems]<%s>", Interface->GetDisplayName(), Option,
                static_cast<int32_t>(List->size()), UnicodeString(List->ToText(u", ")));
@@ -548,7 +572,8 @@ int32_t THWInfoDBQueries::KeyTerms(const UnicodeString& Key, TObjectsList* List,
     IHWInfoRoot* Set = DataSet != nullptr ? DataSet : GetActiveSet();
     if (Set == nullptr)
         return static_cast<int32_t>(List->size());
-    ListDataSetKeyTerms(Set, Key, List);
+    if (auto* Root = dynamic_cast<THWInfoRoot*>(Set))
+        Root->GetRelations()->GetKeyTerms(Key, List);
     if (LogWanted(LogTerms))
         VAQLog(LogTerms, u"KeyTerms:<%s> = [%d Elems]<%s>", Key, static_cast<int32_t>(List->size()),
                UnicodeString(List->ToText(u", ")));

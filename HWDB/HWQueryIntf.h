@@ -1,4 +1,4 @@
-// What the queries of the hardware database need of interface records, part views and the interface-rule context: narrow interfaces that those records implement.
+// What the queries of the hardware database need of part views and of the interface-rule context: narrow interfaces that those implement.
 #pragma once
 
 #include "HWDB/HWInfoIntf.h"
@@ -8,22 +8,6 @@
 #include <vector>
 
 namespace Hwinfo_ns {
-
-// An interface record as the queries see it.
-class IHWQInterface {
-public:
-    // The interface it is mapped to through "MapUnit" and "MapPort", or itself.
-    virtual IHWInfo* GetEffectiveInterface() = 0;
-    // Whether it has a resource whose id is the hash.
-    virtual bool HasResourceID(uint32_t Hash) = 0;
-    // Its type text ("IFType", or the text of the interface it refers to).
-    virtual UnicodeString GetTypeText() = 0;
-    // Appends the values of its own "KeyValue" relation of the option; answers their count.
-    virtual int32_t ListOptionValues(const UnicodeString& Option, TObjectsList* List) = 0;
-
-protected:
-    ~IHWQInterface() = default;
-};
 
 // The interface-rule context that a caller passes to ListInterfaces: two numbers for the log and
 // the name of the rule outcome per interface ("$NONE": no connection).

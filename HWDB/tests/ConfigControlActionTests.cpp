@@ -3,6 +3,7 @@
 
 #include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWPartInfo.h"
+#include "HWDB/HWRelations.h"
 #include "Platform/PublishedProps.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -86,16 +87,6 @@ public:
     std::vector<std::pair<uint32_t, UnicodeString>> items;
 };
 
-// The key terms of relation keys, as the relation tables will answer them.
-std::vector<std::pair<UnicodeString, std::vector<UnicodeString>>> keyTerms;
-int32_t FakeKeyTerms(IHWInfoRoot*, const UnicodeString& key, TObjectsList* list) {
-    int32_t n = 0;
-    for (const auto& [k, terms] : keyTerms)
-        if (k == key.UpperCase())
-            for (const auto& t : terms) list->push_back(TListObject(0, t, 0)), ++n;
-    return n;
-}
-
 class TActionTest : public THWDBTest {
 protected:
     void SetUp() override {
@@ -104,9 +95,7 @@ protected:
         log = std::make_unique<vaqtest::TLogCapture>(0x23107);
         evalCalls.clear();
         evalAnswer = nullptr;
-        keyTerms.clear();
         SetConfigActionEvaluatorForTesting(&FakeEvaluate);
-        SetKeyTermLister(&FakeKeyTerms);
         set = AddSet(1);
         ASSERT_TRUE(db->SelectDataSet(1));
         set->AddDefine(u"ConfigActionEvent", u"CACLICK", 1);
@@ -116,12 +105,14 @@ protected:
     }
     void TearDown() override {
         SetConfigActionEvaluatorForTesting(nullptr);
-        SetKeyTermLister(nullptr);
         THWDBTest::TearDown();
     }
     THWConfigControlAction* Add(const char16_t* link, const char16_t* event, const char16_t* cond,
                                 const char16_t* stmt = u"", const char16_t* source = u"") {
         return dynamic_cast<THWConfigControlAction*>(actions->AddAction(link, event, cond, stmt, source));
+    }
+    void AddTerms(const char16_t* key, std::initializer_list<const char16_t*> terms) {
+        for (const char16_t* term : terms) set->GetRelations()->AddTerm(key, term);
     }
     // The statements evaluated, in order.
     std::vector<UnicodeString> Texts() {
@@ -203,7 +194,7 @@ TEST_F(TActionTest, AnEventRunsTheFirstBehaviourOfThatEventWhoseConditionIsOne) 
 TEST_F(TActionTest, ConditionOfTwoIsOfferedAsDataSourceButNeverSelected) {
     THWConfigControlAction* action = Add(u"L", u"CAINIT", u"C0", u"", u"ZERO");
     Add(u"L", u"CAINIT", u"C2", u"", u"TWO");
-    keyTerms = {{u"TWO", {u"A"}}};
+    AddTerms(u"TWO", {u"A"});
     evalAnswer = [](IVAQClass*, const UnicodeString& t) -> int32_t { return t == u"C2" ? 2 : 0; };
     int context = 0;
     action->SetContext(reinterpret_cast<IVAQClass*>(&context));
@@ -295,7 +286,7 @@ TEST_F(TActionTest, FillControlListsTheDataSourceAndRaisesEventFour) {
 
     set->AddDefine(u"", u"OPT_A", 10);
     db->HashStrRegister(HWStringHash(u"OPT_B"), u"OPT_B");
-    keyTerms = {{u"OPTIONS", {u"OPT_A", u"OPT_B"}}};
+    AddTerms(u"OPTIONS", {u"OPT_A", u"OPT_B"});
     Add(u"L", u"CAINIT", u"1", u"SINIT", u"options");
     control.RefreshFromAction();
     ASSERT_EQ(control.items.size(), 2u);
@@ -324,7 +315,7 @@ TEST_F(TActionTest, DataSourcesFromRelationsVectorsAndPartTypes) {
     part->SetName(u"Fader Unit");
     set->AddDefine(u"", u"PARTTYPE_FADER", 77);
     set->AddDefine(u"", u"PARTTYPE_NONE", 0);
-    keyTerms = {{u"PARTS", {u"PARTTYPE_FADER", u"PARTTYPE_NONE"}}};
+    AddTerms(u"PARTS", {u"PARTTYPE_FADER", u"PARTTYPE_NONE"});
     ASSERT_EQ(action->ListDataSource(u"Parts", &list), 2);
     EXPECT_EQ(list[0].id, 77u);
     EXPECT_EQ(list[0].name, u"Fader Unit");

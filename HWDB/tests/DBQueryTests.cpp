@@ -4,6 +4,10 @@
 #include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoDBQueries.h"
+#include "HWDB/HWInterface.h"
+#include "HWDB/HWResource.h"
+#include "HWDB/HWRelations.h"
+#include "HWDB/HWSignal.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "VAQData/Core/ObjectList.h"
@@ -18,30 +22,6 @@ using Bo_ns::TListObject;
 using Bo_ns::TObjectsList;
 
 namespace {
-
-// An interface record with a type text and resources; its effective interface is itself unless
-// it is mapped.
-class TTestInterface : public THWInfo, public IHWQInterface {
-public:
-    TTestInterface() : THWInfo(nullptr) {}
-    IHWInfo* GetEffectiveInterface() override { return mapped != nullptr ? mapped : this; }
-    bool HasResourceID(uint32_t hash) override { return resources.count(hash) != 0; }
-    UnicodeString GetTypeText() override { return type; }
-    int32_t ListOptionValues(const UnicodeString&, TObjectsList* list) override { return int32_t(list->size()); }
-    UnicodeString type;
-    std::set<uint32_t> resources;
-    IHWInfo* mapped = nullptr;
-};
-
-// A signal record with its direction flag.
-class TTestSignal : public THWInfo {
-public:
-    explicit TTestSignal(bool output) : THWInfo(nullptr) {
-        Bo_ns::TVAQPropertyInfoTypesEx props[] = {Bo_ns::PropHeld(u"IOFlag", Bo_ns::ttypUInt32)};
-        AddProperties(props);
-        SetPropValue(u"IOFlag", uint32_t(output ? 1 : 0));
-    }
-};
 
 // A paint command with a port type and port info.
 class TTestPaintCmd : public THWInfo {
@@ -96,16 +76,18 @@ protected:
         }
         return b;
     }
-    template <class R>
-    R* Insert(THWPartInfo* p, uint32_t kind, uint32_t id, R* record, uint32_t block = 0) {
-        Block(p, block)->GetContainer(kind)->InsertElem(Bo_ns::InvalidIndex, record, true);
-        record->SetID(id, Bo_ns::sidNotify);
-        return record;
-    }
     IBlockObject* AddElement(THWPartInfo* p, uint32_t kind, uint32_t id, uint32_t block = 0) {
         IBlockObject* e = Block(p, block)->GetContainer(kind)->Add(Bo_ns::InvalidIndex);
         e->SetID(id, Bo_ns::sidNotify);
         return e;
+    }
+    THWInterface* AddInterface(uint32_t id, const char16_t* type) {
+        auto* port = dynamic_cast<THWInterface*>(AddElement(part, hfcInterface, id));
+        port->SetIFType(type);
+        return port;
+    }
+    static void AddResource(THWInterface* port, uint32_t id) {
+        port->GetResourceVector()->Add(Bo_ns::InvalidIndex)->SetID(id, Bo_ns::sidNotify);
     }
     static IBlockObject* ObjectOf(IHWInfo* record) { return record != nullptr ? record->GetBlockObjectIntf() : nullptr; }
 
@@ -147,38 +129,36 @@ TEST_F(TDBQueryTest, WithoutAnActiveDataSetEveryQueryAnswersEmpty) {
 }
 
 TEST_F(TDBQueryTest, ListInterfacesByRuleContextAndResource) {
-    auto* a = Insert(part, hfcInterface, 1, new TTestInterface);
-    auto* b = Insert(part, hfcInterface, 2, new TTestInterface);
-    auto* c = Insert(part, hfcInterface, 3, new TTestInterface);
-    auto* target = Insert(part, hfcInterface, 4, new TTestInterface);
-    const UnicodeString resource = u"$Dsp.Power";
+    THWInterface* a = AddInterface(1, u"A");
+    THWInterface* b = AddInterface(2, u"B");
+    AddInterface(3, u"C");
     // Hashed exactly as given: not upper-cased, '$' kept.
-    target->resources.insert(Vaqutil_ns::Crc32Buffer(reinterpret_cast<const uint8_t*>(u"$Dsp.Power"), 20));
-    a->mapped = target;  // a reaches the resource through its mapping
-    b->resources.insert(HWStringHash(resource));
+    const UnicodeString resource = u"$Dsp.Power";
+    AddResource(a, Vaqutil_ns::Crc32Buffer(reinterpret_cast<const uint8_t*>(u"$Dsp.Power"), 20));
+    AddResource(b, HWStringHash(resource));
 
     TObjectsList list;
     list.push_back(TListObject(99, u"caller's", 0));
     EXPECT_EQ(q.ListInterfaces(part, 0xFFFFFFFF, u"", &list, nullptr), 1);
     EXPECT_EQ(list[0].name, u"caller's");
 
-    TTestRules rules;
-    rules.none.insert(target);
     list.Clear();
-    EXPECT_EQ(q.ListInterfaces(part, 0xFFFFFFFF, resource, &list, &rules), 1);
+    EXPECT_EQ(q.ListInterfaces(part, 0xFFFFFFFF, resource, &list, nullptr), 1);
     EXPECT_EQ(ObjectOf(list[0].GetObject<IHWInfo>()), a);
 
+    TTestRules rules;
+    rules.none.insert(a);
     list.Clear();
-    EXPECT_EQ(q.ListInterfaces(part, 0xFFFFFFFF, u"", &list, &rules), 3);
+    EXPECT_EQ(q.ListInterfaces(part, 0xFFFFFFFF, resource, &list, &rules), 0);
+    EXPECT_EQ(q.ListInterfaces(part, 0xFFFFFFFF, u"", &list, &rules), 2);
     list.Clear();
-    EXPECT_EQ(q.ListInterfaces(part, 0xFFFFFFFF, &list, &rules), 3);
-    EXPECT_FALSE(list.FindObject(static_cast<IHWInfo*>(target)));
-    (void)c;
+    EXPECT_EQ(q.ListInterfaces(part, 0xFFFFFFFF, &list, &rules), 2);
+    EXPECT_FALSE(list.FindObject(static_cast<IHWInfo*>(a)));
 }
 
 TEST_F(TDBQueryTest, ListInterfacesOfTypeMatchesPrefixOrWholeUpperCasedType) {
     const char16_t* types[] = {u"DSP", u"DSP2", u"dsp", u"MADI", u"DS"};
-    for (uint32_t i = 0; i < 5; ++i) Insert(part, hfcInterface, i + 1, new TTestInterface)->type = types[i];
+    for (uint32_t i = 0; i < 5; ++i) AddInterface(i + 1, types[i]);
     const struct {
         const char16_t* type;
         std::vector<uint32_t> ids;
@@ -193,8 +173,8 @@ TEST_F(TDBQueryTest, ListInterfacesOfTypeMatchesPrefixOrWholeUpperCasedType) {
 }
 
 TEST_F(TDBQueryTest, ListSignalsBySelection) {
-    Insert(part, hfcSignal, 1, new TTestSignal(true));
-    Insert(part, hfcSignal, 2, new TTestSignal(false));
+    dynamic_cast<THWSignal*>(AddElement(part, hfcSignal, 1))->SetPropValue(u"IOFlag", uint32_t(1));
+    dynamic_cast<THWSignal*>(AddElement(part, hfcSignal, 2))->SetPropValue(u"IOFlag", uint32_t(0));
     const struct {
         uint32_t selection;
         std::vector<uint32_t> ids;
@@ -320,17 +300,12 @@ TEST_F(TDBQueryTest, AudioTypesAndWizardModes) {
     EXPECT_EQ(q.GetAudioTypeMaxNumber(u"Unknown", u"AudioType"), HWUndefined);
     EXPECT_EQ(q.GetAudioTypeID(u"Unknown", u"AudioType"), 0);
 
-    SetKeyTermLister([](IHWInfoRoot*, const UnicodeString& key, TObjectsList* list) -> int32_t {
-        if (key != u"WizMode3_BL_AudioTypes") return 0;
-        for (const char16_t* t : {u"$Stereo", u"Missing", u"$$Surround"}) list->push_back(TListObject(0, t, 0));
-        return 3;
-    });
+    for (const char16_t* t : {u"$Stereo", u"Missing", u"$$Surround"}) set->GetRelations()->AddTerm(u"WIZMODE3_BL_AUDIOTYPES", t);
     std::vector<int32_t> types{1};
     EXPECT_EQ(q.GetWizardModeAudioTypes(3, types), 3);
     EXPECT_EQ(types, (std::vector<int32_t>{1, 8, 9}));
     EXPECT_EQ(q.GetKeyTerm(u"WizMode3_BL_AudioTypes"), u"$Stereo");
     EXPECT_TRUE(q.HasKeyTerm(u"WizMode3_BL_AudioTypes", u"missing"));
-    SetKeyTermLister(nullptr);
 
     TObjectsList defines;
     EXPECT_EQ(q.FindDefines(u"audiotype", &defines), 5);

@@ -1,6 +1,7 @@
 // The interfaces between editor controls and the configuration control actions of the hardware definitions: IHWConfigControlAction and IVAQConfigurableControl.
 #pragma once
 
+#include "HWDB/HWInfoIntf.h"
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
@@ -14,10 +15,6 @@ namespace Platform {
 class TComponent;
 } // namespace Platform
 
-namespace Hwinfo_ns {
-class IHWInfo;
-} // namespace Hwinfo_ns
-
 class IVAQConfigurableControl;
 
 // Event types that the editor controls raise.
@@ -28,7 +25,8 @@ enum : uint8_t {
     ccaEventInit = 4,    // the control asks for its list entries
 };
 
-// One configuration control action: the behaviours that the hardware definitions attach to a link
+// One configuration control action (the expression evaluator reaches an action through its value
+// setter and its record): the behaviours that the hardware definitions attach to a link
 // name, run against the object an editor control edits (its context) or, for expressions that
 // name "$CONTROL", against the published properties of the linked control.
 class IHWConfigControlAction {

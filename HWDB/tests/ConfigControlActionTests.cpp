@@ -382,3 +382,20 @@ TEST_F(TActionTest, ActionsOfADataSetRoundTripAndBehavioursStayOutWithValuesOnly
     EXPECT_EQ(alone.GetActionLinkName(), u"Link1");
     EXPECT_EQ(alone.GetBehaviours()->Size(), 0u);
 }
+
+TEST_F(TActionTest, ControlExpressionsReadAndWriteTheLinkedControlThroughTheEvaluator) {
+    SetConfigActionEvaluatorForTesting(nullptr);  // the expression evaluator itself
+    THWConfigControlAction* action = Add(u"L", u"CACLICK", u"$CONTROL.TAG EQ 5", u"$CONTROL.ENABLED:1");
+    Add(u"L", u"CACHANGE", u"1", u"$CONTROL.TAG:$CONTROL.TAG+1");
+    TFakeControl control(u"L");
+    ASSERT_TRUE(actions->LinkControl(&control, nullptr));
+    control.component.tag = 4;
+    EXPECT_FALSE(action->FireEvent(1));
+    EXPECT_FALSE(control.component.enabled);
+    control.component.tag = 5;
+    EXPECT_TRUE(action->FireEvent(1));
+    EXPECT_TRUE(control.component.enabled);
+    EXPECT_EQ(LogCount(u"Control Ctrl DoAction $CONTROL.ENABLED:1"), 1u);
+    action->FireEvent(2);
+    EXPECT_EQ(control.component.tag, 6);
+}

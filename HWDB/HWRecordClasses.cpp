@@ -5,6 +5,9 @@
 #include "HWDB/HWChannel.h"
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
+#include "HWDB/HWDrawing.h"
+#include "HWDB/HWMetafiles.h"
+#include "HWDB/HWViewAssistant.h"
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPartInfo.h"
@@ -52,6 +55,13 @@ const TRecordClass RecordClasses[] = {
     {&THWRouting::ClassID, &CreateHWRecord<THWRouting>, "Hwinfo_ns::THWRouting"},
     {&THWDefine::ClassID, &CreateHWRecord<THWDefine>, "Hwinfo_ns::THWDefine"},
     {&THWChangeMessage::ClassID, &CreateHWRecord<THWChangeMessage>, "Hwinfo_ns::THWChangeMessage"},
+    {&THWPaintCmd::ClassID, &CreateHWRecord<THWPaintCmd>, "Hwinfo_ns::THWPaintCmd"},
+    {&THWPartView::ClassID, &CreateHWRecord<THWPartView>, "Hwinfo_ns::THWPartView"},
+    {&THWMetafile::ClassID, &CreateHWRecord<THWMetafile>, "Hwinfo_ns::THWMetafile"},
+    {&THWAssistedKey::ClassID, &CreateHWRecord<THWAssistedKey>, "Hwinfo_ns::THWAssistedKey"},
+    {&THWViewElem::ClassID, &CreateHWRecord<THWViewElem>, "Hwinfo_ns::THWViewElem"},
+    {&THWViewTemplate::ClassID, &CreateHWRecord<THWViewTemplate>, "Hwinfo_ns::THWViewTemplate"},
+    {&THWViewAssistant::ClassID, &CreateHWRecord<THWViewAssistant>, "Hwinfo_ns::THWViewAssistant"},
 };
 
 std::atomic<bool> Registered{false};

@@ -338,7 +338,13 @@ void THWPartView::Report(const UnicodeString& Text, const Platform::TXmlNode& No
 
 THWPaintCmd* THWPartView::ImportPaintCmd(const Platform::TXmlNode& Node) {
     // The id after the highest in use, from 1; from 255 on the lowest free one.
-    const uint32_t ID = FPaintCmds->GetHighestUniqueID(1, 256);
+    uint32_t Highest = 0;
+    {
+        TBAutoLock Lock(FPaintCmds, 0, "THWPartView::ImportPaintCmd");
+        for (auto It = FPaintCmds->GetCBegin(); It != FPaintCmds->GetCEnd(); ++It)
+            Highest = std::max(Highest, (*It)->GetID());
+    }
+    const uint32_t ID = Highest < 255 ? Highest + 1 : FPaintCmds->GetLowestUniqueID(1);
     auto* Command = dynamic_cast<THWPaintCmd*>(FPaintCmds->Add(InvalidIndex));
     if (Command == nullptr)
         return nullptr;

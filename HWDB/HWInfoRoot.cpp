@@ -3,6 +3,7 @@
 
 #include "HWDB/HWChangeMessage.h"
 #include "HWDB/HWConfigControlActions.h"
+#include "HWDB/HWDrawing.h"
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWMetafiles.h"
@@ -43,7 +44,7 @@ THWInfoRoot::THWInfoRoot(IBlockObject* Parent) : THWInfo(Parent), FRootInfo() {
     FConfCtrlActions = new THWConfigControlActions(this, 5, u"ConfigControlActions");
     FMetafiles = new THWMetafiles(this, 6, u"Metafiles", 0x20);
     FXMLClasses = new THWDBObjectVector(&TXMLClassClassID, this, 7, u"XMLClass", 0x20);
-    FPaintCmds = new THWDBObjectVector(&THWPaintCmdClassID, this, 8, u"HWPaintCmd", 0x20);
+    FPaintCmds = new THWPaintCmdStore(this, 8, u"HWPaintCmd", 0x20);
     FViewAssistants = new THWDBObjectVector(&THWViewAssistantClassID, this, 10, u"ViewAssistants", 0);
     FChangeMessages = new THWDBObjectVector(&THWChangeMessage::ClassID, this, 9, u"ChangeMessage", 0);
 }

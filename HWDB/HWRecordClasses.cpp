@@ -6,6 +6,9 @@
 #include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
+#include "HWDB/HWDrawing.h"
+#include "HWDB/HWMetafiles.h"
+#include "HWDB/HWViewAssistant.h"
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPartInfo.h"
@@ -62,6 +65,13 @@ const TRecordClass RecordClasses[] = {
     {&THWRelation::ClassID, &CreateHWRecord<THWRelation>, "Hwinfo_ns::THWRelation"},
     {&THWSignal::ClassID, &CreateHWRecord<THWSignal>, "Hwinfo_ns::THWSignal"},
     {&THWInterface::ClassID, &CreateHWRecord<THWInterface>, "Hwinfo_ns::THWInterface"},
+    {&THWPaintCmd::ClassID, &CreateHWRecord<THWPaintCmd>, "Hwinfo_ns::THWPaintCmd"},
+    {&THWPartView::ClassID, &CreateHWRecord<THWPartView>, "Hwinfo_ns::THWPartView"},
+    {&THWMetafile::ClassID, &CreateHWRecord<THWMetafile>, "Hwinfo_ns::THWMetafile"},
+    {&THWAssistedKey::ClassID, &CreateHWRecord<THWAssistedKey>, "Hwinfo_ns::THWAssistedKey"},
+    {&THWViewElem::ClassID, &CreateHWRecord<THWViewElem>, "Hwinfo_ns::THWViewElem"},
+    {&THWViewTemplate::ClassID, &CreateHWRecord<THWViewTemplate>, "Hwinfo_ns::THWViewTemplate"},
+    {&THWViewAssistant::ClassID, &CreateHWRecord<THWViewAssistant>, "Hwinfo_ns::THWViewAssistant"},
 };
 
 std::atomic<bool> Registered{false};

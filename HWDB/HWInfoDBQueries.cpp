@@ -4,6 +4,7 @@
 #include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
+#include "HWDB/HWDrawing.h"
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWInterface.h"
@@ -11,6 +12,7 @@
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWSignal.h"
+#include "HWDB/HWViewAssistant.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -482,13 +484,16 @@ IHWInfo* THWInfoDBQueries::GetSignalChannel(IHWInfo* Signal, int32_t ID) {
 int32_t THWInfoDBQueries::ListViewPorts(IHWInfo* View, TObjectsList* List, const THWPortNameFunc& PortName) {
     if (List == nullptr)
         return 0;
-    auto* PartView = dynamic_cast<IHWQPartView*>(View);
+    auto* PartView = dynamic_cast<THWPartView*>(View);
     THWInfoRoot* Set = GetActiveSet();
     if (PartView == nullptr || Set == nullptr)
         return static_cast<int32_t>(List->size());
     const size_t First = List->size();
     std::vector<uint32_t> IDs;
-    PartView->GetCommandIDs(IDs);
+    {
+        Bo_ns::TBVVector<uint32_t>* Commands = PartView->GetCmdList();
+        for (uint32_t I = 0, N = Commands->Size(); I < N; ++I) IDs.push_back((*Commands)[I]);
+    }
     std::set<uint32_t> Taken;
     for (uint32_t ID : IDs) {
         IHWInfo* Command = Set->GetPaintCmds()->GetRecord(ID);
@@ -698,14 +703,16 @@ int32_t THWInfoDBQueries::ListViewAssistants(uint32_t Flags, TObjectsList* List)
     TObjectsList All;
     AppendNamed(Set->GetViewAssistants(), &All);
     for (const TListObject& Entry : All)
-        if ((PropNumber(RecordOf(Entry), u"Flags", 0) & Flags) != 0)
+        // A record without "Flags" reads it as undefined (0x7FFFFFFF), as every missing property.
+        if ((RecordOf(Entry)->GetPropertyManagerIntf()->GetPropValue<uint32_t>(u"Flags") & Flags) != 0)
             List->push_back(TListObject(RecordOf(Entry), Entry.id, PropText(RecordOf(Entry), u"name"), 0));
     return static_cast<int32_t>(List->size());
 }
 
-IHWInfo* THWInfoDBQueries::GetViewAssistant(int32_t ID) {
+IHWViewAssistant* THWInfoDBQueries::GetViewAssistant(int32_t ID) {
     THWInfoRoot* Set = GetActiveSet();
-    return Set != nullptr ? Set->GetViewAssistants()->GetRecord(static_cast<uint32_t>(ID)) : nullptr;
+    return Set != nullptr ? dynamic_cast<IHWViewAssistant*>(Set->GetViewAssistants()->GetRecord(static_cast<uint32_t>(ID)))
+                          : nullptr;
 }
 
 IHWInfo* THWInfoDBQueries::GetXMLClass(const UnicodeString& ClassName) {

@@ -10,6 +10,7 @@
 
 namespace Hwinfo_ns {
 
+class IHWViewAssistant;
 class THWInfoRoot;
 class THWPartInfo;
 
@@ -109,7 +110,7 @@ public:
 
     // ---- other
     int32_t ListViewAssistants(uint32_t Flags, TObjectsList* List);
-    IHWInfo* GetViewAssistant(int32_t ID);
+    IHWViewAssistant* GetViewAssistant(int32_t ID);
     IHWInfo* GetXMLClass(const UnicodeString& ClassName);
     int32_t HasConfigControlAction(IVAQConfigurableControl* Control);
     bool LinkConfigControl(IVAQConfigurableControl* Control, IVAQClass* Context);

@@ -1,11 +1,10 @@
-// What the queries of the hardware database need of part views and of the interface-rule context: narrow interfaces that those implement.
+// What the queries of the hardware database need of the interface-rule context and of the port names of a view.
 #pragma once
 
 #include "HWDB/HWInfoIntf.h"
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace Hwinfo_ns {
 
@@ -19,15 +18,6 @@ public:
 
 protected:
     ~IHWInterfaceRuleContext() = default;
-};
-
-// A part view as the port listing sees it: the ids of its paint commands in order.
-class IHWQPartView {
-public:
-    virtual void GetCommandIDs(std::vector<uint32_t>& IDs) = 0;
-
-protected:
-    ~IHWQPartView() = default;
 };
 
 // Names the port of a port info (ListViewPorts).

@@ -2,12 +2,14 @@
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWConfigControlActions.h"
+#include "HWDB/HWDrawing.h"
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoDBQueries.h"
 #include "HWDB/HWInterface.h"
 #include "HWDB/HWResource.h"
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWSignal.h"
+#include "HWDB/HWViewAssistant.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "VAQData/Core/ObjectList.h"
@@ -22,25 +24,6 @@ using Bo_ns::TListObject;
 using Bo_ns::TObjectsList;
 
 namespace {
-
-// A paint command with a port type and port info.
-class TTestPaintCmd : public THWInfo {
-public:
-    TTestPaintCmd(const char16_t* portType, uint32_t portInfo) : THWInfo(nullptr) {
-        Bo_ns::TVAQPropertyInfoTypesEx props[] = {Bo_ns::PropHeld(u"PortType", Bo_ns::ttypText127),
-                                                  Bo_ns::PropHeld(u"PortInfo", Bo_ns::ttypUInt32)};
-        AddProperties(props);
-        SetPropValue(u"PortType", std::u16string_view(portType));
-        SetPropValue(u"PortInfo", portInfo);
-    }
-};
-
-class TTestView : public THWInfo, public IHWQPartView {
-public:
-    TTestView() : THWInfo(nullptr) {}
-    void GetCommandIDs(std::vector<uint32_t>& out) override { out = ids; }
-    std::vector<uint32_t> ids;
-};
 
 // A rule context that names the outcome of chosen interfaces "$NONE".
 class TTestRules : public IHWInterfaceRuleContext {
@@ -234,8 +217,9 @@ TEST_F(TDBQueryTest, DisplaysAndEncodersRunThroughTheSubPartsByIndex) {
 TEST_F(TDBQueryTest, ViewPortsPreferTheTypedCommandOfAPortInfo) {
     THWDBObjectVector* store = set->GetPaintCmds();
     auto addCmd = [&](uint32_t id, const char16_t* type, uint32_t info) {
-        auto* cmd = new TTestPaintCmd(type, info);
-        store->InsertElem(Bo_ns::InvalidIndex, cmd, true);
+        auto* cmd = dynamic_cast<THWInfo*>(store->Add(Bo_ns::InvalidIndex));
+        cmd->SetPropValue(u"PortType", std::u16string_view(type));
+        cmd->SetPropValue(u"PortInfo", info);
         cmd->SetID(id, Bo_ns::sidNotify);
     };
     addCmd(1, u"", 0x00110003);      // untyped port
@@ -243,13 +227,13 @@ TEST_F(TDBQueryTest, ViewPortsPreferTheTypedCommandOfAPortInfo) {
     addCmd(3, u"", 0);               // no port
     addCmd(4, u"", 0x00000005);      // untyped port the function calls "$NONE"
     addCmd(5, u"AES", 0x00000007);   // typed port whose name differs
-    TTestView view;
-    view.ids = {1, 2, 3, 4, 5, 99};
+    auto* view = dynamic_cast<THWPartView*>(part->GetViews()->Add(Bo_ns::InvalidIndex));
+    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 99u}) view->GetCmdList()->Insert(Bo_ns::InvalidIndex, id);
     auto names = [](uint32_t info) -> UnicodeString {
         return info == 0x00110003 ? u"MADI" : info == 5 ? u"$NONE" : u"OTHER";
     };
     TObjectsList list;
-    EXPECT_EQ(q.ListViewPorts(&view, &list, names), 2);
+    EXPECT_EQ(q.ListViewPorts(view, &list, names), 2);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].id, 2u);
     EXPECT_EQ(list[0].tag, 0u);
@@ -258,8 +242,22 @@ TEST_F(TDBQueryTest, ViewPortsPreferTheTypedCommandOfAPortInfo) {
 
     // Without a function every typed command is skipped.
     list.Clear();
-    EXPECT_EQ(q.ListViewPorts(&view, &list, nullptr), 3);
+    EXPECT_EQ(q.ListViewPorts(view, &list, nullptr), 3);
     EXPECT_EQ(list[0].id, 1u);
+}
+
+TEST_F(TDBQueryTest, ViewAssistantsByIDAndFlags) {
+    auto* first = dynamic_cast<THWInfo*>(set->GetViewAssistants()->Add(Bo_ns::InvalidIndex));
+    first->SetID(4, Bo_ns::sidNotify);
+    first->SetPropValue(u"Name", std::u16string_view(u"FADERS"));
+    TObjectsList list;
+    EXPECT_EQ(q.ListViewAssistants(0, &list), 0);
+    EXPECT_EQ(q.ListViewAssistants(0x1, &list), 1);
+    EXPECT_EQ(list[0].id, 4u);
+    EXPECT_EQ(list[0].name, u"FADERS");
+    ASSERT_NE(q.GetViewAssistant(4), nullptr);
+    EXPECT_EQ(ObjectOf(q.GetViewAssistant(4)->GetHWInfo()), first);
+    EXPECT_EQ(q.GetViewAssistant(5), nullptr);
 }
 
 TEST_F(TDBQueryTest, FilterByItemStatusKeepsSelectedStatusesAndPartsWithout) {

@@ -14,6 +14,7 @@
 #include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWStringList.h"
+#include "HWDB/HWXMLClass.h"
 #include "Platform/DebugOutput.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
@@ -84,6 +85,7 @@ void RegisterHWInfoTypes() {
             Broker->Register(Class.ClassID, Class.Create, Class.Name);
             ++Done;
         }
+        RegisterXMLClassTypes();
     } catch (...) {
         // A refused class leaves nothing of the catalogue behind.
         for (size_t I = 0; I < Done; ++I)
@@ -101,6 +103,7 @@ void UnregisterHWInfoTypes() {
     Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
     for (const TRecordClass& Class : RecordClasses)
         Broker->Unregister(Class.ClassID);
+    UnregisterXMLClassTypes();
 }
 
 } // namespace Hwinfo_ns

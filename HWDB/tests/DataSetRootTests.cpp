@@ -15,12 +15,7 @@ using Bo_ns::TObjectsList;
 
 namespace {
 
-// Stand-ins for the XML class and relation records, which other parts of the database build.
-class TFakeXMLClass : public THWInfo {
-public:
-    static constexpr TVAQClassID ClassID = TXMLClassClassID;
-    explicit TFakeXMLClass(IBlockObject* parent) : THWInfo(parent) {}
-};
+// A stand-in for the relation records, which another part of the database builds.
 class TFakeRelation : public THWInfo {
 public:
     static constexpr TVAQClassID ClassID = THWRelationClassID;
@@ -32,12 +27,10 @@ protected:
     void SetUp() override {
         THWDBTest::SetUp();
         auto* broker = Bo_ns::GetClassBroker();
-        broker->Register(&TXMLClassClassID, &CreateHWRecord<TFakeXMLClass>, "Test::TFakeXMLClass");
         broker->Register(&THWRelationClassID, &CreateHWRecord<TFakeRelation>, "Test::TFakeRelation");
     }
     void TearDown() override {
         SetKeyTermLister(nullptr);
-        Bo_ns::GetClassBroker()->Unregister(&TXMLClassClassID);
         Bo_ns::GetClassBroker()->Unregister(&THWRelationClassID);
         THWDBTest::TearDown();
     }

@@ -21,6 +21,7 @@
 #include "HWDB/HWInterface.h"
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWStringList.h"
+#include "HWDB/HWXMLClass.h"
 #include "Platform/DebugOutput.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
@@ -104,6 +105,7 @@ void RegisterHWInfoTypes() {
             Broker->Register(Class.ClassID, Class.Create, Class.Name);
             ++Done;
         }
+        RegisterXMLClassTypes();
     } catch (...) {
         // A refused class leaves nothing of the catalogue behind.
         for (size_t I = 0; I < Done; ++I)
@@ -121,6 +123,7 @@ void UnregisterHWInfoTypes() {
     Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
     for (const TRecordClass& Class : RecordClasses)
         Broker->Unregister(Class.ClassID);
+    UnregisterXMLClassTypes();
 }
 
 } // namespace Hwinfo_ns

@@ -13,6 +13,7 @@
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWViewAssistant.h"
+#include "HWDB/HWXMLClass.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -715,12 +716,34 @@ IHWViewAssistant* THWInfoDBQueries::GetViewAssistant(int32_t ID) {
                           : nullptr;
 }
 
-IHWInfo* THWInfoDBQueries::GetXMLClass(const UnicodeString& ClassName) {
+Bo_ns::IXMLClass* THWInfoDBQueries::GetXMLClass(const UnicodeString& ClassName) {
     THWInfoRoot* Set = GetActiveSet();
     IHWInfoDB* Database = GetDatabase();
     if (Set == nullptr || Database == nullptr)
         return nullptr;
-    return Set->GetXMLClasses()->GetRecord(Database->StrToHash(ClassName));
+    return dynamic_cast<Bo_ns::IXMLClass*>(Set->GetXMLClasses()->GetRecord(Database->StrToHash(ClassName)));
+}
+
+Bo_ns::TGlobalDefBuffer* THWInfoDBQueries::GetClassDefBuffer() {
+    THWInfoRoot* Set = GetActiveSet();
+    return Set != nullptr ? Set->GetXMLClassDefs() : nullptr;
+}
+
+int32_t THWInfoDBQueries::ListGUIFrameControls(const UnicodeString& ClassName, const UnicodeString& FrameName,
+                                               TObjectsList* List) {
+    if (Bo_ns::IXMLClass* Class = GetXMLClass(ClassName))
+        Class->ListGUIControls(FrameName, List);
+    return List != nullptr ? static_cast<int32_t>(List->size()) : 0;
+}
+
+uint32_t THWInfoDBQueries::GetGUIFrame(const UnicodeString& ClassName, const UnicodeString& FrameName) {
+    Bo_ns::IXMLClass* Class = GetXMLClass(ClassName);
+    return Class != nullptr ? Class->GetGUIFrameHash(FrameName) : 0;
+}
+
+UnicodeString THWInfoDBQueries::GetGUIFrameLabel(const UnicodeString& ClassName, const UnicodeString& FrameName) {
+    Bo_ns::IXMLClass* Class = GetXMLClass(ClassName);
+    return Class != nullptr ? Class->GetGUIFrameLabel(FrameName) : FrameName;
 }
 
 int32_t THWInfoDBQueries::HasConfigControlAction(IVAQConfigurableControl* Control) {

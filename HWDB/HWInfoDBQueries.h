@@ -4,9 +4,14 @@
 #include "HWDB/HWChannelQuery.h"
 #include "HWDB/HWConfigControlActionIntf.h"
 #include "HWDB/HWQueryIntf.h"
+#include "VAQData/Properties/XMLClassDef.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace Bo_ns {
+class IXMLClass;
+}
 
 namespace Hwinfo_ns {
 
@@ -18,8 +23,9 @@ class THWPartInfo;
 // add nothing to the records. Without an active data set, or for a part argument that is none or
 // no part record, they answer empty (no entries, null, 0, an empty text, false). The list
 // operations append to the caller's list and answer its size afterwards. A function-block mask
-// selects the blocks whose id modulo 32 is a set bit.
-class THWInfoDBQueries {
+// selects the blocks whose id modulo 32 is a set bit. It is also the registry of the XML class
+// definitions of the active data set.
+class THWInfoDBQueries : public Bo_ns::IVAQXMLDefinitionProvider {
 public:
     // Without a database given, each question asks the process-wide one.
     explicit THWInfoDBQueries(IHWInfoDB* Database = nullptr) : FDatabase(Database) {}
@@ -111,7 +117,19 @@ public:
     // ---- other
     int32_t ListViewAssistants(uint32_t Flags, TObjectsList* List);
     IHWViewAssistant* GetViewAssistant(int32_t ID);
-    IHWInfo* GetXMLClass(const UnicodeString& ClassName);
+
+    // ---- the XML classes of the active data set
+    // The class whose block id is the string hash of the name, or null.
+    Bo_ns::IXMLClass* GetXMLClass(const UnicodeString& ClassName);
+    Bo_ns::TGlobalDefBuffer* GetClassDefBuffer() override;
+    // The controls of the class's frame; without the class the list's count.
+    int32_t ListGUIFrameControls(const UnicodeString& ClassName, const UnicodeString& FrameName, TObjectsList* List);
+    // The class's answer for the frame (its layout hash), 0 without the class.
+    uint32_t GetGUIFrame(const UnicodeString& ClassName, const UnicodeString& FrameName);
+    // The class's label of the frame; the frame name itself without the class.
+    UnicodeString GetGUIFrameLabel(const UnicodeString& ClassName, const UnicodeString& FrameName);
+
+    // ---- configuration control actions of the active data set
     int32_t HasConfigControlAction(IVAQConfigurableControl* Control);
     bool LinkConfigControl(IVAQConfigurableControl* Control, IVAQClass* Context);
     int32_t ListConfigActionDataSource(const UnicodeString& LinkName, uint8_t EventType, TObjectsList* List,

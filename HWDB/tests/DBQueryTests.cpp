@@ -10,6 +10,9 @@
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWViewAssistant.h"
+#include "HWDB/HWXMLClass.h"
+#include "HWDB/HWXMLGUIDef.h"
+#include "Platform/XmlDocument.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "VAQData/Core/ObjectList.h"
@@ -326,4 +329,32 @@ TEST_F(TDBQueryTest, RepeatedElementQueriesComeFromThePartsCache) {
     EXPECT_EQ(part->GetCachedQueryCount(), cached);
     EXPECT_EQ(ObjectOf(q.GetKey(part, 1, 0xFFFFFFFF)), key);
     EXPECT_EQ(q.CountMetaElements(part), 0);
+}
+
+TEST_F(TDBQueryTest, XMLClassesOfTheActiveDataSetAndTheirFrames) {
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<XMLCLASS classname='Class_GUI'><GUIFRAME name='Main' label='Main page'/>"
+                            u"<EDITOR Label='Name' Control='Edit' Data='Label'/></XMLCLASS>"));
+    TXMLClass* cls = AddXMLClassToRoot(set, doc.DocumentElement());
+    ASSERT_NE(cls, nullptr);
+    Platform::TXmlNode frameNode = doc.DocumentElement().FirstChild();
+    TXMLGUIFrameDef* frame = cls->AddXMLGUIFrame(frameNode);
+    ASSERT_NE(frame, nullptr);
+    frame->AddXMLControl(frameNode.NextSibling(), nullptr);
+
+    EXPECT_EQ(q.GetXMLClass(u"class_gui"), static_cast<Bo_ns::IXMLClass*>(cls));
+    EXPECT_EQ(q.GetClassDefBuffer(), set->GetXMLClassDefs());
+    EXPECT_EQ(q.GetGUIFrameLabel(u"Class_GUI", u"main"), u"Main page");
+    EXPECT_EQ(q.GetGUIFrame(u"Class_GUI", u"main"), cls->GetGUIFrameHash(u"main"));
+    TObjectsList list;
+    list.push_back(TListObject(9, u"kept", 0));
+    EXPECT_EQ(q.ListGUIFrameControls(u"Class_GUI", u"Main", &list), 2);
+
+    // Without such a class: the frame name, 0 and the list's count.
+    EXPECT_EQ(q.GetXMLClass(u"Nothing"), nullptr);
+    EXPECT_EQ(q.GetGUIFrameLabel(u"Nothing", u"Frame"), u"Frame");
+    EXPECT_EQ(q.GetGUIFrame(u"Nothing", u"Frame"), 0u);
+    EXPECT_EQ(q.ListGUIFrameControls(u"Nothing", u"Frame", &list), 2);
+    ASSERT_TRUE(db->DeleteDataSet(1));
+    EXPECT_EQ(q.GetClassDefBuffer(), nullptr);
 }

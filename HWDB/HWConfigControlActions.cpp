@@ -3,6 +3,7 @@
 
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWRelations.h"
+#include "HWDB/HWXMLAttr.h"
 #include "HWDB/StringParser.h"
 #include "Platform/Format.h"
 #include "Platform/PublishedProps.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr uint32_t LogControlAction = 0x20006;  // GUI, heavy debug
 constexpr uint32_t LogControlLink = 0x20005;    // GUI, debug
+constexpr uint32_t LogImport = 0x2005;        // message generation, debug
 constexpr int32_t MissingControlProperty = -1;
 
 int32_t EvaluateWithParser(IVAQClass* Context, const UnicodeString& Expression) {
@@ -355,6 +357,24 @@ IHWConfigControlAction* THWConfigControlActions::AddAction(const UnicodeString& 
     }
     Action->SetActionLinkName(LinkName);
     Action->AppendBehaviour(EventType, Condition, Statement, DataSource);
+    return Action;
+}
+
+IHWConfigControlAction* THWConfigControlActions::AddAction(const Platform::TXmlNode& Node) {
+    UnicodeString Link = ReadXMLTextAttribute(Node, u"link", UnicodeString());
+    UnicodeString Event = ReadXMLTextAttribute(Node, u"event", UnicodeString());
+    UnicodeString Condition = ReadXMLTextAttribute(Node, u"condition", UnicodeString()).UpperCase();
+    const UnicodeString DataSource = ReadXMLTextAttribute(Node, u"datasource", UnicodeString());
+    const UnicodeString Statement = ReadXMLTextAttribute(Node, u"action", UnicodeString());
+    if (Event == u"2147483642")
+        Event = u"0";
+    size_t Start = 0;
+    while (Start < Link.size() && Link[Start] == u'$') ++Start;
+    Link.erase(0, Start);
+    if (Condition.empty())
+        Condition = u"1";
+    IHWConfigControlAction* Action = AddAction(Link.UpperCase(), Event, Condition, Statement, DataSource);
+    VAQLog(LogImport, u"HWInfo: new ConfigControl in xml found! add-cfgctrlatcion(%s)", Action != nullptr ? u"OK" : u"FAILED");
     return Action;
 }
 

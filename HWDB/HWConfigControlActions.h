@@ -7,7 +7,8 @@
 
 namespace Platform {
 class TComponent;
-}
+class TXmlNode;
+} // namespace Platform
 
 namespace Hwinfo_ns {
 
@@ -149,6 +150,10 @@ public:
                                       const UnicodeString& DataSource) override;
     IHWConfigControlAction* FindAction(const UnicodeString& LinkName) override;
     bool HasAction(const UnicodeString& LinkName) override { return FindAction(LinkName) != nullptr; }
+    // A CONFIGACTION element: its texts "link", "event", "condition", "datasource" and "action";
+    // the link without leading '$' and upper-cased, the condition upper-cased ("1" when empty), an
+    // event given as "/" (2147483642) read as "0". Logged with "OK" or "FAILED".
+    IHWConfigControlAction* AddAction(const Platform::TXmlNode& Node);
 
     // Links the control to the action of its link name and gives the action the context; false
     // (logged) when there is no such action.

@@ -482,6 +482,12 @@ IHWInfo* THWInfoDBQueries::GetSignalChannel(IHWInfo* Signal, int32_t ID) {
     return nullptr;
 }
 
+int32_t THWInfoDBQueries::GetSignalChannelVector(IHWInfo* Signal, Bo_ns::IBOBaseVector*& Vector) {
+    auto* Record = dynamic_cast<THWSignal*>(Signal);
+    Vector = Record != nullptr ? Record->GetChannels() : nullptr;
+    return 0;
+}
+
 int32_t THWInfoDBQueries::ListViewPorts(IHWInfo* View, TObjectsList* List, const THWPortNameFunc& PortName) {
     if (List == nullptr)
         return 0;

@@ -88,6 +88,8 @@ public:
     int32_t ListSignalChannels(IHWInfo* Signal, TObjectsList* List, const THWQChannels* Query);
     int32_t ListPartChannels(IHWInfo* Part, uint32_t Mask, TObjectsList* List, const THWQChannels* Query);
     IHWInfo* GetSignalChannel(IHWInfo* Signal, int32_t ID);
+    // Writes the signal's channel vector (null for no signal) into Vector; answers 0.
+    int32_t GetSignalChannelVector(IHWInfo* Signal, Bo_ns::IBOBaseVector*& Vector);
     // The view's paint commands that carry a port: a typed port replaces the untyped one of the
     // same port info. The entry's tag is 1 for an untyped command, 0 for a typed one.
     int32_t ListViewPorts(IHWInfo* View, TObjectsList* List, const THWPortNameFunc& PortName);

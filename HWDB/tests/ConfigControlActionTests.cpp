@@ -5,6 +5,7 @@
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWRelations.h"
 #include "Platform/PublishedProps.h"
+#include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQChecksum.h"
 
@@ -398,4 +399,26 @@ TEST_F(TActionTest, ControlExpressionsReadAndWriteTheLinkedControlThroughTheEval
     EXPECT_EQ(LogCount(u"Control Ctrl DoAction $CONTROL.ENABLED:1"), 1u);
     action->FireEvent(2);
     EXPECT_EQ(control.component.tag, 6);
+}
+
+TEST_F(TActionTest, ConfigActionElementsArePreparedBeforeTheyAreAdded) {
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<ROOT><CONFIGACTION link='$$MyLink' event='CAINIT' datasource='src' action='a'/>"
+                            u"<CONFIGACTION link='mylink' event='2147483642' condition='$x eq 1'/></ROOT>"));
+    Platform::TXmlNode first = doc.DocumentElement().FirstChild();
+    IHWConfigControlAction* a = actions->AddAction(first);
+    IHWConfigControlAction* b = actions->AddAction(first.NextSibling());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->GetActionLinkName(), u"MYLINK");
+    auto* action = dynamic_cast<THWConfigControlAction*>(a);
+    ASSERT_EQ(action->GetBehaviours()->Size(), 2u);
+    auto* b0 = dynamic_cast<THWConfigControlActionBehavior*>(action->GetBehaviours()->GetByIndex(0));
+    auto* b1 = dynamic_cast<THWConfigControlActionBehavior*>(action->GetBehaviours()->GetByIndex(1));
+    EXPECT_EQ(b0->GetCondition(), u"1");
+    EXPECT_EQ(b0->GetEventType(), 4);
+    EXPECT_EQ(b0->GetDataSource(), u"SRC");
+    EXPECT_EQ(b1->GetCondition(), u"$X EQ 1");
+    EXPECT_EQ(b1->GetEventType(), 0);
+    EXPECT_EQ(LogCount(u"HWInfo: new ConfigControl in xml found! add-cfgctrlatcion(OK)"), 2u);
 }

@@ -174,6 +174,21 @@ TEST_F(TDBQueryTest, ListSignalsBySelection) {
     }
 }
 
+TEST_F(TDBQueryTest, SignalChannels) {
+    auto* signal = dynamic_cast<THWSignal*>(AddElement(part, hfcSignal, 1));
+    for (uint32_t id : {3u, 4u}) signal->GetChannels()->Add(Bo_ns::InvalidIndex)->SetID(id, Bo_ns::sidNotify);
+    TObjectsList list;
+    EXPECT_EQ(q.ListSignalChannels(signal, &list, nullptr), 2);
+    EXPECT_EQ(q.ListPartChannels(part, 0xFFFFFFFF, &list, nullptr), 4);
+    EXPECT_EQ(ObjectOf(q.GetSignalChannel(signal, 4)), signal->GetChannels()->GetByIndex(1));
+    EXPECT_EQ(q.GetSignalChannel(signal, 5), nullptr);
+    Bo_ns::IBOBaseVector* vector = nullptr;
+    EXPECT_EQ(q.GetSignalChannelVector(signal, vector), 0);
+    EXPECT_EQ(vector, static_cast<Bo_ns::IBOBaseVector*>(signal->GetChannels()));
+    EXPECT_EQ(q.GetSignalChannelVector(part, vector), 0);
+    EXPECT_EQ(vector, nullptr);
+}
+
 TEST_F(TDBQueryTest, GetKeyRunsThroughTheSubPartsModuloTheKeysPerStrip) {
     THWPartInfo* first = AddPart(201, u"Strip A");
     THWPartInfo* second = AddPart(202, u"Strip B");

@@ -1,6 +1,7 @@
 // The class broker: class table, data-type and alias tables, and the process-wide broker created once.
 #include "VAQData/Core/VAQClassBroker.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 
@@ -105,6 +106,25 @@ void TVAQClassBrokerImpl::RegisterAlias(const UnicodeString& name, const Unicode
 const TBaseVAQDataTypeDef* TVAQClassBrokerImpl::FindClassByName(const UnicodeString& name) const {
     if (auto it = dataTypes_.find(name); it != dataTypes_.end())
         return it->second;
+    // Names are kept upper-case, so the upper-case form finds a name in any letter case. Short
+    // names are upper-cased on the stack: lookups run in hot loops.
+    constexpr size_t ShortName = 64;
+    if (name.size() <= ShortName) {
+        char16_t upper[ShortName];
+        bool changed = false;
+        for (size_t i = 0; i < name.size(); ++i) {
+            upper[i] = Platform::ToUpperChar(name[i]);
+            changed = changed || upper[i] != name[i];
+        }
+        if (changed) {
+            if (auto it = dataTypes_.find(std::u16string_view(upper, name.size())); it != dataTypes_.end())
+                return it->second;
+        }
+        if (aliases_.empty())
+            return nullptr;
+    } else if (auto it = dataTypes_.find(name.UpperCase()); it != dataTypes_.end()) {
+        return it->second;
+    }
     // Follow the alias chain of the upper-case name; stop when it ends or comes back to a name.
     UnicodeString current = name.UpperCase();
     std::set<UnicodeString> visited{current};

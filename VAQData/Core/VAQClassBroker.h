@@ -35,7 +35,7 @@ struct TPred_OrderByGUID {
 
 using TVAQClassMap = std::map<const TVAQClassID*, TVAQClassRegister, TPred_OrderByGUID>;
 // Upper-case type name (ordinal order of the UTF-16 units) to its definition, owned by the broker.
-using TVAQDataTypeMap = std::map<UnicodeString, const TBaseVAQDataTypeDef*>;
+using TVAQDataTypeMap = std::map<UnicodeString, const TBaseVAQDataTypeDef*, std::less<>>;
 // Upper-case name to the upper-case name it falls back to.
 using TVAQAliasMap = std::map<UnicodeString, UnicodeString>;
 
@@ -71,8 +71,9 @@ public:
     bool RegisterDataType(const UnicodeString& name, TBaseVAQDataTypeDef* definition);
     // Makes the upper-case name an alias of the upper-case target (replacing an earlier alias).
     void RegisterAlias(const UnicodeString& name, const UnicodeString& target);
-    // The definition of the name as given, else of the end of its upper-case alias chain;
-    // null when there is none or the chain comes back to a name it has visited.
+    // The definition of the name as given, else of its upper-case form, else of the end of its
+    // upper-case alias chain; null when there is none or the chain comes back to a name it has
+    // visited. Names of up to 64 units are looked up without allocating.
     const TBaseVAQDataTypeDef* FindClassByName(const UnicodeString& name) const;
 
     const TVAQDataTypeMap& GetDataTypes() const noexcept { return dataTypes_; }

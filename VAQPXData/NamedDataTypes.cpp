@@ -623,7 +623,7 @@ Bo_ns::TBaseVAQDataTypeDef* MakeDefinition(const TTypeRow& Row) {
 
 void RegisterNamedDataTypes(Bo_ns::TVAQClassBroker& Broker) {
     // The first name stands for the whole table: when it is there, the table has been entered.
-    if (Broker.GetDataTypes().count(std::u16string_view(TypeRows[0].Name)) != 0)
+    if (Broker.GetDataTypes().count(UnicodeString(TypeRows[0].Name)) != 0)
         return;
     for (const TTypeRow& Row : TypeRows)
         Broker.RegisterDataType(Row.Name, MakeDefinition(Row));

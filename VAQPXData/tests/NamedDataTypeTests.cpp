@@ -88,6 +88,17 @@ TEST_F(NamedTypes, LookupInAnyCaseAndThroughAliases) {
     EXPECT_EQ(Broker.FindClassByName(u"chain"), Byte);
     EXPECT_EQ(Broker.FindClassByName(u"loop1"), nullptr);
 
+    // Units above ASCII fold through the casing table, in every position of the four-unit words.
+    auto* Umlaut = new TVAQObjectTypeDef(&ClassID_TPXObject);
+    EXPECT_TRUE(Broker.RegisterDataType(u"ma\u00dfst\u00e4be_\u00f6l", Umlaut));
+    EXPECT_EQ(Broker.FindClassByName(u"MA\u00dfST\u00c4BE_\u00d6L"), Umlaut);
+    EXPECT_EQ(Broker.FindClassByName(u"Ma\u00dfSt\u00e4Be_\u00d6l"), Umlaut);
+    EXPECT_EQ(Broker.FindClassByName(u"MA\u00dfSTABE_OL"), nullptr);
+    EXPECT_EQ(Broker.FindClassByName(u"MA\u00dfST\u00c4BE_\u00d6"), nullptr);
+    // Units next to the letters: '`' and '{' are not letters, '@' and '[' not either.
+    EXPECT_TRUE(Broker.RegisterDataType(u"@[`{", new TVAQObjectTypeDef(&ClassID_TPXObject)));
+    EXPECT_EQ(Broker.FindClassByName(u"`{@["), nullptr);
+    EXPECT_NE(Broker.FindClassByName(u"@[`{"), nullptr);
     const UnicodeString Long(4096, u'q');
     EXPECT_TRUE(Broker.RegisterDataType(UnicodeString(4096, u'Q'), new TVAQObjectTypeDef(&ClassID_TPXObject)));
     EXPECT_NE(Broker.FindClassByName(Long), nullptr); // above the short-name buffer
@@ -605,14 +616,14 @@ TEST_F(NamedTypes, TextsThatDependOnTheObjects) {
     const TObjectIDSchema* Elements = FindNamedIDScheme(u"TFT Elements");
     const TGetObjectIDText* Control = Elements->TextGetter;
     TCat Owner(nullptr);
-    Owner.SetLabel(u"Knob");
     TPXIDProvider Provider(&Owner, 7, Elements, &Owner, u"Seven");
     IItemIDProvider* Item = Provider.GetItemIDProvider();
     ASSERT_NE(Item, nullptr);
-    if (dynamic_cast<IVAQEditObject*>(Item->GetOwner()) != nullptr) {
-        EXPECT_EQ(Control->GetText(7, Item, nullptr), Platform::Format(u"%s.%d", dynamic_cast<IVAQEditObject*>(Item->GetOwner())->GetLabel(), 7));
-        EXPECT_EQ(Control->GetText(0, Item, nullptr), u"(None)");
-    }
+    auto* Edit = dynamic_cast<IVAQEditObject*>(Item->GetOwner());
+    ASSERT_NE(Edit, nullptr);
+    EXPECT_EQ(Control->GetText(7, Item, nullptr), Edit->GetLabel() + u".7");
+    EXPECT_FALSE(Edit->GetLabel().empty());
+    EXPECT_EQ(Control->GetText(0, Item, nullptr), u"(None)");
     TFlexKeyPos FlexKey;
     EXPECT_TRUE(Control->HasText(5, nullptr, &FlexKey));
     EXPECT_FALSE(Control->HasText(0, nullptr, &FlexKey));

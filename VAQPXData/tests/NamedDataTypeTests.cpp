@@ -142,6 +142,20 @@ TEST_F(NamedTypes, NativeTypes) {
     }
 }
 
+// Property types built from the definitions: the native range and the string's class.
+TEST_F(NamedTypes, PropertyTypesFromTheDefinitions) {
+    const ttyp Char(Broker.FindClassByName(u"char"), nullptr, nullptr);
+    EXPECT_EQ(Char.GetKind(), dtkInt8);
+    EXPECT_EQ(Char.GetMin(), -128);
+    EXPECT_EQ(Char.GetMax(), 127);
+    const ttyp Hours(Broker.FindClassByName(u"PX5_CLOCK_HOUROFFSET"), nullptr, nullptr);
+    EXPECT_EQ(Hours.GetMin(), -12);
+    EXPECT_EQ(Hours.GetMax(), 12);
+    const ttyp Text(Broker.FindClassByName(u"VARSTRING255"), nullptr, nullptr);
+    ASSERT_TRUE(Text.IsObjectType());
+    ASSERT_NE(Text.GetClassInfo(), nullptr);
+}
+
 TEST_F(NamedTypes, StringTypes) {
     struct TCase {
         const char16_t* Name;

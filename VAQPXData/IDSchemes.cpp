@@ -6,6 +6,7 @@
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/OldDataConverters.h"
 #include "VAQPXData/PXCast.h"
 #include "VAQPXData/PXObject.h"
@@ -155,6 +156,31 @@ uint32_t TIDGenColors::GenerateID(IBlockObject* Owner, uint8_t& Valid) {
     }
     Valid = ID >= Schema->MinID && ID <= FHighest ? 1 : 0;
     return ID;
+}
+
+// ---- Sort order of fonts ----
+
+int32_t TObjectIDSortFont::Compare(IItemIDProvider* A, IItemIDProvider* B, IBlockObject* Context) const {
+    Bo_ns::IVAQPropertyManager* OwnerA = A->GetOwnerPropertyManager();
+    Bo_ns::IVAQPropertyManager* OwnerB = B->GetOwnerPropertyManager();
+    if (OwnerA != nullptr && OwnerB != nullptr) {
+        Bo_ns::TVAQPropertyData PointsA;
+        Bo_ns::TVAQPropertyData PointsB;
+        OwnerA->GetPropData(u"Points", PointsA);
+        OwnerB->GetPropData(u"Points", PointsB);
+        const uint32_t SizeA = PointsA.AsUInt32();
+        const uint32_t SizeB = PointsB.AsUInt32();
+        return SizeA == SizeB ? 0 : (SizeA > SizeB ? 1 : -1);
+    }
+    const TObjectIDSchema* Schema = A->GetSchema();
+    const uint32_t Default = Schema != nullptr ? Schema->DefaultID : 0;
+    const uint32_t IDA = A->GetID();
+    const uint32_t IDB = B->GetID();
+    if (IDA != Default && IDB != Default)
+        return TObjectIDSortBase::Compare(A, B, Context);
+    if (IDA == IDB)
+        return 0;
+    return IDA == Default ? -1 : 1;
 }
 
 // ---- The table ----

@@ -108,6 +108,14 @@ private:
     uint32_t FHighest;
 };
 
+// Font choices by size: two fonts whose owners both have properties go by their "Points"
+// (unsigned); otherwise by the base order when neither holds the scheme's default id, else the
+// default first.
+class TObjectIDSortFont : public Bo_ns::TObjectIDSortBase {
+public:
+    int32_t Compare(Bo_ns::IItemIDProvider* A, Bo_ns::IItemIDProvider* B, Bo_ns::IBlockObject* Context) const override;
+};
+
 // Every scheme of the model, in the order of their creation at program start; they live until the
 // program ends.
 std::span<const Bo_ns::TObjectIDSchema* const> GetNamedIDSchemes();

@@ -566,9 +566,9 @@ const TObjectIDFilter* FilterOf(TFilterKind Kind) {
     return &NoFilter;
 }
 
-// Font choices are offered in the order of the providers' sort keys.
+// Font choices are offered by size.
 const Bo_ns::IObjectIDSort* FontSort() {
-    static const Bo_ns::TObjectIDSortBase Sort;
+    static const TObjectIDSortFont Sort;
     return &Sort;
 }
 

@@ -644,6 +644,39 @@ TEST_F(NamedTypes, TextsThatDependOnTheObjects) {
     EXPECT_FALSE(Control->HasText(5, nullptr, &Plain));
 }
 
+// A font: an object with a size in points that provides its block id.
+class TFontCat : public TCat {
+public:
+    TFontCat(uint32_t ID, int32_t Size) : TCat(nullptr, ID) {
+        TVAQPropertyInfoTypesEx Props[] = {PropMember(u"Points", Points, ttypInt32)};
+        AddProperties(Props); // sets the member to the type's default
+        Points = Size;
+        Provider = std::make_unique<TItemIDProvider>(this, nullptr, nullptr, FindNamedIDScheme(u"Font Type"), nullptr);
+    }
+    int32_t Points = 0;
+    std::unique_ptr<TItemIDProvider> Provider;
+};
+
+TEST_F(NamedTypes, FontsAreOfferedBySize) {
+    const auto* Font = dynamic_cast<const IVAQItemIDDef*>(Broker.FindClassByName(u"PX5_FONT"));
+    ASSERT_NE(Font, nullptr);
+    const IObjectIDSort* Sort = Font->GetData();
+    ASSERT_NE(dynamic_cast<const TObjectIDSortFont*>(Sort), nullptr);
+    TFontCat Nine(20, 9), Ten(3, 10), AlsoTen(4, 10);
+    EXPECT_EQ(Sort->Compare(Nine.Provider.get(), Ten.Provider.get(), nullptr), -1); // whatever the ids
+    EXPECT_EQ(Sort->Compare(Ten.Provider.get(), Nine.Provider.get(), nullptr), 1);
+    EXPECT_EQ(Sort->Compare(Ten.Provider.get(), AlsoTen.Provider.get(), nullptr), 0);
+    // Without owners: the default id first, else the base order.
+    const TObjectIDSchema* Schema = FindNamedIDScheme(u"Font Type");
+    TItemIDProvider Default(0u, nullptr, Schema), Five(5u, nullptr, Schema), Six(6u, nullptr, Schema);
+    EXPECT_EQ(Sort->Compare(&Default, &Five, nullptr), -1);
+    EXPECT_EQ(Sort->Compare(&Five, &Default, nullptr), 1);
+    EXPECT_EQ(Sort->Compare(&Default, &Default, nullptr), 0);
+    Five.SetSortKey(2);
+    Six.SetSortKey(1);
+    EXPECT_EQ(Sort->Compare(&Five, &Six, nullptr), 1);
+}
+
 TEST(NamedTypeGenerators, SubscriberChoice) {
     struct TCase {
         std::vector<uint32_t> Used;

@@ -716,6 +716,8 @@ int32_t THWInfoDBQueries::ListViewAssistants(uint32_t Flags, TObjectsList* List)
     return static_cast<int32_t>(List->size());
 }
 
+bool THWInfoDBQueries::AreDrawingsReady() { return GetActiveSet() != nullptr; }
+
 IHWViewAssistant* THWInfoDBQueries::GetViewAssistant(int32_t ID) {
     THWInfoRoot* Set = GetActiveSet();
     return Set != nullptr ? dynamic_cast<IHWViewAssistant*>(Set->GetViewAssistants()->GetRecord(static_cast<uint32_t>(ID)))

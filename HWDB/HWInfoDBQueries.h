@@ -118,6 +118,10 @@ public:
 
     // ---- other
     int32_t ListViewAssistants(uint32_t Flags, TObjectsList* List);
+    // Whether the active data set's paint commands and pictures are ready to be drawn: they are
+    // complete once they are in the data set (nothing is loaded in the background), so true
+    // whenever there is an active data set.
+    bool AreDrawingsReady();
     IHWViewAssistant* GetViewAssistant(int32_t ID);
 
     // ---- the XML classes of the active data set

@@ -101,6 +101,7 @@ TEST_F(TDBQueryTest, WithoutAnActiveDataSetEveryQueryAnswersEmpty) {
     EXPECT_EQ(q.GetAudioTypeMaxNumber(u"MONO", u"AudioType"), HWUndefined);
     EXPECT_EQ(q.ListViewAssistants(0xFFFFFFFF, &list), 0);
     EXPECT_EQ(q.GetViewAssistant(1), nullptr);
+    EXPECT_FALSE(q.AreDrawingsReady());
     EXPECT_EQ(q.GetXMLClass(u"C"), nullptr);
     EXPECT_EQ(q.ListConfigActionDataSource(u"L", 4, &list, nullptr), 0);
     EXPECT_FALSE(q.LinkConfigControl(nullptr, nullptr));
@@ -276,6 +277,7 @@ TEST_F(TDBQueryTest, ViewAssistantsByIDAndFlags) {
     ASSERT_NE(q.GetViewAssistant(4), nullptr);
     EXPECT_EQ(ObjectOf(q.GetViewAssistant(4)->GetHWInfo()), first);
     EXPECT_EQ(q.GetViewAssistant(5), nullptr);
+    EXPECT_TRUE(q.AreDrawingsReady());
 }
 
 TEST_F(TDBQueryTest, FilterByItemStatusKeepsSelectedStatusesAndPartsWithout) {

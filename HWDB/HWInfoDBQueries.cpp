@@ -20,7 +20,6 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQSync.h"
 
-#include <algorithm>
 #include <set>
 
 namespace Hwinfo_ns {
@@ -599,10 +598,8 @@ UnicodeString THWInfoDBQueries::GetKeyTerm(const UnicodeString& Key) {
 }
 
 bool THWInfoDBQueries::HasKeyTerm(const UnicodeString& Key, const UnicodeString& Term) {
-    TObjectsList Terms;
-    KeyTerms(Key, &Terms);
-    const UnicodeString Upper = Term.UpperCase();
-    return std::any_of(Terms.begin(), Terms.end(), [&](const TListObject& Entry) { return Entry.name.UpperCase() == Upper; });
+    THWInfoRoot* Set = GetActiveSet();
+    return Set != nullptr && Set->GetRelations()->HasKeyTerm(Key, Term);
 }
 
 int32_t THWInfoDBQueries::GetKeyTermValue(const UnicodeString& Key) {

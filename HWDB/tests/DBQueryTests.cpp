@@ -318,7 +318,7 @@ TEST_F(TDBQueryTest, AudioTypesAndWizardModes) {
     EXPECT_EQ(q.GetAudioTypeMaxNumber(u"Unknown", u"AudioType"), HWUndefined);
     EXPECT_EQ(q.GetAudioTypeID(u"Unknown", u"AudioType"), 0);
 
-    for (const char16_t* t : {u"$Stereo", u"Missing", u"$$Surround"}) set->GetRelations()->AddTerm(u"WIZMODE3_BL_AUDIOTYPES", t);
+    for (const char16_t* t : {u"$Stereo", u"MISSING", u"$$Surround"}) set->GetRelations()->AddTerm(u"WIZMODE3_BL_AUDIOTYPES", t);
     std::vector<int32_t> types{1};
     EXPECT_EQ(q.GetWizardModeAudioTypes(3, types), 3);
     EXPECT_EQ(types, (std::vector<int32_t>{1, 8, 9}));
@@ -374,4 +374,27 @@ TEST_F(TDBQueryTest, XMLClassesOfTheActiveDataSetAndTheirFrames) {
     EXPECT_EQ(q.ListGUIFrameControls(u"Nothing", u"Frame", &list), 2);
     ASSERT_TRUE(db->DeleteDataSet(1));
     EXPECT_EQ(q.GetClassDefBuffer(), nullptr);
+}
+
+TEST_F(TDBQueryTest, OptionsAutoConnectsAndInterfaceOptionsComeFromTheirRelations) {
+    Block(part, 0)->GetKeyValues()->AddTerm(u"COLOURS", u"RED");
+    Block(part, 1)->GetKeyValues()->AddTerm(u"COLOURS", u"BLUE");
+    Block(part, 0)->GetAutoConnects()->AddTerm(u"3", u"MADI");
+    THWInterface* port = AddInterface(1, u"DSP");
+    port->GetKeyValues()->AddTerm(u"SPEED", u"FAST");
+
+    TObjectsList list;
+    list.push_back(TListObject(9, u"kept", 0));
+    EXPECT_EQ(q.PartOptions(part, 0b01, u"colours", &list), 2);
+    EXPECT_EQ(list[1].name, u"RED");
+    list.Clear();
+    EXPECT_EQ(q.PartOptions(part, 0b11, u"Colours", &list), 2);
+    list.Clear();
+    EXPECT_EQ(q.AutoConnects(part, 0xFFFFFFFF, 3, &list), 1);
+    EXPECT_EQ(list[0].name, u"MADI");
+    EXPECT_EQ(q.AutoConnects(part, 0xFFFFFFFF, 4, &list), 1);
+    list.Clear();
+    EXPECT_EQ(q.InterfaceOptions(port, u"speed", &list), 1);
+    EXPECT_EQ(list[0].name, u"FAST");
+    EXPECT_EQ(q.InterfaceOptions(part, u"speed", &list), 1);  // no interface: nothing added
 }

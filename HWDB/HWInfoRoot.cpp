@@ -3,11 +3,13 @@
 
 #include "HWDB/HWChangeMessage.h"
 #include "HWDB/HWConfigControlActions.h"
+#include "HWDB/HWDrawing.h"
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWMetafiles.h"
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWXMLAttr.h"
+#include "HWDB/HWXMLClass.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -26,17 +28,14 @@ namespace {
 constexpr uint32_t LogAddedDefine = 0x2006;
 constexpr uint32_t LogCacheStreamFailed = 0x2002;
 std::atomic<THWArticleBlockFinder> ArticleBlockFinder{nullptr};
-std::atomic<THWKeyTermLister> KeyTermLister{nullptr};
 
 // The terms of the relation key in the data set into the list.
-void ListKeyTerms(IHWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List) {
-    if (THWKeyTermLister Lister = KeyTermLister.load())
-        Lister(Root, Key, List);
+void ListKeyTerms(THWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List) {
+    Root->GetRelations()->GetKeyTerms(Key, List);
 }
 } // namespace
 
 void SetArticleBlockFinder(THWArticleBlockFinder Finder) noexcept { ArticleBlockFinder.store(Finder); }
-void SetKeyTermLister(THWKeyTermLister Lister) noexcept { KeyTermLister.store(Lister); }
 
 THWInfoRoot::THWInfoRoot(IBlockObject* Parent) : THWInfo(Parent), FRootInfo() {
     SetCachedRoot(this);
@@ -46,7 +45,7 @@ THWInfoRoot::THWInfoRoot(IBlockObject* Parent) : THWInfo(Parent), FRootInfo() {
     FConfCtrlActions = new THWConfigControlActions(this, 5, u"ConfigControlActions");
     FMetafiles = new THWMetafiles(this, 6, u"Metafiles", 0x20);
     FXMLClasses = new THWDBObjectVector(&TXMLClassClassID, this, 7, u"XMLClass", 0x20);
-    FPaintCmds = new THWDBObjectVector(&THWPaintCmdClassID, this, 8, u"HWPaintCmd", 0x20);
+    FPaintCmds = new THWPaintCmdStore(this, 8, u"HWPaintCmd", 0x20);
     FViewAssistants = new THWDBObjectVector(&THWViewAssistantClassID, this, 10, u"ViewAssistants", 0);
     FChangeMessages = new THWDBObjectVector(&THWChangeMessage::ClassID, this, 9, u"ChangeMessage", 0);
 }
@@ -149,10 +148,13 @@ bool THWInfoRoot::DoCacheXMLClassDefs() {
         for (const TListObject& Type : Types)
             GetClassBroker()->RegisterAlias(Fallback.name, Type.name);
     }
-    // The class definitions of the XML classes are built by the XML classes themselves, which do
-    // not exist yet.
+    for (auto It = FXMLClasses->GetCBegin(); It != FXMLClasses->GetCEnd(); ++It)
+        if (auto* Class = dynamic_cast<Bo_ns::IXMLClass*>(*It))
+            Class->BuildClassDef();
     return true;
 }
+
+IHWInfo* THWInfoRoot::AddXMLClass(const Platform::TXmlNode& Node) { return AddXMLClassToRoot(this, Node); }
 
 IHWInfo* THWInfoRoot::GetPartInfo(int32_t PartType) { return FParts->GetRecord(static_cast<uint32_t>(PartType)); }
 

@@ -3,6 +3,7 @@
 
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWInfoObject.h"
+#include "VAQData/Properties/XMLClassDef.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ class THWMetafiles;
 inline constexpr TVAQClassID THWPartInfoClassID{0x246F2689, 0x6AA2, 0x45B8, {0xA3, 0x51, 0xDC, 0xC4, 0xA5, 0x4B, 0x02, 0xA9}};
 inline constexpr TVAQClassID TXMLClassClassID{0xA953D19D, 0x2412, 0x417D, {0xA1, 0x75, 0x42, 0x3F, 0xBA, 0xD0, 0x81, 0xCB}};
 inline constexpr TVAQClassID THWPaintCmdClassID{0x0AB3A465, 0xC585, 0x4B4C, {0xA2, 0x59, 0x9A, 0x2D, 0x22, 0x82, 0x2E, 0xCF}};
-inline constexpr TVAQClassID THWViewAssistantClassID{0x07E49E4F, 0xA8C4, 0x418D, {0xA1, 0x75, 0x62, 0xA7, 0x26, 0xCD, 0x5F, 0x93}};
+inline constexpr TVAQClassID THWViewAssistantClassID{0x07E49E4F, 0xA8C4, 0x418D, {0x8F, 0xB6, 0x62, 0xA7, 0x26, 0xCD, 0x5F, 0x93}};
 
 // Version below which a data set borrows the XML classes, relations and constants of the newest
 // data set that has XML classes.
@@ -72,6 +73,8 @@ public:
     THWConfigControlActions* GetConfCtrlActions() noexcept { return FConfCtrlActions; }
     THWMetafiles* GetMetafiles() noexcept { return FMetafiles; }
     THWDBObjectVector* GetXMLClasses() noexcept { return FXMLClasses; }
+    // The class definitions compiled from the XML classes, by upper-case class name.
+    Bo_ns::TGlobalDefBuffer* GetXMLClassDefs() noexcept { return FXMLClassDefs.get(); }
     THWDBObjectVector* GetPaintCmds() noexcept { return FPaintCmds; }
     THWDBObjectVector* GetViewAssistants() noexcept { return FViewAssistants; }
     // The part whose block id is the type id, or null.
@@ -82,6 +85,9 @@ public:
     // Registers the class-name fallbacks of the relation "DATATYPES_FALLBACK" with the class
     // broker and builds the class definitions of the XML classes. Always true.
     bool DoCacheXMLClassDefs();
+    // An "XMLCLASS" element: the new class, or the one already there under the name; null without
+    // a class name.
+    IHWInfo* AddXMLClass(const Platform::TXmlNode& Node);
 
     // A "DEFINE" element at the data-set root: the define "type.Name" (or "Name") with the number
     // attribute "Value"; a second define of a name is reported to the import messages.
@@ -110,12 +116,8 @@ private:
     THWDBObjectVector* FPaintCmds;
     THWDBObjectVector* FViewAssistants;
     THWDBObjectVector* FChangeMessages;
+    std::unique_ptr<Bo_ns::TGlobalDefBuffer> FXMLClassDefs = std::make_unique<Bo_ns::TGlobalDefBuffer>();
 };
-
-// Until the relation tables answer it, a test may say which terms a relation key has in a data
-// set: the terms are appended to the list, the answer is their count.
-using THWKeyTermLister = int32_t (*)(IHWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List);
-void SetKeyTermLister(THWKeyTermLister Lister) noexcept;
 
 // Until the record tree answers it, a test may say which function block carries an article number.
 using THWArticleBlockFinder = IHWArticleBlock* (*)(IHWInfoRoot* Root, uint32_t Article);

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpugixml-dev libpcre2-dev
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev
   libargon2-dev xxd
+  libpng-dev libjpeg62-turbo-dev
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

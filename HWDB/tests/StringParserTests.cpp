@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Hwinfo_ns;
 using parsertest::TEvalRecord;
@@ -386,6 +389,34 @@ TEST_F(StringParserRecords, BadInputGivesAValue) {
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), Nul), 3);  // the NUL only separates
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), u"^"), U);
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), u"1^"), U);
+}
+
+} // namespace
+
+namespace {
+
+// Threads evaluate at once while another releases the operator table, as the application object
+// does at its shutdown: the table is built once and never goes.
+TEST(StringParserConcurrency, EvaluationsShareTheOperatorTable) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(120));
+    std::atomic<int> Wrong{0};
+    std::vector<std::thread> Threads;
+    for (int T = 0; T < 4; ++T) {
+        Threads.emplace_back([&Wrong] {
+            for (int K = 0; K < 2000; ++K) {
+                if (TStringParser::Evaluate(nullptr, u"(1+2)*3 MAX 8 ALIGNUP 4") != 12) ++Wrong;
+                if (TStringParser::ExpandVariables(nullptr, u"x^^y") != u"x^y") ++Wrong;
+            }
+        });
+    }
+    Threads.emplace_back([] {
+        for (int K = 0; K < 2000; ++K) {
+            TStringParser Parser;  // its destructor releases the table
+            TStringParser::ReleaseOperatorMap();
+        }
+    });
+    for (std::thread& Thread : Threads) Thread.join();
+    EXPECT_EQ(Wrong.load(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Tests of the expression evaluator: operators, values, names in their contexts, expansion, assignment and the text helpers.
 #include "HWDB/StringParser.h"
 
+#include "HWDB/HWConfigControlActionIntf.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/StringParserSupport.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Hwinfo_ns;
@@ -279,6 +281,24 @@ TEST_F(StringParserRecords, ExpandVariables) {
     TEvalRecord named(nullptr, 5, Bo_ns::bofUniqueName);
     named.SetPropValue(u"Label", u"Five");
     EXPECT_EQ(TStringParser::ExpandVariables(nullptr, u"$CALC(1) $REC5.Label"), u"$CALC(1) Five");
+}
+
+// A configuration-control action: its value setter takes the assignments.
+class TActionDouble : public TEvalRecord, public IHWConfigControlAction {
+public:
+    int32_t SetControlProperty(const UnicodeString& Name, const int32_t* Value) override {
+        Written.emplace_back(Name, *Value);
+        return 1;
+    }
+    IHWInfo* GetHWInfo() override { return this; }
+    std::vector<std::pair<UnicodeString, int32_t>> Written;
+};
+
+TEST_F(StringParserRecords, AssignmentsToAnActionGoToItsSetter) {
+    TActionDouble Action;
+    EXPECT_EQ(TStringParser::Evaluate(static_cast<TEvalRecord*>(&Action), u"$Gain:3, $CONTEXT.Pan:4"), 1);
+    EXPECT_EQ(Action.Written, (std::vector<std::pair<UnicodeString, int32_t>>{{u"$Gain", 3}, {u"Pan", 4}}));
+    EXPECT_EQ(Action.Int(u"X"), 0);
 }
 
 TEST_F(StringParserRecords, AssignmentsAndTheirLogLines) {

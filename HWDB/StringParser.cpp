@@ -440,6 +440,9 @@ UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const Unico
     // number is bounded as well.
     size_t Budget = StringParserMaxTextLength;
     const bool Functions = Context != nullptr && (Flags & spfNoFunctions) == 0;
+    // The name functions evaluate their argument without the caller's flags, but never with fewer
+    // guards on assignments.
+    const uint32_t Guards = Flags & (spfNoAssign | spfAssignContextOnly);
     // Only '^', '$' and '[' mean anything here; a text without them comes back as it is.
     bool Names = false;
     size_t I = 0;
@@ -473,10 +476,11 @@ UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const Unico
                     Inserted = IntToStr(EvaluateAt(Context, ExpandAt(Context, Argument, Namespace, Flags, Depth + 1),
                                                    Namespace, Flags, Depth + 1));
                 else if (StrToId)
-                    Inserted = HexText(Database->StrToHash(ExpandAt(Context, Argument, UnicodeString(), 0, Depth + 1)));
+                    Inserted = HexText(
+                        Database->StrToHash(ExpandAt(Context, Argument, UnicodeString(), Guards, Depth + 1)));
                 else
                     Inserted = Database->HashToStr(
-                        static_cast<uint32_t>(EvaluateAt(Context, Argument, UnicodeString(), 0, Depth + 1)));
+                        static_cast<uint32_t>(EvaluateAt(Context, Argument, UnicodeString(), Guards, Depth + 1)));
                 Work.replace(I, CloseAt + 1 - I, Inserted);
                 // The inserted text is examined again, except its first character.
                 if (!Inserted.empty())

@@ -333,6 +333,10 @@ TEST_F(StringParserRecords, AssignmentsAndTheirLogLines) {
     }
     EXPECT_EQ(other.Int(u"X"), 6);
     EXPECT_EQ(record->Int(u"A"), 8);
+    // The name functions of the expansion keep the guard of their caller.
+    for (const char16_t* Text : {u"$IDTOSTR($X:7)", u"$STRTOID($CALC($X:7))", u"$CALC($X:7)"})
+        TStringParser::ExpandVariables(Ctx(), Text, u"", spfNoAssign);
+    EXPECT_EQ(record->Int(u"X"), 5);
 
     const UnicodeString Class = record->GetClassName();
     EXPECT_EQ(LogCount(u"Error: Cannot assign (1) to (" + Class + u".Fixed). Property is read only!"), 1u);

@@ -152,9 +152,9 @@ TVAQPropertyInfoTypesEx PropFunc(const UnicodeString& Name, C* Object, TPropPart
                                  TVAQPropEvent BeforeChange = {}, TVAQPropEvent AfterChange = {},
                                  const TVAQVarParam& Params = TVAQVarParam(),
                                  TPropPart<tpres> Presentation = tpresDefault) {
-    static_assert(Getter != nullptr, "a function property needs a getter");
+    static_assert(!std::is_null_pointer_v<decltype(Getter)>, "a function property needs a getter");
     TVAQPropSetter SetterMethod;
-    if constexpr (Setter != nullptr)
+    if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
         SetterMethod = PropSetter<Setter>(Object);
     return TVAQPropertyInfoTypesEx(
         Name, Type, tstorCache,

@@ -22,6 +22,9 @@ public:
     virtual uint32_t ProcessId() = 0;
     // At least 1.
     virtual uint32_t ProcessorCount() = 0;
+    // The real user's display name: the user database's full-name field up to its first comma,
+    // else the login name; empty when the user database has no entry.
+    virtual UnicodeString DisplayName() { return UnicodeString(); }
 };
 
 // The facts now in use: the installed ones, else the system's.

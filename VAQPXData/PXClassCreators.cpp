@@ -32,8 +32,17 @@ namespace {
 
 using enum TPXCreatorForm;
 
+// A project object made by its class id reports that id, also when the broker handed it an empty
+// class info; an ID text among the class info's parameters is still taken.
+IVAQClass* CreatePXObject(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+    IVAQClass* Made = TPXObject::Create(Parent, ClassInfo);
+    if (ClassInfo != nullptr && IsSameClassID(*ClassInfo->GetClassID(), EmptyClassID))
+        ClassInfo->SetClassID(&ClassID_TPXObject);
+    return Made;
+}
+
 constexpr std::array<TPXCreatorRow, 130> Rows{{
-    {"TPXObject", "Pxd_ns::TPXObject", A, "", &TPXObject::Create},
+    {"TPXObject", "Pxd_ns::TPXObject", A, "", &CreatePXObject},
     {"TPXProject", "Pxd_ns::TPXProject", A, "2, null", &TPXProject::Create},
     {"TAudioID", "Pxd_ns::TAudioID", B, "", &TAudioID::Create},
     {"TLogicID", "Pxd_ns::TLogicID", B, "", &TLogicID::Create},

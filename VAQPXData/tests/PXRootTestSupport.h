@@ -49,10 +49,14 @@ protected:
         RootTestNow = 86400;
         PreviousClock = SetPXModelClock(&RootTestClock);
         PreviousFacts = Vaqapp::SetProgramFacts(&Facts);
+        // The project classes come with their own creators, also that of TPXObject.
+        GetClassBroker()->Unregister(&ClassID_TPXObject);
         RegisterPXClasses();
     }
     void TearDown() override {
         UnregisterPXClasses();
+        if (!GetClassBroker()->IsRegistered(&ClassID_TPXObject))
+            GetClassBroker()->Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
         Vaqapp::SetProgramFacts(PreviousFacts);
         SetPXModelClock(PreviousClock);
         if (SavedTZ)

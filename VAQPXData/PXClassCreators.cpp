@@ -179,7 +179,6 @@ int RegistrationCount = 0;
 // The class ids this registration entered, so that it removes those only.
 std::vector<const TVAQClassID*> Entered;
 std::atomic<TPXTypesRegistration> TypesRegistration{nullptr};
-std::once_flag TypesOnce;
 
 } // namespace
 
@@ -197,8 +196,10 @@ void RegisterPXClasses() {
         return;
     InitPropertyInfo();
     InitPXSharedTypes();
+    // The registry of named data types keeps the first registration of a name, so running it for
+    // each registration of the classes changes nothing after the first.
     if (TPXTypesRegistration Types = TypesRegistration.load(std::memory_order_acquire))
-        std::call_once(TypesOnce, Types);
+        Types();
     TVAQClassBroker& Broker = *GetClassBroker();
     const std::span<const TPXClassEntry> IDs = GetPXClassTable();
     for (size_t Index = 0; Index < Rows.size() && Index < IDs.size(); ++Index) {

@@ -230,7 +230,7 @@ TEST_F(PXCreators, SharedTypesLiveWhileTheClassesAreRegistered) {
     // The fixture's tear-down removes them again.
 }
 
-TEST_F(PXCreators, TheNamedDataTypesAreRegisteredOnceBeforeTheClasses) {
+TEST_F(PXCreators, TheNamedDataTypesAreRegisteredBeforeTheClasses) {
     static int Calls = 0;
     static bool ClassesThere = true;
     Calls = 0;
@@ -243,7 +243,8 @@ TEST_F(PXCreators, TheNamedDataTypesAreRegisteredOnceBeforeTheClasses) {
     UnregisterPXClasses();
     RegisterPXClasses();
     SetNamedDataTypesRegistration(Previous);
-    EXPECT_EQ(Calls, 1);
+    // Once each time the classes are registered, before them.
+    EXPECT_EQ(Calls, 2);
     EXPECT_FALSE(ClassesThere);
 }
 

@@ -11,6 +11,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace Vaqapp {
@@ -51,14 +52,7 @@ public:
         std::vector<char> buffer;
         passwd entry{};
         const passwd* found = Lookup(::getuid(), entry, buffer);
-        if (!found) return UnicodeString();
-        if (found->pw_gecos && *found->pw_gecos) {
-            const std::string full(found->pw_gecos);
-            const std::string name = full.substr(0, full.find(','));
-            if (!name.empty()) return SystemText(name.c_str());
-        }
-        if (found->pw_name && *found->pw_name) return SystemText(found->pw_name);
-        return UnicodeString();
+        return found ? DisplayNameOf(found->pw_gecos, found->pw_name) : UnicodeString();
     }
 
     UnicodeString HostName() override {
@@ -84,6 +78,16 @@ public:
 std::atomic<IVAQProgramFacts*> g_installed{nullptr};
 
 } // namespace
+
+UnicodeString DisplayNameOf(const char* fullName, const char* loginName) {
+    if (fullName && *fullName) {
+        const std::string_view full(fullName);
+        const std::string name(full.substr(0, full.find(',')));
+        if (!name.empty()) return SystemText(name.c_str());
+    }
+    if (loginName && *loginName) return SystemText(loginName);
+    return UnicodeString();
+}
 
 IVAQProgramFacts& ProgramFacts() {
     static TSystemProgramFacts system;

@@ -27,6 +27,11 @@ public:
     virtual UnicodeString DisplayName() { return UnicodeString(); }
 };
 
+// The display name of a user-database entry: the full-name field up to its first comma when that
+// is not empty, else the login name; empty without either. Texts that are not UTF-8 are read as
+// code page 1252.
+UnicodeString DisplayNameOf(const char* fullName, const char* loginName);
+
 // The facts now in use: the installed ones, else the system's.
 IVAQProgramFacts& ProgramFacts();
 // Installs facts (null: the system's again) and answers the ones installed before (null for the

@@ -135,6 +135,22 @@ TEST_F(PXDiary, AnEntryIsSavedForUndoBeforeItIsAppended) {
     Roots.Root = nullptr;
 }
 
+TEST_F(PXDiary, TheDisplayNameIsTheFullNameUpToItsFirstCommaElseTheLogin) {
+    struct TCase {
+        const char* FullName;
+        const char* Login;
+        const char16_t* Expected;
+    };
+    for (const TCase& Case : {TCase{"Anna Berg,Room 4,,", "anna", u"Anna Berg"}, TCase{",Room 4", "anna", u"anna"},
+                              TCase{"", "anna", u"anna"}, TCase{nullptr, "anna", u"anna"},
+                              TCase{nullptr, nullptr, u""}, TCase{"", "", u""},
+                              TCase{"J\xc3\xbcrgen M.", "jm", u"J\u00fcrgen M."},
+                              TCase{"J\xfcrgen", "jm", u"J\u00fcrgen"}}) {
+        SCOPED_TRACE(Case.FullName != nullptr ? Case.FullName : "(null)");
+        EXPECT_EQ(Vaqapp::DisplayNameOf(Case.FullName, Case.Login), Case.Expected);
+    }
+}
+
 // ---- location names
 
 TEST_F(PXDiary, NewLocationNamesGetDistinctIDsInTheLocationScheme) {

@@ -65,10 +65,16 @@ struct TCase {
         Start();
         Root = std::make_unique<TPXProject>(nullptr, 3, nullptr);
         if (Filled) {
+            // Numbered as a file numbers them (a new location's search for the lowest free id is
+            // not what is measured here).
             TPXObjectVec& Locations = *Root->GetLocationNames();
-            for (uint32_t Index = 0; Index < kLocations; ++Index)
-                if (auto* Location = dynamic_cast<TLocationName*>(Locations.Add(InvalidIndex)))
+            for (uint32_t Index = 0; Index < kLocations; ++Index) {
+                IBlockObject* Element = Locations.CreateElement();
+                Element->SetID(Index + 1, sidQuiet);
+                Locations.InsertElem(InvalidIndex, Element, false);
+                if (auto* Location = dynamic_cast<TLocationName*>(Element))
                     Location->SetLabel(u"Location " + UnicodeString(std::u16string(1, char16_t(u'A' + Index % 26))));
+            }
             for (uint32_t Index = 0; Index < kEntries; ++Index)
                 Root->AddHistoryMessage(u"An entry of the project diary", Index % 3 == 0);
             Root->GetProjectUndoManager()->DeleteHistory();

@@ -9,6 +9,7 @@
 #include "VAQPXData/DSPPluginID.h"
 #include "VAQPXData/LocationName.h"
 #include "VAQPXData/LogicID.h"
+#include "VAQPXData/NamedDataTypes.h"
 #include "VAQPXData/PXClassIDs.h"
 #include "VAQPXData/PXHistory.h"
 #include "VAQPXData/PXIDProvider.h"
@@ -178,16 +179,11 @@ std::mutex RegistrationMutex;
 int RegistrationCount = 0;
 // The class ids this registration entered, so that it removes those only.
 std::vector<const TVAQClassID*> Entered;
-std::atomic<TPXTypesRegistration> TypesRegistration{nullptr};
 
 } // namespace
 
 std::span<const TPXCreatorRow> GetPXCreatorTable() {
     return Rows;
-}
-
-TPXTypesRegistration SetNamedDataTypesRegistration(TPXTypesRegistration Registration) noexcept {
-    return TypesRegistration.exchange(Registration, std::memory_order_acq_rel);
 }
 
 void RegisterPXClasses() {
@@ -196,10 +192,8 @@ void RegisterPXClasses() {
         return;
     InitPropertyInfo();
     InitPXSharedTypes();
-    // The registry of named data types keeps the first registration of a name, so running it for
-    // each registration of the classes changes nothing after the first.
-    if (TPXTypesRegistration Types = TypesRegistration.load(std::memory_order_acquire))
-        Types();
+    // A second call finds the types entered and changes nothing.
+    RegisterNamedDataTypes();
     TVAQClassBroker& Broker = *GetClassBroker();
     const std::span<const TPXClassEntry> IDs = GetPXClassTable();
     for (size_t Index = 0; Index < Rows.size() && Index < IDs.size(); ++Index) {

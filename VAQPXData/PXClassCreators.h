@@ -24,11 +24,7 @@ struct TPXCreatorRow {
 // All rows, in the order of the class-id table.
 std::span<const TPXCreatorRow> GetPXCreatorTable();
 
-// Runs before the creators are entered (the registry of named data types); null: nothing.
-using TPXTypesRegistration = void (*)();
-TPXTypesRegistration SetNamedDataTypesRegistration(TPXTypesRegistration Registration) noexcept;
-
-// Builds the shared string types, runs the registration of the named data types once, and enters
+// Builds the shared string types, registers the named data types, and enters
 // every built creator into the class broker under its class id (a class already registered is left
 // as it is). Counted: only the first call registers.
 void RegisterPXClasses();

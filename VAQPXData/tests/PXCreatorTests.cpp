@@ -235,22 +235,16 @@ TEST_F(PXCreators, SharedTypesLiveWhileTheClassesAreRegistered) {
     // The fixture's tear-down removes them again.
 }
 
-TEST_F(PXCreators, TheNamedDataTypesAreRegisteredBeforeTheClasses) {
-    static int Calls = 0;
-    static bool ClassesThere = true;
-    Calls = 0;
-    UnregisterPXClasses();
-    const TPXTypesRegistration Previous = SetNamedDataTypesRegistration([] {
-        ++Calls;
-        ClassesThere = GetClassBroker()->IsRegistered(&ClassID_TPXProject);
-    });
-    RegisterPXClasses();
-    UnregisterPXClasses();
-    RegisterPXClasses();
-    SetNamedDataTypesRegistration(Previous);
-    // Once each time the classes are registered, before them.
-    EXPECT_EQ(Calls, 2);
-    EXPECT_FALSE(ClassesThere);
+TEST_F(PXCreators, TheNamedDataTypesComeWithTheClasses) {
+    // Location names take the scheme of the registered type "PX5_LOCATION".
+    const TBaseVAQDataTypeDef* Location = GetClassBroker()->FindClassByName(u"px5_location");
+    ASSERT_NE(Location, nullptr);
+    const auto* ItemDef = dynamic_cast<const IVAQItemIDDef*>(Location);
+    ASSERT_NE(ItemDef, nullptr);
+    EXPECT_EQ(LocationSchema(), ItemDef->GetSchema());
+    EXPECT_EQ(LocationSchema()->SchemaID, 118u);
+    EXPECT_EQ(LocationSchema()->MinID, 1u);
+    EXPECT_EQ(LocationSchema()->MaxID, 65533u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "VAQPXData/PXClassIDs.h"
 #include "VAQPXData/PXProjectClassIDs.h"
 #include "VAQPXData/PXSharedTypes.h"
+#include "VAQPXData/ValueFilters.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,25 @@ TEST_F(PXCreators, SharedTypesLiveWhileTheClassesAreRegistered) {
         EXPECT_EQ(Project.GetHistory()->Size(), 1u);
     }
     // The fixture's tear-down removes them again.
+}
+
+TEST_F(PXCreators, TheLastUnregistrationDisconnectsTheValueFilters) {
+    struct TCountingHWDB : TFakeHWDB {
+        void AddClient(IHWDBClient*) override { ++Added; }
+        void RemoveClient(IHWDBClient*) override { ++Removed; }
+        int Added = 0;
+        int Removed = 0;
+    } Port;
+    SetHWDBPort(&Port);
+    ConnectFiltersToHWDB();
+    ASSERT_GT(Port.Added, 0);
+    RegisterPXClasses();
+    UnregisterPXClasses(); // still registered once: nothing goes
+    EXPECT_EQ(Port.Removed, 0);
+    UnregisterPXClasses();
+    EXPECT_EQ(Port.Removed, Port.Added);
+    RegisterPXClasses(); // for the fixture's tear-down
+    SetHWDBPort(&HWDB);
 }
 
 TEST_F(PXCreators, TheNamedDataTypesComeWithTheClasses) {

@@ -6,11 +6,13 @@
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Values/BVarString.h"
 #include "VAQPXData/PXModelClock.h"
 #include "VAQPXData/PXProject.h"
 #include "VAQPXData/PXProjectClassIDs.h"
 #include "VAQPXData/PXSharedTypes.h"
 #include "VAQPXData/PXValuesBlock.h"
+#include "VAQPXData/ValuePresentations.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <cstdlib>
@@ -61,7 +63,7 @@ THistoryItem::THistoryItem(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0
     const TPXSharedTypes& Types = PXSharedTypes();
     static tpres VersionPresentation(2, TVAQVarParam(tpres::FormatterParam(&FormatVersion)));
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"TimeStamp", Types.Text16A),
+        PropHeld(u"TimeStamp", Types.Text16A, taccReadWrite, PresHistoryTime()),
         PropHeld(u"UserName", Types.Text16A),
         PropHeld(u"Message", Types.LongText),
         PropMember(u"PXVersion", FVersion, ttypUInt32, taccReadWrite, &VersionPresentation),
@@ -90,6 +92,12 @@ bool THistoryItem::ListSearchProps(TObjectsList& List) {
 
 void THistoryItem::AfterAdd() {
     Stamp();
+}
+
+UnicodeString THistoryItem::GetTimeStamp() {
+    IVAQClass* Value = GetPropValue<IVAQClass*>(u"TimeStamp");
+    auto* Text = Value != nullptr ? dynamic_cast<TBBaseStringIntf*>(Value) : nullptr;
+    return Text != nullptr ? Text->GetText() : UnicodeString();
 }
 
 void THistoryItem::Stamp() {

@@ -51,6 +51,8 @@ public:
     IPXObject* AsPXObject() override { return this; }
 
     void Stamp();
+    // The stored "TimeStamp", the 14 digits "yyyymmddhhnnss" (its text shows them as a date and time).
+    UnicodeString GetTimeStamp();
     uint8_t GetFlags() const noexcept { return FFlags; }
     uint32_t GetVersion() const noexcept { return FVersion; }
 

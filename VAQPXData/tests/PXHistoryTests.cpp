@@ -54,7 +54,8 @@ TEST_F(PXDiary, ANewEntryIsStampedWithLocalTimeUserAndVersion) {
     Root.AddHistoryMessage(u"Renamed the studio", false);
     THistoryItem* Entry = Last(Root);
     ASSERT_NE(Entry, nullptr);
-    EXPECT_EQ(Entry->GetPropText(u"TimeStamp", nullptr, u""), u"20240131235959");
+    EXPECT_EQ(Entry->GetTimeStamp(), u"20240131235959");
+    EXPECT_EQ(Entry->GetPropText(u"TimeStamp", nullptr, u""), u"2024-01-31 23:59:59");
     EXPECT_EQ(Entry->GetPropText(u"UserName", nullptr, u""), u"Anna Berg");
     EXPECT_EQ(Entry->GetPropText(u"Message", nullptr, u""), u"Renamed the studio");
     EXPECT_EQ(Entry->GetFlags(), 0);

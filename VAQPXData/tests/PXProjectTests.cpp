@@ -62,7 +62,7 @@ TEST_F(PXProjectRoot, NewRootHasTitleIDAndOneHiddenCreationEntry) {
     ASSERT_NE(Entry, nullptr);
     EXPECT_EQ(Entry->GetPropText(u"Message", nullptr, u"?"), u"Created a new project");
     EXPECT_EQ(Entry->GetFlags(), THistoryItem::FlagHidden);
-    EXPECT_EQ(Entry->GetPropText(u"TimeStamp", nullptr, u"?"), u"19700102000000");
+    EXPECT_EQ(Entry->GetTimeStamp(), u"19700102000000");
     EXPECT_EQ(Entry->GetPropText(u"UserName", nullptr, u"?"), u"Test User");
     EXPECT_EQ(Entry->GetVersion(), PXProgramVersion());
     EXPECT_EQ(Entry->GetTypeTag(), u"ProjectDiary");

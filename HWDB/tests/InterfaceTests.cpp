@@ -87,6 +87,10 @@ TEST_F(TInterfaceTest, PortsConnectWhenTheDataSetRelatesTheirTypesEitherWay) {
     EXPECT_TRUE(b->CanConnect(a, nullptr, nullptr));
     EXPECT_FALSE(b->CanConnect(c, nullptr, nullptr));
     EXPECT_FALSE(c->CanConnect(b, nullptr, nullptr));
+    // A type written straight into the property is seen at once.
+    c->SetPropValue(u"IFType", UnicodeString(u"A"));
+    EXPECT_TRUE(c->CanConnect(b, nullptr, nullptr));
+    EXPECT_TRUE(b->CanConnect(c, nullptr, nullptr));
     EXPECT_TRUE(a->IsRelated(u"b", nullptr));
     EXPECT_FALSE(b->IsRelated(u"A", nullptr));
 

@@ -242,18 +242,16 @@ bool THWInterface::HasResourceNamed(const UnicodeString& Name) { return HasResou
 
 THWResource* THWInterface::AddResource(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWInterface::AddResource");
-    IVAQClass* Context = static_cast<IVAQClass*>(this);
-    const UnicodeString Name =
-        TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"Name", UnicodeString()), u"resource").UpperCase();
+    const UnicodeString Name = GetStringAttribute(this, Node, u"Name", u"resource").UpperCase();
     const uint32_t ID = HWRelationKeyHash(Name);
     auto* Existing = dynamic_cast<THWResource*>(FResources->GetByIDFast(ID));
     auto* Resource = dynamic_cast<THWResource*>(FResources->Add(InvalidIndex));
     if (Resource == nullptr)
         return nullptr;
     Resource->SetPropValue(u"Name", Name);
-    Resource->SetPropValue(u"Condition", ReadXMLTextAttribute(Node, u"Condition", UnicodeString()).UpperCase());
-    Resource->SetPropValue(u"Value", ReadXMLIntAttribute(this, Node, u"Value", HWAttrAbsent, {}));
-    Resource->SetPropValue(u"Units", ReadXMLTextAttribute(Node, u"Units", UnicodeString()));
+    Resource->SetPropValue(u"Condition", GetStringAttribute(this, Node, u"Condition", {}).UpperCase());
+    Resource->SetPropValue(u"Value", GetIntAttribute(this, Node, u"Value", HWAttrAbsent, {}));
+    Resource->SetPropValue(u"Units", GetStringAttribute(this, Node, u"Units", {}));
     Resource->SetID(ID, sidNotify);
     if (Existing != nullptr)
         VAQLog(LogWarning,

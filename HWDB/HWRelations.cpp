@@ -162,13 +162,11 @@ THWRelations::~THWRelations() { UnRegisterObject(); }
 
 void THWRelations::AddRelation(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWRelations::AddRelation");
-    auto* Owner = dynamic_cast<IHWInfo*>(GetParent());
-    IVAQClass* Context = Owner != nullptr ? Owner->GetSelf() : nullptr;
-    const UnicodeString Namespace =
-        TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"namespace", UnicodeString()));
-    const UnicodeString Key = TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"key", UnicodeString()));
-    const UnicodeString Terms = TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"terms", UnicodeString()),
-                                                               UnicodeString(), spfNoFunctions);
+    // The record above the table is the context of the expansion.
+    IHWInfo* Owner = dynamic_cast<IHWInfo*>(GetParent());
+    const UnicodeString Namespace = GetStringAttribute(Owner, Node, u"namespace", {});
+    const UnicodeString Key = GetStringAttribute(Owner, Node, u"key", {});
+    const UnicodeString Terms = GetStringAttribute(Owner, Node, u"terms", {}, spfNoFunctions);
     AddTerms(Key.UpperCase(), Namespace.UpperCase(), Terms.UpperCase());
 }
 

@@ -124,7 +124,8 @@ TEST_F(TInterfaceTest, ResourcesParametersAndNames) {
     EXPECT_EQ(LogCount(u"THWInterface::AddResource - found an other interface-resource"), before + 1);
     THWDBObjectVector* resources = iface->GetResourceVector();
     ASSERT_EQ(resources->Size(), 2u);
-    const uint32_t id = HWRelationKeyHash(u"VCC");
+    // The name is read in the namespace "resource".
+    const uint32_t id = HWRelationKeyHash(u"RESOURCE.VCC");
     auto* first = dynamic_cast<THWResource*>(resources->GetByIndex(0));
     auto* second = dynamic_cast<THWResource*>(resources->GetByIndex(1));
     EXPECT_EQ(first->GetID(), id);
@@ -132,8 +133,9 @@ TEST_F(TInterfaceTest, ResourcesParametersAndNames) {
     EXPECT_EQ(first->GetPropText(u"Condition", nullptr, u""), u"ON");
     EXPECT_EQ(first->GetPropValue<int32_t>(u"Value"), 5);
     EXPECT_EQ(second->GetPropValue<int32_t>(u"Value"), HWAttrAbsent);
-    EXPECT_TRUE(iface->HasResourceNamed(u"VCC"));
-    EXPECT_FALSE(iface->HasResourceNamed(u"vcc"));
+    EXPECT_EQ(first->GetPropText(u"Name", nullptr, u""), u"RESOURCE.VCC");
+    EXPECT_TRUE(iface->HasResourceNamed(u"RESOURCE.VCC"));
+    EXPECT_FALSE(iface->HasResourceNamed(u"resource.vcc"));
     EXPECT_TRUE(iface->HasResource(id));
     EXPECT_EQ(iface->GetResources(), static_cast<Bo_ns::IBOBaseVector*>(resources));
 }
@@ -155,8 +157,14 @@ TEST_F(TInterfaceTest, StreamsValuesAndContainersAndBindsTheRuleAfterLoading) {
     EXPECT_EQ(copy.GetPropValue<uint32_t>(u"Group"), 12u);
     EXPECT_NE(copy.GetRule(), nullptr);
     EXPECT_EQ(copy.GetParamCount(), 1u);
-    EXPECT_TRUE(copy.HasResourceNamed(u"VCC"));
+    EXPECT_TRUE(copy.HasResourceNamed(u"RESOURCE.VCC"));
     EXPECT_TRUE(copy.GetKeyValues()->HasKeyTerm(u"K", u"T"));
+
+    // Terms expand the '$'-names of the record that owns the table.
+    Platform::TXmlDocument named;
+    ASSERT_TRUE(named.LoadXml(u"<RELATION key=\"own\" terms=\"$Name, plain\"/>"));
+    iface->AddKeyValue(named.DocumentElement());
+    EXPECT_EQ(iface->GetKeyValues()->GetKeyTerm(u"OWN"), u"IN1");
 
     THWInterface valuesOnly(nullptr);
     ASSERT_LE(RoundTrip(*iface, valuesOnly, Bo_ns::bffValuesOnly), 0);

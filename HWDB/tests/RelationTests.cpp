@@ -145,8 +145,6 @@ TEST_F(TRelationTest, LookupsByKeyAndHash) {
 }
 
 TEST_F(TRelationTest, TermListsResolveValueAndTag) {
-    if (TStringParser::Evaluate(nullptr, u"1") == HWUndefined)
-        GTEST_SKIP() << "the expression evaluator is not built in yet";
     table->AddTerms(u"L", u"", u"5,7~2,NO_SUCH_NAME_ANYWHERE");
     TList list;
     ASSERT_EQ(table->GetKeyTerms(u"L", &list), 3);

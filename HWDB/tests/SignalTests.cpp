@@ -158,8 +158,6 @@ TEST_F(TSignalTest, ChannelCoversItsEvenStartUpToItsRangeBelowTheSignalRange) {
 }
 
 TEST_F(TSignalTest, OptionsSetValuesOfTheChannelOnly) {
-    if (TStringParser::Evaluate(nullptr, u"1") == HWUndefined)
-        GTEST_SKIP() << "the expression evaluator is not built in yet";
     THWSignal signal(nullptr);
     THWChannel* channel = AddChannel(signal, u"<CHANNEL Options=\"$SRC:1\"/>");
     ASSERT_NE(channel, nullptr);

@@ -81,6 +81,8 @@ UnicodeString THWInterface::GetDisplayName() { return GetPropText(u"Name", nullp
 
 int16_t THWInterface::DoIOObject(TBlockFilter* Filter) {
     StreamNamedValues(Filter, {u"Name", u"IFType", u"MapUnit", u"MapPort", u"Group"}, "THWInterface::DoIOObject");
+    if (Filter->GetState() == bfsReading)
+        UpdateTypeHash();
     const struct {
         const char16_t* Name;
         IBlockObject* Container;

@@ -94,6 +94,19 @@ TEST_F(TInterfaceTest, PortsConnectWhenTheDataSetRelatesTheirTypesEitherWay) {
     EXPECT_TRUE(a->IsRelated(u"b", nullptr));
     EXPECT_FALSE(b->IsRelated(u"A", nullptr));
 
+    // A data set read back answers the same.
+    THWInfoRoot copy(nullptr);
+    ASSERT_LE(RoundTrip(*root, copy), 0);
+    auto* copyPart = dynamic_cast<THWPartInfo*>(copy.GetPartInfo(10));
+    ASSERT_NE(copyPart, nullptr);
+    IHWInterface* copyA = copyPart->GetInterface(1, 1);
+    IHWInterface* copyB = copyPart->GetInterface(2, 1);
+    ASSERT_NE(copyA, nullptr);
+    ASSERT_NE(copyB, nullptr);
+    EXPECT_TRUE(copyB->CanConnect(copyA, nullptr, nullptr));
+    ASSERT_NE(copyPart->GetInterface(3, 1), nullptr);
+    EXPECT_TRUE(copyPart->GetInterface(3, 1)->CanConnect(copyB, nullptr, nullptr));
+
     // With only the other unit given, the part stands for this port's unit: a rule-typed port
     // answers as its rule says there.
     THWInterface* link = AddInterface(Block(part, 0), 4, u"L", u"GA_INTERLINK");

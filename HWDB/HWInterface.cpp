@@ -46,11 +46,29 @@ THWInterface::THWInterface(IBlockObject* Parent) : THWInfo(Parent), FMapped(NotC
     FResources = new THWDBObjectVector(&THWResource::ClassID, this, 2, u"Resource");
     FParams = new TBVVector<unsigned int>(this, 3, u"InterfaceParam");
     FKeyValues = new THWRelations(this, 4, u"KeyValue");
+    const TVAQPropEvent TypeChange = PropEvent<&THWInterface::OnTypeChange>(this);
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"Name", ttypText127),   PropHeld(u"IFType", ttypText127), PropHeld(u"MapUnit", ttypUInt16),
+        PropHeld(u"Name", ttypText127),
+        PropHeld(u"IFType", ttypText127, tacc(TVAQPropEvent{}, TypeChange)),
+        PropHeld(u"MapUnit", ttypUInt16),
         PropHeld(u"MapPort", ttypUInt16), PropHeld(u"Group", ttypUInt32),
     };
     AddProperties(Props);
+    FTypeValue = dynamic_cast<TBVarString2*>(GetPropValue<IVAQClass*>(u"IFType"));
+    UpdateTypeHash();
+}
+
+void THWInterface::UpdateTypeHash() {
+    FTypeHash.store(HWRelationUpperKeyHash(TypeText()), std::memory_order_release);
+}
+
+void THWInterface::OnTypeChange(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t Event) {
+    if (Event == tevAfterChange)
+        UpdateTypeHash();
+}
+
+UnicodeString THWInterface::TypeText() {
+    return FTypeValue != nullptr ? FTypeValue->GetText() : GetPropText(u"IFType", nullptr, u"");
 }
 
 THWInterface::~THWInterface() {
@@ -63,6 +81,8 @@ UnicodeString THWInterface::GetDisplayName() { return GetPropText(u"Name", nullp
 
 int16_t THWInterface::DoIOObject(TBlockFilter* Filter) {
     StreamNamedValues(Filter, {u"Name", u"IFType", u"MapUnit", u"MapPort", u"Group"}, "THWInterface::DoIOObject");
+    if (Filter->GetState() == bfsReading)
+        UpdateTypeHash();
     const struct {
         const char16_t* Name;
         IBlockObject* Container;
@@ -78,7 +98,8 @@ int16_t THWInterface::DoIOObject(TBlockFilter* Filter) {
 }
 
 void THWInterface::BindRule() {
-    FRule.store(FindHWInterfaceRule(GetPropText(u"IFType", nullptr, u"")), std::memory_order_release);
+    UpdateTypeHash();
+    FRule.store(FindHWInterfaceRule(TypeText()), std::memory_order_release);
 }
 
 void THWInterface::SetIFType(const UnicodeString& Type) {
@@ -94,7 +115,7 @@ UnicodeString THWInterface::GetIFType(IUnitPortManager* PortManager, IUnitPortMa
             VAQLog(LogWarning, u"THWInterface::GetIFType - interface %s: the type queries nest deeper than %d; the plain type is used",
                    GetFullName(), MaxTypeDepth);
         }
-        return GetPropText(u"IFType", nullptr, u"");
+        return TypeText();
     }
     if (PortManager != nullptr) {
         IHWInterface* Mapped = PortManager->MapInterface(this);
@@ -103,12 +124,18 @@ UnicodeString THWInterface::GetIFType(IUnitPortManager* PortManager, IUnitPortMa
         if (const THWInterfaceRule* Rule = GetRule())
             return Rule->ResolveIFType(GetID(), this, PortManager, OtherPortManager);
     }
-    return GetPropText(u"IFType", nullptr, u"");
+    return TypeText();
 }
 
 THWRelations* THWInterface::DataSetRelations() {
+    // The data set of a record never changes once found, nor does its relation table.
+    if (THWRelations* Known = FRelations.load(std::memory_order_acquire))
+        return Known;
     auto* Root = dynamic_cast<THWInfoRoot*>(GetDSRoot());
-    return Root != nullptr ? Root->GetRelations() : nullptr;
+    THWRelations* Relations = Root != nullptr ? Root->GetRelations() : nullptr;
+    if (Relations != nullptr)
+        FRelations.store(Relations, std::memory_order_release);
+    return Relations;
 }
 
 bool THWInterface::CanConnect(IHWInterface* Other, IUnitPortManager* PortManager, IUnitPortManager* OtherPortManager) {
@@ -120,6 +147,16 @@ bool THWInterface::CanConnect(IHWInterface* Other, IUnitPortManager* PortManager
     THWRelations* Relations = DataSetRelations();
     if (Relations == nullptr)
         return false;
+    // Without units both types are the plain texts, whose key hashes each interface keeps.
+    if (PortManager == nullptr && OtherPortManager == nullptr) {
+        if (auto* Peer = dynamic_cast<THWInterface*>(Other); Peer != nullptr && FTypeValue != nullptr &&
+                                                             Peer->FTypeValue != nullptr) {
+            const UnicodeString& Own = FTypeValue->GetStringRef();
+            const UnicodeString& Theirs = Peer->FTypeValue->GetStringRef();
+            return Relations->HasKeyTermByHash(FTypeHash.load(std::memory_order_acquire), Theirs) ||
+                   Relations->HasKeyTermByHash(Peer->FTypeHash.load(std::memory_order_acquire), Own);
+        }
+    }
     // The rules keep no state, so both directions are asked with one pair of types.
     const UnicodeString Own = GetIFType(PortManager, OtherPortManager);
     const UnicodeString Theirs = Other->GetIFType(OtherPortManager, PortManager);
@@ -207,18 +244,16 @@ bool THWInterface::HasResourceNamed(const UnicodeString& Name) { return HasResou
 
 THWResource* THWInterface::AddResource(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWInterface::AddResource");
-    IVAQClass* Context = static_cast<IVAQClass*>(this);
-    const UnicodeString Name =
-        TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"Name", UnicodeString()), u"resource").UpperCase();
+    const UnicodeString Name = GetStringAttribute(this, Node, u"Name", u"resource").UpperCase();
     const uint32_t ID = HWRelationKeyHash(Name);
     auto* Existing = dynamic_cast<THWResource*>(FResources->GetByIDFast(ID));
     auto* Resource = dynamic_cast<THWResource*>(FResources->Add(InvalidIndex));
     if (Resource == nullptr)
         return nullptr;
     Resource->SetPropValue(u"Name", Name);
-    Resource->SetPropValue(u"Condition", ReadXMLTextAttribute(Node, u"Condition", UnicodeString()).UpperCase());
-    Resource->SetPropValue(u"Value", ReadXMLIntAttribute(this, Node, u"Value", HWAttrAbsent, {}));
-    Resource->SetPropValue(u"Units", ReadXMLTextAttribute(Node, u"Units", UnicodeString()));
+    Resource->SetPropValue(u"Condition", GetStringAttribute(this, Node, u"Condition", {}).UpperCase());
+    Resource->SetPropValue(u"Value", GetIntAttribute(this, Node, u"Value", HWAttrAbsent, {}));
+    Resource->SetPropValue(u"Units", GetStringAttribute(this, Node, u"Units", {}));
     Resource->SetID(ID, sidNotify);
     if (Existing != nullptr)
         VAQLog(LogWarning,

@@ -14,6 +14,7 @@ class TXmlNode;
 
 namespace Bo_ns {
 class IBOBaseVector;
+class TBVarString2;
 template <class T>
 class TBVVector;
 } // namespace Bo_ns
@@ -103,10 +104,20 @@ public:
 private:
     IHWInterface* FindMappedInterface();
     THWRelations* DataSetRelations();
+    // The "IFType" text, read from the property's own string value.
+    UnicodeString TypeText();
+    // Keeps the relation-key hash of "IFType" (after every change of the property).
+    void UpdateTypeHash();
+    void OnTypeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old, const Bo_ns::TVAQPropertyData& New,
+                      int32_t Event);
 
     std::atomic<THWPartInfo*> FPart{nullptr};
     std::atomic<const THWInterfaceRule*> FRule{nullptr};
     std::atomic<IHWInterface*> FMapped;
+    std::atomic<THWRelations*> FRelations{nullptr};
+    std::atomic<uint32_t> FTypeHash{0};
+    // The string value that the property "IFType" holds (it lives as long as the property).
+    Bo_ns::TBVarString2* FTypeValue = nullptr;
     THWDBObjectVector* FResources;
     Bo_ns::TBVVector<unsigned int>* FParams;
     THWRelations* FKeyValues;

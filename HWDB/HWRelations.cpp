@@ -3,6 +3,7 @@
 
 #include "HWDB/HWXMLAttr.h"
 #include "HWDB/StringParser.h"
+#include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/BlockFilterIntf.h"
@@ -12,6 +13,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <bit>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -28,9 +30,25 @@ void ReportWarning(const UnicodeString& Text) {
 }
 } // namespace
 
+namespace {
+// Keys up to this length are upper-cased and hashed on the stack.
+constexpr size_t ShortKey = 128;
+
+} // namespace
+
+uint32_t HWRelationUpperKeyHash(std::u16string_view Key) {
+    if (Key.size() > ShortKey || std::endian::native != std::endian::little)
+        return HWRelationKeyHash(UnicodeString(Key).UpperCase());
+    char16_t Upper[ShortKey];
+    for (size_t I = 0; I < Key.size(); ++I) Upper[I] = Platform::ToUpperChar(Key[I]);
+    return Vaqutil_ns::Crc32Buffer(Upper, Key.size() * sizeof(char16_t));
+}
+
 uint32_t HWRelationKeyHash(std::u16string_view Key) {
     if (Key.empty())
         return 0;
+    if constexpr (std::endian::native == std::endian::little)
+        return Vaqutil_ns::Crc32Buffer(Key.data(), Key.size() * sizeof(char16_t));
     std::vector<uint8_t> Bytes(Key.size() * 2);
     for (size_t I = 0; I < Key.size(); ++I) {
         Bytes[2 * I] = static_cast<uint8_t>(Key[I] & 0xFF);
@@ -65,11 +83,25 @@ int16_t THWRelation::DoIOObject(TBlockFilter* Filter) {
     return Filter->GetResult();
 }
 
+// The terms are walked without a lock: a table is filled while its data set is built and only
+// read afterwards.
 bool THWRelation::HasTerm(const UnicodeString& Term) {
-    Vaqutil_ns::TBAutoLock Lock(FTerms, 0, "THWRelation::HasTerm");
     for (auto It = FTerms->Begin(); It != FTerms->End(); ++It)
-        if (It->GetString() == Term)
+        if (It->GetStringRef() == Term)
             return true;
+    return false;
+}
+
+bool THWRelation::HasUpperTerm(std::u16string_view Term) {
+    for (auto It = FTerms->Begin(); It != FTerms->End(); ++It) {
+        const UnicodeString& Stored = It->GetStringRef();
+        if (Stored.size() != Term.size())
+            continue;
+        size_t I = 0;
+        while (I < Term.size() && Stored[I] == Platform::ToUpperChar(Term[I])) ++I;
+        if (I == Term.size())
+            return true;
+    }
     return false;
 }
 
@@ -130,13 +162,11 @@ THWRelations::~THWRelations() { UnRegisterObject(); }
 
 void THWRelations::AddRelation(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWRelations::AddRelation");
-    auto* Owner = dynamic_cast<IHWInfo*>(GetParent());
-    IVAQClass* Context = Owner != nullptr ? Owner->GetSelf() : nullptr;
-    const UnicodeString Namespace =
-        TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"namespace", UnicodeString()));
-    const UnicodeString Key = TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"key", UnicodeString()));
-    const UnicodeString Terms = TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"terms", UnicodeString()),
-                                                               UnicodeString(), spfNoFunctions);
+    // The record above the table is the context of the expansion.
+    IHWInfo* Owner = dynamic_cast<IHWInfo*>(GetParent());
+    const UnicodeString Namespace = GetStringAttribute(Owner, Node, u"namespace", {});
+    const UnicodeString Key = GetStringAttribute(Owner, Node, u"key", {});
+    const UnicodeString Terms = GetStringAttribute(Owner, Node, u"terms", {}, spfNoFunctions);
     AddTerms(Key.UpperCase(), Namespace.UpperCase(), Terms.UpperCase());
 }
 
@@ -182,12 +212,21 @@ THWRelation* THWRelations::GetRelation(uint32_t Hash) {
 }
 
 bool THWRelations::HasKeyTerm(const UnicodeString& Key, const UnicodeString& Term) {
-    THWRelation* Relation = GetRelation(HWRelationKeyHash(Key.UpperCase()));
-    return Relation != nullptr && Relation->HasTerm(THWRelationTerm(Term.UpperCase()).GetString());
+    return HasKeyTermByHash(HWRelationUpperKeyHash(Key), Term);
+}
+
+bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term) {
+    THWRelation* Relation = GetRelation(KeyHash);
+    if (Relation == nullptr)
+        return false;
+    // Compared as a stored term would hold it: upper case, at most 255 characters.
+    if (Term.size() > HWRelationTermMax)
+        return Relation->HasTerm(THWRelationTerm(UnicodeString(Term).UpperCase()).GetString());
+    return Relation->HasUpperTerm(Term);
 }
 
 UnicodeString THWRelations::GetKeyTerm(const UnicodeString& Key) {
-    THWRelation* Relation = GetRelation(HWRelationKeyHash(Key.UpperCase()));
+    THWRelation* Relation = GetRelation(HWRelationUpperKeyHash(Key));
     return Relation != nullptr ? Relation->GetTermText(0) : UnicodeString();
 }
 
@@ -201,7 +240,7 @@ int32_t THWRelations::GetKeyTermsByHash(uint32_t Hash, TObjectsList* List) {
 }
 
 int32_t THWRelations::GetKeyTerms(const UnicodeString& Key, TObjectsList* List) {
-    return GetKeyTermsByHash(HWRelationKeyHash(Key.UpperCase()), List);
+    return GetKeyTermsByHash(HWRelationUpperKeyHash(Key), List);
 }
 
 } // namespace Hwinfo_ns

@@ -24,6 +24,8 @@ constexpr uint16_t HWRelationTermMax = 255;
 // The hash of a relation key: the CRC-32 of its UTF-16LE text, taken as it is (the callers
 // upper-case it). The empty key hashes to 0.
 uint32_t HWRelationKeyHash(std::u16string_view Key);
+// The hash of the key upper-cased, as the look-ups by key take it.
+uint32_t HWRelationUpperKeyHash(std::u16string_view Key);
 
 // One term of a relation: a string value of at most 255 characters that a value vector can hold
 // and copy.
@@ -58,6 +60,8 @@ public:
 
     // Whether a stored term equals the text exactly (case-sensitive).
     bool HasTerm(const UnicodeString& Term);
+    // Whether a stored term equals the text upper-cased.
+    bool HasUpperTerm(std::u16string_view Term);
     // One entry per term: the term value, its value (before '~') as id, its text as name and the
     // value after '~' as tag; an unresolvable term gets id 0x7FFFFFFA and tag 0. Answers the
     // list's count afterwards.
@@ -101,6 +105,8 @@ public:
     THWRelation* GetRelation(uint32_t Hash);
     // Whether the key (upper-cased here) lists the term (upper-cased here).
     bool HasKeyTerm(const UnicodeString& Key, const UnicodeString& Term);
+    // The same with the key's hash (HWRelationUpperKeyHash) given.
+    bool HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term);
     // The first term of the key, or "".
     UnicodeString GetKeyTerm(const UnicodeString& Key);
     // No record: 0. No list: the number of terms. Else the terms appended; the list's count.

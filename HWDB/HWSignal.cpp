@@ -15,10 +15,6 @@ namespace Hwinfo_ns {
 
 using namespace Bo_ns;
 
-namespace {
-// The evaluator's "context only" flag: an option text may write the channel only.
-constexpr uint32_t ChannelOptionsFlags = 0x40000000;
-} // namespace
 
 THWSignal::THWSignal(IBlockObject* Parent) : THWInfo(Parent) {
     FChannels = new THWDBObjectVector(&THWChannel::ClassID, this, 2, u"HWChannel");
@@ -73,9 +69,9 @@ THWChannel* THWSignal::AddChannel(const Platform::TXmlNode& Node) {
 
     IHWInfo* Context = Channel;
     auto Int = [&](std::u16string_view Name, int32_t Default, std::u16string_view Namespace = {}) {
-        return ReadXMLIntAttribute(Context, Node, Name, Default, Namespace);
+        return GetIntAttribute(Context, Node, Name, Default, Namespace);
     };
-    Channel->SetPropValue(u"Label", ReadXMLTextAttribute(Node, u"Name", UnicodeString()));
+    Channel->SetPropValue(u"Label", GetStringAttribute(Context, Node, u"Name", {}));
     Channel->SetPropValue(u"IOFlag", GetPropValue<uint32_t>(u"IOFlag"));
     Channel->SetPropValue(u"Offset", Int(u"Offset", HWAttrAbsent));
     Channel->SetPropValue(u"Format", Int(u"Format", HWAttrAbsent, u"AudioFormat"));
@@ -91,7 +87,7 @@ THWChannel* THWSignal::AddChannel(const Platform::TXmlNode& Node) {
     // They may set values of the channel only.
     const UnicodeString Options = ReadXMLTextAttribute(Node, u"Options", UnicodeString());
     if (!Options.empty())
-        TStringParser::Evaluate(static_cast<IVAQClass*>(Channel), Options, UnicodeString(), ChannelOptionsFlags);
+        TStringParser::Evaluate(static_cast<IVAQClass*>(Channel), Options, UnicodeString(), spfAssignContextOnly);
 
     if (GetPropValue<uint32_t>(u"StaticRange") == 0) {
         const uint64_t Offset = Channel->GetPropValue<uint16_t>(u"Offset");

@@ -84,9 +84,9 @@ void THWStringList::SetString(const UnicodeString& Key, const UnicodeString& Tex
 
 void THWStringList::AddString(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWStringList::AddString");
-    const UnicodeString Key = NormaliseHWName(ReadXMLTextAttribute(Node, u"NAME", UnicodeString()));
+    const UnicodeString Key = NormaliseHWName(GetStringAttribute(this, Node, u"NAME", {}));
     UnicodeString Text = Node.Text();
-    const UnicodeString ReferTo = ReadXMLTextAttribute(Node, u"ReferTo", UnicodeString()).UpperCase();
+    const UnicodeString ReferTo = GetStringAttribute(this, Node, u"ReferTo", {}).UpperCase();
     if (!ReferTo.empty()) {
         // The reference is hashed as the keys are, so "$NAME" finds the entry of NAME.
         if (THWStringInfo* Referred = FindEntry(HWStringHash(ReferTo))) {

@@ -145,16 +145,15 @@ TEST_F(TRelationTest, LookupsByKeyAndHash) {
 }
 
 TEST_F(TRelationTest, TermListsResolveValueAndTag) {
-    if (TStringParser::Evaluate(nullptr, u"1") == HWUndefined)
-        GTEST_SKIP() << "the expression evaluator is not built in yet";
-    table->AddTerms(u"L", u"", u"5,7~2,NO_SUCH_NAME_ANYWHERE");
+    table->AddTerms(u"L", u"", u"5,7~2,NO_SUCH_NAME_ANYWHERE,7~,~2,~");
     TList list;
-    ASSERT_EQ(table->GetKeyTerms(u"L", &list), 3);
+    ASSERT_EQ(table->GetKeyTerms(u"L", &list), 6);
     const struct {
         uint32_t id, tag;
         const char16_t* name;
-    } expected[] = {{5, 0, u"5"}, {7, 2, u"7~2"}, {0x7FFFFFFA, 0, u"NO_SUCH_NAME_ANYWHERE"}};
-    for (size_t i = 0; i < 3; ++i) {
+    } expected[] = {{5, 0, u"5"}, {7, 2, u"7~2"}, {0x7FFFFFFA, 0, u"NO_SUCH_NAME_ANYWHERE"},
+                    {7, 0, u"7~"}, {0x7FFFFFFA, 0, u"~2"}, {0x7FFFFFFA, 0, u"~"}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(list[i].id, expected[i].id) << i;
         EXPECT_EQ(list[i].tag, expected[i].tag) << i;
         EXPECT_EQ(list[i].GetName(), expected[i].name);

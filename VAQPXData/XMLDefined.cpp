@@ -37,6 +37,14 @@ constexpr int32_t FilterAnalysis = 8;
 
 std::atomic<IPXExpressionEngine*> ExpressionEngine{nullptr};
 
+// The JSON form takes AllowBlockEnd as the start of a list; the others as leave to meet the end of
+// the block.
+constexpr int32_t FilterJSON = 7;
+void AllowEnd(TBlockFilter* Filter) {
+    if (Filter->GetFilterType() != FilterJSON)
+        Filter->AllowBlockEnd();
+}
+
 bool LogLevelAtLeast(uint32_t Level) { return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level; }
 
 // Width in bits of a storage property's value kind; 0 for a kind that cannot hold bit fields.
@@ -661,6 +669,10 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
         }
     }
 
+    // A binary reader that looks for a group goes back to the start of the block; reading goes on
+    // after the furthest group read.
+    Platform::TStream* Stream = Reading && Type >= 2 && Type <= FilterBinary32 ? Filter->GetStream() : nullptr;
+    int64_t Furthest = Stream != nullptr ? Stream->Position() : -1;
     bool Restart = true;
     while (Restart) {
         Restart = false;
@@ -699,6 +711,8 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
                 if (Previous != nullptr)
                     Filter->SetCurrentObject(Previous);
             }
+            if (Stream != nullptr)
+                Furthest = std::max(Furthest, Stream->Position());
             FDone.set(Number);
             if (Reading && (Result & 1) != 0 && !FData->FoundOnLoad) {
                 Reinit();
@@ -707,6 +721,8 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
             }
         }
     }
+    if (Stream != nullptr && Stream->Position() < Furthest)
+        Stream->SetPosition(Furthest);
     if (Reading && FData->RebuildPending)
         Reinit();
     return Filter->GetResult();
@@ -754,7 +770,7 @@ int32_t TVAQXMLDefined::ReadBlock(TBlockFilter* Filter, const TXMLPropGroup& Gro
         const tstor* Storage = Ref->GetDescription().GetStorage();
         if (Storage == nullptr || Storage->GetKind() != tskHeld)
             continue;
-        Filter->AllowBlockEnd();
+        AllowEnd(Filter);
         const int16_t Result = IO->DoIOProperty(Ref.Get());
         if ((Flags & xpfStorageHost) != 0)
             M->UpdateProperties();
@@ -779,7 +795,10 @@ int32_t TVAQXMLDefined::ReadVector(TBlockFilter* Filter, const TXMLPropGroup& Gr
     IVAQPropertyManager* M = Manager();
     M->DeleteDynaPropGroup(Group.Name);
     M->AddDynaPropGroup(Group.Name, Group.Id);
-    Platform::TStream* Stream = Filter->GetStream();
+    // Only the binary forms move through their stream as they read; the text forms read a
+    // document they hold.
+    const int32_t Type = Filter->GetFilterType();
+    Platform::TStream* Stream = Type >= 2 && Type <= FilterBinary32 ? Filter->GetStream() : nullptr;
     for (uint32_t N = 0;; ++N) {
         if (N >= XMLMaxVectorItems) {
             VAQLog(LogWarning, u"XMLDEFINED vector group %s of class %s: more than %u items; the rest is not read",
@@ -790,7 +809,7 @@ int32_t TVAQXMLDefined::ReadVector(TBlockFilter* Filter, const TXMLPropGroup& Gr
         if (!Ref.IsValid())
             break;
         const int64_t Before = Stream != nullptr ? Stream->Position() : -1;
-        Filter->AllowBlockEnd();
+        AllowEnd(Filter);
         const int16_t Result = IO->DoIOProperty(Ref.Get());
         VAQLog(LogDetail, u"XMLDEFINED Read Property(%s) Index(%u) Value(--)", Ref->GetDescription().GetName(), N);
         const bool NoProgress = Stream != nullptr && Result == bfrOK && Stream->Position() == Before;

@@ -328,6 +328,15 @@ TEST_F(TXMLClassTest, BuildingACompilesGroupsAndDefinitionsUnderTheUpperCaseName
     EXPECT_EQ(Bo_ns::GetXMLPropDefCount(), liveBefore + 6);
 }
 
+TEST_F(TXMLClassTest, TheRegistryAnswersTheDefinitionsOfTheActiveDataSet) {
+    Import(u"<XMLCLASS classname='Reg'><SUBBLOCK ID='1'><PROPERTY name='A'/></SUBBLOCK></XMLCLASS>");
+    root->DoCacheXMLClassDefs();
+    ASSERT_TRUE(db->SelectDataSet(root->GetVersion()));
+    TGlobalDefBuffer* defs = GetHWXMLClassRegistry()->GetClassDefBuffer();
+    ASSERT_EQ(defs, root->GetXMLClassDefs());
+    EXPECT_NE(defs->Find(u"REG"), nullptr);
+}
+
 TEST(TXMLClassDefs, GroupsOfTheSameElementKind) {
     auto make = [](uint32_t options, const char16_t* cls, const char16_t* name) {
         auto g = std::make_unique<Bo_ns::TXMLPropGroup>();

@@ -203,14 +203,31 @@ void TVAQXMLDefdData::ResetValidity() {
     RebuildPending = true;
 }
 
+const std::unordered_set<uint32_t>& TVAQXMLDefdData::Index(TBVSet<uint32_t>* Set, TIDIndex& Index) {
+    const uint32_t Size = Set->Size();
+    if (Index.Size != Size || Index.IDs.size() > Size) {
+        Index.IDs.clear();
+        Vaqutil_ns::TBAutoLock Lock(Set, 0, "TVAQXMLDefdData::Index");
+        Index.IDs.insert(Set->Values().begin(), Set->Values().end());
+        Index.Size = Size;
+    }
+    return Index.IDs;
+}
+
 void TVAQXMLDefdData::MarkValid(uint32_t ID) {
-    if (FValidProps->Get(ID) == nullptr)
-        FValidProps->Insert(ID);
+    if (IsValid(ID))
+        return;
+    FValidProps->Insert(ID);
+    FValidIndex.IDs.insert(ID);
+    ++FValidIndex.Size;
 }
 
 void TVAQXMLDefdData::MarkInvalid(uint32_t ID) {
-    if (FInvalidProps->Get(ID) == nullptr)
-        FInvalidProps->Insert(ID);
+    if (IsInvalid(ID))
+        return;
+    FInvalidProps->Insert(ID);
+    FInvalidIndex.IDs.insert(ID);
+    ++FInvalidIndex.Size;
 }
 
 void TVAQXMLDefdData::Forget(uint32_t ID) {
@@ -372,8 +389,8 @@ TVAQPropertyRef TVAQXMLDefined::AddProperty(uint16_t GroupID, const TXMLPropDef&
     }
     if (!Ref.IsValid())
         return Ref;
+    // The group is put in order once it is built.
     Ref->SetOrder(Def.Index);
-    M->OrderChanged(Ref);
     Ref->SetTag(Def.UniqueID);
     Ref->SetPropFlags(static_cast<uint16_t>(Ref->GetPropFlags() | Def.Flags));
     if (Bits)
@@ -478,6 +495,8 @@ void TVAQXMLDefined::InitXMLProperties(bool Numbered) {
             if (Ref.IsValid())
                 Made.push_back(Ref);
         }
+        if (!Made.empty())
+            M->OrderChanged(Made.back());
         if (Number != 0 && !Group.IsVector())
             for (const TVAQPropertyRef& Ref : Existing)
                 if (Ref.IsValid() && !FData->IsValid(static_cast<uint32_t>(Ref->GetTag())))

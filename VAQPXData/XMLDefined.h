@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace Pxd_ns {
@@ -51,8 +52,8 @@ public:
     void ResetValidity();
     void MarkValid(uint32_t ID);
     void MarkInvalid(uint32_t ID);
-    bool IsValid(uint32_t ID) { return FValidProps->Get(ID) != nullptr; }
-    bool IsInvalid(uint32_t ID) { return FInvalidProps->Get(ID) != nullptr; }
+    bool IsValid(uint32_t ID) { return Index(FValidProps, FValidIndex).count(ID) != 0; }
+    bool IsInvalid(uint32_t ID) { return Index(FInvalidProps, FInvalidIndex).count(ID) != 0; }
     // Removes the id from both sets.
     void Forget(uint32_t ID);
 
@@ -69,7 +70,17 @@ public:
     bool RebuildPending = false;
 
 private:
+    // A look-up index of a set's ids, made again whenever the set changed size (the sets only
+    // grow between clears, and every clear and read empties them first).
+    struct TIDIndex {
+        std::unordered_set<uint32_t> IDs;
+        uint32_t Size = UINT32_MAX;
+    };
+    const std::unordered_set<uint32_t>& Index(Bo_ns::TBVSet<uint32_t>* Set, TIDIndex& Index);
+
     TVAQXMLDefined* FOwner;
+    TIDIndex FValidIndex;
+    TIDIndex FInvalidIndex;
     Bo_ns::TBVarString2 FClassDefName;
     Bo_ns::TBVarString2 FPropertyXMLClassType;
     Bo_ns::TBVSet<uint32_t>* FValidProps;

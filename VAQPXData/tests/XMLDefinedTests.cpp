@@ -451,6 +451,27 @@ TEST_F(TXMLDefinedTest, ARebuildKeepsTheValuesOfPropertiesMadeAgainUnderTheirNam
     EXPECT_LT(GetXMLPropDefCount(), live + 10);
 }
 
+TEST_F(TXMLDefinedTest, ARebuildOfAGroupWithMoreThanATousandPropertiesKeepsEveryValue) {
+    TRegistry registry;
+    std::vector<UnicodeString> names;
+    std::vector<TProp> props;
+    for (int i = 0; i < 1100; ++i) names.push_back(Platform::Format(u"P%d", i));
+    for (const UnicodeString& name : names) props.push_back({.name = name.c_str()});
+    registry.Buffer.GetOrAdd(u"MANY").AddGroup(1, Group(1, u"G", props));
+    TOwner owner(&registry);
+    owner.part->SetXMLClass(u"MANY");
+    ASSERT_EQ(owner.GetDynaPropCount(u"G"), 1100);
+    owner.SetPropValue(u"P1099", uint32_t{99});
+    idBase = 9000; // the class built again: every property is made anew
+    registry.Buffer.GetOrAdd(u"MANY").ClearGroups();
+    registry.Buffer.GetOrAdd(u"MANY").AddGroup(1, Group(1, u"G", props));
+    ASSERT_TRUE(owner.part->ReloadXMLClass(true));
+    owner.part->InitXMLProperties(true);
+    EXPECT_EQ(owner.GetDynaPropCount(u"G"), 1100);
+    EXPECT_EQ(owner.Value(u"P1099"), 99u);
+    EXPECT_EQ(owner.FindProperty(u"P1099", false)->GetTag(), 9000u + 100u + 1099u);
+}
+
 TEST_F(TXMLDefinedTest, AGroupNumberAboveTheRangeIsSkippedWithAWarning) {
     TRegistry registry;
     TXMLClassDef& def = registry.Buffer.GetOrAdd(u"WIDE");

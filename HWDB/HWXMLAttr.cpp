@@ -1,7 +1,42 @@
-// The integer and text attribute readers of the XML hardware definitions.
+// The attribute readers of the XML hardware definitions: integers, lists of integers and texts.
 #include "HWDB/HWXMLAttr.h"
 
+#include "HWDB/StringParser.h"
+#include "HWDB/StringParserText.h"
+#include "Platform/Format.h"
+
 namespace Hwinfo_ns {
+
+namespace {
+
+IVAQClass* ContextOf(IHWInfo* Record) { return Record != nullptr ? Record->GetSelf() : nullptr; }
+
+// The attribute's text expanded against the record; false when the element has no such attribute.
+bool ReadExpanded(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name, uint32_t Flags,
+                  UnicodeString& Text) {
+    const Platform::TXmlAttribute Attr = FindXMLAttribute(Node, Name);
+    if (!Attr)
+        return false;
+    Text = TStringParser::ExpandVariables(ContextOf(Record), Attr.Value(), UnicodeString(), Flags | spfNoAssign);
+    return true;
+}
+
+int32_t EvaluateIn(IHWInfo* Record, const UnicodeString& Text, std::u16string_view Namespace) {
+    return TStringParser::Evaluate(ContextOf(Record), Text, UnicodeString(Namespace).UpperCase(), spfNoAssign);
+}
+
+void Warn(IHWInfo* Record, const UnicodeString& Text, const Platform::TXmlNode& Node) {
+    IHWInfoDB* Database = Record != nullptr ? Record->GetHWInfoDB() : GetHWInfoDBPtr();
+    if (Database != nullptr)
+        Database->ReportImportWarning(Text, &Node);
+}
+
+IHWDefines* DefinesOf(IHWInfo* Record) {
+    IHWInfoRoot* Root = Record != nullptr ? Record->GetDSRoot() : nullptr;
+    return Root != nullptr ? Root->GetDefines() : nullptr;
+}
+
+} // namespace
 
 Platform::TXmlAttribute FindXMLAttribute(const Platform::TXmlNode& Node, std::u16string_view Name) {
     if (!Node)
@@ -49,25 +84,56 @@ bool ParseXMLInteger(std::u16string_view Text, int32_t& Value) {
     return true;
 }
 
-int32_t ReadXMLIntAttribute(IHWInfo* Context, const Platform::TXmlNode& Node, std::u16string_view Name,
-                            int32_t Default, std::u16string_view Namespace) {
-    const Platform::TXmlAttribute Attr = FindXMLAttribute(Node, Name);
-    if (!Attr)
+int32_t GetIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name, int32_t Default,
+                        std::u16string_view Namespace) {
+    UnicodeString Text;
+    if (!ReadExpanded(Record, Node, Name, 0, Text))
         return Default;
-    const UnicodeString Text = Attr.Value();
     if (Text == u"*")
         return HWAttrAny;
     if (Text == u"/")
         return HWAttrAbsent;
     int32_t Value = 0;
-    if (ParseXMLInteger(Text, Value))
+    if (!Namespace.empty() && StringParserDetail::ConvertNumber(Text, Value)) {
+        IHWDefines* Defines = DefinesOf(Record);
+        if (Defines == nullptr || !Defines->IsValueInNamespace(UnicodeString(Namespace).UpperCase(), static_cast<uint32_t>(Value)))
+            Warn(Record, Platform::Format(u"WARNING: Value not in namespace: %s.%d\n", Namespace, Value), Node);
         return Value;
-    if (!Namespace.empty() && Context != nullptr) {
-        const TKindedValue Found = Context->GetDefineByName(UnicodeString(Namespace) + u"." + Text);
-        if (Found.IsValid())
-            return Found.Value;
     }
-    return HWUndefined;
+    return EvaluateIn(Record, Text, Namespace);
+}
+
+int32_t GetIntListAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name,
+                            std::vector<int32_t>& List, std::u16string_view Separator, std::u16string_view Namespace) {
+    List.clear();
+    UnicodeString Rest;
+    if (!ReadExpanded(Record, Node, Name, 0, Rest))
+        return 0;
+    std::u16string_view View(Rest);
+    while (!View.empty()) {
+        const size_t At = Separator.empty() ? std::u16string_view::npos : View.find(Separator);
+        if (At == std::u16string_view::npos) {
+            List.push_back(EvaluateIn(Record, UnicodeString(View), Namespace));
+            break;
+        }
+        List.push_back(EvaluateIn(Record, UnicodeString(View.substr(0, At)), Namespace));
+        View.remove_prefix(At + 1);
+    }
+    return static_cast<int32_t>(List.size());
+}
+
+UnicodeString GetStringAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name,
+                                 std::u16string_view Namespace, uint32_t Flags) {
+    UnicodeString Text;
+    if (!ReadExpanded(Record, Node, Name, Flags, Text))
+        return UnicodeString();
+    if (Namespace.empty())
+        return Text;
+    const UnicodeString Full = UnicodeString(Namespace) + u"." + UnicodeString(StringParserDetail::StripDollars(Text));
+    IHWDefines* Defines = DefinesOf(Record);
+    if (Defines == nullptr || !Defines->HasDefine(Full))
+        Warn(Record, Platform::Format(u"Warning: Attribute '%s' Unknown element referenced:  \"%s\" ", Name, Full), Node);
+    return Full;
 }
 
 UnicodeString ReadXMLTextAttribute(const Platform::TXmlNode& Node, std::u16string_view Name, const UnicodeString& Default) {

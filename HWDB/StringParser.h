@@ -6,10 +6,8 @@
 #include "HWDB/HWInfoIntf.h"
 #include "Platform/UnicodeString.h"
 
+#include <cstddef>
 #include <cstdint>
-
-class IVAQClass;
-class TObjectsList;
 
 namespace Hwinfo_ns {
 
@@ -17,6 +15,16 @@ namespace Hwinfo_ns {
 inline constexpr uint32_t spfNoFunctions = 0x20000000;
 // Added by "IMPORTED" to the flags of its argument's evaluation.
 inline constexpr uint32_t spfImported = 0x80000000;
+// Assignments may write the context object only ("P", "$CONTEXT.P"); "Obj.P" is refused with -1.
+inline constexpr uint32_t spfAssignContextOnly = 0x40000000;
+// No assignment at all: ":" is not applied and yields 0x7FFFFFFF. The attribute readers of the XML
+// import and every condition evaluate with it.
+inline constexpr uint32_t spfNoAssign = 0x10000000;
+
+// Limits of one evaluation: the nesting of brackets, "$IMPORTED" and expansions, and the length of
+// a caller's text (longer texts give 0x7FFFFFFF or come back unexpanded).
+inline constexpr int StringParserMaxDepth = 64;
+inline constexpr size_t StringParserMaxTextLength = 4096;
 
 // What BuildValueList asks of a provider: the object a (key, value) pair names, or null.
 class IHWValueListProvider {
@@ -29,6 +37,11 @@ protected:
 
 using THWValueListKeyFunc = UnicodeString (*)(const UnicodeString& Key);
 using THWValueListQualifierFunc = bool (*)(const UnicodeString& Prefix);
+
+// How names reach a project object that configures a hardware part: when the context is one, its
+// constant of the key (GetConst with the default 0x7FFFFFFF and flags 0) goes into Value and the
+// answer is true; otherwise false. The project model sets it; without it no context is such an object.
+using THWConfigPartConstFunc = bool (*)(IVAQClass* Context, const UnicodeString& Key, int32_t& Value);
 
 class TStringParser {
 public:
@@ -47,6 +60,12 @@ public:
     static bool Get(UnicodeString Name, UnicodeString& Text, IVAQClass* Context, int Alternative = 0, uint32_t Flags = 0);
     // The ":" operator: writes the value to the named property; answers the status of the write.
     static int32_t Assign(UnicodeString Target, int32_t Value, IVAQClass* Context);
+    // The same under evaluation flags: spfAssignContextOnly refuses other objects (-1),
+    // spfNoAssign every write (0x7FFFFFFF).
+    static int32_t Assign(UnicodeString Target, int32_t Value, IVAQClass* Context, uint32_t Flags);
+    // Splits a dotted name into the object it names (by unique name, "$CONTEXT" for the context)
+    // and the rest. A "$CONTEXT" name without a block-object context leaves Context null and
+    // Name empty.
     static void ResolveContext(UnicodeString& Name, IVAQClass*& Context, UnicodeString& ContextName);
     static bool SelectAlternative(UnicodeString& Name, int N);
     // Positions are 1-based, as in the texts they index.
@@ -57,7 +76,10 @@ public:
     static int32_t BuildValueList(const UnicodeString& Text, TObjectsList* List, IVAQClass* Context, char16_t Delimiter,
                                   const UnicodeString& Prefix, bool Sorted, IHWValueListProvider* Provider = nullptr,
                                   THWValueListKeyFunc KeyFunc = nullptr, THWValueListQualifierFunc QualifierFunc = nullptr);
+    // The operator table is built once and never released; kept for callers that release it.
     static void ReleaseOperatorMap();
+
+    static void SetConfigPartLookup(THWConfigPartConstFunc Lookup) noexcept;
 };
 
 } // namespace Hwinfo_ns

@@ -321,11 +321,11 @@ TEST_F(THWDBTest, LineModesResolveThroughTheirNamespace) {
     ASSERT_TRUE(db->SelectDataSet(1));
     root->AddDefine(u"DisplayLineMode", u"DLMChTimer", 3);
     THWDisplay display(nullptr);
-    TXml xml(u"<LINE ID=\"2\" MODE=\"DLMChTimer\" params=\"x+1\"/>");
+    TXml xml(u"<LINE ID=\"2\" MODE=\"$DLMChTimer\" params=\"x+1\"/>");
     THWDisplayLine* line = display.AddLine(xml.Element());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetPropValue<uint32_t>(u"DefaultMode"), 3u);
-    // Expressions come with the evaluator; until then they give the undefined marker.
+    // "x" is a hexadecimal prefix without digits: the sum is undefined.
     EXPECT_EQ(line->GetPropValue<uint32_t>(u"DefaultParams"), 0x7FFFFFFFu);
 
     int32_t value = 0;

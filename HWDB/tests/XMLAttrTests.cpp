@@ -1,0 +1,154 @@
+// Tests of the attribute readers of the XML import and of the evaluator's value lists.
+#include "HWDB/HWXMLAttr.h"
+
+#include "HWDB/HWInfoRoot.h"
+#include "HWDB/StringParser.h"
+#include "HWDB/tests/HWDBTestSupport.h"
+#include "HWDB/tests/StringParserSupport.h"
+#include "Platform/XmlDocument.h"
+#include "VAQData/Core/ObjectList.h"
+
+#include <gtest/gtest.h>
+
+using namespace Hwinfo_ns;
+using parsertest::TEvalRecord;
+
+namespace {
+
+class XMLAttrTest : public hwdbtest::THWDBTest {
+protected:
+    void SetUp() override {
+        THWDBTest::SetUp();
+        root = AddSet(0x07400000);
+        ASSERT_NE(root, nullptr);
+        root->AddDefine(u"PARTTYPE", u"CORE", 100);
+        root->AddDefine(u"RESOURCE", u"CHS", 8);
+        root->AddDefine(u"NS", u"KNOWN", 1);
+        root->GetConsts()->RebuildNamespaces();  // as the after-load step does
+        ASSERT_TRUE(db->SelectDataSet(0x07400000));
+        record = std::make_unique<TEvalRecord>(nullptr, 7);
+        record->SetPropValue(u"Label", u"Fader");
+    }
+    void TearDown() override {
+        record.reset();
+        THWDBTest::TearDown();
+    }
+    Platform::TXmlNode Element(std::u16string_view Xml) {
+        EXPECT_TRUE(doc.LoadXml(Xml));
+        return doc.DocumentElement();
+    }
+    std::vector<UnicodeString> Messages() {
+        Bo_ns::TObjectsList List;
+        db->GetMessages(&List);
+        std::vector<UnicodeString> Texts;
+        for (const auto& Entry : List) Texts.push_back(Entry.GetName());
+        return Texts;
+    }
+
+    THWInfoRoot* root = nullptr;
+    std::unique_ptr<TEvalRecord> record;
+    Platform::TXmlDocument doc;
+};
+
+TEST_F(XMLAttrTest, IntegerAttributes) {
+    const Platform::TXmlNode Node = Element(
+        u"<PART any='*' none='/' seven='7' core='100' name='$CORE' sum='$CHS*2' calc='$CALC(1+2)' label='$Label' "
+        u"hex='0x10' assign='$X:5' calcassign='$CALC($X:5)'/>");
+    struct TCase {
+        const char16_t* Name;
+        const char16_t* Namespace;
+        int32_t Expected;
+    };
+    for (const TCase& Case : std::initializer_list<TCase>{
+             {u"ANY", u"", HWAttrAny},     {u"None", u"", HWAttrAbsent},   {u"missing", u"", 12345},
+             {u"SEVEN", u"", 7},           {u"seven", u"PartType", 7},     {u"core", u"PartType", 100},
+             {u"name", u"PartType", 100},  {u"sum", u"", 16},              {u"calc", u"", 3},
+             {u"hex", u"", 16},            {u"label", u"", HWUndefined},
+             // nothing read during an import assigns
+             {u"assign", u"", HWUndefined}, {u"calcassign", u"", HWUndefined},
+         }) {
+        EXPECT_EQ(GetIntAttribute(record.get(), Node, Case.Name, 12345, Case.Namespace), Case.Expected)
+            << UnicodeString(Case.Name).ToUtf8();
+    }
+    EXPECT_EQ(record->Int(u"X"), 0);
+    EXPECT_EQ(ReadXMLIntAttribute(record.get(), Node, u"core", 0, u"PartType"), 100);
+
+    // Only the plain 7 has no define in its namespace; the namespace as the caller wrote it.
+    size_t Warnings = 0;
+    for (const UnicodeString& Text : Messages()) {
+        if (Text.find(u"WARNING: Value not in namespace:") == UnicodeString::npos) continue;
+        ++Warnings;
+        EXPECT_NE(Text.find(u"WARNING: Value not in namespace: PartType.7\n"), UnicodeString::npos) << Text.ToUtf8();
+        EXPECT_NE(Text.find(u"<PART"), UnicodeString::npos);  // with the element
+    }
+    EXPECT_EQ(Warnings, 1u);
+}
+
+TEST_F(XMLAttrTest, ListAndTextAttributes) {
+    const Platform::TXmlNode Node = Element(
+        u"<PART list='1,2,$CHS' empty='' gaps='1,,3,' wide='4, 5' label='$Label-$CALC(2*3)' ref='$KNOWN' "
+        u"unknown='$$Other' plain='Other'/>");
+    std::vector<int32_t> List{9, 9};
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"LIST", List, u",", u""), 3);
+    EXPECT_EQ(List, (std::vector<int32_t>{1, 2, 8}));
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"empty", List, u",", u""), 0);
+    EXPECT_TRUE(List.empty());
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"missing", List, u",", u""), 0);
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"gaps", List, u",", u""), 3);
+    EXPECT_EQ(List, (std::vector<int32_t>{1, 0, 3}));
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"wide", List, u", ", u""), 2);
+    EXPECT_EQ(List, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"list", List, u"", u""), 1);  // no separator: one value
+
+    EXPECT_EQ(GetStringAttribute(record.get(), Node, u"LABEL", u""), u"Fader-6");
+    EXPECT_EQ(GetStringAttribute(record.get(), Node, u"label", u"", spfNoFunctions), u"Fader-$CALC(2*3)");
+    EXPECT_EQ(GetStringAttribute(record.get(), Node, u"missing", u"NS"), u"");
+    EXPECT_EQ(GetStringAttribute(record.get(), Node, u"ref", u"NS"), u"NS.KNOWN");
+    EXPECT_EQ(GetStringAttribute(record.get(), Node, u"Unknown", u"NS"), u"NS.Other");
+    EXPECT_EQ(GetStringAttribute(record.get(), Node, u"plain", u"0"), u"0.Other");
+    size_t Warnings = 0;
+    for (const UnicodeString& Text : Messages())
+        if (Text.find(u"Warning: Attribute '") != UnicodeString::npos) ++Warnings;
+    EXPECT_EQ(Warnings, 2u);
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_NE(Messages()[0].find(u"Warning: Attribute 'Unknown' Unknown element referenced:  \"NS.Other\" "),
+              UnicodeString::npos);
+}
+
+// A provider that hands out the record for every value of the key "SEL".
+class TProvider : public IHWValueListProvider {
+public:
+    explicit TProvider(IVAQClass* Object) : object(Object) {}
+    IVAQClass* LookupValueObject(const UnicodeString& Key, int32_t Value) override {
+        keys.push_back(Key);
+        return Key == u"SEL" ? object : nullptr;
+    }
+    IVAQClass* object;
+    std::vector<UnicodeString> keys;
+};
+
+TEST_F(XMLAttrTest, ValueLists) {
+    root->AddDefine(u"SEL", u"A1", 4);
+    Bo_ns::TObjectsList List;
+    EXPECT_EQ(TStringParser::BuildValueList(u"a, b,,c", &List, record.get(), u',', u"", false), 3);
+    ASSERT_EQ(List.size(), 3u);
+    EXPECT_EQ(List.GetMode(), 64);
+    EXPECT_EQ(List[0].GetName(), u"a");
+    EXPECT_EQ(List[0].id, 0u);  // the record's property A
+    EXPECT_EQ(List[2].GetName(), u"c");
+
+    List.Clear();
+    TProvider Provider(record.get());
+    EXPECT_EQ(TStringParser::BuildValueList(u"$A1 Gone SEL.A1", &List, record.get(), u',', u"SEL", true, &Provider), 3);
+    ASSERT_EQ(List.size(), 3u);
+    // sorted without regard to case; unqualified items get the prefix
+    EXPECT_EQ(List[0].GetName(), u"SEL.A1");
+    EXPECT_EQ(List[0].id, 4u);
+    EXPECT_EQ(List[0].GetObject<Bo_ns::IVAQClass>(), record.get());
+    EXPECT_EQ(List[1].GetName(), u"SEL.Gone");
+    EXPECT_EQ(List[1].id, static_cast<uint32_t>(HWAttrAbsent));
+    EXPECT_EQ(List[1].GetObject<Bo_ns::IVAQClass>(), nullptr);
+    EXPECT_EQ(Provider.keys, (std::vector<UnicodeString>{u"SEL", u"SEL"}));
+}
+
+} // namespace

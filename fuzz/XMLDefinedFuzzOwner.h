@@ -54,6 +54,11 @@ public:
                               {{u"FLAT", u"FUZZ_UINT32", 0, u"", u"", 0, 0},
                                {u"LEVEL", u"FUZZ_UINT32", 0x20, u"$MODE EQ 1", u"", 0, 0}}));
     }
+    ~TRegistry() {
+        FBuffer.Clear();
+        FSource.reset();
+        DeinitPropertyInfo();
+    }
     TGlobalDefBuffer* GetClassDefBuffer() override { return &FBuffer; }
 
 private:

@@ -11,8 +11,11 @@
 #include "HWDB/HWPatchRouting.h"
 #include "HWDB/HWProperty.h"
 #include "HWDB/HWPartMode.h"
+#include "HWDB/HWRelations.h"
 #include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWInterface.h"
+#include "HWDB/HWSignal.h"
 #include "HWDB/HWStringList.h"
 #include "HWDB/HWXMLClass.h"
 #include "Platform/DebugOutput.h"
@@ -53,6 +56,9 @@ const TRecordClass RecordClasses[] = {
     {&THWRouting::ClassID, &CreateHWRecord<THWRouting>, "Hwinfo_ns::THWRouting"},
     {&THWDefine::ClassID, &CreateHWRecord<THWDefine>, "Hwinfo_ns::THWDefine"},
     {&THWChangeMessage::ClassID, &CreateHWRecord<THWChangeMessage>, "Hwinfo_ns::THWChangeMessage"},
+    {&THWRelation::ClassID, &CreateHWRecord<THWRelation>, "Hwinfo_ns::THWRelation"},
+    {&THWSignal::ClassID, &CreateHWRecord<THWSignal>, "Hwinfo_ns::THWSignal"},
+    {&THWInterface::ClassID, &CreateHWRecord<THWInterface>, "Hwinfo_ns::THWInterface"},
 };
 
 std::atomic<bool> Registered{false};

@@ -15,32 +15,8 @@ using Bo_ns::TObjectsList;
 
 namespace {
 
-// A stand-in for the relation records, which another part of the database builds.
-class TFakeRelation : public THWInfo {
-public:
-    static constexpr TVAQClassID ClassID = THWRelationClassID;
-    explicit TFakeRelation(IBlockObject* parent) : THWInfo(parent) {}
-};
-
-class TRootTest : public THWDBTest {
-protected:
-    void SetUp() override {
-        THWDBTest::SetUp();
-        auto* broker = Bo_ns::GetClassBroker();
-        broker->Register(&THWRelationClassID, &CreateHWRecord<TFakeRelation>, "Test::TFakeRelation");
-    }
-    void TearDown() override {
-        SetKeyTermLister(nullptr);
-        Bo_ns::GetClassBroker()->Unregister(&THWRelationClassID);
-        THWDBTest::TearDown();
-    }
-};
-
-std::map<UnicodeString, std::vector<UnicodeString>> Terms;
-int32_t ListTerms(IHWInfoRoot*, const UnicodeString& key, TObjectsList* list) {
-    for (const auto& term : Terms[key]) list->push_back(Bo_ns::TListObject(0, term, 0));
-    return static_cast<int32_t>(Terms[key].size());
-}
+// The XML class and relation records are the database's own.
+class TRootTest : public THWDBTest {};
 
 } // namespace
 
@@ -143,9 +119,9 @@ TEST_F(TRootTest, OldDataSetBorrowsClassesRelationsAndConstantsOfTheNewestWithCl
 }
 
 TEST_F(TRootTest, CachingClassDefinitionsRegistersTheFallbackAliasesLastTermWins) {
-    Terms = {{u"DATATYPES_FALLBACK", {u"FITTERREF"}}, {u"FITTERREF", {u"NO_SUCH_TYPE", u"HWI_HWFITTER"}}};
-    SetKeyTermLister(&ListTerms);
     THWInfoRoot* root = AddSet(0x07400000);
+    root->GetRelations()->AddTerms(u"DATATYPES_FALLBACK", u"", u"FITTERREF");
+    root->GetRelations()->AddTerms(u"FITTERREF", u"", u"NO_SUCH_TYPE, HWI_HWFITTER");
     EXPECT_TRUE(root->DoCacheXMLClassDefs());
     auto* broker = Bo_ns::GetClassBroker();
     ASSERT_NE(broker->FindClassByName(u"HWI_HWFITTER"), nullptr);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <optional>
 
 namespace Pxd_ns {
 
@@ -331,15 +332,17 @@ const TXMLPropDef* TVAQXMLDefined::DefOf(IVAQProperty* Property) const {
 
 TVAQPropertyRef TVAQXMLDefined::AddProperty(uint16_t GroupID, const TXMLPropDef& Def) {
     IVAQPropertyManager* M = Manager();
-    IBlockObject* Context = dynamic_cast<IBlockObject*>(FOwner);
+    if (FOwnerObject == nullptr)
+        FOwnerObject = dynamic_cast<IBlockObject*>(FOwner);
+    IBlockObject* Context = FOwnerObject;
     if (Def.ClassInfo == nullptr) {
         VAQLog(LogWarning, u"XMLDEFINED property '%s' of class %s has no data type and is left out", Def.Name,
                FData->GetClassDefName());
         return {};
     }
-    std::unique_ptr<ttyp> Type;
+    std::optional<ttyp> Type;
     try {
-        Type = std::make_unique<ttyp>(Def.ClassInfo, Context, Def.Record);
+        Type.emplace(Def.ClassInfo, Context, Def.Record);
     } catch (const std::exception& Error) {
         VAQLog(LogWarning, u"XMLDEFINED property '%s' of class %s: %s", Def.Name, FData->GetClassDefName(),
                UnicodeString::FromUtf8(Error.what()));
@@ -467,6 +470,10 @@ void TVAQXMLDefined::InitXMLProperties(bool Numbered) {
             Existing = ListGroup(Group.Id);
         if (Group.IsVector())
             M->AddDynaPropGroup(Group.Name, Group.Id);
+        std::unordered_map<uint32_t, size_t> ExistingByID;
+        ExistingByID.reserve(Existing.size());
+        for (size_t I = 0; I < Existing.size(); ++I)
+            ExistingByID.emplace(static_cast<uint32_t>(Existing[I]->GetTag()), I);
         std::vector<TVAQPropertyRef> Made;
         for (const auto& DefPtr : Group.Definitions) {
             const TXMLPropDef& Def = *DefPtr;
@@ -474,9 +481,9 @@ void TVAQXMLDefined::InitXMLProperties(bool Numbered) {
             const bool Settled = !Invalid && (Number == 0 || FData->IsValid(Def.UniqueID));
             const bool Included =
                 !Invalid && (Settled || Def.ConditionEmpty != 0 || FOwner->EvaluateCondition(Def.Condition));
-            auto Present = std::find_if(Existing.begin(), Existing.end(), [&Def](const TVAQPropertyRef& Ref) {
-                return Ref.IsValid() && static_cast<uint32_t>(Ref->GetTag()) == Def.UniqueID;
-            });
+            const auto Found = ExistingByID.find(Def.UniqueID);
+            const auto Present = Found != ExistingByID.end() ? Existing.begin() + static_cast<std::ptrdiff_t>(Found->second)
+                                                             : Existing.end();
             if (!Included) {
                 FData->MarkInvalid(Def.UniqueID);
                 if (Present != Existing.end())

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -162,7 +163,9 @@ private:
     // The groups the properties were last built from.
     Bo_ns::TXMLPropGroupList FApplied;
     // The definitions of the built properties by property id.
-    std::map<uint32_t, const Bo_ns::TXMLPropDef*> FDefsByID;
+    std::unordered_map<uint32_t, const Bo_ns::TXMLPropDef*> FDefsByID;
+    // The owner as a block object (the context of the properties' types), found once.
+    Bo_ns::IBlockObject* FOwnerObject = nullptr;
     std::bitset<XMLMaxGroupNumber + 1> FDone;
     bool FBuilding = false;
     int32_t FCallbackDepth = 0;

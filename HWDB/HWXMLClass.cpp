@@ -77,6 +77,17 @@ uint32_t MakeXMLPropertyUniqueID(uint32_t GroupID, uint32_t PropertyID, const Un
     return HashNormalisedName(Text);
 }
 
+TGlobalDefBuffer* THWXMLClassRegistry::GetClassDefBuffer() {
+    IHWInfoDB* Database = GetHWInfoDBPtr();
+    auto* Root = Database != nullptr ? dynamic_cast<THWInfoRoot*>(Database->GetActiveDataSet()) : nullptr;
+    return Root != nullptr ? Root->GetXMLClassDefs() : nullptr;
+}
+
+IVAQXMLDefinitionProvider* GetHWXMLClassRegistry() noexcept {
+    static THWXMLClassRegistry Registry;
+    return &Registry;
+}
+
 void ReportXMLClassWarning(const UnicodeString& Text, const Platform::TXmlNode& Node) {
     if (IHWInfoDB* Database = GetHWInfoDBPtr())
         Database->ReportImportWarning(Text, &Node);

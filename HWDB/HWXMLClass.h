@@ -151,6 +151,15 @@ private:
 // name with a report; null without "classname".
 TXMLClass* AddXMLClassToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node);
 
+// The class definitions of the database's active data set, as project objects look their class
+// keys up; null without database or data set.
+class THWXMLClassRegistry final : public Bo_ns::IVAQXMLDefinitionProvider {
+public:
+    Bo_ns::TGlobalDefBuffer* GetClassDefBuffer() override;
+};
+// The one registry of the process (what the hardware-database port hands the project model).
+Bo_ns::IVAQXMLDefinitionProvider* GetHWXMLClassRegistry() noexcept;
+
 // Reports the text, with the element, to the database's import messages (the log without a
 // database).
 void ReportXMLClassWarning(const UnicodeString& Text, const Platform::TXmlNode& Node);

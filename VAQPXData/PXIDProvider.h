@@ -68,6 +68,8 @@ public:
     bool EvaluateCondition(const UnicodeString&) override { return true; }
     Bo_ns::IVAQPropertyManager* GetPropertyManager() override { return AsPropertyManager(); }
     void* GetProjectService() override { return nullptr; }
+    // Rebuilds make group 0 only.
+    bool UseNumberedGroups() override { return false; }
 
 private:
     void AddLabelProperty();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <optional>
 
 namespace Pxd_ns {
 
@@ -36,6 +37,14 @@ constexpr int32_t FilterXML = 6;
 constexpr int32_t FilterAnalysis = 8;
 
 std::atomic<IPXExpressionEngine*> ExpressionEngine{nullptr};
+
+// The JSON form takes AllowBlockEnd as the start of a list; the others as leave to meet the end of
+// the block.
+constexpr int32_t FilterJSON = 7;
+void AllowEnd(TBlockFilter* Filter) {
+    if (Filter->GetFilterType() != FilterJSON)
+        Filter->AllowBlockEnd();
+}
 
 bool LogLevelAtLeast(uint32_t Level) { return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level; }
 
@@ -195,14 +204,31 @@ void TVAQXMLDefdData::ResetValidity() {
     RebuildPending = true;
 }
 
+const std::unordered_set<uint32_t>& TVAQXMLDefdData::Index(TBVSet<uint32_t>* Set, TIDIndex& Index) {
+    const uint32_t Size = Set->Size();
+    if (Index.Size != Size || Index.IDs.size() > Size) {
+        Index.IDs.clear();
+        Vaqutil_ns::TBAutoLock Lock(Set, 0, "TVAQXMLDefdData::Index");
+        Index.IDs.insert(Set->Values().begin(), Set->Values().end());
+        Index.Size = Size;
+    }
+    return Index.IDs;
+}
+
 void TVAQXMLDefdData::MarkValid(uint32_t ID) {
-    if (FValidProps->Get(ID) == nullptr)
-        FValidProps->Insert(ID);
+    if (IsValid(ID))
+        return;
+    FValidProps->Insert(ID);
+    FValidIndex.IDs.insert(ID);
+    ++FValidIndex.Size;
 }
 
 void TVAQXMLDefdData::MarkInvalid(uint32_t ID) {
-    if (FInvalidProps->Get(ID) == nullptr)
-        FInvalidProps->Insert(ID);
+    if (IsInvalid(ID))
+        return;
+    FInvalidProps->Insert(ID);
+    FInvalidIndex.IDs.insert(ID);
+    ++FInvalidIndex.Size;
 }
 
 void TVAQXMLDefdData::Forget(uint32_t ID) {
@@ -306,15 +332,17 @@ const TXMLPropDef* TVAQXMLDefined::DefOf(IVAQProperty* Property) const {
 
 TVAQPropertyRef TVAQXMLDefined::AddProperty(uint16_t GroupID, const TXMLPropDef& Def) {
     IVAQPropertyManager* M = Manager();
-    IBlockObject* Context = dynamic_cast<IBlockObject*>(FOwner);
+    if (FOwnerObject == nullptr)
+        FOwnerObject = dynamic_cast<IBlockObject*>(FOwner);
+    IBlockObject* Context = FOwnerObject;
     if (Def.ClassInfo == nullptr) {
         VAQLog(LogWarning, u"XMLDEFINED property '%s' of class %s has no data type and is left out", Def.Name,
                FData->GetClassDefName());
         return {};
     }
-    std::unique_ptr<ttyp> Type;
+    std::optional<ttyp> Type;
     try {
-        Type = std::make_unique<ttyp>(Def.ClassInfo, Context, Def.Record);
+        Type.emplace(Def.ClassInfo, Context, Def.Record);
     } catch (const std::exception& Error) {
         VAQLog(LogWarning, u"XMLDEFINED property '%s' of class %s: %s", Def.Name, FData->GetClassDefName(),
                UnicodeString::FromUtf8(Error.what()));
@@ -364,8 +392,8 @@ TVAQPropertyRef TVAQXMLDefined::AddProperty(uint16_t GroupID, const TXMLPropDef&
     }
     if (!Ref.IsValid())
         return Ref;
+    // The group is put in order once it is built.
     Ref->SetOrder(Def.Index);
-    M->OrderChanged(Ref);
     Ref->SetTag(Def.UniqueID);
     Ref->SetPropFlags(static_cast<uint16_t>(Ref->GetPropFlags() | Def.Flags));
     if (Bits)
@@ -442,6 +470,10 @@ void TVAQXMLDefined::InitXMLProperties(bool Numbered) {
             Existing = ListGroup(Group.Id);
         if (Group.IsVector())
             M->AddDynaPropGroup(Group.Name, Group.Id);
+        std::unordered_map<uint32_t, size_t> ExistingByID;
+        ExistingByID.reserve(Existing.size());
+        for (size_t I = 0; I < Existing.size(); ++I)
+            ExistingByID.emplace(static_cast<uint32_t>(Existing[I]->GetTag()), I);
         std::vector<TVAQPropertyRef> Made;
         for (const auto& DefPtr : Group.Definitions) {
             const TXMLPropDef& Def = *DefPtr;
@@ -449,9 +481,9 @@ void TVAQXMLDefined::InitXMLProperties(bool Numbered) {
             const bool Settled = !Invalid && (Number == 0 || FData->IsValid(Def.UniqueID));
             const bool Included =
                 !Invalid && (Settled || Def.ConditionEmpty != 0 || FOwner->EvaluateCondition(Def.Condition));
-            auto Present = std::find_if(Existing.begin(), Existing.end(), [&Def](const TVAQPropertyRef& Ref) {
-                return Ref.IsValid() && static_cast<uint32_t>(Ref->GetTag()) == Def.UniqueID;
-            });
+            const auto Found = ExistingByID.find(Def.UniqueID);
+            const auto Present = Found != ExistingByID.end() ? Existing.begin() + static_cast<std::ptrdiff_t>(Found->second)
+                                                             : Existing.end();
             if (!Included) {
                 FData->MarkInvalid(Def.UniqueID);
                 if (Present != Existing.end())
@@ -470,6 +502,8 @@ void TVAQXMLDefined::InitXMLProperties(bool Numbered) {
             if (Ref.IsValid())
                 Made.push_back(Ref);
         }
+        if (!Made.empty())
+            M->OrderChanged(Made.back());
         if (Number != 0 && !Group.IsVector())
             for (const TVAQPropertyRef& Ref : Existing)
                 if (Ref.IsValid() && !FData->IsValid(static_cast<uint32_t>(Ref->GetTag())))
@@ -661,6 +695,10 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
         }
     }
 
+    // A binary reader that looks for a group goes back to the start of the block; reading goes on
+    // after the furthest group read.
+    Platform::TStream* Stream = Reading && Type >= 2 && Type <= FilterBinary32 ? Filter->GetStream() : nullptr;
+    int64_t Furthest = Stream != nullptr ? Stream->Position() : -1;
     bool Restart = true;
     while (Restart) {
         Restart = false;
@@ -699,6 +737,8 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
                 if (Previous != nullptr)
                     Filter->SetCurrentObject(Previous);
             }
+            if (Stream != nullptr)
+                Furthest = std::max(Furthest, Stream->Position());
             FDone.set(Number);
             if (Reading && (Result & 1) != 0 && !FData->FoundOnLoad) {
                 Reinit();
@@ -707,6 +747,8 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
             }
         }
     }
+    if (Stream != nullptr && Stream->Position() < Furthest)
+        Stream->SetPosition(Furthest);
     if (Reading && FData->RebuildPending)
         Reinit();
     return Filter->GetResult();
@@ -754,7 +796,7 @@ int32_t TVAQXMLDefined::ReadBlock(TBlockFilter* Filter, const TXMLPropGroup& Gro
         const tstor* Storage = Ref->GetDescription().GetStorage();
         if (Storage == nullptr || Storage->GetKind() != tskHeld)
             continue;
-        Filter->AllowBlockEnd();
+        AllowEnd(Filter);
         const int16_t Result = IO->DoIOProperty(Ref.Get());
         if ((Flags & xpfStorageHost) != 0)
             M->UpdateProperties();
@@ -779,7 +821,10 @@ int32_t TVAQXMLDefined::ReadVector(TBlockFilter* Filter, const TXMLPropGroup& Gr
     IVAQPropertyManager* M = Manager();
     M->DeleteDynaPropGroup(Group.Name);
     M->AddDynaPropGroup(Group.Name, Group.Id);
-    Platform::TStream* Stream = Filter->GetStream();
+    // Only the binary forms move through their stream as they read; the text forms read a
+    // document they hold.
+    const int32_t Type = Filter->GetFilterType();
+    Platform::TStream* Stream = Type >= 2 && Type <= FilterBinary32 ? Filter->GetStream() : nullptr;
     for (uint32_t N = 0;; ++N) {
         if (N >= XMLMaxVectorItems) {
             VAQLog(LogWarning, u"XMLDEFINED vector group %s of class %s: more than %u items; the rest is not read",
@@ -790,7 +835,7 @@ int32_t TVAQXMLDefined::ReadVector(TBlockFilter* Filter, const TXMLPropGroup& Gr
         if (!Ref.IsValid())
             break;
         const int64_t Before = Stream != nullptr ? Stream->Position() : -1;
-        Filter->AllowBlockEnd();
+        AllowEnd(Filter);
         const int16_t Result = IO->DoIOProperty(Ref.Get());
         VAQLog(LogDetail, u"XMLDEFINED Read Property(%s) Index(%u) Value(--)", Ref->GetDescription().GetName(), N);
         const bool NoProgress = Stream != nullptr && Result == bfrOK && Stream->Position() == Before;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Pxd_ns {
@@ -51,8 +53,8 @@ public:
     void ResetValidity();
     void MarkValid(uint32_t ID);
     void MarkInvalid(uint32_t ID);
-    bool IsValid(uint32_t ID) { return FValidProps->Get(ID) != nullptr; }
-    bool IsInvalid(uint32_t ID) { return FInvalidProps->Get(ID) != nullptr; }
+    bool IsValid(uint32_t ID) { return Index(FValidProps, FValidIndex).count(ID) != 0; }
+    bool IsInvalid(uint32_t ID) { return Index(FInvalidProps, FInvalidIndex).count(ID) != 0; }
     // Removes the id from both sets.
     void Forget(uint32_t ID);
 
@@ -69,7 +71,17 @@ public:
     bool RebuildPending = false;
 
 private:
+    // A look-up index of a set's ids, made again whenever the set changed size (the sets only
+    // grow between clears, and every clear and read empties them first).
+    struct TIDIndex {
+        std::unordered_set<uint32_t> IDs;
+        uint32_t Size = UINT32_MAX;
+    };
+    const std::unordered_set<uint32_t>& Index(Bo_ns::TBVSet<uint32_t>* Set, TIDIndex& Index);
+
     TVAQXMLDefined* FOwner;
+    TIDIndex FValidIndex;
+    TIDIndex FInvalidIndex;
     Bo_ns::TBVarString2 FClassDefName;
     Bo_ns::TBVarString2 FPropertyXMLClassType;
     Bo_ns::TBVSet<uint32_t>* FValidProps;
@@ -151,7 +163,9 @@ private:
     // The groups the properties were last built from.
     Bo_ns::TXMLPropGroupList FApplied;
     // The definitions of the built properties by property id.
-    std::map<uint32_t, const Bo_ns::TXMLPropDef*> FDefsByID;
+    std::unordered_map<uint32_t, const Bo_ns::TXMLPropDef*> FDefsByID;
+    // The owner as a block object (the context of the properties' types), found once.
+    Bo_ns::IBlockObject* FOwnerObject = nullptr;
     std::bitset<XMLMaxGroupNumber + 1> FDone;
     bool FBuilding = false;
     int32_t FCallbackDepth = 0;

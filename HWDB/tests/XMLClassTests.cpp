@@ -2,6 +2,7 @@
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWExpressionNames.h"
+#include "HWDB/HWRelations.h"
 #include "HWDB/HWXMLClass.h"
 #include "HWDB/HWXMLGUIDef.h"
 #include "Platform/Format.h"
@@ -326,6 +327,26 @@ TEST_F(TXMLClassTest, BuildingACompilesGroupsAndDefinitionsUnderTheUpperCaseName
     EXPECT_EQ(Bo_ns::GetXMLPropDefCount(), liveBefore + 6 + 5);
     held.reset();
     EXPECT_EQ(Bo_ns::GetXMLPropDefCount(), liveBefore + 6);
+}
+
+TEST_F(TXMLClassTest, ADataTypeNamedByAFallbackOfTheDataSetIsFound) {
+    root->GetRelations()->AddTerms(u"DATATYPES_FALLBACK", u"", u"XMLTEST_FITTER");
+    root->GetRelations()->AddTerms(u"XMLTEST_FITTER", u"", u"HWI_HWFITTER");
+    Import(u"<XMLCLASS classname='F'><SUBBLOCK ID='1'><PROPERTY name='Fitter' type='xmltest_fitter'/></SUBBLOCK>"
+           u"</XMLCLASS>");
+    root->DoCacheXMLClassDefs();
+    const TXMLPropDef& def = *root->GetXMLClassDefs()->Find(u"F")->FindGroup(1)->Definitions[0];
+    ASSERT_NE(def.ClassInfo, nullptr);
+    EXPECT_EQ(def.ClassInfo, GetClassBroker()->FindClassByName(u"HWI_HWFITTER"));
+}
+
+TEST_F(TXMLClassTest, TheRegistryAnswersTheDefinitionsOfTheActiveDataSet) {
+    Import(u"<XMLCLASS classname='Reg'><SUBBLOCK ID='1'><PROPERTY name='A'/></SUBBLOCK></XMLCLASS>");
+    root->DoCacheXMLClassDefs();
+    ASSERT_TRUE(db->SelectDataSet(root->GetVersion()));
+    TGlobalDefBuffer* defs = GetHWXMLClassRegistry()->GetClassDefBuffer();
+    ASSERT_EQ(defs, root->GetXMLClassDefs());
+    EXPECT_NE(defs->Find(u"REG"), nullptr);
 }
 
 TEST(TXMLClassDefs, GroupsOfTheSameElementKind) {

@@ -49,16 +49,7 @@ std::string Printf(const char* Format, A... Args) {
     return std::string(Buffer, Length > 0 ? std::min<size_t>(static_cast<size_t>(Length), sizeof(Buffer) - 1) : 0);
 }
 
-std::atomic<THWRelationElementReader> RelationReader{nullptr};
-
 } // namespace
-
-void SetRelationElementReader(THWRelationElementReader Reader) noexcept { RelationReader.store(Reader); }
-
-IHWInfo* ReadRelationElement(THWRelations* Relations, const Platform::TXmlNode& Node) {
-    THWRelationElementReader Reader = RelationReader.load();
-    return Reader != nullptr && Relations != nullptr ? Reader(Relations, Node) : nullptr;
-}
 
 const char16_t* PaintCmdKindName(uint32_t Kind) noexcept {
     if (Kind < std::size(KindNames))
@@ -288,13 +279,7 @@ int16_t THWPartView::DoIOObject(TBlockFilter* Filter) {
 }
 
 bool THWPartView::IsSubpartHidden(int32_t Number) {
-    TObjectsList Terms(nullptr, u"HWPV_HiddenSubparts");
-    FKeyValues->GetKeyTermsByHash(HWStringHash(u"HIDDEN_SUBPARTS"), &Terms);
-    const UnicodeString Wanted = Platform::Format(u"%d", Number).UpperCase();
-    for (const TListObject& Term : Terms)
-        if (UnicodeString(Term.name).Trim().UpperCase() == Wanted)
-            return true;
-    return false;
+    return FKeyValues->HasKeyTerm(u"HIDDEN_SUBPARTS", Platform::Format(u"%d", Number));
 }
 
 THWPartInfo* THWPartView::GetPartInfo() {
@@ -393,9 +378,9 @@ THWPaintCmd* THWPartView::ImportPaintCmd(const Platform::TXmlNode& Node) {
     return Command;
 }
 
-IHWInfo* THWPartView::AddKeyValue(const Platform::TXmlNode& Node) {
+void THWPartView::AddKeyValue(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWPartView::AddKeyValue");
-    return ReadRelationElement(FKeyValues, Node);
+    FKeyValues->AddRelation(Node);
 }
 
 void THWPartView::FillPortColours(THWPaintCmd* Command) {

@@ -126,12 +126,6 @@ private:
     std::mutex FInsertLock;
 };
 
-// Reads a RELATION element into a relation vector and answers the relation, or null. The relation
-// tables set it; until then views and view assistants keep no relations from the XML.
-using THWRelationElementReader = IHWInfo* (*)(THWRelations* Relations, const Platform::TXmlNode& Node);
-void SetRelationElementReader(THWRelationElementReader Reader) noexcept;
-IHWInfo* ReadRelationElement(THWRelations* Relations, const Platform::TXmlNode& Node);
-
 class IHWPartView {
 public:
     virtual IHWInfo* GetHWInfo() = 0;
@@ -175,7 +169,7 @@ public:
     // go to the database's import messages. The command is returned in every case.
     THWPaintCmd* ImportPaintCmd(const Platform::TXmlNode& Node);
     // A <RELATION> element of the view into its relations.
-    IHWInfo* AddKeyValue(const Platform::TXmlNode& Node);
+    void AddKeyValue(const Platform::TXmlNode& Node);
     // "O(%u)_BBW(%u)_BBH(%u)" and "_Cmd%u(%u)" per own command, upper-cased, CRC-32; kept in "Hash".
     uint32_t UpdateHash();
     // Moves the own commands into the data set's store (equal ones once) and fills the command list

@@ -3,6 +3,7 @@
 #include "VAQData/Filters/XML/XMLFilter.h"
 
 #include "HWDB/HWFiles.h"
+#include "HWDB/HWInterfaceRules.h"
 #include "HWDB/HWRecordClasses.h"
 #include "HWDB/HWXMLAttr.h"
 #include "Platform/Format.h"
@@ -126,6 +127,7 @@ THWInfoDBImpl::THWInfoDBImpl(const UnicodeString& ExternalFile)
     HWInfoFileVersion.LowestSoftwareVersion.Set(0x08630000);
     HWInfoFileVersion.LowestFirmwareVersion.Set(0);
     HWInfoFileVersion.LowestReadableFileVersion.Set(0x02000000);
+    RegisterHWInterfaceRules();
     VAQLog(LogInfo, u"Created HWInfoDB Object");
     // Published last, so a failed construction never leaves the pointer behind.
     SetHWInfoDBPtr(this);
@@ -147,6 +149,7 @@ THWInfoDBImpl::~THWInfoDBImpl() {
         FFitters->DeleteAll();
     }
     FStringLists->DeleteAll();
+    UnregisterHWInterfaceRules();
     VAQLog(LogInfo, u"Destroyed HWInfoDB Object");
     IHWInfoDB* Self = this;
     if (GetHWInfoDBPtr() == Self)

@@ -27,17 +27,14 @@ namespace {
 constexpr uint32_t LogAddedDefine = 0x2006;
 constexpr uint32_t LogCacheStreamFailed = 0x2002;
 std::atomic<THWArticleBlockFinder> ArticleBlockFinder{nullptr};
-std::atomic<THWKeyTermLister> KeyTermLister{nullptr};
 
 // The terms of the relation key in the data set into the list.
-void ListKeyTerms(IHWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List) {
-    if (THWKeyTermLister Lister = KeyTermLister.load())
-        Lister(Root, Key, List);
+void ListKeyTerms(THWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List) {
+    Root->GetRelations()->GetKeyTerms(Key, List);
 }
 } // namespace
 
 void SetArticleBlockFinder(THWArticleBlockFinder Finder) noexcept { ArticleBlockFinder.store(Finder); }
-void SetKeyTermLister(THWKeyTermLister Lister) noexcept { KeyTermLister.store(Lister); }
 
 THWInfoRoot::THWInfoRoot(IBlockObject* Parent) : THWInfo(Parent), FRootInfo() {
     SetCachedRoot(this);

@@ -112,11 +112,6 @@ private:
     THWDBObjectVector* FChangeMessages;
 };
 
-// Until the relation tables answer it, a test may say which terms a relation key has in a data
-// set: the terms are appended to the list, the answer is their count.
-using THWKeyTermLister = int32_t (*)(IHWInfoRoot* Root, const UnicodeString& Key, TObjectsList* List);
-void SetKeyTermLister(THWKeyTermLister Lister) noexcept;
-
 // Until the record tree answers it, a test may say which function block carries an article number.
 using THWArticleBlockFinder = IHWArticleBlock* (*)(IHWInfoRoot* Root, uint32_t Article);
 void SetArticleBlockFinder(THWArticleBlockFinder Finder) noexcept;

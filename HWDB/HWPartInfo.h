@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
+#include "HWDB/HWUnitPortManager.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQSync.h"
@@ -30,7 +31,7 @@ constexpr uint32_t HWWizardLabelStreamVersion = 0x08016C74;
 // The bit of a function block id in a set of function-block bits (ids are taken modulo 32).
 constexpr uint32_t FctBlockBit(int64_t ID) noexcept { return 1u << (static_cast<uint32_t>(ID) & 31u); }
 
-class THWPartInfo : public THWInfo {
+class THWPartInfo : public THWInfo, public IUnitPortManager {
 public:
     static constexpr TVAQClassID ClassID{0x246F2689, 0x6AA2, 0x45B8, {0xA3, 0x51, 0xDC, 0xC4, 0xA5, 0x4B, 0x02, 0xA9}};
 
@@ -108,6 +109,25 @@ public:
     }
     // The number of cached query results.
     size_t GetCachedQueryCount();
+
+    // IUnitPortManager: a part placed nowhere. No port has a type or a connection, there are no
+    // gaps, modes or device; constants come from the default mode's function blocks; interfaces
+    // map to themselves and every special rule holds.
+    UnicodeString GetPortIFType(uint32_t PortID) override;
+    UnicodeString GetConnectedIFType(uint32_t PortID) override;
+    bool HasGaps() override { return false; }
+    int32_t GetConstValue(const UnicodeString& Name, uint32_t Flags) override;
+    int32_t GetUnitTypeID() override { return FTypeID; }
+    uint32_t GetUnitModeBits() override { return 0; }
+    int32_t GetModeID() override { return 0; }
+    IBlockObject* GetBlockObjectPart() override { return this; }
+    IHWInterface* MapInterface(IHWInterface* Interface) override { return Interface; }
+    IUnitPortManager* GetSubUnitPortManager(int32_t) override { return nullptr; }
+    int64_t ListInterfacesOfType(const UnicodeString& TypeName, int32_t A, int32_t B) override;
+    const void* GetDeviceUnit() override { return nullptr; }
+    bool CheckSpecialRule(const UnicodeString&, IUnitPortManager*, uint32_t) override { return true; }
+    // The interface with that block id in the selected function blocks, or null.
+    IHWInterface* GetInterface(int32_t ID, uint32_t FctBlockBits);
 
     THWDBObjectVector* GetFctBlocks() noexcept { return FFctBlocks; }
     THWDBObjectVector* GetViews() noexcept { return FViews; }

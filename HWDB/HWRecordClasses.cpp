@@ -14,8 +14,11 @@
 #include "HWDB/HWPatchRouting.h"
 #include "HWDB/HWProperty.h"
 #include "HWDB/HWPartMode.h"
+#include "HWDB/HWRelations.h"
 #include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWInterface.h"
+#include "HWDB/HWSignal.h"
 #include "HWDB/HWStringList.h"
 #include "Platform/DebugOutput.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -62,6 +65,9 @@ const TRecordClass RecordClasses[] = {
     {&THWViewElem::ClassID, &CreateHWRecord<THWViewElem>, "Hwinfo_ns::THWViewElem"},
     {&THWViewTemplate::ClassID, &CreateHWRecord<THWViewTemplate>, "Hwinfo_ns::THWViewTemplate"},
     {&THWViewAssistant::ClassID, &CreateHWRecord<THWViewAssistant>, "Hwinfo_ns::THWViewAssistant"},
+    {&THWRelation::ClassID, &CreateHWRecord<THWRelation>, "Hwinfo_ns::THWRelation"},
+    {&THWSignal::ClassID, &CreateHWRecord<THWSignal>, "Hwinfo_ns::THWSignal"},
+    {&THWInterface::ClassID, &CreateHWRecord<THWInterface>, "Hwinfo_ns::THWInterface"},
 };
 
 std::atomic<bool> Registered{false};

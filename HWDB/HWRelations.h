@@ -1,22 +1,111 @@
-// THWRelations: the key relations of a data set; each element is one relation table.
+// Relation tables of the hardware data: THWRelation (one key with its ordered terms) and THWRelations (the table, found by key hash).
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString2.h"
+
+#include <string_view>
+
+namespace Platform {
+class TXmlNode;
+}
 
 namespace Hwinfo_ns {
 
 // The class id of the elements (THWRelation).
 inline constexpr TVAQClassID THWRelationClassID{0x8D41F31D, 0xE5FC, 0x4190, {0x96, 0x76, 0x12, 0xA6, 0xEB, 0x1B, 0x99, 0x14}};
 
-// The container of the key relations of a data set; each element is one relation table, keyed by block id. Its elements are created by the class id above.
+// The longest "Keyword" a relation stores; a longer key keeps its whole-key hash.
+constexpr size_t HWRelationKeywordMax = 127;
+// The longest term text.
+constexpr uint16_t HWRelationTermMax = 255;
+
+// The hash of a relation key: the CRC-32 of its UTF-16LE text, taken as it is (the callers
+// upper-case it). The empty key hashes to 0.
+uint32_t HWRelationKeyHash(std::u16string_view Key);
+
+// One term of a relation: a string value of at most 255 characters that a value vector can hold
+// and copy.
+class THWRelationTerm : public Bo_ns::TBVarString2 {
+public:
+    THWRelationTerm() : TBVarString2(nullptr, HWRelationTermMax, UnicodeString(), 0, nullptr) {}
+    explicit THWRelationTerm(const UnicodeString& Text) : THWRelationTerm() { SetText(Text); }
+    THWRelationTerm(const THWRelationTerm& Other) : TBVarString2(Other) {}
+    THWRelationTerm& operator=(const THWRelationTerm& Other) {
+        if (this != &Other)
+            SetText(Other.GetString());
+        return *this;
+    }
+    bool operator==(const THWRelationTerm& Other) const { return GetString() == Other.GetString(); }
+};
+
+// The ordered terms of one relation ("Term" elements, duplicates kept).
+using THWRelationTerms = Bo_ns::TBVVector<THWRelationTerm>;
+
+// One key and its terms. Block id: the key hash; value "Keyword": the key as imported.
+class THWRelation : public THWInfo {
+public:
+    static constexpr TVAQClassID ClassID = THWRelationClassID;
+
+    explicit THWRelation(IBlockObject* Parent);
+    ~THWRelation() override;
+
+    // "Relations to <Keyword>".
+    UnicodeString GetDisplayName() override;
+    // "Keyword" in "Values", then, unless the filter's flags hold 0x800, the terms as "&Terms" (2).
+    int16_t DoIOObject(TBlockFilter* Filter) override;
+
+    // Whether a stored term equals the text exactly (case-sensitive).
+    bool HasTerm(const UnicodeString& Term);
+    // One entry per term: the term value, its value (before '~') as id, its text as name and the
+    // value after '~' as tag; an unresolvable term gets id 0x7FFFFFFA and tag 0. Answers the
+    // list's count afterwards.
+    int32_t ListTerms(TObjectsList* List);
+    // The "Keyword" text; always true.
+    bool GetKeyword(UnicodeString& Keyword);
+    // True, with the value, when "Keyword" is a strict decimal integer; Value is untouched otherwise.
+    bool GetKeywordNumber(int32_t& Value);
+
+    void SetKeyword(const UnicodeString& Keyword);
+    // Appends a term (cut to 255 characters).
+    void AddTermText(const UnicodeString& Term);
+    uint32_t GetTermCount() { return FTerms->Size(); }
+    // The text of the term at the index, or "" beyond the terms.
+    UnicodeString GetTermText(uint32_t Index);
+    THWRelationTerms* GetTerms() noexcept { return FTerms; }
+
+private:
+    THWRelationTerms* FTerms;
+};
+
+// A relation table. Elements are THWRelation records found by the hash of their key.
 class THWRelations : public THWDBObjectVector {
 public:
     THWRelations(IBlockObject* Parent, uint32_t ID, const char16_t* Name, uint16_t BlockFlags = 0)
         : THWDBObjectVector(&THWRelationClassID, Parent, ID, Name, BlockFlags) {}
+    // Withdraws the table's unique names first.
+    ~THWRelations() override;
 
-    // Appends the terms of the relation whose key has the hash to the list; answers their count.
-    // The relation tables fill this in; until then there are no terms.
-    virtual int32_t GetKeyTermsByHash(uint32_t Hash, TObjectsList* List) { return 0; }
+    // A RELATION or AUTOCONNECT element: "namespace" and "key" with '$'-variables expanded,
+    // "terms" without the '$'-functions, all upper-cased, then AddTerms. The table's owner is the
+    // context of the expansion.
+    void AddRelation(const Platform::TXmlNode& Node);
+    // Splits the comma list and adds each term (trimmed, leading '$' removed, prefixed with
+    // "namespace." when a namespace is given).
+    void AddTerms(const UnicodeString& Key, const UnicodeString& Namespace, const UnicodeString& Terms);
+    // Adds one term under the key (which the caller has upper-cased), creating the record when
+    // needed. An empty key or term is reported as an import warning and still added.
+    THWRelation* AddTerm(const UnicodeString& Key, const UnicodeString& Term);
+    // The record of the hash, or null.
+    THWRelation* GetRelation(uint32_t Hash);
+    // Whether the key (upper-cased here) lists the term (upper-cased here).
+    bool HasKeyTerm(const UnicodeString& Key, const UnicodeString& Term);
+    // The first term of the key, or "".
+    UnicodeString GetKeyTerm(const UnicodeString& Key);
+    // No record: 0. No list: the number of terms. Else the terms appended; the list's count.
+    int32_t GetKeyTermsByHash(uint32_t Hash, TObjectsList* List);
+    int32_t GetKeyTerms(const UnicodeString& Key, TObjectsList* List);
 };
 
 } // namespace Hwinfo_ns

@@ -1,11 +1,31 @@
 // THWStringList and THWStringInfo: entries by key hash, lookups and streaming.
 #include "HWDB/HWStringList.h"
 
+#include "HWDB/HWXMLAttr.h"
+#include "Platform/Format.h"
+#include "Platform/XmlDocument.h"
 #include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Hwinfo_ns {
 
 using namespace Bo_ns;
+
+namespace {
+constexpr uint32_t LogWarning = 0x2003;
+
+void ReplaceAll(UnicodeString& Text, std::u16string_view From, std::u16string_view To) {
+    for (size_t At = Text.find(From); At != UnicodeString::npos; At = Text.find(From, At + To.size()))
+        Text.replace(At, From.size(), To);
+}
+} // namespace
+
+UnicodeString ReplaceHWStringEscapes(UnicodeString Text) {
+    ReplaceAll(Text, u"\\n", u"\n");
+    ReplaceAll(Text, u"\\t", u"\t");
+    ReplaceAll(Text, u"<br>", u"\n");
+    return Text;
+}
 
 THWStringInfo::THWStringInfo(IBlockObject* Parent) : THWInfo(Parent), FText(this) {}
 
@@ -60,6 +80,25 @@ void THWStringList::SetString(const UnicodeString& Key, const UnicodeString& Tex
         Entry->SetID(Hash, sidNotify);
     }
     Entry->SetText(Text);
+}
+
+void THWStringList::AddString(const Platform::TXmlNode& Node) {
+    Vaqinfo_ns::TVAQFI Trace(u"THWStringList::AddString");
+    const UnicodeString Key = NormaliseHWName(ReadXMLTextAttribute(Node, u"NAME", UnicodeString()));
+    UnicodeString Text = Node.Text();
+    const UnicodeString ReferTo = ReadXMLTextAttribute(Node, u"ReferTo", UnicodeString()).UpperCase();
+    if (!ReferTo.empty()) {
+        // The reference is hashed as the keys are, so "$NAME" finds the entry of NAME.
+        if (THWStringInfo* Referred = FindEntry(HWStringHash(ReferTo))) {
+            Text = Referred->GetText();
+        } else {
+            const UnicodeString Message = Platform::Format(u"STR %s refers to non-existent %s", Key, ReferTo);
+            VAQLog(LogWarning, u"%s", Message);
+            if (IHWInfoDB* Database = GetHWInfoDB())
+                Database->ReportImportWarning(Message, &Node);
+        }
+    }
+    SetString(Key, ReplaceHWStringEscapes(Text));
 }
 
 } // namespace Hwinfo_ns

@@ -4,7 +4,15 @@
 #include "HWDB/HWInfoObject.h"
 #include "VAQData/Values/BVarString2.h"
 
+namespace Platform {
+class TXmlNode;
+}
+
 namespace Hwinfo_ns {
+
+// The escapes of a string-list text replaced, in this order, each everywhere before the next:
+// backslash-n by a line feed, backslash-t by a tab, "<br>" by a line feed.
+UnicodeString ReplaceHWStringEscapes(UnicodeString Text);
 
 // One translated text; its block id is the hash of its key.
 class THWStringInfo : public THWInfo {
@@ -48,6 +56,11 @@ public:
     UnicodeString GetStringByHash(uint32_t Hash);
     // Sets the text of the key's entry, adding the entry when there is none.
     void SetString(const UnicodeString& Key, const UnicodeString& Text);
+    // A STRING element of a STRINGLIST: the key from "NAME" (upper-cased, leading '$' removed), the
+    // text from the element's content or, with "ReferTo", from the earlier entry it names (a
+    // missing one is logged and added to the import messages), escapes replaced; a later element
+    // of the same key replaces the text.
+    void AddString(const Platform::TXmlNode& Node);
 
 private:
     THWStringInfo* FindEntry(uint32_t Hash);

@@ -262,10 +262,10 @@ IHWAssistedKey* THWViewAssistant::GetKeyByLinkID(uint32_t LinkID) {
 }
 
 int32_t THWViewAssistant::GetListTerms(const UnicodeString& Key, TObjectsList* List) {
-    return FLists->GetKeyTermsByHash(HWStringHash(Key), List);
+    return FLists->GetKeyTerms(Key, List);
 }
 
-IHWInfo* THWViewAssistant::AddList(const Platform::TXmlNode& Node) { return ReadRelationElement(FLists, Node); }
+void THWViewAssistant::AddList(const Platform::TXmlNode& Node) { FLists->AddRelation(Node); }
 
 IHWInfo* IHWViewAssistant::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"IHWViewAssistant::Add");

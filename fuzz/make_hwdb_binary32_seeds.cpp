@@ -1,13 +1,17 @@
 // Writes the seed inputs of the binary32 data-set fuzz target (an empty set, a set with parts and every kind of record, its values-only form) into a folder.
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWInterface.h"
 #include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWPatchRouting.h"
 #include "HWDB/HWRecordClasses.h"
+#include "HWDB/HWRelations.h"
+#include "HWDB/HWSignal.h"
 #include "HWDB/HWResource.h"
 #include "Platform/Streams.h"
+#include "Platform/XmlDocument.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -45,6 +49,8 @@ void Fill(THWInfoRoot& Root) {
     Info.Comment.SetText(u"seed");
     Root.SetRootInfo(Info);
     Root.AddDefine(u"PartType", u"FADER", 7);
+    Root.GetRelations()->AddTerms(u"DATATYPES_FALLBACK", u"", u"FITTERREF");
+    Root.GetRelations()->AddTerms(u"A", u"NS", u"B, C~2");
     for (int32_t Type : {7, 9}) {
         auto* Part = Append<THWPartInfo>(Root.GetParts(), static_cast<uint32_t>(Type));
         Part->SetTypeID(Type);
@@ -60,6 +66,22 @@ void Fill(THWInfoRoot& Root) {
             Append<THWLogic>(Block->GetContainer(hfcLogic), 1)->SetPropValue(u"Type", 29u);
             Append<THWPartCombi>(Block->GetContainer(hfcSubPart), 4)->SetPropValue(u"TypeID", 12u);
             Append<THWRouting>(Block->GetContainer(hfcRoutingTable), THWRouting::RoutingID(1, 2));
+            auto* Signal = Append<THWSignal>(Block->GetContainer(hfcSignal), 1);
+            Signal->SetPropValue(u"Type", 3u);
+            Platform::TXmlDocument Channels;
+            Channels.LoadXml(u"<SIGNAL><CHANNEL Name=\"L\" Offset=\"0\"/><CHANNEL Name=\"R\" Offset=\"1\" Range=\"1\"/></SIGNAL>");
+            for (Platform::TXmlNode Channel = Channels.DocumentElement().FirstChild(); Channel; Channel = Channel.NextSibling())
+                Signal->AddChannel(Channel);
+            auto* Port = Append<THWInterface>(Block->GetContainer(hfcInterface), 5);
+            Port->SetPropValue(u"Name", UnicodeString(u"IN1"));
+            Port->SetIFType(u"CAGEDOWN");
+            Port->AddParam(4);
+            Port->AddParam(6);
+            Platform::TXmlDocument Resource;
+            Resource.LoadXml(u"<RESOURCE Name=\"vcc\" Value=\"5\"/>");
+            Port->AddResource(Resource.DocumentElement());
+            Port->GetKeyValues()->AddTerms(u"OPTIONS", u"", u"A,B");
+            Block->GetAutoConnects()->AddTerms(u"5", u"", u"7");
         }
         Append<THWPartMode>(Part->GetPartModes(), 1)->SetPropValue(u"ActiveFctBlockBits", 3u);
         Append<THWPatch>(Part->GetPatches(), 1);

@@ -15,16 +15,11 @@ using Bo_ns::TObjectsList;
 
 namespace {
 
-// Stand-ins for the XML class and relation records, which other parts of the database build.
+// A stand-in for the XML class records, which another part of the database builds.
 class TFakeXMLClass : public THWInfo {
 public:
     static constexpr TVAQClassID ClassID = TXMLClassClassID;
     explicit TFakeXMLClass(IBlockObject* parent) : THWInfo(parent) {}
-};
-class TFakeRelation : public THWInfo {
-public:
-    static constexpr TVAQClassID ClassID = THWRelationClassID;
-    explicit TFakeRelation(IBlockObject* parent) : THWInfo(parent) {}
 };
 
 class TRootTest : public THWDBTest {
@@ -33,21 +28,12 @@ protected:
         THWDBTest::SetUp();
         auto* broker = Bo_ns::GetClassBroker();
         broker->Register(&TXMLClassClassID, &CreateHWRecord<TFakeXMLClass>, "Test::TFakeXMLClass");
-        broker->Register(&THWRelationClassID, &CreateHWRecord<TFakeRelation>, "Test::TFakeRelation");
     }
     void TearDown() override {
-        SetKeyTermLister(nullptr);
         Bo_ns::GetClassBroker()->Unregister(&TXMLClassClassID);
-        Bo_ns::GetClassBroker()->Unregister(&THWRelationClassID);
         THWDBTest::TearDown();
     }
 };
-
-std::map<UnicodeString, std::vector<UnicodeString>> Terms;
-int32_t ListTerms(IHWInfoRoot*, const UnicodeString& key, TObjectsList* list) {
-    for (const auto& term : Terms[key]) list->push_back(Bo_ns::TListObject(0, term, 0));
-    return static_cast<int32_t>(Terms[key].size());
-}
 
 } // namespace
 
@@ -150,9 +136,9 @@ TEST_F(TRootTest, OldDataSetBorrowsClassesRelationsAndConstantsOfTheNewestWithCl
 }
 
 TEST_F(TRootTest, CachingClassDefinitionsRegistersTheFallbackAliasesLastTermWins) {
-    Terms = {{u"DATATYPES_FALLBACK", {u"FITTERREF"}}, {u"FITTERREF", {u"NO_SUCH_TYPE", u"HWI_HWFITTER"}}};
-    SetKeyTermLister(&ListTerms);
     THWInfoRoot* root = AddSet(0x07400000);
+    root->GetRelations()->AddTerms(u"DATATYPES_FALLBACK", u"", u"FITTERREF");
+    root->GetRelations()->AddTerms(u"FITTERREF", u"", u"NO_SUCH_TYPE, HWI_HWFITTER");
     EXPECT_TRUE(root->DoCacheXMLClassDefs());
     auto* broker = Bo_ns::GetClassBroker();
     ASSERT_NE(broker->FindClassByName(u"HWI_HWFITTER"), nullptr);

@@ -283,3 +283,15 @@ TEST_F(TDrawingTest, OtherKindsHaveNoPictureButCountTheUse) {
     EXPECT_EQ(view->GetPartInfo(), part);
     EXPECT_FALSE(view->IsSubpartHidden(1));
 }
+
+TEST_F(TDrawingTest, HiddenSubpartsComeFromTheViewsRelations) {
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<RELATION key=\"Hidden_Subparts\" terms=\"2, 14\"/>"));
+    view->AddKeyValue(doc.DocumentElement());
+    EXPECT_TRUE(view->IsSubpartHidden(2));
+    EXPECT_TRUE(view->IsSubpartHidden(14));
+    EXPECT_FALSE(view->IsSubpartHidden(1));
+    THWPartView copy(nullptr);
+    EXPECT_LT(RoundTrip(*view, copy), Bo_ns::bfrFirstError);
+    EXPECT_TRUE(copy.IsSubpartHidden(14));
+}

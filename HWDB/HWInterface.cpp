@@ -1,0 +1,235 @@
+// THWInterface: effective types, connectability, port mapping, parameters, resources and streaming.
+#include "HWDB/HWInterface.h"
+
+#include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWInterfaceRules.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWRelations.h"
+#include "HWDB/HWResource.h"
+#include "HWDB/HWXMLAttr.h"
+#include "HWDB/StringParser.h"
+#include "Platform/Format.h"
+#include "Platform/XmlDocument.h"
+#include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQSync.h"
+
+namespace Hwinfo_ns {
+
+using namespace Bo_ns;
+
+namespace {
+constexpr uint32_t LogWarning = 0x2003;
+// The nesting of type queries beyond which the plain type is answered: two rule-typed ports
+// connected to each other, or units that map two interfaces onto each other, would ask forever.
+constexpr int MaxTypeDepth = 8;
+thread_local int TypeDepth = 0;
+thread_local bool TypeDepthLogged = false;
+
+// The mapped interface while it has not been computed.
+IHWInterface* NotComputed() noexcept { return reinterpret_cast<IHWInterface*>(~uintptr_t{0}); }
+
+class TTypeDepth {
+public:
+    TTypeDepth() noexcept { ++TypeDepth; }
+    ~TTypeDepth() {
+        if (--TypeDepth == 0)
+            TypeDepthLogged = false;
+    }
+    bool TooDeep() const noexcept { return TypeDepth > MaxTypeDepth; }
+};
+} // namespace
+
+THWInterface::THWInterface(IBlockObject* Parent) : THWInfo(Parent), FMapped(NotComputed()) {
+    FResources = new THWDBObjectVector(&THWResource::ClassID, this, 2, u"Resource");
+    FParams = new TBVVector<unsigned int>(this, 3, u"InterfaceParam");
+    FKeyValues = new THWRelations(this, 4, u"KeyValue");
+    TVAQPropertyInfoTypesEx Props[] = {
+        PropHeld(u"Name", ttypText127),   PropHeld(u"IFType", ttypText127), PropHeld(u"MapUnit", ttypUInt16),
+        PropHeld(u"MapPort", ttypUInt16), PropHeld(u"Group", ttypUInt32),
+    };
+    AddProperties(Props);
+}
+
+THWInterface::~THWInterface() {
+    delete FKeyValues;
+    delete FParams;
+    delete FResources;
+}
+
+UnicodeString THWInterface::GetDisplayName() { return GetPropText(u"Name", nullptr, u""); }
+
+int16_t THWInterface::DoIOObject(TBlockFilter* Filter) {
+    StreamNamedValues(Filter, {u"Name", u"IFType", u"MapUnit", u"MapPort", u"Group"}, "THWInterface::DoIOObject");
+    const struct {
+        const char16_t* Name;
+        IBlockObject* Container;
+        int32_t ID;
+    } Containers[] = {{u"&Resources", FResources, 2}, {u"&Params", FParams, 3}, {u"&KeyValues", FKeyValues, 4}};
+    for (const auto& Entry : Containers) {
+        if ((Filter->GetFlags() & bffValuesOnly) != 0)
+            continue;
+        IBlockObject* Container = Entry.Container;
+        Filter->DoIONamedBO(Entry.Name, Container, Entry.ID);
+    }
+    return Filter->GetResult();
+}
+
+void THWInterface::BindRule() {
+    FRule.store(FindHWInterfaceRule(GetPropText(u"IFType", nullptr, u"")), std::memory_order_release);
+}
+
+void THWInterface::SetIFType(const UnicodeString& Type) {
+    SetPropValue(u"IFType", Type);
+    BindRule();
+}
+
+UnicodeString THWInterface::GetIFType(IUnitPortManager* PortManager, IUnitPortManager* OtherPortManager) {
+    TTypeDepth Depth;
+    if (Depth.TooDeep()) {
+        if (!TypeDepthLogged) {
+            TypeDepthLogged = true;
+            VAQLog(LogWarning, u"THWInterface::GetIFType - interface %s: the type queries nest deeper than %d; the plain type is used",
+                   GetFullName(), MaxTypeDepth);
+        }
+        return GetPropText(u"IFType", nullptr, u"");
+    }
+    if (PortManager != nullptr) {
+        IHWInterface* Mapped = PortManager->MapInterface(this);
+        if (Mapped != nullptr && Mapped != static_cast<IHWInterface*>(this))
+            return Mapped->GetIFType(PortManager, OtherPortManager);
+        if (const THWInterfaceRule* Rule = GetRule())
+            return Rule->ResolveIFType(GetID(), this, PortManager, OtherPortManager);
+    }
+    return GetPropText(u"IFType", nullptr, u"");
+}
+
+THWRelations* THWInterface::DataSetRelations() {
+    auto* Root = dynamic_cast<THWInfoRoot*>(GetDSRoot());
+    return Root != nullptr ? Root->GetRelations() : nullptr;
+}
+
+bool THWInterface::CanConnect(IHWInterface* Other, IUnitPortManager* PortManager, IUnitPortManager* OtherPortManager) {
+    if (Other == nullptr)
+        return false;
+    if (PortManager == nullptr && OtherPortManager != nullptr)
+        if (THWPartInfo* Part = GetPartInfo())
+            PortManager = Part;
+    THWRelations* Relations = DataSetRelations();
+    if (Relations == nullptr)
+        return false;
+    // The rules keep no state, so both directions are asked with one pair of types.
+    const UnicodeString Own = GetIFType(PortManager, OtherPortManager);
+    const UnicodeString Theirs = Other->GetIFType(OtherPortManager, PortManager);
+    return Relations->HasKeyTerm(Own, Theirs) || Relations->HasKeyTerm(Theirs, Own);
+}
+
+bool THWInterface::IsRelated(const UnicodeString& Term, IUnitPortManager* PortManager) {
+    THWRelations* Relations = DataSetRelations();
+    return Relations != nullptr && Relations->HasKeyTerm(GetIFType(PortManager, nullptr), Term);
+}
+
+IHWInterface* THWInterface::GetMappedInterface() {
+    IHWInterface* Known = FMapped.load(std::memory_order_acquire);
+    if (Known != NotComputed())
+        return Known;
+    IHWInterface* Found = FindMappedInterface();
+    // Threads that compute at once find the same answer; the first one stored is kept.
+    IHWInterface* Expected = NotComputed();
+    if (!FMapped.compare_exchange_strong(Expected, Found, std::memory_order_acq_rel))
+        return Expected;
+    return Found;
+}
+
+IHWInterface* THWInterface::FindMappedInterface() {
+    const uint32_t MapUnit = GetPropValue<uint32_t>(u"MapUnit");
+    const uint32_t MapPort = GetPropValue<uint32_t>(u"MapPort");
+    if (MapUnit == 0 || MapPort == 0)
+        return this;
+    auto FindCombi = [MapUnit](IHWFctBlock* Block) -> IHWInfo* {
+        if (Block == nullptr)
+            return nullptr;
+        if (IHWInfo* SubPart = Block->GetSubPart(static_cast<int32_t>(MapUnit)))
+            return SubPart;
+        return Block->GetComponent(static_cast<int32_t>(MapUnit));
+    };
+    IBlockObject* Container = GetParent();
+    IHWInfo* Combi = FindCombi(Container != nullptr ? dynamic_cast<IHWFctBlock*>(Container->GetParent()) : nullptr);
+    if (Combi == nullptr)
+        if (THWPartInfo* Part = GetPartInfo())
+            Combi = FindCombi(dynamic_cast<IHWFctBlock*>(Part->GetFctBlocks()->GetRecord(0)));
+    if (Combi == nullptr)
+        return nullptr;
+    const int32_t TypeID = Combi->GetPropertyManagerIntf()->GetPropValue<int32_t>(u"TypeID");
+    auto* Root = dynamic_cast<THWInfoRoot*>(GetDSRoot());
+    auto* Target = Root != nullptr ? dynamic_cast<THWPartInfo*>(Root->GetPartInfo(TypeID)) : nullptr;
+    if (Target == nullptr)
+        return nullptr;
+    return Target->GetInterface(static_cast<int32_t>(MapPort), 0xFFFFFFFFu);
+}
+
+THWPartInfo* THWInterface::GetPartInfo() {
+    if (THWPartInfo* Known = FPart.load(std::memory_order_acquire))
+        return Known;
+    // Interface -> its container -> the function block -> the part's "FctBlock" container -> the part.
+    IBlockObject* Node = GetParent();
+    for (int Step = 0; Step < 3 && Node != nullptr; ++Step)
+        Node = Node->GetParent();
+    auto* Part = Node != nullptr ? dynamic_cast<THWPartInfo*>(Node) : nullptr;
+    if (Part != nullptr)
+        FPart.store(Part, std::memory_order_release);
+    return Part;
+}
+
+UnicodeString THWInterface::GetFullName() {
+    THWPartInfo* Part = GetPartInfo();
+    if (Part == nullptr)
+        return UnicodeString();
+    return Platform::Format(u"%s.%s", Part->GetName(), GetPropText(u"Name", nullptr, u""));
+}
+
+uint32_t THWInterface::GetParamCount() { return FParams->Size(); }
+
+uint32_t THWInterface::GetParam(uint32_t Index) {
+    Vaqutil_ns::TBAutoLock Lock(FParams, 0, "THWInterface::GetParam");
+    return Index < FParams->SizeNoLock() ? FParams->At(Index) : 0;
+}
+
+void THWInterface::AddParam(uint32_t Value) { FParams->Insert(InvalidIndex, Value); }
+
+IBOBaseVector* THWInterface::GetResources() { return FResources; }
+
+bool THWInterface::HasResource(uint32_t ID) { return FResources->GetByIDFast(ID) != nullptr; }
+
+bool THWInterface::HasResourceNamed(const UnicodeString& Name) { return HasResource(HWRelationKeyHash(Name)); }
+
+THWResource* THWInterface::AddResource(const Platform::TXmlNode& Node) {
+    Vaqinfo_ns::TVAQFI Trace(u"THWInterface::AddResource");
+    IVAQClass* Context = static_cast<IVAQClass*>(this);
+    const UnicodeString Name =
+        TStringParser::ExpandVariables(Context, ReadXMLTextAttribute(Node, u"Name", UnicodeString()), u"resource").UpperCase();
+    const uint32_t ID = HWRelationKeyHash(Name);
+    auto* Existing = dynamic_cast<THWResource*>(FResources->GetByIDFast(ID));
+    auto* Resource = dynamic_cast<THWResource*>(FResources->Add(InvalidIndex));
+    if (Resource == nullptr)
+        return nullptr;
+    Resource->SetPropValue(u"Name", Name);
+    Resource->SetPropValue(u"Condition", ReadXMLTextAttribute(Node, u"Condition", UnicodeString()).UpperCase());
+    Resource->SetPropValue(u"Value", ReadXMLIntAttribute(this, Node, u"Value", HWAttrAbsent, {}));
+    Resource->SetPropValue(u"Units", ReadXMLTextAttribute(Node, u"Units", UnicodeString()));
+    Resource->SetID(ID, sidNotify);
+    if (Existing != nullptr)
+        VAQLog(LogWarning,
+               u"THWInterface::AddResource - found an other interface-resource(%s) condition(%s), value(%i), with the same id(%u)\n"
+               u"Do not add new interface-resource(%s) condition(%s), value(%i)",
+               Existing->GetPropText(u"Name", nullptr, u""), Existing->GetPropText(u"Condition", nullptr, u""),
+               Existing->GetPropValue<int32_t>(u"Value"), ID, Name, Resource->GetPropText(u"Condition", nullptr, u""),
+               Resource->GetPropValue<int32_t>(u"Value"));
+    return Resource;
+}
+
+void THWInterface::AddKeyValue(const Platform::TXmlNode& Node) { FKeyValues->AddRelation(Node); }
+
+} // namespace Hwinfo_ns

@@ -1,0 +1,208 @@
+// Tests of the interface record: port mapping, effective types, connectability, resources, parameters, names and streaming.
+#include "HWDB/tests/InterfaceTestSupport.h"
+
+#include "HWDB/HWInterfaceRules.h"
+#include "HWDB/HWRelations.h"
+#include "HWDB/HWResource.h"
+#include "Platform/XmlDocument.h"
+#include "TestSupport/TestWatchdog.h"
+#include "VAQData/Values/BVVector.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace hwdbtest;
+
+namespace {
+
+void AddResourceXml(THWInterface* iface, const std::u16string& xml) {
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(xml));
+    iface->AddResource(doc.DocumentElement());
+}
+
+} // namespace
+
+TEST_F(TInterfaceTest, MappingFollowsTheSubPartOfTheBlockOrOfTheDefaultBlockAndIsKept) {
+    THWPartInfo* target = AddPart(77, u"T");
+    THWInterface* port5 = AddInterface(Block(target, 0), 5, u"P5", u"A");
+    THWPartInfo* host = AddPart(10, u"H");
+
+    THWInterface* plain = AddInterface(Block(host, 0), 1, u"IN1", u"A");
+    EXPECT_EQ(plain->GetMappedInterface(), plain);
+    THWInterface* halfMapped = AddInterface(Block(host, 0), 2, u"IN2", u"A");
+    halfMapped->SetPropValue(u"MapUnit", 2u);
+    EXPECT_EQ(halfMapped->GetMappedInterface(), halfMapped);
+
+    AddCombi(Block(host, 1), hfcSubPart, 2, 77);
+    THWInterface* mapped = AddInterface(Block(host, 1), 3, u"IN3", u"A");
+    mapped->SetPropValue(u"MapUnit", 2u);
+    mapped->SetPropValue(u"MapPort", 5u);
+    EXPECT_EQ(mapped->GetMappedInterface(), static_cast<IHWInterface*>(port5));
+
+    // A component 3 of the default block serves an interface of block 2.
+    AddCombi(Block(host, 0), hfcComponent, 3, 77);
+    THWInterface* viaDefault = AddInterface(Block(host, 2), 4, u"IN4", u"A");
+    viaDefault->SetPropValue(u"MapUnit", 3u);
+    viaDefault->SetPropValue(u"MapPort", 5u);
+    EXPECT_EQ(viaDefault->GetMappedInterface(), static_cast<IHWInterface*>(port5));
+
+    // Nothing of id 9 anywhere: null, and null again after a sub-part 9 appears.
+    THWInterface* missing = AddInterface(Block(host, 2), 6, u"IN6", u"A");
+    missing->SetPropValue(u"MapUnit", 9u);
+    missing->SetPropValue(u"MapPort", 5u);
+    EXPECT_EQ(missing->GetMappedInterface(), nullptr);
+    AddCombi(Block(host, 2), hfcSubPart, 9, 77);
+    EXPECT_EQ(missing->GetMappedInterface(), nullptr);
+}
+
+TEST_F(TInterfaceTest, TypeComesFromTheUnitsMappingThenTheRuleElseTheText) {
+    THWPartInfo* part = AddPart(10, u"X");
+    THWInterface* cage = AddInterface(Block(part, 0), 5, u"C", u"CAGEDOWN");
+    cage->AddParam(5);
+    cage->AddParam(33);
+    ASSERT_NE(cage->GetRule(), nullptr);
+    TFakeUnit unit({.modes = 2});
+    EXPECT_EQ(cage->GetIFType(nullptr, nullptr), u"CAGEDOWN");
+    EXPECT_EQ(cage->GetIFType(&unit, nullptr), u"CAGEINTERNAL");
+
+    THWInterface* other = AddInterface(Block(part, 0), 6, u"D", u"PLAIN");
+    unit.mapping[cage] = other;
+    EXPECT_EQ(cage->GetIFType(&unit, nullptr), u"PLAIN");
+
+    // Binding is exact: another letter case names no rule.
+    cage->SetIFType(u"MADICageHost");
+    EXPECT_EQ(cage->GetRule(), nullptr);
+    cage->SetIFType(u"MADICAGEHOST");
+    EXPECT_NE(cage->GetRule(), nullptr);
+}
+
+TEST_F(TInterfaceTest, PortsConnectWhenTheDataSetRelatesTheirTypesEitherWay) {
+    root->GetRelations()->AddTerms(u"A", u"", u"B");
+    THWPartInfo* part = AddPart(10, u"X");
+    THWInterface* a = AddInterface(Block(part, 0), 1, u"PA", u"A");
+    THWInterface* b = AddInterface(Block(part, 0), 2, u"PB", u"B");
+    THWInterface* c = AddInterface(Block(part, 0), 3, u"PC", u"C");
+    EXPECT_TRUE(a->CanConnect(b, nullptr, nullptr));
+    EXPECT_TRUE(b->CanConnect(a, nullptr, nullptr));
+    EXPECT_FALSE(b->CanConnect(c, nullptr, nullptr));
+    EXPECT_FALSE(c->CanConnect(b, nullptr, nullptr));
+    EXPECT_TRUE(a->IsRelated(u"b", nullptr));
+    EXPECT_FALSE(b->IsRelated(u"A", nullptr));
+
+    // With only the other unit given, the part stands for this port's unit: a rule-typed port
+    // answers as its rule says there.
+    THWInterface* link = AddInterface(Block(part, 0), 4, u"L", u"GA_INTERLINK");
+    root->GetRelations()->AddTerms(u"GA_INTERLINK", u"", u"B");
+    TFakeUnit other;
+    EXPECT_TRUE(link->CanConnect(b, nullptr, nullptr));
+    EXPECT_FALSE(link->CanConnect(b, nullptr, &other));
+}
+
+TEST_F(TInterfaceTest, ResourcesParametersAndNames) {
+    THWPartInfo* part = AddPart(10, u"X");
+    THWInterface* iface = AddInterface(Block(part, 0), 1, u"IN1", u"A");
+    EXPECT_EQ(iface->GetFullName(), u"X.IN1");
+    EXPECT_EQ(iface->GetDisplayName(), u"IN1");
+    EXPECT_EQ(iface->GetPartInfo(), part);
+    THWInterface loose(nullptr);
+    EXPECT_EQ(loose.GetFullName(), u"");
+    EXPECT_EQ(loose.GetPartInfo(), nullptr);
+
+    for (uint32_t p : {7u, 8u, 9u}) iface->AddParam(p);
+    EXPECT_EQ(iface->GetParamCount(), 3u);
+    EXPECT_EQ(iface->GetParam(2), 9u);
+    EXPECT_EQ(iface->GetParam(5), 0u);
+
+    const size_t before = LogCount(u"THWInterface::AddResource - found an other interface-resource");
+    AddResourceXml(iface, u"<RESOURCE Name=\"vcc\" Value=\"5\" Condition=\"on\"/>");
+    AddResourceXml(iface, u"<RESOURCE Name=\"VCC\" Units=\"V\"/>");
+    EXPECT_EQ(LogCount(u"THWInterface::AddResource - found an other interface-resource"), before + 1);
+    THWDBObjectVector* resources = iface->GetResourceVector();
+    ASSERT_EQ(resources->Size(), 2u);
+    const uint32_t id = HWRelationKeyHash(u"VCC");
+    auto* first = dynamic_cast<THWResource*>(resources->GetByIndex(0));
+    auto* second = dynamic_cast<THWResource*>(resources->GetByIndex(1));
+    EXPECT_EQ(first->GetID(), id);
+    EXPECT_EQ(second->GetID(), id);
+    EXPECT_EQ(first->GetPropText(u"Condition", nullptr, u""), u"ON");
+    EXPECT_EQ(first->GetPropValue<int32_t>(u"Value"), 5);
+    EXPECT_EQ(second->GetPropValue<int32_t>(u"Value"), HWAttrAbsent);
+    EXPECT_TRUE(iface->HasResourceNamed(u"VCC"));
+    EXPECT_FALSE(iface->HasResourceNamed(u"vcc"));
+    EXPECT_TRUE(iface->HasResource(id));
+    EXPECT_EQ(iface->GetResources(), static_cast<Bo_ns::IBOBaseVector*>(resources));
+}
+
+TEST_F(TInterfaceTest, StreamsValuesAndContainersAndBindsTheRuleAfterLoading) {
+    THWPartInfo* part = AddPart(10, u"X");
+    THWInterface* iface = AddInterface(Block(part, 0), 1, u"IN1", u"MADICAGEHOST");
+    iface->AddParam(4);
+    iface->SetPropValue(u"Group", 12u);
+    AddResourceXml(iface, u"<RESOURCE Name=\"vcc\"/>");
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<RELATION key=\"k\" terms=\"t\"/>"));
+    iface->AddKeyValue(doc.DocumentElement());
+
+    THWInterface copy(nullptr);
+    ASSERT_LE(RoundTrip(*iface, copy), 0);
+    copy.DoAfterLoading(nullptr);
+    EXPECT_EQ(copy.GetDisplayName(), u"IN1");
+    EXPECT_EQ(copy.GetPropValue<uint32_t>(u"Group"), 12u);
+    EXPECT_NE(copy.GetRule(), nullptr);
+    EXPECT_EQ(copy.GetParamCount(), 1u);
+    EXPECT_TRUE(copy.HasResourceNamed(u"VCC"));
+    EXPECT_TRUE(copy.GetKeyValues()->HasKeyTerm(u"K", u"T"));
+
+    THWInterface valuesOnly(nullptr);
+    ASSERT_LE(RoundTrip(*iface, valuesOnly, Bo_ns::bffValuesOnly), 0);
+    EXPECT_EQ(valuesOnly.GetDisplayName(), u"IN1");
+    EXPECT_EQ(valuesOnly.GetParamCount(), 0u);
+    EXPECT_EQ(valuesOnly.GetResourceVector()->Size(), 0u);
+    EXPECT_EQ(valuesOnly.GetKeyValues()->Size(), 0u);
+}
+
+TEST_F(TInterfaceTest, RuleTypedPortsConnectedToEachOtherStopAtTheDepthGuard) {
+    vaqtest::TWatchdog watchdog;
+    THWPartInfo* part = AddPart(10, u"X");
+    THWInterface* left = AddInterface(Block(part, 0), 1, u"L", u"CONSOLE74NKPORT");
+    THWInterface* right = AddInterface(Block(part, 0), 2, u"R", u"CONSOLE74NKPORT");
+    TFakeUnit unitLeft, unitRight;
+    // Every port of each unit is connected to the rule-typed port of the other.
+    unitLeft.connectedTo = [&](uint32_t) { return right->GetIFType(&unitRight, &unitLeft); };
+    unitRight.connectedTo = [&](uint32_t) { return left->GetIFType(&unitLeft, &unitRight); };
+    const size_t before = LogCount(u"nest deeper than 8");
+    const UnicodeString type = left->GetIFType(&unitLeft, &unitRight);
+    EXPECT_FALSE(type.empty());
+    EXPECT_EQ(LogCount(u"nest deeper than 8"), before + 1);
+
+    // A mapping loop ends the same way.
+    TFakeUnit loop;
+    loop.mapping[left] = right;
+    loop.mapping[right] = left;
+    EXPECT_EQ(left->GetIFType(&loop, nullptr), u"CONSOLE74NKPORT");
+}
+
+TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyToConcurrentReaders) {
+    vaqtest::TWatchdog watchdog;
+    THWPartInfo* target = AddPart(77, u"T");
+    THWInterface* port5 = AddInterface(Block(target, 0), 5, u"P5", u"A");
+    THWPartInfo* host = AddPart(10, u"H");
+    AddCombi(Block(host, 0), hfcSubPart, 2, 77);
+    THWInterface* mapped = AddInterface(Block(host, 0), 3, u"IN3", u"CAGEDOWN");
+    mapped->SetPropValue(u"MapUnit", 2u);
+    mapped->SetPropValue(u"MapPort", 5u);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                if (mapped->GetMappedInterface() != static_cast<IHWInterface*>(port5)) ++wrong;
+                if (mapped->GetPartInfo() != host) ++wrong;
+                if (t == 0) mapped->BindRule();
+                if (mapped->GetRule() == nullptr) ++wrong;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}

@@ -295,3 +295,30 @@ TEST_F(TDrawingTest, HiddenSubpartsComeFromTheViewsRelations) {
     EXPECT_LT(RoundTrip(*view, copy), Bo_ns::bfrFirstError);
     EXPECT_TRUE(copy.IsSubpartHidden(14));
 }
+
+// A data set written before the move stores each command once in its store; read back, the views
+// find their commands through their lists.
+TEST_F(TDrawingTest, ADataSetStoresItsCommandsOnceAndTheViewsTheirLists) {
+    THWPartView* back = AddView(part, u"Back");
+    for (THWPartView* v : {view, back}) {
+        Draw(u"Type=\"2\" X2=\"100\" Y2=\"50\"", v);
+        Draw(u"Type=\"11\" X1=\"4\" PortID=\"1.2\"", v);
+    }
+    THWInfoRoot copy(nullptr);
+    EXPECT_LT(RoundTrip(*root, copy), Bo_ns::bfrFirstError);
+    EXPECT_EQ(root->GetPaintCmds()->Size(), 2u);
+    ASSERT_EQ(copy.GetPaintCmds()->Size(), 2u);
+    auto* copiedPart = dynamic_cast<THWPartInfo*>(copy.GetPartInfo(7));
+    ASSERT_NE(copiedPart, nullptr);
+    ASSERT_EQ(copiedPart->GetViews()->Size(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        auto* v = dynamic_cast<THWPartView*>(copiedPart->GetViews()->GetByIndex(i));
+        ASSERT_EQ(CmdList(v).size(), 2u);
+        EXPECT_EQ(v->GetOwnPaintCmds()->Size(), 0u);
+        for (uint32_t hash : CmdList(v)) {
+            auto* cmd = dynamic_cast<THWPaintCmd*>(copy.GetPaintCmds()->GetByIDFast(hash));
+            ASSERT_NE(cmd, nullptr);
+            EXPECT_EQ(cmd->GetContentHash(), hash);
+        }
+    }
+}

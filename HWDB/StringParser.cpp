@@ -7,9 +7,12 @@
 #include "VAQData/Core/BlockObject.h"
 
 #include <cmath>
-#include <deque>
 #include <limits>
-#include <unordered_map>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Hwinfo_ns {
 
@@ -17,9 +20,7 @@ namespace StringParserDetail {
 
 namespace {
 
-constexpr bool IsAsciiLetter(char16_t C) noexcept { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z'); }
 constexpr bool IsDigit(char16_t C) noexcept { return C >= u'0' && C <= u'9'; }
-constexpr bool IsBlank(char16_t C) noexcept { return C <= u' '; }
 
 int HexDigit(char16_t C) noexcept {
     if (C >= u'0' && C <= u'9') return C - u'0';
@@ -30,18 +31,49 @@ int HexDigit(char16_t C) noexcept {
 
 } // namespace
 
-bool IsNameChar(char16_t C) noexcept {
-    return IsAsciiLetter(C) || IsDigit(C) || C == u'$' || C == u'_' || C == u'.' || C == u'[' || C == u']';
-}
-bool IsOperatorChar(char16_t C) noexcept {
-    switch (C) {
-    case u'+': case u'-': case u'*': case u'/': case u'=': case u'^': case u':': case u',': return true;
-    default: return false;
+size_t FindExpandable(std::u16string_view Text, size_t From) noexcept {
+    size_t I = From;
+#if defined(__SSE2__)
+    // Eight units at a time.
+    const __m128i Caret = _mm_set1_epi16(u'^'), Dollar = _mm_set1_epi16(u'$'), Bracket = _mm_set1_epi16(u'[');
+    for (; I + 8 <= Text.size(); I += 8) {
+        const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + I));
+        const __m128i Hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Units, Caret), _mm_cmpeq_epi16(Units, Dollar)),
+                                          _mm_cmpeq_epi16(Units, Bracket));
+        if (_mm_movemask_epi8(Hits) != 0)
+            break;
     }
+#endif
+    for (; I < Text.size(); ++I)
+        if (Text[I] == u'^' || Text[I] == u'$' || Text[I] == u'[')
+            return I;
+    return std::u16string_view::npos;
 }
-bool IsWordChar(char16_t C) noexcept { return IsAsciiLetter(C) || C == u'_'; }
-bool IsFunctionChar(char16_t C) noexcept { return IsAsciiLetter(C) || C == u'$' || C == u'_'; }
-bool IsNumberChar(char16_t C) noexcept { return IsDigit(C) || HexDigit(C) >= 0 || C == u'X' || C == u'x' || C == u'-'; }
+
+size_t DecimalDigits(int64_t Value, char16_t* Buffer) noexcept {
+    char16_t Reverse[24];
+    size_t N = 0;
+    uint64_t Magnitude = Value < 0 ? 0 - static_cast<uint64_t>(Value) : static_cast<uint64_t>(Value);
+    do {
+        Reverse[N++] = static_cast<char16_t>(u'0' + Magnitude % 10);
+        Magnitude /= 10;
+    } while (Magnitude != 0);
+    size_t Length = 0;
+    if (Value < 0)
+        Buffer[Length++] = u'-';
+    while (N > 0)
+        Buffer[Length++] = Reverse[--N];
+    return Length;
+}
+
+size_t HexDigits(uint32_t Value, char16_t* Buffer) noexcept {
+    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+    Buffer[0] = u'0';
+    Buffer[1] = u'x';
+    for (int K = 0; K < 8; ++K)
+        Buffer[2 + K] = Digits[(Value >> (28 - 4 * K)) & 0xF];
+    return 10;
+}
 
 bool ConvertNumber(std::u16string_view Text, int32_t& Value) noexcept {
     size_t I = 0;
@@ -143,30 +175,40 @@ constexpr TOpInfo OperatorTable[26] = {
     {u"LE", 3, opLE},          {u"MOD", 3, opMOD},
 };
 
-// Every row under its upper-case and its lower-case name; built once, never changed, so that any
-// thread may read it.
+// Every row under its upper-case and its lower-case name: a token matches a name exactly, so
+// "and" and "AND" are found and "And" is not. Built once, never changed, so any thread may read it.
 class TOperatorMap {
 public:
     TOperatorMap() {
         for (const TOpInfo& Row : OperatorTable) {
-            const UnicodeString Name(Row.Name);
-            FNames.push_back(Name.UpperCase());
-            FNames.push_back(Name.LowerCase());
-        }
-        size_t I = 0;
-        for (const TOpInfo& Row : OperatorTable) {
-            FMap.emplace(FNames[I++], &Row);
-            FMap.emplace(FNames[I++], &Row);
+            const std::u16string_view Name(Row.Name);
+            if (Name.size() == 1)
+                FSingle[Name[0]] = &Row;
+            else
+                FWords.push_back(&Row);
         }
     }
-    const TOpInfo* Find(std::u16string_view Token) const {
-        const auto Found = FMap.find(Token);
-        return Found != FMap.end() ? Found->second : nullptr;
+    const TOpInfo* Find(std::u16string_view Token) const noexcept {
+        if (Token.size() == 1)
+            return Token[0] < 128 ? FSingle[Token[0]] : nullptr;
+        for (const TOpInfo* Row : FWords) {
+            const std::u16string_view Name(Row->Name);
+            if (Name.size() == Token.size() && (Token == Name || IsLowerCaseOf(Token, Name)))
+                return Row;
+        }
+        return nullptr;
     }
 
 private:
-    std::deque<UnicodeString> FNames;  // stable addresses for the views below
-    std::unordered_map<std::u16string_view, const TOpInfo*> FMap;
+    static bool IsLowerCaseOf(std::u16string_view Token, std::u16string_view Upper) noexcept {
+        for (size_t K = 0; K < Token.size(); ++K)
+            if (Token[K] != static_cast<char16_t>(Upper[K] - u'A' + u'a'))
+                return false;
+        return true;
+    }
+
+    const TOpInfo* FSingle[128] = {};
+    std::vector<const TOpInfo*> FWords;  // the names of two letters or more, all upper case
 };
 
 const TOperatorMap& OperatorMap() {
@@ -213,12 +255,15 @@ int32_t Apply(TOpIndex Op, int32_t A, int32_t B) {
     }
 }
 
-UnicodeString HexText(uint32_t Value) { return Platform::Format(u"0x%08X", Value); }
+UnicodeString HexText(uint32_t Value) {
+    char16_t Buffer[12];
+    return UnicodeString(Buffer, HexDigits(Value, Buffer));
+}
 
 // A value put back into the text of an expression. Negative values go back as their 32-bit
 // pattern: as decimal text their '-' would meet the operator before it ("2*-3" reads as 2).
-UnicodeString ValueText(int32_t Value) {
-    return Value < 0 ? HexText(static_cast<uint32_t>(Value)) : IntToStr(Value);
+size_t ValueDigits(int32_t Value, char16_t* Buffer) {
+    return Value < 0 ? HexDigits(static_cast<uint32_t>(Value), Buffer) : DecimalDigits(Value, Buffer);
 }
 
 void ReportNotClosed(std::u16string_view Text) {
@@ -240,10 +285,10 @@ int32_t ValuePath(IVAQClass* Context, std::u16string_view Text, const UnicodeStr
         const char16_t C = Text[K];
         if (IsNumberChar(C)) {
             int32_t Value = HWUndefined;
-            return ConvertNumber(Text.substr(K, RunEnd(Text, K, IsNumberChar) - K), Value) ? Value : HWUndefined;
+            return ConvertNumber(Text.substr(K, RunEnd(Text, K, ccNumber) - K), Value) ? Value : HWUndefined;
         }
         if (C == u'$') {
-            UnicodeString Name(Text.substr(K, RunEnd(Text, K, IsNameChar) - K));
+            UnicodeString Name(Text.substr(K, RunEnd(Text, K, ccName) - K));
             if (!Namespace.empty())
                 Name.insert(1, Namespace + u".");
             int32_t Value = HWUndefined;
@@ -261,9 +306,9 @@ int32_t EvaluatePlain(IVAQClass* Context, std::u16string_view Text, const Unicod
     size_t OpStart = 0, OpEnd = 0;
     size_t J = 0;
     while (J < Text.size()) {
-        size_t End = RunEnd(Text, J, IsOperatorChar);
+        size_t End = RunEnd(Text, J, ccOperator);
         if (End == J)
-            End = RunEnd(Text, J, IsWordChar);
+            End = RunEnd(Text, J, ccWord);
         if (End == J) {
             ++J;
             continue;
@@ -323,7 +368,7 @@ int32_t EvaluateAt(IVAQClass* Context, std::u16string_view Text, const UnicodeSt
     while (I < Work.size()) {
         const char16_t C = Work[I];
         if (C == u'$' && Context != nullptr) {
-            const size_t NameEnd = RunEnd(Work, I + 1, IsFunctionChar);
+            const size_t NameEnd = RunEnd(Work, I + 1, ccFunction);
             const std::u16string_view Name = std::u16string_view(Work).substr(I + 1, NameEnd - I - 1);
             const bool Imported = Is(Name, u"IMPORTED"), Abs = Is(Name, u"ABS"), StrToId = Is(Name, u"STRTOID");
             if (Imported || Abs || StrToId) {
@@ -375,7 +420,8 @@ int32_t EvaluateAt(IVAQClass* Context, std::u16string_view Text, const UnicodeSt
             const int32_t Value =
                 EvaluateAt(Context, std::u16string_view(Work).substr(OpenAt + 1, CloseAt - OpenAt - 1), Namespace, Flags,
                            Depth + 1);
-            Work.replace(OpenAt, CloseAt + 1 - OpenAt, ValueText(Value));
+            char16_t Digits[24];
+            Work.replace(OpenAt, CloseAt + 1 - OpenAt, Digits, ValueDigits(Value, Digits));
             // The rewritten text is read again from its start, as a new evaluation of it would.
             I = 0;
             continue;
@@ -394,16 +440,22 @@ UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const Unico
     // number is bounded as well.
     size_t Budget = StringParserMaxTextLength;
     const bool Functions = Context != nullptr && (Flags & spfNoFunctions) == 0;
+    // The name functions evaluate their argument without the caller's flags, but never with fewer
+    // guards on assignments.
+    const uint32_t Guards = Flags & (spfNoAssign | spfAssignContextOnly);
+    // Only '^', '$' and '[' mean anything here; a text without them comes back as it is.
+    bool Names = false;
     size_t I = 0;
-    while (I < Work.size()) {
+    while ((I = FindExpandable(Work, I)) != UnicodeString::npos) {
         const char16_t C = Work[I];
+        Names = true;
         if (C == u'^') {
             Work.erase(I, 1);
             ++I;
             continue;
         }
         if (C == u'$' && Functions) {
-            const size_t NameEnd = RunEnd(Work, I + 1, IsFunctionChar);
+            const size_t NameEnd = RunEnd(Work, I + 1, ccFunction);
             const std::u16string_view Name = std::u16string_view(Work).substr(I + 1, NameEnd - I - 1);
             const bool Calc = Is(Name, u"CALC"), StrToId = Is(Name, u"STRTOID"), IdToStr = Is(Name, u"IDTOSTR");
             IHWInfoDB* Database = (StrToId || IdToStr) ? GetHWInfoDBPtr() : nullptr;
@@ -424,10 +476,11 @@ UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const Unico
                     Inserted = IntToStr(EvaluateAt(Context, ExpandAt(Context, Argument, Namespace, Flags, Depth + 1),
                                                    Namespace, Flags, Depth + 1));
                 else if (StrToId)
-                    Inserted = HexText(Database->StrToHash(ExpandAt(Context, Argument, UnicodeString(), 0, Depth + 1)));
+                    Inserted = HexText(
+                        Database->StrToHash(ExpandAt(Context, Argument, UnicodeString(), Guards, Depth + 1)));
                 else
                     Inserted = Database->HashToStr(
-                        static_cast<uint32_t>(EvaluateAt(Context, Argument, UnicodeString(), 0, Depth + 1)));
+                        static_cast<uint32_t>(EvaluateAt(Context, Argument, UnicodeString(), Guards, Depth + 1)));
                 Work.replace(I, CloseAt + 1 - I, Inserted);
                 // The inserted text is examined again, except its first character.
                 if (!Inserted.empty())
@@ -454,9 +507,9 @@ UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const Unico
     }
 
     // Phase 2: '$'-names replaced by the texts of the properties they name.
-    size_t P = Work.find(u'$');
+    size_t P = Names ? Work.find(u'$') : UnicodeString::npos;
     while (P != UnicodeString::npos) {
-        const size_t End = RunEnd(Work, P, IsNameChar);
+        const size_t End = RunEnd(Work, P, ccName);
         UnicodeString Value;
         if (TStringParser::Get(Work.substr(P, End - P), Value, Context, 0, Flags)) {
             Work.replace(P, End - P, Value);
@@ -501,7 +554,7 @@ UnicodeString TStringParser::ExtractRun(const UnicodeString& Text, int& Position
         return UnicodeString();
     const std::u16string_view Chars(Set);
     const size_t Start = static_cast<size_t>(Position - 1);
-    const size_t End = RunEnd(Text, Start, [&](char16_t C) { return Chars.find(C) != std::u16string_view::npos; });
+    const size_t End = RunEndIf(Text, Start, [&](char16_t C) { return Chars.find(C) != std::u16string_view::npos; });
     Position += static_cast<int>(End - Start);
     return Text.substr(Start, End - Start);
 }

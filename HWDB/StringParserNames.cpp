@@ -49,7 +49,7 @@ UnicodeString ResolveIndexedParts(const UnicodeString& ContextName) {
         if (Bracket != UnicodeString::npos) {
             const UnicodeString Name = Part.substr(0, Bracket);
             int32_t Index = HWUndefined;
-            const size_t NumberEnd = RunEnd(Part, Bracket + 1, IsNumberChar);
+            const size_t NumberEnd = RunEnd(Part, Bracket + 1, ccNumber);
             if (!ConvertNumber(std::u16string_view(Part).substr(Bracket + 1, NumberEnd - Bracket - 1), Index))
                 Index = HWUndefined;
             Part = Name;

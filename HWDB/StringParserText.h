@@ -14,20 +14,59 @@ inline constexpr uint32_t LogValueTrace = 0x08000006;
 inline constexpr uint32_t LogTextTrace = 0x2006;
 inline constexpr uint32_t LogFailure = 0x2004;
 
-// The character sets of the expression language.
-bool IsNameChar(char16_t C) noexcept;      // "$_.", digits, letters, "[]"
-bool IsOperatorChar(char16_t C) noexcept;  // "+-*/=^:,"
-bool IsWordChar(char16_t C) noexcept;      // letters, "_"
-bool IsFunctionChar(char16_t C) noexcept;  // "$_", letters
-bool IsNumberChar(char16_t C) noexcept;    // digits, "abcdefABCDEFXx-"
+// The character sets of the expression language, as bits of a class table over ASCII.
+enum : uint8_t {
+    ccName = 0x01,      // "$_.", digits, letters, "[]"
+    ccOperator = 0x02,  // "+-*/=^:,"
+    ccWord = 0x04,      // letters, "_"
+    ccFunction = 0x08,  // "$_", letters
+    ccNumber = 0x10,    // digits, "abcdefABCDEFXx-"
+};
 
-// The end (0-based, exclusive) of the run of characters of the set that starts at From.
+inline constexpr auto CharClasses = [] {
+    struct TTable {
+        uint8_t Bits[128] = {};
+    } Table;
+    for (char16_t C = u'0'; C <= u'9'; ++C) Table.Bits[C] |= ccName | ccNumber;
+    for (char16_t C = u'A'; C <= u'Z'; ++C) Table.Bits[C] |= ccName | ccWord | ccFunction;
+    for (char16_t C = u'a'; C <= u'z'; ++C) Table.Bits[C] |= ccName | ccWord | ccFunction;
+    for (char16_t C : u"abcdefABCDEFXx-") if (C != 0) Table.Bits[C] |= ccNumber;
+    for (char16_t C : u"+-*/=^:,") if (C != 0) Table.Bits[C] |= ccOperator;
+    for (char16_t C : u"$_.[]") if (C != 0) Table.Bits[C] |= ccName;
+    for (char16_t C : u"$_") if (C != 0) Table.Bits[C] |= ccFunction;
+    Table.Bits[u'_'] |= ccWord;
+    return Table;
+}();
+
+inline bool InClass(char16_t C, uint8_t Class) noexcept { return C < 128 && (CharClasses.Bits[C] & Class) != 0; }
+inline bool IsNameChar(char16_t C) noexcept { return InClass(C, ccName); }
+inline bool IsOperatorChar(char16_t C) noexcept { return InClass(C, ccOperator); }
+inline bool IsWordChar(char16_t C) noexcept { return InClass(C, ccWord); }
+inline bool IsFunctionChar(char16_t C) noexcept { return InClass(C, ccFunction); }
+inline bool IsNumberChar(char16_t C) noexcept { return InClass(C, ccNumber); }
+
+// The end (0-based, exclusive) of the run of characters of the class that starts at From.
+inline size_t RunEnd(std::u16string_view Text, size_t From, uint8_t Class) noexcept {
+    while (From < Text.size() && InClass(Text[From], Class))
+        ++From;
+    return From;
+}
+
+// The same for any set.
 template <class Pred>
-size_t RunEnd(std::u16string_view Text, size_t From, Pred InSet) noexcept {
+size_t RunEndIf(std::u16string_view Text, size_t From, Pred InSet) noexcept {
     while (From < Text.size() && InSet(Text[From]))
         ++From;
     return From;
 }
+
+// The first position at or after From that holds one of "^", "$" and "[", or npos.
+size_t FindExpandable(std::u16string_view Text, size_t From) noexcept;
+
+// The decimal text of the value, and its 32-bit pattern as "0x%08X", written into Buffer (at
+// least 12 units); answer the length.
+size_t DecimalDigits(int64_t Value, char16_t* Buffer) noexcept;
+size_t HexDigits(uint32_t Value, char16_t* Buffer) noexcept;
 
 // The number conversion of the language: leading blanks, an optional sign, then hexadecimal after
 // "$", "x", "X", "0x" or "0X" (1 to 8 digits, a 32-bit pattern) or decimal within the signed 32-bit

@@ -24,19 +24,16 @@ public:
             PropHeld(u"CH1MAX", ttypInt32),
             PropBits<0, 4>(u"Small", FBits, ttypBits4),
             PropHeld(u"Label", ttypText127),
-            PropFunc<&TEvalRecord::GetFixed>(u"Fixed", this, ttypInt32),
+            PropMember(u"Fixed", FFixed, ttypInt32, tacc(tamDirect, tamNone)),
         };
         AddProperties(Props);
         SetElemName(u"Rec");
         SetID(ID, Bo_ns::sidQuiet);  // inside a vector the element name comes without a unique name
     }
-    bool GetFixed(Bo_ns::TVAQPropertyData& Value) {
-        Value = Bo_ns::TVAQPropertyData(int32_t{42});
-        return true;
-    }
     int32_t Int(const char16_t* Name) { return GetPropValue<int32_t>(Name); }
 
     uint32_t FBits = 0;
+    uint32_t FFixed = 42;  // read-only
 };
 
 } // namespace parsertest

@@ -1,6 +1,7 @@
 // Tests of the expression evaluator: operators, values, names in their contexts, expansion, assignment and the text helpers.
 #include "HWDB/StringParser.h"
 
+#include "HWDB/HWConfigControlActionIntf.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/StringParserSupport.h"
@@ -10,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Hwinfo_ns;
 using parsertest::TEvalRecord;
@@ -278,6 +283,24 @@ TEST_F(StringParserRecords, ExpandVariables) {
     EXPECT_EQ(TStringParser::ExpandVariables(nullptr, u"$CALC(1) $REC5.Label"), u"$CALC(1) Five");
 }
 
+// A configuration-control action: its value setter takes the assignments.
+class TActionDouble : public TEvalRecord, public IHWConfigControlAction {
+public:
+    int32_t SetControlProperty(const UnicodeString& Name, const int32_t* Value) override {
+        Written.emplace_back(Name, *Value);
+        return 1;
+    }
+    IHWInfo* GetHWInfo() override { return this; }
+    std::vector<std::pair<UnicodeString, int32_t>> Written;
+};
+
+TEST_F(StringParserRecords, AssignmentsToAnActionGoToItsSetter) {
+    TActionDouble Action;
+    EXPECT_EQ(TStringParser::Evaluate(static_cast<TEvalRecord*>(&Action), u"$Gain:3, $CONTEXT.Pan:4"), 1);
+    EXPECT_EQ(Action.Written, (std::vector<std::pair<UnicodeString, int32_t>>{{u"$Gain", 3}, {u"Pan", 4}}));
+    EXPECT_EQ(Action.Int(u"X"), 0);
+}
+
 TEST_F(StringParserRecords, AssignmentsAndTheirLogLines) {
     TEvalRecord other(nullptr, 3, Bo_ns::bofUniqueName);
     struct TAssignCase {
@@ -310,6 +333,10 @@ TEST_F(StringParserRecords, AssignmentsAndTheirLogLines) {
     }
     EXPECT_EQ(other.Int(u"X"), 6);
     EXPECT_EQ(record->Int(u"A"), 8);
+    // The name functions of the expansion keep the guard of their caller.
+    for (const char16_t* Text : {u"$IDTOSTR($X:7)", u"$STRTOID($CALC($X:7))", u"$CALC($X:7)"})
+        TStringParser::ExpandVariables(Ctx(), Text, u"", spfNoAssign);
+    EXPECT_EQ(record->Int(u"X"), 5);
 
     const UnicodeString Class = record->GetClassName();
     EXPECT_EQ(LogCount(u"Error: Cannot assign (1) to (" + Class + u".Fixed). Property is read only!"), 1u);
@@ -386,6 +413,34 @@ TEST_F(StringParserRecords, BadInputGivesAValue) {
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), Nul), 3);  // the NUL only separates
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), u"^"), U);
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), u"1^"), U);
+}
+
+} // namespace
+
+namespace {
+
+// Threads evaluate at once while another releases the operator table, as the application object
+// does at its shutdown: the table is built once and never goes.
+TEST(StringParserConcurrency, EvaluationsShareTheOperatorTable) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(120));
+    std::atomic<int> Wrong{0};
+    std::vector<std::thread> Threads;
+    for (int T = 0; T < 4; ++T) {
+        Threads.emplace_back([&Wrong] {
+            for (int K = 0; K < 2000; ++K) {
+                if (TStringParser::Evaluate(nullptr, u"(1+2)*3 MAX 8 ALIGNUP 4") != 12) ++Wrong;
+                if (TStringParser::ExpandVariables(nullptr, u"x^^y") != u"x^y") ++Wrong;
+            }
+        });
+    }
+    Threads.emplace_back([] {
+        for (int K = 0; K < 2000; ++K) {
+            TStringParser Parser;  // its destructor releases the table
+            TStringParser::ReleaseOperatorMap();
+        }
+    });
+    for (std::thread& Thread : Threads) Thread.join();
+    EXPECT_EQ(Wrong.load(), 0);
 }
 
 } // namespace

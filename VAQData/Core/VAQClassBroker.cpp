@@ -1,14 +1,23 @@
 // The class broker: class table, data-type and alias tables, and the process-wide broker created once.
 #include "VAQData/Core/VAQClassBroker.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 
+#include <cstring>
 #include <set>
 
 namespace Bo_ns {
 
 namespace {
+
+// One unit in upper case; ASCII without the table.
+inline char16_t FoldUnit(char16_t unit) noexcept {
+    if (unit < 0x80)
+        return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
+    return Platform::ToUpperChar(unit);
+}
 
 [[noreturn]] void ThrowNeverRegistered(const TVAQClassID* classID) {
     throw Platform::Exception(Platform::Format(u"\n\nVAQClass type '%s' was never registered!\n\n",
@@ -25,6 +34,7 @@ TVAQClassBrokerImpl::~TVAQClassBrokerImpl() {
     for (auto& [name, definition] : dataTypes_)
         if (done.insert(definition).second)
             delete definition;
+    typeIndex_.clear();
     dataTypes_.clear();
     aliases_.clear();
     classes_.clear();
@@ -87,8 +97,10 @@ bool TVAQClassBrokerImpl::RegisterDataType(const UnicodeString& name, TBaseVAQDa
     if (!definition)
         return false;
     auto [it, stored] = dataTypes_.emplace(name.UpperCase(), definition);
-    if (stored)
+    if (stored) {
+        typeIndex_.emplace(std::u16string_view(it->first), definition);
         return true;
+    }
     // The name is taken: the first definition stays. The broker took the refused one over, so it
     // frees it here, unless that very definition is already in the table (under any name).
     for (const auto& entry : dataTypes_)
@@ -103,8 +115,10 @@ void TVAQClassBrokerImpl::RegisterAlias(const UnicodeString& name, const Unicode
 }
 
 const TBaseVAQDataTypeDef* TVAQClassBrokerImpl::FindClassByName(const UnicodeString& name) const {
-    if (auto it = dataTypes_.find(name); it != dataTypes_.end())
+    if (auto it = typeIndex_.find(std::u16string_view(name)); it != typeIndex_.end())
         return it->second;
+    if (aliases_.empty())
+        return nullptr;
     // Follow the alias chain of the upper-case name; stop when it ends or comes back to a name.
     UnicodeString current = name.UpperCase();
     std::set<UnicodeString> visited{current};
@@ -119,6 +133,60 @@ const TBaseVAQDataTypeDef* TVAQClassBrokerImpl::FindClassByName(const UnicodeStr
             return nullptr;
         current = target;
     }
+}
+
+namespace {
+
+// Four units at a time: ASCII units are folded in one word, others one by one.
+constexpr uint64_t LaneHigh = 0xFF80FF80FF80FF80ull; // a unit of 0x80 or above
+constexpr uint64_t Lanes(uint16_t value) noexcept { return 0x0001000100010001ull * value; }
+
+inline uint64_t FoldWord(const char16_t* units) noexcept {
+    uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    if ((word & LaneHigh) != 0) {
+        char16_t folded[4];
+        for (int i = 0; i < 4; ++i)
+            folded[i] = FoldUnit(units[i]);
+        std::memcpy(&word, folded, sizeof word);
+        return word;
+    }
+    // Every unit is below 0x80: bit 7 of a lane tells whether the unit reaches 'a', and whether
+    // it passes 'z'; the lanes between lose 0x20.
+    const uint64_t fromA = word + Lanes(0x80 - u'a');
+    const uint64_t pastZ = word + Lanes(0x80 - (u'z' + 1));
+    const uint64_t lower = fromA & ~pastZ & Lanes(0x80);
+    return word - (lower >> 2);
+}
+
+} // namespace
+
+size_t TCaseFoldHash::operator()(std::u16string_view text) const noexcept {
+    uint64_t hash = 14695981039346656037ull ^ text.size();
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        hash ^= FoldWord(text.data() + i);
+        hash *= 1099511628211ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < text.size(); ++i) {
+        hash ^= FoldUnit(text[i]);
+        hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
+bool TCaseFoldEqual::operator()(std::u16string_view a, std::u16string_view b) const noexcept {
+    if (a.size() != b.size())
+        return false;
+    size_t i = 0;
+    for (; i + 4 <= a.size(); i += 4)
+        if (FoldWord(a.data() + i) != FoldWord(b.data() + i))
+            return false;
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i] && FoldUnit(a[i]) != FoldUnit(b[i]))
+            return false;
+    return true;
 }
 
 // ---- TVAQClassBroker ----

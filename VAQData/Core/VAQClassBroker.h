@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 namespace Bo_ns {
 
@@ -38,6 +40,17 @@ using TVAQClassMap = std::map<const TVAQClassID*, TVAQClassRegister, TPred_Order
 using TVAQDataTypeMap = std::map<UnicodeString, const TBaseVAQDataTypeDef*>;
 // Upper-case name to the upper-case name it falls back to.
 using TVAQAliasMap = std::map<UnicodeString, UnicodeString>;
+
+// Hash and equality of names without regard to letter case (the invariant casing table).
+struct TCaseFoldHash {
+    size_t operator()(std::u16string_view text) const noexcept;
+};
+struct TCaseFoldEqual {
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept;
+};
+// The names of the type table in any letter case; the keys are views of the table's own keys.
+using TVAQDataTypeIndex =
+    std::unordered_map<std::u16string_view, const TBaseVAQDataTypeDef*, TCaseFoldHash, TCaseFoldEqual>;
 
 // The registry behind the broker. It takes no lock: registration belongs to start-up and
 // shut-down; between them the tables are only read, from any thread.
@@ -71,8 +84,9 @@ public:
     bool RegisterDataType(const UnicodeString& name, TBaseVAQDataTypeDef* definition);
     // Makes the upper-case name an alias of the upper-case target (replacing an earlier alias).
     void RegisterAlias(const UnicodeString& name, const UnicodeString& target);
-    // The definition of the name as given, else of the end of its upper-case alias chain;
-    // null when there is none or the chain comes back to a name it has visited.
+    // The definition of the name in any letter case, else of the end of its upper-case alias chain;
+    // null when there is none or the chain comes back to a name it has visited. A name that is
+    // registered is found without allocating.
     const TBaseVAQDataTypeDef* FindClassByName(const UnicodeString& name) const;
 
     const TVAQDataTypeMap& GetDataTypes() const noexcept { return dataTypes_; }
@@ -82,6 +96,7 @@ private:
 
     TVAQClassMap classes_;
     TVAQDataTypeMap dataTypes_;
+    TVAQDataTypeIndex typeIndex_;
     TVAQAliasMap aliases_;
 };
 

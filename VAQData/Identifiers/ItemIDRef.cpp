@@ -294,8 +294,16 @@ TVAQItemIDDef::~TVAQItemIDDef() = default;
 
 TVAQNativeTypeDef::TVAQNativeTypeDef(int32_t Kind, int32_t Minimum, int32_t Maximum,
                                      const IItemIDConverter* Converter) noexcept
-    : TBaseVAQDataTypeDef(&EmptyClassID, Kind), FMinimum(Minimum), FMaximum(Maximum), FConverter(Converter) {}
+    : TBaseVAQDataTypeDef(&EmptyClassID, Kind), FMinimum(Minimum), FMaximum(Maximum), FConverter(Converter),
+      FUpgrade(Converter) {}
 
 TVAQNativeTypeDef::~TVAQNativeTypeDef() = default;
+
+IVAQPropertyUpgrade* TVAQNativeTypeDef::GetUpgradeHandler() const { return FConverter != nullptr ? &FUpgrade : nullptr; }
+
+void TVAQNativeTypeDef::TUpgrade::UpgradeProperty(IDataUpgradeInfo* Info, IVAQProperty* Property) {
+    if (auto* Intern = dynamic_cast<IVAQPropertyIntern*>(Property))
+        FConverter->UpgradeValue(Info, Intern);
+}
 
 } // namespace Bo_ns

@@ -6,6 +6,7 @@
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQDataTypes.h"
 #include "VAQData/Properties/VAQProperty.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyRef.h"
 #include "VAQData/Identifiers/ValueRegister.h"
 
@@ -157,20 +158,34 @@ private:
     uint32_t FFlags;
 };
 
-// A native number type with a range and the converter of its stored form.
-class TVAQNativeTypeDef : public TBaseVAQDataTypeDef {
+// A native number type with a range and the converter of its stored form. A property type taken
+// from it reads the range, and upgrades its value through the converter.
+class TVAQNativeTypeDef : public TBaseVAQDataTypeDef, public IVAQNativeTypeDef {
 public:
     TVAQNativeTypeDef(int32_t Kind, int32_t Minimum, int32_t Maximum, const IItemIDConverter* Converter) noexcept;
     ~TVAQNativeTypeDef() override;
 
-    int32_t GetMinimum() const noexcept { return FMinimum; }
-    int32_t GetMaximum() const noexcept { return FMaximum; }
+    int32_t GetMinimum() const noexcept override { return FMinimum; }
+    int32_t GetMaximum() const noexcept override { return FMaximum; }
     const IItemIDConverter* GetConverter() const noexcept { return FConverter; }
+    // Null without a converter.
+    IVAQPropertyUpgrade* GetUpgradeHandler() const override;
 
 private:
+    // Hands a property's upgrade to the converter.
+    class TUpgrade : public IVAQPropertyUpgrade {
+    public:
+        explicit TUpgrade(const IItemIDConverter* Converter) noexcept : FConverter(Converter) {}
+        void UpgradeProperty(IDataUpgradeInfo* Info, IVAQProperty* Property) override;
+
+    private:
+        const IItemIDConverter* FConverter;
+    };
+
     int32_t FMinimum;
     int32_t FMaximum;
     const IItemIDConverter* FConverter;
+    mutable TUpgrade FUpgrade;
 };
 
 } // namespace Bo_ns

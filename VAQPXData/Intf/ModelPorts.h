@@ -26,6 +26,12 @@ protected:
     ~IHWDBClient() = default;
 };
 
+// One item of a value list of the hardware database.
+struct TPXListItem {
+    int32_t ID = 0;
+    UnicodeString Name;
+};
+
 // The one narrow view of the hardware database that the project model uses. The hardware
 // database's adapter implements it; the model holds no database of its own.
 class IPXHWDBPort {
@@ -45,6 +51,17 @@ public:
     virtual void* GetInfoDB() = 0;
     // The ids that the key terms of the list name; false when the list does not exist.
     virtual bool GetKeyTerms(std::u16string_view ListName, std::vector<uint32_t>& IDs) { return false; }
+    // Value lists of the presentations: the text of a value in the named list of the current data
+    // set (false when it has none); the items of a list, of a hardware part when PartNumber is not 0
+    // (false when the list yields nothing); the text the database shows for one of its texts; the
+    // name of the DSP plug-in function with the number (false when there is none).
+    virtual bool GetListText(std::u16string_view ListName, int32_t Value, UnicodeString& Text) { return false; }
+    virtual bool GetListItems(std::u16string_view ListName, uint32_t PartNumber, uint32_t PartMode,
+                              std::vector<TPXListItem>& Items) {
+        return false;
+    }
+    virtual UnicodeString GetDisplayText(const UnicodeString& Text) { return Text; }
+    virtual bool GetDSPPluginFunctionName(int32_t Number, UnicodeString& Name) { return false; }
     // A Boolean property of a hardware part (number and mode); false when absent.
     virtual bool GetPartProperty(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name, bool& Value) {
         return false;

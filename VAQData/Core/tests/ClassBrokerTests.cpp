@@ -278,7 +278,7 @@ TEST(ClassBroker, DataTypesByUpperCaseNameAndAliases) {
         EXPECT_EQ(destroyed, 1);
 
         EXPECT_EQ(broker.FindClassByName(u"VARSTRING"), str);
-        EXPECT_EQ(broker.FindClassByName(u"VarString"), nullptr); // only through an alias
+        EXPECT_EQ(broker.FindClassByName(u"VarString"), str); // any letter case finds the name
         broker.AddAlias(u"b", u"c");
         broker.RegisterAlias(u"A", u"B");
         broker.RegisterAlias(u"VARSTRING", u"C");
@@ -293,10 +293,12 @@ TEST(ClassBroker, DataTypesByUpperCaseNameAndAliases) {
             {u"a", c},          // A -> B -> C
             {u"B", c},          // B -> C
             {u"VARSTRING", str}, // a registered name goes before its alias
-            {u"varstring", c},  // the mixed-case name reaches the alias of its upper-case form
+            {u"varstring", str}, // the upper-case name goes before the alias of the same name
             {u"x", nullptr},    // X -> Y -> X
             {u"SELF", nullptr}, // SELF -> SELF
             {u"NONE", nullptr},
+            {u"", nullptr},
+            {u"v\u00e4rstring", nullptr}, // non-ASCII units are compared as they are cased
         };
         for (const Case& k : cases)
             EXPECT_EQ(broker.FindClassByName(k.name), k.expected) << Platform::Utf16ToUtf8(k.name);

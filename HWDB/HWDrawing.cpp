@@ -238,6 +238,16 @@ bool THWPaintCmdStore::InsertUnique(uint32_t Hash, IBlockObject* Command) {
     return true;
 }
 
+bool THWPaintCmdStore::ReleaseImages() {
+    TBAutoLock Lock(this, 0, "THWPaintCmdStore::ReleaseImages");
+    for (auto It = GetCBegin(); It != GetCEnd(); ++It) {
+        auto* Command = dynamic_cast<THWPaintCmd*>(*It);
+        if (Command != nullptr && !Command->ReleaseImage())
+            return false;
+    }
+    return true;
+}
+
 // ---- THWPartView ----
 
 THWPartView::THWPartView(IBlockObject* Parent) : THWInfo(Parent) {

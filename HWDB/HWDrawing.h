@@ -121,6 +121,9 @@ public:
     // false, and the command stays where it is). The test and the insertion are one step, so moves
     // of several views at once store an equal command once.
     bool InsertUnique(uint32_t Hash, IBlockObject* Command);
+    // Lets the cached pictures of the commands go, in store order; stops at the first command whose
+    // picture is still used and answers false then.
+    bool ReleaseImages();
 
 private:
     std::mutex FInsertLock;

@@ -268,7 +268,16 @@ TEST_F(TDrawingTest, ImageCommandsLoadTheirFileFromTheDefinitionsFolderOnly) {
     knob->ReleaseImageRef();
     EXPECT_FALSE(knob->ReleaseImage());
     knob->ReleaseImageRef();
+    // The data set's store releases in its order and stops at a picture still in use.
+    view->MovePaintCmdsToDataSet();
+    auto* store = dynamic_cast<THWPaintCmdStore*>(root->GetPaintCmds());
+    ASSERT_NE(store, nullptr);
+    knob->AddImageRef();
+    EXPECT_FALSE(store->ReleaseImages());
+    knob->ReleaseImageRef();
+    EXPECT_TRUE(store->ReleaseImages());
     EXPECT_TRUE(knob->ReleaseImage());
+    EXPECT_TRUE(root->GetMetafiles()->ClearCachedImages());
 }
 
 TEST_F(TDrawingTest, OtherKindsHaveNoPictureButCountTheUse) {

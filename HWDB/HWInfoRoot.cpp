@@ -9,6 +9,7 @@
 #include "HWDB/HWMetafiles.h"
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWXMLAttr.h"
+#include "HWDB/HWXMLClass.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -147,10 +148,13 @@ bool THWInfoRoot::DoCacheXMLClassDefs() {
         for (const TListObject& Type : Types)
             GetClassBroker()->RegisterAlias(Fallback.name, Type.name);
     }
-    // The class definitions of the XML classes are built by the XML classes themselves, which do
-    // not exist yet.
+    for (auto It = FXMLClasses->GetCBegin(); It != FXMLClasses->GetCEnd(); ++It)
+        if (auto* Class = dynamic_cast<Bo_ns::IXMLClass*>(*It))
+            Class->BuildClassDef();
     return true;
 }
+
+IHWInfo* THWInfoRoot::AddXMLClass(const Platform::TXmlNode& Node) { return AddXMLClassToRoot(this, Node); }
 
 IHWInfo* THWInfoRoot::GetPartInfo(int32_t PartType) { return FParts->GetRecord(static_cast<uint32_t>(PartType)); }
 

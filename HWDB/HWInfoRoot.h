@@ -3,6 +3,7 @@
 
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWInfoObject.h"
+#include "VAQData/Properties/XMLClassDef.h"
 
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,8 @@ public:
     THWConfigControlActions* GetConfCtrlActions() noexcept { return FConfCtrlActions; }
     THWMetafiles* GetMetafiles() noexcept { return FMetafiles; }
     THWDBObjectVector* GetXMLClasses() noexcept { return FXMLClasses; }
+    // The class definitions compiled from the XML classes, by upper-case class name.
+    Bo_ns::TGlobalDefBuffer* GetXMLClassDefs() noexcept { return FXMLClassDefs.get(); }
     THWDBObjectVector* GetPaintCmds() noexcept { return FPaintCmds; }
     THWDBObjectVector* GetViewAssistants() noexcept { return FViewAssistants; }
     // The part whose block id is the type id, or null.
@@ -82,6 +85,9 @@ public:
     // Registers the class-name fallbacks of the relation "DATATYPES_FALLBACK" with the class
     // broker and builds the class definitions of the XML classes. Always true.
     bool DoCacheXMLClassDefs();
+    // An "XMLCLASS" element: the new class, or the one already there under the name; null without
+    // a class name.
+    IHWInfo* AddXMLClass(const Platform::TXmlNode& Node);
 
     // A "DEFINE" element at the data-set root: the define "type.Name" (or "Name") with the number
     // attribute "Value"; a second define of a name is reported to the import messages.
@@ -110,6 +116,7 @@ private:
     THWDBObjectVector* FPaintCmds;
     THWDBObjectVector* FViewAssistants;
     THWDBObjectVector* FChangeMessages;
+    std::unique_ptr<Bo_ns::TGlobalDefBuffer> FXMLClassDefs = std::make_unique<Bo_ns::TGlobalDefBuffer>();
 };
 
 // Until the record tree answers it, a test may say which function block carries an article number.

@@ -3,6 +3,7 @@
 
 #include "HWDB/HWChangeMessage.h"
 #include "HWDB/HWChannel.h"
+#include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
 #include "HWDB/HWDrawing.h"
@@ -20,6 +21,7 @@
 #include "HWDB/HWInterface.h"
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWStringList.h"
+#include "HWDB/HWXMLClass.h"
 #include "Platform/DebugOutput.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
@@ -43,6 +45,9 @@ const TRecordClass RecordClasses[] = {
     {&THWEncoder::ClassID, &CreateHWRecord<THWEncoder>, "Hwinfo_ns::THWEncoder"},
     {&THWDisplay::ClassID, &CreateHWRecord<THWDisplay>, "Hwinfo_ns::THWDisplay"},
     {&THWDisplayLine::ClassID, &CreateHWRecord<THWDisplayLine>, "Hwinfo_ns::THWDisplayLine"},
+    {&THWConfigControlAction::ClassID, &CreateHWRecord<THWConfigControlAction>, "Hwinfo_ns::THWConfigControlAction"},
+    {&THWConfigControlActionBehavior::ClassID, &CreateHWRecord<THWConfigControlActionBehavior>,
+     "Hwinfo_ns::THWConfigControlActionBehavior"},
     {&THWKeyInfo::ClassID, &CreateHWRecord<THWKeyInfo>, "Hwinfo_ns::THWKeyInfo"},
     {&THWLogic::ClassID, &CreateHWRecord<THWLogic>, "Hwinfo_ns::THWLogic"},
     {&THWPartCombi::ClassID, &CreateHWRecord<THWPartCombi>, "Hwinfo_ns::THWPartCombi"},
@@ -58,6 +63,9 @@ const TRecordClass RecordClasses[] = {
     {&THWRouting::ClassID, &CreateHWRecord<THWRouting>, "Hwinfo_ns::THWRouting"},
     {&THWDefine::ClassID, &CreateHWRecord<THWDefine>, "Hwinfo_ns::THWDefine"},
     {&THWChangeMessage::ClassID, &CreateHWRecord<THWChangeMessage>, "Hwinfo_ns::THWChangeMessage"},
+    {&THWRelation::ClassID, &CreateHWRecord<THWRelation>, "Hwinfo_ns::THWRelation"},
+    {&THWSignal::ClassID, &CreateHWRecord<THWSignal>, "Hwinfo_ns::THWSignal"},
+    {&THWInterface::ClassID, &CreateHWRecord<THWInterface>, "Hwinfo_ns::THWInterface"},
     {&THWPaintCmd::ClassID, &CreateHWRecord<THWPaintCmd>, "Hwinfo_ns::THWPaintCmd"},
     {&THWPartView::ClassID, &CreateHWRecord<THWPartView>, "Hwinfo_ns::THWPartView"},
     {&THWMetafile::ClassID, &CreateHWRecord<THWMetafile>, "Hwinfo_ns::THWMetafile"},
@@ -65,9 +73,6 @@ const TRecordClass RecordClasses[] = {
     {&THWViewElem::ClassID, &CreateHWRecord<THWViewElem>, "Hwinfo_ns::THWViewElem"},
     {&THWViewTemplate::ClassID, &CreateHWRecord<THWViewTemplate>, "Hwinfo_ns::THWViewTemplate"},
     {&THWViewAssistant::ClassID, &CreateHWRecord<THWViewAssistant>, "Hwinfo_ns::THWViewAssistant"},
-    {&THWRelation::ClassID, &CreateHWRecord<THWRelation>, "Hwinfo_ns::THWRelation"},
-    {&THWSignal::ClassID, &CreateHWRecord<THWSignal>, "Hwinfo_ns::THWSignal"},
-    {&THWInterface::ClassID, &CreateHWRecord<THWInterface>, "Hwinfo_ns::THWInterface"},
 };
 
 std::atomic<bool> Registered{false};
@@ -100,6 +105,7 @@ void RegisterHWInfoTypes() {
             Broker->Register(Class.ClassID, Class.Create, Class.Name);
             ++Done;
         }
+        RegisterXMLClassTypes();
     } catch (...) {
         // A refused class leaves nothing of the catalogue behind.
         for (size_t I = 0; I < Done; ++I)
@@ -117,6 +123,7 @@ void UnregisterHWInfoTypes() {
     Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
     for (const TRecordClass& Class : RecordClasses)
         Broker->Unregister(Class.ClassID);
+    UnregisterXMLClassTypes();
 }
 
 } // namespace Hwinfo_ns

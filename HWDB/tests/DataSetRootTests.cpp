@@ -15,25 +15,8 @@ using Bo_ns::TObjectsList;
 
 namespace {
 
-// A stand-in for the XML class records, which another part of the database builds.
-class TFakeXMLClass : public THWInfo {
-public:
-    static constexpr TVAQClassID ClassID = TXMLClassClassID;
-    explicit TFakeXMLClass(IBlockObject* parent) : THWInfo(parent) {}
-};
-
-class TRootTest : public THWDBTest {
-protected:
-    void SetUp() override {
-        THWDBTest::SetUp();
-        auto* broker = Bo_ns::GetClassBroker();
-        broker->Register(&TXMLClassClassID, &CreateHWRecord<TFakeXMLClass>, "Test::TFakeXMLClass");
-    }
-    void TearDown() override {
-        Bo_ns::GetClassBroker()->Unregister(&TXMLClassClassID);
-        THWDBTest::TearDown();
-    }
-};
+// The XML class and relation records are the database's own.
+class TRootTest : public THWDBTest {};
 
 } // namespace
 

@@ -1,19 +1,26 @@
 // The XML-defined part of project objects as the model calls it: the part's operations, what the part asks its owner,
-// and the port that makes a part for an owner.
+// the expression engine that runs the definitions' hooks, and the port that makes a part for an owner.
 #pragma once
 
 #include "Platform/UnicodeString.h"
 
+#include <cstdint>
+
 namespace Bo_ns {
+class IBlockObject;
+class IVAQProperty;
 class IVAQPropertyManager;
-}
+class TBlockFilter;
+class TXMLClassDef;
+} // namespace Bo_ns
 
 namespace Pxd_ns {
 
 // What an XML-defined part asks the object it belongs to.
 class IPXXMLDefinedOwner {
 public:
-    // The registry of XML class definitions, opaque to the model; null when there is none.
+    // The registry of XML class definitions (a Bo_ns::IVAQXMLDefinitionProvider); null when there
+    // is none.
     virtual void* GetXMLClassRegistry() = 0;
     // Whether a property definition's condition holds.
     virtual bool EvaluateCondition(const UnicodeString& Condition) = 0;
@@ -21,6 +28,13 @@ public:
     virtual Bo_ns::IVAQPropertyManager* GetPropertyManager() = 0;
     // The owner's project service; not used by the part.
     virtual void* GetProjectService() = 0;
+    // Whether rebuilds build the numbered groups (true) or group 0 only.
+    virtual bool UseNumberedGroups() { return true; }
+    // An event of a defined property (1 before a change, 2 after it, 4 after init) with its
+    // expression; true when the owner handled it, so the expression is not run.
+    virtual bool OnXMLPropertyEvent(Bo_ns::IVAQProperty* Property, int32_t Event, const UnicodeString& Expression) {
+        return false;
+    }
 
 protected:
     ~IPXXMLDefinedOwner() = default;
@@ -37,7 +51,32 @@ public:
     virtual bool ReloadXMLClass(bool Force) = 0;
     // Builds the properties of the current definition: the numbered groups, or group 0 only.
     virtual void InitXMLProperties(bool Numbered) = 0;
+    // Forgets the validity of the conditional properties and the class; the properties go.
+    virtual void ClearXMLClass() {}
+    // Streams the schema block and the groups of the owner's object; called from the owner's own
+    // stream operation with its block object.
+    virtual int16_t DoIOObject(Bo_ns::TBlockFilter* Filter, Bo_ns::IBlockObject* Owner) { return 0; }
+    // The definition the properties come from, or null.
+    virtual const Bo_ns::TXMLClassDef* GetXMLClassDef() { return nullptr; }
+    // The class name; with AfterDot the part after its first '.'.
+    virtual UnicodeString GetXMLClassName(bool AfterDot) { return {}; }
+    // A vector group made again with Count items; -1 when the group is missing or no vector group.
+    virtual int32_t FillPropertyGroup(uint32_t Group, uint32_t Count) { return -1; }
 };
+
+// Runs the expression hooks of defined properties, with the owner as context. The logic system
+// answers it; without one the hooks are not run.
+class IPXExpressionEngine {
+public:
+    virtual void RunExpression(const UnicodeString& Expression, IPXXMLDefinedOwner* Context) = 0;
+
+protected:
+    ~IPXExpressionEngine() = default;
+};
+
+// Setting replaces the previous engine and answers it; null: no engine.
+IPXExpressionEngine* SetXMLExpressionEngine(IPXExpressionEngine* Engine) noexcept;
+IPXExpressionEngine* GetXMLExpressionEngine() noexcept;
 
 // Makes the XML-defined part of an owner; the library that implements the parts sets it once.
 using TPXXMLDefinedFactory = IPXXMLDefined* (*)(IPXXMLDefinedOwner* Owner);

@@ -291,6 +291,21 @@ public:
         return 1;
     }
     IHWInfo* GetHWInfo() override { return this; }
+    // The rest of the action is not used here.
+    bool FireEvent(uint8_t) override { return false; }
+    bool FindBehaviour(uint8_t, int32_t&) override { return false; }
+    bool DoAction(int32_t) override { return false; }
+    void SetContext(Bo_ns::IVAQClass*) override {}
+    Bo_ns::IVAQClass* GetContext() override { return nullptr; }
+    void SetActionLinkName(const UnicodeString&) override {}
+    UnicodeString GetActionLinkName() override { return {}; }
+    void FillControl(IVAQConfigurableControl*) override {}
+    void SetControl(IVAQConfigurableControl*) override {}
+    void ReleaseControl() override {}
+    IVAQConfigurableControl* GetControl() override { return nullptr; }
+    int32_t ListDataSource(const UnicodeString&, Bo_ns::TObjectsList*) override { return 0; }
+    int32_t ListDataSourceForEvent(uint8_t, Bo_ns::TObjectsList*, Bo_ns::IVAQClass*) override { return 0; }
+    UnicodeString GetDataSource() override { return {}; }
     std::vector<std::pair<UnicodeString, int32_t>> Written;
 };
 

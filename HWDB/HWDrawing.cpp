@@ -49,43 +49,7 @@ std::string Printf(const char* Format, A... Args) {
     return std::string(Buffer, Length > 0 ? std::min<size_t>(static_cast<size_t>(Length), sizeof(Buffer) - 1) : 0);
 }
 
-// The numbers of a "." separated list attribute; a part that is no number is left out.
-std::vector<int32_t> ReadNumberList(IHWInfo* Context, const Platform::TXmlNode& Node, std::u16string_view Name) {
-    std::vector<int32_t> Numbers;
-    const UnicodeString Text = ReadXMLTextAttribute(Node, Name, UnicodeString()).Trim();
-    if (Text.empty())
-        return Numbers;
-    size_t Start = 0;
-    while (Start <= Text.size()) {
-        size_t End = Text.find(u'.', Start);
-        if (End == UnicodeString::npos)
-            End = Text.size();
-        const UnicodeString Part = UnicodeString(Text.substr(Start, End - Start)).Trim();
-        int32_t Value = 0;
-        if (!Part.empty()) {
-            if (ParseXMLInteger(Part, Value)) {
-                Numbers.push_back(Value);
-            } else {
-                Value = TStringParser::Evaluate(Context != nullptr ? Context->GetSelf() : nullptr, Part);
-                if (Value != HWUndefined)
-                    Numbers.push_back(Value);
-            }
-        }
-        Start = End + 1;
-    }
-    return Numbers;
-}
-
-std::atomic<THWRelationElementReader> RelationReader{nullptr};
-
 } // namespace
-
-void SetRelationElementReader(THWRelationElementReader Reader) noexcept { RelationReader.store(Reader); }
-
-IHWInfo* ReadRelationElement(THWRelations* Relations, const Platform::TXmlNode& Node) {
-    THWRelationElementReader Reader = RelationReader.load();
-    return Reader != nullptr && Relations != nullptr ? Reader(Relations, Node) : nullptr;
-}
 
 const char16_t* PaintCmdKindName(uint32_t Kind) noexcept {
     if (Kind < std::size(KindNames))
@@ -274,6 +238,16 @@ bool THWPaintCmdStore::InsertUnique(uint32_t Hash, IBlockObject* Command) {
     return true;
 }
 
+bool THWPaintCmdStore::ReleaseImages() {
+    TBAutoLock Lock(this, 0, "THWPaintCmdStore::ReleaseImages");
+    for (auto It = GetCBegin(); It != GetCEnd(); ++It) {
+        auto* Command = dynamic_cast<THWPaintCmd*>(*It);
+        if (Command != nullptr && !Command->ReleaseImage())
+            return false;
+    }
+    return true;
+}
+
 // ---- THWPartView ----
 
 THWPartView::THWPartView(IBlockObject* Parent) : THWInfo(Parent) {
@@ -315,13 +289,7 @@ int16_t THWPartView::DoIOObject(TBlockFilter* Filter) {
 }
 
 bool THWPartView::IsSubpartHidden(int32_t Number) {
-    TObjectsList Terms(nullptr, u"HWPV_HiddenSubparts");
-    FKeyValues->GetKeyTermsByHash(HWStringHash(u"HIDDEN_SUBPARTS"), &Terms);
-    const UnicodeString Wanted = Platform::Format(u"%d", Number).UpperCase();
-    for (const TListObject& Term : Terms)
-        if (UnicodeString(Term.name).Trim().UpperCase() == Wanted)
-            return true;
-    return false;
+    return FKeyValues->HasKeyTerm(u"HIDDEN_SUBPARTS", Platform::Format(u"%d", Number));
 }
 
 THWPartInfo* THWPartView::GetPartInfo() {
@@ -368,19 +336,19 @@ THWPaintCmd* THWPartView::ImportPaintCmd(const Platform::TXmlNode& Node) {
                    Node);
     }
     Command->SetPropValue(u"Embed", static_cast<uint8_t>(Int(u"embed", u"") & 1));
-    Command->SetPropValue(u"Text", ReadXMLTextAttribute(Node, u"text", UnicodeString()));
+    Command->SetPropValue(u"Text", GetStringAttribute(Command, Node, u"text", u"", spfNoFunctions));
     Command->SetPropValue(u"PColor", static_cast<uint32_t>(Int(u"pcolor", u"ColorCode")));
     Command->SetPropValue(u"BColor", static_cast<uint32_t>(Int(u"bcolor", u"ColorCode")));
     Command->SetPropValue(u"Facing", static_cast<uint8_t>(Int(u"facing", u"") & 3));
     Command->SetPropValue(u"Style", static_cast<uint8_t>(Int(u"style", u"EncoderStyle")));
-    Command->SetPropValue(u"Porttype", ReadXMLTextAttribute(Node, u"porttype", UnicodeString()).UpperCase());
-    Command->SetPropValue(u"Condition", ReadXMLTextAttribute(Node, u"condition", UnicodeString()).UpperCase());
+    Command->SetPropValue(u"Porttype", GetStringAttribute(Command, Node, u"porttype", u"").UpperCase());
+    Command->SetPropValue(u"Condition", GetStringAttribute(Command, Node, u"condition", u"").UpperCase());
     Command->SetPropValue(u"LEDID", static_cast<uint8_t>(Int(u"LEDID", u"faderledid")));
 
     Command->SetPropValue(u"PortInfo", 0u);
-    std::vector<int32_t> Port = ReadNumberList(Command, Node, u"PortID");
-    if (Port.empty())
-        Port = ReadNumberList(Command, Node, u"ViewID");
+    std::vector<int32_t> Port;
+    if (GetIntListAttribute(Command, Node, u"PortID", Port, u".", u"") == 0)
+        GetIntListAttribute(Command, Node, u"ViewID", Port, u".", u"");
     if (Port.size() == 1) {
         Command->SetPropValue(u"PortInfo", static_cast<uint32_t>(Port[0]));
     } else if (Port.size() == 2) {
@@ -420,9 +388,9 @@ THWPaintCmd* THWPartView::ImportPaintCmd(const Platform::TXmlNode& Node) {
     return Command;
 }
 
-IHWInfo* THWPartView::AddKeyValue(const Platform::TXmlNode& Node) {
+void THWPartView::AddKeyValue(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWPartView::AddKeyValue");
-    return ReadRelationElement(FKeyValues, Node);
+    FKeyValues->AddRelation(Node);
 }
 
 void THWPartView::FillPortColours(THWPaintCmd* Command) {

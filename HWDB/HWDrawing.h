@@ -121,16 +121,13 @@ public:
     // false, and the command stays where it is). The test and the insertion are one step, so moves
     // of several views at once store an equal command once.
     bool InsertUnique(uint32_t Hash, IBlockObject* Command);
+    // Lets the cached pictures of the commands go, in store order; stops at the first command whose
+    // picture is still used and answers false then.
+    bool ReleaseImages();
 
 private:
     std::mutex FInsertLock;
 };
-
-// Reads a RELATION element into a relation vector and answers the relation, or null. The relation
-// tables set it; until then views and view assistants keep no relations from the XML.
-using THWRelationElementReader = IHWInfo* (*)(THWRelations* Relations, const Platform::TXmlNode& Node);
-void SetRelationElementReader(THWRelationElementReader Reader) noexcept;
-IHWInfo* ReadRelationElement(THWRelations* Relations, const Platform::TXmlNode& Node);
 
 class IHWPartView {
 public:
@@ -175,7 +172,7 @@ public:
     // go to the database's import messages. The command is returned in every case.
     THWPaintCmd* ImportPaintCmd(const Platform::TXmlNode& Node);
     // A <RELATION> element of the view into its relations.
-    IHWInfo* AddKeyValue(const Platform::TXmlNode& Node);
+    void AddKeyValue(const Platform::TXmlNode& Node);
     // "O(%u)_BBW(%u)_BBH(%u)" and "_Cmd%u(%u)" per own command, upper-cased, CRC-32; kept in "Hash".
     uint32_t UpdateHash();
     // Moves the own commands into the data set's store (equal ones once) and fills the command list

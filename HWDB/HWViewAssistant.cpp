@@ -98,7 +98,7 @@ IHWInfo* IHWViewElem::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
         return nullptr;
     }
     const uint32_t LinkID = ReadUInt(Parent, Node, u"linkid", HWAttrAbsent);
-    const UnicodeString Config = ReadXMLTextAttribute(Node, u"config", UnicodeString());
+    const UnicodeString Config = GetStringAttribute(Parent, Node, u"config", u"");
     const uint32_t AutoAdd = ReadUInt(Parent, Node, u"autoadd", 0);
     if (IHWInfo* Existing = Elements->GetRecord(ID)) {
         Report(Parent, Platform::Format(u"ViewElement of ID(%u) does already exist in Template (%s)!", ID,
@@ -139,7 +139,7 @@ IHWInfo* IHWAssistedKey::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     const uint32_t ID = ReadUInt(Parent, Node, u"ID", HWAttrAbsent);
     const uint32_t LinkID = ReadUInt(Parent, Node, u"linkid", HWAttrAbsent);
     const uint32_t Locked = ReadUInt(Parent, Node, u"configlocked", 0);
-    const UnicodeString Config = ReadXMLTextAttribute(Node, u"config", UnicodeString());
+    const UnicodeString Config = GetStringAttribute(Parent, Node, u"config", u"");
     THWDBObjectVector* Keys = Assistant->GetKeyVector();
     if (IHWInfo* Existing = Keys->GetRecord(ID)) {
         Report(Parent, Platform::Format(u"AssistedKey of ID(%u) does already exist in Assistant (%s)!", ID,
@@ -198,7 +198,7 @@ IHWInfo* IHWViewTemplate::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
         return nullptr;
     }
     const uint32_t ID = Count + 1;
-    const UnicodeString ViewName = ReadXMLTextAttribute(Node, u"viewname", UnicodeString());
+    const UnicodeString ViewName = GetStringAttribute(Parent, Node, u"viewname", u"");
     const uint32_t ViewType = ReadUInt(Parent, Node, u"viewtype", HWAttrAbsent);
     const uint32_t Colour = ReadUInt(Parent, Node, u"color", 0);
     const uint32_t Centre = ReadUInt(Parent, Node, u"CenterView", 0);
@@ -262,10 +262,10 @@ IHWAssistedKey* THWViewAssistant::GetKeyByLinkID(uint32_t LinkID) {
 }
 
 int32_t THWViewAssistant::GetListTerms(const UnicodeString& Key, TObjectsList* List) {
-    return FLists->GetKeyTermsByHash(HWStringHash(Key), List);
+    return FLists->GetKeyTerms(Key, List);
 }
 
-IHWInfo* THWViewAssistant::AddList(const Platform::TXmlNode& Node) { return ReadRelationElement(FLists, Node); }
+void THWViewAssistant::AddList(const Platform::TXmlNode& Node) { FLists->AddRelation(Node); }
 
 IHWInfo* IHWViewAssistant::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"IHWViewAssistant::Add");
@@ -273,7 +273,7 @@ IHWInfo* IHWViewAssistant::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) 
         return nullptr;
     const uint32_t ID = ReadUInt(Parent, Node, u"id", HWAttrAbsent);
     const uint32_t Replaces = ReadUInt(Parent, Node, u"replaces", 0);
-    const UnicodeString Name = ReadXMLTextAttribute(Node, u"name", UnicodeString());
+    const UnicodeString Name = GetStringAttribute(Parent, Node, u"name", u"");
     if (ID == static_cast<uint32_t>(HWAttrAbsent)) {
         Report(Parent, Platform::Format(u"ViewAssistant Name(%s): ID attribute(UINT) is mandatory!", Name), Node);
         return nullptr;

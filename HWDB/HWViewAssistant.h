@@ -66,7 +66,7 @@ public:
     // Appends the terms of the key of the assistant's lists to the list; answers their count.
     virtual int32_t GetListTerms(const UnicodeString& Key, TObjectsList* List) = 0;
     // A "RELATION" element of the assistant into its lists.
-    virtual IHWInfo* AddList(const Platform::TXmlNode& Node) = 0;
+    virtual void AddList(const Platform::TXmlNode& Node) = 0;
     // A "VIEWASSISTANT" element: the new assistant in the parent's data set (its id the "id"
     // attribute), the existing one of that id, or null.
     static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
@@ -128,7 +128,7 @@ public:
     Bo_ns::IBOBaseVector* GetKeys() override { return FKeys; }
     IHWAssistedKey* GetKeyByLinkID(uint32_t LinkID) override;
     int32_t GetListTerms(const UnicodeString& Key, TObjectsList* List) override;
-    IHWInfo* AddList(const Platform::TXmlNode& Node) override;
+    void AddList(const Platform::TXmlNode& Node) override;
 
     THWDBObjectVector* GetTemplateVector() noexcept { return FTemplates; }
     THWDBObjectVector* GetKeyVector() noexcept { return FKeys; }

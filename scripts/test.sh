@@ -47,4 +47,4 @@ cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_test
   VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests VAQDataPasses_tests HWDB_tests VAQPXData_tests
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 \
   -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit|VAQDataPasses|HWDB|VAQPXData' \
-  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32|THWDBTest|CheckPasses|TQueryTest|ResourceHashFilledFromManyThreads|OldData|ValueFilters|WizardFilters|ContainerViews'
+  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32|THWDBTest|CheckPasses|TQueryTest|ResourceHashFilledFromManyThreads|OldData|ValueFilters|WizardFilters|ContainerViews|StringParserConcurrency|CachedAnswersArePublished|RuleTypedPortsConnected|ParallelMovesStoreAnEqualCommandOnce|ClearingAndAcquiringOnSeveralThreadsStayConsistent'

@@ -268,7 +268,16 @@ TEST_F(TDrawingTest, ImageCommandsLoadTheirFileFromTheDefinitionsFolderOnly) {
     knob->ReleaseImageRef();
     EXPECT_FALSE(knob->ReleaseImage());
     knob->ReleaseImageRef();
+    // The data set's store releases in its order and stops at a picture still in use.
+    view->MovePaintCmdsToDataSet();
+    auto* store = dynamic_cast<THWPaintCmdStore*>(root->GetPaintCmds());
+    ASSERT_NE(store, nullptr);
+    knob->AddImageRef();
+    EXPECT_FALSE(store->ReleaseImages());
+    knob->ReleaseImageRef();
+    EXPECT_TRUE(store->ReleaseImages());
     EXPECT_TRUE(knob->ReleaseImage());
+    EXPECT_TRUE(root->GetMetafiles()->ClearCachedImages());
 }
 
 TEST_F(TDrawingTest, OtherKindsHaveNoPictureButCountTheUse) {
@@ -282,4 +291,43 @@ TEST_F(TDrawingTest, OtherKindsHaveNoPictureButCountTheUse) {
     EXPECT_EQ(metafile->GetImage(nullptr, false, nullptr), nullptr);
     EXPECT_EQ(view->GetPartInfo(), part);
     EXPECT_FALSE(view->IsSubpartHidden(1));
+}
+
+TEST_F(TDrawingTest, HiddenSubpartsComeFromTheViewsRelations) {
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<RELATION key=\"Hidden_Subparts\" terms=\"2, 14\"/>"));
+    view->AddKeyValue(doc.DocumentElement());
+    EXPECT_TRUE(view->IsSubpartHidden(2));
+    EXPECT_TRUE(view->IsSubpartHidden(14));
+    EXPECT_FALSE(view->IsSubpartHidden(1));
+    THWPartView copy(nullptr);
+    EXPECT_LT(RoundTrip(*view, copy), Bo_ns::bfrFirstError);
+    EXPECT_TRUE(copy.IsSubpartHidden(14));
+}
+
+// A data set written before the move stores each command once in its store; read back, the views
+// find their commands through their lists.
+TEST_F(TDrawingTest, ADataSetStoresItsCommandsOnceAndTheViewsTheirLists) {
+    THWPartView* back = AddView(part, u"Back");
+    for (THWPartView* v : {view, back}) {
+        Draw(u"Type=\"2\" X2=\"100\" Y2=\"50\"", v);
+        Draw(u"Type=\"11\" X1=\"4\" PortID=\"1.2\"", v);
+    }
+    THWInfoRoot copy(nullptr);
+    EXPECT_LT(RoundTrip(*root, copy), Bo_ns::bfrFirstError);
+    EXPECT_EQ(root->GetPaintCmds()->Size(), 2u);
+    ASSERT_EQ(copy.GetPaintCmds()->Size(), 2u);
+    auto* copiedPart = dynamic_cast<THWPartInfo*>(copy.GetPartInfo(7));
+    ASSERT_NE(copiedPart, nullptr);
+    ASSERT_EQ(copiedPart->GetViews()->Size(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        auto* v = dynamic_cast<THWPartView*>(copiedPart->GetViews()->GetByIndex(i));
+        ASSERT_EQ(CmdList(v).size(), 2u);
+        EXPECT_EQ(v->GetOwnPaintCmds()->Size(), 0u);
+        for (uint32_t hash : CmdList(v)) {
+            auto* cmd = dynamic_cast<THWPaintCmd*>(copy.GetPaintCmds()->GetByIDFast(hash));
+            ASSERT_NE(cmd, nullptr);
+            EXPECT_EQ(cmd->GetContentHash(), hash);
+        }
+    }
 }

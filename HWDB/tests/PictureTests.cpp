@@ -275,7 +275,9 @@ TEST_F(TPictureTest, ClearingAndAcquiringOnSeveralThreadsStayConsistent) {
             while (!stop.load()) {
                 if (pictures->AcquireCachedImage(u"a.png") > 0) {
                     THWPictureRef held = pictures->FindMetafile(u"a.png")->GetCachedImage();
-                    if (held) EXPECT_EQ(held->Width(), 8);
+                    if (held) {
+                        EXPECT_EQ(held->Width(), 8);
+                    }
                     pictures->ReleaseCachedImage(u"a.png");
                 }
             }

@@ -123,6 +123,12 @@ TEST_F(TViewAssistantTest, SearchesAnswerTheFirstMatch) {
     EXPECT_EQ(Read(&IHWAssistedKey::Add, assistant, u"<KEY linkid=\"7\"/>")->GetBlockObjectIntf()->GetID(), 0x7FFFFFFAu);
     TObjectsList terms(nullptr, u"terms");
     EXPECT_EQ(assistant->GetListTerms(u"NONE", &terms), 0);
+    Platform::TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<RELATION key=\"Sources\" terms=\"Mic, Line\"/>"));
+    assistant->AddList(doc.DocumentElement());
+    EXPECT_EQ(assistant->GetListTerms(u"SOURCES", &terms), 2);
+    ASSERT_EQ(terms.size(), 2u);
+    EXPECT_EQ(UnicodeString(terms[0].name), u"MIC");
 }
 
 TEST_F(TViewAssistantTest, StreamsItsChildrenUnlessValuesOnly) {

@@ -258,8 +258,10 @@ const THWInterfaceRule* const* AllRules() {
 
 // Written only while the database is made or destroyed, read without a lock in between.
 std::map<UnicodeString, const THWInterfaceRule*>& Registry() {
-    static std::map<UnicodeString, const THWInterfaceRule*> Map;
-    return Map;
+    // Never destroyed: a database that outlives the static objects (one ended by an exit handler)
+    // still unregisters its rules.
+    static auto* Map = new std::map<UnicodeString, const THWInterfaceRule*>;
+    return *Map;
 }
 
 } // namespace

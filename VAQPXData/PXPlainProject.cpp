@@ -62,6 +62,13 @@ UnicodeString TPXPlainProject::GetLabel() {
     return Text.empty() ? UnicodeString(u"Project") : Text;
 }
 
+IPXObject* TPXPlainProject::AddLabelled(TPXObjectVec* Vector, const UnicodeString& Label) {
+    auto* Item = dynamic_cast<IPXObject*>(Vector->Add(InvalidIndex));
+    if (Item != nullptr)
+        Item->AsEditObject()->SetLabel(Label);
+    return Item;
+}
+
 void TPXPlainProject::AddAfterLoadProc(uint32_t Key, uint32_t Stages, std::function<void()> Proc) {
     FProcs.emplace(Key, TProc{Stages, std::move(Proc)});
 }

@@ -68,10 +68,15 @@ public:
     void AddAfterLoadProc(uint32_t Key, uint32_t Stages, std::function<void()> Proc);
     void SetHWDBChange(uint32_t Version) noexcept { FHWDBChange = Version; }
 
+    // Appends a location name or a history item with the label.
+    IPXObject* AddLocation(const UnicodeString& Label) { return AddLabelled(FLocations, Label); }
+    IPXObject* AddHistoryItem(const UnicodeString& Label) { return AddLabelled(FHistory, Label); }
     TPXObjectVec* Locations() noexcept { return FLocations; }
     TPXObjectVec* History() noexcept { return FHistory; }
 
 private:
+    static IPXObject* AddLabelled(TPXObjectVec* Vector, const UnicodeString& Label);
+
     struct TProc {
         uint32_t Stages;
         std::function<void()> Proc;

@@ -25,7 +25,7 @@ struct TPXFileOps {
     int (*Rename)(const char* From, const char* To) = nullptr;
 };
 
-// Registers the manager's messages with the log engine (once per process; later calls do nothing).
+// Registers the manager's messages with the log engine; registering them again changes nothing.
 void RegisterProjectManagerMessages();
 
 // A version as "%d.%d.%d.%d", high byte first.

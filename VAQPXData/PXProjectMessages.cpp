@@ -4,7 +4,6 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <iterator>
-#include <mutex>
 
 namespace Pxd_ns {
 
@@ -43,10 +42,8 @@ const Vaqinfo_ns::TVAQMessageRow ManagerMessages[] = {
 } // namespace
 
 void RegisterProjectManagerMessages() {
-    static std::once_flag Once;
-    std::call_once(Once, [] {
-        Vaqinfo_ns::InfoFormatter().RegisterMessages(ManagerMessages, static_cast<int>(std::size(ManagerMessages)));
-    });
+    // Each manager registers them: the log engine forgets its table when it stops.
+    Vaqinfo_ns::InfoFormatter().RegisterMessages(ManagerMessages, static_cast<int>(std::size(ManagerMessages)));
 }
 
 } // namespace Pxd_ns

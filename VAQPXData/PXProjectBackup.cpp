@@ -269,9 +269,13 @@ UnicodeString TPXProjectManager::GetRecoverFileName(const UnicodeString& FileNam
                              std::to_string((FWriteDataVersion >> 8) & 0xFF) + "_";
     // A project without a folder (a new one, named by its label) keeps its recovery file in the
     // user's state folder, never beside the program's working folder.
-    if (!Path.has_parent_path())
-        return FromPath(RecoveryFolderForUnnamed() / (Name + SafeProjectFileName(FileName).ToUtf8()));
-    return FromPath(ToPath(GetBackupFolder(FileName)) / (Name + Path.filename().string()));
+    fs::path Recovery = !Path.has_parent_path()
+                            ? RecoveryFolderForUnnamed() / (Name + SafeProjectFileName(FileName).ToUtf8())
+                            : ToPath(GetBackupFolder(FileName)) / (Name + Path.filename().string());
+    // The name the save writes: one without extension gets ".vp9" there.
+    if (!Recovery.has_extension())
+        Recovery += ".vp9";
+    return FromPath(Recovery);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -279,7 +283,8 @@ UnicodeString TPXProjectManager::GetRecoverFileName(const UnicodeString& FileNam
 
 bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile,
                                             TSaveTarget& Target) {
-    if (!NewFile && !ToPath(FileName).has_parent_path()) {
+    const bool Unnamed = !ToPath(FileName).has_parent_path();
+    if (!NewFile && Unnamed) {
         FileName = SafeProjectFileName(FActive ? FActive->GetLabel() : FileName);
         NewFile = true;
     }
@@ -288,15 +293,17 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
     if (Ec)
         Path = ToPath(FileName);
     FileName = FromPath(Path);
-    fs::path Backup = ToPath(GetBackupFolder(FileName));
-    if (!fs::is_directory(Backup, Ec)) {
-        if (!fs::create_directory(Backup, Ec) && !fs::is_directory(Backup, Ec))
-            Backup = Path.parent_path();
-    }
     const uint32_t HWChange = FActive ? FActive->GetHWDBChange() : 0;
     const bool OlderData =
         (FFileDataVersion & ~Bo_ns::FileVersionIgnoredBit) < (FWriteDataVersion & ~Bo_ns::FileVersionIgnoredBit);
-    if ((HWChange != 0 || OlderData) && fs::exists(Path, Ec)) {
+    const bool VersionBackup = (HWChange != 0 || OlderData) && fs::exists(Path, Ec);
+    fs::path Backup = ToPath(GetBackupFolder(FileName));
+    // A recovery save makes the folder only for a version backup; the recovery file makes its own.
+    if ((FSaveMode != 2 || VersionBackup) && !fs::is_directory(Backup, Ec)) {
+        if (!fs::create_directory(Backup, Ec) && !fs::is_directory(Backup, Ec))
+            Backup = Path.parent_path();
+    }
+    if (VersionBackup) {
         std::string HWPart;
         if (HWChange != 0)
             HWPart = "HWDB" + std::to_string(HWChange >> 24) + "-" + std::to_string((HWChange >> 16) & 0xFF) + "-" +
@@ -321,7 +328,8 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
     Target.BackupFolder = Backup;
     Target.Rotate = !AsCopy && !NewFile && FBackupCount > 0;
     if (FSaveMode == 2) {
-        FileName = GetRecoverFileName(FileName);
+        // A project without a folder keeps its recovery file in the user's state folder.
+        FileName = GetRecoverFileName(Unnamed ? FromPath(Path.filename()) : FileName);
         Target.Rotate = false;
     }
     Path = ToPath(FileName);

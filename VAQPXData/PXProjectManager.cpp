@@ -260,7 +260,8 @@ bool TPXProjectManager::NewProject(int32_t WizardKind) {
     if (IVAQDataObjects* Objects = GetVAQDataObjects(); Objects != nullptr)
         Objects->RegisterRoot(FActive->AsBO(), true);
     FActive->SetUpNewProject();
-    FProjectFileName = FActive->GetLabel();
+    // The label names the file of a new project; it must not reach outside the folder it is saved in.
+    FProjectFileName = SafeProjectFileName(FActive->GetLabel());
     FFileDataVersion = FFilterVersion.CurrentFileVersion.GetValue();
     if (WizardKind == 0)
         FFileKind = 20;

@@ -5,6 +5,7 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
+#include "HWDB/HWInfoIntf.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/DataObjectsIntf.h"
@@ -167,6 +168,42 @@ UnicodeString TPXProjectManager::GetProjectFileName() {
 
 bool TPXProjectManager::HasProjectFolder() {
     return fs::path(FProjectFileName.ToUtf8()).has_parent_path();
+}
+
+bool TPXProjectManager::HasActiveProject() {
+    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::HasActiveProject");
+    return FActive != nullptr;
+}
+
+IBlockObject* TPXProjectManager::FindActiveObjectByUID(TUID* UID) {
+    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::FindActiveObjectByUID");
+    return FActive && UID != nullptr ? FActive->AsBO()->GetByUID(UID) : nullptr;
+}
+
+namespace {
+
+// The manager's view of the process's hardware database.
+class TProcessHWDB final : public IPXManagerHWDB {
+public:
+    uint32_t GetSelectedVersion() override {
+        Hwinfo_ns::IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->GetActiveVersion() : 0;
+    }
+    uint32_t GetNewestVersion() override {
+        Hwinfo_ns::IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->GetNewestDataSet() : 0;
+    }
+    bool SelectVersion(uint32_t Version) override {
+        Hwinfo_ns::IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr && DB->SelectDataSet(Version);
+    }
+};
+
+} // namespace
+
+IPXManagerHWDB* GetProcessManagerHWDB() {
+    static TProcessHWDB HWDB;
+    return &HWDB;
 }
 
 // ---------------------------------------------------------------------------------------------

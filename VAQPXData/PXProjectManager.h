@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VAQData/Filters/StreamHeader.h"
+#include "VAQPXData/PXAppBase.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQUtil/VAQSync.h"
 
@@ -35,7 +36,10 @@ UnicodeString PXVersionText(uint32_t Version);
 // dots; empty gives "Project".
 UnicodeString SafeProjectFileName(const UnicodeString& Label);
 
-class TPXProjectManager : public IPXProjectManager {
+// The hardware database of the process as the manager sees it (its versions are 0 while there is none).
+IPXManagerHWDB* GetProcessManagerHWDB();
+
+class TPXProjectManager : public IPXProjectManager, public IPXAppProjectManager {
 public:
     // The factory makes every project root; with StartUp, LoadMasterConfigs and NewProject(0) run.
     explicit TPXProjectManager(TPXProjectFactory Factory, bool StartUp = false);
@@ -58,6 +62,10 @@ public:
     void SetProjectFileName(const UnicodeString& FileName) override { FProjectFileName = FileName; }
     UnicodeString GetRecoverFileName(const UnicodeString& FileName) override;
     void LoadMasterConfigs() override { FMasterConfigsLoaded = true; }
+    // ---- IPXAppProjectManager
+    bool HasActiveProject() override;
+    Bo_ns::IBlockObject* FindActiveObjectByUID(Bo_ns::TUID* UID) override;
+
     bool NewProject(int32_t WizardKind) override;
     bool FinishOpenProject(int32_t HWUpdateMode) override;
     void CloseProjects() override;

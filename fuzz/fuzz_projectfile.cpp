@@ -1,0 +1,93 @@
+// The fuzz target of project files: any bytes, as a file, are opened through the project manager (begin, then finish
+// or discard). A project that opens is saved into a temporary folder and must open again.
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXData/PXPlainProject.h"
+#include "VAQPXData/PXProjectManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// A folder of this process for the saves, removed when the process ends.
+const std::filesystem::path& SaveFolder() {
+    static const std::filesystem::path Folder = [] {
+        char Template[] = "/tmp/vaq-fuzz-projectfile-XXXXXX";
+        if (::mkdtemp(Template) == nullptr)
+            std::abort();
+        return std::filesystem::path(Template);
+    }();
+    static const struct TRemove {
+        ~TRemove() {
+            std::error_code Ec;
+            std::filesystem::remove_all(SaveFolder(), Ec);
+        }
+    } Remove;
+    return Folder;
+}
+
+struct TParts {
+    TParts() { Bo_ns::InitPropertyInfo(); }
+    ~TParts() { Bo_ns::DeinitPropertyInfo(); }
+};
+
+std::unique_ptr<Pxd_ns::TPXProjectManager> MakeManager() {
+    auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXPlainProject::Factory());
+    Manager->SetWriteDataVersion(0x0A020300);
+    Manager->SetMessageHandler([](uint32_t, const UnicodeString&, std::u16string_view) { return 0; });
+    Manager->SetModeProvider([] { return 0u; });
+    Manager->SetWriteTimeSource([] { return 0x65000000u; });
+    Manager->SetRecoveryFolder(UnicodeString::FromUtf8((SaveFolder() / "recovery").string()));
+    return Manager;
+}
+
+bool OpenFile(Pxd_ns::TPXProjectManager& Manager, const UnicodeString& Path) {
+    if (!Manager.BeginOpenProject(Path, nullptr)) {
+        Manager.DiscardOpenProject();
+        return false;
+    }
+    Manager.FinishOpenProject(0);
+    return Manager.GetLastError().empty() && !Manager.IsOpenInProgress() && Manager.GetActiveProject() != nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    const int Fd = ::memfd_create("project", MFD_CLOEXEC);
+    if (Fd < 0)
+        return 0;
+    size_t Done = 0;
+    while (Done < Size) {
+        const ssize_t Written = ::write(Fd, Data + Done, Size - Done);
+        if (Written <= 0) {
+            ::close(Fd);
+            return 0;
+        }
+        Done += static_cast<size_t>(Written);
+    }
+    const UnicodeString Path = UnicodeString::FromUtf8("/proc/self/fd/" + std::to_string(Fd));
+    {
+        const TParts Parts;
+        auto Manager = MakeManager();
+        if (OpenFile(*Manager, Path)) {
+            const UnicodeString Saved = UnicodeString::FromUtf8((SaveFolder() / "saved.vp10").string());
+            if (!Manager->SaveProject(Saved, false, true, false, nullptr)) {
+                std::fprintf(stderr, "an opened project could not be saved: %s\n", Manager->GetLastError().ToUtf8().c_str());
+                std::abort();
+            }
+            auto Again = MakeManager();
+            if (!OpenFile(*Again, Saved)) {
+                std::fprintf(stderr, "a saved project does not open again: %s\n", Again->GetLastError().ToUtf8().c_str());
+                std::abort();
+            }
+        }
+    }
+    ::close(Fd);
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -178,7 +179,8 @@ private:
     int32_t FBackupCount = 0;
     bool FModified = false;
     bool FModifiedSinceAutoSave = false;
-    bool FOpenInProgress = false;
+    // Read without the lock from any thread.
+    std::atomic<bool> FOpenInProgress{false};
     std::set<IPXManagedProject*, TLessPXProject> FSubProjects;
     TPXProgressCallback FOpenProgress;
     int32_t FFileKind = 20;
@@ -186,8 +188,8 @@ private:
     bool FCallerFlag = false;
     TPXProjectChangeHandler FOnProjectChange;
     TPXFittingHandler FFittingCallback;
-    bool FProjectActive = false;
-    bool FProjectReady = false;
+    std::atomic<bool> FProjectActive{false};
+    std::atomic<bool> FProjectReady{false};
     bool FRestricted = false;
     UnicodeString FBackupFolder;
     uint8_t FSaveMode = 0;

@@ -124,6 +124,12 @@ TEST_F(ManagerTest, FailedOpensShowTheirMessageAndChangeNothing) {
     const std::string Good = MakeProjectBytes(u"VP9", ManagerVersion());
     std::string BadCRC = Good;
     BadCRC[40] ^= 0x55;
+    // "VP\09" is told as kind VP9, but the reader finds another file id; the trailer is renewed.
+    std::string OtherID = Good;
+    OtherID.replace(0, 4, std::string("VP\09", 4));
+    const uint32_t Crc = Vaqutil_ns::Crc32Buffer(OtherID.data(), OtherID.size() - 4);
+    for (int I = 0; I < 4; ++I)
+        OtherID[OtherID.size() - 4 + I] = static_cast<char>(Crc >> (24 - 8 * I));
     struct TCase {
         const char* Name;
         std::string Bytes;
@@ -139,6 +145,7 @@ TEST_F(ManagerTest, FailedOpensShowTheirMessageAndChangeNothing) {
         {"software too old", MakeProjectBytes(u"VP9", TBlockFilterVersion(WriteVersion, 0x0B016400, 0, 0)), 0xa1020007,
          u"At least version 11.1.100.0"},
         {"file too old", MakeProjectBytes(u"VP9", ManagerVersion(0x08000000)), 0xa1020005, u"8.0.0.0"},
+        {"wrong file id", OtherID, 0xa102000c, u"Wrong file type"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);

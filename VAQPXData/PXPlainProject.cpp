@@ -75,7 +75,7 @@ void TPXPlainProject::AddAfterLoadProc(uint32_t Key, uint32_t Stages, std::funct
 
 void TPXPlainProject::AddOwnAfterLoadProc() {
     // The root has no repairs of its own yet.
-    AddAfterLoadProc(0x80000000, plsFinalize, [] {});
+    AddAfterLoadProc(0x80000000, LoadStageFinalize, [] {});
 }
 
 void TPXPlainProject::RunAfterLoadProcs(uint32_t Stage) {

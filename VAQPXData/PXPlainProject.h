@@ -63,7 +63,7 @@ public:
     void SetFilesWithContent(bool On) override { FWithContent = On; }
     bool GetFilesWithContent() override { return FWithContent; }
 
-    // Registers a procedure for the stages (bits plsFixing, plsFinalize) under the key; the first
+    // Registers a procedure for the stages (bits 1 fixing, 2 finalizing) under the key; the first
     // registration of a key wins.
     void AddAfterLoadProc(uint32_t Key, uint32_t Stages, std::function<void()> Proc);
     void SetHWDBChange(uint32_t Version) noexcept { FHWDBChange = Version; }

@@ -517,7 +517,7 @@ bool TPXProjectManager::FinishOpenProjectSteps(IPXManagedProject* Project, int32
     Project->ReInitAfterLoad();
     Prof.AddMark(u"Project->ReInitAfterLoad()");
     Task.StepText(1, u"Enabled object referencing system");
-    Project->RunAfterLoadProcs(plsFixing);
+    Project->RunAfterLoadProcs(LoadStageFixing);
     Prof.AddMark(u"Project->RunAfterLoadProcs(plsFixing)");
     Task.StepText(1, u"Config version dependent updates");
     Project->UpdateHWFitting();
@@ -528,7 +528,7 @@ bool TPXProjectManager::FinishOpenProjectSteps(IPXManagedProject* Project, int32
     Task.StepText(1, u"Run referencing system check");
     const bool CheckSuccess = Project->ValidData();
     Prof.AddMark(u"CheckSuccess = Project->AsPXO().ValidData()");
-    Project->RunAfterLoadProcs(plsFinalize);
+    Project->RunAfterLoadProcs(LoadStageFinalize);
     Prof.AddMark(u"Project->RunAfterLoadProcs(plsFinalize)");
     bool Corrected = false;
     if (!CheckSuccess) {

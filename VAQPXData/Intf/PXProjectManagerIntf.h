@@ -67,11 +67,9 @@ inline constexpr uint32_t BID_Project = 2;
 inline constexpr uint32_t BID_Project_Temp = 3;
 inline constexpr uint32_t BID_SubProject_First = 255;
 
-// Load stages of the after-load procedures.
-enum : uint32_t {
-    plsFixing = 1,
-    plsFinalize = 2,
-};
+// The stages of the after-load procedures as the manager runs them.
+inline constexpr uint32_t LoadStageFixing = 1;
+inline constexpr uint32_t LoadStageFinalize = 2;
 
 // What the manager needs of a project root. The manager owns the projects it makes through its
 // project factory and deletes them through this interface.
@@ -105,6 +103,7 @@ public:
     // Registers the project's own after-load procedure (key 0x80000000).
     virtual void AddOwnAfterLoadProc() = 0;
     virtual void ReInitAfterLoad() = 0;
+    // Runs the after-load procedures of the stage (1 fixing, 2 finalizing).
     virtual void RunAfterLoadProcs(uint32_t Stage) = 0;
     virtual void UpdateHWFitting() = 0;
     virtual bool ValidData() = 0;

@@ -228,7 +228,7 @@ TEST_F(ManagerTest, AnExceptionWhileFinishingEndsTheOpenSoThatTheNextOneWorks) {
     RecordEvents();
     WriteBytes(Dir / "p.vp10", MakeProjectBytes(u"VP9", ManagerVersion()));
     Hooks.AfterLoad = [](uint32_t Stage) {
-        if (Stage == plsFixing)
+        if (Stage == LoadStageFixing)
             throw std::runtime_error("after-load procedure failed");
     };
     ASSERT_TRUE(Manager->BeginOpenProject(Path("p.vp10"), [](TBlockFilter*, int64_t, int64_t) {}));

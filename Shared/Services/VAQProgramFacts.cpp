@@ -11,6 +11,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace Vaqapp {
@@ -25,19 +26,33 @@ UnicodeString SystemText(const char* text) {
 }
 
 class TSystemProgramFacts final : public IVAQProgramFacts {
+    // The user database's entry of the user id, held in the buffer; null when there is none.
+    static const passwd* Lookup(uid_t uid, passwd& entry, std::vector<char>& buffer) {
+        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        buffer.assign(size > 0 ? static_cast<size_t>(size) : 16384, 0);
+        passwd* found = nullptr;
+        while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+            buffer.resize(buffer.size() * 2);
+        return found;
+    }
+
 public:
     std::string ProgramPath() override { return Platform::GetProgramPath(); }
 
     UnicodeString UserName() override {
         const uid_t uid = ::getuid();
-        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-        std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+        std::vector<char> buffer;
         passwd entry{};
-        passwd* found = nullptr;
-        while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-            buffer.resize(buffer.size() * 2);
+        const passwd* found = Lookup(uid, entry, buffer);
         if (found && found->pw_name && *found->pw_name) return SystemText(found->pw_name);
         return Platform::Format(u"%u", static_cast<unsigned>(uid));
+    }
+
+    UnicodeString DisplayName() override {
+        std::vector<char> buffer;
+        passwd entry{};
+        const passwd* found = Lookup(::getuid(), entry, buffer);
+        return found ? DisplayNameOf(found->pw_gecos, found->pw_name) : UnicodeString();
     }
 
     UnicodeString HostName() override {
@@ -63,6 +78,16 @@ public:
 std::atomic<IVAQProgramFacts*> g_installed{nullptr};
 
 } // namespace
+
+UnicodeString DisplayNameOf(const char* fullName, const char* loginName) {
+    if (fullName && *fullName) {
+        const std::string_view full(fullName);
+        const std::string name(full.substr(0, full.find(',')));
+        if (!name.empty()) return SystemText(name.c_str());
+    }
+    if (loginName && *loginName) return SystemText(loginName);
+    return UnicodeString();
+}
 
 IVAQProgramFacts& ProgramFacts() {
     static TSystemProgramFacts system;

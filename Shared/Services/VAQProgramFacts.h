@@ -22,7 +22,15 @@ public:
     virtual uint32_t ProcessId() = 0;
     // At least 1.
     virtual uint32_t ProcessorCount() = 0;
+    // The real user's display name: the user database's full-name field up to its first comma,
+    // else the login name; empty when the user database has no entry.
+    virtual UnicodeString DisplayName() { return UnicodeString(); }
 };
+
+// The display name of a user-database entry: the full-name field up to its first comma when that
+// is not empty, else the login name; empty without either. Texts that are not UTF-8 are read as
+// code page 1252.
+UnicodeString DisplayNameOf(const char* fullName, const char* loginName);
 
 // The facts now in use: the installed ones, else the system's.
 IVAQProgramFacts& ProgramFacts();

@@ -57,6 +57,8 @@ public:
     virtual bool HasPart(uint32_t PartNumber) { return false; }
     // Evaluates an expression in the context of the object; false when it fails.
     virtual bool Evaluate(std::u16string_view Expression, IPXObject* Context, int32_t& Value) { return false; }
+    // The newest version of the hardware database (a new project's database version); 0 when unknown.
+    virtual uint32_t GetNewestVersion() { return 0; }
 
 protected:
     ~IPXHWDBPort() = default;

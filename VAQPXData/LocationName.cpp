@@ -1,0 +1,68 @@
+// Location names of the project.
+#include "VAQPXData/LocationName.h"
+
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/PXProjectClassIDs.h"
+#include "VAQPXData/PXValuesBlock.h"
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+
+const TObjectIDSchema* LocationSchema() {
+    if (const TBaseVAQDataTypeDef* Def = GetClassBroker()->FindClassByName(u"PX5_LOCATION"))
+        if (const auto* ItemDef = dynamic_cast<const IVAQItemIDDef*>(Def); ItemDef != nullptr && ItemDef->GetSchema())
+            return ItemDef->GetSchema();
+    static const TObjectIDSchema Own(u"Location", 118, 1, 65533, 0, u"(None)", 65534, iamLowestFree,
+                                     &WordIDConverter(), nullptr);
+    return &Own;
+}
+
+TLocationName::TLocationName(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
+    SetClassInfo(&ClassID_TLocationName);
+    TVAQPropertyInfoTypesEx Props[] = {
+        PropObject(u"Label", &GetOwnLabel()),
+    };
+    AddProperties(Props, std::size(Props), FixedPropGroup);
+    IPXProject* Project = GetProject();
+    auto* Space = Parent != nullptr ? dynamic_cast<IIDSpace*>(Parent) : nullptr;
+    FProvider = std::make_unique<TItemIDProvider>(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr,
+                                                  LocationSchema(), Space);
+    FProvider->Register();
+}
+
+TLocationName::~TLocationName() {
+    if (FProvider != nullptr)
+        FProvider->Unregister();
+    FProvider.reset();
+}
+
+IVAQClass* TLocationName::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+    auto* Location = new TLocationName(Parent);
+    ClassInfo = Location->GetClassInfo();
+    return static_cast<TPXObject*>(Location);
+}
+
+int16_t TLocationName::DoIOObject(TBlockFilter* Filter) {
+    return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { IOProperties(Sub, -1, true); });
+}
+
+void TLocationName::AfterAdd() {
+    if (FProvider != nullptr)
+        FProvider->AssignNewID();
+}
+
+void TLocationName::Clear() {
+    if (FProvider != nullptr)
+        FProvider->ValidateReferences();
+}
+
+IItemIDProvider* TLocationName::GetItemIDProvider() {
+    return FProvider.get();
+}
+
+} // namespace Pxd_ns

@@ -1,0 +1,217 @@
+// TPXProject: the root object of one project, with its device lists, project-wide data, diary, location names, undo
+// manager, item register and value registers; TBaseDevices, the vector of the project's devices.
+#pragma once
+
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/ItemRegister.h"
+#include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/IndexedStrings.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXData/ProjectData.h"
+#include "VAQPXData/PXObjectVec.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+
+namespace Bo_ns {
+class TVAQResultInfos;
+class IVAQResultInfos;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+class TPXHistory;
+class IPXProjectManager;
+
+// A vector of project devices. It reads an element only when the stream holds one, so a list of a
+// device class that is not registered yet reads while it is empty; an element of an unregistered
+// class fails the read with the class id in the message.
+class TPXDeviceVec : public TPXObjectVec {
+public:
+    TPXDeviceVec(const Bo_ns::TVAQClassID* ElementClassID, Bo_ns::IBlockObject* Parent, uint32_t ID,
+                 const char16_t* ElementName, uint16_t BlockFlags = 0)
+        : TPXObjectVec(ElementClassID, Parent, ID, ElementName, BlockFlags) {}
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+};
+
+// The project's base devices; its readers are told that it holds devices.
+class TBaseDevices : public TPXDeviceVec {
+public:
+    TBaseDevices(Bo_ns::IBlockObject* Parent, uint32_t ID, const char16_t* ElementName);
+    bool QueryFlag() override { return true; }
+};
+
+// Location names of an older file format: indexed texts of up to 32 characters.
+using TOldLocationNames = Bo_ns::TBVVector<Bo_ns::TIBString<uint32_t, 32>>;
+
+// Stage bits of the after-load procedures.
+enum : uint32_t {
+    plsFixing = 1,
+    plsFinalize = 2,
+};
+
+// The key of the conversion of location names of older files, and the data version below which it
+// runs.
+inline constexpr uint32_t LocationNamesConversionKey = 0x07630000;
+
+// A procedure that runs after loading.
+using TALProc = void (*)(class TPXProject* Project);
+struct TALProcInfo {
+    TALProc Proc = nullptr;
+    uint32_t Stages = 0;
+};
+
+class TPXProject : public TPXObject,
+                   public Bo_ns::TTreeObject,
+                   public Bo_ns::TItemRegister,
+                   public IPXProject,
+                   public IPXXMLDefinedOwner {
+public:
+    static constexpr const char* ClassName = "Pxd_ns::TPXProject";
+    // Project flag bit 0: a save adds an entry to the diary.
+    static constexpr uint8_t FlagRecordSave = 0x01;
+
+    TPXProject(Bo_ns::IBlockObject* Parent, uint32_t ID, IPXProjectManager* Owner);
+    ~TPXProject() override;
+
+    // The class broker's form: parent, ID 2, no owner.
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
+
+    // ---- block object and project object
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+    Bo_ns::IUndoManager* GetUndoManager() override { return &FUndo; }
+    IPXObject* GetProjectObject(uint32_t Reference) override;
+    UnicodeString GetTypeTag() override { return u"Project"; }
+    UnicodeString GetDefaultLabel() override;
+    UnicodeString GetName() override;
+    const Bo_ns::TBBaseStringIntf* GetLabelObjectConst() override;
+    Bo_ns::TBBaseStringIntf* GetLabelObject() override;
+
+    // ---- IPXProject
+    IPXObject* AsPXO() override { return this; }
+    Bo_ns::IUndoManager* GetProjectUndoManager() override { return &FUndo; }
+    Bo_ns::IVAQChangeRecorder* GetChangeRecorder() override { return &FRecorder; }
+    Bo_ns::IItemRegister* AsIR() override { return this; }
+    Bo_ns::IObjectTagManager* GetTagManager() override;
+    Bo_ns::TValueRegister* GetValueRegister(uint32_t Kind) override;
+    uint32_t GetFileVersion() override { return FFileVersion; }
+    IPXObject* GetGlobalData() override { return FGlobalData; }
+
+    // ---- tree
+    uint32_t GetTreeChildCount() override;
+    Bo_ns::IBlockObject* GetTreeChild(uint32_t Index) override;
+
+    // ---- XML-defined part's owner
+    void* GetXMLClassRegistry() override;
+    bool EvaluateCondition(const UnicodeString& Condition) override;
+    Bo_ns::IVAQPropertyManager* GetPropertyManager() override { return this; }
+    void* GetProjectService() override { return nullptr; }
+
+    // ---- queries
+    // The device with the block id in "AllDevices", or null.
+    IBaseDevice* GetDeviceByID(uint32_t ID);
+    IAllocProvider* GetAllocProvider() override { return &FAllocProvider; }
+    IPXProjectManager* GetOwner() const noexcept { return FOwner; }
+    IGlobalData* GetGlobalDataIntf() noexcept { return FGlobalData; }
+    IExtraData* GetExtraData() noexcept { return FExtraData; }
+    IPXLogicMonitor* GetLogicMonitor() noexcept { return FLogicMonitor; }
+    IDocuData* GetDocuData() noexcept { return FDocuData; }
+    IGeneralData* GetGeneralData() noexcept { return FGeneralData; }
+    ICloneDeviceFinalizer* GetCloneDeviceFinalizer() noexcept { return FCloneFinalizer.get(); }
+    IGlobalIDProviders* GetGlobalIDProvider() noexcept { return &FGlobalIDProvider; }
+    Bo_ns::IVAQResultInfos* GetResultInfos() noexcept;
+    // "MAX_LOGIC_SENDERS" minus the devices of kind 7 that send logic control.
+    int32_t GetFreeLogicSenders();
+    UnicodeString& GetPendingHistoryText() noexcept { return FPendingHistoryText; }
+    TPXObjectVec* GetKeyVector() noexcept { return &FKeys; }
+    TBaseDevices* GetAllDevices() noexcept { return &FAllDevices; }
+    TBaseDevices* GetBaseDevices() noexcept { return &FBaseDevices; }
+    TPXDeviceVec* GetNetDevices() noexcept { return &FNetDevices; }
+    TPXDeviceVec* GetCloneDevices() noexcept { return &FCloneDevices; }
+    TPXDeviceVec* GetThirdPartyDevices() noexcept { return &FThirdPartyDevices; }
+    TPXDeviceVec* GetQL6100Devices() noexcept { return &FQL6100Devices; }
+    TPXDeviceVec* GetKHDevices() noexcept { return &FKHDevices; }
+    TPXDeviceVec* GetStageBoxDevices() noexcept { return &FStageBoxDevices; }
+    TPXHistory* GetHistory() noexcept { return FHistory; }
+    TPXObjectVec* GetLocationNames() noexcept { return &FLocationNames; }
+    TOldLocationNames* GetOldLocationNames() noexcept { return &FOldLocationNames; }
+    uint32_t IsHWInfoUpdateRunning() const noexcept { return FHWInfoUpdateRunning; }
+    uint16_t& GetLoadState() noexcept { return FLoadState; }
+    void SetFileVersion(uint32_t Version) noexcept { FFileVersion = Version; }
+    uint32_t GetPrevHWInfoVersion() const noexcept { return FPrevHWInfoVersion; }
+    void ClearPrevHWInfoVersion() noexcept { FPrevHWInfoVersion = 0; }
+    uint8_t GetProjectFlags() const noexcept { return FFlags; }
+    uint32_t GetProjectOptions() const noexcept { return FOptions; }
+    uint32_t GetLastSaveTime() const noexcept { return FLastSaveTime; }
+
+    // ---- diary
+    // Appends an entry with the message (hidden or visible), stamped now, with the program's version.
+    void AddHistoryMessage(const UnicodeString& Message, bool Hidden);
+
+    // ---- after-load procedures (their running comes with the load stages)
+    void AddAfterLoadProc(uint32_t Key, TALProc Proc, uint32_t Stages);
+    void DelAfterLoadProc(uint32_t Key, TALProc Proc);
+    // The registered procedures of the key (empty when none).
+    std::deque<TALProcInfo> GetAfterLoadProcs(uint32_t Key);
+    size_t CountAfterLoadProcs();
+
+    // Takes over the global logics of the other project's global data.
+    void ImportGlobalData(TPXProject* Other, int32_t Mode);
+
+    // The four characters of a new project id, each from 'A' to 'Y'.
+    static UnicodeString DrawProjectID();
+
+private:
+    bool GetVAQMode(Bo_ns::TVAQPropertyData& Value);
+    void DeclareProperties();
+    Bo_ns::TBBaseStringIntf* TitleObject();
+
+    Bo_ns::TUndoManager FUndo;
+    TPXUndoRecorder FRecorder;
+    TGlobalIDProvider FGlobalIDProvider;
+    uint8_t FFlags = 0;
+    uint32_t FPrevHWInfoVersion = 0;
+    uint32_t FHWInfoUpdateRunning = 0;
+    TPXObjectVec FKeys;
+    Bo_ns::TValueRegister FLogicIDs;
+    Bo_ns::TValueRegister FAudioIDs;
+    Bo_ns::TValueRegister FPotIDs;
+    Bo_ns::TValueRegister FStreamNames;
+    TBaseDevices FAllDevices;
+    uint16_t FLoadState = 0;
+    uint32_t FLastSaveTime = 0;
+    TBaseDevices FBaseDevices;
+    TPXDeviceVec FThirdPartyDevices;
+    TPXDeviceVec FQL6100Devices;
+    TPXDeviceVec FKHDevices;
+    TPXDeviceVec FStageBoxDevices;
+    TPXDeviceVec FNetDevices;
+    TPXHistory* FHistory = nullptr;
+    TPXObjectVec FLocationNames;
+    TPXDeviceVec FCloneDevices;
+    TOldLocationNames FOldLocationNames;
+    TAllocProvider FAllocProvider;
+    Vaqutil_ns::TSRWLock FAfterLoadLock;
+    std::unique_ptr<std::map<uint32_t, std::deque<TALProcInfo>>> FAfterLoadProcs;
+    std::deque<IPotProviderID*> FPotProviders;
+    UnicodeString FPendingHistoryText;
+    uint32_t FFileVersion = 0;
+    IPXProjectManager* FOwner = nullptr;
+    TDocuData* FDocuData = nullptr;
+    TPXLogicMonitor* FLogicMonitor = nullptr;
+    TGlobalData* FGlobalData = nullptr;
+    TExtraData* FExtraData = nullptr;
+    TGeneralData* FGeneralData = nullptr;
+    std::unique_ptr<TCloneDeviceFinalizer> FCloneFinalizer;
+    uint32_t FOptions = 0;
+    Bo_ns::TVAQResultInfos* FResultInfos = nullptr;
+    std::unique_ptr<IPXXMLDefined> FXMLDefined;
+    // The five global-data properties listed here by reference.
+    std::vector<Bo_ns::TVAQPropertyRef> FGlobalRefs;
+};
+
+} // namespace Pxd_ns

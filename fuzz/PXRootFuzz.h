@@ -1,0 +1,50 @@
+// What the project-root fuzz target and its seed writer share: the start of the data layer and the project classes
+// once per process, and the reading and writing of whole binary32 project files.
+#pragma once
+
+#include "Platform/Streams.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXProject.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pxrootfuzz {
+
+// Starts the data layer and registers the project classes; they stay for the life of the process.
+inline void StartOnce() {
+    static const bool Started = [] {
+        Bo_ns::InitVAQData();
+        Pxd_ns::RegisterPXClasses();
+        return true;
+    }();
+    (void)Started;
+}
+
+inline std::vector<uint8_t> WriteFile(Pxd_ns::TPXProject& Root) {
+    Pxd_ns::InitProjectFileVersion();
+    Bo_ns::TBlockFilterVersion Version = Bo_ns::ProjectFileVersion;
+    Platform::TMemoryStream Stream;
+    Bo_ns::TBinaryFilter32 Filter(&Stream, Bo_ns::bffNoJobs | Bo_ns::bffKeepWriteTime, &Version);
+    Filter.GetWriteTime().SetValue(0x5F000000);
+    Filter.Write(u"PROJECT", &Root);
+    const auto* Data = static_cast<const uint8_t*>(Stream.Memory());
+    return std::vector<uint8_t>(Data, Data + Stream.Size());
+}
+
+// Reads a whole file into the root; the read's code.
+inline int16_t ReadFile(Pxd_ns::TPXProject& Root, const uint8_t* Data, size_t Size) {
+    Pxd_ns::InitProjectFileVersion();
+    Bo_ns::TBlockFilterVersion Version = Bo_ns::ProjectFileVersion;
+    Platform::TMemoryStream Stream;
+    if (Size > 0)
+        Stream.Write(Data, static_cast<int64_t>(Size));
+    Stream.SetPosition(0);
+    Bo_ns::TBinaryFilter32 Filter(&Stream, Bo_ns::bffNoJobs, &Version);
+    return Filter.Read(u"PROJECT", &Root, false);
+}
+
+} // namespace pxrootfuzz

@@ -1,0 +1,31 @@
+// The fuzz target of the project root: reads any bytes as a whole binary32 project file into a new root. The reader
+// answers with a code and never throws; a root that took the data writes a file that reads back to the same bytes.
+#include "fuzz/PXRootFuzz.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    pxrootfuzz::StartOnce();
+    Pxd_ns::TPXProject Root(nullptr, 3, nullptr);
+    int16_t Code = Bo_ns::bfrFirstError;
+    try {
+        Code = pxrootfuzz::ReadFile(Root, Data, Size);
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "the reader threw: %s\n", Error.what());
+        std::abort();
+    }
+    if (Code < Bo_ns::bfrFirstError) {
+        const std::vector<uint8_t> Written = pxrootfuzz::WriteFile(Root);
+        Pxd_ns::TPXProject Again(nullptr, 3, nullptr);
+        if (pxrootfuzz::ReadFile(Again, Written.data(), Written.size()) >= Bo_ns::bfrFirstError ||
+            pxrootfuzz::WriteFile(Again) != Written) {
+            std::fprintf(stderr, "a root that was read does not round-trip\n");
+            std::abort();
+        }
+    }
+    return 0;
+}

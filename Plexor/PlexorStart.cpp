@@ -3,9 +3,13 @@
 #include "PlexorStart.h"
 
 #include "Platform/Format.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/PXAppBase.h"
-#include "VAQPXData/PXPlainProject.h"
+#include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXManagedRoot.h"
 #include "VAQPXData/PXProjectManager.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -96,10 +100,19 @@ TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
 
 int RunProgram(const UnicodeString& ProjectPath) {
     TPropertyParts Parts;
-    Pxd_ns::TPXPlainProject::RegisterClasses();
+    // The string values and the object tags of the documentation data.
+    Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
+    if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
+        Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
+                        &Bo_ns::TBVarString2::TypeHook);
+    if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
+        Bo_ns::RegisterObjectTagClasses(Broker);
+    // The project-data service registers the project classes while it runs.
+    const Vaqsvc_pxd::TClassRegistration PreviousRegistration =
+        Vaqsvc_pxd::SetProjectClassesRegistration(&Pxd_ns::PXClassesRegistration);
     Pxd_ns::TPXAppParts AppParts;
     AppParts.createProjectManager = []() -> std::unique_ptr<Pxd_ns::IPXAppProjectManager> {
-        auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXPlainProject::Factory());
+        auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
         Manager->SetHWDB(Pxd_ns::GetProcessManagerHWDB());
         return Manager;
     };
@@ -154,6 +167,7 @@ int RunProgram(const UnicodeString& ProjectPath) {
         App.ShutDown();
         Vaqinfo_ns::SetMsgFormHost(nullptr);
     }
+    Vaqsvc_pxd::SetProjectClassesRegistration(PreviousRegistration);
     return ExitCode;
 }
 

@@ -14,6 +14,7 @@
 #include "VAQData/Filters/BlockMsg.h"
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/PXModelClock.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQFunctionProf.h"
 #include "VAQUtil/VAQProgress.h"
@@ -675,7 +676,8 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
     {
         TVAQMemoryStream Stream(0x10000);
         Stream.SetCapacity(JSON ? 0x4000000 : 0x800000);
-        const uint32_t Flags = 0x42 | (FWriteTime ? uint32_t(bffKeepWriteTime) : 0u);
+        // The header's write time is the model's time, so that a fixed model clock writes fixed bytes.
+        const uint32_t Flags = 0x42 | uint32_t(bffKeepWriteTime);
         const char16_t* Tag = WizardMode == 1 ? Vaqutil_ns::Vaqfiletypes[22]
                               : WizardMode == 3 ? Vaqutil_ns::Vaqfiletypes[24]
                                                 : u"VP9";
@@ -684,8 +686,7 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
             Filter = std::make_unique<TJSONFilter>(&Stream, Flags, &FFilterVersion);
         else
             Filter = std::make_unique<TBinaryFilter32>(&Stream, Flags, &FFilterVersion);
-        if (FWriteTime)
-            Filter->GetWriteTime().SetValue(FWriteTime());
+        Filter->GetWriteTime().SetValue(FWriteTime ? FWriteTime() : static_cast<uint32_t>(PXModelNow()));
         Result = Filter->Write(Tag, Root);
         WrittenVersion = Filter->GetVersion()->CurrentFileVersion.GetValue();
         if (Result >= bfrFirstError) {

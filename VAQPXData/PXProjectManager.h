@@ -118,7 +118,7 @@ public:
     void SetMessageHandler(TShowMessage Show) { FShowMessage = std::move(Show); }
     // The application's hidden mode (unset: the process application object's, 0 without one).
     void SetModeProvider(std::function<uint32_t()> Mode) { FModeProvider = std::move(Mode); }
-    // The write time of saved streams (unset: the clock).
+    // The write time of saved streams (unset: the model's clock).
     void SetWriteTimeSource(std::function<uint32_t()> Clock) { FWriteTime = std::move(Clock); }
     // The current time of device stamps, seconds since 1970 (unset: the clock).
     void SetStampClock(std::function<uint32_t()> Clock) { FStampClock = std::move(Clock); }

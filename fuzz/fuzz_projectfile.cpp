@@ -1,7 +1,12 @@
 // The fuzz target of project files: any bytes, as a file, are opened through the project manager (begin, then finish
 // or discard). A project that opens is saved into a temporary folder and must open again.
 #include "VAQData/Properties/VAQPropertyInfo.h"
-#include "VAQPXData/PXPlainProject.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXManagedRoot.h"
+#include "VAQPXData/PXModelClock.h"
 #include "VAQPXData/PXProjectManager.h"
 
 #include <cstddef>
@@ -33,16 +38,30 @@ const std::filesystem::path& SaveFolder() {
 }
 
 struct TParts {
-    TParts() { Bo_ns::InitPropertyInfo(); }
+    TParts() {
+        Bo_ns::InitPropertyInfo();
+        // The classes of the project stay registered for the life of the process.
+        static const bool Registered = [] {
+            Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
+            if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
+                Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
+                                &Bo_ns::TBVarString2::TypeHook);
+            if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
+                Bo_ns::RegisterObjectTagClasses(Broker);
+            Pxd_ns::RegisterPXClasses();
+            Pxd_ns::SetPXModelClock([]() -> int64_t { return 0x65000000; });
+            return true;
+        }();
+        (void)Registered;
+    }
     ~TParts() { Bo_ns::DeinitPropertyInfo(); }
 };
 
 std::unique_ptr<Pxd_ns::TPXProjectManager> MakeManager() {
-    auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXPlainProject::Factory());
+    auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
     Manager->SetWriteDataVersion(0x0A020300);
     Manager->SetMessageHandler([](uint32_t, const UnicodeString&, std::u16string_view) { return 0; });
     Manager->SetModeProvider([] { return 0u; });
-    Manager->SetWriteTimeSource([] { return 0x65000000u; });
     Manager->SetRecoveryFolder(UnicodeString::FromUtf8((SaveFolder() / "recovery").string()));
     return Manager;
 }

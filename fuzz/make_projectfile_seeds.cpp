@@ -3,7 +3,13 @@
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
-#include "VAQPXData/PXPlainProject.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/LocationName.h"
+#include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXModelClock.h"
+#include "VAQPXData/PXProject.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,10 +19,11 @@
 namespace {
 
 std::string ProjectBytes(const char16_t* Tag, const Bo_ns::TBlockFilterVersion& Version) {
-    Pxd_ns::TPXPlainProject Root(2);
-    Root.GetOwnLabel().SetText(u"Seed");
-    Root.AddLocation(u"Studio");
-    Root.AddHistoryItem(u"Made as a seed");
+    Pxd_ns::TPXProject Root(nullptr, 2, nullptr);
+    Root.SetPropValue(u"Title", UnicodeString(u"Seed"));
+    if (auto* Location = dynamic_cast<Pxd_ns::TLocationName*>(Root.GetLocationNames()->Add(Bo_ns::InvalidIndex)))
+        Location->SetLabel(u"Studio");
+    Root.AddHistoryMessage(u"Made as a seed", false);
     Bo_ns::TVAQMemoryStream Stream;
     Bo_ns::TBinaryFilter32 Filter(&Stream, 0x42 | Bo_ns::bffKeepWriteTime, &Version);
     Filter.GetWriteTime().SetValue(0x65000000);
@@ -37,7 +44,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     Bo_ns::InitPropertyInfo();
-    Pxd_ns::TPXPlainProject::RegisterClasses();
+    Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
+    if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
+        Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
+                        &Bo_ns::TBVarString2::TypeHook);
+    if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
+        Bo_ns::RegisterObjectTagClasses(Broker);
+    Pxd_ns::RegisterPXClasses();
+    Pxd_ns::SetPXModelClock([]() -> int64_t { return 0x65000000; });
     const std::filesystem::path Folder = argv[1];
     std::filesystem::create_directories(Folder);
     const auto Version = [](uint32_t File, uint32_t Lowest) {
@@ -54,6 +68,7 @@ int main(int argc, char** argv) {
     Write(Folder / "bad-crc", Flipped);
     Write(Folder / "bad-truncated", Valid.substr(0, Valid.size() - 7));
     Write(Folder / "bad-header-only", Valid.substr(0, 31));
+    Pxd_ns::UnregisterPXClasses();
     Bo_ns::DeinitPropertyInfo();
     return 0;
 }

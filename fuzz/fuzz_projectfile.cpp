@@ -40,21 +40,19 @@ const std::filesystem::path& SaveFolder() {
 struct TParts {
     TParts() {
         Bo_ns::InitPropertyInfo();
-        // The classes of the project stay registered for the life of the process.
-        static const bool Registered = [] {
-            Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
-            if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
-                Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
-                                &Bo_ns::TBVarString2::TypeHook);
-            if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
-                Bo_ns::RegisterObjectTagClasses(Broker);
-            Pxd_ns::RegisterPXClasses();
-            Pxd_ns::SetPXModelClock([]() -> int64_t { return 0x65000000; });
-            return true;
-        }();
-        (void)Registered;
+        Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
+        if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
+            Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
+                            &Bo_ns::TBVarString2::TypeHook);
+        if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
+            Bo_ns::RegisterObjectTagClasses(Broker);
+        Pxd_ns::RegisterPXClasses();
+        Pxd_ns::SetPXModelClock([]() -> int64_t { return 0x65000000; });
     }
-    ~TParts() { Bo_ns::DeinitPropertyInfo(); }
+    ~TParts() {
+        Pxd_ns::UnregisterPXClasses();
+        Bo_ns::DeinitPropertyInfo();
+    }
 };
 
 std::unique_ptr<Pxd_ns::TPXProjectManager> MakeManager() {

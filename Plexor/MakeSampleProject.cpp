@@ -2,8 +2,8 @@
 // entry, saved with a fixed model clock.
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/LocationName.h"
 #include "VAQPXData/PXClassCreators.h"
 #include "VAQPXData/PXManagedRoot.h"
@@ -45,11 +45,13 @@ int main(int argc, char** argv) {
         Pxd_ns::TPXProject* Project = dynamic_cast<Pxd_ns::TPXManagedRoot*>(Manager.GetActiveProject())->Root();
         Project->SetPropValue(u"Title", UnicodeString(u"Sample"));
         for (const char16_t* Name : {u"Studio 1", u"Studio 2", u"Control Room", u"Outside Broadcast"})
-            if (auto* Location = dynamic_cast<Pxd_ns::TLocationName*>(Project->GetLocationNames()->Add(Bo_ns::InvalidIndex)))
+            if (auto* Location =
+                    dynamic_cast<Pxd_ns::TLocationName*>(Project->GetLocationNames()->Add(Bo_ns::InvalidIndex)))
                 Location->SetLabel(Name);
         Project->AddHistoryMessage(u"Created as the sample project", false);
         if (!Manager.SaveProject(UnicodeString::FromUtf8(argv[1]), false, true, false, nullptr)) {
-            std::fprintf(stderr, "The sample project could not be written: %s\n", Manager.GetLastError().ToUtf8().c_str());
+            std::fprintf(stderr, "The sample project could not be written: %s\n",
+                         Manager.GetLastError().ToUtf8().c_str());
             Result = 1;
         }
     }

@@ -5,8 +5,8 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/PXAppBase.h"
 #include "VAQPXData/PXClassCreators.h"
 #include "VAQPXData/PXManagedRoot.h"
@@ -145,10 +145,10 @@ int RunProgram(const UnicodeString& ProjectPath) {
             }
             if (Opened) {
                 const int32_t Kind = Manager->GetProjectFileKind();
-                const UnicodeString Line =
-                    Platform::Format(u"Opened \"%s\" (%s, data version %s)", ProjectPath,
-                                     Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
-                                     Pxd_ns::PXVersionText(Manager->GetFileDataVersion()));
+                const UnicodeString Line = Platform::Format(
+                    u"Opened \"%s\" (%s, data version %s)", ProjectPath,
+                    Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
+                    Pxd_ns::PXVersionText(Manager->GetFileDataVersion()));
                 std::printf("%s\n", Line.ToUtf8().c_str());
                 VAQLog(LogInfo, u"%s", Line);
             } else {

@@ -32,24 +32,46 @@ TPXProjectFactory TPXManagedRoot::Factory(TStageRunner Runner) {
     };
 }
 
-IPXProject* TPXManagedRoot::AsProject() { return FRoot.get(); }
-IBlockObject* TPXManagedRoot::AsBO() { return static_cast<TPXObject*>(FRoot.get()); }
-void TPXManagedRoot::SetNoIDCheck(bool Off) { FRoot->SetNoIDCheck(Off); }
-UnicodeString TPXManagedRoot::GetLabel() { return FRoot->GetLabel(); }
-void TPXManagedRoot::SetLoadState(uint16_t State) { FRoot->GetLoadState() = State; }
-uint16_t TPXManagedRoot::GetLoadState() { return FRoot->GetLoadState(); }
-void TPXManagedRoot::SetFileDataVersion(uint32_t Version) { FRoot->SetFileVersion(Version); }
-void TPXManagedRoot::EmptyUndoHistory() { FRoot->GetProjectUndoManager()->DeleteHistory(); }
+IPXProject* TPXManagedRoot::AsProject() {
+    return FRoot.get();
+}
+IBlockObject* TPXManagedRoot::AsBO() {
+    return static_cast<TPXObject*>(FRoot.get());
+}
+void TPXManagedRoot::SetNoIDCheck(bool Off) {
+    FRoot->SetNoIDCheck(Off);
+}
+UnicodeString TPXManagedRoot::GetLabel() {
+    return FRoot->GetLabel();
+}
+void TPXManagedRoot::SetLoadState(uint16_t State) {
+    FRoot->GetLoadState() = State;
+}
+uint16_t TPXManagedRoot::GetLoadState() {
+    return FRoot->GetLoadState();
+}
+void TPXManagedRoot::SetFileDataVersion(uint32_t Version) {
+    FRoot->SetFileVersion(Version);
+}
+void TPXManagedRoot::EmptyUndoHistory() {
+    FRoot->GetProjectUndoManager()->DeleteHistory();
+}
 
 void TPXManagedRoot::SetUpNewProject() {
     if (IGlobalData* Global = FRoot->GetGlobalDataIntf(); Global != nullptr)
         Global->SetDefaults();
 }
 
-uint32_t TPXManagedRoot::GetHWDBChange() { return FRoot->GetPrevHWInfoVersion(); }
-void TPXManagedRoot::ClearHWDBChange() { FRoot->ClearPrevHWInfoVersion(); }
+uint32_t TPXManagedRoot::GetHWDBChange() {
+    return FRoot->GetPrevHWInfoVersion();
+}
+void TPXManagedRoot::ClearHWDBChange() {
+    FRoot->ClearPrevHWInfoVersion();
+}
 
-void TPXManagedRoot::AddOwnAfterLoadProc() { FRoot->AddAfterLoadProc(0x80000000, &ProjectAfterLoad, LoadStageFinalize); }
+void TPXManagedRoot::AddOwnAfterLoadProc() {
+    FRoot->AddAfterLoadProc(0x80000000, &ProjectAfterLoad, LoadStageFinalize);
+}
 
 void TPXManagedRoot::ReInitAfterLoad() {
     if (IGlobalData* Global = FRoot->GetGlobalDataIntf(); Global != nullptr)
@@ -61,7 +83,9 @@ void TPXManagedRoot::RunAfterLoadProcs(uint32_t Stage) {
         FRunner(FRoot.get(), Stage);
 }
 
-bool TPXManagedRoot::ValidData() { return FRoot->ValidData(); }
+bool TPXManagedRoot::ValidData() {
+    return FRoot->ValidData();
+}
 
 size_t TPXManagedRoot::CountResultInfos() {
     size_t Count = FFixes;

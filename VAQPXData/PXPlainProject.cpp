@@ -35,7 +35,8 @@ void TPXPlainProject::RegisterClasses() {
     std::call_once(Once, [] {
         TVAQClassBroker& Broker = *GetClassBroker();
         if (!Broker.IsRegistered(&ClassID_TBVarString2))
-            Broker.Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2", &TBVarString2::TypeHook);
+            Broker.Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
+                            &TBVarString2::TypeHook);
         if (!Broker.IsRegistered(&ClassID_TPXObject))
             Broker.Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
     });

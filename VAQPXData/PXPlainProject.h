@@ -17,7 +17,8 @@ namespace Pxd_ns {
 
 class TPXPlainProject : public TPXObject, public IPXProject, public IPXManagedProject {
 public:
-    static constexpr Bo_ns::TVAQClassID ClassID{0x7A61C0DE, 0x5E1F, 0x4C3A, {0x9B, 0x27, 0x40, 0x11, 0x6D, 0x2E, 0x88, 0x03}};
+    static constexpr Bo_ns::TVAQClassID ClassID{
+        0x7A61C0DE, 0x5E1F, 0x4C3A, {0x9B, 0x27, 0x40, 0x11, 0x6D, 0x2E, 0x88, 0x03}};
 
     explicit TPXPlainProject(uint32_t ID);
     ~TPXPlainProject() override;

@@ -23,14 +23,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ToPath(const UnicodeString& Name) { return fs::path(Name.ToUtf8()); }
-UnicodeString FromPath(const fs::path& Path) { return UnicodeString::FromUtf8(Path.string()); }
+fs::path ToPath(const UnicodeString& Name) {
+    return fs::path(Name.ToUtf8());
+}
+UnicodeString FromPath(const fs::path& Path) {
+    return UnicodeString::FromUtf8(Path.string());
+}
 
-UnicodeString ErrnoText(int Error) { return UnicodeString::FromUtf8(std::strerror(Error)); }
+UnicodeString ErrnoText(int Error) {
+    return UnicodeString::FromUtf8(std::strerror(Error));
+}
 
-long DefaultWrite(int Fd, const void* Buffer, size_t Count) { return static_cast<long>(::write(Fd, Buffer, Count)); }
-int DefaultSync(int Fd) { return ::fsync(Fd); }
-int DefaultRename(const char* From, const char* To) { return ::rename(From, To); }
+long DefaultWrite(int Fd, const void* Buffer, size_t Count) {
+    return static_cast<long>(::write(Fd, Buffer, Count));
+}
+int DefaultSync(int Fd) {
+    return ::fsync(Fd);
+}
+int DefaultRename(const char* From, const char* To) {
+    return ::rename(From, To);
+}
 
 // A file beside the target that takes the new bytes before it replaces the target.
 class TTempFile {
@@ -114,7 +126,7 @@ bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& 
         Error = ErrnoText(errno);
         return false;
     }
-    struct stat St{};
+    struct stat St {};
     if (::fstat(In, &St) != 0 || !S_ISREG(St.st_mode)) {
         ::close(In);
         Error = u"not a regular file";
@@ -207,7 +219,7 @@ bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Str
         Error = Platform::Format(u"Cannot open file \"%s\": %s", FileName, ErrnoText(errno));
         return false;
     }
-    struct stat St{};
+    struct stat St {};
     if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
         ::close(Fd);
         Error = Platform::Format(u"Cannot open file \"%s\": not a regular file", FileName);
@@ -281,8 +293,7 @@ UnicodeString TPXProjectManager::GetRecoverFileName(const UnicodeString& FileNam
 // ---------------------------------------------------------------------------------------------
 // Saves
 
-bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile,
-                                            TSaveTarget& Target) {
+bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target) {
     const bool Unnamed = !ToPath(FileName).has_parent_path();
     if (!NewFile && Unnamed) {
         FileName = SafeProjectFileName(FActive ? FActive->GetLabel() : FileName);
@@ -398,12 +409,12 @@ bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* D
     }
     TTempFile Temp(Target.Path);
     if (!Temp.IsOpen()) {
-        Error = Platform::Format(u"Cannot create a file beside \"%s\": %s", FromPath(Target.Path),
-                                 ErrnoText(Temp.Error()));
+        Error =
+            Platform::Format(u"Cannot create a file beside \"%s\": %s", FromPath(Target.Path), ErrnoText(Temp.Error()));
         return false;
     }
     // An existing target keeps its permissions.
-    struct stat St{};
+    struct stat St {};
     if (::stat(Target.Path.c_str(), &St) == 0 && S_ISREG(St.st_mode))
         ::fchmod(Temp.Fd(), St.st_mode & 07777);
     if (!WriteAll(Ops, Temp.Fd(), Data, Size)) {

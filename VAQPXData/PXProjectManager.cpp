@@ -3,9 +3,9 @@
 
 #include "PXProjectManagerImpl.h"
 
+#include "HWDB/HWInfoIntf.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
-#include "HWDB/HWInfoIntf.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/DataObjectsIntf.h"
@@ -31,7 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Kinds of project files the manager reads.
-bool IsProjectKind(int32_t Kind) { return Kind == 17 || Kind == 20 || Kind == 22 || Kind == 24 || Kind == 16; }
+bool IsProjectKind(int32_t Kind) {
+    return Kind == 17 || Kind == 20 || Kind == 22 || Kind == 24 || Kind == 16;
+}
 
 const char16_t* const CRCErrorText = u"Could not open project because of CRC error!";
 
@@ -94,8 +96,8 @@ TPXProjectManager::~TPXProjectManager() {
 template <class... A>
 int TPXProjectManager::Show(uint32_t ID, std::u16string_view Buttons, const A&... Args) {
     const char16_t* Format = Vaqinfo_ns::InfoFormatter().FindMessage(ID);
-    UnicodeString Text = Format != nullptr ? Platform::Format(std::u16string_view(Format), Args...)
-                                           : UnicodeString(u"Unknown error");
+    UnicodeString Text =
+        Format != nullptr ? Platform::Format(std::u16string_view(Format), Args...) : UnicodeString(u"Unknown error");
     if (FShowMessage)
         return FShowMessage(ID, Text, Buttons);
     return Vaqinfo_ns::InfoFormatter().DisplayMessage(ID, Text, Buttons);
@@ -278,8 +280,10 @@ bool TPXProjectManager::NewProject(int32_t WizardKind) {
     Vaqinfo_ns::TFunctionProf Prof(u"TPXProjectManager::NewProject");
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::NewProject");
     if (WizardKind == 13 || WizardKind == 107 || WizardKind == 108) {
-        VAQLog(LogWarning, u"TPXProjectManager::NewProject - wizard kind %d needs a device of its kind, which cannot be created yet",
-               WizardKind);
+        VAQLog(
+            LogWarning,
+            u"TPXProjectManager::NewProject - wizard kind %d needs a device of its kind, which cannot be created yet",
+            WizardKind);
         return false;
     }
     if (FActive)
@@ -548,8 +552,7 @@ bool TPXProjectManager::FinishOpenProjectSteps(IPXManagedProject* Project, int32
     VAQLog(LogInfo, u"Finished open file file: %s", FProjectFileName);
     CheckUnofficialHWDB(Newest);
     // A project the load corrected, or one of an older data version, differs from its file.
-    if (Corrected ||
-        (FFileDataVersion & ~FileVersionIgnoredBit) < (FWriteDataVersion & ~FileVersionIgnoredBit)) {
+    if (Corrected || (FFileDataVersion & ~FileVersionIgnoredBit) < (FWriteDataVersion & ~FileVersionIgnoredBit)) {
         FModified = true;
         FModifiedSinceAutoSave = true;
     }
@@ -582,8 +585,8 @@ bool TPXProjectManager::FinishOpenProject(int32_t HWUpdateMode) {
         FOpenInProgress = false;
         FOpenProgress = nullptr;
         Event(pceFinishEnded);
-        VAQLog(LogError, u"TPXProjectManager::FinishOpenProject - the opened project could not be brought up to date: %s",
-               Text);
+        VAQLog(LogError,
+               u"TPXProjectManager::FinishOpenProject - the opened project could not be brought up to date: %s", Text);
         FLastError = Text;
         Show(0xa1020006, u"", Text);
         return false;
@@ -649,7 +652,8 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
     TSaveTarget Target;
     if (!PrepareSaveFileName(Name, AsCopy, NewFile, Target))
         return false;
-    Vaqinfo_ns::TFunctionProf Prof(JSON ? u"TPXProjectManager::DoSaveProjectJSON" : u"TPXProjectManager::DoSaveProject");
+    Vaqinfo_ns::TFunctionProf Prof(JSON ? u"TPXProjectManager::DoSaveProjectJSON"
+                                        : u"TPXProjectManager::DoSaveProject");
     IPXManagedProject* Project = FActive.get();
     IBlockObject* Root = Project->AsBO();
     const uint16_t OldIOParam = static_cast<uint16_t>(*Root->GetIOParamPtr());
@@ -678,7 +682,7 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
         Stream.SetCapacity(JSON ? 0x4000000 : 0x800000);
         // The header's write time is the model's time, so that a fixed model clock writes fixed bytes.
         const uint32_t Flags = 0x42 | uint32_t(bffKeepWriteTime);
-        const char16_t* Tag = WizardMode == 1 ? Vaqutil_ns::Vaqfiletypes[22]
+        const char16_t* Tag = WizardMode == 1   ? Vaqutil_ns::Vaqfiletypes[22]
                               : WizardMode == 3 ? Vaqutil_ns::Vaqfiletypes[24]
                                                 : u"VP9";
         std::unique_ptr<TBlockFilterBase> Filter;

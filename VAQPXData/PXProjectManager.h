@@ -4,8 +4,8 @@
 #pragma once
 
 #include "VAQData/Filters/StreamHeader.h"
-#include "VAQPXData/PXAppBase.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
+#include "VAQPXData/PXAppBase.h"
 #include "VAQUtil/VAQSync.h"
 
 #include <atomic>
@@ -145,8 +145,8 @@ private:
                          const UnicodeString& ErrorText);
     void CheckUnofficialHWDB(uint32_t NewestVersion);
     void ApplyHWDataSet(int32_t Mode, uint32_t Selected, uint32_t Newest, bool& Result);
-    void ReadProjectStream(Platform::TStream& Stream, IPXManagedProject* Project, const char16_t* Tag,
-                           uint32_t Flags, const TPXProgressCallback& Progress, TOpenRead& Out);
+    void ReadProjectStream(Platform::TStream& Stream, IPXManagedProject* Project, const char16_t* Tag, uint32_t Flags,
+                           const TPXProgressCallback& Progress, TOpenRead& Out);
     bool FinishOpenProjectSteps(IPXManagedProject* Project, int32_t HWUpdateMode, int& NoIDCheckOff);
 
     bool DoSave(const UnicodeString& FileName, bool AsCopy, bool NewFile, int32_t WizardMode, bool JSON);

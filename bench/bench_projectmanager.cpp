@@ -27,7 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kContentBytes = 50u << 20;
 
-double Seconds(Clock::time_point A, Clock::time_point B) { return std::chrono::duration<double>(B - A).count(); }
+double Seconds(Clock::time_point A, Clock::time_point B) {
+    return std::chrono::duration<double>(B - A).count();
+}
 
 // The time the save spends flushing its file, summed by the flush seam.
 double gFlushSeconds = 0;

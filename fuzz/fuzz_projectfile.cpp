@@ -1,8 +1,8 @@
 // The fuzz target of project files: any bytes, as a file, are opened through the project manager (begin, then finish
 // or discard). A project that opens is saved into a temporary folder and must open again.
-#include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/PXClassCreators.h"
 #include "VAQPXData/PXManagedRoot.h"
@@ -95,12 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         if (OpenFile(*Manager, Path)) {
             const UnicodeString Saved = UnicodeString::FromUtf8((SaveFolder() / "saved.vp10").string());
             if (!Manager->SaveProject(Saved, false, true, false, nullptr)) {
-                std::fprintf(stderr, "an opened project could not be saved: %s\n", Manager->GetLastError().ToUtf8().c_str());
+                std::fprintf(stderr, "an opened project could not be saved: %s\n",
+                             Manager->GetLastError().ToUtf8().c_str());
                 std::abort();
             }
             auto Again = MakeManager();
             if (!OpenFile(*Again, Saved)) {
-                std::fprintf(stderr, "a saved project does not open again: %s\n", Again->GetLastError().ToUtf8().c_str());
+                std::fprintf(stderr, "a saved project does not open again: %s\n",
+                             Again->GetLastError().ToUtf8().c_str());
                 std::abort();
             }
         }

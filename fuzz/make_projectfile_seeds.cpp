@@ -1,10 +1,10 @@
 // Writes the seed files of the project-file fuzz target: a project, and headers that give the version errors, a
 // damaged checksum and a cut stream. Run by hand: fuzz_projectfile_seeds <folder>.
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/LocationName.h"
 #include "VAQPXData/PXClassCreators.h"

@@ -36,7 +36,8 @@ struct TPXMethod {
 
     explicit operator bool() const noexcept { return Code != nullptr; }
     void operator()(A... Args) const {
-        if (Code != nullptr) Code(Object, Args...);
+        if (Code != nullptr)
+            Code(Object, Args...);
     }
     friend bool operator==(const TPXMethod& L, const TPXMethod& R) noexcept {
         return L.Code == R.Code && L.Object == R.Object;

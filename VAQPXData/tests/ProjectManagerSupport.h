@@ -35,7 +35,7 @@ struct TRootHooks {
     bool FailWrite = false;   // the writer reports an error
     bool ThrowOnRead = false; // the read stops with an exception
     bool Valid = true;
-    size_t FixAdds = 0;       // result infos the data fix adds
+    size_t FixAdds = 0; // result infos the data fix adds
 };
 
 class TTestRoot : public TPXPlainProject {

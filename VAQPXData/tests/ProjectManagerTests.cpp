@@ -94,8 +94,8 @@ TEST_F(ManagerTest, SaveByFileKindAndConfirmationOfWizardKinds) {
         int32_t Kind;
         uint32_t Message;
     };
-    for (const TCase& C : {TCase{0, 7, false, 22, 0xa102002d}, TCase{1, 7, true, 22, 0x61020041},
-                           TCase{0, 6, true, 20, 0xa102002d}}) {
+    for (const TCase& C :
+         {TCase{0, 7, false, 22, 0xa102002d}, TCase{1, 7, true, 22, 0x61020041}, TCase{0, 6, true, 20, 0xa102002d}}) {
         ASSERT_TRUE(Open("n.na10"));
         Mode = C.Mode;
         Answer = C.Answer;
@@ -206,7 +206,8 @@ TEST_F(ManagerTest, ReadErrorsAndTruncationsFailCleanly) {
     Shown.clear();
     EXPECT_FALSE(Manager->BeginOpenProject(Path("good.vp10"), nullptr));
     ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020006});
-    EXPECT_NE(Shown[0].Text.find(u"read error injected"), std::u16string::npos) << UnicodeString(Shown[0].Text).ToUtf8();
+    EXPECT_NE(Shown[0].Text.find(u"read error injected"), std::u16string::npos)
+        << UnicodeString(Shown[0].Text).ToUtf8();
     Manager->DiscardOpenProject();
     Hooks.ThrowOnRead = false;
     EXPECT_TRUE(Open("good.vp10"));
@@ -411,7 +412,8 @@ TEST_F(ManagerTest, RunImportReportsTheCheckOrImports) {
     Shown.clear();
     EXPECT_FALSE(Manager->RunImport(nullptr, &Importer));
     ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020036});
-    EXPECT_NE(Shown[0].Text.find(u"Please remove 4 Views"), std::u16string::npos) << UnicodeString(Shown[0].Text).ToUtf8();
+    EXPECT_NE(Shown[0].Text.find(u"Please remove 4 Views"), std::u16string::npos)
+        << UnicodeString(Shown[0].Text).ToUtf8();
     EXPECT_EQ(Events, (std::vector<int32_t>{5, 6}));
     EXPECT_EQ(Importer.Imports, 2);
 }

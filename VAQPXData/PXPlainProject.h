@@ -1,6 +1,6 @@
-// TPXPlainProject: the least project root the manager can create, open and save (a label, location names and
-// history items), with the after-load procedures registered with it. It stands in for the full project root until
-// that root serves the manager's project factory.
+// TPXPlainProject: the least project root the manager can create, open and save (a label and two vectors of project
+// objects that stream no values of their own), with the after-load procedures registered with it. The manager's
+// tests use it; the program uses the project root through TPXManagedRoot.
 #pragma once
 
 #include "VAQData/Edit/UndoManager.h"

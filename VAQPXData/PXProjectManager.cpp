@@ -93,16 +93,6 @@ TPXProjectManager::~TPXProjectManager() {
     ReleaseProject(FActive);
 }
 
-template <class... A>
-int TPXProjectManager::Show(uint32_t ID, std::u16string_view Buttons, const A&... Args) {
-    const char16_t* Format = Vaqinfo_ns::InfoFormatter().FindMessage(ID);
-    UnicodeString Text =
-        Format != nullptr ? Platform::Format(std::u16string_view(Format), Args...) : UnicodeString(u"Unknown error");
-    if (FShowMessage)
-        return FShowMessage(ID, Text, Buttons);
-    return Vaqinfo_ns::InfoFormatter().DisplayMessage(ID, Text, Buttons);
-}
-
 uint32_t TPXProjectManager::GetVAQMode() {
     if (FModeProvider)
         return FModeProvider();

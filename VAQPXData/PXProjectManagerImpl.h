@@ -2,6 +2,7 @@
 // loading of a project file.
 #pragma once
 
+#include "Platform/Format.h"
 #include "VAQPXData/PXProjectManager.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -34,6 +35,17 @@ struct TPXProjectManager::TOpenRead {
     uint32_t FileVersion = 0;
     uint32_t LowestSoftwareVersion = 0;
 };
+
+// Shows a registered message with the arguments through the message handler, or the log engine.
+template <class... A>
+int TPXProjectManager::Show(uint32_t ID, std::u16string_view Buttons, const A&... Args) {
+    const char16_t* Format = Vaqinfo_ns::InfoFormatter().FindMessage(ID);
+    UnicodeString Text =
+        Format != nullptr ? Platform::Format(std::u16string_view(Format), Args...) : UnicodeString(u"Unknown error");
+    if (FShowMessage)
+        return FShowMessage(ID, Text, Buttons);
+    return Vaqinfo_ns::InfoFormatter().DisplayMessage(ID, Text, Buttons);
+}
 
 // The largest project file that is read.
 inline constexpr int64_t MaxProjectFileSize = int64_t(1) << 31;

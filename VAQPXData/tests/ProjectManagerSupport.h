@@ -8,6 +8,7 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXData/PXClassIDs.h"
 #include "VAQPXData/PXPlainProject.h"
 #include "VAQPXData/PXProjectManager.h"
 
@@ -35,8 +36,13 @@ struct TRootHooks {
     bool FailWrite = false;   // the writer reports an error
     bool ThrowOnRead = false; // the read stops with an exception
     bool Valid = true;
-    size_t FixAdds = 0; // result infos the data fix adds
+    size_t FixAdds = 0;        // result infos the data fix adds
+    bool ExtraItems = false;   // writes a vector of two project objects, "Extra"
+    bool ExtraUnknown = false; // reads "Extra" as a vector of a class that is not registered
 };
+
+// A class id that no class is registered with.
+inline constexpr TVAQClassID UnknownClassID{0xDEADBEEF, 0x0BAD, 0x4BAD, {0x80, 0, 0, 0, 0, 0, 0, 0x42}};
 
 class TTestRoot : public TPXPlainProject {
 public:
@@ -46,6 +52,15 @@ public:
         if (Reading && FHooks->ThrowOnRead)
             throw std::runtime_error("read error injected");
         TPXPlainProject::DoIOObject(Filter);
+        if (FHooks->ExtraItems || (Reading && FHooks->ExtraUnknown)) {
+            TPXObjectVec Extra(Reading && FHooks->ExtraUnknown ? &UnknownClassID : &ClassID_TPXObject, nullptr, 9,
+                               u"Item", 0);
+            if (!Reading)
+                for (uint32_t ID : {1u, 2u})
+                    Extra.Add(InvalidIndex)->SetID(ID, sidQuiet);
+            IBlockObject* Child = &Extra;
+            Filter->DoIONamedBO(u"Extra", Child, 0);
+        }
         if (Reading && FHooks->ReadExtra) {
             int32_t Extra = 0;
             Filter->DoIO(u"Extra", Extra);

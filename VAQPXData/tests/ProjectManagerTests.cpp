@@ -213,6 +213,22 @@ TEST_F(ManagerTest, ReadErrorsAndTruncationsFailCleanly) {
     EXPECT_TRUE(Open("good.vp10"));
 }
 
+TEST_F(ManagerTest, AnUnknownClassInTheFileFailsTheOpenWithItsID) {
+    Hooks.ExtraItems = true;
+    Manager->NewProject(0);
+    ASSERT_TRUE(Manager->SaveProject(Path("extra.vp10"), false, true, false, nullptr));
+    IPXManagedProject* Before = Manager->GetActiveProject();
+    Hooks.ExtraItems = false;
+    Hooks.ExtraUnknown = true;
+    Shown.clear();
+    EXPECT_FALSE(Manager->BeginOpenProject(Path("extra.vp10"), nullptr));
+    ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020006});
+    EXPECT_NE(UnicodeString(Shown[0].Text).UpperCase().find(u"DEADBEEF"), std::u16string::npos)
+        << UnicodeString(Shown[0].Text).ToUtf8();
+    Manager->DiscardOpenProject();
+    EXPECT_EQ(Manager->GetActiveProject(), Before);
+}
+
 TEST_F(ManagerTest, FinishWithoutAReadProjectActivatesNothing) {
     Manager->NewProject(0);
     IPXManagedProject* Before = Manager->GetActiveProject();

@@ -345,8 +345,10 @@ IBaseDevice* TPXProject::GetDeviceByID(uint32_t ID) {
 }
 
 IPXObject* TPXProject::GetProjectObject(uint32_t Reference) {
+    // The reference is the record {u8 device id, u16 object id} in 32 bits: the device id in the low
+    // byte, the object id in the high half (the byte between them is padding).
     const uint32_t DeviceID = Reference & 0xFF;
-    const uint32_t ObjectID = (Reference >> 8) & 0xFFFF;
+    const uint32_t ObjectID = Reference >> 16;
     if (DeviceID == 0 || ObjectID == 0)
         return nullptr;
     IBaseDevice* Device = GetDeviceByID(DeviceID);

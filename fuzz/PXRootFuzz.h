@@ -14,15 +14,19 @@
 
 namespace pxrootfuzz {
 
-// Starts the data layer and registers the project classes; they stay for the life of the process.
-inline void StartOnce() {
-    static const bool Started = [] {
-        Bo_ns::InitVAQData();
+// The project classes for the life of one run, the data layer's core once per process; the roots of
+// the run go first.
+class TRootClasses {
+public:
+    TRootClasses() {
+        static const bool Started = (Bo_ns::InitVAQData(), true);
+        (void)Started;
         Pxd_ns::RegisterPXClasses();
-        return true;
-    }();
-    (void)Started;
-}
+    }
+    ~TRootClasses() { Pxd_ns::UnregisterPXClasses(); }
+    TRootClasses(const TRootClasses&) = delete;
+    TRootClasses& operator=(const TRootClasses&) = delete;
+};
 
 inline std::vector<uint8_t> WriteFile(Pxd_ns::TPXProject& Root) {
     Pxd_ns::InitProjectFileVersion();

@@ -9,7 +9,7 @@
 #include <exception>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    pxrootfuzz::StartOnce();
+    const pxrootfuzz::TRootClasses Classes;
     Pxd_ns::TPXProject Root(nullptr, 3, nullptr);
     int16_t Code = Bo_ns::bfrFirstError;
     try {

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
-    pxrootfuzz::StartOnce();
+    const pxrootfuzz::TRootClasses Classes;
     const std::filesystem::path Folder(argv[1]);
     std::filesystem::create_directories(Folder);
     {

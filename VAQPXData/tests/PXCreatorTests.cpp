@@ -74,7 +74,12 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
                 IsSameClassID(*FindPXClassID(Row.Name), ID))
                 Info = new TVAQClassInfo(&ID, TVAQVarParam(), 0);
     }
-    return GetClassBroker()->Create(&ID, Parent, Info, 0);
+    TVAQClassInfo* Given = Info;
+    IVAQClass* Made = GetClassBroker()->Create(&ID, Parent, Info, 0);
+    // A class that takes its limits out of the class info keeps one of its own.
+    if (Given != nullptr && (Made == nullptr || Made->GetClassInfo() != Given))
+        delete Given;
+    return Made;
 }
 
 // Classes whose subsystems are not built yet; each is registered as it lands.

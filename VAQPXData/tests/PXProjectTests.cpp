@@ -286,15 +286,17 @@ TEST_F(PXProjectRoot, QueriesAnswerNullForWhatIsNotThere) {
     for (uint32_t Kind = 1; Kind <= 4; ++Kind)
         EXPECT_NE(Root.GetValueRegister(Kind), nullptr);
     EXPECT_EQ(Root.GetDeviceByID(1), nullptr);
-    EXPECT_EQ(Root.GetProjectObject(0x000501), nullptr);
+    EXPECT_EQ(Root.GetProjectObject(0x00050001), nullptr);
     // Device or object id 0: no lookup at all.
     auto* Device = new TFakeDevice(nullptr, 1);
     Root.GetAllDevices()->InsertElem(InvalidIndex, Device, true);
     auto* Object = new TCat(Device, 5);
     EXPECT_EQ(Root.GetDeviceByID(1), static_cast<IBaseDevice*>(Device));
-    EXPECT_EQ(Root.GetProjectObject(0x000501), static_cast<IPXObject*>(Object));
-    EXPECT_EQ(Root.GetProjectObject(0x000500), nullptr);
-    EXPECT_EQ(Root.GetProjectObject(0x000001), nullptr);
+    EXPECT_EQ(Root.GetProjectObject(0x00050001), static_cast<IPXObject*>(Object));
+    EXPECT_EQ(Root.GetProjectObject(0x0005FF01), static_cast<IPXObject*>(Object)); // the padding byte is ignored
+    EXPECT_EQ(Root.GetProjectObject(0x00050000), nullptr);
+    EXPECT_EQ(Root.GetProjectObject(0x00000001), nullptr);
+    EXPECT_EQ(Root.GetProjectObject(0x00050002), nullptr);
     EXPECT_NE(Root.GetTagManager(), nullptr);
     EXPECT_NE(Root.GetUndoManager(), nullptr);
     EXPECT_NE(Root.GetResultInfos(), nullptr);

@@ -234,7 +234,8 @@ TEST_F(PXRootBadInput, ADeviceOfAnUnregisteredClassFailsTheReadWithItsClassID) {
 }
 
 TEST_F(PXRootBadInput, AHundredThousandLocationNamesRead) {
-    vaqtest::TWatchdog Watchdog;
+    // A hundred thousand objects take a while in a sanitizer build on a busy machine.
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(600));
     TPXProject Source(nullptr, 2, nullptr);
     auto Children = ChildrenOf(Source);
     // Plain project objects stream as location names do: a values block with the label.

@@ -1,0 +1,183 @@
+// The project root in binary32: writing and reading an empty root and a root with 60,000 location names and 5,000
+// diary entries, against deflating and against inflating plus one copy of the same uncompressed bytes, each pair run
+// alternately in the same iterations. The ratios are printed at the end.
+#include "Platform/Streams.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQPXData/LocationName.h"
+#include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXHistory.h"
+#include "VAQPXData/PXProject.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Bo_ns;
+using namespace Pxd_ns;
+
+constexpr uint32_t kLocations = 60000;
+constexpr uint32_t kEntries = 5000;
+// The level the binary forms compress their sub-blocks with.
+constexpr int kLevel = 1;
+
+void Start() {
+    static const bool Started = [] {
+        InitVAQData();
+        RegisterPXClasses();
+        return true;
+    }();
+    (void)Started;
+}
+
+void Write(TPXProject& Root, Platform::TMemoryStream& Stream) {
+    InitProjectFileVersion();
+    TBlockFilterVersion Version = ProjectFileVersion;
+    Stream.Clear();
+    TBinaryFilter32 Filter(&Stream, bffNoJobs | bffKeepWriteTime, &Version);
+    if (Filter.Write(u"PROJECT", &Root) >= bfrFirstError)
+        throw std::runtime_error("writing the root failed");
+}
+
+void Read(TPXProject& Root, Platform::TMemoryStream& Stream) {
+    InitProjectFileVersion();
+    TBlockFilterVersion Version = ProjectFileVersion;
+    Stream.SetPosition(0);
+    TBinaryFilter32 Filter(&Stream, bffNoJobs, &Version);
+    if (Filter.Read(u"PROJECT", &Root, false) >= bfrFirstError)
+        throw std::runtime_error("reading the root failed");
+}
+
+// A root, its file, and the file's bytes deflated.
+struct TCase {
+    explicit TCase(bool Filled) {
+        Start();
+        Root = std::make_unique<TPXProject>(nullptr, 3, nullptr);
+        if (Filled) {
+            TPXObjectVec& Locations = *Root->GetLocationNames();
+            for (uint32_t Index = 0; Index < kLocations; ++Index)
+                if (auto* Location = dynamic_cast<TLocationName*>(Locations.Add(InvalidIndex)))
+                    Location->SetLabel(u"Location " + UnicodeString(std::u16string(1, char16_t(u'A' + Index % 26))));
+            for (uint32_t Index = 0; Index < kEntries; ++Index)
+                Root->AddHistoryMessage(u"An entry of the project diary", Index % 3 == 0);
+            Root->GetProjectUndoManager()->DeleteHistory();
+        }
+        Write(*Root, File);
+        const auto* Data = static_cast<const uint8_t*>(File.Memory());
+        Plain.assign(Data, Data + File.Size());
+        uLongf Size = compressBound(Plain.size());
+        Packed.resize(Size);
+        if (compress2(Packed.data(), &Size, Plain.data(), Plain.size(), kLevel) != Z_OK)
+            throw std::runtime_error("deflate failed");
+        Packed.resize(Size);
+    }
+    std::unique_ptr<TPXProject> Root;
+    Platform::TMemoryStream File;
+    std::vector<uint8_t> Plain;
+    std::vector<uint8_t> Packed;
+};
+
+TCase& Case(bool Filled) {
+    static TCase Empty(false);
+    static TCase Full(true);
+    return Filled ? Full : Empty;
+}
+
+struct TPair {
+    double Measured = 0, Baseline = 0;
+    double BestMeasured = 0, BestBaseline = 0;
+    size_t Bytes = 0;
+};
+
+std::map<std::string, TPair>& Pairs() {
+    static std::map<std::string, TPair> Map;
+    return Map;
+}
+
+template <class F>
+double Seconds(F&& Body) {
+    const auto Start = std::chrono::steady_clock::now();
+    Body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+template <class M, class B>
+void Alternate(benchmark::State& State, const std::string& Name, size_t Bytes, M&& Measured, B&& Baseline) {
+    TPair Pair;
+    Pair.Bytes = Bytes;
+    for (auto _ : State) {
+        const double A = Seconds(Measured);
+        const double B2 = Seconds(Baseline);
+        Pair.Measured += A;
+        Pair.Baseline += B2;
+        if (Pair.BestMeasured == 0 || A < Pair.BestMeasured)
+            Pair.BestMeasured = A;
+        if (Pair.BestBaseline == 0 || B2 < Pair.BestBaseline)
+            Pair.BestBaseline = B2;
+        State.SetIterationTime(A);
+    }
+    Pairs()[Name] = Pair;
+    State.counters["bytes"] = static_cast<double>(Bytes);
+}
+
+void Deflate(TCase& C) {
+    static std::vector<uint8_t> Out;
+    uLongf Size = compressBound(C.Plain.size());
+    Out.resize(Size);
+    if (compress2(Out.data(), &Size, C.Plain.data(), C.Plain.size(), kLevel) != Z_OK)
+        throw std::runtime_error("deflate failed");
+    benchmark::DoNotOptimize(Out.data());
+}
+
+void InflatePlusCopy(TCase& C) {
+    static std::vector<uint8_t> Out, Copy;
+    Out.resize(C.Plain.size());
+    Copy.resize(C.Plain.size());
+    uLongf Size = Out.size();
+    if (uncompress(Out.data(), &Size, C.Packed.data(), C.Packed.size()) != Z_OK || Size != Out.size())
+        throw std::runtime_error("inflate failed");
+    std::memcpy(Copy.data(), Out.data(), Size);
+    benchmark::DoNotOptimize(Copy.data());
+}
+
+void BM_WriteRoot(benchmark::State& State) {
+    TCase& C = Case(State.range(0) != 0);
+    Platform::TMemoryStream Stream;
+    Alternate(State, State.range(0) != 0 ? "write filled" : "write empty", C.Plain.size(),
+              [&] { Write(*C.Root, Stream); }, [&] { Deflate(C); });
+}
+
+void BM_ReadRoot(benchmark::State& State) {
+    TCase& C = Case(State.range(0) != 0);
+    TPXProject Target(nullptr, 3, nullptr);
+    Alternate(State, State.range(0) != 0 ? "read filled" : "read empty", C.Plain.size(),
+              [&] { Read(Target, C.File); }, [&] { InflatePlusCopy(C); });
+}
+
+BENCHMARK(BM_WriteRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\nRatio of the root to zlib on the same bytes (mean; best):\n");
+    for (const auto& [Name, Pair] : Pairs())
+        if (Pair.Baseline > 0 && Pair.BestBaseline > 0)
+            std::printf("  %-14s %9zu bytes  %7.2fx  %7.2fx\n", Name.c_str(), Pair.Bytes, Pair.Measured / Pair.Baseline,
+                        Pair.BestMeasured / Pair.BestBaseline);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 // The fuzz target of project files: any bytes, as a file, are opened through the project manager (begin, then finish
-// or discard). A project that opens is saved into a temporary folder and must open again.
+// or discard), once as they are and once with a matching checksum. A project that opens is saved into a temporary
+// folder and must open again.
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -8,6 +9,7 @@
 #include "VAQPXData/PXManagedRoot.h"
 #include "VAQPXData/PXModelClock.h"
 #include "VAQPXData/PXProjectManager.h"
+#include "VAQUtil/VAQChecksum.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -73,18 +76,17 @@ bool OpenFile(Pxd_ns::TPXProjectManager& Manager, const UnicodeString& Path) {
     return Manager.GetLastError().empty() && !Manager.IsOpenInProgress() && Manager.GetActiveProject() != nullptr;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+// Opens the bytes as a project file through a memory file.
+void OpenBytes(const uint8_t* Data, size_t Size) {
     const int Fd = ::memfd_create("project", MFD_CLOEXEC);
     if (Fd < 0)
-        return 0;
+        return;
     size_t Done = 0;
     while (Done < Size) {
         const ssize_t Written = ::write(Fd, Data + Done, Size - Done);
         if (Written <= 0) {
             ::close(Fd);
-            return 0;
+            return;
         }
         Done += static_cast<size_t>(Written);
     }
@@ -108,5 +110,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         }
     }
     ::close(Fd);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    OpenBytes(Data, Size);
+    // The same bytes with a matching checksum trailer, so that changes reach the reader.
+    if (Size >= 36) {
+        std::vector<uint8_t> Fixed(Data, Data + Size);
+        const uint32_t Crc = Vaqutil_ns::Crc32Buffer(Fixed.data(), Size - 4);
+        for (int I = 0; I < 4; ++I)
+            Fixed[Size - 4 + I] = static_cast<uint8_t>(Crc >> (24 - 8 * I));
+        OpenBytes(Fixed.data(), Fixed.size());
+    }
     return 0;
 }

@@ -1,4 +1,7 @@
-// Program entry: names the main thread, starts the log engine from the command line, runs, and stops it.
+// Program entry: names the main thread, starts the log engine from the command line, opens the project the command
+// line names (or a new one), and stops the log engine.
+#include "PlexorStart.h"
+
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
 #include "Platform/Threads.h"
@@ -44,6 +47,18 @@ int main(int argc, char** argv) {
         log.Stop();
         return exitCode;
     }
+    // The switches of the batch mode and a second project path end the program before it starts.
+    const Plexor_ns::TStartCommand command = Plexor_ns::ParseStartCommand(info.args);
+    int runCode = EXIT_SUCCESS;
+    if (command.Batch) {
+        std::fprintf(stderr, "Batch mode is not available yet\n");
+        runCode = 2;
+    } else if (command.Paths.size() > 1) {
+        std::fprintf(stderr, "Only one project can be opened; %d paths were given\n", static_cast<int>(command.Paths.size()));
+        runCode = 2;
+    } else {
+        runCode = Plexor_ns::RunProgram(command.Paths.empty() ? UnicodeString() : command.Paths.front());
+    }
     log.Stop();
     // Only a log that was written is claimed; one that could not be is told with the reason.
     const Vaqinfo_ns::TVAQLogFileReport report = log.LogFileReport();
@@ -62,5 +77,5 @@ int main(int argc, char** argv) {
             return EXIT_FAILURE;
         }
     }
-    return EXIT_SUCCESS;
+    return runCode;
 }

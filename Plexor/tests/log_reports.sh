@@ -5,6 +5,9 @@ program=$1
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
+# The program starts its services and a new project: nothing of that reaches the real home folder.
+export HOME="$folder/home" XDG_STATE_HOME="$folder/state" XDG_DATA_HOME="$folder/data" XDG_CONFIG_HOME="$folder/config"
+export VAQ_SETTINGS_DIR="$folder/settings" VAQ_DATA_DIR="$folder/vaqdata"
 
 out=$(VAQ_LOG_DIR="$folder" "$program" -file:trace -debug:0x105 2>&1) || fail "a log with a name: exit $?"
 path=$(printf '%s\n' "$out" | sed -n 's/^Log written to //p')

@@ -1,0 +1,174 @@
+// The program's start-up after the log engine: the application object with its services, the project manager, the
+// project of the command line, and the shutdown.
+#include "PlexorStart.h"
+
+#include "Platform/Format.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/PXAppBase.h"
+#include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXManagedRoot.h"
+#include "VAQPXData/PXProjectManager.h"
+#include "VAQUtil/VAQFileKinds.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQMsgForm.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace Plexor_ns {
+
+namespace {
+
+constexpr uint32_t LogInfo = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_INFO;
+constexpr uint32_t LogError = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_ERROR;
+
+bool IsBatchName(const UnicodeString& Name) {
+    return Name == u"help" || Name == u"h" || Name == u"?" || Name == u"dsp-dump";
+}
+
+// The name of a switch without its leading character and without a ":value" part, in lower case.
+UnicodeString SwitchName(const UnicodeString& Arg) {
+    UnicodeString Name(std::u16string_view(Arg).substr(1));
+    const size_t Colon = Name.find(u':');
+    if (Colon != std::u16string::npos)
+        Name = UnicodeString(std::u16string_view(Name).substr(0, Colon));
+    return Name.LowerCase();
+}
+
+// Shows messages on the terminal and answers at once, as a message shown nowhere would: the
+// program never waits for a key.
+class TTerminalHost final : public Vaqinfo_ns::IVAQMsgFormHost {
+public:
+    Vaqinfo_ns::IVAQTextMeasure& Measure() override { return FMeasure; }
+    Vaqinfo_ns::TVAQScreenMetrics Screen() override { return {}; }
+    int ShowModal(Vaqinfo_ns::TVAQMsgForm& Form) override {
+        UnicodeString Letters;
+        for (const auto& Button : Form.Buttons())
+            Letters.push_back(Button.letter);
+        const std::string Text = UnicodeString(Form.Caption() + u": " + Form.LabelText()).ToUtf8() + "\n";
+        std::fwrite(Text.data(), 1, Text.size(), stderr);
+        std::fflush(stderr);
+        return Vaqinfo_ns::QuietMessageResult(Letters);
+    }
+
+private:
+    class TMeasure final : public Vaqinfo_ns::IVAQTextMeasure {
+    public:
+        int TextWidth(std::u16string_view Line) override { return static_cast<int>(Line.size()) * 6; }
+        int LineHeight() override { return 13; }
+    } FMeasure;
+};
+
+// Keeps the property parts of the data layer for the program's run.
+struct TPropertyParts {
+    TPropertyParts() { Bo_ns::InitPropertyInfo(); }
+    ~TPropertyParts() { Bo_ns::DeinitPropertyInfo(); }
+};
+
+} // namespace
+
+TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
+    TStartCommand Command;
+    for (size_t I = 0; I < Args.size(); ++I) {
+        const UnicodeString& Arg = Args[I];
+        bool IsSwitch = false;
+        if (!Arg.empty() && Arg[0] == u'-') {
+            IsSwitch = Arg.size() > 1;
+        } else if (!Arg.empty() && Arg[0] == u'/') {
+            const UnicodeString Name = SwitchName(Arg);
+            IsSwitch = Name == u"version" || Name == u"console" || Name == u"cpu" || IsBatchName(Name);
+        }
+        if (!IsSwitch) {
+            Command.Paths.push_back(Arg);
+            continue;
+        }
+        const UnicodeString Name = SwitchName(Arg);
+        if (IsBatchName(Name))
+            Command.Batch = true;
+        // "-cpu 4": the number belongs to the switch.
+        if (Name == u"cpu" && Arg.find(u':') == std::u16string::npos && Arg.size() == 4 && I + 1 < Args.size() &&
+            !Args[I + 1].empty() && Args[I + 1][0] != u'-')
+            ++I;
+    }
+    return Command;
+}
+
+int RunProgram(const UnicodeString& ProjectPath) {
+    TPropertyParts Parts;
+    // The string values and the object tags of the documentation data.
+    Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
+    if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
+        Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
+                        &Bo_ns::TBVarString2::TypeHook);
+    if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
+        Bo_ns::RegisterObjectTagClasses(Broker);
+    // The project-data service registers the project classes while it runs.
+    const Vaqsvc_pxd::TClassRegistration PreviousRegistration =
+        Vaqsvc_pxd::SetProjectClassesRegistration(&Pxd_ns::PXClassesRegistration);
+    Pxd_ns::TPXAppParts AppParts;
+    AppParts.createProjectManager = []() -> std::unique_ptr<Pxd_ns::IPXAppProjectManager> {
+        auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
+        Manager->SetHWDB(Pxd_ns::GetProcessManagerHWDB());
+        return Manager;
+    };
+    int ExitCode = 0;
+    {
+        Pxd_ns::TPXAppBase App(0, std::move(AppParts));
+        // The default database: the one the program carries.
+        App.SetHWDBStartOption(1, true);
+        App.StartUp();
+        // As the window application does once it runs: messages are shown, here on the terminal.
+        static TTerminalHost Host;
+        Vaqinfo_ns::SetMsgFormHost(&Host);
+        Vaqinfo_ns::InfoFormatter().SetMessageDisplay(true);
+
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        if (Manager == nullptr) {
+            std::fprintf(stderr, "The project manager could not be started\n");
+            ExitCode = 1;
+        } else if (ProjectPath.empty()) {
+            Manager->NewProject(0);
+            std::printf("Created a new project\n");
+            VAQLog(LogInfo, u"Created a new project");
+        } else {
+            bool Opened = Manager->BeginOpenProject(ProjectPath, nullptr);
+            if (Opened) {
+                Manager->FinishOpenProject(static_cast<int32_t>(App.GetVAQMode()));
+                Opened = Manager->GetLastError().empty() && !Manager->IsOpenInProgress();
+            } else {
+                Manager->DiscardOpenProject();
+            }
+            if (Opened) {
+                const int32_t Kind = Manager->GetProjectFileKind();
+                const UnicodeString Line = Platform::Format(
+                    u"Opened \"%s\" (%s, data version %s)", ProjectPath,
+                    Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
+                    Pxd_ns::PXVersionText(Manager->GetFileDataVersion()));
+                std::printf("%s\n", Line.ToUtf8().c_str());
+                VAQLog(LogInfo, u"%s", Line);
+            } else {
+                UnicodeString Reason = Manager->GetLastError();
+                if (Reason.empty())
+                    Reason = u"the project could not be opened";
+                const UnicodeString Line = Platform::Format(u"Could not open \"%s\": %s", ProjectPath, Reason);
+                std::fflush(stdout);
+                std::fprintf(stderr, "%s\n", Line.ToUtf8().c_str());
+                VAQLog(LogError, u"%s", Line);
+                ExitCode = 1;
+            }
+        }
+        std::fflush(stdout);
+        Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
+        App.ShutDown();
+        Vaqinfo_ns::SetMsgFormHost(nullptr);
+    }
+    Vaqsvc_pxd::SetProjectClassesRegistration(PreviousRegistration);
+    return ExitCode;
+}
+
+} // namespace Plexor_ns

@@ -1,0 +1,181 @@
+// Opening (begin and finish) and saving a project of about 50 MiB (diary entries and location names) through the
+// project manager, against inflating and against deflating (level 1) the same bytes with their CRC-32, measured in the
+// same run. The save's flush to disk is timed apart; the peak resident size is reported.
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/LocationName.h"
+#include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXHistory.h"
+#include "VAQPXData/PXManagedRoot.h"
+#include "VAQPXData/PXProject.h"
+#include "VAQPXData/PXProjectManager.h"
+#include "VAQUtil/VAQChecksum.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kContentBytes = 50u << 20;
+
+double Seconds(Clock::time_point A, Clock::time_point B) {
+    return std::chrono::duration<double>(B - A).count();
+}
+
+// The time the save spends flushing its file, summed by the flush seam.
+double gFlushSeconds = 0;
+int TimedSync(int Fd) {
+    const auto T0 = Clock::now();
+    const int Result = ::fsync(Fd);
+    gFlushSeconds += Seconds(T0, Clock::now());
+    return Result;
+}
+
+struct TBench {
+    fs::path Folder;
+    UnicodeString File;
+    std::vector<uint8_t> Content;
+    int64_t FileBytes = 0;
+
+    TBench() {
+        char Template[] = "/tmp/vaq-bench-projmgr-XXXXXX";
+        if (::mkdtemp(Template) == nullptr)
+            throw std::runtime_error("no temporary folder");
+        Folder = Template;
+        File = UnicodeString::FromUtf8((Folder / "big.vp10").string());
+    }
+    ~TBench() {
+        std::error_code Ec;
+        fs::remove_all(Folder, Ec);
+    }
+};
+
+std::unique_ptr<Pxd_ns::TPXProjectManager> MakeManager(const fs::path& Folder) {
+    auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
+    Manager->SetWriteDataVersion(0x0A020300);
+    Manager->SetMessageHandler([](uint32_t, const UnicodeString&, std::u16string_view) { return 0; });
+    Manager->SetModeProvider([] { return 0u; });
+    Manager->SetRecoveryFolder(UnicodeString::FromUtf8((Folder / "recovery").string()));
+    Manager->SetFileOps({nullptr, &TimedSync, nullptr});
+    return Manager;
+}
+
+// A project of location names and diary entries whose texts hold about kContentBytes as UTF-16, words of
+// random letters; the same texts' bytes go to Content.
+void Fill(Pxd_ns::TPXProject& Project, std::vector<uint8_t>& Content) {
+    std::mt19937 Random(7);
+    std::u16string Text(1000, u' ');
+    Content.clear();
+    Content.reserve(kContentBytes + 4096);
+    for (uint32_t I = 0; Content.size() < kContentBytes; ++I) {
+        for (char16_t& C : Text)
+            C = (Random() % 6) == 0 ? u' ' : static_cast<char16_t>(u'a' + Random() % 26);
+        if ((I % 8) == 0) {
+            const UnicodeString Name = UnicodeString::FromUtf8("Location " + std::to_string(I));
+            if (auto* Location =
+                    dynamic_cast<Pxd_ns::TLocationName*>(Project.GetLocationNames()->Add(Bo_ns::InvalidIndex)))
+                Location->SetLabel(Name);
+        }
+        if (Pxd_ns::THistoryItem* Item = Project.GetHistory()->AddEntry())
+            Item->SetPropValue(u"Message", UnicodeString(Text));
+        const auto* Bytes = reinterpret_cast<const uint8_t*>(Text.data());
+        Content.insert(Content.end(), Bytes, Bytes + Text.size() * 2);
+    }
+}
+
+void BM_ProjectOpenAndSave(benchmark::State& State) {
+    Bo_ns::InitPropertyInfo();
+    Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
+    if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
+        Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
+                        &Bo_ns::TBVarString2::TypeHook);
+    if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
+        Bo_ns::RegisterObjectTagClasses(Broker);
+    Pxd_ns::RegisterPXClasses();
+    TBench Bench;
+    double FinishSeconds = 0, OpenSeconds = 0, SaveSeconds = 0, FlushSeconds = 0, InflateSeconds = 0,
+           DeflateSeconds = 0;
+    {
+        auto Manager = MakeManager(Bench.Folder);
+        Manager->NewProject(0);
+        Fill(*dynamic_cast<Pxd_ns::TPXManagedRoot*>(Manager->GetActiveProject())->Root(), Bench.Content);
+        for (auto _ : State) {
+            // Save.
+            gFlushSeconds = 0;
+            const auto S0 = Clock::now();
+            if (!Manager->SaveProject(Bench.File, false, true, false, nullptr))
+                throw std::runtime_error("save failed");
+            const auto S1 = Clock::now();
+            FlushSeconds += gFlushSeconds;
+            SaveSeconds += Seconds(S0, S1) - gFlushSeconds;
+
+            // Open into a second manager.
+            auto Reader = MakeManager(Bench.Folder);
+            const auto O0 = Clock::now();
+            if (!Reader->BeginOpenProject(Bench.File, nullptr))
+                throw std::runtime_error("open failed");
+            const auto OM = Clock::now();
+            Reader->FinishOpenProject(0);
+            const auto O1 = Clock::now();
+            OpenSeconds += Seconds(O0, O1);
+            FinishSeconds += Seconds(OM, O1);
+            State.PauseTiming();
+            Reader.reset();
+
+            // The content's bytes through zlib with their CRC-32.
+            Bench.FileBytes = static_cast<int64_t>(fs::file_size(Bench.File.ToUtf8()));
+            const std::vector<uint8_t>& Bytes = Bench.Content;
+            uLongf Bound = compressBound(static_cast<uLong>(Bytes.size()));
+            std::vector<uint8_t> Packed(Bound);
+            const auto D0 = Clock::now();
+            if (compress2(Packed.data(), &Bound, Bytes.data(), static_cast<uLong>(Bytes.size()), 1) != Z_OK)
+                throw std::runtime_error("deflate failed");
+            benchmark::DoNotOptimize(Vaqutil_ns::Crc32Buffer(Bytes.data(), Bytes.size()));
+            const auto D1 = Clock::now();
+            std::vector<uint8_t> Unpacked(Bytes.size());
+            uLongf Length = static_cast<uLongf>(Unpacked.size());
+            const auto I0 = Clock::now();
+            if (uncompress(Unpacked.data(), &Length, Packed.data(), Bound) != Z_OK)
+                throw std::runtime_error("inflate failed");
+            benchmark::DoNotOptimize(Vaqutil_ns::Crc32Buffer(Unpacked.data(), Length));
+            const auto I1 = Clock::now();
+            DeflateSeconds += Seconds(D0, D1);
+            InflateSeconds += Seconds(I0, I1);
+            State.ResumeTiming();
+        }
+    }
+    rusage Usage{};
+    ::getrusage(RUSAGE_SELF, &Usage);
+    State.counters["content_MiB"] = static_cast<double>(Bench.Content.size()) / (1 << 20);
+    State.counters["file_MiB"] = static_cast<double>(Bench.FileBytes) / (1 << 20);
+    State.counters["open_ratio"] = InflateSeconds > 0 ? OpenSeconds / InflateSeconds : 0;
+    State.counters["save_ratio"] = DeflateSeconds > 0 ? SaveSeconds / DeflateSeconds : 0;
+    State.counters["open_s"] = OpenSeconds / static_cast<double>(State.iterations());
+    State.counters["save_s"] = SaveSeconds / static_cast<double>(State.iterations());
+    State.counters["finish_s"] = FinishSeconds / static_cast<double>(State.iterations());
+    State.counters["flush_s"] = FlushSeconds / static_cast<double>(State.iterations());
+    State.counters["peak_rss_MiB"] = static_cast<double>(Usage.ru_maxrss) / 1024;
+    Pxd_ns::UnregisterPXClasses();
+    Bo_ns::DeinitPropertyInfo();
+}
+BENCHMARK(BM_ProjectOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -4,9 +4,13 @@
 #include "Shared/Services/VAQServiceCrypto.h"
 #include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/VAQServiceThreads.h"
+#include "Shared/Services/VAQStringParser.h"
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/FileDB.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXData/PXStringParserLink.h"
+#include "VAQPXData/XMLDefined.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -21,6 +25,11 @@ bool DeleteInstaller(IVAQAppService* service) {
     return true;
 }
 
+bool DeleteParser(IVAQAppService* service) {
+    delete dynamic_cast<Vaqsvc_parser::IVAQStringParser*>(service);
+    return true;
+}
+
 } // namespace
 
 TPXAppBase::TPXAppBase(int32_t createParam, TPXAppParts parts)
@@ -29,6 +38,14 @@ TPXAppBase::TPXAppBase(int32_t createParam, TPXAppParts parts)
         parts_.createHWDB = &Vaqsvc_hwdb::IVAQServiceHWDB::Create;
         parts_.deleteHWDB = &Vaqsvc_hwdb::IVAQServiceHWDB::Delete;
     }
+    if (parts_.createParser == nullptr) {
+        parts_.createParser = &Vaqsvc_parser::IVAQStringParser::Create;
+        parts_.deleteParser = &DeleteParser;
+    }
+    // The model's links to the evaluator (part constants) and to the XML-defined object part.
+    LinkStringParser();
+    if (GetXMLDefinedFactory() == nullptr)
+        SetXMLDefinedFactory(&MakeVAQXMLDefined);
     Register(u"VAQSvcParser", parts_.createParser ? parts_.createParser(this) : nullptr, &kParserServiceID, parts_.deleteParser);
     Register(u"Threads", Vaqsvc_threads::IVAQServiceThreads::Create(this), Vaqsvc_threads::IVAQServiceThreads::GetServiceID(),
              &Vaqsvc_threads::IVAQServiceThreads::Delete);

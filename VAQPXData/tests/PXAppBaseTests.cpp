@@ -1,5 +1,7 @@
 // Tests of the project-data application object: registration order, the start of the project manager, the lookup by id path, start options, the service's class registrations and the destruction of every service once.
 #include "VAQPXData/PXAppBase.h"
+#include "Shared/Services/VAQStringParser.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -91,12 +93,17 @@ TEST_F(PXAppBaseTest, RegistersTheServicesInOrder) {
     }
 }
 
-TEST_F(PXAppBaseTest, WithoutTheMissingLibrariesTheirEntriesHaveNoService) {
+TEST_F(PXAppBaseTest, EveryEntryHasItsServiceWithoutParts) {
     TPXAppBase app(0);
     for (const auto& info : app.GetServiceInfos()) {
         const std::u16string name = info.Name;
-        EXPECT_EQ(info.Service == nullptr, name == u"VAQSvcParser") << UnicodeString(name).ToUtf8();
+        EXPECT_NE(info.Service, nullptr) << UnicodeString(name).ToUtf8();
     }
+    // The string parser is the program's own, and it evaluates.
+    auto* parser = dynamic_cast<Vaqsvc_parser::IVAQStringParser*>(app.QueryService(&kParserServiceID, false));
+    ASSERT_NE(parser, nullptr);
+    EXPECT_EQ(parser->Evaluate(nullptr, u"1+2*3", u"", 0), 7);
+    EXPECT_NE(Pxd_ns::GetXMLDefinedFactory(), nullptr);
     // The program's own hardware-database service is there, started with the application.
     IVAQAppService* hwdb = app.QueryService(Vaqsvc_hwdb::IVAQServiceHWDB::GetServiceID(), false);
     ASSERT_NE(dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(hwdb), nullptr);

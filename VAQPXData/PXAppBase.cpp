@@ -44,8 +44,10 @@ TPXAppBase::TPXAppBase(int32_t createParam, TPXAppParts parts)
     }
     // The model's links to the evaluator (part constants) and to the XML-defined object part.
     LinkStringParser();
-    if (GetXMLDefinedFactory() == nullptr)
-        SetXMLDefinedFactory(&MakeVAQXMLDefined);
+    if (GetXMLDefinedFactory() == nullptr) {
+        previousXMLDefined_ = SetXMLDefinedFactory(&MakeVAQXMLDefined);
+        setXMLDefined_ = true;
+    }
     Register(u"VAQSvcParser", parts_.createParser ? parts_.createParser(this) : nullptr, &kParserServiceID, parts_.deleteParser);
     Register(u"Threads", Vaqsvc_threads::IVAQServiceThreads::Create(this), Vaqsvc_threads::IVAQServiceThreads::GetServiceID(),
              &Vaqsvc_threads::IVAQServiceThreads::Delete);
@@ -76,6 +78,7 @@ TPXAppBase::~TPXAppBase() {
         else delete it->service;
     }
     owned_.clear();
+    if (setXMLDefined_) SetXMLDefinedFactory(previousXMLDefined_);
 }
 
 bool TPXAppBase::Init(IVAQApp* app, const TVAQClassID* serviceId) {

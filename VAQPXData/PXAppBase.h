@@ -1,6 +1,8 @@
 // The project-data application object: TPXAppBase registers the data layer's services in their order, owns them and the project manager, and finds objects of the active project by id path; TVAQServicePXData registers the project classes.
 #pragma once
 
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
+
 #include "Shared/Services/VAQAppBase.h"
 #include "Shared/Services/VAQAppService.h"
 
@@ -97,6 +99,9 @@ private:
 
     const TVAQClassID* hwdbID_;
     TPXAppParts parts_;
+    // The XML-defined object part in use before this application set its own; put back when it ends.
+    TPXXMLDefinedFactory previousXMLDefined_ = nullptr;
+    bool setXMLDefined_ = false;
     std::unique_ptr<IPXAppProjectManager> manager_;
     IVAQAppService* svcPXD_ = nullptr;
     IVAQAppService* svcHWDB_ = nullptr;

@@ -169,7 +169,12 @@ TEST_F(FileDBProvider, AVectorsAddAndDeleteRunTheHooks) {
 }
 
 TEST_F(FileDBTest, WithoutTheSchemeThereIsNoProviderAndTheHooksDoNothing) {
-    ASSERT_EQ(GetFileDBSchema(), nullptr);
+    // Another test may have registered the named data types, which give the file database its scheme.
+    const Bo_ns::TObjectIDSchema* const previous = SetFileDBSchema(nullptr);
+    struct TRestore {
+        const Bo_ns::TObjectIDSchema* schema;
+        ~TRestore() { SetFileDBSchema(schema); }
+    } restore{previous};
     TVAQFileDBManager db(nullptr, 3, nullptr, 0, &TTestFile::ClassID);
     EXPECT_EQ(db.GetItemIDProvider(), nullptr);
     db.AfterAdd();

@@ -25,6 +25,7 @@ using namespace Bo_ns;
 namespace {
 
 constexpr int32_t MaxPropertyDWords = 16;
+constexpr uint32_t MaxFctBlockID = 254;
 
 void Report(IHWInfo* Record, const UnicodeString& Text, const Platform::TXmlNode& Node) {
     if (IHWInfoDB* Database = Record->GetHWInfoDB())
@@ -81,6 +82,9 @@ THWFctBlock* THWPartInfo::AddPartFctBlock(const Platform::TXmlNode& Node) {
         Block->SetID(static_cast<uint32_t>(ID), sidNotify);
     }
     Block->SetName(GetStringAttribute(Block, Node, u"NAME", u""));
+    // A resource id holds the block id plus 1 in eight bits.
+    if (static_cast<uint32_t>(ID) > MaxFctBlockID)
+        Report(this, Platform::Format(u"XML Import warning: Part %s FctBlock %d: id above 254", FName.GetText(), ID), Node);
     return Block;
 }
 

@@ -389,9 +389,14 @@ TEST_F(TPartValidationTest, AutoConnectionAndSignalListFindings) {
     THWPartInfo* second = AddPart(101, u"Core");
     second->AddAutoConnect(Element(u"<AUTOCONNECT key='MASTER' terms='8'/>"));
     second->ValidateAutoConnects();
+    THWPartInfo* third = AddPart(104, u"Core");
+    third->AddInterface(Element(u"<INTERFACE PortID='7' Name='p7'/>"));
+    third->AddAutoConnect(Element(u"<AUTOCONNECT key='5' terms='7'/>"));
+    third->ValidateAutoConnects();
     EXPECT_EQ(Messages(), (std::vector<UnicodeString>{
                               UnicodeString(Prefix) + u"has no \"autoconnect\" interface-id(12) used for an autoconnection.!\r\n",
-                              UnicodeString(Prefix) + u"invalid value of \"master\" interface-id(MASTER) used for an autoconnection.!\r\n"}));
+                              UnicodeString(Prefix) + u"invalid value of \"master\" interface-id(MASTER) used for an autoconnection.!\r\n",
+                              UnicodeString(Prefix) + u"has no \"master\" interface-id(5) used for an autoconnection.!\r\n"}));
 
     const size_t before = Messages().size();
     THWPartInfo* signals = AddPart(102, u"IO");

@@ -7,6 +7,7 @@
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/FileDB.h"
+#include "VAQPXData/PXProjectMessages.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -130,6 +131,7 @@ TVAQServicePXData::~TVAQServicePXData() = default;
 
 bool TVAQServicePXData::Init(IVAQApp*, const TVAQClassID*) {
     Filedb::RegisterFileDBClass(true);
+    Pxd_ns::RegisterProjectManagerMessages();
     if (TClassRegistration r = projectClassesRegistration.load()) r(true);
     AddServiceID(GetServiceID());
     return true;

@@ -171,7 +171,9 @@ IVAQClass* TPXProject::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
 void TPXProject::DeclareProperties() {
     TVAQPropertyInfoTypesEx Props[] = {
         PropHeld(u"Title", TextType(u"New Project", 36, 108, nullptr)),
-        PropHeld(u"ProjectID", TextType(u"", 4, 8, CharFilterFWCompliant)),
+        PropHeld(u"ProjectID", TextType(u"", 4, 8, CharFilterFWCompliant),
+                 tacc(PropEvent<&TPXProject::ProjectIDBeforeChange>(this),
+                      PropEvent<&TPXProject::ProjectIDAfterChange>(this))),
         PropHeld(u"LastEditor", TextType(u"", 30, 8, nullptr)),
         PropHeld(u"LastChange", ttypUInt32),
         PropHeld(u"UserNote", TextType(u"", 4096, 16, nullptr)),

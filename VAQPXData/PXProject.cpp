@@ -311,13 +311,15 @@ size_t TPXProject::CountAfterLoadProcs() {
 // ---- diary
 
 void TPXProject::AddHistoryMessage(const UnicodeString& Message, bool Hidden) {
+    // One undo step of its own, so that the entry can be undone.
+    FUndo.BeginEdit();
     TPXUndoRecorder(&FUndo).RecordChange(FHistory, u"Add history message", UnicodeString(), UnicodeString());
-    THistoryItem* Item = FHistory->AddEntry();
-    if (Item == nullptr)
-        return;
-    Item->SetPropValue(u"Hidden", static_cast<uint8_t>(Hidden ? 1 : 0));
-    Item->SetPropValue(u"PXVersion", PXProgramVersion());
-    Item->SetPropValue(u"Message", Message);
+    if (THistoryItem* Item = FHistory->AddEntry()) {
+        Item->SetPropValue(u"Hidden", static_cast<uint8_t>(Hidden ? 1 : 0));
+        Item->SetPropValue(u"PXVersion", PXProgramVersion());
+        Item->SetPropValue(u"Message", Message);
+    }
+    FUndo.EndEdit(u"Add history message");
 }
 
 // ---- queries

@@ -216,6 +216,10 @@ void TPXProject::BeforeIO(TBlockFilter* Filter) {
     if (Filter == nullptr || Filter->GetState() != bfsWriting)
         return;
     const uint32_t Options = Filter->GetFlags();
+    // Only a project file (a stream with its header) is a save: undo images and copies of the
+    // root stream it without one, and stamping them would record the stamp's own undo image.
+    if ((Options & bffNoStreamHeader) != 0)
+        return;
     if ((FFlags & FlagRecordSave) != 0 && (Options & NoSaveEntryFlags) == 0)
         RecordSaveInHistory();
     if ((Options & NoLastEditFlags) == 0)
@@ -227,7 +231,8 @@ void TPXProject::AfterReadHook(TBlockFilter* Filter) {
     if (Filter == nullptr)
         return;
     const int32_t State = Filter->GetState();
-    if ((State == bfsReading || State == bfsWriting) && (Filter->GetFlags() & NoLastEditFlags) == 0)
+    const uint32_t Options = Filter->GetFlags();
+    if ((State == bfsReading || State == bfsWriting) && (Options & (NoLastEditFlags | bffNoStreamHeader)) == 0)
         UpdateLastEdit();
 }
 

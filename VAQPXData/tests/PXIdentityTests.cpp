@@ -332,7 +332,10 @@ TEST_F(PXIdentity, SavesAddOneEntryUntilTheNextEdit) {
 
     // Options that leave the diary out add nothing.
     RootTestNow += 100;
+    Root.GetUndoManager()->BeginEdit();
+    Root.GetUndoManager()->SaveObject(&Root, u"Edit title", u"", u"");
     Root.SetPropValue(u"Title", UnicodeString(u"Edited"));
+    Root.GetUndoManager()->EndEdit(u"Edit title");
     for (uint32_t Option : {0x400u, 0x1000u}) {
         WriteRoot(Root, Option);
         EXPECT_EQ(Root.GetHistory()->Size(), Start + 1) << Option;
@@ -342,6 +345,7 @@ TEST_F(PXIdentity, SavesAddOneEntryUntilTheNextEdit) {
     ASSERT_EQ(Root.GetHistory()->Size(), Start + 2);
     const UnicodeString Message = Text(*Entry(Root, Start + 1), u"Message");
     EXPECT_EQ(Message.rfind(u"Recorded edit operations:\r\n\r\n", 0), 0u) << Message.ToUtf8();
+    EXPECT_NE(Message.find(u"Edit title"), UnicodeString::npos) << Message.ToUtf8();
     EXPECT_NE(Message.find(u"\n\n" + Saved), UnicodeString::npos) << Message.ToUtf8();
 }
 

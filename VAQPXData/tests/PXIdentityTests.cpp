@@ -151,6 +151,8 @@ TEST_F(PXIdentity, IdNumbersReadTheFirstFourCodePageBytes) {
         {u"ABCD", 0x41424344, 0x44434241},
         {u"AB", 0x41420000, 0x00004241},
         {u"", 0, 0},
+        {u"\u20ACB", 0x80420000, 0x00004280}, // the euro sign is byte 0x80 of the code page
+        {u"A\u4E2D", 0x413F0000, 0x00003F41}, // outside the code page: its replacement, nothing read past the text
     };
     for (const TCase& Case : Cases) {
         Root.SetPropValue(u"ProjectID", UnicodeString(Case.ID));
@@ -230,6 +232,8 @@ TEST_F(PXIdentity, StreamNamesAreRenamedSegmentBySegment) {
         {u"A@B.C.D.OLD", u"D.OLD", 0, u"A@B.C.NEW", true}, // the rest after the second "."
         {u"@", u"", 3, u"@", false},
         {u"@..", u"", 0, u"@..NEW", true},
+        {u"@@..", u"", 0, u"@@..NEW", true}, // segment 2 holds the second "@"
+        {u"a@b", u"", 1, u"a@b", false},
         {u"A@B.C.OLD", u"OLD", 4, u"A@B.C.OLD", false},
         {u"A@B.C.OLD", u"OLD", -1, u"A@B.C.OLD", false},
     };

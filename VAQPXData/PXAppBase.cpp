@@ -1,5 +1,6 @@
 // The project-data application object and service: registration and ownership of the services, the start of the project manager, the lookup by id path.
 #include "VAQPXData/PXAppBase.h"
+#include "VAQPXData/PXProjectMessages.h"
 
 #include "Shared/Services/VAQServiceCrypto.h"
 #include "Shared/Services/VAQServiceHWDB.h"
@@ -7,7 +8,6 @@
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/FileDB.h"
-#include "VAQPXData/PXProjectMessages.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>

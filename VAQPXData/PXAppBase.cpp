@@ -1,5 +1,6 @@
 // The project-data application object and service: registration and ownership of the services, the start of the project manager, the lookup by id path.
 #include "VAQPXData/PXAppBase.h"
+#include "VAQPXData/PXProjectMessages.h"
 
 #include "Shared/Services/VAQServiceCrypto.h"
 #include "Shared/Services/VAQServiceHWDB.h"
@@ -150,6 +151,7 @@ TVAQServicePXData::~TVAQServicePXData() = default;
 
 bool TVAQServicePXData::Init(IVAQApp*, const TVAQClassID*) {
     Filedb::RegisterFileDBClass(true);
+    Pxd_ns::RegisterProjectManagerMessages();
     if (TClassRegistration r = projectClassesRegistration.load()) r(true);
     AddServiceID(GetServiceID());
     return true;

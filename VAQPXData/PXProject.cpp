@@ -171,7 +171,9 @@ IVAQClass* TPXProject::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
 void TPXProject::DeclareProperties() {
     TVAQPropertyInfoTypesEx Props[] = {
         PropHeld(u"Title", TextType(u"New Project", 36, 108, nullptr)),
-        PropHeld(u"ProjectID", TextType(u"", 4, 8, CharFilterFWCompliant)),
+        PropHeld(u"ProjectID", TextType(u"", 4, 8, CharFilterFWCompliant),
+                 tacc(PropEvent<&TPXProject::ProjectIDBeforeChange>(this),
+                      PropEvent<&TPXProject::ProjectIDAfterChange>(this))),
         PropHeld(u"LastEditor", TextType(u"", 30, 8, nullptr)),
         PropHeld(u"LastChange", ttypUInt32),
         PropHeld(u"UserNote", TextType(u"", 4096, 16, nullptr)),
@@ -309,13 +311,15 @@ size_t TPXProject::CountAfterLoadProcs() {
 // ---- diary
 
 void TPXProject::AddHistoryMessage(const UnicodeString& Message, bool Hidden) {
+    // One undo step of its own, so that the entry can be undone.
+    FUndo.BeginEdit();
     TPXUndoRecorder(&FUndo).RecordChange(FHistory, u"Add history message", UnicodeString(), UnicodeString());
-    THistoryItem* Item = FHistory->AddEntry();
-    if (Item == nullptr)
-        return;
-    Item->SetPropValue(u"Hidden", static_cast<uint8_t>(Hidden ? 1 : 0));
-    Item->SetPropValue(u"PXVersion", PXProgramVersion());
-    Item->SetPropValue(u"Message", Message);
+    if (THistoryItem* Item = FHistory->AddEntry()) {
+        Item->SetPropValue(u"Hidden", static_cast<uint8_t>(Hidden ? 1 : 0));
+        Item->SetPropValue(u"PXVersion", PXProgramVersion());
+        Item->SetPropValue(u"Message", Message);
+    }
+    FUndo.EndEdit(u"Add history message");
 }
 
 // ---- queries

@@ -11,13 +11,16 @@
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/ProjectData.h"
 #include "VAQPXData/PXObjectVec.h"
+#include "VAQPXData/PXPotProviders.h"
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <random>
 
 namespace Bo_ns {
+class TObjectsList;
 class TVAQResultInfos;
 class IVAQResultInfos;
 } // namespace Bo_ns
@@ -111,6 +114,34 @@ public:
     Bo_ns::IVAQPropertyManager* GetPropertyManager() override { return this; }
     void* GetProjectService() override { return nullptr; }
 
+    // ---- identity, history and change notification
+    // The first four characters of "ProjectID" as code page 1252 bytes, the first the lowest byte;
+    // missing characters count as 0.
+    uint32_t GetProjectIDRaw();
+    // The same bytes, the first the highest byte.
+    uint32_t GetProjectIDNumber();
+    // "LastEditor" from the user's display name, "LastChange" from the model's clock.
+    void UpdateLastEdit();
+    // The diary's save entry (the edits recorded since the last save and the program and file).
+    void RecordSaveInHistory();
+    // Renames the stream names whose segment (0-3) equals the old text; the success of the last
+    // rename, false when none was made.
+    bool ReplaceInStreamNames(const UnicodeString& OldText, const UnicodeString& NewText, int32_t Segment);
+    // Forwards a change-control code to the application window.
+    void NotifyChangeCtrl(int32_t Code, intptr_t Param);
+    void BeforeIO(Bo_ns::TBlockFilter* Filter) override;
+    void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
+
+    // ---- pot providers
+    // Refills the project's pot-provider list for the device and the kinds; its length.
+    size_t ListPotProviders(uint8_t DeviceID, TPotKindSet Kinds);
+    // The provider at the index of the refilled list, or null.
+    IPotProviderID* GetPotProvider(uint8_t DeviceID, TPotKindSet Kinds, size_t Index);
+    // Its number, or 0.
+    uint32_t GetPotProviderNumber(uint8_t DeviceID, TPotKindSet Kinds, size_t Index);
+    // Appends the refilled list's entries to the list; the list's length afterwards.
+    size_t ListPotProviderObjects(uint8_t DeviceID, TPotKindSet Kinds, Bo_ns::TObjectsList& List);
+
     // ---- queries
     // The device with the block id in "AllDevices", or null.
     IBaseDevice* GetDeviceByID(uint32_t ID);
@@ -169,6 +200,12 @@ private:
     bool GetVAQMode(Bo_ns::TVAQPropertyData& Value);
     void DeclareProperties();
     Bo_ns::TBBaseStringIntf* TitleObject();
+    void ProjectIDBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                               const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    void ProjectIDAfterChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                              const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    // Refills the pot-provider list; the caller holds FPotLock.
+    size_t FillPotProviders(uint8_t DeviceID, TPotKindSet Kinds);
 
     Bo_ns::TUndoManager FUndo;
     TPXUndoRecorder FRecorder;
@@ -198,6 +235,8 @@ private:
     Vaqutil_ns::TSRWLock FAfterLoadLock;
     std::unique_ptr<std::map<uint32_t, std::deque<TALProcInfo>>> FAfterLoadProcs;
     std::deque<IPotProviderID*> FPotProviders;
+    // One call's refill and read of the pot-provider list.
+    std::mutex FPotLock;
     UnicodeString FPendingHistoryText;
     uint32_t FFileVersion = 0;
     IPXProjectManager* FOwner = nullptr;

@@ -183,6 +183,12 @@ protected:
 class IPotProviderID {
 public:
     virtual UnicodeString GetProviderText() = 0;
+    // The provider's kind (0-25); false when it has no kind value.
+    virtual bool GetPotKind(int32_t& Kind) { return false; }
+    virtual uint32_t GetPotNumber() { return 0; }
+    virtual UnicodeString GetPotName() { return GetProviderText(); }
+    // The object that owns the provider, or null.
+    virtual IPXObject* GetPotOwner() { return nullptr; }
 
 protected:
     ~IPotProviderID() = default;

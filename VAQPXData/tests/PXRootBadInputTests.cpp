@@ -51,6 +51,8 @@ struct TValueTexts {
     std::u16string ProjectID = u"ABCD";
     uint16_t IDLength = 4;
     uint32_t Options = 0;
+    std::u16string Editor;
+    uint32_t Change = 0;
 };
 
 // The values as the root writes them, with the texts and field widths given.
@@ -58,8 +60,8 @@ TImageRoot::TValues Values(TValueTexts Texts) {
     return [Texts](TBlockFilter* Sub) {
         TBVarString2 Title(nullptr, Texts.TitleLength, UnicodeString(Texts.Title), 108, nullptr);
         TBVarString2 ID(nullptr, Texts.IDLength, UnicodeString(Texts.ProjectID), 8, nullptr);
-        TBVarString2 Editor(nullptr, 30, UnicodeString(), 8, nullptr);
-        uint32_t Change = 0;
+        TBVarString2 Editor(nullptr, 30, UnicodeString(Texts.Editor), 8, nullptr);
+        uint32_t Change = Texts.Change;
         TBVarString2 Note(nullptr, 4096, UnicodeString(), 16, nullptr);
         uint32_t Options = Texts.Options;
         Sub->DoIO(u"Title", Title, nullptr);
@@ -115,8 +117,14 @@ TEST_F(PXRootBadInput, TheImageRootWritesWhatTheRootWrites) {
     TPXProject Root(nullptr, 2, nullptr);
     Root.SetPropValue(u"Title", UnicodeString(u"Title"));
     Root.SetPropValue(u"ProjectID", UnicodeString(u"ABCD"));
-    TImageRoot Image(Values({}), ChildrenOf(Root));
-    EXPECT_EQ(WriteImage(Image), WriteRoot(Root));
+    // A write stamps the last edit and adds the save entry; a second write repeats them.
+    WriteRoot(Root);
+    TValueTexts Texts;
+    Texts.Editor = u"Test User";
+    Texts.Change = static_cast<uint32_t>(RootTestNow);
+    TImageRoot Image(Values(Texts), ChildrenOf(Root));
+    const std::vector<uint8_t> Written = WriteRoot(Root);
+    EXPECT_EQ(WriteImage(Image), Written);
 }
 
 TEST_F(PXRootBadInput, EveryTruncationFailsWithoutHarm) {
@@ -215,7 +223,9 @@ TEST_F(PXRootBadInput, UnknownOptionBitsAreKept) {
     ASSERT_LT(ReadRoot(Root, Bytes), bfrFirstError);
     EXPECT_EQ(Root.GetProjectOptions(), 0xA5A50001u);
     EXPECT_EQ(Root.GetPropValue<uint32_t>(u"Ready_10_3"), 1u);
-    EXPECT_EQ(WriteRoot(Root), Bytes);
+    TPXProject Again(nullptr, 2, nullptr);
+    ASSERT_LT(ReadRoot(Again, WriteRoot(Root)), bfrFirstError);
+    EXPECT_EQ(Again.GetProjectOptions(), 0xA5A50001u);
 }
 
 TEST_F(PXRootBadInput, ADeviceOfAnUnregisteredClassFailsTheReadWithItsClassID) {

@@ -1,0 +1,37 @@
+// What the project root asks of devices and the global data for its id and its pot-provider list: a device's object
+// lists by selector (its AES67 streams) and a registry of pot providers.
+#pragma once
+
+#include "VAQPXData/Intf/PXIntf.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Pxd_ns {
+
+// The selector with which a device lists its AES67 stream objects.
+inline constexpr uint32_t SelAES67Streams = 0x80000011;
+
+// A device's lists of objects, by selector.
+class IDeviceObjectLists {
+public:
+    // Appends the objects of the selector to the list.
+    virtual void ListObjects(uint32_t Selector, std::vector<IPXObject*>& Objects) = 0;
+
+protected:
+    ~IDeviceObjectLists() = default;
+};
+
+// A registry of pot providers (a device's, or the global data's).
+class IPotProviderRegistry {
+public:
+    // Sorts the registry under its lock, then calls the visitor with each provider in order while
+    // the lock is held; the visitor must not change the registry.
+    virtual void SortAndWalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) = 0;
+
+protected:
+    ~IPotProviderRegistry() = default;
+};
+
+} // namespace Pxd_ns

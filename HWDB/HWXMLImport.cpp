@@ -257,7 +257,9 @@ int32_t TXMLImport::ImportXMLFile(const UnicodeString& FileName, IHWInfo* Contex
     }
     FIncludeStack.push_back(Key);
     int32_t State = hisOk;
-    ImportXMLNode(RootElement, Context, State);
+    // The document node first: the file's top element is dispatched like any other.
+    const Platform::TXmlNode DocumentNode = RootElement.Parent();
+    ImportXMLNode(DocumentNode ? DocumentNode : RootElement, Context, State);
     FIncludeStack.pop_back();
     return State;
 }
@@ -282,7 +284,9 @@ int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Conte
         ~TLevel() { --Depth; }
     } Level(FDepth);
 
-    const UnicodeString Keyword = UnicodeString::FromUtf8(Node.NameUtf8()).UpperCase();
+    const UnicodeString Keyword = Node.NodeType() == Platform::TXmlNodeType::Document
+                                      ? UnicodeString(u"#DOCUMENT")
+                                      : UnicodeString::FromUtf8(Node.NameUtf8()).UpperCase();
     VAQLog(LogImportDetail, u"READING NODE %s", Keyword);
     IHWInfo* ChildContext = Context;
     bool Skip = false;
@@ -315,9 +319,10 @@ int32_t TXMLImport::ReadInfo(const Platform::TXmlNode& Node) {
     Info.Timestamp = DosTimestampNow();
     Info.DataSource = hisXML;
     Info.Comment.SetText(Node.Text().Trim());
-    if (FDatabase != nullptr && FDatabase->HasDataSet(Info.Version, nullptr))
-        return hisAlreadyImported;
+    const bool Known = FDatabase != nullptr && FDatabase->HasDataSet(Info.Version, nullptr);
     FRoot->SetRootInfo(Info);
+    if (Known)
+        return hisAlreadyImported;
     if (FDatabase != nullptr)
         FDatabase->SelectDataSet(FRoot->GetID());
     return hisOk;

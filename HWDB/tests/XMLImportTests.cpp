@@ -270,6 +270,16 @@ TEST_F(XMLImportTest, ReferenceFilesAreWrittenComparedAndReplacedOnlyWhenAccepte
     EXPECT_EQ(prompts, 2);
 }
 
+TEST_F(XMLImportTest, AnElementNamedLikeAPropertyOfItsRecordSetsIt) {
+    Write("master.xml", std::string("<HARDWARE>") + Info +
+                            "<PART typeid=\"1\" name=\"P\"><description>A sample part</description></PART></HARDWARE>");
+    ASSERT_EQ(Run(), hisOk);
+    EXPECT_EQ(All().find("invalid key word"), std::string::npos) << All();
+    auto* part = dynamic_cast<THWPartInfo*>(root->GetPartInfo(1));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetDescription(), u"A sample part");
+}
+
 TEST_F(XMLImportTest, BadInputEndsInAState) {
     vaqtest::TWatchdog watchdog;
     std::string editors = std::string("<HARDWARE>") + Info + "<XMLCLASS classname=\"c\"><GUIFRAME name=\"f\">";

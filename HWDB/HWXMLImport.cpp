@@ -690,7 +690,8 @@ void TXMLImport::CompareWithReference(const UnicodeString& Name, Bo_ns::IBlockOb
     };
     Platform::TMemoryStream Stream;
     {
-        TJSONFilter Filter(&Stream, 0, &HWInfoFileVersion);
+        // The write time is kept, so that the same data set writes the same text.
+        TJSONFilter Filter(&Stream, bffKeepWriteTime, &HWInfoFileVersion);
         Filter.Write(u"TestData", Container);
     }
     const std::string Testing = Join(FReference.OutputFolder, Name + u"_testing.json");

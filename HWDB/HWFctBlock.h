@@ -2,12 +2,22 @@
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
+#include "Platform/XmlDocument.h"
 #include "VAQData/Values/BVarString2.h"
 
 namespace Hwinfo_ns {
 
 class THWRelations;
 class THWResource;
+class THWPartCombi;
+class THWKeyInfo;
+class THWDisplay;
+class THWEncoder;
+class THWInterface;
+class THWSignal;
+class THWLogic;
+class THWRouting;
+class THWChangeMessage;
 
 // Element class ids of function-block containers whose record classes are built elsewhere.
 inline constexpr TVAQClassID THWInterfaceClassID{0x88D90FA8, 0xE89F, 0x4421, {0xAD, 0x22, 0x70, 0x19, 0x9F, 0xCE, 0xA3, 0x0E}};
@@ -99,6 +109,27 @@ public:
     // Appends a resource, rule or constant to the container with the next resource id:
     // ((block id + 1) << 24) | the container's next id.
     THWResource* AddResourceRecord(uint32_t Container);
+
+    // ---- readers of the XML definitions (HWFctBlockReaders.cpp). Each appends the element's
+    // record to its container and answers it; problems go to the import messages.
+    // SUBPART, COMPONENT or RELATEDPART into the container of that name.
+    THWPartCombi* AddPartCombi(const Platform::TXmlNode& Node, std::u16string_view Container);
+    THWKeyInfo* AddKey(const Platform::TXmlNode& Node);
+    THWDisplay* AddDisplay(const Platform::TXmlNode& Node);
+    THWEncoder* AddEncoder(const Platform::TXmlNode& Node);
+    THWSignal* AddSignal(const Platform::TXmlNode& Node);
+    THWLogic* AddLogic(const Platform::TXmlNode& Node);
+    THWInterface* AddInterface(const Platform::TXmlNode& Node);
+    // RESOURCE inside PROVIDES, REQUIRES or another element (not CONFLICTS or DEFINES).
+    THWResource* AddResource(const Platform::TXmlNode& Node);
+    // RESOURCE inside CONFLICTS.
+    THWResource* AddRule(const Platform::TXmlNode& Node);
+    // RESOURCE inside DEFINES; the first definition of a name stays.
+    THWResource* AddConst(const Platform::TXmlNode& Node);
+    THWRouting* AddRouting(const Platform::TXmlNode& Node);
+    THWChangeMessage* AddMessage(const Platform::TXmlNode& Node);
+    void AddAutoConnect(const Platform::TXmlNode& Node);
+    void AddKeyValue(const Platform::TXmlNode& Node);
 
 private:
     THWDBObjectVector* FResources;

@@ -3,6 +3,7 @@
 
 #include "HWDB/HWInfoObject.h"
 #include "HWDB/HWUnitPortManager.h"
+#include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQSync.h"
@@ -15,6 +16,19 @@ namespace Hwinfo_ns {
 
 class THWFctBlock;
 class THWPartMode;
+class THWPartView;
+class THWPatch;
+class THWProperty;
+class THWPartCombi;
+class THWKeyInfo;
+class THWDisplay;
+class THWEncoder;
+class THWInterface;
+class THWResource;
+class THWSignal;
+class THWLogic;
+class THWRouting;
+class THWChangeMessage;
 
 // Element class ids of part containers whose record classes are built elsewhere.
 inline constexpr TVAQClassID THWPartViewClassID{0xE1408ABB, 0x9FDD, 0x4552, {0x99, 0x85, 0xCB, 0x8A, 0xBE, 0x98, 0xEF, 0x7B}};
@@ -129,6 +143,48 @@ public:
     // The interface with that block id in the selected function blocks, or null.
     IHWInterface* GetInterface(int32_t ID, uint32_t FctBlockBits);
 
+    // ---- readers of the XML definitions (HWPartReaders.cpp). Each answers the record that becomes
+    // the context of the element's children, or null; problems go to the import messages.
+    // A PARTMODE element; an existing mode of the same id is overwritten.
+    THWPartMode* AddPartMode(const Platform::TXmlNode& Node);
+    THWFctBlock* AddPartFctBlock(const Platform::TXmlNode& Node);
+    THWPartView* AddView(const Platform::TXmlNode& Node);
+    THWPatch* AddPatch(const Platform::TXmlNode& Node);
+    // CONFIG: strips and strip width; answers the part itself.
+    THWPartInfo* AddConfig(const Platform::TXmlNode& Node);
+    THWProperty* AddProperty(const Platform::TXmlNode& Node);
+    // Elements of a function block that stand directly in the part go to the default block 0.
+    THWPartCombi* AddSubPart(const Platform::TXmlNode& Node);
+    THWPartCombi* AddComponent(const Platform::TXmlNode& Node);
+    THWPartCombi* AddRelatedPart(const Platform::TXmlNode& Node);
+    THWKeyInfo* AddKey(const Platform::TXmlNode& Node);
+    THWDisplay* AddDisplay(const Platform::TXmlNode& Node);
+    THWEncoder* AddEncoder(const Platform::TXmlNode& Node);
+    void AddAutoConnect(const Platform::TXmlNode& Node);
+    THWInterface* AddInterface(const Platform::TXmlNode& Node);
+    THWResource* AddResource(const Platform::TXmlNode& Node);
+    THWResource* AddRule(const Platform::TXmlNode& Node);
+    THWResource* AddConst(const Platform::TXmlNode& Node);
+    THWSignal* AddSignal(const Platform::TXmlNode& Node);
+    THWLogic* AddLogic(const Platform::TXmlNode& Node);
+    void AddKeyValue(const Platform::TXmlNode& Node);
+    THWRouting* AddRouting(const Platform::TXmlNode& Node);
+    THWChangeMessage* AddMessage(const Platform::TXmlNode& Node);
+
+    // ---- after the import (HWPartFinish.cpp)
+    // Validate, then CountSubPartElements, AddConfigRules, FinishViews and CalcKeyAddressRange.
+    void FinishImport();
+    // Reports what is unsound in the part as import messages; changes nothing.
+    void Validate();
+    void CheckModes();
+    void ValidateSubParts();
+    void ValidateAutoConnects();
+    void CheckSignalLists();
+    // The meta counts of keys, displays and encoders and the offsets of the sub-parts.
+    void CountSubPartElements();
+    void AddConfigRules();
+    void FinishViews();
+
     THWDBObjectVector* GetFctBlocks() noexcept { return FFctBlocks; }
     THWDBObjectVector* GetViews() noexcept { return FViews; }
     THWDBObjectVector* GetProperties() noexcept { return FProperties; }
@@ -159,6 +215,8 @@ private:
     // Cached query results, keyed by (by name, type, all bits, name hash).
     using TQueryKey = std::tuple<bool, int32_t, uint32_t, uint32_t>;
     Vaqutil_ns::TSRWLock FCacheLock;
+    // A sub-part cycle through this part has been reported.
+    bool FSubPartCycleReported = false;
     std::map<TQueryKey, std::unique_ptr<TObjectsList>> FElementCache;
 };
 

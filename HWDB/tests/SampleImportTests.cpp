@@ -2,8 +2,7 @@
 // and attributes stand for.
 #include "HWDBTestSupport.h"
 
-#if __has_include("HWDB/HWXMLImport.h")
-#define VAQ_HAVE_XML_IMPORT 1
+#ifdef VAQ_HAVE_XML_IMPORT
 #include "HWDB/HWChannel.h"
 #include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWFctBlock.h"
@@ -104,6 +103,26 @@ TEST_F(SampleImportTest, ImportsTheSample) {
 constexpr int32_t CoreType = 100, FrameType = 200, FaderModuleType = 201, CentralType = 202, MicCardType = 401,
                   EmberType = 7999;
 
+// The part's own questions where the part record answers them; otherwise the key-term lists
+// that they read.
+template <class TPart>
+void CheckCoreQuestions(TPart* core, TPart* frame, TPart* ember, THWInfoRoot* root) {
+    if constexpr (requires(TPart& p) {
+                      p.IsCoreUnit();
+                      p.HasNoInsertConnectInterface();
+                  }) {
+        EXPECT_TRUE(core->IsCoreUnit());
+        EXPECT_FALSE(frame->IsCoreUnit());
+        EXPECT_TRUE(ember->HasNoInsertConnectInterface());
+        EXPECT_FALSE(core->HasNoInsertConnectInterface());
+    } else {
+        TObjectsList cores(nullptr, u"SampleCores");
+        ASSERT_EQ(root->GetRelations()->GetKeyTerms(u"CORE_UNITS_BASE", &cores), 1);
+        EXPECT_EQ(cores[0].id, static_cast<uint32_t>(core->GetTypeID()));
+        EXPECT_TRUE(root->GetRelations()->HasKeyTerm(u"No_InsertConnect_IntfTypes", u"EMBERPORT"));
+    }
+}
+
 TEST_F(SampleImportTest, ImportsWithoutMessagesAndKeepsTheIdentity) {
     EXPECT_EQ(state, hisOk);
     EXPECT_EQ(Messages(), "");
@@ -175,21 +194,7 @@ TEST_F(SampleImportTest, CoreUnitsAndInsertConnectExclusion) {
     THWPartInfo* frame = Part(FrameType);
     THWPartInfo* ember = Part(EmberType);
     ASSERT_TRUE(core && frame && ember);
-    if constexpr (requires(THWPartInfo& p) {
-                      p.IsCoreUnit();
-                      p.HasNoInsertConnectInterface();
-                  }) {
-        EXPECT_TRUE(core->IsCoreUnit());
-        EXPECT_FALSE(frame->IsCoreUnit());
-        EXPECT_TRUE(ember->HasNoInsertConnectInterface());
-        EXPECT_FALSE(core->HasNoInsertConnectInterface());
-    } else {
-        // Without the part's own questions the key-term lists they read are checked.
-        TObjectsList cores(nullptr, u"SampleCores");
-        ASSERT_EQ(root->GetRelations()->GetKeyTerms(u"CORE_UNITS_BASE", &cores), 1);
-        EXPECT_EQ(cores[0].id, static_cast<uint32_t>(CoreType));
-        EXPECT_TRUE(root->GetRelations()->HasKeyTerm(u"No_InsertConnect_IntfTypes", u"EMBERPORT"));
-    }
+    CheckCoreQuestions(core, frame, ember, root);
 }
 
 TEST_F(SampleImportTest, PortsRulesMappingAndConnections) {

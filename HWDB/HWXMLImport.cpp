@@ -94,7 +94,7 @@ void SetPartXMLReader(THWPartXMLReader Reader) {
 
 THWPartXMLReader GetPartXMLReader() {
     std::lock_guard<std::mutex> Guard(ReaderLock);
-    return PartReader;
+    return PartReader ? PartReader : THWPartXMLReader(&ReadBuiltInPartElement);
 }
 
 void SetPartFinisher(THWPartFinisher Finisher) {
@@ -104,7 +104,7 @@ void SetPartFinisher(THWPartFinisher Finisher) {
 
 THWPartFinisher GetPartFinisher() {
     std::lock_guard<std::mutex> Guard(ReaderLock);
-    return PartFinisher;
+    return PartFinisher ? PartFinisher : THWPartFinisher(&FinishBuiltInPart);
 }
 
 UnicodeString GetHWInfoStateName(int32_t State) {

@@ -16,15 +16,22 @@ namespace Hwinfo_ns {
 using THWPartXMLReader =
     std::function<IHWInfo*(IHWInfo* Context, const UnicodeString& Keyword, const Platform::TXmlNode& Node, bool& Handled)>;
 
-// Installs the reader (an empty one removes it). Without a reader such elements are skipped with
-// "XML Import warning: <%s> is not supported yet\n".
+// Installs a reader in place of the built-in one (the readers of THWPartInfo and THWFctBlock);
+// an empty one restores the built-in reader. An element that the reader does not handle is
+// skipped with "XML Import warning: <%s> is not supported yet\n".
 void SetPartXMLReader(THWPartXMLReader Reader);
 THWPartXMLReader GetPartXMLReader();
 
 class THWPartInfo;
 
+// The built-in reader and finisher.
+IHWInfo* ReadBuiltInPartElement(IHWInfo* Context, const UnicodeString& Keyword, const Platform::TXmlNode& Node,
+                                bool& Handled);
+void FinishBuiltInPart(THWPartInfo* Part);
+
 // Validates and finishes one part after all documents are read; run for every part in order.
 using THWPartFinisher = std::function<void(THWPartInfo* Part)>;
+// An empty finisher restores the built-in one (THWPartInfo::FinishImport).
 void SetPartFinisher(THWPartFinisher Finisher);
 THWPartFinisher GetPartFinisher();
 

@@ -119,12 +119,16 @@ TEST_F(XMLImportTest, IncludeVariablesLiveOnlyWhileTheirFileIsRead) {
 }
 
 TEST_F(XMLImportTest, PartElementsWithoutTheirReadersAreSkipped) {
+    SetPartXMLReader([](IHWInfo*, const UnicodeString&, const Platform::TXmlNode&, bool& handled) {
+        handled = false;
+        return static_cast<IHWInfo*>(nullptr);
+    });
     Write("master.xml", std::string("<HARDWARE>") + Info +
                             "<PART typeid=\"5\" name=\"P\"><KEY ID=\"1\"><nonsense/></KEY></PART></HARDWARE>");
     ASSERT_EQ(Run(), hisOk);
     EXPECT_NE(All().find("XML Import warning: <KEY> is not supported yet\n"), std::string::npos) << All();
     EXPECT_NE(All().find("WARNING: Value not in namespace: PartType.5"), std::string::npos) << All();
-    EXPECT_EQ(All().find("nonsense"), All().find("nonsense"));
+    EXPECT_EQ(All().find("'NONSENSE'"), std::string::npos);
 }
 
 struct TMalformed {

@@ -272,8 +272,8 @@ TEST_F(SampleImportTest, SignalsAndChannels) {
     auto* first = dynamic_cast<THWInfo*>(in->GetChannels()->GetRecord(1));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetPropText(u"Label", nullptr, u""), u"Mic 1-2");
-    EXPECT_EQ(first->GetPropValue<int32_t>(u"Headroom"), -9);
-    EXPECT_EQ(first->GetPropValue<int32_t>(u"MaxLevel"), 18);
+    EXPECT_EQ(first->GetPropValue<int8_t>(u"Headroom"), -9);
+    EXPECT_EQ(first->GetPropValue<int8_t>(u"MaxLevel"), 18);
     EXPECT_EQ(first->GetPropValue<uint32_t>(u"DisplayOrder"), 1u);
     auto* fourth = dynamic_cast<THWInfo*>(in->GetChannels()->GetRecord(4));
     ASSERT_NE(fourth, nullptr);
@@ -287,8 +287,8 @@ TEST_F(SampleImportTest, SignalsAndChannels) {
     EXPECT_FALSE(out->HasChannel(2));
     auto* monitor = dynamic_cast<THWInfo*>(out->GetChannels()->GetRecord(1));
     ASSERT_NE(monitor, nullptr);
-    EXPECT_EQ(monitor->GetPropValue<int32_t>(u"Headroom"), -6);
-    EXPECT_EQ(monitor->GetPropValue<int32_t>(u"MaxLevel"), 20);
+    EXPECT_EQ(monitor->GetPropValue<int8_t>(u"Headroom"), -6);
+    EXPECT_EQ(monitor->GetPropValue<int8_t>(u"MaxLevel"), 20);
     EXPECT_EQ(monitor->GetPropValue<uint32_t>(u"IOFlag"), 1u);
 }
 

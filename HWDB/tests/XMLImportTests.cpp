@@ -307,3 +307,20 @@ TEST_F(XMLImportTest, BadInputEndsInAState) {
 }
 
 } // namespace
+
+namespace {
+
+// The program's compiled-in image is the sample set imported at build time.
+TEST_F(XMLImportTest, CompiledInImageIsTheImportedSample) {
+    ASSERT_TRUE(db->Init({hisCompiledIn}));
+    THWInfoRoot* set = dynamic_cast<THWInfoRoot*>(db->GetActiveDataSet());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetRootInfo()->Version, 0x01000000u);
+    EXPECT_EQ(set->GetDataSource(), static_cast<uint32_t>(hdsCompiledIn));
+    auto* core = dynamic_cast<THWPartInfo*>(set->GetPartInfo(100));
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->GetName(), u"Sample Core");
+    EXPECT_EQ(set->GetConsts()->GetConstValue(u"PARTTYPE.SAMPLECORE"), 100);
+}
+
+} // namespace

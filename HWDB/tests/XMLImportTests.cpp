@@ -206,8 +206,9 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
             if (at != std::string::npos)
                 from = at;
         }
-        if (c.texts.empty())
+        if (c.texts.empty()) {
             EXPECT_EQ(All(), "");
+        }
     }
 }
 

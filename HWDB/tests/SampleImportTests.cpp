@@ -1,0 +1,411 @@
+// The sample hardware definitions in data/hwdb import cleanly and give the values their elements
+// and attributes stand for.
+#include "HWDBTestSupport.h"
+
+#ifdef VAQ_HAVE_XML_IMPORT
+#include "HWDB/HWChannel.h"
+#include "HWDB/HWConfigControlActions.h"
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWInterface.h"
+#include "HWDB/HWKeyLogic.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWPartMode.h"
+#include "HWDB/HWRelations.h"
+#include "HWDB/HWResource.h"
+#include "HWDB/HWSignal.h"
+#include "HWDB/HWStringList.h"
+#include "HWDB/HWXMLClass.h"
+#include "HWDB/HWXMLGUIDef.h"
+#include "HWDB/HWXMLImport.h"
+#include "VAQUtil/VAQChecksum.h"
+#endif
+
+#include <string>
+#include <utility>
+
+#ifndef VAQ_HWDB_SAMPLE_DIR
+#error "VAQ_HWDB_SAMPLE_DIR must name the folder of the sample definitions"
+#endif
+
+namespace {
+
+using namespace Hwinfo_ns;
+
+class SampleImportTest : public hwdbtest::THWDBTest {
+#ifdef VAQ_HAVE_XML_IMPORT
+protected:
+    void SetUp() override {
+        THWDBTest::SetUp();
+        root = dynamic_cast<THWInfoRoot*>(db->AddDataSet());
+        ASSERT_NE(root, nullptr);
+        TXMLImport importer(UnicodeString::FromUtf8(VAQ_HWDB_SAMPLE_DIR));
+        state = importer.Import(root);
+    }
+
+    // All import messages, one a line.
+    std::string Messages() {
+        TObjectsList list(nullptr, u"SampleImportMessages");
+        db->GetMessages(&list);
+        std::string text;
+        for (const Bo_ns::TListObject& entry : list)
+            text += entry.name.ToUtf8() + "\n";
+        return text;
+    }
+
+    THWPartInfo* Part(int32_t type) {
+        auto* part = dynamic_cast<THWPartInfo*>(root->GetPartInfo(type));
+        EXPECT_NE(part, nullptr) << "part type " << type;
+        return part;
+    }
+    static THWFctBlock* Block(THWPartInfo* part, uint32_t id) {
+        if (part == nullptr) return nullptr;
+        auto* block = dynamic_cast<THWFctBlock*>(part->GetFctBlocks()->GetRecord(id));
+        EXPECT_NE(block, nullptr) << "function block " << id;
+        return block;
+    }
+    template <class T>
+    static T* Record(THWFctBlock* block, uint32_t container, uint32_t id) {
+        if (block == nullptr) return nullptr;
+        THWDBObjectVector* vector = block->GetContainer(container);
+        if (vector == nullptr) return nullptr;
+        return dynamic_cast<T*>(vector->GetRecord(id));
+    }
+    static THWInterface* Port(THWPartInfo* part, int32_t id) {
+        if (part == nullptr) return nullptr;
+        auto* port = dynamic_cast<THWInterface*>(part->GetInterface(id, 0xFFFFFFFFu));
+        EXPECT_NE(port, nullptr) << "port " << id << " of " << part->GetName().ToUtf8();
+        return port;
+    }
+    // CRC-32 over the UTF-16LE code units of the text.
+    static uint32_t TextCrc(const std::u16string& text) {
+        std::string bytes;
+        for (char16_t unit : text) {
+            bytes.push_back(static_cast<char>(unit & 0xFF));
+            bytes.push_back(static_cast<char>(unit >> 8));
+        }
+        return Vaqutil_ns::Crc32Buffer(bytes.data(), bytes.size());
+    }
+
+    THWInfoRoot* root = nullptr;
+    int32_t state = -1;
+#endif
+};
+
+#ifndef VAQ_HAVE_XML_IMPORT
+
+TEST_F(SampleImportTest, ImportsTheSample) {
+    GTEST_SKIP() << "the XML importer of the hardware definitions (HWDB/HWXMLImport.h) is not built on this branch";
+}
+
+#else
+
+constexpr int32_t CoreType = 100, FrameType = 200, FaderModuleType = 201, CentralType = 202, MicCardType = 401,
+                  EmberType = 7999;
+
+// The part's own questions where the part record answers them; otherwise the key-term lists
+// that they read.
+template <class TPart>
+void CheckCoreQuestions(TPart* core, TPart* frame, TPart* ember, THWInfoRoot* root) {
+    if constexpr (requires(TPart& p) {
+                      p.IsCoreUnit();
+                      p.HasNoInsertConnectInterface();
+                  }) {
+        EXPECT_TRUE(core->IsCoreUnit());
+        EXPECT_FALSE(frame->IsCoreUnit());
+        EXPECT_TRUE(ember->HasNoInsertConnectInterface());
+        EXPECT_FALSE(core->HasNoInsertConnectInterface());
+    } else {
+        TObjectsList cores(nullptr, u"SampleCores");
+        ASSERT_EQ(root->GetRelations()->GetKeyTerms(u"CORE_UNITS_BASE", &cores), 1);
+        EXPECT_EQ(cores[0].id, static_cast<uint32_t>(core->GetTypeID()));
+        EXPECT_TRUE(root->GetRelations()->HasKeyTerm(u"No_InsertConnect_IntfTypes", u"EMBERPORT"));
+    }
+}
+
+TEST_F(SampleImportTest, ImportsWithoutMessagesAndKeepsTheIdentity) {
+    EXPECT_EQ(state, hisOk);
+    EXPECT_EQ(Messages(), "");
+    THWInfoRootInfo* info = root->GetRootInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Version, 0x01000000u);
+    EXPECT_EQ(info->DataSource, 3u);
+    EXPECT_EQ(info->Comment.GetText(), u"Plexor sample hardware set");
+    // One change message at the data-set level.
+    EXPECT_EQ(root->GetChangeMessages()->Size(), 1u);
+    EXPECT_EQ(root->ListChangeMessages(0xFFFFFFFFu, 0, 1, nullptr), 1);
+}
+
+TEST_F(SampleImportTest, CoreModesRoutingResourcesAndArticles) {
+    THWPartInfo* core = Part(CoreType);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->GetName(), u"Sample Core");
+    EXPECT_EQ(core->GetClass(), 1);
+
+    // Mode 0 runs blocks 0 and 1, mode 1 blocks 0 and 2; both filters let every block through.
+    THWPartMode* standard = core->FindModeByFctBlockBits(0b011);
+    THWPartMode* redundant = core->FindModeByFctBlockBits(0b101);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_NE(redundant, nullptr);
+    EXPECT_EQ(standard->GetID(), 0u);
+    EXPECT_EQ(redundant->GetID(), 1u);
+    EXPECT_EQ(core->FindModeByFctBlockBits(0b001), nullptr);
+    EXPECT_EQ(core->GetDefaultModeFctBlockBits(), 0b011u);
+
+    THWFctBlock* base = Block(core, 0);
+    ASSERT_NE(base, nullptr);
+    // Static routing: (in << 16) + out.
+    auto* routing = Record<THWInfo>(base, hfcRoutingTable, 0x00010002);
+    ASSERT_NE(routing, nullptr);
+    EXPECT_EQ(routing->GetPropValue<uint32_t>(u"Count"), 64u);
+
+    // Resource ids are ((block id + 1) << 24) | the next id of the container, in document order;
+    // a required amount is stored negated, a rule without a value is "any".
+    struct ResourceCase {
+        uint32_t container, block, id;
+        const char16_t* name;
+        int32_t value;
+    } resources[] = {
+        {hfcResource, 0, 0x01000001, u"RESOURCE.DSPCHANNELS", 256},
+        {hfcResource, 0, 0x01000002, u"RESOURCE.CARDSLOTS", 3},
+        {hfcResource, 0, 0x01000003, u"RESOURCE.POWER48V", -120},
+        {hfcRules, 0, 0x01000001, u"SINGLECORE", 0x7FFFFFFE},
+        {hfcConsts, 0, 0x01000001, u"RESOURCE.ARTIKELNUMMER", 4711100},
+        {hfcResource, 1, 0x02000001, u"RESOURCE.DSPCHANNELS", 128},
+        {hfcConsts, 2, 0x03000001, u"RESOURCE.ARTIKELNUMMER", 4711101},
+    };
+    for (const ResourceCase& c : resources) {
+        SCOPED_TRACE(UnicodeString(c.name).ToUtf8());
+        auto* resource = Record<THWInfo>(Block(core, c.block), c.container, c.id);
+        ASSERT_NE(resource, nullptr);
+        EXPECT_EQ(resource->GetPropText(u"Name", nullptr, u""), c.name);
+        EXPECT_EQ(resource->GetPropValue<int32_t>(u"Value"), c.value);
+    }
+
+    // Article numbers find their function block.
+    EXPECT_EQ(dynamic_cast<THWFctBlock*>(root->FindFctBlockByArticle(4711100)), base);
+    EXPECT_EQ(dynamic_cast<THWFctBlock*>(root->FindFctBlockByArticle(4711101)), Block(core, 2));
+    EXPECT_EQ(dynamic_cast<THWFctBlock*>(root->FindFctBlockByArticle(4711401)), Block(Part(MicCardType), 0));
+    EXPECT_EQ(root->FindFctBlockByArticle(4711999), nullptr);
+}
+
+TEST_F(SampleImportTest, CoreUnitsAndInsertConnectExclusion) {
+    THWPartInfo* core = Part(CoreType);
+    THWPartInfo* frame = Part(FrameType);
+    THWPartInfo* ember = Part(EmberType);
+    ASSERT_TRUE(core && frame && ember);
+    CheckCoreQuestions(core, frame, ember, root);
+}
+
+TEST_F(SampleImportTest, PortsRulesMappingAndConnections) {
+    THWPartInfo* core = Part(CoreType);
+    THWPartInfo* frame = Part(FrameType);
+    THWPartInfo* faders = Part(FaderModuleType);
+    THWPartInfo* central = Part(CentralType);
+    THWPartInfo* card = Part(MicCardType);
+    THWPartInfo* ember = Part(EmberType);
+    ASSERT_TRUE(core && frame && faders && central && card && ember);
+
+    // The unit-network port names a rule and has no "params": it gets its neighbours' ids.
+    THWInterface* net = Port(core, 41);
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->GetPropText(u"IFType", nullptr, u""), u"RJ45UNITNET");
+    ASSERT_EQ(net->GetParamCount(), 2u);
+    EXPECT_EQ(net->GetParam(0), 40u);
+    EXPECT_EQ(net->GetParam(1), 42u);
+    EXPECT_EQ(net->GetIFType(core, nullptr), u"RJ45UNITNET");
+
+    // The frame's ports stand for the ports of its sub-parts; an unmapped port for itself.
+    THWInterface* link1 = Port(frame, 1);
+    THWInterface* central_link = Port(frame, 4);
+    ASSERT_TRUE(link1 && central_link);
+    EXPECT_EQ(link1->GetMappedInterface(), static_cast<IHWInterface*>(Port(faders, 1)));
+    EXPECT_EQ(central_link->GetMappedInterface(), static_cast<IHWInterface*>(Port(central, 1)));
+    EXPECT_EQ(net->GetMappedInterface(), static_cast<IHWInterface*>(net));
+
+    // Connections come from the data set's relations, in either direction.
+    struct ConnectCase {
+        THWPartInfo* a;
+        int32_t portA;
+        THWPartInfo* b;
+        int32_t portB;
+        bool connects;
+    } cases[] = {
+        {core, 1, card, 1, true},       // card slot - card port
+        {core, 500, ember, 254, true},  // Ember+ host - Ember+ unit
+        {core, 10, faders, 1, true},    // fader link - fader port
+        {core, 30, Part(250), 1, true}, // power input - supply output
+        {core, 41, core, 41, true},     // unit network on both ends
+        {core, 1, faders, 1, false},    // card slot - fader port
+        {core, 500, card, 1, false},
+    };
+    for (const ConnectCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.portA) + " - " + std::to_string(c.portB));
+        THWInterface* a = Port(c.a, c.portA);
+        THWInterface* b = Port(c.b, c.portB);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->CanConnect(b, c.a, c.b), c.connects);
+        EXPECT_EQ(b->CanConnect(a, c.b, c.a), c.connects);
+    }
+
+    // The power inputs and outputs carry the same resource.
+    for (auto [part, id] : {std::pair{core, 30}, std::pair{core, 31}, std::pair{Part(250), 1}, std::pair{Part(250), 2}}) {
+        THWInterface* power = Port(part, id);
+        ASSERT_NE(power, nullptr);
+        EXPECT_TRUE(power->HasResourceNamed(u"RESOURCE.POWER48V")) << "port " << id;
+    }
+}
+
+TEST_F(SampleImportTest, SignalsAndChannels) {
+    THWFctBlock* mic = Block(Part(MicCardType), 0);
+    ASSERT_NE(mic, nullptr);
+    // Input signal without a static range: the last channel (offset 6, range 2) sets 8.
+    auto* in = Record<THWSignal>(mic, hfcSignal, 1);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->GetPropValue<uint32_t>(u"Range"), 8u);
+    EXPECT_EQ(in->GetPropValue<uint32_t>(u"StaticRange"), 0u);
+    EXPECT_EQ(in->GetPropValue<uint32_t>(u"IOFlag"), 0u);
+    EXPECT_TRUE(in->HasChannel(0));
+    EXPECT_TRUE(in->HasChannel(7));
+    EXPECT_FALSE(in->HasChannel(8));
+    ASSERT_EQ(in->GetChannels()->Size(), 4u);
+    auto* first = dynamic_cast<THWInfo*>(in->GetChannels()->GetRecord(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetPropText(u"Label", nullptr, u""), u"Mic 1-2");
+    EXPECT_EQ(first->GetPropValue<int8_t>(u"Headroom"), -9);
+    EXPECT_EQ(first->GetPropValue<int8_t>(u"MaxLevel"), 18);
+    EXPECT_EQ(first->GetPropValue<uint32_t>(u"DisplayOrder"), 1u);
+    auto* fourth = dynamic_cast<THWInfo*>(in->GetChannels()->GetRecord(4));
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->GetPropValue<uint32_t>(u"Offset"), 6u);
+
+    // Output signal with a static range: its channel's own levels and the signal's flag.
+    auto* out = Record<THWSignal>(mic, hfcSignal, 2);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetPropValue<uint32_t>(u"Range"), 2u);
+    EXPECT_EQ(out->GetPropValue<uint32_t>(u"StaticRange"), 1u);
+    EXPECT_FALSE(out->HasChannel(2));
+    auto* monitor = dynamic_cast<THWInfo*>(out->GetChannels()->GetRecord(1));
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->GetPropValue<int8_t>(u"Headroom"), -6);
+    EXPECT_EQ(monitor->GetPropValue<int8_t>(u"MaxLevel"), 20);
+    EXPECT_EQ(monitor->GetPropValue<uint32_t>(u"IOFlag"), 1u);
+}
+
+TEST_F(SampleImportTest, FaderModuleStripKeysAndCounts) {
+    THWPartInfo* faders = Part(FaderModuleType);
+    ASSERT_NE(faders, nullptr);
+    THWFctBlock* strip = Block(faders, 0);
+    ASSERT_NE(strip, nullptr);
+    // The block's name came through the include's variables.
+    EXPECT_EQ(strip->GetName(), u"Strip");
+    EXPECT_EQ(faders->GetClass(), 14);
+    EXPECT_EQ(faders->GetStripCount(), 6);
+    EXPECT_EQ(faders->GetStripWidth(), 40);
+
+    struct KeyCase {
+        uint32_t id, flags;
+        int32_t stripMap;
+    } keys[] = {
+        {16, 4, 0x7FFFFFFA},  // own flags, no strip map
+        {17, 0, 0x7FFFFFFA},
+        {27, 3, 1},           // a strip map sets bit 0
+    };
+    for (const KeyCase& c : keys) {
+        SCOPED_TRACE(c.id);
+        auto* key = Record<THWInfo>(strip, hfcKeyInfo, c.id);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetPropValue<uint32_t>(u"Flags"), c.flags);
+        EXPECT_EQ(key->GetPropValue<int32_t>(u"StripMapID"), c.stripMap);
+    }
+    auto* sel1 = Record<THWInfo>(strip, hfcKeyInfo, 16);
+    ASSERT_NE(sel1, nullptr);
+    EXPECT_EQ(sel1->GetPropValue<int32_t>(u"X"), 10);
+    EXPECT_EQ(sel1->GetPropValue<int32_t>(u"Y"), 20);
+
+    // Class 14: the counts are not divided by the strips. Eleven keys without a strip map, the
+    // lowest of them 16.
+    EXPECT_EQ(faders->GetMetaKeyCount(), 12);
+    EXPECT_EQ(faders->GetMetaDisplayCount(), 1);
+    EXPECT_EQ(faders->GetMetaEncCount(), 3);
+    EXPECT_EQ(faders->GetKeyCount(), 72);
+    EXPECT_EQ(faders->GetKeyAddressOffset(), 0xFFFFFFF0u);
+    EXPECT_EQ(faders->GetKeyAddressCount(), 11u);
+
+    // Encoders count per type: types 1, 2, 1.
+    const uint32_t idOfType[] = {0, 0, 1};
+    for (uint32_t id = 1; id <= 3; ++id) {
+        auto* encoder = Record<THWInfo>(strip, hfcEncoderInfo, id);
+        ASSERT_NE(encoder, nullptr);
+        EXPECT_EQ(encoder->GetPropValue<uint32_t>(u"IDOfType"), idOfType[id - 1]) << "encoder " << id;
+    }
+    auto* display = Record<THWInfo>(strip, hfcDisplayInfo, 1);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetPropValue<int32_t>(u"Width"), 240);
+    EXPECT_EQ(display->GetPropValue<int32_t>(u"Height"), 64);
+    EXPECT_NE(Record<THWInfo>(strip, hfcLogic, 2), nullptr);
+
+    // The frame counts its modules in order: three fader modules of 12 keys, then the central one.
+    THWPartInfo* frame = Part(FrameType);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetMetaKeyCount(), 38);
+    EXPECT_EQ(frame->GetMetaEncCount(), 10);
+    const int32_t offsets[] = {0, 12, 24, 36};
+    for (uint32_t id = 1; id <= 4; ++id) {
+        auto* module = Record<THWInfo>(Block(frame, 0), hfcSubPart, id);
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->GetPropValue<int32_t>(u"KeyOffset"), offsets[id - 1]) << "sub-part " << id;
+    }
+}
+
+TEST_F(SampleImportTest, StringsClassesAndGuiFrames) {
+    THWStringList* english = db->FindStringList(u"English");
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->GetString(u"SAMPLE_CORE"), u"Processing core");
+    EXPECT_EQ(english->GetString(u"SAMPLE_CORE_HINT"), u"Processing core\nwith two modes");
+    EXPECT_EQ(english->GetString(u"SAMPLE_FRAME"), u"Console frame\n18 faders");
+    // ReferTo takes the text of the earlier entry.
+    EXPECT_EQ(english->GetString(u"SAMPLE_DESK"), u"Console frame\n18 faders");
+    EXPECT_EQ(english->GetStringByHash(db->StrToHash(u"SAMPLE_EMBER")), u"Ember+ provider");
+
+    auto* strip = dynamic_cast<TXMLClass*>(root->GetXMLClasses()->GetRecord(db->StrToHash(u"CLASS_SAMPLE_STRIP")));
+    auto* preset = dynamic_cast<TXMLClass*>(root->GetXMLClasses()->GetRecord(db->StrToHash(u"CLASS_SAMPLE_PRESET")));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(preset, nullptr);
+    EXPECT_EQ(strip->GetGroups()->Size(), 3u);
+    // The vector group names its element class.
+    auto* inserts = dynamic_cast<TXMLPropertyGroup*>(strip->GetGroups()->GetRecord(3));
+    ASSERT_NE(inserts, nullptr);
+    EXPECT_EQ(inserts->GetPropText(u"ElemClass", nullptr, u""), u"CLASS_SAMPLE_PRESET");
+    EXPECT_NE(inserts->GetOptions() & 2u, 0u);
+
+    // The frame's id is the hash of its upper-cased name; a control's hash is the CRC of its
+    // declaration texts.
+    TXMLGUIFrameDef* page = strip->FindGUIFrame(u"StripPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetID(), db->StrToHash(u"STRIPPAGE"));
+    EXPECT_NE(strip->GetGUIFrameHash(u"StripPage"), 0u);
+    EXPECT_EQ(strip->GetGUIFrameHash(u"NoSuchPage"), 0u);
+    ASSERT_EQ(page->GetControls()->Size(), 4u);
+    auto* mode = dynamic_cast<THWInfo*>(page->GetControls()->GetByIndex(0));
+    auto* group = dynamic_cast<THWInfo*>(page->GetControls()->GetByIndex(1));
+    ASSERT_TRUE(mode && group);
+    EXPECT_EQ(mode->GetPropValue<uint32_t>(u"EDHash"), TextCrc(u"Mode_ComboBox_Mode___"));
+    EXPECT_EQ(group->GetPropValue<uint32_t>(u"EDHash"), TextCrc(u"Dynamics_GroupBox__$MODE__"));
+}
+
+TEST_F(SampleImportTest, ViewsActionsAndAssistants) {
+    THWPartInfo* faders = Part(FaderModuleType);
+    ASSERT_NE(faders, nullptr);
+    auto* front = dynamic_cast<THWInfo*>(faders->GetView(1));
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->GetPropValue<int32_t>(u"BBoxWidth"), 240);
+    EXPECT_EQ(front->GetPropValue<int32_t>(u"BBoxHeight"), 300);
+    EXPECT_TRUE(root->GetConfCtrlActions()->HasAction(u"STRIPGAIN"));
+    EXPECT_EQ(root->GetViewAssistants()->Size(), 1u);
+    EXPECT_NE(root->GetViewAssistants()->GetRecord(1), nullptr);
+}
+
+#endif
+
+} // namespace

@@ -65,8 +65,18 @@ THWDefine* THWDefines::FindDefine(const UnicodeString& Name) {
 
 THWDefine* THWDefines::AddDefine(const UnicodeString& Name, int32_t Value) {
     auto* Define = dynamic_cast<THWDefine*>(Add(Bo_ns::InvalidIndex));
-    if (Define != nullptr)
-        Define->SetDefine(Name, Value);
+    if (Define == nullptr)
+        return nullptr;
+    Define->SetDefine(Name, Value);
+    // A new define enters the value table of its namespace at once, as a loaded one does.
+    const UnicodeString FullName = Define->GetName();
+    const UnicodeString Namespace = NamespaceOf(FullName);
+    if (!Namespace.empty()) {
+        std::lock_guard<std::mutex> Guard(FIndexLock);
+        FNamespaces[Namespace].emplace(static_cast<uint32_t>(Value), FullName);
+    }
+    if (IHWInfoDB* Database = Define->GetHWInfoDB())
+        Database->HashStrRegister(Define->GetID(), FullName);
     return Define;
 }
 

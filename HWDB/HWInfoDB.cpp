@@ -6,6 +6,7 @@
 #include "HWDB/HWInterfaceRules.h"
 #include "HWDB/HWRecordClasses.h"
 #include "HWDB/HWXMLAttr.h"
+#include "HWDB/HWXMLImport.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"
@@ -299,6 +300,9 @@ bool THWInfoDBImpl::InitXML() {
         if (ImporterFactory)
             Importer = ImporterFactory();
     }
+    // Without a factory the definitions are read from "xml" below the working directory.
+    if (!Importer)
+        Importer = std::make_unique<TXMLImport>();
     const int32_t Code = Importer ? Importer->Import(DataSet) : 0;
     if (Code < 100 || Code == 101) {
         UnicodeString Text;

@@ -5,6 +5,7 @@
 #include "HWDB/HWDisplay.h"
 #include "HWDB/HWDrawing.h"
 #include "HWDB/HWFctBlock.h"
+#include "HWDB/HWFiles.h"
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWInterface.h"
@@ -19,10 +20,15 @@
 #include "HWDB/HWXMLGUIDef.h"
 #include "HWDB/HWXMLPartReaders.h"
 #include "Platform/Format.h"
+#include "VAQData/Filters/JSON/JSONFilter.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "Platform/Streams.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <sys/stat.h>
@@ -667,7 +673,58 @@ void TXMLImport::AfterParsing() {
     for (THWPartInfo* Part : List)
         if (Finisher)
             Finisher(Part);
+    if (!FReference.OutputFolder.empty()) {
+        CompareWithReference(u"classdef", FRoot->GetXMLClasses()->GetBlockObject());
+        CompareWithReference(u"Parts", Parts->GetBlockObject());
+    }
     FRoot->GetConsts()->RebuildNamespaces();
+}
+
+void TXMLImport::CompareWithReference(const UnicodeString& Name, Bo_ns::IBlockObject* Container) {
+    constexpr uint64_t MaxReferenceBytes = uint64_t{256} * 1024 * 1024;
+    const auto Join = [](const UnicodeString& Folder, const UnicodeString& File) {
+        std::string Path = Folder.ToUtf8();
+        if (!Path.empty() && Path.back() != '/')
+            Path += '/';
+        return Path + File.ToUtf8();
+    };
+    Platform::TMemoryStream Stream;
+    {
+        // The write time is kept, so that the same data set writes the same text.
+        TJSONFilter Filter(&Stream, bffKeepWriteTime, &HWInfoFileVersion);
+        Filter.Write(u"TestData", Container);
+    }
+    const std::string Testing = Join(FReference.OutputFolder, Name + u"_testing.json");
+    UnicodeString Error;
+    if (!SaveHWFile(Testing, Stream.Memory(), static_cast<size_t>(Stream.Size()), Error)) {
+        VAQLog(LogImportError, u"ImportXML error: cannot write %s: %s", UnicodeString::FromUtf8(Testing), Error);
+        return;
+    }
+    const std::string Stable =
+        Join(FReference.StableFolder.empty() ? FReference.OutputFolder : FReference.StableFolder, Name + u"_stable.json");
+    std::vector<uint8_t> Old;
+    const THWFileRead Read = ReadRegularFile(Stable, MaxReferenceBytes, Old, Error);
+    if (Read == THWFileRead::Missing)
+        return;
+    std::printf("Starting %s comparisation\n", Name.ToUtf8().c_str());
+    const bool Equal = Read == THWFileRead::OK && Old.size() == static_cast<size_t>(Stream.Size()) &&
+                       std::equal(Old.begin(), Old.end(), static_cast<const uint8_t*>(Stream.Memory()));
+    if (!Equal) {
+        const UnicodeString Text = Platform::Format(
+            u"ATTENTION: HWDB %s changed\n\nPlease compare %s vs %s before accepting!\n\nTo accept, press 'YES' and commit "
+            u"to RCS with sources",
+            Name, UnicodeString::FromUtf8(Stable), UnicodeString::FromUtf8(Testing));
+        std::printf("%s\n", Text.ToUtf8().c_str());
+        bool Accept = false;
+        if (FReference.Prompt)
+            Accept = FReference.Prompt(Text);
+        else
+            VAQLog(LogImportError, u"%s", Text);
+        // The stable file is replaced in one step: a failed write leaves it as it was.
+        if (Accept && !SaveHWFile(Stable, Stream.Memory(), static_cast<size_t>(Stream.Size()), Error))
+            VAQLog(LogImportError, u"ImportXML error: cannot replace %s: %s", UnicodeString::FromUtf8(Stable), Error);
+    }
+    std::printf("Finished %s comparisation\n", Name.ToUtf8().c_str());
 }
 
 } // namespace Hwinfo_ns

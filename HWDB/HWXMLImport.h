@@ -6,6 +6,7 @@
 #include "VAQData/Filters/XML/XMLImportDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -31,6 +32,16 @@ UnicodeString GetHWInfoStateName(int32_t State);
 // A "PART" element at the data set root: the new part, or null (reported) without a valid type id.
 IHWInfo* AddPartToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node);
 
+// The comparison of an import with reference files: the classes ("classdef") and the parts
+// ("Parts") are written as JSON to "<name>_testing.json" in the output folder; where
+// "<name>_stable.json" exists in the stable folder and differs, the prompt is asked whether the
+// new text replaces it (without a prompt the answer is No and the text goes to the log).
+struct TXMLImportReference {
+    UnicodeString OutputFolder;
+    UnicodeString StableFolder;
+    std::function<bool(const UnicodeString& Text)> Prompt;
+};
+
 class TXMLImport : public IHWXMLImporter, public Bo_ns::IVAQXMLImportDocBaseCB {
 public:
     // Element levels read at most, included files counted.
@@ -39,6 +50,9 @@ public:
     // Folder: the folder of master.xml; empty means "xml" below the working directory.
     explicit TXMLImport(const UnicodeString& Folder = {});
     ~TXMLImport() override;
+
+    // Turns the reference comparison on; it is off unless set.
+    void SetReference(const TXMLImportReference& Reference) { FReference = Reference; }
 
     // IHWXMLImporter
     int32_t Import(IHWInfoRoot* DataSet) override;
@@ -61,6 +75,7 @@ private:
     int32_t ReadInfo(const Platform::TXmlNode& Node);
     int32_t ReadInclude(const Platform::TXmlNode& Node, IHWInfo* Context);
     void AfterParsing();
+    void CompareWithReference(const UnicodeString& Name, Bo_ns::IBlockObject* Container);
     void Report(const UnicodeString& Text, const Platform::TXmlNode* Node);
 
     UnicodeString FFolder;
@@ -70,6 +85,7 @@ private:
     int32_t FDepth = 0;
     // The documents being read, outermost first.
     std::vector<UnicodeString> FIncludeStack;
+    TXMLImportReference FReference;
 };
 
 } // namespace Hwinfo_ns

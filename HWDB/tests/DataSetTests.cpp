@@ -93,9 +93,12 @@ TEST_F(THWDBTest, InitWithoutSourcesLoadsAndSelectsNothing) {
     EXPECT_FALSE(db->Init({0, 4, 7, -1}));
     EXPECT_EQ(db->GetActiveVersion(), 0u);
     EXPECT_EQ(db->GetActiveDataSet(), nullptr);
-    // The compiled-in image of the program is empty for now: source 1 fails cleanly.
+    // An empty compiled-in image fails cleanly.
+    static const uint8_t NoByte = 0;
+    SetCompiledInHWImageForTesting(&NoByte, 0);
     EXPECT_FALSE(db->Init({1}));
     EXPECT_EQ(LogCount(u"Failed InitDB to compiled-in data: "), 1u);
+    SetCompiledInHWImageForTesting(nullptr, 0);
 }
 
 TEST_F(THWDBTest, AtMostThirtyTwoDataSets) {

@@ -167,7 +167,8 @@ TEST_F(DatabaseFileTest, BadFilesAreRefusedAndTheDatabaseStaysAsItWas) {
     // Every truncation of a good file fails cleanly.
     for (size_t length = 0; length < good.size(); ++length) {
         const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
-        SetCompiledInHWImageForTesting(cut.data(), cut.size());
+        static const uint8_t NoByte = 0;  // an empty image, not the program's own
+        SetCompiledInHWImageForTesting(cut.empty() ? &NoByte : cut.data(), cut.size());
         ASSERT_FALSE(db->InitInternal()) << "length " << length;
     }
     ExpectSynthetic(hdsXMLImport);

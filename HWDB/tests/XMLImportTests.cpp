@@ -30,11 +30,13 @@ protected:
         std::ofstream(xml + name, std::ios::binary) << text;
     }
     // Imports the folder into a new data set; the set is dropped again unless the state keeps it.
-    int32_t Run() {
+    int32_t Run(const TXMLImportReference* reference = nullptr) {
         messages.clear();
         db->DeleteDataSet(0x08010000);
         root = dynamic_cast<THWInfoRoot*>(db->AddDataSet());
         TXMLImport importer(UnicodeString::FromUtf8(xml));
+        if (reference != nullptr)
+            importer.SetReference(*reference);
         const int32_t state = importer.Import(root);
         TObjectsList list;
         db->GetMessages(&list);
@@ -204,8 +206,9 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
             if (at != std::string::npos)
                 from = at;
         }
-        if (c.texts.empty())
+        if (c.texts.empty()) {
             EXPECT_EQ(All(), "");
+        }
     }
 }
 
@@ -229,6 +232,53 @@ TEST_F(XMLImportTest, DispatcherMatchesAnyCaseAndPassesGroupingNames) {
     ASSERT_EQ(messages.size(), 1u) << All();
     EXPECT_NE(messages[0].find("XML Import warning: invalid key word or no known property of class '(none)': 'UNKNOWN'"),
               std::string::npos);
+}
+
+static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(XMLImportTest, ReferenceFilesAreWrittenComparedAndReplacedOnlyWhenAccepted) {
+    const std::string out = folder + "/out", stable = folder + "/stable";
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(stable);
+    Write("master.xml", std::string("<HARDWARE>") + Info + "<XMLCLASS classname=\"a\"/><PART typeid=\"1\" name=\"P\"/></HARDWARE>");
+    int prompts = 0;
+    bool answer = false;
+    TXMLImportReference reference{UnicodeString::FromUtf8(out), UnicodeString::FromUtf8(stable),
+                                  [&](const UnicodeString& text) {
+                                      ++prompts;
+                                      EXPECT_NE(text.ToUtf8().find("Parts_testing.json"), std::string::npos);
+                                      return answer;
+                                  }};
+    ASSERT_EQ(Run(&reference), hisOk) << All();
+    const std::string parts = ReadAll(out + "/Parts_testing.json");
+    EXPECT_NE(parts.find("TestData"), std::string::npos);
+    EXPECT_FALSE(ReadAll(out + "/classdef_testing.json").empty());
+    EXPECT_EQ(prompts, 0);
+
+    std::ofstream(stable + "/Parts_stable.json") << "old";
+    std::filesystem::copy_file(out + "/classdef_testing.json", stable + "/classdef_stable.json");
+    ASSERT_EQ(Run(&reference), hisOk);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(ReadAll(stable + "/Parts_stable.json"), "old");
+    answer = true;
+    ASSERT_EQ(Run(&reference), hisOk);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(ReadAll(stable + "/Parts_stable.json"), parts);
+    ASSERT_EQ(Run(&reference), hisOk);
+    EXPECT_EQ(prompts, 2);
+}
+
+TEST_F(XMLImportTest, AnElementNamedLikeAPropertyOfItsRecordSetsIt) {
+    Write("master.xml", std::string("<HARDWARE>") + Info +
+                            "<PART typeid=\"1\" name=\"P\"><description>A sample part</description></PART></HARDWARE>");
+    ASSERT_EQ(Run(), hisOk);
+    EXPECT_EQ(All().find("invalid key word"), std::string::npos) << All();
+    auto* part = dynamic_cast<THWPartInfo*>(root->GetPartInfo(1));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetDescription(), u"A sample part");
 }
 
 TEST_F(XMLImportTest, BadInputEndsInAState) {
@@ -255,6 +305,23 @@ TEST_F(XMLImportTest, BadInputEndsInAState) {
 
     Write("master.xml", "  \n\t ");
     EXPECT_EQ(Run(), hisPreloadFailed);
+}
+
+} // namespace
+
+namespace {
+
+// The program's compiled-in image is the sample set imported at build time.
+TEST_F(XMLImportTest, CompiledInImageIsTheImportedSample) {
+    ASSERT_TRUE(db->Init({hisCompiledIn}));
+    THWInfoRoot* set = dynamic_cast<THWInfoRoot*>(db->GetActiveDataSet());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetRootInfo()->Version, 0x01000000u);
+    EXPECT_EQ(set->GetDataSource(), static_cast<uint32_t>(hdsCompiledIn));
+    auto* core = dynamic_cast<THWPartInfo*>(set->GetPartInfo(100));
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->GetName(), u"Sample Core");
+    EXPECT_EQ(set->GetConsts()->GetConstValue(u"PARTTYPE.SAMPLECORE"), 100);
 }
 
 } // namespace

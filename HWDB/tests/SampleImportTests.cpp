@@ -406,6 +406,44 @@ TEST_F(SampleImportTest, ViewsActionsAndAssistants) {
     EXPECT_NE(root->GetViewAssistants()->GetRecord(1), nullptr);
 }
 
+// The compiled-in image is the sample as imported at build time: without XML and without a
+// database file the database selects it. (Data-set change messages are not part of the stored
+// form.)
+class SampleImageTest : public hwdbtest::THWDBTest {};
+
+TEST_F(SampleImageTest, EmbeddedSetIsTheSample) {
+    ASSERT_TRUE(db->Init({hisExternalFile, hisCompiledIn}));
+    auto* set = dynamic_cast<THWInfoRoot*>(db->GetActiveDataSet());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetRootInfo()->Version, 0x01000000u);
+    EXPECT_EQ(set->GetRootInfo()->DataSource, static_cast<uint32_t>(hisCompiledIn));
+    EXPECT_EQ(set->GetRootInfo()->Comment.GetText(), u"Plexor sample hardware set");
+
+    auto* core = dynamic_cast<THWPartInfo*>(set->GetPartInfo(CoreType));
+    auto* faders = dynamic_cast<THWPartInfo*>(set->GetPartInfo(FaderModuleType));
+    ASSERT_TRUE(core && faders);
+    ASSERT_NE(core->FindModeByFctBlockBits(0b101), nullptr);
+    EXPECT_EQ(core->FindModeByFctBlockBits(0b101)->GetID(), 1u);
+    auto* base = dynamic_cast<THWFctBlock*>(core->GetFctBlocks()->GetRecord(0));
+    ASSERT_NE(base, nullptr);
+    EXPECT_NE(base->GetContainer(hfcRoutingTable)->GetRecord(0x00010002), nullptr);
+    auto* required = dynamic_cast<THWInfo*>(base->GetContainer(hfcResource)->GetRecord(0x01000003));
+    ASSERT_NE(required, nullptr);
+    EXPECT_EQ(required->GetPropValue<int32_t>(u"Value"), -120);
+    EXPECT_EQ(dynamic_cast<THWFctBlock*>(set->FindFctBlockByArticle(4711100)), base);
+    EXPECT_EQ(faders->GetMetaKeyCount(), 12);
+    EXPECT_EQ(faders->GetKeyAddressOffset(), 0xFFFFFFF0u);
+    EXPECT_EQ(faders->GetKeyAddressCount(), 11u);
+    auto* net = dynamic_cast<THWInterface*>(core->GetInterface(41, 0xFFFFFFFFu));
+    ASSERT_NE(net, nullptr);
+    ASSERT_EQ(net->GetParamCount(), 2u);
+    EXPECT_EQ(net->GetParam(1), 42u);
+    THWStringList* english = db->FindStringList(u"English");
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->GetString(u"SAMPLE_DESK"), u"Console frame\n18 faders");
+    EXPECT_NE(set->GetXMLClasses()->GetRecord(db->StrToHash(u"CLASS_SAMPLE_STRIP")), nullptr);
+}
+
 #endif
 
 } // namespace

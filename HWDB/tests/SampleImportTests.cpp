@@ -2,7 +2,6 @@
 // and attributes stand for.
 #include "HWDBTestSupport.h"
 
-#ifdef VAQ_HAVE_XML_IMPORT
 #include "HWDB/HWChannel.h"
 #include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWFctBlock.h"
@@ -19,7 +18,6 @@
 #include "HWDB/HWXMLGUIDef.h"
 #include "HWDB/HWXMLImport.h"
 #include "VAQUtil/VAQChecksum.h"
-#endif
 
 #include <string>
 #include <utility>
@@ -33,7 +31,6 @@ namespace {
 using namespace Hwinfo_ns;
 
 class SampleImportTest : public hwdbtest::THWDBTest {
-#ifdef VAQ_HAVE_XML_IMPORT
 protected:
     void SetUp() override {
         THWDBTest::SetUp();
@@ -89,16 +86,8 @@ protected:
 
     THWInfoRoot* root = nullptr;
     int32_t state = -1;
-#endif
 };
 
-#ifndef VAQ_HAVE_XML_IMPORT
-
-TEST_F(SampleImportTest, ImportsTheSample) {
-    GTEST_SKIP() << "the XML importer of the hardware definitions (HWDB/HWXMLImport.h) is not built on this branch";
-}
-
-#else
 
 constexpr int32_t CoreType = 100, FrameType = 200, FaderModuleType = 201, CentralType = 202, MicCardType = 401,
                   EmberType = 7999;
@@ -444,6 +433,5 @@ TEST_F(SampleImageTest, EmbeddedSetIsTheSample) {
     EXPECT_NE(set->GetXMLClasses()->GetRecord(db->StrToHash(u"CLASS_SAMPLE_STRIP")), nullptr);
 }
 
-#endif
 
 } // namespace

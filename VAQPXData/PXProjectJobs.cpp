@@ -130,6 +130,19 @@ void TAIDInitializer::DoTheWork() {
             ID->RefreshAudioID();
 }
 
+std::vector<std::pair<size_t, size_t>> AudioIDChunks(size_t Count, size_t Workers) {
+    const size_t Chunk = Count / (Workers != 0 ? Workers : 1) + 1;
+    std::vector<std::pair<size_t, size_t>> Chunks;
+    size_t Start = 0;
+    for (size_t Position = 0; Position < Count; ++Position)
+        if (Position - Start == Chunk) {
+            Chunks.emplace_back(Start, Position);
+            Start = Position;
+        }
+    Chunks.emplace_back(Start, Count);
+    return Chunks;
+}
+
 // ---- the root's operations
 
 bool TPXProject::UpdateHWFitting() {
@@ -153,16 +166,9 @@ void TPXProject::InitAudioIDs() {
     std::atomic<int32_t> Live{0};
     std::vector<Vaqsvc_threads::IThreadedJob*> Jobs;
     const size_t Workers = Threads.Queue() != nullptr ? static_cast<size_t>(Threads.Workers()) : 1;
-    const size_t Chunk = FAudioIDs.size() / Workers + 1;
-    auto Start = FAudioIDs.begin();
-    for (auto It = FAudioIDs.begin(); It != FAudioIDs.end();) {
-        if (static_cast<size_t>(It - Start) == Chunk) {
-            Jobs.push_back(new TAIDInitializer(&Live, Start, It));
-            Start = It;
-        }
-        ++It;
-    }
-    Jobs.push_back(new TAIDInitializer(&Live, Start, FAudioIDs.end()));
+    for (const auto& [First, End] : AudioIDChunks(FAudioIDs.size(), Workers))
+        Jobs.push_back(new TAIDInitializer(&Live, FAudioIDs.begin() + static_cast<std::ptrdiff_t>(First),
+                                           FAudioIDs.begin() + static_cast<std::ptrdiff_t>(End)));
     RunJobs(Threads.Queue(), Jobs, Live);
 }
 

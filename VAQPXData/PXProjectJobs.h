@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -51,5 +53,10 @@ private:
     Bo_ns::TValueRegister::iterator FFirst;
     Bo_ns::TValueRegister::iterator FEnd;
 };
+
+// The ranges [first, end) of a register of Count audio ids, one job each: chunks of
+// Count / Workers + 1 entries and the rest, which may be empty (one empty range for an empty
+// register).
+std::vector<std::pair<size_t, size_t>> AudioIDChunks(size_t Count, size_t Workers);
 
 } // namespace Pxd_ns

@@ -3,6 +3,7 @@
 #include "PXRootTestSupport.h"
 
 #include "Shared/Services/VAQAppBase.h"
+#include "Shared/Services/tests/ServiceLogCapture.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -288,6 +289,19 @@ TEST_F(ProjectLoad, AThrowingProcedureEndsTheRunAndTheRecordsNotRunStay) {
     ASSERT_EQ(Texts.size(), Entries + 1);
     EXPECT_EQ(Texts.back(), u"Pending note");
     EXPECT_EQ(Root.GetPendingHistoryText(), u"Pending note"); // not cleared
+}
+
+TEST_F(ProjectLoad, EachProcedureIsLoggedAtDebugLevelOnly) {
+    for (uint32_t Filter : {0xFFFFFFF5u, 0xFFFFFFF4u}) {
+        svctest::TTextLogCapture Log(Filter, true);
+        TPXProject Root(nullptr, 2, nullptr);
+        Root.AddAfterLoadProc(0x07630000, TALProc::Bind<&TPXProject::ConvertLocationNames>(&Root), plsFixing);
+        Root.RunAfterLoadProcs(plsFixing);
+        const UnicodeString Object =
+            Platform::Format(u", Obj %08x, V07630000", static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Root)));
+        EXPECT_EQ(Log.Count(u"AfterLoadProc "), (Filter & 0xF) == 5 ? 1u : 0u) << Platform::Utf16ToUtf8(Log.Text());
+        EXPECT_EQ(Log.Contains(Object), (Filter & 0xF) == 5) << Platform::Utf16ToUtf8(Log.Text());
+    }
 }
 
 TEST_F(ProjectLoad, RegistrationsFromEightThreadsAreAllKept) {

@@ -122,9 +122,9 @@ double InitAudioIDs(uint32_t Workers) {
         std::unique_ptr<Vaqapp::TVAQAppBase> App;
         if (Workers != 0) {
             Service = std::make_unique<Vaqsvc_threads::TVAQServiceThreads>(nullptr);
+            Service->Init(nullptr, Vaqsvc_threads::IVAQServiceThreads::GetServiceID());
             App = std::make_unique<Vaqapp::TVAQAppBase>(0);
             App->AddService({u"Threads", Service.get(), Vaqsvc_threads::IVAQServiceThreads::GetServiceID()});
-            Root.InitAudioIDs(); // starts the pool
         }
         const auto Begin = std::chrono::steady_clock::now();
         Root.InitAudioIDs();

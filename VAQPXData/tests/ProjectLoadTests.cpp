@@ -122,8 +122,13 @@ public:
     int32_t GetGroupLimit() override { return 0; }
     bool GetDistinguishingFlag() override { return false; }
     UnicodeString GetAudioIDText() override { return UnicodeString(); }
-    void RefreshAudioID() override { Refreshes.fetch_add(1); }
+    void RefreshAudioID() override {
+        Refreshes.fetch_add(1);
+        OnOtherThread = std::this_thread::get_id() != MainThread;
+    }
     std::atomic<int> Refreshes{0};
+    bool OnOtherThread = false;
+    static inline std::thread::id MainThread = std::this_thread::get_id();
 
 private:
     TValueRegister* FRegister;
@@ -138,7 +143,11 @@ public:
 
 class TThreadsApp {
 public:
-    TThreadsApp() { App.AddService({u"Threads", &Service, Vaqsvc_threads::IVAQServiceThreads::GetServiceID()}); }
+    // The program starts the service with the application; here it is started by hand.
+    TThreadsApp() {
+        EXPECT_TRUE(Service.Init(nullptr, Vaqsvc_threads::IVAQServiceThreads::GetServiceID()));
+        App.AddService({u"Threads", &Service, Vaqsvc_threads::IVAQServiceThreads::GetServiceID()});
+    }
     ~TThreadsApp() { Service.Shutdown(nullptr, Vaqsvc_threads::IVAQServiceThreads::GetServiceID()); }
     Vaqsvc_threads::TVAQServiceThreads Service{nullptr};
     Vaqapp::TVAQAppBase App{0};
@@ -560,19 +569,25 @@ TEST(ProjectJobChunks, ChunksOfSizeByWorkersPlusOne) {
     EXPECT_EQ(AudioIDChunks(0, 4), (std::vector<std::pair<size_t, size_t>>{{0, 0}}));
 }
 
-void CheckAudioIDs(TPXProject& Root, size_t Count) {
+// Answers how many ids were refreshed on another thread than the caller's.
+size_t CheckAudioIDs(TPXProject& Root, size_t Count) {
     std::vector<std::unique_ptr<TCountingAudioID>> IDs;
     for (size_t Index = 0; Index < Count; ++Index)
         IDs.push_back(std::make_unique<TCountingAudioID>(Root.GetAudioIDRegister()));
+    TCountingAudioID::MainThread = std::this_thread::get_id();
     Root.InitAudioIDs();
-    for (const auto& ID : IDs)
-        ASSERT_EQ(ID->Refreshes.load(), 1);
+    size_t Elsewhere = 0;
+    for (const auto& ID : IDs) {
+        EXPECT_EQ(ID->Refreshes.load(), 1);
+        Elsewhere += ID->OnOtherThread ? 1 : 0;
+    }
+    return Elsewhere;
 }
 
 TEST_F(ProjectLoad, EveryAudioIDIsRefreshedOnceOnTheCallingThread) {
     for (size_t Count : {0u, 1u, 10000u}) {
         TPXProject Root(nullptr, 2, nullptr);
-        CheckAudioIDs(Root, Count);
+        EXPECT_EQ(CheckAudioIDs(Root, Count), 0u);
     }
 }
 
@@ -604,7 +619,9 @@ TEST_F(ProjectJobsThreads, AudioIDsOnTheWorkers) {
         for (size_t Count : {size_t{0}, size_t{1}, size_t{Workers - 1}, size_t{Workers}, size_t{10000}}) {
             SCOPED_TRACE(testing::Message() << Count << " on " << Workers);
             TPXProject Root(nullptr, 2, nullptr);
-            CheckAudioIDs(Root, Count);
+            const size_t Elsewhere = CheckAudioIDs(Root, Count);
+            if (Count == 10000)
+                EXPECT_GT(Elsewhere, 0u); // the workers took part
         }
     }
 }

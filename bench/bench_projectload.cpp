@@ -36,6 +36,8 @@ void Proc(TPXProject*) {
     Sink.fetch_add(1, std::memory_order_relaxed);
 }
 
+double LastRunShare = 0; // the seconds of the last run alone
+
 // Registers Count procedures over 50 keys from 8 threads, then runs them; the seconds taken.
 double RegisterAndRun(uint32_t Count) {
     TPXProject Root(nullptr, 2, nullptr);
@@ -48,7 +50,9 @@ double RegisterAndRun(uint32_t Count) {
         });
     for (std::thread& T : Threads)
         T.join();
+    const auto Registered = std::chrono::steady_clock::now();
     Root.RunAfterLoadProcs(plsFixing);
+    LastRunShare = std::chrono::duration<double>(std::chrono::steady_clock::now() - Registered).count();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Begin).count();
 }
 
@@ -159,7 +163,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     Start();
     const double Small = Best([] { return RegisterAndRun(100000); });
+    const double SmallRun = LastRunShare;
     const double Large = Best([] { return RegisterAndRun(1000000); }, 3);
+    std::printf("after-load run alone: 100,000 in %.1f ms, 1,000,000 in %.1f ms (last rounds)\n", SmallRun * 1e3,
+                LastRunShare * 1e3);
     std::printf("after-load procedures: 100,000 in %.1f ms, 1,000,000 in %.1f ms, ratio %.2f (linear: within 12)\n",
                 Small * 1e3, Large * 1e3, Large / Small);
     const double One = Best([] { return InitAudioIDs(0); });

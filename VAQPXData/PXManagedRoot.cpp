@@ -11,9 +11,6 @@ using namespace Bo_ns;
 
 namespace {
 
-// The project's own after-load procedure; the steps it will take come with the load stages.
-void ProjectAfterLoad(TPXProject*) {}
-
 TPXDataHWInfo* HWInfoOf(TPXProject* Root) {
     auto* Global = dynamic_cast<TGlobalData*>(Root->GetGlobalDataIntf());
     return Global != nullptr ? Global->GetHWInfo() : nullptr;
@@ -70,17 +67,22 @@ void TPXManagedRoot::ClearHWDBChange() {
 }
 
 void TPXManagedRoot::AddOwnAfterLoadProc() {
-    FRoot->AddAfterLoadProc(0x80000000, &ProjectAfterLoad, LoadStageFinalize);
+    FRoot->AddAfterLoadProc(0x80000000, TALProc::Bind<&TPXProject::HWInfoUpdateConfig>(FRoot.get()), plsFixing);
 }
 
 void TPXManagedRoot::ReInitAfterLoad() {
-    if (IGlobalData* Global = FRoot->GetGlobalDataIntf(); Global != nullptr)
-        Global->ReInitAfterLoad();
+    FRoot->ReInitAfterLoad();
 }
 
 void TPXManagedRoot::RunAfterLoadProcs(uint32_t Stage) {
     if (FRunner)
         FRunner(FRoot.get(), Stage);
+    else
+        FRoot->RunAfterLoadProcs(Stage);
+}
+
+void TPXManagedRoot::UpdateHWFitting() {
+    FRoot->UpdateHWFitting();
 }
 
 bool TPXManagedRoot::ValidData() {

@@ -12,8 +12,8 @@ class TPXProject;
 
 class TPXManagedRoot : public IPXManagedProject {
 public:
-    // Runs the root's after-load procedures of a stage (1 fixing, 2 finalizing); the load stages
-    // are not run by the root itself yet.
+    // Runs the root's after-load procedures of a stage (1 fixing, 2 finalizing) in place of the
+    // root's own run; without it the root runs them.
     using TStageRunner = std::function<void(TPXProject* Project, uint32_t Stage)>;
 
     TPXManagedRoot(uint32_t ID, IPXProjectManager* Manager, TStageRunner Runner = {});
@@ -39,7 +39,7 @@ public:
     void AddOwnAfterLoadProc() override;
     void ReInitAfterLoad() override;
     void RunAfterLoadProcs(uint32_t Stage) override;
-    void UpdateHWFitting() override {}
+    void UpdateHWFitting() override;
     bool ValidData() override;
     size_t CountResultInfos() override;
     void FixData() override;

@@ -43,27 +43,6 @@ ttyp TextType(const char16_t* Default, int32_t MaxLength, int32_t Flags, ICharFi
                              TVAQPropertyData(Flags), TVAQPropertyData(static_cast<void*>(Filter))));
 }
 
-// Converts the location names of an older file (indexed texts) into location objects: one per
-// index that no location holds yet, labelled with the text.
-void ConvertOldLocationNames(TPXProject* Project) {
-    TOldLocationNames& Old = *Project->GetOldLocationNames();
-    TPXObjectVec& Locations = *Project->GetLocationNames();
-    for (uint32_t Index = 0; Index < Old.Size(); ++Index) {
-        auto& Entry = Old[Index];
-        const uint32_t ID = Entry.GetIndex();
-        if (ID == 0 || Locations.GetByIDFast(ID) != nullptr)
-            continue;
-        IBlockObject* Element = Locations.CreateElement();
-        if (Element == nullptr)
-            return;
-        Element->SetID(ID, sidQuiet);
-        Locations.InsertElem(InvalidIndex, Element, false);
-        if (auto* Location = dynamic_cast<TLocationName*>(Element))
-            Location->SetLabel(Entry.GetText());
-    }
-    Old.DeleteAll();
-}
-
 } // namespace
 
 // ---- device vectors
@@ -273,26 +252,11 @@ int16_t TPXProject::DoIOObject(TBlockFilter* Filter) {
         Child(u"&CloneDevs", &FCloneDevices);
     }
     if (Reading && Filter->GetResult() < bfrFirstError && Filter->IsFileVersionLess(LocationNamesConversionKey))
-        AddAfterLoadProc(LocationNamesConversionKey, &ConvertOldLocationNames, plsFixing);
+        AddAfterLoadProc(LocationNamesConversionKey, TALProc::Bind<&TPXProject::ConvertLocationNames>(this), plsFixing);
     return Filter->GetResult();
 }
 
 // ---- after-load procedures
-
-void TPXProject::AddAfterLoadProc(uint32_t Key, TALProc Proc, uint32_t Stages) {
-    Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::AddAfterLoadProc");
-    (*FAfterLoadProcs)[Key].push_back({Proc, Stages});
-}
-
-void TPXProject::DelAfterLoadProc(uint32_t Key, TALProc Proc) {
-    Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::DelAfterLoadProc");
-    auto It = FAfterLoadProcs->find(Key);
-    if (It == FAfterLoadProcs->end())
-        return;
-    std::erase_if(It->second, [Proc](const TALProcInfo& Info) { return Info.Proc == Proc; });
-    if (It->second.empty())
-        FAfterLoadProcs->erase(It);
-}
 
 std::deque<TALProcInfo> TPXProject::GetAfterLoadProcs(uint32_t Key) {
     Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 0, "TPXProject::GetAfterLoadProcs");

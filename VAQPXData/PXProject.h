@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <type_traits>
 
 namespace Bo_ns {
 class TObjectsList;
@@ -61,10 +62,54 @@ enum : uint32_t {
 // runs.
 inline constexpr uint32_t LocationNamesConversionKey = 0x07630000;
 
-// A procedure that runs after loading.
-using TALProc = void (*)(class TPXProject* Project);
+class TPXProject;
+
+// A procedure that runs after loading: a plain function of the project, or a function bound to an
+// object (Bind<&T::Member>(Object) calls Object->Member(Project)). Two are the same procedure when
+// code and object are the same.
+class TALProc {
+public:
+    using TPlainCode = void (*)(TPXProject* Project);
+    using TBoundCode = void (*)(void* Object, TPXProject* Project);
+
+    TALProc() = default;
+    TALProc(TPlainCode Code) noexcept : FPlain(Code) {}
+    TALProc(TBoundCode Code, void* Object) noexcept : FBound(Code), FObject(Object) {}
+    template <auto Member, class T>
+    static TALProc Bind(T* Object) noexcept {
+        return TALProc(&CallMember<Member, T>, Object);
+    }
+
+    void operator()(TPXProject* Project) const {
+        if (FBound != nullptr)
+            FBound(FObject, Project);
+        else if (FPlain != nullptr)
+            FPlain(Project);
+    }
+    explicit operator bool() const noexcept { return FPlain != nullptr || FBound != nullptr; }
+    bool operator==(const TALProc& Other) const noexcept = default;
+    // The code's address and the object, for the log.
+    const void* GetCode() const noexcept {
+        return FBound != nullptr ? reinterpret_cast<const void*>(FBound) : reinterpret_cast<const void*>(FPlain);
+    }
+    void* GetObject() const noexcept { return FObject; }
+
+private:
+    template <auto Member, class T>
+    static void CallMember(void* Object, TPXProject* Project) {
+        if constexpr (std::is_invocable_v<decltype(Member), T*, TPXProject*>)
+            (static_cast<T*>(Object)->*Member)(Project);
+        else
+            (static_cast<T*>(Object)->*Member)();
+    }
+
+    TPlainCode FPlain = nullptr;
+    TBoundCode FBound = nullptr;
+    void* FObject = nullptr;
+};
+
 struct TALProcInfo {
-    TALProc Proc = nullptr;
+    TALProc Proc;
     uint32_t Stages = 0;
 };
 
@@ -183,9 +228,31 @@ public:
     // Appends an entry with the message (hidden or visible), stamped now, with the program's version.
     void AddHistoryMessage(const UnicodeString& Message, bool Hidden);
 
-    // ---- after-load procedures (their running comes with the load stages)
+    // ---- after-load procedures and load stages
+    // Registration may come from any thread; the runs and the procedures of the root itself run
+    // on the main thread.
     void AddAfterLoadProc(uint32_t Key, TALProc Proc, uint32_t Stages);
+    // Registers with the stage plsFixing unless the key's queue already holds the procedure.
+    void AddDistinctAfterLoadProc(uint32_t Key, TALProc Proc);
+    // Removes the first record of the procedure; the key's queue stays (maybe empty) until a run.
     void DelAfterLoadProc(uint32_t Key, TALProc Proc);
+    // Runs the procedures whose stages share a bit with the mask, in ascending key order, the
+    // queue of one key front to back. The register's lock is not held while a procedure runs,
+    // so a procedure may register others. A procedure that throws ends the run: it and the
+    // records not run stay registered, and the exception passes on.
+    void RunAfterLoadProcs(uint32_t Stages);
+    // Lets the global data re-initialise itself, then refreshes the audio ids.
+    void ReInitAfterLoad();
+    // Moves the configuration to the newest hardware database (key 0x80000000, plsFixing).
+    void HWInfoUpdateConfig();
+    // Turns the location names of an older file into location objects.
+    void ConvertLocationNames();
+    // ---- jobs on the worker pool (on the calling thread when there is no threads service)
+    // Fits every console (device kind 7); false when any console did not end fitted (state 4).
+    bool UpdateHWFitting();
+    // Refreshes every registered audio id.
+    void InitAudioIDs();
+    Bo_ns::TValueRegister* GetAudioIDRegister() noexcept { return &FAudioIDs; }
     // The registered procedures of the key (empty when none).
     std::deque<TALProcInfo> GetAfterLoadProcs(uint32_t Key);
     size_t CountAfterLoadProcs();

@@ -76,6 +76,12 @@ public:
     virtual bool Evaluate(std::u16string_view Expression, IPXObject* Context, int32_t& Value) { return false; }
     // The newest version of the hardware database (a new project's database version); 0 when unknown.
     virtual uint32_t GetNewestVersion() { return 0; }
+    // The version of the selected data set (0 when unknown) and the selection of a data set by
+    // its version (false when it is not there).
+    virtual uint32_t GetSelectedVersion() { return 0; }
+    virtual bool SelectVersion(uint32_t Version) { return false; }
+    // The names of the change notes between two versions, oldest first.
+    virtual std::vector<UnicodeString> GetChangeNotes(uint32_t FromVersion, uint32_t ToVersion) { return {}; }
 
 protected:
     ~IPXHWDBPort() = default;

@@ -150,6 +150,11 @@ public:
     virtual IPXObject* GetWizardData() { return nullptr; }
     // The device's TFT view with the id (properties "ViewType" and its label), or null.
     virtual IPXObject* GetTFTView(uint32_t ID) { return nullptr; }
+    // The fitting of the device's configuration onto its hardware: the reset (a state of 3 or 4
+    // becomes 0) and the run, after which GetFittingState tells the result (4: fitted). The run
+    // may be called from a worker thread; it takes the device's own locks.
+    virtual void ResetFittingState() {}
+    virtual void DoUpdateHWFitting(bool IgnoreResources) {}
 
 protected:
     ~IBaseDevice() = default;
@@ -257,6 +262,9 @@ public:
     // The distinguishing flag that picks a device's second audio-id provider.
     virtual bool GetDistinguishingFlag() = 0;
     virtual UnicodeString GetAudioIDText() = 0;
+    // Takes the owner context and class information anew (after loading); safe to run for
+    // distinct ids in parallel.
+    virtual void RefreshAudioID() {}
 
 protected:
     ~IAudioID() = default;

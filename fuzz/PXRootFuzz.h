@@ -7,6 +7,7 @@
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/VAQDataInit.h"
 #include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXModelClock.h"
 #include "VAQPXData/PXProject.h"
 
 #include <cstdint>
@@ -22,13 +23,26 @@ public:
         static const bool Started = (Bo_ns::InitVAQData(), true);
         (void)Started;
         Pxd_ns::RegisterPXClasses();
+        // Writing stamps the last edit with the model's time: a fixed clock, so that two writes of one
+        // root give the same bytes whenever they run.
+        PreviousClock = Pxd_ns::SetPXModelClock(+[]() -> int64_t { return 0x5F000000; });
     }
-    ~TRootClasses() { Pxd_ns::UnregisterPXClasses(); }
+    ~TRootClasses() {
+        Pxd_ns::SetPXModelClock(PreviousClock);
+        Pxd_ns::UnregisterPXClasses();
+    }
     TRootClasses(const TRootClasses&) = delete;
     TRootClasses& operator=(const TRootClasses&) = delete;
+
+private:
+    Pxd_ns::TPXClock PreviousClock = nullptr;
 };
 
 inline std::vector<uint8_t> WriteFile(Pxd_ns::TPXProject& Root) {
+    // A save records the edits since the last save, stamped by the wall clock: none are kept, so that
+    // two writes of equal roots give equal bytes.
+    if (Root.GetUndoManager() != nullptr)
+        Root.GetUndoManager()->DeleteHistory();
     Pxd_ns::InitProjectFileVersion();
     Bo_ns::TBlockFilterVersion Version = Bo_ns::ProjectFileVersion;
     Platform::TMemoryStream Stream;

@@ -14,8 +14,8 @@ namespace {
 struct TRuleRow {
     const char16_t* rule;
     const char16_t* expected;
-    TUnitSpec unit = {};
-    std::optional<TUnitSpec> other = std::nullopt;
+    TUnitSetup unit = {};
+    std::optional<TUnitSetup> other = std::nullopt;
     std::vector<uint32_t> params = {4, 6};
 };
 
@@ -36,18 +36,18 @@ const TRuleRow RuleRows[] = {
     {u"CONSOLE74NKOBPORT1", u"CONSOLE74NKOBPORT1", {.connected = {{6, u"X"}}}},
     // NF family
     {u"CONSOLE74NFPORT", u"$NONE", {.connected = {{4, u"CONSOLE74NFSLOT4"}}}},
-    {u"CONSOLE74NFPORT", u"$NONE", {.consts = {{NA, 1}}}, TUnitSpec{.consts = {{NF, 1}}}},
-    {u"CONSOLE74NFPORT", u"$NONE", {.consts = {{NF, 1}}}, TUnitSpec{.consts = {{NA, 1}}}},
-    {u"CONSOLE74NFPORT", u"CONSOLE74NFPORT2", {.connected = {{6, u"X"}}, .consts = {{NA, 1}}}, TUnitSpec{.consts = {{NA, 1}}}},
+    {u"CONSOLE74NFPORT", u"$NONE", {.consts = {{NA, 1}}}, TUnitSetup{.consts = {{NF, 1}}}},
+    {u"CONSOLE74NFPORT", u"$NONE", {.consts = {{NF, 1}}}, TUnitSetup{.consts = {{NA, 1}}}},
+    {u"CONSOLE74NFPORT", u"CONSOLE74NFPORT2", {.connected = {{6, u"X"}}, .consts = {{NA, 1}}}, TUnitSetup{.consts = {{NA, 1}}}},
     {u"CONSOLE74NFPORT", u"CONSOLE74NFPORT", {.consts = {{NA, 1}}}},
     {u"CONSOLE74NFPORT2", u"$NONE", {.connected = {{4, u"CONSOLE74NFSLOT4"}}}},
-    {u"CONSOLE74NFPORT2", u"$NONE", {.consts = {{NA, 1}}}, TUnitSpec{.consts = {{NF, 1}}}},
+    {u"CONSOLE74NFPORT2", u"$NONE", {.consts = {{NA, 1}}}, TUnitSetup{.consts = {{NF, 1}}}},
     {u"CONSOLE74NFPORT2", u"CONSOLE74NFPORT2", {.connected = {{6, u"X"}}}},
     {u"0XXXMODULEPORT", u"0XXXMODULEPORT", {.consts = {{NA2, 1}}, .special = false}},
-    {u"0XXXMODULEPORT", u"$NONE", {.consts = {{NA2, 1}}}, TUnitSpec{.consts = {{NF2, 1}}}},
-    {u"0XXXMODULEPORT", u"$NONE", {.consts = {{NF2, 1}}}, TUnitSpec{.consts = {{NA2, 1}}}},
-    {u"0XXXMODULEPORT", u"$NONE", {.special = false}, TUnitSpec{}},
-    {u"0XXXMODULEPORT", u"0XXXMODULEPORT", {.consts = {{NF2, 1}}}, TUnitSpec{.consts = {{NF2, 1}}}},
+    {u"0XXXMODULEPORT", u"$NONE", {.consts = {{NA2, 1}}}, TUnitSetup{.consts = {{NF2, 1}}}},
+    {u"0XXXMODULEPORT", u"$NONE", {.consts = {{NF2, 1}}}, TUnitSetup{.consts = {{NA2, 1}}}},
+    {u"0XXXMODULEPORT", u"$NONE", {.special = false}, TUnitSetup{}},
+    {u"0XXXMODULEPORT", u"0XXXMODULEPORT", {.consts = {{NF2, 1}}}, TUnitSetup{.consts = {{NF2, 1}}}},
     // TFT ports
     {u"TFTADAPTERPORT", u"$NONE", {.connected = {{6, u"TFTTABLESTAND8"}}}},
     {u"TFTADAPTERPORT", u"TFTADAPTERPORT", {.connected = {{6, u"TFTTABLESTAND8"}}, .gaps = true}},
@@ -74,14 +74,14 @@ const TRuleRow RuleRows[] = {
     {u"EXTENSIONSLOT7034", u"QPANELSLOT7034", {.connected = {{5, u"QPANELPORT"}}}},
     {u"EXTENSIONSLOT7034", u"EXTENSIONSLOT7034", {.connected = {{4, u"QPANELPORT"}}}},
     // Network ports between units
-    {u"RJ45UNITNET", u"$NONE", {.type = 94444}, TUnitSpec{.type = 2386}},
-    {u"RJ45UNITNET", u"$NONE", {.type = 2386}, TUnitSpec{.type = 94444}},
-    {u"RJ45UNITNET", u"RJ45UNITNET", {.type = 94444}, TUnitSpec{.type = 2138}},
+    {u"RJ45UNITNET", u"$NONE", {.type = 94444}, TUnitSetup{.type = 2386}},
+    {u"RJ45UNITNET", u"$NONE", {.type = 2386}, TUnitSetup{.type = 94444}},
+    {u"RJ45UNITNET", u"RJ45UNITNET", {.type = 94444}, TUnitSetup{.type = 2138}},
     {u"RJ45UNITNET", u"RJ45UNITNET", {.type = 94444}},
-    {u"RJ45UNITNETGA", u"$NONE", {.type = 94442}, TUnitSpec{.type = 2386}},
-    {u"RJ45UNITNETGA", u"$NONE", {.type = 2138}, TUnitSpec{.type = 94442}},
-    {u"RJ45UNITNETGA", u"$NONE", {.type = 94442}, TUnitSpec{.type = 2138}},
-    {u"RJ45UNITNETGA", u"RJ45UNITNETGA", {.type = 94442}, TUnitSpec{.type = 94444}},
+    {u"RJ45UNITNETGA", u"$NONE", {.type = 94442}, TUnitSetup{.type = 2386}},
+    {u"RJ45UNITNETGA", u"$NONE", {.type = 2138}, TUnitSetup{.type = 94442}},
+    {u"RJ45UNITNETGA", u"$NONE", {.type = 94442}, TUnitSetup{.type = 2138}},
+    {u"RJ45UNITNETGA", u"RJ45UNITNETGA", {.type = 94442}, TUnitSetup{.type = 94444}},
     {u"RJ45UNITNETGA", u"RJ45UNITNETGA", {.type = 94442}},
     // Cage ports
     {u"CAGEDOWN", u"CAGEINTERNAL", {.modes = 2}, std::nullopt, {5, 33}},
@@ -90,12 +90,12 @@ const TRuleRow RuleRows[] = {
     {u"CAGEDOWN", u"CAGEDOWN", {.modes = 2}, std::nullopt, {5, 33, 0}},
     {u"MADICAGEHOST", u"CAGEINTERNAL", {.modes = 1}, std::nullopt, {5, 0}},
     // Interlinks
-    {u"GA_INTERLINK", u"GA_INTERLINK", {.device = 1}, TUnitSpec{.device = 2}},
-    {u"GA_INTERLINK", u"$NONE", {.device = 1}, TUnitSpec{.device = 1}},
-    {u"GA_INTERLINK", u"$NONE", {.device = 1}, TUnitSpec{}},
+    {u"GA_INTERLINK", u"GA_INTERLINK", {.device = 1}, TUnitSetup{.device = 2}},
+    {u"GA_INTERLINK", u"$NONE", {.device = 1}, TUnitSetup{.device = 1}},
+    {u"GA_INTERLINK", u"$NONE", {.device = 1}, TUnitSetup{}},
     {u"GA_INTERLINK", u"GA_INTERLINK", {.device = 1}},
-    {u"APC_INTERLINK", u"$NONE", {}, TUnitSpec{.device = 2}},
-    {u"MADI_INTERLINK", u"MADI_INTERLINK", {.device = 3}, TUnitSpec{.device = 2}},
+    {u"APC_INTERLINK", u"$NONE", {}, TUnitSetup{.device = 2}},
+    {u"MADI_INTERLINK", u"MADI_INTERLINK", {.device = 3}, TUnitSetup{.device = 2}},
 };
 
 } // namespace

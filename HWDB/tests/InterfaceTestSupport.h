@@ -17,7 +17,7 @@
 namespace hwdbtest {
 
 // What a fake unit answers.
-struct TUnitSpec {
+struct TUnitSetup {
     std::map<uint32_t, std::u16string> connected;  // port -> type of the port at the other end
     bool gaps = false;
     std::map<std::u16string, int32_t> consts;
@@ -31,21 +31,21 @@ struct TUnitSpec {
 // other); every CheckSpecialRule call is recorded.
 class TFakeUnit : public IUnitPortManager {
 public:
-    explicit TFakeUnit(TUnitSpec spec = {}) : spec(std::move(spec)) {}
+    explicit TFakeUnit(TUnitSetup setup = {}) : setup(std::move(setup)) {}
 
     UnicodeString GetPortIFType(uint32_t) override { return UnicodeString(HWPortTypeNone); }
     UnicodeString GetConnectedIFType(uint32_t port) override {
         if (connectedTo) return connectedTo(port);
-        auto it = spec.connected.find(port);
-        return it != spec.connected.end() ? UnicodeString(it->second) : UnicodeString(HWPortTypeNone);
+        auto it = setup.connected.find(port);
+        return it != setup.connected.end() ? UnicodeString(it->second) : UnicodeString(HWPortTypeNone);
     }
-    bool HasGaps() override { return spec.gaps; }
+    bool HasGaps() override { return setup.gaps; }
     int32_t GetConstValue(const UnicodeString& name, uint32_t) override {
-        auto it = spec.consts.find(std::u16string(name));
-        return it != spec.consts.end() ? it->second : 0;
+        auto it = setup.consts.find(std::u16string(name));
+        return it != setup.consts.end() ? it->second : 0;
     }
-    int32_t GetUnitTypeID() override { return spec.type; }
-    uint32_t GetUnitModeBits() override { return spec.modes; }
+    int32_t GetUnitTypeID() override { return setup.type; }
+    uint32_t GetUnitModeBits() override { return setup.modes; }
     int32_t GetModeID() override { return 0; }
     IBlockObject* GetBlockObjectPart() override { return nullptr; }
     IHWInterface* MapInterface(IHWInterface* interface) override {
@@ -54,10 +54,10 @@ public:
     }
     IUnitPortManager* GetSubUnitPortManager(int32_t) override { return nullptr; }
     int64_t ListInterfacesOfType(const UnicodeString&, int32_t, int32_t) override { return 0; }
-    const void* GetDeviceUnit() override { return spec.device == 0 ? nullptr : &Devices[spec.device]; }
+    const void* GetDeviceUnit() override { return setup.device == 0 ? nullptr : &Devices[setup.device]; }
     bool CheckSpecialRule(const UnicodeString& name, IUnitPortManager* other, uint32_t id) override {
         specialCalls.push_back({name, other, id});
-        return spec.special;
+        return setup.special;
     }
 
     struct TSpecialCall {
@@ -65,7 +65,7 @@ public:
         IUnitPortManager* other;
         uint32_t id;
     };
-    TUnitSpec spec;
+    TUnitSetup setup;
     std::function<UnicodeString(uint32_t)> connectedTo;
     std::map<IHWInterface*, IHWInterface*> mapping;
     std::vector<TSpecialCall> specialCalls;

@@ -547,11 +547,23 @@ bool THWInfoDBImpl::WriteXML(const UnicodeString& FileName) {
 // ---------------------------------------------------------------------------------------------
 // Messages
 
+namespace {
+// The document that the import on this thread is reading.
+thread_local UnicodeString ImportDocument;
+} // namespace
+
+THWImportDocumentScope::THWImportDocumentScope(const UnicodeString& DocumentFile) : FOuter(ImportDocument) {
+    ImportDocument = DocumentFile;
+}
+
+THWImportDocumentScope::~THWImportDocumentScope() { ImportDocument = FOuter; }
+
 void THWInfoDBImpl::ReportImportWarning(const UnicodeString& Text, const Platform::TXmlNode* Node,
                                         const UnicodeString& DocumentFile) {
     UnicodeString Message = Text;
     if (Node != nullptr && *Node)
-        Message = Platform::Format(u"File %s %s, XML: %s", FileNameOnly(DocumentFile), Text, Node->Xml());
+        Message = Platform::Format(u"File %s %s, XML: %s", FileNameOnly(DocumentFile.empty() ? ImportDocument : DocumentFile),
+                                   Text, Node->Xml());
     std::lock_guard<std::mutex> Guard(FMessagesLock);
     FMessages.push_back(TListObject(Message + u"\r\n"));
 }

@@ -29,6 +29,19 @@ namespace Hwinfo_ns {
 using THWXMLImporterFactory = std::function<std::unique_ptr<IHWXMLImporter>()>;
 void SetHWXMLImporterFactory(THWXMLImporterFactory Factory);
 
+// While it lives, import messages of this thread that name no document file are stored with the
+// name of the document being read (scopes nest; the innermost wins).
+class THWImportDocumentScope {
+public:
+    explicit THWImportDocumentScope(const UnicodeString& DocumentFile);
+    ~THWImportDocumentScope();
+    THWImportDocumentScope(const THWImportDocumentScope&) = delete;
+    THWImportDocumentScope& operator=(const THWImportDocumentScope&) = delete;
+
+private:
+    UnicodeString FOuter;
+};
+
 // The XML form of the database is written by a filter made by this factory over the file name
 // with the flags and version record; without one set, by the XML block filter.
 using THWXMLFilterFactory =

@@ -435,9 +435,9 @@ void THWPartInfo::CountSubPartElements() {
         FMetaEncCount = Encoders;
         return;
     }
-    if (FStripCount == 0) {
-        // A part without strips has its elements on one strip.
-        Report(this, Platform::Format(u"XML Import warning: Part %s: strips 0 taken as 1", GetDisplayName()));
+    if (FStripCount <= 0) {
+        // A part without strips (or with a negative count) has its elements on one strip.
+        Report(this, Platform::Format(u"XML Import warning: Part %s: strips %d taken as 1", GetDisplayName(), FStripCount));
         FStripCount = 1;
     }
     const auto Strips = static_cast<uint32_t>(FStripCount);

@@ -2,6 +2,7 @@
 #include "HWDB/HWPartInfo.h"
 
 #include "HWDB/HWFctBlock.h"
+#include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWRelations.h"
 #include "Platform/Format.h"
@@ -120,6 +121,41 @@ THWPartMode* THWPartInfo::FindModeByFctBlockBits(uint32_t Bits) {
             return Mode;
     }
     return nullptr;
+}
+
+namespace {
+
+// The terms of a relation key in the data set that holds the part.
+int32_t PartSetKeyTerms(THWInfo* Part, const UnicodeString& Key, TObjectsList& Terms) {
+    auto* Root = dynamic_cast<THWInfoRoot*>(Part->GetDSRoot());
+    return Root != nullptr ? Root->GetRelations()->GetKeyTerms(Key, &Terms) : 0;
+}
+
+} // namespace
+
+bool THWPartInfo::HasNoInsertConnectInterface() {
+    TObjectsList Types(nullptr, u"HWPI_ISRTUNT_IFS");
+    if (PartSetKeyTerms(this, u"No_InsertConnect_IntfTypes", Types) == 0)
+        return false;
+    TObjectsList Interfaces(nullptr, u"HWPI_ISRTUNT_IFS");
+    CountUniqueElems(hfcInterface, GetDefaultModeFctBlockBits(), &Interfaces);
+    for (const TListObject& Entry : Interfaces) {
+        auto* Interface = Entry.GetObject<IHWInfo>();
+        Bo_ns::IVAQPropertyManager* Manager = Interface != nullptr ? Interface->GetPropertyManagerIntf() : nullptr;
+        if (Manager == nullptr)
+            continue;
+        const UnicodeString Type = Manager->GetPropText(u"IFType", nullptr, u"");
+        for (const TListObject& Term : Types)
+            if (Term.name == Type)
+                return true;
+    }
+    return false;
+}
+
+bool THWPartInfo::IsCoreUnit() {
+    TObjectsList Cores(nullptr, u"HWPI_ISRTUNT_IFS");
+    PartSetKeyTerms(this, u"CORE_UNITS_BASE", Cores);
+    return Cores.HasID(GetID());
 }
 
 IHWInfo* THWPartInfo::GetView(int32_t ID) { return FViews->GetRecord(static_cast<uint32_t>(ID)); }

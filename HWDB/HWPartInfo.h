@@ -88,6 +88,11 @@ public:
     IHWInfo* GetView(int32_t ID);
     // The constant of the upper-cased name in the first selected function block that defines it.
     TKindedValue GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name);
+    // True when an interface of the default mode's blocks has an "IFType" listed under the relation
+    // key "No_InsertConnect_IntfTypes" of the part's data set.
+    bool HasNoInsertConnectInterface();
+    // True when the relation key "CORE_UNITS_BASE" of the part's data set lists the part's block id.
+    bool IsCoreUnit();
 
     void SetTypeID(int32_t TypeID) noexcept { FTypeID = TypeID; }
     void SetName(const UnicodeString& Name) { FName.SetText(Name); }

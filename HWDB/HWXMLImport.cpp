@@ -198,7 +198,7 @@ UnicodeString TXMLImport::GetBaseFolder() { return FFolder; }
 
 void TXMLImport::Report(const UnicodeString& Text, const Platform::TXmlNode* Node) {
     if (FDatabase != nullptr)
-        FDatabase->ReportImportWarning(Text, Node, FIncludeStack.empty() ? UnicodeString() : FIncludeStack.back());
+        FDatabase->ReportImportWarning(Text, Node);
 }
 
 int32_t TXMLImport::Import(IHWInfoRoot* DataSet) {
@@ -262,6 +262,8 @@ int32_t TXMLImport::ImportXMLFile(const UnicodeString& FileName, IHWInfo* Contex
         }
     }
     FIncludeStack.push_back(Key);
+    // Messages of the readers name the document they come from.
+    THWImportDocumentScope Document(FileName.Trim());
     int32_t State = hisOk;
     // The document node first: the file's top element is dispatched like any other.
     const Platform::TXmlNode DocumentNode = RootElement.Parent();
@@ -325,7 +327,9 @@ int32_t TXMLImport::ReadInfo(const Platform::TXmlNode& Node) {
     Info.Timestamp = DosTimestampNow();
     Info.DataSource = hisXML;
     Info.Comment.SetText(Node.Text().Trim());
-    const bool Known = FDatabase != nullptr && FDatabase->HasDataSet(Info.Version, nullptr);
+    // In the database's renumbering mode (a re-import) the version becomes the newest set's plus
+    // one and the import goes on.
+    const bool Known = FDatabase != nullptr && FDatabase->HasDataSet(Info.Version, &Info);
     FRoot->SetRootInfo(Info);
     if (Known)
         return hisAlreadyImported;

@@ -433,15 +433,23 @@ TEST_F(TPartReaderTest, CountsOffsetsAndTheirFaults) {
     EXPECT_EQ(MessagesWith(u"has subunits AND elements defined!"), 1u);
     EXPECT_EQ(MessagesWith(u"XML Import warning: Module Panel has subunits AND elements defined!"), 1u);
 
-    // No strips: counted as one, with a warning.
+    // No strips, or a negative count: counted as one, with a warning.
     const size_t before = Messages().size();
-    THWPartInfo* flat = AddPart(12, u"Flat");
-    flat->AddConfig(Element(u"<CONFIG strips='0'/>"));
-    for (int i = 0; i < 3; ++i) flat->AddKey(Element(u"<KEY/>"));
-    flat->CountSubPartElements();
-    EXPECT_EQ(flat->GetMetaKeyCount(), 3);
-    EXPECT_EQ(flat->GetStripCount(), 1);
-    EXPECT_EQ(MessagesWith(u"XML Import warning: Part Flat: strips 0 taken as 1"), 1u);
+    struct TStrips {
+        int32_t type;
+        std::u16string_view config, name, warning;
+    };
+    for (const TStrips& c : {TStrips{12, u"<CONFIG strips='0'/>", u"Flat", u"XML Import warning: Part Flat: strips 0 taken as 1"},
+                             TStrips{13, u"<CONFIG strips='-2'/>", u"Neg", u"XML Import warning: Part Neg: strips -2 taken as 1"}}) {
+        THWPartInfo* flat = AddPart(c.type, UnicodeString(c.name));
+        flat->AddConfig(Element(c.config));
+        for (int i = 0; i < 3; ++i) flat->AddKey(Element(u"<KEY/>"));
+        flat->CountSubPartElements();
+        EXPECT_EQ(flat->GetMetaKeyCount(), 3) << flat->GetName().ToUtf8();
+        EXPECT_EQ(flat->GetStripCount(), 1);
+        EXPECT_EQ(flat->GetKeyCount(), 3);
+        EXPECT_EQ(MessagesWith(c.warning), 1u);
+    }
 
     // Sub-parts that contain each other end, and the cycle is reported once; an unknown type is reported.
     THWPartInfo* a = AddPart(20, u"A");

@@ -19,7 +19,11 @@
 #include "HWDB/HWXMLImport.h"
 #include "VAQUtil/VAQChecksum.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <utility>
 
 #ifndef VAQ_HWDB_SAMPLE_DIR
@@ -92,26 +96,6 @@ protected:
 constexpr int32_t CoreType = 100, FrameType = 200, FaderModuleType = 201, CentralType = 202, MicCardType = 401,
                   EmberType = 7999;
 
-// The part's own questions where the part record answers them; otherwise the key-term lists
-// that they read.
-template <class TPart>
-void CheckCoreQuestions(TPart* core, TPart* frame, TPart* ember, THWInfoRoot* root) {
-    if constexpr (requires(TPart& p) {
-                      p.IsCoreUnit();
-                      p.HasNoInsertConnectInterface();
-                  }) {
-        EXPECT_TRUE(core->IsCoreUnit());
-        EXPECT_FALSE(frame->IsCoreUnit());
-        EXPECT_TRUE(ember->HasNoInsertConnectInterface());
-        EXPECT_FALSE(core->HasNoInsertConnectInterface());
-    } else {
-        TObjectsList cores(nullptr, u"SampleCores");
-        ASSERT_EQ(root->GetRelations()->GetKeyTerms(u"CORE_UNITS_BASE", &cores), 1);
-        EXPECT_EQ(cores[0].id, static_cast<uint32_t>(core->GetTypeID()));
-        EXPECT_TRUE(root->GetRelations()->HasKeyTerm(u"No_InsertConnect_IntfTypes", u"EMBERPORT"));
-    }
-}
-
 TEST_F(SampleImportTest, ImportsWithoutMessagesAndKeepsTheIdentity) {
     EXPECT_EQ(state, hisOk);
     EXPECT_EQ(Messages(), "");
@@ -183,7 +167,13 @@ TEST_F(SampleImportTest, CoreUnitsAndInsertConnectExclusion) {
     THWPartInfo* frame = Part(FrameType);
     THWPartInfo* ember = Part(EmberType);
     ASSERT_TRUE(core && frame && ember);
-    CheckCoreQuestions(core, frame, ember, root);
+    EXPECT_TRUE(core->IsCoreUnit());
+    EXPECT_FALSE(frame->IsCoreUnit());
+    EXPECT_FALSE(ember->IsCoreUnit());
+    // The Ember unit's port type is listed as not insert-connected; the core's ports are not.
+    EXPECT_TRUE(ember->HasNoInsertConnectInterface());
+    EXPECT_FALSE(core->HasNoInsertConnectInterface());
+    EXPECT_FALSE(frame->HasNoInsertConnectInterface());
 }
 
 TEST_F(SampleImportTest, PortsRulesMappingAndConnections) {
@@ -433,5 +423,60 @@ TEST_F(SampleImageTest, EmbeddedSetIsTheSample) {
     EXPECT_NE(set->GetXMLClasses()->GetRecord(db->StrToHash(u"CLASS_SAMPLE_STRIP")), nullptr);
 }
 
+// The sample's import compared with its pinned reference files in data/hwdb/reference (renewed on
+// purpose by scripts/renew_hwdb_reference.sh): equal files ask nothing; a changed definition asks,
+// naming both files, and leaves the pinned file as it is.
+class SampleReferenceTest : public hwdbtest::THWDBTest {
+protected:
+    int32_t Import(const std::string& definitions, std::vector<std::string>& prompts) {
+        db->DeleteDataSet(0x01000000);
+        auto* set = dynamic_cast<THWInfoRoot*>(db->AddDataSet());
+        EXPECT_NE(set, nullptr);
+        std::filesystem::create_directories(folder + "/out");
+        TXMLImport importer(UnicodeString::FromUtf8(definitions));
+        importer.SetReference({UnicodeString::FromUtf8(folder + "/out"), UnicodeString::FromUtf8(stable),
+                               [&](const UnicodeString& text) {
+                                   prompts.push_back(text.ToUtf8());
+                                   return false;
+                               }});
+        return importer.Import(set);
+    }
+    static std::string ReadAll(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string stable = std::string(VAQ_HWDB_SAMPLE_DIR) + "/reference";
+};
+
+TEST_F(SampleReferenceTest, ImportMatchesThePinnedFiles) {
+    for (const char* name : {"/classdef_stable.json", "/Parts_stable.json"})
+        ASSERT_TRUE(std::filesystem::is_regular_file(stable + name)) << stable + name << " is missing";
+    std::vector<std::string> prompts;
+    ASSERT_EQ(Import(VAQ_HWDB_SAMPLE_DIR, prompts), hisOk);
+    EXPECT_TRUE(prompts.empty()) << prompts.front()
+                                 << "\n(renew the pinned files on purpose: scripts/renew_hwdb_reference.sh)";
+    EXPECT_EQ(ReadAll(folder + "/out/Parts_testing.json"), ReadAll(stable + "/Parts_stable.json"));
+    EXPECT_EQ(ReadAll(folder + "/out/classdef_testing.json"), ReadAll(stable + "/classdef_stable.json"));
+}
+
+TEST_F(SampleReferenceTest, ChangedDefinitionAsksAndNamesBothFiles) {
+    const std::string copy = folder + "/changed";
+    std::filesystem::copy(VAQ_HWDB_SAMPLE_DIR, copy, std::filesystem::copy_options::recursive);
+    std::string power = ReadAll(copy + "/power.xml");
+    const std::string name = "name=\"Sample Power Supply\"";
+    const size_t at = power.find(name);
+    ASSERT_NE(at, std::string::npos);
+    power.replace(at, name.size(), "name=\"Sample Power Supply 2\"");
+    std::ofstream(copy + "/power.xml", std::ios::binary | std::ios::trunc) << power;
+    const std::string pinned = ReadAll(stable + "/Parts_stable.json");
+
+    std::vector<std::string> prompts;
+    ASSERT_EQ(Import(copy, prompts), hisOk);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find("ATTENTION: HWDB Parts changed"), std::string::npos) << prompts[0];
+    EXPECT_NE(prompts[0].find(stable + "/Parts_stable.json"), std::string::npos) << prompts[0];
+    EXPECT_NE(prompts[0].find(folder + "/out/Parts_testing.json"), std::string::npos) << prompts[0];
+    EXPECT_EQ(ReadAll(stable + "/Parts_stable.json"), pinned);
+}
 
 } // namespace

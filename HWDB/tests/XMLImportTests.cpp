@@ -166,6 +166,12 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
           "XML Import error hisXMLStructError at: <CONSTANTS>"}},
         {"CHANNEL outside SIGNAL", {{"master.xml", head + "<CHANNEL/></HARDWARE>"}}, hisXMLStructError,
          {"<CHANNEL> is only valid in <SIGNAL>"}},
+        {"CHANNEL in a FUNCTIONBLOCK",
+         {{"master.xml", head + "<PART typeid=\"1\"><FUNCTIONBLOCK ID=\"0\"><CHANNEL/></FUNCTIONBLOCK></PART></HARDWARE>"}},
+         hisXMLStructError,
+         {"<CHANNEL> is only valid in <SIGNAL>", "XML Import error hisXMLStructError at: <CHANNEL/>\n",
+          "XML Import error hisXMLStructError at: <FUNCTIONBLOCK ID=\"0\"><CHANNEL/></FUNCTIONBLOCK>\n",
+          "XML Import error hisXMLStructError at: <PART typeid=\"1\"><FUNCTIONBLOCK"}},
         {"XMLCLASS in a PART", {{"master.xml", head + "<PART typeid=\"1\"><XMLCLASS classname=\"a\"/></PART></HARDWARE>"}},
          hisXMLStructError, {"<XMLClass> is only valid in <ROOT>"}},
         {"DRAW in a PART", {{"master.xml", head + "<PART typeid=\"1\"><DRAW/></PART></HARDWARE>"}}, hisXMLStructError,
@@ -173,7 +179,9 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
         {"INFO inside a part", {{"master.xml", head + "<PART typeid=\"1\"><INFO Version=\"2\"/></PART></HARDWARE>"}},
          hisXMLStructError, {"XML Import error hisXMLStructError at: <INFO"}},
         {"PART before INFO", {{"master.xml", "<HARDWARE><PART typeid=\"1\"><KEY/></PART>" + std::string(Info) + "</HARDWARE>"}},
-         hisVersionInfoRequired, {"XML Import error hisVersionInfoRequired at: <KEY/>"}},
+         hisVersionInfoRequired,
+         {"XML Import error hisVersionInfoRequired at: <KEY/>",
+          "XML Import error hisVersionInfoRequired at: <PART typeid=\"1\"><KEY/></PART>"}},
         {"INFO without Version", {{"master.xml", "<HARDWARE><INFO Version=\"/\"/></HARDWARE>"}}, hisVersionInfoRequired,
          {"XML Import error: INFO requires a Version"}},
         {"include cycle",
@@ -187,6 +195,12 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
          {"Invalid Part TypeID at <PART typeid=\"/\"/>", "Invalid Part TypeID at <PART/>"}},
         {"unknown element in a PART", {{"master.xml", head + "<PART typeid=\"1\"><FOO/></PART></HARDWARE>"}}, hisOk,
          {"XML Import warning: invalid key word or no known property of class 'THWPartInfo': 'FOO'\n"}},
+        {"undefined type in an included file",
+         {{"master.xml", head + "<include>parts.xml</include><PART typeid=\"8\"/></HARDWARE>"},
+          {"parts.xml", "<PARTLIST><PART typeid=\"7\"/></PARTLIST>"}},
+         hisOk,
+         {"File parts.xml WARNING: Value not in namespace: PartType.7\n",
+          "File master.xml WARNING: Value not in namespace: PartType.8\n"}},
         {"DEFINE twice",
          {{"master.xml", head + "<DEFINE Name=\"A\" Value=\"1\"/><DEFINE Name=\"a\" Value=\"2\"/></HARDWARE>"}}, hisOk,
          {"multiple defines for global A"}},
@@ -212,15 +226,24 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
     }
 }
 
-TEST_F(XMLImportTest, SameVersionTwiceIsAlreadyImported) {
+// The same set again is refused as already imported; a re-import renumbers it past the newest set.
+TEST_F(XMLImportTest, SameVersionTwiceIsAlreadyImportedUnlessReImported) {
     Write("master.xml", std::string("<HARDWARE>") + Info + "</HARDWARE>");
     SetHWXMLImporterFactory([this] { return std::make_unique<TXMLImport>(UnicodeString::FromUtf8(xml)); });
     EXPECT_TRUE(db->Init({hisXML}));
-    EXPECT_FALSE(db->ReImportXML());
+    EXPECT_FALSE(db->InitXML());
+    EXPECT_EQ(LogCount(u"HWDB: InitXML - HWInfoDB(Sample set), version(0x08010000) hisAlreadyImported!"), 1u);
+    EXPECT_EQ(db->GetDataSets()->Size(), 1u);
+
+    EXPECT_TRUE(db->ReImportXML());
+    EXPECT_EQ(db->GetDataSets()->Size(), 2u);
+    uint32_t next = 0x08010001;
+    auto* renumbered = dynamic_cast<THWInfoRoot*>(db->GetDataSet(&next));
+    ASSERT_NE(renumbered, nullptr);
+    EXPECT_EQ(renumbered->GetRootInfo()->Comment.GetText(), u"Sample set");
     TObjectsList list;
-    ASSERT_TRUE(db->GetMessages(&list));
-    EXPECT_EQ(list.back().GetName(),
-              u"HWDB: InitXML - HWInfoDB(Sample set), version(0x08010000) hisAlreadyImported!\r\n");
+    EXPECT_FALSE(db->GetMessages(&list));
+    SetHWXMLImporterFactory(nullptr);
 }
 
 TEST_F(XMLImportTest, DispatcherMatchesAnyCaseAndPassesGroupingNames) {

@@ -1,4 +1,4 @@
-// hwdb_import: imports the XML hardware definitions of a folder and writes the data set as a database file; any import message fails the run.
+// hwdb_import: imports the XML hardware definitions of a folder and writes the data set as a database file; any import message fails the run. With --reference <folder> it also writes the set's reference files (classdef_testing.json, Parts_testing.json) into that folder.
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWRecordClasses.h"
 #include "HWDB/HWXMLImport.h"
@@ -13,11 +13,12 @@
 using namespace Hwinfo_ns;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: hwdb_import <definitions folder> <output file>\n");
+    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--reference")) {
+        std::fprintf(stderr, "usage: hwdb_import <definitions folder> <output file> [--reference <folder>]\n");
         return 2;
     }
     std::error_code Error;
+    const std::string ReferenceFolder = argc == 5 ? std::filesystem::absolute(argv[4], Error).string() : std::string();
     const std::string Folder = std::filesystem::absolute(argv[1], Error).string() + "/";
     const std::string Output = std::filesystem::absolute(argv[2], Error).string();
     // The database's own files go to a private temporary folder, never to the user's data folder.
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
                 };
                 auto Importer = std::make_unique<TRecording>(UnicodeString::FromUtf8(Folder));
                 Importer->Out = &State;
+                if (!ReferenceFolder.empty())
+                    Importer->SetReference({UnicodeString::FromUtf8(ReferenceFolder), {}, nullptr});
                 return std::unique_ptr<IHWXMLImporter>(std::move(Importer));
             });
             const bool Imported = Database->Init({hisXML});

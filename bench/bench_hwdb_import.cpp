@@ -1,0 +1,166 @@
+// The XML import of the hardware definitions: the sample set, and a set 50 times larger made of renumbered copies of its parts, each against pugixml's plain load_buffer of the same files in the same run.
+#include "HWDBImportSet.h"
+
+#include "HWDB/HWInfoDB.h"
+#include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWRecordClasses.h"
+#include "HWDB/HWXMLImport.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#ifndef VAQ_HWDB_SAMPLE_DIR
+#error "VAQ_HWDB_SAMPLE_DIR must name the folder of the sample definitions"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Hwinfo_ns;
+
+// The machine's load averages as Linux reports them.
+std::string LoadText() {
+    double One = 0, Five = 0, Fifteen = 0;
+    if (FILE* F = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(F, "%lf %lf %lf", &One, &Five, &Fifteen) != 3)
+            One = Five = Fifteen = 0;
+        std::fclose(F);
+    }
+    char Text[96];
+    std::snprintf(Text, sizeof Text, "load %.2f %.2f %.2f on %u processors", One, Five, Fifteen,
+                  std::thread::hardware_concurrency());
+    return Text;
+}
+
+// The database, its temporary data folder and the two definition sets.
+struct TSetup {
+    TSetup() {
+        char Template[] = "/tmp/bench_hwdb_import-XXXXXX";
+        if (::mkdtemp(Template) == nullptr)
+            std::abort();
+        Folder = Template;
+        ::setenv("VAQ_DATA_DIR", Template, 1);
+        Bo_ns::InitVAQData();
+        Bo_ns::InitPropertyInfo();
+        RegisterHWInfoTypes();
+        Db = static_cast<THWInfoDBImpl*>(CreateHWDB(u"HWInfo.vhi")->AsHWInfo());
+        Sets[1] = VAQ_HWDB_SAMPLE_DIR;
+        Sets[50] = Folder + "/large";
+        hwdbbench::MakeRenumberedSet(Sets[1], Sets[50], 50);
+    }
+    ~TSetup() {
+        std::error_code Ignored;
+        fs::remove_all(Folder, Ignored);
+    }
+    THWInfoDBImpl* Db = nullptr;
+    std::string Folder;
+    std::map<int, std::string> Sets;
+};
+
+TSetup& Setup() {
+    static TSetup S;
+    return S;
+}
+
+// Every XML file of the folder, in memory.
+std::vector<std::string> LoadFiles(const std::string& Folder) {
+    std::vector<std::string> Files;
+    for (const fs::directory_entry& Entry : fs::directory_iterator(Folder))
+        if (Entry.is_regular_file() && Entry.path().extension() == ".xml")
+            Files.push_back(hwdbbench::ReadText(Entry.path()));
+    return Files;
+}
+
+template <class F>
+double Seconds(F&& Body) {
+    const auto Start = std::chrono::steady_clock::now();
+    Body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+struct TResult {
+    double Import = 0, Baseline = 0, BestImport = 0, BestBaseline = 0;
+    size_t Parts = 0, Bytes = 0;
+    std::string LoadBefore, LoadAfter;
+};
+
+std::map<int, TResult>& Results() {
+    static std::map<int, TResult> R;
+    return R;
+}
+
+// Each iteration imports the set into a new data set (timed; the set is dropped afterwards,
+// untimed), then parses the same files with pugixml. The benchmark's time is the import's.
+void BM_ImportVsPugixml(benchmark::State& State) {
+    TSetup& S = Setup();
+    const int Scale = static_cast<int>(State.range(0));
+    const std::string Folder = S.Sets[Scale];
+    const std::vector<std::string> Files = LoadFiles(Folder);
+    TResult Result;
+    for (const std::string& F : Files)
+        Result.Bytes += F.size();
+    Result.LoadBefore = LoadText();
+    for (auto _ : State) {
+        auto* Root = dynamic_cast<THWInfoRoot*>(S.Db->AddDataSet());
+        int32_t Status = hisGeneralFailure;
+        const double A = Seconds([&] {
+            TXMLImport Importer(UnicodeString::FromUtf8(Folder));
+            Status = Importer.Import(Root);
+        });
+        if (Status != hisOk) {
+            State.SkipWithError("the set does not import");
+            break;
+        }
+        Result.Parts = Root->GetParts()->Size();
+        S.Db->GetDataSets()->Delete(Root->GetHWInfo()->GetBlockObjectIntf());
+        const double B = Seconds([&] {
+            for (const std::string& F : Files) {
+                pugi::xml_document Document;
+                benchmark::DoNotOptimize(Document.load_buffer(F.data(), F.size()));
+            }
+        });
+        Result.Import += A;
+        Result.Baseline += B;
+        if (Result.BestImport == 0 || A < Result.BestImport)
+            Result.BestImport = A;
+        if (Result.BestBaseline == 0 || B < Result.BestBaseline)
+            Result.BestBaseline = B;
+        State.SetIterationTime(A);
+    }
+    Result.LoadAfter = LoadText();
+    State.counters["parts"] = static_cast<double>(Result.Parts);
+    State.counters["ratio"] = Result.Baseline > 0 ? Result.Import / Result.Baseline : 0;
+    Results()[Scale] = Result;
+}
+
+BENCHMARK(BM_ImportVsPugixml)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nImport of the hardware definitions against pugixml load_buffer of the same files (target: within 5x)\n");
+    for (const auto& [Scale, R] : Results()) {
+        std::printf("  %2dx sample: %zu parts, %zu bytes: import %.2f ms, pugixml %.3f ms (best of run), ratio %.1fx "
+                    "(sums %.1fx); %s -> %s\n",
+                    Scale, R.Parts, R.Bytes, R.BestImport * 1e3, R.BestBaseline * 1e3,
+                    R.BestBaseline > 0 ? R.BestImport / R.BestBaseline : 0.0,
+                    R.Baseline > 0 ? R.Import / R.Baseline : 0.0, R.LoadBefore.c_str(), R.LoadAfter.c_str());
+    }
+    return 0;
+}

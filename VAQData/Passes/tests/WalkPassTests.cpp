@@ -177,13 +177,15 @@ TEST(AutoLabelPass, OnlyOwnersWithAutomaticLabelsRenewThem) {
 class TLocalizing : public TBVarString2, public IIDLocalize {
 public:
     explicit TLocalizing(IBlockObject* Owner) : TBVarString2(Owner, 10, u"id", 0, nullptr) {}
-    void LocalizeID(void* Localizer) override {
+    bool LocalizeID(void* Localizer) override {
         ++First;
         EXPECT_EQ(Localizer, nullptr);
+        return false;
     }
-    void LocalizeIDAlt(void* Localizer) override {
+    bool LocalizeIDAlt(void* Localizer) override {
         ++Second;
         EXPECT_EQ(Localizer, nullptr);
+        return false;
     }
     int First = 0;
     int Second = 0;

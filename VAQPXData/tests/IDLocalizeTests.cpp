@@ -1,7 +1,11 @@
-// Id localisation of logic, pot and audio ids: the id-localising pass over a small project whose ids were copied from
-// device 3 into device 5.
+// The data layer's passes over project objects: id localisation of logic, pot and audio ids over a small project whose
+// ids were copied from device 3 into device 5, and the reference system's re-announcement of a project object's
+// item-id provider.
 #include "PXTestDoubles.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Passes/AnalysePass.h"
+#include "VAQData/Passes/RefSystemPass.h"
+#include "VAQPXData/LocationName.h"
 #include "VAQPXData/AudioID.h"
 #include "VAQPXData/LogicID.h"
 #include "VAQPXData/PotID.h"
@@ -231,6 +235,21 @@ TEST_F(IDLocalize, WithoutAnOwnerDeviceOrMixerNothingMoves) {
     Target->Mixers.clear();
     EXPECT_FALSE(Loose->LocalizeID(nullptr));
     EXPECT_EQ(Loose->GetValue(), Dev(3) | 104);
+}
+
+TEST_F(IDLocalize, TheReferenceSystemReannouncesAProjectObjectsProvider) {
+    auto* Location = new TLocationName(&Project());
+    Project().Children.push_back(Location);
+    IItemIDProvider* Provider = Location->GetItemIDProvider();
+    ASSERT_NE(Provider, nullptr);
+    Provider->Unregister();
+    ASSERT_FALSE(Provider->GetStateFlags()[ipsRegistered]);
+    TBlockFilterRefSystem Pass(bffPass, true);
+    EXPECT_EQ(Pass.Write(u"Project", &Project()), bfrOK);
+    EXPECT_TRUE(Provider->GetStateFlags()[ipsRegistered]);
+    // The location leaves while the project's register still exists.
+    Project().Children.pop_back();
+    delete Location;
 }
 
 } // namespace

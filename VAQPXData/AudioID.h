@@ -5,6 +5,7 @@
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQPXData/Intf/PXIntf.h"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace Pxd_ns {
 class TAudioID : public Bo_ns::THexNumRegistered<unsigned int>,
                  public Bo_ns::IVAQClass,
                  public Bo_ns::TVAQEditObject,
-                 public IAudioID {
+                 public IAudioID,
+                 public Bo_ns::IIDLocalize {
 public:
     using TRegisterType = Bo_ns::TValueRegister;
     static constexpr const char* ClassName = "Pxd_ns::TAudioID";
@@ -49,6 +51,13 @@ public:
     int32_t GetGroupLimit() override { return 0; }
     bool GetDistinguishingFlag() override { return false; }
     UnicodeString GetAudioIDText() override { return GetLabel(); }
+
+    // Stores a non-zero value directly (no notification), then refreshes what the id knows of its
+    // provider (the given one, or with none the one found for the value).
+    void Reattach(IAudioIDProvider* Provider, uint32_t Value);
+    // ---- IIDLocalize: both refresh the value (Reattach with nothing); nothing changes the number.
+    bool LocalizeID(void*) override;
+    bool LocalizeIDAlt(void*) override;
 
 private:
     UnicodeString FName;

@@ -189,7 +189,7 @@ public:
 
     // ---- queries
     // The device with the block id in "AllDevices", or null.
-    IBaseDevice* GetDeviceByID(uint32_t ID);
+    IBaseDevice* GetDeviceByID(uint32_t ID) override;
     IAllocProvider* GetAllocProvider() override { return &FAllocProvider; }
     IPXProjectManager* GetOwner() const noexcept { return FOwner; }
     IGlobalData* GetGlobalDataIntf() noexcept { return FGlobalData; }

@@ -5,6 +5,7 @@
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQPXData/Intf/PXIntf.h"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace Pxd_ns {
 class TAudioID : public Bo_ns::THexNumRegistered<unsigned int>,
                  public Bo_ns::IVAQClass,
                  public Bo_ns::TVAQEditObject,
-                 public IAudioID {
+                 public IAudioID,
+                 public Bo_ns::IIDLocalize {
 public:
     using TRegisterType = Bo_ns::TValueRegister;
     static constexpr const char* ClassName = "Pxd_ns::TAudioID";
@@ -52,9 +54,9 @@ public:
 
     // ---- the referenced signal (AudioIDSignal.cpp)
     // Re-reads the source device's kind and the providing range from the value.
-    void RefreshAudioID() override { Reattach(nullptr, 0); }
-    // Stores a non-zero value directly (no notification), then takes the providing range from the
-    // given provider or, without one, from the provider found for the value.
+    void RefreshAudioID() override { Refresh(nullptr); }
+    // Stores a non-zero value directly (no notification), then refreshes what the id knows of its
+    // provider (the given one, or with none the one found for the value).
     void Reattach(IAudioIDProvider* Provider, uint32_t Value);
     uint32_t GetAudioIDValue() override { return GetValue(); }
     // Bit 15.
@@ -66,6 +68,10 @@ public:
     // The project's device named by bits 24-31; null for device id 0 or without project.
     IBaseDevice* GetSourceDevice();
     uint8_t GetSourceDeviceKind() const noexcept { return FSourceDeviceKind; }
+
+    // ---- IIDLocalize: both refresh the value (Reattach with nothing); nothing changes the number.
+    bool LocalizeID(void*) override;
+    bool LocalizeIDAlt(void*) override;
 
 private:
     IPXProject* GetAudioProject();

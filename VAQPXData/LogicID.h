@@ -5,6 +5,7 @@
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQPXData/Intf/PXIntf.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ namespace Pxd_ns {
 class TLogicID : public Bo_ns::THexNumRegistered<unsigned int>,
                  public Bo_ns::IVAQClass,
                  public Bo_ns::TVAQEditObject,
-                 public ILogicID {
+                 public ILogicID,
+                 public Bo_ns::IIDLocalize {
 public:
     using TRegisterType = Bo_ns::TValueRegister;
     static constexpr const char* ClassName = "Pxd_ns::TLogicID";
@@ -49,6 +51,29 @@ public:
     bool IsSelfCompatible() override { return false; }
     bool ReachLogicFor(IBaseDevice*, uint8_t&) override { return false; }
     uint8_t GetProviderNumber() override { return 0; }
+
+    // ---- decoding and the provider the id resolves to
+    uint8_t GetDeviceNumber() const noexcept { return static_cast<uint8_t>(GetValue() >> 24); }
+    uint16_t GetAddress() const noexcept { return static_cast<uint16_t>(GetValue() & 0xFFFF); }
+    // The project of the owner's tree, or null.
+    IPXProject* GetProject();
+    // The project's device whose block ID is the device number, or null (also for number 0).
+    IBaseDevice* GetDevice();
+    // The registered provider at the address in the device's space (device number 0: the
+    // project's); null when unassigned or without project.
+    ILogicProviderID* GetProvider();
+    // 0 unassigned, 31 no provider found, else the provider's kind.
+    uint8_t GetKind();
+    // The first virtual mixer above the provider's owner (or a mixer child's mixer), or null.
+    IVirtualMixer* GetVirtualMixer(ILogicProviderID* Provider);
+    // The nearest device above the owner, or null.
+    IBaseDevice* FindOwnerDevice();
+
+    // ---- IIDLocalize (after a copy into another device): the first localises system and mixer
+    // functions, the second system ids below address 31. Both answer whether the value changed.
+    bool LocalizeID(void*) override;
+    bool LocalizeIDAlt(void*) override { return LocalizeSystemID(); }
+    bool LocalizeSystemID();
 
 private:
     UnicodeString FName;

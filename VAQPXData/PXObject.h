@@ -64,15 +64,8 @@ protected:
     ~IValidateData() = default;
 };
 
-class IIDLocalize {
-public:
-    virtual void* GetIDLocalizer(void* Argument) = 0;
-    virtual void* LocalizeID(void* Argument) = 0;
-    virtual Bo_ns::IBlockObject* GetBlockObject() = 0;
-
-protected:
-    ~IIDLocalize() = default;
-};
+// The data layer's localising interface, so that its id-localising pass reaches project objects.
+using Bo_ns::IIDLocalize;
 
 // Tags of ListProvidedIDs entries.
 enum : uint32_t {
@@ -264,8 +257,10 @@ public:
     Bo_ns::IItemIDProvider* GetItemIDRef(std::u16string_view Name) override;
     IPXObject* GetReferencedObject(std::u16string_view Name) override;
     void ListProvidedIDs(Bo_ns::TObjectsList* List, uint32_t Selector, bool Recursive) override;
-    void* GetIDLocalizer(void* Argument) override { return nullptr; }
-    void* LocalizeID(void* Argument) override { return GetIDLocalizer(Argument); }
+    // A project object has no localiser of its own: both localising operations change nothing.
+    virtual void* GetIDLocalizer(void* Argument) { return nullptr; }
+    bool LocalizeID(void* Argument) override { return GetIDLocalizer(Argument) != nullptr; }
+    bool LocalizeIDAlt(void* Argument) override { return LocalizeID(Argument); }
 
 protected:
     // Finds the project again from the object and its root.

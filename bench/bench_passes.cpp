@@ -14,7 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -169,6 +171,39 @@ void BM_AnalysePass(benchmark::State& State) {
     State.SetItemsProcessed(State.iterations() * kGroups * kPerGroup);
 }
 BENCHMARK(BM_AnalysePass)->Unit(benchmark::kMillisecond);
+
+// The machine's load average over one minute; 0 when it cannot be read.
+double LoadAverage() {
+    double Load = 0;
+    std::ifstream("/proc/loadavg") >> Load;
+    return Load;
+}
+
+// The analysis pass and the plain walk in turn over the same tree, so that a change of machine
+// load affects both alike: "ratio" is the analysis time over the plain walk's, printed beside the
+// load average.
+void BM_AnalyseToPlainRatio(benchmark::State& State) {
+    TRoot& Root = Tree();
+    const double LoadBefore = LoadAverage();
+    std::chrono::steady_clock::duration Plain{}, Analyse{};
+    for (auto _ : State) {
+        auto Start = std::chrono::steady_clock::now();
+        TPlainWalk Walk;
+        Walk.Write(u"Project", &Root);
+        benchmark::DoNotOptimize(Walk.Objects);
+        auto Middle = std::chrono::steady_clock::now();
+        TAnalyseFilter Pass;
+        Pass.Write(u"Project", &Root);
+        TResultAnaFilter Result;
+        Pass.GetResultCopy(Result);
+        benchmark::DoNotOptimize(Result);
+        Plain += Middle - Start;
+        Analyse += std::chrono::steady_clock::now() - Middle;
+    }
+    State.counters["ratio"] = Plain.count() > 0 ? double(Analyse.count()) / double(Plain.count()) : 0;
+    State.counters["load1"] = (LoadBefore + LoadAverage()) / 2;
+}
+BENCHMARK(BM_AnalyseToPlainRatio)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

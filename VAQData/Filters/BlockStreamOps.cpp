@@ -13,6 +13,7 @@
 #include "VAQData/Filters/BlockFilterPass.h"
 #include "VAQData/Filters/BlockMsg.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
+#include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -33,9 +34,20 @@ namespace {
 // it would only leave the object listed in its parent without its holder. The value pass
 // (bfsInitValues) leaves the values alone and clears every named sub-object for deletion, which
 // runs the value pass over it in turn and tells the data-objects provider.
-class TInitPass final : public TBlockFilterPass {
+class TInitFilter final : public TBlockFilterPass {
 public:
-    explicit TInitPass(int32_t State) : TBlockFilterPass(State) {}
+    explicit TInitFilter(int32_t State) : TBlockFilterPass(State) { FFilterType = 5; }
+    UnicodeString GetFilterName() override { return u"InitFilter"; }
+    // One object, without a lock; an exception in its stream operation is logged by the guard and
+    // passed on.
+    int16_t Read(const char16_t*, IBlockObject* Root, bool) override {
+        if (Root == nullptr)
+            return GetResult();
+        AddObjectCount(1);
+        Vaqinfo_ns::TVAQExceptionStruct Guard(__FILE__, "TInitFilter::DoIOBlock", __LINE__, "BO->DoIOObject(this)");
+        return Guard.Call([&] { return Walk(Root); });
+    }
+    int16_t Write(const char16_t*, IBlockObject*) override { return GetResult(); }
     int16_t DoIO(const char16_t*, IBlockValue& Value, const void*) override {
         if (Defaults())
             Value.Clear();
@@ -144,7 +156,7 @@ void RunAfterLoadStep(IBlockObject* Child, TBlockFilter* Filter) {
 } // namespace
 
 void TBlockStreamOps::RunInitPass(IBlockObject* Object, int32_t State) {
-    TInitPass Pass(State);
+    TInitFilter Pass(State);
     Pass.Read(u"", Object, true);
 }
 

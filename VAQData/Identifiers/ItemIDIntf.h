@@ -245,11 +245,12 @@ protected:
 };
 
 // An id value or object that can make its ids local to a context (a localiser; null: its own).
-// The first operation localises; the second is the variant chosen by the caller's mode flag.
+// The first operation localises; the second is the variant chosen by the caller's mode flag. Both
+// answer whether the value changed. The project objects implement the same interface.
 class IIDLocalize {
 public:
-    virtual void LocalizeID(void* Localizer) = 0;
-    virtual void LocalizeIDAlt(void* Localizer) = 0;
+    virtual bool LocalizeID(void* Localizer) = 0;
+    virtual bool LocalizeIDAlt(void* Localizer) = 0;
 
 protected:
     ~IIDLocalize() = default;

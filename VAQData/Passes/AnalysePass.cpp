@@ -54,7 +54,7 @@ int16_t TAnalyseFilter::DoIO(const char16_t*, IBlockValue& Value, const void*) {
     if (!Counting())
         return GetResult();
     const int32_t Kind = Value.GetValueKind();
-    auto* Text = dynamic_cast<TBBaseStringIntf*>(&Value);
+    TBBaseStringIntf* Text = FTextCast.Cast(&Value);
     if ((Kind >= bvkString && Kind <= 6) || Text != nullptr) {
         ++FTally[6];
         const int32_t Length = Text != nullptr ? Text->Length() : Value.GetLength();
@@ -84,9 +84,10 @@ int16_t TAnalyseFilter::DoIONamedBO(const char16_t*, IBlockObject*& Object, int3
         ++FTally[2];
         return GetResult();
     }
-    auto* Lock = dynamic_cast<Vaqutil_ns::TSRWLock*>(Object);
-    Vaqutil_ns::TBAutoLock Held(Lock, 0, "TAnalyseFilter::DoIONamedBO");
-    IBBaseContainer* Container = Object->GetBlockContainer();
+    Vaqutil_ns::TBAutoLock Held(FLockCast.Cast(Object), 0, "TAnalyseFilter::DoIONamedBO");
+    // Only a container class answers a container; containers may answer another part of
+    // themselves, so they are asked.
+    IBBaseContainer* Container = FContainerCast.Cast(Object) != nullptr ? Object->GetBlockContainer() : nullptr;
     if (Container == nullptr) {
         AddObjectCount(1);
     } else if (Container->Size() > 0) {

@@ -2,13 +2,21 @@
 #pragma once
 
 #include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQData/Passes/CastCache.h"
 #include "VAQData/Passes/PassFilter.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
+namespace Vaqutil_ns {
+class TSRWLock;
+}
+
 namespace Bo_ns {
+
+class IBBaseContainer;
+class TBBaseStringIntf;
 
 // The tally of an analysis walk, 22 words:
 //  0 sub-blocks begun, 1 objects (the filter's object count), 2 named places without an object,
@@ -71,6 +79,11 @@ private:
 
     TResultAnaFilter FTally;
     TClock FClock;
+    // The walk meets few kinds of objects and values many times: where their lock, container and
+    // text parts lie is looked up once per kind.
+    TCastCache<Vaqutil_ns::TSRWLock, IBlockObject, 256> FLockCast;
+    TCastCache<IBBaseContainer, IBlockObject, 256> FContainerCast;
+    TCastCache<TBBaseStringIntf, IBlockValue, 64> FTextCast;
 };
 
 // A pass that hands every value of a tree, held by a property or streamed, to VisitValue and

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 
 #include <cstdint>
 #include <string_view>
@@ -25,6 +26,8 @@ namespace Pxd_ns {
 class IPXObject;
 class IBaseDevice;
 class IIOUnit;
+class ILogicProviderID;
+class IPotProviderID;
 
 // The answer of a constant lookup: a value and its kind (0 none, 1 additive, 3 and 4 fixed).
 struct TKindedValue {
@@ -59,7 +62,7 @@ public:
     // The hardware key type that the provider of the named data type "VAQ_HW_KEYTYPE" reports for
     // the carrier type in the project's item register; false when there is no such provider.
     virtual bool FindHWKeyType(uint32_t CarrierType, int32_t& KeyType) { return false; }
-    // The device with the block id, or null.
+    // The project's device whose block ID is the number, or null.
     virtual IBaseDevice* GetDeviceByID(uint32_t ID) { return nullptr; }
 
 protected:
@@ -101,6 +104,8 @@ public:
     // The node under which the mixer shows I/O units, or null.
     virtual Bo_ns::IBlockObject* GetUnitNode() = 0;
     virtual Bo_ns::IBlockObject* AsMixerBlockObject() = 0;
+    // The first logic provider of the mixer's logic block, or null.
+    virtual ILogicProviderID* GetFirstLogicProvider() { return nullptr; }
 
 protected:
     ~IVirtualMixer() = default;
@@ -118,8 +123,14 @@ protected:
 
 class IAudioIDProvider;
 
-// The allocation of ids of a device.
+// The allocation of ids of a device (or of the project for its global ids).
 class IAllocProvider {
+public:
+    // The registered logic provider whose address (base plus offset) is the address, or null.
+    virtual ILogicProviderID* GetLPIDByAddr(uint16_t Address) { return nullptr; }
+    // The pot provider that answers for the pot address, or null.
+    virtual IPotProviderID* GetPPIDByAddr(uint16_t Address) { return nullptr; }
+
 protected:
     ~IAllocProvider() = default;
 };
@@ -185,6 +196,11 @@ class ILogicProviderID {
 public:
     virtual IPXObject* GetOwner() = 0;
     virtual UnicodeString GetProviderText() = 0;
+    // The provider's kind byte, its base address and its offset from the base (for system and
+    // mixer functions the function number).
+    virtual uint8_t GetLogicKind() { return 0; }
+    virtual uint16_t GetLogicBase() { return 0; }
+    virtual uint16_t GetLogicOffset() { return 0; }
 
 protected:
     ~ILogicProviderID() = default;
@@ -218,14 +234,9 @@ protected:
     ~IAudioIDProvider() = default;
 };
 
-// Objects that have an item-id provider.
-class IItemIDProviding {
-public:
-    virtual Bo_ns::IItemIDProvider* GetItemIDProvider() = 0;
-
-protected:
-    ~IItemIDProviding() = default;
-};
+// Objects that have an item-id provider: the data layer's interface, so that its passes find
+// the providers of project objects.
+using Bo_ns::IItemIDProviding;
 
 // Objects that provide logic ids; the selector is handed on unchanged.
 class ILogicIDProviding {

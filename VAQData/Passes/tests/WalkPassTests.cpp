@@ -28,6 +28,8 @@ TEST(InitPass, DefaultsZeroTheValuesAndLeaveChildrenWithTheirHolders) {
         struct TValues : TBlockObject {
             TValues() : TBlockObject(nullptr, 1), Text(this, 50, u"abc", 0, nullptr) {}
             int16_t DoIOObject(TBlockFilter* Filter) override {
+                FilterName = Filter->GetFilterName();
+                FilterType = Filter->GetFilterType();
                 Filter->DoIO(u"Big", Big);
                 Filter->DoIO(u"Gain", Gain);
                 Filter->DoIO(u"Text", Text, nullptr);
@@ -42,11 +44,15 @@ TEST(InitPass, DefaultsZeroTheValuesAndLeaveChildrenWithTheirHolders) {
             TBVarString2 Text;
             Platform::TMemoryStream Data;
             IBlockObject* Own = new TProbe(this, 7);
+            UnicodeString FilterName;
+            int32_t FilterType = 0;
         } Object;
         const uint8_t Bytes[3] = {1, 2, 3};
         Object.Data.Write(Bytes, 3);
         IBlockObject* Child = Object.Own;
         Object.InitDefaults();
+        EXPECT_EQ(Object.FilterName, u"InitFilter");
+        EXPECT_EQ(Object.FilterType, 5);
         EXPECT_EQ(Object.Big, 0);
         EXPECT_EQ(Object.Gain, 0.0);
         EXPECT_TRUE(Object.Text.GetStringRef().empty());
@@ -177,13 +183,15 @@ TEST(AutoLabelPass, OnlyOwnersWithAutomaticLabelsRenewThem) {
 class TLocalizing : public TBVarString2, public IIDLocalize {
 public:
     explicit TLocalizing(IBlockObject* Owner) : TBVarString2(Owner, 10, u"id", 0, nullptr) {}
-    void LocalizeID(void* Localizer) override {
+    bool LocalizeID(void* Localizer) override {
         ++First;
         EXPECT_EQ(Localizer, nullptr);
+        return false;
     }
-    void LocalizeIDAlt(void* Localizer) override {
+    bool LocalizeIDAlt(void* Localizer) override {
         ++Second;
         EXPECT_EQ(Localizer, nullptr);
+        return false;
     }
     int First = 0;
     int Second = 0;

@@ -22,11 +22,16 @@ Bo_ns::IVAQClass* TAudioID::Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClass
 }
 
 TAudioID::TAudioID(const TAudioID& Other)
-    : THexNumRegistered<unsigned int>(Other), IVAQClass(Other), TVAQEditObject(Other), FName(Other.FName) {}
+    : THexNumRegistered<unsigned int>(Other), IVAQClass(Other), TVAQEditObject(Other), FName(Other.FName),
+      FProviderInfo(Other.FProviderInfo), FProviderAddr(Other.FProviderAddr),
+      FSourceDeviceKind(Other.FSourceDeviceKind) {}
 
 TAudioID& TAudioID::operator=(const TAudioID& Other) {
     Bo_ns::THexNum<unsigned int>::operator=(Other);
     FName = Other.FName;
+    FProviderInfo = Other.FProviderInfo;
+    FProviderAddr = Other.FProviderAddr;
+    FSourceDeviceKind = Other.FSourceDeviceKind;
     return *this;
 }
 

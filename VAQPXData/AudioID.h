@@ -52,15 +52,36 @@ public:
     bool GetDistinguishingFlag() override { return false; }
     UnicodeString GetAudioIDText() override { return GetLabel(); }
 
+    // ---- the referenced signal (AudioIDSignal.cpp)
+    // Re-reads the source device's kind and the providing range from the value.
+    void RefreshAudioID() override { Refresh(nullptr); }
     // Stores a non-zero value directly (no notification), then refreshes what the id knows of its
     // provider (the given one, or with none the one found for the value).
     void Reattach(IAudioIDProvider* Provider, uint32_t Value);
+    uint32_t GetAudioIDValue() override { return GetValue(); }
+    // Bit 15.
+    bool IsOutput() override;
+    // The providing range's type code; 0 when the value is 0.
+    int32_t GetType() override;
+    // The providing range's format (0 Mono, 1 Stereo, 2 Surround 5.1, 3 a base-address range).
+    uint32_t GetFormat() override;
+    // The project's device named by bits 24-31; null for device id 0 or without project.
+    IBaseDevice* GetSourceDevice();
+    uint8_t GetSourceDeviceKind() const noexcept { return FSourceDeviceKind; }
+
     // ---- IIDLocalize: both refresh the value (Reattach with nothing); nothing changes the number.
     bool LocalizeID(void*) override;
     bool LocalizeIDAlt(void*) override;
 
 private:
+    IPXProject* GetAudioProject();
+    void Refresh(IAudioIDProvider* Provider);
+
     UnicodeString FName;
+    // The providing range as last found: its info record (size, type code) and address record.
+    uint32_t FProviderInfo = 0;
+    uint32_t FProviderAddr = 0;
+    uint8_t FSourceDeviceKind = 0;
 };
 
 } // namespace Pxd_ns

@@ -51,13 +51,6 @@ IAllocProvider* AllocationOf(IPXProject* Project, IBaseDevice* Device) {
 // ---------------------------------------------------------------------------------------------
 // TAudioID
 
-void TAudioID::Reattach(IAudioIDProvider*, uint32_t Value) {
-    if (Value != 0)
-        Bo_ns::THexNum<unsigned int>::SetValue(Value);
-    // The refresh: the id takes what it knows of its owner and its provider anew.
-    RefreshAudioID();
-}
-
 bool TAudioID::LocalizeID(void*) {
     Reattach(nullptr, 0);
     return false;

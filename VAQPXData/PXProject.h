@@ -21,6 +21,7 @@
 #include <type_traits>
 
 namespace Bo_ns {
+class TBlockFilterRefExport;
 class TObjectsList;
 class TVAQResultInfos;
 class IVAQResultInfos;
@@ -186,6 +187,13 @@ public:
     uint32_t GetPotProviderNumber(uint8_t DeviceID, TPotKindSet Kinds, size_t Index);
     // Appends the refilled list's entries to the list; the list's length afterwards.
     size_t ListPotProviderObjects(uint8_t DeviceID, TPotKindSet Kinds, Bo_ns::TObjectsList& List);
+
+    // ---- reference export
+    // The project's item providers by data type, the audio ids of the project ("Global") and of
+    // each device, then the values of the whole tree under "Project".
+    void ExportReferences(Bo_ns::TBlockFilterRefExport& Export);
+    // The same written to the file; 0 or the system's error number.
+    int ExportReferences(const UnicodeString& FileName);
 
     // ---- queries
     // The device with the block id in "AllDevices", or null.

@@ -168,6 +168,9 @@ public:
     // may be called from a worker thread; it takes the device's own locks.
     virtual void ResetFittingState() {}
     virtual void DoUpdateHWFitting(bool IgnoreResources) {}
+    // The device's provider of the audio id: of the ranges whose output flag equals bit 15 and
+    // whose span holds bits 0-14, a channel-format range first, else the smallest; null when none.
+    virtual IAudioIDProvider* FindAudioIDProvider(uint32_t Value) { return nullptr; }
 
 protected:
     ~IBaseDevice() = default;
@@ -222,6 +225,10 @@ public:
     // The distinguishing flag: the device's second provider.
     virtual bool IsSecondProvider() = 0;
     virtual UnicodeString GetProviderText() = 0;
+    // The range's address record (base address bits 0-14, output bit 15, format bits 22-23, device
+    // id bits 24-31) and its info record (size bits 0-15, type code bits 16-23).
+    virtual uint32_t GetAddrRecord() { return 0; }
+    virtual uint32_t GetInfoRecord() { return 0; }
 
 protected:
     ~IAudioIDProvider() = default;
@@ -278,6 +285,12 @@ public:
     // Takes the owner context and class information anew (after loading); safe to run for
     // distinct ids in parallel.
     virtual void RefreshAudioID() {}
+    // The 32-bit value, its direction (bit 15: an output), the type code of the range that
+    // provides it (0 when empty) and that range's format.
+    virtual uint32_t GetAudioIDValue() { return 0; }
+    virtual bool IsOutput() { return false; }
+    virtual int32_t GetType() { return 0; }
+    virtual uint32_t GetFormat() { return 0; }
 
 protected:
     ~IAudioID() = default;

@@ -5,6 +5,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -238,6 +239,42 @@ TVAQInstallItem::TVAQInstallItem(IBlockObject* parent, uint32_t id)
       destination_(this, 1024, UnicodeString(), vsfBigSize, nullptr) {}
 
 TVAQInstallItem::~TVAQInstallItem() = default;
+
+TVAQInstallItemPM::TVAQInstallItemPM(uint32_t& version) : IVAQClass(&ClassID), TVAQPropertyManager(nullptr), version_(version) {
+    const auto part = [](int32_t index) { return TVAQVarParam(TVAQPropertyData(index)); };
+    using T = TVAQInstallItemPM;
+    TVAQPropertyInfoTypesEx props[] = {
+        PropFunc<&T::ReadPart, &T::WritePart>(u"Version", this, ttypUInt32, {}, {}, part(0)),
+        PropFunc<&T::ReadPart, &T::WritePart>(u"V4", this, ttypUInt32, {}, {}, part(4)),
+        PropFunc<&T::ReadPart, &T::WritePart>(u"V3", this, ttypUInt32, {}, {}, part(3)),
+        PropFunc<&T::ReadPart, &T::WritePart>(u"V2", this, ttypUInt32, {}, {}, part(2)),
+        PropFunc<&T::ReadPart, &T::WritePart>(u"V1", this, ttypUInt32, {}, {}, part(1)),
+    };
+    AddProperties(props);
+}
+
+bool TVAQInstallItemPM::ReadPart(TVAQPropertyData& out, const TVAQVarParam& params) {
+    const int32_t index = params[0].AsInt32();
+    out = index == 0 ? version_ : (version_ >> (8 * (4 - index))) & 0xFFu;
+    return true;
+}
+
+bool TVAQInstallItemPM::WritePart(const TVAQPropertyData& in, const TVAQVarParam& params) {
+    const int32_t index = params[0].AsInt32();
+    const uint32_t value = in.AsUInt32();
+    if (index == 0) {
+        version_ = value;
+    } else {
+        const uint32_t shift = 8u * static_cast<uint32_t>(4 - index);
+        version_ = (version_ & ~(0xFFu << shift)) | ((value & 0xFFu) << shift);
+    }
+    return true;
+}
+
+TVAQInstallItemPM* TVAQInstallItem::GetPropertyManager() {
+    if (!propertyManager_) propertyManager_ = std::make_unique<TVAQInstallItemPM>(version_);
+    return propertyManager_.get();
+}
 
 int16_t TVAQInstallItem::DoIOObject(TBlockFilter* filter) {
     ValuesBlock(filter, [&](TBlockFilter* sub) {

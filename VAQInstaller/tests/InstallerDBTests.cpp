@@ -1,6 +1,8 @@
 // Tests of the install database: the known container both ways, damaged containers, destinations, source lists, items and file loading.
 #include "VAQInstaller/tests/InstallerTestSupport.h"
 
+#include "VAQData/Properties/VAQPropertyInfo.h"
+
 #include <sys/stat.h>
 
 #include <cstring>
@@ -148,6 +150,29 @@ TEST_F(InstallerDBTest, RandomContainersLoadAsThePlainChecksSay) {
         }
         EXPECT_EQ(refused.DataSet()->GetFiles()->Size(), 0u);
     }
+}
+
+TEST_F(InstallerDBTest, VersionPropertiesReadAndWriteTheItemsVersion) {
+    Bo_ns::InitPropertyInfo();
+    struct TParts {
+        ~TParts() { Bo_ns::DeinitPropertyInfo(); }
+    } parts;
+    TVAQInstallerDataSet set;
+    TVAQInstallItem* item = set.AddItem(5);
+    item->SetVersion(0x01020801);
+    TVAQInstallItemPM* pm = item->GetPropertyManager();
+    ASSERT_NE(pm, nullptr);
+    EXPECT_EQ(item->GetPropertyManager(), pm);
+    struct TCase {
+        const char16_t* name;
+        uint32_t value;
+    } const cases[] = {{u"Version", 0x01020801}, {u"V1", 1}, {u"v2", 2}, {u"V3", 8}, {u"V4", 1}};
+    for (const TCase& c : cases) EXPECT_EQ(pm->GetPropValue<uint32_t>(c.name), c.value) << UnicodeString(c.name).ToUtf8();
+    // Writing a part changes only its byte of the version.
+    pm->SetPropValue(u"V3", uint32_t{0x2A});
+    EXPECT_EQ(item->GetVersion(), 0x01022A01u);
+    pm->SetPropValue(u"Version", uint32_t{0x05060708});
+    EXPECT_EQ(pm->GetPropValue<uint32_t>(u"V1"), 5u);
 }
 
 TEST_F(InstallerDBTest, DestinationsReplaceVersionPartsAndExpandOnlyTemp) {

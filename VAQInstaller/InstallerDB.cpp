@@ -5,6 +5,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -87,7 +88,18 @@ public:
     int64_t Read(void* buffer, int64_t count) override {
         if (count <= 0 || position_ >= size_) return 0;
         const int64_t n = std::min(count, size_ - position_);
-        std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
+        if (position_ == covered_) {
+            // The bytes that follow the checked run: copied and checked in one pass.
+            const uint32_t crc = CopyChecked(static_cast<uint8_t*>(buffer), data_ + position_, static_cast<size_t>(n));
+            Cover(crc, n);
+            if (n >= kRecordedRead) reads_.push_back({buffer, static_cast<size_t>(n), crc});
+        } else {
+            std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
+            if (position_ < covered_ && position_ + n > covered_) {
+                const int64_t tail = position_ + n - covered_;
+                Cover(Vaqutil_ns::Crc32Buffer(data_ + covered_, static_cast<size_t>(tail)), tail);
+            }
+        }
         position_ += n;
         return n;
     }
@@ -100,10 +112,52 @@ public:
     }
     int64_t Size() override { return size_; }
 
+    // The CRC of all bytes; from the runs read when they cover them, else computed anew.
+    uint32_t WholeCRC() const { return covered_ == size_ ? coveredCrc_ : Vaqutil_ns::Crc32Buffer(data_, static_cast<size_t>(size_)); }
+    // The CRC of the bytes a single large read put at the place; false when no such read did.
+    // Every read into memory is recorded, so a later read into the same place replaces the answer.
+    bool ReadCRC(const void* place, size_t length, uint32_t& crc) const {
+        for (auto it = reads_.rbegin(); it != reads_.rend(); ++it) {
+            if (it->place != place) continue;
+            if (it->length != length) return false;
+            crc = it->crc;
+            return true;
+        }
+        return false;
+    }
+
 private:
+    static constexpr int64_t kRecordedRead = 64 * 1024;
+    static constexpr size_t kCopyBlock = 256 * 1024;
+    struct TRead {
+        const void* place;
+        size_t length;
+        uint32_t crc;
+    };
+
+    // Copies in blocks and checks each block while it is still in the cache.
+    static uint32_t CopyChecked(uint8_t* to, const uint8_t* from, size_t n) {
+        uint32_t crc = 0;
+        for (size_t done = 0; done < n;) {
+            const size_t block = std::min(kCopyBlock, n - done);
+            std::memcpy(to + done, from + done, block);
+            crc = Vaqutil_ns::Crc32Combine(crc, Vaqutil_ns::Crc32Buffer(to + done, block), block);
+            done += block;
+        }
+        return crc;
+    }
+    void Cover(uint32_t crc, int64_t n) {
+        coveredCrc_ = Vaqutil_ns::Crc32Combine(coveredCrc_, crc, static_cast<uint64_t>(n));
+        covered_ += n;
+    }
+
     const uint8_t* data_;
     int64_t size_;
     int64_t position_ = 0;
+    // Bytes from the start that reads have gone past, and their CRC.
+    int64_t covered_ = 0;
+    uint32_t coveredCrc_ = 0;
+    std::vector<TRead> reads_;
 };
 
 // Streams the named sub-block with ID 1 that holds an object's values.
@@ -185,6 +239,42 @@ TVAQInstallItem::TVAQInstallItem(IBlockObject* parent, uint32_t id)
       destination_(this, 1024, UnicodeString(), vsfBigSize, nullptr) {}
 
 TVAQInstallItem::~TVAQInstallItem() = default;
+
+TVAQInstallItemPM::TVAQInstallItemPM(uint32_t& version) : IVAQClass(&ClassID), TVAQPropertyManager(nullptr), version_(version) {
+    const auto part = [](int32_t index) { return TVAQVarParam(TVAQPropertyData(index)); };
+    using T = TVAQInstallItemPM;
+    TVAQPropertyInfoTypesEx props[] = {
+        PropFunc<&T::ReadPart, &T::WritePart>(u"Version", this, ttypUInt32, {}, {}, part(0)),
+        PropFunc<&T::ReadPart, &T::WritePart>(u"V4", this, ttypUInt32, {}, {}, part(4)),
+        PropFunc<&T::ReadPart, &T::WritePart>(u"V3", this, ttypUInt32, {}, {}, part(3)),
+        PropFunc<&T::ReadPart, &T::WritePart>(u"V2", this, ttypUInt32, {}, {}, part(2)),
+        PropFunc<&T::ReadPart, &T::WritePart>(u"V1", this, ttypUInt32, {}, {}, part(1)),
+    };
+    AddProperties(props);
+}
+
+bool TVAQInstallItemPM::ReadPart(TVAQPropertyData& out, const TVAQVarParam& params) {
+    const int32_t index = params[0].AsInt32();
+    out = index == 0 ? version_ : (version_ >> (8 * (4 - index))) & 0xFFu;
+    return true;
+}
+
+bool TVAQInstallItemPM::WritePart(const TVAQPropertyData& in, const TVAQVarParam& params) {
+    const int32_t index = params[0].AsInt32();
+    const uint32_t value = in.AsUInt32();
+    if (index == 0) {
+        version_ = value;
+    } else {
+        const uint32_t shift = 8u * static_cast<uint32_t>(4 - index);
+        version_ = (version_ & ~(0xFFu << shift)) | ((value & 0xFFu) << shift);
+    }
+    return true;
+}
+
+TVAQInstallItemPM* TVAQInstallItem::GetPropertyManager() {
+    if (!propertyManager_) propertyManager_ = std::make_unique<TVAQInstallItemPM>(version_);
+    return propertyManager_.get();
+}
 
 int16_t TVAQInstallItem::DoIOObject(TBlockFilter* filter) {
     ValuesBlock(filter, [&](TBlockFilter* sub) {
@@ -438,12 +528,17 @@ void TVAQInstallerDB::LoadFromBytes(const void* data, size_t size) {
     if (size < 4) throw EVAQInstallerErr(u"The install container is too short");
     const uint32_t stored = static_cast<uint32_t>(bytes[size - 4]) << 24 | static_cast<uint32_t>(bytes[size - 3]) << 16 |
                             static_cast<uint32_t>(bytes[size - 2]) << 8 | bytes[size - 1];
-    if (Vaqutil_ns::Crc32Buffer(bytes, size - 4) != stored)
+    // The trailer is checked over the bytes before it: the reader checks what it copies, so the
+    // bytes are gone over once, and the check of the whole is made before anything read is kept.
+    // A container that fails both the check and the reading reports the check.
+    const auto refuse = [this] {
+        dataSet_->Clear();
         throw EVAQInstallerErr(u"The CRC-32 of the install container does not match its trailer");
+    };
     TBytesReader stream(data, size - 4);
     int16_t result = bfrOK;
     UnicodeString text;
-    {
+    try {
         TBlockFilterVersion version = Version();
         TBinaryFilter32 filter(&stream, kFilterFlags & ~static_cast<uint32_t>(bffCRC), &version);
         result = filter.Read(kFileTag, dataSet_.get(), true);
@@ -451,17 +546,27 @@ void TVAQInstallerDB::LoadFromBytes(const void* data, size_t size) {
             if (TBlockMsg* worst = filter.GetWorstMessage(); worst != nullptr) text = worst->GetMessageText();
             if (text.empty()) filter.GetMessagesText(text);
         }
+    } catch (...) {
+        if (stream.WholeCRC() != stored) refuse();
+        dataSet_->Clear();
+        throw;
     }
+    if (stream.WholeCRC() != stored) refuse();
     if (result >= bfrFirstError) {
         dataSet_->Clear();
         throw EVAQInstallerErr(text.empty() ? UnicodeString(u"The install container cannot be read") : text);
     }
-    // An item whose data does not match its CRC is not trusted.
+    // An item whose data does not match its CRC is not trusted. Data read in one piece was
+    // checked while it was copied.
     TVAQInstallItemVector* files = dataSet_->GetFiles();
     for (uint32_t i = files->Size(); i-- > 0;) {
         TVAQInstallItem* item = (*files)[i];
         if (item == nullptr) continue;
-        const uint32_t actual = item->ComputeCRC();
+        uint32_t actual = 0;
+        Bo_ns::TVAQMemoryStream* itemData = item->GetFileData();
+        if (itemData == nullptr || itemData->Size() == 0 ||
+            !stream.ReadCRC(itemData->Memory(), static_cast<size_t>(itemData->Size()), actual))
+            actual = item->ComputeCRC();
         if (actual != item->GetCRC()) {
             VAQLog(kLogCrc, u"TVAQInstallerDB::Load - Item-Label(%s) ID(%u) dropped: CRC(0x%08x) of its data differs from 0x%08x",
                    item->GetLabel(), item->GetID(), actual, item->GetCRC());

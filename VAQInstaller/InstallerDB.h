@@ -8,6 +8,7 @@
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Values/BVarString2.h"
 
 #include <cstddef>
@@ -80,6 +81,23 @@ protected:
     ~IVAQInstallItem() = default;
 };
 
+// The item's version as properties, all unsigned 32-bit and stored in the item's version:
+// "Version" (bits 0-31), "V4" (0-7), "V3" (8-15), "V2" (16-23) and "V1" (24-31), so "V1" is the
+// major part. These are the names a destination pattern refers to. Made when it is first asked
+// for; the property parts must be built then.
+class TVAQInstallItemPM : public Bo_ns::IVAQClass, public Bo_ns::TVAQPropertyManager {
+public:
+    static constexpr Bo_ns::TVAQClassID ClassID{0x3C1B7E52, 0x6A0D, 0x4F8E, {0x9B, 0x27, 0x5D, 0x4A, 0x1E, 0x7C, 0x9F, 0x03}};
+    explicit TVAQInstallItemPM(uint32_t& version);
+
+private:
+    // Part 0 is the whole version, parts 1 to 4 its bytes from the most significant.
+    bool ReadPart(Bo_ns::TVAQPropertyData& out, const Bo_ns::TVAQVarParam& params);
+    bool WritePart(const Bo_ns::TVAQPropertyData& in, const Bo_ns::TVAQVarParam& params);
+
+    uint32_t& version_;
+};
+
 // One carried file with its kind, version, CRC-32, names and destination pattern.
 class TVAQInstallItem : public Bo_ns::TBlockObject, public IVAQInstallItem {
 public:
@@ -103,6 +121,8 @@ public:
     Bo_ns::TVAQMemoryStream* GetFileData() override;
     UnicodeString GetDescription() override { return description_.GetText(); }
     UnicodeString GetLabel() { return label_.GetText(); }
+    // The item's version properties.
+    TVAQInstallItemPM* GetPropertyManager();
 
     // Reads the whole file (a regular file only) into the item: FileName, source file, data and
     // CRC. A version of 0 takes the file's own version. Raises EVAQInstallItemErr.
@@ -133,6 +153,7 @@ private:
     UnicodeString sourceFile_;
     uint32_t crc_ = 0;
     uint32_t fileType_ = 0;
+    std::unique_ptr<TVAQInstallItemPM> propertyManager_;
 };
 
 class TVAQInstallItemVector : public Bo_ns::TBOVector<TVAQInstallItem, 0, 0> {

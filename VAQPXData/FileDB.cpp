@@ -85,8 +85,14 @@ IBlockObject* TVAQFileDBManager::GetOrAddFile(const UnicodeString&, std::optiona
         if (IBlockObject* found = files_->GetByID(*id)) return found;
     }
     IBlockObject* item = files_->Add(InvalidIndex);
-    // The file item's id is its block id.
-    if (item != nullptr && id) item->SetID(*id, sidNotify);
+    if (item == nullptr || !id) return item;
+    // A file item that provides its id takes the number through its provider, which registers it
+    // and moves the references; another item keeps the id as its block id.
+    auto* providing = dynamic_cast<Bo_ns::IItemIDProviding*>(item);
+    if (Bo_ns::IItemIDProvider* provider = providing != nullptr ? providing->GetItemIDProvider() : nullptr)
+        provider->SetIDEx(*id, true);
+    else
+        item->SetID(*id, sidNotify);
     return item;
 }
 

@@ -31,7 +31,8 @@ public:
     virtual Bo_ns::IBOBaseVector* GetFiles() = 0;
     // The bytes the database takes in a block stream, estimated from the analysis of its tree.
     virtual uint32_t GetStreamSize() = 0;
-    // The file item with the id, or a new one (always without id). The name is not used.
+    // The file item with the id, or a new one; a new item gets the id (through its own item-id
+    // provider when it has one). The name is not used.
     virtual IBlockObject* GetOrAddFile(const UnicodeString& name, std::optional<uint32_t> id) = 0;
     // False when no item has the id.
     virtual bool DeleteFile(uint32_t id) = 0;

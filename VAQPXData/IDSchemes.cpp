@@ -481,4 +481,13 @@ const TObjectIDSchema* FindNamedIDScheme(std::u16string_view Name, int32_t No, i
     return Find(Schemes(), Name, No, MaxID);
 }
 
+const TObjectIDSchema* GetFileDBIDScheme() noexcept {
+    static const TObjectIDSchema Scheme = [] {
+        const TObjectIDSchema* FileItem = Find(Schemes(), u"FileItem", -1, -1);
+        return TObjectIDSchema(u"FileDB", 129, 2, 4, 0, u"(None)", 0xFFFE, 0,
+                               FileItem != nullptr ? FileItem->Converter : &Bo_ns::WordIDConverter(), nullptr);
+    }();
+    return &Scheme;
+}
+
 } // namespace Pxd_ns

@@ -123,4 +123,9 @@ std::span<const Bo_ns::TObjectIDSchema* const> GetNamedIDSchemes();
 // only that range end. Null when there is none.
 const Bo_ns::TObjectIDSchema* FindNamedIDScheme(std::u16string_view Name, int32_t No = -1, int64_t MaxID = -1) noexcept;
 
+// The scheme "FileDB" (129, ids 2 to 4, "(None)", swap id 0xFFFE, mode 0) of the file databases'
+// provider numbers, with the converter of the file items' scheme "FileItem". It is not one of the
+// named schemes above; it lives until the program ends.
+const Bo_ns::TObjectIDSchema* GetFileDBIDScheme() noexcept;
+
 } // namespace Pxd_ns

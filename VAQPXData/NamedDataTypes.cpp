@@ -627,9 +627,9 @@ void RegisterNamedDataTypes(Bo_ns::TVAQClassBroker& Broker) {
         return;
     for (const TTypeRow& Row : TypeRows)
         Broker.RegisterDataType(Row.Name, MakeDefinition(Row));
-    // The file database numbers its files in the file items' scheme.
+    // The file databases draw their provider numbers in their own scheme.
     if (Filedb::GetFileDBSchema() == nullptr)
-        Filedb::SetFileDBSchema(FindNamedIDScheme(u"FileItem"));
+        Filedb::SetFileDBSchema(GetFileDBIDScheme());
     // The wizard part filters and the view-list resetter go with the value filters; the clients
     // are added only when the hardware database is there.
     SetFurtherFilterClients(WizardFilterClients());

@@ -7,9 +7,14 @@
 #include "Shared/Services/VAQServiceThreads.h"
 #include "Shared/Services/VAQStringParser.h"
 #include "VAQData/Core/DataObjectsIntf.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "HWDB/HWInfoIntf.h"
+#include "VAQPXData/Intf/PXIntf.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/FileDB.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXData/PXHWDBPort.h"
 #include "VAQPXData/PXStringParserLink.h"
 #include "VAQPXData/XMLDefined.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -121,6 +126,29 @@ bool TPXAppBase::HandleAppMessage(Vaqapp::TVAQAppMessage& message) {
     return true;
 }
 
+IPXProject* TPXAppBase::GetActiveProject() {
+    IPXManagedProject* project = manager_ ? manager_->GetActiveProject() : nullptr;
+    return project != nullptr ? project->AsProject() : nullptr;
+}
+
+uint32_t TPXAppBase::GetProjectVersion() {
+    IPXProject* project = GetActiveProject();
+    return project != nullptr ? project->GetFileVersion() : 0;
+}
+
+Bo_ns::IItemRegister* TPXAppBase::GetActiveItemRegister() {
+    IPXProject* project = GetActiveProject();
+    return project != nullptr ? project->AsIR() : nullptr;
+}
+
+Hwinfo_ns::IHWInfoDB* TPXAppBase::GetHWInfoDB() { return Hwinfo_ns::GetHWInfoDBPtr(); }
+
+Bo_ns::TObjectTagManager* TPXAppBase::GetObjectTagManager() {
+    IPXProject* project = GetActiveProject();
+    Bo_ns::IObjectTagManager* tags = project != nullptr ? project->GetTagManager() : nullptr;
+    return tags != nullptr ? dynamic_cast<Bo_ns::TObjectTagManager*>(tags) : nullptr;
+}
+
 void TPXAppBase::SetHWDBStartOption(uint32_t index, bool on) {
     if (index > 4) return;
     const uint8_t bit = static_cast<uint8_t>(1u << index);
@@ -150,6 +178,9 @@ TVAQServicePXData::TVAQServicePXData(IVAQApp*) {}
 TVAQServicePXData::~TVAQServicePXData() = default;
 
 bool TVAQServicePXData::Init(IVAQApp*, const TVAQClassID*) {
+    // The model reaches the hardware database (started before this service) through its port,
+    // which must be in place before the project classes connect their filters to it.
+    portInstalled_ = Pxd_ns::InstallProcessHWDBPort();
     Filedb::RegisterFileDBClass(true);
     Pxd_ns::RegisterProjectManagerMessages();
     if (TClassRegistration r = projectClassesRegistration.load()) r(true);
@@ -159,6 +190,8 @@ bool TVAQServicePXData::Init(IVAQApp*, const TVAQClassID*) {
 
 bool TVAQServicePXData::Shutdown(IVAQApp*, const TVAQClassID*) {
     if (TClassRegistration r = projectClassesRegistration.load()) r(false);
+    if (portInstalled_) Pxd_ns::RemoveProcessHWDBPort();
+    portInstalled_ = false;
     return true;
 }
 

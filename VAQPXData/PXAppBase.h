@@ -13,10 +13,18 @@
 
 namespace Bo_ns {
 class IBlockObject;
+class IItemRegister;
 class TUID;
 } // namespace Bo_ns
 
+namespace Hwinfo_ns {
+class IHWInfoDB;
+}
+
 namespace Pxd_ns {
+
+class IPXManagedProject;
+class IPXProject;
 
 using Bo_ns::TVAQClassID;
 using Vaqapp::IVAQApp;
@@ -31,6 +39,8 @@ public:
     virtual bool HasActiveProject() = 0;
     // The object at the id path in the active project's tree; null when it holds none.
     virtual Bo_ns::IBlockObject* FindActiveObjectByUID(Bo_ns::TUID* uid) = 0;
+    // The active project; null when there is none.
+    virtual IPXManagedProject* GetActiveProject() { return nullptr; }
 };
 
 // The pieces of other libraries the application object starts. Without parser creator its entry
@@ -61,6 +71,13 @@ public:
     virtual IVAQApp* AsAppAPI() = 0;
     // Null before "VAQPXApp" started and after it stopped.
     virtual IPXAppProjectManager* GetProjManager() = 0;
+    // The active project, its data version and its item register; null (0) without a project
+    // manager or an active project.
+    virtual IPXProject* GetActiveProject() = 0;
+    virtual uint32_t GetProjectVersion() = 0;
+    virtual Bo_ns::IItemRegister* GetActiveItemRegister() = 0;
+    // The process's hardware database; null while there is none.
+    virtual Hwinfo_ns::IHWInfoDB* GetHWInfoDB() = 0;
     // Null here; the GUI application answers its settings.
     virtual void* GetConfig() = 0;
     // Indices 0 to 4; others are ignored.
@@ -86,6 +103,12 @@ public:
 
     IVAQApp* AsAppAPI() override { return this; }
     IPXAppProjectManager* GetProjManager() override { return manager_.get(); }
+    IPXProject* GetActiveProject() override;
+    uint32_t GetProjectVersion() override;
+    Bo_ns::IItemRegister* GetActiveItemRegister() override;
+    Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override;
+    // The active project's object-tag manager; null without one.
+    Bo_ns::TObjectTagManager* GetObjectTagManager() override;
     void* GetConfig() override { return nullptr; }
     void SetHWDBStartOption(uint32_t index, bool on) override;
     uint8_t GetHWDBStartOptions() const noexcept { return hwdbOptions_; }
@@ -145,6 +168,10 @@ public:
     bool Init(IVAQApp* app, const TVAQClassID* serviceId) override;
     bool Shutdown(IVAQApp* app, const TVAQClassID* serviceId) override;
     IVAQAppService* GetAppService() override { return this; }
+
+private:
+    // The hardware-database port was set by this service (no other port was set).
+    bool portInstalled_ = false;
 };
 
 } // namespace Vaqsvc_pxd

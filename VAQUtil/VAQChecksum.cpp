@@ -217,6 +217,11 @@ uint32_t Crc32Buffer(const void* data, size_t length) {
     return ~Crc32Update(0xFFFFFFFFu, static_cast<const uint8_t*>(data), length);
 }
 
+uint32_t Crc32Combine(uint32_t first, uint32_t second, uint64_t secondLength) {
+    if (secondLength == 0) return first;
+    return MultModP(ShiftOperator(secondLength), first) ^ second;
+}
+
 uint32_t Crc32Stream(Platform::TStream& stream, int64_t length) {
     if (length == 0) length = stream.Size() - stream.Position();
     if (length <= 0) return 0;

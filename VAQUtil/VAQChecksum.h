@@ -16,6 +16,10 @@ namespace Vaqutil_ns {
 // complemented) over length bytes. No bytes give 0.
 uint32_t Crc32Buffer(const void* data, size_t length);
 
+// The CRC of two runs of bytes one after the other, from the CRC of the first, the CRC of the
+// second and the length of the second (as zlib's crc32_combine).
+uint32_t Crc32Combine(uint32_t first, uint32_t second, uint64_t secondLength);
+
 // The same CRC over length bytes read from the stream's position, which ends after them. A length
 // of 0 means up to the end; nothing to read gives 0. A stream that holds fewer bytes than asked
 // for throws the stream's read error.

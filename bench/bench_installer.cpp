@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -61,6 +62,9 @@ void BM_LoadContainer(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     state.counters["ratio"] = baseSeconds > 0 ? loadSeconds / baseSeconds : 0;
+    // The machine's load while it ran: a busy machine stretches both sides unevenly.
+    double load[1] = {0};
+    if (::getloadavg(load, 1) == 1) state.counters["load1"] = load[0];
 }
 BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

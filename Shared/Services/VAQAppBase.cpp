@@ -290,7 +290,9 @@ void TVAQAppBase::ShutDown() {
     progress.Start(Platform::Format(u"Shutting down %s application", kDisplayName), static_cast<uint32_t>(entries.size()));
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         TVAQAppServiceEntry& e = **it;
-        if (e.service && !IsOnDemand(e.service)) {
+        // An on-demand service that is still held stops with the application too: the services
+        // are destroyed after ShutDown, and none may go while it still runs.
+        if (e.service) {
             std::lock_guard<std::recursive_mutex> guard(e.lock);
             if (e.started.load(std::memory_order_acquire)) {
                 InfoFormatter().Print(kLogServices, u"Shutdown component %s begin", NameOf(e.name));

@@ -1,7 +1,13 @@
 // Tests of the install database: the known container both ways, damaged containers, destinations, source lists, items and file loading.
 #include "VAQInstaller/tests/InstallerTestSupport.h"
 
+#include "VAQData/Properties/VAQPropertyInfo.h"
+
 #include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -87,6 +93,86 @@ TEST_F(InstallerDBTest, DamagedContainersLoadNothingAndSayWhy) {
     EXPECT_EQ(db.DataSet()->GetDescription(), u"D");
     EXPECT_EQ(db.DataSet()->FindItem(7), nullptr);
     EXPECT_TRUE(log.Contains(u"Item-Label(W) ID(7) dropped"));
+}
+
+// The load checks the bytes while it copies them and takes the checks of large item data from
+// that; random containers load as the plain checks say: an item survives exactly when its data
+// matches its CRC, and any damaged byte refuses the whole container.
+TEST_F(InstallerDBTest, RandomContainersLoadAsThePlainChecksSay) {
+    std::mt19937 random(31);
+    const size_t sizes[] = {0, 10, 65535, 65536, 70001, 300000};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        TVAQInstallerDB source;
+        std::map<uint32_t, std::vector<uint8_t>> kept;
+        const int count = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < count; ++i) {
+            const uint32_t id = static_cast<uint32_t>(10 + i);
+            std::vector<uint8_t> data(sizes[random() % std::size(sizes)]);
+            for (auto& b : data) b = static_cast<uint8_t>(random());
+            TVAQInstallItem* item = source.DataSet()->AddItem(id);
+            item->GetFileData()->WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+            item->UpdateCRC();
+            if (!data.empty() && random() % 3 == 0) {
+                // Data changed after its CRC was taken.
+                const size_t at = random() % data.size();
+                data[at] ^= 0x40;
+                item->GetFileData()->SetPosition(static_cast<int64_t>(at));
+                item->GetFileData()->WriteBuffer(&data[at], 1);
+            } else {
+                kept[id] = data;
+            }
+        }
+        Platform::TMemoryStream out;
+        source.SaveToStream(out, true);
+        const auto* p = static_cast<const uint8_t*>(out.Memory());
+        const std::vector<uint8_t> bytes(p, p + out.Size());
+
+        TVAQInstallerDB loaded;
+        loaded.LoadFromBytes(bytes.data(), bytes.size());
+        ASSERT_EQ(loaded.DataSet()->GetFiles()->Size(), kept.size());
+        for (const auto& [id, data] : kept) {
+            TVAQInstallItem* item = loaded.DataSet()->FindItem(id);
+            ASSERT_NE(item, nullptr) << id;
+            ASSERT_EQ(item->GetFileData()->Size(), static_cast<int64_t>(data.size()));
+            EXPECT_TRUE(data.empty() || std::memcmp(item->GetFileData()->Memory(), data.data(), data.size()) == 0);
+        }
+
+        std::vector<uint8_t> damaged = bytes;
+        damaged[random() % (damaged.size() - 4)] ^= static_cast<uint8_t>(1 + random() % 255);
+        TVAQInstallerDB refused;
+        refused.DataSet()->AddItem(99);
+        try {
+            refused.LoadFromBytes(damaged.data(), damaged.size());
+            ADD_FAILURE() << "loaded";
+        } catch (const EVAQInstallerErr& e) {
+            EXPECT_EQ(e.Message(), u"The CRC-32 of the install container does not match its trailer");
+        }
+        EXPECT_EQ(refused.DataSet()->GetFiles()->Size(), 0u);
+    }
+}
+
+TEST_F(InstallerDBTest, VersionPropertiesReadAndWriteTheItemsVersion) {
+    Bo_ns::InitPropertyInfo();
+    struct TParts {
+        ~TParts() { Bo_ns::DeinitPropertyInfo(); }
+    } parts;
+    TVAQInstallerDataSet set;
+    TVAQInstallItem* item = set.AddItem(5);
+    item->SetVersion(0x01020801);
+    TVAQInstallItemPM* pm = item->GetPropertyManager();
+    ASSERT_NE(pm, nullptr);
+    EXPECT_EQ(item->GetPropertyManager(), pm);
+    struct TCase {
+        const char16_t* name;
+        uint32_t value;
+    } const cases[] = {{u"Version", 0x01020801}, {u"V1", 1}, {u"v2", 2}, {u"V3", 8}, {u"V4", 1}};
+    for (const TCase& c : cases) EXPECT_EQ(pm->GetPropValue<uint32_t>(c.name), c.value) << UnicodeString(c.name).ToUtf8();
+    // Writing a part changes only its byte of the version.
+    pm->SetPropValue(u"V3", uint32_t{0x2A});
+    EXPECT_EQ(item->GetVersion(), 0x01022A01u);
+    pm->SetPropValue(u"Version", uint32_t{0x05060708});
+    EXPECT_EQ(pm->GetPropValue<uint32_t>(u"V1"), 5u);
 }
 
 TEST_F(InstallerDBTest, DestinationsReplaceVersionPartsAndExpandOnlyTemp) {

@@ -7,10 +7,12 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ItemRegister.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -180,6 +182,59 @@ TEST_F(FileDBTest, WithoutTheSchemeThereIsNoProviderAndTheHooksDoNothing) {
     db.AfterAdd();
     db.Clear();
     EXPECT_EQ(db.GetID(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// A stored file that provides its id, as the project's file items do: the provider keeps the
+// item's block id and is registered from the start.
+const TObjectIDSchema& FileItemScheme() {
+    static const TObjectIDSchema scheme{u"FileItem", 0x82, 1, 0xFFF0, 0, u"(None)", 0xFFFE, iamKeep, &WordIDConverter(), nullptr};
+    return scheme;
+}
+TItemRegister* fileItemRegister = nullptr;
+
+class TProvidingFile : public IVAQClass, public TBlockObject, public IItemIDProviding {
+public:
+    static constexpr TVAQClassID ClassID = ClassIDFromText("{5F1E0002-0000-4000-8000-00000000F11E}");
+    static constexpr const char* ClassName = "TProvidingFile";
+    explicit TProvidingFile(IBlockObject* parent)
+        : IVAQClass(&ClassID), TBlockObject(parent, 0),
+          provider_(std::make_unique<TItemIDProvider>(this, nullptr, fileItemRegister, &FileItemScheme(), nullptr)) {
+        provider_->Register();
+    }
+    ~TProvidingFile() override { provider_->Unregister(); }
+    int16_t DoIOObject(TBlockFilter* filter) override { return filter->GetResult(); }
+    IItemIDProvider* GetItemIDProvider() override { return provider_.get(); }
+    static IVAQClass* Create(IBlockObject* parent, TVAQClassInfo*&) { return new TProvidingFile(parent); }
+
+private:
+    std::unique_ptr<TItemIDProvider> provider_;
+};
+
+TEST_F(FileDBTest, ANewFileTakesTheIdThroughItsOwnProvider) {
+    if (!GetClassBroker()->IsRegistered(&TProvidingFile::ClassID)) GetClassBroker()->RegisterClass<TProvidingFile>();
+    TItemRegister reg;
+    fileItemRegister = &reg;
+    {
+        TVAQFileDBManager db(nullptr, 2, &reg, 0, &TProvidingFile::ClassID);
+        IBlockObject* item = db.GetOrAddFile(u"", 42u);
+        ASSERT_NE(item, nullptr);
+        IItemIDProvider* provider = dynamic_cast<IItemIDProviding*>(item)->GetItemIDProvider();
+        EXPECT_EQ(provider->GetID(), 42u);
+        EXPECT_EQ(item->GetID(), 42u);
+        // The register finds the file by its new number.
+        TObjectsList listed;
+        ASSERT_EQ(reg.ListProviderIDs(&FileItemScheme(), &listed), 1u);
+        EXPECT_EQ(listed[0].id, 42u);
+        // Found again by the id; nothing is added.
+        EXPECT_EQ(db.GetOrAddFile(u"x", 42u), item);
+        EXPECT_EQ(db.GetFiles()->Size(), 1u);
+    }
+    fileItemRegister = nullptr;
+    GetClassBroker()->Unregister(&TProvidingFile::ClassID);
 }
 
 } // namespace

@@ -536,10 +536,23 @@ TEST_F(NamedTypes, SchemeTable) {
         else
             EXPECT_NE(dynamic_cast<const TOldDataConverter*>(S->Converter), nullptr);
     }
-    // Generators only on the two schemes of mode 5; the file database names the file items' scheme.
+    // Generators only on the two schemes of mode 5.
     for (const TObjectIDSchema* S : Schemes)
         EXPECT_EQ(S->IDGenerator != nullptr, S->AllocMode == 5) << Narrow(S->Name);
-    EXPECT_EQ(Filedb::GetFileDBSchema(), FindNamedIDScheme(u"FileItem"));
+    // The file databases' own scheme, with the file items' converter.
+    const TObjectIDSchema* FileDB = Filedb::GetFileDBSchema();
+    ASSERT_NE(FileDB, nullptr);
+    EXPECT_EQ(FileDB, GetFileDBIDScheme());
+    EXPECT_EQ(std::u16string_view(FileDB->Name), u"FileDB");
+    EXPECT_EQ(FileDB->SchemaID, 129u);
+    EXPECT_EQ(FileDB->MinID, 2u);
+    EXPECT_EQ(FileDB->MaxID, 4u);
+    EXPECT_EQ(FileDB->DefaultID, 0u);
+    EXPECT_EQ(FileDB->SpecialID, 0xFFFEu);
+    EXPECT_EQ(FileDB->AllocMode, 0);
+    EXPECT_EQ(FileDB->Converter, FindNamedIDScheme(u"FileItem")->Converter);
+    EXPECT_EQ(FileDB->TextGetter->GetText(0, nullptr, nullptr), u"(None)");
+    EXPECT_EQ(FindNamedIDScheme(u"FileDB"), nullptr);
     EXPECT_EQ(FindNamedIDScheme(u"Headroom", 155)->SchemaID, 155u);
     EXPECT_EQ(FindNamedIDScheme(u"No such scheme"), nullptr);
     // Plain texts: the fixed text for every id, never special.

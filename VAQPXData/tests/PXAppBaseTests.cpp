@@ -4,9 +4,17 @@
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Core/DataObjectsIntf.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQPXData/FileDB.h"
 #include "Shared/Services/VAQServiceHWDB.h"
+#include "HWDB/HWInfoIntf.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/PXHWDBPort.h"
+#include "VAQPXData/PXPlainProject.h"
+#include "VAQPXData/PXProjectManager.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +101,24 @@ TEST_F(PXAppBaseTest, RegistersTheServicesInOrder) {
     }
 }
 
-TEST_F(PXAppBaseTest, EveryEntryHasItsServiceWithoutParts) {
+// With the data layer's classes and property parts, as the program has them.
+struct PXAppDataTest : PXAppBaseTest {
+    void SetUp() override {
+        PXAppBaseTest::SetUp();
+        Bo_ns::TVAQClassBroker& broker = *Bo_ns::GetClassBroker();
+        if (!broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
+            broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
+                            &Bo_ns::TBVarString2::TypeHook);
+        if (!broker.IsRegistered(&Bo_ns::ClassID_TObjectTag)) Bo_ns::RegisterObjectTagClasses(broker);
+        Bo_ns::InitPropertyInfo();
+    }
+    void TearDown() override {
+        Bo_ns::DeinitPropertyInfo();
+        PXAppBaseTest::TearDown();
+    }
+};
+
+TEST_F(PXAppDataTest, EveryEntryHasItsServiceWithoutParts) {
     TPXAppBase app(0);
     for (const auto& info : app.GetServiceInfos()) {
         const std::u16string name = info.Name;
@@ -107,11 +132,89 @@ TEST_F(PXAppBaseTest, EveryEntryHasItsServiceWithoutParts) {
     // The program's own hardware-database service is there, started with the application.
     IVAQAppService* hwdb = app.QueryService(Vaqsvc_hwdb::IVAQServiceHWDB::GetServiceID(), false);
     ASSERT_NE(dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(hwdb), nullptr);
+    // With the database the program carries, the model reaches it through its port.
+    app.SetHWDBStartOption(1, true);
+    ASSERT_EQ(GetHWDBPort(), nullptr);
     ASSERT_TRUE(app.StartUp());
-    EXPECT_NE(dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(hwdb)->GetHWDB(), nullptr);
+    Hwinfo_ns::IHWInfoDB* db = dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(hwdb)->GetHWDB();
+    EXPECT_NE(db, nullptr);
+    EXPECT_EQ(app.GetHWInfoDB(), db);
     EXPECT_EQ(app.GetProjManager(), nullptr);
+    ASSERT_EQ(GetHWDBPort(), GetProcessHWDBPort());
+    EXPECT_EQ(GetHWDBPort()->GetInfoDB(), static_cast<void*>(db));
+    EXPECT_EQ(GetHWDBPort()->GetNewestVersion(), 0x01000000u);
+    EXPECT_EQ(GetHWDBPort()->GetDefine(u"PartType.SampleCore").Value, 100);
     app.ShutDown();
+    EXPECT_EQ(GetHWDBPort(), nullptr);
+    EXPECT_EQ(app.GetHWInfoDB(), nullptr);
     EXPECT_TRUE(app.ReleaseService(hwdb, Vaqsvc_hwdb::IVAQServiceHWDB::GetServiceID()));
+}
+
+TEST_F(PXAppBaseTest, AnotherPortSetBeforeTheStartIsKept) {
+    class TOtherPort : public IPXHWDBPort {
+    public:
+        uint32_t StrToHash(std::u16string_view) override { return 1; }
+        TKindedValue GetDefine(std::u16string_view) override { return {}; }
+        TKindedValue GetPartDefine(uint32_t, uint32_t, std::u16string_view) override { return {}; }
+        UnicodeString GetTextSetting(std::u16string_view) override { return {}; }
+        void* GetXMLClassRegistry() override { return nullptr; }
+        void AddClient(IHWDBClient*) override {}
+        void RemoveClient(IHWDBClient*) override {}
+        void* GetInfoDB() override { return nullptr; }
+    } other;
+    SetHWDBPort(&other);
+    {
+        TPXAppBase app(0, DoubleParts());
+        ASSERT_TRUE(app.StartUp());
+        EXPECT_EQ(GetHWDBPort(), &other);
+        app.ShutDown();
+        EXPECT_EQ(GetHWDBPort(), &other);
+    }
+    SetHWDBPort(nullptr);
+}
+
+// A plain project root with an object-tag manager of its own.
+class TTaggedRoot : public TPXPlainProject {
+public:
+    explicit TTaggedRoot(uint32_t id) : TPXPlainProject(id), tags_(nullptr, 1, nullptr) {}
+    Bo_ns::IObjectTagManager* GetTagManager() override { return &tags_; }
+
+private:
+    Bo_ns::TObjectTagManager tags_;
+};
+
+TEST_F(PXAppDataTest, ProjectOperationsAnswerFromTheActiveProject) {
+    TPXPlainProject::RegisterClasses();
+    TPXAppParts parts = DoubleParts();
+    parts.createProjectManager = [] {
+        return std::unique_ptr<IPXAppProjectManager>(new TPXProjectManager([](uint32_t id, IPXProjectManager*) {
+            return std::unique_ptr<IPXManagedProject>(std::make_unique<TTaggedRoot>(id));
+        }));
+    };
+    TPXAppBase app(0, std::move(parts));
+    // Before "VAQPXApp" has started there is no manager: nothing to answer.
+    EXPECT_EQ(app.GetActiveProject(), nullptr);
+    EXPECT_EQ(app.GetProjectVersion(), 0u);
+    EXPECT_EQ(app.GetActiveItemRegister(), nullptr);
+    EXPECT_EQ(app.GetObjectTagManager(), nullptr);
+    ASSERT_TRUE(app.StartUp());
+    auto* manager = dynamic_cast<TPXProjectManager*>(app.GetProjManager());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(app.GetActiveProject(), nullptr);
+    ASSERT_TRUE(manager->NewProject(0));
+    auto* root = dynamic_cast<TTaggedRoot*>(manager->GetActiveProject());
+    ASSERT_NE(root, nullptr);
+    root->SetFileDataVersion(0x0A020300);
+    EXPECT_EQ(app.GetActiveProject(), static_cast<IPXProject*>(root));
+    EXPECT_EQ(app.GetProjectVersion(), 0x0A020300u);
+    EXPECT_EQ(app.GetActiveItemRegister(), root->AsIR());
+    ASSERT_NE(app.GetObjectTagManager(), nullptr);
+    EXPECT_EQ(static_cast<Bo_ns::IObjectTagManager*>(app.GetObjectTagManager()), root->GetTagManager());
+    // The application interface answers the same.
+    EXPECT_EQ(static_cast<Vaqapp::IVAQApp*>(&app)->GetObjectTagManager(), app.GetObjectTagManager());
+    app.ShutDown();
+    EXPECT_EQ(app.GetActiveProject(), nullptr);
+    EXPECT_EQ(app.GetObjectTagManager(), nullptr);
 }
 
 TEST_F(PXAppBaseTest, StartsTheManagerAndStopsIt) {

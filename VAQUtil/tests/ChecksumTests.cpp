@@ -81,6 +81,18 @@ TEST(Crc32, AgreesWithZlibOnOddLengthsAndAlignments) {
     }
 }
 
+TEST(Crc32, CombinedRunsEqualTheWholeRun) {
+    std::mt19937 random(11);
+    std::vector<uint8_t> data(70000);
+    for (auto& b : data) b = static_cast<uint8_t>(random());
+    const uint32_t whole = ZlibCrc(data.data(), data.size());
+    for (const size_t split : {size_t(0), size_t(1), size_t(15), size_t(4096), size_t(65536), data.size() - 1, data.size()}) {
+        const uint32_t first = Crc32Buffer(data.data(), split);
+        const uint32_t second = Crc32Buffer(data.data() + split, data.size() - split);
+        EXPECT_EQ(Crc32Combine(first, second, data.size() - split), whole) << "split " << split;
+    }
+}
+
 TEST(Crc32, StreamFormLimits) {
     TMemoryStream s;
     Fill(s, "xx123456789");

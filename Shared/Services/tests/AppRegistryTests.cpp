@@ -161,12 +161,16 @@ TEST_F(AppRegistry, OnDemandServiceCountsStartsAndStops) {
         EXPECT_EQ(app.crypto.inits.load(), s.inits);
         EXPECT_EQ(app.crypto.shutdowns.load(), s.shutdowns);
     }
-    // ShutDown leaves on-demand services to their last release.
+    // ShutDown stops an on-demand service that is still held, once: the services are destroyed
+    // after it. The holder's last release then stops nothing.
     app.QueryService(&kCryptoID, true);
     app.ShutDown();
-    EXPECT_EQ(app.crypto.shutdowns.load(), 2);
+    EXPECT_EQ(app.crypto.shutdowns.load(), 3);
+    app.ShutDown();
+    EXPECT_EQ(app.crypto.shutdowns.load(), 3);
     EXPECT_TRUE(app.ReleaseService(&app.crypto, &kCryptoID));
     EXPECT_EQ(app.crypto.shutdowns.load(), 3);
+    EXPECT_FALSE(app.GetServiceInfos()[5].Started);
 }
 
 TEST_F(AppRegistry, OnDemandServiceThatFailsToStartIsTriedAgain) {

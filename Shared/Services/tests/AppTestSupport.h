@@ -35,7 +35,7 @@ using Vaqapp::TVAQClassID;
 // The ids the program registers its services under, and one of a service that fails to start.
 inline constexpr TVAQClassID kParserID = ClassIDFromText("{66C46C7F-E160-4A39-933A-6794D46958AA}");
 inline constexpr TVAQClassID kThreadsID = ClassIDFromText("{2E974EC1-59A3-4A8E-9907-803F1D419646}");
-inline constexpr TVAQClassID kHWDBID = ClassIDFromText("{4A74EEA4-73F9-41B6-B708-94D3F7A41EC6}");
+inline constexpr TVAQClassID kHWDBID = ClassIDFromText("{7FBD6686-85CC-408B-8624-F30A25AF0FC1}");
 inline constexpr TVAQClassID kPXAppID = ClassIDFromText("{2E34488A-9B18-437B-A1F4-88AC9001C808}");
 inline constexpr TVAQClassID kCryptoID = ClassIDFromText("{621231B6-09E7-4A31-938A-15EEBA0755E1}");
 inline constexpr TVAQClassID kBrokenID = ClassIDFromText("{0B0B0B0B-0000-4000-8000-000000000001}");

@@ -140,6 +140,91 @@ public:
     UnicodeString Describe() const override;
 };
 
+// Devices that may act as talkback matrix controller or global resource controller: the device's
+// constant, or its console-network ("_VAV") form in a console network, is not 0.
+class TDevicesTalkMatrixCapable : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+
+protected:
+    virtual const char16_t* ConstantName() const { return u"RESOURCE.ALLOW_TALKBACK_MATRIX"; }
+    virtual bool AllowsInNetwork(IBaseDevice* Device) const;
+};
+class TDevicesGlobalResMasterCapable : public TDevicesTalkMatrixCapable {
+public:
+    UnicodeString Describe() const override;
+
+protected:
+    const char16_t* ConstantName() const override { return u"RESOURCE.ALLOW_RESOURCE"; }
+    bool AllowsInNetwork(IBaseDevice* Device) const override;
+};
+
+// Devices with at least one mixer unit.
+class TDevicesGlobalLabelEmberSrc : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// The local entry and devices with room for a further global label.
+class TDevicesGlobalLabelCapable : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Subscribers of the owner's global resource.
+class TFilterSubscriberOwner : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Fader channels that the bus's mixer admits as clean-feed source, or the bus's current one.
+class TFaderChsCFCapable : public TDeviceObjFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Signal types that the bus's device allows, or the bus's current one.
+class TBusSignalTypesAllowed : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// PGM bus numbers below the owner's "RESOURCE.MAX_PGM_BUSES".
+class TFilterPgmBusNr : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Bus formats that the bus's device allows for the bus type.
+class TFilterBusFormat : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// DSP variable-filter numbers of XML-declared key functions.
+class TFilterDSPVarNr : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
 // Fonts by the owner's kind and the font's "Intention".
 class TFilterFontTypes : public Bo_ns::TObjectIDFilter {
 public:

@@ -10,7 +10,10 @@
 #include "VAQPXData/PXCast.h"
 #include "VAQPXData/PXObject.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <typeinfo>
 
 namespace Pxd_ns {
 
@@ -712,15 +715,96 @@ UnicodeString TFilterAssistantTFTEncControls::Describe() const {
     return u"Filtering tft controls for those usable as TFT assistant encoder control";
 }
 
-bool TColorCodeFilter::InList(std::u16string_view ListName, uint32_t ID) const {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TColorCodeFilter::Include");
+const TColorCodeFilter::TCodeList* TColorCodeFilter::FindList(std::u16string_view ListName) const {
+    {
+        Vaqutil_ns::TBAutoLock Read(&FLock, 0, "TColorCodeFilter::Include");
+        auto It = FLists.find(ListName);
+        if (It != FLists.end())
+            return It->second;
+    }
+    Vaqutil_ns::TBAutoLock Write(&FLock, 1, "TColorCodeFilter::Include");
     auto It = FLists.find(ListName);
     if (It == FLists.end()) {
-        It = FLists.emplace(std::u16string(ListName), std::unordered_set<uint32_t>()).first;
-        LoadKeyTerms(ListName, It->second);
+        auto List = std::make_unique<TCodeList>();
+        std::unordered_set<uint32_t> IDs;
+        LoadKeyTerms(ListName, IDs);
+        for (uint32_t ID : IDs) {
+            if (ID < 256)
+                List->Low.set(ID);
+            else
+                List->High.insert(ID);
+        }
+        FLoaded.push_back(std::move(List));
+        It = FLists.emplace(std::u16string(ListName), FLoaded.back().get()).first;
     }
-    return It->second.count(ID) != 0;
+    return It->second;
 }
+
+bool TColorCodeFilter::InList(std::u16string_view ListName, uint32_t ID) const {
+    return FindList(ListName)->Has(ID);
+}
+
+bool TColorCodeFilter::InList(std::atomic<const TCodeList*>& Fixed, std::u16string_view ListName, uint32_t ID) const {
+    const TCodeList* List = Fixed.load(std::memory_order_acquire);
+    if (List == nullptr) {
+        // Remembered only while no reset came in between, so a list of the old database never
+        // replaces the forgetting.
+        List = FindList(ListName);
+        Vaqutil_ns::TBAutoLock Read(&FLock, 0, "TColorCodeFilter::Include");
+        auto It = FLists.find(ListName);
+        if (It != FLists.end() && It->second == List)
+            Fixed.store(List, std::memory_order_release);
+    }
+    return List->Has(ID);
+}
+
+namespace {
+
+// The owner kinds the colour-code check tells apart, found once per dynamic type (one run-time
+// cast per kind the first time, a table look-up after).
+struct TColorOwner {
+    IPXObject* PXO = nullptr;
+    IColorRef* Ref = nullptr;
+    IKey* Key = nullptr;
+    bool AllCodes = false; // TFT controls, fader channels, wizard data, assistant pages
+};
+
+TColorOwner ColorOwnerOf(IBlockObject* Object) {
+    TColorOwner Owner;
+    if (Object == nullptr)
+        return Owner;
+    struct TEntry {
+        const std::type_info* Type = nullptr;
+        std::ptrdiff_t PXO = -1, Ref = -1, Key = -1;
+        bool AllCodes = false;
+    };
+    thread_local std::array<TEntry, 32> Cache{};
+    const std::type_info& Type = typeid(*Object);
+    TEntry& E = Cache[(reinterpret_cast<std::uintptr_t>(&Type) >> 4) % Cache.size()];
+    char* Whole = static_cast<char*>(dynamic_cast<void*>(Object));
+    if (E.Type != &Type) {
+        auto Offset = [&](auto* Cast) -> std::ptrdiff_t {
+            return Cast != nullptr ? reinterpret_cast<char*>(Cast) - Whole : -1;
+        };
+        E.PXO = Offset(dynamic_cast<IPXObject*>(Object));
+        E.Ref = Offset(dynamic_cast<IColorRef*>(Object));
+        E.Key = Offset(dynamic_cast<IKey*>(Object));
+        E.AllCodes = dynamic_cast<ITFTControl*>(Object) != nullptr || dynamic_cast<IFaderCh*>(Object) != nullptr ||
+                     dynamic_cast<IWizardData*>(Object) != nullptr ||
+                     dynamic_cast<IKeyCarrierAssistantPage*>(Object) != nullptr;
+        E.Type = &Type;
+    }
+    if (E.PXO >= 0)
+        Owner.PXO = reinterpret_cast<IPXObject*>(Whole + E.PXO);
+    if (E.Ref >= 0)
+        Owner.Ref = reinterpret_cast<IColorRef*>(Whole + E.Ref);
+    if (E.Key >= 0)
+        Owner.Key = reinterpret_cast<IKey*>(Whole + E.Key);
+    Owner.AllCodes = E.AllCodes;
+    return Owner;
+}
+
+} // namespace
 
 bool TColorCodeFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
                               TIDFilterResult*) const {
@@ -728,28 +812,30 @@ bool TColorCodeFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, c
         if (Candidate == nullptr)
             return false;
         const uint32_t ID = Candidate->GetID();
-        IPXObject* PXO = AsPX(Owner);
-        if (PXO == nullptr)
-            return InList(u"COLOR_CODES", ID);
-        if (IColorRef* Ref = CachedCast<IColorRef>(Owner)) {
-            PXO = Ref->GetColorParent();
+        TColorOwner Kind = ColorOwnerOf(Owner);
+        if (Kind.PXO == nullptr)
+            return InList(FColorCodes, u"COLOR_CODES", ID);
+        IPXObject* PXO = Kind.PXO;
+        if (Kind.Ref != nullptr) {
+            PXO = Kind.Ref->GetColorParent();
             if (PXO == nullptr)
                 return false;
+            Kind = ColorOwnerOf(PXO->AsBlockObject());
         }
-        IBlockObject* Object = PXO->AsBlockObject();
-        if (CachedCast<ITFTControl>(Object) != nullptr || CachedCast<IFaderCh>(Object) != nullptr ||
-            CachedCast<IWizardData>(Object) != nullptr || CachedCast<IKeyCarrierAssistantPage>(Object) != nullptr)
+        if (Kind.AllCodes)
             return true;
-        if (IKey* Key = CachedCast<IKey>(Object)) {
+        if (IKey* Key = Kind.Key) {
             const UnicodeString TypeName = Key->GetKeyTypeName();
+            if (TypeName.IsEmpty())
+                return InList(FKeyColors, u"KEY_COLORS", ID);
             IPXHWDBPort* Port = GetHWDBPort();
             bool UserColours = false;
-            if (!TypeName.IsEmpty() && Port != nullptr &&
-                Port->GetKeyInfoProperty(TypeName, u"AllowUserdefColors", UserColours) && UserColours)
+            if (Port != nullptr && Port->GetKeyInfoProperty(TypeName, u"AllowUserdefColors", UserColours) &&
+                UserColours)
                 return true;
-            if (TypeName.IsEmpty())
-                return InList(u"KEY_COLORS", ID);
-            return InList(std::u16string(TypeName) + u".SupportedColors", ID);
+            thread_local std::u16string ListName;
+            ListName.assign(TypeName).append(u".SupportedColors");
+            return InList(ListName, ID);
         }
         IPXProject* Project = PXO->GetProject();
         return Project != nullptr && Project->GetGlobalData() == PXO;
@@ -778,6 +864,8 @@ uint32_t TColorCodeFilter::GetDefaultID(IItemIDRefBase* Reference) const {
 void TColorCodeFilter::Reset() {
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TColorCodeFilter::Reset");
     FLists.clear();
+    FColorCodes.store(nullptr, std::memory_order_release);
+    FKeyColors.store(nullptr, std::memory_order_release);
 }
 
 // ---- the process-wide filters and their registration

@@ -6,7 +6,10 @@
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <atomic>
+#include <bitset>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -313,12 +316,27 @@ public:
     void HWDBChanged() override { Reset(); }
     void Reset();
 
+    // The ids of one list: a bit per id below 256, a set for the others.
+    struct TCodeList {
+        std::bitset<256> Low;
+        std::unordered_set<uint32_t> High;
+        bool Has(uint32_t ID) const { return ID < 256 ? Low.test(ID) : High.count(ID) != 0; }
+    };
+
 private:
     // Whether the id is in the list of the name; loads the list on first use.
     bool InList(std::u16string_view ListName, uint32_t ID) const;
+    // The same for the lists of fixed names, through their remembered list without a lock.
+    bool InList(std::atomic<const TCodeList*>& Fixed, std::u16string_view ListName, uint32_t ID) const;
+    const TCodeList* FindList(std::u16string_view ListName) const;
 
     mutable Vaqutil_ns::TSRWLock FLock;
-    mutable std::map<std::u16string, std::unordered_set<uint32_t>, std::less<>> FLists;
+    mutable std::map<std::u16string, const TCodeList*, std::less<>> FLists;
+    // Every list ever loaded. A reset only forgets the lists, so a check that took one just before
+    // still reads valid memory; a change of the database is rare and the lists are small.
+    mutable std::vector<std::unique_ptr<TCodeList>> FLoaded;
+    mutable std::atomic<const TCodeList*> FColorCodes{nullptr};
+    mutable std::atomic<const TCodeList*> FKeyColors{nullptr};
 };
 
 // The process-wide filters of the registry.

@@ -149,6 +149,33 @@ TEST_F(OldData, CurrentStreamsKeepDefaultWidthAndValue) {
     }
 }
 
+// A current stream is decided by one look at the version; the rules that reach above 8.0 end exactly there.
+TEST_F(OldData, QuickPathEndsWhereTheRulesDo) {
+    struct TCase {
+        const TOldDataConverter& C;
+        uint32_t Version, In, Out, Bytes;
+    } Cases[] = {
+        {V8_0_0_KeyFunctions(), 0x0862FFFF, 0x821E, 0x821F, 2},
+        {V8_0_0_KeyFunctions(), 0x0862FFBF, 0x8220, 0x821F, 2},
+        {V8_0_0_KeyFunctions(), 0x08630000, 0x821E, 0x821E, 2},
+        {V8_0_0_KeyFunctions(), 0x08630040, 0x8220, 0x8220, 2},
+        {ConvertTFTViewGroups(), 0x0862FFFF, 0xFF, 0, 1},
+        {ConvertTFTViewGroups(), 0x08630000, 0xFF, 0xFF, 1},
+        {V8_0_0_TFTRasterX(), 0x0963FFFF, 9, 9, 1},
+        {V8_0_0_TFTRasterY(), 0x09640000, 9, 9, 2},
+        {V8_0_0_TFTRasterY(), 0x09640040, 9, 9, 2},
+        {V8_0_0_TFTRasterX(), 0xFFFFFFFF, 9, 9, 2},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Version);
+        TVersionFilter Filter(C.Version);
+        EXPECT_EQ(C.C.ConvertValue(&Filter, &W->Plain, C.In), C.Out);
+        EXPECT_EQ(C.C.GetStorageSize(&Filter, &W->Plain), C.Bytes);
+        EXPECT_EQ(C.C.GetStorageSize(&Filter, &W->Plain),
+                  C.C.StorageSizeOfKind(C.C.GetStorageKind(&Filter, &W->Plain)));
+    }
+}
+
 TEST_F(OldData, ThresholdIgnoresBit40AndWritingIsNeverOld) {
     struct TCase {
         uint32_t Version;

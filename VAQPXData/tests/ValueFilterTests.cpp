@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <thread>
 
 namespace {
@@ -540,6 +542,38 @@ TEST_F(ValueFilters, ActOnChoicesFollowTheDevicesBuses) {
     TIDFilterResult R;
     EXPECT_FALSE(Accepts(&Key, 2, &R));
     EXPECT_EQ(R.Status, -5);
+}
+
+// The colour lists (a bit per low id, a set for the others, the fixed names without a lock) against plain
+// sets, through random lists, owners and database changes.
+TEST_F(ValueFilters, ColorCodeListsAgreeWithPlainSets) {
+    std::mt19937 Rng(7);
+    const std::u16string Names[] = {u"KEY_COLORS", u"Big.SupportedColors", u"COLOR_CODES"};
+    auto NewDatabase = [&] {
+        for (const std::u16string& Name : Names) {
+            std::vector<uint32_t> IDs(Rng() % 20);
+            for (uint32_t& ID : IDs)
+                ID = Rng() % 600;
+            DB.Terms[Name] = IDs;
+        }
+        ColorCodeFilter().HWDBChanged();
+    };
+    NewDatabase();
+    int Wrong = 0;
+    for (int Step = 0; Step < 3000; ++Step) {
+        if (Rng() % 50 == 0)
+            NewDatabase();
+        const size_t Which = Rng() % 3;
+        IBlockObject* Owner = Which == 2 ? nullptr : &W->Key;
+        W->Key.TypeName = Which == 1 ? u"Big" : u"";
+        const uint32_t ID = Rng() % 600;
+        const std::vector<uint32_t>& List = DB.Terms[Names[Which]];
+        const bool Expected = std::find(List.begin(), List.end(), ID) != List.end();
+        TCandidate C(&Schema, ID);
+        if (ColorCodeFilter().Accept(Owner, &C, &Schema, nullptr) != Expected)
+            ++Wrong;
+    }
+    EXPECT_EQ(Wrong, 0);
 }
 
 TEST_F(ValueFilters, ColorCodeCheckFromManyThreads) {

@@ -32,21 +32,6 @@ using Bo_ns::TObjectIDFilter;
 
 namespace {
 
-// A value filter whose class the model does not have yet: accepts every candidate.
-class TStandInFilter : public TObjectIDFilter {
-public:
-    explicit TStandInFilter(const char16_t* ClassName) noexcept : FClassName(ClassName) {}
-    bool Accept(Bo_ns::IBlockObject*, Bo_ns::IItemIDProvider*, const Bo_ns::TObjectIDSchema*,
-                Bo_ns::TIDFilterResult*) const override {
-        return true;
-    }
-    UnicodeString Describe() const override { return Platform::Format(u"%s: accepts all values", FClassName); }
-    const char16_t* GetClassName() const noexcept { return FClassName; }
-
-private:
-    const char16_t* FClassName;
-};
-
 // How a row becomes a definition.
 enum TDefForm : uint8_t {
     dfNative,        // Kind, Low, High, Converter
@@ -428,39 +413,6 @@ const Bo_ns::IItemIDConverter* ConverterOf(int16_t Code) {
     }
 }
 
-// The stand-ins, one per class (and per construction argument where one class has several).
-TStandInFilter StandIns[] = {
-    TStandInFilter(u"TFilterAssistantTFTViews"),
-    TStandInFilter(u"TFilterBusFormat"),
-    TStandInFilter(u"TBusSignalTypesAllowed"),
-    TStandInFilter(u"TFilterDSPVarNr"),
-    TStandInFilter(u"TDevicesGlobalLabelCapable"),
-    TStandInFilter(u"TDevicesGlobalLabelEmberSrc"),
-    TStandInFilter(u"TDevicesGlobalResMasterCapable"),
-    TStandInFilter(u"TDevicesTalkMatrixCapable"),
-    TStandInFilter(u"TFilterFaderChDfltTFTViews"),
-    TStandInFilter(u"TFaderChsCFCapable"),
-    TStandInFilter(u"TFilterFaderTFTViews"),
-    TStandInFilter(u"TFilterKeyFuncMasterShowTFTViews"),
-    TStandInFilter(u"TFilterKeyFuncTFTContainerElem"),
-    TStandInFilter(u"TFilterMasterDfltTFTViews"),
-    TStandInFilter(u"TFilterMasterTFTViews"),
-    TStandInFilter(u"TFilterPgmBusNr"),
-    TStandInFilter(u"TFilterSubscriberOwner"),
-    TStandInFilter(u"TFilterTFTControlTypes"),
-    TStandInFilter(u"TFilterTFTElemType{2}"),
-    TStandInFilter(u"TFilterTFTElemType{24}"),
-    TStandInFilter(u"TFilterTFTElemType{2,28}"),
-    TStandInFilter(u"TFilterTFTPreviews"),
-};
-
-const TObjectIDFilter* StandIn(std::u16string_view ClassName) noexcept {
-    for (const TStandInFilter& Filter : StandIns)
-        if (ClassName == Filter.GetClassName())
-            return &Filter;
-    return nullptr;
-}
-
 const TObjectIDFilter* FilterOf(TFilterKind Kind) {
     static const Bo_ns::TNoFilter NoFilter;
     static const TFilterActOn ActOn;
@@ -488,15 +440,35 @@ const TObjectIDFilter* FilterOf(TFilterKind Kind) {
     static const TFilterTFTViewGroupsPreview ViewGroupsPreview;
     static const TFilterTFTViewStrips ViewStrips;
     static const TFilterVCAAll VCAAll;
+    static const TFilterAssistantTFTViews AssistantViews;
+    static const TFilterBusFormat BusFormat;
+    static const TBusSignalTypesAllowed BusSignalTypes;
+    static const TFilterDSPVarNr DSPVarNr;
+    static const TDevicesGlobalLabelCapable GlobalLabelCapable;
+    static const TDevicesGlobalLabelEmberSrc GlobalLabelEmber;
+    static const TDevicesGlobalResMasterCapable ResMaster;
+    static const TDevicesTalkMatrixCapable TalkMatrix;
+    static const TFilterFaderChDfltTFTViews FaderChDfltViews;
+    static const TFaderChsCFCapable FaderChsCF;
+    static const TFilterFaderTFTViews FaderViews;
+    static const TFilterKeyFuncMasterShowTFTViews KeyFuncMasterShow;
+    static const TFilterKeyFuncTFTContainerElem KeyFuncContainerElem;
+    static const TFilterPgmBusNr PgmBusNr;
+    static const TFilterSubscriberOwner SubscriberOwner;
+    static const TFilterTFTControlTypes ControlTypes;
+    static const TFilterTFTElemType ElemType2{2};
+    static const TFilterTFTElemType ElemType24{24};
+    static const TFilterTFTElemType ElemType2And28{2, 28};
+    static const TFilterTFTPreviews Previews;
     switch (Kind) {
     case flNone: return &NoFilter;
     case flAMXGroupFilter: return &AMXGroupFilter();
     case flActOn: return &ActOn;
     case flAssistantTFTEncControls: return &AssistantEnc;
-    case flAssistantTFTViews: return StandIn(u"TFilterAssistantTFTViews");
-    case flBusFormat: return StandIn(u"TFilterBusFormat");
+    case flAssistantTFTViews: return &AssistantViews;
+    case flBusFormat: return &BusFormat;
     case flBusNr: return &BusNr;
-    case flBusSignalTypesAllowed: return StandIn(u"TBusSignalTypesAllowed");
+    case flBusSignalTypesAllowed: return &BusSignalTypes;
     case flBusType: return &BusType;
     case flBusTypeNoPGM: return &BusTypeNoPGM;
     case flCentralTFTViewTypes: return &CentralViewTypes;
@@ -513,39 +485,39 @@ const TObjectIDFilter* FilterOf(TFilterKind Kind) {
     case flDSPMenuAux: return &DSPMenuAuxFilter();
     case flDSPMenuFader: return &DSPMenuFaderFilter();
     case flDSPMenuFaderPanel: return &DSPMenuFaderPanelFilter();
-    case flDSPVarNr: return StandIn(u"TFilterDSPVarNr");
+    case flDSPVarNr: return &DSPVarNr;
     case flDeviceObjFilter: return &DeviceObjFilter();
     case flDevicesCloneDraftCapable: return &CloneDraft;
-    case flDevicesGlobalLabelCapable: return StandIn(u"TDevicesGlobalLabelCapable");
-    case flDevicesGlobalLabelEmberSrc: return StandIn(u"TDevicesGlobalLabelEmberSrc");
-    case flDevicesGlobalResMasterCapable: return StandIn(u"TDevicesGlobalResMasterCapable");
-    case flDevicesTalkMatrixCapable: return StandIn(u"TDevicesTalkMatrixCapable");
-    case flFaderChDfltTFTViews: return StandIn(u"TFilterFaderChDfltTFTViews");
-    case flFaderChsCFCapable: return StandIn(u"TFaderChsCFCapable");
+    case flDevicesGlobalLabelCapable: return &GlobalLabelCapable;
+    case flDevicesGlobalLabelEmberSrc: return &GlobalLabelEmber;
+    case flDevicesGlobalResMasterCapable: return &ResMaster;
+    case flDevicesTalkMatrixCapable: return &TalkMatrix;
+    case flFaderChDfltTFTViews: return &FaderChDfltViews;
+    case flFaderChsCFCapable: return &FaderChsCF;
     case flFaderChsOfDevice: return &FaderChsOfDevice;
     case flFaderChsOfMixer: return &FaderChsOfMixer;
     case flFaderSelect: return &FaderSelectFilter();
     case flFaderTFTViewTypes: return &FaderViewTypes;
-    case flFaderTFTViews: return StandIn(u"TFilterFaderTFTViews");
+    case flFaderTFTViews: return &FaderViews;
     case flFontTypes: return &FontTypes;
-    case flKeyFuncMasterShowTFTViews: return StandIn(u"TFilterKeyFuncMasterShowTFTViews");
-    case flKeyFuncTFTContainerElem: return StandIn(u"TFilterKeyFuncTFTContainerElem");
+    case flKeyFuncMasterShowTFTViews: return &KeyFuncMasterShow;
+    case flKeyFuncTFTContainerElem: return &KeyFuncContainerElem;
     case flLVFormat: return &LVFormat;
     case flLevelDetectFilter: return &LevelDetect;
     case flLoudnessFilter: return &Loudness;
-    case flMasterDfltTFTViews: return StandIn(u"TFilterMasterDfltTFTViews");
-    case flMasterTFTViews: return StandIn(u"TFilterMasterTFTViews");
+    case flMasterDfltTFTViews: return &MasterDfltTFTViewsFilter();
+    case flMasterTFTViews: return &MasterTFTViewsFilter();
     case flMixerObjFilter: return &MixerObjFilter();
     case flMixerSelect: return &MixerSelectFilter();
     case flPNGResource: return &PNGResource;
     case flPaletteFilter: return &PaletteFilter();
-    case flPgmBusNr: return StandIn(u"TFilterPgmBusNr");
-    case flSubscriberOwner: return StandIn(u"TFilterSubscriberOwner");
-    case flTFTControlTypes: return StandIn(u"TFilterTFTControlTypes");
-    case flTFTElemType2: return StandIn(u"TFilterTFTElemType{2}");
-    case flTFTElemType24: return StandIn(u"TFilterTFTElemType{24}");
-    case flTFTElemType2And28: return StandIn(u"TFilterTFTElemType{2,28}");
-    case flTFTPreviews: return StandIn(u"TFilterTFTPreviews");
+    case flPgmBusNr: return &PgmBusNr;
+    case flSubscriberOwner: return &SubscriberOwner;
+    case flTFTControlTypes: return &ControlTypes;
+    case flTFTElemType2: return &ElemType2;
+    case flTFTElemType24: return &ElemType24;
+    case flTFTElemType2And28: return &ElemType2And28;
+    case flTFTPreviews: return &Previews;
     case flTFTViewGroupBits: return &ViewGroupBits;
     case flTFTViewGroups: return &ViewGroups;
     case flTFTViewGroupsPreview: return &ViewGroupsPreview;
@@ -648,6 +620,5 @@ void SetTFTContainerProviderParamBuilder(Bo_ns::TItemIDProviderParamBuilder Buil
     TFTContainerParams.store(Builder, std::memory_order_release);
 }
 
-const TObjectIDFilter* FindStandInFilter(std::u16string_view ClassName) noexcept { return StandIn(ClassName); }
 
 } // namespace Pxd_ns

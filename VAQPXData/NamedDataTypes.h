@@ -31,9 +31,5 @@ std::u16string_view GetNamedDataTypeName(size_t Index) noexcept;
 // container's id provider ("PX5_TFT_CONTAINER_IDPROVIDER"); until then the provider gets none.
 void SetTFTContainerProviderParamBuilder(Bo_ns::TItemIDProviderParamBuilder Builder) noexcept;
 
-// The filter that stands in for a value filter whose class is not yet part of the model: it
-// accepts every candidate, like the plain filter, and describes itself by the class it stands for.
-// Null when the name is not one of those.
-const Bo_ns::TObjectIDFilter* FindStandInFilter(std::u16string_view ClassName) noexcept;
 
 } // namespace Pxd_ns

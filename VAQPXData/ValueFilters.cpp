@@ -1,5 +1,6 @@
 #include "VAQPXData/ValueFilters.h"
 
+#include "Platform/Encoding.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQPropertyData.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -9,7 +10,10 @@
 #include "VAQPXData/PXCast.h"
 #include "VAQPXData/PXObject.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <typeinfo>
 
 namespace Pxd_ns {
 
@@ -27,7 +31,9 @@ bool Safely(F&& Check) noexcept {
     }
 }
 
-IPXObject* AsPX(IBlockObject* Object) { return CachedCast<IPXObject>(Object); }
+IPXObject* AsPX(IBlockObject* Object) {
+    return CachedCast<IPXObject>(Object);
+}
 
 IBlockObject* ProvidingObject(IItemIDProvider* Candidate) {
     return Candidate != nullptr ? Candidate->GetOwner() : nullptr;
@@ -83,7 +89,9 @@ void MarkOldRefusal(IBlockObject* Owner, TIDFilterResult* Result) {
         Result->Status = -5;
 }
 
-uint32_t CandidateID(IItemIDProvider* Candidate) { return Candidate != nullptr ? Candidate->GetID() : 0; }
+uint32_t CandidateID(IItemIDProvider* Candidate) {
+    return Candidate != nullptr ? Candidate->GetID() : 0;
+}
 
 } // namespace
 
@@ -124,7 +132,9 @@ bool TDeviceObjFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, c
                               TIDFilterResult*) const {
     return Safely([&] { return IsDefaultEntry(Candidate, Schema) || IsSameDevice(Owner, Candidate); });
 }
-UnicodeString TDeviceObjFilter::Describe() const { return u"Filtering objects of different devices."; }
+UnicodeString TDeviceObjFilter::Describe() const {
+    return u"Filtering objects of different devices.";
+}
 
 bool TMixerObjFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
                              TIDFilterResult*) const {
@@ -136,7 +146,9 @@ bool TMixerObjFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, co
         return IsSameMixer(Owner, Candidate);
     });
 }
-UnicodeString TMixerObjFilter::Describe() const { return u"Filtering objects of different mixers."; }
+UnicodeString TMixerObjFilter::Describe() const {
+    return u"Filtering objects of different mixers.";
+}
 
 bool TMixerSelect::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
                           TIDFilterResult*) const {
@@ -152,13 +164,17 @@ bool TMixerSelect::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const
         return IsSameDevice(Owner, Candidate);
     });
 }
-UnicodeString TMixerSelect::Describe() const { return u"Filtering mixer IDs"; }
+UnicodeString TMixerSelect::Describe() const {
+    return u"Filtering mixer IDs";
+}
 
 bool TAMXGroupFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
                              TIDFilterResult*) const {
     return Safely([&] { return !IsDefaultEntry(Candidate, Schema) && IsSameMixer(Owner, Candidate); });
 }
-UnicodeString TAMXGroupFilter::Describe() const { return u"Filtering Automix Groups"; }
+UnicodeString TAMXGroupFilter::Describe() const {
+    return u"Filtering Automix Groups";
+}
 
 // ---- faders
 
@@ -238,9 +254,8 @@ UnicodeString TFilterBusType::Describe() const {
 
 bool TFilterBusTypeNoPGM::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
                                  TIDFilterResult* Result) const {
-    return Safely([&] {
-        return CandidateID(Candidate) != 0 && TFilterBusType::Accept(Owner, Candidate, Schema, Result);
-    });
+    return Safely(
+        [&] { return CandidateID(Candidate) != 0 && TFilterBusType::Accept(Owner, Candidate, Schema, Result); });
 }
 UnicodeString TFilterBusTypeNoPGM::Describe() const {
     return u"Filtering buses where Object and reference are both of CF or both of (AUX or PFL) and NOT PGM";
@@ -255,11 +270,20 @@ bool TFilterBusNr::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const
         const char16_t* Limit = nullptr;
         if (ISumBus* Bus = CachedCast<ISumBus>(Owner)) {
             switch (Bus->GetBusType()) {
-            case 0: Limit = u"RESOURCE.MAX_PGM_BUSES"; break;
-            case 1: Limit = u"RESOURCE.MAX_BUSES"; break;
-            case 2: Limit = u"RESOURCE.MAX_PFL_BUSES"; break;
-            case 3: Limit = u"RESOURCE.MAX_CLEANFEEDS"; break;
-            default: return false;
+            case 0:
+                Limit = u"RESOURCE.MAX_PGM_BUSES";
+                break;
+            case 1:
+                Limit = u"RESOURCE.MAX_BUSES";
+                break;
+            case 2:
+                Limit = u"RESOURCE.MAX_PFL_BUSES";
+                break;
+            case 3:
+                Limit = u"RESOURCE.MAX_CLEANFEEDS";
+                break;
+            default:
+                return false;
             }
         } else if (CachedCast<IKey>(Owner) != nullptr || CachedCast<ITFTControl>(Owner) != nullptr ||
                    PXO->GetTypeTag() == u"CLASS_PX5_ENCFCTNSET") {
@@ -271,7 +295,9 @@ bool TFilterBusNr::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const
         return Max > 0 && CandidateID(Candidate) < uint32_t(Max);
     });
 }
-UnicodeString TFilterBusNr::Describe() const { return u"Filtering for valid bus numbers."; }
+UnicodeString TFilterBusNr::Describe() const {
+    return u"Filtering for valid bus numbers.";
+}
 
 // ---- DSP, levels, resources
 
@@ -287,19 +313,24 @@ bool TFilterDSPDelay::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, co
         return Function == 22 || Function == 23;
     });
 }
-UnicodeString TFilterDSPDelay::Describe() const { return u"Filtering FixedProc of type Delay."; }
+UnicodeString TFilterDSPDelay::Describe() const {
+    return u"Filtering FixedProc of type Delay.";
+}
 
 bool TFilterDSPDeviceNr::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema*,
                                 TIDFilterResult*) const {
     return Safely([&] { return Candidate != nullptr && CandidateID(Candidate) == 0; });
 }
-UnicodeString TFilterDSPDeviceNr::Describe() const { return u"Filtering DSP Device number."; }
+UnicodeString TFilterDSPDeviceNr::Describe() const {
+    return u"Filtering DSP Device number.";
+}
 
-bool TFilterDSPEQNr::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema*,
-                            TIDFilterResult*) const {
+bool TFilterDSPEQNr::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema*, TIDFilterResult*) const {
     return Safely([&] { return Candidate != nullptr && CandidateID(Candidate) < 4; });
 }
-UnicodeString TFilterDSPEQNr::Describe() const { return u"Filtering DSP EQ number."; }
+UnicodeString TFilterDSPEQNr::Describe() const {
+    return u"Filtering DSP EQ number.";
+}
 
 bool TFilterVCAAll::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
                            TIDFilterResult*) const {
@@ -311,13 +342,18 @@ bool TFilterVCAAll::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, cons
         return CachedCast<IKey>(Owner) == nullptr || IsKeyWithFunction(Owner, 8973);
     });
 }
-UnicodeString TFilterVCAAll::Describe() const { return u"Filtering VCA All"; }
+UnicodeString TFilterVCAAll::Describe() const {
+    return u"Filtering VCA All";
+}
 
 bool TFilterPNGResource::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
                                 TIDFilterResult*) const {
-    return Safely([&] { return Candidate != nullptr && (IsDefaultEntry(Candidate, Schema) || CandidateID(Candidate) != 1000); });
+    return Safely(
+        [&] { return Candidate != nullptr && (IsDefaultEntry(Candidate, Schema) || CandidateID(Candidate) != 1000); });
 }
-UnicodeString TFilterPNGResource::Describe() const { return u"Filter non-PNGs"; }
+UnicodeString TFilterPNGResource::Describe() const {
+    return u"Filter non-PNGs";
+}
 
 bool TFilterLVFormat::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
                              TIDFilterResult*) const {
@@ -330,7 +366,9 @@ bool TFilterLVFormat::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, co
         return ReadNumber(Owner, u"Mode", Mode) && Mode == 2;
     });
 }
-UnicodeString TFilterLVFormat::Describe() const { return UnicodeString(); }
+UnicodeString TFilterLVFormat::Describe() const {
+    return UnicodeString();
+}
 
 bool TFilterFontTypes::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
                               TIDFilterResult*) const {
@@ -350,7 +388,9 @@ bool TFilterFontTypes::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, c
         return Intention == (FaderFonts ? 0 : 1);
     });
 }
-UnicodeString TFilterFontTypes::Describe() const { return u"Filtering font types."; }
+UnicodeString TFilterFontTypes::Describe() const {
+    return u"Filtering font types.";
+}
 
 bool TFilterCombinedLogicNr::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
                                     TIDFilterResult*) const {
@@ -364,7 +404,9 @@ bool TFilterCombinedLogicNr::Accept(IBlockObject* Owner, IItemIDProvider* Candid
         return Max > 0 && Candidate->GetID() < uint32_t(Max);
     });
 }
-UnicodeString TFilterCombinedLogicNr::Describe() const { return u"Filtering Combined Logic Number."; }
+UnicodeString TFilterCombinedLogicNr::Describe() const {
+    return u"Filtering Combined Logic Number.";
+}
 
 bool TDevicesCloneDraftCapable::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
                                        TIDFilterResult*) const {
@@ -399,7 +441,9 @@ bool TFilterTFTViewStrips::Accept(IBlockObject* Owner, IItemIDProvider* Candidat
                ControllerPX->GetConst(u"RESOURCE.ENABLE_VARIABLE_TFT_FADER_STRIPS", nullptr, 0, 0) == 1;
     });
 }
-UnicodeString TFilterTFTViewStrips::Describe() const { return u"Filter number of Filterstrips by device core type."; }
+UnicodeString TFilterTFTViewStrips::Describe() const {
+    return u"Filter number of Filterstrips by device core type.";
+}
 
 bool TFilterActOn::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
                           TIDFilterResult* Result) const {
@@ -420,7 +464,203 @@ bool TFilterActOn::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const
         return Included;
     });
 }
-UnicodeString TFilterActOn::Describe() const { return u"Filtering ActOn options (Keys/TFT elements)"; }
+UnicodeString TFilterActOn::Describe() const {
+    return u"Filtering ActOn options (Keys/TFT elements)";
+}
+
+// ---- devices
+
+namespace {
+
+// The device that provides the candidate; null for the static entries and other objects.
+IBaseDevice* CandidateDevice(IItemIDProvider* Candidate) {
+    return CachedCast<IBaseDevice>(ProvidingObject(Candidate));
+}
+
+bool IsStaticEntry(IItemIDProvider* Candidate, uint32_t ID) {
+    return Candidate != nullptr && ProvidingObject(Candidate) == nullptr && Candidate->GetID() == ID;
+}
+
+int32_t DeviceConst(IBaseDevice* Device, const char16_t* Name) {
+    auto* PXO = dynamic_cast<IPXObject*>(Device);
+    return PXO != nullptr ? PXO->GetConst(Name, nullptr, 0, 0) : 0;
+}
+
+} // namespace
+
+bool TDevicesTalkMatrixCapable::AllowsInNetwork(IBaseDevice* Device) const {
+    return Device->AllowTalkbackMatrix();
+}
+bool TDevicesGlobalResMasterCapable::AllowsInNetwork(IBaseDevice* Device) const {
+    return Device->AllowResource();
+}
+
+bool TDevicesTalkMatrixCapable::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                       TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        IBaseDevice* Device = CandidateDevice(Candidate);
+        if (Device == nullptr || Device->GetDeviceKind() == 4)
+            return false;
+        return Device->IsInConsoleNetwork() ? AllowsInNetwork(Device) : DeviceConst(Device, ConstantName()) != 0;
+    });
+}
+UnicodeString TDevicesTalkMatrixCapable::Describe() const {
+    return u"Filtering devices which are capable to act as Talkback Matrix Controller.";
+}
+UnicodeString TDevicesGlobalResMasterCapable::Describe() const {
+    return u"Filtering devices which are capable to act as Global resource controller.";
+}
+
+bool TDevicesGlobalLabelEmberSrc::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                         TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        IBaseDevice* Device = CandidateDevice(Candidate);
+        return Device != nullptr && Device->GetDeviceKind() != 4 && Device->CountUnitsOfType(0x1F3F) > 0;
+    });
+}
+UnicodeString TDevicesGlobalLabelEmberSrc::Describe() const {
+    return u"Filtering devices which are capable to act as controller for Global labels with Ember-source.";
+}
+
+bool TDevicesGlobalLabelCapable::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                        TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema) || IsStaticEntry(Candidate, 254))
+            return true;
+        IBaseDevice* Device = CandidateDevice(Candidate);
+        return Device != nullptr &&
+               Device->CountGlobalLabels() < DeviceConst(Device, u"Resource.MAX_DEVICE_GLOBAL_LABELS");
+    });
+}
+UnicodeString TDevicesGlobalLabelCapable::Describe() const {
+    return UnicodeString();
+}
+
+// ---- global resources
+
+bool TFilterSubscriberOwner::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                    TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        int32_t OwnerResource = 0;
+        if (CachedCast<IKey>(Owner) != nullptr) {
+            if (!ReadNumber(Owner, u"GlobalResID", OwnerResource))
+                return false;
+        } else if (IGlobalResource* Resource = CachedCast<IGlobalResource>(Owner)) {
+            OwnerResource = int32_t(Resource->GetGlobalResourceID());
+        }
+        if (OwnerResource == 0)
+            return false;
+        ISubscriber* Subscriber = CachedCast<ISubscriber>(ProvidingObject(Candidate));
+        IGlobalResource* Resource = Subscriber != nullptr ? Subscriber->GetGlobalResource() : nullptr;
+        return Resource != nullptr && Resource->GetGlobalResourceID() == uint32_t(OwnerResource);
+    });
+}
+UnicodeString TFilterSubscriberOwner::Describe() const {
+    return u"Filtering global resource subscribers.";
+}
+
+// ---- buses, continued
+
+bool TFaderChsCFCapable::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                TIDFilterResult*) const {
+    return Safely([&] {
+        if (IsDefaultEntry(Candidate, Schema))
+            return true;
+        ISumBus* Bus = CachedCast<ISumBus>(Owner);
+        IBlockObject* Provider = ProvidingObject(Candidate);
+        IFaderCh* Fader = CachedCast<IFaderCh>(Provider);
+        if (Bus == nullptr || Fader == nullptr)
+            return false;
+        IVirtualMixer* Mixer = Bus->GetBusMixer();
+        if (Mixer != nullptr && IsSameDevice(Owner, Candidate) &&
+            Mixer->GetMixerNumber() == Fader->GetFaderMixerNumber() && Mixer->AdmitsCleanFeedSource(AsPX(Provider)))
+            return true;
+        int32_t Current = 0;
+        return ReadNumber(Owner, u"CFSource", Current) && uint32_t(Current) == Candidate->GetID();
+    });
+}
+UnicodeString TFaderChsCFCapable::Describe() const {
+    return u"Filtering fader channels for those of being capable to act as cleanfeed.";
+}
+
+namespace {
+IBaseDevice* DeviceOf(IBlockObject* Object) {
+    IPXObject* PXO = AsPX(Object);
+    return PXO != nullptr ? PXO->GetDevice() : nullptr;
+}
+} // namespace
+
+bool TBusSignalTypesAllowed::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                                    TIDFilterResult*) const {
+    return Safely([&] {
+        if (Candidate == nullptr || CachedCast<ISumBus>(Owner) == nullptr)
+            return false;
+        const uint32_t ID = Candidate->GetID();
+        IBaseDevice* Device = DeviceOf(Owner);
+        if (Device != nullptr && Device->IsBusTypeAllowed(int32_t(ID)))
+            return true;
+        int32_t Current = 0;
+        return ReadNumber(Owner, u"SignalType", Current) && uint32_t(Current) == ID;
+    });
+}
+UnicodeString TBusSignalTypesAllowed::Describe() const {
+    return u"Filtering bus signal types for those of being allowed for the device and the bus type.";
+}
+
+bool TFilterPgmBusNr::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                             TIDFilterResult*) const {
+    return Safely([&] {
+        IPXObject* PXO = AsPX(Owner);
+        if (Candidate == nullptr || PXO == nullptr)
+            return false;
+        if (CachedCast<IKey>(Owner) == nullptr && CachedCast<ITFTControl>(Owner) == nullptr &&
+            PXO->GetTypeTag() != u"CLASS_PX5_ENCFCTNSET")
+            return false;
+        IBaseDevice* Device = PXO->GetDevice();
+        IIOUnit* Router = Device != nullptr ? Device->GetUnitForResource(u"ROUTER") : nullptr;
+        const int32_t Fallback = Router != nullptr ? Router->GetPGMBusCount() : 0;
+        const int32_t Max = PXO->GetConst(u"RESOURCE.MAX_PGM_BUSES", nullptr, Fallback, 0);
+        return Max > 0 && Candidate->GetID() < uint32_t(Max);
+    });
+}
+UnicodeString TFilterPgmBusNr::Describe() const {
+    return u"Filtering for valid bus numbers.";
+}
+
+bool TFilterBusFormat::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                              TIDFilterResult*) const {
+    return Safely([&] {
+        ISumBus* Bus = CachedCast<ISumBus>(Owner);
+        IBaseDevice* Device = DeviceOf(Owner);
+        return Candidate != nullptr && Bus != nullptr && Device != nullptr &&
+               Device->IsBusFormatAllowed(int32_t(Candidate->GetID()), Bus->GetBusType());
+    });
+}
+UnicodeString TFilterBusFormat::Describe() const {
+    return u"Filtering bus format types.";
+}
+
+bool TFilterDSPVarNr::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
+                             TIDFilterResult*) const {
+    return Safely([&] {
+        IPXXMLObject* XML = CachedCast<IPXXMLObject>(Owner);
+        if (Candidate == nullptr || XML == nullptr)
+            return false;
+        const uint32_t ID = Candidate->GetID();
+        if (ID <= 1)
+            return true;
+        return ID == 255 && Platform::SameTextInvariant(XML->GetXMLObjectClassName(), u"KeyFunction.OOVarLPHP");
+    });
+}
+UnicodeString TFilterDSPVarNr::Describe() const {
+    return u"Filtering DSP VarFilter number.";
+}
 
 // ---- palettes and colours
 
@@ -433,7 +673,9 @@ bool TPaletteFilter::Accept(IBlockObject*, IItemIDProvider* Candidate, const TOb
         return Included;
     });
 }
-UnicodeString TPaletteFilter::Describe() const { return u"Filter Color palettes"; }
+UnicodeString TPaletteFilter::Describe() const {
+    return u"Filter Color palettes";
+}
 
 namespace {
 
@@ -447,8 +689,7 @@ void LoadKeyTerms(std::u16string_view ListName, std::unordered_set<uint32_t>& ID
 
 } // namespace
 
-bool TFilterDSPMenu::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema*,
-                            TIDFilterResult*) const {
+bool TFilterDSPMenu::Accept(IBlockObject*, IItemIDProvider* Candidate, const TObjectIDSchema*, TIDFilterResult*) const {
     return Safely([&] {
         if (Candidate == nullptr)
             return false;
@@ -474,15 +715,96 @@ UnicodeString TFilterAssistantTFTEncControls::Describe() const {
     return u"Filtering tft controls for those usable as TFT assistant encoder control";
 }
 
-bool TColorCodeFilter::InList(std::u16string_view ListName, uint32_t ID) const {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TColorCodeFilter::Include");
+const TColorCodeFilter::TCodeList* TColorCodeFilter::FindList(std::u16string_view ListName) const {
+    {
+        Vaqutil_ns::TBAutoLock Read(&FLock, 0, "TColorCodeFilter::Include");
+        auto It = FLists.find(ListName);
+        if (It != FLists.end())
+            return It->second;
+    }
+    Vaqutil_ns::TBAutoLock Write(&FLock, 1, "TColorCodeFilter::Include");
     auto It = FLists.find(ListName);
     if (It == FLists.end()) {
-        It = FLists.emplace(std::u16string(ListName), std::unordered_set<uint32_t>()).first;
-        LoadKeyTerms(ListName, It->second);
+        auto List = std::make_unique<TCodeList>();
+        std::unordered_set<uint32_t> IDs;
+        LoadKeyTerms(ListName, IDs);
+        for (uint32_t ID : IDs) {
+            if (ID < 256)
+                List->Low.set(ID);
+            else
+                List->High.insert(ID);
+        }
+        FLoaded.push_back(std::move(List));
+        It = FLists.emplace(std::u16string(ListName), FLoaded.back().get()).first;
     }
-    return It->second.count(ID) != 0;
+    return It->second;
 }
+
+bool TColorCodeFilter::InList(std::u16string_view ListName, uint32_t ID) const {
+    return FindList(ListName)->Has(ID);
+}
+
+bool TColorCodeFilter::InList(std::atomic<const TCodeList*>& Fixed, std::u16string_view ListName, uint32_t ID) const {
+    const TCodeList* List = Fixed.load(std::memory_order_acquire);
+    if (List == nullptr) {
+        // Remembered only while no reset came in between, so a list of the old database never
+        // replaces the forgetting.
+        List = FindList(ListName);
+        Vaqutil_ns::TBAutoLock Read(&FLock, 0, "TColorCodeFilter::Include");
+        auto It = FLists.find(ListName);
+        if (It != FLists.end() && It->second == List)
+            Fixed.store(List, std::memory_order_release);
+    }
+    return List->Has(ID);
+}
+
+namespace {
+
+// The owner kinds the colour-code check tells apart, found once per dynamic type (one run-time
+// cast per kind the first time, a table look-up after).
+struct TColorOwner {
+    IPXObject* PXO = nullptr;
+    IColorRef* Ref = nullptr;
+    IKey* Key = nullptr;
+    bool AllCodes = false; // TFT controls, fader channels, wizard data, assistant pages
+};
+
+TColorOwner ColorOwnerOf(IBlockObject* Object) {
+    TColorOwner Owner;
+    if (Object == nullptr)
+        return Owner;
+    struct TEntry {
+        const std::type_info* Type = nullptr;
+        std::ptrdiff_t PXO = -1, Ref = -1, Key = -1;
+        bool AllCodes = false;
+    };
+    thread_local std::array<TEntry, 32> Cache{};
+    const std::type_info& Type = typeid(*Object);
+    TEntry& E = Cache[(reinterpret_cast<std::uintptr_t>(&Type) >> 4) % Cache.size()];
+    char* Whole = static_cast<char*>(dynamic_cast<void*>(Object));
+    if (E.Type != &Type) {
+        auto Offset = [&](auto* Cast) -> std::ptrdiff_t {
+            return Cast != nullptr ? reinterpret_cast<char*>(Cast) - Whole : -1;
+        };
+        E.PXO = Offset(dynamic_cast<IPXObject*>(Object));
+        E.Ref = Offset(dynamic_cast<IColorRef*>(Object));
+        E.Key = Offset(dynamic_cast<IKey*>(Object));
+        E.AllCodes = dynamic_cast<ITFTControl*>(Object) != nullptr || dynamic_cast<IFaderCh*>(Object) != nullptr ||
+                     dynamic_cast<IWizardData*>(Object) != nullptr ||
+                     dynamic_cast<IKeyCarrierAssistantPage*>(Object) != nullptr;
+        E.Type = &Type;
+    }
+    if (E.PXO >= 0)
+        Owner.PXO = reinterpret_cast<IPXObject*>(Whole + E.PXO);
+    if (E.Ref >= 0)
+        Owner.Ref = reinterpret_cast<IColorRef*>(Whole + E.Ref);
+    if (E.Key >= 0)
+        Owner.Key = reinterpret_cast<IKey*>(Whole + E.Key);
+    Owner.AllCodes = E.AllCodes;
+    return Owner;
+}
+
+} // namespace
 
 bool TColorCodeFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
                               TIDFilterResult*) const {
@@ -490,34 +812,38 @@ bool TColorCodeFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, c
         if (Candidate == nullptr)
             return false;
         const uint32_t ID = Candidate->GetID();
-        IPXObject* PXO = AsPX(Owner);
-        if (PXO == nullptr)
-            return InList(u"COLOR_CODES", ID);
-        if (IColorRef* Ref = CachedCast<IColorRef>(Owner)) {
-            PXO = Ref->GetColorParent();
+        TColorOwner Kind = ColorOwnerOf(Owner);
+        if (Kind.PXO == nullptr)
+            return InList(FColorCodes, u"COLOR_CODES", ID);
+        IPXObject* PXO = Kind.PXO;
+        if (Kind.Ref != nullptr) {
+            PXO = Kind.Ref->GetColorParent();
             if (PXO == nullptr)
                 return false;
+            Kind = ColorOwnerOf(PXO->AsBlockObject());
         }
-        IBlockObject* Object = PXO->AsBlockObject();
-        if (CachedCast<ITFTControl>(Object) != nullptr || CachedCast<IFaderCh>(Object) != nullptr ||
-            CachedCast<IWizardData>(Object) != nullptr || CachedCast<IKeyCarrierAssistantPage>(Object) != nullptr)
+        if (Kind.AllCodes)
             return true;
-        if (IKey* Key = CachedCast<IKey>(Object)) {
+        if (IKey* Key = Kind.Key) {
             const UnicodeString TypeName = Key->GetKeyTypeName();
+            if (TypeName.IsEmpty())
+                return InList(FKeyColors, u"KEY_COLORS", ID);
             IPXHWDBPort* Port = GetHWDBPort();
             bool UserColours = false;
-            if (!TypeName.IsEmpty() && Port != nullptr &&
-                Port->GetKeyInfoProperty(TypeName, u"AllowUserdefColors", UserColours) && UserColours)
+            if (Port != nullptr && Port->GetKeyInfoProperty(TypeName, u"AllowUserdefColors", UserColours) &&
+                UserColours)
                 return true;
-            if (TypeName.IsEmpty())
-                return InList(u"KEY_COLORS", ID);
-            return InList(std::u16string(TypeName) + u".SupportedColors", ID);
+            thread_local std::u16string ListName;
+            ListName.assign(TypeName).append(u".SupportedColors");
+            return InList(ListName, ID);
         }
         IPXProject* Project = PXO->GetProject();
         return Project != nullptr && Project->GetGlobalData() == PXO;
     });
 }
-UnicodeString TColorCodeFilter::Describe() const { return u"Filtering color codes by config element."; }
+UnicodeString TColorCodeFilter::Describe() const {
+    return u"Filtering color codes by config element.";
+}
 
 uint32_t TColorCodeFilter::GetDefaultID(IItemIDRefBase* Reference) const {
     try {
@@ -538,21 +864,56 @@ uint32_t TColorCodeFilter::GetDefaultID(IItemIDRefBase* Reference) const {
 void TColorCodeFilter::Reset() {
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TColorCodeFilter::Reset");
     FLists.clear();
+    FColorCodes.store(nullptr, std::memory_order_release);
+    FKeyColors.store(nullptr, std::memory_order_release);
 }
 
 // ---- the process-wide filters and their registration
 
-TDeviceObjFilter& DeviceObjFilter() { static TDeviceObjFilter F; return F; }
-TMixerObjFilter& MixerObjFilter() { static TMixerObjFilter F; return F; }
-TMixerSelect& MixerSelectFilter() { static TMixerSelect F; return F; }
-TAMXGroupFilter& AMXGroupFilter() { static TAMXGroupFilter F; return F; }
-TFaderSelect& FaderSelectFilter() { static TFaderSelect F; return F; }
-TUnitPFaderSelect& UnitPFaderSelectFilter() { static TUnitPFaderSelect F; return F; }
-TPaletteFilter& PaletteFilter() { static TPaletteFilter F; return F; }
-TColorCodeFilter& ColorCodeFilter() { static TColorCodeFilter F; return F; }
-TFilterDSPMenu& DSPMenuFaderFilter() { static TFilterDSPMenu F(u"DSP_MENUS_FADER"); return F; }
-TFilterDSPMenu& DSPMenuFaderPanelFilter() { static TFilterDSPMenu F(u"DSP_MENUS_FP"); return F; }
-TFilterDSPMenu& DSPMenuAuxFilter() { static TFilterDSPMenu F(u"DSP_MENUS_AUX"); return F; }
+TDeviceObjFilter& DeviceObjFilter() {
+    static TDeviceObjFilter F;
+    return F;
+}
+TMixerObjFilter& MixerObjFilter() {
+    static TMixerObjFilter F;
+    return F;
+}
+TMixerSelect& MixerSelectFilter() {
+    static TMixerSelect F;
+    return F;
+}
+TAMXGroupFilter& AMXGroupFilter() {
+    static TAMXGroupFilter F;
+    return F;
+}
+TFaderSelect& FaderSelectFilter() {
+    static TFaderSelect F;
+    return F;
+}
+TUnitPFaderSelect& UnitPFaderSelectFilter() {
+    static TUnitPFaderSelect F;
+    return F;
+}
+TPaletteFilter& PaletteFilter() {
+    static TPaletteFilter F;
+    return F;
+}
+TColorCodeFilter& ColorCodeFilter() {
+    static TColorCodeFilter F;
+    return F;
+}
+TFilterDSPMenu& DSPMenuFaderFilter() {
+    static TFilterDSPMenu F(u"DSP_MENUS_FADER");
+    return F;
+}
+TFilterDSPMenu& DSPMenuFaderPanelFilter() {
+    static TFilterDSPMenu F(u"DSP_MENUS_FP");
+    return F;
+}
+TFilterDSPMenu& DSPMenuAuxFilter() {
+    static TFilterDSPMenu F(u"DSP_MENUS_AUX");
+    return F;
+}
 
 namespace {
 Vaqutil_ns::TSRWLock ClientsLock;

@@ -6,7 +6,10 @@
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <atomic>
+#include <bitset>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -140,6 +143,91 @@ public:
     UnicodeString Describe() const override;
 };
 
+// Devices that may act as talkback matrix controller or global resource controller: the device's
+// constant, or its console-network ("_VAV") form in a console network, is not 0.
+class TDevicesTalkMatrixCapable : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+
+protected:
+    virtual const char16_t* ConstantName() const { return u"RESOURCE.ALLOW_TALKBACK_MATRIX"; }
+    virtual bool AllowsInNetwork(IBaseDevice* Device) const;
+};
+class TDevicesGlobalResMasterCapable : public TDevicesTalkMatrixCapable {
+public:
+    UnicodeString Describe() const override;
+
+protected:
+    const char16_t* ConstantName() const override { return u"RESOURCE.ALLOW_RESOURCE"; }
+    bool AllowsInNetwork(IBaseDevice* Device) const override;
+};
+
+// Devices with at least one mixer unit.
+class TDevicesGlobalLabelEmberSrc : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// The local entry and devices with room for a further global label.
+class TDevicesGlobalLabelCapable : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Subscribers of the owner's global resource.
+class TFilterSubscriberOwner : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Fader channels that the bus's mixer admits as clean-feed source, or the bus's current one.
+class TFaderChsCFCapable : public TDeviceObjFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Signal types that the bus's device allows, or the bus's current one.
+class TBusSignalTypesAllowed : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// PGM bus numbers below the owner's "RESOURCE.MAX_PGM_BUSES".
+class TFilterPgmBusNr : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// Bus formats that the bus's device allows for the bus type.
+class TFilterBusFormat : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
+// DSP variable-filter numbers of XML-declared key functions.
+class TFilterDSPVarNr : public Bo_ns::TObjectIDFilter {
+public:
+    bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
+                Bo_ns::TIDFilterResult* Result) const override;
+    UnicodeString Describe() const override;
+};
+
 // Fonts by the owner's kind and the font's "Intention".
 class TFilterFontTypes : public Bo_ns::TObjectIDFilter {
 public:
@@ -228,12 +316,27 @@ public:
     void HWDBChanged() override { Reset(); }
     void Reset();
 
+    // The ids of one list: a bit per id below 256, a set for the others.
+    struct TCodeList {
+        std::bitset<256> Low;
+        std::unordered_set<uint32_t> High;
+        bool Has(uint32_t ID) const { return ID < 256 ? Low.test(ID) : High.count(ID) != 0; }
+    };
+
 private:
     // Whether the id is in the list of the name; loads the list on first use.
     bool InList(std::u16string_view ListName, uint32_t ID) const;
+    // The same for the lists of fixed names, through their remembered list without a lock.
+    bool InList(std::atomic<const TCodeList*>& Fixed, std::u16string_view ListName, uint32_t ID) const;
+    const TCodeList* FindList(std::u16string_view ListName) const;
 
     mutable Vaqutil_ns::TSRWLock FLock;
-    mutable std::map<std::u16string, std::unordered_set<uint32_t>, std::less<>> FLists;
+    mutable std::map<std::u16string, const TCodeList*, std::less<>> FLists;
+    // Every list ever loaded. A reset only forgets the lists, so a check that took one just before
+    // still reads valid memory; a change of the database is rare and the lists are small.
+    mutable std::vector<std::unique_ptr<TCodeList>> FLoaded;
+    mutable std::atomic<const TCodeList*> FColorCodes{nullptr};
+    mutable std::atomic<const TCodeList*> FKeyColors{nullptr};
 };
 
 // The process-wide filters of the registry.

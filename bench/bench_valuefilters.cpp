@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -49,6 +50,17 @@ public:
     }
 };
 
+// The machine's load over the last minute, printed beside each ratio: the ratios are taken on a busy machine too.
+double LoadAverage() {
+    double Load = -1;
+    if (std::FILE* File = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(File, "%lf", &Load) != 1)
+            Load = -1;
+        std::fclose(File);
+    }
+    return Load;
+}
+
 const TObjectIDSchema& Schema() {
     static const TObjectIDSchema S(u"Color", 800, 0, 0xFFFF, 0xFFFF, u"(None)", 0, 0, &WordIDConverter(), nullptr);
     return S;
@@ -86,6 +98,7 @@ void BM_ColorCodeFilter(benchmark::State& State) {
     }
     State.counters["ratio_to_set"] = Theirs > 0 ? Ours / Theirs : 0;
     State.counters["first_call_ns"] = FirstNs;
+    State.counters["load_1min"] = LoadAverage();
     ColorCodeFilter().Reset();
     SetHWDBPort(nullptr);
 }
@@ -97,7 +110,7 @@ void BM_ConvertersOnCurrentStream(benchmark::State& State) {
     Filter.GetVersion()->FileVersionRead.SetValue(0x09640000);
     TBenchKey Key;
     const IItemIDConverter* Ours[] = {&V8_0_0_SelectorToWord(), &V8_0_0_KeyFunctions(), &V8_0_0_ConvertPotID(),
-                                       &ConvertTFTViewGroups()};
+                                      &ConvertTFTViewGroups()};
     const IItemIDConverter* Plain[] = {&WordIDConverter(), &WordIDConverter(), &UIntIDConverter(), &ByteIDConverter()};
     double OursTime = 0, PlainTime = 0;
     for (auto _ : State) {
@@ -119,6 +132,7 @@ void BM_ConvertersOnCurrentStream(benchmark::State& State) {
         PlainTime += std::chrono::duration<double>(T2 - T1).count();
     }
     State.counters["ratio_to_plain"] = PlainTime > 0 ? OursTime / PlainTime : 0;
+    State.counters["load_1min"] = LoadAverage();
 }
 BENCHMARK(BM_ConvertersOnCurrentStream)->Unit(benchmark::kMicrosecond);
 

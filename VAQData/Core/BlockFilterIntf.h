@@ -158,6 +158,8 @@ public:
     virtual UnicodeString GetValueName() { return UnicodeString(); }
     virtual int32_t GetDepth() { return 0; }
     virtual TBlockFilterVersion* GetVersion() { return nullptr; }
+    // The same record without a virtual call, for checks made once per value.
+    const TBlockFilterVersion* GetVersionRecord() const noexcept { return FVersionRecord; }
     virtual IBlockObject* GetCurrentObject() { return nullptr; }
     virtual void SetCurrentObject(IBlockObject* Object) {}
     // The first message with the highest result code, or the shared empty message.
@@ -175,6 +177,10 @@ public:
     // The filter's property path, through which every property of an object is streamed; null for
     // a filter without one (the filter base and so every stream filter and pass has it).
     virtual IPropertyIOFilter* GetPropertyIO() { return nullptr; }
+
+protected:
+    // What GetVersion answers; set by the filters that keep a record.
+    const TBlockFilterVersion* FVersionRecord = nullptr;
 };
 
 } // namespace Bo_ns

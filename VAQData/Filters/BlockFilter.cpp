@@ -85,12 +85,14 @@ void SetEmptyBlockMsg(TBlockMsg* Message) {
 // Construction
 
 TBlockFilterBase::TBlockFilterBase(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version) {
+    FVersionRecord = &FVersion;
     FVersion.ClearRead();
     Init(Stream, Flags, const_cast<TBlockFilterVersion*>(Version));
 }
 
 TBlockFilterBase::TBlockFilterBase(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version)
     : FFileName(FileName) {
+    FVersionRecord = &FVersion;
     FVersion.ClearRead();
     Init(nullptr, Flags, const_cast<TBlockFilterVersion*>(Version));
 }
@@ -109,6 +111,7 @@ TBlockFilterBase::TBlockFilterBase(TBlockFilterBase* Parent)
       FProgressInterval(Parent->FProgressInterval),
       FProgressCallback(Parent->FProgressCallback),
       FSerialized(Parent->FSerialized) {
+    FVersionRecord = &FVersion;
     if (FState == bfsReading && FStream != nullptr)
         FStreamStart = FStream->Position();
 }

@@ -70,6 +70,11 @@ public:
     virtual bool GetKeyInfoProperty(std::u16string_view KeyTypeName, std::u16string_view Name, bool& Value) {
         return false;
     }
+    // The text of a property of the TFT element type's record ("ViewTypes"); false when the record
+    // or the property is absent.
+    virtual bool GetTFTElementTypeText(uint32_t ElementType, std::u16string_view Name, UnicodeString& Text) {
+        return false;
+    }
     // Whether the database knows a hardware part with the number.
     virtual bool HasPart(uint32_t PartNumber) { return false; }
     // Evaluates an expression in the context of the object; false when it fails.

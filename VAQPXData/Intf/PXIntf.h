@@ -28,6 +28,7 @@ class IBaseDevice;
 class IIOUnit;
 class ILogicProviderID;
 class IPotProviderID;
+class IKeyCarrierAssistant;
 
 // The answer of a constant lookup: a value and its kind (0 none, 1 additive, 3 and 4 fixed).
 struct TKindedValue {
@@ -90,6 +91,10 @@ public:
     virtual uint32_t GetPartMode() = 0;
     // True while the unit initialises or the project's hardware-database update runs.
     virtual bool IsInitialising() = 0;
+    // The unit's key-carrier assistant, or null.
+    virtual IKeyCarrierAssistant* GetKeyCarrierAssistant() { return nullptr; }
+    // The number of PGM buses the unit reports (the fall-back of "RESOURCE.MAX_PGM_BUSES").
+    virtual int32_t GetPGMBusCount() { return 0; }
 
 protected:
     ~IIOUnit() = default;
@@ -106,6 +111,9 @@ public:
     virtual Bo_ns::IBlockObject* AsMixerBlockObject() = 0;
     // The first logic provider of the mixer's logic block, or null.
     virtual ILogicProviderID* GetFirstLogicProvider() { return nullptr; }
+    // The mixer's clean-feed test: whether it admits the fader channel (a project object) as
+    // clean-feed source.
+    virtual bool AdmitsCleanFeedSource(IPXObject* FaderChannel) { return false; }
 
 protected:
     ~IVirtualMixer() = default;
@@ -163,6 +171,20 @@ public:
     virtual IPXObject* GetWizardData() { return nullptr; }
     // The device's TFT view with the id (properties "ViewType" and its label), or null.
     virtual IPXObject* GetTFTView(uint32_t ID) { return nullptr; }
+    // Whether a key-carrier assistant of the device uses the TFT view with the id.
+    virtual bool IsTFTViewUsedByAssistant(uint32_t ID) { return false; }
+    // Capabilities by the device's constants: talkback matrix controller and global resource
+    // controller in a console network (the "_VAV" constants), and whether the device is in one.
+    virtual bool AllowTalkbackMatrix() { return false; }
+    virtual bool AllowResource() { return false; }
+    virtual bool IsInConsoleNetwork() { return false; }
+    // The signal (bus) types and the bus formats for a bus type that the device allows.
+    virtual bool IsBusTypeAllowed(int32_t SignalType) { return false; }
+    virtual bool IsBusFormatAllowed(int32_t Format, int32_t BusType) { return false; }
+    // The number of the project's global labels that belong to the device.
+    virtual int32_t CountGlobalLabels() { return 0; }
+    // The number of the device's I/O units of the hardware part type (0x1F3F: any mixer unit).
+    virtual int32_t CountUnitsOfType(uint32_t PartType) { return 0; }
     // The fitting of the device's configuration onto its hardware: the reset (a state of 3 or 4
     // becomes 0) and the run, after which GetFittingState tells the result (4: fitted). The run
     // may be called from a worker thread; it takes the device's own locks.
@@ -348,6 +370,11 @@ public:
     virtual int32_t GetKeyKind() = 0;
     // The type name of the key's hardware key information; empty when it has none.
     virtual UnicodeString GetKeyTypeName() = 0;
+    // The TFT control that carries the key, or null.
+    virtual IPXObject* GetCarrierTFTControl() { return nullptr; }
+    // The container element that the key's "ViewContainer" reference names, or null (the id itself
+    // is the property's value).
+    virtual IPXObject* GetViewContainerElement() { return nullptr; }
 
 protected:
     ~IKey() = default;
@@ -358,6 +385,10 @@ class ITFTControl {
 public:
     // The control (element) type: 4, 22, 23 meters, 7 "DisplayAuto", 14 "UpDown", 19 "ButtonList".
     virtual int32_t GetControlType() = 0;
+    // The view that holds the control, or null.
+    virtual IPXObject* GetControlView() { return nullptr; }
+    // The carrier kind of the control as key carrier (1: a TFT-control carrier).
+    virtual int32_t GetCarrierKind() { return 0; }
 
 protected:
     ~ITFTControl() = default;
@@ -370,6 +401,48 @@ public:
 
 protected:
     ~IFaderCh() = default;
+};
+
+// A TFT view (its view type is the property "ViewType").
+class ITFTView {
+public:
+    // The view's container type, or null.
+    virtual IPXObject* GetContainerType() = 0;
+
+protected:
+    ~ITFTView() = default;
+};
+
+// A key-carrier assistant of an I/O unit.
+class IKeyCarrierAssistant {
+public:
+    virtual bool IsAssistantEmpty() = 0;
+    virtual bool UsesTFTView(uint32_t ID) = 0;
+
+protected:
+    ~IKeyCarrierAssistant() = default;
+};
+
+// An object of an XML-declared class.
+class IPXXMLObject {
+public:
+    // The name of the object's XML class ("KeyFunction.OOVarLPHP").
+    virtual UnicodeString GetXMLObjectClassName() = 0;
+
+protected:
+    ~IPXXMLObject() = default;
+};
+
+class IGlobalResource;
+
+// A subscriber of a global resource.
+class ISubscriber {
+public:
+    // The global resource the subscriber belongs to, or null.
+    virtual IGlobalResource* GetGlobalResource() = 0;
+
+protected:
+    ~ISubscriber() = default;
 };
 
 // A global resource.
@@ -387,6 +460,8 @@ class ISumBus {
 public:
     // 0 PGM, 1 AUX, 2 PFL, 3 clean feed.
     virtual int32_t GetBusType() = 0;
+    // The virtual mixer of the bus, or null.
+    virtual IVirtualMixer* GetBusMixer() { return nullptr; }
 
 protected:
     ~ISumBus() = default;

@@ -483,12 +483,10 @@ TEST_F(NamedTypes, ItemIDTypes) {
         ASSERT_NE(Filter, nullptr);
         if (Case.Instance != nullptr)
             EXPECT_EQ(Filter, Case.Instance);
-        // The class by its run-time name, or the class a stand-in names.
+        // The class by its run-time name.
         const std::string Class = Narrow(Case.FilterClass);
         const std::string Runtime = typeid(*Filter).name();
-        const bool ByType = Runtime.find(std::to_string(Class.size()) + Class) != std::string::npos;
-        const bool ByStandIn = Filter->Describe().ToUtf8().rfind(Class, 0) == 0 && !ByType;
-        EXPECT_TRUE(ByType || ByStandIn) << Runtime << " for " << Class;
+        EXPECT_NE(Runtime.find(std::to_string(Class.size()) + Class), std::string::npos) << Runtime << " for " << Class;
         EXPECT_EQ(ItemID->GetFlags(), Case.Flags);
         EXPECT_EQ(ItemID->GetData() != nullptr, Case.Sorted);
     }
@@ -798,14 +796,22 @@ TEST_F(NamedTypes, ClientsOfTheHardwareDatabase) {
     EXPECT_EQ(DB.Log.size(), 16u);
 }
 
-TEST_F(NamedTypes, StandInFiltersAcceptEveryCandidate) {
-    const TObjectIDFilter* BusFormat = FindStandInFilter(u"TFilterBusFormat");
-    ASSERT_NE(BusFormat, nullptr);
-    EXPECT_TRUE(BusFormat->Accept(nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(FindStandInFilter(u"TDeviceObjFilter"), nullptr);
-    const auto* ItemID = dynamic_cast<const IVAQItemIDDef*>(Broker.FindClassByName(u"PX5_BUS_FORMAT"));
-    ASSERT_NE(ItemID, nullptr);
-    EXPECT_EQ(ItemID->GetFilter(), BusFormat);
+TEST_F(NamedTypes, TypesCarryTheirOwnFilters) {
+    struct TCase {
+        const char16_t* Type;
+        const char16_t* Text;
+    } Cases[] = {
+        {u"PX5_BUS_FORMAT", u"Filtering bus format types."},
+        {u"PX5_TFT_VIEW_MASTER_DFLT",
+         u"Filtering tft views for master default views. Do extra view filtering for wizard devices"},
+        {u"PX5_TFT_CONTROL_FLEXKEY", u"Filtering TFT elements for those of having element type-count 2"},
+    };
+    for (const TCase& C : Cases) {
+        const auto* ItemID = dynamic_cast<const IVAQItemIDDef*>(Broker.FindClassByName(C.Type));
+        ASSERT_NE(ItemID, nullptr) << UnicodeString(C.Type).ToUtf8();
+        ASSERT_NE(ItemID->GetFilter(), nullptr);
+        EXPECT_EQ(ItemID->GetFilter()->Describe(), C.Text);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // upgrade, the descriptions and concurrent use.
 #include "PXTestDoubles.h"
 
+#include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/BlockFilterPass.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Identifiers/ItemID.h"
@@ -96,7 +97,8 @@ struct TWorld {
     TKeyHolder Key{&Device};
     TKeyHolder ResourceKey{&Device, 0x0E00};
     TKeyHolder FaderKey{&Device, 0, 2};
-    TTFTHolder DisplayAuto{&Device, 7}, UpDown{&Device, 14}, ButtonList{&Device, 19}, Meter{&Device, 22}, OtherTFT{&Device, 3};
+    TTFTHolder DisplayAuto{&Device, 7}, UpDown{&Device, 14}, ButtonList{&Device, 19}, Meter{&Device, 22},
+        OtherTFT{&Device, 3};
     TEncoderHolder Encoder{&Device};
     TSelectorHolder Selector{&Device};
     TTalkbackHolder Talkback{&Device};
@@ -118,12 +120,13 @@ protected:
     std::unique_ptr<TWorld> W;
 };
 
-constexpr uint32_t Old = 0x07320000;  // 7.50.0.0
-constexpr uint32_t Now = 0x09640000;  // 9.100.0.0
+constexpr uint32_t Old = 0x07320000; // 7.50.0.0
+constexpr uint32_t Now = 0x09640000; // 9.100.0.0
 
 TEST_F(OldData, CurrentStreamsKeepDefaultWidthAndValue) {
-    std::vector<IBlockObject*> Holders{&W->Plain, &W->Key, &W->ResourceKey, &W->DisplayAuto, &W->UpDown, &W->Encoder, &W->Selector,
-                                       &W->Talkback, &W->GlobalRes, &W->FaderCh, &W->Pot};
+    std::vector<IBlockObject*> Holders{&W->Plain,     &W->Key,     &W->ResourceKey, &W->DisplayAuto,
+                                       &W->UpDown,    &W->Encoder, &W->Selector,    &W->Talkback,
+                                       &W->GlobalRes, &W->FaderCh, &W->Pot};
     for (uint32_t Version : {Now, 0u}) {
         for (int32_t State : {bfsReading, bfsWriting}) {
             TVersionFilter Filter(Version, State);
@@ -146,6 +149,33 @@ TEST_F(OldData, CurrentStreamsKeepDefaultWidthAndValue) {
     }
 }
 
+// A current stream is decided by one look at the version; the rules that reach above 8.0 end exactly there.
+TEST_F(OldData, QuickPathEndsWhereTheRulesDo) {
+    struct TCase {
+        const TOldDataConverter& C;
+        uint32_t Version, In, Out, Bytes;
+    } Cases[] = {
+        {V8_0_0_KeyFunctions(), 0x0862FFFF, 0x821E, 0x821F, 2},
+        {V8_0_0_KeyFunctions(), 0x0862FFBF, 0x8220, 0x821F, 2},
+        {V8_0_0_KeyFunctions(), 0x08630000, 0x821E, 0x821E, 2},
+        {V8_0_0_KeyFunctions(), 0x08630040, 0x8220, 0x8220, 2},
+        {ConvertTFTViewGroups(), 0x0862FFFF, 0xFF, 0, 1},
+        {ConvertTFTViewGroups(), 0x08630000, 0xFF, 0xFF, 1},
+        {V8_0_0_TFTRasterX(), 0x0963FFFF, 9, 9, 1},
+        {V8_0_0_TFTRasterY(), 0x09640000, 9, 9, 2},
+        {V8_0_0_TFTRasterY(), 0x09640040, 9, 9, 2},
+        {V8_0_0_TFTRasterX(), 0xFFFFFFFF, 9, 9, 2},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Version);
+        TVersionFilter Filter(C.Version);
+        EXPECT_EQ(C.C.ConvertValue(&Filter, &W->Plain, C.In), C.Out);
+        EXPECT_EQ(C.C.GetStorageSize(&Filter, &W->Plain), C.Bytes);
+        EXPECT_EQ(C.C.GetStorageSize(&Filter, &W->Plain),
+                  C.C.StorageSizeOfKind(C.C.GetStorageKind(&Filter, &W->Plain)));
+    }
+}
+
 TEST_F(OldData, ThresholdIgnoresBit40AndWritingIsNeverOld) {
     struct TCase {
         uint32_t Version;
@@ -154,7 +184,7 @@ TEST_F(OldData, ThresholdIgnoresBit40AndWritingIsNeverOld) {
     } Cases[] = {
         {0x07630000, bfsReading, 0}, {0x07630040, bfsReading, 0}, {0x0762FFFF, bfsReading, 1},
         {0x0762FFBF, bfsReading, 1}, {0, bfsReading, 0},          {0xFFFFFFFF, bfsReading, 0},
-        {0x07320000, bfsWriting, 0}, {0x00000040, bfsReading, 0},  {0x00000041, bfsReading, 1},
+        {0x07320000, bfsWriting, 0}, {0x00000040, bfsReading, 0}, {0x00000041, bfsReading, 1},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Version);
@@ -171,28 +201,50 @@ TEST_F(OldData, WidthsInOldDataByHolderKind) {
         IBlockObject* Holder;
         uint32_t Bytes;
     } Cases[] = {
-        {V8_0_0_DeviceIDToByte(), &W->Talkback, 2},   {V8_0_0_DeviceIDToByte(), &W->Key, 1},
-        {V8_0_0_FaderChToWord(), &W->DisplayAuto, 1}, {V8_0_0_FaderChToWord(), &W->Key, 4},
-        {V8_0_0_FaderChToWord(), &W->UpDown, 2},      {V8_0_0_ResourceToWord(), &W->ResourceKey, 4},
-        {V8_0_0_ResourceToWord(), &W->Key, 2},        {V8_0_0_SubscriberToWord(), &W->ResourceKey, 4},
-        {V8_0_0_SubscriberToWord(), &W->GlobalRes, 1}, {V8_0_0_SubscriberToWord(), &W->Plain, 2},
-        {V8_0_0_SelectorToWord(), &W->DisplayAuto, 1}, {V8_0_0_SelectorToWord(), &W->ButtonList, 2},
-        {V8_0_0_SelectorToWord(), &W->UpDown, 1},     {V8_0_0_SelectorToWord(), &W->Encoder, 2},
-        {V8_0_0_SelectorToWord(), &W->Key, 4},        {V8_0_0_TalkMemberToByte(), &W->UpDown, 2},
-        {V8_0_0_TalkMemberToByte(), &W->Encoder, 2},  {V8_0_0_TalkMemberToByte(), &W->Key, 4},
-        {V8_0_0_TalkMemberToByte(), &W->Plain, 1},    {V8_0_0_SelSrcListOffset(), &W->Key, 1},
-        {V8_0_0_ViewToWord(), &W->FaderCh, 1},        {V8_0_0_ViewToWord(), &W->Key, 4},
-        {V8_0_0_LevelDetectToWord(), &W->Meter, 1},   {V8_0_0_LevelDetectToWord(), &W->DisplayAuto, 1},
-        {V8_0_0_LevelDetectToWord(), &W->OtherTFT, 2}, {V8_0_0_AnyOld2Word(), &W->Key, 4},
-        {V8_0_0_TimerToByte(), &W->Key, 4},           {V8_0_0_ConvertPotID(), &W->DisplayAuto, 2},
-        {V8_0_0_ConvertPotID(), &W->Pot, 2},          {V8_0_0_ConvertPotID(), &W->Key, 4},
-        {ConvertTFTViewGroups(), &W->Key, 4},         {V8_0_0_PFaderRange(), &W->Plain, 4},
-        {V8_0_0_LayerSelect(), &W->Key, 4},           {V8_0_0_KbModeToByte(), &W->Plain, 4},
-        {V8_0_0_BusNumberToByte(), &W->Key, 4},       {V8_0_0_DSPDeviceNr(), &W->Key, 4},
-        {V8_0_0_MeterPointsToByte(), &W->Key, 4},     {V8_0_0_ConvertFixedProc(), &W->OtherTFT, 1},
-        {V8_0_0_ConvertFixedProc(), &W->Key, 4},      {V8_0_0_ConvertFixedProc(), &W->Encoder, 2},
-        {V8_0_0_ConvertVCAFaderNr(), &W->Plain, 4},   {V8_0_0_InitAutomixGroup(), &W->Key, 1},
-        {V8_0_0_DefaultDimLevel(), &W->Key, 1},       {V8_0_0_KeyFunctions(), &W->Key, 2},
+        {V8_0_0_DeviceIDToByte(), &W->Talkback, 2},
+        {V8_0_0_DeviceIDToByte(), &W->Key, 1},
+        {V8_0_0_FaderChToWord(), &W->DisplayAuto, 1},
+        {V8_0_0_FaderChToWord(), &W->Key, 4},
+        {V8_0_0_FaderChToWord(), &W->UpDown, 2},
+        {V8_0_0_ResourceToWord(), &W->ResourceKey, 4},
+        {V8_0_0_ResourceToWord(), &W->Key, 2},
+        {V8_0_0_SubscriberToWord(), &W->ResourceKey, 4},
+        {V8_0_0_SubscriberToWord(), &W->GlobalRes, 1},
+        {V8_0_0_SubscriberToWord(), &W->Plain, 2},
+        {V8_0_0_SelectorToWord(), &W->DisplayAuto, 1},
+        {V8_0_0_SelectorToWord(), &W->ButtonList, 2},
+        {V8_0_0_SelectorToWord(), &W->UpDown, 1},
+        {V8_0_0_SelectorToWord(), &W->Encoder, 2},
+        {V8_0_0_SelectorToWord(), &W->Key, 4},
+        {V8_0_0_TalkMemberToByte(), &W->UpDown, 2},
+        {V8_0_0_TalkMemberToByte(), &W->Encoder, 2},
+        {V8_0_0_TalkMemberToByte(), &W->Key, 4},
+        {V8_0_0_TalkMemberToByte(), &W->Plain, 1},
+        {V8_0_0_SelSrcListOffset(), &W->Key, 1},
+        {V8_0_0_ViewToWord(), &W->FaderCh, 1},
+        {V8_0_0_ViewToWord(), &W->Key, 4},
+        {V8_0_0_LevelDetectToWord(), &W->Meter, 1},
+        {V8_0_0_LevelDetectToWord(), &W->DisplayAuto, 1},
+        {V8_0_0_LevelDetectToWord(), &W->OtherTFT, 2},
+        {V8_0_0_AnyOld2Word(), &W->Key, 4},
+        {V8_0_0_TimerToByte(), &W->Key, 4},
+        {V8_0_0_ConvertPotID(), &W->DisplayAuto, 2},
+        {V8_0_0_ConvertPotID(), &W->Pot, 2},
+        {V8_0_0_ConvertPotID(), &W->Key, 4},
+        {ConvertTFTViewGroups(), &W->Key, 4},
+        {V8_0_0_PFaderRange(), &W->Plain, 4},
+        {V8_0_0_LayerSelect(), &W->Key, 4},
+        {V8_0_0_KbModeToByte(), &W->Plain, 4},
+        {V8_0_0_BusNumberToByte(), &W->Key, 4},
+        {V8_0_0_DSPDeviceNr(), &W->Key, 4},
+        {V8_0_0_MeterPointsToByte(), &W->Key, 4},
+        {V8_0_0_ConvertFixedProc(), &W->OtherTFT, 1},
+        {V8_0_0_ConvertFixedProc(), &W->Key, 4},
+        {V8_0_0_ConvertFixedProc(), &W->Encoder, 2},
+        {V8_0_0_ConvertVCAFaderNr(), &W->Plain, 4},
+        {V8_0_0_InitAutomixGroup(), &W->Key, 1},
+        {V8_0_0_DefaultDimLevel(), &W->Key, 1},
+        {V8_0_0_KeyFunctions(), &W->Key, 2},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(int(C.C.GetRule()));
@@ -214,8 +266,9 @@ TEST_F(OldData, PotIDTakesTheDeviceByte) {
 TEST_F(OldData, KeyTypeRule) {
     TVersionFilter Filter(Old);
     const auto& C = V8_0_0_FontOptions();
-    EXPECT_EQ(C.ConvertValue(&Filter, &W->Key, 4), 4u);  // no provider
-    for (auto [KeyType, Expected] : std::vector<std::pair<int32_t, uint32_t>>{{1, 9}, {9, 9}, {7, 11}, {8, 5}, {3, 10}}) {
+    EXPECT_EQ(C.ConvertValue(&Filter, &W->Key, 4), 4u); // no provider
+    for (auto [KeyType, Expected] :
+         std::vector<std::pair<int32_t, uint32_t>>{{1, 9}, {9, 9}, {7, 11}, {8, 5}, {3, 10}}) {
         W->Project.KeyTypes[77] = KeyType;
         EXPECT_EQ(C.ConvertValue(&Filter, &W->Key, 4), Expected) << KeyType;
     }
@@ -231,11 +284,20 @@ TEST_F(OldData, KeyFunctionTable) {
         IBlockObject* H;
         uint32_t In, Out;
     } Cases[] = {
-        {&OldFilter, &W->Key, 0x9700, 0x9808}, {&OldFilter, &W->Key, 0x8F00, 0x9806}, {&OldFilter, &W->Key, 0x9000, 0x9817},
-        {&OldFilter, &W->Key, 0x8E00, 0x9807}, {&OldFilter, &W->FaderKey, 0xA001, 0xA007},
-        {&OldFilter, &W->FaderKey, 0xA200, 0xA201}, {&OldFilter, &W->Key, 0xA001, 0xA001}, {&OldFilter, &W->Key, 0x8220, 0x8220},
-        {&Mid, &W->Key, 0x8220, 0x821F},       {&Mid, &W->Key, 0x821E, 0x821F},       {&Mid, &W->Key, 0x9700, 0x9700},
-        {&Nine, &W->Key, 0x8220, 0x8220},      {&Edge, &W->Key, 0x8220, 0x8220},      {&Low, &W->Plain, 0x821E, 0x821F},
+        {&OldFilter, &W->Key, 0x9700, 0x9808},
+        {&OldFilter, &W->Key, 0x8F00, 0x9806},
+        {&OldFilter, &W->Key, 0x9000, 0x9817},
+        {&OldFilter, &W->Key, 0x8E00, 0x9807},
+        {&OldFilter, &W->FaderKey, 0xA001, 0xA007},
+        {&OldFilter, &W->FaderKey, 0xA200, 0xA201},
+        {&OldFilter, &W->Key, 0xA001, 0xA001},
+        {&OldFilter, &W->Key, 0x8220, 0x8220},
+        {&Mid, &W->Key, 0x8220, 0x821F},
+        {&Mid, &W->Key, 0x821E, 0x821F},
+        {&Mid, &W->Key, 0x9700, 0x9700},
+        {&Nine, &W->Key, 0x8220, 0x8220},
+        {&Edge, &W->Key, 0x8220, 0x8220},
+        {&Low, &W->Plain, 0x821E, 0x821F},
     };
     for (const TCase& T : Cases)
         EXPECT_EQ(C.ConvertValue(T.F, T.H, T.In), T.Out) << std::hex << T.In;
@@ -252,17 +314,17 @@ TEST_F(OldData, ValueRules) {
         IBlockObject* H;
         uint32_t In, Out;
     } Cases[] = {
-        {V8_0_0_PFaderRange(), &W->Plain, 0, 255},     {V8_0_0_PFaderRange(), &W->Plain, 0x105, 4},
-        {V8_0_0_DSPDeviceNr(), &W->Plain, 0, 255},     {V8_0_0_DSPDeviceNr(), &W->Plain, 1, 0},
-        {V8_0_0_ConvertVCAFaderNr(), &W->Plain, 0, 255}, {V8_0_0_ConvertVCAFaderNr(), &W->Plain, 3, 2},
-        {V8_0_0_TimerToByte(), &W->Key, 0, 0xFFFFFFFF}, {V8_0_0_TimerToByte(), &W->Plain, 5, 5},
-        {V8_0_0_ConvertFixedProc(), &W->Key, 0, 77},    {V8_0_0_ConvertFixedProc(), &W->Encoder, 5, 4},
-        {V8_0_0_ConvertFixedProc(), &W->OtherTFT, 0, 77}, {V8_0_0_ConvertFixedProc(), &W->Plain, 0, 0},
-        {V8_0_0_DefaultDimLevel(), &W->Plain, 0, 42},   {V8_0_0_DefaultDimLevel(), &W->Plain, 9, 9},
+        {V8_0_0_PFaderRange(), &W->Plain, 0, 255},         {V8_0_0_PFaderRange(), &W->Plain, 0x105, 4},
+        {V8_0_0_DSPDeviceNr(), &W->Plain, 0, 255},         {V8_0_0_DSPDeviceNr(), &W->Plain, 1, 0},
+        {V8_0_0_ConvertVCAFaderNr(), &W->Plain, 0, 255},   {V8_0_0_ConvertVCAFaderNr(), &W->Plain, 3, 2},
+        {V8_0_0_TimerToByte(), &W->Key, 0, 0xFFFFFFFF},    {V8_0_0_TimerToByte(), &W->Plain, 5, 5},
+        {V8_0_0_ConvertFixedProc(), &W->Key, 0, 77},       {V8_0_0_ConvertFixedProc(), &W->Encoder, 5, 4},
+        {V8_0_0_ConvertFixedProc(), &W->OtherTFT, 0, 77},  {V8_0_0_ConvertFixedProc(), &W->Plain, 0, 0},
+        {V8_0_0_DefaultDimLevel(), &W->Plain, 0, 42},      {V8_0_0_DefaultDimLevel(), &W->Plain, 9, 9},
         {V8_0_0_SelSrcListOffset(), &W->Selector, 255, 0}, {V8_0_0_SelSrcListOffset(), &W->Selector, 4, 5},
-        {V8_0_0_SelSrcListOffset(), &W->Key, 4, 4},     {V8_0_0_BusNumberToByte(), &W->Key, 0, 255},
-        {V8_0_0_BusNumberToByte(), &W->Plain, 0, 0},    {V8_0_0_SubscriberToWord(), &W->ResourceKey, 7, 7},
-        {ConvertTFTViewGroups(), &W->Key, 255, 0},      {V8_0_0_InitAutomixGroup(), &W->Key, 3, 3},
+        {V8_0_0_SelSrcListOffset(), &W->Key, 4, 4},        {V8_0_0_BusNumberToByte(), &W->Key, 0, 255},
+        {V8_0_0_BusNumberToByte(), &W->Plain, 0, 0},       {V8_0_0_SubscriberToWord(), &W->ResourceKey, 7, 7},
+        {ConvertTFTViewGroups(), &W->Key, 255, 0},         {V8_0_0_InitAutomixGroup(), &W->Key, 3, 3},
     };
     for (const TCase& T : Cases)
         EXPECT_EQ(T.C.ConvertValue(&F, T.H, T.In), T.Out) << int(T.C.GetRule()) << " " << T.In;
@@ -277,7 +339,8 @@ TEST_F(OldData, ValueRules) {
 }
 
 TEST_F(OldData, RasterWidthByVersion) {
-    TVersionFilter Nine(0x09000000), NineHundred(0x09640000), NineHundredBit(0x09640040), Writing(0x09000000, bfsWriting);
+    TVersionFilter Nine(0x09000000), NineHundred(0x09640000), NineHundredBit(0x09640040),
+        Writing(0x09000000, bfsWriting);
     EXPECT_EQ(V8_0_0_TFTRasterX().GetStorageSize(&Nine, &W->Plain), 1u);
     EXPECT_EQ(V8_0_0_TFTRasterY().GetStorageSize(&Nine, &W->Plain), 1u);
     EXPECT_EQ(V8_0_0_TFTRasterX().GetStorageSize(&NineHundred, &W->Plain), 2u);
@@ -332,10 +395,12 @@ TEST_F(OldData, ItemIDsReadOldBytesAndWriteTodaysWidth) {
     if (!GetClassBroker()->IsRegistered(&ClassID_TItemID))
         GetClassBroker()->Register(&ClassID_TItemID, &TItemID::Create, "Bo_ns::TItemID");
     TNoFilter Any;
-    TObjectIDSchema Keys(u"Key Function", 930, 0, 0xFFFF, 0, u"(None)", 0xFFFF, iamKeep, &V8_0_0_KeyFunctions(), nullptr);
+    TObjectIDSchema Keys(u"Key Function", 930, 0, 0xFFFF, 0, u"(None)", 0xFFFF, iamKeep, &V8_0_0_KeyFunctions(),
+                         nullptr);
     TObjectIDSchema Dummy(u"Dummy", 931, 0, 0xFF, 0, u"(None)", 0xFF, iamKeep, &V8_0_0_REMOVE_BYTE(), nullptr);
     TObjectIDSchema Views(u"TFT View", 932, 0, 0xFFFF, 0, u"(None)", 0xFFFF, iamKeep, &V8_0_0_ViewToWord(), nullptr);
-    TVAQItemIDDef KeyDef(&Keys, &Any, 0, nullptr), DummyDef(&Dummy, &Any, 0, nullptr), ViewDef(&Views, &Any, 0, nullptr);
+    TVAQItemIDDef KeyDef(&Keys, &Any, 0, nullptr), DummyDef(&Dummy, &Any, 0, nullptr),
+        ViewDef(&Views, &Any, 0, nullptr);
     TVersionFilter OldRead(Old), Writing(Old, bfsWriting);
 
     TItemID Function(&W->FaderKey, &W->Project.Register, nullptr, &KeyDef);
@@ -356,6 +421,56 @@ TEST_F(OldData, ItemIDsReadOldBytesAndWriteTodaysWidth) {
     View.UnlockIOBuffer(&OldRead, false, 0, true, Four);
     EXPECT_EQ(View.GetValue(), 0x0102u);
     EXPECT_EQ(View.GetIOSize(&Writing, false), 2);
+}
+
+// A key that streams a level and, last, a view id whose converter gives keys four bytes in old data.
+class TViewKey : public TKeyHolder {
+public:
+    TViewKey(IBlockObject* Parent, IItemRegister* Register, IVAQItemIDDef* Def)
+        : TKeyHolder(Parent), View(this, Register, nullptr, Def) {
+        TVAQPropertyInfoTypesEx Props[] = {PropMember(u"Level", Level, ttypInt32), PropObject(u"View", &View)};
+        AddProperties(Props);
+    }
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        IOProperties(Filter, -1, true);
+        return Filter->GetResult();
+    }
+    int32_t Level = 0;
+    TItemID View;
+};
+
+// Today's two-byte view id at the end of the key's block, read as old data that gave it four bytes: the
+// read stops at the block's end with 1003 and reads nothing past it.
+TEST_F(OldData, AnOldWideValueCutByTheBlockEndFailsThroughAWholeStream) {
+    if (!GetClassBroker()->IsRegistered(&ClassID_TItemID))
+        GetClassBroker()->Register(&ClassID_TItemID, &TItemID::Create, "Bo_ns::TItemID");
+    TNoFilter Any;
+    TObjectIDSchema Views(u"TFT View", 933, 0, 0xFFFF, 0, u"(None)", 0xFFFF, iamKeep, &V8_0_0_ViewToWord(), nullptr);
+    TVAQItemIDDef Def(&Views, &Any, 0, nullptr);
+    TViewKey Written(&W->Device, &W->Project.Register, &Def);
+    Written.Level = 0x01020304;
+    Written.View.SetValue(0x0102, false);
+    struct TCase {
+        uint32_t Version;
+        int16_t Code;
+    } Cases[] = {{Old, bfrOverlap}, {Old | 0x40, bfrOverlap}, {DataVersion8_0, 0}, {Now, 0}};
+    for (const TCase& C : Cases) {
+        // A file of that data version, with its header; the key's block is the stream's last.
+        const TBlockFilterVersion Version(C.Version, 0, 0, 0);
+        Platform::TMemoryStream Stream;
+        {
+            TBinaryFilter32 Writer(&Stream, bffCRC, &Version);
+            ASSERT_LT(Writer.Write(u"TST", &Written), bfrFirstError);
+        }
+        Stream.SetPosition(0);
+        TViewKey Read(&W->Device, &W->Project.Register, &Def);
+        Read.View.SetValue(7, false);
+        const TBlockFilterVersion Reader(Now, 0, 0, 0);
+        TBinaryFilter32 Filter(&Stream, bffCRC, &Reader);
+        EXPECT_EQ(Filter.Read(u"TST", &Read, true), C.Code) << std::hex << C.Version;
+        EXPECT_EQ(Read.Level, 0x01020304);
+        EXPECT_EQ(Read.View.GetValue(), C.Code == 0 ? 0x0102u : 7u) << std::hex << C.Version;
+    }
 }
 
 TEST(OldDataDescriptions, TextsAndDefaults) {
@@ -389,9 +504,12 @@ TEST_F(OldData, ConvertersServeManyReadersAtOnce) {
         Threads.emplace_back([&] {
             TVersionFilter F(Old);
             for (int I = 0; I < 2000; ++I) {
-                if (V8_0_0_KeyFunctions().ConvertValue(&F, &W->FaderKey, 0xA001) != 0xA007) ++Wrong;
-                if (V8_0_0_ConvertPotID().ConvertValue(&F, &W->Pot, 0x10) != 0x03000010) ++Wrong;
-                if (V8_0_0_SelectorToWord().GetStorageSize(&F, &W->Encoder) != 2) ++Wrong;
+                if (V8_0_0_KeyFunctions().ConvertValue(&F, &W->FaderKey, 0xA001) != 0xA007)
+                    ++Wrong;
+                if (V8_0_0_ConvertPotID().ConvertValue(&F, &W->Pot, 0x10) != 0x03000010)
+                    ++Wrong;
+                if (V8_0_0_SelectorToWord().GetStorageSize(&F, &W->Encoder) != 2)
+                    ++Wrong;
             }
         });
     for (auto& T : Threads)

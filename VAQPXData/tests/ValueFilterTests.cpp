@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <thread>
 
 namespace {
@@ -190,15 +192,14 @@ TEST_F(ValueFilters, CommonTests) {
         IBlockObject* Provider;
         bool Device, Mixer;
     } Cases[] = {
-        {&W->InChild1, &W->OnA, true, false},       // same device, no mixer on the provider side
-        {&W->InChild1, &W->OnB, false, false},      // other device
-        {&W->InChild1, &W->Key, true, true},        // both under children of mixer 1
-        {&W->InChild1, &W->InChild2, true, false},  // children of mixers 1 and 2
-        {&W->InMixer1, &W->InChild1, true, true},   // mixer 1 and a child of mixer 1
-        {&W->InChild2, &W->InMixer1, true, false},  // child of 2 and mixer 1
-        {&W->InMixer1, &W->Mixer1, true, true},     // the same virtual mixer
-        {nullptr, &W->OnA, false, false},
-        {&W->OnA, nullptr, false, false},
+        {&W->InChild1, &W->OnA, true, false},      // same device, no mixer on the provider side
+        {&W->InChild1, &W->OnB, false, false},     // other device
+        {&W->InChild1, &W->Key, true, true},       // both under children of mixer 1
+        {&W->InChild1, &W->InChild2, true, false}, // children of mixers 1 and 2
+        {&W->InMixer1, &W->InChild1, true, true},  // mixer 1 and a child of mixer 1
+        {&W->InChild2, &W->InMixer1, true, false}, // child of 2 and mixer 1
+        {&W->InMixer1, &W->Mixer1, true, true},    // the same virtual mixer
+        {nullptr, &W->OnA, false, false},          {&W->OnA, nullptr, false, false},
     };
     for (const TCase& C : Cases) {
         TCandidate Candidate(&Schema, 7, C.Provider);
@@ -397,11 +398,21 @@ TEST_F(ValueFilters, ConnectAndDisconnectInOrder) {
     ConnectFiltersToHWDB();
     DisconnectFiltersFromHWDB();
     std::vector<std::pair<bool, IHWDBClient*>> Expected{
-        {true, &ColorCodeFilter()},      {true, &DSPMenuFaderFilter()}, {true, &DSPMenuFaderPanelFilter()},
-        {true, &DSPMenuAuxFilter()},     {true, &Wiz[0]},               {true, &Wiz[1]},
-        {true, &Wiz[2]},                 {true, &Views},                {false, &Wiz[0]},
-        {false, &Wiz[1]},                {false, &Wiz[2]},              {false, &ColorCodeFilter()},
-        {false, &DSPMenuFaderFilter()},  {false, &DSPMenuFaderPanelFilter()}, {false, &DSPMenuAuxFilter()},
+        {true, &ColorCodeFilter()},
+        {true, &DSPMenuFaderFilter()},
+        {true, &DSPMenuFaderPanelFilter()},
+        {true, &DSPMenuAuxFilter()},
+        {true, &Wiz[0]},
+        {true, &Wiz[1]},
+        {true, &Wiz[2]},
+        {true, &Views},
+        {false, &Wiz[0]},
+        {false, &Wiz[1]},
+        {false, &Wiz[2]},
+        {false, &ColorCodeFilter()},
+        {false, &DSPMenuFaderFilter()},
+        {false, &DSPMenuFaderPanelFilter()},
+        {false, &DSPMenuAuxFilter()},
         {false, &Views},
     };
     EXPECT_EQ(DB.Log, Expected);
@@ -533,6 +544,38 @@ TEST_F(ValueFilters, ActOnChoicesFollowTheDevicesBuses) {
     EXPECT_EQ(R.Status, -5);
 }
 
+// The colour lists (a bit per low id, a set for the others, the fixed names without a lock) against plain
+// sets, through random lists, owners and database changes.
+TEST_F(ValueFilters, ColorCodeListsAgreeWithPlainSets) {
+    std::mt19937 Rng(7);
+    const std::u16string Names[] = {u"KEY_COLORS", u"Big.SupportedColors", u"COLOR_CODES"};
+    auto NewDatabase = [&] {
+        for (const std::u16string& Name : Names) {
+            std::vector<uint32_t> IDs(Rng() % 20);
+            for (uint32_t& ID : IDs)
+                ID = Rng() % 600;
+            DB.Terms[Name] = IDs;
+        }
+        ColorCodeFilter().HWDBChanged();
+    };
+    NewDatabase();
+    int Wrong = 0;
+    for (int Step = 0; Step < 3000; ++Step) {
+        if (Rng() % 50 == 0)
+            NewDatabase();
+        const size_t Which = Rng() % 3;
+        IBlockObject* Owner = Which == 2 ? nullptr : &W->Key;
+        W->Key.TypeName = Which == 1 ? u"Big" : u"";
+        const uint32_t ID = Rng() % 600;
+        const std::vector<uint32_t>& List = DB.Terms[Names[Which]];
+        const bool Expected = std::find(List.begin(), List.end(), ID) != List.end();
+        TCandidate C(&Schema, ID);
+        if (ColorCodeFilter().Accept(Owner, &C, &Schema, nullptr) != Expected)
+            ++Wrong;
+    }
+    EXPECT_EQ(Wrong, 0);
+}
+
 TEST_F(ValueFilters, ColorCodeCheckFromManyThreads) {
     DB.Terms[u"KEY_COLORS"] = {1, 2, 3};
     std::atomic<int> Wrong{0};
@@ -549,6 +592,208 @@ TEST_F(ValueFilters, ColorCodeCheckFromManyThreads) {
         T.join();
     EXPECT_EQ(Wrong.load(), 0);
     EXPECT_EQ(DB.TermCalls[u"KEY_COLORS"], 1);
+}
+
+// A device with the capabilities and constants the device filters ask for.
+class TCapDevice : public TFakeDevice {
+public:
+    using TFakeDevice::TFakeDevice;
+    int32_t GetConst(std::u16string_view Key, IVAQClass*, int32_t Default, uint32_t) override {
+        auto It = Consts.find(std::u16string(Key));
+        return It != Consts.end() ? It->second : Default;
+    }
+    bool AllowTalkbackMatrix() override { return NetMatrix; }
+    bool AllowResource() override { return NetResource; }
+    bool IsInConsoleNetwork() override { return InNetwork; }
+    bool IsBusTypeAllowed(int32_t Type) override { return SignalTypes.count(Type) != 0; }
+    bool IsBusFormatAllowed(int32_t Format, int32_t BusType) override { return Formats.count({Format, BusType}) != 0; }
+    int32_t CountGlobalLabels() override { return Labels; }
+    int32_t CountUnitsOfType(uint32_t Type) override { return Type == 0x1F3F ? MixerUnits : 0; }
+    std::map<std::u16string, int32_t> Consts;
+    bool NetMatrix = false, NetResource = false, InNetwork = false;
+    std::set<int32_t> SignalTypes;
+    std::set<std::pair<int32_t, int32_t>> Formats;
+    int32_t Labels = 0, MixerUnits = 0;
+};
+
+TEST_F(ValueFilters, DeviceCapabilities) {
+    TCapDevice Device(&W->Project, 6);
+    TDevicesTalkMatrixCapable Matrix;
+    TDevicesGlobalResMasterCapable Resource;
+    TDevicesGlobalLabelEmberSrc Ember;
+    TDevicesGlobalLabelCapable Labels;
+    TCandidate Default(&Schema, 0), Local(&Schema, 254), Dev(&Schema, 6, &Device), NotDevice(&Schema, 6, &W->OnA);
+    auto Row = [&](const TObjectIDFilter& F) {
+        std::string R;
+        for (TCandidate* C : {&Default, &Local, &Dev, &NotDevice})
+            R += F.Accept(&W->OnA, C, &Schema, nullptr) ? '1' : '0';
+        return R;
+    };
+    // Nothing allowed yet: the default entry only; the global-label filter also offers "(Local)".
+    EXPECT_EQ(Row(Matrix), "1000");
+    EXPECT_EQ(Row(Resource), "1000");
+    EXPECT_EQ(Row(Ember), "1000");
+    Device.Consts[u"Resource.MAX_DEVICE_GLOBAL_LABELS"] = 2;
+    Device.Labels = 1;
+    EXPECT_EQ(Row(Labels), "1110");
+    Device.Labels = 2;
+    EXPECT_EQ(Row(Labels), "1100");
+    // The plain constants count outside a console network, the "_VAV" forms inside one.
+    Device.Consts[u"RESOURCE.ALLOW_TALKBACK_MATRIX"] = 1;
+    Device.NetResource = true;
+    EXPECT_EQ(Row(Matrix), "1010");
+    EXPECT_EQ(Row(Resource), "1000");
+    Device.InNetwork = true;
+    EXPECT_EQ(Row(Matrix), "1000");
+    EXPECT_EQ(Row(Resource), "1010");
+    Device.MixerUnits = 1;
+    EXPECT_EQ(Row(Ember), "1010");
+    // A device of kind 4 never.
+    Device.Kind = 4;
+    EXPECT_EQ(Row(Resource), "1000");
+    EXPECT_EQ(Row(Ember), "1000");
+    EXPECT_EQ(Matrix.Describe(), u"Filtering devices which are capable to act as Talkback Matrix Controller.");
+    EXPECT_EQ(Resource.Describe(), u"Filtering devices which are capable to act as Global resource controller.");
+    EXPECT_EQ(Ember.Describe(),
+              u"Filtering devices which are capable to act as controller for Global labels with Ember-source.");
+    EXPECT_TRUE(Labels.Describe().IsEmpty());
+}
+
+TEST_F(ValueFilters, SubscribersOfTheOwnersResource) {
+    struct TResource : TOwner, IGlobalResource {
+        TResource(IBlockObject* Parent, uint32_t ID, uint32_t Res) : TOwner(Parent, ID), Res(Res) {}
+        uint32_t GetGlobalResourceID() override { return Res; }
+        uint32_t Res;
+    } Five(&W->Project, 90, 5), Six(&W->Project, 91, 6), None(&W->Project, 92, 0);
+    struct TSub : TOwner, ISubscriber {
+        TSub(IBlockObject* Parent, uint32_t ID, IGlobalResource* Res) : TOwner(Parent, ID), Res(Res) {}
+        IGlobalResource* GetGlobalResource() override { return Res; }
+        IGlobalResource* Res;
+    } OfFive(&Five, 93, &Five), OfSix(&Six, 94, &Six), Orphan(&W->Project, 95, nullptr);
+    struct TResKey : TKeyOwner {
+        TResKey(IBlockObject* Parent, uint32_t ID) : TKeyOwner(Parent, ID) {
+            TVAQPropertyInfoTypesEx Props[] = {PropMember(u"GlobalResID", Res, ttypInt32)};
+            AddProperties(Props);
+        }
+        int32_t Res = 0;
+    } Key(&W->DeviceA, 96);
+    TFilterSubscriberOwner F;
+    TCandidate Default(&Schema, 0), A(&Schema, 1, &OfFive), B(&Schema, 2, &OfSix), C(&Schema, 3, &Orphan),
+        NotSub(&Schema, 4, &W->OnA);
+    struct TCase {
+        IBlockObject* Owner;
+        std::string Expected; // default, of five, of six, orphan, not a subscriber
+    } Cases[] = {{&Five, "11000"},   {&Six, "10100"},    {&None, "10000"},
+                 {&W->Key, "10000"}, {&W->OnA, "10000"}, {nullptr, "10000"}};
+    for (const TCase& Case : Cases) {
+        std::string Row;
+        for (TCandidate* Cand : {&Default, &A, &B, &C, &NotSub})
+            Row += F.Accept(Case.Owner, Cand, &Schema, nullptr) ? '1' : '0';
+        EXPECT_EQ(Row, Case.Expected);
+    }
+    Key.Res = 6;
+    EXPECT_TRUE(F.Accept(&Key, &B, &Schema, nullptr));
+    EXPECT_FALSE(F.Accept(&Key, &A, &Schema, nullptr));
+}
+
+TEST_F(ValueFilters, BusCapabilities) {
+    TCapDevice Device(&W->Project, 6);
+    struct TMixerCF : TMixer {
+        using TMixer::TMixer;
+        bool AdmitsCleanFeedSource(IPXObject* Fader) override { return Admitted.count(Fader) != 0; }
+        std::set<IPXObject*> Admitted;
+    } Mixer(&Device, 30, 2);
+    struct TBus : TBusOwner {
+        TBus(IBlockObject* Parent, uint32_t ID, IVirtualMixer* Mixer) : TBusOwner(Parent, ID), Mixer(Mixer) {
+            TVAQPropertyInfoTypesEx Props[] = {PropMember(u"CFSource", CFSource, ttypInt32),
+                                               PropMember(u"SignalType", SignalType, ttypInt32)};
+            AddProperties(Props);
+        }
+        IVirtualMixer* GetBusMixer() override { return Mixer; }
+        IVirtualMixer* Mixer;
+        int32_t CFSource = 0, SignalType = 0;
+    } Bus(&Mixer, 31, &Mixer);
+    struct TFader : TOwner, IFaderCh {
+        TFader(IBlockObject* Parent, uint32_t ID, uint8_t Number) : TOwner(Parent, ID), Number(Number) {}
+        uint8_t GetFaderMixerNumber() override { return Number; }
+        uint8_t Number;
+    } Admitted(&Mixer, 32, 2), Refused(&Mixer, 33, 2), OtherMixer(&Mixer, 34, 3), Elsewhere(&W->DeviceA, 35, 2);
+    Mixer.Admitted = {&Admitted, &OtherMixer, &Elsewhere};
+    TFaderChsCFCapable CF;
+    auto Fader = [&](IBlockObject* Owner, TFader& F, uint32_t ID) {
+        TCandidate C(&Schema, ID, &F);
+        return CF.Accept(Owner, &C, &Schema, nullptr);
+    };
+    EXPECT_TRUE(Fader(&Bus, Admitted, 1));
+    EXPECT_FALSE(Fader(&Bus, Refused, 2));
+    EXPECT_FALSE(Fader(&Bus, OtherMixer, 3));
+    EXPECT_FALSE(Fader(&Bus, Elsewhere, 4));
+    Bus.CFSource = 2;
+    EXPECT_TRUE(Fader(&Bus, Refused, 2)); // the bus's current source stays
+    EXPECT_FALSE(Fader(&W->OnA, Admitted, 1));
+    TCandidate Default(&Schema, 0);
+    EXPECT_TRUE(CF.Accept(&Bus, &Default, &Schema, nullptr));
+
+    TBusSignalTypesAllowed Signals;
+    TFilterBusFormat Formats;
+    Device.SignalTypes = {1, 8};
+    Device.Formats = {{0, 3}, {1, 3}, {2, 1}};
+    Bus.BusType = 3;
+    Bus.SignalType = 4;
+    auto Accepts = [&](const TObjectIDFilter& F, IBlockObject* Owner, uint32_t ID) {
+        TCandidate C(&Schema, ID);
+        return F.Accept(Owner, &C, &Schema, nullptr);
+    };
+    std::string SignalRow, FormatRow;
+    for (uint32_t ID = 0; ID < 9; ++ID) {
+        SignalRow += Accepts(Signals, &Bus, ID) ? '1' : '0';
+        FormatRow += Accepts(Formats, &Bus, ID) ? '1' : '0';
+    }
+    EXPECT_EQ(SignalRow, "010010001");
+    EXPECT_EQ(FormatRow, "110000000");
+    EXPECT_FALSE(Accepts(Signals, &W->OnA, 1));
+    EXPECT_FALSE(Accepts(Formats, &W->OnA, 0));
+
+    TFilterPgmBusNr Pgm;
+    struct TRouter : TUnitOwner {
+        using TUnitOwner::TUnitOwner;
+        int32_t GetPGMBusCount() override { return 3; }
+    } CountingRouter(&W->DeviceA, 37);
+    W->DeviceA.RouterUnit = &CountingRouter;
+    EXPECT_TRUE(Accepts(Pgm, &W->Key, 2)); // the router's count stands in for the constant
+    EXPECT_FALSE(Accepts(Pgm, &W->Key, 3));
+    W->Key.Consts[u"RESOURCE.MAX_PGM_BUSES"] = 5;
+    EXPECT_TRUE(Accepts(Pgm, &W->Key, 4));
+    EXPECT_FALSE(Accepts(Pgm, &W->Key, 5));
+    EXPECT_FALSE(Accepts(Pgm, &W->OnA, 0));
+    W->DeviceA.RouterUnit = nullptr;
+    EXPECT_EQ(Signals.Describe(),
+              u"Filtering bus signal types for those of being allowed for the device and the bus type.");
+    EXPECT_EQ(CF.Describe(), u"Filtering fader channels for those of being capable to act as cleanfeed.");
+    EXPECT_EQ(Formats.Describe(), u"Filtering bus format types.");
+    EXPECT_EQ(Pgm.Describe(), u"Filtering for valid bus numbers.");
+}
+
+TEST_F(ValueFilters, DSPVariableNumbersOfXMLObjects) {
+    struct TXMLOwner : TOwner, IPXXMLObject {
+        TXMLOwner(IBlockObject* Parent, uint32_t ID, const char16_t* Class) : TOwner(Parent, ID), Class(Class) {}
+        UnicodeString GetXMLObjectClassName() override { return Class; }
+        UnicodeString Class;
+    } VarLPHP(&W->DeviceA, 40, u"KEYFUNCTION.OOVARLPHP"), Other(&W->DeviceA, 41, u"KeyFunction.Other");
+    TFilterDSPVarNr F;
+    struct TCase {
+        IBlockObject* Owner;
+        std::string Expected; // ids 0, 1, 2, 255
+    } Cases[] = {{&VarLPHP, "1101"}, {&Other, "1100"}, {&W->OnA, "0000"}, {nullptr, "0000"}};
+    for (const TCase& Case : Cases) {
+        std::string Row;
+        for (uint32_t ID : {0u, 1u, 2u, 255u}) {
+            TCandidate C(&Schema, ID);
+            Row += F.Accept(Case.Owner, &C, &Schema, nullptr) ? '1' : '0';
+        }
+        EXPECT_EQ(Row, Case.Expected);
+    }
+    EXPECT_EQ(F.Describe(), u"Filtering DSP VarFilter number.");
 }
 
 } // namespace

@@ -75,8 +75,14 @@ struct TCase {
                 if (auto* Location = dynamic_cast<TLocationName*>(Element))
                     Location->SetLabel(u"Location " + UnicodeString(std::u16string(1, char16_t(u'A' + Index % 26))));
             }
-            for (uint32_t Index = 0; Index < kEntries; ++Index)
-                Root->AddHistoryMessage(u"An entry of the project diary", Index % 3 == 0);
+            // The entries as AddHistoryMessage makes them, without its undo step (which saves the whole
+            // diary each time and would make the setup quadratic).
+            for (uint32_t Index = 0; Index < kEntries; ++Index) {
+                THistoryItem* Item = Root->GetHistory()->AddEntry();
+                Item->SetPropValue(u"Hidden", static_cast<uint8_t>(Index % 3 == 0 ? 1 : 0));
+                Item->SetPropValue(u"PXVersion", PXProgramVersion());
+                Item->SetPropValue(u"Message", UnicodeString(u"An entry of the project diary"));
+            }
             Root->GetProjectUndoManager()->DeleteHistory();
         }
         Write(*Root, File);
@@ -179,7 +185,14 @@ BENCHMARK(BM_ReadRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillis
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nRatio of the root to zlib on the same bytes (mean; best):\n");
+    double Load[3] = {0, 0, 0};
+    if (FILE* F = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(F, "%lf %lf %lf", &Load[0], &Load[1], &Load[2]) != 3)
+            Load[0] = Load[1] = Load[2] = 0;
+        std::fclose(F);
+    }
+    std::printf("\nRatio of the root to zlib on the same bytes (mean; best), load %.2f %.2f %.2f:\n", Load[0], Load[1],
+                Load[2]);
     for (const auto& [Name, Pair] : Pairs())
         if (Pair.Baseline > 0 && Pair.BestBaseline > 0)
             std::printf("  %-14s %9zu bytes  %7.2fx  %7.2fx\n", Name.c_str(), Pair.Bytes, Pair.Measured / Pair.Baseline,

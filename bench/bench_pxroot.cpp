@@ -177,7 +177,33 @@ void BM_ReadRoot(benchmark::State& State) {
               [&] { Read(Target, C.File); }, [&] { InflatePlusCopy(C); });
 }
 
+// Locations added one by one, each taking the lowest free id of its list: the cost of one add should
+// not grow with the list.
+std::map<int64_t, double>& AddCosts() {
+    static std::map<int64_t, double> Map;
+    return Map;
+}
+
+void BM_AddLocations(benchmark::State& State) {
+    Start();
+    const auto Count = static_cast<uint32_t>(State.range(0));
+    double Best = 0;
+    for (auto _ : State) {
+        TPXProject Root(nullptr, 3, nullptr);
+        TPXObjectVec& Locations = *Root.GetLocationNames();
+        const double Took = Seconds([&] {
+            for (uint32_t Index = 0; Index < Count; ++Index)
+                Locations.Add(InvalidIndex);
+        });
+        if (Best == 0 || Took < Best)
+            Best = Took;
+        State.SetIterationTime(Took);
+    }
+    AddCosts()[State.range(0)] = Best / Count;
+}
+
 BENCHMARK(BM_WriteRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddLocations)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -197,6 +223,11 @@ int main(int argc, char** argv) {
         if (Pair.Baseline > 0 && Pair.BestBaseline > 0)
             std::printf("  %-14s %9zu bytes  %7.2fx  %7.2fx\n", Name.c_str(), Pair.Bytes, Pair.Measured / Pair.Baseline,
                         Pair.BestMeasured / Pair.BestBaseline);
+    if (AddCosts().size() == 2)
+        std::printf("  one location added: %.2f us at %lld, %.2f us at %lld (ratio %.2fx; flat when the id search is not linear)\n",
+                    AddCosts().begin()->second * 1e6, static_cast<long long>(AddCosts().begin()->first),
+                    AddCosts().rbegin()->second * 1e6, static_cast<long long>(AddCosts().rbegin()->first),
+                    AddCosts().rbegin()->second / AddCosts().begin()->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -14,7 +14,8 @@ namespace Pxd_ns {
 using namespace Bo_ns;
 
 const TObjectIDSchema* LocationSchema() {
-    if (const TBaseVAQDataTypeDef* Def = GetClassBroker()->FindClassByName(u"PX5_LOCATION"))
+    static const UnicodeString TypeName(u"PX5_LOCATION");  // asked for each location made
+    if (const TBaseVAQDataTypeDef* Def = GetClassBroker()->FindClassByName(TypeName))
         if (const auto* ItemDef = dynamic_cast<const IVAQItemIDDef*>(Def); ItemDef != nullptr && ItemDef->GetSchema())
             return ItemDef->GetSchema();
     static const TObjectIDSchema Own(u"Location", 118, 1, 65533, 0, u"(None)", 65534, iamLowestFree,

@@ -259,13 +259,15 @@ int16_t TPXProject::DoIOObject(TBlockFilter* Filter) {
 // ---- after-load procedures
 
 std::deque<TALProcInfo> TPXProject::GetAfterLoadProcs(uint32_t Key) {
-    Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 0, "TPXProject::GetAfterLoadProcs");
+    Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::GetAfterLoadProcs");
+    FAfterLoadInbox.DrainInto(FAfterLoadProcs.get());
     auto It = FAfterLoadProcs->find(Key);
     return It != FAfterLoadProcs->end() ? It->second : std::deque<TALProcInfo>();
 }
 
 size_t TPXProject::CountAfterLoadProcs() {
-    Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 0, "TPXProject::CountAfterLoadProcs");
+    Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::CountAfterLoadProcs");
+    FAfterLoadInbox.DrainInto(FAfterLoadProcs.get());
     size_t Count = 0;
     for (const auto& [Key, Procs] : *FAfterLoadProcs)
         Count += Procs.size();

@@ -8,6 +8,7 @@
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/IndexedStrings.h"
+#include "VAQPXData/AfterLoadInbox.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/ProjectData.h"
 #include "VAQPXData/PXObjectVec.h"
@@ -309,6 +310,8 @@ private:
     TAllocProvider FAllocProvider;
     Vaqutil_ns::TSRWLock FAfterLoadLock;
     std::unique_ptr<std::map<uint32_t, std::deque<TALProcInfo>>> FAfterLoadProcs;
+    // AddAfterLoadProc posts here; whoever takes FAfterLoadLock exclusively moves the posts over first.
+    TAfterLoadInbox<TALProcInfo> FAfterLoadInbox;
     std::deque<IPotProviderID*> FPotProviders;
     // One call's refill and read of the pot-provider list.
     std::mutex FPotLock;

@@ -10,6 +10,8 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
 
+#include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace Pxd_ns {
@@ -47,13 +49,13 @@ private:
 // ---- the register
 
 void TPXProject::AddAfterLoadProc(uint32_t Key, TALProc Proc, uint32_t Stages) {
-    Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::AddAfterLoadProc");
-    if (FAfterLoadProcs)
-        (*FAfterLoadProcs)[Key].push_back({Proc, Stages});
+    // Without the register's lock: many threads register at once while a project loads.
+    FAfterLoadInbox.Post(Key, {Proc, Stages});
 }
 
 void TPXProject::AddDistinctAfterLoadProc(uint32_t Key, TALProc Proc) {
     Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::AddDistinctAfterLoadProc");
+    FAfterLoadInbox.DrainInto(FAfterLoadProcs.get());
     if (!FAfterLoadProcs)
         return;
     std::deque<TALProcInfo>& Queue = (*FAfterLoadProcs)[Key];
@@ -65,6 +67,7 @@ void TPXProject::AddDistinctAfterLoadProc(uint32_t Key, TALProc Proc) {
 
 void TPXProject::DelAfterLoadProc(uint32_t Key, TALProc Proc) {
     Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::DelAfterLoadProc");
+    FAfterLoadInbox.DrainInto(FAfterLoadProcs.get());
     if (!FAfterLoadProcs)
         return;
     std::deque<TALProcInfo>& Queue = (*FAfterLoadProcs)[Key];
@@ -81,6 +84,7 @@ void TPXProject::RunAfterLoadProcs(uint32_t Stages) {
     size_t KeyCount = 0;
     {
         Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::RunAfterLoadProcs");
+        FAfterLoadInbox.DrainInto(FAfterLoadProcs.get());
         if (!FAfterLoadProcs)
             return;
         KeyCount = FAfterLoadProcs->size();
@@ -90,23 +94,29 @@ void TPXProject::RunAfterLoadProcs(uint32_t Stages) {
     // lowest such key are taken out; they run without the lock, so that a procedure may register
     // others: one under the current key or above, with a matching stage, runs in this pass.
     uint64_t Next = 0;
-    std::vector<TALProcInfo> Batch;
+    std::deque<TALProcInfo> Batch;
     while (Next <= 0xFFFFFFFFull) {
         uint32_t Key = 0;
         Batch.clear();
         {
             Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::RunAfterLoadProcs");
+            FAfterLoadInbox.DrainInto(FAfterLoadProcs.get());
             auto It = FAfterLoadProcs->lower_bound(static_cast<uint32_t>(Next));
             if (It == FAfterLoadProcs->end())
                 break;
             Key = It->first;
             std::deque<TALProcInfo>& Queue = It->second;
             std::deque<TALProcInfo> Rest;
-            for (TALProcInfo& Info : Queue)
-                if ((Info.Stages & Stages) != 0)
-                    Batch.push_back(Info);
-                else
-                    Rest.push_back(Info);
+            if (std::all_of(Queue.begin(), Queue.end(),
+                            [Stages](const TALProcInfo& Info) { return (Info.Stages & Stages) != 0; })) {
+                Batch.swap(Queue);  // the usual case: the whole queue runs, taken without a copy
+            } else {
+                for (TALProcInfo& Info : Queue)
+                    if ((Info.Stages & Stages) != 0)
+                        Batch.push_back(Info);
+                    else
+                        Rest.push_back(Info);
+            }
             if (Batch.empty()) {
                 if (Queue.empty())
                     FAfterLoadProcs->erase(It);
@@ -135,6 +145,7 @@ void TPXProject::RunAfterLoadProcs(uint32_t Stages) {
     }
     {
         Vaqutil_ns::TBAutoLock Lock(&FAfterLoadLock, 1, "TPXProject::RunAfterLoadProcs");
+        FAfterLoadInbox.DrainInto(FAfterLoadProcs.get());
         bool Remaining = false;
         for (const auto& [Key, Queue] : *FAfterLoadProcs)
             Remaining = Remaining || !Queue.empty();

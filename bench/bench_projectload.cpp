@@ -167,8 +167,14 @@ int main(int argc, char** argv) {
     const double Large = Best([] { return RegisterAndRun(1000000); }, 3);
     std::printf("after-load run alone: 100,000 in %.1f ms, 1,000,000 in %.1f ms (last rounds)\n", SmallRun * 1e3,
                 LastRunShare * 1e3);
-    std::printf("after-load procedures: 100,000 in %.1f ms, 1,000,000 in %.1f ms, ratio %.2f (linear: within 12)\n",
-                Small * 1e3, Large * 1e3, Large / Small);
+    double Load = 0;
+    if (FILE* F = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(F, "%lf", &Load) != 1)
+            Load = 0;
+        std::fclose(F);
+    }
+    std::printf("after-load procedures: 100,000 in %.1f ms, 1,000,000 in %.1f ms, ratio %.2f (linear: within 12), load %.2f\n",
+                Small * 1e3, Large * 1e3, Large / Small, Load);
     const double One = Best([] { return InitAudioIDs(0); });
     const double Two = Best([] { return InitAudioIDs(2); });
     const double Eight = Best([] { return InitAudioIDs(8); });

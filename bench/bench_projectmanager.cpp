@@ -171,6 +171,13 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
     State.counters["finish_s"] = FinishSeconds / static_cast<double>(State.iterations());
     State.counters["flush_s"] = FlushSeconds / static_cast<double>(State.iterations());
     State.counters["peak_rss_MiB"] = static_cast<double>(Usage.ru_maxrss) / 1024;
+    double Load = 0;
+    if (FILE* F = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(F, "%lf", &Load) != 1)
+            Load = 0;
+        std::fclose(F);
+    }
+    State.counters["load"] = Load;
     Pxd_ns::UnregisterPXClasses();
     Bo_ns::DeinitPropertyInfo();
 }

@@ -75,8 +75,14 @@ struct TCase {
                 if (auto* Location = dynamic_cast<TLocationName*>(Element))
                     Location->SetLabel(u"Location " + UnicodeString(std::u16string(1, char16_t(u'A' + Index % 26))));
             }
-            for (uint32_t Index = 0; Index < kEntries; ++Index)
-                Root->AddHistoryMessage(u"An entry of the project diary", Index % 3 == 0);
+            // The entries as AddHistoryMessage makes them, without its undo step (which saves the whole
+            // diary each time and would make the setup quadratic).
+            for (uint32_t Index = 0; Index < kEntries; ++Index) {
+                THistoryItem* Item = Root->GetHistory()->AddEntry();
+                Item->SetPropValue(u"Hidden", static_cast<uint8_t>(Index % 3 == 0 ? 1 : 0));
+                Item->SetPropValue(u"PXVersion", PXProgramVersion());
+                Item->SetPropValue(u"Message", UnicodeString(u"An entry of the project diary"));
+            }
             Root->GetProjectUndoManager()->DeleteHistory();
         }
         Write(*Root, File);
@@ -171,7 +177,33 @@ void BM_ReadRoot(benchmark::State& State) {
               [&] { Read(Target, C.File); }, [&] { InflatePlusCopy(C); });
 }
 
+// Locations added one by one, each taking the lowest free id of its list: the cost of one add should
+// not grow with the list.
+std::map<int64_t, double>& AddCosts() {
+    static std::map<int64_t, double> Map;
+    return Map;
+}
+
+void BM_AddLocations(benchmark::State& State) {
+    Start();
+    const auto Count = static_cast<uint32_t>(State.range(0));
+    double Best = 0;
+    for (auto _ : State) {
+        TPXProject Root(nullptr, 3, nullptr);
+        TPXObjectVec& Locations = *Root.GetLocationNames();
+        const double Took = Seconds([&] {
+            for (uint32_t Index = 0; Index < Count; ++Index)
+                Locations.Add(InvalidIndex);
+        });
+        if (Best == 0 || Took < Best)
+            Best = Took;
+        State.SetIterationTime(Took);
+    }
+    AddCosts()[State.range(0)] = Best / Count;
+}
+
 BENCHMARK(BM_WriteRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddLocations)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -179,11 +211,23 @@ BENCHMARK(BM_ReadRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillis
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nRatio of the root to zlib on the same bytes (mean; best):\n");
+    double Load[3] = {0, 0, 0};
+    if (FILE* F = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(F, "%lf %lf %lf", &Load[0], &Load[1], &Load[2]) != 3)
+            Load[0] = Load[1] = Load[2] = 0;
+        std::fclose(F);
+    }
+    std::printf("\nRatio of the root to zlib on the same bytes (mean; best), load %.2f %.2f %.2f:\n", Load[0], Load[1],
+                Load[2]);
     for (const auto& [Name, Pair] : Pairs())
         if (Pair.Baseline > 0 && Pair.BestBaseline > 0)
             std::printf("  %-14s %9zu bytes  %7.2fx  %7.2fx\n", Name.c_str(), Pair.Bytes, Pair.Measured / Pair.Baseline,
                         Pair.BestMeasured / Pair.BestBaseline);
+    if (AddCosts().size() == 2)
+        std::printf("  one location added: %.2f us at %lld, %.2f us at %lld (ratio %.2fx; flat when the id search is not linear)\n",
+                    AddCosts().begin()->second * 1e6, static_cast<long long>(AddCosts().begin()->first),
+                    AddCosts().rbegin()->second * 1e6, static_cast<long long>(AddCosts().rbegin()->first),
+                    AddCosts().rbegin()->second / AddCosts().begin()->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -50,7 +50,11 @@ TBOSortedBaseVector<0>::TBOSortedBaseVector(IBlockObject* Parent, uint32_t ID, c
 TBOSortedBaseVector<0>::~TBOSortedBaseVector() = default;
 
 void TBOSortedBaseVector<0>::ChildIDChanged(IBlockObject* Child, uint32_t OldID) {
-    if (Child == nullptr || Child->IsNoAutoAdd())
+    if (Child == nullptr)
+        return;
+    TBOBaseVector::ChildIDChanged(Child, OldID);
+    // A cleared ID keeps its index entry, as it always did.
+    if (Child->IsNoAutoAdd() || !Child->HasID())
         return;
     FIDIndex.Erase(OldID);
     const uint32_t ID = Child->GetID();

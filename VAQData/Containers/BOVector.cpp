@@ -7,7 +7,6 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -67,6 +66,7 @@ void TBOBaseVector::InsertUnlocked(uint32_t Index, IBlockObject* Element) {
         FElements.push_back(Element);
     else
         FElements.insert(FElements.begin() + Index, Element);
+    FFreeIDs.Entered(Element);
 }
 
 void TBOBaseVector::InsertNewElement(uint32_t Index, IBlockObject* Element) {
@@ -115,8 +115,11 @@ TBOIterator TBOBaseVector::EraseEntry(TBOIterator Position) {
     if (Element != nullptr && !Element->IsNoAutoAdd())
         FIDIndex.Erase(Element->GetID());
     TBOIterator Next = FElements.erase(Position);
-    if (FElements.empty())
+    FFreeIDs.Left(Element);
+    if (FElements.empty()) {
         FMayHoldDuplicates = false;
+        FFreeIDs.Reset();
+    }
     return Next;
 }
 
@@ -186,6 +189,7 @@ size_t TBOBaseVector::DeleteEntry(IBlockObject* Element, size_t Position, bool R
                 for (size_t At = 0; At < FElements.size();) {
                     if (FElements[At] == Element) {
                         FElements.erase(FElements.begin() + static_cast<ptrdiff_t>(At));
+                        FFreeIDs.Left(Element);
                         if (At < Position)
                             ++Before;
                     } else {
@@ -271,6 +275,7 @@ void TBOBaseVector::DeleteAll() {
             Last = FElements.back();
             if (Track && Destroyed.count(Last) != 0) {
                 FElements.pop_back();
+                FFreeIDs.Left(Last);
                 continue;
             }
             if (Last->GetParent() != static_cast<IBlockObject*>(this)) {
@@ -284,6 +289,7 @@ void TBOBaseVector::DeleteAll() {
     }
     TBAutoLock Lock(this, 1, "TBOBaseVector::DeleteAll");
     FIDIndex.Clear();
+    FFreeIDs.Reset();
     FMayHoldDuplicates = false;
 }
 
@@ -304,6 +310,7 @@ void TBOBaseVector::ClearWithoutNotify() {
             IBlockObject* Element = FElements[Index];
             if (Track && Destroyed.count(Element) != 0) {
                 FElements.erase(FElements.begin() + static_cast<ptrdiff_t>(Index));
+                FFreeIDs.Left(Element);
                 continue;
             }
             Object = Element != nullptr ? dynamic_cast<TBlockObject*>(Element) : nullptr;
@@ -327,8 +334,10 @@ void TBOBaseVector::ClearWithoutNotify() {
     }
     TBAutoLock Lock(this, 1, "TBOBaseVector::ClearWithoutNotify");
     FIDIndex.Clear();
-    if (FElements.empty())
+    if (FElements.empty()) {
         FMayHoldDuplicates = false;
+        FFreeIDs.Reset();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -428,17 +437,27 @@ void TBOBaseVector::RecalcIDs(uint32_t FirstID) {
         Element->SetID(ID++, sidNotify);
 }
 
-uint32_t TBOBaseVector::LowestUniqueIDUnlocked(uint32_t LowerBound) const {
-    std::set<uint32_t> Used;
-    for (IBlockObject* Element : FElements) {
+uint32_t TBOBaseVector::LowestUniqueIDUnlocked(uint32_t LowerBound) {
+    uint32_t Result = 0;
+    if (FFreeIDs.Lowest(FElements, LowerBound, Result))
+        return Result;
+    return PlainLowestUniqueID(FElements, LowerBound);
+}
+
+uint32_t TBOBaseVector::PlainLowestUniqueID(const TBOElements& Elements, uint32_t LowerBound) {
+    std::vector<uint32_t> Used;
+    Used.reserve(Elements.size());
+    for (IBlockObject* Element : Elements) {
         if (Element->HasID() && Element->GetID() >= LowerBound)
-            Used.insert(Element->GetID());
+            Used.push_back(Element->GetID());
     }
+    std::sort(Used.begin(), Used.end());
     uint32_t Candidate = LowerBound;
     for (uint32_t ID : Used) {
         if (ID > Candidate)
             break;
-        Candidate = ID + 1;
+        if (ID == Candidate)
+            Candidate = ID + 1;
     }
     return Candidate;
 }
@@ -451,9 +470,15 @@ uint32_t TBOBaseVector::GetLowestUniqueID(const uint32_t& LowerBound) {
 uint32_t TBOBaseVector::GetHighestUniqueID(const uint32_t& LowerBound, const uint32_t& UpperBound) {
     TBAutoLock Lock(this, 0, "TBOBaseVector::GetHighestUniqueID");
     uint32_t Highest = LowerBound - 1;
-    for (IBlockObject* Element : FElements) {
-        if (Element->HasID())
-            Highest = std::max(Highest, Element->GetID());
+    uint32_t InUse = 0;
+    bool Known = false;
+    if (FFreeIDs.Highest(FElements, InUse, Known))
+        Highest = std::max(Highest, InUse);
+    if (!Known) {
+        for (IBlockObject* Element : FElements) {
+            if (Element->HasID())
+                Highest = std::max(Highest, Element->GetID());
+        }
     }
     if (Highest < UpperBound)
         return Highest + 1;

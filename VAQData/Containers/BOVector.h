@@ -2,6 +2,7 @@
 #pragma once
 
 #include "VAQData/Containers/BlockIDIndex.h"
+#include "VAQData/Containers/FreeIDIndex.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 
@@ -68,8 +69,8 @@ public:
     // InvalidIndex on an empty vector, is logged and changes nothing.
     void Delete(uint32_t Index) override;
     IBBaseContainer* GetContainerIntf() override { return this; }
-    // Nothing here; the sorted vectors keep the ID index current.
-    void ChildIDChanged(IBlockObject* Child, uint32_t OldID) override {}
+    // Tells the free-ID index; the sorted vectors keep the ID index current as well.
+    void ChildIDChanged(IBlockObject* Child, uint32_t OldID) override { FFreeIDs.IDChanged(Child); }
 
     // ---- IBOBaseVector
     void ListObjects(TObjectsList* List) override;
@@ -169,7 +170,14 @@ private:
     size_t DeleteEntry(IBlockObject* Element, size_t Position, bool RemoveAllEntries);
     int32_t IndexOfUnlocked(IBlockObject* Element) const;
     IBlockObject* SearchUnlocked(uint32_t ID) const;
-    uint32_t LowestUniqueIDUnlocked(uint32_t LowerBound) const;
+    uint32_t LowestUniqueIDUnlocked(uint32_t LowerBound);
+
+public:
+    // The lowest free ID by a walk over the elements, the way the free-ID index must answer.
+    static uint32_t PlainLowestUniqueID(const TBOElements& Elements, uint32_t LowerBound);
+
+private:
+    TFreeIDIndex FFreeIDs{static_cast<const IBlockObject*>(this)};
 
     // Set once an element was inserted from outside, since it may then stand more than once.
     bool FMayHoldDuplicates = false;

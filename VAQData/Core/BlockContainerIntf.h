@@ -86,7 +86,8 @@ public:
     virtual void RecalcIDs(uint32_t FirstID) = 0;
     virtual void Delete(uint32_t Index) = 0;
     virtual IBBaseContainer* GetContainerIntf() = 0;
-    // Called by a child's SetID after the child stored its new ID.
+    // Called by a child's SetID after the child stored its new ID, and by its ClearID (the child
+    // then has no ID and OldID is its ID number, which stays).
     virtual void ChildIDChanged(IBlockObject* Child, uint32_t OldID) = 0;
 
 protected:

@@ -276,8 +276,13 @@ bool TBlockObject::SetID(uint32_t ID, int Mode) {
 }
 
 void TBlockObject::ClearID() {
+    const bool Had = HasID();
     FState &= static_cast<uint8_t>(~stHasID);
     SetUniqueName();
+    // The container counts the IDs in use; the ID number itself stays.
+    if (Had)
+        if (IBBaseContainer* Container = FParent != nullptr ? FParent->GetBlockContainer() : nullptr)
+            Container->ChildIDChanged(this, FID);
 }
 
 bool TBlockObject::SetChangeNotify(bool On) {

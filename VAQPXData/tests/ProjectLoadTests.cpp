@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -327,6 +328,56 @@ TEST_F(ProjectLoad, RegistrationsFromEightThreadsAreAllKept) {
     Root.RunAfterLoadProcs(plsFixing);
     EXPECT_EQ(Calls.size(), 2000u);
     EXPECT_EQ(Root.CountAfterLoadProcs(), 2000u);
+}
+
+// Registrations that overlap in time keep each thread's own order within a key, and one that
+// happened after another (here: after the join) runs after it; Del and Distinct see them all.
+TEST_F(ProjectLoad, RegistrationsFromThreadsKeepTheirOrder) {
+    struct TTag {
+        uint32_t Thread = 0, Index = 0;
+        std::vector<std::pair<uint32_t, uint32_t>>* Runs = nullptr;
+        void Run() { Runs->emplace_back(Thread, Index); }
+    };
+    constexpr uint32_t Threads = 8, PerThread = 300, Keys = 7;
+    std::vector<std::pair<uint32_t, uint32_t>> Runs;
+    std::vector<TTag> Tags(Threads * PerThread + 1);
+    TPXProject Root(nullptr, 2, nullptr);
+    std::vector<std::thread> Workers;
+    for (uint32_t T = 0; T < Threads; ++T)
+        Workers.emplace_back([&, T] {
+            for (uint32_t I = 0; I < PerThread; ++I) {
+                TTag& Tag = Tags[T * PerThread + I];
+                Tag = {T, I, &Runs};
+                Root.AddAfterLoadProc(I % Keys, TALProc::Bind<&TTag::Run>(&Tag), plsFixing);
+            }
+        });
+    for (std::thread& T : Workers)
+        T.join();
+    TTag& Last = Tags.back();
+    Last = {Threads, 0, &Runs};
+    Root.AddAfterLoadProc(0, TALProc::Bind<&TTag::Run>(&Last), plsFixing);
+    // Distinct finds a posted record; Del takes one out.
+    Root.AddDistinctAfterLoadProc(0, TALProc::Bind<&TTag::Run>(&Tags[0]));
+    Root.DelAfterLoadProc(1, TALProc::Bind<&TTag::Run>(&Tags[1]));
+    EXPECT_EQ(Root.CountAfterLoadProcs(), size_t{Threads * PerThread});
+
+    Root.RunAfterLoadProcs(plsFixing);
+    ASSERT_EQ(Runs.size(), size_t{Threads * PerThread});
+    const size_t LastAt = size_t(std::find(Runs.begin(), Runs.end(), std::make_pair(Threads, 0u)) - Runs.begin());
+    std::vector<int64_t> Previous(size_t{Threads} * Keys, -1);
+    uint32_t Key = 0;
+    for (size_t At = 0; At < Runs.size(); ++At) {
+        if (At == LastAt)
+            continue;
+        const auto [T, I] = Runs[At];
+        ASSERT_GE(I % Keys, Key) << "key order";
+        Key = I % Keys;
+        EXPECT_EQ(Key == 0, At < LastAt) << "the record registered after the join runs last in its key";
+        int64_t& Before = Previous[size_t{T} * Keys + Key];
+        EXPECT_LT(Before, int64_t{I}) << "thread " << T << " key " << Key;
+        Before = I;
+    }
+    EXPECT_EQ(Root.CountAfterLoadProcs(), 0u);
 }
 
 // ---- the move to the newest hardware database

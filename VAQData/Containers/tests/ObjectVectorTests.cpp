@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <random>
+#include <set>
 #include <thread>
 #include <stdexcept>
 #include <string>
@@ -407,6 +410,98 @@ TEST_F(ObjectVector, FreeIDs) {
     vector.Add(InvalidIndex);
     EXPECT_EQ(vector.GetLowestUniqueID(0u), 0u);
     EXPECT_EQ(vector.GetFreeCount(TIDRange{1, 100}), 98);
+}
+
+// The free-ID index against the rule itself, through random work: adds, ID changes, cleared IDs,
+// deletes, duplicate entries, elements of another parent, renumbering, moves and sorting.
+TEST_F(ObjectVector, FreeIDsFollowRandomWork) {
+    const auto lowestByRule = [](TElemVector& vector, uint32_t lower) {
+        std::set<uint32_t> used;
+        for (IBlockObject* element : Elements(vector))
+            if (element->HasID() && element->GetID() >= lower)
+                used.insert(element->GetID());
+        uint32_t candidate = lower;
+        for (uint32_t id : used) {
+            if (id > candidate)
+                break;
+            candidate = id + 1;
+        }
+        return candidate;
+    };
+    const auto highestByRule = [&](TElemVector& vector, uint32_t lower, uint32_t upper) {
+        uint32_t highest = lower - 1;
+        for (IBlockObject* element : Elements(vector))
+            if (element->HasID())
+                highest = std::max(highest, element->GetID());
+        return highest < upper ? highest + 1 : lowestByRule(vector, lower);
+    };
+
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+        // Mostly small IDs, so that runs form, split and join; now and then the ends of the range.
+        const auto anyID = [&]() -> uint32_t {
+            switch (pick(20)) {
+            case 0: return 0;
+            case 1: return 0xFFFFFFFFu - pick(2);
+            default: return 1 + pick(60);
+            }
+        };
+        std::vector<std::unique_ptr<TElem>> strangers;  // elements of no parent, only referenced
+        {
+            TElemVector vector;
+            for (int step = 0; step < 3000; ++step) {
+                const uint32_t size = vector.Size();
+                switch (pick(seed <= 3 ? 12 : 14)) {
+                case 0: case 1: case 2:
+                    vector.Add(pick(size + 1));
+                    break;
+                case 3: case 4: case 5:
+                    if (size != 0)
+                        vector.GetByIndex(pick(size))->SetID(anyID(), pick(2) != 0 ? sidNotify : sidQuiet);
+                    break;
+                case 6:
+                    if (size != 0)
+                        vector.GetByIndex(pick(size))->ClearID();
+                    break;
+                case 7: case 8:
+                    if (size != 0)
+                        vector.Delete(pick(size));
+                    break;
+                case 9:
+                    if (size != 0)
+                        vector.InsertElem(pick(size + 1), vector.GetByIndex(pick(size)), false);
+                    break;
+                case 10:
+                    if (pick(8) == 0)
+                        vector.RecalcIDs(1 + pick(5));
+                    else if (size > 1)
+                        vector.Move(pick(size), pick(size), 1);
+                    break;
+                case 11:
+                    if (pick(4) == 0)
+                        vector.Sort(1);
+                    break;
+                case 12:
+                    strangers.push_back(std::make_unique<TElem>(nullptr, anyID()));
+                    vector.InsertElem(pick(size + 1), strangers.back().get(), false);
+                    break;
+                case 13:
+                    if (!strangers.empty())
+                        strangers[pick(static_cast<uint32_t>(strangers.size()))]->SetID(anyID(), sidNotify);
+                    break;
+                }
+                const uint32_t lower = pick(10) == 0 ? 0 : 1 + pick(70);
+                const uint32_t upper = pick(3) == 0 ? 0xFFFFFFFFu : lower + pick(80);
+                ASSERT_EQ(vector.GetLowestUniqueID(lower), lowestByRule(vector, lower)) << "step " << step;
+                ASSERT_EQ(vector.GetHighestUniqueID(lower, upper), highestByRule(vector, lower, upper))
+                    << "step " << step;
+                if (pick(500) == 0)
+                    vector.DeleteAll();
+            }
+        }
+    }
 }
 
 TEST_F(ObjectVector, SwapIDs) {

@@ -214,7 +214,7 @@ constexpr uint32_t LogQueryDebug = 0x2005;
 } // namespace
 
 size_t THWPartInfo::GetCachedQueryCount() {
-    TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetCachedQueryCount");
+    TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetCachedQueryCount");
     return FElementCache.Size();
 }
 

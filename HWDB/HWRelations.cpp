@@ -96,8 +96,9 @@ bool THWRelation::HasTerm(const UnicodeString& Term) {
 }
 
 bool THWRelation::HasUpperTerm(std::u16string_view Term) {
+    // Terms are THWRelationTerm values, whose text is the string value's own: read directly.
     for (auto It = FTerms->Begin(), End = FTerms->End(); It != End; ++It)
-        if (HWSameUpper(It->GetStringRef(), Term))
+        if (HWSameUpper(It->TBVarString2::GetStringRef(), Term))
             return true;
     return false;
 }

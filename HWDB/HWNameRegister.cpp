@@ -64,12 +64,25 @@ size_t FoldInto(std::u16string_view Name, char16_t* Out, uint64_t& Hash) noexcep
     size_t I = 0;
     for (; I + 4 <= Count; I += 4) H = Mix(H, FoldWord(In + I, Out + I));
     if (I < Count) {
-        for (size_t K = I; K < I + 4; ++K) {
-            const char16_t C = K < Count ? In[K] : u'\0';
-            Out[K] = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
+        uint64_t Word = 0;
+        if (Count >= 4) {
+            // The last four units, shifted so that the ones not yet taken stand first and zeros
+            // follow: the same word as the units taken one by one.
+            std::memcpy(&Word, In + Count - 4, sizeof Word);
+            if ((Word & NonASCII) == 0)
+                Word = UpperASCIIWord(Word) >> (16 * (4 - (Count - I)));
+            else
+                Word = ~uint64_t{0};
         }
-        uint64_t Word;
-        std::memcpy(&Word, Out + I, sizeof Word);
+        if (Word == ~uint64_t{0} || Count < 4) {
+            for (size_t K = I; K < I + 4; ++K) {
+                const char16_t C = K < Count ? In[K] : u'\0';
+                Out[K] = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
+            }
+            std::memcpy(&Word, Out + I, sizeof Word);
+        } else {
+            std::memcpy(Out + I, &Word, sizeof Word);
+        }
         H = Mix(H, Word);
     }
     Hash = Finish(H);
@@ -145,6 +158,15 @@ bool THWNameRegister::TEntry::Is(std::u16string_view Name, uint64_t NameHash) co
         std::memcpy(&Y, B + I, sizeof Y);
         if (X != Y)
             return false;
+    }
+    if (I == Length)
+        return true;
+    if (Length >= 4) {
+        // The last four units at once, overlapping the ones compared already.
+        uint64_t X, Y;
+        std::memcpy(&X, A + Length - 4, sizeof X);
+        std::memcpy(&Y, B + Length - 4, sizeof Y);
+        return X == Y;
     }
     for (; I < Length; ++I)
         if (A[I] != B[I])

@@ -3,6 +3,7 @@
 
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWInfoObject.h"
+#include "HWDB/HWNameRegister.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWStringList.h"
 #include "VAQData/Identifiers/ItemRegister.h"
@@ -154,30 +155,9 @@ private:
     // Lists the current string list, switching to the default language first when there is none.
     THWStringList* CurrentList();
 
-    Vaqutil_ns::TSRWLock FDBLock;  // guards the two hash maps
-    // A normalised name with its table hash, computed in the same pass as the normalisation.
-    struct TNameKey {
-        std::u16string_view Name;
-        size_t Hash;
-    };
-    // FNV-1a over the UTF-16 units; a key brings its hash along.
-    struct TNameHash {
-        using is_transparent = void;
-        static size_t Of(std::u16string_view Name) noexcept {
-            uint64_t H = 1469598103934665603ull;
-            for (char16_t C : Name) H = (H ^ C) * 1099511628211ull;
-            return static_cast<size_t>(H);
-        }
-        size_t operator()(std::u16string_view Name) const noexcept { return Of(Name); }
-        size_t operator()(const TNameKey& Key) const noexcept { return Key.Hash; }
-    };
-    struct TNameEqual {
-        using is_transparent = void;
-        bool operator()(std::u16string_view A, std::u16string_view B) const noexcept { return A == B; }
-        bool operator()(const TNameKey& A, std::u16string_view B) const noexcept { return A.Name == B; }
-        bool operator()(std::u16string_view A, const TNameKey& B) const noexcept { return A == B.Name; }
-    };
-    std::unordered_map<UnicodeString, uint32_t, TNameHash, TNameEqual> FTextToHash;
+    Vaqutil_ns::TSRWLock FDBLock;  // guards the hash-to-name map and serialises writers of the register
+    // Normalised name -> hash, read by StrToHash without a lock.
+    THWNameRegister FTextToHash;
     THWDefines::TNamespace FHashToText;
     bool FReImport = false;
     std::mutex FProgressLock;

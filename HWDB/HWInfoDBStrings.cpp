@@ -14,49 +14,25 @@ using Vaqutil_ns::TBAutoLock;
 namespace {
 constexpr uint32_t LogInfo = 0x2004;
 constexpr uint32_t MaxStringListID = 255;
-
-// Normalises into the buffer (leading '$' removed, upper-cased by the fixed table, ASCII
-// directly) and answers the table hash of the result, both in one pass.
-size_t NormaliseInto(std::u16string_view Name, std::u16string& Out) {
-    size_t Start = 0;
-    while (Start < Name.size() && Name[Start] == u'$') ++Start;
-    Out.resize(Name.size() - Start);
-    uint64_t Hash = 1469598103934665603ull;
-    for (size_t I = Start; I < Name.size(); ++I) {
-        char16_t C = Name[I];
-        if (C < 0x80) {
-            if (C >= u'a' && C <= u'z')
-                C = static_cast<char16_t>(C - (u'a' - u'A'));
-        } else {
-            C = Platform::ToUpperChar(C);
-        }
-        Out[I - Start] = C;
-        Hash = (Hash ^ C) * 1099511628211ull;
-    }
-    return static_cast<size_t>(Hash);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // String hashes
 
 uint32_t THWInfoDBImpl::StrToHash(const UnicodeString& Name) {
-    thread_local std::u16string Normalised;
-    const size_t TableHash = NormaliseInto(Name, Normalised);
-    const TNameKey Lookup{Normalised, TableHash};
-    {
-        TBAutoLock Lock(&FDBLock, 0, "THWInfoDBImpl::StrToHash");
-        const auto Found = FTextToHash.find(Lookup);
-        if (Found != FTextToHash.end())
-            return Found->second;
-    }
+    // Registered names are answered without a lock; the register keeps their hashes.
+    uint32_t Hash = 0;
+    if (FTextToHash.Find(Name, Hash))
+        return Hash;
+    std::u16string Normalised;
+    const uint64_t TableHash = THWNameRegister::Normalise(Name, Normalised);
     TBAutoLock Lock(&FDBLock, 1, "THWInfoDBImpl::StrToHash");
-    const auto [Entry, Inserted] = FTextToHash.try_emplace(UnicodeString(Normalised), 0);
-    if (Inserted) {
-        Entry->second = HashNormalisedName(Normalised);
-        FHashToText[Entry->second] = Entry->first;
-    }
-    return Entry->second;
+    if (FTextToHash.FindNormalised(Normalised, TableHash, Hash))
+        return Hash;
+    Hash = HashNormalisedName(Normalised);
+    FTextToHash.Set(Normalised, Hash);
+    FHashToText[Hash] = UnicodeString(Normalised);
+    return Hash;
 }
 
 UnicodeString THWInfoDBImpl::HashToStr(uint32_t Hash) {
@@ -70,10 +46,11 @@ UnicodeString THWInfoDBImpl::HashToStr(uint32_t Hash) {
 }
 
 void THWInfoDBImpl::HashStrRegister(uint32_t Hash, const UnicodeString& Name) {
-    const UnicodeString Normalised = NormaliseHWName(Name);
+    std::u16string Normalised;
+    THWNameRegister::Normalise(Name, Normalised);
     TBAutoLock Lock(&FDBLock, 1, "THWInfoDBImpl::HashStrRegister");
-    FHashToText[Hash] = Normalised;
-    FTextToHash[Normalised] = Hash;
+    FHashToText[Hash] = UnicodeString(Normalised);
+    FTextToHash.Set(Normalised, Hash);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "HWDB/HWXMLClass.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
@@ -104,10 +106,19 @@ void THWInfoRoot::CacheStream(TBlockFilter* Filter) {
     if (!FCachedStream)
         FCachedStream = std::make_unique<Platform::TMemoryStream>();
     FCachedStream->SetSize(0);
-    // Only a binary filter can hand out the raw bytes of the block; none does yet.
-    (void)Filter;
-    FCachedStream->SetSize(0);
-    VAQLog(LogCacheStreamFailed, u"HWInfo: failed to cache stream for the blockobject!");
+    FCachedStream->SetPosition(0);
+    {
+        // A root writer without a root writes just the stream header.
+        TBinaryFilter32 Header(FCachedStream.get(), 0, &HWInfoFileVersion);
+        Header.Write(u"BO", nullptr);
+    }
+    // The raw bytes of the block being read, its header first; only a binary32 reader has them.
+    if (!Filter->GetCurrentBOStream(FCachedStream.get(), 4, true)) {
+        FCachedStream->SetSize(0);
+        VAQLog(LogCacheStreamFailed, u"HWInfo: failed to cache stream for the blockobject!");
+        return;
+    }
+    FCachedStream->SetPosition(0);
 }
 
 void THWInfoRoot::UpgradeAfterRead(TBlockFilter*) {

@@ -149,8 +149,8 @@ bool THWInterface::CanConnect(IHWInterface* Other, IUnitPortManager* PortManager
         return false;
     // Without units both types are the plain texts, whose key hashes each interface keeps.
     if (PortManager == nullptr && OtherPortManager == nullptr) {
-        if (auto* Peer = dynamic_cast<THWInterface*>(Other); Peer != nullptr && FTypeValue != nullptr &&
-                                                             Peer->FTypeValue != nullptr) {
+        if (THWInterface* Peer = Other->AsHWInterface(); Peer != nullptr && FTypeValue != nullptr &&
+                                                         Peer->FTypeValue != nullptr) {
             const UnicodeString& Own = FTypeValue->GetStringRef();
             const UnicodeString& Theirs = Peer->FTypeValue->GetStringRef();
             return Relations->HasKeyTermByHash(FTypeHash.load(std::memory_order_acquire), Theirs) ||

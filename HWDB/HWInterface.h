@@ -21,6 +21,7 @@ class TBVVector;
 
 namespace Hwinfo_ns {
 
+class THWInterface;
 class THWInterfaceRule;
 class THWPartInfo;
 class THWRelations;
@@ -47,6 +48,8 @@ public:
     // The parameter, 0 beyond the parameters.
     virtual uint32_t GetParam(uint32_t Index) = 0;
     virtual Bo_ns::IBOBaseVector* GetResources() = 0;
+    // The record behind the interface, or null when it is another kind of object.
+    virtual THWInterface* AsHWInterface() noexcept { return nullptr; }
 
 protected:
     ~IHWInterface() = default;
@@ -80,6 +83,7 @@ public:
     uint32_t GetParamCount() override;
     uint32_t GetParam(uint32_t Index) override;
     Bo_ns::IBOBaseVector* GetResources() override;
+    THWInterface* AsHWInterface() noexcept override { return this; }
 
     // Binds the rule registered under exactly the stored "IFType", or none.
     void BindRule();

@@ -251,20 +251,22 @@ constexpr uint32_t LogQueryDebug = 0x2005;
 
 size_t THWPartInfo::GetCachedQueryCount() {
     TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetCachedQueryCount");
-    return FElementCache.size();
+    return FElementCache.Size();
 }
 
 bool THWPartInfo::GetUniqueElems(int32_t Type, uint32_t Bits, TListObject& Result, bool Collect) {
-    const TQueryKey Key{false, Type, Bits, 0};
-    const uint64_t Query = QueryID(Type, Bits);
-    {
-        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElems");
-        if (auto It = FElementCache.find(Key); It != FElementCache.end()) {
-            Result.SetObject(It->second.get(), false);
-            Result.id = static_cast<uint32_t>(It->second->size());
-            return true;
-        }
+    // A cached answer is taken here; the search lives apart so this path stays small.
+    if (TObjectsList* Cached = FElementCache.Find(QueryKey(false, Type, Bits, 0))) {
+        Result.SetObject(Cached, false);
+        Result.id = static_cast<uint32_t>(Cached->size());
+        return true;
     }
+    return QueryUniqueElems(Type, Bits, Result, Collect);
+}
+
+bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Result, bool Collect) {
+    const THWQueryCache::TKey Key = QueryKey(false, Type, Bits, 0);
+    const uint64_t Query = QueryID(Type, Bits);
     auto Working = std::make_unique<TObjectsList>(nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", Query));
     Working->SetMode(0x40);
     std::set<uint32_t> IDs;
@@ -299,14 +301,12 @@ bool THWPartInfo::GetUniqueElems(int32_t Type, uint32_t Bits, TListObject& Resul
         return true;
     }
     TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetUniqueElems");
-    auto [It, Inserted] = FElementCache.try_emplace(Key, nullptr);
-    if (Inserted)
-        It->second = std::move(Working);
-    else
+    const auto [Cached, Inserted] = FElementCache.Insert(Key, std::move(Working));
+    if (!Inserted)
         VAQLog(LogQueryWarning, u"%s Part %s from data-vector(%u) still cached for queryid(0x%016llx)",
                u"THWPartInfo::GetUniqueElems", FName.GetText(), static_cast<uint32_t>(Type), Query);
-    Result.SetObject(It->second.get(), false);
-    Result.id = static_cast<uint32_t>(It->second->size());
+    Result.SetObject(Cached, false);
+    Result.id = static_cast<uint32_t>(Cached->size());
     return true;
 }
 
@@ -320,11 +320,8 @@ int32_t THWPartInfo::CountUniqueElems(int32_t Type, uint32_t Bits, TObjectsList*
 }
 
 bool THWPartInfo::GetUniqueElement(int32_t Type, uint32_t Bits, int32_t ID, TListObject& Out) {
-    {
-        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElement");
-        if (auto It = FElementCache.find(TQueryKey{false, Type, Bits, 0}); It != FElementCache.end())
-            return It->second->FindByID(static_cast<uint32_t>(ID), Out);
-    }
+    if (TObjectsList* Cached = FElementCache.Find(QueryKey(false, Type, Bits, 0)))
+        return Cached->FindByID(static_cast<uint32_t>(ID), Out);
     TObjectsList Working(nullptr, u"HWPI_GTUEM");
     CountUniqueElems(Type, Bits, &Working);
     return Working.FindByID(static_cast<uint32_t>(ID), Out);
@@ -335,13 +332,10 @@ int32_t THWPartInfo::GetUniqueElems(int32_t Type, const UnicodeString& Name, uin
         return 0;
     // The relation keys are hashed with the same casing.
     const uint32_t Hash = HashNormalisedName(NormaliseHWName(Name));
-    const TQueryKey Key{true, Type, Bits, Hash};
-    {
-        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetUniqueElems");
-        if (auto It = FElementCache.find(Key); It != FElementCache.end()) {
-            Out->Assign(*It->second);
-            return static_cast<int32_t>(Out->size());
-        }
+    const THWQueryCache::TKey Key = QueryKey(true, Type, Bits, Hash);
+    if (TObjectsList* Cached = FElementCache.Find(Key)) {
+        Out->Assign(*Cached);
+        return static_cast<int32_t>(Out->size());
     }
     auto Fresh = std::make_unique<TObjectsList>(nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", QueryID(Type, Bits, Hash)));
     {
@@ -354,10 +348,8 @@ int32_t THWPartInfo::GetUniqueElems(int32_t Type, const UnicodeString& Name, uin
         }
     }
     TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetUniqueElems");
-    auto [It, Inserted] = FElementCache.try_emplace(Key, nullptr);
-    if (Inserted)
-        It->second = std::move(Fresh);
-    Out->Assign(*It->second);
+    TObjectsList* Cached = FElementCache.Insert(Key, std::move(Fresh)).first;
+    Out->Assign(*Cached);
     return static_cast<int32_t>(Out->size());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
+#include "HWDB/HWQueryCache.h"
 #include "HWDB/HWUnitPortManager.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
@@ -217,12 +218,17 @@ private:
     uint32_t FKeyAddressCount = 0;
     uint32_t FKeyAddressOffset = 0xFFFFFFFF;
 
-    // Cached query results, keyed by (by name, type, all bits, name hash).
-    using TQueryKey = std::tuple<bool, int32_t, uint32_t, uint32_t>;
+    // The uncached part of GetUniqueElems: the search, then the answer cached when collected.
+    [[gnu::noinline]] bool QueryUniqueElems(int32_t Type, uint32_t Bits, Bo_ns::TListObject& Result, bool Collect);
+    // Cached query results, keyed by (by name, type, all bits, name hash), read without a lock;
+    // the lock serialises the writers.
+    static THWQueryCache::TKey QueryKey(bool ByName, int32_t Type, uint32_t Bits, uint32_t Hash) noexcept {
+        return {static_cast<uint64_t>(ByName) << 32 | static_cast<uint32_t>(Type), static_cast<uint64_t>(Bits) << 32 | Hash};
+    }
     Vaqutil_ns::TSRWLock FCacheLock;
     // A sub-part cycle through this part has been reported.
     bool FSubPartCycleReported = false;
-    std::map<TQueryKey, std::unique_ptr<TObjectsList>> FElementCache;
+    THWQueryCache FElementCache;
 };
 
 } // namespace Hwinfo_ns

@@ -1,6 +1,7 @@
 // THWRelation and THWRelations: key hashes, terms, the import of RELATION elements, look-ups and streaming.
 #include "HWDB/HWRelations.h"
 
+#include "HWDB/HWNameRegister.h"
 #include "HWDB/HWXMLAttr.h"
 #include "HWDB/StringParser.h"
 #include "Platform/Encoding.h"
@@ -14,6 +15,8 @@
 #include "VAQUtil/VAQSync.h"
 
 #include <bit>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -93,15 +96,10 @@ bool THWRelation::HasTerm(const UnicodeString& Term) {
 }
 
 bool THWRelation::HasUpperTerm(std::u16string_view Term) {
-    for (auto It = FTerms->Begin(); It != FTerms->End(); ++It) {
-        const UnicodeString& Stored = It->GetStringRef();
-        if (Stored.size() != Term.size())
-            continue;
-        size_t I = 0;
-        while (I < Term.size() && Stored[I] == Platform::ToUpperChar(Term[I])) ++I;
-        if (I == Term.size())
+    // Terms are THWRelationTerm values, whose text is the string value's own: read directly.
+    for (auto It = FTerms->Begin(), End = FTerms->End(); It != End; ++It)
+        if (HWSameUpper(It->TBVarString2::GetStringRef(), Term))
             return true;
-    }
     return false;
 }
 
@@ -158,7 +156,68 @@ UnicodeString THWRelation::GetTermText(uint32_t Index) {
 // ---------------------------------------------------------------------------------------------
 // THWRelations
 
-THWRelations::~THWRelations() { UnRegisterObject(); }
+// A copy of the table's id index: relation by key hash, open addressing at most half full.
+struct THWRelations::TIndex {
+    struct TSlot {
+        uint32_t ID = 0;
+        THWRelation* Relation = nullptr;
+    };
+    uint64_t Changes = 0;  // the id index's change count the copy was made at
+    bool Complete = false; // every element had its id in the index: a miss means no record
+    size_t Entries = 0;
+    size_t Mask = 0;
+    std::unique_ptr<TSlot[]> Slots;
+
+    const TSlot* Find(uint32_t ID) const noexcept {
+        for (size_t Slot = (ID * 0x9E3779B97F4A7C15ull >> 20) & Mask;; Slot = (Slot + 1) & Mask) {
+            if (Slots[Slot].ID == ID)
+                return &Slots[Slot];
+            if (Slots[Slot].ID == 0)
+                return nullptr;
+        }
+    }
+};
+
+// The copies of a table, made on first need, and the count of lookups that found the current
+// copy out of date.
+struct THWRelations::TIndexStore {
+    std::mutex Lock;
+    std::vector<std::unique_ptr<TIndex>> Copies;
+    std::atomic<uint64_t> StaleLookups{0};
+};
+
+THWRelations::~THWRelations() {
+    UnRegisterObject();
+    delete FIndexStore.load(std::memory_order_acquire);
+}
+
+void THWRelations::RebuildIndex(TIndexStore& Store) {
+    std::lock_guard<std::mutex> Guard(Store.Lock);
+    auto Index = std::make_unique<TIndex>();
+    {
+        Vaqutil_ns::TBAutoLock Lock(this, 0, "THWRelations::RebuildIndex");
+        Index->Changes = FIDIndex.Changes();
+        size_t Capacity = 8;
+        while (Capacity < FIDIndex.size() * 2) Capacity *= 2;
+        Index->Mask = Capacity - 1;
+        Index->Slots = std::make_unique<TIndex::TSlot[]>(Capacity);
+        // Exactly the entries of the id index: the element it holds for each id.
+        for (IBlockObject* Element : FElements) {
+            const uint32_t ID = Element->GetID();
+            if (ID == 0 || FIDIndex.Find(ID) != Element)
+                continue;
+            size_t Slot = (ID * 0x9E3779B97F4A7C15ull >> 20) & Index->Mask;
+            while (Index->Slots[Slot].ID != 0 && Index->Slots[Slot].ID != ID) Slot = (Slot + 1) & Index->Mask;
+            if (Index->Slots[Slot].ID == 0)
+                ++Index->Entries;
+            Index->Slots[Slot] = {ID, dynamic_cast<THWRelation*>(Element)};
+        }
+        Index->Complete = FIDIndex.size() == FElements.size() && Index->Entries == FIDIndex.size();
+    }
+    Store.StaleLookups.store(0, std::memory_order_relaxed);
+    FIndex.store(Index.get(), std::memory_order_release);
+    Store.Copies.push_back(std::move(Index));
+}
 
 void THWRelations::AddRelation(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWRelations::AddRelation");
@@ -206,9 +265,37 @@ THWRelation* THWRelations::AddTerm(const UnicodeString& Key, const UnicodeString
     return Relation;
 }
 
-THWRelation* THWRelations::GetRelation(uint32_t Hash) {
+THWRelation* THWRelations::GetRelationLocked(uint32_t Hash) {
     IBlockObject* Found = GetByIDFast(Hash);
     return Found != nullptr ? dynamic_cast<THWRelation*>(Found) : nullptr;
+}
+
+THWRelation* THWRelations::GetRelation(uint32_t Hash) {
+    if (Hash != 0) {
+        const TIndex* Index = FIndex.load(std::memory_order_acquire);
+        if (Index != nullptr && Index->Changes == FIDIndex.Changes()) {
+            if (const TIndex::TSlot* Slot = Index->Find(Hash))
+                return Slot->Relation;
+            if (Index->Complete)
+                return nullptr;
+        } else {
+            // Out of date or never made: a new copy once the lookups since the last one have
+            // outnumbered its entries, so copies are made at most once per such run of lookups.
+            TIndexStore* Store = FIndexStore.load(std::memory_order_acquire);
+            if (Store == nullptr) {
+                auto Created = std::make_unique<TIndexStore>();
+                TIndexStore* Expected = nullptr;
+                if (FIndexStore.compare_exchange_strong(Expected, Created.get(), std::memory_order_acq_rel))
+                    Store = Created.release();
+                else
+                    Store = Expected;
+            }
+            const uint64_t Threshold = 16 + (Index != nullptr ? Index->Entries : 0);
+            if (Store->StaleLookups.fetch_add(1, std::memory_order_relaxed) + 1 >= Threshold)
+                RebuildIndex(*Store);
+        }
+    }
+    return GetRelationLocked(Hash);
 }
 
 bool THWRelations::HasKeyTerm(const UnicodeString& Key, const UnicodeString& Term) {

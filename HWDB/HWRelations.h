@@ -5,6 +5,7 @@
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString2.h"
 
+#include <atomic>
 #include <string_view>
 
 namespace Platform {
@@ -112,6 +113,20 @@ public:
     // No record: 0. No list: the number of terms. Else the terms appended; the list's count.
     int32_t GetKeyTermsByHash(uint32_t Hash, TObjectsList* List);
     int32_t GetKeyTerms(const UnicodeString& Key, TObjectsList* List);
+
+private:
+    struct TIndex;
+    struct TIndexStore;
+    // The record of the hash through the table's lock and its id index.
+    THWRelation* GetRelationLocked(uint32_t Hash);
+    // Builds a copy of the id index under the table's lock and publishes it.
+    void RebuildIndex(TIndexStore& Store);
+
+    // A copy of the id index, read without a lock while the id index is unchanged; built once
+    // lookups keep finding it out of date, kept (with the copies it replaced) until the table
+    // is destroyed.
+    std::atomic<TIndex*> FIndex{nullptr};
+    std::atomic<TIndexStore*> FIndexStore{nullptr};
 };
 
 } // namespace Hwinfo_ns

@@ -7,12 +7,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace Hwinfo_ns;
+
+// The machine's one-minute load average, printed beside each ratio: the figures are only
+// comparable on a quiet machine.
+double Load1() {
+    double Load[1] = {0};
+    return getloadavg(Load, 1) == 1 ? Load[0] : -1;
+}
 
 THWInfoDBImpl* Database() {
     static THWInfoDBImpl* Db = [] {
@@ -62,6 +70,7 @@ void BM_StrToHashRegistered(benchmark::State& State) {
     }
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(List.size()));
     if (CrcSeconds > 0) State.counters["ratio_to_crc32"] = RegisterSeconds / CrcSeconds;
+    State.counters["load1"] = Load1();
 }
 BENCHMARK(BM_StrToHashRegistered)->Unit(benchmark::kMicrosecond);
 

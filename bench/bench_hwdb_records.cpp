@@ -15,12 +15,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
 namespace {
 
 using namespace Hwinfo_ns;
+
+// The machine's one-minute load average, printed beside each ratio: the figures are only
+// comparable on a quiet machine.
+double Load1() {
+    double Load[1] = {0};
+    return getloadavg(Load, 1) == 1 ? Load[0] : -1;
+}
 
 void Start() {
     static const bool Started = [] {
@@ -116,6 +124,7 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     State.counters["dataset_bytes"] = static_cast<double>(DataSet->Size());
     State.counters["generic_bytes"] = static_cast<double>(GenericStream->Size());
     State.counters["ratio"] = GenericSeconds > 0 ? DataSetSeconds / GenericSeconds : 0;
+    State.counters["load1"] = Load1();
 }
 BENCHMARK(BM_ReadDataSetAgainstGenericTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -159,6 +168,7 @@ void BM_CachedQueryAgainstUnorderedMap(benchmark::State& State) {
         MapSeconds += std::chrono::duration<double>(M1 - M0).count();
     }
     State.counters["ratio"] = MapSeconds > 0 ? QuerySeconds / MapSeconds : 0;
+    State.counters["load1"] = Load1();
 }
 BENCHMARK(BM_CachedQueryAgainstUnorderedMap);
 

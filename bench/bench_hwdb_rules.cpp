@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,13 @@ void Start() {
         return true;
     }();
     (void)Started;
+}
+
+// The machine's one-minute load average, printed beside each ratio: the figures are only
+// comparable on a quiet machine.
+double Load1() {
+    double Load[1] = {0};
+    return getloadavg(Load, 1) == 1 ? Load[0] : -1;
 }
 
 constexpr int Rounds = 1000;
@@ -54,6 +62,7 @@ void Compare(benchmark::State& State, F&& Measured, G&& Baseline) {
         BaselineSeconds += std::chrono::duration<double>(B1 - B0).count();
     }
     State.counters["ratio"] = BaselineSeconds > 0 ? MeasuredSeconds / BaselineSeconds : 0;
+    State.counters["load1"] = Load1();
 }
 
 struct TRulesSet {

@@ -2,6 +2,7 @@
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWChangeMessage.h"
+#include "HWDB/HWRelations.h"
 #include "TestSupport/TestWatchdog.h"
 
 #include <atomic>
@@ -59,4 +60,25 @@ TEST_F(THWDBTest, ThreadsShareTheRegisterTheIndexAndTheRoot) {
         EXPECT_GT(c.calls.load(), 0);
         db->UnregisterClient(&c);
     }
+}
+
+TEST_F(THWDBTest, ThreadsLookUpRelationsWhileTheIndexCopyIsMade) {
+    vaqtest::TWatchdog watchdog;
+    THWInfoRoot* root = AddSet(1);
+    THWRelations* table = root->GetRelations();
+    for (int k = 0; k < 100; ++k) table->AddTerms(UnicodeString::FromUtf8("TYPE" + std::to_string(k)), u"", u"PEER");
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                const int k = (i * 7 + t) % 150;
+                const bool known = k < 100;
+                if (table->HasKeyTerm(UnicodeString::FromUtf8("type" + std::to_string(k)), u"peer") != known)
+                    wrong.fetch_add(1);
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

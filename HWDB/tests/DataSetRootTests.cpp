@@ -128,12 +128,33 @@ TEST_F(TRootTest, CachingClassDefinitionsRegistersTheFallbackAliasesLastTermWins
     EXPECT_EQ(broker->FindClassByName(u"FITTERREF"), broker->FindClassByName(u"HWI_HWFITTER"));
 }
 
-TEST_F(TRootTest, ReadingThroughBinary32LogsWhenTheBlockCannotBeCached) {
+TEST_F(TRootTest, ReadingThroughBinary32CachesTheRawBlockAsAReadableStream) {
     THWInfoRoot* root = AddSet(0x07400000);
+    root->GetRelations()->AddTerms(u"PORTA", u"", u"PORTB, PORTC");
+    root->AddDefine(u"Mode", u"Fast", 2);
     THWInfoRoot copy(nullptr);
     const size_t before = LogCount(u"HWInfo: failed to cache stream for the blockobject!");
     ASSERT_LE(RoundTrip(*root, copy), 0);
-    ASSERT_NE(copy.GetCachedStream(), nullptr);
-    EXPECT_EQ(copy.GetCachedStream()->Size(), 0);
-    EXPECT_EQ(LogCount(u"HWInfo: failed to cache stream for the blockobject!"), before + 1);
+    EXPECT_EQ(LogCount(u"HWInfo: failed to cache stream for the blockobject!"), before);
+    // The cached stream is a binary32 stream of its own: it reads into an equal data set, and a
+    // second read of the same data set caches the same bytes again.
+    Platform::TMemoryStream* cached = copy.GetCachedStream();
+    ASSERT_NE(cached, nullptr);
+    ASSERT_GT(cached->Size(), Bo_ns::BinStreamHeaderSize);
+    THWInfoRoot again(nullptr);
+    cached->SetPosition(0);
+    {
+        Bo_ns::TBinaryFilter32 reader(cached, 0, &Bo_ns::HWInfoFileVersion);
+        ASSERT_LE(reader.Read(u"BO", &again, false), 0);
+    }
+    EXPECT_TRUE(again.GetRelations()->HasKeyTerm(u"PORTA", u"PORTC"));
+    EXPECT_EQ(again.GetRelations()->Size(), root->GetRelations()->Size());
+    EXPECT_EQ(again.GetConsts()->Size(), root->GetConsts()->Size());
+    ASSERT_NE(again.GetCachedStream(), nullptr);
+    EXPECT_EQ(again.GetCachedStream()->Size(), cached->Size());
+    // Filters of another kind hand out no raw bytes.
+    Platform::TMemoryStream target;
+    Bo_ns::TBinaryFilter32 other(cached, 0, &Bo_ns::HWInfoFileVersion);
+    EXPECT_FALSE(other.GetCurrentBOStream(&target, 3, true));
+    EXPECT_EQ(target.Size(), 0);
 }

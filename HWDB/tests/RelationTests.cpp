@@ -7,6 +7,7 @@
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -228,4 +229,36 @@ TEST_F(TRelationTest, StreamsKeywordThenTermsAndOnlyValuesWithFlag800) {
     THWInfoRoot copyRoot(nullptr);
     ASSERT_LE(RoundTrip(*root, copyRoot), 0);
     EXPECT_TRUE(copyRoot.GetRelations()->HasKeyTerm(u"a", u"y"));
+}
+
+// Lookups by hash go through a copy of the table's id index once they are frequent; every change
+// of the table must show in the answers at once. Random adds, deletes, clears and re-reads,
+// each followed by many lookups, against the table's own locked lookup.
+TEST_F(TRelationTest, LookupsFollowEveryChangeOfTheTable) {
+    std::mt19937 random(11);
+    std::vector<UnicodeString> keys;
+    for (int k = 0; k < 60; ++k) keys.push_back(UnicodeString::FromUtf8("KEY" + std::to_string(k)));
+    int wrong = 0;
+    for (int step = 0; step < 400; ++step) {
+        const int action = static_cast<int>(random() % 10);
+        if (action < 6) {
+            table->AddTerms(keys[random() % keys.size()], u"", u"T");
+        } else if (action < 8 && table->Size() != 0) {
+            table->Delete(static_cast<uint32_t>(random() % table->Size()));
+        } else if (action == 8) {
+            table->Clear();
+        } else {
+            THWRelations copy(nullptr, 4, u"Relation");
+            ASSERT_LE(RoundTrip(*table, copy), 0);
+            table->Clear();
+            table->AppendCopies(&copy);
+        }
+        for (int ask = 0; ask < 80; ++ask) {
+            const uint32_t hash = HWRelationKeyHash(keys[random() % keys.size()]);
+            auto* plain = dynamic_cast<THWRelation*>(table->GetByIDFast(hash));
+            if (table->GetRelation(hash) != plain) ++wrong;
+            if (table->HasKeyTermByHash(hash, u"t") != (plain != nullptr)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }

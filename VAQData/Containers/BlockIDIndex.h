@@ -1,6 +1,7 @@
 // TBlockIDIndex: the ID index of an object vector, a compact open-addressing hash table from block ID to element.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,11 +42,13 @@ public:
             TSlot& Entry = FSlots[Slot];
             if (Entry.ID == ID) {
                 Entry.Element = Element;
+                Changed();
                 return;
             }
             if (Entry.ID == 0) {
                 Entry = {ID, Element};
                 ++FCount;
+                Changed();
                 return;
             }
         }
@@ -73,12 +76,17 @@ public:
         }
         FSlots[Hole] = {};
         --FCount;
+        Changed();
     }
     void Clear() noexcept {
         FSlots.reset();
         FMask = 0;
         FCount = 0;
+        Changed();
     }
+    // The number of changes so far (entries set, erased, cleared). It may be read without the
+    // owner's lock: a cache built from the index under the lock stays valid while it is unchanged.
+    uint64_t Changes() const noexcept { return FChanges.load(std::memory_order_acquire); }
     // The queries of the standard associative containers.
     size_t size() const noexcept { return FCount; }
     bool empty() const noexcept { return FCount == 0; }
@@ -93,6 +101,9 @@ private:
     size_t Capacity() const noexcept { return FSlots ? FMask + 1 : 0; }
     size_t Home(uint32_t ID) const noexcept { return (static_cast<size_t>(ID) * 0x9E3779B97F4A7C15ull >> 20) & FMask; }
     size_t Next(size_t Slot) const noexcept { return (Slot + 1) & FMask; }
+
+    // Writers are serialised by the owner's lock, so a plain increment suffices.
+    void Changed() noexcept { FChanges.store(FChanges.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
     void Grow() {
         const size_t OldCapacity = Capacity();
@@ -113,6 +124,7 @@ private:
     std::unique_ptr<TSlot[]> FSlots;
     size_t FMask = 0;
     size_t FCount = 0;
+    std::atomic<uint64_t> FChanges{0};
 };
 
 } // namespace Bo_ns

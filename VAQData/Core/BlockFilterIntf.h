@@ -174,6 +174,9 @@ public:
     // Lower <= version < Upper.
     virtual bool IsFileVersionInRange(int64_t Lower, int64_t Upper) { return false; }
     virtual UnicodeString GetPositionText() { return u"NONE"; }
+    // Copies the raw bytes of the block being handled (with WithHeader its header first) into
+    // Target when FilterKind names this filter's kind; false from every filter that cannot.
+    virtual bool GetCurrentBOStream(Platform::TStream* Target, int32_t FilterKind, bool WithHeader) { return false; }
     // The filter's property path, through which every property of an object is streamed; null for
     // a filter without one (the filter base and so every stream filter and pass has it).
     virtual IPropertyIOFilter* GetPropertyIO() { return nullptr; }

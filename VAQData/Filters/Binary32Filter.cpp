@@ -5,6 +5,7 @@
 #include "Platform/Streams.h"
 #include "VAQData/Filters/BlockMsg.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <mutex>
 #include <vector>
@@ -202,6 +203,33 @@ void TBinaryFilter32::EndCompressedBlock(TBlockFilter*& Filter) {
     if (auto* Inner = static_cast<TBinaryFilter32*>(Filter); Inner != nullptr && Inner->FBundle != 0)
         Inner->JoinJobs();
     TBinaryFilter::EndCompressedBlock(Filter);
+}
+
+bool TBinaryFilter32::GetCurrentBOStream(Platform::TStream* Target, int32_t FilterKind, bool WithHeader) {
+    if (FilterKind != 4)
+        return false;
+    if (FResult != bfrOK && FResult != bfrBlockEnd) {
+        TBlockMsg* Worst = GetWorstMessage();
+        VAQLog(0x2002, u"BBF32::GetCurrentBOStream - FAILED, invalid IOState(%s) conext(%s) stream-size/pos(%lli/%lli)",
+               Worst != nullptr && Worst->IOState != 0 ? Platform::Format(u"%d", static_cast<int32_t>(Worst->IOState))
+                                                       : UnicodeString(u"UNKNOWN"),
+               GetContext(), static_cast<long long>(FStream != nullptr ? FStream->Size() : -1),
+               static_cast<long long>(FStream != nullptr ? StreamPosition() : -1));
+        return false;
+    }
+    if (Target == nullptr || FStream == nullptr)
+        return false;
+    const int64_t Header = WithHeader && !FNoHeader && FHeaderBytesRead > 0 ? FHeaderBytesRead : 0;
+    const int64_t Start = FBlockStart - Header;
+    const int64_t Length = static_cast<int64_t>(FBlockSize) + Header;
+    if (Start < 0 || Start + Length > FStream->Size())
+        return false;
+    const int64_t Kept = StreamPosition();
+    std::vector<uint8_t> Bytes(static_cast<size_t>(Length));
+    StreamSeek(Start);
+    const int64_t Read = Length > 0 ? FStream->Read(Bytes.data(), Length) : 0;
+    StreamSeek(Kept);
+    return Read == Length && (Length == 0 || Target->Write(Bytes.data(), Length) == Length);
 }
 
 } // namespace Bo_ns

@@ -35,6 +35,10 @@ public:
     int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
     int32_t EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) override;
     void EndCompressedBlock(TBlockFilter*& Filter) override;
+    // Kind 4 only: copies the current block's content, with WithHeader preceded by its header,
+    // into Target, the stream's position kept. A filter whose result code is an error logs it
+    // and copies nothing.
+    bool GetCurrentBOStream(Platform::TStream* Target, int32_t FilterKind, bool WithHeader) override;
 
     // Block flag of an object that is read in a job of its own.
     static constexpr uint16_t BlockFlagReadJob = bofOwnReadJob;

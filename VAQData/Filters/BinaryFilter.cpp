@@ -494,6 +494,7 @@ void TBinaryFilter::DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* O
         StreamSeek(Position);
         return;
     }
+    FHeaderBytesRead = static_cast<int32_t>(HeaderSize);
     uint32_t BlockSize = Size;
     if (AnnouncedSize >= 0)
         BlockSize = static_cast<uint32_t>(AnnouncedSize);

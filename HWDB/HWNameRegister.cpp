@@ -1,0 +1,262 @@
+// THWNameRegister: normalising and lock-free lookup of registered hardware names.
+#include "HWDB/HWNameRegister.h"
+
+#include "Platform/Encoding.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace Hwinfo_ns {
+
+namespace {
+constexpr uint64_t Lanes = 0x0001000100010001ull;
+constexpr uint64_t NonASCII = 0xFF80FF80FF80FF80ull;
+constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+constexpr size_t InitialCapacity = 256;
+// Names up to this length are normalised on the stack.
+constexpr size_t StackChars = 128;
+
+// Upper-cases four ASCII units in one word: a lane from 'a' to 'z' loses bit 0x20.
+inline uint64_t UpperASCIIWord(uint64_t Word) noexcept {
+    const uint64_t AtLeastA = Word + 0x1F * Lanes;  // bit 7 of a lane: the unit is >= 'a'
+    const uint64_t AboveZ = Word + 0x05 * Lanes;    // bit 7 of a lane: the unit is > 'z'
+    const uint64_t Lower = AtLeastA & ~AboveZ & (0x80 * Lanes);
+    return Word ^ (Lower >> 2);
+}
+
+// One step of the table hash over four units: a rotation and an add, short enough not to
+// hold the loop back; Finish mixes the bits afterwards.
+inline uint64_t Mix(uint64_t H, uint64_t Word) noexcept { return std::rotl(H, 19) + Word; }
+
+inline uint64_t Finish(uint64_t H) noexcept {
+    H ^= H >> 33;
+    H *= 0xFF51AFD7ED558CCDull;
+    H ^= H >> 33;
+    H *= 0xC4CEB9FE1A85EC53ull;
+    H ^= H >> 33;
+    return H;
+}
+
+// Upper-cases a word of four units (any unit beyond 0x7F by the case table) into Out.
+inline uint64_t FoldWord(const char16_t* In, char16_t* Out) noexcept {
+    uint64_t Word;
+    std::memcpy(&Word, In, sizeof Word);
+    if ((Word & NonASCII) == 0) {
+        Word = UpperASCIIWord(Word);
+        std::memcpy(Out, &Word, sizeof Word);
+    } else {
+        for (size_t K = 0; K < 4; ++K) Out[K] = Platform::ToUpperChar(In[K]);
+        std::memcpy(&Word, Out, sizeof Word);
+    }
+    return Word;
+}
+
+// Writes the normalised units of Name (after the leading '$') to Out, which holds Name's size
+// plus three, zero-filled up to a whole word, and answers their count; Hash receives their table
+// hash, computed in the same pass.
+size_t FoldInto(std::u16string_view Name, char16_t* Out, uint64_t& Hash) noexcept {
+    size_t Start = 0;
+    while (Start < Name.size() && Name[Start] == u'$') ++Start;
+    const char16_t* In = Name.data() + Start;
+    const size_t Count = Name.size() - Start;
+    uint64_t H = Count * Multiplier;
+    size_t I = 0;
+    for (; I + 4 <= Count; I += 4) H = Mix(H, FoldWord(In + I, Out + I));
+    if (I < Count) {
+        uint64_t Word = 0;
+        if (Count >= 4) {
+            // The last four units, shifted so that the ones not yet taken stand first and zeros
+            // follow: the same word as the units taken one by one.
+            std::memcpy(&Word, In + Count - 4, sizeof Word);
+            if ((Word & NonASCII) == 0)
+                Word = UpperASCIIWord(Word) >> (16 * (4 - (Count - I)));
+            else
+                Word = ~uint64_t{0};
+        }
+        if (Word == ~uint64_t{0} || Count < 4) {
+            for (size_t K = I; K < I + 4; ++K) {
+                const char16_t C = K < Count ? In[K] : u'\0';
+                Out[K] = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
+            }
+            std::memcpy(&Word, Out + I, sizeof Word);
+        } else {
+            std::memcpy(Out + I, &Word, sizeof Word);
+        }
+        H = Mix(H, Word);
+    }
+    Hash = Finish(H);
+    return Count;
+}
+} // namespace
+
+bool HWSameUpper(std::u16string_view Upper, std::u16string_view Text) noexcept {
+    if (Upper.size() != Text.size())
+        return false;
+    const size_t Count = Text.size();
+    size_t I = 0;
+    for (; I + 4 <= Count; I += 4) {
+        uint64_t Word;
+        uint64_t Wanted;
+        std::memcpy(&Word, Text.data() + I, sizeof Word);
+        std::memcpy(&Wanted, Upper.data() + I, sizeof Wanted);
+        if ((Word & NonASCII) == 0) {
+            if (UpperASCIIWord(Word) != Wanted)
+                return false;
+            continue;
+        }
+        for (size_t K = I; K < I + 4; ++K)
+            if (Platform::ToUpperChar(Text[K]) != Upper[K])
+                return false;
+    }
+    for (; I < Count; ++I) {
+        const char16_t C = Text[I];
+        const char16_t U = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
+        if (U != Upper[I])
+            return false;
+    }
+    return true;
+}
+
+uint64_t THWNameRegister::TableHash(std::u16string_view Normalised) noexcept {
+    // The hash of FoldInto over units that are normalised already.
+    const char16_t* P = Normalised.data();
+    const size_t Count = Normalised.size();
+    auto WordAt = [P](size_t I) {
+        uint64_t Word;
+        std::memcpy(&Word, P + I, sizeof Word);
+        return Word;
+    };
+    uint64_t H = Count * Multiplier;
+    size_t I = 0;
+    for (; I + 4 <= Count; I += 4) H = Mix(H, WordAt(I));
+    if (I < Count) {
+        uint64_t Word = 0;
+        std::memcpy(&Word, P + I, (Count - I) * sizeof(char16_t));
+        H = Mix(H, Word);
+    }
+    return Finish(H);
+}
+
+uint64_t THWNameRegister::Normalise(std::u16string_view Name, std::u16string& Out) {
+    Out.resize(Name.size() + 3);
+    uint64_t Hash = 0;
+    Out.resize(FoldInto(Name, Out.data(), Hash));
+    return Hash;
+}
+
+bool THWNameRegister::TEntry::Is(std::u16string_view Name, uint64_t NameHash) const noexcept {
+    if (TableHash != NameHash || Length != Name.size())
+        return false;
+    // Four units a step: names are short enough that a library call costs more than the compare.
+    const char16_t* A = Text();
+    const char16_t* B = Name.data();
+    size_t I = 0;
+    for (; I + 4 <= Length; I += 4) {
+        uint64_t X, Y;
+        std::memcpy(&X, A + I, sizeof X);
+        std::memcpy(&Y, B + I, sizeof Y);
+        if (X != Y)
+            return false;
+    }
+    if (I == Length)
+        return true;
+    if (Length >= 4) {
+        // The last four units at once, overlapping the ones compared already.
+        uint64_t X, Y;
+        std::memcpy(&X, A + Length - 4, sizeof X);
+        std::memcpy(&Y, B + Length - 4, sizeof Y);
+        return X == Y;
+    }
+    for (; I < Length; ++I)
+        if (A[I] != B[I])
+            return false;
+    return true;
+}
+
+void THWNameRegister::TEntryDelete::operator()(TEntry* Entry) const noexcept {
+    Entry->~TEntry();
+    ::operator delete(Entry);
+}
+
+THWNameRegister::TTable::TTable(size_t Capacity)
+    : Mask(Capacity - 1), Slots(std::make_unique<std::atomic<const TEntry*>[]>(Capacity)) {
+    for (size_t I = 0; I < Capacity; ++I) Slots[I].store(nullptr, std::memory_order_relaxed);
+}
+
+THWNameRegister::THWNameRegister() {
+    FTables.push_back(std::make_unique<TTable>(InitialCapacity));
+    FTable.store(FTables.back().get(), std::memory_order_release);
+}
+
+THWNameRegister::~THWNameRegister() = default;
+
+const THWNameRegister::TEntry* THWNameRegister::FindEntry(std::u16string_view Normalised, uint64_t Hash) const noexcept {
+    const TTable* Table = FTable.load(std::memory_order_acquire);
+    for (size_t Slot = Hash & Table->Mask;; Slot = (Slot + 1) & Table->Mask) {
+        const TEntry* Entry = Table->Slots[Slot].load(std::memory_order_acquire);
+        if (Entry == nullptr || Entry->Is(Normalised, Hash))
+            return Entry;
+    }
+}
+
+bool THWNameRegister::FindNormalised(std::u16string_view Normalised, uint64_t TableHash, uint32_t& Hash) const noexcept {
+    const TEntry* Entry = FindEntry(Normalised, TableHash);
+    if (Entry == nullptr)
+        return false;
+    Hash = Entry->Hash;
+    return true;
+}
+
+bool THWNameRegister::Find(std::u16string_view Name, uint32_t& Hash) const {
+    uint64_t TableHash = 0;
+    const TEntry* Entry;
+    if (Name.size() <= StackChars) {
+        char16_t Buffer[StackChars + 3];
+        const size_t Count = FoldInto(Name, Buffer, TableHash);
+        Entry = FindEntry(std::u16string_view(Buffer, Count), TableHash);
+    } else {
+        std::u16string Normalised;
+        TableHash = Normalise(Name, Normalised);
+        Entry = FindEntry(Normalised, TableHash);
+    }
+    if (Entry == nullptr)
+        return false;
+    Hash = Entry->Hash;
+    return true;
+}
+
+void THWNameRegister::Place(TTable& Table, const TEntry* Entry) {
+    for (size_t Slot = Entry->TableHash & Table.Mask;; Slot = (Slot + 1) & Table.Mask) {
+        const TEntry* Present = Table.Slots[Slot].load(std::memory_order_relaxed);
+        if (Present == nullptr || Present->Is(std::u16string_view(Entry->Text(), Entry->Length), Entry->TableHash)) {
+            Table.Slots[Slot].store(Entry, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void THWNameRegister::Set(std::u16string_view Normalised, uint32_t Hash) {
+    void* Memory = ::operator new(sizeof(TEntry) + Normalised.size() * sizeof(char16_t));
+    std::unique_ptr<TEntry, TEntryDelete> Entry(
+        new (Memory) TEntry{TableHash(Normalised), Hash, static_cast<uint32_t>(Normalised.size())});
+    std::memcpy(Entry.get() + 1, Normalised.data(), Normalised.size() * sizeof(char16_t));
+    TTable* Table = FTable.load(std::memory_order_relaxed);
+    const bool Known = FindEntry(Normalised, Entry->TableHash) != nullptr;
+    if (!Known && (FCount + 1) * 2 > Table->Mask + 1) {
+        // Grows at half full: the new table holds the current entry of every name.
+        auto Grown = std::make_unique<TTable>((Table->Mask + 1) * 2);
+        for (size_t Slot = 0; Slot <= Table->Mask; ++Slot)
+            if (const TEntry* Present = Table->Slots[Slot].load(std::memory_order_relaxed))
+                Place(*Grown, Present);
+        Table = Grown.get();
+        FTables.push_back(std::move(Grown));
+    }
+    Place(*Table, Entry.get());
+    FEntries.push_back(std::move(Entry));
+    if (!Known)
+        ++FCount;
+    FTable.store(Table, std::memory_order_release);
+}
+
+} // namespace Hwinfo_ns

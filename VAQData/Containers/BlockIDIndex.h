@@ -102,8 +102,8 @@ private:
     size_t Home(uint32_t ID) const noexcept { return (static_cast<size_t>(ID) * 0x9E3779B97F4A7C15ull >> 20) & FMask; }
     size_t Next(size_t Slot) const noexcept { return (Slot + 1) & FMask; }
 
-    // Writers are serialised by the owner's lock, so a plain increment suffices.
-    void Changed() noexcept { FChanges.store(FChanges.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+    // An atomic increment: the id recalculation of a vector changes the index under its shared lock.
+    void Changed() noexcept { FChanges.fetch_add(1, std::memory_order_acq_rel); }
 
     void Grow() {
         const size_t OldCapacity = Capacity();

@@ -188,9 +188,18 @@ std::u16string Cp1252ToUtf16(std::string_view in) {
 }
 
 size_t Utf16ToCp1252(std::u16string_view in, char* out, size_t capacity, char replacement) noexcept {
+    const size_t n = in.size();
+    // Plain ASCII, the common case, in two passes that vectorise: a look whether any unit is
+    // above 0x7F, then the narrowing copy.
+    const size_t fit = n < capacity ? n : capacity;
+    char16_t above = 0;
+    for (size_t k = 0; k < fit; ++k) above |= in[k];
+    if (above < 0x80) {
+        for (size_t k = 0; k < fit; ++k) out[k] = static_cast<char>(in[k]);
+        return fit;
+    }
     size_t written = 0;
     size_t i = 0;
-    const size_t n = in.size();
     while (i < n && written < capacity) {
         const char16_t c = in[i++];
         if (c < 0x80) {

@@ -91,26 +91,31 @@ public:
     size_t count(uint32_t ID) const noexcept { return Find(ID) != nullptr ? 1 : 0; }
 
 private:
-    // One allocation: the element run (8-byte aligned) first, then the ID run.
+    // One allocation of bytes (in which the two runs begin to exist as they are first used): the
+    // element run first, aligned as the allocator aligns, then the ID run.
     size_t Capacity() const noexcept { return FSlots ? FMask + 1 : 0; }
-    IBlockObject** Elements() const noexcept { return FSlots.get(); }
-    uint32_t* SlotIDs() const noexcept { return reinterpret_cast<uint32_t*>(FSlots.get() + Capacity()); }
+    IBlockObject** Elements() const noexcept { return reinterpret_cast<IBlockObject**>(FSlots.get()); }
+    uint32_t* SlotIDs() const noexcept {
+        return reinterpret_cast<uint32_t*>(FSlots.get() + Capacity() * sizeof(IBlockObject*));
+    }
     size_t Home(uint32_t ID) const noexcept { return (static_cast<size_t>(ID) * 0x9E3779B97F4A7C15ull >> 20) & FMask; }
     size_t Next(size_t Slot) const noexcept { return (Slot + 1) & FMask; }
 
-    static std::unique_ptr<IBlockObject*[]> NewSlots(size_t Capacity) {
-        static_assert(sizeof(IBlockObject*) % sizeof(uint32_t) == 0 && alignof(IBlockObject*) >= alignof(uint32_t),
+    static std::unique_ptr<std::byte[]> NewSlots(size_t Capacity) {
+        static_assert(sizeof(IBlockObject*) % alignof(uint32_t) == 0 &&
+                          __STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(IBlockObject*),
                       "the ID run follows the element run");
-        // Value-initialised: every ID 0 (free), every element null.
-        const size_t Words = Capacity + (Capacity * sizeof(uint32_t) + sizeof(IBlockObject*) - 1) / sizeof(IBlockObject*);
-        return std::make_unique<IBlockObject*[]>(Words);
+        // Zeroed: every ID 0 (free), every element null.
+        return std::make_unique<std::byte[]>(Capacity * (sizeof(IBlockObject*) + sizeof(uint32_t)));
     }
 
     void Grow() {
         const size_t OldCapacity = Capacity();
         const size_t NewCapacity = OldCapacity == 0 ? 8 : OldCapacity * 2;
-        std::unique_ptr<IBlockObject*[]> Old = std::move(FSlots);
-        const uint32_t* OldIDs = Old ? reinterpret_cast<const uint32_t*>(Old.get() + OldCapacity) : nullptr;
+        std::unique_ptr<std::byte[]> Old = std::move(FSlots);
+        const auto* OldElements = reinterpret_cast<IBlockObject* const*>(Old.get());
+        const uint32_t* OldIDs =
+            Old ? reinterpret_cast<const uint32_t*>(Old.get() + OldCapacity * sizeof(IBlockObject*)) : nullptr;
         FSlots = NewSlots(NewCapacity);
         FMask = NewCapacity - 1;
         uint32_t* IDs = SlotIDs();
@@ -122,11 +127,11 @@ private:
             while (IDs[Slot] != 0)
                 Slot = Next(Slot);
             IDs[Slot] = OldIDs[I];
-            Elems[Slot] = Old[I];
+            Elems[Slot] = OldElements[I];
         }
     }
 
-    std::unique_ptr<IBlockObject*[]> FSlots;
+    std::unique_ptr<std::byte[]> FSlots;
     size_t FMask = 0;
     size_t FCount = 0;
 };

@@ -232,9 +232,12 @@ template <int N, int F>
 bool TBBaseString<N, F>::Truncate(bool) {
     const size_t Before = FText.size();
     if (FText.size() <= static_cast<size_t>(N)) {
-        const size_t Nul = FText.find(u'\0');
-        if (Nul != UnicodeString::npos)
-            FText.resize(Nul);
+        // Every stream of the text passes here: a look for a NUL unit that vectorises first.
+        bool HasNul = false;
+        for (const char16_t Unit : FText)
+            HasNul |= Unit == 0;
+        if (HasNul)
+            FText.resize(FText.find(u'\0'));
     } else {
         FText.resize(static_cast<size_t>(N));
     }

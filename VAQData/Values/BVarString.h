@@ -233,10 +233,11 @@ bool TBBaseString<N, F>::Truncate(bool) {
     const size_t Before = FText.size();
     if (FText.size() <= static_cast<size_t>(N)) {
         // Every stream of the text passes here: a look for a NUL unit that vectorises first.
-        bool HasNul = false;
-        for (const char16_t Unit : FText)
-            HasNul |= Unit == 0;
-        if (HasNul)
+        const char16_t* Units = FText.data();
+        unsigned HasNul = 0;
+        for (size_t I = 0; I < Before; ++I)
+            HasNul |= Units[I] == 0;
+        if (HasNul != 0)
             FText.resize(FText.find(u'\0'));
     } else {
         FText.resize(static_cast<size_t>(N));

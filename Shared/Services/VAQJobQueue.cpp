@@ -153,18 +153,7 @@ void TJobQueue::JobsEnded(uint32_t bundle, int n) {
 }
 
 bool TJobQueue::TakeJobs(TJobBatch& batch, uint32_t workers) {
-    // Workers that look for jobs meet here when one is pushed: the one that comes second looks a
-    // short while rather than sleeping on the lock, which would make the first one's unlock a
-    // wake-up call into the system; it gives up at once when the jobs are gone.
-    std::unique_lock<std::mutex> l(lock_, std::try_to_lock);
-    for (int i = 0; !l.owns_lock(); ++i) {
-        if (!HasWaitingJobs()) return false;
-        if (i < 256)
-            SpinPause();
-        else
-            l.lock();
-        if (!l.owns_lock()) l.try_lock();
-    }
+    std::lock_guard<std::mutex> l(lock_);
     if (stopping_.load()) return false;
     for (auto it = bundles_.begin(); it != bundles_.end(); ++it) {
         TBundle& b = it->second;

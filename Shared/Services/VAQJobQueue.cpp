@@ -28,10 +28,7 @@ void DestroyIfAutoFree(IThreadedJob* job) {
 // The batch a worker runs at the moment, so that a job of it that waits can put the rest back.
 thread_local TJobBatch* t_batch = nullptr;
 
-TJobQueue::TJobQueue(IJobManager* manager) : manager_(manager) {
-    spareBundles_.reserve(kSpareBundles);
-    manager_->SetJobSource(this);
-}
+TJobQueue::TJobQueue(IJobManager* manager) : manager_(manager) { manager_->SetJobSource(this); }
 
 TJobQueue::~TJobQueue() = default;
 
@@ -61,7 +58,7 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
         if (stopping_) {
             refused = true;
         } else {
-            BundleFor(bundle).waiting.push_back(job);
+            bundles_[bundle].waiting.push_back(job);
             waitingTotal_.fetch_add(1);
         }
     }
@@ -99,23 +96,8 @@ IThreadedJob* TJobQueue::TakeWaiting(TBundles::iterator it) {
 
 bool TJobQueue::EraseIfIdle(TBundles::iterator it) {
     if (!it->second.waiting.empty() || it->second.inFlight != 0) return false;
-    if (spareBundles_.size() < kSpareBundles)
-        spareBundles_.push_back(bundles_.extract(it)); // no reallocation: reserved for all spares
-    else
-        bundles_.erase(it);
+    bundles_.erase(it);
     return true;
-}
-
-TJobQueue::TBundle& TJobQueue::BundleFor(uint32_t bundle) {
-    const auto it = bundles_.lower_bound(bundle);
-    if (it != bundles_.end() && it->first == bundle) return it->second;
-    if (spareBundles_.empty()) return bundles_.try_emplace(it, bundle)->second;
-    // An idle entry: no job waits or runs in it, and no worker holds a batch of it any more. Its
-    // cancellation count goes on rising from where it stood, which no batch compares with now.
-    TBundles::node_type node = std::move(spareBundles_.back());
-    spareBundles_.pop_back();
-    node.key() = bundle;
-    return bundles_.insert(it, std::move(node))->second;
 }
 
 bool TJobQueue::BundleIdle(uint32_t bundle) const {

@@ -9,7 +9,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <vector>
 
 namespace Vaqsvc_threads {
 
@@ -83,10 +82,6 @@ private:
         std::atomic<uint32_t> cancels{0};
     };
     using TBundles = std::map<uint32_t, TBundle>;
-    // Entries of bundles that became idle, kept for the next bundles: a bundle then costs no
-    // allocation (its entry and the first block of its waiting list are reused), so pushing one job
-    // and waiting for it allocates nothing in the queue, and nothing is freed on the worker's side.
-    static constexpr size_t kSpareBundles = 8;
 
     // The job source, for the workers.
     bool HasWaitingJobs() const override { return waitingTotal_.load() > 0; }
@@ -100,8 +95,6 @@ private:
     IThreadedJob* TakeWaiting(TBundles::iterator it);
     // Removes a bundle that holds no waiting or running job; answers whether it did.
     bool EraseIfIdle(TBundles::iterator it);
-    // The bundle's entry, made (from a spare one when there is one) when it has none. Under lock_.
-    TBundle& BundleFor(uint32_t bundle);
     bool BundleIdle(uint32_t bundle) const;
     // Drops the waiting jobs of one bundle (or of all) and destroys the auto-free ones.
     void DropWaiting(uint32_t bundle, bool all);
@@ -116,7 +109,6 @@ private:
     // job's end and every waiter that leaves.
     std::condition_variable done_;
     TBundles bundles_;
-    std::vector<TBundles::node_type> spareBundles_;
     // Changed under lock_; read without it by the workers (each on a cache line of its own, away
     // from the lock, as is idleEvents_).
     alignas(64) std::atomic<size_t> waitingTotal_{0};

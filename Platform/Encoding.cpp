@@ -166,7 +166,19 @@ int CharToCp1252(char16_t ch) noexcept {
 
 void Cp1252ToUtf16(std::string_view in, std::u16string& out) {
     out.resize(in.size());
-    for (size_t i = 0; i < in.size(); ++i) out[i] = Cp1252ToChar(static_cast<unsigned char>(in[i]));
+    const auto* from = reinterpret_cast<const unsigned char*>(in.data());
+    char16_t* to = out.data();
+    const size_t n = in.size();
+    // Every byte widened as it is (the loop vectorises); only bytes 0x80 to 0x9F need the table,
+    // and a second pass replaces them when there are any.
+    unsigned high = 0;
+    for (size_t i = 0; i < n; ++i) {
+        to[i] = from[i];
+        high |= (from[i] & 0xE0u) == 0x80u;
+    }
+    if (high != 0)
+        for (size_t i = 0; i < n; ++i)
+            if ((from[i] & 0xE0u) == 0x80u) to[i] = kCp1252High[from[i] - 0x80];
 }
 
 std::u16string Cp1252ToUtf16(std::string_view in) {
@@ -175,20 +187,41 @@ std::u16string Cp1252ToUtf16(std::string_view in) {
     return out;
 }
 
-void Utf16ToCp1252(std::u16string_view in, std::string& out, char replacement) {
-    out.clear();
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        const char16_t c = in[i];
-        const int b = c < 0x80 ? c : CharToCp1252(c);
+size_t Utf16ToCp1252(std::u16string_view in, char* out, size_t capacity, char replacement) noexcept {
+    const size_t n = in.size();
+    // Plain ASCII, the common case, in two passes that vectorise: a look whether any unit is
+    // above 0x7F, then the narrowing copy.
+    const size_t fit = n < capacity ? n : capacity;
+    char16_t above = 0;
+    for (size_t k = 0; k < fit; ++k) above |= in[k];
+    if (above < 0x80) {
+        for (size_t k = 0; k < fit; ++k) out[k] = static_cast<char>(in[k]);
+        return fit;
+    }
+    size_t written = 0;
+    size_t i = 0;
+    while (i < n && written < capacity) {
+        const char16_t c = in[i++];
+        if (c < 0x80) {
+            out[written++] = static_cast<char>(c);
+            continue;
+        }
+        const int b = CharToCp1252(c);
         if (b >= 0) {
-            out.push_back(static_cast<char>(b));
+            out[written++] = static_cast<char>(b);
         } else {
-            out.push_back(replacement);
+            out[written++] = replacement;
             // A surrogate pair is one character and gets one replacement.
-            if (IsHighSurrogate(c) && i + 1 < in.size() && IsLowSurrogate(in[i + 1])) ++i;
+            if (IsHighSurrogate(c) && i < n && IsLowSurrogate(in[i])) ++i;
         }
     }
+    return written;
+}
+
+void Utf16ToCp1252(std::u16string_view in, std::string& out, char replacement) {
+    // One byte for each unit at most; a surrogate pair gives one.
+    out.resize(in.size());
+    out.resize(Utf16ToCp1252(in, out.data(), out.size(), replacement));
 }
 
 std::string Utf16ToCp1252(std::u16string_view in, char replacement) {

@@ -28,6 +28,9 @@ std::string Utf16ToCp1252(std::u16string_view in, char replacement = '?');
 // The same two conversions into a string the caller keeps, reusing its storage.
 void Cp1252ToUtf16(std::string_view in, std::u16string& out);
 void Utf16ToCp1252(std::u16string_view in, std::string& out, char replacement = '?');
+// The same into a byte buffer: converts until the text or the buffer ends and answers the bytes
+// written (one for each character; a surrogate pair is one character).
+size_t Utf16ToCp1252(std::u16string_view in, char* out, size_t capacity, char replacement = '?') noexcept;
 char16_t Cp1252ToChar(unsigned char byte) noexcept;
 
 // The value of a hexadecimal digit (either case), or -1 when the character is none.

@@ -312,6 +312,11 @@ int main(int argc, char** argv) {
     const TData& data = Data();
     std::printf("file %.1f MB (content %.1f MB, %.1f MB deflated at level %d), %u objects\n", data.file.Size() / 1e6,
                 data.plain.size() / 1e6, data.packed.size() / 1e6, kFormatLevel, kGroups * kPerGroup);
+#ifdef VAQ_LOCK_CHECKS
+    std::printf("slim-lock re-entry checks: on\n");
+#else
+    std::printf("slim-lock re-entry checks: off\n");
+#endif
     Ratio("read / (inflate + memcpy)", "read");
     Ratio("write / deflate", "write");
     Ratio("threaded read on 2 workers / single-threaded", "read2");

@@ -42,6 +42,38 @@ TEST(Encoding, CodePage1252BothWays) {
     for (int b = 0; b < 256; ++b) EXPECT_EQ(CharToCp1252(Cp1252ToChar(static_cast<unsigned char>(b))), b);
 }
 
+TEST(Encoding, CodePage1252EveryByteAndTheBufferForm) {
+    // Every byte in every position of a long run: the widening pass and the 0x80-0x9F pass agree
+    // with the single-byte conversion.
+    std::string all;
+    for (int round = 0; round < 3; ++round)
+        for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    const std::u16string wide = Cp1252ToUtf16(all);
+    ASSERT_EQ(wide.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(wide[i], Cp1252ToChar(static_cast<unsigned char>(all[i]))) << i;
+    EXPECT_EQ(Utf16ToCp1252(wide), all);
+
+    // The buffer form stops at its capacity; a surrogate pair is one character, one byte.
+    struct Case {
+        std::u16string in;
+        size_t capacity;
+        std::string out;
+    };
+    const Case cases[] = {
+        {u"abc", 3, "abc"},
+        {u"abcdef", 4, "abcd"},
+        {u"\u20AC\U0001F39Ax", 8, "\x80?x"},
+        {u"a\U0001F39A", 2, "a?"},
+        {u"\U0001F39Ab", 1, "?"},
+        {u"\u0100", 0, ""},
+    };
+    for (const Case& c : cases) {
+        char out[16] = {};
+        const size_t n = Utf16ToCp1252(c.in, out, c.capacity);
+        EXPECT_EQ(std::string(out, n), c.out);
+    }
+}
+
 TEST(Encoding, CasingKeepsLengthAndIgnoresLocale) {
     EXPECT_EQ(UnicodeString(u"abc\u00E9\u00DF\u03C9\u0449\u0101").UpperCase(), u"ABC\u00C9\u00DF\u03A9\u0429\u0100");
     EXPECT_EQ(UnicodeString(u"ABC\u00C9\u0178\u0130").LowerCase(), u"abc\u00E9\u00FF\u0130");

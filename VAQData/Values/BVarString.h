@@ -10,6 +10,7 @@
 #include "VAQUtil/VAQStringHelpers.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -146,7 +147,7 @@ public:
         TBBaseString<N, 0>::operator=(Other);
         return *this;
     }
-    ~TBVarString() override = default;
+    ~TBVarString() override { FreeIOBuffer(); }
 
     // "TBVarString<N>".
     UnicodeString GetTypeName() const override { return Platform::Format(u"TBVarString<%d>", N); }
@@ -169,10 +170,19 @@ public:
     int32_t GetIOSize(TBlockFilter*, bool) const override { return -1; }
 
 private:
-    // The stream buffer between LockIOBuffer and UnlockIOBuffer (null otherwise): the filter's
-    // scratch run when it is large enough, else FBuffer.
-    uint8_t* FIO = nullptr;
-    std::unique_ptr<uint8_t[]> FBuffer;
+    // The stream buffer between LockIOBuffer and UnlockIOBuffer, 0 otherwise: the filter's scratch
+    // run when it is large enough and at an even address, else a buffer of the string's own, whose
+    // address is kept with its lowest bit set (the allocator's blocks are aligned). One word, since
+    // every string of a large project carries it.
+    uintptr_t FIO = 0;
+
+    static constexpr uintptr_t OwnBufferBit = 1;
+    uint8_t* IOBuffer() const noexcept { return reinterpret_cast<uint8_t*>(FIO & ~OwnBufferBit); }
+    void FreeIOBuffer() noexcept {
+        if ((FIO & OwnBufferBit) != 0)
+            delete[] IOBuffer();
+        FIO = 0;
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -222,9 +232,13 @@ template <int N, int F>
 bool TBBaseString<N, F>::Truncate(bool) {
     const size_t Before = FText.size();
     if (FText.size() <= static_cast<size_t>(N)) {
-        const size_t Nul = FText.find(u'\0');
-        if (Nul != UnicodeString::npos)
-            FText.resize(Nul);
+        // Every stream of the text passes here: a look for a NUL unit that vectorises first.
+        const char16_t* Units = FText.data();
+        unsigned HasNul = 0;
+        for (size_t I = 0; I < Before; ++I)
+            HasNul |= Units[I] == 0;
+        if (HasNul != 0)
+            FText.resize(FText.find(u'\0'));
     } else {
         FText.resize(static_cast<size_t>(N));
     }
@@ -234,14 +248,16 @@ bool TBBaseString<N, F>::Truncate(bool) {
 template <int N>
 uint8_t* TBVarString<N>::LockIOBuffer(TBlockFilter*, bool Wide, uint8_t* Status, uint8_t* Scratch,
                                       uint32_t ScratchSize) {
-    if (Scratch != nullptr && ScratchSize >= IOBufferSize) {
-        FBuffer.reset();
-        FIO = Scratch;
+    FreeIOBuffer();
+    if (Scratch != nullptr && ScratchSize >= IOBufferSize &&
+        (reinterpret_cast<uintptr_t>(Scratch) & OwnBufferBit) == 0) {
+        FIO = reinterpret_cast<uintptr_t>(Scratch);
     } else {
-        if (!FBuffer)
-            FBuffer = std::make_unique<uint8_t[]>(IOBufferSize);
-        FIO = FBuffer.get();
+        auto* Own = new uint8_t[IOBufferSize];
+        static_assert(alignof(std::max_align_t) > 1, "the own buffer's address must be even");
+        FIO = reinterpret_cast<uintptr_t>(Own) | OwnBufferBit;
     }
+    uint8_t* IO = IOBuffer();
     if (Status != nullptr)
         *Status = 0;
     this->Truncate(Wide);
@@ -252,38 +268,34 @@ uint8_t* TBVarString<N>::LockIOBuffer(TBlockFilter*, bool Wide, uint8_t* Status,
         if (Count < Text.size() && Count > 0 && Text[Count - 1] >= 0xD800 && Text[Count - 1] <= 0xDBFF &&
             Text[Count] >= 0xDC00 && Text[Count] <= 0xDFFF)
             --Count;
-        FIO[0] = static_cast<uint8_t>(2 * Count);
+        IO[0] = static_cast<uint8_t>(2 * Count);
         for (size_t I = 0; I < Count; ++I) {
-            FIO[1 + 2 * I] = static_cast<uint8_t>(Text[I] & 0xFF);
-            FIO[2 + 2 * I] = static_cast<uint8_t>(Text[I] >> 8);
+            IO[1 + 2 * I] = static_cast<uint8_t>(Text[I] & 0xFF);
+            IO[2 + 2 * I] = static_cast<uint8_t>(Text[I] >> 8);
         }
     } else {
-        AnsiString& Ansi = AnsiStreamScratch();
-        Platform::Utf16ToCp1252(Text, Ansi);
         // The length byte counts the bytes stored: a surrogate pair becomes one "?".
-        const size_t Count = Ansi.size() < 255 ? Ansi.size() : 255;
-        FIO[0] = static_cast<uint8_t>(Count);
-        std::memcpy(FIO + 1, Ansi.data(), Count);
+        IO[0] = static_cast<uint8_t>(Platform::Utf16ToCp1252(Text, reinterpret_cast<char*>(IO + 1), 255));
     }
-    return FIO;
+    return IO;
 }
 
 template <int N>
 void TBVarString<N>::UnlockIOBuffer(TBlockFilter*, bool Wide, uint8_t, bool Reading, uint8_t*) {
-    if (FIO == nullptr)
+    if (FIO == 0)
         throw Platform::Exception(Platform::Format(u"%s: UnlockIOBuffer without LockIOBuffer", GetTypeName()));
     if (Reading) {
-        const size_t Bytes = FIO[0];
+        const uint8_t* IO = IOBuffer();
+        const size_t Bytes = IO[0];
         if (Wide) {
             this->FText.resize(Bytes / 2);
             for (size_t I = 0; I < this->FText.size(); ++I)
-                this->FText[I] = static_cast<char16_t>(FIO[1 + 2 * I] | (FIO[2 + 2 * I] << 8));
+                this->FText[I] = static_cast<char16_t>(IO[1 + 2 * I] | (IO[2 + 2 * I] << 8));
         } else {
-            Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(FIO + 1), Bytes), this->FText);
+            Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(IO + 1), Bytes), this->FText);
         }
     }
-    FIO = nullptr;
-    FBuffer.reset();
+    FreeIOBuffer();
     this->Truncate(Wide);
 }
 

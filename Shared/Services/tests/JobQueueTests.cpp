@@ -420,6 +420,30 @@ TEST_F(JobsQueue, SingleJobsPushedAndWaitedOneAfterAnotherNeverStall) {
     EXPECT_EQ(log.frees.load(), 3000);
 }
 
+TEST_F(JobsQueue, BundlesAfterCancelledOnesRunEveryJob) {
+    // The entries of idle bundles are used again for new ones; what a cancellation left in an entry
+    // must not drop the jobs of the bundles that come after it.
+    TPool pool(2);
+    TJobLog dropped, kept;
+    for (int round = 1; round <= 300; ++round) {
+        const uint32_t cancelled = pool.queue->NewBundle();
+        for (int i = 0; i < 8; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(dropped), cancelled));
+        pool.queue->CancelBundle(cancelled, 1, nullptr);
+        const uint32_t first = pool.queue->NewBundle();
+        const uint32_t second = pool.queue->NewBundle();
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(pool.queue->Push(new TTestJob(kept), first));
+            ASSERT_TRUE(pool.queue->Push(new TTestJob(kept), second));
+        }
+        pool.queue->WaitForBundle(second, 1, nullptr);
+        pool.queue->WaitForBundle(first, 1, nullptr);
+        ASSERT_EQ(kept.runs.load(), 16 * round) << "round " << round;
+        EXPECT_EQ(pool.queue->Size(0), 0);
+    }
+    EXPECT_EQ(kept.frees.load(), 16 * 300);
+    EXPECT_EQ(dropped.frees.load(), 8 * 300);
+}
+
 TEST_F(JobsQueue, CancelDropsJobsAWorkerTookButHasNotStarted) {
     // One worker: once its first job ends it finds eight waiting and takes four at once.
     TPool pool(1);

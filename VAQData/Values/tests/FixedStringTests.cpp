@@ -192,6 +192,41 @@ TEST(FixedString, EightBitLengthCountsTheBytesWritten) {
     EXPECT_EQ(s.Position(), s.Size());
 }
 
+// The stream buffer is the caller's scratch only when it is large enough and at an even address;
+// otherwise the string's own, freed by UnlockIOBuffer or, when that never comes, with the string
+// (the sanitizer build finds a leak). Either way the bytes are the same.
+TEST(FixedString, StreamBufferIsTheScratchOrTheStringsOwn) {
+    alignas(16) uint8_t scratch[2 * TBVarString<255>::IOBufferSize + 2];
+    struct Case {
+        uint8_t* scratch;
+        uint32_t size;
+        bool usesScratch;
+    };
+    const Case cases[] = {
+        {scratch, TBVarString<255>::IOBufferSize, true},
+        {scratch + 2, TBVarString<255>::IOBufferSize, true},
+        {scratch + 1, TBVarString<255>::IOBufferSize, false}, // odd address
+        {scratch, TBVarString<255>::IOBufferSize - 1, false},  // too small
+        {nullptr, 0, false},
+    };
+    for (const Case& c : cases) {
+        TBVarString<255> v;
+        v.SetText(u"\u20ACuro");
+        uint8_t status = 0;
+        uint8_t* buffer = v.LockIOBuffer(nullptr, false, &status, c.scratch, c.size);
+        EXPECT_EQ(buffer == c.scratch, c.usesScratch);
+        EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 5), (std::vector<uint8_t>{0x04, 0x80, 'u', 'r', 'o'}));
+        buffer[0] = 2; // read back: the first two bytes
+        v.UnlockIOBuffer(nullptr, false, status, true, buffer);
+        EXPECT_EQ(v.GetString(), u"\u20ACu");
+        EXPECT_THROW(v.UnlockIOBuffer(nullptr, false, status, true, buffer), Platform::Exception);
+
+        TBVarString<255> abandoned;
+        abandoned.LockIOBuffer(nullptr, true, &status, c.scratch, c.size);
+        abandoned.LockIOBuffer(nullptr, true, &status, c.scratch, c.size); // locked again: the first buffer goes
+    }
+}
+
 TEST(FixedString, WideFormStoresAtMost127Units) {
     TBVarString<255> v;
     v.SetText(Repeat(u'q', 200));

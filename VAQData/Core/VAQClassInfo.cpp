@@ -63,7 +63,10 @@ void IVAQClass::Adopt(TVAQClassInfo* classInfo) {
     if ((classInfo->GetFlags() & (cifShared | cifOwned)) == cifOwned)
         classInfo = new TVAQClassInfo(*classInfo);
     // Owned unless shared; a just-marked shared one (kind 3) becomes plain shared.
-    classInfo->SetFlag(cifOwned, !classInfo->TestFlag(cifShared));
+    // A shared one is left untouched once it is plain shared: other threads adopt it at the same time.
+    const bool owned = !classInfo->TestFlag(cifShared);
+    if (classInfo->TestFlag(cifOwned) != owned)
+        classInfo->SetFlag(cifOwned, owned);
     classInfo_ = classInfo;
 }
 

@@ -1,6 +1,8 @@
 // Class identity: IVAQClass, the class info TVAQClassInfo it points to, and the create and type-hook function types.
 #pragma once
 
+#include <atomic>
+
 #include "VAQData/Core/VAQClassID.h"
 #include "VAQData/Core/VAQVarParam.h"
 
@@ -53,13 +55,20 @@ public:
     const TVAQVarParam& GetParams() const noexcept { return *this; }
     void SetParams(const TVAQVarParam& params);
 
-    void SetFlag(uint8_t mask, bool on) noexcept { flags_ = uint8_t((flags_ & ~mask) | (on ? mask : 0)); }
-    bool TestFlag(uint8_t mask) const noexcept { return (flags_ & mask) != 0; }
-    uint8_t GetFlags() const noexcept { return flags_; }
+    // A shared class info is read by the identities of objects made on several threads at once,
+    // so its flags are read and changed atomically.
+    void SetFlag(uint8_t mask, bool on) noexcept {
+        if (on)
+            flags_.fetch_or(mask, std::memory_order_relaxed);
+        else
+            flags_.fetch_and(uint8_t(~mask), std::memory_order_relaxed);
+    }
+    bool TestFlag(uint8_t mask) const noexcept { return (flags_.load(std::memory_order_relaxed) & mask) != 0; }
+    uint8_t GetFlags() const noexcept { return flags_.load(std::memory_order_relaxed); }
 
 private:
     const TVAQClassID* classID_;
-    uint8_t flags_;
+    std::atomic<uint8_t> flags_;
 };
 
 // Class identity: the first base of nearly every data class. Holds its class info, never null.

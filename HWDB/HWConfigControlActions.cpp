@@ -44,9 +44,7 @@ bool Holds(int32_t Result) noexcept { return Result != 0 && Result != HWUndefine
 
 // The property name of a "$CONTROL." reference: no leading '$', nothing up to the last '.'.
 UnicodeString ControlPropertyName(const UnicodeString& Name) {
-    size_t Start = 0;
-    while (Start < Name.size() && Name[Start] == u'$') ++Start;
-    UnicodeString Rest = Name.substr(Start);
+    UnicodeString Rest(StripDollars(Name));
     const size_t Dot = Rest.rfind(u'.');
     if (Dot != UnicodeString::npos)
         Rest.erase(0, Dot + 1);
@@ -368,9 +366,7 @@ IHWConfigControlAction* THWConfigControlActions::AddAction(const Platform::TXmlN
     const UnicodeString Statement = ReadXMLTextAttribute(Node, u"action", UnicodeString());
     if (Event == u"2147483642")
         Event = u"0";
-    size_t Start = 0;
-    while (Start < Link.size() && Link[Start] == u'$') ++Start;
-    Link.erase(0, Start);
+    Link = UnicodeString(StripDollars(Link));
     if (Condition.empty())
         Condition = u"1";
     IHWConfigControlAction* Action = AddAction(Link.UpperCase(), Event, Condition, Statement, DataSource);

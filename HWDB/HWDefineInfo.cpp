@@ -96,9 +96,7 @@ bool THWDefines::IsDefined(const UnicodeString& Name) {
 int32_t THWDefines::GetConstValue(const UnicodeString& Name) {
     if (THWDefine* Define = FindDefine(Name))
         return Define->GetValue();
-    size_t Start = 0;
-    while (Start < Name.size() && Name[Start] == u'$') ++Start;
-    VAQLog(LogConstNotDefined, u"CONST \"%s\" not defined!\n", UnicodeString(Name.substr(Start)));
+    VAQLog(LogConstNotDefined, u"CONST \"%s\" not defined!\n", UnicodeString(StripDollars(Name)));
     return 0;
 }
 

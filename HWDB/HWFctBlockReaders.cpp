@@ -125,11 +125,8 @@ THWKeyInfo* THWFctBlock::AddKey(const Platform::TXmlNode& Node) {
     int32_t Flags = GetIntAttribute(Key, Node, u"Flags", 0, u"");
     Key->SetPropValue(u"ConfigLocked", GetIntAttribute(Key, Node, u"ConfigLocked", 0, u""));
     Key->SetPropValue(u"ConfigStr", GetStringAttribute(Key, Node, u"Config", u""));
-    UnicodeString Link = GetStringAttribute(Key, Node, u"FctListLink", u"");
-    size_t Dollars = 0;
-    while (Dollars < Link.size() && Link[Dollars] == u'$')
-        ++Dollars;
-    Key->SetPropValue(u"KeyFctListLink", UnicodeString(std::u16string_view(Link).substr(Dollars)));
+    const UnicodeString Link = GetStringAttribute(Key, Node, u"FctListLink", u"");
+    Key->SetPropValue(u"KeyFctListLink", UnicodeString(StripDollars(Link)));
     ReadPosition(Key, Node);
     if (StripMapID != HWAttrAbsent)
         Flags |= 1;

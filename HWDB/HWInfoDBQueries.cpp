@@ -666,9 +666,7 @@ int32_t THWInfoDBQueries::GetWizardModeAudioTypes(int32_t WizardMode, std::vecto
     TObjectsList Terms;
     KeyTerms(Platform::Format(u"WizMode%d_BL_AudioTypes", WizardMode), &Terms);
     for (const TListObject& Term : Terms) {
-        size_t Start = 0;
-        while (Start < Term.name.size() && Term.name[Start] == u'$') ++Start;
-        const TKindedValue Value = Database->GetDefineByName(u"$AudioType." + Term.name.substr(Start));
+        const TKindedValue Value = Database->GetDefineByName(u"$AudioType." + UnicodeString(StripDollars(Term.name)));
         if (Value.Kind == hkvFixed)
             AudioTypes.push_back(Value.Value);
     }

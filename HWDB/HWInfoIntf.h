@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <set>
+#include <string_view>
 
 namespace Bo_ns {
 class IBlockObject;
@@ -25,6 +26,14 @@ class TXmlNode;
 } // namespace Platform
 
 namespace Hwinfo_ns {
+
+// A hardware name without its leading '$' characters ("$Name" names the same as "Name").
+inline std::u16string_view StripDollars(std::u16string_view Name) noexcept {
+    size_t Start = 0;
+    while (Start < Name.size() && Name[Start] == u'$')
+        ++Start;
+    return Name.substr(Start);
+}
 
 using Bo_ns::IBlockObject;
 using Bo_ns::IVAQClass;

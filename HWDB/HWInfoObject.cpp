@@ -24,9 +24,7 @@ IHWInfoDB* GetHWInfoDBPtr() noexcept { return ProcessHWInfoDB.load(std::memory_o
 void SetHWInfoDBPtr(IHWInfoDB* Database) noexcept { ProcessHWInfoDB.store(Database, std::memory_order_release); }
 
 UnicodeString NormaliseHWName(std::u16string_view Name) {
-    size_t Start = 0;
-    while (Start < Name.size() && Name[Start] == u'$') ++Start;
-    return UnicodeString(Name.substr(Start)).UpperCase();
+    return UnicodeString(StripDollars(Name)).UpperCase();
 }
 
 uint32_t HashNormalisedName(std::u16string_view Normalised) {

@@ -253,10 +253,7 @@ THWDefine* THWInfoRoot::AddDefine(const UnicodeString& Type, const UnicodeString
 THWDefine* THWInfoRoot::AddDefine(const Platform::TXmlNode& Node) {
     UnicodeString Name = ReadXMLTextAttribute(Node, u"Name", UnicodeString());
     // "$Name" names the same define as "Name".
-    size_t Dollars = 0;
-    while (Dollars < Name.size() && Name[Dollars] == u'$')
-        ++Dollars;
-    Name = UnicodeString(std::u16string_view(Name).substr(Dollars));
+    Name = UnicodeString(StripDollars(Name));
     return AddDefine(ReadXMLTextAttribute(Node, u"type", UnicodeString()), Name,
                      ReadXMLIntAttribute(this, Node, u"Value", HWUndefined, u""));
 }

@@ -235,11 +235,8 @@ void THWRelations::AddTerms(const UnicodeString& Key, const UnicodeString& Names
     while (Start < Text.size()) {
         const size_t Comma = Text.find(u',', Start);
         const size_t End = Comma == std::u16string_view::npos ? Text.size() : Comma;
-        UnicodeString Piece = Trim(Text.substr(Start, End - Start));
-        size_t Dollars = 0;
-        while (Dollars < Piece.size() && Piece[Dollars] == u'$') ++Dollars;
-        Piece.erase(0, Dollars);
-        AddTerm(Key, Namespace.empty() ? Piece : Namespace + u"." + Piece);
+        const UnicodeString Piece(StripDollars(Trim(Text.substr(Start, End - Start))));
+        AddTerm(Key, Namespace.empty() ? Piece : UnicodeString(Namespace + u"." + Piece));
         Start = Comma == std::u16string_view::npos ? Text.size() : Comma + 1;
     }
 }

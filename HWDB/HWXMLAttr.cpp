@@ -129,7 +129,7 @@ UnicodeString GetStringAttribute(IHWInfo* Record, const Platform::TXmlNode& Node
         return UnicodeString();
     if (Namespace.empty())
         return Text;
-    const UnicodeString Full = UnicodeString(Namespace) + u"." + UnicodeString(StringParserDetail::StripDollars(Text));
+    const UnicodeString Full = UnicodeString(Namespace) + u"." + UnicodeString(StripDollars(Text));
     IHWDefines* Defines = DefinesOf(Record);
     if (Defines == nullptr || !Defines->HasDefine(Full))
         Warn(Record, Platform::Format(u"Warning: Attribute '%s' Unknown element referenced:  \"%s\" ", Name, Full), Node);

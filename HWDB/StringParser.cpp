@@ -141,13 +141,6 @@ bool FindBracketPair(std::u16string_view Text, size_t From, char16_t Open, char1
     return false;
 }
 
-std::u16string_view StripDollars(std::u16string_view Name) noexcept {
-    size_t I = 0;
-    while (I < Name.size() && Name[I] == u'$')
-        ++I;
-    return Name.substr(I);
-}
-
 namespace {
 
 // ---------------------------------------------------------------------------------------------

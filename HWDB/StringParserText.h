@@ -78,9 +78,6 @@ bool ConvertNumber(std::u16string_view Text, int32_t& Value) noexcept;
 bool FindBracketPair(std::u16string_view Text, size_t From, char16_t Open, char16_t Close, size_t& OpenAt,
                      size_t& CloseAt) noexcept;
 
-// Leading '$' characters removed.
-std::u16string_view StripDollars(std::u16string_view Name) noexcept;
-
 // The inner evaluation and expansion; Depth counts the nesting of brackets, functions and
 // expansions (operator splits are not counted).
 int32_t EvaluateAt(IVAQClass* Context, std::u16string_view Text, const UnicodeString& Namespace, uint32_t Flags,

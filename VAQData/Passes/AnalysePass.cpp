@@ -30,6 +30,7 @@ constexpr size_t AheadDistance = 8;
 
 TAnalyseFilter::TAnalyseFilter(int32_t State, TClock Clock)
     : TPassFilter(State, bffPass | AnalysisFlag, 8), FClock(std::move(Clock)) {
+    static_assert(sizeof(Vaqutil_ns::TSRWLock) == LockBytes, "a block object's lock lies before its interface");
     if (!FClock)
         FClock = [] { return Vaqinfo_ns::InfoFormatter().GetTimeStamp(); };
 }

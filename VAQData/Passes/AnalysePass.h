@@ -102,13 +102,14 @@ private:
     }
     // Reads the next window of the vector; false after its last element.
     static bool Refill(TAhead& Ahead);
-    // Requests the memory around an object: the line of its lock word, which lies before the
-    // interface in a block object, for writing, and the lines after it, where a small object's
-    // values lie.
+    // A block object's lock comes first and its interface right after it.
+    static constexpr uintptr_t LockBytes = 24;
+    // Requests the memory of a block object: the line of its lock, for writing, as the lock is
+    // taken, and the four lines after it, where a small object's values lie.
     static void Prefetch(const IBlockObject* Object) {
-        const uintptr_t Start = reinterpret_cast<uintptr_t>(Object) - 32;
+        const uintptr_t Start = reinterpret_cast<uintptr_t>(Object) - LockBytes;
 #if defined(__x86_64__)
-        // The write form on every x86-64 processor that knows it; a no-op on the others.
+        // The write form; processors without it take it as a no-op.
         asm volatile("prefetchw (%0)" : : "r"(Start));
 #else
         __builtin_prefetch(reinterpret_cast<const void*>(Start), 1);

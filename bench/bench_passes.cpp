@@ -202,6 +202,10 @@ void BM_AnalyseToPlainRatio(benchmark::State& State) {
     }
     State.counters["ratio"] = Plain.count() > 0 ? double(Analyse.count()) / double(Plain.count()) : 0;
     State.counters["load1"] = (LoadBefore + LoadAverage()) / 2;
+    // Each walk's own time in milliseconds, so that a ratio can be told apart from a change of either.
+    const double Walks = State.iterations() > 0 ? double(State.iterations()) : 1.0;
+    State.counters["plain_ms"] = std::chrono::duration<double, std::milli>(Plain).count() / Walks;
+    State.counters["analyse_ms"] = std::chrono::duration<double, std::milli>(Analyse).count() / Walks;
 }
 BENCHMARK(BM_AnalyseToPlainRatio)->Unit(benchmark::kMillisecond);
 

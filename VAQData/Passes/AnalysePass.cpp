@@ -3,6 +3,7 @@
 
 #include "Platform/Streams.h"
 #include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -11,11 +12,16 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <algorithm>
+
 namespace Bo_ns {
 
 namespace {
 
 IVAQClass* AsClass(IBlockValue& Value) { return dynamic_cast<IVAQClass*>(&Value); }
+
+// How many elements ahead of the walk their memory is requested.
+constexpr size_t AheadDistance = 8;
 
 } // namespace
 
@@ -24,6 +30,7 @@ IVAQClass* AsClass(IBlockValue& Value) { return dynamic_cast<IVAQClass*>(&Value)
 
 TAnalyseFilter::TAnalyseFilter(int32_t State, TClock Clock)
     : TPassFilter(State, bffPass | AnalysisFlag, 8), FClock(std::move(Clock)) {
+    static_assert(sizeof(Vaqutil_ns::TSRWLock) == LockBytes, "a block object's lock lies before its interface");
     if (!FClock)
         FClock = [] { return Vaqinfo_ns::InfoFormatter().GetTimeStamp(); };
 }
@@ -77,9 +84,29 @@ int16_t TAnalyseFilter::DoIO(const char16_t*, Platform::TStream* Stream) {
     return GetResult();
 }
 
+void TAnalyseFilter::BeginAhead(IBOBaseVector* Vector) {
+    FAhead.emplace_back(Vector, FDepth);
+    for (size_t Step = 0; Step < AheadDistance; ++Step)
+        FetchNext();
+}
+
+bool TAnalyseFilter::Refill(TAhead& Ahead) {
+    // Read from the vector afresh: the walk keeps no iterator of it between two elements.
+    const TBOConstIterator Begin = Ahead.Vector->GetCBegin();
+    const size_t Size = static_cast<size_t>(Ahead.Vector->GetCEnd() - Begin);
+    if (Ahead.Next >= Size)
+        return false;
+    Ahead.WindowStart = Ahead.Next;
+    Ahead.WindowCount = std::min(Ahead.Window.size(), Size - Ahead.Next);
+    std::copy_n(Begin + static_cast<ptrdiff_t>(Ahead.Next), Ahead.WindowCount, Ahead.Window.begin());
+    return true;
+}
+
 int16_t TAnalyseFilter::DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t ID) {
     if (!Counting())
         return GetResult();
+    if (!FAhead.empty() && FAhead.back().Depth == FDepth)
+        FetchNext();
     if (Object == nullptr) {
         ++FTally[2];
         return GetResult();
@@ -88,17 +115,34 @@ int16_t TAnalyseFilter::DoIONamedBO(const char16_t*, IBlockObject*& Object, int3
     // Only a container class answers a container; containers may answer another part of
     // themselves, so they are asked.
     IBBaseContainer* Container = FContainerCast.Cast(Object) != nullptr ? Object->GetBlockContainer() : nullptr;
+    IBOBaseVector* Vector = nullptr;
     if (Container == nullptr) {
         AddObjectCount(1);
     } else if (Container->Size() > 0) {
         ++FTally[3];
+        Vector = FVectorCast.Cast(Object);
     } else if (ID != 0) {
         ++FTally[5];
         return GetResult();
     } else {
         ++FTally[4];
     }
-    return GuardedIO(Object, "TAnalyseFilter::DoIONamedBO", __LINE__);
+    // The root's walk runs inside its guard: each child only catches.
+    struct TDescent {
+        TAnalyseFilter& Pass;
+        bool Ahead;
+        ~TDescent() {
+            if (Ahead)
+                Pass.FAhead.pop_back();
+            --Pass.FDepth;
+        }
+    } Descent{*this, false};
+    ++FDepth;
+    if (Vector != nullptr) {
+        BeginAhead(Vector);
+        Descent.Ahead = true;
+    }
+    return CaughtIO(Object, "TAnalyseFilter::DoIONamedBO", __LINE__);
 }
 
 int16_t TAnalyseFilter::DoIOProperty(IVAQPropertyIntern* Property) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Vaqutil_ns {
 class TSRWLock;
@@ -16,6 +17,7 @@ class TSRWLock;
 namespace Bo_ns {
 
 class IBBaseContainer;
+class IBOBaseVector;
 class TBBaseStringIntf;
 
 // The tally of an analysis walk, 22 words:
@@ -77,12 +79,57 @@ private:
         return GetResult();
     }
 
+    // The elements of the vectors being walked are requested from memory a few elements before
+    // the walk reaches them: taking each child's lock waits for the child's memory, so the next
+    // children's memory is on its way while the current one is counted. One record per vector on
+    // the way down; its elements are read a window at a time under the vector's lock, which the
+    // walk holds.
+    struct TAhead {
+        TAhead(IBOBaseVector* AVector, uint32_t ADepth) : Vector(AVector), Depth(ADepth) {}
+        IBOBaseVector* Vector;
+        uint32_t Depth;        // the walk depth at which the vector hands over its elements
+        size_t Next = 0;       // index of the next element to request
+        size_t WindowStart = 0;
+        size_t WindowCount = 0;
+        std::array<IBlockObject*, 32> Window{};
+    };
+    void BeginAhead(IBOBaseVector* Vector);
+    // Requests the innermost vector's next element.
+    void FetchNext() {
+        TAhead& Ahead = FAhead.back();
+        if (Ahead.Next - Ahead.WindowStart < Ahead.WindowCount || Refill(Ahead))
+            Prefetch(Ahead.Window[Ahead.Next++ - Ahead.WindowStart]);
+    }
+    // Reads the next window of the vector; false after its last element.
+    static bool Refill(TAhead& Ahead);
+    // A block object's lock comes first and its interface right after it.
+    static constexpr uintptr_t LockBytes = 24;
+    // Requests the memory of a block object: the line of its lock, for writing, as the lock is
+    // taken, and the four lines after it, where a small object's values lie.
+    static void Prefetch(const IBlockObject* Object) {
+        const uintptr_t Start = reinterpret_cast<uintptr_t>(Object) - LockBytes;
+#if defined(__x86_64__)
+        // The write form; processors without it take it as a no-op.
+        asm volatile("prefetchw (%0)" : : "r"(Start));
+#else
+        __builtin_prefetch(reinterpret_cast<const void*>(Start), 1);
+#endif
+        // Kept a loop: unrolled into back-to-back requests, the walk measured no faster than
+        // without them; as a loop it took 40% less time.
+#pragma GCC unroll 1
+        for (uintptr_t Line = 1; Line < 5; ++Line)
+            __builtin_prefetch(reinterpret_cast<const void*>(Start + Line * 64));
+    }
+
     TResultAnaFilter FTally;
     TClock FClock;
+    std::vector<TAhead> FAhead;
+    uint32_t FDepth = 0;      // objects being visited, the root not counted
     // The walk meets few kinds of objects and values many times: where their lock, container and
     // text parts lie is looked up once per kind.
     TCastCache<Vaqutil_ns::TSRWLock, IBlockObject, 256> FLockCast;
     TCastCache<IBBaseContainer, IBlockObject, 256> FContainerCast;
+    TCastCache<IBOBaseVector, IBlockObject, 64> FVectorCast;
     TCastCache<TBBaseStringIntf, IBlockValue, 64> FTextCast;
 };
 

@@ -4,34 +4,33 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <typeinfo>
+#include <type_traits>
 
 namespace Bo_ns {
 
-// Answers dynamic_cast<To*>(Object) without the run-time type search for objects of a type already
+// Answers dynamic_cast<To*>(Object) without the run-time type search for objects of a kind already
 // seen. The answer of such a cast depends only on the object's complete type and on the base
-// subobject the pointer designates (its distance from the complete object), so the first object of
-// each kind is cast and the distance of the result kept; later objects of that kind take the same
-// distance. Both keys come from the object's own type data (typeid and dynamic_cast<void*>), which
-// cost no search. A fixed number of slots, each keeping the last kind that hashed to it; a kind that
-// loses its slot is simply cast again. One cache belongs to one walk on one thread.
+// subobject the pointer designates, and both are told by the subobject's virtual table pointer, its
+// first word: each base subobject of each complete type has a table of its own, which holds that
+// type and the subobject's distance from the complete object. So the first object of each kind is
+// cast and the distance of the result kept under that pointer; later objects with the same pointer
+// take the same distance. A fixed number of slots, each keeping the last kind that hashed to it; a
+// kind that loses its slot is simply cast again. One cache belongs to one walk on one thread.
 template <class To, class From, size_t Slots = 64>
 class TCastCache {
     static_assert((Slots & (Slots - 1)) == 0, "the slot count is a power of two");
+    static_assert(std::is_polymorphic_v<From>, "the source kind has a virtual table pointer");
 
 public:
     To* Cast(From* Object) {
         if (Object == nullptr)
             return nullptr;
-        const std::type_info* Type = &typeid(*Object);
-        const intptr_t Place = Address(Object) - Address(dynamic_cast<const void*>(Object));
-        TEntry& Entry = FEntries[SlotOf(Type, Place)];
-        if (Entry.Type == Type && Entry.Place == Place)
+        const void* Table = *reinterpret_cast<const void* const*>(Object);
+        TEntry& Entry = FEntries[SlotOf(Table)];
+        if (Entry.Table == Table)
             return Entry.Found ? reinterpret_cast<To*>(Address(Object) + Entry.Offset) : nullptr;
         To* Result = dynamic_cast<To*>(Object);
-        Entry.Type = Type;
-        Entry.Place = Place;
+        Entry.Table = Table;
         Entry.Found = Result != nullptr;
         Entry.Offset = Result != nullptr ? Address(Result) - Address(Object) : 0;
         return Result;
@@ -39,8 +38,7 @@ public:
 
 private:
     struct TEntry {
-        const std::type_info* Type = nullptr;
-        intptr_t Place = 0;
+        const void* Table = nullptr;
         intptr_t Offset = 0;
         bool Found = false;
     };
@@ -48,9 +46,9 @@ private:
     static intptr_t Address(const volatile void* Pointer) noexcept {
         return reinterpret_cast<intptr_t>(const_cast<const void*>(Pointer));
     }
-    static size_t SlotOf(const std::type_info* Type, intptr_t Place) noexcept {
-        const size_t Hash = std::hash<const void*>()(Type) ^ (static_cast<size_t>(Place) * 0x9E3779B97F4A7C15ull);
-        return (Hash ^ (Hash >> 7) ^ (Hash >> 17)) & (Slots - 1);
+    static size_t SlotOf(const void* Table) noexcept {
+        const size_t Hash = reinterpret_cast<uintptr_t>(Table) * 0x9E3779B97F4A7C15ull;
+        return (Hash >> 40) & (Slots - 1);
     }
 
     std::array<TEntry, Slots> FEntries{};

@@ -61,6 +61,23 @@ int16_t TPassFilter::GuardedIO(IBlockObject* Object, const char* Function, int L
     return GetResult();
 }
 
+int16_t TPassFilter::CaughtIO(IBlockObject* Object, const char* Function, int Line) {
+    try {
+        Object->DoIOObject(this);
+    } catch (...) {
+        ReportCaught(Function, Line);
+    }
+    return GetResult();
+}
+
+void TPassFilter::ReportCaught(const char* Function, int Line) {
+    const std::exception_ptr Exception = std::current_exception();
+    Vaqinfo_ns::TVAQExceptionStruct Guard(__FILE__, Function, Line, "BO->DoIOObject(this)");
+    Vaqinfo_ns::TVAQDbgHelp::ReportException(Exception, Guard);
+    const UnicodeString Text = Vaqinfo_ns::GetExceptionText(Exception);
+    SetResult(bfrFirstError, Text.c_str());
+}
+
 int16_t TPassFilter::LockedWalk(IBlockObject* Root, const char* Function, int Line) {
     if (Root == nullptr)
         return GetResult();

@@ -28,9 +28,18 @@ protected:
     // The object's DoIOObject with this filter inside a guard named by Function; answers the
     // result code.
     int16_t GuardedIO(IBlockObject* Object, const char* Function, int Line);
+    // As GuardedIO for a walk that already runs inside a guard (LockedWalk's): the stream operation
+    // runs without a guard of its own, and one is made only when it throws, for the same report and
+    // the same result code. A fatal signal inside names the enclosing guard.
+    int16_t CaughtIO(IBlockObject* Object, const char* Function, int Line);
     // Write's walk: nothing without an object; otherwise the object locked (shared in the write
     // state, else exclusive) for the guarded stream operation. Answers the result code.
     int16_t LockedWalk(IBlockObject* Root, const char* Function, int Line);
+
+private:
+    // CaughtIO's handler: reports the exception being handled through a guard named by Function
+    // and sets bfrFirstError with its text.
+    void ReportCaught(const char* Function, int Line);
 };
 
 } // namespace Bo_ns

@@ -6,11 +6,13 @@
 #include "Platform/Streams.h"
 #include "TestSupport/BlockObjectFakes.h"
 #include "TestSupport/PropertyManagerSupport.h"
+#include "VAQData/Containers/BOSortedVector.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Identifiers/UID.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -142,6 +144,82 @@ TEST(AnalysePass, CountsATreeAndTimesTheWalkWithTheGivenClock) {
             for (size_t Word = 0; Word < 18; ++Word)
                 EXPECT_EQ(Result[Word], 0u) << Word;
         }
+    }
+}
+
+// Vectors of nodes of every size around the pass's read-ahead (none, fewer and more elements than it
+// reads ahead and than it reads at once), one of them holding a node with a vector of its own, and
+// a node that throws: each node and vector is counted once, the walk goes on after the throw, and
+// a second walk with the same pass counts the same.
+class TNodeVector : public TBOVector<TNode, 0, 0> {
+public:
+    TNodeVector(IBlockObject* Parent, uint32_t ID) : TBOVector<TNode, 0, 0>(Parent, ID, u"Node") {}
+    IBlockObject* CreateElement() override { return new TNode(this); }
+};
+
+class TListNode : public TNode {
+public:
+    explicit TListNode(IBlockObject* Parent) : TNode(Parent), List(this, 0) {
+        for (int N = 0; N < 40; ++N)
+            List.Add(InvalidIndex);
+    }
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        TNode::DoIOObject(Filter);
+        IBlockObject* Object = &List;
+        return Filter->DoIONamedBO(u"List", Object, 0);
+    }
+    TNodeVector List;
+};
+
+class TListHolder : public TNodeVector {
+public:
+    using TNodeVector::TNodeVector;
+    IBlockObject* CreateElement() override {
+        return ++Made == 5 ? static_cast<TNode*>(new TListNode(this)) : new TNode(this);
+    }
+    int Made = 0;
+};
+
+TEST(AnalysePass, CountsVectorsOfEverySizeOnceAndGoesOnAfterAThrow) {
+    struct TRoot : TBlockObject {
+        TRoot() : TBlockObject(nullptr, 1) {
+            for (const uint32_t Size : {0u, 0u, 1u, 7u, 8u, 9u, 33u, 70u}) {
+                auto Vector = Size == 70 ? std::make_unique<TListHolder>(this, 0)
+                                         : std::make_unique<TNodeVector>(this, 0);
+                for (uint32_t N = 0; N < Size; ++N)
+                    Vector->Add(InvalidIndex);
+                Vectors.push_back(std::move(Vector));
+            }
+            static_cast<TNode*>(Vectors[6]->GetByIndex(3))->Throws = true;
+        }
+        int16_t DoIOObject(TBlockFilter* Filter) override {
+            for (size_t N = 0; N < Vectors.size(); ++N) {
+                IBlockObject* Object = Vectors[N].get();
+                Filter->DoIONamedBO(u"Vector", Object, N == 1 ? 5 : 0);  // the second one with an ID
+            }
+            return Filter->GetResult();
+        }
+        std::vector<std::unique_ptr<TNodeVector>> Vectors;
+    } Root;
+
+    TAnalyseFilter Pass(bfsWriting, [] { return int64_t(0); });
+    TResultAnaFilter First;
+    for (int Walk = 0; Walk < 2; ++Walk) {
+        SCOPED_TRACE(Walk);
+        EXPECT_GE(Pass.Write(u"BO", &Root), bfrFirstError);
+        TResultAnaFilter Result;
+        Pass.GetResultCopy(Result);
+        const uint32_t Nodes = 1 + 7 + 8 + 9 + 33 + 70 + 40;
+        EXPECT_EQ(Result[1], Nodes);
+        EXPECT_EQ(Result[3], 7u);  // six vectors of the root with elements and the nested one
+        EXPECT_EQ(Result[4], 1u);
+        EXPECT_EQ(Result[5], 1u);
+        EXPECT_EQ(Result[8], Nodes);
+        EXPECT_EQ(Result[6], 2 * Nodes);
+        if (Walk == 0)
+            First = Result;
+        else
+            EXPECT_EQ(Result.Words, First.Words);
     }
 }
 

@@ -197,7 +197,14 @@ bool TVAQXMLImportDocumentBase::ResolvePath(std::string& Path, UnicodeString& Sh
             return false;
         Start = End + 1;
     }
-    const std::string FolderReal = RealPath(Folder.empty() ? std::string(".") : Folder.ToUtf8());
+    // The documents of a set share their folder: it is resolved once per set.
+    const TVAQXMLImportDocumentBase* Root = FRoot != nullptr ? FRoot : this;
+    const std::string FolderText = Folder.empty() ? std::string(".") : Folder.ToUtf8();
+    if (Root->FResolvedFolderReal.empty() || Root->FResolvedFolder != FolderText) {
+        Root->FResolvedFolderReal = RealPath(FolderText);
+        Root->FResolvedFolder = FolderText;
+    }
+    const std::string FolderReal = Root->FResolvedFolderReal;
     if (FolderReal.empty())
         return false;
     std::string Candidate = FolderReal + "/" + Relative;
@@ -385,6 +392,8 @@ void TVAQXMLImportDocumentBase::Reset() {
                 delete Document;
     }
     FNames.reset();
+    FResolvedFolder.clear();
+    FResolvedFolderReal.clear();
     Unload();
     FPreloaded = false;
     FIncludeCount = 0;

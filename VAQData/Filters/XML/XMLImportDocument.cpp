@@ -209,6 +209,11 @@ bool TVAQXMLImportDocumentBase::ResolvePath(std::string& Path, UnicodeString& Sh
         return false;
     std::string Candidate = FolderReal + "/" + Relative;
     struct stat Info {};
+    // A regular file (no link) named directly in the resolved folder is its own real path.
+    if (Relative.find('/') == std::string::npos && ::lstat(Candidate.c_str(), &Info) == 0 && S_ISREG(Info.st_mode)) {
+        Path = Candidate;
+        return true;
+    }
     if (::stat(Candidate.c_str(), &Info) != 0) {
         // The only file of that folder whose name matches without regard to case.
         const size_t Slash = Candidate.rfind('/');

@@ -59,6 +59,11 @@ constexpr std::u16string_view TransparentNames =
     u"XML, #DOCUMENT, CONSTANTS, PARTLIST, WIZARDS, RELATIONS, REQUIRES, PROVIDES, DEFINES, CONFLICTS, DRAWING "
     u"SUBPARTS, OPERATIONMODE, COMPONENT, DEFAULTS, OPTION, LOGICS, COMPONENTS, VIEWASSISTANTS, VIEWTEMPLATES, HARDWARE";
 
+// Whether a line of the code would be written; texts made only for the log wait for it.
+bool Logged(uint32_t Code) {
+    return Vaqinfo_ns::CodePasses(Code, Vaqinfo_ns::InfoFormatter().GetMessageFilter());
+}
+
 template <class T>
 T* As(IHWInfo* Context) {
     return Context != nullptr ? dynamic_cast<T*>(Context) : nullptr;
@@ -198,8 +203,9 @@ IHWInfo* AddPartToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node) {
     Part->SetName(GetStringAttribute(Root, Node, u"name", u""));
     Part->SetDefaultLabel(GetStringAttribute(Root, Node, u"defaultlabel", u""));
     Part->SetClass(GetIntAttribute(Root, Node, u"class", HWAttrAbsent, u"UnitClassType"));
-    VAQLog(LogImportDebug, u"HWInfo: Added Part %s (%s) TypeiD=%d", Part->GetName(),
-           Root->GetLangString(Platform::Format(u"%d", Part->GetClass())), Type);
+    if (Logged(LogImportDebug))
+        VAQLog(LogImportDebug, u"HWInfo: Added Part %s (%s) TypeiD=%d", Part->GetName(),
+               Root->GetLangString(Platform::Format(u"%d", Part->GetClass())), Type);
     return Part;
 }
 
@@ -409,8 +415,9 @@ int32_t TXMLImport::ReadInclude(const Platform::TXmlNode& Node, IHWInfo* Context
             Manager->AddDynaProp(Info, Number, true);
         }
     }
-    VAQLog(LogImportDebug, u"XML INCLUDE %s, Vars=%s", Node.Xml(),
-           Manager != nullptr ? Manager->Dump() : UnicodeString(u"(none)"));
+    if (Logged(LogImportDebug))
+        VAQLog(LogImportDebug, u"XML INCLUDE %s, Vars=%s", Node.Xml(),
+               Manager != nullptr ? Manager->Dump() : UnicodeString(u"(none)"));
     const int32_t State = ImportXMLFile(FileName, Context);
     if (Manager != nullptr)
         Manager->DeleteDynaPropGroup(Group);

@@ -5,6 +5,8 @@
 #include "HWDB/StringParserText.h"
 #include "Platform/Format.h"
 
+#include <algorithm>
+
 namespace Hwinfo_ns {
 
 namespace {
@@ -179,14 +181,25 @@ int32_t GetIntListAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std
     UnicodeString Rest;
     if (!ReadExpanded(Record, Node, Name, 0, Rest))
         return 0;
+    // An entry of plain digits is its number, whatever the namespace.
+    const auto Entry = [&](std::u16string_view Text) {
+        if (!Text.empty() && Text.size() <= 9 &&
+            std::all_of(Text.begin(), Text.end(), [](char16_t C) { return C >= u'0' && C <= u'9'; })) {
+            int32_t Number = 0;
+            for (char16_t C : Text)
+                Number = Number * 10 + (C - u'0');
+            return Number;
+        }
+        return EvaluateIn(Record, UnicodeString(Text), Namespace);
+    };
     std::u16string_view View(Rest);
     while (!View.empty()) {
         const size_t At = Separator.empty() ? std::u16string_view::npos : View.find(Separator);
         if (At == std::u16string_view::npos) {
-            List.push_back(EvaluateIn(Record, UnicodeString(View), Namespace));
+            List.push_back(Entry(View));
             break;
         }
-        List.push_back(EvaluateIn(Record, UnicodeString(View.substr(0, At)), Namespace));
+        List.push_back(Entry(View.substr(0, At)));
         View.remove_prefix(At + 1);
     }
     return static_cast<int32_t>(List.size());

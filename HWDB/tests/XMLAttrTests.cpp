@@ -98,7 +98,7 @@ TEST_F(XMLAttrTest, IntegerAttributes) {
 TEST_F(XMLAttrTest, ListAndTextAttributes) {
     const Platform::TXmlNode Node = Element(
         u"<PART list='1,2,$CHS' empty='' gaps='1,,3,' wide='4, 5' label='$Label-$CALC(2*3)' ref='$KNOWN' "
-        u"unknown='$$Other' plain='Other'/>");
+        u"unknown='$$Other' plain='Other' nums='123456789,1234567890,007,-2'/>");
     std::vector<int32_t> List{9, 9};
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"LIST", List, u",", u""), 3);
     EXPECT_EQ(List, (std::vector<int32_t>{1, 2, 8}));
@@ -110,6 +110,8 @@ TEST_F(XMLAttrTest, ListAndTextAttributes) {
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"wide", List, u", ", u""), 2);
     EXPECT_EQ(List, (std::vector<int32_t>{4, 5}));
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"list", List, u"", u""), 1);  // no separator: one value
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"nums", List, u",", u"NS"), 4);
+    EXPECT_EQ(List, (std::vector<int32_t>{123456789, 1234567890, 7, -2}));
 
     EXPECT_EQ(GetStringAttribute(record.get(), Node, u"LABEL", u""), u"Fader-6");
     EXPECT_EQ(GetStringAttribute(record.get(), Node, u"label", u"", spfNoFunctions), u"Fader-$CALC(2*3)");

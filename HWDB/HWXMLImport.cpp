@@ -363,8 +363,9 @@ int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Conte
         return State;
     if (Skip)
         return State;
-    // The children share one context; whether it is a part or a block is asked once.
-    const bool ChildInPart = ChildContext == Context ? InPart : IsPartOrBlock(ChildContext);
+    // The children share one context; whether it is a part or a block is asked once, when the
+    // first child is read (most elements that make a record have none).
+    enum : uint8_t { Unknown, No, Yes } ChildInPart = ChildContext == Context ? (InPart ? Yes : No) : Unknown;
     for (const Platform::TXmlNode Child : Node.ChildNodes()) {
         if (State != hisOk)
             break;
@@ -372,7 +373,9 @@ int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Conte
         if (Type != Platform::TXmlNodeType::Element && Type != Platform::TXmlNodeType::Document &&
             Type != Platform::TXmlNodeType::DocType)
             continue;
-        const int32_t Result = ImportXMLNode(Child, ChildContext, ChildInPart, State);
+        if (ChildInPart == Unknown)
+            ChildInPart = IsPartOrBlock(ChildContext) ? Yes : No;
+        const int32_t Result = ImportXMLNode(Child, ChildContext, ChildInPart == Yes, State);
         if (Result != hisOk && Result != hisAlreadyImported)
             Report(Platform::Format(u"XML Import error %s at: %s\n", GetHWInfoStateName(Result), Child.Xml()), nullptr);
     }

@@ -10,6 +10,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -50,11 +51,26 @@ int32_t PropInt(IHWInfo* Record, std::u16string_view Name) {
     return Record->GetPropertyManagerIntf()->GetPropValue<int32_t>(Name);
 }
 
-// The interfaces of a part type in its default mode.
-void ListDefaultInterfaces(THWPartInfo* Part, TObjectsList& List) {
-    List.Clear();
-    Part->CountUniqueElems(hfcInterface, Part->GetDefaultModeFctBlockBits(), &List);
-}
+// The interface ids of part types in their default modes, each type listed once per validation.
+class TDefaultInterfaceIDs {
+public:
+    const std::vector<uint32_t>& Of(THWPartInfo* Part) {
+        auto [It, Inserted] = FIDs.try_emplace(Part);
+        if (Inserted) {
+            TObjectsList List(nullptr, u"HWPI_VLDSP_SPIFS");
+            Part->CountUniqueElems(hfcInterface, Part->GetDefaultModeFctBlockBits(), &List);
+            It->second.reserve(List.size());
+            for (const TListObject& Entry : List)
+                It->second.push_back(Entry.id);
+        }
+        return It->second;
+    }
+
+private:
+    std::map<THWPartInfo*, std::vector<uint32_t>> FIDs;
+};
+
+bool ListsID(const std::vector<uint32_t>& IDs, uint32_t ID) { return std::find(IDs.begin(), IDs.end(), ID) != IDs.end(); }
 
 // The parts whose sub-parts are being counted on this thread, outermost first.
 thread_local std::vector<THWPartInfo*> CountingParts;
@@ -130,6 +146,7 @@ void THWPartInfo::ValidateSubParts() {
     for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It)
         if (auto* Mode = dynamic_cast<THWPartMode*>(*It))
             Modes.push_back(Mode);
+    TDefaultInterfaceIDs DefaultInterfaces;
 
     for (THWPartMode* Mode : Modes) {
         const uint32_t Bits = Mode->GetActiveFctBlockBits();
@@ -157,8 +174,7 @@ void THWPartInfo::ValidateSubParts() {
             for (const TListObject& Entry : Found)
                 SubParts.push_back(Entry);
         }
-        TObjectsList SubInterfaces(nullptr, u"HWPI_VLDSP_SPIFS");
-        TObjectsList OtherInterfaces(nullptr, u"HWPI_VLDSP_RSPIFS");
+        const std::vector<uint32_t>* SubInterfaces = nullptr;
 
         for (const TListObject& Entry : SubParts) {
             IHWInfo* SubPart = Entry.GetObject<IHWInfo>();
@@ -177,8 +193,8 @@ void THWPartInfo::ValidateSubParts() {
                 return Stop(u"use an undefined parttype-id(%d) for subpart with id=%d!", TypeID, S);
             std::pair<uint16_t, uint16_t> Points[4] = {};
             if (PortID != 0) {
-                ListDefaultInterfaces(Type, SubInterfaces);
-                if (!ListHasID(SubInterfaces, static_cast<uint32_t>(PortID)))
+                SubInterfaces = &DefaultInterfaces.Of(Type);
+                if (!ListsID(*SubInterfaces, static_cast<uint32_t>(PortID)))
                     return Stop(u"has referenced an unknown interface-id(%d) attributevalue, of subpart with id=%d!", PortID, S);
                 Points[0] = {static_cast<uint16_t>(S), static_cast<uint16_t>(PortID)};
                 // One "other" side: another sub-part's port, or a port of the part itself.
@@ -201,8 +217,7 @@ void THWPartInfo::ValidateSubParts() {
                                  OtherType, Unit, S);
                             return false;
                         }
-                        ListDefaultInterfaces(OtherPart, OtherInterfaces);
-                        if (!ListHasID(OtherInterfaces, static_cast<uint32_t>(Port))) {
+                        if (!ListsID(DefaultInterfaces.Of(OtherPart), static_cast<uint32_t>(Port))) {
                             Stop(SideB ? u"has referenced an unknown other-interface-id(%d)-B attributevalue, for subpart "
                                          u"with id=%d!"
                                        : u"has referenced an unknown other-interface-id(%d) attributevalue, for subpart "
@@ -223,7 +238,7 @@ void THWPartInfo::ValidateSubParts() {
                 if (!CheckOther(Unit2, Port2, false, Points[1]))
                     return;
                 if (PortIDB != 0) {
-                    if (!ListHasID(SubInterfaces, static_cast<uint32_t>(PortIDB)))
+                    if (!ListsID(*SubInterfaces, static_cast<uint32_t>(PortIDB)))
                         return Stop(u"has referenced an unknown interface-id(%d)-B attributevalue, of subpart with id=%d!",
                                     PortIDB, S);
                     Points[2] = {static_cast<uint16_t>(S), static_cast<uint16_t>(PortIDB)};
@@ -273,8 +288,7 @@ void THWPartInfo::ValidateSubParts() {
                     return Stop(u"use an undefined parttype-id(%d) for mapped subpart with id=%d referenced from interface "
                                 u"id=%d!",
                                 MappedType, int32_t{Unit}, F);
-                ListDefaultInterfaces(MappedPart, SubInterfaces);
-                if (!ListHasID(SubInterfaces, Port))
+                if (!ListsID(DefaultInterfaces.Of(MappedPart), Port))
                     return Stop(u"has referenced an unknown mapport-interface-id(%d) to subpart-id(%d), for interface with "
                                 u"id=%d!",
                                 int32_t{Port}, int32_t{Unit}, F);

@@ -5,20 +5,72 @@
 #include "HWDB/StringParserText.h"
 #include "Platform/Format.h"
 
+#include <algorithm>
+
 namespace Hwinfo_ns {
 
 namespace {
 
 IVAQClass* ContextOf(IHWInfo* Record) { return Record != nullptr ? Record->GetSelf() : nullptr; }
 
+// A text that expansion gives back as it is: none of '^', '$' and '[', and short enough to be
+// expanded at all.
+bool ExpandsToItself(const UnicodeString& Text) {
+    return Text.size() <= StringParserMaxTextLength &&
+           StringParserDetail::FindExpandable(Text, 0) == std::u16string_view::npos;
+}
+
 // The attribute's text expanded against the record; false when the element has no such attribute.
-bool ReadExpanded(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name, uint32_t Flags,
-                  UnicodeString& Text) {
-    const Platform::TXmlAttribute Attr = FindXMLAttribute(Node, Name);
+bool ReadExpanded(IHWInfo* Record, const Platform::TXmlAttribute& Attr, uint32_t Flags, UnicodeString& Text) {
     if (!Attr)
         return false;
-    Text = TStringParser::ExpandVariables(ContextOf(Record), Attr.Value(), UnicodeString(), Flags | spfNoAssign);
+    Text = Attr.Value();
+    if (!ExpandsToItself(Text))
+        Text = TStringParser::ExpandVariables(ContextOf(Record), Text, UnicodeString(), Flags | spfNoAssign);
     return true;
+}
+
+bool ReadExpanded(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name, uint32_t Flags,
+                  UnicodeString& Text) {
+    return ReadExpanded(Record, FindXMLAttribute(Node, Name), Flags, Text);
+}
+
+// A value of one to nine decimal digits and nothing else: expansion leaves it alone, and both the
+// evaluator and the number conversion read it as the plain number.
+bool PlainDigits(const char* Text, int32_t& Value) {
+    int32_t Number = 0;
+    size_t Count = 0;
+    for (; Text[Count] != '\0'; ++Count) {
+        if (Count == 9 || Text[Count] < '0' || Text[Count] > '9')
+            return false;
+        Number = Number * 10 + (Text[Count] - '0');
+    }
+    if (Count == 0)
+        return false;
+    Value = Number;
+    return true;
+}
+
+// Compares an attribute name with the wanted name as upper-case texts do, for names of ASCII
+// letters: 1 equal, 0 different, -1 when a character outside ASCII leaves it to the full comparison.
+int SameAsciiName(const char* Have, std::u16string_view Wanted) {
+    const auto Upper = [](char16_t C) { return C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - u'a' + u'A') : C; };
+    size_t I = 0;
+    for (; Have[I] != '\0'; ++I) {
+        const auto Byte = static_cast<unsigned char>(Have[I]);
+        if (Byte >= 0x80)
+            return -1;
+        if (I == Wanted.size())
+            return 0;
+        if (Wanted[I] >= 0x80)
+            return -1;
+        if (Upper(Byte) != Upper(Wanted[I]))
+            return 0;
+    }
+    for (size_t K = I; K < Wanted.size(); ++K)
+        if (Wanted[K] >= 0x80)
+            return -1;
+    return I == Wanted.size() ? 1 : 0;
 }
 
 int32_t EvaluateIn(IHWInfo* Record, const UnicodeString& Text, std::u16string_view Namespace) {
@@ -41,10 +93,18 @@ IHWDefines* DefinesOf(IHWInfo* Record) {
 Platform::TXmlAttribute FindXMLAttribute(const Platform::TXmlNode& Node, std::u16string_view Name) {
     if (!Node)
         return {};
-    const UnicodeString Wanted = UnicodeString(Name).UpperCase();
-    for (Platform::TXmlAttribute Attr = Node.FirstAttribute(); Attr; Attr = Attr.Next())
+    UnicodeString Wanted;
+    for (Platform::TXmlAttribute Attr = Node.FirstAttribute(); Attr; Attr = Attr.Next()) {
+        const int Same = SameAsciiName(Attr.NameUtf8(), Name);
+        if (Same == 1)
+            return Attr;
+        if (Same == 0)
+            continue;
+        if (Wanted.empty())
+            Wanted = UnicodeString(Name).UpperCase();
         if (Attr.Name().UpperCase() == Wanted)
             return Attr;
+    }
     return {};
 }
 
@@ -86,9 +146,21 @@ bool ParseXMLInteger(std::u16string_view Text, int32_t& Value) {
 
 int32_t GetIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name, int32_t Default,
                         std::u16string_view Namespace) {
-    UnicodeString Text;
-    if (!ReadExpanded(Record, Node, Name, 0, Text))
+    const Platform::TXmlAttribute Attr = FindXMLAttribute(Node, Name);
+    if (!Attr)
         return Default;
+    int32_t Plain = 0;
+    if (PlainDigits(Attr.ValueUtf8(), Plain)) {
+        if (!Namespace.empty()) {
+            IHWDefines* Defines = DefinesOf(Record);
+            if (Defines == nullptr ||
+                !Defines->IsValueInNamespace(UnicodeString(Namespace).UpperCase(), static_cast<uint32_t>(Plain)))
+                Warn(Record, Platform::Format(u"WARNING: Value not in namespace: %s.%d\n", Namespace, Plain), Node);
+        }
+        return Plain;
+    }
+    UnicodeString Text;
+    ReadExpanded(Record, Attr, 0, Text);
     if (Text == u"*")
         return HWAttrAny;
     if (Text == u"/")
@@ -109,14 +181,25 @@ int32_t GetIntListAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std
     UnicodeString Rest;
     if (!ReadExpanded(Record, Node, Name, 0, Rest))
         return 0;
+    // An entry of plain digits is its number, whatever the namespace.
+    const auto Entry = [&](std::u16string_view Text) {
+        if (!Text.empty() && Text.size() <= 9 &&
+            std::all_of(Text.begin(), Text.end(), [](char16_t C) { return C >= u'0' && C <= u'9'; })) {
+            int32_t Number = 0;
+            for (char16_t C : Text)
+                Number = Number * 10 + (C - u'0');
+            return Number;
+        }
+        return EvaluateIn(Record, UnicodeString(Text), Namespace);
+    };
     std::u16string_view View(Rest);
     while (!View.empty()) {
         const size_t At = Separator.empty() ? std::u16string_view::npos : View.find(Separator);
         if (At == std::u16string_view::npos) {
-            List.push_back(EvaluateIn(Record, UnicodeString(View), Namespace));
+            List.push_back(Entry(View));
             break;
         }
-        List.push_back(EvaluateIn(Record, UnicodeString(View.substr(0, At)), Namespace));
+        List.push_back(Entry(View.substr(0, At)));
         View.remove_prefix(At + 1);
     }
     return static_cast<int32_t>(List.size());

@@ -30,7 +30,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +59,11 @@ constexpr std::u16string_view TransparentNames =
     u"XML, #DOCUMENT, CONSTANTS, PARTLIST, WIZARDS, RELATIONS, REQUIRES, PROVIDES, DEFINES, CONFLICTS, DRAWING "
     u"SUBPARTS, OPERATIONMODE, COMPONENT, DEFAULTS, OPTION, LOGICS, COMPONENTS, VIEWASSISTANTS, VIEWTEMPLATES, HARDWARE";
 
+// Whether a line of the code would be written; texts made only for the log wait for it.
+bool Logged(uint32_t Code) {
+    return Vaqinfo_ns::CodePasses(Code, Vaqinfo_ns::InfoFormatter().GetMessageFilter());
+}
+
 template <class T>
 T* As(IHWInfo* Context) {
     return Context != nullptr ? dynamic_cast<T*>(Context) : nullptr;
@@ -63,6 +71,57 @@ T* As(IHWInfo* Context) {
 
 bool IsPartOrBlock(IHWInfo* Context) {
     return As<THWPartInfo>(Context) != nullptr || As<THWFctBlock>(Context) != nullptr;
+}
+
+// The upper-case names that the dispatcher knows, made once: an element with one of them (any
+// letter case, ASCII) needs no text of its own.
+class TKeywordTable {
+public:
+    TKeywordTable() {
+        static constexpr const char* Names[] = {
+            "AUTOCONNECT", "CHANNEL", "COMPONENT", "COMPONENTS", "CONFIG", "CONFIGACTION", "CONFLICTS", "CONSTANTS",
+            "DEFAULTMODE", "DEFAULTS", "DEFINE", "DEFINES", "DISPLAY", "DRAW", "DRAWING", "EDITOR", "ENCODER",
+            "FUNCTIONBLOCK", "GUIFRAME", "HARDWARE", "INCLUDE", "INFO", "INTERFACE", "KEY", "LINE", "LOGIC", "LOGICS",
+            "MESSAGE", "OPERATIONMODE", "OPTION", "PART", "PARTINFO", "PARTLIST", "PARTMODE", "PATCH", "PROPERTY",
+            "PROVIDES", "RELATEDPART", "RELATION", "RELATIONS", "REQUIRES", "RESOURCE", "SIGNAL", "STATICROUTING",
+            "STRING", "STRINGLIST", "SUBBLOCK", "SUBPART", "SUBPARTS", "VIEW", "VIEWASSISTANT", "VIEWASSISTANTS",
+            "VIEWELEMENT", "VIEWTEMPLATE", "VIEWTEMPLATES", "WIZARDS", "XML", "XMLCLASS",
+        };
+        for (const char* Name : Names)
+            FTexts.emplace(Name, UnicodeString::FromUtf8(Name));
+    }
+    // The text of an upper-case ASCII name, or null.
+    const UnicodeString* Find(std::string_view Upper) const {
+        const auto It = FTexts.find(Upper);
+        return It != FTexts.end() ? &It->second : nullptr;
+    }
+
+private:
+    std::map<std::string, UnicodeString, std::less<>> FTexts;
+};
+
+// The element's keyword: its name in upper case ("#DOCUMENT" for the document node). Known names
+// come from the table; others are made in Spare.
+const UnicodeString& KeywordOf(const Platform::TXmlNode& Node, UnicodeString& Spare) {
+    static const UnicodeString Document = u"#DOCUMENT";
+    static const TKeywordTable Table;
+    if (Node.NodeType() == Platform::TXmlNodeType::Document)
+        return Document;
+    const char* Name = Node.NameUtf8();
+    char Upper[32];
+    size_t Length = 0;
+    for (; Name[Length] != '\0' && Length < sizeof Upper; ++Length) {
+        const char C = Name[Length];
+        if (static_cast<unsigned char>(C) >= 0x80)
+            break;
+        Upper[Length] = C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+    }
+    if (Name[Length] == '\0') {
+        if (const UnicodeString* Known = Table.Find(std::string_view(Upper, Length)))
+            return *Known;
+    }
+    Spare = UnicodeString::FromUtf8(Name).UpperCase();
+    return Spare;
 }
 
 // The local time as DOS date and time (date in the high word).
@@ -144,8 +203,9 @@ IHWInfo* AddPartToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node) {
     Part->SetName(GetStringAttribute(Root, Node, u"name", u""));
     Part->SetDefaultLabel(GetStringAttribute(Root, Node, u"defaultlabel", u""));
     Part->SetClass(GetIntAttribute(Root, Node, u"class", HWAttrAbsent, u"UnitClassType"));
-    VAQLog(LogImportDebug, u"HWInfo: Added Part %s (%s) TypeiD=%d", Part->GetName(),
-           Root->GetLangString(Platform::Format(u"%d", Part->GetClass())), Type);
+    if (Logged(LogImportDebug))
+        VAQLog(LogImportDebug, u"HWInfo: Added Part %s (%s) TypeiD=%d", Part->GetName(),
+               Root->GetLangString(Platform::Format(u"%d", Part->GetClass())), Type);
     return Part;
 }
 
@@ -218,6 +278,8 @@ int32_t TXMLImport::Import(IHWInfoRoot* DataSet) {
         Report(Text, nullptr);
         return hisFileMissing;
     }
+    // The readers in place when the import starts serve all of it.
+    FPartReader = GetPartXMLReader();
     int32_t Documents = 0;
     const int32_t Preloaded = PreloadXML(Master, Documents);
     if (Preloaded != hisOk)
@@ -267,12 +329,12 @@ int32_t TXMLImport::ImportXMLFile(const UnicodeString& FileName, IHWInfo* Contex
     int32_t State = hisOk;
     // The document node first: the file's top element is dispatched like any other.
     const Platform::TXmlNode DocumentNode = RootElement.Parent();
-    ImportXMLNode(DocumentNode ? DocumentNode : RootElement, Context, State);
+    ImportXMLNode(DocumentNode ? DocumentNode : RootElement, Context, IsPartOrBlock(Context), State);
     FIncludeStack.pop_back();
     return State;
 }
 
-int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Context, int32_t& State) {
+int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Context, bool InPart, int32_t& State) {
     if (!Node || State != hisOk)
         return State;
     if (Context != nullptr && FRoot->GetRootInfo()->Version == 0) {
@@ -292,16 +354,18 @@ int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Conte
         ~TLevel() { --Depth; }
     } Level(FDepth);
 
-    const UnicodeString Keyword = Node.NodeType() == Platform::TXmlNodeType::Document
-                                      ? UnicodeString(u"#DOCUMENT")
-                                      : UnicodeString::FromUtf8(Node.NameUtf8()).UpperCase();
+    UnicodeString Spare;
+    const UnicodeString& Keyword = KeywordOf(Node, Spare);
     VAQLog(LogImportDetail, u"READING NODE %s", Keyword);
     IHWInfo* ChildContext = Context;
     bool Skip = false;
-    if (!Dispatch(Keyword, Node, ChildContext, State, Skip))
+    if (!Dispatch(Keyword, Node, ChildContext, InPart, State, Skip))
         return State;
     if (Skip)
         return State;
+    // The children share one context; whether it is a part or a block is asked once, when the
+    // first child is read (most elements that make a record have none).
+    enum : uint8_t { Unknown, No, Yes } ChildInPart = ChildContext == Context ? (InPart ? Yes : No) : Unknown;
     for (const Platform::TXmlNode Child : Node.ChildNodes()) {
         if (State != hisOk)
             break;
@@ -309,7 +373,9 @@ int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Conte
         if (Type != Platform::TXmlNodeType::Element && Type != Platform::TXmlNodeType::Document &&
             Type != Platform::TXmlNodeType::DocType)
             continue;
-        const int32_t Result = ImportXMLNode(Child, ChildContext, State);
+        if (ChildInPart == Unknown)
+            ChildInPart = IsPartOrBlock(ChildContext) ? Yes : No;
+        const int32_t Result = ImportXMLNode(Child, ChildContext, ChildInPart == Yes, State);
         if (Result != hisOk && Result != hisAlreadyImported)
             Report(Platform::Format(u"XML Import error %s at: %s\n", GetHWInfoStateName(Result), Child.Xml()), nullptr);
     }
@@ -352,8 +418,9 @@ int32_t TXMLImport::ReadInclude(const Platform::TXmlNode& Node, IHWInfo* Context
             Manager->AddDynaProp(Info, Number, true);
         }
     }
-    VAQLog(LogImportDebug, u"XML INCLUDE %s, Vars=%s", Node.Xml(),
-           Manager != nullptr ? Manager->Dump() : UnicodeString(u"(none)"));
+    if (Logged(LogImportDebug))
+        VAQLog(LogImportDebug, u"XML INCLUDE %s, Vars=%s", Node.Xml(),
+               Manager != nullptr ? Manager->Dump() : UnicodeString(u"(none)"));
     const int32_t State = ImportXMLFile(FileName, Context);
     if (Manager != nullptr)
         Manager->DeleteDynaPropGroup(Group);
@@ -363,7 +430,7 @@ int32_t TXMLImport::ReadInclude(const Platform::TXmlNode& Node, IHWInfo* Context
 }
 
 bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode& Node, IHWInfo*& Context,
-                          int32_t& State, bool& Skip) {
+                          const bool InPart, int32_t& State, bool& Skip) {
     // Ends the import with a structure error.
     const auto Fail = [&](std::u16string_view Text) {
         if (!Text.empty())
@@ -373,11 +440,10 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
     };
     // Hands a part or function-block element to the part readers.
     const auto ReadPartElement = [&](const UnicodeString& Name) {
-        THWPartXMLReader Reader = GetPartXMLReader();
         bool Handled = false;
         IHWInfo* Result = nullptr;
-        if (Reader)
-            Result = Reader(Context, Name, Node, Handled);
+        if (FPartReader)
+            Result = FPartReader(Context, Name, Node, Handled);
         if (!Handled) {
             Report(Platform::Format(u"XML Import warning: <%s> is not supported yet\n", Keyword), &Node);
             Skip = true;
@@ -387,7 +453,6 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
         return true;
     };
     IHWInfo* const Current = Context;
-    const bool InPart = IsPartOrBlock(Current);
 
     if (Keyword == u"INFO") {
         if (Current != nullptr)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HWDB/HWInfoIntf.h"
+#include "HWDB/HWXMLPartReaders.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Filters/XML/XMLImportDocument.h"
 
@@ -67,11 +68,12 @@ private:
 
     int32_t PreloadXML(const UnicodeString& FileName, int32_t& DocumentCount);
     int32_t ImportXMLFile(const UnicodeString& FileName, IHWInfo* Context);
-    int32_t ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Context, int32_t& State);
+    // InPart says whether the context is a part or a function block.
+    int32_t ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Context, bool InPart, int32_t& State);
     // Runs the keyword's action; false with the state set when the import must end. Skip says the
     // children are not read.
-    bool Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode& Node, IHWInfo*& Context, int32_t& State,
-                  bool& Skip);
+    bool Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode& Node, IHWInfo*& Context, bool InPart,
+                  int32_t& State, bool& Skip);
     int32_t ReadInfo(const Platform::TXmlNode& Node);
     int32_t ReadInclude(const Platform::TXmlNode& Node, IHWInfo* Context);
     void AfterParsing();
@@ -86,6 +88,7 @@ private:
     // The documents being read, outermost first.
     std::vector<UnicodeString> FIncludeStack;
     TXMLImportReference FReference;
+    THWPartXMLReader FPartReader;
 };
 
 } // namespace Hwinfo_ns

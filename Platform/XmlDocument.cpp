@@ -156,6 +156,8 @@ UnicodeString XmlErrorText(TXmlErrorCode code) {
 
 UnicodeString TXmlAttribute::Name() const { return attr_ ? FromNodeText(pugi::xml_attribute(attr_).name()) : UnicodeString(); }
 UnicodeString TXmlAttribute::Value() const { return attr_ ? FromNodeText(pugi::xml_attribute(attr_).value()) : UnicodeString(); }
+const char* TXmlAttribute::NameUtf8() const noexcept { return attr_ ? pugi::xml_attribute(attr_).name() : ""; }
+const char* TXmlAttribute::ValueUtf8() const noexcept { return attr_ ? pugi::xml_attribute(attr_).value() : ""; }
 TXmlAttribute TXmlAttribute::Next() const noexcept {
     return TXmlAttribute(attr_ ? pugi::xml_attribute(attr_).next_attribute().internal_object() : nullptr);
 }

@@ -77,6 +77,10 @@ public:
 
     UnicodeString Name() const;
     UnicodeString Value() const;
+    // Name and value as the document holds them (UTF-8); "" for a null attribute. Valid while the
+    // attribute lives.
+    const char* NameUtf8() const noexcept;
+    const char* ValueUtf8() const noexcept;
     // The next attribute of the same element, or a null attribute.
     TXmlAttribute Next() const noexcept;
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -82,15 +83,28 @@ std::vector<std::string> LoadFiles(const std::string& Folder) {
     return Files;
 }
 
+// The CPU time of the calling thread: on a busy machine it leaves out the time the thread waits
+// for a processor.
+double ThreadCpuSeconds() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+// Runs the body; answers its wall-clock seconds and adds its thread CPU seconds to Cpu.
 template <class F>
-double Seconds(F&& Body) {
+double Seconds(F&& Body, double& Cpu) {
+    const double CpuStart = ThreadCpuSeconds();
     const auto Start = std::chrono::steady_clock::now();
     Body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    const double Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    Cpu = ThreadCpuSeconds() - CpuStart;
+    return Wall;
 }
 
 struct TResult {
     double Import = 0, Baseline = 0, BestImport = 0, BestBaseline = 0;
+    double BestImportCpu = 0, BestBaselineCpu = 0;
     size_t Parts = 0, Bytes = 0;
     std::string LoadBefore, LoadAfter;
 };
@@ -114,28 +128,37 @@ void BM_ImportVsPugixml(benchmark::State& State) {
     for (auto _ : State) {
         auto* Root = dynamic_cast<THWInfoRoot*>(S.Db->AddDataSet());
         int32_t Status = hisGeneralFailure;
-        const double A = Seconds([&] {
-            TXMLImport Importer(UnicodeString::FromUtf8(Folder));
-            Status = Importer.Import(Root);
-        });
+        double CpuA = 0, CpuB = 0;
+        const double A = Seconds(
+            [&] {
+                TXMLImport Importer(UnicodeString::FromUtf8(Folder));
+                Status = Importer.Import(Root);
+            },
+            CpuA);
         if (Status != hisOk) {
             State.SkipWithError("the set does not import");
             break;
         }
         Result.Parts = Root->GetParts()->Size();
         S.Db->GetDataSets()->Delete(Root->GetHWInfo()->GetBlockObjectIntf());
-        const double B = Seconds([&] {
-            for (const std::string& F : Files) {
-                pugi::xml_document Document;
-                benchmark::DoNotOptimize(Document.load_buffer(F.data(), F.size()));
-            }
-        });
+        const double B = Seconds(
+            [&] {
+                for (const std::string& F : Files) {
+                    pugi::xml_document Document;
+                    benchmark::DoNotOptimize(Document.load_buffer(F.data(), F.size()));
+                }
+            },
+            CpuB);
         Result.Import += A;
         Result.Baseline += B;
         if (Result.BestImport == 0 || A < Result.BestImport)
             Result.BestImport = A;
         if (Result.BestBaseline == 0 || B < Result.BestBaseline)
             Result.BestBaseline = B;
+        if (Result.BestImportCpu == 0 || CpuA < Result.BestImportCpu)
+            Result.BestImportCpu = CpuA;
+        if (Result.BestBaselineCpu == 0 || CpuB < Result.BestBaselineCpu)
+            Result.BestBaselineCpu = CpuB;
         State.SetIterationTime(A);
     }
     Result.LoadAfter = LoadText();
@@ -161,6 +184,9 @@ int main(int argc, char** argv) {
                     Scale, R.Parts, R.Bytes, R.BestImport * 1e3, R.BestBaseline * 1e3,
                     R.BestBaseline > 0 ? R.BestImport / R.BestBaseline : 0.0,
                     R.Baseline > 0 ? R.Import / R.Baseline : 0.0, R.LoadBefore.c_str(), R.LoadAfter.c_str());
+        std::printf("       thread CPU time (best of run): import %.2f ms, pugixml %.3f ms, ratio %.1fx\n",
+                    R.BestImportCpu * 1e3, R.BestBaselineCpu * 1e3,
+                    R.BestBaselineCpu > 0 ? R.BestImportCpu / R.BestBaselineCpu : 0.0);
     }
     return 0;
 }

@@ -53,7 +53,8 @@ protected:
 TEST_F(XMLAttrTest, IntegerAttributes) {
     const Platform::TXmlNode Node = Element(
         u"<PART any='*' none='/' seven='7' core='100' name='$CORE' sum='$CHS*2' calc='$CALC(1+2)' label='$Label' "
-        u"hex='0x10' assign='$X:5' calcassign='$CALC($X:5)'/>");
+        u"hex='0x10' assign='$X:5' calcassign='$CALC($X:5)' lead='007' nine='123456789' ten='1234567890' "
+        u"over='2147483648' spaced=' 7' signed='-7' \u00FCnit='3'/>");
     struct TCase {
         const char16_t* Name;
         const char16_t* Namespace;
@@ -66,6 +67,12 @@ TEST_F(XMLAttrTest, IntegerAttributes) {
              {u"hex", u"", 16},            {u"label", u"", HWUndefined},
              // nothing read during an import assigns
              {u"assign", u"", HWUndefined}, {u"calcassign", u"", HWUndefined},
+             // plain numbers around the digit counts that are read without the evaluator
+             {u"lead", u"", 7},            {u"NINE", u"", 123456789},      {u"ten", u"", 1234567890},
+             {u"over", u"", HWUndefined},  {u"spaced", u"", 7},            {u"signed", u"", -7},
+             {u"nine", u"NS", 123456789},
+             // names outside ASCII are compared as upper-case texts
+             {u"\u00DCNIT", u"", 3},        {u"unit", u"", 12345},
          }) {
         EXPECT_EQ(GetIntAttribute(record.get(), Node, Case.Name, 12345, Case.Namespace), Case.Expected)
             << UnicodeString(Case.Name).ToUtf8();
@@ -73,21 +80,25 @@ TEST_F(XMLAttrTest, IntegerAttributes) {
     EXPECT_EQ(record->Int(u"X"), 0);
     EXPECT_EQ(ReadXMLIntAttribute(record.get(), Node, u"core", 0, u"PartType"), 100);
 
-    // Only the plain 7 has no define in its namespace; the namespace as the caller wrote it.
-    size_t Warnings = 0;
+    // Only the plain 7 and 123456789 have no define in their namespaces; the namespace as the
+    // caller wrote it.
+    std::vector<UnicodeString> Warnings;
     for (const UnicodeString& Text : Messages()) {
         if (Text.find(u"WARNING: Value not in namespace:") == UnicodeString::npos) continue;
-        ++Warnings;
-        EXPECT_NE(Text.find(u"WARNING: Value not in namespace: PartType.7\n"), UnicodeString::npos) << Text.ToUtf8();
+        Warnings.push_back(Text);
         EXPECT_NE(Text.find(u"<PART"), UnicodeString::npos);  // with the element
     }
-    EXPECT_EQ(Warnings, 1u);
+    ASSERT_EQ(Warnings.size(), 2u);
+    EXPECT_NE(Warnings[0].find(u"WARNING: Value not in namespace: PartType.7\n"), UnicodeString::npos)
+        << Warnings[0].ToUtf8();
+    EXPECT_NE(Warnings[1].find(u"WARNING: Value not in namespace: NS.123456789\n"), UnicodeString::npos)
+        << Warnings[1].ToUtf8();
 }
 
 TEST_F(XMLAttrTest, ListAndTextAttributes) {
     const Platform::TXmlNode Node = Element(
         u"<PART list='1,2,$CHS' empty='' gaps='1,,3,' wide='4, 5' label='$Label-$CALC(2*3)' ref='$KNOWN' "
-        u"unknown='$$Other' plain='Other'/>");
+        u"unknown='$$Other' plain='Other' nums='123456789,1234567890,007,-2'/>");
     std::vector<int32_t> List{9, 9};
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"LIST", List, u",", u""), 3);
     EXPECT_EQ(List, (std::vector<int32_t>{1, 2, 8}));
@@ -99,6 +110,8 @@ TEST_F(XMLAttrTest, ListAndTextAttributes) {
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"wide", List, u", ", u""), 2);
     EXPECT_EQ(List, (std::vector<int32_t>{4, 5}));
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"list", List, u"", u""), 1);  // no separator: one value
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"nums", List, u",", u"NS"), 4);
+    EXPECT_EQ(List, (std::vector<int32_t>{123456789, 1234567890, 7, -2}));
 
     EXPECT_EQ(GetStringAttribute(record.get(), Node, u"LABEL", u""), u"Fader-6");
     EXPECT_EQ(GetStringAttribute(record.get(), Node, u"label", u"", spfNoFunctions), u"Fader-$CALC(2*3)");

@@ -250,11 +250,15 @@ TEST_F(XMLImportTest, DispatcherMatchesAnyCaseAndPassesGroupingNames) {
     Write("master.xml", std::string("<XML>") + Info +
                             "<drawing><templates><Relations><relation key=\"K\">1</relation></Relations></templates>"
                             "</drawing><stringlist language=\"English\"><string key=\"a\" text=\"b\"/></stringlist>"
-                            "<Unknown/></XML>");
+                            "<Unknown/><\xC3\xBCnknown/><aNameOfFortyCharactersThatNoKeywordHas/></XML>");
     ASSERT_EQ(Run(), hisOk);
-    ASSERT_EQ(messages.size(), 1u) << All();
+    ASSERT_EQ(messages.size(), 3u) << All();
     EXPECT_NE(messages[0].find("XML Import warning: invalid key word or no known property of class '(none)': 'UNKNOWN'"),
               std::string::npos);
+    // Names outside ASCII and long names keep their full upper-case text.
+    EXPECT_NE(messages[1].find("class '(none)': '\xC3\x9CNKNOWN'"), std::string::npos) << messages[1];
+    EXPECT_NE(messages[2].find("class '(none)': 'ANAMEOFFORTYCHARACTERSTHATNOKEYWORDHAS'"), std::string::npos)
+        << messages[2];
 }
 
 static std::string ReadAll(const std::string& path) {

@@ -197,11 +197,23 @@ bool TVAQXMLImportDocumentBase::ResolvePath(std::string& Path, UnicodeString& Sh
             return false;
         Start = End + 1;
     }
-    const std::string FolderReal = RealPath(Folder.empty() ? std::string(".") : Folder.ToUtf8());
+    // The documents of a set share their folder: it is resolved once per set.
+    const TVAQXMLImportDocumentBase* Root = FRoot != nullptr ? FRoot : this;
+    const std::string FolderText = Folder.empty() ? std::string(".") : Folder.ToUtf8();
+    if (Root->FResolvedFolderReal.empty() || Root->FResolvedFolder != FolderText) {
+        Root->FResolvedFolderReal = RealPath(FolderText);
+        Root->FResolvedFolder = FolderText;
+    }
+    const std::string FolderReal = Root->FResolvedFolderReal;
     if (FolderReal.empty())
         return false;
     std::string Candidate = FolderReal + "/" + Relative;
     struct stat Info {};
+    // A regular file (no link) named directly in the resolved folder is its own real path.
+    if (Relative.find('/') == std::string::npos && ::lstat(Candidate.c_str(), &Info) == 0 && S_ISREG(Info.st_mode)) {
+        Path = Candidate;
+        return true;
+    }
     if (::stat(Candidate.c_str(), &Info) != 0) {
         // The only file of that folder whose name matches without regard to case.
         const size_t Slash = Candidate.rfind('/');
@@ -385,6 +397,8 @@ void TVAQXMLImportDocumentBase::Reset() {
                 delete Document;
     }
     FNames.reset();
+    FResolvedFolder.clear();
+    FResolvedFolderReal.clear();
     Unload();
     FPreloaded = false;
     FIncludeCount = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace Bo_ns {
 
@@ -111,6 +112,8 @@ private:
     TVAQXMLImportDocumentBase* FRoot = nullptr;
     UnicodeString FFolder;
     std::unique_ptr<std::map<UnicodeString, TVAQXMLImportDocumentBase*>> FNames;  // root only
+    // Root only: the last folder text resolved and its real path, for the documents of one set.
+    mutable std::string FResolvedFolder, FResolvedFolderReal;
     std::unique_ptr<Platform::TXmlDocument> FDocument;
     Platform::TXmlNode FRootElement;
 };

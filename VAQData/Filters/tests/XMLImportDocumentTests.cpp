@@ -174,6 +174,25 @@ TEST_F(XMLImportDocument, IncludesStayInsideTheFolder) {
             EXPECT_EQ(Callback.Count("ImportXML error: File not found: "), 1);
     }
 
+    // The folder reached through a link: its files are read, and a link inside it still may not
+    // lead out. One root serves two folders in turn.
+    fs::create_directory_symlink(Folder, Top + "/linked");
+    File("master.xml", "<ROOT><include>mixed.xml</include><include>sub/inner.xml</include></ROOT>");
+    File("leaves.xml", "<ROOT><include>link.xml</include></ROOT>");
+    {
+        TVAQXMLImportDocumentBase Root;
+        TCallback Linked(Top + "/linked/");
+        EXPECT_EQ(Preload(Root, Linked, "master.xml"), 6);
+        EXPECT_EQ(Root.CountDocuments(), 3);
+        EXPECT_EQ(Preload(Root, Linked, "leaves.xml"), 2);
+        fs::create_directory(Top + "/other");
+        std::ofstream(Top + "/other/master.xml") << "<ROOT><x/></ROOT>";
+        TCallback Other(Top + "/other/");
+        EXPECT_EQ(Preload(Root, Other, "master.xml"), 6);
+        EXPECT_EQ(Root.CountDocuments(), 1);
+        EXPECT_TRUE(Linked.Errors.size() == 1 && Other.Errors.empty());
+    }
+
     // Includes nest at most 64 levels deep.
     for (int I = 0; I < 70; ++I)
         File("chain" + std::to_string(I) + ".xml", "<ROOT><include>chain" + std::to_string(I + 1) + ".xml</include></ROOT>");

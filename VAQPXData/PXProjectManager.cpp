@@ -341,12 +341,15 @@ void TPXProjectManager::ReadProjectStream(Platform::TStream& Stream, IPXManagedP
         Out.ErrorText = CRCErrorText;
         return;
     }
-    // The stored tree is read into a root with the id of the project that receives it.
-    Header.RootID = Project->AsBO()->GetID();
-    if (!WriteStreamHeader(Header, &Stream)) {
-        Out.Result = bfrCRCFailed;
-        Out.ErrorText = CRCErrorText;
-        return;
+    // The stored tree is read into a root with the id of the project that receives it. The header
+    // is rewritten (with a new trailer, three passes over the stream) only when that id differs.
+    if (const uint32_t RootID = Project->AsBO()->GetID(); Header.RootID != RootID) {
+        Header.RootID = RootID;
+        if (!WriteStreamHeader(Header, &Stream)) {
+            Out.Result = bfrCRCFailed;
+            Out.ErrorText = CRCErrorText;
+            return;
+        }
     }
     TBinaryFilter32 Filter(&Stream, Flags, &FFilterVersion);
     if (Progress) {

@@ -40,7 +40,7 @@ TLocationName::TLocationName(IBlockObject* Parent) : TPXObject(Parent, 0, false,
 
 TLocationName::~TLocationName() {
     if (FProvider)
-        FProvider->Unregister();
+        FProvider->Withdraw();
     FProvider.reset();
 }
 

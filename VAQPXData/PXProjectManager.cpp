@@ -341,16 +341,10 @@ void TPXProjectManager::ReadProjectStream(Platform::TStream& Stream, IPXManagedP
         Out.ErrorText = CRCErrorText;
         return;
     }
-    // The stored tree is read into a root with the id of the project that receives it. The header
-    // is rewritten (with a new trailer, three passes over the stream) only when that id differs.
-    if (const uint32_t RootID = Project->AsBO()->GetID(); Header.RootID != RootID) {
-        Header.RootID = RootID;
-        if (!WriteStreamHeader(Header, &Stream)) {
-            Out.Result = bfrCRCFailed;
-            Out.ErrorText = CRCErrorText;
-            return;
-        }
-    }
+    // The stored tree is read into a root with the id of the project that receives it; the header
+    // and its trailer were checked just now.
+    if (const uint32_t RootID = Project->AsBO()->GetID(); Header.RootID != RootID)
+        SetStoredRootID(Stream, Header, RootID);
     TBinaryFilter32 Filter(&Stream, Flags, &FFilterVersion);
     if (Progress) {
         Filter.SetProgressCallback(Progress, 100);

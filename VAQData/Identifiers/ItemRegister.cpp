@@ -262,7 +262,8 @@ void TItemRegister::UnregisterObjectProvider(const unsigned& SchemaID, IItemIDPr
     {
         Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::UnregisterObjectProvider");
         auto Found = FSchemes.find(SchemaID);
-        auto Member = Found != FSchemes.end() ? Found->second.Index.find(Provider) : decltype(Found->second.Index.find(Provider))();
+        using TMember = decltype(Found->second.Index)::iterator;
+        TMember Member = Found != FSchemes.end() ? Found->second.Index.find(Provider) : TMember();
         if (Found != FSchemes.end() && Member != Found->second.Index.end()) {
             TProvSchemaState& State = Found->second;
             CallHandler(Provider, ireRemoving);

@@ -1,11 +1,14 @@
 // Location names of the project.
 #include "VAQPXData/LocationName.h"
 
+#include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQData/Identifiers/RememberedCast.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/PXCast.h"
 #include "VAQPXData/PXProjectClassIDs.h"
 #include "VAQPXData/PXValuesBlock.h"
 
@@ -16,7 +19,7 @@ using namespace Bo_ns;
 const TObjectIDSchema* LocationSchema() {
     static const UnicodeString TypeName(u"PX5_LOCATION");  // asked for each location made
     if (const TBaseVAQDataTypeDef* Def = GetClassBroker()->FindClassByName(TypeName))
-        if (const auto* ItemDef = dynamic_cast<const IVAQItemIDDef*>(Def); ItemDef != nullptr && ItemDef->GetSchema())
+        if (const auto* ItemDef = RememberedCast<IVAQItemIDDef>(Def); ItemDef != nullptr && ItemDef->GetSchema())
             return ItemDef->GetSchema();
     static const TObjectIDSchema Own(u"Location", 118, 1, 65533, 0, u"(None)", 65534, iamLowestFree,
                                      &WordIDConverter(), nullptr);
@@ -30,15 +33,14 @@ TLocationName::TLocationName(IBlockObject* Parent) : TPXObject(Parent, 0, false,
     };
     AddProperties(Props, std::size(Props), FixedPropGroup);
     IPXProject* Project = GetProject();
-    auto* Space = Parent != nullptr ? dynamic_cast<IIDSpace*>(Parent) : nullptr;
-    FProvider = std::make_unique<TItemIDProvider>(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr,
-                                                  LocationSchema(), Space);
+    auto* Space = CachedCast<IIDSpace>(Parent);
+    FProvider.emplace(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr, LocationSchema(), Space);
     FProvider->Register();
 }
 
 TLocationName::~TLocationName() {
-    if (FProvider != nullptr)
-        FProvider->Unregister();
+    if (FProvider)
+        FProvider->Withdraw();
     FProvider.reset();
 }
 
@@ -53,17 +55,17 @@ int16_t TLocationName::DoIOObject(TBlockFilter* Filter) {
 }
 
 void TLocationName::AfterAdd() {
-    if (FProvider != nullptr)
+    if (FProvider)
         FProvider->AssignNewID();
 }
 
 void TLocationName::Clear() {
-    if (FProvider != nullptr)
+    if (FProvider)
         FProvider->ValidateReferences();
 }
 
 IItemIDProvider* TLocationName::GetItemIDProvider() {
-    return FProvider.get();
+    return FProvider ? &*FProvider : nullptr;
 }
 
 } // namespace Pxd_ns

@@ -2,12 +2,12 @@
 // I/O units refer to it by its item id.
 #pragma once
 
+#include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQPXData/PXObject.h"
 
-#include <memory>
+#include <optional>
 
 namespace Bo_ns {
-class TItemIDProvider;
 class TObjectIDSchema;
 } // namespace Bo_ns
 
@@ -44,7 +44,9 @@ public:
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
 private:
-    std::unique_ptr<Bo_ns::TItemIDProvider> FProvider;
+    // Held in the object itself: a list of locations is read and made in one go, and a separate
+    // heap block per location showed in that time.
+    std::optional<Bo_ns::TItemIDProvider> FProvider;
 };
 
 // The id scheme "Location": the one of the registered data type "PX5_LOCATION" when there is one,

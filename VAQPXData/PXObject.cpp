@@ -97,12 +97,12 @@ IVAQClass* TPXObject::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
 }
 
 void TPXObject::RefreshProject() {
-    if (auto* Self = dynamic_cast<IPXProject*>(this)) {
+    // Asked for every object made, so by the remembered casts of the dynamic types.
+    if (auto* Self = CachedCast<IPXProject>(static_cast<IBlockObject*>(this))) {
         FProject = Self;
         return;
     }
-    IBlockObject* Root = GetRoot();
-    FProject = Root != nullptr ? dynamic_cast<IPXProject*>(Root) : nullptr;
+    FProject = CachedCast<IPXProject>(GetRoot());
 }
 
 bool TPXObject::Assign(IVAQClass* Source) {

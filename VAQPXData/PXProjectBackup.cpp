@@ -4,6 +4,7 @@
 
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQFileKinds.h"
 
@@ -209,6 +210,39 @@ UnicodeString FileNameWithKindExtension(const UnicodeString& FileName, int32_t F
         C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
     Path.replace_extension(Extension);
     return FromPath(Path);
+}
+
+void SetStoredRootID(Platform::TStream& Stream, Bo_ns::TBigBinStreamHeader& Stored, uint32_t RootID) {
+    // The root id is the sixth word of the header, big-endian, after the tag and four words.
+    constexpr int64_t RootIDOffset = 20;
+    const int64_t Size = Stream.Size();
+    const int64_t Position = Stream.Position();
+    const uint32_t Difference = Stored.RootID ^ RootID;
+    const uint8_t DifferenceBytes[4] = {uint8_t(Difference >> 24), uint8_t(Difference >> 16), uint8_t(Difference >> 8),
+                                        uint8_t(Difference)};
+    // The raw CRC (no start or end inversion) of the four bytes, then carried over the rest of the
+    // checked range, which ends before the trailer.
+    uint32_t Raw = 0;
+    for (uint8_t Byte : DifferenceBytes) {
+        Raw ^= Byte;
+        for (int Bit = 0; Bit < 8; ++Bit)
+            Raw = (Raw & 1) != 0 ? (Raw >> 1) ^ 0xEDB88320u : Raw >> 1;
+    }
+    const auto Rest = static_cast<uint64_t>(Size - 4 - (RootIDOffset + 4));
+    uint8_t Trailer[4] = {};
+    Stream.SetPosition(Size - 4);
+    Stream.ReadBuffer(Trailer, 4);
+    const uint32_t OldCrc = (uint32_t(Trailer[0]) << 24) | (uint32_t(Trailer[1]) << 16) | (uint32_t(Trailer[2]) << 8) |
+                            uint32_t(Trailer[3]);
+    const uint32_t NewCrc = OldCrc ^ Vaqutil_ns::Crc32Combine(Raw, 0, Rest);
+    const uint8_t IDBytes[4] = {uint8_t(RootID >> 24), uint8_t(RootID >> 16), uint8_t(RootID >> 8), uint8_t(RootID)};
+    const uint8_t CrcBytes[4] = {uint8_t(NewCrc >> 24), uint8_t(NewCrc >> 16), uint8_t(NewCrc >> 8), uint8_t(NewCrc)};
+    Stream.SetPosition(RootIDOffset);
+    Stream.WriteBuffer(IDBytes, 4);
+    Stream.SetPosition(Size - 4);
+    Stream.WriteBuffer(CrcBytes, 4);
+    Stream.SetPosition(Position);
+    Stored.RootID = RootID;
 }
 
 bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error) {

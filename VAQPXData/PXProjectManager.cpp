@@ -341,13 +341,10 @@ void TPXProjectManager::ReadProjectStream(Platform::TStream& Stream, IPXManagedP
         Out.ErrorText = CRCErrorText;
         return;
     }
-    // The stored tree is read into a root with the id of the project that receives it.
-    Header.RootID = Project->AsBO()->GetID();
-    if (!WriteStreamHeader(Header, &Stream)) {
-        Out.Result = bfrCRCFailed;
-        Out.ErrorText = CRCErrorText;
-        return;
-    }
+    // The stored tree is read into a root with the id of the project that receives it; the header
+    // and its trailer were checked just now.
+    if (const uint32_t RootID = Project->AsBO()->GetID(); Header.RootID != RootID)
+        SetStoredRootID(Stream, Header, RootID);
     TBinaryFilter32 Filter(&Stream, Flags, &FFilterVersion);
     if (Progress) {
         Filter.SetProgressCallback(Progress, 100);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Format.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQPXData/PXProjectManager.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -53,6 +54,13 @@ inline constexpr int64_t MaxProjectFileSize = int64_t(1) << 31;
 // Loads a regular file of at most MaxProjectFileSize bytes into the stream; a folder, FIFO, socket
 // or device is refused without waiting. False with the reason.
 bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error);
+
+// Puts RootID into the root id of the stream header of a stream whose header and trailer were
+// read and checked (Stored is that header; it takes the new id). The trailer is mended by the
+// arithmetic of the CRC, not by another pass over the stream: two streams of one length differ in
+// their CRC by the raw CRC of their difference, four bytes here, followed by the rest of the stream.
+// The stream's position is kept.
+void SetStoredRootID(Platform::TStream& Stream, Bo_ns::TBigBinStreamHeader& Stored, uint32_t RootID);
 
 // The file name with the extension of the file kind (".vp10" for kind 20).
 UnicodeString FileNameWithKindExtension(const UnicodeString& FileName, int32_t FileKind);

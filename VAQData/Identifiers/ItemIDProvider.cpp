@@ -10,6 +10,7 @@
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Identifiers/RememberedCast.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQEditObject.h"
@@ -128,7 +129,8 @@ TItemIDProvider::~TItemIDProvider() {
 void TItemIDProvider::WatchOwner() {
     if (FKind != ipkBlockID)
         return;
-    if (auto* Block = dynamic_cast<TBlockObject*>(FOwner)) {
+    // Asked once for every provider made, so through the remembered cast of the owner's type.
+    if (auto* Block = RememberedCast<TBlockObject>(FOwner)) {
         Block->SetIDWatcher(this);
         FWatched = Block;
     }

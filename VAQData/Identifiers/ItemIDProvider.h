@@ -102,6 +102,11 @@ public:
     uint32_t MoveReferences(uint32_t NewID) override;
     void Unregister() override;
 
+    // For an owner that is being destroyed: no longer answers lookups, and leaves the owner's id
+    // as it is (Unregister clears it, which a dying owner need not pay for). The register forgets
+    // the provider when it is destroyed.
+    void Withdraw() noexcept { SetState(ipsRegistered, false); }
+
     // Sets the id and, while the provider is active, moves the referring references with it.
     virtual void SetID(uint32_t ID);
     // "(0x%08x) name", or the two halves for a composed id.

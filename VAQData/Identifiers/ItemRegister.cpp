@@ -208,6 +208,8 @@ TItemRegister::TItemRegister(IDataJobQueue* Queue, uint32_t Workers)
 TItemRegister::~TItemRegister() = default;
 
 void TItemRegister::CallHandler(IItemIDProvider* Provider, int32_t Event) {
+    if (!FHasHandler.load(std::memory_order_acquire))
+        return;
     TItemRegisterChangeHandler Handler;
     {
         std::lock_guard<std::mutex> Guard(FHandlerLock);
@@ -226,16 +228,26 @@ void TItemRegister::RegisterObjectProvider(const unsigned& SchemaID, IItemIDProv
     {
         Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::RegisterObjectProvider");
         TProvSchemaState& State = FSchemes[SchemaID];
-        const uint64_t Sequence = FNextSequence.fetch_add(1);
-        if (State.Index.emplace(Provider, Sequence).second) {
-            State.Providers.emplace(Sequence, Provider);
+        if (State.Index.find(Provider) == State.Index.end()) {
+            // Drawn under the scheme lock, so each new sequence is the scheme's highest: the entry
+            // goes to the end without a search.
+            const uint64_t Sequence = FNextSequence.fetch_add(1);
+            const auto Entry = State.Providers.emplace_hint(State.Providers.end(), Sequence, Provider);
+            try {
+                State.Index.emplace(Provider, Entry);
+            } catch (...) {
+                State.Providers.erase(Entry);
+                throw;
+            }
             Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::RegisterObjectProvider");
             FIndex->Add(SchemaID, Sequence, Provider, Keys);
             Added = true;
         }
     }
-    if (Added)
-        Reindex(Provider); // a change between the reading and the entry went unheard
+    // A change between the reading and the entry went unheard: read again, and move the entry when
+    // the id moved meanwhile.
+    if (Added && !(TValueIndex::Read(Provider) == Keys))
+        Reindex(Provider);
     CallHandler(Provider, ireRegistered);
     if (LogLevelAtLeast(5)) {
         const TObjectIDSchema* Schema = Provider->GetSchema();
@@ -250,8 +262,8 @@ void TItemRegister::UnregisterObjectProvider(const unsigned& SchemaID, IItemIDPr
     {
         Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::UnregisterObjectProvider");
         auto Found = FSchemes.find(SchemaID);
-        auto Member = Found != FSchemes.end() ? Found->second.Index.find(Provider)
-                                              : std::unordered_map<IItemIDProvider*, uint64_t>::iterator();
+        using TMember = decltype(Found->second.Index)::iterator;
+        TMember Member = Found != FSchemes.end() ? Found->second.Index.find(Provider) : TMember();
         if (Found != FSchemes.end() && Member != Found->second.Index.end()) {
             TProvSchemaState& State = Found->second;
             CallHandler(Provider, ireRemoving);
@@ -576,6 +588,7 @@ void TItemRegister::SetOnChange(const TItemRegisterChangeHandler& Handler) {
     {
         std::lock_guard<std::mutex> Guard(FHandlerLock);
         FHandler = Handler;
+        FHasHandler.store(static_cast<bool>(Handler), std::memory_order_release);
     }
     if (Handler)
         Handler.Func(Handler.Context, this, nullptr, ireInstalled);

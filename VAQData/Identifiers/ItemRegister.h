@@ -36,8 +36,9 @@ class TItemRegister : public IItemRegister {
 public:
     // The providers of one scheme, in the order they registered.
     struct TProvSchemaState {
-        std::map<uint64_t, IItemIDProvider*> Providers;       // sequence -> provider
-        std::unordered_map<IItemIDProvider*, uint64_t> Index; // provider -> sequence
+        using TProviders = std::map<uint64_t, IItemIDProvider*>;
+        TProviders Providers;                                            // sequence -> provider
+        std::unordered_map<IItemIDProvider*, TProviders::iterator> Index; // provider -> its entry
         std::atomic<int32_t> EditMark{0};
     };
 
@@ -113,6 +114,7 @@ private:
     Vaqutil_ns::TSRWLock FSchemaLock;
     std::mutex FHandlerLock;
     TItemRegisterChangeHandler FHandler;
+    std::atomic<bool> FHasHandler{false}; // whether FHandler is set, so that calls without one take no lock
     TIDPCache FIDPCache;
     TIIDCache FIIDCache;
     std::map<uint32_t, TProvSchemaState> FSchemes;

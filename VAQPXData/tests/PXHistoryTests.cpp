@@ -174,4 +174,44 @@ TEST_F(PXDiary, NewLocationNamesGetDistinctIDsInTheLocationScheme) {
     EXPECT_EQ(LocationSchema()->SpecialID, 65534u);
 }
 
+// The project's register finds each location by its id while it lives, and forgets it when it is
+// deleted or when the list is read anew over it; the locations read take the ids of the file.
+TEST_F(PXDiary, TheRegisterFindsExactlyTheLivingLocations) {
+    TPXProject Root(nullptr, 2, nullptr);
+    TPXObjectVec& Locations = *Root.GetLocationNames();
+    IItemRegister& Register = *Root.AsIR();
+    auto Found = [&](uint32_t ID) { return Register.FindProviderID(LocationSchema(), nullptr, &ID); };
+    auto Listed = [&] {
+        TObjectsList List;
+        Register.ListProviderIDs(LocationSchema(), &List);
+        std::vector<uint32_t> IDs;
+        for (const TListObject& Entry : List)
+            IDs.push_back(Entry.id);
+        return IDs;
+    };
+    for (int Index = 0; Index < 5; ++Index)
+        ASSERT_NE(Locations.Add(InvalidIndex), nullptr);
+    ASSERT_EQ(Listed(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+    for (uint32_t ID = 1; ID <= 5; ++ID)
+        EXPECT_EQ(Found(ID), dynamic_cast<TLocationName*>(Locations.GetByIDFast(ID))->GetItemIDProvider()) << ID;
+
+    Locations.Delete(static_cast<uint32_t>(Locations.GetIndexByID(3)));
+    EXPECT_EQ(Found(3), nullptr);
+    EXPECT_EQ(Listed(), (std::vector<uint32_t>{1, 2, 4, 5}));
+
+    // Read over itself: the old elements go, the new ones stand under the same ids.
+    const std::vector<uint8_t> Bytes = WriteRoot(Root);
+    ASSERT_LT(ReadRoot(Root, Bytes), bfrFirstError);
+    ASSERT_EQ(Locations.Size(), 4u);
+    EXPECT_EQ(Listed(), (std::vector<uint32_t>{1, 2, 4, 5}));
+    for (uint32_t ID : {1u, 2u, 4u, 5u})
+        EXPECT_EQ(Found(ID), dynamic_cast<TLocationName*>(Locations.GetByIDFast(ID))->GetItemIDProvider()) << ID;
+    EXPECT_EQ(Found(3), nullptr);
+    // A new one takes an id of the scheme's choice, under which the register finds it.
+    auto* Added = dynamic_cast<TLocationName*>(Locations.Add(InvalidIndex));
+    ASSERT_NE(Added, nullptr);
+    EXPECT_EQ(Found(Added->GetID()), Added->GetItemIDProvider());
+    EXPECT_EQ(Listed().size(), 5u);
+}
+
 } // namespace

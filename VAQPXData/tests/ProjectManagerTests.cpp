@@ -4,8 +4,11 @@
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQPXData/PXProjectManagerImpl.h"
 #include "VAQUtil/VAQChecksum.h"
 
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 
@@ -451,6 +454,41 @@ TEST_F(ManagerTest, JsonSaveWritesTheTreeAndKeepsTheName) {
     const std::string Text = ReadBytes(Dir / "p.json");
     EXPECT_NE(Text.find("VP9"), std::string::npos);
     EXPECT_EQ(Manager->GetProjectFileName(), Name);
+}
+
+// The root id put into a checked stream with the trailer mended arithmetically gives the bytes the
+// plain rewrite of the header gives, for streams of many lengths and ids.
+TEST(StoredRootID, MendsTheTrailerAsARewriteOfTheHeaderWould) {
+    std::mt19937 Random(11);
+    for (int Round = 0; Round < 200; ++Round) {
+        const size_t Body = Round < 8 ? size_t(Round) : size_t(Random() % 5000);
+        std::vector<uint8_t> Bytes(BigBinStreamHeaderSize + Body);
+        for (uint8_t& Byte : Bytes)
+            Byte = static_cast<uint8_t>(Random());
+        const uint32_t Crc = Vaqutil_ns::Crc32Buffer(Bytes.data(), Bytes.size());
+        for (int Shift : {24, 16, 8, 0})
+            Bytes.push_back(static_cast<uint8_t>(Crc >> Shift));
+        const uint32_t RootID = Round % 3 == 0 ? Random() : 2 + Random() % 2;
+
+        Bo_ns::TVAQMemoryStream Plain, Mended;
+        Plain.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+        Mended.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+        Plain.SetPosition(7);
+        Mended.SetPosition(7);
+        Bo_ns::TBigBinStreamHeader Header, Other;
+        ASSERT_TRUE(Bo_ns::ReadStreamHeader(Header, &Plain));
+        ASSERT_TRUE(Bo_ns::ReadStreamHeader(Other, &Mended));
+        Header.RootID = RootID;
+        ASSERT_TRUE(Bo_ns::WriteStreamHeader(Header, &Plain));
+        SetStoredRootID(Mended, Other, RootID);
+
+        SCOPED_TRACE(Round);
+        EXPECT_EQ(Other.RootID, RootID);
+        EXPECT_EQ(Mended.Position(), 7);
+        ASSERT_EQ(Mended.Size(), Plain.Size());
+        EXPECT_EQ(std::memcmp(Mended.Memory(), Plain.Memory(), static_cast<size_t>(Plain.Size())), 0);
+        EXPECT_TRUE(Bo_ns::ReadStreamHeader(Other, &Mended));
+    }
 }
 
 } // namespace

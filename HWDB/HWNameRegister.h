@@ -46,30 +46,47 @@ public:
     size_t Size() const noexcept { return FCount; }
 
 private:
-    // The name's units follow the entry in the same allocation.
+    // The name's units follow the entry in the same block.
     struct TEntry {
-        uint64_t TableHash;
         uint32_t Hash;
         uint32_t Length;
         const char16_t* Text() const noexcept { return reinterpret_cast<const char16_t*>(this + 1); }
-        bool Is(std::u16string_view Name, uint64_t NameHash) const noexcept;
+        bool Is(std::u16string_view Name) const noexcept;
     };
-    struct TEntryDelete {
-        void operator()(TEntry* Entry) const noexcept;
+    // A slot keeps the table hash of its name beside the entry, so a probe that meets another
+    // name does not read that entry. The hash is stored before the entry is published and never
+    // changes afterwards (a re-registered name keeps its slot and its table hash).
+    struct TSlot {
+        std::atomic<uint64_t> TableHash;
+        std::atomic<const TEntry*> Entry;
     };
+    // The slots follow the table in the same allocation. A name's first slot is taken from the
+    // high bits of its table hash.
     struct TTable {
-        explicit TTable(size_t Capacity);
         size_t Mask;
-        std::unique_ptr<std::atomic<const TEntry*>[]> Slots;
+        unsigned Shift;
+        TSlot* Slots() noexcept { return reinterpret_cast<TSlot*>(this + 1); }
+        const TSlot* Slots() const noexcept { return reinterpret_cast<const TSlot*>(this + 1); }
+        static TTable* Make(size_t Capacity);
+    };
+    struct TTableDelete {
+        void operator()(TTable* Table) const noexcept;
     };
     const TEntry* FindEntry(std::u16string_view Normalised, uint64_t Hash) const noexcept;
     // Enters the entry into the table (a free slot or the slot of the same name); writer only.
-    static void Place(TTable& Table, const TEntry* Entry);
+    static void Place(TTable& Table, const TEntry* Entry, uint64_t TableHash);
 
     std::atomic<TTable*> FTable;
+    // Makes an entry in the current block of entries (a new block when it is full): entries made
+    // one after the other lie side by side, so names looked up in the order they were registered
+    // are read in the order of memory.
+    TEntry* MakeEntry(std::u16string_view Normalised, uint32_t Hash);
+
     // Every table and entry ever published, freed with the register.
-    std::vector<std::unique_ptr<TTable>> FTables;
-    std::vector<std::unique_ptr<TEntry, TEntryDelete>> FEntries;
+    std::vector<std::unique_ptr<TTable, TTableDelete>> FTables;
+    std::vector<std::unique_ptr<uint64_t[]>> FEntryBlocks;
+    size_t FBlockUsed = 0;
+    size_t FBlockSize = 0;
     size_t FCount = 0;
 };
 

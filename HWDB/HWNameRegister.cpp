@@ -11,22 +11,14 @@
 namespace Hwinfo_ns {
 
 namespace {
-constexpr uint64_t Lanes = 0x0001000100010001ull;
-constexpr uint64_t NonASCII = 0xFF80FF80FF80FF80ull;
+using HWNameWords::NonASCII;
+using HWNameWords::UpperASCIIWord;
 constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
 constexpr size_t InitialCapacity = 256;
 // Names up to this length are normalised on the stack.
 constexpr size_t StackChars = 128;
 // Entries are made in blocks of this many words (32 KiB).
 constexpr size_t EntryBlockWords = 4096;
-
-// Upper-cases four ASCII units in one word: a lane from 'a' to 'z' loses bit 0x20.
-inline uint64_t UpperASCIIWord(uint64_t Word) noexcept {
-    const uint64_t AtLeastA = Word + 0x1F * Lanes;  // bit 7 of a lane: the unit is >= 'a'
-    const uint64_t AboveZ = Word + 0x05 * Lanes;    // bit 7 of a lane: the unit is > 'z'
-    const uint64_t Lower = AtLeastA & ~AboveZ & (0x80 * Lanes);
-    return Word ^ (Lower >> 2);
-}
 
 // One step of the table hash over four units: a rotation and an add, short enough not to
 // hold the loop back; Finish mixes the bits afterwards.
@@ -91,26 +83,10 @@ inline uint64_t FoldWord(const char16_t* In, char16_t* Out) noexcept {
 }
 } // namespace
 
-bool HWSameUpper(std::u16string_view Upper, std::u16string_view Text) noexcept {
+bool HWSameUpperUnits(std::u16string_view Upper, std::u16string_view Text) noexcept {
     if (Upper.size() != Text.size())
         return false;
-    const size_t Count = Text.size();
-    size_t I = 0;
-    for (; I + 4 <= Count; I += 4) {
-        uint64_t Word;
-        uint64_t Wanted;
-        std::memcpy(&Word, Text.data() + I, sizeof Word);
-        std::memcpy(&Wanted, Upper.data() + I, sizeof Wanted);
-        if ((Word & NonASCII) == 0) {
-            if (UpperASCIIWord(Word) != Wanted)
-                return false;
-            continue;
-        }
-        for (size_t K = I; K < I + 4; ++K)
-            if (Platform::ToUpperChar(Text[K]) != Upper[K])
-                return false;
-    }
-    for (; I < Count; ++I) {
+    for (size_t I = 0; I < Text.size(); ++I) {
         const char16_t C = Text[I];
         const char16_t U = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
         if (U != Upper[I])

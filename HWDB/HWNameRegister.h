@@ -2,8 +2,10 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,8 +14,52 @@
 
 namespace Hwinfo_ns {
 
+namespace HWNameWords {
+inline constexpr uint64_t Lanes = 0x0001000100010001ull;
+// A lane with a unit beyond ASCII.
+inline constexpr uint64_t NonASCII = 0xFF80FF80FF80FF80ull;
+
+// Upper-cases four ASCII units in one word: a lane from 'a' to 'z' loses bit 0x20.
+inline uint64_t UpperASCIIWord(uint64_t Word) noexcept {
+    const uint64_t AtLeastA = Word + 0x1F * Lanes; // bit 7 of a lane: the unit is >= 'a'
+    const uint64_t AboveZ = Word + 0x05 * Lanes;   // bit 7 of a lane: the unit is > 'z'
+    const uint64_t Lower = AtLeastA & ~AboveZ & (0x80 * Lanes);
+    return Word ^ (Lower >> 2);
+}
+
+inline uint64_t LoadWord(const char16_t* Units) noexcept {
+    uint64_t Word;
+    std::memcpy(&Word, Units, sizeof Word);
+    return Word;
+}
+} // namespace HWNameWords
+
+// HWSameUpper for any units, one at a time beyond ASCII.
+bool HWSameUpperUnits(std::u16string_view Upper, std::u16string_view Text) noexcept;
+
 // Whether Text upper-cased by the fixed case table equals Upper, four ASCII units a step.
-bool HWSameUpper(std::u16string_view Upper, std::u16string_view Text) noexcept;
+inline bool HWSameUpper(std::u16string_view Upper, std::u16string_view Text) noexcept {
+    using namespace HWNameWords;
+    const size_t Count = Text.size();
+    if (Upper.size() != Count)
+        return false;
+    if (Count < 4 || std::endian::native != std::endian::little)
+        return HWSameUpperUnits(Upper, Text);
+    const char16_t* T = Text.data();
+    const char16_t* U = Upper.data();
+    // Whole words, then the last four units at once (overlapping the ones compared already).
+    for (size_t I = 0;; I += 4) {
+        if (I + 4 > Count)
+            I = Count - 4;
+        const uint64_t Word = LoadWord(T + I);
+        if ((Word & NonASCII) != 0)
+            return HWSameUpperUnits(Upper, Text);
+        if (UpperASCIIWord(Word) != LoadWord(U + I))
+            return false;
+        if (I + 4 == Count)
+            return true;
+    }
+}
 
 // Maps normalised names (leading '$' removed, upper-cased by the fixed case table) to the hash
 // registered for them. Lookups take no lock: the table is an array of atomic pointers to entries

@@ -271,7 +271,7 @@ THWRelation* THWRelations::GetRelationLocked(uint32_t Hash) {
     return Found != nullptr ? dynamic_cast<THWRelation*>(Found) : nullptr;
 }
 
-THWRelation* THWRelations::GetRelation(uint32_t Hash) {
+inline THWRelation* THWRelations::FindRelation(uint32_t Hash) {
     if (Hash != 0) {
         const TIndex* Index = FIndex.load(std::memory_order_acquire);
         if (Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
@@ -285,6 +285,8 @@ THWRelation* THWRelations::GetRelation(uint32_t Hash) {
     }
     return GetRelationLocked(Hash);
 }
+
+THWRelation* THWRelations::GetRelation(uint32_t Hash) { return FindRelation(Hash); }
 
 void THWRelations::CountStaleLookup(const TIndex* Index) {
     // Out of date or never made: a new copy once the lookups since the last one have
@@ -308,7 +310,7 @@ bool THWRelations::HasKeyTerm(const UnicodeString& Key, const UnicodeString& Ter
 }
 
 bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term) {
-    THWRelation* Relation = GetRelation(KeyHash);
+    THWRelation* Relation = FindRelation(KeyHash);
     if (Relation == nullptr)
         return false;
     // Compared as a stored term would hold it: upper case, at most 255 characters.

@@ -62,12 +62,12 @@ inline bool HWSameUpper(std::u16string_view Upper, std::u16string_view Text) noe
 }
 
 // Maps normalised names (leading '$' removed, upper-cased by the fixed case table) to the hash
-// registered for them. Lookups take no lock: the table is an array of atomic pointers to entries
-// that never change once published, and a grown table replaces the old one through an atomic
-// pointer. Entries and old tables stay until the register is destroyed, so a reader that still
-// walks an old table reads valid memory; a name it misses there is found again under the writer
-// lock by the caller's slow path. Names are never removed; re-registering a name publishes a new
-// entry over the old one.
+// registered for them. Lookups take no lock: the table is an array of slots, each an atomic
+// pointer to an entry that never changes once published beside the table hash of its name, and a
+// grown table replaces the old one through an atomic pointer. Entries and old tables stay until
+// the register is destroyed, so a reader that still walks an old table reads valid memory; a name
+// it misses there is found again under the writer lock by the caller's slow path. Names are never
+// removed; re-registering a name publishes a new entry over the old one.
 class THWNameRegister {
 public:
     THWNameRegister();

@@ -154,6 +154,8 @@ private:
     std::vector<THWInfoRoot*> DataSetsInOrder();
     // Lists the current string list, switching to the default language first when there is none.
     THWStringList* CurrentList();
+    // StrToHash of a name not found without the lock: looks again under it and registers it.
+    [[gnu::noinline]] uint32_t RegisterName(const UnicodeString& Name);
 
     Vaqutil_ns::TSRWLock FDBLock;  // guards the hash-to-name map and serialises writers of the register
     // Normalised name -> hash, read by StrToHash without a lock.

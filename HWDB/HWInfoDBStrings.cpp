@@ -24,6 +24,11 @@ uint32_t THWInfoDBImpl::StrToHash(const UnicodeString& Name) {
     uint32_t Hash = 0;
     if (FTextToHash.Find(Name, Hash))
         return Hash;
+    return RegisterName(Name);
+}
+
+uint32_t THWInfoDBImpl::RegisterName(const UnicodeString& Name) {
+    uint32_t Hash = 0;
     std::u16string Normalised;
     const uint64_t TableHash = THWNameRegister::Normalise(Name, Normalised);
     TBAutoLock Lock(&FDBLock, 1, "THWInfoDBImpl::StrToHash");

@@ -109,18 +109,21 @@ IHWInfoRoot* THWInfo::GetDSRoot() {
 }
 
 int16_t THWInfo::StreamNamedValues(TBlockFilter* Filter, std::initializer_list<std::u16string_view> Names,
-                                   const char* Context) {
+                                   const char* /*Context*/) {
     AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);
     // Properties stream through the filter's one property path.
     Bo_ns::IPropertyIOFilter* PropertyFilter = Filter->GetPropertyIO();
     if (PropertyFilter == nullptr)
         throw Platform::Exception(u"THWInfo: the block filter does not stream properties");
     for (std::u16string_view Name : Names) {
-        Bo_ns::TVAQPropertyRef Ref = FindProperty(Name, false, Context);
-        Bo_ns::IVAQPropertyIntern* Property = FindPropertyIntern(Name, false);
-        if (!Ref.IsValid() || Property == nullptr)
-            continue;
-        PropertyFilter->DoIOProperty(Property);
+        // Looked up once, under the manager's shared lock; streamed outside it.
+        Bo_ns::IVAQPropertyIntern* Property;
+        {
+            Vaqutil_ns::TBAutoLock Lock(&GetPropertyLock(), 0, "THWInfo::StreamNamedValues");
+            Property = FindPropertyIntern(Name, false);
+        }
+        if (Property != nullptr)
+            PropertyFilter->DoIOProperty(Property);
     }
     FinishIOJob(Filter);
     return Filter->GetResult();

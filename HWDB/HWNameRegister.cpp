@@ -3,6 +3,7 @@
 
 #include "Platform/Encoding.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -10,32 +11,24 @@
 namespace Hwinfo_ns {
 
 namespace {
-constexpr uint64_t Lanes = 0x0001000100010001ull;
-constexpr uint64_t NonASCII = 0xFF80FF80FF80FF80ull;
+using HWNameWords::NonASCII;
+using HWNameWords::UpperASCIIWord;
 constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
 constexpr size_t InitialCapacity = 256;
 // Names up to this length are normalised on the stack.
 constexpr size_t StackChars = 128;
-
-// Upper-cases four ASCII units in one word: a lane from 'a' to 'z' loses bit 0x20.
-inline uint64_t UpperASCIIWord(uint64_t Word) noexcept {
-    const uint64_t AtLeastA = Word + 0x1F * Lanes;  // bit 7 of a lane: the unit is >= 'a'
-    const uint64_t AboveZ = Word + 0x05 * Lanes;    // bit 7 of a lane: the unit is > 'z'
-    const uint64_t Lower = AtLeastA & ~AboveZ & (0x80 * Lanes);
-    return Word ^ (Lower >> 2);
-}
+// Entries are made in blocks of this many words (32 KiB).
+constexpr size_t EntryBlockWords = 4096;
 
 // One step of the table hash over four units: a rotation and an add, short enough not to
 // hold the loop back; Finish mixes the bits afterwards.
 inline uint64_t Mix(uint64_t H, uint64_t Word) noexcept { return std::rotl(H, 19) + Word; }
 
+// The table hash: one xor-shift and one multiply, both one-to-one, so equal table hashes mean
+// equal accumulated words; the slot is taken from the high bits, which depend on every bit.
 inline uint64_t Finish(uint64_t H) noexcept {
-    H ^= H >> 33;
-    H *= 0xFF51AFD7ED558CCDull;
-    H ^= H >> 33;
-    H *= 0xC4CEB9FE1A85EC53ull;
-    H ^= H >> 33;
-    return H;
+    H ^= H >> 29;
+    return H * 0xBF58476D1CE4E5B9ull;
 }
 
 // Upper-cases a word of four units (any unit beyond 0x7F by the case table) into Out.
@@ -55,7 +48,7 @@ inline uint64_t FoldWord(const char16_t* In, char16_t* Out) noexcept {
 // Writes the normalised units of Name (after the leading '$') to Out, which holds Name's size
 // plus three, zero-filled up to a whole word, and answers their count; Hash receives their table
 // hash, computed in the same pass.
-size_t FoldInto(std::u16string_view Name, char16_t* Out, uint64_t& Hash) noexcept {
+[[gnu::always_inline]] inline size_t FoldInto(std::u16string_view Name, char16_t* Out, uint64_t& Hash) noexcept {
     size_t Start = 0;
     while (Start < Name.size() && Name[Start] == u'$') ++Start;
     const char16_t* In = Name.data() + Start;
@@ -90,26 +83,10 @@ size_t FoldInto(std::u16string_view Name, char16_t* Out, uint64_t& Hash) noexcep
 }
 } // namespace
 
-bool HWSameUpper(std::u16string_view Upper, std::u16string_view Text) noexcept {
+bool HWSameUpperUnits(std::u16string_view Upper, std::u16string_view Text) noexcept {
     if (Upper.size() != Text.size())
         return false;
-    const size_t Count = Text.size();
-    size_t I = 0;
-    for (; I + 4 <= Count; I += 4) {
-        uint64_t Word;
-        uint64_t Wanted;
-        std::memcpy(&Word, Text.data() + I, sizeof Word);
-        std::memcpy(&Wanted, Upper.data() + I, sizeof Wanted);
-        if ((Word & NonASCII) == 0) {
-            if (UpperASCIIWord(Word) != Wanted)
-                return false;
-            continue;
-        }
-        for (size_t K = I; K < I + 4; ++K)
-            if (Platform::ToUpperChar(Text[K]) != Upper[K])
-                return false;
-    }
-    for (; I < Count; ++I) {
+    for (size_t I = 0; I < Text.size(); ++I) {
         const char16_t C = Text[I];
         const char16_t U = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
         if (U != Upper[I])
@@ -145,8 +122,8 @@ uint64_t THWNameRegister::Normalise(std::u16string_view Name, std::u16string& Ou
     return Hash;
 }
 
-bool THWNameRegister::TEntry::Is(std::u16string_view Name, uint64_t NameHash) const noexcept {
-    if (TableHash != NameHash || Length != Name.size())
+bool THWNameRegister::TEntry::Is(std::u16string_view Name) const noexcept {
+    if (Length != Name.size())
         return false;
     // Four units a step: names are short enough that a library call costs more than the compare.
     const char16_t* A = Text();
@@ -174,28 +151,54 @@ bool THWNameRegister::TEntry::Is(std::u16string_view Name, uint64_t NameHash) co
     return true;
 }
 
-void THWNameRegister::TEntryDelete::operator()(TEntry* Entry) const noexcept {
-    Entry->~TEntry();
-    ::operator delete(Entry);
+THWNameRegister::TEntry* THWNameRegister::MakeEntry(std::u16string_view Normalised, uint32_t Hash) {
+    // In whole words, so the next entry stays aligned.
+    const size_t Words = (sizeof(TEntry) + Normalised.size() * sizeof(char16_t) + 7) / 8;
+    if (FEntryBlocks.empty() || FBlockUsed + Words > FBlockSize) {
+        FBlockSize = std::max(EntryBlockWords, Words);
+        FEntryBlocks.push_back(std::make_unique_for_overwrite<uint64_t[]>(FBlockSize));
+        FBlockUsed = 0;
+    }
+    void* Memory = FEntryBlocks.back().get() + FBlockUsed;
+    FBlockUsed += Words;
+    auto* Entry = new (Memory) TEntry{Hash, static_cast<uint32_t>(Normalised.size())};
+    std::memcpy(Entry + 1, Normalised.data(), Normalised.size() * sizeof(char16_t));
+    return Entry;
 }
 
-THWNameRegister::TTable::TTable(size_t Capacity)
-    : Mask(Capacity - 1), Slots(std::make_unique<std::atomic<const TEntry*>[]>(Capacity)) {
-    for (size_t I = 0; I < Capacity; ++I) Slots[I].store(nullptr, std::memory_order_relaxed);
+THWNameRegister::TTable* THWNameRegister::TTable::Make(size_t Capacity) {
+    void* Memory = ::operator new(sizeof(TTable) + Capacity * sizeof(TSlot));
+    auto* Table = new (Memory) TTable{Capacity - 1, static_cast<unsigned>(64 - std::countr_zero(Capacity))};
+    TSlot* Slots = Table->Slots();
+    for (size_t I = 0; I < Capacity; ++I) {
+        new (&Slots[I].TableHash) std::atomic<uint64_t>(0);
+        new (&Slots[I].Entry) std::atomic<const TEntry*>(nullptr);
+    }
+    return Table;
+}
+
+void THWNameRegister::TTableDelete::operator()(TTable* Table) const noexcept {
+    // The slots hold atomics of trivial types: nothing to destroy.
+    Table->~TTable();
+    ::operator delete(Table);
 }
 
 THWNameRegister::THWNameRegister() {
-    FTables.push_back(std::make_unique<TTable>(InitialCapacity));
+    FTables.emplace_back(TTable::Make(InitialCapacity));
     FTable.store(FTables.back().get(), std::memory_order_release);
 }
 
 THWNameRegister::~THWNameRegister() = default;
 
-const THWNameRegister::TEntry* THWNameRegister::FindEntry(std::u16string_view Normalised, uint64_t Hash) const noexcept {
+inline const THWNameRegister::TEntry* THWNameRegister::FindEntry(std::u16string_view Normalised, uint64_t Hash) const noexcept {
     const TTable* Table = FTable.load(std::memory_order_acquire);
-    for (size_t Slot = Hash & Table->Mask;; Slot = (Slot + 1) & Table->Mask) {
-        const TEntry* Entry = Table->Slots[Slot].load(std::memory_order_acquire);
-        if (Entry == nullptr || Entry->Is(Normalised, Hash))
+    const TSlot* Slots = Table->Slots();
+    for (size_t Slot = Hash >> Table->Shift;; Slot = (Slot + 1) & Table->Mask) {
+        const TEntry* Entry = Slots[Slot].Entry.load(std::memory_order_acquire);
+        if (Entry == nullptr)
+            return nullptr;
+        // The slot's hash was stored before its entry was published.
+        if (Slots[Slot].TableHash.load(std::memory_order_relaxed) == Hash && Entry->Is(Normalised))
             return Entry;
     }
 }
@@ -226,34 +229,38 @@ bool THWNameRegister::Find(std::u16string_view Name, uint32_t& Hash) const {
     return true;
 }
 
-void THWNameRegister::Place(TTable& Table, const TEntry* Entry) {
-    for (size_t Slot = Entry->TableHash & Table.Mask;; Slot = (Slot + 1) & Table.Mask) {
-        const TEntry* Present = Table.Slots[Slot].load(std::memory_order_relaxed);
-        if (Present == nullptr || Present->Is(std::u16string_view(Entry->Text(), Entry->Length), Entry->TableHash)) {
-            Table.Slots[Slot].store(Entry, std::memory_order_release);
+void THWNameRegister::Place(TTable& Table, const TEntry* Entry, uint64_t TableHash) {
+    TSlot* Slots = Table.Slots();
+    const std::u16string_view Name(Entry->Text(), Entry->Length);
+    for (size_t Slot = TableHash >> Table.Shift;; Slot = (Slot + 1) & Table.Mask) {
+        const TEntry* Present = Slots[Slot].Entry.load(std::memory_order_relaxed);
+        if (Present == nullptr) {
+            Slots[Slot].TableHash.store(TableHash, std::memory_order_relaxed);
+            Slots[Slot].Entry.store(Entry, std::memory_order_release);
+            return;
+        }
+        if (Slots[Slot].TableHash.load(std::memory_order_relaxed) == TableHash && Present->Is(Name)) {
+            Slots[Slot].Entry.store(Entry, std::memory_order_release);
             return;
         }
     }
 }
 
 void THWNameRegister::Set(std::u16string_view Normalised, uint32_t Hash) {
-    void* Memory = ::operator new(sizeof(TEntry) + Normalised.size() * sizeof(char16_t));
-    std::unique_ptr<TEntry, TEntryDelete> Entry(
-        new (Memory) TEntry{TableHash(Normalised), Hash, static_cast<uint32_t>(Normalised.size())});
-    std::memcpy(Entry.get() + 1, Normalised.data(), Normalised.size() * sizeof(char16_t));
+    const uint64_t NameHash = TableHash(Normalised);
     TTable* Table = FTable.load(std::memory_order_relaxed);
-    const bool Known = FindEntry(Normalised, Entry->TableHash) != nullptr;
+    const bool Known = FindEntry(Normalised, NameHash) != nullptr;
     if (!Known && (FCount + 1) * 2 > Table->Mask + 1) {
         // Grows at half full: the new table holds the current entry of every name.
-        auto Grown = std::make_unique<TTable>((Table->Mask + 1) * 2);
+        std::unique_ptr<TTable, TTableDelete> Grown(TTable::Make((Table->Mask + 1) * 2));
+        const TSlot* Slots = Table->Slots();
         for (size_t Slot = 0; Slot <= Table->Mask; ++Slot)
-            if (const TEntry* Present = Table->Slots[Slot].load(std::memory_order_relaxed))
-                Place(*Grown, Present);
+            if (const TEntry* Present = Slots[Slot].Entry.load(std::memory_order_relaxed))
+                Place(*Grown, Present, Slots[Slot].TableHash.load(std::memory_order_relaxed));
         Table = Grown.get();
         FTables.push_back(std::move(Grown));
     }
-    Place(*Table, Entry.get());
-    FEntries.push_back(std::move(Entry));
+    Place(*Table, MakeEntry(Normalised, Hash), NameHash);
     if (!Known)
         ++FCount;
     FTable.store(Table, std::memory_order_release);

@@ -1,12 +1,36 @@
 // THWQueryCache: lock-free lookup of cached element-query answers.
 #include "HWDB/HWQueryCache.h"
 
+#include <bit>
+#include <new>
 
 namespace Hwinfo_ns {
 
-THWQueryCache::TTable::TTable(size_t Capacity)
-    : Mask(Capacity - 1), Slots(std::make_unique<std::atomic<const TEntry*>[]>(Capacity)) {
-    for (size_t I = 0; I < Capacity; ++I) Slots[I].store(nullptr, std::memory_order_relaxed);
+THWQueryCache::TTable* THWQueryCache::TTable::Make(size_t Capacity) {
+    void* Memory = ::operator new(sizeof(TTable) + Capacity * sizeof(TSlot));
+    auto* Table = new (Memory) TTable{Capacity - 1, static_cast<unsigned>(64 - std::countr_zero(Capacity))};
+    TSlot* Slots = Table->Slots();
+    for (size_t I = 0; I < Capacity; ++I) {
+        new (&Slots[I].High) std::atomic<uint64_t>(0);
+        new (&Slots[I].Low) std::atomic<uint64_t>(0);
+        new (&Slots[I].List) std::atomic<Bo_ns::TObjectsList*>(nullptr);
+    }
+    return Table;
+}
+
+void THWQueryCache::TTable::Place(const TEntry& Entry) noexcept {
+    TSlot* Table = Slots();
+    size_t Slot = Home(Entry.Key, Shift);
+    while (Table[Slot].List.load(std::memory_order_relaxed) != nullptr) Slot = (Slot + 1) & Mask;
+    Table[Slot].High.store(Entry.Key.High, std::memory_order_relaxed);
+    Table[Slot].Low.store(Entry.Key.Low, std::memory_order_relaxed);
+    Table[Slot].List.store(Entry.List.get(), std::memory_order_release);
+}
+
+void THWQueryCache::TTableDelete::operator()(TTable* Table) const noexcept {
+    // The slots hold atomics of trivial types: nothing to destroy.
+    Table->~TTable();
+    ::operator delete(Table);
 }
 
 THWQueryCache::~THWQueryCache() = default;
@@ -19,23 +43,15 @@ std::pair<Bo_ns::TObjectsList*, bool> THWQueryCache::Insert(const TKey& Key, std
     if (Table == nullptr || Count * 2 > Table->Mask + 1) {
         // Grows at half full; the new table holds every entry before it is published.
         const size_t Capacity = Table == nullptr ? 8 : (Table->Mask + 1) * 2;
-        auto Grown = std::make_unique<TTable>(Capacity);
-        for (const auto& Entry : FEntries) {
-            size_t Slot = Home(Entry->Key) & Grown->Mask;
-            while (Grown->Slots[Slot].load(std::memory_order_relaxed) != nullptr) Slot = (Slot + 1) & Grown->Mask;
-            Grown->Slots[Slot].store(Entry.get(), std::memory_order_relaxed);
-        }
+        std::unique_ptr<TTable, TTableDelete> Grown(TTable::Make(Capacity));
+        for (const auto& Entry : FEntries) Grown->Place(*Entry);
         Table = Grown.get();
         FTables.push_back(std::move(Grown));
         FTable.store(Table, std::memory_order_release);
     }
-    auto Entry = std::make_unique<TEntry>(TEntry{Key, std::move(List)});
-    size_t Slot = Home(Key) & Table->Mask;
-    while (Table->Slots[Slot].load(std::memory_order_relaxed) != nullptr) Slot = (Slot + 1) & Table->Mask;
-    Table->Slots[Slot].store(Entry.get(), std::memory_order_release);
-    Bo_ns::TObjectsList* Cached = Entry->List.get();
-    FEntries.push_back(std::move(Entry));
-    return {Cached, true};
+    FEntries.push_back(std::make_unique<TEntry>(TEntry{Key, std::move(List)}));
+    Table->Place(*FEntries.back());
+    return {FEntries.back()->List.get(), true};
 }
 
 } // namespace Hwinfo_ns

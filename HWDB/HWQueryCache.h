@@ -11,9 +11,9 @@
 
 namespace Hwinfo_ns {
 
-// Query key -> answer list. Answers are only ever added: the table is an array of atomic
-// pointers to entries that never change once published, and a grown table replaces the old one
-// through an atomic pointer. Entries, their lists and old tables stay until the cache is
+// Query key -> answer list. Answers are only ever added: a slot holds a key and its list, the
+// key stored before the list is published and never changed afterwards, and a grown table
+// replaces the old one through an atomic pointer. Lists and old tables stay until the cache is
 // destroyed, so a reader holding an old table reads valid memory; a key it misses there is asked
 // again by the caller under its writer lock.
 class THWQueryCache {
@@ -34,12 +34,15 @@ public:
         const TTable* Table = FTable.load(std::memory_order_acquire);
         if (Table == nullptr)
             return nullptr;
-        for (size_t Slot = Home(Key) & Table->Mask;; Slot = (Slot + 1) & Table->Mask) {
-            const TEntry* Entry = Table->Slots[Slot].load(std::memory_order_acquire);
-            if (Entry == nullptr)
+        const TSlot* Slots = Table->Slots();
+        for (size_t Slot = Home(Key, Table->Shift);; Slot = (Slot + 1) & Table->Mask) {
+            Bo_ns::TObjectsList* List = Slots[Slot].List.load(std::memory_order_acquire);
+            if (List == nullptr)
                 return nullptr;
-            if (Entry->Key == Key)
-                return Entry->List.get();
+            // The key was stored before the list was published.
+            if (Slots[Slot].High.load(std::memory_order_relaxed) == Key.High &&
+                Slots[Slot].Low.load(std::memory_order_relaxed) == Key.Low)
+                return List;
         }
     }
     // Caches the list under the key unless the key has an answer already; answers the list the
@@ -53,18 +56,32 @@ private:
         TKey Key;
         std::unique_ptr<Bo_ns::TObjectsList> List;
     };
-    struct TTable {
-        explicit TTable(size_t Capacity);
-        size_t Mask;
-        std::unique_ptr<std::atomic<const TEntry*>[]> Slots;
+    struct TSlot {
+        std::atomic<uint64_t> High;
+        std::atomic<uint64_t> Low;
+        std::atomic<Bo_ns::TObjectsList*> List;
     };
-    static size_t Home(const TKey& Key) noexcept {
-        const uint64_t H = (Key.High ^ (Key.Low * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-        return static_cast<size_t>(H ^ (H >> 32));
+    // The slots follow the table in the same allocation.
+    struct TTable {
+        size_t Mask;
+        unsigned Shift;
+        TSlot* Slots() noexcept { return reinterpret_cast<TSlot*>(this + 1); }
+        const TSlot* Slots() const noexcept { return reinterpret_cast<const TSlot*>(this + 1); }
+        static TTable* Make(size_t Capacity);
+        // Enters the entry into a free slot; writer only.
+        void Place(const TEntry& Entry) noexcept;
+    };
+    struct TTableDelete {
+        void operator()(TTable* Table) const noexcept;
+    };
+    // The first slot of a key: the high bits of one product, which depend on every bit of both
+    // halves (keys whose halves give the same mix only probe further).
+    static size_t Home(const TKey& Key, unsigned Shift) noexcept {
+        return static_cast<size_t>(((Key.High * 0xFF51AFD7ED558CCDull) ^ Key.Low) * 0x9E3779B97F4A7C15ull >> Shift);
     }
 
     std::atomic<TTable*> FTable{nullptr};
-    std::vector<std::unique_ptr<TTable>> FTables;
+    std::vector<std::unique_ptr<TTable, TTableDelete>> FTables;
     std::vector<std::unique_ptr<TEntry>> FEntries;
 };
 

@@ -95,13 +95,17 @@ bool THWRelation::HasTerm(const UnicodeString& Term) {
     return false;
 }
 
-bool THWRelation::HasUpperTerm(std::u16string_view Term) {
-    // Terms are THWRelationTerm values, whose text is the string value's own: read directly.
-    for (auto It = FTerms->Begin(), End = FTerms->End(); It != End; ++It)
+namespace {
+// Terms are THWRelationTerm values, whose text is the string value's own: read directly.
+inline bool ListsUpperTerm(THWRelationTerms& Terms, std::u16string_view Term) {
+    for (auto It = Terms.Begin(), End = Terms.End(); It != End; ++It)
         if (HWSameUpper(It->TBVarString2::GetStringRef(), Term))
             return true;
     return false;
 }
+} // namespace
+
+bool THWRelation::HasUpperTerm(std::u16string_view Term) { return ListsUpperTerm(*FTerms, Term); }
 
 int32_t THWRelation::ListTerms(TObjectsList* List) {
     if (List == nullptr)
@@ -267,32 +271,38 @@ THWRelation* THWRelations::GetRelationLocked(uint32_t Hash) {
     return Found != nullptr ? dynamic_cast<THWRelation*>(Found) : nullptr;
 }
 
-THWRelation* THWRelations::GetRelation(uint32_t Hash) {
+inline THWRelation* THWRelations::FindRelation(uint32_t Hash) {
     if (Hash != 0) {
         const TIndex* Index = FIndex.load(std::memory_order_acquire);
-        if (Index != nullptr && Index->Changes == FIDIndex.Changes()) {
+        if (Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
             if (const TIndex::TSlot* Slot = Index->Find(Hash))
                 return Slot->Relation;
             if (Index->Complete)
                 return nullptr;
         } else {
-            // Out of date or never made: a new copy once the lookups since the last one have
-            // outnumbered its entries, so copies are made at most once per such run of lookups.
-            TIndexStore* Store = FIndexStore.load(std::memory_order_acquire);
-            if (Store == nullptr) {
-                auto Created = std::make_unique<TIndexStore>();
-                TIndexStore* Expected = nullptr;
-                if (FIndexStore.compare_exchange_strong(Expected, Created.get(), std::memory_order_acq_rel))
-                    Store = Created.release();
-                else
-                    Store = Expected;
-            }
-            const uint64_t Threshold = 16 + (Index != nullptr ? Index->Entries : 0);
-            if (Store->StaleLookups.fetch_add(1, std::memory_order_relaxed) + 1 >= Threshold)
-                RebuildIndex(*Store);
+            CountStaleLookup(Index);
         }
     }
     return GetRelationLocked(Hash);
+}
+
+THWRelation* THWRelations::GetRelation(uint32_t Hash) { return FindRelation(Hash); }
+
+void THWRelations::CountStaleLookup(const TIndex* Index) {
+    // Out of date or never made: a new copy once the lookups since the last one have
+    // outnumbered its entries, so copies are made at most once per such run of lookups.
+    TIndexStore* Store = FIndexStore.load(std::memory_order_acquire);
+    if (Store == nullptr) {
+        auto Created = std::make_unique<TIndexStore>();
+        TIndexStore* Expected = nullptr;
+        if (FIndexStore.compare_exchange_strong(Expected, Created.get(), std::memory_order_acq_rel))
+            Store = Created.release();
+        else
+            Store = Expected;
+    }
+    const uint64_t Threshold = 16 + (Index != nullptr ? Index->Entries : 0);
+    if (Store->StaleLookups.fetch_add(1, std::memory_order_relaxed) + 1 >= Threshold)
+        RebuildIndex(*Store);
 }
 
 bool THWRelations::HasKeyTerm(const UnicodeString& Key, const UnicodeString& Term) {
@@ -300,13 +310,13 @@ bool THWRelations::HasKeyTerm(const UnicodeString& Key, const UnicodeString& Ter
 }
 
 bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term) {
-    THWRelation* Relation = GetRelation(KeyHash);
+    THWRelation* Relation = FindRelation(KeyHash);
     if (Relation == nullptr)
         return false;
     // Compared as a stored term would hold it: upper case, at most 255 characters.
     if (Term.size() > HWRelationTermMax)
         return Relation->HasTerm(THWRelationTerm(UnicodeString(Term).UpperCase()).GetString());
-    return Relation->HasUpperTerm(Term);
+    return ListsUpperTerm(*Relation->GetTerms(), Term);
 }
 
 UnicodeString THWRelations::GetKeyTerm(const UnicodeString& Key) {

@@ -117,8 +117,13 @@ public:
 private:
     struct TIndex;
     struct TIndexStore;
+    // GetRelation, inline for the table's own look-ups.
+    inline THWRelation* FindRelation(uint32_t Hash);
     // The record of the hash through the table's lock and its id index.
     THWRelation* GetRelationLocked(uint32_t Hash);
+    // Counts a lookup that found the copy of the id index out of date (or none), and rebuilds the
+    // copy once such lookups outnumber its entries.
+    [[gnu::noinline]] void CountStaleLookup(const TIndex* Index);
     // Builds a copy of the id index under the table's lock and publishes it.
     void RebuildIndex(TIndexStore& Store);
 

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <unordered_map>
 
@@ -120,9 +121,41 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
         DataSetSeconds += std::chrono::duration<double>(T1 - T0).count();
         GenericSeconds += std::chrono::duration<double>(G1 - G0).count();
     }
+    // After the timing (so the timed reads start as they always did): heap bytes held per record
+    // by a read copy of each, and the ratio of one more read of each, made on heap pages that the
+    // reads before have touched already ("warm_ratio"; the timed reads include the first one,
+    // which faults in every page).
+    auto HeapInUse = [] { return static_cast<double>(mallinfo2().uordblks); };
+    double DataSetHeap = 0;
+    double GenericHeap = 0;
+    double WarmDataSet = 0;
+    double WarmGeneric = 0;
+    {
+        const double Before = HeapInUse();
+        const auto W0 = std::chrono::steady_clock::now();
+        {
+            THWInfoRoot Copy(nullptr);
+            ReadStream(*DataSet, Copy);
+            DataSetHeap = HeapInUse() - Before;
+        }
+        WarmDataSet = std::chrono::duration<double>(std::chrono::steady_clock::now() - W0).count();
+    }
+    {
+        const double Before = HeapInUse();
+        const auto W0 = std::chrono::steady_clock::now();
+        {
+            vaqtest::TLeafVector Copy(nullptr, 1);
+            ReadStream(*GenericStream, Copy);
+            GenericHeap = HeapInUse() - Before;
+        }
+        WarmGeneric = std::chrono::duration<double>(std::chrono::steady_clock::now() - W0).count();
+    }
+    State.counters["warm_ratio"] = WarmGeneric > 0 ? WarmDataSet / WarmGeneric : 0;
     State.counters["records"] = static_cast<double>(Records);
     State.counters["dataset_bytes"] = static_cast<double>(DataSet->Size());
     State.counters["generic_bytes"] = static_cast<double>(GenericStream->Size());
+    State.counters["dataset_heap_per_record"] = DataSetHeap / static_cast<double>(Records);
+    State.counters["generic_heap_per_record"] = GenericHeap / static_cast<double>(Records);
     State.counters["ratio"] = GenericSeconds > 0 ? DataSetSeconds / GenericSeconds : 0;
     State.counters["load1"] = Load1();
 }

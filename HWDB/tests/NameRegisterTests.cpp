@@ -100,3 +100,29 @@ TEST(NameRegister, ReadersFindEveryPublishedNameWhileTheTableGrows) {
     for (auto& r : readers) r.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+TEST(NameRegister, SameUpperAgreesWithThePlainCompare) {
+    // Texts of every length around the word size, compared with their plain upper-casing and
+    // with that upper-casing changed in one unit (first, inside the last word, last).
+    std::mt19937 random(11);
+    static const char16_t Units[] = u"aAbBzZ09_.`{@[\u00E4\u00C4\u00DF\u0446";
+    for (int round = 0; round < 4000; ++round) {
+        const size_t length = std::uniform_int_distribution<size_t>(0, 13)(random);
+        UnicodeString text;
+        for (size_t i = 0; i < length; ++i)
+            text += Units[std::uniform_int_distribution<size_t>(0, std::size(Units) - 2)(random)];
+        const UnicodeString upper = text.UpperCase();
+        ASSERT_TRUE(Hwinfo_ns::HWSameUpper(upper, text)) << text.ToUtf8();
+        ASSERT_FALSE(Hwinfo_ns::HWSameUpper(upper + u"A", text)) << text.ToUtf8();
+        if (length == 0)
+            continue;
+        for (size_t at : {size_t{0}, length > 2 ? length - 2 : 0, length - 1}) {
+            UnicodeString other = upper;
+            other[at] = other[at] == u'Q' ? u'R' : u'Q';
+            ASSERT_EQ(Hwinfo_ns::HWSameUpper(other, text), other == upper) << text.ToUtf8() << " at " << at;
+        }
+        // Lower-case letters stored are never matched: the stored side is taken as it is.
+        if (text != upper)
+            ASSERT_FALSE(Hwinfo_ns::HWSameUpper(text, text)) << text.ToUtf8();
+    }
+}

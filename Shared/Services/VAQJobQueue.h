@@ -51,6 +51,64 @@ private:
     IJobQueue* queue_;
 };
 
+// The waiting jobs of one bundle of the queue, oldest first, between head_ and tail_ of one run of pointers;
+// the first few are kept in the bundle itself, so that a bundle of one job costs no allocation
+// of its own and its job is read from the same cache line as the bundle.
+class TWaitingJobs {
+public:
+    TWaitingJobs() = default;
+    TWaitingJobs(const TWaitingJobs&) = delete;
+    TWaitingJobs& operator=(const TWaitingJobs&) = delete;
+    ~TWaitingJobs() {
+        if (data_ != inline_) delete[] data_;
+    }
+    bool empty() const noexcept { return head_ == tail_; }
+    size_t size() const noexcept { return tail_ - head_; }
+    IThreadedJob* front() const noexcept { return data_[head_]; }
+    void push_back(IThreadedJob* job) {
+        if (tail_ == capacity_) MakeRoom();
+        data_[tail_++] = job;
+    }
+    void pop_front() noexcept {
+        if (++head_ == tail_) head_ = tail_ = 0;
+    }
+    // Puts a job back in front of the others.
+    void push_front(IThreadedJob* job) {
+        if (head_ == 0) {
+            if (tail_ == capacity_) MakeRoom();
+            std::copy_backward(data_, data_ + tail_, data_ + tail_ + 1);
+            ++head_;
+            ++tail_;
+        }
+        data_[--head_] = job;
+    }
+    void clear() noexcept { head_ = tail_ = 0; }
+    IThreadedJob* const* begin() const noexcept { return data_ + head_; }
+    IThreadedJob* const* end() const noexcept { return data_ + tail_; }
+
+private:
+    // Room for one more at the end: the jobs move to the start, or to a run twice as long.
+    void MakeRoom() {
+        IThreadedJob** data = data_;
+        if (head_ < capacity_ / 2) {
+            data = new IThreadedJob*[capacity_ * 2];
+            capacity_ *= 2;
+        }
+        std::copy(data_ + head_, data_ + tail_, data);
+        if (data != data_ && data_ != inline_) delete[] data_;
+        data_ = data;
+        tail_ -= head_;
+        head_ = 0;
+    }
+
+    static constexpr size_t kInline = 4;
+    IThreadedJob* inline_[kInline] = {};
+    IThreadedJob** data_ = inline_;
+    size_t capacity_ = kInline;
+    size_t head_ = 0;
+    size_t tail_ = 0;
+};
+
 // The queue: the oldest bundle first, its jobs in the order of Push. It has no thread of its own:
 // the workers of the pool take the jobs themselves, several of one bundle at once only while many
 // more wait than the pool has workers.
@@ -75,65 +133,8 @@ protected:
     ~TJobQueue() override;
 
 private:
-    // The waiting jobs of a bundle, oldest first, between head_ and tail_ of one run of pointers;
-    // the first few are kept in the bundle itself, so that a bundle of one job costs no allocation
-    // of its own and its job is read from the same cache line as the bundle.
-    class TWaiting {
-    public:
-        TWaiting() = default;
-        TWaiting(const TWaiting&) = delete;
-        TWaiting& operator=(const TWaiting&) = delete;
-        ~TWaiting() {
-            if (data_ != inline_) delete[] data_;
-        }
-        bool empty() const noexcept { return head_ == tail_; }
-        size_t size() const noexcept { return tail_ - head_; }
-        IThreadedJob* front() const noexcept { return data_[head_]; }
-        void push_back(IThreadedJob* job) {
-            if (tail_ == capacity_) MakeRoom();
-            data_[tail_++] = job;
-        }
-        void pop_front() noexcept {
-            if (++head_ == tail_) head_ = tail_ = 0;
-        }
-        // Puts a job back in front of the others.
-        void push_front(IThreadedJob* job) {
-            if (head_ == 0) {
-                if (tail_ == capacity_) MakeRoom();
-                std::copy_backward(data_, data_ + tail_, data_ + tail_ + 1);
-                ++head_;
-                ++tail_;
-            }
-            data_[--head_] = job;
-        }
-        void clear() noexcept { head_ = tail_ = 0; }
-        IThreadedJob* const* begin() const noexcept { return data_ + head_; }
-        IThreadedJob* const* end() const noexcept { return data_ + tail_; }
-
-    private:
-        // Room for one more at the end: the jobs move to the start, or to a run twice as long.
-        void MakeRoom() {
-            IThreadedJob** data = data_;
-            if (head_ < capacity_ / 2) {
-                data = new IThreadedJob*[capacity_ * 2];
-                capacity_ *= 2;
-            }
-            std::copy(data_ + head_, data_ + tail_, data);
-            if (data != data_ && data_ != inline_) delete[] data_;
-            data_ = data;
-            tail_ -= head_;
-            head_ = 0;
-        }
-
-        static constexpr size_t kInline = 4;
-        IThreadedJob* inline_[kInline] = {};
-        IThreadedJob** data_ = inline_;
-        size_t capacity_ = kInline;
-        size_t head_ = 0;
-        size_t tail_ = 0;
-    };
     struct TBundle {
-        TWaiting waiting;
+        TWaitingJobs waiting;
         // Taken out of the bundle and not yet ended: taken by a worker or run by a waiter.
         int inFlight = 0;
         // Raised by each cancellation: taken jobs not yet started then never run.

@@ -63,7 +63,7 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
     }
     bool refused = false;
     {
-        std::lock_guard<std::mutex> l(lock_);
+        const std::unique_lock<std::mutex> l = LockBriefly();
         if (stopping_) {
             refused = true;
         } else {

@@ -23,6 +23,15 @@ void DestroyIfAutoFree(IThreadedJob* job) {
     if (job->AutoFree()) job->Free();
 }
 
+// Takes the lock of l again, looking for a short while before it sleeps on it (see LockBriefly).
+void Relock(std::unique_lock<std::mutex>& l) {
+    for (int i = 0; i < 64; ++i) {
+        if (l.try_lock()) return;
+        SpinPause();
+    }
+    l.lock();
+}
+
 } // namespace
 
 // The batch a worker runs at the moment, so that a job of it that waits can put the rest back.
@@ -54,7 +63,7 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
     }
     bool refused = false;
     {
-        std::lock_guard<std::mutex> l(lock_);
+        const std::unique_lock<std::mutex> l = LockBriefly();
         if (stopping_) {
             refused = true;
         } else {
@@ -105,7 +114,8 @@ bool TJobQueue::BundleIdle(uint32_t bundle) const {
     return bundles_.find(bundle) == bundles_.end();
 }
 
-bool TJobQueue::NoteIdle() {
+bool TJobQueue::NoteIdle(uint32_t bundle) {
+    lastIdle_.store(bundle);
     idleEvents_.fetch_add(1);
     return mainWaiters_ > 0;
 }
@@ -114,7 +124,7 @@ void TJobQueue::JobsEnded(uint32_t bundle, int n) {
     bool found = false;
     bool wakeMain = false;
     {
-        std::lock_guard<std::mutex> l(lock_);
+        const std::unique_lock<std::mutex> l = LockBriefly();
         bool idle = false;
         const auto it = bundles_.find(bundle);
         if (it != bundles_.end()) {
@@ -125,8 +135,8 @@ void TJobQueue::JobsEnded(uint32_t bundle, int n) {
         inFlightTotal_ -= static_cast<size_t>(n);
         // Waiters care only for a bundle that has become idle, the shut-down for every end.
         // Notified under the lock: once it is left, the queue may be deleted.
-        if (idle) wakeMain = NoteIdle();
-        if ((idle && waiters_ > 0) || stopping_.load()) done_.notify_all();
+        if (idle) wakeMain = NoteIdle(bundle);
+        if ((idle && waiters_.load() > 0) || stopping_.load()) done_.notify_all();
     }
     if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     if (!found)
@@ -134,8 +144,24 @@ void TJobQueue::JobsEnded(uint32_t bundle, int n) {
                                           bundle);
 }
 
+std::unique_lock<std::mutex> TJobQueue::LockBriefly() const {
+    std::unique_lock<std::mutex> l(lock_, std::defer_lock);
+    Relock(l);
+    return l;
+}
+
 bool TJobQueue::TakeJobs(TJobBatch& batch, uint32_t workers) {
-    std::lock_guard<std::mutex> l(lock_);
+    // A claim first: a worker goes for the lock only while more jobs wait than workers are
+    // already taking some.
+    size_t takers = takers_.load();
+    do {
+        if (takers >= waitingTotal_.load()) return false;
+    } while (!takers_.compare_exchange_weak(takers, takers + 1));
+    struct TClaim {
+        std::atomic<size_t>& takers;
+        ~TClaim() { takers.fetch_sub(1); }
+    } claim{takers_};
+    std::unique_lock<std::mutex> l = LockBriefly();
     if (stopping_.load()) return false;
     for (auto it = bundles_.begin(); it != bundles_.end(); ++it) {
         TBundle& b = it->second;
@@ -205,7 +231,7 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
     if (worker) PutBackTaken();
 
     bool spun = false;
-    std::unique_lock<std::mutex> l(lock_);
+    std::unique_lock<std::mutex> l = LockBriefly();
     ++waiters_;
     while (!stopping_.load()) {
         if (worker) {
@@ -232,7 +258,14 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             const auto until = std::chrono::steady_clock::now() + kSpinTime;
             while (idleEvents_.load() == seen && std::chrono::steady_clock::now() < until)
                 for (int i = 0; i < 32 && idleEvents_.load() == seen; ++i) SpinPause();
-            l.lock();
+            // The last bundle that became idle, noted before the event was counted: when it is
+            // this one, it was idle at some moment after the look above, and the wait is over.
+            if (idleEvents_.load() != seen && lastIdle_.load() == bundle && !stopping_.load() &&
+                (!counter || counter->load() < 1)) {
+                waiters_.fetch_sub(1); // the last touch of the queue
+                return;
+            }
+            Relock(l);
             continue;
         }
         if (onMainThread) {
@@ -274,7 +307,7 @@ void TJobQueue::DropWaiting(uint32_t bundle, bool all) {
             it = next;
         }
         if (idle) {
-            wakeMain = NoteIdle();
+            wakeMain = NoteIdle(all ? 0 : bundle);
             done_.notify_all();
         }
     }
@@ -292,15 +325,17 @@ void TJobQueue::Free() {
     {
         std::lock_guard<std::mutex> l(lock_);
         stopping_.store(true);
-        wakeMain = NoteIdle();
+        wakeMain = NoteIdle(0);
     }
     done_.notify_all();
     if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     DropWaiting(0, true);
     {
-        // Running jobs tell this queue when they end, and waiters are still inside it.
+        // Running jobs tell this queue when they end, and waiters are still inside it. A waiter
+        // that saw its bundle end while it looked leaves without the lock and without a word
+        // (the queue may be gone right after), hence the looks at short intervals.
         std::unique_lock<std::mutex> l(lock_);
-        done_.wait(l, [this] { return inFlightTotal_ == 0 && waiters_ == 0; });
+        while (inFlightTotal_ != 0 || waiters_.load() != 0) done_.wait_for(l, std::chrono::milliseconds(1));
     }
     manager_->SetJobSource(nullptr);
     delete this;

@@ -6,7 +6,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <mutex>
 
@@ -50,6 +51,64 @@ private:
     IJobQueue* queue_;
 };
 
+// The waiting jobs of one bundle of the queue, oldest first, between head_ and tail_ of one run of pointers;
+// the first few are kept in the bundle itself, so that a bundle of one job costs no allocation
+// of its own and its job is read from the same cache line as the bundle.
+class TWaitingJobs {
+public:
+    TWaitingJobs() = default;
+    TWaitingJobs(const TWaitingJobs&) = delete;
+    TWaitingJobs& operator=(const TWaitingJobs&) = delete;
+    ~TWaitingJobs() {
+        if (data_ != inline_) delete[] data_;
+    }
+    bool empty() const noexcept { return head_ == tail_; }
+    size_t size() const noexcept { return tail_ - head_; }
+    IThreadedJob* front() const noexcept { return data_[head_]; }
+    void push_back(IThreadedJob* job) {
+        if (tail_ == capacity_) MakeRoom();
+        data_[tail_++] = job;
+    }
+    void pop_front() noexcept {
+        if (++head_ == tail_) head_ = tail_ = 0;
+    }
+    // Puts a job back in front of the others.
+    void push_front(IThreadedJob* job) {
+        if (head_ == 0) {
+            if (tail_ == capacity_) MakeRoom();
+            std::copy_backward(data_, data_ + tail_, data_ + tail_ + 1);
+            ++head_;
+            ++tail_;
+        }
+        data_[--head_] = job;
+    }
+    void clear() noexcept { head_ = tail_ = 0; }
+    IThreadedJob* const* begin() const noexcept { return data_ + head_; }
+    IThreadedJob* const* end() const noexcept { return data_ + tail_; }
+
+private:
+    // Room for one more at the end: the jobs move to the start, or to a run twice as long.
+    void MakeRoom() {
+        IThreadedJob** data = data_;
+        if (head_ < capacity_ / 2) {
+            data = new IThreadedJob*[capacity_ * 2];
+            capacity_ *= 2;
+        }
+        std::copy(data_ + head_, data_ + tail_, data);
+        if (data != data_ && data_ != inline_) delete[] data_;
+        data_ = data;
+        tail_ -= head_;
+        head_ = 0;
+    }
+
+    static constexpr size_t kInline = 4;
+    IThreadedJob* inline_[kInline] = {};
+    IThreadedJob** data_ = inline_;
+    size_t capacity_ = kInline;
+    size_t head_ = 0;
+    size_t tail_ = 0;
+};
+
 // The queue: the oldest bundle first, its jobs in the order of Push. It has no thread of its own:
 // the workers of the pool take the jobs themselves, several of one bundle at once only while many
 // more wait than the pool has workers.
@@ -75,7 +134,7 @@ protected:
 
 private:
     struct TBundle {
-        std::deque<IThreadedJob*> waiting;
+        TWaitingJobs waiting;
         // Taken out of the bundle and not yet ended: taken by a worker or run by a waiter.
         int inFlight = 0;
         // Raised by each cancellation: taken jobs not yet started then never run.
@@ -83,8 +142,8 @@ private:
     };
     using TBundles = std::map<uint32_t, TBundle>;
 
-    // The job source, for the workers.
-    bool HasWaitingJobs() const override { return waitingTotal_.load() > 0; }
+    // The job source, for the workers: jobs wait that no worker is about to take already.
+    bool HasWaitingJobs() const override { return waitingTotal_.load() > takers_.load(); }
     bool TakeJobs(TJobBatch& batch, uint32_t workers) override;
     void RunJobs(TJobBatch& batch, TJobber& worker) override;
 
@@ -98,10 +157,14 @@ private:
     bool BundleIdle(uint32_t bundle) const;
     // Drops the waiting jobs of one bundle (or of all) and destroys the auto-free ones.
     void DropWaiting(uint32_t bundle, bool all);
-    // Under lock_: counts a bundle that became idle; answers whether the main thread waits.
-    bool NoteIdle();
+    // Under lock_: counts a bundle that became idle (0: several or none in particular); answers
+    // whether the main thread waits.
+    bool NoteIdle(uint32_t bundle);
     // A worker about to wait puts the jobs it took and has not started back into their bundle.
     void PutBackTaken();
+    // Takes lock_, looking for a short while before it sleeps on it: it is only ever held briefly,
+    // and a thread put to sleep on it wakes up much later than the holder lets go.
+    std::unique_lock<std::mutex> LockBriefly() const;
 
     IJobManager* const manager_;
     mutable std::mutex lock_;
@@ -112,13 +175,18 @@ private:
     // Changed under lock_; read without it by the workers (each on a cache line of its own, away
     // from the lock, as is idleEvents_).
     alignas(64) std::atomic<size_t> waitingTotal_{0};
+    // Workers between their claim and the end of TakeJobs: no more workers go for the lock than
+    // jobs wait, so that one job pushed to spinning workers is not fought over.
+    std::atomic<size_t> takers_{0};
     size_t inFlightTotal_ = 0;
-    size_t waiters_ = 0;
+    // Changed under lock_, except by a waiter that leaves after it saw its bundle end.
+    std::atomic<size_t> waiters_{0};
     // Waits of the main thread, which sleep in the dispatcher rather than on done_.
     size_t mainWaiters_ = 0;
     // Raised under lock_ whenever a bundle becomes idle, and at the shut-down: waiters that look
     // without the lock watch it.
     alignas(64) std::atomic<uint64_t> idleEvents_{0};
+    std::atomic<uint32_t> lastIdle_{0};
     std::atomic<bool> stopping_{false};
 };
 

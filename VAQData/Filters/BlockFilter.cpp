@@ -13,7 +13,10 @@
 #include "VAQUtil/VAQProgress.h"
 
 #include <atomic>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace Bo_ns {
 
@@ -154,6 +157,45 @@ void TBlockFilterBase::Init(Platform::TStream* Stream, uint32_t Flags, TBlockFil
         FVersion = *Version;
     delete FSerialized;
     FSerialized = new TSerialized();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The set of streamed addresses
+
+TSerialized::~TSerialized() {
+    std::free(FSlots);
+    while (FRetired != nullptr) {
+        void* Next = *static_cast<void**>(FRetired);
+        std::free(FRetired);
+        FRetired = Next;
+    }
+}
+
+void TSerialized::Grow() {
+    const size_t Capacity = FCapacity == 0 ? 1024 : FCapacity * 2;
+    // Zeroed memory is a table of free slots.
+    auto* Slots = static_cast<const void**>(std::calloc(Capacity, sizeof(const void*)));
+    if (Slots == nullptr) throw std::bad_alloc();
+    const void** Old = FSlots;
+    const size_t OldCapacity = FCapacity;
+    FSlots = Slots;
+    FCapacity = Capacity;
+    FMask = Capacity - 1;
+    FShift = 64 - static_cast<unsigned>(std::countr_zero(Capacity));
+    for (size_t I = 0; I < OldCapacity; ++I) {
+        const void* Key = Old[I];
+        if (Key == nullptr) continue;
+        size_t Slot = SlotOf(Key);
+        while (FSlots[Slot] != nullptr) Slot = (Slot + 1) & FMask;
+        FSlots[Slot] = Key;
+    }
+    if (Old != nullptr) {
+        // The old table is freed with the set, not now: a large hole freed in the middle of a
+        // read is cut up by the objects made after it and left the heap slow for the reads after.
+        void* Raw = Old;
+        *static_cast<void**>(Raw) = FRetired;
+        FRetired = Raw;
+    }
 }
 
 TBlockFilterBase* TBlockFilterBase::Root() noexcept {

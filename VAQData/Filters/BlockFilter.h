@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <memory_resource>
-#include <set>
+#include <utility>
 
 namespace Platform {
 class TStream;
@@ -21,22 +20,60 @@ class TStream;
 namespace Bo_ns {
 
 // The addresses of every member or value already streamed in one read or write, so that a storage
-// place that several properties share is streamed once. Nodes come from chunks, freed together.
+// place that several properties share is streamed once. A whole project puts millions of addresses
+// in it, nearly all of them new, so it is an open-addressing table of the addresses themselves (no
+// node per address): addresses within one 4 KiB run of memory land in neighbouring slots, so the
+// properties of one object share a few cache lines of the table, while the runs are spread by a
+// multiplicative hash.
 class TSerialized {
 public:
-    TSerialized() : FSet(&FPool) {}
+    TSerialized() = default;
+    ~TSerialized();
     TSerialized(const TSerialized&) = delete;
     TSerialized& operator=(const TSerialized&) = delete;
 
     // True when the address was not yet in the set (it is now).
-    bool Insert(const void* Key) { return FSet.insert(Key).second; }
-    bool Contains(const void* Key) const { return FSet.count(Key) != 0; }
-    size_t Size() const noexcept { return FSet.size(); }
-    bool Empty() const noexcept { return FSet.empty(); }
+    bool Insert(const void* Key) {
+        if (Key == nullptr) return !std::exchange(FHasNull, true);
+        if ((FSize + 1) * 4 > FCapacity * 3) Grow();
+        size_t Slot = SlotOf(Key);
+        while (FSlots[Slot] != nullptr) {
+            if (FSlots[Slot] == Key) return false;
+            Slot = (Slot + 1) & FMask;
+        }
+        FSlots[Slot] = Key;
+        ++FSize;
+        return true;
+    }
+    bool Contains(const void* Key) const {
+        if (Key == nullptr) return FHasNull;
+        if (FSize == 0) return false;
+        for (size_t Slot = SlotOf(Key);; Slot = (Slot + 1) & FMask) {
+            if (FSlots[Slot] == Key) return true;
+            if (FSlots[Slot] == nullptr) return false;
+        }
+    }
+    size_t Size() const noexcept { return FSize + (FHasNull ? 1 : 0); }
+    bool Empty() const noexcept { return Size() == 0; }
 
 private:
-    std::pmr::monotonic_buffer_resource FPool;
-    std::pmr::set<const void*> FSet;
+    // The first slot to look at: a hash of the 4 KiB run of the address plus its 8-byte word
+    // within the run.
+    size_t SlotOf(const void* Key) const noexcept {
+        const uint64_t Word = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Key)) >> 3;
+        const uint64_t Run = (Word >> 9) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>((Run >> FShift) + (Word & 511)) & FMask;
+    }
+    // Doubles the table (the first one has 1,024 slots) and puts every address in again.
+    void Grow();
+
+    const void** FSlots = nullptr;  // null marks a free slot
+    size_t FCapacity = 0;           // a power of two, or 0 before the first address
+    size_t FMask = 0;
+    unsigned FShift = 63;           // 64 - log2(capacity)
+    size_t FSize = 0;               // addresses in the table
+    bool FHasNull = false;          // the null address is kept beside the table
+    void* FRetired = nullptr;       // outgrown tables, each holding the next in its first word
 };
 
 // The stream side of a property's data type: a type object (ttyp) that also implements this

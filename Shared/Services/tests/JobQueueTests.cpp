@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <future>
 #include <memory>
+#include <random>
+#include <thread>
 #include <vector>
 
 using namespace Vaqsvc_threads;
@@ -518,4 +521,98 @@ TEST_F(JobsQueue, MainThreadWaitEndsWhenItsBundleEndsNotAfterItsPause) {
     EXPECT_EQ(answered.load(), 3);
     EXPECT_EQ(log.frees.load(), 3);
     DeallocateHWnd(window);
+}
+
+TEST(JobsWaitingList, AnswersAsADoubleEndedQueueThroughRandomWork) {
+    // Jobs are only compared as pointers here, never called.
+    std::vector<TJobLog> logs(1);
+    std::vector<std::unique_ptr<TTestJob>> jobs;
+    for (int i = 0; i < 64; ++i) jobs.push_back(std::make_unique<TTestJob>(logs[0]));
+    std::mt19937 random(34);
+    TWaitingJobs list;
+    std::deque<IThreadedJob*> plain;
+    for (int step = 0; step < 20000; ++step) {
+        const unsigned op = random() % 16;
+        IThreadedJob* job = jobs[random() % jobs.size()].get();
+        if (op < 7) {
+            list.push_back(job);
+            plain.push_back(job);
+        } else if (op < 13) {
+            if (!plain.empty()) {
+                ASSERT_EQ(list.front(), plain.front()) << step;
+                list.pop_front();
+                plain.pop_front();
+            }
+        } else if (op < 15) {
+            list.push_front(job);
+            plain.push_front(job);
+        } else if (random() % 50 == 0) {
+            list.clear();
+            plain.clear();
+        }
+        ASSERT_EQ(list.size(), plain.size()) << step;
+        ASSERT_EQ(list.empty(), plain.empty()) << step;
+        ASSERT_TRUE(std::equal(list.begin(), list.end(), plain.begin(), plain.end())) << step;
+    }
+}
+
+TEST_F(JobsQueue, WaitersOnSeveralThreadsSeeOnlyTheirOwnBundlesEnd) {
+    // Bundles of other threads end all the time while each thread waits for its own: a wait must
+    // return only once every job of its own bundle has run and been destroyed (the jobs count into
+    // a log on the waiter's stack, so a wait that returned early leaves them writing into a dead one).
+    TPool pool(2);
+    std::vector<std::future<bool>> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.push_back(std::async(std::launch::async, [&pool, t] {
+            for (int round = 0; round < 400; ++round) {
+                TJobLog log;
+                const int jobs = 1 + (round + t) % 3;
+                const uint32_t bundle = pool.queue->NewBundle();
+                for (int i = 0; i < jobs; ++i)
+                    if (!pool.queue->Push(new TTestJob(log), bundle)) return false;
+                pool.queue->WaitForBundle(bundle, 1, nullptr);
+                if (log.frees.load() != jobs || log.live.load() != 0) return false;
+            }
+            return true;
+        }));
+    for (auto& thread : threads) {
+        ASSERT_TRUE(Ready(thread));
+        EXPECT_TRUE(thread.get());
+    }
+}
+
+TEST_F(JobsQueue, FreeRightAfterAWaitReturnsWaitsForTheOtherWaiter) {
+    // Two threads wait for one bundle, and the first back frees the queue at once: the other may
+    // still be on its way out and must not touch the queue once it is gone. The job ends only after
+    // the other thread has answered its message, which it does inside its wait.
+    for (int round = 0; round < 50; ++round) {
+        auto* manager = new TJobManager(2);
+        auto* queue = new TJobQueue(manager);
+        TJobLog log;
+        std::atomic<HWND> window{0};
+        std::atomic<bool> answered{false};
+        const uint32_t bundle = queue->NewBundle();
+        ASSERT_TRUE(queue->Push(new TTestJob(log,
+                                             [&] {
+                                                 const auto limit = std::chrono::steady_clock::now() + kBounded;
+                                                 while (window.load() == 0 && std::chrono::steady_clock::now() < limit)
+                                                     std::this_thread::yield();
+                                                 LRESULT result = 0;
+                                                 answered = SendMessageTimeout(window.load(), WM_USER + 1, 0, 0, 10000, &result) &&
+                                                            result == 1;
+                                             }),
+                                bundle));
+        std::thread other([&] {
+            const HWND own = AllocateHWnd([](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT { return msg == WM_USER + 1; });
+            window = own;
+            queue->WaitForBundle(bundle, 1, nullptr);
+            DeallocateHWnd(own);
+        });
+        queue->WaitForBundle(bundle, 1, nullptr);
+        queue->Free();
+        other.join();
+        manager->Free();
+        EXPECT_TRUE(answered.load());
+        EXPECT_EQ(log.frees.load(), 1);
+    }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <set>
+#include <stdexcept>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -106,6 +107,24 @@ private:
     std::unordered_map<UnicodeString, std::vector<IVAQPropertyIntern*>, TNameHash, TNameEqual> FMap;
 };
 
+// ---- the property list ----
+
+void TPropertyList::Grow(size_t Count) {
+    size_t Capacity = std::max<size_t>(Count, size_t(FCapacity) * 2);
+    if (Capacity > UINT32_MAX) throw std::length_error("TPropertyList: too many properties");
+    auto* Data = new value_type[Capacity];
+    std::copy(FData, FData + FSize, Data);
+    if (FData != FInPlace) delete[] FData;
+    FData = Data;
+    FCapacity = static_cast<uint32_t>(Capacity);
+}
+
+TPropertyList::iterator TPropertyList::erase(iterator Pos) noexcept {
+    std::copy(Pos + 1, end(), Pos);
+    --FSize;
+    return Pos;
+}
+
 // ---- construction ----
 
 TVAQPropertyManager::TVAQPropertyManager(IBlockObject* Start) { FParent = TVAQPropertyManager::FindParentManager(Start); }
@@ -113,7 +132,7 @@ TVAQPropertyManager::TVAQPropertyManager(IBlockObject* Start) { FParent = TVAQPr
 TVAQPropertyManager::~TVAQPropertyManager() {
     FIOOrder.reset();
     RemoveAllProperties();
-    FGroups.clear();
+    FGroups.reset();
 }
 
 void TVAQPropertyManager::RemoveAllProperties() {
@@ -265,6 +284,7 @@ TVAQPropertyRef TVAQPropertyManager::AddDynaProp(TVAQPropertyInfoTypesEx& Info, 
 void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t Count, std::u16string_view Group) {
     const uint16_t Number = GroupOfName(Group);
     if (Number == pgNone) return;
+    FProperties.reserve(FProperties.size() + Count);
     THoldSorting Hold(FIOOrder.get());
     for (size_t Index = 0; Index < Count; ++Index) {
         // A description whose name is taken by another kind of property adds nothing.
@@ -350,9 +370,15 @@ void TVAQPropertyManager::TakeOverProperty(const TVAQPropertyRef& Ref, std::u16s
 
 uint16_t TVAQPropertyManager::AddDynaPropGroup(std::u16string_view Group, uint16_t Number) {
     TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::AddDynaPropGroup");
-    auto It = FGroups.find(Group);
-    if (It == FGroups.end())
-        FGroups.emplace(UnicodeString(Group), Number);
+    if (Group == FixedPropGroup) {
+        FFixedGroup = Number;
+        FHasFixedGroup = true;
+        return Number;
+    }
+    if (!FGroups) FGroups = std::make_unique<std::map<UnicodeString, uint16_t, std::less<>>>();
+    auto It = FGroups->find(Group);
+    if (It == FGroups->end())
+        FGroups->emplace(UnicodeString(Group), Number);
     else
         It->second = Number;
     return Number;
@@ -361,25 +387,44 @@ uint16_t TVAQPropertyManager::AddDynaPropGroup(std::u16string_view Group, uint16
 uint16_t TVAQPropertyManager::GetDynaPropGroup(std::u16string_view Group) {
     if (Group.empty()) return pgNone;
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropGroup");
-    auto It = FGroups.find(Group);
-    return It == FGroups.end() ? uint16_t(pgNone) : It->second;
+    if (Group == FixedPropGroup) return FHasFixedGroup ? FFixedGroup : uint16_t(pgNone);
+    if (!FGroups) return pgNone;
+    auto It = FGroups->find(Group);
+    return It == FGroups->end() ? uint16_t(pgNone) : It->second;
+}
+
+bool TVAQPropertyManager::FindGroupNumber(std::u16string_view Group, uint16_t& Number) const {
+    if (Group == FixedPropGroup) {
+        Number = FFixedGroup;
+        return FHasFixedGroup;
+    }
+    if (!FGroups) return false;
+    auto It = FGroups->find(Group);
+    if (It == FGroups->end()) return false;
+    Number = It->second;
+    return true;
 }
 
 void TVAQPropertyManager::DeleteDynaPropGroupIntern(std::u16string_view Group) {
-    auto It = FGroups.find(Group);
-    if (It == FGroups.end()) return;
+    uint16_t Number = pgNone;
+    if (!FindGroupNumber(Group, Number)) return;
     std::set<IVAQPropertyIntern*> Members;
     for (IVAQPropertyIntern* Property : FProperties)
-        if (Property->GetGroupID() == It->second) Members.insert(Property);
+        if (Property->GetGroupID() == Number) Members.insert(Property);
     for (IVAQPropertyIntern* Property : Members) DeleteDynaPropIntern(Property);
 }
 
 bool TVAQPropertyManager::DeleteDynaPropGroup(std::u16string_view Group) {
     TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::DeleteDynaPropGroup");
-    auto It = FGroups.find(Group);
-    if (It == FGroups.end()) return false;
+    uint16_t Number = pgNone;
+    if (!FindGroupNumber(Group, Number)) return false;
     DeleteDynaPropGroupIntern(Group);
-    FGroups.erase(It);
+    if (Group == FixedPropGroup) {
+        FFixedGroup = pgNone;
+        FHasFixedGroup = false;
+    } else {
+        FGroups->erase(FGroups->find(Group));
+    }
     return true;
 }
 

@@ -453,9 +453,10 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
             Before.Function(Before.Object, this, OldValue, Value, tevBeforeChange);
     }
 
+    // A write hook applies its own rule to values that do not fit the storage.
     int32_t Code = prUnchanged;
     if (HandedBack || !(Value == OldValue))
-        Code = FInfo.GetStorage()->Fits(Value) ? prTaken : prNoFit;
+        Code = Access.GetWriteHook() || FInfo.GetStorage()->Fits(Value) ? prTaken : prNoFit;
     if (Code == prTaken) {
         // The write access is tested before anything is recorded.
         const uint8_t WriteMode = Access.GetWriteMode();
@@ -491,7 +492,12 @@ int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
     case tamFunction:
         Code = Access.HasSetter() ? (Access.CallSetter(Value) ? prTaken : prUnchanged) : prTaken;
         break;
-    case tamDirect: Code = StoreDirect(Value); break;
+    case tamDirect:
+        if (TVAQPropWriteHook Hook = Access.GetWriteHook())
+            Code = Hook.Function(Hook.Object, this, Value);
+        else
+            Code = StoreDirect(Value);
+        break;
     default: break;
     }
     if ((FPropFlags & ppfUpdateOwner) != 0 && FOwner != nullptr)

@@ -100,6 +100,16 @@ TVAQPropEvent PropEvent(C* Object) noexcept {
     return {F, Object};
 }
 
+// Write hooks: int32_t (C::*)(IVAQProperty*, const TVAQPropertyData& Value), answering a result
+// code of the property writes (pr*).
+template <auto Method, class C>
+TVAQPropWriteHook PropWriteHook(C* Object) noexcept {
+    TVAQWriteHookFunc F = [](void* O, IVAQProperty* Property, const TVAQPropertyData& Value) -> int32_t {
+        return std::invoke(Method, static_cast<C*>(O), Property, Value);
+    };
+    return {F, Object};
+}
+
 // ---- Declarations, one per storage kind ----
 
 // A value held by the property (storage kind 1). An object type makes its value object through

@@ -342,6 +342,15 @@ tacc::tacc(uint8_t ReadMode, uint8_t WriteMode, TVAQPropEvent BeforeChange, TVAQ
 tacc::tacc(TVAQPropEvent BeforeChange, TVAQPropEvent AfterChange)
     : tacc(tamDirect, tamDirect, BeforeChange, AfterChange) {}
 
+tacc tacc::WithWriteHook(TVAQPropWriteHook WriteHook, TVAQPropEvent BeforeChange, TVAQPropEvent AfterChange) {
+    tacc Access(tamDirect, tamDirect, BeforeChange, AfterChange);
+    if (WriteHook) {
+        if (!Access.FEvents) Access.FEvents = std::make_unique<taccevents>();
+        Access.FEvents->WriteHook = WriteHook;
+    }
+    return Access;
+}
+
 tacc::tacc(TVAQPropGetter Getter, const TVAQVarParam& GetterParams, TVAQPropSetter Setter,
            const TVAQVarParam& SetterParams, TVAQPropEvent BeforeChange, TVAQPropEvent AfterChange)
     : tacc(Getter ? tamFunction : tamNone, Setter ? tamFunction : tamNone, BeforeChange, AfterChange) {

@@ -242,7 +242,12 @@ using TVAQSetterFunc = bool (*)(void* Object, const TVAQPropertyData& Value, con
 // property ignores the answer of the before-change callback; AfterChange returns the other's.
 using TVAQEventFunc = bool (*)(void* Object, IVAQProperty* Property, const TVAQPropertyData& OldValue,
                                const TVAQPropertyData& NewValue, int32_t Event);
+// A write hook stores a value in place of the storage part's own write (a rule of the owner, such
+// as a field that keeps only some bits of what it is given) and answers a result code of the
+// property writes (pr*). Object may be null; the hook then finds its object through the property.
+using TVAQWriteHookFunc = int32_t (*)(void* Object, IVAQProperty* Property, const TVAQPropertyData& Value);
 using TVAQPropGetter = TVAQBoundMethod<TVAQGetterFunc>;
+using TVAQPropWriteHook = TVAQBoundMethod<TVAQWriteHookFunc>;
 using TVAQPropSetter = TVAQBoundMethod<TVAQSetterFunc>;
 using TVAQPropEvent = TVAQBoundMethod<TVAQEventFunc>;
 
@@ -251,6 +256,7 @@ class taccevents {
 public:
     TVAQPropEvent BeforeChange;
     TVAQPropEvent AfterChange;
+    TVAQPropWriteHook WriteHook;
     UnicodeString Texts[3];
 };
 
@@ -275,6 +281,10 @@ public:
     // a setter without a getter throws.
     tacc(TVAQPropGetter Getter, const TVAQVarParam& GetterParams, TVAQPropSetter Setter,
          const TVAQVarParam& SetterParams, TVAQPropEvent BeforeChange = {}, TVAQPropEvent AfterChange = {});
+    // Read and write direct, each write through the hook (which stands in for the storage's write
+    // and its fit test), with callbacks.
+    static tacc WithWriteHook(TVAQPropWriteHook WriteHook, TVAQPropEvent BeforeChange = {},
+                              TVAQPropEvent AfterChange = {});
     // Deep copy.
     tacc(const tacc& Other);
     tacc& operator=(const tacc&) = delete;
@@ -286,6 +296,7 @@ public:
     const taccevents* GetEvents() const noexcept { return FEvents.get(); }
     TVAQPropEvent GetBeforeChange() const noexcept { return FEvents ? FEvents->BeforeChange : TVAQPropEvent{}; }
     TVAQPropEvent GetAfterChange() const noexcept { return FEvents ? FEvents->AfterChange : TVAQPropEvent{}; }
+    TVAQPropWriteHook GetWriteHook() const noexcept { return FEvents ? FEvents->WriteHook : TVAQPropWriteHook{}; }
     // The function entries (0 getter, 1 setter) or null.
     const taccfct* GetFunctions() const noexcept { return FFunctions.get(); }
 

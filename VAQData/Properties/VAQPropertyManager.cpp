@@ -3,6 +3,7 @@
 
 #include "Platform/Encoding.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -146,8 +147,9 @@ void TVAQPropertyManager::RemoveAllProperties() {
 }
 
 TVAQPropertyManager* TVAQPropertyManager::FindParentManager(IBlockObject* Start) {
+    // Asked by every object that is made, mostly of the same few kinds of ancestors.
     for (IBlockObject* Object = Start; Object != nullptr; Object = Object->GetParent())
-        if (auto* Manager = dynamic_cast<TVAQPropertyManager*>(Object)) return Manager;
+        if (auto* Manager = MemoCast<TVAQPropertyManager>(Object)) return Manager;
     return nullptr;
 }
 

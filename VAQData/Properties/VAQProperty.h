@@ -154,15 +154,17 @@ protected:
     // Takes the description over (the source is left owning nothing).
     TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
 
-    TVAQPropertyInfoTypesEx FInfo;
-    TVAQPropertyData FValue;
-    IVAQPropertyManagerIntern* FOwner;
-    uintptr_t FTag = 0;
-    uint32_t FHash = 0;
+    // Every object holds several properties, so the members are laid out without holes: the
+    // small ones fill the description's tail and the room behind the value.
+    [[no_unique_address]] TVAQPropertyInfoTypesEx FInfo;
     bool FHashDone = false;
     uint16_t FPropFlags = 0;
+    uint32_t FHash = 0;
+    TVAQPropertyData FValue;
     uint16_t FOrder = 0xFFFF;
     uint16_t FGroupID = 0;
+    IVAQPropertyManagerIntern* FOwner;
+    uintptr_t FTag = 0;
 };
 
 // The property: reads and writes its value through storage or functions, with the change check,

@@ -176,6 +176,15 @@ int32_t GetPropertyObjectCount() noexcept { return PropertyObjectCount.load(std:
 
 TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
     : FInfo(Info), FOwner(Owner) {
+    CheckDescription();
+}
+
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info)
+    : FInfo(std::move(Info)), FOwner(Owner) {
+    CheckDescription();
+}
+
+void TVAQPropertyBase::CheckDescription() {
     if (FInfo.GetType() == nullptr || FInfo.GetStorage() == nullptr || FInfo.GetAccess() == nullptr ||
         FInfo.GetPresentation() == nullptr)
         throw Platform::Exception(
@@ -232,6 +241,11 @@ void TVAQPropertyBase::UpgradeData(IDataUpgradeInfo* Info) {
 
 TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
     : TVAQPropertyBase(Owner, Info) {
+    InitValue();
+}
+
+TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info)
+    : TVAQPropertyBase(Owner, std::move(Info)) {
     InitValue();
 }
 

@@ -150,9 +150,14 @@ public:
     // The owner as a block object, or null.
     IBlockObject* GetOwnerObject() const;
 
+private:
+    // Throws when a part is missing; counts the property otherwise.
+    void CheckDescription();
+
 protected:
-    // Takes the description over (the source is left owning nothing).
+    // Takes the description over (the source is left owning nothing; a temporary also gives its name).
     TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
+    TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
 
     // Every object holds several properties, so the members are laid out without holes: the
     // small ones fill the description's tail and the room behind the value.
@@ -174,6 +179,7 @@ class TVAQMProperty : public TVAQPropertyBase {
 public:
     // Owner may be null (a property without manager). Initialises the value (InitValue).
     TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
+    TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
     ~TVAQMProperty() override;
 
     bool GetValue(TVAQPropertyData& Value) override;

@@ -501,34 +501,34 @@ bool tpres::FormatValue(IVAQPropertyManager* Owner, const TVAQPropertyData& Valu
 
 // ---- TVAQPropertyInfoTypesEx ----
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type,
                                                  TPropPart<tstor> Storage, TPropPart<tacc> Access,
                                                  TPropPart<tpres> Presentation)
-    : FName(Name) {
+    : FName(std::move(Name)) {
     try {
         if (Type.IsCopied()) {
             FType = new ttyp(Type.Copied());
             FOwned |= pioType;
         } else {
-            FType = CheckedPart(Type.Shared(), Name, u"type");
+            FType = CheckedPart(Type.Shared(), FName, u"type");
         }
         if (Storage.IsCopied()) {
             FStorage = new tstor(Storage.Copied());
             FOwned |= pioStorage;
         } else {
-            FStorage = CheckedPart(Storage.Shared(), Name, u"storage");
+            FStorage = CheckedPart(Storage.Shared(), FName, u"storage");
         }
         if (Access.IsCopied()) {
             FAccess = new tacc(Access.Copied());
             FOwned |= pioAccess;
         } else {
-            FAccess = CheckedPart(Access.Shared(), Name, u"access");
+            FAccess = CheckedPart(Access.Shared(), FName, u"access");
         }
         if (Presentation.IsCopied()) {
             FPresentation = new tpres(Presentation.Copied());
             FOwned |= pioPresentation;
         } else {
-            FPresentation = CheckedPart(Presentation.Shared(), Name, u"presentation");
+            FPresentation = CheckedPart(Presentation.Shared(), FName, u"presentation");
         }
         if (!(FOwned & pioType))
             FType->SetUnique(false);
@@ -539,9 +539,9 @@ TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPro
     PropertyInfoCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type,
                                                  TPropPart<tstor> Storage, TPropPart<tacc> Access)
-    : TVAQPropertyInfoTypesEx(Name, Type, Storage, Access, tpresDefault) {}
+    : TVAQPropertyInfoTypesEx(std::move(Name), Type, Storage, Access, tpresDefault) {}
 
 TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source) noexcept
     : FName(Source.FName),
@@ -555,7 +555,15 @@ TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source
 }
 
 TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx&& Source) noexcept
-    : TVAQPropertyInfoTypesEx(static_cast<TVAQPropertyInfoTypesEx&>(Source)) {}
+    : FName(std::move(Source.FName)),
+      FType(Source.FType),
+      FStorage(Source.FStorage),
+      FAccess(Source.FAccess),
+      FPresentation(Source.FPresentation),
+      FOwned(Source.FOwned) {
+    Source.ReleaseParts();
+    PropertyInfoCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 TVAQPropertyInfoTypesEx::~TVAQPropertyInfoTypesEx() {
     DeleteOwnedParts();

@@ -405,12 +405,12 @@ class TVAQPropertyInfoTypesEx {
 public:
     // Every part given by pointer is shared, by reference copied. A shared type is made shared
     // (SetUnique(false)).
-    TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
+    TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
                             TPropPart<tacc> Access, TPropPart<tpres> Presentation);
     // The presentation part is the shared default one.
-    TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
+    TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
                             TPropPart<tacc> Access);
-    // Transferring copy.
+    // Transferring copy; the source keeps its name, unless it is a temporary, whose name moves.
     TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source) noexcept;
     TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx&& Source) noexcept;
     TVAQPropertyInfoTypesEx& operator=(const TVAQPropertyInfoTypesEx&) = delete;

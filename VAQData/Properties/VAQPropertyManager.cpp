@@ -289,9 +289,18 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     FProperties.reserve(FProperties.size() + Count);
     THoldSorting Hold(FIOOrder.get());
     for (size_t Index = 0; Index < Count; ++Index) {
-        // A description whose name is taken by another kind of property adds nothing.
-        if (IVAQPropertyIntern* Property = AddDynaPropIntern(Infos[Index], Number, true))
-            Property->SetOrder(static_cast<uint16_t>(Index));
+        // A description whose name is taken by another kind of property adds nothing; a new
+        // property takes the description whole, its name too (the array is spent afterwards).
+        TVAQPropertyInfoTypesEx& Info = Infos[Index];
+        IVAQPropertyIntern* Property = FindPropertyIntern(Info.GetName(), false);
+        if (Property != nullptr) {
+            if (!(Property->GetDescription() == Info)) continue;
+        } else {
+            std::unique_ptr<TVAQMProperty> Made(new TVAQMProperty(this, std::move(Info)));
+            InsertPropertyIntern(Number, Made.get());
+            Property = Made.release();
+        }
+        Property->SetOrder(static_cast<uint16_t>(Index));
     }
 }
 

@@ -97,7 +97,8 @@ public:
     // Lists a property of another manager here without taking it over.
     virtual bool InsertProperty(uint16_t Group, const TVAQPropertyRef& Ref) = 0;
     // Declares properties from an array of descriptions; each gets its array position as order
-    // number. "__FIXED_PROP__" is the static group; an unknown group adds nothing.
+    // number. "__FIXED_PROP__" is the static group; an unknown group adds nothing. The array is
+    // spent: a new property takes its description whole, the name included.
     virtual void AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t Count, std::u16string_view Group) = 0;
     // Takes the property out of the list and destroys it when this manager owns it. The reference
     // is left empty, so that it never touches the destroyed property.

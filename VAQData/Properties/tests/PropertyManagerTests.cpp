@@ -224,6 +224,12 @@ TEST_F(PropertyManager, ThePropertyListFollowsRandomAddsAndDeletes) {
     for (unsigned seed : {1u, 2u, 3u}) {
         std::mt19937 random(seed);
         TPlainManager manager;
+        {
+            TVAQPropertyInfoTypesEx infos[] = {PropHeld(u"Nowhere", ttypInt32)};
+            manager.AddProperties(infos, 1, u"Extra");
+            EXPECT_EQ(manager.GetDynaPropCount(u""), 0) << "an unknown group adds nothing";
+        }
+        manager.AddDynaPropGroup(u"Extra", 3);
         std::vector<UnicodeString> model;
         int next = 0;
         for (int step = 0; step < 400; ++step) {
@@ -234,9 +240,7 @@ TEST_F(PropertyManager, ThePropertyListFollowsRandomAddsAndDeletes) {
                     // A declaration array reserves its room at once.
                     TVAQPropertyInfoTypesEx infos[] = {PropHeld(name, ttypInt32)};
                     manager.AddProperties(infos, 1, u"Extra");
-                    manager.AddDynaPropGroup(u"Extra", 3);
-                    manager.AddProperties(infos, 1, u"Extra");
-                    if (manager.FindProperty(name, false).IsValid()) model.push_back(name);
+                    model.push_back(name);
                 } else {
                     AddHeld(manager, name, pgFixed);
                     model.push_back(name);

@@ -244,13 +244,14 @@ void TVAQPropertyManager::UpdateProperties() {
     UpdatePropertiesUnlocked();
 }
 
+// By position, since the list keeps its properties in one block that moves when it grows.
 void TVAQPropertyManager::UpdatePropertiesUnlocked() {
-    for (IVAQPropertyIntern* Property : FProperties) Property->Update();
+    for (size_t Index = 0; Index < FProperties.size(); ++Index) FProperties[Index]->Update();
 }
 
 void TVAQPropertyManager::UpgradeData(IDataUpgradeInfo* Info) {
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::UpgradeData");
-    for (IVAQPropertyIntern* Property : FProperties) Property->UpgradeData(Info);
+    for (size_t Index = 0; Index < FProperties.size(); ++Index) FProperties[Index]->UpgradeData(Info);
 }
 
 // ---- adding and removing ----

@@ -512,24 +512,7 @@ TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<t
         } else {
             FType = CheckedPart(Type.Shared(), FName, u"type");
         }
-        if (Storage.IsCopied()) {
-            FStorage = new tstor(Storage.Copied());
-            FOwned |= pioStorage;
-        } else {
-            FStorage = CheckedPart(Storage.Shared(), FName, u"storage");
-        }
-        if (Access.IsCopied()) {
-            FAccess = new tacc(Access.Copied());
-            FOwned |= pioAccess;
-        } else {
-            FAccess = CheckedPart(Access.Shared(), FName, u"access");
-        }
-        if (Presentation.IsCopied()) {
-            FPresentation = new tpres(Presentation.Copied());
-            FOwned |= pioPresentation;
-        } else {
-            FPresentation = CheckedPart(Presentation.Shared(), FName, u"presentation");
-        }
+        TakeParts(Storage, Access, Presentation);
         if (!(FOwned & pioType))
             FType->SetUnique(false);
     } catch (...) {
@@ -537,6 +520,43 @@ TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<t
         throw;
     }
     PropertyInfoCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, std::unique_ptr<ttyp> OwnType,
+                                                 TPropPart<tstor> Storage, TPropPart<tacc> Access,
+                                                 TPropPart<tpres> Presentation)
+    : FName(std::move(Name)) {
+    try {
+        TakeParts(Storage, Access, Presentation);
+    } catch (...) {
+        DeleteOwnedParts();
+        throw;
+    }
+    FType = OwnType.release();
+    FOwned |= pioType;
+    PropertyInfoCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TVAQPropertyInfoTypesEx::TakeParts(TPropPart<tstor> Storage, TPropPart<tacc> Access,
+                                        TPropPart<tpres> Presentation) {
+    if (Storage.IsCopied()) {
+        FStorage = new tstor(Storage.Copied());
+        FOwned |= pioStorage;
+    } else {
+        FStorage = CheckedPart(Storage.Shared(), FName, u"storage");
+    }
+    if (Access.IsCopied()) {
+        FAccess = new tacc(Access.Copied());
+        FOwned |= pioAccess;
+    } else {
+        FAccess = CheckedPart(Access.Shared(), FName, u"access");
+    }
+    if (Presentation.IsCopied()) {
+        FPresentation = new tpres(Presentation.Copied());
+        FOwned |= pioPresentation;
+    } else {
+        FPresentation = CheckedPart(Presentation.Shared(), FName, u"presentation");
+    }
 }
 
 TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type,
@@ -679,8 +699,9 @@ TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, IVAQClass* Object,
                                    TPropPart<tpres> Presentation) {
     if (Object == nullptr)
         throw Platform::Exception(Platform::Format(u"Property '%s': no value object", Name));
-    return TVAQPropertyInfoTypesEx(Name, ttyp(Object->GetClassInfo()->GetClassID()), tstor(Object), Access,
-                                   Presentation);
+    // The type is made once, for this description alone (as a copy of a temporary type would be).
+    return TVAQPropertyInfoTypesEx(Name, std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID()), tstor(Object),
+                                   Access, Presentation);
 }
 
 // ---- Static parts ----

@@ -438,6 +438,13 @@ public:
     uint8_t GetOwnedBits() const noexcept { return FOwned; }
 
 private:
+    friend TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, IVAQClass* Object, TPropPart<tacc> Access,
+                                              TPropPart<tpres> Presentation);
+    // Takes a type made on the heap for this description alone as its own part.
+    TVAQPropertyInfoTypesEx(UnicodeString Name, std::unique_ptr<ttyp> OwnType, TPropPart<tstor> Storage,
+                            TPropPart<tacc> Access, TPropPart<tpres> Presentation);
+    // Copies or shares the storage, access and presentation parts; throws for a missing one.
+    void TakeParts(TPropPart<tstor> Storage, TPropPart<tacc> Access, TPropPart<tpres> Presentation);
     // Drops the pointers to the owned parts and all bits (they now belong elsewhere).
     void ReleaseParts() noexcept;
     void DeleteOwnedParts() noexcept;

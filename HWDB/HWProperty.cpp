@@ -8,11 +8,28 @@ namespace Hwinfo_ns {
 
 using namespace Bo_ns;
 
+namespace {
+// "BitSize" written by name keeps the record's own rule (SetBitSize): 32 is stored as 0, a wider
+// value keeps its low five bits and answers that it did not fit.
+int32_t WriteBitSize(void*, IVAQProperty* Property, const TVAQPropertyData& Value) {
+    auto* Record = dynamic_cast<THWProperty*>(Property->GetOwner());
+    if (Record == nullptr)
+        return prUnsupported;
+    return Record->SetBitSize(Value.AsUInt32()) == 0 ? prTaken : prNoFit;
+}
+
+// Shared by every record and never freed: descriptions may refer to it until the process ends.
+tacc* BitSizeAccess() {
+    static tacc* const Access = new tacc(tacc::WithWriteHook({&WriteBitSize, nullptr}));
+    return Access;
+}
+} // namespace
+
 THWProperty::THWProperty(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
         PropBits<0, 5>(u"DWIndex", FWord, ttypUInt32),
         PropBits<10, 5>(u"BitOfs", FWord, ttypUInt32),
-        PropBits<15, 5>(u"BitSize", FWord, ttypUInt32),
+        PropBits<15, 5>(u"BitSize", FWord, ttypUInt32, BitSizeAccess()),
         PropBits<21, 5>(u"Type", FWord, ttypUInt32),
         PropBits<27, 5>(u"DWCount", FWord, ttypUInt32),
         PropHeld(u"PropDefault", ttypUInt32),

@@ -24,7 +24,7 @@ public:
     uint32_t GetPropertyWord() const noexcept { return FWord; }
     // Stores the low five bits of the width (32 becomes 0, read back as 32). Answers 0, or -2 when
     // the width did not fit the field, as a refused property write answers; the bits are stored
-    // all the same. Writes through the property manager refuse a width that does not fit.
+    // all the same. A write of "BitSize" through the property manager takes the same rule.
     int32_t SetBitSize(uint32_t Size) noexcept;
     // The value in the configuration words (Count of them); 0 when "DWIndex" lies outside.
     uint32_t GetConfigValue(const uint32_t* Words, size_t Count);

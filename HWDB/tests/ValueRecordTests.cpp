@@ -166,7 +166,20 @@ TEST_F(TDataCoreTest, PropertyBitSizeKeepsItsLowFiveBits) {
     EXPECT_EQ(property.GetBitSize(), 1);
     EXPECT_EQ(property.SetBitSize(12), 0);
     EXPECT_EQ(property.GetBitSize(), 12);
-    // The property manager's own write refuses a value that does not fit and keeps the field.
-    EXPECT_EQ(property.SetPropValue(u"BitSize", 40u), -2);
-    EXPECT_EQ(property.GetBitSize(), 12);
+    // Written through the property manager, the width takes the same rule.
+    struct TCase {
+        uint32_t size;
+        int32_t code;
+        uint32_t field;
+        int32_t width;
+    };
+    for (const TCase& c : {TCase{32, -2, 0, 32}, TCase{33, -2, 1, 1}, TCase{40, -2, 8, 8}, TCase{7, 1, 7, 7}}) {
+        THWProperty direct(nullptr), named(nullptr);
+        direct.SetBitSize(c.size);
+        EXPECT_EQ(named.SetPropValue(u"BitSize", c.size), c.code) << c.size;
+        EXPECT_EQ(named.GetPropertyWord(), direct.GetPropertyWord()) << c.size;
+        EXPECT_EQ((named.GetPropertyWord() >> 15) & 31u, c.field) << c.size;
+        EXPECT_EQ(named.GetBitSize(), c.width) << c.size;
+        EXPECT_EQ(named.GetPropValue<uint32_t>(u"BitSize"), c.field) << c.size;
+    }
 }

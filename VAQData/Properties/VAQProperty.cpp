@@ -176,6 +176,15 @@ int32_t GetPropertyObjectCount() noexcept { return PropertyObjectCount.load(std:
 
 TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
     : FInfo(Info), FOwner(Owner) {
+    CheckDescription();
+}
+
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info)
+    : FInfo(std::move(Info)), FOwner(Owner) {
+    CheckDescription();
+}
+
+void TVAQPropertyBase::CheckDescription() {
     if (FInfo.GetType() == nullptr || FInfo.GetStorage() == nullptr || FInfo.GetAccess() == nullptr ||
         FInfo.GetPresentation() == nullptr)
         throw Platform::Exception(
@@ -232,6 +241,11 @@ void TVAQPropertyBase::UpgradeData(IDataUpgradeInfo* Info) {
 
 TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
     : TVAQPropertyBase(Owner, Info) {
+    InitValue();
+}
+
+TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info)
+    : TVAQPropertyBase(Owner, std::move(Info)) {
     InitValue();
 }
 
@@ -453,9 +467,10 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
             Before.Function(Before.Object, this, OldValue, Value, tevBeforeChange);
     }
 
+    // A write hook applies its own rule to values that do not fit the storage.
     int32_t Code = prUnchanged;
     if (HandedBack || !(Value == OldValue))
-        Code = FInfo.GetStorage()->Fits(Value) ? prTaken : prNoFit;
+        Code = Access.GetWriteHook() || FInfo.GetStorage()->Fits(Value) ? prTaken : prNoFit;
     if (Code == prTaken) {
         // The write access is tested before anything is recorded.
         const uint8_t WriteMode = Access.GetWriteMode();
@@ -491,7 +506,12 @@ int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
     case tamFunction:
         Code = Access.HasSetter() ? (Access.CallSetter(Value) ? prTaken : prUnchanged) : prTaken;
         break;
-    case tamDirect: Code = StoreDirect(Value); break;
+    case tamDirect:
+        if (TVAQPropWriteHook Hook = Access.GetWriteHook())
+            Code = Hook.Function(Hook.Object, this, Value);
+        else
+            Code = StoreDirect(Value);
+        break;
     default: break;
     }
     if ((FPropFlags & ppfUpdateOwner) != 0 && FOwner != nullptr)

@@ -150,19 +150,26 @@ public:
     // The owner as a block object, or null.
     IBlockObject* GetOwnerObject() const;
 
-protected:
-    // Takes the description over (the source is left owning nothing).
-    TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
+private:
+    // Throws when a part is missing; counts the property otherwise.
+    void CheckDescription();
 
-    TVAQPropertyInfoTypesEx FInfo;
-    TVAQPropertyData FValue;
-    IVAQPropertyManagerIntern* FOwner;
-    uintptr_t FTag = 0;
-    uint32_t FHash = 0;
+protected:
+    // Takes the description over (the source is left owning nothing; a temporary also gives its name).
+    TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
+    TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
+
+    // Every object holds several properties, so the members are laid out without holes: the
+    // small ones fill the description's tail and the room behind the value.
+    [[no_unique_address]] TVAQPropertyInfoTypesEx FInfo;
     bool FHashDone = false;
     uint16_t FPropFlags = 0;
+    uint32_t FHash = 0;
+    TVAQPropertyData FValue;
     uint16_t FOrder = 0xFFFF;
     uint16_t FGroupID = 0;
+    IVAQPropertyManagerIntern* FOwner;
+    uintptr_t FTag = 0;
 };
 
 // The property: reads and writes its value through storage or functions, with the change check,
@@ -172,6 +179,7 @@ class TVAQMProperty : public TVAQPropertyBase {
 public:
     // Owner may be null (a property without manager). Initialises the value (InitValue).
     TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
+    TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
     ~TVAQMProperty() override;
 
     bool GetValue(TVAQPropertyData& Value) override;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 // A class declares its properties in its constructor as one array handed to its manager:
 //
@@ -100,20 +101,30 @@ TVAQPropEvent PropEvent(C* Object) noexcept {
     return {F, Object};
 }
 
+// Write hooks: int32_t (C::*)(IVAQProperty*, const TVAQPropertyData& Value), answering a result
+// code of the property writes (pr*).
+template <auto Method, class C>
+TVAQPropWriteHook PropWriteHook(C* Object) noexcept {
+    TVAQWriteHookFunc F = [](void* O, IVAQProperty* Property, const TVAQPropertyData& Value) -> int32_t {
+        return std::invoke(Method, static_cast<C*>(O), Property, Value);
+    };
+    return {F, Object};
+}
+
 // ---- Declarations, one per storage kind ----
 
 // A value held by the property (storage kind 1). An object type makes its value object through
 // the class broker when the property is made.
-inline TVAQPropertyInfoTypesEx PropHeld(const UnicodeString& Name, TPropPart<ttyp> Type,
+inline TVAQPropertyInfoTypesEx PropHeld(UnicodeString Name, TPropPart<ttyp> Type,
                                         TPropPart<tacc> Access = taccReadWrite,
                                         TPropPart<tpres> Presentation = tpresDefault) {
-    return TVAQPropertyInfoTypesEx(Name, Type, tstorHeld, Access, Presentation);
+    return TVAQPropertyInfoTypesEx(std::move(Name), Type, tstorHeld, Access, Presentation);
 }
 
 // Count bits at Offset of an 8-, 16- or 32-bit member of the declaring object (storage kinds 2
 // to 4). The layout is checked at compile time.
 template <uint16_t Offset, uint16_t Count, class M>
-TVAQPropertyInfoTypesEx PropBits(const UnicodeString& Name, M& Member, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx PropBits(UnicodeString Name, M& Member, TPropPart<ttyp> Type,
                                  TPropPart<tacc> Access = taccReadWrite,
                                  TPropPart<tpres> Presentation = tpresDefault) {
     static_assert(PropDecl_detail::IsBitMember<M>,
@@ -121,16 +132,16 @@ TVAQPropertyInfoTypesEx PropBits(const UnicodeString& Name, M& Member, TPropPart
     static_assert(Count > 0, "a bit property has at least one bit");
     static_assert(uint32_t{Offset} + Count <= 8 * sizeof(M), "the bits lie outside the member");
     PropDecl_detail::CheckBitsType(Name, PropDecl_detail::TypeOf(Type), 8 * sizeof(M), true);
-    return TVAQPropertyInfoTypesEx(Name, Type, tstor(PropDecl_detail::StorageAddress(Member), Offset, Count), Access,
-                                   Presentation);
+    return TVAQPropertyInfoTypesEx(std::move(Name), Type, tstor(PropDecl_detail::StorageAddress(Member), Offset, Count),
+                                   Access, Presentation);
 }
 
 // A whole 8-, 16- or 32-bit member.
 template <class M>
-TVAQPropertyInfoTypesEx PropMember(const UnicodeString& Name, M& Member, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx PropMember(UnicodeString Name, M& Member, TPropPart<ttyp> Type,
                                    TPropPart<tacc> Access = taccReadWrite,
                                    TPropPart<tpres> Presentation = tpresDefault) {
-    return PropBits<0, 8 * sizeof(M)>(Name, Member, Type, Access, Presentation);
+    return PropBits<0, 8 * sizeof(M)>(std::move(Name), Member, Type, Access, Presentation);
 }
 
 // A value object that the declaring object holds as a member (storage kind 5); the type is an
@@ -148,7 +159,7 @@ TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, V* Object, TPropPa
 // A value read through a getter and written through a setter of the declaring object; without a
 // setter the property is read-only. The last value read is kept by the property (storage kind 0).
 template <auto Getter, auto Setter = nullptr, class C>
-TVAQPropertyInfoTypesEx PropFunc(const UnicodeString& Name, C* Object, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx PropFunc(UnicodeString Name, C* Object, TPropPart<ttyp> Type,
                                  TVAQPropEvent BeforeChange = {}, TVAQPropEvent AfterChange = {},
                                  const TVAQVarParam& Params = TVAQVarParam(),
                                  TPropPart<tpres> Presentation = tpresDefault) {
@@ -157,20 +168,20 @@ TVAQPropertyInfoTypesEx PropFunc(const UnicodeString& Name, C* Object, TPropPart
     if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
         SetterMethod = PropSetter<Setter>(Object);
     return TVAQPropertyInfoTypesEx(
-        Name, Type, tstorCache,
+        std::move(Name), Type, tstorCache,
         tacc(PropGetter<Getter>(Object), Params, SetterMethod, Params, BeforeChange, AfterChange), Presentation);
 }
 
 // Count bits at Offset of element Index of the declaring object's child vector of 32-bit numbers
 // with the child id (storage kind 6); the vector grows when an element past its end is written.
 template <uint16_t Offset, uint16_t Count>
-TVAQPropertyInfoTypesEx PropVectorBits(const UnicodeString& Name, uint32_t ChildID, uint16_t Index,
+TVAQPropertyInfoTypesEx PropVectorBits(UnicodeString Name, uint32_t ChildID, uint16_t Index,
                                        TPropPart<ttyp> Type, TPropPart<tacc> Access = taccReadWrite,
                                        TPropPart<tpres> Presentation = tpresDefault) {
     static_assert(Count > 0, "a bit property has at least one bit");
     static_assert(uint32_t{Offset} + Count <= 32, "the bits lie outside the 32-bit element");
     PropDecl_detail::CheckBitsType(Name, PropDecl_detail::TypeOf(Type), 32, false);
-    return TVAQPropertyInfoTypesEx(Name, Type, tstor(ChildID, Index, Offset, Count), Access, Presentation);
+    return TVAQPropertyInfoTypesEx(std::move(Name), Type, tstor(ChildID, Index, Offset, Count), Access, Presentation);
 }
 
 } // namespace Bo_ns

@@ -342,6 +342,15 @@ tacc::tacc(uint8_t ReadMode, uint8_t WriteMode, TVAQPropEvent BeforeChange, TVAQ
 tacc::tacc(TVAQPropEvent BeforeChange, TVAQPropEvent AfterChange)
     : tacc(tamDirect, tamDirect, BeforeChange, AfterChange) {}
 
+tacc tacc::WithWriteHook(TVAQPropWriteHook WriteHook, TVAQPropEvent BeforeChange, TVAQPropEvent AfterChange) {
+    tacc Access(tamDirect, tamDirect, BeforeChange, AfterChange);
+    if (WriteHook) {
+        if (!Access.FEvents) Access.FEvents = std::make_unique<taccevents>();
+        Access.FEvents->WriteHook = WriteHook;
+    }
+    return Access;
+}
+
 tacc::tacc(TVAQPropGetter Getter, const TVAQVarParam& GetterParams, TVAQPropSetter Setter,
            const TVAQVarParam& SetterParams, TVAQPropEvent BeforeChange, TVAQPropEvent AfterChange)
     : tacc(Getter ? tamFunction : tamNone, Setter ? tamFunction : tamNone, BeforeChange, AfterChange) {
@@ -492,35 +501,18 @@ bool tpres::FormatValue(IVAQPropertyManager* Owner, const TVAQPropertyData& Valu
 
 // ---- TVAQPropertyInfoTypesEx ----
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type,
                                                  TPropPart<tstor> Storage, TPropPart<tacc> Access,
                                                  TPropPart<tpres> Presentation)
-    : FName(Name) {
+    : FName(std::move(Name)) {
     try {
         if (Type.IsCopied()) {
             FType = new ttyp(Type.Copied());
             FOwned |= pioType;
         } else {
-            FType = CheckedPart(Type.Shared(), Name, u"type");
+            FType = CheckedPart(Type.Shared(), FName, u"type");
         }
-        if (Storage.IsCopied()) {
-            FStorage = new tstor(Storage.Copied());
-            FOwned |= pioStorage;
-        } else {
-            FStorage = CheckedPart(Storage.Shared(), Name, u"storage");
-        }
-        if (Access.IsCopied()) {
-            FAccess = new tacc(Access.Copied());
-            FOwned |= pioAccess;
-        } else {
-            FAccess = CheckedPart(Access.Shared(), Name, u"access");
-        }
-        if (Presentation.IsCopied()) {
-            FPresentation = new tpres(Presentation.Copied());
-            FOwned |= pioPresentation;
-        } else {
-            FPresentation = CheckedPart(Presentation.Shared(), Name, u"presentation");
-        }
+        TakeParts(Storage, Access, Presentation);
         if (!(FOwned & pioType))
             FType->SetUnique(false);
     } catch (...) {
@@ -530,9 +522,46 @@ TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPro
     PropertyInfoCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, std::unique_ptr<ttyp> OwnType,
+                                                 TPropPart<tstor> Storage, TPropPart<tacc> Access,
+                                                 TPropPart<tpres> Presentation)
+    : FName(std::move(Name)) {
+    try {
+        TakeParts(Storage, Access, Presentation);
+    } catch (...) {
+        DeleteOwnedParts();
+        throw;
+    }
+    FType = OwnType.release();
+    FOwned |= pioType;
+    PropertyInfoCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TVAQPropertyInfoTypesEx::TakeParts(TPropPart<tstor> Storage, TPropPart<tacc> Access,
+                                        TPropPart<tpres> Presentation) {
+    if (Storage.IsCopied()) {
+        FStorage = new tstor(Storage.Copied());
+        FOwned |= pioStorage;
+    } else {
+        FStorage = CheckedPart(Storage.Shared(), FName, u"storage");
+    }
+    if (Access.IsCopied()) {
+        FAccess = new tacc(Access.Copied());
+        FOwned |= pioAccess;
+    } else {
+        FAccess = CheckedPart(Access.Shared(), FName, u"access");
+    }
+    if (Presentation.IsCopied()) {
+        FPresentation = new tpres(Presentation.Copied());
+        FOwned |= pioPresentation;
+    } else {
+        FPresentation = CheckedPart(Presentation.Shared(), FName, u"presentation");
+    }
+}
+
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type,
                                                  TPropPart<tstor> Storage, TPropPart<tacc> Access)
-    : TVAQPropertyInfoTypesEx(Name, Type, Storage, Access, tpresDefault) {}
+    : TVAQPropertyInfoTypesEx(std::move(Name), Type, Storage, Access, tpresDefault) {}
 
 TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source) noexcept
     : FName(Source.FName),
@@ -546,7 +575,15 @@ TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source
 }
 
 TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx&& Source) noexcept
-    : TVAQPropertyInfoTypesEx(static_cast<TVAQPropertyInfoTypesEx&>(Source)) {}
+    : FName(std::move(Source.FName)),
+      FType(Source.FType),
+      FStorage(Source.FStorage),
+      FAccess(Source.FAccess),
+      FPresentation(Source.FPresentation),
+      FOwned(Source.FOwned) {
+    Source.ReleaseParts();
+    PropertyInfoCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 TVAQPropertyInfoTypesEx::~TVAQPropertyInfoTypesEx() {
     DeleteOwnedParts();
@@ -662,8 +699,9 @@ TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, IVAQClass* Object,
                                    TPropPart<tpres> Presentation) {
     if (Object == nullptr)
         throw Platform::Exception(Platform::Format(u"Property '%s': no value object", Name));
-    return TVAQPropertyInfoTypesEx(Name, ttyp(Object->GetClassInfo()->GetClassID()), tstor(Object), Access,
-                                   Presentation);
+    // The type is made once, for this description alone (as a copy of a temporary type would be).
+    return TVAQPropertyInfoTypesEx(Name, std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID()), tstor(Object),
+                                   Access, Presentation);
 }
 
 // ---- Static parts ----

@@ -242,7 +242,12 @@ using TVAQSetterFunc = bool (*)(void* Object, const TVAQPropertyData& Value, con
 // property ignores the answer of the before-change callback; AfterChange returns the other's.
 using TVAQEventFunc = bool (*)(void* Object, IVAQProperty* Property, const TVAQPropertyData& OldValue,
                                const TVAQPropertyData& NewValue, int32_t Event);
+// A write hook stores a value in place of the storage part's own write (a rule of the owner, such
+// as a field that keeps only some bits of what it is given) and answers a result code of the
+// property writes (pr*). Object may be null; the hook then finds its object through the property.
+using TVAQWriteHookFunc = int32_t (*)(void* Object, IVAQProperty* Property, const TVAQPropertyData& Value);
 using TVAQPropGetter = TVAQBoundMethod<TVAQGetterFunc>;
+using TVAQPropWriteHook = TVAQBoundMethod<TVAQWriteHookFunc>;
 using TVAQPropSetter = TVAQBoundMethod<TVAQSetterFunc>;
 using TVAQPropEvent = TVAQBoundMethod<TVAQEventFunc>;
 
@@ -251,6 +256,7 @@ class taccevents {
 public:
     TVAQPropEvent BeforeChange;
     TVAQPropEvent AfterChange;
+    TVAQPropWriteHook WriteHook;
     UnicodeString Texts[3];
 };
 
@@ -275,6 +281,10 @@ public:
     // a setter without a getter throws.
     tacc(TVAQPropGetter Getter, const TVAQVarParam& GetterParams, TVAQPropSetter Setter,
          const TVAQVarParam& SetterParams, TVAQPropEvent BeforeChange = {}, TVAQPropEvent AfterChange = {});
+    // Read and write direct, each write through the hook (which stands in for the storage's write
+    // and its fit test), with callbacks.
+    static tacc WithWriteHook(TVAQPropWriteHook WriteHook, TVAQPropEvent BeforeChange = {},
+                              TVAQPropEvent AfterChange = {});
     // Deep copy.
     tacc(const tacc& Other);
     tacc& operator=(const tacc&) = delete;
@@ -286,6 +296,7 @@ public:
     const taccevents* GetEvents() const noexcept { return FEvents.get(); }
     TVAQPropEvent GetBeforeChange() const noexcept { return FEvents ? FEvents->BeforeChange : TVAQPropEvent{}; }
     TVAQPropEvent GetAfterChange() const noexcept { return FEvents ? FEvents->AfterChange : TVAQPropEvent{}; }
+    TVAQPropWriteHook GetWriteHook() const noexcept { return FEvents ? FEvents->WriteHook : TVAQPropWriteHook{}; }
     // The function entries (0 getter, 1 setter) or null.
     const taccfct* GetFunctions() const noexcept { return FFunctions.get(); }
 
@@ -394,12 +405,12 @@ class TVAQPropertyInfoTypesEx {
 public:
     // Every part given by pointer is shared, by reference copied. A shared type is made shared
     // (SetUnique(false)).
-    TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
+    TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
                             TPropPart<tacc> Access, TPropPart<tpres> Presentation);
     // The presentation part is the shared default one.
-    TVAQPropertyInfoTypesEx(const UnicodeString& Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
+    TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
                             TPropPart<tacc> Access);
-    // Transferring copy.
+    // Transferring copy; the source keeps its name, unless it is a temporary, whose name moves.
     TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source) noexcept;
     TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx&& Source) noexcept;
     TVAQPropertyInfoTypesEx& operator=(const TVAQPropertyInfoTypesEx&) = delete;
@@ -427,6 +438,13 @@ public:
     uint8_t GetOwnedBits() const noexcept { return FOwned; }
 
 private:
+    friend TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, IVAQClass* Object, TPropPart<tacc> Access,
+                                              TPropPart<tpres> Presentation);
+    // Takes a type made on the heap for this description alone as its own part.
+    TVAQPropertyInfoTypesEx(UnicodeString Name, std::unique_ptr<ttyp> OwnType, TPropPart<tstor> Storage,
+                            TPropPart<tacc> Access, TPropPart<tpres> Presentation);
+    // Copies or shares the storage, access and presentation parts; throws for a missing one.
+    void TakeParts(TPropPart<tstor> Storage, TPropPart<tacc> Access, TPropPart<tpres> Presentation);
     // Drops the pointers to the owned parts and all bits (they now belong elsewhere).
     void ReleaseParts() noexcept;
     void DeleteOwnedParts() noexcept;

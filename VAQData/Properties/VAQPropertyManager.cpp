@@ -3,11 +3,13 @@
 
 #include "Platform/Encoding.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <set>
+#include <stdexcept>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -106,6 +108,24 @@ private:
     std::unordered_map<UnicodeString, std::vector<IVAQPropertyIntern*>, TNameHash, TNameEqual> FMap;
 };
 
+// ---- the property list ----
+
+void TPropertyList::Grow(size_t Count) {
+    size_t Capacity = std::max<size_t>(Count, size_t(FCapacity) * 2);
+    if (Capacity > UINT32_MAX) throw std::length_error("TPropertyList: too many properties");
+    auto* Data = new value_type[Capacity];
+    std::copy(FData, FData + FSize, Data);
+    if (FData != FInPlace) delete[] FData;
+    FData = Data;
+    FCapacity = static_cast<uint32_t>(Capacity);
+}
+
+TPropertyList::iterator TPropertyList::erase(iterator Pos) noexcept {
+    std::copy(Pos + 1, end(), Pos);
+    --FSize;
+    return Pos;
+}
+
 // ---- construction ----
 
 TVAQPropertyManager::TVAQPropertyManager(IBlockObject* Start) { FParent = TVAQPropertyManager::FindParentManager(Start); }
@@ -113,7 +133,7 @@ TVAQPropertyManager::TVAQPropertyManager(IBlockObject* Start) { FParent = TVAQPr
 TVAQPropertyManager::~TVAQPropertyManager() {
     FIOOrder.reset();
     RemoveAllProperties();
-    FGroups.clear();
+    FGroups.reset();
 }
 
 void TVAQPropertyManager::RemoveAllProperties() {
@@ -127,8 +147,9 @@ void TVAQPropertyManager::RemoveAllProperties() {
 }
 
 TVAQPropertyManager* TVAQPropertyManager::FindParentManager(IBlockObject* Start) {
+    // Asked by every object that is made, mostly of the same few kinds of ancestors.
     for (IBlockObject* Object = Start; Object != nullptr; Object = Object->GetParent())
-        if (auto* Manager = dynamic_cast<TVAQPropertyManager*>(Object)) return Manager;
+        if (auto* Manager = MemoCast<TVAQPropertyManager>(Object)) return Manager;
     return nullptr;
 }
 
@@ -223,13 +244,14 @@ void TVAQPropertyManager::UpdateProperties() {
     UpdatePropertiesUnlocked();
 }
 
+// By position, since the list keeps its properties in one block that moves when it grows.
 void TVAQPropertyManager::UpdatePropertiesUnlocked() {
-    for (IVAQPropertyIntern* Property : FProperties) Property->Update();
+    for (size_t Index = 0; Index < FProperties.size(); ++Index) FProperties[Index]->Update();
 }
 
 void TVAQPropertyManager::UpgradeData(IDataUpgradeInfo* Info) {
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::UpgradeData");
-    for (IVAQPropertyIntern* Property : FProperties) Property->UpgradeData(Info);
+    for (size_t Index = 0; Index < FProperties.size(); ++Index) FProperties[Index]->UpgradeData(Info);
 }
 
 // ---- adding and removing ----
@@ -265,11 +287,21 @@ TVAQPropertyRef TVAQPropertyManager::AddDynaProp(TVAQPropertyInfoTypesEx& Info, 
 void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t Count, std::u16string_view Group) {
     const uint16_t Number = GroupOfName(Group);
     if (Number == pgNone) return;
+    FProperties.reserve(FProperties.size() + Count);
     THoldSorting Hold(FIOOrder.get());
     for (size_t Index = 0; Index < Count; ++Index) {
-        // A description whose name is taken by another kind of property adds nothing.
-        if (IVAQPropertyIntern* Property = AddDynaPropIntern(Infos[Index], Number, true))
-            Property->SetOrder(static_cast<uint16_t>(Index));
+        // A description whose name is taken by another kind of property adds nothing; a new
+        // property takes the description whole, its name too (the array is spent afterwards).
+        TVAQPropertyInfoTypesEx& Info = Infos[Index];
+        IVAQPropertyIntern* Property = FindPropertyIntern(Info.GetName(), false);
+        if (Property != nullptr) {
+            if (!(Property->GetDescription() == Info)) continue;
+        } else {
+            std::unique_ptr<TVAQMProperty> Made(new TVAQMProperty(this, std::move(Info)));
+            InsertPropertyIntern(Number, Made.get());
+            Property = Made.release();
+        }
+        Property->SetOrder(static_cast<uint16_t>(Index));
     }
 }
 
@@ -350,9 +382,15 @@ void TVAQPropertyManager::TakeOverProperty(const TVAQPropertyRef& Ref, std::u16s
 
 uint16_t TVAQPropertyManager::AddDynaPropGroup(std::u16string_view Group, uint16_t Number) {
     TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::AddDynaPropGroup");
-    auto It = FGroups.find(Group);
-    if (It == FGroups.end())
-        FGroups.emplace(UnicodeString(Group), Number);
+    if (Group == FixedPropGroup) {
+        FFixedGroup = Number;
+        FHasFixedGroup = true;
+        return Number;
+    }
+    if (!FGroups) FGroups = std::make_unique<std::map<UnicodeString, uint16_t, std::less<>>>();
+    auto It = FGroups->find(Group);
+    if (It == FGroups->end())
+        FGroups->emplace(UnicodeString(Group), Number);
     else
         It->second = Number;
     return Number;
@@ -361,25 +399,44 @@ uint16_t TVAQPropertyManager::AddDynaPropGroup(std::u16string_view Group, uint16
 uint16_t TVAQPropertyManager::GetDynaPropGroup(std::u16string_view Group) {
     if (Group.empty()) return pgNone;
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropGroup");
-    auto It = FGroups.find(Group);
-    return It == FGroups.end() ? uint16_t(pgNone) : It->second;
+    if (Group == FixedPropGroup) return FHasFixedGroup ? FFixedGroup : uint16_t(pgNone);
+    if (!FGroups) return pgNone;
+    auto It = FGroups->find(Group);
+    return It == FGroups->end() ? uint16_t(pgNone) : It->second;
+}
+
+bool TVAQPropertyManager::FindGroupNumber(std::u16string_view Group, uint16_t& Number) const {
+    if (Group == FixedPropGroup) {
+        Number = FFixedGroup;
+        return FHasFixedGroup;
+    }
+    if (!FGroups) return false;
+    auto It = FGroups->find(Group);
+    if (It == FGroups->end()) return false;
+    Number = It->second;
+    return true;
 }
 
 void TVAQPropertyManager::DeleteDynaPropGroupIntern(std::u16string_view Group) {
-    auto It = FGroups.find(Group);
-    if (It == FGroups.end()) return;
+    uint16_t Number = pgNone;
+    if (!FindGroupNumber(Group, Number)) return;
     std::set<IVAQPropertyIntern*> Members;
     for (IVAQPropertyIntern* Property : FProperties)
-        if (Property->GetGroupID() == It->second) Members.insert(Property);
+        if (Property->GetGroupID() == Number) Members.insert(Property);
     for (IVAQPropertyIntern* Property : Members) DeleteDynaPropIntern(Property);
 }
 
 bool TVAQPropertyManager::DeleteDynaPropGroup(std::u16string_view Group) {
     TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::DeleteDynaPropGroup");
-    auto It = FGroups.find(Group);
-    if (It == FGroups.end()) return false;
+    uint16_t Number = pgNone;
+    if (!FindGroupNumber(Group, Number)) return false;
     DeleteDynaPropGroupIntern(Group);
-    FGroups.erase(It);
+    if (Group == FixedPropGroup) {
+        FFixedGroup = pgNone;
+        FHasFixedGroup = false;
+    } else {
+        FGroups->erase(FGroups->find(Group));
+    }
     return true;
 }
 

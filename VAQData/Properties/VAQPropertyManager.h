@@ -97,7 +97,8 @@ public:
     // Lists a property of another manager here without taking it over.
     virtual bool InsertProperty(uint16_t Group, const TVAQPropertyRef& Ref) = 0;
     // Declares properties from an array of descriptions; each gets its array position as order
-    // number. "__FIXED_PROP__" is the static group; an unknown group adds nothing.
+    // number. "__FIXED_PROP__" is the static group; an unknown group adds nothing. The array is
+    // spent: a new property takes its description whole, the name included.
     virtual void AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t Count, std::u16string_view Group) = 0;
     // Takes the property out of the list and destroys it when this manager owns it. The reference
     // is left empty, so that it never touches the destroyed property.
@@ -214,6 +215,52 @@ public:
     virtual void DeleteDynaPropGroupIntern(std::u16string_view Group) = 0;
 };
 
+// The listed properties of a manager in the order they were added: a few in place, more in one
+// heap block that doubles, so that an object with a handful of properties allocates nothing for
+// its list. Iterators are plain pointers; adding may move the elements.
+class TPropertyList {
+public:
+    using value_type = IVAQPropertyIntern*;
+    using iterator = IVAQPropertyIntern**;
+    using const_iterator = IVAQPropertyIntern* const*;
+
+    TPropertyList() noexcept = default;
+    ~TPropertyList() {
+        if (FData != FInPlace) delete[] FData;
+    }
+    TPropertyList(const TPropertyList&) = delete;
+    TPropertyList& operator=(const TPropertyList&) = delete;
+
+    size_t size() const noexcept { return FSize; }
+    bool empty() const noexcept { return FSize == 0; }
+    size_t capacity() const noexcept { return FCapacity; }
+    iterator begin() noexcept { return FData; }
+    iterator end() noexcept { return FData + FSize; }
+    const_iterator begin() const noexcept { return FData; }
+    const_iterator end() const noexcept { return FData + FSize; }
+    value_type operator[](size_t Index) const noexcept { return FData[Index]; }
+    value_type front() const noexcept { return FData[0]; }
+
+    void push_back(value_type Property) {
+        if (FSize == FCapacity) Grow(FSize + 1);
+        FData[FSize++] = Property;
+    }
+    // Room for Count properties in all, taken in one block.
+    void reserve(size_t Count) {
+        if (Count > FCapacity) Grow(Count);
+    }
+    iterator erase(iterator Pos) noexcept;
+
+private:
+    void Grow(size_t Count);
+
+    static constexpr uint32_t InPlace = 4;
+    value_type* FData = FInPlace;
+    uint32_t FSize = 0;
+    uint32_t FCapacity = InPlace;
+    value_type FInPlace[InPlace];
+};
+
 // The properties of one group sorted by order number, kept for GetDynaPropByOrder once it is
 // first asked for. Ties keep the order in which the properties were added. Not guarded: it runs
 // inside the manager's operations.
@@ -221,7 +268,7 @@ class TPropertyIOOrder {
 public:
     using TGroup = std::deque<IVAQPropertyIntern*>;
 
-    explicit TPropertyIOOrder(const std::deque<IVAQPropertyIntern*>& Properties);
+    explicit TPropertyIOOrder(const TPropertyList& Properties);
     TPropertyIOOrder(const TPropertyIOOrder&) = delete;
     TPropertyIOOrder& operator=(const TPropertyIOOrder&) = delete;
 
@@ -343,21 +390,27 @@ public:
 
     // The listed properties in the order they were added; read only under the lock (or by the
     // thread that owns the object).
-    const std::deque<IVAQPropertyIntern*>& GetPropertyList() const noexcept { return FProperties; }
+    const TPropertyList& GetPropertyList() const noexcept { return FProperties; }
     Vaqutil_ns::TSRWLock& GetPropertyLock() noexcept { return FLock; }
 
 private:
     struct TListVisit;
     IVAQPropertyIntern* FindListed(std::u16string_view Name) const;
     uint16_t GroupOfName(std::u16string_view Group);
+    // The number of a registered group; false when the name is not registered. Takes no lock.
+    bool FindGroupNumber(std::u16string_view Group, uint16_t& Number) const;
     // The value texts of Debug and Dump without taking the lock again.
     static UnicodeString ValueText(IVAQPropertyIntern* Property);
     void ListInto(TObjectsList& List, bool Recursive, std::u16string_view Prefix, TListVisit* Visit);
     void ListInto(TPropertyRefVector& Vector, bool Recursive, std::u16string_view Prefix, TListVisit* Visit);
 
     Vaqutil_ns::TSRWLock FLock;
-    std::map<UnicodeString, uint16_t, std::less<>> FGroups;
-    std::deque<IVAQPropertyIntern*> FProperties;
+    // The group "__FIXED_PROP__", which nearly every object has, kept beside the map; the other
+    // named groups in a map made when the first one is registered.
+    uint16_t FFixedGroup = pgNone;
+    bool FHasFixedGroup = false;
+    std::unique_ptr<std::map<UnicodeString, uint16_t, std::less<>>> FGroups;
+    TPropertyList FProperties;
     TVAQPropertyManager* FParent = nullptr;
     uint32_t FPropertiesHash = 0;
     std::unique_ptr<TPropertyIOOrder> FIOOrder;

@@ -14,7 +14,7 @@ namespace Bo_ns {
 
 // ---- TPropertyIOOrder ----
 
-TPropertyIOOrder::TPropertyIOOrder(const std::deque<IVAQPropertyIntern*>& Properties) : FLast(FGroups.end()) {
+TPropertyIOOrder::TPropertyIOOrder(const TPropertyList& Properties) : FLast(FGroups.end()) {
     HoldSorting();
     for (IVAQPropertyIntern* Property : Properties) AddProperty(Property);
     ReleaseSorting();

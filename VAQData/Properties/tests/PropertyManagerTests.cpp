@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -198,6 +199,65 @@ TEST_F(PropertyManager, GroupsCountAndDeleteTheirMembers) {
     }
     EXPECT_EQ(owner.FindProperty(u"Lent").Get(), lent.Get()) << "destroying a manager spares what it only lists";
     EXPECT_EQ(lent->GetOwnerIntern(), static_cast<IVAQPropertyManagerIntern*>(&owner));
+}
+
+TEST_F(PropertyManager, TheFixedGroupIsRegisteredRenumberedAndDeletedLikeAnyOther) {
+    TPlainManager manager;
+    EXPECT_EQ(manager.GetDynaPropGroup(FixedPropGroup), pgNone);
+    EXPECT_FALSE(manager.DeleteDynaPropGroup(FixedPropGroup));
+    TVAQPropertyInfoTypesEx infos[] = {PropHeld(u"A", ttypInt32), PropHeld(u"B", ttypInt32)};
+    manager.AddProperties(infos);
+    EXPECT_EQ(manager.GetDynaPropGroup(FixedPropGroup), pgFixed);
+    EXPECT_EQ(manager.GetDynaPropGroup(u"__fixed_prop__"), pgNone) << "group names keep their case";
+    EXPECT_EQ(manager.AddDynaPropGroup(FixedPropGroup, 5), 5);
+    EXPECT_EQ(manager.GetDynaPropGroup(FixedPropGroup), 5);
+    AddHeld(manager, u"C", 5);
+    EXPECT_TRUE(manager.DeleteDynaPropGroup(FixedPropGroup)) << "deletes the members of number 5";
+    EXPECT_EQ(manager.GetDynaPropCount(u""), 2);
+    EXPECT_EQ(manager.GetDynaPropGroup(FixedPropGroup), pgNone);
+    EXPECT_EQ(manager.AddDynaPropGroup(FixedPropGroup, pgNone), pgNone);
+    EXPECT_TRUE(manager.DeleteDynaPropGroup(FixedPropGroup)) << "registered, though under the number of no group";
+    EXPECT_EQ(manager.GetDynaPropCount(u"__FIXED_PROP__"), 0);
+}
+
+TEST_F(PropertyManager, ThePropertyListFollowsRandomAddsAndDeletes) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        TPlainManager manager;
+        {
+            TVAQPropertyInfoTypesEx infos[] = {PropHeld(u"Nowhere", ttypInt32)};
+            manager.AddProperties(infos, 1, u"Extra");
+            EXPECT_EQ(manager.GetDynaPropCount(u""), 0) << "an unknown group adds nothing";
+        }
+        manager.AddDynaPropGroup(u"Extra", 3);
+        std::vector<UnicodeString> model;
+        int next = 0;
+        for (int step = 0; step < 400; ++step) {
+            const unsigned pick = random() % 10;
+            if (pick < 6 || model.empty()) {
+                const UnicodeString name = Platform::Format(u"P%d", next++);
+                if (pick == 0) {
+                    // A declaration array reserves its room at once.
+                    TVAQPropertyInfoTypesEx infos[] = {PropHeld(name, ttypInt32)};
+                    manager.AddProperties(infos, 1, u"Extra");
+                    model.push_back(name);
+                } else {
+                    AddHeld(manager, name, pgFixed);
+                    model.push_back(name);
+                }
+            } else {
+                const size_t index = random() % model.size();
+                ASSERT_TRUE(manager.DeleteDynaProp(model[index]));
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
+            }
+            std::vector<UnicodeString> listed;
+            for (IVAQPropertyIntern* property : manager.GetPropertyList())
+                listed.push_back(property->GetDescription().GetName());
+            ASSERT_EQ(listed, model) << "seed " << seed << " step " << step;
+            ASSERT_EQ(manager.GetDynaPropCount(u""), static_cast<int32_t>(model.size()));
+        }
+        for (const UnicodeString& name : model) EXPECT_TRUE(manager.HasProperty(name, false)) << name.ToUtf8();
+    }
 }
 
 TEST_F(PropertyManager, TakeOverMovesAPropertyAndItsOwnership) {

@@ -262,6 +262,70 @@ TEST_F(PropertyObject, NoWriteAccessIsRefusedBeforeAnythingIsRecorded) {
     EXPECT_EQ(strip.P(u"Locked")->SetValue(TVAQPropertyData(false)), prUnchanged);
 }
 
+// A five-bit field whose owner keeps only the low four bits of a write, as records with a rule of
+// their own for a field do, and says when the value did not fit.
+class TNibbleOwner : public TBlockObject, public TVAQPropertyManager, public IVAQChangeRecorder {
+public:
+    TNibbleOwner() : TBlockObject(nullptr), TVAQPropertyManager(nullptr) {
+        TVAQPropertyInfoTypesEx props[] = {
+            PropBits<2, 5>(u"Nibble", Word, ttypUInt8,
+                           tacc::WithWriteHook(PropWriteHook<&TNibbleOwner::WriteNibble>(this), {},
+                                               PropEvent<&TNibbleOwner::After>(this))),
+            PropBits<8, 5>(u"Plain", Word, ttypUInt8),
+        };
+        AddProperties(props);
+    }
+    IVAQChangeRecorder* GetChangeRecorder() override { return this; }
+    void RecordChange(IBlockObject*, const char16_t*, const UnicodeString& name, const UnicodeString&) override {
+        Events.push_back("record " + Narrow(name));
+    }
+    int16_t DoIOObject(TBlockFilter*) override { return 0; }
+
+    int32_t WriteNibble(IVAQProperty* property, const TVAQPropertyData& value) {
+        Events.push_back("hook " + Narrow(property->GetDescription().GetName()) + " " +
+                         std::to_string(value.AsUInt32()));
+        Word = (Word & ~(31u << 2)) | ((value.AsUInt32() & 15u) << 2);
+        return value.AsUInt32() > 15 ? prNoFit : prTaken;
+    }
+    void After(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t) { Events.push_back("after"); }
+
+    uint32_t Word = 0;
+    std::vector<std::string> Events;
+};
+
+TEST_F(PropertyObject, AWriteHookStoresInPlaceOfTheFieldAndAnswersForIt) {
+    TNibbleOwner owner;
+    owner.Events.clear(); // the default went in through the hook
+    struct Step {
+        uint8_t value;
+        int32_t result;
+        uint32_t field;
+        std::vector<std::string> events;
+    };
+    const Step steps[] = {
+        {9, prTaken, 9, {"record Nibble", "hook Nibble 9", "after"}},
+        {9, prUnchanged, 9, {}},
+        {40, prNoFit, 8, {"record Nibble", "hook Nibble 40"}}, // wider than the field: the hook decides
+        {8, prUnchanged, 8, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        owner.Events.clear();
+        EXPECT_EQ(owner.SetPropValue(u"Nibble", step.value), step.result);
+        EXPECT_EQ((owner.Word >> 2) & 31u, step.field);
+        EXPECT_EQ(owner.Events, step.events);
+    }
+    // A property without a hook keeps the storage's own write, which refuses the value.
+    owner.Events.clear();
+    EXPECT_EQ(owner.SetPropValue(u"Plain", uint8_t{40}), prNoFit);
+    EXPECT_EQ((owner.Word >> 8) & 31u, 0u);
+    EXPECT_EQ(owner.Events, std::vector<std::string>{"record Plain"});
+    // The hook travels with a deep copy of the access part.
+    const tacc copy(*owner.FindProperty(u"Nibble")->GetDescription().GetAccess());
+    EXPECT_TRUE(copy.GetWriteHook());
+    EXPECT_FALSE(taccReadWrite->GetWriteHook());
+}
+
 TEST_F(PropertyObject, AnInputTheConverterRefusesStoresNothing) {
     TMixerStrip strip;
     IVAQPropertyIntern* doubled = strip.P(u"Doubled");

@@ -1,0 +1,137 @@
+// Heap blocks and bytes that reading objects with properties takes, per object: a project root with 60,000 location
+// names and 5,000 diary entries, and a hardware data set of 200 parts (about 20,000 records), each read through
+// binary32 into an empty tree. Counts, not times, so the figures do not depend on the machine's load.
+#include "HWDB/HWFctBlock.h"
+#include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWKeyLogic.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWPartMode.h"
+#include "HWDB/HWRecordClasses.h"
+#include "Platform/Streams.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQPXData/PXClassCreators.h"
+#include "VAQPXData/PXHistory.h"
+#include "VAQPXData/PXProject.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> Counting{false};
+std::atomic<long> Blocks{0};
+} // namespace
+
+// Every allocation of the program passes here; only those made while counting are counted.
+void* operator new(size_t Size) {
+    if (Counting.load(std::memory_order_relaxed)) Blocks.fetch_add(1, std::memory_order_relaxed);
+    if (void* Block = std::malloc(Size != 0 ? Size : 1)) return Block;
+    throw std::bad_alloc();
+}
+void operator delete(void* Block) noexcept { std::free(Block); }
+void operator delete(void* Block, size_t) noexcept { std::free(Block); }
+
+namespace {
+
+using namespace Bo_ns;
+
+// Runs the read with counting on and prints blocks and heap bytes taken per object.
+template <class F>
+void Census(const char* Name, double Objects, F&& Read) {
+    const size_t Before = mallinfo2().uordblks;
+    Blocks = 0;
+    Counting = true;
+    Read();
+    Counting = false;
+    const size_t After = mallinfo2().uordblks;
+    std::printf("%-34s %9.0f objects  %6.2f heap blocks  %7.1f heap bytes per object\n", Name, Objects,
+                static_cast<double>(Blocks.load()) / Objects, static_cast<double>(After - Before) / Objects);
+}
+
+void ProjectRoot() {
+    using namespace Pxd_ns;
+    constexpr uint32_t Locations = 60000, Entries = 5000;
+    TPXProject Source(nullptr, 3, nullptr);
+    TPXObjectVec& List = *Source.GetLocationNames();
+    for (uint32_t Index = 0; Index < Locations; ++Index) {
+        IBlockObject* Element = List.CreateElement();
+        Element->SetID(Index + 1, sidQuiet);
+        List.InsertElem(InvalidIndex, Element, false);
+    }
+    for (uint32_t Index = 0; Index < Entries; ++Index) Source.GetHistory()->AddEntry();
+    InitProjectFileVersion();
+    Platform::TMemoryStream Stream;
+    {
+        TBlockFilterVersion Version = ProjectFileVersion;
+        TBinaryFilter32 Writer(&Stream, bffNoJobs | bffKeepWriteTime, &Version);
+        Writer.Write(u"PROJECT", &Source);
+    }
+    TPXProject Target(nullptr, 3, nullptr);
+    Census("project root read", Locations + Entries, [&] {
+        Stream.SetPosition(0);
+        TBlockFilterVersion Version = ProjectFileVersion;
+        TBinaryFilter32 Reader(&Stream, bffNoJobs, &Version);
+        Reader.Read(u"PROJECT", &Target, false);
+    });
+}
+
+template <class T>
+T* Append(Hwinfo_ns::THWDBObjectVector* Vector, uint32_t ID) {
+    auto* Record = dynamic_cast<T*>(Vector->Add(InvalidIndex));
+    Record->SetID(ID, sidNotify);
+    return Record;
+}
+
+void HardwareDataSet() {
+    using namespace Hwinfo_ns;
+    // Parts as the record benchmark makes them: two function blocks of 45 keys, a constant, a
+    // resource, a logic signal and a sub-part each, and a second mode.
+    THWInfoRoot Source(nullptr);
+    size_t Records = 1;
+    for (uint32_t Type = 1; Type <= 200; ++Type) {
+        auto* Part = Append<THWPartInfo>(Source.GetParts(), Type);
+        Part->SetName(u"Part");
+        Records += 2;
+        for (uint32_t BlockID : {0u, 1u}) {
+            THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), 1);
+            Block->SetConstValue(u"MAX", 8);
+            Block->SetResourceValue(u"DSP", 2);
+            for (uint32_t Key = 1; Key <= 45; ++Key)
+                Append<THWKeyInfo>(Block->GetContainer(hfcKeyInfo), Key)->SetPropValue(u"DefaultText", UnicodeString(u"KEY"));
+            Append<THWLogic>(Block->GetContainer(hfcLogic), 1);
+            Append<THWPartCombi>(Block->GetContainer(hfcSubPart), 4);
+            Records += 1 + 2 + 45 + 2;
+        }
+        Append<THWPartMode>(Part->GetPartModes(), 1);
+        Records += 1;
+    }
+    Platform::TMemoryStream Stream;
+    {
+        TBinaryFilter32 Writer(&Stream, bffNoJobs, &HWInfoFileVersion);
+        Writer.Write(u"BO", &Source);
+    }
+    THWInfoRoot Target(nullptr);
+    Census("hardware data set read", static_cast<double>(Records), [&] {
+        Stream.SetPosition(0);
+        TBinaryFilter32 Reader(&Stream, bffNoJobs, &HWInfoFileVersion);
+        Reader.Read(u"BO", &Target, false);
+    });
+}
+
+} // namespace
+
+int main() {
+    InitVAQData();
+    InitPropertyInfo();
+    Pxd_ns::RegisterPXClasses();
+    Hwinfo_ns::RegisterHWInfoTypes();
+    ProjectRoot();
+    HardwareDataSet();
+    return 0;
+}

@@ -10,7 +10,7 @@
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Core/ObjectList.h"
-#include "VAQData/Identifiers/RememberedCast.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQEditObject.h"
@@ -130,7 +130,7 @@ void TItemIDProvider::WatchOwner() {
     if (FKind != ipkBlockID)
         return;
     // Asked once for every provider made, so through the remembered cast of the owner's type.
-    if (auto* Block = RememberedCast<TBlockObject>(FOwner)) {
+    if (auto* Block = MemoCast<TBlockObject>(FOwner)) {
         Block->SetIDWatcher(this);
         FWatched = Block;
     }

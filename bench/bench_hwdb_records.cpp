@@ -11,6 +11,7 @@
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
+#include "HWDBRecordSet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace Hwinfo_ns;
+using BenchHWDB::Append;
 
 // The machine's one-minute load average, printed beside each ratio: the figures are only
 // comparable on a quiet machine.
@@ -41,36 +43,6 @@ void Start() {
     (void)Started;
 }
 
-template <class T>
-T* Append(THWDBObjectVector* Vector, uint32_t ID) {
-    auto* Record = dynamic_cast<T*>(Vector->Add(Bo_ns::InvalidIndex));
-    Record->SetID(ID, Bo_ns::sidNotify);
-    return Record;
-}
-
-// About 100 records per part: two function blocks of 45 keys, a constant, a resource, a logic
-// signal and a sub-part each, a second mode.
-size_t Fill(THWInfoRoot& Root, int32_t Parts) {
-    size_t Records = 1;
-    for (int32_t Type = 1; Type <= Parts; ++Type) {
-        auto* Part = Append<THWPartInfo>(Root.GetParts(), static_cast<uint32_t>(Type));
-        Part->SetName(u"Part");
-        Records += 2;
-        for (uint32_t BlockID : {0u, 1u}) {
-            THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), 1);
-            Block->SetConstValue(u"MAX", 8);
-            Block->SetResourceValue(u"DSP", 2);
-            for (uint32_t K = 1; K <= 45; ++K)
-                Append<THWKeyInfo>(Block->GetContainer(hfcKeyInfo), K)->SetPropValue(u"DefaultText", UnicodeString(u"KEY"));
-            Append<THWLogic>(Block->GetContainer(hfcLogic), 1);
-            Append<THWPartCombi>(Block->GetContainer(hfcSubPart), 4);
-            Records += 1 + 2 + 45 + 2;
-        }
-        Append<THWPartMode>(Part->GetPartModes(), 1);
-        Records += 1;
-    }
-    return Records;
-}
 
 template <class TRoot>
 std::unique_ptr<Platform::TMemoryStream> WriteStream(TRoot& Root) {
@@ -92,7 +64,7 @@ void ReadStream(Platform::TMemoryStream& Stream, TRoot& Root) {
 void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     Start();
     THWInfoRoot Source(nullptr);
-    const size_t Records = Fill(Source, 2000);
+    const size_t Records = BenchHWDB::FillRecordSet(Source, 2000);
     auto DataSet = WriteStream(Source);
     vaqtest::TLeafVector Generic(nullptr, 1);
     for (size_t I = 0; I < Records; ++I) {

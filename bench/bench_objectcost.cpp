@@ -15,6 +15,7 @@
 #include "VAQPXData/PXClassCreators.h"
 #include "VAQPXData/PXHistory.h"
 #include "VAQPXData/PXProject.h"
+#include "HWDBRecordSet.h"
 
 #include <malloc.h>
 
@@ -81,36 +82,10 @@ void ProjectRoot() {
     });
 }
 
-template <class T>
-T* Append(Hwinfo_ns::THWDBObjectVector* Vector, uint32_t ID) {
-    auto* Record = dynamic_cast<T*>(Vector->Add(InvalidIndex));
-    Record->SetID(ID, sidNotify);
-    return Record;
-}
-
 void HardwareDataSet() {
     using namespace Hwinfo_ns;
-    // Parts as the record benchmark makes them: two function blocks of 45 keys, a constant, a
-    // resource, a logic signal and a sub-part each, and a second mode.
     THWInfoRoot Source(nullptr);
-    size_t Records = 1;
-    for (uint32_t Type = 1; Type <= 200; ++Type) {
-        auto* Part = Append<THWPartInfo>(Source.GetParts(), Type);
-        Part->SetName(u"Part");
-        Records += 2;
-        for (uint32_t BlockID : {0u, 1u}) {
-            THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), 1);
-            Block->SetConstValue(u"MAX", 8);
-            Block->SetResourceValue(u"DSP", 2);
-            for (uint32_t Key = 1; Key <= 45; ++Key)
-                Append<THWKeyInfo>(Block->GetContainer(hfcKeyInfo), Key)->SetPropValue(u"DefaultText", UnicodeString(u"KEY"));
-            Append<THWLogic>(Block->GetContainer(hfcLogic), 1);
-            Append<THWPartCombi>(Block->GetContainer(hfcSubPart), 4);
-            Records += 1 + 2 + 45 + 2;
-        }
-        Append<THWPartMode>(Part->GetPartModes(), 1);
-        Records += 1;
-    }
+    const size_t Records = BenchHWDB::FillRecordSet(Source, 200);
     Platform::TMemoryStream Stream;
     {
         TBinaryFilter32 Writer(&Stream, bffNoJobs, &HWInfoFileVersion);

@@ -309,13 +309,20 @@ bool THWRelations::HasKeyTerm(const UnicodeString& Key, const UnicodeString& Ter
     return HasKeyTermByHash(HWRelationUpperKeyHash(Key), Term);
 }
 
+namespace {
+// A term longer than a stored one is compared as it would be stored: upper case, cut to 255
+// characters. Kept out of line so the common look-up needs no room for the term value.
+[[gnu::noinline, gnu::cold]] bool HasLongUpperTerm(THWRelation* Relation, std::u16string_view Term) {
+    return Relation->HasTerm(THWRelationTerm(UnicodeString(Term).UpperCase()).GetString());
+}
+} // namespace
+
 bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term) {
     THWRelation* Relation = FindRelation(KeyHash);
     if (Relation == nullptr)
         return false;
-    // Compared as a stored term would hold it: upper case, at most 255 characters.
-    if (Term.size() > HWRelationTermMax)
-        return Relation->HasTerm(THWRelationTerm(UnicodeString(Term).UpperCase()).GetString());
+    if (Term.size() > HWRelationTermMax) [[unlikely]]
+        return HasLongUpperTerm(Relation, Term);
     return ListsUpperTerm(*Relation->GetTerms(), Term);
 }
 

@@ -144,7 +144,10 @@ bool THWInterface::CanConnect(IHWInterface* Other, IUnitPortManager* PortManager
     if (PortManager == nullptr && OtherPortManager != nullptr)
         if (THWPartInfo* Part = GetPartInfo())
             PortManager = Part;
-    THWRelations* Relations = DataSetRelations();
+    // The table found before is read here directly, without a call.
+    THWRelations* Relations = FRelations.load(std::memory_order_acquire);
+    if (Relations == nullptr) [[unlikely]]
+        Relations = DataSetRelations();
     if (Relations == nullptr)
         return false;
     // Without units both types are the plain texts, whose key hashes each interface keeps.

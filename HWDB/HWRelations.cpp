@@ -165,6 +165,8 @@ struct THWRelations::TIndex {
     struct TSlot {
         uint32_t ID = 0;
         THWRelation* Relation = nullptr;
+        // The record's terms, which stay the same object for the record's life.
+        THWRelationTerms* Terms = nullptr;
     };
     uint64_t Changes = 0;  // the id index's change count the copy was made at
     bool Complete = false; // every element had its id in the index: a miss means no record
@@ -214,7 +216,8 @@ void THWRelations::RebuildIndex(TIndexStore& Store) {
             while (Index->Slots[Slot].ID != 0 && Index->Slots[Slot].ID != ID) Slot = (Slot + 1) & Index->Mask;
             if (Index->Slots[Slot].ID == 0)
                 ++Index->Entries;
-            Index->Slots[Slot] = {ID, dynamic_cast<THWRelation*>(Element)};
+            auto* Relation = dynamic_cast<THWRelation*>(Element);
+            Index->Slots[Slot] = {ID, Relation, Relation != nullptr ? Relation->GetTerms() : nullptr};
         }
         Index->Complete = FIDIndex.size() == FElements.size() && Index->Entries == FIDIndex.size();
     }
@@ -271,22 +274,23 @@ THWRelation* THWRelations::GetRelationLocked(uint32_t Hash) {
     return Found != nullptr ? dynamic_cast<THWRelation*>(Found) : nullptr;
 }
 
-inline THWRelation* THWRelations::FindRelation(uint32_t Hash) {
+inline THWRelations::TFound THWRelations::FindRelation(uint32_t Hash) {
     if (Hash != 0) {
         const TIndex* Index = FIndex.load(std::memory_order_acquire);
         if (Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
             if (const TIndex::TSlot* Slot = Index->Find(Hash))
-                return Slot->Relation;
+                return {Slot->Relation, Slot->Terms};
             if (Index->Complete)
-                return nullptr;
+                return {nullptr, nullptr};
         } else {
             CountStaleLookup(Index);
         }
     }
-    return GetRelationLocked(Hash);
+    THWRelation* Relation = GetRelationLocked(Hash);
+    return {Relation, Relation != nullptr ? Relation->GetTerms() : nullptr};
 }
 
-THWRelation* THWRelations::GetRelation(uint32_t Hash) { return FindRelation(Hash); }
+THWRelation* THWRelations::GetRelation(uint32_t Hash) { return FindRelation(Hash).Relation; }
 
 void THWRelations::CountStaleLookup(const TIndex* Index) {
     // Out of date or never made: a new copy once the lookups since the last one have
@@ -318,12 +322,12 @@ namespace {
 } // namespace
 
 bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term) {
-    THWRelation* Relation = FindRelation(KeyHash);
-    if (Relation == nullptr)
+    const TFound Found = FindRelation(KeyHash);
+    if (Found.Relation == nullptr)
         return false;
     if (Term.size() > HWRelationTermMax) [[unlikely]]
-        return HasLongUpperTerm(Relation, Term);
-    return ListsUpperTerm(*Relation->GetTerms(), Term);
+        return HasLongUpperTerm(Found.Relation, Term);
+    return ListsUpperTerm(*Found.Terms, Term);
 }
 
 UnicodeString THWRelations::GetKeyTerm(const UnicodeString& Key) {

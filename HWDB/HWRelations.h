@@ -117,8 +117,14 @@ public:
 private:
     struct TIndex;
     struct TIndexStore;
-    // GetRelation, inline for the table's own look-ups.
-    inline THWRelation* FindRelation(uint32_t Hash);
+    // A record with its terms, or nulls.
+    struct TFound {
+        THWRelation* Relation;
+        THWRelationTerms* Terms;
+    };
+    // GetRelation, inline for the table's own look-ups; the terms come from the index copy, one
+    // load fewer on the way to them.
+    inline TFound FindRelation(uint32_t Hash);
     // The record of the hash through the table's lock and its id index.
     THWRelation* GetRelationLocked(uint32_t Hash);
     // Counts a lookup that found the copy of the id index out of date (or none), and rebuilds the

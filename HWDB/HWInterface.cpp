@@ -154,8 +154,9 @@ bool THWInterface::CanConnect(IHWInterface* Other, IUnitPortManager* PortManager
     if (PortManager == nullptr && OtherPortManager == nullptr) {
         if (THWInterface* Peer = Other->AsHWInterface(); Peer != nullptr && FTypeValue != nullptr &&
                                                          Peer->FTypeValue != nullptr) {
-            const UnicodeString& Own = FTypeValue->GetStringRef();
-            const UnicodeString& Theirs = Peer->FTypeValue->GetStringRef();
+            // The string value's own text, read directly rather than through the interface.
+            const UnicodeString& Own = FTypeValue->TBVarString2::GetStringRef();
+            const UnicodeString& Theirs = Peer->FTypeValue->TBVarString2::GetStringRef();
             return Relations->HasKeyTermByHash(FTypeHash.load(std::memory_order_acquire), Theirs) ||
                    Relations->HasKeyTermByHash(Peer->FTypeHash.load(std::memory_order_acquire), Own);
         }

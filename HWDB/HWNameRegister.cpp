@@ -151,20 +151,6 @@ bool THWNameRegister::TEntry::Is(std::u16string_view Name) const noexcept {
     return true;
 }
 
-bool THWNameRegister::TEntry::IsPadded(const char16_t* Units, size_t Count) const noexcept {
-    if (Length != Count)
-        return false;
-    const char16_t* A = Text();
-    for (size_t I = 0; I < Count; I += 4) {
-        uint64_t X, Y;
-        std::memcpy(&X, A + I, sizeof X);
-        std::memcpy(&Y, Units + I, sizeof Y);
-        if (X != Y)
-            return false;
-    }
-    return true;
-}
-
 THWNameRegister::TEntry* THWNameRegister::MakeEntry(std::u16string_view Normalised, uint32_t Hash) {
     // In whole words, so the next entry stays aligned.
     const size_t Words = (sizeof(TEntry) + Normalised.size() * sizeof(char16_t) + 7) / 8;

@@ -140,4 +140,18 @@ private:
     size_t FCount = 0;
 };
 
+inline bool THWNameRegister::TEntry::IsPadded(const char16_t* Units, size_t Count) const noexcept {
+    if (Length != Count)
+        return false;
+    const char16_t* A = Text();
+    for (size_t I = 0; I < Count; I += 4) {
+        uint64_t X, Y;
+        std::memcpy(&X, A + I, sizeof X);
+        std::memcpy(&Y, Units + I, sizeof Y);
+        if (X != Y)
+            return false;
+    }
+    return true;
+}
+
 } // namespace Hwinfo_ns

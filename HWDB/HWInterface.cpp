@@ -144,15 +144,19 @@ bool THWInterface::CanConnect(IHWInterface* Other, IUnitPortManager* PortManager
     if (PortManager == nullptr && OtherPortManager != nullptr)
         if (THWPartInfo* Part = GetPartInfo())
             PortManager = Part;
-    THWRelations* Relations = DataSetRelations();
+    // The table found before is read here directly, without a call.
+    THWRelations* Relations = FRelations.load(std::memory_order_acquire);
+    if (Relations == nullptr) [[unlikely]]
+        Relations = DataSetRelations();
     if (Relations == nullptr)
         return false;
     // Without units both types are the plain texts, whose key hashes each interface keeps.
     if (PortManager == nullptr && OtherPortManager == nullptr) {
         if (THWInterface* Peer = Other->AsHWInterface(); Peer != nullptr && FTypeValue != nullptr &&
                                                          Peer->FTypeValue != nullptr) {
-            const UnicodeString& Own = FTypeValue->GetStringRef();
-            const UnicodeString& Theirs = Peer->FTypeValue->GetStringRef();
+            // The string value's own text, read directly rather than through the interface.
+            const UnicodeString& Own = FTypeValue->TBVarString2::GetStringRef();
+            const UnicodeString& Theirs = Peer->FTypeValue->TBVarString2::GetStringRef();
             return Relations->HasKeyTermByHash(FTypeHash.load(std::memory_order_acquire), Theirs) ||
                    Relations->HasKeyTermByHash(Peer->FTypeHash.load(std::memory_order_acquire), Own);
         }

@@ -161,6 +161,8 @@ THWNameRegister::TEntry* THWNameRegister::MakeEntry(std::u16string_view Normalis
     }
     void* Memory = FEntryBlocks.back().get() + FBlockUsed;
     FBlockUsed += Words;
+    // The units after the name up to the entry's last word are zeros.
+    static_cast<uint64_t*>(Memory)[Words - 1] = 0;
     auto* Entry = new (Memory) TEntry{Hash, static_cast<uint32_t>(Normalised.size())};
     std::memcpy(Entry + 1, Normalised.data(), Normalised.size() * sizeof(char16_t));
     return Entry;
@@ -190,6 +192,7 @@ THWNameRegister::THWNameRegister() {
 
 THWNameRegister::~THWNameRegister() = default;
 
+template <bool Padded>
 inline const THWNameRegister::TEntry* THWNameRegister::FindEntry(std::u16string_view Normalised, uint64_t Hash) const noexcept {
     const TTable* Table = FTable.load(std::memory_order_acquire);
     const TSlot* Slots = Table->Slots();
@@ -198,13 +201,14 @@ inline const THWNameRegister::TEntry* THWNameRegister::FindEntry(std::u16string_
         if (Entry == nullptr)
             return nullptr;
         // The slot's hash was stored before its entry was published.
-        if (Slots[Slot].TableHash.load(std::memory_order_relaxed) == Hash && Entry->Is(Normalised))
+        if (Slots[Slot].TableHash.load(std::memory_order_relaxed) == Hash &&
+            (Padded ? Entry->IsPadded(Normalised.data(), Normalised.size()) : Entry->Is(Normalised)))
             return Entry;
     }
 }
 
 bool THWNameRegister::FindNormalised(std::u16string_view Normalised, uint64_t TableHash, uint32_t& Hash) const noexcept {
-    const TEntry* Entry = FindEntry(Normalised, TableHash);
+    const TEntry* Entry = FindEntry<false>(Normalised, TableHash);
     if (Entry == nullptr)
         return false;
     Hash = Entry->Hash;
@@ -217,11 +221,12 @@ bool THWNameRegister::Find(std::u16string_view Name, uint32_t& Hash) const {
     if (Name.size() <= StackChars) {
         char16_t Buffer[StackChars + 3];
         const size_t Count = FoldInto(Name, Buffer, TableHash);
-        Entry = FindEntry(std::u16string_view(Buffer, Count), TableHash);
+        // FoldInto leaves the buffer zero-filled up to a whole word.
+        Entry = FindEntry<true>(std::u16string_view(Buffer, Count), TableHash);
     } else {
         std::u16string Normalised;
         TableHash = Normalise(Name, Normalised);
-        Entry = FindEntry(Normalised, TableHash);
+        Entry = FindEntry<false>(Normalised, TableHash);
     }
     if (Entry == nullptr)
         return false;
@@ -249,7 +254,7 @@ void THWNameRegister::Place(TTable& Table, const TEntry* Entry, uint64_t TableHa
 void THWNameRegister::Set(std::u16string_view Normalised, uint32_t Hash) {
     const uint64_t NameHash = TableHash(Normalised);
     TTable* Table = FTable.load(std::memory_order_relaxed);
-    const bool Known = FindEntry(Normalised, NameHash) != nullptr;
+    const bool Known = FindEntry<false>(Normalised, NameHash) != nullptr;
     if (!Known && (FCount + 1) * 2 > Table->Mask + 1) {
         // Grows at half full: the new table holds the current entry of every name.
         std::unique_ptr<TTable, TTableDelete> Grown(TTable::Make((Table->Mask + 1) * 2));

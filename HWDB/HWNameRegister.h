@@ -92,12 +92,15 @@ public:
     size_t Size() const noexcept { return FCount; }
 
 private:
-    // The name's units follow the entry in the same block.
+    // The name's units follow the entry in the same block, zero-filled up to a whole word.
     struct TEntry {
         uint32_t Hash;
         uint32_t Length;
         const char16_t* Text() const noexcept { return reinterpret_cast<const char16_t*>(this + 1); }
         bool Is(std::u16string_view Name) const noexcept;
+        // The same for units zero-filled up to a whole word, compared a word at a time: the
+        // words read are the ones the units were written as, so none spans two stores.
+        bool IsPadded(const char16_t* Units, size_t Count) const noexcept;
     };
     // A slot keeps the table hash of its name beside the entry, so a probe that meets another
     // name does not read that entry. The hash is stored before the entry is published and never
@@ -118,6 +121,7 @@ private:
     struct TTableDelete {
         void operator()(TTable* Table) const noexcept;
     };
+    template <bool Padded>
     const TEntry* FindEntry(std::u16string_view Normalised, uint64_t Hash) const noexcept;
     // Enters the entry into the table (a free slot or the slot of the same name); writer only.
     static void Place(TTable& Table, const TEntry* Entry, uint64_t TableHash);
@@ -135,5 +139,19 @@ private:
     size_t FBlockSize = 0;
     size_t FCount = 0;
 };
+
+inline bool THWNameRegister::TEntry::IsPadded(const char16_t* Units, size_t Count) const noexcept {
+    if (Length != Count)
+        return false;
+    const char16_t* A = Text();
+    for (size_t I = 0; I < Count; I += 4) {
+        uint64_t X, Y;
+        std::memcpy(&X, A + I, sizeof X);
+        std::memcpy(&Y, Units + I, sizeof Y);
+        if (X != Y)
+            return false;
+    }
+    return true;
+}
 
 } // namespace Hwinfo_ns

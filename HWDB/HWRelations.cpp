@@ -95,17 +95,7 @@ bool THWRelation::HasTerm(const UnicodeString& Term) {
     return false;
 }
 
-namespace {
-// Terms are THWRelationTerm values, whose text is the string value's own: read directly.
-inline bool ListsUpperTerm(THWRelationTerms& Terms, std::u16string_view Term) {
-    for (auto It = Terms.Begin(), End = Terms.End(); It != End; ++It)
-        if (HWSameUpper(It->TBVarString2::GetStringRef(), Term))
-            return true;
-    return false;
-}
-} // namespace
-
-bool THWRelation::HasUpperTerm(std::u16string_view Term) { return ListsUpperTerm(*FTerms, Term); }
+bool THWRelation::HasUpperTerm(std::u16string_view Term) { return HWListsUpperTerm(*FTerms, Term); }
 
 int32_t THWRelation::ListTerms(TObjectsList* List) {
     if (List == nullptr)
@@ -160,28 +150,6 @@ UnicodeString THWRelation::GetTermText(uint32_t Index) {
 // ---------------------------------------------------------------------------------------------
 // THWRelations
 
-// A copy of the table's id index: relation by key hash, open addressing at most half full.
-struct THWRelations::TIndex {
-    struct TSlot {
-        uint32_t ID = 0;
-        THWRelation* Relation = nullptr;
-    };
-    uint64_t Changes = 0;  // the id index's change count the copy was made at
-    bool Complete = false; // every element had its id in the index: a miss means no record
-    size_t Entries = 0;
-    size_t Mask = 0;
-    std::unique_ptr<TSlot[]> Slots;
-
-    const TSlot* Find(uint32_t ID) const noexcept {
-        for (size_t Slot = (ID * 0x9E3779B97F4A7C15ull >> 20) & Mask;; Slot = (Slot + 1) & Mask) {
-            if (Slots[Slot].ID == ID)
-                return &Slots[Slot];
-            if (Slots[Slot].ID == 0)
-                return nullptr;
-        }
-    }
-};
-
 // The copies of a table, made on first need, and the count of lookups that found the current
 // copy out of date.
 struct THWRelations::TIndexStore {
@@ -214,7 +182,8 @@ void THWRelations::RebuildIndex(TIndexStore& Store) {
             while (Index->Slots[Slot].ID != 0 && Index->Slots[Slot].ID != ID) Slot = (Slot + 1) & Index->Mask;
             if (Index->Slots[Slot].ID == 0)
                 ++Index->Entries;
-            Index->Slots[Slot] = {ID, dynamic_cast<THWRelation*>(Element)};
+            auto* Relation = dynamic_cast<THWRelation*>(Element);
+            Index->Slots[Slot] = {ID, Relation, Relation != nullptr ? Relation->GetTerms() : nullptr};
         }
         Index->Complete = FIDIndex.size() == FElements.size() && Index->Entries == FIDIndex.size();
     }
@@ -271,22 +240,8 @@ THWRelation* THWRelations::GetRelationLocked(uint32_t Hash) {
     return Found != nullptr ? dynamic_cast<THWRelation*>(Found) : nullptr;
 }
 
-inline THWRelation* THWRelations::FindRelation(uint32_t Hash) {
-    if (Hash != 0) {
-        const TIndex* Index = FIndex.load(std::memory_order_acquire);
-        if (Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
-            if (const TIndex::TSlot* Slot = Index->Find(Hash))
-                return Slot->Relation;
-            if (Index->Complete)
-                return nullptr;
-        } else {
-            CountStaleLookup(Index);
-        }
-    }
-    return GetRelationLocked(Hash);
-}
 
-THWRelation* THWRelations::GetRelation(uint32_t Hash) { return FindRelation(Hash); }
+THWRelation* THWRelations::GetRelation(uint32_t Hash) { return FindRelation(Hash).Relation; }
 
 void THWRelations::CountStaleLookup(const TIndex* Index) {
     // Out of date or never made: a new copy once the lookups since the last one have
@@ -309,14 +264,8 @@ bool THWRelations::HasKeyTerm(const UnicodeString& Key, const UnicodeString& Ter
     return HasKeyTermByHash(HWRelationUpperKeyHash(Key), Term);
 }
 
-bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term) {
-    THWRelation* Relation = FindRelation(KeyHash);
-    if (Relation == nullptr)
-        return false;
-    // Compared as a stored term would hold it: upper case, at most 255 characters.
-    if (Term.size() > HWRelationTermMax)
-        return Relation->HasTerm(THWRelationTerm(UnicodeString(Term).UpperCase()).GetString());
-    return ListsUpperTerm(*Relation->GetTerms(), Term);
+bool THWRelations::HasLongUpperTerm(THWRelation* Relation, std::u16string_view Term) {
+    return Relation->HasTerm(THWRelationTerm(UnicodeString(Term).UpperCase()).GetString());
 }
 
 UnicodeString THWRelations::GetKeyTerm(const UnicodeString& Key) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
+#include "HWDB/HWNameRegister.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString2.h"
 
 #include <atomic>
+#include <memory>
 #include <string_view>
 
 namespace Platform {
@@ -45,6 +47,15 @@ public:
 
 // The ordered terms of one relation ("Term" elements, duplicates kept).
 using THWRelationTerms = Bo_ns::TBVVector<THWRelationTerm>;
+
+// Whether a term equals the text upper-cased. Terms are THWRelationTerm values, whose text is
+// the string value's own: read directly.
+inline bool HWListsUpperTerm(THWRelationTerms& Terms, std::u16string_view Term) {
+    for (auto It = Terms.Begin(), End = Terms.End(); It != End; ++It)
+        if (HWSameUpper(It->Bo_ns::TBVarString2::GetStringRef(), Term))
+            return true;
+    return false;
+}
 
 // One key and its terms. Block id: the key hash; value "Keyword": the key as imported.
 class THWRelation : public THWInfo {
@@ -106,8 +117,9 @@ public:
     THWRelation* GetRelation(uint32_t Hash);
     // Whether the key (upper-cased here) lists the term (upper-cased here).
     bool HasKeyTerm(const UnicodeString& Key, const UnicodeString& Term);
-    // The same with the key's hash (HWRelationUpperKeyHash) given.
-    bool HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term);
+    // The same with the key's hash (HWRelationUpperKeyHash) given; inline, as the connection
+    // checks ask it for every pair of interfaces.
+    inline bool HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term);
     // The first term of the key, or "".
     UnicodeString GetKeyTerm(const UnicodeString& Key);
     // No record: 0. No list: the number of terms. Else the terms appended; the list's count.
@@ -115,10 +127,41 @@ public:
     int32_t GetKeyTerms(const UnicodeString& Key, TObjectsList* List);
 
 private:
-    struct TIndex;
+    // A copy of the table's id index: relation by key hash, open addressing at most half full.
+    struct TIndex {
+        struct TSlot {
+            uint32_t ID = 0;
+            THWRelation* Relation = nullptr;
+            // The record's terms, which stay the same object for the record's life.
+            THWRelationTerms* Terms = nullptr;
+        };
+        uint64_t Changes = 0;  // the id index's change count the copy was made at
+        bool Complete = false; // every element had its id in the index: a miss means no record
+        size_t Entries = 0;
+        size_t Mask = 0;
+        std::unique_ptr<TSlot[]> Slots;
+
+        const TSlot* Find(uint32_t ID) const noexcept {
+            for (size_t Slot = (ID * 0x9E3779B97F4A7C15ull >> 20) & Mask;; Slot = (Slot + 1) & Mask) {
+                if (Slots[Slot].ID == ID)
+                    return &Slots[Slot];
+                if (Slots[Slot].ID == 0)
+                    return nullptr;
+            }
+        }
+    };
     struct TIndexStore;
-    // GetRelation, inline for the table's own look-ups.
-    inline THWRelation* FindRelation(uint32_t Hash);
+    // A term longer than a stored one, compared as it would be stored: upper case, cut to 255
+    // characters. Out of line so the common look-up needs no room for the term value.
+    [[gnu::noinline, gnu::cold]] static bool HasLongUpperTerm(THWRelation* Relation, std::u16string_view Term);
+    // A record with its terms, or nulls.
+    struct TFound {
+        THWRelation* Relation;
+        THWRelationTerms* Terms;
+    };
+    // GetRelation, inline for the table's own look-ups; the terms come from the index copy, one
+    // load fewer on the way to them.
+    inline TFound FindRelation(uint32_t Hash);
     // The record of the hash through the table's lock and its id index.
     THWRelation* GetRelationLocked(uint32_t Hash);
     // Counts a lookup that found the copy of the id index out of date (or none), and rebuilds the
@@ -133,5 +176,30 @@ private:
     std::atomic<TIndex*> FIndex{nullptr};
     std::atomic<TIndexStore*> FIndexStore{nullptr};
 };
+
+inline THWRelations::TFound THWRelations::FindRelation(uint32_t Hash) {
+    if (Hash != 0) {
+        const TIndex* Index = FIndex.load(std::memory_order_acquire);
+        if (Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
+            if (const TIndex::TSlot* Slot = Index->Find(Hash))
+                return {Slot->Relation, Slot->Terms};
+            if (Index->Complete)
+                return {nullptr, nullptr};
+        } else {
+            CountStaleLookup(Index);
+        }
+    }
+    THWRelation* Relation = GetRelationLocked(Hash);
+    return {Relation, Relation != nullptr ? Relation->GetTerms() : nullptr};
+}
+
+inline bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term) {
+    const TFound Found = FindRelation(KeyHash);
+    if (Found.Relation == nullptr)
+        return false;
+    if (Term.size() > HWRelationTermMax) [[unlikely]]
+        return HasLongUpperTerm(Found.Relation, Term);
+    return HWListsUpperTerm(*Found.Terms, Term);
+}
 
 } // namespace Hwinfo_ns

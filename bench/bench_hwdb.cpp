@@ -70,6 +70,10 @@ void BM_StrToHashRegistered(benchmark::State& State) {
     }
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(List.size()));
     if (CrcSeconds > 0) State.counters["ratio_to_crc32"] = RegisterSeconds / CrcSeconds;
+    // Both sides' times per name, so a process whose one side alone moved can be told apart.
+    const double Calls = static_cast<double>(State.iterations()) * static_cast<double>(List.size());
+    State.counters["register_ns"] = Calls > 0 ? RegisterSeconds * 1e9 / Calls : 0;
+    State.counters["crc32_ns"] = Calls > 0 ? CrcSeconds * 1e9 / Calls : 0;
     State.counters["load1"] = Load1();
 }
 BENCHMARK(BM_StrToHashRegistered)->Unit(benchmark::kMicrosecond);

@@ -62,6 +62,10 @@ void Compare(benchmark::State& State, F&& Measured, G&& Baseline) {
         BaselineSeconds += std::chrono::duration<double>(B1 - B0).count();
     }
     State.counters["ratio"] = BaselineSeconds > 0 ? MeasuredSeconds / BaselineSeconds : 0;
+    // Both sides' times per call, so a process whose one side alone moved can be told apart.
+    const double Calls = static_cast<double>(State.iterations()) * Rounds;
+    State.counters["measured_ns"] = Calls > 0 ? MeasuredSeconds * 1e9 / Calls : 0;
+    State.counters["baseline_ns"] = Calls > 0 ? BaselineSeconds * 1e9 / Calls : 0;
     State.counters["load1"] = Load1();
 }
 

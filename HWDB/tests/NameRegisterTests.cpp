@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -69,6 +71,42 @@ TEST(NameRegister, AgreesWithAPlainMapThroughRandomWork) {
     reg.Set(u"ABCDEFGH", 1);
     for (const char16_t* other : {u"ABCDEFG", u"ABCDEFGHI", u"ABCDEFGX", u"XBCDEFGH", u"ABCDEFGH\u00C4"})
         EXPECT_FALSE(reg.Find(other, found)) << UnicodeString(other).ToUtf8();
+}
+
+// Lookups compare whole words up to the end of the name's last word: the units after a
+// registered name must not take part, even when its memory held other bytes before.
+TEST(NameRegister, NamesOfEveryLengthAreFoundOverReusedMemory) {
+    {
+        // Freed memory full of ones, which the register's first blocks may reuse.
+        std::vector<std::unique_ptr<uint64_t[]>> dirty;
+        for (int k = 0; k < 4; ++k) {
+            dirty.push_back(std::make_unique<uint64_t[]>(4096));
+            std::fill_n(dirty.back().get(), 4096, ~uint64_t{0});
+        }
+    }
+    THWNameRegister reg;
+    std::vector<UnicodeString> names;
+    for (size_t length = 0; length <= 13; ++length) {
+        UnicodeString name;
+        for (size_t i = 0; i < length; ++i) name += static_cast<char16_t>(u'A' + i);
+        reg.Set(name, static_cast<uint32_t>(100 + length));
+        names.push_back(name);
+    }
+    for (size_t length = 0; length < names.size(); ++length) {
+        const UnicodeString& name = names[length];
+        uint32_t found = 0;
+        EXPECT_TRUE(reg.Find(u"$" + UnicodeString(name).LowerCase(), found)) << length;
+        EXPECT_EQ(found, 100 + length);
+        if (length == 0)
+            continue;
+        // One unit changed at the end, and a trailing zero unit, are other names.
+        UnicodeString last = name;
+        last.back() = u'Z';
+        EXPECT_FALSE(reg.Find(last, found)) << length;
+        UnicodeString zero = name;
+        zero += u'\0';
+        EXPECT_FALSE(reg.Find(zero, found)) << length;
+    }
 }
 
 TEST(NameRegister, ReadersFindEveryPublishedNameWhileTheTableGrows) {

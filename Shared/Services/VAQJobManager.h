@@ -49,8 +49,10 @@ protected:
 // of a bundle about to end even when a wake-up is slow on a busy machine, short enough to give
 // the processor back soon.
 constexpr auto kSpinTime = std::chrono::microseconds(100);
-// At most this many idle workers look for work at once; the others sleep at once.
-constexpr int kMaxSpinners = 2;
+// At most this many idle workers look for work at once; the others sleep at once. One: a second
+// one only fights the first for each job pushed, and a worker that takes jobs while more wait
+// wakes the next itself.
+constexpr int kMaxSpinners = 1;
 // One pause of such a look.
 void SpinPause() noexcept;
 

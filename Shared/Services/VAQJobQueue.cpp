@@ -227,12 +227,22 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
     const bool onMainThread = !worker && Platform::IsMainThread();
     const auto pause = std::chrono::milliseconds(sleepMs > 0 ? sleepMs : 1);
 
-    // A job that this worker took and has not started may be the one waited for.
-    if (worker) PutBackTaken();
+    std::unique_lock<std::mutex> l;
+    if (worker) {
+        // A job that this worker took and has not started may be the one waited for.
+        PutBackTaken();
+        l = LockBriefly();
+        ++waiters_;
+    } else {
+        waiters_.fetch_add(1);
+        if (EndedWhileLooking(bundle, counter)) {
+            waiters_.fetch_sub(1); // the last touch of the queue
+            return;
+        }
+        l = LockBriefly();
+    }
 
     bool spun = false;
-    std::unique_lock<std::mutex> l = LockBriefly();
-    ++waiters_;
     while (!stopping_.load()) {
         if (worker) {
             // A waiting worker runs the bundle's waiting jobs itself; a fixed pool whose
@@ -286,6 +296,22 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
     }
     --waiters_;
     if (stopping_.load()) done_.notify_all(); // the shut-down waits for the waiters to leave
+}
+
+bool TJobQueue::EndedWhileLooking(uint32_t bundle, const std::atomic<int32_t>* counter) const {
+    // Any bundle that becomes idle from here on became so after the caller's pushes; when it is
+    // this one, every job pushed before the wait has ended.
+    uint64_t seen = idleEvents_.load();
+    const auto until = std::chrono::steady_clock::now() + kFirstLookTime;
+    for (;;) {
+        for (int i = 0; i < 16 && idleEvents_.load() == seen; ++i) SpinPause();
+        const uint64_t now = idleEvents_.load();
+        if (now != seen) {
+            if (lastIdle_.load() == bundle) return !stopping_.load() && (!counter || counter->load() < 1);
+            seen = now; // another bundle's end
+        }
+        if (stopping_.load() || std::chrono::steady_clock::now() >= until) return false;
+    }
 }
 
 void TJobQueue::DropWaiting(uint32_t bundle, bool all) {

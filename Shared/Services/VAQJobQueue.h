@@ -4,6 +4,7 @@
 #include "Shared/Services/VAQJobManager.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <algorithm>
@@ -112,6 +113,10 @@ private:
 // The queue: the oldest bundle first, its jobs in the order of Push. It has no thread of its own:
 // the workers of the pool take the jobs themselves, several of one bundle at once only while many
 // more wait than the pool has workers.
+// How long a waiter that is no worker watches for its bundle's end before it takes the lock: a few
+// round trips of an empty job; a bundle that had already ended costs the waiter no more than this.
+constexpr auto kFirstLookTime = std::chrono::microseconds(4);
+
 class TJobQueue : public IJobQueue, private IJobSource {
 public:
     // Becomes the job source of the manager, which must outlive the queue.
@@ -162,6 +167,11 @@ private:
     bool NoteIdle(uint32_t bundle);
     // A worker about to wait puts the jobs it took and has not started back into their bundle.
     void PutBackTaken();
+    // For a waiter that is no worker, before it takes the lock: watches for a short while whether
+    // the bundle ends, which the job just pushed usually does before the lock could be handed to
+    // the worker taking it and back. Answers true when the wait is over (bundle idle, counter
+    // below 1); false sends the waiter to its usual looks under the lock.
+    bool EndedWhileLooking(uint32_t bundle, const std::atomic<int32_t>* counter) const;
     // Takes lock_, looking for a short while before it sleeps on it: it is only ever held briefly,
     // and a thread put to sleep on it wakes up much later than the holder lets go.
     std::unique_lock<std::mutex> LockBriefly() const;

@@ -616,3 +616,34 @@ TEST_F(JobsQueue, FreeRightAfterAWaitReturnsWaitsForTheOtherWaiter) {
         EXPECT_EQ(log.frees.load(), 1);
     }
 }
+
+TEST_F(JobsQueue, AWaitOnABundleUsedAgainAfterItEndedWaitsForTheNewJobs) {
+    // The bundle was the last to end when its new jobs are pushed: that earlier end must not end
+    // the new wait, whether the waiter sees no other bundle end or many.
+    TPool pool(2);
+    for (const bool othersEnd : {false, true}) {
+        TJobLog log;
+        const uint32_t bundle = pool.queue->NewBundle();
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log), bundle));
+        pool.queue->WaitForBundle(bundle, 1, nullptr);
+        ASSERT_EQ(log.frees.load(), 1);
+
+        TGate gate;
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { gate.Wait(); }), bundle));
+        auto waiting = std::async(std::launch::async, [&] { pool.queue->WaitForBundle(bundle, 1, nullptr); });
+        if (othersEnd) {
+            for (int i = 0; i < 200; ++i) {
+                TJobLog other;
+                const uint32_t b = pool.queue->NewBundle();
+                ASSERT_TRUE(pool.queue->Push(new TTestJob(other), b));
+                pool.queue->WaitForBundle(b, 1, nullptr);
+            }
+        }
+        EXPECT_EQ(waiting.wait_for(50ms), std::future_status::timeout);
+        EXPECT_EQ(log.frees.load(), 1);
+        gate.Open();
+        ASSERT_TRUE(Ready(waiting));
+        EXPECT_EQ(log.frees.load(), 2);
+        EXPECT_EQ(log.live.load(), 0);
+    }
+}

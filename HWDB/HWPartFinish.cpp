@@ -399,7 +399,7 @@ void THWPartInfo::CountSubPartElements() {
         if (Block == nullptr)
             continue;
         for (uint32_t Container : {hfcKeyInfo, hfcDisplayInfo, hfcEncoderInfo})
-            if (THWDBObjectVector* Vector = Block->GetContainer(Container))
+            if (THWDBObjectVector* Vector = Block->FindContainer(Container))
                 Sum += static_cast<int32_t>(Vector->Size());
     }
     TObjectsList SubParts(nullptr, u"HWPI_CRTMD_SUBPTS");
@@ -464,7 +464,10 @@ void THWPartInfo::AddConfigRules() { Vaqinfo_ns::TVAQFI Trace(u"THWPartInfo::Add
 
 void THWPartInfo::FinishViews() {
     std::vector<THWPartView*> Views;
-    for (auto It = FViews->GetCBegin(); It != FViews->GetCEnd(); ++It)
+    THWDBObjectVector* Made = FContainers.Find(csViews);
+    if (Made == nullptr)
+        return;
+    for (auto It = Made->GetCBegin(); It != Made->GetCEnd(); ++It)
         if (auto* View = dynamic_cast<THWPartView*>(*It))
             Views.push_back(View);
     for (THWPartView* View : Views)

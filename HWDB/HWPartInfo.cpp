@@ -20,19 +20,20 @@ using Vaqutil_ns::TBAutoLock;
 THWPartInfo::THWPartInfo(IBlockObject* Parent)
     : THWInfo(Parent), FName(nullptr), FDefaultLabel(nullptr), FWizardLabel(nullptr) {
     FFctBlocks = new THWDBObjectVector(&THWFctBlock::ClassID, this, 5, u"FctBlock");
-    FViews = new THWDBObjectVector(&THWPartViewClassID, this, 3, u"PartView");
-    FProperties = new THWDBObjectVector(&THWPropertyClassID, this, 4, u"Property");
     FPartModes = new THWDBObjectVector(&THWPartMode::ClassID, this, 6, u"PartMode");
-    FPatches = new THWDBObjectVector(&THWPatchClassID, this, 7, u"Patch");
     TVAQPropertyInfoTypesEx Props[] = {PropHeld(u"Description", ttypText127)};
     AddProperties(Props);
 }
 
+const std::array<THWContainerDef, THWPartInfo::csCount> THWPartInfo::ContainerDefs{{
+    {3, u"PartView", &THWPartViewClassID},
+    {4, u"Property", &THWPropertyClassID},
+    {7, u"Patch", &THWPatchClassID},
+}};
+
 THWPartInfo::~THWPartInfo() {
-    delete FPatches;
+    FContainers.DeleteAll();
     delete FPartModes;
-    delete FProperties;
-    delete FViews;
     delete FFctBlocks;
 }
 
@@ -60,18 +61,14 @@ int16_t THWPartInfo::DoIOObject(TBlockFilter* Filter) {
     Filter->DoIO(u"KeyAddressCount", FKeyAddressCount);
     FinishIOJob(Filter);
 
-    const struct {
-        const char16_t* Name;
-        IBlockObject* Container;
-    } Containers[] = {
-        {u"&Views", FViews},         {u"&FctBlocks", FFctBlocks}, {u"&Properties", FProperties},
-        {u"&PartModes", FPartModes}, {u"&Patches", FPatches},
-    };
-    for (const auto& Entry : Containers) {
-        if ((Filter->GetFlags() & bffValuesOnly) != 0)
-            continue;
-        IBlockObject* Container = Entry.Container;
-        Filter->DoIONamedBO(Entry.Name, Container, static_cast<int32_t>(Entry.Container->GetID()));
+    if ((Filter->GetFlags() & bffValuesOnly) == 0) {
+        FContainers.Stream(Filter, u"&Views", csViews, this);
+        IBlockObject* Container = FFctBlocks;
+        Filter->DoIONamedBO(u"&FctBlocks", Container, static_cast<int32_t>(FFctBlocks->GetID()));
+        FContainers.Stream(Filter, u"&Properties", csProperties, this);
+        Container = FPartModes;
+        Filter->DoIONamedBO(u"&PartModes", Container, static_cast<int32_t>(FPartModes->GetID()));
+        FContainers.Stream(Filter, u"&Patches", csPatches, this);
     }
     return Filter->GetResult();
 }
@@ -158,7 +155,10 @@ bool THWPartInfo::IsCoreUnit() {
     return Cores.HasID(GetID());
 }
 
-IHWInfo* THWPartInfo::GetView(int32_t ID) { return FViews->GetRecord(static_cast<uint32_t>(ID)); }
+IHWInfo* THWPartInfo::GetView(int32_t ID) {
+    THWDBObjectVector* Views = FContainers.Find(csViews);
+    return Views != nullptr ? Views->GetRecord(static_cast<uint32_t>(ID)) : nullptr;
+}
 
 TKindedValue THWPartInfo::GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) {
     const UnicodeString Upper = Name.UpperCase();
@@ -219,7 +219,9 @@ void THWPartInfo::CalcKeyAddressRange() {
             continue;
         uint32_t N = 0;
         Low = 255;
-        THWDBObjectVector* Keys = Block->GetContainer(hfcKeyInfo);
+        THWDBObjectVector* Keys = Block->FindContainer(hfcKeyInfo);
+        if (Keys == nullptr)
+            continue;
         TBAutoLock KeyLock(Keys->GetBlockObject(), 0, "THWPartInfo::CalcKeyAddressRange");
         for (auto Key = Keys->GetCBegin(); Key != Keys->GetCEnd(); ++Key) {
             auto* Record = dynamic_cast<IHWInfo*>(*Key);

@@ -90,7 +90,7 @@ THWFctBlock* THWPartInfo::AddPartFctBlock(const Platform::TXmlNode& Node) {
 
 THWPartView* THWPartInfo::AddView(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWPartInfo::AddView");
-    auto* View = dynamic_cast<THWPartView*>(FViews->Add(InvalidIndex));
+    auto* View = dynamic_cast<THWPartView*>(GetViews()->Add(InvalidIndex));
     if (View == nullptr)
         return nullptr;
     View->SetID(static_cast<uint32_t>(GetIntAttribute(View, Node, u"ID", HWAttrAbsent, u"")), sidNotify);
@@ -112,7 +112,7 @@ THWPartView* THWPartInfo::AddView(const Platform::TXmlNode& Node) {
 }
 
 THWPatch* THWPartInfo::AddPatch(const Platform::TXmlNode& Node) {
-    auto* Patch = dynamic_cast<THWPatch*>(FPatches->Add(InvalidIndex));
+    auto* Patch = dynamic_cast<THWPatch*>(GetPatches()->Add(InvalidIndex));
     if (Patch == nullptr)
         return nullptr;
     Patch->SetID(static_cast<uint32_t>(GetIntAttribute(Patch, Node, u"ID", HWAttrAbsent, u"")), sidNotify);
@@ -129,10 +129,10 @@ THWPartInfo* THWPartInfo::AddConfig(const Platform::TXmlNode& Node) {
 
 THWProperty* THWPartInfo::AddProperty(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWPartInfo::AddProperty");
-    auto* Property = dynamic_cast<THWProperty*>(FProperties->Add(InvalidIndex));
+    auto* Property = dynamic_cast<THWProperty*>(GetProperties()->Add(InvalidIndex));
     if (Property == nullptr)
         return nullptr;
-    Property->SetID(FProperties->Size() - 1, sidNotify);
+    Property->SetID(GetProperties()->Size() - 1, sidNotify);
     Property->SetPropValue(u"Type", GetIntAttribute(Property, Node, u"type", 0, u"PropertyControlType"));
     Property->SetPropValue(u"PropDefault", GetIntAttribute(Property, Node, u"PropDefault", 0, u""));
     Property->SetPropValue(u"DWIndex", GetIntAttribute(Property, Node, u"DWIndex", 0, u""));

@@ -13,6 +13,7 @@
 #include "HWDB/HWXMLAttr.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include <set>
 #include <vector>
@@ -31,7 +32,7 @@ template <class T>
 T* AppendRecord(THWDBObjectVector* Container) {
     if (Container == nullptr)
         return nullptr;
-    return dynamic_cast<T*>(Container->Add(InvalidIndex));
+    return Bo_ns::MemoCast<T>(Container->Add(InvalidIndex));
 }
 
 void ReportWarning(IHWInfo* Record, const UnicodeString& Text, const Platform::TXmlNode& Node) {
@@ -167,7 +168,7 @@ THWEncoder* THWFctBlock::AddEncoder(const Platform::TXmlNode& Node) {
     // Its position among the block's encoders of its type.
     int32_t OfType = 0;
     for (auto It = Container(csEncoderInfo)->GetCBegin(); It != Container(csEncoderInfo)->GetCEnd(); ++It)
-        if (auto* Other = dynamic_cast<THWEncoder*>(*It); Other != nullptr && Other->GetPropValue<int32_t>(u"Type") == Type)
+        if (auto* Other = Bo_ns::MemoCast<THWEncoder>(*It); Other != nullptr && Other->GetPropValue<int32_t>(u"Type") == Type)
             ++OfType;
     Encoder->SetPropValue(u"IDOfType", OfType - 1);
     RequireID(Encoder, Node, u"ID");

@@ -11,6 +11,7 @@
 #include <set>
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Core/CastMemo.h"
 
 namespace Hwinfo_ns {
 
@@ -103,14 +104,14 @@ void THWPartInfo::SetDefaultLabel(const UnicodeString& Label) {
 }
 
 uint32_t THWPartInfo::GetDefaultModeFctBlockBits() {
-    auto* Mode = dynamic_cast<THWPartMode*>(FPartModes->GetByIDFast(static_cast<uint32_t>(FDefaultMode)));
+    auto* Mode = Bo_ns::MemoCast<THWPartMode>(FPartModes->GetByIDFast(static_cast<uint32_t>(FDefaultMode)));
     return Mode != nullptr ? Mode->GetActiveFctBlockBits() : 1u;
 }
 
 THWPartMode* THWPartInfo::FindModeByFctBlockBits(uint32_t Bits) {
     TBAutoLock Lock(FPartModes->GetBlockObject(), 0, "THWPartInfo::FindModeByFctBlockBits");
     for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It) {
-        auto* Mode = dynamic_cast<THWPartMode*>(*It);
+        auto* Mode = Bo_ns::MemoCast<THWPartMode>(*It);
         if (Mode == nullptr)
             continue;
         const uint32_t Filter = Mode->GetBitFilter();
@@ -124,7 +125,7 @@ namespace {
 
 // The terms of a relation key in the data set that holds the part.
 int32_t PartSetKeyTerms(THWInfo* Part, const UnicodeString& Key, TObjectsList& Terms) {
-    auto* Root = dynamic_cast<THWInfoRoot*>(Part->GetDSRoot());
+    auto* Root = Bo_ns::MemoCast<THWInfoRoot>(Part->GetDSRoot());
     return Root != nullptr ? Root->GetRelations()->GetKeyTerms(Key, &Terms) : 0;
 }
 
@@ -165,7 +166,7 @@ TKindedValue THWPartInfo::GetFctBlockConst(uint32_t FctBlockBits, const UnicodeS
     TKindedValue Result;
     TBAutoLock Lock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetFctBlockConst");
     for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {
-        auto* Block = dynamic_cast<THWFctBlock*>(*It);
+        auto* Block = Bo_ns::MemoCast<THWFctBlock>(*It);
         if (Block == nullptr || (FctBlockBit(Block->GetID()) & FctBlockBits) == 0)
             continue;
         const TKindedValue Answer = Block->GetConst(Upper);
@@ -179,10 +180,10 @@ TKindedValue THWPartInfo::GetFctBlockConst(uint32_t FctBlockBits, const UnicodeS
 }
 
 THWFctBlock* THWPartInfo::GetDefaultFctBlock(int32_t ID) {
-    auto* Block = dynamic_cast<THWFctBlock*>(FFctBlocks->GetByIDFast(static_cast<uint32_t>(ID)));
+    auto* Block = Bo_ns::MemoCast<THWFctBlock>(FFctBlocks->GetByIDFast(static_cast<uint32_t>(ID)));
     if (Block != nullptr || ID != 0)
         return Block;
-    Block = dynamic_cast<THWFctBlock*>(FFctBlocks->Add(InvalidIndex));
+    Block = Bo_ns::MemoCast<THWFctBlock>(FFctBlocks->Add(InvalidIndex));
     if (Block != nullptr) {
         Block->SetID(0, sidNotify);
         Block->SetName(u"(default)");
@@ -191,9 +192,9 @@ THWFctBlock* THWPartInfo::GetDefaultFctBlock(int32_t ID) {
 }
 
 THWPartMode* THWPartInfo::CreateDefaultMode() {
-    if (auto* Existing = dynamic_cast<THWPartMode*>(FPartModes->GetByIDFast(0)))
+    if (auto* Existing = Bo_ns::MemoCast<THWPartMode>(FPartModes->GetByIDFast(0)))
         return Existing;
-    auto* Mode = dynamic_cast<THWPartMode*>(FPartModes->Add(InvalidIndex));
+    auto* Mode = Bo_ns::MemoCast<THWPartMode>(FPartModes->Add(InvalidIndex));
     if (Mode == nullptr)
         return nullptr;
     Mode->SetID(0, sidNotify);
@@ -214,7 +215,7 @@ void THWPartInfo::CalcKeyAddressRange() {
     uint32_t Count = 0;
     TBAutoLock Lock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::CalcKeyAddressRange");
     for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {
-        auto* Block = dynamic_cast<THWFctBlock*>(*It);
+        auto* Block = Bo_ns::MemoCast<THWFctBlock>(*It);
         if (Block == nullptr)
             continue;
         uint32_t N = 0;
@@ -224,7 +225,7 @@ void THWPartInfo::CalcKeyAddressRange() {
             continue;
         TBAutoLock KeyLock(Keys->GetBlockObject(), 0, "THWPartInfo::CalcKeyAddressRange");
         for (auto Key = Keys->GetCBegin(); Key != Keys->GetCEnd(); ++Key) {
-            auto* Record = dynamic_cast<IHWInfo*>(*Key);
+            auto* Record = Bo_ns::MemoCast<IHWInfo>(*Key);
             if (Record == nullptr)
                 continue;
             const uint32_t Flags = Record->GetPropertyManagerIntf()->GetPropValue<uint32_t>(u"Flags");
@@ -278,7 +279,7 @@ bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Res
             const uint32_t BlockID = (*Block)->GetID();
             if ((FctBlockBit(BlockID) & Bits) == 0)
                 continue;
-            auto* Container = dynamic_cast<THWDBObjectVector*>((*Block)->GetChildByID(static_cast<uint32_t>(Type)));
+            auto* Container = Bo_ns::MemoCast<THWDBObjectVector>((*Block)->GetChildByID(static_cast<uint32_t>(Type)));
             if (Container == nullptr)
                 continue;
             TBAutoLock ContainerLock(Container->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
@@ -286,7 +287,7 @@ bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Res
                 const uint32_t ID = (*Element)->GetID();
                 if (IDs.insert(ID).second) {
                     if (Collect)
-                        Working->push_back(TListObject(dynamic_cast<IHWInfo*>(*Element), ID, UnicodeString(), 0));
+                        Working->push_back(TListObject(Bo_ns::MemoCast<IHWInfo>(*Element), ID, UnicodeString(), 0));
                 } else if (Collect) {
                     VAQLog(LogQueryWarning,
                            u"%s Part %s FctBlock %u Element %s.%u not in result vector because ID is not unique!",
@@ -345,7 +346,7 @@ int32_t THWPartInfo::GetUniqueElems(int32_t Type, const UnicodeString& Name, uin
         for (auto Block = FFctBlocks->GetCBegin(); Block != FFctBlocks->GetCEnd(); ++Block) {
             if ((FctBlockBit((*Block)->GetID()) & Bits) == 0)
                 continue;
-            if (auto* Relations = dynamic_cast<THWRelations*>((*Block)->GetChildByID(static_cast<uint32_t>(Type))))
+            if (auto* Relations = Bo_ns::MemoCast<THWRelations>((*Block)->GetChildByID(static_cast<uint32_t>(Type))))
                 Relations->GetKeyTermsByHash(Hash, Fresh.get());
         }
     }

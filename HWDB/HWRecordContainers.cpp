@@ -62,6 +62,10 @@ void StreamHWContainer(TBlockFilter* Filter, const char16_t* BlockName, const TH
     THWDBObjectVector* Container = Slot.load(std::memory_order_acquire);
     if (Container == nullptr) {
         const int32_t State = Filter->GetState();
+        // The passes that empty an object or clear it for deletion have nothing to do in a
+        // container that does not exist.
+        if (State == bfsInitDefaults || State == bfsInitValues)
+            return;
         // The binary forms write no block for an empty container (nor for none), and their
         // look-ahead tells whether the container's block comes next.
         if ((State == bfsWriting || State == bfsReading) && MemoCast<TBinaryFilter>(Filter) != nullptr) {

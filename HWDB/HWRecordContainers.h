@@ -24,7 +24,8 @@ THWDBObjectVector* MakeHWContainer(const THWContainerDef& Def, std::atomic<THWDB
                                    IBlockObject* Owner);
 // Streams the container of the definition as the owner's named block. A container that was
 // never made is streamed as the empty container it stands for: the binary forms write nothing
-// for it, and when reading, a block of its id makes it; every other filter gets it made.
+// for it, and when reading, a block of its id makes it; the passes that empty or delete leave it
+// unmade; every other filter gets it made.
 void StreamHWContainer(TBlockFilter* Filter, const char16_t* BlockName, const THWContainerDef& Def,
                        std::atomic<THWDBObjectVector*>& Slot, IBlockObject* Owner);
 

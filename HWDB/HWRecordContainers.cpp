@@ -32,16 +32,53 @@ THWDBObjectVector* NewContainer(const THWContainerDef& Def, IBlockObject* Owner)
     return new THWDBObjectVector(Def.ElementClassID, Owner, Def.ID, Def.Name);
 }
 
-// An empty container of the definition that belongs to no record, one per definition and thread.
-// It stands in for a never-made container when the stream holds no block of its id: the filter
-// then reads nothing into it, exactly as into an empty container of the record.
+// Empty containers that belong to no record, one per definition and thread. One stands in for a
+// never-made container when the stream holds no block of its id: the filter then reads nothing
+// into it, exactly as into an empty container of the record. They are never destroyed (nothing
+// runs at a thread's or the program's end but handing them back), and a thread that ends hands
+// its own to the next.
+using TStandIns = std::vector<std::pair<const THWContainerDef*, THWDBObjectVector*>>;
+
+struct TStandInPool {
+    std::mutex Lock;
+    TStandIns Free;
+};
+
+TStandInPool& StandInPool() {
+    static TStandInPool* const Pool = new TStandInPool;
+    return *Pool;
+}
+
+struct TThreadStandIns {
+    TStandIns Held;
+    ~TThreadStandIns() {
+        TStandInPool& Pool = StandInPool();
+        std::lock_guard<std::mutex> Guard(Pool.Lock);
+        Pool.Free.insert(Pool.Free.end(), Held.begin(), Held.end());
+    }
+};
+
 THWDBObjectVector* StandIn(const THWContainerDef& Def) {
-    thread_local std::vector<std::pair<const THWContainerDef*, std::unique_ptr<THWDBObjectVector>>> StandIns;
-    for (auto& Entry : StandIns)
+    thread_local TThreadStandIns Mine;
+    for (const auto& Entry : Mine.Held)
         if (Entry.first == &Def)
-            return Entry.second.get();
-    StandIns.emplace_back(&Def, std::unique_ptr<THWDBObjectVector>(NewContainer(Def, nullptr)));
-    return StandIns.back().second.get();
+            return Entry.second;
+    THWDBObjectVector* Taken = nullptr;
+    {
+        TStandInPool& Pool = StandInPool();
+        std::lock_guard<std::mutex> Guard(Pool.Lock);
+        for (auto It = Pool.Free.begin(); It != Pool.Free.end(); ++It) {
+            if (It->first == &Def) {
+                Taken = It->second;
+                Pool.Free.erase(It);
+                break;
+            }
+        }
+    }
+    if (Taken == nullptr)
+        Taken = NewContainer(Def, nullptr);
+    Mine.Held.emplace_back(&Def, Taken);
+    return Taken;
 }
 
 } // namespace
@@ -72,12 +109,13 @@ void StreamHWContainer(TBlockFilter* Filter, const char16_t* BlockName, const TH
             if (State == bfsWriting)
                 return;
             if (Filter->PeekNextBlockID() != static_cast<int32_t>(Def.ID)) {
-                IBlockObject* Empty = StandIn(Def);
-                Filter->DoIONamedBO(BlockName, Empty, static_cast<int32_t>(Def.ID));
+                THWDBObjectVector* Empty = StandIn(Def);
+                IBlockObject* Object = Empty;
+                Filter->DoIONamedBO(BlockName, Object, static_cast<int32_t>(Def.ID));
                 // A block of another id is never read into it; should one have been, it is dropped
                 // with an error rather than kept under no record.
-                if (THWDBObjectVector* Used = StandIn(Def); Used->Size() != 0) {
-                    Used->ClearWithoutNotify();
+                if (Empty->Size() != 0) {
+                    Empty->ClearWithoutNotify();
                     Filter->SetResult(bfrFirstError, BlockName);
                 }
                 return;

@@ -26,42 +26,28 @@ THWFctBlock::THWFctBlock(IBlockObject* Parent) : THWInfo(Parent), FName(nullptr)
         PropHeld(u"altname", ttypText4096),
     };
     AddProperties(Props);
-    FResources = new THWDBObjectVector(&THWResource::ClassID, this, hfcResource, u"Resource");
-    FRules = new THWDBObjectVector(&THWResource::ClassID, this, hfcRules, u"Rules");
-    FConsts = new THWDBObjectVector(&THWResource::ClassID, this, hfcConsts, u"Consts");
-    FInterfaces = new THWDBObjectVector(&THWInterfaceClassID, this, hfcInterface, u"Interface");
-    FSubParts = new THWDBObjectVector(&THWPartCombiClassID, this, hfcSubPart, u"SubPart");
-    FComponents = new THWDBObjectVector(&THWPartCombiClassID, this, hfcComponent, u"Component");
-    FRelatedParts = new THWDBObjectVector(&THWPartCombiClassID, this, hfcRelatedPart, u"RelatedPart");
-    FSignals = new THWDBObjectVector(&THWSignalClassID, this, hfcSignal, u"Signal");
-    FLogics = new THWDBObjectVector(&THWLogicClassID, this, hfcLogic, u"Logic");
-    FEncoders = new THWDBObjectVector(&THWEncoder::ClassID, this, hfcEncoderInfo, u"EncoderInfo");
-    FDisplays = new THWDBObjectVector(&THWDisplay::ClassID, this, hfcDisplayInfo, u"DisplayInfo");
-    FKeys = new THWDBObjectVector(&THWKeyInfoClassID, this, hfcKeyInfo, u"KeyInfo");
-    FAutoConnects = new THWRelations(this, hfcAutoConnect, u"AutoConnect");
-    FKeyValues = new THWRelations(this, hfcKeyValue, u"KeyValue");
-    FRoutings = new THWDBObjectVector(&THWRoutingClassID, this, hfcRoutingTable, u"RoutingTable");
-    FMessages = new THWDBObjectVector(&THWChangeMessage::ClassID, this, hfcMessage, u"Message");
 }
 
-THWFctBlock::~THWFctBlock() {
-    delete FMessages;
-    delete FRoutings;
-    delete FKeyValues;
-    delete FAutoConnects;
-    delete FKeys;
-    delete FDisplays;
-    delete FEncoders;
-    delete FLogics;
-    delete FSignals;
-    delete FRelatedParts;
-    delete FComponents;
-    delete FSubParts;
-    delete FInterfaces;
-    delete FConsts;
-    delete FRules;
-    delete FResources;
-}
+const std::array<THWContainerDef, THWFctBlock::csCount> THWFctBlock::ContainerDefs{{
+    {hfcResource, u"Resource", &THWResource::ClassID},
+    {hfcRules, u"Rules", &THWResource::ClassID},
+    {hfcConsts, u"Consts", &THWResource::ClassID},
+    {hfcInterface, u"Interface", &THWInterfaceClassID},
+    {hfcSubPart, u"SubPart", &THWPartCombiClassID},
+    {hfcComponent, u"Component", &THWPartCombiClassID},
+    {hfcRelatedPart, u"RelatedPart", &THWPartCombiClassID},
+    {hfcSignal, u"Signal", &THWSignalClassID},
+    {hfcLogic, u"Logic", &THWLogicClassID},
+    {hfcEncoderInfo, u"EncoderInfo", &THWEncoder::ClassID},
+    {hfcDisplayInfo, u"DisplayInfo", &THWDisplay::ClassID},
+    {hfcKeyInfo, u"KeyInfo", &THWKeyInfoClassID},
+    {hfcAutoConnect, u"AutoConnect", nullptr},
+    {hfcKeyValue, u"KeyValue", nullptr},
+    {hfcRoutingTable, u"RoutingTable", &THWRoutingClassID},
+    {hfcMessage, u"Message", &THWChangeMessage::ClassID},
+}};
+
+THWFctBlock::~THWFctBlock() { FContainers.DeleteAll(); }
 
 int16_t THWFctBlock::DoIOObject(TBlockFilter* Filter) {
     AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);
@@ -76,29 +62,29 @@ int16_t THWFctBlock::DoIOObject(TBlockFilter* Filter) {
     FinishIOJob(Filter);
 
     // The stream order differs from the creation order; both are fixed.
-    const struct {
+    static constexpr struct {
         const char16_t* Name;
-        IBlockObject* Container;
+        TSlot Slot;
     } Containers[] = {
-        {u"&SubParts", FSubParts},       {u"&KeyInfos", FKeys},          {u"&DisplayInfos", FDisplays},
-        {u"&EncoderInfos", FEncoders},   {u"&AutoConnects", FAutoConnects}, {u"&Components", FComponents},
-        {u"&Interfaces", FInterfaces},   {u"&Resources", FResources},    {u"&Rules", FRules},
-        {u"&Consts", FConsts},           {u"&Signals", FSignals},        {u"&Logics", FLogics},
-        {u"&KeyValues", FKeyValues},     {u"&RelatedParts", FRelatedParts}, {u"&Routings", FRoutings},
-        {u"&Messages", FMessages},
+        {u"&SubParts", csSubPart},       {u"&KeyInfos", csKeyInfo},          {u"&DisplayInfos", csDisplayInfo},
+        {u"&EncoderInfos", csEncoderInfo}, {u"&AutoConnects", csAutoConnect}, {u"&Components", csComponent},
+        {u"&Interfaces", csInterface},   {u"&Resources", csResource},        {u"&Rules", csRules},
+        {u"&Consts", csConsts},          {u"&Signals", csSignal},            {u"&Logics", csLogic},
+        {u"&KeyValues", csKeyValue},     {u"&RelatedParts", csRelatedPart},  {u"&Routings", csRoutingTable},
+        {u"&Messages", csMessage},
     };
-    for (const auto& Entry : Containers) {
-        if ((Filter->GetFlags() & bffValuesOnly) != 0)
-            continue;
-        IBlockObject* Container = Entry.Container;
-        Filter->DoIONamedBO(Entry.Name, Container, static_cast<int32_t>(Entry.Container->GetID()));
-    }
+    if ((Filter->GetFlags() & bffValuesOnly) == 0)
+        for (const auto& Entry : Containers)
+            FContainers.Stream(Filter, Entry.Name, Entry.Slot, this);
     return Filter->GetResult();
 }
 
 THWResource* THWFctBlock::FindConst(const UnicodeString& Name) {
-    TBAutoLock Lock(FConsts->GetBlockObject(), 0, "THWFctBlock::FindConst");
-    for (auto It = FConsts->GetCBegin(); It != FConsts->GetCEnd(); ++It) {
+    THWDBObjectVector* Consts = FContainers.Find(csConsts);
+    if (Consts == nullptr)
+        return nullptr;
+    TBAutoLock Lock(Consts->GetBlockObject(), 0, "THWFctBlock::FindConst");
+    for (auto It = Consts->GetCBegin(); It != Consts->GetCEnd(); ++It) {
         auto* Const = dynamic_cast<THWResource*>(*It);
         if (Const != nullptr && Const->GetPropText(u"Name", nullptr, u"") == Name)
             return Const;
@@ -113,15 +99,28 @@ TKindedValue THWFctBlock::GetConst(const UnicodeString& Name) {
     return {Const->GetPropValue<int32_t>(u"Value"), hkvFixed};
 }
 
-void THWFctBlock::SortMessages() { FMessages->Sort(1); }
+void THWFctBlock::SortMessages() {
+    if (THWDBObjectVector* Messages = FContainers.Find(csMessage))
+        Messages->Sort(1);
+}
 
-IHWInfo* THWFctBlock::GetSubPart(int32_t ID) { return FSubParts->GetRecord(static_cast<uint32_t>(ID)); }
-IHWInfo* THWFctBlock::GetComponent(int32_t ID) { return FComponents->GetRecord(static_cast<uint32_t>(ID)); }
+IHWInfo* THWFctBlock::GetSubPart(int32_t ID) {
+    THWDBObjectVector* SubParts = FContainers.Find(csSubPart);
+    return SubParts != nullptr ? SubParts->GetRecord(static_cast<uint32_t>(ID)) : nullptr;
+}
+
+IHWInfo* THWFctBlock::GetComponent(int32_t ID) {
+    THWDBObjectVector* Components = FContainers.Find(csComponent);
+    return Components != nullptr ? Components->GetRecord(static_cast<uint32_t>(ID)) : nullptr;
+}
 
 int32_t THWFctBlock::ListChangeMessages(uint32_t To, uint32_t From, uint32_t Action, TObjectsList* List) {
     int32_t Count = 0;
-    TBAutoLock Lock(FMessages->GetBlockObject(), 0, "THWFctBlock::ListChangeMessages");
-    for (auto It = FMessages->GetCBegin(); It != FMessages->GetCEnd(); ++It) {
+    THWDBObjectVector* Messages = FContainers.Find(csMessage);
+    if (Messages == nullptr)
+        return 0;
+    TBAutoLock Lock(Messages->GetBlockObject(), 0, "THWFctBlock::ListChangeMessages");
+    for (auto It = Messages->GetCBegin(); It != Messages->GetCEnd(); ++It) {
         auto* Message = dynamic_cast<THWChangeMessage*>(*It);
         if (Message == nullptr)
             continue;
@@ -137,26 +136,17 @@ int32_t THWFctBlock::ListChangeMessages(uint32_t To, uint32_t From, uint32_t Act
 }
 
 THWDBObjectVector* THWFctBlock::GetContainer(uint32_t ID) {
-    switch (ID) {
-    case hfcSubPart: return FSubParts;
-    case hfcKeyInfo: return FKeys;
-    case hfcDisplayInfo: return FDisplays;
-    case hfcEncoderInfo: return FEncoders;
-    case hfcAutoConnect: return FAutoConnects;
-    case hfcComponent: return FComponents;
-    case hfcInterface: return FInterfaces;
-    case hfcResource: return FResources;
-    case hfcRules: return FRules;
-    case hfcConsts: return FConsts;
-    case hfcSignal: return FSignals;
-    case hfcLogic: return FLogics;
-    case hfcKeyValue: return FKeyValues;
-    case hfcRelatedPart: return FRelatedParts;
-    case hfcRoutingTable: return FRoutings;
-    case hfcMessage: return FMessages;
-    default: return nullptr;
-    }
+    const size_t Slot = FContainers.SlotOf(ID);
+    return Slot < csCount ? FContainers.Get(Slot, this) : nullptr;
 }
+
+THWDBObjectVector* THWFctBlock::FindContainer(uint32_t ID) const noexcept {
+    const size_t Slot = FContainers.SlotOf(ID);
+    return Slot < csCount ? FContainers.Find(Slot) : nullptr;
+}
+
+THWRelations* THWFctBlock::GetAutoConnects() { return static_cast<THWRelations*>(Container(csAutoConnect)); }
+THWRelations* THWFctBlock::GetKeyValues() { return static_cast<THWRelations*>(Container(csKeyValue)); }
 
 THWResource* THWFctBlock::AddResourceRecord(uint32_t Container) {
     THWDBObjectVector* Vector = GetContainer(Container);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
+#include "HWDB/HWRecordContainers.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Values/BVarString2.h"
 
@@ -101,10 +102,14 @@ public:
     UnicodeString GetName() { return FName.GetText(); }
     uint32_t GetExcludes() const noexcept { return FExcludes; }
     uint32_t GetOptions() const noexcept { return FOptions; }
-    // The container with that block id, or null.
+    // The container with that block id (made now when it was never asked for), or null for an
+    // id that names none.
     THWDBObjectVector* GetContainer(uint32_t ID);
-    THWRelations* GetAutoConnects() noexcept { return FAutoConnects; }
-    THWRelations* GetKeyValues() noexcept { return FKeyValues; }
+    // The container with that block id when it has been made; null when it was never asked for
+    // (it is then empty) or the id names none. Reading asks nothing to be made.
+    THWDBObjectVector* FindContainer(uint32_t ID) const noexcept;
+    THWRelations* GetAutoConnects();
+    THWRelations* GetKeyValues();
 
     // Appends a resource, rule or constant to the container with the next resource id:
     // ((block id + 1) << 24) | the container's next id.
@@ -132,22 +137,16 @@ public:
     void AddKeyValue(const Platform::TXmlNode& Node);
 
 private:
-    THWDBObjectVector* FResources;
-    THWDBObjectVector* FRules;
-    THWDBObjectVector* FConsts;
-    THWDBObjectVector* FInterfaces;
-    THWDBObjectVector* FSubParts;
-    THWDBObjectVector* FComponents;
-    THWDBObjectVector* FRelatedParts;
-    THWDBObjectVector* FSignals;
-    THWDBObjectVector* FLogics;
-    THWDBObjectVector* FEncoders;
-    THWDBObjectVector* FDisplays;
-    THWDBObjectVector* FKeys;
-    THWRelations* FAutoConnects;
-    THWRelations* FKeyValues;
-    THWDBObjectVector* FRoutings;
-    THWDBObjectVector* FMessages;
+    // The containers, numbered in the order the block used to make them; deleted in reverse.
+    enum TSlot : size_t {
+        csResource, csRules, csConsts, csInterface, csSubPart, csComponent, csRelatedPart, csSignal,
+        csLogic, csEncoderInfo, csDisplayInfo, csKeyInfo, csAutoConnect, csKeyValue, csRoutingTable,
+        csMessage, csCount
+    };
+    static const std::array<THWContainerDef, csCount> ContainerDefs;
+    THWDBObjectVector* Container(TSlot Slot) { return FContainers.Get(Slot, this); }
+
+    THWRecordContainers<csCount> FContainers{ContainerDefs};
     Bo_ns::TBVarString2 FName;
     uint32_t FExcludes = 0;
     uint32_t FOptions = 0;

@@ -13,6 +13,7 @@
 #include "HWDB/HWXMLAttr.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include <set>
 #include <vector>
@@ -31,7 +32,7 @@ template <class T>
 T* AppendRecord(THWDBObjectVector* Container) {
     if (Container == nullptr)
         return nullptr;
-    return dynamic_cast<T*>(Container->Add(InvalidIndex));
+    return Bo_ns::MemoCast<T>(Container->Add(InvalidIndex));
 }
 
 void ReportWarning(IHWInfo* Record, const UnicodeString& Text, const Platform::TXmlNode& Node) {
@@ -79,9 +80,9 @@ static void ReadBlockID(THWFctBlock* Block, THWInfo* Record, THWDBObjectVector* 
 
 THWPartCombi* THWFctBlock::AddPartCombi(const Platform::TXmlNode& Node, std::u16string_view Container) {
     Vaqinfo_ns::TVAQFI Trace(u"THWFctBlock::AddPartCombi");
-    THWDBObjectVector* Vector = Container == u"Component"     ? FComponents
-                                : Container == u"RelatedPart" ? FRelatedParts
-                                                              : FSubParts;
+    THWDBObjectVector* Vector = Container == u"Component"     ? this->Container(csComponent)
+                                : Container == u"RelatedPart" ? this->Container(csRelatedPart)
+                                                              : this->Container(csSubPart);
     auto* Combi = AppendRecord<THWPartCombi>(Vector);
     if (Combi == nullptr)
         return nullptr;
@@ -112,10 +113,10 @@ THWPartCombi* THWFctBlock::AddPartCombi(const Platform::TXmlNode& Node, std::u16
 
 THWKeyInfo* THWFctBlock::AddKey(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWFctBlock::AddKey");
-    auto* Key = AppendRecord<THWKeyInfo>(FKeys);
+    auto* Key = AppendRecord<THWKeyInfo>(Container(csKeyInfo));
     if (Key == nullptr)
         return nullptr;
-    ReadBlockID(this, Key, FKeys, Node, u"ID", false);
+    ReadBlockID(this, Key, Container(csKeyInfo), Node, u"ID", false);
     Key->SetPropValue(u"Type", GetIntAttribute(Key, Node, u"type", 0, u"PanelKeyType"));
     const int32_t StripMapID = GetIntAttribute(Key, Node, u"StripMapID", HWAttrAbsent, u"");
     Key->SetPropValue(u"StripMapID", StripMapID);
@@ -137,10 +138,10 @@ THWKeyInfo* THWFctBlock::AddKey(const Platform::TXmlNode& Node) {
 
 THWDisplay* THWFctBlock::AddDisplay(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWFctBlock::AddDisplay");
-    auto* Display = AppendRecord<THWDisplay>(FDisplays);
+    auto* Display = AppendRecord<THWDisplay>(Container(csDisplayInfo));
     if (Display == nullptr)
         return nullptr;
-    ReadBlockID(this, Display, FDisplays, Node, u"DisplayID", false);
+    ReadBlockID(this, Display, Container(csDisplayInfo), Node, u"DisplayID", false);
     Display->SetPropValue(u"Type", GetIntAttribute(Display, Node, u"type", 0, u"PanelDisplayType"));
     Display->SetPropValue(u"DefaultMode", GetIntAttribute(Display, Node, u"mode", 0, u"PanelDisplayMode"));
     Display->SetPropValue(u"DefaultOptions", GetIntAttribute(Display, Node, u"options", 0, u"PanelDisplayOption"));
@@ -153,10 +154,10 @@ THWDisplay* THWFctBlock::AddDisplay(const Platform::TXmlNode& Node) {
 
 THWEncoder* THWFctBlock::AddEncoder(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWFctBlock::AddEncoder");
-    auto* Encoder = AppendRecord<THWEncoder>(FEncoders);
+    auto* Encoder = AppendRecord<THWEncoder>(Container(csEncoderInfo));
     if (Encoder == nullptr)
         return nullptr;
-    ReadBlockID(this, Encoder, FEncoders, Node, u"EncoderID", false);
+    ReadBlockID(this, Encoder, Container(csEncoderInfo), Node, u"EncoderID", false);
     const int32_t Type = GetIntAttribute(Encoder, Node, u"type", 0, u"EncoderType");
     Encoder->SetPropValue(u"Type", Type);
     Encoder->SetPropValue(u"Assoc", GetIntAttribute(Encoder, Node, u"assoc", 0, u"Assoc"));
@@ -166,8 +167,8 @@ THWEncoder* THWFctBlock::AddEncoder(const Platform::TXmlNode& Node) {
     Encoder->SetPropValue(u"Style", GetIntAttribute(Encoder, Node, u"Style", 0, u"EncoderStyle"));
     // Its position among the block's encoders of its type.
     int32_t OfType = 0;
-    for (auto It = FEncoders->GetCBegin(); It != FEncoders->GetCEnd(); ++It)
-        if (auto* Other = dynamic_cast<THWEncoder*>(*It); Other != nullptr && Other->GetPropValue<int32_t>(u"Type") == Type)
+    for (auto It = Container(csEncoderInfo)->GetCBegin(); It != Container(csEncoderInfo)->GetCEnd(); ++It)
+        if (auto* Other = Bo_ns::MemoCast<THWEncoder>(*It); Other != nullptr && Other->GetPropValue<int32_t>(u"Type") == Type)
             ++OfType;
     Encoder->SetPropValue(u"IDOfType", OfType - 1);
     RequireID(Encoder, Node, u"ID");
@@ -176,10 +177,10 @@ THWEncoder* THWFctBlock::AddEncoder(const Platform::TXmlNode& Node) {
 
 THWSignal* THWFctBlock::AddSignal(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWFctBlock::AddSignal");
-    auto* Signal = AppendRecord<THWSignal>(FSignals);
+    auto* Signal = AppendRecord<THWSignal>(Container(csSignal));
     if (Signal == nullptr)
         return nullptr;
-    ReadBlockID(this, Signal, FSignals, Node, u"SignalID", true);
+    ReadBlockID(this, Signal, Container(csSignal), Node, u"SignalID", true);
     Signal->SetPropValue(u"Type", GetIntAttribute(Signal, Node, u"Type", HWAttrAbsent, u"AudioType"));
     Signal->SetPropValue(u"IOFlag", GetIntAttribute(Signal, Node, u"Output", HWAttrAbsent, u"IOFlag"));
     const int32_t Range = GetIntAttribute(Signal, Node, u"StaticRange", HWAttrAbsent, u"");
@@ -192,10 +193,10 @@ THWSignal* THWFctBlock::AddSignal(const Platform::TXmlNode& Node) {
 }
 
 THWLogic* THWFctBlock::AddLogic(const Platform::TXmlNode& Node) {
-    auto* Logic = AppendRecord<THWLogic>(FLogics);
+    auto* Logic = AppendRecord<THWLogic>(Container(csLogic));
     if (Logic == nullptr)
         return nullptr;
-    ReadBlockID(this, Logic, FLogics, Node, u"LogicID", true);
+    ReadBlockID(this, Logic, Container(csLogic), Node, u"LogicID", true);
     Logic->SetPropValue(u"Type", GetIntAttribute(Logic, Node, u"Type", 0, u"LogicType"));
     Logic->SetPropValue(u"Assoc", GetIntAttribute(Logic, Node, u"Assoc", 0, u""));
     Logic->SetPropValue(u"Label", GetStringAttribute(Logic, Node, u"name", u""));
@@ -205,7 +206,7 @@ THWLogic* THWFctBlock::AddLogic(const Platform::TXmlNode& Node) {
 
 THWInterface* THWFctBlock::AddInterface(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWFctBlock::AddInterface");
-    auto* Interface = AppendRecord<THWInterface>(FInterfaces);
+    auto* Interface = AppendRecord<THWInterface>(Container(csInterface));
     if (Interface == nullptr)
         return nullptr;
     Interface->SetID(static_cast<uint32_t>(GetIntAttribute(Interface, Node, u"PortID", HWAttrAbsent, u"")), sidNotify);
@@ -279,7 +280,7 @@ THWResource* THWFctBlock::AddConst(const Platform::TXmlNode& Node) {
 }
 
 THWRouting* THWFctBlock::AddRouting(const Platform::TXmlNode& Node) {
-    auto* Routing = AppendRecord<THWRouting>(FRoutings);
+    auto* Routing = AppendRecord<THWRouting>(Container(csRoutingTable));
     if (Routing == nullptr)
         return nullptr;
     const auto In = static_cast<uint32_t>(GetIntAttribute(Routing, Node, u"PortIn", HWAttrAbsent, u""));
@@ -291,15 +292,15 @@ THWRouting* THWFctBlock::AddRouting(const Platform::TXmlNode& Node) {
 }
 
 THWChangeMessage* THWFctBlock::AddMessage(const Platform::TXmlNode& Node) {
-    auto* Message = AppendRecord<THWChangeMessage>(FMessages);
+    auto* Message = AppendRecord<THWChangeMessage>(Container(csMessage));
     if (Message == nullptr)
         return nullptr;
     Message->ReadXML(Node);
     return Message;
 }
 
-void THWFctBlock::AddAutoConnect(const Platform::TXmlNode& Node) { FAutoConnects->AddRelation(Node); }
+void THWFctBlock::AddAutoConnect(const Platform::TXmlNode& Node) { GetAutoConnects()->AddRelation(Node); }
 
-void THWFctBlock::AddKeyValue(const Platform::TXmlNode& Node) { FKeyValues->AddRelation(Node); }
+void THWFctBlock::AddKeyValue(const Platform::TXmlNode& Node) { GetKeyValues()->AddRelation(Node); }
 
 } // namespace Hwinfo_ns

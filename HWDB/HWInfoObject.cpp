@@ -1,5 +1,6 @@
 // THWInfo, THWDBObjectVector, the string hash of hardware names and the process-wide database pointer.
 #include "HWDB/HWInfoObject.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include "Platform/Exception.h"
 
@@ -92,7 +93,7 @@ IHWInfoRoot* THWInfo::GetDSRoot() {
         return Cached;
     IHWInfoRoot* Found = nullptr;
     for (IBlockObject* Ancestor = GetParent(); Ancestor != nullptr && Found == nullptr; Ancestor = Ancestor->GetParent())
-        Found = dynamic_cast<IHWInfoRoot*>(Ancestor);
+        Found = Bo_ns::MemoCast<IHWInfoRoot>(Ancestor);
     if (Found == nullptr) {
         if (IHWInfoDB* Database = GetHWInfoDB()) {
             const uint32_t Active = Database->GetActiveVersion();

@@ -8,6 +8,7 @@
 #include "HWDB/HWRelations.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include <algorithm>
 #include <map>
@@ -31,8 +32,8 @@ void Report(IHWInfo* Record, const UnicodeString& Text) {
 }
 
 THWPartInfo* PartOfType(THWPartInfo* Part, int32_t TypeID) {
-    auto* Root = dynamic_cast<THWInfoRoot*>(Part->GetDSRoot());
-    return Root != nullptr ? dynamic_cast<THWPartInfo*>(Root->GetPartInfo(TypeID)) : nullptr;
+    auto* Root = Bo_ns::MemoCast<THWInfoRoot>(Part->GetDSRoot());
+    return Root != nullptr ? Bo_ns::MemoCast<THWPartInfo>(Root->GetPartInfo(TypeID)) : nullptr;
 }
 
 bool ListHasID(const TObjectsList& List, uint32_t ID) {
@@ -104,7 +105,7 @@ void THWPartInfo::CheckModes() {
     }
     std::vector<THWPartMode*> Modes;
     for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It)
-        if (auto* Mode = dynamic_cast<THWPartMode*>(*It))
+        if (auto* Mode = Bo_ns::MemoCast<THWPartMode>(*It))
             Modes.push_back(Mode);
     uint32_t Used = 0;
     for (THWPartMode* Mode : Modes) {
@@ -137,14 +138,14 @@ void THWPartInfo::ValidateSubParts() {
     TObjectsList IfTypes(nullptr, u"HWPI_VLDSP_IFTPS");
     TObjectsList IfExcluded(nullptr, u"HWPI_VLDSP_IFEXCLD");
     TObjectsList ExcludedParts(nullptr, u"HWPI_VLDSP_EXCLDPARTS");
-    if (auto* Root = dynamic_cast<THWInfoRoot*>(GetDSRoot()); Root != nullptr && Root->GetRelations() != nullptr) {
+    if (auto* Root = Bo_ns::MemoCast<THWInfoRoot>(GetDSRoot()); Root != nullptr && Root->GetRelations() != nullptr) {
         Root->GetRelations()->GetKeyTerms(u"AUTOCONNECT_IFTYYPES", &IfTypes);
         Root->GetRelations()->GetKeyTerms(u"AUTOCONNECT_IFIDEXCLDD", &IfExcluded);
         Root->GetRelations()->GetKeyTerms(u"AUTOCONNECT_EXCLUDE_PARTS", &ExcludedParts);
     }
     std::vector<THWPartMode*> Modes;
     for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It)
-        if (auto* Mode = dynamic_cast<THWPartMode*>(*It))
+        if (auto* Mode = Bo_ns::MemoCast<THWPartMode>(*It))
             Modes.push_back(Mode);
     TDefaultInterfaceIDs DefaultInterfaces;
 
@@ -272,7 +273,7 @@ void THWPartInfo::ValidateSubParts() {
 
         TObjectsList AutoConnects(nullptr, u"HWPI_VLDSP_ACS");
         for (const TListObject& Entry : Interfaces) {
-            auto* Interface = dynamic_cast<THWInterface*>(Entry.GetObject<IHWInfo>());
+            auto* Interface = Bo_ns::MemoCast<THWInterface>(Entry.GetObject<IHWInfo>());
             if (Interface == nullptr)
                 continue;
             const int32_t F = static_cast<int32_t>(Entry.id);
@@ -332,7 +333,7 @@ void THWPartInfo::ValidateAutoConnects() {
     const UnicodeString PartName = GetDisplayName();
     std::vector<THWPartMode*> Modes;
     for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It)
-        if (auto* Mode = dynamic_cast<THWPartMode*>(*It))
+        if (auto* Mode = Bo_ns::MemoCast<THWPartMode>(*It))
             Modes.push_back(Mode);
     for (THWPartMode* Mode : Modes) {
         const uint32_t Bits = Mode->GetActiveFctBlockBits();
@@ -347,7 +348,7 @@ void THWPartInfo::ValidateAutoConnects() {
         CountUniqueElems(hfcAutoConnect, Bits, &Relations);
         TObjectsList Terms(nullptr, u"HWPI_VLDACN_PTS");
         for (const TListObject& Entry : Relations) {
-            auto* Relation = dynamic_cast<THWRelation*>(Entry.GetObject<IHWInfo>());
+            auto* Relation = Bo_ns::MemoCast<THWRelation>(Entry.GetObject<IHWInfo>());
             if (Relation == nullptr)
                 continue;
             UnicodeString Keyword;
@@ -379,7 +380,7 @@ void THWPartInfo::CheckSignalLists() {
                                           u"HWDB SigLists!\n",
                                           PartName));
     for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It) {
-        auto* Mode = dynamic_cast<THWPartMode*>(*It);
+        auto* Mode = Bo_ns::MemoCast<THWPartMode>(*It);
         if (Mode != nullptr && CountUniqueElems(hfcSignal, Mode->GetActiveFctBlockBits(), nullptr) > 2)
             Report(this, Platform::Format(u"XML Import warning: Part %s Mode %s: Do not define partmodes combining function "
                                           u"blocks with signal lists! TIOChannel::GetSignalID() has only limited "
@@ -395,11 +396,11 @@ void THWPartInfo::CountSubPartElements() {
     constexpr uint32_t AllBlocks = 0xFFFFFFFF;
     int32_t Sum = 0;
     for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {
-        auto* Block = dynamic_cast<THWFctBlock*>(*It);
+        auto* Block = Bo_ns::MemoCast<THWFctBlock>(*It);
         if (Block == nullptr)
             continue;
         for (uint32_t Container : {hfcKeyInfo, hfcDisplayInfo, hfcEncoderInfo})
-            if (THWDBObjectVector* Vector = Block->GetContainer(Container))
+            if (THWDBObjectVector* Vector = Block->FindContainer(Container))
                 Sum += static_cast<int32_t>(Vector->Size());
     }
     TObjectsList SubParts(nullptr, u"HWPI_CRTMD_SUBPTS");
@@ -464,8 +465,11 @@ void THWPartInfo::AddConfigRules() { Vaqinfo_ns::TVAQFI Trace(u"THWPartInfo::Add
 
 void THWPartInfo::FinishViews() {
     std::vector<THWPartView*> Views;
-    for (auto It = FViews->GetCBegin(); It != FViews->GetCEnd(); ++It)
-        if (auto* View = dynamic_cast<THWPartView*>(*It))
+    THWDBObjectVector* Made = FContainers.Find(csViews);
+    if (Made == nullptr)
+        return;
+    for (auto It = Made->GetCBegin(); It != Made->GetCEnd(); ++It)
+        if (auto* View = Bo_ns::MemoCast<THWPartView>(*It))
             Views.push_back(View);
     for (THWPartView* View : Views)
         View->MovePaintCmdsToDataSet();

@@ -11,6 +11,7 @@
 #include <set>
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Core/CastMemo.h"
 
 namespace Hwinfo_ns {
 
@@ -20,19 +21,20 @@ using Vaqutil_ns::TBAutoLock;
 THWPartInfo::THWPartInfo(IBlockObject* Parent)
     : THWInfo(Parent), FName(nullptr), FDefaultLabel(nullptr), FWizardLabel(nullptr) {
     FFctBlocks = new THWDBObjectVector(&THWFctBlock::ClassID, this, 5, u"FctBlock");
-    FViews = new THWDBObjectVector(&THWPartViewClassID, this, 3, u"PartView");
-    FProperties = new THWDBObjectVector(&THWPropertyClassID, this, 4, u"Property");
     FPartModes = new THWDBObjectVector(&THWPartMode::ClassID, this, 6, u"PartMode");
-    FPatches = new THWDBObjectVector(&THWPatchClassID, this, 7, u"Patch");
     TVAQPropertyInfoTypesEx Props[] = {PropHeld(u"Description", ttypText127)};
     AddProperties(Props);
 }
 
+const std::array<THWContainerDef, THWPartInfo::csCount> THWPartInfo::ContainerDefs{{
+    {3, u"PartView", &THWPartViewClassID},
+    {4, u"Property", &THWPropertyClassID},
+    {7, u"Patch", &THWPatchClassID},
+}};
+
 THWPartInfo::~THWPartInfo() {
-    delete FPatches;
+    FContainers.DeleteAll();
     delete FPartModes;
-    delete FProperties;
-    delete FViews;
     delete FFctBlocks;
 }
 
@@ -60,18 +62,14 @@ int16_t THWPartInfo::DoIOObject(TBlockFilter* Filter) {
     Filter->DoIO(u"KeyAddressCount", FKeyAddressCount);
     FinishIOJob(Filter);
 
-    const struct {
-        const char16_t* Name;
-        IBlockObject* Container;
-    } Containers[] = {
-        {u"&Views", FViews},         {u"&FctBlocks", FFctBlocks}, {u"&Properties", FProperties},
-        {u"&PartModes", FPartModes}, {u"&Patches", FPatches},
-    };
-    for (const auto& Entry : Containers) {
-        if ((Filter->GetFlags() & bffValuesOnly) != 0)
-            continue;
-        IBlockObject* Container = Entry.Container;
-        Filter->DoIONamedBO(Entry.Name, Container, static_cast<int32_t>(Entry.Container->GetID()));
+    if ((Filter->GetFlags() & bffValuesOnly) == 0) {
+        FContainers.Stream(Filter, u"&Views", csViews, this);
+        IBlockObject* Container = FFctBlocks;
+        Filter->DoIONamedBO(u"&FctBlocks", Container, static_cast<int32_t>(FFctBlocks->GetID()));
+        FContainers.Stream(Filter, u"&Properties", csProperties, this);
+        Container = FPartModes;
+        Filter->DoIONamedBO(u"&PartModes", Container, static_cast<int32_t>(FPartModes->GetID()));
+        FContainers.Stream(Filter, u"&Patches", csPatches, this);
     }
     return Filter->GetResult();
 }
@@ -106,14 +104,14 @@ void THWPartInfo::SetDefaultLabel(const UnicodeString& Label) {
 }
 
 uint32_t THWPartInfo::GetDefaultModeFctBlockBits() {
-    auto* Mode = dynamic_cast<THWPartMode*>(FPartModes->GetByIDFast(static_cast<uint32_t>(FDefaultMode)));
+    auto* Mode = Bo_ns::MemoCast<THWPartMode>(FPartModes->GetByIDFast(static_cast<uint32_t>(FDefaultMode)));
     return Mode != nullptr ? Mode->GetActiveFctBlockBits() : 1u;
 }
 
 THWPartMode* THWPartInfo::FindModeByFctBlockBits(uint32_t Bits) {
     TBAutoLock Lock(FPartModes->GetBlockObject(), 0, "THWPartInfo::FindModeByFctBlockBits");
     for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It) {
-        auto* Mode = dynamic_cast<THWPartMode*>(*It);
+        auto* Mode = Bo_ns::MemoCast<THWPartMode>(*It);
         if (Mode == nullptr)
             continue;
         const uint32_t Filter = Mode->GetBitFilter();
@@ -127,7 +125,7 @@ namespace {
 
 // The terms of a relation key in the data set that holds the part.
 int32_t PartSetKeyTerms(THWInfo* Part, const UnicodeString& Key, TObjectsList& Terms) {
-    auto* Root = dynamic_cast<THWInfoRoot*>(Part->GetDSRoot());
+    auto* Root = Bo_ns::MemoCast<THWInfoRoot>(Part->GetDSRoot());
     return Root != nullptr ? Root->GetRelations()->GetKeyTerms(Key, &Terms) : 0;
 }
 
@@ -158,14 +156,17 @@ bool THWPartInfo::IsCoreUnit() {
     return Cores.HasID(GetID());
 }
 
-IHWInfo* THWPartInfo::GetView(int32_t ID) { return FViews->GetRecord(static_cast<uint32_t>(ID)); }
+IHWInfo* THWPartInfo::GetView(int32_t ID) {
+    THWDBObjectVector* Views = FContainers.Find(csViews);
+    return Views != nullptr ? Views->GetRecord(static_cast<uint32_t>(ID)) : nullptr;
+}
 
 TKindedValue THWPartInfo::GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) {
     const UnicodeString Upper = Name.UpperCase();
     TKindedValue Result;
     TBAutoLock Lock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetFctBlockConst");
     for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {
-        auto* Block = dynamic_cast<THWFctBlock*>(*It);
+        auto* Block = Bo_ns::MemoCast<THWFctBlock>(*It);
         if (Block == nullptr || (FctBlockBit(Block->GetID()) & FctBlockBits) == 0)
             continue;
         const TKindedValue Answer = Block->GetConst(Upper);
@@ -179,10 +180,10 @@ TKindedValue THWPartInfo::GetFctBlockConst(uint32_t FctBlockBits, const UnicodeS
 }
 
 THWFctBlock* THWPartInfo::GetDefaultFctBlock(int32_t ID) {
-    auto* Block = dynamic_cast<THWFctBlock*>(FFctBlocks->GetByIDFast(static_cast<uint32_t>(ID)));
+    auto* Block = Bo_ns::MemoCast<THWFctBlock>(FFctBlocks->GetByIDFast(static_cast<uint32_t>(ID)));
     if (Block != nullptr || ID != 0)
         return Block;
-    Block = dynamic_cast<THWFctBlock*>(FFctBlocks->Add(InvalidIndex));
+    Block = Bo_ns::MemoCast<THWFctBlock>(FFctBlocks->Add(InvalidIndex));
     if (Block != nullptr) {
         Block->SetID(0, sidNotify);
         Block->SetName(u"(default)");
@@ -191,9 +192,9 @@ THWFctBlock* THWPartInfo::GetDefaultFctBlock(int32_t ID) {
 }
 
 THWPartMode* THWPartInfo::CreateDefaultMode() {
-    if (auto* Existing = dynamic_cast<THWPartMode*>(FPartModes->GetByIDFast(0)))
+    if (auto* Existing = Bo_ns::MemoCast<THWPartMode>(FPartModes->GetByIDFast(0)))
         return Existing;
-    auto* Mode = dynamic_cast<THWPartMode*>(FPartModes->Add(InvalidIndex));
+    auto* Mode = Bo_ns::MemoCast<THWPartMode>(FPartModes->Add(InvalidIndex));
     if (Mode == nullptr)
         return nullptr;
     Mode->SetID(0, sidNotify);
@@ -214,15 +215,17 @@ void THWPartInfo::CalcKeyAddressRange() {
     uint32_t Count = 0;
     TBAutoLock Lock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::CalcKeyAddressRange");
     for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {
-        auto* Block = dynamic_cast<THWFctBlock*>(*It);
+        auto* Block = Bo_ns::MemoCast<THWFctBlock>(*It);
         if (Block == nullptr)
             continue;
         uint32_t N = 0;
         Low = 255;
-        THWDBObjectVector* Keys = Block->GetContainer(hfcKeyInfo);
+        THWDBObjectVector* Keys = Block->FindContainer(hfcKeyInfo);
+        if (Keys == nullptr)
+            continue;
         TBAutoLock KeyLock(Keys->GetBlockObject(), 0, "THWPartInfo::CalcKeyAddressRange");
         for (auto Key = Keys->GetCBegin(); Key != Keys->GetCEnd(); ++Key) {
-            auto* Record = dynamic_cast<IHWInfo*>(*Key);
+            auto* Record = Bo_ns::MemoCast<IHWInfo>(*Key);
             if (Record == nullptr)
                 continue;
             const uint32_t Flags = Record->GetPropertyManagerIntf()->GetPropValue<uint32_t>(u"Flags");
@@ -276,7 +279,7 @@ bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Res
             const uint32_t BlockID = (*Block)->GetID();
             if ((FctBlockBit(BlockID) & Bits) == 0)
                 continue;
-            auto* Container = dynamic_cast<THWDBObjectVector*>((*Block)->GetChildByID(static_cast<uint32_t>(Type)));
+            auto* Container = Bo_ns::MemoCast<THWDBObjectVector>((*Block)->GetChildByID(static_cast<uint32_t>(Type)));
             if (Container == nullptr)
                 continue;
             TBAutoLock ContainerLock(Container->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
@@ -284,7 +287,7 @@ bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Res
                 const uint32_t ID = (*Element)->GetID();
                 if (IDs.insert(ID).second) {
                     if (Collect)
-                        Working->push_back(TListObject(dynamic_cast<IHWInfo*>(*Element), ID, UnicodeString(), 0));
+                        Working->push_back(TListObject(Bo_ns::MemoCast<IHWInfo>(*Element), ID, UnicodeString(), 0));
                 } else if (Collect) {
                     VAQLog(LogQueryWarning,
                            u"%s Part %s FctBlock %u Element %s.%u not in result vector because ID is not unique!",
@@ -343,7 +346,7 @@ int32_t THWPartInfo::GetUniqueElems(int32_t Type, const UnicodeString& Name, uin
         for (auto Block = FFctBlocks->GetCBegin(); Block != FFctBlocks->GetCEnd(); ++Block) {
             if ((FctBlockBit((*Block)->GetID()) & Bits) == 0)
                 continue;
-            if (auto* Relations = dynamic_cast<THWRelations*>((*Block)->GetChildByID(static_cast<uint32_t>(Type))))
+            if (auto* Relations = Bo_ns::MemoCast<THWRelations>((*Block)->GetChildByID(static_cast<uint32_t>(Type))))
                 Relations->GetKeyTermsByHash(Hash, Fresh.get());
         }
     }

@@ -3,6 +3,7 @@
 
 #include "HWDB/HWInfoObject.h"
 #include "HWDB/HWQueryCache.h"
+#include "HWDB/HWRecordContainers.h"
 #include "HWDB/HWUnitPortManager.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
@@ -192,17 +193,20 @@ public:
     void FinishViews();
 
     THWDBObjectVector* GetFctBlocks() noexcept { return FFctBlocks; }
-    THWDBObjectVector* GetViews() noexcept { return FViews; }
-    THWDBObjectVector* GetProperties() noexcept { return FProperties; }
+    // Views, properties and patches are made when first asked for.
+    THWDBObjectVector* GetViews() { return FContainers.Get(csViews, this); }
+    THWDBObjectVector* GetProperties() { return FContainers.Get(csProperties, this); }
     THWDBObjectVector* GetPartModes() noexcept { return FPartModes; }
-    THWDBObjectVector* GetPatches() noexcept { return FPatches; }
+    THWDBObjectVector* GetPatches() { return FContainers.Get(csPatches, this); }
 
 private:
+    // The containers that many parts leave empty.
+    enum TSlot : size_t { csViews, csProperties, csPatches, csCount };
+    static const std::array<THWContainerDef, csCount> ContainerDefs;
+
     THWDBObjectVector* FFctBlocks;
-    THWDBObjectVector* FViews;
-    THWDBObjectVector* FProperties;
+    THWRecordContainers<csCount> FContainers{ContainerDefs};
     THWDBObjectVector* FPartModes;
-    THWDBObjectVector* FPatches;
     Bo_ns::TBVarString2 FName;
     Bo_ns::TBVarString2 FDefaultLabel;
     Bo_ns::TBVarString2 FWizardLabel;

@@ -15,6 +15,7 @@
 #include "HWDB/HWXMLAttr.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include <vector>
 
@@ -46,9 +47,9 @@ THWPartMode* THWPartInfo::AddPartMode(const Platform::TXmlNode& Node) {
     int32_t ID = GetIntAttribute(this, Node, u"ID", HWAttrAbsent, u"");
     if (ID == HWAttrAbsent)
         ID = 0;
-    auto* Mode = dynamic_cast<THWPartMode*>(FPartModes->GetByIDFast(static_cast<uint32_t>(ID)));
+    auto* Mode = Bo_ns::MemoCast<THWPartMode>(FPartModes->GetByIDFast(static_cast<uint32_t>(ID)));
     if (Mode == nullptr) {
-        Mode = dynamic_cast<THWPartMode*>(FPartModes->Add(InvalidIndex));
+        Mode = Bo_ns::MemoCast<THWPartMode>(FPartModes->Add(InvalidIndex));
         if (Mode == nullptr)
             return nullptr;
         Mode->SetID(static_cast<uint32_t>(ID), sidNotify);
@@ -74,9 +75,9 @@ THWFctBlock* THWPartInfo::AddPartFctBlock(const Platform::TXmlNode& Node) {
     int32_t ID = GetIntAttribute(this, Node, u"ID", HWAttrAbsent, u"");
     if (ID == HWAttrAbsent)
         ID = 0;
-    auto* Block = dynamic_cast<THWFctBlock*>(FFctBlocks->GetByIDFast(static_cast<uint32_t>(ID)));
+    auto* Block = Bo_ns::MemoCast<THWFctBlock>(FFctBlocks->GetByIDFast(static_cast<uint32_t>(ID)));
     if (Block == nullptr) {
-        Block = dynamic_cast<THWFctBlock*>(FFctBlocks->Add(InvalidIndex));
+        Block = Bo_ns::MemoCast<THWFctBlock>(FFctBlocks->Add(InvalidIndex));
         if (Block == nullptr)
             return nullptr;
         Block->SetID(static_cast<uint32_t>(ID), sidNotify);
@@ -90,7 +91,7 @@ THWFctBlock* THWPartInfo::AddPartFctBlock(const Platform::TXmlNode& Node) {
 
 THWPartView* THWPartInfo::AddView(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWPartInfo::AddView");
-    auto* View = dynamic_cast<THWPartView*>(FViews->Add(InvalidIndex));
+    auto* View = Bo_ns::MemoCast<THWPartView>(GetViews()->Add(InvalidIndex));
     if (View == nullptr)
         return nullptr;
     View->SetID(static_cast<uint32_t>(GetIntAttribute(View, Node, u"ID", HWAttrAbsent, u"")), sidNotify);
@@ -112,7 +113,7 @@ THWPartView* THWPartInfo::AddView(const Platform::TXmlNode& Node) {
 }
 
 THWPatch* THWPartInfo::AddPatch(const Platform::TXmlNode& Node) {
-    auto* Patch = dynamic_cast<THWPatch*>(FPatches->Add(InvalidIndex));
+    auto* Patch = Bo_ns::MemoCast<THWPatch>(GetPatches()->Add(InvalidIndex));
     if (Patch == nullptr)
         return nullptr;
     Patch->SetID(static_cast<uint32_t>(GetIntAttribute(Patch, Node, u"ID", HWAttrAbsent, u"")), sidNotify);
@@ -129,10 +130,10 @@ THWPartInfo* THWPartInfo::AddConfig(const Platform::TXmlNode& Node) {
 
 THWProperty* THWPartInfo::AddProperty(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWPartInfo::AddProperty");
-    auto* Property = dynamic_cast<THWProperty*>(FProperties->Add(InvalidIndex));
+    auto* Property = Bo_ns::MemoCast<THWProperty>(GetProperties()->Add(InvalidIndex));
     if (Property == nullptr)
         return nullptr;
-    Property->SetID(FProperties->Size() - 1, sidNotify);
+    Property->SetID(GetProperties()->Size() - 1, sidNotify);
     Property->SetPropValue(u"Type", GetIntAttribute(Property, Node, u"type", 0, u"PropertyControlType"));
     Property->SetPropValue(u"PropDefault", GetIntAttribute(Property, Node, u"PropDefault", 0, u""));
     Property->SetPropValue(u"DWIndex", GetIntAttribute(Property, Node, u"DWIndex", 0, u""));

@@ -26,6 +26,7 @@
 #include "Platform/Streams.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +67,7 @@ bool Logged(uint32_t Code) {
 
 template <class T>
 T* As(IHWInfo* Context) {
-    return Context != nullptr ? dynamic_cast<T*>(Context) : nullptr;
+    return Context != nullptr ? Bo_ns::MemoCast<T>(Context) : nullptr;
 }
 
 bool IsPartOrBlock(IHWInfo* Context) {
@@ -195,7 +196,7 @@ IHWInfo* AddPartToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node) {
             Database->ReportImportWarning(Platform::Format(u"Invalid Part TypeID at %s", Node.Xml()), &Node);
         return nullptr;
     }
-    auto* Part = dynamic_cast<THWPartInfo*>(Root->GetParts()->Add(InvalidIndex));
+    auto* Part = Bo_ns::MemoCast<THWPartInfo>(Root->GetParts()->Add(InvalidIndex));
     if (Part == nullptr)
         return nullptr;
     Part->SetID(static_cast<uint32_t>(Type), 0);
@@ -262,7 +263,7 @@ void TXMLImport::Report(const UnicodeString& Text, const Platform::TXmlNode* Nod
 }
 
 int32_t TXMLImport::Import(IHWInfoRoot* DataSet) {
-    FRoot = DataSet != nullptr ? dynamic_cast<THWInfoRoot*>(DataSet->GetHWInfo()) : nullptr;
+    FRoot = DataSet != nullptr ? Bo_ns::MemoCast<THWInfoRoot>(DataSet->GetHWInfo()) : nullptr;
     if (FRoot == nullptr) {
         VAQLog(LogImportError, u"ImportXML error: No valid data set");
         return hisInvalidSetPointer;
@@ -527,7 +528,7 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
                                    : ParentName == u"DEFINES" ? UnicodeString(u"CONST")
                                                               : Keyword);
         if (auto* Interface = As<THWInterface>(Current)) {
-            Context = dynamic_cast<IHWInfo*>(Interface->AddResource(Node));
+            Context = Bo_ns::MemoCast<IHWInfo>(Interface->AddResource(Node));
             return true;
         }
         return Fail(u"<RESOURCE> is only valid in part definitions");
@@ -542,7 +543,7 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
         return true;
     }
     if (Keyword == u"STRINGLIST") {
-        auto* Database = dynamic_cast<THWInfoDBImpl*>(FDatabase);
+        auto* Database = Bo_ns::MemoCast<THWInfoDBImpl>(FDatabase);
         Context = Database != nullptr ? Database->AddStringList(Node) : nullptr;
         return true;
     }
@@ -601,7 +602,7 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
         auto* Signal = As<THWSignal>(Current);
         if (Signal == nullptr)
             return Fail(u"<CHANNEL> is only valid in <SIGNAL>");
-        Context = dynamic_cast<IHWInfo*>(Signal->AddChannel(Node));
+        Context = Bo_ns::MemoCast<IHWInfo>(Signal->AddChannel(Node));
         return true;
     }
     if (Keyword == u"RELATION") {
@@ -677,7 +678,7 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
         if (auto* Control = As<TXMLGUIControlDef>(Current)) {
             IBlockObject* Container = Control->GetParent();
             IBlockObject* Owner = Container != nullptr ? Container->GetParent() : nullptr;
-            auto* Frame = Owner != nullptr ? dynamic_cast<TXMLGUIFrameDef*>(Owner) : nullptr;
+            auto* Frame = Owner != nullptr ? Bo_ns::MemoCast<TXMLGUIFrameDef>(Owner) : nullptr;
             Context = Frame != nullptr ? Frame->AddXMLControl(Node, Control) : nullptr;
             return true;
         }
@@ -735,7 +736,7 @@ void TXMLImport::AfterParsing() {
     {
         TBAutoLock Lock(Parts->GetBlockObject(), 0, "TXMLImport::AfterParsing");
         for (auto It = Parts->GetCBegin(); It != Parts->GetCEnd(); ++It)
-            if (auto* Part = dynamic_cast<THWPartInfo*>(*It))
+            if (auto* Part = Bo_ns::MemoCast<THWPartInfo>(*It))
                 List.push_back(Part);
     }
     const THWPartFinisher Finisher = GetPartFinisher();

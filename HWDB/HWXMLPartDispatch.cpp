@@ -13,6 +13,7 @@
 #include "HWDB/HWResource.h"
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWXMLPartReaders.h"
+#include "VAQData/Core/CastMemo.h"
 
 namespace Hwinfo_ns {
 
@@ -92,9 +93,9 @@ IHWInfo* ReadPartElement(THWPartInfo* Part, const UnicodeString& Keyword, const 
 IHWInfo* ReadBuiltInPartElement(IHWInfo* Context, const UnicodeString& Keyword, const Platform::TXmlNode& Node,
                                 bool& Handled) {
     Handled = false;
-    if (auto* Block = dynamic_cast<THWFctBlock*>(Context))
+    if (auto* Block = Bo_ns::MemoCast<THWFctBlock>(Context))
         return ReadBlockElement(Block, Keyword, Node, Handled);
-    if (auto* Part = dynamic_cast<THWPartInfo*>(Context))
+    if (auto* Part = Bo_ns::MemoCast<THWPartInfo>(Context))
         return ReadPartElement(Part, Keyword, Node, Handled);
     return nullptr;
 }

@@ -91,7 +91,7 @@ public:
 template <class T>
 IVAQClass* CreateHWRecord(IBlockObject* Parent, Bo_ns::TVAQClassInfo*&) {
     T* Record = new T(Parent);
-    Record->GetClassInfo()->SetClassID(&T::ClassID);
+    Record->SetClassID(&T::ClassID);
     return static_cast<IVAQClass*>(Record);
 }
 

@@ -33,7 +33,7 @@ public:
 
     static IVAQClass* Create(IBlockObject* parent, Bo_ns::TVAQClassInfo*&) {
         auto* element = new TElem(parent);
-        element->GetClassInfo()->SetClassID(&ClassID);
+        element->SetClassID(&ClassID);
         return element;
     }
     // Registers the class with the process's broker once.

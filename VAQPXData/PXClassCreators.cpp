@@ -37,8 +37,10 @@ using enum TPXCreatorForm;
 // class info; an ID text among the class info's parameters is still taken.
 IVAQClass* CreatePXObject(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
     IVAQClass* Made = TPXObject::Create(Parent, ClassInfo);
-    if (ClassInfo != nullptr && IsSameClassID(*ClassInfo->GetClassID(), EmptyClassID))
-        ClassInfo->SetClassID(&ClassID_TPXObject);
+    if (ClassInfo != nullptr && IsSameClassID(*ClassInfo->GetClassID(), EmptyClassID)) {
+        Made->SetClassID(&ClassID_TPXObject);
+        ClassInfo = Made->GetClassInfo();
+    }
     return Made;
 }
 

@@ -74,8 +74,9 @@ IVAQClass* TVAQClassBrokerImpl::Create(const TVAQClassID* classID, IBlockObject*
     const TVAQClassRegister* entry = Find(classID);
     if (!entry)
         ThrowNeverRegistered(classID);
-    if (classInfo && share != 0) {
-        // Flags become their bits other than the shared bit, or the share flag.
+    if (classInfo && share != 0 && !classInfo->IsConstant()) {
+        // Flags become their bits other than the shared bit, or the share flag. A constant class
+        // info is shared for good already.
         classInfo->SetFlag(cifShared, false);
         classInfo->SetFlag(share, true);
     }

@@ -86,7 +86,7 @@ TObjectTag::~TObjectTag() = default;
 
 IVAQClass* TObjectTag::Create(IBlockObject* Parent, TVAQClassInfo*&) {
     auto* Tag = new TObjectTag(Parent);
-    Tag->GetClassInfo()->SetClassID(&ClassID_TObjectTag);
+    Tag->SetClassID(&ClassID_TObjectTag);
     return Tag;
 }
 
@@ -157,7 +157,7 @@ TObjectGroup::~TObjectGroup() = default;
 
 IVAQClass* TObjectGroup::Create(IBlockObject* Parent, TVAQClassInfo*&) {
     auto* Group = new TObjectGroup(Parent);
-    Group->GetClassInfo()->SetClassID(&ClassID_TObjectGroup);
+    Group->SetClassID(&ClassID_TObjectGroup);
     return Group;
 }
 

@@ -13,7 +13,7 @@ TBlockMsg::~TBlockMsg() = default;
 
 IVAQClass* TBlockMsg::Create(IBlockObject* Parent, TVAQClassInfo*&) {
     auto* Message = new TBlockMsg(Parent);
-    Message->GetClassInfo()->SetClassID(&ClassID);
+    Message->SetClassID(&ClassID);
     return Message;
 }
 

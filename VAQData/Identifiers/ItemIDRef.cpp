@@ -168,7 +168,7 @@ bool TItemIDRefBase::SetScope(IVAQClass* Scope) {
     if (Scope == FScope)
         return false;
     FScope = Scope;
-    TVAQClassInfo* Info = GetClassInfo();
+    TVAQClassInfo* Info = OwnClassInfo();
     const TVAQVarParam& Old = Info->GetParams();
     const uint8_t Count = Old.Count() > irpScope ? Old.Count() : uint8_t(irpScope + 1);
     std::unique_ptr<TVAQPropertyData[]> Params(new TVAQPropertyData[Count]);

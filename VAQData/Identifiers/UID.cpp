@@ -272,7 +272,7 @@ TUIDAuto::~TUIDAuto() {
 
 IVAQClass* TUIDAuto::Create(IBlockObject* Parent, TVAQClassInfo*&) {
     auto* Made = new TUIDAuto(Parent, 0);
-    Made->GetClassInfo()->SetClassID(&ClassID);
+    Made->SetClassID(&ClassID);
     return Made;
 }
 

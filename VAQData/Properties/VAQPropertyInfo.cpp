@@ -121,8 +121,13 @@ int32_t GetPropertyInfoCount() noexcept { return PropertyInfoCount.load(std::mem
 
 // ---- ttyp ----
 
+// Without parameters the type uses the class's constant class info, which nobody frees.
 ttyp::ttyp(const TVAQClassID* ClassID, const TVAQVarParam& Params)
-    : FClassInfo(new TVAQClassInfo(ClassID, Params)), FKind(dtkObject), FFlags(ttfOwner | ttfUnique) {}
+    : FClassInfo(Params.Count() == 0 ? GetConstantClassInfo(ClassID) : nullptr), FKind(dtkObject),
+      FFlags(ttfOwner | ttfUnique) {
+    if (FClassInfo == nullptr)
+        FClassInfo = new TVAQClassInfo(ClassID, Params);
+}
 
 ttyp::ttyp(int32_t Kind, uint32_t Default, uint32_t Min, uint32_t Max)
     : FDefault(Default), FMin(static_cast<int32_t>(Min)), FMax(static_cast<int32_t>(Max)), FKind(Kind), FHasRange(1) {}
@@ -170,7 +175,7 @@ ttyp::ttyp(const ttyp& Other)
     : FMax(Other.FMax), FUpgrade(Other.FUpgrade), FKind(Other.FKind), FHasRange(Other.FHasRange) {
     FDefault.Assign(Other.FDefault, false);
     if (Other.FKind == dtkObject) {
-        FClassInfo = Other.FClassInfo ? new TVAQClassInfo(*Other.FClassInfo) : nullptr;
+        FClassInfo = CopyClassInfo(Other.FClassInfo);
         FFlags.store(ttfOwner | ttfUnique, std::memory_order_relaxed);
     } else {
         FMin = Other.FMin;
@@ -184,8 +189,8 @@ ttyp& ttyp::operator=(const ttyp& Other) {
         return *this;
     // Copy what may fail first, so a failure leaves this part as it was.
     TVAQClassInfo* Info = nullptr;
-    if (Other.FKind == dtkObject && Other.FClassInfo != nullptr)
-        Info = new TVAQClassInfo(*Other.FClassInfo);
+    if (Other.FKind == dtkObject)
+        Info = CopyClassInfo(Other.FClassInfo);
     FDefault.Assign(Other.FDefault, false);
     FKind = Other.FKind;
     FHasRange = Other.FHasRange;
@@ -207,9 +212,15 @@ void ttyp::ReleaseClassInfo(bool OwnerAlone) noexcept {
         return;
     const uint8_t Flags = GetFlags();
     const bool Frees = OwnerAlone ? (Flags & ttfOwner) != 0 : (Flags & (ttfOwner | ttfUnique)) == (ttfOwner | ttfUnique);
-    if (Frees)
+    if (Frees && !FClassInfo->IsConstant())
         delete FClassInfo;
     FClassInfo = nullptr;
+}
+
+TVAQClassInfo* ttyp::CopyClassInfo(TVAQClassInfo* Info) {
+    if (Info == nullptr || Info->IsConstant())
+        return Info;
+    return new TVAQClassInfo(*Info);
 }
 
 void ttyp::SetFlag(uint8_t Mask, bool On) noexcept {

@@ -62,7 +62,8 @@ enum : uint8_t {
 // them under the part's own lock, since a static part is shared by descriptions of all threads.
 class ttyp {
 public:
-    // An object type: kind 29, a new class info (class id, parameters), owner and unique.
+    // An object type: kind 29, a new class info (class id, parameters), owner and unique; without
+    // parameters the constant class info of the class id.
     explicit ttyp(const TVAQClassID* ClassID, const TVAQVarParam& Params = TVAQVarParam());
     // Number types with a range; the default takes the kind of its C++ type (19, 3, 18, 2, 17, 16).
     ttyp(int32_t Kind, uint32_t Default, uint32_t Min, uint32_t Max);
@@ -84,7 +85,8 @@ public:
     ttyp(const TBaseVAQDataTypeDef* Definition, IBlockObject* Context, IVAQPropertyManager* Source);
     ttyp(const UnicodeString& TypeName, IBlockObject* Context, const TVAQVarParam& Params);
     // Copies default (not cloned), range, kind and upgrade handler; an object type gets its own
-    // copy of the class info (owner and unique), any other type clears the flags.
+    // copy of the class info (owner and unique; a constant class info is shared, not copied), any
+    // other type clears the flags.
     ttyp(const ttyp& Other);
     virtual ~ttyp();
     // The same as the copy, releasing the class info this part owned.
@@ -115,8 +117,10 @@ protected:
     void InitFromTypeDef(const TBaseVAQDataTypeDef* Definition, IBlockObject* Context, IVAQPropertyManager* Source,
                          const TVAQVarParam& Params);
     void SetFlag(uint8_t Mask, bool On) noexcept;
-    // Frees the class info when the flags say this part owns it.
+    // Frees the class info when the flags say this part owns it (never a constant one).
     void ReleaseClassInfo(bool OwnerAlone) noexcept;
+    // A copy of the class info for another part; a constant class info (or null) as it is.
+    static TVAQClassInfo* CopyClassInfo(TVAQClassInfo* Info);
 
     TVAQPropertyData FDefault;
     TVAQClassInfo* FClassInfo = nullptr; // object types only

@@ -133,7 +133,7 @@ const uint16_t VarStringFlagValues[6] = {vsfIsObjectLabel, vsfFixedSize, vsfBigS
 
 TBVarString2::TBVarString2(IBlockObject* Owner, TVAQClassInfo** ClassInfo)
     : IVAQClass(ClassInfo != nullptr && *ClassInfo != nullptr ? *ClassInfo
-                                                              : new TVAQClassInfo(&ClassID_TBVarString2)),
+                                                              : GetConstantClassInfo(&ClassID_TBVarString2)),
       FOwner(Owner) {
     InitFromParams(GetClassInfo()->GetParams());
 }

@@ -37,7 +37,7 @@ public:
     TTestBlock() : IVAQClass(&EmptyClassID) {}
     static IVAQClass* Create(IBlockObject*, TVAQClassInfo*&) {
         auto* object = new TTestBlock;
-        object->GetClassInfo()->SetClassID(&BlockID);
+        object->SetClassID(&BlockID);
         return object;
     }
 };

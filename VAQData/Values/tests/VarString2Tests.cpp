@@ -462,7 +462,8 @@ TEST(VarString2, CopiesAssignsAndClones) {
     EXPECT_EQ(copy.GetText(), u"source");
     EXPECT_EQ(copy.GetMaxLength(), 20);
     EXPECT_EQ(copy.GetFlags(), vsfUTF8);
-    EXPECT_NE(copy.GetClassInfo(), original.GetClassInfo());
+    // Never a class info that the original owns: both hold the class's constant one.
+    EXPECT_TRUE(copy.GetClassInfo() != original.GetClassInfo() || copy.GetClassInfo()->IsConstant());
 
     TBVarString2 target(u"", 3, 0);
     EXPECT_TRUE(target.Assign(&original));

@@ -265,7 +265,8 @@ bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Str
                                  int32_t(MaxProjectFileSize >> 20));
         return false;
     }
-    Stream.SetSize(St.st_size);
+    // Every byte is read below before anything looks at it; a failed read empties the stream.
+    Stream.SetSizeForOverwrite(St.st_size);
     auto* Bytes = static_cast<uint8_t*>(Stream.Memory());
     int64_t Done = 0;
     while (Done < St.st_size) {
@@ -275,6 +276,7 @@ bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Str
         if (Got <= 0) {
             const int E = Got < 0 ? errno : 0;
             ::close(Fd);
+            Stream.Clear();
             Error = Platform::Format(u"Cannot read file \"%s\": %s", FileName,
                                      E != 0 ? ErrnoText(E) : UnicodeString(u"the file became shorter"));
             return false;

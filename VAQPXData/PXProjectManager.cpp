@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 
 namespace Pxd_ns {
@@ -36,6 +37,26 @@ bool IsProjectKind(int32_t Kind) {
 }
 
 const char16_t* const CRCErrorText = u"Could not open project because of CRC error!";
+
+// The words of the 32-byte stream header (big-endian after the tag), without the check of the
+// trailer; the position is kept.
+bool ReadHeaderWords(Platform::TStream& Stream, TBigBinStreamHeader& Header) {
+    uint8_t Bytes[BigBinStreamHeaderSize];
+    const int64_t Position = Stream.Position();
+    Stream.SetPosition(0);
+    const bool Read = Stream.Read(Bytes, BigBinStreamHeaderSize) == BigBinStreamHeaderSize;
+    Stream.SetPosition(Position);
+    if (!Read)
+        return false;
+    std::memcpy(Header.Tag, Bytes, 4);
+    uint32_t* Words[] = {&Header.FileVersion, &Header.WriteTime, &Header.LowestSoftwareVersion,
+                         &Header.LowestFirmwareVersion, &Header.RootID, &Header.RootOption, &Header.RootSize};
+    for (int I = 0; I < 7; ++I) {
+        const uint8_t* Word = Bytes + 4 + 4 * I;
+        *Words[I] = uint32_t{Word[0]} << 24 | uint32_t{Word[1]} << 16 | uint32_t{Word[2]} << 8 | Word[3];
+    }
+    return true;
+}
 
 // Restores a value when the scope ends.
 template <class T>
@@ -336,16 +357,17 @@ void TPXProjectManager::CheckUnofficialHWDB(uint32_t NewestVersion) {
 void TPXProjectManager::ReadProjectStream(Platform::TStream& Stream, IPXManagedProject* Project, const char16_t* Tag,
                                           uint32_t Flags, const TPXProgressCallback& Progress, TOpenRead& Out) {
     TBigBinStreamHeader Header;
-    if (Stream.Size() < BigBinStreamHeaderSize || !ReadStreamHeader(Header, &Stream)) {
+    if (Stream.Size() < BigBinStreamHeaderSize || !ReadHeaderWords(Stream, Header)) {
         Out.Result = bfrCRCFailed;
         Out.ErrorText = CRCErrorText;
         return;
     }
-    // The stored tree is read into a root with the id of the project that receives it; the header
-    // and its trailer were checked just now.
+    // The stored tree is read into a root with the id of the project that receives it. The trailer
+    // is checked once, by the filter before it reads anything: the new id mends the trailer by the
+    // arithmetic of the CRC, so a trailer that did not match the stream still does not match.
     if (const uint32_t RootID = Project->AsBO()->GetID(); Header.RootID != RootID)
         SetStoredRootID(Stream, Header, RootID);
-    TBinaryFilter32 Filter(&Stream, Flags, &FFilterVersion);
+    TBinaryFilter32 Filter(&Stream, Flags | bffCRC, &FFilterVersion);
     if (Progress) {
         Filter.SetProgressCallback(Progress, 100);
         Filter.SetProgressDisplay(true);
@@ -355,6 +377,12 @@ void TPXProjectManager::ReadProjectStream(Platform::TStream& Stream, IPXManagedP
     } catch (...) {
         Out.Result = bfrFirstError;
         Out.ErrorText = ExceptionText(std::current_exception());
+    }
+    if (Out.Result == bfrCRCFailed) {
+        // The stream was not read: no versions, the text of a damaged file.
+        VAQLog(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_ERROR, u"BF-BigBin::ReadStreamHeader -> CRC failed!");
+        Out.ErrorText = CRCErrorText;
+        return;
     }
     const TBlockFilterVersion* Read = Filter.GetVersion();
     Out.FileVersion = Read->FileVersionRead.GetValue();

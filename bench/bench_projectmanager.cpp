@@ -22,6 +22,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +37,19 @@ constexpr size_t kContentBytes = 50u << 20;
 
 double Seconds(Clock::time_point A, Clock::time_point B) {
     return std::chrono::duration<double>(B - A).count();
+}
+
+// The processor time of the whole process: steadier than the clock on a busy machine.
+double CpuSeconds() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+long MinorFaults() {
+    rusage Usage{};
+    ::getrusage(RUSAGE_SELF, &Usage);
+    return Usage.ru_minflt;
 }
 
 // The time the save spends flushing its file, summed by the flush seam.
@@ -111,6 +125,8 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
     TBench Bench;
     double FinishSeconds = 0, OpenSeconds = 0, SaveSeconds = 0, FlushSeconds = 0, InflateSeconds = 0,
            DeflateSeconds = 0;
+    long OpenFaults = 0;
+    double OpenCpuSeconds = 0, InflateCpuSeconds = 0;
     {
         auto Manager = MakeManager(Bench.Folder);
         Manager->NewProject(0);
@@ -127,12 +143,16 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
 
             // Open into a second manager.
             auto Reader = MakeManager(Bench.Folder);
+            const long Faults0 = MinorFaults();
+            const double C0 = CpuSeconds();
             const auto O0 = Clock::now();
             if (!Reader->BeginOpenProject(Bench.File, nullptr))
                 throw std::runtime_error("open failed");
             const auto OM = Clock::now();
             Reader->FinishOpenProject(0);
             const auto O1 = Clock::now();
+            OpenCpuSeconds += CpuSeconds() - C0;
+            OpenFaults += MinorFaults() - Faults0;
             OpenSeconds += Seconds(O0, O1);
             FinishSeconds += Seconds(OM, O1);
             State.PauseTiming();
@@ -150,11 +170,13 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
             const auto D1 = Clock::now();
             std::vector<uint8_t> Unpacked(Bytes.size());
             uLongf Length = static_cast<uLongf>(Unpacked.size());
+            const double IC0 = CpuSeconds();
             const auto I0 = Clock::now();
             if (uncompress(Unpacked.data(), &Length, Packed.data(), Bound) != Z_OK)
                 throw std::runtime_error("inflate failed");
             benchmark::DoNotOptimize(Vaqutil_ns::Crc32Buffer(Unpacked.data(), Length));
             const auto I1 = Clock::now();
+            InflateCpuSeconds += CpuSeconds() - IC0;
             DeflateSeconds += Seconds(D0, D1);
             InflateSeconds += Seconds(I0, I1);
             State.ResumeTiming();
@@ -165,10 +187,14 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
     State.counters["content_MiB"] = static_cast<double>(Bench.Content.size()) / (1 << 20);
     State.counters["file_MiB"] = static_cast<double>(Bench.FileBytes) / (1 << 20);
     State.counters["open_ratio"] = InflateSeconds > 0 ? OpenSeconds / InflateSeconds : 0;
+    State.counters["open_cpu_ratio"] = InflateCpuSeconds > 0 ? OpenCpuSeconds / InflateCpuSeconds : 0;
     State.counters["save_ratio"] = DeflateSeconds > 0 ? SaveSeconds / DeflateSeconds : 0;
     State.counters["open_s"] = OpenSeconds / static_cast<double>(State.iterations());
     State.counters["save_s"] = SaveSeconds / static_cast<double>(State.iterations());
+    State.counters["begin_s"] = (OpenSeconds - FinishSeconds) / static_cast<double>(State.iterations());
     State.counters["finish_s"] = FinishSeconds / static_cast<double>(State.iterations());
+    // Fresh pages are expensive on some machines: the minor faults of one open show how many the open touched.
+    State.counters["open_faults"] = static_cast<double>(OpenFaults) / static_cast<double>(State.iterations());
     State.counters["flush_s"] = FlushSeconds / static_cast<double>(State.iterations());
     State.counters["peak_rss_MiB"] = static_cast<double>(Usage.ru_maxrss) / 1024;
     double Load = 0;

@@ -1,14 +1,38 @@
 // The memory stream with stepwise capacity growth and its reallocation report.
 #include "VAQData/Core/VAQMemoryStream.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <sys/mman.h>
 
 namespace Bo_ns {
 
 using Platform::EStreamError;
+
+namespace {
+
+// A range this large that is about to be written whole is backed by large pages where the system
+// offers them on request: one page fault per 2 MiB instead of one per 4 KiB. Only whole large pages
+// inside the range are advised; the advice is a hint, its failure changes nothing.
+void AdviseLargePages(uint8_t* Start, int64_t Length) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t LargePage = uintptr_t{2} << 20;
+    if (Length < int64_t{4} * static_cast<int64_t>(LargePage))
+        return;
+    const uintptr_t Begin = (reinterpret_cast<uintptr_t>(Start) + LargePage - 1) & ~(LargePage - 1);
+    const uintptr_t End = (reinterpret_cast<uintptr_t>(Start) + static_cast<uintptr_t>(Length)) & ~(LargePage - 1);
+    if (End > Begin)
+        ::madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
+#else
+    (void)Start;
+    (void)Length;
+#endif
+}
+
+} // namespace
 
 TVAQMemoryStream::TVAQMemoryStream(int32_t GrowthStep, IVAQMemoryStreamCB* Callback)
     : FGrowthStep(GrowthStep), FCallback(Callback) {
@@ -116,6 +140,17 @@ void TVAQMemoryStream::SetSize(int64_t NewSize) {
     ApplyCapacity(NewSize);
     if (NewSize > FSize)
         std::memset(static_cast<uint8_t*>(FMemory) + FSize, 0, static_cast<size_t>(NewSize - FSize));
+    FSize = NewSize;
+    if (OldPosition > NewSize)
+        FPosition = NewSize;
+}
+
+void TVAQMemoryStream::SetSizeForOverwrite(int64_t NewSize) {
+    if (NewSize < 0)
+        throw EStreamError("TVAQMemoryStream: negative size " + std::to_string(NewSize));
+    const int64_t OldPosition = FPosition;
+    ApplyCapacity(NewSize);
+    AdviseLargePages(static_cast<uint8_t*>(FMemory) + FSize, NewSize - FSize);
     FSize = NewSize;
     if (OldPosition > NewSize)
         FPosition = NewSize;

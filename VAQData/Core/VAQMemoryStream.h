@@ -39,6 +39,10 @@ public:
     // Keeps the bytes up to the new size and zero-fills a growth; a position beyond the new size
     // moves to the end. The capacity follows through Realloc (also when shrinking).
     void SetSize(int64_t NewSize) override;
+    // As SetSize, but a growth is left as it comes from the allocator: for a caller that writes
+    // every byte between the old and the new size before anything reads them (a file read or an
+    // inflate into Memory()). A caller that may stop early shrinks the stream or clears it.
+    void SetSizeForOverwrite(int64_t NewSize);
 
     int64_t GetCapacity() const noexcept { return FCapacity; }
     // Sets the capacity through Realloc. A capacity below the size is an EStreamError: the bytes

@@ -688,7 +688,7 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& Filter) {
         const uint8_t* Bytes = nullptr;
         if (Packed > 0 && (Bytes = Sub->ReadInPlace(Packed, Copy)) == nullptr)
             return;
-        Content->SetSize(Length);
+        Content->SetSizeForOverwrite(Length);  // inflated whole below, or dropped
         uint8_t Spare = 0;
         z_stream* Z = ZStreams().Inflater();
         bool Done = Z != nullptr;

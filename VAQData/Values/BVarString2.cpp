@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -112,6 +113,20 @@ bool ParseDecimal(std::u16string_view Text, int32_t& Value) noexcept {
         return false;
     Value = static_cast<int32_t>(Result);
     return true;
+}
+
+// Every byte below 0x80; eight bytes at a time.
+bool IsAscii(std::string_view Bytes) noexcept {
+    uint64_t Seen = 0;
+    size_t I = 0;
+    for (; I + 8 <= Bytes.size(); I += 8) {
+        uint64_t Word;
+        std::memcpy(&Word, Bytes.data() + I, 8);
+        Seen |= Word;
+    }
+    for (; I < Bytes.size(); ++I)
+        Seen |= static_cast<unsigned char>(Bytes[I]);
+    return (Seen & 0x8080808080808080ull) == 0;
 }
 
 uint16_t ClampLength(int32_t Value) noexcept {
@@ -465,19 +480,32 @@ void TBVarString2::DecodeField(bool Wide, const uint8_t* Field, uint32_t Size, U
             Bytes = std::min<uint32_t>(Bytes, 2 * ByteLengthWideUnits);
     }
     if (Wide) {
-        const uint32_t Units = Bytes / 2;
-        Text.reserve(Units);
-        for (uint32_t I = 0; I < Units; ++I) {
-            const char16_t C = static_cast<char16_t>(Data[2 * I] | (Data[2 * I + 1] << 8));
-            if (Fixed && C == 0)
-                break;
-            Text.push_back(C);
+        uint32_t Units = Bytes / 2;
+        if (Fixed)
+            for (uint32_t I = 0; I < Units; ++I)
+                if (Data[2 * I] == 0 && Data[2 * I + 1] == 0) {
+                    Units = I;
+                    break;
+                }
+        Text.resize(Units);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(Text.data(), Data, 2 * size_t{Units});
+        } else {
+            for (uint32_t I = 0; I < Units; ++I)
+                Text[I] = static_cast<char16_t>(Data[2 * I] | (Data[2 * I + 1] << 8));
         }
         return;
     }
     std::string_view Raw(reinterpret_cast<const char*>(Data), Bytes);
     if (Fixed)
         Raw = Raw.substr(0, std::min(Raw.find('\0'), Raw.size()));
+    if (IsAscii(Raw)) {
+        // The same characters in both 8-bit forms.
+        Text.resize(Raw.size());
+        for (size_t I = 0; I < Raw.size(); ++I)
+            Text[I] = static_cast<char16_t>(static_cast<unsigned char>(Raw[I]));
+        return;
+    }
     if (!(FFlags & vsfUTF8)) {
         Text.resize(Raw.size());
         for (size_t I = 0; I < Raw.size(); ++I)
@@ -504,7 +532,11 @@ void TBVarString2::UnlockIOBuffer(TBlockFilter*, bool Wide, uint8_t, bool Readin
         // Stored as decoded, unannounced; whole characters beyond the limits are dropped.
         DecodeField(Wide, FIOBuffer, FIOSize, FText);
         const bool Utf8 = (FFlags & vsfUTF8) != 0;
-        FText.resize(PrefixWithin(FText, FMaxLength, Utf8, GetByteLimit(false)));
+        // A unit gives at most three UTF-8 bytes (a surrogate pair four for two units): a text within
+        // the unit limit and three times within the byte limit keeps both, the usual case.
+        const size_t Units = FText.size();
+        if (Units > FMaxLength || (Utf8 && 3 * Units > GetByteLimit(false)))
+            FText.resize(PrefixWithin(FText, FMaxLength, Utf8, GetByteLimit(false)));
     }
     FIOBuffer = nullptr;
     FIOSize = 0;

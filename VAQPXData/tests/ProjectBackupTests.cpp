@@ -357,6 +357,7 @@ TEST_F(SubProjectTest, StreamsOpenByKindAndResult) {
     std::string Bad = MakeProjectBytes(u"VP9", ManagerVersion());
     Bad[36] ^= 1;
     EXPECT_EQ(Manager->OpenSubProject(Load(Bad), nullptr), nullptr);
+    EXPECT_TRUE(Shown.empty());
     Hooks.ThrowOnRead = true;
     EXPECT_EQ(Manager->OpenSubProject(Load(MakeProjectBytes(u"VP9", ManagerVersion())), nullptr), nullptr);
     Hooks.ThrowOnRead = false;

@@ -219,6 +219,37 @@ TEST(MemoryStream, SizePositionAndZeroFill) {
     EXPECT_EQ(stream.Memory(), nullptr);
 }
 
+// A size for overwriting keeps the bytes before the old end, the position rules and the capacity
+// steps of SetSize; a large one (advised for large pages) holds what is written across it.
+TEST(MemoryStream, SizeForOverwriteKeepsBytesAndPosition) {
+    TVAQMemoryStream stream(16);
+    Put(stream, "abc");
+    stream.SetSizeForOverwrite(40);
+    EXPECT_EQ(stream.Size(), 40);
+    EXPECT_EQ(stream.GetCapacity(), 48);
+    EXPECT_EQ(stream.Position(), 3);
+    EXPECT_EQ(Bytes(stream).substr(0, 3), "abc");
+    stream.SetPosition(30);
+    stream.SetSizeForOverwrite(2);
+    EXPECT_EQ(stream.Position(), 2);
+    EXPECT_EQ(Bytes(stream), "ab");
+    EXPECT_THROW(stream.SetSizeForOverwrite(-1), Platform::EStreamError);
+    EXPECT_EQ(stream.Size(), 2);
+
+    TVAQMemoryStream large(4096);
+    const int64_t size = int64_t{12} << 20;
+    large.SetSizeForOverwrite(size);
+    ASSERT_NE(large.Memory(), nullptr);
+    auto* bytes = static_cast<uint8_t*>(large.Memory());
+    for (int64_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    uint8_t tail[3] = {};
+    large.SetPosition(size - 3);
+    EXPECT_EQ(large.Read(tail, 3), 3);
+    for (int64_t i = 0; i < 3; ++i)
+        EXPECT_EQ(tail[i], static_cast<uint8_t>((size - 3 + i) * 7));
+}
+
 TEST(MemoryStream, GrowthStepMustBeAPowerOfTwo) {
     for (int32_t step : {0, -256, 3, 300})
         EXPECT_THROW(TVAQMemoryStream stream(step), Platform::EStreamError) << step;

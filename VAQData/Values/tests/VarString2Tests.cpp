@@ -456,6 +456,42 @@ TEST(VarString2, MalformedFieldsNeverCrash) {
     EXPECT_EQ(value.GetText(), u"x");
 }
 
+// A read text keeps the limits of the value in every form, also when the units fit and only the
+// UTF-8 bytes do not; a fixed wide field ends at its first zero character.
+TEST(VarString2, ReadTextsKeepBothLimits) {
+    struct Case {
+        const char* what;
+        uint16_t flags;
+        uint16_t max;
+        bool wide;
+        Bytes field;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {"wide, units fit, bytes do not", vsfUTF8 | vsfUTF8ByteLimit, 4, true,
+         {6, 0xE9, 0, 0xE9, 0, 0xAC, 0x20}, u"\u00E9\u00E9"},
+        {"wide, pair across the maximum", vsfUTF8 | vsfBigSize, 2, true,
+         {0, 6, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE}, u"a"},
+        {"wide, pair within the maximum", vsfUTF8 | vsfBigSize, 3, true,
+         {0, 6, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE}, u"a\U0001F600"},
+        {"fixed wide, zero inside", vsfFixedSize, 3, true, {'a', 0, 0, 0, 'b', 0}, u"a"},
+        {"UTF-8 plain text above the maximum", vsfUTF8, 3, false, {5, 'a', 'b', 'c', 'd', 'e'}, u"abc"},
+        {"UTF-8 plain text, long", vsfUTF8 | vsfBigSize, 1000, false,
+         Concat({0x01, 0x2C}, Bytes(300, 'z')), std::u16string_view()},
+        {"UTF-8 mixed text", vsfUTF8, 255, false, {9, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xC3, 0xA9},
+         u"abcdefg\u00E9"},
+        {"1252 mixed text", 0, 255, false, {9, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x80}, u"abcdefgh\u20AC"},
+    };
+    for (const Case& c : cases) {
+        TBVarString2 value(u"before", c.max, c.flags);
+        ReadField(value, c.wide, c.field);
+        if (c.text.data() == nullptr)
+            EXPECT_EQ(value.GetText(), std::u16string(300, u'z')) << c.what;
+        else
+            EXPECT_EQ(value.GetText(), c.text) << c.what;
+    }
+}
+
 TEST(VarString2, CopiesAssignsAndClones) {
     TBVarString2 original(nullptr, 20, u"source", vsfUTF8, nullptr);
     TBVarString2 copy(original);

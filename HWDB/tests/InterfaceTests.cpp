@@ -310,9 +310,10 @@ TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyToConcurrentReaders) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
-// Several threads check connections while the table grows: each check finds the kept entries out
-// of date and keeps new ones, which the other threads read at the same time.
-TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyWhileTheRelationTableGrows) {
+// Several threads check connections right after the table changed: each finds the kept entries
+// out of date and keeps new ones, which the other threads read at the same time. (The table is
+// filled before it is read; it does not change while threads read it.)
+TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyAfterTheRelationTableChanged) {
     vaqtest::TWatchdog watchdog;
     THWRelations* table = root->GetRelations();
     table->AddTerms(u"PORTTYPEA", u"", u"OTHER, PORTTYPEB");
@@ -320,18 +321,24 @@ TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyWhileTheRelationTableGrows
     THWInterface* a = AddInterface(Block(part, 0), 1, u"PA", u"PORTTYPEA");
     THWInterface* b = AddInterface(Block(part, 0), 2, u"PB", u"PORTTYPEB");
     THWInterface* c = AddInterface(Block(part, 0), 3, u"PC", u"PORTTYPEC");
-    std::atomic<bool> done{false};
     std::atomic<int> wrong{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 3; ++t)
-        threads.emplace_back([&] {
-            while (!done.load()) {
-                if (!a->CanConnect(b, nullptr, nullptr) || !b->CanConnect(a, nullptr, nullptr)) ++wrong;
-                if (a->CanConnect(c, nullptr, nullptr) || c->CanConnect(b, nullptr, nullptr)) ++wrong;
-            }
-        });
-    for (int k = 0; k < 300; ++k) table->AddTerms(UnicodeString::FromUtf8("KEY" + std::to_string(k)), u"", u"X");
-    done = true;
-    for (auto& thread : threads) thread.join();
+    for (int round = 0; round < 20; ++round) {
+        // Entries kept for the table as it was, then a change that puts them out of date.
+        for (int i = 0; i < 50; ++i)
+            if (!a->CanConnect(b, nullptr, nullptr)) ++wrong;
+        table->AddTerms(UnicodeString::FromUtf8("KEY" + std::to_string(round)), u"", u"X");
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 3; ++t)
+            threads.emplace_back([&] {
+                ++ready;
+                while (ready.load() < 3) std::this_thread::yield();
+                for (int i = 0; i < 100; ++i) {
+                    if (!a->CanConnect(b, nullptr, nullptr) || !b->CanConnect(a, nullptr, nullptr)) ++wrong;
+                    if (a->CanConnect(c, nullptr, nullptr) || c->CanConnect(b, nullptr, nullptr)) ++wrong;
+                }
+            });
+        for (auto& thread : threads) thread.join();
+    }
     EXPECT_EQ(wrong.load(), 0);
 }

@@ -16,6 +16,8 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <typeinfo>
+
 namespace Hwinfo_ns {
 
 using namespace Bo_ns;
@@ -59,7 +61,11 @@ THWInterface::THWInterface(IBlockObject* Parent) : THWInfo(Parent), FMapped(NotC
 }
 
 void THWInterface::UpdateTypeHash() {
-    FTypeHash.store(HWRelationUpperKeyHash(TypeText()), std::memory_order_release);
+    const UnicodeString Text = TypeText();
+    FTypeUpper.store(HWSameUpper(Text, Text), std::memory_order_relaxed);
+    FTypeHash.store(HWRelationUpperKeyHash(Text), std::memory_order_release);
+    // The kept entry answers for the old hash only; it is found again at the next check.
+    FTypeSlot.store(nullptr, std::memory_order_release);
 }
 
 void THWInterface::OnTypeChange(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t Event) {
@@ -139,22 +145,42 @@ THWRelations* THWInterface::DataSetRelations() {
 }
 
 bool THWInterface::CanConnect(IHWInterface* Other, IUnitPortManager* PortManager, IUnitPortManager* OtherPortManager) {
+    // Without units both types are the plain texts, whose key hashes each interface keeps. A peer
+    // of this class (which none derives from) is read directly, without a call. Types that
+    // upper-casing leaves unchanged (as relation keys and terms are written) compare with the
+    // stored terms unit for unit; others go the general way.
+    if (PortManager == nullptr && OtherPortManager == nullptr && Other != nullptr &&
+        &typeid(*Other) == &typeid(THWInterface)) [[likely]] {
+        auto* Peer = static_cast<THWInterface*>(Other);
+        // The table found before is read here directly, without a call.
+        THWRelations* Relations = FRelations.load(std::memory_order_acquire);
+        if (Relations != nullptr && FTypeValue != nullptr && Peer->FTypeValue != nullptr &&
+            FTypeUpper.load(std::memory_order_relaxed) && Peer->FTypeUpper.load(std::memory_order_relaxed)) [[likely]] {
+            // The string values' own texts, read directly rather than through the interface.
+            const UnicodeString& Own = FTypeValue->TBVarString2::GetStringRef();
+            const UnicodeString& Theirs = Peer->FTypeValue->TBVarString2::GetStringRef();
+            return Relations->HasKeyUpperTermByHash(FTypeHash.load(std::memory_order_acquire), Theirs, FTypeSlot) ||
+                   Relations->HasKeyUpperTermByHash(Peer->FTypeHash.load(std::memory_order_acquire), Own,
+                                                    Peer->FTypeSlot);
+        }
+    }
+    return CanConnectInUnits(Other, PortManager, OtherPortManager);
+}
+
+bool THWInterface::CanConnectInUnits(IHWInterface* Other, IUnitPortManager* PortManager,
+                                     IUnitPortManager* OtherPortManager) {
     if (Other == nullptr)
         return false;
     if (PortManager == nullptr && OtherPortManager != nullptr)
         if (THWPartInfo* Part = GetPartInfo())
             PortManager = Part;
-    // The table found before is read here directly, without a call.
-    THWRelations* Relations = FRelations.load(std::memory_order_acquire);
-    if (Relations == nullptr) [[unlikely]]
-        Relations = DataSetRelations();
+    THWRelations* Relations = DataSetRelations();
     if (Relations == nullptr)
         return false;
     // Without units both types are the plain texts, whose key hashes each interface keeps.
     if (PortManager == nullptr && OtherPortManager == nullptr) {
         if (THWInterface* Peer = Other->AsHWInterface(); Peer != nullptr && FTypeValue != nullptr &&
                                                          Peer->FTypeValue != nullptr) {
-            // The string value's own text, read directly rather than through the interface.
             const UnicodeString& Own = FTypeValue->TBVarString2::GetStringRef();
             const UnicodeString& Theirs = Peer->FTypeValue->TBVarString2::GetStringRef();
             return Relations->HasKeyTermByHash(FTypeHash.load(std::memory_order_acquire), Theirs) ||

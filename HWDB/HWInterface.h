@@ -26,6 +26,7 @@ class THWInterfaceRule;
 class THWPartInfo;
 class THWRelations;
 class THWResource;
+struct THWRelationKeySlot;
 
 class IHWInterface {
 public:
@@ -56,8 +57,9 @@ protected:
 };
 
 // Values, in stream order: "Name", "IFType" (127 characters each), "MapUnit", "MapPort" (16 bits),
-// "Group". Children: "Resource" (2), "InterfaceParam" (3), "KeyValue" (4).
-class THWInterface : public THWInfo, public IHWInterface {
+// "Group". Children: "Resource" (2), "InterfaceParam" (3), "KeyValue" (4). No class derives from
+// it: the connection check tells a peer of this class by its type, without a call.
+class THWInterface final : public THWInfo, public IHWInterface {
 public:
     static constexpr TVAQClassID ClassID = THWInterfaceClassID;
 
@@ -107,10 +109,14 @@ public:
 
 private:
     IHWInterface* FindMappedInterface();
+    // CanConnect with units, or with a peer of another class.
+    [[gnu::noinline]] bool CanConnectInUnits(IHWInterface* Other, IUnitPortManager* PortManager,
+                                             IUnitPortManager* OtherPortManager);
     THWRelations* DataSetRelations();
     // The "IFType" text, read from the property's own string value.
     UnicodeString TypeText();
-    // Keeps the relation-key hash of "IFType" (after every change of the property).
+    // Keeps the relation-key hash of "IFType" and whether upper-casing leaves the text unchanged
+    // (after every change of the property).
     void UpdateTypeHash();
     void OnTypeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old, const Bo_ns::TVAQPropertyData& New,
                       int32_t Event);
@@ -120,6 +126,10 @@ private:
     std::atomic<IHWInterface*> FMapped;
     std::atomic<THWRelations*> FRelations{nullptr};
     std::atomic<uint32_t> FTypeHash{0};
+    // Upper-casing leaves "IFType" unchanged: relation terms compare with it unit for unit.
+    std::atomic<bool> FTypeUpper{false};
+    // The entry of the data set's relation table for FTypeHash, kept between connection checks.
+    std::atomic<const THWRelationKeySlot*> FTypeSlot{nullptr};
     // The string value that the property "IFType" holds (it lives as long as the property).
     Bo_ns::TBVarString2* FTypeValue = nullptr;
     THWDBObjectVector* FResources;

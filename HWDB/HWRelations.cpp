@@ -183,7 +183,7 @@ void THWRelations::RebuildIndex(TIndexStore& Store) {
             if (Index->Slots[Slot].ID == 0)
                 ++Index->Entries;
             auto* Relation = dynamic_cast<THWRelation*>(Element);
-            Index->Slots[Slot] = {ID, Relation, Relation != nullptr ? Relation->GetTerms() : nullptr};
+            Index->Slots[Slot] = {ID, Relation, Relation != nullptr ? Relation->GetTerms() : nullptr, Index->Changes};
         }
         Index->Complete = FIDIndex.size() == FElements.size() && Index->Entries == FIDIndex.size();
     }
@@ -242,6 +242,15 @@ THWRelation* THWRelations::GetRelationLocked(uint32_t Hash) {
 
 
 THWRelation* THWRelations::GetRelation(uint32_t Hash) { return FindRelation(Hash).Relation; }
+
+THWRelations::TFound THWRelations::FindRelationLocked(uint32_t Hash, const TIndex* Index) {
+    // The copy is out of date (or missing) unless it was a miss in an incomplete one; the hash 0
+    // never goes through the copy.
+    if (Hash != 0 && (Index == nullptr || Index->Changes != FIDIndex.Changes()))
+        CountStaleLookup(Index);
+    THWRelation* Relation = GetRelationLocked(Hash);
+    return {Relation, Relation != nullptr ? Relation->GetTerms() : nullptr};
+}
 
 void THWRelations::CountStaleLookup(const TIndex* Index) {
     // Out of date or never made: a new copy once the lookups since the last one have

@@ -57,6 +57,36 @@ inline bool HWListsUpperTerm(THWRelationTerms& Terms, std::u16string_view Term) 
     return false;
 }
 
+// Whether two texts of Count units are the same: up to three units each compared, more a word of
+// four units a step (the last word overlapping the ones compared already).
+[[gnu::always_inline]] inline bool HWSameUnits(const char16_t* A, const char16_t* B, size_t Count) noexcept {
+    using HWNameWords::LoadWord;
+    if (Count < 4 || std::endian::native != std::endian::little) {
+        // Units 0, Count/2 and Count-1 are every unit of a text of one to three.
+        return Count == 0 || (A[0] == B[0] && A[Count / 2] == B[Count / 2] && A[Count - 1] == B[Count - 1]);
+    }
+    for (size_t I = 0;; I += 4) {
+        if (I + 4 > Count)
+            I = Count - 4;
+        if (LoadWord(A + I) != LoadWord(B + I))
+            return false;
+        if (I + 4 == Count)
+            return true;
+    }
+}
+
+// HWListsUpperTerm for a text that upper-casing leaves unchanged: the terms are stored
+// upper-cased, so a plain compare of the units answers the same.
+[[gnu::always_inline]] inline bool HWListsSameTerm(THWRelationTerms& Terms, std::u16string_view Term) {
+    const size_t Count = Term.size();
+    for (auto It = Terms.Begin(), End = Terms.End(); It != End; ++It) {
+        const UnicodeString& Stored = It->Bo_ns::TBVarString2::GetStringRef();
+        if (Stored.size() == Count && HWSameUnits(Stored.data(), Term.data(), Count))
+            return true;
+    }
+    return false;
+}
+
 // One key and its terms. Block id: the key hash; value "Keyword": the key as imported.
 class THWRelation : public THWInfo {
 public:
@@ -95,6 +125,17 @@ private:
     THWRelationTerms* FTerms;
 };
 
+// An entry of a relation table's copy of its id index. An asker may keep the one of a key hash
+// between look-ups: entries stay readable for the table's life and each tells by itself whether it
+// still answers (its id is the hash and the id index has not changed since its copy was made).
+struct THWRelationKeySlot {
+    uint32_t ID = 0;
+    THWRelation* Relation = nullptr;
+    // The record's terms, which stay the same object for the record's life.
+    THWRelationTerms* Terms = nullptr;
+    uint64_t Changes = 0; // the id index's change count the copy was made at
+};
+
 // A relation table. Elements are THWRelation records found by the hash of their key.
 class THWRelations : public THWDBObjectVector {
 public:
@@ -120,6 +161,14 @@ public:
     // The same with the key's hash (HWRelationUpperKeyHash) given; inline, as the connection
     // checks ask it for every pair of interfaces.
     inline bool HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term);
+
+    using TKeySlot = THWRelationKeySlot;
+    // HasKeyTermByHash for a term that upper-casing leaves unchanged: the terms are compared with
+    // it unit for unit. Kept holds the asker's entry for the hash: while it answers, no look-up is
+    // needed; otherwise the look-up keeps the entry it finds there. Inline into the caller whole,
+    // as the connection check asks it twice a call.
+    [[gnu::always_inline]] inline bool HasKeyUpperTermByHash(uint32_t KeyHash, std::u16string_view Term,
+                                                             std::atomic<const TKeySlot*>& Kept);
     // The first term of the key, or "".
     UnicodeString GetKeyTerm(const UnicodeString& Key);
     // No record: 0. No list: the number of terms. Else the terms appended; the list's count.
@@ -129,12 +178,7 @@ public:
 private:
     // A copy of the table's id index: relation by key hash, open addressing at most half full.
     struct TIndex {
-        struct TSlot {
-            uint32_t ID = 0;
-            THWRelation* Relation = nullptr;
-            // The record's terms, which stay the same object for the record's life.
-            THWRelationTerms* Terms = nullptr;
-        };
+        using TSlot = TKeySlot;
         uint64_t Changes = 0;  // the id index's change count the copy was made at
         bool Complete = false; // every element had its id in the index: a miss means no record
         size_t Entries = 0;
@@ -161,12 +205,18 @@ private:
     };
     // GetRelation, inline for the table's own look-ups; the terms come from the index copy, one
     // load fewer on the way to them.
-    inline TFound FindRelation(uint32_t Hash);
+    [[gnu::always_inline]] inline TFound FindRelation(uint32_t Hash);
+    // FindRelation that stores the entry it finds in the copy of the id index into Kept.
+    [[gnu::always_inline]] inline TFound FindRelationKeeping(uint32_t Hash, std::atomic<const TKeySlot*>& Kept);
     // The record of the hash through the table's lock and its id index.
     THWRelation* GetRelationLocked(uint32_t Hash);
+    // FindRelation without a usable copy of the id index (or for the hash 0): counts the lookup
+    // when the copy is out of date and asks the id index under the table's lock. One call out of
+    // the inline look-up.
+    [[gnu::noinline]] TFound FindRelationLocked(uint32_t Hash, const TIndex* Index);
     // Counts a lookup that found the copy of the id index out of date (or none), and rebuilds the
     // copy once such lookups outnumber its entries.
-    [[gnu::noinline]] void CountStaleLookup(const TIndex* Index);
+    void CountStaleLookup(const TIndex* Index);
     // Builds a copy of the id index under the table's lock and publishes it.
     void RebuildIndex(TIndexStore& Store);
 
@@ -177,20 +227,28 @@ private:
     std::atomic<TIndexStore*> FIndexStore{nullptr};
 };
 
-inline THWRelations::TFound THWRelations::FindRelation(uint32_t Hash) {
-    if (Hash != 0) {
-        const TIndex* Index = FIndex.load(std::memory_order_acquire);
-        if (Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
-            if (const TIndex::TSlot* Slot = Index->Find(Hash))
-                return {Slot->Relation, Slot->Terms};
-            if (Index->Complete)
-                return {nullptr, nullptr};
-        } else {
-            CountStaleLookup(Index);
+inline THWRelations::TFound THWRelations::FindRelationKeeping(uint32_t Hash, std::atomic<const TKeySlot*>& Kept) {
+    const TIndex* Index = FIndex.load(std::memory_order_acquire);
+    if (Hash != 0 && Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
+        if (const TIndex::TSlot* Slot = Index->Find(Hash)) {
+            Kept.store(Slot, std::memory_order_release);
+            return {Slot->Relation, Slot->Terms};
         }
+        if (Index->Complete)
+            return {nullptr, nullptr};
     }
-    THWRelation* Relation = GetRelationLocked(Hash);
-    return {Relation, Relation != nullptr ? Relation->GetTerms() : nullptr};
+    return FindRelationLocked(Hash, Index);
+}
+
+inline THWRelations::TFound THWRelations::FindRelation(uint32_t Hash) {
+    const TIndex* Index = FIndex.load(std::memory_order_acquire);
+    if (Hash != 0 && Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
+        if (const TIndex::TSlot* Slot = Index->Find(Hash))
+            return {Slot->Relation, Slot->Terms};
+        if (Index->Complete)
+            return {nullptr, nullptr};
+    }
+    return FindRelationLocked(Hash, Index);
 }
 
 inline bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view Term) {
@@ -200,6 +258,20 @@ inline bool THWRelations::HasKeyTermByHash(uint32_t KeyHash, std::u16string_view
     if (Term.size() > HWRelationTermMax) [[unlikely]]
         return HasLongUpperTerm(Found.Relation, Term);
     return HWListsUpperTerm(*Found.Terms, Term);
+}
+
+inline bool THWRelations::HasKeyUpperTermByHash(uint32_t KeyHash, std::u16string_view Term,
+                                                std::atomic<const TKeySlot*>& Kept) {
+    // A kept entry never has the id 0, so the hash 0 always goes the way of the look-up.
+    const TKeySlot* Slot = Kept.load(std::memory_order_acquire);
+    const TFound Found = Slot != nullptr && Slot->ID == KeyHash && Slot->Changes == FIDIndex.Changes()
+                             ? TFound{Slot->Relation, Slot->Terms}
+                             : FindRelationKeeping(KeyHash, Kept);
+    if (Found.Relation == nullptr)
+        return false;
+    if (Term.size() > HWRelationTermMax) [[unlikely]]
+        return HasLongUpperTerm(Found.Relation, Term);
+    return HWListsSameTerm(*Found.Terms, Term);
 }
 
 } // namespace Hwinfo_ns

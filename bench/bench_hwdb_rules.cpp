@@ -1,4 +1,4 @@
-// Interfaces and strings of the hardware database: CanConnect against one unordered_map lookup of a relation key hash, a type through a bound rule against a virtual call, and a string-list look-up against an unordered_map find with hashing.
+// Interfaces and strings of the hardware database: CanConnect (called on the record and through the interface) against one unordered_map lookup of a relation key hash, a type through a bound rule against a virtual call, and a string-list look-up against an unordered_map find with hashing.
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWInterface.h"
@@ -109,6 +109,25 @@ void BM_CanConnectAgainstMapLookup(benchmark::State& State) {
         [&](int) { benchmark::DoNotOptimize(Map.find(Hash)); });
 }
 BENCHMARK(BM_CanConnectAgainstMapLookup);
+
+// The same check called through the interface, as the fitter and the I/O units ask it: one
+// virtual call more than the call on the record above.
+void BM_CanConnectThroughInterfaceAgainstMapLookup(benchmark::State& State) {
+    Start();
+    TRulesSet Set;
+    std::unordered_map<uint32_t, std::vector<std::u16string>> Map;
+    for (int K = 0; K < 200; ++K) Map[HWRelationKeyHash(Platform::Format(u"TYPE%d", K))] = {u"X", u"Y", u"Z"};
+    const uint32_t Hash = HWRelationKeyHash(u"PORTTYPEA");
+    Map[Hash] = {u"OTHER", u"PORTTYPEB"};
+    IHWInterface* A = Set.A;
+    IHWInterface* B = Set.B;
+    benchmark::DoNotOptimize(A);
+    benchmark::DoNotOptimize(B);
+    Compare(
+        State, [&](int) { benchmark::DoNotOptimize(A->CanConnect(B, nullptr, nullptr)); },
+        [&](int) { benchmark::DoNotOptimize(Map.find(Hash)); });
+}
+BENCHMARK(BM_CanConnectThroughInterfaceAgainstMapLookup);
 
 class IConstantType {
 public:

@@ -9,6 +9,8 @@
 #include "VAQData/Values/BVVector.h"
 
 #include <atomic>
+#include <random>
+#include <string>
 #include <thread>
 
 using namespace hwdbtest;
@@ -19,6 +21,34 @@ void AddResourceXml(THWInterface* iface, const std::u16string& xml) {
     Platform::TXmlDocument doc;
     ASSERT_TRUE(doc.LoadXml(xml));
     iface->AddResource(doc.DocumentElement());
+}
+
+// A port of another class than the interface record, with a fixed type.
+class TOtherPort : public IHWInterface {
+public:
+    explicit TOtherPort(UnicodeString type) : type(std::move(type)) {}
+    IHWInfo* GetHWInfo() override { return nullptr; }
+    bool CanConnect(IHWInterface*, IUnitPortManager*, IUnitPortManager*) override { return false; }
+    bool IsRelated(const UnicodeString&, IUnitPortManager*) override { return false; }
+    IHWInterface* GetMappedInterface() override { return this; }
+    UnicodeString GetIFType(IUnitPortManager*, IUnitPortManager*) override { return type; }
+    bool HasResourceNamed(const UnicodeString&) override { return false; }
+    bool HasResource(uint32_t) override { return false; }
+    UnicodeString GetFullName() override { return u"OTHER.P"; }
+    uint32_t GetParamCount() override { return 0; }
+    uint32_t GetParam(uint32_t) override { return 0; }
+    Bo_ns::IBOBaseVector* GetResources() override { return nullptr; }
+
+private:
+    UnicodeString type;
+};
+
+// What the connection check must answer for two ports without units: either type, upper-cased,
+// lists the other, asked through the table's own look-up by key.
+bool RelatedEitherWay(THWRelations* table, IHWInterface* a, IHWInterface* b) {
+    const UnicodeString typeA = a->GetIFType(nullptr, nullptr);
+    const UnicodeString typeB = b->GetIFType(nullptr, nullptr);
+    return table->HasKeyTerm(typeA, typeB) || table->HasKeyTerm(typeB, typeA);
 }
 
 } // namespace
@@ -114,6 +144,54 @@ TEST_F(TInterfaceTest, PortsConnectWhenTheDataSetRelatesTheirTypesEitherWay) {
     TFakeUnit other;
     EXPECT_TRUE(link->CanConnect(b, nullptr, nullptr));
     EXPECT_FALSE(link->CanConnect(b, nullptr, &other));
+}
+
+// Each interface keeps its entry of the relation table between connection checks; every change
+// of the table or of a type must show in the answers at once. Random steps (terms added to new and
+// known keys, records deleted, the table cleared or read back, types set through the property or
+// SetIFType, in upper and mixed case), each followed by checks of many pairs.
+TEST_F(TInterfaceTest, ConnectionChecksFollowEveryChangeOfTheTableAndOfTheTypes) {
+    const std::vector<UnicodeString> types = {u"A", u"B", u"PORTTYPEA", u"PORTTYPEB", u"Mixed", u"MIXED", u"", u"ABC"};
+    std::mt19937 random(23);
+    auto any = [&](const std::vector<UnicodeString>& from) { return from[random() % from.size()]; };
+    THWPartInfo* part = AddPart(10, u"X");
+    std::vector<THWInterface*> ports;
+    for (uint32_t p = 0; p < 6; ++p)
+        ports.push_back(AddInterface(Block(part, 0), p + 1, UnicodeString::FromUtf8("P" + std::to_string(p)), types[p]));
+    TOtherPort other(u"PortTypeB");
+    THWRelations* table = root->GetRelations();
+    int wrong = 0;
+    int connected = 0;
+    for (int step = 0; step < 300; ++step) {
+        const int action = static_cast<int>(random() % 10);
+        if (action < 5) {
+            table->AddTerms(any(types).UpperCase(), u"", any(types).UpperCase());
+        } else if (action == 5 && table->Size() != 0) {
+            table->Delete(static_cast<uint32_t>(random() % table->Size()));
+        } else if (action == 6) {
+            table->Clear();
+        } else if (action == 7) {
+            THWRelations copy(nullptr, 4, u"Relation");
+            ASSERT_LE(RoundTrip(*table, copy), 0);
+            table->Clear();
+            table->AppendCopies(&copy);
+        } else if (action == 8) {
+            ports[random() % ports.size()]->SetPropValue(u"IFType", any(types));
+        } else {
+            ports[random() % ports.size()]->SetIFType(any(types));
+        }
+        for (int ask = 0; ask < 60; ++ask) {
+            THWInterface* a = ports[random() % ports.size()];
+            IHWInterface* b = ask % 10 == 0 ? static_cast<IHWInterface*>(&other) : ports[random() % ports.size()];
+            const bool expected = RelatedEitherWay(table, a, b);
+            if (a->CanConnect(b, nullptr, nullptr) != expected) ++wrong;
+            connected += expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Both answers were asked often.
+    EXPECT_GT(connected, 1000);
+    EXPECT_LT(connected, 17000);
 }
 
 TEST_F(TInterfaceTest, ResourcesParametersAndNames) {
@@ -229,5 +307,38 @@ TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyToConcurrentReaders) {
             }
         });
     for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// Several threads check connections right after the table changed: each finds the kept entries
+// out of date and keeps new ones, which the other threads read at the same time. (The table is
+// filled before it is read; it does not change while threads read it.)
+TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyAfterTheRelationTableChanged) {
+    vaqtest::TWatchdog watchdog;
+    THWRelations* table = root->GetRelations();
+    table->AddTerms(u"PORTTYPEA", u"", u"OTHER, PORTTYPEB");
+    THWPartInfo* part = AddPart(10, u"X");
+    THWInterface* a = AddInterface(Block(part, 0), 1, u"PA", u"PORTTYPEA");
+    THWInterface* b = AddInterface(Block(part, 0), 2, u"PB", u"PORTTYPEB");
+    THWInterface* c = AddInterface(Block(part, 0), 3, u"PC", u"PORTTYPEC");
+    std::atomic<int> wrong{0};
+    for (int round = 0; round < 20; ++round) {
+        // Entries kept for the table as it was, then a change that puts them out of date.
+        for (int i = 0; i < 50; ++i)
+            if (!a->CanConnect(b, nullptr, nullptr)) ++wrong;
+        table->AddTerms(UnicodeString::FromUtf8("KEY" + std::to_string(round)), u"", u"X");
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 3; ++t)
+            threads.emplace_back([&] {
+                ++ready;
+                while (ready.load() < 3) std::this_thread::yield();
+                for (int i = 0; i < 100; ++i) {
+                    if (!a->CanConnect(b, nullptr, nullptr) || !b->CanConnect(a, nullptr, nullptr)) ++wrong;
+                    if (a->CanConnect(c, nullptr, nullptr) || c->CanConnect(b, nullptr, nullptr)) ++wrong;
+                }
+            });
+        for (auto& thread : threads) thread.join();
+    }
     EXPECT_EQ(wrong.load(), 0);
 }

@@ -93,8 +93,9 @@ struct TItemRegister::TValueIndex {
         std::vector<TEntry> FMore;
     };
 
-    std::unordered_multimap<uint64_t, TEntry> ByValue;
-    std::unordered_map<IItemIDProvider*, TRecord> Records;
+    // Held inline in two tables, so a provider costs no heap block of its own here.
+    ItemRegisterDetail::TFlatTable<TEntry> ByValue;
+    ItemRegisterDetail::TFlatTable<TRecord> Records; // by the provider's address
 
     static uint64_t Key(uint32_t SchemaID, uint32_t Value) { return (uint64_t(SchemaID) << 32) | Value; }
 
@@ -115,42 +116,42 @@ struct TItemRegister::TValueIndex {
 
     void Link(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
         for (uint8_t I = 0; I < Keys.Count; ++I)
-            ByValue.emplace(Key(Member.SchemaID, Keys.Values[I]), TEntry{Member.Sequence, Provider});
+            ByValue.Insert(Key(Member.SchemaID, Keys.Values[I]), TEntry{Member.Sequence, Provider});
     }
     void Unlink(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
-        for (uint8_t I = 0; I < Keys.Count; ++I) {
-            auto [It, End] = ByValue.equal_range(Key(Member.SchemaID, Keys.Values[I]));
-            for (; It != End; ++It)
-                if (It->second.Provider == Provider) {
-                    ByValue.erase(It);
-                    break;
-                }
-        }
+        for (uint8_t I = 0; I < Keys.Count; ++I)
+            ByValue.Erase(Key(Member.SchemaID, Keys.Values[I]),
+                          [Provider](const TEntry& Entry) { return Entry.Provider == Provider; });
     }
 
     void Add(uint32_t SchemaID, uint64_t Sequence, IItemIDProvider* Provider, const TKeys& Keys) {
-        auto [It, New] = Records.try_emplace(Provider);
-        TRecord& Record = It->second;
         const TMembership Member{SchemaID, Sequence};
-        if (New) {
-            Record.Keys = Keys;
-            Record.First = Member;
-        } else {
-            Move(Record, Provider, Keys);
-            Record.More.push_back(Member);
+        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        if (Found == nullptr) {
+            Link(Member, Provider, Keys);
+            try {
+                Records.Insert(ItemRegisterDetail::AddressKey(Provider), TRecord{Keys, Member, {}});
+            } catch (...) {
+                Unlink(Member, Provider, Keys);
+                throw;
+            }
+            return;
         }
+        // A further scheme of a provider already indexed.
+        Move(*Found, Provider, Keys);
+        Found->More.push_back(Member);
         Link(Member, Provider, Keys);
     }
 
     void Remove(uint32_t SchemaID, IItemIDProvider* Provider) {
-        auto It = Records.find(Provider);
-        if (It == Records.end())
+        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        if (Found == nullptr)
             return;
-        TRecord& Record = It->second;
+        TRecord& Record = *Found;
         if (Record.First.SchemaID == SchemaID) {
             Unlink(Record.First, Provider, Record.Keys);
             if (Record.More.empty()) {
-                Records.erase(It);
+                Records.Erase(ItemRegisterDetail::AddressKey(Provider));
                 return;
             }
             Record.First = Record.More.front();
@@ -166,10 +167,10 @@ struct TItemRegister::TValueIndex {
     }
 
     TMove Move(IItemIDProvider* Provider, const TKeys& Keys) {
-        auto It = Records.find(Provider);
-        if (It == Records.end())
+        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        if (Found == nullptr)
             return TMove::NotIndexed;
-        return Move(It->second, Provider, Keys) ? TMove::Moved : TMove::Same;
+        return Move(*Found, Provider, Keys) ? TMove::Moved : TMove::Same;
     }
     bool Move(TRecord& Record, IItemIDProvider* Provider, const TKeys& Keys) {
         if (Record.Keys == Keys)
@@ -186,9 +187,7 @@ struct TItemRegister::TValueIndex {
 
     // The providers that stand under the value, in registration order.
     void Collect(uint32_t SchemaID, uint32_t Value, TCandidates& Out) const {
-        auto [It, End] = ByValue.equal_range(Key(SchemaID, Value));
-        for (; It != End; ++It)
-            Out.Add(It->second);
+        ByValue.ForKey(Key(SchemaID, Value), [&Out](const TEntry& Entry) { Out.Add(Entry); });
         auto Items = Out.Items();
         if (Items.size() > 1)
             std::sort(Items.begin(), Items.end(),
@@ -228,19 +227,18 @@ void TItemRegister::RegisterObjectProvider(const unsigned& SchemaID, IItemIDProv
     {
         Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::RegisterObjectProvider");
         TProvSchemaState& State = FSchemes[SchemaID];
-        if (State.Index.find(Provider) == State.Index.end()) {
+        if (!State.Providers.Contains(Provider)) {
             // Drawn under the scheme lock, so each new sequence is the scheme's highest: the entry
             // goes to the end without a search.
             const uint64_t Sequence = FNextSequence.fetch_add(1);
-            const auto Entry = State.Providers.emplace_hint(State.Providers.end(), Sequence, Provider);
+            State.Providers.Append(Sequence, Provider);
             try {
-                State.Index.emplace(Provider, Entry);
+                Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::RegisterObjectProvider");
+                FIndex->Add(SchemaID, Sequence, Provider, Keys);
             } catch (...) {
-                State.Providers.erase(Entry);
+                State.Providers.Remove(Provider);
                 throw;
             }
-            Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::RegisterObjectProvider");
-            FIndex->Add(SchemaID, Sequence, Provider, Keys);
             Added = true;
         }
     }
@@ -262,9 +260,7 @@ void TItemRegister::UnregisterObjectProvider(const unsigned& SchemaID, IItemIDPr
     {
         Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::UnregisterObjectProvider");
         auto Found = FSchemes.find(SchemaID);
-        using TMember = decltype(Found->second.Index)::iterator;
-        TMember Member = Found != FSchemes.end() ? Found->second.Index.find(Provider) : TMember();
-        if (Found != FSchemes.end() && Member != Found->second.Index.end()) {
+        if (Found != FSchemes.end() && Found->second.Providers.Contains(Provider)) {
             TProvSchemaState& State = Found->second;
             CallHandler(Provider, ireRemoving);
             if (LogLevelAtLeast(5)) {
@@ -272,8 +268,7 @@ void TItemRegister::UnregisterObjectProvider(const unsigned& SchemaID, IItemIDPr
                 VAQLog(kLogProvider, u"ItemProviderID UNREG (%p) of Schema %s", Provider,
                        Schema != nullptr && Schema->Name != nullptr ? Schema->Name : u"");
             }
-            State.Providers.erase(Member->second);
-            State.Index.erase(Member);
+            State.Providers.Remove(Provider);
             {
                 Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::UnregisterObjectProvider");
                 FIndex->Remove(SchemaID, Provider);
@@ -332,11 +327,11 @@ void TItemRegister::RefreshIndex(bool Always) {
         size_t Count = 0;
         for (const auto& Scheme : FSchemes)
             Count += Scheme.second.Providers.size();
-        Fresh->ByValue.reserve(Count);
-        Fresh->Records.reserve(Count);
+        Fresh->ByValue.Reserve(Count);
+        Fresh->Records.Reserve(Count);
         for (const auto& [SchemaID, State] : FSchemes)
-            for (const auto& [Sequence, Provider] : State.Providers)
-                Fresh->Add(SchemaID, Sequence, Provider, TValueIndex::Read(Provider));
+            for (const auto& Slot : State.Providers)
+                Fresh->Add(SchemaID, Slot.Sequence, Slot.Provider, TValueIndex::Read(Slot.Provider));
     }
     {
         Vaqutil_ns::TBAutoLock Guard(&FIndexLock, 1, "TItemRegister::RefreshIndex");
@@ -474,7 +469,7 @@ unsigned TItemRegister::ListProviderIDs(const TObjectIDSchema* Schema, TObjectsL
         return 0;
     const size_t First = List->size();
     for (const auto& Item : Found->second.Providers) {
-        IItemIDProvider* Provider = Item.second;
+        IItemIDProvider* Provider = Item.Provider;
         if (IsActive(Provider))
             List->push_back(TListObject(Provider, Provider->GetID(), Provider->GetName(nullptr), 0));
     }
@@ -541,7 +536,7 @@ void TItemRegister::FilterObjectProviderIDs(IBlockObject* Context, const IVAQIte
             Vaqinfo_ns::TFunctionProf Prof(ProfName.c_str());
             if (Providers.size() < kParallelFilterFrom) {
                 for (const auto& Item : Providers) {
-                    IItemIDProvider* Provider = Item.second;
+                    IItemIDProvider* Provider = Item.Provider;
                     if (Filter->Accept(Context, Provider, Schema, nullptr))
                         List->push_back(TListObject(Provider, Provider->GetID(), Provider->GetName(Context), 0));
                 }
@@ -554,7 +549,7 @@ void TItemRegister::FilterObjectProviderIDs(IBlockObject* Context, const IVAQIte
                     TDataJobBundle Jobs(FQueue, &Counter);
                     size_t Slot = 0;
                     for (const auto& Item : Providers) {
-                        auto Job = std::make_shared<TIDPFilter>(Counter, Context, Item.second, Definition, Slots,
+                        auto Job = std::make_shared<TIDPFilter>(Counter, Context, Item.Provider, Definition, Slots,
                                                                 Slot++, SlotLock);
                         if (!Jobs.Push([Job] { Job->DoTheWork(); })) {
                             Job->DoTheWork();

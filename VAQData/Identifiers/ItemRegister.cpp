@@ -65,10 +65,19 @@ struct TItemRegister::TValueIndex {
         uint32_t SchemaID;
         uint64_t Sequence;
     };
+    // Laid out to fill 32 bytes: one is held per provider.
     struct TRecord {
         TKeys Keys;
-        TMembership First;
-        std::vector<TMembership> More; // further scheme numbers the provider registered under
+        uint32_t FirstSchemaID = 0;
+        uint64_t FirstSequence = 0;
+        std::unique_ptr<std::vector<TMembership>> More; // further scheme numbers the provider registered under
+
+        TMembership First() const { return {FirstSchemaID, FirstSequence}; }
+        void SetFirst(const TMembership& Member) {
+            FirstSchemaID = Member.SchemaID;
+            FirstSequence = Member.Sequence;
+        }
+        bool HasMore() const { return More != nullptr && !More->empty(); }
     };
     enum class TMove { NotIndexed, Same, Moved };
 
@@ -94,6 +103,7 @@ struct TItemRegister::TValueIndex {
     };
 
     // Held inline in two tables, so a provider costs no heap block of its own here.
+    static_assert(sizeof(TRecord) <= 32);
     ItemRegisterDetail::TFlatTable<TEntry> ByValue;
     ItemRegisterDetail::TFlatTable<TRecord> Records; // by the provider's address
 
@@ -130,7 +140,10 @@ struct TItemRegister::TValueIndex {
         if (Found == nullptr) {
             Link(Member, Provider, Keys);
             try {
-                Records.Insert(ItemRegisterDetail::AddressKey(Provider), TRecord{Keys, Member, {}});
+                TRecord Record;
+                Record.Keys = Keys;
+                Record.SetFirst(Member);
+                Records.Insert(ItemRegisterDetail::AddressKey(Provider), std::move(Record));
             } catch (...) {
                 Unlink(Member, Provider, Keys);
                 throw;
@@ -139,7 +152,9 @@ struct TItemRegister::TValueIndex {
         }
         // A further scheme of a provider already indexed.
         Move(*Found, Provider, Keys);
-        Found->More.push_back(Member);
+        if (!Found->More)
+            Found->More = std::make_unique<std::vector<TMembership>>();
+        Found->More->push_back(Member);
         Link(Member, Provider, Keys);
     }
 
@@ -148,20 +163,22 @@ struct TItemRegister::TValueIndex {
         if (Found == nullptr)
             return;
         TRecord& Record = *Found;
-        if (Record.First.SchemaID == SchemaID) {
-            Unlink(Record.First, Provider, Record.Keys);
-            if (Record.More.empty()) {
+        if (Record.FirstSchemaID == SchemaID) {
+            Unlink(Record.First(), Provider, Record.Keys);
+            if (!Record.HasMore()) {
                 Records.Erase(ItemRegisterDetail::AddressKey(Provider));
                 return;
             }
-            Record.First = Record.More.front();
-            Record.More.erase(Record.More.begin());
+            Record.SetFirst(Record.More->front());
+            Record.More->erase(Record.More->begin());
             return;
         }
-        for (auto Member = Record.More.begin(); Member != Record.More.end(); ++Member)
+        if (!Record.More)
+            return;
+        for (auto Member = Record.More->begin(); Member != Record.More->end(); ++Member)
             if (Member->SchemaID == SchemaID) {
                 Unlink(*Member, Provider, Record.Keys);
-                Record.More.erase(Member);
+                Record.More->erase(Member);
                 return;
             }
     }
@@ -175,12 +192,13 @@ struct TItemRegister::TValueIndex {
     bool Move(TRecord& Record, IItemIDProvider* Provider, const TKeys& Keys) {
         if (Record.Keys == Keys)
             return false;
-        Unlink(Record.First, Provider, Record.Keys);
-        Link(Record.First, Provider, Keys);
-        for (const TMembership& Member : Record.More) {
-            Unlink(Member, Provider, Record.Keys);
-            Link(Member, Provider, Keys);
-        }
+        Unlink(Record.First(), Provider, Record.Keys);
+        Link(Record.First(), Provider, Keys);
+        if (Record.More)
+            for (const TMembership& Member : *Record.More) {
+                Unlink(Member, Provider, Record.Keys);
+                Link(Member, Provider, Keys);
+            }
         Record.Keys = Keys;
         return true;
     }

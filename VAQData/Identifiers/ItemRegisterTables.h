@@ -30,7 +30,6 @@ public:
     struct TCell {
         uint64_t Key = 0;
         TValue Value{};
-        bool Used = false;
     };
 
     size_t size() const noexcept { return FCount; }
@@ -46,6 +45,7 @@ public:
 
     void Clear() noexcept {
         FCells.clear();
+        FUsed.clear();
         FCount = 0;
     }
 
@@ -54,12 +54,12 @@ public:
         if ((FCount + 1) * 4 > FCells.size() * 3)
             Rehash(FCells.empty() ? 16 : FCells.size() * 2);
         size_t Pos = Home(Key);
-        while (FCells[Pos].Used)
+        while (FUsed[Pos])
             Pos = (Pos + 1) & Mask();
         TCell& Cell = FCells[Pos];
         Cell.Key = Key;
         Cell.Value = std::move(Value);
-        Cell.Used = true;
+        FUsed[Pos] = 1;
         ++FCount;
         return Cell.Value;
     }
@@ -79,7 +79,7 @@ public:
     void ForKey(uint64_t Key, TVisit&& Visit) const {
         if (FCount == 0)
             return;
-        for (size_t Pos = Home(Key); FCells[Pos].Used; Pos = (Pos + 1) & Mask())
+        for (size_t Pos = Home(Key); FUsed[Pos]; Pos = (Pos + 1) & Mask())
             if (FCells[Pos].Key == Key)
                 Visit(FCells[Pos].Value);
     }
@@ -107,7 +107,7 @@ private:
     size_t FindPos(uint64_t Key, TPred& Accept) const {
         if (FCount == 0)
             return npos;
-        for (size_t Pos = Home(Key); FCells[Pos].Used; Pos = (Pos + 1) & Mask())
+        for (size_t Pos = Home(Key); FUsed[Pos]; Pos = (Pos + 1) & Mask())
             if (FCells[Pos].Key == Key && Accept(FCells[Pos].Value))
                 return Pos;
         return npos;
@@ -115,7 +115,7 @@ private:
 
     void EraseAt(size_t Hole) {
         // Moves later entries of the run back into the hole where their home allows it.
-        for (size_t Pos = (Hole + 1) & Mask(); FCells[Pos].Used; Pos = (Pos + 1) & Mask()) {
+        for (size_t Pos = (Hole + 1) & Mask(); FUsed[Pos]; Pos = (Pos + 1) & Mask()) {
             const size_t Want = Home(FCells[Pos].Key);
             // The entry may fill the hole when its home does not lie cyclically in (Hole, Pos].
             const bool Stays = Hole <= Pos ? (Want > Hole && Want <= Pos) : (Want > Hole || Want <= Pos);
@@ -126,25 +126,28 @@ private:
             Hole = Pos;
         }
         FCells[Hole].Value = TValue{};
-        FCells[Hole].Used = false;
+        FUsed[Hole] = 0;
         --FCount;
     }
 
     void Rehash(size_t Capacity) {
-        std::vector<TCell> Old(Capacity);
-        Old.swap(FCells);
-        for (TCell& Cell : Old)
-            if (Cell.Used) {
-                size_t Pos = Home(Cell.Key);
-                while (FCells[Pos].Used)
+        std::vector<TCell> Cells(Capacity);
+        std::vector<uint8_t> Used(Capacity);
+        Cells.swap(FCells);
+        Used.swap(FUsed);
+        for (size_t Old = 0; Old < Cells.size(); ++Old)
+            if (Used[Old]) {
+                size_t Pos = Home(Cells[Old].Key);
+                while (FUsed[Pos])
                     Pos = (Pos + 1) & Mask();
-                FCells[Pos].Key = Cell.Key;
-                FCells[Pos].Value = std::move(Cell.Value);
-                FCells[Pos].Used = true;
+                FCells[Pos].Key = Cells[Old].Key;
+                FCells[Pos].Value = std::move(Cells[Old].Value);
+                FUsed[Pos] = 1;
             }
     }
 
-    std::vector<TCell> FCells; // a power of two in size, or empty
+    std::vector<TCell> FCells;   // a power of two in size, or empty
+    std::vector<uint8_t> FUsed;  // whether the cell of the same index holds an entry
     size_t FCount = 0;
 };
 

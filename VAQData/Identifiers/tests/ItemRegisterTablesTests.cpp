@@ -140,3 +140,39 @@ TEST(ItemRegisterTables, ManyProvidersStayFoundThroughRemovalsAndMoves) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace Bo_ns;
+using namespace idregtest;
+
+// A provider registered under a second scheme number stands under its id in both, moves in both,
+// and leaving one leaves it in the other.
+TEST(ItemRegisterTables, AProviderUnderTwoSchemesMovesAndLeavesEachOnItsOwn) {
+    TObjectIDSchema First{u"A", 0x7E570021, 1, 100, 0, u"(None)", 0xFFFF, iamLowestFree, &ByteIDConverter(), nullptr};
+    TObjectIDSchema Second{u"B", 0x7E570022, 1, 100, 0, u"(None)", 0xFFFF, iamLowestFree, &ByteIDConverter(), nullptr};
+    TItemRegister Register(nullptr, 1);
+    TFakeProvider P(&First, 5, &Register), Other(&First, 6, &Register);
+    Register.RegisterObjectProvider(Second.SchemaID, &P);
+    auto Find = [&](const TObjectIDSchema& Scheme, unsigned Value) {
+        return Register.FindProviderID(&Scheme, nullptr, &Value);
+    };
+    EXPECT_EQ(Find(First, 5), &P);
+    EXPECT_EQ(Find(Second, 5), &P);
+    P.ChangeID(9);
+    EXPECT_EQ(Find(First, 9), &P);
+    EXPECT_EQ(Find(Second, 9), &P);
+    EXPECT_EQ(Find(First, 5), nullptr);
+    EXPECT_EQ(Find(Second, 5), nullptr);
+    Register.UnregisterObjectProvider(First.SchemaID, &P);
+    EXPECT_EQ(Find(First, 9), nullptr);
+    EXPECT_EQ(Find(Second, 9), &P);
+    P.ChangeID(10);
+    EXPECT_EQ(Find(Second, 10), &P);
+    EXPECT_EQ(Find(First, 6), &Other);
+    EXPECT_FALSE(Register.IsIndexStale());
+    Register.UnregisterObjectProvider(Second.SchemaID, &P);
+    EXPECT_EQ(Find(Second, 10), nullptr);
+}
+
+} // namespace

@@ -102,9 +102,17 @@ struct TItemRegister::TValueIndex {
         std::vector<TEntry> FMore;
     };
 
+    // The providers under one scheme and value: nearly always one, held inline; the others (a value
+    // shared by many, such as the id of providers not yet numbered) in a list of their own, so
+    // adding one more costs the same however many there are.
+    struct TBucket {
+        TEntry First{};
+        std::unique_ptr<std::vector<TEntry>> More;
+    };
+
     // Held inline in two tables, so a provider costs no heap block of its own here.
     static_assert(sizeof(TRecord) <= 32);
-    ItemRegisterDetail::TFlatTable<TEntry> ByValue;
+    ItemRegisterDetail::TFlatTable<TBucket> ByValue; // one bucket per scheme and value
     ItemRegisterDetail::TFlatTable<TRecord> Records; // by the provider's address
 
     static uint64_t Key(uint32_t SchemaID, uint32_t Value) { return (uint64_t(SchemaID) << 32) | Value; }
@@ -125,13 +133,43 @@ struct TItemRegister::TValueIndex {
     }
 
     void Link(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
-        for (uint8_t I = 0; I < Keys.Count; ++I)
-            ByValue.Insert(Key(Member.SchemaID, Keys.Values[I]), TEntry{Member.Sequence, Provider});
+        for (uint8_t I = 0; I < Keys.Count; ++I) {
+            const uint64_t At = Key(Member.SchemaID, Keys.Values[I]);
+            const TEntry Entry{Member.Sequence, Provider};
+            if (TBucket* Bucket = ByValue.Find(At)) {
+                if (!Bucket->More)
+                    Bucket->More = std::make_unique<std::vector<TEntry>>();
+                Bucket->More->push_back(Entry);
+            } else {
+                ByValue.Insert(At, TBucket{Entry, nullptr});
+            }
+        }
     }
     void Unlink(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
-        for (uint8_t I = 0; I < Keys.Count; ++I)
-            ByValue.Erase(Key(Member.SchemaID, Keys.Values[I]),
-                          [Provider](const TEntry& Entry) { return Entry.Provider == Provider; });
+        for (uint8_t I = 0; I < Keys.Count; ++I) {
+            const uint64_t At = Key(Member.SchemaID, Keys.Values[I]);
+            TBucket* Bucket = ByValue.Find(At);
+            if (Bucket == nullptr)
+                continue;
+            std::vector<TEntry>* More = Bucket->More.get();
+            if (Bucket->First.Provider == Provider) {
+                if (More == nullptr || More->empty()) {
+                    ByValue.Erase(At);
+                    continue;
+                }
+                Bucket->First = More->back(); // the order is the sequences', restored by Collect
+                More->pop_back();
+                continue;
+            }
+            if (More == nullptr)
+                continue;
+            auto Found = std::find_if(More->begin(), More->end(),
+                                      [Provider](const TEntry& Entry) { return Entry.Provider == Provider; });
+            if (Found != More->end()) {
+                *Found = More->back();
+                More->pop_back();
+            }
+        }
     }
 
     void Add(uint32_t SchemaID, uint64_t Sequence, IItemIDProvider* Provider, const TKeys& Keys) {
@@ -205,7 +243,13 @@ struct TItemRegister::TValueIndex {
 
     // The providers that stand under the value, in registration order.
     void Collect(uint32_t SchemaID, uint32_t Value, TCandidates& Out) const {
-        ByValue.ForKey(Key(SchemaID, Value), [&Out](const TEntry& Entry) { Out.Add(Entry); });
+        const TBucket* Bucket = ByValue.Find(Key(SchemaID, Value));
+        if (Bucket != nullptr) {
+            Out.Add(Bucket->First);
+            if (Bucket->More)
+                for (const TEntry& Entry : *Bucket->More)
+                    Out.Add(Entry);
+        }
         auto Items = Out.Items();
         if (Items.size() > 1)
             std::sort(Items.begin(), Items.end(),

@@ -73,6 +73,11 @@ public:
     TValue* Find(uint64_t Key) noexcept {
         return Find(Key, [](const TValue&) { return true; });
     }
+    const TValue* Find(uint64_t Key) const noexcept {
+        auto Any = [](const TValue&) { return true; };
+        const size_t Pos = FindPos(Key, Any);
+        return Pos != npos ? &FCells[Pos].Value : nullptr;
+    }
 
     // Calls Visit for every entry under the key.
     template <class TVisit>
@@ -190,7 +195,7 @@ public:
     }
     size_t size() const noexcept { return FByAddress.size(); }
     bool Contains(IItemIDProvider* Provider) const noexcept {
-        return const_cast<TFlatTable<uint32_t>&>(FByAddress).Find(AddressKey(Provider)) != nullptr;
+        return FByAddress.Find(AddressKey(Provider)) != nullptr;
     }
 
     // Adds the provider at the end; its sequence must be the highest so far.

@@ -176,3 +176,43 @@ TEST(ItemRegisterTables, AProviderUnderTwoSchemesMovesAndLeavesEachOnItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace Bo_ns;
+using namespace idregtest;
+
+// Many providers under one value (not yet numbered): leaving in any order, the value finds the
+// first registered of those left, and the ones that moved away are found under their new ids.
+TEST(ItemRegisterTables, ACrowdUnderOneValueLeavesInAnyOrder) {
+    TObjectIDSchema Scheme{u"C", 0x7E570031, 1, 60000, 0, u"(None)", 0xFFFF, iamLowestFree, &UIntIDConverter(),
+                           nullptr};
+    TItemRegister Register(nullptr, 1);
+    std::vector<std::unique_ptr<TFakeProvider>> Crowd;
+    for (int I = 0; I < 3000; ++I)
+        Crowd.push_back(std::make_unique<TFakeProvider>(&Scheme, 0, &Register));
+    std::vector<size_t> Order(Crowd.size());
+    for (size_t I = 0; I < Order.size(); ++I)
+        Order[I] = I;
+    std::shuffle(Order.begin(), Order.end(), std::mt19937(3));
+    const unsigned Zero = 0;
+    for (size_t Step = 0; Step < Order.size(); ++Step) {
+        const size_t Index = Order[Step];
+        if (Step % 2 == 0) {
+            Crowd[Index].reset();
+        } else {
+            Crowd[Index]->ChangeID(static_cast<uint32_t>(Index + 1));
+            const unsigned Moved = static_cast<unsigned>(Index + 1);
+            ASSERT_EQ(Register.FindProviderID(&Scheme, nullptr, &Moved), Crowd[Index].get());
+        }
+        if (Step % 97 == 0) {
+            auto First = std::find_if(Crowd.begin(), Crowd.end(),
+                                      [](const auto& P) { return P != nullptr && P->GetID() == 0; });
+            ASSERT_EQ(Register.FindProviderID(&Scheme, nullptr, &Zero), First != Crowd.end() ? First->get() : nullptr)
+                << Step;
+        }
+    }
+    EXPECT_EQ(Register.FindProviderID(&Scheme, nullptr, &Zero), nullptr);
+}
+
+} // namespace

@@ -34,7 +34,7 @@ TLocationName::TLocationName(IBlockObject* Parent) : TPXObject(Parent, 0, false,
     AddProperties(Props, std::size(Props), FixedPropGroup);
     IPXProject* Project = GetProject();
     auto* Space = CachedCast<IIDSpace>(Parent);
-    FProvider.emplace(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr, LocationSchema(), Space);
+    FProvider.emplace(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr, LocationSchema(), Space, true);
     FProvider->Register();
 }
 
@@ -52,6 +52,14 @@ IVAQClass* TLocationName::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo
 
 int16_t TLocationName::DoIOObject(TBlockFilter* Filter) {
     return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { IOProperties(Sub, -1, true); });
+}
+
+bool TLocationName::SetID(uint32_t ID, int Mode) {
+    const uint32_t Old = GetID();
+    const bool Changed = TPXObject::SetID(ID, Mode);
+    if (FProvider && GetID() != Old)
+        FProvider->OwnerIDChanged(GetID());
+    return Changed;
 }
 
 void TLocationName::AfterAdd() {

@@ -33,6 +33,9 @@ public:
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+    // Tells the provider of every change of the id (a list of locations is read and made in one go,
+    // and a watcher entry per location showed in that time).
+    bool SetID(uint32_t ID, int Mode) override;
     UnicodeString GetTypeTag() override { return u"LOC"; }
     // The new-element hook: a new id.
     void AfterAdd() override;

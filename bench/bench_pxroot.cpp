@@ -124,11 +124,14 @@ double Seconds(F&& Body) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 
-template <class M, class B>
-void Alternate(benchmark::State& State, const std::string& Name, size_t Bytes, M&& Measured, B&& Baseline) {
+// Prepare runs untimed before each measured call.
+template <class M, class B, class P>
+void Alternate(benchmark::State& State, const std::string& Name, size_t Bytes, M&& Measured, B&& Baseline,
+               P&& Prepare) {
     TPair Pair;
     Pair.Bytes = Bytes;
     for (auto _ : State) {
+        Prepare();
         const double A = Seconds(Measured);
         const double B2 = Seconds(Baseline);
         Pair.Measured += A;
@@ -141,6 +144,11 @@ void Alternate(benchmark::State& State, const std::string& Name, size_t Bytes, M
     }
     Pairs()[Name] = Pair;
     State.counters["bytes"] = static_cast<double>(Bytes);
+}
+
+template <class M, class B>
+void Alternate(benchmark::State& State, const std::string& Name, size_t Bytes, M&& Measured, B&& Baseline) {
+    Alternate(State, Name, Bytes, Measured, Baseline, [] {});
 }
 
 void Deflate(TCase& C) {
@@ -172,9 +180,14 @@ void BM_WriteRoot(benchmark::State& State) {
 
 void BM_ReadRoot(benchmark::State& State) {
     TCase& C = Case(State.range(0) != 0);
-    TPXProject Target(nullptr, 3, nullptr);
+    // Each read goes into a new root, as a file is opened (made and dropped outside the time).
+    std::unique_ptr<TPXProject> Target;
     Alternate(State, State.range(0) != 0 ? "read filled" : "read empty", C.Plain.size(),
-              [&] { Read(Target, C.File); }, [&] { InflatePlusCopy(C); });
+              [&] { Read(*Target, C.File); }, [&] { InflatePlusCopy(C); },
+              [&] {
+                  Target.reset();
+                  Target = std::make_unique<TPXProject>(nullptr, 3, nullptr);
+              });
 }
 
 // Locations added one by one, each taking the lowest free id of its list: the cost of one add should
@@ -204,7 +217,9 @@ void BM_AddLocations(benchmark::State& State) {
 
 BENCHMARK(BM_WriteRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddLocations)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRoot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRoot)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A filled read takes most of a second: a fixed number of them, so one slow read does not make the figure.
+BENCHMARK(BM_ReadRoot)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

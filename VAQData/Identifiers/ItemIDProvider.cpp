@@ -74,12 +74,13 @@ std::vector<IRegisteredValue*> Sorted(TValueRegister& Listed) {
 // ---- construction
 
 TItemIDProvider::TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, IItemRegister* ItemRegister,
-                                 const TObjectIDSchema* Schema, IIDSpace* IDSpace)
+                                 const TObjectIDSchema* Schema, IIDSpace* IDSpace, bool OwnerReports)
     : IVAQClass(&ClassID_TItemIDProvider), THexNum<unsigned int>(0), FSchema(CheckSchema(Schema)), FOwner(Owner),
       FIDSpace(IDSpace), FRegister(ItemRegister), FParent(Parent), FKind(ipkBlockID) {
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
-    WatchOwner();
+    if (!OwnerReports)
+        WatchOwner();
     if (FRegister != nullptr)
         FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
 }

@@ -58,8 +58,10 @@ public:
     static constexpr const TVAQClassID& ClassID = ClassID_TItemIDProvider;
     static constexpr const char* ClassName = "Bo_ns::TItemIDProvider";
     // Kind 0 for the owner's block id; enters the register but stays inactive until Register.
+    // OwnerReports: the owner tells the provider of every change of its id itself (OwnerIDChanged),
+    // so the provider need not watch it.
     TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, IItemRegister* ItemRegister, const TObjectIDSchema* Schema,
-                    IIDSpace* IDSpace);
+                    IIDSpace* IDSpace, bool OwnerReports = false);
     // Kind 1 for a bare number; enters the register active.
     TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, const TObjectIDSchema* Schema);
     // By class (parameters ipp*); enters the register active. Throws when no scheme is named.
@@ -106,6 +108,8 @@ public:
     // as it is (Unregister clears it, which a dying owner need not pay for). The register forgets
     // the provider when it is destroyed.
     void Withdraw() noexcept { SetState(ipsRegistered, false); }
+    // The owner that reports its own id changes: its id has changed to NewID.
+    void OwnerIDChanged(uint32_t NewID) { BlockIDChanged(FOwner, 0, NewID); }
 
     // Sets the id and, while the provider is active, moves the referring references with it.
     virtual void SetID(uint32_t ID);

@@ -65,10 +65,19 @@ struct TItemRegister::TValueIndex {
         uint32_t SchemaID;
         uint64_t Sequence;
     };
+    // Laid out to fill 32 bytes: one is held per provider.
     struct TRecord {
         TKeys Keys;
-        TMembership First;
-        std::vector<TMembership> More; // further scheme numbers the provider registered under
+        uint32_t FirstSchemaID = 0;
+        uint64_t FirstSequence = 0;
+        std::unique_ptr<std::vector<TMembership>> More; // further scheme numbers the provider registered under
+
+        TMembership First() const { return {FirstSchemaID, FirstSequence}; }
+        void SetFirst(const TMembership& Member) {
+            FirstSchemaID = Member.SchemaID;
+            FirstSequence = Member.Sequence;
+        }
+        bool HasMore() const { return More != nullptr && !More->empty(); }
     };
     enum class TMove { NotIndexed, Same, Moved };
 
@@ -93,8 +102,18 @@ struct TItemRegister::TValueIndex {
         std::vector<TEntry> FMore;
     };
 
-    std::unordered_multimap<uint64_t, TEntry> ByValue;
-    std::unordered_map<IItemIDProvider*, TRecord> Records;
+    // The providers under one scheme and value: nearly always one, held inline; the others (a value
+    // shared by many, such as the id of providers not yet numbered) in a list of their own, so
+    // adding one more costs the same however many there are.
+    struct TBucket {
+        TEntry First{};
+        std::unique_ptr<std::vector<TEntry>> More;
+    };
+
+    // Held inline in two tables, so a provider costs no heap block of its own here.
+    static_assert(sizeof(TRecord) <= 32);
+    ItemRegisterDetail::TFlatTable<TBucket> ByValue; // one bucket per scheme and value
+    ItemRegisterDetail::TFlatTable<TRecord> Records; // by the provider's address
 
     static uint64_t Key(uint32_t SchemaID, uint32_t Value) { return (uint64_t(SchemaID) << 32) | Value; }
 
@@ -114,81 +133,123 @@ struct TItemRegister::TValueIndex {
     }
 
     void Link(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
-        for (uint8_t I = 0; I < Keys.Count; ++I)
-            ByValue.emplace(Key(Member.SchemaID, Keys.Values[I]), TEntry{Member.Sequence, Provider});
+        for (uint8_t I = 0; I < Keys.Count; ++I) {
+            const uint64_t At = Key(Member.SchemaID, Keys.Values[I]);
+            const TEntry Entry{Member.Sequence, Provider};
+            if (TBucket* Bucket = ByValue.Find(At)) {
+                if (!Bucket->More)
+                    Bucket->More = std::make_unique<std::vector<TEntry>>();
+                Bucket->More->push_back(Entry);
+            } else {
+                ByValue.Insert(At, TBucket{Entry, nullptr});
+            }
+        }
     }
     void Unlink(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
         for (uint8_t I = 0; I < Keys.Count; ++I) {
-            auto [It, End] = ByValue.equal_range(Key(Member.SchemaID, Keys.Values[I]));
-            for (; It != End; ++It)
-                if (It->second.Provider == Provider) {
-                    ByValue.erase(It);
-                    break;
+            const uint64_t At = Key(Member.SchemaID, Keys.Values[I]);
+            TBucket* Bucket = ByValue.Find(At);
+            if (Bucket == nullptr)
+                continue;
+            std::vector<TEntry>* More = Bucket->More.get();
+            if (Bucket->First.Provider == Provider) {
+                if (More == nullptr || More->empty()) {
+                    ByValue.Erase(At);
+                    continue;
                 }
+                Bucket->First = More->back(); // the order is the sequences', restored by Collect
+                More->pop_back();
+                continue;
+            }
+            if (More == nullptr)
+                continue;
+            auto Found = std::find_if(More->begin(), More->end(),
+                                      [Provider](const TEntry& Entry) { return Entry.Provider == Provider; });
+            if (Found != More->end()) {
+                *Found = More->back();
+                More->pop_back();
+            }
         }
     }
 
     void Add(uint32_t SchemaID, uint64_t Sequence, IItemIDProvider* Provider, const TKeys& Keys) {
-        auto [It, New] = Records.try_emplace(Provider);
-        TRecord& Record = It->second;
         const TMembership Member{SchemaID, Sequence};
-        if (New) {
-            Record.Keys = Keys;
-            Record.First = Member;
-        } else {
-            Move(Record, Provider, Keys);
-            Record.More.push_back(Member);
+        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        if (Found == nullptr) {
+            Link(Member, Provider, Keys);
+            try {
+                TRecord Record;
+                Record.Keys = Keys;
+                Record.SetFirst(Member);
+                Records.Insert(ItemRegisterDetail::AddressKey(Provider), std::move(Record));
+            } catch (...) {
+                Unlink(Member, Provider, Keys);
+                throw;
+            }
+            return;
         }
+        // A further scheme of a provider already indexed.
+        Move(*Found, Provider, Keys);
+        if (!Found->More)
+            Found->More = std::make_unique<std::vector<TMembership>>();
+        Found->More->push_back(Member);
         Link(Member, Provider, Keys);
     }
 
     void Remove(uint32_t SchemaID, IItemIDProvider* Provider) {
-        auto It = Records.find(Provider);
-        if (It == Records.end())
+        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        if (Found == nullptr)
             return;
-        TRecord& Record = It->second;
-        if (Record.First.SchemaID == SchemaID) {
-            Unlink(Record.First, Provider, Record.Keys);
-            if (Record.More.empty()) {
-                Records.erase(It);
+        TRecord& Record = *Found;
+        if (Record.FirstSchemaID == SchemaID) {
+            Unlink(Record.First(), Provider, Record.Keys);
+            if (!Record.HasMore()) {
+                Records.Erase(ItemRegisterDetail::AddressKey(Provider));
                 return;
             }
-            Record.First = Record.More.front();
-            Record.More.erase(Record.More.begin());
+            Record.SetFirst(Record.More->front());
+            Record.More->erase(Record.More->begin());
             return;
         }
-        for (auto Member = Record.More.begin(); Member != Record.More.end(); ++Member)
+        if (!Record.More)
+            return;
+        for (auto Member = Record.More->begin(); Member != Record.More->end(); ++Member)
             if (Member->SchemaID == SchemaID) {
                 Unlink(*Member, Provider, Record.Keys);
-                Record.More.erase(Member);
+                Record.More->erase(Member);
                 return;
             }
     }
 
     TMove Move(IItemIDProvider* Provider, const TKeys& Keys) {
-        auto It = Records.find(Provider);
-        if (It == Records.end())
+        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        if (Found == nullptr)
             return TMove::NotIndexed;
-        return Move(It->second, Provider, Keys) ? TMove::Moved : TMove::Same;
+        return Move(*Found, Provider, Keys) ? TMove::Moved : TMove::Same;
     }
     bool Move(TRecord& Record, IItemIDProvider* Provider, const TKeys& Keys) {
         if (Record.Keys == Keys)
             return false;
-        Unlink(Record.First, Provider, Record.Keys);
-        Link(Record.First, Provider, Keys);
-        for (const TMembership& Member : Record.More) {
-            Unlink(Member, Provider, Record.Keys);
-            Link(Member, Provider, Keys);
-        }
+        Unlink(Record.First(), Provider, Record.Keys);
+        Link(Record.First(), Provider, Keys);
+        if (Record.More)
+            for (const TMembership& Member : *Record.More) {
+                Unlink(Member, Provider, Record.Keys);
+                Link(Member, Provider, Keys);
+            }
         Record.Keys = Keys;
         return true;
     }
 
     // The providers that stand under the value, in registration order.
     void Collect(uint32_t SchemaID, uint32_t Value, TCandidates& Out) const {
-        auto [It, End] = ByValue.equal_range(Key(SchemaID, Value));
-        for (; It != End; ++It)
-            Out.Add(It->second);
+        const TBucket* Bucket = ByValue.Find(Key(SchemaID, Value));
+        if (Bucket != nullptr) {
+            Out.Add(Bucket->First);
+            if (Bucket->More)
+                for (const TEntry& Entry : *Bucket->More)
+                    Out.Add(Entry);
+        }
         auto Items = Out.Items();
         if (Items.size() > 1)
             std::sort(Items.begin(), Items.end(),
@@ -228,19 +289,18 @@ void TItemRegister::RegisterObjectProvider(const unsigned& SchemaID, IItemIDProv
     {
         Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::RegisterObjectProvider");
         TProvSchemaState& State = FSchemes[SchemaID];
-        if (State.Index.find(Provider) == State.Index.end()) {
+        if (!State.Providers.Contains(Provider)) {
             // Drawn under the scheme lock, so each new sequence is the scheme's highest: the entry
             // goes to the end without a search.
             const uint64_t Sequence = FNextSequence.fetch_add(1);
-            const auto Entry = State.Providers.emplace_hint(State.Providers.end(), Sequence, Provider);
+            State.Providers.Append(Sequence, Provider);
             try {
-                State.Index.emplace(Provider, Entry);
+                Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::RegisterObjectProvider");
+                FIndex->Add(SchemaID, Sequence, Provider, Keys);
             } catch (...) {
-                State.Providers.erase(Entry);
+                State.Providers.Remove(Provider);
                 throw;
             }
-            Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::RegisterObjectProvider");
-            FIndex->Add(SchemaID, Sequence, Provider, Keys);
             Added = true;
         }
     }
@@ -262,9 +322,7 @@ void TItemRegister::UnregisterObjectProvider(const unsigned& SchemaID, IItemIDPr
     {
         Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 1, "TItemRegister::UnregisterObjectProvider");
         auto Found = FSchemes.find(SchemaID);
-        using TMember = decltype(Found->second.Index)::iterator;
-        TMember Member = Found != FSchemes.end() ? Found->second.Index.find(Provider) : TMember();
-        if (Found != FSchemes.end() && Member != Found->second.Index.end()) {
+        if (Found != FSchemes.end() && Found->second.Providers.Contains(Provider)) {
             TProvSchemaState& State = Found->second;
             CallHandler(Provider, ireRemoving);
             if (LogLevelAtLeast(5)) {
@@ -272,8 +330,7 @@ void TItemRegister::UnregisterObjectProvider(const unsigned& SchemaID, IItemIDPr
                 VAQLog(kLogProvider, u"ItemProviderID UNREG (%p) of Schema %s", Provider,
                        Schema != nullptr && Schema->Name != nullptr ? Schema->Name : u"");
             }
-            State.Providers.erase(Member->second);
-            State.Index.erase(Member);
+            State.Providers.Remove(Provider);
             {
                 Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::UnregisterObjectProvider");
                 FIndex->Remove(SchemaID, Provider);
@@ -332,11 +389,11 @@ void TItemRegister::RefreshIndex(bool Always) {
         size_t Count = 0;
         for (const auto& Scheme : FSchemes)
             Count += Scheme.second.Providers.size();
-        Fresh->ByValue.reserve(Count);
-        Fresh->Records.reserve(Count);
+        Fresh->ByValue.Reserve(Count);
+        Fresh->Records.Reserve(Count);
         for (const auto& [SchemaID, State] : FSchemes)
-            for (const auto& [Sequence, Provider] : State.Providers)
-                Fresh->Add(SchemaID, Sequence, Provider, TValueIndex::Read(Provider));
+            for (const auto& Slot : State.Providers)
+                Fresh->Add(SchemaID, Slot.Sequence, Slot.Provider, TValueIndex::Read(Slot.Provider));
     }
     {
         Vaqutil_ns::TBAutoLock Guard(&FIndexLock, 1, "TItemRegister::RefreshIndex");
@@ -474,7 +531,7 @@ unsigned TItemRegister::ListProviderIDs(const TObjectIDSchema* Schema, TObjectsL
         return 0;
     const size_t First = List->size();
     for (const auto& Item : Found->second.Providers) {
-        IItemIDProvider* Provider = Item.second;
+        IItemIDProvider* Provider = Item.Provider;
         if (IsActive(Provider))
             List->push_back(TListObject(Provider, Provider->GetID(), Provider->GetName(nullptr), 0));
     }
@@ -541,7 +598,7 @@ void TItemRegister::FilterObjectProviderIDs(IBlockObject* Context, const IVAQIte
             Vaqinfo_ns::TFunctionProf Prof(ProfName.c_str());
             if (Providers.size() < kParallelFilterFrom) {
                 for (const auto& Item : Providers) {
-                    IItemIDProvider* Provider = Item.second;
+                    IItemIDProvider* Provider = Item.Provider;
                     if (Filter->Accept(Context, Provider, Schema, nullptr))
                         List->push_back(TListObject(Provider, Provider->GetID(), Provider->GetName(Context), 0));
                 }
@@ -554,7 +611,7 @@ void TItemRegister::FilterObjectProviderIDs(IBlockObject* Context, const IVAQIte
                     TDataJobBundle Jobs(FQueue, &Counter);
                     size_t Slot = 0;
                     for (const auto& Item : Providers) {
-                        auto Job = std::make_shared<TIDPFilter>(Counter, Context, Item.second, Definition, Slots,
+                        auto Job = std::make_shared<TIDPFilter>(Counter, Context, Item.Provider, Definition, Slots,
                                                                 Slot++, SlotLock);
                         if (!Jobs.Push([Job] { Job->DoTheWork(); })) {
                             Job->DoTheWork();

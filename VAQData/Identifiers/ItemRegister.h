@@ -4,6 +4,7 @@
 #include "VAQData/Core/DataJobsIntf.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Identifiers/ItemRefCache.h"
+#include "VAQData/Identifiers/ItemRegisterTables.h"
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQUtil/VAQSync.h"
 
@@ -36,9 +37,7 @@ class TItemRegister : public IItemRegister {
 public:
     // The providers of one scheme, in the order they registered.
     struct TProvSchemaState {
-        using TProviders = std::map<uint64_t, IItemIDProvider*>;
-        TProviders Providers;                                            // sequence -> provider
-        std::unordered_map<IItemIDProvider*, TProviders::iterator> Index; // provider -> its entry
+        ItemRegisterDetail::TSchemeProviders Providers;
         std::atomic<int32_t> EditMark{0};
     };
 

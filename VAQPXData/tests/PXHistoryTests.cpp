@@ -5,6 +5,7 @@
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQPXData/LocationName.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,25 @@ TEST_F(PXDiary, TheRegisterFindsExactlyTheLivingLocations) {
     ASSERT_NE(Added, nullptr);
     EXPECT_EQ(Found(Added->GetID()), Added->GetItemIDProvider());
     EXPECT_EQ(Listed().size(), 5u);
+}
+
+// A location tells its provider of every change of its id, in either mode, so the register has it
+// under the new id at once and never has to read all providers again.
+TEST_F(PXDiary, ALocationsIDChangeReachesTheRegisterAtOnce) {
+    TPXProject Root(nullptr, 2, nullptr);
+    TPXObjectVec& Locations = *Root.GetLocationNames();
+    auto* Register = dynamic_cast<TItemRegister*>(Root.AsIR());
+    ASSERT_NE(Register, nullptr);
+    auto* Location = dynamic_cast<TLocationName*>(Locations.Add(InvalidIndex));
+    ASSERT_NE(Location, nullptr);
+    auto Found = [&](uint32_t ID) { return Register->FindProviderID(LocationSchema(), nullptr, &ID); };
+    for (const auto& [ID, Mode] : {std::pair{uint32_t(40), int(sidQuiet)}, std::pair{uint32_t(41), int(sidNotify)}}) {
+        ASSERT_FALSE(Register->IsIndexStale());
+        Location->SetID(ID, Mode);
+        EXPECT_FALSE(Register->IsIndexStale()) << ID;
+        EXPECT_EQ(Found(ID), Location->GetItemIDProvider()) << ID;
+        EXPECT_EQ(Found(ID - 1), nullptr) << ID;
+    }
 }
 
 } // namespace

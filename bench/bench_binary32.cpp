@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -139,12 +140,21 @@ std::string LoadText() {
 struct TPair {
     double measured = 0, baseline = 0;          // sums of seconds
     double bestMeasured = 0, bestBaseline = 0;  // shortest iterations
+    // Seconds of CPU time of the calling thread: a load that takes the processor away from the
+    // process does not count, so the single-threaded pairs compare steadily on a busy machine.
+    double cpuMeasured = 0, cpuBaseline = 0;
     std::string loadBefore, loadAfter;
 };
 
 std::map<std::string, TPair>& Pairs() {
     static std::map<std::string, TPair> pairs;
     return pairs;
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 template <class F>
@@ -163,9 +173,14 @@ void Alternate(benchmark::State& state, const std::string& name, M&& measured, B
     pair.loadBefore = LoadText();
     for (auto _ : state) {
         prepare();
+        const double cpuA = ThreadCpuSeconds();
         const double a = Seconds(measured);
+        const double cpuB = ThreadCpuSeconds();
         finish();
+        const double cpuC = ThreadCpuSeconds();
         const double b = Seconds(baseline);
+        pair.cpuMeasured += cpuB - cpuA;
+        pair.cpuBaseline += ThreadCpuSeconds() - cpuC;
         pair.measured += a;
         pair.baseline += b;
         if (pair.bestMeasured == 0 || a < pair.bestMeasured)
@@ -293,13 +308,15 @@ BENCHMARK(BM_ReadVsInflate)->Unit(benchmark::kMillisecond)->UseManualTime()->Min
 BENCHMARK(BM_WriteVsDeflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 BENCHMARK(BM_ThreadedVsSingleRead)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
-void Ratio(const char* what, const std::string& name) {
+void Ratio(const char* what, const std::string& name, bool singleThreaded) {
     auto found = Pairs().find(name);
     if (found == Pairs().end() || found->second.baseline <= 0)
         return;
     const TPair& p = found->second;
     std::printf("%-45s %.2fx (shortest iterations %.2fx); %s before, %s after\n", what, p.measured / p.baseline,
                 p.bestMeasured / p.bestBaseline, p.loadBefore.c_str(), p.loadAfter.c_str());
+    if (singleThreaded && p.cpuBaseline > 0)
+        std::printf("%-45s %.2fx in thread CPU time\n", what, p.cpuMeasured / p.cpuBaseline);
 }
 
 } // namespace
@@ -317,9 +334,9 @@ int main(int argc, char** argv) {
 #else
     std::printf("slim-lock re-entry checks: off\n");
 #endif
-    Ratio("read / (inflate + memcpy)", "read");
-    Ratio("write / deflate", "write");
-    Ratio("threaded read on 2 workers / single-threaded", "read2");
-    Ratio("threaded read on 8 workers / single-threaded", "read8");
+    Ratio("read / (inflate + memcpy)", "read", true);
+    Ratio("write / deflate", "write", true);
+    Ratio("threaded read on 2 workers / single-threaded", "read2", false);
+    Ratio("threaded read on 8 workers / single-threaded", "read8", false);
     return 0;
 }

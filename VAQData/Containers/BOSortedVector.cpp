@@ -97,6 +97,11 @@ int16_t TBOSortedBaseVector<0>::DoIOObject(TBlockFilter* Filter) {
                 delete Element;
         }
     } while (Result <= 0);
+    // The read entered the elements one by one: the ID index gives back the slack of its last growth.
+    {
+        TBAutoLock Lock(this, 1, "TBOSortedBaseVector::DoIOObject");
+        FIDIndex.ShrinkToFit();
+    }
     return bfrOK;
 }
 

@@ -12,7 +12,8 @@ class IBlockObject;
 
 // Maps non-zero block IDs to elements. A table of (ID, element) slots with linear probing and
 // deletion by moving later entries back, so no slot is ever marked deleted; it grows at three
-// quarters full. The IDs and the elements lie in two runs of one allocation, so a probe walks 4-byte
+// quarters full, and ShrinkToFit takes it back to three quarters full after a run of insertions
+// (any number of slots: the home slot scales the hash to the capacity). The IDs and the elements lie in two runs of one allocation, so a probe walks 4-byte
 // IDs and only a hit touches the element run: 12 bytes a slot, about 16 to 32 bytes an entry, where a
 // node of a balanced tree costs 64 with the allocator's overhead and one allocation for each entry.
 class TBlockIDIndex {
@@ -86,10 +87,26 @@ public:
     }
     void Clear() noexcept {
         FSlots.reset();
-        FMask = 0;
+        FCapacity = 0;
         FCount = 0;
         Changed();
     }
+    // Moves the entries into the fewest slots that keep the table at most three quarters full, when
+    // that frees a quarter of the slots or more (the growth by doubling leaves up to half the slots
+    // free). The entries stay as they are: this is no change in the sense of Changes.
+    void ShrinkToFit() {
+        const size_t Wanted = FCount == 0 ? 0 : (FCount * 4 + 2) / 3;
+        if (Wanted * 4 > Capacity() * 3)
+            return;
+        if (Wanted == 0) {
+            FSlots.reset();
+            FCapacity = 0;
+            return;
+        }
+        Rehash(Wanted);
+    }
+    // The number of slots (each 12 bytes).
+    size_t capacity() const noexcept { return Capacity(); }
     // The number of changes so far (entries set, erased, cleared). It may be read without the
     // owner's lock: a cache built from the index under the lock stays valid while it is unchanged.
     uint64_t Changes() const noexcept { return FChanges.load(std::memory_order_acquire); }
@@ -101,13 +118,17 @@ public:
 private:
     // One allocation of bytes (in which the two runs begin to exist as they are first used): the
     // element run first, aligned as the allocator aligns, then the ID run.
-    size_t Capacity() const noexcept { return FSlots ? FMask + 1 : 0; }
+    size_t Capacity() const noexcept { return FCapacity; }
     IBlockObject** Elements() const noexcept { return reinterpret_cast<IBlockObject**>(FSlots.get()); }
     uint32_t* SlotIDs() const noexcept {
         return reinterpret_cast<uint32_t*>(FSlots.get() + Capacity() * sizeof(IBlockObject*));
     }
-    size_t Home(uint32_t ID) const noexcept { return (static_cast<size_t>(ID) * 0x9E3779B97F4A7C15ull >> 20) & FMask; }
-    size_t Next(size_t Slot) const noexcept { return (Slot + 1) & FMask; }
+    // The high 32 bits of the multiplicative hash scaled to the capacity (below 2^32 slots).
+    size_t Home(uint32_t ID) const noexcept {
+        const uint64_t Hash = (static_cast<uint64_t>(ID) * 0x9E3779B97F4A7C15ull) >> 32;
+        return static_cast<size_t>((Hash * FCapacity) >> 32);
+    }
+    size_t Next(size_t Slot) const noexcept { return Slot + 1 == FCapacity ? 0 : Slot + 1; }
 
     // Writers are serialised by the owner's lock, so a plain increment suffices (no locked
     // instruction on the path of every entry a read makes).
@@ -121,15 +142,22 @@ private:
         return std::make_unique<std::byte[]>(Capacity * (sizeof(IBlockObject*) + sizeof(uint32_t)));
     }
 
-    void Grow() {
+    void Grow() { Rehash(FCapacity == 0 ? 8 : FCapacity * 2); }
+
+    // Moves every entry into a new table of NewCapacity slots (more than the entries).
+    void Rehash(size_t NewCapacity) {
         const size_t OldCapacity = Capacity();
-        const size_t NewCapacity = OldCapacity == 0 ? 8 : OldCapacity * 2;
         std::unique_ptr<std::byte[]> Old = std::move(FSlots);
         const auto* OldElements = reinterpret_cast<IBlockObject* const*>(Old.get());
         const uint32_t* OldIDs =
             Old ? reinterpret_cast<const uint32_t*>(Old.get() + OldCapacity * sizeof(IBlockObject*)) : nullptr;
-        FSlots = NewSlots(NewCapacity);
-        FMask = NewCapacity - 1;
+        try {
+            FSlots = NewSlots(NewCapacity);
+        } catch (...) {
+            FSlots = std::move(Old);
+            throw;
+        }
+        FCapacity = NewCapacity;
         uint32_t* IDs = SlotIDs();
         IBlockObject** Elems = Elements();
         for (size_t I = 0; I < OldCapacity; ++I) {
@@ -144,7 +172,7 @@ private:
     }
 
     std::unique_ptr<std::byte[]> FSlots;
-    size_t FMask = 0;
+    size_t FCapacity = 0;
     size_t FCount = 0;
     std::atomic<uint64_t> FChanges{0};
 };

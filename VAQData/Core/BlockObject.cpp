@@ -16,7 +16,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <cxxabi.h>
+#include <linux/futex.h>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <map>
 #include <typeinfo>
 #include <mutex>
@@ -117,7 +122,7 @@ void SetVAQDataObjects(IVAQDataObjects* Provider) noexcept {
 // Construction and destruction
 
 TBlockObject::TBlockObject(IBlockObject* Parent, uint32_t ID, bool Flag, uint16_t BlockFlags)
-    : FParent(Parent), FID(ID), FBlockFlags(BlockFlags), FState(stChangeNotify | (Flag ? stBit2 : 0)) {
+    : FID(ID), FParent(Parent), FBlockFlags(BlockFlags), FState(stChangeNotify | (Flag ? stBit2 : 0)) {
     if (Parent != nullptr)
         FBlockHeaderType = Parent->GetBlockHeaderType();
     const bool Joined = Parent != nullptr && (BlockFlags & bofNoAutoAdd) == 0;
@@ -232,7 +237,7 @@ void TBlockObject::DeleteOwnedChildren() noexcept {
             }
             if (Child == nullptr)
                 return;
-            if ((FChildListFlags & clfMayHoldDuplicates) != 0) {
+            if ((FChildList->Flags & clfMayHoldDuplicates) != 0) {
                 // Keep only the last entry: the child removes it itself, and no entry may survive
                 // the child.
                 List.erase(std::remove(List.begin(), List.end() - 1, Child), List.end() - 1);
@@ -346,9 +351,9 @@ bool TBlockObject::IsAncestorOrDescendant(IBlockObject* Object) {
 void TBlockObject::AddChild(IBlockObject* Child) {
     TBAutoLock Lock(&FChildListLock, 1, "TBlockObject::AddChild");
     if (!FChildList)
-        FChildList = std::make_unique<TBlockObjectList>();
+        FChildList = std::make_unique<TChildListBlock>();
     if (Child != tJoiningChild)
-        FChildListFlags |= clfMayHoldDuplicates;
+        FChildList->Flags |= clfMayHoldDuplicates;
     FChildList->push_back(Child);
 }
 
@@ -363,7 +368,7 @@ void TBlockObject::RemoveChild(IBlockObject* Child) {
     }
     // Without duplicates the last entry is the first occurrence too: vectors and owners destroy
     // their children from the back, so this keeps their teardown linear.
-    if ((FChildListFlags & clfMayHoldDuplicates) == 0 && List.back() == Child) {
+    if ((FChildList->Flags & clfMayHoldDuplicates) == 0 && List.back() == Child) {
         List.pop_back();
         return;
     }
@@ -749,6 +754,153 @@ uint32_t ListVectorByUniqueName(IBlockObject* Start, TObjectsList* List, const U
         return Vector->Size();
     Vector->ListObjects(List);
     return static_cast<uint32_t>(List->size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The child-list lock: the slim lock's protocol on its own word (reader-preferring; a waiter sets
+// the waiter bit and sleeps on the word; the release that clears it wakes every sleeper).
+
+namespace {
+
+#ifdef VAQ_LOCK_CHECKS
+
+// What this thread holds of child-list locks. Beyond the table's room holds go unchecked.
+struct THeldChildLock {
+    const TChildListLock* Lock;
+    const char* Text;
+    bool Exclusive;
+};
+
+constexpr size_t MaxHeldChildLocks = 32;
+
+struct THeldChildLocks {
+    THeldChildLock Items[MaxHeldChildLocks];
+    size_t Count;
+    size_t Unrecorded;
+};
+
+thread_local constinit THeldChildLocks tHeldChildLocks{};
+
+void CheckChildLockRequest(const TChildListLock* Lock, bool Exclusive, const char* Text) {
+    for (size_t I = tHeldChildLocks.Count; I-- > 0;) {
+        const THeldChildLock& Held = tHeldChildLocks.Items[I];
+        if (Held.Lock != Lock || (!Exclusive && !Held.Exclusive))
+            continue;
+        throw Vaqutil_ns::ELockRecursion(
+            std::string("Lock recursion: this thread holds the child-list lock ") +
+            (Held.Exclusive ? "exclusive" : "shared") + " as \"" + (Held.Text != nullptr ? Held.Text : "(no owner text)") +
+            "\" and requests it " + (Exclusive ? "exclusive" : "shared") + " as \"" +
+            (Text != nullptr ? Text : "(no owner text)") + "\"; the lock is not re-entrant and would wait forever");
+    }
+}
+
+void RecordChildLockHold(const TChildListLock* Lock, bool Exclusive, const char* Text) noexcept {
+    if (tHeldChildLocks.Count < MaxHeldChildLocks)
+        tHeldChildLocks.Items[tHeldChildLocks.Count++] = THeldChildLock{Lock, Text, Exclusive};
+    else
+        ++tHeldChildLocks.Unrecorded;
+}
+
+void RecordChildLockRelease(const TChildListLock* Lock, bool Exclusive) noexcept {
+    for (size_t I = tHeldChildLocks.Count; I-- > 0;) {
+        if (tHeldChildLocks.Items[I].Lock == Lock && tHeldChildLocks.Items[I].Exclusive == Exclusive) {
+            for (size_t J = I + 1; J < tHeldChildLocks.Count; ++J)
+                tHeldChildLocks.Items[J - 1] = tHeldChildLocks.Items[J];
+            --tHeldChildLocks.Count;
+            return;
+        }
+    }
+    if (tHeldChildLocks.Unrecorded > 0)
+        --tHeldChildLocks.Unrecorded;
+}
+
+#endif // VAQ_LOCK_CHECKS
+
+} // namespace
+
+// Seen has the waiter bit set, so a release after our look cannot slip past: the kernel compares
+// the word before it sleeps.
+void TChildListLock::WaitWhile(uint32_t Seen) noexcept {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&FState), FUTEX_WAIT_PRIVATE, Seen, nullptr, nullptr, 0);
+}
+
+void TChildListLock::WakeAll() noexcept {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&FState), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+void TChildListLock::LockShared(const char* Text) {
+#ifdef VAQ_LOCK_CHECKS
+    CheckChildLockRequest(this, false, Text);
+#endif
+    uint32_t State = FState.load(std::memory_order_relaxed);
+    for (;;) {
+        if ((State & WriterBit) == 0) {
+            if (FState.compare_exchange_weak(State, State + 1, std::memory_order_acquire, std::memory_order_relaxed))
+                break;
+            continue;
+        }
+        if ((State & WaitersBit) == 0 &&
+            !FState.compare_exchange_weak(State, State | WaitersBit, std::memory_order_relaxed))
+            continue;
+        WaitWhile(State | WaitersBit);
+        State = FState.load(std::memory_order_relaxed);
+    }
+#ifdef VAQ_LOCK_CHECKS
+    RecordChildLockHold(this, false, Text);
+#else
+    (void)Text;
+#endif
+}
+
+void TChildListLock::UnlockShared() {
+#ifdef VAQ_LOCK_CHECKS
+    RecordChildLockRelease(this, false);
+#endif
+    uint32_t State = FState.load(std::memory_order_relaxed);
+    uint32_t Next;
+    do {
+        // Only writers wait while readers hold the lock; the last reader out clears the waiter bit
+        // and wakes them.
+        Next = State - 1;
+        if ((Next & ReaderMask) == 0)
+            Next &= ~WaitersBit;
+    } while (!FState.compare_exchange_weak(State, Next, std::memory_order_release, std::memory_order_relaxed));
+    if ((State & WaitersBit) != 0 && (Next & WaitersBit) == 0)
+        WakeAll();
+}
+
+void TChildListLock::LockExclusive(const char* Text) {
+#ifdef VAQ_LOCK_CHECKS
+    CheckChildLockRequest(this, true, Text);
+#endif
+    uint32_t State = FState.load(std::memory_order_relaxed);
+    for (;;) {
+        if ((State & ~WaitersBit) == 0) {
+            if (FState.compare_exchange_weak(State, State | WriterBit, std::memory_order_acquire,
+                                             std::memory_order_relaxed))
+                break;
+            continue;
+        }
+        if ((State & WaitersBit) == 0 &&
+            !FState.compare_exchange_weak(State, State | WaitersBit, std::memory_order_relaxed))
+            continue;
+        WaitWhile(State | WaitersBit);
+        State = FState.load(std::memory_order_relaxed);
+    }
+#ifdef VAQ_LOCK_CHECKS
+    RecordChildLockHold(this, true, Text);
+#else
+    (void)Text;
+#endif
+}
+
+void TChildListLock::UnlockExclusive() {
+#ifdef VAQ_LOCK_CHECKS
+    RecordChildLockRelease(this, true);
+#endif
+    // With the writer bit set no reader holds the lock: everyone who sleeps is woken and tries again.
+    if ((FState.exchange(0, std::memory_order_release) & WaitersBit) != 0)
+        WakeAll();
 }
 
 } // namespace Bo_ns

@@ -7,6 +7,7 @@
 #include "VAQData/Core/VAQClassID.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -191,6 +192,33 @@ protected:
     ~IBlockIDWatcher() = default;
 };
 
+// The lock of a block object's child list: the slim lock's reader/writer word without the owner
+// text, so that it takes 12 bytes of the object (the fields that follow use the rest of its 16).
+// Not re-entrant; checked builds (VAQ_LOCK_CHECKS) throw ELockRecursion for a request that would
+// wait for a hold of the same thread.
+class TChildListLock final : public Vaqutil_ns::IVAQSyncObject {
+public:
+    TChildListLock() noexcept = default;
+    TChildListLock(const TChildListLock&) = delete;
+    TChildListLock& operator=(const TChildListLock&) = delete;
+
+    void LockShared(const char* Text) override;
+    void UnlockShared() override;
+    void LockExclusive(const char* Text) override;
+    void UnlockExclusive() override;
+    Vaqutil_ns::TSyncObjData* GetSyncData() override { return nullptr; }
+
+private:
+    static constexpr uint32_t WriterBit = 0x80000000u;
+    static constexpr uint32_t WaitersBit = 0x40000000u;  // a thread may sleep on the word
+    static constexpr uint32_t ReaderMask = 0x3FFFFFFFu;
+
+    void WaitWhile(uint32_t Seen) noexcept;
+    void WakeAll() noexcept;
+
+    std::atomic<uint32_t> FState{0};
+};
+
 class TBlockObject : public Vaqutil_ns::TSRWLock, public IBlockObject, public IBlockObjectChild {
 public:
     // ID 0 means no ID; Flag sets state bit 2.
@@ -206,7 +234,7 @@ public:
     bool SetID(uint32_t ID, int Mode) override;
     void ClearID() override;
     bool HasID() override { return (FState & stHasID) != 0; }
-    uint16_t GetBlockFlags() override { return static_cast<uint16_t>(FBlockFlags); }
+    uint16_t GetBlockFlags() override { return FBlockFlags; }
     void SetBlockFlags(uint16_t Flags) override { FBlockFlags = Flags; }
     void SetBlockFlags2(uint16_t Flags) override { FBlockFlags = Flags; }
     bool IsNoAutoAdd() override { return (FBlockFlags & bofNoAutoAdd) != 0; }
@@ -260,7 +288,7 @@ public:
     uint32_t CountChild(bool Recursive) override;
     uint32_t ListChilds(TObjectsList* List, bool Recursive, TListChildsCallback Callback) override;
     // The lock that guards the child list.
-    Vaqutil_ns::TSRWLock& GetChildListLock() noexcept { return FChildListLock; }
+    TChildListLock& GetChildListLock() noexcept { return FChildListLock; }
 
     // Unique names and the name registry.
     bool SetUniqueName() override;
@@ -336,18 +364,24 @@ private:
     void DeleteOwnedChildren() noexcept;
     void SetOwnUniqueName(const UnicodeString& Name);
 
+    // The child list with the flags of its use (clf...), both guarded by the child-list lock.
+    struct TChildListBlock : TBlockObjectList {
+        uint8_t Flags = 0;
+    };
+
+    // The fields are ordered so that none leaves a gap: the object's size is part of the memory
+    // every object of a large project takes.
     std::unique_ptr<char16_t[]> FUniqueName;      // own part of the unique name; null when empty
-    std::unique_ptr<TBlockObjectList> FChildList;  // created by the first AddChild
-    Vaqutil_ns::TSRWLock FChildListLock;
+    std::unique_ptr<TChildListBlock> FChildList;   // created by the first AddChild
+    [[no_unique_address]] TChildListLock FChildListLock;
+    uint32_t FID;                                  // in the tail of the child-list lock
     TBlockFilter* FIOJob = nullptr;                // not owned
     IBlockObject* FParent;                         // not owned
-    uint32_t FID;
-    uint32_t FBlockFlags;                          // 16 bits used
     const char16_t* FElemName = nullptr;           // not owned; outlives the object
     uint32_t FIOParam = 0;                         // 16 bits used
+    uint16_t FBlockFlags;
     uint8_t FBlockHeaderType = 0;
     uint8_t FState;
-    uint8_t FChildListFlags = 0;                   // guarded by the child-list lock
 };
 
 // Tree-owning classes add this beside their block-object base to show fixed child groups in a tree.

@@ -186,7 +186,7 @@ int64_t TBinaryFilter::ContentEnd() const noexcept {
 // ---------------------------------------------------------------------------------------------
 // Bytes
 
-bool TBinaryFilter::MayRead(uint32_t Count) {
+bool TBinaryFilter::MayReadChecked(uint32_t Count) {
     if (FResult >= bfrFirstError || Count == 0 || FResult == bfrMissing)
         return false;
     if (FResult == bfrBlockEnd) {
@@ -210,19 +210,12 @@ bool TBinaryFilter::MayRead(uint32_t Count) {
     return true;
 }
 
-bool TBinaryFilter::ReadStream(void* Buffer, uint32_t Count) {
-    if (!MayRead(Count))
-        return false;
-    const int64_t Got = FDirect != nullptr ? FDirect->ReadDirect(Buffer, Count) : FStream->Read(Buffer, Count);
-    if (Got < Count) {
-        SetResult(bfrFileTooShort, u"");
-        VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
-               u"TBinaryFilter::ReadStream Error: File Too Short - could not read as much as the promoted Size(%i) "
-               u"read-Size(%i)\n%s",
-               static_cast<int>(Count), static_cast<int>(Got), VAQDebug_GetStackDump());
-        return false;
-    }
-    return true;
+void TBinaryFilter::ReportShortRead(uint32_t Count, int64_t Got) {
+    SetResult(bfrFileTooShort, u"");
+    VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
+           u"TBinaryFilter::ReadStream Error: File Too Short - could not read as much as the promoted Size(%i) "
+           u"read-Size(%i)\n%s",
+           static_cast<int>(Count), static_cast<int>(Got), VAQDebug_GetStackDump());
 }
 
 const uint8_t* TBinaryFilter::ReadInPlace(uint32_t Count, std::vector<uint8_t>& Spare) {

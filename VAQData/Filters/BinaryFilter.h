@@ -5,6 +5,7 @@
 #include "VAQData/Core/VAQMemoryStream.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,17 @@ constexpr uint32_t MaxInflateRatio = 1032;
 // end of the stream, every value within its block, and a compressed block's stated length is
 // capped and must match what inflation gives.
 class TBinaryFilter : public TBlockFilterBase {
+    template <class U>
+    static U SwapBytes(U Value) noexcept {
+        if constexpr (sizeof(U) == 2)
+            return __builtin_bswap16(Value);
+        else if constexpr (sizeof(U) == 4)
+            return __builtin_bswap32(Value);
+        else
+            return __builtin_bswap64(Value);
+    }
+
+
 public:
     TBinaryFilter(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version);
     TBinaryFilter(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version);
@@ -43,14 +55,14 @@ public:
 
     int16_t DoIO(const char16_t* Name, IBlockValue& Value, const void* Key) override;
     int16_t DoIO(const char16_t* Name, uint8_t& Value) override { return Typed(Name, &Value, 1); }
-    int16_t DoIO(const char16_t* Name, uint16_t& Value) override { return Typed(Name, &Value, 2); }
-    int16_t DoIO(const char16_t* Name, uint32_t& Value) override { return Typed(Name, &Value, 4); }
+    int16_t DoIO(const char16_t* Name, uint16_t& Value) override { return Number<uint16_t>(Name, &Value); }
+    int16_t DoIO(const char16_t* Name, uint32_t& Value) override { return Number<uint32_t>(Name, &Value); }
     int16_t DoIO(const char16_t* Name, int8_t& Value) override { return Typed(Name, &Value, 1); }
-    int16_t DoIO(const char16_t* Name, char16_t& Value) override { return Typed(Name, &Value, 2); }
-    int16_t DoIO(const char16_t* Name, int16_t& Value) override { return Typed(Name, &Value, 2); }
-    int16_t DoIO(const char16_t* Name, int32_t& Value) override { return Typed(Name, &Value, 4); }
-    int16_t DoIO(const char16_t* Name, int64_t& Value) override { return Typed(Name, &Value, 8); }
-    int16_t DoIO(const char16_t* Name, double& Value) override { return Typed(Name, &Value, 8); }
+    int16_t DoIO(const char16_t* Name, char16_t& Value) override { return Number<uint16_t>(Name, &Value); }
+    int16_t DoIO(const char16_t* Name, int16_t& Value) override { return Number<uint16_t>(Name, &Value); }
+    int16_t DoIO(const char16_t* Name, int32_t& Value) override { return Number<uint32_t>(Name, &Value); }
+    int16_t DoIO(const char16_t* Name, int64_t& Value) override { return Number<uint64_t>(Name, &Value); }
+    int16_t DoIO(const char16_t* Name, double& Value) override { return Number<uint64_t>(Name, &Value); }
     // One byte; any byte other than 0 reads as true.
     int16_t DoIO(const char16_t* Name, bool& Value) override;
     // Writing copies the whole stream; reading fills it with the rest of the current block.
@@ -80,10 +92,24 @@ public:
     virtual void DoBlockFooter(uint32_t Option);
 
     // Byte access. ReadStream answers true when all bytes were read.
-    bool ReadStream(void* Buffer, uint32_t Count);
+    bool ReadStream(void* Buffer, uint32_t Count) {
+        if (!MayRead(Count))
+            return false;
+        const int64_t Got = FDirect != nullptr ? FDirect->ReadDirect(Buffer, Count) : FStream->Read(Buffer, Count);
+        if (Got < Count) {
+            ReportShortRead(Count, Got);
+            return false;
+        }
+        return true;
+    }
     // The checks and result codes of ReadStream for a read of Count bytes at the position, without
-    // reading; true when the read may go ahead.
-    bool MayRead(uint32_t Count);
+    // reading; true when the read may go ahead. A read that ends before the block's last byte while
+    // nothing was reported is answered here; the rest goes through the full checks.
+    bool MayRead(uint32_t Count) {
+        if (FResult == bfrOK && Count != 0 && StreamPosition() + Count - FBlockStart < int64_t{FBlockSize})
+            return true;
+        return MayReadChecked(Count);
+    }
     // Reads Count bytes as ReadStream does and answers where they are: in the stream's own memory
     // when it is a memory stream (valid until the stream changes), else in Spare. Null on failure.
     const uint8_t* ReadInPlace(uint32_t Count, std::vector<uint8_t>& Spare);
@@ -124,6 +150,40 @@ protected:
     virtual const char16_t* ShortName() const { return u"BF"; }
 
     int16_t Typed(const char16_t* Name, void* Value, uint32_t Count);
+    // A number of 2, 4 or 8 bytes (U its unsigned type of that size) as Typed streams it. Reading
+    // inside the block short of its last byte and writing, both on a plain memory stream while
+    // nothing was reported, take the bytes directly; everything else goes through Typed.
+    template <class U>
+    int16_t Number(const char16_t* Name, void* Value) {
+        if (FDirect != nullptr && FResult == bfrOK) {
+            if (FState == bfsReading) {
+                if (FDirect->GetPosition() + int64_t{sizeof(U)} - FBlockStart < int64_t{FBlockSize}) {
+                    U Bytes;
+                    const int64_t Got = FDirect->ReadDirect(&Bytes, sizeof(U));
+                    if (Got < int64_t{sizeof(U)}) {
+                        FValueName = Name;
+                        ReportShortRead(sizeof(U), Got);
+                        FValueName = nullptr;
+                        return FResult;
+                    }
+                    Bytes = SwapBytes(Bytes);
+                    std::memcpy(Value, &Bytes, sizeof(U));
+                    return FResult;
+                }
+            } else if (FState == bfsWriting) {
+                U Bytes;
+                std::memcpy(&Bytes, Value, sizeof(U));
+                Bytes = SwapBytes(Bytes);
+                FDirect->WriteDirect(&Bytes, sizeof(U));
+                return FResult;
+            }
+        }
+        return Typed(Name, Value, sizeof(U));
+    }
+    // MayRead for the cases its inline part leaves.
+    bool MayReadChecked(uint32_t Count);
+    // The result and the log line of a read that found fewer bytes than the block promised.
+    void ReportShortRead(uint32_t Count, int64_t Got);
 
     // The stream's position and moves, without a virtual call when it is a plain memory stream.
     int64_t StreamPosition() { return FDirect != nullptr ? FDirect->GetPosition() : FStream->Position(); }

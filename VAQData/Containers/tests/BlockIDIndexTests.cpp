@@ -57,3 +57,39 @@ TEST(BlockIDIndex, IDZeroIsNeverEntered) {
 }
 
 } // namespace
+
+namespace {
+
+// Shrinking keeps every entry findable, leaves the table at most three quarters full, and the
+// table goes on growing and erasing correctly at the odd capacities it leaves.
+TEST(BlockIDIndex, ShrinkToFitKeepsEntriesAndTheTableWorking) {
+    for (uint32_t Count : {1u, 5u, 7813u}) {
+        TBlockIDIndex Index;
+        for (uint32_t ID = 1; ID <= Count; ++ID)
+            Index.Set(ID * 7, Element(ID));
+        Index.ShrinkToFit();
+        EXPECT_LE(Index.size() * 4, Index.capacity() * 3) << Count;
+        EXPECT_LT(Index.capacity(), Count * 2 + 8) << Count;
+        for (uint32_t ID = 1; ID <= Count; ++ID)
+            ASSERT_EQ(Index.Find(ID * 7), Element(ID)) << Count;
+        EXPECT_EQ(Index.Find(3), nullptr);
+        // Erase every other entry, then add as many again: growth and back-moves at the new size.
+        for (uint32_t ID = 1; ID <= Count; ID += 2)
+            Index.Erase(ID * 7);
+        for (uint32_t ID = 1; ID <= Count; ++ID)
+            Index.Set(ID * 7 + 1, Element(ID + Count));
+        for (uint32_t ID = 1; ID <= Count; ++ID) {
+            ASSERT_EQ(Index.Find(ID * 7), ID % 2 == 1 ? nullptr : Element(ID)) << Count;
+            ASSERT_EQ(Index.Find(ID * 7 + 1), Element(ID + Count)) << Count;
+        }
+    }
+    TBlockIDIndex Empty;
+    Empty.Set(4, Element(1));
+    Empty.Erase(4);
+    Empty.ShrinkToFit();
+    EXPECT_EQ(Empty.capacity(), 0u);
+    Empty.Set(4, Element(2));
+    EXPECT_EQ(Empty.Find(4), Element(2));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "TestSupport/BlockObjectFakes.h"
 #include "Platform/Exception.h"
 #include "TestSupport/RecordingFilter.h"
+#include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassInfo.h"
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 #include <type_traits>
 
 using namespace Bo_ns;
@@ -31,11 +33,11 @@ static_assert(!std::is_move_constructible_v<TProbe> && !std::is_move_assignable_
               "block objects are not moved either");
 
 TEST(BlockObject, SizeStaysSmall) {
-    // Three vtable pointers, the own lock (24 bytes with its vtable pointer), the child-list lock (24)
+    // Three vtable pointers, the own lock (24 bytes with its vtable pointer), the child-list lock (12)
     // and the fields: the size is part of the memory a large project takes, so it is pinned exactly.
     RecordProperty("sizeof_TBlockObject", static_cast<int>(sizeof(TBlockObject)));
     std::cout << "sizeof(TBlockObject) = " << sizeof(TBlockObject) << " bytes\n";
-    EXPECT_EQ(sizeof(TBlockObject), 120u);
+    EXPECT_EQ(sizeof(TBlockObject), 104u);
 }
 
 TEST(BlockObject, ChildrenJoinLeaveAndMove) {
@@ -411,6 +413,33 @@ TEST(BlockObject, ConcurrentWalksAndChildChanges) {
     EXPECT_EQ(root.CountChild(true), 52u);
     EXPECT_EQ(other.CountChild(true), 0u);
     EXPECT_GT(walks, 0u);
+}
+
+TEST(BlockObject, ChildListChangesOfManyThreadsAreNotLost) {
+    // Writers on one child list exclude each other and the readers (a lost update would leave
+    // entries behind or break the list); readers always see whole counts.
+    vaqtest::TWatchdog Watchdog;
+    TProbe root(nullptr);
+    constexpr int Threads = 4;
+    std::vector<std::unique_ptr<TProbe>> markers;
+    for (int t = 0; t < Threads; ++t)
+        markers.push_back(std::make_unique<TProbe>(nullptr, 10 + t));
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int round = 0; round < 3000; ++round) {
+                root.AddChild(markers[t].get());
+                root.AddChild(markers[t].get());
+                const uint32_t count = root.CountChild(false);
+                EXPECT_GE(count, 2u);
+                EXPECT_LE(count, 2u * Threads);
+                root.RemoveChild(markers[t].get());
+                root.RemoveChild(markers[t].get());
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(root.CountChild(false), 0u);
 }
 
 TEST(BlockObject, DoIOObjectThroughTheFilter) {

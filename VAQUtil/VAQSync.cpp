@@ -13,20 +13,12 @@ namespace Vaqutil_ns {
 
 namespace {
 
-std::uint32_t* FutexWord(std::atomic<std::uint32_t>& State) noexcept {
-    return reinterpret_cast<std::uint32_t*>(&State);
-}
-
-void WakeAll(std::atomic<std::uint32_t>& State) noexcept {
-    syscall(SYS_futex, FutexWord(State), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
-}
-
 #ifdef VAQ_LOCK_CHECKS
 
 // What this thread holds of slim locks. When the table is full, further holds go unrecorded and are only
 // counted: their requests are not checked, and their releases, found nowhere in the table, count down.
 struct THeldLock {
-    const TSRWLock* Lock;
+    const void* Key;
     const char* Text;
     bool Exclusive;
 };
@@ -46,28 +38,28 @@ const char* Shown(const char* Text) {
 }
 
 // Throws when the request would wait forever for a hold of this same thread.
-void CheckRequest(const TSRWLock* Lock, bool Exclusive, const char* Text) {
+void CheckRequest(const void* Key, const char* Kind, bool Exclusive, const char* Text) {
     for (std::size_t i = tHeld.Count; i-- > 0;) {
         const THeldLock& Held = tHeld.Items[i];
-        if (Held.Lock != Lock || (!Exclusive && !Held.Exclusive))
+        if (Held.Key != Key || (!Exclusive && !Held.Exclusive))
             continue;
-        throw ELockRecursion(std::string("Lock recursion: this thread holds the slim lock ") +
+        throw ELockRecursion(std::string("Lock recursion: this thread holds the ") + Kind + " " +
                              (Held.Exclusive ? "exclusive" : "shared") + " as \"" + Shown(Held.Text) +
                              "\" and requests it " + (Exclusive ? "exclusive" : "shared") + " as \"" + Shown(Text) +
                              "\"; the lock is not re-entrant and would wait forever");
     }
 }
 
-void RecordHold(const TSRWLock* Lock, bool Exclusive, const char* Text) noexcept {
+void RecordHold(const void* Key, bool Exclusive, const char* Text) noexcept {
     if (tHeld.Count < MaxHeldLocks)
-        tHeld.Items[tHeld.Count++] = THeldLock{Lock, Text, Exclusive};
+        tHeld.Items[tHeld.Count++] = THeldLock{Key, Text, Exclusive};
     else
         ++tHeld.Unrecorded;
 }
 
-void RecordRelease(const TSRWLock* Lock, bool Exclusive) noexcept {
+void RecordRelease(const void* Key, bool Exclusive) noexcept {
     for (std::size_t i = tHeld.Count; i-- > 0;) {
-        if (tHeld.Items[i].Lock == Lock && tHeld.Items[i].Exclusive == Exclusive) {
+        if (tHeld.Items[i].Key == Key && tHeld.Items[i].Exclusive == Exclusive) {
             for (std::size_t j = i + 1; j < tHeld.Count; ++j)
                 tHeld.Items[j - 1] = tHeld.Items[j];
             --tHeld.Count;
@@ -82,15 +74,25 @@ void RecordRelease(const TSRWLock* Lock, bool Exclusive) noexcept {
 
 } // namespace
 
+// ---- TSlimLockWord ----
+
 // Sleeps until the state word no longer reads Seen (or a wake-up comes). Seen has the waiter bit set, so
 // a release that changes the word after our check cannot slip past: the kernel compares before sleeping.
-void TSRWLock::WaitWhile(std::uint32_t Seen) noexcept {
-    syscall(SYS_futex, FutexWord(FState), FUTEX_WAIT_PRIVATE, Seen, nullptr, nullptr, 0);
+void TSlimLockWord::WaitWhile(std::uint32_t Seen) noexcept {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&FState), FUTEX_WAIT_PRIVATE, Seen, nullptr, nullptr, 0);
 }
 
-void TSRWLock::LockShared(const char* Text) {
+void TSlimLockWord::WakeAll() noexcept {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&FState), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+void TSlimLockWord::LockShared(const void* Key, const char* Kind, const char* Text) {
 #ifdef VAQ_LOCK_CHECKS
-    CheckRequest(this, false, Text);
+    CheckRequest(Key, Kind, false, Text);
+#else
+    (void)Key;
+    (void)Kind;
+    (void)Text;
 #endif
     std::uint32_t State = FState.load(std::memory_order_relaxed);
     for (;;) {
@@ -105,17 +107,17 @@ void TSRWLock::LockShared(const char* Text) {
         WaitWhile(State | WaitersBit);
         State = FState.load(std::memory_order_relaxed);
     }
-    FOwnerText.store(Text, std::memory_order_relaxed);
 #ifdef VAQ_LOCK_CHECKS
-    RecordHold(this, false, Text);
+    RecordHold(Key, false, Text);
 #endif
 }
 
-void TSRWLock::UnlockShared() {
+void TSlimLockWord::UnlockShared(const void* Key) noexcept {
 #ifdef VAQ_LOCK_CHECKS
-    RecordRelease(this, false);
+    RecordRelease(Key, false);
+#else
+    (void)Key;
 #endif
-    FOwnerText.store(nullptr, std::memory_order_relaxed);
     std::uint32_t State = FState.load(std::memory_order_relaxed);
     std::uint32_t Next;
     do {
@@ -126,12 +128,16 @@ void TSRWLock::UnlockShared() {
             Next &= ~WaitersBit;
     } while (!FState.compare_exchange_weak(State, Next, std::memory_order_release, std::memory_order_relaxed));
     if ((State & WaitersBit) != 0 && (Next & WaitersBit) == 0)
-        WakeAll(FState);
+        WakeAll();
 }
 
-void TSRWLock::LockExclusive(const char* Text) {
+void TSlimLockWord::LockExclusive(const void* Key, const char* Kind, const char* Text) {
 #ifdef VAQ_LOCK_CHECKS
-    CheckRequest(this, true, Text);
+    CheckRequest(Key, Kind, true, Text);
+#else
+    (void)Key;
+    (void)Kind;
+    (void)Text;
 #endif
     std::uint32_t State = FState.load(std::memory_order_relaxed);
     for (;;) {
@@ -147,21 +153,43 @@ void TSRWLock::LockExclusive(const char* Text) {
         WaitWhile(State | WaitersBit);
         State = FState.load(std::memory_order_relaxed);
     }
-    FOwnerText.store(Text, std::memory_order_relaxed);
 #ifdef VAQ_LOCK_CHECKS
-    RecordHold(this, true, Text);
+    RecordHold(Key, true, Text);
 #endif
 }
 
-void TSRWLock::UnlockExclusive() {
+void TSlimLockWord::UnlockExclusive(const void* Key) noexcept {
 #ifdef VAQ_LOCK_CHECKS
-    RecordRelease(this, true);
+    RecordRelease(Key, true);
+#else
+    (void)Key;
 #endif
-    FOwnerText.store(nullptr, std::memory_order_relaxed);
     // With the writer bit set no reader holds the lock, so the word is the writer bit plus maybe the
     // waiter bit; everyone who sleeps is woken and tries again.
     if ((FState.exchange(0, std::memory_order_release) & WaitersBit) != 0)
-        WakeAll(FState);
+        WakeAll();
+}
+
+// ---- TSRWLock ----
+
+void TSRWLock::LockShared(const char* Text) {
+    FWord.LockShared(this, "slim lock", Text);
+    FOwnerText.store(Text, std::memory_order_relaxed);
+}
+
+void TSRWLock::UnlockShared() {
+    FOwnerText.store(nullptr, std::memory_order_relaxed);
+    FWord.UnlockShared(this);
+}
+
+void TSRWLock::LockExclusive(const char* Text) {
+    FWord.LockExclusive(this, "slim lock", Text);
+    FOwnerText.store(Text, std::memory_order_relaxed);
+}
+
+void TSRWLock::UnlockExclusive() {
+    FOwnerText.store(nullptr, std::memory_order_relaxed);
+    FWord.UnlockExclusive(this);
 }
 
 TVAQSyncObject::TVAQSyncObject(IVAQSyncObject* Other, int Flags) : FLockData(nullptr) {

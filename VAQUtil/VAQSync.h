@@ -33,11 +33,38 @@ public:
     explicit ELockRecursion(const std::string& Message) : std::logic_error(Message) {}
 };
 
+// The slim locks' reader/writer word: one 32-bit state (reader count, writer bit, waiter bit) with
+// futex waits. Reader-preferring: a new reader gets in whenever no writer holds it, even while writers
+// wait. Not re-entrant and no upgrade from shared to exclusive; in checked builds (VAQ_LOCK_CHECKS) such
+// a request throws ELockRecursion instead of hanging. Key names the lock in the checks (the object
+// that holds the word) and Kind how the message calls it. Needs no heap and no clean-up.
+class TSlimLockWord {
+public:
+    TSlimLockWord() noexcept = default;
+    TSlimLockWord(const TSlimLockWord&) = delete;
+    TSlimLockWord& operator=(const TSlimLockWord&) = delete;
+
+    void LockShared(const void* Key, const char* Kind, const char* Text);
+    void UnlockShared(const void* Key) noexcept;
+    void LockExclusive(const void* Key, const char* Kind, const char* Text);
+    void UnlockExclusive(const void* Key) noexcept;
+
+private:
+    static constexpr std::uint32_t WriterBit = 0x80000000u;
+    static constexpr std::uint32_t WaitersBit = 0x40000000u; // a thread may sleep on the word
+    static constexpr std::uint32_t ReaderMask = 0x3FFFFFFFu;
+
+    void WaitWhile(std::uint32_t Seen) noexcept;
+    void WakeAll() noexcept;
+
+    std::atomic<std::uint32_t> FState{0};
+};
+
+static_assert(sizeof(TSlimLockWord) == 4 && std::atomic<std::uint32_t>::is_always_lock_free,
+              "the futex word must be a plain 32-bit value");
+
 // Slim reader/writer lock: the first base of every block object and property object, so it must stay
-// small. One 32-bit state word (reader count, writer bit, waiter bit) with futex waits, plus the owner
-// text. Reader-preferring: a new reader gets in whenever no writer holds the lock, even while writers
-// wait. Not re-entrant and no upgrade from shared to exclusive; in checked builds such a request throws
-// ELockRecursion instead of hanging. Needs no heap and no clean-up.
+// small. The slim lock word (above) plus the owner text; the same rules.
 class TSRWLock : public IVAQSyncObject {
 public:
     TSRWLock() noexcept = default;
@@ -58,18 +85,10 @@ public:
     const char* GetOwnerText() const noexcept { return FOwnerText.load(std::memory_order_relaxed); }
 
 private:
-    static constexpr std::uint32_t WriterBit = 0x80000000u;
-    static constexpr std::uint32_t WaitersBit = 0x40000000u; // a thread may sleep on the word
-    static constexpr std::uint32_t ReaderMask = 0x3FFFFFFFu;
-
-    void WaitWhile(std::uint32_t Seen) noexcept;
-
-    std::atomic<std::uint32_t> FState{0};
+    TSlimLockWord FWord;
     std::atomic<const char*> FOwnerText{nullptr};
 };
 
-static_assert(sizeof(std::atomic<std::uint32_t>) == 4 && std::atomic<std::uint32_t>::is_always_lock_free,
-              "the futex word must be a plain 32-bit value");
 static_assert(sizeof(TSRWLock) <= 24, "TSRWLock must stay slim: interface pointer, state word and owner text");
 
 class TVAQSyncObject;

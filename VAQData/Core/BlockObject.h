@@ -192,31 +192,24 @@ protected:
     ~IBlockIDWatcher() = default;
 };
 
-// The lock of a block object's child list: the slim lock's reader/writer word without the owner
-// text, so that it takes 12 bytes of the object (the fields that follow use the rest of its 16).
-// Not re-entrant; checked builds (VAQ_LOCK_CHECKS) throw ELockRecursion for a request that would
-// wait for a hold of the same thread.
+// The lock of a block object's child list: the slim lock word without the owner text, so that it
+// takes 12 bytes of the object (the fields that follow use the rest of its 16). Not re-entrant;
+// checked builds (VAQ_LOCK_CHECKS) throw ELockRecursion for a request that would wait for a hold of
+// the same thread.
 class TChildListLock final : public Vaqutil_ns::IVAQSyncObject {
 public:
     TChildListLock() noexcept = default;
     TChildListLock(const TChildListLock&) = delete;
     TChildListLock& operator=(const TChildListLock&) = delete;
 
-    void LockShared(const char* Text) override;
-    void UnlockShared() override;
-    void LockExclusive(const char* Text) override;
-    void UnlockExclusive() override;
+    void LockShared(const char* Text) override { FWord.LockShared(this, "child-list lock", Text); }
+    void UnlockShared() override { FWord.UnlockShared(this); }
+    void LockExclusive(const char* Text) override { FWord.LockExclusive(this, "child-list lock", Text); }
+    void UnlockExclusive() override { FWord.UnlockExclusive(this); }
     Vaqutil_ns::TSyncObjData* GetSyncData() override { return nullptr; }
 
 private:
-    static constexpr uint32_t WriterBit = 0x80000000u;
-    static constexpr uint32_t WaitersBit = 0x40000000u;  // a thread may sleep on the word
-    static constexpr uint32_t ReaderMask = 0x3FFFFFFFu;
-
-    void WaitWhile(uint32_t Seen) noexcept;
-    void WakeAll() noexcept;
-
-    std::atomic<uint32_t> FState{0};
+    Vaqutil_ns::TSlimLockWord FWord;
 };
 
 class TBlockObject : public Vaqutil_ns::TSRWLock, public IBlockObject, public IBlockObjectChild {

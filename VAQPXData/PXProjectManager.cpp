@@ -21,7 +21,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <exception>
 
 namespace Pxd_ns {
@@ -37,26 +36,6 @@ bool IsProjectKind(int32_t Kind) {
 }
 
 const char16_t* const CRCErrorText = u"Could not open project because of CRC error!";
-
-// The words of the 32-byte stream header (big-endian after the tag), without the check of the
-// trailer; the position is kept.
-bool ReadHeaderWords(Platform::TStream& Stream, TBigBinStreamHeader& Header) {
-    uint8_t Bytes[BigBinStreamHeaderSize];
-    const int64_t Position = Stream.Position();
-    Stream.SetPosition(0);
-    const bool Read = Stream.Read(Bytes, BigBinStreamHeaderSize) == BigBinStreamHeaderSize;
-    Stream.SetPosition(Position);
-    if (!Read)
-        return false;
-    std::memcpy(Header.Tag, Bytes, 4);
-    uint32_t* Words[] = {&Header.FileVersion, &Header.WriteTime, &Header.LowestSoftwareVersion,
-                         &Header.LowestFirmwareVersion, &Header.RootID, &Header.RootOption, &Header.RootSize};
-    for (int I = 0; I < 7; ++I) {
-        const uint8_t* Word = Bytes + 4 + 4 * I;
-        *Words[I] = uint32_t{Word[0]} << 24 | uint32_t{Word[1]} << 16 | uint32_t{Word[2]} << 8 | Word[3];
-    }
-    return true;
-}
 
 // Restores a value when the scope ends.
 template <class T>
@@ -357,7 +336,7 @@ void TPXProjectManager::CheckUnofficialHWDB(uint32_t NewestVersion) {
 void TPXProjectManager::ReadProjectStream(Platform::TStream& Stream, IPXManagedProject* Project, const char16_t* Tag,
                                           uint32_t Flags, const TPXProgressCallback& Progress, TOpenRead& Out) {
     TBigBinStreamHeader Header;
-    if (Stream.Size() < BigBinStreamHeaderSize || !ReadHeaderWords(Stream, Header)) {
+    if (Stream.Size() < BigBinStreamHeaderSize || !ReadStreamHeader(Header, &Stream, false)) {
         Out.Result = bfrCRCFailed;
         Out.ErrorText = CRCErrorText;
         return;

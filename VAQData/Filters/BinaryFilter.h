@@ -3,6 +3,7 @@
 
 #include "VAQData/Filters/BlockFilter.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQUtil/VAQByteOrder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -25,17 +26,6 @@ constexpr uint32_t MaxInflateRatio = 1032;
 // end of the stream, every value within its block, and a compressed block's stated length is
 // capped and must match what inflation gives.
 class TBinaryFilter : public TBlockFilterBase {
-    template <class U>
-    static U SwapBytes(U Value) noexcept {
-        if constexpr (sizeof(U) == 2)
-            return __builtin_bswap16(Value);
-        else if constexpr (sizeof(U) == 4)
-            return __builtin_bswap32(Value);
-        else
-            return __builtin_bswap64(Value);
-    }
-
-
 public:
     TBinaryFilter(Platform::TStream* Stream, uint32_t Flags, const TBlockFilterVersion* Version);
     TBinaryFilter(const UnicodeString& FileName, uint32_t Flags, const TBlockFilterVersion* Version);
@@ -106,7 +96,7 @@ public:
     // reading; true when the read may go ahead. A read that ends before the block's last byte while
     // nothing was reported is answered here; the rest goes through the full checks.
     bool MayRead(uint32_t Count) {
-        if (FResult == bfrOK && Count != 0 && StreamPosition() + Count - FBlockStart < int64_t{FBlockSize})
+        if (FResult == bfrOK && Count != 0 && EndsInsideBlock(StreamPosition(), Count))
             return true;
         return MayReadChecked(Count);
     }
@@ -157,7 +147,7 @@ protected:
     int16_t Number(const char16_t* Name, void* Value) {
         if (FDirect != nullptr && FResult == bfrOK) {
             if (FState == bfsReading) {
-                if (FDirect->GetPosition() + int64_t{sizeof(U)} - FBlockStart < int64_t{FBlockSize}) {
+                if (EndsInsideBlock(FDirect->GetPosition(), sizeof(U))) {
                     U Bytes;
                     const int64_t Got = FDirect->ReadDirect(&Bytes, sizeof(U));
                     if (Got < int64_t{sizeof(U)}) {
@@ -166,19 +156,23 @@ protected:
                         FValueName = nullptr;
                         return FResult;
                     }
-                    Bytes = SwapBytes(Bytes);
+                    Bytes = Vaqutil_ns::ReverseBytes(Bytes);
                     std::memcpy(Value, &Bytes, sizeof(U));
                     return FResult;
                 }
             } else if (FState == bfsWriting) {
                 U Bytes;
                 std::memcpy(&Bytes, Value, sizeof(U));
-                Bytes = SwapBytes(Bytes);
+                Bytes = Vaqutil_ns::ReverseBytes(Bytes);
                 FDirect->WriteDirect(&Bytes, sizeof(U));
                 return FResult;
             }
         }
         return Typed(Name, Value, sizeof(U));
+    }
+    // Whether Count bytes at the position end before the block's last byte.
+    bool EndsInsideBlock(int64_t Position, uint32_t Count) const noexcept {
+        return Position + Count - FBlockStart < int64_t{FBlockSize};
     }
     // MayRead for the cases its inline part leaves.
     bool MayReadChecked(uint32_t Count);

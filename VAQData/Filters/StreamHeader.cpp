@@ -121,7 +121,7 @@ bool ReadStreamHeader(TBinStreamHeader& Header, Platform::TStream* Stream, bool 
     return true;
 }
 
-bool ReadStreamHeader(TBigBinStreamHeader& Header, Platform::TStream* Stream) {
+bool ReadStreamHeader(TBigBinStreamHeader& Header, Platform::TStream* Stream, bool CheckCRC) {
     uint8_t Bytes[BigBinStreamHeaderSize];
     if (!ReadHeaderBytes(Stream, Bytes, BigBinStreamHeaderSize, u"BF-BigBin"))
         return false;
@@ -130,6 +130,8 @@ bool ReadStreamHeader(TBigBinStreamHeader& Header, Platform::TStream* Stream) {
                          &Header.LowestFirmwareVersion, &Header.RootID, &Header.RootOption, &Header.RootSize};
     for (int I = 0; I < 7; ++I)
         *Words[I] = BigEndianWord(Bytes + 4 + 4 * I);
+    if (!CheckCRC)
+        return true;
     if (!CheckStreamCRC(*Stream, 0)) {
         VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_ERROR, u"BF-BigBin::ReadStreamHeader -> CRC failed!");
         return false;

@@ -91,8 +91,8 @@ void SwapHeaderWords(TBigBinStreamHeader& Header) noexcept;
 // Reads the header from offset 0; with CheckCRC the answer is the result of the trailer check. A
 // missing stream or one shorter than the header is logged and answers false. The position is kept.
 bool ReadStreamHeader(TBinStreamHeader& Header, Platform::TStream* Stream, bool CheckCRC);
-// The same for the 32-byte header; the trailer is always checked.
-bool ReadStreamHeader(TBigBinStreamHeader& Header, Platform::TStream* Stream);
+// The same for the 32-byte header; the trailer is checked unless CheckCRC is false.
+bool ReadStreamHeader(TBigBinStreamHeader& Header, Platform::TStream* Stream, bool CheckCRC = true);
 // Writes the header over the first 32 bytes and renews the trailer, then reads the header back.
 // The stream must already hold a header and a valid trailer; otherwise nothing is written and the
 // answer is false. The position is kept.

@@ -204,10 +204,9 @@ private:
         THWRelationTerms* Terms;
     };
     // GetRelation, inline for the table's own look-ups; the terms come from the index copy, one
-    // load fewer on the way to them.
-    [[gnu::always_inline]] inline TFound FindRelation(uint32_t Hash);
-    // FindRelation that stores the entry it finds in the copy of the id index into Kept.
-    [[gnu::always_inline]] inline TFound FindRelationKeeping(uint32_t Hash, std::atomic<const TKeySlot*>& Kept);
+    // load fewer on the way to them. With Kept, the entry found in the copy of the id index is
+    // stored there.
+    [[gnu::always_inline]] inline TFound FindRelation(uint32_t Hash, std::atomic<const TKeySlot*>* Kept = nullptr);
     // The record of the hash through the table's lock and its id index.
     THWRelation* GetRelationLocked(uint32_t Hash);
     // FindRelation without a usable copy of the id index (or for the hash 0): counts the lookup
@@ -227,24 +226,14 @@ private:
     std::atomic<TIndexStore*> FIndexStore{nullptr};
 };
 
-inline THWRelations::TFound THWRelations::FindRelationKeeping(uint32_t Hash, std::atomic<const TKeySlot*>& Kept) {
+inline THWRelations::TFound THWRelations::FindRelation(uint32_t Hash, std::atomic<const TKeySlot*>* Kept) {
     const TIndex* Index = FIndex.load(std::memory_order_acquire);
     if (Hash != 0 && Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
         if (const TIndex::TSlot* Slot = Index->Find(Hash)) {
-            Kept.store(Slot, std::memory_order_release);
+            if (Kept != nullptr)
+                Kept->store(Slot, std::memory_order_release);
             return {Slot->Relation, Slot->Terms};
         }
-        if (Index->Complete)
-            return {nullptr, nullptr};
-    }
-    return FindRelationLocked(Hash, Index);
-}
-
-inline THWRelations::TFound THWRelations::FindRelation(uint32_t Hash) {
-    const TIndex* Index = FIndex.load(std::memory_order_acquire);
-    if (Hash != 0 && Index != nullptr && Index->Changes == FIDIndex.Changes()) [[likely]] {
-        if (const TIndex::TSlot* Slot = Index->Find(Hash))
-            return {Slot->Relation, Slot->Terms};
         if (Index->Complete)
             return {nullptr, nullptr};
     }
@@ -266,7 +255,7 @@ inline bool THWRelations::HasKeyUpperTermByHash(uint32_t KeyHash, std::u16string
     const TKeySlot* Slot = Kept.load(std::memory_order_acquire);
     const TFound Found = Slot != nullptr && Slot->ID == KeyHash && Slot->Changes == FIDIndex.Changes()
                              ? TFound{Slot->Relation, Slot->Terms}
-                             : FindRelationKeeping(KeyHash, Kept);
+                             : FindRelation(KeyHash, &Kept);
     if (Found.Relation == nullptr)
         return false;
     if (Term.size() > HWRelationTermMax) [[unlikely]]

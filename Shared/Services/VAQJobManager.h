@@ -80,8 +80,10 @@ public:
     // Takes the next jobs in the order of the source (several only when many wait; workers is the
     // size of the pool); answers false when none waits.
     virtual bool TakeJobs(TJobBatch& batch, uint32_t workers) = 0;
-    // Runs the taken jobs on the calling worker and gives the bundle account of them.
+    // Runs the taken jobs on the calling worker.
     virtual void RunJobs(TJobBatch& batch, TJobber& worker) = 0;
+    // Gives the bundle account of the jobs of the batch, all ended: from here their waiters may go on.
+    virtual void EndJobs(TJobBatch& batch) = 0;
 
 protected:
     ~IJobSource() = default;

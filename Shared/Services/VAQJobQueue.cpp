@@ -37,7 +37,10 @@ void Relock(std::unique_lock<std::mutex>& l) {
 // The batch a worker runs at the moment, so that a job of it that waits can put the rest back.
 thread_local TJobBatch* t_batch = nullptr;
 
-TJobQueue::TJobQueue(IJobManager* manager) : manager_(manager) { manager_->SetJobSource(this); }
+TJobQueue::TJobQueue(IJobManager* manager) : manager_(manager) {
+    spareNodes_.reserve(kSpareNodes); // kept under the lock without allocating
+    manager_->SetJobSource(this);
+}
 
 TJobQueue::~TJobQueue() = default;
 
@@ -67,7 +70,7 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
         if (stopping_) {
             refused = true;
         } else {
-            bundles_[bundle].waiting.push_back(job);
+            BundleFor(bundle).waiting.push_back(job);
             waitingTotal_.fetch_add(1);
         }
     }
@@ -103,9 +106,33 @@ IThreadedJob* TJobQueue::TakeWaiting(TBundles::iterator it) {
     return job;
 }
 
+TJobQueue::TBundle& TJobQueue::BundleFor(uint32_t bundle) {
+    // Ids grow: a push nearly always goes to the newest bundle or opens one after it.
+    auto hint = bundles_.end();
+    if (!bundles_.empty()) {
+        const auto last = std::prev(bundles_.end());
+        if (last->first == bundle) return last->second;
+        if (last->first > bundle) {
+            hint = bundles_.lower_bound(bundle);
+            if (hint->first == bundle) return hint->second;
+        }
+    }
+    if (spareNodes_.empty()) return bundles_.try_emplace(hint, bundle)->second;
+    TBundles::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = bundle;
+    return bundles_.insert(hint, std::move(node))->second;
+}
+
 bool TJobQueue::EraseIfIdle(TBundles::iterator it) {
     if (!it->second.waiting.empty() || it->second.inFlight != 0) return false;
-    bundles_.erase(it);
+    TBundles::node_type node = bundles_.extract(it);
+    if (spareNodes_.size() < kSpareNodes) {
+        // No job of the bundle is in flight: none looks at the node any more (its cancel count
+        // stays; a batch compares only with the count it saw when it took its jobs).
+        node.mapped().waiting.release();
+        spareNodes_.push_back(std::move(node));
+    }
     return true;
 }
 
@@ -201,8 +228,9 @@ void TJobQueue::RunJobs(TJobBatch& batch, TJobber& worker) {
         worker.RunAndFinish(job);
     }
     t_batch = outer;
-    JobsEnded(batch.bundle, static_cast<int>(batch.count));
 }
+
+void TJobQueue::EndJobs(TJobBatch& batch) { JobsEnded(batch.bundle, static_cast<int>(batch.count)); }
 
 void TJobQueue::PutBackTaken() {
     TJobBatch* batch = t_batch;

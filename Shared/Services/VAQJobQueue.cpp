@@ -117,9 +117,12 @@ TJobQueue::TBundle& TJobQueue::BundleFor(uint32_t bundle) {
             if (hint->first == bundle) return hint->second;
         }
     }
-    if (spareNodes_.empty()) return bundles_.try_emplace(hint, bundle)->second;
-    TBundles::node_type node = std::move(spareNodes_.back());
-    spareNodes_.pop_back();
+    TBundles::node_type node = std::move(spare_);
+    if (node.empty()) {
+        if (spareNodes_.empty()) return bundles_.try_emplace(hint, bundle)->second;
+        node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+    }
     node.key() = bundle;
     return bundles_.insert(hint, std::move(node))->second;
 }
@@ -127,12 +130,13 @@ TJobQueue::TBundle& TJobQueue::BundleFor(uint32_t bundle) {
 bool TJobQueue::EraseIfIdle(TBundles::iterator it) {
     if (!it->second.waiting.empty() || it->second.inFlight != 0) return false;
     TBundles::node_type node = bundles_.extract(it);
-    if (spareNodes_.size() < kSpareNodes) {
-        // No job of the bundle is in flight: none looks at the node any more (its cancel count
-        // stays; a batch compares only with the count it saw when it took its jobs).
-        node.mapped().waiting.release();
+    // No job of the bundle is in flight: none looks at the node any more (its cancel count
+    // stays; a batch compares only with the count it saw when it took its jobs).
+    node.mapped().waiting.release();
+    if (spare_.empty())
+        spare_ = std::move(node);
+    else if (spareNodes_.size() < kSpareNodes)
         spareNodes_.push_back(std::move(node));
-    }
     return true;
 }
 
@@ -163,7 +167,9 @@ void TJobQueue::JobsEnded(uint32_t bundle, int n) {
         // Waiters care only for a bundle that has become idle, the shut-down for every end.
         // Notified under the lock: once it is left, the queue may be deleted.
         if (idle) wakeMain = NoteIdle(bundle);
-        if ((idle && waiters_.load() > 0) || stopping_.load()) done_.notify_all();
+        // A broadcast that finds no sleeper only reads the condition's own line, which the
+        // waiters' count (written by every waiter) would cost more.
+        if (idle || stopping_.load()) done_.notify_all();
     }
     if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     if (!found)

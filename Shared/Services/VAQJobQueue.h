@@ -188,34 +188,39 @@ private:
     // and a thread put to sleep on it wakes up much later than the holder lets go.
     std::unique_lock<std::mutex> LockBriefly() const;
 
+    // Lines that both the pushing thread and the worker touch for each job are kept apart from
+    // the lines only one of them writes, and each holds what is touched together.
     IJobManager* const manager_;
-    // The lock and the counts a worker reads before it takes jobs share one cache line: a worker
-    // that sees a job pushed finds the lock in the same line.
+    // Set once, read by the workers with every job.
+    std::atomic<bool> stopping_{false};
+    // The lock and the counts a worker reads before it takes jobs: a worker that sees a job
+    // pushed finds the lock in the same line.
     alignas(64) mutable std::mutex lock_;
     // Changed under lock_; read without it by the workers.
     std::atomic<size_t> waitingTotal_{0};
     // Workers between their claim and the end of TakeJobs: no more workers go for the lock than
     // jobs wait, so that one job pushed to spinning workers is not fought over.
     std::atomic<size_t> takers_{0};
-    // Wakes waiters and the shut-down: a bundle became idle; while shutting down, also every
-    // job's end and every waiter that leaves.
-    alignas(64) std::condition_variable done_;
-    TBundles bundles_;
-    // Nodes of ended bundles, for the next ones: a bundle then costs no allocation of its own, and
-    // the worker that ends it frees nothing the pushing thread allocated.
-    static constexpr size_t kSpareNodes = 64;
-    std::vector<TBundles::node_type> spareNodes_;
+    // Under lock_: the bundles and the node of the last bundle that ended, for the next one (a
+    // bundle then costs no allocation, and the worker that ends it frees nothing the pushing
+    // thread allocated).
+    alignas(64) TBundles bundles_;
+    TBundles::node_type spare_;
+    // Under lock_, touched mostly by the workers.
+    alignas(64) std::condition_variable done_; // wakes waiters and the shut-down: see JobsEnded
     size_t inFlightTotal_ = 0;
     // Waits of the main thread, which sleep in the dispatcher rather than on done_.
     size_t mainWaiters_ = 0;
+    // More nodes of ended bundles, when many end before new ones come.
+    static constexpr size_t kSpareNodes = 64;
+    std::vector<TBundles::node_type> spareNodes_;
     // Raised under lock_ whenever a bundle becomes idle, and at the shut-down: waiters that look
-    // without the lock watch it. On a cache line of their own with the count of waiters, which
-    // only waiters change and the end of a bundle reads.
+    // without the lock watch it.
     alignas(64) std::atomic<uint64_t> idleEvents_{0};
     std::atomic<uint32_t> lastIdle_{0};
-    std::atomic<bool> stopping_{false};
-    // Changed under lock_, except by a waiter that leaves after it saw its bundle end.
-    std::atomic<size_t> waiters_{0};
+    // Changed under lock_, except by a waiter that leaves after it saw its bundle end; only the
+    // waiters and the shut-down look at it, so it keeps a line of its own.
+    alignas(64) std::atomic<size_t> waiters_{0};
 };
 
 } // namespace Vaqsvc_threads

@@ -323,6 +323,8 @@ void TJobManager::JobsAdded() {
     WakeOne();
 }
 
+void TJobManager::JobsOverdue() { WakeOne(); }
+
 void TJobManager::WakeOne() {
     uint32_t mask = sleepers_.load();
     while (mask != 0) {

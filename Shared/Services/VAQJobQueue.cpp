@@ -274,6 +274,14 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             return;
         }
         l = LockBriefly();
+        // No worker took the bundle's jobs while the waiter looked: the one counted as looking
+        // for work may be off its processor, and a sleeping one is woken instead.
+        const auto it = bundles_.find(bundle);
+        if (it != bundles_.end() && !it->second.waiting.empty()) {
+            l.unlock();
+            manager_->JobsOverdue();
+            Relock(l);
+        }
     }
 
     bool spun = false;

@@ -186,6 +186,51 @@ TEST_F(JobsQueue, OneWorkerServesOlderBundlesFirstInPushOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 100, 101}));
 }
 
+TEST_F(JobsQueue, OrderHoldsWhenEndedBundlesLeaveTheirEntriesToNewOnes) {
+    // Entries of ended bundles (one that grew past a handful of jobs, one cancelled) serve the
+    // next bundles, also one whose id is older than a bundle already waiting.
+    TPool pool(1);
+    TJobLog log;
+    {
+        const uint32_t big = pool.queue->NewBundle();
+        const uint32_t cancelled = pool.queue->NewBundle();
+        const uint32_t small = pool.queue->NewBundle();
+        TGate gate;
+        OccupyWorkers(pool, 1, log, gate, pool.queue->NewBundle());
+        for (int i = 0; i < 40; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log), big));
+        for (int i = 0; i < 40; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log), cancelled));
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log), small));
+        pool.queue->CancelBundle(cancelled, 1, nullptr);
+        gate.Open();
+        pool.queue->WaitForBundle(small, 1, nullptr);
+        pool.queue->WaitForBundle(big, 1, nullptr);
+        ASSERT_EQ(pool.queue->Size(0), 0);
+    }
+    const uint32_t first = pool.queue->NewBundle();
+    const uint32_t older = pool.queue->NewBundle();
+    const uint32_t newer = pool.queue->NewBundle();
+    TGate gate;
+    OccupyWorkers(pool, 1, log, gate, first);
+    std::mutex orderLock;
+    std::vector<int> order;
+    auto record = [&](int id) {
+        return new TTestJob(log, [&, id] {
+            std::lock_guard<std::mutex> g(orderLock);
+            order.push_back(id);
+        });
+    };
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(record(100 + i), newer));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(record(i), older));
+    EXPECT_EQ(pool.queue->Size(older), 6);
+    EXPECT_EQ(pool.queue->Size(newer), 6);
+    gate.Open();
+    pool.queue->WaitForBundle(newer, 1, nullptr);
+    pool.queue->WaitForBundle(older, 1, nullptr);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 100, 101, 102, 103, 104, 105}));
+    EXPECT_EQ(pool.queue->Size(0), 0);
+    EXPECT_EQ(log.live.load(), 0);
+}
+
 TEST_F(JobsQueue, WaitForBundleSemantics) {
     TPool pool(2);
     TJobLog log;

@@ -258,7 +258,6 @@ void TJobQueue::PutBackTaken() {
 
 void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) {
     TJobber* const worker = TJobber::Current();
-    const bool onMainThread = !worker && Platform::IsMainThread();
     const auto pause = std::chrono::milliseconds(sleepMs > 0 ? sleepMs : 1);
 
     std::unique_lock<std::mutex> l;
@@ -274,14 +273,6 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             return;
         }
         l = LockBriefly();
-        // No worker took the bundle's jobs while the waiter looked: the one counted as looking
-        // for work may be off its processor, and a sleeping one is woken instead.
-        const auto it = bundles_.find(bundle);
-        if (it != bundles_.end() && !it->second.waiting.empty()) {
-            l.unlock();
-            manager_->JobsOverdue();
-            Relock(l);
-        }
     }
 
     bool spun = false;
@@ -307,9 +298,21 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             // short while first.
             spun = true;
             l.unlock();
-            const auto until = std::chrono::steady_clock::now() + kSpinTime;
-            while (idleEvents_.load() == seen && std::chrono::steady_clock::now() < until)
+            const auto start = std::chrono::steady_clock::now();
+            const auto until = start + kSpinTime;
+            auto overdue = worker ? until : start + kOverdueTime;
+            for (;;) {
                 for (int i = 0; i < 32 && idleEvents_.load() == seen; ++i) SpinPause();
+                if (idleEvents_.load() != seen) break;
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= until) break;
+                if (now >= overdue) {
+                    // Jobs still wait that no worker is about to take: the worker counted as
+                    // looking for work may be off its processor, and a sleeping one is woken.
+                    overdue = until;
+                    if (HasWaitingJobs()) manager_->JobsOverdue();
+                }
+            }
             // The last bundle that became idle, noted before the event was counted: when it is
             // this one, it was idle at some moment after the look above, and the wait is over.
             if (idleEvents_.load() != seen && lastIdle_.load() == bundle && !stopping_.load() &&
@@ -320,7 +323,8 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             Relock(l);
             continue;
         }
-        if (onMainThread) {
+        // Asked only now: a wait that ends while the waiter looks does without it.
+        if (!worker && Platform::IsMainThread()) {
             // Jobs may send messages to the main thread (and wait for the answer); the end of a
             // bundle wakes the wait too.
             ++mainWaiters_;

@@ -124,6 +124,9 @@ private:
 // How long a waiter that is no worker watches for its bundle's end before it takes the lock: a few
 // round trips of an empty job; a bundle that had already ended costs the waiter no more than this.
 constexpr auto kFirstLookTime = std::chrono::microseconds(4);
+// How long after that such a waiter lets jobs that no worker takes wait before it wakes a sleeping
+// worker although one counts as looking for work: many round trips of an empty job.
+constexpr auto kOverdueTime = std::chrono::microseconds(8);
 
 class TJobQueue : public IJobQueue, private IJobSource {
 public:

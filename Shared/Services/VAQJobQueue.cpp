@@ -300,18 +300,18 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             l.unlock();
             const auto start = std::chrono::steady_clock::now();
             const auto until = start + kSpinTime;
-            auto overdue = worker ? until : start + kOverdueTime;
+            auto overdue = worker ? std::chrono::steady_clock::time_point::max() : start + kOverdueTime;
             for (;;) {
                 for (int i = 0; i < 32 && idleEvents_.load() == seen; ++i) SpinPause();
                 if (idleEvents_.load() != seen) break;
                 const auto now = std::chrono::steady_clock::now();
-                if (now >= until) break;
                 if (now >= overdue) {
                     // Jobs still wait that no worker is about to take: the worker counted as
                     // looking for work may be off its processor, and a sleeping one is woken.
-                    overdue = until;
+                    overdue = std::chrono::steady_clock::time_point::max();
                     if (HasWaitingJobs()) manager_->JobsOverdue();
                 }
+                if (now >= until) break;
             }
             // The last bundle that became idle, noted before the event was counted: when it is
             // this one, it was idle at some moment after the look above, and the wait is over.

@@ -41,6 +41,24 @@ void OccupyWorkers(TPool& pool, int workers, TJobLog& log, TGate& gate, uint32_t
     ASSERT_TRUE(started.WaitFor());
 }
 
+// Stands for a pool whose worker counted as looking for work never comes (it lost its
+// processor): it runs nothing and records the wake-ups asked of it.
+struct TAbsentWorkerManager : IJobManager {
+    void Free() override {}
+    int Acquire(IThreadedJob*, uint32_t) override { return 0; }
+    void Release(uint32_t) override {}
+    uint32_t WaitForFree(uint32_t, uint32_t) override { return 0; }
+    int GetCount() override { return 1; }
+    bool IsOwnerBusy(uint32_t) override { return false; }
+    uint32_t Reserve() override { return 0; }
+    bool Assign(uint32_t, IThreadedJob*, uint32_t, IJobListener*) override { return false; }
+    void JobsAdded() override { added.fetch_add(1); }
+    void JobsOverdue() override { overdue.CountDown(); }
+
+    std::atomic<int> added{0};
+    TCountdown overdue{1};
+};
+
 } // namespace
 
 TEST_F(JobsQueue, BundleIdsIncreaseAcrossQueuesAndAreNeverZero) {
@@ -229,6 +247,23 @@ TEST_F(JobsQueue, OrderHoldsWhenEndedBundlesLeaveTheirEntriesToNewOnes) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 100, 101, 102, 103, 104, 105}));
     EXPECT_EQ(pool.queue->Size(0), 0);
     EXPECT_EQ(log.live.load(), 0);
+}
+
+TEST_F(JobsQueue, AWaiterWhoseJobsStayUntakenWakesASleepingWorker) {
+    TAbsentWorkerManager manager;
+    auto* queue = new TJobQueue(&manager);
+    TJobLog log;
+    const uint32_t bundle = queue->NewBundle();
+    ASSERT_TRUE(queue->Push(new TTestJob(log), bundle));
+    EXPECT_EQ(manager.added.load(), 1);
+    auto waiting = std::async(std::launch::async, [&] { queue->WaitForBundle(bundle, 1, nullptr); });
+    EXPECT_TRUE(manager.overdue.WaitFor());
+    EXPECT_EQ(waiting.wait_for(0ms), std::future_status::timeout); // the job still waits
+    queue->CancelBundle(bundle, 1, nullptr);
+    ASSERT_TRUE(Ready(waiting));
+    EXPECT_EQ(log.runs.load(), 0);
+    EXPECT_EQ(log.frees.load(), 1);
+    queue->Free();
 }
 
 TEST_F(JobsQueue, WaitForBundleSemantics) {

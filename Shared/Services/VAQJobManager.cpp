@@ -323,6 +323,8 @@ void TJobManager::JobsAdded() {
     WakeOne();
 }
 
+void TJobManager::JobsOverdue() { WakeOne(); }
+
 void TJobManager::WakeOne() {
     uint32_t mask = sleepers_.load();
     while (mask != 0) {
@@ -364,6 +366,13 @@ bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinni
             info.Owner.store(batch.bundle);
             source->RunJobs(batch, worker);
             info.Owner.store(0);
+            // Back to looking for work before the end is told: the next job of the one that waited
+            // for these then finds a worker looking for it and wakes no other.
+            if (!spinning && spinning_.load() < kMaxSpinners) {
+                spinning_.fetch_add(1);
+                spinning = true;
+            }
+            source->EndJobs(batch);
             ran = true;
         }
         SetFree(bit);

@@ -80,8 +80,10 @@ public:
     // Takes the next jobs in the order of the source (several only when many wait; workers is the
     // size of the pool); answers false when none waits.
     virtual bool TakeJobs(TJobBatch& batch, uint32_t workers) = 0;
-    // Runs the taken jobs on the calling worker and gives the bundle account of them.
+    // Runs the taken jobs on the calling worker.
     virtual void RunJobs(TJobBatch& batch, TJobber& worker) = 0;
+    // Gives the bundle account of the jobs of the batch, all ended: from here their waiters may go on.
+    virtual void EndJobs(TJobBatch& batch) = 0;
 
 protected:
     ~IJobSource() = default;
@@ -117,6 +119,10 @@ public:
     // Told by the source after it gained waiting jobs: wakes a sleeping worker unless a worker is
     // already looking for work.
     virtual void JobsAdded() {}
+    // Told by the source when jobs still wait after a worker looking for work would have found
+    // them (a worker counted as looking may have lost its processor): wakes a sleeping worker
+    // even so.
+    virtual void JobsOverdue() {}
     // The loop of a worker thread, until the worker is stopped. The default waits for the jobs
     // handed over with SetJob and runs them one by one.
     virtual void Serve(TJobber& worker);
@@ -201,6 +207,7 @@ public:
     bool Assign(uint32_t workerBit, IThreadedJob* job, uint32_t owner, IJobListener* listener) override;
     void SetJobSource(IJobSource* source) override;
     void JobsAdded() override;
+    void JobsOverdue() override;
     void Serve(TJobber& worker) override;
 
     uint32_t GetFreeThreads();
@@ -222,19 +229,21 @@ private:
     void SetFree(uint32_t workerBit);
     void WakeOne();
 
+    // Set up once: read by every push and every worker, written by none.
     uint32_t count_ = 0;
     uint32_t allMask_ = 0;
-    // The free workers: a bit is cleared by the one that takes the worker (Reserve, or the worker
-    // itself for jobs of the source) and set again when the worker is done.
-    std::atomic<uint32_t> freeMask_{0};
-    // Guards the hand-over (Reserve, Assign, Release); those that wait for a free worker (Reserve,
-    // WaitForFree) sleep on freed_ under it, and the count of them lets a worker that becomes free
-    // skip the lock when nobody waits.
-    std::mutex lock_;
-    std::condition_variable freed_;
-    std::atomic<int> freeWaiters_{0};
     std::vector<TThreadInfo> workers_;
     std::atomic<IJobSource*> source_{nullptr};
+    // The free workers: a bit is cleared by the one that takes the worker (Reserve, or the worker
+    // itself for jobs of the source) and set again when the worker is done. Away from the counts
+    // above, which the pushing thread reads, as the workers change it with every job.
+    alignas(64) std::atomic<uint32_t> freeMask_{0};
+    std::atomic<int> freeWaiters_{0};
+    // Guards the hand-over (Reserve, Assign, Release); those that wait for a free worker (Reserve,
+    // WaitForFree) sleep on freed_ under it, and the count of them (freeWaiters_) lets a worker
+    // that becomes free skip the lock when nobody waits.
+    std::mutex lock_;
+    std::condition_variable freed_;
     // Workers looking for work without sleeping (a woken worker counts from its wake-up), and the
     // workers that sleep, one bit each.
     alignas(64) std::atomic<int> spinning_{0};

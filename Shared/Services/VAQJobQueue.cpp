@@ -37,7 +37,10 @@ void Relock(std::unique_lock<std::mutex>& l) {
 // The batch a worker runs at the moment, so that a job of it that waits can put the rest back.
 thread_local TJobBatch* t_batch = nullptr;
 
-TJobQueue::TJobQueue(IJobManager* manager) : manager_(manager) { manager_->SetJobSource(this); }
+TJobQueue::TJobQueue(IJobManager* manager) : manager_(manager) {
+    spareNodes_.reserve(kSpareNodes); // kept under the lock without allocating
+    manager_->SetJobSource(this);
+}
 
 TJobQueue::~TJobQueue() = default;
 
@@ -67,7 +70,7 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
         if (stopping_) {
             refused = true;
         } else {
-            bundles_[bundle].waiting.push_back(job);
+            BundleFor(bundle).waiting.push_back(job);
             waitingTotal_.fetch_add(1);
         }
     }
@@ -103,9 +106,37 @@ IThreadedJob* TJobQueue::TakeWaiting(TBundles::iterator it) {
     return job;
 }
 
+TJobQueue::TBundle& TJobQueue::BundleFor(uint32_t bundle) {
+    // Ids grow: a push nearly always goes to the newest bundle or opens one after it.
+    auto hint = bundles_.end();
+    if (!bundles_.empty()) {
+        const auto last = std::prev(bundles_.end());
+        if (last->first == bundle) return last->second;
+        if (last->first > bundle) {
+            hint = bundles_.lower_bound(bundle);
+            if (hint->first == bundle) return hint->second;
+        }
+    }
+    TBundles::node_type node = std::move(spare_);
+    if (node.empty()) {
+        if (spareNodes_.empty()) return bundles_.try_emplace(hint, bundle)->second;
+        node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+    }
+    node.key() = bundle;
+    return bundles_.insert(hint, std::move(node))->second;
+}
+
 bool TJobQueue::EraseIfIdle(TBundles::iterator it) {
     if (!it->second.waiting.empty() || it->second.inFlight != 0) return false;
-    bundles_.erase(it);
+    TBundles::node_type node = bundles_.extract(it);
+    // No job of the bundle is in flight: none looks at the node any more (its cancel count
+    // stays; a batch compares only with the count it saw when it took its jobs).
+    node.mapped().waiting.release();
+    if (spare_.empty())
+        spare_ = std::move(node);
+    else if (spareNodes_.size() < kSpareNodes)
+        spareNodes_.push_back(std::move(node));
     return true;
 }
 
@@ -136,7 +167,9 @@ void TJobQueue::JobsEnded(uint32_t bundle, int n) {
         // Waiters care only for a bundle that has become idle, the shut-down for every end.
         // Notified under the lock: once it is left, the queue may be deleted.
         if (idle) wakeMain = NoteIdle(bundle);
-        if ((idle && waiters_.load() > 0) || stopping_.load()) done_.notify_all();
+        // A broadcast that finds no sleeper only reads the condition's own line, which the
+        // waiters' count (written by every waiter) would cost more.
+        if (idle || stopping_.load()) done_.notify_all();
     }
     if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
     if (!found)
@@ -201,8 +234,9 @@ void TJobQueue::RunJobs(TJobBatch& batch, TJobber& worker) {
         worker.RunAndFinish(job);
     }
     t_batch = outer;
-    JobsEnded(batch.bundle, static_cast<int>(batch.count));
 }
+
+void TJobQueue::EndJobs(TJobBatch& batch) { JobsEnded(batch.bundle, static_cast<int>(batch.count)); }
 
 void TJobQueue::PutBackTaken() {
     TJobBatch* batch = t_batch;
@@ -224,7 +258,6 @@ void TJobQueue::PutBackTaken() {
 
 void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) {
     TJobber* const worker = TJobber::Current();
-    const bool onMainThread = !worker && Platform::IsMainThread();
     const auto pause = std::chrono::milliseconds(sleepMs > 0 ? sleepMs : 1);
 
     std::unique_lock<std::mutex> l;
@@ -265,9 +298,21 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             // short while first.
             spun = true;
             l.unlock();
-            const auto until = std::chrono::steady_clock::now() + kSpinTime;
-            while (idleEvents_.load() == seen && std::chrono::steady_clock::now() < until)
+            const auto start = std::chrono::steady_clock::now();
+            const auto until = start + kSpinTime;
+            auto overdue = worker ? std::chrono::steady_clock::time_point::max() : start + kOverdueTime;
+            for (;;) {
                 for (int i = 0; i < 32 && idleEvents_.load() == seen; ++i) SpinPause();
+                if (idleEvents_.load() != seen) break;
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= overdue) {
+                    // Jobs still wait that no worker is about to take: the worker counted as
+                    // looking for work may be off its processor, and a sleeping one is woken.
+                    overdue = std::chrono::steady_clock::time_point::max();
+                    if (HasWaitingJobs()) manager_->JobsOverdue();
+                }
+                if (now >= until) break;
+            }
             // The last bundle that became idle, noted before the event was counted: when it is
             // this one, it was idle at some moment after the look above, and the wait is over.
             if (idleEvents_.load() != seen && lastIdle_.load() == bundle && !stopping_.load() &&
@@ -278,7 +323,8 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             Relock(l);
             continue;
         }
-        if (onMainThread) {
+        // Asked only now: a wait that ends while the waiter looks does without it.
+        if (!worker && Platform::IsMainThread()) {
             // Jobs may send messages to the main thread (and wait for the answer); the end of a
             // bundle wakes the wait too.
             ++mainWaiters_;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace Vaqsvc_threads {
 
@@ -84,6 +85,13 @@ public:
         data_[--head_] = job;
     }
     void clear() noexcept { head_ = tail_ = 0; }
+    // Empties the list and gives back a run of pointers it had to allocate.
+    void release() noexcept {
+        if (data_ != inline_) delete[] data_;
+        data_ = inline_;
+        capacity_ = kInline;
+        head_ = tail_ = 0;
+    }
     IThreadedJob* const* begin() const noexcept { return data_ + head_; }
     IThreadedJob* const* end() const noexcept { return data_ + tail_; }
 
@@ -116,6 +124,9 @@ private:
 // How long a waiter that is no worker watches for its bundle's end before it takes the lock: a few
 // round trips of an empty job; a bundle that had already ended costs the waiter no more than this.
 constexpr auto kFirstLookTime = std::chrono::microseconds(4);
+// How long after that such a waiter lets jobs that no worker takes wait before it wakes a sleeping
+// worker although one counts as looking for work: many round trips of an empty job.
+constexpr auto kOverdueTime = std::chrono::microseconds(8);
 
 class TJobQueue : public IJobQueue, private IJobSource {
 public:
@@ -151,13 +162,17 @@ private:
     bool HasWaitingJobs() const override { return waitingTotal_.load() > takers_.load(); }
     bool TakeJobs(TJobBatch& batch, uint32_t workers) override;
     void RunJobs(TJobBatch& batch, TJobber& worker) override;
+    void EndJobs(TJobBatch& batch) override;
 
     // Counts n jobs of the bundle as ended. Called after they have been destroyed.
     void JobsEnded(uint32_t bundle, int n);
     // Takes the first waiting job of the bundle and counts it in flight; null when none waits.
     // Under lock_.
     IThreadedJob* TakeWaiting(TBundles::iterator it);
-    // Removes a bundle that holds no waiting or running job; answers whether it did.
+    // Under lock_: the entry of the bundle, made when it has none (from a kept node when one is left).
+    TBundle& BundleFor(uint32_t bundle);
+    // Removes a bundle that holds no waiting or running job, keeping its node for a later bundle;
+    // answers whether it did.
     bool EraseIfIdle(TBundles::iterator it);
     bool BundleIdle(uint32_t bundle) const;
     // Drops the waiting jobs of one bundle (or of all) and destroys the auto-free ones.
@@ -176,28 +191,39 @@ private:
     // and a thread put to sleep on it wakes up much later than the holder lets go.
     std::unique_lock<std::mutex> LockBriefly() const;
 
+    // Lines that both the pushing thread and the worker touch for each job are kept apart from
+    // the lines only one of them writes, and each holds what is touched together.
     IJobManager* const manager_;
-    mutable std::mutex lock_;
-    // Wakes waiters and the shut-down: a bundle became idle; while shutting down, also every
-    // job's end and every waiter that leaves.
-    std::condition_variable done_;
-    TBundles bundles_;
-    // Changed under lock_; read without it by the workers (each on a cache line of its own, away
-    // from the lock, as is idleEvents_).
-    alignas(64) std::atomic<size_t> waitingTotal_{0};
+    // Set once, read by the workers with every job.
+    std::atomic<bool> stopping_{false};
+    // The lock and the counts a worker reads before it takes jobs: a worker that sees a job
+    // pushed finds the lock in the same line.
+    alignas(64) mutable std::mutex lock_;
+    // Changed under lock_; read without it by the workers.
+    std::atomic<size_t> waitingTotal_{0};
     // Workers between their claim and the end of TakeJobs: no more workers go for the lock than
     // jobs wait, so that one job pushed to spinning workers is not fought over.
     std::atomic<size_t> takers_{0};
+    // Under lock_: the bundles and the node of the last bundle that ended, for the next one (a
+    // bundle then costs no allocation, and the worker that ends it frees nothing the pushing
+    // thread allocated).
+    alignas(64) TBundles bundles_;
+    TBundles::node_type spare_;
+    // Under lock_, touched mostly by the workers.
+    alignas(64) std::condition_variable done_; // wakes waiters and the shut-down: see JobsEnded
     size_t inFlightTotal_ = 0;
-    // Changed under lock_, except by a waiter that leaves after it saw its bundle end.
-    std::atomic<size_t> waiters_{0};
     // Waits of the main thread, which sleep in the dispatcher rather than on done_.
     size_t mainWaiters_ = 0;
+    // More nodes of ended bundles, when many end before new ones come.
+    static constexpr size_t kSpareNodes = 64;
+    std::vector<TBundles::node_type> spareNodes_;
     // Raised under lock_ whenever a bundle becomes idle, and at the shut-down: waiters that look
     // without the lock watch it.
     alignas(64) std::atomic<uint64_t> idleEvents_{0};
     std::atomic<uint32_t> lastIdle_{0};
-    std::atomic<bool> stopping_{false};
+    // Changed under lock_, except by a waiter that leaves after it saw its bundle end; only the
+    // waiters and the shut-down look at it, so it keeps a line of its own.
+    alignas(64) std::atomic<size_t> waiters_{0};
 };
 
 } // namespace Vaqsvc_threads

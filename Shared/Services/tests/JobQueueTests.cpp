@@ -41,6 +41,24 @@ void OccupyWorkers(TPool& pool, int workers, TJobLog& log, TGate& gate, uint32_t
     ASSERT_TRUE(started.WaitFor());
 }
 
+// Stands for a pool whose worker counted as looking for work never comes (it lost its
+// processor): it runs nothing and records the wake-ups asked of it.
+struct TAbsentWorkerManager : IJobManager {
+    void Free() override {}
+    int Acquire(IThreadedJob*, uint32_t) override { return 0; }
+    void Release(uint32_t) override {}
+    uint32_t WaitForFree(uint32_t, uint32_t) override { return 0; }
+    int GetCount() override { return 1; }
+    bool IsOwnerBusy(uint32_t) override { return false; }
+    uint32_t Reserve() override { return 0; }
+    bool Assign(uint32_t, IThreadedJob*, uint32_t, IJobListener*) override { return false; }
+    void JobsAdded() override { added.fetch_add(1); }
+    void JobsOverdue() override { overdue.CountDown(); }
+
+    std::atomic<int> added{0};
+    TCountdown overdue{1};
+};
+
 } // namespace
 
 TEST_F(JobsQueue, BundleIdsIncreaseAcrossQueuesAndAreNeverZero) {
@@ -184,6 +202,68 @@ TEST_F(JobsQueue, OneWorkerServesOlderBundlesFirstInPushOrder) {
     pool.queue->WaitForBundle(newer, 1, nullptr);
     pool.queue->WaitForBundle(older, 1, nullptr);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 100, 101}));
+}
+
+TEST_F(JobsQueue, OrderHoldsWhenEndedBundlesLeaveTheirEntriesToNewOnes) {
+    // Entries of ended bundles (one that grew past a handful of jobs, one cancelled) serve the
+    // next bundles, also one whose id is older than a bundle already waiting.
+    TPool pool(1);
+    TJobLog log;
+    {
+        const uint32_t big = pool.queue->NewBundle();
+        const uint32_t cancelled = pool.queue->NewBundle();
+        const uint32_t small = pool.queue->NewBundle();
+        TGate gate;
+        OccupyWorkers(pool, 1, log, gate, pool.queue->NewBundle());
+        for (int i = 0; i < 40; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log), big));
+        for (int i = 0; i < 40; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log), cancelled));
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log), small));
+        pool.queue->CancelBundle(cancelled, 1, nullptr);
+        gate.Open();
+        pool.queue->WaitForBundle(small, 1, nullptr);
+        pool.queue->WaitForBundle(big, 1, nullptr);
+        ASSERT_EQ(pool.queue->Size(0), 0);
+    }
+    const uint32_t first = pool.queue->NewBundle();
+    const uint32_t older = pool.queue->NewBundle();
+    const uint32_t newer = pool.queue->NewBundle();
+    TGate gate;
+    OccupyWorkers(pool, 1, log, gate, first);
+    std::mutex orderLock;
+    std::vector<int> order;
+    auto record = [&](int id) {
+        return new TTestJob(log, [&, id] {
+            std::lock_guard<std::mutex> g(orderLock);
+            order.push_back(id);
+        });
+    };
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(record(100 + i), newer));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(record(i), older));
+    EXPECT_EQ(pool.queue->Size(older), 6);
+    EXPECT_EQ(pool.queue->Size(newer), 6);
+    gate.Open();
+    pool.queue->WaitForBundle(newer, 1, nullptr);
+    pool.queue->WaitForBundle(older, 1, nullptr);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 100, 101, 102, 103, 104, 105}));
+    EXPECT_EQ(pool.queue->Size(0), 0);
+    EXPECT_EQ(log.live.load(), 0);
+}
+
+TEST_F(JobsQueue, AWaiterWhoseJobsStayUntakenWakesASleepingWorker) {
+    TAbsentWorkerManager manager;
+    auto* queue = new TJobQueue(&manager);
+    TJobLog log;
+    const uint32_t bundle = queue->NewBundle();
+    ASSERT_TRUE(queue->Push(new TTestJob(log), bundle));
+    EXPECT_EQ(manager.added.load(), 1);
+    auto waiting = std::async(std::launch::async, [&] { queue->WaitForBundle(bundle, 1, nullptr); });
+    EXPECT_TRUE(manager.overdue.WaitFor());
+    EXPECT_EQ(waiting.wait_for(0ms), std::future_status::timeout); // the job still waits
+    queue->CancelBundle(bundle, 1, nullptr);
+    ASSERT_TRUE(Ready(waiting));
+    EXPECT_EQ(log.runs.load(), 0);
+    EXPECT_EQ(log.frees.load(), 1);
+    queue->Free();
 }
 
 TEST_F(JobsQueue, WaitForBundleSemantics) {

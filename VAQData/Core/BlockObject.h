@@ -388,7 +388,7 @@ private:
 
     // The fields are ordered so that none leaves a gap: the object's size is part of the memory
     // every object of a large project takes. The filter of an open AttachIOJob and the ID watcher
-    // are rare and short-lived: process-wide tables hold them, flagged in FState.
+    // are rare: process-wide tables hold them, flagged in FState.
     std::unique_ptr<char16_t[]> FUniqueName;      // own part of the unique name; null when empty
     std::unique_ptr<TChildListBlock> FChildList;   // created by the first AddChild
     TChildListLock FChildListLock;                 // 4 bytes

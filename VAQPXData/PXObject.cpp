@@ -47,7 +47,7 @@ std::vector<IBlockObject*> ChildrenOf(IBlockObject* Object) {
     auto* Block = dynamic_cast<TBlockObject*>(Object);
     if (Block == nullptr || !Block->HasChilds())
         return Children;
-    Vaqutil_ns::TBAutoLock Lock(&Block->GetChildListLock(), 0, "TPXObject children");
+    TChildListLock::TGuard Lock(Block->GetChildListLock(), 0, "TPXObject children");
     if (TBlockObjectList* List = Block->GetChildList())
         Children.assign(List->begin(), List->end());
     return Children;

@@ -53,6 +53,8 @@ void TBOSortedBaseVector<0>::ChildIDChanged(IBlockObject* Child, uint32_t OldID)
     if (Child == nullptr)
         return;
     TBOBaseVector::ChildIDChanged(Child, OldID);
+    if (IsIndexDeferred())
+        return;
     // A cleared ID keeps its index entry, as it always did.
     if (Child->IsNoAutoAdd() || !Child->HasID())
         return;
@@ -82,26 +84,35 @@ int16_t TBOSortedBaseVector<0>::DoIOObject(TBlockFilter* Filter) {
     }
     ClearWithoutNotify();
     TSortSuspension Suspended(*this);
-    int16_t Result = bfrOK;
-    do {
-        IBlockObject* Element = CreateElement();
-        if (Element == nullptr)
-            throw Platform::Exception(Platform::Format(u"%s (Class: %s) creates no elements and cannot be read",
-                                                       GetFullUniqueName(nullptr, nullptr), GetClassName()));
-        InsertNewElement(InvalidIndex, Element);
-        IBlockObject* Read = Element;
-        Result = Filter->DoIONamedBO(Name, Read, 0);
-        if (Result >= bfrListEnd) {
-            Remove(Element);
-            if (Element->GetParent() == static_cast<IBlockObject*>(this))
-                delete Element;
-        }
-    } while (Result <= 0);
-    // The read entered the elements one by one: the ID index gives back the slack of its last growth.
-    {
+    // The ID index is filled in one go once the elements are in, also when the read throws.
+    BeginIndexDeferral();
+    try {
+        int16_t Result = bfrOK;
+        do {
+            IBlockObject* Element = CreateElement();
+            if (Element == nullptr)
+                throw Platform::Exception(Platform::Format(u"%s (Class: %s) creates no elements and cannot be read",
+                                                           GetFullUniqueName(nullptr, nullptr), GetClassName()));
+            InsertNewElement(InvalidIndex, Element);
+            IBlockObject* Read = Element;
+            Result = Filter->DoIONamedBO(Name, Read, 0);
+            if (Result >= bfrListEnd) {
+                Remove(Element);
+                if (Element->GetParent() == static_cast<IBlockObject*>(this))
+                    delete Element;
+            }
+        } while (Result <= 0);
+    } catch (...) {
         TBAutoLock Lock(this, 1, "TBOSortedBaseVector::DoIOObject");
-        FIDIndex.ShrinkToFit();
+        try {
+            EndIndexDeferral();
+        } catch (...) {
+            // The read's own exception goes on; the index is left empty, which is sound.
+        }
+        throw;
     }
+    TBAutoLock Lock(this, 1, "TBOSortedBaseVector::DoIOObject");
+    EndIndexDeferral();
     return bfrOK;
 }
 

@@ -59,14 +59,36 @@ void TBOBaseVector::LogIndexOutOfRange(const char16_t* Operation, uint32_t Index
 void TBOBaseVector::InsertUnlocked(uint32_t Index, IBlockObject* Element) {
     if (Index > FElements.size())
         Index = InvalidIndex;
-    const uint32_t ID = Element->GetID();
-    if (ID != 0 && !Element->IsNoAutoAdd())
-        FIDIndex.Set(ID, Element);
+    if (!FIndexDeferred) {
+        const uint32_t ID = Element->GetID();
+        if (ID != 0 && !Element->IsNoAutoAdd())
+            FIDIndex.Set(ID, Element);
+    }
     if (Index == InvalidIndex)
         FElements.push_back(Element);
     else
         FElements.insert(FElements.begin() + Index, Element);
     FFreeIDs.Entered(Element);
+}
+
+void TBOBaseVector::EndIndexDeferral() {
+    FIndexDeferred = false;
+    // Each element under its ID, a later one of the same ID in place of an earlier, as entering
+    // them one by one gives.
+    FIDIndex.Clear();
+    try {
+        FIDIndex.Reserve(FElements.size());
+        for (IBlockObject* Element : FElements) {
+            const uint32_t ID = Element->GetID();
+            if (ID != 0 && !Element->IsNoAutoAdd())
+                FIDIndex.Set(ID, Element);
+        }
+        FIDIndex.ShrinkToFit();
+    } catch (...) {
+        // An incomplete index is still a sound one: look-ups it misses search the list.
+        FIDIndex.Clear();
+        throw;
+    }
 }
 
 void TBOBaseVector::InsertNewElement(uint32_t Index, IBlockObject* Element) {
@@ -392,6 +414,14 @@ IBlockObject* TBOBaseVector::SearchElemByID(uint32_t ID) {
 
 IBlockObject* TBOBaseVector::GetByIDFast(uint32_t ID) {
     TBAutoLock Lock(this, 0, "TBOBaseVector::GetByIDFast");
+    if (ID != 0 && FIndexDeferred) {
+        // A read enters the elements at the end: the last of the ID is the one the index would
+        // hold by now.
+        for (auto It = FElements.rbegin(); It != FElements.rend(); ++It)
+            if ((*It)->GetID() == ID)
+                return *It;
+        return nullptr;
+    }
     if (ID != 0) {
         if (IBlockObject* Found = FIDIndex.Find(ID))
             return Found;

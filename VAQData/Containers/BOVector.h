@@ -158,6 +158,13 @@ protected:
     // Erases the entry and its ID index entry; the caller holds the exclusive lock.
     TBOIterator EraseEntry(TBOIterator Position);
     void LogIndexOutOfRange(const char16_t* Operation, uint32_t Index);
+    // While a read enters the elements one by one, the ID index is left empty (look-ups by ID
+    // search the list) and filled in one go when the read ends: ID index upkeep is off between
+    // BeginIndexDeferral and EndIndexDeferral, which rebuilds the index from the elements. Both on
+    // the reading thread; EndIndexDeferral with the exclusive lock held.
+    void BeginIndexDeferral() noexcept { FIndexDeferred = true; }
+    void EndIndexDeferral();
+    bool IsIndexDeferred() const noexcept { return FIndexDeferred; }
 
     TBOElements FElements;
     TIDIndex FIDIndex;
@@ -181,6 +188,8 @@ private:
 
     // Set once an element was inserted from outside, since it may then stand more than once.
     bool FMayHoldDuplicates = false;
+    // See BeginIndexDeferral.
+    bool FIndexDeferred = false;
 };
 
 } // namespace Bo_ns

@@ -105,6 +105,13 @@ public:
         }
         Rehash(Wanted);
     }
+    // Room for Count entries without growing: the slots that keep them at most three quarters full
+    // (the number ShrinkToFit leaves for them). Only grows; the entries stay as they are.
+    void Reserve(size_t Count) {
+        const size_t Wanted = (Count * 4 + 2) / 3;
+        if (Wanted > Capacity())
+            Rehash(Wanted);
+    }
     // The number of slots (each 12 bytes).
     size_t capacity() const noexcept { return Capacity(); }
     // The number of changes so far (entries set, erased, cleared). It may be read without the

@@ -21,6 +21,7 @@
 #include <typeinfo>
 #include <mutex>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Bo_ns {
@@ -161,6 +162,22 @@ IBlockIDWatcher* FindIDWatcher(const TBlockObject* Object) {
 
 } // namespace
 
+namespace {
+
+// The filters of the sub-blocks begun with AttachIOJob and not yet finished, by object; consulted only
+// for objects with stIOJob. An object opens at most one such sub-block at a time.
+std::mutex& IOJobsLock() {
+    static std::mutex Lock;
+    return Lock;
+}
+
+std::unordered_map<const TBlockObject*, TBlockFilter*>& IOJobs() {
+    static auto* Jobs = new std::unordered_map<const TBlockObject*, TBlockFilter*>();
+    return *Jobs;
+}
+
+} // namespace
+
 void TBlockObject::SetIDWatcher(IBlockIDWatcher* Watcher) {
     std::lock_guard<std::mutex> Guard(IDWatchersLock());
     if (Watcher != nullptr) {
@@ -179,6 +196,10 @@ void TBlockObject::ClearIDWatcher(const TBlockObject* Object, IBlockIDWatcher* W
 }
 
 TBlockObject::~TBlockObject() {
+    if ((FState & stIOJob) != 0) {
+        std::lock_guard<std::mutex> Guard(IOJobsLock());
+        IOJobs().erase(this);
+    }
     if ((FState & stIDWatched) != 0) {
         std::lock_guard<std::mutex> Guard(IDWatchersLock());
         IDWatchers().erase(this);
@@ -196,7 +217,7 @@ TBlockObject::~TBlockObject() {
     if (FParent != nullptr)
         FParent->RemoveChild(this);
     {
-        TBAutoLock Lock(&FChildListLock, 1, "~TBlockObject::TBlockObject");
+        TChildListLock::TGuard Lock(FChildListLock, 1, "~TBlockObject::TBlockObject");
         FChildList.reset();
     }
     FID = 0;
@@ -218,7 +239,7 @@ void TBlockObject::DeleteOwnedChildren() noexcept {
     for (;;) {
         IBlockObject* Child = nullptr;
         {
-            TBAutoLock Lock(&FChildListLock, 1, "TBlockObject::DeleteOwnedChildren");
+            TChildListLock::TGuard Lock(FChildListLock, 1, "TBlockObject::DeleteOwnedChildren");
             if (!FChildList)
                 return;
             TBlockObjectList& List = *FChildList;
@@ -239,7 +260,7 @@ void TBlockObject::DeleteOwnedChildren() noexcept {
             }
         }
         delete Child;
-        TBAutoLock Lock(&FChildListLock, 1, "TBlockObject::DeleteOwnedChildren");
+        TChildListLock::TGuard Lock(FChildListLock, 1, "TBlockObject::DeleteOwnedChildren");
         if (FChildList && !FChildList->empty() && FChildList->back() == Child)
             FChildList->pop_back();  // a child that did not leave the list itself
     }
@@ -344,7 +365,7 @@ bool TBlockObject::IsAncestorOrDescendant(IBlockObject* Object) {
 }
 
 void TBlockObject::AddChild(IBlockObject* Child) {
-    TBAutoLock Lock(&FChildListLock, 1, "TBlockObject::AddChild");
+    TChildListLock::TGuard Lock(FChildListLock, 1, "TBlockObject::AddChild");
     if (!FChildList)
         FChildList = std::make_unique<TChildListBlock>();
     if (Child != tJoiningChild)
@@ -353,7 +374,7 @@ void TBlockObject::AddChild(IBlockObject* Child) {
 }
 
 void TBlockObject::RemoveChild(IBlockObject* Child) {
-    TBAutoLock Lock(&FChildListLock, 1, "TBlockObject::RemoveChild");
+    TChildListLock::TGuard Lock(FChildListLock, 1, "TBlockObject::RemoveChild");
     if (!FChildList || FChildList->empty())
         return;
     TBlockObjectList& List = *FChildList;
@@ -373,7 +394,7 @@ void TBlockObject::RemoveChild(IBlockObject* Child) {
 }
 
 IBlockObject* TBlockObject::GetChildByID(uint32_t ID) {
-    TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::GetChildByID");
+    TChildListLock::TGuard Lock(FChildListLock, 0, "TBlockObject::GetChildByID");
     if (!FChildList)
         return nullptr;
     for (IBlockObject* Child : *FChildList) {
@@ -386,7 +407,7 @@ IBlockObject* TBlockObject::GetChildByID(uint32_t ID) {
 IBOBaseVector* TBlockObject::GetChildByElemName(const UnicodeString& Name) {
     const UnicodeString Wanted = Name.UpperCase();
     {
-        TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::GetChildByElemName");
+        TChildListLock::TGuard Lock(FChildListLock, 0, "TBlockObject::GetChildByElemName");
         if (FChildList) {
             for (IBlockObject* Child : *FChildList) {
                 auto* Vector = dynamic_cast<IBOBaseVector*>(Child);
@@ -414,7 +435,7 @@ uint32_t TBlockObject::CountChild(bool Recursive) {
     auto* Vector = dynamic_cast<IBOBaseVector*>(static_cast<IBlockObject*>(this));
     uint32_t Count = 0;
     {
-        TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::CountChild");
+        TChildListLock::TGuard Lock(FChildListLock, 0, "TBlockObject::CountChild");
         if (!FChildList)
             return 0;
         Count = static_cast<uint32_t>(FChildList->size());
@@ -439,7 +460,7 @@ uint32_t TBlockObject::CountChild(bool Recursive) {
 uint32_t TBlockObject::ListChilds(TObjectsList* List, bool Recursive, TListChildsCallback Callback) {
     uint32_t Count = 0;
     {
-        TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::ListChilds");
+        TChildListLock::TGuard Lock(FChildListLock, 0, "TBlockObject::ListChilds");
         if (!FChildList || FChildList->empty())
             return 0;
         Count = static_cast<uint32_t>(FChildList->size());
@@ -541,7 +562,7 @@ bool TBlockObject::UnRegisterObject() {
 bool TBlockObject::UnRegisterAllUniqueNamesInternal() {
     if (FUniqueName)
         UnRegisterObject();
-    TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::UnRegisterAllUniqueNamesInternal");
+    TChildListLock::TGuard Lock(FChildListLock, 0, "TBlockObject::UnRegisterAllUniqueNamesInternal");
     if (FChildList) {
         for (IBlockObject* Child : *FChildList)
             Child->UnRegisterAllUniqueNames();
@@ -555,7 +576,7 @@ bool TBlockObject::UnRegisterAllUniqueNames() {
 }
 
 bool TBlockObject::UpdateAllUniqueNames() {
-    TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::UpdateAllUniqueNames");
+    TChildListLock::TGuard Lock(FChildListLock, 0, "TBlockObject::UpdateAllUniqueNames");
     if (FChildList) {
         for (IBlockObject* Child : *FChildList)
             Child->SetUniqueName();
@@ -570,7 +591,7 @@ void TBlockObject::SetBlockHeaderType(uint8_t Type) {
     if (Type == FBlockHeaderType)
         return;
     FBlockHeaderType = Type;
-    TBAutoLock Lock(&FChildListLock, 0, "TBlockObject::SetBlockHeaderType");
+    TChildListLock::TGuard Lock(FChildListLock, 0, "TBlockObject::SetBlockHeaderType");
     if (FChildList) {
         for (IBlockObject* Child : *FChildList)
             Child->SetBlockHeaderType(Type);
@@ -581,12 +602,25 @@ void TBlockObject::AttachIOJob(TBlockFilter*& Filter, const char16_t* Name, int3
                                uint16_t Unused, bool Large) {
     if (Filter == nullptr)
         throw Platform::Exception(u"TBlockObject::AttachIOJob: no block filter");
-    FIOJob = Filter;
-    FIOJob->BeginSubBlock(Filter, Name, &ID, &Option, false, -1, Large);
+    TBlockFilter* Outer = Filter;
+    {
+        std::lock_guard<std::mutex> Guard(IOJobsLock());
+        IOJobs()[this] = Outer;
+        FState |= stIOJob;
+    }
+    Outer->BeginSubBlock(Filter, Name, &ID, &Option, false, -1, Large);
+}
+
+TBlockFilter* TBlockObject::GetIOJob() {
+    if ((FState & stIOJob) == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> Guard(IOJobsLock());
+    auto It = IOJobs().find(this);
+    return It != IOJobs().end() ? It->second : nullptr;
 }
 
 void TBlockObject::FinishIOJob(TBlockFilter*& Filter) {
-    TBlockFilter* Outer = FIOJob;
+    TBlockFilter* Outer = GetIOJob();
     if (Outer == nullptr)
         throw Platform::Exception(u"TBlockObject::FinishIOJob: no sub-block was begun with AttachIOJob");
     Outer->EndSubBlock(Filter, FIOParam);
@@ -594,7 +628,9 @@ void TBlockObject::FinishIOJob(TBlockFilter*& Filter) {
     const int32_t State = Outer->GetState();
     if (State != bfsWriting && State != bfsInitValues)
         Outer->Progress();
-    FIOJob = nullptr;
+    std::lock_guard<std::mutex> Guard(IOJobsLock());
+    IOJobs().erase(this);
+    FState &= static_cast<uint8_t>(~stIOJob);
 }
 
 void TBlockObject::Clear() {

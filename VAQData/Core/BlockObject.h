@@ -192,21 +192,43 @@ protected:
     ~IBlockIDWatcher() = default;
 };
 
-// The lock of a block object's child list: the slim lock word without the owner text, so that it
-// takes 12 bytes of the object (the fields that follow use the rest of its 16). Not re-entrant;
-// checked builds (VAQ_LOCK_CHECKS) throw ELockRecursion for a request that would wait for a hold of
-// the same thread.
-class TChildListLock final : public Vaqutil_ns::IVAQSyncObject {
+// The lock of a block object's child list: the bare slim lock word (4 bytes), so that it shares
+// 8 bytes of the object with the ID. It is taken through its scoped guard. Not re-entrant; checked
+// builds (VAQ_LOCK_CHECKS) throw ELockRecursion for a request that would wait for a hold of the same
+// thread.
+class TChildListLock final {
 public:
     TChildListLock() noexcept = default;
     TChildListLock(const TChildListLock&) = delete;
     TChildListLock& operator=(const TChildListLock&) = delete;
 
-    void LockShared(const char* Text) override { FWord.LockShared(this, "child-list lock", Text); }
-    void UnlockShared() override { FWord.UnlockShared(this); }
-    void LockExclusive(const char* Text) override { FWord.LockExclusive(this, "child-list lock", Text); }
-    void UnlockExclusive() override { FWord.UnlockExclusive(this); }
-    Vaqutil_ns::TSyncObjData* GetSyncData() override { return nullptr; }
+    void LockShared(const char* Text) { FWord.LockShared(this, "child-list lock", Text); }
+    void UnlockShared() noexcept { FWord.UnlockShared(this); }
+    void LockExclusive(const char* Text) { FWord.LockExclusive(this, "child-list lock", Text); }
+    void UnlockExclusive() noexcept { FWord.UnlockExclusive(this); }
+
+    // Holds the lock (exclusive when Exclusive is non-zero, else shared) for the length of a block.
+    class TGuard {
+    public:
+        TGuard(TChildListLock& Lock, int Exclusive, const char* Text) : FLock(Lock), FExclusive(Exclusive != 0) {
+            if (FExclusive)
+                FLock.LockExclusive(Text);
+            else
+                FLock.LockShared(Text);
+        }
+        ~TGuard() {
+            if (FExclusive)
+                FLock.UnlockExclusive();
+            else
+                FLock.UnlockShared();
+        }
+        TGuard(const TGuard&) = delete;
+        TGuard& operator=(const TGuard&) = delete;
+
+    private:
+        TChildListLock& FLock;
+        bool FExclusive;
+    };
 
 private:
     Vaqutil_ns::TSlimLockWord FWord;
@@ -309,7 +331,8 @@ public:
     void AttachIOJob(TBlockFilter*& Filter, const char16_t* Name, int32_t ID, uint32_t Option, uint16_t Unused,
                      bool Large) override;
     void FinishIOJob(TBlockFilter*& Filter) override;
-    TBlockFilter* GetIOJob() override { return FIOJob; }
+    // The filter of the sub-block begun with AttachIOJob and not yet finished, or null.
+    TBlockFilter* GetIOJob() override;
     void DoAfterLoading(TBlockFilter* Filter) override;
     // Calls InitValues.
     void Clear() override;
@@ -347,6 +370,7 @@ private:
         stBit2 = 0x04,
         stBit3 = 0x08,
         stIDWatched = 0x10,  // an ID watcher may be set (the table holds it)
+        stIOJob = 0x20,      // a sub-block begun with AttachIOJob is open (the table holds its filter)
     };
     enum : uint8_t {
         clfMayHoldDuplicates = 0x01,  // AddChild was called directly, not by a child joining its parent
@@ -363,12 +387,12 @@ private:
     };
 
     // The fields are ordered so that none leaves a gap: the object's size is part of the memory
-    // every object of a large project takes.
+    // every object of a large project takes. The filter of an open AttachIOJob and the ID watcher
+    // are rare: process-wide tables hold them, flagged in FState.
     std::unique_ptr<char16_t[]> FUniqueName;      // own part of the unique name; null when empty
     std::unique_ptr<TChildListBlock> FChildList;   // created by the first AddChild
-    [[no_unique_address]] TChildListLock FChildListLock;
-    uint32_t FID;                                  // in the tail of the child-list lock
-    TBlockFilter* FIOJob = nullptr;                // not owned
+    TChildListLock FChildListLock;                 // 4 bytes
+    uint32_t FID;
     IBlockObject* FParent;                         // not owned
     const char16_t* FElemName = nullptr;           // not owned; outlives the object
     uint32_t FIOParam = 0;                         // 16 bits used

@@ -8,6 +8,8 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <mutex>
+#include <new>
+#include <typeinfo>
 #include <vector>
 
 namespace Bo_ns {
@@ -96,6 +98,44 @@ struct TBinaryFilter32::TJobResults {
 TBinaryFilter32::~TBinaryFilter32() {
     if (FJobQueue != nullptr && FBundle != 0)
         FJobQueue->WaitForBundle(FBundle, &FJobCount);
+    ::operator delete(FSpareSub);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sub-filters
+
+TBinaryFilter* TBinaryFilter32::CreateSubFilter() {
+    // A derived form makes sub-filters of its own class elsewhere; only this class recycles.
+    if (typeid(*this) != typeid(TBinaryFilter32))
+        return new TBinaryFilter32(this);
+    TBinaryFilter32* Sub = nullptr;
+    if (FSpareSub == nullptr) {
+        Sub = new TBinaryFilter32(this);
+    } else {
+        void* Memory = FSpareSub;
+        FSpareSub = nullptr;
+        try {
+            Sub = ::new (Memory) TBinaryFilter32(this);
+        } catch (...) {
+            ::operator delete(Memory);
+            throw;
+        }
+    }
+    Sub->FRecyclable = true;
+    return Sub;
+}
+
+void TBinaryFilter32::Release() {
+    // Only a sub-filter of exactly this class made by a parent of exactly this class gives its
+    // memory back: the parent builds the next one of this class in it.
+    auto* Parent = FRecyclable ? static_cast<TBinaryFilter32*>(FParent) : nullptr;
+    if (Parent == nullptr || Parent->FSpareSub != nullptr) {
+        delete this;
+        return;
+    }
+    void* Memory = this;
+    this->~TBinaryFilter32();
+    Parent->FSpareSub = Memory;
 }
 
 void TBinaryFilter32::JoinJobs() {

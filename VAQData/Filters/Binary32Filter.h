@@ -43,8 +43,12 @@ public:
     // Block flag of an object that is read in a job of its own.
     static constexpr uint16_t BlockFlagReadJob = bofOwnReadJob;
 
+    // A sub-filter made by CreateSubFilter leaves its memory to its parent for the next one (a
+    // block of a vector's element is begun and ended once per element); any other is deleted.
+    void Release() override;
+
 protected:
-    TBinaryFilter* CreateSubFilter() override { return new TBinaryFilter32(this); }
+    TBinaryFilter* CreateSubFilter() override;
     TBinaryFilter* CreateContentFilter(Platform::TStream* Stream, uint32_t Flags) override {
         return new TBinaryFilter32(this, Stream, Flags);
     }
@@ -68,6 +72,10 @@ private:
     uint32_t FBundle = 0;
     IDataJobQueue* FJobQueue = nullptr;
     std::shared_ptr<TJobResults> FJobResults;
+    // The memory of this filter's last finished sub-filter (raw, no object in it), for the next.
+    void* FSpareSub = nullptr;
+    // Made by CreateSubFilter of a parent of exactly this class: Release may leave the memory there.
+    bool FRecyclable = false;
 };
 
 } // namespace Bo_ns

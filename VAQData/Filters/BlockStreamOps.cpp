@@ -169,7 +169,7 @@ void TBlockStreamOps::RunAfterLoading(TBlockObject* Object, TBlockFilter* Filter
     IDataJobQueue* Queue = nullptr;
     if ((Object->GetBlockFlags() & bofThreadedAfterLoad) != 0 && (Filter == nullptr || (Filter->GetFlags() & bffNoJobs) == 0))
         Queue = GetDataJobQueue();
-    TBAutoLock Lock(&Object->GetChildListLock(), 0, "TBlockObject::DoAfterLoading");
+    TChildListLock::TGuard Lock(Object->GetChildListLock(), 0, "TBlockObject::DoAfterLoading");
     TBlockObjectList* Children = Object->GetChildList();
     if (Children == nullptr)
         return;

@@ -218,7 +218,7 @@ bool TBlockObjectOps::DeleteByPath(IBlockObject* Object, TUID* UID) {
 }
 
 bool TBlockObjectOps::CheckChildIDs(TBlockObject* Object) {
-    TBAutoLock Lock(&Object->GetChildListLock(), 0, "TBlockObject::ValidateChildIDs");
+    TChildListLock::TGuard Lock(Object->GetChildListLock(), 0, "TBlockObject::ValidateChildIDs");
     TBlockObjectList* Children = Object->GetChildList();
     if (Children == nullptr)
         return true;

@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Bo_ns;
@@ -174,6 +177,80 @@ TEST_F(SortedVector, ReadingEndsTheListAsTheFilterSays) {
         }
         EXPECT_EQ(vector.GetSortSuspension(), 0);
         EXPECT_EQ(filter.calls.front(), u"AllowBlockEnd");
+    }
+}
+
+// Gives each element read the next scripted ID, as a block header does, and looks the vector up by
+// the IDs given so far while the read goes on; throws at the element given.
+class TIDGivingFilter : public TScriptedFilter {
+public:
+    TIDGivingFilter(TElemVector& vector) : TScriptedFilter(bfsReading), vector_(vector) {}
+
+    std::deque<uint32_t> ids;
+    size_t throwAt = SIZE_MAX;
+    std::vector<std::pair<uint32_t, IBlockObject*>> given;  // ID and element, in read order
+    int missedLookups = 0;
+
+    int16_t DoIONamedBO(const char16_t* name, IBlockObject*& object, int32_t id) override {
+        if (given.size() == throwAt)
+            throw Platform::Exception(u"read failed");
+        if (!ids.empty()) {
+            object->SetID(ids.front(), sidNotify);
+            given.emplace_back(ids.front(), object);
+            ids.pop_front();
+        }
+        // Every element read so far is found by its ID, the newest of an ID under it.
+        for (size_t i = 0; i < given.size(); ++i) {
+            const uint32_t seen = given[i].first;
+            IBlockObject* newest = nullptr;
+            for (const auto& [giveID, element] : given)
+                if (giveID == seen)
+                    newest = element;
+            if (seen != 0 && vector_.GetByIDFast(seen) != newest)
+                ++missedLookups;
+        }
+        return TScriptedFilter::DoIONamedBO(name, object, id);
+    }
+
+private:
+    TElemVector& vector_;
+};
+
+TEST_F(SortedVector, ReadingFillsTheIDIndexWhenTheElementsAreIn) {
+    // IDs 7, 3, 7 again, none, 9: the index ends as entering them one by one leaves it (the later 7
+    // wins), also when the read throws after some elements.
+    for (const size_t throwAt : {SIZE_MAX, size_t{3}}) {
+        SCOPED_TRACE(throwAt);
+        TElemVector vector(nullptr, u"Items");
+        vector.Add(InvalidIndex)->SetID(7, sidNotify);  // emptied by the read
+        TIDGivingFilter filter(vector);
+        filter.ids = {7, 3, 7, 0, 9};
+        filter.results = {bfrOK, bfrOK, bfrOK, bfrOK, bfrBlockEnd};
+        filter.throwAt = throwAt;
+        for (int64_t v = 1; v <= 5; ++v)
+            filter.feed.push_back(v);
+        if (throwAt == SIZE_MAX)
+            EXPECT_EQ(vector.DoIOObject(&filter), bfrOK);
+        else
+            EXPECT_THROW(vector.DoIOObject(&filter), Platform::Exception);
+        EXPECT_EQ(filter.missedLookups, 0);
+
+        const size_t read = std::min<size_t>(throwAt, 5);
+        ASSERT_EQ(filter.given.size(), read);
+        EXPECT_EQ(vector.GetByIDFast(3), filter.given[1].second);
+        EXPECT_EQ(vector.GetByIDFast(7), filter.given[2].second);
+        EXPECT_TRUE(vector.IndexNames(7, filter.given[2].second));
+        EXPECT_TRUE(vector.IndexNames(3, filter.given[1].second));
+        EXPECT_EQ(vector.GetByIDFast(9), read == 5 ? filter.given[4].second : nullptr);
+        EXPECT_EQ(vector.GetByIDFast(5), nullptr);
+        // The index holds one entry per ID in use and no more slots than a shrunk table.
+        EXPECT_EQ(vector.Index().size(), read == 5 ? 3u : 2u);
+        EXPECT_LE(vector.Index().size() * 4, vector.Index().capacity() * 3);
+
+        // Upkeep goes on as before after the read.
+        filter.given[1].second->SetID(4, sidNotify);
+        EXPECT_EQ(vector.GetByIDFast(3), nullptr);
+        EXPECT_TRUE(vector.IndexNames(4, filter.given[1].second));
     }
 }
 

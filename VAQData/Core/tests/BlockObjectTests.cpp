@@ -33,11 +33,12 @@ static_assert(!std::is_move_constructible_v<TProbe> && !std::is_move_assignable_
               "block objects are not moved either");
 
 TEST(BlockObject, SizeStaysSmall) {
-    // Three vtable pointers, the own lock (24 bytes with its vtable pointer), the child-list lock (12)
-    // and the fields: the size is part of the memory a large project takes, so it is pinned exactly.
+    // Three vtable pointers, the own lock (24 bytes with its vtable pointer), the child-list lock word
+    // (4, beside the ID) and the fields: the size is part of the memory a large project takes, so it
+    // is pinned exactly. At 88 bytes a derived object of up to 64 bytes more fits a 160-byte chunk.
     RecordProperty("sizeof_TBlockObject", static_cast<int>(sizeof(TBlockObject)));
     std::cout << "sizeof(TBlockObject) = " << sizeof(TBlockObject) << " bytes\n";
-    EXPECT_EQ(sizeof(TBlockObject), 104u);
+    EXPECT_EQ(sizeof(TBlockObject), 88u);
 }
 
 TEST(BlockObject, ChildrenJoinLeaveAndMove) {

@@ -211,6 +211,50 @@ bool TStringParser::GetValue(UnicodeString Name, int32_t& Value, IVAQClass* Cont
     return false;
 }
 
+bool StringParserDetail::EvaluateDollarName(IVAQClass* Context, std::u16string_view Text, const UnicodeString& Namespace,
+                                            int32_t& Value) {
+    constexpr size_t MaxName = 64;
+    if (Context == nullptr || Namespace.empty() || Text.size() < 2 || Text.size() > MaxName || Text[0] != u'$')
+        return false;
+    const auto Letter = [](char16_t C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_'; };
+    const auto Digit = [](char16_t C) { return C >= u'0' && C <= u'9'; };
+    const std::u16string_view Name = Text.substr(1);
+    if (!Letter(Name[0]) || !std::all_of(Name.begin(), Name.end(), [&](char16_t C) { return Letter(C) || Digit(C); }))
+        return false;
+    if (!std::all_of(Namespace.begin(), Namespace.end(),
+                     [&](char16_t C) { return (C >= u'A' && C <= u'Z') || C == u'_' || Digit(C); }))
+        return false;
+    // Names that expansion or evaluation treat as functions or as values of their own.
+    const std::u16string_view Function = Name.substr(0, RunEnd(Name, 0, ccFunction));
+    for (std::u16string_view Special : {u"CALC", u"STRTOID", u"IDTOSTR", u"IMPORTED", u"ABS", u"OBJECTID"})
+        if (Function == Special)
+            return false;
+    if (Name == u"OBJECTEXISTS")
+        return false;
+    int32_t Number = 0;
+    if (ConvertNumber(Text, Number) || ChoosesOperator(Text))
+        return false;
+    UnicodeString Passed = u"$" + Namespace + u"." + UnicodeString(Name);
+    if (StartsWithContextMarker(Passed) || StartsWithContextMarker(Text))
+        return false;
+    auto* Properties = dynamic_cast<IVAQPropertyManager*>(Context);
+    auto* Record = dynamic_cast<IHWInfo*>(Context);
+    if (Properties == nullptr || Record == nullptr || Properties->HasProperty(Name, true))
+        return false;
+    if (Bo_ns::GetBlockObjectByUniqueName(Namespace) != nullptr)
+        return false;
+    const UnicodeString Key = Passed.substr(1);
+    if (Properties->HasProperty(Key, true))
+        return false;
+    IHWInfoDB* Database = GetHWInfoDBPtr();
+    const uint32_t Hash = Database != nullptr ? Database->StrToHash(Key) : HWStringHash(Key);
+    const TKindedValue Found = Record->GetDefineByHash2(Hash);
+    Value = Found.Kind != hkvNone ? Found.Value : HWUndefined;
+    VAQLog(LogValueTrace, u"Get: Object Resource = %d (0x%08x) (Resource: %s)", Value, static_cast<uint32_t>(Value),
+           Passed);
+    return true;
+}
+
 bool TStringParser::Get(UnicodeString Name, UnicodeString& Text, IVAQClass* Context, int Alternative, uint32_t) {
     if (!SelectAlternative(Name, Alternative))
         return false;

@@ -7,6 +7,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -234,17 +235,30 @@ bool StringParserDetail::EvaluateDollarName(IVAQClass* Context, std::u16string_v
     int32_t Number = 0;
     if (ConvertNumber(Text, Number) || ChoosesOperator(Text))
         return false;
-    UnicodeString Passed = u"$" + Namespace + u"." + UnicodeString(Name);
-    if (StartsWithContextMarker(Passed) || StartsWithContextMarker(Text))
+    const UnicodeString Passed = u"$" + Namespace + u"." + UnicodeString(Name);
+    // Both are ASCII here: the marker is compared without making upper-case copies.
+    const auto Marked = [](std::u16string_view Candidate) {
+        if (Candidate.size() < ContextMarker.size())
+            return false;
+        for (size_t K = 0; K < ContextMarker.size(); ++K) {
+            const char16_t C = Candidate[K];
+            if ((C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - u'a' + u'A') : C) != ContextMarker[K])
+                return false;
+        }
+        return true;
+    };
+    if (Marked(Passed) || Marked(Text))
         return false;
-    auto* Properties = dynamic_cast<IVAQPropertyManager*>(Context);
-    auto* Record = dynamic_cast<IHWInfo*>(Context);
+    auto* Properties = Bo_ns::MemoCast<IVAQPropertyManager>(Context);
+    auto* Record = Bo_ns::MemoCast<IHWInfo>(Context);
     if (Properties == nullptr || Record == nullptr || Properties->HasProperty(Name, true))
         return false;
     if (Bo_ns::GetBlockObjectByUniqueName(Namespace) != nullptr)
         return false;
+    // "<namespace>.Name" is a property only through a property named like the namespace, looked
+    // for in the same managers: without one, the dotted name is not asked for at every level.
     const UnicodeString Key = Passed.substr(1);
-    if (Properties->HasProperty(Key, true))
+    if (Properties->HasProperty(Namespace, true) && Properties->HasProperty(Key, true))
         return false;
     IHWInfoDB* Database = GetHWInfoDBPtr();
     const uint32_t Hash = Database != nullptr ? Database->StrToHash(Key) : HWStringHash(Key);

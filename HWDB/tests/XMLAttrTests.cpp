@@ -107,22 +107,30 @@ TEST_F(XMLAttrTest, DollarNamesReadAsTheirExpansionEvaluated) {
     record->SetPropValue(u"MODE", 5);
     record->SetPropValue(u"A", 6);
     size_t Numbers = 0;
-    for (const char16_t* Text :
-         {u"$CORE", u"$core", u"$Core", u"$CORE2", u"$MODE", u"$mode", u"$A", u"$ABC", u"$Label", u"$AND", u"$and",
-          u"$mod", u"$CALC", u"$OBJECTID", u"$OBJECTEXISTS", u"$IMPORTED", u"$CONTEXT", u"$ContextX", u"$UNKNOWN",
-          u"$_x", u"$X1", u"$NOP", u"$$CORE", u"$CORE.X"}) {
-        const Platform::TXmlNode Node = Element(UnicodeString(u"<PART type='") + Text + u"'/>");
-        Bo_ns::IVAQClass* Context = record->GetSelf();
-        const UnicodeString Expanded = TStringParser::ExpandVariables(Context, Text, UnicodeString(), spfNoAssign);
-        // A hexadecimal "$" number is taken as a number of the namespace.
-        int32_t Expected = 0;
-        if (StringParserDetail::ConvertNumber(Expanded, Expected))
-            ++Numbers;
-        else
-            Expected = TStringParser::Evaluate(Context, Expanded, u"PARTTYPE", spfNoAssign);
-        EXPECT_EQ(GetIntAttribute(record.get(), Node, u"type", 0, u"PartType"), Expected)
-            << UnicodeString(Text).ToUtf8();
-    }
+    const auto CheckAll = [&] {
+        for (const char16_t* Text :
+             {u"$CORE",    u"$core",     u"$Core",         u"$CORE2",    u"$MODE",    u"$mode",
+              u"$A",       u"$ABC",      u"$Label",        u"$AND",      u"$and",     u"$mod",
+              u"$CALC",    u"$OBJECTID", u"$OBJECTEXISTS", u"$IMPORTED", u"$CONTEXT", u"$ContextX",
+              u"$UNKNOWN", u"$_x",       u"$X1",           u"$NOP",      u"$$CORE",   u"$CORE.X"}) {
+            const Platform::TXmlNode Node = Element(UnicodeString(u"<PART type='") + Text + u"'/>");
+            Bo_ns::IVAQClass* Context = record->GetSelf();
+            const UnicodeString Expanded = TStringParser::ExpandVariables(Context, Text, UnicodeString(), spfNoAssign);
+            // A hexadecimal "$" number is taken as a number of the namespace.
+            int32_t Expected = 0;
+            if (StringParserDetail::ConvertNumber(Expanded, Expected))
+                ++Numbers;
+            else
+                Expected = TStringParser::Evaluate(Context, Expanded, u"PARTTYPE", spfNoAssign);
+            EXPECT_EQ(GetIntAttribute(record.get(), Node, u"type", 0, u"PartType"), Expected)
+                << UnicodeString(Text).ToUtf8();
+        }
+    };
+    CheckAll();
+    // The same with a property named like the namespace.
+    Bo_ns::TVAQPropertyInfoTypesEx Info = Bo_ns::PropHeld(u"PARTTYPE", Bo_ns::ttypInt32);
+    record->GetPropertyManagerIntf()->AddDynaProp(Info, u"Extra");
+    CheckAll();
     EXPECT_EQ(GetIntAttribute(record.get(), Element(u"<PART type='$CORE'/>"), u"type", 0, u"PartType"), 100);
     EXPECT_EQ(GetIntAttribute(record.get(), Element(u"<PART type='$MODE'/>"), u"type", 0, u"PartType"), 5);
     ++Numbers;

@@ -216,17 +216,16 @@ bool TVAQXMLImportDocumentBase::ResolvePath(std::string& Path, UnicodeString& Sh
         return false;
     std::string Candidate = FolderReal + "/" + Relative;
     struct stat Info {};
-    // A regular file (no link) named directly in the resolved folder is its own real path.
-    // It is opened without following a link and without waiting on a pipe, then asked what it is.
+    // A file (no link) named directly in the resolved folder is its own real path. It is opened
+    // without following a link and without waiting on a pipe; the reader refuses it when it is no
+    // regular file, as it would after the look-up below.
     if (Relative.find('/') == std::string::npos) {
         const int Fd = ::open(Candidate.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-        if (Fd >= 0 && ::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode)) {
+        if (Fd >= 0) {
             Opened = Fd;
             Path = Candidate;
             return true;
         }
-        if (Fd >= 0)
-            ::close(Fd);
     }
     if (::stat(Candidate.c_str(), &Info) != 0) {
         // The only file of that folder whose name matches without regard to case.

@@ -159,8 +159,16 @@ int32_t GetIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u1
         }
         return Plain;
     }
-    UnicodeString Text;
-    ReadExpanded(Record, Attr, 0, Text);
+    UnicodeString Text = Attr.Value();
+    // A plain "$Name" of a namespace, the common form, is looked up directly when nothing in
+    // reach of the record makes it mean more.
+    if (!Namespace.empty() && Text.size() > 1 && Text[0] == u'$') {
+        int32_t Value = 0;
+        if (StringParserDetail::EvaluateDollarName(ContextOf(Record), Text, UnicodeString(Namespace).UpperCase(), Value))
+            return Value;
+    }
+    if (!ExpandsToItself(Text))
+        Text = TStringParser::ExpandVariables(ContextOf(Record), Text, UnicodeString(), spfNoAssign);
     if (Text == u"*")
         return HWAttrAny;
     if (Text == u"/")

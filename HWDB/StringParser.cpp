@@ -209,6 +209,28 @@ const TOperatorMap& OperatorMap() {
     return Map;
 }
 
+} // namespace
+
+bool ChoosesOperator(std::u16string_view Text) noexcept {
+    const TOperatorMap& Map = OperatorMap();
+    size_t J = 0;
+    while (J < Text.size()) {
+        size_t End = RunEnd(Text, J, ccOperator);
+        if (End == J)
+            End = RunEnd(Text, J, ccWord);
+        if (End == J) {
+            ++J;
+            continue;
+        }
+        if (const TOpInfo* Row = Map.Find(Text.substr(J, End - J)); Row != nullptr && Row->Index != opNOP)
+            return true;
+        J = End;
+    }
+    return false;
+}
+
+namespace {
+
 // Integer helpers that never overflow: the arithmetic keeps the low 32 bits.
 int32_t Wrap(uint32_t V) noexcept { return static_cast<int32_t>(V); }
 

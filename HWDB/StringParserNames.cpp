@@ -7,6 +7,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -209,6 +210,63 @@ bool TStringParser::GetValue(UnicodeString Name, int32_t& Value, IVAQClass* Cont
         }
     }
     return false;
+}
+
+bool StringParserDetail::EvaluateDollarName(IVAQClass* Context, std::u16string_view Text, const UnicodeString& Namespace,
+                                            int32_t& Value) {
+    constexpr size_t MaxName = 64;
+    if (Context == nullptr || Namespace.empty() || Text.size() < 2 || Text.size() > MaxName || Text[0] != u'$')
+        return false;
+    const auto Letter = [](char16_t C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_'; };
+    const auto Digit = [](char16_t C) { return C >= u'0' && C <= u'9'; };
+    const std::u16string_view Name = Text.substr(1);
+    if (!Letter(Name[0]) || !std::all_of(Name.begin(), Name.end(), [&](char16_t C) { return Letter(C) || Digit(C); }))
+        return false;
+    if (!std::all_of(Namespace.begin(), Namespace.end(),
+                     [&](char16_t C) { return (C >= u'A' && C <= u'Z') || C == u'_' || Digit(C); }))
+        return false;
+    // Names that expansion or evaluation treat as functions or as values of their own.
+    const std::u16string_view Function = Name.substr(0, RunEnd(Name, 0, ccFunction));
+    for (std::u16string_view Special : {u"CALC", u"STRTOID", u"IDTOSTR", u"IMPORTED", u"ABS", u"OBJECTID"})
+        if (Function == Special)
+            return false;
+    if (Name == u"OBJECTEXISTS")
+        return false;
+    int32_t Number = 0;
+    if (ConvertNumber(Text, Number) || ChoosesOperator(Text))
+        return false;
+    const UnicodeString Passed = u"$" + Namespace + u"." + UnicodeString(Name);
+    // Both are ASCII here: the marker is compared without making upper-case copies.
+    const auto Marked = [](std::u16string_view Candidate) {
+        if (Candidate.size() < ContextMarker.size())
+            return false;
+        for (size_t K = 0; K < ContextMarker.size(); ++K) {
+            const char16_t C = Candidate[K];
+            if ((C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - u'a' + u'A') : C) != ContextMarker[K])
+                return false;
+        }
+        return true;
+    };
+    if (Marked(Passed) || Marked(Text))
+        return false;
+    auto* Properties = Bo_ns::MemoCast<IVAQPropertyManager>(Context);
+    auto* Record = Bo_ns::MemoCast<IHWInfo>(Context);
+    if (Properties == nullptr || Record == nullptr || Properties->HasProperty(Name, true))
+        return false;
+    if (Bo_ns::GetBlockObjectByUniqueName(Namespace) != nullptr)
+        return false;
+    // "<namespace>.Name" is a property only through a property named like the namespace, looked
+    // for in the same managers: without one, the dotted name is not asked for at every level.
+    const UnicodeString Key = Passed.substr(1);
+    if (Properties->HasProperty(Namespace, true) && Properties->HasProperty(Key, true))
+        return false;
+    IHWInfoDB* Database = GetHWInfoDBPtr();
+    const uint32_t Hash = Database != nullptr ? Database->StrToHash(Key) : HWStringHash(Key);
+    const TKindedValue Found = Record->GetDefineByHash2(Hash);
+    Value = Found.Kind != hkvNone ? Found.Value : HWUndefined;
+    VAQLog(LogValueTrace, u"Get: Object Resource = %d (0x%08x) (Resource: %s)", Value, static_cast<uint32_t>(Value),
+           Passed);
+    return true;
 }
 
 bool TStringParser::Get(UnicodeString Name, UnicodeString& Text, IVAQClass* Context, int Alternative, uint32_t) {

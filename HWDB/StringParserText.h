@@ -85,6 +85,17 @@ int32_t EvaluateAt(IVAQClass* Context, std::u16string_view Text, const UnicodeSt
 UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const UnicodeString& Namespace, uint32_t Flags,
                        int Depth);
 
+// Whether the evaluation of the text splits it at an operator (a sign or an operator word such as
+// "AND" or "mod"); false when the text is read as one value.
+bool ChoosesOperator(std::u16string_view Text) noexcept;
+
+// The value of a text "$Name" (a letter or '_', then letters, digits and '_') evaluated in the
+// upper-case namespace after expansion, as Evaluate(ExpandVariables(Text)) answers it, for the
+// common case: a record as the context, no property "Name" or "<namespace>.Name" within its reach,
+// no object named like the namespace, and no function or operator word. False, with nothing done
+// or logged, for any other case: the caller then takes the full way.
+bool EvaluateDollarName(IVAQClass* Context, std::u16string_view Text, const UnicodeString& Namespace, int32_t& Value);
+
 // The run-time class name of the object, for log lines.
 UnicodeString ClassNameOf(IVAQClass* Object);
 

@@ -3,6 +3,7 @@
 
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/StringParser.h"
+#include "HWDB/StringParserText.h"
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/StringParserSupport.h"
 #include "Platform/XmlDocument.h"
@@ -93,6 +94,48 @@ TEST_F(XMLAttrTest, IntegerAttributes) {
         << Warnings[0].ToUtf8();
     EXPECT_NE(Warnings[1].find(u"WARNING: Value not in namespace: NS.123456789\n"), UnicodeString::npos)
         << Warnings[1].ToUtf8();
+}
+
+// A "$name" in a namespace reads as the evaluation of its expansion, whatever the name is: a
+// define, a property of the record, a hexadecimal number, an operator word, a function or a
+// marker of the evaluator.
+TEST_F(XMLAttrTest, DollarNamesReadAsTheirExpansionEvaluated) {
+    root->AddDefine(u"PARTTYPE", u"MODE", 300);
+    root->AddDefine(u"PARTTYPE", u"AND", 301);
+    root->AddDefine(u"PARTTYPE", u"CORE2", 302);
+    root->GetConsts()->RebuildNamespaces();
+    record->SetPropValue(u"MODE", 5);
+    record->SetPropValue(u"A", 6);
+    size_t Numbers = 0;
+    const auto CheckAll = [&] {
+        for (const char16_t* Text :
+             {u"$CORE",    u"$core",     u"$Core",         u"$CORE2",    u"$MODE",    u"$mode",
+              u"$A",       u"$ABC",      u"$Label",        u"$AND",      u"$and",     u"$mod",
+              u"$CALC",    u"$OBJECTID", u"$OBJECTEXISTS", u"$IMPORTED", u"$CONTEXT", u"$ContextX",
+              u"$UNKNOWN", u"$_x",       u"$X1",           u"$NOP",      u"$$CORE",   u"$CORE.X"}) {
+            const Platform::TXmlNode Node = Element(UnicodeString(u"<PART type='") + Text + u"'/>");
+            Bo_ns::IVAQClass* Context = record->GetSelf();
+            const UnicodeString Expanded = TStringParser::ExpandVariables(Context, Text, UnicodeString(), spfNoAssign);
+            // A hexadecimal "$" number is taken as a number of the namespace.
+            int32_t Expected = 0;
+            if (StringParserDetail::ConvertNumber(Expanded, Expected))
+                ++Numbers;
+            else
+                Expected = TStringParser::Evaluate(Context, Expanded, u"PARTTYPE", spfNoAssign);
+            EXPECT_EQ(GetIntAttribute(record.get(), Node, u"type", 0, u"PartType"), Expected)
+                << UnicodeString(Text).ToUtf8();
+        }
+    };
+    CheckAll();
+    // The same with a property named like the namespace.
+    Bo_ns::TVAQPropertyInfoTypesEx Info = Bo_ns::PropHeld(u"PARTTYPE", Bo_ns::ttypInt32);
+    record->GetPropertyManagerIntf()->AddDynaProp(Info, u"Extra");
+    CheckAll();
+    EXPECT_EQ(GetIntAttribute(record.get(), Element(u"<PART type='$CORE'/>"), u"type", 0, u"PartType"), 100);
+    EXPECT_EQ(GetIntAttribute(record.get(), Element(u"<PART type='$MODE'/>"), u"type", 0, u"PartType"), 5);
+    ++Numbers;
+    // Names that expand to numbers outside the namespace are reported, the others not.
+    EXPECT_EQ(Messages().size(), Numbers);
 }
 
 TEST_F(XMLAttrTest, ListAndTextAttributes) {

@@ -48,13 +48,9 @@ std::string RealPath(const std::string& Path) {
     return ::realpath(Path.c_str(), Buffer) != nullptr ? std::string(Buffer) : std::string();
 }
 
-// Reads a regular file of at most Limit bytes; an error text otherwise.
-bool ReadRegularFile(const std::string& Path, int64_t Limit, std::string& Bytes, UnicodeString& Error) {
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0) {
-        Error = UnicodeString::FromUtf8(std::strerror(errno));
-        return false;
-    }
+// Reads the open file (and closes it) when it is a regular file of at most Limit bytes; an error
+// text otherwise.
+bool ReadOpenFile(int Fd, int64_t Limit, std::string& Bytes, UnicodeString& Error) {
     struct stat Info {};
     bool Ok = ::fstat(Fd, &Info) == 0;
     if (!Ok) {
@@ -90,6 +86,16 @@ bool ReadRegularFile(const std::string& Path, int64_t Limit, std::string& Bytes,
     }
     ::close(Fd);
     return Ok;
+}
+
+// Reads a regular file of at most Limit bytes; an error text otherwise.
+bool ReadRegularFile(const std::string& Path, int64_t Limit, std::string& Bytes, UnicodeString& Error) {
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0) {
+        Error = UnicodeString::FromUtf8(std::strerror(errno));
+        return false;
+    }
+    return ReadOpenFile(Fd, Limit, Bytes, Error);
 }
 
 template <class F>
@@ -175,7 +181,8 @@ void TVAQXMLImportDocumentBase::Report(uint32_t LogCode, const UnicodeString& Te
         FCallback->ReportError(Text);
 }
 
-bool TVAQXMLImportDocumentBase::ResolvePath(std::string& Path, UnicodeString& Shown) const {
+bool TVAQXMLImportDocumentBase::ResolvePath(std::string& Path, UnicodeString& Shown, int& Opened) const {
+    Opened = -1;
     UnicodeString Name = FName.Trim();
     UnicodeString Folder = FFolder;
     for (char16_t& C : Name)
@@ -209,10 +216,16 @@ bool TVAQXMLImportDocumentBase::ResolvePath(std::string& Path, UnicodeString& Sh
         return false;
     std::string Candidate = FolderReal + "/" + Relative;
     struct stat Info {};
-    // A regular file (no link) named directly in the resolved folder is its own real path.
-    if (Relative.find('/') == std::string::npos && ::lstat(Candidate.c_str(), &Info) == 0 && S_ISREG(Info.st_mode)) {
-        Path = Candidate;
-        return true;
+    // A file (no link) named directly in the resolved folder is its own real path. It is opened
+    // without following a link and without waiting on a pipe; the reader refuses it when it is no
+    // regular file, as it would after the look-up below.
+    if (Relative.find('/') == std::string::npos) {
+        const int Fd = ::open(Candidate.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (Fd >= 0) {
+            Opened = Fd;
+            Path = Candidate;
+            return true;
+        }
     }
     if (::stat(Candidate.c_str(), &Info) != 0) {
         // The only file of that folder whose name matches without regard to case.
@@ -249,14 +262,17 @@ int32_t TVAQXMLImportDocumentBase::LoadDocument() {
         return FState;
     std::string Path;
     UnicodeString Shown;
-    if (!ResolvePath(Path, Shown)) {
+    int Opened = -1;
+    if (!ResolvePath(Path, Shown, Opened)) {
         FState = xdsNotFound;
         Report(LogLoadError, Platform::Format(u"ImportXML error: File not found: %s", Shown));
         return FState;
     }
     std::string Bytes;
     UnicodeString Error;
-    if (!ReadRegularFile(Path, MaxDocumentBytes, Bytes, Error)) {
+    const bool Read = Opened >= 0 ? ReadOpenFile(Opened, MaxDocumentBytes, Bytes, Error)
+                                  : ReadRegularFile(Path, MaxDocumentBytes, Bytes, Error);
+    if (!Read) {
         FState = xdsLoadFailed;
         Report(LogLoadError, Platform::Format(u"ImportXML - failed to load file(%s), error(%s)", Shown, Error));
         return FState;

@@ -99,7 +99,9 @@ protected:
 private:
     int32_t Preload(int32_t Depth);
     // The file's path (the folder text and the name joined), resolved; false when it is not found.
-    bool ResolvePath(std::string& Path, UnicodeString& Shown) const;
+    // A regular file named directly in the folder comes back open for reading in Opened (the
+    // descriptor the caller reads and closes), so that its path is walked once; otherwise -1.
+    bool ResolvePath(std::string& Path, UnicodeString& Shown, int& Opened) const;
     void Report(uint32_t LogCode, const UnicodeString& Text);
 
     UnicodeString FName;

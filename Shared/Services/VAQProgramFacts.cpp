@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <mutex>
 #include <pwd.h>
 #include <sched.h>
 #include <unistd.h>
@@ -36,24 +37,40 @@ class TSystemProgramFacts final : public IVAQProgramFacts {
         return found;
     }
 
+    struct TNames {
+        uid_t Uid = 0;
+        bool Known = false;
+        UnicodeString User;
+        UnicodeString Display;
+    };
+
+    TNames Names() {
+        const uid_t uid = ::getuid();
+        std::lock_guard<std::mutex> guard(FNamesLock);
+        if (!FNames.Known || FNames.Uid != uid) {
+            std::vector<char> buffer;
+            passwd entry{};
+            const passwd* found = Lookup(uid, entry, buffer);
+            FNames.User = found && found->pw_name && *found->pw_name ? SystemText(found->pw_name)
+                                                                     : Platform::Format(u"%u", static_cast<unsigned>(uid));
+            FNames.Display = found ? DisplayNameOf(found->pw_gecos, found->pw_name) : UnicodeString();
+            FNames.Uid = uid;
+            FNames.Known = found != nullptr; // a failed look-up is tried again next time
+        }
+        return FNames;
+    }
+
+    std::mutex FNamesLock;
+    TNames FNames;
+
 public:
     std::string ProgramPath() override { return Platform::GetProgramPath(); }
 
-    UnicodeString UserName() override {
-        const uid_t uid = ::getuid();
-        std::vector<char> buffer;
-        passwd entry{};
-        const passwd* found = Lookup(uid, entry, buffer);
-        if (found && found->pw_name && *found->pw_name) return SystemText(found->pw_name);
-        return Platform::Format(u"%u", static_cast<unsigned>(uid));
-    }
+    UnicodeString UserName() override { return Names().User; }
 
-    UnicodeString DisplayName() override {
-        std::vector<char> buffer;
-        passwd entry{};
-        const passwd* found = Lookup(::getuid(), entry, buffer);
-        return found ? DisplayNameOf(found->pw_gecos, found->pw_name) : UnicodeString();
-    }
+    // Asked after every read and write of a project: looked up once per user id, since a look-up
+    // reads the user database (a file, or a directory server).
+    UnicodeString DisplayName() override { return Names().Display; }
 
     UnicodeString HostName() override {
         char name[HOST_NAME_MAX + 1] = {};

@@ -89,6 +89,14 @@ public:
                 Visit(FCells[Pos].Value);
     }
 
+    // Calls Visit for every entry.
+    template <class TVisit>
+    void ForEach(TVisit&& Visit) const {
+        for (size_t Pos = 0; Pos < FCells.size(); ++Pos)
+            if (FUsed[Pos])
+                Visit(FCells[Pos].Value);
+    }
+
     // Removes the first entry under the key that the predicate accepts; false when there is none.
     template <class TPred>
     bool Erase(uint64_t Key, TPred&& Accept) {

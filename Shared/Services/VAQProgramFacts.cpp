@@ -38,23 +38,22 @@ class TSystemProgramFacts final : public IVAQProgramFacts {
     }
 
     struct TNames {
-        uid_t Uid = 0;
         bool Known = false;
         UnicodeString User;
         UnicodeString Display;
     };
 
-    TNames Names() {
-        const uid_t uid = ::getuid();
-        std::lock_guard<std::mutex> guard(FNamesLock);
-        if (!FNames.Known || FNames.Uid != uid) {
+    // The process keeps its user id, so the first answer holds for the rest of the run. Called
+    // with the names' lock held.
+    const TNames& Names() {
+        if (!FNames.Known) {
+            const uid_t uid = ::getuid();
             std::vector<char> buffer;
             passwd entry{};
             const passwd* found = Lookup(uid, entry, buffer);
             FNames.User = found && found->pw_name && *found->pw_name ? SystemText(found->pw_name)
                                                                      : Platform::Format(u"%u", static_cast<unsigned>(uid));
             FNames.Display = found ? DisplayNameOf(found->pw_gecos, found->pw_name) : UnicodeString();
-            FNames.Uid = uid;
             FNames.Known = found != nullptr; // a failed look-up is tried again next time
         }
         return FNames;
@@ -66,11 +65,17 @@ class TSystemProgramFacts final : public IVAQProgramFacts {
 public:
     std::string ProgramPath() override { return Platform::GetProgramPath(); }
 
-    UnicodeString UserName() override { return Names().User; }
+    UnicodeString UserName() override {
+        std::lock_guard<std::mutex> guard(FNamesLock);
+        return Names().User;
+    }
 
-    // Asked after every read and write of a project: looked up once per user id, since a look-up
+    // Asked after every read and write of a project: looked up once, since a look-up
     // reads the user database (a file, or a directory server).
-    UnicodeString DisplayName() override { return Names().Display; }
+    UnicodeString DisplayName() override {
+        std::lock_guard<std::mutex> guard(FNamesLock);
+        return Names().Display;
+    }
 
     UnicodeString HostName() override {
         char name[HOST_NAME_MAX + 1] = {};

@@ -52,7 +52,8 @@ void Write(TPXProject& Root, TVAQMemoryStream& Stream) {
         throw std::runtime_error("writing the root failed");
 }
 
-void Read(TPXProject& Root, Platform::TMemoryStream& Stream) {
+// From a stream of the kind the project manager opens files into.
+void Read(TPXProject& Root, TVAQMemoryStream& Stream) {
     InitProjectFileVersion();
     TBlockFilterVersion Version = ProjectFileVersion;
     Stream.SetPosition(0);
@@ -99,7 +100,7 @@ struct TCase {
         Packed.resize(Size);
     }
     std::unique_ptr<TPXProject> Root;
-    Platform::TMemoryStream File;
+    TVAQMemoryStream File{0x10000};
     std::vector<uint8_t> Plain;
     std::vector<uint8_t> Packed;
 };

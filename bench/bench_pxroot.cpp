@@ -2,6 +2,7 @@
 // diary entries, against deflating and against inflating plus one copy of the same uncompressed bytes, each pair run
 // alternately in the same iterations. The ratios are printed at the end.
 #include "Platform/Streams.h"
+#include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/VAQDataInit.h"
@@ -41,7 +42,8 @@ void Start() {
     (void)Started;
 }
 
-void Write(TPXProject& Root, Platform::TMemoryStream& Stream) {
+// Into a stream of the kind the project manager saves through.
+void Write(TPXProject& Root, TVAQMemoryStream& Stream) {
     InitProjectFileVersion();
     TBlockFilterVersion Version = ProjectFileVersion;
     Stream.Clear();
@@ -50,7 +52,8 @@ void Write(TPXProject& Root, Platform::TMemoryStream& Stream) {
         throw std::runtime_error("writing the root failed");
 }
 
-void Read(TPXProject& Root, Platform::TMemoryStream& Stream) {
+// From a stream of the kind the project manager opens files into.
+void Read(TPXProject& Root, TVAQMemoryStream& Stream) {
     InitProjectFileVersion();
     TBlockFilterVersion Version = ProjectFileVersion;
     Stream.SetPosition(0);
@@ -85,9 +88,11 @@ struct TCase {
             }
             Root->GetProjectUndoManager()->DeleteHistory();
         }
-        Write(*Root, File);
-        const auto* Data = static_cast<const uint8_t*>(File.Memory());
-        Plain.assign(Data, Data + File.Size());
+        TVAQMemoryStream Written(0x10000);
+        Write(*Root, Written);
+        const auto* Data = static_cast<const uint8_t*>(Written.Memory());
+        Plain.assign(Data, Data + Written.Size());
+        File.WriteBuffer(Plain.data(), static_cast<int64_t>(Plain.size()));
         uLongf Size = compressBound(Plain.size());
         Packed.resize(Size);
         if (compress2(Packed.data(), &Size, Plain.data(), Plain.size(), kLevel) != Z_OK)
@@ -95,7 +100,7 @@ struct TCase {
         Packed.resize(Size);
     }
     std::unique_ptr<TPXProject> Root;
-    Platform::TMemoryStream File;
+    TVAQMemoryStream File{0x10000};
     std::vector<uint8_t> Plain;
     std::vector<uint8_t> Packed;
 };
@@ -173,9 +178,13 @@ void InflatePlusCopy(TCase& C) {
 
 void BM_WriteRoot(benchmark::State& State) {
     TCase& C = Case(State.range(0) != 0);
-    Platform::TMemoryStream Stream;
+    // A new stream each time, as each save makes one.
     Alternate(State, State.range(0) != 0 ? "write filled" : "write empty", C.Plain.size(),
-              [&] { Write(*C.Root, Stream); }, [&] { Deflate(C); });
+              [&] {
+                  TVAQMemoryStream Stream(0x10000);
+                  Write(*C.Root, Stream);
+              },
+              [&] { Deflate(C); });
 }
 
 void BM_ReadRoot(benchmark::State& State) {

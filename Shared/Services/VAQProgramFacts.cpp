@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <mutex>
 #include <pwd.h>
 #include <sched.h>
 #include <unistd.h>
@@ -36,23 +37,44 @@ class TSystemProgramFacts final : public IVAQProgramFacts {
         return found;
     }
 
+    struct TNames {
+        bool Known = false;
+        UnicodeString User;
+        UnicodeString Display;
+    };
+
+    // The process keeps its user id, so the first answer holds for the rest of the run. Called
+    // with the names' lock held.
+    const TNames& Names() {
+        if (!FNames.Known) {
+            const uid_t uid = ::getuid();
+            std::vector<char> buffer;
+            passwd entry{};
+            const passwd* found = Lookup(uid, entry, buffer);
+            FNames.User = found && found->pw_name && *found->pw_name ? SystemText(found->pw_name)
+                                                                     : Platform::Format(u"%u", static_cast<unsigned>(uid));
+            FNames.Display = found ? DisplayNameOf(found->pw_gecos, found->pw_name) : UnicodeString();
+            FNames.Known = found != nullptr; // a failed look-up is tried again next time
+        }
+        return FNames;
+    }
+
+    std::mutex FNamesLock;
+    TNames FNames;
+
 public:
     std::string ProgramPath() override { return Platform::GetProgramPath(); }
 
     UnicodeString UserName() override {
-        const uid_t uid = ::getuid();
-        std::vector<char> buffer;
-        passwd entry{};
-        const passwd* found = Lookup(uid, entry, buffer);
-        if (found && found->pw_name && *found->pw_name) return SystemText(found->pw_name);
-        return Platform::Format(u"%u", static_cast<unsigned>(uid));
+        std::lock_guard<std::mutex> guard(FNamesLock);
+        return Names().User;
     }
 
+    // Asked after every read and write of a project: looked up once, since a look-up
+    // reads the user database (a file, or a directory server).
     UnicodeString DisplayName() override {
-        std::vector<char> buffer;
-        passwd entry{};
-        const passwd* found = Lookup(::getuid(), entry, buffer);
-        return found ? DisplayNameOf(found->pw_gecos, found->pw_name) : UnicodeString();
+        std::lock_guard<std::mutex> guard(FNamesLock);
+        return Names().Display;
     }
 
     UnicodeString HostName() override {

@@ -3,6 +3,7 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQEditObject.h"
@@ -119,7 +120,7 @@ int16_t TBOSortedBaseVector<0>::DoIOObject(TBlockFilter* Filter) {
 IBlockObject* TBOSortedBaseVector<0>::CreateElementOfClass(const TVAQClassID* ClassID) {
     TVAQClassInfo* Info = nullptr;
     std::unique_ptr<IVAQClass> Made(GetClassBroker()->Create(ClassID, this, Info, 0));
-    auto* Element = dynamic_cast<IBlockObject*>(Made.get());
+    auto* Element = MemoCast<IBlockObject>(Made.get()); // asked for every element a read makes
     if (Element == nullptr)
         return nullptr;
     Made.release();

@@ -104,8 +104,11 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, TVAQClassInfo* ClassInfo)
       FKind(ClassInfo->GetParams().Get(ippKind).AsInt32()) {
     const TVAQVarParam& Params = GetClassInfo()->GetParams();
     const unsigned Count = Params.Count() < ippObjects ? 0u : Params.Get(ippObjectCount).AsUInt8();
-    for (unsigned i = 0; i < Count; ++i)
-        FObjects.push_back(Params.Get(ippObjects + i).AsObject());
+    if (Count > 0) {
+        FObjects = std::make_unique<std::vector<IVAQClass*>>();
+        for (unsigned i = 0; i < Count; ++i)
+            FObjects->push_back(Params.Get(ippObjects + i).AsObject());
+    }
     if (FKind == ipkComposed) {
         const uint32_t Low = Params.Get(ippObjects).GetValue<uint32_t>(0);
         const uint32_t High = Count > 1 ? Params.Get(ippObjects + 1).GetValue<uint32_t>(0) : 0;
@@ -125,6 +128,11 @@ TItemIDProvider::~TItemIDProvider() {
     if (FRegister != nullptr)
         FRegister->UnregisterObjectProvider(FSchema->SchemaID, this);
     VAQLog(LogDebugHeavy, u"TItemIDProvider (%p) destroyed", static_cast<IItemIDProvider*>(this));
+}
+
+const std::vector<IVAQClass*>& TItemIDProvider::GetObjects() const noexcept {
+    static const std::vector<IVAQClass*> None;
+    return FObjects != nullptr ? *FObjects : None;
 }
 
 void TItemIDProvider::WatchOwner() {

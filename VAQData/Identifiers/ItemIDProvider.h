@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Bo_ns {
@@ -124,7 +125,7 @@ public:
     int32_t GetKind() const noexcept { return FKind; }
     IItemRegister* GetItemRegister() const noexcept { return FRegister; }
     IIDSpace* GetIDSpace() const noexcept { return FIDSpace; }
-    const std::vector<IVAQClass*>& GetObjects() const noexcept { return FObjects; }
+    const std::vector<IVAQClass*>& GetObjects() const noexcept;
 
 private:
     bool TestState(int32_t Bit) const noexcept { return (FStates.load(std::memory_order_acquire) & (1u << Bit)) != 0; }
@@ -155,7 +156,8 @@ private:
     IIDSpace* FIDSpace;
     IItemRegister* FRegister;
     IItemIDProvider* FParent;
-    std::vector<IVAQClass*> FObjects;  // not owned
+    // Not owned; only providers made by class have any, so the others keep no list.
+    std::unique_ptr<std::vector<IVAQClass*>> FObjects;
     int32_t FKind;
     int32_t FSortKey = static_cast<int32_t>(UNDEFINED_NUMBER);
     std::atomic<uint32_t> FPreviousID{0};

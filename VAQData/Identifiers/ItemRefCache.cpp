@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <new>
 #include <type_traits>
 
 namespace Bo_ns {
@@ -24,6 +25,18 @@ bool LogLevelAtLeast(uint32_t Level) { return Vaqinfo_ns::InfoFormatter().GetMes
 
 uint32_t NumberOf(IItemIDProvider* Provider) { return Provider->GetID(); }
 uint32_t NumberOf(IItemIDRefBase* Reference) { return Reference->GetValue(); }
+
+// The entry of the key in the other table, or null.
+TIIDCacheItem* FindEntry(TIIDCache* Table, IItemIDRefBase* Key) {
+    auto Found = Table->find(Key);
+    return Found != Table->end() ? &Found->second : nullptr;
+}
+TIDPCacheItem* FindEntry(TIDPCache* Table, IItemIDProvider* Key) { return Table->Find(Key); }
+
+// The places of the first block of a provider table, doubled for each further block up to 1,024
+// from the seventh on.
+constexpr size_t kFirstPlaces = 16;
+constexpr size_t kMostPlaces = kFirstPlaces << 6;
 
 } // namespace
 
@@ -46,11 +59,9 @@ void TIDCacheItem<TKey, TVal>::ResetRefs() {
     if (Old) {
         // The own lock is free again: the counterparts' entries take theirs one at a time.
         ItemRegisterDetail::TTableShared Other(FOtherLock, "TIDCacheItem<TKey,TVal>::ResetRefs");
-        for (const auto& Link : *Old) {
-            auto Found = FOtherTable->find(Link.second);
-            if (Found != FOtherTable->end())
-                Found->second.RemoveRef(FKey, FSequence);
-        }
+        for (const auto& Link : *Old)
+            if (auto* Found = FindEntry(FOtherTable, Link.second))
+                Found->RemoveRef(FKey, FSequence);
     }
     SetDirty(true);
 }
@@ -58,8 +69,7 @@ void TIDCacheItem<TKey, TVal>::ResetRefs() {
 template <class TKey, class TVal>
 void TIDCacheItem<TKey, TVal>::AddRef(TVal Counterpart, bool Mutual) {
     ItemRegisterDetail::TTableShared Other(FOtherLock, "TIDCacheItem<TKey,TVal>::AddRef");
-    auto Found = FOtherTable->find(Counterpart);
-    TIDCacheItem<TVal, TKey>* OtherEntry = Found != FOtherTable->end() ? &Found->second : nullptr;
+    TIDCacheItem<TVal, TKey>* OtherEntry = FindEntry(FOtherTable, Counterpart);
     AddRefOneSide(Counterpart,
                   OtherEntry != nullptr ? OtherEntry->GetSequence() : std::numeric_limits<uint64_t>::max());
     if (Mutual && OtherEntry != nullptr)
@@ -147,6 +157,76 @@ TVal TIDCacheItem<TKey, TVal>::GetSingleRef() {
         }
     }
     return Best;
+}
+
+// ---- TIDPCache ----
+
+TIDPCache::THandle& TIDPCache::THandle::operator=(THandle&& Other) noexcept {
+    if (this != &Other) {
+        THandle Old(std::move(*this));
+        FTable = std::exchange(Other.FTable, nullptr);
+        FEntry = std::exchange(Other.FEntry, nullptr);
+    }
+    return *this;
+}
+
+TIDPCache::THandle::~THandle() {
+    if (FEntry != nullptr) {
+        FEntry->~TIDPCacheItem();
+        FTable->GivePlace(FEntry);
+    }
+}
+
+TIDPCache::~TIDPCache() {
+    FIndex.ForEach([](TIDPCacheItem* Entry) { Entry->~TIDPCacheItem(); });
+}
+
+TIDPCacheItem& TIDPCache::TryEmplace(IItemIDProvider* Provider, uint64_t Sequence, TIIDCache* OtherTable,
+                                     Vaqutil_ns::TSRWLock* OtherLock) {
+    if (TIDPCacheItem* Found = Find(Provider))
+        return *Found;
+    TPlace* Place = TakePlace();
+    auto* Entry = new (Place->Bytes) TIDPCacheItem(Provider, Sequence, OtherTable, OtherLock);
+    try {
+        FIndex.Insert(ItemRegisterDetail::AddressKey(Provider), Entry);
+    } catch (...) {
+        Entry->~TIDPCacheItem();
+        GivePlace(Entry);
+        throw;
+    }
+    return *Entry;
+}
+
+TIDPCache::THandle TIDPCache::Extract(IItemIDProvider* Provider) {
+    TIDPCacheItem* Entry = Find(Provider);
+    if (Entry == nullptr)
+        return THandle();
+    FIndex.Erase(ItemRegisterDetail::AddressKey(Provider));
+    return THandle(this, Entry);
+}
+
+TIDPCache::TPlace* TIDPCache::TakePlace() {
+    std::lock_guard<std::mutex> Guard(FPlacesLock);
+    if (FFree == nullptr) {
+        const size_t Count = FBlocks.size() >= 6 ? kMostPlaces : kFirstPlaces << FBlocks.size();
+        FBlocks.reserve(FBlocks.size() + 1);
+        FBlocks.push_back(std::make_unique<TPlace[]>(Count));
+        TPlace* Block = FBlocks.back().get();
+        for (size_t I = Count; I-- > 0;) {
+            Block[I].NextFree = FFree;
+            FFree = &Block[I];
+        }
+    }
+    TPlace* Place = FFree;
+    FFree = Place->NextFree;
+    return Place;
+}
+
+void TIDPCache::GivePlace(TIDPCacheItem* Entry) noexcept {
+    auto* Place = reinterpret_cast<TPlace*>(Entry);
+    std::lock_guard<std::mutex> Guard(FPlacesLock);
+    Place->NextFree = FFree;
+    FFree = Place;
 }
 
 template class TIDCacheItem<IItemIDProvider*, IItemIDRefBase*>;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
+#include "VAQData/Identifiers/ItemRegisterTables.h"
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQUtil/VAQSync.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -17,8 +19,19 @@ namespace Bo_ns {
 
 template <class TKey, class TVal>
 class TIDCacheItem;
+class TIDPCache;
 
 namespace ItemRegisterDetail {
+
+// The table that holds the entries keyed by TKey whose counterparts are TVal.
+template <class TKey, class TVal>
+struct TCacheTableOf {
+    using type = std::map<TKey, TIDCacheItem<TKey, TVal>>;
+};
+template <>
+struct TCacheTableOf<IItemIDProvider*, IItemIDRefBase*> {
+    using type = TIDPCache;
+};
 
 // The table locks that a running rebuild holds shared while this thread works for it.
 struct TPassLocks {
@@ -53,8 +66,6 @@ private:
 
 using TIDPCacheItem = TIDCacheItem<IItemIDProvider*, IItemIDRefBase*>;
 using TIIDCacheItem = TIDCacheItem<IItemIDRefBase*, IItemIDProvider*>;
-// Provider -> the references that resolve to it.
-using TIDPCache = std::map<IItemIDProvider*, TIDPCacheItem>;
 // Reference -> the providers it resolves to.
 using TIIDCache = std::map<IItemIDRefBase*, TIIDCacheItem>;
 
@@ -66,7 +77,7 @@ using TIIDCache = std::map<IItemIDRefBase*, TIIDCacheItem>;
 template <class TKey, class TVal>
 class TIDCacheItem {
 public:
-    using TOtherTable = std::map<TVal, TIDCacheItem<TVal, TKey>>;
+    using TOtherTable = typename ItemRegisterDetail::TCacheTableOf<TVal, TKey>::type;
     using TRefSet = std::set<std::pair<uint64_t, TVal>>;
 
     // New entries are dirty and have no set.
@@ -109,6 +120,65 @@ private:
     TKey FKey;
     uint64_t FSequence;
     std::atomic<int32_t> FFlags{1};
+};
+
+// Provider -> the references that resolve to it: one entry per registered provider, so a large
+// project holds tens of thousands. Each entry keeps its address for its life in the table (other
+// threads reach an entry by address while they hold the table's lock shared); the entries lie in
+// blocks of their own, found through an open-addressing index, so an entry costs no heap block and
+// no tree walk. Find needs the table's lock shared, TryEmplace and Extract exclusive, as with a map;
+// the places of entries are handed out and back under a lock of the table's own.
+class TIDPCache {
+public:
+    // An entry taken out of the table: destroyed, and its place given back, with the handle.
+    class THandle {
+    public:
+        THandle() noexcept = default;
+        THandle(TIDPCache* Table, TIDPCacheItem* Entry) noexcept : FTable(Table), FEntry(Entry) {}
+        THandle(THandle&& Other) noexcept
+            : FTable(std::exchange(Other.FTable, nullptr)), FEntry(std::exchange(Other.FEntry, nullptr)) {}
+        THandle& operator=(THandle&& Other) noexcept;
+        ~THandle();
+        THandle(const THandle&) = delete;
+        THandle& operator=(const THandle&) = delete;
+
+        bool empty() const noexcept { return FEntry == nullptr; }
+        TIDPCacheItem& mapped() const noexcept { return *FEntry; }
+
+    private:
+        TIDPCache* FTable = nullptr;
+        TIDPCacheItem* FEntry = nullptr;
+    };
+
+    TIDPCache() = default;
+    ~TIDPCache();
+    TIDPCache(const TIDPCache&) = delete;
+    TIDPCache& operator=(const TIDPCache&) = delete;
+
+    size_t size() const noexcept { return FIndex.size(); }
+    // The provider's entry, or null.
+    TIDPCacheItem* Find(IItemIDProvider* Provider) const noexcept {
+        TIDPCacheItem* const* Found = FIndex.Find(ItemRegisterDetail::AddressKey(Provider));
+        return Found != nullptr ? *Found : nullptr;
+    }
+    // The provider's entry; a new one (dirty, without links) when it had none.
+    TIDPCacheItem& TryEmplace(IItemIDProvider* Provider, uint64_t Sequence, TIIDCache* OtherTable,
+                              Vaqutil_ns::TSRWLock* OtherLock);
+    // Takes the provider's entry out of the table (an empty handle when it has none).
+    THandle Extract(IItemIDProvider* Provider);
+
+private:
+    union TPlace {
+        TPlace* NextFree;
+        alignas(TIDPCacheItem) unsigned char Bytes[sizeof(TIDPCacheItem)];
+    };
+    TPlace* TakePlace();
+    void GivePlace(TIDPCacheItem* Entry) noexcept;
+
+    ItemRegisterDetail::TFlatTable<TIDPCacheItem*> FIndex;
+    std::mutex FPlacesLock;
+    std::vector<std::unique_ptr<TPlace[]>> FBlocks;
+    TPlace* FFree = nullptr;
 };
 
 extern template class TIDCacheItem<IItemIDProvider*, IItemIDRefBase*>;

@@ -673,15 +673,15 @@ void TItemRegister::UpdateIDPCacheLock(IItemIDProvider* Provider, int Operation)
     if (Operation == icoRegisterProvider) {
         {
             Vaqutil_ns::TBAutoLock Guard(&FIDPLock, 1, "TItemRegister::UpdateIDPCacheLock");
-            FIDPCache.try_emplace(Provider, Provider, FNextSequence.fetch_add(1), &FIIDCache, &FIIDLock);
+            FIDPCache.TryEmplace(Provider, FNextSequence.fetch_add(1), &FIIDCache, &FIIDLock);
         }
         if (LogLevelAtLeast(6))
             VAQLog(kLogDebugHeavy, u"IDPCache register IDP(%p, %s)", Provider, Provider->GetName(nullptr));
     } else if (Operation == icoUnregisterProvider) {
-        TIDPCache::node_type Node;
+        TIDPCache::THandle Node;
         {
             Vaqutil_ns::TBAutoLock Guard(&FIDPLock, 1, "TItemRegister::UpdateIDPCacheLock");
-            Node = FIDPCache.extract(Provider);
+            Node = FIDPCache.Extract(Provider);
         }
         // Taken out of the table first, so no lock of this table is held while the references'
         // entries are reached.
@@ -909,9 +909,8 @@ void TItemRegister::Rebuild() {
 unsigned TItemRegister::GetReferencedValues(IItemIDProvider* Provider, TValueRegister* Out) {
     {
         ItemRegisterDetail::TTableShared Guard(&FIDPLock, "TItemRegister::GetReferencedValues");
-        auto Found = FIDPCache.find(Provider);
-        if (Found != FIDPCache.end())
-            Found->second.GetRefs(Out);
+        if (TIDPCacheItem* Found = FIDPCache.Find(Provider))
+            Found->GetRefs(Out);
     }
     return static_cast<unsigned>(Out->size());
 }
@@ -936,8 +935,8 @@ size_t TItemRegister::GetIIDCacheSize() {
 
 std::vector<IItemIDRefBase*> TItemRegister::GetCachedReferences(IItemIDProvider* Provider) {
     Vaqutil_ns::TBAutoLock Guard(&FIDPLock, 0, "TItemRegister::GetCachedReferences");
-    auto Found = FIDPCache.find(Provider);
-    return Found != FIDPCache.end() ? Found->second.GetAllRefs() : std::vector<IItemIDRefBase*>();
+    TIDPCacheItem* Found = FIDPCache.Find(Provider);
+    return Found != nullptr ? Found->GetAllRefs() : std::vector<IItemIDRefBase*>();
 }
 
 std::vector<IItemIDProvider*> TItemRegister::GetCachedProviders(IItemIDRefBase* Reference) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,8 @@ inline uint64_t MixKey(uint64_t Key) noexcept {
 // Entries keyed by a 64-bit number, held inline in one array (linear probing, removal by backward
 // shift, so no tombstones pile up). Several entries may share a key; a lookup visits all of them.
 // A register holds one entry per provider here, so none of them costs a heap block of its own.
+// Only the cells that hold an entry are ever constructed: a new array is not filled first, which
+// matters to a table that grows to tens of thousands of entries while a project is read.
 template <class TValue>
 class TFlatTable {
 public:
@@ -32,6 +36,11 @@ public:
         TValue Value{};
     };
 
+    TFlatTable() = default;
+    ~TFlatTable() { Clear(); }
+    TFlatTable(const TFlatTable&) = delete;
+    TFlatTable& operator=(const TFlatTable&) = delete;
+
     size_t size() const noexcept { return FCount; }
     bool empty() const noexcept { return FCount == 0; }
 
@@ -39,29 +48,32 @@ public:
         size_t Capacity = 16;
         while (Capacity * 3 < Count * 4)
             Capacity *= 2;
-        if (Capacity > FCells.size())
+        if (Capacity > FCapacity)
             Rehash(Capacity);
     }
 
     void Clear() noexcept {
-        FCells.clear();
+        for (size_t Pos = 0; Pos < FCapacity; ++Pos)
+            if (FUsed[Pos])
+                FCells[Pos].~TCell();
+        ::operator delete(FCells);
+        FCells = nullptr;
         FUsed.clear();
+        FCapacity = 0;
         FCount = 0;
     }
 
     // Adds an entry (also under a key that is already there).
     TValue& Insert(uint64_t Key, TValue Value) {
-        if ((FCount + 1) * 4 > FCells.size() * 3)
-            Rehash(FCells.empty() ? 16 : FCells.size() * 2);
+        if ((FCount + 1) * 4 > FCapacity * 3)
+            Rehash(FCapacity == 0 ? 16 : FCapacity * 2);
         size_t Pos = Home(Key);
         while (FUsed[Pos])
             Pos = (Pos + 1) & Mask();
-        TCell& Cell = FCells[Pos];
-        Cell.Key = Key;
-        Cell.Value = std::move(Value);
+        TCell* Cell = new (&FCells[Pos]) TCell{Key, std::move(Value)};
         FUsed[Pos] = 1;
         ++FCount;
-        return Cell.Value;
+        return Cell->Value;
     }
 
     // The first entry under the key that the predicate accepts, or null.
@@ -89,6 +101,14 @@ public:
                 Visit(FCells[Pos].Value);
     }
 
+    // Calls Visit for every entry.
+    template <class TVisit>
+    void ForEach(TVisit&& Visit) const {
+        for (size_t Pos = 0; Pos < FCapacity; ++Pos)
+            if (FUsed[Pos])
+                Visit(FCells[Pos].Value);
+    }
+
     // Removes the first entry under the key that the predicate accepts; false when there is none.
     template <class TPred>
     bool Erase(uint64_t Key, TPred&& Accept) {
@@ -105,7 +125,7 @@ public:
 private:
     static constexpr size_t npos = ~size_t(0);
 
-    size_t Mask() const noexcept { return FCells.size() - 1; }
+    size_t Mask() const noexcept { return FCapacity - 1; }
     size_t Home(uint64_t Key) const noexcept { return static_cast<size_t>(MixKey(Key)) & Mask(); }
 
     template <class TPred>
@@ -118,7 +138,14 @@ private:
         return npos;
     }
 
+    // Moves the entry of one used cell into an empty one.
+    void MoveCell(size_t From, size_t To) noexcept {
+        new (&FCells[To]) TCell{FCells[From].Key, std::move(FCells[From].Value)};
+        FCells[From].~TCell();
+    }
+
     void EraseAt(size_t Hole) {
+        FCells[Hole].~TCell();
         // Moves later entries of the run back into the hole where their home allows it.
         for (size_t Pos = (Hole + 1) & Mask(); FUsed[Pos]; Pos = (Pos + 1) & Mask()) {
             const size_t Want = Home(FCells[Pos].Key);
@@ -126,33 +153,35 @@ private:
             const bool Stays = Hole <= Pos ? (Want > Hole && Want <= Pos) : (Want > Hole || Want <= Pos);
             if (Stays)
                 continue;
-            FCells[Hole].Key = FCells[Pos].Key;
-            FCells[Hole].Value = std::move(FCells[Pos].Value);
+            MoveCell(Pos, Hole);
             Hole = Pos;
         }
-        FCells[Hole].Value = TValue{};
         FUsed[Hole] = 0;
         --FCount;
     }
 
     void Rehash(size_t Capacity) {
-        std::vector<TCell> Cells(Capacity);
+        static_assert(std::is_nothrow_move_constructible_v<TValue>, "entries move between cells without failing");
         std::vector<uint8_t> Used(Capacity);
-        Cells.swap(FCells);
+        auto* Cells = static_cast<TCell*>(::operator new(Capacity * sizeof(TCell)));
+        std::swap(Cells, FCells);
         Used.swap(FUsed);
-        for (size_t Old = 0; Old < Cells.size(); ++Old)
+        const size_t OldCapacity = std::exchange(FCapacity, Capacity);
+        for (size_t Old = 0; Old < OldCapacity; ++Old)
             if (Used[Old]) {
                 size_t Pos = Home(Cells[Old].Key);
                 while (FUsed[Pos])
                     Pos = (Pos + 1) & Mask();
-                FCells[Pos].Key = Cells[Old].Key;
-                FCells[Pos].Value = std::move(Cells[Old].Value);
+                new (&FCells[Pos]) TCell{Cells[Old].Key, std::move(Cells[Old].Value)};
+                Cells[Old].~TCell();
                 FUsed[Pos] = 1;
             }
+        ::operator delete(Cells);
     }
 
-    std::vector<TCell> FCells;   // a power of two in size, or empty
+    TCell* FCells = nullptr;     // FCapacity cells, constructed where FUsed says so
     std::vector<uint8_t> FUsed;  // whether the cell of the same index holds an entry
+    size_t FCapacity = 0;        // a power of two, or 0
     size_t FCount = 0;
 };
 

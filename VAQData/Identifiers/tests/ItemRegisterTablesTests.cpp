@@ -60,6 +60,30 @@ TEST(ItemRegisterTables, FlatTableKeepsEveryEntryReachable) {
     EXPECT_FALSE(Table.Erase(12345));
 }
 
+// Entries that own something: each held entry is one live copy of the token, through growth,
+// removals that shift later entries back, clearing, and the table's end.
+TEST(ItemRegisterTables, FlatTableDestroysWhatItHoldsOnce) {
+    auto Token = std::make_shared<int>(1);
+    std::mt19937 Random(11);
+    {
+        TFlatTable<std::shared_ptr<int>> Table;
+        for (int Step = 0; Step < 4000; ++Step) {
+            const uint64_t Key = Random() % 300;
+            if (Random() % 3 != 0)
+                Table.Insert(Key, Token);
+            else
+                Table.Erase(Key);
+            ASSERT_EQ(Token.use_count(), static_cast<long>(Table.size()) + 1) << Step;
+        }
+        Table.Clear();
+        EXPECT_EQ(Token.use_count(), 1);
+        for (uint64_t Key = 0; Key < 100; ++Key)
+            Table.Insert(Key, Token);
+        EXPECT_EQ(Token.use_count(), 101);
+    }
+    EXPECT_EQ(Token.use_count(), 1);
+}
+
 // Registration order survives removals and the compactions they cause; an unknown provider is
 // not removed, and an emptied list takes new providers.
 TEST(ItemRegisterTables, SchemeProvidersKeepRegistrationOrder) {

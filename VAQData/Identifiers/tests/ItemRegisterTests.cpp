@@ -692,3 +692,44 @@ TEST_F(ItemRegister, ParallelRebuildMatchesSerialAndIsTwoWayConsistent) {
 }
 
 } // namespace
+
+// Provider entries lie in blocks that grow with the register and take back the places of providers
+// that left: links stay two-way through growth, departures and reuse.
+TEST_F(ItemRegister, ProviderEntriesKeepLinksThroughGrowthAndReusedPlaces) {
+    TObjectIDSchema Wide{u"Wide", 0x7E570003, 1, 100000, 0, u"(None)", 0, iamLowestFree, &UIntIDConverter(), nullptr};
+    TFakeItemIDDef WideDef{&Wide, &AcceptAll};
+    TItemRegister Register(nullptr, 1);
+    constexpr uint32_t Count = 3000; // several blocks of places
+    std::vector<std::unique_ptr<TFakeProvider>> Providers;
+    std::vector<std::unique_ptr<TFakeItemID>> References;
+    for (uint32_t ID = 1; ID <= Count; ++ID) {
+        Providers.push_back(std::make_unique<TFakeProvider>(&Wide, ID, &Register));
+        References.push_back(std::make_unique<TFakeItemID>(Register, &WideDef, ID));
+    }
+    Register.SetNoIDCheck(false);
+    EXPECT_EQ(Register.GetIDPCacheSize(), size_t{Count});
+
+    // Every other provider leaves; newcomers under fresh ids take their places.
+    for (uint32_t I = 0; I < Count; I += 2)
+        Providers[I].reset();
+    EXPECT_EQ(Register.GetIDPCacheSize(), size_t{Count / 2});
+    for (uint32_t I = 0; I < Count; I += 2) {
+        Providers[I] = std::make_unique<TFakeProvider>(&Wide, Count + 1 + I, &Register);
+        References[I]->SetValue(Count + 1 + I, true);
+    }
+    Register.SetNoIDCheck(true);
+    Register.SetNoIDCheck(false);
+    EXPECT_EQ(Register.GetIDPCacheSize(), size_t{Count});
+    for (uint32_t I = 0; I < Count; ++I) {
+        ASSERT_EQ(Register.GetCachedProvider(References[I].get()), Providers[I].get()) << I;
+        ASSERT_EQ(Register.GetCachedReferences(Providers[I].get()), (std::vector<IItemIDRefBase*>{References[I].get()}))
+            << I;
+    }
+    // An entry still held when the register ends goes with it.
+    TFakeProvider Loose(&Wide, 1);
+    Register.UpdateIDPCacheLock(&Loose, icoRegisterProvider);
+    EXPECT_EQ(Register.GetIDPCacheSize(), size_t{Count + 1});
+    References.clear();
+    Providers.clear();
+    EXPECT_EQ(Register.GetIDPCacheSize(), size_t{1});
+}

@@ -209,9 +209,10 @@ const TOperatorMap& OperatorMap() {
     return Map;
 }
 
-} // namespace
-
-bool ChoosesOperator(std::u16string_view Text) noexcept {
+// Walks the text's operator and word runs and hands each one the operator table knows to Visit
+// with its start and end; Visit returns false to stop.
+template <class F>
+void ForEachOperatorRow(std::u16string_view Text, F&& Visit) {
     const TOperatorMap& Map = OperatorMap();
     size_t J = 0;
     while (J < Text.size()) {
@@ -222,11 +223,21 @@ bool ChoosesOperator(std::u16string_view Text) noexcept {
             ++J;
             continue;
         }
-        if (const TOpInfo* Row = Map.Find(Text.substr(J, End - J)); Row != nullptr && Row->Index != opNOP)
-            return true;
+        if (const TOpInfo* Row = Map.Find(Text.substr(J, End - J)); Row != nullptr && !Visit(*Row, J, End))
+            return;
         J = End;
     }
-    return false;
+}
+
+} // namespace
+
+bool ChoosesOperator(std::u16string_view Text) noexcept {
+    bool Found = false;
+    ForEachOperatorRow(Text, [&](const TOpInfo& Row, size_t, size_t) {
+        Found = Row.Index != opNOP;
+        return !Found;
+    });
+    return Found;
 }
 
 namespace {
@@ -316,25 +327,16 @@ int32_t ValuePath(IVAQClass* Context, std::u16string_view Text, const UnicodeStr
 // Phase 2: the operator applied last splits the text; without one the text is a value.
 int32_t EvaluatePlain(IVAQClass* Context, std::u16string_view Text, const UnicodeString& Namespace, uint32_t Flags,
                       int Depth) {
-    const TOperatorMap& Map = OperatorMap();
     const TOpInfo* Chosen = &OperatorTable[0];
     size_t OpStart = 0, OpEnd = 0;
-    size_t J = 0;
-    while (J < Text.size()) {
-        size_t End = RunEnd(Text, J, ccOperator);
-        if (End == J)
-            End = RunEnd(Text, J, ccWord);
-        if (End == J) {
-            ++J;
-            continue;
-        }
-        if (const TOpInfo* Row = Map.Find(Text.substr(J, End - J)); Row != nullptr && Row->Priority >= Chosen->Priority) {
-            Chosen = Row;
-            OpStart = J;
+    ForEachOperatorRow(Text, [&](const TOpInfo& Row, size_t Start, size_t End) {
+        if (Row.Priority >= Chosen->Priority) {
+            Chosen = &Row;
+            OpStart = Start;
             OpEnd = End;
         }
-        J = End;
-    }
+        return true;
+    });
     if (Chosen->Index == opNOP)
         return ValuePath(Context, Text, Namespace, Flags);
 

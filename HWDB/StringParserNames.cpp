@@ -119,6 +119,18 @@ bool ResolveNameContext(UnicodeString& Name, IVAQClass*& Context, UnicodeString&
     return true;
 }
 
+// The record's define of the key (HWUndefined when it has none) into Value, with the trace line
+// that names the text as passed.
+int32_t RecordDefine(IHWInfo* Record, const UnicodeString& Key, const UnicodeString& Passed, int32_t& Value) {
+    IHWInfoDB* Database = GetHWInfoDBPtr();
+    const uint32_t Hash = Database != nullptr ? Database->StrToHash(Key) : HWStringHash(Key);
+    const TKindedValue Found = Record->GetDefineByHash2(Hash);
+    Value = Found.Kind != hkvNone ? Found.Value : HWUndefined;
+    VAQLog(LogValueTrace, u"Get: Object Resource = %d (0x%08x) (Resource: %s)", Value, static_cast<uint32_t>(Value),
+           Passed);
+    return Value;
+}
+
 // The text of a record for the failure lines of Assign: the action's record text, else "(NULL)".
 UnicodeString RecordTextOf(IHWConfigControlAction* Action) {
     if (Action != nullptr)
@@ -191,13 +203,7 @@ bool TStringParser::GetValue(UnicodeString Name, int32_t& Value, IVAQClass* Cont
             IHWInfoRoot* Root = Record->GetDSRoot();
             Key = (Root != nullptr && Root->HasConst(Name)) ? Name : UnicodeString(u"RESOURCE." + Name);
         }
-        IHWInfoDB* Database = GetHWInfoDBPtr();
-        const uint32_t Hash = Database != nullptr ? Database->StrToHash(Key) : HWStringHash(Key);
-        const TKindedValue Found = Record->GetDefineByHash2(Hash);
-        Value = Found.Kind != hkvNone ? Found.Value : HWUndefined;
-        VAQLog(LogValueTrace, u"Get: Object Resource = %d (0x%08x) (Resource: %s)", Value, static_cast<uint32_t>(Value),
-               Passed);
-        return Value != HWUndefined;
+        return RecordDefine(Record, Key, Passed, Value) != HWUndefined;
     }
     if (THWConfigPartConstFunc Lookup = ConfigPartLookup.load(); Lookup != nullptr && Context != nullptr) {
         const UnicodeString Key = ContextName.empty() ? Name : UnicodeString(ContextName + u"." + Name);
@@ -260,12 +266,7 @@ bool StringParserDetail::EvaluateDollarName(IVAQClass* Context, std::u16string_v
     const UnicodeString Key = Passed.substr(1);
     if (Properties->HasProperty(Namespace, true) && Properties->HasProperty(Key, true))
         return false;
-    IHWInfoDB* Database = GetHWInfoDBPtr();
-    const uint32_t Hash = Database != nullptr ? Database->StrToHash(Key) : HWStringHash(Key);
-    const TKindedValue Found = Record->GetDefineByHash2(Hash);
-    Value = Found.Kind != hkvNone ? Found.Value : HWUndefined;
-    VAQLog(LogValueTrace, u"Get: Object Resource = %d (0x%08x) (Resource: %s)", Value, static_cast<uint32_t>(Value),
-           Passed);
+    RecordDefine(Record, Key, Passed, Value);
     return true;
 }
 

@@ -234,6 +234,10 @@ void ttyp::SetFlag(uint8_t Mask, bool On) noexcept {
 }
 
 void ttyp::SetUnique(bool Unique) {
+    // Every description made with a shared part asks again; once the part is shared, with its
+    // class info marked, there is nothing left to do.
+    if (!Unique && !IsUnique() && (FKind != dtkObject || FClassInfo == nullptr || FClassInfo->TestFlag(cifShared)))
+        return;
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "ttyp::SetUnique");
     SetFlag(ttfUnique, Unique);
     if (Unique || FKind != dtkObject || FClassInfo == nullptr || FClassInfo->TestFlag(cifShared))
@@ -245,6 +249,8 @@ void ttyp::SetUnique(bool Unique) {
 }
 
 void ttyp::SetOwner(bool Owner) {
+    if (IsOwner() == Owner)
+        return;
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "ttyp::SetOwner");
     SetFlag(ttfOwner, Owner);
 }
@@ -544,6 +550,11 @@ constexpr size_t RecentNameSlots = 64;
 thread_local TRecentName RecentNames[RecentNameSlots];
 
 } // namespace
+
+const UnicodeString& TPropName::EmptyName() noexcept {
+    static const UnicodeString* Empty = new UnicodeString();
+    return *Empty;
+}
 
 const UnicodeString& TPropName::SharedName(const char16_t* Text, size_t Length) {
     const std::u16string_view View(Text, Length);

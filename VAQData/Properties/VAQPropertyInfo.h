@@ -405,29 +405,39 @@ private:
 
 // The name of a property description. A name written into the program as a string literal is
 // kept once for the whole process and shared by every description that declares it, so the many
-// objects of one class do not each carry a copy; any other name is the description's own.
+// objects of one class do not each carry a copy; any other name is the description's own copy,
+// on the heap. One word either way: the low bit tells an own copy from a shared one.
 class TPropName {
 public:
     template <size_t N>
-    TPropName(const char16_t (&Literal)[N]) : FShared(&SharedName(Literal, LiteralLength(Literal, N))) {}
-    TPropName(std::u16string Name) noexcept : FOwn(std::move(Name)) {}
+    TPropName(const char16_t (&Literal)[N]) : FWord(Word(&SharedName(Literal, LiteralLength(Literal, N)))) {}
+    TPropName(std::u16string Name) : FWord(Word(new UnicodeString(std::move(Name))) | OwnBit) {}
     // A text given by pointer may change or go away: the name keeps a copy.
     template <class P>
         requires std::is_same_v<std::remove_cvref_t<P>, const char16_t*> ||
                  std::is_same_v<std::remove_cvref_t<P>, char16_t*>
-    TPropName(P&& Text) : FOwn(Text) {}
-    TPropName(const TPropName&) = default;
-    TPropName(TPropName&&) noexcept = default;
-    TPropName& operator=(const TPropName&) = default;
-    TPropName& operator=(TPropName&&) noexcept = default;
+    TPropName(P&& Text) : FWord(Word(new UnicodeString(Text)) | OwnBit) {}
+    TPropName(const TPropName& Other)
+        : FWord(Other.IsShared() ? Other.FWord : Word(new UnicodeString(Other.Get())) | OwnBit) {}
+    // The source is left with the empty name.
+    TPropName(TPropName&& Other) noexcept : FWord(Other.FWord) { Other.FWord = Word(&EmptyName()); }
+    TPropName& operator=(const TPropName&) = delete;
+    TPropName& operator=(TPropName&&) = delete;
+    ~TPropName() {
+        if (!IsShared()) delete &Get();
+    }
 
-    const UnicodeString& Get() const noexcept { return FShared != nullptr ? *FShared : FOwn; }
-    bool IsShared() const noexcept { return FShared != nullptr; }
+    const UnicodeString& Get() const noexcept { return *reinterpret_cast<const UnicodeString*>(FWord & ~OwnBit); }
+    bool IsShared() const noexcept { return (FWord & OwnBit) == 0; }
 
     // The one process-wide copy of the text; it lives until the process ends.
     static const UnicodeString& SharedName(const char16_t* Text, size_t Length);
 
 private:
+    static constexpr uintptr_t OwnBit = 1;
+    static_assert(alignof(UnicodeString) > 1);
+    static uintptr_t Word(const UnicodeString* Name) noexcept { return reinterpret_cast<uintptr_t>(Name); }
+    static const UnicodeString& EmptyName() noexcept;
     // Up to the first NUL, as a text made from the array would read.
     static constexpr size_t LiteralLength(const char16_t* Text, size_t N) noexcept {
         size_t Length = 0;
@@ -435,8 +445,7 @@ private:
         return Length;
     }
 
-    const UnicodeString* FShared = nullptr;
-    UnicodeString FOwn;
+    uintptr_t FWord;
 };
 
 // One property declaration: the name and the four parts, each owned (copied in) or shared.

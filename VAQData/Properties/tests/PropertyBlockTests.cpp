@@ -1,0 +1,65 @@
+// Tests of what the properties of one declaration share: names written in the source, and the heap block the properties live in.
+#include "TestSupport/PropertyManagerSupport.h"
+
+#include <iterator>
+
+namespace {
+
+using namespace proptest;
+
+class PropertyBlock : public PropertyTest {};
+
+// Declares three properties, two of them texts, in one array.
+void Declare(TPlainManager& Manager) {
+    TVAQPropertyInfoTypesEx Props[] = {PropHeld(u"Label", ttypText127), PropHeld(u"Gain", ttypInt32),
+                                       PropHeld(u"Comment", ttypText4096)};
+    Manager.AddProperties(Props);
+}
+
+TEST_F(PropertyBlock, NamesFromTheSourceAreSharedAndAnyOtherNameIsKeptAsGiven) {
+    TPlainManager first;
+    TPlainManager second;
+    Declare(first);
+    Declare(second);
+    EXPECT_EQ(&first.FindProperty(u"Comment")->GetDescription().GetName(),
+              &second.FindProperty(u"Comment")->GetDescription().GetName());
+
+    // A buffer that is written again between declarations gives each its text of the moment.
+    char16_t Buffer[8] = u"Alpha";
+    TVAQPropertyInfoTypesEx Alpha[] = {PropHeld(Buffer, ttypInt32)};
+    first.AddProperties(Alpha, 1, FixedPropGroup);
+    std::copy_n(u"Beta", 5, Buffer);
+    TVAQPropertyInfoTypesEx Beta[] = {PropHeld(Buffer, ttypInt32)};
+    first.AddProperties(Beta, 1, FixedPropGroup);
+    EXPECT_TRUE(first.HasProperty(u"Alpha", false));
+    EXPECT_TRUE(first.HasProperty(u"Beta", false));
+
+    UnicodeString Given = u"Dynamic";
+    TVAQPropertyInfoTypesEx Own = PropHeld(Given, ttypInt32);
+    Given = u"Changed";
+    EXPECT_EQ(Own.GetName(), u"Dynamic");
+    const TVAQPropertyInfoTypesEx Copy = TVAQPropertyInfoTypesEx::Clone(Own);
+    EXPECT_EQ(Copy.GetName(), u"Dynamic");
+}
+
+TEST_F(PropertyBlock, PropertiesOfOneDeclarationLiveOnWhereverTheyAre) {
+    TPlainManager target;
+    TVAQPropertyRef Moved;
+    {
+        TPlainManager source;
+        Declare(source);
+        ASSERT_EQ(source.SetPropValue(u"Label", UnicodeString(u"kept")), prTaken);
+        source.AddDynaPropGroup(u"G", 3);
+        Moved = source.FindProperty(u"Label");
+        target.TakeOverProperty(Moved, u"G");
+        EXPECT_TRUE(source.DeleteDynaProp(u"Gain"));
+        EXPECT_EQ(source.GetDynaPropCount(u""), 1);
+    } // the source and its last property end; the moved one stays in use
+    ASSERT_TRUE(target.FindProperty(u"label").IsValid());
+    EXPECT_EQ(target.GetPropText(u"Label", nullptr, u""), u"kept");
+    EXPECT_EQ(target.SetPropValue(u"Label", UnicodeString(u"again")), prTaken);
+    EXPECT_EQ(target.GetPropText(u"Label", nullptr, u""), u"again");
+    Moved.Detach();
+}
+
+} // namespace

@@ -1,7 +1,11 @@
 // Tests of what the properties of one declaration share: names written in the source, and the heap block the properties live in.
 #include "TestSupport/PropertyManagerSupport.h"
 
+#include "TestSupport/TestWatchdog.h"
+
 #include <iterator>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,33 @@ TEST_F(PropertyBlock, PropertiesOfOneDeclarationLiveOnWhereverTheyAre) {
     EXPECT_EQ(target.SetPropValue(u"Label", UnicodeString(u"again")), prTaken);
     EXPECT_EQ(target.GetPropText(u"Label", nullptr, u""), u"again");
     Moved.Detach();
+}
+
+TEST_F(PropertyBlock, DeclarationsOnManyThreadsShareOneCopyOfEachName) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(60));
+    TPlainManager Reference;
+    Declare(Reference);
+    const UnicodeString* Shared = &Reference.FindProperty(u"Comment")->GetDescription().GetName();
+    constexpr int Threads = 8;
+    std::vector<int> Failures(Threads, 0);
+    std::vector<std::thread> Workers;
+    for (int Index = 0; Index < Threads; ++Index) {
+        Workers.emplace_back([&, Index] {
+            for (int Round = 0; Round < 200; ++Round) {
+                TPlainManager Manager;
+                Declare(Manager);
+                // A name first asked on this thread, and a text of the thread's own.
+                const std::u16string Own = Platform::Format(u"T%d_%d", Index, Round);
+                TVAQPropertyInfoTypesEx Extra[] = {PropHeld(u"LateName", ttypInt32), PropHeld(Own, ttypInt32)};
+                Manager.AddProperties(Extra, 2, FixedPropGroup);
+                if (&Manager.FindProperty(u"Comment")->GetDescription().GetName() != Shared ||
+                    !Manager.HasProperty(u"latename", false) || !Manager.HasProperty(Own, false))
+                    ++Failures[Index];
+            }
+        });
+    }
+    for (std::thread& Worker : Workers) Worker.join();
+    for (int Index = 0; Index < Threads; ++Index) EXPECT_EQ(Failures[Index], 0) << Index;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace Bo_ns {
 
@@ -491,6 +492,12 @@ int16_t StreamLowBytes(TBlockFilter* Filter, const char16_t* Name, TVAQPropertyD
 } // namespace
 
 IPropertyStreamConverter* TBlockFilterBase::ConverterOf(const TVAQPropertyInfoTypesEx& Info) {
+    const ttyp* Type = Info.GetType();
+    if (Type == nullptr) return nullptr;
+    // Nearly every property has one of the plain types, which convert nothing; asked several
+    // times per streamed value, so those are told apart without a cross cast.
+    const std::type_info& Kind = typeid(*Type);
+    if (Kind == typeid(ttyp) || Kind == typeid(ttyp_u)) return nullptr;
     return dynamic_cast<IPropertyStreamConverter*>(Info.GetType());
 }
 

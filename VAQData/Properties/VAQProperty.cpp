@@ -15,6 +15,8 @@
 #include "VAQUtil/VAQStringHelpers.h"
 
 #include <atomic>
+#include <new>
+#include <stdexcept>
 
 namespace Bo_ns {
 
@@ -193,6 +195,16 @@ void TVAQPropertyBase::CheckDescription() {
 }
 
 TVAQPropertyBase::~TVAQPropertyBase() { PropertyObjectCount.fetch_sub(1, std::memory_order_relaxed); }
+
+void TVAQPropertyBase::Destroy() {
+    TPropertyBlock* Block = FBlock;
+    if (Block == nullptr) {
+        delete this;
+        return;
+    }
+    this->~TVAQPropertyBase();
+    Block->Release();
+}
 
 IVAQPropertyManager* TVAQPropertyBase::GetOwner() const { return FOwner; }
 
@@ -666,6 +678,42 @@ bool TVAQMProperty::AfterChange(const TVAQPropertyData& OldValue) {
     if (!After || (FValue.GetFlags() & pdfInitialising) != 0)
         return false;
     return After.Function(After.Object, this, OldValue, FValue, tevAfterChange);
+}
+
+// ---- TPropertyBlock ----
+
+size_t TPropertyBlock::SlotsOffset() noexcept {
+    constexpr size_t Align = alignof(TVAQMProperty);
+    return (sizeof(TPropertyBlock) + Align - 1) / Align * Align;
+}
+
+void* TPropertyBlock::Slot(uint32_t Index) noexcept {
+    return reinterpret_cast<char*>(this) + SlotsOffset() + size_t{Index} * sizeof(TVAQMProperty);
+}
+
+TPropertyBlock* TPropertyBlock::Make(size_t Count) {
+    if (Count == 0 || Count > UINT16_MAX)
+        throw std::length_error("TPropertyBlock: unsupported property count");
+    static_assert(alignof(TVAQMProperty) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    void* Memory = ::operator new(SlotsOffset() + Count * sizeof(TVAQMProperty));
+    return new (Memory) TPropertyBlock(static_cast<uint32_t>(Count));
+}
+
+TVAQMProperty* TPropertyBlock::Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info) {
+    if (FUsed == FCount)
+        return nullptr;
+    auto* Property = new (Slot(FUsed)) TVAQMProperty(Owner, std::move(Info));
+    ++FUsed;
+    Property->FBlock = this;
+    FRefs.fetch_add(1, std::memory_order_relaxed);
+    return Property;
+}
+
+void TPropertyBlock::Release() noexcept {
+    if (FRefs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    this->~TPropertyBlock();
+    ::operator delete(static_cast<void*>(this));
 }
 
 } // namespace Bo_ns

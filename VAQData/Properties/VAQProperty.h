@@ -6,6 +6,8 @@
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace Bo_ns {
@@ -117,6 +119,9 @@ public:
     virtual void DetachRef(IVAQPropertyRef* Ref) = 0;
 };
 
+class TPropertyBlock;
+class TVAQMProperty;
+
 // State and plain accessors of a property. The lock (first base) is for the property's users;
 // no operation of the property takes it.
 class TVAQPropertyBase : public Vaqutil_ns::TSRWLock, public IVAQPropertyIntern {
@@ -125,7 +130,8 @@ public:
     TVAQPropertyBase& operator=(const TVAQPropertyBase&) = delete;
     ~TVAQPropertyBase() override;
 
-    void Destroy() override { delete this; }
+    // Deletes the property, or, for one made in a shared block, ends it and gives the block back.
+    void Destroy() override;
     IVAQPropertyManager* GetOwner() const override;
     IVAQPropertyManagerIntern* GetOwnerIntern() const override { return FOwner; }
     bool SetOwner(IVAQPropertyManagerIntern* Owner) override;
@@ -170,6 +176,10 @@ protected:
     uint16_t FGroupID = 0;
     IVAQPropertyManagerIntern* FOwner;
     uintptr_t FTag = 0;
+    // The block the property was made in, or null for a property of its own heap block.
+    TPropertyBlock* FBlock = nullptr;
+
+    friend class TPropertyBlock;
 };
 
 // The property: reads and writes its value through storage or functions, with the change check,
@@ -209,6 +219,32 @@ private:
     int32_t StoreBits(const TVAQPropertyData& Value);
     int32_t StoreVector(const TVAQPropertyData& Value);
     int32_t StoreObject(const TVAQPropertyData& Value);
+};
+
+// One heap block for the properties that a class declares together, so that an object with a
+// dozen properties takes one block for them instead of one each. Each property made in it holds
+// a reference, and so does the maker until it calls Release; the block is freed with the last
+// reference, whichever manager owns its properties by then.
+class TPropertyBlock {
+public:
+    // Room for Count properties; the maker holds the first reference.
+    static TPropertyBlock* Make(size_t Count);
+    TPropertyBlock(const TPropertyBlock&) = delete;
+    TPropertyBlock& operator=(const TPropertyBlock&) = delete;
+
+    // Makes a property in the next free slot (null when every slot is taken); the property takes
+    // the description over as the property's own constructor does.
+    TVAQMProperty* Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
+    void Release() noexcept;
+
+private:
+    explicit TPropertyBlock(uint32_t Count) noexcept : FCount(Count) {}
+    static size_t SlotsOffset() noexcept;
+    void* Slot(uint32_t Index) noexcept;
+
+    std::atomic<uint32_t> FRefs{1};
+    uint32_t FUsed = 0;
+    uint32_t FCount;
 };
 
 } // namespace Bo_ns

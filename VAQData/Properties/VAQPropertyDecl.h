@@ -115,7 +115,7 @@ TVAQPropWriteHook PropWriteHook(C* Object) noexcept {
 
 // A value held by the property (storage kind 1). An object type makes its value object through
 // the class broker when the property is made.
-inline TVAQPropertyInfoTypesEx PropHeld(UnicodeString Name, TPropPart<ttyp> Type,
+inline TVAQPropertyInfoTypesEx PropHeld(TPropName Name, TPropPart<ttyp> Type,
                                         TPropPart<tacc> Access = taccReadWrite,
                                         TPropPart<tpres> Presentation = tpresDefault) {
     return TVAQPropertyInfoTypesEx(std::move(Name), Type, tstorHeld, Access, Presentation);
@@ -124,21 +124,21 @@ inline TVAQPropertyInfoTypesEx PropHeld(UnicodeString Name, TPropPart<ttyp> Type
 // Count bits at Offset of an 8-, 16- or 32-bit member of the declaring object (storage kinds 2
 // to 4). The layout is checked at compile time.
 template <uint16_t Offset, uint16_t Count, class M>
-TVAQPropertyInfoTypesEx PropBits(UnicodeString Name, M& Member, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx PropBits(TPropName Name, M& Member, TPropPart<ttyp> Type,
                                  TPropPart<tacc> Access = taccReadWrite,
                                  TPropPart<tpres> Presentation = tpresDefault) {
     static_assert(PropDecl_detail::IsBitMember<M>,
                   "a bit property lives in an 8-, 16- or 32-bit integer member");
     static_assert(Count > 0, "a bit property has at least one bit");
     static_assert(uint32_t{Offset} + Count <= 8 * sizeof(M), "the bits lie outside the member");
-    PropDecl_detail::CheckBitsType(Name, PropDecl_detail::TypeOf(Type), 8 * sizeof(M), true);
+    PropDecl_detail::CheckBitsType(Name.Get(), PropDecl_detail::TypeOf(Type), 8 * sizeof(M), true);
     return TVAQPropertyInfoTypesEx(std::move(Name), Type, tstor(PropDecl_detail::StorageAddress(Member), Offset, Count),
                                    Access, Presentation);
 }
 
 // A whole 8-, 16- or 32-bit member.
 template <class M>
-TVAQPropertyInfoTypesEx PropMember(UnicodeString Name, M& Member, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx PropMember(TPropName Name, M& Member, TPropPart<ttyp> Type,
                                    TPropPart<tacc> Access = taccReadWrite,
                                    TPropPart<tpres> Presentation = tpresDefault) {
     return PropBits<0, 8 * sizeof(M)>(std::move(Name), Member, Type, Access, Presentation);
@@ -146,20 +146,20 @@ TVAQPropertyInfoTypesEx PropMember(UnicodeString Name, M& Member, TPropPart<ttyp
 
 // A value object that the declaring object holds as a member (storage kind 5); the type is an
 // object type of the object's class.
-TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, IVAQClass* Object,
+TVAQPropertyInfoTypesEx PropObject(TPropName Name, IVAQClass* Object,
                                    TPropPart<tacc> Access = taccReadWrite,
                                    TPropPart<tpres> Presentation = tpresDefault);
 template <class V>
     requires(std::derived_from<V, IVAQClass>)
-TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, V* Object, TPropPart<tacc> Access = taccReadWrite,
+TVAQPropertyInfoTypesEx PropObject(TPropName Name, V* Object, TPropPart<tacc> Access = taccReadWrite,
                                    TPropPart<tpres> Presentation = tpresDefault) {
-    return PropObject(Name, static_cast<IVAQClass*>(Object), Access, Presentation);
+    return PropObject(std::move(Name), static_cast<IVAQClass*>(Object), Access, Presentation);
 }
 
 // A value read through a getter and written through a setter of the declaring object; without a
 // setter the property is read-only. The last value read is kept by the property (storage kind 0).
 template <auto Getter, auto Setter = nullptr, class C>
-TVAQPropertyInfoTypesEx PropFunc(UnicodeString Name, C* Object, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx PropFunc(TPropName Name, C* Object, TPropPart<ttyp> Type,
                                  TVAQPropEvent BeforeChange = {}, TVAQPropEvent AfterChange = {},
                                  const TVAQVarParam& Params = TVAQVarParam(),
                                  TPropPart<tpres> Presentation = tpresDefault) {
@@ -175,12 +175,12 @@ TVAQPropertyInfoTypesEx PropFunc(UnicodeString Name, C* Object, TPropPart<ttyp> 
 // Count bits at Offset of element Index of the declaring object's child vector of 32-bit numbers
 // with the child id (storage kind 6); the vector grows when an element past its end is written.
 template <uint16_t Offset, uint16_t Count>
-TVAQPropertyInfoTypesEx PropVectorBits(UnicodeString Name, uint32_t ChildID, uint16_t Index,
+TVAQPropertyInfoTypesEx PropVectorBits(TPropName Name, uint32_t ChildID, uint16_t Index,
                                        TPropPart<ttyp> Type, TPropPart<tacc> Access = taccReadWrite,
                                        TPropPart<tpres> Presentation = tpresDefault) {
     static_assert(Count > 0, "a bit property has at least one bit");
     static_assert(uint32_t{Offset} + Count <= 32, "the bits lie outside the 32-bit element");
-    PropDecl_detail::CheckBitsType(Name, PropDecl_detail::TypeOf(Type), 32, false);
+    PropDecl_detail::CheckBitsType(Name.Get(), PropDecl_detail::TypeOf(Type), 32, false);
     return TVAQPropertyInfoTypesEx(std::move(Name), Type, tstor(ChildID, Index, Offset, Count), Access, Presentation);
 }
 

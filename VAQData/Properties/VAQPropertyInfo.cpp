@@ -13,6 +13,9 @@
 
 #include <limits>
 #include <mutex>
+#include <shared_mutex>
+#include <string_view>
+#include <unordered_set>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -231,6 +234,10 @@ void ttyp::SetFlag(uint8_t Mask, bool On) noexcept {
 }
 
 void ttyp::SetUnique(bool Unique) {
+    // Every description made with a shared part asks again; once the part is shared, with its
+    // class info marked, there is nothing left to do.
+    if (!Unique && !IsUnique() && (FKind != dtkObject || FClassInfo == nullptr || FClassInfo->TestFlag(cifShared)))
+        return;
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "ttyp::SetUnique");
     SetFlag(ttfUnique, Unique);
     if (Unique || FKind != dtkObject || FClassInfo == nullptr || FClassInfo->TestFlag(cifShared))
@@ -242,6 +249,8 @@ void ttyp::SetUnique(bool Unique) {
 }
 
 void ttyp::SetOwner(bool Owner) {
+    if (IsOwner() == Owner)
+        return;
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "ttyp::SetOwner");
     SetFlag(ttfOwner, Owner);
 }
@@ -510,9 +519,66 @@ bool tpres::FormatValue(IVAQPropertyManager* Owner, const TVAQPropertyData& Valu
     return true;
 }
 
+// ---- TPropName ----
+
+namespace {
+
+struct TSharedNameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view Text) const noexcept { return std::hash<std::u16string_view>()(Text); }
+};
+
+// The names declared in the program's source, one copy each. Never freed: descriptions of every
+// thread refer to them until the process ends, and their number is bounded by the source.
+struct TSharedNames {
+    std::shared_mutex Lock;
+    std::unordered_set<UnicodeString, TSharedNameHash, std::equal_to<>> Names;
+};
+
+TSharedNames& SharedNames() {
+    static TSharedNames* Names = new TSharedNames;
+    return *Names;
+}
+
+// The last names this thread asked for, by the address of their text; a hit is confirmed by the
+// text itself, so an address reused for another text is never mistaken.
+struct TRecentName {
+    const char16_t* Text = nullptr;
+    const UnicodeString* Name = nullptr;
+};
+constexpr size_t RecentNameSlots = 64;
+thread_local TRecentName RecentNames[RecentNameSlots];
+
+} // namespace
+
+const UnicodeString& TPropName::EmptyName() noexcept {
+    static const UnicodeString* Empty = new UnicodeString();
+    return *Empty;
+}
+
+const UnicodeString& TPropName::SharedName(const char16_t* Text, size_t Length) {
+    const std::u16string_view View(Text, Length);
+    TRecentName& Slot = RecentNames[(reinterpret_cast<uintptr_t>(Text) >> 1) % RecentNameSlots];
+    if (Slot.Text == Text && std::u16string_view(*Slot.Name) == View) return *Slot.Name;
+    TSharedNames& Pool = SharedNames();
+    const UnicodeString* Found = nullptr;
+    {
+        std::shared_lock Lock(Pool.Lock);
+        auto It = Pool.Names.find(View);
+        if (It != Pool.Names.end()) Found = &*It;
+    }
+    if (Found == nullptr) {
+        std::unique_lock Lock(Pool.Lock);
+        Found = &*Pool.Names.emplace(View).first;
+    }
+    Slot.Text = Text;
+    Slot.Name = Found;
+    return *Found;
+}
+
 // ---- TVAQPropertyInfoTypesEx ----
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type,
                                                  TPropPart<tstor> Storage, TPropPart<tacc> Access,
                                                  TPropPart<tpres> Presentation)
     : FName(std::move(Name)) {
@@ -521,7 +587,7 @@ TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<t
             FType = new ttyp(Type.Copied());
             FOwned |= pioType;
         } else {
-            FType = CheckedPart(Type.Shared(), FName, u"type");
+            FType = CheckedPart(Type.Shared(), GetName(), u"type");
         }
         TakeParts(Storage, Access, Presentation);
         if (!(FOwned & pioType))
@@ -533,7 +599,7 @@ TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<t
     PropertyInfoCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, std::unique_ptr<ttyp> OwnType,
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TPropName Name, std::unique_ptr<ttyp> OwnType,
                                                  TPropPart<tstor> Storage, TPropPart<tacc> Access,
                                                  TPropPart<tpres> Presentation)
     : FName(std::move(Name)) {
@@ -554,23 +620,23 @@ void TVAQPropertyInfoTypesEx::TakeParts(TPropPart<tstor> Storage, TPropPart<tacc
         FStorage = new tstor(Storage.Copied());
         FOwned |= pioStorage;
     } else {
-        FStorage = CheckedPart(Storage.Shared(), FName, u"storage");
+        FStorage = CheckedPart(Storage.Shared(), GetName(), u"storage");
     }
     if (Access.IsCopied()) {
         FAccess = new tacc(Access.Copied());
         FOwned |= pioAccess;
     } else {
-        FAccess = CheckedPart(Access.Shared(), FName, u"access");
+        FAccess = CheckedPart(Access.Shared(), GetName(), u"access");
     }
     if (Presentation.IsCopied()) {
         FPresentation = new tpres(Presentation.Copied());
         FOwned |= pioPresentation;
     } else {
-        FPresentation = CheckedPart(Presentation.Shared(), FName, u"presentation");
+        FPresentation = CheckedPart(Presentation.Shared(), GetName(), u"presentation");
     }
 }
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type,
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type,
                                                  TPropPart<tstor> Storage, TPropPart<tacc> Access)
     : TVAQPropertyInfoTypesEx(std::move(Name), Type, Storage, Access, tpresDefault) {}
 
@@ -664,10 +730,10 @@ bool TVAQPropertyInfoTypesEx::SetValueObject(IVAQClass* Object) {
     if (Object == FStorage->GetObject())
         return false;
     if (Object == nullptr)
-        throw Platform::Exception(Platform::Format(u"TVAQPropertyInfoTypesEx::SetValueObject: no object for '%s'", FName));
+        throw Platform::Exception(Platform::Format(u"TVAQPropertyInfoTypesEx::SetValueObject: no object for '%s'", GetName()));
     if ((FOwned & (pioType | pioStorage)) != (pioType | pioStorage))
         throw Platform::Exception(Platform::Format(
-            u"TVAQPropertyInfoTypesEx::SetValueObject: '%s' does not own its type and storage parts", FName));
+            u"TVAQPropertyInfoTypesEx::SetValueObject: '%s' does not own its type and storage parts", GetName()));
     auto Type = std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID());
     auto Storage = std::make_unique<tstor>(Object);
     delete FType;
@@ -706,12 +772,12 @@ void CheckBitsType(const UnicodeString& Name, const ttyp* Type, uint32_t Width, 
 
 } // namespace PropDecl_detail
 
-TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, IVAQClass* Object, TPropPart<tacc> Access,
+TVAQPropertyInfoTypesEx PropObject(TPropName Name, IVAQClass* Object, TPropPart<tacc> Access,
                                    TPropPart<tpres> Presentation) {
     if (Object == nullptr)
-        throw Platform::Exception(Platform::Format(u"Property '%s': no value object", Name));
+        throw Platform::Exception(Platform::Format(u"Property '%s': no value object", Name.Get()));
     // The type is made once, for this description alone (as a copy of a temporary type would be).
-    return TVAQPropertyInfoTypesEx(Name, std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID()), tstor(Object),
+    return TVAQPropertyInfoTypesEx(std::move(Name), std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID()), tstor(Object),
                                    Access, Presentation);
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace Bo_ns {
 
@@ -402,6 +403,51 @@ private:
     const T* FCopied = nullptr;
 };
 
+// The name of a property description. A name written into the program as a string literal is
+// kept once for the whole process and shared by every description that declares it, so the many
+// objects of one class do not each carry a copy; any other name is the description's own copy,
+// on the heap. One word either way: the low bit tells an own copy from a shared one.
+class TPropName {
+public:
+    template <size_t N>
+    TPropName(const char16_t (&Literal)[N]) : FWord(Word(&SharedName(Literal, LiteralLength(Literal, N)))) {}
+    TPropName(std::u16string Name) : FWord(Word(new UnicodeString(std::move(Name))) | OwnBit) {}
+    // A text given by pointer may change or go away: the name keeps a copy.
+    template <class P>
+        requires std::is_same_v<std::remove_cvref_t<P>, const char16_t*> ||
+                 std::is_same_v<std::remove_cvref_t<P>, char16_t*>
+    TPropName(P&& Text) : FWord(Word(new UnicodeString(Text)) | OwnBit) {}
+    TPropName(const TPropName& Other)
+        : FWord(Other.IsShared() ? Other.FWord : Word(new UnicodeString(Other.Get())) | OwnBit) {}
+    // The source is left with the empty name.
+    TPropName(TPropName&& Other) noexcept : FWord(Other.FWord) { Other.FWord = Word(&EmptyName()); }
+    TPropName& operator=(const TPropName&) = delete;
+    TPropName& operator=(TPropName&&) = delete;
+    ~TPropName() {
+        if (!IsShared()) delete &Get();
+    }
+
+    const UnicodeString& Get() const noexcept { return *reinterpret_cast<const UnicodeString*>(FWord & ~OwnBit); }
+    bool IsShared() const noexcept { return (FWord & OwnBit) == 0; }
+
+    // The one process-wide copy of the text; it lives until the process ends.
+    static const UnicodeString& SharedName(const char16_t* Text, size_t Length);
+
+private:
+    static constexpr uintptr_t OwnBit = 1;
+    static_assert(alignof(UnicodeString) > 1);
+    static uintptr_t Word(const UnicodeString* Name) noexcept { return reinterpret_cast<uintptr_t>(Name); }
+    static const UnicodeString& EmptyName() noexcept;
+    // Up to the first NUL, as a text made from the array would read.
+    static constexpr size_t LiteralLength(const char16_t* Text, size_t N) noexcept {
+        size_t Length = 0;
+        while (Length < N && Text[Length] != 0) ++Length;
+        return Length;
+    }
+
+    uintptr_t FWord;
+};
+
 // One property declaration: the name and the four parts, each owned (copied in) or shared.
 // Copying transfers: the new description takes the parts and the source is left owning nothing,
 // so each owned part has exactly one owner. A property object takes its description over that way.
@@ -409,10 +455,10 @@ class TVAQPropertyInfoTypesEx {
 public:
     // Every part given by pointer is shared, by reference copied. A shared type is made shared
     // (SetUnique(false)).
-    TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
+    TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
                             TPropPart<tacc> Access, TPropPart<tpres> Presentation);
     // The presentation part is the shared default one.
-    TVAQPropertyInfoTypesEx(UnicodeString Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
+    TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
                             TPropPart<tacc> Access);
     // Transferring copy; the source keeps its name, unless it is a temporary, whose name moves.
     TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source) noexcept;
@@ -434,7 +480,7 @@ public:
     // type and storage parts (throws otherwise).
     bool SetValueObject(IVAQClass* Object);
 
-    const UnicodeString& GetName() const noexcept { return FName; }
+    const UnicodeString& GetName() const noexcept { return FName.Get(); }
     ttyp* GetType() const noexcept { return FType; }
     const tstor* GetStorage() const noexcept { return FStorage; }
     const tacc* GetAccess() const noexcept { return FAccess; }
@@ -442,10 +488,10 @@ public:
     uint8_t GetOwnedBits() const noexcept { return FOwned; }
 
 private:
-    friend TVAQPropertyInfoTypesEx PropObject(const UnicodeString& Name, IVAQClass* Object, TPropPart<tacc> Access,
+    friend TVAQPropertyInfoTypesEx PropObject(TPropName Name, IVAQClass* Object, TPropPart<tacc> Access,
                                               TPropPart<tpres> Presentation);
     // Takes a type made on the heap for this description alone as its own part.
-    TVAQPropertyInfoTypesEx(UnicodeString Name, std::unique_ptr<ttyp> OwnType, TPropPart<tstor> Storage,
+    TVAQPropertyInfoTypesEx(TPropName Name, std::unique_ptr<ttyp> OwnType, TPropPart<tstor> Storage,
                             TPropPart<tacc> Access, TPropPart<tpres> Presentation);
     // Copies or shares the storage, access and presentation parts; throws for a missing one.
     void TakeParts(TPropPart<tstor> Storage, TPropPart<tacc> Access, TPropPart<tpres> Presentation);
@@ -453,7 +499,7 @@ private:
     void ReleaseParts() noexcept;
     void DeleteOwnedParts() noexcept;
 
-    UnicodeString FName;
+    TPropName FName;
     ttyp* FType = nullptr;
     tstor* FStorage = nullptr;
     tacc* FAccess = nullptr;

@@ -289,6 +289,14 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     if (Number == pgNone) return;
     FProperties.reserve(FProperties.size() + Count);
     THoldSorting Hold(FIOOrder.get());
+    // The properties of one declaration share one heap block; the block lives on until the last
+    // of them is destroyed.
+    struct TBlockHold {
+        TPropertyBlock* Block;
+        ~TBlockHold() {
+            if (Block != nullptr) Block->Release();
+        }
+    } Block{Count > 1 && Count <= UINT16_MAX ? TPropertyBlock::Make(Count) : nullptr};
     for (size_t Index = 0; Index < Count; ++Index) {
         // A description whose name is taken by another kind of property adds nothing; a new
         // property takes the description whole, its name too (the array is spent afterwards).
@@ -296,6 +304,14 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
         IVAQPropertyIntern* Property = FindPropertyIntern(Info.GetName(), false);
         if (Property != nullptr) {
             if (!(Property->GetDescription() == Info)) continue;
+        } else if (Block.Block != nullptr) {
+            Property = Block.Block->Emplace(this, std::move(Info));
+            try {
+                InsertPropertyIntern(Number, Property);
+            } catch (...) {
+                Property->Destroy();
+                throw;
+            }
         } else {
             std::unique_ptr<TVAQMProperty> Made(new TVAQMProperty(this, std::move(Info)));
             InsertPropertyIntern(Number, Made.get());

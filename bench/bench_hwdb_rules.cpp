@@ -97,13 +97,22 @@ struct TRulesSet {
     }
 };
 
+// The baseline of the connection checks: 200 key terms and the checked type's in a plain map.
+struct TKeyTermMap {
+    TKeyTermMap() {
+        for (int K = 0; K < 200; ++K) Map[HWRelationKeyHash(Platform::Format(u"TYPE%d", K))] = {u"X", u"Y", u"Z"};
+        Map[Hash] = {u"OTHER", u"PORTTYPEB"};
+    }
+    const uint32_t Hash = HWRelationKeyHash(u"PORTTYPEA");
+    std::unordered_map<uint32_t, std::vector<std::u16string>> Map;
+};
+
 void BM_CanConnectAgainstMapLookup(benchmark::State& State) {
     Start();
     TRulesSet Set;
-    std::unordered_map<uint32_t, std::vector<std::u16string>> Map;
-    for (int K = 0; K < 200; ++K) Map[HWRelationKeyHash(Platform::Format(u"TYPE%d", K))] = {u"X", u"Y", u"Z"};
-    const uint32_t Hash = HWRelationKeyHash(u"PORTTYPEA");
-    Map[Hash] = {u"OTHER", u"PORTTYPEB"};
+    const TKeyTermMap Terms;
+    const auto& Map = Terms.Map;
+    const uint32_t Hash = Terms.Hash;
     Compare(
         State, [&](int) { benchmark::DoNotOptimize(Set.A->CanConnect(Set.B, nullptr, nullptr)); },
         [&](int) { benchmark::DoNotOptimize(Map.find(Hash)); });
@@ -115,10 +124,9 @@ BENCHMARK(BM_CanConnectAgainstMapLookup);
 void BM_CanConnectThroughInterfaceAgainstMapLookup(benchmark::State& State) {
     Start();
     TRulesSet Set;
-    std::unordered_map<uint32_t, std::vector<std::u16string>> Map;
-    for (int K = 0; K < 200; ++K) Map[HWRelationKeyHash(Platform::Format(u"TYPE%d", K))] = {u"X", u"Y", u"Z"};
-    const uint32_t Hash = HWRelationKeyHash(u"PORTTYPEA");
-    Map[Hash] = {u"OTHER", u"PORTTYPEB"};
+    const TKeyTermMap Terms;
+    const auto& Map = Terms.Map;
+    const uint32_t Hash = Terms.Hash;
     IHWInterface* A = Set.A;
     IHWInterface* B = Set.B;
     benchmark::DoNotOptimize(A);

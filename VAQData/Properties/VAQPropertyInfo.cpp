@@ -234,13 +234,17 @@ void ttyp::SetFlag(uint8_t Mask, bool On) noexcept {
 }
 
 void ttyp::SetUnique(bool Unique) {
+    // True when no class info is left to mark shared.
+    const auto NothingToMark = [this] {
+        return FKind != dtkObject || FClassInfo == nullptr || FClassInfo->TestFlag(cifShared);
+    };
     // Every description made with a shared part asks again; once the part is shared, with its
     // class info marked, there is nothing left to do.
-    if (!Unique && !IsUnique() && (FKind != dtkObject || FClassInfo == nullptr || FClassInfo->TestFlag(cifShared)))
+    if (!Unique && !IsUnique() && NothingToMark())
         return;
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "ttyp::SetUnique");
     SetFlag(ttfUnique, Unique);
-    if (Unique || FKind != dtkObject || FClassInfo == nullptr || FClassInfo->TestFlag(cifShared))
+    if (Unique || NothingToMark())
         return;
     if ((Vaqinfo_ns::InfoFormatter().GetMessageFilter() & 0x2005) != 0)
         Vaqinfo_ns::InfoFormatter().Print(LogSetShared, u"PropDesc/ttype -> set shared ClsInfo: %s ",

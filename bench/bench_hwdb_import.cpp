@@ -1,5 +1,6 @@
 // The XML import of the hardware definitions: the sample set, and a set 50 times larger made of renumbered copies of its parts, each against pugixml's plain load_buffer of the same files in the same run.
 #include "HWDBImportSet.h"
+#include "MakeOnly.h"
 
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWInfoRoot.h"
@@ -106,6 +107,9 @@ struct TResult {
     double Import = 0, Baseline = 0, BestImport = 0, BestBaseline = 0;
     double BestImportCpu = 0, BestBaselineCpu = 0;
     size_t Parts = 0, Bytes = 0;
+    int Rounds = 0;
+    // Making the imported records through the broker and dropping them, with no file read.
+    double MakeOnly = 0;
     std::string LoadBefore, LoadAfter;
 };
 
@@ -122,6 +126,7 @@ void BM_ImportVsPugixml(benchmark::State& State) {
     const std::string Folder = S.Sets[Scale];
     const std::vector<std::string> Files = LoadFiles(Folder);
     TResult Result;
+    std::vector<const Bo_ns::TVAQClassID*> Classes;
     for (const std::string& F : Files)
         Result.Bytes += F.size();
     Result.LoadBefore = LoadText();
@@ -140,6 +145,8 @@ void BM_ImportVsPugixml(benchmark::State& State) {
             break;
         }
         Result.Parts = Root->GetParts()->Size();
+        if (Result.Rounds == 0)
+            Classes = BenchMakeOnly::RecordClasses(*Root->GetHWInfo()->GetBlockObjectIntf());
         S.Db->GetDataSets()->Delete(Root->GetHWInfo()->GetBlockObjectIntf());
         const double B = Seconds(
             [&] {
@@ -151,6 +158,7 @@ void BM_ImportVsPugixml(benchmark::State& State) {
             CpuB);
         Result.Import += A;
         Result.Baseline += B;
+        ++Result.Rounds;
         if (Result.BestImport == 0 || A < Result.BestImport)
             Result.BestImport = A;
         if (Result.BestBaseline == 0 || B < Result.BestBaseline)
@@ -162,6 +170,7 @@ void BM_ImportVsPugixml(benchmark::State& State) {
         State.SetIterationTime(A);
     }
     Result.LoadAfter = LoadText();
+    Result.MakeOnly = BenchMakeOnly::MakeAndDropSeconds(Classes);
     State.counters["parts"] = static_cast<double>(Result.Parts);
     State.counters["ratio"] = Result.Baseline > 0 ? Result.Import / Result.Baseline : 0;
     Results()[Scale] = Result;
@@ -187,6 +196,9 @@ int main(int argc, char** argv) {
         std::printf("       thread CPU time (best of run): import %.2f ms, pugixml %.3f ms, ratio %.1fx\n",
                     R.BestImportCpu * 1e3, R.BestBaselineCpu * 1e3,
                     R.BestBaselineCpu > 0 ? R.BestImportCpu / R.BestBaselineCpu : 0.0);
+        if (R.Rounds > 0 && R.Baseline > 0)
+            std::printf("       making the imported records alone, no file read: %.2f ms, %.1fx the mean pugixml time\n",
+                        R.MakeOnly * 1e3, R.MakeOnly / (R.Baseline / R.Rounds));
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 #include "HWDBRecordSet.h"
+#include "MakeOnly.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,7 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     double GenericHeap = 0;
     double WarmDataSet = 0;
     double WarmGeneric = 0;
+    std::vector<const Bo_ns::TVAQClassID*> Classes;
     {
         const double Before = HeapInUse();
         const auto W0 = std::chrono::steady_clock::now();
@@ -109,6 +111,7 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
             THWInfoRoot Copy(nullptr);
             ReadStream(*DataSet, Copy);
             DataSetHeap = HeapInUse() - Before;
+            Classes = BenchMakeOnly::RecordClasses(Copy);
         }
         WarmDataSet = std::chrono::duration<double>(std::chrono::steady_clock::now() - W0).count();
     }
@@ -122,6 +125,11 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
         }
         WarmGeneric = std::chrono::duration<double>(std::chrono::steady_clock::now() - W0).count();
     }
+    // Making the same records through the broker and dropping them, with no byte read, over the
+    // mean generic read: the part of "ratio" that no reading can take away.
+    const double MakeOnly = BenchMakeOnly::MakeAndDropSeconds(Classes);
+    const double Iterations = static_cast<double>(State.iterations());
+    State.counters["make_only_ratio"] = GenericSeconds > 0 ? MakeOnly / (GenericSeconds / Iterations) : 0;
     State.counters["warm_ratio"] = WarmGeneric > 0 ? WarmDataSet / WarmGeneric : 0;
     State.counters["records"] = static_cast<double>(Records);
     State.counters["dataset_bytes"] = static_cast<double>(DataSet->Size());

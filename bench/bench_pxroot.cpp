@@ -10,6 +10,7 @@
 #include "VAQPXData/PXClassCreators.h"
 #include "VAQPXData/PXHistory.h"
 #include "VAQPXData/PXProject.h"
+#include "MakeOnly.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -115,6 +116,7 @@ struct TPair {
     double Measured = 0, Baseline = 0;
     double BestMeasured = 0, BestBaseline = 0;
     size_t Bytes = 0;
+    int Rounds = 0;
 };
 
 std::map<std::string, TPair>& Pairs() {
@@ -141,6 +143,7 @@ void Alternate(benchmark::State& State, const std::string& Name, size_t Bytes, M
         const double B2 = Seconds(Baseline);
         Pair.Measured += A;
         Pair.Baseline += B2;
+        ++Pair.Rounds;
         if (Pair.BestMeasured == 0 || A < Pair.BestMeasured)
             Pair.BestMeasured = A;
         if (Pair.BestBaseline == 0 || B2 < Pair.BestBaseline)
@@ -247,6 +250,13 @@ int main(int argc, char** argv) {
         if (Pair.Baseline > 0 && Pair.BestBaseline > 0)
             std::printf("  %-14s %9zu bytes  %7.2fx  %7.2fx\n", Name.c_str(), Pair.Bytes, Pair.Measured / Pair.Baseline,
                         Pair.BestMeasured / Pair.BestBaseline);
+    // Making the filled root's records through the broker and dropping them, with no byte read, over
+    // the mean baseline of the filled read: the part of that ratio that no reading can take away.
+    if (const auto Filled = Pairs().find("read filled"); Filled != Pairs().end() && Filled->second.Rounds > 0) {
+        const double MakeOnly = BenchMakeOnly::MakeAndDropSeconds(BenchMakeOnly::RecordClasses(*Case(true).Root));
+        std::printf("  %-14s %9s        %7.2fx  (making the filled root's records alone, no byte read)\n",
+                    "make only", "", MakeOnly / (Filled->second.Baseline / Filled->second.Rounds));
+    }
     if (AddCosts().size() == 2)
         std::printf("  one location added: %.2f us at %lld, %.2f us at %lld (ratio %.2fx; flat when the id search is not linear)\n",
                     AddCosts().begin()->second * 1e6, static_cast<long long>(AddCosts().begin()->first),

@@ -11,11 +11,11 @@
 
 namespace Hwinfo_ns {
 
-// Query key -> answer list. Answers are only ever added: a slot holds a key and its list, the
-// key stored before the list is published and never changed afterwards, and a grown table
-// replaces the old one through an atomic pointer. Lists and old tables stay until the cache is
-// destroyed, so a reader holding an old table reads valid memory; a key it misses there is asked
-// again by the caller under its writer lock.
+// Query key -> answer list. Answers are only ever added: a slot holds a key, its list and the
+// list's count, key and count stored before the list is published and never changed afterwards,
+// and a grown table replaces the old one through an atomic pointer. Lists and old tables stay
+// until the cache is destroyed, so a reader holding an old table reads valid memory; a key it
+// misses there is asked again by the caller under its writer lock.
 class THWQueryCache {
 public:
     struct TKey {
@@ -83,9 +83,9 @@ private:
     struct TTableDelete {
         void operator()(TTable* Table) const noexcept;
     };
-    // The first slot of a key: the high bits of one product, which depend on every bit below
-    // them. The kind and type move up to the bits that a query by type leaves free, above the
-    // name hash and below the block bits (keys whose folds are equal only probe further).
+    // The first slot of a key: the high bits of one product of the folded key, which depend on
+    // every bit of it. The fold moves a small type to bits 24 to 31, which hold no name hash in a
+    // query by type, and the kind to bit 56 (keys whose folds are equal only probe further).
     static size_t Home(const TKey& Key, unsigned Shift) noexcept {
         return static_cast<size_t>(((Key.Low ^ (Key.High << 24)) * 0x9E3779B97F4A7C15ull) >> Shift);
     }

@@ -8,7 +8,9 @@
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
-#include <set>
+#include <bit>
+#include <utility>
+#include <vector>
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Core/CastMemo.h"
@@ -250,6 +252,49 @@ namespace Hwinfo_ns {
 namespace {
 constexpr uint32_t LogQueryWarning = 0x8000003;
 constexpr uint32_t LogQueryDebug = 0x2005;
+
+// The element ids met so far by one query: open addressing over id + 1 (0 marks a free slot),
+// one heap block however many ids there are.
+class TElementIDSet {
+public:
+    // True when the id was not in the set yet.
+    bool Insert(uint32_t ID) {
+        if ((FCount + 1) * 2 > FSlots.size())
+            Grow();
+        const uint64_t Stored = uint64_t{ID} + 1;
+        for (size_t Slot = Home(ID);; Slot = (Slot + 1) & (FSlots.size() - 1)) {
+            if (FSlots[Slot] == Stored)
+                return false;
+            if (FSlots[Slot] == 0) {
+                FSlots[Slot] = Stored;
+                ++FCount;
+                return true;
+            }
+        }
+    }
+    size_t Size() const noexcept { return FCount; }
+
+private:
+    size_t Home(uint32_t ID) const noexcept {
+        return static_cast<size_t>((uint64_t{ID} * 0x9E3779B97F4A7C15ull) >> FShift);
+    }
+    void Grow() {
+        const std::vector<uint64_t> Previous =
+            std::exchange(FSlots, std::vector<uint64_t>(FSlots.empty() ? 64 : FSlots.size() * 2, 0));
+        FShift = static_cast<unsigned>(64 - std::countr_zero(FSlots.size()));
+        for (const uint64_t Stored : Previous) {
+            if (Stored == 0)
+                continue;
+            size_t Slot = Home(static_cast<uint32_t>(Stored - 1));
+            while (FSlots[Slot] != 0) Slot = (Slot + 1) & (FSlots.size() - 1);
+            FSlots[Slot] = Stored;
+        }
+    }
+
+    std::vector<uint64_t> FSlots;
+    size_t FCount = 0;
+    unsigned FShift = 64;
+};
 } // namespace
 
 size_t THWPartInfo::GetCachedQueryCount() {
@@ -257,22 +302,12 @@ size_t THWPartInfo::GetCachedQueryCount() {
     return FElementCache.Size();
 }
 
-bool THWPartInfo::GetUniqueElems(int32_t Type, uint32_t Bits, TListObject& Result, bool Collect) {
-    // A cached answer is taken here; the search lives apart so this path stays small.
-    if (TObjectsList* Cached = FElementCache.Find(QueryKey(false, Type, Bits, 0))) {
-        Result.SetObject(Cached, false);
-        Result.id = static_cast<uint32_t>(Cached->size());
-        return true;
-    }
-    return QueryUniqueElems(Type, Bits, Result, Collect);
-}
-
 bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Result, bool Collect) {
     const THWQueryCache::TKey Key = QueryKey(false, Type, Bits, 0);
     const uint64_t Query = QueryID(Type, Bits);
     auto Working = std::make_unique<TObjectsList>(nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", Query));
     Working->SetMode(0x40);
-    std::set<uint32_t> IDs;
+    TElementIDSet IDs;
     {
         TBAutoLock BlocksLock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
         for (auto Block = FFctBlocks->GetCBegin(); Block != FFctBlocks->GetCEnd(); ++Block) {
@@ -285,7 +320,7 @@ bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Res
             TBAutoLock ContainerLock(Container->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
             for (auto Element = Container->GetCBegin(); Element != Container->GetCEnd(); ++Element) {
                 const uint32_t ID = (*Element)->GetID();
-                if (IDs.insert(ID).second) {
+                if (IDs.Insert(ID)) {
                     if (Collect)
                         Working->push_back(TListObject(Bo_ns::MemoCast<IHWInfo>(*Element), ID, UnicodeString(), 0));
                 } else if (Collect) {
@@ -297,10 +332,10 @@ bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Res
         }
     }
     if (!Collect) {
-        Result.id = static_cast<uint32_t>(IDs.size());
+        Result.id = static_cast<uint32_t>(IDs.Size());
         VAQLog(LogQueryDebug, u"%s Part %s from data-vector(%u) size(%u) NOT cached for queryid(0x%016llx)",
                u"THWPartInfo::GetUniqueElems", FName.GetText(), static_cast<uint32_t>(Type),
-               static_cast<uint32_t>(IDs.size()), Query);
+               static_cast<uint32_t>(IDs.Size()), Query);
         return true;
     }
     TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetUniqueElems");

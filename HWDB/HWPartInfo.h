@@ -115,7 +115,15 @@ public:
     // selected function blocks, one per element id, the first block in vector order winning. A
     // collecting query caches its list in the part; Result.object is the cached list (valid as
     // long as the part) and Result.id its count. Counting only caches nothing. Always true.
-    bool GetUniqueElems(int32_t Type, uint32_t Bits, Bo_ns::TListObject& Result, bool Collect);
+    bool GetUniqueElems(int32_t Type, uint32_t Bits, Bo_ns::TListObject& Result, bool Collect) {
+        // A cached answer is taken here, in the caller; the search lives apart.
+        const THWQueryCache::TAnswer Cached = FElementCache.Lookup(QueryKey(false, Type, Bits, 0));
+        if (Cached.List == nullptr)
+            return QueryUniqueElems(Type, Bits, Result, Collect);
+        Result.SetObject(Cached.List, false);
+        Result.id = Cached.Count;
+        return true;
+    }
     // The count; with a list, its entries are replaced by copies of the cached result.
     int32_t CountUniqueElems(int32_t Type, uint32_t Bits, TObjectsList* Out);
     // The unique element with that block id; false (Out unchanged) when there is none.

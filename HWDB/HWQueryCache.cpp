@@ -14,6 +14,7 @@ THWQueryCache::TTable* THWQueryCache::TTable::Make(size_t Capacity) {
         new (&Slots[I].High) std::atomic<uint64_t>(0);
         new (&Slots[I].Low) std::atomic<uint64_t>(0);
         new (&Slots[I].List) std::atomic<Bo_ns::TObjectsList*>(nullptr);
+        new (&Slots[I].Count) std::atomic<uint32_t>(0);
     }
     return Table;
 }
@@ -24,6 +25,7 @@ void THWQueryCache::TTable::Place(const TEntry& Entry) noexcept {
     while (Table[Slot].List.load(std::memory_order_relaxed) != nullptr) Slot = (Slot + 1) & Mask;
     Table[Slot].High.store(Entry.Key.High, std::memory_order_relaxed);
     Table[Slot].Low.store(Entry.Key.Low, std::memory_order_relaxed);
+    Table[Slot].Count.store(static_cast<uint32_t>(Entry.List->size()), std::memory_order_relaxed);
     Table[Slot].List.store(Entry.List.get(), std::memory_order_release);
 }
 

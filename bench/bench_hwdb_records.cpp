@@ -181,6 +181,10 @@ void BM_CachedQueryAgainstUnorderedMap(benchmark::State& State) {
         MapSeconds += std::chrono::duration<double>(M1 - M0).count();
     }
     State.counters["ratio"] = MapSeconds > 0 ? QuerySeconds / MapSeconds : 0;
+    // Each side's time per look-up, to tell which side moved a ratio.
+    const double Lookups = static_cast<double>(State.iterations()) * Rounds;
+    State.counters["query_ns"] = Lookups > 0 ? QuerySeconds * 1e9 / Lookups : 0;
+    State.counters["map_ns"] = Lookups > 0 ? MapSeconds * 1e9 / Lookups : 0;
     State.counters["load1"] = Load1();
 }
 BENCHMARK(BM_CachedQueryAgainstUnorderedMap);

@@ -69,6 +69,7 @@ TEST_F(TQueryTest, UniqueElementsTakeTheFirstBlockAndAreCached) {
     TListObject again;
     part->GetUniqueElems(hfcKeyInfo, 0b11, again, true);
     EXPECT_EQ(again.GetObject<TObjectsList>(), list);
+    EXPECT_EQ(again.id, 2u);
     EXPECT_EQ(LogCount(u"not unique"), before + 1);
 
     TObjectsList only1;
@@ -79,6 +80,25 @@ TEST_F(TQueryTest, UniqueElementsTakeTheFirstBlockAndAreCached) {
     ASSERT_TRUE(part->GetUniqueElement(hfcKeyInfo, 0b11, 5, found));
     EXPECT_EQ(ObjectOf(found), key0);
     EXPECT_FALSE(part->GetUniqueElement(hfcKeyInfo, 0b11, 7, found));
+}
+
+TEST_F(TQueryTest, ManyAndExtremeIDsAreEachCountedOnce) {
+    // Ids at both ends of the range and enough of them to outgrow the first id table; every
+    // block repeats the ids of block 0 and adds some of its own.
+    std::vector<uint32_t> ids{0, 1, 0xFFFFFFFEu, 0xFFFFFFFFu, 0x80000000u};
+    for (uint32_t id = 2; id < 200; ++id) ids.push_back(id * 0x01000193u);
+    for (uint32_t block = 0; block < 3; ++block) {
+        for (const uint32_t id : ids) AddKey(block, id);
+        AddKey(block, 0x7000 + block);
+    }
+    const int32_t expected = static_cast<int32_t>(ids.size()) + 3;
+    EXPECT_EQ(part->CountUniqueElems(hfcKeyInfo, 0b111, nullptr), expected);
+    TObjectsList all;
+    EXPECT_EQ(part->CountUniqueElems(hfcKeyInfo, 0b111, &all), expected);
+    ASSERT_EQ(all.size(), static_cast<size_t>(expected));
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(all[i].id, ids[i]) << i;
+    EXPECT_EQ(all[ids.size()].id, 0x7000u);
+    EXPECT_EQ(all[ids.size() + 2].id, 0x7002u);
 }
 
 TEST_F(TQueryTest, SetsDifferingInHighBlocksAndNamedQueriesKeepTheirOwnEntries) {

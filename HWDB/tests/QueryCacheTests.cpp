@@ -21,7 +21,7 @@ std::unique_ptr<Bo_ns::TObjectsList> List() { return std::make_unique<Bo_ns::TOb
 
 TEST(QueryCache, AgreesWithAPlainMapThroughRandomKeys) {
     // Keys as the part makes them (kind, by-name flag, block bits, name hash), drawn from small
-    // ranges so that many repeat, plus pairs whose halves mix alike (only their probing differs).
+    // ranges so that many repeat, plus pairs whose halves fold alike (only their probing differs).
     std::mt19937 random(5);
     THWQueryCache cache;
     std::map<std::pair<uint64_t, uint64_t>, Bo_ns::TObjectsList*> plain;
@@ -47,10 +47,10 @@ TEST(QueryCache, AgreesWithAPlainMapThroughRandomKeys) {
     }
     EXPECT_EQ(cache.Size(), plain.size());
     for (const auto& [key, list] : plain) EXPECT_EQ(cache.Find({key.first, key.second}), list);
-    // Keys that differ only where the mix of their halves is the same are kept apart.
+    // Keys whose halves fold to the same first slot are kept apart.
     THWQueryCache mixed;
     const THWQueryCache::TKey a{1, 0};
-    const THWQueryCache::TKey b{0, 0xFF51AFD7ED558CCDull};
+    const THWQueryCache::TKey b{0, 1ull << 24};
     const auto [listA, insertedA] = mixed.Insert(a, List());
     const auto [listB, insertedB] = mixed.Insert(b, List());
     EXPECT_TRUE(insertedA && insertedB);

@@ -77,18 +77,6 @@ TListObject& TListObject::operator=(TListObject&& other) noexcept {
     return *this;
 }
 
-void TListObject::Fill(void* object, const TListObjectType& type, bool owned) {
-    Release();
-    if (!object) return;
-    type_ = &type;
-    if (owned) {
-        SetObjectCopy(object);
-    } else {
-        object_ = object;
-        flags_ = 0;
-    }
-}
-
 void TListObject::FillValue(const void* value, const TListObjectType& type) {
     Release();
     if (!value) return;
@@ -120,7 +108,7 @@ void TListObject::SetObjectCopy(void* object) {
     flags_ |= lofClassCopy;
 }
 
-void TListObject::Release() noexcept {
+void TListObject::ReleaseCopy() noexcept {
     void* object = object_;
     const TListObjectType* type = type_;
     const uint8_t flags = flags_;

@@ -228,7 +228,11 @@ public:
     void SetFlags(uint8_t bits, bool on) noexcept { flags_ = uint8_t(on ? flags_ | bits : flags_ & ~bits); }
 
     // Deletes a private copy; the entry holds no object afterwards.
-    void Release() noexcept;
+    void Release() noexcept {
+        if ((flags_ & (lofClassCopy | lofValueCopy)) != 0) return ReleaseCopy();
+        object_ = nullptr;
+        type_ = nullptr;
+    }
     // Equal id, equal tag and the same object.
     bool IsSame(const TListObject& other) const noexcept {
         return id == other.id && tag == other.tag && object_ == other.object_;
@@ -252,7 +256,15 @@ private:
     }
     const void* ObjectAddress() const noexcept { return object_; }
 
-    void Fill(void* object, const TListObjectType& type, bool owned);
+    void Fill(void* object, const TListObjectType& type, bool owned) {
+        Release();
+        if (!object) return;
+        type_ = &type;
+        if (owned) return SetObjectCopy(object);
+        object_ = object;
+        flags_ = 0;
+    }
+    void ReleaseCopy() noexcept;
     void FillValue(const void* value, const TListObjectType& type);
     void SetObjectCopy(void* object);
 

@@ -2,6 +2,7 @@
 #include "HWDB/HWInfoObject.h"
 #include "VAQData/Core/CastMemo.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Exception.h"
 
 #include "VAQData/Core/ObjectList.h"
@@ -109,6 +110,39 @@ IHWInfoRoot* THWInfo::GetDSRoot() {
     return Found;
 }
 
+namespace {
+
+// Equal names, case included.
+inline bool SameExactName(const UnicodeString& Name, std::u16string_view Wanted) noexcept {
+    return std::u16string_view(Name) == Wanted;
+}
+
+} // namespace
+
+void THWInfo::FindNamedValues(const std::u16string_view* Names, size_t Count, bool FromStart,
+                              Bo_ns::IVAQPropertyIntern** Found) {
+    // A record declares its values in the order in which it streams them, so the list is walked
+    // alongside the names. A step is taken only while every property before it is one matched on
+    // the way to a name that differs from this one (without regard to case), so the first
+    // property of the name, which the lookup by name answers, is never passed over. After the
+    // first name out of step, each name is looked up.
+    const Bo_ns::TPropertyList& Listed = GetPropertyList();
+    bool InStep = FromStart;
+    for (size_t Index = 0; Index < Count; ++Index) {
+        if (InStep && Index < Listed.size() && SameExactName(Listed[Index]->GetDescription().GetName(), Names[Index])) {
+            for (size_t Before = 0; Before < Index && InStep; ++Before)
+                InStep = Names[Before].size() != Names[Index].size() ||
+                         !Platform::SameTextInvariant(Names[Before], Names[Index]);
+            if (InStep) {
+                Found[Index] = Listed[Index];
+                continue;
+            }
+        }
+        InStep = false;
+        Found[Index] = FindPropertyIntern(Names[Index], false);
+    }
+}
+
 int16_t THWInfo::StreamNamedValues(TBlockFilter* Filter, std::initializer_list<std::u16string_view> Names,
                                    const char* /*Context*/) {
     AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);
@@ -116,15 +150,21 @@ int16_t THWInfo::StreamNamedValues(TBlockFilter* Filter, std::initializer_list<s
     Bo_ns::IPropertyIOFilter* PropertyFilter = Filter->GetPropertyIO();
     if (PropertyFilter == nullptr)
         throw Platform::Exception(u"THWInfo: the block filter does not stream properties");
-    for (std::u16string_view Name : Names) {
-        // Looked up once, under the manager's shared lock; streamed outside it.
-        Bo_ns::IVAQPropertyIntern* Property;
+    // Looked up in runs, each under one hold of the manager's shared lock; streamed outside it.
+    constexpr size_t Run = 16;
+    Bo_ns::IVAQPropertyIntern* Found[Run];
+    const std::u16string_view* Next = Names.begin();
+    for (size_t Left = Names.size(); Left > 0;) {
+        const size_t Count = Left < Run ? Left : Run;
         {
             Vaqutil_ns::TBAutoLock Lock(&GetPropertyLock(), 0, "THWInfo::StreamNamedValues");
-            Property = FindPropertyIntern(Name, false);
+            FindNamedValues(Next, Count, Next == Names.begin(), Found);
         }
-        if (Property != nullptr)
-            PropertyFilter->DoIOProperty(Property);
+        for (size_t Index = 0; Index < Count; ++Index)
+            if (Found[Index] != nullptr)
+                PropertyFilter->DoIOProperty(Found[Index]);
+        Next += Count;
+        Left -= Count;
     }
     FinishIOJob(Filter);
     return Filter->GetResult();

@@ -64,6 +64,11 @@ protected:
     // it exists.
     int16_t StreamNamedValues(TBlockFilter* Filter, std::initializer_list<std::u16string_view> Names,
                               const char* Context);
+    // The properties of the names, null where there is none (as FindPropertyIntern without
+    // inheritance answers). FromStart: the names are the first ones streamed, so they may be
+    // matched against the list from its start. Runs under the manager's lock.
+    void FindNamedValues(const std::u16string_view* Names, size_t Count, bool FromStart,
+                         Bo_ns::IVAQPropertyIntern** Found);
 
 private:
     std::atomic<IHWInfoRoot*> FCachedRoot{nullptr};

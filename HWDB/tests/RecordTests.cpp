@@ -9,6 +9,7 @@
 #include "Platform/XmlDocument.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
 
 #include <sstream>
 
@@ -362,4 +363,49 @@ TEST_F(THWDBTest, DataSetsTakeDefinesFromElementsAndReadSingly) {
     EXPECT_EQ(copy->GetRootInfo()->Version, 0x07400000u);
     EXPECT_EQ(copy->GetHWInfo()->GetDisplayName(), u"V64.0.0 (one)");
     EXPECT_EQ(copy->GetConst(u"PanelDisplayMode.PDMSplitted"), (TKindedValue{2, hkvFixed}));
+}
+
+namespace {
+
+// A record with the given declarations, which answers the named lookup of its streaming.
+class TNamedValuesRecord : public THWInfo {
+public:
+    explicit TNamedValuesRecord(std::initializer_list<const char16_t*> Declared) : THWInfo(nullptr) {
+        std::vector<Bo_ns::TVAQPropertyInfoTypesEx> Props;
+        for (const char16_t* Name : Declared) Props.push_back(Bo_ns::PropHeld(Name, Bo_ns::ttypInt32));
+        AddProperties(Props.data(), Props.size(), Bo_ns::FixedPropGroup);
+    }
+    std::vector<Bo_ns::IVAQPropertyIntern*> Find(const std::vector<std::u16string_view>& Names) {
+        std::vector<Bo_ns::IVAQPropertyIntern*> Found(Names.size());
+        FindNamedValues(Names.data(), Names.size(), true, Found.data());
+        return Found;
+    }
+};
+
+} // namespace
+
+TEST_F(TDataCoreTest, NamedValuesAreFoundAsTheLookupByNameFindsThem) {
+    struct TCase {
+        std::initializer_list<const char16_t*> Declared;
+        const char16_t* Twin; // a second property of an equal name, added without the reuse check
+        std::vector<std::u16string_view> Names;
+    };
+    const TCase Cases[] = {
+        {{u"Type", u"X", u"Y"}, nullptr, {u"Type", u"X", u"Y"}},                 // in declaration order
+        {{u"Type", u"X", u"Y"}, nullptr, {u"Y", u"Type", u"X"}},                 // out of order
+        {{u"Type", u"X", u"Y"}, nullptr, {u"type", u"x", u"Missing", u"Y"}},     // case and a missing name
+        {{u"Gain"}, u"gain", {u"Gain", u"gain"}},                                // the first of equal names
+        {{u"Gain"}, u"GAIN", {u"X", u"GAIN"}},
+    };
+    for (const TCase& Case : Cases) {
+        TNamedValuesRecord Record(Case.Declared);
+        if (Case.Twin != nullptr) {
+            Bo_ns::TVAQPropertyInfoTypesEx Twin = Bo_ns::PropHeld(Case.Twin, Bo_ns::ttypInt32);
+            ASSERT_TRUE(Record.AddDynaProp(Twin, Bo_ns::pgFixed, false).IsValid());
+        }
+        const auto Found = Record.Find(Case.Names);
+        for (size_t Index = 0; Index < Case.Names.size(); ++Index)
+            EXPECT_EQ(Found[Index], Record.FindPropertyIntern(Case.Names[Index], false))
+                << UnicodeString(Case.Names[Index]).ToUtf8();
+    }
 }

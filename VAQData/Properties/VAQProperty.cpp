@@ -7,6 +7,7 @@
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Values/HexNum.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -215,7 +216,8 @@ bool TVAQPropertyBase::SetOwner(IVAQPropertyManagerIntern* Owner) {
     return true;
 }
 
-IBlockObject* TVAQPropertyBase::GetOwnerObject() const { return dynamic_cast<IBlockObject*>(FOwner); }
+// Asked for every held value object that is made, of owners of a few kinds.
+IBlockObject* TVAQPropertyBase::GetOwnerObject() const { return MemoCast<IBlockObject>(FOwner); }
 
 void TVAQPropertyBase::SetOrder(uint16_t Order) {
     if (Order == FOrder)
@@ -328,7 +330,8 @@ void TVAQMProperty::CreateHeldObject(bool TestCloneable) {
 }
 
 void TVAQMProperty::TellObjectProperty() {
-    if (auto* Cache = dynamic_cast<IVAQPropertyCache*>(FValue.AsObject()))
+    // Asked for every held value object that is made, of a few kinds.
+    if (auto* Cache = MemoCast<IVAQPropertyCache>(FValue.AsObject()))
         Cache->SetProperty(this);
 }
 

@@ -297,11 +297,30 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
             if (Block != nullptr) Block->Release();
         }
     } Block{Count > 1 && Count <= UINT16_MAX ? TPropertyBlock::Make(Count) : nullptr};
+    // A constructor declares its properties on a manager that has none yet: then the list holds
+    // only the properties made here, and a name is looked up among the names given so far,
+    // without a call per listed property.
+    constexpr size_t Local = 32;
+    const UnicodeString* Given[Local];
+    IVAQPropertyIntern* Made[Local];
+    size_t MadeCount = 0;
+    const bool FromEmpty = FProperties.empty() && !FNameIndex && Count <= Local;
+    const auto FindGiven = [&](const UnicodeString& Name) -> IVAQPropertyIntern* {
+        for (size_t Before = 0; Before < MadeCount; ++Before)
+            if (Given[Before] == &Name || SameName(*Given[Before], Name)) return Made[Before];
+        return nullptr;
+    };
+    const auto Remember = [&](IVAQPropertyIntern* Property) {
+        if (!FromEmpty) return;
+        Given[MadeCount] = &Property->GetDescription().GetName();
+        Made[MadeCount++] = Property;
+    };
     for (size_t Index = 0; Index < Count; ++Index) {
         // A description whose name is taken by another kind of property adds nothing; a new
         // property takes the description whole, its name too (the array is spent afterwards).
         TVAQPropertyInfoTypesEx& Info = Infos[Index];
-        IVAQPropertyIntern* Property = FindPropertyIntern(Info.GetName(), false);
+        const bool Plain = FromEmpty && Info.GetName().find(u'.') == std::u16string::npos;
+        IVAQPropertyIntern* Property = Plain ? FindGiven(Info.GetName()) : FindPropertyIntern(Info.GetName(), false);
         if (Property != nullptr) {
             if (!(Property->GetDescription() == Info)) continue;
         } else if (Block.Block != nullptr) {
@@ -312,10 +331,12 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
                 Property->Destroy();
                 throw;
             }
+            Remember(Property);
         } else {
-            std::unique_ptr<TVAQMProperty> Made(new TVAQMProperty(this, std::move(Info)));
-            InsertPropertyIntern(Number, Made.get());
-            Property = Made.release();
+            std::unique_ptr<TVAQMProperty> Owned(new TVAQMProperty(this, std::move(Info)));
+            InsertPropertyIntern(Number, Owned.get());
+            Property = Owned.release();
+            Remember(Property);
         }
         Property->SetOrder(static_cast<uint16_t>(Index));
     }

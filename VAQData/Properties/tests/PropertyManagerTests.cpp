@@ -168,6 +168,34 @@ TEST_F(PropertyManager, ReuseReturnsAnEqualPropertyAndRefusesAnotherKind) {
     EXPECT_EQ(first->GetOrder(), NoPropertyOrder);
 }
 
+TEST_F(PropertyManager, ADeclarationOnAnEmptyManagerAddsEachNameOnce) {
+    // Names equal without regard to case within one declaration: an equal description takes the
+    // later position, another kind is skipped. Twenty names put the later lookups on the index.
+    for (int extra : {0, 20}) {
+        TPlainManager manager;
+        std::vector<TVAQPropertyInfoTypesEx> props;
+        props.push_back(PropHeld(u"Gain", ttypInt32));
+        for (int i = 0; i < extra; ++i) props.push_back(PropHeld(Platform::Format(u"P%d", i), ttypInt32));
+        props.push_back(PropHeld(u"gain", ttypInt32));
+        props.push_back(PropHeld(u"GAIN", ttypUInt8));
+        props.push_back(PropHeld(u"Gain", ttypInt32)); // the same text as the first
+        props.push_back(PropHeld(u"Mode.Sub", ttypInt32));
+        props.push_back(PropHeld(u"p1", ttypInt32));
+        manager.AddProperties(props.data(), props.size(), FixedPropGroup);
+        // A dotted name is a path, never found as a name of this manager, so it adds a property.
+        EXPECT_EQ(manager.GetDynaPropCount(pgAll), extra + (extra == 0 ? 3 : 2)) << extra;
+        const TVAQPropertyRef gain = manager.FindProperty(u"gain", false);
+        ASSERT_TRUE(gain.IsValid());
+        EXPECT_EQ(gain->GetOrder(), extra + 3) << "the last equal description's position";
+        EXPECT_EQ(gain->GetDescription().GetType(), ttypInt32);
+        EXPECT_EQ(manager.GetPropertyList()[extra + 1]->GetDescription().GetName(), u"Mode.Sub");
+        EXPECT_EQ(manager.GetPropertyList()[extra + 1]->GetOrder(), extra + 4);
+        const TVAQPropertyRef p1 = manager.FindProperty(u"P1", false);
+        ASSERT_TRUE(p1.IsValid());
+        EXPECT_EQ(p1->GetOrder(), extra + 5) << extra;
+    }
+}
+
 TEST_F(PropertyManager, GroupsCountAndDeleteTheirMembers) {
     TPlainManager owner; // lends a property to the manager under test
     const TVAQPropertyRef lent = AddHeld(owner, u"Lent", pgFixed);

@@ -181,9 +181,10 @@ struct TSpareTable {
 thread_local TSpareTable SpareTable;
 
 // Tables from this many slots (512 KiB) on are kept and reused; smaller ones come cheaply from the
-// heap. At most this many slots (32 MiB) are kept.
+// heap. At most this many slots (8 MiB) are kept: a larger table is used for long and its clearing
+// would cost what the system's fresh memory costs.
 constexpr size_t SpareFromSlots = size_t{1} << 16;
-constexpr size_t SpareUpToSlots = size_t{1} << 22;
+constexpr size_t SpareUpToSlots = size_t{1} << 20;
 
 } // namespace
 
@@ -207,8 +208,9 @@ void TSerialized::Grow() {
     size_t Capacity = FCapacity == 0 ? 1024 : FCapacity * 2;
     const void** Slots = nullptr;
     TSpareTable& Spare = SpareTable;
-    if (Capacity >= SpareFromSlots && Spare.Capacity >= Capacity) {
-        // A large set grows straight to the kept table.
+    if (Capacity >= SpareFromSlots && Spare.Capacity >= Capacity && Spare.Capacity / 4 <= Capacity) {
+        // A large set grows straight to the kept table once it is at most four times too large (a
+        // much larger table would spread the early addresses over more memory than they need).
         Slots = std::exchange(Spare.Slots, nullptr);
         Capacity = std::exchange(Spare.Capacity, 0);
         std::memset(static_cast<void*>(Slots), 0, Capacity * sizeof(const void*));

@@ -7,6 +7,7 @@
 #include "VAQData/Core/BlockObject.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <typeinfo>
@@ -74,6 +75,12 @@ bool TBinaryFilter32::DecodeBlockHeader(const uint8_t* In, bool WithSize, bool /
 void TBinaryFilter32::PatchBlockSize(int64_t Written) {
     uint8_t Size[4];
     PutU32(Size, static_cast<uint32_t>(Written));
+    // The field lies in the bytes already written: a plain memory stream takes it in place.
+    if (FDirect != nullptr && FSizeFieldPos >= 0 && FSizeFieldPos + 4 <= FDirect->Size()) {
+        std::memcpy(static_cast<uint8_t*>(FDirect->Memory()) + FSizeFieldPos, Size, 4);
+        FDirect->Seek(FSizeFieldPos + 4, Platform::soBeginning);
+        return;
+    }
     FStream->SetPosition(FSizeFieldPos);
     FStream->WriteBuffer(Size, 4);
 }
@@ -98,7 +105,11 @@ struct TBinaryFilter32::TJobResults {
 TBinaryFilter32::~TBinaryFilter32() {
     if (FJobQueue != nullptr && FBundle != 0)
         FJobQueue->WaitForBundle(FBundle, &FJobCount);
-    ::operator delete(FSpareSub);
+    while (FSpareSubs != nullptr) {
+        void* Next = *static_cast<void**>(FSpareSubs);
+        ::operator delete(FSpareSubs);
+        FSpareSubs = Next;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,12 +119,13 @@ TBinaryFilter* TBinaryFilter32::CreateSubFilter() {
     // A derived form makes sub-filters of its own class elsewhere; only this class recycles.
     if (typeid(*this) != typeid(TBinaryFilter32))
         return new TBinaryFilter32(this);
+    TBinaryFilter32* Holder = FRecyclable ? FSpareHolder : this;
     TBinaryFilter32* Sub = nullptr;
-    if (FSpareSub == nullptr) {
+    if (Holder->FSpareSubs == nullptr) {
         Sub = new TBinaryFilter32(this);
     } else {
-        void* Memory = FSpareSub;
-        FSpareSub = nullptr;
+        void* Memory = Holder->FSpareSubs;
+        Holder->FSpareSubs = *static_cast<void**>(Memory);
         try {
             Sub = ::new (Memory) TBinaryFilter32(this);
         } catch (...) {
@@ -122,20 +134,36 @@ TBinaryFilter* TBinaryFilter32::CreateSubFilter() {
         }
     }
     Sub->FRecyclable = true;
+    Sub->FSpareHolder = Holder;
+    // The name buffer of a finished sub-filter: most block names are too long to be kept inside
+    // the string itself.
+    if (!Holder->FSpareNames.empty()) {
+        Sub->FBlockName = std::move(Holder->FSpareNames.back());
+        Holder->FSpareNames.pop_back();
+        Sub->FBlockName.clear();
+    }
     return Sub;
 }
 
 void TBinaryFilter32::Release() {
-    // Only a sub-filter of exactly this class made by a parent of exactly this class gives its
-    // memory back: the parent builds the next one of this class in it.
-    auto* Parent = FRecyclable ? static_cast<TBinaryFilter32*>(FParent) : nullptr;
-    if (Parent == nullptr || Parent->FSpareSub != nullptr) {
+    // Only a sub-filter of exactly this class made by a filter of exactly this class gives its
+    // memory back: the holder builds the next one of this class in it.
+    TBinaryFilter32* Holder = FRecyclable ? FSpareHolder : nullptr;
+    if (Holder == nullptr) {
         delete this;
         return;
     }
+    if (FBlockName.capacity() > UnicodeString().capacity() && Holder->FSpareNames.size() < 64) {
+        try {
+            Holder->FSpareNames.push_back(std::move(FBlockName));
+        } catch (const std::bad_alloc&) {
+            // Only a buffer less to reuse.
+        }
+    }
     void* Memory = this;
     this->~TBinaryFilter32();
-    Parent->FSpareSub = Memory;
+    *static_cast<void**>(Memory) = Holder->FSpareSubs;
+    Holder->FSpareSubs = Memory;
 }
 
 void TBinaryFilter32::JoinJobs() {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace Bo_ns {
 
@@ -43,8 +44,9 @@ public:
     // Block flag of an object that is read in a job of its own.
     static constexpr uint16_t BlockFlagReadJob = bofOwnReadJob;
 
-    // A sub-filter made by CreateSubFilter leaves its memory to its parent for the next one (a
-    // block of a vector's element is begun and ended once per element); any other is deleted.
+    // A sub-filter made by CreateSubFilter leaves its memory for the next one (the blocks of a
+    // vector's elements and of their values are begun and ended once per element); any other is
+    // deleted.
     void Release() override;
 
 protected:
@@ -72,10 +74,16 @@ private:
     uint32_t FBundle = 0;
     IDataJobQueue* FJobQueue = nullptr;
     std::shared_ptr<TJobResults> FJobResults;
-    // The memory of this filter's last finished sub-filter (raw, no object in it), for the next.
-    void* FSpareSub = nullptr;
-    // Made by CreateSubFilter of a parent of exactly this class: Release may leave the memory there.
+    // The memory of finished sub-filters (raw, no object in it, each holding the next in its first
+    // word), kept by the filter that began the line of recycled sub-filters for all of them: one
+    // block per level of nesting, freed with this filter.
+    void* FSpareSubs = nullptr;
+    // Made by CreateSubFilter of a filter of exactly this class: Release leaves the memory with
+    // FSpareHolder, which outlives every sub-filter under it.
     bool FRecyclable = false;
+    TBinaryFilter32* FSpareHolder = nullptr;
+    // Block-name strings of finished sub-filters, kept by the holder for their buffers.
+    std::vector<UnicodeString> FSpareNames;
 };
 
 } // namespace Bo_ns

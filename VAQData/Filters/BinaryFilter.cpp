@@ -243,12 +243,27 @@ const uint8_t* TBinaryFilter::ReadInPlace(uint32_t Count, std::vector<uint8_t>& 
     return ReadStream(Spare.data(), Count) ? Spare.data() : nullptr;
 }
 
+void TBinaryFilter::GrowDirect(int64_t End) {
+    const int64_t Capacity = FDirect->GetCapacity();
+    // Never below the size: a position moved back keeps every byte already written.
+    const int64_t Wanted = std::max({End, Capacity + Capacity / 2, FDirect->Size()});
+    try {
+        FDirect->SetCapacity(Wanted);
+    } catch (const Platform::EStreamError&) {
+        // No memory for the margin: the write itself asks for what it needs and reports the failure.
+        if (Wanted == End)
+            throw;
+    }
+}
+
 void TBinaryFilter::WriteStream(const void* Buffer, uint32_t Count) {
     if (FResult < bfrFirstError && Count > 0) {
-        if (FDirect != nullptr)
+        if (FDirect != nullptr) {
+            MakeRoom(Count);
             FDirect->WriteDirect(Buffer, Count);
-        else
+        } else {
             FStream->WriteBuffer(Buffer, Count);
+        }
     }
 }
 

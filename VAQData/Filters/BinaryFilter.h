@@ -164,12 +164,23 @@ protected:
                 U Bytes;
                 std::memcpy(&Bytes, Value, sizeof(U));
                 Bytes = Vaqutil_ns::ReverseBytes(Bytes);
+                MakeRoom(sizeof(U));
                 FDirect->WriteDirect(&Bytes, sizeof(U));
                 return FResult;
             }
         }
         return Typed(Name, Value, sizeof(U));
     }
+    // Writing on a plain memory stream: room for Count more bytes at the position. A tree arrives a
+    // few bytes at a time, so when the stream runs out the writer asks for half as much again as it
+    // holds (the stream rounds that to its growth step): a large tree is copied a few times in all,
+    // not once per step of the stream.
+    void MakeRoom(uint32_t Count) {
+        const int64_t End = FDirect->GetPosition() + Count;
+        if (End > FDirect->GetCapacity())
+            GrowDirect(End);
+    }
+    void GrowDirect(int64_t End);
     // Whether Count bytes at the position end before the block's last byte.
     bool EndsInsideBlock(int64_t Position, uint32_t Count) const noexcept {
         return Position + Count - FBlockStart < int64_t{FBlockSize};

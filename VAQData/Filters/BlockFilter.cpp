@@ -8,6 +8,7 @@
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQUtil/VAQFileHelpers.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
@@ -163,8 +164,39 @@ void TBlockFilterBase::Init(Platform::TStream* Stream, uint32_t Flags, TBlockFil
 // ---------------------------------------------------------------------------------------------
 // The set of streamed addresses
 
+namespace {
+
+// The largest table of a finished large set on this thread, cleared and taken by the next set on
+// the thread that grows as large. Such a table is several MiB: memory fresh from the system costs a
+// page fault per 4 KiB on first use, far more than clearing memory that is already mapped.
+struct TSpareTable {
+    TSpareTable() = default;
+    TSpareTable(const TSpareTable&) = delete;
+    TSpareTable& operator=(const TSpareTable&) = delete;
+    ~TSpareTable() { std::free(Slots); }
+    const void** Slots = nullptr;
+    size_t Capacity = 0;
+};
+
+thread_local TSpareTable SpareTable;
+
+// Tables from this many slots (512 KiB) on are kept and reused; smaller ones come cheaply from the
+// heap. At most this many slots (8 MiB) are kept: a larger table is used for long and its clearing
+// would cost what the system's fresh memory costs.
+constexpr size_t SpareFromSlots = size_t{1} << 16;
+constexpr size_t SpareUpToSlots = size_t{1} << 20;
+
+} // namespace
+
 TSerialized::~TSerialized() {
-    std::free(FSlots);
+    TSpareTable& Spare = SpareTable;
+    if (FCapacity >= SpareFromSlots && FCapacity <= SpareUpToSlots && FCapacity > Spare.Capacity) {
+        std::free(Spare.Slots);
+        Spare.Slots = FSlots;
+        Spare.Capacity = FCapacity;
+    } else {
+        std::free(FSlots);
+    }
     while (FRetired != nullptr) {
         void* Next = *static_cast<void**>(FRetired);
         std::free(FRetired);
@@ -173,10 +205,20 @@ TSerialized::~TSerialized() {
 }
 
 void TSerialized::Grow() {
-    const size_t Capacity = FCapacity == 0 ? 1024 : FCapacity * 2;
-    // Zeroed memory is a table of free slots.
-    auto* Slots = static_cast<const void**>(std::calloc(Capacity, sizeof(const void*)));
-    if (Slots == nullptr) throw std::bad_alloc();
+    size_t Capacity = FCapacity == 0 ? 1024 : FCapacity * 2;
+    const void** Slots = nullptr;
+    TSpareTable& Spare = SpareTable;
+    if (Capacity >= SpareFromSlots && Spare.Capacity >= Capacity && Spare.Capacity / 4 <= Capacity) {
+        // A large set grows straight to the kept table once it is at most four times too large (a
+        // much larger table would spread the early addresses over more memory than they need).
+        Slots = std::exchange(Spare.Slots, nullptr);
+        Capacity = std::exchange(Spare.Capacity, 0);
+        std::memset(static_cast<void*>(Slots), 0, Capacity * sizeof(const void*));
+    } else {
+        // Zeroed memory is a table of free slots.
+        Slots = static_cast<const void**>(std::calloc(Capacity, sizeof(const void*)));
+        if (Slots == nullptr) throw std::bad_alloc();
+    }
     const void** Old = FSlots;
     const size_t OldCapacity = FCapacity;
     FSlots = Slots;
@@ -598,14 +640,15 @@ int16_t TBlockFilterBase::DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info
         return bfrOK;
     }
     const char16_t* Name = Info.GetName().c_str();
-    if (Held == nullptr && Object != nullptr) Held = dynamic_cast<IBlockValue*>(Object);
+    // Asked for every object value of every object streamed.
+    if (Held == nullptr && Object != nullptr) Held = MemoCast<IBlockValue>(Object);
     if (Held != nullptr) {
         if (FSerialized != nullptr && FSerialized->Contains(Held)) return bfrOK;
         const int16_t Result = DoIO(Name, *Held, Held);
         if (FSerialized != nullptr) FSerialized->Insert(Held);
         return Result;
     }
-    IBlockObject* Block = Object != nullptr ? dynamic_cast<IBlockObject*>(Object) : nullptr;
+    IBlockObject* Block = Object != nullptr ? MemoCast<IBlockObject>(Object) : nullptr;
     if (Block == nullptr || (FSerialized != nullptr && FSerialized->Contains(Block))) return bfrOK;
     const int32_t ID = Storage->GetKind() == tskObject ? static_cast<int32_t>(Block->GetID()) : 0;
     const int16_t Result = DoIONamedBO(Name, Block, ID);

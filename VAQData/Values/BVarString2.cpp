@@ -115,6 +115,14 @@ bool ParseDecimal(std::u16string_view Text, int32_t& Value) noexcept {
     return true;
 }
 
+// Every unit below 0x80.
+bool IsAsciiText(std::u16string_view Text) noexcept {
+    char16_t Seen = 0;
+    for (char16_t C : Text)
+        Seen |= C;
+    return Seen < 0x80;
+}
+
 // Every byte below 0x80; eight bytes at a time.
 bool IsAscii(std::string_view Bytes) noexcept {
     uint64_t Seen = 0;
@@ -271,12 +279,16 @@ int32_t TBVarString2::GetFixedIOSize(bool Wide) const noexcept {
 bool TBVarString2::Reduce(uint32_t MaxChars) {
     const size_t Before = FText.size();
     if (FFlags & vsfUTF8) {
-        FText.resize(PrefixWithin(FText, MaxChars, true, GetByteLimit(false)));
+        // A unit gives at most three bytes (a pair four): a text that fits that way keeps every character.
+        const uint32_t ByteLimit = GetByteLimit(false);
+        if (Before > MaxChars || Before * 3 > ByteLimit)
+            FText.resize(PrefixWithin(FText, MaxChars, true, ByteLimit));
     } else {
         const size_t Nul = FText.find(u'\0');
         if (Nul != UnicodeString::npos)
             FText.resize(Nul);
-        FText.resize(PrefixWithin(FText, MaxChars, false, 0));
+        if (FText.size() > MaxChars)
+            FText.resize(PrefixWithin(FText, MaxChars, false, 0));
     }
     return FText.size() != Before;
 }
@@ -418,11 +430,21 @@ void TBVarString2::EncodeField(bool Wide, uint8_t* Field, uint32_t Size) {
                 Source = Clean;
             }
         }
-        std::string Bytes = (FFlags & vsfUTF8) ? Platform::Utf16ToUtf8(Source) : Platform::Utf16ToCp1252(Source);
-        const size_t Count = (FFlags & vsfUTF8) ? Utf8PrefixWithin(Bytes, DataCapacity)
-                                                : std::min<size_t>(Bytes.size(), DataCapacity);
-        std::memcpy(Data, Bytes.data(), Count);
-        DataBytes = static_cast<uint32_t>(Count);
+        if (!(FFlags & vsfUTF8)) {
+            // One byte per character, in order: the field takes the first ones that fit.
+            DataBytes = static_cast<uint32_t>(Platform::Utf16ToCp1252(Source, reinterpret_cast<char*>(Data), DataCapacity));
+        } else if (IsAsciiText(Source)) {
+            // Plain ASCII is its own UTF-8, a byte per unit.
+            const size_t Count = std::min<size_t>(Source.size(), DataCapacity);
+            for (size_t I = 0; I < Count; ++I)
+                Data[I] = static_cast<uint8_t>(Source[I]);
+            DataBytes = static_cast<uint32_t>(Count);
+        } else {
+            const std::string Bytes = Platform::Utf16ToUtf8(Source);
+            const size_t Count = Utf8PrefixWithin(Bytes, DataCapacity);
+            std::memcpy(Data, Bytes.data(), Count);
+            DataBytes = static_cast<uint32_t>(Count);
+        }
     }
     if (Fixed)
         return;

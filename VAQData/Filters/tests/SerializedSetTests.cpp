@@ -57,3 +57,24 @@ TEST(SerializedSet, StartsEmptyAndCountsTheNullAddressOnce) {
     EXPECT_FALSE(Set.Insert(&Set));
     EXPECT_EQ(Set.Size(), 2u);
 }
+
+// A large set leaves its table to the next large set on the thread: the next one must start
+// empty, whatever the first held, and must hold all of its own addresses once it grew into it.
+TEST(SerializedSet, ALargeSetAfterAnotherKnowsOnlyItsOwnAddresses) {
+    constexpr uintptr_t First = 0x610000000000;
+    constexpr uintptr_t Second = 0x620000000000;
+    {
+        TSerialized Set;
+        for (uintptr_t I = 0; I < 200000; ++I) ASSERT_TRUE(Set.Insert(At(First + 8 * I)));
+    }
+    for (int Round = 0; Round < 2; ++Round) {
+        TSerialized Set;
+        for (uintptr_t I = 0; I < 120000; ++I) {
+            ASSERT_FALSE(Set.Contains(At(First + 8 * I))) << Round << " " << I;
+            ASSERT_TRUE(Set.Insert(At(Second + 24 * I))) << Round << " " << I;
+        }
+        EXPECT_EQ(Set.Size(), 120000u);
+        for (uintptr_t I = 0; I < 120000; ++I) ASSERT_TRUE(Set.Contains(At(Second + 24 * I)));
+        for (uintptr_t I = 0; I < 200000; I += 7) ASSERT_FALSE(Set.Contains(At(First + 8 * I)));
+    }
+}

@@ -4,6 +4,7 @@
 #include "Platform/DebugOutput.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Filters/BlockFilter.h"
 #include "VAQData/Filters/BlockMsg.h"
@@ -38,7 +39,7 @@ std::atomic<TBlockMsg*> gGlobalBlockMsg{nullptr};
 // The core's create functions hand the parent on only when it is a block object of this library.
 template <TVAQClassCreateFunc Create>
 IVAQClass* CreateUnderBlockObject(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
-    return Create(dynamic_cast<TBlockObject*>(Parent) != nullptr ? Parent : nullptr, ClassInfo);
+    return Create(MemoCast<TBlockObject>(Parent) != nullptr ? Parent : nullptr, ClassInfo);
 }
 
 // The core's classes in the order of registration.

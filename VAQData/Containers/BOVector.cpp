@@ -2,6 +2,7 @@
 #include "VAQData/Containers/BOVector.h"
 
 #include "Platform/Format.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -335,7 +336,7 @@ void TBOBaseVector::ClearWithoutNotify() {
                 FFreeIDs.Left(Element);
                 continue;
             }
-            Object = Element != nullptr ? dynamic_cast<TBlockObject*>(Element) : nullptr;
+            Object = MemoCast<TBlockObject>(Element); // asked for every element a read replaces
             if (Object != nullptr) {
                 Owned = Object->GetParent() == static_cast<IBlockObject*>(this);
                 EraseEntry(FElements.begin() + static_cast<ptrdiff_t>(Index));

@@ -14,6 +14,10 @@ void TFreeIDIndex::Activate(const TBOElements& Elements) {
 }
 
 void TFreeIDIndex::Reset() {
+    // An idle index holds nothing (it learns only once active), and it cannot become active now:
+    // that takes the vector's lock, which the caller holds exclusively. Every emptied vector asks.
+    if (!FActive.load())
+        return;
     std::lock_guard<std::mutex> Guard(FLock);
     FActive.store(false);
     FEntries.clear();

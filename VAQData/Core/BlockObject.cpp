@@ -22,6 +22,7 @@
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Bo_ns {
@@ -171,8 +172,39 @@ std::mutex& IOJobsLock() {
     return Lock;
 }
 
-std::unordered_map<const TBlockObject*, TBlockFilter*>& IOJobs() {
-    static auto* Jobs = new std::unordered_map<const TBlockObject*, TBlockFilter*>();
+// The open sub-blocks are few (one per level of each read under way), so a short list serves them:
+// entered and left without an allocation, and the one left is mostly the last entered.
+class TIOJobs {
+public:
+    void Set(const TBlockObject* Object, TBlockFilter* Filter) {
+        if (auto* Entry = Find(Object))
+            Entry->second = Filter;
+        else
+            FEntries.emplace_back(Object, Filter);
+    }
+    TBlockFilter* Get(const TBlockObject* Object) {
+        auto* Entry = Find(Object);
+        return Entry != nullptr ? Entry->second : nullptr;
+    }
+    void Erase(const TBlockObject* Object) {
+        if (auto* Entry = Find(Object)) {
+            *Entry = FEntries.back();
+            FEntries.pop_back();
+        }
+    }
+
+private:
+    std::pair<const TBlockObject*, TBlockFilter*>* Find(const TBlockObject* Object) {
+        for (size_t Index = FEntries.size(); Index-- > 0;)
+            if (FEntries[Index].first == Object)
+                return &FEntries[Index];
+        return nullptr;
+    }
+    std::vector<std::pair<const TBlockObject*, TBlockFilter*>> FEntries;
+};
+
+TIOJobs& IOJobs() {
+    static auto* Jobs = new TIOJobs();
     return *Jobs;
 }
 
@@ -198,7 +230,7 @@ void TBlockObject::ClearIDWatcher(const TBlockObject* Object, IBlockIDWatcher* W
 TBlockObject::~TBlockObject() {
     if ((FState & stIOJob) != 0) {
         std::lock_guard<std::mutex> Guard(IOJobsLock());
-        IOJobs().erase(this);
+        IOJobs().Erase(this);
     }
     if ((FState & stIDWatched) != 0) {
         std::lock_guard<std::mutex> Guard(IDWatchersLock());
@@ -605,7 +637,7 @@ void TBlockObject::AttachIOJob(TBlockFilter*& Filter, const char16_t* Name, int3
     TBlockFilter* Outer = Filter;
     {
         std::lock_guard<std::mutex> Guard(IOJobsLock());
-        IOJobs()[this] = Outer;
+        IOJobs().Set(this, Outer);
         FState |= stIOJob;
     }
     Outer->BeginSubBlock(Filter, Name, &ID, &Option, false, -1, Large);
@@ -615,8 +647,7 @@ TBlockFilter* TBlockObject::GetIOJob() {
     if ((FState & stIOJob) == 0)
         return nullptr;
     std::lock_guard<std::mutex> Guard(IOJobsLock());
-    auto It = IOJobs().find(this);
-    return It != IOJobs().end() ? It->second : nullptr;
+    return IOJobs().Get(this);
 }
 
 void TBlockObject::FinishIOJob(TBlockFilter*& Filter) {
@@ -629,7 +660,7 @@ void TBlockObject::FinishIOJob(TBlockFilter*& Filter) {
     if (State != bfsWriting && State != bfsInitValues)
         Outer->Progress();
     std::lock_guard<std::mutex> Guard(IOJobsLock());
-    IOJobs().erase(this);
+    IOJobs().Erase(this);
     FState &= static_cast<uint8_t>(~stIOJob);
 }
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <typeinfo>
 
 namespace Bo_ns {
@@ -15,12 +14,18 @@ inline intptr_t Address(const volatile void* Pointer) noexcept {
     return reinterpret_cast<intptr_t>(const_cast<const void*>(Pointer));
 }
 
+// One remembered answer. The distances fit 32 bits for any object of this program; a kind whose
+// distances do not is simply cast each time.
 struct TEntry {
     const std::type_info* Type = nullptr;
-    intptr_t Place = 0;
-    intptr_t Offset = 0;
-    bool Found = false;
+    int32_t Place = 0;
+    int32_t Offset = 0;  // the result's distance from the pointer cast; NoResult when the cast fails
 };
+constexpr int32_t NoResult = INT32_MIN;
+
+inline bool Fits(intptr_t Value) noexcept {
+    return Value > INT32_MIN && Value <= INT32_MAX;
+}
 
 } // namespace CastMemo_detail
 
@@ -28,25 +33,36 @@ struct TEntry {
 // has cast before. The answer depends only on the object's complete type and on the base
 // subobject the pointer designates (its distance from the complete object), both read from the
 // object's own type data without a search; the distance of the result is kept per such kind. Each
-// thread keeps its own small table, one per pair of types, where a kind that loses its slot to
-// another is simply cast again.
+// thread keeps its own small table per pair of types: sets of two entries, the one used last
+// first, so that two kinds that meet in one set (the kinds a tree's construction passes through
+// are many) both stay; a third kind takes the place of the one used less recently.
 template <class To, class From>
 To* MemoCast(From* Object) {
     using namespace CastMemo_detail;
-    constexpr size_t Slots = 32;
+    constexpr size_t Sets = 32;
     if (Object == nullptr) return nullptr;
-    thread_local std::array<TEntry, Slots> Entries{};
+    thread_local std::array<std::array<TEntry, 2>, Sets> Table{};
     const std::type_info* Type = &typeid(*Object);
     const intptr_t Place = Address(Object) - Address(dynamic_cast<const void*>(Object));
-    size_t Hash = std::hash<const void*>()(Type) ^ (static_cast<size_t>(Place) * 0x9E3779B97F4A7C15ull);
-    TEntry& Entry = Entries[(Hash ^ (Hash >> 7) ^ (Hash >> 17)) & (Slots - 1)];
-    if (Entry.Type == Type && Entry.Place == Place)
-        return Entry.Found ? reinterpret_cast<To*>(Address(Object) + Entry.Offset) : nullptr;
+    uint64_t Hash = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Type)) ^ static_cast<uint64_t>(Place) << 20) *
+                    0x9E3779B97F4A7C15ull;
+    std::array<TEntry, 2>& Set = Table[(Hash >> 40) & (Sets - 1)];
+    for (size_t Way = 0; Way < 2; ++Way) {
+        const TEntry Entry = Set[Way];
+        if (Entry.Type == Type && Entry.Place == Place) {
+            if (Way != 0) {
+                Set[1] = Set[0];
+                Set[0] = Entry;
+            }
+            return Entry.Offset != NoResult ? reinterpret_cast<To*>(Address(Object) + Entry.Offset) : nullptr;
+        }
+    }
     To* Result = dynamic_cast<To*>(Object);
-    Entry.Type = Type;
-    Entry.Place = Place;
-    Entry.Found = Result != nullptr;
-    Entry.Offset = Result != nullptr ? Address(Result) - Address(Object) : 0;
+    const intptr_t Offset = Result != nullptr ? Address(Result) - Address(Object) : 0;
+    if (Fits(Place) && Fits(Offset)) {
+        Set[1] = Set[0];
+        Set[0] = TEntry{Type, static_cast<int32_t>(Place), Result != nullptr ? static_cast<int32_t>(Offset) : NoResult};
+    }
     return Result;
 }
 

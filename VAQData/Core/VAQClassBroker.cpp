@@ -42,8 +42,8 @@ TVAQClassBrokerImpl::~TVAQClassBrokerImpl() {
 
 const TVAQClassRegister* TVAQClassBrokerImpl::Find(const TVAQClassID* classID) const {
     if (!classID)
-        return nullptr; // a null id would compare equivalent to every key
-    auto it = classes_.find(classID);
+        return nullptr;
+    auto it = classes_.find(classID->Data1);
     return it == classes_.end() ? nullptr : &it->second;
 }
 
@@ -58,13 +58,13 @@ void TVAQClassBrokerImpl::Register(const TVAQClassID* classID, TVAQClassCreateFu
         throw Platform::Exception(Platform::Format(u"\n\nVAQClass '%S' is registered with EMPTY-classID!\n\n", name));
     if (!create)
         throw Platform::Exception(Platform::Format(u"\n\nVAQClass '%S' provides no Create() function!\n\n", name));
-    classes_.emplace(classID, TVAQClassRegister{create, typeHook, className});
+    classes_.emplace(classID->Data1, TVAQClassRegister{create, typeHook, className});
 }
 
 bool TVAQClassBrokerImpl::Unregister(const TVAQClassID* classID) {
     if (!classID)
         return false;
-    return classes_.erase(classID) != 0;
+    return classes_.erase(classID->Data1) != 0;
 }
 
 bool TVAQClassBrokerImpl::IsRegistered(const TVAQClassID* classID) const { return Find(classID) != nullptr; }

@@ -25,17 +25,9 @@ struct TVAQClassRegister {
     const char* ClassName;       // static narrow text such as "Bo_ns::TBVarString2", for messages
 };
 
-// Orders class ids by their first 32-bit field alone, so ids that share it are one key.
-// A null pointer is never before anything; the broker keeps null ids out of its table.
-struct TPred_OrderByGUID {
-    bool operator()(const TVAQClassID* a, const TVAQClassID* b) const noexcept {
-        if (!a || !b)
-            return false;
-        return a->Data1 < b->Data1;
-    }
-};
-
-using TVAQClassMap = std::map<const TVAQClassID*, TVAQClassRegister, TPred_OrderByGUID>;
+// Registered classes by the first 32-bit field of their class id alone, so ids that share it are
+// one key. Asked for every object a read makes: hashed, not searched.
+using TVAQClassMap = std::unordered_map<uint32_t, TVAQClassRegister>;
 // Upper-case type name (ordinal order of the UTF-16 units) to its definition, owned by the broker.
 using TVAQDataTypeMap = std::map<UnicodeString, const TBaseVAQDataTypeDef*>;
 // Upper-case name to the upper-case name it falls back to.

@@ -496,6 +496,36 @@ TEST(BlockObject, SubBlockBracketRestoresTheFilter) {
     EXPECT_THROW(probe.FinishIOJob(current), Platform::Exception);
 }
 
+// Brackets of several objects are open at once (nested reads, reads on other threads) and may end
+// in any order: each object keeps its own filter until its own bracket ends.
+TEST(BlockObject, OpenSubBlocksOfSeveralObjectsEndInAnyOrder) {
+    TProbe first(nullptr), second(nullptr), third(nullptr);
+    vaqtest::TRecordingFilter filters[3];
+    TBlockFilter* current[3] = {&filters[0], &filters[1], &filters[2]};
+    TProbe* probes[3] = {&first, &second, &third};
+    for (int Index = 0; Index < 3; ++Index)
+        probes[Index]->AttachIOJob(current[Index], u"Values", 1, 0, 0, false);
+    for (int Ended : {1, 0, 2}) {
+        probes[Ended]->FinishIOJob(current[Ended]);
+        EXPECT_EQ(current[Ended], &filters[Ended]);
+        for (int Index = 0; Index < 3; ++Index)
+            EXPECT_EQ(probes[Index]->GetIOJob(), current[Index] == &filters[Index] ? nullptr : &filters[Index])
+                << Ended << " " << Index;
+    }
+    // An object that goes with its bracket open leaves nothing behind for the next one.
+    {
+        TProbe gone(nullptr);
+        TBlockFilter* open = &filters[0];
+        gone.AttachIOJob(open, u"Values", 1, 0, 0, false);
+    }
+    EXPECT_EQ(first.GetIOJob(), nullptr);
+    TBlockFilter* again = &filters[1];
+    second.AttachIOJob(again, u"Values", 1, 0, 0, false);
+    EXPECT_EQ(second.GetIOJob(), &filters[1]);
+    second.FinishIOJob(again);
+    EXPECT_EQ(second.GetIOJob(), nullptr);
+}
+
 TEST(BlockObject, ClearRunsTheValueInitialisingPassOverNamedSubObjects) {
     TProbe root(nullptr, 1);
     auto* child = new TProbe(&root, 3);

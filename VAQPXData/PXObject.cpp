@@ -494,6 +494,10 @@ void TPXUndoRecorder::RecordChange(IBlockObject* Object, const char16_t* Action,
         FUndo->SaveObject(Object, Action != nullptr ? UnicodeString(Action) : UnicodeString(), PropertyName, OldText);
 }
 
+bool TPXUndoRecorder::IsRecording() {
+    return FUndo != nullptr && !FUndo->IsIdle();
+}
+
 IPXObject* FindAncestorByClass(IPXObject* Object, const TVAQClassID* ClassID) {
     if (Object == nullptr || ClassID == nullptr)
         return nullptr;

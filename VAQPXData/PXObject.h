@@ -280,6 +280,8 @@ public:
     explicit TPXUndoRecorder(Bo_ns::IUndoManager* Undo) noexcept : FUndo(Undo) {}
     void RecordChange(Bo_ns::IBlockObject* Object, const char16_t* Action, const UnicodeString& PropertyName,
                       const UnicodeString& OldText) override;
+    // The undo manager keeps a record only inside an edit step.
+    bool IsRecording() override;
 
 private:
     Bo_ns::IUndoManager* FUndo;

@@ -658,7 +658,7 @@ void TVAQMProperty::RecordChange(const TVAQPropertyData& OldValue) {
         return;
     IVAQChangeRecorder* Recorder = FOwner->GetChangeRecorder();
     IBlockObject* Object = GetOwnerObject();
-    if (Recorder == nullptr || Object == nullptr)
+    if (Recorder == nullptr || Object == nullptr || !Recorder->IsRecording())
         return;
     UnicodeString OldText;
     GetText(OldText, &OldValue);

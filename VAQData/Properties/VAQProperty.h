@@ -47,6 +47,9 @@ class IVAQChangeRecorder {
 public:
     virtual void RecordChange(IBlockObject* Object, const char16_t* Action, const UnicodeString& PropertyName,
                               const UnicodeString& OldText) = 0;
+    // False while the recorder would drop a record (no edit step is open): a property then skips
+    // writing out the old value's text. The records it receives are the same either way.
+    virtual bool IsRecording() { return true; }
 
 protected:
     ~IVAQChangeRecorder() = default;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -40,6 +41,20 @@ void OccupyWorkers(TPool& pool, int workers, TJobLog& log, TGate& gate, uint32_t
                                      bundle));
     ASSERT_TRUE(started.WaitFor());
 }
+
+// The order in which jobs ran: each job made by Job adds its number when it runs.
+struct TRunOrder {
+    explicit TRunOrder(TJobLog& log) : log(log) {}
+    TTestJob* Job(int id) {
+        return new TTestJob(log, [this, id] {
+            std::lock_guard<std::mutex> g(lock);
+            order.push_back(id);
+        });
+    }
+    TJobLog& log;
+    std::mutex lock;
+    std::vector<int> order;
+};
 
 // Stands for a pool whose worker counted as looking for work never comes (it lost its
 // processor): it runs nothing and records the wake-ups asked of it.
@@ -184,24 +199,17 @@ TEST_F(JobsQueue, OneWorkerServesOlderBundlesFirstInPushOrder) {
     const uint32_t newer = pool.queue->NewBundle();
     OccupyWorkers(pool, 1, log, gate, first);
 
-    std::mutex orderLock;
-    std::vector<int> order;
-    auto record = [&](int id) {
-        return new TTestJob(log, [&, id] {
-            std::lock_guard<std::mutex> g(orderLock);
-            order.push_back(id);
-        });
-    };
+    TRunOrder run(log);
     // Jobs of the older bundle pushed before, between and after those of the newer one.
-    ASSERT_TRUE(pool.queue->Push(record(100), newer));
-    ASSERT_TRUE(pool.queue->Push(record(1), older));
-    ASSERT_TRUE(pool.queue->Push(record(101), newer));
-    ASSERT_TRUE(pool.queue->Push(record(2), older));
-    ASSERT_TRUE(pool.queue->Push(record(3), older));
+    ASSERT_TRUE(pool.queue->Push(run.Job(100), newer));
+    ASSERT_TRUE(pool.queue->Push(run.Job(1), older));
+    ASSERT_TRUE(pool.queue->Push(run.Job(101), newer));
+    ASSERT_TRUE(pool.queue->Push(run.Job(2), older));
+    ASSERT_TRUE(pool.queue->Push(run.Job(3), older));
     gate.Open();
     pool.queue->WaitForBundle(newer, 1, nullptr);
     pool.queue->WaitForBundle(older, 1, nullptr);
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 100, 101}));
+    EXPECT_EQ(run.order, (std::vector<int>{1, 2, 3, 100, 101}));
 }
 
 TEST_F(JobsQueue, OrderHoldsWhenEndedBundlesLeaveTheirEntriesToNewOnes) {
@@ -229,22 +237,15 @@ TEST_F(JobsQueue, OrderHoldsWhenEndedBundlesLeaveTheirEntriesToNewOnes) {
     const uint32_t newer = pool.queue->NewBundle();
     TGate gate;
     OccupyWorkers(pool, 1, log, gate, first);
-    std::mutex orderLock;
-    std::vector<int> order;
-    auto record = [&](int id) {
-        return new TTestJob(log, [&, id] {
-            std::lock_guard<std::mutex> g(orderLock);
-            order.push_back(id);
-        });
-    };
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(record(100 + i), newer));
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(record(i), older));
+    TRunOrder run(log);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(run.Job(100 + i), newer));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(run.Job(i), older));
     EXPECT_EQ(pool.queue->Size(older), 6);
     EXPECT_EQ(pool.queue->Size(newer), 6);
     gate.Open();
     pool.queue->WaitForBundle(newer, 1, nullptr);
     pool.queue->WaitForBundle(older, 1, nullptr);
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 100, 101, 102, 103, 104, 105}));
+    EXPECT_EQ(run.order, (std::vector<int>{0, 1, 2, 3, 4, 5, 100, 101, 102, 103, 104, 105}));
     EXPECT_EQ(pool.queue->Size(0), 0);
     EXPECT_EQ(log.live.load(), 0);
 }

@@ -7,6 +7,7 @@
 #include "VAQData/Values/BVarString.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Core/BlockObject.h"
 #include "TestSupport/BlockTree.h"
 #include "TestSupport/FormatTestSupport.h"

@@ -16,8 +16,10 @@ constexpr uint32_t LogInfo = 0x2004;
 constexpr float MarkerFloat = static_cast<float>(HWAttrAbsent);
 
 std::u16string_view TrimBlanks(std::u16string_view Text) {
-    while (!Text.empty() && (Text.front() == u' ' || Text.front() == u'\t')) Text.remove_prefix(1);
-    while (!Text.empty() && (Text.back() == u' ' || Text.back() == u'\t' || Text.back() == u'\r')) Text.remove_suffix(1);
+    while (!Text.empty() && (Text.front() == u' ' || Text.front() == u'\t'))
+        Text.remove_prefix(1);
+    while (!Text.empty() && (Text.back() == u' ' || Text.back() == u'\t' || Text.back() == u'\r'))
+        Text.remove_suffix(1);
     return Text;
 }
 
@@ -70,11 +72,12 @@ std::vector<UnicodeString> SplitArticleLine(std::u16string_view Line) {
                 Field += Line[I++];
             }
         }
-        while (I < Line.size() && Line[I] != u'|') Field += Line[I++];
+        while (I < Line.size() && Line[I] != u'|')
+            Field += Line[I++];
         Fields.push_back(std::move(Field));
         if (I >= Line.size())
             break;
-        ++I;  // the "|"
+        ++I; // the "|"
     }
     return Fields;
 }
@@ -139,7 +142,8 @@ bool THWInfoDBImpl::ImportArticleData(const UnicodeString& FileName) {
         return false;
     }
     if (Outcome != THWFileRead::OK) {
-        ReportImportWarning(Platform::Format(u"EKS import failed: data file cannot be read: %s (%s)", FileName, Error), nullptr);
+        ReportImportWarning(Platform::Format(u"EKS import failed: data file cannot be read: %s (%s)", FileName, Error),
+                            nullptr);
         return false;
     }
     IHWInfoRoot* Active = GetActiveDataSet();
@@ -158,8 +162,8 @@ bool THWInfoDBImpl::ImportArticleData(const UnicodeString& FileName) {
         Start = End + 1;
         ++LineNumber;
         if (Line.size() > MaxArticleLineChars) {
-            ReportImportWarning(Platform::Format(u"EKS import: line %d is longer than %d characters, skipped", LineNumber,
-                                                 static_cast<int32_t>(MaxArticleLineChars)),
+            ReportImportWarning(Platform::Format(u"EKS import: line %d is longer than %d characters, skipped",
+                                                 LineNumber, static_cast<int32_t>(MaxArticleLineChars)),
                                 nullptr);
             continue;
         }
@@ -184,7 +188,8 @@ bool THWInfoDBImpl::ImportArticleData(const UnicodeString& FileName) {
         if (WeightRead)
             Block->SetConstValue(u"RESOURCE.WEIGHT", static_cast<int32_t>(Weight));
         VAQLog(LogInfo, u"EKS Updated ArtNo %d \"%s\" Power = %5.0fmW Weight = %5.0fg State = %s",
-               static_cast<int32_t>(Article), Fields[1], static_cast<double>(Power), static_cast<double>(Weight), State);
+               static_cast<int32_t>(Article), Fields[1], static_cast<double>(Power), static_cast<double>(Weight),
+               State);
     }
     return true;
 }

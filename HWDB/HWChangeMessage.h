@@ -1,4 +1,5 @@
-// THWChangeMessage: one change of the hardware definitions, with the version that brought it, a text, an action and a severity.
+// THWChangeMessage: one change of the hardware definitions, with the version that brought it, a text, an action and a
+// severity.
 #pragma once
 
 #include "HWDB/HWInfoObject.h"

@@ -14,12 +14,14 @@ using namespace Bo_ns;
 namespace {
 THWIOTypeSet MakeSet(std::initializer_list<uint32_t> Members) {
     THWIOTypeSet Set;
-    for (uint32_t Member : Members) Set.set(Member);
+    for (uint32_t Member : Members)
+        Set.set(Member);
     return Set;
 }
 } // namespace
 
-const THWIOTypeSet HWIOTypesDigital = MakeSet({1, 2, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 26, 36, 37, 47, 48, 49, 50, 51});
+const THWIOTypeSet HWIOTypesDigital =
+    MakeSet({1, 2, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 26, 36, 37, 47, 48, 49, 50, 51});
 const THWIOTypeSet HWIOTypesAnalog = MakeSet({3, 4, 5, 6, 7, 24, 25, 27, 28, 38});
 const THWIOTypeSet HWIOTypesMaxLevelIn = MakeSet({17});
 
@@ -27,7 +29,8 @@ const THWIOTypeSet HWIOTypesMaxLevelIn = MakeSet({17});
 // THWChannel
 
 THWChannel::THWChannel(IBlockObject* Parent) : THWInfo(Parent) {
-    const ttyp Label(&ClassID_TBVarString2, TVAQVarParam(TVAQPropertyData(u"IOChannel"), TVAQPropertyData(int32_t{255})));
+    const ttyp Label(&ClassID_TBVarString2,
+                     TVAQVarParam(TVAQPropertyData(u"IOChannel"), TVAQPropertyData(int32_t{255})));
     const ttyp Offset(dtkUInt16, uint16_t{0}, uint16_t{0}, uint16_t{32767});
     const ttyp Upto7(dtkUInt8, uint8_t{0}, uint8_t{0}, uint8_t{7});
     const ttyp Headroom(dtkInt8, int8_t{-9}, -127, 127);
@@ -54,7 +57,9 @@ THWChannel::THWChannel(IBlockObject* Parent) : THWInfo(Parent) {
     AddProperties(Props);
 }
 
-UnicodeString THWChannel::GetDisplayName() { return GetPropText(u"Label", nullptr, u""); }
+UnicodeString THWChannel::GetDisplayName() {
+    return GetPropText(u"Label", nullptr, u"");
+}
 
 int16_t THWChannel::DoIOObject(TBlockFilter* Filter) {
     AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);

@@ -42,7 +42,7 @@ public:
     uint32_t GetWord(int Index) const noexcept { return FWords[Index - 1]; }
 
 private:
-    uint32_t FWords[4] = {0, 0, 0x000012F7u, 0};  // Headroom -9, MaxLevel 18
+    uint32_t FWords[4] = {0, 0, 0x000012F7u, 0}; // Headroom -9, MaxLevel 18
 };
 
 // One encoder of a part: eight properties held by the properties themselves.
@@ -69,7 +69,9 @@ extern const THWIOTypeSet HWIOTypesAnalog;
 // Channels that take the analog level limited by the input maximum level.
 extern const THWIOTypeSet HWIOTypesMaxLevelIn;
 
-inline bool HWIOTypeIn(const THWIOTypeSet& Set, uint32_t IOType) noexcept { return IOType < 256 && Set.test(IOType); }
+inline bool HWIOTypeIn(const THWIOTypeSet& Set, uint32_t IOType) noexcept {
+    return IOType < 256 && Set.test(IOType);
+}
 
 // The namespace of the resource defines.
 inline constexpr char16_t HWResourceNamespace[] = u"RESOURCE";

@@ -37,7 +37,9 @@ void THWQChannels::SetDirection(int32_t Direction) {
         FIncludedDirections = 0;
 }
 
-void THWQChannels::SetUniqueAssoc(bool On) { FFlags = On ? (FFlags | 1u) : (FFlags & ~1u); }
+void THWQChannels::SetUniqueAssoc(bool On) {
+    FFlags = On ? (FFlags | 1u) : (FFlags & ~1u);
+}
 
 bool THWQChannels::HasSignalTest() const {
     constexpr uint32_t Bits = hqdOutput | hqdInput;
@@ -81,7 +83,8 @@ void ListChannels(IHWQSignal* Signal, TObjectsList* List, const THWQChannels* Qu
             continue;
         if (Query != nullptr) {
             IVAQPropertyManager* Props = Channel->GetPropertyManagerIntf();
-            if (!Query->ChannelPasses(Props->GetPropValue<uint16_t>(u"Assoc"), Props->GetPropValue<uint8_t>(u"IOType"), Memory))
+            if (!Query->ChannelPasses(Props->GetPropValue<uint16_t>(u"Assoc"), Props->GetPropValue<uint8_t>(u"IOType"),
+                                      Memory))
                 continue;
         }
         List->push_back(Bo_ns::TListObject(Channel, Channel->GetBlockObjectIntf()->GetID(), Channel->GetDisplayName()));
@@ -105,7 +108,8 @@ void ListQueriedPartChannels(const std::vector<IHWQSignal*>& Signals, TObjectsLi
             continue;
         if (Query != nullptr && Query->HasSignalTest()) {
             IVAQPropertyManager* Props = Signal->GetSignalInfo()->GetPropertyManagerIntf();
-            if (!Query->SignalPasses(Props->GetPropValue<uint32_t>(u"IOFlag") != 0, Props->GetPropValue<uint32_t>(u"Type")))
+            if (!Query->SignalPasses(Props->GetPropValue<uint32_t>(u"IOFlag") != 0,
+                                     Props->GetPropValue<uint32_t>(u"Type")))
                 continue;
         }
         ListChannels(Signal, List, Query, Memory);

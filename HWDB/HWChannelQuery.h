@@ -25,8 +25,8 @@ using TATypeList = std::vector<TAudioType>;
 
 // Direction bits of a query.
 enum : uint32_t {
-    hqdOutput = 0x80000000u,  // signals whose "IOFlag" is set
-    hqdInput = 0x40000000u,   // signals whose "IOFlag" is clear
+    hqdOutput = 0x80000000u, // signals whose "IOFlag" is set
+    hqdInput = 0x40000000u,  // signals whose "IOFlag" is clear
 };
 
 // The criteria of a channel listing: directions and audio types of the signals, association

@@ -1,4 +1,5 @@
-// The interfaces between editor controls and the configuration control actions of the hardware definitions: IHWConfigControlAction and IVAQConfigurableControl.
+// The interfaces between editor controls and the configuration control actions of the hardware definitions:
+// IHWConfigControlAction and IVAQConfigurableControl.
 #pragma once
 
 #include "HWDB/HWInfoIntf.h"
@@ -19,10 +20,10 @@ class IVAQConfigurableControl;
 
 // Event types that the editor controls raise.
 enum : uint8_t {
-    ccaEventClick = 1,   // the user clicked the control
-    ccaEventChange = 2,  // the control's value changed
-    ccaEventSelect = 3,  // raised by nothing
-    ccaEventInit = 4,    // the control asks for its list entries
+    ccaEventClick = 1,  // the user clicked the control
+    ccaEventChange = 2, // the control's value changed
+    ccaEventSelect = 3, // raised by nothing
+    ccaEventInit = 4,   // the control asks for its list entries
 };
 
 // One configuration control action (the expression evaluator reaches an action through its value

@@ -1,4 +1,5 @@
-// Configuration control actions: adding and finding actions, behaviours, events, expressions with "$CONTROL", data sources, linked controls and their published properties, streaming.
+// Configuration control actions: adding and finding actions, behaviours, events, expressions with "$CONTROL", data
+// sources, linked controls and their published properties, streaming.
 #include "HWDB/HWConfigControlActions.h"
 
 #include "HWDB/HWInfoRoot.h"
@@ -24,9 +25,9 @@ using Vaqutil_ns::TBAutoLock;
 
 namespace {
 
-constexpr uint32_t LogControlAction = 0x20006;  // GUI, heavy debug
-constexpr uint32_t LogControlLink = 0x20005;    // GUI, debug
-constexpr uint32_t LogImport = 0x2005;        // message generation, debug
+constexpr uint32_t LogControlAction = 0x20006; // GUI, heavy debug
+constexpr uint32_t LogControlLink = 0x20005;   // GUI, debug
+constexpr uint32_t LogImport = 0x2005;         // message generation, debug
 constexpr int32_t MissingControlProperty = -1;
 
 int32_t EvaluateWithParser(IVAQClass* Context, const UnicodeString& Expression) {
@@ -40,7 +41,9 @@ int32_t Evaluate(IVAQClass* Context, const UnicodeString& Expression) {
 }
 
 // A condition "holds" for the data-source searches when it is neither 0 nor undefined.
-bool Holds(int32_t Result) noexcept { return Result != 0 && Result != HWUndefined; }
+bool Holds(int32_t Result) noexcept {
+    return Result != 0 && Result != HWUndefined;
+}
 
 // The property name of a "$CONTROL." reference: no leading '$', nothing up to the last '.'.
 UnicodeString ControlPropertyName(const UnicodeString& Name) {
@@ -133,7 +136,8 @@ int16_t THWConfigControlAction::DoIOObject(TBlockFilter* Filter) {
     return Filter->GetResult();
 }
 
-THWConfigControlActionBehavior* THWConfigControlAction::AppendBehaviour(uint32_t EventType, const UnicodeString& Condition,
+THWConfigControlActionBehavior* THWConfigControlAction::AppendBehaviour(uint32_t EventType,
+                                                                        const UnicodeString& Condition,
                                                                         const UnicodeString& Statement,
                                                                         const UnicodeString& DataSource) {
     auto* Behaviour = dynamic_cast<THWConfigControlActionBehavior*>(FBehaviours->Add(InvalidIndex));
@@ -332,8 +336,10 @@ IHWConfigControlAction* THWConfigControlActions::FindAction(const UnicodeString&
     return dynamic_cast<THWConfigControlAction*>(GetByIDFast(ConfigActionKey(LinkName)));
 }
 
-IHWConfigControlAction* THWConfigControlActions::AddAction(const UnicodeString& LinkName, const UnicodeString& EventName,
-                                                           const UnicodeString& Condition, const UnicodeString& Statement,
+IHWConfigControlAction* THWConfigControlActions::AddAction(const UnicodeString& LinkName,
+                                                           const UnicodeString& EventName,
+                                                           const UnicodeString& Condition,
+                                                           const UnicodeString& Statement,
                                                            const UnicodeString& DataSource) {
     const uint32_t Key = ConfigActionKey(LinkName);
     auto* Action = dynamic_cast<THWConfigControlAction*>(GetByIDFast(Key));
@@ -370,7 +376,8 @@ IHWConfigControlAction* THWConfigControlActions::AddAction(const Platform::TXmlN
     if (Condition.empty())
         Condition = u"1";
     IHWConfigControlAction* Action = AddAction(Link.UpperCase(), Event, Condition, Statement, DataSource);
-    VAQLog(LogImport, u"HWInfo: new ConfigControl in xml found! add-cfgctrlatcion(%s)", Action != nullptr ? u"OK" : u"FAILED");
+    VAQLog(LogImport, u"HWInfo: new ConfigControl in xml found! add-cfgctrlatcion(%s)",
+           Action != nullptr ? u"OK" : u"FAILED");
     return Action;
 }
 

@@ -1,4 +1,5 @@
-// Configuration control actions of a data set: THWConfigControlActions (the list), THWConfigControlAction (one action, keyed by its link name) and THWConfigControlActionBehavior (one behaviour).
+// Configuration control actions of a data set: THWConfigControlActions (the list), THWConfigControlAction (one action,
+// keyed by its link name) and THWConfigControlActionBehavior (one behaviour).
 #pragma once
 
 #include "HWDB/HWConfigControlActionIntf.h"
@@ -13,9 +14,11 @@ class TXmlNode;
 namespace Hwinfo_ns {
 
 // The class id of the elements (THWConfigControlAction).
-inline constexpr TVAQClassID THWConfigControlActionClassID{0x65B2B560, 0xECE3, 0x4EC2, {0xB0, 0x4E, 0xFD, 0x48, 0xD6, 0xC0, 0x71, 0x70}};
+inline constexpr TVAQClassID THWConfigControlActionClassID{
+    0x65B2B560, 0xECE3, 0x4EC2, {0xB0, 0x4E, 0xFD, 0x48, 0xD6, 0xC0, 0x71, 0x70}};
 // The class id of an action's behaviours (THWConfigControlActionBehavior).
-inline constexpr TVAQClassID THWConfigControlActionBehaviorClassID{0x3832BFA6, 0x448B, 0x4709, {0x93, 0x58, 0x55, 0x0B, 0xDB, 0xE5, 0xBA, 0x51}};
+inline constexpr TVAQClassID THWConfigControlActionBehaviorClassID{
+    0x3832BFA6, 0x448B, 0x4709, {0x93, 0x58, 0x55, 0x0B, 0xDB, 0xE5, 0xBA, 0x51}};
 
 // The key of a link name: the CRC-32 of the UTF-16LE code units of the upper-cased name. Leading
 // '$' characters are kept.

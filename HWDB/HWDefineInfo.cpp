@@ -25,7 +25,9 @@ UnicodeString NamespaceOf(const UnicodeString& FullName) {
 
 THWDefine::THWDefine(IBlockObject* Parent) : THWInfo(Parent), FValName(this) {}
 
-UnicodeString THWDefine::GetDisplayName() { return Platform::Format(u"%s: %d", FValName.GetText(), FValue); }
+UnicodeString THWDefine::GetDisplayName() {
+    return Platform::Format(u"%s: %d", FValName.GetText(), FValue);
+}
 
 int16_t THWDefine::DoIOObject(TBlockFilter* Filter) {
     AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);

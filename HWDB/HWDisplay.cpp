@@ -26,20 +26,23 @@ UnicodeString THWDisplayLine::GetDisplayName() {
 }
 
 int16_t THWDisplayLine::DoIOObject(TBlockFilter* Filter) {
-    return StreamNamedValues(Filter, {u"DefaultMode", u"DefaultParams", u"DefaultOptions"}, "THWDisplayLine::DoIOObject");
+    return StreamNamedValues(Filter, {u"DefaultMode", u"DefaultParams", u"DefaultOptions"},
+                             "THWDisplayLine::DoIOObject");
 }
 
 THWDisplay::THWDisplay(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"Type", ttypUInt32),   PropHeld(u"X", ttypInt32),           PropHeld(u"Y", ttypInt32),
-        PropHeld(u"Width", ttypUInt32),  PropHeld(u"Height", ttypUInt32),     PropHeld(u"DefaultMode", ttypUInt32),
+        PropHeld(u"Type", ttypUInt32),           PropHeld(u"X", ttypInt32),       PropHeld(u"Y", ttypInt32),
+        PropHeld(u"Width", ttypUInt32),          PropHeld(u"Height", ttypUInt32), PropHeld(u"DefaultMode", ttypUInt32),
         PropHeld(u"DefaultOptions", ttypUInt32),
     };
     AddProperties(Props);
     FLines = new THWDBObjectVector(&THWDisplayLine::ClassID, this, 2, u"DisplayLine", 0);
 }
 
-THWDisplay::~THWDisplay() { delete FLines; }
+THWDisplay::~THWDisplay() {
+    delete FLines;
+}
 
 UnicodeString THWDisplay::GetDisplayName() {
     return Platform::Format(u"Display %d (Type=%d, Lines= %d)", static_cast<int32_t>(GetID()),
@@ -62,7 +65,8 @@ THWDisplayLine* THWDisplay::AddLine(const Platform::TXmlNode& Node) {
     if (Line == nullptr)
         return nullptr;
     Line->SetID(static_cast<uint32_t>(ReadXMLIntAttribute(this, Node, u"ID", 0, u"")), sidNotify);
-    Line->SetPropValue(u"DefaultMode", static_cast<uint32_t>(ReadXMLIntAttribute(this, Node, u"mode", 0, u"DisplayLineMode")));
+    Line->SetPropValue(u"DefaultMode",
+                       static_cast<uint32_t>(ReadXMLIntAttribute(this, Node, u"mode", 0, u"DisplayLineMode")));
     Line->SetPropValue(u"DefaultParams", static_cast<uint32_t>(ReadXMLIntAttribute(this, Node, u"params", 0, u"")));
     Line->SetPropValue(u"DefaultOptions", static_cast<uint32_t>(ReadXMLIntAttribute(this, Node, u"options", 0, u"")));
     return Line;

@@ -1,4 +1,5 @@
-// THWPaintCmd, THWPartView and the paint-command store: properties, hashes, the import of DRAW elements, the move into the store and the pictures of commands.
+// THWPaintCmd, THWPartView and the paint-command store: properties, hashes, the import of DRAW elements, the move into
+// the store and the pictures of commands.
 #include "HWDB/HWDrawing.h"
 
 #include "HWDB/HWFctBlock.h"
@@ -28,10 +29,10 @@ constexpr uint32_t LogHashFailed = 0x2002;
 constexpr uint32_t LogPictureRead = 0x2005;
 
 const char16_t* const KindNames[] = {
-    u"NoCmd",   u"Sens",     u"Rect",          u"Line",  u"Elipse", u"Slot",       u"Hole",     u"Screw",
-    u"Bnc",     u"RJ45",     u"Madi",          u"Key",   u"Display", u"Speaker",   u"Text",     u"Encoder",
-    u"XLR3",    u"XLR4",     u"Connector",     u"TFT",   u"ToolLine", u"ToolText", u"NetConnection", u"Image",
-    u"view",    u"Fader",    u"TextExport",    u"FaderLED", u"FaderLevel",
+    u"NoCmd", u"Sens",  u"Rect",       u"Line",     u"Elipse",     u"Slot",     u"Hole",          u"Screw",
+    u"Bnc",   u"RJ45",  u"Madi",       u"Key",      u"Display",    u"Speaker",  u"Text",          u"Encoder",
+    u"XLR3",  u"XLR4",  u"Connector",  u"TFT",      u"ToolLine",   u"ToolText", u"NetConnection", u"Image",
+    u"view",  u"Fader", u"TextExport", u"FaderLED", u"FaderLevel",
 };
 
 // The CRC-32 of an 8-bit text upper-cased with the code page 1252 table.
@@ -40,7 +41,9 @@ uint32_t HashText(const std::string& Text) {
     return Vaqutil_ns::Crc32Buffer(Upper.data(), Text.size());
 }
 
-std::string Narrow(const UnicodeString& Text) { return AnsiString::FromUnicode(Text); }
+std::string Narrow(const UnicodeString& Text) {
+    return AnsiString::FromUnicode(Text);
+}
 
 template <class... A>
 std::string Printf(const char* Format, A... Args) {
@@ -130,7 +133,8 @@ uint32_t THWPaintCmd::CreateHash() {
         Text = Printf("C(%u)_X1(%u)_Y1(%u)_X2(%u)_Y2(%u)", Kind, static_cast<uint32_t>(X1), static_cast<uint32_t>(Y1),
                       static_cast<uint32_t>(X2), static_cast<uint32_t>(Y2));
     } else {
-        VAQLog(LogHashFailed, u"Failed to create hash for hw-paintcommand, type(%s) is UNKNOWN!", PaintCmdKindName(Kind));
+        VAQLog(LogHashFailed, u"Failed to create hash for hw-paintcommand, type(%s) is UNKNOWN!",
+               PaintCmdKindName(Kind));
         return 0;
     }
     return HashText(Text);
@@ -145,7 +149,8 @@ uint32_t THWPaintCmd::GetContentHash() {
     Text += Narrow(GetPropText(u"MFName", nullptr, u""));
     Text += "_";
     Text += Narrow(GetPropText(u"PortType", nullptr, u""));
-    Text += Printf("_%08x_%08x_%08x_", GetPropValue<uint32_t>(u"RemoteElemType"), GetPropValue<uint32_t>(u"MapType"), 0u);
+    Text +=
+        Printf("_%08x_%08x_%08x_", GetPropValue<uint32_t>(u"RemoteElemType"), GetPropValue<uint32_t>(u"MapType"), 0u);
     Text += Narrow(GetPropText(u"Condition", nullptr, u""));
     return HashText(Text);
 }
@@ -274,9 +279,10 @@ THWPartView::~THWPartView() {
 }
 
 int16_t THWPartView::DoIOObject(TBlockFilter* Filter) {
-    StreamNamedValues(Filter,
-                      {u"Name", u"Options", u"BBoxWidth", u"BBoxHeight", u"Scale", u"RemoteElemType", u"ShowControls", u"Hash"},
-                      "THWPartView::DoIOObject");
+    StreamNamedValues(
+        Filter,
+        {u"Name", u"Options", u"BBoxWidth", u"BBoxHeight", u"Scale", u"RemoteElemType", u"ShowControls", u"Hash"},
+        "THWPartView::DoIOObject");
     if ((Filter->GetFlags() & bffValuesOnly) == 0) {
         IBlockObject* Commands = FPaintCmds;
         IBlockObject* KeyValues = FKeyValues;
@@ -297,7 +303,9 @@ THWPartInfo* THWPartView::GetPartInfo() {
     return Views != nullptr ? dynamic_cast<THWPartInfo*>(Views->GetParent()) : nullptr;
 }
 
-IHWPaintCmd* THWPartView::GetPaintCmd(uint32_t ID) { return dynamic_cast<THWPaintCmd*>(FPaintCmds->GetByIDFast(ID)); }
+IHWPaintCmd* THWPartView::GetPaintCmd(uint32_t ID) {
+    return dynamic_cast<THWPaintCmd*>(FPaintCmds->GetByIDFast(ID));
+}
 
 void THWPartView::Report(const UnicodeString& Text, const Platform::TXmlNode& Node) {
     if (IHWInfoDB* Database = GetHWInfoDB())

@@ -1,4 +1,5 @@
-// The drawings of hardware parts: part views (THWPartView) with their paint commands (THWPaintCmd), and the data set's store of shared paint commands.
+// The drawings of hardware parts: part views (THWPartView) with their paint commands (THWPaintCmd), and the data set's
+// store of shared paint commands.
 #pragma once
 
 #include "HWDB/HWInfoObject.h"

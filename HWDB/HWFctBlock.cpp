@@ -47,7 +47,9 @@ const std::array<THWContainerDef, THWFctBlock::csCount> THWFctBlock::ContainerDe
     {hfcMessage, u"Message", &THWChangeMessage::ClassID},
 }};
 
-THWFctBlock::~THWFctBlock() { FContainers.DeleteAll(); }
+THWFctBlock::~THWFctBlock() {
+    FContainers.DeleteAll();
+}
 
 int16_t THWFctBlock::DoIOObject(TBlockFilter* Filter) {
     AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);
@@ -66,11 +68,21 @@ int16_t THWFctBlock::DoIOObject(TBlockFilter* Filter) {
         const char16_t* Name;
         TSlot Slot;
     } Containers[] = {
-        {u"&SubParts", csSubPart},       {u"&KeyInfos", csKeyInfo},          {u"&DisplayInfos", csDisplayInfo},
-        {u"&EncoderInfos", csEncoderInfo}, {u"&AutoConnects", csAutoConnect}, {u"&Components", csComponent},
-        {u"&Interfaces", csInterface},   {u"&Resources", csResource},        {u"&Rules", csRules},
-        {u"&Consts", csConsts},          {u"&Signals", csSignal},            {u"&Logics", csLogic},
-        {u"&KeyValues", csKeyValue},     {u"&RelatedParts", csRelatedPart},  {u"&Routings", csRoutingTable},
+        {u"&SubParts", csSubPart},
+        {u"&KeyInfos", csKeyInfo},
+        {u"&DisplayInfos", csDisplayInfo},
+        {u"&EncoderInfos", csEncoderInfo},
+        {u"&AutoConnects", csAutoConnect},
+        {u"&Components", csComponent},
+        {u"&Interfaces", csInterface},
+        {u"&Resources", csResource},
+        {u"&Rules", csRules},
+        {u"&Consts", csConsts},
+        {u"&Signals", csSignal},
+        {u"&Logics", csLogic},
+        {u"&KeyValues", csKeyValue},
+        {u"&RelatedParts", csRelatedPart},
+        {u"&Routings", csRoutingTable},
         {u"&Messages", csMessage},
     };
     if ((Filter->GetFlags() & bffValuesOnly) == 0)
@@ -145,8 +157,12 @@ THWDBObjectVector* THWFctBlock::FindContainer(uint32_t ID) const noexcept {
     return Slot < csCount ? FContainers.Find(Slot) : nullptr;
 }
 
-THWRelations* THWFctBlock::GetAutoConnects() { return static_cast<THWRelations*>(Container(csAutoConnect)); }
-THWRelations* THWFctBlock::GetKeyValues() { return static_cast<THWRelations*>(Container(csKeyValue)); }
+THWRelations* THWFctBlock::GetAutoConnects() {
+    return static_cast<THWRelations*>(Container(csAutoConnect));
+}
+THWRelations* THWFctBlock::GetKeyValues() {
+    return static_cast<THWRelations*>(Container(csKeyValue));
+}
 
 THWResource* THWFctBlock::AddResourceRecord(uint32_t Container) {
     THWDBObjectVector* Vector = GetContainer(Container);
@@ -155,7 +171,8 @@ THWResource* THWFctBlock::AddResourceRecord(uint32_t Container) {
     const uint32_t BlockID = GetID();
     // The block id has eight bits in a resource id; a larger one wraps and is reported.
     if (BlockID >= 0xFF)
-        VAQLog(LogWarning, u"HWInfo: function block id %u does not fit the resource ids of %s", BlockID, FName.GetText());
+        VAQLog(LogWarning, u"HWInfo: function block id %u does not fit the resource ids of %s", BlockID,
+               FName.GetText());
     const uint32_t Next = Vector->GetHighestUniqueID(1, 0xFF0000FF);
     auto* Resource = dynamic_cast<THWResource*>(Vector->Add(InvalidIndex));
     if (Resource != nullptr)

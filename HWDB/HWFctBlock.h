@@ -1,4 +1,5 @@
-// THWFctBlock: one function block of a hardware part with its keys, displays, encoders, interfaces, signals, logic functions, part combinations, resources, rules, constants, relations, routings and change messages.
+// THWFctBlock: one function block of a hardware part with its keys, displays, encoders, interfaces, signals, logic
+// functions, part combinations, resources, rules, constants, relations, routings and change messages.
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
@@ -21,12 +22,18 @@ class THWRouting;
 class THWChangeMessage;
 
 // Element class ids of function-block containers whose record classes are built elsewhere.
-inline constexpr TVAQClassID THWInterfaceClassID{0x88D90FA8, 0xE89F, 0x4421, {0xAD, 0x22, 0x70, 0x19, 0x9F, 0xCE, 0xA3, 0x0E}};
-inline constexpr TVAQClassID THWSignalClassID{0x6A116EF0, 0xAF55, 0x46AF, {0x84, 0x4C, 0x4C, 0x7F, 0x26, 0x3B, 0x64, 0x87}};
-inline constexpr TVAQClassID THWPartCombiClassID{0x9F4480DD, 0x3655, 0x4EDF, {0x8F, 0x35, 0x20, 0xBA, 0xAC, 0x94, 0x87, 0x52}};
-inline constexpr TVAQClassID THWLogicClassID{0x359D0B19, 0x2937, 0x498C, {0xB5, 0xB4, 0x9F, 0xD5, 0xC4, 0x31, 0x06, 0x6A}};
-inline constexpr TVAQClassID THWKeyInfoClassID{0x46305C6F, 0x6858, 0x4976, {0x9D, 0xB5, 0xC7, 0x13, 0x97, 0xD8, 0xE1, 0x1D}};
-inline constexpr TVAQClassID THWRoutingClassID{0xEC70C34D, 0xDE9E, 0x4DF7, {0x96, 0xA8, 0xDE, 0x34, 0x02, 0xC3, 0xDF, 0x85}};
+inline constexpr TVAQClassID THWInterfaceClassID{
+    0x88D90FA8, 0xE89F, 0x4421, {0xAD, 0x22, 0x70, 0x19, 0x9F, 0xCE, 0xA3, 0x0E}};
+inline constexpr TVAQClassID THWSignalClassID{
+    0x6A116EF0, 0xAF55, 0x46AF, {0x84, 0x4C, 0x4C, 0x7F, 0x26, 0x3B, 0x64, 0x87}};
+inline constexpr TVAQClassID THWPartCombiClassID{
+    0x9F4480DD, 0x3655, 0x4EDF, {0x8F, 0x35, 0x20, 0xBA, 0xAC, 0x94, 0x87, 0x52}};
+inline constexpr TVAQClassID THWLogicClassID{
+    0x359D0B19, 0x2937, 0x498C, {0xB5, 0xB4, 0x9F, 0xD5, 0xC4, 0x31, 0x06, 0x6A}};
+inline constexpr TVAQClassID THWKeyInfoClassID{
+    0x46305C6F, 0x6858, 0x4976, {0x9D, 0xB5, 0xC7, 0x13, 0x97, 0xD8, 0xE1, 0x1D}};
+inline constexpr TVAQClassID THWRoutingClassID{
+    0xEC70C34D, 0xDE9E, 0x4DF7, {0x96, 0xA8, 0xDE, 0x34, 0x02, 0xC3, 0xDF, 0x85}};
 
 class IHWFctBlock {
 public:
@@ -139,9 +146,23 @@ public:
 private:
     // The containers, numbered in the order the block used to make them; deleted in reverse.
     enum TSlot : size_t {
-        csResource, csRules, csConsts, csInterface, csSubPart, csComponent, csRelatedPart, csSignal,
-        csLogic, csEncoderInfo, csDisplayInfo, csKeyInfo, csAutoConnect, csKeyValue, csRoutingTable,
-        csMessage, csCount
+        csResource,
+        csRules,
+        csConsts,
+        csInterface,
+        csSubPart,
+        csComponent,
+        csRelatedPart,
+        csSignal,
+        csLogic,
+        csEncoderInfo,
+        csDisplayInfo,
+        csKeyInfo,
+        csAutoConnect,
+        csKeyValue,
+        csRoutingTable,
+        csMessage,
+        csCount
     };
     static const std::array<THWContainerDef, csCount> ContainerDefs;
     THWDBObjectVector* Container(TSlot Slot) { return FContainers.Get(Slot, this); }

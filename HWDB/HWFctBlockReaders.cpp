@@ -12,8 +12,8 @@
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWXMLAttr.h"
 #include "Platform/Format.h"
-#include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQData/Core/CastMemo.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <set>
 #include <vector>
@@ -168,7 +168,8 @@ THWEncoder* THWFctBlock::AddEncoder(const Platform::TXmlNode& Node) {
     // Its position among the block's encoders of its type.
     int32_t OfType = 0;
     for (auto It = Container(csEncoderInfo)->GetCBegin(); It != Container(csEncoderInfo)->GetCEnd(); ++It)
-        if (auto* Other = Bo_ns::MemoCast<THWEncoder>(*It); Other != nullptr && Other->GetPropValue<int32_t>(u"Type") == Type)
+        if (auto* Other = Bo_ns::MemoCast<THWEncoder>(*It);
+            Other != nullptr && Other->GetPropValue<int32_t>(u"Type") == Type)
             ++OfType;
     Encoder->SetPropValue(u"IDOfType", OfType - 1);
     RequireID(Encoder, Node, u"ID");
@@ -299,8 +300,12 @@ THWChangeMessage* THWFctBlock::AddMessage(const Platform::TXmlNode& Node) {
     return Message;
 }
 
-void THWFctBlock::AddAutoConnect(const Platform::TXmlNode& Node) { GetAutoConnects()->AddRelation(Node); }
+void THWFctBlock::AddAutoConnect(const Platform::TXmlNode& Node) {
+    GetAutoConnects()->AddRelation(Node);
+}
 
-void THWFctBlock::AddKeyValue(const Platform::TXmlNode& Node) { GetKeyValues()->AddRelation(Node); }
+void THWFctBlock::AddKeyValue(const Platform::TXmlNode& Node) {
+    GetKeyValues()->AddRelation(Node);
+}
 
 } // namespace Hwinfo_ns

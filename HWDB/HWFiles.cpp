@@ -24,7 +24,9 @@ std::string DataFolder() {
     return std::string(Home != nullptr ? Home : "") + "/.local/share/vaq";
 }
 
-UnicodeString SystemText(int Error) { return UnicodeString::FromUtf8(std::strerror(Error)); }
+UnicodeString SystemText(int Error) {
+    return UnicodeString::FromUtf8(std::strerror(Error));
+}
 } // namespace
 
 std::string ResolveHWDataFile(const UnicodeString& FileName) {
@@ -34,7 +36,8 @@ std::string ResolveHWDataFile(const UnicodeString& FileName) {
     return DataFolder() + "/" + Name;
 }
 
-THWFileRead ReadRegularFile(const std::string& Path, uint64_t MaxBytes, std::vector<uint8_t>& Bytes, UnicodeString& Error) {
+THWFileRead ReadRegularFile(const std::string& Path, uint64_t MaxBytes, std::vector<uint8_t>& Bytes,
+                            UnicodeString& Error) {
     Bytes.clear();
     // Non-blocking, so that opening a FIFO never waits for a writer.
     const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -43,7 +46,7 @@ THWFileRead ReadRegularFile(const std::string& Path, uint64_t MaxBytes, std::vec
         Error = SystemText(Code);
         return Code == ENOENT || Code == ENOTDIR ? THWFileRead::Missing : THWFileRead::Failed;
     }
-    struct stat St{};
+    struct stat St {};
     if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
         ::close(Fd);
         Error = u"not a regular file";

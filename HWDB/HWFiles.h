@@ -1,4 +1,5 @@
-// Files of the hardware database: where relative names resolve, reading regular files with a size cap, saving through a temporary file.
+// Files of the hardware database: where relative names resolve, reading regular files with a size cap, saving through a
+// temporary file.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -18,7 +19,8 @@ enum class THWFileRead { OK, Missing, NotRegular, TooLarge, Failed };
 
 // Reads the whole file when it is a regular file of at most MaxBytes bytes; a FIFO, device or
 // folder is refused without being read. Error tells why it failed.
-THWFileRead ReadRegularFile(const std::string& Path, uint64_t MaxBytes, std::vector<uint8_t>& Bytes, UnicodeString& Error);
+THWFileRead ReadRegularFile(const std::string& Path, uint64_t MaxBytes, std::vector<uint8_t>& Bytes,
+                            UnicodeString& Error);
 
 // Writes the bytes to a temporary file beside the target, flushes it and renames it over the
 // target (a link planted at the target is replaced, never followed). Creates a missing data

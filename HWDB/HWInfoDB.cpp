@@ -1,4 +1,5 @@
-// THWInfoDBImpl: construction, loading (XML import, database file, compiled-in image), data sets, writing, messages, clients and fitters.
+// THWInfoDBImpl: construction, loading (XML import, database file, compiled-in image), data sets, writing, messages,
+// clients and fitters.
 #include "HWDB/HWInfoDB.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 
@@ -19,9 +20,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 namespace Hwinfo_ns {
 
@@ -119,8 +120,7 @@ void SetCompiledInHWImageForTesting(const uint8_t* Data, size_t Size) {
 // ---------------------------------------------------------------------------------------------
 // Construction and destruction
 
-THWInfoDBImpl::THWInfoDBImpl(const UnicodeString& ExternalFile)
-    : THWInfo(nullptr), FExternalFile(ExternalFile) {
+THWInfoDBImpl::THWInfoDBImpl(const UnicodeString& ExternalFile) : THWInfo(nullptr), FExternalFile(ExternalFile) {
     FStringLists = new THWDBObjectVector(&THWStringList::ClassID, this, 5, u"StringList", 0);
     FDataSets = new THWDBObjectVector(&THWInfoRoot::ClassID, this, 2, u"DataSet", 0);
     FFitters = new THWDBObjectVector(&FitterClassID, this, 6, u"Fitter", 0);
@@ -414,14 +414,16 @@ uint32_t THWInfoDBImpl::GetNewestDataSet() {
             Newest = DataSet;
     if (Newest == nullptr)
         return 0;
-    VAQLog(LogInfo, u"HWDB: GetNewestDataSet - HWInfoDB(%s), version(0x%08X)!", Newest->GetDisplayName(), Newest->GetID());
+    VAQLog(LogInfo, u"HWDB: GetNewestDataSet - HWInfoDB(%s), version(0x%08X)!", Newest->GetDisplayName(),
+           Newest->GetID());
     return Newest->GetID();
 }
 
 IHWInfoRoot* THWInfoDBImpl::GetNewestDataSetOfSource(uint32_t DataSource) {
     THWInfoRoot* Newest = nullptr;
     for (THWInfoRoot* DataSet : DataSetsInOrder())
-        if ((DataSource == 0 || DataSet->GetDataSource() == DataSource) && (Newest == nullptr || DataSet->GetID() > Newest->GetID()))
+        if ((DataSource == 0 || DataSet->GetDataSource() == DataSource) &&
+            (Newest == nullptr || DataSet->GetID() > Newest->GetID()))
             Newest = DataSet;
     return Newest;
 }
@@ -441,7 +443,7 @@ bool THWInfoDBImpl::HasDataSet(uint32_t Version, THWInfoRootInfo* Info) {
     bool Any = false;
     for (THWInfoRoot* DataSet : DataSetsInOrder()) {
         if (DataSet->GetID() == 0)
-            continue;  // the data set being imported
+            continue; // the data set being imported
         Any = true;
         Newest = std::max(Newest, DataSet->GetID());
     }
@@ -492,7 +494,8 @@ bool THWInfoDBImpl::WriteHWI(const UnicodeString& FileName, bool Compress) {
                 Error = GetBlockFilterResultText(Result);
         }
     }
-    if (Error.empty() && SaveHWFile(ResolveHWDataFile(FileName), Stream.Memory(), static_cast<size_t>(Stream.Size()), Error))
+    if (Error.empty() &&
+        SaveHWFile(ResolveHWDataFile(FileName), Stream.Memory(), static_cast<size_t>(Stream.Size()), Error))
         return true;
     VAQLog(LogError, u"Error writing HWDB: %s", Error);
     return false;
@@ -520,8 +523,10 @@ bool THWInfoDBImpl::WriteXML(const UnicodeString& FileName) {
         int16_t Result = bfrFirstError;
         {
             std::unique_ptr<TBlockFilter, void (*)(TBlockFilter*)> Filter(
-                Factory(UnicodeString::FromUtf8(Temp), bffCRC, &HWInfoFileVersion),
-                [](TBlockFilter* F) { if (F != nullptr) F->Release(); });
+                Factory(UnicodeString::FromUtf8(Temp), bffCRC, &HWInfoFileVersion), [](TBlockFilter* F) {
+                    if (F != nullptr)
+                        F->Release();
+                });
             if (Filter) {
                 Result = Filter->Write(u"HWI", this);
                 Error.clear();
@@ -556,14 +561,17 @@ THWImportDocumentScope::THWImportDocumentScope(const UnicodeString& DocumentFile
     ImportDocument = DocumentFile;
 }
 
-THWImportDocumentScope::~THWImportDocumentScope() { ImportDocument = FOuter; }
+THWImportDocumentScope::~THWImportDocumentScope() {
+    ImportDocument = FOuter;
+}
 
 void THWInfoDBImpl::ReportImportWarning(const UnicodeString& Text, const Platform::TXmlNode* Node,
                                         const UnicodeString& DocumentFile) {
     UnicodeString Message = Text;
     if (Node != nullptr && *Node)
-        Message = Platform::Format(u"File %s %s, XML: %s", FileNameOnly(DocumentFile.empty() ? ImportDocument : DocumentFile),
-                                   Text, Node->Xml());
+        Message =
+            Platform::Format(u"File %s %s, XML: %s", FileNameOnly(DocumentFile.empty() ? ImportDocument : DocumentFile),
+                             Text, Node->Xml());
     std::lock_guard<std::mutex> Guard(FMessagesLock);
     FMessages.push_back(TListObject(Message + u"\r\n"));
 }

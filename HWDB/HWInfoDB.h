@@ -1,23 +1,24 @@
-// THWInfoDBImpl: the one hardware database of the process, with its data sets, string lists, string hashes, messages and clients; CreateHWDB and DestroyHWDB.
+// THWInfoDBImpl: the one hardware database of the process, with its data sets, string lists, string hashes, messages
+// and clients; CreateHWDB and DestroyHWDB.
 #pragma once
 
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWInfoObject.h"
-#include "HWDB/HWNameRegister.h"
 #include "HWDB/HWInfoRoot.h"
+#include "HWDB/HWNameRegister.h"
 #include "HWDB/HWStringList.h"
-#include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQUtil/VAQSync.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <string_view>
-#include <unordered_map>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform {
@@ -45,8 +46,8 @@ private:
 
 // The XML form of the database is written by a filter made by this factory over the file name
 // with the flags and version record; without one set, by the XML block filter.
-using THWXMLFilterFactory =
-    std::function<Bo_ns::TBlockFilter*(const UnicodeString& FileName, uint32_t Flags, const Bo_ns::TBlockFilterVersion*)>;
+using THWXMLFilterFactory = std::function<Bo_ns::TBlockFilter*(const UnicodeString& FileName, uint32_t Flags,
+                                                               const Bo_ns::TBlockFilterVersion*)>;
 void SetHWXMLFilterFactory(THWXMLFilterFactory Factory);
 
 // The compiled-in database image. A test may put another image in place (null restores the
@@ -65,7 +66,8 @@ constexpr uint32_t MaxDataSets = 32;
 
 class THWInfoDBImpl : public THWInfo, public IHWInfoDB, public IHWFittingProvider, public IVAQLanguageProvider {
 public:
-    static constexpr TVAQClassID FitterClassID{0x078C821E, 0x23A2, 0x434A, {0x86, 0x32, 0xCA, 0x85, 0x8C, 0xF3, 0x72, 0x01}};
+    static constexpr TVAQClassID FitterClassID{
+        0x078C821E, 0x23A2, 0x434A, {0x86, 0x32, 0xCA, 0x85, 0x8C, 0xF3, 0x72, 0x01}};
 
     explicit THWInfoDBImpl(const UnicodeString& ExternalFile);
     ~THWInfoDBImpl() override;
@@ -157,7 +159,7 @@ private:
     // StrToHash of a name not found without the lock: looks again under it and registers it.
     [[gnu::noinline]] uint32_t RegisterName(const UnicodeString& Name);
 
-    Vaqutil_ns::TSRWLock FDBLock;  // guards the hash-to-name map and serialises writers of the register
+    Vaqutil_ns::TSRWLock FDBLock; // guards the hash-to-name map and serialises writers of the register
     // Normalised name -> hash, read by StrToHash without a lock.
     THWNameRegister FTextToHash;
     THWDefines::TNamespace FHashToText;
@@ -176,7 +178,7 @@ private:
     std::atomic<uint32_t> FActiveRoot{0};
     Bo_ns::TItemRegister FItemRegister;
     std::mutex FClientsLock;
-    std::vector<IHWDBClient*> FClients;  // registration order
+    std::vector<IHWDBClient*> FClients; // registration order
 };
 
 // Creates the one database (registering the record classes first) and answers the process-wide

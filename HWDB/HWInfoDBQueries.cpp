@@ -1,4 +1,5 @@
-// THWInfoDBQueries: parts, elements, interfaces, signals, view ports, options, key terms, defines, audio types, item status, view assistants and the forwards to the configuration control actions.
+// THWInfoDBQueries: parts, elements, interfaces, signals, view ports, options, key terms, defines, audio types, item
+// status, view assistants and the forwards to the configuration control actions.
 #include "HWDB/HWInfoDBQueries.h"
 
 #include "HWDB/HWConfigControlActions.h"
@@ -29,8 +30,8 @@ using Vaqutil_ns::TBAutoLock;
 
 namespace {
 
-constexpr uint32_t LogOptions = 0x2005;  // message generation, debug
-constexpr uint32_t LogTerms = 0x2006;    // message generation, heavy debug
+constexpr uint32_t LogOptions = 0x2005; // message generation, debug
+constexpr uint32_t LogTerms = 0x2006;   // message generation, heavy debug
 constexpr uint32_t SelectOutputs = 0x80000000u;
 constexpr uint32_t SelectInputs = 0x40000000u;
 const UnicodeString NoConnection = u"$NONE";
@@ -62,7 +63,9 @@ UnicodeString PropText(IHWInfo* Record, std::u16string_view Name) {
     return Props != nullptr ? Props->GetPropText(Name, nullptr, u"") : UnicodeString();
 }
 
-IHWInfo* RecordOf(const TListObject& Entry) { return Entry.GetObject<IHWInfo>(); }
+IHWInfo* RecordOf(const TListObject& Entry) {
+    return Entry.GetObject<IHWInfo>();
+}
 
 // One entry per element of the vector: the record, its id and its display name.
 int32_t AppendNamed(THWDBObjectVector* Vector, TObjectsList* List) {
@@ -77,7 +80,8 @@ int32_t AppendNamed(THWDBObjectVector* Vector, TObjectsList* List) {
     }
     for (IBlockObject* Element : Elements) {
         auto* Record = dynamic_cast<IHWInfo*>(Element);
-        List->push_back(TListObject(Record, Element->GetID(), Record != nullptr ? Record->GetDisplayName() : UnicodeString(), 0));
+        List->push_back(
+            TListObject(Record, Element->GetID(), Record != nullptr ? Record->GetDisplayName() : UnicodeString(), 0));
     }
     return static_cast<int32_t>(List->size());
 }
@@ -135,7 +139,9 @@ THWInfoRoot* THWInfoDBQueries::GetActiveSet() const {
     return Database != nullptr ? dynamic_cast<THWInfoRoot*>(Database->GetActiveDataSet()) : nullptr;
 }
 
-THWPartInfo* THWInfoDBQueries::AsPart(IHWInfo* Part) { return dynamic_cast<THWPartInfo*>(Part); }
+THWPartInfo* THWInfoDBQueries::AsPart(IHWInfo* Part) {
+    return dynamic_cast<THWPartInfo*>(Part);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Parts and their records
@@ -214,7 +220,8 @@ int32_t THWInfoDBQueries::ListElements(IHWInfo* Part, uint32_t Kind, uint32_t Ma
     if (auto* Cached = Result.GetObject<TObjectsList>())
         for (const TListObject& Entry : *Cached) {
             IHWInfo* Record = RecordOf(Entry);
-            List->push_back(TListObject(Record, Entry.id, Record != nullptr ? Record->GetDisplayName() : UnicodeString(), 0));
+            List->push_back(
+                TListObject(Record, Entry.id, Record != nullptr ? Record->GetDisplayName() : UnicodeString(), 0));
         }
     return static_cast<int32_t>(List->size());
 }
@@ -361,17 +368,19 @@ int32_t THWInfoDBQueries::ListInterfaces(IHWInfo* Part, uint32_t Mask, TObjectsL
         return 0;
     const size_t First = List->size();
     ListElements(Part, hfcInterface, Mask, List);
-    const UnicodeString Trace = Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfaces",
-                                                 Platform::Format(u"LI-1 size(%u)", static_cast<uint32_t>(List->size())));
+    const UnicodeString Trace =
+        Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfaces",
+                         Platform::Format(u"LI-1 size(%u)", static_cast<uint32_t>(List->size())));
     Vaqinfo_ns::TVAQFI Scope(Trace.c_str());
     if (Context != nullptr)
-        DropFrom(List, First,
-                 [Context](const TListObject& Entry) { return Context->GetOutcomeName(RecordOf(Entry)) == NoConnection; });
+        DropFrom(List, First, [Context](const TListObject& Entry) {
+            return Context->GetOutcomeName(RecordOf(Entry)) == NoConnection;
+        });
     return static_cast<int32_t>(List->size());
 }
 
-int32_t THWInfoDBQueries::ListInterfaces(IHWInfo* Part, uint32_t Mask, const UnicodeString& Resource, TObjectsList* List,
-                                         IHWInterfaceRuleContext* Context) {
+int32_t THWInfoDBQueries::ListInterfaces(IHWInfo* Part, uint32_t Mask, const UnicodeString& Resource,
+                                         TObjectsList* List, IHWInterfaceRuleContext* Context) {
     if (List == nullptr)
         return 0;
     TObjectsList Result;
@@ -379,12 +388,14 @@ int32_t THWInfoDBQueries::ListInterfaces(IHWInfo* Part, uint32_t Mask, const Uni
     const bool Filtered = !Resource.empty();
     const uint32_t Hash = Filtered ? RawTextCrc(Resource) : 0;
     THWPartInfo* P = AsPart(Part);
-    const UnicodeString Trace = Platform::Format(
-        u"%s(%s)", u"THWInfoDBImpl::ListInterfaces",
-        Platform::Format(u"LI-2 size(%u) fltrRes(%s/%s) part(%u) context-type/mode(%u/%u)", static_cast<uint32_t>(Result.size()),
-                         Filtered ? u"YES" : u"NO", Filtered ? Resource : UnicodeString(),
-                         static_cast<uint32_t>(P != nullptr ? P->GetTypeID() : 0),
-                         Context != nullptr ? Context->GetContextType() : 0u, Context != nullptr ? Context->GetContextMode() : 0u));
+    const UnicodeString Trace =
+        Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfaces",
+                         Platform::Format(u"LI-2 size(%u) fltrRes(%s/%s) part(%u) context-type/mode(%u/%u)",
+                                          static_cast<uint32_t>(Result.size()), Filtered ? u"YES" : u"NO",
+                                          Filtered ? Resource : UnicodeString(),
+                                          static_cast<uint32_t>(P != nullptr ? P->GetTypeID() : 0),
+                                          Context != nullptr ? Context->GetContextType() : 0u,
+                                          Context != nullptr ? Context->GetContextMode() : 0u));
     Vaqinfo_ns::TVAQFI Scope(Trace.c_str());
     if (Context == nullptr && !Filtered)
         return static_cast<int32_t>(List->size());
@@ -403,13 +414,15 @@ int32_t THWInfoDBQueries::ListInterfaces(IHWInfo* Part, uint32_t Mask, const Uni
     return static_cast<int32_t>(List->size());
 }
 
-int32_t THWInfoDBQueries::ListInterfacesOfType(IHWInfo* Part, uint32_t Mask, const UnicodeString& Type, TObjectsList* List) {
+int32_t THWInfoDBQueries::ListInterfacesOfType(IHWInfo* Part, uint32_t Mask, const UnicodeString& Type,
+                                               TObjectsList* List) {
     if (List == nullptr)
         return 0;
     const size_t First = List->size();
     ListElements(Part, hfcInterface, Mask, List);
-    const UnicodeString Trace = Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfacesOfType",
-                                                 Platform::Format(u"LI-1 size(%u)", static_cast<uint32_t>(List->size())));
+    const UnicodeString Trace =
+        Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfacesOfType",
+                         Platform::Format(u"LI-1 size(%u)", static_cast<uint32_t>(List->size())));
     Vaqinfo_ns::TVAQFI Scope(Trace.c_str());
     // ASCII letters only are upper-cased; a '*' ends the pattern and makes it a prefix.
     UnicodeString Pattern = Type;
@@ -438,7 +451,8 @@ int32_t THWInfoDBQueries::ListSignals(IHWInfo* Part, uint32_t Mask, TObjectsList
         return static_cast<int32_t>(List->size());
     DropFrom(List, First, [Selection](const TListObject& Entry) {
         IHWInfo* Signal = RecordOf(Entry);
-        const bool Output = Signal != nullptr && Signal->GetPropertyManagerIntf()->GetPropValue<uint32_t>(u"IOFlag") != 0;
+        const bool Output =
+            Signal != nullptr && Signal->GetPropertyManagerIntf()->GetPropValue<uint32_t>(u"IOFlag") != 0;
         return Output ? (Selection & SelectOutputs) == 0 : (Selection & SelectInputs) == 0;
     });
     return static_cast<int32_t>(List->size());
@@ -454,7 +468,8 @@ int32_t THWInfoDBQueries::ListSignalChannels(IHWInfo* Signal, TObjectsList* List
     return static_cast<int32_t>(List->size());
 }
 
-int32_t THWInfoDBQueries::ListPartChannels(IHWInfo* Part, uint32_t Mask, TObjectsList* List, const THWQChannels* Query) {
+int32_t THWInfoDBQueries::ListPartChannels(IHWInfo* Part, uint32_t Mask, TObjectsList* List,
+                                           const THWQChannels* Query) {
     if (List == nullptr)
         return 0;
     TObjectsList Signals;
@@ -464,7 +479,8 @@ int32_t THWInfoDBQueries::ListPartChannels(IHWInfo* Part, uint32_t Mask, TObject
         if (auto* Signal = dynamic_cast<THWSignal*>(RecordOf(Entry)))
             Records.emplace_back(Signal);
     std::vector<IHWQSignal*> Queried;
-    for (TQueriedSignal& Record : Records) Queried.push_back(&Record);
+    for (TQueriedSignal& Record : Records)
+        Queried.push_back(&Record);
     ListQueriedPartChannels(Queried, List, Query);
     return static_cast<int32_t>(List->size());
 }
@@ -498,7 +514,8 @@ int32_t THWInfoDBQueries::ListViewPorts(IHWInfo* View, TObjectsList* List, const
     std::vector<uint32_t> IDs;
     {
         Bo_ns::TBVVector<uint32_t>* Commands = PartView->GetCmdList();
-        for (uint32_t I = 0, N = Commands->Size(); I < N; ++I) IDs.push_back((*Commands)[I]);
+        for (uint32_t I = 0, N = Commands->Size(); I < N; ++I)
+            IDs.push_back((*Commands)[I]);
     }
     std::set<uint32_t> Taken;
     for (uint32_t ID : IDs) {
@@ -542,7 +559,8 @@ int32_t THWInfoDBQueries::PartOptions(IHWInfo* Part, uint32_t Mask, const Unicod
         return static_cast<int32_t>(List->size());
     TObjectsList Values;
     P->GetUniqueElems(hfcKeyValue, Option, Mask, &Values);
-    for (const TListObject& Entry : Values) List->push_back(Entry);
+    for (const TListObject& Entry : Values)
+        List->push_back(Entry);
     if (LogWanted(LogOptions))
         VAQLog(LogOptions, u"PartOptions:<%s>.<%s> = [%d Elems]<%s>", P->GetDisplayName(), Option,
                static_cast<int32_t>(List->size()), UnicodeString(List->ToText(u", ")));
@@ -557,7 +575,8 @@ int32_t THWInfoDBQueries::AutoConnects(IHWInfo* Part, uint32_t Mask, int32_t Int
         return static_cast<int32_t>(List->size());
     TObjectsList Values;
     P->GetUniqueElems(hfcAutoConnect, Platform::Format(u"%d", InterfaceNumber), Mask, &Values);
-    for (const TListObject& Entry : Values) List->push_back(Entry);
+    for (const TListObject& Entry : Values)
+        List->push_back(Entry);
     if (LogWanted(LogTerms))
         VAQLog(LogTerms, u"AutoConnects Intf<%d>: [%d Elems]<%s>", InterfaceNumber, static_cast<int32_t>(List->size()),
                UnicodeString(List->ToText(u", ")));
@@ -628,7 +647,8 @@ int32_t THWInfoDBQueries::FindDefines(const UnicodeString& Namespace, TObjectsLi
     }
     for (IBlockObject* Element : Elements)
         if (auto* Define = dynamic_cast<THWDefine*>(Element); Define != nullptr && Define->IsInNamespace(Namespace))
-            List->push_back(TListObject(static_cast<IHWInfo*>(Define), static_cast<uint32_t>(Define->GetValue()), Define->GetName(), 0));
+            List->push_back(TListObject(static_cast<IHWInfo*>(Define), static_cast<uint32_t>(Define->GetValue()),
+                                        Define->GetName(), 0));
     return static_cast<int32_t>(List->size());
 }
 
@@ -711,12 +731,15 @@ int32_t THWInfoDBQueries::ListViewAssistants(uint32_t Flags, TObjectsList* List)
     return static_cast<int32_t>(List->size());
 }
 
-bool THWInfoDBQueries::AreDrawingsReady() { return GetActiveSet() != nullptr; }
+bool THWInfoDBQueries::AreDrawingsReady() {
+    return GetActiveSet() != nullptr;
+}
 
 IHWViewAssistant* THWInfoDBQueries::GetViewAssistant(int32_t ID) {
     THWInfoRoot* Set = GetActiveSet();
-    return Set != nullptr ? dynamic_cast<IHWViewAssistant*>(Set->GetViewAssistants()->GetRecord(static_cast<uint32_t>(ID)))
-                          : nullptr;
+    return Set != nullptr
+               ? dynamic_cast<IHWViewAssistant*>(Set->GetViewAssistants()->GetRecord(static_cast<uint32_t>(ID)))
+               : nullptr;
 }
 
 Bo_ns::IXMLClass* THWInfoDBQueries::GetXMLClass(const UnicodeString& ClassName) {
@@ -761,8 +784,8 @@ bool THWInfoDBQueries::LinkConfigControl(IVAQConfigurableControl* Control, IVAQC
     return Set != nullptr && Set->GetConfCtrlActions()->LinkControl(Control, Context);
 }
 
-int32_t THWInfoDBQueries::ListConfigActionDataSource(const UnicodeString& LinkName, uint8_t EventType, TObjectsList* List,
-                                                     IVAQClass* Context) {
+int32_t THWInfoDBQueries::ListConfigActionDataSource(const UnicodeString& LinkName, uint8_t EventType,
+                                                     TObjectsList* List, IVAQClass* Context) {
     THWInfoRoot* Set = GetActiveSet();
     return Set != nullptr ? Set->GetConfCtrlActions()->ListDataSourceOf(LinkName, EventType, List, Context) : 0;
 }

@@ -1,4 +1,5 @@
-// THWInfoDBQueries: what editors, the fitter and the wizard ask the hardware database about parts and their elements, options, key terms, defines, audio types, view ports, view assistants and configuration control actions.
+// THWInfoDBQueries: what editors, the fitter and the wizard ask the hardware database about parts and their elements,
+// options, key terms, defines, audio types, view ports, view assistants and configuration control actions.
 #pragma once
 
 #include "HWDB/HWChannelQuery.h"
@@ -149,7 +150,8 @@ private:
     IHWInfo* GetElement(IHWInfo* Part, uint32_t Kind, int32_t ID, uint32_t Mask);
     // GetDisplay and GetEncoder.
     IHWInfo* GetIndexedElement(IHWInfo* Part, uint32_t Kind, int32_t Index, uint32_t Mask);
-    int32_t AudioTypeValue(const UnicodeString& Name, const UnicodeString& Type, const char16_t* Suffix, int32_t Absent);
+    int32_t AudioTypeValue(const UnicodeString& Name, const UnicodeString& Type, const char16_t* Suffix,
+                           int32_t Absent);
 
     IHWInfoDB* FDatabase;
 };

@@ -1,4 +1,5 @@
-// The interfaces of the hardware database: records (IHWInfo), data sets, defines, the database itself, its clients and its language and fitting sides.
+// The interfaces of the hardware database: records (IHWInfo), data sets, defines, the database itself, its clients and
+// its language and fitting sides.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -41,15 +42,15 @@ using Bo_ns::IVAQPropertyManager;
 using Bo_ns::TObjectsList;
 
 // Marker values of the hardware data.
-constexpr int32_t HWUndefined = 0x7FFFFFFF;   // undefined define, property or lookup value
-constexpr int32_t HWAttrAbsent = 0x7FFFFFFA;  // an integer attribute given as "/", the usual default
-constexpr int32_t HWAttrAny = 0x7FFFFFFE;     // an integer attribute given as "*"
+constexpr int32_t HWUndefined = 0x7FFFFFFF;  // undefined define, property or lookup value
+constexpr int32_t HWAttrAbsent = 0x7FFFFFFA; // an integer attribute given as "/", the usual default
+constexpr int32_t HWAttrAny = 0x7FFFFFFE;    // an integer attribute given as "*"
 
 // Kinds of a looked-up value.
 enum : int32_t {
-    hkvNone = 0,      // nothing found
-    hkvSummed = 1,    // a value that adds up along a path
-    hkvFixed = 4,     // a fixed value found in the data set
+    hkvNone = 0,   // nothing found
+    hkvSummed = 1, // a value that adds up along a path
+    hkvFixed = 4,  // a fixed value found in the data set
 };
 
 // The answer of define, constant and resource lookups.

@@ -22,8 +22,12 @@ namespace {
 std::atomic<IHWInfoDB*> ProcessHWInfoDB{nullptr};
 } // namespace
 
-IHWInfoDB* GetHWInfoDBPtr() noexcept { return ProcessHWInfoDB.load(std::memory_order_acquire); }
-void SetHWInfoDBPtr(IHWInfoDB* Database) noexcept { ProcessHWInfoDB.store(Database, std::memory_order_release); }
+IHWInfoDB* GetHWInfoDBPtr() noexcept {
+    return ProcessHWInfoDB.load(std::memory_order_acquire);
+}
+void SetHWInfoDBPtr(IHWInfoDB* Database) noexcept {
+    ProcessHWInfoDB.store(Database, std::memory_order_release);
+}
 
 UnicodeString NormaliseHWName(std::u16string_view Name) {
     return UnicodeString(StripDollars(Name)).UpperCase();
@@ -53,7 +57,8 @@ THWInfo::~THWInfo() = default;
 UnicodeString THWInfo::GetDisplayName() {
     const char* Mangled = typeid(*this).name();
     int Status = 0;
-    std::unique_ptr<char, void (*)(void*)> Demangled(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status), std::free);
+    std::unique_ptr<char, void (*)(void*)> Demangled(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status),
+                                                     std::free);
     return UnicodeString::FromUtf8(Status == 0 && Demangled ? Demangled.get() : Mangled);
 }
 
@@ -93,7 +98,8 @@ IHWInfoRoot* THWInfo::GetDSRoot() {
     if (IHWInfoRoot* Cached = FCachedRoot.load(std::memory_order_acquire))
         return Cached;
     IHWInfoRoot* Found = nullptr;
-    for (IBlockObject* Ancestor = GetParent(); Ancestor != nullptr && Found == nullptr; Ancestor = Ancestor->GetParent())
+    for (IBlockObject* Ancestor = GetParent(); Ancestor != nullptr && Found == nullptr;
+         Ancestor = Ancestor->GetParent())
         Found = Bo_ns::MemoCast<IHWInfoRoot>(Ancestor);
     if (Found == nullptr) {
         if (IHWInfoDB* Database = GetHWInfoDB()) {

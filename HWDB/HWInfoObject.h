@@ -1,4 +1,5 @@
-// THWInfo, the base of every hardware record, the record vector THWDBObjectVector and the string hash of hardware names.
+// THWInfo, the base of every hardware record, the record vector THWDBObjectVector and the string hash of hardware
+// names.
 #pragma once
 
 #include "HWDB/HWInfoIntf.h"
@@ -24,7 +25,9 @@ UnicodeString NormaliseHWName(std::u16string_view Name);
 // zero byte (0xD202EF8D), never 0.
 uint32_t HashNormalisedName(std::u16string_view Normalised);
 // The string hash of a name: normalised, then hashed.
-inline uint32_t HWStringHash(std::u16string_view Name) { return HashNormalisedName(NormaliseHWName(Name)); }
+inline uint32_t HWStringHash(std::u16string_view Name) {
+    return HashNormalisedName(NormaliseHWName(Name));
+}
 
 // The base of every hardware record: a block object with a property manager that finds its data
 // set and the database and looks up language strings and defines there.

@@ -5,18 +5,18 @@
 #include "HWDB/HWConfigControlActions.h"
 #include "HWDB/HWDrawing.h"
 #include "HWDB/HWFctBlock.h"
-#include "HWDB/HWPartInfo.h"
 #include "HWDB/HWMetafiles.h"
+#include "HWDB/HWPartInfo.h"
 #include "HWDB/HWRelations.h"
 #include "HWDB/HWXMLAttr.h"
 #include "HWDB/HWXMLClass.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
-#include "VAQData/Filters/Binary32Filter.h"
-#include "VAQData/Filters/StreamHeader.h"
-#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -37,7 +37,9 @@ void ListKeyTerms(THWInfoRoot* Root, const UnicodeString& Key, TObjectsList* Lis
 }
 } // namespace
 
-void SetArticleBlockFinder(THWArticleBlockFinder Finder) noexcept { ArticleBlockFinder.store(Finder); }
+void SetArticleBlockFinder(THWArticleBlockFinder Finder) noexcept {
+    ArticleBlockFinder.store(Finder);
+}
 
 THWInfoRoot::THWInfoRoot(IBlockObject* Parent) : THWInfo(Parent), FRootInfo() {
     SetCachedRoot(this);
@@ -88,9 +90,10 @@ int16_t THWInfoRoot::DoIOObject(TBlockFilter* Filter) {
             const char16_t* Name;
             IBlockObject* Container;
         } Containers[] = {
-            {u"&Parts", FParts},           {u"&Consts", FConsts},       {u"&Relations", FRelations},
-            {u"&ConfCtrlActions", FConfCtrlActions}, {u"&Metafiles", FMetafiles}, {u"&XMLClasses", FXMLClasses},
-            {u"&PaintCmds", FPaintCmds},   {u"&ViewAssistants", FViewAssistants},
+            {u"&Parts", FParts},         {u"&Consts", FConsts},
+            {u"&Relations", FRelations}, {u"&ConfCtrlActions", FConfCtrlActions},
+            {u"&Metafiles", FMetafiles}, {u"&XMLClasses", FXMLClasses},
+            {u"&PaintCmds", FPaintCmds}, {u"&ViewAssistants", FViewAssistants},
         };
         for (const auto& Entry : Containers) {
             IBlockObject* Container = Entry.Container;
@@ -165,9 +168,13 @@ bool THWInfoRoot::DoCacheXMLClassDefs() {
     return true;
 }
 
-IHWInfo* THWInfoRoot::AddXMLClass(const Platform::TXmlNode& Node) { return AddXMLClassToRoot(this, Node); }
+IHWInfo* THWInfoRoot::AddXMLClass(const Platform::TXmlNode& Node) {
+    return AddXMLClassToRoot(this, Node);
+}
 
-IHWInfo* THWInfoRoot::GetPartInfo(int32_t PartType) { return FParts->GetRecord(static_cast<uint32_t>(PartType)); }
+IHWInfo* THWInfoRoot::GetPartInfo(int32_t PartType) {
+    return FParts->GetRecord(static_cast<uint32_t>(PartType));
+}
 
 int32_t THWInfoRoot::ListChangeMessages(uint32_t To, uint32_t From, uint32_t, TObjectsList* List) {
     int32_t Count = 0;
@@ -180,8 +187,9 @@ int32_t THWInfoRoot::ListChangeMessages(uint32_t To, uint32_t From, uint32_t, TO
         ++Count;
         if (List != nullptr) {
             auto* Record = dynamic_cast<IHWInfo*>(Element);
-            const UnicodeString Text =
-                Record != nullptr ? Record->GetPropertyManagerIntf()->GetPropText(u"Message", nullptr, u"") : UnicodeString();
+            const UnicodeString Text = Record != nullptr
+                                           ? Record->GetPropertyManagerIntf()->GetPropText(u"Message", nullptr, u"")
+                                           : UnicodeString();
             List->push_back(TListObject(ID, Text, 0));
         }
     }

@@ -31,7 +31,9 @@ thread_local int TypeDepth = 0;
 thread_local bool TypeDepthLogged = false;
 
 // The mapped interface while it has not been computed.
-IHWInterface* NotComputed() noexcept { return reinterpret_cast<IHWInterface*>(~uintptr_t{0}); }
+IHWInterface* NotComputed() noexcept {
+    return reinterpret_cast<IHWInterface*>(~uintptr_t{0});
+}
 
 class TTypeDepth {
 public:
@@ -50,10 +52,9 @@ THWInterface::THWInterface(IBlockObject* Parent) : THWInfo(Parent), FMapped(NotC
     FKeyValues = new THWRelations(this, 4, u"KeyValue");
     const TVAQPropEvent TypeChange = PropEvent<&THWInterface::OnTypeChange>(this);
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"Name", ttypText127),
-        PropHeld(u"IFType", ttypText127, tacc(TVAQPropEvent{}, TypeChange)),
-        PropHeld(u"MapUnit", ttypUInt16),
-        PropHeld(u"MapPort", ttypUInt16), PropHeld(u"Group", ttypUInt32),
+        PropHeld(u"Name", ttypText127),   PropHeld(u"IFType", ttypText127, tacc(TVAQPropEvent{}, TypeChange)),
+        PropHeld(u"MapUnit", ttypUInt16), PropHeld(u"MapPort", ttypUInt16),
+        PropHeld(u"Group", ttypUInt32),
     };
     AddProperties(Props);
     FTypeValue = dynamic_cast<TBVarString2*>(GetPropValue<IVAQClass*>(u"IFType"));
@@ -83,7 +84,9 @@ THWInterface::~THWInterface() {
     delete FResources;
 }
 
-UnicodeString THWInterface::GetDisplayName() { return GetPropText(u"Name", nullptr, u""); }
+UnicodeString THWInterface::GetDisplayName() {
+    return GetPropText(u"Name", nullptr, u"");
+}
 
 int16_t THWInterface::DoIOObject(TBlockFilter* Filter) {
     StreamNamedValues(Filter, {u"Name", u"IFType", u"MapUnit", u"MapPort", u"Group"}, "THWInterface::DoIOObject");
@@ -118,8 +121,10 @@ UnicodeString THWInterface::GetIFType(IUnitPortManager* PortManager, IUnitPortMa
     if (Depth.TooDeep()) {
         if (!TypeDepthLogged) {
             TypeDepthLogged = true;
-            VAQLog(LogWarning, u"THWInterface::GetIFType - interface %s: the type queries nest deeper than %d; the plain type is used",
-                   GetFullName(), MaxTypeDepth);
+            VAQLog(
+                LogWarning,
+                u"THWInterface::GetIFType - interface %s: the type queries nest deeper than %d; the plain type is used",
+                GetFullName(), MaxTypeDepth);
         }
         return TypeText();
     }
@@ -179,8 +184,8 @@ bool THWInterface::CanConnectInUnits(IHWInterface* Other, IUnitPortManager* Port
         return false;
     // Without units both types are the plain texts, whose key hashes each interface keeps.
     if (PortManager == nullptr && OtherPortManager == nullptr) {
-        if (THWInterface* Peer = Other->AsHWInterface(); Peer != nullptr && FTypeValue != nullptr &&
-                                                         Peer->FTypeValue != nullptr) {
+        if (THWInterface* Peer = Other->AsHWInterface();
+            Peer != nullptr && FTypeValue != nullptr && Peer->FTypeValue != nullptr) {
             const UnicodeString& Own = FTypeValue->TBVarString2::GetStringRef();
             const UnicodeString& Theirs = Peer->FTypeValue->TBVarString2::GetStringRef();
             return Relations->HasKeyTermByHash(FTypeHash.load(std::memory_order_acquire), Theirs) ||
@@ -257,20 +262,30 @@ UnicodeString THWInterface::GetFullName() {
     return Platform::Format(u"%s.%s", Part->GetName(), GetPropText(u"Name", nullptr, u""));
 }
 
-uint32_t THWInterface::GetParamCount() { return FParams->Size(); }
+uint32_t THWInterface::GetParamCount() {
+    return FParams->Size();
+}
 
 uint32_t THWInterface::GetParam(uint32_t Index) {
     Vaqutil_ns::TBAutoLock Lock(FParams, 0, "THWInterface::GetParam");
     return Index < FParams->SizeNoLock() ? FParams->At(Index) : 0;
 }
 
-void THWInterface::AddParam(uint32_t Value) { FParams->Insert(InvalidIndex, Value); }
+void THWInterface::AddParam(uint32_t Value) {
+    FParams->Insert(InvalidIndex, Value);
+}
 
-IBOBaseVector* THWInterface::GetResources() { return FResources; }
+IBOBaseVector* THWInterface::GetResources() {
+    return FResources;
+}
 
-bool THWInterface::HasResource(uint32_t ID) { return FResources->GetByIDFast(ID) != nullptr; }
+bool THWInterface::HasResource(uint32_t ID) {
+    return FResources->GetByIDFast(ID) != nullptr;
+}
 
-bool THWInterface::HasResourceNamed(const UnicodeString& Name) { return HasResource(HWRelationKeyHash(Name)); }
+bool THWInterface::HasResourceNamed(const UnicodeString& Name) {
+    return HasResource(HWRelationKeyHash(Name));
+}
 
 THWResource* THWInterface::AddResource(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"THWInterface::AddResource");
@@ -287,7 +302,8 @@ THWResource* THWInterface::AddResource(const Platform::TXmlNode& Node) {
     Resource->SetID(ID, sidNotify);
     if (Existing != nullptr)
         VAQLog(LogWarning,
-               u"THWInterface::AddResource - found an other interface-resource(%s) condition(%s), value(%i), with the same id(%u)\n"
+               u"THWInterface::AddResource - found an other interface-resource(%s) condition(%s), value(%i), with the "
+               u"same id(%u)\n"
                u"Do not add new interface-resource(%s) condition(%s), value(%i)",
                Existing->GetPropText(u"Name", nullptr, u""), Existing->GetPropText(u"Condition", nullptr, u""),
                Existing->GetPropValue<int32_t>(u"Value"), ID, Name, Resource->GetPropText(u"Condition", nullptr, u""),
@@ -295,6 +311,8 @@ THWResource* THWInterface::AddResource(const Platform::TXmlNode& Node) {
     return Resource;
 }
 
-void THWInterface::AddKeyValue(const Platform::TXmlNode& Node) { FKeyValues->AddRelation(Node); }
+void THWInterface::AddKeyValue(const Platform::TXmlNode& Node) {
+    FKeyValues->AddRelation(Node);
+}
 
 } // namespace Hwinfo_ns

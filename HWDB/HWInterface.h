@@ -1,4 +1,5 @@
-// THWInterface: one port of a hardware part with its type and bound interface rule, port mapping, parameters, resources and key values.
+// THWInterface: one port of a hardware part with its type and bound interface rule, port mapping, parameters, resources
+// and key values.
 #pragma once
 
 #include "HWDB/HWFctBlock.h"
@@ -118,8 +119,8 @@ private:
     // Keeps the relation-key hash of "IFType" and whether upper-casing leaves the text unchanged
     // (after every change of the property).
     void UpdateTypeHash();
-    void OnTypeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old, const Bo_ns::TVAQPropertyData& New,
-                      int32_t Event);
+    void OnTypeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                      const Bo_ns::TVAQPropertyData& New, int32_t Event);
 
     std::atomic<THWPartInfo*> FPart{nullptr};
     std::atomic<const THWInterfaceRule*> FRule{nullptr};

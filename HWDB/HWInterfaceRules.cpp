@@ -74,17 +74,26 @@ public:
     }
 };
 
-UnicodeString NKPort(const TRuleArgs& A, const UnicodeString& Own, std::u16string_view Slot, std::u16string_view Port1) {
+UnicodeString NKPort(const TRuleArgs& A, const UnicodeString& Own, std::u16string_view Slot,
+                     std::u16string_view Port1) {
     if (A.CIs(A.P(0), Slot))
         return UnicodeString(PTNone);
     if (!Port1.empty() && !A.CIs(A.P(1), PTNone))
         return UnicodeString(Port1);
     return Own;
 }
-UnicodeString Console74NKPort(const TRuleArgs& A, const UnicodeString& Own) { return NKPort(A, Own, PTNKSlot2, PTNKPort1); }
-UnicodeString Console74NKOBPort(const TRuleArgs& A, const UnicodeString& Own) { return NKPort(A, Own, PTNKOBSlot2, PTNKOBPort1); }
-UnicodeString Console74NKPort1(const TRuleArgs& A, const UnicodeString& Own) { return NKPort(A, Own, PTNKSlot2, {}); }
-UnicodeString Console74NKOBPort1(const TRuleArgs& A, const UnicodeString& Own) { return NKPort(A, Own, PTNKOBSlot2, {}); }
+UnicodeString Console74NKPort(const TRuleArgs& A, const UnicodeString& Own) {
+    return NKPort(A, Own, PTNKSlot2, PTNKPort1);
+}
+UnicodeString Console74NKOBPort(const TRuleArgs& A, const UnicodeString& Own) {
+    return NKPort(A, Own, PTNKOBSlot2, PTNKOBPort1);
+}
+UnicodeString Console74NKPort1(const TRuleArgs& A, const UnicodeString& Own) {
+    return NKPort(A, Own, PTNKSlot2, {});
+}
+UnicodeString Console74NKOBPort1(const TRuleArgs& A, const UnicodeString& Own) {
+    return NKPort(A, Own, PTNKOBSlot2, {});
+}
 
 // Steps 1 and 2 of the NF ports; true when they refuse the port.
 bool NFPortRefused(const TRuleArgs& A) {
@@ -247,11 +256,11 @@ const THWInterfaceRule* const* AllRules() {
     static const TSIR_MADI_Interlink MADIInterlinkRule(u"MADI_INTERLINK");
     static const TSIR_ConsoleNA2NF2Slot ConsoleNA2NF2SlotRule(u"0XXXMODULEPORT");
     static const THWInterfaceRule* const Rules[] = {
-        &Console74NFPortRule,  &Console74NFPort2Rule, &Console74NKPortRule,    &Console74NKOBPortRule,
-        &Console74NKPort1Rule, &Console74NKOBPort1Rule, &TFTAdapterPortRule,   &TFTMountPortRule,
-        &TFTMountPortPlusRule, &ExtensionSlot7034Rule, &RJ45UnitNetRule,       &TFTUniPortRule,
-        &RJ45UnitNetGARule,    &CageDownRule,         &MADICageHostRule,       &GAInterlinkRule,
-        &APCInterlinkRule,     &MADIInterlinkRule,    &ConsoleNA2NF2SlotRule,  nullptr,
+        &Console74NFPortRule,  &Console74NFPort2Rule,   &Console74NKPortRule,   &Console74NKOBPortRule,
+        &Console74NKPort1Rule, &Console74NKOBPort1Rule, &TFTAdapterPortRule,    &TFTMountPortRule,
+        &TFTMountPortPlusRule, &ExtensionSlot7034Rule,  &RJ45UnitNetRule,       &TFTUniPortRule,
+        &RJ45UnitNetGARule,    &CageDownRule,           &MADICageHostRule,      &GAInterlinkRule,
+        &APCInterlinkRule,     &MADIInterlinkRule,      &ConsoleNA2NF2SlotRule, nullptr,
     };
     return Rules;
 }
@@ -270,9 +279,12 @@ THWInterfaceRule::THWInterfaceRule(std::u16string_view Name) : FName(UnicodeStri
 
 uint32_t THWInterfaceRule::GetDefaultParam(uint32_t ID, uint32_t Index) const {
     switch (Index) {
-    case 0: return ID - 1;
-    case 1: return ID + 1;
-    default: return 0;
+    case 0:
+        return ID - 1;
+    case 1:
+        return ID + 1;
+    default:
+        return 0;
     }
 }
 
@@ -282,7 +294,9 @@ void RegisterHWInterfaceRules() {
         Map[(*Rule)->GetName()] = *Rule;
 }
 
-void UnregisterHWInterfaceRules() { Registry().clear(); }
+void UnregisterHWInterfaceRules() {
+    Registry().clear();
+}
 
 const THWInterfaceRule* FindHWInterfaceRule(std::u16string_view Name) {
     const auto& Map = Registry();
@@ -292,6 +306,8 @@ const THWInterfaceRule* FindHWInterfaceRule(std::u16string_view Name) {
     return It != Map.end() ? It->second : nullptr;
 }
 
-size_t CountHWInterfaceRules() { return Registry().size(); }
+size_t CountHWInterfaceRules() {
+    return Registry().size();
+}
 
 } // namespace Hwinfo_ns

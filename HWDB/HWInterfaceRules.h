@@ -1,4 +1,5 @@
-// The interface rules: THWInterfaceRule, the 19 rules that compute the effective type of special ports, and the process-wide registry by rule name.
+// The interface rules: THWInterfaceRule, the 19 rules that compute the effective type of special ports, and the
+// process-wide registry by rule name.
 #pragma once
 
 #include "HWDB/HWUnitPortManager.h"

@@ -10,20 +10,25 @@ using namespace Bo_ns;
 
 namespace {
 constexpr std::initializer_list<std::u16string_view> KeyValues = {
-    u"Type", u"X", u"Y", u"DefaultText", u"KeyFctListLink", u"Name", u"StripMapID", u"Flags",
-    u"DefaultFct", u"ConfigLocked", u"ConfigStr"};
+    u"Type",       u"X",     u"Y",          u"DefaultText",  u"KeyFctListLink", u"Name",
+    u"StripMapID", u"Flags", u"DefaultFct", u"ConfigLocked", u"ConfigStr"};
 constexpr std::initializer_list<std::u16string_view> PartCombiValues = {
-    u"TypeID", u"PortID", u"Unit2ID", u"Port2ID", u"KeyOffset", u"EncoderOffset", u"DisplayOffset",
-    u"ModeID", u"PortIDB", u"Unit2IDB", u"Port2IDB", u"Label", u"Options"};
+    u"TypeID", u"PortID",  u"Unit2ID",  u"Port2ID",  u"KeyOffset", u"EncoderOffset", u"DisplayOffset",
+    u"ModeID", u"PortIDB", u"Unit2IDB", u"Port2IDB", u"Label",     u"Options"};
 } // namespace
 
 THWKeyInfo::THWKeyInfo(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"Type", ttypUInt32),           PropHeld(u"X", ttypInt32),
-        PropHeld(u"Y", ttypInt32),               PropHeld(u"DefaultText", ttypText127),
-        PropHeld(u"KeyFctListLink", ttypText127), PropHeld(u"Name", ttypText127),
-        PropHeld(u"StripMapID", ttypUInt32),     PropHeld(u"Flags", ttypUInt32),
-        PropHeld(u"DefaultFct", ttypUInt32),     PropHeld(u"ConfigLocked", ttypUInt32),
+        PropHeld(u"Type", ttypUInt32),
+        PropHeld(u"X", ttypInt32),
+        PropHeld(u"Y", ttypInt32),
+        PropHeld(u"DefaultText", ttypText127),
+        PropHeld(u"KeyFctListLink", ttypText127),
+        PropHeld(u"Name", ttypText127),
+        PropHeld(u"StripMapID", ttypUInt32),
+        PropHeld(u"Flags", ttypUInt32),
+        PropHeld(u"DefaultFct", ttypUInt32),
+        PropHeld(u"ConfigLocked", ttypUInt32),
         PropHeld(u"ConfigStr", ttypText4096),
     };
     AddProperties(Props);
@@ -60,7 +65,9 @@ bool THWLogic::OnTypeChange(IVAQProperty*, const TVAQPropertyData&, const TVAQPr
     return true;
 }
 
-UnicodeString THWLogic::GetDisplayName() { return GetPropText(u"Label", nullptr, u""); }
+UnicodeString THWLogic::GetDisplayName() {
+    return GetPropText(u"Label", nullptr, u"");
+}
 
 int16_t THWLogic::DoIOObject(TBlockFilter* Filter) {
     return StreamNamedValues(Filter, {u"Label", u"Assoc", u"FixedLabel", u"Direction", u"Type"},
@@ -69,10 +76,12 @@ int16_t THWLogic::DoIOObject(TBlockFilter* Filter) {
 
 THWPartCombi::THWPartCombi(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"TypeID", ttypUInt32),    PropHeld(u"PortID", ttypUInt32),        PropHeld(u"Unit2ID", ttypUInt32),
-        PropHeld(u"Port2ID", ttypUInt32),   PropHeld(u"KeyOffset", ttypUInt32),     PropHeld(u"EncoderOffset", ttypUInt32),
-        PropHeld(u"DisplayOffset", ttypUInt32), PropHeld(u"ModeID", ttypUInt32),    PropHeld(u"PortIDB", ttypUInt32),
-        PropHeld(u"Unit2IDB", ttypUInt32),  PropHeld(u"Port2IDB", ttypUInt32),      PropHeld(u"Label", ttypText127),
+        PropHeld(u"TypeID", ttypUInt32),        PropHeld(u"PortID", ttypUInt32),
+        PropHeld(u"Unit2ID", ttypUInt32),       PropHeld(u"Port2ID", ttypUInt32),
+        PropHeld(u"KeyOffset", ttypUInt32),     PropHeld(u"EncoderOffset", ttypUInt32),
+        PropHeld(u"DisplayOffset", ttypUInt32), PropHeld(u"ModeID", ttypUInt32),
+        PropHeld(u"PortIDB", ttypUInt32),       PropHeld(u"Unit2IDB", ttypUInt32),
+        PropHeld(u"Port2IDB", ttypUInt32),      PropHeld(u"Label", ttypText127),
         PropHeld(u"Options", ttypUInt32),
     };
     AddProperties(Props);

@@ -1,4 +1,5 @@
-// The small element records of a function block: keys (THWKeyInfo), logic signals (THWLogic) and sub-parts, components and related parts (THWPartCombi).
+// The small element records of a function block: keys (THWKeyInfo), logic signals (THWLogic) and sub-parts, components
+// and related parts (THWPartCombi).
 #pragma once
 
 #include "HWDB/HWFctBlock.h"

@@ -1,4 +1,5 @@
-// THWMetafile and THWMetafiles: picture records, reading picture files from the definitions folder, rendering and the bitmap cache.
+// THWMetafile and THWMetafiles: picture records, reading picture files from the definitions folder, rendering and the
+// bitmap cache.
 #include "HWDB/HWMetafiles.h"
 
 #include "HWDB/HWPictureDecoder.h"
@@ -31,7 +32,9 @@ constexpr uint32_t LogDebugGeneral = 0x0105;
 constexpr uint32_t LogErrorGeneral = 0x0102;
 constexpr uint32_t LogDebugPaint = 0x0405;
 
-uint32_t Address(const void* Pointer) noexcept { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Pointer)); }
+uint32_t Address(const void* Pointer) noexcept {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Pointer));
+}
 
 // A read-only view of a memory stream with a position of its own; the stream is not owned.
 class TPictureStreamAdapter final : public Platform::TStream {
@@ -48,7 +51,9 @@ public:
     }
     int64_t Write(const void*, int64_t) override { return 0; }
     int64_t Seek(int64_t Offset, Platform::TSeekOrigin Origin) override {
-        const int64_t Base = Origin == Platform::soBeginning ? 0 : Origin == Platform::soCurrent ? FPosition : FSource->Size();
+        const int64_t Base = Origin == Platform::soBeginning ? 0
+                             : Origin == Platform::soCurrent ? FPosition
+                                                             : FSource->Size();
         if (Base + Offset < 0)
             throw Platform::EStreamError("TPictureStreamAdapter::Seek: position before the start");
         FPosition = Base + Offset;
@@ -82,8 +87,8 @@ bool EqualNoCase(const char* A, const std::string& B) {
 // The name resolved inside the folder, as the import documents resolve their includes: relative,
 // no ".." step, the real path inside the folder's real path; a name that differs only in case from
 // exactly one file of its folder finds that file.
-THWPictureFileCheck ResolvePictureFile(const UnicodeString& FolderText, const UnicodeString& FileName, std::string& Path,
-                                       UnicodeString& Reason) {
+THWPictureFileCheck ResolvePictureFile(const UnicodeString& FolderText, const UnicodeString& FileName,
+                                       std::string& Path, UnicodeString& Reason) {
     UnicodeString Name = FileName.Trim();
     for (char16_t& C : Name)
         if (C == u'\\')
@@ -198,7 +203,9 @@ int16_t THWMetafile::DoIOObject(TBlockFilter* Filter) {
     return Filter->GetResult();
 }
 
-TVAQMemoryStream* THWMetafile::GetStream() { return FData->GetStream(); }
+TVAQMemoryStream* THWMetafile::GetStream() {
+    return FData->GetStream();
+}
 
 Platform::TStream* THWMetafile::GetStreamAdapter() {
     TBAutoLock Lock(this, 1, "HWDB/HWMetafiles THWMetafile::GetStreamAdapter");
@@ -254,7 +261,8 @@ UnicodeString THWMetafiles::GetSourceFolder() {
     return FSourceFolder;
 }
 
-THWPictureFileCheck THWMetafiles::CheckPictureFile(const UnicodeString& FileName, std::string* Path, UnicodeString* Reason) {
+THWPictureFileCheck THWMetafiles::CheckPictureFile(const UnicodeString& FileName, std::string* Path,
+                                                   UnicodeString* Reason) {
     std::string Resolved;
     UnicodeString Why;
     const THWPictureFileCheck Result = ResolvePictureFile(GetSourceFolder(), FileName, Resolved, Why);
@@ -279,7 +287,9 @@ Platform::TStream* THWMetafiles::GetStreamAdapter(const UnicodeString& Name) {
     return Record != nullptr ? Record->GetStreamAdapter() : nullptr;
 }
 
-IHWMetafile* THWMetafiles::GetMetafile(const UnicodeString& Name) { return FindMetafile(Name); }
+IHWMetafile* THWMetafiles::GetMetafile(const UnicodeString& Name) {
+    return FindMetafile(Name);
+}
 
 IHWMetafile* THWMetafiles::AddMetafile(const UnicodeString& FileName) {
     Vaqinfo_ns::TVAQFI Trace(u"THWMetafiles::AddMetafile");
@@ -341,8 +351,8 @@ THWPictureRef THWMetafiles::GetFileImage(const UnicodeString& Name, Platform::TC
         (void)Height;
         const uint32_t Bytes = 0;
         if (Cache)
-            VAQLog(LogDebugGeneral, u"Created cached Bitmap(0x%08X) tid(%u), bytes(%u) from WMF %s: %s", Address(nullptr),
-                   ThreadID, Bytes, Name, u"Failed");
+            VAQLog(LogDebugGeneral, u"Created cached Bitmap(0x%08X) tid(%u), bytes(%u) from WMF %s: %s",
+                   Address(nullptr), ThreadID, Bytes, Name, u"Failed");
         else
             VAQLog(LogDebugGeneral, u"Created Bitmap(0x%08X) (not cached) tid(%u), bytes(%u) from WMF %s: %s",
                    Address(nullptr), ThreadID, Bytes, Name, u"Failed");
@@ -363,7 +373,8 @@ THWPictureRef THWMetafiles::GetBitmapFileImage(const UnicodeString& Name, Platfo
         VAQLog(LogDebugGeneral, u"Bitmap from ImageFile %s: exists", Name);
     } else {
         if (Record->GetStreamAdapter() == nullptr) {
-            VAQLog(LogErrorGeneral, u"Failed to create Bitmap from ImageFile %s, failed to create streamadapter!", Name);
+            VAQLog(LogErrorGeneral, u"Failed to create Bitmap from ImageFile %s, failed to create streamadapter!",
+                   Name);
         } else {
             TVAQMemoryStream* Data = Record->GetStream();
             auto Source = std::make_unique<Platform::TBitmap>();
@@ -373,7 +384,8 @@ THWPictureRef THWMetafiles::GetBitmapFileImage(const UnicodeString& Name, Platfo
                 VAQLog(LogDebugGeneral, u"Bitmap from ImageFile %s not decoded: %s", Name, Why);
             } else if (Graphics == nullptr || Graphics->Bitmap() == nullptr) {
                 VAQLog(LogErrorGeneral,
-                       u"Failed to create Bitmap from ImageFile %s, got none or invalid state gdi-graphics instance!", Name);
+                       u"Failed to create Bitmap from ImageFile %s, got none or invalid state gdi-graphics instance!",
+                       Name);
             } else if (!IsPictureSizeAllowed(Width, Height)) {
                 VAQLog(LogErrorGeneral, u"Create new Bitmap failed, for ImageFile %s!", Name);
             } else {
@@ -426,7 +438,8 @@ bool THWMetafiles::ClearCachedImages() {
         auto* Record = dynamic_cast<THWMetafile*>(*It);
         if (Record == nullptr || Record->ClearCachedImage())
             continue;
-        VAQLog(LogErrorGeneral, u"THWMetafiles::ClearCachedImages - image(%s/0x%08x) cache could not be cleared, RefCnt(%i)",
+        VAQLog(LogErrorGeneral,
+               u"THWMetafiles::ClearCachedImages - image(%s/0x%08x) cache could not be cleared, RefCnt(%i)",
                Record->GetFilename(), Address(Record->GetCachedImage().get()), Record->GetUseCount());
         return false;
     }

@@ -1,4 +1,5 @@
-// THWMetafiles: the part pictures of a data set, THWMetafile one picture with its bytes, and their rendered-bitmap cache.
+// THWMetafiles: the part pictures of a data set, THWMetafile one picture with its bytes, and their rendered-bitmap
+// cache.
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
@@ -23,7 +24,8 @@ class TVAQMemoryStream;
 namespace Hwinfo_ns {
 
 // The class id of the elements (THWMetafile).
-inline constexpr TVAQClassID THWMetafileClassID{0x357BA3DA, 0xD03B, 0x47E7, {0x9C, 0xF1, 0xB5, 0x02, 0xC7, 0x83, 0xC2, 0xA5}};
+inline constexpr TVAQClassID THWMetafileClassID{
+    0x357BA3DA, 0xD03B, 0x47E7, {0x9C, 0xF1, 0xB5, 0x02, 0xC7, 0x83, 0xC2, 0xA5}};
 
 // A rendered picture. Shared: a cached bitmap stays alive while a drawer still holds its copy, also
 // after the cache has let it go.

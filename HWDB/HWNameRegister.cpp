@@ -22,7 +22,9 @@ constexpr size_t EntryBlockWords = 4096;
 
 // One step of the table hash over four units: a rotation and an add, short enough not to
 // hold the loop back; Finish mixes the bits afterwards.
-inline uint64_t Mix(uint64_t H, uint64_t Word) noexcept { return std::rotl(H, 19) + Word; }
+inline uint64_t Mix(uint64_t H, uint64_t Word) noexcept {
+    return std::rotl(H, 19) + Word;
+}
 
 // The table hash: one xor-shift and one multiply, both one-to-one, so equal table hashes mean
 // equal accumulated words; the slot is taken from the high bits, which depend on every bit.
@@ -39,7 +41,8 @@ inline uint64_t FoldWord(const char16_t* In, char16_t* Out) noexcept {
         Word = UpperASCIIWord(Word);
         std::memcpy(Out, &Word, sizeof Word);
     } else {
-        for (size_t K = 0; K < 4; ++K) Out[K] = Platform::ToUpperChar(In[K]);
+        for (size_t K = 0; K < 4; ++K)
+            Out[K] = Platform::ToUpperChar(In[K]);
         std::memcpy(&Word, Out, sizeof Word);
     }
     return Word;
@@ -50,12 +53,14 @@ inline uint64_t FoldWord(const char16_t* In, char16_t* Out) noexcept {
 // hash, computed in the same pass.
 [[gnu::always_inline]] inline size_t FoldInto(std::u16string_view Name, char16_t* Out, uint64_t& Hash) noexcept {
     size_t Start = 0;
-    while (Start < Name.size() && Name[Start] == u'$') ++Start;
+    while (Start < Name.size() && Name[Start] == u'$')
+        ++Start;
     const char16_t* In = Name.data() + Start;
     const size_t Count = Name.size() - Start;
     uint64_t H = Count * Multiplier;
     size_t I = 0;
-    for (; I + 4 <= Count; I += 4) H = Mix(H, FoldWord(In + I, Out + I));
+    for (; I + 4 <= Count; I += 4)
+        H = Mix(H, FoldWord(In + I, Out + I));
     if (I < Count) {
         uint64_t Word = 0;
         if (Count >= 4) {
@@ -70,7 +75,8 @@ inline uint64_t FoldWord(const char16_t* In, char16_t* Out) noexcept {
         if (Word == ~uint64_t{0} || Count < 4) {
             for (size_t K = I; K < I + 4; ++K) {
                 const char16_t C = K < Count ? In[K] : u'\0';
-                Out[K] = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
+                Out[K] = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C)
+                                  : Platform::ToUpperChar(C);
             }
             std::memcpy(&Word, Out + I, sizeof Word);
         } else {
@@ -88,7 +94,8 @@ bool HWSameUpperUnits(std::u16string_view Upper, std::u16string_view Text) noexc
         return false;
     for (size_t I = 0; I < Text.size(); ++I) {
         const char16_t C = Text[I];
-        const char16_t U = C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
+        const char16_t U =
+            C < 0x80 ? (C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - 0x20) : C) : Platform::ToUpperChar(C);
         if (U != Upper[I])
             return false;
     }
@@ -106,7 +113,8 @@ uint64_t THWNameRegister::TableHash(std::u16string_view Normalised) noexcept {
     };
     uint64_t H = Count * Multiplier;
     size_t I = 0;
-    for (; I + 4 <= Count; I += 4) H = Mix(H, WordAt(I));
+    for (; I + 4 <= Count; I += 4)
+        H = Mix(H, WordAt(I));
     if (I < Count) {
         uint64_t Word = 0;
         std::memcpy(&Word, P + I, (Count - I) * sizeof(char16_t));
@@ -193,7 +201,8 @@ THWNameRegister::THWNameRegister() {
 THWNameRegister::~THWNameRegister() = default;
 
 template <bool Padded>
-inline const THWNameRegister::TEntry* THWNameRegister::FindEntry(std::u16string_view Normalised, uint64_t Hash) const noexcept {
+inline const THWNameRegister::TEntry* THWNameRegister::FindEntry(std::u16string_view Normalised,
+                                                                 uint64_t Hash) const noexcept {
     const TTable* Table = FTable.load(std::memory_order_acquire);
     const TSlot* Slots = Table->Slots();
     for (size_t Slot = Hash >> Table->Shift;; Slot = (Slot + 1) & Table->Mask) {
@@ -207,7 +216,8 @@ inline const THWNameRegister::TEntry* THWNameRegister::FindEntry(std::u16string_
     }
 }
 
-bool THWNameRegister::FindNormalised(std::u16string_view Normalised, uint64_t TableHash, uint32_t& Hash) const noexcept {
+bool THWNameRegister::FindNormalised(std::u16string_view Normalised, uint64_t TableHash,
+                                     uint32_t& Hash) const noexcept {
     const TEntry* Entry = FindEntry<false>(Normalised, TableHash);
     if (Entry == nullptr)
         return false;

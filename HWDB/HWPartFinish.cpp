@@ -7,8 +7,8 @@
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWRelations.h"
 #include "Platform/Format.h"
-#include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQData/Core/CastMemo.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
 #include <map>
@@ -71,7 +71,9 @@ private:
     std::map<THWPartInfo*, std::vector<uint32_t>> FIDs;
 };
 
-bool ListsID(const std::vector<uint32_t>& IDs, uint32_t ID) { return std::find(IDs.begin(), IDs.end(), ID) != IDs.end(); }
+bool ListsID(const std::vector<uint32_t>& IDs, uint32_t ID) {
+    return std::find(IDs.begin(), IDs.end(), ID) != IDs.end();
+}
 
 // The parts whose sub-parts are being counted on this thread, outermost first.
 thread_local std::vector<THWPartInfo*> CountingParts;
@@ -115,9 +117,10 @@ void THWPartInfo::CheckModes() {
                 continue;
             Used |= 1u << N;
             if (FFctBlocks->GetByIDFast(static_cast<uint32_t>(N)) == nullptr)
-                Report(this, Platform::Format(u"XML Import Error: Part \"%s\" Mode \"%s\" refers to non-existing Function "
-                                              u"Block with ID=%d!\n",
-                                              PartName, Mode->GetDisplayName(), N));
+                Report(this,
+                       Platform::Format(u"XML Import Error: Part \"%s\" Mode \"%s\" refers to non-existing Function "
+                                        u"Block with ID=%d!\n",
+                                        PartName, Mode->GetDisplayName(), N));
         }
     }
     for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {
@@ -127,9 +130,10 @@ void THWPartInfo::CheckModes() {
             continue;
         for (THWPartMode* Mode : Modes)
             if ((Mode->GetBitFilter() & Bit) != 0)
-                Report(this, Platform::Format(u"XML Import Warning: Part \"%s\" FunctionBlock with ID=%d is not used in any "
-                                              u"PartMode or Option OR excluded using partMode <BitFilter>!\n",
-                                              PartName, static_cast<int32_t>(BlockID)));
+                Report(this,
+                       Platform::Format(u"XML Import Warning: Part \"%s\" FunctionBlock with ID=%d is not used in any "
+                                        u"PartMode or Option OR excluded using partMode <BitFilter>!\n",
+                                        PartName, static_cast<int32_t>(BlockID)));
     }
 }
 
@@ -154,8 +158,8 @@ void THWPartInfo::ValidateSubParts() {
         const uint32_t ModeID = Mode->GetID();
         const UnicodeString ModeName = Mode->GetDisplayName();
         auto Stop = [&](const char16_t* Rest, auto... Args) {
-            Report(this, Platform::Format(UnicodeString(u"XML Import Warning: Part/mode \"%s\"/\"%s\" ") + Rest, PartName,
-                                          ModeName, Args...));
+            Report(this, Platform::Format(UnicodeString(u"XML Import Warning: Part/mode \"%s\"/\"%s\" ") + Rest,
+                                          PartName, ModeName, Args...));
         };
         // Connect points as (unit, port); (0, 0) is no connection.
         std::set<std::pair<uint16_t, uint16_t>> UsedPoints;
@@ -196,41 +200,54 @@ void THWPartInfo::ValidateSubParts() {
             if (PortID != 0) {
                 SubInterfaces = &DefaultInterfaces.Of(Type);
                 if (!ListsID(*SubInterfaces, static_cast<uint32_t>(PortID)))
-                    return Stop(u"has referenced an unknown interface-id(%d) attributevalue, of subpart with id=%d!", PortID, S);
+                    return Stop(u"has referenced an unknown interface-id(%d) attributevalue, of subpart with id=%d!",
+                                PortID, S);
                 Points[0] = {static_cast<uint16_t>(S), static_cast<uint16_t>(PortID)};
                 // One "other" side: another sub-part's port, or a port of the part itself.
-                auto CheckOther = [&](int32_t Unit, int32_t Port, bool SideB, std::pair<uint16_t, uint16_t>& Point) -> bool {
+                auto CheckOther = [&](int32_t Unit, int32_t Port, bool SideB,
+                                      std::pair<uint16_t, uint16_t>& Point) -> bool {
                     if (Unit != 0) {
                         IHWInfo* Other = FindByID(SubParts, static_cast<uint32_t>(Unit));
                         if (Other == nullptr) {
-                            Stop(SideB ? u"has referenced an unknown otherid(%d)-B (other-B subpart), for subpart with id=%d!"
-                                       : u"has referenced an unknown otherid(%d) (other subpart), for subpart with id=%d!",
-                                 Unit, S);
+                            Stop(
+                                SideB
+                                    ? u"has referenced an unknown otherid(%d)-B (other-B subpart), for subpart with "
+                                      u"id=%d!"
+                                    : u"has referenced an unknown otherid(%d) (other subpart), for subpart with id=%d!",
+                                Unit, S);
                             return false;
                         }
                         const int32_t OtherType = PropInt(Other, u"TypeID");
                         THWPartInfo* OtherPart = PartOfType(this, OtherType);
                         if (OtherPart == nullptr) {
-                            Stop(SideB ? u"use an undefined parttype-id(%d) for \"other-B\" subpart with id=%d referenced "
-                                         u"from subpart with id=%d!"
-                                       : u"use an undefined parttype-id(%d) for \"other\" subpart with id=%d referenced from "
-                                         u"subpart with id=%d!",
-                                 OtherType, Unit, S);
+                            Stop(
+                                SideB
+                                    ? u"use an undefined parttype-id(%d) for \"other-B\" subpart with id=%d referenced "
+                                      u"from subpart with id=%d!"
+                                    : u"use an undefined parttype-id(%d) for \"other\" subpart with id=%d referenced "
+                                      u"from "
+                                      u"subpart with id=%d!",
+                                OtherType, Unit, S);
                             return false;
                         }
                         if (!ListsID(DefaultInterfaces.Of(OtherPart), static_cast<uint32_t>(Port))) {
-                            Stop(SideB ? u"has referenced an unknown other-interface-id(%d)-B attributevalue, for subpart "
-                                         u"with id=%d!"
-                                       : u"has referenced an unknown other-interface-id(%d) attributevalue, for subpart "
-                                         u"with id=%d!",
-                                 Port, S);
+                            Stop(
+                                SideB
+                                    ? u"has referenced an unknown other-interface-id(%d)-B attributevalue, for subpart "
+                                      u"with id=%d!"
+                                    : u"has referenced an unknown other-interface-id(%d) attributevalue, for subpart "
+                                      u"with id=%d!",
+                                Port, S);
                             return false;
                         }
                     } else if (!ListHasID(Interfaces, static_cast<uint32_t>(Port))) {
-                        Stop(SideB ? u"has referenced an unknown part-interface-id(%d)-B attributevalue, for subpart with "
-                                     u"id=%d!"
-                                   : u"has referenced an unknown part-interface-id(%d) attributevalue, for subpart with id=%d!",
-                             Port, S);
+                        Stop(
+                            SideB
+                                ? u"has referenced an unknown part-interface-id(%d)-B attributevalue, for subpart with "
+                                  u"id=%d!"
+                                : u"has referenced an unknown part-interface-id(%d) attributevalue, for subpart with "
+                                  u"id=%d!",
+                            Port, S);
                         return false;
                     }
                     Point = {static_cast<uint16_t>(Unit), static_cast<uint16_t>(Port)};
@@ -240,20 +257,23 @@ void THWPartInfo::ValidateSubParts() {
                     return;
                 if (PortIDB != 0) {
                     if (!ListsID(*SubInterfaces, static_cast<uint32_t>(PortIDB)))
-                        return Stop(u"has referenced an unknown interface-id(%d)-B attributevalue, of subpart with id=%d!",
-                                    PortIDB, S);
+                        return Stop(
+                            u"has referenced an unknown interface-id(%d)-B attributevalue, of subpart with id=%d!",
+                            PortIDB, S);
                     Points[2] = {static_cast<uint16_t>(S), static_cast<uint16_t>(PortIDB)};
                     if (!CheckOther(Unit2B, Port2B, true, Points[3]))
                         return;
                 } else if (Port2B != 0 || Unit2B != 0) {
-                    return Stop(u"has defined any \"other-B\" attribute without a valid \"portid-B\" attributevalue, for "
-                                u"subpart with id=%d!",
-                                S);
+                    return Stop(
+                        u"has defined any \"other-B\" attribute without a valid \"portid-B\" attributevalue, for "
+                        u"subpart with id=%d!",
+                        S);
                 }
             } else if (Port2 != 0 || Unit2 != 0 || PortIDB != 0 || Port2B != 0 || Unit2B != 0) {
-                return Stop(u"has defined any \"other\" or any \"B-\" attribute without a valid \"portid\" attributevalue, "
-                            u"for subpart with id=%d!",
-                            S);
+                return Stop(
+                    u"has defined any \"other\" or any \"B-\" attribute without a valid \"portid\" attributevalue, "
+                    u"for subpart with id=%d!",
+                    S);
             }
             static constexpr const char16_t* DoubleUse[4] = {
                 u"has defined double used connect \"portid\"(%d) attributevalue, for subpart with id=%d!",
@@ -282,50 +302,56 @@ void THWPartInfo::ValidateSubParts() {
             if (Unit != 0) {
                 IHWInfo* Mapped = FindByID(SubParts, Unit);
                 if (Mapped == nullptr)
-                    return Stop(u"has referenced an unknown subpart-id(%d) for interface with id=%d!", int32_t{Unit}, F);
+                    return Stop(u"has referenced an unknown subpart-id(%d) for interface with id=%d!", int32_t{Unit},
+                                F);
                 const int32_t MappedType = PropInt(Mapped, u"TypeID");
                 THWPartInfo* MappedPart = PartOfType(this, MappedType);
                 if (MappedPart == nullptr)
-                    return Stop(u"use an undefined parttype-id(%d) for mapped subpart with id=%d referenced from interface "
-                                u"id=%d!",
-                                MappedType, int32_t{Unit}, F);
+                    return Stop(
+                        u"use an undefined parttype-id(%d) for mapped subpart with id=%d referenced from interface "
+                        u"id=%d!",
+                        MappedType, int32_t{Unit}, F);
                 if (!ListsID(DefaultInterfaces.Of(MappedPart), Port))
-                    return Stop(u"has referenced an unknown mapport-interface-id(%d) to subpart-id(%d), for interface with "
-                                u"id=%d!",
-                                int32_t{Port}, int32_t{Unit}, F);
+                    return Stop(
+                        u"has referenced an unknown mapport-interface-id(%d) to subpart-id(%d), for interface with "
+                        u"id=%d!",
+                        int32_t{Port}, int32_t{Unit}, F);
                 if (UsedPoints.count({Unit, Port}) != 0)
                     return Stop(u"detected collision of mapport-definition(%d.%d) with a subpart-connect definition !",
                                 int32_t{Unit}, int32_t{Port});
                 ++ValidMapPorts;
             } else if (Port != 0) {
                 if (!ListHasID(Interfaces, Port))
-                    return Stop(u"has referenced an unknown mapport-interface-id(%d) attributevalue, for interface with id=%d!",
-                                int32_t{Port}, F);
+                    return Stop(
+                        u"has referenced an unknown mapport-interface-id(%d) attributevalue, for interface with id=%d!",
+                        int32_t{Port}, F);
                 if (UsedPoints.count({uint16_t{0}, Port}) != 0)
                     return Stop(u"detected collision of mapport-definition(.%d) with a subpart-connect definition !",
                                 int32_t{Port});
                 ++ValidMapPorts;
             }
             // Interfaces of some types need an automatic connection.
-            const bool PartExcluded = std::any_of(ExcludedParts.begin(), ExcludedParts.end(), [&](const TListObject& E) {
-                return E.id == static_cast<uint32_t>(FTypeID) && E.tag == ModeID;
-            });
+            const bool PartExcluded =
+                std::any_of(ExcludedParts.begin(), ExcludedParts.end(), [&](const TListObject& E) {
+                    return E.id == static_cast<uint32_t>(FTypeID) && E.tag == ModeID;
+                });
             if (PartExcluded)
                 continue;
             const UnicodeString Type = Interface->GetIFType(this, nullptr);
             const UnicodeString Listed = u"HWDBVALID." + Type;
-            const bool Required = std::any_of(IfTypes.begin(), IfTypes.end(),
-                                              [&](const TListObject& E) { return E.name == Listed; });
+            const bool Required =
+                std::any_of(IfTypes.begin(), IfTypes.end(), [&](const TListObject& E) { return E.name == Listed; });
             if (!Required || ListHasID(IfExcluded, static_cast<uint32_t>(F)))
                 continue;
             AutoConnects.Clear();
             if (GetUniqueElems(hfcAutoConnect, Platform::Format(u"%d", F), Bits, &AutoConnects) == 0)
-                return Stop(u"has interface-id(%d) without an assigned autoconnection, but the if-type(%s) do requires an "
-                            u"autocon.!",
-                            F, Type);
+                return Stop(
+                    u"has interface-id(%d) without an assigned autoconnection, but the if-type(%s) do requires an "
+                    u"autocon.!",
+                    F, Type);
         }
-        VAQLog(LogValidateResult, u"Validate result, part/mode(%s/%s) - valid subparts(%u) - valid mapports(%u)", PartName,
-               ModeName, ValidSubParts, ValidMapPorts);
+        VAQLog(LogValidateResult, u"Validate result, part/mode(%s/%s) - valid subparts(%u) - valid mapports(%u)",
+               PartName, ModeName, ValidSubParts, ValidMapPorts);
     }
 }
 
@@ -339,8 +365,8 @@ void THWPartInfo::ValidateAutoConnects() {
         const uint32_t Bits = Mode->GetActiveFctBlockBits();
         const UnicodeString ModeName = Mode->GetDisplayName();
         auto Stop = [&](const char16_t* Rest, auto... Args) {
-            Report(this, Platform::Format(UnicodeString(u"XML Import Warning: Part/mode \"%s\"/\"%s\" ") + Rest, PartName,
-                                          ModeName, Args...));
+            Report(this, Platform::Format(UnicodeString(u"XML Import Warning: Part/mode \"%s\"/\"%s\" ") + Rest,
+                                          PartName, ModeName, Args...));
         };
         TObjectsList Interfaces(nullptr, u"HWPI_VLDACN_IFS");
         CountUniqueElems(hfcInterface, Bits, &Interfaces);
@@ -375,17 +401,19 @@ void THWPartInfo::CheckSignalLists() {
         BlockIDs.push_back((*It)->GetID());
     for (uint32_t BlockID : BlockIDs)
         if (CountUniqueElems(hfcSignal, FctBlockBit(BlockID), nullptr) > 2)
-            Report(this, Platform::Format(u"XML Import warning: Part %s: Do not define more than 2 Signal lists per Fct block!  "
-                                          u"TIOChannel::GetSignalID() has only limited capabilities to distinguish between "
-                                          u"HWDB SigLists!\n",
-                                          PartName));
+            Report(this, Platform::Format(
+                             u"XML Import warning: Part %s: Do not define more than 2 Signal lists per Fct block!  "
+                             u"TIOChannel::GetSignalID() has only limited capabilities to distinguish between "
+                             u"HWDB SigLists!\n",
+                             PartName));
     for (auto It = FPartModes->GetCBegin(); It != FPartModes->GetCEnd(); ++It) {
         auto* Mode = Bo_ns::MemoCast<THWPartMode>(*It);
         if (Mode != nullptr && CountUniqueElems(hfcSignal, Mode->GetActiveFctBlockBits(), nullptr) > 2)
-            Report(this, Platform::Format(u"XML Import warning: Part %s Mode %s: Do not define partmodes combining function "
-                                          u"blocks with signal lists! TIOChannel::GetSignalID() has only limited "
-                                          u"capabilities to distinguish between HWDB SigLists!\n",
-                                          PartName, Mode->GetDisplayName()));
+            Report(this,
+                   Platform::Format(u"XML Import warning: Part %s Mode %s: Do not define partmodes combining function "
+                                    u"blocks with signal lists! TIOChannel::GetSignalID() has only limited "
+                                    u"capabilities to distinguish between HWDB SigLists!\n",
+                                    PartName, Mode->GetDisplayName()));
     }
 }
 
@@ -406,7 +434,8 @@ void THWPartInfo::CountSubPartElements() {
     TObjectsList SubParts(nullptr, u"HWPI_CRTMD_SUBPTS");
     CountUniqueElems(hfcSubPart, AllBlocks, &SubParts);
     if (!SubParts.empty() && Sum != 0)
-        Report(this, Platform::Format(u"XML Import warning: Module %s has subunits AND elements defined!", GetDisplayName()));
+        Report(this,
+               Platform::Format(u"XML Import warning: Module %s has subunits AND elements defined!", GetDisplayName()));
     int32_t Keys = CountUniqueElems(hfcKeyInfo, AllBlocks, nullptr);
     int32_t Displays = CountUniqueElems(hfcDisplayInfo, AllBlocks, nullptr);
     int32_t Encoders = CountUniqueElems(hfcEncoderInfo, AllBlocks, nullptr);
@@ -452,7 +481,8 @@ void THWPartInfo::CountSubPartElements() {
     }
     if (FStripCount <= 0) {
         // A part without strips (or with a negative count) has its elements on one strip.
-        Report(this, Platform::Format(u"XML Import warning: Part %s: strips %d taken as 1", GetDisplayName(), FStripCount));
+        Report(this,
+               Platform::Format(u"XML Import warning: Part %s: strips %d taken as 1", GetDisplayName(), FStripCount));
         FStripCount = 1;
     }
     const auto Strips = static_cast<uint32_t>(FStripCount);
@@ -461,7 +491,9 @@ void THWPartInfo::CountSubPartElements() {
     FMetaEncCount = static_cast<int32_t>(static_cast<uint32_t>(Encoders) / Strips);
 }
 
-void THWPartInfo::AddConfigRules() { Vaqinfo_ns::TVAQFI Trace(u"THWPartInfo::AddConfigRules"); }
+void THWPartInfo::AddConfigRules() {
+    Vaqinfo_ns::TVAQFI Trace(u"THWPartInfo::AddConfigRules");
+}
 
 void THWPartInfo::FinishViews() {
     std::vector<THWPartView*> Views;

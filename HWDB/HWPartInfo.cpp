@@ -8,12 +8,12 @@
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Core/CastMemo.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
 #include <bit>
 #include <utility>
 #include <vector>
-#include "VAQData/Core/BlockFilterIntf.h"
-#include "VAQData/Properties/VAQPropertyDecl.h"
-#include "VAQData/Core/CastMemo.h"
 
 namespace Hwinfo_ns {
 
@@ -286,7 +286,8 @@ private:
             if (Stored == 0)
                 continue;
             size_t Slot = Home(static_cast<uint32_t>(Stored - 1));
-            while (FSlots[Slot] != 0) Slot = (Slot + 1) & (FSlots.size() - 1);
+            while (FSlots[Slot] != 0)
+                Slot = (Slot + 1) & (FSlots.size() - 1);
             FSlots[Slot] = Stored;
         }
     }
@@ -326,7 +327,8 @@ bool THWPartInfo::QueryUniqueElems(int32_t Type, uint32_t Bits, TListObject& Res
                 } else if (Collect) {
                     VAQLog(LogQueryWarning,
                            u"%s Part %s FctBlock %u Element %s.%u not in result vector because ID is not unique!",
-                           u"THWPartInfo::GetUniqueElems", FName.GetText(), BlockID, UnicodeString(Container->GetElemName() ? Container->GetElemName() : u""), ID);
+                           u"THWPartInfo::GetUniqueElems", FName.GetText(), BlockID,
+                           UnicodeString(Container->GetElemName() ? Container->GetElemName() : u""), ID);
                 }
             }
         }
@@ -375,7 +377,8 @@ int32_t THWPartInfo::GetUniqueElems(int32_t Type, const UnicodeString& Name, uin
         Out->Assign(*Cached);
         return static_cast<int32_t>(Out->size());
     }
-    auto Fresh = std::make_unique<TObjectsList>(nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", QueryID(Type, Bits, Hash)));
+    auto Fresh = std::make_unique<TObjectsList>(
+        nullptr, Platform::Format(u"HWPI_GTUEMS_ID_0x%016llx", QueryID(Type, Bits, Hash)));
     {
         TBAutoLock BlocksLock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetUniqueElems");
         for (auto Block = FFctBlocks->GetCBegin(); Block != FFctBlocks->GetCEnd(); ++Block) {

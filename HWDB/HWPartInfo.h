@@ -33,9 +33,12 @@ class THWRouting;
 class THWChangeMessage;
 
 // Element class ids of part containers whose record classes are built elsewhere.
-inline constexpr TVAQClassID THWPartViewClassID{0xE1408ABB, 0x9FDD, 0x4552, {0x99, 0x85, 0xCB, 0x8A, 0xBE, 0x98, 0xEF, 0x7B}};
-inline constexpr TVAQClassID THWPropertyClassID{0x8D28B8A0, 0x6183, 0x49F1, {0xBE, 0xEF, 0xDA, 0xF5, 0x66, 0x96, 0x4C, 0x01}};
-inline constexpr TVAQClassID THWPatchClassID{0x23E43622, 0xF275, 0x4119, {0xBC, 0x58, 0x73, 0x92, 0x63, 0xEA, 0x13, 0x57}};
+inline constexpr TVAQClassID THWPartViewClassID{
+    0xE1408ABB, 0x9FDD, 0x4552, {0x99, 0x85, 0xCB, 0x8A, 0xBE, 0x98, 0xEF, 0x7B}};
+inline constexpr TVAQClassID THWPropertyClassID{
+    0x8D28B8A0, 0x6183, 0x49F1, {0xBE, 0xEF, 0xDA, 0xF5, 0x66, 0x96, 0x4C, 0x01}};
+inline constexpr TVAQClassID THWPatchClassID{
+    0x23E43622, 0xF275, 0x4119, {0xBC, 0x58, 0x73, 0x92, 0x63, 0xEA, 0x13, 0x57}};
 
 // Unit class whose key addresses come from its function blocks' keys.
 constexpr int32_t HWStripMappedKeysClass = 14;
@@ -45,7 +48,9 @@ constexpr uint32_t HWKeyAddressStreamVersion = 0x08630000;
 constexpr uint32_t HWWizardLabelStreamVersion = 0x08016C74;
 
 // The bit of a function block id in a set of function-block bits (ids are taken modulo 32).
-constexpr uint32_t FctBlockBit(int64_t ID) noexcept { return 1u << (static_cast<uint32_t>(ID) & 31u); }
+constexpr uint32_t FctBlockBit(int64_t ID) noexcept {
+    return 1u << (static_cast<uint32_t>(ID) & 31u);
+}
 
 class THWPartInfo : public THWInfo, public IUnitPortManager {
 public:
@@ -235,7 +240,8 @@ private:
     // Cached query results, keyed by (by name, type, all bits, name hash), read without a lock;
     // the lock serialises the writers.
     static THWQueryCache::TKey QueryKey(bool ByName, int32_t Type, uint32_t Bits, uint32_t Hash) noexcept {
-        return {static_cast<uint64_t>(ByName) << 32 | static_cast<uint32_t>(Type), static_cast<uint64_t>(Bits) << 32 | Hash};
+        return {static_cast<uint64_t>(ByName) << 32 | static_cast<uint32_t>(Type),
+                static_cast<uint64_t>(Bits) << 32 | Hash};
     }
     Vaqutil_ns::TSRWLock FCacheLock;
     // A sub-part cycle through this part has been reported.

@@ -6,9 +6,13 @@
 
 namespace Hwinfo_ns {
 
-UnicodeString THWPartInfo::GetPortIFType(uint32_t) { return UnicodeString(HWPortTypeNone); }
+UnicodeString THWPartInfo::GetPortIFType(uint32_t) {
+    return UnicodeString(HWPortTypeNone);
+}
 
-UnicodeString THWPartInfo::GetConnectedIFType(uint32_t) { return UnicodeString(HWPortTypeNone); }
+UnicodeString THWPartInfo::GetConnectedIFType(uint32_t) {
+    return UnicodeString(HWPortTypeNone);
+}
 
 int32_t THWPartInfo::GetConstValue(const UnicodeString& Name, uint32_t) {
     return GetFctBlockConst(GetDefaultModeFctBlockBits(), Name).Value;

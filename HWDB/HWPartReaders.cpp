@@ -14,8 +14,8 @@
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWXMLAttr.h"
 #include "Platform/Format.h"
-#include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQData/Core/CastMemo.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <vector>
 
@@ -61,8 +61,9 @@ THWPartMode* THWPartInfo::AddPartMode(const Platform::TXmlNode& Node) {
     GetIntListAttribute(Mode, Node, u"ACTIVEFCTBLOCKS", Values, u",", u"");
     Mode->SetPropValue(u"ActiveFctBlockBits", BitsOf(Values));
     if (Mode->GetActiveFctBlockBits() == 0)
-        Report(this, Platform::Format(u"Part %s Mode %s has no Function Block enabled!", FName.GetText(),
-                                      Mode->GetPropText(u"Name", nullptr, u"")),
+        Report(this,
+               Platform::Format(u"Part %s Mode %s has no Function Block enabled!", FName.GetText(),
+                                Mode->GetPropText(u"Name", nullptr, u"")),
                Node);
     const int32_t Filters = GetIntListAttribute(Mode, Node, u"FILTER", Values, u",", u"");
     Mode->SetPropValue(u"BitFilter", Filters > 0 ? BitsOf(Values) : 0xFFFFFFFFu);
@@ -85,7 +86,8 @@ THWFctBlock* THWPartInfo::AddPartFctBlock(const Platform::TXmlNode& Node) {
     Block->SetName(GetStringAttribute(Block, Node, u"NAME", u""));
     // A resource id holds the block id plus 1 in eight bits.
     if (static_cast<uint32_t>(ID) > MaxFctBlockID)
-        Report(this, Platform::Format(u"XML Import warning: Part %s FctBlock %d: id above 254", FName.GetText(), ID), Node);
+        Report(this, Platform::Format(u"XML Import warning: Part %s FctBlock %d: id above 254", FName.GetText(), ID),
+               Node);
     return Block;
 }
 
@@ -104,7 +106,8 @@ THWPartView* THWPartInfo::AddView(const Platform::TXmlNode& Node) {
         View->SetPropValue(u"BBoxWidth", Box[0]);
         View->SetPropValue(u"BBoxHeight", Box[1]);
     } else {
-        Report(this, Platform::Format(u"%s View %s: BoundingBox: missing parameter", FName.GetText(), View->GetDisplayName()),
+        Report(this,
+               Platform::Format(u"%s View %s: BoundingBox: missing parameter", FName.GetText(), View->GetDisplayName()),
                Node);
     }
     if (View->GetID() == static_cast<uint32_t>(HWAttrAbsent))

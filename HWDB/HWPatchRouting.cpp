@@ -11,19 +11,21 @@ using namespace Bo_ns;
 
 THWPatch::THWPatch(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"Type", ttypUInt32),  PropHeld(u"OldValue", ttypUInt32),  PropHeld(u"NewValue", ttypUInt32),
-        PropHeld(u"FromRev", ttypUInt32), PropHeld(u"ToRev", ttypUInt32),   PropHeld(u"PatchTime", ttypUInt32),
+        PropHeld(u"Type", ttypUInt32),     PropHeld(u"OldValue", ttypUInt32), PropHeld(u"NewValue", ttypUInt32),
+        PropHeld(u"FromRev", ttypUInt32),  PropHeld(u"ToRev", ttypUInt32),    PropHeld(u"PatchTime", ttypUInt32),
         PropHeld(u"BufferID", ttypUInt32),
     };
     AddProperties(Props);
 }
 
 UnicodeString THWPatch::GetDisplayName() {
-    return Platform::Format(u"Patch from %08X - %08X", GetPropValue<uint32_t>(u"FromRev"), GetPropValue<uint32_t>(u"ToRev"));
+    return Platform::Format(u"Patch from %08X - %08X", GetPropValue<uint32_t>(u"FromRev"),
+                            GetPropValue<uint32_t>(u"ToRev"));
 }
 
 int16_t THWPatch::DoIOObject(TBlockFilter* Filter) {
-    return StreamNamedValues(Filter, {u"Type", u"OldValue", u"NewValue", u"FromRev", u"ToRev", u"PatchTime", u"BufferID"},
+    return StreamNamedValues(Filter,
+                             {u"Type", u"OldValue", u"NewValue", u"FromRev", u"ToRev", u"PatchTime", u"BufferID"},
                              "THWPatch::DoIOObject");
 }
 
@@ -33,13 +35,14 @@ void THWPatch::ReadElement(const Platform::TXmlNode& Node) {
         const char16_t* Attribute;
         int32_t Default;
     } Fields[] = {
-        {u"Type", u"type", HWAttrAbsent},       {u"OldValue", u"OldValue", HWAttrAbsent},
+        {u"Type", u"type", HWAttrAbsent},         {u"OldValue", u"OldValue", HWAttrAbsent},
         {u"NewValue", u"NewValue", HWAttrAbsent}, {u"FromRev", u"FromRev", HWAttrAbsent},
-        {u"ToRev", u"ToRev", HWAttrAbsent},     {u"PatchTime", u"Time", 0},
+        {u"ToRev", u"ToRev", HWAttrAbsent},       {u"PatchTime", u"Time", 0},
         {u"BufferID", u"BufferID", HWAttrAbsent},
     };
     for (const auto& Field : Fields)
-        SetPropValue(Field.Value, static_cast<uint32_t>(ReadXMLIntAttribute(this, Node, Field.Attribute, Field.Default, u"")));
+        SetPropValue(Field.Value,
+                     static_cast<uint32_t>(ReadXMLIntAttribute(this, Node, Field.Attribute, Field.Default, u"")));
 }
 
 THWRouting::THWRouting(IBlockObject* Parent) : THWInfo(Parent) {

@@ -1,4 +1,5 @@
-// Decoding of part pictures from their bytes in memory: PNG through libpng, JPEG through libjpeg-turbo, into 32-bit ARGB bitmaps.
+// Decoding of part pictures from their bytes in memory: PNG through libpng, JPEG through libjpeg-turbo, into 32-bit
+// ARGB bitmaps.
 #pragma once
 
 #include "Platform/Graphics.h"

@@ -43,7 +43,9 @@ THWProperty::THWProperty(IBlockObject* Parent) : THWInfo(Parent) {
     AddProperties(Props);
 }
 
-UnicodeString THWProperty::GetDisplayName() { return GetPropText(u"PropText", nullptr, u""); }
+UnicodeString THWProperty::GetDisplayName() {
+    return GetPropText(u"PropText", nullptr, u"");
+}
 
 int16_t THWProperty::DoIOObject(TBlockFilter* Filter) {
     return StreamNamedValues(Filter,
@@ -63,7 +65,9 @@ int32_t THWProperty::SetBitSize(uint32_t Size) noexcept {
 }
 
 namespace {
-uint32_t MaskOf(int32_t Width) { return Width >= 32 ? 0xFFFFFFFFu : ((1u << Width) - 1u); }
+uint32_t MaskOf(int32_t Width) {
+    return Width >= 32 ? 0xFFFFFFFFu : ((1u << Width) - 1u);
+}
 } // namespace
 
 uint32_t THWProperty::GetConfigValue(const uint32_t* Words, size_t Count) {

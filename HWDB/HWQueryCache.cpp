@@ -22,7 +22,8 @@ THWQueryCache::TTable* THWQueryCache::TTable::Make(size_t Capacity) {
 void THWQueryCache::TTable::Place(const TEntry& Entry) noexcept {
     TSlot* Table = Slots();
     size_t Slot = Home(Entry.Key, Shift);
-    while (Table[Slot].List.load(std::memory_order_relaxed) != nullptr) Slot = (Slot + 1) & Mask;
+    while (Table[Slot].List.load(std::memory_order_relaxed) != nullptr)
+        Slot = (Slot + 1) & Mask;
     Table[Slot].High.store(Entry.Key.High, std::memory_order_relaxed);
     Table[Slot].Low.store(Entry.Key.Low, std::memory_order_relaxed);
     Table[Slot].Count.store(static_cast<uint32_t>(Entry.List->size()), std::memory_order_relaxed);
@@ -37,7 +38,8 @@ void THWQueryCache::TTableDelete::operator()(TTable* Table) const noexcept {
 
 THWQueryCache::~THWQueryCache() = default;
 
-std::pair<Bo_ns::TObjectsList*, bool> THWQueryCache::Insert(const TKey& Key, std::unique_ptr<Bo_ns::TObjectsList> List) {
+std::pair<Bo_ns::TObjectsList*, bool> THWQueryCache::Insert(const TKey& Key,
+                                                            std::unique_ptr<Bo_ns::TObjectsList> List) {
     if (Bo_ns::TObjectsList* Known = Find(Key))
         return {Known, false};
     TTable* Table = FTable.load(std::memory_order_relaxed);
@@ -46,7 +48,8 @@ std::pair<Bo_ns::TObjectsList*, bool> THWQueryCache::Insert(const TKey& Key, std
         // Grows at half full; the new table holds every entry before it is published.
         const size_t Capacity = Table == nullptr ? 8 : (Table->Mask + 1) * 2;
         std::unique_ptr<TTable, TTableDelete> Grown(TTable::Make(Capacity));
-        for (const auto& Entry : FEntries) Grown->Place(*Entry);
+        for (const auto& Entry : FEntries)
+            Grown->Place(*Entry);
         Table = Grown.get();
         FTables.push_back(std::move(Grown));
         FTable.store(Table, std::memory_order_release);

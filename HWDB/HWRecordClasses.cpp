@@ -7,20 +7,20 @@
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWDisplay.h"
 #include "HWDB/HWDrawing.h"
-#include "HWDB/HWMetafiles.h"
-#include "HWDB/HWViewAssistant.h"
 #include "HWDB/HWFctBlock.h"
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPatchRouting.h"
-#include "HWDB/HWProperty.h"
-#include "HWDB/HWPartMode.h"
-#include "HWDB/HWRelations.h"
-#include "HWDB/HWResource.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWInterface.h"
+#include "HWDB/HWKeyLogic.h"
+#include "HWDB/HWMetafiles.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWPartMode.h"
+#include "HWDB/HWPatchRouting.h"
+#include "HWDB/HWProperty.h"
+#include "HWDB/HWRelations.h"
+#include "HWDB/HWResource.h"
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWStringList.h"
+#include "HWDB/HWViewAssistant.h"
 #include "HWDB/HWXMLClass.h"
 #include "Platform/DebugOutput.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -86,9 +86,7 @@ const Bo_ns::TNoFilter FitterFilter;
 const Bo_ns::TObjectIDSchema HWFitterSchema(u"HWFitter", 4097, 1, 0xFE, 0, u"(None)", 0xFF, Bo_ns::iamAboveHighest,
                                             &Bo_ns::UIntIDConverter(), nullptr);
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void RegisterHWInfoTypes() {
     if (Registered.exchange(true))

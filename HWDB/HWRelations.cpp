@@ -43,7 +43,8 @@ uint32_t HWRelationUpperKeyHash(std::u16string_view Key) {
     if (Key.size() > ShortKey || std::endian::native != std::endian::little)
         return HWRelationKeyHash(UnicodeString(Key).UpperCase());
     char16_t Upper[ShortKey];
-    for (size_t I = 0; I < Key.size(); ++I) Upper[I] = Platform::ToUpperChar(Key[I]);
+    for (size_t I = 0; I < Key.size(); ++I)
+        Upper[I] = Platform::ToUpperChar(Key[I]);
     return Vaqutil_ns::Crc32Buffer(Upper, Key.size() * sizeof(char16_t));
 }
 
@@ -69,7 +70,9 @@ THWRelation::THWRelation(IBlockObject* Parent) : THWInfo(Parent) {
     AddProperties(Props);
 }
 
-THWRelation::~THWRelation() { delete FTerms; }
+THWRelation::~THWRelation() {
+    delete FTerms;
+}
 
 UnicodeString THWRelation::GetDisplayName() {
     UnicodeString Keyword;
@@ -95,7 +98,9 @@ bool THWRelation::HasTerm(const UnicodeString& Term) {
     return false;
 }
 
-bool THWRelation::HasUpperTerm(std::u16string_view Term) { return HWListsUpperTerm(*FTerms, Term); }
+bool THWRelation::HasUpperTerm(std::u16string_view Term) {
+    return HWListsUpperTerm(*FTerms, Term);
+}
 
 int32_t THWRelation::ListTerms(TObjectsList* List) {
     if (List == nullptr)
@@ -117,8 +122,8 @@ int32_t THWRelation::ListTerms(TObjectsList* List) {
         } else {
             ID = HWAttrAbsent;
         }
-        List->push_back(TListObject(static_cast<IVAQClass*>(Term), static_cast<uint32_t>(ID), Text,
-                                    static_cast<uint32_t>(Tag)));
+        List->push_back(
+            TListObject(static_cast<IVAQClass*>(Term), static_cast<uint32_t>(ID), Text, static_cast<uint32_t>(Tag)));
     }
     return static_cast<int32_t>(List->size());
 }
@@ -138,9 +143,13 @@ bool THWRelation::GetKeywordNumber(int32_t& Value) {
     return true;
 }
 
-void THWRelation::SetKeyword(const UnicodeString& Keyword) { SetPropValue(u"Keyword", Keyword); }
+void THWRelation::SetKeyword(const UnicodeString& Keyword) {
+    SetPropValue(u"Keyword", Keyword);
+}
 
-void THWRelation::AddTermText(const UnicodeString& Term) { FTerms->Insert(InvalidIndex, THWRelationTerm(Term)); }
+void THWRelation::AddTermText(const UnicodeString& Term) {
+    FTerms->Insert(InvalidIndex, THWRelationTerm(Term));
+}
 
 UnicodeString THWRelation::GetTermText(uint32_t Index) {
     Vaqutil_ns::TBAutoLock Lock(FTerms, 0, "THWRelation::GetTermText");
@@ -170,7 +179,8 @@ void THWRelations::RebuildIndex(TIndexStore& Store) {
         Vaqutil_ns::TBAutoLock Lock(this, 0, "THWRelations::RebuildIndex");
         Index->Changes = FIDIndex.Changes();
         size_t Capacity = 8;
-        while (Capacity < FIDIndex.size() * 2) Capacity *= 2;
+        while (Capacity < FIDIndex.size() * 2)
+            Capacity *= 2;
         Index->Mask = Capacity - 1;
         Index->Slots = std::make_unique<TIndex::TSlot[]>(Capacity);
         // Exactly the entries of the id index: the element it holds for each id.
@@ -179,7 +189,8 @@ void THWRelations::RebuildIndex(TIndexStore& Store) {
             if (ID == 0 || FIDIndex.Find(ID) != Element)
                 continue;
             size_t Slot = (ID * 0x9E3779B97F4A7C15ull >> 20) & Index->Mask;
-            while (Index->Slots[Slot].ID != 0 && Index->Slots[Slot].ID != ID) Slot = (Slot + 1) & Index->Mask;
+            while (Index->Slots[Slot].ID != 0 && Index->Slots[Slot].ID != ID)
+                Slot = (Slot + 1) & Index->Mask;
             if (Index->Slots[Slot].ID == 0)
                 ++Index->Entries;
             auto* Relation = dynamic_cast<THWRelation*>(Element);
@@ -226,8 +237,9 @@ THWRelation* THWRelations::AddTerm(const UnicodeString& Key, const UnicodeString
         Relation->SetID(Hash, sidNotify);
         // The record is found by the hash of the whole key; only the stored text is cut.
         if (Key.size() > HWRelationKeywordMax)
-            ReportWarning(Platform::Format(u"XML Import Warning: Relation key longer than %d characters is stored cut: %s",
-                                           static_cast<int32_t>(HWRelationKeywordMax), Key));
+            ReportWarning(
+                Platform::Format(u"XML Import Warning: Relation key longer than %d characters is stored cut: %s",
+                                 static_cast<int32_t>(HWRelationKeywordMax), Key));
         Relation->SetKeyword(Key);
     }
     VAQLog(LogAddedKeyValue, u"Added KeyValue %s term=%s", Key, Term);
@@ -240,8 +252,9 @@ THWRelation* THWRelations::GetRelationLocked(uint32_t Hash) {
     return Found != nullptr ? dynamic_cast<THWRelation*>(Found) : nullptr;
 }
 
-
-THWRelation* THWRelations::GetRelation(uint32_t Hash) { return FindRelation(Hash).Relation; }
+THWRelation* THWRelations::GetRelation(uint32_t Hash) {
+    return FindRelation(Hash).Relation;
+}
 
 THWRelations::TFound THWRelations::FindRelationLocked(uint32_t Hash, const TIndex* Index) {
     // The copy is out of date (or missing) unless it was a miss in an incomplete one; the hash 0

@@ -1,4 +1,5 @@
-// Relation tables of the hardware data: THWRelation (one key with its ordered terms) and THWRelations (the table, found by key hash).
+// Relation tables of the hardware data: THWRelation (one key with its ordered terms) and THWRelations (the table, found
+// by key hash).
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
@@ -17,7 +18,8 @@ class TXmlNode;
 namespace Hwinfo_ns {
 
 // The class id of the elements (THWRelation).
-inline constexpr TVAQClassID THWRelationClassID{0x8D41F31D, 0xE5FC, 0x4190, {0x96, 0x76, 0x12, 0xA6, 0xEB, 0x1B, 0x99, 0x14}};
+inline constexpr TVAQClassID THWRelationClassID{
+    0x8D41F31D, 0xE5FC, 0x4190, {0x96, 0x76, 0x12, 0xA6, 0xEB, 0x1B, 0x99, 0x14}};
 
 // The longest "Keyword" a relation stores; a longer key keeps its whole-key hash.
 constexpr size_t HWRelationKeywordMax = 127;

@@ -10,14 +10,15 @@ using namespace Bo_ns;
 
 THWResource::THWResource(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"Name", ttypText127),      PropHeld(u"Value", ttypInt32),
-        PropHeld(u"Units", ttypText127),     PropHeld(u"Condition", ttypText4096),
-        PropHeld(u"Description", ttypText127), PropHeld(u"Hash", ttypInt32),
+        PropHeld(u"Name", ttypText127),       PropHeld(u"Value", ttypInt32),         PropHeld(u"Units", ttypText127),
+        PropHeld(u"Condition", ttypText4096), PropHeld(u"Description", ttypText127), PropHeld(u"Hash", ttypInt32),
     };
     AddProperties(Props);
 }
 
-UnicodeString THWResource::GetDisplayName() { return GetPropText(u"Name", nullptr, u""); }
+UnicodeString THWResource::GetDisplayName() {
+    return GetPropText(u"Name", nullptr, u"");
+}
 
 int16_t THWResource::DoIOObject(TBlockFilter* Filter) {
     return StreamNamedValues(Filter, {u"Name", u"Value", u"Units", u"Condition", u"Description", u"Hash"},

@@ -1,4 +1,5 @@
-// THWResource: one named value of a function block or an interface (resource, rule or constant) with its cached name hash.
+// THWResource: one named value of a function block or an interface (resource, rule or constant) with its cached name
+// hash.
 #pragma once
 
 #include "HWDB/HWInfoObject.h"

@@ -15,7 +15,6 @@ namespace Hwinfo_ns {
 
 using namespace Bo_ns;
 
-
 THWSignal::THWSignal(IBlockObject* Parent) : THWInfo(Parent) {
     FChannels = new THWDBObjectVector(&THWChannel::ClassID, this, 2, u"HWChannel");
     const ttyp Range(dtkUInt16, uint16_t{0}, uint16_t{0}, uint16_t{0x3FFF});
@@ -28,10 +27,13 @@ THWSignal::THWSignal(IBlockObject* Parent) : THWInfo(Parent) {
     AddProperties(Props);
 }
 
-THWSignal::~THWSignal() { delete FChannels; }
+THWSignal::~THWSignal() {
+    delete FChannels;
+}
 
 UnicodeString THWSignal::GetDisplayName() {
-    return Platform::Format(u"Signal Type %d Range %d", GetPropValue<int32_t>(u"Type"), GetPropValue<int32_t>(u"Range"));
+    return Platform::Format(u"Signal Type %d Range %d", GetPropValue<int32_t>(u"Type"),
+                            GetPropValue<int32_t>(u"Range"));
 }
 
 int16_t THWSignal::DoIOObject(TBlockFilter* Filter) {

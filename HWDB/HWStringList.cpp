@@ -38,7 +38,9 @@ THWStringList::THWStringList(IBlockObject* Parent) : THWInfo(Parent), FLanguage(
     FEntries = new THWDBObjectVector(&THWStringInfo::ClassID, this, 2, u"HWString", 0);
 }
 
-THWStringList::~THWStringList() { delete FEntries; }
+THWStringList::~THWStringList() {
+    delete FEntries;
+}
 
 int16_t THWStringList::DoIOObject(TBlockFilter* Filter) {
     AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);
@@ -61,7 +63,9 @@ UnicodeString THWStringList::GetString(const UnicodeString& Key) {
     return Entry != nullptr ? Entry->GetText() : Key;
 }
 
-bool THWStringList::HasString(uint32_t Hash) { return FindEntry(Hash) != nullptr; }
+bool THWStringList::HasString(uint32_t Hash) {
+    return FindEntry(Hash) != nullptr;
+}
 
 UnicodeString THWStringList::GetStringByHash(uint32_t Hash) {
     if (THWStringInfo* Entry = FindEntry(Hash))

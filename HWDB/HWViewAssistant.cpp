@@ -1,4 +1,5 @@
-// View assistants, view templates, view elements and assisted keys: values, streaming, searches and the readers of their XML elements.
+// View assistants, view templates, view elements and assisted keys: values, streaming, searches and the readers of
+// their XML elements.
 #include "HWDB/HWViewAssistant.h"
 
 #include "HWDB/HWDrawing.h"
@@ -86,8 +87,9 @@ IHWInfo* IHWViewElem::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     THWDBObjectVector* Elements = Template->GetElementVector();
     const uint32_t Count = Elements->Size();
     if (Count >= MaxViewElements) {
-        Report(Parent, Platform::Format(u"ViewTemplate of ID(%u) has max number of elements (%u) reached!",
-                                        Template->GetID(), MaxViewElements),
+        Report(Parent,
+               Platform::Format(u"ViewTemplate of ID(%u) has max number of elements (%u) reached!", Template->GetID(),
+                                MaxViewElements),
                Node);
         return nullptr;
     }
@@ -101,8 +103,9 @@ IHWInfo* IHWViewElem::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     const UnicodeString Config = GetStringAttribute(Parent, Node, u"config", u"");
     const uint32_t AutoAdd = ReadUInt(Parent, Node, u"autoadd", 0);
     if (IHWInfo* Existing = Elements->GetRecord(ID)) {
-        Report(Parent, Platform::Format(u"ViewElement of ID(%u) does already exist in Template (%s)!", ID,
-                                        Template->GetPropText(u"viewname", nullptr, u"")),
+        Report(Parent,
+               Platform::Format(u"ViewElement of ID(%u) does already exist in Template (%s)!", ID,
+                                Template->GetPropText(u"viewname", nullptr, u"")),
                Node);
         return Existing;
     }
@@ -142,8 +145,9 @@ IHWInfo* IHWAssistedKey::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     const UnicodeString Config = GetStringAttribute(Parent, Node, u"config", u"");
     THWDBObjectVector* Keys = Assistant->GetKeyVector();
     if (IHWInfo* Existing = Keys->GetRecord(ID)) {
-        Report(Parent, Platform::Format(u"AssistedKey of ID(%u) does already exist in Assistant (%s)!", ID,
-                                        Assistant->GetPropText(u"Name", nullptr, u"")),
+        Report(Parent,
+               Platform::Format(u"AssistedKey of ID(%u) does already exist in Assistant (%s)!", ID,
+                                Assistant->GetPropText(u"Name", nullptr, u"")),
                Node);
         return Existing;
     }
@@ -160,14 +164,16 @@ IHWInfo* IHWAssistedKey::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
 
 THWViewTemplate::THWViewTemplate(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"viewname", ttypText127),  PropHeld(u"viewtype", ttypUInt32),   PropHeld(u"designtype", ttypUInt32),
-        PropHeld(u"color", ttypUInt32),      PropHeld(u"centerview", ttypUInt32),
+        PropHeld(u"viewname", ttypText127), PropHeld(u"viewtype", ttypUInt32),   PropHeld(u"designtype", ttypUInt32),
+        PropHeld(u"color", ttypUInt32),     PropHeld(u"centerview", ttypUInt32),
     };
     AddProperties(Props);
     FElements = new THWDBObjectVector(&THWViewElemClassID, this, 2, u"Elements");
 }
 
-THWViewTemplate::~THWViewTemplate() { delete FElements; }
+THWViewTemplate::~THWViewTemplate() {
+    delete FElements;
+}
 
 int16_t THWViewTemplate::DoIOObject(TBlockFilter* Filter) {
     StreamNamedValues(Filter, {u"viewname", u"viewtype", u"designtype", u"color", u"centerview"},
@@ -194,7 +200,8 @@ IHWInfo* IHWViewTemplate::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     THWDBObjectVector* Templates = Assistant->GetTemplateVector();
     const uint32_t Count = Templates->Size();
     if (Count >= MaxViewTemplates) {
-        Report(Parent, Platform::Format(u"Max number of view templates reached in Assistant(%s)!", AssistantName), Node);
+        Report(Parent, Platform::Format(u"Max number of view templates reached in Assistant(%s)!", AssistantName),
+               Node);
         return nullptr;
     }
     const uint32_t ID = Count + 1;
@@ -203,12 +210,14 @@ IHWInfo* IHWViewTemplate::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     const uint32_t Colour = ReadUInt(Parent, Node, u"color", 0);
     const uint32_t Centre = ReadUInt(Parent, Node, u"CenterView", 0);
     if (ViewType == static_cast<uint32_t>(HWAttrAbsent)) {
-        Report(Parent, Platform::Format(u"Invalid TFT View Assistant view type in Assistant(%s)!", AssistantName), Node);
+        Report(Parent, Platform::Format(u"Invalid TFT View Assistant view type in Assistant(%s)!", AssistantName),
+               Node);
         return nullptr;
     }
     const uint32_t DesignType = ReadUInt(Parent, Node, u"designtype", HWAttrAbsent);
     if (IHWInfo* Existing = Templates->GetRecord(ID)) {
-        Report(Parent, Platform::Format(u"ViewTemplate of ID(%u) does already exist in Assistant (%s)!", ID, AssistantName),
+        Report(Parent,
+               Platform::Format(u"ViewTemplate of ID(%u) does already exist in Assistant (%s)!", ID, AssistantName),
                Node);
         return Existing;
     }
@@ -265,7 +274,9 @@ int32_t THWViewAssistant::GetListTerms(const UnicodeString& Key, TObjectsList* L
     return FLists->GetKeyTerms(Key, List);
 }
 
-void THWViewAssistant::AddList(const Platform::TXmlNode& Node) { FLists->AddRelation(Node); }
+void THWViewAssistant::AddList(const Platform::TXmlNode& Node) {
+    FLists->AddRelation(Node);
+}
 
 IHWInfo* IHWViewAssistant::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"IHWViewAssistant::Add");

@@ -1,4 +1,5 @@
-// TFT view assistants of the hardware definitions: assistants (THWViewAssistant) with their view templates (THWViewTemplate) and elements (THWViewElem), assisted keys (THWAssistedKey) and term lists.
+// TFT view assistants of the hardware definitions: assistants (THWViewAssistant) with their view templates
+// (THWViewTemplate) and elements (THWViewElem), assisted keys (THWAssistedKey) and term lists.
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
@@ -13,9 +14,12 @@ class TXmlNode;
 
 namespace Hwinfo_ns {
 
-inline constexpr TVAQClassID THWViewTemplateClassID{0x0FDD5F4C, 0x6F95, 0x4BC3, {0x96, 0x75, 0x2F, 0xC9, 0x9C, 0xA1, 0xBF, 0x98}};
-inline constexpr TVAQClassID THWViewElemClassID{0xE8596B9E, 0xE5AC, 0x4C02, {0x83, 0xD5, 0x3E, 0xA5, 0x41, 0x4A, 0x39, 0xAB}};
-inline constexpr TVAQClassID THWAssistedKeyClassID{0x81025D55, 0xDCA4, 0x4D7F, {0xAC, 0x23, 0x8D, 0x43, 0x70, 0x44, 0xD7, 0xA5}};
+inline constexpr TVAQClassID THWViewTemplateClassID{
+    0x0FDD5F4C, 0x6F95, 0x4BC3, {0x96, 0x75, 0x2F, 0xC9, 0x9C, 0xA1, 0xBF, 0x98}};
+inline constexpr TVAQClassID THWViewElemClassID{
+    0xE8596B9E, 0xE5AC, 0x4C02, {0x83, 0xD5, 0x3E, 0xA5, 0x41, 0x4A, 0x39, 0xAB}};
+inline constexpr TVAQClassID THWAssistedKeyClassID{
+    0x81025D55, 0xDCA4, 0x4D7F, {0xAC, 0x23, 0x8D, 0x43, 0x70, 0x44, 0xD7, 0xA5}};
 
 // Templates per assistant and elements per template.
 constexpr uint32_t MaxViewTemplates = 100;

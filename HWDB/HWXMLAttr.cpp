@@ -11,7 +11,9 @@ namespace Hwinfo_ns {
 
 namespace {
 
-IVAQClass* ContextOf(IHWInfo* Record) { return Record != nullptr ? Record->GetSelf() : nullptr; }
+IVAQClass* ContextOf(IHWInfo* Record) {
+    return Record != nullptr ? Record->GetSelf() : nullptr;
+}
 
 // A text that expansion gives back as it is: none of '^', '$' and '[', and short enough to be
 // expanded at all.
@@ -109,18 +111,25 @@ Platform::TXmlAttribute FindXMLAttribute(const Platform::TXmlNode& Node, std::u1
 }
 
 bool ParseXMLInteger(std::u16string_view Text, int32_t& Value) {
-    while (!Text.empty() && (Text.front() == u' ' || Text.front() == u'\t')) Text.remove_prefix(1);
-    while (!Text.empty() && (Text.back() == u' ' || Text.back() == u'\t')) Text.remove_suffix(1);
+    while (!Text.empty() && (Text.front() == u' ' || Text.front() == u'\t'))
+        Text.remove_prefix(1);
+    while (!Text.empty() && (Text.back() == u' ' || Text.back() == u'\t'))
+        Text.remove_suffix(1);
     if (Text.size() > 2 && Text[0] == u'0' && (Text[1] == u'x' || Text[1] == u'X')) {
         uint64_t Number = 0;
         for (char16_t C : Text.substr(2)) {
             uint32_t Digit;
-            if (C >= u'0' && C <= u'9') Digit = C - u'0';
-            else if (C >= u'a' && C <= u'f') Digit = C - u'a' + 10;
-            else if (C >= u'A' && C <= u'F') Digit = C - u'A' + 10;
-            else return false;
+            if (C >= u'0' && C <= u'9')
+                Digit = C - u'0';
+            else if (C >= u'a' && C <= u'f')
+                Digit = C - u'a' + 10;
+            else if (C >= u'A' && C <= u'F')
+                Digit = C - u'A' + 10;
+            else
+                return false;
             Number = Number * 16 + Digit;
-            if (Number > 0xFFFFFFFFu) return false;
+            if (Number > 0xFFFFFFFFu)
+                return false;
         }
         Value = static_cast<int32_t>(static_cast<uint32_t>(Number));
         return true;
@@ -134,12 +143,16 @@ bool ParseXMLInteger(std::u16string_view Text, int32_t& Value) {
         return false;
     int64_t Number = 0;
     for (char16_t C : Text) {
-        if (C < u'0' || C > u'9') return false;
+        if (C < u'0' || C > u'9')
+            return false;
         Number = Number * 10 + (C - u'0');
-        if (Number > 0x80000000LL) return false;
+        if (Number > 0x80000000LL)
+            return false;
     }
-    if (Negative) Number = -Number;
-    if (Number > 0x7FFFFFFFLL) return false;
+    if (Negative)
+        Number = -Number;
+    if (Number > 0x7FFFFFFFLL)
+        return false;
     Value = static_cast<int32_t>(Number);
     return true;
 }
@@ -164,7 +177,8 @@ int32_t GetIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u1
     // reach of the record makes it mean more.
     if (!Namespace.empty() && Text.size() > 1 && Text[0] == u'$') {
         int32_t Value = 0;
-        if (StringParserDetail::EvaluateDollarName(ContextOf(Record), Text, UnicodeString(Namespace).UpperCase(), Value))
+        if (StringParserDetail::EvaluateDollarName(ContextOf(Record), Text, UnicodeString(Namespace).UpperCase(),
+                                                   Value))
             return Value;
     }
     if (!ExpandsToItself(Text))
@@ -176,7 +190,8 @@ int32_t GetIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u1
     int32_t Value = 0;
     if (!Namespace.empty() && StringParserDetail::ConvertNumber(Text, Value)) {
         IHWDefines* Defines = DefinesOf(Record);
-        if (Defines == nullptr || !Defines->IsValueInNamespace(UnicodeString(Namespace).UpperCase(), static_cast<uint32_t>(Value)))
+        if (Defines == nullptr ||
+            !Defines->IsValueInNamespace(UnicodeString(Namespace).UpperCase(), static_cast<uint32_t>(Value)))
             Warn(Record, Platform::Format(u"WARNING: Value not in namespace: %s.%d\n", Namespace, Value), Node);
         return Value;
     }
@@ -223,11 +238,13 @@ UnicodeString GetStringAttribute(IHWInfo* Record, const Platform::TXmlNode& Node
     const UnicodeString Full = UnicodeString(Namespace) + u"." + UnicodeString(StripDollars(Text));
     IHWDefines* Defines = DefinesOf(Record);
     if (Defines == nullptr || !Defines->HasDefine(Full))
-        Warn(Record, Platform::Format(u"Warning: Attribute '%s' Unknown element referenced:  \"%s\" ", Name, Full), Node);
+        Warn(Record, Platform::Format(u"Warning: Attribute '%s' Unknown element referenced:  \"%s\" ", Name, Full),
+             Node);
     return Full;
 }
 
-UnicodeString ReadXMLTextAttribute(const Platform::TXmlNode& Node, std::u16string_view Name, const UnicodeString& Default) {
+UnicodeString ReadXMLTextAttribute(const Platform::TXmlNode& Node, std::u16string_view Name,
+                                   const UnicodeString& Default) {
     const Platform::TXmlAttribute Attr = FindXMLAttribute(Node, Name);
     return Attr ? Attr.Value() : Default;
 }

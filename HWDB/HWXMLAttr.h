@@ -1,4 +1,5 @@
-// The attribute readers of the XML hardware definitions that the records of the database use: integers, lists of integers and texts.
+// The attribute readers of the XML hardware definitions that the records of the database use: integers, lists of
+// integers and texts.
 #pragma once
 
 #include "HWDB/HWInfoIntf.h"

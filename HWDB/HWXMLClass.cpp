@@ -1,4 +1,5 @@
-// The XML-declared classes: declaration of the records' values, the SUBBLOCK and PROPERTY readers, the name index, streaming with the load patch, and the compilation into class definitions.
+// The XML-declared classes: declaration of the records' values, the SUBBLOCK and PROPERTY readers, the name index,
+// streaming with the load patch, and the compilation into class definitions.
 #include "HWDB/HWXMLClass.h"
 
 #include "HWDB/HWExpressionNames.h"
@@ -100,13 +101,13 @@ void ReportXMLClassWarning(const UnicodeString& Text, const Platform::TXmlNode& 
 
 TXMLProperty::TXMLProperty(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"UniqueID", ttypUInt32),        PropHeld(u"Name", ttypText127),
-        PropHeld(u"Index", ttypUInt16),           PropHeld(u"DataType", ttypText127),
-        PropHeld(u"Condition", ttypText32767),    PropHeld(u"BeforeChange", ttypText32767),
-        PropHeld(u"AfterChange", ttypText32767),  PropHeld(u"Storage", ttypText32767),
-        PropHeld(u"Offset", ttypUInt8),           PropHeld(u"Size", ttypUInt8),
-        PropHeld(u"Value", ttypText32767),        PropHeld(u"Filter", ttypText127),
-        PropHeld(u"Flags", ttypUInt32),           PropHeld(u"AfterInit", ttypText32767),
+        PropHeld(u"UniqueID", ttypUInt32),       PropHeld(u"Name", ttypText127),
+        PropHeld(u"Index", ttypUInt16),          PropHeld(u"DataType", ttypText127),
+        PropHeld(u"Condition", ttypText32767),   PropHeld(u"BeforeChange", ttypText32767),
+        PropHeld(u"AfterChange", ttypText32767), PropHeld(u"Storage", ttypText32767),
+        PropHeld(u"Offset", ttypUInt8),          PropHeld(u"Size", ttypUInt8),
+        PropHeld(u"Value", ttypText32767),       PropHeld(u"Filter", ttypText127),
+        PropHeld(u"Flags", ttypUInt32),          PropHeld(u"AfterInit", ttypText32767),
     };
     AddProperties(Props);
 }
@@ -133,7 +134,9 @@ TXMLPropertyGroup::TXMLPropertyGroup(IBlockObject* Parent) : THWInfo(Parent) {
     FProperties = new THWDBObjectVector(&TXMLProperty::ClassID, this, 2, u"XMLProperties");
 }
 
-TXMLPropertyGroup::~TXMLPropertyGroup() { delete FProperties; }
+TXMLPropertyGroup::~TXMLPropertyGroup() {
+    delete FProperties;
+}
 
 int16_t TXMLPropertyGroup::DoIOObject(TBlockFilter* Filter) {
     StreamNamedValues(Filter, {u"Name", u"Options", u"ElemClass", u"ElemName"}, "TXMLPropertyGroup::DoIOObject");
@@ -208,10 +211,14 @@ TXMLProperty* TXMLPropertyGroup::AddXMLProperty(const Platform::TXmlNode& Node) 
         const char16_t* Attribute;
         const UnicodeString& Text;
         size_t Limit;
-    } Texts[] = {{u"Condition", Condition, 32767},   {u"type", DataType, 127},
-                 {u"beforechange", BeforeChange, 32767}, {u"afterchange", AfterChange, 32767},
-                 {u"afterinit", AfterInit, 32767},   {u"Filter", Filter, 127},
-                 {u"Value", Value, 32767},           {u"storage", Storage, 32767}};
+    } Texts[] = {{u"Condition", Condition, 32767},
+                 {u"type", DataType, 127},
+                 {u"beforechange", BeforeChange, 32767},
+                 {u"afterchange", AfterChange, 32767},
+                 {u"afterinit", AfterInit, 32767},
+                 {u"Filter", Filter, 127},
+                 {u"Value", Value, 32767},
+                 {u"storage", Storage, 32767}};
     for (const auto& Text : Texts) {
         if (Text.Text.size() > Text.Limit) {
             Report(Platform::Format(u"XML Class Def Property %s: attribute '%s' is longer than %d characters", Name,
@@ -278,8 +285,7 @@ TXMLProperty* TXMLPropertyGroup::AddXMLProperty(const Platform::TXmlNode& Node) 
                 Listed += u", ";
             Listed += Referred;
         }
-        VAQLog(LogRefersTo, u"%s refers to %s",
-               Platform::Format(u"%04u_%04u_%s", GetID(), PropertyID, Name), Listed);
+        VAQLog(LogRefersTo, u"%s refers to %s", Platform::Format(u"%04u_%04u_%s", GetID(), PropertyID, Name), Listed);
         if ((Flags & xpfMarksCondition) != 0 && Owner != nullptr)
             for (const UnicodeString& Referred : Names)
                 Owner->MarkProperties(XMLPropertyKey(Referred), xpfClassProperty | xpfNamedInCondition);
@@ -297,7 +303,7 @@ TXMLProperty* TXMLPropertyGroup::AddXMLProperty(const Platform::TXmlNode& Node) 
 
 TXMLClass::TXMLClass(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"ClassName", ttypText32767),   PropHeld(u"Description", ttypText32767),
+        PropHeld(u"ClassName", ttypText32767),    PropHeld(u"Description", ttypText32767),
         PropHeld(u"DefaultLabel", ttypText32767), PropHeld(u"BlockFilterFlags", ttypUInt32),
         PropHeld(u"Searchable", ttypText32767),
     };
@@ -333,8 +339,7 @@ void TXMLClass::PatchClassFlags() {
             continue;
         if (IVAQPropertyManager* Property = FindPropertyDef(Patch.Property)) {
             Property->SetPropValue<uint32_t>(u"Flags", Property->GetPropValue<uint32_t>(u"Flags") | xpfClassProperty);
-            VAQLog(LogPatch, u"Patched HWDB XMLClass %s.%s flag", Name,
-                   Property->GetPropText(u"Name", nullptr, u""));
+            VAQLog(LogPatch, u"Patched HWDB XMLClass %s.%s flag", Name, Property->GetPropText(u"Name", nullptr, u""));
         }
         return;
     }
@@ -349,7 +354,8 @@ TXMLPropertyGroup* TXMLClass::AddXMLPropGroup(const Platform::TXmlNode& Node) {
     }
     const uint32_t GroupID = static_cast<uint32_t>(ID);
     if (GroupID > XMLMaxGroupID) {
-        ReportXMLClassWarning(Platform::Format(u"XML Class Def Property Group: ID is out of range (%u)", GroupID), Node);
+        ReportXMLClassWarning(Platform::Format(u"XML Class Def Property Group: ID is out of range (%u)", GroupID),
+                              Node);
         return nullptr;
     }
     if (FGroups->GetByIDFast(GroupID) != nullptr) {

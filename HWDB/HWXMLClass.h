@@ -1,4 +1,5 @@
-// The XML-declared classes of a data set: the class, its property groups and property declarations, their import and their compilation into class definitions.
+// The XML-declared classes of a data set: the class, its property groups and property declarations, their import and
+// their compilation into class definitions.
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
@@ -42,8 +43,10 @@ class THWInfoRoot;
 class TXMLClass;
 class TXMLGUIFrameDef;
 
-inline constexpr TVAQClassID TXMLPropertyClassID{0xD71DB892, 0x65C1, 0x4C45, {0x97, 0x22, 0x5C, 0x37, 0xAF, 0x76, 0x11, 0x7A}};
-inline constexpr TVAQClassID TXMLPropertyGroupClassID{0x89BE98ED, 0xA369, 0x4229, {0x89, 0x1E, 0x3B, 0x1F, 0xBB, 0x59, 0xCD, 0x67}};
+inline constexpr TVAQClassID TXMLPropertyClassID{
+    0xD71DB892, 0x65C1, 0x4C45, {0x97, 0x22, 0x5C, 0x37, 0xAF, 0x76, 0x11, 0x7A}};
+inline constexpr TVAQClassID TXMLPropertyGroupClassID{
+    0x89BE98ED, 0xA369, 0x4229, {0x89, 0x1E, 0x3B, 0x1F, 0xBB, 0x59, 0xCD, 0x67}};
 
 // Limits of the declarations.
 inline constexpr uint32_t XMLMaxGroupID = 255;

@@ -1,4 +1,5 @@
-// The GUI frames and controls of XML-declared classes: values, the EDITOR reader, control ids, the declaration and layout hashes, and streaming.
+// The GUI frames and controls of XML-declared classes: values, the EDITOR reader, control ids, the declaration and
+// layout hashes, and streaming.
 #include "HWDB/HWXMLGUIDef.h"
 
 #include "HWDB/HWXMLAttr.h"
@@ -38,12 +39,10 @@ uint32_t MakeXMLControlUniqueID(uint32_t EDHash, uint32_t FrameID, uint32_t Chil
 
 TXMLGUIControlDef::TXMLGUIControlDef(IBlockObject* Parent) : THWInfo(Parent) {
     TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"Parent", ttypUInt32),       PropHeld(u"Label", ttypText127),
-        PropHeld(u"Control", ttypText127),     PropHeld(u"Property", ttypText127),
-        PropHeld(u"EDHash", ttypUInt32),       PropHeld(u"Visible", ttypText32767),
-        PropHeld(u"Enabled", ttypText32767),   PropHeld(u"Options", ttypText32767),
-        PropHeld(u"Align", ttypInt8),          PropHeld(u"Margins", ttypText32767),
-        PropHeld(u"ChildID", ttypUInt32),      PropHeld(u"UniqueID", ttypUInt32),
+        PropHeld(u"Parent", ttypUInt32),     PropHeld(u"Label", ttypText127),     PropHeld(u"Control", ttypText127),
+        PropHeld(u"Property", ttypText127),  PropHeld(u"EDHash", ttypUInt32),     PropHeld(u"Visible", ttypText32767),
+        PropHeld(u"Enabled", ttypText32767), PropHeld(u"Options", ttypText32767), PropHeld(u"Align", ttypInt8),
+        PropHeld(u"Margins", ttypText32767), PropHeld(u"ChildID", ttypUInt32),    PropHeld(u"UniqueID", ttypUInt32),
     };
     AddProperties(Props);
 }
@@ -64,7 +63,9 @@ TXMLGUIFrameDef::TXMLGUIFrameDef(IBlockObject* Parent) : THWInfo(Parent) {
     FControls = new THWDBObjectVector(&TXMLGUIControlDef::ClassID, this, 2, u"XMLGUICntrlDef");
 }
 
-TXMLGUIFrameDef::~TXMLGUIFrameDef() { delete FControls; }
+TXMLGUIFrameDef::~TXMLGUIFrameDef() {
+    delete FControls;
+}
 
 int16_t TXMLGUIFrameDef::DoIOObject(TBlockFilter* Filter) {
     StreamNamedValues(Filter, {u"Label"}, "TXMLGUIFrameDef::DoIOObject");
@@ -101,7 +102,8 @@ TXMLGUIControlDef* TXMLGUIFrameDef::AddXMLControl(const Platform::TXmlNode& Node
     const uint32_t ID = NextControlID();
     if (ID == 0) {
         ReportXMLClassWarning(
-            Platform::Format(u"XML GUI frame: no free control id left (at most %u controls per frame)", XMLMaxControlID),
+            Platform::Format(u"XML GUI frame: no free control id left (at most %u controls per frame)",
+                             XMLMaxControlID),
             Node);
         return nullptr;
     }

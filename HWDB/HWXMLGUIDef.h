@@ -1,4 +1,5 @@
-// The GUI frames of an XML-declared class and their controls: records, import of GUIFRAME and EDITOR elements, and the hashes that identify them.
+// The GUI frames of an XML-declared class and their controls: records, import of GUIFRAME and EDITOR elements, and the
+// hashes that identify them.
 #pragma once
 
 #include "HWDB/HWInfoObject.h"
@@ -10,8 +11,10 @@ namespace Hwinfo_ns {
 
 class TXMLGUIControlDef;
 
-inline constexpr TVAQClassID TXMLGUIFrameDefClassID{0x8FC7D88A, 0x9758, 0x42AA, {0xA2, 0x8C, 0x16, 0xC2, 0x23, 0xD9, 0x45, 0x47}};
-inline constexpr TVAQClassID TXMLGUIControlDefClassID{0x73DD8567, 0x34EC, 0x4451, {0xA9, 0xB0, 0x04, 0x65, 0xC6, 0xA9, 0x0B, 0xEB}};
+inline constexpr TVAQClassID TXMLGUIFrameDefClassID{
+    0x8FC7D88A, 0x9758, 0x42AA, {0xA2, 0x8C, 0x16, 0xC2, 0x23, 0xD9, 0x45, 0x47}};
+inline constexpr TVAQClassID TXMLGUIControlDefClassID{
+    0x73DD8567, 0x34EC, 0x4451, {0xA9, 0xB0, 0x04, 0x65, 0xC6, 0xA9, 0x0B, 0xEB}};
 
 // The highest block id of a control in its frame.
 inline constexpr uint32_t XMLMaxControlID = 65535;

@@ -20,13 +20,13 @@
 #include "HWDB/HWXMLGUIDef.h"
 #include "HWDB/HWXMLPartReaders.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
-#include "Platform/Streams.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQInfoFormatter.h"
-#include "VAQData/Core/CastMemo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +58,8 @@ THWPartFinisher PartFinisher;
 // passes through with the enclosing context.
 constexpr std::u16string_view TransparentNames =
     u"XML, #DOCUMENT, CONSTANTS, PARTLIST, WIZARDS, RELATIONS, REQUIRES, PROVIDES, DEFINES, CONFLICTS, DRAWING "
-    u"SUBPARTS, OPERATIONMODE, COMPONENT, DEFAULTS, OPTION, LOGICS, COMPONENTS, VIEWASSISTANTS, VIEWTEMPLATES, HARDWARE";
+    u"SUBPARTS, OPERATIONMODE, COMPONENT, DEFAULTS, OPTION, LOGICS, COMPONENTS, VIEWASSISTANTS, VIEWTEMPLATES, "
+    u"HARDWARE";
 
 // Whether a line of the code would be written; texts made only for the log wait for it.
 bool Logged(uint32_t Code) {
@@ -80,13 +81,16 @@ class TKeywordTable {
 public:
     TKeywordTable() {
         static constexpr const char* Names[] = {
-            "AUTOCONNECT", "CHANNEL", "COMPONENT", "COMPONENTS", "CONFIG", "CONFIGACTION", "CONFLICTS", "CONSTANTS",
-            "DEFAULTMODE", "DEFAULTS", "DEFINE", "DEFINES", "DISPLAY", "DRAW", "DRAWING", "EDITOR", "ENCODER",
-            "FUNCTIONBLOCK", "GUIFRAME", "HARDWARE", "INCLUDE", "INFO", "INTERFACE", "KEY", "LINE", "LOGIC", "LOGICS",
-            "MESSAGE", "OPERATIONMODE", "OPTION", "PART", "PARTINFO", "PARTLIST", "PARTMODE", "PATCH", "PROPERTY",
-            "PROVIDES", "RELATEDPART", "RELATION", "RELATIONS", "REQUIRES", "RESOURCE", "SIGNAL", "STATICROUTING",
-            "STRING", "STRINGLIST", "SUBBLOCK", "SUBPART", "SUBPARTS", "VIEW", "VIEWASSISTANT", "VIEWASSISTANTS",
-            "VIEWELEMENT", "VIEWTEMPLATE", "VIEWTEMPLATES", "WIZARDS", "XML", "XMLCLASS",
+            "AUTOCONNECT",   "CHANNEL",       "COMPONENT",     "COMPONENTS",     "CONFIG",        "CONFIGACTION",
+            "CONFLICTS",     "CONSTANTS",     "DEFAULTMODE",   "DEFAULTS",       "DEFINE",        "DEFINES",
+            "DISPLAY",       "DRAW",          "DRAWING",       "EDITOR",         "ENCODER",       "FUNCTIONBLOCK",
+            "GUIFRAME",      "HARDWARE",      "INCLUDE",       "INFO",           "INTERFACE",     "KEY",
+            "LINE",          "LOGIC",         "LOGICS",        "MESSAGE",        "OPERATIONMODE", "OPTION",
+            "PART",          "PARTINFO",      "PARTLIST",      "PARTMODE",       "PATCH",         "PROPERTY",
+            "PROVIDES",      "RELATEDPART",   "RELATION",      "RELATIONS",      "REQUIRES",      "RESOURCE",
+            "SIGNAL",        "STATICROUTING", "STRING",        "STRINGLIST",     "SUBBLOCK",      "SUBPART",
+            "SUBPARTS",      "VIEW",          "VIEWASSISTANT", "VIEWASSISTANTS", "VIEWELEMENT",   "VIEWTEMPLATE",
+            "VIEWTEMPLATES", "WIZARDS",       "XML",           "XMLCLASS",
         };
         for (const char* Name : Names)
             FTexts.emplace(Name, UnicodeString::FromUtf8(Name));
@@ -175,15 +179,24 @@ THWPartFinisher GetPartFinisher() {
 
 UnicodeString GetHWInfoStateName(int32_t State) {
     switch (State) {
-    case hisGeneralFailure: return u"hisGeneralFailure";
-    case hisFileMissing: return u"hisFileMissing";
-    case hisInvalidSetPointer: return u"hisInvalidSetPointer";
-    case hisXMLStructError: return u"hisXMLStructError";
-    case hisVersionInfoRequired: return u"hisVersionInfoRequired";
-    case hisOk: return u"hisOk";
-    case hisAlreadyImported: return u"hisAlreadyImported";
-    case hisNotAvailable: return u"hisNotAvailable";
-    default: break;
+    case hisGeneralFailure:
+        return u"hisGeneralFailure";
+    case hisFileMissing:
+        return u"hisFileMissing";
+    case hisInvalidSetPointer:
+        return u"hisInvalidSetPointer";
+    case hisXMLStructError:
+        return u"hisXMLStructError";
+    case hisVersionInfoRequired:
+        return u"hisVersionInfoRequired";
+    case hisOk:
+        return u"hisOk";
+    case hisAlreadyImported:
+        return u"hisAlreadyImported";
+    case hisNotAvailable:
+        return u"hisNotAvailable";
+    default:
+        break;
     }
     VAQLog(LogUnknownState, u"Got unknown HWInfoState(%i)", State);
     return {};
@@ -253,9 +266,13 @@ TXMLImport::TXMLImport(const UnicodeString& Folder) : FFolder(Folder), FDocument
 
 TXMLImport::~TXMLImport() = default;
 
-void TXMLImport::ReportError(const UnicodeString& Text) { Report(Text, nullptr); }
+void TXMLImport::ReportError(const UnicodeString& Text) {
+    Report(Text, nullptr);
+}
 
-UnicodeString TXMLImport::GetBaseFolder() { return FFolder; }
+UnicodeString TXMLImport::GetBaseFolder() {
+    return FFolder;
+}
 
 void TXMLImport::Report(const UnicodeString& Text, const Platform::TXmlNode* Node) {
     if (FDatabase != nullptr)
@@ -412,10 +429,11 @@ int32_t TXMLImport::ReadInclude(const Platform::TXmlNode& Node, IHWInfo* Context
     if (Manager != nullptr) {
         const uint16_t Number = Manager->AddDynaPropGroup(Group, static_cast<uint16_t>(1003 + FDepth));
         for (Platform::TXmlAttribute Attribute = Node.FirstAttribute(); Attribute; Attribute = Attribute.Next()) {
-            Bo_ns::TVAQPropertyInfoTypesEx Info = Bo_ns::PropHeld(
-                Attribute.Name().UpperCase(),
-                Bo_ns::ttyp(&Bo_ns::ClassID_TBVarString2, Bo_ns::TVAQVarParam(Bo_ns::TVAQPropertyData(Attribute.Value()),
-                                                                              Bo_ns::TVAQPropertyData(int32_t{255}))));
+            Bo_ns::TVAQPropertyInfoTypesEx Info =
+                Bo_ns::PropHeld(Attribute.Name().UpperCase(),
+                                Bo_ns::ttyp(&Bo_ns::ClassID_TBVarString2,
+                                            Bo_ns::TVAQVarParam(Bo_ns::TVAQPropertyData(Attribute.Value()),
+                                                                Bo_ns::TVAQPropertyData(int32_t{255}))));
             Manager->AddDynaProp(Info, Number, true);
         }
     }
@@ -522,7 +540,8 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
     }
     if (Keyword == u"RESOURCE") {
         const Platform::TXmlNode Parent = Node.Parent();
-        const UnicodeString ParentName = Parent ? UnicodeString::FromUtf8(Parent.NameUtf8()).UpperCase() : UnicodeString();
+        const UnicodeString ParentName =
+            Parent ? UnicodeString::FromUtf8(Parent.NameUtf8()).UpperCase() : UnicodeString();
         if (InPart)
             return ReadPartElement(ParentName == u"CONFLICTS" ? UnicodeString(u"RULE")
                                    : ParentName == u"DEFINES" ? UnicodeString(u"CONST")
@@ -770,8 +789,8 @@ void TXMLImport::CompareWithReference(const UnicodeString& Name, Bo_ns::IBlockOb
         VAQLog(LogImportError, u"ImportXML error: cannot write %s: %s", UnicodeString::FromUtf8(Testing), Error);
         return;
     }
-    const std::string Stable =
-        Join(FReference.StableFolder.empty() ? FReference.OutputFolder : FReference.StableFolder, Name + u"_stable.json");
+    const std::string Stable = Join(FReference.StableFolder.empty() ? FReference.OutputFolder : FReference.StableFolder,
+                                    Name + u"_stable.json");
     std::vector<uint8_t> Old;
     const THWFileRead Read = ReadRegularFile(Stable, MaxReferenceBytes, Old, Error);
     if (Read == THWFileRead::Missing)
@@ -780,10 +799,11 @@ void TXMLImport::CompareWithReference(const UnicodeString& Name, Bo_ns::IBlockOb
     const bool Equal = Read == THWFileRead::OK && Old.size() == static_cast<size_t>(Stream.Size()) &&
                        std::equal(Old.begin(), Old.end(), static_cast<const uint8_t*>(Stream.Memory()));
     if (!Equal) {
-        const UnicodeString Text = Platform::Format(
-            u"ATTENTION: HWDB %s changed\n\nPlease compare %s vs %s before accepting!\n\nTo accept, press 'YES' and commit "
-            u"to RCS with sources",
-            Name, UnicodeString::FromUtf8(Stable), UnicodeString::FromUtf8(Testing));
+        const UnicodeString Text =
+            Platform::Format(u"ATTENTION: HWDB %s changed\n\nPlease compare %s vs %s before accepting!\n\nTo accept, "
+                             u"press 'YES' and commit "
+                             u"to RCS with sources",
+                             Name, UnicodeString::FromUtf8(Stable), UnicodeString::FromUtf8(Testing));
         std::printf("%s\n", Text.ToUtf8().c_str());
         bool Accept = false;
         if (FReference.Prompt)

@@ -1,4 +1,5 @@
-// TXMLImport: reads the XML hardware definitions (master.xml and the files it includes) into one data set of the hardware database.
+// TXMLImport: reads the XML hardware definitions (master.xml and the files it includes) into one data set of the
+// hardware database.
 #pragma once
 
 #include "HWDB/HWInfoIntf.h"

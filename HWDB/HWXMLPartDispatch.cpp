@@ -27,20 +27,34 @@ IHWInfo* Info(T* Record) {
 IHWInfo* ReadBlockElement(THWFctBlock* Block, const UnicodeString& Keyword, const Platform::TXmlNode& Node,
                           bool& Handled) {
     Handled = true;
-    if (Keyword == u"SUBPART") return Info(Block->AddPartCombi(Node, u"SubPart"));
-    if (Keyword == u"RELATEDPART") return Info(Block->AddPartCombi(Node, u"RelatedPart"));
-    if (Keyword == u"COMPONENT") return Info(Block->AddPartCombi(Node, u"Component"));
-    if (Keyword == u"RULE") return Info(Block->AddRule(Node));
-    if (Keyword == u"CONST") return Info(Block->AddConst(Node));
-    if (Keyword == u"RESOURCE") return Info(Block->AddResource(Node));
-    if (Keyword == u"INTERFACE") return Info(Block->AddInterface(Node));
-    if (Keyword == u"KEY") return Info(Block->AddKey(Node));
-    if (Keyword == u"DISPLAY") return Info(Block->AddDisplay(Node));
-    if (Keyword == u"ENCODER") return Info(Block->AddEncoder(Node));
-    if (Keyword == u"SIGNAL") return Info(Block->AddSignal(Node));
-    if (Keyword == u"LOGIC") return Info(Block->AddLogic(Node));
-    if (Keyword == u"STATICROUTING") return Info(Block->AddRouting(Node));
-    if (Keyword == u"MESSAGE") return Info(Block->AddMessage(Node));
+    if (Keyword == u"SUBPART")
+        return Info(Block->AddPartCombi(Node, u"SubPart"));
+    if (Keyword == u"RELATEDPART")
+        return Info(Block->AddPartCombi(Node, u"RelatedPart"));
+    if (Keyword == u"COMPONENT")
+        return Info(Block->AddPartCombi(Node, u"Component"));
+    if (Keyword == u"RULE")
+        return Info(Block->AddRule(Node));
+    if (Keyword == u"CONST")
+        return Info(Block->AddConst(Node));
+    if (Keyword == u"RESOURCE")
+        return Info(Block->AddResource(Node));
+    if (Keyword == u"INTERFACE")
+        return Info(Block->AddInterface(Node));
+    if (Keyword == u"KEY")
+        return Info(Block->AddKey(Node));
+    if (Keyword == u"DISPLAY")
+        return Info(Block->AddDisplay(Node));
+    if (Keyword == u"ENCODER")
+        return Info(Block->AddEncoder(Node));
+    if (Keyword == u"SIGNAL")
+        return Info(Block->AddSignal(Node));
+    if (Keyword == u"LOGIC")
+        return Info(Block->AddLogic(Node));
+    if (Keyword == u"STATICROUTING")
+        return Info(Block->AddRouting(Node));
+    if (Keyword == u"MESSAGE")
+        return Info(Block->AddMessage(Node));
     if (Keyword == u"AUTOCONNECT") {
         Block->AddAutoConnect(Node);
         return Block;
@@ -56,26 +70,46 @@ IHWInfo* ReadBlockElement(THWFctBlock* Block, const UnicodeString& Keyword, cons
 IHWInfo* ReadPartElement(THWPartInfo* Part, const UnicodeString& Keyword, const Platform::TXmlNode& Node,
                          bool& Handled) {
     Handled = true;
-    if (Keyword == u"PARTMODE") return Info(Part->AddPartMode(Node));
-    if (Keyword == u"FUNCTIONBLOCK") return Info(Part->AddPartFctBlock(Node));
-    if (Keyword == u"PATCH") return Info(Part->AddPatch(Node));
-    if (Keyword == u"VIEW") return Info(Part->AddView(Node));
-    if (Keyword == u"CONFIG") return Info(Part->AddConfig(Node));
-    if (Keyword == u"PROPERTY") return Info(Part->AddProperty(Node));
-    if (Keyword == u"SUBPART") return Info(Part->AddSubPart(Node));
-    if (Keyword == u"RELATEDPART") return Info(Part->AddRelatedPart(Node));
-    if (Keyword == u"COMPONENT") return Info(Part->AddComponent(Node));
-    if (Keyword == u"RULE") return Info(Part->AddRule(Node));
-    if (Keyword == u"CONST") return Info(Part->AddConst(Node));
-    if (Keyword == u"RESOURCE") return Info(Part->AddResource(Node));
-    if (Keyword == u"INTERFACE") return Info(Part->AddInterface(Node));
-    if (Keyword == u"KEY") return Info(Part->AddKey(Node));
-    if (Keyword == u"DISPLAY") return Info(Part->AddDisplay(Node));
-    if (Keyword == u"ENCODER") return Info(Part->AddEncoder(Node));
-    if (Keyword == u"SIGNAL") return Info(Part->AddSignal(Node));
-    if (Keyword == u"LOGIC") return Info(Part->AddLogic(Node));
-    if (Keyword == u"STATICROUTING") return Info(Part->AddRouting(Node));
-    if (Keyword == u"MESSAGE") return Info(Part->AddMessage(Node));
+    if (Keyword == u"PARTMODE")
+        return Info(Part->AddPartMode(Node));
+    if (Keyword == u"FUNCTIONBLOCK")
+        return Info(Part->AddPartFctBlock(Node));
+    if (Keyword == u"PATCH")
+        return Info(Part->AddPatch(Node));
+    if (Keyword == u"VIEW")
+        return Info(Part->AddView(Node));
+    if (Keyword == u"CONFIG")
+        return Info(Part->AddConfig(Node));
+    if (Keyword == u"PROPERTY")
+        return Info(Part->AddProperty(Node));
+    if (Keyword == u"SUBPART")
+        return Info(Part->AddSubPart(Node));
+    if (Keyword == u"RELATEDPART")
+        return Info(Part->AddRelatedPart(Node));
+    if (Keyword == u"COMPONENT")
+        return Info(Part->AddComponent(Node));
+    if (Keyword == u"RULE")
+        return Info(Part->AddRule(Node));
+    if (Keyword == u"CONST")
+        return Info(Part->AddConst(Node));
+    if (Keyword == u"RESOURCE")
+        return Info(Part->AddResource(Node));
+    if (Keyword == u"INTERFACE")
+        return Info(Part->AddInterface(Node));
+    if (Keyword == u"KEY")
+        return Info(Part->AddKey(Node));
+    if (Keyword == u"DISPLAY")
+        return Info(Part->AddDisplay(Node));
+    if (Keyword == u"ENCODER")
+        return Info(Part->AddEncoder(Node));
+    if (Keyword == u"SIGNAL")
+        return Info(Part->AddSignal(Node));
+    if (Keyword == u"LOGIC")
+        return Info(Part->AddLogic(Node));
+    if (Keyword == u"STATICROUTING")
+        return Info(Part->AddRouting(Node));
+    if (Keyword == u"MESSAGE")
+        return Info(Part->AddMessage(Node));
     if (Keyword == u"AUTOCONNECT") {
         Part->AddAutoConnect(Node);
         return Part;
@@ -100,6 +134,8 @@ IHWInfo* ReadBuiltInPartElement(IHWInfo* Context, const UnicodeString& Keyword, 
     return nullptr;
 }
 
-void FinishBuiltInPart(THWPartInfo* Part) { Part->FinishImport(); }
+void FinishBuiltInPart(THWPartInfo* Part) {
+    Part->FinishImport();
+}
 
 } // namespace Hwinfo_ns

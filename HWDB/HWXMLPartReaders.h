@@ -1,4 +1,5 @@
-// The hook through which the importer hands the elements of a part definition and of its function blocks to their readers.
+// The hook through which the importer hands the elements of a part definition and of its function blocks to their
+// readers.
 #pragma once
 
 #include "HWDB/HWInfoIntf.h"
@@ -13,8 +14,8 @@ namespace Hwinfo_ns {
 // "conflicts" element and as "CONST" below a "defines" element. Answers the record that becomes
 // the context of the element's children (null: none). Handled false says the reader does not
 // know the keyword in that context.
-using THWPartXMLReader =
-    std::function<IHWInfo*(IHWInfo* Context, const UnicodeString& Keyword, const Platform::TXmlNode& Node, bool& Handled)>;
+using THWPartXMLReader = std::function<IHWInfo*(IHWInfo* Context, const UnicodeString& Keyword,
+                                                const Platform::TXmlNode& Node, bool& Handled)>;
 
 // Installs a reader in place of the built-in one (the readers of THWPartInfo and THWFctBlock);
 // an empty one restores the built-in reader. An element that the reader does not handle is

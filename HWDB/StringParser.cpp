@@ -3,8 +3,8 @@
 
 #include "HWDB/StringParserText.h"
 #include "Platform/Format.h"
-#include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <cmath>
 #include <limits>
@@ -20,12 +20,17 @@ namespace StringParserDetail {
 
 namespace {
 
-constexpr bool IsDigit(char16_t C) noexcept { return C >= u'0' && C <= u'9'; }
+constexpr bool IsDigit(char16_t C) noexcept {
+    return C >= u'0' && C <= u'9';
+}
 
 int HexDigit(char16_t C) noexcept {
-    if (C >= u'0' && C <= u'9') return C - u'0';
-    if (C >= u'a' && C <= u'f') return C - u'a' + 10;
-    if (C >= u'A' && C <= u'F') return C - u'A' + 10;
+    if (C >= u'0' && C <= u'9')
+        return C - u'0';
+    if (C >= u'a' && C <= u'f')
+        return C - u'a' + 10;
+    if (C >= u'A' && C <= u'F')
+        return C - u'A' + 10;
     return -1;
 }
 
@@ -147,8 +152,32 @@ namespace {
 // Operators
 
 enum TOpIndex : uint8_t {
-    opNOP, opMul, opDiv, opAdd, opSub, opEq, opEQ, opNE, opGT, opLT, opAND, opOR, opBAND, opBOR, opMAX, opMIN,
-    opALIGNUP, opALIGNDOWN, opSQR, opPOW, opCaret, opAssign, opSequence, opGE, opLE, opMOD,
+    opNOP,
+    opMul,
+    opDiv,
+    opAdd,
+    opSub,
+    opEq,
+    opEQ,
+    opNE,
+    opGT,
+    opLT,
+    opAND,
+    opOR,
+    opBAND,
+    opBOR,
+    opMAX,
+    opMIN,
+    opALIGNUP,
+    opALIGNDOWN,
+    opSQR,
+    opPOW,
+    opCaret,
+    opAssign,
+    opSequence,
+    opGE,
+    opLE,
+    opMOD,
 };
 
 struct TOpInfo {
@@ -159,13 +188,15 @@ struct TOpInfo {
 
 // The rows in table order; the higher the priority, the weaker the binding.
 constexpr TOpInfo OperatorTable[26] = {
-    {u"NOP", 0, opNOP},        {u"*", 4, opMul},       {u"/", 4, opDiv},          {u"+", 5, opAdd},
-    {u"-", 5, opSub},          {u"=", 3, opEq},        {u"EQ", 3, opEQ},          {u"NE", 3, opNE},
-    {u"GT", 3, opGT},          {u"LT", 3, opLT},       {u"AND", 5, opAND},        {u"OR", 5, opOR},
-    {u"BAND", 6, opBAND},      {u"BOR", 6, opBOR},     {u"MAX", 7, opMAX},        {u"MIN", 7, opMIN},
-    {u"ALIGNUP", 7, opALIGNUP}, {u"ALIGNDOWN", 7, opALIGNDOWN}, {u"SQR", 3, opSQR}, {u"POW", 3, opPOW},
-    {u"^", 5, opCaret},        {u":", 9, opAssign},    {u",", 10, opSequence},    {u"GE", 3, opGE},
-    {u"LE", 3, opLE},          {u"MOD", 3, opMOD},
+    {u"NOP", 0, opNOP},   {u"*", 4, opMul},           {u"/", 4, opDiv},
+    {u"+", 5, opAdd},     {u"-", 5, opSub},           {u"=", 3, opEq},
+    {u"EQ", 3, opEQ},     {u"NE", 3, opNE},           {u"GT", 3, opGT},
+    {u"LT", 3, opLT},     {u"AND", 5, opAND},         {u"OR", 5, opOR},
+    {u"BAND", 6, opBAND}, {u"BOR", 6, opBOR},         {u"MAX", 7, opMAX},
+    {u"MIN", 7, opMIN},   {u"ALIGNUP", 7, opALIGNUP}, {u"ALIGNDOWN", 7, opALIGNDOWN},
+    {u"SQR", 3, opSQR},   {u"POW", 3, opPOW},         {u"^", 5, opCaret},
+    {u":", 9, opAssign},  {u",", 10, opSequence},     {u"GE", 3, opGE},
+    {u"LE", 3, opLE},     {u"MOD", 3, opMOD},
 };
 
 // Every row under its upper-case and its lower-case name: a token matches a name exactly, so
@@ -201,7 +232,7 @@ private:
     }
 
     const TOpInfo* FSingle[128] = {};
-    std::vector<const TOpInfo*> FWords;  // the names of two letters or more, all upper case
+    std::vector<const TOpInfo*> FWords; // the names of two letters or more, all upper case
 };
 
 const TOperatorMap& OperatorMap() {
@@ -243,7 +274,9 @@ bool ChoosesOperator(std::u16string_view Text) noexcept {
 namespace {
 
 // Integer helpers that never overflow: the arithmetic keeps the low 32 bits.
-int32_t Wrap(uint32_t V) noexcept { return static_cast<int32_t>(V); }
+int32_t Wrap(uint32_t V) noexcept {
+    return static_cast<int32_t>(V);
+}
 
 int32_t Apply(TOpIndex Op, int32_t A, int32_t B) {
     const uint32_t UA = static_cast<uint32_t>(A);
@@ -251,33 +284,55 @@ int32_t Apply(TOpIndex Op, int32_t A, int32_t B) {
     // The divisions trap on 0 and on INT_MIN by -1; those give undefined.
     const bool BadDivisor = B == 0 || (A == std::numeric_limits<int32_t>::min() && B == -1);
     switch (Op) {
-    case opMul: return Wrap(UA * UB);
-    case opDiv: return BadDivisor ? HWUndefined : A / B;
-    case opAdd: return Wrap(UA + UB);
-    case opSub: return Wrap(UA - UB);
-    case opEq: case opEQ: return A == B ? 1 : 0;
-    case opNE: return A != B ? 1 : 0;
-    case opGT: return A > B ? 1 : 0;
-    case opLT: return A < B ? 1 : 0;
-    case opGE: return A >= B ? 1 : 0;
-    case opLE: return A <= B ? 1 : 0;
-    case opAND: return (A != 0 && B != 0) ? 1 : 0;
-    case opOR: return (A != 0 || B != 0) ? 1 : 0;
-    case opBAND: return Wrap(UA & UB);
-    case opBOR: return Wrap(UA | UB);
-    case opMAX: return A > B ? A : B;
-    case opMIN: return A < B ? A : B;
-    case opALIGNUP: return BadDivisor ? HWUndefined : Wrap(UA - static_cast<uint32_t>(A % B) + UB);
-    case opALIGNDOWN: return BadDivisor ? HWUndefined : Wrap(UA - static_cast<uint32_t>(A % B));
-    case opMOD: return BadDivisor ? HWUndefined : A % B;
-    case opSQR: return B < 0 ? HWUndefined : static_cast<int32_t>(std::sqrt(static_cast<double>(B)));
+    case opMul:
+        return Wrap(UA * UB);
+    case opDiv:
+        return BadDivisor ? HWUndefined : A / B;
+    case opAdd:
+        return Wrap(UA + UB);
+    case opSub:
+        return Wrap(UA - UB);
+    case opEq:
+    case opEQ:
+        return A == B ? 1 : 0;
+    case opNE:
+        return A != B ? 1 : 0;
+    case opGT:
+        return A > B ? 1 : 0;
+    case opLT:
+        return A < B ? 1 : 0;
+    case opGE:
+        return A >= B ? 1 : 0;
+    case opLE:
+        return A <= B ? 1 : 0;
+    case opAND:
+        return (A != 0 && B != 0) ? 1 : 0;
+    case opOR:
+        return (A != 0 || B != 0) ? 1 : 0;
+    case opBAND:
+        return Wrap(UA & UB);
+    case opBOR:
+        return Wrap(UA | UB);
+    case opMAX:
+        return A > B ? A : B;
+    case opMIN:
+        return A < B ? A : B;
+    case opALIGNUP:
+        return BadDivisor ? HWUndefined : Wrap(UA - static_cast<uint32_t>(A % B) + UB);
+    case opALIGNDOWN:
+        return BadDivisor ? HWUndefined : Wrap(UA - static_cast<uint32_t>(A % B));
+    case opMOD:
+        return BadDivisor ? HWUndefined : A % B;
+    case opSQR:
+        return B < 0 ? HWUndefined : static_cast<int32_t>(std::sqrt(static_cast<double>(B)));
     case opPOW: {
         const double R = std::trunc(std::pow(static_cast<double>(A), static_cast<double>(B)));
         if (!std::isfinite(R) || R < -2147483648.0 || R > 2147483647.0)
             return HWUndefined;
         return static_cast<int32_t>(R);
     }
-    default: return HWUndefined;  // "^" has no operation
+    default:
+        return HWUndefined; // "^" has no operation
     }
 }
 
@@ -303,7 +358,9 @@ bool DepthExceeded(int Depth, std::u16string_view Text) {
     return true;
 }
 
-bool Is(std::u16string_view A, std::u16string_view B) noexcept { return A == B; }
+bool Is(std::u16string_view A, std::u16string_view B) noexcept {
+    return A == B;
+}
 
 // The value of a text with no operator: its first number, or the first '$'-name, or 0.
 int32_t ValuePath(IVAQClass* Context, std::u16string_view Text, const UnicodeString& Namespace, uint32_t Flags) {
@@ -405,7 +462,8 @@ int32_t EvaluateAt(IVAQClass* Context, std::u16string_view Text, const UnicodeSt
                 UnicodeString Inserted;
                 if (Abs) {
                     const int32_t Value = EvaluateAt(Context, Argument, Namespace, Flags, Depth + 1);
-                    const uint32_t Magnitude = Value < 0 ? 0u - static_cast<uint32_t>(Value) : static_cast<uint32_t>(Value);
+                    const uint32_t Magnitude =
+                        Value < 0 ? 0u - static_cast<uint32_t>(Value) : static_cast<uint32_t>(Value);
                     Inserted = HexText(Magnitude);
                 } else {
                     Inserted = HexText(Database->StrToHash(ExpandAt(Context, Argument, Namespace, Flags, Depth + 1)));
@@ -435,8 +493,8 @@ int32_t EvaluateAt(IVAQClass* Context, std::u16string_view Text, const UnicodeSt
                 return HWUndefined;
             }
             const int32_t Value =
-                EvaluateAt(Context, std::u16string_view(Work).substr(OpenAt + 1, CloseAt - OpenAt - 1), Namespace, Flags,
-                           Depth + 1);
+                EvaluateAt(Context, std::u16string_view(Work).substr(OpenAt + 1, CloseAt - OpenAt - 1), Namespace,
+                           Flags, Depth + 1);
             char16_t Digits[24];
             Work.replace(OpenAt, CloseAt + 1 - OpenAt, Digits, ValueDigits(Value, Digits));
             // The rewritten text is read again from its start, as a new evaluation of it would.
@@ -493,8 +551,8 @@ UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const Unico
                     Inserted = IntToStr(EvaluateAt(Context, ExpandAt(Context, Argument, Namespace, Flags, Depth + 1),
                                                    Namespace, Flags, Depth + 1));
                 else if (StrToId)
-                    Inserted = HexText(
-                        Database->StrToHash(ExpandAt(Context, Argument, UnicodeString(), Guards, Depth + 1)));
+                    Inserted =
+                        HexText(Database->StrToHash(ExpandAt(Context, Argument, UnicodeString(), Guards, Depth + 1)));
                 else
                     Inserted = Database->HashToStr(
                         static_cast<uint32_t>(EvaluateAt(Context, Argument, UnicodeString(), Guards, Depth + 1)));
@@ -542,7 +600,9 @@ UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const Unico
 
 using namespace StringParserDetail;
 
-TStringParser::~TStringParser() { ReleaseOperatorMap(); }
+TStringParser::~TStringParser() {
+    ReleaseOperatorMap();
+}
 
 void TStringParser::ReleaseOperatorMap() {}
 

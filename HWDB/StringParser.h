@@ -49,15 +49,17 @@ public:
     ~TStringParser();
 
     // The value of the expression, or 0x7FFFFFFF.
-    static int32_t Evaluate(IVAQClass* Context, const UnicodeString& Text, const UnicodeString& Namespace = UnicodeString(),
-                            uint32_t Flags = 0);
+    static int32_t Evaluate(IVAQClass* Context, const UnicodeString& Text,
+                            const UnicodeString& Namespace = UnicodeString(), uint32_t Flags = 0);
     // The text with its functions, index brackets and variables expanded.
     static UnicodeString ExpandVariables(IVAQClass* Context, const UnicodeString& Text,
                                          const UnicodeString& Namespace = UnicodeString(), uint32_t Flags = 0);
     // The numeric value of one name; Alternative selects a part of a '~'-separated name.
-    static bool GetValue(UnicodeString Name, int32_t& Value, IVAQClass* Context, int Alternative = 0, uint32_t Flags = 0);
+    static bool GetValue(UnicodeString Name, int32_t& Value, IVAQClass* Context, int Alternative = 0,
+                         uint32_t Flags = 0);
     // The text value of the property one name names.
-    static bool Get(UnicodeString Name, UnicodeString& Text, IVAQClass* Context, int Alternative = 0, uint32_t Flags = 0);
+    static bool Get(UnicodeString Name, UnicodeString& Text, IVAQClass* Context, int Alternative = 0,
+                    uint32_t Flags = 0);
     // The ":" operator: writes the value to the named property; answers the status of the write.
     static int32_t Assign(UnicodeString Target, int32_t Value, IVAQClass* Context);
     // The same under evaluation flags: spfAssignContextOnly refuses other objects (-1),
@@ -75,7 +77,8 @@ public:
     // One list entry per name of a delimited list; answers the number of entries.
     static int32_t BuildValueList(const UnicodeString& Text, TObjectsList* List, IVAQClass* Context, char16_t Delimiter,
                                   const UnicodeString& Prefix, bool Sorted, IHWValueListProvider* Provider = nullptr,
-                                  THWValueListKeyFunc KeyFunc = nullptr, THWValueListQualifierFunc QualifierFunc = nullptr);
+                                  THWValueListKeyFunc KeyFunc = nullptr,
+                                  THWValueListQualifierFunc QualifierFunc = nullptr);
     // The operator table is built once and never released; kept for callers that release it.
     static void ReleaseOperatorMap();
 

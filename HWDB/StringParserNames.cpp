@@ -36,7 +36,9 @@ bool StartsWithContextMarker(std::u16string_view Name) {
     return UnicodeString(Name.substr(0, ContextMarker.size())).UpperCase() == ContextMarker;
 }
 
-UnicodeString Stripped(const UnicodeString& Name) { return UnicodeString(StripDollars(Name)); }
+UnicodeString Stripped(const UnicodeString& Name) {
+    return UnicodeString(StripDollars(Name));
+}
 
 // Rebuilds a dotted name whose parts index child vectors (NAME[N]) into the unique names of the
 // elements they select.
@@ -109,7 +111,7 @@ bool ResolveNameContext(UnicodeString& Name, IVAQClass*& Context, UnicodeString&
             }
             const size_t Last = ContextName.rfind(u'.');
             if (Last == UnicodeString::npos)
-                break;  // nothing left to move: the same look-up again would answer the same
+                break; // nothing left to move: the same look-up again would answer the same
             Name = ContextName.substr(Last + 1) + u"." + Name;
             ContextName.erase(Last);
         }
@@ -148,11 +150,14 @@ UnicodeString StringParserDetail::ClassNameOf(IVAQClass* Object) {
         return Block->GetClassName();
     const char* Mangled = typeid(*Object).name();
     int Status = 0;
-    std::unique_ptr<char, void (*)(void*)> Demangled(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status), std::free);
+    std::unique_ptr<char, void (*)(void*)> Demangled(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status),
+                                                     std::free);
     return UnicodeString::FromAnsi(Status == 0 && Demangled ? Demangled.get() : Mangled);
 }
 
-void TStringParser::SetConfigPartLookup(THWConfigPartConstFunc Lookup) noexcept { ConfigPartLookup.store(Lookup); }
+void TStringParser::SetConfigPartLookup(THWConfigPartConstFunc Lookup) noexcept {
+    ConfigPartLookup.store(Lookup);
+}
 
 void TStringParser::ResolveContext(UnicodeString& Name, IVAQClass*& Context, UnicodeString& ContextName) {
     ResolveNameContext(Name, Context, ContextName);
@@ -218,8 +223,8 @@ bool TStringParser::GetValue(UnicodeString Name, int32_t& Value, IVAQClass* Cont
     return false;
 }
 
-bool StringParserDetail::EvaluateDollarName(IVAQClass* Context, std::u16string_view Text, const UnicodeString& Namespace,
-                                            int32_t& Value) {
+bool StringParserDetail::EvaluateDollarName(IVAQClass* Context, std::u16string_view Text,
+                                            const UnicodeString& Namespace, int32_t& Value) {
     constexpr size_t MaxName = 64;
     if (Context == nullptr || Namespace.empty() || Text.size() < 2 || Text.size() > MaxName || Text[0] != u'$')
         return false;
@@ -328,20 +333,22 @@ int32_t TStringParser::Assign(UnicodeString Target, int32_t Value, IVAQClass* Co
         const UnicodeString ClassName = ClassNameOf(Context);
         switch (Status) {
         case -3:
-            VAQLog(LogFailure, u"Error: Cannot assign (%d) to (%s.%s). Property is read only!", Value, ClassName, Property);
+            VAQLog(LogFailure, u"Error: Cannot assign (%d) to (%s.%s). Property is read only!", Value, ClassName,
+                   Property);
             break;
         case -2:
             VAQLog(LogFailure, u"Error: %d is out of range for '%s' in '%s' [class: %s]", Value, Target,
                    RecordTextOf(Action), ClassName);
             break;
         case -1: {
-            UnicodeString Line = Platform::Format(u"Error: '%s' is not a field of '%s' [class: %s]. Fields are: ", Target,
-                                                  RecordTextOf(Action), ClassName);
+            UnicodeString Line = Platform::Format(u"Error: '%s' is not a field of '%s' [class: %s]. Fields are: ",
+                                                  Target, RecordTextOf(Action), ClassName);
             Properties->ListProperties(Line);
             VAQLog(LogFailure, u"%s", Line);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     VAQLog(LogValueTrace, u"Set: Value = %d (0x%08x) (Identifier: %s)", Value, static_cast<uint32_t>(Value), Property);
@@ -412,10 +419,10 @@ int32_t TStringParser::BuildValueList(const UnicodeString& Text, TObjectsList* L
             ID = HWAttrAbsent;
         }
         if (List != nullptr)
-            List->push_back(Object != nullptr ? Bo_ns::TListObject(Object, static_cast<uint32_t>(ID), Item,
-                                                                   static_cast<uint32_t>(Tag))
-                                              : Bo_ns::TListObject(static_cast<uint32_t>(ID), Item,
-                                                                   static_cast<uint32_t>(Tag)));
+            List->push_back(
+                Object != nullptr
+                    ? Bo_ns::TListObject(Object, static_cast<uint32_t>(ID), Item, static_cast<uint32_t>(Tag))
+                    : Bo_ns::TListObject(static_cast<uint32_t>(ID), Item, static_cast<uint32_t>(Tag)));
     }
     return Count;
 }

@@ -1,4 +1,5 @@
-// What the two halves of the expression evaluator share: character sets, the number conversion, log codes and the inner entry points with their nesting depth.
+// What the two halves of the expression evaluator share: character sets, the number conversion, log codes and the inner
+// entry points with their nesting depth.
 #pragma once
 
 #include "HWDB/StringParser.h"
@@ -16,34 +17,57 @@ inline constexpr uint32_t LogFailure = 0x2004;
 
 // The character sets of the expression language, as bits of a class table over ASCII.
 enum : uint8_t {
-    ccName = 0x01,      // "$_.", digits, letters, "[]"
-    ccOperator = 0x02,  // "+-*/=^:,"
-    ccWord = 0x04,      // letters, "_"
-    ccFunction = 0x08,  // "$_", letters
-    ccNumber = 0x10,    // digits, "abcdefABCDEFXx-"
+    ccName = 0x01,     // "$_.", digits, letters, "[]"
+    ccOperator = 0x02, // "+-*/=^:,"
+    ccWord = 0x04,     // letters, "_"
+    ccFunction = 0x08, // "$_", letters
+    ccNumber = 0x10,   // digits, "abcdefABCDEFXx-"
 };
 
 inline constexpr auto CharClasses = [] {
     struct TTable {
         uint8_t Bits[128] = {};
     } Table;
-    for (char16_t C = u'0'; C <= u'9'; ++C) Table.Bits[C] |= ccName | ccNumber;
-    for (char16_t C = u'A'; C <= u'Z'; ++C) Table.Bits[C] |= ccName | ccWord | ccFunction;
-    for (char16_t C = u'a'; C <= u'z'; ++C) Table.Bits[C] |= ccName | ccWord | ccFunction;
-    for (char16_t C : u"abcdefABCDEFXx-") if (C != 0) Table.Bits[C] |= ccNumber;
-    for (char16_t C : u"+-*/=^:,") if (C != 0) Table.Bits[C] |= ccOperator;
-    for (char16_t C : u"$_.[]") if (C != 0) Table.Bits[C] |= ccName;
-    for (char16_t C : u"$_") if (C != 0) Table.Bits[C] |= ccFunction;
+    for (char16_t C = u'0'; C <= u'9'; ++C)
+        Table.Bits[C] |= ccName | ccNumber;
+    for (char16_t C = u'A'; C <= u'Z'; ++C)
+        Table.Bits[C] |= ccName | ccWord | ccFunction;
+    for (char16_t C = u'a'; C <= u'z'; ++C)
+        Table.Bits[C] |= ccName | ccWord | ccFunction;
+    for (char16_t C : u"abcdefABCDEFXx-")
+        if (C != 0)
+            Table.Bits[C] |= ccNumber;
+    for (char16_t C : u"+-*/=^:,")
+        if (C != 0)
+            Table.Bits[C] |= ccOperator;
+    for (char16_t C : u"$_.[]")
+        if (C != 0)
+            Table.Bits[C] |= ccName;
+    for (char16_t C : u"$_")
+        if (C != 0)
+            Table.Bits[C] |= ccFunction;
     Table.Bits[u'_'] |= ccWord;
     return Table;
 }();
 
-inline bool InClass(char16_t C, uint8_t Class) noexcept { return C < 128 && (CharClasses.Bits[C] & Class) != 0; }
-inline bool IsNameChar(char16_t C) noexcept { return InClass(C, ccName); }
-inline bool IsOperatorChar(char16_t C) noexcept { return InClass(C, ccOperator); }
-inline bool IsWordChar(char16_t C) noexcept { return InClass(C, ccWord); }
-inline bool IsFunctionChar(char16_t C) noexcept { return InClass(C, ccFunction); }
-inline bool IsNumberChar(char16_t C) noexcept { return InClass(C, ccNumber); }
+inline bool InClass(char16_t C, uint8_t Class) noexcept {
+    return C < 128 && (CharClasses.Bits[C] & Class) != 0;
+}
+inline bool IsNameChar(char16_t C) noexcept {
+    return InClass(C, ccName);
+}
+inline bool IsOperatorChar(char16_t C) noexcept {
+    return InClass(C, ccOperator);
+}
+inline bool IsWordChar(char16_t C) noexcept {
+    return InClass(C, ccWord);
+}
+inline bool IsFunctionChar(char16_t C) noexcept {
+    return InClass(C, ccFunction);
+}
+inline bool IsNumberChar(char16_t C) noexcept {
+    return InClass(C, ccNumber);
+}
 
 // The end (0-based, exclusive) of the run of characters of the class that starts at From.
 inline size_t RunEnd(std::u16string_view Text, size_t From, uint8_t Class) noexcept {

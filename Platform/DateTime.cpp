@@ -42,14 +42,17 @@ void AppendNumber(UnicodeString& out, int value, int digits) {
         buf[n++] = static_cast<char16_t>(u'0' + v % 10);
         v /= 10;
     } while (v);
-    for (int i = n; i < digits; ++i) out.push_back(u'0');
-    while (n) out.push_back(buf[--n]);
+    for (int i = n; i < digits; ++i)
+        out.push_back(u'0');
+    while (n)
+        out.push_back(buf[--n]);
 }
 
 } // namespace
 
 TDateTime EncodeDateTime(const TDateTimeParts& p) {
-    const int64_t days = DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) + kUnixEpochDays;
+    const int64_t days =
+        DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) + kUnixEpochDays;
     const double ms = ((p.hour * 60.0 + p.minute) * 60.0 + p.second) * 1000.0 + p.millisecond;
     return TDateTime{static_cast<double>(days) + ms / 86400000.0};
 }
@@ -100,7 +103,9 @@ TDateTimeParts LocalParts(int64_t unixMicroseconds) {
     return p;
 }
 
-TDateTime Now() { return EncodeDateTime(LocalParts(WallClockMicroseconds())); }
+TDateTime Now() {
+    return EncodeDateTime(LocalParts(WallClockMicroseconds()));
+}
 
 UnicodeString FormatDateTime(std::u16string_view pattern, const TDateTimeParts& p) {
     UnicodeString out;
@@ -139,7 +144,9 @@ UnicodeString FormatDateTime(std::u16string_view pattern, const TDateTimeParts& 
     return out;
 }
 
-UnicodeString FormatDateTime(std::u16string_view pattern, TDateTime dt) { return FormatDateTime(pattern, DecodeDateTime(dt)); }
+UnicodeString FormatDateTime(std::u16string_view pattern, TDateTime dt) {
+    return FormatDateTime(pattern, DecodeDateTime(dt));
+}
 
 int64_t QueryPerformanceCounter() {
     timespec ts{};
@@ -147,7 +154,9 @@ int64_t QueryPerformanceCounter() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-int64_t QueryPerformanceFrequency() { return 1000000000; }
+int64_t QueryPerformanceFrequency() {
+    return 1000000000;
+}
 
 uint64_t GetTickCount64() {
     timespec ts{};
@@ -155,6 +164,8 @@ uint64_t GetTickCount64() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec / 1000000);
 }
 
-uint32_t TimeGetTime() { return static_cast<uint32_t>(GetTickCount64()); }
+uint32_t TimeGetTime() {
+    return static_cast<uint32_t>(GetTickCount64());
+}
 
 } // namespace Platform

@@ -45,12 +45,15 @@ void OutputDebugString(std::u16string_view text) {
         break;
     }
     case TDebugSinkKind::Capture:
-        if (s.capture) s.capture(text);
+        if (s.capture)
+            s.capture(text);
         break;
     }
 }
 
-void OutputDebugStringA(std::string_view cp1252) { OutputDebugString(Cp1252ToUtf16(cp1252)); }
+void OutputDebugStringA(std::string_view cp1252) {
+    OutputDebugString(Cp1252ToUtf16(cp1252));
+}
 
 void SetDebugOutputOff() {
     TDebugSink& s = Sink();
@@ -101,7 +104,8 @@ bool IsDebuggerPresent() {
     std::ifstream f("/proc/self/status");
     std::string line;
     while (std::getline(f, line)) {
-        if (line.rfind("TracerPid:", 0) == 0) return std::atoi(line.c_str() + 10) != 0;
+        if (line.rfind("TracerPid:", 0) == 0)
+            return std::atoi(line.c_str() + 10) != 0;
     }
     return false;
 }

@@ -35,8 +35,10 @@ public:
     [[noreturn]] void Fail(const std::string& why) const { throw std::runtime_error(label_ + ": " + why); }
 
     void Read(uint64_t offset, void* out, uint64_t length, const char* what) const {
-        if (!Holds(offset, length)) Fail(std::string(what) + " lies outside the file");
-        if (length > 0) ReadRaw(offset, out, static_cast<size_t>(length), what);
+        if (!Holds(offset, length))
+            Fail(std::string(what) + " lies outside the file");
+        if (length > 0)
+            ReadRaw(offset, out, static_cast<size_t>(length), what);
     }
 
 protected:
@@ -49,7 +51,8 @@ private:
 
 class TMemorySource final : public TSource {
 public:
-    TMemorySource(const void* data, size_t size) : TSource(data ? size : 0, "ELF image"), data_(static_cast<const unsigned char*>(data)) {}
+    TMemorySource(const void* data, size_t size)
+        : TSource(data ? size : 0, "ELF image"), data_(static_cast<const unsigned char*>(data)) {}
 
 protected:
     void ReadRaw(uint64_t offset, void* out, size_t length, const char*) const override {
@@ -69,9 +72,12 @@ protected:
         unsigned char* p = static_cast<unsigned char*>(out);
         while (length > 0) {
             const ssize_t n = ::pread(fd_, p, length, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) Fail(std::string(what) + " could not be read (" + std::strerror(errno) + ")");
-            if (n == 0) Fail(std::string(what) + " could not be read (the file shrank)");
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                Fail(std::string(what) + " could not be read (" + std::strerror(errno) + ")");
+            if (n == 0)
+                Fail(std::string(what) + " could not be read (the file shrank)");
             p += n;
             offset += static_cast<uint64_t>(n);
             length -= static_cast<size_t>(n);
@@ -86,7 +92,8 @@ private:
 struct TFd {
     int fd;
     ~TFd() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
     }
 };
 
@@ -118,9 +125,12 @@ int RankOf(const Elf64_Sym& s) {
 
 bool KeptSymbol(const Elf64_Sym& s) {
     const unsigned type = ELF64_ST_TYPE(s.st_info);
-    if (type != STT_FUNC && type != STT_OBJECT && type != STT_GNU_IFUNC) return false;
-    if (s.st_shndx == SHN_UNDEF) return false;
-    if (s.st_shndx >= SHN_LORESERVE && s.st_shndx != SHN_XINDEX) return false; // absolute, common
+    if (type != STT_FUNC && type != STT_OBJECT && type != STT_GNU_IFUNC)
+        return false;
+    if (s.st_shndx == SHN_UNDEF)
+        return false;
+    if (s.st_shndx >= SHN_LORESERVE && s.st_shndx != SHN_XINDEX)
+        return false; // absolute, common
     return s.st_name != 0;
 }
 
@@ -131,10 +141,13 @@ struct TElfReader {
     static TElfSymbolTable Read(const TSource& src) {
         Elf64_Ehdr eh;
         src.Read(0, &eh, sizeof eh, "the ELF header");
-        if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) src.Fail("no ELF magic number");
-        if (eh.e_ident[EI_CLASS] != ELFCLASS64) src.Fail("not a 64-bit ELF file");
+        if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0)
+            src.Fail("no ELF magic number");
+        if (eh.e_ident[EI_CLASS] != ELFCLASS64)
+            src.Fail("not a 64-bit ELF file");
         const unsigned char order = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
-        if (eh.e_ident[EI_DATA] != order) src.Fail("byte order is not this machine's");
+        if (eh.e_ident[EI_DATA] != order)
+            src.Fail("byte order is not this machine's");
         if (eh.e_type != ET_EXEC && eh.e_type != ET_DYN)
             src.Fail("neither an executable nor a shared object");
         if (kHostMachine != EM_NONE && eh.e_machine != kHostMachine)
@@ -142,14 +155,19 @@ struct TElfReader {
 
         TElfSymbolTable table;
         if (eh.e_phnum != 0) {
-            if (eh.e_phentsize != sizeof(Elf64_Phdr)) src.Fail("unknown program header size");
-            if (eh.e_phnum == PN_XNUM) src.Fail("too many program headers");
+            if (eh.e_phentsize != sizeof(Elf64_Phdr))
+                src.Fail("unknown program header size");
+            if (eh.e_phnum == PN_XNUM)
+                src.Fail("too many program headers");
             table.programHeaders_.resize(size_t{eh.e_phnum} * sizeof(Elf64_Phdr));
-            src.Read(eh.e_phoff, table.programHeaders_.data(), table.programHeaders_.size(), "the program header table");
+            src.Read(eh.e_phoff, table.programHeaders_.data(), table.programHeaders_.size(),
+                     "the program header table");
         }
 
-        if (eh.e_shoff == 0) src.Fail("no section headers");
-        if (eh.e_shentsize != sizeof(Elf64_Shdr)) src.Fail("unknown section header size");
+        if (eh.e_shoff == 0)
+            src.Fail("no section headers");
+        if (eh.e_shentsize != sizeof(Elf64_Shdr))
+            src.Fail("unknown section header size");
         uint64_t count = eh.e_shnum;
         if (count == 0) {
             // More sections than the header can count: section 0 holds the number.
@@ -157,7 +175,8 @@ struct TElfReader {
             src.Read(eh.e_shoff, &first, sizeof first, "the first section header");
             count = first.sh_size;
         }
-        if (count == 0) src.Fail("no section headers");
+        if (count == 0)
+            src.Fail("no section headers");
         if (!src.Holds(eh.e_shoff, 0) || count > (src.Size() - eh.e_shoff) / sizeof(Elf64_Shdr))
             src.Fail("the section header table lies outside the file");
         std::vector<Elf64_Shdr> sections(static_cast<size_t>(count));
@@ -166,10 +185,13 @@ struct TElfReader {
         const Elf64_Shdr* full = nullptr;
         const Elf64_Shdr* dynamic = nullptr;
         for (const Elf64_Shdr& s : sections) {
-            if (s.sh_type == SHT_SYMTAB && !full) full = &s;
-            if (s.sh_type == SHT_DYNSYM && !dynamic) dynamic = &s;
+            if (s.sh_type == SHT_SYMTAB && !full)
+                full = &s;
+            if (s.sh_type == SHT_DYNSYM && !dynamic)
+                dynamic = &s;
         }
-        if (!full && !dynamic) src.Fail("no symbol table");
+        if (!full && !dynamic)
+            src.Fail("no symbol table");
         if (full) {
             ReadSymbols(src, sections, *full, table);
             table.fullTable_ = true;
@@ -183,11 +205,13 @@ struct TElfReader {
 
     static void ReadSymbols(const TSource& src, const std::vector<Elf64_Shdr>& sections, const Elf64_Shdr& symbols,
                             TElfSymbolTable& table) {
-        if (symbols.sh_entsize != sizeof(Elf64_Sym)) src.Fail("unknown symbol entry size");
+        if (symbols.sh_entsize != sizeof(Elf64_Sym))
+            src.Fail("unknown symbol entry size");
         if (symbols.sh_link == 0 || symbols.sh_link >= sections.size())
             src.Fail("the symbol table names no string table");
         const Elf64_Shdr& strings = sections[symbols.sh_link];
-        if (strings.sh_type != SHT_STRTAB) src.Fail("the symbol table's link is no string table");
+        if (strings.sh_type != SHT_STRTAB)
+            src.Fail("the symbol table's link is no string table");
         if (!src.Holds(symbols.sh_offset, symbols.sh_size))
             src.Fail("the symbol table lies outside the file");
         if (!src.Holds(strings.sh_offset, strings.sh_size))
@@ -205,18 +229,22 @@ struct TElfReader {
         std::vector<TCandidate> kept;
         kept.reserve(entries);
         for (const Elf64_Sym& s : raw) {
-            if (!KeptSymbol(s) || s.st_name >= nameSpace || names[s.st_name] == '\0') continue;
+            if (!KeptSymbol(s) || s.st_name >= nameSpace || names[s.st_name] == '\0')
+                continue;
             kept.push_back({s.st_value, s.st_size, s.st_name, RankOf(s)});
         }
         std::sort(kept.begin(), kept.end(), [](const TCandidate& a, const TCandidate& b) {
-            if (a.start != b.start) return a.start < b.start;
-            if (a.rank != b.rank) return a.rank < b.rank;
+            if (a.start != b.start)
+                return a.start < b.start;
+            if (a.rank != b.rank)
+                return a.rank < b.rank;
             return a.name < b.name;
         });
         table.symbols_.clear();
         table.symbols_.reserve(kept.size());
         for (const TCandidate& c : kept) {
-            if (!table.symbols_.empty() && table.symbols_.back().start == c.start) continue;
+            if (!table.symbols_.empty() && table.symbols_.back().start == c.start)
+                continue;
             table.symbols_.push_back({c.start, c.size, c.name});
         }
         table.symbols_.shrink_to_fit();
@@ -224,14 +252,19 @@ struct TElfReader {
     }
 };
 
-TElfSymbolTable TElfSymbolTable::ReadBytes(const void* data, size_t size) { return TElfReader::Read(TMemorySource(data, size)); }
+TElfSymbolTable TElfSymbolTable::ReadBytes(const void* data, size_t size) {
+    return TElfReader::Read(TMemorySource(data, size));
+}
 
 TElfSymbolTable TElfSymbolTable::ReadFile(const std::string& path) {
     TFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (fd.fd < 0) throw std::runtime_error("ELF file " + path + " could not be opened (" + std::strerror(errno) + ")");
-    struct stat st{};
-    if (::fstat(fd.fd, &st) != 0) throw std::runtime_error("ELF file " + path + " could not be examined (" + std::strerror(errno) + ")");
-    if (!S_ISREG(st.st_mode)) throw std::runtime_error("ELF file " + path + " is not a regular file");
+    if (fd.fd < 0)
+        throw std::runtime_error("ELF file " + path + " could not be opened (" + std::strerror(errno) + ")");
+    struct stat st {};
+    if (::fstat(fd.fd, &st) != 0)
+        throw std::runtime_error("ELF file " + path + " could not be examined (" + std::strerror(errno) + ")");
+    if (!S_ISREG(st.st_mode))
+        throw std::runtime_error("ELF file " + path + " is not a regular file");
     return TElfReader::Read(TFileSource(fd.fd, static_cast<uint64_t>(st.st_size), path));
 }
 
@@ -252,7 +285,8 @@ bool TElfSymbolTable::Find(uint64_t address, TMatch& match) const noexcept {
 }
 
 bool TElfSymbolTable::SameProgramHeaders(const void* headers, size_t size) const noexcept {
-    return headers && size != 0 && size == programHeaders_.size() && std::memcmp(headers, programHeaders_.data(), size) == 0;
+    return headers && size != 0 && size == programHeaders_.size() &&
+           std::memcmp(headers, programHeaders_.data(), size) == 0;
 }
 
 // ---- Loaded objects -----------------------------------------------------------------------------
@@ -275,14 +309,17 @@ int FindObjectCallback(dl_phdr_info* info, size_t, void* data) {
     bool holds = false;
     for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& p = info->dlpi_phdr[i];
-        if (p.p_type != PT_LOAD) continue;
+        if (p.p_type != PT_LOAD)
+            continue;
         const uintptr_t s = info->dlpi_addr + p.p_vaddr;
         const uintptr_t e = s + p.p_memsz;
         start = std::min(start, s);
         end = std::max(end, e);
-        if (r.address >= s && r.address < e) holds = true;
+        if (r.address >= s && r.address < e)
+            holds = true;
     }
-    if (r.main ? !isMain : !holds) return 0;
+    if (r.main ? !isMain : !holds)
+        return 0;
     TLoadedObject& o = *r.object;
     o.path = isMain ? std::string("/proc/self/exe") : std::string(info->dlpi_name ? info->dlpi_name : "");
     o.bias = info->dlpi_addr;
@@ -322,10 +359,12 @@ TTableCache& TableCache() {
 
 std::shared_ptr<const TElfSymbolTable> ReadObjectTable(const TLoadedObject& object) {
     // A name without a slash is no file (the vDSO is named so).
-    if (object.path.find('/') == std::string::npos || object.programHeaders.empty()) return nullptr;
+    if (object.path.find('/') == std::string::npos || object.programHeaders.empty())
+        return nullptr;
     try {
         auto table = std::make_shared<TElfSymbolTable>(TElfSymbolTable::ReadFile(object.path));
-        if (!table->SameProgramHeaders(object.programHeaders.data(), object.programHeaders.size())) return nullptr;
+        if (!table->SameProgramHeaders(object.programHeaders.data(), object.programHeaders.size()))
+            return nullptr;
         return table;
     } catch (const std::runtime_error&) {
         // The object stays without names: the caller falls back to what the loader knows.
@@ -352,8 +391,10 @@ std::shared_ptr<const TElfSymbolTable> LoadedObjectSymbols(const TLoadedObject& 
     std::lock_guard<std::mutex> hold(cache.lock);
     TTableCache::TEntry* slot = nullptr;
     for (TTableCache::TEntry& e : cache.entries) {
-        if (e.path != object.path || e.bias != object.bias) continue;
-        if (e.programHeaders == object.programHeaders) return e.table;
+        if (e.path != object.path || e.bias != object.bias)
+            continue;
+        if (e.programHeaders == object.programHeaders)
+            return e.table;
         slot = &e; // another object now lies where this one was
     }
     std::shared_ptr<const TElfSymbolTable> table = ReadObjectTable(object);

@@ -60,9 +60,9 @@ private:
 
 // An object mapped into this process: the main program or a shared object.
 struct TLoadedObject {
-    std::string path;                         // its file; "/proc/self/exe" for the main program
-    uintptr_t bias = 0;                       // run-time address minus the file's own address
-    uintptr_t start = 0;                      // the span of its loaded segments
+    std::string path;    // its file; "/proc/self/exe" for the main program
+    uintptr_t bias = 0;  // run-time address minus the file's own address
+    uintptr_t start = 0; // the span of its loaded segments
     uintptr_t end = 0;
     std::vector<unsigned char> programHeaders; // its program header table as mapped
 };

@@ -8,13 +8,17 @@ namespace Platform {
 namespace {
 
 // Characters of the bytes 0x80 to 0x9F; the undefined bytes keep their own value.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -36,48 +40,82 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 // Upper-case counterpart by ranges of simple one-to-one mappings; 0 when there is none.
 char16_t UpperOf(char16_t c) {
-    if (c >= u'a' && c <= u'z') return c - 0x20;
-    if (c == 0x130 || c == 0x131) return 0; // dotted and dotless i have no invariant partner
-    if (c < 0xE0) return 0;
-    if (c <= 0xFE) return c == 0xF7 ? 0 : c - 0x20;
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x137) return (c & 1) ? c - 1 : 0;
-    if (c >= 0x139 && c <= 0x148) return (c & 1) ? 0 : c - 1;
-    if (c >= 0x14A && c <= 0x177) return (c & 1) ? c - 1 : 0;
-    if (c >= 0x179 && c <= 0x17E) return (c & 1) ? 0 : c - 1;
-    if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? 0x3A3 : c - 0x20;
-    if (c == 0x3AC) return 0x386;
-    if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
-    if (c == 0x3CC) return 0x38C;
-    if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    if (c >= u'a' && c <= u'z')
+        return c - 0x20;
+    if (c == 0x130 || c == 0x131)
+        return 0; // dotted and dotless i have no invariant partner
+    if (c < 0xE0)
+        return 0;
+    if (c <= 0xFE)
+        return c == 0xF7 ? 0 : c - 0x20;
+    if (c == 0xFF)
+        return 0x178;
+    if (c >= 0x100 && c <= 0x137)
+        return (c & 1) ? c - 1 : 0;
+    if (c >= 0x139 && c <= 0x148)
+        return (c & 1) ? 0 : c - 1;
+    if (c >= 0x14A && c <= 0x177)
+        return (c & 1) ? c - 1 : 0;
+    if (c >= 0x179 && c <= 0x17E)
+        return (c & 1) ? 0 : c - 1;
+    if (c >= 0x3B1 && c <= 0x3C9)
+        return c == 0x3C2 ? 0x3A3 : c - 0x20;
+    if (c == 0x3AC)
+        return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF)
+        return c - 0x25;
+    if (c == 0x3CC)
+        return 0x38C;
+    if (c == 0x3CD || c == 0x3CE)
+        return c - 0x3F;
+    if (c >= 0x430 && c <= 0x44F)
+        return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 0x50;
     if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
         return (c & 1) ? c - 1 : 0;
-    if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;
+    if (c >= 0xFF41 && c <= 0xFF5A)
+        return c - 0x20;
     return 0;
 }
 
 char16_t LowerOf(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return c + 0x20;
-    if (c == 0x130 || c == 0x131) return 0;
-    if (c < 0xC0) return 0;
-    if (c <= 0xDE) return c == 0xD7 ? 0 : c + 0x20;
-    if (c == 0x178) return 0xFF;
-    if (c >= 0x100 && c <= 0x137) return (c & 1) ? 0 : c + 1;
-    if (c >= 0x139 && c <= 0x148) return (c & 1) ? c + 1 : 0;
-    if (c >= 0x14A && c <= 0x177) return (c & 1) ? 0 : c + 1;
-    if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c + 1 : 0;
-    if (c >= 0x391 && c <= 0x3A9) return c == 0x3A2 ? 0 : c + 0x20;
-    if (c == 0x386) return 0x3AC;
-    if (c >= 0x388 && c <= 0x38A) return c + 0x25;
-    if (c == 0x38C) return 0x3CC;
-    if (c == 0x38E || c == 0x38F) return c + 0x3F;
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    if (c >= u'A' && c <= u'Z')
+        return c + 0x20;
+    if (c == 0x130 || c == 0x131)
+        return 0;
+    if (c < 0xC0)
+        return 0;
+    if (c <= 0xDE)
+        return c == 0xD7 ? 0 : c + 0x20;
+    if (c == 0x178)
+        return 0xFF;
+    if (c >= 0x100 && c <= 0x137)
+        return (c & 1) ? 0 : c + 1;
+    if (c >= 0x139 && c <= 0x148)
+        return (c & 1) ? c + 1 : 0;
+    if (c >= 0x14A && c <= 0x177)
+        return (c & 1) ? 0 : c + 1;
+    if (c >= 0x179 && c <= 0x17E)
+        return (c & 1) ? c + 1 : 0;
+    if (c >= 0x391 && c <= 0x3A9)
+        return c == 0x3A2 ? 0 : c + 0x20;
+    if (c == 0x386)
+        return 0x3AC;
+    if (c >= 0x388 && c <= 0x38A)
+        return c + 0x25;
+    if (c == 0x38C)
+        return 0x3CC;
+    if (c == 0x38E || c == 0x38F)
+        return c + 0x3F;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
     if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
         return (c & 1) ? 0 : c + 1;
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
+    if (c >= 0xFF21 && c <= 0xFF3A)
+        return c + 0x20;
     return 0;
 }
 
@@ -100,28 +138,38 @@ bool Utf8ToUtf16(std::string_view in, std::u16string& out, size_t* errorOffset) 
         char32_t cp;
         char32_t min;
         if (b >= 0xC2 && b <= 0xDF) {
-            len = 2; cp = b & 0x1F; min = 0x80;
+            len = 2;
+            cp = b & 0x1F;
+            min = 0x80;
         } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3; cp = b & 0x0F; min = 0x800;
+            len = 3;
+            cp = b & 0x0F;
+            min = 0x800;
         } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4; cp = b & 0x07; min = 0x10000;
+            len = 4;
+            cp = b & 0x07;
+            min = 0x10000;
         } else {
-            if (errorOffset) *errorOffset = i;
+            if (errorOffset)
+                *errorOffset = i;
             return false;
         }
         if (i + len > n) {
-            if (errorOffset) *errorOffset = i;
+            if (errorOffset)
+                *errorOffset = i;
             return false;
         }
         for (size_t k = 1; k < len; ++k) {
             if ((p[i + k] & 0xC0) != 0x80) {
-                if (errorOffset) *errorOffset = i;
+                if (errorOffset)
+                    *errorOffset = i;
                 return false;
             }
             cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            if (errorOffset) *errorOffset = i;
+            if (errorOffset)
+                *errorOffset = i;
             return false;
         }
         if (cp >= 0x10000) {
@@ -158,9 +206,11 @@ char16_t Cp1252ToChar(unsigned char byte) noexcept {
 }
 
 int CharToCp1252(char16_t ch) noexcept {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return ch;
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return ch;
     for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == ch) return 0x80 + i;
+        if (kCp1252High[i] == ch)
+            return 0x80 + i;
     return -1;
 }
 
@@ -178,7 +228,8 @@ void Cp1252ToUtf16(std::string_view in, std::u16string& out) {
     }
     if (high != 0)
         for (size_t i = 0; i < n; ++i)
-            if ((from[i] & 0xE0u) == 0x80u) to[i] = kCp1252High[from[i] - 0x80];
+            if ((from[i] & 0xE0u) == 0x80u)
+                to[i] = kCp1252High[from[i] - 0x80];
 }
 
 std::u16string Cp1252ToUtf16(std::string_view in) {
@@ -193,9 +244,11 @@ size_t Utf16ToCp1252(std::u16string_view in, char* out, size_t capacity, char re
     // above 0x7F, then the narrowing copy.
     const size_t fit = n < capacity ? n : capacity;
     char16_t above = 0;
-    for (size_t k = 0; k < fit; ++k) above |= in[k];
+    for (size_t k = 0; k < fit; ++k)
+        above |= in[k];
     if (above < 0x80) {
-        for (size_t k = 0; k < fit; ++k) out[k] = static_cast<char>(in[k]);
+        for (size_t k = 0; k < fit; ++k)
+            out[k] = static_cast<char>(in[k]);
         return fit;
     }
     size_t written = 0;
@@ -212,7 +265,8 @@ size_t Utf16ToCp1252(std::u16string_view in, char* out, size_t capacity, char re
         } else {
             out[written++] = replacement;
             // A surrogate pair is one character and gets one replacement.
-            if (IsHighSurrogate(c) && i < n && IsLowSurrogate(in[i])) ++i;
+            if (IsHighSurrogate(c) && i < n && IsLowSurrogate(in[i]))
+                ++i;
         }
     }
     return written;
@@ -241,11 +295,13 @@ char16_t ToLowerChar(char16_t ch) noexcept {
 }
 
 void ToUpperInPlace(std::u16string& s) noexcept {
-    for (auto& c : s) c = ToUpperChar(c);
+    for (auto& c : s)
+        c = ToUpperChar(c);
 }
 
 void ToLowerInPlace(std::u16string& s) noexcept {
-    for (auto& c : s) c = ToLowerChar(c);
+    for (auto& c : s)
+        c = ToLowerChar(c);
 }
 
 int CompareTextInvariant(std::u16string_view a, std::u16string_view b) noexcept {
@@ -253,7 +309,8 @@ int CompareTextInvariant(std::u16string_view a, std::u16string_view b) noexcept 
     for (size_t i = 0; i < n; ++i) {
         const char16_t x = ToUpperChar(a[i]);
         const char16_t y = ToUpperChar(b[i]);
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y)
+            return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }

@@ -35,9 +35,12 @@ char16_t Cp1252ToChar(unsigned char byte) noexcept;
 
 // The value of a hexadecimal digit (either case), or -1 when the character is none.
 constexpr int HexDigitValue(char16_t c) noexcept {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
     return -1;
 }
 // The code page byte of a character, or -1 when the code page lacks it.

@@ -14,7 +14,8 @@ bool WriteAll(int fd, const void* data, size_t size) noexcept {
     while (size > 0) {
         const ssize_t n = ::write(fd, p, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         p += n;
@@ -39,11 +40,14 @@ bool SystemFailure(TFileReadError& error, int code) {
 
 // Refuses what is not a regular file of at most maxSize bytes.
 bool CheckKind(const struct stat& st, uint64_t maxSize, TFileReadError& error) {
-    if (S_ISDIR(st.st_mode)) return Refuse(error, TFileReadError::IsDirectory, EISDIR, "is a directory");
-    if (!S_ISREG(st.st_mode)) return Refuse(error, TFileReadError::NotRegular, 0, "not a regular file");
+    if (S_ISDIR(st.st_mode))
+        return Refuse(error, TFileReadError::IsDirectory, EISDIR, "is a directory");
+    if (!S_ISREG(st.st_mode))
+        return Refuse(error, TFileReadError::NotRegular, 0, "not a regular file");
     if (static_cast<uint64_t>(st.st_size) > maxSize)
         return Refuse(error, TFileReadError::TooLarge, EFBIG,
-                      "size " + std::to_string(st.st_size) + " bytes exceeds the limit of " + std::to_string(maxSize) + " bytes");
+                      "size " + std::to_string(st.st_size) + " bytes exceeds the limit of " + std::to_string(maxSize) +
+                          " bytes");
     return true;
 }
 
@@ -51,7 +55,8 @@ bool CheckKind(const struct stat& st, uint64_t maxSize, TFileReadError& error) {
 
 const char* NonRegularFileReason(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return nullptr;
     return S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
 }
 
@@ -61,12 +66,15 @@ bool ReadRegularFile(const std::string& path, uint64_t maxSize, std::string& byt
     bytes.clear();
     struct stat st {};
     // Look before opening: opening a FIFO for reading waits for a writer.
-    if (::stat(path.c_str(), &st) != 0) return SystemFailure(error, errno);
-    if (!CheckKind(st, maxSize, error)) return false;
+    if (::stat(path.c_str(), &st) != 0)
+        return SystemFailure(error, errno);
+    if (!CheckKind(st, maxSize, error))
+        return false;
     // O_NONBLOCK: should the name be swapped for a FIFO in between, the open still returns at once
     // and the check below refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return SystemFailure(error, errno);
+    if (fd < 0)
+        return SystemFailure(error, errno);
     struct stat opened {};
     bool ok = ::fstat(fd, &opened) == 0 ? CheckKind(opened, maxSize, error) : SystemFailure(error, errno);
     if (ok) {
@@ -75,12 +83,14 @@ bool ReadRegularFile(const std::string& path, uint64_t maxSize, std::string& byt
             char buffer[65536];
             for (;;) {
                 const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                if (got < 0 && errno == EINTR) continue;
+                if (got < 0 && errno == EINTR)
+                    continue;
                 if (got < 0) {
                     ok = SystemFailure(error, errno);
                     break;
                 }
-                if (got == 0) break;
+                if (got == 0)
+                    break;
                 if (bytes.size() + static_cast<size_t>(got) > maxSize) {
                     ok = Refuse(error, TFileReadError::TooLarge, EFBIG,
                                 "size exceeds the limit of " + std::to_string(maxSize) + " bytes");
@@ -93,8 +103,10 @@ bool ReadRegularFile(const std::string& path, uint64_t maxSize, std::string& byt
         }
     }
     ::close(fd);
-    if (!ok) bytes.clear();
-    if (ok && status) *status = opened;
+    if (!ok)
+        bytes.clear();
+    if (ok && status)
+        *status = opened;
     return ok;
 }
 

@@ -12,7 +12,9 @@ namespace Platform {
 // Writes all bytes, retrying after interruptions; false on the first real error (errno tells).
 // Uses only write(2), so it may be called from a signal handler.
 bool WriteAll(int fd, const void* data, size_t size) noexcept;
-inline bool WriteAll(int fd, std::string_view text) noexcept { return WriteAll(fd, text.data(), text.size()); }
+inline bool WriteAll(int fd, std::string_view text) noexcept {
+    return WriteAll(fd, text.data(), text.size());
+}
 
 // Why a whole-file read failed. The reason names no path; callers put it beside theirs.
 struct TFileReadError {

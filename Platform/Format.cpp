@@ -39,7 +39,8 @@ public:
     bool Full() const noexcept { return len_ >= room_; }
     size_t Length() const noexcept { return len_; }
     void Put(char16_t c) noexcept {
-        if (len_ < room_) buffer_[len_++] = c;
+        if (len_ < room_)
+            buffer_[len_++] = c;
     }
     void Put(const char16_t* p, size_t n) noexcept {
         n = std::min(n, room_ - len_);
@@ -83,7 +84,8 @@ bool IsText(TFormatArg::Kind k) noexcept {
 // Writes ASCII text into either output width.
 template <class Sink>
 void PutAscii(Sink& sink, const char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) sink.Put(static_cast<unsigned char>(p[i]));
+    for (size_t i = 0; i < n; ++i)
+        sink.Put(static_cast<unsigned char>(p[i]));
 }
 
 template <class C>
@@ -102,12 +104,18 @@ template <class C>
 bool ParseSpec(std::basic_string_view<C> f, size_t& i, TSpec& s) {
     for (; i < f.size(); ++i) {
         const C c = f[i];
-        if (c == '-') s.left = true;
-        else if (c == '+') s.plus = true;
-        else if (c == ' ') s.blank = true;
-        else if (c == '#') s.alt = true;
-        else if (c == '0') s.zero = true;
-        else break;
+        if (c == '-')
+            s.left = true;
+        else if (c == '+')
+            s.plus = true;
+        else if (c == ' ')
+            s.blank = true;
+        else if (c == '#')
+            s.alt = true;
+        else if (c == '0')
+            s.zero = true;
+        else
+            break;
     }
     if (i < f.size() && f[i] == '*') {
         s.widthStar = true;
@@ -124,7 +132,8 @@ bool ParseSpec(std::basic_string_view<C> f, size_t& i, TSpec& s) {
             s.precision = ParseNumber(f, i);
         }
     }
-    if (i >= f.size()) return false;
+    if (i >= f.size())
+        return false;
     switch (f[i]) {
     case 'h':
         s.shortMod = true;
@@ -160,7 +169,8 @@ bool ParseSpec(std::basic_string_view<C> f, size_t& i, TSpec& s) {
     default:
         break;
     }
-    if (i >= f.size()) return false;
+    if (i >= f.size())
+        return false;
     const C c = f[i];
     s.conv = (c < 0x80 && std::char_traits<char>::find("diuxXocsSCpfFeEgG%", 18, static_cast<char>(c)))
                  ? static_cast<char>(c)
@@ -175,11 +185,14 @@ void PutField(Sink& sink, const TSpec& s, size_t bodyLength, bool zeroPad, const
               Body&& body) {
     const size_t total = prefixLength + bodyLength;
     const size_t pad = static_cast<size_t>(s.width) > total ? static_cast<size_t>(s.width) - total : 0;
-    if (!s.left && !zeroPad) sink.Fill(' ', pad);
+    if (!s.left && !zeroPad)
+        sink.Fill(' ', pad);
     PutAscii(sink, prefix, prefixLength);
-    if (!s.left && zeroPad) sink.Fill('0', pad);
+    if (!s.left && zeroPad)
+        sink.Fill('0', pad);
     body();
-    if (s.left) sink.Fill(' ', pad);
+    if (s.left)
+        sink.Fill(' ', pad);
 }
 
 // Integer conversions d i u x X o and the pointer conversion p.
@@ -190,19 +203,25 @@ void PutInteger(Sink& sink, const TSpec& s, bool negative, uint64_t magnitude) {
     const char* digitSet = (s.conv == 'X' || s.conv == 'p') ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[24];
     size_t n = 0;
-    for (uint64_t v = magnitude; v != 0; v /= base) digits[sizeof digits - 1 - n++] = digitSet[v % base];
+    for (uint64_t v = magnitude; v != 0; v /= base)
+        digits[sizeof digits - 1 - n++] = digitSet[v % base];
     int precision = s.conv == 'p' ? 16 : s.precision;
     const bool precisionGiven = precision >= 0;
-    if (!precisionGiven) precision = 1;
+    if (!precisionGiven)
+        precision = 1;
     size_t leadingZeros = static_cast<size_t>(precision) > n ? static_cast<size_t>(precision) - n : 0;
-    if (s.conv == 'o' && s.alt && leadingZeros == 0 && (n == 0 || digits[sizeof digits - n] != '0')) leadingZeros = 1;
+    if (s.conv == 'o' && s.alt && leadingZeros == 0 && (n == 0 || digits[sizeof digits - n] != '0'))
+        leadingZeros = 1;
 
     char prefix[2];
     size_t prefixLength = 0;
     if (s.conv == 'd' || s.conv == 'i') {
-        if (negative) prefix[prefixLength++] = '-';
-        else if (s.plus) prefix[prefixLength++] = '+';
-        else if (s.blank) prefix[prefixLength++] = ' ';
+        if (negative)
+            prefix[prefixLength++] = '-';
+        else if (s.plus)
+            prefix[prefixLength++] = '+';
+        else if (s.blank)
+            prefix[prefixLength++] = ' ';
     } else if ((s.conv == 'x' || s.conv == 'X') && s.alt && magnitude != 0) {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = s.conv;
@@ -221,9 +240,12 @@ const char* FloatText(const TSpec& s, double value, char (&local)[384], std::str
     char pattern[16];
     size_t k = 0;
     pattern[k++] = '%';
-    if (s.plus) pattern[k++] = '+';
-    if (s.blank) pattern[k++] = ' ';
-    if (s.alt) pattern[k++] = '#';
+    if (s.plus)
+        pattern[k++] = '+';
+    if (s.blank)
+        pattern[k++] = ' ';
+    if (s.alt)
+        pattern[k++] = '#';
     pattern[k++] = '.';
     pattern[k++] = '*';
     pattern[k++] = s.conv;
@@ -238,7 +260,8 @@ const char* FloatText(const TSpec& s, double value, char (&local)[384], std::str
         n = std::snprintf(large.data(), large.size(), pattern, precision, value);
         text = large.data();
     }
-    if (previous) uselocale(previous);
+    if (previous)
+        uselocale(previous);
     length = n < 0 ? 0 : n;
     return text;
 }
@@ -274,8 +297,12 @@ C ConvertChar(const TFormatArg& a, bool narrowConversion) {
     }
 }
 
-bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) noexcept {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) noexcept {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Calls put for each output unit of the text, at most limit of them; returns the count.
 template <class C, class Put>
@@ -283,17 +310,21 @@ size_t EachTextUnit(const TFormatArg& a, size_t limit, Put&& put) {
     size_t count = 0;
     if (a.IsNullText()) {
         static constexpr char kNull[] = "(null)";
-        for (; count < limit && count < sizeof kNull - 1; ++count) put(static_cast<C>(kNull[count]));
+        for (; count < limit && count < sizeof kNull - 1; ++count)
+            put(static_cast<C>(kNull[count]));
     } else if (a.kind() == TFormatArg::Kind::NarrowText) {
         const std::string_view t = a.AsNarrow();
         for (; count < limit && count < t.size(); ++count) {
-            if constexpr (sizeof(C) == 1) put(t[count]);
-            else put(Cp1252ToChar(static_cast<unsigned char>(t[count])));
+            if constexpr (sizeof(C) == 1)
+                put(t[count]);
+            else
+                put(Cp1252ToChar(static_cast<unsigned char>(t[count])));
         }
     } else {
         const std::u16string_view t = a.AsWide();
         if constexpr (sizeof(C) == 2) {
-            for (; count < limit && count < t.size(); ++count) put(t[count]);
+            for (; count < limit && count < t.size(); ++count)
+                put(t[count]);
         } else {
             // A surrogate pair is one character the code page lacks: one replacement byte.
             for (size_t i = 0; count < limit && i < t.size(); ++i, ++count) {
@@ -318,8 +349,10 @@ void PutText(Sink& sink, const TSpec& s, const TFormatArg& a) {
     if (sameWidth) {
         // Text of the output's own width goes out in one piece.
         std::basic_string_view<C> t;
-        if constexpr (sizeof(C) == 2) t = a.AsWide();
-        else t = a.AsNarrow();
+        if constexpr (sizeof(C) == 2)
+            t = a.AsWide();
+        else
+            t = a.AsNarrow();
         t = t.substr(0, std::min(limit, t.size()));
         PutField(sink, s, t.size(), s.zero && !s.left, "", 0, [&] { sink.Put(t.data(), t.size()); });
         return;
@@ -330,9 +363,11 @@ void PutText(Sink& sink, const TSpec& s, const TFormatArg& a) {
 
 // Reads a '*' argument; false when it is missing or no integer.
 bool TakeStar(TFormatArgs args, size_t& next, int& value) {
-    if (next >= args.size()) return false;
+    if (next >= args.size())
+        return false;
     const TFormatArg& a = args[next++];
-    if (!IsInteger(a.kind())) return false;
+    if (!IsInteger(a.kind()))
+        return false;
     int64_t v;
     if (a.kind() == TFormatArg::Kind::Unsigned)
         v = a.AsUnsigned() > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(a.AsUnsigned());
@@ -367,7 +402,8 @@ bool IntegerValue(const TSpec& s, const TFormatArg& a, bool& negative, uint64_t&
         size = a.Size();
         break;
     case K::Pointer:
-        if (s.conv != 'x' && s.conv != 'X') return false;
+        if (s.conv != 'x' && s.conv != 'X')
+            return false;
         bits = reinterpret_cast<uintptr_t>(a.AsPointer());
         signedArg = false;
         size = 8;
@@ -379,7 +415,8 @@ bool IntegerValue(const TSpec& s, const TFormatArg& a, bool& negative, uint64_t&
     int cut = s.length == TLength::Short ? 16 : s.length == TLength::Byte ? 8 : s.length == TLength::Int32 ? 32 : 0;
     if (cut) {
         bits &= (uint64_t(1) << cut) - 1;
-        if (isSigned && (bits >> (cut - 1)) & 1) bits |= ~uint64_t(0) << cut;
+        if (isSigned && (bits >> (cut - 1)) & 1)
+            bits |= ~uint64_t(0) << cut;
         signedArg = isSigned;
     } else if (!isSigned && signedArg && static_cast<int64_t>(bits) < 0 && size <= 4) {
         bits &= 0xFFFFFFFFu; // two's complement in 32 bits, as the value was passed
@@ -400,7 +437,8 @@ void Run(Sink& sink, std::basic_string_view<C> f, TFormatArgs args) {
     size_t i = 0;
     while (i < f.size() && !sink.Full()) {
         size_t run = i;
-        while (run < f.size() && f[run] != '%') ++run;
+        while (run < f.size() && f[run] != '%')
+            ++run;
         if (run > i) {
             sink.Put(f.data() + i, run - i);
             i = run;
@@ -451,7 +489,8 @@ void Run(Sink& sink, std::basic_string_view<C> f, TFormatArgs args) {
                 bool negative;
                 uint64_t magnitude;
                 ok = IntegerValue(s, *a, negative, magnitude);
-                if (ok) PutInteger(sink, s, negative, magnitude);
+                if (ok)
+                    PutInteger(sink, s, negative, magnitude);
                 break;
             }
             case 'p':
@@ -480,12 +519,16 @@ void Run(Sink& sink, std::basic_string_view<C> f, TFormatArgs args) {
             }
             case 's':
             case 'S':
-                if (IsText(kind)) PutText<C>(sink, s, *a);
-                else ok = false;
+                if (IsText(kind))
+                    PutText<C>(sink, s, *a);
+                else
+                    ok = false;
                 break;
             default: // f F e E g G
-                if (kind == TFormatArg::Kind::Float) PutFloat(sink, s, a->AsFloat());
-                else ok = false;
+                if (kind == TFormatArg::Kind::Float)
+                    PutFloat(sink, s, a->AsFloat());
+                else
+                    ok = false;
                 break;
             }
         }
@@ -518,7 +561,8 @@ AnsiString FormatArgs(std::string_view format, TFormatArgs args) {
 }
 
 size_t FormatArgsTo(char16_t* buffer, size_t capacity, std::u16string_view format, TFormatArgs args) {
-    if (!buffer || capacity == 0) return 0;
+    if (!buffer || capacity == 0)
+        return 0;
     TBufferSink sink(buffer, capacity - 1);
     Run<char16_t>(sink, format, args);
     buffer[sink.Length()] = 0;

@@ -39,21 +39,28 @@ public:
     TFormatArg(const char* v) noexcept : kind_(Kind::NarrowText) { SetNarrow(v); }
     TFormatArg(char* v) noexcept : TFormatArg(static_cast<const char*>(v)) {}
     // An empty view is an empty text, never a null one.
-    TFormatArg(std::string_view v) noexcept : kind_(Kind::NarrowText) { n_ = v.data() ? v.data() : ""; len_ = v.size(); }
+    TFormatArg(std::string_view v) noexcept : kind_(Kind::NarrowText) {
+        n_ = v.data() ? v.data() : "";
+        len_ = v.size();
+    }
     TFormatArg(const std::string& v) noexcept : TFormatArg(std::string_view(v)) {}
     TFormatArg(const char16_t* v) noexcept : kind_(Kind::WideText) { SetWide(v); }
     TFormatArg(char16_t* v) noexcept : TFormatArg(static_cast<const char16_t*>(v)) {}
-    TFormatArg(std::u16string_view v) noexcept : kind_(Kind::WideText) { w_ = v.data() ? v.data() : u""; len_ = v.size(); }
+    TFormatArg(std::u16string_view v) noexcept : kind_(Kind::WideText) {
+        w_ = v.data() ? v.data() : u"";
+        len_ = v.size();
+    }
     TFormatArg(const std::u16string& v) noexcept : TFormatArg(std::u16string_view(v)) {}
     TFormatArg(std::nullptr_t) noexcept : kind_(Kind::Pointer) { p_ = nullptr; }
     // Any other object pointer prints with %p.
     template <class T>
-        requires(!std::is_same_v<std::remove_cv_t<T>, char> && !std::is_same_v<std::remove_cv_t<T>, char16_t>)
-    TFormatArg(T* v) noexcept : kind_(Kind::Pointer) { p_ = const_cast<const void*>(static_cast<const volatile void*>(v)); }
+    requires(!std::is_same_v<std::remove_cv_t<T>, char> && !std::is_same_v<std::remove_cv_t<T>, char16_t>)
+        TFormatArg(T* v)
+    noexcept : kind_(Kind::Pointer) { p_ = const_cast<const void*>(static_cast<const volatile void*>(v)); }
     // Enumerations print as their number.
     template <class E>
-        requires std::is_enum_v<E>
-    TFormatArg(E v) noexcept : TFormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
+    requires std::is_enum_v<E> TFormatArg(E v)
+    noexcept : TFormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
 
     Kind kind() const noexcept { return kind_; }
     // Size in bytes of the number or character as the caller passed it (0 for other kinds).
@@ -67,8 +74,14 @@ public:
     bool IsNullText() const noexcept { return (kind_ == Kind::NarrowText || kind_ == Kind::WideText) && !n_ && !w_; }
 
 private:
-    void SetNarrow(const char* v) noexcept { n_ = v; len_ = v ? std::char_traits<char>::length(v) : 0; }
-    void SetWide(const char16_t* v) noexcept { w_ = v; len_ = v ? std::char_traits<char16_t>::length(v) : 0; }
+    void SetNarrow(const char* v) noexcept {
+        n_ = v;
+        len_ = v ? std::char_traits<char>::length(v) : 0;
+    }
+    void SetWide(const char16_t* v) noexcept {
+        w_ = v;
+        len_ = v ? std::char_traits<char16_t>::length(v) : 0;
+    }
 
     Kind kind_;
     uint8_t size_ = 0;

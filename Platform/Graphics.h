@@ -55,7 +55,9 @@ constexpr int COLOR_MENUBAR = 30;
 constexpr int kSysColorCount = 31;
 
 constexpr TColor clSysColor = static_cast<TColor>(0xFF000000u);
-constexpr TColor SysColor(int index) { return clSysColor | index; }
+constexpr TColor SysColor(int index) {
+    return clSysColor | index;
+}
 
 constexpr TColor clScrollBar = SysColor(COLOR_SCROLLBAR);
 constexpr TColor clBackground = SysColor(COLOR_BACKGROUND);
@@ -104,7 +106,9 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
-constexpr bool IsSysColor(TColor c) { return c < 0; }
+constexpr bool IsSysColor(TColor c) {
+    return c < 0;
+}
 
 // The colour (0x00BBGGRR) the system table holds for the index; 0 for an index outside it.
 // The table starts with the platform's standard colours and is safe to use from any thread.

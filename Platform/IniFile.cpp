@@ -14,12 +14,15 @@ std::vector<UnicodeString> SplitTextLines(std::u16string_view text) {
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
+        if (c != u'\r' && c != u'\n')
+            continue;
         lines.emplace_back(text.substr(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
         start = i + 1;
     }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
     return lines;
 }
 
@@ -34,7 +37,8 @@ UnicodeString LoadTextFile(const std::string& utf8Path) {
         std::u16string text;
         size_t bad = 0;
         if (!Utf8ToUtf16(std::string_view(bytes).substr(3), text, &bad)) {
-            throw EConvertError("File \"" + utf8Path + "\" is not valid UTF-8 at byte " + std::to_string(bad + 3) + ".");
+            throw EConvertError("File \"" + utf8Path + "\" is not valid UTF-8 at byte " + std::to_string(bad + 3) +
+                                ".");
         }
         return UnicodeString(std::move(text));
     }
@@ -52,10 +56,12 @@ UnicodeString LoadTextFile(const std::string& utf8Path) {
 }
 
 TMemIniFile::TMemIniFile(const UnicodeString& fileName) : fileName_(fileName) {
-    if (fileName_.empty()) return;
+    if (fileName_.empty())
+        return;
     const std::string path = fileName_.ToUtf8();
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) SetText(LoadTextFile(path));
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        SetText(LoadTextFile(path));
 }
 
 void TMemIniFile::SetStrings(const std::vector<UnicodeString>& lines) {
@@ -63,13 +69,15 @@ void TMemIniFile::SetStrings(const std::vector<UnicodeString>& lines) {
     TSection* current = nullptr;
     for (const UnicodeString& raw : lines) {
         const UnicodeString line = Trim(raw);
-        if (line.empty() || line.front() == u';') continue;
+        if (line.empty() || line.front() == u';')
+            continue;
         if (line.front() == u'[' && line.back() == u']') {
             sections.push_back(TSection{Trim(std::u16string_view(line).substr(1, line.size() - 2)), {}});
             current = &sections.back();
             continue;
         }
-        if (current == nullptr) continue;  // before the first section
+        if (current == nullptr)
+            continue; // before the first section
         const size_t eq = line.find(u'=');
         if (eq == UnicodeString::npos) {
             current->entries.push_back(TEntry{line, {}, false});
@@ -87,23 +95,27 @@ bool TMemIniFile::SameName(std::u16string_view a, std::u16string_view b) const n
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(std::u16string_view name) const noexcept {
     for (const TSection& s : sections_) {
-        if (SameName(s.name, name)) return &s;
+        if (SameName(s.name, name))
+            return &s;
     }
     return nullptr;
 }
 
 const TMemIniFile::TEntry* TMemIniFile::FindEntry(std::u16string_view section, std::u16string_view key) const noexcept {
     const TSection* s = FindSection(section);
-    if (s == nullptr) return nullptr;
+    if (s == nullptr)
+        return nullptr;
     for (const TEntry& e : s->entries) {
-        if (SameName(e.key, key)) return &e;
+        if (SameName(e.key, key))
+            return &e;
     }
     return nullptr;
 }
 
 void TMemIniFile::ReadSections(std::vector<UnicodeString>& strings) const {
     strings.clear();
-    for (const TSection& s : sections_) strings.push_back(s.name);
+    for (const TSection& s : sections_)
+        strings.push_back(s.name);
 }
 
 void TMemIniFile::ReadSections(const UnicodeString& section, std::vector<UnicodeString>& strings) const {
@@ -119,17 +131,21 @@ void TMemIniFile::ReadSections(const UnicodeString& section, std::vector<Unicode
 void TMemIniFile::ReadSection(const UnicodeString& section, std::vector<UnicodeString>& strings) const {
     strings.clear();
     if (const TSection* s = FindSection(section)) {
-        for (const TEntry& e : s->entries) strings.push_back(e.key);
+        for (const TEntry& e : s->entries)
+            strings.push_back(e.key);
     }
 }
 
-bool TMemIniFile::SectionExists(const UnicodeString& section) const { return FindSection(section) != nullptr; }
+bool TMemIniFile::SectionExists(const UnicodeString& section) const {
+    return FindSection(section) != nullptr;
+}
 
 bool TMemIniFile::ValueExists(const UnicodeString& section, const UnicodeString& key) const {
     return FindEntry(section, key) != nullptr;
 }
 
-UnicodeString TMemIniFile::ReadString(const UnicodeString& section, const UnicodeString& key, const UnicodeString& defaultValue) const {
+UnicodeString TMemIniFile::ReadString(const UnicodeString& section, const UnicodeString& key,
+                                      const UnicodeString& defaultValue) const {
     const TEntry* e = FindEntry(section, key);
     return e != nullptr && e->hasValue ? e->value : defaultValue;
 }

@@ -66,7 +66,8 @@ public:
     // Whether the section holds the key (with or without a value).
     bool ValueExists(const UnicodeString& section, const UnicodeString& key) const;
     // The key's value; the default when the section, the key or its value is missing.
-    UnicodeString ReadString(const UnicodeString& section, const UnicodeString& key, const UnicodeString& defaultValue) const;
+    UnicodeString ReadString(const UnicodeString& section, const UnicodeString& key,
+                             const UnicodeString& defaultValue) const;
     // The key's value as a number: decimal, or hexadecimal after "0x", "0X" or "$"; the default
     // when the value is missing, empty or no number.
     int ReadInteger(const UnicodeString& section, const UnicodeString& key, int defaultValue) const;

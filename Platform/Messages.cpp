@@ -168,7 +168,8 @@ std::u16string ExceptionText(std::exception_ptr error) {
         what = "unknown exception";
     }
     std::u16string text;
-    if (!Platform::Utf8ToUtf16(what, text)) text = Platform::Cp1252ToUtf16(what);
+    if (!Platform::Utf8ToUtf16(what, text))
+        text = Platform::Cp1252ToUtf16(what);
     return text;
 }
 
@@ -193,9 +194,11 @@ LRESULT CallProc(const TWindow& w, const TMsg& m) {
 
 // Calls the procedure of a window of queue q; exceptions go to the handler.
 LRESULT DispatchOn(const TThreadQueue& q, const TMsg& m) {
-    if (m.hwnd == 0) return 0;
+    if (m.hwnd == 0)
+        return 0;
     const TWindow w = FindWindow(m.hwnd);
-    if (!w.proc || w.owner.get() != &q) return 0;
+    if (!w.proc || w.owner.get() != &q)
+        return 0;
     try {
         return CallProc(w, m);
     } catch (...) {
@@ -211,7 +214,8 @@ void HandleSent(const TThreadQueue& q, TSentMessage& m) {
         ~TRelease() { Complete(m); }
     } release{m};
     const TWindow w = FindWindow(m.msg.hwnd);
-    if (!w.proc || w.owner.get() != &q) return; // the window went before its message was handled
+    if (!w.proc || w.owner.get() != &q)
+        return; // the window went before its message was handled
     m.delivered = true;
     try {
         m.result = CallProc(w, m.msg);
@@ -227,7 +231,8 @@ bool ProcessSentOn(TThreadQueue& q) {
         std::shared_ptr<TSentMessage> m;
         {
             std::lock_guard<std::mutex> g(q.lock);
-            if (q.sent.empty()) break;
+            if (q.sent.empty())
+                break;
             m = std::move(q.sent.front());
             q.sent.pop_front();
         }
@@ -246,13 +251,16 @@ bool RunMainCalls(bool syncOnly) {
         TMainCall call;
         {
             std::lock_guard<std::mutex> g(d.callsLock);
-            auto it = syncOnly ? std::find_if(d.calls.begin(), d.calls.end(), [](const TMainCall& c) { return c.completion != nullptr; })
+            auto it = syncOnly ? std::find_if(d.calls.begin(), d.calls.end(),
+                                              [](const TMainCall& c) { return c.completion != nullptr; })
                                : d.calls.begin();
-            if (it == d.calls.end()) break;
+            if (it == d.calls.end())
+                break;
             call = std::move(*it);
             d.calls.erase(it);
             d.callsPending.fetch_sub(1);
-            if (call.completion) d.syncPending.fetch_sub(1);
+            if (call.completion)
+                d.syncPending.fetch_sub(1);
         }
         any = true;
         if (call.completion) {
@@ -277,13 +285,17 @@ bool AnswerSent(TThreadQueue& q, bool isMain) {
     bool any = false;
     for (;;) {
         bool step = ProcessSentOn(q);
-        if (isMain) step = RunMainCalls(true) || step;
-        if (!step) return any;
+        if (isMain)
+            step = RunMainCalls(true) || step;
+        if (!step)
+            return any;
         any = true;
     }
 }
 
-bool SentPending(const TThreadQueue& q, bool isMain) { return !q.sent.empty() || (isMain && D().syncPending.load() > 0); }
+bool SentPending(const TThreadQueue& q, bool isMain) {
+    return !q.sent.empty() || (isMain && D().syncPending.load() > 0);
+}
 
 // Waits until c is done (or the deadline passes), answering what is sent to this thread meanwhile.
 bool WaitForCompletion(TThreadQueue& q, TCompletion& c, std::optional<TClock::time_point> deadline) {
@@ -293,11 +305,13 @@ bool WaitForCompletion(TThreadQueue& q, TCompletion& c, std::optional<TClock::ti
         std::unique_lock<std::mutex> g(q.lock);
         auto ready = [&] { return c.done || SentPending(q, isMain); };
         if (deadline) {
-            if (!q.wake.wait_until(g, *deadline, ready)) return false;
+            if (!q.wake.wait_until(g, *deadline, ready))
+                return false;
         } else {
             q.wake.wait(g, ready);
         }
-        if (c.done) return true;
+        if (c.done)
+            return true;
     }
 }
 
@@ -305,14 +319,17 @@ bool WaitForCompletion(TThreadQueue& q, TCompletion& c, std::optional<TClock::ti
 std::optional<TClock::time_point> NextTimer(const TThreadQueue& q) {
     std::optional<TClock::time_point> next;
     for (const TTimer& t : q.timers)
-        if (!next || t.due < *next) next = t.due;
+        if (!next || t.due < *next)
+            next = t.due;
     return next;
 }
 
 // Under q.lock: whether anything waits for the thread.
 bool AnythingPending(const TThreadQueue& q, bool isMain, TClock::time_point now) {
-    if (!q.posted.empty() || !q.sent.empty() || q.quit) return true;
-    if (isMain && D().callsPending.load() > 0) return true;
+    if (!q.posted.empty() || !q.sent.empty() || q.quit)
+        return true;
+    if (isMain && D().callsPending.load() > 0)
+        return true;
     const auto next = NextTimer(q);
     return next && *next <= now;
 }
@@ -324,14 +341,18 @@ bool WaitOwn(int64_t timeoutMs, P pending) {
     TThreadQueue& q = *OwnQueue();
     const bool isMain = Platform::IsMainThread();
     std::optional<TClock::time_point> deadline;
-    if (timeoutMs >= 0) deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
+    if (timeoutMs >= 0)
+        deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     std::unique_lock<std::mutex> g(q.lock);
     for (;;) {
         const auto now = TClock::now();
-        if (pending(q, isMain, now)) return true;
-        if (deadline && now >= *deadline) return false;
+        if (pending(q, isMain, now))
+            return true;
+        if (deadline && now >= *deadline)
+            return false;
         std::optional<TClock::time_point> until = deadline;
-        if (const auto next = NextTimer(q); next && (!until || *next < *until)) until = next;
+        if (const auto next = NextTimer(q); next && (!until || *next < *until))
+            until = next;
         if (until)
             q.wake.wait_until(g, *until);
         else
@@ -343,9 +364,11 @@ bool WaitOwn(int64_t timeoutMs, P pending) {
 bool TakeDueTimer(TThreadQueue& q, HWND filter, bool remove, TMsg& msg) {
     const auto now = TClock::now();
     for (TTimer& t : q.timers) {
-        if (t.due > now || (filter != 0 && t.wnd != filter)) continue;
+        if (t.due > now || (filter != 0 && t.wnd != filter))
+            continue;
         msg = TMsg{t.wnd, WM_TIMER, t.id, 0};
-        if (remove) t.due = now + t.interval;
+        if (remove)
+            t.due = now + t.interval;
         return true;
     }
     return false;
@@ -357,7 +380,8 @@ bool FireDueTimers(TThreadQueue& q) {
         std::lock_guard<std::mutex> g(q.lock);
         const auto now = TClock::now();
         for (TTimer& t : q.timers) {
-            if (t.due > now) continue;
+            if (t.due > now)
+                continue;
             due.emplace_back(t.wnd, t.id);
             t.due = now + t.interval;
         }
@@ -369,9 +393,11 @@ bool FireDueTimers(TThreadQueue& q) {
         {
             // A procedure that ran before may have killed this timer.
             std::lock_guard<std::mutex> g(q.lock);
-            still = std::any_of(q.timers.begin(), q.timers.end(), [&](const TTimer& t) { return t.wnd == wnd && t.id == id; });
+            still = std::any_of(q.timers.begin(), q.timers.end(),
+                                [&](const TTimer& t) { return t.wnd == wnd && t.id == id; });
         }
-        if (!still) continue;
+        if (!still)
+            continue;
         if (!IsWindow(wnd)) {
             // The window went while its timer was being started.
             std::lock_guard<std::mutex> g(q.lock);
@@ -386,8 +412,10 @@ bool FireDueTimers(TThreadQueue& q) {
 uint32_t PostTo(TThreadQueue& q, const TMsg& m) {
     {
         std::lock_guard<std::mutex> g(q.lock);
-        if (!q.alive) return m.hwnd ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_THREAD_ID;
-        if (q.posted.size() >= Platform::PostedMessageLimit) return ERROR_NOT_ENOUGH_QUOTA;
+        if (!q.alive)
+            return m.hwnd ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_THREAD_ID;
+        if (q.posted.size() >= Platform::PostedMessageLimit)
+            return ERROR_NOT_ENOUGH_QUOTA;
         q.posted.push_back(m);
     }
     q.wake.notify_all();
@@ -399,7 +427,8 @@ void EndThreadQueue(const std::shared_ptr<TThreadQueue>& q) {
     {
         std::lock_guard<std::mutex> g(d.lock);
         auto it = d.threads.find(q->threadId);
-        if (it != d.threads.end() && it->second == q) d.threads.erase(it);
+        if (it != d.threads.end() && it->second == q)
+            d.threads.erase(it);
         std::erase_if(d.windows, [&](const auto& e) { return e.second.owner == q; });
     }
     std::deque<std::shared_ptr<TSentMessage>> sent;
@@ -410,8 +439,10 @@ void EndThreadQueue(const std::shared_ptr<TThreadQueue>& q) {
         q->posted.clear();
         q->timers.clear();
     }
-    for (auto& m : sent) Complete(*m); // result 0, never delivered
-    if (q->threadId != Platform::MainThreadId()) return;
+    for (auto& m : sent)
+        Complete(*m); // result 0, never delivered
+    if (q->threadId != Platform::MainThreadId())
+        return;
     // The main thread has ended: its calls can never run.
     std::deque<TMainCall> calls;
     {
@@ -422,7 +453,8 @@ void EndThreadQueue(const std::shared_ptr<TThreadQueue>& q) {
         d.syncPending.store(0);
     }
     for (TMainCall& c : calls) {
-        if (!c.completion) continue;
+        if (!c.completion)
+            continue;
         c.completion->error = std::make_exception_ptr(std::runtime_error("The main thread has ended"));
         Complete(*c.completion);
     }
@@ -432,12 +464,15 @@ void QueueMainCall(TMainCall call) {
     TDispatcher& d = D();
     {
         std::lock_guard<std::mutex> g(d.callsLock);
-        if (d.endedMain != 0 && d.endedMain == Platform::MainThreadId()) throw std::runtime_error("The main thread has ended");
-        if (call.completion) d.syncPending.fetch_add(1);
+        if (d.endedMain != 0 && d.endedMain == Platform::MainThreadId())
+            throw std::runtime_error("The main thread has ended");
+        if (call.completion)
+            d.syncPending.fetch_add(1);
         d.calls.push_back(std::move(call));
         d.callsPending.fetch_add(1);
     }
-    if (auto main = FindThread(Platform::MainThreadId())) WakeQueue(*main);
+    if (auto main = FindThread(Platform::MainThreadId()))
+        WakeQueue(*main);
 }
 
 // Sends across threads; answers whether the message was handled in time.
@@ -446,7 +481,8 @@ bool SendAcross(const TWindow& w, const TMsg& m, std::optional<TClock::time_poin
     auto sent = std::make_shared<TSentMessage>(own, m);
     {
         std::lock_guard<std::mutex> g(w.owner->lock);
-        if (!w.owner->alive) return false;
+        if (!w.owner->alive)
+            return false;
         w.owner->sent.push_back(sent);
     }
     w.owner->wake.notify_all();
@@ -468,7 +504,8 @@ bool SendAcross(const TWindow& w, const TMsg& m, std::optional<TClock::time_poin
 
 bool Send(const TMsg& m, std::optional<TClock::time_point> deadline, LRESULT& result) {
     const TWindow w = FindWindow(m.hwnd);
-    if (!w.owner) return false;
+    if (!w.owner)
+        return false;
     if (w.owner == OwnQueue()) {
         result = CallProc(w, m);
         return true;
@@ -493,7 +530,8 @@ void DeallocateHWnd(HWND wnd) {
         TDispatcher& d = D();
         std::lock_guard<std::mutex> g(d.lock);
         auto it = d.windows.find(wnd);
-        if (it == d.windows.end()) return;
+        if (it == d.windows.end())
+            return;
         owner = std::move(it->second.owner);
         d.windows.erase(it);
     }
@@ -535,7 +573,8 @@ LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 bool SendMessageTimeout(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT timeoutMs, LRESULT* result) {
     LRESULT r = 0;
     const bool handled = Send(TMsg{wnd, msg, wParam, lParam}, TClock::now() + std::chrono::milliseconds(timeoutMs), r);
-    if (result) *result = r;
+    if (result)
+        *result = r;
     return handled;
 }
 
@@ -543,16 +582,20 @@ bool PeekMessage(TMsg& msg, bool remove, HWND filter) {
     TThreadQueue& q = *OwnQueue();
     AnswerSent(q, Platform::IsMainThread());
     std::lock_guard<std::mutex> g(q.lock);
-    auto it = std::find_if(q.posted.begin(), q.posted.end(), [&](const TMsg& m) { return filter == 0 || m.hwnd == filter; });
+    auto it =
+        std::find_if(q.posted.begin(), q.posted.end(), [&](const TMsg& m) { return filter == 0 || m.hwnd == filter; });
     if (it != q.posted.end()) {
         msg = *it;
-        if (remove) q.posted.erase(it);
+        if (remove)
+            q.posted.erase(it);
         return true;
     }
-    if (TakeDueTimer(q, filter, remove, msg)) return true;
+    if (TakeDueTimer(q, filter, remove, msg))
+        return true;
     if (q.quit) {
         msg = TMsg{0, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0};
-        if (remove) q.quit = false;
+        if (remove)
+            q.quit = false;
         return true;
     }
     return false;
@@ -560,23 +603,31 @@ bool PeekMessage(TMsg& msg, bool remove, HWND filter) {
 
 bool GetMessage(TMsg& msg) {
     for (;;) {
-        if (Platform::IsMainThread()) Platform::CheckSynchronize();
-        if (PeekMessage(msg, true)) return msg.message != WM_QUIT;
+        if (Platform::IsMainThread())
+            Platform::CheckSynchronize();
+        if (PeekMessage(msg, true))
+            return msg.message != WM_QUIT;
         Platform::WaitMessage(-1);
     }
 }
 
-LRESULT DispatchMessage(const TMsg& msg) { return DispatchOn(*OwnQueue(), msg); }
+LRESULT DispatchMessage(const TMsg& msg) {
+    return DispatchOn(*OwnQueue(), msg);
+}
 
 UINT_PTR SetTimer(HWND wnd, UINT_PTR id, UINT ms) {
-    if (id == 0) return 0;
+    if (id == 0)
+        return 0;
     const TWindow w = FindWindow(wnd);
-    if (!w.owner) return 0;
+    if (!w.owner)
+        return 0;
     const TClock::duration interval = std::chrono::milliseconds(std::max<UINT>(ms, 1));
     {
         std::lock_guard<std::mutex> g(w.owner->lock);
-        if (!w.owner->alive) return 0;
-        auto it = std::find_if(w.owner->timers.begin(), w.owner->timers.end(), [&](const TTimer& t) { return t.wnd == wnd && t.id == id; });
+        if (!w.owner->alive)
+            return 0;
+        auto it = std::find_if(w.owner->timers.begin(), w.owner->timers.end(),
+                               [&](const TTimer& t) { return t.wnd == wnd && t.id == id; });
         const TTimer timer{wnd, id, interval, TClock::now() + interval};
         if (it != w.owner->timers.end())
             *it = timer;
@@ -589,14 +640,17 @@ UINT_PTR SetTimer(HWND wnd, UINT_PTR id, UINT ms) {
 
 bool KillTimer(HWND wnd, UINT_PTR id) {
     const std::shared_ptr<TThreadQueue> q = FindWindow(wnd).owner;
-    if (!q) return false;
+    if (!q)
+        return false;
     std::lock_guard<std::mutex> g(q->lock);
     return std::erase_if(q->timers, [&](const TTimer& t) { return t.wnd == wnd && t.id == id; }) != 0;
 }
 
 namespace Platform {
 
-uint32_t GetLastPostError() { return t_lastPostError; }
+uint32_t GetLastPostError() {
+    return t_lastPostError;
+}
 
 uint32_t GetWindowThreadId(HWND wnd) {
     const TWindow w = FindWindow(wnd);
@@ -607,7 +661,8 @@ bool ProcessMessages() {
     TThreadQueue& q = *OwnQueue();
     const bool isMain = IsMainThread();
     bool any = AnswerSent(q, isMain);
-    if (isMain) any = RunMainCalls(false) || any;
+    if (isMain)
+        any = RunMainCalls(false) || any;
     size_t budget;
     {
         std::lock_guard<std::mutex> g(q.lock);
@@ -618,7 +673,8 @@ bool ProcessMessages() {
         TMsg m;
         {
             std::lock_guard<std::mutex> g(q.lock);
-            if (q.posted.empty()) break;
+            if (q.posted.empty())
+                break;
             m = q.posted.front();
             q.posted.pop_front();
             if (m.message == WM_QUIT) {
@@ -627,17 +683,23 @@ bool ProcessMessages() {
             }
         }
         any = true;
-        if (m.message != WM_QUIT) DispatchOn(q, m);
+        if (m.message != WM_QUIT)
+            DispatchOn(q, m);
     }
     return FireDueTimers(q) || any;
 }
 
-void ProcessSentMessages() { AnswerSent(*OwnQueue(), IsMainThread()); }
+void ProcessSentMessages() {
+    AnswerSent(*OwnQueue(), IsMainThread());
+}
 
-bool WaitMessage(int64_t timeoutMs) { return WaitOwn(timeoutMs, AnythingPending); }
+bool WaitMessage(int64_t timeoutMs) {
+    return WaitOwn(timeoutMs, AnythingPending);
+}
 
 bool WaitSentMessage(int64_t timeoutMs) {
-    return WaitOwn(timeoutMs, [](const TThreadQueue& q, bool isMain, TClock::time_point) { return SentPending(q, isMain); });
+    return WaitOwn(timeoutMs,
+                   [](const TThreadQueue& q, bool isMain, TClock::time_point) { return SentPending(q, isMain); });
 }
 
 bool WaitSentMessageUntil(int64_t timeoutMs, const std::function<bool()>& ready) {
@@ -647,7 +709,8 @@ bool WaitSentMessageUntil(int64_t timeoutMs, const std::function<bool()>& ready)
 }
 
 void WakeThreadWait(uint32_t threadId) {
-    if (const auto q = FindThread(threadId)) WakeQueue(*q);
+    if (const auto q = FindThread(threadId))
+        WakeQueue(*q);
 }
 
 int RunMessageLoop() {
@@ -666,7 +729,8 @@ int RunMessageLoop() {
 }
 
 void Synchronize(std::function<void()> fn) {
-    if (!fn) throw std::invalid_argument("Synchronize: no function given");
+    if (!fn)
+        throw std::invalid_argument("Synchronize: no function given");
     if (IsMainThread()) {
         fn();
         return;
@@ -675,16 +739,19 @@ void Synchronize(std::function<void()> fn) {
     auto completion = std::make_shared<TCompletion>(own);
     QueueMainCall(TMainCall{std::move(fn), completion});
     WaitForCompletion(*own, *completion, std::nullopt);
-    if (completion->error) std::rethrow_exception(completion->error);
+    if (completion->error)
+        std::rethrow_exception(completion->error);
 }
 
 void QueueToMainThread(std::function<void()> fn) {
-    if (!fn) throw std::invalid_argument("QueueToMainThread: no function given");
+    if (!fn)
+        throw std::invalid_argument("QueueToMainThread: no function given");
     QueueMainCall(TMainCall{std::move(fn), nullptr});
 }
 
 bool CheckSynchronize() {
-    if (!IsMainThread()) throw std::logic_error("CheckSynchronize called from a thread that is not the main thread");
+    if (!IsMainThread())
+        throw std::logic_error("CheckSynchronize called from a thread that is not the main thread");
     return RunMainCalls(false);
 }
 

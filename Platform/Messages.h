@@ -74,8 +74,8 @@ LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // lParam may point into the caller's memory.
 bool SendMessageTimeout(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT timeoutMs, LRESULT* result);
 
-// Answers sent messages (and, on the main thread, Synchronize calls) first, then takes the oldest posted message (of the window, when one is
-// named), else a due timer as WM_TIMER, else a pending quit as WM_QUIT. Never waits.
+// Answers sent messages (and, on the main thread, Synchronize calls) first, then takes the oldest posted message (of
+// the window, when one is named), else a due timer as WM_TIMER, else a pending quit as WM_QUIT. Never waits.
 bool PeekMessage(TMsg& msg, bool remove, HWND filter = 0);
 // Waits for the next message of the calling thread; answers false for WM_QUIT.
 bool GetMessage(TMsg& msg);

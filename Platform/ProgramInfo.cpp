@@ -25,13 +25,16 @@ std::string GetCommandLineText() {
     size_t start = 0;
     while (start < raw.size()) {
         size_t end = raw.find('\0', start);
-        if (end == std::string::npos) end = raw.size();
+        if (end == std::string::npos)
+            end = raw.size();
         const std::string arg = raw.substr(start, end - start);
-        if (!line.empty()) line += ' ';
+        if (!line.empty())
+            line += ' ';
         if (arg.empty() || arg.find_first_of(" \t\"") != std::string::npos) {
             line += '"';
             for (char c : arg) {
-                if (c == '"') line += '"';
+                if (c == '"')
+                    line += '"';
                 line += c;
             }
             line += '"';

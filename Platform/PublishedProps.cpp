@@ -27,9 +27,9 @@ TPublishedClass& TPublishedClass::AddBoolean(const UnicodeString& Name, std::fun
     std::function<void(TComponent&, int32_t)> OrdSet;
     if (Set)
         OrdSet = [Set = std::move(Set)](TComponent& C, int32_t V) { Set(C, V != 0); };
-    return AddEnumeration(Name, {u"False", u"True"},
-                          [Get = std::move(Get)](const TComponent& C) -> int32_t { return Get(C) ? 1 : 0; },
-                          std::move(OrdSet));
+    return AddEnumeration(
+        Name, {u"False", u"True"}, [Get = std::move(Get)](const TComponent& C) -> int32_t { return Get(C) ? 1 : 0; },
+        std::move(OrdSet));
 }
 
 TPublishedClass& TPublishedClass::AddOther(const UnicodeString& Name) {

@@ -1,4 +1,5 @@
-// Published properties of components: a small run-time type registry per component class (integer, enumeration and Boolean properties with their getters, setters and value names).
+// Published properties of components: a small run-time type registry per component class (integer, enumeration and
+// Boolean properties with their getters, setters and value names).
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -24,9 +25,9 @@ enum class TPropKind : uint8_t {
 struct TPublishedProperty {
     UnicodeString Name;
     TPropKind Kind = TPropKind::Other;
-    std::vector<UnicodeString> EnumNames;  // enumeration kind only
+    std::vector<UnicodeString> EnumNames; // enumeration kind only
     std::function<int32_t(const TComponent&)> Get;
-    std::function<void(TComponent&, int32_t)> Set;  // empty for a read-only property
+    std::function<void(TComponent&, int32_t)> Set; // empty for a read-only property
 };
 
 // The published properties of one component class, with the class it derives from.

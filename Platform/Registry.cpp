@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
-#include <memory>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -30,7 +30,8 @@ using TValues = std::map<UnicodeString, TValue, std::less<>>;
 
 struct TPathLess {
     bool operator()(const TPath& a, const TPath& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
             [](const UnicodeString& x, const UnicodeString& y) { return CompareTextInvariant(x, y) < 0; });
     }
 };
@@ -44,15 +45,22 @@ std::mutex& StoreLock() {
     return lock;
 }
 
-[[noreturn]] void Fail(const UnicodeString& text) { throw ERegistryException(text.ToUtf8()); }
-[[noreturn]] void FailFile(const UnicodeString& text) { throw ESettingsFileError(text.ToUtf8()); }
+[[noreturn]] void Fail(const UnicodeString& text) {
+    throw ERegistryException(text.ToUtf8());
+}
+[[noreturn]] void FailFile(const UnicodeString& text) {
+    throw ESettingsFileError(text.ToUtf8());
+}
 
-UnicodeString SystemError(int error) { return UnicodeString::FromUtf8(std::strerror(error)); }
+UnicodeString SystemError(int error) {
+    return UnicodeString::FromUtf8(std::strerror(error));
+}
 
 UnicodeString JoinPath(const TPath& path) {
     UnicodeString text;
     for (const auto& part : path) {
-        if (!text.empty()) text += u'\\';
+        if (!text.empty())
+            text += u'\\';
         text += part;
     }
     return text;
@@ -63,8 +71,10 @@ TPath SplitPath(std::u16string_view text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(u'\\', start);
-        if (end == std::u16string_view::npos) end = text.size();
-        if (end > start) path.emplace_back(text.substr(start, end - start));
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        if (end > start)
+            path.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
     return path;
@@ -112,22 +122,36 @@ void AppendQuoted(std::u16string& out, std::u16string_view text) {
 UnicodeString ValueText(const TValue& value) {
     std::u16string out;
     switch (value.kind) {
-    case TValue::Sz: out += u"sz:"; AppendQuoted(out, value.text); break;
-    case TValue::ExpandSz: out += u"expand_sz:"; AppendQuoted(out, value.text); break;
+    case TValue::Sz:
+        out += u"sz:";
+        AppendQuoted(out, value.text);
+        break;
+    case TValue::ExpandSz:
+        out += u"expand_sz:";
+        AppendQuoted(out, value.text);
+        break;
     case TValue::MultiSz:
         out += u"multi_sz:";
         for (size_t i = 0; i < value.texts.size(); ++i) {
-            if (i) out += u',';
+            if (i)
+                out += u',';
             AppendQuoted(out, value.texts[i]);
         }
         break;
-    case TValue::Dword: out += u"dword:" + IntToHex(value.number & 0xFFFFFFFFu, 8); break;
-    case TValue::Qword: out += u"qword:" + IntToHex(value.number, 16); break;
+    case TValue::Dword:
+        out += u"dword:" + IntToHex(value.number & 0xFFFFFFFFu, 8);
+        break;
+    case TValue::Qword:
+        out += u"qword:" + IntToHex(value.number, 16);
+        break;
     case TValue::Binary:
         out += u"binary:";
-        for (unsigned char b : value.bytes) out += IntToHex(b, 2);
+        for (unsigned char b : value.bytes)
+            out += IntToHex(b, 2);
         break;
-    case TValue::None: out += u"none:"; break;
+    case TValue::None:
+        out += u"none:";
+        break;
     }
     return out;
 }
@@ -158,18 +182,22 @@ public:
     }
     bool AtEnd() const { return pos_ >= line_.size(); }
     bool Take(char16_t c) {
-        if (AtEnd() || line_[pos_] != c) return false;
+        if (AtEnd() || line_[pos_] != c)
+            return false;
         ++pos_;
         return true;
     }
     void Expect(char16_t c, std::u16string_view what) {
-        if (!Take(c)) Error(what);
+        if (!Take(c))
+            Error(what);
     }
     void ExpectEnd() {
-        if (!AtEnd()) Error(u"unexpected text after the entry");
+        if (!AtEnd())
+            Error(u"unexpected text after the entry");
     }
     bool TakeWord(std::u16string_view word) {
-        if (line_.substr(pos_, word.size()) != word) return false;
+        if (line_.substr(pos_, word.size()) != word)
+            return false;
         pos_ += word.size();
         return true;
     }
@@ -177,22 +205,38 @@ public:
         Expect(u'"', u"a quoted text is missing");
         UnicodeString text;
         for (;;) {
-            if (AtEnd()) Error(u"unterminated quoted text");
+            if (AtEnd())
+                Error(u"unterminated quoted text");
             const char16_t c = line_[pos_++];
-            if (c == u'"') return text;
+            if (c == u'"')
+                return text;
             if (c != u'\\') {
                 text += c;
                 continue;
             }
-            if (AtEnd()) Error(u"unterminated escape");
+            if (AtEnd())
+                Error(u"unterminated escape");
             switch (line_[pos_++]) {
-            case u'\\': text += u'\\'; break;
-            case u'"': text += u'"'; break;
-            case u'n': text += u'\n'; break;
-            case u'r': text += u'\r'; break;
-            case u't': text += u'\t'; break;
-            case u'u': text += static_cast<char16_t>(Hex(4, 4)); break;
-            default: Error(u"unknown escape");
+            case u'\\':
+                text += u'\\';
+                break;
+            case u'"':
+                text += u'"';
+                break;
+            case u'n':
+                text += u'\n';
+                break;
+            case u'r':
+                text += u'\r';
+                break;
+            case u't':
+                text += u'\t';
+                break;
+            case u'u':
+                text += static_cast<char16_t>(Hex(4, 4));
+                break;
+            default:
+                Error(u"unknown escape");
             }
         }
     }
@@ -204,7 +248,8 @@ public:
             value = (value << 4) | static_cast<uint64_t>(HexDigitValue(line_[pos_++]));
             ++n;
         }
-        if (n < minDigits) Error(u"hexadecimal digits expected");
+        if (n < minDigits)
+            Error(u"hexadecimal digits expected");
         return value;
     }
 
@@ -226,7 +271,8 @@ TValue ParseValue(TLineParser& p) {
     } else if (p.TakeWord(u"multi_sz:")) {
         v.kind = TValue::MultiSz;
         if (!p.AtEnd()) {
-            do v.texts.push_back(p.Quoted());
+            do
+                v.texts.push_back(p.Quoted());
             while (p.Take(u','));
         }
     } else if (p.TakeWord(u"dword:")) {
@@ -237,7 +283,8 @@ TValue ParseValue(TLineParser& p) {
         v.number = p.Hex(1, 16);
     } else if (p.TakeWord(u"binary:")) {
         v.kind = TValue::Binary;
-        while (!p.AtEnd()) v.bytes += static_cast<char>(p.Hex(2, 2));
+        while (!p.AtEnd())
+            v.bytes += static_cast<char>(p.Hex(2, 2));
     } else if (p.TakeWord(u"none:")) {
         v.kind = TValue::None;
     } else {
@@ -265,14 +312,17 @@ struct TDocument {
 };
 
 bool SamePath(const TPath& a, const TPath& b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (CompareTextInvariant(a[i], b[i]) != 0) return false;
+        if (CompareTextInvariant(a[i], b[i]) != 0)
+            return false;
     return true;
 }
 
 bool Within(const TPath& p, const TPath& path) {
-    if (p.size() < path.size()) return false;
+    if (p.size() < path.size())
+        return false;
     return SamePath(TPath(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(path.size())), path);
 }
 
@@ -285,7 +335,8 @@ TDocument ParseText(std::string_view bytes, const std::string& file) {
     std::u16string whole;
     size_t bad = 0;
     if (!Utf8ToUtf16(bytes, whole, &bad))
-        FailFile(Format(u"Settings file %s: invalid UTF-8 at byte %d", UnicodeString::FromUtf8(file), static_cast<int>(bad)));
+        FailFile(Format(u"Settings file %s: invalid UTF-8 at byte %d", UnicodeString::FromUtf8(file),
+                        static_cast<int>(bad)));
     doc.store[{}];
     TValues* section = nullptr;
     doc.finalNewline = bytes.empty() || bytes.back() == '\n';
@@ -293,31 +344,37 @@ TDocument ParseText(std::string_view bytes, const std::string& file) {
     size_t start = 0, start16 = 0;
     for (int number = 1; start < bytes.size(); ++number) {
         size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
+        if (end == std::string_view::npos)
+            end = bytes.size();
         size_t end16 = whole.find(u'\n', start16);
-        if (end16 == std::u16string::npos) end16 = whole.size();
+        if (end16 == std::u16string::npos)
+            end16 = whole.size();
         doc.lines.emplace_back(bytes.substr(start, end - start));
         std::u16string_view line(whole.data() + start16, end16 - start16);
         start = end + 1;
         start16 = end16 + 1;
         TDocument::TLine& info = doc.info.emplace_back();
-        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == u'\r')
+            line.remove_suffix(1);
         // Blank (nothing above the space character, as Trim counts it) or a comment.
-        if (std::all_of(line.begin(), line.end(), [](char16_t c) { return c <= 32; }) || line.front() == u';') continue;
+        if (std::all_of(line.begin(), line.end(), [](char16_t c) { return c <= 32; }) || line.front() == u';')
+            continue;
         TLineParser p(line, file, number);
         if (p.Take(u'[')) {
             TPath path = SplitPath(p.Quoted());
             p.Expect(u']', u"']' expected after the key path");
             p.ExpectEnd();
             // A key implies its parents.
-            for (size_t n = 0; n <= path.size(); ++n) doc.store[TPath(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(n))];
+            for (size_t n = 0; n <= path.size(); ++n)
+                doc.store[TPath(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(n))];
             section = &doc.store[path];
             info.kind = TDocument::TLine::Section;
             info.section = static_cast<uint32_t>(doc.sections.size());
             doc.sections.push_back(std::move(path));
             continue;
         }
-        if (!section) p.Error(u"a value before the first key");
+        if (!section)
+            p.Error(u"a value before the first key");
         UnicodeString name = p.Quoted();
         p.Expect(u'=', u"'=' expected after the value name");
         (*section)[name] = ParseValue(p);
@@ -331,12 +388,15 @@ TDocument ParseText(std::string_view bytes, const std::string& file) {
 std::string DocumentText(const TDocument& doc) {
     std::string out;
     size_t size = doc.bom ? 4 : 1;
-    for (const auto& line : doc.lines) size += line.size() + 1;
+    for (const auto& line : doc.lines)
+        size += line.size() + 1;
     out.reserve(size);
-    if (doc.bom) out += "\xEF\xBB\xBF";
+    if (doc.bom)
+        out += "\xEF\xBB\xBF";
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         out += doc.lines[i];
-        if (i + 1 < doc.lines.size() || doc.finalNewline) out += '\n';
+        if (i + 1 < doc.lines.size() || doc.finalNewline)
+            out += '\n';
     }
     return out;
 }
@@ -367,9 +427,11 @@ size_t AddSection(TDocument& doc, const TPath& path) {
     header.kind = TDocument::TLine::Section;
     header.section = index;
     for (size_t i = 0; i < doc.lines.size(); ++i) {
-        if (doc.info[i].kind != TDocument::TLine::Section || !TPathLess{}(path, doc.sections[doc.info[i].section])) continue;
+        if (doc.info[i].kind != TDocument::TLine::Section || !TPathLess{}(path, doc.sections[doc.info[i].section]))
+            continue;
         size_t at = i;
-        while (at > 0 && doc.info[at - 1].kind == TDocument::TLine::Other && IsComment(doc.lines[at - 1])) --at;
+        while (at > 0 && doc.info[at - 1].kind == TDocument::TLine::Other && IsComment(doc.lines[at - 1]))
+            --at;
         InsertLines(doc, at, {SectionLine(path), std::string()}, {header, {}});
         return at;
     }
@@ -383,7 +445,8 @@ size_t AddSection(TDocument& doc, const TPath& path) {
 // The index of the last section line of the path, or npos.
 size_t LastSection(const TDocument& doc, const TPath& path) {
     for (size_t i = doc.lines.size(); i-- > 0;)
-        if (doc.info[i].kind == TDocument::TLine::Section && SamePath(doc.sections[doc.info[i].section], path)) return i;
+        if (doc.info[i].kind == TDocument::TLine::Section && SamePath(doc.sections[doc.info[i].section], path))
+            return i;
     return std::string::npos;
 }
 
@@ -397,23 +460,27 @@ void SetValueLine(TDocument& doc, const TPath& path, std::u16string_view name, c
         }
     }
     size_t header = LastSection(doc, path);
-    if (header == std::string::npos) header = AddSection(doc, path);
+    if (header == std::string::npos)
+        header = AddSection(doc, path);
     size_t at = header + 1;
     for (size_t i = header + 1; i < doc.lines.size() && doc.info[i].kind != TDocument::TLine::Section; ++i) {
-        if (doc.info[i].kind == TDocument::TLine::Value && std::u16string_view(doc.info[i].name) < name) at = i + 1;
+        if (doc.info[i].kind == TDocument::TLine::Value && std::u16string_view(doc.info[i].name) < name)
+            at = i + 1;
     }
     TDocument::TLine info;
     info.kind = TDocument::TLine::Value;
     info.section = doc.info[header].section;
     info.name = UnicodeString(name);
     InsertLines(doc, at, {ValueLine(name, value)}, {info});
-    if (at == doc.lines.size() - 1) doc.finalNewline = true;
+    if (at == doc.lines.size() - 1)
+        doc.finalNewline = true;
 }
 
 void RemoveLines(TDocument& doc, const std::vector<bool>& remove) {
     size_t kept = 0;
     for (size_t i = 0; i < doc.lines.size(); ++i) {
-        if (remove[i]) continue;
+        if (remove[i])
+            continue;
         if (kept != i) {
             doc.lines[kept] = std::move(doc.lines[i]);
             doc.info[kept] = std::move(doc.info[i]);
@@ -428,7 +495,8 @@ void DeleteValueLines(TDocument& doc, const TPath& path, std::u16string_view nam
     std::vector<bool> remove(doc.lines.size());
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const auto& info = doc.info[i];
-        remove[i] = info.kind == TDocument::TLine::Value && info.name == name && SamePath(doc.sections[info.section], path);
+        remove[i] =
+            info.kind == TDocument::TLine::Value && info.name == name && SamePath(doc.sections[info.section], path);
     }
     RemoveLines(doc, remove);
 }
@@ -442,7 +510,9 @@ void DeleteKeyLines(TDocument& doc, const TPath& path) {
         if (doc.info[i].kind == TDocument::TLine::Section) {
             inside = Within(doc.sections[doc.info[i].section], path);
             if (!inside) {
-                for (size_t k = i; k > 0 && remove[k - 1] && doc.info[k - 1].kind == TDocument::TLine::Other && IsComment(doc.lines[k - 1]); --k)
+                for (size_t k = i; k > 0 && remove[k - 1] && doc.info[k - 1].kind == TDocument::TLine::Other &&
+                                   IsComment(doc.lines[k - 1]);
+                     --k)
                     remove[k - 1] = false;
             }
         }
@@ -492,7 +562,9 @@ std::shared_ptr<const TDocument> EmptyDocument() {
     return doc;
 }
 
-int64_t Nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+int64_t Nanoseconds(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 void Remember(const std::string& file, const struct stat& st, std::shared_ptr<const TDocument> doc) {
     timespec now{};
@@ -504,7 +576,8 @@ void Remember(const std::string& file, const struct stat& st, std::shared_ptr<co
 // The parsed file; a missing file or folder holds nothing. Called under StoreLock.
 std::shared_ptr<const TDocument> Load(const std::string& file) {
     const auto fail = [&](const std::string& reason) {
-        FailFile(Format(u"Cannot read settings file %s: %s", UnicodeString::FromUtf8(file), UnicodeString::FromUtf8(reason)));
+        FailFile(Format(u"Cannot read settings file %s: %s", UnicodeString::FromUtf8(file),
+                        UnicodeString::FromUtf8(reason)));
     };
     auto& cache = Cache();
     struct stat st {};
@@ -512,17 +585,20 @@ std::shared_ptr<const TDocument> Load(const std::string& file) {
         const int error = errno;
         cache.erase(file);
         // A root that was never written, or whose folder is missing, holds nothing.
-        if (error == ENOENT || error == ENOTDIR) return EmptyDocument();
+        if (error == ENOENT || error == ENOTDIR)
+            return EmptyDocument();
         fail(std::strerror(error));
     }
     const auto found = cache.find(file);
-    if (found != cache.end() && !found->second.racy && found->second.id == TFileId(st)) return found->second.doc;
+    if (found != cache.end() && !found->second.racy && found->second.id == TFileId(st))
+        return found->second.doc;
     cache.erase(file);
     std::string bytes;
     TFileReadError error;
     struct stat opened {};
     if (!ReadRegularFile(file, kMaxSettingsFileSize, bytes, error, &opened)) {
-        if (error.kind == TFileReadError::Missing) return EmptyDocument();
+        if (error.kind == TFileReadError::Missing)
+            return EmptyDocument();
         fail(error.reason);
     }
     ++fileReads;
@@ -537,9 +613,11 @@ std::filesystem::path WriteTarget(const std::string& file) {
     fs::path target(file);
     for (int hops = 0; hops < 40; ++hops) {
         std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+        if (!fs::is_symlink(fs::symlink_status(target, ec)))
+            return target;
         const fs::path next = fs::read_symlink(target, ec);
-        if (ec) return target;
+        if (ec)
+            return target;
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return target;
@@ -548,8 +626,10 @@ std::filesystem::path WriteTarget(const std::string& file) {
 // 0 when the user may write the existing file, else the reason's error number. A file of the
 // user's own without the owner's write right counts as read-only also for the super-user.
 int WriteDenied(const std::string& path, const struct stat& st) {
-    if (!S_ISREG(st.st_mode)) return EINVAL;
-    if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) ? 0 : EACCES;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    if (st.st_uid == ::geteuid())
+        return (st.st_mode & S_IWUSR) ? 0 : EACCES;
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
@@ -559,37 +639,48 @@ UnicodeString WriteReason(int error) {
 
 // Writes the whole root: a temporary file beside the target, flushed to disk, renamed over it.
 // A link is written through to its target and stays a link; an existing file keeps its mode.
-void Save(const std::string& file, const std::string& text, TRegRoot root, const std::shared_ptr<const TDocument>& doc) {
+void Save(const std::string& file, const std::string& text, TRegRoot root,
+          const std::shared_ptr<const TDocument>& doc) {
     const std::filesystem::path target = WriteTarget(file);
     const auto fail = [&](const UnicodeString& reason) {
         Fail(Format(u"Cannot write settings file %s: %s", UnicodeString::FromUtf8(file), reason));
     };
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) fail(SystemError(ec.value()));
+    if (ec)
+        fail(SystemError(ec.value()));
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
-        if (const int denied = WriteDenied(target, old)) fail(WriteReason(denied));
+        if (const int denied = WriteDenied(target, old))
+            fail(WriteReason(denied));
     }
     static std::atomic<unsigned> counter{0};
     const std::string temp = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     const mode_t mode = root == TRegRoot::CurrentUser ? 0600 : 0644;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) fail(SystemError(errno));
+    if (fd < 0)
+        fail(SystemError(errno));
     int error = 0;
     if (exists) {
         // The owner first (only the super-user can give a file away), then the mode it had.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* keeps ours */ }
-        if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* keeps ours */
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            error = errno;
     }
-    if (!error && !WriteAll(fd, text)) error = errno ? errno : EIO;
-    if (!error && ::fsync(fd) != 0) error = errno;
+    if (!error && !WriteAll(fd, text))
+        error = errno ? errno : EIO;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
     struct stat written {};
-    if (!error && ::fstat(fd, &written) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (!error && ::fstat(fd, &written) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
     if (error) {
         ::unlink(temp.c_str());
         fail(SystemError(error));
@@ -623,7 +714,8 @@ std::shared_ptr<const TDocument> Apply(const std::string& file, TRegRoot root, c
     auto after = std::make_shared<TDocument>(ParseText(DocumentText(copy), file));
     for (const auto& entry : before.store) {
         const TPath& path = entry.first;
-        if (path.empty() || (deleted && Within(path, *deleted)) || after->store.count(path)) continue;
+        if (path.empty() || (deleted && Within(path, *deleted)) || after->store.count(path))
+            continue;
         copy.lines = after->lines;
         copy.info = after->info;
         copy.sections = after->sections;
@@ -637,7 +729,8 @@ std::shared_ptr<const TDocument> Apply(const std::string& file, TRegRoot root, c
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
-    if (home && *home) return home;
+    if (home && *home)
+        return home;
     struct passwd pw {};
     struct passwd* found = nullptr;
     char buffer[4096];
@@ -651,10 +744,13 @@ std::string HomeFolder() {
 std::string RegistryRootFile(TRegRoot root) {
     const bool user = root == TRegRoot::CurrentUser;
     const char* dir = std::getenv("VAQ_SETTINGS_DIR");
-    if (dir && *dir) return std::string(dir) + (user ? "/user" : "/machine") + "/settings.ini";
-    if (!user) return "/etc/vaq/settings.ini";
+    if (dir && *dir)
+        return std::string(dir) + (user ? "/user" : "/machine") + "/settings.ini";
+    if (!user)
+        return "/etc/vaq/settings.ini";
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/vaq/settings.ini";
+    if (config && config[0] == '/')
+        return std::string(config) + "/vaq/settings.ini";
     return HomeFolder() + "/.config/vaq/settings.ini";
 }
 
@@ -667,8 +763,10 @@ void TRegistry::SetRootKey(TRegRoot root) {
 
 TPath TRegistry::Resolve(std::u16string_view key) const {
     TPath path;
-    if (key.empty() || key.front() != u'\\') path = path_;
-    for (auto& part : SplitPath(key)) path.push_back(std::move(part));
+    if (key.empty() || key.front() != u'\\')
+        path = path_;
+    for (auto& part : SplitPath(key))
+        path.push_back(std::move(part));
     return path;
 }
 
@@ -679,15 +777,18 @@ bool TRegistry::OpenKey(std::u16string_view key, bool canCreate) {
     const TPath path = Resolve(key);
     auto found = doc->store.find(path);
     if (found == doc->store.end()) {
-        if (!canCreate || access_ == TRegAccess::Read) return false;
+        if (!canCreate || access_ == TRegAccess::Read)
+            return false;
         // Missing keys along the path are added; existing ones keep their stored casing.
         TPath added;
         const auto edit = [&](TDocument& d) {
             for (const UnicodeString& part : path) {
                 added.push_back(part);
                 const auto there = doc->store.find(added);
-                if (there != doc->store.end()) added.back() = there->first.back();
-                else AddSection(d, added);
+                if (there != doc->store.end())
+                    added.back() = there->first.back();
+                else
+                    AddSection(d, added);
             }
         };
         try {
@@ -696,7 +797,8 @@ bool TRegistry::OpenKey(std::u16string_view key, bool canCreate) {
             return false;
         }
         found = doc->store.find(path);
-        if (found == doc->store.end()) return false;
+        if (found == doc->store.end())
+            return false;
     }
     path_ = found->first; // the stored casing
     values_ = found->second;
@@ -706,7 +808,8 @@ bool TRegistry::OpenKey(std::u16string_view key, bool canCreate) {
 }
 
 bool TRegistry::OpenKeyReadOnly(std::u16string_view key) {
-    if (!OpenKey(key, false)) return false;
+    if (!OpenKey(key, false))
+        return false;
     keyReadOnly_ = true;
     return true;
 }
@@ -723,31 +826,43 @@ void TRegistry::CloseKey() {
     values_.clear();
 }
 
-UnicodeString TRegistry::CurrentPath() const { return JoinPath(path_); }
+UnicodeString TRegistry::CurrentPath() const {
+    return JoinPath(path_);
+}
 
-bool TRegistry::ValueExists(std::u16string_view name) const { return values_.find(name) != values_.end(); }
+bool TRegistry::ValueExists(std::u16string_view name) const {
+    return values_.find(name) != values_.end();
+}
 
 std::vector<UnicodeString> TRegistry::GetValueNames() const {
     std::vector<UnicodeString> names;
-    for (const auto& entry : values_) names.push_back(entry.first);
+    for (const auto& entry : values_)
+        names.push_back(entry.first);
     return names;
 }
 
 TRegDataType TRegistry::GetDataType(std::u16string_view name) const {
     const auto found = values_.find(name);
-    if (found == values_.end()) return rdUnknown;
+    if (found == values_.end())
+        return rdUnknown;
     switch (found->second.kind) {
-    case TValue::Sz: return rdString;
-    case TValue::ExpandSz: return rdExpandString;
-    case TValue::Dword: return rdInteger;
-    case TValue::Binary: return rdBinary;
-    default: return rdUnknown;
+    case TValue::Sz:
+        return rdString;
+    case TValue::ExpandSz:
+        return rdExpandString;
+    case TValue::Dword:
+        return rdInteger;
+    case TValue::Binary:
+        return rdBinary;
+    default:
+        return rdUnknown;
     }
 }
 
 UnicodeString TRegistry::ReadString(std::u16string_view name) const {
     const auto found = values_.find(name);
-    if (found == values_.end()) return {};
+    if (found == values_.end())
+        return {};
     if (found->second.kind != TValue::Sz && found->second.kind != TValue::ExpandSz)
         Fail(Format(u"Invalid data type for '%s'", name));
     return found->second.text;
@@ -761,34 +876,43 @@ int32_t TRegistry::ReadInteger(std::u16string_view name) const {
 }
 
 void TRegistry::RequireWritable() const {
-    if (!open_) Fail(u"No registry key is open");
+    if (!open_)
+        Fail(u"No registry key is open");
     if (access_ == TRegAccess::Read || keyReadOnly_)
         Fail(Format(u"The registry key %s is open for reading only", CurrentPath()));
 }
 
 bool TRegistry::CanWrite(UnicodeString* reason) const {
     const auto refuse = [&](const UnicodeString& why) {
-        if (reason) *reason = why;
+        if (reason)
+            *reason = why;
         return false;
     };
-    if (!open_) return refuse(u"No registry key is open");
-    if (access_ == TRegAccess::Read || keyReadOnly_) return refuse(Format(u"The registry key %s is open for reading only", CurrentPath()));
+    if (!open_)
+        return refuse(u"No registry key is open");
+    if (access_ == TRegAccess::Read || keyReadOnly_)
+        return refuse(Format(u"The registry key %s is open for reading only", CurrentPath()));
     const std::string file = RegistryRootFile(root_);
     const std::filesystem::path target = WriteTarget(file);
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
-        if (const int denied = WriteDenied(target, st)) return refuse(Format(u"%s: %s", UnicodeString::FromUtf8(file), WriteReason(denied)));
+        if (const int denied = WriteDenied(target, st))
+            return refuse(Format(u"%s: %s", UnicodeString::FromUtf8(file), WriteReason(denied)));
     }
     // A file of our own beside it, written and removed again, shows that the folder takes the
     // temporary file of a write.
     static std::atomic<unsigned> counter{0};
-    const std::string probe = target.string() + ".probe-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    const std::string probe =
+        target.string() + ".probe-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return refuse(Format(u"%s: %s", UnicodeString::FromUtf8(target.parent_path().string()), SystemError(errno)));
+    if (fd < 0)
+        return refuse(Format(u"%s: %s", UnicodeString::FromUtf8(target.parent_path().string()), SystemError(errno)));
     int error = WriteAll(fd, "abcdTEST") ? 0 : (errno ? errno : EIO);
-    if (::close(fd) != 0 && !error) error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
     ::unlink(probe.c_str());
-    if (error) return refuse(Format(u"%s: %s", UnicodeString::FromUtf8(target.parent_path().string()), SystemError(error)));
+    if (error)
+        return refuse(Format(u"%s: %s", UnicodeString::FromUtf8(target.parent_path().string()), SystemError(error)));
     return true;
 }
 
@@ -798,7 +922,8 @@ void TRegistry::Change(std::u16string_view name, const TValue* value) {
     const std::string file = RegistryRootFile(root_);
     std::shared_ptr<const TDocument> doc = Load(file);
     const auto key = doc->store.find(path_);
-    if (key == doc->store.end()) Fail(Format(u"The registry key %s no longer exists", CurrentPath()));
+    if (key == doc->store.end())
+        Fail(Format(u"The registry key %s no longer exists", CurrentPath()));
     if (value) {
         const auto same = key->second.find(name);
         if (same != key->second.end() && same->second == *value) {
@@ -811,8 +936,10 @@ void TRegistry::Change(std::u16string_view name, const TValue* value) {
     const TPath path = key->first;
     try {
         doc = Apply(file, root_, *doc, [&](TDocument& d) {
-            if (value) SetValueLine(d, path, name, *value);
-            else DeleteValueLines(d, path, name);
+            if (value)
+                SetValueLine(d, path, name, *value);
+            else
+                DeleteValueLines(d, path, name);
         });
     } catch (const ERegistryException& e) {
         Fail(Format(u"Failed to set data for '%s': %s", name, UnicodeString::FromUtf8(e.what())));
@@ -844,34 +971,42 @@ bool TRegistry::DeleteValue(std::u16string_view name) {
 }
 
 bool TRegistry::DeleteKey(std::u16string_view key) {
-    if (access_ == TRegAccess::Read) return false;
+    if (access_ == TRegAccess::Read)
+        return false;
     std::lock_guard<std::mutex> guard(StoreLock());
     const std::string file = RegistryRootFile(root_);
     std::shared_ptr<const TDocument> doc = Load(file);
     const TPath path = Resolve(key);
-    if (path.empty() || doc->store.find(path) == doc->store.end()) return false;
+    if (path.empty() || doc->store.find(path) == doc->store.end())
+        return false;
     try {
-        Apply(file, root_, *doc, [&](TDocument& d) { DeleteKeyLines(d, path); }, &path);
+        Apply(
+            file, root_, *doc, [&](TDocument& d) { DeleteKeyLines(d, path); }, &path);
     } catch (const ERegistryException&) {
         return false;
     }
     return true;
 }
 
-uint64_t RegistryFileReads() noexcept { return fileReads.load(); }
+uint64_t RegistryFileReads() noexcept {
+    return fileReads.load();
+}
 
 std::vector<TRegistryKeyValues> ParseSettingsText(std::string_view bytes, const std::string& fileName) {
     const TDocument doc = ParseText(bytes, fileName);
     std::vector<TRegistryKeyValues> keys;
-    for (const auto& [path, values] : doc.store) keys.push_back({JoinPath(path), values});
+    for (const auto& [path, values] : doc.store)
+        keys.push_back({JoinPath(path), values});
     return keys;
 }
 
 std::string FormatSettingsText(const std::vector<TRegistryKeyValues>& keys) {
     std::string out;
     for (const auto& key : keys) {
-        if (key.path.empty() && key.values.empty()) continue;
-        if (!out.empty()) out += '\n';
+        if (key.path.empty() && key.values.empty())
+            continue;
+        if (!out.empty())
+            out += '\n';
         out += SectionLine(SplitPath(key.path));
         out += '\n';
         for (const auto& [name, value] : key.values) {

@@ -121,7 +121,7 @@ private:
     TRegRoot root_ = TRegRoot::CurrentUser;
     bool open_ = false;
     bool keyReadOnly_ = false;
-    std::vector<UnicodeString> path_; // of the current key, in stored casing
+    std::vector<UnicodeString> path_;                     // of the current key, in stored casing
     std::map<UnicodeString, TValue, std::less<>> values_; // of the current key
 };
 

@@ -23,12 +23,14 @@
 namespace Platform {
 
 __attribute__((noinline)) size_t CaptureStackTrace(void** frames, size_t capacity, size_t skip) {
-    if (!frames || capacity == 0) return 0;
+    if (!frames || capacity == 0)
+        return 0;
     // Room for this function's own frame and a few of the C library's (or of an interceptor).
     constexpr size_t kOwnFrames = 4;
     std::vector<void*> all(capacity + skip + kOwnFrames);
     const int n = ::backtrace(all.data(), static_cast<int>(all.size()));
-    if (n <= 0) return 0;
+    if (n <= 0)
+        return 0;
     // The caller's frame begins at the return address of this call.
     const void* caller = __builtin_return_address(0);
     size_t first = 1;
@@ -39,9 +41,11 @@ __attribute__((noinline)) size_t CaptureStackTrace(void** frames, size_t capacit
         }
     }
     first += skip;
-    if (static_cast<size_t>(n) <= first) return 0;
+    if (static_cast<size_t>(n) <= first)
+        return 0;
     size_t count = static_cast<size_t>(n) - first;
-    if (count > capacity) count = capacity;
+    if (count > capacity)
+        count = capacity;
     std::memcpy(frames, all.data() + first, count * sizeof(void*));
     return count;
 }
@@ -51,10 +55,12 @@ namespace {
 // The symbol that holds a run-time address, from the table of the object that holds it.
 bool FindTableSymbol(uintptr_t address, std::string& name, uintptr_t& start) {
     TLoadedObject object;
-    if (!FindLoadedObject(reinterpret_cast<const void*>(address), object)) return false;
+    if (!FindLoadedObject(reinterpret_cast<const void*>(address), object))
+        return false;
     const std::shared_ptr<const TElfSymbolTable> table = LoadedObjectSymbols(object);
     TElfSymbolTable::TMatch match;
-    if (!table || !table->Find(address - object.bias, match)) return false;
+    if (!table || !table->Find(address - object.bias, match))
+        return false;
     name = match.name;
     start = static_cast<uintptr_t>(match.start) + object.bias;
     return true;
@@ -64,18 +70,22 @@ bool FindTableSymbol(uintptr_t address, std::string& name, uintptr_t& start) {
 
 bool SymbolizeAddress(const void* address, TStackSymbol& symbol, bool returnAddress) {
     symbol = TStackSymbol{};
-    if (!address) return false;
+    if (!address)
+        return false;
     const uintptr_t pc = reinterpret_cast<uintptr_t>(address);
     const uintptr_t probe = returnAddress && pc > 0 ? pc - 1 : pc;
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<const void*>(probe), &info) == 0) return false;
-    if (info.dli_fname) symbol.module = info.dli_fname;
+    if (::dladdr(reinterpret_cast<const void*>(probe), &info) == 0)
+        return false;
+    if (info.dli_fname)
+        symbol.module = info.dli_fname;
     symbol.moduleBase = reinterpret_cast<uintptr_t>(info.dli_fbase);
     std::string raw;
     uintptr_t start = 0;
     if (!FindTableSymbol(probe, raw, start)) {
         // No table of the object names it; the loader may still know an exported symbol.
-        if (!info.dli_sname || !info.dli_saddr) return false;
+        if (!info.dli_sname || !info.dli_saddr)
+            return false;
         raw = info.dli_sname;
         start = reinterpret_cast<uintptr_t>(info.dli_saddr);
     }
@@ -93,11 +103,13 @@ bool SymbolizeAddress(const void* address, TStackSymbol& symbol, bool returnAddr
 // ---- Text without allocation ------------------------------------------------------------------
 
 TSignalSafeText::TSignalSafeText(char* buffer, size_t capacity) noexcept : buffer_(buffer), capacity_(capacity) {
-    if (buffer_ && capacity_) buffer_[0] = 0;
+    if (buffer_ && capacity_)
+        buffer_[0] = 0;
 }
 
 TSignalSafeText& TSignalSafeText::Add(const char* text, size_t length) noexcept {
-    if (!buffer_ || capacity_ == 0 || !text) return *this;
+    if (!buffer_ || capacity_ == 0 || !text)
+        return *this;
     const size_t room = capacity_ - 1 - size_;
     if (length > room) {
         length = room;
@@ -109,9 +121,13 @@ TSignalSafeText& TSignalSafeText::Add(const char* text, size_t length) noexcept 
     return *this;
 }
 
-TSignalSafeText& TSignalSafeText::Add(const char* text) noexcept { return text ? Add(text, std::strlen(text)) : *this; }
+TSignalSafeText& TSignalSafeText::Add(const char* text) noexcept {
+    return text ? Add(text, std::strlen(text)) : *this;
+}
 
-TSignalSafeText& TSignalSafeText::AddChar(char c) noexcept { return Add(&c, 1); }
+TSignalSafeText& TSignalSafeText::AddChar(char c) noexcept {
+    return Add(&c, 1);
+}
 
 TSignalSafeText& TSignalSafeText::AddUnsigned(uint64_t value) noexcept {
     char digits[24];
@@ -139,19 +155,27 @@ TSignalSafeText& TSignalSafeText::AddHex(uint64_t value, int minDigits, bool upp
         digits[sizeof digits - 1 - n++] = digitSet[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    for (; static_cast<int>(n) < minDigits && n < 16; ++n) digits[sizeof digits - 1 - n] = '0';
+    for (; static_cast<int>(n) < minDigits && n < 16; ++n)
+        digits[sizeof digits - 1 - n] = '0';
     return Add(digits + sizeof digits - n, n);
 }
 
 const char* SignalName(int signal) noexcept {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGABRT: return "SIGABRT";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGTRAP: return "SIGTRAP";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGABRT:
+        return "SIGABRT";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGTRAP:
+        return "SIGTRAP";
+    default:
+        return "signal";
     }
 }
 
@@ -186,7 +210,8 @@ struct TCrashState {
 TCrashState g_crash;
 
 void ReadMachineContext(const void* uc, TCrashInfo& info) {
-    if (!uc) return;
+    if (!uc)
+        return;
     const ucontext_t* u = static_cast<const ucontext_t*>(uc);
 #if defined(__x86_64__)
     info.instructionPointer = reinterpret_cast<const void*>(u->uc_mcontext.gregs[REG_RIP]);
@@ -222,10 +247,12 @@ const char* CrashSymbolName(uintptr_t probe) noexcept {
     const TElfSymbolTable* table = g_crash.mainSymbols.load(std::memory_order_acquire);
     if (table && probe >= g_crash.mainStart && probe < g_crash.mainEnd) {
         TElfSymbolTable::TMatch match;
-        if (table->Find(probe - g_crash.mainBias, match)) return match.name;
+        if (table->Find(probe - g_crash.mainBias, match))
+            return match.name;
     }
     Dl_info dl{};
-    if (::dladdr(reinterpret_cast<const void*>(probe), &dl) != 0 && dl.dli_sname) return dl.dli_sname;
+    if (::dladdr(reinterpret_cast<const void*>(probe), &dl) != 0 && dl.dli_sname)
+        return dl.dli_sname;
     return nullptr;
 }
 
@@ -234,9 +261,11 @@ void PreloadMainProgramSymbols() {
     static std::once_flag once;
     std::call_once(once, [] {
         TLoadedObject main;
-        if (!MainProgramObject(main)) return;
+        if (!MainProgramObject(main))
+            return;
         std::shared_ptr<const TElfSymbolTable> table = LoadedObjectSymbols(main);
-        if (!table) return;
+        if (!table)
+            return;
         // Held for the life of the process, whatever becomes of the cache.
         static auto* const kept = new std::shared_ptr<const TElfSymbolTable>(table);
         g_crash.mainStart = main.start;
@@ -257,23 +286,27 @@ void AddStackLines(const TCrashInfo& info, TSignalSafeText& t) {
         }
     }
     // Without the faulting instruction in the list, leave out at least this handler's own frame.
-    if (first == 0 && n > 1 && g_crash.frames[0] != info.instructionPointer) first = 1;
+    if (first == 0 && n > 1 && g_crash.frames[0] != info.instructionPointer)
+        first = 1;
     unsigned number = 0;
     for (int i = first; i < n && number <= kMaxCrashFrames; ++i, ++number) {
         const uintptr_t pc = reinterpret_cast<uintptr_t>(g_crash.frames[i]);
-        if (pc == 0) break;
+        if (pc == 0)
+            break;
         t.Add("CallStack ");
-        if (number < 10) t.AddChar('0');
+        if (number < 10)
+            t.AddChar('0');
         t.AddUnsigned(number).Add(": ").AddHex(pc, 8);
         // The faulting instruction is looked up as it is, return addresses by their call.
         const uintptr_t probe = (i == first && g_crash.frames[i] == info.instructionPointer) ? pc : pc - 1;
-        if (const char* name = CrashSymbolName(probe)) t.Add(" - ").Add(name);
+        if (const char* name = CrashSymbolName(probe))
+            t.Add(" - ").Add(name);
         t.AddChar('\n');
     }
 }
 
 void ResetAndRaise(int signal) {
-    struct sigaction dfl{};
+    struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     ::sigaction(signal, &dfl, nullptr);
@@ -309,8 +342,10 @@ extern "C" void VaqCrashSignalHandler(int signal, siginfo_t* si, void* uc) {
     ReadMachineContext(uc, info);
 
     TSignalSafeText text(g_crash.text, sizeof g_crash.text);
-    if (TCrashTextHook hook = g_crash.hook.load()) hook(info, text, g_crash.context.load());
-    if (text.Size() == 0) DefaultHead(info, text);
+    if (TCrashTextHook hook = g_crash.hook.load())
+        hook(info, text, g_crash.context.load());
+    if (text.Size() == 0)
+        DefaultHead(info, text);
     AddStackLines(info, text);
 
     if (TCrashWriter writer = g_crash.writer.load()) {
@@ -335,7 +370,8 @@ bool InstallCrashHandler(TCrashWriter writer, void* context, TCrashTextHook hook
     g_crash.writer.store(writer);
     g_crash.hook.store(hook);
     g_crash.context.store(context);
-    if (g_crash.installed.load()) return true;
+    if (g_crash.installed.load())
+        return true;
 
     if (!g_crash.altStack) {
         const long minimum = ::sysconf(_SC_SIGSTKSZ);
@@ -348,27 +384,33 @@ bool InstallCrashHandler(TCrashWriter writer, void* context, TCrashTextHook hook
         ::sigaltstack(&ss, nullptr);
     }
 
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = &VaqCrashSignalHandler;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
-    for (int s : kFatalSignals) sigaddset(&sa.sa_mask, s);
+    for (int s : kFatalSignals)
+        sigaddset(&sa.sa_mask, s);
     bool ok = true;
     for (size_t i = 0; i < kSignalCount; ++i) {
-        if (::sigaction(kFatalSignals[i], &sa, &g_crash.previous[i]) != 0) ok = false;
+        if (::sigaction(kFatalSignals[i], &sa, &g_crash.previous[i]) != 0)
+            ok = false;
     }
     g_crash.installed.store(true);
     return ok;
 }
 
 void UninstallCrashHandler() {
-    if (!g_crash.installed.exchange(false)) return;
-    for (size_t i = 0; i < kSignalCount; ++i) ::sigaction(kFatalSignals[i], &g_crash.previous[i], nullptr);
+    if (!g_crash.installed.exchange(false))
+        return;
+    for (size_t i = 0; i < kSignalCount; ++i)
+        ::sigaction(kFatalSignals[i], &g_crash.previous[i], nullptr);
     g_crash.writer.store(nullptr);
     g_crash.hook.store(nullptr);
     g_crash.context.store(nullptr);
 }
 
-bool CrashHandlerInstalled() { return g_crash.installed.load(); }
+bool CrashHandlerInstalled() {
+    return g_crash.installed.load();
+}
 
 } // namespace Platform

@@ -13,9 +13,9 @@ size_t CaptureStackTrace(void** frames, size_t capacity, size_t skip = 0);
 
 // What is known about one code address.
 struct TStackSymbol {
-    std::string name;       // demangled where it can be; empty when no symbol was found
-    std::string module;     // path of the module that holds the address
-    uintptr_t offset = 0;   // distance of the address from the start of the symbol
+    std::string name;     // demangled where it can be; empty when no symbol was found
+    std::string module;   // path of the module that holds the address
+    uintptr_t offset = 0; // distance of the address from the start of the symbol
     uintptr_t moduleBase = 0;
 };
 
@@ -57,12 +57,12 @@ enum : int { kAccessRead = 0, kAccessWrite = 1, kAccessExecute = 8, kAccessUnkno
 // A fatal signal as the crash handler saw it.
 struct TCrashInfo {
     int signal = 0;
-    int code = 0;                         // si_code; 0 or less when a process sent the signal
-    int senderProcessId = 0;              // for a sent signal
-    const void* faultAddress = nullptr;   // the memory address of a fault
+    int code = 0;                       // si_code; 0 or less when a process sent the signal
+    int senderProcessId = 0;            // for a sent signal
+    const void* faultAddress = nullptr; // the memory address of a fault
     const void* instructionPointer = nullptr;
     const void* stackPointer = nullptr;
-    int accessKind = kAccessUnknown;      // of a memory fault, where the processor tells it
+    int accessKind = kAccessUnknown; // of a memory fault, where the processor tells it
     uint32_t processId = 0;
     uint32_t threadId = 0;
 };

@@ -33,10 +33,13 @@ const TEncoding* TEncoding::BigEndianUnicode() noexcept {
 
 std::string TEncoding::GetBytes(std::u16string_view text) const {
     switch (kind_) {
-    case TKind::Ansi: return Utf16ToCp1252(text);
-    case TKind::Utf8: return Utf16ToUtf8(text);
+    case TKind::Ansi:
+        return Utf16ToCp1252(text);
+    case TKind::Utf8:
+        return Utf16ToUtf8(text);
     case TKind::Utf16LE:
-    case TKind::Utf16BE: break;
+    case TKind::Utf16BE:
+        break;
     }
     const bool little = kind_ == TKind::Utf16LE;
     std::string out;

@@ -17,7 +17,9 @@ uint32_t GetCurrentThreadId() {
     return id;
 }
 
-void SetMainThread() { g_mainThread.store(GetCurrentThreadId()); }
+void SetMainThread() {
+    g_mainThread.store(GetCurrentThreadId());
+}
 
 uint32_t MainThreadId() {
     uint32_t expected = 0;
@@ -25,7 +27,9 @@ uint32_t MainThreadId() {
     return g_mainThread.load();
 }
 
-bool IsMainThread() { return MainThreadId() == GetCurrentThreadId(); }
+bool IsMainThread() {
+    return MainThreadId() == GetCurrentThreadId();
+}
 
 void SetCurrentThreadName(const std::string& utf8Name) {
     pthread_setname_np(pthread_self(), utf8Name.substr(0, 15).c_str());
@@ -57,7 +61,8 @@ TWaitResult TEvent::WaitFor(int64_t timeoutMs) {
     } else if (!cond_.wait_for(g, std::chrono::milliseconds(timeoutMs), [this] { return set_; })) {
         return TWaitResult::Timeout;
     }
-    if (!manual_) set_ = false;
+    if (!manual_)
+        set_ = false;
     return TWaitResult::Signaled;
 }
 
@@ -82,7 +87,8 @@ void TThread::Start() {
 }
 
 void TThread::WaitFor() {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
 }
 
 } // namespace Platform

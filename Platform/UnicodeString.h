@@ -61,7 +61,9 @@ public:
 };
 
 // Short-hands for the common conversions at the edges.
-inline UnicodeString U(std::string_view utf8) { return UnicodeString::FromUtf8(utf8); }
+inline UnicodeString U(std::string_view utf8) {
+    return UnicodeString::FromUtf8(utf8);
+}
 
 // Trimming rule of the platform: leading and trailing characters up to and including the blank
 // (code 32 and every control character below it) are removed.

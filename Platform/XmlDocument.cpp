@@ -27,7 +27,9 @@ using namespace XmlText;
 
 namespace {
 
-std::string ToUtf8(std::u16string_view s) { return Utf16ToUtf8(s); }
+std::string ToUtf8(std::u16string_view s) {
+    return Utf16ToUtf8(s);
+}
 
 // A system's or stream's reason, to follow the reason text of a code.
 UnicodeString Detail(std::string_view reason) {
@@ -39,28 +41,45 @@ UnicodeString Detail(std::string_view reason) {
 UnicodeString FromNodeText(const char* s) {
     std::u16string out;
     const std::string_view view(s);
-    if (Utf8ToUtf16(view, out)) return UnicodeString(std::move(out));
+    if (Utf8ToUtf16(view, out))
+        return UnicodeString(std::move(out));
     return DecodeLenient(view);
 }
 
 TXmlErrorCode FromStatus(pugi::xml_parse_status status) noexcept {
     switch (status) {
-    case pugi::status_ok: return TXmlErrorCode::None;
-    case pugi::status_file_not_found: return TXmlErrorCode::FileNotFound;
-    case pugi::status_io_error: return TXmlErrorCode::FileRead;
-    case pugi::status_out_of_memory: return TXmlErrorCode::OutOfMemory;
-    case pugi::status_unrecognized_tag: return TXmlErrorCode::UnrecognizedTag;
-    case pugi::status_bad_pi: return TXmlErrorCode::BadProcessingInstruction;
-    case pugi::status_bad_comment: return TXmlErrorCode::BadComment;
-    case pugi::status_bad_cdata: return TXmlErrorCode::BadCData;
-    case pugi::status_bad_doctype: return TXmlErrorCode::BadDocType;
-    case pugi::status_bad_pcdata: return TXmlErrorCode::BadText;
-    case pugi::status_bad_start_element: return TXmlErrorCode::BadStartTag;
-    case pugi::status_bad_attribute: return TXmlErrorCode::BadAttribute;
-    case pugi::status_bad_end_element: return TXmlErrorCode::BadEndTag;
-    case pugi::status_end_element_mismatch: return TXmlErrorCode::TagMismatch;
-    case pugi::status_no_document_element: return TXmlErrorCode::NoDocumentElement;
-    default: return TXmlErrorCode::Internal;
+    case pugi::status_ok:
+        return TXmlErrorCode::None;
+    case pugi::status_file_not_found:
+        return TXmlErrorCode::FileNotFound;
+    case pugi::status_io_error:
+        return TXmlErrorCode::FileRead;
+    case pugi::status_out_of_memory:
+        return TXmlErrorCode::OutOfMemory;
+    case pugi::status_unrecognized_tag:
+        return TXmlErrorCode::UnrecognizedTag;
+    case pugi::status_bad_pi:
+        return TXmlErrorCode::BadProcessingInstruction;
+    case pugi::status_bad_comment:
+        return TXmlErrorCode::BadComment;
+    case pugi::status_bad_cdata:
+        return TXmlErrorCode::BadCData;
+    case pugi::status_bad_doctype:
+        return TXmlErrorCode::BadDocType;
+    case pugi::status_bad_pcdata:
+        return TXmlErrorCode::BadText;
+    case pugi::status_bad_start_element:
+        return TXmlErrorCode::BadStartTag;
+    case pugi::status_bad_attribute:
+        return TXmlErrorCode::BadAttribute;
+    case pugi::status_bad_end_element:
+        return TXmlErrorCode::BadEndTag;
+    case pugi::status_end_element_mismatch:
+        return TXmlErrorCode::TagMismatch;
+    case pugi::status_no_document_element:
+        return TXmlErrorCode::NoDocumentElement;
+    default:
+        return TXmlErrorCode::Internal;
     }
 }
 
@@ -86,13 +105,17 @@ void WalkTree(pugi::xml_node start, F&& f) {
             node = child;
             continue;
         }
-        while (node && node != start && !node.next_sibling()) node = node.parent();
-        if (!node || node == start) break;
+        while (node && node != start && !node.next_sibling())
+            node = node.parent();
+        if (!node || node == start)
+            break;
         node = node.next_sibling();
     }
 }
 
-pugi::xml_node Node(pugi::xml_node_struct* p) noexcept { return pugi::xml_node(p); }
+pugi::xml_node Node(pugi::xml_node_struct* p) noexcept {
+    return pugi::xml_node(p);
+}
 
 // The node as UTF-8 XML. The writer leaves a carriage return in text as it is, which a reader
 // turns into a line feed; written as a character reference it survives. (Attribute values have
@@ -101,7 +124,8 @@ std::string SaveUtf8(pugi::xml_node node, const char* indent, unsigned flags) {
     TStringWriter writer;
     node.print(writer, indent, flags, pugi::encoding_utf8);
     std::string& out = writer.bytes;
-    if (out.find('\r') == std::string::npos) return std::move(out);
+    if (out.find('\r') == std::string::npos)
+        return std::move(out);
     std::string escaped;
     escaped.reserve(out.size() + 64);
     for (char c : out) {
@@ -124,29 +148,52 @@ std::string SaveUtf8(pugi::xml_node node, const char* indent, unsigned flags) {
 
 UnicodeString XmlErrorText(TXmlErrorCode code) {
     switch (code) {
-    case TXmlErrorCode::None: return u"No error.";
-    case TXmlErrorCode::FileNotFound: return u"The file was not found.";
-    case TXmlErrorCode::FileRead: return u"The file could not be read.";
-    case TXmlErrorCode::OutOfMemory: return u"Not enough memory to read the document.";
-    case TXmlErrorCode::InvalidEncoding: return u"The bytes are not valid in the document's encoding.";
-    case TXmlErrorCode::UnsupportedEncoding: return u"The document declares an encoding that is not supported.";
-    case TXmlErrorCode::InvalidCharacter: return u"A character that XML does not allow was found.";
-    case TXmlErrorCode::UndefinedEntity: return u"Reference to an undefined entity.";
-    case TXmlErrorCode::BadReference: return u"Incomplete character or entity reference.";
-    case TXmlErrorCode::UnrecognizedTag: return u"Unrecognised markup after \"<\".";
-    case TXmlErrorCode::BadProcessingInstruction: return u"Malformed declaration or processing instruction.";
-    case TXmlErrorCode::BadComment: return u"Malformed comment.";
-    case TXmlErrorCode::BadCData: return u"Malformed CDATA section.";
-    case TXmlErrorCode::BadDocType: return u"Malformed document type declaration.";
-    case TXmlErrorCode::BadText: return u"Malformed character data.";
-    case TXmlErrorCode::BadStartTag: return u"Malformed start tag.";
-    case TXmlErrorCode::BadAttribute: return u"Malformed attribute.";
-    case TXmlErrorCode::BadEndTag: return u"Malformed end tag.";
-    case TXmlErrorCode::TagMismatch: return u"An end tag does not match the open element, or an element is not closed.";
-    case TXmlErrorCode::NoDocumentElement: return u"The document has no document element.";
-    case TXmlErrorCode::MultipleDocumentElements: return u"Only one document element is allowed.";
-    case TXmlErrorCode::TextOutsideDocumentElement: return u"Text is not allowed outside the document element.";
-    case TXmlErrorCode::Internal: return u"Internal error of the XML reader.";
+    case TXmlErrorCode::None:
+        return u"No error.";
+    case TXmlErrorCode::FileNotFound:
+        return u"The file was not found.";
+    case TXmlErrorCode::FileRead:
+        return u"The file could not be read.";
+    case TXmlErrorCode::OutOfMemory:
+        return u"Not enough memory to read the document.";
+    case TXmlErrorCode::InvalidEncoding:
+        return u"The bytes are not valid in the document's encoding.";
+    case TXmlErrorCode::UnsupportedEncoding:
+        return u"The document declares an encoding that is not supported.";
+    case TXmlErrorCode::InvalidCharacter:
+        return u"A character that XML does not allow was found.";
+    case TXmlErrorCode::UndefinedEntity:
+        return u"Reference to an undefined entity.";
+    case TXmlErrorCode::BadReference:
+        return u"Incomplete character or entity reference.";
+    case TXmlErrorCode::UnrecognizedTag:
+        return u"Unrecognised markup after \"<\".";
+    case TXmlErrorCode::BadProcessingInstruction:
+        return u"Malformed declaration or processing instruction.";
+    case TXmlErrorCode::BadComment:
+        return u"Malformed comment.";
+    case TXmlErrorCode::BadCData:
+        return u"Malformed CDATA section.";
+    case TXmlErrorCode::BadDocType:
+        return u"Malformed document type declaration.";
+    case TXmlErrorCode::BadText:
+        return u"Malformed character data.";
+    case TXmlErrorCode::BadStartTag:
+        return u"Malformed start tag.";
+    case TXmlErrorCode::BadAttribute:
+        return u"Malformed attribute.";
+    case TXmlErrorCode::BadEndTag:
+        return u"Malformed end tag.";
+    case TXmlErrorCode::TagMismatch:
+        return u"An end tag does not match the open element, or an element is not closed.";
+    case TXmlErrorCode::NoDocumentElement:
+        return u"The document has no document element.";
+    case TXmlErrorCode::MultipleDocumentElements:
+        return u"Only one document element is allowed.";
+    case TXmlErrorCode::TextOutsideDocumentElement:
+        return u"Text is not allowed outside the document element.";
+    case TXmlErrorCode::Internal:
+        return u"Internal error of the XML reader.";
     }
     return u"Unknown XML error.";
 }
@@ -154,10 +201,18 @@ UnicodeString XmlErrorText(TXmlErrorCode code) {
 // ---------------------------------------------------------------------------------------------
 // TXmlAttribute
 
-UnicodeString TXmlAttribute::Name() const { return attr_ ? FromNodeText(pugi::xml_attribute(attr_).name()) : UnicodeString(); }
-UnicodeString TXmlAttribute::Value() const { return attr_ ? FromNodeText(pugi::xml_attribute(attr_).value()) : UnicodeString(); }
-const char* TXmlAttribute::NameUtf8() const noexcept { return attr_ ? pugi::xml_attribute(attr_).name() : ""; }
-const char* TXmlAttribute::ValueUtf8() const noexcept { return attr_ ? pugi::xml_attribute(attr_).value() : ""; }
+UnicodeString TXmlAttribute::Name() const {
+    return attr_ ? FromNodeText(pugi::xml_attribute(attr_).name()) : UnicodeString();
+}
+UnicodeString TXmlAttribute::Value() const {
+    return attr_ ? FromNodeText(pugi::xml_attribute(attr_).value()) : UnicodeString();
+}
+const char* TXmlAttribute::NameUtf8() const noexcept {
+    return attr_ ? pugi::xml_attribute(attr_).name() : "";
+}
+const char* TXmlAttribute::ValueUtf8() const noexcept {
+    return attr_ ? pugi::xml_attribute(attr_).value() : "";
+}
 TXmlAttribute TXmlAttribute::Next() const noexcept {
     return TXmlAttribute(attr_ ? pugi::xml_attribute(attr_).next_attribute().internal_object() : nullptr);
 }
@@ -167,15 +222,24 @@ TXmlAttribute TXmlAttribute::Next() const noexcept {
 
 TXmlNodeType TXmlNode::NodeType() const noexcept {
     switch (Node(node_).type()) {
-    case pugi::node_document: return TXmlNodeType::Document;
-    case pugi::node_element: return TXmlNodeType::Element;
-    case pugi::node_pcdata: return TXmlNodeType::Text;
-    case pugi::node_cdata: return TXmlNodeType::CData;
-    case pugi::node_comment: return TXmlNodeType::Comment;
-    case pugi::node_pi: return TXmlNodeType::ProcessingInstruction;
-    case pugi::node_declaration: return TXmlNodeType::Declaration;
-    case pugi::node_doctype: return TXmlNodeType::DocType;
-    default: return TXmlNodeType::Null;
+    case pugi::node_document:
+        return TXmlNodeType::Document;
+    case pugi::node_element:
+        return TXmlNodeType::Element;
+    case pugi::node_pcdata:
+        return TXmlNodeType::Text;
+    case pugi::node_cdata:
+        return TXmlNodeType::CData;
+    case pugi::node_comment:
+        return TXmlNodeType::Comment;
+    case pugi::node_pi:
+        return TXmlNodeType::ProcessingInstruction;
+    case pugi::node_declaration:
+        return TXmlNodeType::Declaration;
+    case pugi::node_doctype:
+        return TXmlNodeType::DocType;
+    default:
+        return TXmlNodeType::Null;
     }
 }
 
@@ -186,19 +250,22 @@ UnicodeString TXmlNode::NodeName() const {
 
 UnicodeString TXmlNode::NodeValue() const {
     const pugi::xml_node n = Node(node_);
-    return n.type() == pugi::node_element || n.type() == pugi::node_document ? UnicodeString() : FromNodeText(n.value());
+    return n.type() == pugi::node_element || n.type() == pugi::node_document ? UnicodeString()
+                                                                             : FromNodeText(n.value());
 }
 
 UnicodeString TXmlNode::Text() const {
     std::string text;
     WalkTree(Node(node_), [&](pugi::xml_node n) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            text += n.value();
     });
     return FromNodeText(text.c_str());
 }
 
 UnicodeString TXmlNode::Xml() const {
-    if (!node_) return {};
+    if (!node_)
+        return {};
     return FromNodeText(SaveUtf8(Node(node_), "", pugi::format_raw | pugi::format_no_declaration).c_str());
 }
 
@@ -214,80 +281,108 @@ std::string_view TXmlNode::TextUtf8(std::string& Spare) const {
         return first.value();
     Spare.clear();
     WalkTree(n, [&](pugi::xml_node d) {
-        if (d.type() == pugi::node_pcdata || d.type() == pugi::node_cdata) Spare += d.value();
+        if (d.type() == pugi::node_pcdata || d.type() == pugi::node_cdata)
+            Spare += d.value();
     });
     return Spare;
 }
 
-TXmlNode TXmlNode::Parent() const noexcept { return TXmlNode(Node(node_).parent().internal_object()); }
-TXmlNode TXmlNode::FirstChild() const noexcept { return TXmlNode(Node(node_).first_child().internal_object()); }
-TXmlNode TXmlNode::LastChild() const noexcept { return TXmlNode(Node(node_).last_child().internal_object()); }
-TXmlNode TXmlNode::NextSibling() const noexcept { return TXmlNode(Node(node_).next_sibling().internal_object()); }
-TXmlNode TXmlNode::PreviousSibling() const noexcept { return TXmlNode(Node(node_).previous_sibling().internal_object()); }
+TXmlNode TXmlNode::Parent() const noexcept {
+    return TXmlNode(Node(node_).parent().internal_object());
+}
+TXmlNode TXmlNode::FirstChild() const noexcept {
+    return TXmlNode(Node(node_).first_child().internal_object());
+}
+TXmlNode TXmlNode::LastChild() const noexcept {
+    return TXmlNode(Node(node_).last_child().internal_object());
+}
+TXmlNode TXmlNode::NextSibling() const noexcept {
+    return TXmlNode(Node(node_).next_sibling().internal_object());
+}
+TXmlNode TXmlNode::PreviousSibling() const noexcept {
+    return TXmlNode(Node(node_).previous_sibling().internal_object());
+}
 
 TXmlNode TXmlNode::FindChild(std::u16string_view name) const {
-    if (!node_) return {};
+    if (!node_)
+        return {};
     return TXmlNode(Node(node_).child(ToUtf8(name).c_str()).internal_object());
 }
 
 TXmlNode TXmlNode::NextSibling(std::u16string_view name) const {
-    if (!node_) return {};
+    if (!node_)
+        return {};
     return TXmlNode(Node(node_).next_sibling(ToUtf8(name).c_str()).internal_object());
 }
 
-TXmlAttribute TXmlNode::FirstAttribute() const noexcept { return TXmlAttribute(Node(node_).first_attribute().internal_object()); }
+TXmlAttribute TXmlNode::FirstAttribute() const noexcept {
+    return TXmlAttribute(Node(node_).first_attribute().internal_object());
+}
 
 TXmlAttribute TXmlNode::FindAttribute(std::u16string_view name) const {
-    if (!node_) return {};
+    if (!node_)
+        return {};
     return TXmlAttribute(Node(node_).attribute(ToUtf8(name).c_str()).internal_object());
 }
 
 void TXmlNode::SetAttribute(std::u16string_view name, std::u16string_view value) {
-    if (!node_) ThrowNullNode(u"SetAttribute");
+    if (!node_)
+        ThrowNullNode(u"SetAttribute");
     pugi::xml_node n = Node(node_);
-    if (n.type() != pugi::node_element) throw Exception(u"TXmlNode::SetAttribute: only an element has attributes.");
+    if (n.type() != pugi::node_element)
+        throw Exception(u"TXmlNode::SetAttribute: only an element has attributes.");
     CheckName(name);
     CheckText(value);
     const std::string key = ToUtf8(name);
     pugi::xml_attribute a = n.attribute(key.c_str());
-    if (!a) a = n.append_attribute(key.c_str());
+    if (!a)
+        a = n.append_attribute(key.c_str());
     const std::string v = ToUtf8(value);
-    if (!a || !a.set_value(v.c_str(), v.size())) throw std::bad_alloc();
+    if (!a || !a.set_value(v.c_str(), v.size()))
+        throw std::bad_alloc();
 }
 
 bool TXmlNode::RemoveAttribute(std::u16string_view name) {
-    if (!node_) ThrowNullNode(u"RemoveAttribute");
+    if (!node_)
+        ThrowNullNode(u"RemoveAttribute");
     return Node(node_).remove_attribute(ToUtf8(name).c_str());
 }
 
 TXmlNode TXmlNode::AddChild(std::u16string_view name) {
-    if (!node_) ThrowNullNode(u"AddChild");
+    if (!node_)
+        ThrowNullNode(u"AddChild");
     pugi::xml_node n = Node(node_);
     if (n.type() != pugi::node_element && n.type() != pugi::node_document) {
         throw Exception(u"TXmlNode::AddChild: only an element or the document can hold elements.");
     }
     CheckName(name);
-    if (n.type() == pugi::node_document && n.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; })) {
+    if (n.type() == pugi::node_document &&
+        n.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; })) {
         throw Exception(u"TXmlNode::AddChild: the document has its document element already.");
     }
     pugi::xml_node child = n.append_child(ToUtf8(name).c_str());
-    if (!child) throw std::bad_alloc();
+    if (!child)
+        throw std::bad_alloc();
     return TXmlNode(child.internal_object());
 }
 
 TXmlNode TXmlNode::AddText(std::u16string_view text) {
-    if (!node_) ThrowNullNode(u"AddText");
+    if (!node_)
+        ThrowNullNode(u"AddText");
     pugi::xml_node n = Node(node_);
-    if (n.type() != pugi::node_element) throw Exception(u"TXmlNode::AddText: only an element can hold text.");
+    if (n.type() != pugi::node_element)
+        throw Exception(u"TXmlNode::AddText: only an element can hold text.");
     CheckText(text);
     pugi::xml_node child = n.append_child(pugi::node_pcdata);
     const std::string v = ToUtf8(text);
-    if (!child || !child.set_value(v.c_str(), v.size())) throw std::bad_alloc();
+    if (!child || !child.set_value(v.c_str(), v.size()))
+        throw std::bad_alloc();
     return TXmlNode(child.internal_object());
 }
 
 void TXmlNode::SetText(std::u16string_view text) {
-    if (!node_) ThrowNullNode(u"SetText");
+    if (!node_)
+        ThrowNullNode(u"SetText");
     pugi::xml_node n = Node(node_);
     CheckText(text);
     const std::string v = ToUtf8(text);
@@ -297,13 +392,16 @@ void TXmlNode::SetText(std::u16string_view text) {
         if (n.type() == pugi::node_cdata && (v.find("]]>") != std::string::npos || v.find('\r') != std::string::npos)) {
             throw Exception(u"TXmlNode::SetText: a CDATA section cannot hold \"]]>\" or a carriage return.");
         }
-        if (!n.set_value(v.c_str(), v.size())) throw std::bad_alloc();
+        if (!n.set_value(v.c_str(), v.size()))
+            throw std::bad_alloc();
         return;
     case pugi::node_element:
-        while (pugi::xml_node child = n.first_child()) n.remove_child(child);
+        while (pugi::xml_node child = n.first_child())
+            n.remove_child(child);
         if (!v.empty()) {
             pugi::xml_node child = n.append_child(pugi::node_pcdata);
-            if (!child || !child.set_value(v.c_str(), v.size())) throw std::bad_alloc();
+            if (!child || !child.set_value(v.c_str(), v.size()))
+                throw std::bad_alloc();
         }
         return;
     default:
@@ -312,8 +410,10 @@ void TXmlNode::SetText(std::u16string_view text) {
 }
 
 bool TXmlNode::RemoveChild(TXmlNode child) {
-    if (!node_) ThrowNullNode(u"RemoveChild");
-    if (!child.node_ || Node(child.node_).parent() != Node(node_)) return false;
+    if (!node_)
+        ThrowNullNode(u"RemoveChild");
+    if (!child.node_ || Node(child.node_).parent() != Node(node_))
+        return false;
     return Node(node_).remove_child(Node(child.node_));
 }
 
@@ -322,7 +422,9 @@ TXmlNode::TIterator& TXmlNode::TIterator::operator++() noexcept {
     return *this;
 }
 
-TXmlNode::TChildren TXmlNode::ChildNodes() const noexcept { return TChildren{TIterator(Node(node_).first_child().internal_object())}; }
+TXmlNode::TChildren TXmlNode::ChildNodes() const noexcept {
+    return TChildren{TIterator(Node(node_).first_child().internal_object())};
+}
 
 // ---------------------------------------------------------------------------------------------
 // TXmlDocument
@@ -335,11 +437,16 @@ void TXmlDocument::Clear() {
     error_ = {};
 }
 
-TXmlNode TXmlDocument::Root() const noexcept { return TXmlNode(doc_->internal_object()); }
+TXmlNode TXmlDocument::Root() const noexcept {
+    return TXmlNode(doc_->internal_object());
+}
 
-TXmlNode TXmlDocument::DocumentElement() const noexcept { return TXmlNode(doc_->document_element().internal_object()); }
+TXmlNode TXmlDocument::DocumentElement() const noexcept {
+    return TXmlNode(doc_->document_element().internal_object());
+}
 
-bool TXmlDocument::Fail(TXmlErrorCode code, std::string_view text, size_t offset, const UnicodeString& url, std::u16string_view detail) {
+bool TXmlDocument::Fail(TXmlErrorCode code, std::string_view text, size_t offset, const UnicodeString& url,
+                        std::u16string_view detail) {
     doc_->reset();
     error_ = {};
     error_.ErrorCode = code;
@@ -360,7 +467,8 @@ bool TXmlDocument::LoadFromFile(const std::string& utf8Path) {
     std::string bytes;
     TFileReadError error;
     if (!ReadRegularFile(utf8Path, kMaxXmlFileSize, bytes, error)) {
-        if (error.kind == TFileReadError::System && error.error == ENOMEM) return Fail(TXmlErrorCode::OutOfMemory, {}, 0, url);
+        if (error.kind == TFileReadError::System && error.error == ENOMEM)
+            return Fail(TXmlErrorCode::OutOfMemory, {}, 0, url);
         const auto code = error.kind == TFileReadError::Missing ? TXmlErrorCode::FileNotFound : TXmlErrorCode::FileRead;
         return Fail(code, {}, 0, url, Detail(utf8Path + ": " + error.reason));
     }
@@ -368,7 +476,8 @@ bool TXmlDocument::LoadFromFile(const std::string& utf8Path) {
 }
 
 bool TXmlDocument::LoadFromMemory(const void* data, size_t size) {
-    if (data == nullptr && size != 0) throw Exception(u"TXmlDocument::LoadFromMemory: no data.");
+    if (data == nullptr && size != 0)
+        throw Exception(u"TXmlDocument::LoadFromMemory: no data.");
     return LoadBytes(std::string_view(static_cast<const char*>(data), size), {});
 }
 
@@ -378,7 +487,8 @@ bool TXmlDocument::LoadFromStream(TStream& stream) {
         char buffer[65536];
         for (;;) {
             const int64_t got = stream.Read(buffer, sizeof buffer);
-            if (got <= 0) break;
+            if (got <= 0)
+                break;
             bytes.append(buffer, static_cast<size_t>(got));
         }
     } catch (const std::bad_alloc&) {
@@ -392,7 +502,8 @@ bool TXmlDocument::LoadFromStream(TStream& stream) {
 bool TXmlDocument::LoadXml(std::u16string_view text) {
     try {
         std::string utf8;
-        if (!Utf16BytesToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2), std::endian::native == std::endian::big, utf8)) {
+        if (!Utf16BytesToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2),
+                              std::endian::native == std::endian::big, utf8)) {
             return Fail(TXmlErrorCode::InvalidEncoding, utf8, utf8.size(), {});
         }
         return ParseUtf8(utf8, {});
@@ -437,7 +548,8 @@ bool TXmlDocument::LoadBytes(std::string_view bytes, const UnicodeString& url) {
         }
         case TSourceEncoding::Latin1: {
             std::u16string wide(bytes.size(), u'\0');
-            for (size_t i = 0; i < bytes.size(); ++i) wide[i] = static_cast<unsigned char>(bytes[i]);
+            for (size_t i = 0; i < bytes.size(); ++i)
+                wide[i] = static_cast<unsigned char>(bytes[i]);
             return ParseUtf8(Utf16ToUtf8(wide), url);
         }
         case TSourceEncoding::Cp1252:
@@ -452,7 +564,8 @@ bool TXmlDocument::LoadBytes(std::string_view bytes, const UnicodeString& url) {
 bool TXmlDocument::ParseUtf8(std::string_view utf8, const UnicodeString& url) {
     error_ = {};
     const TScanResult scan = ScanUtf8(utf8);
-    if (scan.code != TXmlErrorCode::None) return Fail(scan.code, utf8, scan.offset, url, scan.detail);
+    if (scan.code != TXmlErrorCode::None)
+        return Fail(scan.code, utf8, scan.offset, url, scan.detail);
 
     const unsigned options = keepSpaceText_ ? kParseOptions | pugi::parse_ws_pcdata_single : kParseOptions;
     const pugi::xml_parse_result result = doc_->load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
@@ -472,18 +585,22 @@ bool TXmlDocument::ParseUtf8(std::string_view utf8, const UnicodeString& url) {
             return Fail(TXmlErrorCode::MultipleDocumentElements, utf8, at > 0 ? at - 1 : 0, url);
         }
     }
-    if (elements == 0) return Fail(TXmlErrorCode::NoDocumentElement, utf8, utf8.size(), url);
+    if (elements == 0)
+        return Fail(TXmlErrorCode::NoDocumentElement, utf8, utf8.size(), url);
 
     return true;
 }
 
 std::string TXmlDocument::SaveToBytes(TXmlEncoding encoding, std::u16string_view indent) const {
     for (char16_t c : indent) {
-        if (c != u' ' && c != u'\t') throw Exception(u"TXmlDocument: the indent text may hold only blanks and tabs.");
+        if (c != u' ' && c != u'\t')
+            throw Exception(u"TXmlDocument: the indent text may hold only blanks and tabs.");
     }
     const bool utf16 = encoding == TXmlEncoding::Utf16;
-    std::string text = utf16 ? "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    if (!indent.empty()) text += '\n';
+    std::string text =
+        utf16 ? "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    if (!indent.empty())
+        text += '\n';
     const unsigned flags = pugi::format_no_declaration | (indent.empty() ? pugi::format_raw : pugi::format_indent);
     text += SaveUtf8(Node(doc_->internal_object()), ToUtf8(indent).c_str(), flags);
 
@@ -492,7 +609,8 @@ std::string TXmlDocument::SaveToBytes(TXmlEncoding encoding, std::u16string_view
     std::string bytes(reinterpret_cast<const char*>(preamble.data()), preamble.size());
     if (utf16) {
         std::u16string wide;
-        if (!Utf8ToUtf16(text, wide)) throw Exception(u"TXmlDocument: the document holds text that is not valid UTF-8.");
+        if (!Utf8ToUtf16(text, wide))
+            throw Exception(u"TXmlDocument: the document holds text that is not valid UTF-8.");
         bytes += enc->GetBytes(wide);
     } else {
         bytes += text;
@@ -511,6 +629,8 @@ void TXmlDocument::SaveToFile(const std::string& utf8Path, TXmlEncoding encoding
     stream.SaveToFile(utf8Path);
 }
 
-UnicodeString TXmlDocument::Xml() const { return Root().Xml(); }
+UnicodeString TXmlDocument::Xml() const {
+    return Root().Xml();
+}
 
 } // namespace Platform

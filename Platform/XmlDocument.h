@@ -22,15 +22,15 @@ class TStream;
 // Why a load failed. None (0) means the document was read; every failure is non-zero.
 enum class TXmlErrorCode : int32_t {
     None = 0,
-    FileNotFound = 1,         // the file does not exist
-    FileRead = 2,             // the file exists but could not be opened or read
+    FileNotFound = 1, // the file does not exist
+    FileRead = 2,     // the file exists but could not be opened or read
     OutOfMemory = 3,
-    InvalidEncoding = 4,      // bytes that are not valid in the document's encoding
-    UnsupportedEncoding = 5,  // the declaration names an encoding this reader does not know
-    InvalidCharacter = 6,     // a character (or character reference) that XML does not allow
-    UndefinedEntity = 7,      // a reference to an entity other than the five predefined ones
-    BadReference = 8,         // an "&" that does not start a complete reference
-    UnrecognizedTag = 9,      // "<" followed by something that is no markup
+    InvalidEncoding = 4,     // bytes that are not valid in the document's encoding
+    UnsupportedEncoding = 5, // the declaration names an encoding this reader does not know
+    InvalidCharacter = 6,    // a character (or character reference) that XML does not allow
+    UndefinedEntity = 7,     // a reference to an entity other than the five predefined ones
+    BadReference = 8,        // an "&" that does not start a complete reference
+    UnrecognizedTag = 9,     // "<" followed by something that is no markup
     BadProcessingInstruction = 10,
     BadComment = 11,
     BadCData = 12,
@@ -39,7 +39,7 @@ enum class TXmlErrorCode : int32_t {
     BadStartTag = 15,
     BadAttribute = 16,
     BadEndTag = 17,
-    TagMismatch = 18,         // an end tag that does not close the open element, or an element left open
+    TagMismatch = 18, // an end tag that does not close the open element, or an element left open
     NoDocumentElement = 19,
     MultipleDocumentElements = 20,
     TextOutsideDocumentElement = 21,
@@ -52,16 +52,26 @@ enum class TXmlErrorCode : int32_t {
 struct TXmlParseError {
     TXmlErrorCode ErrorCode = TXmlErrorCode::None;
     UnicodeString Reason;
-    UnicodeString Url;      // the file name of a file load, else empty
+    UnicodeString Url; // the file name of a file load, else empty
     int32_t Line = 0;
     int32_t LinePos = 0;
-    int64_t FilePos = 0;    // 0-based
-    UnicodeString SrcText;  // the text of the faulty line (at most some hundred characters of it)
+    int64_t FilePos = 0;   // 0-based
+    UnicodeString SrcText; // the text of the faulty line (at most some hundred characters of it)
 
     explicit operator bool() const noexcept { return ErrorCode != TXmlErrorCode::None; }
 };
 
-enum class TXmlNodeType : uint8_t { Null, Document, Element, Text, CData, Comment, ProcessingInstruction, Declaration, DocType };
+enum class TXmlNodeType : uint8_t {
+    Null,
+    Document,
+    Element,
+    Text,
+    CData,
+    Comment,
+    ProcessingInstruction,
+    Declaration,
+    DocType
+};
 
 // The byte form of a saved document. Both begin with their byte-order mark; UTF-16 is little-endian.
 enum class TXmlEncoding : uint8_t { Utf16, Utf8 };
@@ -161,8 +171,13 @@ public:
         TIterator() = default;
         TXmlNode operator*() const noexcept { return TXmlNode(node_); }
         TIterator& operator++() noexcept;
-        TIterator operator++(int) noexcept { TIterator old = *this; ++*this; return old; }
+        TIterator operator++(int) noexcept {
+            TIterator old = *this;
+            ++*this;
+            return old;
+        }
         bool operator==(const TIterator&) const = default;
+
     private:
         friend class TXmlNode;
         explicit TIterator(pugi::xml_node_struct* node) noexcept : node_(node) {}
@@ -230,10 +245,13 @@ public:
     // its own line, indented by one indent per level.
     std::string SaveToBytes(TXmlEncoding encoding = TXmlEncoding::Utf16, std::u16string_view indent = u"") const;
     // Writes the bytes at the stream's position.
-    void SaveToStream(TStream& stream, TXmlEncoding encoding = TXmlEncoding::Utf16, std::u16string_view indent = u"") const;
+    void SaveToStream(TStream& stream, TXmlEncoding encoding = TXmlEncoding::Utf16,
+                      std::u16string_view indent = u"") const;
     // Saves atomically: the target is either the old file or the complete new one.
-    void SaveToFile(const std::string& utf8Path, TXmlEncoding encoding = TXmlEncoding::Utf16, std::u16string_view indent = u"") const;
-    void SaveToFile(const UnicodeString& path, TXmlEncoding encoding = TXmlEncoding::Utf16, std::u16string_view indent = u"") const {
+    void SaveToFile(const std::string& utf8Path, TXmlEncoding encoding = TXmlEncoding::Utf16,
+                    std::u16string_view indent = u"") const;
+    void SaveToFile(const UnicodeString& path, TXmlEncoding encoding = TXmlEncoding::Utf16,
+                    std::u16string_view indent = u"") const {
         SaveToFile(path.ToUtf8(), encoding, indent);
     }
     // The whole document as text, without declaration and without formatting.
@@ -242,7 +260,8 @@ public:
 private:
     bool LoadBytes(std::string_view bytes, const UnicodeString& url);
     bool ParseUtf8(std::string_view utf8, const UnicodeString& url);
-    bool Fail(TXmlErrorCode code, std::string_view text, size_t offset, const UnicodeString& url, std::u16string_view detail = u"");
+    bool Fail(TXmlErrorCode code, std::string_view text, size_t offset, const UnicodeString& url,
+              std::u16string_view detail = u"");
 
     std::unique_ptr<pugi::xml_document> doc_;
     TXmlParseError error_;

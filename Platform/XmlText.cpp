@@ -25,17 +25,22 @@ constexpr size_t kSrcTextHalfWidth = 160;
 // Characters and names
 
 bool IsXmlChar(char32_t c) noexcept {
-    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
-    if (c <= 0xD7FF) return true;
-    if (c < 0xE000) return false;
-    if (c <= 0xFFFD) return true;
+    if (c < 0x20)
+        return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c <= 0xD7FF)
+        return true;
+    if (c < 0xE000)
+        return false;
+    if (c <= 0xFFFD)
+        return true;
     return c >= 0x10000 && c <= 0x10FFFF;
 }
 
 namespace {
 
 bool IsNameStartChar(char32_t c) noexcept {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
     return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
            (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
            (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
@@ -43,7 +48,8 @@ bool IsNameStartChar(char32_t c) noexcept {
 }
 
 bool IsNameChar(char32_t c) noexcept {
-    if (IsNameStartChar(c)) return true;
+    if (IsNameStartChar(c))
+        return true;
     return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 || (c >= 0x300 && c <= 0x36F) ||
            (c >= 0x203F && c <= 0x2040);
 }
@@ -57,7 +63,8 @@ bool ForEachCodePoint(std::u16string_view s, F&& f) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         }
-        if (!f(c)) return false;
+        if (!f(c))
+            return false;
     }
     return true;
 }
@@ -71,7 +78,8 @@ void CheckName(std::u16string_view name) {
         first = false;
         return good;
     });
-    if (!ok) throw Exception(Format(u"\"%s\" is not a valid XML name.", name));
+    if (!ok)
+        throw Exception(Format(u"\"%s\" is not a valid XML name.", name));
 }
 
 void CheckText(std::u16string_view text) {
@@ -80,7 +88,8 @@ void CheckText(std::u16string_view text) {
         bad = c;
         return IsXmlChar(c);
     });
-    if (!ok) throw Exception(Format(u"The character U+%04X is not allowed in XML text.", static_cast<unsigned>(bad)));
+    if (!ok)
+        throw Exception(Format(u"The character U+%04X is not allowed in XML text.", static_cast<unsigned>(bad)));
 }
 
 // Decodes UTF-8 that may hold malformed sequences (each bad byte becomes U+FFFD).
@@ -110,11 +119,16 @@ namespace {
 bool IsPredefinedReference(const char* p, size_t n) noexcept {
     const std::string_view s(p, std::min<size_t>(n, 6));
     switch (s.size() > 1 ? s[1] : 0) {
-    case 'a': return s.starts_with("&amp;") || s.starts_with("&apos;");
-    case 'l': return s.starts_with("&lt;");
-    case 'g': return s.starts_with("&gt;");
-    case 'q': return s.starts_with("&quot;");
-    default: return false;
+    case 'a':
+        return s.starts_with("&amp;") || s.starts_with("&apos;");
+    case 'l':
+        return s.starts_with("&lt;");
+    case 'g':
+        return s.starts_with("&gt;");
+    case 'q':
+        return s.starts_with("&quot;");
+    default:
+        return false;
     }
 }
 
@@ -123,7 +137,8 @@ TXmlErrorCode CheckReference(std::string_view s, UnicodeString& detail) {
     if (s.size() > 1 && s[1] == '#') {
         size_t i = 2;
         const bool hex = i < s.size() && s[i] == 'x';
-        if (hex) ++i;
+        if (hex)
+            ++i;
         const size_t digitsStart = i;
         uint32_t value = 0;
         bool overflow = false;
@@ -140,22 +155,27 @@ TXmlErrorCode CheckReference(std::string_view s, UnicodeString& detail) {
                 break;
             }
             value = value * (hex ? 16 : 10) + digit;
-            if (value > 0x10FFFF) overflow = true, value = 0x110000;
+            if (value > 0x10FFFF)
+                overflow = true, value = 0x110000;
         }
-        if (i == digitsStart || i >= s.size() || s[i] != ';') return TXmlErrorCode::BadReference;
-        if (overflow || !IsXmlChar(value)) return TXmlErrorCode::InvalidCharacter;
+        if (i == digitsStart || i >= s.size() || s[i] != ';')
+            return TXmlErrorCode::BadReference;
+        if (overflow || !IsXmlChar(value))
+            return TXmlErrorCode::InvalidCharacter;
         return TXmlErrorCode::None;
     }
     size_t i = 1;
     while (i < s.size() && s[i] != ';' && i < 64) {
         const unsigned char ch = static_cast<unsigned char>(s[i]);
-        if (ch < 0x80 && !IsNameChar(ch)) break;
+        if (ch < 0x80 && !IsNameChar(ch))
+            break;
         ++i;
     }
     if (i == 1 || i >= s.size() || s[i] != ';' || !IsNameStartChar(static_cast<unsigned char>(s[1]))) {
         return TXmlErrorCode::BadReference;
     }
-    if (IsPredefinedReference(s.data(), s.size())) return TXmlErrorCode::None;
+    if (IsPredefinedReference(s.data(), s.size()))
+        return TXmlErrorCode::None;
     detail = u" Entity: \"";
     detail += DecodeLenient(s.substr(1, i - 1));
     detail += u"\".";
@@ -195,9 +215,15 @@ public:
                 }
                 break;
             }
-            case TState::Comment: Leave("-->", TState::Text, offset); break;
-            case TState::CData: Leave("]]>", TState::Text, offset); break;
-            case TState::PI: Leave("?>", TState::Text, offset); break;
+            case TState::Comment:
+                Leave("-->", TState::Text, offset);
+                break;
+            case TState::CData:
+                Leave("]]>", TState::Text, offset);
+                break;
+            case TState::PI:
+                Leave("?>", TState::Text, offset);
+                break;
             case TState::DocType: {
                 const size_t p = s_.substr(0, offset).find_first_of("\"'<>", pos_);
                 if (p == npos) {
@@ -220,9 +246,15 @@ public:
                 }
                 break;
             }
-            case TState::DocTypeQuote: Leave(std::string_view(&quote_, 1), TState::DocType, offset); break;
-            case TState::DocTypeComment: Leave("-->", TState::DocType, offset); break;
-            case TState::DocTypePI: Leave("?>", TState::DocType, offset); break;
+            case TState::DocTypeQuote:
+                Leave(std::string_view(&quote_, 1), TState::DocType, offset);
+                break;
+            case TState::DocTypeComment:
+                Leave("-->", TState::DocType, offset);
+                break;
+            case TState::DocTypePI:
+                Leave("?>", TState::DocType, offset);
+                break;
             }
         }
         return state_ == TState::Text;
@@ -237,9 +269,11 @@ private:
         size_t from = pos_;
         while (from < offset) {
             const void* hit = std::memchr(s_.data() + from, what[0], offset - from);
-            if (hit == nullptr) return npos;
+            if (hit == nullptr)
+                return npos;
             const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - s_.data());
-            if (s_.substr(p).starts_with(what)) return p;
+            if (s_.substr(p).starts_with(what))
+                return p;
             from = p + 1;
         }
         return npos;
@@ -273,8 +307,9 @@ inline uint64_t BytesToLookAt(const unsigned char* p) noexcept {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // Signed compare: bytes from 0x80 on count as below 0x20 too, and are looked at anyway.
     const __m128i control = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-    const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x09)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x0A))),
-                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x0D)));
+    const __m128i allowed =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x09)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x0A))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8(0x0D)));
     const __m128i look = _mm_or_si128(_mm_andnot_si128(allowed, control), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
     return static_cast<uint32_t>(_mm_movemask_epi8(look));
 }
@@ -285,14 +320,18 @@ constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
 constexpr uint64_t kHighs = 0x8080808080808080ULL;
 
 // The high bit of every byte of x that is zero, exactly (no false hits above a zero byte).
-inline uint64_t ZeroBytes(uint64_t x) noexcept { return ~(((x & kLow7) + kLow7) | x | kLow7); }
+inline uint64_t ZeroBytes(uint64_t x) noexcept {
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
 
 inline uint64_t BytesToLookAt(const unsigned char* p) noexcept {
     uint64_t w;
     std::memcpy(&w, p, 8);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    if constexpr (std::endian::native == std::endian::big)
+        w = __builtin_bswap64(w);
     const uint64_t control = ZeroBytes(w & (kOnes * 0xE0));
-    const uint64_t allowed = ZeroBytes(w ^ (kOnes * 0x09)) | ZeroBytes(w ^ (kOnes * 0x0A)) | ZeroBytes(w ^ (kOnes * 0x0D));
+    const uint64_t allowed =
+        ZeroBytes(w ^ (kOnes * 0x09)) | ZeroBytes(w ^ (kOnes * 0x0A)) | ZeroBytes(w ^ (kOnes * 0x0D));
     // The high bit of each byte to look at: byte k gives bit 8k + 7.
     return (w & kHighs) | (control & ~allowed) | ZeroBytes(w ^ (kOnes * '&'));
 }
@@ -334,10 +373,12 @@ TScanResult ScanUtf8(std::string_view text) {
         }
         const unsigned c = p[i];
         if (c < 0x80) {
-            if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) return fail(TXmlErrorCode::InvalidCharacter);
+            if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D)
+                return fail(TXmlErrorCode::InvalidCharacter);
             if (c == '&' && !IsPredefinedReference(text.data() + i, n - i) && context.InReferenceContext(i)) {
                 const TXmlErrorCode code = CheckReference(text.substr(i), r.detail);
-                if (code != TXmlErrorCode::None) return fail(code);
+                if (code != TXmlErrorCode::None)
+                    return fail(code);
             }
             ++i;
             continue;
@@ -348,21 +389,28 @@ TScanResult ScanUtf8(std::string_view text) {
             len = 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
             len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
+            if (c == 0xE0)
+                lo = 0xA0;
+            if (c == 0xED)
+                hi = 0x9F;
         } else if (c >= 0xF0 && c <= 0xF4) {
             len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F;
         } else {
             return fail(TXmlErrorCode::InvalidEncoding);
         }
-        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return fail(TXmlErrorCode::InvalidEncoding);
+        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi)
+            return fail(TXmlErrorCode::InvalidEncoding);
         for (size_t k = 2; k < len; ++k) {
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return fail(TXmlErrorCode::InvalidEncoding);
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return fail(TXmlErrorCode::InvalidEncoding);
         }
         // U+FFFE and U+FFFF are the only encodable characters above U+D7FF that XML refuses.
-        if (c == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE) return fail(TXmlErrorCode::InvalidCharacter);
+        if (c == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE)
+            return fail(TXmlErrorCode::InvalidCharacter);
         i += len;
     }
     return r;
@@ -429,12 +477,16 @@ bool Utf16BytesToUtf8(std::string_view bytes, bool bigEndian, std::string& out) 
 namespace {
 
 bool SameAscii(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
     return true;
 }
@@ -445,31 +497,38 @@ bool SameAscii(std::string_view a, std::string_view b) noexcept {
 // reader does not know, with the offset of that name.
 bool DeclaredEncoding(std::string_view bytes, TSourceEncoding& encoding, size_t& offset) {
     encoding = TSourceEncoding::Utf8;
-    if (bytes.substr(0, 5) != "<?xml" || bytes.size() < 6 || !(bytes[5] == ' ' || bytes[5] == '\t' || bytes[5] == '\r' || bytes[5] == '\n')) {
+    if (bytes.substr(0, 5) != "<?xml" || bytes.size() < 6 ||
+        !(bytes[5] == ' ' || bytes[5] == '\t' || bytes[5] == '\r' || bytes[5] == '\n')) {
         return true;
     }
     const std::string_view decl = bytes.substr(0, std::min<size_t>(bytes.size(), 512));
     const size_t end = decl.find("?>");
-    if (end == std::string_view::npos) return true;  // the parser reports the broken declaration
+    if (end == std::string_view::npos)
+        return true; // the parser reports the broken declaration
     const std::string_view head = decl.substr(0, end);
     size_t pos = head.find("encoding");
-    if (pos == std::string_view::npos) return true;
+    if (pos == std::string_view::npos)
+        return true;
     pos += 8;
     const auto skipBlanks = [&] {
-        while (pos < head.size() && (head[pos] == ' ' || head[pos] == '\t' || head[pos] == '\r' || head[pos] == '\n')) ++pos;
+        while (pos < head.size() && (head[pos] == ' ' || head[pos] == '\t' || head[pos] == '\r' || head[pos] == '\n'))
+            ++pos;
     };
     skipBlanks();
-    if (pos >= head.size() || head[pos] != '=') return true;
+    if (pos >= head.size() || head[pos] != '=')
+        return true;
     ++pos;
     skipBlanks();
-    if (pos >= head.size() || (head[pos] != '"' && head[pos] != '\'')) return true;
+    if (pos >= head.size() || (head[pos] != '"' && head[pos] != '\''))
+        return true;
     const char quote = head[pos++];
     const size_t close = head.find(quote, pos);
-    if (close == std::string_view::npos) return true;
+    if (close == std::string_view::npos)
+        return true;
     const std::string_view name = head.substr(pos, close - pos);
     offset = pos;
-    if (SameAscii(name, "UTF-8") || SameAscii(name, "UTF8") || SameAscii(name, "US-ASCII") || SameAscii(name, "ASCII") ||
-        SameAscii(name, "UTF-16") || SameAscii(name, "UTF16")) {
+    if (SameAscii(name, "UTF-8") || SameAscii(name, "UTF8") || SameAscii(name, "US-ASCII") ||
+        SameAscii(name, "ASCII") || SameAscii(name, "UTF-16") || SameAscii(name, "UTF16")) {
         // An 8-bit document that calls itself UTF-16 is read as what its bytes are.
         encoding = TSourceEncoding::Utf8;
     } else if (SameAscii(name, "ISO-8859-1") || SameAscii(name, "ISO8859-1") || SameAscii(name, "Latin1")) {
@@ -491,8 +550,10 @@ namespace {
 int64_t Utf16Units(std::string_view s) noexcept {
     int64_t units = 0;
     for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++units;
-        if (c >= 0xF0) ++units;
+        if ((c & 0xC0) != 0x80)
+            ++units;
+        if (c >= 0xF0)
+            ++units;
     }
     return units;
 }
@@ -505,7 +566,8 @@ TPosition PositionOf(std::string_view text, size_t offset) noexcept {
     for (size_t i = 0; i < offset; ++i) {
         const char c = text[i];
         if (c == '\n') {
-            if (!(i > 0 && text[i - 1] == '\r')) ++pos.line;
+            if (!(i > 0 && text[i - 1] == '\r'))
+                ++pos.line;
             pos.lineStart = i + 1;
         } else if (c == '\r') {
             ++pos.line;
@@ -519,23 +581,28 @@ TPosition PositionOf(std::string_view text, size_t offset) noexcept {
 
 namespace {
 
-bool IsContinuation(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) noexcept {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 } // namespace
 
 UnicodeString SourceLine(std::string_view text, size_t lineStart, size_t offset) {
     offset = std::min(offset, text.size());
     size_t lineEnd = text.find_first_of("\r\n", offset);
-    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    if (lineEnd == std::string_view::npos)
+        lineEnd = text.size();
     size_t from = lineStart;
     if (offset - from > kSrcTextHalfWidth) {
         from = offset - kSrcTextHalfWidth;
-        while (from < offset && IsContinuation(text[from])) ++from;
+        while (from < offset && IsContinuation(text[from]))
+            ++from;
     }
     size_t to = lineEnd;
     if (to - offset > kSrcTextHalfWidth) {
         to = offset + kSrcTextHalfWidth;
-        while (to > offset && IsContinuation(text[to])) --to;
+        while (to > offset && IsContinuation(text[to]))
+            --to;
     }
     return DecodeLenient(text.substr(from, to - from));
 }

@@ -23,7 +23,7 @@ UnicodeString DecodeLenient(std::string_view s);
 struct TScanResult {
     TXmlErrorCode code = TXmlErrorCode::None;
     size_t offset = 0;
-    UnicodeString detail;  // follows the reason text of the code
+    UnicodeString detail; // follows the reason text of the code
 };
 // One pass over the decoded UTF-8 before the parser: strict UTF-8, the XML character set, and
 // every reference in character data or attribute values other than the five predefined ones

@@ -20,7 +20,8 @@ namespace {
 // An argument as UTF-8, or, when it is not valid UTF-8, as code page 1252 bytes.
 UnicodeString Argument(const char* arg) {
     std::u16string out;
-    if (Platform::Utf8ToUtf16(arg, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(arg, out))
+        return UnicodeString(std::move(out));
     return UnicodeString::FromAnsi(arg);
 }
 
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     Platform::ConfigureDebugOutputFromEnvironment();
 
     Vaqinfo_ns::TVAQStartInfo info;
-    for (int i = 1; i < argc; ++i) info.args.push_back(Argument(argv[i]));
+    for (int i = 1; i < argc; ++i)
+        info.args.push_back(Argument(argv[i]));
     info.logDirectory = Vaqinfo_ns::DefaultLogDirectory();
     // The engine makes and checks the folder when it writes a log; the dump file needs it as well.
     // A folder that cannot be used shows in the report of the log below.
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Batch mode is not available yet\n");
         runCode = 2;
     } else if (command.Paths.size() > 1) {
-        std::fprintf(stderr, "Only one project can be opened; %d paths were given\n", static_cast<int>(command.Paths.size()));
+        std::fprintf(stderr, "Only one project can be opened; %d paths were given\n",
+                     static_cast<int>(command.Paths.size()));
         runCode = 2;
     } else {
         runCode = Plexor_ns::RunProgram(command.Paths.empty() ? UnicodeString() : command.Paths.front());
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
     log.Stop();
     // Only a log that was written is claimed; one that could not be is told with the reason.
     const Vaqinfo_ns::TVAQLogFileReport report = log.LogFileReport();
-    if (!report.written.empty()) std::printf("Log written to %s\n", report.written.c_str());
+    if (!report.written.empty())
+        std::printf("Log written to %s\n", report.written.c_str());
     if (!report.failure.empty()) {
         std::fflush(stdout);
         std::fprintf(stderr, "The log could not be written: %s\n", report.failure.c_str());

@@ -1,4 +1,5 @@
-// Small block objects for the tests of the tree and the unique names: a probe that records its hooks and a plain vector.
+// Small block objects for the tests of the tree and the unique names: a probe that records its hooks and a plain
+// vector.
 #pragma once
 
 #include "VAQData/Core/BlockObject.h"
@@ -69,7 +70,7 @@ public:
     explicit TFakeVector(IBlockObject* parent, const char16_t* containerName, uint32_t id = 0, uint16_t blockFlags = 0)
         : TBlockObject(parent, id, false, blockFlags), name_(containerName) {}
 
-    std::vector<std::pair<IBlockObject*, uint32_t>> idNotices;  // (child, old ID)
+    std::vector<std::pair<IBlockObject*, uint32_t>> idNotices; // (child, old ID)
 
     int16_t DoIOObject(TBlockFilter*) override { return Bo_ns::bfrOK; }
     void Clear() override { elements_.clear(); }
@@ -104,9 +105,7 @@ public:
     Bo_ns::TBOIterator Remove(uint32_t) override { return Unused<Bo_ns::TBOIterator>(); }
     uint32_t RemoveIf(Bo_ns::TBOElementCallback, uint32_t) override { return Unused<uint32_t>(); }
     IBlockObject* CreateElement() override { return Unused<IBlockObject*>(); }
-    IBlockObject* GetByIndex(uint32_t index) override {
-        return index < elements_.size() ? elements_[index] : nullptr;
-    }
+    IBlockObject* GetByIndex(uint32_t index) override { return index < elements_.size() ? elements_[index] : nullptr; }
     int32_t GetIndexOf(IBlockObject* element) override {
         auto found = std::find(elements_.begin(), elements_.end(), element);
         return found == elements_.end() ? -1 : static_cast<int32_t>(found - elements_.begin());

@@ -1,11 +1,12 @@
-// Test trees of block objects: a node with numbers, narrow and wide texts, a value vector, an object vector and a compressed child; the channel leaves of large projects.
+// Test trees of block objects: a node with numbers, narrow and wide texts, a value vector, an object vector and a
+// compressed child; the channel leaves of large projects.
 #pragma once
 
 #include "VAQData/Containers/BOSortedVector.h"
+#include "VAQData/Core/BlockObject.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQData/Core/BlockObject.h"
 
 #include <cstdint>
 
@@ -46,7 +47,7 @@ public:
 // The layout of a TNode. The defaults give IDs beyond 8 bits so the wider ID fields are exercised;
 // a form with an 8-bit ID field wants small IDs.
 struct TNodeShape {
-    bool AllNumbers = false;  // also streams the 16-bit, 8-bit signed, character and 32-bit signed numbers
+    bool AllNumbers = false; // also streams the 16-bit, 8-bit signed, character and 32-bit signed numbers
     uint32_t PackedID = 0x303;
     uint32_t LeafIDStep = 1000;
 };

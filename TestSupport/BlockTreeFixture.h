@@ -2,15 +2,15 @@
 #pragma once
 
 #include "Platform/Streams.h"
+#include "TestSupport/BlockTree.h"
+#include "TestSupport/FormatTestSupport.h"
 #include "VAQData/Containers/BOVector.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQData/Filters/BlockMsg.h"
-#include "VAQData/Filters/StreamHeader.h"
-#include "VAQData/Core/BlockObject.h"
-#include "TestSupport/BlockTree.h"
-#include "TestSupport/FormatTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,8 @@ inline int16_t WordIntBoolStep(TBlockFilter* F) {
 }
 
 // A root step that reads a word, then asks for a child under AskedID and keeps the ID it then peeks.
-inline std::function<int16_t(TBlockFilter*)> WordThenForeignChildStep(uint16_t& Word, int32_t& Peeked, int32_t AskedID) {
+inline std::function<int16_t(TBlockFilter*)> WordThenForeignChildStep(uint16_t& Word, int32_t& Peeked,
+                                                                      int32_t AskedID) {
     return [&Word, &Peeked, AskedID](TBlockFilter* F) {
         F->DoIO(u"W", Word);
         TProbe Child(nullptr, 0);

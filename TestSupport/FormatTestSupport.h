@@ -28,7 +28,8 @@ inline uint32_t U32At(const std::vector<uint8_t>& Bytes, size_t At) {
     return uint32_t{Bytes[At]} << 24 | uint32_t{Bytes[At + 1]} << 16 | uint32_t{Bytes[At + 2]} << 8 | Bytes[At + 3];
 }
 
-inline std::vector<uint8_t> Patched(const std::vector<uint8_t>& Good, size_t At, std::initializer_list<uint8_t> Values) {
+inline std::vector<uint8_t> Patched(const std::vector<uint8_t>& Good, size_t At,
+                                    std::initializer_list<uint8_t> Values) {
     std::vector<uint8_t> Bytes = Good;
     size_t I = At;
     for (uint8_t V : Values)

@@ -1,13 +1,14 @@
-// Test doubles for the item register: schemes, providers, single-id and bit-set references, data types and a worker pool.
+// Test doubles for the item register: schemes, providers, single-id and bit-set references, data types and a worker
+// pool.
 #pragma once
 
 #include "Platform/Format.h"
 #include "VAQData/Core/DataJobsIntf.h"
+#include "VAQData/Core/VAQDataTypes.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQData/Identifiers/ValueRegister.h"
-#include "VAQData/Core/VAQDataTypes.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -130,7 +131,8 @@ class TFakeRefBase : public THexNumRegistered<unsigned int>, public IItemIDRefBa
 public:
     TFakeRefBase(TItemRegister& Register, IVAQItemIDDef* Definition, uint32_t Value, IBlockObject* Parent = nullptr)
         : THexNumRegistered<unsigned int>(Value, Parent, Register.GetValueRegister(Definition->GetSchema())),
-          FRegister(Register), FDefinition(Definition) {
+          FRegister(Register),
+          FDefinition(Definition) {
         Notify(iccCreated);
     }
     ~TFakeRefBase() override { Notify(iccDestroyed); }

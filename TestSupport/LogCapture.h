@@ -36,7 +36,8 @@ public:
         std::lock_guard<std::mutex> guard(lock_);
         std::vector<std::u16string> found;
         for (const auto& line : lines_)
-            if (line.find(text) != std::u16string::npos) found.push_back(line);
+            if (line.find(text) != std::u16string::npos)
+                found.push_back(line);
         return found;
     }
 

@@ -1,7 +1,9 @@
-// Test support: the loopback HTTP(S) server: sockets on 127.0.0.1, a self-signed certificate through OpenSSL, one connection at a time.
+// Test support: the loopback HTTP(S) server: sockets on 127.0.0.1, a self-signed certificate through OpenSSL, one
+// connection at a time.
 #include "TestSupport/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -10,7 +12,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,7 +29,8 @@ constexpr size_t kMaxRequestHead = 1024 * 1024;
 constexpr size_t kMaxRequestBody = 80 * 1024 * 1024;
 
 std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -47,7 +49,8 @@ THttpTestReply THttpTestReply::Make(int status, const std::string& reason, const
 struct TLoopbackHttpServer::TTls {
     SSL_CTX* Context = nullptr;
     ~TTls() {
-        if (Context) SSL_CTX_free(Context);
+        if (Context)
+            SSL_CTX_free(Context);
     }
 };
 
@@ -58,14 +61,17 @@ TLoopbackHttpServer::TLoopbackHttpServer(bool tls) : tlsOn_(tls) {
         tls_ = std::make_unique<TTls>();
         EVP_PKEY* key = EVP_EC_gen("P-256");
         X509* cert = X509_new();
-        if (!key || !cert) throw std::runtime_error("test server: no key or certificate");
+        if (!key || !cert)
+            throw std::runtime_error("test server: no key or certificate");
         X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7FFFFFFF));
+        ASN1_INTEGER_set(X509_get_serialNumber(cert),
+                         static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7FFFFFFF));
         X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
         X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
         X509_set_issuer_name(cert, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
@@ -93,7 +99,8 @@ TLoopbackHttpServer::TLoopbackHttpServer(bool tls) : tlsOn_(tls) {
         EVP_PKEY_free(key);
     }
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) throw std::runtime_error("test server: no socket");
+    if (listenFd_ < 0)
+        throw std::runtime_error("test server: no socket");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -143,12 +150,15 @@ void TLoopbackHttpServer::Serve() {
     while (connections < MaxConnections) {
         {
             std::lock_guard<std::mutex> g(lock_);
-            if (stop_) return;
+            if (stop_)
+                return;
         }
         pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        if (fd < 0)
+            continue;
         ++connections;
         ServeConnection(fd);
         ::close(fd);
@@ -162,9 +172,11 @@ THttpTestReply TLoopbackHttpServer::Answer(const THttpTestRequest& request) {
         std::lock_guard<std::mutex> g(lock_);
         requests_.push_back(request);
         const auto it = handlers_.find(path);
-        if (it != handlers_.end()) handler = it->second;
+        if (it != handlers_.end())
+            handler = it->second;
     }
-    if (!handler) return THttpTestReply::Make(404, "Not Found", "no handler");
+    if (!handler)
+        return THttpTestReply::Make(404, "Not Found", "no handler");
     return handler(request);
 }
 
@@ -184,7 +196,8 @@ void TLoopbackHttpServer::ServeConnection(int fd) {
         }
     }
     auto receive = [&](char* buffer, size_t size) -> long {
-        if (ssl) return SSL_read(ssl, buffer, static_cast<int>(size));
+        if (ssl)
+            return SSL_read(ssl, buffer, static_cast<int>(size));
         return ::recv(fd, buffer, size, 0);
     };
     auto send = [&](const std::string& bytes) {
@@ -193,7 +206,8 @@ void TLoopbackHttpServer::ServeConnection(int fd) {
             const size_t chunk = std::min<size_t>(bytes.size() - done, 1 << 20);
             const long n = ssl ? SSL_write(ssl, bytes.data() + done, static_cast<int>(chunk))
                                : ::send(fd, bytes.data() + done, chunk, MSG_NOSIGNAL);
-            if (n <= 0) return false;
+            if (n <= 0)
+                return false;
             done += static_cast<size_t>(n);
         }
         return true;
@@ -203,7 +217,8 @@ void TLoopbackHttpServer::ServeConnection(int fd) {
     size_t headEnd = std::string::npos;
     while ((headEnd = data.find("\r\n\r\n")) == std::string::npos && data.size() < kMaxRequestHead) {
         const long n = receive(buffer, sizeof buffer);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         data.append(buffer, static_cast<size_t>(n));
     }
     if (headEnd != std::string::npos) {
@@ -218,38 +233,47 @@ void TLoopbackHttpServer::ServeConnection(int fd) {
         while (lineEnd != std::string::npos) {
             const size_t start = lineEnd + 2;
             lineEnd = head.find("\r\n", start);
-            const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+            const std::string line =
+                head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
             const size_t colon = line.find(':');
-            if (colon == std::string::npos) continue;
+            if (colon == std::string::npos)
+                continue;
             std::string value = line.substr(colon + 1);
-            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+            while (!value.empty() && value.front() == ' ')
+                value.erase(0, 1);
             request.Headers[Lower(line.substr(0, colon))] = value;
         }
         request.Body = data.substr(headEnd + 4);
         size_t length = 0;
         if (auto it = request.Headers.find("content-length"); it != request.Headers.end())
             length = std::min<size_t>(std::stoull(it->second), kMaxRequestBody);
-        if (auto it = request.Headers.find("expect"); it != request.Headers.end() && Lower(it->second) == "100-continue")
+        if (auto it = request.Headers.find("expect");
+            it != request.Headers.end() && Lower(it->second) == "100-continue")
             send("HTTP/1.1 100 Continue\r\n\r\n");
         while (request.Body.size() < length) {
             const long n = receive(buffer, sizeof buffer);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             request.Body.append(buffer, static_cast<size_t>(n));
         }
         const THttpTestReply reply = Answer(request);
-        if (send(reply.Raw) && reply.Tail) send(*reply.Tail);
+        if (send(reply.Raw) && reply.Tail)
+            send(*reply.Tail);
         if (reply.HoldOpen) {
             // Until the client gives up (closes), the server stops, or 30 s have passed.
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (std::chrono::steady_clock::now() < deadline) {
                 {
                     std::lock_guard<std::mutex> g(lock_);
-                    if (stop_) break;
+                    if (stop_)
+                        break;
                 }
                 pollfd p{fd, POLLIN, 0};
                 const int ready = ::poll(&p, 1, 50);
-                if (ready < 0) break;
-                if (ready > 0 && receive(buffer, sizeof buffer) <= 0) break;
+                if (ready < 0)
+                    break;
+                if (ready > 0 && receive(buffer, sizeof buffer) <= 0)
+                    break;
             }
         }
     }

@@ -1,4 +1,5 @@
-// Test support: a small HTTP/1.1 server on 127.0.0.1 (optionally TLS with a self-signed certificate made at start), with handlers per path.
+// Test support: a small HTTP/1.1 server on 127.0.0.1 (optionally TLS with a self-signed certificate made at start),
+// with handlers per path.
 #pragma once
 
 #include <condition_variable>

@@ -1,8 +1,9 @@
-// Test objects for the property manager: a node of every storage kind, value objects with managers of their own, and a counting property.
+// Test objects for the property manager: a node of every storage kind, value objects with managers of their own, and a
+// counting property.
 #pragma once
 
 #include "Platform/Format.h"
-#include "VAQData/Values/BVarString2.h"
+#include "TestSupport/PropertyTestSupport.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -10,7 +11,7 @@
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
-#include "TestSupport/PropertyTestSupport.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,8 @@ inline TVAQPropertyRef AddHeld(TVAQPropertyManager& manager, const UnicodeString
 // The names of a listing in its order.
 inline std::vector<UnicodeString> NamesOf(const TObjectsList& list) {
     std::vector<UnicodeString> names;
-    for (const TListObject& entry : list) names.push_back(entry.GetName());
+    for (const TListObject& entry : list)
+        names.push_back(entry.GetName());
     return names;
 }
 

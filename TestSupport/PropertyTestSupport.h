@@ -1,9 +1,10 @@
-// Test support: a fixture that registers the string class, holds the static property parts for each test and checks a live count on tear-down.
+// Test support: a fixture that registers the string class, holds the static property parts for each test and checks a
+// live count on tear-down.
 #pragma once
 
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 

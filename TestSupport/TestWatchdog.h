@@ -14,7 +14,8 @@ namespace vaqtest {
 // run instead of hanging it.
 class TWatchdog {
 public:
-    explicit TWatchdog(std::chrono::seconds limit = std::chrono::seconds(60)) : thread_([this, limit] { Watch(limit); }) {}
+    explicit TWatchdog(std::chrono::seconds limit = std::chrono::seconds(60))
+        : thread_([this, limit] { Watch(limit); }) {}
     ~TWatchdog() {
         {
             std::lock_guard<std::mutex> g(lock_);
@@ -29,7 +30,8 @@ public:
 private:
     void Watch(std::chrono::seconds limit) {
         std::unique_lock<std::mutex> l(lock_);
-        if (cond_.wait_for(l, limit, [this] { return done_; })) return;
+        if (cond_.wait_for(l, limit, [this] { return done_; }))
+            return;
         std::fprintf(stderr, "\nWATCHDOG: the test did not end within %lld s; it is taken for hung.\n",
                      static_cast<long long>(limit.count()));
         std::fflush(stderr);

@@ -1,10 +1,11 @@
-// The test tree of the text block forms: the shared block tree with an optional look-ahead block, a stream, an id path and edge values.
+// The test tree of the text block forms: the shared block tree with an optional look-ahead block, a stream, an id path
+// and edge values.
 #pragma once
 
 #include "Platform/Streams.h"
+#include "TestSupport/BlockTreeFixture.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Identifiers/UID.h"
-#include "TestSupport/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-// Test helpers for single values: the binary formats' way of writing and reading one value through a stream, and a log capture.
+// Test helpers for single values: the binary formats' way of writing and reading one value through a stream, and a log
+// capture.
 #pragma once
 
-#include "TestSupport/LogCapture.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Streams.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQUtil/VAQInfoFormatter.h"

@@ -1,8 +1,9 @@
-// Test helpers for the containers and vectors: a labelled, counted element class registered with the class broker, an index probe and a log capture.
+// Test helpers for the containers and vectors: a labelled, counted element class registered with the class broker, an
+// index probe and a log capture.
 #pragma once
 
-#include "TestSupport/LogCapture.h"
 #include "Platform/DebugOutput.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQData/Containers/BOSortedVector.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQEditObject.h"
@@ -22,7 +23,8 @@ using Bo_ns::IBlockObject;
 // AfterAdd hooks, streams one number and copies it in CopyFrom.
 class TElem : public Bo_ns::IVAQClass, public Bo_ns::TBlockObject, public Bo_ns::TVAQEditObject {
 public:
-    static constexpr Bo_ns::TVAQClassID ClassID{0x5E1E0001, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x01}};
+    static constexpr Bo_ns::TVAQClassID ClassID{
+        0x5E1E0001, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x01}};
     static inline int Alive = 0;
 
     explicit TElem(IBlockObject* parent, uint32_t id = 0, uint16_t blockFlags = 0, const char16_t* label = u"")

@@ -1,24 +1,25 @@
-// Start and stop of the block-object core: class registration, the instance registry, the global block message, the item-id presentations and the shut-down report.
+// Start and stop of the block-object core: class registration, the instance registry, the global block message, the
+// item-id presentations and the shut-down report.
 #include "VAQData/VAQDataInit.h"
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BBaseContainer.h"
-#include "VAQData/Core/CastMemo.h"
-#include "VAQData/Values/BVarString2.h"
-#include "VAQData/Filters/BlockFilter.h"
-#include "VAQData/Filters/BlockMsg.h"
 #include "VAQData/Core/BlockObject.h"
-#include "VAQData/Identifiers/BlockObjectOps.h"
-#include "VAQData/Identifiers/ItemIDPresentation.h"
-#include "VAQData/Identifiers/ResultInfo.h"
-#include "VAQData/Edit/ObjectTags.h"
-#include "VAQData/Values/Password.h"
-#include "VAQData/Identifiers/UID.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQDataTypes.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Core/VAQVarParam.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Identifiers/BlockObjectOps.h"
+#include "VAQData/Identifiers/ItemIDPresentation.h"
+#include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQData/Identifiers/UID.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Values/Password.h"
 #include "VAQUtil/VAQAssert.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -126,7 +127,8 @@ void DeinitVAQData() {
             Vaqutil_ns::TBAutoLock Lock(&AllInstancesLock(), 1, "VAQDataInit.cpp(DeinitVAQData)");
             if (AllInstances == nullptr)
                 Vaqinfo_ns::ReportAssertionFailure("VAQData/BlockObject", "DeinitVAQData", 238,
-                                                   u"NULL != Bo_ns::AllInstances", nullptr, Vaqinfo_ns::VAQ_ASSERT_BREAK);
+                                                   u"NULL != Bo_ns::AllInstances", nullptr,
+                                                   Vaqinfo_ns::VAQ_ASSERT_BREAK);
             delete AllInstances;
             AllInstances = nullptr;
         }

@@ -1,4 +1,5 @@
-// Sets up the block objects' stream, copy and id-path operations when the program loads, so that every block object can stream before the data layer's start.
+// Sets up the block objects' stream, copy and id-path operations when the program loads, so that every block object can
+// stream before the data layer's start.
 #include "VAQData/Identifiers/BlockObjectOps.h"
 
 namespace {

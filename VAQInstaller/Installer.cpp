@@ -1,4 +1,5 @@
-// The installer service: start and stop, item requests, the update decision, safe writes into the private install folder.
+// The installer service: start and stop, item requests, the update decision, safe writes into the private install
+// folder.
 #include "VAQInstaller/Installer.h"
 
 #include "Platform/Format.h"
@@ -16,8 +17,6 @@
 
 namespace Inst_ns {
 
-
-
 namespace {
 
 constexpr uint32_t kLogServiceError = 0x202;
@@ -29,7 +28,9 @@ constexpr char16_t kNoAccess[] =
 constexpr char16_t kNotCreated[] =
     u"TVAQInstaller::GetVAQTempDir - Failed to create temporary directory, needed for expanding of installfiles!";
 
-UnicodeString U16(const std::string& s) { return UnicodeString::FromUtf8(s); }
+UnicodeString U16(const std::string& s) {
+    return UnicodeString::FromUtf8(s);
+}
 
 [[noreturn]] void Outside(const UnicodeString& path) {
     throw EVAQInstallerErr(Platform::Format(u"Destination outside the install folder: %s", path));
@@ -37,25 +38,30 @@ UnicodeString U16(const std::string& s) { return UnicodeString::FromUtf8(s); }
 
 // A folder of ours: a real folder (no link), owned by us, closed to group and others.
 bool IsPrivateFolder(const std::string& path) {
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0) return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
 // Creates the folder and its missing parents; the ones made here get 0700.
 bool MakeFolders(const std::string& path) {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
     const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
+        return false;
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 // The install folder, created when missing; raises the "NO access" error when it is not ours.
 std::string PrivateRoot() {
     const std::string root = InstallFolder();
-    if (!MakeFolders(root)) throw EVAQInstallerErr(kNotCreated);
-    if (!IsPrivateFolder(root)) throw EVAQInstallerErr(kNoAccess);
+    if (!MakeFolders(root))
+        throw EVAQInstallerErr(kNotCreated);
+    if (!IsPrivateFolder(root))
+        throw EVAQInstallerErr(kNoAccess);
     return root;
 }
 
@@ -64,14 +70,17 @@ std::string PrivateRoot() {
 std::string CheckedDestination(const UnicodeString& path) {
     const std::string p = path.ToUtf8();
     const std::string root = InstallFolder();
-    if (p.size() <= root.size() + 1 || p.compare(0, root.size() + 1, root + "/") != 0) Outside(path);
+    if (p.size() <= root.size() + 1 || p.compare(0, root.size() + 1, root + "/") != 0)
+        Outside(path);
     std::vector<std::string> parts;
     size_t at = root.size() + 1;
     while (at <= p.size()) {
         size_t end = p.find('/', at);
-        if (end == std::string::npos) end = p.size();
+        if (end == std::string::npos)
+            end = p.size();
         const std::string part = p.substr(at, end - at);
-        if (part.empty() || part == "." || part == "..") Outside(path);
+        if (part.empty() || part == "." || part == "..")
+            Outside(path);
         parts.push_back(part);
         at = end + 1;
     }
@@ -79,17 +88,21 @@ std::string CheckedDestination(const UnicodeString& path) {
     std::string current = root;
     for (size_t i = 0; i < parts.size(); ++i) {
         current += "/" + parts[i];
-        struct stat st{};
+        struct stat st {};
         const bool last = i + 1 == parts.size();
         if (::lstat(current.c_str(), &st) != 0) {
-            if (errno != ENOENT) Outside(path);
+            if (errno != ENOENT)
+                Outside(path);
             if (!last && ::mkdir(current.c_str(), 0700) != 0)
                 throw EVAQInstallerErr(Platform::Format(u"Failed to create destination directory for: %s", path));
             continue;
         }
-        if (S_ISLNK(st.st_mode)) Outside(path);
-        if (!last && !S_ISDIR(st.st_mode)) Outside(path);
-        if (last && !S_ISREG(st.st_mode)) Outside(path);
+        if (S_ISLNK(st.st_mode))
+            Outside(path);
+        if (!last && !S_ISDIR(st.st_mode))
+            Outside(path);
+        if (last && !S_ISREG(st.st_mode))
+            Outside(path);
     }
     return p;
 }
@@ -97,8 +110,9 @@ std::string CheckedDestination(const UnicodeString& path) {
 // The bytes of a regular file (no link followed); false when there is none or it cannot be read.
 bool ReadInstalled(const std::string& path, std::vector<uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st{};
+    if (fd < 0)
+        return false;
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > TVAQInstallItem::kMaxFileSize) {
         ::close(fd);
         return false;
@@ -107,7 +121,8 @@ bool ReadInstalled(const std::string& path, std::vector<uint8_t>& bytes) {
     uint8_t buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             ::close(fd);
             return n == 0;
@@ -121,7 +136,8 @@ bool ReadInstalled(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 bool SameBytes(const std::vector<uint8_t>& bytes, Bo_ns::TVAQMemoryStream* data) {
-    if (data == nullptr || static_cast<int64_t>(bytes.size()) != data->Size()) return false;
+    if (data == nullptr || static_cast<int64_t>(bytes.size()) != data->Size())
+        return false;
     return bytes.empty() || std::memcmp(bytes.data(), data->Memory(), bytes.size()) == 0;
 }
 
@@ -130,8 +146,8 @@ bool SameBytes(const std::vector<uint8_t>& bytes, Bo_ns::TVAQMemoryStream* data)
 void WriteReplacing(const std::string& path, const void* data, size_t size) {
     static std::atomic<uint32_t> counter{0};
     const size_t slash = path.find_last_of('/');
-    const std::string temp = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".~" + std::to_string(::getpid()) +
-                             "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+    const std::string temp = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".~" +
+                             std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw EVAQInstallerErr(Platform::Format(u"Can NOT write directory to install : %s", U16(path)) + u" (" +
@@ -139,20 +155,22 @@ void WriteReplacing(const std::string& path, const void* data, size_t size) {
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temp.c_str());
-        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", U16(path)) + u" (" + U16(std::strerror(error)) +
-                               u")");
+        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", U16(path)) + u" (" +
+                               U16(std::strerror(error)) + u")");
     };
     const uint8_t* p = static_cast<const uint8_t*>(data);
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, p + done, size - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             fail(errno);
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) fail(errno);
+    if (::fsync(fd) != 0)
+        fail(errno);
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", U16(path)));
@@ -160,8 +178,8 @@ void WriteReplacing(const std::string& path, const void* data, size_t size) {
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", U16(path)) + u" (" + U16(std::strerror(error)) +
-                               u")");
+        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", U16(path)) + u" (" +
+                               U16(std::strerror(error)) + u")");
     }
 }
 
@@ -171,7 +189,9 @@ IVAQAppService* IVAQInstaller::Create(IVAQApp* app) {
     return Vaqapp::CreateAppService<TVAQInstaller>(u"Could not create TVAQInstaller: %s", app);
 }
 
-void IVAQInstaller::Destroy(IVAQAppService* service) { Vaqapp::DeleteAppService<TVAQInstaller>(service); }
+void IVAQInstaller::Destroy(IVAQAppService* service) {
+    Vaqapp::DeleteAppService<TVAQInstaller>(service);
+}
 
 TVAQInstaller::TVAQInstaller(IVAQApp*)
     : versionReader_([](const std::string& path, Bo_ns::TVAQMemoryStream* data, uint32_t version) -> uint32_t {
@@ -186,7 +206,8 @@ TVAQInstaller::~TVAQInstaller() = default;
 
 bool TVAQInstaller::Init(IVAQApp*, const TVAQClassID*) {
     try {
-        if (!db_) db_ = std::make_unique<TVAQInstallerDB>();
+        if (!db_)
+            db_ = std::make_unique<TVAQInstallerDB>();
         db_->Load();
         AddServiceID(GetServiceID());
         return true;
@@ -204,7 +225,9 @@ bool TVAQInstaller::Shutdown(IVAQApp*, const TVAQClassID*) {
     return true;
 }
 
-TVAQInstallItem* TVAQInstaller::FindItem(uint32_t id) { return db_ ? db_->DataSet()->FindItem(id) : nullptr; }
+TVAQInstallItem* TVAQInstaller::FindItem(uint32_t id) {
+    return db_ ? db_->DataSet()->FindItem(id) : nullptr;
+}
 
 void TVAQInstaller::Install() {
     VAQLog(kLogWarn, u"TVAQInstaller::Install - running carried setup programs is not supported on this platform");
@@ -216,32 +239,38 @@ Bo_ns::TVAQMemoryStream* TVAQInstaller::GetItemStream(uint32_t id) {
 }
 
 bool TVAQInstaller::CopyItemData(uint32_t id, Platform::TStream* destination) {
-    if (destination == nullptr) return false;
+    if (destination == nullptr)
+        return false;
     TVAQInstallItem* item = FindItem(id);
     Bo_ns::TVAQMemoryStream* data = item ? item->GetFileData() : nullptr;
-    if (data == nullptr) return false;
+    if (data == nullptr)
+        return false;
     data->SetPosition(0);
-    if (data->Size() > 0) destination->WriteBuffer(data->Memory(), data->Size());
+    if (data->Size() > 0)
+        destination->WriteBuffer(data->Memory(), data->Size());
     return true;
 }
 
 bool TVAQInstaller::GetItemVersion(uint32_t id, uint32_t& version) {
     TVAQInstallItem* item = FindItem(id);
-    if (item == nullptr) return false;
+    if (item == nullptr)
+        return false;
     version = item->GetVersion();
     return true;
 }
 
 bool TVAQInstaller::GetItemDestination(uint32_t id, UnicodeString& path) {
     TVAQInstallItem* item = FindItem(id);
-    if (item == nullptr) return false;
+    if (item == nullptr)
+        return false;
     path = item->GetDestination(true);
     return true;
 }
 
 bool TVAQInstaller::Install(uint32_t id) {
     TVAQInstallItem* item = FindItem(id);
-    if (item == nullptr) return false;
+    if (item == nullptr)
+        return false;
     const uint32_t type = item->GetFileType();
     switch (type) {
     case dft_ProgrammDLL:
@@ -257,10 +286,12 @@ bool TVAQInstaller::Install(uint32_t id) {
     }
 }
 
-bool TVAQInstaller::InstallUpdateDll(Bo_ns::TVAQMemoryStream* data, const UnicodeString& path, uint32_t version, uint32_t crc) {
-    if (data == nullptr) throw EVAQInstallerErr(Platform::Format(u"Got no FileData to install for: %s", path));
+bool TVAQInstaller::InstallUpdateDll(Bo_ns::TVAQMemoryStream* data, const UnicodeString& path, uint32_t version,
+                                     uint32_t crc) {
+    if (data == nullptr)
+        throw EVAQInstallerErr(Platform::Format(u"Got no FileData to install for: %s", path));
     const std::string p = CheckedDestination(path);
-    struct stat st{};
+    struct stat st {};
     const bool exists = ::lstat(p.c_str(), &st) == 0;
 
     bool update = true;
@@ -278,7 +309,8 @@ bool TVAQInstaller::InstallUpdateDll(Bo_ns::TVAQMemoryStream* data, const Unicod
         const uint32_t installed = versionReader_(p, data, version);
         if (installed != version) {
             VAQLog(kLogWarn, u"TVAQInstaller::InstallUpdateDll%s",
-                   Platform::Format(u"Found different Version for still installed Module(%s) -> Version DB-Item/Installed(0x%08x/0x%08x)!",
+                   Platform::Format(u"Found different Version for still installed Module(%s) -> Version "
+                                    u"DB-Item/Installed(0x%08x/0x%08x)!",
                                     path, version, installed));
         }
         return false;
@@ -293,39 +325,48 @@ bool TVAQInstaller::InstallUpdateDll(Bo_ns::TVAQMemoryStream* data, const Unicod
         if (count > 0) {
             UnicodeString names;
             for (size_t i = 0; i < users.size(); ++i) {
-                if (i > 0) names += u'\n';
+                if (i > 0)
+                    names += u'\n';
                 names += users[i].text;
             }
-            throw EVAQInstallerDllLoadedErr(Platform::Format(
-                u"Can NOT install. Module(%s) is loaded by a process:\n%s\nCount loaded Act/Thr: %i/0", path, names, count));
+            throw EVAQInstallerDllLoadedErr(
+                Platform::Format(u"Can NOT install. Module(%s) is loaded by a process:\n%s\nCount loaded Act/Thr: %i/0",
+                                 path, names, count));
         }
     }
     WriteReplacing(p, data->Size() > 0 ? data->Memory() : nullptr, static_cast<size_t>(data->Size()));
     const uint32_t written = versionReader_(p, data, version);
-    if (written == version) return true;
+    if (written == version)
+        return true;
     VAQLog(kLogWarn, u"TVAQInstaller::InstallUpdateDll%s",
-           Platform::Format(u"Found different Version for new installed Module(%s) -> Version DB-Item/Installed(0x%08x/0x%08x)!", path,
-                            version, written));
+           Platform::Format(
+               u"Found different Version for new installed Module(%s) -> Version DB-Item/Installed(0x%08x/0x%08x)!",
+               path, version, written));
     return false;
 }
 
 std::string TVAQInstaller::GetVAQTempDir() {
     const std::string root = PrivateRoot();
     const std::string dir = root + "/" + kVAQTempDirName;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) {
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) throw EVAQInstallerErr(kNotCreated);
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            throw EVAQInstallerErr(kNotCreated);
     }
-    if (::lstat(dir.c_str(), &st) != 0) throw EVAQInstallerErr(kNotCreated);
-    if (!IsPrivateFolder(dir)) throw EVAQInstallerErr(kNoAccess);
+    if (::lstat(dir.c_str(), &st) != 0)
+        throw EVAQInstallerErr(kNotCreated);
+    if (!IsPrivateFolder(dir))
+        throw EVAQInstallerErr(kNoAccess);
     const std::string test = dir + "/" + kWriteTestFileName;
     const int fd = ::open(test.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) throw EVAQInstallerErr(kNoAccess);
+    if (fd < 0)
+        throw EVAQInstallerErr(kNoAccess);
     static constexpr char kText[] = "WRITE TEST";
     const bool ok = ::write(fd, kText, sizeof kText - 1) == static_cast<ssize_t>(sizeof kText - 1);
     ::close(fd);
     ::unlink(test.c_str());
-    if (!ok) throw EVAQInstallerErr(kNoAccess);
+    if (!ok)
+        throw EVAQInstallerErr(kNoAccess);
     return dir + "/";
 }
 

@@ -1,4 +1,5 @@
-// The installer service: IVAQInstaller and TVAQInstaller, which put carried files into the private install folder and hand out their data.
+// The installer service: IVAQInstaller and TVAQInstaller, which put carried files into the private install folder and
+// hand out their data.
 #pragma once
 
 #include "Shared/Services/VAQAppService.h"
@@ -55,7 +56,8 @@ class TVAQInstaller : public Vaqapp::TVAQAppServiceBase, public IVAQInstaller {
 public:
     // Reads the version of an installed file. Files on this system carry none: the default answers
     // the item's version when the file's bytes equal the item's data, else 0.
-    using TVersionReader = std::function<uint32_t(const std::string& path, Bo_ns::TVAQMemoryStream* itemData, uint32_t itemVersion)>;
+    using TVersionReader =
+        std::function<uint32_t(const std::string& path, Bo_ns::TVAQMemoryStream* itemData, uint32_t itemVersion)>;
     // Counts the processes that have the file loaded, appending their names.
     using TModuleCounter = std::function<int32_t(const UnicodeString& path, Vaqutil_ns::TVAQProcessList* list)>;
 

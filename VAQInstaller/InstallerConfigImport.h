@@ -1,4 +1,5 @@
-// The installer configuration import: fills an install data set from an XML description and the component files it names.
+// The installer configuration import: fills an install data set from an XML description and the component files it
+// names.
 #pragma once
 
 #include "Platform/XmlDocument.h"

@@ -1,4 +1,5 @@
-// The install database: streaming of items and data set, loading and writing of item files, destination patterns, and reading and writing the container.
+// The install database: streaming of items and data set, loading and writing of item files, destination patterns, and
+// reading and writing the container.
 #include "VAQInstaller/InstallerDB.h"
 
 #include "Platform/Encoding.h"
@@ -11,9 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
@@ -25,7 +26,6 @@ namespace Inst_ns {
 
 using namespace Bo_ns;
 
-
 namespace {
 
 constexpr uint32_t kLogDebug = 0x2005;
@@ -35,7 +35,9 @@ constexpr uint32_t kLogCrc = Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_E
 std::atomic<TVAQInstallItem::TFileVersionReader> versionReader{nullptr};
 std::atomic<const TCarriedContainer*> carriedContainer{nullptr};
 
-UnicodeString U16(const std::string& s) { return UnicodeString::FromUtf8(s); }
+UnicodeString U16(const std::string& s) {
+    return UnicodeString::FromUtf8(s);
+}
 
 // Reads a whole regular file; false (with the reason) for anything else or a file too large.
 bool ReadRegularFile(const std::string& path, Platform::TMemoryStream& out, UnicodeString& reason) {
@@ -44,7 +46,7 @@ bool ReadRegularFile(const std::string& path, Platform::TMemoryStream& out, Unic
         reason = U16(std::string("Cannot open file. ") + std::strerror(errno));
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         reason = u"Not a regular file";
@@ -61,12 +63,14 @@ bool ReadRegularFile(const std::string& path, Platform::TMemoryStream& out, Unic
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             reason = U16(std::string("Cannot read file. ") + std::strerror(errno));
             ::close(fd);
             return false;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (static_cast<int64_t>(bytes.size()) + n > TVAQInstallItem::kMaxFileSize) {
             reason = u"File too large";
             ::close(fd);
@@ -76,7 +80,8 @@ bool ReadRegularFile(const std::string& path, Platform::TMemoryStream& out, Unic
     }
     ::close(fd);
     out.Clear();
-    if (!bytes.empty()) out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    if (!bytes.empty())
+        out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     out.SetPosition(0);
     return true;
 }
@@ -84,15 +89,18 @@ bool ReadRegularFile(const std::string& path, Platform::TMemoryStream& out, Unic
 // A stream that reads bytes it does not own, without copying them.
 class TBytesReader : public Platform::TStream {
 public:
-    TBytesReader(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(static_cast<int64_t>(size)) {}
+    TBytesReader(const void* data, size_t size)
+        : data_(static_cast<const uint8_t*>(data)), size_(static_cast<int64_t>(size)) {}
     int64_t Read(void* buffer, int64_t count) override {
-        if (count <= 0 || position_ >= size_) return 0;
+        if (count <= 0 || position_ >= size_)
+            return 0;
         const int64_t n = std::min(count, size_ - position_);
         if (position_ == covered_) {
             // The bytes that follow the checked run: copied and checked in one pass.
             const uint32_t crc = CopyChecked(static_cast<uint8_t*>(buffer), data_ + position_, static_cast<size_t>(n));
             Cover(crc, n);
-            if (n >= kRecordedRead) reads_.push_back({buffer, static_cast<size_t>(n), crc});
+            if (n >= kRecordedRead)
+                reads_.push_back({buffer, static_cast<size_t>(n), crc});
         } else {
             std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
             if (position_ < covered_ && position_ + n > covered_) {
@@ -106,20 +114,25 @@ public:
     int64_t Write(const void*, int64_t) override { throw Platform::EWriteError("The install container is read-only"); }
     int64_t Seek(int64_t offset, Platform::TSeekOrigin origin) override {
         const int64_t base = origin == Platform::soBeginning ? 0 : origin == Platform::soCurrent ? position_ : size_;
-        if (base + offset < 0) throw Platform::EStreamError("Seek before the start of the install container");
+        if (base + offset < 0)
+            throw Platform::EStreamError("Seek before the start of the install container");
         position_ = base + offset;
         return position_;
     }
     int64_t Size() override { return size_; }
 
     // The CRC of all bytes; from the runs read when they cover them, else computed anew.
-    uint32_t WholeCRC() const { return covered_ == size_ ? coveredCrc_ : Vaqutil_ns::Crc32Buffer(data_, static_cast<size_t>(size_)); }
+    uint32_t WholeCRC() const {
+        return covered_ == size_ ? coveredCrc_ : Vaqutil_ns::Crc32Buffer(data_, static_cast<size_t>(size_));
+    }
     // The CRC of the bytes a single large read put at the place; false when no such read did.
     // Every read into memory is recorded, so a later read into the same place replaces the answer.
     bool ReadCRC(const void* place, size_t length, uint32_t& crc) const {
         for (auto it = reads_.rbegin(); it != reads_.rend(); ++it) {
-            if (it->place != place) continue;
-            if (it->length != length) return false;
+            if (it->place != place)
+                continue;
+            if (it->length != length)
+                return false;
             crc = it->crc;
             return true;
         }
@@ -177,25 +190,39 @@ void ValuesBlock(TBlockFilter* filter, F&& values) {
 
 UnicodeString InstallFileTypeName(uint32_t type) {
     switch (type) {
-    case dft_ProgrammDLL: return u"dft_ProgrammDLL";
-    case dft_InnoSetupExe: return u"dft_InnoSetupExe";
-    case dft_Exe: return u"dft_Exe";
-    case dft_COMSvrExe: return u"dft_COMSvrExe";
-    case dft_BinRessource: return u"dft_BinRessource";
-    case dft_OCX: return u"dft_OCX";
-    default: return u"<UNKNOWN enum value>";
+    case dft_ProgrammDLL:
+        return u"dft_ProgrammDLL";
+    case dft_InnoSetupExe:
+        return u"dft_InnoSetupExe";
+    case dft_Exe:
+        return u"dft_Exe";
+    case dft_COMSvrExe:
+        return u"dft_COMSvrExe";
+    case dft_BinRessource:
+        return u"dft_BinRessource";
+    case dft_OCX:
+        return u"dft_OCX";
+    default:
+        return u"<UNKNOWN enum value>";
     }
 }
 
 UnicodeString InstallFileTypeDescription(uint32_t type) {
     switch (type) {
-    case dft_ProgrammDLL: return u"A loadable library file with executable program code";
-    case dft_InnoSetupExe: return u"An excecutable InnoSetup installer program file";
-    case dft_Exe: return u"An excecutable program file";
-    case dft_COMSvrExe: return u"A COM server program file";
-    case dft_BinRessource: return u"A Binary resource file";
-    case dft_OCX: return u"Active X Control";
-    default: return UnicodeString();
+    case dft_ProgrammDLL:
+        return u"A loadable library file with executable program code";
+    case dft_InnoSetupExe:
+        return u"An excecutable InnoSetup installer program file";
+    case dft_Exe:
+        return u"An excecutable program file";
+    case dft_COMSvrExe:
+        return u"A COM server program file";
+    case dft_BinRessource:
+        return u"A Binary resource file";
+    case dft_OCX:
+        return u"Active X Control";
+    default:
+        return UnicodeString();
     }
 }
 
@@ -207,7 +234,7 @@ std::string InstallFolder() {
         base = std::string(home) + "/.local/share";
     } else {
         // No usable environment: the home folder of the account.
-        struct passwd entry{};
+        struct passwd entry {};
         struct passwd* found = nullptr;
         std::vector<char> buffer(16384);
         if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
@@ -216,7 +243,8 @@ std::string InstallFolder() {
         else
             throw EVAQInstallerErr(u"No home folder for the install folder");
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
     return base + "/vaq/install";
 }
 
@@ -240,7 +268,8 @@ TVAQInstallItem::TVAQInstallItem(IBlockObject* parent, uint32_t id)
 
 TVAQInstallItem::~TVAQInstallItem() = default;
 
-TVAQInstallItemPM::TVAQInstallItemPM(uint32_t& version) : IVAQClass(&ClassID), TVAQPropertyManager(nullptr), version_(version) {
+TVAQInstallItemPM::TVAQInstallItemPM(uint32_t& version)
+    : IVAQClass(&ClassID), TVAQPropertyManager(nullptr), version_(version) {
     const auto part = [](int32_t index) { return TVAQVarParam(TVAQPropertyData(index)); };
     using T = TVAQInstallItemPM;
     TVAQPropertyInfoTypesEx props[] = {
@@ -272,7 +301,8 @@ bool TVAQInstallItemPM::WritePart(const TVAQPropertyData& in, const TVAQVarParam
 }
 
 TVAQInstallItemPM* TVAQInstallItem::GetPropertyManager() {
-    if (!propertyManager_) propertyManager_ = std::make_unique<TVAQInstallItemPM>(version_);
+    if (!propertyManager_)
+        propertyManager_ = std::make_unique<TVAQInstallItemPM>(version_);
     return propertyManager_.get();
 }
 
@@ -294,16 +324,20 @@ int16_t TVAQInstallItem::DoIOObject(TBlockFilter* filter) {
 }
 
 bool TVAQInstallItem::SetFileType(uint32_t type) {
-    if (fileType_ == type) return false;
+    if (fileType_ == type)
+        return false;
     fileType_ = type;
     return true;
 }
 
-Bo_ns::TVAQMemoryStream* TVAQInstallItem::GetFileData() { return fileData_ ? fileData_->GetStream() : nullptr; }
+Bo_ns::TVAQMemoryStream* TVAQInstallItem::GetFileData() {
+    return fileData_ ? fileData_->GetStream() : nullptr;
+}
 
 uint32_t TVAQInstallItem::ComputeCRC() {
     Bo_ns::TVAQMemoryStream* data = GetFileData();
-    if (data == nullptr || data->Size() == 0) return Vaqutil_ns::Crc32Buffer(nullptr, 0);
+    if (data == nullptr || data->Size() == 0)
+        return Vaqutil_ns::Crc32Buffer(nullptr, 0);
     return Vaqutil_ns::Crc32Buffer(data->Memory(), static_cast<size_t>(data->Size()));
 }
 
@@ -323,17 +357,26 @@ UnicodeString TVAQInstallItem::GetDestination(bool expand) {
         UnicodeString name(pattern.substr(open + 2, close - open - 2));
         Platform::ToUpperInPlace(name);
         int64_t value = -1;
-        if (name == u"VERSION") value = version_;
-        else if (name == u"V1") value = version_ >> 24;
-        else if (name == u"V2") value = (version_ >> 16) & 0xFF;
-        else if (name == u"V3") value = (version_ >> 8) & 0xFF;
-        else if (name == u"V4") value = version_ & 0xFF;
-        if (value < 0) text.append(pattern, open, close - open + 1);
-        else text += U16(std::to_string(value));
+        if (name == u"VERSION")
+            value = version_;
+        else if (name == u"V1")
+            value = version_ >> 24;
+        else if (name == u"V2")
+            value = (version_ >> 16) & 0xFF;
+        else if (name == u"V3")
+            value = (version_ >> 8) & 0xFF;
+        else if (name == u"V4")
+            value = version_ & 0xFF;
+        if (value < 0)
+            text.append(pattern, open, close - open + 1);
+        else
+            text += U16(std::to_string(value));
         at = close + 1;
     }
-    if (text.size() > 4095) text.resize(4095);
-    if (!expand) return text;
+    if (text.size() > 4095)
+        text.resize(4095);
+    if (!expand)
+        return text;
 
     // Environment: only "%TEMP%", the private install folder; any other "%NAME%" fails.
     UnicodeString expanded;
@@ -344,7 +387,8 @@ UnicodeString TVAQInstallItem::GetDestination(bool expand) {
                 UnicodeString name(text.substr(i + 1, end - i - 1));
                 Platform::ToUpperInPlace(name);
                 if (name != u"TEMP") {
-                    VAQLog(kLogError, u"TVAQInstallItem::GetDestination - Failed to expand environments for : \"%s\"; Ret : %i",
+                    VAQLog(kLogError,
+                           u"TVAQInstallItem::GetDestination - Failed to expand environments for : \"%s\"; Ret : %i",
                            pattern, 0);
                     return text;
                 }
@@ -352,7 +396,8 @@ UnicodeString TVAQInstallItem::GetDestination(bool expand) {
                 try {
                     folder = InstallFolder();
                 } catch (const EVAQInstallerErr&) {
-                    VAQLog(kLogError, u"TVAQInstallItem::GetDestination - Failed to expand environments for : \"%s\"; Ret : %i",
+                    VAQLog(kLogError,
+                           u"TVAQInstallItem::GetDestination - Failed to expand environments for : \"%s\"; Ret : %i",
                            pattern, 0);
                     return text;
                 }
@@ -364,8 +409,8 @@ UnicodeString TVAQInstallItem::GetDestination(bool expand) {
         expanded += text[i] == u'\\' ? u'/' : text[i];
     }
     if (expanded.size() > 1024) {
-        VAQLog(kLogError, u"TVAQInstallItem::GetDestination - Failed to expand environments for : \"%s\"; Ret : %i", pattern,
-               static_cast<int32_t>(expanded.size()));
+        VAQLog(kLogError, u"TVAQInstallItem::GetDestination - Failed to expand environments for : \"%s\"; Ret : %i",
+               pattern, static_cast<int32_t>(expanded.size()));
         return text;
     }
     return expanded;
@@ -374,11 +419,12 @@ UnicodeString TVAQInstallItem::GetDestination(bool expand) {
 void TVAQInstallItem::LoadFile(const UnicodeString& path) {
     std::string full = path.ToUtf8();
     std::error_code ec;
-    if (!full.empty()) full = std::filesystem::absolute(full, ec).lexically_normal().string();
+    if (!full.empty())
+        full = std::filesystem::absolute(full, ec).lexically_normal().string();
     const UnicodeString fullText = U16(full);
     if (full.empty() || !std::filesystem::exists(full, ec)) {
-        throw EVAQInstallItemErr(Platform::Format(u"TVAQInstallItem::LoadFile - Item-Label(%s) ID(%u) Got invalid path(%s)!",
-                                                  GetLabel(), GetID(), fullText));
+        throw EVAQInstallItemErr(Platform::Format(
+            u"TVAQInstallItem::LoadFile - Item-Label(%s) ID(%u) Got invalid path(%s)!", GetLabel(), GetID(), fullText));
     }
     fileName_.SetText(U16(std::filesystem::path(full).filename().string()));
     try {
@@ -386,58 +432,63 @@ void TVAQInstallItem::LoadFile(const UnicodeString& path) {
         Bo_ns::TVAQMemoryStream* data = GetFileData();
         if (data == nullptr) {
             throw EVAQInstallItemErr(Platform::Format(
-                u"TVAQInstallItem::LoadFile - Item-Label(%s) ID(%u) Got NO data destination, path(%s)! UNKOWN error", GetLabel(),
-                GetID(), fullText));
+                u"TVAQInstallItem::LoadFile - Item-Label(%s) ID(%u) Got NO data destination, path(%s)! UNKOWN error",
+                GetLabel(), GetID(), fullText));
         }
         UnicodeString reason;
         Platform::TMemoryStream bytes;
-        if (!ReadRegularFile(full, bytes, reason)) throw Platform::Exception(reason);
+        if (!ReadRegularFile(full, bytes, reason))
+            throw Platform::Exception(reason);
         sourceFile_ = fullText;
         data->SetSize(0);
         data->SetPosition(0);
-        if (bytes.Size() > 0) data->WriteBuffer(bytes.Memory(), bytes.Size());
+        if (bytes.Size() > 0)
+            data->WriteBuffer(bytes.Memory(), bytes.Size());
         data->SetPosition(0);
         crc_ = ComputeCRC();
         if (version_ == 0) {
             TFileVersionReader reader = versionReader.load();
             const uint32_t fileVersion = reader ? reader(full) : 0;
             if (fileVersion != 0) {
-                VAQLog(kLogDebug, u"TVAQInstallItem::LoadFile - Auto set version : 0x%08x for file- : \"%s\" ...", fileVersion,
-                       fullText);
+                VAQLog(kLogDebug, u"TVAQInstallItem::LoadFile - Auto set version : 0x%08x for file- : \"%s\" ...",
+                       fileVersion, fullText);
                 version_ = fileVersion;
             }
         }
     } catch (const EVAQInstallItemErr&) {
         throw;
     } catch (const Platform::Exception& e) {
-        throw EVAQInstallItemErr(
-            Platform::Format(u"TVAQInstallItem::LoadFile - Item-Label(%s) ID(%u) Failed to open file, path(%s)!\nErr: %s",
-                             GetLabel(), GetID(), fullText, e.Message()));
+        throw EVAQInstallItemErr(Platform::Format(
+            u"TVAQInstallItem::LoadFile - Item-Label(%s) ID(%u) Failed to open file, path(%s)!\nErr: %s", GetLabel(),
+            GetID(), fullText, e.Message()));
     } catch (...) {
-        throw EVAQInstallItemErr(
-            Platform::Format(u"TVAQInstallItem::LoadFile - Item-Label(%s) ID(%u) Failed to load file, path(%s)! UNKOWN error",
-                             GetLabel(), GetID(), fullText));
+        throw EVAQInstallItemErr(Platform::Format(
+            u"TVAQInstallItem::LoadFile - Item-Label(%s) ID(%u) Failed to load file, path(%s)! UNKOWN error",
+            GetLabel(), GetID(), fullText));
     }
 }
 
 std::unique_ptr<Platform::TStream> TVAQInstallItem::CreateInstallFile(const UnicodeString& path) {
     Bo_ns::TVAQMemoryStream* data = GetFileData();
     if (data == nullptr) {
-        throw EVAQInstallItemErr(Platform::Format(
-            u"TVAQInstallItem::CreateInstallFile - Failed to create file, NO FileData available! Item-Label(%s) ID(%u) path(%s)",
-            GetLabel(), GetID(), path));
+        throw EVAQInstallItemErr(Platform::Format(u"TVAQInstallItem::CreateInstallFile - Failed to create file, NO "
+                                                  u"FileData available! Item-Label(%s) ID(%u) path(%s)",
+                                                  GetLabel(), GetID(), path));
     }
     std::unique_ptr<Platform::TStream> file = std::make_unique<Platform::TFileStream>(path, Platform::fmCreate);
     if (!file) {
-        throw EVAQInstallItemErr(Platform::Format(
-            u"TVAQInstallItem::CreateInstallFile - Failed to write file, Could NOT create file! Item-Label(%s) ID(%u) path(%s)",
-            GetLabel(), GetID(), path));
+        throw EVAQInstallItemErr(Platform::Format(u"TVAQInstallItem::CreateInstallFile - Failed to write file, Could "
+                                                  u"NOT create file! Item-Label(%s) ID(%u) path(%s)",
+                                                  GetLabel(), GetID(), path));
     }
-    if (data->Size() > 0) file->WriteBuffer(data->Memory(), data->Size());
+    if (data->Size() > 0)
+        file->WriteBuffer(data->Memory(), data->Size());
     return file;
 }
 
-void TVAQInstallItem::WriteInstallFile(const UnicodeString& path) { CreateInstallFile(path).reset(); }
+void TVAQInstallItem::WriteInstallFile(const UnicodeString& path) {
+    CreateInstallFile(path).reset();
+}
 
 // ---- vector and data set
 
@@ -445,7 +496,8 @@ TVAQInstallItemVector::TVAQInstallItemVector(IBlockObject* parent, uint32_t id)
     : TBOVector<TVAQInstallItem, 0, 0>(parent, id, u"VAQ InstallDB DataSet") {}
 
 TVAQInstallerDataSet::TVAQInstallerDataSet()
-    : TBlockObject(nullptr, 0), description_(this, 1024, UnicodeString(), vsfBigSize, nullptr),
+    : TBlockObject(nullptr, 0),
+      description_(this, 1024, UnicodeString(), vsfBigSize, nullptr),
       files_(new TVAQInstallItemVector(this, 2)) {}
 
 TVAQInstallerDataSet::~TVAQInstallerDataSet() = default;
@@ -464,11 +516,14 @@ void TVAQInstallerDataSet::Clear() {
     description_.SetText(UnicodeString());
 }
 
-TVAQInstallItem* TVAQInstallerDataSet::FindItem(uint32_t id) { return dynamic_cast<TVAQInstallItem*>(files_->GetByID(id)); }
+TVAQInstallItem* TVAQInstallerDataSet::FindItem(uint32_t id) {
+    return dynamic_cast<TVAQInstallItem*>(files_->GetByID(id));
+}
 
 TVAQInstallItem* TVAQInstallerDataSet::AddItem(uint32_t id) {
     TVAQInstallItem* item = files_->AddTyped(InvalidIndex);
-    if (item != nullptr) item->SetID(id, sidNotify);
+    if (item != nullptr)
+        item->SetID(id, sidNotify);
     return item;
 }
 
@@ -522,12 +577,15 @@ void TVAQInstallerDB::Load() {
 void TVAQInstallerDB::LoadFromBytes(const void* data, size_t size) {
     dataSet_->Clear();
     // Nothing carried: nothing to install.
-    if (data == nullptr || size == 0) return;
+    if (data == nullptr || size == 0)
+        return;
     // The trailer is checked here over the bytes in place; the reader then gets the bytes before it.
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (size < 4) throw EVAQInstallerErr(u"The install container is too short");
-    const uint32_t stored = static_cast<uint32_t>(bytes[size - 4]) << 24 | static_cast<uint32_t>(bytes[size - 3]) << 16 |
-                            static_cast<uint32_t>(bytes[size - 2]) << 8 | bytes[size - 1];
+    if (size < 4)
+        throw EVAQInstallerErr(u"The install container is too short");
+    const uint32_t stored = static_cast<uint32_t>(bytes[size - 4]) << 24 |
+                            static_cast<uint32_t>(bytes[size - 3]) << 16 | static_cast<uint32_t>(bytes[size - 2]) << 8 |
+                            bytes[size - 1];
     // The trailer is checked over the bytes before it: the reader checks what it copies, so the
     // bytes are gone over once, and the check of the whole is made before anything read is kept.
     // A container that fails both the check and the reading reports the check.
@@ -543,15 +601,19 @@ void TVAQInstallerDB::LoadFromBytes(const void* data, size_t size) {
         TBinaryFilter32 filter(&stream, kFilterFlags & ~static_cast<uint32_t>(bffCRC), &version);
         result = filter.Read(kFileTag, dataSet_.get(), true);
         if (result >= bfrFirstError) {
-            if (TBlockMsg* worst = filter.GetWorstMessage(); worst != nullptr) text = worst->GetMessageText();
-            if (text.empty()) filter.GetMessagesText(text);
+            if (TBlockMsg* worst = filter.GetWorstMessage(); worst != nullptr)
+                text = worst->GetMessageText();
+            if (text.empty())
+                filter.GetMessagesText(text);
         }
     } catch (...) {
-        if (stream.WholeCRC() != stored) refuse();
+        if (stream.WholeCRC() != stored)
+            refuse();
         dataSet_->Clear();
         throw;
     }
-    if (stream.WholeCRC() != stored) refuse();
+    if (stream.WholeCRC() != stored)
+        refuse();
     if (result >= bfrFirstError) {
         dataSet_->Clear();
         throw EVAQInstallerErr(text.empty() ? UnicodeString(u"The install container cannot be read") : text);
@@ -561,15 +623,18 @@ void TVAQInstallerDB::LoadFromBytes(const void* data, size_t size) {
     TVAQInstallItemVector* files = dataSet_->GetFiles();
     for (uint32_t i = files->Size(); i-- > 0;) {
         TVAQInstallItem* item = (*files)[i];
-        if (item == nullptr) continue;
+        if (item == nullptr)
+            continue;
         uint32_t actual = 0;
         Bo_ns::TVAQMemoryStream* itemData = item->GetFileData();
         if (itemData == nullptr || itemData->Size() == 0 ||
             !stream.ReadCRC(itemData->Memory(), static_cast<size_t>(itemData->Size()), actual))
             actual = item->ComputeCRC();
         if (actual != item->GetCRC()) {
-            VAQLog(kLogCrc, u"TVAQInstallerDB::Load - Item-Label(%s) ID(%u) dropped: CRC(0x%08x) of its data differs from 0x%08x",
-                   item->GetLabel(), item->GetID(), actual, item->GetCRC());
+            VAQLog(
+                kLogCrc,
+                u"TVAQInstallerDB::Load - Item-Label(%s) ID(%u) dropped: CRC(0x%08x) of its data differs from 0x%08x",
+                item->GetLabel(), item->GetID(), actual, item->GetCRC());
             files->Delete(i);
         }
     }
@@ -580,17 +645,22 @@ UnicodeString TVAQInstallerDB::ListSourceFiles() {
     TVAQInstallItemVector* files = dataSet_->GetFiles();
     for (uint32_t i = 0; i < files->Size(); ++i) {
         TVAQInstallItem* item = (*files)[i];
-        if (item == nullptr || item->GetSourceFile().empty()) continue;
+        if (item == nullptr || item->GetSourceFile().empty())
+            continue;
         list.push_back(item->GetSourceFile());
     }
-    const auto less = [](const UnicodeString& a, const UnicodeString& b) { return Platform::CompareTextInvariant(a, b) < 0; };
+    const auto less = [](const UnicodeString& a, const UnicodeString& b) {
+        return Platform::CompareTextInvariant(a, b) < 0;
+    };
     std::sort(list.begin(), list.end(), less);
-    list.erase(std::unique(list.begin(), list.end(),
-                           [](const UnicodeString& a, const UnicodeString& b) { return Platform::SameTextInvariant(a, b); }),
-               list.end());
+    list.erase(
+        std::unique(list.begin(), list.end(),
+                    [](const UnicodeString& a, const UnicodeString& b) { return Platform::SameTextInvariant(a, b); }),
+        list.end());
     UnicodeString out;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) out += u'\n';
+        if (i > 0)
+            out += u'\n';
         out += list[i];
     }
     return out;

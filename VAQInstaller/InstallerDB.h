@@ -1,4 +1,5 @@
-// The install database: install items with their file bytes, the data set, and the carried container that the program reads them from.
+// The install database: install items with their file bytes, the data set, and the carried container that the program
+// reads them from.
 #pragma once
 
 #include "Platform/Exception.h"
@@ -87,7 +88,8 @@ protected:
 // for; the property parts must be built then.
 class TVAQInstallItemPM : public Bo_ns::IVAQClass, public Bo_ns::TVAQPropertyManager {
 public:
-    static constexpr Bo_ns::TVAQClassID ClassID{0x3C1B7E52, 0x6A0D, 0x4F8E, {0x9B, 0x27, 0x5D, 0x4A, 0x1E, 0x7C, 0x9F, 0x03}};
+    static constexpr Bo_ns::TVAQClassID ClassID{
+        0x3C1B7E52, 0x6A0D, 0x4F8E, {0x9B, 0x27, 0x5D, 0x4A, 0x1E, 0x7C, 0x9F, 0x03}};
     explicit TVAQInstallItemPM(uint32_t& version);
 
 private:

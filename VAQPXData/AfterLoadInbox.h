@@ -32,7 +32,7 @@ public:
     void DrainInto(std::map<uint32_t, std::deque<TInfo>>* Map) {
         const uint64_t Posted = FNext.load();
         if (Posted == FDrained)
-            return;  // nothing posted since the last drain (see Post: numbers are taken under the lane lock)
+            return; // nothing posted since the last drain (see Post: numbers are taken under the lane lock)
         FDrained = Posted;
         std::array<std::vector<TRecord>, LaneCount> Taken;
         for (size_t Index = 0; Index < LaneCount; ++Index) {
@@ -80,7 +80,7 @@ private:
 
     std::array<TLane, LaneCount> FLanes;
     std::atomic<uint64_t> FNext{0};
-    uint64_t FDrained = 0;  // guarded by the register's exclusive lock
+    uint64_t FDrained = 0; // guarded by the register's exclusive lock
 };
 
 } // namespace Pxd_ns

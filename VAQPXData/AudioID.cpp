@@ -22,8 +22,12 @@ Bo_ns::IVAQClass* TAudioID::Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClass
 }
 
 TAudioID::TAudioID(const TAudioID& Other)
-    : THexNumRegistered<unsigned int>(Other), IVAQClass(Other), TVAQEditObject(Other), FName(Other.FName),
-      FProviderInfo(Other.FProviderInfo), FProviderAddr(Other.FProviderAddr),
+    : THexNumRegistered<unsigned int>(Other),
+      IVAQClass(Other),
+      TVAQEditObject(Other),
+      FName(Other.FName),
+      FProviderInfo(Other.FProviderInfo),
+      FProviderAddr(Other.FProviderAddr),
       FSourceDeviceKind(Other.FSourceDeviceKind) {}
 
 TAudioID& TAudioID::operator=(const TAudioID& Other) {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQPXData/Intf/PXIntf.h"
 
 #include <cstdint>

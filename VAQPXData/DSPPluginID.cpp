@@ -5,8 +5,7 @@ namespace Vaqdspinfo_ns {
 
 TDSPPluginID::TDSPPluginID() : TDSPPluginID(0) {}
 
-TDSPPluginID::TDSPPluginID(unsigned char Number)
-    : THexNum<unsigned char>(Number), IVAQClass(&ClassID_TDSPPluginID) {}
+TDSPPluginID::TDSPPluginID(unsigned char Number) : THexNum<unsigned char>(Number), IVAQClass(&ClassID_TDSPPluginID) {}
 
 TDSPPluginID::TDSPPluginID(const TDSPPluginID& Other)
     : THexNum<unsigned char>(Other), IVAQClass(Other), TVAQEditObject(Other) {}

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQData/Values/HexNum.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Values/HexNum.h"
 
 #include <cstdint>
 

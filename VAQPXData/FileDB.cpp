@@ -1,4 +1,5 @@
-// The file database: its stream form, adding, finding and deleting file items, the stream-size estimate and its class registration.
+// The file database: its stream form, adding, finding and deleting file items, the stream-size estimate and its class
+// registration.
 #include "VAQPXData/FileDB.h"
 
 #include "VAQData/Core/BlockFilterIntf.h"
@@ -17,13 +18,19 @@ std::atomic<TStreamAnalysis> streamAnalysis{nullptr};
 std::atomic<const TObjectIDSchema*> fileDBSchema{nullptr};
 } // namespace
 
-const TObjectIDSchema* SetFileDBSchema(const TObjectIDSchema* schema) noexcept { return fileDBSchema.exchange(schema); }
-const TObjectIDSchema* GetFileDBSchema() noexcept { return fileDBSchema.load(); }
+const TObjectIDSchema* SetFileDBSchema(const TObjectIDSchema* schema) noexcept {
+    return fileDBSchema.exchange(schema);
+}
+const TObjectIDSchema* GetFileDBSchema() noexcept {
+    return fileDBSchema.load();
+}
 
-TStreamAnalysis SetStreamAnalysis(TStreamAnalysis analysis) noexcept { return streamAnalysis.exchange(analysis); }
+TStreamAnalysis SetStreamAnalysis(TStreamAnalysis analysis) noexcept {
+    return streamAnalysis.exchange(analysis);
+}
 
-TVAQFileDBManager::TVAQFileDBManager(IBlockObject* parent, uint32_t id, IItemRegister* itemRegister, uint32_t providerValue,
-                                     const TVAQClassID* elementClassID)
+TVAQFileDBManager::TVAQFileDBManager(IBlockObject* parent, uint32_t id, IItemRegister* itemRegister,
+                                     uint32_t providerValue, const TVAQClassID* elementClassID)
     : IVAQClass(&ClassID),
       TBlockObject(parent, id),
       itemRegister_(itemRegister),
@@ -34,20 +41,25 @@ TVAQFileDBManager::TVAQFileDBManager(IBlockObject* parent, uint32_t id, IItemReg
 }
 
 TVAQFileDBManager::~TVAQFileDBManager() {
-    if (provider_ != nullptr) provider_->Unregister();
+    if (provider_ != nullptr)
+        provider_->Unregister();
     provider_.reset();
 }
 
-IItemIDProvider* TVAQFileDBManager::GetItemIDProvider() { return provider_.get(); }
+IItemIDProvider* TVAQFileDBManager::GetItemIDProvider() {
+    return provider_.get();
+}
 
 void TVAQFileDBManager::AfterAdd() {
-    if (provider_ != nullptr) provider_->AssignNewID();
+    if (provider_ != nullptr)
+        provider_->AssignNewID();
 }
 
 // Clear is both the hook before deletion and what a parent's reset of its values runs on a named
 // child: the values are still reset, so that a tree read again holds no stale files.
 void TVAQFileDBManager::Clear() {
-    if (provider_ != nullptr) provider_->ValidateReferences();
+    if (provider_ != nullptr)
+        provider_->ValidateReferences();
     TBlockObject::Clear();
 }
 
@@ -74,18 +86,21 @@ int16_t TVAQFileDBManager::DoIOObject(TBlockFilter* filter) {
 uint32_t TVAQFileDBManager::GetStreamSize() {
     const TStreamAnalysis analysis = streamAnalysis.load();
     TFileDBStreamCounts counts;
-    if (analysis == nullptr || !analysis(this, u"FILEDB", counts)) return 0;
-    const uint64_t size =
-        20 + 6 * counts.blocks + counts.oneByteValues + 4 * counts.fourByteValues + counts.streamBytes + counts.otherBytes;
+    if (analysis == nullptr || !analysis(this, u"FILEDB", counts))
+        return 0;
+    const uint64_t size = 20 + 6 * counts.blocks + counts.oneByteValues + 4 * counts.fourByteValues +
+                          counts.streamBytes + counts.otherBytes;
     return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }
 
 IBlockObject* TVAQFileDBManager::GetOrAddFile(const UnicodeString&, std::optional<uint32_t> id) {
     if (id) {
-        if (IBlockObject* found = files_->GetByID(*id)) return found;
+        if (IBlockObject* found = files_->GetByID(*id))
+            return found;
     }
     IBlockObject* item = files_->Add(InvalidIndex);
-    if (item == nullptr || !id) return item;
+    if (item == nullptr || !id)
+        return item;
     // A file item that provides its id takes the number through its provider, which registers it
     // and moves the references; another item keeps the id as its block id.
     auto* providing = dynamic_cast<Bo_ns::IItemIDProviding*>(item);
@@ -98,14 +113,16 @@ IBlockObject* TVAQFileDBManager::GetOrAddFile(const UnicodeString&, std::optiona
 
 bool TVAQFileDBManager::DeleteFile(uint32_t id) {
     const int32_t index = files_->GetIndexByID(id);
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     files_->Delete(static_cast<uint32_t>(index));
     return true;
 }
 
 void RegisterFileDBClass(bool add) {
     if (add) {
-        if (!GetClassBroker()->IsRegistered(&TVAQFileDBManager::ClassID)) GetClassBroker()->RegisterClass<TVAQFileDBManager>();
+        if (!GetClassBroker()->IsRegistered(&TVAQFileDBManager::ClassID))
+            GetClassBroker()->RegisterClass<TVAQFileDBManager>();
     } else {
         GetClassBroker()->Unregister(&TVAQFileDBManager::ClassID);
     }

@@ -64,7 +64,9 @@ bool TAudioID::LocalizeIDAlt(void*) {
 // ---------------------------------------------------------------------------------------------
 // TLogicID
 
-IPXProject* TLogicID::GetProject() { return ProjectOf(GetParent()); }
+IPXProject* TLogicID::GetProject() {
+    return ProjectOf(GetParent());
+}
 
 IBaseDevice* TLogicID::GetDevice() {
     IPXProject* Project = GetProject();
@@ -109,7 +111,9 @@ IVirtualMixer* TLogicID::GetVirtualMixer(ILogicProviderID* Provider) {
     return nullptr;
 }
 
-IBaseDevice* TLogicID::FindOwnerDevice() { return DeviceAbove(GetParent()); }
+IBaseDevice* TLogicID::FindOwnerDevice() {
+    return DeviceAbove(GetParent());
+}
 
 bool TLogicID::LocalizeID(void*) {
     const uint32_t Target = DeviceNumber(FindOwnerDevice());
@@ -144,9 +148,13 @@ bool TLogicID::LocalizeSystemID() {
 // ---------------------------------------------------------------------------------------------
 // TPotID
 
-bool TPotID::SetDeviceID(uint8_t ID) { return SetValue((GetValue() & 0x00FFFFFF) | (uint32_t{ID} << 24)); }
+bool TPotID::SetDeviceID(uint8_t ID) {
+    return SetValue((GetValue() & 0x00FFFFFF) | (uint32_t{ID} << 24));
+}
 
-IPXProject* TPotID::GetProject() { return ProjectOf(GetParent()); }
+IPXProject* TPotID::GetProject() {
+    return ProjectOf(GetParent());
+}
 
 IBaseDevice* TPotID::GetDevice() {
     IPXProject* Project = GetProject();

@@ -26,7 +26,9 @@ using Bo_ns::TObjectIDSchema;
 UnicodeString TGetDeviceText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockObject* Context) const {
     return ID == 254 ? UnicodeString(u"(Local)") : TGetObjectIDText::GetText(ID, Item, Context);
 }
-bool TGetDeviceText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const { return ID == 254; }
+bool TGetDeviceText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const {
+    return ID == 254;
+}
 
 UnicodeString TGetMixerText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockObject* Context) const {
     if (ID == 255)
@@ -35,23 +37,34 @@ UnicodeString TGetMixerText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockO
         return u"(Self)";
     return TGetObjectIDText::GetText(ID, Item, Context);
 }
-bool TGetMixerText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const { return ID == 255 || ID == 250; }
+bool TGetMixerText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const {
+    return ID == 255 || ID == 250;
+}
 
 UnicodeString TGetPFaderText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockObject* Context) const {
     switch (ID) {
-    case 252: return u"(None)";
-    case 253: return u"(Swap Value)";
-    case 254: return u"(not yet set)";
-    case 255: return u"(Control)";
-    default: return TGetObjectIDText::GetText(ID, Item, Context);
+    case 252:
+        return u"(None)";
+    case 253:
+        return u"(Swap Value)";
+    case 254:
+        return u"(not yet set)";
+    case 255:
+        return u"(Control)";
+    default:
+        return TGetObjectIDText::GetText(ID, Item, Context);
     }
 }
-bool TGetPFaderText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const { return ID > 251; }
+bool TGetPFaderText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const {
+    return ID > 251;
+}
 
 UnicodeString TGetTFTViewTypeText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockObject* Context) const {
     return ID == 255 ? UnicodeString(u"Central View") : TGetObjectIDText::GetText(ID, Item, Context);
 }
-bool TGetTFTViewTypeText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const { return ID == 255; }
+bool TGetTFTViewTypeText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const {
+    return ID == 255;
+}
 
 UnicodeString TGetTFTIntentionText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockObject* Context) const {
     if (ID == 0)
@@ -60,12 +73,16 @@ UnicodeString TGetTFTIntentionText::GetText(uint32_t ID, IItemIDProvider* Item, 
         return u"Central View";
     return TGetObjectIDText::GetText(ID, Item, Context);
 }
-bool TGetTFTIntentionText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const { return ID <= 1; }
+bool TGetTFTIntentionText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const {
+    return ID <= 1;
+}
 
 UnicodeString TGetTFTContainerText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockObject* Context) const {
     return ID == 0xFFFEFFFEu ? UnicodeString(u"(Self)") : TGetObjectIDText::GetText(ID, Item, Context);
 }
-bool TGetTFTContainerText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const { return ID == 0xFFFEFFFEu; }
+bool TGetTFTContainerText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject*) const {
+    return ID == 0xFFFEFFFEu;
+}
 
 UnicodeString TGetTFTControlText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockObject* Context) const {
     if (ID != 0 && Item != nullptr) {
@@ -86,8 +103,10 @@ UnicodeString TGetViewText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockOb
             case 0xA001:
             case 0xA005:
             case 0x2801:
-            case 0xA007: return u"(Default)";
-            default: break;
+            case 0xA007:
+                return u"(Default)";
+            default:
+                break;
             }
         } else if (CachedCast<IFaderCh>(Context) != nullptr) {
             return u"(Default)";
@@ -383,10 +402,14 @@ constexpr TSchemeRow SchemeRows[] = {
 
 const Bo_ns::IItemIDConverter* ConverterOf(int16_t Code) {
     switch (Code) {
-    case C1: return &Bo_ns::ByteIDConverter();
-    case C2: return &Bo_ns::WordIDConverter();
-    case C4: return &Bo_ns::UIntIDConverter();
-    default: return &OldDataConverter(static_cast<TOldDataRule>(Code));
+    case C1:
+        return &Bo_ns::ByteIDConverter();
+    case C2:
+        return &Bo_ns::WordIDConverter();
+    case C4:
+        return &Bo_ns::UIntIDConverter();
+    default:
+        return &OldDataConverter(static_cast<TOldDataRule>(Code));
     }
 }
 
@@ -400,15 +423,24 @@ const Bo_ns::TGetObjectIDText* SharedText(TTextKind Kind) {
     static const TGetTFTControlText Control;
     static const TGetViewText View;
     switch (Kind) {
-    case tpDevice: return &Device;
-    case tpMixer: return &Mixer;
-    case tpPFader: return &PFader;
-    case tpTFTViewType: return &ViewType;
-    case tpTFTIntention: return &Intention;
-    case tpTFTContainer: return &Container;
-    case tpTFTControl: return &Control;
-    case tpView: return &View;
-    default: return nullptr;
+    case tpDevice:
+        return &Device;
+    case tpMixer:
+        return &Mixer;
+    case tpPFader:
+        return &PFader;
+    case tpTFTViewType:
+        return &ViewType;
+    case tpTFTIntention:
+        return &Intention;
+    case tpTFTContainer:
+        return &Container;
+    case tpTFTControl:
+        return &Control;
+    case tpView:
+        return &View;
+    default:
+        return nullptr;
     }
 }
 
@@ -416,9 +448,12 @@ Bo_ns::ICustomIDGenerator* GeneratorOf(TGenKind Kind) {
     static TSubscriberIDGen Subscribers;
     static TIDGenColors Colors(37, 63);
     switch (Kind) {
-    case gnSubscriber: return &Subscribers;
-    case gnColors: return &Colors;
-    default: return nullptr;
+    case gnSubscriber:
+        return &Subscribers;
+    case gnColors:
+        return &Colors;
+    default:
+        return nullptr;
     }
 }
 
@@ -430,10 +465,9 @@ struct TSchemes {
         Owned.reserve(std::size(SchemeRows));
         for (const TSchemeRow& Row : SchemeRows) {
             if (Row.TextKind == tpFixed)
-                Owned.push_back(std::make_unique<TObjectIDSchema>(Row.Name, static_cast<uint32_t>(Row.No), Row.Min,
-                                                                  Row.Max, Row.Default, Row.Text, Row.Swap,
-                                                                  Row.AllocMode, ConverterOf(Row.Converter),
-                                                                  GeneratorOf(Row.Generator)));
+                Owned.push_back(std::make_unique<TObjectIDSchema>(
+                    Row.Name, static_cast<uint32_t>(Row.No), Row.Min, Row.Max, Row.Default, Row.Text, Row.Swap,
+                    Row.AllocMode, ConverterOf(Row.Converter), GeneratorOf(Row.Generator)));
             else
                 Owned.push_back(std::make_unique<TObjectIDSchema>(
                     Row.Name, static_cast<uint32_t>(Row.No), Row.Min, Row.Max, Row.Default, SharedText(Row.TextKind),

@@ -2,11 +2,11 @@
 #include "VAQPXData/LocationName.h"
 
 #include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
-#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/PXCast.h"
 #include "VAQPXData/PXProjectClassIDs.h"
@@ -17,12 +17,12 @@ namespace Pxd_ns {
 using namespace Bo_ns;
 
 const TObjectIDSchema* LocationSchema() {
-    static const UnicodeString TypeName(u"PX5_LOCATION");  // asked for each location made
+    static const UnicodeString TypeName(u"PX5_LOCATION"); // asked for each location made
     if (const TBaseVAQDataTypeDef* Def = GetClassBroker()->FindClassByName(TypeName))
         if (const auto* ItemDef = MemoCast<const IVAQItemIDDef>(Def); ItemDef != nullptr && ItemDef->GetSchema())
             return ItemDef->GetSchema();
-    static const TObjectIDSchema Own(u"Location", 118, 1, 65533, 0, u"(None)", 65534, iamLowestFree,
-                                     &WordIDConverter(), nullptr);
+    static const TObjectIDSchema Own(u"Location", 118, 1, 65533, 0, u"(None)", 65534, iamLowestFree, &WordIDConverter(),
+                                     nullptr);
     return &Own;
 }
 

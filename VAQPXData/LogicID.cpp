@@ -22,7 +22,10 @@ Bo_ns::IVAQClass* TLogicID::Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClass
 }
 
 TLogicID::TLogicID(const TLogicID& Other)
-    : THexNumRegistered<unsigned int>(Other), IVAQClass(Other), TVAQEditObject(Other), FName(Other.FName),
+    : THexNumRegistered<unsigned int>(Other),
+      IVAQClass(Other),
+      TVAQEditObject(Other),
+      FName(Other.FName),
       FFlags(Other.FFlags) {}
 
 TLogicID& TLogicID::operator=(const TLogicID& Other) {

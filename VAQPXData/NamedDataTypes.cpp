@@ -344,7 +344,8 @@ const TTypeRow TypeRows[] = {
     {u"PX5_BUTTON_LIST_CONTROL", dfItemID, 0, 0, 0, 0, u"Button List Control", -1, -1, flNone},
     {u"PX5_BUTTON_LIST_ADDR", dfItemID, 0, 0, 0, 0, u"TFT Elements", -1, -1, flTFTElemType24, 0},
     {u"PX5_USERBUTTON_ADDR", dfItemID, 0, 0, 0, 0, u"TFT Elements", -1, -1, flTFTElemType2, 0},
-    {u"PX5_TFTBUTTONREFS_FLEXKEYS", dfXMLObject, 0, 0, 0, 0, u"PXFlexKeyPosButtonRefs", -1, -1, flNone, 0, false, &ClassID_TPXFlexKeyPosButtonRefs},
+    {u"PX5_TFTBUTTONREFS_FLEXKEYS", dfXMLObject, 0, 0, 0, 0, u"PXFlexKeyPosButtonRefs", -1, -1, flNone, 0, false,
+     &ClassID_TPXFlexKeyPosButtonRefs},
     {u"PX5_TFT_CONTROL", dfItemID, 0, 0, 0, 0, u"TFT Elements", -1, -1, flNone},
     {u"PX5_TFT_CONTROL_FLEXKEY", dfItemID, 0, 0, 0, 0, u"TFT Elements", -1, -1, flTFTElemType2And28, 0},
     {u"PX5_PIC_POS_VERTICAL", dfItemID, 0, 0, 0, 0, u"Picture vertical position", -1, -1, flNone},
@@ -358,7 +359,8 @@ const TTypeRow TypeRows[] = {
     {u"PX5_KEY_FUNCTION", dfItemID, 0, 0, 0, 0, u"Key Function", -1, -1, flNone},
     {u"PX5_KEY_TOGGLEMODE", dfItemID, 0, 0, 0, 0, u"Key Toggle mode", -1, -1, flNone},
     {u"PX5_KEY_FUNCTION_GROUP", dfItemID, 0, 0, 0, 0, u"Key Function Group", -1, -1, flNone},
-    {u"PX5_ENCFCTNSET", dfXMLObject, 0, 0, 0, 0, u"CLASS_PX5_ENCFCTNSET", -1, -1, flNone, 0, false, &ClassID_TPXXMLObject},
+    {u"PX5_ENCFCTNSET", dfXMLObject, 0, 0, 0, 0, u"CLASS_PX5_ENCFCTNSET", -1, -1, flNone, 0, false,
+     &ClassID_TPXXMLObject},
     {u"PX5_DSP_MENU_BIT", dfItemIDBits, 0, 0, 0, 0, u"DSP_MENU_BITFIELD", -1, -1, flNone},
     {u"PX5_SET_LAYER_FCTN", dfItemID, 0, 0, 0, 0, u"Layer Select", -1, -1, flNone},
     {u"PX5_DSP_DEVICE_NR", dfItemID, 0, 0, 0, 0, u"DSP_DEVICE_NR", -1, -1, flDSPDeviceNr, 0},
@@ -406,10 +408,14 @@ const TTypeRow TypeRows[] = {
 
 const Bo_ns::IItemIDConverter* ConverterOf(int16_t Code) {
     switch (Code) {
-    case C1: return &Bo_ns::ByteIDConverter();
-    case C2: return &Bo_ns::WordIDConverter();
-    case C4: return &Bo_ns::UIntIDConverter();
-    default: return &OldDataConverter(static_cast<TOldDataRule>(Code));
+    case C1:
+        return &Bo_ns::ByteIDConverter();
+    case C2:
+        return &Bo_ns::WordIDConverter();
+    case C4:
+        return &Bo_ns::UIntIDConverter();
+    default:
+        return &OldDataConverter(static_cast<TOldDataRule>(Code));
     }
 }
 
@@ -461,79 +467,152 @@ const TObjectIDFilter* FilterOf(TFilterKind Kind) {
     static const TFilterTFTElemType ElemType2And28{2, 28};
     static const TFilterTFTPreviews Previews;
     switch (Kind) {
-    case flNone: return &NoFilter;
-    case flAMXGroupFilter: return &AMXGroupFilter();
-    case flActOn: return &ActOn;
-    case flAssistantTFTEncControls: return &AssistantEnc;
-    case flAssistantTFTViews: return &AssistantViews;
-    case flBusFormat: return &BusFormat;
-    case flBusNr: return &BusNr;
-    case flBusSignalTypesAllowed: return &BusSignalTypes;
-    case flBusType: return &BusType;
-    case flBusTypeNoPGM: return &BusTypeNoPGM;
-    case flCentralTFTViewTypes: return &CentralViewTypes;
-    case flColorCodeFilter: return &ColorCodeFilter();
-    case flCombinedLogicNr: return &CombinedLogicNr;
-    case flContainerTFTViewTypes: return &ContainerViewTypes;
-    case flContainerViewsCentral: return &ContainerTFTViewsCentral();
-    case flContainerViewsFaderModules: return &ContainerTFTViewsFaderModules();
-    case flContainerViewsFaders: return &ContainerTFTViewsFaders();
-    case flContainerViewsPlain: return &ContainerTFTViewsPlain();
-    case flDSPDelay: return &DSPDelay;
-    case flDSPDeviceNr: return &DSPDeviceNr;
-    case flDSPEQNr: return &DSPEQNr;
-    case flDSPMenuAux: return &DSPMenuAuxFilter();
-    case flDSPMenuFader: return &DSPMenuFaderFilter();
-    case flDSPMenuFaderPanel: return &DSPMenuFaderPanelFilter();
-    case flDSPVarNr: return &DSPVarNr;
-    case flDeviceObjFilter: return &DeviceObjFilter();
-    case flDevicesCloneDraftCapable: return &CloneDraft;
-    case flDevicesGlobalLabelCapable: return &GlobalLabelCapable;
-    case flDevicesGlobalLabelEmberSrc: return &GlobalLabelEmber;
-    case flDevicesGlobalResMasterCapable: return &ResMaster;
-    case flDevicesTalkMatrixCapable: return &TalkMatrix;
-    case flFaderChDfltTFTViews: return &FaderChDfltViews;
-    case flFaderChsCFCapable: return &FaderChsCF;
-    case flFaderChsOfDevice: return &FaderChsOfDevice;
-    case flFaderChsOfMixer: return &FaderChsOfMixer;
-    case flFaderSelect: return &FaderSelectFilter();
-    case flFaderTFTViewTypes: return &FaderViewTypes;
-    case flFaderTFTViews: return &FaderViews;
-    case flFontTypes: return &FontTypes;
-    case flKeyFuncMasterShowTFTViews: return &KeyFuncMasterShow;
-    case flKeyFuncTFTContainerElem: return &KeyFuncContainerElem;
-    case flLVFormat: return &LVFormat;
-    case flLevelDetectFilter: return &LevelDetect;
-    case flLoudnessFilter: return &Loudness;
-    case flMasterDfltTFTViews: return &MasterDfltTFTViewsFilter();
-    case flMasterTFTViews: return &MasterTFTViewsFilter();
-    case flMixerObjFilter: return &MixerObjFilter();
-    case flMixerSelect: return &MixerSelectFilter();
-    case flPNGResource: return &PNGResource;
-    case flPaletteFilter: return &PaletteFilter();
-    case flPgmBusNr: return &PgmBusNr;
-    case flSubscriberOwner: return &SubscriberOwner;
-    case flTFTControlTypes: return &ControlTypes;
-    case flTFTElemType2: return &ElemType2;
-    case flTFTElemType24: return &ElemType24;
-    case flTFTElemType2And28: return &ElemType2And28;
-    case flTFTPreviews: return &Previews;
-    case flTFTViewGroupBits: return &ViewGroupBits;
-    case flTFTViewGroups: return &ViewGroups;
-    case flTFTViewGroupsPreview: return &ViewGroupsPreview;
-    case flTFTViewStrips: return &ViewStrips;
-    case flUnitPFaderSelect: return &UnitPFaderSelectFilter();
-    case flVCAAll: return &VCAAll;
-    case flWizardConsoleType: return &WizardConsoleTypeFilter();
-    case flWizardDSPController: return &WizardDSPControllerFilter();
-    case flWizardFaderNumberFilter: return &WizardFaderNumberFilter();
-    case flWizardFaderPart: return &WizardFaderPartFilter();
-    case flWizardMultiIO1: return &WizardMultiIOFilter(1);
-    case flWizardMultiIO2: return &WizardMultiIOFilter(2);
-    case flWizardMultiIO3: return &WizardMultiIOFilter(3);
-    case flWizardMultiIO4: return &WizardMultiIOFilter(4);
-    case flWizardMultiIO5: return &WizardMultiIOFilter(5);
-    case flWizardMultiIO6: return &WizardMultiIOFilter(6);
+    case flNone:
+        return &NoFilter;
+    case flAMXGroupFilter:
+        return &AMXGroupFilter();
+    case flActOn:
+        return &ActOn;
+    case flAssistantTFTEncControls:
+        return &AssistantEnc;
+    case flAssistantTFTViews:
+        return &AssistantViews;
+    case flBusFormat:
+        return &BusFormat;
+    case flBusNr:
+        return &BusNr;
+    case flBusSignalTypesAllowed:
+        return &BusSignalTypes;
+    case flBusType:
+        return &BusType;
+    case flBusTypeNoPGM:
+        return &BusTypeNoPGM;
+    case flCentralTFTViewTypes:
+        return &CentralViewTypes;
+    case flColorCodeFilter:
+        return &ColorCodeFilter();
+    case flCombinedLogicNr:
+        return &CombinedLogicNr;
+    case flContainerTFTViewTypes:
+        return &ContainerViewTypes;
+    case flContainerViewsCentral:
+        return &ContainerTFTViewsCentral();
+    case flContainerViewsFaderModules:
+        return &ContainerTFTViewsFaderModules();
+    case flContainerViewsFaders:
+        return &ContainerTFTViewsFaders();
+    case flContainerViewsPlain:
+        return &ContainerTFTViewsPlain();
+    case flDSPDelay:
+        return &DSPDelay;
+    case flDSPDeviceNr:
+        return &DSPDeviceNr;
+    case flDSPEQNr:
+        return &DSPEQNr;
+    case flDSPMenuAux:
+        return &DSPMenuAuxFilter();
+    case flDSPMenuFader:
+        return &DSPMenuFaderFilter();
+    case flDSPMenuFaderPanel:
+        return &DSPMenuFaderPanelFilter();
+    case flDSPVarNr:
+        return &DSPVarNr;
+    case flDeviceObjFilter:
+        return &DeviceObjFilter();
+    case flDevicesCloneDraftCapable:
+        return &CloneDraft;
+    case flDevicesGlobalLabelCapable:
+        return &GlobalLabelCapable;
+    case flDevicesGlobalLabelEmberSrc:
+        return &GlobalLabelEmber;
+    case flDevicesGlobalResMasterCapable:
+        return &ResMaster;
+    case flDevicesTalkMatrixCapable:
+        return &TalkMatrix;
+    case flFaderChDfltTFTViews:
+        return &FaderChDfltViews;
+    case flFaderChsCFCapable:
+        return &FaderChsCF;
+    case flFaderChsOfDevice:
+        return &FaderChsOfDevice;
+    case flFaderChsOfMixer:
+        return &FaderChsOfMixer;
+    case flFaderSelect:
+        return &FaderSelectFilter();
+    case flFaderTFTViewTypes:
+        return &FaderViewTypes;
+    case flFaderTFTViews:
+        return &FaderViews;
+    case flFontTypes:
+        return &FontTypes;
+    case flKeyFuncMasterShowTFTViews:
+        return &KeyFuncMasterShow;
+    case flKeyFuncTFTContainerElem:
+        return &KeyFuncContainerElem;
+    case flLVFormat:
+        return &LVFormat;
+    case flLevelDetectFilter:
+        return &LevelDetect;
+    case flLoudnessFilter:
+        return &Loudness;
+    case flMasterDfltTFTViews:
+        return &MasterDfltTFTViewsFilter();
+    case flMasterTFTViews:
+        return &MasterTFTViewsFilter();
+    case flMixerObjFilter:
+        return &MixerObjFilter();
+    case flMixerSelect:
+        return &MixerSelectFilter();
+    case flPNGResource:
+        return &PNGResource;
+    case flPaletteFilter:
+        return &PaletteFilter();
+    case flPgmBusNr:
+        return &PgmBusNr;
+    case flSubscriberOwner:
+        return &SubscriberOwner;
+    case flTFTControlTypes:
+        return &ControlTypes;
+    case flTFTElemType2:
+        return &ElemType2;
+    case flTFTElemType24:
+        return &ElemType24;
+    case flTFTElemType2And28:
+        return &ElemType2And28;
+    case flTFTPreviews:
+        return &Previews;
+    case flTFTViewGroupBits:
+        return &ViewGroupBits;
+    case flTFTViewGroups:
+        return &ViewGroups;
+    case flTFTViewGroupsPreview:
+        return &ViewGroupsPreview;
+    case flTFTViewStrips:
+        return &ViewStrips;
+    case flUnitPFaderSelect:
+        return &UnitPFaderSelectFilter();
+    case flVCAAll:
+        return &VCAAll;
+    case flWizardConsoleType:
+        return &WizardConsoleTypeFilter();
+    case flWizardDSPController:
+        return &WizardDSPControllerFilter();
+    case flWizardFaderNumberFilter:
+        return &WizardFaderNumberFilter();
+    case flWizardFaderPart:
+        return &WizardFaderPartFilter();
+    case flWizardMultiIO1:
+        return &WizardMultiIOFilter(1);
+    case flWizardMultiIO2:
+        return &WizardMultiIOFilter(2);
+    case flWizardMultiIO3:
+        return &WizardMultiIOFilter(3);
+    case flWizardMultiIO4:
+        return &WizardMultiIOFilter(4);
+    case flWizardMultiIO5:
+        return &WizardMultiIOFilter(5);
+    case flWizardMultiIO6:
+        return &WizardMultiIOFilter(6);
     }
     return &NoFilter;
 }
@@ -555,8 +634,8 @@ void BuildTFTContainerProviderParams(Bo_ns::IBlockObject* Owner, Bo_ns::IVAQProp
 const Bo_ns::TObjectIDSchema* SchemeOf(const TTypeRow& Row) {
     const Bo_ns::TObjectIDSchema* Schema = FindNamedIDScheme(Row.Scheme, Row.SchemeNo, Row.SchemeMax);
     if (Schema == nullptr)
-        throw Platform::Exception(Platform::Format(u"The data type %s names the unknown id scheme %s", Row.Name,
-                                                   Row.Scheme));
+        throw Platform::Exception(
+            Platform::Format(u"The data type %s names the unknown id scheme %s", Row.Name, Row.Scheme));
     return Schema;
 }
 
@@ -574,19 +653,27 @@ Bo_ns::TBaseVAQDataTypeDef* MakeDefinition(const TTypeRow& Row) {
     case dfItemID:
         return new Bo_ns::TVAQItemIDDef(SchemeOf(Row), FilterOf(Row.Filter), Row.Flags,
                                         Row.FontSort ? FontSort() : nullptr);
-    case dfItemIDBits: return new Bo_ns::TVAQItemIDBitsDef(SchemeOf(Row), FilterOf(Row.Filter), 0, Row.Flags);
-    case dfLogicID: return new TVAQLogicIDDef(static_cast<uint32_t>(Row.Low));
+    case dfItemIDBits:
+        return new Bo_ns::TVAQItemIDBitsDef(SchemeOf(Row), FilterOf(Row.Filter), 0, Row.Flags);
+    case dfLogicID:
+        return new TVAQLogicIDDef(static_cast<uint32_t>(Row.Low));
     case dfLogicProvider:
         return new TVAQLogicProviderIDDef(static_cast<uint32_t>(Row.Low), static_cast<uint8_t>(Row.Kind),
                                           static_cast<uint16_t>(Row.High), static_cast<uint8_t>(Row.Converter));
-    case dfAudioID: return new TVAQAudioIDDef();
+    case dfAudioID:
+        return new TVAQAudioIDDef();
     case dfPotProvider:
         return new TVAQPotProviderIDDef(static_cast<uint32_t>(Row.Low), static_cast<uint32_t>(Row.High));
-    case dfPotID: return new TVAQPotIDDef(static_cast<uint32_t>(Row.Low), ConverterOf(Row.Converter));
-    case dfClass: return new Bo_ns::TBaseVAQDataTypeDef(Row.ClassID, Row.Kind);
-    case dfXMLObject: return new TVAQXMLObjectDef(Row.ClassID, Row.Scheme);
-    case dfObjectType: return new Bo_ns::TVAQObjectTypeDef(Row.ClassID);
-    case dfProviderDef: return new Bo_ns::TItemIDProviderDef(Row.Kind, SchemeOf(Row), &BuildTFTContainerProviderParams);
+    case dfPotID:
+        return new TVAQPotIDDef(static_cast<uint32_t>(Row.Low), ConverterOf(Row.Converter));
+    case dfClass:
+        return new Bo_ns::TBaseVAQDataTypeDef(Row.ClassID, Row.Kind);
+    case dfXMLObject:
+        return new TVAQXMLObjectDef(Row.ClassID, Row.Scheme);
+    case dfObjectType:
+        return new Bo_ns::TVAQObjectTypeDef(Row.ClassID);
+    case dfProviderDef:
+        return new Bo_ns::TItemIDProviderDef(Row.Kind, SchemeOf(Row), &BuildTFTContainerProviderParams);
     }
     throw Platform::Exception(Platform::Format(u"The data type %s has no form", Row.Name));
 }
@@ -608,9 +695,13 @@ void RegisterNamedDataTypes(Bo_ns::TVAQClassBroker& Broker) {
     ConnectFiltersToHWDB();
 }
 
-void RegisterNamedDataTypes() { RegisterNamedDataTypes(*Bo_ns::GetClassBroker()); }
+void RegisterNamedDataTypes() {
+    RegisterNamedDataTypes(*Bo_ns::GetClassBroker());
+}
 
-size_t GetNamedDataTypeCount() noexcept { return std::size(TypeRows); }
+size_t GetNamedDataTypeCount() noexcept {
+    return std::size(TypeRows);
+}
 
 std::u16string_view GetNamedDataTypeName(size_t Index) noexcept {
     return Index < std::size(TypeRows) ? std::u16string_view(TypeRows[Index].Name) : std::u16string_view();
@@ -619,6 +710,5 @@ std::u16string_view GetNamedDataTypeName(size_t Index) noexcept {
 void SetTFTContainerProviderParamBuilder(Bo_ns::TItemIDProviderParamBuilder Builder) noexcept {
     TFTContainerParams.store(Builder, std::memory_order_release);
 }
-
 
 } // namespace Pxd_ns

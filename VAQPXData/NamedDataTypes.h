@@ -31,5 +31,4 @@ std::u16string_view GetNamedDataTypeName(size_t Index) noexcept;
 // container's id provider ("PX5_TFT_CONTAINER_IDPROVIDER"); until then the provider gets none.
 void SetTFTContainerProviderParamBuilder(Bo_ns::TItemIDProviderParamBuilder Builder) noexcept;
 
-
 } // namespace Pxd_ns

@@ -7,11 +7,16 @@ namespace Pxd_ns {
 
 using Bo_ns::dtkObject;
 
-TVAQLogicIDDef::TVAQLogicIDDef(uint32_t Param) noexcept : TBaseVAQDataTypeDef(&ClassID_TLogicID, dtkObject), FParam(Param) {}
+TVAQLogicIDDef::TVAQLogicIDDef(uint32_t Param) noexcept
+    : TBaseVAQDataTypeDef(&ClassID_TLogicID, dtkObject), FParam(Param) {}
 TVAQLogicIDDef::~TVAQLogicIDDef() = default;
 
-TVAQLogicProviderIDDef::TVAQLogicProviderIDDef(uint32_t Value, uint8_t Kind, uint16_t AddressCount, uint8_t Flag) noexcept
-    : TBaseVAQDataTypeDef(&ClassID_TLogicProviderID, dtkObject), FValue(Value), FKind(Kind), FAddressCount(AddressCount),
+TVAQLogicProviderIDDef::TVAQLogicProviderIDDef(uint32_t Value, uint8_t Kind, uint16_t AddressCount,
+                                               uint8_t Flag) noexcept
+    : TBaseVAQDataTypeDef(&ClassID_TLogicProviderID, dtkObject),
+      FValue(Value),
+      FKind(Kind),
+      FAddressCount(AddressCount),
       FFlag(Flag) {}
 TVAQLogicProviderIDDef::~TVAQLogicProviderIDDef() = default;
 

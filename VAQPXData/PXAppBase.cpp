@@ -1,18 +1,19 @@
-// The project-data application object and service: registration and ownership of the services, the start of the project manager, the lookup by id path.
+// The project-data application object and service: registration and ownership of the services, the start of the project
+// manager, the lookup by id path.
 #include "VAQPXData/PXAppBase.h"
 #include "VAQPXData/PXProjectMessages.h"
 
+#include "HWDB/HWInfoIntf.h"
 #include "Shared/Services/VAQServiceCrypto.h"
 #include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "Shared/Services/VAQStringParser.h"
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQData/Edit/ObjectTags.h"
-#include "HWDB/HWInfoIntf.h"
-#include "VAQPXData/Intf/PXIntf.h"
-#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/FileDB.h"
+#include "VAQPXData/Intf/PXIntf.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/PXHWDBPort.h"
 #include "VAQPXData/PXStringParserLink.h"
@@ -54,53 +55,65 @@ TPXAppBase::TPXAppBase(int32_t createParam, TPXAppParts parts)
         previousXMLDefined_ = SetXMLDefinedFactory(&MakeVAQXMLDefined);
         setXMLDefined_ = true;
     }
-    Register(u"VAQSvcParser", parts_.createParser ? parts_.createParser(this) : nullptr, &kParserServiceID, parts_.deleteParser);
-    Register(u"Threads", Vaqsvc_threads::IVAQServiceThreads::Create(this), Vaqsvc_threads::IVAQServiceThreads::GetServiceID(),
-             &Vaqsvc_threads::IVAQServiceThreads::Delete);
-    Register(u"VAQInstaller", Inst_ns::IVAQInstaller::Create(this), Inst_ns::IVAQInstaller::GetServiceID(), &DeleteInstaller);
+    Register(u"VAQSvcParser", parts_.createParser ? parts_.createParser(this) : nullptr, &kParserServiceID,
+             parts_.deleteParser);
+    Register(u"Threads", Vaqsvc_threads::IVAQServiceThreads::Create(this),
+             Vaqsvc_threads::IVAQServiceThreads::GetServiceID(), &Vaqsvc_threads::IVAQServiceThreads::Delete);
+    Register(u"VAQInstaller", Inst_ns::IVAQInstaller::Create(this), Inst_ns::IVAQInstaller::GetServiceID(),
+             &DeleteInstaller);
     Register(u"VAQHWDB", parts_.createHWDB ? parts_.createHWDB(this) : nullptr, hwdbID_, parts_.deleteHWDB);
     Register(u"VAQPXData", Vaqsvc_pxd::IVAQServicePXData::Create(this), Vaqsvc_pxd::IVAQServicePXData::GetServiceID(),
              &Vaqsvc_pxd::IVAQServicePXData::Delete);
     AddService({u"VAQPXApp", static_cast<IVAQAppService*>(AsService()), IVAQPXAppBase::GetServiceID()});
     svcHWDB_ = QueryService(hwdbID_, true);
-    Register(u"VAQSvcCrypto", Vaqsvc_crypto::IVAQServiceCrypto::Create(this), Vaqsvc_crypto::IVAQServiceCrypto::GetServiceID(),
-             &Vaqsvc_crypto::IVAQServiceCrypto::Delete);
+    Register(u"VAQSvcCrypto", Vaqsvc_crypto::IVAQServiceCrypto::Create(this),
+             Vaqsvc_crypto::IVAQServiceCrypto::GetServiceID(), &Vaqsvc_crypto::IVAQServiceCrypto::Delete);
     svcPXD_ = QueryService(Vaqsvc_pxd::IVAQServicePXData::GetServiceID(), true);
 }
 
-void TPXAppBase::Register(const char16_t* name, IVAQAppService* service, const TVAQClassID* id, TPXAppParts::TDelete destroy) {
+void TPXAppBase::Register(const char16_t* name, IVAQAppService* service, const TVAQClassID* id,
+                          TPXAppParts::TDelete destroy) {
     AddService({name, service, id});
-    if (service != nullptr) owned_.push_back({service, destroy});
+    if (service != nullptr)
+        owned_.push_back({service, destroy});
 }
 
 TPXAppBase::~TPXAppBase() {
     ShutDown();
-    if (svcHWDB_ != nullptr) ReleaseService(svcHWDB_, hwdbID_);
-    if (svcPXD_ != nullptr) ReleaseService(svcPXD_, Vaqsvc_pxd::IVAQServicePXData::GetServiceID());
+    if (svcHWDB_ != nullptr)
+        ReleaseService(svcHWDB_, hwdbID_);
+    if (svcPXD_ != nullptr)
+        ReleaseService(svcPXD_, Vaqsvc_pxd::IVAQServicePXData::GetServiceID());
     svcHWDB_ = svcPXD_ = nullptr;
     manager_.reset();
     for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
-        if (it->destroy != nullptr) it->destroy(it->service);
-        else delete it->service;
+        if (it->destroy != nullptr)
+            it->destroy(it->service);
+        else
+            delete it->service;
     }
     owned_.clear();
-    if (setXMLDefined_) SetXMLDefinedFactory(previousXMLDefined_);
+    if (setXMLDefined_)
+        SetXMLDefinedFactory(previousXMLDefined_);
 }
 
 bool TPXAppBase::Init(IVAQApp* app, const TVAQClassID* serviceId) {
     Vaqinfo_ns::TVAQFI fi(u"TPXAppBase::Init");
     const bool inherited = TVAQAppBase::Init(app, serviceId);
-    if (serviceId == nullptr || !Bo_ns::IsSameClassID(*serviceId, *IVAQPXAppBase::GetServiceID())) return inherited;
+    if (serviceId == nullptr || !Bo_ns::IsSameClassID(*serviceId, *IVAQPXAppBase::GetServiceID()))
+        return inherited;
     Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
     if (parts_.initHWDB) {
         parts_.initHWDB(hwdbOptions_);
     } else if (auto* service = dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(svcHWDB_); service && service->GetHWDB()) {
         std::set<int32_t> sources;
         for (int32_t i = 0; i < 5; ++i)
-            if (hwdbOptions_ & (1u << i)) sources.insert(i);
+            if (hwdbOptions_ & (1u << i))
+                sources.insert(i);
         service->GetHWDB()->Init(sources);
     }
-    if (parts_.createProjectManager) manager_ = parts_.createProjectManager();
+    if (parts_.createProjectManager)
+        manager_ = parts_.createProjectManager();
     if (manager_) {
         manager_->LoadMasterConfigs();
         manager_->SetWriteDataVersion(GetVersion());
@@ -110,17 +123,21 @@ bool TPXAppBase::Init(IVAQApp* app, const TVAQClassID* serviceId) {
 
 bool TPXAppBase::Shutdown(IVAQApp* app, const TVAQClassID* serviceId) {
     const bool inherited = TVAQAppBase::Shutdown(app, serviceId);
-    if (serviceId == nullptr || !Bo_ns::IsSameClassID(*serviceId, *IVAQPXAppBase::GetServiceID())) return inherited;
+    if (serviceId == nullptr || !Bo_ns::IsSameClassID(*serviceId, *IVAQPXAppBase::GetServiceID()))
+        return inherited;
     manager_.reset();
     return true;
 }
 
 bool TPXAppBase::HandleAppMessage(Vaqapp::TVAQAppMessage& message) {
-    if (message.Msg != Bo_ns::WM_VAQ_GETOBJECTBYUID) return TVAQAppBase::HandleAppMessage(message);
+    if (message.Msg != Bo_ns::WM_VAQ_GETOBJECTBYUID)
+        return TVAQAppBase::HandleAppMessage(message);
     auto* request = reinterpret_cast<Bo_ns::TVAQObjectByUIDRequest*>(message.WParam);
-    if (request == nullptr || !manager_ || !manager_->HasActiveProject()) return false;
+    if (request == nullptr || !manager_ || !manager_->HasActiveProject())
+        return false;
     Bo_ns::IBlockObject* found = manager_->FindActiveObjectByUID(request->UID);
-    if (found == nullptr) return false;
+    if (found == nullptr)
+        return false;
     request->Result = found;
     message.Result = 1;
     return true;
@@ -141,7 +158,9 @@ Bo_ns::IItemRegister* TPXAppBase::GetActiveItemRegister() {
     return project != nullptr ? project->AsIR() : nullptr;
 }
 
-Hwinfo_ns::IHWInfoDB* TPXAppBase::GetHWInfoDB() { return Hwinfo_ns::GetHWInfoDBPtr(); }
+Hwinfo_ns::IHWInfoDB* TPXAppBase::GetHWInfoDB() {
+    return Hwinfo_ns::GetHWInfoDBPtr();
+}
 
 Bo_ns::TObjectTagManager* TPXAppBase::GetObjectTagManager() {
     IPXProject* project = GetActiveProject();
@@ -150,7 +169,8 @@ Bo_ns::TObjectTagManager* TPXAppBase::GetObjectTagManager() {
 }
 
 void TPXAppBase::SetHWDBStartOption(uint32_t index, bool on) {
-    if (index > 4) return;
+    if (index > 4)
+        return;
     const uint8_t bit = static_cast<uint8_t>(1u << index);
     hwdbOptions_ = on ? static_cast<uint8_t>(hwdbOptions_ | bit) : static_cast<uint8_t>(hwdbOptions_ & ~bit);
 }
@@ -171,7 +191,9 @@ IVAQAppService* IVAQServicePXData::Create(IVAQApp* app) {
     return Vaqapp::CreateAppService<TVAQServicePXData>(u"Could not create TVAQServicePXData: %s", app);
 }
 
-bool IVAQServicePXData::Delete(IVAQAppService* service) { return Vaqapp::DeleteAppService<TVAQServicePXData>(service); }
+bool IVAQServicePXData::Delete(IVAQAppService* service) {
+    return Vaqapp::DeleteAppService<TVAQServicePXData>(service);
+}
 
 TVAQServicePXData::TVAQServicePXData(IVAQApp*) {}
 
@@ -183,14 +205,17 @@ bool TVAQServicePXData::Init(IVAQApp*, const TVAQClassID*) {
     portInstalled_ = Pxd_ns::InstallProcessHWDBPort();
     Filedb::RegisterFileDBClass(true);
     Pxd_ns::RegisterProjectManagerMessages();
-    if (TClassRegistration r = projectClassesRegistration.load()) r(true);
+    if (TClassRegistration r = projectClassesRegistration.load())
+        r(true);
     AddServiceID(GetServiceID());
     return true;
 }
 
 bool TVAQServicePXData::Shutdown(IVAQApp*, const TVAQClassID*) {
-    if (TClassRegistration r = projectClassesRegistration.load()) r(false);
-    if (portInstalled_) Pxd_ns::RemoveProcessHWDBPort();
+    if (TClassRegistration r = projectClassesRegistration.load())
+        r(false);
+    if (portInstalled_)
+        Pxd_ns::RemoveProcessHWDBPort();
     portInstalled_ = false;
     return true;
 }

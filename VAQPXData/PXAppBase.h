@@ -1,4 +1,5 @@
-// The project-data application object: TPXAppBase registers the data layer's services in their order, owns them and the project manager, and finds objects of the active project by id path; TVAQServicePXData registers the project classes.
+// The project-data application object: TPXAppBase registers the data layer's services in their order, owns them and the
+// project manager, and finds objects of the active project by id path; TVAQServicePXData registers the project classes.
 #pragma once
 
 #include "VAQPXData/Intf/XMLDefinedIntf.h"

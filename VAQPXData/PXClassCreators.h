@@ -14,10 +14,10 @@ namespace Pxd_ns {
 enum class TPXCreatorForm : char { A = 'A', B = 'B' };
 
 struct TPXCreatorRow {
-    const char* Name;              // class name without namespace
-    const char* QualifiedName;     // for the broker, such as "Pxd_ns::TPXObject"
+    const char* Name;          // class name without namespace
+    const char* QualifiedName; // for the broker, such as "Pxd_ns::TPXObject"
     TPXCreatorForm Form;
-    const char* Arguments;         // further constructor arguments of form A, or empty
+    const char* Arguments;             // further constructor arguments of form A, or empty
     Bo_ns::TVAQClassCreateFunc Create; // null while the class is not built
 };
 

@@ -1,4 +1,5 @@
-// The hardware-database port of the project model: defines, part constants and properties, key terms, value lists, texts, evaluation, versions and change notes from the process's database.
+// The hardware-database port of the project model: defines, part constants and properties, key terms, value lists,
+// texts, evaluation, versions and change notes from the process's database.
 #include "VAQPXData/PXHWDBPort.h"
 
 #include "HWDB/HWInfoDB.h"
@@ -198,9 +199,10 @@ public:
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
         if (DB == nullptr || Expression.empty())
             return false;
-        Bo_ns::IVAQClass* Class = Context != nullptr ? dynamic_cast<Bo_ns::IVAQClass*>(Context) : DB->AsHWInfo()->GetSelf();
-        const int32_t Result =
-            Hwinfo_ns::TStringParser::Evaluate(Class, UnicodeString(Expression), UnicodeString(), Hwinfo_ns::spfNoAssign);
+        Bo_ns::IVAQClass* Class =
+            Context != nullptr ? dynamic_cast<Bo_ns::IVAQClass*>(Context) : DB->AsHWInfo()->GetSelf();
+        const int32_t Result = Hwinfo_ns::TStringParser::Evaluate(Class, UnicodeString(Expression), UnicodeString(),
+                                                                  Hwinfo_ns::spfNoAssign);
         if (Result == Hwinfo_ns::HWUndefined)
             return false;
         Value = Result;
@@ -235,8 +237,7 @@ public:
         std::vector<std::pair<uint32_t, UnicodeString>> Notes;
         for (const Bo_ns::TListObject& Entry : List)
             Notes.emplace_back(Entry.id, Entry.name);
-        std::stable_sort(Notes.begin(), Notes.end(),
-                         [](const auto& A, const auto& B) { return A.first < B.first; });
+        std::stable_sort(Notes.begin(), Notes.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
         std::vector<UnicodeString> Result;
         Result.reserve(Notes.size());
         for (auto& Note : Notes)
@@ -273,7 +274,9 @@ TProcessHWDBPort& ProcessPort() {
 
 } // namespace
 
-IPXHWDBPort* GetProcessHWDBPort() { return &ProcessPort(); }
+IPXHWDBPort* GetProcessHWDBPort() {
+    return &ProcessPort();
+}
 
 bool InstallProcessHWDBPort() {
     if (GetHWDBPort() != nullptr)

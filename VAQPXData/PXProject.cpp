@@ -30,8 +30,7 @@ constexpr const char16_t* GlobalDataProperties[] = {u"multicast_enable", u"multi
                                                     u"cloud_addr", u"cloud_interval"};
 
 // Property names the root streams in its "Values" block, in order.
-constexpr const char16_t* StreamedProperties[] = {u"Title", u"ProjectID", u"LastEditor", u"LastChange",
-                                                  u"UserNote"};
+constexpr const char16_t* StreamedProperties[] = {u"Title", u"ProjectID", u"LastEditor", u"LastChange", u"UserNote"};
 
 // Filter option bits that leave the diary out (the reference export sets 0x400).
 constexpr uint32_t NoHistoryFlags = 0x400 | 0x1000;
@@ -57,10 +56,9 @@ int16_t TPXDeviceVec::DoIOObject(TBlockFilter* Filter) {
             ClearWithoutNotify();
             return bfrOK;
         }
-        Filter->SetResult(bfrNoInstance,
-                          Platform::Format(u"%s: element class %s is not registered", GetContainerName(),
-                                           ClassIDToString(*GetClassID()))
-                              .c_str());
+        Filter->SetResult(bfrNoInstance, Platform::Format(u"%s: element class %s is not registered", GetContainerName(),
+                                                          ClassIDToString(*GetClassID()))
+                                             .c_str());
         return bfrNoInstance;
     }
     return TPXObjectVec::DoIOObject(Filter);
@@ -364,10 +362,10 @@ IBlockObject* TPXProject::GetTreeChild(uint32_t Index) {
     if (Index == 1)
         return FGlobalData;
     Index -= 2;
-    for (TPXObjectVec* Vector : {static_cast<TPXObjectVec*>(&FBaseDevices), static_cast<TPXObjectVec*>(&FNetDevices),
-                                 static_cast<TPXObjectVec*>(&FQL6100Devices), static_cast<TPXObjectVec*>(&FKHDevices),
-                                 static_cast<TPXObjectVec*>(&FThirdPartyDevices),
-                                 static_cast<TPXObjectVec*>(&FCloneDevices)}) {
+    for (TPXObjectVec* Vector :
+         {static_cast<TPXObjectVec*>(&FBaseDevices), static_cast<TPXObjectVec*>(&FNetDevices),
+          static_cast<TPXObjectVec*>(&FQL6100Devices), static_cast<TPXObjectVec*>(&FKHDevices),
+          static_cast<TPXObjectVec*>(&FThirdPartyDevices), static_cast<TPXObjectVec*>(&FCloneDevices)}) {
         const uint32_t Count = Vector->Size();
         if (Index < Count)
             return Vector->GetByIndex(Index);

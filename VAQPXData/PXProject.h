@@ -10,9 +10,9 @@
 #include "VAQData/Values/IndexedStrings.h"
 #include "VAQPXData/AfterLoadInbox.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
-#include "VAQPXData/ProjectData.h"
 #include "VAQPXData/PXObjectVec.h"
 #include "VAQPXData/PXPotProviders.h"
+#include "VAQPXData/ProjectData.h"
 
 #include <cstdint>
 #include <deque>

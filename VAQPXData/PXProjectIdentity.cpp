@@ -131,8 +131,8 @@ void TPXProject::ProjectIDBeforeChange(IVAQProperty*, const TVAQPropertyData& Ol
     const_cast<TVAQPropertyData&>(NewValue).Assign(OldValue, true);
 }
 
-void TPXProject::ProjectIDAfterChange(IVAQProperty*, const TVAQPropertyData& OldValue,
-                                      const TVAQPropertyData& NewValue, int32_t Event) {
+void TPXProject::ProjectIDAfterChange(IVAQProperty*, const TVAQPropertyData& OldValue, const TVAQPropertyData& NewValue,
+                                      int32_t Event) {
     if (Event != tevAfterChange)
         return;
     const UnicodeString OldID = OldValue.AsString();

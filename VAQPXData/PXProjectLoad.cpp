@@ -109,7 +109,7 @@ void TPXProject::RunAfterLoadProcs(uint32_t Stages) {
             std::deque<TALProcInfo> Rest;
             if (std::all_of(Queue.begin(), Queue.end(),
                             [Stages](const TALProcInfo& Info) { return (Info.Stages & Stages) != 0; })) {
-                Batch.swap(Queue);  // the usual case: the whole queue runs, taken without a copy
+                Batch.swap(Queue); // the usual case: the whole queue runs, taken without a copy
             } else {
                 for (TALProcInfo& Info : Queue)
                     if ((Info.Stages & Stages) != 0)
@@ -203,8 +203,8 @@ void TPXProject::HWInfoUpdateConfig() {
                __LINE__, UnicodeString::FromUtf8(Error.what()));
         throw;
     }
-    AddHistoryMessage(
-        Platform::Format(u"Updated Config HWDB from %s to %s", VersionText(Current), VersionText(Newest)), true);
+    AddHistoryMessage(Platform::Format(u"Updated Config HWDB from %s to %s", VersionText(Current), VersionText(Newest)),
+                      true);
     Scope.Done = true;
     FHWInfoUpdateRunning = 0;
     Record->FVersion = Newest;

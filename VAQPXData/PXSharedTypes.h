@@ -15,7 +15,7 @@ struct TPXSharedTypes {
     Bo_ns::ttyp_u* Text30 = nullptr;     // up to 30 characters
     Bo_ns::ttyp_u* DeviceName = nullptr; // "Device", up to 16 characters
     Bo_ns::ttyp_u* Password = nullptr;
-    Bo_ns::ttyp_u* LongText = nullptr;   // up to 32768 characters, two-byte length
+    Bo_ns::ttyp_u* LongText = nullptr; // up to 32768 characters, two-byte length
 };
 
 // Counted start and end (the property parts must be started around them).

@@ -18,6 +18,8 @@ bool ConfigPartConst(Bo_ns::IVAQClass* Context, const UnicodeString& Key, int32_
 
 } // namespace
 
-void LinkStringParser() noexcept { Hwinfo_ns::TStringParser::SetConfigPartLookup(&ConfigPartConst); }
+void LinkStringParser() noexcept {
+    Hwinfo_ns::TStringParser::SetConfigPartLookup(&ConfigPartConst);
+}
 
 } // namespace Pxd_ns

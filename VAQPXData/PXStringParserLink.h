@@ -1,4 +1,5 @@
-// The project model's side of the expression evaluator: project objects that configure a hardware part answer its constant look-ups.
+// The project model's side of the expression evaluator: project objects that configure a hardware part answer its
+// constant look-ups.
 #pragma once
 
 namespace Pxd_ns {

@@ -70,7 +70,7 @@ IPXManagedProject* TPXProjectManager::OpenSubProject(Platform::TStream* Stream, 
             if (Size < 0 || Size > MaxProjectFileSize)
                 throw Platform::Exception(u"The stream is too large");
             TVAQMemoryStream Copy(0x10000);
-            Copy.SetSizeForOverwrite(Size);  // read whole below, or dropped with the exception
+            Copy.SetSizeForOverwrite(Size); // read whole below, or dropped with the exception
             const int64_t Position = Stream->Position();
             Stream->SetPosition(0);
             Stream->ReadBuffer(Copy.Memory(), Size);

@@ -20,8 +20,7 @@ Bo_ns::IVAQClass* TPotID::Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassIn
     return static_cast<Bo_ns::IVAQClass*>(Value);
 }
 
-TPotID::TPotID(const TPotID& Other)
-    : THexNumRegistered<unsigned int>(Other), IVAQClass(Other), TVAQEditObject(Other) {}
+TPotID::TPotID(const TPotID& Other) : THexNumRegistered<unsigned int>(Other), IVAQClass(Other), TVAQEditObject(Other) {}
 
 TPotID& TPotID::operator=(const TPotID& Other) {
     Bo_ns::THexNum<unsigned int>::operator=(Other);

@@ -1,4 +1,5 @@
-// The containers of the project's id values: the vector of DSP plug-in ids and the id vectors of pot, audio and logic ids.
+// The containers of the project's id values: the vector of DSP plug-in ids and the id vectors of pot, audio and logic
+// ids.
 #pragma once
 
 #include "VAQData/Values/BVVector.h"

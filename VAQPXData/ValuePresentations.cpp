@@ -23,9 +23,13 @@ namespace {
 
 std::atomic<IIDValueTexts*> IDValueTexts{nullptr};
 
-UnicodeString Decimal(int32_t Value) { return Platform::Format(u"%d", Value); }
+UnicodeString Decimal(int32_t Value) {
+    return Platform::Format(u"%d", Value);
+}
 
-IPXObject* ObjectOf(IVAQPropertyManager* Owner) { return Owner != nullptr ? dynamic_cast<IPXObject*>(Owner) : nullptr; }
+IPXObject* ObjectOf(IVAQPropertyManager* Owner) {
+    return Owner != nullptr ? dynamic_cast<IPXObject*>(Owner) : nullptr;
+}
 
 // ---- Formatters (list 0: the formatter, then its constants) ----
 
@@ -141,8 +145,9 @@ UnicodeString ShowTableText(IVAQPropertyManager*, int32_t Value, const TVAQVarPa
 
 UnicodeString ShowIPAddress(IVAQPropertyManager*, int32_t Value, const TVAQVarParam&) {
     const auto Address = static_cast<uint32_t>(Value);
-    return Platform::Format(u"%d.%d.%d.%d", static_cast<int32_t>(Address >> 24), static_cast<int32_t>(Address >> 16 & 0xFF),
-                            static_cast<int32_t>(Address >> 8 & 0xFF), static_cast<int32_t>(Address & 0xFF));
+    return Platform::Format(u"%d.%d.%d.%d", static_cast<int32_t>(Address >> 24),
+                            static_cast<int32_t>(Address >> 16 & 0xFF), static_cast<int32_t>(Address >> 8 & 0xFF),
+                            static_cast<int32_t>(Address & 0xFF));
 }
 
 bool ReadIPAddress(IVAQPropertyManager*, const TVAQPropertyData& In, TVAQPropertyData& Out) {
@@ -180,7 +185,9 @@ const char16_t* const LowHighTexts[] = {u"Low",  u"High", u"High", u"High", u"Hi
                                         u"High", u"High", u"High", u"High", u"High", u"High", u"High", u"High"};
 const char16_t* const DimLevelTexts[] = {u"Off", u"-60 dB", u"-50 dB", u"-40 dB", u"-30 dB", u"-20 dB", u"-10 dB"};
 
-TVAQPropertyData Fn(Bo_ns::TVAQPropFormatter Formatter) { return tpres::FormatterParam(Formatter); }
+TVAQPropertyData Fn(Bo_ns::TVAQPropFormatter Formatter) {
+    return tpres::FormatterParam(Formatter);
+}
 
 std::unique_ptr<tpres> Converter(Bo_ns::TVAQPropFormatter Formatter) {
     return std::make_unique<tpres>(2, TVAQVarParam(Fn(Formatter)));
@@ -189,12 +196,13 @@ std::unique_ptr<tpres> Named(Bo_ns::TVAQPropFormatter Formatter, const char16_t*
     return std::make_unique<tpres>(2, TVAQVarParam(Fn(Formatter), TVAQPropertyData(Name)));
 }
 std::unique_ptr<tpres> Scaled(const char16_t* Format, double Factor) {
-    return std::make_unique<tpres>(2, TVAQVarParam(Fn(&ShowScaled), TVAQPropertyData(Format), TVAQPropertyData(Factor)));
+    return std::make_unique<tpres>(2,
+                                   TVAQVarParam(Fn(&ShowScaled), TVAQPropertyData(Format), TVAQPropertyData(Factor)));
 }
 template <size_t N>
 std::unique_ptr<tpres> Table(const char16_t* const (&Texts)[N]) {
-    return std::make_unique<tpres>(2, TVAQVarParam(Fn(&ShowTableText), TVAQPropertyData(const_cast<void*>(
-                                                                           static_cast<const void*>(Texts))),
+    return std::make_unique<tpres>(2, TVAQVarParam(Fn(&ShowTableText),
+                                                   TVAQPropertyData(const_cast<void*>(static_cast<const void*>(Texts))),
                                                    TVAQPropertyData(static_cast<int>(N))));
 }
 
@@ -221,15 +229,16 @@ struct TPresentations {
     std::unique_ptr<tpres> Tenth = Scaled(u"%2.1f", 0.1);
     std::unique_ptr<tpres> HundredthSeconds = Scaled(u"%3.2f s", 0.01);
     std::unique_ptr<tpres> Milliseconds = Scaled(u"%3.0f ms", 1.0);
-    std::unique_ptr<tpres> LevelDetectThreshold = std::make_unique<tpres>(
-        2, TVAQVarParam(Fn(&ShowThreshold), TVAQPropertyData(u"%3.0f"), TVAQPropertyData(1.0), TVAQPropertyData(-40.0)));
+    std::unique_ptr<tpres> LevelDetectThreshold =
+        std::make_unique<tpres>(2, TVAQVarParam(Fn(&ShowThreshold), TVAQPropertyData(u"%3.0f"), TVAQPropertyData(1.0),
+                                                TVAQPropertyData(-40.0)));
     std::unique_ptr<tpres> DSPPluginFunction = Converter(&ShowDSPPluginFunction);
     std::unique_ptr<tpres> OffOn = Table(OffOnTexts);
     std::unique_ptr<tpres> LowHigh = Table(LowHighTexts);
     std::unique_ptr<tpres> DimLevel = Table(DimLevelTexts);
     std::unique_ptr<tpres> IPAddress = Converter(&ShowIPAddress);
-    std::unique_ptr<tpres> IPAddressEdit = std::make_unique<tpres>(
-        2, TVAQVarParam(Fn(&ShowIPAddress)), 2, TVAQVarParam(tpres::ConverterParam(&ReadIPAddress)));
+    std::unique_ptr<tpres> IPAddressEdit = std::make_unique<tpres>(2, TVAQVarParam(Fn(&ShowIPAddress)), 2,
+                                                                   TVAQVarParam(tpres::ConverterParam(&ReadIPAddress)));
     std::unique_ptr<tpres> UnitDB = std::make_unique<tpres>(0, TVAQVarParam(TVAQPropertyData(u"dB")));
 };
 
@@ -243,38 +252,100 @@ const TPresentations& All() {
 
 } // namespace
 
-void SetIDValueTexts(IIDValueTexts* Texts) noexcept { IDValueTexts.store(Texts, std::memory_order_release); }
+void SetIDValueTexts(IIDValueTexts* Texts) noexcept {
+    IDValueTexts.store(Texts, std::memory_order_release);
+}
 
-tpres* PresTimestamp() { return All().Timestamp.get(); }
-tpres* PresLogicID() { return All().LogicID.get(); }
-tpres* PresLogicIDDefault() { return All().LogicIDDefault.get(); }
-tpres* PresAudioID() { return All().AudioID.get(); }
-tpres* PresPotID() { return All().PotID.get(); }
-tpres* PresIOPDither() { return All().IOPDither.get(); }
-tpres* PresIOPGPI() { return All().IOPGPI.get(); }
-tpres* PresIOPDM() { return All().IOPDM.get(); }
-tpres* PresIOPOM() { return All().IOPOM.get(); }
-tpres* PresSyncFreq() { return All().SyncFreq.get(); }
-tpres* PresSyncSource0() { return All().SyncSource0.get(); }
-tpres* PresSyncSource1() { return All().SyncSource1.get(); }
-tpres* PresDisplayLineModesEnc() { return All().DisplayLineModesEnc.get(); }
-tpres* PresDisplayLayerTextList() { return All().DisplayLayerTextList.get(); }
-tpres* PresDisplayEncoders() { return All().DisplayEncoders.get(); }
-tpres* PresHistoryTime() { return All().HistoryTime.get(); }
-tpres* PresTenthSeconds() { return All().TenthSeconds.get(); }
-tpres* PresTenthSeconds2() { return All().TenthSeconds2.get(); }
-tpres* PresHalfDB() { return All().HalfDB.get(); }
-tpres* PresTenth() { return All().Tenth.get(); }
-tpres* PresHundredthSeconds() { return All().HundredthSeconds.get(); }
-tpres* PresMilliseconds() { return All().Milliseconds.get(); }
-tpres* PresLevelDetectThreshold() { return All().LevelDetectThreshold.get(); }
-tpres* PresDSPPluginFunction() { return All().DSPPluginFunction.get(); }
-tpres* PresOffOn() { return All().OffOn.get(); }
-tpres* PresLowHigh() { return All().LowHigh.get(); }
-tpres* PresDimLevel() { return All().DimLevel.get(); }
-tpres* PresIPAddress() { return All().IPAddress.get(); }
-tpres* PresIPAddressEdit() { return All().IPAddressEdit.get(); }
-tpres* PresUnitDB() { return All().UnitDB.get(); }
+tpres* PresTimestamp() {
+    return All().Timestamp.get();
+}
+tpres* PresLogicID() {
+    return All().LogicID.get();
+}
+tpres* PresLogicIDDefault() {
+    return All().LogicIDDefault.get();
+}
+tpres* PresAudioID() {
+    return All().AudioID.get();
+}
+tpres* PresPotID() {
+    return All().PotID.get();
+}
+tpres* PresIOPDither() {
+    return All().IOPDither.get();
+}
+tpres* PresIOPGPI() {
+    return All().IOPGPI.get();
+}
+tpres* PresIOPDM() {
+    return All().IOPDM.get();
+}
+tpres* PresIOPOM() {
+    return All().IOPOM.get();
+}
+tpres* PresSyncFreq() {
+    return All().SyncFreq.get();
+}
+tpres* PresSyncSource0() {
+    return All().SyncSource0.get();
+}
+tpres* PresSyncSource1() {
+    return All().SyncSource1.get();
+}
+tpres* PresDisplayLineModesEnc() {
+    return All().DisplayLineModesEnc.get();
+}
+tpres* PresDisplayLayerTextList() {
+    return All().DisplayLayerTextList.get();
+}
+tpres* PresDisplayEncoders() {
+    return All().DisplayEncoders.get();
+}
+tpres* PresHistoryTime() {
+    return All().HistoryTime.get();
+}
+tpres* PresTenthSeconds() {
+    return All().TenthSeconds.get();
+}
+tpres* PresTenthSeconds2() {
+    return All().TenthSeconds2.get();
+}
+tpres* PresHalfDB() {
+    return All().HalfDB.get();
+}
+tpres* PresTenth() {
+    return All().Tenth.get();
+}
+tpres* PresHundredthSeconds() {
+    return All().HundredthSeconds.get();
+}
+tpres* PresMilliseconds() {
+    return All().Milliseconds.get();
+}
+tpres* PresLevelDetectThreshold() {
+    return All().LevelDetectThreshold.get();
+}
+tpres* PresDSPPluginFunction() {
+    return All().DSPPluginFunction.get();
+}
+tpres* PresOffOn() {
+    return All().OffOn.get();
+}
+tpres* PresLowHigh() {
+    return All().LowHigh.get();
+}
+tpres* PresDimLevel() {
+    return All().DimLevel.get();
+}
+tpres* PresIPAddress() {
+    return All().IPAddress.get();
+}
+tpres* PresIPAddressEdit() {
+    return All().IPAddressEdit.get();
+}
+tpres* PresUnitDB() {
+    return All().UnitDB.get();
+}
 
 UnicodeString FormatCTime(std::time_t Seconds) {
     static const char16_t* const Days[] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
@@ -284,8 +355,8 @@ UnicodeString FormatCTime(std::time_t Seconds) {
     if (localtime_r(&Seconds, &Local) == nullptr || Local.tm_wday < 0 || Local.tm_wday > 6 || Local.tm_mon < 0 ||
         Local.tm_mon > 11)
         return UnicodeString();
-    return Platform::Format(u"%s %s %2d %02d:%02d:%02d %d\n", Days[Local.tm_wday], Months[Local.tm_mon],
-                            Local.tm_mday, Local.tm_hour, Local.tm_min, Local.tm_sec, Local.tm_year + 1900);
+    return Platform::Format(u"%s %s %2d %02d:%02d:%02d %d\n", Days[Local.tm_wday], Months[Local.tm_mon], Local.tm_mday,
+                            Local.tm_hour, Local.tm_min, Local.tm_sec, Local.tm_year + 1900);
 }
 
 UnicodeString FormatHistoryTime(std::u16string_view Stored) {

@@ -68,7 +68,9 @@ bool ReadItemFilter(int32_t& Mask) {
     return Copy ? Copy(Mask) : false;
 }
 
-uint32_t CandidateID(IItemIDProvider* Candidate) { return Candidate != nullptr ? Candidate->GetID() : 0; }
+uint32_t CandidateID(IItemIDProvider* Candidate) {
+    return Candidate != nullptr ? Candidate->GetID() : 0;
+}
 
 } // namespace
 
@@ -83,7 +85,9 @@ bool TWizardProxyObjFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candida
                                    TIDFilterResult*) const {
     return Safely([&] { return Candidate != nullptr && CachedCast<IWizardData>(Owner) != nullptr; });
 }
-UnicodeString TWizardProxyObjFilter::Describe() const { return u"Filter for Wizard Config Data."; }
+UnicodeString TWizardProxyObjFilter::Describe() const {
+    return u"Filter for Wizard Config Data.";
+}
 
 TWizardModePartsFilter::TWizardModePartsFilter(std::u16string_view ListNames) {
     size_t Start = 0;
@@ -172,7 +176,9 @@ bool TWizardFaderNumberFilter::Accept(IBlockObject*, IItemIDProvider* Candidate,
                                       TIDFilterResult*) const {
     return Safely([&] { return Candidate != nullptr && Candidate->GetID() != 0; });
 }
-UnicodeString TWizardFaderNumberFilter::Describe() const { return u"Filter wizard fader numbers."; }
+UnicodeString TWizardFaderNumberFilter::Describe() const {
+    return u"Filter wizard fader numbers.";
+}
 
 // ---- view groups and container types
 
@@ -231,8 +237,8 @@ bool TFilterFaderTFTViewTypes::Accept(IBlockObject* Owner, IItemIDProvider* Cand
 UnicodeString TFilterFaderTFTViewTypes::Describe() const {
     return u"Filtering tft container types, include fader intended types only.";
 }
-bool TFilterCentralTFTViewTypes::Accept(IBlockObject* Owner, IItemIDProvider* Candidate,
-                                        const TObjectIDSchema* Schema, TIDFilterResult*) const {
+bool TFilterCentralTFTViewTypes::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema* Schema,
+                                        TIDFilterResult*) const {
     return ContainerTypeCheck(Owner, Candidate, Schema, [](IBlockObject* Type) { return HasIntention(Type, 1); });
 }
 UnicodeString TFilterCentralTFTViewTypes::Describe() const {

@@ -1,12 +1,13 @@
-// TVAQXMLDefined and its schema block: class lookup, building of the properties with their validity, bit fields inside storage properties, expression hooks and streaming.
+// TVAQXMLDefined and its schema block: class lookup, building of the properties with their validity, bit fields inside
+// storage properties, expression hooks and streaming.
 #include "VAQPXData/XMLDefined.h"
 
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassInfo.h"
-#include "Platform/Streams.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -46,29 +47,43 @@ void AllowEnd(TBlockFilter* Filter) {
         Filter->AllowBlockEnd();
 }
 
-bool LogLevelAtLeast(uint32_t Level) { return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level; }
+bool LogLevelAtLeast(uint32_t Level) {
+    return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level;
+}
 
 // Width in bits of a storage property's value kind; 0 for a kind that cannot hold bit fields.
 uint32_t HostWidth(int32_t Kind) {
     switch (Kind) {
-    case pdkUInt8: return 8;
-    case pdkUInt16: return 16;
-    case pdkUInt32: return 32;
-    case pdkObject: return 32;
-    default: return 0;
+    case pdkUInt8:
+        return 8;
+    case pdkUInt16:
+        return 16;
+    case pdkUInt32:
+        return 32;
+    case pdkObject:
+        return 32;
+    default:
+        return 0;
     }
 }
 
 // A value of the kind holding the number.
 TVAQPropertyData NumberOfKind(int32_t Kind, uint32_t Number) {
     switch (Kind) {
-    case pdkUInt8: return TVAQPropertyData(static_cast<uint8_t>(Number));
-    case pdkInt8: return TVAQPropertyData(static_cast<int8_t>(Number));
-    case pdkUInt16: return TVAQPropertyData(static_cast<uint16_t>(Number));
-    case pdkInt16: return TVAQPropertyData(static_cast<int16_t>(Number));
-    case pdkInt32: return TVAQPropertyData(static_cast<int32_t>(Number));
-    case pdkBool: return TVAQPropertyData(Number != 0);
-    default: return TVAQPropertyData(Number);
+    case pdkUInt8:
+        return TVAQPropertyData(static_cast<uint8_t>(Number));
+    case pdkInt8:
+        return TVAQPropertyData(static_cast<int8_t>(Number));
+    case pdkUInt16:
+        return TVAQPropertyData(static_cast<uint16_t>(Number));
+    case pdkInt16:
+        return TVAQPropertyData(static_cast<int16_t>(Number));
+    case pdkInt32:
+        return TVAQPropertyData(static_cast<int32_t>(Number));
+    case pdkBool:
+        return TVAQPropertyData(Number != 0);
+    default:
+        return TVAQPropertyData(Number);
     }
 }
 
@@ -86,15 +101,20 @@ int32_t KindOf(IVAQProperty* Property) {
 IPXExpressionEngine* SetXMLExpressionEngine(IPXExpressionEngine* Engine) noexcept {
     return ExpressionEngine.exchange(Engine, std::memory_order_acq_rel);
 }
-IPXExpressionEngine* GetXMLExpressionEngine() noexcept { return ExpressionEngine.load(std::memory_order_acquire); }
+IPXExpressionEngine* GetXMLExpressionEngine() noexcept {
+    return ExpressionEngine.load(std::memory_order_acquire);
+}
 
-IPXXMLDefined* MakeVAQXMLDefined(IPXXMLDefinedOwner* Owner) { return new TVAQXMLDefined(Owner); }
+IPXXMLDefined* MakeVAQXMLDefined(IPXXMLDefinedOwner* Owner) {
+    return new TVAQXMLDefined(Owner);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TVAQXMLDefdData
 
 TVAQXMLDefdData::TVAQXMLDefdData(TVAQXMLDefined* Owner)
-    : TBlockObject(nullptr, XMLSchemaBlockID, true, 0x200), FOwner(Owner),
+    : TBlockObject(nullptr, XMLSchemaBlockID, true, 0x200),
+      FOwner(Owner),
       FClassDefName(this, 255, UnicodeString(), 64, nullptr),
       FPropertyXMLClassType(this, 255, UnicodeString(), 64, nullptr) {
     FValidProps = new TBVSet<uint32_t>(this, 2, u"PropertyID", 0x200);
@@ -287,7 +307,9 @@ bool TVAQXMLDefined::SetXMLClass(const UnicodeString& ClassName) {
     return true;
 }
 
-bool TVAQXMLDefined::ReloadXMLClass(bool Force) { return FData->LookupClassDef(Registry(), Force); }
+bool TVAQXMLDefined::ReloadXMLClass(bool Force) {
+    return FData->LookupClassDef(Registry(), Force);
+}
 
 void TVAQXMLDefined::ClearXMLClass() {
     ResetValidity();
@@ -370,10 +392,10 @@ TVAQPropertyRef TVAQXMLDefined::AddProperty(uint16_t GroupID, const TXMLPropDef&
                        Def.Name, Def.Size, Def.Offset, Def.Storage);
             else {
                 Bits = true;
-                BitParams = TVAQVarParam(TVAQPropertyData(std::u16string_view(Def.Storage)),
-                                         TVAQPropertyData(static_cast<uint32_t>(Def.Offset)),
-                                         TVAQPropertyData(static_cast<uint32_t>(Def.Size)),
-                                         TVAQPropertyData(Type->GetKind()));
+                BitParams =
+                    TVAQVarParam(TVAQPropertyData(std::u16string_view(Def.Storage)),
+                                 TVAQPropertyData(static_cast<uint32_t>(Def.Offset)),
+                                 TVAQPropertyData(static_cast<uint32_t>(Def.Size)), TVAQPropertyData(Type->GetKind()));
             }
         }
     }
@@ -482,8 +504,9 @@ void TVAQXMLDefined::InitXMLProperties(bool Numbered) {
             const bool Included =
                 !Invalid && (Settled || Def.ConditionEmpty != 0 || FOwner->EvaluateCondition(Def.Condition));
             const auto Found = ExistingByID.find(Def.UniqueID);
-            const auto Present = Found != ExistingByID.end() ? Existing.begin() + static_cast<std::ptrdiff_t>(Found->second)
-                                                             : Existing.end();
+            const auto Present = Found != ExistingByID.end()
+                                     ? Existing.begin() + static_cast<std::ptrdiff_t>(Found->second)
+                                     : Existing.end();
             if (!Included) {
                 FData->MarkInvalid(Def.UniqueID);
                 if (Present != Existing.end())
@@ -636,7 +659,8 @@ bool TVAQXMLDefined::GetBits(void* Object, TVAQPropertyData& Value, const TVAQVa
     if (Width == 0 || !Host->ReadValue(HostValue, false))
         return false;
     const uint32_t Offset = Params[1].AsUInt32();
-    const uint64_t Bits = (static_cast<uint64_t>(HostValue.AsUInt32()) >> Offset) & FieldMask(Params[2].AsUInt32(), Width);
+    const uint64_t Bits =
+        (static_cast<uint64_t>(HostValue.AsUInt32()) >> Offset) & FieldMask(Params[2].AsUInt32(), Width);
     Value = NumberOfKind(Params[3].AsInt32(), static_cast<uint32_t>(Bits));
     return true;
 }

@@ -1,4 +1,5 @@
-// TVAQXMLDefined: the properties a project object takes from an XML class definition of the hardware database, their validity, their expression hooks and their streaming; TVAQXMLDefdData, its schema block.
+// TVAQXMLDefined: the properties a project object takes from an XML class definition of the hardware database, their
+// validity, their expression hooks and their streaming; TVAQXMLDefdData, its schema block.
 #pragma once
 
 #include "VAQData/Core/BlockObject.h"

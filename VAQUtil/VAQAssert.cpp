@@ -23,9 +23,11 @@ constexpr uint32_t kAssertionMessageId = 0x20000000;
 constexpr uint32_t kDisplayedMessageCode = 0x20004;
 
 UnicodeString FromCompilerText(const char* text) {
-    if (!text) return UnicodeString(u"(null)");
+    if (!text)
+        return UnicodeString(u"(null)");
     std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(text, out))
+        return UnicodeString(std::move(out));
     return UnicodeString(Platform::Cp1252ToUtf16(text));
 }
 
@@ -39,18 +41,22 @@ void BreakOrThrow(const UnicodeString& report) {
 
 // Shows the report on the main thread as the warning message 0x20000000 with an OK button, through
 // the message display of the log engine (which also logs it).
-void ShowReport(const UnicodeString& report) { InfoFormatter().DisplayMessage(kAssertionMessageId, report, u"O"); }
+void ShowReport(const UnicodeString& report) {
+    InfoFormatter().DisplayMessage(kAssertionMessageId, report, u"O");
+}
 
 } // namespace
 
 void ReportAssertionFailure(const char* file, const char* function, int line, const char16_t* condition,
                             const char16_t* message, int mode) {
     UnicodeString report(u"\n\nAssertion failed:\n");
-    if (message) report += Platform::Format(u"\nMessage: %s\n\n", message);
+    if (message)
+        report += Platform::Format(u"\nMessage: %s\n\n", message);
     report += Platform::Format(u"File: %s\n", FromCompilerText(file));
     report += Platform::Format(u"Function: %s\n", FromCompilerText(function));
     report += Platform::Format(u"Line: %d\n", line);
-    report += Platform::Format(u"Condition: %s\n\n", condition ? std::u16string_view(condition) : std::u16string_view(u"(null)"));
+    report += Platform::Format(u"Condition: %s\n\n",
+                               condition ? std::u16string_view(condition) : std::u16string_view(u"(null)"));
 
     Platform::OutputDebugString(report);
     AppendDumpText(report);

@@ -25,7 +25,9 @@ Platform::TRect RectAt(int32_t x, int32_t y, int32_t width, int32_t height) {
 TVAQBitmap::TVAQBitmap()
     : name_(Platform::Format(u"VAQBitmap_%llu", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(this)))) {}
 
-TVAQBitmap::~TVAQBitmap() { FreeImage(); }
+TVAQBitmap::~TVAQBitmap() {
+    FreeImage();
+}
 
 void TVAQBitmap::InitImage() {
     bitmap_ = std::make_unique<Platform::TBitmap>();
@@ -36,8 +38,10 @@ void TVAQBitmap::InitImage() {
 }
 
 void TVAQBitmap::SetSize(int32_t width, int32_t height) {
-    if (!bitmap_) InitImage();
-    if (width == width_ && height == height_) return;
+    if (!bitmap_)
+        InitImage();
+    if (width == width_ && height == height_)
+        return;
     if (width == 0 && height == 0) {
         FreeImage();
         return;
@@ -56,11 +60,13 @@ void TVAQBitmap::FreeImage() {
 }
 
 void TVAQBitmap::FreeIfAllocated() {
-    if (bitmap_) FreeImage();
+    if (bitmap_)
+        FreeImage();
 }
 
 void TVAQBitmap::DrawTo_2(Platform::TCanvas* destination, int32_t x, int32_t y) {
-    if (!bitmap_) return;
+    if (!bitmap_)
+        return;
     // The memory context exists whenever the image does.
     Platform::TBitmap* previous = memoryContext_->SelectBitmap(bitmap_.get());
     const Platform::TRect target = RectAt(x, y, width_, height_);
@@ -71,24 +77,29 @@ void TVAQBitmap::DrawTo_2(Platform::TCanvas* destination, int32_t x, int32_t y) 
         InfoFormatter().PrintWin32Error(0x402, Platform::Format(u"::Paint: BitBlt failed! DestDC(%p)", destination),
                                         static_cast<uint32_t>(error));
     // The destination ends without a clip region, whatever it had before.
-    if (destination) destination->RemoveClip();
+    if (destination)
+        destination->RemoveClip();
     memoryContext_->SelectBitmap(previous);
 }
 
 void TVAQBitmap::DrawTo(Platform::TCanvas* canvas, int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (!canvas || !bitmap_) return;
+    if (!canvas || !bitmap_)
+        return;
     Platform::TCanvasLock own(bitmap_->Canvas());
     Platform::TCanvasLock destination(*canvas);
     canvas->StretchDraw(RectAt(x, y, width, height), *bitmap_);
 }
 
-void TVAQBitmap::SetName(const char16_t* name) { name_ = name ? UnicodeString(name) : UnicodeString(); }
+void TVAQBitmap::SetName(const char16_t* name) {
+    name_ = name ? UnicodeString(name) : UnicodeString();
+}
 
 void TVAQBitmap::Handle_OnBitmapChanged() {
     if (changeCount_.fetch_add(1) + 1 > 1)
-        InfoFormatter().Print(
-            0x403, u"TVAQBitmap::Handle_OnBitmapChanged(%s) -> Maybe device context of related bitmap has needs to be reintialized!",
-            name_);
+        InfoFormatter().Print(0x403,
+                              u"TVAQBitmap::Handle_OnBitmapChanged(%s) -> Maybe device context of related bitmap has "
+                              u"needs to be reintialized!",
+                              name_);
 }
 
 } // namespace Vaqpaint_ns

@@ -26,7 +26,8 @@ constexpr TCrcTables MakeCrcTables() {
     TCrcTables tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
         tables.t[0][i] = c;
     }
     for (int k = 1; k < kSlices; ++k) {
@@ -43,7 +44,8 @@ constexpr TCrcTables kCrc = MakeCrcTables();
 inline uint64_t LoadLittle64(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
     return v;
 }
 
@@ -53,15 +55,17 @@ inline uint32_t Fold16(uint32_t crc, const uint8_t* p) {
     const uint64_t a = LoadLittle64(p) ^ crc;
     const uint64_t b = LoadLittle64(p + 8);
     return t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][(a >> 24) & 0xFF] ^
-           t[11][(a >> 32) & 0xFF] ^ t[10][(a >> 40) & 0xFF] ^ t[9][(a >> 48) & 0xFF] ^ t[8][a >> 56] ^
-           t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^ t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^
-           t[3][(b >> 32) & 0xFF] ^ t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
+           t[11][(a >> 32) & 0xFF] ^ t[10][(a >> 40) & 0xFF] ^ t[9][(a >> 48) & 0xFF] ^ t[8][a >> 56] ^ t[7][b & 0xFF] ^
+           t[6][(b >> 8) & 0xFF] ^ t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^ t[3][(b >> 32) & 0xFF] ^
+           t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
 }
 
 // Continues a CRC over more bytes in one run; crc is the running register (not complemented).
 uint32_t Crc32Serial(uint32_t crc, const uint8_t* p, size_t length) {
-    for (; length >= 16; p += 16, length -= 16) crc = Fold16(crc, p);
-    while (length--) crc = (crc >> 8) ^ kCrc.t[0][(crc ^ *p++) & 0xFF];
+    for (; length >= 16; p += 16, length -= 16)
+        crc = Fold16(crc, p);
+    while (length--)
+        crc = (crc >> 8) ^ kCrc.t[0][(crc ^ *p++) & 0xFF];
     return crc;
 }
 
@@ -69,7 +73,8 @@ uint32_t Crc32Serial(uint32_t crc, const uint8_t* p, size_t length) {
 uint32_t MultModP(uint32_t a, uint32_t b) {
     uint32_t product = 0;
     for (uint32_t m = 1u << 31; m != 0; m >>= 1) {
-        if (a & m) product ^= b;
+        if (a & m)
+            product ^= b;
         b = (b & 1) ? (b >> 1) ^ 0xEDB88320u : b >> 1;
     }
     return product;
@@ -79,9 +84,10 @@ uint32_t MultModP(uint32_t a, uint32_t b) {
 // zero bytes.
 uint32_t ShiftOperator(uint64_t bytes) {
     uint32_t power = 1u << 23;  // x^8
-    uint32_t result = 1u << 31;  // x^0
+    uint32_t result = 1u << 31; // x^0
     for (; bytes != 0; bytes >>= 1) {
-        if (bytes & 1) result = MultModP(power, result);
+        if (bytes & 1)
+            result = MultModP(power, result);
         power = MultModP(power, power);
     }
     return result;
@@ -94,15 +100,18 @@ constexpr int kLanes = 4;
 constexpr size_t kMinLaneBytes = 1024;
 
 uint32_t Crc32Update(uint32_t crc, const uint8_t* p, size_t length) {
-    if (length < kLanes * kMinLaneBytes) return Crc32Serial(crc, p, length);
+    if (length < kLanes * kMinLaneBytes)
+        return Crc32Serial(crc, p, length);
     const size_t laneBytes = length / kLanes / 16 * 16;
     uint32_t lane[kLanes] = {crc};
     for (size_t offset = 0; offset < laneBytes; offset += 16) {
-        for (int k = 0; k < kLanes; ++k) lane[k] = Fold16(lane[k], p + k * laneBytes + offset);
+        for (int k = 0; k < kLanes; ++k)
+            lane[k] = Fold16(lane[k], p + k * laneBytes + offset);
     }
     const uint32_t shift = ShiftOperator(laneBytes);
     crc = lane[0];
-    for (int k = 1; k < kLanes; ++k) crc = MultModP(shift, crc) ^ lane[k];
+    for (int k = 1; k < kLanes; ++k)
+        crc = MultModP(shift, crc) ^ lane[k];
     const size_t done = laneBytes * kLanes;
     return Crc32Serial(crc, p + done, length - done);
 }
@@ -110,8 +119,8 @@ uint32_t Crc32Update(uint32_t crc, const uint8_t* p, size_t length) {
 // ---- MD5 (RFC 1321) ----
 
 struct TMD5Context {
-    uint32_t state[4];  // A, B, C, D
-    uint32_t count[2];  // number of hashed bits, low word first
+    uint32_t state[4]; // A, B, C, D
+    uint32_t count[2]; // number of hashed bits, low word first
     uint8_t buffer[64];
 };
 
@@ -127,8 +136,9 @@ constexpr uint32_t kMD5Sines[64] = {
 };
 
 constexpr int kMD5Shifts[64] = {
-    7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-    4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21,
+    7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
+    14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
+    4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21,
 };
 
 void MD5Transform(uint32_t state[4], const uint8_t block[64]) {
@@ -178,7 +188,8 @@ void MD5Init(TMD5Context& ctx) {
 void MD5Update(TMD5Context& ctx, const uint8_t* input, size_t length) {
     size_t index = (ctx.count[0] >> 3) & 0x3F;
     // The bit count is kept modulo 2^64, as the standard asks.
-    const uint64_t bits = (static_cast<uint64_t>(ctx.count[1]) << 32 | ctx.count[0]) + (static_cast<uint64_t>(length) << 3);
+    const uint64_t bits =
+        (static_cast<uint64_t>(ctx.count[1]) << 32 | ctx.count[0]) + (static_cast<uint64_t>(length) << 3);
     ctx.count[0] = static_cast<uint32_t>(bits);
     ctx.count[1] = static_cast<uint32_t>(bits >> 32);
 
@@ -187,10 +198,12 @@ void MD5Update(TMD5Context& ctx, const uint8_t* input, size_t length) {
     if (length >= partLength) {
         std::memcpy(ctx.buffer + index, input, partLength);
         MD5Transform(ctx.state, ctx.buffer);
-        for (i = partLength; i + 63 < length; i += 64) MD5Transform(ctx.state, input + i);
+        for (i = partLength; i + 63 < length; i += 64)
+            MD5Transform(ctx.state, input + i);
         index = 0;
     }
-    if (length > i) std::memcpy(ctx.buffer + index, input + i, length - i);
+    if (length > i)
+        std::memcpy(ctx.buffer + index, input + i, length - i);
 }
 
 void MD5Final(TMD5Context& ctx, uint8_t digest[16]) {
@@ -205,7 +218,8 @@ void MD5Final(TMD5Context& ctx, uint8_t digest[16]) {
     MD5Update(ctx, kPadding, padLength);
     MD5Update(ctx, bits, 8);
     for (int i = 0; i < 4; ++i) {
-        for (int k = 0; k < 4; ++k) digest[4 * i + k] = static_cast<uint8_t>(ctx.state[i] >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            digest[4 * i + k] = static_cast<uint8_t>(ctx.state[i] >> (8 * k));
     }
     explicit_bzero(&ctx, sizeof ctx);
 }
@@ -213,18 +227,22 @@ void MD5Final(TMD5Context& ctx, uint8_t digest[16]) {
 } // namespace
 
 uint32_t Crc32Buffer(const void* data, size_t length) {
-    if (length == 0) return 0;
+    if (length == 0)
+        return 0;
     return ~Crc32Update(0xFFFFFFFFu, static_cast<const uint8_t*>(data), length);
 }
 
 uint32_t Crc32Combine(uint32_t first, uint32_t second, uint64_t secondLength) {
-    if (secondLength == 0) return first;
+    if (secondLength == 0)
+        return first;
     return MultModP(ShiftOperator(secondLength), first) ^ second;
 }
 
 uint32_t Crc32Stream(Platform::TStream& stream, int64_t length) {
-    if (length == 0) length = stream.Size() - stream.Position();
-    if (length <= 0) return 0;
+    if (length == 0)
+        length = stream.Size() - stream.Position();
+    if (length <= 0)
+        return 0;
     uint8_t chunk[256];
     uint32_t crc = 0xFFFFFFFFu;
     while (length > 0) {

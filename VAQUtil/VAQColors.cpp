@@ -16,20 +16,27 @@ namespace {
 // gives 0.
 uint32_t ScaleByte(uint32_t byte, float factor) {
     const float v = static_cast<float>(byte) * factor;
-    if (v > 255.0f) return 255;
-    if (!(v > 0.0f)) return 0;
+    if (v > 255.0f)
+        return 255;
+    if (!(v > 0.0f))
+        return 0;
     return static_cast<uint32_t>(v);
 }
 
 // Truncation toward zero that stays defined outside the 32-bit range (clipped) and for NaN (0).
 int32_t Truncate(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
     return static_cast<int32_t>(v);
 }
 
-float Factor(float percent) { return static_cast<float>(1.0 + static_cast<double>(percent) * 0.01); }
+float Factor(float percent) {
+    return static_cast<float>(1.0 + static_cast<double>(percent) * 0.01);
+}
 
 uint8_t Luminance(uint32_t red, uint32_t green, uint32_t blue) {
     return static_cast<uint8_t>(0.31 * red + 0.59 * green + 0.1 * blue);
@@ -50,15 +57,18 @@ TColor ScaleColor(TColor colour, float percent) {
     const uint32_t rgb = Platform::ColorToRGB(colour);
     const float f = Factor(percent);
     uint32_t out = rgb & 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) out |= ScaleByte(std::max<uint32_t>((rgb >> shift) & 0xFF, 1), f) << shift;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ScaleByte(std::max<uint32_t>((rgb >> shift) & 0xFF, 1), f) << shift;
     return static_cast<TColor>(out);
 }
 
 ARGB ScaleARGB(ARGB colour, float percent) {
-    if ((colour & 0x00FFFFFFu) == 0) colour |= 0x00010101u;
+    if ((colour & 0x00FFFFFFu) == 0)
+        colour |= 0x00010101u;
     const float f = Factor(percent);
     uint32_t out = colour & 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) out |= ScaleByte((colour >> shift) & 0xFF, f) << shift;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ScaleByte((colour >> shift) & 0xFF, f) << shift;
     return out;
 }
 
@@ -67,11 +77,17 @@ uint8_t ColorLuminance(TColor colour) {
     return Luminance(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-uint8_t ARGBLuminance(ARGB colour) { return Luminance((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF); }
+uint8_t ARGBLuminance(ARGB colour) {
+    return Luminance((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
 
-bool IsBrighterThan(TColor colour, uint8_t threshold) { return ColorLuminance(colour) > threshold; }
+bool IsBrighterThan(TColor colour, uint8_t threshold) {
+    return ColorLuminance(colour) > threshold;
+}
 
-bool IsLightARGB(ARGB colour) { return ARGBLuminance(colour) > 137; }
+bool IsLightARGB(ARGB colour) {
+    return ARGBLuminance(colour) > 137;
+}
 
 ARGB ColorToARGB(TColor colour) {
     const uint32_t rgb = Platform::ColorToRGB(colour);
@@ -82,7 +98,9 @@ TColor ARGBToColor(ARGB colour) {
     return static_cast<TColor>(((colour >> 16) & 0xFF) | (colour & 0xFF00) | ((colour & 0xFF) << 16));
 }
 
-ARGB SetAlpha(ARGB colour, uint8_t alpha) { return (uint32_t(alpha) << 24) | (colour & 0x00FFFFFFu); }
+ARGB SetAlpha(ARGB colour, uint8_t alpha) {
+    return (uint32_t(alpha) << 24) | (colour & 0x00FFFFFFu);
+}
 
 ARGB BlendARGB(ARGB from, ARGB to, int32_t amount) {
     // Beyond the ends the bytes would leave 0 to 255 and spill into their neighbours.

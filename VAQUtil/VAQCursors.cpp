@@ -25,7 +25,8 @@ int32_t g_busyCount = 0;
 // Lets the pending window messages through once so that a new cursor shows; an exception of a
 // handler is logged and the guard carries on.
 void ShowNow(bool processMessages) {
-    if (!processMessages) return;
+    if (!processMessages)
+        return;
     try {
         Platform::ProcessMessages();
         std::this_thread::yield();
@@ -41,7 +42,9 @@ ICursorHost& CursorHost() {
     return host ? *host : HeadlessHost();
 }
 
-void SetCursorHost(ICursorHost* host) { g_host.store(host); }
+void SetCursorHost(ICursorHost* host) {
+    g_host.store(host);
+}
 
 TWaitCursor::TWaitCursor(bool processMessages) : processMessages_(processMessages) {
     ++g_waitCount;
@@ -54,7 +57,8 @@ TWaitCursor::TWaitCursor(bool processMessages) : processMessages_(processMessage
 }
 
 TWaitCursor::~TWaitCursor() {
-    if (--g_waitCount != 0) return;
+    if (--g_waitCount != 0)
+        return;
     ICursorHost& host = CursorHost();
     if (host.GetCursor() == crHourGlass) {
         host.SetCursor(crDefault);
@@ -72,7 +76,8 @@ TBusyCursor::TBusyCursor(bool processMessages) : processMessages_(processMessage
 }
 
 TBusyCursor::~TBusyCursor() {
-    if (--g_busyCount != 0) return;
+    if (--g_busyCount != 0)
+        return;
     ICursorHost& host = CursorHost();
     if (host.GetCursor() == crAppStart) {
         host.SetCursor(crDefault);

@@ -1,4 +1,5 @@
-// The screen cursor behind a host interface, and the scoped wait (hourglass) and busy (application start) cursor guards.
+// The screen cursor behind a host interface, and the scoped wait (hourglass) and busy (application start) cursor
+// guards.
 #pragma once
 
 #include <cstdint>

@@ -32,14 +32,18 @@ thread_local TVAQExceptionStruct* t_innermostGuard = nullptr;
 
 UnicodeString FromOutsideText(std::string_view text) {
     std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(text, out))
+        return UnicodeString(std::move(out));
     return UnicodeString(Platform::Cp1252ToUtf16(text));
 }
 
-UnicodeString FromCompilerText(const char* text) { return text ? FromOutsideText(text) : UnicodeString(u"(null)"); }
+UnicodeString FromCompilerText(const char* text) {
+    return text ? FromOutsideText(text) : UnicodeString(u"(null)");
+}
 
 std::string DemangledTypeName(const std::type_info* type) {
-    if (!type) return "unknown";
+    if (!type)
+        return "unknown";
     int status = 0;
     char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : type->name();
@@ -59,9 +63,11 @@ bool ThreadOfThisProcess(uint32_t threadId) {
 TVAQDbgHelp::TVAQDbgHelp() : moduleFileName_(Platform::GetProgramPath()) {}
 
 bool TVAQDbgHelp::LoadFcts() {
-    if (loaded_) return true;
+    if (loaded_)
+        return true;
     std::lock_guard<std::recursive_mutex> g(lock_);
-    if (loaded_) return true;
+    if (loaded_)
+        return true;
     void* frames[4];
     if (::backtrace(frames, 4) <= 0) {
         InfoFormatter().Print(kLogError, u"TVAQDbgHelp- Init Symbols failed: Could not load DLL or functions");
@@ -72,7 +78,8 @@ bool TVAQDbgHelp::LoadFcts() {
 }
 
 bool TVAQDbgHelp::Acquire() {
-    if (!LoadFcts()) return false;
+    if (!LoadFcts())
+        return false;
     std::lock_guard<std::recursive_mutex> g(lock_);
     ++users_;
     return true;
@@ -80,7 +87,8 @@ bool TVAQDbgHelp::Acquire() {
 
 void TVAQDbgHelp::Release() {
     std::lock_guard<std::recursive_mutex> g(lock_);
-    if (users_ > 0) --users_;
+    if (users_ > 0)
+        --users_;
 }
 
 TVAQDbgHelp& DbgHelp() {
@@ -93,17 +101,20 @@ TVAQDbgHlpFcts::TVAQDbgHlpFcts(TVAQDbgHelp& helper) : helper_(helper), hold_(hel
 }
 
 TVAQDbgHlpFcts::~TVAQDbgHlpFcts() {
-    if (acquired_) helper_.Release();
+    if (acquired_)
+        helper_.Release();
 }
 
 bool TVAQDbgHlpFcts::Symbol(const void* address, Platform::TStackSymbol& symbol, bool returnAddress) {
-    if (!acquired_) return false;
+    if (!acquired_)
+        return false;
     return Platform::SymbolizeAddress(address, symbol, returnAddress);
 }
 
 // ---- Walks and dumps ----------------------------------------------------------------------------
 
-bool GetStackWalk(TVAQDbgHlpFcts& fcts, uint32_t lastFrame, const void* const* frames, size_t count, UnicodeString& text) {
+bool GetStackWalk(TVAQDbgHlpFcts& fcts, uint32_t lastFrame, const void* const* frames, size_t count,
+                  UnicodeString& text) {
     if (!fcts.Acquired()) {
         text += u"!!! Debughelper not availabel !!!";
         return false;
@@ -119,13 +130,15 @@ bool GetStackWalk(TVAQDbgHlpFcts& fcts, uint32_t lastFrame, const void* const* f
             InfoFormatter().Print(kLogCrit, u"StackWalk64-Endless-Callstack! offset 0x%08x", pc);
             break;
         }
-        if (pc == 0) break;
+        if (pc == 0)
+            break;
         Platform::TStackSymbol symbol;
         if (fcts.Symbol(frames[n], symbol))
             text += Platform::Format(u"CallStack %02u: %08x - %S\n", n, pc, symbol.name);
         else
             text += Platform::Format(u"CallStack %02u: %08x\n", n, pc);
-        if (ret == 0) break;
+        if (ret == 0)
+            break;
     }
     return true;
 }
@@ -133,7 +146,8 @@ bool GetStackWalk(TVAQDbgHlpFcts& fcts, uint32_t lastFrame, const void* const* f
 __attribute__((noinline)) UnicodeString VAQDebug_GetStackDump(uint32_t threadId, bool withTimeStamp) {
     const UnicodeString stamp = withTimeStamp ? InfoFormatter().FormatTimeStamp(0, false) : UnicodeString();
     const uint32_t self = Platform::GetCurrentThreadId();
-    if (threadId == 0) threadId = self;
+    if (threadId == 0)
+        threadId = self;
     if (threadId != self && !ThreadOfThisProcess(threadId)) {
         const UnicodeString failed(u"VAQDebug_GetStackDump - OpenThread failed!");
         InfoFormatter().PrintWin32Error(kLogError, failed, ESRCH);
@@ -157,10 +171,14 @@ __attribute__((noinline)) UnicodeString VAQDebug_GetStackDump(uint32_t threadId,
 // ---- Exception texts --------------------------------------------------------------------------
 
 size_t GetExceptionText(const Platform::TCrashInfo& info, char* buffer, size_t length) noexcept {
-    if (!buffer || length == 0) return 0;
+    if (!buffer || length == 0)
+        return 0;
     Platform::TSignalSafeText t(buffer, length);
     if (info.code <= 0) {
-        t.Add("Signal ").Add(Platform::SignalName(info.signal)).Add(" sent by process ").AddDecimal(info.senderProcessId);
+        t.Add("Signal ")
+            .Add(Platform::SignalName(info.signal))
+            .Add(" sent by process ")
+            .AddDecimal(info.senderProcessId);
         return t.Size();
     }
     const uintptr_t address = reinterpret_cast<uintptr_t>(info.faultAddress);
@@ -187,13 +205,26 @@ size_t GetExceptionText(const Platform::TCrashInfo& info, char* buffer, size_t l
         break;
     case SIGFPE:
         switch (info.code) {
-        case FPE_INTDIV: t.Add("Integer division by zero"); break;
-        case FPE_FLTDIV: t.Add("Floating point division by zero"); break;
-        case FPE_FLTOVF: t.Add("Floating point overflow"); break;
-        case FPE_FLTINV: t.Add("Invalid floating point operation"); break;
-        case FPE_FLTRES: t.Add("Result of floating point operation cannot be mapped to decimal fraction"); break;
-        case FPE_FLTSUB: t.Add("Array bounds exceeded"); break;
-        default: break;
+        case FPE_INTDIV:
+            t.Add("Integer division by zero");
+            break;
+        case FPE_FLTDIV:
+            t.Add("Floating point division by zero");
+            break;
+        case FPE_FLTOVF:
+            t.Add("Floating point overflow");
+            break;
+        case FPE_FLTINV:
+            t.Add("Invalid floating point operation");
+            break;
+        case FPE_FLTRES:
+            t.Add("Result of floating point operation cannot be mapped to decimal fraction");
+            break;
+        case FPE_FLTSUB:
+            t.Add("Array bounds exceeded");
+            break;
+        default:
+            break;
         }
         break;
     default:
@@ -207,7 +238,8 @@ size_t GetExceptionText(const Platform::TCrashInfo& info, char* buffer, size_t l
 }
 
 UnicodeString GetExceptionText(std::exception_ptr exception) {
-    if (!exception) return {};
+    if (!exception)
+        return {};
     std::string type;
     UnicodeString message;
     try {
@@ -222,7 +254,8 @@ UnicodeString GetExceptionText(std::exception_ptr exception) {
         type = DemangledTypeName(abi::__cxa_current_exception_type());
     }
     UnicodeString text = Platform::Format(u"C++ exception %S:\n\n%s", type, message);
-    if (text.size() > kExceptionTextLength - 1) text.resize(kExceptionTextLength - 1);
+    if (text.size() > kExceptionTextLength - 1)
+        text.resize(kExceptionTextLength - 1);
     return text;
 }
 
@@ -233,9 +266,13 @@ TVAQExceptionStruct::TActive::TActive(TVAQExceptionStruct& guard) noexcept : gua
     t_innermostGuard = &guard_;
 }
 
-TVAQExceptionStruct::TActive::~TActive() { t_innermostGuard = guard_.outer_; }
+TVAQExceptionStruct::TActive::~TActive() {
+    t_innermostGuard = guard_.outer_;
+}
 
-TVAQExceptionStruct* TVAQExceptionStruct::Current() noexcept { return t_innermostGuard; }
+TVAQExceptionStruct* TVAQExceptionStruct::Current() noexcept {
+    return t_innermostGuard;
+}
 
 void TVAQDbgHelp::ReportException(std::exception_ptr exception, TVAQExceptionStruct& guard) {
     try {
@@ -279,7 +316,9 @@ void WriteCrashDump(const char* text, size_t length, void* dump) {
 }
 } // namespace
 
-bool InstallCrashDumpHandler() { return InstallCrashDumpHandler(DumpText()); }
+bool InstallCrashDumpHandler() {
+    return InstallCrashDumpHandler(DumpText());
+}
 
 bool InstallCrashDumpHandler(TVAQDumpText& dump) {
     dump.PrepareForSignals();

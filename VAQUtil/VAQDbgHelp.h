@@ -77,7 +77,8 @@ private:
 // availabel !!!" and answers false. A frame that returns to itself stops the walk with the log
 // line "StackWalk64-Endless-Callstack! offset 0x%08x" (0x101); a walk of no frames logs
 // "GetStackWalk - FAILED, frame(0)" (0x103).
-bool GetStackWalk(TVAQDbgHlpFcts& fcts, uint32_t lastFrame, const void* const* frames, size_t count, UnicodeString& text);
+bool GetStackWalk(TVAQDbgHlpFcts& fcts, uint32_t lastFrame, const void* const* frames, size_t count,
+                  UnicodeString& text);
 
 // The stack of a thread: "%s Stack trace for thread(%u,0x%04hx)\n" (time stamp with milliseconds,
 // or empty) and at most 65 frames. Thread id 0 means the calling thread. This platform offers no
@@ -175,7 +176,7 @@ bool InstallCrashDumpHandler(TVAQDumpText& dump);
 } // namespace Vaqinfo_ns
 
 // Runs the call inside a guard that names this source position and the call's text.
-#define VAQ_GUARDED_CALL(call)                                                                                 \
-    ::Vaqinfo_ns::TVAQExceptionStruct(__FILE__, __func__, __LINE__, #call).Call([&]() -> decltype(auto) {   \
-        return call;                                                                                         \
+#define VAQ_GUARDED_CALL(call)                                                                                         \
+    ::Vaqinfo_ns::TVAQExceptionStruct(__FILE__, __func__, __LINE__, #call).Call([&]() -> decltype(auto) {              \
+        return call;                                                                                                   \
     })

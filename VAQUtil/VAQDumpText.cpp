@@ -29,7 +29,8 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 // Outside texts (paths, command lines) are UTF-8 as a rule; bytes that are not are read as code page 1252.
 UnicodeString FromOutsideText(const std::string& text) {
     std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(text, out))
+        return UnicodeString(std::move(out));
     return UnicodeString(Platform::Cp1252ToUtf16(text));
 }
 
@@ -37,9 +38,11 @@ UnicodeString FromOutsideText(const std::string& text) {
 std::string ProgramBaseName() {
     std::string name = Platform::GetProgramPath();
     const size_t slash = name.rfind('/');
-    if (slash != std::string::npos) name.erase(0, slash + 1);
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
     for (size_t i = 0; i + 4 <= name.size(); ++i) {
-        if (name[i] == '.' && (name[i + 1] | 0x20) == 'e' && (name[i + 2] | 0x20) == 'x' && (name[i + 3] | 0x20) == 'e') {
+        if (name[i] == '.' && (name[i + 1] | 0x20) == 'e' && (name[i + 2] | 0x20) == 'x' &&
+            (name[i + 3] | 0x20) == 'e') {
             name.erase(i, 4);
             break;
         }
@@ -49,7 +52,9 @@ std::string ProgramBaseName() {
 
 // Opens for appending; a new (empty) file first gets the byte-order mark. A link planted at the
 // name, or a file of another user, is refused.
-int OpenForAppend(const char* path) noexcept { return OpenLogFileForAppend(path); }
+int OpenForAppend(const char* path) noexcept {
+    return OpenLogFileForAppend(path);
+}
 
 // "yyyy-mm-dd hh:nn:ss.zzz" of the wall clock shifted by the UTC offset, without any library call
 // that a signal handler must avoid.
@@ -92,7 +97,8 @@ void AddSignalTimeStamp(Platform::TSignalSafeText& t, long utcOffset) noexcept {
 }
 
 std::string DumpFilePath(const std::string& folder) {
-    if (folder.empty()) return {};
+    if (folder.empty())
+        return {};
     return folder + (folder.back() == '/' ? "" : "/") + ProgramBaseName() + "-" + std::to_string(::getpid()) + ".DMP";
 }
 
@@ -108,9 +114,11 @@ void TVAQDumpText::SetFolder(const std::string& utf8Folder) {
     {
         std::lock_guard<std::mutex> g(lock_);
         folder_ = utf8Folder;
-        while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+        while (folder_.size() > 1 && folder_.back() == '/')
+            folder_.pop_back();
     }
-    if (prepared_.load()) RenderSignalState();
+    if (prepared_.load())
+        RenderSignalState();
 }
 
 std::string TVAQDumpText::Folder() const {
@@ -123,10 +131,13 @@ void TVAQDumpText::SetVersionReportProvider(std::function<UnicodeString()> provi
         std::lock_guard<std::mutex> g(lock_);
         provider_ = std::move(provider);
     }
-    if (prepared_.load()) RenderSignalState();
+    if (prepared_.load())
+        RenderSignalState();
 }
 
-std::string TVAQDumpText::FilePath() const { return DumpFilePath(Folder()); }
+std::string TVAQDumpText::FilePath() const {
+    return DumpFilePath(Folder());
+}
 
 UnicodeString TVAQDumpText::Header() const {
     std::function<UnicodeString()> provider;
@@ -139,15 +150,17 @@ UnicodeString TVAQDumpText::Header() const {
     const UnicodeString rule = UnicodeString::FromAnsi(kRule);
     return rule + u"\nApplication infos" + rule +
            Platform::Format(u"\n\n[AppPath] %s\n\n[CmdLine] %s\n\nVersion data:\n%s\n",
-                            FromOutsideText(Platform::GetProgramPath()), FromOutsideText(Platform::GetCommandLineText()),
-                            version);
+                            FromOutsideText(Platform::GetProgramPath()),
+                            FromOutsideText(Platform::GetCommandLineText()), version);
 }
 
 void TVAQDumpText::Append(const UnicodeString& text) {
     const int call = calls_.fetch_add(1);
-    if (call >= kDumpTextMaxCalls) return;
+    if (call >= kDumpTextMaxCalls)
+        return;
     UnicodeString out;
-    if (call == 0) out = Header();
+    if (call == 0)
+        out = Header();
     out += UnicodeString::FromAnsi(kRule);
     out += InfoFormatter().FormatTimeStamp(0, false);
     out += u"\n";
@@ -164,7 +177,8 @@ void TVAQDumpText::Append(const UnicodeString& text) {
     }
     const bool ok = Platform::WriteAll(fd, bytes.data(), bytes.size());
     ::close(fd);
-    if (!ok) Platform::OutputDebugString(text);
+    if (!ok)
+        Platform::OutputDebugString(text);
 }
 
 void TVAQDumpText::PrepareForSignals() {
@@ -176,7 +190,7 @@ void TVAQDumpText::RenderSignalState() {
     const std::string header = Header().ToUtf8();
     const std::string program = ProgramBaseName();
     const time_t now = ::time(nullptr);
-    struct tm local{};
+    struct tm local {};
     ::localtime_r(&now, &local);
     std::lock_guard<std::mutex> g(lock_);
     CopyCut(signalFolder_, sizeof signalFolder_, folder_);
@@ -187,9 +201,11 @@ void TVAQDumpText::RenderSignalState() {
 }
 
 void TVAQDumpText::AppendFromSignal(const char* utf8, size_t length) noexcept {
-    if (!prepared_.load()) return;
+    if (!prepared_.load())
+        return;
     const int call = calls_.fetch_add(1);
-    if (call >= kDumpTextMaxCalls) return;
+    if (call >= kDumpTextMaxCalls)
+        return;
     char path[4700];
     Platform::TSignalSafeText p(path, sizeof path);
     p.Add(signalFolder_).AddChar('/').Add(signalProgram_).AddChar('-').AddUnsigned(static_cast<uint64_t>(::getpid()));
@@ -199,7 +215,8 @@ void TVAQDumpText::AppendFromSignal(const char* utf8, size_t length) noexcept {
         Platform::WriteAll(STDERR_FILENO, utf8, length);
         return;
     }
-    if (call == 0) Platform::WriteAll(fd, signalHeader_, signalHeaderLength_);
+    if (call == 0)
+        Platform::WriteAll(fd, signalHeader_, signalHeaderLength_);
     char stamp[128];
     Platform::TSignalSafeText t(stamp, sizeof stamp);
     t.Add(kRule);
@@ -216,9 +233,13 @@ TVAQDumpText& DumpText() {
     return *dump;
 }
 
-void AppendDumpText(const UnicodeString& text) { DumpText().Append(text); }
+void AppendDumpText(const UnicodeString& text) {
+    DumpText().Append(text);
+}
 
-void SetDumpTextFolder(std::string utf8Folder) { DumpText().SetFolder(utf8Folder); }
+void SetDumpTextFolder(std::string utf8Folder) {
+    DumpText().SetFolder(utf8Folder);
+}
 
 void SetDumpVersionReportProvider(std::function<UnicodeString()> provider) {
     DumpText().SetVersionReportProvider(std::move(provider));

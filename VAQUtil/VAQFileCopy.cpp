@@ -18,7 +18,7 @@ namespace Vaqutil_ns {
 
 namespace {
 
-constexpr uint32_t kFileCopyLogCode = 0x2002;  // ERROR, generated messages
+constexpr uint32_t kFileCopyLogCode = 0x2002; // ERROR, generated messages
 constexpr size_t kChunk = 32768;
 
 // Closes a descriptor when it goes out of scope.
@@ -26,7 +26,8 @@ class TFd {
 public:
     explicit TFd(int fd = -1) : fd_(fd) {}
     ~TFd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
@@ -55,7 +56,7 @@ bool FileCopy(const UnicodeString& source, const UnicodeString& destination) {
         const std::string dst = destination.ToUtf8();
 
         // A folder is no source file.
-        struct stat st{};
+        struct stat st {};
         const bool sourceExists = ::stat(src.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
         TFd in(sourceExists ? ::open(src.c_str(), O_RDONLY | O_CLOEXEC) : -1);
         if (in.Get() < 0) {
@@ -84,24 +85,28 @@ bool FileCopy(const UnicodeString& source, const UnicodeString& destination) {
         for (;;) {
             const ssize_t n = ::read(in.Get(), buffer.get(), kChunk);
             if (n < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 ThrowSystem("Cannot read", src, errno);
             }
-            if (n == 0) break;
+            if (n == 0)
+                break;
             for (ssize_t done = 0; done < n;) {
                 const ssize_t w = ::write(out.Get(), buffer.get() + done, static_cast<size_t>(n - done));
                 if (w < 0) {
-                    if (errno == EINTR) continue;
+                    if (errno == EINTR)
+                        continue;
                     ThrowSystem("Cannot write", dst, errno);
                 }
                 done += w;
             }
         }
-        if (out.Close() != 0) ThrowSystem("Cannot write", dst, errno);
+        if (out.Close() != 0)
+            ThrowSystem("Cannot write", dst, errno);
         return true;
     } catch (const std::exception& e) {
         std::u16string message;
-        Platform::Utf8ToUtf16(e.what(), message);  // a malformed tail is dropped
+        Platform::Utf8ToUtf16(e.what(), message); // a malformed tail is dropped
         log.Print(kFileCopyLogCode, u"FileCopy Failed: exception: %s", message);
     } catch (...) {
         log.Print(kFileCopyLogCode, u"FileCopy Failed: exception: %s", u"unknown");

@@ -30,7 +30,9 @@ constexpr char16_t kBomNotWritten[] = u"Textfile creation failed, BOM couldn't b
 constexpr char kWriteTestContent[] = {'a', 'b', 'c', 'd', 'T', 'E', 'S', 'T'};
 constexpr size_t kCopyChunk = 65536;
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
 // The text of a failure message, which may name a path that is not valid UTF-8.
 UnicodeString MessageText(const char* message) {
@@ -52,38 +54,50 @@ public:
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
             temp_ = target_ + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
             fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
+            if (fd_ < 0 && errno != EEXIST)
+                break;
         }
-        if (fd_ < 0) throw Platform::EFOpenError("Cannot create file " + Quoted(target_) + ". " + std::strerror(errno));
+        if (fd_ < 0)
+            throw Platform::EFOpenError("Cannot create file " + Quoted(target_) + ". " + std::strerror(errno));
     }
     ~TAtomicFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(temp_.c_str());
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!committed_)
+            ::unlink(temp_.c_str());
     }
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     void Write(const void* data, size_t size) {
-        if (!Platform::WriteAll(fd_, data, size)) Fail("Cannot write file", errno);
+        if (!Platform::WriteAll(fd_, data, size))
+            Fail("Cannot write file", errno);
     }
 
     // Flushes the file to disk and renames it to the target. With replace a present target is
     // replaced (keeping its permissions); without, a present target stays and the answer is false.
     bool Commit(bool replace) {
-        struct stat st{};
-        if (replace && ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
-        if (::fsync(fd_) != 0) Fail("Cannot flush file", errno);
+        struct stat st {};
+        if (replace && ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::fchmod(fd_, st.st_mode & 07777);
+        if (::fsync(fd_) != 0)
+            Fail("Cannot flush file", errno);
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) Fail("Cannot write file", errno);
+        if (::close(fd) != 0)
+            Fail("Cannot write file", errno);
         if (replace) {
-            if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", errno);
+            if (::rename(temp_.c_str(), target_.c_str()) != 0)
+                Fail("Cannot replace file", errno);
         } else if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
-            if (errno == EEXIST) return false;
-            if (errno != EINVAL && errno != ENOSYS) Fail("Cannot create file", errno);
+            if (errno == EEXIST)
+                return false;
+            if (errno != EINVAL && errno != ENOSYS)
+                Fail("Cannot create file", errno);
             // A file system without the no-replace rename: a hard link fails on a present target too.
             if (::link(temp_.c_str(), target_.c_str()) != 0) {
-                if (errno == EEXIST) return false;
+                if (errno == EEXIST)
+                    return false;
                 Fail("Cannot create file", errno);
             }
             ::unlink(temp_.c_str());
@@ -118,7 +132,8 @@ std::string FolderOf(const std::string& path) {
 } // namespace
 
 bool CheckStreamEncoding(Platform::TStream& stream, const TEncoding* encoding) {
-    if (!encoding) throw Platform::Exception(kNullEncoding);
+    if (!encoding)
+        throw Platform::Exception(kNullEncoding);
     uint8_t head[4] = {};
     const int64_t want = std::min<int64_t>(stream.Size(), 4);
     const int64_t got = stream.Read(head, want);
@@ -136,23 +151,27 @@ bool CheckStreamEncoding(Platform::TStream& stream, const TEncoding* encoding) {
         markLength = 2;
     }
     const auto wanted = encoding->GetPreamble();
-    if (markLength != wanted.size()) return false;
+    if (markLength != wanted.size())
+        return false;
     const auto mark = found->GetPreamble();
     return std::equal(mark.begin(), mark.end(), wanted.begin(), wanted.end());
 }
 
 bool PrepareTextFile(const UnicodeString& fileName, const TEncoding* encoding) {
-    if (!encoding) throw Platform::Exception(kNullEncoding);
+    if (!encoding)
+        throw Platform::Exception(kNullEncoding);
     const auto preamble = encoding->GetPreamble();
     const std::string path = fileName.ToUtf8();
 
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) return CheckExistingFile(path, encoding);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return CheckExistingFile(path, encoding);
 
     if (preamble.empty()) {
         // A failure shows when the caller opens the file.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return true;
     }
     bool created = false;
@@ -168,7 +187,8 @@ bool PrepareTextFile(const UnicodeString& fileName, const TEncoding* encoding) {
 }
 
 void StreamToFile(Platform::TStream* source, const UnicodeString& fileName, int32_t offset, int32_t count) {
-    if (!source) return;
+    if (!source)
+        return;
     auto& log = Vaqinfo_ns::InfoFormatter();
     int64_t remembered = -1;
     try {
@@ -188,9 +208,9 @@ void StreamToFile(Platform::TStream* source, const UnicodeString& fileName, int3
         log.Print(kFileHelperLogDone, u"%s",
                   Platform::Format(u"StreamToFile: done to file(%s), size(%lli)", fileName, total));
     } catch (const std::exception& e) {
-        log.Print(kFileHelperLogFailed, u"%s",
-                  Platform::Format(u"StreamToFile: FAILED to create file(%s), err-msg(%s)", fileName,
-                                   MessageText(e.what())));
+        log.Print(
+            kFileHelperLogFailed, u"%s",
+            Platform::Format(u"StreamToFile: FAILED to create file(%s), err-msg(%s)", fileName, MessageText(e.what())));
     } catch (...) {
         log.Print(kFileHelperLogFailed, u"%s", Platform::Format(u"StreamToFile: FAILED to file(%s)", fileName));
     }
@@ -198,9 +218,9 @@ void StreamToFile(Platform::TStream* source, const UnicodeString& fileName, int3
         try {
             source->SetPosition(remembered);
         } catch (const std::exception& e) {
-            log.Print(kFileHelperLogFailed, u"%s",
-                      Platform::Format(u"StreamToFile: FAILED to file(%s), err-msg(%s)", fileName,
-                                       MessageText(e.what())));
+            log.Print(
+                kFileHelperLogFailed, u"%s",
+                Platform::Format(u"StreamToFile: FAILED to file(%s), err-msg(%s)", fileName, MessageText(e.what())));
         }
     }
 }
@@ -213,13 +233,16 @@ bool CanWriteDirectory(const UnicodeString& path) {
     int fd = -1;
     try {
         fd = ::mkostemps(probe.data(), 4, O_CLOEXEC);
-        if (fd < 0) throw std::runtime_error(std::strerror(errno));
+        if (fd < 0)
+            throw std::runtime_error(std::strerror(errno));
         const bool written = Platform::WriteAll(fd, kWriteTestContent, sizeof kWriteTestContent);
         const int writeError = errno;
         const int closed = ::close(fd);
         const int closeError = errno;
-        if (!written) throw std::runtime_error(std::strerror(writeError));
-        if (closed != 0) throw std::runtime_error(std::strerror(closeError));
+        if (!written)
+            throw std::runtime_error(std::strerror(writeError));
+        if (closed != 0)
+            throw std::runtime_error(std::strerror(closeError));
         result = true;
     } catch (const std::exception& e) {
         log.Print(kFileHelperLogFailed, u"%s",
@@ -230,7 +253,8 @@ bool CanWriteDirectory(const UnicodeString& path) {
                   Platform::Format(u"Could not write to directory %s!", MessageText(folder.c_str())));
     }
     // Only the probe this call created is removed.
-    if (fd >= 0) ::unlink(probe.c_str());
+    if (fd >= 0)
+        ::unlink(probe.c_str());
     log.Print(kFileHelperLogDone, u"%s", Platform::Format(u"CanWriteDirectory(%s) %s", result ? u"YES" : u"NO", path));
     return result;
 }

@@ -6,7 +6,7 @@
 namespace Platform {
 class TStream;
 class TMemoryStream;
-}
+} // namespace Platform
 
 namespace Vaqutil_ns {
 

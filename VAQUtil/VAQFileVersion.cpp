@@ -24,23 +24,23 @@ struct TKeptString {
     uint32_t flag;
 };
 constexpr TKeptString kKeptStrings[] = {
-    {u"FileVersion", FI_HAS_FILEVERSION}, {u"ProductVersion", FI_HAS_PRODUCTVERSION},
+    {u"FileVersion", FI_HAS_FILEVERSION},   {u"ProductVersion", FI_HAS_PRODUCTVERSION},
     {u"InternalName", FI_HAS_INTERNALNAME}, {u"ProductName", FI_HAS_PRODUCTNAME},
-    {u"Comments", FI_HAS_COMMENTS},       {u"FileDescription", FI_HAS_FILEDESCRIPTION},
+    {u"Comments", FI_HAS_COMMENTS},         {u"FileDescription", FI_HAS_FILEDESCRIPTION},
 };
 
 // The predefined string names of the format, in alphabetical order.
 constexpr std::u16string_view kStandardStrings[] = {
-    u"Comments",         u"CompanyName",  u"FileDescription", u"FileVersion",
-    u"InternalName",     u"LegalCopyright", u"LegalTrademarks", u"OriginalFilename",
-    u"PrivateBuild",     u"ProductName",  u"ProductVersion",  u"SpecialBuild",
+    u"Comments",        u"CompanyName",      u"FileDescription", u"FileVersion", u"InternalName",   u"LegalCopyright",
+    u"LegalTrademarks", u"OriginalFilename", u"PrivateBuild",    u"ProductName", u"ProductVersion", u"SpecialBuild",
 };
 
 // Converts a UTC file time; a time the calendar cannot hold leaves the target unchanged.
 void FileTimeToDateTime(const statx_timestamp& time, Platform::TDateTime& target) {
     const time_t seconds = static_cast<time_t>(time.tv_sec);
-    struct tm utc{};
-    if (!gmtime_r(&seconds, &utc)) return;
+    struct tm utc {};
+    if (!gmtime_r(&seconds, &utc))
+        return;
     Platform::TDateTimeParts parts;
     parts.year = utc.tm_year + 1900;
     parts.month = utc.tm_mon + 1;
@@ -62,11 +62,14 @@ void FileTimeToDateTime(const statx_timestamp& time, Platform::TDateTime& target
 // The hexadecimal number after marker in a line's name ("L:" or "CP:"); 0 when there is none.
 uint16_t NumberAfter(std::u16string_view name, std::u16string_view marker) {
     const size_t at = name.find(marker);
-    if (at == std::u16string_view::npos) return 0;
+    if (at == std::u16string_view::npos)
+        return 0;
     size_t begin = at + marker.size();
-    while (begin < name.size() && name[begin] == u' ') ++begin;
+    while (begin < name.size() && name[begin] == u' ')
+        ++begin;
     size_t end = begin;
-    while (end < name.size() && name[end] != u' ' && name[end] != u')') ++end;
+    while (end < name.size() && name[end] != u' ' && name[end] != u')')
+        ++end;
     return static_cast<uint16_t>(StrToIntDef(name.substr(begin, end - begin), 0));
 }
 
@@ -83,7 +86,7 @@ UnicodeString VersionLineValue(std::u16string_view line) {
 
 TFileInfoProvider::TFileInfoProvider(const UnicodeString& fileName) : fileName_(fileName) {
     const std::string path = fileName.ToUtf8();
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
         status_ = FI_NO_FILE;
         return;
@@ -93,11 +96,14 @@ TFileInfoProvider::TFileInfoProvider(const UnicodeString& fileName) : fileName_(
         status_ = FI_OPEN_FAILED;
         return;
     }
-    struct statx sx{};
+    struct statx sx {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_SIZE | STATX_MTIME | STATX_BTIME, &sx) == 0) {
-        if (sx.stx_mask & STATX_SIZE) size_ = static_cast<int64_t>(sx.stx_size);
-        if (sx.stx_mask & STATX_MTIME) FileTimeToDateTime(sx.stx_mtime, lastWritten_);
-        if (sx.stx_mask & STATX_BTIME) FileTimeToDateTime(sx.stx_btime, created_);
+        if (sx.stx_mask & STATX_SIZE)
+            size_ = static_cast<int64_t>(sx.stx_size);
+        if (sx.stx_mask & STATX_MTIME)
+            FileTimeToDateTime(sx.stx_mtime, lastWritten_);
+        if (sx.stx_mask & STATX_BTIME)
+            FileTimeToDateTime(sx.stx_btime, created_);
     }
     status_ = ::close(fd) == 0 ? FI_OK : FI_CLOSE_FAILED;
     ReadVersionInfo();
@@ -112,36 +118,45 @@ int32_t TFileInfoProvider::ReadVersionInfo() {
         versionData_.clear();
         return FI_FAILED;
     }
-    if (versionData_.empty()) return FI_NO_VERSION;
+    if (versionData_.empty())
+        return FI_NO_VERSION;
     infoFlags_ |= FI_HAS_VERSIONDATA;
     try {
         for (size_t i = 0; i < lists_.size(); ++i) {
-            if (QueryVersionString(lists_[i], kKeptStrings[i].name, true) == FI_OK) infoFlags_ |= kKeptStrings[i].flag;
+            if (QueryVersionString(lists_[i], kKeptStrings[i].name, true) == FI_OK)
+                infoFlags_ |= kKeptStrings[i].flag;
         }
     } catch (...) {
         // Out of memory while collecting strings: what was found stays.
     }
-    if (ReadFixedFileInfo() == FI_OK) infoFlags_ |= FI_HAS_FIXEDINFO;
+    if (ReadFixedFileInfo() == FI_OK)
+        infoFlags_ |= FI_HAS_FIXEDINFO;
     return FI_OK;
 }
 
 int32_t TFileInfoProvider::ReadFixedFileInfo() {
-    if (versionData_.empty()) return FI_NO_VERSION;
-    if (!QueryFixedFileInfo(versionData_, fixedFileInfo_)) return FI_NOT_FOUND;
+    if (versionData_.empty())
+        return FI_NO_VERSION;
+    if (!QueryFixedFileInfo(versionData_, fixedFileInfo_))
+        return FI_NOT_FOUND;
     return FI_OK;
 }
 
 void TFileInfoProvider::ParseVersionResource() {
-    if (parsed_) return;
+    if (parsed_)
+        return;
     stringTables_ = ParseVersionStringTables(versionData_);
     parsed_ = true;
 }
 
 int32_t TFileInfoProvider::QueryVersionString(TVersionLines& list, std::u16string_view name, bool clearFirst) {
-    if (versionData_.empty()) return FI_NO_VERSION;
-    if (clearFirst) list.clear();
+    if (versionData_.empty())
+        return FI_NO_VERSION;
+    if (clearFirst)
+        list.clear();
     std::vector<TVersionTranslation> translations;
-    if (!QueryTranslations(versionData_, translations)) return FI_NO_VERSION;
+    if (!QueryTranslations(versionData_, translations))
+        return FI_NO_VERSION;
 
     int32_t result = FI_FAILED;
     for (const TVersionTranslation& t : translations) {
@@ -160,7 +175,8 @@ int32_t TFileInfoProvider::QueryVersionString(TVersionLines& list, std::u16strin
         }
         for (const auto& [key, strings] : stringTables_) {
             const auto found = strings.find(UnicodeString(name));
-            if (found == strings.end()) continue;
+            if (found == strings.end())
+                continue;
             const std::u16string_view k = key;
             list.push_back(Platform::Format(u"%s(L: 0x%s CP: 0x%s);%s", name, k.substr(0, 4),
                                             k.substr(k.size() >= 4 ? k.size() - 4 : 0), found->second));
@@ -172,8 +188,10 @@ int32_t TFileInfoProvider::QueryVersionString(TVersionLines& list, std::u16strin
 }
 
 int32_t TFileInfoProvider::GetVersionNumber(uint32_t& number) const {
-    if (!(infoFlags_ & FI_HAS_VERSIONDATA)) return FI_NO_VERSION;
-    if (!(infoFlags_ & FI_HAS_FIXEDINFO)) return FI_NOT_FOUND;
+    if (!(infoFlags_ & FI_HAS_VERSIONDATA))
+        return FI_NO_VERSION;
+    if (!(infoFlags_ & FI_HAS_FIXEDINFO))
+        return FI_NOT_FOUND;
     number = PackFileVersion(fixedFileInfo_);
     return FI_OK;
 }
@@ -193,7 +211,8 @@ int32_t TFileInfoProvider::GetFileInfos(TFileInfos& infos) const {
     UnicodeString* targets[] = {&v.FileVersion, &v.ProductVersion, &v.InternalName,
                                 &v.ProductName, &v.Comments,       &v.FileDescription};
     for (size_t i = 0; i < lists_.size(); ++i) {
-        if (!(infoFlags_ & kKeptStrings[i].flag) || lists_[i].empty()) continue;
+        if (!(infoFlags_ & kKeptStrings[i].flag) || lists_[i].empty())
+            continue;
         *targets[i] = VersionLineValue(lists_[i].front());
         if (i == 0) {
             const UnicodeString lineName = VersionLineName(lists_[i].front());
@@ -208,7 +227,8 @@ uint32_t GetFileVersionNumber(const UnicodeString& fileName) {
     try {
         const std::vector<uint8_t> data = LoadVersionData(fileName);
         TFixedFileInfo info{};
-        if (data.empty() || !QueryFixedFileInfo(data, info)) return 0;
+        if (data.empty() || !QueryFixedFileInfo(data, info))
+            return 0;
         return PackFileVersion(info);
     } catch (...) {
         return 0;
@@ -222,14 +242,16 @@ void GetVersionInfoReport(UnicodeString& text, const UnicodeString& fileName, in
     if (provider.GetInfoFlags() != 0) {
         try {
             TVersionLines lines;
-            for (const std::u16string_view name : kStandardStrings) provider.QueryVersionString(lines, name, false);
+            for (const std::u16string_view name : kStandardStrings)
+                provider.QueryVersionString(lines, name, false);
             found = static_cast<int32_t>(lines.size());
             text = Platform::Format(u"[INFO] Number of found strings: %i", found);
 
             // A line's key is its name up to the bracket with language and code page.
             const auto keyOf = [](const UnicodeString& name) { return UnicodeString(name.substr(0, name.find(u'('))); };
             int width = 0;
-            for (const UnicodeString& line : lines) width = std::max(width, keyOf(VersionLineName(line)).Length());
+            for (const UnicodeString& line : lines)
+                width = std::max(width, keyOf(VersionLineName(line)).Length());
             for (const UnicodeString& line : lines) {
                 const UnicodeString name = VersionLineName(line);
                 const auto first = std::find_if(lines.begin(), lines.end(),
@@ -240,7 +262,8 @@ void GetVersionInfoReport(UnicodeString& text, const UnicodeString& fileName, in
             // The report keeps what it had built.
         }
     }
-    if (count) *count = found;
+    if (count)
+        *count = found;
 }
 
 int32_t PrintVersionInfo(const UnicodeString& fileName) {

@@ -15,10 +15,10 @@ namespace Vaqutil_ns {
 
 // Result codes of the provider and the operations.
 enum : int32_t {
-    FI_FAILED = 0,          // reading the version data failed, or no translation gave a result
-    FI_NO_FILE = 1,         // the file does not exist
-    FI_NO_VERSION = 2,      // no version data, or no Translation value in it
-    FI_NOT_FOUND = 3,       // no fixed part, or the raw walk found no string tables
+    FI_FAILED = 0,     // reading the version data failed, or no translation gave a result
+    FI_NO_FILE = 1,    // the file does not exist
+    FI_NO_VERSION = 2, // no version data, or no Translation value in it
+    FI_NOT_FOUND = 3,  // no fixed part, or the raw walk found no string tables
     FI_OPEN_FAILED = 4,
     FI_CLOSE_FAILED = 5,
     FI_SIZE_FAILED = 6,

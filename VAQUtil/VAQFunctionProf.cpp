@@ -18,10 +18,15 @@ int64_t HeapKilobytes() {
 } // namespace
 
 TFunctionProf::TFunctionProf(const char16_t* name, uint32_t data, uint32_t value, bool enabled)
-    : start_(InfoFormatter().GetTimeStampUs()), name_(name ? name : u""), data_(data), value_(value), enabled_(enabled) {}
+    : start_(InfoFormatter().GetTimeStampUs()),
+      name_(name ? name : u""),
+      data_(data),
+      value_(value),
+      enabled_(enabled) {}
 
 void TFunctionProf::AddMark(const char16_t* text, bool heapWanted) {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     const int64_t now = InfoFormatter().GetTimeStampUs();
     if (count_ + 1 < 32) {
         marks_[count_] = {now, heapWanted ? HeapKilobytes() : 0, text ? text : u""};
@@ -31,12 +36,15 @@ void TFunctionProf::AddMark(const char16_t* text, bool heapWanted) {
 
 TFunctionProf::~TFunctionProf() {
     TVAQInfoFormatter& log = InfoFormatter();
-    if (!enabled_ || !(log.GetMessageFilter() & VAQ_CAT_PROFILING)) return;
+    if (!enabled_ || !(log.GetMessageFilter() & VAQ_CAT_PROFILING))
+        return;
     const int64_t now = log.GetTimeStampUs();
-    if (now < start_) return;
+    if (now < start_)
+        return;
     try {
-        UnicodeString line = value_ != 0 ? Platform::Format(u"%s(0x%08x -> 0x%08x):%6lldus|", name_, data_, value_, now - start_)
-                                         : Platform::Format(u"%s:%6lldus|", name_, now - start_);
+        UnicodeString line =
+            value_ != 0 ? Platform::Format(u"%s(0x%08x -> 0x%08x):%6lldus|", name_, data_, value_, now - start_)
+                        : Platform::Format(u"%s:%6lldus|", name_, now - start_);
         int64_t previous = start_;
         for (uint32_t i = 0; i < count_; ++i) {
             const TMark& m = marks_[i];

@@ -62,7 +62,9 @@ UnicodeString THighResTime::ToText(int64_t milliseconds) {
     return Platform::FormatDateTime(u"yyyy-mm-dd ", p) + Platform::FormatDateTime(u"hh:nn:ss.zzz", p);
 }
 
-UnicodeString THighResTime::NowText() { return ToText(Now(false)); }
+UnicodeString THighResTime::NowText() {
+    return ToText(Now(false));
+}
 
 void THighResTime::SetSources(TTickSource tick, TDateSource date) {
     TClockState& s = State();

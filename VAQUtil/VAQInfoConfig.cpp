@@ -5,8 +5,8 @@
 #include "Platform/Processes.h"
 #include "VAQUtil/VAQFileVersion.h"
 #include "VAQUtil/VAQInfoFormatter.h"
-#include "VAQUtil/VAQVersionData.h"
 #include "VAQUtil/VAQOptions.h"
+#include "VAQUtil/VAQVersionData.h"
 #include "VAQUtil/VaqInfoFmtrShared.h"
 
 #include <cstdio>
@@ -16,11 +16,14 @@ namespace Vaqinfo_ns {
 
 namespace {
 
-bool Contains(const UnicodeString& s, std::u16string_view what) { return s.find(what) != std::u16string::npos; }
+bool Contains(const UnicodeString& s, std::u16string_view what) {
+    return s.find(what) != std::u16string::npos;
+}
 
 // "/name" or "-name" in any case.
 bool IsSwitch(const UnicodeString& arg, std::u16string_view name) {
-    if (arg.size() != name.size() + 1 || (arg[0] != u'/' && arg[0] != u'-')) return false;
+    if (arg.size() != name.size() + 1 || (arg[0] != u'/' && arg[0] != u'-'))
+        return false;
     return Platform::SameTextInvariant(std::u16string_view(arg).substr(1), name);
 }
 
@@ -40,11 +43,13 @@ UnicodeString WithoutExtension(const UnicodeString& fileName) {
 UnicodeString SafeLogFileBase(std::u16string_view base) {
     UnicodeString out(base);
     for (auto& c : out)
-        if (kSafeLogBaseChars.find(c) == std::u16string_view::npos) c = u'_';
+        if (kSafeLogBaseChars.find(c) == std::u16string_view::npos)
+            c = u'_';
     return out;
 }
 
-TVAQCommandSwitches TVAQInfoFormatter::ParseCommandLine(const std::vector<UnicodeString>& args, TVAQInfoSettings& settings) {
+TVAQCommandSwitches TVAQInfoFormatter::ParseCommandLine(const std::vector<UnicodeString>& args,
+                                                        TVAQInfoSettings& settings) {
     // The shell has expanded environment variables already: the arguments are taken as they are.
     TVAQCommandSwitches sw;
     bool fileGiven = false;
@@ -56,8 +61,8 @@ TVAQCommandSwitches TVAQInfoFormatter::ParseCommandLine(const std::vector<Unicod
             } else {
                 // No number (or one beyond 32 bits) gives 0, but leaves the log of an earlier -file:.
                 settings.filter = fileGiven ? VAQ_CAT_GENERAL : 0;
-                sw.warnings.push_back(Platform::Format(u"Warning: %s: the log filter is no 32-bit number; 0x%08X is used", arg,
-                                                       settings.filter));
+                sw.warnings.push_back(Platform::Format(
+                    u"Warning: %s: the log filter is no 32-bit number; 0x%08X is used", arg, settings.filter));
             }
         } else if (Contains(arg, u"-debughelp")) {
             sw.debugHelp = true;
@@ -66,13 +71,15 @@ TVAQCommandSwitches TVAQInfoFormatter::ParseCommandLine(const std::vector<Unicod
             const bool number = TryStrToInt(FromCharacter(arg, 9), value);
             settings.maxDepth = static_cast<uint32_t>(number ? value : 0);
             if (!number || value < 0 || value > 255)
-                sw.warnings.push_back(Platform::Format(u"Warning: %s: the call stack depth must be 0-255; %d is used", arg,
-                                                       static_cast<int>(settings.maxDepth & 0xFF)));
+                sw.warnings.push_back(Platform::Format(u"Warning: %s: the call stack depth must be 0-255; %d is used",
+                                                       arg, static_cast<int>(settings.maxDepth & 0xFF)));
         } else if (Contains(arg, u"-file:")) {
             settings.logFileBase = SafeLogFileBase(FromCharacter(arg, 6));
             settings.filter |= VAQ_CAT_GENERAL;
             fileGiven = !settings.logFileBase.empty();
-            if (!fileGiven) sw.warnings.push_back(Platform::Format(u"Warning: %s: no log file name given; no log file is written", arg));
+            if (!fileGiven)
+                sw.warnings.push_back(
+                    Platform::Format(u"Warning: %s: no log file name given; no log file is written", arg));
         } else if (IsSwitch(arg, u"version")) {
             sw.version = true;
         } else if (IsSwitch(arg, u"console")) {
@@ -88,22 +95,27 @@ void TVAQInfoFormatter::InitByRegistry(UnicodeString name, TVAQInfoSettings& set
     try {
         const bool knownLocal = TVAQOptions::IsKnownVAQApp(name, Vaqutil_ns::TVAQRootKey::LocalMachine);
         const bool knownUser = TVAQOptions::IsKnownVAQApp(name, Vaqutil_ns::TVAQRootKey::CurrentUser);
-        if (!knownLocal && !knownUser) name = WithoutExtension(UnicodeString::FromUtf8(Platform::GetCurrentImagePath()));
+        if (!knownLocal && !knownUser)
+            name = WithoutExtension(UnicodeString::FromUtf8(Platform::GetCurrentImagePath()));
         UnicodeString subKey;
         if (Contains(name.UpperCase(), u"SNMP")) {
             name = u"VAQOS";
             subKey = u"SNMP";
         }
-        const auto root = TVAQOptions::IsKnownVAQApp(name, Vaqutil_ns::TVAQRootKey::LocalMachine) ? Vaqutil_ns::TVAQRootKey::LocalMachine
-                                                                                                 : Vaqutil_ns::TVAQRootKey::CurrentUser;
-        if (!TVAQOptions::IsKnownVAQApp(name, root)) return;
+        const auto root = TVAQOptions::IsKnownVAQApp(name, Vaqutil_ns::TVAQRootKey::LocalMachine)
+                              ? Vaqutil_ns::TVAQRootKey::LocalMachine
+                              : Vaqutil_ns::TVAQRootKey::CurrentUser;
+        if (!TVAQOptions::IsKnownVAQApp(name, root))
+            return;
         TVAQOptions options(root, name, subKey);
         const int level = options.GetInteger(u"debuglevel");
         const UnicodeString file = options.GetString(u"debugfilename");
-        if (level != 0) settings.filter = static_cast<uint32_t>(level);
+        if (level != 0)
+            settings.filter = static_cast<uint32_t>(level);
         // A stored name gets the same character check as one from the command line, so a
         // setting can never point the log outside its folder.
-        if (!file.empty()) settings.logFileBase = SafeLogFileBase(file);
+        if (!file.empty())
+            settings.logFileBase = SafeLogFileBase(file);
     } catch (const std::exception& e) {
         Platform::OutputDebugString(Platform::Format(u"InitByRegistry - !!! Exception !!!!. MSG(%s)", e.what()));
     } catch (...) {
@@ -125,21 +137,25 @@ int TVAQInfoFormatter::Construct(const TVAQStartInfo& info) {
         return 0;
     }
     if (info.inModule || Platform::EnvironmentVariableExists("VAQ_INFOFMTR_USEREG")) {
-        const UnicodeString fileName =
-            info.moduleFileName.empty() ? UnicodeString::FromUtf8(Platform::GetCurrentImagePath()) : info.moduleFileName;
+        const UnicodeString fileName = info.moduleFileName.empty()
+                                           ? UnicodeString::FromUtf8(Platform::GetCurrentImagePath())
+                                           : info.moduleFileName;
         const size_t slash = fileName.find_last_of(u'/');
-        const UnicodeString shortName = slash == std::u16string::npos ? fileName : UnicodeString(fileName.substr(slash + 1));
+        const UnicodeString shortName =
+            slash == std::u16string::npos ? fileName : UnicodeString(fileName.substr(slash + 1));
         s.moduleName = shortName + u":";
         const UnicodeString name = WithoutExtension(shortName);
         InitByRegistry(name, s);
-        if (info.inModule && !s.logFileBase.empty()) s.logFileBase += u"_" + name;
+        if (info.inModule && !s.logFileBase.empty())
+            s.logFileBase += u"_" + name;
         if (info.inModule && IsHostLogAvailable()) {
             s.forwardToHost = true;
             s.filter = GetHostMsgFilter();
         }
     } else {
         s.watchdog = info.watchdog && !Platform::IsDebuggerPresent();
-        if (s.logFileBase.empty()) InitByRegistry(info.productName, s);
+        if (s.logFileBase.empty())
+            InitByRegistry(info.productName, s);
     }
     s.maxDepth &= 0xFF;
     Start(s);
@@ -154,18 +170,21 @@ int TVAQInfoFormatter::Construct(const TVAQStartInfo& info) {
         Print(code, u"VAQInfo timechanged-wnd(0x%08X)", hiddenWindow_);
         char cwd[4096] = {};
         Print(code, u"Current directory: \"%s\"", UnicodeString::FromUtf8(getcwd(cwd, sizeof cwd) ? cwd : ""));
-        if (!logFileBase_.empty()) Print(code, u"Logging to file: %s", logFileBase_);
+        if (!logFileBase_.empty())
+            Print(code, u"Logging to file: %s", logFileBase_);
     }
     if (GetMessageFilter() & VAQ_CAT_CALLSTACK) {
         Print(VAQ_CAT_CALLSTACK, u"Trace calls enabled.");
-        Print(VAQ_CAT_CALLSTACK, u"Timer accuracy = %3.3f \u00b5s", 1000000.0 / static_cast<double>(Clock().Frequency()));
+        Print(VAQ_CAT_CALLSTACK, u"Timer accuracy = %3.3f \u00b5s",
+              1000000.0 / static_cast<double>(Clock().Frequency()));
         Print(VAQ_CAT_CALLSTACK, u"Max. depth: %d", maxDepth_);
     }
     if (sw.version) {
         PrintVersion();
         return 0;
     }
-    if (sw.console && WriteLn()) Vaqutil_ns::PrintVersionInfo(Vaqutil_ns::ProgramFilePath());
+    if (sw.console && WriteLn())
+        Vaqutil_ns::PrintVersionInfo(Vaqutil_ns::ProgramFilePath());
     return -1;
 }
 

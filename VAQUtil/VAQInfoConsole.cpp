@@ -36,7 +36,8 @@ using TGetArtifactInfo = int (*)(int index, int size, void* buffer);
 } // namespace
 
 bool TVAQInfoFormatter::WriteLn() {
-    if (console_) return true;
+    if (console_)
+        return true;
     for (uint32_t attempt = 0; attempt < 4; ++attempt) {
         struct stat st {};
         const unsigned type = ::fstat(STDOUT_FILENO, &st) == 0 ? (st.st_mode & S_IFMT) >> 12 : 0;
@@ -47,7 +48,8 @@ bool TVAQInfoFormatter::WriteLn() {
             return true;
         }
         PrintWin32Error(0x102,
-                        Platform::Format(u"TVAQInfoFormatter::WriteLn - test default console-handle(0x%08x) stdout after init(%u) failed, error(0x%08X)",
+                        Platform::Format(u"TVAQInfoFormatter::WriteLn - test default console-handle(0x%08x) stdout "
+                                         u"after init(%u) failed, error(0x%08X)",
                                          STDOUT_FILENO, attempt, static_cast<uint32_t>(errno)),
                         static_cast<uint32_t>(errno));
         bool attached = false;
@@ -57,9 +59,11 @@ bool TVAQInfoFormatter::WriteLn() {
             const int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
             if (fd >= 0) {
                 attached = ::dup2(fd, STDOUT_FILENO) >= 0;
-                if (attached) ::dup2(fd, STDERR_FILENO);
+                if (attached)
+                    ::dup2(fd, STDERR_FILENO);
                 ::close(fd);
-                if (attached) Platform::WriteAll(STDOUT_FILENO, "\nAttachedConsole-ParentProcess");
+                if (attached)
+                    Platform::WriteAll(STDOUT_FILENO, "\nAttachedConsole-ParentProcess");
             }
         } else if (attempt == 1) {
             // A process has no terminal of its own to attach to here.
@@ -70,8 +74,9 @@ bool TVAQInfoFormatter::WriteLn() {
             Print(0x104, u"TVAQInfoFormatter::WriteLn - Allocated new Console for this process ...");
         }
         if (!attached) {
-            PrintWin32Error(0x102, Platform::Format(u"TVAQInfoFormatter::WriteLn - console init(%u) failed, error(0x%08X)", attempt,
-                                                    static_cast<uint32_t>(errno)),
+            PrintWin32Error(0x102,
+                            Platform::Format(u"TVAQInfoFormatter::WriteLn - console init(%u) failed, error(0x%08X)",
+                                             attempt, static_cast<uint32_t>(errno)),
                             static_cast<uint32_t>(errno));
             continue;
         }
@@ -84,20 +89,24 @@ bool TVAQInfoFormatter::WriteLn() {
             console_ = true;
             return true;
         }
-        PrintWin32Error(0x102,
-                        Platform::Format(u"TVAQInfoFormatter::WriteLn - test console-handle(0x%08x) stdout after init(%u) failed, error(0x%08X)",
-                                         STDOUT_FILENO, attempt, static_cast<uint32_t>(errno)),
-                        static_cast<uint32_t>(errno));
+        PrintWin32Error(
+            0x102,
+            Platform::Format(
+                u"TVAQInfoFormatter::WriteLn - test console-handle(0x%08x) stdout after init(%u) failed, error(0x%08X)",
+                STDOUT_FILENO, attempt, static_cast<uint32_t>(errno)),
+            static_cast<uint32_t>(errno));
     }
     return false;
 }
 
 void TVAQInfoFormatter::WriteConsole(std::u16string_view text) {
-    if (console_) Platform::WriteAll(STDOUT_FILENO, Platform::Utf16ToUtf8(text));
+    if (console_)
+        Platform::WriteAll(STDOUT_FILENO, Platform::Utf16ToUtf8(text));
 }
 
 void TVAQInfoFormatter::PrintVersion() {
-    if (!WriteLn()) return;
+    if (!WriteLn())
+        return;
     Vaqutil_ns::PrintVersionInfo(Vaqutil_ns::ProgramFilePath());
     PrintVAQArtifactInfos();
 }
@@ -105,10 +114,13 @@ void TVAQInfoFormatter::PrintVersion() {
 void TVAQInfoFormatter::PrintVAQArtifactInfos() {
     void* self = dlopen(nullptr, RTLD_LAZY);
     auto get = self ? reinterpret_cast<TGetArtifactInfo>(dlsym(self, "VAQGetArtifactInfo")) : nullptr;
-    if (self) dlclose(self);
+    if (self)
+        dlclose(self);
     if (!get) {
-        PrintWin32Error(0x102, u"TVAQInfoFormatter::ReadArtifactInfos - GetProcAddress for(VAQGetArtifactInfo) failed", ENOSYS);
-        Print(0x104, u"TVAQInfoFormatter::PrintVAQArtifactInfos - Got NO \"VAQGetArtifactInfo\" proc-address from module.");
+        PrintWin32Error(0x102, u"TVAQInfoFormatter::ReadArtifactInfos - GetProcAddress for(VAQGetArtifactInfo) failed",
+                        ENOSYS);
+        Print(0x104,
+              u"TVAQInfoFormatter::PrintVAQArtifactInfos - Got NO \"VAQGetArtifactInfo\" proc-address from module.");
         return;
     }
     struct TRow {
@@ -118,11 +130,14 @@ void TVAQInfoFormatter::PrintVAQArtifactInfos() {
     std::vector<TRow> rows;
     for (int index = 0;; ++index) {
         const int size = get(index, 0, nullptr);
-        if (size != 2) break;
+        if (size != 2)
+            break;
         TVAQArtifactInfo info{};
-        if (get(index, static_cast<int>(sizeof info), &info) != 3) break;
-        const std::u16string_view text(info.text ? info.text : u"",
-                                       info.text ? static_cast<size_t>(info.nameLength + info.buildTimeLength + info.scmPathLength) / 2 : 0);
+        if (get(index, static_cast<int>(sizeof info), &info) != 3)
+            break;
+        const std::u16string_view text(
+            info.text ? info.text : u"",
+            info.text ? static_cast<size_t>(info.nameLength + info.buildTimeLength + info.scmPathLength) / 2 : 0);
         const size_t n = static_cast<size_t>(info.nameLength) / 2, b = static_cast<size_t>(info.buildTimeLength) / 2;
         TRow row;
         row.cells[0] = IntToStr(static_cast<int64_t>(rows.size()));
@@ -136,16 +151,21 @@ void TVAQInfoFormatter::PrintVAQArtifactInfos() {
         row.version = info.moduleVersion;
         rows.push_back(std::move(row));
     }
-    if (!WriteLn()) return;
-    static const char16_t* const kHeader[8] = {u"ser. so.", u"mod name", u"mod vers.", u"IsDebug", u"buildtime", u"compiler vers.", u"SCM-Path", u"SCM LC"};
+    if (!WriteLn())
+        return;
+    static const char16_t* const kHeader[8] = {u"ser. so.",  u"mod name",       u"mod vers.", u"IsDebug",
+                                               u"buildtime", u"compiler vers.", u"SCM-Path",  u"SCM LC"};
     size_t widths[8];
     for (int c = 0; c < 8; ++c) {
         widths[c] = std::u16string_view(kHeader[c]).size();
         if (c > 0)
-            for (const auto& r : rows) widths[c] = std::max(widths[c], r.cells[c].size());
+            for (const auto& r : rows)
+                widths[c] = std::max(widths[c], r.cells[c].size());
         widths[c] += 2;
     }
-    auto pad = [](std::u16string_view s, size_t w) { return UnicodeString(s) + UnicodeString(w > s.size() ? w - s.size() : 0, u' '); };
+    auto pad = [](std::u16string_view s, size_t w) {
+        return UnicodeString(s) + UnicodeString(w > s.size() ? w - s.size() : 0, u' ');
+    };
     UnicodeString out = u"\n\n";
     size_t total = 0;
     for (int c = 0; c < 8; ++c) {
@@ -157,14 +177,16 @@ void TVAQInfoFormatter::PrintVAQArtifactInfos() {
     for (const auto& r : rows) {
         Print(0x104, u"TVAQInfoFormatter::PrintVAQArtifactInfos - for module(%s) version(%u)", r.cells[1], r.version);
         UnicodeString line = u"\n";
-        for (int c = 0; c < 8; ++c) line += pad(r.cells[c], widths[c]);
+        for (int c = 0; c < 8; ++c)
+            line += pad(r.cells[c], widths[c]);
         WriteConsole(line + u"\n");
     }
 }
 
 void TVAQInfoFormatter::ReleaseConsole() {
     // Nothing is injected into the terminal's input; what was written is flushed.
-    if (!console_) return;
+    if (!console_)
+        return;
     std::fflush(stdout);
     std::fflush(stderr);
     console_ = false;

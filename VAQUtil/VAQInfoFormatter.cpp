@@ -47,7 +47,9 @@ const char16_t* LevelTag(uint32_t code) noexcept {
 
 TVAQInfoFormatter::TVAQInfoFormatter() : clock_(&SystemClock()) {}
 
-TVAQInfoFormatter::~TVAQInfoFormatter() { Stop(); }
+TVAQInfoFormatter::~TVAQInfoFormatter() {
+    Stop();
+}
 
 void TVAQInfoFormatter::Start(const TVAQInfoSettings& settings) {
     Stop();
@@ -55,7 +57,8 @@ void TVAQInfoFormatter::Start(const TVAQInfoSettings& settings) {
     maxDepth_ = settings.maxDepth & 0xFF;
     logFileBase_ = settings.logFileBase;
     logDirectory_ = settings.logDirectory;
-    if (!logDirectory_.empty() && logDirectory_.back() != '/') logDirectory_ += '/';
+    if (!logDirectory_.empty() && logDirectory_.back() != '/')
+        logDirectory_ += '/';
     {
         std::lock_guard<std::mutex> g(writeLock_);
         logWritten_.clear();
@@ -63,20 +66,23 @@ void TVAQInfoFormatter::Start(const TVAQInfoSettings& settings) {
         logFolderFailure_.clear();
         if (!logFileBase_.empty() && !logDirectory_.empty()) {
             const std::string reason = PrepareLogFolder(logDirectory_.substr(0, logDirectory_.size() - 1));
-            if (!reason.empty()) logFolderFailure_ = logFailure_ = "the log folder " + logDirectory_ + " " + reason;
+            if (!reason.empty())
+                logFolderFailure_ = logFailure_ = "the log folder " + logDirectory_ + " " + reason;
         }
     }
     moduleName_ = settings.moduleName;
     forwardToHost_ = settings.forwardToHost;
     CalibrateClock();
-    if (settings.watchdog && !forwardToHost_) watchdog_ = std::make_unique<TVAQInfoWatchDog>([this] { SaveStrings(); });
+    if (settings.watchdog && !forwardToHost_)
+        watchdog_ = std::make_unique<TVAQInfoWatchDog>([this] { SaveStrings(); });
     RegisterBuiltInMessages();
     filter_.store(settings.filter, std::memory_order_relaxed);
     started_.store(true, std::memory_order_release);
 }
 
 void TVAQInfoFormatter::Stop() {
-    if (!started_.load(std::memory_order_acquire)) return;
+    if (!started_.load(std::memory_order_acquire))
+        return;
     Print(VAQ_CAT_GENERAL, u"RUNTIME PROTOCOL STOPPED");
     started_.store(false, std::memory_order_release);
     Flush();
@@ -111,8 +117,10 @@ void TVAQInfoFormatter::Output(uint32_t code, std::u16string_view text) {
         return;
     }
     const uint32_t filter = filter_.load(std::memory_order_relaxed);
-    if ((code & filter & 0xFFFFFF00u) == 0) return;
-    if ((code & 0xFFu) > (filter & 0xFFu)) return;
+    if ((code & filter & 0xFFFFFF00u) == 0)
+        return;
+    if ((code & 0xFFu) > (filter & 0xFFu))
+        return;
     const int64_t counter = Clock().Counter();
     TVAQInfoCS guard(lineLock_, "Output");
     try {
@@ -128,13 +136,16 @@ void TVAQInfoFormatter::Output(uint32_t code, std::u16string_view text) {
     }
 }
 
-TVAQThreadStack& TVAQInfoFormatter::ThreadStack() { return threadStacks_[Platform::GetCurrentThreadId()]; }
+TVAQThreadStack& TVAQInfoFormatter::ThreadStack() {
+    return threadStacks_[Platform::GetCurrentThreadId()];
+}
 
 UnicodeString TVAQInfoFormatter::MakeLinePrefix(char16_t fill, std::u16string_view tag) {
     TVAQInfoCS guard(lineLock_, "MakeLinePrefix");
     const size_t depth = ThreadStack().items.size();
     const uint32_t tid = Platform::GetCurrentThreadId() & 0xFFFF;
-    if (depth == 0) return Platform::Format(u"<%04x> %s ", tid, tag);
+    if (depth == 0)
+        return Platform::Format(u"<%04x> %s ", tid, tag);
     return Platform::Format(u"<%04x> %s %s ", tid, tag, std::u16string(depth, fill));
 }
 
@@ -143,7 +154,8 @@ void TVAQInfoFormatter::WriteLine(int64_t counter, std::u16string_view line) {
     if (!logFileBase_.empty()) {
         TVAQInfoCS guard(fileLock_, "WriteLine");
         pendingText_.append(stamp).append(u" ").append(line).push_back(u'\n');
-        if (pendingText_.size() > kPendingFlushLimit) Flush();
+        if (pendingText_.size() > kPendingFlushLimit)
+            Flush();
         return;
     }
     UnicodeString out(stamp);
@@ -151,7 +163,9 @@ void TVAQInfoFormatter::WriteLine(int64_t counter, std::u16string_view line) {
     Platform::OutputDebugString(out);
 }
 
-int64_t TVAQInfoFormatter::GetRawTimeStamp() const { return Clock().Counter(); }
+int64_t TVAQInfoFormatter::GetRawTimeStamp() const {
+    return Clock().Counter();
+}
 
 int64_t TVAQInfoFormatter::GetTimeStamp() const {
     const int64_t t = ticksPerMs_.load(std::memory_order_relaxed);
@@ -173,8 +187,10 @@ void TVAQInfoFormatter::CalibrateClock() {
 }
 
 UnicodeString TVAQInfoFormatter::FormatTimeStamp(int64_t counter, bool micro) {
-    if (counter == 0) counter = Clock().Counter();
-    if (ticksPerUs_.load(std::memory_order_relaxed) == 0) CalibrateClock();
+    if (counter == 0)
+        counter = Clock().Counter();
+    if (ticksPerUs_.load(std::memory_order_relaxed) == 0)
+        CalibrateClock();
     const int64_t ticksPerUs = ticksPerUs_.load(std::memory_order_relaxed);
     TCalibration c;
     {
@@ -191,7 +207,8 @@ UnicodeString TVAQInfoFormatter::FormatTimeStamp(int64_t counter, bool micro) {
     // across a second boundary.
     const int64_t wall = c.wallMicroseconds + (counter - c.counter) / ticksPerUs;
     int64_t fraction = wall % 1000000;
-    if (fraction < 0) fraction += 1000000;
+    if (fraction < 0)
+        fraction += 1000000;
     UnicodeString text = Platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss.", Platform::LocalParts(wall));
     if (micro)
         text += Platform::Format(u"%06lld", fraction);
@@ -209,13 +226,15 @@ UnicodeString TVAQInfoFormatter::GetWin32ErrorText(uint32_t error) {
 }
 
 void TVAQInfoFormatter::PrintWin32Error(uint32_t code, std::u16string_view text, uint32_t error) {
-    if (!CodePasses(code, GetMessageFilter())) return;
+    if (!CodePasses(code, GetMessageFilter()))
+        return;
     Print(code, u"%s : Error(0x%08X): %s, ", text, error, GetWin32ErrorText(error));
     Flush();
 }
 
 void TVAQInfoFormatter::PrintWin32ErrorText(uint32_t code, uint32_t error) {
-    if (!CodePasses(code, GetMessageFilter())) return;
+    if (!CodePasses(code, GetMessageFilter()))
+        return;
     Print(code, u"%s", GetWin32ErrorText(error));
 }
 
@@ -224,7 +243,8 @@ intptr_t TVAQInfoFormatter::WndProc(uint32_t msg, uintptr_t wParam, intptr_t lPa
     case VAQ_WM_GETTEXT: {
         auto* buffer = reinterpret_cast<char16_t*>(lParam);
         const size_t size = wParam;
-        if (!buffer || size == 0) return 0;
+        if (!buffer || size == 0)
+            return 0;
         const UnicodeString text = Platform::Format(u"TVAQInfoFormatter(0x%08x)", reinterpret_cast<uintptr_t>(this));
         const size_t n = text.size() < size ? text.size() : size;
         std::memcpy(buffer, text.data(), n * sizeof(char16_t));
@@ -242,7 +262,8 @@ intptr_t TVAQInfoFormatter::WndProc(uint32_t msg, uintptr_t wParam, intptr_t lPa
 
 void TVAQInfoFormatter::EnterFunction(const char16_t* name) {
     const uint32_t filter = GetMessageFilter();
-    if (!(filter & VAQ_CAT_CALLSTACK)) return;
+    if (!(filter & VAQ_CAT_CALLSTACK))
+        return;
     TVAQInfoCS guard(lineLock_, "EnterFunction");
     TVAQThreadStack& stack = ThreadStack();
     const uint32_t old = static_cast<uint32_t>(stack.depth);
@@ -259,12 +280,14 @@ void TVAQInfoFormatter::EnterFunction(const char16_t* name) {
 
 void TVAQInfoFormatter::LeaveFunction() {
     const uint32_t filter = GetMessageFilter();
-    if (!(filter & VAQ_CAT_CALLSTACK)) return;
+    if (!(filter & VAQ_CAT_CALLSTACK))
+        return;
     TVAQInfoCS guard(lineLock_, "LeaveFunction");
     TVAQThreadStack& stack = ThreadStack();
     const uint32_t old = static_cast<uint32_t>(stack.depth);
     stack.depth = static_cast<int32_t>(old - 1);
-    if (old > maxDepth_ || stack.items.empty()) return;
+    if (old > maxDepth_ || stack.items.empty())
+        return;
     if ((filter & 0xFF) >= 5) {
         const TVAQStackItem& item = stack.items.back();
         const int64_t elapsed = (Clock().Counter() - item.start) / ticksPerMs_.load(std::memory_order_relaxed);
@@ -272,7 +295,8 @@ void TVAQInfoFormatter::LeaveFunction() {
         line.append(u" ").append(item.name ? item.name : u"").append(u" ").append(u" (");
         line.append(IntToStr(elapsed)).append(u"ms)");
         Output(filter, line);
-        if (elapsed >= 200) Print(VAQ_CAT_THREADS | VAQ_LVL_WARN, u"!!!! LONG TERM call (%lli ms)", elapsed);
+        if (elapsed >= 200)
+            Print(VAQ_CAT_THREADS | VAQ_LVL_WARN, u"!!!! LONG TERM call (%lli ms)", elapsed);
     }
     stack.items.pop_back();
 }
@@ -288,7 +312,8 @@ int32_t TVAQInfoFormatter::StackDepth() {
 }
 
 void TVAQInfoFormatter::Flush() {
-    if (logFileBase_.empty()) return;
+    if (logFileBase_.empty())
+        return;
     TVAQInfoCS guard(fileLock_, "Flush");
     if (watchdog_)
         watchdog_->Signal();
@@ -302,7 +327,8 @@ UnicodeString TVAQInfoFormatter::PendingText() {
 }
 
 UnicodeString TVAQInfoFormatter::GetLogFileName(int32_t number) {
-    const UnicodeString date = Platform::FormatDateTime(u"yyyy-mm-dd", Platform::LocalParts(Clock().WallMicroseconds()));
+    const UnicodeString date =
+        Platform::FormatDateTime(u"yyyy-mm-dd", Platform::LocalParts(Clock().WallMicroseconds()));
     return Platform::Format(u"%s-%s-%04d-%04d.log", logFileBase_, date, number, static_cast<int>(::getpid() & 0xFFFF));
 }
 
@@ -325,7 +351,8 @@ std::string TVAQInfoFormatter::FindLogFilePath() {
         }
         ++number;
         runningNumber_.store(number);
-        if (Platform::GetTickCount64() >= deadline) return std::string();
+        if (Platform::GetTickCount64() >= deadline)
+            return std::string();
     }
 }
 
@@ -334,10 +361,12 @@ void TVAQInfoFormatter::SaveStrings() {
     UnicodeString text;
     {
         TVAQInfoCS guard(fileLock_, "SaveStrings");
-        if (!path.empty()) text.swap(pendingText_);
+        if (!path.empty())
+            text.swap(pendingText_);
         pendingText_.clear();
     }
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     std::lock_guard<std::mutex> g(writeLock_);
     if (!logFolderFailure_.empty()) {
         Platform::OutputDebugString(u"TVAQInfoFormatter::SaveStrings Unable to write to Log File!");
@@ -348,12 +377,14 @@ void TVAQInfoFormatter::SaveStrings() {
     int error = fd < 0 ? errno : 0;
     if (fd >= 0) {
         const std::string utf8 = text.ToUtf8();
-        if (!Platform::WriteAll(fd, utf8.data(), utf8.size())) error = errno ? errno : EIO;
-        if (::close(fd) != 0 && !error) error = errno;
+        if (!Platform::WriteAll(fd, utf8.data(), utf8.size()))
+            error = errno ? errno : EIO;
+        if (::close(fd) != 0 && !error)
+            error = errno;
     }
     if (error) {
-        const char* reason = error == ELOOP ? "is a symbolic link"
-                             : error == EPERM ? "belongs to another user"
+        const char* reason = error == ELOOP    ? "is a symbolic link"
+                             : error == EPERM  ? "belongs to another user"
                              : error == EINVAL ? "is not a regular file"
                                                : std::strerror(error);
         logFailure_ = path + ": " + reason;
@@ -375,11 +406,14 @@ TVAQInfoFormatter& InfoFormatter() {
     return *engine;
 }
 
-bool InfoFormatterActive() { return InfoFormatter().Started(); }
+bool InfoFormatterActive() {
+    return InfoFormatter().Started();
+}
 
 } // namespace Vaqinfo_ns
 
-extern "C" __attribute__((visibility("default"))) void VIFF_Log(const char16_t* source, uint32_t code, const char16_t* text) {
+extern "C" __attribute__((visibility("default"))) void VIFF_Log(const char16_t* source, uint32_t code,
+                                                                const char16_t* text) {
     // A module may pass null for either text; it logs as empty.
     Vaqinfo_ns::InfoFormatter().Print(code, u"%s %s", source ? source : u"", text ? text : u"");
 }

@@ -154,7 +154,8 @@ struct TVAQStartInfo {
 };
 
 // Characters a log file base keeps; every other character becomes "_".
-constexpr std::u16string_view kSafeLogBaseChars = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-#~$!";
+constexpr std::u16string_view kSafeLogBaseChars =
+    u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-#~$!";
 UnicodeString SafeLogFileBase(std::u16string_view base);
 
 // One row of a message table: the text belongs to the registering code and is not copied.
@@ -188,7 +189,8 @@ public:
     // The shared log call. A line the filter rejects costs the two tests and nothing else.
     template <class... A>
     void Print(uint32_t code, std::u16string_view format, const A&... args) {
-        if (!CodePasses(code, filter_.load(std::memory_order_relaxed))) return;
+        if (!CodePasses(code, filter_.load(std::memory_order_relaxed)))
+            return;
         if constexpr (sizeof...(A) == 0) {
             PrintArgs(code, format, Platform::TFormatArgs{});
         } else {

@@ -15,47 +15,65 @@ namespace Vaqinfo_ns {
 
 namespace {
 
-bool Given(const char* value) { return value && *value; }
-bool Absolute(const char* value) { return Given(value) && value[0] == '/'; }
+bool Given(const char* value) {
+    return value && *value;
+}
+bool Absolute(const char* value) {
+    return Given(value) && value[0] == '/';
+}
 
 std::string UserHome() {
-    if (const char* home = std::getenv("HOME"); Given(home)) return home;
+    if (const char* home = std::getenv("HOME"); Given(home))
+        return home;
     struct passwd pw {};
     struct passwd* found = nullptr;
     char buffer[4096];
-    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && Given(found->pw_dir)) return found->pw_dir;
+    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && Given(found->pw_dir))
+        return found->pw_dir;
     return {};
 }
 
 } // namespace
 
-std::string LogDirectoryFrom(const char* logDir, const char* stateHome, const char* home, const char* runtimeDir, uid_t uid) {
-    if (Given(logDir)) return logDir;
-    if (Absolute(stateHome)) return std::string(stateHome) + "/vaq";
-    if (Given(home)) return std::string(home) + "/.local/state/vaq";
-    if (Absolute(runtimeDir)) return std::string(runtimeDir) + "/vaq";
+std::string LogDirectoryFrom(const char* logDir, const char* stateHome, const char* home, const char* runtimeDir,
+                             uid_t uid) {
+    if (Given(logDir))
+        return logDir;
+    if (Absolute(stateHome))
+        return std::string(stateHome) + "/vaq";
+    if (Given(home))
+        return std::string(home) + "/.local/state/vaq";
+    if (Absolute(runtimeDir))
+        return std::string(runtimeDir) + "/vaq";
     return "/tmp/vaq-" + std::to_string(uid);
 }
 
 std::string DefaultLogDirectory() {
     const std::string home = UserHome();
-    return LogDirectoryFrom(std::getenv("VAQ_LOG_DIR"), std::getenv("XDG_STATE_HOME"), home.empty() ? nullptr : home.c_str(),
-                            std::getenv("XDG_RUNTIME_DIR"), ::getuid());
+    return LogDirectoryFrom(std::getenv("VAQ_LOG_DIR"), std::getenv("XDG_STATE_HOME"),
+                            home.empty() ? nullptr : home.c_str(), std::getenv("XDG_RUNTIME_DIR"), ::getuid());
 }
 
 std::string PrepareLogFolder(const std::string& dir) {
-    if (dir.empty()) return "no folder given";
+    if (dir.empty())
+        return "no folder given";
     // Each missing folder on the way is made private; existing ones are left as they are.
     for (size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
         const std::string part = dir.substr(0, end);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
-        if (end == std::string::npos) break;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return std::strerror(errno);
+        if (end == std::string::npos)
+            break;
     }
     struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISDIR(st.st_mode)) return "is not a folder";
-    if (st.st_uid != ::geteuid()) return "belongs to another user";
-    if (st.st_mode & S_IWOTH) return "is writable by other users";
+    if (::stat(dir.c_str(), &st) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return "is not a folder";
+    if (st.st_uid != ::geteuid())
+        return "belongs to another user";
+    if (st.st_mode & S_IWOTH)
+        return "is writable by other users";
     return {};
 }
 
@@ -65,9 +83,12 @@ int OpenLogFileForAppend(const char* path) noexcept {
         if (fd >= 0) {
             struct stat st {};
             int error = 0;
-            if (::fstat(fd, &st) != 0) error = errno;
-            else if (!S_ISREG(st.st_mode)) error = EINVAL;
-            else if (st.st_uid != ::geteuid()) error = EPERM;
+            if (::fstat(fd, &st) != 0)
+                error = errno;
+            else if (!S_ISREG(st.st_mode))
+                error = EINVAL;
+            else if (st.st_uid != ::geteuid())
+                error = EPERM;
             if (error) {
                 ::close(fd);
                 errno = error;
@@ -83,7 +104,8 @@ int OpenLogFileForAppend(const char* path) noexcept {
             }
             return fd;
         }
-        if (errno != ENOENT) return -1;
+        if (errno != ENOENT)
+            return -1;
         fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             if (!Platform::WriteAll(fd, "\xEF\xBB\xBF", 3)) {
@@ -94,7 +116,8 @@ int OpenLogFileForAppend(const char* path) noexcept {
             }
             return fd;
         }
-        if (errno != EEXIST) return -1; // made by another in between: open that one
+        if (errno != EEXIST)
+            return -1; // made by another in between: open that one
     }
     return -1;
 }

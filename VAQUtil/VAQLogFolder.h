@@ -11,7 +11,8 @@ namespace Vaqinfo_ns {
 // folder is absolute (a relative one is ignored, as the XDG rules say); else
 // <home>/.local/state/vaq; with no home known, <runtime>/vaq when absolute; else /tmp/vaq-<uid>,
 // a folder of this user's own, never one shared by all.
-std::string LogDirectoryFrom(const char* logDir, const char* stateHome, const char* home, const char* runtimeDir, uid_t uid);
+std::string LogDirectoryFrom(const char* logDir, const char* stateHome, const char* home, const char* runtimeDir,
+                             uid_t uid);
 // The same from the environment; the home folder is $HOME, else the user's entry in the system.
 std::string DefaultLogDirectory();
 

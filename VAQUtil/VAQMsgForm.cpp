@@ -24,7 +24,8 @@ struct TButtonKind {
 };
 
 constexpr TButtonKind kButtonKinds[] = {
-    {u'O', u"&OK", 1}, {u'C', u"&Cancel", 2}, {u'A', u"&Abort", 3}, {u'R', u"&Retry", 4}, {u'Y', u"&Yes", 6}, {u'N', u"&No", 7},
+    {u'O', u"&OK", 1},    {u'C', u"&Cancel", 2}, {u'A', u"&Abort", 3},
+    {u'R', u"&Retry", 4}, {u'Y', u"&Yes", 6},    {u'N', u"&No", 7},
 };
 
 // Label size of a text of several lines.
@@ -36,7 +37,8 @@ void MeasureLines(const UnicodeString& text, IVAQTextMeasure& measure, int& widt
         if (i == text.size() || text[i] == u'\n') {
             width = std::max(width, measure.TextWidth(std::u16string_view(text).substr(start, i - start)));
             start = i + 1;
-            if (i < text.size()) ++lines;
+            if (i < text.size())
+                ++lines;
         }
     }
     height = lines * measure.LineHeight();
@@ -89,13 +91,17 @@ std::atomic<IVAQMsgFormHost*> g_host{nullptr};
 } // namespace
 
 int QuietMessageResult(std::u16string_view buttons) {
-    static const std::pair<char16_t, int> kPriority[] = {{u'Y', 6}, {u'O', 1}, {u'N', 7}, {u'C', 2}, {u'R', 4}, {u'A', 3}};
+    static const std::pair<char16_t, int> kPriority[] = {{u'Y', 6}, {u'O', 1}, {u'N', 7},
+                                                         {u'C', 2}, {u'R', 4}, {u'A', 3}};
     for (const auto& [letter, result] : kPriority)
-        if (buttons.find(letter) != std::u16string_view::npos) return result;
+        if (buttons.find(letter) != std::u16string_view::npos)
+            return result;
     return 0;
 }
 
-void SetMsgFormHost(IVAQMsgFormHost* host) { g_host.store(host); }
+void SetMsgFormHost(IVAQMsgFormHost* host) {
+    g_host.store(host);
+}
 
 IVAQMsgFormHost& GetMsgFormHost() {
     static THeadlessHost headless;
@@ -113,7 +119,9 @@ UnicodeString TVAQMsgForm::WrapText(const UnicodeString& text, int limit, IVAQTe
     widest = 0;
     size_t lineStart = 0;
     size_t lastBreak = std::u16string::npos;
-    auto width = [&](size_t end) { return measure.TextWidth(std::u16string_view(out).substr(lineStart, end - lineStart)); };
+    auto width = [&](size_t end) {
+        return measure.TextWidth(std::u16string_view(out).substr(lineStart, end - lineStart));
+    };
     for (size_t i = 0; i < out.size(); ++i) {
         if (out[i] == u'\n') {
             widest = std::max(widest, width(i));
@@ -135,11 +143,24 @@ UnicodeString TVAQMsgForm::WrapText(const UnicodeString& text, int limit, IVAQTe
 
 void TVAQMsgForm::SetKind(uint32_t kind) {
     switch (kind) {
-    case 1: caption_ = u"Warning"; iconKind_ = 1; break;
-    case 3: caption_ = u"Confirmation"; iconKind_ = 3; break;
-    case 4: caption_ = u"Information"; iconKind_ = 4; break;
-    case 5: caption_ = u"Error"; iconKind_ = 5; break;
-    default: break; // caption and icon stay as they are
+    case 1:
+        caption_ = u"Warning";
+        iconKind_ = 1;
+        break;
+    case 3:
+        caption_ = u"Confirmation";
+        iconKind_ = 3;
+        break;
+    case 4:
+        caption_ = u"Information";
+        iconKind_ = 4;
+        break;
+    case 5:
+        caption_ = u"Error";
+        iconKind_ = 5;
+        break;
+    default:
+        break; // caption and icon stay as they are
     }
 }
 
@@ -150,7 +171,8 @@ void TVAQMsgForm::Layout(uint32_t kind, const UnicodeString& text, uint32_t id, 
     IVAQTextMeasure& measure = host_.Measure();
     const TVAQScreenMetrics screen = host_.Screen();
     const int limit = screen.width / 2 - 68;
-    if (buttons.empty()) buttons = u"O";
+    if (buttons.empty())
+        buttons = u"O";
     image_.left = 34 - image_.width / 2;
     SetKind(kind);
 
@@ -163,7 +185,8 @@ void TVAQMsgForm::Layout(uint32_t kind, const UnicodeString& text, uint32_t id, 
 
     const size_t m = buttons.find(u'M');
     idLabel_.visible = m != std::u16string::npos;
-    if (idLabel_.visible) buttons.erase(m, 1);
+    if (idLabel_.visible)
+        buttons.erase(m, 1);
 
     const int n = static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](char16_t c) {
         return c == u'O' || c == u'R' || c == u'C' || c == u'N' || c == u'Y' || c == u'A';
@@ -205,7 +228,8 @@ void TVAQMsgForm::CreateButtons(UnicodeString buttons, int count) {
         if (buttons[0] == u'!') {
             buttons.erase(0, 1);
             b.isDefault = true;
-            if (buttons.empty()) break;
+            if (buttons.empty())
+                break;
         }
         b.letter = buttons[0];
         for (const auto& k : kButtonKinds)
@@ -217,7 +241,8 @@ void TVAQMsgForm::CreateButtons(UnicodeString buttons, int count) {
         buttons.erase(0, 1);
         ++i;
     }
-    if (waiting) panelEnabled_ = false;
+    if (waiting)
+        panelEnabled_ = false;
 }
 
 void TVAQMsgForm::OnTimer() {
@@ -235,7 +260,8 @@ void TVAQMsgForm::OnTimer() {
 }
 
 void TVAQMsgForm::ButtonClick(size_t index) {
-    if (index >= buttons_.size() || !panelEnabled_) return;
+    if (index >= buttons_.size() || !panelEnabled_)
+        return;
     modalResult_ = buttons_[index].result;
     visible_ = false;
 }

@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <cstdio>
-#include <mutex>
 #include <exception>
+#include <mutex>
 
 namespace Vaqutil_ns {
 
@@ -26,14 +26,19 @@ bool IsElevated() {
     return (query ? query() : TokenIsElevated()) != 0;
 }
 
-TRegRoot RootOf(TVAQRootKey rootKind) { return rootKind == TVAQRootKey::LocalMachine ? TRegRoot::LocalMachine : TRegRoot::CurrentUser; }
+TRegRoot RootOf(TVAQRootKey rootKind) {
+    return rootKind == TVAQRootKey::LocalMachine ? TRegRoot::LocalMachine : TRegRoot::CurrentUser;
+}
 
 // The machine's root is only read unless the process is elevated.
-bool ReadOnlyRoot(TVAQRootKey rootKind) { return rootKind == TVAQRootKey::LocalMachine && !IsElevated(); }
+bool ReadOnlyRoot(TVAQRootKey rootKind) {
+    return rootKind == TVAQRootKey::LocalMachine && !IsElevated();
+}
 
 UnicodeString ExceptionText(const std::exception& e) {
     std::u16string text;
-    if (!Platform::Utf8ToUtf16(e.what(), text)) text = Platform::Cp1252ToUtf16(e.what());
+    if (!Platform::Utf8ToUtf16(e.what(), text))
+        text = Platform::Cp1252ToUtf16(e.what());
     return text;
 }
 
@@ -53,7 +58,8 @@ void ReportSettingsFileError(const std::exception& e) {
     static std::mutex lock;
     static UnicodeString last;
     std::lock_guard<std::mutex> guard(lock);
-    if (text == last) return;
+    if (text == last)
+        return;
     last = text;
     const std::string line = text.ToUtf8() + "; the default settings are used\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -62,10 +68,15 @@ void ReportSettingsFileError(const std::exception& e) {
 
 } // namespace
 
-void SetOptionsElevationQuery(TElevationQuery query) { elevationQuery.store(query); }
+void SetOptionsElevationQuery(TElevationQuery query) {
+    elevationQuery.store(query);
+}
 
 TVAQOptions::TVAQOptions(TVAQRootKey rootKind, const UnicodeString& programName, const UnicodeString& subKey)
-    : rootKey_(RootOf(rootKind)), readOnly_(ReadOnlyRoot(rootKind)), programName_(programName), subKey_(subKey),
+    : rootKey_(RootOf(rootKind)),
+      readOnly_(ReadOnlyRoot(rootKind)),
+      programName_(programName),
+      subKey_(subKey),
       values_(std::make_unique<TValueMap>()) {
     Read();
 }
@@ -76,7 +87,8 @@ TVAQOptions::~TVAQOptions() {
 }
 
 bool TVAQOptions::OpenPath(TRegistry& registry) const {
-    if (!registry.OpenKey(u"Software", true) || !registry.OpenKey(u"VAQ", true) || !registry.OpenKey(programName_, true))
+    if (!registry.OpenKey(u"Software", true) || !registry.OpenKey(u"VAQ", true) ||
+        !registry.OpenKey(programName_, true))
         return false;
     return subKey_.empty() || registry.OpenKey(subKey_, true);
 }
@@ -100,11 +112,18 @@ void TVAQOptions::Read() {
         if (open) {
             for (const UnicodeString& name : registry.GetValueNames()) {
                 switch (registry.GetDataType(name)) {
-                case Platform::rdString: (*values)[name] = Variant(registry.ReadString(name)); break;
-                case Platform::rdInteger: (*values)[name] = Variant(registry.ReadInteger(name)); break;
+                case Platform::rdString:
+                    (*values)[name] = Variant(registry.ReadString(name));
+                    break;
+                case Platform::rdInteger:
+                    (*values)[name] = Variant(registry.ReadInteger(name));
+                    break;
                 case Platform::rdExpandString:
-                case Platform::rdBinary: break;
-                case Platform::rdUnknown: InfoFormatter().Print(0x2003, u"Unknown data type for : %s", name); break;
+                case Platform::rdBinary:
+                    break;
+                case Platform::rdUnknown:
+                    InfoFormatter().Print(0x2003, u"Unknown data type for : %s", name);
+                    break;
                 }
             }
         }
@@ -122,14 +141,23 @@ bool TVAQOptions::Write() {
     try {
         TRegistry registry(TRegAccess::Full);
         registry.SetRootKey(rootKey_);
-        if (!OpenPath(registry)) return false;
+        if (!OpenPath(registry))
+            return false;
         for (const auto& [name, value] : *values_) {
             switch (value.VarType()) {
-            case varInteger: registry.WriteInteger(name, std::get<int32_t>(value.Value())); break;
-            case varLongWord: registry.WriteInteger(name, static_cast<int32_t>(std::get<uint32_t>(value.Value()))); break;
-            case varBoolean: registry.WriteInteger(name, std::get<bool>(value.Value()) ? 1 : 0); break;
+            case varInteger:
+                registry.WriteInteger(name, std::get<int32_t>(value.Value()));
+                break;
+            case varLongWord:
+                registry.WriteInteger(name, static_cast<int32_t>(std::get<uint32_t>(value.Value())));
+                break;
+            case varBoolean:
+                registry.WriteInteger(name, std::get<bool>(value.Value()) ? 1 : 0);
+                break;
             case varUString:
-            case varString: registry.WriteString(name, value.AsString()); break;
+            case varString:
+                registry.WriteString(name, value.AsString());
+                break;
             default:
                 InfoFormatter().Print(0x2003, u"Unsupported data type for : %s (type: %d)", name,
                                       static_cast<int>(value.VarType()));
@@ -162,11 +190,14 @@ UnicodeString TVAQOptions::GetString(std::u16string_view name) {
 
 std::vector<UnicodeString> TVAQOptions::GetStringList(std::u16string_view prefix) const {
     std::vector<UnicodeString> list;
-    if (prefix.empty()) return list;
+    if (prefix.empty())
+        return list;
     // Names that begin with the prefix follow each other in the map's order, from the prefix on.
     for (auto it = values_->lower_bound(prefix); it != values_->end(); ++it) {
-        if (std::u16string_view(it->first).substr(0, prefix.size()) != prefix) break;
-        if (it->second.IsText()) list.push_back(it->second.AsString());
+        if (std::u16string_view(it->first).substr(0, prefix.size()) != prefix)
+            break;
+        if (it->second.IsText())
+            list.push_back(it->second.AsString());
     }
     return list;
 }
@@ -188,9 +219,10 @@ bool TVAQOptions::IsKnownVAQApp(const UnicodeString& programName, TVAQRootKey ro
         return registry.OpenKey(u"Software", false) && registry.OpenKey(u"VAQ", false) &&
                registry.OpenKey(programName, false);
     } catch (const std::exception& e) {
-        if (dynamic_cast<const Platform::ESettingsFileError*>(&e)) ReportSettingsFileError(e);
-        InfoFormatter().Print(0x2005, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(%s)! err(%s)", programName,
-                              ExceptionText(e));
+        if (dynamic_cast<const Platform::ESettingsFileError*>(&e))
+            ReportSettingsFileError(e);
+        InfoFormatter().Print(0x2005, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(%s)! err(%s)",
+                              programName, ExceptionText(e));
     } catch (...) {
         InfoFormatter().Print(0x2005, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(%s)! UNKNOWN-err",
                               programName);

@@ -27,7 +27,8 @@ namespace {
 // Paths from the system are bytes; text that is not UTF-8 is shown byte by byte.
 UnicodeString PathText(const std::string& path) {
     std::u16string text;
-    if (Platform::Utf8ToUtf16(path, text)) return UnicodeString(std::move(text));
+    if (Platform::Utf8ToUtf16(path, text))
+        return UnicodeString(std::move(text));
     return UnicodeString(Platform::Cp1252ToUtf16(path));
 }
 
@@ -44,7 +45,8 @@ std::string FileNameOf(const std::string& path) {
 // The resolved form of an existing path, else empty.
 std::string RealPath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return {};
+    if (!resolved)
+        return {};
     std::string s = resolved;
     std::free(resolved);
     return s;
@@ -60,7 +62,8 @@ public:
           steadyEnd_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {}
     // Milliseconds left, 0 once passed.
     int64_t Left() const {
-        const auto steady = std::chrono::ceil<std::chrono::milliseconds>(steadyEnd_ - std::chrono::steady_clock::now()).count();
+        const auto steady =
+            std::chrono::ceil<std::chrono::milliseconds>(steadyEnd_ - std::chrono::steady_clock::now()).count();
         const int64_t left = engine_ ? std::min<int64_t>(end_ - InfoFormatter().GetTimeStamp(), steady) : steady;
         return std::max<int64_t>(left, 0);
     }
@@ -83,10 +86,14 @@ UnicodeString ListText(const TVAQProcessList& list) {
 // The dispatcher's reasons of a failed post, as the system error numbers the log explains.
 uint32_t PostErrorNumber(uint32_t postError) {
     switch (postError) {
-    case ERROR_NOT_ENOUGH_QUOTA: return EAGAIN;
-    case ERROR_INVALID_WINDOW_HANDLE: return EINVAL;
-    case ERROR_INVALID_THREAD_ID: return ESRCH;
-    default: return postError;
+    case ERROR_NOT_ENOUGH_QUOTA:
+        return EAGAIN;
+    case ERROR_INVALID_WINDOW_HANDLE:
+        return EINVAL;
+    case ERROR_INVALID_THREAD_ID:
+        return ESRCH;
+    default:
+        return postError;
     }
 }
 
@@ -126,32 +133,40 @@ void TerminateLogged(Platform::TProcessHandle& h) {
 
 std::string TVAQProcessInfo::ComponentPath(const UnicodeString& name) {
     std::string path = name.ToUtf8();
-    if (path.empty()) return path;
+    if (path.empty())
+        return path;
     // A bare file name is our component beside the own program.
-    if (path.find('/') == std::string::npos) path = FolderOf(Platform::GetCurrentImagePath()) + "/" + path;
-    if (std::string resolved = RealPath(path); !resolved.empty()) return resolved;
+    if (path.find('/') == std::string::npos)
+        path = FolderOf(Platform::GetCurrentImagePath()) + "/" + path;
+    if (std::string resolved = RealPath(path); !resolved.empty())
+        return resolved;
     // A file that is not (or no longer) there: its name in the resolved folder.
     std::error_code ec;
     const std::string normal = std::filesystem::absolute(path, ec).lexically_normal().string();
-    if (ec) return path;
+    if (ec)
+        return path;
     const std::string folder = RealPath(FolderOf(normal).empty() ? "/" : FolderOf(normal));
-    if (folder.empty()) return normal;
+    if (folder.empty())
+        return normal;
     return (folder == "/" ? std::string() : folder) + "/" + FileNameOf(normal);
 }
 
 int32_t TVAQProcessInfo::CountMatches(const std::vector<Platform::TProcessEntry>& processes, const UnicodeString& name,
                                       const std::string& componentPath, uint32_t uid, bool contains,
                                       TVAQProcessList* list) {
-    if (componentPath.empty()) return 0;
+    if (componentPath.empty())
+        return 0;
     const std::string folder = FolderOf(componentPath);
     const std::string fileName = FileNameOf(componentPath);
     int32_t count = 0;
     for (const auto& p : processes) {
-        if (p.processId == 0 || p.imagePath.empty() || p.ownerUid != uid) continue;
+        if (p.processId == 0 || p.imagePath.empty() || p.ownerUid != uid)
+            continue;
         const bool match = contains ? FolderOf(p.imagePath) == folder && !fileName.empty() &&
                                           FileNameOf(p.imagePath).find(fileName) != std::string::npos
                                     : p.imagePath == componentPath;
-        if (!match) continue;
+        if (!match)
+            continue;
         ++count;
         const UnicodeString path = PathText(p.imagePath);
         if (list) {
@@ -178,16 +193,18 @@ int32_t TVAQProcessInfo::CountRunningInstances(const UnicodeString& name, TVAQPr
         error = e.code().value() ? e.code().value() : EIO;
     }
     if (error) {
-        InfoFormatter().Print(0x8002, u"TVAQProcessInfo::CountRunningInstances - proc-name(%s) - EnumProcesses failed!", name);
+        InfoFormatter().Print(0x8002, u"TVAQProcessInfo::CountRunningInstances - proc-name(%s) - EnumProcesses failed!",
+                              name);
         return -1;
     }
-    InfoFormatter().Print(0x8005,
-                          u"TVAQProcessInfo::CountRunningInstances - proc-name(%s) - search process-name by process-ids(%u)!",
-                          name, static_cast<uint32_t>(processes.size()));
+    InfoFormatter().Print(
+        0x8005, u"TVAQProcessInfo::CountRunningInstances - proc-name(%s) - search process-name by process-ids(%u)!",
+        name, static_cast<uint32_t>(processes.size()));
     return CountMatches(processes, name, component, Platform::GetCurrentUserId(), contains, list);
 }
 
-int32_t TVAQProcessInfo::WaitCountRunningInstances(const UnicodeString& name, int32_t allowed, uint32_t timeoutMs, bool pump) {
+int32_t TVAQProcessInfo::WaitCountRunningInstances(const UnicodeString& name, int32_t allowed, uint32_t timeoutMs,
+                                                   bool pump) {
     const TDeadline deadline(timeoutMs);
     TVAQProcessList list;
     int32_t count = CountRunningInstances(name, &list, false);
@@ -206,9 +223,10 @@ int32_t TVAQProcessInfo::WaitCountRunningInstances(const UnicodeString& name, in
         count = CountRunningInstances(name, &list, false);
     }
     if (count > allowed && timeoutMs != 0)
-        InfoFormatter().Print(0x8003,
-                              u"TVAQProcessInfo::WaitCountRunningInstances - count(%i) more processes of(%s) still runing! List(%s)",
-                              count - allowed, name, ListText(list));
+        InfoFormatter().Print(
+            0x8003,
+            u"TVAQProcessInfo::WaitCountRunningInstances - count(%i) more processes of(%s) still runing! List(%s)",
+            count - allowed, name, ListText(list));
     return count;
 }
 
@@ -217,9 +235,11 @@ bool TVAQProcessInfo::Close(uint32_t processId, int32_t timeoutMs, bool terminat
     int error = h.Open(processId);
     uint32_t owner = Platform::kUnknownUid;
     // Only processes of the own user are ever asked to close or terminated.
-    if (!error && (Platform::GetProcessOwner(processId, owner) != 0 || owner != Platform::GetCurrentUserId())) error = EPERM;
+    if (!error && (Platform::GetProcessOwner(processId, owner) != 0 || owner != Platform::GetCurrentUserId()))
+        error = EPERM;
     if (error) {
-        InfoFormatter().Print(0x8002, u"TVAQProcessInfo::Close - failed to get process handle for procid(%u)!", processId);
+        InfoFormatter().Print(0x8002, u"TVAQProcessInfo::Close - failed to get process handle for procid(%u)!",
+                              processId);
         return false;
     }
     bool closed = false;
@@ -228,7 +248,8 @@ bool TVAQProcessInfo::Close(uint32_t processId, int32_t timeoutMs, bool terminat
                           processId, timeoutMs);
     error = h.RequestClose();
     if (!error) {
-        InfoFormatter().Print(0x8004, u"TVAQProcessInfo::Close - close request for proces-id(%u), succeeded", processId);
+        InfoFormatter().Print(0x8004, u"TVAQProcessInfo::Close - close request for proces-id(%u), succeeded",
+                              processId);
         closed = true;
     } else {
         InfoFormatter().PrintWin32Error(
@@ -236,44 +257,54 @@ bool TVAQProcessInfo::Close(uint32_t processId, int32_t timeoutMs, bool terminat
             static_cast<uint32_t>(error));
     }
     if (!closed && terminate) {
-        InfoFormatter().Print(0x8004,
-                              u"TVAQProcessInfo::Close - failed to stop process through close request for proces-id(%u), "
-                              u"start terminate ...",
-                              processId);
+        InfoFormatter().Print(
+            0x8004,
+            u"TVAQProcessInfo::Close - failed to stop process through close request for proces-id(%u), "
+            u"start terminate ...",
+            processId);
         TerminateLogged(h);
         closed = terminated = true;
     }
     InfoFormatter().Print(0x8004, u"TVAQProcessInfo::Close (1) - wait for proces-id(%u), to terminate ...", processId);
-    if (!WaitLogged(h, 1, timeoutMs)) closed = false;
+    if (!WaitLogged(h, 1, timeoutMs))
+        closed = false;
     if (!closed && terminate && !terminated) {
         closed = true;
-        InfoFormatter().Print(0x8004, u"TVAQProcessInfo::Close - wait to process stopped failed, start terminate as last chance ...");
+        InfoFormatter().Print(
+            0x8004, u"TVAQProcessInfo::Close - wait to process stopped failed, start terminate as last chance ...");
         TerminateLogged(h);
-        InfoFormatter().Print(0x8004, u"TVAQProcessInfo::Close (2) - wait for proces-id(%u), to terminate ...", processId);
-        if (!WaitLogged(h, 2, timeoutMs)) closed = false;
+        InfoFormatter().Print(0x8004, u"TVAQProcessInfo::Close (2) - wait for proces-id(%u), to terminate ...",
+                              processId);
+        if (!WaitLogged(h, 2, timeoutMs))
+            closed = false;
     }
     return closed;
 }
 
 int32_t TVAQProcessInfo::CountModuleLoaded(const UnicodeString& modulePath, TVAQProcessList* list) {
     const std::string module = RealPath(modulePath.ToUtf8());
-    if (module.empty()) return 0;
+    if (module.empty())
+        return 0;
     std::vector<Platform::TProcessEntry> processes;
     if (const int e = Platform::EnumProcesses(processes)) {
-        InfoFormatter().PrintWin32Error(0x8002, u"TVAQProcessInfo::CountModuleLoaded - process list failed!", static_cast<uint32_t>(e));
+        InfoFormatter().PrintWin32Error(0x8002, u"TVAQProcessInfo::CountModuleLoaded - process list failed!",
+                                        static_cast<uint32_t>(e));
         return 0;
     }
     const UnicodeString moduleText = PathText(module);
     int32_t count = 0;
     std::vector<std::string> mapped;
     for (const auto& p : processes) {
-        if (Platform::GetProcessMappedFiles(p.processId, mapped) != 0) continue;
-        if (std::find(mapped.begin(), mapped.end(), module) == mapped.end()) continue;
+        if (Platform::GetProcessMappedFiles(p.processId, mapped) != 0)
+            continue;
+        if (std::find(mapped.begin(), mapped.end(), module) == mapped.end())
+            continue;
         ++count;
         const UnicodeString exeName = PathText(FileNameOf(p.imagePath));
         InfoFormatter().Print(0x105, u"TVAQProcessInfo::CountModuleLoaded - Found module(%s) loaded in process(%s/%i)",
                               moduleText, exeName, static_cast<int32_t>(p.processId));
-        if (list) list->push_back({exeName, p.processId});
+        if (list)
+            list->push_back({exeName, p.processId});
     }
     return count;
 }
@@ -293,7 +324,8 @@ int PostMessageChecked(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, const c
         // A full queue fails every post until its thread catches up: report it once, drop
         // nothing that is queued, and let the program go on.
         std::lock_guard<std::mutex> g(g_fullLock);
-        if (!g_fullThreads.insert(threadId).second) return 0;
+        if (!g_fullThreads.insert(threadId).second)
+            return 0;
         g_anyFull.store(true, std::memory_order_relaxed);
     }
     InfoFormatter().PrintWin32Error(
@@ -305,13 +337,17 @@ int PostMessageChecked(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, const c
 }
 
 void SetThreadName(const char* name) {
-    if (name) Platform::SetCurrentThreadName(name);
+    if (name)
+        Platform::SetCurrentThreadName(name);
 }
 
-int TokenIsElevated() { return Platform::IsElevated() ? 1 : 0; }
+int TokenIsElevated() {
+    return Platform::IsElevated() ? 1 : 0;
+}
 
 bool EnvironmentVariableExists(const char16_t* name) {
-    if (!name) return false;
+    if (!name)
+        return false;
     return Platform::EnvironmentVariableExists(UnicodeString(name).ToUtf8().c_str());
 }
 

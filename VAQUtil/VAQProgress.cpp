@@ -16,33 +16,40 @@ std::atomic<bool> g_enabled{false};
 TOPMChangeNotifier g_notifier;
 
 IOPMProgressMonitor* Available() {
-    if (!Platform::IsMainThread() || !g_enabled.load()) return nullptr;
+    if (!Platform::IsMainThread() || !g_enabled.load())
+        return nullptr;
     return g_monitor.load();
 }
 
 template <class Fn>
 bool Forward(Fn&& fn) {
     IOPMProgressMonitor* m = Available();
-    if (!m) return false;
+    if (!m)
+        return false;
     fn(*m);
     return true;
 }
 
 } // namespace
 
-void OPMSetChangeNotifier(TOPMChangeNotifier notifier) { g_notifier = std::move(notifier); }
+void OPMSetChangeNotifier(TOPMChangeNotifier notifier) {
+    g_notifier = std::move(notifier);
+}
 
 bool OPMSetMonitor(IOPMProgressMonitor* monitor) {
     IOPMProgressMonitor* previous = g_monitor.load();
     if (monitor != previous) {
         g_monitor.store(monitor);
-        if (g_notifier) g_notifier(monitor, previous);
+        if (g_notifier)
+            g_notifier(monitor, previous);
     }
     g_enabled.store(false);
     return true;
 }
 
-IOPMProgressMonitor* OPMGetMonitor() { return g_monitor.load(); }
+IOPMProgressMonitor* OPMGetMonitor() {
+    return g_monitor.load();
+}
 
 bool OPMDisable() {
     g_enabled.store(false);
@@ -63,7 +70,9 @@ bool OPMEnable() {
     return false;
 }
 
-bool OPMCheckAvailable() { return Available() != nullptr; }
+bool OPMCheckAvailable() {
+    return Available() != nullptr;
+}
 
 bool OPMBeginTask(const UnicodeString& title, uint32_t steps) {
     return Forward([&](IOPMProgressMonitor& m) { m.BeginTask(title, steps); });
@@ -105,32 +114,38 @@ void TOPMRunable::Start(const UnicodeString& title, uint32_t steps) {
 }
 
 void TOPMRunable::SetStepCount(uint32_t count) {
-    if (!started_ || count == stepCount_) return;
+    if (!started_ || count == stepCount_)
+        return;
     stepCount_ = count;
     started_ = OPMSetStepCount(count);
 }
 
 bool TOPMRunable::SetPosition(uint32_t position) {
-    if (!started_ || position_ >= position) return false;
+    if (!started_ || position_ >= position)
+        return false;
     position_ = position;
     started_ = OPMSetPosition(position);
     return started_;
 }
 
 void TOPMRunable::Step(uint32_t steps) {
-    if (started_) SetPosition(position_ + steps);
+    if (started_)
+        SetPosition(position_ + steps);
 }
 
 void TOPMRunable::SetText(const UnicodeString& text) {
-    if (started_) started_ = OPMSetTaskText(text);
+    if (started_)
+        started_ = OPMSetTaskText(text);
 }
 
 void TOPMRunable::StepText(uint32_t steps, const UnicodeString& text) {
-    if (started_ && SetPosition(position_ + steps)) SetText(text);
+    if (started_ && SetPosition(position_ + steps))
+        SetText(text);
 }
 
 void TOPMRunable::Finish(bool success) {
-    if (!started_) return;
+    if (!started_)
+        return;
     OPMEndTask(success);
     started_ = false;
 }

@@ -31,9 +31,11 @@ int64_t MsSince(TClock::time_point start) {
 bool ToArgument(std::u16string_view text, std::string& out) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c == 0) return false;
+        if (c == 0)
+            return false;
         if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return false;
             ++i;
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
@@ -51,10 +53,14 @@ int ReapExitCode(uint32_t processId, uint32_t& code) {
     do {
         r = ::waitpid(static_cast<pid_t>(processId), &status, 0);
     } while (r < 0 && errno == EINTR);
-    if (r < 0) return errno;
-    if (WIFEXITED(status)) code = static_cast<uint32_t>(WEXITSTATUS(status));
-    else if (WIFSIGNALED(status)) code = 128u + static_cast<uint32_t>(WTERMSIG(status));
-    else return ECHILD;
+    if (r < 0)
+        return errno;
+    if (WIFEXITED(status))
+        code = static_cast<uint32_t>(WEXITSTATUS(status));
+    else if (WIFSIGNALED(status))
+        code = 128u + static_cast<uint32_t>(WTERMSIG(status));
+    else
+        return ECHILD;
     return 0;
 }
 
@@ -72,7 +78,8 @@ void ReapWhenEnded(uint32_t processId) {
 }
 
 bool IsHostNameLabel(std::string_view label) {
-    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+        return false;
     return std::all_of(label.begin(), label.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     });
@@ -80,15 +87,18 @@ bool IsHostNameLabel(std::string_view label) {
 
 // The host as it goes into a URL, or false when it is no address and no host name.
 bool UrlHost(std::u16string_view text, std::string& host) {
-    if (text.empty() || text.size() > 253) return false;
+    if (text.empty() || text.size() > 253)
+        return false;
     std::string ascii;
     for (const char16_t c : text) {
-        if (c <= 0x20 || c >= 0x7F) return false;
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
         ascii.push_back(static_cast<char>(c));
     }
     unsigned char address[16];
     if (ascii.find(':') != std::string::npos) {
-        if (::inet_pton(AF_INET6, ascii.c_str(), address) != 1) return false;
+        if (::inet_pton(AF_INET6, ascii.c_str(), address) != 1)
+            return false;
         host = "[" + ascii + "]";
         return true;
     }
@@ -101,12 +111,15 @@ bool UrlHost(std::u16string_view text, std::string& host) {
     for (;;) {
         const size_t dot = rest.find('.');
         last = rest.substr(0, dot);
-        if (!IsHostNameLabel(last)) return false;
-        if (dot == std::string_view::npos) break;
+        if (!IsHostNameLabel(last))
+            return false;
+        if (dot == std::string_view::npos)
+            break;
         rest.remove_prefix(dot + 1);
     }
     // A name whose last part is a number would be read as a (broken) address.
-    if (std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    if (std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
     host = ascii;
     return true;
 }
@@ -114,7 +127,8 @@ bool UrlHost(std::u16string_view text, std::string& host) {
 UnicodeString JoinParameters(const std::vector<UnicodeString>& parameters) {
     UnicodeString text;
     for (const auto& p : parameters) {
-        if (!text.empty()) text += u' ';
+        if (!text.empty())
+            text += u' ';
         text += p;
     }
     return text;
@@ -127,40 +141,50 @@ void WriteConsole(const std::string& utf8) {
 
 } // namespace
 
-TVaqShellExecute::TVaqShellExecute(const UnicodeString& verb, const UnicodeString& fileName, std::vector<UnicodeString> parameters)
+TVaqShellExecute::TVaqShellExecute(const UnicodeString& verb, const UnicodeString& fileName,
+                                   std::vector<UnicodeString> parameters)
     : Verb(verb), FileName(fileName), Parameters(std::move(parameters)) {}
 
-TVaqShellExecute::~TVaqShellExecute() { TerminateAndWait(); }
+TVaqShellExecute::~TVaqShellExecute() {
+    TerminateAndWait();
+}
 
 bool TVaqShellExecute::BuildDeviceUrl(const UnicodeString& host, uint32_t port, bool https, UnicodeString& url) {
     std::string h;
-    if (port > 65535 || !UrlHost(host, h)) return false;
+    if (port > 65535 || !UrlHost(host, h))
+        return false;
     std::string text = (https ? "https://" : "http://") + h;
-    if (port != 0) text += ":" + std::to_string(port);
+    if (port != 0)
+        text += ":" + std::to_string(port);
     url = UnicodeString::FromUtf8(text);
     return true;
 }
 
-std::unique_ptr<TVaqShellExecute> TVaqShellExecute::ForDeviceWebPage(const UnicodeString& host, uint32_t port, bool https) {
+std::unique_ptr<TVaqShellExecute> TVaqShellExecute::ForDeviceWebPage(const UnicodeString& host, uint32_t port,
+                                                                     bool https) {
     UnicodeString url;
     if (!BuildDeviceUrl(host, port, https, url)) {
-        InfoFormatter().Print(0x8002, u"TVaqShellExecute - refused to open the web page of the device address(%s) port(%u)",
-                              host, port);
+        InfoFormatter().Print(
+            0x8002, u"TVaqShellExecute - refused to open the web page of the device address(%s) port(%u)", host, port);
         return nullptr;
     }
-    auto call = std::make_unique<TVaqShellExecute>(u"open", UnicodeString::FromUtf8(kUrlOpener), std::vector<UnicodeString>{url});
+    auto call = std::make_unique<TVaqShellExecute>(u"open", UnicodeString::FromUtf8(kUrlOpener),
+                                                   std::vector<UnicodeString>{url});
     call->UseShellExecuteEx = true;
     return call;
 }
 
 bool TVaqShellExecute::Call() {
-    if (called_) throw std::logic_error("TVaqShellExecute::Call: one object serves one call");
+    if (called_)
+        throw std::logic_error("TVaqShellExecute::Call: one object serves one call");
     called_ = true;
-    config_ = TConfig{Verb, FileName, Parameters, UseShellExecuteEx, WaitForProcess, PumpMessages, PumpWnd, TimeOutMs, Starter};
+    config_ = TConfig{Verb,    FileName,  Parameters, UseShellExecuteEx, WaitForProcess, PumpMessages,
+                      PumpWnd, TimeOutMs, Starter};
 
     const auto start = TClock::now();
     auto lastProgress = start;
-    if (ConsoleProgress) WriteConsole("\n" + ConsoleText.ToUtf8() + " : ");
+    if (ConsoleProgress)
+        WriteConsole("\n" + ConsoleText.ToUtf8() + " : ");
     Start();
 
     bool timedOut = false;
@@ -175,7 +199,8 @@ bool TVaqShellExecute::Call() {
         } catch (...) {
             InfoFormatter().Print(0x4002, u"Exception caught while Application->ProcessMessages()!");
         }
-        if (done_.IsSet()) break;
+        if (done_.IsSet())
+            break;
         const int64_t elapsed = MsSince(start);
         if (TimeOutMs >= 0 && elapsed >= TimeOutMs) {
             timedOut = true;
@@ -198,10 +223,9 @@ bool TVaqShellExecute::Call() {
         ProcessExitCode = State == TShellExecState::Ended ? result_.exitCode : 0;
         ProcessHandle = std::move(result_.handle);
     }
-    InfoFormatter().Print(0x8004,
-                          u"TVaqShellExecute::Call -> done. Success(%s) execution time(%Li ms) to-time(%i ms) did-to(%s)",
-                          Success ? u"TRUE" : u"FALSE", ExecutionTime, TimeOutMs,
-                          State == TShellExecState::TimedOut ? u"YES" : u"NO");
+    InfoFormatter().Print(
+        0x8004, u"TVaqShellExecute::Call -> done. Success(%s) execution time(%Li ms) to-time(%i ms) did-to(%s)",
+        Success ? u"TRUE" : u"FALSE", ExecutionTime, TimeOutMs, State == TShellExecState::TimedOut ? u"YES" : u"NO");
     return Success;
 }
 
@@ -215,7 +239,8 @@ void TVaqShellExecute::Execute() {
     InfoFormatter().Print(0x8004, u"TVaqShellExecute::Execute ENTER");
     try {
         Platform::SetCurrentThreadName("SHELLEXEC");
-        if (!Terminated()) Run();
+        if (!Terminated())
+            Run();
     } catch (const std::exception& e) {
         SetResult(false, TShellExecState::Failed);
         InfoFormatter().Print(0x8002, u"TVaqShellExecute::Execute - exception: %s", e.what());
@@ -258,8 +283,9 @@ void TVaqShellExecute::Run() {
         const int error = c.starter(argv, pid);
         if (error) {
             SetResult(false, TShellExecState::Failed);
-            InfoFormatter().PrintWin32Error(0x8002, Platform::Format(u"TVaqShellExecute::Execute - error on call of %s", callText),
-                                            static_cast<uint32_t>(error));
+            InfoFormatter().PrintWin32Error(
+                0x8002, Platform::Format(u"TVaqShellExecute::Execute - error on call of %s", callText),
+                static_cast<uint32_t>(error));
             return;
         }
         processId_.store(pid);
@@ -276,10 +302,12 @@ void TVaqShellExecute::Run() {
         SetResult(true, TShellExecState::Started);
         InfoFormatter().Print(0x8004, u"TVaqShellExecute::Execute call done OK %s", callText);
         process = std::make_unique<Platform::TProcessHandle>();
-        if (process->Open(pid) != 0) process.reset();
+        if (process->Open(pid) != 0)
+            process.reset();
     } else {
         SetResult(false, TShellExecState::Failed);
-        InfoFormatter().PrintWin32Error(0x8002, Platform::Format(u"TVaqShellExecute::Execute - error on call of %s", callText),
+        InfoFormatter().PrintWin32Error(0x8002,
+                                        Platform::Format(u"TVaqShellExecute::Execute - error on call of %s", callText),
                                         static_cast<uint32_t>(error));
         InfoFormatter().Print(0x8002, u"TVaqShellExecute::Execute - failed to call %s; error = 0x%08X ", callText,
                               static_cast<uint32_t>(error));
@@ -287,7 +315,8 @@ void TVaqShellExecute::Run() {
 
     if (!process) {
         InfoFormatter().Print(0x8003, u"TVaqShellExecute::Execute got NO handle after call %s)", callText);
-        if (error == 0) ReapWhenEnded(pid);
+        if (error == 0)
+            ReapWhenEnded(pid);
     } else if (!c.waitForProcess) {
         ReapWhenEnded(pid);
         std::lock_guard<std::mutex> g(resultLock_);
@@ -305,12 +334,14 @@ void TVaqShellExecute::WaitForEnd(Platform::TProcessHandle& process, const Unico
     if (!c.pumpMessages) {
         switch (process.WaitFor(c.timeOutMs, error)) {
         case Platform::TProcessWait::Ended:
-            InfoFormatter().Print(0x8004, u"TVaqShellExecute::Execute wait for signal handle after call %s done OK", callText);
+            InfoFormatter().Print(0x8004, u"TVaqShellExecute::Execute wait for signal handle after call %s done OK",
+                                  callText);
             ReadExitCode(pid, callText, false);
             return;
         case Platform::TProcessWait::Timeout:
-            InfoFormatter().Print(0x8002, u"TVaqShellExecute::Execute - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
-                                  callText, 0u);
+            InfoFormatter().Print(
+                0x8002, u"TVaqShellExecute::Execute - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
+                callText, 0u);
             SetResult(false, TShellExecState::TimedOut);
             break;
         case Platform::TProcessWait::Failed:
@@ -330,14 +361,15 @@ void TVaqShellExecute::WaitForEnd(Platform::TProcessHandle& process, const Unico
         const int64_t left = c.timeOutMs < 0 ? 20 : std::clamp<int64_t>(c.timeOutMs - MsSince(start), 0, 20);
         switch (process.WaitFor(left, error)) {
         case Platform::TProcessWait::Ended:
-            InfoFormatter().Print(0x8004, u"TVaqShellExecute::Execute/PumpMsgs wait for signal handle after call %s done OK",
-                                  callText);
+            InfoFormatter().Print(
+                0x8004, u"TVaqShellExecute::Execute/PumpMsgs wait for signal handle after call %s done OK", callText);
             ReadExitCode(pid, callText, true);
             return;
         case Platform::TProcessWait::Failed:
             // A failed wait fails again at once; it ends the wait.
             InfoFormatter().PrintWin32Error(
-                0x8002, Platform::Format(u"TVaqShellExecute::Execute/PumpMsgs - error on stop process call %s", callText),
+                0x8002,
+                Platform::Format(u"TVaqShellExecute::Execute/PumpMsgs - error on stop process call %s", callText),
                 static_cast<uint32_t>(error));
             SetResult(false, TShellExecState::Failed);
             ReapWhenEnded(pid);
@@ -346,11 +378,13 @@ void TVaqShellExecute::WaitForEnd(Platform::TProcessHandle& process, const Unico
             break;
         }
         TMsg msg;
-        while (::PeekMessage(msg, true, c.pumpWnd)) ::DispatchMessage(msg);
+        while (::PeekMessage(msg, true, c.pumpWnd))
+            ::DispatchMessage(msg);
         if (c.timeOutMs >= 0 && MsSince(start) >= c.timeOutMs) {
-            InfoFormatter().Print(0x8002,
-                                  u"TVaqShellExecute::Execute/PumpMsgs - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
-                                  callText, 0u);
+            InfoFormatter().Print(
+                0x8002,
+                u"TVaqShellExecute::Execute/PumpMsgs - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
+                callText, 0u);
             SetResult(false, TShellExecState::TimedOut);
             ReapWhenEnded(pid);
             return;
@@ -374,19 +408,24 @@ void TVaqShellExecute::ReadExitCode(uint32_t processId, const UnicodeString& cal
     // Without its exit code the run cannot count as done.
     SetResult(false, TShellExecState::Failed);
     if (pump) {
+        InfoFormatter().Print(0x8002,
+                              u"TVaqShellExecute::Execute/PumpMsgs - failed to get exitcode for process call %s, "
+                              u"TIMEOUT, error = 0x%08X ",
+                              callText, static_cast<uint32_t>(error));
+        InfoFormatter().PrintWin32Error(
+            0x8002,
+            Platform::Format(
+                u"TVaqShellExecute::Execute/PumpMsgs - error after failed \"get exitcode\" for process call %s",
+                callText),
+            static_cast<uint32_t>(error));
+    } else {
         InfoFormatter().Print(
-            0x8002, u"TVaqShellExecute::Execute/PumpMsgs - failed to get exitcode for process call %s, TIMEOUT, error = 0x%08X ",
+            0x8002, u"TVaqShellExecute::Execute - failed to get exitcode for process call %s, TIMEOUT, error = 0x%08X ",
             callText, static_cast<uint32_t>(error));
         InfoFormatter().PrintWin32Error(
             0x8002,
-            Platform::Format(u"TVaqShellExecute::Execute/PumpMsgs - error after failed \"get exitcode\" for process call %s", callText),
-            static_cast<uint32_t>(error));
-    } else {
-        InfoFormatter().Print(0x8002,
-                              u"TVaqShellExecute::Execute - failed to get exitcode for process call %s, TIMEOUT, error = 0x%08X ",
-                              callText, static_cast<uint32_t>(error));
-        InfoFormatter().PrintWin32Error(
-            0x8002, Platform::Format(u"TVaqShellExecute::Execute - error after failed \"get exitcode\" for process call %s", callText),
+            Platform::Format(u"TVaqShellExecute::Execute - error after failed \"get exitcode\" for process call %s",
+                             callText),
             static_cast<uint32_t>(error));
     }
 }

@@ -40,7 +40,8 @@ public:
     static constexpr const char* kUrlOpener = "/usr/bin/xdg-open";
 
     // verb: "open" or empty; anything else (such as "runas") is refused.
-    TVaqShellExecute(const UnicodeString& verb, const UnicodeString& fileName, std::vector<UnicodeString> parameters = {});
+    TVaqShellExecute(const UnicodeString& verb, const UnicodeString& fileName,
+                     std::vector<UnicodeString> parameters = {});
     ~TVaqShellExecute() override;
 
     // "http://" or "https://", the host and, when port is not 0, ":" and the port. The host must

@@ -25,9 +25,11 @@ class CSingletonT {
 public:
     // The instance, created on first use.
     static T& Instance() {
-        if (T* existing = instance_.load(std::memory_order_acquire)) return *existing;
+        if (T* existing = instance_.load(std::memory_order_acquire))
+            return *existing;
         TFlag flag;
-        if (T* existing = instance_.load(std::memory_order_acquire)) return *existing;
+        if (T* existing = instance_.load(std::memory_order_acquire))
+            return *existing;
         T* created = new T();
         instance_.store(created, std::memory_order_release);
         return *created;
@@ -41,7 +43,8 @@ public:
     static bool DestroyInstance() {
         TFlag flag;
         T* existing = instance_.load(std::memory_order_acquire);
-        if (!existing) return false;
+        if (!existing)
+            return false;
         delete existing;
         instance_.store(nullptr, std::memory_order_release);
         return true;
@@ -66,7 +69,8 @@ private:
             const uint32_t self = Platform::GetCurrentThreadId();
             while (busy_.exchange(true, std::memory_order_acquire)) {
                 if (owner_.load(std::memory_order_relaxed) == self)
-                    throw std::logic_error("CSingletonT: the instance was asked for while it is being created or destroyed");
+                    throw std::logic_error(
+                        "CSingletonT: the instance was asked for while it is being created or destroyed");
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             owner_.store(self, std::memory_order_relaxed);

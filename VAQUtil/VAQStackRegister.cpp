@@ -20,7 +20,8 @@ TStackRegister::TStackRegister(const char16_t* name, uint32_t capacity)
     : acquired_(Vaqinfo_ns::DbgHelp().Acquire()), name_(name), capacity_(capacity) {}
 
 TStackRegister::~TStackRegister() {
-    if (acquired_) Vaqinfo_ns::DbgHelp().Release();
+    if (acquired_)
+        Vaqinfo_ns::DbgHelp().Release();
 }
 
 uint32_t TStackRegister::Used() const {
@@ -35,17 +36,21 @@ bool TStackRegister::Reserved() const {
 
 void TStackRegister::Add(const char* action, const void* const* frames, uint32_t frameCount, int32_t min, int32_t max) {
     TStackRegisterEntry e{};
-    if (action) std::strncpy(e.action, action, sizeof e.action - 1);
+    if (action)
+        std::strncpy(e.action, action, sizeof e.action - 1);
     e.frameCount = std::min<uint32_t>(frameCount, 32);
-    for (uint32_t i = 0; i < e.frameCount; ++i) e.frames[i] = frames ? frames[i] : nullptr;
+    for (uint32_t i = 0; i < e.frameCount; ++i)
+        e.frames[i] = frames ? frames[i] : nullptr;
     e.active = 1;
     e.hits = 1;
     e.min = min;
     e.max = max;
 
     std::lock_guard<std::mutex> g(lock_);
-    if (capacity_ == 0) return;
-    if (!entries_) entries_ = std::make_unique<TStackRegisterEntry[]>(capacity_); // zeroed
+    if (capacity_ == 0)
+        return;
+    if (!entries_)
+        entries_ = std::make_unique<TStackRegisterEntry[]>(capacity_); // zeroed
     for (uint32_t i = 0; i < used_; ++i) {
         TStackRegisterEntry& stored = entries_[i];
         if (stored.frameCount == e.frameCount && std::strcmp(stored.action, e.action) == 0 &&
@@ -54,7 +59,8 @@ void TStackRegister::Add(const char* action, const void* const* frames, uint32_t
             return;
         }
     }
-    if (used_ < capacity_) entries_[used_++] = e;
+    if (used_ < capacity_)
+        entries_[used_++] = e;
 }
 
 void TStackRegister::Dump(uint32_t maxCount) {
@@ -69,9 +75,11 @@ void TStackRegister::Dump(uint32_t maxCount) {
     Vaqinfo_ns::TVAQDbgHlpFcts fcts;
     for (uint32_t i = 0; i < n; ++i) {
         const TStackRegisterEntry& e = entries_[i];
-        if (!e.active) continue;
+        if (!e.active)
+            continue;
         AnsiString text;
-        if (e.min != 0 || e.max != 0) text += Platform::Format("\tAction: %s Min(%d) Max(%d)\n", e.action, e.min, e.max);
+        if (e.min != 0 || e.max != 0)
+            text += Platform::Format("\tAction: %s Min(%d) Max(%d)\n", e.action, e.min, e.max);
         for (uint32_t f = 2; f < e.frameCount && e.frames[f]; ++f) {
             Platform::TStackSymbol symbol;
             if (fcts.Symbol(e.frames[f], symbol))
@@ -80,7 +88,8 @@ void TStackRegister::Dump(uint32_t maxCount) {
             else
                 text += Platform::Format("\t%p\n", e.frames[f]);
         }
-        if (text.size() > kMaxEntryText - 1) text.resize(kMaxEntryText - 1);
+        if (text.size() > kMaxEntryText - 1)
+            text.resize(kMaxEntryText - 1);
         log.Print(kDumpCode, u"\nHitCount :%u\n%S \n", e.hits, text);
     }
 }

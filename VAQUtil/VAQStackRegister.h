@@ -9,9 +9,9 @@ namespace Vaqutil_ns {
 
 // One call stack of a register.
 struct TStackRegisterEntry {
-    char action[32];         // a name: at most 31 characters and a terminating zero
-    const void* frames[32];  // innermost first; a null address ends the stack
-    int32_t active;          // an entry with 0 here is not printed
+    char action[32];        // a name: at most 31 characters and a terminating zero
+    const void* frames[32]; // innermost first; a null address ends the stack
+    int32_t active;         // an entry with 0 here is not printed
     uint32_t hits;
     uint32_t frameCount;
     int32_t min;

@@ -64,9 +64,18 @@ bool IsControlOrSpace(char16_t ch) noexcept {
         return true;
     switch (ch) {
     case 0x1680:
-    case 0x2000: case 0x2001: case 0x2002: case 0x2003: case 0x2004: case 0x2005: case 0x2006:
-    case 0x2008: case 0x2009: case 0x200A:
-    case 0x2028: case 0x2029:
+    case 0x2000:
+    case 0x2001:
+    case 0x2002:
+    case 0x2003:
+    case 0x2004:
+    case 0x2005:
+    case 0x2006:
+    case 0x2008:
+    case 0x2009:
+    case 0x200A:
+    case 0x2028:
+    case 0x2029:
     case 0x205F:
     case 0x3000:
         return true;
@@ -75,8 +84,12 @@ bool IsControlOrSpace(char16_t ch) noexcept {
     }
 }
 
-bool IsHighSurrogate(char16_t ch) noexcept { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool IsLowSurrogate(char16_t ch) noexcept { return ch >= 0xDC00 && ch <= 0xDFFF; }
+bool IsHighSurrogate(char16_t ch) noexcept {
+    return ch >= 0xD800 && ch <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t ch) noexcept {
+    return ch >= 0xDC00 && ch <= 0xDFFF;
+}
 
 void AppendEscape(std::u16string& out, char16_t ch, bool report) {
     static constexpr char16_t digits[] = u"0123456789abcdef";
@@ -87,8 +100,8 @@ void AppendEscape(std::u16string& out, char16_t ch, bool report) {
     out += digits[(ch >> 4) & 0xF];
     out += digits[ch & 0xF];
     if (report)
-        Platform::OutputDebugString(Platform::Format(u"%s - found invalid char(0x%08x)", u"ReplaceInvalidXmlChar",
-                                                     static_cast<unsigned>(ch)));
+        Platform::OutputDebugString(
+            Platform::Format(u"%s - found invalid char(0x%08x)", u"ReplaceInvalidXmlChar", static_cast<unsigned>(ch)));
 }
 
 } // namespace

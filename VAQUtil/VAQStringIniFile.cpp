@@ -15,17 +15,19 @@ namespace Vaqutil_ns {
 namespace {
 
 std::mutex g_folderLock;
-std::string g_folder;  // empty: the program's folder
+std::string g_folder; // empty: the program's folder
 
 // A path for the log: UTF-8, or byte by byte when it is not UTF-8.
 UnicodeString PathText(const std::string& path) {
     std::u16string text;
-    if (!Platform::Utf8ToUtf16(path, text)) text = Platform::Cp1252ToUtf16(path);
+    if (!Platform::Utf8ToUtf16(path, text))
+        text = Platform::Cp1252ToUtf16(path);
     return UnicodeString(std::move(text));
 }
 
 std::string WithSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
     return folder;
 }
 
@@ -56,7 +58,8 @@ void TStringIniFile::LoadFromText(const UnicodeString& text, bool isFile) {
 std::string GetIniFileFolder() {
     {
         std::lock_guard<std::mutex> lock(g_folderLock);
-        if (!g_folder.empty()) return g_folder;
+        if (!g_folder.empty())
+            return g_folder;
     }
     const std::string program = Platform::GetProgramPath();
     const size_t slash = program.rfind('/');
@@ -70,7 +73,7 @@ void SetIniFileFolder(const std::string& utf8Folder) {
 
 std::unique_ptr<TStringIniFile> CreateBuiltInIniFile(const std::string& fileName, std::string_view builtInText) {
     const std::string path = GetIniFileFolder() + fileName;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         VAQLog(kStringIniLog, u"TStringIniFile - read file(%s)", PathText(path));
         return std::make_unique<TStringIniFile>(path);

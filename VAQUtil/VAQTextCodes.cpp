@@ -18,16 +18,21 @@ size_t FormatIP4(uint32_t address, C* buf) {
     size_t n = 0;
     for (int shift = 24; shift >= 0; shift -= 8) {
         const unsigned part = (address >> shift) & 0xFF;
-        if (part >= 100) buf[n++] = static_cast<C>('0' + part / 100);
-        if (part >= 10) buf[n++] = static_cast<C>('0' + part / 10 % 10);
+        if (part >= 100)
+            buf[n++] = static_cast<C>('0' + part / 100);
+        if (part >= 10)
+            buf[n++] = static_cast<C>('0' + part / 10 % 10);
         buf[n++] = static_cast<C>('0' + part % 10);
-        if (shift) buf[n++] = static_cast<C>('.');
+        if (shift)
+            buf[n++] = static_cast<C>('.');
     }
     buf[n] = 0;
     return n;
 }
 
-bool IsScanSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsScanSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 bool IsAlphaNumeric(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
@@ -68,21 +73,27 @@ bool StrToIP4(std::u16string_view text, uint32_t& address) {
     uint32_t result = 0;
     for (int part = 0; part < 4; ++part) {
         if (part > 0) {
-            if (i >= text.size() || text[i] != u'.') return false;
+            if (i >= text.size() || text[i] != u'.')
+                return false;
             ++i;
         }
-        while (i < text.size() && IsScanSpace(text[i])) ++i;
+        while (i < text.size() && IsScanSpace(text[i]))
+            ++i;
         bool negative = false;
-        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            negative = text[i++] == u'-';
         const size_t first = i;
         uint32_t value = 0;
         while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-            if (value < 256) value = value * 10 + (text[i] - u'0');
+            if (value < 256)
+                value = value * 10 + (text[i] - u'0');
             ++i;
         }
-        if (i == first) return false;
+        if (i == first)
+            return false;
         // A negative number wraps to a large unsigned one; only "-0" stays below 256.
-        if (value >= 256 || (negative && value != 0)) return false;
+        if (value >= 256 || (negative && value != 0))
+            return false;
         result = result << 8 | value;
     }
     address = result;
@@ -97,7 +108,8 @@ uint32_t StrToFourCC(std::string_view text) {
     uint32_t code = 0;
     for (size_t i = 0; i < 4; ++i) {
         code <<= 8;
-        if (i < text.size()) code += static_cast<unsigned char>(text[i]);
+        if (i < text.size())
+            code += static_cast<unsigned char>(text[i]);
     }
     return code;
 }
@@ -113,7 +125,8 @@ AnsiString FourCCToStr(uint32_t code) {
 
 void StreamToHexText(Platform::TStream& stream, UnicodeString& text, int64_t length) {
     const int64_t size = stream.Size();
-    if (length <= 0 || length >= size) length = size;
+    if (length <= 0 || length >= size)
+        length = size;
     UnicodeString hex;
     hex.reserve(static_cast<size_t>(length) * 2);
     for (int64_t i = 0; i < length; ++i) {
@@ -131,7 +144,7 @@ void HexTextToStream(std::u16string_view text, Platform::TStream& stream) {
     std::vector<uint8_t> bytes;
     bytes.reserve(lower.size() / 2);
     bool literal = false;
-    int high = -1;  // pending high half, or -1
+    int high = -1; // pending high half, or -1
     for (const char16_t c : lower) {
         if (c == u'\'') {
             literal = !literal;
@@ -141,7 +154,8 @@ void HexTextToStream(std::u16string_view text, Platform::TStream& stream) {
             bytes.push_back(static_cast<uint8_t>(c & 0xFF));
             continue;
         }
-        if (c == u' ') continue;
+        if (c == u' ')
+            continue;
         int value = 0;
         if (c >= u'a' && c <= u'f') {
             value = c - u'a' + 10;
@@ -161,7 +175,8 @@ void HexTextToStream(std::u16string_view text, Platform::TStream& stream) {
 AnsiString KeepAlphaNumeric(std::string_view text) {
     AnsiString result;
     for (const char c : text) {
-        if (IsAlphaNumeric(static_cast<unsigned char>(c))) result.push_back(c);
+        if (IsAlphaNumeric(static_cast<unsigned char>(c)))
+            result.push_back(c);
     }
     return result;
 }
@@ -169,7 +184,8 @@ AnsiString KeepAlphaNumeric(std::string_view text) {
 UnicodeString KeepAlphaNumeric(std::u16string_view text) {
     UnicodeString result;
     for (const char16_t c : text) {
-        if (IsAlphaNumeric(c)) result.push_back(c);
+        if (IsAlphaNumeric(c))
+            result.push_back(c);
     }
     return result;
 }
@@ -187,6 +203,8 @@ UnicodeString ReplaceCharsNotIn(std::u16string_view text, std::u16string_view al
     return result;
 }
 
-int LowestSetBitIndex(uint32_t flags) { return flags == 0 ? -1 : std::countr_zero(flags) + 1; }
+int LowestSetBitIndex(uint32_t flags) {
+    return flags == 0 ? -1 : std::countr_zero(flags) + 1;
+}
 
 } // namespace Vaqutil_ns

@@ -69,7 +69,8 @@ public:
     constexpr explicit TWriter(uint8_t* out) : out_(out) {}
     constexpr size_t Position() const { return pos_; }
     constexpr void Byte(uint8_t b) {
-        if (out_) out_[pos_] = b;
+        if (out_)
+            out_[pos_] = b;
         ++pos_;
     }
     constexpr void Word(uint16_t w) {
@@ -81,11 +82,13 @@ public:
         Word(static_cast<uint16_t>(d >> 16));
     }
     constexpr void Text(std::u16string_view s) {
-        for (const char16_t c : s) Word(c);
+        for (const char16_t c : s)
+            Word(c);
         Word(0);
     }
     constexpr void Align() {
-        while (pos_ % 4 != 0) Byte(0);
+        while (pos_ % 4 != 0)
+            Byte(0);
     }
     // Starts a block on a multiple of 4; its length is filled in by End.
     constexpr size_t Begin(std::u16string_view key, uint16_t valueLength, uint16_t type) {
@@ -100,7 +103,8 @@ public:
     }
     constexpr void End(size_t start) {
         const size_t length = pos_ - start;
-        if (length > 0xFFFF) throw std::length_error("Version data block longer than 65535 bytes");
+        if (length > 0xFFFF)
+            throw std::length_error("Version data block longer than 65535 bytes");
         if (out_) {
             out_[start] = static_cast<uint8_t>(length & 0xFF);
             out_[start + 1] = static_cast<uint8_t>(length >> 8);
@@ -112,7 +116,9 @@ private:
     size_t pos_ = 0;
 };
 
-constexpr char16_t HexDigit(unsigned v) { return static_cast<char16_t>(v < 10 ? u'0' + v : u'A' + (v - 10)); }
+constexpr char16_t HexDigit(unsigned v) {
+    return static_cast<char16_t>(v < 10 ? u'0' + v : u'A' + (v - 10));
+}
 
 } // namespace version_detail
 
@@ -138,7 +144,8 @@ constexpr size_t WriteVersionData(const TVersionDataContent& content, uint8_t* o
     const size_t stringInfo = w.Begin(u"StringFileInfo", 0, 1);
     const uint32_t translation = static_cast<uint32_t>(content.language) << 16 | content.codePage;
     char16_t tableKey[8] = {};
-    for (int i = 0; i < 8; ++i) tableKey[i] = HexDigit((translation >> (28 - 4 * i)) & 0xF);
+    for (int i = 0; i < 8; ++i)
+        tableKey[i] = HexDigit((translation >> (28 - 4 * i)) & 0xF);
     const size_t table = w.Begin(std::u16string_view(tableKey, 8), 0, 1);
     for (const TVersionString& s : content.strings) {
         const size_t str = w.Begin(s.name, static_cast<uint16_t>(s.value.size() + 1), 1);
@@ -165,7 +172,8 @@ constexpr std::array<uint16_t, 4> ParseVersionNumbers(std::u16string_view text) 
     size_t part = 0;
     for (const char16_t c : text) {
         if (c == u'.') {
-            if (++part == parts.size()) break;
+            if (++part == parts.size())
+                break;
         } else if (c >= u'0' && c <= u'9') {
             parts[part] = static_cast<uint16_t>(parts[part] * 10 + (c - u'0'));
         } else {

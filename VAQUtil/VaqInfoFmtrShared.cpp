@@ -17,9 +17,11 @@ namespace {
 // looked up again at the next call.
 void* FindHostExport(std::atomic<void*>& cache, const char* name) {
     void* found = cache.load(std::memory_order_acquire);
-    if (found) return found;
+    if (found)
+        return found;
     found = FindMainProgramExport(name);
-    if (found) cache.store(found, std::memory_order_release);
+    if (found)
+        cache.store(found, std::memory_order_release);
     return found;
 }
 
@@ -29,23 +31,29 @@ std::atomic<void*> g_hostFilter{nullptr};
 } // namespace
 
 bool IsInMainProgram(const void* address) {
-    if (!address) return false;
+    if (!address)
+        return false;
     void* self = dlopen(nullptr, RTLD_LAZY);
-    if (!self) return false;
+    if (!self)
+        return false;
     link_map* program = nullptr;
     const bool known = dlinfo(self, RTLD_DI_LINKMAP, &program) == 0 && program;
     dlclose(self);
-    if (!known) return false;
+    if (!known)
+        return false;
     Dl_info info{};
     link_map* owner = nullptr;
-    if (dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 || !owner) return false;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 || !owner)
+        return false;
     return owner == program;
 }
 
 void* FindMainProgramExport(const char* name) {
-    if (!name) return nullptr;
+    if (!name)
+        return nullptr;
     void* self = dlopen(nullptr, RTLD_LAZY);
-    if (!self) return nullptr;
+    if (!self)
+        return nullptr;
     void* found = dlsym(self, name);
     dlclose(self);
     return IsInMainProgram(found) ? found : nullptr;
@@ -69,7 +77,9 @@ void ForwardLogToHost(std::u16string_view source, uint32_t code, std::u16string_
     Platform::OutputDebugString(std::u16string_view(buffer, n));
 }
 
-bool IsHostLogAvailable() { return FindHostExport(g_hostLog, "VIFF_Log") != nullptr; }
+bool IsHostLogAvailable() {
+    return FindHostExport(g_hostLog, "VIFF_Log") != nullptr;
+}
 
 uint32_t GetHostMsgFilter() {
     auto fn = reinterpret_cast<TVIFFGetMsgFilterFunc>(FindHostExport(g_hostFilter, "VIFF_GetMsgFilter"));

@@ -29,11 +29,13 @@ inline size_t FillRecordSet(Hwinfo_ns::THWInfoRoot& Root, int32_t Parts) {
         Part->SetName(u"Part");
         Records += 2;
         for (uint32_t BlockID : {0u, 1u}) {
-            THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), 1);
+            THWFctBlock* Block =
+                BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), 1);
             Block->SetConstValue(u"MAX", 8);
             Block->SetResourceValue(u"DSP", 2);
             for (uint32_t K = 1; K <= 45; ++K)
-                Append<THWKeyInfo>(Block->GetContainer(hfcKeyInfo), K)->SetPropValue(u"DefaultText", UnicodeString(u"KEY"));
+                Append<THWKeyInfo>(Block->GetContainer(hfcKeyInfo), K)
+                    ->SetPropValue(u"DefaultText", UnicodeString(u"KEY"));
             Append<THWLogic>(Block->GetContainer(hfcLogic), 1);
             Append<THWPartCombi>(Block->GetContainer(hfcSubPart), 4);
             Records += 1 + 2 + 45 + 2;

@@ -1,4 +1,5 @@
-// Binary32 files of 500,000 small objects: reading and writing against plain zlib on the same bytes, the threaded read on 2 and 8 workers against the single-threaded one, each pair run alternately; the heap a read tree takes.
+// Binary32 files of 500,000 small objects: reading and writing against plain zlib on the same bytes, the threaded read
+// on 2 and 8 workers against the single-threaded one, each pair run alternately; the heap a read tree takes.
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Shared/Services/VAQDataJobsAdapter.h"
@@ -6,18 +7,18 @@
 #include "Shared/Services/VAQJobQueue.h"
 #include "TestSupport/BlockTree.h"
 #include "VAQData/Containers/BOVector.h"
-#include "VAQData/Values/BVarString.h"
-#include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Values/BVarString.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -79,7 +80,8 @@ std::vector<uint8_t> Write(TRoot& root, Platform::TMemoryStream& stream) {
     stream.SetSize(0);
     {
         TBinaryFilter32 filter(&stream, bffCRC | bffKeepWriteTime, &kVersion);
-        if (filter.Write(u"TST", &root) != 0) throw std::runtime_error("write failed");
+        if (filter.Write(u"TST", &root) != 0)
+            throw std::runtime_error("write failed");
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
     std::memcpy(bytes.data(), stream.Memory(), bytes.size());
@@ -89,8 +91,10 @@ std::vector<uint8_t> Write(TRoot& root, Platform::TMemoryStream& stream) {
 void Read(Platform::TMemoryStream& stream, TRoot& root) {
     stream.SetPosition(0);
     TBinaryFilter32 filter(&stream, bffCRC, &kVersion);
-    if (filter.Read(u"TST", &root, true) != 0) throw std::runtime_error("read failed");
-    if (root.groups.back()->Size() != kPerGroup) throw std::runtime_error("read lost objects");
+    if (filter.Read(u"TST", &root, true) != 0)
+        throw std::runtime_error("read failed");
+    if (root.groups.back()->Size() != kPerGroup)
+        throw std::runtime_error("read lost objects");
 }
 
 // The files and the plain zlib data, made once.
@@ -138,8 +142,8 @@ std::string LoadText() {
 // One measured operation against its baseline, run alternately in the same iterations so that a
 // change of the machine's load meets both alike.
 struct TPair {
-    double measured = 0, baseline = 0;          // sums of seconds
-    double bestMeasured = 0, bestBaseline = 0;  // shortest iterations
+    double measured = 0, baseline = 0;         // sums of seconds
+    double bestMeasured = 0, bestBaseline = 0; // shortest iterations
     // Seconds of CPU time of the calling thread: a load that takes the processor away from the
     // process does not count, so the single-threaded pairs compare steadily on a busy machine.
     double cpuMeasured = 0, cpuBaseline = 0;
@@ -167,8 +171,7 @@ double Seconds(F&& body) {
 // Each iteration: Prepare (not timed), the measured operation, then the baseline. The benchmark's
 // own time is the measured operation's.
 template <class M, class B, class P, class Q>
-void Alternate(benchmark::State& state, const std::string& name, M&& measured, B&& baseline, P&& prepare,
-               Q&& finish) {
+void Alternate(benchmark::State& state, const std::string& name, M&& measured, B&& baseline, P&& prepare, Q&& finish) {
     TPair pair;
     pair.loadBefore = LoadText();
     for (auto _ : state) {
@@ -221,7 +224,7 @@ size_t HeapInUse() {
 // takes, per object.
 void BM_ReadVsInflate(benchmark::State& state) {
     SetDataJobQueue(nullptr);
-    InflatePlusCopy();  // makes the data and the buffers before the first timed iteration
+    InflatePlusCopy(); // makes the data and the buffers before the first timed iteration
     std::unique_ptr<TRoot> root;
     double bytesPerObject = 0;
     size_t before = 0;
@@ -270,7 +273,9 @@ public:
         pushed.fetch_add(1);
         return inner_->Push(bundle, std::move(job));
     }
-    void WaitForBundle(uint32_t bundle, std::atomic<int32_t>* counter) override { inner_->WaitForBundle(bundle, counter); }
+    void WaitForBundle(uint32_t bundle, std::atomic<int32_t>* counter) override {
+        inner_->WaitForBundle(bundle, counter);
+    }
     std::atomic<int64_t> pushed{0};
 
 private:
@@ -323,7 +328,8 @@ void Ratio(const char* what, const std::string& name, bool singleThreaded) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const TData& data = Data();

@@ -1,4 +1,5 @@
-// A tree of one million block objects in vectors: building it and looking each object up by ID, per object, against nested ordered maps of the same IDs.
+// A tree of one million block objects in vectors: building it and looking each object up by ID, per object, against
+// nested ordered maps of the same IDs.
 #include "VAQData/Containers/BOSortedVector.h"
 
 #include <benchmark/benchmark.h>

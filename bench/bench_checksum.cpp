@@ -19,7 +19,8 @@ const std::vector<uint8_t>& Buffer() {
         std::mt19937_64 random(20240305);
         for (size_t i = 0; i < b.size(); i += 8) {
             const uint64_t v = random();
-            for (size_t k = 0; k < 8 && i + k < b.size(); ++k) b[i + k] = static_cast<uint8_t>(v >> (8 * k));
+            for (size_t k = 0; k < 8 && i + k < b.size(); ++k)
+                b[i + k] = static_cast<uint8_t>(v >> (8 * k));
         }
         return b;
     }();
@@ -58,7 +59,8 @@ void BM_Crc32Buffer(benchmark::State& state) {
         zlibSeconds += std::chrono::duration<double>(z1 - z0).count();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(b.size()));
-    if (zlibSeconds > 0) state.counters["ratio_to_zlib"] = oursSeconds / zlibSeconds;
+    if (zlibSeconds > 0)
+        state.counters["ratio_to_zlib"] = oursSeconds / zlibSeconds;
 }
 BENCHMARK(BM_Crc32Buffer)->Unit(benchmark::kMillisecond);
 

@@ -24,8 +24,12 @@ void* operator new(std::size_t Size) {
         return Memory;
     throw std::bad_alloc();
 }
-void operator delete(void* Memory) noexcept { std::free(Memory); }
-void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
+void operator delete(void* Memory) noexcept {
+    std::free(Memory);
+}
+void operator delete(void* Memory, std::size_t) noexcept {
+    std::free(Memory);
+}
 
 namespace {
 
@@ -66,8 +70,12 @@ void Lookups(benchmark::State& State, bool LowerCase) {
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations() * Names.size()));
 }
 
-void BM_FindDataType(benchmark::State& State) { Lookups(State, false); }
-void BM_FindDataTypeLowerCase(benchmark::State& State) { Lookups(State, true); }
+void BM_FindDataType(benchmark::State& State) {
+    Lookups(State, false);
+}
+void BM_FindDataTypeLowerCase(benchmark::State& State) {
+    Lookups(State, true);
+}
 
 } // namespace
 

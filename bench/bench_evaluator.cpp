@@ -1,4 +1,6 @@
-// The expression evaluator: typical condition texts against the reading no evaluator can avoid (integer runs converted with std::from_chars, '$'-names hashed with Crc32Buffer), and the expansion of a text without variables against a copy of it.
+// The expression evaluator: typical condition texts against the reading no evaluator can avoid (integer runs converted
+// with std::from_chars, '$'-names hashed with Crc32Buffer), and the expansion of a text without variables against a
+// copy of it.
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWRecordClasses.h"
@@ -42,8 +44,12 @@ parsertest::TEvalRecord* Context() {
 }
 
 const char16_t* const Texts[] = {
-    u"(1+2)*3", u"0x10 BAND 7", u"8 ALIGNUP 4",                              // without names
-    u"$RESOURCE.MAX_FADER_CHS GT 32", u"$MODE EQ 1", u"$A=1 AND $B=2",      // with names
+    u"(1+2)*3",
+    u"0x10 BAND 7",
+    u"8 ALIGNUP 4", // without names
+    u"$RESOURCE.MAX_FADER_CHS GT 32",
+    u"$MODE EQ 1",
+    u"$A=1 AND $B=2", // with names
 };
 
 // The unavoidable reading of a text: every run of digits (hexadecimal after "0x") converted, every
@@ -66,8 +72,8 @@ int64_t ReadText(const std::string& Narrow, const UnicodeString& Wide) {
             I = std::max<size_t>(static_cast<size_t>(Result.ptr - Narrow.data()), I + 1);
         } else if (C == '$') {
             size_t End = I + 1;
-            while (End < Narrow.size() && (std::isalnum(static_cast<unsigned char>(Narrow[End])) || Narrow[End] == '_' ||
-                                          Narrow[End] == '.'))
+            while (End < Narrow.size() &&
+                   (std::isalnum(static_cast<unsigned char>(Narrow[End])) || Narrow[End] == '_' || Narrow[End] == '.'))
                 ++End;
             Sum += Vaqutil_ns::Crc32Buffer(Wide.data() + I, (End - I) * sizeof(char16_t));
             I = End;
@@ -88,11 +94,13 @@ void BM_Evaluate(benchmark::State& State) {
     double EvalSeconds = 0, ReadSeconds = 0;
     for (auto _ : State) {
         const auto T0 = std::chrono::steady_clock::now();
-        for (int K = 0; K < Rounds; ++K) benchmark::DoNotOptimize(TStringParser::Evaluate(Ctx, Text));
+        for (int K = 0; K < Rounds; ++K)
+            benchmark::DoNotOptimize(TStringParser::Evaluate(Ctx, Text));
         const auto T1 = std::chrono::steady_clock::now();
         State.PauseTiming();
         const auto R0 = std::chrono::steady_clock::now();
-        for (int K = 0; K < Rounds; ++K) benchmark::DoNotOptimize(ReadText(Narrow, Text));
+        for (int K = 0; K < Rounds; ++K)
+            benchmark::DoNotOptimize(ReadText(Narrow, Text));
         const auto R1 = std::chrono::steady_clock::now();
         State.ResumeTiming();
         EvalSeconds += std::chrono::duration<double>(T1 - T0).count();
@@ -102,7 +110,8 @@ void BM_Evaluate(benchmark::State& State) {
     const double Evaluations = static_cast<double>(State.iterations()) * Rounds;
     State.counters["ns_per_eval"] = EvalSeconds * 1e9 / Evaluations;
     State.counters["ns_baseline"] = ReadSeconds * 1e9 / Evaluations;
-    if (ReadSeconds > 0) State.counters["ratio_to_baseline"] = EvalSeconds / ReadSeconds;
+    if (ReadSeconds > 0)
+        State.counters["ratio_to_baseline"] = EvalSeconds / ReadSeconds;
 }
 BENCHMARK(BM_Evaluate)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
@@ -110,13 +119,15 @@ BENCHMARK(BM_Evaluate)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 void BM_ExpandPlainText(benchmark::State& State) {
     IVAQClass* Ctx = Context();
     UnicodeString Text;
-    while (Text.size() < 100) Text += u"Fader strip 12 of the left bay, ";
+    while (Text.size() < 100)
+        Text += u"Fader strip 12 of the left bay, ";
     Text.resize(100);
     constexpr int Rounds = 1000;
     double ExpandSeconds = 0, CopySeconds = 0;
     for (auto _ : State) {
         const auto T0 = std::chrono::steady_clock::now();
-        for (int K = 0; K < Rounds; ++K) benchmark::DoNotOptimize(TStringParser::ExpandVariables(Ctx, Text));
+        for (int K = 0; K < Rounds; ++K)
+            benchmark::DoNotOptimize(TStringParser::ExpandVariables(Ctx, Text));
         const auto T1 = std::chrono::steady_clock::now();
         State.PauseTiming();
         const auto C0 = std::chrono::steady_clock::now();
@@ -132,7 +143,8 @@ void BM_ExpandPlainText(benchmark::State& State) {
     const double Expansions = static_cast<double>(State.iterations()) * Rounds;
     State.counters["ns_per_expand"] = ExpandSeconds * 1e9 / Expansions;
     State.counters["ns_copy"] = CopySeconds * 1e9 / Expansions;
-    if (CopySeconds > 0) State.counters["ratio_to_copy"] = ExpandSeconds / CopySeconds;
+    if (CopySeconds > 0)
+        State.counters["ratio_to_copy"] = ExpandSeconds / CopySeconds;
 }
 BENCHMARK(BM_ExpandPlainText)->Unit(benchmark::kMicrosecond);
 

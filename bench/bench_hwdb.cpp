@@ -1,7 +1,8 @@
-// The hardware database: StrToHash of registered names against the CRC-32 of the same UTF-16 bytes, and define lookups by name in a data set of 10,000 defines.
+// The hardware database: StrToHash of registered names against the CRC-32 of the same UTF-16 bytes, and define lookups
+// by name in a data set of 10,000 defines.
 #include "HWDB/HWInfoDB.h"
-#include "VAQData/VAQDataInit.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
 #include "VAQUtil/VAQChecksum.h"
 
 #include <benchmark/benchmark.h>
@@ -58,18 +59,21 @@ void BM_StrToHashRegistered(benchmark::State& State) {
     double CrcSeconds = 0;
     for (auto _ : State) {
         const auto T0 = std::chrono::steady_clock::now();
-        for (const UnicodeString& Name : List) benchmark::DoNotOptimize(Db->StrToHash(Name));
+        for (const UnicodeString& Name : List)
+            benchmark::DoNotOptimize(Db->StrToHash(Name));
         const auto T1 = std::chrono::steady_clock::now();
         State.PauseTiming();
         const auto C0 = std::chrono::steady_clock::now();
-        for (const auto& B : Bytes) benchmark::DoNotOptimize(Vaqutil_ns::Crc32Buffer(B.data(), B.size()));
+        for (const auto& B : Bytes)
+            benchmark::DoNotOptimize(Vaqutil_ns::Crc32Buffer(B.data(), B.size()));
         const auto C1 = std::chrono::steady_clock::now();
         State.ResumeTiming();
         RegisterSeconds += std::chrono::duration<double>(T1 - T0).count();
         CrcSeconds += std::chrono::duration<double>(C1 - C0).count();
     }
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(List.size()));
-    if (CrcSeconds > 0) State.counters["ratio_to_crc32"] = RegisterSeconds / CrcSeconds;
+    if (CrcSeconds > 0)
+        State.counters["ratio_to_crc32"] = RegisterSeconds / CrcSeconds;
     // Both sides' times per name, so a process whose one side alone moved can be told apart.
     const double Calls = static_cast<double>(State.iterations()) * static_cast<double>(List.size());
     State.counters["register_ns"] = Calls > 0 ? RegisterSeconds * 1e9 / Calls : 0;
@@ -87,7 +91,8 @@ void BM_GetDefineByName(benchmark::State& State) {
         THWInfoRootInfo Info;
         Info.Version = 1;
         Root->SetRootInfo(Info);
-        for (size_t I = 0; I < List.size(); ++I) Root->GetConsts()->AddDefine(List[I], static_cast<int32_t>(I));
+        for (size_t I = 0; I < List.size(); ++I)
+            Root->GetConsts()->AddDefine(List[I], static_cast<int32_t>(I));
         Db->SelectDataSet(1);
     }
     size_t Next = 0;

@@ -1,4 +1,5 @@
-// The XML import of the hardware definitions: the sample set, and a set 50 times larger made of renumbered copies of its parts, each against pugixml's plain load_buffer of the same files in the same run.
+// The XML import of the hardware definitions: the sample set, and a set 50 times larger made of renumbered copies of
+// its parts, each against pugixml's plain load_buffer of the same files in the same run.
 #include "HWDBImportSet.h"
 #include "MakeOnly.h"
 
@@ -186,7 +187,8 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nImport of the hardware definitions against pugixml load_buffer of the same files (target: within 5x)\n");
+    std::printf(
+        "\nImport of the hardware definitions against pugixml load_buffer of the same files (target: within 5x)\n");
     for (const auto& [Scale, R] : Results()) {
         std::printf("  %2dx sample: %zu parts, %zu bytes: import %.2f ms, pugixml %.3f ms (best of run), ratio %.1fx "
                     "(sums %.1fx); %s -> %s\n",
@@ -197,8 +199,9 @@ int main(int argc, char** argv) {
                     R.BestImportCpu * 1e3, R.BestBaselineCpu * 1e3,
                     R.BestBaselineCpu > 0 ? R.BestImportCpu / R.BestBaselineCpu : 0.0);
         if (R.Rounds > 0 && R.Baseline > 0)
-            std::printf("       making the imported records alone, no file read: %.2f ms, %.1fx the mean pugixml time\n",
-                        R.MakeOnly * 1e3, R.MakeOnly / (R.Baseline / R.Rounds));
+            std::printf(
+                "       making the imported records alone, no file read: %.2f ms, %.1fx the mean pugixml time\n",
+                R.MakeOnly * 1e3, R.MakeOnly / (R.Baseline / R.Rounds));
     }
     return 0;
 }

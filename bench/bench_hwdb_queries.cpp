@@ -1,4 +1,5 @@
-// The queries of the hardware database: a key listing answered from the part's cache against the first listing of a part, which walks its function blocks.
+// The queries of the hardware database: a key listing answered from the part's cache against the first listing of a
+// part, which walks its function blocks.
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoDBQueries.h"
 #include "HWDB/HWInfoRoot.h"
@@ -30,11 +31,14 @@ THWInfoRoot& DataSet() {
             Part->SetID(static_cast<uint32_t>(Type), Bo_ns::sidNotify);
             Part->SetName(u"Part");
             for (uint32_t BlockID : {0u, 1u}) {
-                THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0)
-                                                  : dynamic_cast<THWFctBlock*>(Part->GetFctBlocks()->Add(Bo_ns::InvalidIndex));
+                THWFctBlock* Block = BlockID == 0
+                                         ? Part->GetDefaultFctBlock(0)
+                                         : dynamic_cast<THWFctBlock*>(Part->GetFctBlocks()->Add(Bo_ns::InvalidIndex));
                 Block->SetID(BlockID, Bo_ns::sidNotify);
                 for (uint32_t K = 1; K <= 45; ++K)
-                    Block->GetContainer(hfcKeyInfo)->Add(Bo_ns::InvalidIndex)->SetID(BlockID * 100 + K, Bo_ns::sidNotify);
+                    Block->GetContainer(hfcKeyInfo)
+                        ->Add(Bo_ns::InvalidIndex)
+                        ->SetID(BlockID * 100 + K, Bo_ns::sidNotify);
             }
         }
         return Set;
@@ -42,7 +46,9 @@ THWInfoRoot& DataSet() {
     return *Root;
 }
 
-IHWInfo* PartOf(int32_t Type) { return DataSet().GetPartInfo(Type); }
+IHWInfo* PartOf(int32_t Type) {
+    return DataSet().GetPartInfo(Type);
+}
 
 // Each iteration asks a part it has not asked before (the first listing fills the part's cache).
 void BM_FirstKeyListing(benchmark::State& State) {

@@ -1,18 +1,19 @@
-// The hardware record tree: reading a data set of 2,000 parts through binary32 against a generic block tree of the same object count, a cached element query against an unordered_map lookup, and a first query per element.
+// The hardware record tree: reading a data set of 2,000 parts through binary32 against a generic block tree of the same
+// object count, a cached element query against an unordered_map lookup, and a first query per element.
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWRecordClasses.h"
+#include "HWDBRecordSet.h"
+#include "MakeOnly.h"
 #include "Platform/Streams.h"
 #include "TestSupport/BlockTree.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
-#include "HWDBRecordSet.h"
-#include "MakeOnly.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,6 @@ void Start() {
     }();
     (void)Started;
 }
-
 
 template <class TRoot>
 std::unique_ptr<Platform::TMemoryStream> WriteStream(TRoot& Root) {
@@ -144,7 +144,8 @@ BENCHMARK(BM_ReadDataSetAgainstGenericTree)->Unit(benchmark::kMillisecond)->Iter
 THWPartInfo* QueryPart(THWInfoRoot& Root, uint32_t Blocks, uint32_t Keys) {
     auto* Part = Append<THWPartInfo>(Root.GetParts(), 1);
     for (uint32_t BlockID = 0; BlockID < Blocks; ++BlockID) {
-        THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), BlockID);
+        THWFctBlock* Block =
+            BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), BlockID);
         for (uint32_t K = 1; K <= Keys; ++K)
             Append<THWKeyInfo>(Block->GetContainer(hfcKeyInfo), BlockID * Keys + K);
     }
@@ -159,7 +160,8 @@ void BM_CachedQueryAgainstUnorderedMap(benchmark::State& State) {
     Bo_ns::TListObject Result;
     Part->GetUniqueElems(hfcKeyInfo, 0xF, Result, true);
     std::unordered_map<uint64_t, int> Map;
-    for (uint64_t I = 0; I < 64; ++I) Map[I << 24 | 0xF] = static_cast<int>(I);
+    for (uint64_t I = 0; I < 64; ++I)
+        Map[I << 24 | 0xF] = static_cast<int>(I);
     constexpr int Rounds = 1000;
     double QuerySeconds = 0;
     double MapSeconds = 0;

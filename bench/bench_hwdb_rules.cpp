@@ -1,4 +1,6 @@
-// Interfaces and strings of the hardware database: CanConnect (called on the record and through the interface) against one unordered_map lookup of a relation key hash, a type through a bound rule against a virtual call, and a string-list look-up against an unordered_map find with hashing.
+// Interfaces and strings of the hardware database: CanConnect (called on the record and through the interface) against
+// one unordered_map lookup of a relation key hash, a type through a bound rule against a virtual call, and a
+// string-list look-up against an unordered_map find with hashing.
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWInterface.h"
@@ -51,11 +53,13 @@ void Compare(benchmark::State& State, F&& Measured, G&& Baseline) {
     double BaselineSeconds = 0;
     for (auto _ : State) {
         const auto T0 = Clock::now();
-        for (int I = 0; I < Rounds; ++I) Measured(I);
+        for (int I = 0; I < Rounds; ++I)
+            Measured(I);
         const auto T1 = Clock::now();
         State.PauseTiming();
         const auto B0 = Clock::now();
-        for (int I = 0; I < Rounds; ++I) Baseline(I);
+        for (int I = 0; I < Rounds; ++I)
+            Baseline(I);
         const auto B1 = Clock::now();
         State.ResumeTiming();
         MeasuredSeconds += std::chrono::duration<double>(T1 - T0).count();
@@ -100,7 +104,8 @@ struct TRulesSet {
 // The baseline of the connection checks: 200 key terms and the checked type's in a plain map.
 struct TKeyTermMap {
     TKeyTermMap() {
-        for (int K = 0; K < 200; ++K) Map[HWRelationKeyHash(Platform::Format(u"TYPE%d", K))] = {u"X", u"Y", u"Z"};
+        for (int K = 0; K < 200; ++K)
+            Map[HWRelationKeyHash(Platform::Format(u"TYPE%d", K))] = {u"X", u"Y", u"Z"};
         Map[Hash] = {u"OTHER", u"PORTTYPEB"};
     }
     const uint32_t Hash = HWRelationKeyHash(u"PORTTYPEA");

@@ -1,12 +1,13 @@
-// Reading a 20 MiB install container against copying and checksumming the same bytes, measured alternately in the same iterations.
+// Reading a 20 MiB install container against copying and checksumming the same bytes, measured alternately in the same
+// iterations.
 #include "VAQInstaller/InstallerDB.h"
 #include "VAQUtil/VAQChecksum.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -64,7 +65,8 @@ void BM_LoadContainer(benchmark::State& state) {
     state.counters["ratio"] = baseSeconds > 0 ? loadSeconds / baseSeconds : 0;
     // The machine's load while it ran: a busy machine stretches both sides unevenly.
     double load[1] = {0};
-    if (::getloadavg(load, 1) == 1) state.counters["load1"] = load[0];
+    if (::getloadavg(load, 1) == 1)
+        state.counters["load1"] = load[0];
 }
 BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

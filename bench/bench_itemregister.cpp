@@ -1,4 +1,5 @@
-// Item register with 100,000 providers and 1,000,000 references: registering them, rebuilding the reference cache serially and on 2 and 8 workers, and finding a provider by value among 1,000 and 100,000.
+// Item register with 100,000 providers and 1,000,000 references: registering them, rebuilding the reference cache
+// serially and on 2 and 8 workers, and finding a provider by value among 1,000 and 100,000.
 #include "Platform/Format.h"
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
@@ -130,7 +131,8 @@ struct TWorld {
             Providers.push_back(std::make_unique<TProvider>(*Register, I));
         // Every tenth reference names no provider.
         for (uint32_t I = 0; I < kReferences; ++I)
-            References.push_back(std::make_unique<TReference>(*Register, I % 10 == 9 ? kProviders + 1 + I : I % kProviders + 1));
+            References.push_back(
+                std::make_unique<TReference>(*Register, I % 10 == 9 ? kProviders + 1 + I : I % kProviders + 1));
     }
     ~TWorld() {
         References.clear();
@@ -197,7 +199,9 @@ void BM_Register(benchmark::State& State) {
     }
 }
 
-void BM_RebuildSerial(benchmark::State& State) { RunRebuild(State, nullptr, 1, "serial"); }
+void BM_RebuildSerial(benchmark::State& State) {
+    RunRebuild(State, nullptr, 1, "serial");
+}
 
 void BM_RebuildParallel(benchmark::State& State) {
     const auto Workers = static_cast<uint32_t>(State.range(0));

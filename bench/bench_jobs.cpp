@@ -33,7 +33,8 @@ void RunInline() {
     for (int i = 0; i < kJobs; ++i) {
         IThreadedJob* job = new TEmptyJob;
         job->DoTheWork();
-        if (job->AutoFree()) job->Free();
+        if (job->AutoFree())
+            job->Free();
     }
 }
 
@@ -43,9 +44,11 @@ void RunQueued(IJobQueue& queue, int bundleSize, std::vector<uint32_t>& bundles)
     for (int pushed = 0; pushed < kJobs; pushed += bundleSize) {
         const uint32_t bundle = queue.NewBundle();
         bundles.push_back(bundle);
-        for (int i = 0; i < bundleSize; ++i) queue.Push(new TEmptyJob, bundle);
+        for (int i = 0; i < bundleSize; ++i)
+            queue.Push(new TEmptyJob, bundle);
     }
-    for (uint32_t bundle : bundles) queue.WaitForBundle(bundle, 1, nullptr);
+    for (uint32_t bundle : bundles)
+        queue.WaitForBundle(bundle, 1, nullptr);
 }
 
 // The load averages of the machine over 1, 5 and 15 minutes; zeros when they cannot be read.
@@ -88,7 +91,8 @@ void BM_JobsQueue(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["per_job_ns"] = queueSeconds / iterations / kJobs * 1e9;
     state.counters["inline_per_job_ns"] = inlineSeconds / iterations / kJobs * 1e9;
-    if (inlineSeconds > 0) state.counters["ratio_to_inline"] = queueSeconds / inlineSeconds;
+    if (inlineSeconds > 0)
+        state.counters["ratio_to_inline"] = queueSeconds / inlineSeconds;
     ReportLoad(state, load);
     queue->Free();
     manager->Free();

@@ -26,7 +26,8 @@ void BM_PrintPassing(benchmark::State& state) {
     s.filter = 0x104;
     engine.Start(s);
     int i = 0;
-    for (auto _ : state) engine.Print(0x104, u"written line %d of %s", ++i, u"general");
+    for (auto _ : state)
+        engine.Print(0x104, u"written line %d of %s", ++i, u"general");
 }
 BENCHMARK(BM_PrintPassing);
 

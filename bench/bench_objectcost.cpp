@@ -7,6 +7,7 @@
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWPartMode.h"
 #include "HWDB/HWRecordClasses.h"
+#include "HWDBRecordSet.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
@@ -15,7 +16,6 @@
 #include "VAQPXData/PXClassCreators.h"
 #include "VAQPXData/PXHistory.h"
 #include "VAQPXData/PXProject.h"
-#include "HWDBRecordSet.h"
 
 #include <malloc.h>
 
@@ -31,12 +31,18 @@ std::atomic<long> Blocks{0};
 
 // Every allocation of the program passes here; only those made while counting are counted.
 void* operator new(size_t Size) {
-    if (Counting.load(std::memory_order_relaxed)) Blocks.fetch_add(1, std::memory_order_relaxed);
-    if (void* Block = std::malloc(Size != 0 ? Size : 1)) return Block;
+    if (Counting.load(std::memory_order_relaxed))
+        Blocks.fetch_add(1, std::memory_order_relaxed);
+    if (void* Block = std::malloc(Size != 0 ? Size : 1))
+        return Block;
     throw std::bad_alloc();
 }
-void operator delete(void* Block) noexcept { std::free(Block); }
-void operator delete(void* Block, size_t) noexcept { std::free(Block); }
+void operator delete(void* Block) noexcept {
+    std::free(Block);
+}
+void operator delete(void* Block, size_t) noexcept {
+    std::free(Block);
+}
 
 namespace {
 
@@ -65,7 +71,8 @@ void ProjectRoot() {
         Element->SetID(Index + 1, sidQuiet);
         List.InsertElem(InvalidIndex, Element, false);
     }
-    for (uint32_t Index = 0; Index < Entries; ++Index) Source.GetHistory()->AddEntry();
+    for (uint32_t Index = 0; Index < Entries; ++Index)
+        Source.GetHistory()->AddEntry();
     InitProjectFileVersion();
     Platform::TMemoryStream Stream;
     {

@@ -1,4 +1,5 @@
-// The passes over a tree of 128,000 leaves in 64 groups: the validation pass single-threaded and with its groups as jobs on 1, 2 and 8 workers, and the analysis pass against a plain recursive walk.
+// The passes over a tree of 128,000 leaves in 64 groups: the validation pass single-threaded and with its groups as
+// jobs on 1, 2 and 8 workers, and the analysis pass against a plain recursive walk.
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
@@ -89,7 +90,8 @@ TRoot& Tree() {
 
 struct TPool {
     explicit TPool(uint32_t Workers)
-        : Manager(new Vaqsvc_threads::TJobManager(Workers)), Queue(new Vaqsvc_threads::TJobQueue(Manager)),
+        : Manager(new Vaqsvc_threads::TJobManager(Workers)),
+          Queue(new Vaqsvc_threads::TJobQueue(Manager)),
           Adapter(Queue) {}
     ~TPool() {
         Queue->Free();

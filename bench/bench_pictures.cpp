@@ -1,4 +1,6 @@
-// Part pictures: rendering a 1,000 x 1,000 PNG and JPEG at their own size against decoding the same bytes with libpng and libjpeg-turbo directly (target: within 1.2 times), and a cached GetBitmapFileImage against the first, uncached one.
+// Part pictures: rendering a 1,000 x 1,000 PNG and JPEG at their own size against decoding the same bytes with libpng
+// and libjpeg-turbo directly (target: within 1.2 times), and a cached GetBitmapFileImage against the first, uncached
+// one.
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWMetafiles.h"
 #include "HWDB/HWPictureDecoder.h"
@@ -103,7 +105,8 @@ TPictureSet& Set() {
 void BM_FirstBitmapFileImage(benchmark::State& State) {
     Hwinfo_ns::THWMetafiles* Pictures = Set().Root->GetMetafiles();
     for (auto _ : State) {
-        Hwinfo_ns::THWPictureRef Bitmap = Pictures->GetBitmapFileImage(u"knob.png", &Set().Target.Canvas(), 500, 500, false);
+        Hwinfo_ns::THWPictureRef Bitmap =
+            Pictures->GetBitmapFileImage(u"knob.png", &Set().Target.Canvas(), 500, 500, false);
         benchmark::DoNotOptimize(Bitmap.get());
     }
 }
@@ -113,7 +116,8 @@ void BM_CachedBitmapFileImage(benchmark::State& State) {
     Hwinfo_ns::THWMetafiles* Pictures = Set().Root->GetMetafiles();
     Hwinfo_ns::THWPictureRef First = Pictures->GetBitmapFileImage(u"knob.png", &Set().Target.Canvas(), 500, 500, true);
     for (auto _ : State) {
-        Hwinfo_ns::THWPictureRef Bitmap = Pictures->GetBitmapFileImage(u"knob.png", &Set().Target.Canvas(), 500, 500, true);
+        Hwinfo_ns::THWPictureRef Bitmap =
+            Pictures->GetBitmapFileImage(u"knob.png", &Set().Target.Canvas(), 500, 500, true);
         Pictures->ReleaseCachedImage(u"knob.png");
         benchmark::DoNotOptimize(Bitmap.get());
     }

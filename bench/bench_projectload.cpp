@@ -173,13 +173,15 @@ int main(int argc, char** argv) {
             Load = 0;
         std::fclose(F);
     }
-    std::printf("after-load procedures: 100,000 in %.1f ms, 1,000,000 in %.1f ms, ratio %.2f (linear: within 12), load %.2f\n",
-                Small * 1e3, Large * 1e3, Large / Small, Load);
+    std::printf(
+        "after-load procedures: 100,000 in %.1f ms, 1,000,000 in %.1f ms, ratio %.2f (linear: within 12), load %.2f\n",
+        Small * 1e3, Large * 1e3, Large / Small, Load);
     const double One = Best([] { return InitAudioIDs(0); });
     const double Two = Best([] { return InitAudioIDs(2); });
     const double Eight = Best([] { return InitAudioIDs(8); });
-    std::printf("audio ids: calling thread %.1f ms, 2 workers %.1f ms (speed-up %.2f), 8 workers %.1f ms (speed-up %.2f)\n",
-                One * 1e3, Two * 1e3, One / Two, Eight * 1e3, One / Eight);
+    std::printf(
+        "audio ids: calling thread %.1f ms, 2 workers %.1f ms (speed-up %.2f), 8 workers %.1f ms (speed-up %.2f)\n",
+        One * 1e3, Two * 1e3, One / Two, Eight * 1e3, One / Eight);
     benchmark::Shutdown();
     return 0;
 }

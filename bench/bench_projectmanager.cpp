@@ -18,11 +18,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>

@@ -1,4 +1,5 @@
-// Named properties read and written through the property manager and an object of 50 properties streamed through a filter, each against the direct path.
+// Named properties read and written through the property manager and an object of 50 properties streamed through a
+// filter, each against the direct path.
 #include "Platform/Format.h"
 #include "VAQData/Filters/BlockFilterPass.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
@@ -68,7 +69,8 @@ BENCHMARK(BM_ReadHeldProperty)->Arg(50);
 void BM_ReadByName(benchmark::State& State) {
     TBenchObject Object(static_cast<int>(State.range(0)));
     const UnicodeString Name = Platform::Format(u"PROP%d", int(State.range(0) - 1));
-    for (auto _ : State) benchmark::DoNotOptimize(Object.GetPropValue<int32_t>(Name));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(Object.GetPropValue<int32_t>(Name));
 }
 BENCHMARK(BM_ReadByName)->Arg(8)->Arg(50)->Arg(1000);
 
@@ -76,7 +78,8 @@ void BM_WriteByName(benchmark::State& State) {
     TBenchObject Object(static_cast<int>(State.range(0)));
     const UnicodeString Name = Platform::Format(u"prop%d", int(State.range(0) - 1));
     int32_t Value = 0;
-    for (auto _ : State) benchmark::DoNotOptimize(Object.SetPropValue(Name, ++Value));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(Object.SetPropValue(Name, ++Value));
 }
 BENCHMARK(BM_WriteByName)->Arg(8)->Arg(50)->Arg(1000);
 
@@ -85,7 +88,8 @@ void BM_StreamArrayBaseline(benchmark::State& State) {
     std::vector<int32_t> Values(50, 20);
     TSumFilter Filter;
     for (auto _ : State) {
-        for (int32_t& Value : Values) Filter.DoIO(u"Prop", Value);
+        for (int32_t& Value : Values)
+            Filter.DoIO(u"Prop", Value);
         benchmark::DoNotOptimize(Filter.Sum);
     }
 }
@@ -95,7 +99,8 @@ void BM_StreamObject50(benchmark::State& State) {
     TBenchObject Object(50);
     TSumFilter Filter;
     const bool Ordered = State.range(0) != 0;
-    for (auto _ : State) benchmark::DoNotOptimize(Object.IOProperties(&Filter, -1, Ordered));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(Object.IOProperties(&Filter, -1, Ordered));
 }
 BENCHMARK(BM_StreamObject50)->ArgName("ordered")->Arg(1)->Arg(0);
 
@@ -104,7 +109,8 @@ BENCHMARK(BM_StreamObject50)->ArgName("ordered")->Arg(1)->Arg(0);
 int main(int argc, char** argv) {
     Bo_ns::InitPropertyInfo();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Bo_ns::DeinitPropertyInfo();

@@ -1,6 +1,7 @@
 // The project root in binary32: writing and reading an empty root and a root with 60,000 location names and 5,000
 // diary entries, against deflating and against inflating plus one copy of the same uncompressed bytes, each pair run
 // alternately in the same iterations. The ratios are printed at the end.
+#include "MakeOnly.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/Binary32Filter.h"
@@ -10,7 +11,6 @@
 #include "VAQPXData/PXClassCreators.h"
 #include "VAQPXData/PXHistory.h"
 #include "VAQPXData/PXProject.h"
-#include "MakeOnly.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -182,24 +182,26 @@ void InflatePlusCopy(TCase& C) {
 void BM_WriteRoot(benchmark::State& State) {
     TCase& C = Case(State.range(0) != 0);
     // A new stream each time, as each save makes one.
-    Alternate(State, State.range(0) != 0 ? "write filled" : "write empty", C.Plain.size(),
-              [&] {
-                  TVAQMemoryStream Stream(0x10000);
-                  Write(*C.Root, Stream);
-              },
-              [&] { Deflate(C); });
+    Alternate(
+        State, State.range(0) != 0 ? "write filled" : "write empty", C.Plain.size(),
+        [&] {
+            TVAQMemoryStream Stream(0x10000);
+            Write(*C.Root, Stream);
+        },
+        [&] { Deflate(C); });
 }
 
 void BM_ReadRoot(benchmark::State& State) {
     TCase& C = Case(State.range(0) != 0);
     // Each read goes into a new root, as a file is opened (made and dropped outside the time).
     std::unique_ptr<TPXProject> Target;
-    Alternate(State, State.range(0) != 0 ? "read filled" : "read empty", C.Plain.size(),
-              [&] { Read(*Target, C.File); }, [&] { InflatePlusCopy(C); },
-              [&] {
-                  Target.reset();
-                  Target = std::make_unique<TPXProject>(nullptr, 3, nullptr);
-              });
+    Alternate(
+        State, State.range(0) != 0 ? "read filled" : "read empty", C.Plain.size(), [&] { Read(*Target, C.File); },
+        [&] { InflatePlusCopy(C); },
+        [&] {
+            Target.reset();
+            Target = std::make_unique<TPXProject>(nullptr, 3, nullptr);
+        });
 }
 
 // Locations added one by one, each taking the lowest free id of its list: the cost of one add should
@@ -254,11 +256,12 @@ int main(int argc, char** argv) {
     // the mean baseline of the filled read: the part of that ratio that no reading can take away.
     if (const auto Filled = Pairs().find("read filled"); Filled != Pairs().end() && Filled->second.Rounds > 0) {
         const double MakeOnly = BenchMakeOnly::MakeAndDropSeconds(BenchMakeOnly::RecordClasses(*Case(true).Root));
-        std::printf("  %-14s %9s        %7.2fx  (making the filled root's records alone, no byte read)\n",
-                    "make only", "", MakeOnly / (Filled->second.Baseline / Filled->second.Rounds));
+        std::printf("  %-14s %9s        %7.2fx  (making the filled root's records alone, no byte read)\n", "make only",
+                    "", MakeOnly / (Filled->second.Baseline / Filled->second.Rounds));
     }
     if (AddCosts().size() == 2)
-        std::printf("  one location added: %.2f us at %lld, %.2f us at %lld (ratio %.2fx; flat when the id search is not linear)\n",
+        std::printf("  one location added: %.2f us at %lld, %.2f us at %lld (ratio %.2fx; flat when the id search is "
+                    "not linear)\n",
                     AddCosts().begin()->second * 1e6, static_cast<long long>(AddCosts().begin()->first),
                     AddCosts().rbegin()->second * 1e6, static_cast<long long>(AddCosts().rbegin()->first),
                     AddCosts().rbegin()->second / AddCosts().begin()->second);

@@ -36,14 +36,16 @@ const std::string& SettingsFile() {
     static const std::string* file = [] {
         const char* base = std::getenv("TMPDIR");
         std::string dir = std::string(base && *base ? base : "/tmp") + "/vaqbench-XXXXXX";
-        if (!mkdtemp(dir.data())) std::abort();
+        if (!mkdtemp(dir.data()))
+            std::abort();
         ::setenv("VAQ_SETTINGS_DIR", dir.c_str(), 1);
         std::filesystem::create_directories(dir + "/user");
         const std::string path = Platform::RegistryRootFile(Platform::TRegRoot::CurrentUser);
         std::string text;
         for (int k = 0; k < kKeys; ++k) {
             text += "[\"Software\\\\VAQ\\\\Key" + std::to_string(k) + "\"]\n";
-            for (int v = 0; v < kValuesPerKey; ++v) text += "\"" + Name(v) + "\"=dword:" + std::to_string(v % 10) + "\n";
+            for (int v = 0; v < kValuesPerKey; ++v)
+                text += "\"" + Name(v) + "\"=dword:" + std::to_string(v % 10) + "\n";
         }
         std::ofstream(path, std::ios::binary) << text;
         timespec times[2]{};
@@ -60,7 +62,9 @@ const std::string& SettingsFile() {
     return *file;
 }
 
-double SecondsOf(const std::chrono::steady_clock::duration& d) { return std::chrono::duration<double>(d).count(); }
+double SecondsOf(const std::chrono::steady_clock::duration& d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // The baseline: the file's bytes read whole, as every open did before the parsed file was kept.
 double ReadFileSeconds() {
@@ -75,7 +79,8 @@ double ReadFileSeconds() {
 void BM_OpenKey(benchmark::State& state) {
     SettingsFile();
     Platform::TRegistry reg;
-    if (!reg.OpenKey(u"\\Software\\VAQ\\Key0", false)) state.SkipWithError("the key is missing");
+    if (!reg.OpenKey(u"\\Software\\VAQ\\Key0", false))
+        state.SkipWithError("the key is missing");
     double opens = 0, reads = 0;
     int k = 0;
     for (auto _ : state) {

@@ -1,11 +1,12 @@
-// The XML and JSON block forms over the tree of the binary32 benchmark (a tenth of its objects): reading against pugixml's and JsonCpp's own parse of the same bytes, writing JSON against JsonCpp's styled writer.
+// The XML and JSON block forms over the tree of the binary32 benchmark (a tenth of its objects): reading against
+// pugixml's and JsonCpp's own parse of the same bytes, writing JSON against JsonCpp's styled writer.
 #include "Platform/Streams.h"
 #include "VAQData/Containers/BOVector.h"
-#include "VAQData/Values/BVarString.h"
-#include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
+#include "VAQData/Values/BVarString.h"
 
 #include <benchmark/benchmark.h>
 #include <json/json.h>
@@ -21,7 +22,7 @@ namespace {
 using namespace Bo_ns;
 
 constexpr uint32_t kGroups = 64;
-constexpr uint32_t kPerGroup = 782;  // 64 x 782 = 50,048 objects
+constexpr uint32_t kPerGroup = 782; // 64 x 782 = 50,048 objects
 
 const TBlockFilterVersion kVersion(0x01020300, 0x01000000, 0, 0x01000000);
 
@@ -108,10 +109,16 @@ void ReadForm(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 
-void BM_XMLFilterRead(benchmark::State& state) { ReadForm<TXMLFilter>(state); }
-void BM_JSONFilterRead(benchmark::State& state) { ReadForm<TJSONFilter>(state); }
+void BM_XMLFilterRead(benchmark::State& state) {
+    ReadForm<TXMLFilter>(state);
+}
+void BM_JSONFilterRead(benchmark::State& state) {
+    ReadForm<TJSONFilter>(state);
+}
 // The same tree read from binary32: what the objects themselves cost.
-void BM_Binary32Read(benchmark::State& state) { ReadForm<TBinaryFilter32>(state); }
+void BM_Binary32Read(benchmark::State& state) {
+    ReadForm<TBinaryFilter32>(state);
+}
 
 void BM_PugixmlParse(benchmark::State& state) {
     const std::string& bytes = Document<TXMLFilter>();

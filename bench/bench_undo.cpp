@@ -1,11 +1,12 @@
-// Undo steps: saving an object of 1,000 children and undoing it against a plain copy of the object, and one property edit in a large project.
+// Undo steps: saving an object of 1,000 children and undoing it against a plain copy of the object, and one property
+// edit in a large project.
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
+#include "TestSupport/BlockTree.h"
 #include "VAQData/Containers/BOSortedVector.h"
-#include "VAQData/Values/BVarString.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Edit/UndoManager.h"
-#include "TestSupport/BlockTree.h"
+#include "VAQData/Values/BVarString.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ namespace {
 using namespace Bo_ns;
 
 constexpr uint32_t kChildren = 1000;
-constexpr uint32_t kGroups = 64;  // the large project: 64 x 1,000 leaves
+constexpr uint32_t kGroups = 64; // the large project: 64 x 1,000 leaves
 
 using TLeaf = vaqtest::TChannelLeaf;
 

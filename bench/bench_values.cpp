@@ -1,11 +1,12 @@
-// Single values written and read through a memory stream the way the binary formats do, measured against memcpy of the same bytes.
-#include "VAQData/Values/BVarString2.h"
-#include "VAQData/Filters/BlockFilterPass.h"
+// Single values written and read through a memory stream the way the binary formats do, measured against memcpy of the
+// same bytes.
+#include "Platform/Format.h"
 #include "VAQData/Core/BlockValue.h"
-#include "VAQData/Values/HexNum.h"
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Core/VAQPropertyData.h"
-#include "Platform/Format.h"
+#include "VAQData/Filters/BlockFilterPass.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Values/HexNum.h"
 
 #include <benchmark/benchmark.h>
 
@@ -187,7 +188,8 @@ struct TStringSet {
     explicit TStringSet(uint16_t Flags)
         : Info(&Bo_ns::ClassID_TBVarString2,
                Bo_ns::TVAQVarParam(Bo_ns::TVAQPropertyData(u""), Bo_ns::TVAQPropertyData(255),
-                                   Bo_ns::TVAQPropertyData(int32_t(Flags)), Bo_ns::TVAQPropertyData(static_cast<void*>(nullptr))),
+                                   Bo_ns::TVAQPropertyData(int32_t(Flags)),
+                                   Bo_ns::TVAQPropertyData(static_cast<void*>(nullptr))),
                Bo_ns::cifShared) {}
     std::vector<Bo_ns::TBVarString2> Make(bool WithText) {
         std::vector<Bo_ns::TBVarString2> Values;

@@ -1,4 +1,5 @@
-// GetStream of 50 MiB over loopback HTTP, without and with a user caller, against a bare libcurl transfer of the same body into memory in the same run.
+// GetStream of 50 MiB over loopback HTTP, without and with a user caller, against a bare libcurl transfer of the same
+// body into memory in the same run.
 #include "Shared/Web/VAQServiceWeb.h"
 #include "TestSupport/LoopbackHttpServer.h"
 
@@ -27,7 +28,8 @@ struct TSetup {
         std::mt19937_64 random(20240315);
         for (size_t i = 0; i < bytes->size(); i += 8) {
             const uint64_t v = random();
-            for (size_t k = 0; k < 8 && i + k < bytes->size(); ++k) (*bytes)[i + k] = static_cast<char>(v >> (8 * k));
+            for (size_t k = 0; k < 8 && i + k < bytes->size(); ++k)
+                (*bytes)[i + k] = static_cast<char>(v >> (8 * k));
         }
         body = bytes;
         server.Handle("/file", [this](const vaqtest::THttpTestRequest&) {
@@ -89,15 +91,20 @@ void RunGetStream(benchmark::State& state, bool withCaller) {
         curlSeconds += std::chrono::duration<double>(c1 - c0).count();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBodyBytes));
-    if (curlSeconds > 0) state.counters["ratio_to_curl"] = oursSeconds / curlSeconds;
+    if (curlSeconds > 0)
+        state.counters["ratio_to_curl"] = oursSeconds / curlSeconds;
 }
 
 // Target: ratio at most 1.2.
-void BM_GetStream(benchmark::State& state) { RunGetStream(state, false); }
+void BM_GetStream(benchmark::State& state) {
+    RunGetStream(state, false);
+}
 BENCHMARK(BM_GetStream)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // Target: ratio at most 2 (the caller's record receives a copy of the answer).
-void BM_GetStreamWithCaller(benchmark::State& state) { RunGetStream(state, true); }
+void BM_GetStreamWithCaller(benchmark::State& state) {
+    RunGetStream(state, true);
+}
 BENCHMARK(BM_GetStreamWithCaller)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace

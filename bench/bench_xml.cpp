@@ -20,22 +20,29 @@ const std::u16string& DocumentText() {
     static const std::u16string text = [] {
         std::mt19937 random(20240611);
         std::u16string t = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<VAQ>\n";
-        const char16_t* names[] = {u"Fader", u"Channel", u"Bus \u00C4", u"Logic & Timer", u"Preset <A>", u"Ausgang \u20AC"};
+        const char16_t* names[] = {u"Fader",         u"Channel",    u"Bus \u00C4",
+                                   u"Logic & Timer", u"Preset <A>", u"Ausgang \u20AC"};
         for (uint32_t block = 0; t.size() < kDocumentBytes; ++block) {
-            t += u"    <Block id=\"0x" + U(std::to_string(block)) + u"\" kind=\"" +
-                 U(std::to_string(random() % 64)) + u"\">\n";
-            t += u"        <BlockInfo><ID>0x0000" + U(std::to_string(random() % 10000)) + u"</ID><BlockOption>0x00000000</BlockOption></BlockInfo>\n";
+            t += u"    <Block id=\"0x" + U(std::to_string(block)) + u"\" kind=\"" + U(std::to_string(random() % 64)) +
+                 u"\">\n";
+            t += u"        <BlockInfo><ID>0x0000" + U(std::to_string(random() % 10000)) +
+                 u"</ID><BlockOption>0x00000000</BlockOption></BlockInfo>\n";
             for (int v = 0; v < 6; ++v) {
                 const char16_t* name = names[random() % 6];
                 std::u16string value(name);
                 for (size_t k = 0; k < value.size(); ++k) {
-                    if (value[k] == u'&') value.replace(k, 1, u"&amp;"), k += 4;
-                    else if (value[k] == u'<') value.replace(k, 1, u"&lt;"), k += 3;
-                    else if (value[k] == u'>') value.replace(k, 1, u"&gt;"), k += 3;
+                    if (value[k] == u'&')
+                        value.replace(k, 1, u"&amp;"), k += 4;
+                    else if (value[k] == u'<')
+                        value.replace(k, 1, u"&lt;"), k += 3;
+                    else if (value[k] == u'>')
+                        value.replace(k, 1, u"&gt;"), k += 3;
                 }
-                t += u"        <Value" + U(std::to_string(v)) + u" type=\"string\">" + value + u"</Value" + U(std::to_string(v)) + u">\n";
+                t += u"        <Value" + U(std::to_string(v)) + u" type=\"string\">" + value + u"</Value" +
+                     U(std::to_string(v)) + u">\n";
             }
-            if (block % 16 == 0) t += u"        <Script><![CDATA[if a < b && c then x = 1 end]]></Script>\n";
+            if (block % 16 == 0)
+                t += u"        <Script><![CDATA[if a < b && c then x = 1 end]]></Script>\n";
             t += u"    </Block>\n";
         }
         t += u"</VAQ>\n";
@@ -95,14 +102,19 @@ void ParseBoth(benchmark::State& state, const std::string& bytes) {
         pugiSeconds += std::chrono::duration<double>(p1 - p0).count();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
-    if (pugiSeconds > 0) state.counters["ratio_to_pugixml"] = oursSeconds / pugiSeconds;
+    if (pugiSeconds > 0)
+        state.counters["ratio_to_pugixml"] = oursSeconds / pugiSeconds;
 }
 
-void BM_XmlParseUtf8(benchmark::State& state) { ParseBoth(state, Utf8Bytes()); }
+void BM_XmlParseUtf8(benchmark::State& state) {
+    ParseBoth(state, Utf8Bytes());
+}
 BENCHMARK(BM_XmlParseUtf8)->Unit(benchmark::kMillisecond);
 
 // The form the program writes its own documents in.
-void BM_XmlParseUtf16(benchmark::State& state) { ParseBoth(state, Utf16Bytes()); }
+void BM_XmlParseUtf16(benchmark::State& state) {
+    ParseBoth(state, Utf16Bytes());
+}
 BENCHMARK(BM_XmlParseUtf16)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,5 @@
-// Objects with 200 XML-declared properties against objects that declare the same 200 statically: building the properties, and binary32 writing and reading of 10,000 objects.
+// Objects with 200 XML-declared properties against objects that declare the same 200 statically: building the
+// properties, and binary32 writing and reading of 10,000 objects.
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -69,7 +70,9 @@ class TXMLObject : public IVAQClass, public TBlockObject, public TVAQPropertyMan
 public:
     static constexpr TVAQClassID ClassID{0xBE7C0001, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
     explicit TXMLObject(IBlockObject* Parent)
-        : IVAQClass(&ClassID), TBlockObject(Parent, 1, false, 0), TVAQPropertyManager(nullptr),
+        : IVAQClass(&ClassID),
+          TBlockObject(Parent, 1, false, 0),
+          TVAQPropertyManager(nullptr),
           Part(std::make_unique<TVAQXMLDefined>(this)) {
         Part->SetXMLClass(u"BENCH");
     }

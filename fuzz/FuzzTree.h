@@ -1,15 +1,16 @@
-// The block-object tree the binary32 fuzz target reads into: numbers, narrow and wide texts, a value vector, an object vector, a compressed child and a list of result messages.
+// The block-object tree the binary32 fuzz target reads into: numbers, narrow and wide texts, a value vector, an object
+// vector, a compressed child and a list of result messages.
 #pragma once
 
 #include "Platform/Streams.h"
+#include "TestSupport/BlockTree.h"
 #include "VAQData/Containers/BOVector.h"
-#include "VAQData/Values/BVVector.h"
-#include "VAQData/Values/BVarString.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ResultInfo.h"
-#include "TestSupport/BlockTree.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <cstddef>
 #include <cstdint>

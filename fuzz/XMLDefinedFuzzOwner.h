@@ -1,4 +1,5 @@
-// An XML-defined owner for fuzzing: a class of a plain group, a conditional property, bit fields, a vector group and a group without sub-block, read and written through binary32.
+// An XML-defined owner for fuzzing: a class of a plain group, a conditional property, bit fields, a vector group and a
+// group without sub-block, read and written through binary32.
 #pragma once
 
 #include "Platform/Format.h"

@@ -1,4 +1,5 @@
-// The fuzz target of the binary32 reader: reads any bytes into a small block-object tree with a result-message list on one thread and with read jobs on a small pool, which must agree and never crash.
+// The fuzz target of the binary32 reader: reads any bytes into a small block-object tree with a result-message list on
+// one thread and with read jobs on a small pool, which must agree and never crash.
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
@@ -41,7 +42,7 @@ IDataJobQueue* PoolFor(uint8_t Selector) {
 struct TOutcome {
     bool Threw = false;
     int16_t Code = bfrOK;
-    std::vector<uint8_t> Tree;  // the tree written again, when the read succeeded
+    std::vector<uint8_t> Tree; // the tree written again, when the read succeeded
 };
 
 // Reads the stream into a tree whose children ask for read jobs; with Jobs null everything is read

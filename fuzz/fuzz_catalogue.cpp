@@ -1,4 +1,5 @@
-// The fuzz target of the catalogue index: loads any bytes as an index, with and without a type filter, and takes every row.
+// The fuzz target of the catalogue index: loads any bytes as an index, with and without a type filter, and takes every
+// row.
 #include "Platform/Encoding.h"
 #include "Shared/Web/VAQCatalogue.h"
 
@@ -28,7 +29,8 @@ void TakeEveryRow(const UnicodeString& index, const UnicodeString& filter) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string_view bytes(reinterpret_cast<const char*>(Data), Size);
     std::u16string text;
-    if (!Platform::Utf8ToUtf16(bytes, text)) text = UnicodeString::FromAnsi(bytes);
+    if (!Platform::Utf8ToUtf16(bytes, text))
+        text = UnicodeString::FromAnsi(bytes);
     TakeEveryRow(text, u"");
     TakeEveryRow(text, u"tftfont");
     return 0;

@@ -1,4 +1,5 @@
-// The fuzz target of the expression evaluator: the first byte picks the flags and the operation, the rest is a UTF-16LE text evaluated or expanded against a fixed context.
+// The fuzz target of the expression evaluator: the first byte picks the flags and the operation, the rest is a UTF-16LE
+// text evaluated or expanded against a fixed context.
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWRecordClasses.h"

@@ -1,4 +1,5 @@
-// The fuzz target of a response record: the bytes before the first zero byte are the header text, the rest the content; the header hook, the JSON questions and the error text must never fail.
+// The fuzz target of a response record: the bytes before the first zero byte are the header text, the rest the content;
+// the header hook, the JSON questions and the error text must never fail.
 #include "Platform/Encoding.h"
 #include "Shared/Web/VAQHttpRecords.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 UnicodeString Text(std::string_view bytes) {
     std::u16string text;
-    if (!Platform::Utf8ToUtf16(bytes, text)) return UnicodeString::FromAnsi(bytes);
+    if (!Platform::Utf8ToUtf16(bytes, text))
+        return UnicodeString::FromAnsi(bytes);
     return UnicodeString(std::move(text));
 }
 

@@ -1,4 +1,5 @@
-// The fuzz target of the XML import of the hardware definitions: any bytes as master.xml, beside one fixed included file, end in an import state; a clean import writes and reads back through binary32.
+// The fuzz target of the XML import of the hardware definitions: any bytes as master.xml, beside one fixed included
+// file, end in an import state; a clean import writes and reads back through binary32.
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWRecordClasses.h"

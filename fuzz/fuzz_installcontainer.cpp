@@ -1,4 +1,5 @@
-// Fuzz target: a whole install container read by the install database; a damaged one must end in its error with an empty set.
+// Fuzz target: a whole install container read by the install database; a damaged one must end in its error with an
+// empty set.
 #include "VAQInstaller/InstallerDB.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The fuzz target of part pictures: any bytes as a picture file, rendered at a fixed size and at their own size, must give a bitmap of that size or nothing.
+// The fuzz target of part pictures: any bytes as a picture file, rendered at a fixed size and at their own size, must
+// give a bitmap of that size or nothing.
 #include "HWDB/HWPictureDecoder.h"
 
 #include <cstddef>

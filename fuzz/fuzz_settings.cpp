@@ -24,7 +24,8 @@ const std::string& SettingsFolder() {
     static const std::string* folder = [] {
         const char* base = std::getenv("TMPDIR");
         auto* pattern = new std::string(std::string(base && *base ? base : "/tmp") + "/vaqfuzz-XXXXXX");
-        if (!mkdtemp(pattern->data())) std::abort();
+        if (!mkdtemp(pattern->data()))
+            std::abort();
         ::setenv("VAQ_SETTINGS_DIR", pattern->c_str(), 1);
         std::atexit([] {
             std::error_code ec;
@@ -51,21 +52,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0; // refused with a message: fine
     }
     // The store's own form of what it read reads back the same.
-    if (ParseSettingsText(FormatSettingsText(keys), "written") != keys) Mismatch("written form");
+    if (ParseSettingsText(FormatSettingsText(keys), "written") != keys)
+        Mismatch("written form");
 
     // A change through the store keeps every other key and value.
     const std::string dir = SettingsFolder();
     const std::string file = RegistryRootFile(TRegRoot::CurrentUser);
     std::filesystem::create_directories(dir + "/user");
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     TRegistry reg;
     const UnicodeString path = keys.back().path;
-    if (!reg.OpenKey(u"\\" + path, false)) Mismatch("key not found");
-    reg.WriteInteger(u"\x01" u"fuzz", 1);
+    if (!reg.OpenKey(u"\\" + path, false))
+        Mismatch("key not found");
+    reg.WriteInteger(u"\x01"
+                     u"fuzz",
+                     1);
     TRegistry::TValue added;
     added.kind = TRegistry::TValue::Dword;
     added.number = 1;
-    keys.back().values[UnicodeString(u"\x01" u"fuzz")] = added;
-    if (ParseSettingsText(ReadAll(file), "changed") != keys) Mismatch("changed file");
+    keys.back().values[UnicodeString(u"\x01"
+                                     u"fuzz")] = added;
+    if (ParseSettingsText(ReadAll(file), "changed") != keys)
+        Mismatch("changed file");
     return 0;
 }

@@ -1,4 +1,5 @@
-// The fuzz target of the XML and JSON readers: reads any bytes into the block-object test tree, writes what was read and reads that again; nothing may crash.
+// The fuzz target of the XML and JSON readers: reads any bytes into the block-object test tree, writes what was read
+// and reads that again; nothing may crash.
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "fuzz/FuzzTree.h"
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Written >= bfrFirstError)
         return 0;
     TNode Again(nullptr, 0, vaqtest::TNodeShape{true});
-    const int16_t Reread = ReadInto(static_cast<const uint8_t*>(Out.Memory()), static_cast<size_t>(Out.Size()), Flags, Again);
+    const int16_t Reread =
+        ReadInto(static_cast<const uint8_t*>(Out.Memory()), static_cast<size_t>(Out.Size()), Flags, Again);
     if (Reread >= bfrFirstError) {
         std::fprintf(stderr, "a written document does not read again: %d\n", Reread);
         std::abort();

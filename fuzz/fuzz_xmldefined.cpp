@@ -1,4 +1,5 @@
-// The fuzz target of XML-defined objects: any bytes read through binary32 into an owner with and without its class set; the schema block, the id sets and every group come from the data, and the object must write again.
+// The fuzz target of XML-defined objects: any bytes read through binary32 into an owner with and without its class set;
+// the schema block, the id sets and every group come from the data, and the object must write again.
 #include "fuzz/XMLDefinedFuzzOwner.h"
 
 #include <cstddef>

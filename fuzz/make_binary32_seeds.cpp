@@ -1,4 +1,5 @@
-// Writes the seed inputs of the binary32 fuzz target (valid trees in each form and for each job pool, plus a few broken ones) into a folder.
+// Writes the seed inputs of the binary32 fuzz target (valid trees in each form and for each job pool, plus a few broken
+// ones) into a folder.
 #include "VAQData/Filters/Binary32Filter.h"
 #include "fuzz/FuzzTree.h"
 
@@ -64,13 +65,13 @@ int main(int argc, char** argv) {
     Bytes.resize(Bytes.size() / 2);
     Save(Folder, "bad-truncated", Bytes);
     Bytes = Good;
-    std::memset(&Bytes[9], 0x80, 1);  // root size 2 GiB and more
+    std::memset(&Bytes[9], 0x80, 1); // root size 2 GiB and more
     Save(Folder, "bad-root-size", Bytes);
     Bytes = Good;
-    std::memset(&Bytes[9], 0, 4);  // root size zero
+    std::memset(&Bytes[9], 0, 4); // root size zero
     Save(Folder, "bad-zero-size", Bytes);
     Bytes = WriteTree(0, 3);
-    Bytes[Bytes.size() - 1] ^= 0xFF;  // checksum mismatch
+    Bytes[Bytes.size() - 1] ^= 0xFF; // checksum mismatch
     Save(Folder, "bad-checksum", Bytes);
     // The compressed child: its zlib stream broken in the middle.
     Bytes = Good;

@@ -1,4 +1,5 @@
-// Writes the seed inputs of the binary32 data-set fuzz target (an empty set, a set with parts and every kind of record, its values-only form) into a folder.
+// Writes the seed inputs of the binary32 data-set fuzz target (an empty set, a set with parts and every kind of record,
+// its values-only form) into a folder.
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoRoot.h"
 #include "HWDB/HWInterface.h"
@@ -8,8 +9,8 @@
 #include "HWDB/HWPatchRouting.h"
 #include "HWDB/HWRecordClasses.h"
 #include "HWDB/HWRelations.h"
-#include "HWDB/HWSignal.h"
 #include "HWDB/HWResource.h"
+#include "HWDB/HWSignal.h"
 #include "Platform/Streams.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Filters/Binary32Filter.h"
@@ -57,7 +58,8 @@ void Fill(THWInfoRoot& Root) {
         Part->SetName(u"Part");
         Part->SetClass(14);
         for (uint32_t BlockID : {0u, 1u}) {
-            THWFctBlock* Block = BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), 1);
+            THWFctBlock* Block =
+                BlockID == 0 ? Part->GetDefaultFctBlock(0) : Append<THWFctBlock>(Part->GetFctBlocks(), 1);
             Block->SetConstValue(u"MAX", 8);
             Block->SetResourceValue(u"DSP", -2);
             Block->AddResourceRecord(hfcRules);
@@ -69,8 +71,10 @@ void Fill(THWInfoRoot& Root) {
             auto* Signal = Append<THWSignal>(Block->GetContainer(hfcSignal), 1);
             Signal->SetPropValue(u"Type", 3u);
             Platform::TXmlDocument Channels;
-            Channels.LoadXml(u"<SIGNAL><CHANNEL Name=\"L\" Offset=\"0\"/><CHANNEL Name=\"R\" Offset=\"1\" Range=\"1\"/></SIGNAL>");
-            for (Platform::TXmlNode Channel = Channels.DocumentElement().FirstChild(); Channel; Channel = Channel.NextSibling())
+            Channels.LoadXml(
+                u"<SIGNAL><CHANNEL Name=\"L\" Offset=\"0\"/><CHANNEL Name=\"R\" Offset=\"1\" Range=\"1\"/></SIGNAL>");
+            for (Platform::TXmlNode Channel = Channels.DocumentElement().FirstChild(); Channel;
+                 Channel = Channel.NextSibling())
                 Signal->AddChannel(Channel);
             auto* Port = Append<THWInterface>(Block->GetContainer(hfcInterface), 5);
             Port->SetPropValue(u"Name", UnicodeString(u"IN1"));

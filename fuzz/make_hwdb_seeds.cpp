@@ -1,14 +1,15 @@
-// Writes the seed inputs of the hardware database fuzz target (a database file with data sets, defines and string lists, compressed and plain) into a folder.
+// Writes the seed inputs of the hardware database fuzz target (a database file with data sets, defines and string
+// lists, compressed and plain) into a folder.
 #include "HWDB/HWInfoDB.h"
-#include "VAQData/VAQDataInit.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -41,9 +42,11 @@ int main(int argc, char** argv) {
     // A truncated file and one with a broken checksum.
     std::ifstream In(Folder / "valid-hwi-compressed", std::ios::binary);
     const std::vector<char> Good((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    std::ofstream(Folder / "bad-hwi-truncated", std::ios::binary).write(Good.data(), static_cast<std::streamsize>(Good.size() / 2));
+    std::ofstream(Folder / "bad-hwi-truncated", std::ios::binary)
+        .write(Good.data(), static_cast<std::streamsize>(Good.size() / 2));
     std::vector<char> Broken = Good;
     Broken[Broken.size() / 2] ^= 0x5A;
-    std::ofstream(Folder / "bad-hwi-checksum", std::ios::binary).write(Broken.data(), static_cast<std::streamsize>(Broken.size()));
+    std::ofstream(Folder / "bad-hwi-checksum", std::ios::binary)
+        .write(Broken.data(), static_cast<std::streamsize>(Broken.size()));
     return 0;
 }

@@ -1,4 +1,5 @@
-// Writes the seed inputs of the picture fuzz target (PNG and JPEG pictures, damaged ones and a metafile header) into a folder.
+// Writes the seed inputs of the picture fuzz target (PNG and JPEG pictures, damaged ones and a metafile header) into a
+// folder.
 #include "HWDB/tests/PictureSamples.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root and a root with location names
 // and diary entries.
-#include "fuzz/PXRootFuzz.h"
 #include "VAQPXData/LocationName.h"
 #include "VAQPXData/PXHistory.h"
+#include "fuzz/PXRootFuzz.h"
 
 #include <cstdio>
 #include <filesystem>

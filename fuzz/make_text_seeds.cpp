@@ -1,4 +1,5 @@
-// Writes the seed files of the XML and JSON fuzz targets: round-trip documents of the test tree and bad inputs. Run by hand only: fuzz_text_seeds <corpus folder>.
+// Writes the seed files of the XML and JSON fuzz targets: round-trip documents of the test tree and bad inputs. Run by
+// hand only: fuzz_text_seeds <corpus folder>.
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "fuzz/FuzzTree.h"

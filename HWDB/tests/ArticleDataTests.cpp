@@ -1,4 +1,5 @@
-// Tests of the article data import: strict field splitting, numbers independent of the locale, the updates of a function block and bad files.
+// Tests of the article data import: strict field splitting, numbers independent of the locale, the updates of a
+// function block and bad files.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWArticleData.h"
@@ -27,7 +28,9 @@ public:
 
 TBlockDouble* Block = nullptr;
 
-IHWArticleBlock* FindBlock(IHWInfoRoot*, uint32_t article) { return article == 4711 ? Block : nullptr; }
+IHWArticleBlock* FindBlock(IHWInfoRoot*, uint32_t article) {
+    return article == 4711 ? Block : nullptr;
+}
 
 class ArticleDataTest : public THWDBTest {
 protected:
@@ -60,7 +63,8 @@ TEST(ArticleDataFormat, FieldsSplitStrictlyAtBarsWithQuotes) {
         EXPECT_TRUE(ParseArticleNumber(text, value));
         EXPECT_DOUBLE_EQ(value, expected);
     }
-    for (auto bad : {u"1e999", u"1.000,5", u"", u"abc", u"1,2,3", u"12x", u"."}) EXPECT_FALSE(ParseArticleNumber(bad, value));
+    for (auto bad : {u"1e999", u"1.000,5", u"", u"abc", u"1,2,3", u"12x", u"."})
+        EXPECT_FALSE(ParseArticleNumber(bad, value));
 }
 
 TEST_F(ArticleDataTest, UpdatesStatePowerAndWeightOfTheBlock) {
@@ -77,7 +81,9 @@ TEST_F(ArticleDataTest, UpdatesStatePowerAndWeightOfTheBlock) {
     // The power is one entry, updated in place by every line that gives it.
     EXPECT_EQ(block.resources["RESOURCE.POWER48V"], -1500);
     EXPECT_EQ(block.entryWrites, 2);
-    EXPECT_EQ(LogCount(u"EKS Updated ArtNo 4711 \"Desk with blanks\" Power =  1500mW Weight =  2250g State = lieferzeit"), 1u);
+    EXPECT_EQ(
+        LogCount(u"EKS Updated ArtNo 4711 \"Desk with blanks\" Power =  1500mW Weight =  2250g State = lieferzeit"),
+        1u);
     // An unreadable weight leaves it, the other values apply.
     EXPECT_EQ(LogCount(u"EKS Updated ArtNo 4711 \"again\" Power =  1500mW Weight = 2147483648g State = standard"), 1u);
 }
@@ -86,7 +92,8 @@ TEST_F(ArticleDataTest, StatesAndAwkwardLines) {
     AddSet(1);
     ASSERT_TRUE(db->SelectDataSet(1));
     std::string lines = "4711|many|x|2|y|anfrage|1";
-    for (int i = 0; i < 193; ++i) lines += "|f";
+    for (int i = 0; i < 193; ++i)
+        lines += "|f";
     lines += "\n" + std::string(1 << 20, 'a') + "\n4711|unknown|x|1e999|y|Standard|0\n";
     WriteFile(lines);
     ASSERT_TRUE(db->ImportArticleData(u"articles.txt"));

@@ -1,4 +1,5 @@
-// Tests of the channel query over signal doubles: association and I/O-type filters, one-per rules, directions and audio types.
+// Tests of the channel query over signal doubles: association and I/O-type filters, one-per rules, directions and audio
+// types.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWChannel.h"
@@ -16,7 +17,7 @@ class TSignalDouble : public THWInfo, public IHWQSignal {
 public:
     TSignalDouble(uint32_t ioFlag, uint32_t type) : THWInfo(nullptr) {
         Bo_ns::TVAQPropertyInfoTypesEx Props[] = {Bo_ns::PropHeld(u"IOFlag", Bo_ns::ttypUInt32),
-                                                 Bo_ns::PropHeld(u"Type", Bo_ns::ttypUInt32)};
+                                                  Bo_ns::PropHeld(u"Type", Bo_ns::ttypUInt32)};
         AddProperties(Props);
         SetPropValue(u"IOFlag", ioFlag);
         SetPropValue(u"Type", type);
@@ -32,7 +33,8 @@ public:
     }
     IHWInfo* GetSignalInfo() override { return this; }
     void GetChannels(std::vector<IHWInfo*>& out) override {
-        for (auto& c : channels_) out.push_back(c.get());
+        for (auto& c : channels_)
+            out.push_back(c.get());
     }
 
 private:
@@ -41,7 +43,8 @@ private:
 
 std::vector<UnicodeString> Labels(const Bo_ns::TObjectsList& list) {
     std::vector<UnicodeString> labels;
-    for (const auto& entry : list) labels.push_back(entry.GetName());
+    for (const auto& entry : list)
+        labels.push_back(entry.GetName());
     return labels;
 }
 

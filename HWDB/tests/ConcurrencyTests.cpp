@@ -1,4 +1,5 @@
-// Tests of the hardware database from several threads: the hash register, the namespace index, the cached data-set root, messages and clients.
+// Tests of the hardware database from several threads: the hash register, the namespace index, the cached data-set
+// root, messages and clients.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWChangeMessage.h"
@@ -39,19 +40,24 @@ TEST_F(THWDBTest, ThreadsShareTheRegisterTheIndexAndTheRoot) {
         workers.emplace_back([&, t] {
             for (int i = 0; i < Rounds; ++i) {
                 const UnicodeString name = UnicodeString::FromUtf8("Name_" + std::to_string(i % 50));
-                if (db->StrToHash(name) != HWStringHash(name)) wrong.fetch_add(1);
+                if (db->StrToHash(name) != HWStringHash(name))
+                    wrong.fetch_add(1);
                 db->HashToStr(HWStringHash(name));
                 // Lookups of unknown namespaces enter them into the index.
                 root->GetConsts()->GetValueName(UnicodeString::FromUtf8("NS" + std::to_string(i % 7)), 1);
-                if (root->GetConsts()->GetValueName(u"mode", 2) != u"MODE.FAST") wrong.fetch_add(1);
-                if (loose.GetDSRoot() != root) wrong.fetch_add(1);
+                if (root->GetConsts()->GetValueName(u"mode", 2) != u"MODE.FAST")
+                    wrong.fetch_add(1);
+                if (loose.GetDSRoot() != root)
+                    wrong.fetch_add(1);
                 db->ReportImportWarning(u"warning", nullptr);
-                if (i == 0) db->RegisterClient(&clients[t]);
+                if (i == 0)
+                    db->RegisterClient(&clients[t]);
                 db->NotifyClients(1, 1);
             }
         });
     }
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     EXPECT_EQ(wrong.load(), 0);
     Bo_ns::TObjectsList messages;
     db->GetMessages(&messages);
@@ -66,7 +72,8 @@ TEST_F(THWDBTest, ThreadsLookUpRelationsWhileTheIndexCopyIsMade) {
     vaqtest::TWatchdog watchdog;
     THWInfoRoot* root = AddSet(1);
     THWRelations* table = root->GetRelations();
-    for (int k = 0; k < 100; ++k) table->AddTerms(UnicodeString::FromUtf8("TYPE" + std::to_string(k)), u"", u"PEER");
+    for (int k = 0; k < 100; ++k)
+        table->AddTerms(UnicodeString::FromUtf8("TYPE" + std::to_string(k)), u"", u"PEER");
     std::atomic<int> wrong{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < Threads; ++t) {
@@ -79,6 +86,7 @@ TEST_F(THWDBTest, ThreadsLookUpRelationsWhileTheIndexCopyIsMade) {
             }
         });
     }
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     EXPECT_EQ(wrong.load(), 0);
 }

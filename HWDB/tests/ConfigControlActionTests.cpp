@@ -1,4 +1,5 @@
-// Tests of the configuration control actions: keys and behaviours, events, "$CONTROL" expressions, linked controls, data sources, control properties and streaming.
+// Tests of the configuration control actions: keys and behaviours, events, "$CONTROL" expressions, linked controls,
+// data sources, control properties and streaming.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWConfigControlActions.h"
@@ -61,15 +62,18 @@ public:
     void SetConfigAction(IHWConfigControlAction* a) override { action = a; }
     void ReleaseConfigAction() override {
         ++releases;
-        if (action != nullptr) action->ReleaseControl();
+        if (action != nullptr)
+            action->ReleaseControl();
         action = nullptr;
     }
     void RefreshFromAction() override {
-        if (action != nullptr) action->FillControl(this);
+        if (action != nullptr)
+            action->FillControl(this);
     }
     void SetActionItems(TObjectsList* list) override {
         items.clear();
-        for (const TListObject& e : *list) items.push_back({e.id, e.name});
+        for (const TListObject& e : *list)
+            items.push_back({e.id, e.name});
         ++itemCalls;
     }
     Platform::TComponent* GetControlObject() override { return &component; }
@@ -113,12 +117,14 @@ protected:
         return dynamic_cast<THWConfigControlAction*>(actions->AddAction(link, event, cond, stmt, source));
     }
     void AddTerms(const char16_t* key, std::initializer_list<const char16_t*> terms) {
-        for (const char16_t* term : terms) set->GetRelations()->AddTerm(key, term);
+        for (const char16_t* term : terms)
+            set->GetRelations()->AddTerm(key, term);
     }
     // The statements evaluated, in order.
     std::vector<UnicodeString> Texts() {
         std::vector<UnicodeString> out;
-        for (const auto& c : evalCalls) out.push_back(c.text);
+        for (const auto& c : evalCalls)
+            out.push_back(c.text);
         return out;
     }
 
@@ -128,7 +134,8 @@ protected:
 
 uint32_t Utf16Crc(std::u16string_view s) {
     std::vector<uint8_t> bytes;
-    for (char16_t c : s) bytes.push_back(uint8_t(c & 0xFF)), bytes.push_back(uint8_t(c >> 8));
+    for (char16_t c : s)
+        bytes.push_back(uint8_t(c & 0xFF)), bytes.push_back(uint8_t(c >> 8));
     return Vaqutil_ns::Crc32Buffer(bytes.data(), bytes.size());
 }
 
@@ -147,8 +154,8 @@ TEST_F(TActionTest, LinkNamesEqualButForCaseShareOneActionWithTheLaterText) {
     auto* b0 = dynamic_cast<THWConfigControlActionBehavior*>(first->GetBehaviours()->GetByIndex(0));
     auto* b1 = dynamic_cast<THWConfigControlActionBehavior*>(first->GetBehaviours()->GetByIndex(1));
     EXPECT_EQ(b0->GetEventType(), 4);
-    EXPECT_EQ(b1->GetEventType(), 2);  // the event name is looked up upper-cased
-    EXPECT_EQ(b1->GetCondition(), u"$X");  // stored upper-cased
+    EXPECT_EQ(b1->GetEventType(), 2);     // the event name is looked up upper-cased
+    EXPECT_EQ(b1->GetCondition(), u"$X"); // stored upper-cased
     EXPECT_EQ(b0->GetDataSource(), u"SRC");
     EXPECT_EQ(b0->GetDisplayName(), u"ConfigControlActionBehavior0");
 
@@ -166,9 +173,12 @@ TEST_F(TActionTest, AnEventRunsTheFirstBehaviourOfThatEventWhoseConditionIsOne) 
     Add(u"L", u"CACHANGE", u"C2", u"S2");
     Add(u"L", u"CACHANGE", u"C2B", u"S2B");
     evalAnswer = [](IVAQClass*, const UnicodeString& t) -> int32_t {
-        if (t == u"C2B") return 2;       // true for data sources, never selects a behaviour
-        if (t == u"S2" || t == u"S4") return 7;
-        if (t.substr(0, 1) == u"C") return 1;
+        if (t == u"C2B")
+            return 2; // true for data sources, never selects a behaviour
+        if (t == u"S2" || t == u"S4")
+            return 7;
+        if (t.substr(0, 1) == u"C")
+            return 1;
         return HWUndefined;
     };
     EXPECT_TRUE(action->FireEvent(2));
@@ -178,7 +188,9 @@ TEST_F(TActionTest, AnEventRunsTheFirstBehaviourOfThatEventWhoseConditionIsOne) 
     EXPECT_EQ(Texts(), (std::vector<UnicodeString>{u"C4", u"S4"}));
 
     // A condition of 2 is never selected; an undefined statement counts as true.
-    evalAnswer = [](IVAQClass*, const UnicodeString& t) -> int32_t { return t == u"C2B" ? 2 : t == u"C2" ? 0 : HWUndefined; };
+    evalAnswer = [](IVAQClass*, const UnicodeString& t) -> int32_t {
+        return t == u"C2B" ? 2 : t == u"C2" ? 0 : HWUndefined;
+    };
     int32_t position = -5;
     EXPECT_FALSE(action->FindBehaviour(2, position));
     EXPECT_EQ(position, -5);
@@ -283,7 +295,7 @@ TEST_F(TActionTest, FillControlListsTheDataSourceAndRaisesEventFour) {
     control.RefreshFromAction();
     EXPECT_EQ(control.itemCalls, 1);
     EXPECT_TRUE(control.items.empty());
-    EXPECT_TRUE(evalCalls.empty());  // no event-4 behaviour: nothing evaluated
+    EXPECT_TRUE(evalCalls.empty()); // no event-4 behaviour: nothing evaluated
 
     set->AddDefine(u"", u"OPT_A", 10);
     db->HashStrRegister(HWStringHash(u"OPT_B"), u"OPT_B");
@@ -340,7 +352,7 @@ TEST_F(TActionTest, ControlPropertiesReadAndWrite) {
     int32_t zero = 0;
     action->SetControlProperty(u"ENABLED", &zero);
     EXPECT_FALSE(control.component.enabled);
-    EXPECT_EQ(action->SetControlProperty(u"Caption", &five), 1);  // another kind: nothing
+    EXPECT_EQ(action->SetControlProperty(u"Caption", &five), 1); // another kind: nothing
     EXPECT_EQ(action->SetControlProperty(u"Missing", &five), 1);
 
     // Reading: integers as they are, enumerations through the define of their value name.
@@ -385,7 +397,7 @@ TEST_F(TActionTest, ActionsOfADataSetRoundTripAndBehavioursStayOutWithValuesOnly
 }
 
 TEST_F(TActionTest, ControlExpressionsReadAndWriteTheLinkedControlThroughTheEvaluator) {
-    SetConfigActionEvaluatorForTesting(nullptr);  // the expression evaluator itself
+    SetConfigActionEvaluatorForTesting(nullptr); // the expression evaluator itself
     THWConfigControlAction* action = Add(u"L", u"CACLICK", u"$CONTROL.TAG EQ 5", u"$CONTROL.ENABLED:1");
     Add(u"L", u"CACHANGE", u"1", u"$CONTROL.TAG:$CONTROL.TAG+1");
     TFakeControl control(u"L");

@@ -1,4 +1,5 @@
-// Tests of the queries of the hardware database: empty answers, interfaces, signals, keys, view ports, item status, audio types, wizard modes and the element cache.
+// Tests of the queries of the hardware database: empty answers, interfaces, signals, keys, view ports, item status,
+// audio types, wizard modes and the element cache.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWConfigControlActions.h"
@@ -6,15 +7,15 @@
 #include "HWDB/HWFctBlock.h"
 #include "HWDB/HWInfoDBQueries.h"
 #include "HWDB/HWInterface.h"
-#include "HWDB/HWResource.h"
+#include "HWDB/HWPartInfo.h"
+#include "HWDB/HWPartMode.h"
 #include "HWDB/HWRelations.h"
+#include "HWDB/HWResource.h"
 #include "HWDB/HWSignal.h"
 #include "HWDB/HWViewAssistant.h"
 #include "HWDB/HWXMLClass.h"
 #include "HWDB/HWXMLGUIDef.h"
 #include "Platform/XmlDocument.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPartMode.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -54,7 +55,8 @@ protected:
         return p;
     }
     THWFctBlock* Block(THWPartInfo* p, uint32_t id) {
-        if (id == 0) return p->GetDefaultFctBlock(0);
+        if (id == 0)
+            return p->GetDefaultFctBlock(0);
         auto* b = dynamic_cast<THWFctBlock*>(p->GetFctBlocks()->GetByIDFast(id));
         if (b == nullptr) {
             b = dynamic_cast<THWFctBlock*>(p->GetFctBlocks()->Add(Bo_ns::InvalidIndex));
@@ -75,7 +77,9 @@ protected:
     static void AddResource(THWInterface* port, uint32_t id) {
         port->GetResourceVector()->Add(Bo_ns::InvalidIndex)->SetID(id, Bo_ns::sidNotify);
     }
-    static IBlockObject* ObjectOf(IHWInfo* record) { return record != nullptr ? record->GetBlockObjectIntf() : nullptr; }
+    static IBlockObject* ObjectOf(IHWInfo* record) {
+        return record != nullptr ? record->GetBlockObjectIntf() : nullptr;
+    }
 
     THWInfoRoot* set = nullptr;
     THWPartInfo* part = nullptr;
@@ -145,7 +149,8 @@ TEST_F(TDBQueryTest, ListInterfacesByRuleContextAndResource) {
 
 TEST_F(TDBQueryTest, ListInterfacesOfTypeMatchesPrefixOrWholeUpperCasedType) {
     const char16_t* types[] = {u"DSP", u"DSP2", u"dsp", u"MADI", u"DS"};
-    for (uint32_t i = 0; i < 5; ++i) AddInterface(i + 1, types[i]);
+    for (uint32_t i = 0; i < 5; ++i)
+        AddInterface(i + 1, types[i]);
     const struct {
         const char16_t* type;
         std::vector<uint32_t> ids;
@@ -154,7 +159,8 @@ TEST_F(TDBQueryTest, ListInterfacesOfTypeMatchesPrefixOrWholeUpperCasedType) {
         TObjectsList list;
         q.ListInterfacesOfType(part, 0xFFFFFFFF, c.type, &list);
         std::vector<uint32_t> ids;
-        for (const auto& e : list) ids.push_back(e.id);
+        for (const auto& e : list)
+            ids.push_back(e.id);
         EXPECT_EQ(ids, c.ids) << UnicodeString(c.type).ToUtf8();
     }
 }
@@ -170,14 +176,16 @@ TEST_F(TDBQueryTest, ListSignalsBySelection) {
         TObjectsList list;
         q.ListSignals(part, 0xFFFFFFFF, &list, c.selection);
         std::vector<uint32_t> ids;
-        for (const auto& e : list) ids.push_back(e.id);
+        for (const auto& e : list)
+            ids.push_back(e.id);
         EXPECT_EQ(ids, c.ids) << std::hex << c.selection;
     }
 }
 
 TEST_F(TDBQueryTest, SignalChannels) {
     auto* signal = dynamic_cast<THWSignal*>(AddElement(part, hfcSignal, 1));
-    for (uint32_t id : {3u, 4u}) signal->GetChannels()->Add(Bo_ns::InvalidIndex)->SetID(id, Bo_ns::sidNotify);
+    for (uint32_t id : {3u, 4u})
+        signal->GetChannels()->Add(Bo_ns::InvalidIndex)->SetID(id, Bo_ns::sidNotify);
     TObjectsList list;
     EXPECT_EQ(q.ListSignalChannels(signal, &list, nullptr), 2);
     EXPECT_EQ(q.ListPartChannels(part, 0xFFFFFFFF, &list, nullptr), 4);
@@ -194,15 +202,18 @@ TEST_F(TDBQueryTest, GetKeyRunsThroughTheSubPartsModuloTheKeysPerStrip) {
     THWPartInfo* first = AddPart(201, u"Strip A");
     THWPartInfo* second = AddPart(202, u"Strip B");
     std::vector<IBlockObject*> keys;
-    for (uint32_t i = 1; i <= 4; ++i) keys.push_back(AddElement(first, hfcKeyInfo, 10 + i));
-    for (uint32_t i = 1; i <= 4; ++i) keys.push_back(AddElement(second, hfcKeyInfo, 20 + i));
+    for (uint32_t i = 1; i <= 4; ++i)
+        keys.push_back(AddElement(first, hfcKeyInfo, 10 + i));
+    for (uint32_t i = 1; i <= 4; ++i)
+        keys.push_back(AddElement(second, hfcKeyInfo, 20 + i));
     auto* combiA = dynamic_cast<THWInfo*>(AddElement(part, hfcSubPart, 1));
     auto* combiB = dynamic_cast<THWInfo*>(AddElement(part, hfcSubPart, 2));
     combiA->SetPropValue(u"TypeID", int32_t(201));
     combiB->SetPropValue(u"TypeID", int32_t(202));
     part->SetMetaKeyCount(4);
     part->SetStripCount(2);
-    for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(ObjectOf(q.GetKey(part, n, 0xFFFFFFFF)), keys[size_t(n - 1)]) << n;
+    for (int32_t n = 1; n <= 4; ++n)
+        EXPECT_EQ(ObjectOf(q.GetKey(part, n, 0xFFFFFFFF)), keys[size_t(n - 1)]) << n;
     EXPECT_EQ(ObjectOf(q.GetKey(part, 5, 0xFFFFFFFF)), keys[0]);
     EXPECT_EQ(q.GetKey(part, 0, 0xFFFFFFFF), nullptr);
 
@@ -225,7 +236,7 @@ TEST_F(TDBQueryTest, DisplaysAndEncodersRunThroughTheSubPartsByIndex) {
     IBlockObject* d2 = AddElement(sub, hfcDisplayInfo, 6);
     auto* combi = dynamic_cast<THWInfo*>(AddElement(part, hfcSubPart, 1));
     combi->SetPropValue(u"TypeID", int32_t(201));
-    AddElement(part, hfcSubPart, 2)->GetID();  // names no part: contributes nothing
+    AddElement(part, hfcSubPart, 2)->GetID(); // names no part: contributes nothing
     EXPECT_EQ(ObjectOf(q.GetDisplay(part, 1, 0xFFFFFFFF)), d2);
     EXPECT_EQ(q.GetDisplay(part, 2, 0xFFFFFFFF), nullptr);
     EXPECT_EQ(ObjectOf(q.GetDisplay(sub, 0, 0xFFFFFFFF)), d1);
@@ -241,13 +252,14 @@ TEST_F(TDBQueryTest, ViewPortsPreferTheTypedCommandOfAPortInfo) {
         cmd->SetPropValue(u"PortInfo", info);
         cmd->SetID(id, Bo_ns::sidNotify);
     };
-    addCmd(1, u"", 0x00110003);      // untyped port
-    addCmd(2, u"MADI", 0x00110003);  // typed port of the same port info
-    addCmd(3, u"", 0);               // no port
-    addCmd(4, u"", 0x00000005);      // untyped port the function calls "$NONE"
-    addCmd(5, u"AES", 0x00000007);   // typed port whose name differs
+    addCmd(1, u"", 0x00110003);     // untyped port
+    addCmd(2, u"MADI", 0x00110003); // typed port of the same port info
+    addCmd(3, u"", 0);              // no port
+    addCmd(4, u"", 0x00000005);     // untyped port the function calls "$NONE"
+    addCmd(5, u"AES", 0x00000007);  // typed port whose name differs
     auto* view = dynamic_cast<THWPartView*>(part->GetViews()->Add(Bo_ns::InvalidIndex));
-    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 99u}) view->GetCmdList()->Insert(Bo_ns::InvalidIndex, id);
+    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 99u})
+        view->GetCmdList()->Insert(Bo_ns::InvalidIndex, id);
     auto names = [](uint32_t info) -> UnicodeString {
         return info == 0x00110003 ? u"MADI" : info == 5 ? u"$NONE" : u"OTHER";
     };
@@ -283,11 +295,12 @@ TEST_F(TDBQueryTest, ViewAssistantsByIDAndFlags) {
 TEST_F(TDBQueryTest, FilterByItemStatusKeepsSelectedStatusesAndPartsWithout) {
     const struct {
         uint32_t type;
-        int32_t status;  // HWUndefined: none
+        int32_t status; // HWUndefined: none
     } parts[] = {{301, 0}, {302, 2}, {303, HWUndefined}, {304, -31}, {305, 1}};
     for (const auto& p : parts) {
         THWPartInfo* rec = AddPart(p.type, u"P");
-        if (p.status != HWUndefined) Block(rec, 0)->SetConstValue(u"RESOURCE.ITEMSTATUS", p.status);
+        if (p.status != HWUndefined)
+            Block(rec, 0)->SetConstValue(u"RESOURCE.ITEMSTATUS", p.status);
     }
     // A status in function block 1, selected only by the mode whose id the entry's tag names.
     THWPartInfo* moded = AddPart(306, u"Moded");
@@ -297,11 +310,13 @@ TEST_F(TDBQueryTest, FilterByItemStatusKeepsSelectedStatusesAndPartsWithout) {
     mode->SetPropValue(u"ActiveFctBlockBits", uint32_t(0b10));
 
     TObjectsList list;
-    for (uint32_t type : {301u, 302u, 303u, 304u, 305u, 306u, 999u}) list.push_back(TListObject(type, u"", 0));
+    for (uint32_t type : {301u, 302u, 303u, 304u, 305u, 306u, 999u})
+        list.push_back(TListObject(type, u"", 0));
     list.push_back(TListObject(306, u"", 3));
     q.FilterByItemStatus(&list, 0x1);
     std::vector<std::pair<uint32_t, uint32_t>> kept;
-    for (const auto& e : list) kept.push_back({e.id, e.tag});
+    for (const auto& e : list)
+        kept.push_back({e.id, e.tag});
     // -31 is bit 1 of the unsigned value, so it goes like status 1.
     EXPECT_EQ(kept, (std::vector<std::pair<uint32_t, uint32_t>>{{301, 0}, {303, 0}, {306, 0}, {999, 0}}));
 }
@@ -318,7 +333,8 @@ TEST_F(TDBQueryTest, AudioTypesAndWizardModes) {
     EXPECT_EQ(q.GetAudioTypeMaxNumber(u"Unknown", u"AudioType"), HWUndefined);
     EXPECT_EQ(q.GetAudioTypeID(u"Unknown", u"AudioType"), 0);
 
-    for (const char16_t* t : {u"$Stereo", u"MISSING", u"$$Surround"}) set->GetRelations()->AddTerm(u"WIZMODE3_BL_AUDIOTYPES", t);
+    for (const char16_t* t : {u"$Stereo", u"MISSING", u"$$Surround"})
+        set->GetRelations()->AddTerm(u"WIZMODE3_BL_AUDIOTYPES", t);
     std::vector<int32_t> types{1};
     EXPECT_EQ(q.GetWizardModeAudioTypes(3, types), 3);
     EXPECT_EQ(types, (std::vector<int32_t>{1, 8, 9}));
@@ -396,5 +412,5 @@ TEST_F(TDBQueryTest, OptionsAutoConnectsAndInterfaceOptionsComeFromTheirRelation
     list.Clear();
     EXPECT_EQ(q.InterfaceOptions(port, u"speed", &list), 1);
     EXPECT_EQ(list[0].name, u"FAST");
-    EXPECT_EQ(q.InterfaceOptions(part, u"speed", &list), 1);  // no interface: nothing added
+    EXPECT_EQ(q.InterfaceOptions(part, u"speed", &list), 1); // no interface: nothing added
 }

@@ -66,7 +66,8 @@ void Build(THWInfoRoot& root) {
         part->SetClass(14);
         part->SetMetaKeyCount(4);
         for (uint32_t blockID : {0u, 1u}) {
-            THWFctBlock* block = blockID == 0 ? part->GetDefaultFctBlock(0) : Append<THWFctBlock>(part->GetFctBlocks(), 1);
+            THWFctBlock* block =
+                blockID == 0 ? part->GetDefaultFctBlock(0) : Append<THWFctBlock>(part->GetFctBlocks(), 1);
             block->SetConstValue(u"MAX", 8 + static_cast<int32_t>(blockID));
             block->SetResourceValue(u"DSP", -2);
             block->AddResourceRecord(hfcRules)->SetPropValue(u"Condition", UnicodeString(u"$MAX > 2"));

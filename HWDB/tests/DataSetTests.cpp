@@ -1,4 +1,5 @@
-// Tests of the data sets of the database: init sources, adding, selecting, deleting, purging, re-import, messages and clients.
+// Tests of the data sets of the database: init sources, adding, selecting, deleting, purging, re-import, messages and
+// clients.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "Platform/XmlDocument.h"
@@ -33,7 +34,7 @@ public:
         int32_t code = 102;
         uint32_t version = 0x08000000;
         int runs = 0;
-        THWInfoDBImpl* nestedReImport = nullptr;  // runs ReImportXML from inside the import
+        THWInfoDBImpl* nestedReImport = nullptr; // runs ReImportXML from inside the import
         bool nestedResult = true;
     };
     explicit TFakeImporter(TScript& script) : script_(script) {}
@@ -102,7 +103,8 @@ TEST_F(THWDBTest, InitWithoutSourcesLoadsAndSelectsNothing) {
 }
 
 TEST_F(THWDBTest, AtMostThirtyTwoDataSets) {
-    for (uint32_t v = 1; v <= 31; ++v) AddSet(v);
+    for (uint32_t v = 1; v <= 31; ++v)
+        AddSet(v);
     EXPECT_NE(db->AddDataSet(), nullptr);
     EXPECT_EQ(db->GetDataSets()->Size(), 32u);
     EXPECT_EQ(db->AddDataSet(), nullptr);
@@ -245,7 +247,9 @@ TEST_F(THWDBTest, MessagesAreSavedOnceAndOnlyWhenThereAreAny) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().substr(0, 9), "first\r\n\nF");
-    EXPECT_NE(text.str().find("Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos);
+    EXPECT_NE(text.str().find("Gr\xC3\xBC\xC3\x9F"
+                              "e"),
+              std::string::npos);
     EXPECT_FALSE(db->GetMessages(&messages));
     EXPECT_FALSE(db->SaveMessages(u"xml_reimport.log"));
 }

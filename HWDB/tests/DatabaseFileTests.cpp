@@ -1,4 +1,5 @@
-// Tests of the database file: writing and loading HWInfo.vhi and the compiled-in image, and malformed files that leave the database as it was.
+// Tests of the database file: writing and loading HWInfo.vhi and the compiled-in image, and malformed files that leave
+// the database as it was.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "Platform/Streams.h"
@@ -26,7 +27,8 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 // The bytes without the write time of the header and without the trailer that covers it.
 std::vector<uint8_t> WithoutWriteTime(std::vector<uint8_t> bytes) {
-    if (bytes.size() < 24) return bytes;
+    if (bytes.size() < 24)
+        return bytes;
     std::fill(bytes.begin() + 8, bytes.begin() + 12, 0);
     bytes.resize(bytes.size() - 4);
     return bytes;
@@ -38,7 +40,8 @@ public:
     explicit TForeignDatabase(uint32_t count) : TBlockObject(nullptr) {
         sets = new THWDBObjectVector(&THWInfoRoot::ClassID, this, 2, u"DataSet", 0);
         lists = new THWDBObjectVector(&THWStringList::ClassID, this, 5, u"StringList", 0);
-        for (uint32_t v = 1; v <= count; ++v) sets->Add(Bo_ns::InvalidIndex)->SetID(v, Bo_ns::sidNotify);
+        for (uint32_t v = 1; v <= count; ++v)
+            sets->Add(Bo_ns::InvalidIndex)->SetID(v, Bo_ns::sidNotify);
     }
     ~TForeignDatabase() override {
         delete lists;
@@ -167,7 +170,7 @@ TEST_F(DatabaseFileTest, BadFilesAreRefusedAndTheDatabaseStaysAsItWas) {
     // Every truncation of a good file fails cleanly.
     for (size_t length = 0; length < good.size(); ++length) {
         const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
-        static const uint8_t NoByte = 0;  // an empty image, not the program's own
+        static const uint8_t NoByte = 0; // an empty image, not the program's own
         SetCompiledInHWImageForTesting(cut.empty() ? &NoByte : cut.data(), cut.size());
         ASSERT_FALSE(db->InitInternal()) << "length " << length;
     }
@@ -182,7 +185,9 @@ TEST_F(DatabaseFileTest, BadFilesAreRefusedAndTheDatabaseStaysAsItWas) {
 TEST_F(DatabaseFileTest, OnlyRegularFilesAreRead) {
     FillSynthetic();
     EXPECT_FALSE(db->LoadExternal(u"missing.vhi"));
-    EXPECT_EQ(LogCount(u"Error locating external HWDB: File not found: " + UnicodeString::FromUtf8(PathOf("missing.vhi"))), 1u);
+    EXPECT_EQ(
+        LogCount(u"Error locating external HWDB: File not found: " + UnicodeString::FromUtf8(PathOf("missing.vhi"))),
+        1u);
     ASSERT_EQ(::mkdir(PathOf("folder.vhi").c_str(), 0700), 0);
     EXPECT_FALSE(db->LoadExternal(u"folder.vhi"));
     ASSERT_EQ(::mkfifo(PathOf("fifo.vhi").c_str(), 0600), 0);

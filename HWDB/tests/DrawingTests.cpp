@@ -1,4 +1,5 @@
-// Tests of part views and paint commands: hashes, the import of DRAW elements, the move into the data set's store, streaming and the pictures of commands.
+// Tests of part views and paint commands: hashes, the import of DRAW elements, the move into the data set's store,
+// streaming and the pictures of commands.
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/PictureSamples.h"
 
@@ -48,7 +49,8 @@ protected:
         db->GetMessages(&list);
         size_t n = 0;
         for (const auto& entry : list)
-            if (UnicodeString(entry.name).find(text) != UnicodeString::npos) ++n;
+            if (UnicodeString(entry.name).find(text) != UnicodeString::npos)
+                ++n;
         return n;
     }
     THWPaintCmd* Command(uint32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -62,7 +64,8 @@ protected:
     }
     std::vector<uint32_t> CmdList(THWPartView* v) {
         std::vector<uint32_t> out;
-        for (uint32_t i = 0; i < v->GetCmdList()->Size(); ++i) out.push_back((*v->GetCmdList())[i]);
+        for (uint32_t i = 0; i < v->GetCmdList()->Size(); ++i)
+            out.push_back((*v->GetCmdList())[i]);
         return out;
     }
 
@@ -149,7 +152,8 @@ TEST_F(TDrawingTest, ImportReportsSizesAndKindsAndKeepsTheCommand) {
 }
 
 TEST_F(TDrawingTest, TheCommandAfter255TakesTheLowestFreeID) {
-    for (uint32_t i = 1; i <= 255; ++i) ASSERT_EQ(Draw(u"Type=\"2\"")->GetID(), i);
+    for (uint32_t i = 1; i <= 255; ++i)
+        ASSERT_EQ(Draw(u"Type=\"2\"")->GetID(), i);
     EXPECT_EQ(Draw(u"Type=\"2\"")->GetID(), 256u);
     view->GetOwnPaintCmds()->DeleteByID(7);
     view->GetOwnPaintCmds()->DeleteByID(256);
@@ -185,12 +189,16 @@ TEST_F(TDrawingTest, EqualCommandsOfTwoViewsAreStoredOnce) {
 TEST_F(TDrawingTest, ParallelMovesStoreAnEqualCommandOnce) {
     vaqtest::TWatchdog watchdog;
     std::vector<THWPartView*> views{view};
-    for (int i = 0; i < 15; ++i) views.push_back(AddView(part, u"V"));
+    for (int i = 0; i < 15; ++i)
+        views.push_back(AddView(part, u"V"));
     for (int round = 0; round < 20; ++round) {
-        for (THWPartView* v : views) Draw(Platform::Format(u"Type=\"2\" X2=\"%d\"", round + 1), v);
+        for (THWPartView* v : views)
+            Draw(Platform::Format(u"Type=\"2\" X2=\"%d\"", round + 1), v);
         std::vector<std::thread> movers;
-        for (THWPartView* v : views) movers.emplace_back([v] { v->MovePaintCmdsToDataSet(); });
-        for (auto& t : movers) t.join();
+        for (THWPartView* v : views)
+            movers.emplace_back([v] { v->MovePaintCmdsToDataSet(); });
+        for (auto& t : movers)
+            t.join();
         ASSERT_EQ(root->GetPaintCmds()->Size(), uint32_t(round + 1));
     }
 }

@@ -1,4 +1,5 @@
-// Tests of the element queries of a part: unique elements per id, the cache, the query by name and concurrent first queries.
+// Tests of the element queries of a part: unique elements per id, the cache, the query by name and concurrent first
+// queries.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWFctBlock.h"
@@ -86,9 +87,11 @@ TEST_F(TQueryTest, ManyAndExtremeIDsAreEachCountedOnce) {
     // Ids at both ends of the range and enough of them to outgrow the first id table; every
     // block repeats the ids of block 0 and adds some of its own.
     std::vector<uint32_t> ids{0, 1, 0xFFFFFFFEu, 0xFFFFFFFFu, 0x80000000u};
-    for (uint32_t id = 2; id < 200; ++id) ids.push_back(id * 0x01000193u);
+    for (uint32_t id = 2; id < 200; ++id)
+        ids.push_back(id * 0x01000193u);
     for (uint32_t block = 0; block < 3; ++block) {
-        for (const uint32_t id : ids) AddKey(block, id);
+        for (const uint32_t id : ids)
+            AddKey(block, id);
         AddKey(block, 0x7000 + block);
     }
     const int32_t expected = static_cast<int32_t>(ids.size()) + 3;
@@ -96,7 +99,8 @@ TEST_F(TQueryTest, ManyAndExtremeIDsAreEachCountedOnce) {
     TObjectsList all;
     EXPECT_EQ(part->CountUniqueElems(hfcKeyInfo, 0b111, &all), expected);
     ASSERT_EQ(all.size(), static_cast<size_t>(expected));
-    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(all[i].id, ids[i]) << i;
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(all[i].id, ids[i]) << i;
     EXPECT_EQ(all[ids.size()].id, 0x7000u);
     EXPECT_EQ(all[ids.size() + 2].id, 0x7002u);
 }
@@ -122,7 +126,8 @@ TEST_F(TQueryTest, SetsDifferingInHighBlocksAndNamedQueriesKeepTheirOwnEntries) 
 
 TEST_F(TQueryTest, ConcurrentFirstQueriesCreateOneEntry) {
     vaqtest::TWatchdog watchdog;
-    for (uint32_t id = 1; id <= 64; ++id) AddKey(id % 4, id);
+    for (uint32_t id = 1; id <= 64; ++id)
+        AddKey(id % 4, id);
     std::vector<TObjectsList*> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < seen.size(); ++i)
@@ -131,7 +136,8 @@ TEST_F(TQueryTest, ConcurrentFirstQueriesCreateOneEntry) {
             part->GetUniqueElems(hfcKeyInfo, 0b1111, result, true);
             seen[i] = result.GetObject<TObjectsList>();
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(part->GetCachedQueryCount(), 1u);
     for (auto* list : seen) {
         EXPECT_EQ(list, seen[0]);

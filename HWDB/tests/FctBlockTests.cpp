@@ -161,7 +161,9 @@ TEST_F(THWDBTest, ResourceHashFilledFromManyThreadsGivesOneValue) {
     std::vector<std::thread> threads;
     for (size_t i = 0; i < seen.size(); ++i)
         threads.emplace_back([&, i] { seen[i] = resource.GetHash(); });
-    for (auto& thread : threads) thread.join();
-    for (uint32_t hash : seen) EXPECT_EQ(hash, db->StrToHash(u"FADER"));
+    for (auto& thread : threads)
+        thread.join();
+    for (uint32_t hash : seen)
+        EXPECT_EQ(hash, db->StrToHash(u"FADER"));
     EXPECT_EQ(static_cast<uint32_t>(resource.GetPropValue<int32_t>(u"Hash")), db->StrToHash(u"FADER"));
 }

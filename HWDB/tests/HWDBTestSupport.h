@@ -1,4 +1,5 @@
-// Test support of the hardware database: a database in a temporary data folder with a log capture, and data-set helpers.
+// Test support of the hardware database: a database in a temporary data folder with a log capture, and data-set
+// helpers.
 #pragma once
 
 #include "HWDB/HWInfoDB.h"
@@ -7,8 +8,8 @@
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
-#include "VAQData/VAQDataInit.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,8 @@ protected:
     THWInfoRoot* AddSet(uint32_t version, uint32_t source = hdsXMLImport, const UnicodeString& comment = u"") {
         auto* root = dynamic_cast<THWInfoRoot*>(db->AddDataSet());
         EXPECT_NE(root, nullptr);
-        if (root == nullptr) return nullptr;
+        if (root == nullptr)
+            return nullptr;
         THWInfoRootInfo info;
         info.Version = version;
         info.DataSource = source;

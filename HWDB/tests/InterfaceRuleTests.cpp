@@ -1,4 +1,5 @@
-// Tests of the interface rules: every step of the 19 rules against a fake unit, the answers for bare parts, the default parameters and the registry.
+// Tests of the interface rules: every step of the 19 rules against a fake unit, the answers for bare parts, the default
+// parameters and the registry.
 #include "HWDB/tests/InterfaceTestSupport.h"
 
 #include "HWDB/HWInterfaceRules.h"
@@ -38,7 +39,10 @@ const TRuleRow RuleRows[] = {
     {u"CONSOLE74NFPORT", u"$NONE", {.connected = {{4, u"CONSOLE74NFSLOT4"}}}},
     {u"CONSOLE74NFPORT", u"$NONE", {.consts = {{NA, 1}}}, TUnitSetup{.consts = {{NF, 1}}}},
     {u"CONSOLE74NFPORT", u"$NONE", {.consts = {{NF, 1}}}, TUnitSetup{.consts = {{NA, 1}}}},
-    {u"CONSOLE74NFPORT", u"CONSOLE74NFPORT2", {.connected = {{6, u"X"}}, .consts = {{NA, 1}}}, TUnitSetup{.consts = {{NA, 1}}}},
+    {u"CONSOLE74NFPORT",
+     u"CONSOLE74NFPORT2",
+     {.connected = {{6, u"X"}}, .consts = {{NA, 1}}},
+     TUnitSetup{.consts = {{NA, 1}}}},
     {u"CONSOLE74NFPORT", u"CONSOLE74NFPORT", {.consts = {{NA, 1}}}},
     {u"CONSOLE74NFPORT2", u"$NONE", {.connected = {{4, u"CONSOLE74NFSLOT4"}}}},
     {u"CONSOLE74NFPORT2", u"$NONE", {.consts = {{NA, 1}}}, TUnitSetup{.consts = {{NF, 1}}}},
@@ -109,11 +113,13 @@ TEST_F(TInterfaceTest, EveryRuleStepAnswersAsItsRow) {
         THWInterface iface(nullptr);
         iface.SetID(5, Bo_ns::sidNotify);
         iface.SetIFType(r.rule);
-        for (uint32_t p : r.params) iface.AddParam(p);
+        for (uint32_t p : r.params)
+            iface.AddParam(p);
         ASSERT_NE(iface.GetRule(), nullptr);
         TFakeUnit unit(r.unit);
         std::optional<TFakeUnit> other;
-        if (r.other) other.emplace(*r.other);
+        if (r.other)
+            other.emplace(*r.other);
         EXPECT_EQ(iface.GetIFType(&unit, other ? &*other : nullptr), r.expected);
         covered.insert(r.rule);
     }
@@ -135,11 +141,11 @@ TEST_F(TInterfaceTest, ModulePortAsksTheProjectsSpecialRule) {
 TEST_F(TInterfaceTest, BarePartsLeaveEveryRuleItsNameAndInterlinksNeedTwoDevices) {
     THWPartInfo* part = AddPart(10, u"X");
     THWPartInfo* second = AddPart(11, u"Y");
-    const char16_t* names[] = {u"CONSOLE74NFPORT", u"CONSOLE74NFPORT2", u"CONSOLE74NKPORT", u"CONSOLE74NKOBPORT",
-                               u"CONSOLE74NKPORT1", u"CONSOLE74NKOBPORT1", u"TFTADAPTERPORT", u"TFTMOUNTPORT",
-                               u"TFTMOUNTPORTPLUS", u"EXTENSIONSLOT7034", u"RJ45UNITNET", u"TFTUNIPORT",
-                               u"RJ45UNITNETGA", u"CAGEDOWN", u"MADICAGEHOST", u"GA_INTERLINK",
-                               u"APC_INTERLINK", u"MADI_INTERLINK", u"0XXXMODULEPORT"};
+    const char16_t* names[] = {u"CONSOLE74NFPORT",  u"CONSOLE74NFPORT2",   u"CONSOLE74NKPORT", u"CONSOLE74NKOBPORT",
+                               u"CONSOLE74NKPORT1", u"CONSOLE74NKOBPORT1", u"TFTADAPTERPORT",  u"TFTMOUNTPORT",
+                               u"TFTMOUNTPORTPLUS", u"EXTENSIONSLOT7034",  u"RJ45UNITNET",     u"TFTUNIPORT",
+                               u"RJ45UNITNETGA",    u"CAGEDOWN",           u"MADICAGEHOST",    u"GA_INTERLINK",
+                               u"APC_INTERLINK",    u"MADI_INTERLINK",     u"0XXXMODULEPORT"};
     uint32_t id = 1;
     for (const char16_t* name : names) {
         THWInterface* iface = AddInterface(Block(part, 0), id++, name, name);

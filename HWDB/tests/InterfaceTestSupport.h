@@ -1,4 +1,5 @@
-// Test support of interfaces and interface rules: a fake unit as port manager and a data set with parts, blocks and interfaces.
+// Test support of interfaces and interface rules: a fake unit as port manager and a data set with parts, blocks and
+// interfaces.
 #pragma once
 
 #include "HWDB/tests/HWDBTestSupport.h"
@@ -18,12 +19,12 @@ namespace hwdbtest {
 
 // What a fake unit answers.
 struct TUnitSetup {
-    std::map<uint32_t, std::u16string> connected;  // port -> type of the port at the other end
+    std::map<uint32_t, std::u16string> connected; // port -> type of the port at the other end
     bool gaps = false;
     std::map<std::u16string, int32_t> consts;
     int32_t type = 0;
     uint32_t modes = 0;
-    int device = 0;  // 0: no device; equal numbers: one device
+    int device = 0; // 0: no device; equal numbers: one device
     bool special = true;
 };
 
@@ -35,7 +36,8 @@ public:
 
     UnicodeString GetPortIFType(uint32_t) override { return UnicodeString(HWPortTypeNone); }
     UnicodeString GetConnectedIFType(uint32_t port) override {
-        if (connectedTo) return connectedTo(port);
+        if (connectedTo)
+            return connectedTo(port);
         auto it = setup.connected.find(port);
         return it != setup.connected.end() ? UnicodeString(it->second) : UnicodeString(HWPortTypeNone);
     }
@@ -90,8 +92,10 @@ protected:
         return part;
     }
     THWFctBlock* Block(THWPartInfo* part, int32_t id) {
-        if (id == 0) return part->GetDefaultFctBlock(0);
-        if (auto* found = dynamic_cast<THWFctBlock*>(part->GetFctBlocks()->GetRecord(static_cast<uint32_t>(id)))) return found;
+        if (id == 0)
+            return part->GetDefaultFctBlock(0);
+        if (auto* found = dynamic_cast<THWFctBlock*>(part->GetFctBlocks()->GetRecord(static_cast<uint32_t>(id))))
+            return found;
         auto* block = dynamic_cast<THWFctBlock*>(part->GetFctBlocks()->Add(Bo_ns::InvalidIndex));
         block->SetID(static_cast<uint32_t>(id), Bo_ns::sidNotify);
         return block;

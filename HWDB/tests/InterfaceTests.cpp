@@ -1,4 +1,5 @@
-// Tests of the interface record: port mapping, effective types, connectability, resources, parameters, names and streaming.
+// Tests of the interface record: port mapping, effective types, connectability, resources, parameters, names and
+// streaming.
 #include "HWDB/tests/InterfaceTestSupport.h"
 
 #include "HWDB/HWInterfaceRules.h"
@@ -157,7 +158,8 @@ TEST_F(TInterfaceTest, ConnectionChecksFollowEveryChangeOfTheTableAndOfTheTypes)
     THWPartInfo* part = AddPart(10, u"X");
     std::vector<THWInterface*> ports;
     for (uint32_t p = 0; p < 6; ++p)
-        ports.push_back(AddInterface(Block(part, 0), p + 1, UnicodeString::FromUtf8("P" + std::to_string(p)), types[p]));
+        ports.push_back(
+            AddInterface(Block(part, 0), p + 1, UnicodeString::FromUtf8("P" + std::to_string(p)), types[p]));
     TOtherPort other(u"PortTypeB");
     THWRelations* table = root->GetRelations();
     int wrong = 0;
@@ -184,7 +186,8 @@ TEST_F(TInterfaceTest, ConnectionChecksFollowEveryChangeOfTheTableAndOfTheTypes)
             THWInterface* a = ports[random() % ports.size()];
             IHWInterface* b = ask % 10 == 0 ? static_cast<IHWInterface*>(&other) : ports[random() % ports.size()];
             const bool expected = RelatedEitherWay(table, a, b);
-            if (a->CanConnect(b, nullptr, nullptr) != expected) ++wrong;
+            if (a->CanConnect(b, nullptr, nullptr) != expected)
+                ++wrong;
             connected += expected ? 1 : 0;
         }
     }
@@ -204,7 +207,8 @@ TEST_F(TInterfaceTest, ResourcesParametersAndNames) {
     EXPECT_EQ(loose.GetFullName(), u"");
     EXPECT_EQ(loose.GetPartInfo(), nullptr);
 
-    for (uint32_t p : {7u, 8u, 9u}) iface->AddParam(p);
+    for (uint32_t p : {7u, 8u, 9u})
+        iface->AddParam(p);
     EXPECT_EQ(iface->GetParamCount(), 3u);
     EXPECT_EQ(iface->GetParam(2), 9u);
     EXPECT_EQ(iface->GetParam(5), 0u);
@@ -300,13 +304,18 @@ TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyToConcurrentReaders) {
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
-                if (mapped->GetMappedInterface() != static_cast<IHWInterface*>(port5)) ++wrong;
-                if (mapped->GetPartInfo() != host) ++wrong;
-                if (t == 0) mapped->BindRule();
-                if (mapped->GetRule() == nullptr) ++wrong;
+                if (mapped->GetMappedInterface() != static_cast<IHWInterface*>(port5))
+                    ++wrong;
+                if (mapped->GetPartInfo() != host)
+                    ++wrong;
+                if (t == 0)
+                    mapped->BindRule();
+                if (mapped->GetRule() == nullptr)
+                    ++wrong;
             }
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(wrong.load(), 0);
 }
 
@@ -325,20 +334,25 @@ TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyAfterTheRelationTableChang
     for (int round = 0; round < 20; ++round) {
         // Entries kept for the table as it was, then a change that puts them out of date.
         for (int i = 0; i < 50; ++i)
-            if (!a->CanConnect(b, nullptr, nullptr)) ++wrong;
+            if (!a->CanConnect(b, nullptr, nullptr))
+                ++wrong;
         table->AddTerms(UnicodeString::FromUtf8("KEY" + std::to_string(round)), u"", u"X");
         std::atomic<int> ready{0};
         std::vector<std::thread> threads;
         for (int t = 0; t < 3; ++t)
             threads.emplace_back([&] {
                 ++ready;
-                while (ready.load() < 3) std::this_thread::yield();
+                while (ready.load() < 3)
+                    std::this_thread::yield();
                 for (int i = 0; i < 100; ++i) {
-                    if (!a->CanConnect(b, nullptr, nullptr) || !b->CanConnect(a, nullptr, nullptr)) ++wrong;
-                    if (a->CanConnect(c, nullptr, nullptr) || c->CanConnect(b, nullptr, nullptr)) ++wrong;
+                    if (!a->CanConnect(b, nullptr, nullptr) || !b->CanConnect(a, nullptr, nullptr))
+                        ++wrong;
+                    if (a->CanConnect(c, nullptr, nullptr) || c->CanConnect(b, nullptr, nullptr))
+                        ++wrong;
                 }
             });
-        for (auto& thread : threads) thread.join();
+        for (auto& thread : threads)
+            thread.join();
     }
     EXPECT_EQ(wrong.load(), 0);
 }

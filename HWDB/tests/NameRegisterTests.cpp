@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <random>
@@ -32,7 +32,8 @@ UnicodeString RandomName(std::mt19937& Random) {
 // The plain normalisation: leading '$' removed, then upper-cased by the fixed case table.
 UnicodeString Plain(const UnicodeString& Name) {
     size_t Start = 0;
-    while (Start < Name.size() && Name[Start] == u'$') ++Start;
+    while (Start < Name.size() && Name[Start] == u'$')
+        ++Start;
     return UnicodeString(Name.substr(Start)).UpperCase();
 }
 
@@ -88,7 +89,8 @@ TEST(NameRegister, NamesOfEveryLengthAreFoundOverReusedMemory) {
     std::vector<UnicodeString> names;
     for (size_t length = 0; length <= 13; ++length) {
         UnicodeString name;
-        for (size_t i = 0; i < length; ++i) name += static_cast<char16_t>(u'A' + i);
+        for (size_t i = 0; i < length; ++i)
+            name += static_cast<char16_t>(u'A' + i);
         reg.Set(name, static_cast<uint32_t>(100 + length));
         names.push_back(name);
     }
@@ -114,7 +116,8 @@ TEST(NameRegister, ReadersFindEveryPublishedNameWhileTheTableGrows) {
     THWNameRegister reg;
     constexpr int Names = 5000;
     std::vector<UnicodeString> names;
-    for (int i = 0; i < Names; ++i) names.push_back(UnicodeString::FromUtf8("Part.Name_" + std::to_string(i)));
+    for (int i = 0; i < Names; ++i)
+        names.push_back(UnicodeString::FromUtf8("Part.Name_" + std::to_string(i)));
     std::atomic<int> published{0};
     std::atomic<int> wrong{0};
     std::vector<std::thread> readers;
@@ -124,7 +127,8 @@ TEST(NameRegister, ReadersFindEveryPublishedNameWhileTheTableGrows) {
                 const int upTo = published.load(std::memory_order_acquire);
                 for (int i = 0; i < upTo; i += 37) {
                     uint32_t found = 0;
-                    if (!reg.Find(names[i], found) || found != static_cast<uint32_t>(i)) wrong.fetch_add(1);
+                    if (!reg.Find(names[i], found) || found != static_cast<uint32_t>(i))
+                        wrong.fetch_add(1);
                 }
             }
         });
@@ -135,7 +139,8 @@ TEST(NameRegister, ReadersFindEveryPublishedNameWhileTheTableGrows) {
         reg.Set(normalised, static_cast<uint32_t>(i));
         published.store(i + 1, std::memory_order_release);
     }
-    for (auto& r : readers) r.join();
+    for (auto& r : readers)
+        r.join();
     EXPECT_EQ(wrong.load(), 0);
 }
 

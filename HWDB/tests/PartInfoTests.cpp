@@ -1,4 +1,5 @@
-// Tests of the part definition record: defaults, labels, modes, function-block constants, the key address range and the stream.
+// Tests of the part definition record: defaults, labels, modes, function-block constants, the key address range and the
+// stream.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWFctBlock.h"

@@ -1,4 +1,5 @@
-// Tests of the readers of part and function-block elements of the XML definitions, and of the validation and finishing of a part after the import.
+// Tests of the readers of part and function-block elements of the XML definitions, and of the validation and finishing
+// of a part after the import.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWChannel.h"
@@ -55,14 +56,16 @@ protected:
         docs.emplace_back();
         EXPECT_TRUE(docs.back().LoadXml(xml));
         Platform::TXmlNode node = docs.back().DocumentElement();
-        for (std::u16string_view name : path) node = node.FindChild(name);
+        for (std::u16string_view name : path)
+            node = node.FindChild(name);
         return node;
     }
     std::vector<UnicodeString> Messages() {
         Bo_ns::TObjectsList list;
         db->GetMessages(&list);
         std::vector<UnicodeString> texts;
-        for (const auto& entry : list) texts.push_back(entry.GetName());
+        for (const auto& entry : list)
+            texts.push_back(entry.GetName());
         return texts;
     }
     size_t MessagesWith(std::u16string_view text) {
@@ -92,10 +95,12 @@ TEST_F(TPartReaderTest, IdsOfKeysDisplaysSignalsAndTheirRequiredIdWarning) {
     ASSERT_NE(block2, nullptr);
     EXPECT_EQ(block0->GetID(), 0u);
     EXPECT_EQ(block0->GetName(), u"Main");
-    for (uint32_t expected : {1u, 2u, 3u}) EXPECT_EQ(block0->AddKey(Element(u"<KEY/>"))->GetID(), expected);
+    for (uint32_t expected : {1u, 2u, 3u})
+        EXPECT_EQ(block0->AddKey(Element(u"<KEY/>"))->GetID(), expected);
     EXPECT_EQ(MessagesWith(u"Element requires"), 0u);
 
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(block2->AddKey(Element(u"<KEY name='k'/>"))->GetID(), NoValue);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(block2->AddKey(Element(u"<KEY name='k'/>"))->GetID(), NoValue);
     EXPECT_EQ(MessagesWith(u"Element requires \"ID\"-attribute: <KEY name=\"k\""), 3u);
 
     EXPECT_EQ(block2->AddDisplay(Element(u"<DISPLAY Cols='8'/>"))->GetID(), NoValue);
@@ -106,9 +111,10 @@ TEST_F(TPartReaderTest, IdsOfKeysDisplaysSignalsAndTheirRequiredIdWarning) {
     EXPECT_EQ(MessagesWith(u"Element requires \"ID\"-attribute: <INTERFACE"), 1u);
 
     // Signals and logic functions take the lowest free id; part combinations are always reported.
-    for (uint32_t expected : {1u, 2u, 3u}) EXPECT_EQ(block0->AddSignal(Element(u"<SIGNAL/>"))->GetID(), expected);
+    for (uint32_t expected : {1u, 2u, 3u})
+        EXPECT_EQ(block0->AddSignal(Element(u"<SIGNAL/>"))->GetID(), expected);
     THWFctBlock* block3 = part->AddPartFctBlock(Element(u"<FUNCTIONBLOCK ID='3'/>"));
-    block3->SetID(0, Bo_ns::sidNotify);  // a default block with signals 1 and 5
+    block3->SetID(0, Bo_ns::sidNotify); // a default block with signals 1 and 5
     block3->AddSignal(Element(u"<SIGNAL SignalID='1'/>"));
     block3->AddSignal(Element(u"<SIGNAL SignalID='5'/>"));
     EXPECT_EQ(block3->AddSignal(Element(u"<SIGNAL/>"))->GetID(), 2u);
@@ -137,13 +143,16 @@ TEST_F(TPartReaderTest, ResourcesRulesAndConstants) {
         EXPECT_EQ(resource->GetID(), 0x01000000u | next++);
         EXPECT_EQ(Text(resource, u"Name"), u"RESOURCE.CHS");
     }
-    THWResource* rule = block->AddRule(Element(u"<CONFLICTS><RESOURCE Name='x' Condition='a'/></CONFLICTS>", {u"RESOURCE"}));
+    THWResource* rule =
+        block->AddRule(Element(u"<CONFLICTS><RESOURCE Name='x' Condition='a'/></CONFLICTS>", {u"RESOURCE"}));
     EXPECT_EQ(Int(rule, u"Value"), 0x7FFFFFFE);
     EXPECT_EQ(Text(rule, u"Name"), u"X");
     EXPECT_EQ(Text(rule, u"Condition"), u"A");
 
-    THWResource* first = block->AddConst(Element(u"<DEFINES><RESOURCE Name='max' Value='3'/></DEFINES>", {u"RESOURCE"}));
-    THWResource* second = block->AddConst(Element(u"<DEFINES><RESOURCE Name='MAX' Value='5'/></DEFINES>", {u"RESOURCE"}));
+    THWResource* first =
+        block->AddConst(Element(u"<DEFINES><RESOURCE Name='max' Value='3'/></DEFINES>", {u"RESOURCE"}));
+    THWResource* second =
+        block->AddConst(Element(u"<DEFINES><RESOURCE Name='MAX' Value='5'/></DEFINES>", {u"RESOURCE"}));
     EXPECT_EQ(first, second);
     EXPECT_EQ(block->GetContainer(hfcConsts)->Size(), 1u);
     EXPECT_EQ(Int(first, u"Value"), 3);
@@ -153,7 +162,8 @@ TEST_F(TPartReaderTest, ResourcesRulesAndConstants) {
 
 TEST_F(TPartReaderTest, KeyEncoderSubPartInterfaceAndRoutingAttributes) {
     THWFctBlock* block = part->GetDefaultFctBlock(0);
-    THWKeyInfo* mapped = block->AddKey(Element(u"<KEY ID='1' StripMapID='5' Flags='6' FctListLink='$$KEYS' Pos='10,20'/>"));
+    THWKeyInfo* mapped =
+        block->AddKey(Element(u"<KEY ID='1' StripMapID='5' Flags='6' FctListLink='$$KEYS' Pos='10,20'/>"));
     EXPECT_EQ(Int(mapped, u"Flags"), 7);
     EXPECT_EQ(Text(mapped, u"KeyFctListLink"), u"KEYS");
     EXPECT_EQ(Int(mapped, u"X"), 10);
@@ -165,18 +175,22 @@ TEST_F(TPartReaderTest, KeyEncoderSubPartInterfaceAndRoutingAttributes) {
 
     std::vector<int32_t> ofType;
     for (const char16_t* type : {u"1", u"2", u"1", u"1"})
-        ofType.push_back(Int(block->AddEncoder(Element(u"<ENCODER type='" + UnicodeString(type) + u"'/>")), u"IDOfType"));
+        ofType.push_back(
+            Int(block->AddEncoder(Element(u"<ENCODER type='" + UnicodeString(type) + u"'/>")), u"IDOfType"));
     EXPECT_EQ(ofType, (std::vector<int32_t>{0, 0, 1, 2}));
 
     THWPartCombi* sub = block->AddPartCombi(Element(u"<SUBPART ID='1' PortID='2'/>"), u"SubPart");
-    for (const char16_t* name : {u"PortID", u"Unit2ID", u"Port2ID"}) EXPECT_EQ(Int(sub, name), 0) << UnicodeString(name).ToUtf8();
+    for (const char16_t* name : {u"PortID", u"Unit2ID", u"Port2ID"})
+        EXPECT_EQ(Int(sub, name), 0) << UnicodeString(name).ToUtf8();
     EXPECT_EQ(static_cast<uint32_t>(Int(sub, u"Options")), NoValue);
-    THWPartCombi* wired = block->AddPartCombi(Element(u"<COMPONENT ID='2' PortID='2' OtherID='0' OtherPortID='7'/>"), u"Component");
+    THWPartCombi* wired =
+        block->AddPartCombi(Element(u"<COMPONENT ID='2' PortID='2' OtherID='0' OtherPortID='7'/>"), u"Component");
     EXPECT_EQ(Int(wired, u"PortID"), 2);
     EXPECT_EQ(Int(wired, u"Port2ID"), 7);
     EXPECT_EQ(block->GetContainer(hfcComponent)->Size(), 1u);
 
-    THWInterface* mappedIf = block->AddInterface(Element(u"<INTERFACE PortID='4' Name='a' Type='xlink' MapPortID='3.7' params='1,2,3'/>"));
+    THWInterface* mappedIf =
+        block->AddInterface(Element(u"<INTERFACE PortID='4' Name='a' Type='xlink' MapPortID='3.7' params='1,2,3'/>"));
     EXPECT_EQ(Int(mappedIf, u"MapUnit"), 3);
     EXPECT_EQ(Int(mappedIf, u"MapPort"), 7);
     EXPECT_EQ(Text(mappedIf, u"IFType"), u"XLINK");
@@ -204,12 +218,14 @@ TEST_F(TPartReaderTest, ModesBlocksConfigViewsAndProperties) {
     EXPECT_EQ(mode0->GetID(), 0u);
     EXPECT_EQ(part->GetPartModes()->Size(), 1u);
     EXPECT_EQ(mode0->GetDisplayName(), u"Main");
-    THWPartMode* mode2 = part->AddPartMode(Element(u"<PARTMODE ID='2' NAME='Big' ACTIVEFCTBLOCKS='0,1,33' CONDITION='x'/>"));
+    THWPartMode* mode2 =
+        part->AddPartMode(Element(u"<PARTMODE ID='2' NAME='Big' ACTIVEFCTBLOCKS='0,1,33' CONDITION='x'/>"));
     EXPECT_EQ(mode2->GetActiveFctBlockBits(), 0b11u);
     EXPECT_EQ(mode2->GetBitFilter(), 0xFFFFFFFFu);
     EXPECT_EQ(Text(mode2, u"Condition"), u"X");
     // A negative id stays within the 32 block bits.
-    THWPartMode* mode3 = part->AddPartMode(Element(u"<PARTMODE ID='3' NAME='Neg' ACTIVEFCTBLOCKS='-1' FILTER='-31,2'/>"));
+    THWPartMode* mode3 =
+        part->AddPartMode(Element(u"<PARTMODE ID='3' NAME='Neg' ACTIVEFCTBLOCKS='-1' FILTER='-31,2'/>"));
     EXPECT_EQ(mode3->GetActiveFctBlockBits(), 0x80000000u);
     EXPECT_EQ(mode3->GetBitFilter(), 0x6u);
     EXPECT_EQ(Messages().size(), 0u);
@@ -236,7 +252,8 @@ TEST_F(TPartReaderTest, ModesBlocksConfigViewsAndProperties) {
     EXPECT_EQ(MessagesWith(u"View Back has no ID"), 1u);
 
     std::vector<uint32_t> ids;
-    for (const char16_t* xml : {u"<PROPERTY name='a'/>", u"<PROPERTY name='b' DWIndex='3'/>", u"<PROPERTY name='c' DWIndex='20'/>"})
+    for (const char16_t* xml :
+         {u"<PROPERTY name='a'/>", u"<PROPERTY name='b' DWIndex='3'/>", u"<PROPERTY name='c' DWIndex='20'/>"})
         ids.push_back(part->AddProperty(Element(xml))->GetID());
     EXPECT_EQ(ids, (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(part->GetMaxDataDWords(), 16);
@@ -259,11 +276,16 @@ protected:
     void Add(const char16_t* xml) {
         Platform::TXmlNode node = Element(xml);
         const UnicodeString tag = node.NodeName();
-        if (tag == u"SUBPART") part->AddSubPart(node);
-        else if (tag == u"COMPONENT") part->AddComponent(node);
-        else if (tag == u"INTERFACE") part->AddInterface(node);
-        else if (tag == u"AUTOCONNECT") part->AddAutoConnect(node);
-        else if (tag == u"SIGNAL") part->AddSignal(node);
+        if (tag == u"SUBPART")
+            part->AddSubPart(node);
+        else if (tag == u"COMPONENT")
+            part->AddComponent(node);
+        else if (tag == u"INTERFACE")
+            part->AddInterface(node);
+        else if (tag == u"AUTOCONNECT")
+            part->AddAutoConnect(node);
+        else if (tag == u"SIGNAL")
+            part->AddSignal(node);
     }
     static constexpr const char16_t* Prefix = u"XML Import Warning: Part/mode \"Core\"/\"(default)\" ";
 };
@@ -271,7 +293,8 @@ protected:
 TEST_F(TPartValidationTest, ModeFindings) {
     part->SetDefaultMode(3);
     part->CheckModes();
-    EXPECT_EQ(Messages(), std::vector<UnicodeString>{u"XML Import error: Part Core : specified DefaultMode(3) does not exist\r\n"});
+    EXPECT_EQ(Messages(),
+              std::vector<UnicodeString>{u"XML Import error: Part Core : specified DefaultMode(3) does not exist\r\n"});
 
     THWInfoRoot* other = AddSet(0x07500000);
     THWPartInfo* p = dynamic_cast<THWPartInfo*>(other->GetParts()->Add(Bo_ns::InvalidIndex));
@@ -284,11 +307,13 @@ TEST_F(TPartValidationTest, ModeFindings) {
     p->CheckModes();
     const auto all = Messages();
     const std::vector<UnicodeString> found(all.begin() + static_cast<ptrdiff_t>(before), all.end());
-    const UnicodeString unused = u"XML Import Warning: Part \"P\" FunctionBlock with ID=2 is not used in any PartMode or Option OR "
-                                 u"excluded using partMode <BitFilter>!\n\r\n";
-    EXPECT_EQ(found, (std::vector<UnicodeString>{
-                         u"XML Import Error: Part \"P\" Mode \"A\" refers to non-existing Function Block with ID=5!\n\r\n",
-                         unused, unused}));
+    const UnicodeString unused =
+        u"XML Import Warning: Part \"P\" FunctionBlock with ID=2 is not used in any PartMode or Option OR "
+        u"excluded using partMode <BitFilter>!\n\r\n";
+    EXPECT_EQ(found,
+              (std::vector<UnicodeString>{
+                  u"XML Import Error: Part \"P\" Mode \"A\" refers to non-existing Function Block with ID=5!\n\r\n",
+                  unused, unused}));
     // Filters that exclude block 2 silence the report.
     p->AddPartMode(Element(u"<PARTMODE NAME='A' ACTIVEFCTBLOCKS='0' FILTER='0'/>"));
     p->AddPartMode(Element(u"<PARTMODE ID='1' NAME='B' ACTIVEFCTBLOCKS='0' FILTER='0,1'/>"));
@@ -300,7 +325,7 @@ TEST_F(TPartValidationTest, ModeFindings) {
 TEST_F(TPartValidationTest, SubPartFindingsStopTheRun) {
     struct TCase {
         std::vector<const char16_t*> Elements;
-        const char16_t* Expected;  // after the prefix; null: no finding
+        const char16_t* Expected; // after the prefix; null: no finding
     } cases[] = {
         {{u"<SUBPART ID='1' type='200'/>"}, nullptr},
         {{u"<SUBPART ID='1' type='201'/>", u"<SUBPART ID='2' type='202'/>"},
@@ -318,7 +343,8 @@ TEST_F(TPartValidationTest, SubPartFindingsStopTheRun) {
          u"has defined double used connect \"other-portid\"(7) attributevalue, for subpart with id=2!"},
         {{u"<SUBPART ID='1' type='200' PortID='1' OtherID='0' OtherPortID='7' OtherIDB='0' OtherPortIDB='8'/>"},
          u"has defined any \"other-B\" attribute without a valid \"portid-B\" attributevalue, for subpart with id=1!"},
-        {{u"<SUBPART ID='1' type='200' PortID='1' OtherID='0' OtherPortID='7' PortIDB='2' OtherIDB='0' OtherPortIDB='3'/>"},
+        {{u"<SUBPART ID='1' type='200' PortID='1' OtherID='0' OtherPortID='7' PortIDB='2' OtherIDB='0' "
+          u"OtherPortIDB='3'/>"},
          u"has referenced an unknown part-interface-id(3)-B attributevalue, for subpart with id=1!"},
         {{u"<SUBPART ID='1' type='200' PortID='1' OtherID='0' OtherPortID='7'/>",
           u"<INTERFACE PortID='9' Name='m' MapPortID='1.1'/>"},
@@ -326,7 +352,8 @@ TEST_F(TPartValidationTest, SubPartFindingsStopTheRun) {
         {{u"<SUBPART ID='1' type='200'/>", u"<INTERFACE PortID='9' Name='m' MapPortID='1.2'/>",
           u"<INTERFACE PortID='10' Name='n' MapPortID='1.2'/>"},
          nullptr},
-        {{u"<INTERFACE PortID='9' Name='m' MapPortID='4.2'/>"}, u"has referenced an unknown subpart-id(4) for interface with id=9!"},
+        {{u"<INTERFACE PortID='9' Name='m' MapPortID='4.2'/>"},
+         u"has referenced an unknown subpart-id(4) for interface with id=9!"},
         {{u"<INTERFACE PortID='9' Name='m' MapPortID='0.11'/>"},
          u"has referenced an unknown mapport-interface-id(11) attributevalue, for interface with id=9!"},
     };
@@ -337,7 +364,8 @@ TEST_F(TPartValidationTest, SubPartFindingsStopTheRun) {
         // The interfaces that the fixture gave the first part.
         part->AddInterface(Element(u"<INTERFACE PortID='7' Name='p7'/>"));
         part->AddInterface(Element(u"<INTERFACE PortID='8' Name='p8'/>"));
-        for (const char16_t* xml : c.Elements) Add(xml);
+        for (const char16_t* xml : c.Elements)
+            Add(xml);
         const size_t before = Messages().size();
         part->ValidateSubParts();
         const auto all = Messages();
@@ -393,17 +421,20 @@ TEST_F(TPartValidationTest, AutoConnectionAndSignalListFindings) {
     third->AddInterface(Element(u"<INTERFACE PortID='7' Name='p7'/>"));
     third->AddAutoConnect(Element(u"<AUTOCONNECT key='5' terms='7'/>"));
     third->ValidateAutoConnects();
-    EXPECT_EQ(Messages(), (std::vector<UnicodeString>{
-                              UnicodeString(Prefix) + u"has no \"autoconnect\" interface-id(12) used for an autoconnection.!\r\n",
-                              UnicodeString(Prefix) + u"invalid value of \"master\" interface-id(MASTER) used for an autoconnection.!\r\n",
-                              UnicodeString(Prefix) + u"has no \"master\" interface-id(5) used for an autoconnection.!\r\n"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<UnicodeString>{
+                  UnicodeString(Prefix) + u"has no \"autoconnect\" interface-id(12) used for an autoconnection.!\r\n",
+                  UnicodeString(Prefix) +
+                      u"invalid value of \"master\" interface-id(MASTER) used for an autoconnection.!\r\n",
+                  UnicodeString(Prefix) + u"has no \"master\" interface-id(5) used for an autoconnection.!\r\n"}));
 
     const size_t before = Messages().size();
     THWPartInfo* signals = AddPart(102, u"IO");
     for (const char16_t* xml : {u"<SIGNAL SignalID='1'/>", u"<SIGNAL SignalID='2'/>", u"<SIGNAL SignalID='3'/>"})
         signals->AddSignal(Element(xml));
     signals->CheckSignalLists();
-    EXPECT_EQ(MessagesWith(u"XML Import warning: Part IO: Do not define more than 2 Signal lists per Fct block!  "), 1u);
+    EXPECT_EQ(MessagesWith(u"XML Import warning: Part IO: Do not define more than 2 Signal lists per Fct block!  "),
+              1u);
     EXPECT_EQ(MessagesWith(u"XML Import warning: Part IO Mode (default): Do not define partmodes combining"), 1u);
     EXPECT_EQ(Messages().size(), before + 2);
 }
@@ -414,7 +445,8 @@ TEST_F(TPartReaderTest, CountsOffsetsAndTheirFaults) {
     // Own keys on four strips.
     THWPartInfo* fader = AddPart(10, u"Fader");
     fader->AddConfig(Element(u"<CONFIG strips='4'/>"));
-    for (int i = 0; i < 16; ++i) fader->AddKey(Element(u"<KEY/>"));
+    for (int i = 0; i < 16; ++i)
+        fader->AddKey(Element(u"<KEY/>"));
     fader->CountSubPartElements();
     EXPECT_EQ(fader->GetMetaKeyCount(), 4);
     EXPECT_EQ(fader->GetKeyCount(), 16);
@@ -422,7 +454,8 @@ TEST_F(TPartReaderTest, CountsOffsetsAndTheirFaults) {
     // Class 14 with own keys and two sub-parts of a type with four keys per strip.
     THWPartInfo* panel = AddPart(11, u"Panel");
     panel->SetClass(14);
-    for (int i = 0; i < 8; ++i) panel->AddKey(Element(u"<KEY/>"));
+    for (int i = 0; i < 8; ++i)
+        panel->AddKey(Element(u"<KEY/>"));
     THWPartCombi* first = panel->AddSubPart(Element(u"<SUBPART ID='1' type='10'/>"));
     THWPartCombi* second = panel->AddSubPart(Element(u"<SUBPART ID='2' type='10'/>"));
     panel->AddSubPart(Element(u"<SUBPART ID='3' type='0'/>"));
@@ -439,11 +472,13 @@ TEST_F(TPartReaderTest, CountsOffsetsAndTheirFaults) {
         int32_t type;
         std::u16string_view config, name, warning;
     };
-    for (const TStrips& c : {TStrips{12, u"<CONFIG strips='0'/>", u"Flat", u"XML Import warning: Part Flat: strips 0 taken as 1"},
-                             TStrips{13, u"<CONFIG strips='-2'/>", u"Neg", u"XML Import warning: Part Neg: strips -2 taken as 1"}}) {
+    for (const TStrips& c :
+         {TStrips{12, u"<CONFIG strips='0'/>", u"Flat", u"XML Import warning: Part Flat: strips 0 taken as 1"},
+          TStrips{13, u"<CONFIG strips='-2'/>", u"Neg", u"XML Import warning: Part Neg: strips -2 taken as 1"}}) {
         THWPartInfo* flat = AddPart(c.type, UnicodeString(c.name));
         flat->AddConfig(Element(c.config));
-        for (int i = 0; i < 3; ++i) flat->AddKey(Element(u"<KEY/>"));
+        for (int i = 0; i < 3; ++i)
+            flat->AddKey(Element(u"<KEY/>"));
         flat->CountSubPartElements();
         EXPECT_EQ(flat->GetMetaKeyCount(), 3) << flat->GetName().ToUtf8();
         EXPECT_EQ(flat->GetStripCount(), 1);

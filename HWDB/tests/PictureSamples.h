@@ -1,4 +1,5 @@
-// Sample pictures for the tests and the fuzz seeds: PNG and JPEG files made in memory with libpng and libjpeg-turbo, and damaged variants.
+// Sample pictures for the tests and the fuzz seeds: PNG and JPEG files made in memory with libpng and libjpeg-turbo,
+// and damaged variants.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +19,16 @@ using TBytes = std::vector<uint8_t>;
 // Four solid quadrants: red top left, green top right, blue bottom left, white bottom right.
 inline uint32_t Quadrants(int x, int y, int w, int h) {
     const bool right = x >= w / 2, bottom = y >= h / 2;
-    if (!bottom) return right ? 0xFF00FF00u : 0xFFFF0000u;
+    if (!bottom)
+        return right ? 0xFF00FF00u : 0xFFFF0000u;
     return right ? 0xFFFFFFFFu : 0xFF0000FFu;
 }
 
 inline std::vector<uint32_t> Pixels(int w, int h) {
     std::vector<uint32_t> px(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[size_t(y) * w + x] = Quadrants(x, y, w, h);
+        for (int x = 0; x < w; ++x)
+            px[size_t(y) * w + x] = Quadrants(x, y, w, h);
     return px;
 }
 
@@ -38,9 +41,11 @@ inline TBytes EncodePng(int w, int h) {
     image.height = uint32_t(h);
     image.format = PNG_FORMAT_BGRA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, px.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, px.data(), 0, nullptr))
+        return {};
     TBytes out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, px.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, px.data(), 0, nullptr))
+        return {};
     out.resize(size);
     return out;
 }
@@ -75,15 +80,20 @@ inline TBytes EncodeJpeg(int w, int h, int quality = 95) {
 // The offset of the first chunk of that type in a PNG, or 0.
 inline size_t FindPngChunk(const TBytes& png, const char* type) {
     for (size_t at = 8; at + 12 <= png.size();) {
-        const uint32_t length = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
-        if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
+        const uint32_t length =
+            (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+        if (std::memcmp(&png[at + 4], type, 4) == 0)
+            return at;
         at += 12 + length;
     }
     return 0;
 }
 
 inline void PutBE32(uint8_t* at, uint32_t v) {
-    at[0] = uint8_t(v >> 24); at[1] = uint8_t(v >> 16); at[2] = uint8_t(v >> 8); at[3] = uint8_t(v);
+    at[0] = uint8_t(v >> 24);
+    at[1] = uint8_t(v >> 16);
+    at[2] = uint8_t(v >> 8);
+    at[3] = uint8_t(v);
 }
 
 // The PNG with its header claiming width x height (the header's CRC made right again).
@@ -99,8 +109,10 @@ inline TBytes PngClaiming(TBytes png, uint32_t width, uint32_t height) {
 inline TBytes JpegClaiming(TBytes jpeg, uint16_t width, uint16_t height) {
     for (size_t at = 2; at + 9 < jpeg.size(); ++at) {
         if (jpeg[at] == 0xFF && (jpeg[at + 1] == 0xC0 || jpeg[at + 1] == 0xC2)) {
-            jpeg[at + 5] = uint8_t(height >> 8); jpeg[at + 6] = uint8_t(height);
-            jpeg[at + 7] = uint8_t(width >> 8); jpeg[at + 8] = uint8_t(width);
+            jpeg[at + 5] = uint8_t(height >> 8);
+            jpeg[at + 6] = uint8_t(height);
+            jpeg[at + 7] = uint8_t(width >> 8);
+            jpeg[at + 8] = uint8_t(width);
             break;
         }
     }
@@ -111,7 +123,8 @@ inline TBytes JpegClaiming(TBytes jpeg, uint16_t width, uint16_t height) {
 inline TBytes JpegBadHuffman(TBytes jpeg) {
     for (size_t at = 2; at + 21 < jpeg.size(); ++at) {
         if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC4) {
-            for (size_t i = 0; i < 16; ++i) jpeg[at + 5 + i] = 0xFF;
+            for (size_t i = 0; i < 16; ++i)
+                jpeg[at + 5 + i] = 0xFF;
             break;
         }
     }
@@ -120,8 +133,9 @@ inline TBytes JpegBadHuffman(TBytes jpeg) {
 
 // A placeable metafile header followed by a plain one.
 inline TBytes WmfHeader() {
-    TBytes wmf = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0xE8, 0x03, 0xA0, 0x05, 0, 0, 0, 0, 0x31, 0x4A,
-                  0x01, 0x00, 0x09, 0x00, 0x00, 0x03, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00};
+    TBytes wmf = {0xD7, 0xCD, 0xC6, 0x9A, 0,    0,    0,    0,    0,    0,    0xE8, 0x03, 0xE8, 0x03,
+                  0xA0, 0x05, 0,    0,    0,    0,    0x31, 0x4A, 0x01, 0x00, 0x09, 0x00, 0x00, 0x03,
+                  0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00};
     return wmf;
 }
 

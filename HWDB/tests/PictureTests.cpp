@@ -1,4 +1,5 @@
-// Tests of the part pictures: decoding and rendering, damaged pictures, the picture collection with its cache and use counts, and reading picture files from the definitions folder.
+// Tests of the part pictures: decoding and rendering, damaged pictures, the picture collection with its cache and use
+// counts, and reading picture files from the definitions folder.
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/PictureSamples.h"
 
@@ -22,7 +23,8 @@ namespace {
 bool Near(uint32_t a, uint32_t b, int tolerance) {
     for (int shift = 0; shift < 32; shift += 8) {
         const int ca = int((a >> shift) & 0xFF), cb = int((b >> shift) & 0xFF);
-        if (std::abs(ca - cb) > tolerance) return false;
+        if (std::abs(ca - cb) > tolerance)
+            return false;
     }
     return true;
 }
@@ -49,7 +51,8 @@ protected:
         EXPECT_NE(record, nullptr);
         record->SetID(PictureID(name), Bo_ns::sidNotify);
         record->SetFilename(name);
-        if (!bytes.empty()) record->GetStream()->WriteBuffer(bytes.data(), int64_t(bytes.size()));
+        if (!bytes.empty())
+            record->GetStream()->WriteBuffer(bytes.data(), int64_t(bytes.size()));
         return record;
     }
     void WriteFile(const std::string& name, const TBytes& bytes) {
@@ -98,7 +101,8 @@ TEST(PictureDecoder, RefusesDamagedAndForeignPictures) {
         {"png claiming 20000 x 1", PngClaiming(png, 20000, 1)},
         {"jpeg claiming 60000 x 60000", JpegClaiming(jpeg, 60000, 60000)},
         {"jpeg with a bad Huffman table", JpegBadHuffman(jpeg)},
-        {"png signature over jpeg bytes", [&] {
+        {"png signature over jpeg bytes",
+         [&] {
              TBytes b(png.begin(), png.begin() + 8);
              b.insert(b.end(), jpeg.begin(), jpeg.end());
              return b;
@@ -110,7 +114,8 @@ TEST(PictureDecoder, RefusesDamagedAndForeignPictures) {
     bad.emplace_back("png with a wrong chunk crc", crc);
     std::mt19937 random(7);
     TBytes noise(4096);
-    for (auto& b : noise) b = uint8_t(random());
+    for (auto& b : noise)
+        b = uint8_t(random());
     bad.emplace_back("random bytes", noise);
     for (size_t cut = 0; cut < png.size(); cut += 64)
         bad.emplace_back("png cut at " + std::to_string(cut), TBytes(png.begin(), png.begin() + cut));
@@ -128,8 +133,9 @@ TEST(PictureDecoder, RefusesDamagedAndForeignPictures) {
 TEST_F(TPictureTest, DamagedPicturesGiveNullAndTheFailedLineAndAreNotCached) {
     const TBytes png = EncodePng(64, 48);
     const TBytes jpeg = EncodeJpeg(64, 48);
-    std::vector<TBytes> bad = {{}, PngClaiming(png, 100000, 100000), JpegBadHuffman(jpeg), WmfHeader(),
-                               TBytes(png.begin(), png.begin() + 128), TBytes(jpeg.begin(), jpeg.begin() + 192)};
+    std::vector<TBytes> bad = {
+        {},          PngClaiming(png, 100000, 100000),       JpegBadHuffman(jpeg),
+        WmfHeader(), TBytes(png.begin(), png.begin() + 128), TBytes(jpeg.begin(), jpeg.begin() + 192)};
     for (size_t i = 0; i < bad.size(); ++i) {
         const UnicodeString name = Platform::Format(u"bad%d.png", int32_t(i));
         THWMetafile* record = AddBytes(name, bad[i]);
@@ -198,7 +204,9 @@ TEST_F(TPictureTest, ANullTargetGivesNullAndTheGraphicsTextAndCachesNothing) {
     Platform::TCanvas unselected;
     for (Platform::TCanvas* graphics : {static_cast<Platform::TCanvas*>(nullptr), &unselected})
         EXPECT_EQ(pictures->GetBitmapFileImage(u"a.png", graphics, 8, 8, true), nullptr);
-    EXPECT_EQ(LogCount(u"Failed to create Bitmap from ImageFile a.png, got none or invalid state gdi-graphics instance!"), 2u);
+    EXPECT_EQ(
+        LogCount(u"Failed to create Bitmap from ImageFile a.png, got none or invalid state gdi-graphics instance!"),
+        2u);
     EXPECT_EQ(record->GetCachedImage(), nullptr);
     EXPECT_EQ(record->GetUseCount(), 0);
     EXPECT_EQ(pictures->GetBitmapFileImage(u"a.png", &target.Canvas(), 0, 8, false), nullptr);
@@ -234,9 +242,9 @@ TEST_F(TPictureTest, PictureFilesAreReadFromTheDefinitionsFolderOnly) {
         const char16_t* name;
         THWPictureFileCheck expected;
     } cases[] = {
-        {u"SUB/IN.PNG", THWPictureFileCheck::NotFound},  // only the last step is matched without case
+        {u"SUB/IN.PNG", THWPictureFileCheck::NotFound}, // only the last step is matched without case
         {u"sub/in.png", THWPictureFileCheck::Found},
-        {u"sub/IN.pnG", THWPictureFileCheck::Found},  // the same picture id: the record of sub/in.png
+        {u"sub/IN.pnG", THWPictureFileCheck::Found}, // the same picture id: the record of sub/in.png
         {u"inner-link.png", THWPictureFileCheck::Found},
         {u"sub\\in.png", THWPictureFileCheck::Found},
         {u"missing.png", THWPictureFileCheck::NotFound},
@@ -282,9 +290,11 @@ TEST_F(TPictureTest, ClearingAndAcquiringOnSeveralThreadsStayConsistent) {
                 }
             }
         });
-    for (int i = 0; i < 200; ++i) EXPECT_FALSE(pictures->ClearCachedImages());
+    for (int i = 0; i < 200; ++i)
+        EXPECT_FALSE(pictures->ClearCachedImages());
     stop.store(true);
-    for (auto& t : drawers) t.join();
+    for (auto& t : drawers)
+        t.join();
     EXPECT_EQ(pictures->FindMetafile(u"a.png")->GetUseCount(), 1);
     EXPECT_EQ(pictures->ReleaseCachedImage(u"a.png"), 0);
     EXPECT_TRUE(pictures->ClearCachedImages());

@@ -15,7 +15,9 @@ using Hwinfo_ns::THWQueryCache;
 
 namespace {
 
-std::unique_ptr<Bo_ns::TObjectsList> List() { return std::make_unique<Bo_ns::TObjectsList>(); }
+std::unique_ptr<Bo_ns::TObjectsList> List() {
+    return std::make_unique<Bo_ns::TObjectsList>();
+}
 
 } // namespace
 
@@ -46,7 +48,8 @@ TEST(QueryCache, AgreesWithAPlainMapThroughRandomKeys) {
         }
     }
     EXPECT_EQ(cache.Size(), plain.size());
-    for (const auto& [key, list] : plain) EXPECT_EQ(cache.Find({key.first, key.second}), list);
+    for (const auto& [key, list] : plain)
+        EXPECT_EQ(cache.Find({key.first, key.second}), list);
     // Keys whose halves fold to the same first slot are kept apart.
     THWQueryCache mixed;
     const THWQueryCache::TKey a{1, 0};
@@ -73,8 +76,10 @@ TEST(QueryCache, ReadersFindEveryPublishedAnswerWhileTheTableGrows) {
             while (published.load(std::memory_order_acquire) < Keys) {
                 const int upTo = published.load(std::memory_order_acquire);
                 for (int i = 0; i < upTo; i += 29)
-                    if (cache.Find({uint64_t(i % 7), uint64_t(i) << 32}) != lists[i]) wrong.fetch_add(1);
-                if (cache.Find({0, uint64_t{Keys} << 32}) != nullptr) wrong.fetch_add(1);
+                    if (cache.Find({uint64_t(i % 7), uint64_t(i) << 32}) != lists[i])
+                        wrong.fetch_add(1);
+                if (cache.Find({0, uint64_t{Keys} << 32}) != nullptr)
+                    wrong.fetch_add(1);
             }
         });
     }
@@ -82,6 +87,7 @@ TEST(QueryCache, ReadersFindEveryPublishedAnswerWhileTheTableGrows) {
         lists[i] = cache.Insert({uint64_t(i % 7), uint64_t(i) << 32}, List()).first;
         published.store(i + 1, std::memory_order_release);
     }
-    for (auto& r : readers) r.join();
+    for (auto& r : readers)
+        r.join();
     EXPECT_EQ(wrong.load(), 0);
 }

@@ -1,4 +1,5 @@
-// Tests of the catalogue of hardware record classes: registration, class ids, the fitter data type and string-list entries.
+// Tests of the catalogue of hardware record classes: registration, class ids, the fitter data type and string-list
+// entries.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWChangeMessage.h"
@@ -47,7 +48,9 @@ const TExpectedClass ExpectedClasses[] = {
     {{0x88D90FA8, 0xE89F, 0x4421, {0xAD, 0x22, 0x70, 0x19, 0x9F, 0xCE, 0xA3, 0x0E}}, u"Hwinfo_ns::THWInterface"},
 };
 
-bool SameID(const TVAQClassID& A, const TVAQClassID& B) { return std::memcmp(&A, &B, sizeof(TVAQClassID)) == 0; }
+bool SameID(const TVAQClassID& A, const TVAQClassID& B) {
+    return std::memcmp(&A, &B, sizeof(TVAQClassID)) == 0;
+}
 
 } // namespace
 
@@ -55,10 +58,12 @@ TEST_F(TDataCoreTest, CatalogueRegistersOnceAndUnregistersIdempotently) {
     Bo_ns::TVAQClassBroker* broker = Bo_ns::GetClassBroker();
     // The fixture registered already: a second call neither throws nor registers again.
     EXPECT_NO_THROW(RegisterHWInfoTypes());
-    for (const auto& expected : ExpectedClasses) EXPECT_TRUE(broker->IsRegistered(&expected.ID));
+    for (const auto& expected : ExpectedClasses)
+        EXPECT_TRUE(broker->IsRegistered(&expected.ID));
 
     UnregisterHWInfoTypes();
-    for (const auto& expected : ExpectedClasses) EXPECT_FALSE(broker->IsRegistered(&expected.ID));
+    for (const auto& expected : ExpectedClasses)
+        EXPECT_FALSE(broker->IsRegistered(&expected.ID));
     EXPECT_NO_THROW(UnregisterHWInfoTypes());
     Bo_ns::TVAQClassInfo* info = nullptr;
     EXPECT_THROW(broker->Create(&ExpectedClasses[0].ID, nullptr, info), Platform::Exception);
@@ -80,7 +85,8 @@ TEST_F(TDataCoreTest, CatalogueRegistersOnceAndUnregistersIdempotently) {
 TEST_F(TDataCoreTest, RegisteredClassIdsDifferInTheirFirstWord) {
     // The broker keys classes by the first 32-bit word of the id.
     std::set<uint32_t> firstWords;
-    for (const auto& expected : ExpectedClasses) EXPECT_TRUE(firstWords.insert(expected.ID.Data1).second);
+    for (const auto& expected : ExpectedClasses)
+        EXPECT_TRUE(firstWords.insert(expected.ID.Data1).second);
 }
 
 TEST_F(TDataCoreTest, FitterDataTypeIsRegisteredOverItsSchemeAndTheFirstStays) {
@@ -111,7 +117,8 @@ TEST_F(TDataCoreTest, FitterDataTypeIsRegisteredOverItsSchemeAndTheFirstStays) {
 
 TEST_F(TDataCoreTest, StringInfoStartsEmptyAndShowsItsText) {
     Bo_ns::TVAQClassInfo* classInfo = nullptr;
-    auto* entry = dynamic_cast<THWStringInfo*>(Bo_ns::GetClassBroker()->Create(&THWStringInfo::ClassID, nullptr, classInfo));
+    auto* entry =
+        dynamic_cast<THWStringInfo*>(Bo_ns::GetClassBroker()->Create(&THWStringInfo::ClassID, nullptr, classInfo));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetText(), u"");
     EXPECT_EQ(entry->GetDisplayName(), u"");

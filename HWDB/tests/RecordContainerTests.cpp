@@ -1,4 +1,5 @@
-// Tests of the containers that function blocks and parts make when first asked for: streams, reading and several threads.
+// Tests of the containers that function blocks and parts make when first asked for: streams, reading and several
+// threads.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWFctBlock.h"
@@ -21,10 +22,10 @@ using namespace hwdbtest;
 namespace {
 
 // Every container id of a function block, in stream order.
-constexpr uint32_t BlockContainers[] = {hfcSubPart,   hfcKeyInfo,  hfcDisplayInfo, hfcEncoderInfo, hfcAutoConnect,
-                                        hfcComponent, hfcInterface, hfcResource,   hfcRules,       hfcConsts,
-                                        hfcSignal,    hfcLogic,    hfcKeyValue,    hfcRelatedPart, hfcRoutingTable,
-                                        hfcMessage};
+constexpr uint32_t BlockContainers[] = {hfcSubPart,     hfcKeyInfo,     hfcDisplayInfo,  hfcEncoderInfo,
+                                        hfcAutoConnect, hfcComponent,   hfcInterface,    hfcResource,
+                                        hfcRules,       hfcConsts,      hfcSignal,       hfcLogic,
+                                        hfcKeyValue,    hfcRelatedPart, hfcRoutingTable, hfcMessage};
 
 std::string Binary32(Bo_ns::IBlockObject& Record) {
     Platform::TMemoryStream Stream;
@@ -130,23 +131,28 @@ TEST_F(TDataCoreTest, ThreadsAskingForTheSameContainersGetOneEach) {
     for (int T = 0; T < Threads; ++T) {
         Workers.emplace_back([&, T] {
             Ready.fetch_add(1);
-            while (Ready.load() < Threads) std::this_thread::yield();
+            while (Ready.load() < Threads)
+                std::this_thread::yield();
             // Half of the threads ask from the other end, so that both paths meet.
             for (size_t I = 0; I < std::size(BlockContainers); ++I) {
                 const size_t At = T % 2 == 0 ? I : std::size(BlockContainers) - 1 - I;
                 THWDBObjectVector* Container = Block.GetContainer(BlockContainers[At]);
-                if (Container->Size() != 0) Container = nullptr;
+                if (Container->Size() != 0)
+                    Container = nullptr;
                 Seen[T].push_back(Container);
             }
-            if (T % 2 != 0) std::reverse(Seen[T].begin(), Seen[T].end());
+            if (T % 2 != 0)
+                std::reverse(Seen[T].begin(), Seen[T].end());
         });
     }
-    for (auto& W : Workers) W.join();
+    for (auto& W : Workers)
+        W.join();
     for (size_t I = 0; I < std::size(BlockContainers); ++I) {
         THWDBObjectVector* Made = Block.FindContainer(BlockContainers[I]);
         ASSERT_NE(Made, nullptr);
         EXPECT_EQ(Made->GetID(), BlockContainers[I]);
         EXPECT_EQ(Block.GetChildByID(BlockContainers[I]), Made);
-        for (int T = 0; T < Threads; ++T) EXPECT_EQ(Seen[T][I], Made) << T << " " << I;
+        for (int T = 0; T < Threads; ++T)
+            EXPECT_EQ(Seen[T][I], Made) << T << " " << I;
     }
 }

@@ -1,4 +1,5 @@
-// Tests of the hardware records: the record base and vectors, defines and namespaces, change messages, channels, encoders and displays.
+// Tests of the hardware records: the record base and vectors, defines and namespaces, change messages, channels,
+// encoders and displays.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWChangeMessage.h"
@@ -29,7 +30,8 @@ struct TXml {
 // The positions of the names in the text, in the order given; npos for a missing one.
 std::vector<size_t> PositionsOf(const UnicodeString& text, std::initializer_list<std::u16string_view> names) {
     std::vector<size_t> at;
-    for (auto name : names) at.push_back(text.find(name));
+    for (auto name : names)
+        at.push_back(text.find(name));
     return at;
 }
 
@@ -104,9 +106,12 @@ TEST_F(THWDBTest, DefinesAnswerByNameAndNamespace) {
         bool has, defined;
         int32_t value;
     } cases[] = {
-        {u"PARTTYPE.CORE", true, true, 0x11},  {u"$$parttype.core", true, true, 0x11},
-        {u"Unset", true, false, HWUndefined},   {u"Missing", false, false, 0},
-        {u"*anything", true, true, 0},          {u"$*anything", false, false, 0},
+        {u"PARTTYPE.CORE", true, true, 0x11},
+        {u"$$parttype.core", true, true, 0x11},
+        {u"Unset", true, false, HWUndefined},
+        {u"Missing", false, false, 0},
+        {u"*anything", true, true, 0},
+        {u"$*anything", false, false, 0},
         {u"plain", true, true, 9},
     };
     for (const auto& c : cases) {
@@ -138,12 +143,11 @@ TEST_F(THWDBTest, DefinesAnswerByNameAndNamespace) {
     EXPECT_EQ(consts->GetValueName(u"Nope", 1), u"ID_UNDEFINED");
     std::ostringstream dump;
     db->DumpNamespaces(dump);
-    EXPECT_EQ(dump.str(),
-              "\nKnown constants, related to namespaces:\n"
-              "\"A\" : (1) = A.B.C = 5, \n"
-              "\"COLOR\" : (1) = COLOR.ROT = 1, \n"
-              "\"NOPE\" : (0) = \n"
-              "\"PARTTYPE\" : (1) = PARTTYPE.CORE = 17, \n");
+    EXPECT_EQ(dump.str(), "\nKnown constants, related to namespaces:\n"
+                          "\"A\" : (1) = A.B.C = 5, \n"
+                          "\"COLOR\" : (1) = COLOR.ROT = 1, \n"
+                          "\"NOPE\" : (0) = \n"
+                          "\"PARTTYPE\" : (1) = PARTTYPE.CORE = 17, \n");
     // Every define's name is known to the hash register after the rebuild.
     EXPECT_EQ(db->HashToStr(HWStringHash(u"plain")), u"PLAIN");
     // A second define of a name is reported and kept.
@@ -232,12 +236,13 @@ TEST_F(TDataCoreTest, ChannelPacksItsPropertiesIntoFourWords) {
         const char16_t* name;
         int32_t value;
     } values[] = {
-        {u"Offset", 32767}, {u"IOFlag", 1},     {u"Format", 3},     {u"IOType", 63},    {u"Dither", 3},
-        {u"AES", 1},        {u"OutputMode", 1}, {u"SRC", 1},        {u"Assoc", 65535},  {u"Range", 1234},
-        {u"Headroom", -127}, {u"MaxLevel", 127}, {u"Audiogroup", 1}, {u"VAQHidden", 1}, {u"ChGroup", 200},
-        {u"DisplayOrder", 4321},
+        {u"Offset", 32767}, {u"IOFlag", 1},    {u"Format", 3},      {u"IOType", 63},
+        {u"Dither", 3},     {u"AES", 1},       {u"OutputMode", 1},  {u"SRC", 1},
+        {u"Assoc", 65535},  {u"Range", 1234},  {u"Headroom", -127}, {u"MaxLevel", 127},
+        {u"Audiogroup", 1}, {u"VAQHidden", 1}, {u"ChGroup", 200},   {u"DisplayOrder", 4321},
     };
-    for (const auto& v : values) channel.SetPropData(v.name, Bo_ns::TVAQPropertyData(v.value));
+    for (const auto& v : values)
+        channel.SetPropData(v.name, Bo_ns::TVAQPropertyData(v.value));
     channel.SetPropValue(u"Label", UnicodeString(u"MADI 1"));
     THWChannel copy(nullptr);
     ASSERT_LE(RoundTrip(channel, copy), 0);
@@ -248,7 +253,8 @@ TEST_F(TDataCoreTest, ChannelPacksItsPropertiesIntoFourWords) {
         EXPECT_EQ(got, v.value) << UnicodeString(v.name).ToUtf8();
     }
     EXPECT_EQ(copy.GetDisplayName(), u"MADI 1");
-    for (int word = 1; word <= 4; ++word) EXPECT_EQ(copy.GetWord(word), channel.GetWord(word));
+    for (int word = 1; word <= 4; ++word)
+        EXPECT_EQ(copy.GetWord(word), channel.GetWord(word));
     // Each word goes to the stream once, under the name of its first property.
     const UnicodeString streamed = channel.GetDebugText(&Bo_ns::HWInfoFileVersion);
     EXPECT_NE(streamed.find(u"Offset"), UnicodeString::npos);
@@ -275,9 +281,10 @@ TEST_F(TDataCoreTest, IOTypeSetsAndEncoders) {
     encoder.SetPropValue(u"FixLabel", UnicodeString(u"Gain"));
     EXPECT_EQ(encoder.GetDisplayName(), u"Encoder 3 (Type=2)");
     const UnicodeString streamed = encoder.GetDebugText(&Bo_ns::HWInfoFileVersion);
-    const std::vector<size_t> at =
-        PositionsOf(streamed, {u"<Type>", u"<Style>", u"<X>", u"<Y>", u"<IDOfType>", u"<Label", u"<FixLabel>", u"<Assoc>"});
-    for (size_t i = 0; i < at.size(); ++i) ASSERT_NE(at[i], UnicodeString::npos) << i << "\n" << streamed.ToUtf8();
+    const std::vector<size_t> at = PositionsOf(
+        streamed, {u"<Type>", u"<Style>", u"<X>", u"<Y>", u"<IDOfType>", u"<Label", u"<FixLabel>", u"<Assoc>"});
+    for (size_t i = 0; i < at.size(); ++i)
+        ASSERT_NE(at[i], UnicodeString::npos) << i << "\n" << streamed.ToUtf8();
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << streamed.ToUtf8();
     THWEncoder copy(nullptr);
     ASSERT_LE(RoundTrip(encoder, copy), 0);
@@ -290,7 +297,8 @@ TEST_F(THWDBTest, DisplaysStreamTheirLinesInOrder) {
     display.SetID(2, Bo_ns::sidNotify);
     display.SetPropValue(u"Type", 1u);
     display.SetPropValue(u"X", int32_t{-5});
-    TXml xml(u"<DISPLAY><LINE ID=\"1\" mode=\"3\"/><LINE ID=\"4\" params=\"0x20\" options=\"/\"/><LINE mode=\"*\"/></DISPLAY>");
+    TXml xml(u"<DISPLAY><LINE ID=\"1\" mode=\"3\"/><LINE ID=\"4\" params=\"0x20\" options=\"/\"/><LINE "
+             u"mode=\"*\"/></DISPLAY>");
     for (Platform::TXmlNode line = xml.Element().FirstChild(); line; line = line.NextSibling())
         ASSERT_NE(display.AddLine(line), nullptr);
     THWDisplayLine* first = dynamic_cast<THWDisplayLine*>(display.GetLines()->GetByIndex(0));
@@ -303,12 +311,14 @@ TEST_F(THWDBTest, DisplaysStreamTheirLinesInOrder) {
     ASSERT_LE(RoundTrip(display, copy), 0);
     ASSERT_EQ(copy.GetLines()->Size(), 3u);
     const uint32_t ids[] = {1, 4, 0};
-    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(copy.GetLines()->GetByIndex(i)->GetID(), ids[i]);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(copy.GetLines()->GetByIndex(i)->GetID(), ids[i]);
     auto* second = dynamic_cast<THWDisplayLine*>(copy.GetLines()->GetByIndex(1));
     EXPECT_EQ(second->GetPropValue<uint32_t>(u"DefaultParams"), 0x20u);
     EXPECT_EQ(second->GetPropValue<uint32_t>(u"DefaultOptions"), 0x7FFFFFFAu);
     EXPECT_EQ(copy.GetLines()->GetByIndex(2)->GetID(), 0u);
-    EXPECT_EQ(dynamic_cast<THWDisplayLine*>(copy.GetLines()->GetByIndex(2))->GetPropValue<uint32_t>(u"DefaultMode"), 0x7FFFFFFEu);
+    EXPECT_EQ(dynamic_cast<THWDisplayLine*>(copy.GetLines()->GetByIndex(2))->GetPropValue<uint32_t>(u"DefaultMode"),
+              0x7FFFFFFEu);
     EXPECT_EQ(copy.GetPropValue<int32_t>(u"X"), -5);
     // Values only: the lines stay out.
     THWDisplay valuesOnly(nullptr);
@@ -334,7 +344,8 @@ TEST_F(THWDBTest, LineModesResolveThroughTheirNamespace) {
     EXPECT_EQ(value, INT32_MIN);
     EXPECT_TRUE(ParseXMLInteger(u"0xFFFFFFFF", value));
     EXPECT_EQ(value, -1);
-    for (auto bad : {u"2147483648", u"0x100000000", u"12x", u"", u"-", u"0x"}) EXPECT_FALSE(ParseXMLInteger(bad, value));
+    for (auto bad : {u"2147483648", u"0x100000000", u"12x", u"", u"-", u"0x"})
+        EXPECT_FALSE(ParseXMLInteger(bad, value));
 }
 
 TEST_F(THWDBTest, DataSetsTakeDefinesFromElementsAndReadSingly) {
@@ -372,7 +383,8 @@ class TNamedValuesRecord : public THWInfo {
 public:
     explicit TNamedValuesRecord(std::initializer_list<const char16_t*> Declared) : THWInfo(nullptr) {
         std::vector<Bo_ns::TVAQPropertyInfoTypesEx> Props;
-        for (const char16_t* Name : Declared) Props.push_back(Bo_ns::PropHeld(Name, Bo_ns::ttypInt32));
+        for (const char16_t* Name : Declared)
+            Props.push_back(Bo_ns::PropHeld(Name, Bo_ns::ttypInt32));
         AddProperties(Props.data(), Props.size(), Bo_ns::FixedPropGroup);
     }
     std::vector<Bo_ns::IVAQPropertyIntern*> Find(const std::vector<std::u16string_view>& Names) {
@@ -391,10 +403,10 @@ TEST_F(TDataCoreTest, NamedValuesAreFoundAsTheLookupByNameFindsThem) {
         std::vector<std::u16string_view> Names;
     };
     const TCase Cases[] = {
-        {{u"Type", u"X", u"Y"}, nullptr, {u"Type", u"X", u"Y"}},                 // in declaration order
-        {{u"Type", u"X", u"Y"}, nullptr, {u"Y", u"Type", u"X"}},                 // out of order
-        {{u"Type", u"X", u"Y"}, nullptr, {u"type", u"x", u"Missing", u"Y"}},     // case and a missing name
-        {{u"Gain"}, u"gain", {u"Gain", u"gain"}},                                // the first of equal names
+        {{u"Type", u"X", u"Y"}, nullptr, {u"Type", u"X", u"Y"}},             // in declaration order
+        {{u"Type", u"X", u"Y"}, nullptr, {u"Y", u"Type", u"X"}},             // out of order
+        {{u"Type", u"X", u"Y"}, nullptr, {u"type", u"x", u"Missing", u"Y"}}, // case and a missing name
+        {{u"Gain"}, u"gain", {u"Gain", u"gain"}},                            // the first of equal names
         {{u"Gain"}, u"GAIN", {u"X", u"GAIN"}},
     };
     for (const TCase& Case : Cases) {

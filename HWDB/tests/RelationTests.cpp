@@ -33,7 +33,8 @@ protected:
         std::vector<UnicodeString> terms;
         THWRelation* relation = table->GetRelation(HWRelationKeyHash(key));
         if (relation != nullptr)
-            for (uint32_t i = 0; i < relation->GetTermCount(); ++i) terms.push_back(relation->GetTermText(i));
+            for (uint32_t i = 0; i < relation->GetTermCount(); ++i)
+                terms.push_back(relation->GetTermText(i));
         return terms;
     }
     // The import messages added since the last call.
@@ -41,7 +42,8 @@ protected:
         TList list;
         std::vector<UnicodeString> texts;
         if (db->GetMessages(&list))
-            for (size_t i = seen; i < list.size(); ++i) texts.push_back(list[i].GetName());
+            for (size_t i = seen; i < list.size(); ++i)
+                texts.push_back(list[i].GetName());
         seen = list.size();
         return texts;
     }
@@ -138,7 +140,8 @@ TEST_F(TRelationTest, LookupsByKeyAndHash) {
     const uint32_t hash = HWRelationKeyHash(u"A");
     EXPECT_EQ(table->GetKeyTermsByHash(hash, nullptr), 2);
     TList list;
-    for (int i = 0; i < 3; ++i) list.push_back(Bo_ns::TListObject(0, u"old", 0));
+    for (int i = 0; i < 3; ++i)
+        list.push_back(Bo_ns::TListObject(0, u"old", 0));
     EXPECT_EQ(table->GetKeyTermsByHash(hash, &list), 5);
     EXPECT_EQ(list[3].GetName(), u"X");
     EXPECT_EQ(table->GetKeyTerms(u"nothing", &list), 0);
@@ -152,7 +155,7 @@ TEST_F(TRelationTest, TermListsResolveValueAndTag) {
     const struct {
         uint32_t id, tag;
         const char16_t* name;
-    } expected[] = {{5, 0, u"5"}, {7, 2, u"7~2"}, {0x7FFFFFFA, 0, u"NO_SUCH_NAME_ANYWHERE"},
+    } expected[] = {{5, 0, u"5"},  {7, 2, u"7~2"},         {0x7FFFFFFA, 0, u"NO_SUCH_NAME_ANYWHERE"},
                     {7, 0, u"7~"}, {0x7FFFFFFA, 0, u"~2"}, {0x7FFFFFFA, 0, u"~"}};
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(list[i].id, expected[i].id) << i;
@@ -237,7 +240,8 @@ TEST_F(TRelationTest, StreamsKeywordThenTermsAndOnlyValuesWithFlag800) {
 TEST_F(TRelationTest, LookupsFollowEveryChangeOfTheTable) {
     std::mt19937 random(11);
     std::vector<UnicodeString> keys;
-    for (int k = 0; k < 60; ++k) keys.push_back(UnicodeString::FromUtf8("KEY" + std::to_string(k)));
+    for (int k = 0; k < 60; ++k)
+        keys.push_back(UnicodeString::FromUtf8("KEY" + std::to_string(k)));
     int wrong = 0;
     for (int step = 0; step < 400; ++step) {
         const int action = static_cast<int>(random() % 10);
@@ -256,8 +260,10 @@ TEST_F(TRelationTest, LookupsFollowEveryChangeOfTheTable) {
         for (int ask = 0; ask < 80; ++ask) {
             const uint32_t hash = HWRelationKeyHash(keys[random() % keys.size()]);
             auto* plain = dynamic_cast<THWRelation*>(table->GetByIDFast(hash));
-            if (table->GetRelation(hash) != plain) ++wrong;
-            if (table->HasKeyTermByHash(hash, u"t") != (plain != nullptr)) ++wrong;
+            if (table->GetRelation(hash) != plain)
+                ++wrong;
+            if (table->HasKeyTermByHash(hash, u"t") != (plain != nullptr))
+                ++wrong;
         }
     }
     EXPECT_EQ(wrong, 0);

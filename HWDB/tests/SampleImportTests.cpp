@@ -23,8 +23,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #ifndef VAQ_HWDB_SAMPLE_DIR
 #error "VAQ_HWDB_SAMPLE_DIR must name the folder of the sample definitions"
@@ -60,20 +60,24 @@ protected:
         return part;
     }
     static THWFctBlock* Block(THWPartInfo* part, uint32_t id) {
-        if (part == nullptr) return nullptr;
+        if (part == nullptr)
+            return nullptr;
         auto* block = dynamic_cast<THWFctBlock*>(part->GetFctBlocks()->GetRecord(id));
         EXPECT_NE(block, nullptr) << "function block " << id;
         return block;
     }
     template <class T>
     static T* Record(THWFctBlock* block, uint32_t container, uint32_t id) {
-        if (block == nullptr) return nullptr;
+        if (block == nullptr)
+            return nullptr;
         THWDBObjectVector* vector = block->GetContainer(container);
-        if (vector == nullptr) return nullptr;
+        if (vector == nullptr)
+            return nullptr;
         return dynamic_cast<T*>(vector->GetRecord(id));
     }
     static THWInterface* Port(THWPartInfo* part, int32_t id) {
-        if (part == nullptr) return nullptr;
+        if (part == nullptr)
+            return nullptr;
         auto* port = dynamic_cast<THWInterface*>(part->GetInterface(id, 0xFFFFFFFFu));
         EXPECT_NE(port, nullptr) << "port " << id << " of " << part->GetName().ToUtf8();
         return port;
@@ -91,7 +95,6 @@ protected:
     THWInfoRoot* root = nullptr;
     int32_t state = -1;
 };
-
 
 constexpr int32_t CoreType = 100, FrameType = 200, FaderModuleType = 201, CentralType = 202, MicCardType = 401,
                   EmberType = 7999;
@@ -228,7 +231,8 @@ TEST_F(SampleImportTest, PortsRulesMappingAndConnections) {
     }
 
     // The power inputs and outputs carry the same resource.
-    for (auto [part, id] : {std::pair{core, 30}, std::pair{core, 31}, std::pair{Part(250), 1}, std::pair{Part(250), 2}}) {
+    for (auto [part, id] :
+         {std::pair{core, 30}, std::pair{core, 31}, std::pair{Part(250), 1}, std::pair{Part(250), 2}}) {
         THWInterface* power = Port(part, id);
         ASSERT_NE(power, nullptr);
         EXPECT_TRUE(power->HasResourceNamed(u"RESOURCE.POWER48V")) << "port " << id;
@@ -286,9 +290,9 @@ TEST_F(SampleImportTest, FaderModuleStripKeysAndCounts) {
         uint32_t id, flags;
         int32_t stripMap;
     } keys[] = {
-        {16, 4, 0x7FFFFFFA},  // own flags, no strip map
+        {16, 4, 0x7FFFFFFA}, // own flags, no strip map
         {17, 0, 0x7FFFFFFA},
-        {27, 3, 1},           // a strip map sets bit 0
+        {27, 3, 1}, // a strip map sets bit 0
     };
     for (const KeyCase& c : keys) {
         SCOPED_TRACE(c.id);
@@ -434,11 +438,11 @@ protected:
         EXPECT_NE(set, nullptr);
         std::filesystem::create_directories(folder + "/out");
         TXMLImport importer(UnicodeString::FromUtf8(definitions));
-        importer.SetReference({UnicodeString::FromUtf8(folder + "/out"), UnicodeString::FromUtf8(stable),
-                               [&](const UnicodeString& text) {
-                                   prompts.push_back(text.ToUtf8());
-                                   return false;
-                               }});
+        importer.SetReference(
+            {UnicodeString::FromUtf8(folder + "/out"), UnicodeString::FromUtf8(stable), [&](const UnicodeString& text) {
+                 prompts.push_back(text.ToUtf8());
+                 return false;
+             }});
         return importer.Import(set);
     }
     static std::string ReadAll(const std::string& path) {

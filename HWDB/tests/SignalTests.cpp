@@ -1,4 +1,5 @@
-// Tests of the signal record: the signal word, channels read from XML, the range growth, channel coverage and streaming.
+// Tests of the signal record: the signal word, channels read from XML, the range growth, channel coverage and
+// streaming.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWChannel.h"
@@ -79,9 +80,9 @@ TEST_F(TSignalTest, ChannelWithoutAttributesTakesTheDefaults) {
     const struct {
         const char16_t* name;
         int32_t value;
-    } expected[] = {{u"IOType", 0}, {u"Assoc", 0},  {u"Range", 2},   
-                    {u"ChGroup", 0}, {u"DisplayOrder", 1}};
-    for (const auto& e : expected) EXPECT_EQ(channel->GetPropValue<int32_t>(e.name), e.value) << Platform::Utf16ToUtf8(e.name);
+    } expected[] = {{u"IOType", 0}, {u"Assoc", 0}, {u"Range", 2}, {u"ChGroup", 0}, {u"DisplayOrder", 1}};
+    for (const auto& e : expected)
+        EXPECT_EQ(channel->GetPropValue<int32_t>(e.name), e.value) << Platform::Utf16ToUtf8(e.name);
     EXPECT_EQ(channel->GetPropValue<int8_t>(u"Headroom"), -9);
     EXPECT_EQ(channel->GetPropValue<int8_t>(u"MaxLevel"), 18);
 
@@ -96,16 +97,18 @@ TEST_F(TSignalTest, ChannelWithoutAttributesTakesTheDefaults) {
 TEST_F(TSignalTest, ChannelAttributesAreReadWithoutRegardToCase) {
     THWSignal signal(nullptr);
     THWChannel* channel = AddChannel(
-        signal, u"<CHANNEL name=\"Left\" OFFSET=\"4\" range=\"4\" Type=\"5\" Assoc=\"9\" Headroom=\"-3\" MaxLevel=\"12\" "
-                u"CHGROUP=\"3\" Order=\"7\"/>");
+        signal,
+        u"<CHANNEL name=\"Left\" OFFSET=\"4\" range=\"4\" Type=\"5\" Assoc=\"9\" Headroom=\"-3\" MaxLevel=\"12\" "
+        u"CHGROUP=\"3\" Order=\"7\"/>");
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(channel->GetDisplayName(), u"Left");
     const struct {
         const char16_t* name;
         int32_t value;
-    } expected[] = {{u"Offset", 4},    {u"Range", 4},    {u"IOType", 5},     {u"Assoc", 9},
-                    {u"ChGroup", 3}, {u"DisplayOrder", 7}};
-    for (const auto& e : expected) EXPECT_EQ(channel->GetPropValue<int32_t>(e.name), e.value) << Platform::Utf16ToUtf8(e.name);
+    } expected[] = {{u"Offset", 4}, {u"Range", 4},   {u"IOType", 5},
+                    {u"Assoc", 9},  {u"ChGroup", 3}, {u"DisplayOrder", 7}};
+    for (const auto& e : expected)
+        EXPECT_EQ(channel->GetPropValue<int32_t>(e.name), e.value) << Platform::Utf16ToUtf8(e.name);
     EXPECT_EQ(channel->GetPropValue<int8_t>(u"Headroom"), -3);
     EXPECT_EQ(channel->GetPropValue<int8_t>(u"MaxLevel"), 12);
     EXPECT_EQ(RangeOf(signal), 8u);

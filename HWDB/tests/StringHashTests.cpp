@@ -25,7 +25,8 @@ TEST_F(THWDBTest, StringHashesNormaliseAndRegisterTheirNames) {
     int differing = 0;
     for (uint32_t unit = 1; unit <= 0xFFFF; ++unit) {
         const UnicodeString name(1, static_cast<char16_t>(unit));
-        if (db->StrToHash(u"x" + name) != HWStringHash(u"x" + name)) ++differing;
+        if (db->StrToHash(u"x" + name) != HWStringHash(u"x" + name))
+            ++differing;
     }
     EXPECT_EQ(differing, 0);
 }

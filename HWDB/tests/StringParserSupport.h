@@ -14,26 +14,23 @@ using namespace Hwinfo_ns;
 // unique names when made with the unique-name flag.
 class TEvalRecord : public THWInfo {
 public:
-    explicit TEvalRecord(IBlockObject* Parent = nullptr, uint32_t ID = 0, uint16_t BlockFlags = 0) : THWInfo(Parent, ID, BlockFlags) {
+    explicit TEvalRecord(IBlockObject* Parent = nullptr, uint32_t ID = 0, uint16_t BlockFlags = 0)
+        : THWInfo(Parent, ID, BlockFlags) {
         using namespace Bo_ns;
         TVAQPropertyInfoTypesEx Props[] = {
-            PropHeld(u"X", ttypInt32),
-            PropHeld(u"A", ttypInt32),
-            PropHeld(u"B", ttypInt32),
-            PropHeld(u"MODE", ttypInt32),
-            PropHeld(u"CH1MAX", ttypInt32),
-            PropBits<0, 4>(u"Small", FBits, ttypBits4),
-            PropHeld(u"Label", ttypText127),
-            PropMember(u"Fixed", FFixed, ttypInt32, tacc(tamDirect, tamNone)),
+            PropHeld(u"X", ttypInt32),       PropHeld(u"A", ttypInt32),
+            PropHeld(u"B", ttypInt32),       PropHeld(u"MODE", ttypInt32),
+            PropHeld(u"CH1MAX", ttypInt32),  PropBits<0, 4>(u"Small", FBits, ttypBits4),
+            PropHeld(u"Label", ttypText127), PropMember(u"Fixed", FFixed, ttypInt32, tacc(tamDirect, tamNone)),
         };
         AddProperties(Props);
         SetElemName(u"Rec");
-        SetID(ID, Bo_ns::sidQuiet);  // inside a vector the element name comes without a unique name
+        SetID(ID, Bo_ns::sidQuiet); // inside a vector the element name comes without a unique name
     }
     int32_t Int(const char16_t* Name) { return GetPropValue<int32_t>(Name); }
 
     uint32_t FBits = 0;
-    uint32_t FFixed = 42;  // read-only
+    uint32_t FFixed = 42; // read-only
 };
 
 } // namespace parsertest

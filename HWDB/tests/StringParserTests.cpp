@@ -1,4 +1,5 @@
-// Tests of the expression evaluator: operators, values, names in their contexts, expansion, assignment and the text helpers.
+// Tests of the expression evaluator: operators, values, names in their contexts, expansion, assignment and the text
+// helpers.
 #include "HWDB/StringParser.h"
 
 #include "HWDB/HWConfigControlActionIntf.h"
@@ -29,7 +30,9 @@ struct TCase {
     int32_t Expected;
 };
 
-std::string Utf8(const char16_t* Text) { return UnicodeString(Text).ToUtf8(); }
+std::string Utf8(const char16_t* Text) {
+    return UnicodeString(Text).ToUtf8();
+}
 
 void ExpectTable(IVAQClass* Context, std::initializer_list<TCase> Cases, const UnicodeString& Namespace = {},
                  uint32_t Flags = 0) {
@@ -39,46 +42,109 @@ void ExpectTable(IVAQClass* Context, std::initializer_list<TCase> Cases, const U
 
 TEST(StringParser, ExpressionsWithoutContext) {
     ExpectTable(nullptr, {
-        {u"1+2*3", 7}, {u"8-2-1", 5}, {u"(1+2)*3", 9}, {u"((2))", 2},
-        // comparisons bind tighter than "+"; equal priorities associate to the left
-        {u"1+2=3", 1}, {u"3=1+2", 2}, {u"3 - 2 + 1", 2}, {u"2 * 3 / 4", 1}, {u"1 + 2 MAX 5", 5}, {u"1 + 1 AND 0", 0},
-        {u"7 MOD 3", 1}, {u"-7 MOD 3", -1}, {u"7 / 2", 3}, {u"-7 / 2", -3},
-        {u"8 ALIGNUP 4", 12}, {u"9 ALIGNUP 4", 12}, {u"9 ALIGNDOWN 4", 8}, {u"2 POW 5", 32}, {u"5 SQR 17", 4},
-        {u"1 AND 0", 0}, {u"0 OR 5", 1}, {u"6 BAND 3", 2}, {u"6 BOR 3", 7}, {u"3 MAX 9 MIN 4", 4},
-        {u"1 and 0", 0}, {u"1 And 0", 1},
-        // a run of operator characters counts only as a whole
-        {u"5*-3", 5}, {u"2==3", 2}, {u"2=3", 0}, {u"7 GE 7", 1}, {u"7 LE 6", 0}, {u"7 NE 7", 0}, {u"3 EQ 3", 1},
-        {u"7 GT 6", 1}, {u"7 LT 6", 0}, {u"1,2", 2},
-        {u"", 0}, {u"   ", 0}, {u"NOP", 0}, {u")", 0}, {u"abc", U}, {u"1F", U}, {u"0x10", 16}, {u"x10", 16},
-        {u"-0x10", -16}, {u"0xFFFFFFFF", -1}, {u"0xFFFFFFFF BAND 0x0F", 15}, {u"$10", 16}, {u"0x1F", 31},
-        // the sum is the undefined value itself
-        {u"2147483646+1", U},
-        // 'X' and 'E' are number characters: the word reads as the hexadecimal 0xE
-        {u"MIXER", 14},
-        // negative bracket values go back as their 32-bit pattern
-        {u"2*(0-3)", -6}, {u"2 * (0-3)", -6}, {u"10-(0-5)", 15}, {u"10 - -5", 5},
-    });
+                             {u"1+2*3", 7},
+                             {u"8-2-1", 5},
+                             {u"(1+2)*3", 9},
+                             {u"((2))", 2},
+                             // comparisons bind tighter than "+"; equal priorities associate to the left
+                             {u"1+2=3", 1},
+                             {u"3=1+2", 2},
+                             {u"3 - 2 + 1", 2},
+                             {u"2 * 3 / 4", 1},
+                             {u"1 + 2 MAX 5", 5},
+                             {u"1 + 1 AND 0", 0},
+                             {u"7 MOD 3", 1},
+                             {u"-7 MOD 3", -1},
+                             {u"7 / 2", 3},
+                             {u"-7 / 2", -3},
+                             {u"8 ALIGNUP 4", 12},
+                             {u"9 ALIGNUP 4", 12},
+                             {u"9 ALIGNDOWN 4", 8},
+                             {u"2 POW 5", 32},
+                             {u"5 SQR 17", 4},
+                             {u"1 AND 0", 0},
+                             {u"0 OR 5", 1},
+                             {u"6 BAND 3", 2},
+                             {u"6 BOR 3", 7},
+                             {u"3 MAX 9 MIN 4", 4},
+                             {u"1 and 0", 0},
+                             {u"1 And 0", 1},
+                             // a run of operator characters counts only as a whole
+                             {u"5*-3", 5},
+                             {u"2==3", 2},
+                             {u"2=3", 0},
+                             {u"7 GE 7", 1},
+                             {u"7 LE 6", 0},
+                             {u"7 NE 7", 0},
+                             {u"3 EQ 3", 1},
+                             {u"7 GT 6", 1},
+                             {u"7 LT 6", 0},
+                             {u"1,2", 2},
+                             {u"", 0},
+                             {u"   ", 0},
+                             {u"NOP", 0},
+                             {u")", 0},
+                             {u"abc", U},
+                             {u"1F", U},
+                             {u"0x10", 16},
+                             {u"x10", 16},
+                             {u"-0x10", -16},
+                             {u"0xFFFFFFFF", -1},
+                             {u"0xFFFFFFFF BAND 0x0F", 15},
+                             {u"$10", 16},
+                             {u"0x1F", 31},
+                             // the sum is the undefined value itself
+                             {u"2147483646+1", U},
+                             // 'X' and 'E' are number characters: the word reads as the hexadecimal 0xE
+                             {u"MIXER", 14},
+                             // negative bracket values go back as their 32-bit pattern
+                             {u"2*(0-3)", -6},
+                             {u"2 * (0-3)", -6},
+                             {u"10-(0-5)", 15},
+                             {u"10 - -5", 5},
+                         });
 }
 
 TEST(StringParser, ArithmeticNeverTraps) {
     ExpectTable(nullptr, {
-        {u"5 / 0", U}, {u"5 MOD 0", U}, {u"5 ALIGNUP 0", U}, {u"5 ALIGNDOWN 0", U},
-        {u"0x80000000 / 0xFFFFFFFF", U}, {u"0x80000000 MOD 0xFFFFFFFF", U},
-        {u"0x80000000 ALIGNUP 0xFFFFFFFF", U}, {u"0x80000000 ALIGNDOWN 0xFFFFFFFF", U},
-        {u"7 MOD 0xFFFFFFFF", 0}, {u"-7 / 1", -7},
-        // a '-' before a number is the operator: 7 MOD -1 is (7 MOD 0) - 1
-        {u"7 MOD -1", U},
-        // "+", "-" and "*" keep the low 32 bits
-        {u"2147483646 + 3", -2147483647}, {u"0x80000000 - 1", 0x7FFFFFFF}, {u"65536 * 65536", 0},
-        {u"0x7FFFFFF0 * 2", -32},
-        {u"0 SQR 0xFFFFFFFC", U}, {u"0 SQR 0", 0}, {u"2 POW 31", U}, {u"2 POW 30", 1 << 30}, {u"-2 POW 31", U},
-        {u"0-2 POW 31", U}, {u"0 POW 0xFFFFFFFF", U}, {u"2 POW 0xFFFFFFFF", 0}, {u"10 POW 10", U},
-        // a run too long for 32 bits fails to convert
-        {u"9999999999999", U}, {u"2147483648", U}, {u"0x123456789", U}, {u"0x", U}, {u"$", U},
-        // "^" applied last has no operation
-        {u"1 ^ 2", U}, {u"^", U},
-        {u"1 + abc", U}, {u"0 AND abc", U},
-    });
+                             {u"5 / 0", U},
+                             {u"5 MOD 0", U},
+                             {u"5 ALIGNUP 0", U},
+                             {u"5 ALIGNDOWN 0", U},
+                             {u"0x80000000 / 0xFFFFFFFF", U},
+                             {u"0x80000000 MOD 0xFFFFFFFF", U},
+                             {u"0x80000000 ALIGNUP 0xFFFFFFFF", U},
+                             {u"0x80000000 ALIGNDOWN 0xFFFFFFFF", U},
+                             {u"7 MOD 0xFFFFFFFF", 0},
+                             {u"-7 / 1", -7},
+                             // a '-' before a number is the operator: 7 MOD -1 is (7 MOD 0) - 1
+                             {u"7 MOD -1", U},
+                             // "+", "-" and "*" keep the low 32 bits
+                             {u"2147483646 + 3", -2147483647},
+                             {u"0x80000000 - 1", 0x7FFFFFFF},
+                             {u"65536 * 65536", 0},
+                             {u"0x7FFFFFF0 * 2", -32},
+                             {u"0 SQR 0xFFFFFFFC", U},
+                             {u"0 SQR 0", 0},
+                             {u"2 POW 31", U},
+                             {u"2 POW 30", 1 << 30},
+                             {u"-2 POW 31", U},
+                             {u"0-2 POW 31", U},
+                             {u"0 POW 0xFFFFFFFF", U},
+                             {u"2 POW 0xFFFFFFFF", 0},
+                             {u"10 POW 10", U},
+                             // a run too long for 32 bits fails to convert
+                             {u"9999999999999", U},
+                             {u"2147483648", U},
+                             {u"0x123456789", U},
+                             {u"0x", U},
+                             {u"$", U},
+                             // "^" applied last has no operation
+                             {u"1 ^ 2", U},
+                             {u"^", U},
+                             {u"1 + abc", U},
+                             {u"0 AND abc", U},
+                         });
 }
 
 TEST(StringParser, TextHelpers) {
@@ -88,9 +154,12 @@ TEST(StringParser, TextHelpers) {
         const char16_t* Expected;
         int After;
     };
-    for (const TRunCase& Case : std::initializer_list<TRunCase>{
-             {u"ab12cd", 1, u"ab", 3}, {u"ab12cd", 3, u"", 3}, {u"ab12cd", 5, u"cd", 7}, {u"ab", 0, u"", 0},
-             {u"ab", 3, u"", 3}, {u"", 1, u"", 1}}) {
+    for (const TRunCase& Case : std::initializer_list<TRunCase>{{u"ab12cd", 1, u"ab", 3},
+                                                                {u"ab12cd", 3, u"", 3},
+                                                                {u"ab12cd", 5, u"cd", 7},
+                                                                {u"ab", 0, u"", 0},
+                                                                {u"ab", 3, u"", 3},
+                                                                {u"", 1, u"", 1}}) {
         int Position = Case.Position;
         EXPECT_EQ(TStringParser::ExtractRun(Case.Text, Position, u"abcd"), Case.Expected) << Utf8(Case.Text);
         EXPECT_EQ(Position, Case.After) << Utf8(Case.Text);
@@ -103,10 +172,10 @@ TEST(StringParser, TextHelpers) {
     };
     for (const TBracketCase& Case : std::initializer_list<TBracketCase>{
              {u"(a(b)c)d", 1, u"a(b)c", 7},
-             {u"$ABS(x)+1", 1, u"x", 3},  // advances by the distance from '(' to ')'
+             {u"$ABS(x)+1", 1, u"x", 3}, // advances by the distance from '(' to ')'
              {u"f(1)(2)", 5, u"2", 7},
              {u"()", 1, u"", 2},
-             {u"(a(b)", 1, u"(a(b)", 1},  // unbalanced: the whole text, position unchanged
+             {u"(a(b)", 1, u"(a(b)", 1}, // unbalanced: the whole text, position unchanged
              {u"a)b(", 1, u"a)b(", 1},
              {u"abc", 1, u"abc", 1},
              {u"(a)", 9, u"(a)", 9}}) {
@@ -150,7 +219,8 @@ public:
 
 bool ConfigPartConst(IVAQClass* Context, const UnicodeString& Key, int32_t& Value) {
     auto* Part = dynamic_cast<TConfigPartDouble*>(Context);
-    if (Part == nullptr) return false;
+    if (Part == nullptr)
+        return false;
     Part->Keys.push_back(Key);
     Value = Part->Answer;
     return true;
@@ -184,12 +254,21 @@ protected:
 
 TEST_F(StringParserRecords, FunctionsAndDefines) {
     ExpectTable(Ctx(), {
-        {u"0 AND $UNKNOWN", U}, {u"$IMPORTED(4)+1", 4}, {u"$ABS(-5)+1", 6}, {u"$OBJECTID+1", 8},
-        {u"$STRTOID(ABC)", -1617955814}, {u"$STRTOID(abc)", -1617955814}, {u"$ABS(0x80000000)", INT32_MIN},
-        {u"$MAX_FADER_CHS", 64}, {u"$RESOURCE.MAX_FADER_CHS", 64}, {u"$RESOURCE.MAX_FADER_CHS GT 32", 1},
-        // a define of the name itself wins over "RESOURCE."
-        {u"$PLAIN", 3}, {u"$NOTHING", U}, {u"$1F", 31},
-    });
+                           {u"0 AND $UNKNOWN", U},
+                           {u"$IMPORTED(4)+1", 4},
+                           {u"$ABS(-5)+1", 6},
+                           {u"$OBJECTID+1", 8},
+                           {u"$STRTOID(ABC)", -1617955814},
+                           {u"$STRTOID(abc)", -1617955814},
+                           {u"$ABS(0x80000000)", INT32_MIN},
+                           {u"$MAX_FADER_CHS", 64},
+                           {u"$RESOURCE.MAX_FADER_CHS", 64},
+                           {u"$RESOURCE.MAX_FADER_CHS GT 32", 1},
+                           // a define of the name itself wins over "RESOURCE."
+                           {u"$PLAIN", 3},
+                           {u"$NOTHING", U},
+                           {u"$1F", 31},
+                       });
     ExpectTable(Ctx(), {{u"$CORE", 100}, {u"$MIXER + 1", 8}, {u"MIXER", 14}}, u"PartType");
     // Without a context the functions are not applied.
     ExpectTable(nullptr, {{u"$IMPORTED(4)+1", U}, {u"$ABS(-5)+1", U}, {u"$OBJECTID+1", U}, {u"$STRTOID(ABC)", U}});
@@ -216,17 +295,28 @@ TEST_F(StringParserRecords, NamesInTheirContexts) {
     f2.SetPropValue<int32_t>(u"X", 31);
 
     ExpectTable(Ctx(), {
-        {u"$X", 11}, {u"$x + 1", 12}, {u"$Fixed", 42}, {u"$REC3.X", 21}, {u"$rec3.X * 2", 42},
-        // the special names match only after a dot
-        {u"$REC3.OBJECTID", 3}, {u"$REC3.OBJECTEXISTS", 1}, {u"$OBJECTEXISTS", U},
-        // operator words split names
-        {u"$CH1MAX", U}, {u"$REC3.MAX", U},
-    });
-    ExpectTable(nullptr, {{u"$REC3.X", 21}, {u"$REC3.OBJECTEXISTS", 1}, {u"$GONE77.OBJECTEXISTS", 0}, {u"$X", U},
-                          {u"$CONTEXT.X", U}});
-    ExpectTable(&holder, {{u"$CONTEXT.Faders[2].X", 31}, {u"$CONTEXT.FADERS[0].OBJECTID", 10},
-                          {u"$CONTEXT.Faders[7].X", U}, {u"$CONTEXT.Faders[-1].X", U},
-                          {u"$CONTEXT.Faders[99999999999].X", U}, {u"$CONTEXT.X", 0}});
+                           {u"$X", 11},
+                           {u"$x + 1", 12},
+                           {u"$Fixed", 42},
+                           {u"$REC3.X", 21},
+                           {u"$rec3.X * 2", 42},
+                           // the special names match only after a dot
+                           {u"$REC3.OBJECTID", 3},
+                           {u"$REC3.OBJECTEXISTS", 1},
+                           {u"$OBJECTEXISTS", U},
+                           // operator words split names
+                           {u"$CH1MAX", U},
+                           {u"$REC3.MAX", U},
+                       });
+    ExpectTable(
+        nullptr,
+        {{u"$REC3.X", 21}, {u"$REC3.OBJECTEXISTS", 1}, {u"$GONE77.OBJECTEXISTS", 0}, {u"$X", U}, {u"$CONTEXT.X", U}});
+    ExpectTable(&holder, {{u"$CONTEXT.Faders[2].X", 31},
+                          {u"$CONTEXT.FADERS[0].OBJECTID", 10},
+                          {u"$CONTEXT.Faders[7].X", U},
+                          {u"$CONTEXT.Faders[-1].X", U},
+                          {u"$CONTEXT.Faders[99999999999].X", U},
+                          {u"$CONTEXT.X", 0}});
     // A "$CONTEXT" name without a block-object context names nothing, not some other object.
     TConfigPartDouble plain;
     ExpectTable(&plain, {{u"$CONTEXT.REC3.X", U}});
@@ -339,7 +429,7 @@ TEST_F(StringParserRecords, AssignmentsAndTheirLogLines) {
              {u"$Fixed:1", 0, -3},
              {u"$Small:300", 0, -2},
              {u"REC3.X:6", 0, Written},
-             {u"REC3.X:7", spfAssignContextOnly, -1},  // other objects are refused
+             {u"REC3.X:7", spfAssignContextOnly, -1}, // other objects are refused
              {u"$CONTEXT.A:8", spfAssignContextOnly, Written},
              {u"$A:9", spfNoAssign, U},
              {u"GONE99.X:1", 0, 0},
@@ -357,7 +447,7 @@ TEST_F(StringParserRecords, AssignmentsAndTheirLogLines) {
     EXPECT_EQ(LogCount(u"Error: Cannot assign (1) to (" + Class + u".Fixed). Property is read only!"), 1u);
     EXPECT_EQ(LogCount(u"Error: 300 is out of range for '$Small' in '(NULL)' [class: " + Class + u"]"), 1u);
     EXPECT_EQ(LogCount(UnicodeString(u"Error: '$Nope' is not a field of '(NULL)' [class: " + Class +
-                                    u"]. Fields are: X, A, B,")
+                                     u"]. Fields are: X, A, B,")
                            .UpperCase()),
               1u);
     EXPECT_EQ(LogCount(u"No Context found with name: GONE99"), 1u);
@@ -369,15 +459,25 @@ namespace {
 
 UnicodeString Repeat(std::u16string_view Part, size_t Count) {
     UnicodeString Text;
-    for (size_t K = 0; K < Count; ++K) Text += Part;
+    for (size_t K = 0; K < Count; ++K)
+        Text += Part;
     return Text;
 }
 
 TEST_F(StringParserRecords, UnbalancedAndDeepTextsEnd) {
     vaqtest::TWatchdog Watchdog(std::chrono::seconds(120));
     // An unclosed bracket would have the evaluation read the same text again without end.
-    ExpectTable(Ctx(), {{u"(", U}, {u"(1+2", U}, {u"2*(3", U}, {u"$ABS(", U}, {u"$ABS(-1", U}, {u"$IMPORTED(1", U},
-                        {u"$ABS", U}, {u"$STRTOID(ABC", U}, {u")))", 0}, {u"1)+2", 3}, {u"(1))", 1}});
+    ExpectTable(Ctx(), {{u"(", U},
+                        {u"(1+2", U},
+                        {u"2*(3", U},
+                        {u"$ABS(", U},
+                        {u"$ABS(-1", U},
+                        {u"$IMPORTED(1", U},
+                        {u"$ABS", U},
+                        {u"$STRTOID(ABC", U},
+                        {u")))", 0},
+                        {u"1)+2", 3},
+                        {u"(1))", 1}});
     EXPECT_GE(LogCount(u"Expression not closed"), 8u);
 
     // Nesting is capped at 64 levels; operator splits are not counted.
@@ -395,7 +495,7 @@ TEST_F(StringParserRecords, UnbalancedAndDeepTextsEnd) {
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), Repeat(u"0 OR ", 199) + u"5"), 1);
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), Repeat(u"0 OR ", 200) + u"0"), 0);
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), Repeat(u"1+", 2047) + u"1"), 2048);
-    EXPECT_EQ(TStringParser::Evaluate(Ctx(), Repeat(u"(0-1)+", 600) + u"0"), -600);  // the rewrite grows the text
+    EXPECT_EQ(TStringParser::Evaluate(Ctx(), Repeat(u"(0-1)+", 600) + u"0"), -600); // the rewrite grows the text
 
     // The caller's text is capped at 4,096 characters.
     const UnicodeString Long = Repeat(u"1", 4096);
@@ -411,12 +511,42 @@ TEST_F(StringParserRecords, BadInputGivesAValue) {
     const UnicodeString Nul(u"1\0+2", 4);
     const UnicodeString Surrogates(u"$\xD800X + \xDC00(1)");
     const std::vector<UnicodeString> Texts = {
-        u"(", Repeat(u"(((", 10000), Repeat(u"(((", 1000), u"$ABS(", u"$CALC(", u")))", Repeat(u"x", 1 << 20), Nul,
-        Surrogates, u"~~~~", u"[[[", u"NAME[99999999999]", u"$NAME[99999999999]", u"$NAME[-1].X", u"$CONTEXT[",
-        u"$CONTEXT[1].X", u"$CONTEXT.", u"$CONTEXT", Repeat(u"$IMPORTED(", 1000) + Repeat(u")", 1000),
-        Repeat(u"$IMPORTED(", 300) + u"1" + Repeat(u")", 300), u"::::", u",,,,", u"^", u"1^", u"9999999999999",
-        u"0x123456789", u"$CALC($CALC($CALC(", u"$IDTOSTR(", u"$IDTOSTR(1)", u"[$CALC(1]", u"$..$..", u"$[.]",
-        u"$A:$B:$C:1", u"$X:(", u":5", u"$:5",
+        u"(",
+        Repeat(u"(((", 10000),
+        Repeat(u"(((", 1000),
+        u"$ABS(",
+        u"$CALC(",
+        u")))",
+        Repeat(u"x", 1 << 20),
+        Nul,
+        Surrogates,
+        u"~~~~",
+        u"[[[",
+        u"NAME[99999999999]",
+        u"$NAME[99999999999]",
+        u"$NAME[-1].X",
+        u"$CONTEXT[",
+        u"$CONTEXT[1].X",
+        u"$CONTEXT.",
+        u"$CONTEXT",
+        Repeat(u"$IMPORTED(", 1000) + Repeat(u")", 1000),
+        Repeat(u"$IMPORTED(", 300) + u"1" + Repeat(u")", 300),
+        u"::::",
+        u",,,,",
+        u"^",
+        u"1^",
+        u"9999999999999",
+        u"0x123456789",
+        u"$CALC($CALC($CALC(",
+        u"$IDTOSTR(",
+        u"$IDTOSTR(1)",
+        u"[$CALC(1]",
+        u"$..$..",
+        u"$[.]",
+        u"$A:$B:$C:1",
+        u"$X:(",
+        u":5",
+        u"$:5",
     };
     for (const UnicodeString& Text : Texts) {
         for (uint32_t Flags : {0u, spfNoFunctions, spfNoAssign, spfAssignContextOnly}) {
@@ -425,7 +555,7 @@ TEST_F(StringParserRecords, BadInputGivesAValue) {
             (void)TStringParser::ExpandVariables(Ctx(), Text, u"", Flags);
         }
     }
-    EXPECT_EQ(TStringParser::Evaluate(Ctx(), Nul), 3);  // the NUL only separates
+    EXPECT_EQ(TStringParser::Evaluate(Ctx(), Nul), 3); // the NUL only separates
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), u"^"), U);
     EXPECT_EQ(TStringParser::Evaluate(Ctx(), u"1^"), U);
 }
@@ -443,18 +573,21 @@ TEST(StringParserConcurrency, EvaluationsShareTheOperatorTable) {
     for (int T = 0; T < 4; ++T) {
         Threads.emplace_back([&Wrong] {
             for (int K = 0; K < 2000; ++K) {
-                if (TStringParser::Evaluate(nullptr, u"(1+2)*3 MAX 8 ALIGNUP 4") != 12) ++Wrong;
-                if (TStringParser::ExpandVariables(nullptr, u"x^^y") != u"x^y") ++Wrong;
+                if (TStringParser::Evaluate(nullptr, u"(1+2)*3 MAX 8 ALIGNUP 4") != 12)
+                    ++Wrong;
+                if (TStringParser::ExpandVariables(nullptr, u"x^^y") != u"x^y")
+                    ++Wrong;
             }
         });
     }
     Threads.emplace_back([] {
         for (int K = 0; K < 2000; ++K) {
-            TStringParser Parser;  // its destructor releases the table
+            TStringParser Parser; // its destructor releases the table
             TStringParser::ReleaseOperatorMap();
         }
     });
-    for (std::thread& Thread : Threads) Thread.join();
+    for (std::thread& Thread : Threads)
+        Thread.join();
     EXPECT_EQ(Wrong.load(), 0);
 }
 

@@ -4,8 +4,8 @@
 #include "HWDB/HWKeyLogic.h"
 #include "HWDB/HWPatchRouting.h"
 #include "HWDB/HWProperty.h"
-#include "Platform/XmlDocument.h"
 #include "Platform/Streams.h"
+#include "Platform/XmlDocument.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 
@@ -29,8 +29,8 @@ void ExpectInOrder(const UnicodeString& text, std::initializer_list<std::u16stri
 TEST_F(TDataCoreTest, KeyStreamsElevenValuesInOrderAndShowsItsCaption) {
     THWKeyInfo key(nullptr);
     ExpectInOrder(key.GetDebugText(&Bo_ns::HWInfoFileVersion),
-                  {u"<Type>", u"<X>", u"<Y>", u"<DefaultText", u"<KeyFctListLink", u"<Name", u"<StripMapID>", u"<Flags>",
-                   u"<DefaultFct>", u"<ConfigLocked>", u"<ConfigStr"});
+                  {u"<Type>", u"<X>", u"<Y>", u"<DefaultText", u"<KeyFctListLink", u"<Name", u"<StripMapID>",
+                   u"<Flags>", u"<DefaultFct>", u"<ConfigLocked>", u"<ConfigStr"});
     key.SetID(3, Bo_ns::sidNotify);
     key.SetPropValue(u"Type", 2u);
     key.SetPropValue(u"DefaultText", UnicodeString(u"MIC"));
@@ -50,9 +50,7 @@ TEST_F(TDataCoreTest, LogicWordAndTheTypeRules) {
     logic.SetPropValue(u"Type", 29u);
     EXPECT_EQ(logic.GetLogicWord(), 0x1D400005u);
 
-    const struct {
-        uint32_t type, direction, fixedLabel;
-    } cases[] = {{128, 1, 0}, {29, 0, 1}, {0, 1, 0}, {7, 0, 0}};
+    const struct { uint32_t type, direction, fixedLabel; } cases[] = {{128, 1, 0}, {29, 0, 1}, {0, 1, 0}, {7, 0, 0}};
     for (const auto& c : cases) {
         logic.SetPropValue(u"Type", c.type);
         EXPECT_EQ(logic.GetPropValue<uint32_t>(u"Direction"), c.direction) << c.type;
@@ -146,7 +144,9 @@ TEST_F(TDataCoreTest, PropertyWordBitSizeConfigWordsAndBlocks) {
     const struct {
         const char16_t* xml;
         uint32_t bits;
-    } cases[] = {{u"<PROPERTY Blocks=\"0,2\"/>", 5}, {u"<PROPERTY Blocks=\"33\"/>", 2}, {u"<PROPERTY/>", 1},
+    } cases[] = {{u"<PROPERTY Blocks=\"0,2\"/>", 5},
+                 {u"<PROPERTY Blocks=\"33\"/>", 2},
+                 {u"<PROPERTY/>", 1},
                  {u"<PROPERTY Blocks=\"-1\"/>", 0x80000000u}};
     for (const auto& c : cases) {
         Platform::TXmlDocument doc;

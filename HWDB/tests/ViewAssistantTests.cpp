@@ -26,10 +26,12 @@ protected:
         db->GetMessages(&list);
         size_t n = 0;
         for (const auto& entry : list)
-            if (UnicodeString(entry.name).find(text) != UnicodeString::npos) ++n;
+            if (UnicodeString(entry.name).find(text) != UnicodeString::npos)
+                ++n;
         return n;
     }
-    THWViewAssistant* Assistant(std::u16string_view xml = u"<VIEWASSISTANT id=\"4\" name=\"Mixer Pages\" replaces=\"2\"/>") {
+    THWViewAssistant*
+    Assistant(std::u16string_view xml = u"<VIEWASSISTANT id=\"4\" name=\"Mixer Pages\" replaces=\"2\"/>") {
         return dynamic_cast<THWViewAssistant*>(Read(&IHWViewAssistant::Add, root, xml));
     }
     THWInfoRoot* root = nullptr;
@@ -66,8 +68,8 @@ TEST_F(TViewAssistantTest, AssistantsNeedAnIdAndJoinARepeatedOne) {
 
 TEST_F(TViewAssistantTest, TemplatesAndElementsAreNumberedAndLimited) {
     THWViewAssistant* assistant = Assistant();
-    auto* first = dynamic_cast<THWViewTemplate*>(
-        Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"Main View\" viewtype=\"5\" CenterView=\"1\"/>"));
+    auto* first = dynamic_cast<THWViewTemplate*>(Read(
+        &IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"Main View\" viewtype=\"5\" CenterView=\"1\"/>"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetID(), 1u);
     EXPECT_EQ(first->GetPropText(u"viewname", nullptr, u""), u"Main View");
@@ -77,12 +79,16 @@ TEST_F(TViewAssistantTest, TemplatesAndElementsAreNumberedAndLimited) {
     EXPECT_EQ(Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"x\"/>"), nullptr);
     EXPECT_EQ(Messages(u"Invalid TFT View Assistant view type in Assistant(MIXER PAGES)!"), 1u);
     for (uint32_t id = 2; id <= MaxViewTemplates; ++id)
-        ASSERT_EQ(Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>")->GetBlockObjectIntf()->GetID(), id);
+        ASSERT_EQ(
+            Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>")->GetBlockObjectIntf()->GetID(),
+            id);
     EXPECT_EQ(Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>"), nullptr);
     EXPECT_EQ(Messages(u"Max number of view templates reached in Assistant(MIXER PAGES)!"), 1u);
 
     for (uint32_t id = 1; id <= MaxViewElements; ++id)
-        ASSERT_EQ(Read(&IHWViewElem::Add, first, u"<VIEWELEMENT type=\"2\" linkid=\"1\"/>")->GetBlockObjectIntf()->GetID(), id);
+        ASSERT_EQ(
+            Read(&IHWViewElem::Add, first, u"<VIEWELEMENT type=\"2\" linkid=\"1\"/>")->GetBlockObjectIntf()->GetID(),
+            id);
     EXPECT_EQ(Read(&IHWViewElem::Add, first, u"<VIEWELEMENT type=\"2\"/>"), nullptr);
     EXPECT_EQ(Messages(u"ViewTemplate of ID(1) has max number of elements (400) reached!"), 1u);
     auto* other = dynamic_cast<THWViewTemplate*>(assistant->GetTemplateVector()->GetByIndex(1));
@@ -99,7 +105,8 @@ TEST_F(TViewAssistantTest, TemplatesAndElementsAreNumberedAndLimited) {
 
 TEST_F(TViewAssistantTest, SearchesAnswerTheFirstMatch) {
     THWViewAssistant* assistant = Assistant();
-    auto* page = dynamic_cast<THWViewTemplate*>(Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>"));
+    auto* page =
+        dynamic_cast<THWViewTemplate*>(Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>"));
     Read(&IHWViewElem::Add, page, u"<VIEWELEMENT type=\"2\" linkid=\"8\" config=\"first\"/>");
     Read(&IHWViewElem::Add, page, u"<VIEWELEMENT type=\"1\" linkid=\"8\" config=\"other type\"/>");
     Read(&IHWViewElem::Add, page, u"<VIEWELEMENT type=\"2\" linkid=\"8\" config=\"second\"/>");
@@ -111,7 +118,8 @@ TEST_F(TViewAssistantTest, SearchesAnswerTheFirstMatch) {
 
     Read(&IHWAssistedKey::Add, assistant, u"<KEY ID=\"20\" linkid=\"5\" config=\"A\" configlocked=\"1\"/>");
     Read(&IHWAssistedKey::Add, assistant, u"<KEY ID=\"10\" linkid=\"5\" config=\"B\"/>");
-    EXPECT_EQ(Read(&IHWAssistedKey::Add, assistant, u"<KEY ID=\"10\" linkid=\"6\"/>")->GetBlockObjectIntf()->GetID(), 10u);
+    EXPECT_EQ(Read(&IHWAssistedKey::Add, assistant, u"<KEY ID=\"10\" linkid=\"6\"/>")->GetBlockObjectIntf()->GetID(),
+              10u);
     EXPECT_EQ(Messages(u"AssistedKey of ID(10) does already exist in Assistant (MIXER PAGES)!"), 1u);
     IHWAssistedKey* key = assistant->GetKeyByLinkID(5);
     ASSERT_NE(key, nullptr);
@@ -120,7 +128,8 @@ TEST_F(TViewAssistantTest, SearchesAnswerTheFirstMatch) {
     EXPECT_EQ(key->GetHWInfo()->GetPropertyManagerIntf()->GetPropValue<uint32_t>(u"ConfigLocked"), 1u);
     EXPECT_EQ(assistant->GetKeyByLinkID(6), nullptr);
     // A key without an id takes the marker as its id.
-    EXPECT_EQ(Read(&IHWAssistedKey::Add, assistant, u"<KEY linkid=\"7\"/>")->GetBlockObjectIntf()->GetID(), 0x7FFFFFFAu);
+    EXPECT_EQ(Read(&IHWAssistedKey::Add, assistant, u"<KEY linkid=\"7\"/>")->GetBlockObjectIntf()->GetID(),
+              0x7FFFFFFAu);
     TObjectsList terms(nullptr, u"terms");
     EXPECT_EQ(assistant->GetListTerms(u"NONE", &terms), 0);
     Platform::TXmlDocument doc;
@@ -144,7 +153,9 @@ TEST_F(TViewAssistantTest, StreamsItsChildrenUnlessValuesOnly) {
     ASSERT_EQ(copy.GetViewTemplates()->Size(), 1u);
     auto* copiedPage = dynamic_cast<THWViewTemplate*>(copy.GetTemplateVector()->GetByIndex(0));
     EXPECT_EQ(copiedPage->GetPropValue<uint32_t>(u"color"), 3u);
-    EXPECT_EQ(copiedPage->GetElemByLinkID(2, 8)->GetHWInfo()->GetPropertyManagerIntf()->GetPropText(u"configstr", nullptr, u""), u"c");
+    EXPECT_EQ(copiedPage->GetElemByLinkID(2, 8)->GetHWInfo()->GetPropertyManagerIntf()->GetPropText(u"configstr",
+                                                                                                    nullptr, u""),
+              u"c");
     EXPECT_NE(copy.GetKeyByLinkID(5), nullptr);
 
     THWViewAssistant valuesOnly(nullptr);

@@ -25,7 +25,7 @@ protected:
         root->AddDefine(u"PARTTYPE", u"CORE", 100);
         root->AddDefine(u"RESOURCE", u"CHS", 8);
         root->AddDefine(u"NS", u"KNOWN", 1);
-        root->GetConsts()->RebuildNamespaces();  // as the after-load step does
+        root->GetConsts()->RebuildNamespaces(); // as the after-load step does
         ASSERT_TRUE(db->SelectDataSet(0x07400000));
         record = std::make_unique<TEvalRecord>(nullptr, 7);
         record->SetPropValue(u"Label", u"Fader");
@@ -42,7 +42,8 @@ protected:
         Bo_ns::TObjectsList List;
         db->GetMessages(&List);
         std::vector<UnicodeString> Texts;
-        for (const auto& Entry : List) Texts.push_back(Entry.GetName());
+        for (const auto& Entry : List)
+            Texts.push_back(Entry.GetName());
         return Texts;
     }
 
@@ -62,18 +63,31 @@ TEST_F(XMLAttrTest, IntegerAttributes) {
         int32_t Expected;
     };
     for (const TCase& Case : std::initializer_list<TCase>{
-             {u"ANY", u"", HWAttrAny},     {u"None", u"", HWAttrAbsent},   {u"missing", u"", 12345},
-             {u"SEVEN", u"", 7},           {u"seven", u"PartType", 7},     {u"core", u"PartType", 100},
-             {u"name", u"PartType", 100},  {u"sum", u"", 16},              {u"calc", u"", 3},
-             {u"hex", u"", 16},            {u"label", u"", HWUndefined},
+             {u"ANY", u"", HWAttrAny},
+             {u"None", u"", HWAttrAbsent},
+             {u"missing", u"", 12345},
+             {u"SEVEN", u"", 7},
+             {u"seven", u"PartType", 7},
+             {u"core", u"PartType", 100},
+             {u"name", u"PartType", 100},
+             {u"sum", u"", 16},
+             {u"calc", u"", 3},
+             {u"hex", u"", 16},
+             {u"label", u"", HWUndefined},
              // nothing read during an import assigns
-             {u"assign", u"", HWUndefined}, {u"calcassign", u"", HWUndefined},
+             {u"assign", u"", HWUndefined},
+             {u"calcassign", u"", HWUndefined},
              // plain numbers around the digit counts that are read without the evaluator
-             {u"lead", u"", 7},            {u"NINE", u"", 123456789},      {u"ten", u"", 1234567890},
-             {u"over", u"", HWUndefined},  {u"spaced", u"", 7},            {u"signed", u"", -7},
+             {u"lead", u"", 7},
+             {u"NINE", u"", 123456789},
+             {u"ten", u"", 1234567890},
+             {u"over", u"", HWUndefined},
+             {u"spaced", u"", 7},
+             {u"signed", u"", -7},
              {u"nine", u"NS", 123456789},
              // names outside ASCII are compared as upper-case texts
-             {u"\u00DCNIT", u"", 3},        {u"unit", u"", 12345},
+             {u"\u00DCNIT", u"", 3},
+             {u"unit", u"", 12345},
          }) {
         EXPECT_EQ(GetIntAttribute(record.get(), Node, Case.Name, 12345, Case.Namespace), Case.Expected)
             << UnicodeString(Case.Name).ToUtf8();
@@ -85,9 +99,10 @@ TEST_F(XMLAttrTest, IntegerAttributes) {
     // caller wrote it.
     std::vector<UnicodeString> Warnings;
     for (const UnicodeString& Text : Messages()) {
-        if (Text.find(u"WARNING: Value not in namespace:") == UnicodeString::npos) continue;
+        if (Text.find(u"WARNING: Value not in namespace:") == UnicodeString::npos)
+            continue;
         Warnings.push_back(Text);
-        EXPECT_NE(Text.find(u"<PART"), UnicodeString::npos);  // with the element
+        EXPECT_NE(Text.find(u"<PART"), UnicodeString::npos); // with the element
     }
     ASSERT_EQ(Warnings.size(), 2u);
     EXPECT_NE(Warnings[0].find(u"WARNING: Value not in namespace: PartType.7\n"), UnicodeString::npos)
@@ -139,9 +154,9 @@ TEST_F(XMLAttrTest, DollarNamesReadAsTheirExpansionEvaluated) {
 }
 
 TEST_F(XMLAttrTest, ListAndTextAttributes) {
-    const Platform::TXmlNode Node = Element(
-        u"<PART list='1,2,$CHS' empty='' gaps='1,,3,' wide='4, 5' label='$Label-$CALC(2*3)' ref='$KNOWN' "
-        u"unknown='$$Other' plain='Other' nums='123456789,1234567890,007,-2'/>");
+    const Platform::TXmlNode Node =
+        Element(u"<PART list='1,2,$CHS' empty='' gaps='1,,3,' wide='4, 5' label='$Label-$CALC(2*3)' ref='$KNOWN' "
+                u"unknown='$$Other' plain='Other' nums='123456789,1234567890,007,-2'/>");
     std::vector<int32_t> List{9, 9};
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"LIST", List, u",", u""), 3);
     EXPECT_EQ(List, (std::vector<int32_t>{1, 2, 8}));
@@ -152,7 +167,7 @@ TEST_F(XMLAttrTest, ListAndTextAttributes) {
     EXPECT_EQ(List, (std::vector<int32_t>{1, 0, 3}));
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"wide", List, u", ", u""), 2);
     EXPECT_EQ(List, (std::vector<int32_t>{4, 5}));
-    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"list", List, u"", u""), 1);  // no separator: one value
+    EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"list", List, u"", u""), 1); // no separator: one value
     EXPECT_EQ(GetIntListAttribute(record.get(), Node, u"nums", List, u",", u"NS"), 4);
     EXPECT_EQ(List, (std::vector<int32_t>{123456789, 1234567890, 7, -2}));
 
@@ -164,7 +179,8 @@ TEST_F(XMLAttrTest, ListAndTextAttributes) {
     EXPECT_EQ(GetStringAttribute(record.get(), Node, u"plain", u"0"), u"0.Other");
     size_t Warnings = 0;
     for (const UnicodeString& Text : Messages())
-        if (Text.find(u"Warning: Attribute '") != UnicodeString::npos) ++Warnings;
+        if (Text.find(u"Warning: Attribute '") != UnicodeString::npos)
+            ++Warnings;
     EXPECT_EQ(Warnings, 2u);
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_NE(Messages()[0].find(u"Warning: Attribute 'Unknown' Unknown element referenced:  \"NS.Other\" "),
@@ -190,7 +206,7 @@ TEST_F(XMLAttrTest, ValueLists) {
     ASSERT_EQ(List.size(), 3u);
     EXPECT_EQ(List.GetMode(), 64);
     EXPECT_EQ(List[0].GetName(), u"a");
-    EXPECT_EQ(List[0].id, 0u);  // the record's property A
+    EXPECT_EQ(List[0].id, 0u); // the record's property A
     EXPECT_EQ(List[2].GetName(), u"c");
 
     List.Clear();

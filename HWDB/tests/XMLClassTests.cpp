@@ -1,4 +1,5 @@
-// Tests of the XML-declared classes: the SUBBLOCK and PROPERTY readers, ids and the load patch, streaming, the compiled class definitions and bad input.
+// Tests of the XML-declared classes: the SUBBLOCK and PROPERTY readers, ids and the load patch, streaming, the compiled
+// class definitions and bad input.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWExpressionNames.h"
@@ -23,7 +24,8 @@ public:
     static std::vector<Platform::TXmlNode> Elements(const Platform::TXmlNode& node) {
         std::vector<Platform::TXmlNode> out;
         for (Platform::TXmlNode child = node.FirstChild(); child; child = child.NextSibling())
-            if (child.NodeType() == Platform::TXmlNodeType::Element) out.push_back(child);
+            if (child.NodeType() == Platform::TXmlNodeType::Element)
+                out.push_back(child);
         return out;
     }
 
@@ -44,34 +46,41 @@ protected:
         docs.push_back(std::make_unique<TXml>(text));
         const Platform::TXmlNode node = docs.back()->Root();
         TXMLClass* cls = AddXMLClassToRoot(root, node);
-        if (cls == nullptr) return nullptr;
+        if (cls == nullptr)
+            return nullptr;
         for (const auto& child : TXml::Elements(node)) {
             if (UnicodeString(child.NodeName()).UpperCase() == u"SUBBLOCK") {
                 TXMLPropertyGroup* group = cls->AddXMLPropGroup(child);
-                if (group == nullptr) continue;
-                for (const auto& property : TXml::Elements(child)) group->AddXMLProperty(property);
+                if (group == nullptr)
+                    continue;
+                for (const auto& property : TXml::Elements(child))
+                    group->AddXMLProperty(property);
             } else if (UnicodeString(child.NodeName()).UpperCase() == u"GUIFRAME") {
                 TXMLGUIFrameDef* frame = cls->AddXMLGUIFrame(child);
-                for (const auto& editor : TXml::Elements(child)) AddEditor(frame, editor, nullptr);
+                for (const auto& editor : TXml::Elements(child))
+                    AddEditor(frame, editor, nullptr);
             }
         }
         return cls;
     }
     void AddEditor(TXMLGUIFrameDef* frame, const Platform::TXmlNode& node, TXMLGUIControlDef* parent) {
         TXMLGUIControlDef* control = frame->AddXMLControl(node, parent);
-        for (const auto& nested : TXml::Elements(node)) AddEditor(frame, nested, control);
+        for (const auto& nested : TXml::Elements(node))
+            AddEditor(frame, nested, control);
     }
 
     std::vector<std::u16string> Messages() {
         Bo_ns::TObjectsList list;
         db->GetMessages(&list);
         std::vector<std::u16string> out;
-        for (const auto& entry : list) out.push_back(entry.name);
+        for (const auto& entry : list)
+            out.push_back(entry.name);
         return out;
     }
     size_t MessagesWith(std::u16string_view text) {
         size_t n = 0;
-        for (const auto& m : Messages()) n += m.find(text) != std::u16string::npos;
+        for (const auto& m : Messages())
+            n += m.find(text) != std::u16string::npos;
         return n;
     }
     static TXMLPropertyGroup* Group(TXMLClass* cls, uint32_t id) {
@@ -163,7 +172,8 @@ TEST_F(TXMLClassTest, PropertiesAreNumberedCheckedAndFlagged) {
 
 TEST_F(TXMLClassTest, TheHundredAndTwentyNinthPropertyStaysNamelessAndLaterOnesAreNotKept) {
     std::u16string text = u"<XMLCLASS classname='C'><SUBBLOCK ID='2'>";
-    for (int i = 0; i < 131; ++i) text += Platform::Format(u"<PROPERTY name='P%d'/>", i);
+    for (int i = 0; i < 131; ++i)
+        text += Platform::Format(u"<PROPERTY name='P%d'/>", i);
     text += u"</SUBBLOCK></XMLCLASS>";
     TXMLClass* cls = Import(text);
     TXMLPropertyGroup* group = Group(cls, 2);
@@ -377,13 +387,13 @@ TEST_F(TXMLClassTest, AGroupNumberAboveTheRangeFromAFileIsLeftOutOfTheDefinition
 TEST_F(TXMLClassTest, BadPropertyInputEndsInItsMessage) {
     const std::u16string longName(10000, u'N');
     const std::u16string longCondition = u"$A EQ " + std::u16string(1 << 20, u'1');
-    TXMLClass* cls = Import(Platform::Format(
-        u"<XMLCLASS classname='C'><SUBBLOCK ID='1'><PROPERTY name='Host' type='uint32'/>"
-        u"<PROPERTY name='%s'/><PROPERTY name='Cond' Condition='%s'/>"
-        u"<PROPERTY name='All' Flags='0xFFFFFFFF'/>"
-        u"<PROPERTY name='Wide' storage='Host' offset='200' size='200'/>"
-        u"<PROPERTY name='Self' storage='Self' offset='0' size='1'/></SUBBLOCK></XMLCLASS>",
-        longName, longCondition));
+    TXMLClass* cls =
+        Import(Platform::Format(u"<XMLCLASS classname='C'><SUBBLOCK ID='1'><PROPERTY name='Host' type='uint32'/>"
+                                u"<PROPERTY name='%s'/><PROPERTY name='Cond' Condition='%s'/>"
+                                u"<PROPERTY name='All' Flags='0xFFFFFFFF'/>"
+                                u"<PROPERTY name='Wide' storage='Host' offset='200' size='200'/>"
+                                u"<PROPERTY name='Self' storage='Self' offset='0' size='1'/></SUBBLOCK></XMLCLASS>",
+                                longName, longCondition));
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(MessagesWith(u"is invalid."), 1u);
     EXPECT_EQ(MessagesWith(u"XML Class Def Property Cond: attribute 'Condition' is longer than 32767 characters"), 1u);
@@ -401,7 +411,8 @@ TEST_F(TXMLClassTest, BadPropertyInputEndsInItsMessage) {
 TEST_F(TXMLClassTest, AHundredThousandPropertiesInOneGroupKeepTheGroupBounded) {
     std::u16string text = u"<XMLCLASS classname='C'><SUBBLOCK ID='1'>";
     text.reserve(100000 * 24);
-    for (int i = 0; i < 100000; ++i) text += u"<PROPERTY name='P'/>";
+    for (int i = 0; i < 100000; ++i)
+        text += u"<PROPERTY name='P'/>";
     text += u"</SUBBLOCK></XMLCLASS>";
     TXMLClass* cls = Import(text);
     EXPECT_EQ(Group(cls, 1)->GetProperties()->Size(), 129u);

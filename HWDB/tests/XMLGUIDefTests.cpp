@@ -1,4 +1,5 @@
-// Tests of the GUI frames and controls of XML-declared classes: ids, child positions, alignment, hashes, lookups and bad input.
+// Tests of the GUI frames and controls of XML-declared classes: ids, child positions, alignment, hashes, lookups and
+// bad input.
 #include "HWDB/tests/HWDBTestSupport.h"
 
 #include "HWDB/HWXMLClass.h"
@@ -78,7 +79,8 @@ TEST_F(TXMLGUITest, FramesAreFoundByNameIgnoringCaseAndHashTheirLayout) {
     const uint32_t hash = cls->GetGUIFrameHash(u"MAIN");
     EXPECT_NE(hash, 0u);
     std::string text = "CLASS_GUI_";
-    for (size_t i = 0; i < 2; ++i) text += "_" + std::to_string(At(frame, i)->GetPropertiesHash(2)) + "_";
+    for (size_t i = 0; i < 2; ++i)
+        text += "_" + std::to_string(At(frame, i)->GetPropertiesHash(2)) + "_";
     EXPECT_EQ(hash, Vaqutil_ns::Crc32Buffer(text.data(), text.size()));
     EXPECT_EQ(frame->GetPropertiesHash(0), hash);
 
@@ -112,20 +114,23 @@ TEST_F(TXMLGUITest, SeventyThousandEditorsTakeTheLowestFreeIdThenReportAFullFram
     Platform::TXmlDocument one;
     ASSERT_TRUE(one.LoadXml(u"<EDITOR Label='x'/>"));
     const Platform::TXmlNode editor = one.DocumentElement();
-    for (uint32_t i = 0; i < XMLMaxControlID; ++i) ASSERT_NE(frame->AddXMLControl(editor, nullptr), nullptr);
+    for (uint32_t i = 0; i < XMLMaxControlID; ++i)
+        ASSERT_NE(frame->AddXMLControl(editor, nullptr), nullptr);
     EXPECT_EQ(At(frame, XMLMaxControlID - 1)->GetID(), XMLMaxControlID);
     frame->GetControls()->Delete(static_cast<uint32_t>(9)); // id 10 becomes free
     TXMLGUIControlDef* refill = frame->AddXMLControl(editor, nullptr);
     ASSERT_NE(refill, nullptr);
     EXPECT_EQ(refill->GetID(), 10u);
     size_t refused = 0;
-    for (uint32_t i = XMLMaxControlID; i < 70000; ++i) refused += frame->AddXMLControl(editor, nullptr) == nullptr;
+    for (uint32_t i = XMLMaxControlID; i < 70000; ++i)
+        refused += frame->AddXMLControl(editor, nullptr) == nullptr;
     EXPECT_EQ(refused, 70000u - XMLMaxControlID);
     EXPECT_EQ(frame->GetControls()->Size(), XMLMaxControlID);
     Bo_ns::TObjectsList messages;
     db->GetMessages(&messages);
     size_t full = 0;
-    for (const auto& m : messages) full += m.name.find(u"no free control id left") != std::u16string::npos;
+    for (const auto& m : messages)
+        full += m.name.find(u"no free control id left") != std::u16string::npos;
     EXPECT_EQ(full, refused);
 }
 

@@ -1,4 +1,5 @@
-// The XML import of the hardware definitions: the dispatcher's context rules, includes and their variables, limits and the messages of malformed sets.
+// The XML import of the hardware definitions: the dispatcher's context rules, includes and their variables, limits and
+// the messages of malformed sets.
 #include "HWDB/HWDefineInfo.h"
 #include "HWDB/HWPartInfo.h"
 #include "HWDB/HWStringList.h"
@@ -87,13 +88,14 @@ TEST_F(XMLImportTest, ImportsDocumentLevelEntriesFromMasterAndIncludes) {
 TEST_F(XMLImportTest, IncludeVariablesLiveOnlyWhileTheirFileIsRead) {
     std::vector<std::u16string> labels;
     std::vector<std::u16string> keywords;
-    SetPartXMLReader([&](IHWInfo* context, const UnicodeString& keyword, const Platform::TXmlNode& node, bool& handled) {
-        handled = true;
-        keywords.push_back(keyword);
-        if (keyword == u"KEY")
-            labels.push_back(GetStringAttribute(context, node, u"label", u""));
-        return context;
-    });
+    SetPartXMLReader(
+        [&](IHWInfo* context, const UnicodeString& keyword, const Platform::TXmlNode& node, bool& handled) {
+            handled = true;
+            keywords.push_back(keyword);
+            if (keyword == u"KEY")
+                labels.push_back(GetStringAttribute(context, node, u"label", u""));
+            return context;
+        });
     int finished = 0;
     SetPartFinisher([&](THWPartInfo*) { ++finished; });
     Write("master.xml", std::string("<HARDWARE>") + Info +
@@ -151,49 +153,77 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
     deep += "</HARDWARE>";
     const std::vector<TMalformed> cases = {
         {"no master", {}, hisFileMissing, {"ImportXML error: File does not exist: "}},
-        {"include without value", {{"master.xml", head + "<include/></HARDWARE>"}}, hisPreloadFailed,
+        {"include without value",
+         {{"master.xml", head + "<include/></HARDWARE>"}},
+         hisPreloadFailed,
          {"ImportXML error: Got NO value from <include> element in document(.\\xml\\master.xml)"}},
-        {"not well-formed", {{"master.xml", "<HARDWARE>"}}, hisPreloadFailed,
+        {"not well-formed",
+         {{"master.xml", "<HARDWARE>"}},
+         hisPreloadFailed,
          {"ImportXML - failed to load file", "ImportXML error: Failed to preload document .\\xml\\master.xml"}},
-        {"include outside", {{"master.xml", head + "<include>../x.xml</include></HARDWARE>"}}, hisPreloadFailed,
+        {"include outside",
+         {{"master.xml", head + "<include>../x.xml</include></HARDWARE>"}},
+         hisPreloadFailed,
          {"ImportXML error: File not found", "ImportXML error: Failed to preload document .\\xml\\master.xml"}},
         {"empty file", {{"master.xml", ""}}, hisPreloadFailed, {"Failed to preload document"}},
-        {"PARTINFO at document level", {{"master.xml", head + "<PARTINFO/></HARDWARE>"}}, hisXMLStructError,
+        {"PARTINFO at document level",
+         {{"master.xml", head + "<PARTINFO/></HARDWARE>"}},
+         hisXMLStructError,
          {"<PARTINFO> is only valid in part definition", "XML Import error hisXMLStructError at: <PARTINFO/>\n"}},
-        {"STRING outside STRINGLIST", {{"master.xml", head + "<CONSTANTS><STRING/></CONSTANTS></HARDWARE>"}},
+        {"STRING outside STRINGLIST",
+         {{"master.xml", head + "<CONSTANTS><STRING/></CONSTANTS></HARDWARE>"}},
          hisXMLStructError,
          {"<STRING> is only valid in <STRINGLIST>", "XML Import error hisXMLStructError at: <STRING/>\n",
           "XML Import error hisXMLStructError at: <CONSTANTS>"}},
-        {"CHANNEL outside SIGNAL", {{"master.xml", head + "<CHANNEL/></HARDWARE>"}}, hisXMLStructError,
+        {"CHANNEL outside SIGNAL",
+         {{"master.xml", head + "<CHANNEL/></HARDWARE>"}},
+         hisXMLStructError,
          {"<CHANNEL> is only valid in <SIGNAL>"}},
         {"CHANNEL in a FUNCTIONBLOCK",
-         {{"master.xml", head + "<PART typeid=\"1\"><FUNCTIONBLOCK ID=\"0\"><CHANNEL/></FUNCTIONBLOCK></PART></HARDWARE>"}},
+         {{"master.xml",
+           head + "<PART typeid=\"1\"><FUNCTIONBLOCK ID=\"0\"><CHANNEL/></FUNCTIONBLOCK></PART></HARDWARE>"}},
          hisXMLStructError,
          {"<CHANNEL> is only valid in <SIGNAL>", "XML Import error hisXMLStructError at: <CHANNEL/>\n",
           "XML Import error hisXMLStructError at: <FUNCTIONBLOCK ID=\"0\"><CHANNEL/></FUNCTIONBLOCK>\n",
           "XML Import error hisXMLStructError at: <PART typeid=\"1\"><FUNCTIONBLOCK"}},
-        {"XMLCLASS in a PART", {{"master.xml", head + "<PART typeid=\"1\"><XMLCLASS classname=\"a\"/></PART></HARDWARE>"}},
-         hisXMLStructError, {"<XMLClass> is only valid in <ROOT>"}},
-        {"DRAW in a PART", {{"master.xml", head + "<PART typeid=\"1\"><DRAW/></PART></HARDWARE>"}}, hisXMLStructError,
+        {"XMLCLASS in a PART",
+         {{"master.xml", head + "<PART typeid=\"1\"><XMLCLASS classname=\"a\"/></PART></HARDWARE>"}},
+         hisXMLStructError,
+         {"<XMLClass> is only valid in <ROOT>"}},
+        {"DRAW in a PART",
+         {{"master.xml", head + "<PART typeid=\"1\"><DRAW/></PART></HARDWARE>"}},
+         hisXMLStructError,
          {"<DRAW> is only valid in <VIEW>"}},
-        {"INFO inside a part", {{"master.xml", head + "<PART typeid=\"1\"><INFO Version=\"2\"/></PART></HARDWARE>"}},
-         hisXMLStructError, {"XML Import error hisXMLStructError at: <INFO"}},
-        {"PART before INFO", {{"master.xml", "<HARDWARE><PART typeid=\"1\"><KEY/></PART>" + std::string(Info) + "</HARDWARE>"}},
+        {"INFO inside a part",
+         {{"master.xml", head + "<PART typeid=\"1\"><INFO Version=\"2\"/></PART></HARDWARE>"}},
+         hisXMLStructError,
+         {"XML Import error hisXMLStructError at: <INFO"}},
+        {"PART before INFO",
+         {{"master.xml", "<HARDWARE><PART typeid=\"1\"><KEY/></PART>" + std::string(Info) + "</HARDWARE>"}},
          hisVersionInfoRequired,
          {"XML Import error hisVersionInfoRequired at: <KEY/>",
           "XML Import error hisVersionInfoRequired at: <PART typeid=\"1\"><KEY/></PART>"}},
-        {"INFO without Version", {{"master.xml", "<HARDWARE><INFO Version=\"/\"/></HARDWARE>"}}, hisVersionInfoRequired,
+        {"INFO without Version",
+         {{"master.xml", "<HARDWARE><INFO Version=\"/\"/></HARDWARE>"}},
+         hisVersionInfoRequired,
          {"XML Import error: INFO requires a Version"}},
         {"include cycle",
          {{"master.xml", head + "<include>a.xml</include></HARDWARE>"},
           {"a.xml", "<x><include>b.xml</include></x>"},
           {"b.xml", "<x><include>A.xml</include></x>"}},
-         hisXMLStructError, {"XML Import error: include cycle: A.xml", "File import failed b.xml\n"}},
-        {"101 levels", {{"master.xml", deep}}, hisXMLStructError,
+         hisXMLStructError,
+         {"XML Import error: include cycle: A.xml", "File import failed b.xml\n"}},
+        {"101 levels",
+         {{"master.xml", deep}},
+         hisXMLStructError,
          {"XML Import error: nesting deeper than 100 levels at: CONSTANTS"}},
-        {"PART without typeid", {{"master.xml", head + "<PART typeid=\"/\"/><PART/></HARDWARE>"}}, hisOk,
+        {"PART without typeid",
+         {{"master.xml", head + "<PART typeid=\"/\"/><PART/></HARDWARE>"}},
+         hisOk,
          {"Invalid Part TypeID at <PART typeid=\"/\"/>", "Invalid Part TypeID at <PART/>"}},
-        {"unknown element in a PART", {{"master.xml", head + "<PART typeid=\"1\"><FOO/></PART></HARDWARE>"}}, hisOk,
+        {"unknown element in a PART",
+         {{"master.xml", head + "<PART typeid=\"1\"><FOO/></PART></HARDWARE>"}},
+         hisOk,
          {"XML Import warning: invalid key word or no known property of class 'THWPartInfo': 'FOO'\n"}},
         {"undefined type in an included file",
          {{"master.xml", head + "<include>parts.xml</include><PART typeid=\"8\"/></HARDWARE>"},
@@ -202,7 +232,8 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
          {"File parts.xml WARNING: Value not in namespace: PartType.7\n",
           "File master.xml WARNING: Value not in namespace: PartType.8\n"}},
         {"DEFINE twice",
-         {{"master.xml", head + "<DEFINE Name=\"A\" Value=\"1\"/><DEFINE Name=\"a\" Value=\"2\"/></HARDWARE>"}}, hisOk,
+         {{"master.xml", head + "<DEFINE Name=\"A\" Value=\"1\"/><DEFINE Name=\"a\" Value=\"2\"/></HARDWARE>"}},
+         hisOk,
          {"multiple defines for global A"}},
         {"non-preloaded include is skipped", {{"master.xml", head + "<CONSTANTS/></HARDWARE>"}}, hisOk, {}},
     };
@@ -253,8 +284,9 @@ TEST_F(XMLImportTest, DispatcherMatchesAnyCaseAndPassesGroupingNames) {
                             "<Unknown/><\xC3\xBCnknown/><aNameOfFortyCharactersThatNoKeywordHas/></XML>");
     ASSERT_EQ(Run(), hisOk);
     ASSERT_EQ(messages.size(), 3u) << All();
-    EXPECT_NE(messages[0].find("XML Import warning: invalid key word or no known property of class '(none)': 'UNKNOWN'"),
-              std::string::npos);
+    EXPECT_NE(
+        messages[0].find("XML Import warning: invalid key word or no known property of class '(none)': 'UNKNOWN'"),
+        std::string::npos);
     // Names outside ASCII and long names keep their full upper-case text.
     EXPECT_NE(messages[1].find("class '(none)': '\xC3\x9CNKNOWN'"), std::string::npos) << messages[1];
     EXPECT_NE(messages[2].find("class '(none)': 'ANAMEOFFORTYCHARACTERSTHATNOKEYWORDHAS'"), std::string::npos)
@@ -270,7 +302,8 @@ TEST_F(XMLImportTest, ReferenceFilesAreWrittenComparedAndReplacedOnlyWhenAccepte
     const std::string out = folder + "/out", stable = folder + "/stable";
     std::filesystem::create_directories(out);
     std::filesystem::create_directories(stable);
-    Write("master.xml", std::string("<HARDWARE>") + Info + "<XMLCLASS classname=\"a\"/><PART typeid=\"1\" name=\"P\"/></HARDWARE>");
+    Write("master.xml",
+          std::string("<HARDWARE>") + Info + "<XMLCLASS classname=\"a\"/><PART typeid=\"1\" name=\"P\"/></HARDWARE>");
     int prompts = 0;
     bool answer = false;
     TXMLImportReference reference{UnicodeString::FromUtf8(out), UnicodeString::FromUtf8(stable),

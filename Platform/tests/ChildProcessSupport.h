@@ -44,10 +44,12 @@ public:
         sigset_t block, old;
         sigemptyset(&block);
         sigaddset(&block, SIGTERM);
-        if (ignoreClose) pthread_sigmask(SIG_BLOCK, &block, &old);
+        if (ignoreClose)
+            pthread_sigmask(SIG_BLOCK, &block, &old);
         uint32_t pid = 0;
         const int e = Platform::StartProcess({kSleepProgram, "30"}, pid);
-        if (ignoreClose) pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        if (ignoreClose)
+            pthread_sigmask(SIG_SETMASK, &old, nullptr);
         EXPECT_EQ(e, 0);
         if (e == 0) {
             live_.push_back(pid);

@@ -1,4 +1,5 @@
-// Tests of the message dispatcher: sends across threads, posts, self-removing windows, main-thread calls, timers and exceptions.
+// Tests of the message dispatcher: sends across threads, posts, self-removing windows, main-thread calls, timers and
+// exceptions.
 #include "Platform/DebugOutput.h"
 #include "Platform/Messages.h"
 #include "Platform/Threads.h"
@@ -82,7 +83,8 @@ public:
         wnd = ready.get_future().get();
     }
     ~TLoopThread() {
-        if (thread_.joinable()) Stop();
+        if (thread_.joinable())
+            Stop();
     }
     int Stop() {
         EXPECT_TRUE(PostMessage(wnd, WM_CLOSE, 0, 0));
@@ -120,7 +122,8 @@ protected:
             }
             Platform::ProcessMessages();
         }
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
     }
 
     TWatchdog watchdog_;
@@ -149,7 +152,8 @@ TEST_F(DispatcherTest, SendAcrossThreadsWaitsForTheResult) {
         return static_cast<LRESULT>(wp) * 2;
     });
     EXPECT_EQ(Platform::GetWindowThreadId(owner.wnd), owner.ThreadId());
-    for (WPARAM i = 1; i <= 20; ++i) EXPECT_EQ(SendMessage(owner.wnd, WM_USER, i, 0), static_cast<LRESULT>(i * 2));
+    for (WPARAM i = 1; i <= 20; ++i)
+        EXPECT_EQ(SendMessage(owner.wnd, WM_USER, i, 0), static_cast<LRESULT>(i * 2));
     EXPECT_EQ(ranOn.load(), owner.ThreadId());
     LRESULT r = 0;
     EXPECT_TRUE(SendMessageTimeout(owner.wnd, WM_USER, 5, 0, kWaitMs, &r));
@@ -170,18 +174,21 @@ TEST_F(DispatcherTest, TwoThreadsSendingToEachOtherBothComplete) {
     auto run = [&](int me) {
         TSide& side = sides[me];
         TWnd w([&side](HWND, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
-            if (msg == WM_USER + 1) side.otherDone = true;
+            if (msg == WM_USER + 1)
+                side.otherDone = true;
             return static_cast<LRESULT>(wp) + 1;
         });
         side.wnd = w.wnd;
         windowsReady.count_down();
         start.wait();
         const HWND other = sides[1 - me].wnd;
-        for (int i = 0; i < kRounds; ++i) side.sum += SendMessage(other, WM_USER, static_cast<WPARAM>(i), 0);
+        for (int i = 0; i < kRounds; ++i)
+            side.sum += SendMessage(other, WM_USER, static_cast<WPARAM>(i), 0);
         SendMessage(other, WM_USER + 1, 0, 0);
         // Keep answering until the other side has finished its sends too.
         while (!side.otherDone) {
-            if (!Platform::WaitSentMessage(kWaitMs)) break;
+            if (!Platform::WaitSentMessage(kWaitMs))
+                break;
             Platform::ProcessSentMessages();
         }
     };
@@ -208,7 +215,8 @@ TEST_F(DispatcherTest, SendIsReleasedWhenTheWindowOrItsThreadGoes) {
             const HWND wnd = AllocateHWnd([&](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return ++calls, 99; });
             ready.set_value(wnd);
             EXPECT_TRUE(Platform::WaitSentMessage(kWaitMs));
-            if (threadEnds) return; // the thread ends with the message pending
+            if (threadEnds)
+                return; // the thread ends with the message pending
             DeallocateHWnd(wnd);
             Platform::ProcessMessages();
         });
@@ -249,7 +257,8 @@ TEST_F(DispatcherTest, PostIsFifoAndAFullQueueKeepsWhatItHolds) {
     auto record = [&](HWND, UINT, WPARAM wp, LPARAM) -> LRESULT { return seen.push_back(wp), 0; };
     TWnd a(record), b(record);
     const size_t n = Platform::PostedMessageLimit;
-    for (size_t i = 0; i < n; ++i) ASSERT_TRUE(PostMessage(i % 2 ? b.wnd : a.wnd, WM_USER, i, 0)) << i;
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_TRUE(PostMessage(i % 2 ? b.wnd : a.wnd, WM_USER, i, 0)) << i;
     EXPECT_EQ(Platform::GetLastPostError(), ERROR_SUCCESS);
     EXPECT_FALSE(PostMessage(a.wnd, WM_USER, n, 0));
     EXPECT_EQ(Platform::GetLastPostError(), ERROR_NOT_ENOUGH_QUOTA);
@@ -258,7 +267,8 @@ TEST_F(DispatcherTest, PostIsFifoAndAFullQueueKeepsWhatItHolds) {
 
     EXPECT_TRUE(Platform::ProcessMessages());
     ASSERT_EQ(seen.size(), n);
-    for (size_t i = 0; i < n; ++i) ASSERT_EQ(seen[i], i) << "out of order at " << i;
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(seen[i], i) << "out of order at " << i;
     EXPECT_TRUE(PostMessage(a.wnd, WM_USER, 0, 0)) << "room again once processed";
     Platform::ProcessMessages();
 }
@@ -324,7 +334,8 @@ TEST_F(DispatcherTest, SynchronizeFromFourWorkersRunsEachCallOnTheMainThread) {
     RunWorkersWhileProcessing(4, [&](int) {
         for (int i = 0; i < kCalls; ++i)
             Platform::Synchronize([&] {
-                if (!Platform::IsMainThread()) ++offMain;
+                if (!Platform::IsMainThread())
+                    ++offMain;
                 ++counter;
             });
     });
@@ -362,7 +373,8 @@ TEST_F(DispatcherTest, MainThreadSendAnswersTheWorkersSynchronize) {
 TEST_F(DispatcherTest, TimerFiresThroughWaitMessage) {
     std::vector<WPARAM> fired;
     TWnd w([&](HWND, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
-        if (msg == WM_TIMER) fired.push_back(wp);
+        if (msg == WM_TIMER)
+            fired.push_back(wp);
         return 0;
     });
     ASSERT_EQ(SetTimer(w.wnd, 7, 1), 7u);
@@ -400,7 +412,8 @@ TEST_F(DispatcherTest, ExceptionHandlerReceivesAThrowingProcedure) {
         });
         int after = 0;
         TWnd w([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-            if (msg == WM_USER + 3) throw std::runtime_error("procedure failed");
+            if (msg == WM_USER + 3)
+                throw std::runtime_error("procedure failed");
             return ++after, 1;
         });
         if (sentFromWorker) {

@@ -124,7 +124,8 @@ TImage BuildImage(bool withFullTable = true, const std::vector<TSym>& full = Ful
     ph.p_memsz = ph.p_filesz = 0x4000;
     std::memcpy(image.bytes.data() + eh.e_phoff, &ph, sizeof ph);
 
-    auto place = [&](size_t index, uint32_t type, const std::vector<unsigned char>& content, uint32_t link, uint64_t entsize) {
+    auto place = [&](size_t index, uint32_t type, const std::vector<unsigned char>& content, uint32_t link,
+                     uint64_t entsize) {
         Elf64_Shdr sh{};
         sh.sh_type = type;
         sh.sh_offset = image.bytes.size();
@@ -146,13 +147,17 @@ TImage BuildImage(bool withFullTable = true, const std::vector<TSym>& full = Ful
     return image;
 }
 
-TElfSymbolTable Read(const TImage& image) { return TElfSymbolTable::ReadBytes(image.bytes.data(), image.bytes.size()); }
+TElfSymbolTable Read(const TImage& image) {
+    return TElfSymbolTable::ReadBytes(image.bytes.data(), image.bytes.size());
+}
 
 // The name found for an address, or "-" for none.
 std::string NameAt(const TElfSymbolTable& table, uint64_t address, uint64_t* start = nullptr) {
     TElfSymbolTable::TMatch m;
-    if (!table.Find(address, m)) return "-";
-    if (start) *start = m.start;
+    if (!table.Find(address, m))
+        return "-";
+    if (start)
+        *start = m.start;
     return m.name;
 }
 
@@ -183,16 +188,16 @@ TEST(ElfSymbols, FindsTheSymbolThatHoldsAnAddress) {
     };
     const TCase cases[] = {
         {0x0fff, "-", 0},
-        {0x1000, "alpha", 0x1000},       // the global name of two at one address
+        {0x1000, "alpha", 0x1000}, // the global name of two at one address
         {0x103f, "alpha", 0x1000},
-        {0x1040, "-", 0},                // just past its size
-        {0x2008, "table", 0x2000},       // data symbols too
+        {0x1040, "-", 0},          // just past its size
+        {0x2008, "table", 0x2000}, // data symbols too
         {0x2010, "-", 0},
-        {0x3010, "label", 0x3010},       // a symbol of size 0 holds its own address
-        {0x3011, "outer", 0x3000},       // and hides nothing behind it
+        {0x3010, "label", 0x3010}, // a symbol of size 0 holds its own address
+        {0x3011, "outer", 0x3000}, // and hides nothing behind it
         {0x30ff, "outer", 0x3000},
         {0x3100, "-", 0},
-        {0x5000, "-", 0},                // untyped, thread-local, badly named and absolute symbols are left out
+        {0x5000, "-", 0}, // untyped, thread-local, badly named and absolute symbols are left out
         {0x6000, "-", 0},
         {0x7000, "-", 0},
         {0x8000, "-", 0},
@@ -281,7 +286,8 @@ TEST(ElfSymbols, RandomDamageNeverReadsOutsideTheImage) {
     for (int round = 0; round < 4000; ++round) {
         std::vector<unsigned char> bytes = good.bytes;
         const int flips = 1 + static_cast<int>(next() % 4);
-        for (int f = 0; f < flips; ++f) bytes[next() % bytes.size()] = static_cast<unsigned char>(next());
+        for (int f = 0; f < flips; ++f)
+            bytes[next() % bytes.size()] = static_cast<unsigned char>(next());
         try {
             const TElfSymbolTable table = TElfSymbolTable::ReadBytes(bytes.data(), bytes.size());
             ++read;
@@ -317,10 +323,13 @@ TEST(ElfSymbols, ThisProgramsFileAndItsTruncations) {
     const TElfSymbolTable fromBytes = TElfSymbolTable::ReadBytes(bytes.data(), bytes.size());
     EXPECT_EQ(fromBytes.Count(), table.Count());
     // Cuts in the ELF header, in the program headers, in the middle, and in the section headers at the end.
-    for (size_t n : {size_t{0}, size_t{10}, sizeof(Elf64_Ehdr) - 1, sizeof(Elf64_Ehdr) + 20, bytes.size() / 2, bytes.size() - 1})
+    for (size_t n :
+         {size_t{0}, size_t{10}, sizeof(Elf64_Ehdr) - 1, sizeof(Elf64_Ehdr) + 20, bytes.size() / 2, bytes.size() - 1})
         EXPECT_THROW(TElfSymbolTable::ReadBytes(bytes.data(), n), std::runtime_error) << n;
 
-    EXPECT_NE(ErrorOf([] { TElfSymbolTable::ReadFile("/nonexistent/vaq-elf"); }).find("/nonexistent/vaq-elf could not be opened"),
+    EXPECT_NE(ErrorOf([] {
+                  TElfSymbolTable::ReadFile("/nonexistent/vaq-elf");
+              }).find("/nonexistent/vaq-elf could not be opened"),
               std::string::npos);
     EXPECT_NE(ErrorOf([] { TElfSymbolTable::ReadFile("/"); }).find("not a regular file"), std::string::npos);
 }
@@ -340,10 +349,13 @@ TEST(ElfSymbols, LoadedObjectsAndTheirCachedTables) {
     // Read once, from any number of threads.
     std::vector<const TElfSymbolTable*> seen(8, nullptr);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = LoadedObjectSymbols(main).get(); });
-    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = LoadedObjectSymbols(main).get(); });
+    for (std::thread& t : threads)
+        t.join();
     ASSERT_NE(seen[0], nullptr);
-    for (const TElfSymbolTable* t : seen) EXPECT_EQ(t, seen[0]);
+    for (const TElfSymbolTable* t : seen)
+        EXPECT_EQ(t, seen[0]);
     EXPECT_EQ(LoadedObjectSymbols(main).get(), seen[0]);
 
     // A shared object of the system: named from its own table.

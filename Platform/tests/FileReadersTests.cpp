@@ -31,7 +31,8 @@ struct THostilePath {
 
 std::string MakeFifo(const std::string& dir) {
     const std::string path = dir + "/fifo";
-    if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    if (::mkfifo(path.c_str(), 0600) != 0)
+        throw std::runtime_error("mkfifo failed");
     return path;
 }
 
@@ -39,7 +40,8 @@ std::string MakeSocket(const std::string& dir) {
     const std::string path = dir + "/sock";
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) return {};
+    if (path.size() >= sizeof addr.sun_path)
+        return {};
     path.copy(addr.sun_path, path.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
@@ -56,7 +58,8 @@ std::string Link(const std::string& dir, const std::string& target) {
 std::string BlockDevice() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator("/dev", ec))
-        if (entry.is_block_file(ec)) return entry.path();
+        if (entry.is_block_file(ec))
+            return entry.path();
     return {};
 }
 
@@ -101,14 +104,17 @@ struct TReadersFixture : ::testing::Test {
             const std::string sub = dir + "/" + std::to_string(n++);
             fs::create_directory(sub);
             const std::string path = c.make(sub);
-            if (path.empty()) continue;
+            if (path.empty())
+                continue;
             SCOPED_TRACE(c.what);
             check(path, c.reason);
         }
     }
 };
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 } // namespace
 
@@ -143,8 +149,7 @@ TEST_F(TReadersFixture, XmlDocumentRefusesWithThePath) {
 TEST_F(TReadersFixture, TextAndIniFilesRefuseWithThePath) {
     ForEachHostilePath(kMaxTextFileSize, [](const std::string& path, const std::string& reason) {
         for (const auto& load : std::vector<std::function<void()>>{
-                 [&] { LoadTextFile(path); },
-                 [&] { TMemIniFile ini(UnicodeString::FromUtf8(path)); }}) {
+                 [&] { LoadTextFile(path); }, [&] { TMemIniFile ini(UnicodeString::FromUtf8(path)); }}) {
             try {
                 load();
                 ADD_FAILURE() << "no exception";
@@ -166,7 +171,8 @@ TEST_F(TReadersFixture, StreamsRefuseWithThePath) {
             EXPECT_TRUE(Has(e.what(), "\"" + path + "\". " + reason)) << e.what();
         }
         EXPECT_EQ(memory.Size(), 4); // a failed load keeps the contents
-        if (Has(reason, "exceeds")) return; // an open stream reads by parts: no cap
+        if (Has(reason, "exceeds"))
+            return; // an open stream reads by parts: no cap
         for (const uint16_t mode : {uint16_t(fmOpenRead), uint16_t(fmOpenReadWrite), uint16_t(fmCreate)}) {
             try {
                 TFileStream stream(path, mode);

@@ -11,20 +11,24 @@ using namespace Platform;
 
 namespace {
 
-ARGB Pattern(int32_t x, int32_t y) { return 0xFF000000u | uint32_t(x) << 8 | uint32_t(y); }
+ARGB Pattern(int32_t x, int32_t y) {
+    return 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
+}
 
 // A bitmap whose pixel (x, y) is Pattern(x, y), so every copied pixel tells its origin.
 void FillPattern(TBitmap& b, int32_t w, int32_t h) {
     b.SetSize(w, h);
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) b.ScanLine(y)[x] = Pattern(x, y);
+        for (int32_t x = 0; x < w; ++x)
+            b.ScanLine(y)[x] = Pattern(x, y);
 }
 
 // All pixels, row by row, for whole-image comparisons.
 std::vector<ARGB> Pixels(const TBitmap& b) {
     std::vector<ARGB> out;
     for (int32_t y = 0; y < b.Height(); ++y)
-        for (int32_t x = 0; x < b.Width(); ++x) out.push_back(b.Pixel(x, y));
+        for (int32_t x = 0; x < b.Width(); ++x)
+            out.push_back(b.Pixel(x, y));
     return out;
 }
 
@@ -152,7 +156,8 @@ TEST(Canvas, StretchDrawScalesToTheNearestPixel) {
     dst.SetSize(5, 4);
     dst.Canvas().StretchDraw({1, 0, 5, 4}, src); // 2 × 2 into 4 × 4
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 1; x < 5; ++x) EXPECT_EQ(dst.Pixel(x, y), Pattern((x - 1) / 2, y / 2)) << x << ", " << y;
+        for (int32_t x = 1; x < 5; ++x)
+            EXPECT_EQ(dst.Pixel(x, y), Pattern((x - 1) / 2, y / 2)) << x << ", " << y;
     EXPECT_EQ(dst.Pixel(0, 0), 0u);
 
     TBitmap small;

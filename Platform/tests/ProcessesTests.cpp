@@ -89,7 +89,7 @@ TEST(Processes, StartAndOpenErrors) {
     EXPECT_EQ(StartProcess({"/bin/sleep 30"}, pid), ENOENT);
 
     TProcessHandle h;
-    EXPECT_EQ(h.Open(0), EINVAL); // would address the own process group
+    EXPECT_EQ(h.Open(0), EINVAL);           // would address the own process group
     EXPECT_EQ(h.Open(0xFFFFFFFFu), EINVAL); // would address every process
     EXPECT_FALSE(h.IsOpen());
     int error = 0;

@@ -1,4 +1,5 @@
-// Tests of the published properties of components: lookup by name through the class chain, ordinal and named reads and writes.
+// Tests of the published properties of components: lookup by name through the class chain, ordinal and named reads and
+// writes.
 #include "Platform/PublishedProps.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ public:
             c.AddBoolean(
                  u"Visible", [](const TComponent& o) { return static_cast<const TBase&>(o).visible; },
                  [](TComponent& o, bool v) { static_cast<TBase&>(o).visible = v; })
-                .AddInteger(u"Width", [](const TComponent& o) { return static_cast<const TBase&>(o).width; }, nullptr);
+                .AddInteger(
+                    u"Width", [](const TComponent& o) { return static_cast<const TBase&>(o).width; }, nullptr);
             return c;
         }();
         return cls;
@@ -62,7 +64,7 @@ TEST(PublishedProps, LookupReadAndWriteByKind) {
     const TPublishedProperty* align = GetPropInfo(c, u"align");
     EXPECT_TRUE(SetEnumProp(c, *align, u"ALCLIENT"));
     EXPECT_EQ(GetOrdProp(c, *align), 2);
-    SetOrdProp(c, *align, 7);  // outside the names: stored, but it has no name
+    SetOrdProp(c, *align, 7); // outside the names: stored, but it has no name
     EXPECT_EQ(GetEnumProp(c, *align), u"");
 
     // A read-only integer keeps its value; another kind is neither read nor written by number.

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdlib>
-#include <filesystem>
+#include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -38,14 +38,19 @@ class TEnvVar {
 public:
     TEnvVar(const char* name, const char* value) : name_(name) {
         const char* old = std::getenv(name);
-        if (old) old_ = old;
+        if (old)
+            old_ = old;
         had_ = old != nullptr;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~TEnvVar() {
-        if (had_) ::setenv(name_, old_.c_str(), 1);
-        else ::unsetenv(name_);
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -62,7 +67,8 @@ struct TRegistryFixture : ::testing::Test {
     static std::string MakeDir() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/vaqreg-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         return pattern;
     }
     ~TRegistryFixture() override {
@@ -74,7 +80,8 @@ struct TRegistryFixture : ::testing::Test {
     // Names in the user's folder, to find left-over temporary files.
     std::vector<std::string> UserFolder() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir + "/user")) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir + "/user"))
+            names.push_back(e.path().filename());
         return names;
     }
 };
@@ -153,13 +160,12 @@ TEST_F(TRegistryFixture, TextFormIsSortedAndEscaped) {
     ASSERT_TRUE(reg.OpenKey(u"\\a\\K\u00E4y", true));
     const UnicodeString odd = u"q\"b\\s\nl\tt\x01 \U0001F600 \xD800!";
     reg.WriteString(u"n\"ame", odd);
-    EXPECT_EQ(ReadAll(UserFile()),
-              "[\"a\"]\n"
-              "\n[\"a\\\\K\xC3\xA4y\"]\n"
-              "\"n\\\"ame\"=sz:\"q\\\"b\\\\s\\nl\\tt\\u0001 \xF0\x9F\x98\x80 \\uD800!\"\n"
-              "\n[\"B\"]\n"
-              "\"a\"=dword:FFFFFFFE\n"
-              "\"z\"=sz:\"1\"\n");
+    EXPECT_EQ(ReadAll(UserFile()), "[\"a\"]\n"
+                                   "\n[\"a\\\\K\xC3\xA4y\"]\n"
+                                   "\"n\\\"ame\"=sz:\"q\\\"b\\\\s\\nl\\tt\\u0001 \xF0\x9F\x98\x80 \\uD800!\"\n"
+                                   "\n[\"B\"]\n"
+                                   "\"a\"=dword:FFFFFFFE\n"
+                                   "\"z\"=sz:\"1\"\n");
     TRegistry again;
     ASSERT_TRUE(again.OpenKey(u"a\\K\u00C4Y", false));
     EXPECT_EQ(again.ReadString(u"n\"ame"), odd);
@@ -185,7 +191,8 @@ TEST_F(TRegistryFixture, ForeignValueTypesAreKeptAndReported) {
     const std::pair<const char16_t*, TRegDataType> types[] = {
         {u"s", rdString}, {u"e", rdExpandString}, {u"m", rdUnknown}, {u"q", rdUnknown},
         {u"b", rdBinary}, {u"n", rdUnknown},      {u"d", rdInteger}, {u"missing", rdUnknown}};
-    for (const auto& [name, type] : types) EXPECT_EQ(reg.GetDataType(name), type) << UnicodeString(name).ToUtf8();
+    for (const auto& [name, type] : types)
+        EXPECT_EQ(reg.GetDataType(name), type) << UnicodeString(name).ToUtf8();
     EXPECT_EQ(reg.ReadString(u"e"), u"$HOME/x");
     EXPECT_EQ(reg.ReadString(u"missing"), u"");
     EXPECT_THROW(reg.ReadString(u"d"), ERegistryException);
@@ -265,13 +272,16 @@ TEST_F(TRegistryFixture, ReadAccessChangesNothing) {
 
 TEST_F(TRegistryFixture, DeleteKeyTakesTheSubtreeOnly) {
     TRegistry reg;
-    for (const char16_t* key : {u"\\A\\B\\C", u"\\A\\BC", u"\\A\\B\\D", u"\\AB"}) ASSERT_TRUE(reg.OpenKey(key, true));
+    for (const char16_t* key : {u"\\A\\B\\C", u"\\A\\BC", u"\\A\\B\\D", u"\\AB"})
+        ASSERT_TRUE(reg.OpenKey(key, true));
     ASSERT_TRUE(reg.OpenKey(u"\\A\\B", false));
-    EXPECT_FALSE(reg.DeleteKey(u"\\"));      // the root stays
+    EXPECT_FALSE(reg.DeleteKey(u"\\"));     // the root stays
     EXPECT_FALSE(reg.DeleteKey(u"\\A\\X")); // missing
     EXPECT_TRUE(reg.DeleteKey(u"\\a\\b"));
-    for (const char16_t* key : {u"\\A\\B", u"\\A\\B\\C", u"\\A\\B\\D"}) EXPECT_FALSE(reg.KeyExists(key));
-    for (const char16_t* key : {u"\\A", u"\\A\\BC", u"\\AB"}) EXPECT_TRUE(reg.KeyExists(key));
+    for (const char16_t* key : {u"\\A\\B", u"\\A\\B\\C", u"\\A\\B\\D"})
+        EXPECT_FALSE(reg.KeyExists(key));
+    for (const char16_t* key : {u"\\A", u"\\A\\BC", u"\\AB"})
+        EXPECT_TRUE(reg.KeyExists(key));
     // The current key was deleted under the object: a change fails instead of bringing it back.
     EXPECT_THROW(reg.WriteInteger(u"v", 1), ERegistryException);
     EXPECT_FALSE(reg.KeyExists(u"\\A\\B"));
@@ -295,11 +305,14 @@ TEST_F(TRegistryFixture, ObjectsSeeEachOthersChanges) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             TRegistry reg;
-            if (!reg.OpenKey(u"\\Threads", true)) return;
-            for (int i = 0; i < 10; ++i) reg.WriteInteger(UnicodeString(u"v") + IntToStr(t * 100 + i), i);
+            if (!reg.OpenKey(u"\\Threads", true))
+                return;
+            for (int i = 0; i < 10; ++i)
+                reg.WriteInteger(UnicodeString(u"v") + IntToStr(t * 100 + i), i);
         });
     }
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     ASSERT_TRUE(a.OpenKey(u"\\Threads", false));
     EXPECT_EQ(a.GetValueNames().size(), 40u);
 }
@@ -338,7 +351,8 @@ TEST_F(TRegistryFixture, UnwritableRootFailsLoudly) {
 }
 
 TEST_F(TRegistryFixture, FolderWithoutWriteRights) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file rights do not bind the super-user";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file rights do not bind the super-user";
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(u"K", true));
     fs::permissions(dir + "/user", fs::perms::owner_read | fs::perms::owner_exec);
@@ -382,7 +396,7 @@ TEST_F(TRegistryFixture, ChangesEditTheirLinesOnly) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(u"Software\\VAQ\\Alpha", false));
     EXPECT_EQ(reg.ReadString(u"k"), u"second"); // the last line of a name counts
-    reg.WriteString(u"k", u"third");             // and is the one changed
+    reg.WriteString(u"k", u"third");            // and is the one changed
     ASSERT_TRUE(reg.OpenKey(u"\\Software\\VAQ\\Zeta", false));
     reg.WriteInteger(u"c", 3);
     EXPECT_TRUE(reg.DeleteValue(u"a"));
@@ -510,10 +524,15 @@ TEST_F(TRegistryFixture, HostileSettingsFilesAreRefused) {
     const auto fifo = [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
     const std::pair<std::function<void()>, const char*> cases[] = {
         {[&] { fifo(UserFile()); }, "not a regular file"},
-        {[&] { fifo(dir + "/pipe"); fs::create_symlink(dir + "/pipe", UserFile()); }, "not a regular file"},
+        {[&] {
+             fifo(dir + "/pipe");
+             fs::create_symlink(dir + "/pipe", UserFile());
+         },
+         "not a regular file"},
         {[&] { fs::create_symlink("/dev/zero", UserFile()); }, "not a regular file"},
         {[&] { fs::create_directory(UserFile()); }, "is a directory"},
-        {[&] { WriteAll(UserFile(), std::string((16u << 20) + 1, ';')); }, "size 16777217 bytes exceeds the limit of 16777216 bytes"},
+        {[&] { WriteAll(UserFile(), std::string((16u << 20) + 1, ';')); },
+         "size 16777217 bytes exceeds the limit of 16777216 bytes"},
     };
     for (const auto& [make, message] : cases) {
         std::error_code ec;

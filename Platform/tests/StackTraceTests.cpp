@@ -97,7 +97,8 @@ void WriteToPipe(const char* text, size_t length, void* context) {
     const int fd = *static_cast<int*>(context);
     while (length > 0) {
         const ssize_t n = ::write(fd, text, length);
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         text += n;
         length -= static_cast<size_t>(n);
     }
@@ -111,7 +112,8 @@ void CustomHead(const TCrashInfo& info, TSignalSafeText& t, void*) {
 TCrashRun RunCrashingChild(void (*crash)(), TCrashTextHook hook) {
     TCrashRun run;
     int fds[2];
-    if (::pipe(fds) != 0) return run;
+    if (::pipe(fds) != 0)
+        return run;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
@@ -126,8 +128,10 @@ TCrashRun RunCrashingChild(void (*crash)(), TCrashTextHook hook) {
     for (int rounds = 0; rounds < 30; ++rounds) {
         pollfd p{fds[0], POLLIN, 0};
         const int r = ::poll(&p, 1, 1000);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) continue;
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            continue;
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n <= 0) {
             run.finished = true; // end of file: the child has ended
@@ -136,7 +140,8 @@ TCrashRun RunCrashingChild(void (*crash)(), TCrashTextHook hook) {
         run.text.append(buffer, static_cast<size_t>(n));
     }
     ::close(fds[0]);
-    if (!run.finished) ::kill(pid, SIGKILL);
+    if (!run.finished)
+        ::kill(pid, SIGKILL);
     ::waitpid(pid, &run.status, 0);
     return run;
 }
@@ -171,16 +176,16 @@ TEST(CrashHandler, MemoryFaultWithHook) {
 }
 
 TEST(CrashHandler, InstallAndUninstallRestoreThePreviousAction) {
-    struct sigaction before{};
+    struct sigaction before {};
     ::sigaction(SIGBUS, nullptr, &before);
     ASSERT_TRUE(InstallCrashHandler(nullptr, nullptr));
     EXPECT_TRUE(CrashHandlerInstalled());
-    struct sigaction during{};
+    struct sigaction during {};
     ::sigaction(SIGBUS, nullptr, &during);
     EXPECT_NE(during.sa_flags & SA_SIGINFO, 0);
     UninstallCrashHandler();
     EXPECT_FALSE(CrashHandlerInstalled());
-    struct sigaction after{};
+    struct sigaction after {};
     ::sigaction(SIGBUS, nullptr, &after);
     EXPECT_EQ(reinterpret_cast<void*>(after.sa_handler), reinterpret_cast<void*>(before.sa_handler));
 }

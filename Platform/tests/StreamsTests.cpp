@@ -21,7 +21,8 @@ struct TTempDir {
     TTempDir() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/streams-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
     ~TTempDir() {
@@ -41,7 +42,9 @@ void WriteAll(const std::string& path, const std::string& bytes) {
     f << bytes;
 }
 
-std::string Contents(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), s.Size()); }
+std::string Contents(TMemoryStream& s) {
+    return std::string(static_cast<const char*>(s.Memory()), s.Size());
+}
 
 template <class E, class F>
 std::string ThrownMessage(F&& f) {
@@ -64,7 +67,7 @@ TEST(MemoryStream, ReadWriteSeekAndGrowth) {
 
     EXPECT_EQ(s.Seek(-2, soEnd), 4);
     char buf[8] = {};
-    EXPECT_EQ(s.Read(buf, 8), 2);  // a short read at the end
+    EXPECT_EQ(s.Read(buf, 8), 2); // a short read at the end
     EXPECT_EQ(std::string(buf, 2), "ef");
     EXPECT_EQ(s.Read(buf, 8), 0);
     EXPECT_EQ(s.Seek(-3, soCurrent), 3);
@@ -96,7 +99,7 @@ TEST(MemoryStream, ShortReadBufferAndWriteBufferThrow) {
     char buf[4];
     EXPECT_THROW(s.ReadBuffer(buf, 3), EReadError);
     EXPECT_THROW(s.ReadBuffer(buf, -1), EReadError);
-    s.ReadBuffer(buf, 0);  // nothing asked, nothing thrown
+    s.ReadBuffer(buf, 0); // nothing asked, nothing thrown
 
     // A stream that takes fewer bytes than given fails the WriteBuffer.
     struct THalfWriter : TMemoryStream {
@@ -131,7 +134,8 @@ TEST(MemoryStream, CopyFrom) {
     // Larger than one internal buffer.
     TMemoryStream big;
     std::vector<char> bytes(200000);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
     big.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     TMemoryStream copy;
     copy.CopyFrom(big, 0);
@@ -147,7 +151,7 @@ TEST(FileStream, CreateWriteReopenRead) {
         EXPECT_EQ(f.Size(), 11);
         f.SetPosition(6);
         char buf[5];
-        f.ReadBuffer(buf, 5);  // fmCreate opens for reading too
+        f.ReadBuffer(buf, 5); // fmCreate opens for reading too
         EXPECT_EQ(std::string(buf, 5), "world");
     }
     {
@@ -163,7 +167,7 @@ TEST(FileStream, CreateWriteReopenRead) {
     char buf[8];
     EXPECT_EQ(r.Read(buf, 8), 5);
     EXPECT_THROW(r.ReadBuffer(buf, 1), EReadError);
-    EXPECT_THROW(r.WriteBuffer("x", 1), EWriteError);  // opened for reading only
+    EXPECT_THROW(r.WriteBuffer("x", 1), EWriteError); // opened for reading only
     EXPECT_THROW(r.Seek(-1, soBeginning), EStreamError);
 
     // fmCreate empties an existing file.
@@ -196,20 +200,23 @@ TEST(FileStream, OpenFailuresNameThePath) {
     // A folder is no file, even for reading.
     EXPECT_NE(ThrownMessage<EFOpenError>([&] { TFileStream f(dir.path, fmOpenRead); }).find(dir.path),
               std::string::npos);
-    EXPECT_NE(ThrownMessage<EFOpenError>([&] { TFileStream f(dir / "no/such/folder.bin", fmCreate); })
-                  .find("Cannot create"),
-              std::string::npos);
+    EXPECT_NE(
+        ThrownMessage<EFOpenError>([&] { TFileStream f(dir / "no/such/folder.bin", fmCreate); }).find("Cannot create"),
+        std::string::npos);
     EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST(FileStream, UnicodePathsAreUtf8) {
     TTempDir dir;
-    const UnicodeString path = UnicodeString::FromUtf8(dir / "Gr\xC3\xBC\xC3\x9F" "e-\xE2\x82\xAC.bin");
+    const UnicodeString path = UnicodeString::FromUtf8(dir / "Gr\xC3\xBC\xC3\x9F"
+                                                             "e-\xE2\x82\xAC.bin");
     {
         TFileStream f(path, fmCreate);
         f.WriteBuffer("1", 1);
     }
-    EXPECT_EQ(ReadAll(dir / "Gr\xC3\xBC\xC3\x9F" "e-\xE2\x82\xAC.bin"), "1");
+    EXPECT_EQ(ReadAll(dir / "Gr\xC3\xBC\xC3\x9F"
+                            "e-\xE2\x82\xAC.bin"),
+              "1");
     TFileStream r(path, fmOpenRead);
     EXPECT_EQ(r.FileName(), path.ToUtf8());
 }
@@ -244,7 +251,7 @@ TEST(MemoryStream, SaveToFileReplacesAtomically) {
     s.WriteBuffer("new", 3);
     s.SaveToFile(target);
     EXPECT_EQ(ReadAll(target), "new");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
@@ -256,7 +263,8 @@ TEST(MemoryStream, SaveToFileReplacesAtomically) {
 
     // Only the saved files are in the folder: no temporary file stays behind.
     size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++files;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path))
+        ++files;
     EXPECT_EQ(files, 2u);
 }
 
@@ -276,6 +284,7 @@ TEST(MemoryStream, FailedSaveLeavesTargetAndNoTemporary) {
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_EQ(ReadAll(blocked + "/inside.txt"), "keep");
     size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path))
+        ++entries;
     EXPECT_EQ(entries, 1u);
 }

@@ -9,12 +9,12 @@ using namespace Platform;
 
 TEST(Encoding, StrictUtf8RejectsMalformedInput) {
     const std::pair<std::string, size_t> bad[] = {
-        {"ab\x80", 2},              // lone continuation byte
-        {"\xC0\xAF", 0},            // overlong slash
-        {"\xE0\x80\xAF", 0},        // overlong three-byte form
-        {"\xED\xA0\x80", 0},        // surrogate code point
-        {"\xF4\x90\x80\x80", 0},    // above U+10FFFF
-        {"x\xE2\x82", 1},           // truncated sequence
+        {"ab\x80", 2},           // lone continuation byte
+        {"\xC0\xAF", 0},         // overlong slash
+        {"\xE0\x80\xAF", 0},     // overlong three-byte form
+        {"\xED\xA0\x80", 0},     // surrogate code point
+        {"\xF4\x90\x80\x80", 0}, // above U+10FFFF
+        {"x\xE2\x82", 1},        // truncated sequence
         {"\xFF", 0},
     };
     for (const auto& [text, offset] : bad) {
@@ -38,8 +38,10 @@ TEST(Encoding, CodePage1252BothWays) {
     // The 0x80-0x9F row, including the bytes the code page leaves undefined.
     EXPECT_EQ(Cp1252ToUtf16("\x80\x81\x8A\x9F\xFF"), u"\u20AC\u0081\u0160\u0178\u00FF");
     EXPECT_EQ(Utf16ToCp1252(u"\u20AC\u0160\u00E9"), "\x80\x8A\xE9");
-    EXPECT_EQ(Utf16ToCp1252(u"\u0100\U0001F39A!"), "?" "?!"); // one replacement per character
-    for (int b = 0; b < 256; ++b) EXPECT_EQ(CharToCp1252(Cp1252ToChar(static_cast<unsigned char>(b))), b);
+    EXPECT_EQ(Utf16ToCp1252(u"\u0100\U0001F39A!"), "?"
+                                                   "?!"); // one replacement per character
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(CharToCp1252(Cp1252ToChar(static_cast<unsigned char>(b))), b);
 }
 
 TEST(Encoding, CodePage1252EveryByteAndTheBufferForm) {
@@ -47,10 +49,12 @@ TEST(Encoding, CodePage1252EveryByteAndTheBufferForm) {
     // with the single-byte conversion.
     std::string all;
     for (int round = 0; round < 3; ++round)
-        for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+        for (int b = 0; b < 256; ++b)
+            all.push_back(static_cast<char>(b));
     const std::u16string wide = Cp1252ToUtf16(all);
     ASSERT_EQ(wide.size(), all.size());
-    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(wide[i], Cp1252ToChar(static_cast<unsigned char>(all[i]))) << i;
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(wide[i], Cp1252ToChar(static_cast<unsigned char>(all[i]))) << i;
     EXPECT_EQ(Utf16ToCp1252(wide), all);
 
     // The buffer form stops at its capacity; a surrogate pair is one character, one byte.
@@ -60,12 +64,8 @@ TEST(Encoding, CodePage1252EveryByteAndTheBufferForm) {
         std::string out;
     };
     const Case cases[] = {
-        {u"abc", 3, "abc"},
-        {u"abcdef", 4, "abcd"},
-        {u"\u20AC\U0001F39Ax", 8, "\x80?x"},
-        {u"a\U0001F39A", 2, "a?"},
-        {u"\U0001F39Ab", 1, "?"},
-        {u"\u0100", 0, ""},
+        {u"abc", 3, "abc"},        {u"abcdef", 4, "abcd"},   {u"\u20AC\U0001F39Ax", 8, "\x80?x"},
+        {u"a\U0001F39A", 2, "a?"}, {u"\U0001F39Ab", 1, "?"}, {u"\u0100", 0, ""},
     };
     for (const Case& c : cases) {
         char out[16] = {};
@@ -95,10 +95,16 @@ TEST(UnicodeStringHelpers, PositionsAreOneBasedAndTrimRemovesControls) {
 
 TEST(UnicodeStringHelpers, NumberParsing) {
     const std::pair<std::u16string, int> cases[] = {
-        {u"0x30205", 0x30205}, {u"$FF", 255}, {u"-12", -12}, {u"+7", 7}, {u"$FFFFFFFF", -1},
-        {u"2147483647", 2147483647}, {u"-2147483648", -2147483647 - 1},
+        {u"0x30205", 0x30205},
+        {u"$FF", 255},
+        {u"-12", -12},
+        {u"+7", 7},
+        {u"$FFFFFFFF", -1},
+        {u"2147483647", 2147483647},
+        {u"-2147483648", -2147483647 - 1},
     };
-    for (const auto& [text, value] : cases) EXPECT_EQ(StrToIntDef(text, 99), value) << std::string(text.begin(), text.end());
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(StrToIntDef(text, 99), value) << std::string(text.begin(), text.end());
     for (const char16_t* bad : {u"", u"x", u"12a", u" 1", u"0x", u"2147483648", u"$100000000"})
         EXPECT_EQ(StrToIntDef(bad, 99), 99);
     EXPECT_EQ(StrToInt64Def(u"0xFFFFFFFFFF", 0), 0xFFFFFFFFFFll);

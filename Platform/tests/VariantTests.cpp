@@ -34,7 +34,8 @@ TEST(Variant, ConvertsToInteger) {
         {Variant(u"0x10"), 16},
         {Variant("42"), 42},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.value.AsInteger(), c.expected) << c.value.AsString().ToUtf8();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.AsInteger(), c.expected) << c.value.AsString().ToUtf8();
 }
 
 TEST(Variant, FailedConversionsRaise) {
@@ -52,8 +53,10 @@ TEST(Variant, FailedConversionsRaise) {
         {Variant(std::numeric_limits<double>::quiet_NaN()), true},
     };
     for (const auto& c : cases) {
-        if (c.overflow) EXPECT_THROW(c.value.AsInteger(), EVariantOverflowError) << c.value.AsString().ToUtf8();
-        else EXPECT_THROW(c.value.AsInteger(), EVariantTypeCastError) << c.value.AsString().ToUtf8();
+        if (c.overflow)
+            EXPECT_THROW(c.value.AsInteger(), EVariantOverflowError) << c.value.AsString().ToUtf8();
+        else
+            EXPECT_THROW(c.value.AsInteger(), EVariantTypeCastError) << c.value.AsString().ToUtf8();
     }
     try {
         Variant(u"abc").AsInteger();

@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,8 @@ struct TTempDir {
     TTempDir() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/xmldoc-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
     ~TTempDir() {
@@ -51,19 +52,20 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian, bool bom = true
         out += bigEndian ? hi : lo;
         out += bigEndian ? lo : hi;
     };
-    if (bom) put(0xFEFF);
-    for (char16_t c : text) put(c);
+    if (bom)
+        put(0xFEFF);
+    for (char16_t c : text)
+        put(c);
     return out;
 }
 
 // A sample with non-ASCII characters (a-umlaut, euro sign and a character outside the BMP).
-const std::u16string kSample =
-    u"<?xml version=\"1.0\"?>\n"
-    u"<root id=\"7\" name=\"x &amp; y\">\n"
-    u"  <item>\u00E4\u20AC\U0001D11E</item>\n"
-    u"  <item kind=\"b\">one<b>two</b><![CDATA[<three>]]>&lt;&#x41;&#66;</item>\n"
-    u"  <other/>\n"
-    u"</root>\n";
+const std::u16string kSample = u"<?xml version=\"1.0\"?>\n"
+                               u"<root id=\"7\" name=\"x &amp; y\">\n"
+                               u"  <item>\u00E4\u20AC\U0001D11E</item>\n"
+                               u"  <item kind=\"b\">one<b>two</b><![CDATA[<three>]]>&lt;&#x41;&#66;</item>\n"
+                               u"  <other/>\n"
+                               u"</root>\n";
 
 void ExpectSampleTree(const TXmlDocument& doc) {
     const TXmlNode root = doc.DocumentElement();
@@ -76,7 +78,8 @@ void ExpectSampleTree(const TXmlDocument& doc) {
     EXPECT_EQ(root.Parent(), doc.Root());
 
     std::vector<UnicodeString> names;
-    for (TXmlNode child : root.ChildNodes()) names.push_back(child.NodeName());
+    for (TXmlNode child : root.ChildNodes())
+        names.push_back(child.NodeName());
     EXPECT_EQ(names, (std::vector<UnicodeString>{u"item", u"item", u"other"}));
 
     const TXmlNode first = root.FindChild(u"item");
@@ -128,11 +131,13 @@ TEST(XmlDocument, ReadsDeclaredEightBitEncodings) {
 TEST(XmlDocument, KeepsCharactersThatAreMarkupOnlyOutsideCDataAndComments) {
     // An "&" in a CDATA section, a comment or a processing instruction is no reference.
     TXmlDocument doc;
-    ASSERT_TRUE(doc.LoadFromMemory(std::string("<a><!-- Tom & Jerry &#0; --><?pi a & b?><![CDATA[x && y &#0; &e;]]></a>")))
+    ASSERT_TRUE(
+        doc.LoadFromMemory(std::string("<a><!-- Tom & Jerry &#0; --><?pi a & b?><![CDATA[x && y &#0; &e;]]></a>")))
         << doc.ParseError().Reason.ToUtf8();
     EXPECT_EQ(doc.DocumentElement().Text(), u"x && y &#0; &e;");
     // Nor is one inside the document type declaration, whatever its quotes and comments hold.
-    const std::string docType = "<!DOCTYPE a [<!ENTITY e 'x>&y;'><!-- > & --><?p & > ?><!ATTLIST a b CDATA \"&#0;>\">]>";
+    const std::string docType =
+        "<!DOCTYPE a [<!ENTITY e 'x>&y;'><!-- > & --><?p & > ?><!ATTLIST a b CDATA \"&#0;>\">]>";
     ASSERT_TRUE(doc.LoadFromMemory(docType + "<a b='>&#x41;'>&#66;</a>")) << doc.ParseError().Reason.ToUtf8();
     EXPECT_EQ(doc.DocumentElement().GetAttribute(u"b"), u">A");
     EXPECT_EQ(doc.DocumentElement().Text(), u"B");
@@ -176,15 +181,14 @@ TEST(XmlDocument, BuildsAndSavesUtf16WithMarkAndDeclaration) {
     root.AddChild(u"Empty");
 
     const std::string bytes = doc.SaveToBytes(TXmlEncoding::Utf16, u"    ");
-    const std::u16string expected =
-        u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
-        u"<VAQ>\n"
-        u"    <BlockInfo note=\"a &quot;quoted&quot; &lt;tag> &amp; \u20AC\">\n"
-        u"        <ID>0x00000001</ID>\n"
-        u"    </BlockInfo>\n"
-        u"    <Name>x &lt; y &amp; \U0001D11E</Name>\n"
-        u"    <Empty />\n"
-        u"</VAQ>\n";
+    const std::u16string expected = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                                    u"<VAQ>\n"
+                                    u"    <BlockInfo note=\"a &quot;quoted&quot; &lt;tag> &amp; \u20AC\">\n"
+                                    u"        <ID>0x00000001</ID>\n"
+                                    u"    </BlockInfo>\n"
+                                    u"    <Name>x &lt; y &amp; \U0001D11E</Name>\n"
+                                    u"    <Empty />\n"
+                                    u"</VAQ>\n";
     EXPECT_EQ(bytes, Utf16Bytes(expected, false));
 
     TXmlDocument again;
@@ -194,7 +198,8 @@ TEST(XmlDocument, BuildsAndSavesUtf16WithMarkAndDeclaration) {
 
     const std::string utf8 = doc.SaveToBytes(TXmlEncoding::Utf8);
     EXPECT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(utf8.substr(3, 43), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VAQ>") << "no line breaks without an indent";
+    EXPECT_EQ(utf8.substr(3, 43), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VAQ>")
+        << "no line breaks without an indent";
     EXPECT_EQ(doc.DocumentElement().FindChild(u"BlockInfo").Xml(),
               u"<BlockInfo note=\"a &quot;quoted&quot; &lt;tag> &amp; \u20AC\"><ID>0x00000001</ID></BlockInfo>");
 }
@@ -217,9 +222,11 @@ TEST(XmlDocument, KeepsLineBreaksAndTabsThroughSaveAndLoad) {
 TEST(XmlDocument, HandlesDeepNesting) {
     constexpr int kDepth = 100000;
     std::string bytes;
-    for (int i = 0; i < kDepth; ++i) bytes += "<a>";
+    for (int i = 0; i < kDepth; ++i)
+        bytes += "<a>";
     bytes += "x";
-    for (int i = 0; i < kDepth; ++i) bytes += "</a>";
+    for (int i = 0; i < kDepth; ++i)
+        bytes += "</a>";
     TXmlDocument doc;
     ASSERT_TRUE(doc.LoadFromMemory(bytes));
     EXPECT_EQ(doc.DocumentElement().Text(), u"x");
@@ -283,7 +290,8 @@ TEST(XmlDocument, EditsAttributesAndChildren) {
     EXPECT_TRUE(r.RemoveAttribute(u"b"));
     EXPECT_FALSE(r.RemoveAttribute(u"b"));
     std::vector<UnicodeString> attrs;
-    for (TXmlAttribute a = r.FirstAttribute(); a; a = a.Next()) attrs.push_back(a.Name() + u"=" + a.Value());
+    for (TXmlAttribute a = r.FirstAttribute(); a; a = a.Next())
+        attrs.push_back(a.Name() + u"=" + a.Value());
     EXPECT_EQ(attrs, (std::vector<UnicodeString>{u"a=one", u"c=3"}));
 
     EXPECT_TRUE(r.RemoveChild(r.FindChild(u"x")));
@@ -305,9 +313,13 @@ TEST(XmlDocument, NeverReadsExternalEntitiesOrDtds) {
     const std::string dtd = "file://" + dir / "secret.dtd";
 
     // Declared but not referenced, with an external DTD, a parameter entity and an internal subset.
-    const std::string harmless = "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"" + dtd + "\" [\n"
-                                 "  <!ELEMENT r (#PCDATA)>\n  <!ENTITY x SYSTEM \"" + url + "\">\n"
-                                 "  <!ENTITY % p SYSTEM \"" + dtd + "\"> %p;\n]>\n<r>plain</r>";
+    const std::string harmless = "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"" + dtd +
+                                 "\" [\n"
+                                 "  <!ELEMENT r (#PCDATA)>\n  <!ENTITY x SYSTEM \"" +
+                                 url +
+                                 "\">\n"
+                                 "  <!ENTITY % p SYSTEM \"" +
+                                 dtd + "\"> %p;\n]>\n<r>plain</r>";
     TXmlDocument doc;
     ASSERT_TRUE(doc.LoadFromMemory(harmless)) << doc.ParseError().Reason.ToUtf8();
     EXPECT_EQ(doc.Xml(), u"<r>plain</r>");
@@ -350,12 +362,14 @@ TEST(XmlDocument, ReportsErrorPositionsInLinesAndCharacters) {
 TEST(XmlDocument, MalformedInputTable) {
     const std::string deepOpen = [] {
         std::string s;
-        for (int i = 0; i < 200000; ++i) s += "<a>";
+        for (int i = 0; i < 200000; ++i)
+            s += "<a>";
         return s;
     }();
     const std::string deepDocType = [] {
         std::string s = "<!DOCTYPE a [";
-        for (int i = 0; i < 200000; ++i) s += "<![ <!";
+        for (int i = 0; i < 200000; ++i)
+            s += "<![ <!";
         return s;
     }();
     const struct {

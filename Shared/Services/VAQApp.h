@@ -1,4 +1,5 @@
-// IVAQApp: the process application object's interface, its registry entry record, its window messages and GetProcessVAQApp.
+// IVAQApp: the process application object's interface, its registry entry record, its window messages and
+// GetProcessVAQApp.
 #pragma once
 
 #include "Platform/Messages.h"

@@ -1,4 +1,5 @@
-// TVAQAppBase: service registry, start-up and shut-down, hidden window and message dispatch, hidden mode, lock file, GetProcessVAQApp.
+// TVAQAppBase: service registry, start-up and shut-down, hidden window and message dispatch, hidden mode, lock file,
+// GetProcessVAQApp.
 #include "Shared/Services/VAQAppBase.h"
 
 #include "Platform/Encoding.h"
@@ -29,12 +30,12 @@ namespace {
 
 using namespace Vaqinfo_ns;
 
-constexpr uint32_t kLogServices = VAQ_CAT_GENERAL | VAQ_LVL_DEBUG;      // 0x105
-constexpr uint32_t kLogServiceError = VAQ_CAT_GENERAL | VAQ_LVL_ERROR;  // 0x102
-constexpr uint32_t kLogGuiDebug = VAQ_CAT_GUI | VAQ_LVL_DEBUG;          // 0x20005
-constexpr uint32_t kLogGuiError = VAQ_CAT_GUI | VAQ_LVL_ERROR;          // 0x20002
-constexpr uint32_t kLogGuiWarn = VAQ_CAT_GUI | VAQ_LVL_WARN;            // 0x20003
-constexpr uint32_t kLogDispatchWarn = VAQ_CAT_QL6100 | VAQ_LVL_WARN;    // 0x4003
+constexpr uint32_t kLogServices = VAQ_CAT_GENERAL | VAQ_LVL_DEBUG;     // 0x105
+constexpr uint32_t kLogServiceError = VAQ_CAT_GENERAL | VAQ_LVL_ERROR; // 0x102
+constexpr uint32_t kLogGuiDebug = VAQ_CAT_GUI | VAQ_LVL_DEBUG;         // 0x20005
+constexpr uint32_t kLogGuiError = VAQ_CAT_GUI | VAQ_LVL_ERROR;         // 0x20002
+constexpr uint32_t kLogGuiWarn = VAQ_CAT_GUI | VAQ_LVL_WARN;           // 0x20003
+constexpr uint32_t kLogDispatchWarn = VAQ_CAT_QL6100 | VAQ_LVL_WARN;   // 0x4003
 
 constexpr const char16_t* kDisplayName = u"VAQ NA2 Config";
 constexpr size_t kLockNameChars = 16;
@@ -49,9 +50,13 @@ std::atomic<IVAQApp*> g_processApp{nullptr};
 std::atomic<TVAQDataHook> g_dataInit{nullptr};
 std::atomic<TVAQDataHook> g_dataDeinit{nullptr};
 
-bool IsOnDemand(IVAQAppService* service) { return service && (service->GetServiceFlags() & VAQ_SVC_FLAG_ONDEMAND) != 0; }
+bool IsOnDemand(IVAQAppService* service) {
+    return service && (service->GetServiceFlags() & VAQ_SVC_FLAG_ONDEMAND) != 0;
+}
 
-const char16_t* NameOf(const char16_t* name) { return name ? name : u""; }
+const char16_t* NameOf(const char16_t* name) {
+    return name ? name : u"";
+}
 
 bool SameText(std::u16string_view a, std::u16string_view b) {
     return UnicodeString(a).UpperCase() == UnicodeString(b).UpperCase();
@@ -62,21 +67,24 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
 UnicodeString LockNamePart(const UnicodeString& name) {
     UnicodeString part = name.substr(0, kLockNameChars);
     for (char16_t& c : part) {
-        const bool keep = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
-                          c == u'_' || c == u'-';
-        if (!keep) c = u'_';
+        const bool keep = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                          c == u'.' || c == u'_' || c == u'-';
+        if (!keep)
+            c = u'_';
     }
     return part;
 }
 
 UnicodeString PathText(const std::string& utf8) {
     std::u16string out;
-    if (Platform::Utf8ToUtf16(utf8, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(utf8, out))
+        return UnicodeString(std::move(out));
     return UnicodeString::FromAnsi(utf8);
 }
 
 UnicodeString ExceptionMessage(std::exception_ptr exception) {
-    if (!exception) return UnicodeString(u"(no exception)");
+    if (!exception)
+        return UnicodeString(u"(no exception)");
     try {
         std::rethrow_exception(exception);
     } catch (const Platform::Exception& e) {
@@ -144,7 +152,8 @@ TVAQAppBase::TVAQAppBase(int32_t createParam) : createParam_(createParam) {
         throw Platform::Exception(u"TVAQAppBase: the process has an application object already");
     OPMSetChangeNotifier([this](IOPMProgressMonitor* current, IOPMProgressMonitor* previous) {
         if (const HWND w = window_.load(std::memory_order_acquire))
-            ::SendMessage(w, VAQ_WM_OPM_MONITOR_CHANGED, reinterpret_cast<WPARAM>(current), reinterpret_cast<LPARAM>(previous));
+            ::SendMessage(w, VAQ_WM_OPM_MONITOR_CHANGED, reinterpret_cast<WPARAM>(current),
+                          reinterpret_cast<LPARAM>(previous));
     });
     AddService(TVAQAppServiceInfo(u"VAQApp", static_cast<IVAQAppService*>(this), IVAQApp::GetServiceID()));
 }
@@ -178,15 +187,19 @@ std::vector<TVAQAppServiceEntry*> TVAQAppBase::Entries() {
     std::shared_lock<std::shared_mutex> guard(data_->registryLock);
     std::vector<TVAQAppServiceEntry*> list;
     list.reserve(data_->services.size());
-    for (TVAQAppServiceEntry& e : data_->services) list.push_back(&e);
+    for (TVAQAppServiceEntry& e : data_->services)
+        list.push_back(&e);
     return list;
 }
 
 TVAQAppServiceEntry* TVAQAppBase::FindEntry(const TVAQClassID* serviceId) {
-    if (!serviceId) return nullptr;
+    if (!serviceId)
+        return nullptr;
     for (TVAQAppServiceEntry* e : Entries()) {
-        if (e->serviceId && Bo_ns::IsSameClassID(*e->serviceId, *serviceId)) return e;
-        if (e->service && e->started.load(std::memory_order_acquire) && e->service->SupportsServiceID(serviceId)) return e;
+        if (e->serviceId && Bo_ns::IsSameClassID(*e->serviceId, *serviceId))
+            return e;
+        if (e->service && e->started.load(std::memory_order_acquire) && e->service->SupportsServiceID(serviceId))
+            return e;
     }
     return nullptr;
 }
@@ -208,7 +221,8 @@ bool TVAQAppBase::StartEntry(TVAQAppServiceEntry& e) {
         InfoFormatter().Print(kLogServices, u"Startup component %s skipped (already initialized)", NameOf(e.name));
         return true;
     }
-    if (e.starting) return false; // asked again from inside its own Init
+    if (e.starting)
+        return false; // asked again from inside its own Init
     InfoFormatter().Print(kLogServices, u"Startup component %s begin", NameOf(e.name));
     struct TStarting {
         bool& flag;
@@ -223,12 +237,14 @@ bool TVAQAppBase::StartEntry(TVAQAppServiceEntry& e) {
 
 IVAQAppService* TVAQAppBase::QueryService(const TVAQClassID* serviceId, bool startIfNeeded) {
     TVAQAppServiceEntry* e = FindEntry(serviceId);
-    if (!e) return nullptr;
+    if (!e)
+        return nullptr;
     if (startIfNeeded && IsOnDemand(e->service)) {
         // The start decision and the count change under the entry's lock: a concurrent release
         // cannot stop the service between its start and this reference.
         std::lock_guard<std::recursive_mutex> guard(e->lock);
-        if (!e->started.load(std::memory_order_acquire) && !e->starting) StartEntry(*e);
+        if (!e->started.load(std::memory_order_acquire) && !e->starting)
+            StartEntry(*e);
         e->refCount.fetch_add(1, std::memory_order_acq_rel);
         return e->service;
     }
@@ -238,11 +254,13 @@ IVAQAppService* TVAQAppBase::QueryService(const TVAQClassID* serviceId, bool sta
 
 bool TVAQAppBase::ReleaseService(IVAQAppService*, const TVAQClassID* serviceId) {
     TVAQAppServiceEntry* e = FindEntry(serviceId);
-    if (!e) return false;
+    if (!e)
+        return false;
     int32_t count = e->refCount.load(std::memory_order_acquire);
     do {
         if (count <= 0) {
-            InfoFormatter().Print(kLogServiceError, u"ReleaseService - component %s released without a reference (count %d)",
+            InfoFormatter().Print(kLogServiceError,
+                                  u"ReleaseService - component %s released without a reference (count %d)",
                                   NameOf(e->name), count);
             return false;
         }
@@ -251,7 +269,8 @@ bool TVAQAppBase::ReleaseService(IVAQAppService*, const TVAQClassID* serviceId) 
         // The stop decision is taken again under the lock: a query that asked for the service
         // meanwhile keeps it running.
         std::lock_guard<std::recursive_mutex> guard(e->lock);
-        if (e->refCount.load(std::memory_order_acquire) == 0 && e->started.load(std::memory_order_acquire) && !e->starting) {
+        if (e->refCount.load(std::memory_order_acquire) == 0 && e->started.load(std::memory_order_acquire) &&
+            !e->starting) {
             e->started.store(false, std::memory_order_release);
             e->service->Shutdown(this, e->serviceId);
         }
@@ -265,7 +284,8 @@ bool TVAQAppBase::StartUp() {
     TOPMRunable progress;
     progress.Start(Platform::Format(u"Initialize %s application", kDisplayName), static_cast<uint32_t>(entries.size()));
     for (TVAQAppServiceEntry* e : entries) {
-        if (e->service && !IsOnDemand(e->service)) StartEntry(*e);
+        if (e->service && !IsOnDemand(e->service))
+            StartEntry(*e);
         progress.Step(1);
     }
     progress.Finish(true);
@@ -276,8 +296,10 @@ bool TVAQAppBase::StartUp() {
 
 bool TVAQAppBase::StartUpComponent(const UnicodeString& name) {
     for (TVAQAppServiceEntry* e : Entries()) {
-        if (!e->name || !SameText(e->name, name)) continue;
-        if (!e->service) return false;
+        if (!e->name || !SameText(e->name, name))
+            continue;
+        if (!e->service)
+            return false;
         return StartEntry(*e);
     }
     return false;
@@ -287,7 +309,8 @@ void TVAQAppBase::ShutDown() {
     stopped_.store(true, std::memory_order_release);
     const std::vector<TVAQAppServiceEntry*> entries = Entries();
     TOPMRunable progress;
-    progress.Start(Platform::Format(u"Shutting down %s application", kDisplayName), static_cast<uint32_t>(entries.size()));
+    progress.Start(Platform::Format(u"Shutting down %s application", kDisplayName),
+                   static_cast<uint32_t>(entries.size()));
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         TVAQAppServiceEntry& e = **it;
         // An on-demand service that is still held stops with the application too: the services
@@ -307,34 +330,42 @@ void TVAQAppBase::ShutDown() {
     progress.Finish(true);
 }
 
-bool TVAQAppBase::IsStopped() { return stopped_.load(std::memory_order_acquire); }
+bool TVAQAppBase::IsStopped() {
+    return stopped_.load(std::memory_order_acquire);
+}
 
 // ---- Own service part ----
 
 bool TVAQAppBase::Init(IVAQApp* app, const TVAQClassID* serviceId) {
     TVAQFI fi(u"TVAQAppBase::Init");
-    if (!serviceId || !Bo_ns::IsSameClassID(*serviceId, *IVAQApp::GetServiceID())) return false;
+    if (!serviceId || !Bo_ns::IsSameClassID(*serviceId, *IVAQApp::GetServiceID()))
+        return false;
     InfoFormatter().RegisterMessages(kAppMessages, static_cast<int>(std::size(kAppMessages)));
     ReleaseHiddenWindow();
-    window_.store(::AllocateHWnd([this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); }),
-                  std::memory_order_release);
+    window_.store(
+        ::AllocateHWnd([this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); }),
+        std::memory_order_release);
     Platform::SetMessageExceptionHandler([this](std::exception_ptr exception, HWND wnd, UINT msg) {
         if (wnd == 0)
             HandleException(nullptr, {}, exception);
         else
-            HandleException(reinterpret_cast<const void*>(wnd), Platform::Format(u"Window message 0x%04x", msg), exception);
+            HandleException(reinterpret_cast<const void*>(wnd), Platform::Format(u"Window message 0x%04x", msg),
+                            exception);
     });
     InitVAQMode();
     ReadVersionInfo();
-    if (TVAQDataHook init = g_dataInit.load(std::memory_order_acquire)) init();
+    if (TVAQDataHook init = g_dataInit.load(std::memory_order_acquire))
+        init();
     CreateDataObjectsProvider();
     return true;
 }
 
 bool TVAQAppBase::Shutdown(IVAQApp* app, const TVAQClassID* serviceId) {
-    if (!serviceId || !Bo_ns::IsSameClassID(*serviceId, *IVAQApp::GetServiceID())) return false;
+    if (!serviceId || !Bo_ns::IsSameClassID(*serviceId, *IVAQApp::GetServiceID()))
+        return false;
     ReleaseDataObjectsProvider();
-    if (TVAQDataHook deinit = g_dataDeinit.load(std::memory_order_acquire)) deinit();
+    if (TVAQDataHook deinit = g_dataDeinit.load(std::memory_order_acquire))
+        deinit();
     ReleaseHiddenWindow();
     return true;
 }
@@ -352,16 +383,19 @@ void TVAQAppBase::CreateDataObjectsProvider() {
 }
 
 void TVAQAppBase::ReleaseDataObjectsProvider() {
-    if (!dataObjectsCreated_) return;
+    if (!dataObjectsCreated_)
+        return;
     dataObjectsCreated_ = false;
-    if (const HWND w = Bo_ns::GetDataObjectsWindow()) SetMessageDispatching(Bo_ns::WM_VAQ_GETOBJECTBYUID, w, false, false);
+    if (const HWND w = Bo_ns::GetDataObjectsWindow())
+        SetMessageDispatching(Bo_ns::WM_VAQ_GETOBJECTBYUID, w, false, false);
     Bo_ns::ReleaseDataObjects();
     Bo_ns::SetDataObjectsAppWindow(nullptr);
 }
 
 void TVAQAppBase::ReleaseHiddenWindow() {
     const HWND w = window_.exchange(0, std::memory_order_acq_rel);
-    if (w == 0) return;
+    if (w == 0)
+        return;
     Platform::SetMessageExceptionHandler({});
     ::DeallocateHWnd(w);
 }
@@ -372,7 +406,9 @@ void TVAQAppBase::ReadVersionInfo() {
         data_->version.store(Vaqutil_ns::PackFileVersion(info), std::memory_order_release);
 }
 
-bool TVAQAppBase::HandleAppMessage(TVAQAppMessage&) { return false; }
+bool TVAQAppBase::HandleAppMessage(TVAQAppMessage&) {
+    return false;
+}
 
 void TVAQAppBase::HandleException(const void* sender, std::u16string_view senderName, std::exception_ptr exception) {
     const UnicodeString senderText =
@@ -384,25 +420,32 @@ void TVAQAppBase::HandleException(const void* sender, std::u16string_view sender
 
 // ---- Hidden window and dispatch ----
 
-HWND TVAQAppBase::GetHandle() { return window_.load(std::memory_order_acquire); }
+HWND TVAQAppBase::GetHandle() {
+    return window_.load(std::memory_order_acquire);
+}
 
 LRESULT TVAQAppBase::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == VAQ_WM_APP_MSG_DISPATCHING) {
-        if (wParam == 0) return 0;
+        if (wParam == 0)
+            return 0;
         const auto* request = reinterpret_cast<const TVAQMsgDispatchRequest*>(wParam);
         return SetMessageDispatching(request->msgId, request->window, request->on, request->registerId) ? 1 : 0;
     }
     TVAQAppMessage message{msg, wParam, lParam, 0};
-    if (HandleAppMessage(message)) return message.Result;
-    if (msg >= WM_USER) return DispatchMsg(msg, wParam, lParam) ? 1 : 0;
+    if (HandleAppMessage(message))
+        return message.Result;
+    if (msg >= WM_USER)
+        return DispatchMsg(msg, wParam, lParam) ? 1 : 0;
     return 0;
 }
 
 LRESULT TVAQAppBase::ProcessMessage() {
     const HWND w = GetHandle();
-    if (w == 0) return 0;
+    if (w == 0)
+        return 0;
     TMsg msg;
-    if (!::PeekMessage(msg, true, w)) return 0;
+    if (!::PeekMessage(msg, true, w))
+        return 0;
     if (msg.message == WM_QUIT) {
         // Not ours: leave the request to end the loop for the loop.
         ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -423,22 +466,29 @@ bool TVAQAppBase::SetMessageDispatching(uint32_t msgId, HWND window, bool on, bo
             }
             return false;
         }
-        if (!registerId && data_->knownIds.count(msgId) == 0) return false;
+        if (!registerId && data_->knownIds.count(msgId) == 0)
+            return false;
         if (!on) {
             auto it = dispatch.find(msgId);
-            if (it == dispatch.end() || it->second.erase(window) == 0) return false;
-            if (it->second.empty()) dispatch.erase(it);
+            if (it == dispatch.end() || it->second.erase(window) == 0)
+                return false;
+            if (it->second.empty())
+                dispatch.erase(it);
             return true;
         }
         result = dispatch[msgId].insert(window).second;
-        if (result && registerId) data_->knownIds.insert(msgId);
+        if (result && registerId)
+            data_->knownIds.insert(msgId);
     }
     const int relative = static_cast<int>(msgId) - static_cast<int>(WM_USER);
     if (::IsWindow(window))
-        InfoFormatter().Print(kLogGuiDebug, u"TVAQAppBase::SetMessageDispatching - ON - Handle(0x%08x) MsgID(%i)", window, relative);
+        InfoFormatter().Print(kLogGuiDebug, u"TVAQAppBase::SetMessageDispatching - ON - Handle(0x%08x) MsgID(%i)",
+                              window, relative);
     else
-        InfoFormatter().Print(kLogGuiError, u"TVAQAppBase::SetMessageDispatching - ON - Invalid Handle(0x%08x) MsgID(WM_USER + %i) err: %s",
-                              window, relative, InfoFormatter().GetWin32ErrorText(ERROR_INVALID_WINDOW_HANDLE));
+        InfoFormatter().Print(
+            kLogGuiError,
+            u"TVAQAppBase::SetMessageDispatching - ON - Invalid Handle(0x%08x) MsgID(WM_USER + %i) err: %s", window,
+            relative, InfoFormatter().GetWin32ErrorText(ERROR_INVALID_WINDOW_HANDLE));
     return result;
 }
 
@@ -457,7 +507,8 @@ bool TVAQAppBase::DispatchMsg(uint32_t msgId, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard<std::mutex> guard(data_->dispatchLock);
         auto it = data_->dispatch.find(msgId);
-        if (it == data_->dispatch.end()) return false;
+        if (it == data_->dispatch.end())
+            return false;
         targets.assign(it->second.begin(), it->second.end());
     }
     bool answered = false;
@@ -466,13 +517,15 @@ bool TVAQAppBase::DispatchMsg(uint32_t msgId, WPARAM wParam, LPARAM lParam) {
             // A window that a procedure before it unregistered is passed over.
             std::lock_guard<std::mutex> guard(data_->dispatchLock);
             auto it = data_->dispatch.find(msgId);
-            if (it == data_->dispatch.end() || it->second.count(w) == 0) continue;
+            if (it == data_->dispatch.end() || it->second.count(w) == 0)
+                continue;
         }
         const LRESULT r = ::SendMessage(w, msgId, wParam, lParam);
         if (r != 0) {
             answered = true;
         } else if (!answered && !::IsWindow(w)) {
-            InfoFormatter().PrintWin32Error(kLogDispatchWarn, Platform::Format(u"TVAQAppBase::DispatchMsg - Handle(0x%08x)", w),
+            InfoFormatter().PrintWin32Error(kLogDispatchWarn,
+                                            Platform::Format(u"TVAQAppBase::DispatchMsg - Handle(0x%08x)", w),
                                             ERROR_INVALID_WINDOW_HANDLE);
         }
     }
@@ -481,14 +534,21 @@ bool TVAQAppBase::DispatchMsg(uint32_t msgId, WPARAM wParam, LPARAM lParam) {
 
 // ---- Answers of the base ----
 
-IVAQEditorContainerProvider* TVAQAppBase::GetEditorContainerProvider() { return nullptr; }
+IVAQEditorContainerProvider* TVAQAppBase::GetEditorContainerProvider() {
+    return nullptr;
+}
 
-Bo_ns::TObjectTagManager* TVAQAppBase::GetObjectTagManager() { return nullptr; }
+Bo_ns::TObjectTagManager* TVAQAppBase::GetObjectTagManager() {
+    return nullptr;
+}
 
-long double TVAQAppBase::GetDisplayScale() { return 1.0L; }
+long double TVAQAppBase::GetDisplayScale() {
+    return 1.0L;
+}
 
 uint32_t TVAQAppBase::GetVersion() {
-    if (TVAQVersionProvider provider = versionProvider_.load(std::memory_order_acquire)) return provider();
+    if (TVAQVersionProvider provider = versionProvider_.load(std::memory_order_acquire))
+        return provider();
     return data_->version.load(std::memory_order_acquire);
 }
 
@@ -496,7 +556,9 @@ bool TVAQAppBase::SetVersionProvider(TVAQVersionProvider provider) {
     return versionProvider_.exchange(provider, std::memory_order_acq_rel) != provider;
 }
 
-int32_t TVAQAppBase::GetCreateParam() { return createParam_; }
+int32_t TVAQAppBase::GetCreateParam() {
+    return createParam_;
+}
 
 // ---- Hidden mode and lock file ----
 
@@ -508,7 +570,8 @@ void TVAQAppBase::SetStateFolder(const std::string& folder) {
 
 UnicodeString TVAQAppBase::GetLockFileName() {
     std::lock_guard<std::mutex> guard(data_->lockFileLock);
-    if (!data_->lockFileName.empty()) return data_->lockFileName;
+    if (!data_->lockFileName.empty())
+        return data_->lockFileName;
     IVAQProgramFacts& facts = ProgramFacts();
     const std::string program = facts.ProgramPath();
     std::string base = program;
@@ -516,7 +579,8 @@ UnicodeString TVAQAppBase::GetLockFileName() {
         const size_t slash = program.rfind('/');
         const std::string fileName = slash == std::string::npos ? program : program.substr(slash + 1);
         base = data_->stateFolder;
-        if (base.back() != '/') base += '/';
+        if (base.back() != '/')
+            base += '/';
         base += fileName;
     }
     data_->lockFileName = Platform::Format(u"%s-%s-%s-%04x.lock", PathText(base), LockNamePart(facts.UserName()),
@@ -529,7 +593,8 @@ void TVAQAppBase::CreateLockFile() {
     // Never through a link, never truncating, never waiting on a pipe planted under the name.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        InfoFormatter().Print(kLogGuiWarn, u"TVAQAppBase::SetVAQMode - Could not create lock file %s: %s", path, strerror(errno));
+        InfoFormatter().Print(kLogGuiWarn, u"TVAQAppBase::SetVAQMode - Could not create lock file %s: %s", path,
+                              strerror(errno));
         return;
     }
     ::close(fd);
@@ -543,12 +608,16 @@ bool TVAQAppBase::SetVAQMode(uint32_t mode) {
         return false;
     }
     const uint32_t old = mode_.exchange(mode, std::memory_order_acq_rel);
-    if (mode != 0) CreateLockFile();
-    if (old != mode) InfoFormatter().Print(kLogGuiDebug, u"TVAQAppBase::SetVAQMode - Changed from Old: %u to New: %u", old, mode);
+    if (mode != 0)
+        CreateLockFile();
+    if (old != mode)
+        InfoFormatter().Print(kLogGuiDebug, u"TVAQAppBase::SetVAQMode - Changed from Old: %u to New: %u", old, mode);
     return old != mode;
 }
 
-uint32_t TVAQAppBase::GetVAQMode() { return mode_.load(std::memory_order_acquire); }
+uint32_t TVAQAppBase::GetVAQMode() {
+    return mode_.load(std::memory_order_acquire);
+}
 
 void TVAQAppBase::InitVAQMode() {
     TVAQFI fi(u"TVAQAppBase::InitVAQMode");

@@ -1,4 +1,5 @@
-// TVAQAppBase: the process application object with its service registry, hidden message window, hidden mode and lock file.
+// TVAQAppBase: the process application object with its service registry, hidden message window, hidden mode and lock
+// file.
 #pragma once
 
 #include "Shared/Services/VAQApp.h"

@@ -1,4 +1,5 @@
-// GetHostVAQApp: the program's application object as code loaded into the process reaches it through the program's export.
+// GetHostVAQApp: the program's application object as code loaded into the process reaches it through the program's
+// export.
 #include "Shared/Services/VAQApp.h"
 
 #include "VAQUtil/VaqInfoFmtrShared.h"
@@ -13,7 +14,8 @@ IVAQApp* GetHostVAQApp() {
     void* found = cache.load(std::memory_order_acquire);
     if (!found) {
         found = Vaqinfo_ns::FindMainProgramExport("GetProcessVAQApp");
-        if (!found) return nullptr;
+        if (!found)
+            return nullptr;
         cache.store(found, std::memory_order_release);
     }
     return reinterpret_cast<IVAQApp* (*)()>(found)();

@@ -12,11 +12,15 @@ namespace {
 // Orders ids over all 16 bytes.
 struct TClassIDLess {
     bool operator()(const TVAQClassID& a, const TVAQClassID& b) const noexcept {
-        if (a.Data1 != b.Data1) return a.Data1 < b.Data1;
-        if (a.Data2 != b.Data2) return a.Data2 < b.Data2;
-        if (a.Data3 != b.Data3) return a.Data3 < b.Data3;
+        if (a.Data1 != b.Data1)
+            return a.Data1 < b.Data1;
+        if (a.Data2 != b.Data2)
+            return a.Data2 < b.Data2;
+        if (a.Data3 != b.Data3)
+            return a.Data3 < b.Data3;
         for (int i = 0; i < 8; ++i)
-            if (a.Data4[i] != b.Data4[i]) return a.Data4[i] < b.Data4[i];
+            if (a.Data4[i] != b.Data4[i])
+                return a.Data4[i] < b.Data4[i];
         return false;
     }
 };
@@ -37,29 +41,38 @@ TVAQAppServiceBase::TVAQAppServiceBase() {
 
 TVAQAppServiceBase::~TVAQAppServiceBase() = default;
 
-bool TVAQAppServiceBase::Init(IVAQApp*, const TVAQClassID*) { return false; }
+bool TVAQAppServiceBase::Init(IVAQApp*, const TVAQClassID*) {
+    return false;
+}
 
-bool TVAQAppServiceBase::Shutdown(IVAQApp*, const TVAQClassID*) { return false; }
+bool TVAQAppServiceBase::Shutdown(IVAQApp*, const TVAQClassID*) {
+    return false;
+}
 
 bool TVAQAppServiceBase::AddServiceID(const TVAQClassID* serviceId) {
-    if (!serviceId) return false;
+    if (!serviceId)
+        return false;
     std::lock_guard<std::mutex> guard(data_->idLock);
     return data_->serviceIds.insert(*serviceId).second;
 }
 
 bool TVAQAppServiceBase::RemoveServiceID(const TVAQClassID* serviceId) {
-    if (!serviceId) return false;
+    if (!serviceId)
+        return false;
     std::lock_guard<std::mutex> guard(data_->idLock);
     return data_->serviceIds.erase(*serviceId) != 0;
 }
 
 bool TVAQAppServiceBase::SupportsServiceID(const TVAQClassID* serviceId) {
-    if (!serviceId) return false;
+    if (!serviceId)
+        return false;
     std::lock_guard<std::mutex> guard(data_->idLock);
     return data_->serviceIds.count(*serviceId) != 0;
 }
 
-uint32_t TVAQAppServiceBase::GetServiceFlags() { return data_->flags.load(std::memory_order_acquire); }
+uint32_t TVAQAppServiceBase::GetServiceFlags() {
+    return data_->flags.load(std::memory_order_acquire);
+}
 
 void TVAQAppServiceBase::SetServiceFlags(uint32_t mask, bool on) {
     if (on)

@@ -1,4 +1,5 @@
-// IVAQAppService and TVAQAppServiceBase: what every application service is, with the creator and deleter of the service pattern.
+// IVAQAppService and TVAQAppServiceBase: what every application service is, with the creator and deleter of the service
+// pattern.
 #pragma once
 
 #include "Platform/Exception.h"
@@ -18,15 +19,19 @@ namespace Bo_ns {
 namespace classid_detail {
 
 constexpr uint32_t HexValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<uint32_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f') return static_cast<uint32_t>(c - 'a' + 10);
+    if (c >= '0' && c <= '9')
+        return static_cast<uint32_t>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<uint32_t>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<uint32_t>(c - 'a' + 10);
     throw std::invalid_argument("Class id text holds a character that is no hexadecimal digit");
 }
 
 constexpr uint32_t HexField(std::string_view text, size_t pos, size_t digits) {
     uint32_t v = 0;
-    for (size_t i = 0; i < digits; ++i) v = v << 4 | HexValue(text[pos + i]);
+    for (size_t i = 0; i < digits; ++i)
+        v = v << 4 | HexValue(text[pos + i]);
     return v;
 }
 
@@ -38,7 +43,8 @@ constexpr uint32_t HexField(std::string_view text, size_t pos, size_t digits) {
 constexpr TVAQClassID ClassIDFromText(std::string_view text) {
     using classid_detail::HexField;
     if (text.size() == 38) {
-        if (text.front() != '{' || text.back() != '}') throw std::invalid_argument("Class id text without braces");
+        if (text.front() != '{' || text.back() != '}')
+            throw std::invalid_argument("Class id text without braces");
         text = text.substr(1, 36);
     }
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
@@ -49,7 +55,8 @@ constexpr TVAQClassID ClassIDFromText(std::string_view text) {
     id.Data3 = static_cast<uint16_t>(HexField(text, 14, 4));
     id.Data4[0] = static_cast<uint8_t>(HexField(text, 19, 2));
     id.Data4[1] = static_cast<uint8_t>(HexField(text, 21, 2));
-    for (size_t i = 0; i < 6; ++i) id.Data4[2 + i] = static_cast<uint8_t>(HexField(text, 24 + 2 * i, 2));
+    for (size_t i = 0; i < 6; ++i)
+        id.Data4[2 + i] = static_cast<uint8_t>(HexField(text, 24 + 2 * i, 2));
     return id;
 }
 
@@ -118,7 +125,8 @@ IVAQAppService* CreateAppService(std::u16string_view failureFormat, A&&... args)
         T* service = new T(std::forward<A>(args)...);
         return static_cast<IVAQAppService*>(service);
     } catch (const Platform::Exception& e) {
-        Vaqinfo_ns::InfoFormatter().Print(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_ERROR, failureFormat, e.Message());
+        Vaqinfo_ns::InfoFormatter().Print(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_ERROR, failureFormat,
+                                          e.Message());
         return nullptr;
     }
 }
@@ -128,14 +136,17 @@ IVAQAppService* CreateAppService(std::u16string_view failureFormat, A&&... args)
 // IVAQAppService(%p): %s" (code 0x202) and answered with false.
 template <class T>
 bool DeleteAppService(IVAQAppService* service) {
-    if (!service) return true;
+    if (!service)
+        return true;
     T* concrete = dynamic_cast<T*>(service);
-    if (!concrete) return true;
+    if (!concrete)
+        return true;
     try {
         delete concrete;
     } catch (const Platform::Exception& e) {
         Vaqinfo_ns::InfoFormatter().Print(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_ERROR,
-                                          u"Could not delete IVAQAppService(%p): %s", static_cast<const void*>(service), e.Message());
+                                          u"Could not delete IVAQAppService(%p): %s", static_cast<const void*>(service),
+                                          e.Message());
         return false;
     }
     return true;

@@ -25,13 +25,17 @@ private:
 
 } // namespace
 
-uint32_t TDataJobsAdapter::NewBundle() { return queue_->NewBundle(); }
+uint32_t TDataJobsAdapter::NewBundle() {
+    return queue_->NewBundle();
+}
 
 bool TDataJobsAdapter::Push(uint32_t bundle, std::function<void()> job) {
-    if (!job) return false;
+    if (!job)
+        return false;
     auto wrapped = std::make_unique<TFunctionJob>(std::move(job));
-    if (!queue_->Push(wrapped.get(), bundle)) return false; // refused: the job stays here
-    wrapped.release();                                       // the pool frees it after its run
+    if (!queue_->Push(wrapped.get(), bundle))
+        return false;  // refused: the job stays here
+    wrapped.release(); // the pool frees it after its run
     return true;
 }
 
@@ -40,18 +44,22 @@ void TDataJobsAdapter::WaitForBundle(uint32_t bundle, std::atomic<int32_t>* coun
 }
 
 void ConnectDataJobs(IJobQueue* queue) {
-    if (!queue) return;
+    if (!queue)
+        return;
     auto* adapter = new TDataJobsAdapter(queue);
     Bo_ns::IDataJobQueue* previous = Bo_ns::detail::DataJobQueueSlot().exchange(adapter);
     // A service started again over a queue of its own replaces its earlier adapter.
-    if (auto* old = dynamic_cast<TDataJobsAdapter*>(previous)) delete old;
+    if (auto* old = dynamic_cast<TDataJobsAdapter*>(previous))
+        delete old;
 }
 
 void DisconnectDataJobs(IJobQueue* queue) {
     Bo_ns::IDataJobQueue* current = Bo_ns::GetDataJobQueue();
     auto* adapter = dynamic_cast<TDataJobsAdapter*>(current);
-    if (!adapter || adapter->GetQueue() != queue) return;
-    if (Bo_ns::detail::DataJobQueueSlot().compare_exchange_strong(current, nullptr)) delete adapter;
+    if (!adapter || adapter->GetQueue() != queue)
+        return;
+    if (Bo_ns::detail::DataJobQueueSlot().compare_exchange_strong(current, nullptr))
+        delete adapter;
 }
 
 } // namespace Vaqsvc_threads

@@ -26,7 +26,6 @@ constexpr uint32_t kLogThreadsError = 0x10002; // threads, error
 
 thread_local TJobber* t_currentJobber = nullptr;
 
-
 std::mutex g_startHookLock;
 std::function<void(uint32_t)> g_startHook;
 
@@ -38,7 +37,8 @@ UnicodeString ExceptionMessage(std::exception_ptr error) {
         return e.Message();
     } catch (const std::exception& e) {
         std::u16string text;
-        if (Platform::Utf8ToUtf16(e.what(), text)) return UnicodeString(std::move(text));
+        if (Platform::Utf8ToUtf16(e.what(), text))
+            return UnicodeString(std::move(text));
         return UnicodeString::FromAnsi(e.what());
     } catch (...) {
         return UnicodeString(u"?");
@@ -57,7 +57,9 @@ void SpinPause() noexcept {
 
 // ---- TJobber ----------------------------------------------------------------------------------
 
-TJobber::TJobber(uint32_t ownBit, IJobManager* manager) : ownBit_(ownBit), manager_(manager) { Start(); }
+TJobber::TJobber(uint32_t ownBit, IJobManager* manager) : ownBit_(ownBit), manager_(manager) {
+    Start();
+}
 
 TJobber::~TJobber() {
     Stop();
@@ -68,7 +70,8 @@ TJobber::~TJobber() {
         jobSet_.store(false);
     }
     // A job handed over but never run (only when the worker was stopped before it woke).
-    if (job && job->AutoFree()) job->Free();
+    if (job && job->AutoFree())
+        job->Free();
 }
 
 void TJobber::Stop() {
@@ -78,10 +81,12 @@ void TJobber::Stop() {
 }
 
 bool TJobber::SetJob(IThreadedJob* job, uint32_t owner, IJobListener* listener) {
-    if (!job) return false;
+    if (!job)
+        return false;
     {
         std::lock_guard<std::mutex> g(jobLock_);
-        if (job_) return false;
+        if (job_)
+            return false;
         job_ = job;
         owner_ = owner;
         listener_ = listener;
@@ -92,12 +97,15 @@ bool TJobber::SetJob(IThreadedJob* job, uint32_t owner, IJobListener* listener) 
 }
 
 void TJobber::JobberTerminated(std::exception_ptr fatal) {
-    if (!fatal) return;
+    if (!fatal)
+        return;
     Vaqinfo_ns::InfoFormatter().Print(kLogThreads, u"Thread(%p %08x) Terminate Exc(%s)", static_cast<void*>(this),
                                       ownBit_, ExceptionMessage(fatal));
 }
 
-TJobber* TJobber::Current() noexcept { return t_currentJobber; }
+TJobber* TJobber::Current() noexcept {
+    return t_currentJobber;
+}
 
 void TJobber::RunAndFinish(IThreadedJob* job) {
     try {
@@ -109,7 +117,8 @@ void TJobber::RunAndFinish(IThreadedJob* job) {
     }
     // A job that throws while it is destroyed must not take the worker with it.
     try {
-        if (job->AutoFree()) job->Free();
+        if (job->AutoFree())
+            job->Free();
     } catch (...) {
         LogJobException(std::current_exception());
     }
@@ -141,7 +150,8 @@ void TJobber::RunHandedJob() {
         std::lock_guard<std::mutex> g(jobLock_);
         job = job_;
     }
-    if (!job) return;
+    if (!job)
+        return;
     RunAndFinish(job);
     FinishJob();
 }
@@ -158,7 +168,8 @@ void TJobber::FinishJob() {
     }
     // The listener learns of the end while the worker still counts as busy, so that a waiter
     // never sees the job in neither state.
-    if (listener) listener->JobFinished(owner);
+    if (listener)
+        listener->JobFinished(owner);
     manager_->Release(ownBit_);
 }
 
@@ -182,7 +193,8 @@ TJobManager::TJobManager(uint32_t count) {
     }
     for (uint32_t i = 0; i < count_; ++i) {
         try {
-            if (hook) hook(i);
+            if (hook)
+                hook(i);
             workers_[i].Jobber = new TJobber(uint32_t{1} << i, this);
         } catch (...) {
             const UnicodeString reason = ExceptionMessage(std::current_exception());
@@ -201,32 +213,39 @@ TJobManager::~TJobManager() {
 void TJobManager::StopWorkers() {
     // No lock is held here: a worker that is still on its way out may need it.
     for (TThreadInfo& info : workers_) {
-        if (!info.Jobber) continue;
+        if (!info.Jobber)
+            continue;
         info.Jobber->Stop();
         delete info.Jobber;
         info.Jobber = nullptr;
     }
 }
 
-void TJobManager::Free() { delete this; }
+void TJobManager::Free() {
+    delete this;
+}
 
 int TJobManager::WorkerIndex(uint32_t workerBit) const noexcept {
-    if (workerBit == 0 || !std::has_single_bit(workerBit) || (workerBit & allMask_) == 0) return -1;
+    if (workerBit == 0 || !std::has_single_bit(workerBit) || (workerBit & allMask_) == 0)
+        return -1;
     return std::countr_zero(workerBit);
 }
 
 uint32_t TJobManager::Reserve() {
-    if (count_ == 0) return 0;
+    if (count_ == 0)
+        return 0;
     std::unique_lock<std::mutex> l(lock_);
     for (;;) {
         // Workers take and give back their own bits for jobs of the source without the lock.
         uint32_t mask = freeMask_.load();
         while (mask != 0) {
             const uint32_t bit = mask & (~mask + 1); // the lowest free worker
-            if (freeMask_.compare_exchange_weak(mask, mask & ~bit)) return bit;
+            if (freeMask_.compare_exchange_weak(mask, mask & ~bit))
+                return bit;
         }
         freeWaiters_.fetch_add(1);
-        if (freeMask_.load() == 0) freed_.wait(l);
+        if (freeMask_.load() == 0)
+            freed_.wait(l);
         freeWaiters_.fetch_sub(1);
     }
 }
@@ -234,7 +253,8 @@ uint32_t TJobManager::Reserve() {
 bool TJobManager::Assign(uint32_t workerBit, IThreadedJob* job, uint32_t owner, IJobListener* listener) {
     std::lock_guard<std::mutex> l(lock_);
     const int index = WorkerIndex(workerBit);
-    if (index < 0 || (freeMask_.load() & workerBit) != 0) return false;
+    if (index < 0 || (freeMask_.load() & workerBit) != 0)
+        return false;
     TThreadInfo& info = workers_[static_cast<size_t>(index)];
     // The owner is set first; the worker's release waits for the lock, so it cannot clear the
     // owner before it is set.
@@ -247,9 +267,11 @@ bool TJobManager::Assign(uint32_t workerBit, IThreadedJob* job, uint32_t owner, 
 }
 
 int TJobManager::Acquire(IThreadedJob* job, uint32_t owner) {
-    if (!job) return 0;
+    if (!job)
+        return 0;
     const uint32_t bit = Reserve();
-    if (bit == 0) return 0;
+    if (bit == 0)
+        return 0;
     if (!Assign(bit, job, owner, nullptr)) {
         // The worker still has a job of its own: it gives the bit back when that one ends.
         return 0;
@@ -269,8 +291,8 @@ void TJobManager::Release(uint32_t workerBit) {
         }
     }
     // Taking it would make a busy worker look free and hand it a second job.
-    Vaqinfo_ns::InfoFormatter().Print(kLogThreadsError, u"%s - ignored release of worker bit %08x", u"TJobManager::Release",
-                                      workerBit);
+    Vaqinfo_ns::InfoFormatter().Print(kLogThreadsError, u"%s - ignored release of worker bit %08x",
+                                      u"TJobManager::Release", workerBit);
 }
 
 void TJobManager::SetFree(uint32_t workerBit) {
@@ -282,7 +304,9 @@ void TJobManager::SetFree(uint32_t workerBit) {
     }
 }
 
-uint32_t TJobManager::GetFreeThreads() { return freeMask_.load(); }
+uint32_t TJobManager::GetFreeThreads() {
+    return freeMask_.load();
+}
 
 uint32_t TJobManager::WaitForFree(uint32_t mask, uint32_t sleepMs) {
     const auto pause = std::chrono::milliseconds(sleepMs > 0 ? sleepMs : 1);
@@ -290,15 +314,18 @@ uint32_t TJobManager::WaitForFree(uint32_t mask, uint32_t sleepMs) {
     const uint32_t workers = mask & allMask_;
     std::unique_lock<std::mutex> l(lock_);
     freeWaiters_.fetch_add(1);
-    while ((freeMask_.load() & workers) != workers) freed_.wait_for(l, pause);
+    while ((freeMask_.load() & workers) != workers)
+        freed_.wait_for(l, pause);
     freeWaiters_.fetch_sub(1);
     return mask & freeMask_.load();
 }
 
 bool TJobManager::IsOwnerBusy(uint32_t owner) {
-    if (owner == 0) return false;
+    if (owner == 0)
+        return false;
     for (const TThreadInfo& info : workers_)
-        if (info.Owner.load() == owner) return true;
+        if (info.Owner.load() == owner)
+            return true;
     return false;
 }
 
@@ -308,22 +335,27 @@ void TJobManager::SetJobSource(IJobSource* source) {
     source_.store(source);
     if (source) {
         // Jobs may be waiting already.
-        if (source->HasWaitingJobs()) JobsAdded();
+        if (source->HasWaitingJobs())
+            JobsAdded();
         return;
     }
     // A worker that looked up the old source before the store is still inside it: wait it out.
     // Workers only look for a short while, or run jobs the source has accounted for.
     for (const TThreadInfo& info : workers_)
-        while (info.InSource.load()) std::this_thread::yield();
+        while (info.InSource.load())
+            std::this_thread::yield();
 }
 
 void TJobManager::JobsAdded() {
     // A spinning worker takes the job, and wakes the next one when more wait.
-    if (spinning_.load() > 0) return;
+    if (spinning_.load() > 0)
+        return;
     WakeOne();
 }
 
-void TJobManager::JobsOverdue() { WakeOne(); }
+void TJobManager::JobsOverdue() {
+    WakeOne();
+}
 
 void TJobManager::WakeOne() {
     uint32_t mask = sleepers_.load();
@@ -362,7 +394,8 @@ bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinni
             }
             // Jobs left behind go to a spinning worker, or else wake a sleeping one (which, once
             // it takes some, does the same): jobs spread over the idle workers one wake-up at a time.
-            if (source->HasWaitingJobs()) JobsAdded();
+            if (source->HasWaitingJobs())
+                JobsAdded();
             info.Owner.store(batch.bundle);
             source->RunJobs(batch, worker);
             info.Owner.store(0);
@@ -385,10 +418,12 @@ bool TJobManager::Spin(TJobber& worker, TThreadInfo& info) {
     const auto until = std::chrono::steady_clock::now() + kSpinTime;
     for (;;) {
         for (int i = 0; i < 32; ++i) {
-            if (worker.Terminated() || worker.HasHandedJob() || SourceHasWork(info)) return true;
+            if (worker.Terminated() || worker.HasHandedJob() || SourceHasWork(info))
+                return true;
             SpinPause();
         }
-        if (std::chrono::steady_clock::now() >= until) return false;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
     }
 }
 
@@ -397,7 +432,8 @@ void TJobManager::Serve(TJobber& worker) {
     const uint32_t bit = worker.OwnBit();
     bool spinning = false; // this worker is counted in spinning_
     auto stopSpinning = [&] {
-        if (!spinning) return;
+        if (!spinning)
+            return;
         spinning = false;
         spinning_.fetch_sub(1);
     };
@@ -405,23 +441,28 @@ void TJobManager::Serve(TJobber& worker) {
         if (worker.HasHandedJob()) {
             stopSpinning();
             // The jobs of the source this worker might have taken go to another.
-            if (SourceHasWork(info)) JobsAdded();
+            if (SourceHasWork(info))
+                JobsAdded();
             worker.RunHandedJob();
             continue;
         }
-        if (RunFromSource(worker, info, spinning)) continue;
+        if (RunFromSource(worker, info, spinning))
+            continue;
         if (!spinning && spinning_.load() < kMaxSpinners) {
             spinning_.fetch_add(1);
             spinning = true;
         }
-        if (spinning && Spin(worker, info)) continue;
+        if (spinning && Spin(worker, info))
+            continue;
         // To sleep: a job added after the worker stopped spinning either sees it among the
         // sleepers and wakes it, or is seen by the look that follows.
         stopSpinning();
         sleepers_.fetch_or(bit);
-        if (!worker.Terminated() && !worker.HasHandedJob() && !SourceHasWork(info)) worker.WaitWake();
+        if (!worker.Terminated() && !worker.HasHandedJob() && !SourceHasWork(info))
+            worker.WaitWake();
         // A bit already cleared means a waker took this worker and counted it as spinning.
-        if ((sleepers_.fetch_and(~bit) & bit) == 0) spinning = true;
+        if ((sleepers_.fetch_and(~bit) & bit) == 0)
+            spinning = true;
     }
     stopSpinning();
 }
@@ -429,7 +470,8 @@ void TJobManager::Serve(TJobber& worker) {
 void IJobManager::Serve(TJobber& worker) {
     while (!worker.Terminated()) {
         worker.WaitWake();
-        if (worker.Terminated()) break;
+        if (worker.Terminated())
+            break;
         worker.RunHandedJob();
     }
 }

@@ -128,7 +128,6 @@ public:
     virtual void Serve(TJobber& worker);
 };
 
-
 // One worker thread of the pool.
 class TJobber : public Platform::TThread {
 public:

@@ -20,13 +20,15 @@ constexpr uint32_t kLogQueueWarn = 0x2003;
 std::atomic<uint32_t> g_bundleCounter{0};
 
 void DestroyIfAutoFree(IThreadedJob* job) {
-    if (job->AutoFree()) job->Free();
+    if (job->AutoFree())
+        job->Free();
 }
 
 // Takes the lock of l again, looking for a short while before it sleeps on it (see LockBriefly).
 void Relock(std::unique_lock<std::mutex>& l) {
     for (int i = 0; i < 64; ++i) {
-        if (l.try_lock()) return;
+        if (l.try_lock())
+            return;
         SpinPause();
     }
     l.lock();
@@ -75,7 +77,8 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
         }
     }
     if (refused) {
-        Vaqinfo_ns::InfoFormatter().Print(kLogQueueError, u"%s - the queue is shutting down, Job(%S) refused for bundle(%u)",
+        Vaqinfo_ns::InfoFormatter().Print(kLogQueueError,
+                                          u"%s - the queue is shutting down, Job(%S) refused for bundle(%u)",
                                           u"TJobQueue::Push", job->GetName(), bundle);
         return false;
     }
@@ -90,14 +93,16 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
 
 int TJobQueue::Size(uint32_t bundle) {
     std::lock_guard<std::mutex> l(lock_);
-    if (bundle == 0) return static_cast<int>(bundles_.size());
+    if (bundle == 0)
+        return static_cast<int>(bundles_.size());
     const auto it = bundles_.find(bundle);
     return it == bundles_.end() ? 0 : static_cast<int>(it->second.waiting.size());
 }
 
 IThreadedJob* TJobQueue::TakeWaiting(TBundles::iterator it) {
     TBundle& b = it->second;
-    if (b.waiting.empty()) return nullptr;
+    if (b.waiting.empty())
+        return nullptr;
     IThreadedJob* job = b.waiting.front();
     b.waiting.pop_front();
     waitingTotal_.fetch_sub(1);
@@ -111,15 +116,18 @@ TJobQueue::TBundle& TJobQueue::BundleFor(uint32_t bundle) {
     auto hint = bundles_.end();
     if (!bundles_.empty()) {
         const auto last = std::prev(bundles_.end());
-        if (last->first == bundle) return last->second;
+        if (last->first == bundle)
+            return last->second;
         if (last->first > bundle) {
             hint = bundles_.lower_bound(bundle);
-            if (hint->first == bundle) return hint->second;
+            if (hint->first == bundle)
+                return hint->second;
         }
     }
     TBundles::node_type node = std::move(spare_);
     if (node.empty()) {
-        if (spareNodes_.empty()) return bundles_.try_emplace(hint, bundle)->second;
+        if (spareNodes_.empty())
+            return bundles_.try_emplace(hint, bundle)->second;
         node = std::move(spareNodes_.back());
         spareNodes_.pop_back();
     }
@@ -128,7 +136,8 @@ TJobQueue::TBundle& TJobQueue::BundleFor(uint32_t bundle) {
 }
 
 bool TJobQueue::EraseIfIdle(TBundles::iterator it) {
-    if (!it->second.waiting.empty() || it->second.inFlight != 0) return false;
+    if (!it->second.waiting.empty() || it->second.inFlight != 0)
+        return false;
     TBundles::node_type node = bundles_.extract(it);
     // No job of the bundle is in flight: none looks at the node any more (its cancel count
     // stays; a batch compares only with the count it saw when it took its jobs).
@@ -166,15 +175,18 @@ void TJobQueue::JobsEnded(uint32_t bundle, int n) {
         inFlightTotal_ -= static_cast<size_t>(n);
         // Waiters care only for a bundle that has become idle, the shut-down for every end.
         // Notified under the lock: once it is left, the queue may be deleted.
-        if (idle) wakeMain = NoteIdle(bundle);
+        if (idle)
+            wakeMain = NoteIdle(bundle);
         // A broadcast that finds no sleeper only reads the condition's own line, which the
         // waiters' count (written by every waiter) would cost more.
-        if (idle || stopping_.load()) done_.notify_all();
+        if (idle || stopping_.load())
+            done_.notify_all();
     }
-    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
+    if (wakeMain)
+        Platform::WakeThreadWait(Platform::MainThreadId());
     if (!found)
-        Vaqinfo_ns::InfoFormatter().Print(kLogQueueError, u"%s - got no bundle for BundleID(%u)", u"TJobQueue::JobFinished",
-                                          bundle);
+        Vaqinfo_ns::InfoFormatter().Print(kLogQueueError, u"%s - got no bundle for BundleID(%u)",
+                                          u"TJobQueue::JobFinished", bundle);
 }
 
 std::unique_lock<std::mutex> TJobQueue::LockBriefly() const {
@@ -188,17 +200,20 @@ bool TJobQueue::TakeJobs(TJobBatch& batch, uint32_t workers) {
     // already taking some.
     size_t takers = takers_.load();
     do {
-        if (takers >= waitingTotal_.load()) return false;
+        if (takers >= waitingTotal_.load())
+            return false;
     } while (!takers_.compare_exchange_weak(takers, takers + 1));
     struct TClaim {
         std::atomic<size_t>& takers;
         ~TClaim() { takers.fetch_sub(1); }
     } claim{takers_};
     std::unique_lock<std::mutex> l = LockBriefly();
-    if (stopping_.load()) return false;
+    if (stopping_.load())
+        return false;
     for (auto it = bundles_.begin(); it != bundles_.end(); ++it) {
         TBundle& b = it->second;
-        if (b.waiting.empty()) continue;
+        if (b.waiting.empty())
+            continue;
         // Several jobs at once only while at least twice as many wait as the pool has workers,
         // so that a few long jobs still spread over the idle workers.
         const size_t share = b.waiting.size() / (2 * static_cast<size_t>(workers > 0 ? workers : 1));
@@ -228,7 +243,8 @@ void TJobQueue::RunJobs(TJobBatch& batch, TJobber& worker) {
         IThreadedJob* job = batch.jobs[batch.next++];
         if (stopping_.load() || bundle->cancels.load() != batch.generation) {
             // Cancelled or shut down after the jobs were taken: the rest never runs.
-            for (uint32_t i = batch.next - 1; i < batch.count; ++i) DestroyIfAutoFree(batch.jobs[i]);
+            for (uint32_t i = batch.next - 1; i < batch.count; ++i)
+                DestroyIfAutoFree(batch.jobs[i]);
             break;
         }
         worker.RunAndFinish(job);
@@ -236,18 +252,23 @@ void TJobQueue::RunJobs(TJobBatch& batch, TJobber& worker) {
     t_batch = outer;
 }
 
-void TJobQueue::EndJobs(TJobBatch& batch) { JobsEnded(batch.bundle, static_cast<int>(batch.count)); }
+void TJobQueue::EndJobs(TJobBatch& batch) {
+    JobsEnded(batch.bundle, static_cast<int>(batch.count));
+}
 
 void TJobQueue::PutBackTaken() {
     TJobBatch* batch = t_batch;
-    if (!batch || batch->next >= batch->count) return;
+    if (!batch || batch->next >= batch->count)
+        return;
     {
         std::lock_guard<std::mutex> l(lock_);
         // While shutting down the batch drops them itself.
-        if (stopping_.load()) return;
+        if (stopping_.load())
+            return;
         auto* bundle = static_cast<TBundle*>(batch->mark);
         const uint32_t n = batch->count - batch->next;
-        for (uint32_t i = batch->count; i > batch->next; --i) bundle->waiting.push_front(batch->jobs[i - 1]);
+        for (uint32_t i = batch->count; i > batch->next; --i)
+            bundle->waiting.push_front(batch->jobs[i - 1]);
         bundle->inFlight -= static_cast<int>(n);
         inFlightTotal_ -= n;
         waitingTotal_.fetch_add(n);
@@ -291,7 +312,8 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
                 }
             }
         }
-        if (BundleIdle(bundle) && (!counter || counter->load() < 1)) break;
+        if (BundleIdle(bundle) && (!counter || counter->load() < 1))
+            break;
         const uint64_t seen = idleEvents_.load();
         if (!spun) {
             // A bundle about to end ends sooner than a sleeping thread wakes up: look again for a
@@ -302,16 +324,20 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
             const auto until = start + kSpinTime;
             auto overdue = worker ? std::chrono::steady_clock::time_point::max() : start + kOverdueTime;
             for (;;) {
-                for (int i = 0; i < 32 && idleEvents_.load() == seen; ++i) SpinPause();
-                if (idleEvents_.load() != seen) break;
+                for (int i = 0; i < 32 && idleEvents_.load() == seen; ++i)
+                    SpinPause();
+                if (idleEvents_.load() != seen)
+                    break;
                 const auto now = std::chrono::steady_clock::now();
                 if (now >= overdue) {
                     // Jobs still wait that no worker is about to take: the worker counted as
                     // looking for work may be off its processor, and a sleeping one is woken.
                     overdue = std::chrono::steady_clock::time_point::max();
-                    if (HasWaitingJobs()) manager_->JobsOverdue();
+                    if (HasWaitingJobs())
+                        manager_->JobsOverdue();
                 }
-                if (now >= until) break;
+                if (now >= until)
+                    break;
             }
             // The last bundle that became idle, noted before the event was counted: when it is
             // this one, it was idle at some moment after the look above, and the wait is over.
@@ -341,7 +367,8 @@ void TJobQueue::WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int
         }
     }
     --waiters_;
-    if (stopping_.load()) done_.notify_all(); // the shut-down waits for the waiters to leave
+    if (stopping_.load())
+        done_.notify_all(); // the shut-down waits for the waiters to leave
 }
 
 bool TJobQueue::EndedWhileLooking(uint32_t bundle, const std::atomic<int32_t>* counter) const {
@@ -350,13 +377,16 @@ bool TJobQueue::EndedWhileLooking(uint32_t bundle, const std::atomic<int32_t>* c
     uint64_t seen = idleEvents_.load();
     const auto until = std::chrono::steady_clock::now() + kFirstLookTime;
     for (;;) {
-        for (int i = 0; i < 16 && idleEvents_.load() == seen; ++i) SpinPause();
+        for (int i = 0; i < 16 && idleEvents_.load() == seen; ++i)
+            SpinPause();
         const uint64_t now = idleEvents_.load();
         if (now != seen) {
-            if (lastIdle_.load() == bundle) return !stopping_.load() && (!counter || counter->load() < 1);
+            if (lastIdle_.load() == bundle)
+                return !stopping_.load() && (!counter || counter->load() < 1);
             seen = now; // another bundle's end
         }
-        if (stopping_.load() || std::chrono::steady_clock::now() >= until) return false;
+        if (stopping_.load() || std::chrono::steady_clock::now() >= until)
+            return false;
     }
 }
 
@@ -375,7 +405,8 @@ void TJobQueue::DropWaiting(uint32_t bundle, bool all) {
             // Jobs a worker took and has not started are dropped by it.
             b.cancels.fetch_add(1);
             idle = EraseIfIdle(it) || idle;
-            if (!all) break;
+            if (!all)
+                break;
             it = next;
         }
         if (idle) {
@@ -383,8 +414,10 @@ void TJobQueue::DropWaiting(uint32_t bundle, bool all) {
             done_.notify_all();
         }
     }
-    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
-    for (IThreadedJob* job : dropped) DestroyIfAutoFree(job);
+    if (wakeMain)
+        Platform::WakeThreadWait(Platform::MainThreadId());
+    for (IThreadedJob* job : dropped)
+        DestroyIfAutoFree(job);
 }
 
 void TJobQueue::CancelBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) {
@@ -400,14 +433,16 @@ void TJobQueue::Free() {
         wakeMain = NoteIdle(0);
     }
     done_.notify_all();
-    if (wakeMain) Platform::WakeThreadWait(Platform::MainThreadId());
+    if (wakeMain)
+        Platform::WakeThreadWait(Platform::MainThreadId());
     DropWaiting(0, true);
     {
         // Running jobs tell this queue when they end, and waiters are still inside it. A waiter
         // that saw its bundle end while it looked leaves without the lock and without a word
         // (the queue may be gone right after), hence the looks at short intervals.
         std::unique_lock<std::mutex> l(lock_);
-        while (inFlightTotal_ != 0 || waiters_.load() != 0) done_.wait_for(l, std::chrono::milliseconds(1));
+        while (inFlightTotal_ != 0 || waiters_.load() != 0)
+            done_.wait_for(l, std::chrono::milliseconds(1));
     }
     manager_->SetJobSource(nullptr);
     delete this;

@@ -3,12 +3,12 @@
 
 #include "Shared/Services/VAQJobManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -62,22 +62,26 @@ public:
     TWaitingJobs(const TWaitingJobs&) = delete;
     TWaitingJobs& operator=(const TWaitingJobs&) = delete;
     ~TWaitingJobs() {
-        if (data_ != inline_) delete[] data_;
+        if (data_ != inline_)
+            delete[] data_;
     }
     bool empty() const noexcept { return head_ == tail_; }
     size_t size() const noexcept { return tail_ - head_; }
     IThreadedJob* front() const noexcept { return data_[head_]; }
     void push_back(IThreadedJob* job) {
-        if (tail_ == capacity_) MakeRoom();
+        if (tail_ == capacity_)
+            MakeRoom();
         data_[tail_++] = job;
     }
     void pop_front() noexcept {
-        if (++head_ == tail_) head_ = tail_ = 0;
+        if (++head_ == tail_)
+            head_ = tail_ = 0;
     }
     // Puts a job back in front of the others.
     void push_front(IThreadedJob* job) {
         if (head_ == 0) {
-            if (tail_ == capacity_) MakeRoom();
+            if (tail_ == capacity_)
+                MakeRoom();
             std::copy_backward(data_, data_ + tail_, data_ + tail_ + 1);
             ++head_;
             ++tail_;
@@ -87,7 +91,8 @@ public:
     void clear() noexcept { head_ = tail_ = 0; }
     // Empties the list and gives back a run of pointers it had to allocate.
     void release() noexcept {
-        if (data_ != inline_) delete[] data_;
+        if (data_ != inline_)
+            delete[] data_;
         data_ = inline_;
         capacity_ = kInline;
         head_ = tail_ = 0;
@@ -104,7 +109,8 @@ private:
             capacity_ *= 2;
         }
         std::copy(data_ + head_, data_ + tail_, data);
-        if (data != data_ && data_ != inline_) delete[] data_;
+        if (data != data_ && data_ != inline_)
+            delete[] data_;
         data_ = data;
         tail_ -= head_;
         head_ = 0;

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <pwd.h>
 #include <sched.h>
-#include <unistd.h>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace Vaqapp {
@@ -22,7 +22,8 @@ namespace {
 // Text from the system: UTF-8 when it is valid, else its bytes as code page 1252.
 UnicodeString SystemText(const char* text) {
     std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(text, out))
+        return UnicodeString(std::move(out));
     return UnicodeString::FromAnsi(text);
 }
 
@@ -51,8 +52,9 @@ class TSystemProgramFacts final : public IVAQProgramFacts {
             std::vector<char> buffer;
             passwd entry{};
             const passwd* found = Lookup(uid, entry, buffer);
-            FNames.User = found && found->pw_name && *found->pw_name ? SystemText(found->pw_name)
-                                                                     : Platform::Format(u"%u", static_cast<unsigned>(uid));
+            FNames.User = found && found->pw_name && *found->pw_name
+                              ? SystemText(found->pw_name)
+                              : Platform::Format(u"%u", static_cast<unsigned>(uid));
             FNames.Display = found ? DisplayNameOf(found->pw_gecos, found->pw_name) : UnicodeString();
             FNames.Known = found != nullptr; // a failed look-up is tried again next time
         }
@@ -79,7 +81,8 @@ public:
 
     UnicodeString HostName() override {
         char name[HOST_NAME_MAX + 1] = {};
-        if (::gethostname(name, sizeof name - 1) != 0) return UnicodeString();
+        if (::gethostname(name, sizeof name - 1) != 0)
+            return UnicodeString();
         return SystemText(name);
     }
 
@@ -90,7 +93,8 @@ public:
         CPU_ZERO(&set);
         if (::sched_getaffinity(0, sizeof set, &set) == 0) {
             const int n = CPU_COUNT(&set);
-            if (n > 0) return static_cast<uint32_t>(n);
+            if (n > 0)
+                return static_cast<uint32_t>(n);
         }
         const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
         return online > 0 ? static_cast<uint32_t>(online) : 1u;
@@ -105,9 +109,11 @@ UnicodeString DisplayNameOf(const char* fullName, const char* loginName) {
     if (fullName && *fullName) {
         const std::string_view full(fullName);
         const std::string name(full.substr(0, full.find(',')));
-        if (!name.empty()) return SystemText(name.c_str());
+        if (!name.empty())
+            return SystemText(name.c_str());
     }
-    if (loginName && *loginName) return SystemText(loginName);
+    if (loginName && *loginName)
+        return SystemText(loginName);
     return UnicodeString();
 }
 

@@ -1,4 +1,5 @@
-// The password hashing service: strict UTF-8 of password and salt, the random salt, the Argon2i call and its log line without the hash.
+// The password hashing service: strict UTF-8 of password and salt, the random salt, the Argon2i call and its log line
+// without the hash.
 #include "Shared/Services/VAQServiceCrypto.h"
 
 #include "Platform/Encoding.h"
@@ -25,7 +26,8 @@ bool SystemRandom(uint8_t* buffer, size_t size) {
     while (done < size) {
         const ssize_t n = getrandom(buffer + done, size - done, 0);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         done += static_cast<size_t>(n);
@@ -40,7 +42,8 @@ bool StrictUtf8(std::u16string_view in, std::string& out) {
     for (size_t i = 0; i < in.size(); ++i) {
         const char16_t c = in[i];
         if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= in.size() || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) return false;
+            if (i + 1 >= in.size() || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF)
+                return false;
             ++i;
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
@@ -52,27 +55,35 @@ bool StrictUtf8(std::u16string_view in, std::string& out) {
 
 // Overwrites the bytes before the text goes.
 void Wipe(std::string& s) {
-    if (!s.empty()) explicit_bzero(s.data(), s.size());
+    if (!s.empty())
+        explicit_bzero(s.data(), s.size());
     s.clear();
 }
 
 std::u16string Latin(const char* text) {
     std::u16string out;
-    for (const char* p = text; p && *p; ++p) out += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    for (const char* p = text; p && *p; ++p)
+        out += static_cast<char16_t>(static_cast<unsigned char>(*p));
     return out;
 }
 
 } // namespace
 
-TRandomSource SetRandomSource(TRandomSource source) noexcept { return randomSource.exchange(source); }
+TRandomSource SetRandomSource(TRandomSource source) noexcept {
+    return randomSource.exchange(source);
+}
 
 IVAQAppService* IVAQServiceCrypto::Create(IVAQApp* app) {
     return Vaqapp::CreateAppService<TVAQServiceCrypto>(u"%s", app);
 }
 
-bool IVAQServiceCrypto::Delete(IVAQAppService* service) { return Vaqapp::DeleteAppService<TVAQServiceCrypto>(service); }
+bool IVAQServiceCrypto::Delete(IVAQAppService* service) {
+    return Vaqapp::DeleteAppService<TVAQServiceCrypto>(service);
+}
 
-TVAQServiceCrypto::TVAQServiceCrypto(IVAQApp*) { SetServiceFlags(Vaqapp::VAQ_SVC_FLAG_ONDEMAND, true); }
+TVAQServiceCrypto::TVAQServiceCrypto(IVAQApp*) {
+    SetServiceFlags(Vaqapp::VAQ_SVC_FLAG_ONDEMAND, true);
+}
 
 TVAQServiceCrypto::~TVAQServiceCrypto() = default;
 
@@ -81,9 +92,12 @@ bool TVAQServiceCrypto::Init(IVAQApp*, const TVAQClassID*) {
     return true;
 }
 
-bool TVAQServiceCrypto::Shutdown(IVAQApp*, const TVAQClassID*) { return true; }
+bool TVAQServiceCrypto::Shutdown(IVAQApp*, const TVAQClassID*) {
+    return true;
+}
 
-int32_t TVAQServiceCrypto::HashPassword(const std::u16string& password, const std::u16string& salt, std::u16string& encoded) {
+int32_t TVAQServiceCrypto::HashPassword(const std::u16string& password, const std::u16string& salt,
+                                        std::u16string& encoded) {
     std::string saltBytes;
     if (!salt.empty()) {
         if (!StrictUtf8(salt, saltBytes)) {
@@ -108,15 +122,17 @@ int32_t TVAQServiceCrypto::HashPassword(const std::u16string& password, const st
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<char> buffer(kEncodedBufferLength + 1, '\0');
-    const int result = argon2i_hash_encoded(kTimeCost, kMemoryCostKiB, kParallelism, passwordBytes.data(), passwordBytes.size(),
-                                            saltBytes.data(), saltBytes.size(), kHashLength, buffer.data(), kEncodedBufferLength);
+    const int result =
+        argon2i_hash_encoded(kTimeCost, kMemoryCostKiB, kParallelism, passwordBytes.data(), passwordBytes.size(),
+                             saltBytes.data(), saltBytes.size(), kHashLength, buffer.data(), kEncodedBufferLength);
     Wipe(passwordBytes);
     if (result == ARGON2_OK) {
         encoded = Latin(buffer.data());
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
         // The hash stays out of the log.
-        Vaqinfo_ns::InfoFormatter().Print(kLogHash, u"User Password hash(%s) created in %llu us", std::u16string(u"***"),
-                                          static_cast<unsigned long long>(elapsed));
+        Vaqinfo_ns::InfoFormatter().Print(kLogHash, u"User Password hash(%s) created in %llu us",
+                                          std::u16string(u"***"), static_cast<unsigned long long>(elapsed));
     } else {
         encoded = u"Argon2 Error: " + Latin(argon2_error_message(result));
     }

@@ -1,4 +1,5 @@
-// The password hashing service: IVAQServiceCrypto and TVAQServiceCrypto, which hash console user passwords with Argon2i as the consoles expect them.
+// The password hashing service: IVAQServiceCrypto and TVAQServiceCrypto, which hash console user passwords with Argon2i
+// as the consoles expect them.
 #pragma once
 
 #include "Shared/Services/VAQAppService.h"
@@ -36,7 +37,8 @@ public:
     // Hashes the password with the salt (an empty salt: 32 random bytes) and answers the encoded
     // text in encoded; 0 on success, otherwise the hash library's error code (or -1) with the
     // error text in encoded.
-    virtual int32_t HashPassword(const std::u16string& password, const std::u16string& salt, std::u16string& encoded) = 0;
+    virtual int32_t HashPassword(const std::u16string& password, const std::u16string& salt,
+                                 std::u16string& encoded) = 0;
 
 protected:
     ~IVAQServiceCrypto() = default;

@@ -13,19 +13,24 @@ std::atomic<TOpenDialogProvider> dialogProvider{nullptr};
 UnicodeString ExtractExtension(const UnicodeString& name) {
     const size_t slash = name.find_last_of(u"/\\:");
     const size_t dot = name.find_last_of(u'.');
-    if (dot == UnicodeString::npos || (slash != UnicodeString::npos && dot < slash)) return UnicodeString();
+    if (dot == UnicodeString::npos || (slash != UnicodeString::npos && dot < slash))
+        return UnicodeString();
     return UnicodeString(name.substr(dot));
 }
 
 } // namespace
 
-TOpenDialogProvider SetOpenDialogProvider(TOpenDialogProvider provider) noexcept { return dialogProvider.exchange(provider); }
+TOpenDialogProvider SetOpenDialogProvider(TOpenDialogProvider provider) noexcept {
+    return dialogProvider.exchange(provider);
+}
 
 IVAQAppService* IVAQServiceDialogs::Create(IVAQApp* app) {
     return Vaqapp::CreateAppService<TVAQServiceDialogs>(u"Could not create TVAQServiceDialogs: %s", app);
 }
 
-bool IVAQServiceDialogs::Delete(IVAQAppService* service) { return Vaqapp::DeleteAppService<TVAQServiceDialogs>(service); }
+bool IVAQServiceDialogs::Delete(IVAQAppService* service) {
+    return Vaqapp::DeleteAppService<TVAQServiceDialogs>(service);
+}
 
 TVAQServiceDialogs::TVAQServiceDialogs(IVAQApp*) {}
 
@@ -36,12 +41,15 @@ bool TVAQServiceDialogs::Init(IVAQApp*, const TVAQClassID*) {
     return true;
 }
 
-bool TVAQServiceDialogs::Shutdown(IVAQApp*, const TVAQClassID*) { return true; }
+bool TVAQServiceDialogs::Shutdown(IVAQApp*, const TVAQClassID*) {
+    return true;
+}
 
 bool TVAQServiceDialogs::OpenFileDialog(UnicodeString& fileName, const UnicodeString& filter, TOpenOptions options,
                                         const UnicodeString& title, int32_t filterIndex) {
     const TOpenDialogProvider provider = dialogProvider.load();
-    if (provider == nullptr) return false;
+    if (provider == nullptr)
+        return false;
     TOpenDialogRequest request;
     request.fileName = fileName;
     request.filter = filter;
@@ -49,7 +57,8 @@ bool TVAQServiceDialogs::OpenFileDialog(UnicodeString& fileName, const UnicodeSt
     request.title = title;
     request.filterIndex = filterIndex;
     request.defaultExtension = ExtractExtension(fileName);
-    if (!provider(request)) return false;
+    if (!provider(request))
+        return false;
     fileName = request.fileName;
     return true;
 }
@@ -57,5 +66,7 @@ bool TVAQServiceDialogs::OpenFileDialog(UnicodeString& fileName, const UnicodeSt
 } // namespace Vaqsvc_dialogs
 
 namespace PlexorConstants {
-bool PlexorConstants() { return false; }
+bool PlexorConstants() {
+    return false;
+}
 } // namespace PlexorConstants

@@ -1,4 +1,5 @@
-// The dialogs service: IVAQServiceDialogs and TVAQServiceDialogs, the file-open dialog for loaded code; the frame record of a project class; PlexorConstants.
+// The dialogs service: IVAQServiceDialogs and TVAQServiceDialogs, the file-open dialog for loaded code; the frame
+// record of a project class; PlexorConstants.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -62,8 +63,8 @@ public:
     bool Shutdown(IVAQApp* app, const TVAQClassID* serviceId) override;
 
     IVAQAppService* GetAppService() override { return this; }
-    bool OpenFileDialog(UnicodeString& fileName, const UnicodeString& filter, TOpenOptions options, const UnicodeString& title,
-                        int32_t filterIndex) override;
+    bool OpenFileDialog(UnicodeString& fileName, const UnicodeString& filter, TOpenOptions options,
+                        const UnicodeString& title, int32_t filterIndex) override;
 };
 
 } // namespace Vaqsvc_dialogs

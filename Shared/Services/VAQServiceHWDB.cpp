@@ -14,7 +14,9 @@ IVAQAppService* IVAQServiceHWDB::Create(IVAQApp* App) {
     return Vaqapp::CreateAppService<TVAQServiceHWDB>(u"Could not create TVAQServiceHWDB: %s", App);
 }
 
-bool IVAQServiceHWDB::Delete(IVAQAppService* Service) { return Vaqapp::DeleteAppService<TVAQServiceHWDB>(Service); }
+bool IVAQServiceHWDB::Delete(IVAQAppService* Service) {
+    return Vaqapp::DeleteAppService<TVAQServiceHWDB>(Service);
+}
 
 TVAQServiceHWDB::TVAQServiceHWDB(IVAQApp*) {}
 

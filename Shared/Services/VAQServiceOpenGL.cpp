@@ -1,4 +1,5 @@
-// The TFT graphics service: taking the installed renderer, off-screen windows with the rendering option, and the options.
+// The TFT graphics service: taking the installed renderer, off-screen windows with the rendering option, and the
+// options.
 #include "Shared/Services/VAQServiceOpenGL.h"
 
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -24,17 +25,23 @@ IVAQAppService* IVAQServiceOpenGL::Create(IVAQApp* app) {
     return Vaqapp::CreateAppService<TVAQServiceOpenGL>(u"Could not create TVAQServiceOpenGL: %s", app);
 }
 
-bool IVAQServiceOpenGL::Delete(IVAQAppService* service) { return Vaqapp::DeleteAppService<TVAQServiceOpenGL>(service); }
+bool IVAQServiceOpenGL::Delete(IVAQAppService* service) {
+    return Vaqapp::DeleteAppService<TVAQServiceOpenGL>(service);
+}
 
-TVAQServiceOpenGL::TVAQServiceOpenGL(IVAQApp*) { SetServiceFlags(Vaqapp::VAQ_SVC_FLAG_ONDEMAND, true); }
+TVAQServiceOpenGL::TVAQServiceOpenGL(IVAQApp*) {
+    SetServiceFlags(Vaqapp::VAQ_SVC_FLAG_ONDEMAND, true);
+}
 
 TVAQServiceOpenGL::~TVAQServiceOpenGL() = default;
 
 bool TVAQServiceOpenGL::Init(IVAQApp*, const TVAQClassID*) {
     const TTFTRendererProvider* provider = rendererProvider.load();
-    if (provider == nullptr) return false;
+    if (provider == nullptr)
+        return false;
     setCompilerPath_.store(provider->SetCompilerPath);
-    if (provider->SetCompilerPath) provider->SetCompilerPath(kCompilerPath);
+    if (provider->SetCompilerPath)
+        provider->SetCompilerPath(kCompilerPath);
     createOffScreen_.store(provider->CreateOffScreen);
     destroyWindow_.store(provider->DestroyWindow);
     AddServiceID(GetServiceID());
@@ -50,7 +57,8 @@ bool TVAQServiceOpenGL::Shutdown(IVAQApp*, const TVAQClassID*) {
 
 void* TVAQServiceOpenGL::CreateTFTOffscreen(uint32_t a, uint32_t b) {
     const TTFTRendererProvider::TCreateOffScreen create = createOffScreen_.load();
-    if (create == nullptr) return nullptr;
+    if (create == nullptr)
+        return nullptr;
     const uint32_t flags = (options_.load() & kTFTOptionSoftware) ? kTFTFlagSoftware : 0;
     Vaqinfo_ns::InfoFormatter().Print(kLogCreateOffscreen, u"CreateTFTOffscreen Flags(0x%08x)", flags);
     return create(a, b, flags);

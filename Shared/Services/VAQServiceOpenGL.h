@@ -1,4 +1,5 @@
-// The TFT graphics service: IVAQServiceOpenGL and TVAQServiceOpenGL, which hand out the window functions of the TFT renderer that a later part of the program installs.
+// The TFT graphics service: IVAQServiceOpenGL and TVAQServiceOpenGL, which hand out the window functions of the TFT
+// renderer that a later part of the program installs.
 #pragma once
 
 #include "Shared/Services/VAQAppService.h"

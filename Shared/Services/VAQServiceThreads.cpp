@@ -17,9 +17,11 @@ namespace {
 constexpr uint32_t kLogServiceError = 0x202;
 
 UnicodeString ExceptionText(const std::exception& e) {
-    if (const auto* platform = dynamic_cast<const Platform::Exception*>(&e)) return platform->Message();
+    if (const auto* platform = dynamic_cast<const Platform::Exception*>(&e))
+        return platform->Message();
     std::u16string text;
-    if (Platform::Utf8ToUtf16(e.what(), text)) return UnicodeString(std::move(text));
+    if (Platform::Utf8ToUtf16(e.what(), text))
+        return UnicodeString(std::move(text));
     return UnicodeString::FromAnsi(e.what());
 }
 
@@ -35,7 +37,9 @@ bool IVAQServiceThreads::Delete(IVAQAppService* service) {
 
 TVAQServiceThreads::TVAQServiceThreads(IVAQApp*) {}
 
-TVAQServiceThreads::~TVAQServiceThreads() { Stop(); }
+TVAQServiceThreads::~TVAQServiceThreads() {
+    Stop();
+}
 
 bool TVAQServiceThreads::Init(IVAQApp*, const TVAQClassID*) {
     try {
@@ -52,7 +56,8 @@ bool TVAQServiceThreads::Init(IVAQApp*, const TVAQClassID*) {
         return true;
     } catch (const std::exception& e) {
         // Threads the system refuses: nothing stays half started.
-        Vaqinfo_ns::InfoFormatter().Print(kLogServiceError, u"Could not start TVAQServiceThreads: %s", ExceptionText(e));
+        Vaqinfo_ns::InfoFormatter().Print(kLogServiceError, u"Could not start TVAQServiceThreads: %s",
+                                          ExceptionText(e));
         Stop();
         return false;
     }
@@ -69,7 +74,8 @@ void TVAQServiceThreads::Stop() {
         DisconnectDataJobs(queue);
         queue->Free();
     }
-    if (IJobManager* manager = manager_.exchange(nullptr)) manager->Free();
+    if (IJobManager* manager = manager_.exchange(nullptr))
+        manager->Free();
 }
 
 } // namespace Vaqsvc_threads

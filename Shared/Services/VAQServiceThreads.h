@@ -23,7 +23,8 @@ using Vaqapp::IVAQAppService;
 class IVAQServiceThreads {
 public:
     // {2E974EC1-59A3-4A8E-9907-803F1D419646}
-    static constexpr TVAQClassID ServiceID{0x2E974EC1, 0x59A3, 0x4A8E, {0x99, 0x07, 0x80, 0x3F, 0x1D, 0x41, 0x96, 0x46}};
+    static constexpr TVAQClassID ServiceID{
+        0x2E974EC1, 0x59A3, 0x4A8E, {0x99, 0x07, 0x80, 0x3F, 0x1D, 0x41, 0x96, 0x46}};
     static const TVAQClassID* GetServiceID() { return &ServiceID; }
     // The service object, or null after a logged failure.
     static IVAQAppService* Create(IVAQApp* app);

@@ -17,22 +17,30 @@ namespace {
 std::mutex g_argsLock;
 std::optional<std::vector<UnicodeString>> g_args;
 
-bool IsSwitchStart(const UnicodeString& arg) { return !arg.empty() && (arg[0] == u'-' || arg[0] == u'/'); }
+bool IsSwitchStart(const UnicodeString& arg) {
+    return !arg.empty() && (arg[0] == u'-' || arg[0] == u'/');
+}
 
 // A signed decimal 32-bit number that fills the whole text.
 std::optional<int32_t> ParseDecimal(const UnicodeString& text) {
     size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    if (i == text.size()) return std::nullopt;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    if (i == text.size())
+        return std::nullopt;
     int64_t value = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
         value = value * 10 + (text[i] - u'0');
-        if (value > int64_t{1} << 31) return std::nullopt;
+        if (value > int64_t{1} << 31)
+            return std::nullopt;
     }
-    if (negative) value = -value;
-    if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
     return static_cast<int32_t>(value);
 }
 
@@ -41,11 +49,15 @@ std::optional<int32_t> ParseDecimal(const UnicodeString& text) {
 std::optional<UnicodeString> CpuSwitchValue(const std::vector<UnicodeString>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const UnicodeString& arg = args[i];
-        if (!IsSwitchStart(arg) || arg.size() < 4) continue;
-        if (UnicodeString(arg.substr(1, 3)).LowerCase() != u"cpu") continue;
+        if (!IsSwitchStart(arg) || arg.size() < 4)
+            continue;
+        if (UnicodeString(arg.substr(1, 3)).LowerCase() != u"cpu")
+            continue;
         const std::u16string_view rest = std::u16string_view(arg).substr(4);
-        if (!rest.empty()) return UnicodeString(rest.front() == u':' ? rest.substr(1) : rest);
-        if (i + 1 < args.size() && !IsSwitchStart(args[i + 1])) return args[i + 1];
+        if (!rest.empty())
+            return UnicodeString(rest.front() == u':' ? rest.substr(1) : rest);
+        if (i + 1 < args.size() && !IsSwitchStart(args[i + 1]))
+            return args[i + 1];
         return UnicodeString();
     }
     return std::nullopt;
@@ -60,11 +72,13 @@ std::vector<UnicodeString> ProcessArguments() {
     bool first = true;
     while (start < raw.size()) {
         size_t end = raw.find('\0', start);
-        if (end == std::string::npos) end = raw.size();
+        if (end == std::string::npos)
+            end = raw.size();
         if (!first) {
             const std::string arg = raw.substr(start, end - start);
             std::u16string wide;
-            args.push_back(Platform::Utf8ToUtf16(arg, wide) ? UnicodeString(std::move(wide)) : UnicodeString::FromAnsi(arg));
+            args.push_back(Platform::Utf8ToUtf16(arg, wide) ? UnicodeString(std::move(wide))
+                                                            : UnicodeString::FromAnsi(arg));
         }
         first = false;
         start = end + 1;
@@ -80,15 +94,18 @@ uint32_t WorkerCountFromCommandLine(const std::vector<UnicodeString>& args, uint
         const std::optional<int32_t> number = ParseDecimal(*value);
         count = static_cast<uint32_t>(number ? *number : 1);
     }
-    if (count < kMinWorkers) return kMinWorkers;
-    if (count > kMaxWorkers) return kMaxWorkers;
+    if (count < kMinWorkers)
+        return kMinWorkers;
+    if (count > kMaxWorkers)
+        return kMaxWorkers;
     return count;
 }
 
 std::vector<UnicodeString> ServiceCommandLine() {
     {
         std::lock_guard<std::mutex> g(g_argsLock);
-        if (g_args) return *g_args;
+        if (g_args)
+            return *g_args;
     }
     return ProcessArguments();
 }

@@ -11,9 +11,13 @@ TVAQStringParser::TVAQStringParser(IVAQApp*) : FParser(std::make_unique<Hwinfo_n
 
 TVAQStringParser::~TVAQStringParser() = default;
 
-bool TVAQStringParser::Init(IVAQApp*, const TVAQClassID*) { return true; }
+bool TVAQStringParser::Init(IVAQApp*, const TVAQClassID*) {
+    return true;
+}
 
-bool TVAQStringParser::Shutdown(IVAQApp*, const TVAQClassID*) { return true; }
+bool TVAQStringParser::Shutdown(IVAQApp*, const TVAQClassID*) {
+    return true;
+}
 
 int32_t TVAQStringParser::Evaluate(IVAQClass* Context, const UnicodeString& Expression, const UnicodeString& Namespace,
                                    uint32_t Flags) {

@@ -1,4 +1,5 @@
-// The string-parser service: IVAQStringParser and TVAQStringParser, the expression evaluator of the hardware definitions for code loaded into the process.
+// The string-parser service: IVAQStringParser and TVAQStringParser, the expression evaluator of the hardware
+// definitions for code loaded into the process.
 #pragma once
 
 #include "HWDB/StringParser.h"

@@ -1,4 +1,5 @@
-// The catalogue model: reading the index with checked value kinds, rows with filter and pictures, the select rule and the item rules.
+// The catalogue model: reading the index with checked value kinds, rows with filter and pictures, the select rule and
+// the item rules.
 #include "Shared/Web/VAQCatalogue.h"
 
 #include "Platform/Encoding.h"
@@ -16,45 +17,55 @@ namespace Vaqsvc_web {
 namespace {
 
 const Json::Value* Member(const Json::Value& value, const char* key) {
-    if (!value.isObject()) return nullptr;
+    if (!value.isObject())
+        return nullptr;
     return value.find(key, key + std::strlen(key));
 }
 
 UnicodeString FromUtf8Lenient(const std::string& text) {
     std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(text, out))
+        return UnicodeString(std::move(out));
     return UnicodeString::FromAnsi(text);
 }
 
 // A text member; anything else (missing, null, another kind) reads as an empty text.
 UnicodeString TextOf(const Json::Value& value, const char* key) {
     const Json::Value* member = Member(value, key);
-    if (member == nullptr || !member->isString()) return {};
+    if (member == nullptr || !member->isString())
+        return {};
     return FromUtf8Lenient(member->asString());
 }
 
 // An unsigned 32-bit member; anything else reads as 0.
 uint32_t UInt32Of(const Json::Value& value, const char* key) {
     const Json::Value* member = Member(value, key);
-    if (member == nullptr || !member->isUInt()) return 0;
+    if (member == nullptr || !member->isUInt())
+        return 0;
     return member->asUInt();
 }
 
 bool StartsWithHttps(std::u16string_view url) {
     constexpr std::u16string_view prefix = u"https://";
-    if (url.size() < prefix.size()) return false;
+    if (url.size() < prefix.size())
+        return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
         char16_t c = url[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != prefix[i]) return false;
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != prefix[i])
+            return false;
     }
     return true;
 }
 
 int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
     return -1;
 }
 
@@ -92,12 +103,14 @@ void TCatalogueModel::LoadCatalogue(const UnicodeString& index) {
     } else {
         document_ = std::move(document);
         // Only an object with members holds a catalogue.
-        if (!document_.isObject() || document_.empty()) SetCatalogueError("Catalogue contains no data.");
+        if (!document_.isObject() || document_.empty())
+            SetCatalogueError("Catalogue contains no data.");
     }
     const Json::Value* meta = Member(document_, "meta");
     baseURL_ = meta ? TextOf(*meta, "baseURL") : UnicodeString();
     caption_ = meta ? TextOf(*meta, "catalogName") : UnicodeString();
-    if (caption_.empty()) caption_ = u"VAQ CDN File Catalog";
+    if (caption_.empty())
+        caption_ = u"VAQ CDN File Catalog";
     const Json::Value* items = Member(document_, "items");
     const size_t count = items && items->isArray() ? items->size() : 0;
     rows_.clear();
@@ -118,7 +131,8 @@ void TCatalogueModel::SetCatalogueError(const char* message) {
 }
 
 const TCatalogueRow* TCatalogueModel::GetRow(size_t index) {
-    if (index >= rows_.size()) return nullptr;
+    if (index >= rows_.size())
+        return nullptr;
     TRowSlot& slot = rows_[index];
     if (!slot.Initialised) {
         slot.Initialised = true;
@@ -130,7 +144,8 @@ const TCatalogueRow* TCatalogueModel::GetRow(size_t index) {
 void TCatalogueModel::InitRow(size_t index, TCatalogueRow& row) {
     row = TCatalogueRow();
     const Json::Value* items = Member(document_, "items");
-    if (items && items->isArray() && index < items->size()) row.Entry = (*items)[static_cast<Json::ArrayIndex>(index)];
+    if (items && items->isArray() && index < items->size())
+        row.Entry = (*items)[static_cast<Json::ArrayIndex>(index)];
     if (filter_.empty()) {
         row.Visible = true;
     } else {
@@ -138,7 +153,8 @@ void TCatalogueModel::InitRow(size_t index, TCatalogueRow& row) {
         row.Visible = !type.empty() && filter_.find(type) != UnicodeString::npos;
     }
     UnicodeString image = TextOf(row.Entry, "image");
-    if (!image.empty() && image.front() == u'/') image = baseURL_ + image;
+    if (!image.empty() && image.front() == u'/')
+        image = baseURL_ + image;
     row.ImageURL = image;
 
     // Only files and pictures on the catalogue's own https host are offered.
@@ -147,7 +163,8 @@ void TCatalogueModel::InitRow(size_t index, TCatalogueRow& row) {
         return !baseHost.empty() && StartsWithHttps(baseURL_) && StartsWithHttps(url) && HttpUrlHost(url) == baseHost;
     };
     row.Choosable = state_ == csLoaded && onBaseHost(baseURL_ + TextOf(row.Entry, "url"));
-    if (web_ == nullptr || image.empty() || !onBaseHost(image)) return;
+    if (web_ == nullptr || image.empty() || !onBaseHost(image))
+        return;
     try {
         Bo_ns::TVAQMemoryStream stream;
         TPictureCaller caller;
@@ -164,9 +181,11 @@ void TCatalogueModel::InitRow(size_t index, TCatalogueRow& row) {
 
 UnicodeString TCatalogueModel::GetRowTitle(size_t index) {
     const TCatalogueRow* row = GetRow(index);
-    if (row == nullptr) return {};
+    if (row == nullptr)
+        return {};
     UnicodeString title = TextOf(row->Entry, "name");
-    if (title.empty()) title = baseURL_ + TextOf(row->Entry, "url");
+    if (title.empty())
+        title = baseURL_ + TextOf(row->Entry, "url");
     return title;
 }
 
@@ -181,13 +200,15 @@ UnicodeString TCatalogueModel::GetRowLicense(size_t index) {
 }
 
 bool TCatalogueModel::CanSelect(size_t index) {
-    if (state_ != csLoaded) return false;
+    if (state_ != csLoaded)
+        return false;
     const TCatalogueRow* row = GetRow(index);
     return row != nullptr && row->Visible && row->Choosable;
 }
 
 bool TCatalogueModel::SelectRow(size_t index) {
-    if (!CanSelect(index)) return false;
+    if (!CanSelect(index))
+        return false;
     FillCatalogueItem(*GetRow(index), chosen_);
     selected_ = true;
     return true;
@@ -208,9 +229,11 @@ uint32_t TCatalogueModel::ParseCatalogVersion(std::u16string_view text) {
     size_t start = 0;
     for (int part = 0; part < 4 && start <= text.size(); ++part) {
         size_t end = text.find(u'.', start);
-        if (end == std::u16string_view::npos) end = text.size();
+        if (end == std::u16string_view::npos)
+            end = text.size();
         const std::u16string_view number = text.substr(start, end - start);
-        if (number.empty()) break;
+        if (number.empty())
+            break;
         uint32_t value = 0;
         bool digits = true;
         for (char16_t c : number) {
@@ -220,7 +243,8 @@ uint32_t TCatalogueModel::ParseCatalogVersion(std::u16string_view text) {
             }
             value = (value * 10 + static_cast<uint32_t>(c - u'0')) & 0xFF;
         }
-        if (!digits) break;
+        if (!digits)
+            break;
         version |= value << (8 * (3 - part));
         start = end + 1;
     }
@@ -232,7 +256,8 @@ uint32_t TCatalogueModel::ParseHexVersion(std::u16string_view text) {
     uint32_t weight = 1;
     for (size_t i = text.size(); i > 0; --i) {
         const int digit = HexDigit(text[i - 1]);
-        if (digit < 0) break;
+        if (digit < 0)
+            break;
         version += static_cast<uint32_t>(digit) * weight;
         weight *= 16; // past eight digits the weight wraps to 0: the lowest eight digits count
     }

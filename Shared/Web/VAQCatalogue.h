@@ -1,4 +1,5 @@
-// The download catalogue without its window: the chosen item TCatalogueItem and the model TCatalogueModel that reads the index and takes a row.
+// The download catalogue without its window: the chosen item TCatalogueItem and the model TCatalogueModel that reads
+// the index and takes a row.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -17,11 +18,11 @@ struct TCatalogueItem {
     uint32_t CatalogVersion = 0; // "meta" / "catalogVersion", four bytes from the high one down
     UnicodeString Type;
     UnicodeString Name;
-    UnicodeString URL;           // the base URL followed directly by "url"
-    UnicodeString Reserved1;     // travels with the item, never filled
+    UnicodeString URL;       // the base URL followed directly by "url"
+    UnicodeString Reserved1; // travels with the item, never filled
     UnicodeString Reserved2;
     uint32_t FileSize = 0;
-    uint32_t Version = 0;        // "date" read as a hexadecimal number
+    uint32_t Version = 0; // "date" read as a hexadecimal number
     UnicodeString Reserved3;
 };
 

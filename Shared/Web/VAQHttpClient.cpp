@@ -1,4 +1,5 @@
-// The web client over libcurl: one easy handle per request, certificate checks and pinning, limits on time and size, and the result texts.
+// The web client over libcurl: one easy handle per request, certificate checks and pinning, limits on time and size,
+// and the result texts.
 #include "Shared/Web/VAQHttpClient.h"
 
 #include "Platform/Encoding.h"
@@ -27,28 +28,43 @@ namespace Vaqsvc_web {
 
 const char16_t* GetHttpResultName(uint32_t code) noexcept {
     switch (code) {
-    case VAQHTTP_SUCCESS: return u"Success";
-    case VAQHTTP_GENERAL_FAILURE: return u"GeneralFailure";
-    case VAQHTTP_INVALID_HANDLE: return u"InvalidHandle";
-    case VAQHTTP_INVALID_PARAMETER: return u"InvalidParameter";
-    case VAQHTTP_IN_PROGRESS: return u"InProgress";
-    case VAQHTTP_INSUFFICIENT_BUFFER: return u"InsuficcientBuffer";
-    case VAQHTTP_SSL_ERROR: return u"SSLError";
-    case VAQHTTP_NOT_READY: return u"NotReady";
-    case VAQHTTP_CANCELED: return u"Canceled";
-    case VAQHTTP_CRITICAL_ERROR: return u"CriticalError";
-    default: return u"<UNKOWN>";
+    case VAQHTTP_SUCCESS:
+        return u"Success";
+    case VAQHTTP_GENERAL_FAILURE:
+        return u"GeneralFailure";
+    case VAQHTTP_INVALID_HANDLE:
+        return u"InvalidHandle";
+    case VAQHTTP_INVALID_PARAMETER:
+        return u"InvalidParameter";
+    case VAQHTTP_IN_PROGRESS:
+        return u"InProgress";
+    case VAQHTTP_INSUFFICIENT_BUFFER:
+        return u"InsuficcientBuffer";
+    case VAQHTTP_SSL_ERROR:
+        return u"SSLError";
+    case VAQHTTP_NOT_READY:
+        return u"NotReady";
+    case VAQHTTP_CANCELED:
+        return u"Canceled";
+    case VAQHTTP_CRITICAL_ERROR:
+        return u"CriticalError";
+    default:
+        return u"<UNKOWN>";
     }
 }
 
 namespace {
 
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+char16_t LowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
     return true;
 }
 
@@ -81,9 +97,12 @@ TUrlParts SplitUrl(std::u16string_view url) {
 // Escapes "%" and "," of a header value for the header text.
 void AppendEscaped(std::string& out, std::string_view value) {
     for (char c : value) {
-        if (c == '%') out += "%25";
-        else if (c == ',') out += "%2C";
-        else out += c;
+        if (c == '%')
+            out += "%25";
+        else if (c == ',')
+            out += "%2C";
+        else
+            out += c;
     }
 }
 
@@ -97,12 +116,16 @@ void InitCurlOnce() {
 // "sha256//<base64>" of the certificate's public key, empty when the text holds no certificate.
 std::string PublicKeyPin(const std::string& pem) {
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
-    if (!bio) return {};
-    std::unique_ptr<X509, decltype(&X509_free)> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), &X509_free);
-    if (!cert) return {};
+    if (!bio)
+        return {};
+    std::unique_ptr<X509, decltype(&X509_free)> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr),
+                                                     &X509_free);
+    if (!cert)
+        return {};
     unsigned char* der = nullptr;
     const int length = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(cert.get()), &der);
-    if (length <= 0) return {};
+    if (length <= 0)
+        return {};
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(der, static_cast<size_t>(length), digest);
     OPENSSL_free(der);
@@ -127,8 +150,10 @@ bool IsTlsError(CURLcode code) {
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CLIENTCERT: return true;
-    default: return false;
+    case CURLE_SSL_CLIENTCERT:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -159,23 +184,29 @@ struct TRequest {
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
 
     ~TRequest() {
-        if (Easy) curl_easy_cleanup(Easy);
-        if (Mime) curl_mime_free(Mime);
-        if (Headers) curl_slist_free_all(Headers);
+        if (Easy)
+            curl_easy_cleanup(Easy);
+        if (Mime)
+            curl_mime_free(Mime);
+        if (Headers)
+            curl_slist_free_all(Headers);
     }
 
     std::string HeaderText() const {
         std::string text;
         bool first = true;
         for (const auto& [name, value] : HeaderItems) {
-            if (name == "content-length") continue;
-            if (!first) text += ',';
+            if (name == "content-length")
+                continue;
+            if (!first)
+                text += ',';
             first = false;
             text += name;
             text += ':';
             AppendEscaped(text, value);
         }
-        if (!first) text += ',';
+        if (!first)
+            text += ',';
         text += "content-length:" + std::to_string(DeliveredBytes ? *DeliveredBytes : Content.size());
         return text;
     }
@@ -192,8 +223,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     }
     if (request->Content.empty()) {
         curl_off_t expected = -1;
-        if (curl_easy_getinfo(request->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0 &&
-            static_cast<uint64_t>(expected) <= request->MaxBytes)
+        if (curl_easy_getinfo(request->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK &&
+            expected > 0 && static_cast<uint64_t>(expected) <= request->MaxBytes)
             request->Content.reserve(static_cast<size_t>(expected));
     }
     request->Content.append(data, bytes);
@@ -209,23 +240,29 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     std::string_view line(data, bytes);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
     if (StartsWithNoCase(line, "http/")) {
         // A new answer (a redirect's target or a final answer after 1xx): only its headers count.
         request->HeaderItems.clear();
         request->Reason.clear();
         const size_t first = line.find(' ');
         const size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-        if (second != std::string_view::npos) request->Reason = std::string(line.substr(second + 1));
+        if (second != std::string_view::npos)
+            request->Reason = std::string(line.substr(second + 1));
         return bytes;
     }
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) return bytes; // not a header line
+    if (colon == std::string_view::npos || colon == 0)
+        return bytes; // not a header line
     std::string name(line.substr(0, colon));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
     if (name == "location" && StartsWithNoCase(value, "http:")) {
         char* current = nullptr;
         curl_easy_getinfo(request->Easy, CURLINFO_EFFECTIVE_URL, &current);
@@ -250,7 +287,8 @@ public:
 
     uint32_t PostData(IVAQHTTPClientListener* listener, const char16_t* url, const void* data, uint32_t count,
                       const char16_t* text, uint32_t* request) override {
-        if (count > 0 && data == nullptr) return VAQHTTP_INVALID_PARAMETER;
+        if (count > 0 && data == nullptr)
+            return VAQHTTP_INVALID_PARAMETER;
         std::string body(static_cast<const char*>(data), data ? count : 0);
         std::string type = text && *text ? Platform::Utf16ToUtf8(text) : std::string("application/octet-stream");
         return Run(listener, url, request, [&](TRequest& r) {
@@ -271,12 +309,14 @@ public:
 
     uint32_t PostMulti(IVAQHTTPClientListener* listener, const char16_t* url, const void* data, uint32_t count,
                        const char16_t* name, const char16_t* text, uint32_t* request) override {
-        if (count > 0 && data == nullptr) return VAQHTTP_INVALID_PARAMETER;
+        if (count > 0 && data == nullptr)
+            return VAQHTTP_INVALID_PARAMETER;
         const std::string fileName = name ? Platform::Utf16ToUtf8(name) : std::string();
         const std::string field = text ? Platform::Utf16ToUtf8(text) : std::string();
         return Run(listener, url, request, [&](TRequest& r) {
             r.Mime = curl_mime_init(r.Easy);
-            if (!r.Mime) return false;
+            if (!r.Mime)
+                return false;
             curl_mimepart* part = curl_mime_addpart(r.Mime);
             curl_mime_name(part, "file");
             curl_mime_data(part, data ? static_cast<const char*>(data) : "", data ? count : 0);
@@ -290,33 +330,50 @@ public:
     }
 
     uint32_t GetData(uint32_t request, void* buffer, uint32_t* size, uint32_t dataId) override {
-        if (size == nullptr) return VAQHTTP_INVALID_PARAMETER;
+        if (size == nullptr)
+            return VAQHTTP_INVALID_PARAMETER;
         std::lock_guard<std::mutex> g(lock_);
         const auto it = requests_.find(request);
-        if (it == requests_.end()) return VAQHTTP_INVALID_HANDLE;
+        if (it == requests_.end())
+            return VAQHTTP_INVALID_HANDLE;
         const TRequest& r = *it->second;
         std::string text;
         const void* source = nullptr;
         size_t length = 0;
         uint32_t status = r.Status;
         switch (dataId) {
-        case VAQHTTP_DATA_RESCODE: source = &status; length = sizeof status; break;
-        case VAQHTTP_DATA_RESTEXT: source = r.Reason.data(); length = r.Reason.size(); break;
-        case VAQHTTP_DATA_RESCONTENT: source = r.Content.data(); length = r.Content.size(); break;
+        case VAQHTTP_DATA_RESCODE:
+            source = &status;
+            length = sizeof status;
+            break;
+        case VAQHTTP_DATA_RESTEXT:
+            source = r.Reason.data();
+            length = r.Reason.size();
+            break;
+        case VAQHTTP_DATA_RESCONTENT:
+            source = r.Content.data();
+            length = r.Content.size();
+            break;
         case VAQHTTP_DATA_RESHEADER:
             text = r.HeaderText();
             source = text.data();
             length = text.size();
             break;
-        case VAQHTTP_DATA_RESERRORMSG: source = r.ErrorMsg.data(); length = r.ErrorMsg.size(); break;
-        default: return VAQHTTP_INVALID_PARAMETER;
+        case VAQHTTP_DATA_RESERRORMSG:
+            source = r.ErrorMsg.data();
+            length = r.ErrorMsg.size();
+            break;
+        default:
+            return VAQHTTP_INVALID_PARAMETER;
         }
-        if (length > UINT32_MAX) return VAQHTTP_GENERAL_FAILURE;
+        if (length > UINT32_MAX)
+            return VAQHTTP_GENERAL_FAILURE;
         if (*size < length || (length > 0 && buffer == nullptr)) {
             *size = static_cast<uint32_t>(length);
             return VAQHTTP_INSUFFICIENT_BUFFER;
         }
-        if (length > 0) std::memcpy(buffer, source, length);
+        if (length > 0)
+            std::memcpy(buffer, source, length);
         *size = static_cast<uint32_t>(length);
         return VAQHTTP_SUCCESS;
     }
@@ -324,7 +381,8 @@ public:
     uint32_t TakeContent(uint32_t request, std::string& content) override {
         std::lock_guard<std::mutex> g(lock_);
         const auto it = requests_.find(request);
-        if (it == requests_.end()) return VAQHTTP_INVALID_HANDLE;
+        if (it == requests_.end())
+            return VAQHTTP_INVALID_HANDLE;
         TRequest& r = *it->second;
         r.DeliveredBytes = r.Content.size();
         content = std::move(r.Content);
@@ -336,14 +394,16 @@ public:
         std::unique_ptr<TRequest> gone;
         std::lock_guard<std::mutex> g(lock_);
         const auto it = requests_.find(request);
-        if (it == requests_.end()) return VAQHTTP_INVALID_HANDLE;
+        if (it == requests_.end())
+            return VAQHTTP_INVALID_HANDLE;
         gone = std::move(it->second);
         requests_.erase(it);
         return VAQHTTP_SUCCESS;
     }
 
     uint32_t CheckHttpsTransport(uint32_t* flag, void* buffer, uint32_t* size) override {
-        if (flag == nullptr || size == nullptr) return VAQHTTP_INVALID_PARAMETER;
+        if (flag == nullptr || size == nullptr)
+            return VAQHTTP_INVALID_PARAMETER;
         InitCurlOnce();
         const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
         const bool tls = info && (info->features & CURL_VERSION_SSL) && info->ssl_version;
@@ -372,7 +432,8 @@ public:
             return VAQHTTP_SUCCESS;
         }
         std::string key = PublicKeyPin(pem);
-        if (key.empty()) return VAQHTTP_INVALID_PARAMETER;
+        if (key.empty())
+            return VAQHTTP_INVALID_PARAMETER;
         pem_ = pem;
         pin_ = std::move(key);
         return VAQHTTP_SUCCESS;
@@ -392,9 +453,11 @@ public:
 
 private:
     static bool SetBody(TRequest& r) {
-        if (!r.ContentType.empty()) r.Headers = curl_slist_append(r.Headers, r.ContentType.c_str());
+        if (!r.ContentType.empty())
+            r.Headers = curl_slist_append(r.Headers, r.ContentType.c_str());
         return curl_easy_setopt(r.Easy, CURLOPT_POST, 1L) == CURLE_OK &&
-               curl_easy_setopt(r.Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body.size())) == CURLE_OK &&
+               curl_easy_setopt(r.Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body.size())) ==
+                   CURLE_OK &&
                curl_easy_setopt(r.Easy, CURLOPT_POSTFIELDS, r.Body.data()) == CURLE_OK &&
                (r.Headers == nullptr || curl_easy_setopt(r.Easy, CURLOPT_HTTPHEADER, r.Headers) == CURLE_OK);
     }
@@ -413,7 +476,8 @@ private:
 
     template <class Prepare>
     uint32_t Run(IVAQHTTPClientListener* listener, const char16_t* url16, uint32_t* handle, Prepare&& prepare) {
-        if (handle == nullptr || url16 == nullptr) return VAQHTTP_INVALID_PARAMETER;
+        if (handle == nullptr || url16 == nullptr)
+            return VAQHTTP_INVALID_PARAMETER;
         *handle = 0;
         const std::string url = Platform::Utf16ToUtf8(url16);
         const bool https = StartsWithNoCase(url, "https://");
@@ -431,21 +495,24 @@ private:
         }
         std::lock_guard<std::mutex> g(lock_);
         uint32_t id = ++nextId_;
-        if (id == 0) id = ++nextId_;
+        if (id == 0)
+            id = ++nextId_;
         requests_[id] = std::move(r);
         *handle = id;
         return code;
     }
 
     template <class Prepare>
-    uint32_t Perform(TRequest& r, const std::string& url, bool https, IVAQHTTPClientListener* listener, Prepare& prepare) {
+    uint32_t Perform(TRequest& r, const std::string& url, bool https, IVAQHTTPClientListener* listener,
+                     Prepare& prepare) {
         InitCurlOnce();
         if (!curlInitOk || !(r.Easy = curl_easy_init())) {
             r.ErrorMsg = "The HTTP library could not be started";
             return VAQHTTP_GENERAL_FAILURE;
         }
         bool verify = verify_;
-        if (listener) listener->QuerySslVerifyOn(&verify);
+        if (listener)
+            listener->QuerySslVerifyOn(&verify);
         CURL* e = r.Easy;
         const std::string noProxy = NoProxyList();
         const uint32_t connectMs = limits_.ConnectTimeoutMs ? limits_.ConnectTimeoutMs : kHttpConnectTimeoutMs;
@@ -481,13 +548,16 @@ private:
             r.ErrorMsg = "The request could not be prepared";
             return VAQHTTP_GENERAL_FAILURE;
         }
-        if (listener) listener->OnBegin(this, 100);
+        if (listener)
+            listener->OnBegin(this, 100);
         const CURLcode result = curl_easy_perform(e);
-        if (listener) listener->OnEnd(this);
+        if (listener)
+            listener->OnEnd(this);
         long status = 0;
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
         r.Status = static_cast<uint32_t>(status);
-        if (result == CURLE_OK) return VAQHTTP_SUCCESS;
+        if (result == CURLE_OK)
+            return VAQHTTP_SUCCESS;
         r.ErrorMsg = r.ErrorBuffer[0] ? std::string(r.ErrorBuffer) : std::string(curl_easy_strerror(result));
         if (r.TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             r.ErrorMsg = "Response larger than " + std::to_string(r.MaxBytes) + " bytes";
@@ -502,8 +572,10 @@ private:
             r.ErrorMsg = "Redirect from https to http refused";
             return VAQHTTP_INVALID_PARAMETER;
         }
-        if (IsTlsError(result)) return VAQHTTP_SSL_ERROR;
-        if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT) return VAQHTTP_INVALID_PARAMETER;
+        if (IsTlsError(result))
+            return VAQHTTP_SSL_ERROR;
+        if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT)
+            return VAQHTTP_INVALID_PARAMETER;
         return VAQHTTP_GENERAL_FAILURE;
     }
 
@@ -523,7 +595,9 @@ int Progress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_
     return 0;
 }
 
-IVAQHTTPClient* CreateCurlClient() { return new TCurlHttpClient(); }
+IVAQHTTPClient* CreateCurlClient() {
+    return new TCurlHttpClient();
+}
 
 std::atomic<TVAQHTTPClientFactory> clientFactory{nullptr};
 
@@ -551,7 +625,8 @@ std::u16string HttpUrlHost(std::u16string_view url) {
         host = host.substr(0, colon);
     }
     std::u16string lower(host);
-    for (char16_t& c : lower) c = LowerAscii(c);
+    for (char16_t& c : lower)
+        c = LowerAscii(c);
     return lower;
 }
 
@@ -559,7 +634,8 @@ std::u16string HttpUrlForLog(std::u16string_view url) {
     const TUrlParts parts = SplitUrl(url);
     std::u16string_view rest = parts.Rest;
     rest = rest.substr(0, rest.find_first_of(u"?#"));
-    if (parts.Scheme.empty()) return std::u16string(rest);
+    if (parts.Scheme.empty())
+        return std::u16string(rest);
     std::u16string out(parts.Scheme);
     out += u"://";
     out += parts.HostPort;

@@ -1,4 +1,5 @@
-// The web client: IVAQHTTPClient with its listener, result codes and data ids, and the factory CreateVAQHTTPClient (libcurl underneath).
+// The web client: IVAQHTTPClient with its listener, result codes and data ids, and the factory CreateVAQHTTPClient
+// (libcurl underneath).
 #pragma once
 
 #include <cstdint>

@@ -32,7 +32,9 @@ const ttyp& TextType() {
     return type;
 }
 
-TVAQVarParam Index(int32_t index) { return TVAQVarParam(TVAQPropertyData(index)); }
+TVAQVarParam Index(int32_t index) {
+    return TVAQVarParam(TVAQPropertyData(index));
+}
 
 // Undoes the escapes of the header text in a value.
 UnicodeString DecodeHeaderValue(std::u16string_view value) {
@@ -60,13 +62,15 @@ UnicodeString DecodeHeaderValue(std::u16string_view value) {
 UnicodeString LowerAscii(std::u16string_view text) {
     UnicodeString out(text);
     for (char16_t& c : out)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
     return out;
 }
 
 UnicodeString FromUtf8Lenient(const std::string& text) {
     std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(text, out))
+        return UnicodeString(std::move(out));
     return UnicodeString::FromAnsi(text);
 }
 
@@ -76,10 +80,12 @@ UnicodeString FromUtf8Lenient(const std::string& text) {
 int64_t DecimalOrZero(std::u16string_view text) {
     const UnicodeString trimmed = ::Trim(text);
     text = trimmed;
-    if (text.empty() || text.size() > 18) return 0;
+    if (text.empty() || text.size() > 18)
+        return 0;
     int64_t value = 0;
     for (char16_t c : text) {
-        if (c < u'0' || c > u'9') return 0;
+        if (c < u'0' || c > u'9')
+            return 0;
         value = value * 10 + (c - u'0');
     }
     return value;
@@ -87,9 +93,13 @@ int64_t DecimalOrZero(std::u16string_view text) {
 
 // ---- TVAQHttpPropertyParts ----
 
-TVAQHttpPropertyParts::TVAQHttpPropertyParts() { InitPropertyInfo(); }
+TVAQHttpPropertyParts::TVAQHttpPropertyParts() {
+    InitPropertyInfo();
+}
 
-TVAQHttpPropertyParts::~TVAQHttpPropertyParts() { DeinitPropertyInfo(); }
+TVAQHttpPropertyParts::~TVAQHttpPropertyParts() {
+    DeinitPropertyInfo();
+}
 
 // ---- TVAQHttpDataBase ----
 
@@ -193,8 +203,8 @@ UnicodeString TVAQHttpDataBase::ToJSON() {
         return UnicodeString();
     }
     std::u16string text;
-    Platform::Utf8ToUtf16(std::string_view(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())),
-                          text);
+    Platform::Utf8ToUtf16(
+        std::string_view(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), text);
     return UnicodeString(text);
 }
 
@@ -217,7 +227,9 @@ bool TVAQHttpDataBase::FromJSON(const UnicodeString& text) {
 
 // ---- TVAQHttpHeaders ----
 
-TVAQHttpHeaders::~TVAQHttpHeaders() { DeleteDynaPropGroup(kHeaderGroup); }
+TVAQHttpHeaders::~TVAQHttpHeaders() {
+    DeleteDynaPropGroup(kHeaderGroup);
+}
 
 void TVAQHttpHeaders::Clear() {
     DeleteDynaPropGroup(kHeaderGroup);
@@ -226,12 +238,14 @@ void TVAQHttpHeaders::Clear() {
 
 void TVAQHttpHeaders::SetFromText(std::u16string_view text) {
     Clear();
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     AddDynaPropGroup(kHeaderGroup, 1);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(u',', start);
-        if (end == std::u16string_view::npos) end = text.size();
+        if (end == std::u16string_view::npos)
+            end = text.size();
         const std::u16string_view item = text.substr(start, end - start);
         const size_t colon = item.find(u':');
         if (colon != std::u16string_view::npos && colon > 0) {
@@ -259,13 +273,15 @@ void TVAQHttpHeaders::SetFromText(std::u16string_view text) {
 UnicodeString TVAQHttpHeaders::Get(std::u16string_view name) const {
     const UnicodeString lower = LowerAscii(name);
     for (const auto& [n, v] : items_)
-        if (n == lower) return v;
+        if (n == lower)
+            return v;
     return {};
 }
 
 bool TVAQHttpHeaders::ReadValue(TVAQPropertyData& out, const TVAQVarParam& params) {
     const int32_t index = params[0].AsInt32();
-    if (index < 0 || static_cast<size_t>(index) >= items_.size()) return false;
+    if (index < 0 || static_cast<size_t>(index) >= items_.size())
+        return false;
     out = std::u16string_view(items_[static_cast<size_t>(index)].second);
     return true;
 }
@@ -290,11 +306,16 @@ TVAQHttpResponseData::~TVAQHttpResponseData() = default;
 
 UnicodeString* TVAQHttpResponseData::TextField(const TVAQVarParam& params) {
     switch (params[0].AsInt32()) {
-    case 0: return &resText_;
-    case 1: return &resContent_;
-    case 2: return &resHeader_;
-    case 3: return &resErrorMsg_;
-    default: return nullptr;
+    case 0:
+        return &resText_;
+    case 1:
+        return &resContent_;
+    case 2:
+        return &resHeader_;
+    case 3:
+        return &resErrorMsg_;
+    default:
+        return nullptr;
     }
 }
 
@@ -310,14 +331,16 @@ bool TVAQHttpResponseData::WriteCode(const TVAQPropertyData& in) {
 
 bool TVAQHttpResponseData::ReadText(TVAQPropertyData& out, const TVAQVarParam& params) {
     const UnicodeString* field = TextField(params);
-    if (!field) return false;
+    if (!field)
+        return false;
     out = std::u16string_view(*field);
     return true;
 }
 
 bool TVAQHttpResponseData::WriteText(const TVAQPropertyData& in, const TVAQVarParam& params) {
     UnicodeString* field = TextField(params);
-    if (!field) return false;
+    if (!field)
+        return false;
     UnicodeString text = in.AsString();
     if (field == &resHeader_)
         SetResHeader(std::move(text));
@@ -346,12 +369,14 @@ int64_t TVAQHttpResponseData::GetContentBinLength() const noexcept {
 }
 
 UnicodeString TVAQHttpResponseData::GetContentBinText() const {
-    if (!contentBin_) return u"<NODATA>";
+    if (!contentBin_)
+        return u"<NODATA>";
     return Platform::Format(u"Bin-Len = %i", static_cast<int32_t>(contentBin_->size()));
 }
 
 bool TVAQHttpResponseData::ParseJSON() {
-    if (json_.Parsed) return json_.ValidJSON;
+    if (json_.Parsed)
+        return json_.ValidJSON;
     const UnicodeString type = ::Trim(GetHeader(u"content-type"));
     const int64_t length = DecimalOrZero(GetHeader(u"content-length"));
     if (type == u"application/json" || length > 0) {
@@ -393,11 +418,13 @@ UnicodeString TVAQHttpResponseData::GetJSONError() {
 }
 
 UnicodeString TVAQHttpResponseData::GetJSONErrorMessage() {
-    if (!ParseJSON()) return {};
+    if (!ParseJSON())
+        return {};
     const Json::Value& document = json_.Document;
     // A document that is no object holds no member "Error".
     const Json::Value* error = document.isObject() ? document.find("Error", "Error" + 5) : nullptr;
-    if (error && error->isString()) return FromUtf8Lenient(error->asString());
+    if (error && error->isString())
+        return FromUtf8Lenient(error->asString());
     if (error == nullptr || error->isNull() || error->isArray()) {
         UnicodeString text;
         if (error && error->isArray()) {
@@ -409,14 +436,16 @@ UnicodeString TVAQHttpResponseData::GetJSONErrorMessage() {
                     text += Platform::Format(u"Invalid Error Data at Idx(%u)", static_cast<uint32_t>(i));
             }
         }
-        if (text.empty()) text = u"No Error Message";
+        if (text.empty())
+            text = u"No Error Message";
         return text;
     }
     return Platform::Format(u"Invalid Error-Datatype(%i)", static_cast<int32_t>(error->type()));
 }
 
 void TVAQHttpResponseData::CopyFrom(const TVAQHttpResponseData& other) {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     resCode_ = other.resCode_;
     resText_ = other.resText_;
     resContent_ = other.resContent_;
@@ -472,26 +501,41 @@ void TVAQHttpResponseData::DoIOValues(TBlockFilter* filter) {
 
 int16_t TVAQHttpRequestData::DoIOObject(TBlockFilter* filter) {
     const int16_t result = TVAQHttpDataBase::DoIOObject(filter);
-    if (result != 0 || (filter->GetFlags() & 0x800) != 0) return result;
+    if (result != 0 || (filter->GetFlags() & 0x800) != 0)
+        return result;
     IBlockObject* child = response_.get();
     return filter->DoIONamedBO(u"&FResData", child, 0);
 }
 
 bool TVAQHttpRequestData::ReadNumber(TVAQPropertyData& out, const TVAQVarParam& params) {
     switch (params[0].AsInt32()) {
-    case 0: out = resultCode_; return true;
-    case 1: out = duration_; return true;
-    case 2: out = sslVerifyOn_; return true;
-    default: return false;
+    case 0:
+        out = resultCode_;
+        return true;
+    case 1:
+        out = duration_;
+        return true;
+    case 2:
+        out = sslVerifyOn_;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool TVAQHttpRequestData::WriteNumber(const TVAQPropertyData& in, const TVAQVarParam& params) {
     switch (params[0].AsInt32()) {
-    case 0: resultCode_ = in.AsUInt32(); return true;
-    case 1: duration_ = in.AsUInt32(); return true;
-    case 2: sslVerifyOn_ = in.AsUInt8(); return true;
-    default: return false;
+    case 0:
+        resultCode_ = in.AsUInt32();
+        return true;
+    case 1:
+        duration_ = in.AsUInt32();
+        return true;
+    case 2:
+        sslVerifyOn_ = in.AsUInt8();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -512,7 +556,8 @@ void TVAQHttpRequestData::SetReqMethod(std::u16string_view method) {
     if (method.size() > kMaxMethodLength) {
         size_t cut = kMaxMethodLength;
         // Never split a surrogate pair.
-        if (method[cut - 1] >= 0xD800 && method[cut - 1] <= 0xDBFF) --cut;
+        if (method[cut - 1] >= 0xD800 && method[cut - 1] <= 0xDBFF)
+            --cut;
         method = method.substr(0, cut);
     }
     method_ = UnicodeString(method);
@@ -521,16 +566,21 @@ void TVAQHttpRequestData::SetReqMethod(std::u16string_view method) {
 UnicodeString TVAQHttpRequestData::GetErrorText() {
     UnicodeString text;
     const UnicodeString message = response_->GetJSONErrorMessage();
-    if (!message.empty()) text += Platform::Format(u"\n%s", message);
+    if (!message.empty())
+        text += Platform::Format(u"\n%s", message);
     const UnicodeString parserError = response_->GetJSONError();
-    if (!parserError.empty()) text += Platform::Format(u"\n%s", parserError);
-    if (text.empty() && !response_->GetResText().empty()) text += Platform::Format(u"\n%s", response_->GetResText());
-    if (text.empty()) text += Platform::Format(u"\nCode: %u\n%s", resultCode_, response_->GetResErrorMsg());
+    if (!parserError.empty())
+        text += Platform::Format(u"\n%s", parserError);
+    if (text.empty() && !response_->GetResText().empty())
+        text += Platform::Format(u"\n%s", response_->GetResText());
+    if (text.empty())
+        text += Platform::Format(u"\nCode: %u\n%s", resultCode_, response_->GetResErrorMsg());
     return text;
 }
 
 void TVAQHttpRequestData::CopyFrom(const TVAQHttpRequestData& other) {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     resultCode_ = other.resultCode_;
     duration_ = other.duration_;
     method_ = other.method_;
@@ -553,39 +603,51 @@ TVAQHttpRequestBase::TVAQHttpRequestBase() : data_(std::make_unique<TVAQHttpRequ
 
 TVAQHttpRequestBase::~TVAQHttpRequestBase() = default;
 
-void TVAQHttpRequestBase::SetSslVerifyOn(bool on) { data_->SetSslVerifyOnValue(on ? 1 : 0); }
+void TVAQHttpRequestBase::SetSslVerifyOn(bool on) {
+    data_->SetSslVerifyOnValue(on ? 1 : 0);
+}
 
 // ---- TVAQHttpRequestCallerBase ----
 
-TVAQHttpRequestCallerBase::TVAQHttpRequestCallerBase() { TVAQHttpRequestBase::SetSslVerifyOn(true); }
-
-TVAQHttpRequestCallerBase::~TVAQHttpRequestCallerBase() {
-    if (callerData_.Task.Started() && Platform::IsMainThread()) callerData_.Task.Finish(false);
+TVAQHttpRequestCallerBase::TVAQHttpRequestCallerBase() {
+    TVAQHttpRequestBase::SetSslVerifyOn(true);
 }
 
-void TVAQHttpRequestCallerBase::SetSslVerifyOn(bool on) { TVAQHttpRequestBase::SetSslVerifyOn(on); }
+TVAQHttpRequestCallerBase::~TVAQHttpRequestCallerBase() {
+    if (callerData_.Task.Started() && Platform::IsMainThread())
+        callerData_.Task.Finish(false);
+}
+
+void TVAQHttpRequestCallerBase::SetSslVerifyOn(bool on) {
+    TVAQHttpRequestBase::SetSslVerifyOn(on);
+}
 
 void TVAQHttpRequestCallerBase::FromJSON(const UnicodeString& json) {
     GetRequestData()->FromJSON(json);
 }
 
 void TVAQHttpRequestCallerBase::ReadSslVerifyOn(bool* verify) {
-    if (verify) *verify = GetRequestData()->GetSslVerifyOn() != 0;
+    if (verify)
+        *verify = GetRequestData()->GetSslVerifyOn() != 0;
 }
 
 void TVAQHttpRequestCallerBase::OnBegin(Vaqsvc_web::IVAQHTTPClient*, uint32_t steps) {
-    if (!Platform::IsMainThread()) return;
+    if (!Platform::IsMainThread())
+        return;
     callerData_.Task.Start(u"Http request is running...", steps);
 }
 
 void TVAQHttpRequestCallerBase::OnProgress(Vaqsvc_web::IVAQHTTPClient*, uint32_t position) {
-    if (!Platform::IsMainThread() || !callerData_.Task.Started()) return;
+    if (!Platform::IsMainThread() || !callerData_.Task.Started())
+        return;
     callerData_.Task.SetPosition(position);
 }
 
 void TVAQHttpRequestCallerBase::OnEnd(Vaqsvc_web::IVAQHTTPClient*) {
-    if (!Platform::IsMainThread()) return;
-    if (callerData_.Task.Started()) callerData_.Task.Finish(true);
+    if (!Platform::IsMainThread())
+        return;
+    if (callerData_.Task.Started())
+        callerData_.Task.Finish(true);
 }
 
 } // namespace http_ns

@@ -1,4 +1,5 @@
-// HTTP request and response records (block objects with named properties), the request base and the request caller base.
+// HTTP request and response records (block objects with named properties), the request base and the request caller
+// base.
 #pragma once
 
 #include "Platform/UnicodeString.h"

@@ -1,4 +1,5 @@
-// The web service: one request object per operation, reading the results into the record, the HTTPS check and the catalogue.
+// The web service: one request object per operation, reading the results into the record, the HTTPS check and the
+// catalogue.
 #include "Shared/Web/VAQServiceWeb.h"
 
 #include "Platform/Encoding.h"
@@ -8,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -35,19 +36,23 @@ uint32_t ElapsedMs(std::chrono::steady_clock::time_point start) {
 
 UnicodeString FromUtf8Lenient(std::string_view bytes) {
     std::u16string out;
-    if (Platform::Utf8ToUtf16(bytes, out)) return UnicodeString(std::move(out));
+    if (Platform::Utf8ToUtf16(bytes, out))
+        return UnicodeString(std::move(out));
     return UnicodeString::FromAnsi(bytes);
 }
 
 // Writes the bytes into the stream at its position.
 void WriteBytes(Platform::TStream* stream, std::string_view content) {
-    if (stream == nullptr || content.empty()) return;
+    if (stream == nullptr || content.empty())
+        return;
     stream->WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
 }
 
 } // namespace
 
-ICatalogueWindowHost* SetCatalogueWindowHost(ICatalogueWindowHost* host) noexcept { return catalogueHost.exchange(host); }
+ICatalogueWindowHost* SetCatalogueWindowHost(ICatalogueWindowHost* host) noexcept {
+    return catalogueHost.exchange(host);
+}
 
 // ---- TVAQHTTPLoadProgress ----
 
@@ -59,31 +64,37 @@ void TVAQHTTPLoadProgress::Log(std::u16string_view source, uint32_t code, std::u
 }
 
 void TVAQHTTPLoadProgress::ReadSslVerifyOn(bool* verify) {
-    if (userCaller_) userCaller_->GetSslVerifyOn(verify);
+    if (userCaller_)
+        userCaller_->GetSslVerifyOn(verify);
 }
 
 void TVAQHTTPLoadProgress::FromJSON(const UnicodeString& json) {
-    if (userCaller_) userCaller_->FromJSON(json);
+    if (userCaller_)
+        userCaller_->FromJSON(json);
 }
 
 std::string TVAQHTTPLoadProgress::GetPinnedCertificate() {
     return userCaller_ ? userCaller_->GetPinnedCertificate() : std::string();
 }
 
-TVAQHttpLimits TVAQHTTPLoadProgress::GetLimits() { return userCaller_ ? userCaller_->GetLimits() : TVAQHttpLimits(); }
+TVAQHttpLimits TVAQHTTPLoadProgress::GetLimits() {
+    return userCaller_ ? userCaller_->GetLimits() : TVAQHttpLimits();
+}
 
 // ---- TVAQHttpRespone ----
 
 TVAQHttpRespone::TVAQHttpRespone(TVAQHttpRequest* request) : request_(request) {}
 
 std::string_view TVAQHttpRespone::GetContent() const noexcept {
-    if (const std::string* bin = request_->GetRequestData()->GetResponseData()->GetContentBin()) return *bin;
+    if (const std::string* bin = request_->GetRequestData()->GetResponseData()->GetContentBin())
+        return *bin;
     return content_;
 }
 
 void TVAQHttpRespone::ReadResponse() {
     IVAQHTTPClient* client = request_->GetClient();
-    if (client == nullptr || request_->GetRequestHandle() == 0) return;
+    if (client == nullptr || request_->GetRequestHandle() == 0)
+        return;
     for (uint32_t id : {VAQHTTP_DATA_RESHEADER, VAQHTTP_DATA_RESCODE, VAQHTTP_DATA_RESTEXT, VAQHTTP_DATA_RESCONTENT,
                         VAQHTTP_DATA_RESERRORMSG})
         DoReadResponse(id);
@@ -139,7 +150,8 @@ void TVAQHttpRespone::DoReadResponse(uint32_t dataId) {
             bytes.resize(size);
             // A second 104 means the item changed size under us: it is skipped.
             code = client->GetData(request_->GetRequestHandle(), bytes.data(), &size, dataId);
-            if (code == VAQHTTP_SUCCESS && size < bytes.size()) bytes.resize(size);
+            if (code == VAQHTTP_SUCCESS && size < bytes.size())
+                bytes.resize(size);
         }
     }
     if (code != VAQHTTP_SUCCESS) {
@@ -150,13 +162,20 @@ void TVAQHttpRespone::DoReadResponse(uint32_t dataId) {
     switch (dataId) {
     case VAQHTTP_DATA_RESCODE: {
         uint32_t status = 0;
-        if (data.size() >= sizeof status) std::memcpy(&status, data.data(), sizeof status);
+        if (data.size() >= sizeof status)
+            std::memcpy(&status, data.data(), sizeof status);
         response->SetResCode(status);
         break;
     }
-    case VAQHTTP_DATA_RESTEXT: response->SetResText(FromUtf8Lenient(data)); break;
-    case VAQHTTP_DATA_RESHEADER: response->SetResHeader(FromUtf8Lenient(data)); break;
-    case VAQHTTP_DATA_RESERRORMSG: response->SetResErrorMsg(FromUtf8Lenient(data)); break;
+    case VAQHTTP_DATA_RESTEXT:
+        response->SetResText(FromUtf8Lenient(data));
+        break;
+    case VAQHTTP_DATA_RESHEADER:
+        response->SetResHeader(FromUtf8Lenient(data));
+        break;
+    case VAQHTTP_DATA_RESERRORMSG:
+        response->SetResErrorMsg(FromUtf8Lenient(data));
+        break;
     case VAQHTTP_DATA_RESCONTENT: {
         std::u16string text;
         if (Platform::Utf8ToUtf16(data, text)) {
@@ -172,7 +191,8 @@ void TVAQHttpRespone::DoReadResponse(uint32_t dataId) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -186,7 +206,8 @@ TVAQHttpRequest::TVAQHttpRequest(IVAQHttRequestCB* caller)
         return;
     }
     bool verify = true;
-    if (caller_) caller_->GetSslVerifyOn(&verify);
+    if (caller_)
+        caller_->GetSslVerifyOn(&verify);
     SetSslVerifyOn(verify);
     if (caller_) {
         const std::string pem = caller_->GetPinnedCertificate();
@@ -201,7 +222,8 @@ TVAQHttpRequest::TVAQHttpRequest(IVAQHttRequestCB* caller)
 
 TVAQHttpRequest::~TVAQHttpRequest() {
     if (client_) {
-        if (handle_ != 0) client_->CloseRequest(handle_);
+        if (handle_ != 0)
+            client_->CloseRequest(handle_);
         handle_ = 0;
         client_->Release();
     }
@@ -209,12 +231,14 @@ TVAQHttpRequest::~TVAQHttpRequest() {
 
 void TVAQHttpRequest::SetSslVerifyOn(bool on) {
     TVAQHttpRequestBase::SetSslVerifyOn(on);
-    if (client_) client_->SetSslVerify(on);
+    if (client_)
+        client_->SetSslVerify(on);
 }
 
 template <class Call>
 bool TVAQHttpRequest::Run(const UnicodeString& url, const char16_t* method, Call&& call) {
-    if (state_ != rsReady) return false;
+    if (state_ != rsReady)
+        return false;
     http_ns::TVAQHttpRequestData* record = GetRequestData();
     record->SetHttpUri(url);
     record->SetReqMethod(method);
@@ -238,7 +262,8 @@ bool TVAQHttpRequest::Get(const UnicodeString& url) {
 }
 
 bool TVAQHttpRequest::PostData(const UnicodeString& url, const void* data, uint32_t count, const UnicodeString& text) {
-    return Run(url, u"POST", [&](uint32_t* h) { return client_->PostData(this, url.c_str(), data, count, text.c_str(), h); });
+    return Run(url, u"POST",
+               [&](uint32_t* h) { return client_->PostData(this, url.c_str(), data, count, text.c_str(), h); });
 }
 
 bool TVAQHttpRequest::PostText(const UnicodeString& url, const UnicodeString& text) {
@@ -270,20 +295,24 @@ bool TVAQHttpRequest::CheckHttpsTransportAvailable(UnicodeString& text) {
         } else {
             available = flag == 0;
             size_t length = std::min<size_t>(size, buffer.size());
-            while (length > 0 && buffer[length - 1] == '\0') --length;
+            while (length > 0 && buffer[length - 1] == '\0')
+                --length;
             text = FromUtf8Lenient(std::string_view(buffer.data(), length));
         }
     }
-    if (!text.empty() && caller_) caller_->Log(u"CheckHttpsTransportAvailable", available ? kLogHttpInfo : kLogHttpWarn, text);
+    if (!text.empty() && caller_)
+        caller_->Log(u"CheckHttpsTransportAvailable", available ? kLogHttpInfo : kLogHttpWarn, text);
     return available;
 }
 
 void TVAQHttpRequest::OnBegin(IVAQHTTPClient* sender, uint32_t steps) {
-    if (IVAQHTTPClientListener* listener = caller_ ? caller_->GetListener() : nullptr) listener->OnBegin(sender, steps);
+    if (IVAQHTTPClientListener* listener = caller_ ? caller_->GetListener() : nullptr)
+        listener->OnBegin(sender, steps);
 }
 
 void TVAQHttpRequest::OnEnd(IVAQHTTPClient* sender) {
-    if (IVAQHTTPClientListener* listener = caller_ ? caller_->GetListener() : nullptr) listener->OnEnd(sender);
+    if (IVAQHTTPClientListener* listener = caller_ ? caller_->GetListener() : nullptr)
+        listener->OnEnd(sender);
 }
 
 void TVAQHttpRequest::OnProgress(IVAQHTTPClient* sender, uint32_t position) {
@@ -292,7 +321,8 @@ void TVAQHttpRequest::OnProgress(IVAQHTTPClient* sender, uint32_t position) {
 }
 
 void TVAQHttpRequest::QuerySslVerifyOn(bool* verify) {
-    if (caller_) caller_->GetSslVerifyOn(verify);
+    if (caller_)
+        caller_->GetSslVerifyOn(verify);
 }
 
 // ---- TVAQServiceWeb ----
@@ -301,15 +331,19 @@ IVAQAppService* IVAQServiceWeb::Create(IVAQApp* app) {
     return Vaqapp::CreateAppService<TVAQServiceWeb>(u"Could not create TVAQServiceWeb: %s", app);
 }
 
-bool IVAQServiceWeb::Delete(IVAQAppService* service) { return Vaqapp::DeleteAppService<TVAQServiceWeb>(service); }
+bool IVAQServiceWeb::Delete(IVAQAppService* service) {
+    return Vaqapp::DeleteAppService<TVAQServiceWeb>(service);
+}
 
 TVAQServiceWeb::TVAQServiceWeb(IVAQApp*) : ownCaller_(std::make_unique<TVAQHTTPLoadProgress>(this, nullptr)) {}
 
 TVAQServiceWeb::~TVAQServiceWeb() = default;
 
 bool TVAQServiceWeb::Init(IVAQApp*, const TVAQClassID*) {
-    if (!persistent_) persistent_ = std::make_unique<TVAQHttpRequest>(ownCaller_.get());
-    if (!persistent_->IsReady()) return false;
+    if (!persistent_)
+        persistent_ = std::make_unique<TVAQHttpRequest>(ownCaller_.get());
+    if (!persistent_->IsReady())
+        return false;
     TVAQHttpRequest check(ownCaller_.get());
     UnicodeString text;
     const bool available = check.CheckHttpsTransportAvailable(text);
@@ -334,12 +368,14 @@ template <class Call, class Output>
 uint32_t TVAQServiceWeb::Operate(IVAQHttRequestCB* caller, Call&& call, Output&& output) {
     TVAQHTTPLoadProgress progress(this, caller);
     TVAQHttpRequest request(&progress);
-    if (!request.IsReady()) return VAQHTTP_NOT_READY;
+    if (!request.IsReady())
+        return VAQHTTP_NOT_READY;
     call(request);
     const uint32_t result = request.GetRequestData()->GetReqResultCode();
     output(request);
     // The caller's own record receives the request's record as JSON.
-    if (caller) progress.FromJSON(request.GetRequestData()->ToJSON());
+    if (caller)
+        progress.FromJSON(request.GetRequestData()->ToJSON());
     return result;
 }
 
@@ -347,7 +383,8 @@ uint32_t TVAQServiceWeb::GetText(const UnicodeString& url, UnicodeString& text, 
     const uint32_t result = Operate(
         caller, [&](TVAQHttpRequest& r) { r.Get(url); },
         [&](TVAQHttpRequest& r) { text = r.GetRequestData()->GetResponseData()->GetResContent(); });
-    if (result == VAQHTTP_NOT_READY) text = u"ERROR: VAQ HTTP Client not ready";
+    if (result == VAQHTTP_NOT_READY)
+        text = u"ERROR: VAQ HTTP Client not ready";
     return result;
 }
 
@@ -376,7 +413,8 @@ uint32_t TVAQServiceWeb::Post2(const UnicodeString& url, TVAQMemoryStream* strea
     return Operate(
         caller, [&](TVAQHttpRequest& r) { r.PostText(url, data); },
         [&](TVAQHttpRequest& r) {
-            if (!stream) return;
+            if (!stream)
+                return;
             stream->Clear();
             WriteBytes(stream, r.GetResponse().GetContent());
         });
@@ -393,23 +431,28 @@ uint32_t TVAQServiceWeb::PostMultiVaq(const UnicodeString& url, TVAQMemoryStream
         caller,
         [&](TVAQHttpRequest& r) {
             TVAQMemoryStream body;
-            if (stream) body.LoadFromStream(*stream);
+            if (stream)
+                body.LoadFromStream(*stream);
             r.PostMulti(url, body.Memory(), static_cast<uint32_t>(body.Size()), name, data);
         },
         [&](TVAQHttpRequest& r) {
-            if (!stream) return;
+            if (!stream)
+                return;
             stream->Clear();
             WriteBytes(stream, r.GetResponse().GetContent());
         });
 }
 
-uint32_t TVAQServiceWeb::ShowCatalogue(const UnicodeString& index, TCatalogueItem& item, const UnicodeString& typeFilter) {
+uint32_t TVAQServiceWeb::ShowCatalogue(const UnicodeString& index, TCatalogueItem& item,
+                                       const UnicodeString& typeFilter) {
     ICatalogueWindowHost* host = catalogueHost.load();
-    if (host == nullptr) return VAQHTTP_CANCELED;
+    if (host == nullptr)
+        return VAQHTTP_CANCELED;
     TCatalogueModel model(this);
     model.LoadCatalogue(index);
     model.SetTypeFilter(typeFilter);
-    if (!host->ShowCatalogue(model) || !model.HasSelection()) return VAQHTTP_CANCELED;
+    if (!host->ShowCatalogue(model) || !model.HasSelection())
+        return VAQHTTP_CANCELED;
     item = model.GetSelectedItem();
     return VAQHTTP_SUCCESS;
 }

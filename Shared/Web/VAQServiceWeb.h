@@ -1,4 +1,5 @@
-// The web service: IVAQServiceWeb and TVAQServiceWeb, and the request classes that run one request each through the web client.
+// The web service: IVAQServiceWeb and TVAQServiceWeb, and the request classes that run one request each through the web
+// client.
 #pragma once
 
 #include "Shared/Services/VAQAppService.h"
@@ -40,7 +41,8 @@ public:
     virtual uint32_t GetStream(const UnicodeString& url, Platform::TStream* stream, IVAQHttRequestCB* caller) = 0;
     // Shows the catalogue through the installed window host: 0 and the chosen item when the user
     // confirmed a choice, 201 otherwise (the item then stays as it was).
-    virtual uint32_t ShowCatalogue(const UnicodeString& index, TCatalogueItem& item, const UnicodeString& typeFilter) = 0;
+    virtual uint32_t ShowCatalogue(const UnicodeString& index, TCatalogueItem& item,
+                                   const UnicodeString& typeFilter) = 0;
     // POST of the stream's bytes (the text is their content type); the raw answer is then written
     // into the same stream at its position.
     virtual uint32_t PostStream(const UnicodeString& url, TVAQMemoryStream* stream, const UnicodeString& text,

@@ -1,4 +1,5 @@
-// The sorted vector base: ID index upkeep, suspended sorting, element streaming, and the element factory, label sort and listings of the typed vectors.
+// The sorted vector base: ID index upkeep, suspended sorting, element streaming, and the element factory, label sort
+// and listings of the typed vectors.
 #include "VAQData/Containers/BOSortedVector.h"
 
 #include "Platform/Exception.h"

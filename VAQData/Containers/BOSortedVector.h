@@ -1,4 +1,5 @@
-// The vectors of block objects that the system instantiates: the sorted base with element streaming, the typed vector and the vector with an element factory.
+// The vectors of block objects that the system instantiates: the sorted base with element streaming, the typed vector
+// and the vector with an element factory.
 #pragma once
 
 #include "VAQData/Containers/BOVector.h"
@@ -20,7 +21,8 @@ template <>
 class TBOSortedBaseVector<0> : public TBOBaseVector {
 public:
     explicit TBOSortedBaseVector(IBlockObject* Parent = nullptr, uint32_t ID = 0,
-                                 const char16_t* ContainerName = ContainerNameSortedBaseVector, uint16_t BlockFlags = 0);
+                                 const char16_t* ContainerName = ContainerNameSortedBaseVector,
+                                 uint16_t BlockFlags = 0);
     ~TBOSortedBaseVector() override;
 
     // Nested: each SuspendSorting needs one ResumeSorting. While suspended, the sorts of the vectors

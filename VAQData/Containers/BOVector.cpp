@@ -1,4 +1,5 @@
-// The vector of block objects: insertion, removal and the delete step, the ID index, free IDs, moves, sorting and listing.
+// The vector of block objects: insertion, removal and the delete step, the ID index, free IDs, moves, sorting and
+// listing.
 #include "VAQData/Containers/BOVector.h"
 
 #include "Platform/Format.h"
@@ -49,8 +50,8 @@ void TBOBaseVector::LogIndexOutOfRange(const char16_t* Operation, uint32_t Index
                                           GetFullUniqueName(nullptr, nullptr), GetClassName());
         return;
     }
-    Vaqinfo_ns::InfoFormatter().Print(LogCritMsgGen, u"Index %u out of range while %s %s (Class: %s, Size: %u)",
-                                      Index, Operation, GetFullUniqueName(nullptr, nullptr), GetClassName(),
+    Vaqinfo_ns::InfoFormatter().Print(LogCritMsgGen, u"Index %u out of range while %s %s (Class: %s, Size: %u)", Index,
+                                      Operation, GetFullUniqueName(nullptr, nullptr), GetClassName(),
                                       static_cast<uint32_t>(FElements.size()));
 }
 
@@ -99,7 +100,8 @@ void TBOBaseVector::InsertNewElement(uint32_t Index, IBlockObject* Element) {
 
 IBlockObject* TBOBaseVector::InsertElem(uint32_t Index, IBlockObject* Element, bool SetParent) {
     if (Element == nullptr) {
-        Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGen, u"TBOBaseVector::InsertElem - no element to insert into %s (Class: %s)",
+        Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGen,
+                                          u"TBOBaseVector::InsertElem - no element to insert into %s (Class: %s)",
                                           GetFullUniqueName(nullptr, nullptr), GetClassName());
         return nullptr;
     }
@@ -552,8 +554,8 @@ bool TBOBaseVector::Move(uint32_t From, uint32_t To, uint32_t Count) {
         const uint64_t Source = Backwards ? uint64_t(From) + Step : From;
         const uint64_t Target = Backwards ? uint64_t(To) + Step : To;
         if (Source >= FElements.size())
-            throw std::out_of_range("TBOBaseVector::Move: position " + std::to_string(Source) +
-                                    " is past the end of " + std::to_string(FElements.size()) + " elements");
+            throw std::out_of_range("TBOBaseVector::Move: position " + std::to_string(Source) + " is past the end of " +
+                                    std::to_string(FElements.size()) + " elements");
         IBlockObject* Element = FElements[static_cast<size_t>(Source)];
         EraseEntry(FElements.begin() + static_cast<ptrdiff_t>(Source));
         InsertUnlocked(Target >= InvalidIndex ? InvalidIndex : static_cast<uint32_t>(Target), Element);

@@ -1,4 +1,5 @@
-// The vector of block objects: elements addressed by index and by ID, with the ID index, free-ID search, renumbering, moves, sorting and listing.
+// The vector of block objects: elements addressed by index and by ID, with the ID index, free-ID search, renumbering,
+// moves, sorting and listing.
 #pragma once
 
 #include "VAQData/Containers/BlockIDIndex.h"

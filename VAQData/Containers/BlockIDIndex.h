@@ -13,9 +13,9 @@ class IBlockObject;
 // Maps non-zero block IDs to elements. A table of (ID, element) slots with linear probing and
 // deletion by moving later entries back, so no slot is ever marked deleted; it grows at three
 // quarters full, and ShrinkToFit takes it back to three quarters full after a run of insertions
-// (any number of slots: the home slot scales the hash to the capacity). The IDs and the elements lie in two runs of one allocation, so a probe walks 4-byte
-// IDs and only a hit touches the element run: 12 bytes a slot, about 16 to 32 bytes an entry, where a
-// node of a balanced tree costs 64 with the allocator's overhead and one allocation for each entry.
+// (any number of slots: the home slot scales the hash to the capacity). The IDs and the elements lie in two runs of one
+// allocation, so a probe walks 4-byte IDs and only a hit touches the element run: 12 bytes a slot, about 16 to 32 bytes
+// an entry, where a node of a balanced tree costs 64 with the allocator's overhead and one allocation for each entry.
 class TBlockIDIndex {
 public:
     TBlockIDIndex() = default;

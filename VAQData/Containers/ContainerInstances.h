@@ -1,4 +1,5 @@
-// The container instances of the data layer: value vectors of indexed strings and 16-bit numbers, vectors of any block object and the list of byte vectors.
+// The container instances of the data layer: value vectors of indexed strings and 16-bit numbers, vectors of any block
+// object and the list of byte vectors.
 #pragma once
 
 #include "VAQData/Containers/BOSortedVector.h"

@@ -39,7 +39,7 @@ bool TFreeIDIndex::Lowest(const TBOElements& Elements, uint32_t Lower, uint32_t&
         return true;
     }
     --Run;
-    Result = Run->second >= Lower ? Run->second + 1 : Lower;  // past the top ID it wraps to 0, as the walk does
+    Result = Run->second >= Lower ? Run->second + 1 : Lower; // past the top ID it wraps to 0, as the walk does
     return true;
 }
 

@@ -57,9 +57,9 @@ public:
 private:
     struct TEntry {
         uint32_t ID = 0;
-        uint32_t Entries = 0;   // how often the element stands in the vector
-        bool Counted = false;   // it had an ID at its last report
-        bool Foreign = false;   // its parent was another object when it came
+        uint32_t Entries = 0; // how often the element stands in the vector
+        bool Counted = false; // it had an ID at its last report
+        bool Foreign = false; // its parent was another object when it came
     };
 
     // These run with FLock held.
@@ -76,8 +76,8 @@ private:
     std::atomic<bool> FActive{false};
     std::mutex FLock;
     std::unordered_map<IBlockObject*, TEntry> FEntries;
-    std::unordered_map<uint32_t, uint32_t> FUsers;  // ID -> elements counted with it
-    std::map<uint32_t, uint32_t> FRuns;             // first ID -> last ID of each run of used IDs
+    std::unordered_map<uint32_t, uint32_t> FUsers; // ID -> elements counted with it
+    std::map<uint32_t, uint32_t> FRuns;            // first ID -> last ID of each run of used IDs
     size_t FForeign = 0;
 };
 

@@ -35,7 +35,8 @@ TBBaseContainer::TBBaseContainer(IBlockObject* Parent, uint32_t ID, const char16
     : IVAQClass(&ClassID), TBlockObject(Parent, ID, false, BlockFlags), FContainerName(ContainerName) {}
 
 TBBaseContainer::TBBaseContainer(IBlockObject* Parent, TVAQClassInfo*& ClassInfo)
-    : IVAQClass(ClassInfo), TBlockObject(Parent, ParamID(ClassInfo), ParamFlag(ClassInfo), 0),
+    : IVAQClass(ClassInfo),
+      TBlockObject(Parent, ParamID(ClassInfo), ParamFlag(ClassInfo), 0),
       FContainerName(ParamName(GetClassInfo())) {}
 
 TBBaseContainer::~TBBaseContainer() = default;
@@ -57,7 +58,8 @@ UnicodeString TVAQEditObjectIBBC::GetLabel() {
 
 TBlockStream::TBlockStream(IBlockObject* Parent, uint32_t ID, uint16_t BlockFlags)
     : IVAQClass(&ClassID),
-      TBlockObject(Parent, ID, false, static_cast<uint16_t>(BlockFlags | (Parent != nullptr ? Parent->GetBlockFlags() : 0))) {
+      TBlockObject(Parent, ID, false,
+                   static_cast<uint16_t>(BlockFlags | (Parent != nullptr ? Parent->GetBlockFlags() : 0))) {
     SetStateBit3();
     FStream = std::make_unique<TVAQMemoryStream>(256, dynamic_cast<IVAQMemoryStreamCB*>(Parent));
 }

@@ -1,4 +1,5 @@
-// The container base of every vector and set in the data model, the edit object that labels a container, and the block stream.
+// The container base of every vector and set in the data model, the edit object that labels a container, and the block
+// stream.
 #pragma once
 
 #include "VAQData/Core/BlockObject.h"

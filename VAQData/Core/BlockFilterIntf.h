@@ -20,17 +20,17 @@ class TBlockMsg;
 // Flag bits of the 32-bit filter word that the block-object core hands to filters or tests itself.
 // The filters interpret them; all other bits travel unchanged for the objects.
 enum : uint32_t {
-    bffNoStreamHeader = 0x00000001,  // the stream holds only the root object's block
-    bffCRC = 0x00000002,             // the stream ends with a CRC-32 trailer (checked / appended)
-    bffContinued = 0x00000004,       // continued stream: only the first Read or Write rewinds
-    bffPass = 0x00000010,            // a pass over the tree without a stream
-    bffAtPosition = 0x00000020,      // start at the stream's current position instead of rewinding
-    bffWideStrings = 0x00000040,     // strings are streamed in UTF-16
-    bffCompressedContent = 0x00000080,  // the filter streams the content of a compressed sub-object
-    bffValuesOnly = 0x00000800,      // objects with named sub-objects stream only their values
-    bffKeepWriteTime = 0x00002000,   // write the write time the filter holds instead of the clock
-    bffNoJobs = 0x00010000,          // single-threaded: no reader jobs, after-load steps on the caller
-    bffOtherPreview = 0x00020000,    // accept a file of another preview version
+    bffNoStreamHeader = 0x00000001,    // the stream holds only the root object's block
+    bffCRC = 0x00000002,               // the stream ends with a CRC-32 trailer (checked / appended)
+    bffContinued = 0x00000004,         // continued stream: only the first Read or Write rewinds
+    bffPass = 0x00000010,              // a pass over the tree without a stream
+    bffAtPosition = 0x00000020,        // start at the stream's current position instead of rewinding
+    bffWideStrings = 0x00000040,       // strings are streamed in UTF-16
+    bffCompressedContent = 0x00000080, // the filter streams the content of a compressed sub-object
+    bffValuesOnly = 0x00000800,        // objects with named sub-objects stream only their values
+    bffKeepWriteTime = 0x00002000,     // write the write time the filter holds instead of the clock
+    bffNoJobs = 0x00010000,            // single-threaded: no reader jobs, after-load steps on the caller
+    bffOtherPreview = 0x00020000,      // accept a file of another preview version
 };
 
 // Filter states as GetState answers them.
@@ -38,36 +38,36 @@ enum : int32_t {
     bfsIdle = 0,
     bfsReading = 1,
     bfsWriting = 2,
-    bfsInitDefaults = 3,  // the pass that sets every streamed value to zero or empty
-    bfsInitValues = 4,    // the pass that clears every named sub-object for deletion
+    bfsInitDefaults = 3, // the pass that sets every streamed value to zero or empty
+    bfsInitValues = 4,   // the pass that clears every named sub-object for deletion
 };
 
 // Result codes of the value and block operations. Below bfrFirstError the data was handled,
 // possibly with corrections; bfrFirstError and above are errors.
 enum : int16_t {
     bfrOK = 0,
-    bfrBlockEnd = 1,        // this read ended exactly at the end of the block
-    bfrOtherID = 2,         // the next block has another ID; nothing read, position restored
-    bfrListEnd = 3,         // the enclosing block ended after AllowBlockEnd; nothing read
-    bfrWarning = 99,        // general warning; from here on every code adds a message
-    bfrMissing = 100,       // the block ended before the value; nothing read
-    bfrTooLong = 101,       // a block was left before all its bytes were read; the rest was skipped
-    bfrWrongType = 102,     // a value had the wrong type
-    bfrInvalidItem = 103,   // the validation pass found an incorrect item
-    bfrFirstError = 999,    // general error
-    bfrOtherPreview = 1000, // the file was written by another preview version
-    bfrSoftwareTooOld = 1001,  // the program is older than the file's lowest software version
-    bfrFileTooOld = 1002,   // the file is older than the lowest version this program reads
-    bfrOverlap = 1003,      // the value would overlap the end of the block
-    bfrBlockTooLarge = 1004,   // a written block is longer than its size field can hold
-    bfrBadHeader = 1005,    // a block header was not read completely
-    bfrNoXMLText = 1006,    // an XML element holds no text for a value
-    bfrWrongFileID = 1007,  // the file ID is not the one expected
-    bfrCRCFailed = 1008,    // the CRC-32 trailer does not match
-    bfrFileTooShort = 1009, // the file is shorter than the block
+    bfrBlockEnd = 1,          // this read ended exactly at the end of the block
+    bfrOtherID = 2,           // the next block has another ID; nothing read, position restored
+    bfrListEnd = 3,           // the enclosing block ended after AllowBlockEnd; nothing read
+    bfrWarning = 99,          // general warning; from here on every code adds a message
+    bfrMissing = 100,         // the block ended before the value; nothing read
+    bfrTooLong = 101,         // a block was left before all its bytes were read; the rest was skipped
+    bfrWrongType = 102,       // a value had the wrong type
+    bfrInvalidItem = 103,     // the validation pass found an incorrect item
+    bfrFirstError = 999,      // general error
+    bfrOtherPreview = 1000,   // the file was written by another preview version
+    bfrSoftwareTooOld = 1001, // the program is older than the file's lowest software version
+    bfrFileTooOld = 1002,     // the file is older than the lowest version this program reads
+    bfrOverlap = 1003,        // the value would overlap the end of the block
+    bfrBlockTooLarge = 1004,  // a written block is longer than its size field can hold
+    bfrBadHeader = 1005,      // a block header was not read completely
+    bfrNoXMLText = 1006,      // an XML element holds no text for a value
+    bfrWrongFileID = 1007,    // the file ID is not the one expected
+    bfrCRCFailed = 1008,      // the CRC-32 trailer does not match
+    bfrFileTooShort = 1009,   // the file is shorter than the block
     bfrHWDBIncompatible = 1010,
     bfrHWDBMissesDescription = 1011,
-    bfrNoInstance = 1012,   // no object instance for a block
+    bfrNoInstance = 1012, // no object instance for a block
     bfrUnsupportedObject = 1013,
 };
 

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <cxxabi.h>
 #include <map>
-#include <typeinfo>
 #include <mutex>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -294,7 +294,7 @@ void TBlockObject::DeleteOwnedChildren() noexcept {
         delete Child;
         TChildListLock::TGuard Lock(FChildListLock, 1, "TBlockObject::DeleteOwnedChildren");
         if (FChildList && !FChildList->empty() && FChildList->back() == Child)
-            FChildList->pop_back();  // a child that did not leave the list itself
+            FChildList->pop_back(); // a child that did not leave the list itself
     }
 }
 
@@ -715,7 +715,6 @@ bool TBlockObject::ToBinaryStream(Platform::TStream* Stream, bool AtPosition, TB
 void IBlockObject::CopyFrom(IBlockObject* Destination, IBlockObject* Source, TBlockFilterVersion* Version) {
     BlockObjectOps().CopyObject(Destination, Source, Version);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Addressing by UID and change notification

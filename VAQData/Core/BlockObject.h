@@ -33,22 +33,22 @@ using TBlockObjectList = std::deque<IBlockObject*>;
 // Block flags (16 bits). The core interprets bofNoAutoAdd, bofUniqueName, bofThreadedAfterLoad and
 // bofCopying; the others are stored and handed out unchanged for their users.
 enum : uint16_t {
-    bofNoAutoAdd = 0x0001,          // not entered into the parent's child list
-    bofUniqueName = 0x0002,         // takes part in the unique-name registry
-    bofDataObjRefs = 0x0008,        // the data-objects provider holds references to the object
-    bofDataObjRoot = 0x0010,        // the object is one of the data-objects provider's roots
-    bofThreadedAfterLoad = 0x0020,  // the children's after-load steps run as jobs, and the binary32
-                                    // reader reads the object's block in a job of its own
-    bofCopying = 0x0100,            // set on source and destination while CopyFrom runs
-    bofMultiThreadedPass = 0x0800,  // the object is handed to a multithreaded pass (validation)
+    bofNoAutoAdd = 0x0001,         // not entered into the parent's child list
+    bofUniqueName = 0x0002,        // takes part in the unique-name registry
+    bofDataObjRefs = 0x0008,       // the data-objects provider holds references to the object
+    bofDataObjRoot = 0x0010,       // the object is one of the data-objects provider's roots
+    bofThreadedAfterLoad = 0x0020, // the children's after-load steps run as jobs, and the binary32
+                                   // reader reads the object's block in a job of its own
+    bofCopying = 0x0100,           // set on source and destination while CopyFrom runs
+    bofMultiThreadedPass = 0x0800, // the object is handed to a multithreaded pass (validation)
 };
 // The binary32 reader's read-job flag is the same bit as the threaded after-load flag.
 constexpr uint16_t bofOwnReadJob = bofThreadedAfterLoad;
 
 // Modes of SetID.
 enum : int {
-    sidNotify = 0,  // change hooks and the data-objects provider hear of the change
-    sidQuiet = 1,   // no change hooks, no provider notice
+    sidNotify = 0, // change hooks and the data-objects provider hear of the change
+    sidQuiet = 1,  // no change hooks, no provider notice
 };
 
 // Filter of ListChilds: (child, descend flag initially true) -> whether the child is listed.
@@ -128,8 +128,8 @@ public:
     virtual int16_t DoIOObject(TBlockFilter* Filter) = 0;
     virtual uint32_t GetExtraCount() = 0;
     virtual void DeleteByID(uint32_t ID) = 0;
-    virtual void AttachIOJob(TBlockFilter*& Filter, const char16_t* Name, int32_t ID, uint32_t Option,
-                             uint16_t Unused, bool Large) = 0;
+    virtual void AttachIOJob(TBlockFilter*& Filter, const char16_t* Name, int32_t ID, uint32_t Option, uint16_t Unused,
+                             bool Large) = 0;
     virtual void FinishIOJob(TBlockFilter*& Filter) = 0;
     virtual void ClearWithoutNotify() = 0;
     virtual void CopyFrom(IBlockObject* Source, TBlockFilterVersion* Version) = 0;
@@ -369,11 +369,11 @@ private:
         stChangeNotify = 0x02,
         stBit2 = 0x04,
         stBit3 = 0x08,
-        stIDWatched = 0x10,  // an ID watcher may be set (the table holds it)
-        stIOJob = 0x20,      // a sub-block begun with AttachIOJob is open (the table holds its filter)
+        stIDWatched = 0x10, // an ID watcher may be set (the table holds it)
+        stIOJob = 0x20,     // a sub-block begun with AttachIOJob is open (the table holds its filter)
     };
     enum : uint8_t {
-        clfMayHoldDuplicates = 0x01,  // AddChild was called directly, not by a child joining its parent
+        clfMayHoldDuplicates = 0x01, // AddChild was called directly, not by a child joining its parent
     };
 
     // Enters this object into its parent's child list as a child that joins it.
@@ -389,13 +389,13 @@ private:
     // The fields are ordered so that none leaves a gap: the object's size is part of the memory
     // every object of a large project takes. The filter of an open AttachIOJob and the ID watcher
     // are rare: process-wide tables hold them, flagged in FState.
-    std::unique_ptr<char16_t[]> FUniqueName;      // own part of the unique name; null when empty
-    std::unique_ptr<TChildListBlock> FChildList;   // created by the first AddChild
-    TChildListLock FChildListLock;                 // 4 bytes
+    std::unique_ptr<char16_t[]> FUniqueName;     // own part of the unique name; null when empty
+    std::unique_ptr<TChildListBlock> FChildList; // created by the first AddChild
+    TChildListLock FChildListLock;               // 4 bytes
     uint32_t FID;
-    IBlockObject* FParent;                         // not owned
-    const char16_t* FElemName = nullptr;           // not owned; outlives the object
-    uint32_t FIOParam = 0;                         // 16 bits used
+    IBlockObject* FParent;               // not owned
+    const char16_t* FElemName = nullptr; // not owned; outlives the object
+    uint32_t FIOParam = 0;               // 16 bits used
     uint16_t FBlockFlags;
     uint8_t FBlockHeaderType = 0;
     uint8_t FState;

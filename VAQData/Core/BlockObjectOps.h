@@ -1,4 +1,5 @@
-// IBlockObjectOps: the block-object operations that need the block filters or id paths, which the core reaches through one interface set at start-up.
+// IBlockObjectOps: the block-object operations that need the block filters or id paths, which the core reaches through
+// one interface set at start-up.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -34,9 +35,9 @@ public:
     virtual int16_t ReadBinaryBuffer(IBlockObject* Object, const void* Buffer, uint32_t Length,
                                      TBlockFilterVersion* Version) = 0;
     virtual bool ReadFromStream(IBlockObject* Object, Platform::TStream* Stream, bool AtPosition,
-                            TBlockFilterVersion* Version, uint32_t ExtraFlags) = 0;
+                                TBlockFilterVersion* Version, uint32_t ExtraFlags) = 0;
     virtual bool WriteToStream(TBlockObject* Object, Platform::TStream* Stream, bool AtPosition,
-                                TBlockFilterVersion* Version) = 0;
+                               TBlockFilterVersion* Version) = 0;
 
     // Addressing by id path.
     virtual bool FillPath(IBlockObject* Object, IUID* UID) = 0;
@@ -45,9 +46,9 @@ public:
     virtual IBlockObject* AddByPath(IBlockObject* Object, TUID* UID) = 0;
     virtual IBlockObject* AddToVector(TBOBaseVector* Vector) = 0;
     virtual IBlockObject* UpdateOrAddByPath(IBlockObject* Object, TUID* UID, Platform::TStream* Stream,
-                                           TBlockFilterVersion* Version) = 0;
+                                            TBlockFilterVersion* Version) = 0;
     virtual IBlockObject* UpdateOrAddFromObject(IBlockObject* Object, IBlockObject* Source,
-                                          TBlockFilterVersion* Version) = 0;
+                                                TBlockFilterVersion* Version) = 0;
     virtual bool DeleteByPath(IBlockObject* Object, TUID* UID) = 0;
     virtual bool CheckChildIDs(TBlockObject* Object) = 0;
     virtual IBlockObject* LookUpByPath(IUID* UID) = 0;

@@ -1,4 +1,5 @@
-// IBlockValue, the interface of every single streamable value, and TBBaseStringIntf, the interface of every string value.
+// IBlockValue, the interface of every single streamable value, and TBBaseStringIntf, the interface of every string
+// value.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -11,10 +12,10 @@ class TBlockFilter;
 
 // Value kinds that GetValueKind answers.
 enum : int32_t {
-    bvkNone = 0,          // the interface's default
-    bvkHexNum = 1,        // a hexadecimal number (THexNum)
-    bvkString = 2,        // a fixed-capacity string without a stream form of its own (TBBaseString)
-    bvkStreamString = 5,  // a fixed-capacity string with its stream form (TBVarString)
+    bvkNone = 0,         // the interface's default
+    bvkHexNum = 1,       // a hexadecimal number (THexNum)
+    bvkString = 2,       // a fixed-capacity string without a stream form of its own (TBBaseString)
+    bvkStreamString = 5, // a fixed-capacity string with its stream form (TBVarString)
 };
 
 // A single value that the block filters read and write: as raw bytes in the binary formats and as

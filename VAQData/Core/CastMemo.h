@@ -1,4 +1,5 @@
-// MemoCast: dynamic_cast answers remembered per thread and per complete type of the object, for casts on the paths that make objects.
+// MemoCast: dynamic_cast answers remembered per thread and per complete type of the object, for casts on the paths that
+// make objects.
 #pragma once
 
 #include <array>
@@ -19,7 +20,7 @@ inline intptr_t Address(const volatile void* Pointer) noexcept {
 struct TEntry {
     const std::type_info* Type = nullptr;
     int32_t Place = 0;
-    int32_t Offset = 0;  // the result's distance from the pointer cast; NoResult when the cast fails
+    int32_t Offset = 0; // the result's distance from the pointer cast; NoResult when the cast fails
 };
 constexpr int32_t NoResult = INT32_MIN;
 
@@ -40,7 +41,8 @@ template <class To, class From>
 To* MemoCast(From* Object) {
     using namespace CastMemo_detail;
     constexpr size_t Sets = 32;
-    if (Object == nullptr) return nullptr;
+    if (Object == nullptr)
+        return nullptr;
     thread_local std::array<std::array<TEntry, 2>, Sets> Table{};
     const std::type_info* Type = &typeid(*Object);
     const intptr_t Place = Address(Object) - Address(dynamic_cast<const void*>(Object));

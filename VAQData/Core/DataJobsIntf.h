@@ -1,4 +1,5 @@
-// IDataJobQueue: the least job-queue interface the data library needs, wired to the program's one job queue by the application.
+// IDataJobQueue: the least job-queue interface the data library needs, wired to the program's one job queue by the
+// application.
 #pragma once
 
 #include <atomic>
@@ -55,7 +56,11 @@ inline std::atomic<IDataJobQueue*>& DataJobQueueSlot() noexcept {
 } // namespace detail
 
 // The queue stays with the caller; set null before it goes away.
-inline void SetDataJobQueue(IDataJobQueue* Queue) noexcept { detail::DataJobQueueSlot().store(Queue); }
-inline IDataJobQueue* GetDataJobQueue() noexcept { return detail::DataJobQueueSlot().load(); }
+inline void SetDataJobQueue(IDataJobQueue* Queue) noexcept {
+    detail::DataJobQueueSlot().store(Queue);
+}
+inline IDataJobQueue* GetDataJobQueue() noexcept {
+    return detail::DataJobQueueSlot().load();
+}
 
 } // namespace Bo_ns

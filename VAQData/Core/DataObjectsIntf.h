@@ -1,4 +1,5 @@
-// The process-wide data-objects provider's interface, its lookup message and the pointer through which block objects reach it.
+// The process-wide data-objects provider's interface, its lookup message and the pointer through which block objects
+// reach it.
 #pragma once
 
 #include "Platform/Messages.h"

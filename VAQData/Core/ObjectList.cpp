@@ -42,7 +42,8 @@ void ReportListObjectTypeMismatch(const std::type_info& stored, const std::type_
 // --- TListObject ---
 
 TListObject& TListObject::operator=(const TListObject& other) {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     Release();
     id = other.id;
     tag = other.tag;
@@ -63,7 +64,8 @@ TListObject& TListObject::operator=(const TListObject& other) {
 }
 
 TListObject& TListObject::operator=(TListObject&& other) noexcept {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     Release();
     id = other.id;
     tag = other.tag;
@@ -79,7 +81,8 @@ TListObject& TListObject::operator=(TListObject&& other) noexcept {
 
 void TListObject::FillValue(const void* value, const TListObjectType& type) {
     Release();
-    if (!value) return;
+    if (!value)
+        return;
     type_ = &type;
     object_ = type.copyValue(value);
     flags_ = lofValueCopy;
@@ -90,11 +93,14 @@ void TListObject::FillValue(const void* value, const TListObjectType& type) {
 // class whose clone is the object itself leaves the entry referring to the object.
 void TListObject::SetObjectCopy(void* object) {
     flags_ &= uint8_t(~lofClassCopy);
-    if (!object || !type_ || !type_->toClass || !type_->fromClass) return;
+    if (!object || !type_ || !type_->toClass || !type_->fromClass)
+        return;
     IVAQClass* source = type_->toClass(object);
-    if (!source) return;
+    if (!source)
+        return;
     IVAQClass* clone = source->Clone(0);
-    if (!clone) return;
+    if (!clone)
+        return;
     if (clone == source) {
         object_ = object;
         return;
@@ -102,7 +108,8 @@ void TListObject::SetObjectCopy(void* object) {
     std::unique_ptr<IVAQClass> copy(clone);
     copy->Assign(source);
     void* stored = type_->fromClass(copy.get());
-    if (!stored) return;
+    if (!stored)
+        return;
     object_ = stored;
     copy.release();
     flags_ |= lofClassCopy;
@@ -115,19 +122,25 @@ void TListObject::ReleaseCopy() noexcept {
     object_ = nullptr;
     type_ = nullptr;
     flags_ &= uint8_t(~(lofClassCopy | lofValueCopy));
-    if (!object || !type) return;
+    if (!object || !type)
+        return;
     if (flags & lofClassCopy) {
-        if (IVAQClass* c = type->toClass ? type->toClass(object) : nullptr) delete c;
+        if (IVAQClass* c = type->toClass ? type->toClass(object) : nullptr)
+            delete c;
     } else if ((flags & lofValueCopy) && type->deleteValue) {
         type->deleteValue(object);
     }
 }
 
 bool TListObject::operator<(const TListObject& other) const noexcept {
-    if (id != other.id) return id > other.id;
-    if (const int c = Platform::CompareTextInvariant(name, other.name)) return c > 0;
-    if (tag != other.tag) return tag > other.tag;
-    if (object_ != other.object_) return std::greater<const void*>()(object_, other.object_);
+    if (id != other.id)
+        return id > other.id;
+    if (const int c = Platform::CompareTextInvariant(name, other.name))
+        return c > 0;
+    if (tag != other.tag)
+        return tag > other.tag;
+    if (object_ != other.object_)
+        return std::greater<const void*>()(object_, other.object_);
     return std::greater<const TListObject*>()(this, &other);
 }
 
@@ -150,10 +163,12 @@ TObjectsList::iterator TObjectsList::Erase(iterator position) {
 }
 
 void TObjectsList::Assign(const TObjectsList& other) {
-    if (this == &other) return;
+    if (this == &other)
+        return;
     Clear();
     entries_ = other.entries_;
-    if (name_.empty()) name_ = other.name_;
+    if (name_.empty())
+        name_ = other.name_;
     text_ = other.text_;
 }
 
@@ -164,13 +179,15 @@ uint32_t TObjectsList::CountID(uint32_t id) const noexcept {
 
 int32_t TObjectsList::IndexOfAddress(const void* object) const noexcept {
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].object_ == object) return static_cast<int32_t>(i);
+        if (entries_[i].object_ == object)
+            return static_cast<int32_t>(i);
     return -1;
 }
 
 bool TObjectsList::FindByID(uint32_t id, TListObject& entry) const {
     const int32_t index = IndexOfID(id);
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     entry = entries_[size_t(index)];
     return true;
 }
@@ -187,25 +204,29 @@ bool TObjectsList::FindByTag(uint32_t tag, TListObject& entry) const {
 
 bool TObjectsList::FindByName(std::u16string_view name) const noexcept {
     for (const TListObject& e : entries_)
-        if (Platform::SameTextInvariant(e.name, name)) return true;
+        if (Platform::SameTextInvariant(e.name, name))
+            return true;
     return false;
 }
 
 int32_t TObjectsList::IndexOfID(uint32_t id) const noexcept {
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].id == id) return static_cast<int32_t>(i);
+        if (entries_[i].id == id)
+            return static_cast<int32_t>(i);
     return -1;
 }
 
 int32_t TObjectsList::IndexOfIDAndTag(uint32_t id, uint32_t tag) const noexcept {
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].id == id && entries_[i].tag == tag) return static_cast<int32_t>(i);
+        if (entries_[i].id == id && entries_[i].tag == tag)
+            return static_cast<int32_t>(i);
     return -1;
 }
 
 bool TObjectsList::ContainsEntry(const TListObject& entry) const noexcept {
     for (const TListObject& e : entries_)
-        if (e.IsSame(entry)) return true;
+        if (e.IsSame(entry))
+            return true;
     return false;
 }
 
@@ -228,9 +249,11 @@ void TObjectsList::RemoveEntriesOf(const TObjectsList& other) {
 }
 
 void TObjectsList::AddMissing(const TObjectsList& other) {
-    if (this == &other) return;
+    if (this == &other)
+        return;
     for (const TListObject& e : other.entries_)
-        if (!ContainsEntry(e)) entries_.push_back(e);
+        if (!ContainsEntry(e))
+            entries_.push_back(e);
 }
 
 const char16_t* TObjectsList::ToText(std::u16string_view separator) {
@@ -261,7 +284,8 @@ void TObjectsList::Sort() {
 
 void TObjectsList::FreeObjects() {
     for (TListObject& entry : entries_)
-        if (entry.GetEditObject()) entry.Release();
+        if (entry.GetEditObject())
+            entry.Release();
     Clear();
 }
 
@@ -269,7 +293,8 @@ void TObjectsList::FreeObjects() {
 
 bool TListObjectC::Assign(IVAQClass* source) {
     auto* other = dynamic_cast<TListObjectC*>(source);
-    if (!other) return false;
+    if (!other)
+        return false;
     if (other != this) {
         TListObject::operator=(*other);
         IVAQClass::operator=(*other);

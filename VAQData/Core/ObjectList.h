@@ -1,4 +1,5 @@
-// Object lists: TListObject entries that refer to or own one object, TObjectsList, TListObjectC and the entry predicates.
+// Object lists: TListObject entries that refer to or own one object, TObjectsList, TListObjectC and the entry
+// predicates.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -63,7 +64,8 @@ struct TIsStrictBase : std::bool_constant<!std::is_same_v<C, P> && std::is_base_
 template <class C, class P, class... L>
 struct TIsNearest
     : std::conjunction<TIsStrictBase<C, P>,
-                       std::negation<std::disjunction<std::conjunction<TIsStrictBase<L, P>, TIsStrictBase<C, L>>...>>> {};
+                       std::negation<std::disjunction<std::conjunction<TIsStrictBase<L, P>, TIsStrictBase<C, L>>...>>> {
+};
 
 template <class P, bool exact, class List>
 struct TStoredAsImpl {
@@ -77,7 +79,8 @@ struct TStoredAsImpl<P, false, TTypeList<L...>> {
     static_assert(count <= 1, "the object derives from several list interfaces: cast it to the one it is stored as");
     static constexpr size_t Index() {
         for (size_t i = 0; i < sizeof...(L); ++i)
-            if (nearest[i]) return i;
+            if (nearest[i])
+                return i;
         return 0;
     }
     using type = std::conditional_t<count == 0, P, std::tuple_element_t<Index(), std::tuple<L...>>>;
@@ -156,11 +159,12 @@ public:
     TListObject(uint32_t id, const UnicodeString& name, uint32_t tag) : id(id), tag(tag), name(name) {}
     // Refers to the object (value-copied types: keeps a private copy); does not touch the object.
     template <class P>
-        requires std::is_class_v<P>
+    requires std::is_class_v<P>
     explicit TListObject(P* object, uint32_t id = 0, const UnicodeString& name = {}, uint32_t tag = 0)
         : id(id), tag(tag), name(name) {
         using T = TListStoredType<P>;
-        if (!object) return;
+        if (!object)
+            return;
         type_ = &ListObjectTypeOf<T>();
         if constexpr (TListObjectCopiesValue<T>::value) {
             object_ = type_->copyValue(static_cast<const T*>(object));
@@ -179,7 +183,8 @@ public:
             name = prototype->name;
         }
         type_ = &ListObjectTypeOf<E>();
-        if (prototype != this) SetObject<E>(object, owned);
+        if (prototype != this)
+            SetObject<E>(object, owned);
     }
     TListObject(const TListObject& other) { *this = other; }
     TListObject(TListObject&& other) noexcept { *this = std::move(other); }
@@ -194,15 +199,14 @@ public:
     // class identity when owned (an object that cannot be copied leaves the entry empty), else as
     // a reference. A class whose copy is the object itself is held as a reference.
     template <class P>
-        requires(std::is_class_v<P> && !TListObjectCopiesValue<TListStoredType<P>>::value)
-    void SetObject(P* object, bool owned) {
+    requires(std::is_class_v<P> && !TListObjectCopiesValue<TListStoredType<P>>::value) void SetObject(P* object,
+                                                                                                      bool owned) {
         using T = TListStoredType<P>;
         Fill(object ? const_cast<T*>(static_cast<const T*>(object)) : nullptr, ListObjectTypeOf<T>(), owned);
     }
     // Releases the current object, then keeps a private copy of the given value.
     template <class P>
-        requires(std::is_class_v<P> && TListObjectCopiesValue<TListStoredType<P>>::value)
-    void SetObject(P* value) {
+    requires(std::is_class_v<P>&& TListObjectCopiesValue<TListStoredType<P>>::value) void SetObject(P* value) {
         using T = TListStoredType<P>;
         FillValue(static_cast<const T*>(value), ListObjectTypeOf<T>());
     }
@@ -211,8 +215,10 @@ public:
     // mismatch and gives null.
     template <class T>
     T* GetObject() const {
-        if (!object_) return nullptr;
-        if (GetTypeInfo() == typeid(T)) return static_cast<T*>(object_);
+        if (!object_)
+            return nullptr;
+        if (GetTypeInfo() == typeid(T))
+            return static_cast<T*>(object_);
         ReportListObjectTypeMismatch(GetTypeInfo(), typeid(T));
         return nullptr;
     }
@@ -229,7 +235,8 @@ public:
 
     // Deletes a private copy; the entry holds no object afterwards.
     void Release() noexcept {
-        if ((flags_ & (lofClassCopy | lofValueCopy)) != 0) return ReleaseCopy();
+        if ((flags_ & (lofClassCopy | lofValueCopy)) != 0)
+            return ReleaseCopy();
         object_ = nullptr;
         type_ = nullptr;
     }
@@ -258,9 +265,11 @@ private:
 
     void Fill(void* object, const TListObjectType& type, bool owned) {
         Release();
-        if (!object) return;
+        if (!object)
+            return;
         type_ = &type;
-        if (owned) return SetObjectCopy(object);
+        if (owned)
+            return SetObjectCopy(object);
         object_ = object;
         flags_ = 0;
     }
@@ -349,10 +358,12 @@ public:
     // entry's edit object is the object or the same as it.
     template <class E = IVAQEditObject>
     bool ContainsEditObject(std::type_identity_t<E>* object) const {
-        if (entries_.empty() || !entries_.front().IsType(typeid(E))) return false;
+        if (entries_.empty() || !entries_.front().IsType(typeid(E)))
+            return false;
         for (const TListObject& entry : entries_) {
             E* edit = EditObjectOf<E>(entry);
-            if (edit && (edit == object || edit->IsSame(object))) return true;
+            if (edit && (edit == object || edit->IsSame(object)))
+                return true;
         }
         return false;
     }
@@ -361,7 +372,8 @@ public:
     template <class P>
     bool RemoveObject(P* object) {
         const int32_t index = IndexOfAddress(TListObject::AddressOf(object));
-        if (index < 0) return false;
+        if (index < 0)
+            return false;
         Erase(entries_.begin() + index);
         return true;
     }
@@ -446,7 +458,8 @@ public:
 struct ListObject_FindIF_Caption {
     UnicodeString caption;
     bool ignoreCase = false;
-    ListObject_FindIF_Caption(const UnicodeString& caption, bool ignoreCase) : caption(caption), ignoreCase(ignoreCase) {}
+    ListObject_FindIF_Caption(const UnicodeString& caption, bool ignoreCase)
+        : caption(caption), ignoreCase(ignoreCase) {}
     bool operator()(const TListObject& entry) const noexcept;
 };
 
@@ -495,7 +508,8 @@ template <class TReader = TListObjectPropText<>>
 struct ListObject_Less_PropTextT {
     UnicodeString property;
     bool descending = false;
-    ListObject_Less_PropTextT(const UnicodeString& property, bool descending) : property(property), descending(descending) {}
+    ListObject_Less_PropTextT(const UnicodeString& property, bool descending)
+        : property(property), descending(descending) {}
     bool operator()(const TListObject& a, const TListObject& b) const {
         const UnicodeString ta = TReader::Read(a, property);
         const UnicodeString tb = TReader::Read(b, property);

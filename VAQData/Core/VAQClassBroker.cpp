@@ -67,7 +67,9 @@ bool TVAQClassBrokerImpl::Unregister(const TVAQClassID* classID) {
     return classes_.erase(classID->Data1) != 0;
 }
 
-bool TVAQClassBrokerImpl::IsRegistered(const TVAQClassID* classID) const { return Find(classID) != nullptr; }
+bool TVAQClassBrokerImpl::IsRegistered(const TVAQClassID* classID) const {
+    return Find(classID) != nullptr;
+}
 
 IVAQClass* TVAQClassBrokerImpl::Create(const TVAQClassID* classID, IBlockObject* parent, TVAQClassInfo*& classInfo,
                                        uint8_t share) const {
@@ -140,7 +142,9 @@ namespace {
 
 // Four units at a time: ASCII units are folded in one word, others one by one.
 constexpr uint64_t LaneHigh = 0xFF80FF80FF80FF80ull; // a unit of 0x80 or above
-constexpr uint64_t Lanes(uint16_t value) noexcept { return 0x0001000100010001ull * value; }
+constexpr uint64_t Lanes(uint16_t value) noexcept {
+    return 0x0001000100010001ull * value;
+}
 
 inline uint64_t FoldWord(const char16_t* units) noexcept {
     uint64_t word;
@@ -198,7 +202,9 @@ TVAQClassBroker::~TVAQClassBroker() = default;
 
 // ---- TClassBrokerHolder ----
 
-TClassBrokerHolder::~TClassBrokerHolder() { delete broker_.exchange(nullptr); }
+TClassBrokerHolder::~TClassBrokerHolder() {
+    delete broker_.exchange(nullptr);
+}
 
 TVAQClassBroker* TClassBrokerHolder::Make(bool runHook) {
     std::unique_lock lock(mutex_);
@@ -261,12 +267,20 @@ TClassBrokerHolder& ProcessBroker() {
 
 } // namespace
 
-TVAQClassBroker* GetClassBroker() { return ProcessBroker().Get(); }
+TVAQClassBroker* GetClassBroker() {
+    return ProcessBroker().Get();
+}
 
-TVAQClassBroker* CreateClassBroker() { return ProcessBroker().Create(); }
+TVAQClassBroker* CreateClassBroker() {
+    return ProcessBroker().Create();
+}
 
-void DestroyClassBroker() { ProcessBroker().Destroy(); }
+void DestroyClassBroker() {
+    ProcessBroker().Destroy();
+}
 
-void SetClassBrokerInitHook(TClassBrokerInitHook hook) { ProcessBroker().SetInitHook(hook); }
+void SetClassBrokerInitHook(TClassBrokerInitHook hook) {
+    ProcessBroker().SetInitHook(hook);
+}
 
 } // namespace Bo_ns

@@ -20,9 +20,9 @@ namespace Bo_ns {
 
 // One registered class.
 struct TVAQClassRegister {
-    TVAQClassCreateFunc Create;  // never null
-    TVAQClassTypeHook TypeHook;  // null when the class has none
-    const char* ClassName;       // static narrow text such as "Bo_ns::TBVarString2", for messages
+    TVAQClassCreateFunc Create; // never null
+    TVAQClassTypeHook TypeHook; // null when the class has none
+    const char* ClassName;      // static narrow text such as "Bo_ns::TBVarString2", for messages
 };
 
 // Registered classes by the first 32-bit field of their class id alone, so ids that share it are
@@ -68,8 +68,8 @@ public:
                       uint8_t share = 0) const;
     // Runs the type hook of the definition's class; true when it has none.
     // Throws Platform::Exception when the class is not registered.
-    bool PrepareClassInfo(const TBaseVAQDataTypeDef* definition, IBlockObject* owner,
-                          IVAQPropertyManager* source, TVAQClassInfo* classInfo) const;
+    bool PrepareClassInfo(const TBaseVAQDataTypeDef* definition, IBlockObject* owner, IVAQPropertyManager* source,
+                          TVAQClassInfo* classInfo) const;
     // Takes the definition over in every case. When the upper-case name is free it is stored and
     // the answer is true; when the name is taken the first definition stays, the new one is
     // deleted at once (unless it is that very definition) and the answer is false.

@@ -15,7 +15,7 @@ namespace {
 // An open-addressing table keyed by the class-id pointer. Entries are only ever added (under the
 // mutex) and never removed, so a reader that meets an empty slot knows the key is absent and a
 // reader that finds its key has a complete class info (published with release, read with acquire).
-constexpr size_t ConstantSlots = 4096;          // a power of two
+constexpr size_t ConstantSlots = 4096;              // a power of two
 constexpr size_t ConstantLimit = ConstantSlots / 2; // beyond that, objects make their own class infos
 
 struct TConstantClassInfos {
@@ -74,8 +74,7 @@ TVAQClassInfo* GetConstantClassInfo(const TVAQClassID* classID) {
 
 // ---- TVAQClassInfo ----
 
-TVAQClassInfo::TVAQClassInfo(const TVAQClassInfo& other)
-    : TVAQVarParam(other), classID_(other.classID_), flags_(0) {}
+TVAQClassInfo::TVAQClassInfo(const TVAQClassInfo& other) : TVAQVarParam(other), classID_(other.classID_), flags_(0) {}
 
 TVAQClassInfo::TVAQClassInfo(const TVAQClassID* classID, const TVAQVarParam& params, uint8_t flags)
     : TVAQVarParam(params), classID_(classID ? classID : &EmptyClassID), flags_(flags) {}
@@ -122,7 +121,9 @@ void TVAQClassInfo::ConstantChanged(const char* operation) const noexcept {
 
 IVAQClass::IVAQClass(const TVAQClassID* classID) : classInfo_(ConstantOrOwnClassInfo(classID)) {}
 
-IVAQClass::IVAQClass(TVAQClassInfo* classInfo) { Adopt(classInfo); }
+IVAQClass::IVAQClass(TVAQClassInfo* classInfo) {
+    Adopt(classInfo);
+}
 
 IVAQClass::IVAQClass(const IVAQClass& other) {
     TVAQClassInfo* info = other.classInfo_;

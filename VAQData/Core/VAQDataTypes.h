@@ -10,7 +10,8 @@ namespace Bo_ns {
 class TCharFilter;
 
 // Class id of the variable-length string value, the class of every variable-string type.
-inline constexpr TVAQClassID ClassID_TBVarString2{0x710645F4, 0x780E, 0x40BD, {0xB0, 0xAC, 0xA8, 0x8A, 0x98, 0x21, 0x15, 0xE2}};
+inline constexpr TVAQClassID ClassID_TBVarString2{
+    0x710645F4, 0x780E, 0x40BD, {0xB0, 0xAC, 0xA8, 0x8A, 0x98, 0x21, 0x15, 0xE2}};
 
 // Value kinds of data types (TVAQPropertyData kind codes).
 enum : int32_t {

@@ -47,7 +47,9 @@ TVAQEditObjectDummy::TVAQEditObjectDummy(IBlockObject*) : TVAQEditObjectDummy() 
 
 TVAQEditObjectDummy::~TVAQEditObjectDummy() = default;
 
-IVAQClass* TVAQEditObjectDummy::Create(IBlockObject*, TVAQClassInfo*&) { return new TVAQEditObjectDummy; }
+IVAQClass* TVAQEditObjectDummy::Create(IBlockObject*, TVAQClassInfo*&) {
+    return new TVAQEditObjectDummy;
+}
 
 bool TVAQEditObjectDummy::SetLabel(const UnicodeString& Label) {
     if (Label == FLabel)

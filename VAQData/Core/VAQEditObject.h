@@ -1,4 +1,5 @@
-// The edit-object interface through which editors, object lists and the undo manager label, rename, copy and compare any object, its default base and the stand-alone label object.
+// The edit-object interface through which editors, object lists and the undo manager label, rename, copy and compare
+// any object, its default base and the stand-alone label object.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -57,7 +58,8 @@ public:
 };
 
 // Class id of the stand-alone label object.
-inline constexpr TVAQClassID ClassID_TVAQEditObjectDummy{0x05234141, 0xC277, 0x4DD7, {0xAE, 0x4C, 0xAC, 0x43, 0xCC, 0xC9, 0x5E, 0xEE}};
+inline constexpr TVAQClassID ClassID_TVAQEditObjectDummy{
+    0x05234141, 0xC277, 0x4DD7, {0xAE, 0x4C, 0xAC, 0x43, 0xCC, 0xC9, 0x5E, 0xEE}};
 
 // A stand-alone edit object that carries only a label and two numbers, for editor rows that stand
 // for no data object (such as the row that invites a drop) and as the type of edit-object

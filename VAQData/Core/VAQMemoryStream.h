@@ -1,4 +1,5 @@
-// The memory stream of block streams, block filters and copies: capacity grows in whole steps and each reallocation can be reported.
+// The memory stream of block streams, block filters and copies: capacity grows in whole steps and each reallocation can
+// be reported.
 #pragma once
 
 #include "Platform/Streams.h"

@@ -13,11 +13,11 @@ namespace Bo_ns {
 namespace {
 
 constexpr const char16_t* BaseKindNames[32] = {
-    u"VT_EMPTY",   u"VT_NULL",     u"VT_I2",      u"VT_I4",        u"VT_R4",      u"VT_R8",       u"VT_CY",
-    u"VT_DATE",    u"VT_BSTR",     u"VT_DISPATCH", u"VT_ERROR",    u"VT_BOOL",    u"VT_VARIANT",  u"VT_UNKNOWN",
-    u"VT_DECIMAL", u"!!NOT USED!!", u"VT_I1",     u"VT_UI1",       u"VT_UI2",     u"VT_UI4",      u"VT_I8",
-    u"VT_UI8",     u"VT_INT",      u"VT_UINT",    u"VT_VOID",      u"VT_HRESULT", u"VT_PTR",      u"VT_SAFEARRAY",
-    u"VT_CARRAY",  u"VT_USERDEFINED", u"VT_LPSTR", u"VT_LPWSTR"};
+    u"VT_EMPTY",   u"VT_NULL",        u"VT_I2",       u"VT_I4",    u"VT_R4",      u"VT_R8",      u"VT_CY",
+    u"VT_DATE",    u"VT_BSTR",        u"VT_DISPATCH", u"VT_ERROR", u"VT_BOOL",    u"VT_VARIANT", u"VT_UNKNOWN",
+    u"VT_DECIMAL", u"!!NOT USED!!",   u"VT_I1",       u"VT_UI1",   u"VT_UI2",     u"VT_UI4",     u"VT_I8",
+    u"VT_UI8",     u"VT_INT",         u"VT_UINT",     u"VT_VOID",  u"VT_HRESULT", u"VT_PTR",     u"VT_SAFEARRAY",
+    u"VT_CARRAY",  u"VT_USERDEFINED", u"VT_LPSTR",    u"VT_LPWSTR"};
 
 struct TKindName {
     uint16_t Kind;
@@ -25,13 +25,27 @@ struct TKindName {
 };
 
 // The last two rows share their code with VT_BSTR_BLOB, which comes first.
-constexpr TKindName FurtherKindNames[21] = {
-    {36, u"VT_RECORD"},          {37, u"VT_INT_PTR"},       {38, u"VT_UINT_PTR"},      {64, u"VT_FILETIME"},
-    {65, u"VT_BLOB"},            {66, u"VT_STREAM"},        {67, u"VT_STORAGE"},       {68, u"VT_STREAMED_OBJECT"},
-    {69, u"VT_STORED_OBJECT"},   {70, u"VT_BLOB_OBJECT"},   {71, u"VT_CF"},            {72, u"VT_CLSID"},
-    {73, u"VT_VERSIONED_STREAM"}, {0xFFF, u"VT_BSTR_BLOB"}, {0x1000, u"VT_VECTOR"},    {0x2000, u"VT_ARRAY"},
-    {0x4000, u"VT_BYREF"},       {0x8000, u"VT_RESERVED"},  {0xFFFF, u"VT_ILLEGAL"},   {0xFFF, u"VT_ILLEGALMASKED"},
-    {0xFFF, u"VT_TYPEMASK"}};
+constexpr TKindName FurtherKindNames[21] = {{36, u"VT_RECORD"},
+                                            {37, u"VT_INT_PTR"},
+                                            {38, u"VT_UINT_PTR"},
+                                            {64, u"VT_FILETIME"},
+                                            {65, u"VT_BLOB"},
+                                            {66, u"VT_STREAM"},
+                                            {67, u"VT_STORAGE"},
+                                            {68, u"VT_STREAMED_OBJECT"},
+                                            {69, u"VT_STORED_OBJECT"},
+                                            {70, u"VT_BLOB_OBJECT"},
+                                            {71, u"VT_CF"},
+                                            {72, u"VT_CLSID"},
+                                            {73, u"VT_VERSIONED_STREAM"},
+                                            {0xFFF, u"VT_BSTR_BLOB"},
+                                            {0x1000, u"VT_VECTOR"},
+                                            {0x2000, u"VT_ARRAY"},
+                                            {0x4000, u"VT_BYREF"},
+                                            {0x8000, u"VT_RESERVED"},
+                                            {0xFFFF, u"VT_ILLEGAL"},
+                                            {0xFFF, u"VT_ILLEGALMASKED"},
+                                            {0xFFF, u"VT_TYPEMASK"}};
 
 } // namespace
 
@@ -44,37 +58,66 @@ const char16_t* GetPropDataTypeName(uint16_t kind) noexcept {
     return u"Unknown Datatype";
 }
 
-TVAQPropertyData::TVAQPropertyData(bool v) noexcept { Write<uint16_t>(pdkBool, v ? 1 : 0); }
-TVAQPropertyData::TVAQPropertyData(signed char v) noexcept { Write(pdkInt8, v); }
-TVAQPropertyData::TVAQPropertyData(unsigned char v) noexcept { Write(pdkUInt8, v); }
-TVAQPropertyData::TVAQPropertyData(short v) noexcept { Write(pdkInt16, v); }
-TVAQPropertyData::TVAQPropertyData(unsigned short v) noexcept { Write(pdkUInt16, v); }
-TVAQPropertyData::TVAQPropertyData(int v) noexcept { Write(pdkInt32, v); }
-TVAQPropertyData::TVAQPropertyData(unsigned int v) noexcept { Write(pdkUInt32, v); }
-TVAQPropertyData::TVAQPropertyData(float v) noexcept { Write(pdkFloat, v); }
-TVAQPropertyData::TVAQPropertyData(double v) noexcept { Write(pdkDouble, v); }
-TVAQPropertyData::TVAQPropertyData(IVAQClass* object) noexcept { Write(pdkObject, object); }
-TVAQPropertyData::TVAQPropertyData(void* pointer) noexcept { Write(pdkPointer, pointer); }
+TVAQPropertyData::TVAQPropertyData(bool v) noexcept {
+    Write<uint16_t>(pdkBool, v ? 1 : 0);
+}
+TVAQPropertyData::TVAQPropertyData(signed char v) noexcept {
+    Write(pdkInt8, v);
+}
+TVAQPropertyData::TVAQPropertyData(unsigned char v) noexcept {
+    Write(pdkUInt8, v);
+}
+TVAQPropertyData::TVAQPropertyData(short v) noexcept {
+    Write(pdkInt16, v);
+}
+TVAQPropertyData::TVAQPropertyData(unsigned short v) noexcept {
+    Write(pdkUInt16, v);
+}
+TVAQPropertyData::TVAQPropertyData(int v) noexcept {
+    Write(pdkInt32, v);
+}
+TVAQPropertyData::TVAQPropertyData(unsigned int v) noexcept {
+    Write(pdkUInt32, v);
+}
+TVAQPropertyData::TVAQPropertyData(float v) noexcept {
+    Write(pdkFloat, v);
+}
+TVAQPropertyData::TVAQPropertyData(double v) noexcept {
+    Write(pdkDouble, v);
+}
+TVAQPropertyData::TVAQPropertyData(IVAQClass* object) noexcept {
+    Write(pdkObject, object);
+}
+TVAQPropertyData::TVAQPropertyData(void* pointer) noexcept {
+    Write(pdkPointer, pointer);
+}
 
 TVAQPropertyData::TVAQPropertyData(const char16_t* text) {
     SetText(text ? std::u16string_view(text) : std::u16string_view());
 }
 
-TVAQPropertyData::TVAQPropertyData(std::u16string_view text) { SetText(text); }
+TVAQPropertyData::TVAQPropertyData(std::u16string_view text) {
+    SetText(text);
+}
 
-TVAQPropertyData::TVAQPropertyData(const TVAQPropertyData& other) { Assign(other, false); }
+TVAQPropertyData::TVAQPropertyData(const TVAQPropertyData& other) {
+    Assign(other, false);
+}
 
 TVAQPropertyData& TVAQPropertyData::operator=(const TVAQPropertyData& other) {
     Assign(other, false);
     return *this;
 }
 
-TVAQPropertyData::~TVAQPropertyData() { Clear(); }
+TVAQPropertyData::~TVAQPropertyData() {
+    Clear();
+}
 
 void TVAQPropertyData::CheckKind(uint16_t kind) const {
     if (kind_ != pdkEmpty && (flags_ & pdfFixedKind) && kind_ != kind)
-        throw EVAQPropDataTypeErr(Platform::Format(u"operator TVAQPropertyData::= - invalid sourcetype(%s), expected(%s)",
-                                                   GetPropDataTypeName(kind), GetPropDataTypeName(kind_)));
+        throw EVAQPropDataTypeErr(
+            Platform::Format(u"operator TVAQPropertyData::= - invalid sourcetype(%s), expected(%s)",
+                             GetPropDataTypeName(kind), GetPropDataTypeName(kind_)));
 }
 
 template <class T>
@@ -85,14 +128,30 @@ TVAQPropertyData& TVAQPropertyData::AssignTyped(uint16_t kind, T v) {
     return *this;
 }
 
-TVAQPropertyData& TVAQPropertyData::operator=(bool v) { return AssignTyped<uint16_t>(pdkBool, v ? 1 : 0); }
-TVAQPropertyData& TVAQPropertyData::operator=(unsigned char v) { return AssignTyped(pdkUInt8, v); }
-TVAQPropertyData& TVAQPropertyData::operator=(signed char v) { return AssignTyped(pdkInt8, v); }
-TVAQPropertyData& TVAQPropertyData::operator=(short v) { return AssignTyped(pdkInt16, v); }
-TVAQPropertyData& TVAQPropertyData::operator=(unsigned short v) { return AssignTyped(pdkUInt16, v); }
-TVAQPropertyData& TVAQPropertyData::operator=(int v) { return AssignTyped(pdkInt32, v); }
-TVAQPropertyData& TVAQPropertyData::operator=(unsigned int v) { return AssignTyped(pdkUInt32, v); }
-TVAQPropertyData& TVAQPropertyData::operator=(IVAQClass* object) { return AssignTyped(pdkObject, object); }
+TVAQPropertyData& TVAQPropertyData::operator=(bool v) {
+    return AssignTyped<uint16_t>(pdkBool, v ? 1 : 0);
+}
+TVAQPropertyData& TVAQPropertyData::operator=(unsigned char v) {
+    return AssignTyped(pdkUInt8, v);
+}
+TVAQPropertyData& TVAQPropertyData::operator=(signed char v) {
+    return AssignTyped(pdkInt8, v);
+}
+TVAQPropertyData& TVAQPropertyData::operator=(short v) {
+    return AssignTyped(pdkInt16, v);
+}
+TVAQPropertyData& TVAQPropertyData::operator=(unsigned short v) {
+    return AssignTyped(pdkUInt16, v);
+}
+TVAQPropertyData& TVAQPropertyData::operator=(int v) {
+    return AssignTyped(pdkInt32, v);
+}
+TVAQPropertyData& TVAQPropertyData::operator=(unsigned int v) {
+    return AssignTyped(pdkUInt32, v);
+}
+TVAQPropertyData& TVAQPropertyData::operator=(IVAQClass* object) {
+    return AssignTyped(pdkObject, object);
+}
 
 TVAQPropertyData& TVAQPropertyData::operator=(const char16_t* text) {
     return *this = (text ? std::u16string_view(text) : std::u16string_view());

@@ -1,4 +1,5 @@
-// TVAQPropertyData: the small tagged value (VARTYPE kind, flag word, 8-byte payload) of properties and class parameters.
+// TVAQPropertyData: the small tagged value (VARTYPE kind, flag word, 8-byte payload) of properties and class
+// parameters.
 #pragma once
 
 #include "Platform/Exception.h"

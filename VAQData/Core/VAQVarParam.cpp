@@ -127,7 +127,9 @@ TVAQVarParam& TVAQVarParam::operator=(TVAQVarParam&& other) noexcept {
     return *this;
 }
 
-TVAQVarParam::~TVAQVarParam() { Clear(); }
+TVAQVarParam::~TVAQVarParam() {
+    Clear();
+}
 
 const TVAQPropertyData& TVAQVarParam::Get(unsigned index) const noexcept {
     return index < count_ ? Values()[index] : EmptyPropertyData;

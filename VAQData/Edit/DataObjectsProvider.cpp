@@ -4,8 +4,8 @@
 #include "Platform/Exception.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"
-#include "VAQData/Identifiers/UID.h"
 #include "VAQData/Core/VAQClassInfo.h"
+#include "VAQData/Identifiers/UID.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>

@@ -1,10 +1,11 @@
-// Object tags and tag groups: streaming, group membership, the tag manager's default groups, undo steps, copies and deletions by UID path.
+// Object tags and tag groups: streaming, group membership, the tag manager's default groups, undo steps, copies and
+// deletions by UID path.
 #include "VAQData/Edit/ObjectTags.h"
 
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
-#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/UndoManager.h"
 
 #include <algorithm>
 #include <set>
@@ -91,7 +92,8 @@ IVAQClass* TObjectTag::Create(IBlockObject* Parent, TVAQClassInfo*&) {
 }
 
 int16_t TObjectTag::DoIOObject(TBlockFilter* Filter) {
-    StreamValuesBlock(*this, Filter, [this](TBlockFilter* Values) { Values->DoIO(u"Description", FDescription, nullptr); });
+    StreamValuesBlock(*this, Filter,
+                      [this](TBlockFilter* Values) { Values->DoIO(u"Description", FDescription, nullptr); });
     if (StreamsSubObjects(Filter)) {
         IBlockObject* Reference = &FReference;
         Filter->DoIONamedBO(u"&UID", Reference, 0);
@@ -149,9 +151,7 @@ bool TObjectTag::IsEmpty() {
 // TObjectGroup
 
 TObjectGroup::TObjectGroup(IBlockObject* Parent, uint32_t ID)
-    : IVAQClass(&EmptyClassID),
-      TBlockObject(Parent, ID),
-      FLabel(this, LabelMaxLength, UnicodeString(), 0, nullptr) {}
+    : IVAQClass(&EmptyClassID), TBlockObject(Parent, ID), FLabel(this, LabelMaxLength, UnicodeString(), 0, nullptr) {}
 
 TObjectGroup::~TObjectGroup() = default;
 

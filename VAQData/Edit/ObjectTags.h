@@ -3,12 +3,12 @@
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Containers/BOSortedVector.h"
-#include "VAQData/Values/BVVector.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockObject.h"
-#include "VAQData/Identifiers/UID.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Identifiers/UID.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <cstdint>
 #include <deque>
@@ -19,8 +19,10 @@ class IObjectTagManager;
 class IUndoManager;
 class TVAQClassBroker;
 
-inline constexpr TVAQClassID ClassID_TObjectTag{0x6460D5DC, 0x1094, 0x4C7A, {0x99, 0x95, 0x30, 0x92, 0x9C, 0xB8, 0x15, 0x10}};
-inline constexpr TVAQClassID ClassID_TObjectGroup{0x35570782, 0x17B5, 0x4531, {0xA9, 0x44, 0xF6, 0x49, 0x03, 0x81, 0x63, 0x22}};
+inline constexpr TVAQClassID ClassID_TObjectTag{
+    0x6460D5DC, 0x1094, 0x4C7A, {0x99, 0x95, 0x30, 0x92, 0x9C, 0xB8, 0x15, 0x10}};
+inline constexpr TVAQClassID ClassID_TObjectGroup{
+    0x35570782, 0x17B5, 0x4531, {0xA9, 0x44, 0xF6, 0x49, 0x03, 0x81, 0x63, 0x22}};
 
 // The colours that tags report: platform colour values 0x00BBGGRR.
 using TTagColors = std::deque<uint32_t>;

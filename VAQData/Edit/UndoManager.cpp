@@ -4,9 +4,9 @@
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
-#include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Filters/Binary32Filter.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <cstdio>
@@ -213,11 +213,11 @@ void TUndoManager::EndEdit(const UnicodeString& Name) {
     Step->Name = Name;
     FClock = Vaqinfo_ns::InfoFormatter().GetTimeStamp() - FClock;
     FTotalBytes += Step->Bytes;
-    Vaqinfo_ns::InfoFormatter().Print(
-        LogUndoInfo,
-        u"Finished edit operation \"%s\" (recursion: %d), (saved %d Objects in %d ms, consuming %d bytes of memory), Undo Total Memory: %d bytes",
-        Name, 0, static_cast<int32_t>(Step->SavedObjects.size()), static_cast<int32_t>(FClock), Step->Bytes,
-        FTotalBytes);
+    Vaqinfo_ns::InfoFormatter().Print(LogUndoInfo,
+                                      u"Finished edit operation \"%s\" (recursion: %d), (saved %d Objects in %d ms, "
+                                      u"consuming %d bytes of memory), Undo Total Memory: %d bytes",
+                                      Name, 0, static_cast<int32_t>(Step->SavedObjects.size()),
+                                      static_cast<int32_t>(FClock), Step->Bytes, FTotalBytes);
     const bool Discarded = Step->SavedObjects.empty();
     if (Discarded) {
         FTotalBytes -= Step->Bytes;
@@ -274,7 +274,8 @@ bool TUndoManager::UndoStep(TUndoStep* Step, const UnicodeString& Name, uint16_t
             const int32_t Restored = Records - static_cast<int32_t>(Step->SavedObjects.size());
             Vaqinfo_ns::InfoFormatter().Print(
                 LogUndoInfo,
-                u"Finished UNDO operation \"%s\", (restored %d Objects in %d ms, freed %d bytes of memory), Undo Total Memory: %d bytes",
+                u"Finished UNDO operation \"%s\", (restored %d Objects in %d ms, freed %d bytes of memory), Undo Total "
+                u"Memory: %d bytes",
                 Step->Name, Restored, static_cast<int32_t>(Vaqinfo_ns::InfoFormatter().GetTimeStamp() - Started),
                 StepBytes, FTotalBytes);
             Owned.reset();
@@ -319,8 +320,8 @@ void TUndoManager::Rollback(TUndoStep* Step, UnicodeString& Failure) {
             try {
                 IBlockObject* Object = FindSavedObject(*Record);
                 if (Object == nullptr)
-                    throw Platform::Exception(Platform::Format(u"Object %s with UID %s not found",
-                                                               Record->FullName, Record->UID.ToString()));
+                    throw Platform::Exception(
+                        Platform::Format(u"Object %s with UID %s not found", Record->FullName, Record->UID.ToString()));
                 Image->Restore(Object);
             } catch (const Platform::Exception& E) {
                 Failure = u"UNDO: Restore FAILED! " + E.Message();

@@ -35,9 +35,9 @@ public:
 
     UnicodeString FullName;
     UnicodeString Description;
-    TUID UID;                          // its own block ID is 0xBEEF
-    std::unique_ptr<TUndoData> Data;   // the image, or null
-    int32_t Depth;                     // nesting level of the operation when the record was made
+    TUID UID;                        // its own block ID is 0xBEEF
+    std::unique_ptr<TUndoData> Data; // the image, or null
+    int32_t Depth;                   // nesting level of the operation when the record was made
 };
 
 // The records of one step in save order.
@@ -66,11 +66,11 @@ public:
     uint32_t CountSaved(IBlockObject* Object) override;
     uint32_t CountRelated(IBlockObject* Object) override;
 
-    TUnDoObjPts SavedObjects;  // owned
-    UnicodeString Name;        // set when the operation ends
-    int32_t Bytes = 0;         // bytes of the images the records hold
-    time_t Time;               // calendar seconds of creation
-    int32_t Nesting = 0;       // BeginEdit calls not yet matched by EndEdit
+    TUnDoObjPts SavedObjects; // owned
+    UnicodeString Name;       // set when the operation ends
+    int32_t Bytes = 0;        // bytes of the images the records hold
+    time_t Time;              // calendar seconds of creation
+    int32_t Nesting = 0;      // BeginEdit calls not yet matched by EndEdit
 };
 
 // The steps of the history, oldest first; owned by the manager.
@@ -175,10 +175,10 @@ private:
     IBlockObject* FindSavedObject(TUndoObject& Record);
     void Notify(const UnicodeString& Text, uint16_t Code);
 
-    IBlockObject* FOwner;        // not owned
-    TUndoSteps FHistory;         // owned, oldest first
+    IBlockObject* FOwner; // not owned
+    TUndoSteps FHistory;  // owned, oldest first
     TUndoStep* FCurrent = nullptr;
-    int64_t FClock = 0;          // start of the open operation, then its duration (ms)
+    int64_t FClock = 0; // start of the open operation, then its duration (ms)
     int32_t FTotalBytes = 0;
     UnicodeString FLastError;
     TUndoNotifyEvent FOnNotify;

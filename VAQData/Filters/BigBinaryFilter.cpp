@@ -16,7 +16,9 @@ TBigBinaryFilter::TBigBinaryFilter(const UnicodeString& FileName, uint32_t Flags
     FFilterType = 3;
 }
 
-TBigBinaryFilter::TBigBinaryFilter(TBigBinaryFilter* Parent) : TBinaryFilter(Parent) { FFilterType = 3; }
+TBigBinaryFilter::TBigBinaryFilter(TBigBinaryFilter* Parent) : TBinaryFilter(Parent) {
+    FFilterType = 3;
+}
 
 TBigBinaryFilter::TBigBinaryFilter(TBigBinaryFilter* Parent, Platform::TStream* Stream, uint32_t Flags)
     : TBinaryFilter(Parent, Stream, Flags) {

@@ -3,8 +3,8 @@
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
-#include "VAQData/Filters/BlockMsg.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Filters/BlockMsg.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <cstring>
@@ -248,9 +248,8 @@ bool TBinaryFilter32::QueueReadJob(const char16_t* Name, IBlockObject* Object, i
 
 int16_t TBinaryFilter32::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) {
     // A root filter never queues: Read returns only with the whole tree read.
-    const bool JobAllowed = FState == bfsReading && Object != nullptr && FParent != nullptr &&
-                            FResult == bfrOK && (FFlags & bffNoJobs) == 0 &&
-                            (Object->GetBlockFlags() & BlockFlagReadJob) != 0;
+    const bool JobAllowed = FState == bfsReading && Object != nullptr && FParent != nullptr && FResult == bfrOK &&
+                            (FFlags & bffNoJobs) == 0 && (Object->GetBlockFlags() & BlockFlagReadJob) != 0;
     if (!JobAllowed || !QueueReadJob(Name, Object, ID))
         return TBinaryFilter::DoIONamedBO(Name, Object, ID);
     AddObjectCount(1);

@@ -1,8 +1,8 @@
 // TBinaryFilter32: the binary block form with 32-bit ID, BlockOption and size fields in every block header.
 #pragma once
 
-#include "VAQData/Filters/BinaryFilter.h"
 #include "VAQData/Core/DataJobsIntf.h"
+#include "VAQData/Filters/BinaryFilter.h"
 
 #include <atomic>
 #include <memory>

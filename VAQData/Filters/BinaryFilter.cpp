@@ -4,11 +4,11 @@
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQByteOrder.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -17,8 +17,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <typeinfo>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 namespace Bo_ns {
@@ -174,7 +174,7 @@ TBinaryFilter::~TBinaryFilter() {
 TVAQMemoryStream* TBinaryFilter::DirectStream(Platform::TStream* Stream) noexcept {
     // A derived stream may read or write in its own way: only the plain class is used directly.
     return Stream != nullptr && typeid(*Stream) == typeid(TVAQMemoryStream) ? static_cast<TVAQMemoryStream*>(Stream)
-                                                                             : nullptr;
+                                                                            : nullptr;
 }
 
 int64_t TBinaryFilter::ContentEnd() const noexcept {
@@ -380,7 +380,8 @@ int16_t TBinaryFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
     } else if (Stream != nullptr && FState == bfsReading && FBlockSize != 0 && FResult < bfrFirstError) {
         // Only what is left of the current block.
         const int64_t Rest = FBlockStart + FBlockSize - StreamPosition();
-        if (Rest > 0 && Rest <= 0xFFFFFFFF && DirectStream(Stream) != nullptr && StreamPosition() + Rest <= ContentEnd()) {
+        if (Rest > 0 && Rest <= 0xFFFFFFFF && DirectStream(Stream) != nullptr &&
+            StreamPosition() + Rest <= ContentEnd()) {
             // A plain memory stream takes the bytes in place, without a copy in between.
             TVAQMemoryStream* Target = DirectStream(Stream);
             Target->SetPosition(0);
@@ -536,10 +537,9 @@ void TBinaryFilter::DoBlockFooter(uint32_t Option) {
             SetResult(bfrBlockTooLarge, FBlockName.c_str());
         } else if (FSizeFieldPos < 0 && Written != static_cast<int64_t>(FBlockSize)) {
             // A block of announced size has no size field: its content must be exactly that long.
-            SetResult(bfrFirstError,
-                      Platform::Format(u"Block \"%s\": %lld bytes written, %u announced", FBlockName,
-                                       static_cast<long long>(Written), FBlockSize)
-                          .c_str());
+            SetResult(bfrFirstError, Platform::Format(u"Block \"%s\": %lld bytes written, %u announced", FBlockName,
+                                                      static_cast<long long>(Written), FBlockSize)
+                                         .c_str());
         } else if (FSizeFieldPos >= 0 && FResult < bfrFirstError) {
             PatchBlockSize(Written);
             StreamSeek(Position);
@@ -555,8 +555,8 @@ void TBinaryFilter::DoBlockFooter(uint32_t Option) {
         } else {
             // Reads are bounded by the block; never seek backwards.
             SetResult(bfrFileTooShort, FBlockName.c_str());
-            VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
-                   u"%s::DoBlockFooter Error: File Too Short - Size beyond StreamSize", GetFilterName());
+            VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR, u"%s::DoBlockFooter Error: File Too Short - Size beyond StreamSize",
+                   GetFilterName());
         }
     }
     FBlockName.clear();
@@ -602,7 +602,8 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
         if (Object == nullptr)
             return FResult;
         if (ID != 0) {
-            if (auto* Container = dynamic_cast<IBBaseContainer*>(Object); Container != nullptr && Container->Size() == 0)
+            if (auto* Container = dynamic_cast<IBBaseContainer*>(Object);
+                Container != nullptr && Container->Size() == 0)
                 return FResult;
         }
     }
@@ -630,7 +631,8 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
                     const uint16_t Read = static_cast<uint16_t>((Option & ~uint32_t{0x1}) | OwnHeaderBit);
                     Object->SetIOParam(&Read);
                 }
-                if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0 && Object->GetID() != static_cast<uint32_t>(BlockID))
+                if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0 &&
+                    Object->GetID() != static_cast<uint32_t>(BlockID))
                     Object->SetID(static_cast<uint32_t>(BlockID), sidNotify);
             }
             if (HeaderCode == bfrOK) {
@@ -686,17 +688,18 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& Filter) {
             return;
         const uint32_t Packed = Sub->FBlockSize - 4;
         if (Length > MaxInflatedLength || uint64_t{Length} > uint64_t{MaxInflateRatio} * Packed) {
-            Sub->SetResult(bfrFirstError,
-                           Platform::Format(u"Compressed block: stated length %u is out of bounds for %u compressed bytes",
-                                            Length, Packed)
-                               .c_str());
+            Sub->SetResult(
+                bfrFirstError,
+                Platform::Format(u"Compressed block: stated length %u is out of bounds for %u compressed bytes", Length,
+                                 Packed)
+                    .c_str());
             return;
         }
         std::vector<uint8_t> Copy;
         const uint8_t* Bytes = nullptr;
         if (Packed > 0 && (Bytes = Sub->ReadInPlace(Packed, Copy)) == nullptr)
             return;
-        Content->SetSizeForOverwrite(Length);  // inflated whole below, or dropped
+        Content->SetSizeForOverwrite(Length); // inflated whole below, or dropped
         uint8_t Spare = 0;
         z_stream* Z = ZStreams().Inflater();
         bool Done = Z != nullptr;
@@ -709,9 +712,10 @@ void TBinaryFilter::BeginCompressedBlock(TBlockFilter*& Filter) {
             Done = Result == Z_STREAM_END && Z->total_out == Length && Z->avail_in == 0;
         }
         if (!Done) {
-            Sub->SetResult(bfrFirstError,
-                           Platform::Format(u"Compressed block: the data does not inflate to the stated length %u", Length)
-                               .c_str());
+            Sub->SetResult(
+                bfrFirstError,
+                Platform::Format(u"Compressed block: the data does not inflate to the stated length %u", Length)
+                    .c_str());
             return;
         }
         Content->SetPosition(0);
@@ -855,9 +859,10 @@ int16_t TBinaryFilter::ReadRoot(const char16_t* RootName, IBlockObject* Root) {
             GetFileID()->SetText(RootName != nullptr ? RootName : u"");
             if (FBlockStart + BinStreamHeaderSize > FReadableEnd) {
                 SetResult(bfrFileTooShort, u"FileHeader");
-                VAQLog(VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
-                       u"TBinaryFilter::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"%s\")",
-                       u"FileHeader");
+                VAQLog(
+                    VAQ_CAT_MSGGEN | VAQ_LVL_ERROR,
+                    u"TBinaryFilter::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"%s\")",
+                    u"FileHeader");
             } else {
                 DoIOFileHeader();
             }

@@ -1,8 +1,9 @@
-// TBinaryFilter: reads and writes a tree of block objects as the compact big-endian binary block form, with compressed sub-objects.
+// TBinaryFilter: reads and writes a tree of block objects as the compact big-endian binary block form, with compressed
+// sub-objects.
 #pragma once
 
-#include "VAQData/Filters/BlockFilter.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Filters/BlockFilter.h"
 #include "VAQUtil/VAQByteOrder.h"
 
 #include <cstdint>
@@ -77,8 +78,8 @@ public:
 
     int16_t ReadRoot(const char16_t* RootName, IBlockObject* Root);
     int16_t WriteRoot(const char16_t* RootName, IBlockObject* Root);
-    virtual void DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* Option, bool CheckID,
-                               int32_t AnnouncedSize, bool Large);
+    virtual void DoBlockHeader(const char16_t* Name, int32_t* ID, uint32_t* Option, bool CheckID, int32_t AnnouncedSize,
+                               bool Large);
     virtual void DoBlockFooter(uint32_t Option);
 
     // Byte access. ReadStream answers true when all bytes were read.

@@ -1,14 +1,15 @@
-// The common base of the block filters: result codes and messages, context, sub-filters, progress and file-version queries.
+// The common base of the block filters: result codes and messages, context, sub-filters, progress and file-version
+// queries.
 #include "VAQData/Filters/BlockFilter.h"
 
 #include "Platform/DateTime.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Core/CastMemo.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQFileHelpers.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
@@ -55,25 +56,44 @@ int64_t VersionValue(int64_t Version) noexcept {
 
 const char16_t* GetBlockFilterResultText(int16_t Code) {
     switch (Code) {
-    case 99: return u"General warning.";
-    case 100: return u"Block too short or name of value not found.";
-    case 101: return u"Block too long, not all data read.";
-    case 102: return u"Value has not the expected type.";
-    case 103: return u"Data validation reports at least one incorrect item!";
-    case 999: return u"General Error.";
-    case 1000: return u"The File was created with a different preview version and cannot be processed";
-    case 1001: return u"Software version is lower than needed for this file.";
-    case 1002: return u"File version is lower than needed for this software.";
-    case 1003: return u"Element to be read overlaps end of block.";
-    case 1006: return u"XML section contains no text for the value.";
-    case 1007: return u"Wrong file ID.";
-    case 1008: return u"CRC check failed.";
-    case 1009: return u"File shorter than block size.";
-    case 1010: return u"Internal hardware database is not compatible with the file";
-    case 1011: return u"Internal hardware database misses description for project data!";
-    case 1012: return u"A block object instance is required!";
-    case 1013: return u"The data stream contains an unsupported object.";
-    default: return u"(No error text.)";
+    case 99:
+        return u"General warning.";
+    case 100:
+        return u"Block too short or name of value not found.";
+    case 101:
+        return u"Block too long, not all data read.";
+    case 102:
+        return u"Value has not the expected type.";
+    case 103:
+        return u"Data validation reports at least one incorrect item!";
+    case 999:
+        return u"General Error.";
+    case 1000:
+        return u"The File was created with a different preview version and cannot be processed";
+    case 1001:
+        return u"Software version is lower than needed for this file.";
+    case 1002:
+        return u"File version is lower than needed for this software.";
+    case 1003:
+        return u"Element to be read overlaps end of block.";
+    case 1006:
+        return u"XML section contains no text for the value.";
+    case 1007:
+        return u"Wrong file ID.";
+    case 1008:
+        return u"CRC check failed.";
+    case 1009:
+        return u"File shorter than block size.";
+    case 1010:
+        return u"Internal hardware database is not compatible with the file";
+    case 1011:
+        return u"Internal hardware database misses description for project data!";
+    case 1012:
+        return u"A block object instance is required!";
+    case 1013:
+        return u"The data stream contains an unsupported object.";
+    default:
+        return u"(No error text.)";
     }
 }
 
@@ -217,7 +237,8 @@ void TSerialized::Grow() {
     } else {
         // Zeroed memory is a table of free slots.
         Slots = static_cast<const void**>(std::calloc(Capacity, sizeof(const void*)));
-        if (Slots == nullptr) throw std::bad_alloc();
+        if (Slots == nullptr)
+            throw std::bad_alloc();
     }
     const void** Old = FSlots;
     const size_t OldCapacity = FCapacity;
@@ -227,9 +248,11 @@ void TSerialized::Grow() {
     FShift = 64 - static_cast<unsigned>(std::countr_zero(Capacity));
     for (size_t I = 0; I < OldCapacity; ++I) {
         const void* Key = Old[I];
-        if (Key == nullptr) continue;
+        if (Key == nullptr)
+            continue;
         size_t Slot = SlotOf(Key);
-        while (FSlots[Slot] != nullptr) Slot = (Slot + 1) & FMask;
+        while (FSlots[Slot] != nullptr)
+            Slot = (Slot + 1) & FMask;
         FSlots[Slot] = Key;
     }
     if (Old != nullptr) {
@@ -467,7 +490,6 @@ void TBlockFilterBase::DumpStream(const UnicodeString& FileName) {
     }
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Properties
 
@@ -480,35 +502,56 @@ bool IsIntegerKind(int32_t Kind) noexcept {
     case pdkInt8:
     case pdkUInt8:
     case pdkUInt16:
-    case pdkUInt32: return true;
-    default: return false;
+    case pdkUInt32:
+        return true;
+    default:
+        return false;
     }
 }
 
 // The value kinds whose value a converter touches for bits of an 8-, 16- or 32-bit member.
 bool IsConvertedForBits(uint8_t Storage, int32_t Kind) noexcept {
     switch (Storage) {
-    case tskBits8: return Kind == pdkInt8 || Kind == pdkUInt16;
-    case tskBits16: return Kind == pdkInt16 || Kind == pdkInt8 || Kind == pdkUInt8 || Kind == pdkUInt16;
-    case tskBits32: return IsIntegerKind(Kind);
-    default: return false;
+    case tskBits8:
+        return Kind == pdkInt8 || Kind == pdkUInt16;
+    case tskBits16:
+        return Kind == pdkInt16 || Kind == pdkInt8 || Kind == pdkUInt8 || Kind == pdkUInt16;
+    case tskBits32:
+        return IsIntegerKind(Kind);
+    default:
+        return false;
     }
 }
 
 // The low 32 bits of a number's value field.
-uint32_t LowBits(const TVAQPropertyData& Value) noexcept { return Value.AsUInt32(); }
+uint32_t LowBits(const TVAQPropertyData& Value) noexcept {
+    return Value.AsUInt32();
+}
 
 // Puts the low 32 bits back as a number of the kind, keeping the value's flags.
 void PutLowBits(TVAQPropertyData& Value, int32_t Kind, uint32_t Bits) {
     TVAQPropertyData Number;
     switch (Kind) {
-    case pdkInt16: Number = TVAQPropertyData(static_cast<short>(static_cast<uint16_t>(Bits))); break;
-    case pdkInt32: Number = TVAQPropertyData(static_cast<int>(Bits)); break;
-    case pdkInt8: Number = TVAQPropertyData(static_cast<signed char>(static_cast<uint8_t>(Bits))); break;
-    case pdkUInt8: Number = TVAQPropertyData(static_cast<unsigned char>(Bits)); break;
-    case pdkUInt16: Number = TVAQPropertyData(static_cast<unsigned short>(Bits)); break;
-    case pdkUInt32: Number = TVAQPropertyData(static_cast<unsigned int>(Bits)); break;
-    default: return;
+    case pdkInt16:
+        Number = TVAQPropertyData(static_cast<short>(static_cast<uint16_t>(Bits)));
+        break;
+    case pdkInt32:
+        Number = TVAQPropertyData(static_cast<int>(Bits));
+        break;
+    case pdkInt8:
+        Number = TVAQPropertyData(static_cast<signed char>(static_cast<uint8_t>(Bits)));
+        break;
+    case pdkUInt8:
+        Number = TVAQPropertyData(static_cast<unsigned char>(Bits));
+        break;
+    case pdkUInt16:
+        Number = TVAQPropertyData(static_cast<unsigned short>(Bits));
+        break;
+    case pdkUInt32:
+        Number = TVAQPropertyData(static_cast<unsigned int>(Bits));
+        break;
+    default:
+        return;
     }
     const uint16_t Flags = Value.GetFlags();
     Value.Assign(Number);
@@ -535,15 +578,19 @@ int16_t StreamLowBytes(TBlockFilter* Filter, const char16_t* Name, TVAQPropertyD
 
 IPropertyStreamConverter* TBlockFilterBase::ConverterOf(const TVAQPropertyInfoTypesEx& Info) {
     const ttyp* Type = Info.GetType();
-    if (Type == nullptr) return nullptr;
+    if (Type == nullptr)
+        return nullptr;
     // Nearly every property has one of the plain types, which convert nothing; asked several
     // times per streamed value, so those are told apart without a cross cast.
     const std::type_info& Kind = typeid(*Type);
-    if (Kind == typeid(ttyp) || Kind == typeid(ttyp_u)) return nullptr;
+    if (Kind == typeid(ttyp) || Kind == typeid(ttyp_u))
+        return nullptr;
     return dynamic_cast<IPropertyStreamConverter*>(Info.GetType());
 }
 
-IVAQClass* TBlockFilterBase::ConverterOwner() { return dynamic_cast<IVAQClass*>(FCurrentObject); }
+IVAQClass* TBlockFilterBase::ConverterOwner() {
+    return dynamic_cast<IVAQClass*>(FCurrentObject);
+}
 
 int16_t TBlockFilterBase::DoIOProperty(IVAQPropertyIntern* Property) {
     FValueName = Property->GetDescription().GetName().c_str();
@@ -561,7 +608,8 @@ int16_t TBlockFilterBase::DoIOProperty(IVAQPropertyIntern* Property) {
 int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TSerialized* Serialized) {
     const TVAQPropertyInfoTypesEx& Info = Property->GetDescription();
     const tstor* Storage = Info.GetStorage();
-    if (Storage == nullptr) return bfrOK;
+    if (Storage == nullptr)
+        return bfrOK;
     TVAQPropertyData& Value = Property->GetHeldValue();
     const int32_t Kind = Info.GetType() != nullptr ? Info.GetType()->GetKind() : Value.GetKind();
     const char16_t* Name = Info.GetName().c_str();
@@ -570,7 +618,8 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
         BeforePropertyWrite(Info, Value);
         if (Place != nullptr && (Serialized == nullptr || !Serialized->Contains(Place))) {
             Result = DoIO(Name, *Place);
-            if (Serialized != nullptr) Serialized->Insert(Place);
+            if (Serialized != nullptr)
+                Serialized->Insert(Place);
         }
         Property->Update();
         AfterPropertyRead(Info, Value);
@@ -582,29 +631,41 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
         else if (Kind == pdkObject)
             Result = DoIOPropertyObject(Info, Value);
         break;
-    case tskBits8: Member(static_cast<uint8_t*>(Storage->GetAddress())); break;
-    case tskBits16: Member(static_cast<uint16_t*>(Storage->GetAddress())); break;
-    case tskBits32: Member(static_cast<uint32_t*>(Storage->GetAddress())); break;
-    case tskObject: Result = DoIOPropertyObject(Info, Value); break;
+    case tskBits8:
+        Member(static_cast<uint8_t*>(Storage->GetAddress()));
+        break;
+    case tskBits16:
+        Member(static_cast<uint16_t*>(Storage->GetAddress()));
+        break;
+    case tskBits32:
+        Member(static_cast<uint32_t*>(Storage->GetAddress()));
+        break;
+    case tskObject:
+        Result = DoIOPropertyObject(Info, Value);
+        break;
     case tskCache:
         BeforePropertyWrite(Info, Value);
         Property->Update();
         AfterPropertyRead(Info, Value);
         break;
-    default: break; // storage in another object
+    default:
+        break; // storage in another object
     }
     if (FState == bfsReading && (Result == bfrOK || Result == bfrBlockEnd)) {
         const tacc* Access = Info.GetAccess();
         const TVAQPropEvent After = Access ? Access->GetAfterChange() : TVAQPropEvent{};
-        if (After) After.Function(After.Object, Property, TVAQPropertyData(), Property->GetHeldValue(), 8);
+        if (After)
+            After.Function(After.Object, Property, TVAQPropertyData(), Property->GetHeldValue(), 8);
     }
     return Result;
 }
 
 void TBlockFilterBase::BeforePropertyWrite(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
-    if (FState != bfsWriting || Info.GetStorage() == nullptr || Info.GetType() == nullptr) return;
+    if (FState != bfsWriting || Info.GetStorage() == nullptr || Info.GetType() == nullptr)
+        return;
     IPropertyStreamConverter* Converter = ConverterOf(Info);
-    if (Converter == nullptr) return;
+    if (Converter == nullptr)
+        return;
     const uint8_t Storage = Info.GetStorage()->GetKind();
     const int32_t Kind = Info.GetType()->GetKind();
     // Only the integer kinds have low 32 bits of their own in the value field.
@@ -613,22 +674,26 @@ void TBlockFilterBase::BeforePropertyWrite(const TVAQPropertyInfoTypesEx& Info, 
 }
 
 void TBlockFilterBase::AfterPropertyRead(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
-    if (FState != bfsReading || Info.GetStorage() == nullptr || Info.GetType() == nullptr) return;
+    if (FState != bfsReading || Info.GetStorage() == nullptr || Info.GetType() == nullptr)
+        return;
     const uint8_t Storage = Info.GetStorage()->GetKind();
     const int32_t Kind = Info.GetType()->GetKind();
     if (Kind == pdkObject && (Storage == tskBits8 || Storage == tskBits16 || Storage == tskBits32)) {
-        if (auto* Held = dynamic_cast<IBlockValue*>(Value.AsObject())) Held->ExtraHook();
+        if (auto* Held = dynamic_cast<IBlockValue*>(Value.AsObject()))
+            Held->ExtraHook();
         return;
     }
     IPropertyStreamConverter* Converter = ConverterOf(Info);
-    if (Converter == nullptr) return;
+    if (Converter == nullptr)
+        return;
     if ((Storage == tskHeld && IsIntegerKind(Kind)) || IsConvertedForBits(Storage, Kind))
         PutLowBits(Value, Kind, Converter->ConvertForStream(this, ConverterOwner(), LowBits(Value)));
 }
 
 int16_t TBlockFilterBase::DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
     const tstor* Storage = Info.GetStorage();
-    if (Storage == nullptr) return bfrOK;
+    if (Storage == nullptr)
+        return bfrOK;
     IVAQClass* Object;
     IBlockValue* Held = nullptr;
     if (Storage->GetKind() == tskHeld) {
@@ -641,18 +706,23 @@ int16_t TBlockFilterBase::DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info
     }
     const char16_t* Name = Info.GetName().c_str();
     // Asked for every object value of every object streamed.
-    if (Held == nullptr && Object != nullptr) Held = MemoCast<IBlockValue>(Object);
+    if (Held == nullptr && Object != nullptr)
+        Held = MemoCast<IBlockValue>(Object);
     if (Held != nullptr) {
-        if (FSerialized != nullptr && FSerialized->Contains(Held)) return bfrOK;
+        if (FSerialized != nullptr && FSerialized->Contains(Held))
+            return bfrOK;
         const int16_t Result = DoIO(Name, *Held, Held);
-        if (FSerialized != nullptr) FSerialized->Insert(Held);
+        if (FSerialized != nullptr)
+            FSerialized->Insert(Held);
         return Result;
     }
     IBlockObject* Block = Object != nullptr ? MemoCast<IBlockObject>(Object) : nullptr;
-    if (Block == nullptr || (FSerialized != nullptr && FSerialized->Contains(Block))) return bfrOK;
+    if (Block == nullptr || (FSerialized != nullptr && FSerialized->Contains(Block)))
+        return bfrOK;
     const int32_t ID = Storage->GetKind() == tskObject ? static_cast<int32_t>(Block->GetID()) : 0;
     const int16_t Result = DoIONamedBO(Name, Block, ID);
-    if (FSerialized != nullptr) FSerialized->Insert(Block);
+    if (FSerialized != nullptr)
+        FSerialized->Insert(Block);
     return Result;
 }
 
@@ -669,31 +739,52 @@ int16_t TBlockFilterBase::DoIOPropertyValue(const TVAQPropertyInfoTypesEx& Info,
             Result = DoIO(Name, Number);
             if (FState == bfsReading) {
                 const uint16_t Flags = Value.GetFlags();
-                Value.Assign(Kind == pdkFloat ? TVAQPropertyData(static_cast<float>(Number)) : TVAQPropertyData(Number));
+                Value.Assign(Kind == pdkFloat ? TVAQPropertyData(static_cast<float>(Number))
+                                              : TVAQPropertyData(Number));
                 Value.SetFlags(Flags, true);
             }
         } else if (Width != 4) {
             const bool Unsigned = Kind == pdkUInt8 || Kind == pdkUInt16;
             switch (Width) {
-            case 1: Result = Unsigned ? StreamLowBytes<uint8_t>(this, Name, Value, Kind)
-                                      : StreamLowBytes<int8_t>(this, Name, Value, Kind); break;
-            case 2: Result = Unsigned ? StreamLowBytes<uint16_t>(this, Name, Value, Kind)
-                                      : StreamLowBytes<int16_t>(this, Name, Value, Kind); break;
-            case 3: Result = (Unsigned || Kind == pdkUInt32) ? StreamLowBytes<uint32_t>(this, Name, Value, Kind)
-                                                              : StreamLowBytes<int32_t>(this, Name, Value, Kind); break;
+            case 1:
+                Result = Unsigned ? StreamLowBytes<uint8_t>(this, Name, Value, Kind)
+                                  : StreamLowBytes<int8_t>(this, Name, Value, Kind);
+                break;
+            case 2:
+                Result = Unsigned ? StreamLowBytes<uint16_t>(this, Name, Value, Kind)
+                                  : StreamLowBytes<int16_t>(this, Name, Value, Kind);
+                break;
+            case 3:
+                Result = (Unsigned || Kind == pdkUInt32) ? StreamLowBytes<uint32_t>(this, Name, Value, Kind)
+                                                         : StreamLowBytes<int32_t>(this, Name, Value, Kind);
+                break;
             default:
                 switch (Kind) {
-                case pdkInt16: Result = StreamLowBytes<int16_t>(this, Name, Value, Kind); break;
-                case pdkInt32: Result = StreamLowBytes<int32_t>(this, Name, Value, Kind); break;
-                case pdkInt8: Result = StreamLowBytes<int8_t>(this, Name, Value, Kind); break;
-                case pdkUInt8: Result = StreamLowBytes<uint8_t>(this, Name, Value, Kind); break;
-                case pdkUInt16: Result = StreamLowBytes<uint16_t>(this, Name, Value, Kind); break;
-                case pdkUInt32: Result = StreamLowBytes<uint32_t>(this, Name, Value, Kind); break;
-                default: break;
+                case pdkInt16:
+                    Result = StreamLowBytes<int16_t>(this, Name, Value, Kind);
+                    break;
+                case pdkInt32:
+                    Result = StreamLowBytes<int32_t>(this, Name, Value, Kind);
+                    break;
+                case pdkInt8:
+                    Result = StreamLowBytes<int8_t>(this, Name, Value, Kind);
+                    break;
+                case pdkUInt8:
+                    Result = StreamLowBytes<uint8_t>(this, Name, Value, Kind);
+                    break;
+                case pdkUInt16:
+                    Result = StreamLowBytes<uint16_t>(this, Name, Value, Kind);
+                    break;
+                case pdkUInt32:
+                    Result = StreamLowBytes<uint32_t>(this, Name, Value, Kind);
+                    break;
+                default:
+                    break;
                 }
             }
         }
-        if (FSerialized != nullptr) FSerialized->Insert(&Value);
+        if (FSerialized != nullptr)
+            FSerialized->Insert(&Value);
     }
     AfterPropertyRead(Info, Value);
     return Result;

@@ -1,12 +1,13 @@
-// TBlockFilterBase: the common base of every block filter (state, flags, result codes and messages, sub-filters, progress, file versions).
+// TBlockFilterBase: the common base of every block filter (state, flags, result codes and messages, sub-filters,
+// progress, file versions).
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Filters/BlockMsg.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,11 +35,14 @@ public:
 
     // True when the address was not yet in the set (it is now).
     bool Insert(const void* Key) {
-        if (Key == nullptr) return !std::exchange(FHasNull, true);
-        if ((FSize + 1) * 4 > FCapacity * 3) Grow();
+        if (Key == nullptr)
+            return !std::exchange(FHasNull, true);
+        if ((FSize + 1) * 4 > FCapacity * 3)
+            Grow();
         size_t Slot = SlotOf(Key);
         while (FSlots[Slot] != nullptr) {
-            if (FSlots[Slot] == Key) return false;
+            if (FSlots[Slot] == Key)
+                return false;
             Slot = (Slot + 1) & FMask;
         }
         FSlots[Slot] = Key;
@@ -46,11 +50,15 @@ public:
         return true;
     }
     bool Contains(const void* Key) const {
-        if (Key == nullptr) return FHasNull;
-        if (FSize == 0) return false;
+        if (Key == nullptr)
+            return FHasNull;
+        if (FSize == 0)
+            return false;
         for (size_t Slot = SlotOf(Key);; Slot = (Slot + 1) & FMask) {
-            if (FSlots[Slot] == Key) return true;
-            if (FSlots[Slot] == nullptr) return false;
+            if (FSlots[Slot] == Key)
+                return true;
+            if (FSlots[Slot] == nullptr)
+                return false;
         }
     }
     size_t Size() const noexcept { return FSize + (FHasNull ? 1 : 0); }
@@ -67,13 +75,13 @@ private:
     // Doubles the table (the first one has 1,024 slots) and puts every address in again.
     void Grow();
 
-    const void** FSlots = nullptr;  // null marks a free slot
-    size_t FCapacity = 0;           // a power of two, or 0 before the first address
+    const void** FSlots = nullptr; // null marks a free slot
+    size_t FCapacity = 0;          // a power of two, or 0 before the first address
     size_t FMask = 0;
-    unsigned FShift = 63;           // 64 - log2(capacity)
-    size_t FSize = 0;               // addresses in the table
-    bool FHasNull = false;          // the null address is kept beside the table
-    void* FRetired = nullptr;       // outgrown tables, each holding the next in its first word
+    unsigned FShift = 63;     // 64 - log2(capacity)
+    size_t FSize = 0;         // addresses in the table
+    bool FHasNull = false;    // the null address is kept beside the table
+    void* FRetired = nullptr; // outgrown tables, each holding the next in its first word
 };
 
 // The stream side of a property's data type: a type object (ttyp) that also implements this
@@ -142,7 +150,9 @@ public:
     }
     bool SeekToChildID(int32_t ID) override;
     UnicodeString GetContext() override;
-    UnicodeString GetValueName() override { return FValueName != nullptr ? UnicodeString(FValueName) : UnicodeString(); }
+    UnicodeString GetValueName() override {
+        return FValueName != nullptr ? UnicodeString(FValueName) : UnicodeString();
+    }
     int32_t GetDepth() override { return FDepth; }
     TBlockFilterVersion* GetVersion() override { return &FVersion; }
     IBlockObject* GetCurrentObject() override { return FCurrentObject; }
@@ -220,7 +230,7 @@ protected:
     // The current object as its class identity, for converters.
     IVAQClass* ConverterOwner();
 
-    std::unique_ptr<TBlockMsgVector> FMessages;  // only a root filter has one
+    std::unique_ptr<TBlockMsgVector> FMessages; // only a root filter has one
     TBlockFilterVersion FVersion;
     THexNum<unsigned int> FWriteTime;
     std::unique_ptr<TBVarString2> FFileID;
@@ -234,7 +244,7 @@ protected:
     UnicodeString FFileName;
     IBlockObject* FCurrentObject = nullptr;
     Platform::TStream* FStream = nullptr;
-    std::unique_ptr<Platform::TStream> FOwnedStream;  // opened from the file name
+    std::unique_ptr<Platform::TStream> FOwnedStream; // opened from the file name
     int64_t FStreamStart = 0;
     int16_t FResult = bfrOK;
     int32_t FState = bfsIdle;
@@ -245,7 +255,7 @@ protected:
     uint32_t FProgressInterval = 0;
     TBlockFilterProgress FProgressCallback;
     int32_t FFilterType = 1;
-    TSerialized* FSerialized = nullptr;  // owned by the root
+    TSerialized* FSerialized = nullptr; // owned by the root
 };
 
 } // namespace Bo_ns

@@ -1,4 +1,5 @@
-// TBlockFilterPass: the neutral base of the passes over a block tree, which answer every value, block and list call with "nothing to do".
+// TBlockFilterPass: the neutral base of the passes over a block tree, which answer every value, block and list call
+// with "nothing to do".
 #pragma once
 
 #include "VAQData/Filters/BlockFilter.h"

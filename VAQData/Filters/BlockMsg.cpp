@@ -51,7 +51,8 @@ UnicodeString GetBlockMsgReport(TBlockMsgVector& List) {
     UnicodeString Report;
     for (uint32_t I = 0; I < Count; ++I) {
         const TBlockMsg* Message = List[I];
-        Report += Platform::Format(u"\n%u - %s", I + 1, Message != nullptr ? Message->GetMessageText() : UnicodeString());
+        Report +=
+            Platform::Format(u"\n%u - %s", I + 1, Message != nullptr ? Message->GetMessageText() : UnicodeString());
     }
     return Report;
 }

@@ -3,9 +3,9 @@
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Containers/BOSortedVector.h"
-#include "VAQData/Values/BVarString.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQClassInfo.h"
+#include "VAQData/Values/BVarString.h"
 
 #include <cstdint>
 

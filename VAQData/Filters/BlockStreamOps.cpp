@@ -167,7 +167,8 @@ void TBlockStreamOps::RunInitPass(IBlockObject* Object, int32_t State) {
 void TBlockStreamOps::RunAfterLoading(TBlockObject* Object, TBlockFilter* Filter) {
     Object->UpgradeAfterRead(Filter);
     IDataJobQueue* Queue = nullptr;
-    if ((Object->GetBlockFlags() & bofThreadedAfterLoad) != 0 && (Filter == nullptr || (Filter->GetFlags() & bffNoJobs) == 0))
+    if ((Object->GetBlockFlags() & bofThreadedAfterLoad) != 0 &&
+        (Filter == nullptr || (Filter->GetFlags() & bffNoJobs) == 0))
         Queue = GetDataJobQueue();
     TChildListLock::TGuard Lock(Object->GetChildListLock(), 0, "TBlockObject::DoAfterLoading");
     TBlockObjectList* Children = Object->GetChildList();
@@ -211,7 +212,8 @@ bool TBlockStreamOps::HaveEqualData(IBlockObject* Object, IBlockObject* Other, T
     // Two objects that cannot be written are not known to be equal.
     std::vector<uint8_t> OtherBytes;
     std::vector<uint8_t> OwnBytes;
-    return CompareBytes(Other, Version, OtherBytes) && CompareBytes(Object, Version, OwnBytes) && OtherBytes == OwnBytes;
+    return CompareBytes(Other, Version, OtherBytes) && CompareBytes(Object, Version, OwnBytes) &&
+           OtherBytes == OwnBytes;
 }
 
 // The XML document of the object without stream header, as text (no byte-order mark, no terminator).
@@ -240,7 +242,7 @@ int16_t TBlockStreamOps::ReadBinaryBuffer(IBlockObject* Object, const void* Buff
 }
 
 bool TBlockStreamOps::ReadFromStream(IBlockObject* Object, Platform::TStream* Stream, bool AtPosition,
-                                 TBlockFilterVersion* Version, uint32_t ExtraFlags) {
+                                     TBlockFilterVersion* Version, uint32_t ExtraFlags) {
     const uint8_t HeaderType = Object->GetBlockHeaderType();
     uint32_t Flags = ExtraFlags | (HeaderType == 2 ? 0x49u : 0x09u);
     if (AtPosition)
@@ -260,7 +262,7 @@ bool TBlockStreamOps::ReadFromStream(IBlockObject* Object, Platform::TStream* St
 }
 
 bool TBlockStreamOps::WriteToStream(TBlockObject* Object, Platform::TStream* Stream, bool AtPosition,
-                                     TBlockFilterVersion* Version) {
+                                    TBlockFilterVersion* Version) {
     const uint8_t HeaderType = Object->GetBlockHeaderType();
     uint32_t Flags = HeaderType == 2 ? 0x49u : 0x09u;
     if (AtPosition)

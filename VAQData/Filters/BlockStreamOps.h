@@ -1,4 +1,5 @@
-// TBlockStreamOps: the block objects' streaming, copying, comparing, debug text and after-load steps through the block filters.
+// TBlockStreamOps: the block objects' streaming, copying, comparing, debug text and after-load steps through the block
+// filters.
 #pragma once
 
 #include "VAQData/Core/BlockObjectOps.h"
@@ -21,9 +22,9 @@ public:
     int16_t ReadBinaryBuffer(IBlockObject* Object, const void* Buffer, uint32_t Length,
                              TBlockFilterVersion* Version) override;
     bool ReadFromStream(IBlockObject* Object, Platform::TStream* Stream, bool AtPosition, TBlockFilterVersion* Version,
-                    uint32_t ExtraFlags) override;
+                        uint32_t ExtraFlags) override;
     bool WriteToStream(TBlockObject* Object, Platform::TStream* Stream, bool AtPosition,
-                        TBlockFilterVersion* Version) override;
+                       TBlockFilterVersion* Version) override;
 
 protected:
     ~TBlockStreamOps() = default;

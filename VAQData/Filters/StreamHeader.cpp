@@ -1,10 +1,11 @@
-// The file header of the stream forms, the version records of the file kinds, the stand-alone header readers and the CRC-32 trailer.
+// The file header of the stream forms, the version records of the file kinds, the stand-alone header readers and the
+// CRC-32 trailer.
 #include "VAQData/Filters/StreamHeader.h"
 
 #include "Platform/DateTime.h"
 #include "Platform/Streams.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQByteOrder.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -35,8 +36,9 @@ uint32_t BigEndianWord(const uint8_t* Bytes) noexcept {
 bool ReadHeaderBytes(Platform::TStream* Stream, uint8_t* Bytes, int64_t Count, const char16_t* Who) {
     const int64_t Length = Stream != nullptr ? Stream->Size() : -1;
     if (Stream == nullptr || Length < Count) {
-        VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_ERROR, u"%s::ReadStreamHeader -> got invalid stream-pointer(0x%08x) or stream-len(%i)!",
-               Who, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Stream)), static_cast<int>(Length));
+        VAQLog(VAQ_CAT_GENERAL | VAQ_LVL_ERROR,
+               u"%s::ReadStreamHeader -> got invalid stream-pointer(0x%08x) or stream-len(%i)!", Who,
+               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Stream)), static_cast<int>(Length));
         return false;
     }
     const int64_t Position = Stream->Position();
@@ -92,8 +94,8 @@ TBinStreamHeader::TBinStreamHeader(Platform::TStream* Stream, bool CheckCRC) {
 }
 
 void SwapHeaderWords(TBinStreamHeader& Header) noexcept {
-    for (uint32_t* Word : {&Header.FileVersion, &Header.WriteTime, &Header.LowestSoftwareVersion,
-                           &Header.LowestFirmwareVersion})
+    for (uint32_t* Word :
+         {&Header.FileVersion, &Header.WriteTime, &Header.LowestSoftwareVersion, &Header.LowestFirmwareVersion})
         Vaqutil_ns::ReverseBytes(Word, 4);
 }
 
@@ -126,8 +128,13 @@ bool ReadStreamHeader(TBigBinStreamHeader& Header, Platform::TStream* Stream, bo
     if (!ReadHeaderBytes(Stream, Bytes, BigBinStreamHeaderSize, u"BF-BigBin"))
         return false;
     std::memcpy(Header.Tag, Bytes, 4);
-    uint32_t* Words[] = {&Header.FileVersion, &Header.WriteTime, &Header.LowestSoftwareVersion,
-                         &Header.LowestFirmwareVersion, &Header.RootID, &Header.RootOption, &Header.RootSize};
+    uint32_t* Words[] = {&Header.FileVersion,
+                         &Header.WriteTime,
+                         &Header.LowestSoftwareVersion,
+                         &Header.LowestFirmwareVersion,
+                         &Header.RootID,
+                         &Header.RootOption,
+                         &Header.RootSize};
     for (int I = 0; I < 7; ++I)
         *Words[I] = BigEndianWord(Bytes + 4 + 4 * I);
     if (!CheckCRC)

@@ -1,4 +1,5 @@
-// The version record of block filters, the version records of the file kinds, the stream header records and the CRC-32 trailer.
+// The version record of block filters, the version records of the file kinds, the stream header records and the CRC-32
+// trailer.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -33,11 +34,11 @@ public:
         LowestFirmwareVersionRead.Clear();
     }
 
-    THexNum<unsigned int> CurrentFileVersion;         // "FileVersion" this program writes
-    THexNum<unsigned int> LowestSoftwareVersion;      // "LowestSoftwareVersion" this program writes
-    THexNum<unsigned int> LowestFirmwareVersion;      // "LowestFirmwareVersion" this program writes
-    THexNum<unsigned int> LowestReadableFileVersion;  // the oldest "FileVersion" this program reads
-    THexNum<unsigned int> FileVersionRead;            // found in the stream, 0 when none was read
+    THexNum<unsigned int> CurrentFileVersion;        // "FileVersion" this program writes
+    THexNum<unsigned int> LowestSoftwareVersion;     // "LowestSoftwareVersion" this program writes
+    THexNum<unsigned int> LowestFirmwareVersion;     // "LowestFirmwareVersion" this program writes
+    THexNum<unsigned int> LowestReadableFileVersion; // the oldest "FileVersion" this program reads
+    THexNum<unsigned int> FileVersionRead;           // found in the stream, 0 when none was read
     THexNum<unsigned int> LowestSoftwareVersionRead;
     THexNum<unsigned int> LowestFirmwareVersionRead;
     // When set, the object library's stream operations switch the filter's progress display on.

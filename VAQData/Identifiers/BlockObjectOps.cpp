@@ -1,4 +1,5 @@
-// Addressing block objects by id path: find, add, update or add, delete, child-id checks and the lookup through the data-objects provider.
+// Addressing block objects by id path: find, add, update or add, delete, child-id checks and the lookup through the
+// data-objects provider.
 #include "VAQData/Identifiers/BlockObjectOps.h"
 
 #include "Platform/Exception.h"
@@ -128,15 +129,15 @@ IBlockObject* TBlockObjectOps::AddToVector(TBOBaseVector* Vector) {
         return Element;
     }
     Vector->Delete(InvalidIndex);
-    Vaqinfo_ns::InfoFormatter().Print(
-        LogErrorMsgGenCode,
-        u"TBlockObject::AddByParent failed: Tried to insert more objects than IDs are available. (Parent ID %d, Class: %s)",
-        Vector->GetID(), Vector->GetClassName());
+    Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGenCode,
+                                      u"TBlockObject::AddByParent failed: Tried to insert more objects than IDs are "
+                                      u"available. (Parent ID %d, Class: %s)",
+                                      Vector->GetID(), Vector->GetClassName());
     return nullptr;
 }
 
 IBlockObject* TBlockObjectOps::UpdateOrAddByPath(IBlockObject* Object, TUID* UID, Platform::TStream* Stream,
-                                                TBlockFilterVersion* Version) {
+                                                 TBlockFilterVersion* Version) {
     if (Stream == nullptr)
         throw Platform::Exception(u"TBlockObject::UpdateOrAddByUID: no stream");
     IBlockObject* Found = Object->GetByUID(UID);
@@ -160,7 +161,7 @@ IBlockObject* TBlockObjectOps::UpdateOrAddByPath(IBlockObject* Object, TUID* UID
 }
 
 IBlockObject* TBlockObjectOps::UpdateOrAddFromObject(IBlockObject* Object, IBlockObject* Source,
-                                               TBlockFilterVersion* Version) {
+                                                     TBlockFilterVersion* Version) {
     if (Source == nullptr)
         return nullptr;
     TUID UID;
@@ -244,10 +245,11 @@ bool TBlockObjectOps::CheckChildIDs(TBlockObject* Object) {
                 Text += Platform::Format(u"\n%s, uid%s", Child->GetClassName(), Scratch.ToString());
             }
         }
-        Vaqinfo_ns::InfoFormatter().Print(
-            LogErrorMsgGenCode,
-            u"TBlockObject::ValidateChildIDs: Object of class %s (ID %d) contains childs(sum %u) with *%i* none unique ids:%s",
-            Object->GetClassName(), Object->GetID(), static_cast<uint32_t>(Children->size()), Listed, Text);
+        Vaqinfo_ns::InfoFormatter().Print(LogErrorMsgGenCode,
+                                          u"TBlockObject::ValidateChildIDs: Object of class %s (ID %d) contains "
+                                          u"childs(sum %u) with *%i* none unique ids:%s",
+                                          Object->GetClassName(), Object->GetID(),
+                                          static_cast<uint32_t>(Children->size()), Listed, Text);
         Result = false;
     }
     for (IBlockObject* Child : *Children)
@@ -272,8 +274,7 @@ bool RequestObjectByUID(IVAQDataObjects* Provider, TVAQObjectByUIDRequest& Reque
         Target = Provider->GetLookupWindow();
     const uint32_t Timeout = GetObjectLookupTimeout();
     LRESULT Answer = 0;
-    if (!::SendMessageTimeout(Target, WM_VAQ_GETOBJECTBYUID, reinterpret_cast<WPARAM>(&Request), 0, Timeout,
-                              &Answer)) {
+    if (!::SendMessageTimeout(Target, WM_VAQ_GETOBJECTBYUID, reinterpret_cast<WPARAM>(&Request), 0, Timeout, &Answer)) {
         Vaqinfo_ns::InfoFormatter().Print(
             LogWarnMsgGen,
             u"IBlockObject::GetObjectByUID failed: the application did not answer the request for UID %s within %u ms",
@@ -297,9 +298,9 @@ IBlockObject* TBlockObjectOps::LookUpByPath(IUID* UID) {
     Request.UID = Path;
     if (RequestObjectByUID(Provider, Request))
         return Request.Result;
-    Vaqinfo_ns::InfoFormatter().Print(LogWarnMsgGen,
-                                      u"IBlockObject::GetObjectByUID failed: Object with UID %s not found in Application!",
-                                      Path->ToString());
+    Vaqinfo_ns::InfoFormatter().Print(
+        LogWarnMsgGen, u"IBlockObject::GetObjectByUID failed: Object with UID %s not found in Application!",
+        Path->ToString());
     return nullptr;
 }
 

@@ -13,8 +13,9 @@ public:
     IBlockObject* AddByPath(IBlockObject* Object, TUID* UID) override;
     IBlockObject* AddToVector(TBOBaseVector* Vector) override;
     IBlockObject* UpdateOrAddByPath(IBlockObject* Object, TUID* UID, Platform::TStream* Stream,
-                                   TBlockFilterVersion* Version) override;
-    IBlockObject* UpdateOrAddFromObject(IBlockObject* Object, IBlockObject* Source, TBlockFilterVersion* Version) override;
+                                    TBlockFilterVersion* Version) override;
+    IBlockObject* UpdateOrAddFromObject(IBlockObject* Object, IBlockObject* Source,
+                                        TBlockFilterVersion* Version) override;
     bool DeleteByPath(IBlockObject* Object, TUID* UID) override;
     // Children with ID 0 may repeat; any other ID repeated among the children is reported.
     bool CheckChildIDs(TBlockObject* Object) override;

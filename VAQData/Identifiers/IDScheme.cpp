@@ -3,8 +3,8 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
-#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 
 #include <cstring>
 #include <typeinfo>
@@ -56,7 +56,9 @@ bool TIDBitmap::IsSet(uint16_t ID) const {
     return (FWords[ID / 32u] & (1u << (ID % 32u))) != 0;
 }
 
-void TIDBitmap::ListIDs(TObjectsList& List) const { List.Assign(*FList); }
+void TIDBitmap::ListIDs(TObjectsList& List) const {
+    List.Assign(*FList);
+}
 
 void TIDBitmap::Clear() {
     std::memset(FWords.get(), 0, GetWordCount() * sizeof(uint32_t));
@@ -70,7 +72,9 @@ UnicodeString TGetObjectIDText::GetText(uint32_t, IItemIDProvider*, IBlockObject
     return FText != nullptr ? UnicodeString(FText) : UnicodeString();
 }
 
-bool TGetObjectIDText::HasText(uint32_t, IItemIDProvider*, IBlockObject*) const { return false; }
+bool TGetObjectIDText::HasText(uint32_t, IItemIDProvider*, IBlockObject*) const {
+    return false;
+}
 
 // ---- TItemIDConverter ----
 
@@ -81,15 +85,21 @@ uint32_t TItemIDConverter::StorageSizeOfKind(uint8_t Kind) {
     return Sizes[Kind];
 }
 
-TItemIDConverter::TItemIDConverter(uint8_t Kind) : FKind(Kind) { StorageSizeOfKind(Kind); }
+TItemIDConverter::TItemIDConverter(uint8_t Kind) : FKind(Kind) {
+    StorageSizeOfKind(Kind);
+}
 
-uint8_t TItemIDConverter::GetStorageKind(TBlockFilter*, IBlockObject*) const { return FKind; }
+uint8_t TItemIDConverter::GetStorageKind(TBlockFilter*, IBlockObject*) const {
+    return FKind;
+}
 
 uint32_t TItemIDConverter::GetStorageSize(TBlockFilter* Filter, IBlockObject* Object) const {
     return StorageSizeOfKind(GetStorageKind(Filter, Object));
 }
 
-uint32_t TItemIDConverter::ConvertValue(TBlockFilter*, IBlockObject*, uint32_t Value) const { return Value; }
+uint32_t TItemIDConverter::ConvertValue(TBlockFilter*, IBlockObject*, uint32_t Value) const {
+    return Value;
+}
 
 void TItemIDConverter::UpgradeValue(IDataUpgradeInfo*, IVAQPropertyIntern*) const {}
 
@@ -127,24 +137,45 @@ const TItemIDConverter& UIntIDConverter() {
 TObjectIDSchema::TObjectIDSchema(const char16_t* Name, uint32_t SchemaID, uint32_t MinID, uint32_t MaxID,
                                  uint32_t DefaultID, const char16_t* Text, uint32_t SpecialID, int32_t AllocMode,
                                  const IItemIDConverter* Converter, ICustomIDGenerator* IDGenerator)
-    : Name(Name), SchemaID(SchemaID), MinID(MinID), MaxID(MaxID), DefaultID(DefaultID),
-      TextGetter(new TGetObjectIDText(Text)), SpecialID(SpecialID), AllocMode(AllocMode), IDGenerator(IDGenerator),
-      Converter(Converter), Flags(1) {}
+    : Name(Name),
+      SchemaID(SchemaID),
+      MinID(MinID),
+      MaxID(MaxID),
+      DefaultID(DefaultID),
+      TextGetter(new TGetObjectIDText(Text)),
+      SpecialID(SpecialID),
+      AllocMode(AllocMode),
+      IDGenerator(IDGenerator),
+      Converter(Converter),
+      Flags(1) {}
 
 TObjectIDSchema::TObjectIDSchema(const char16_t* Name, uint32_t SchemaID, uint32_t MinID, uint32_t MaxID,
                                  uint32_t DefaultID, const TGetObjectIDText* TextGetter, uint32_t SpecialID,
                                  int32_t AllocMode, const IItemIDConverter* Converter, ICustomIDGenerator* IDGenerator)
-    : Name(Name), SchemaID(SchemaID), MinID(MinID), MaxID(MaxID), DefaultID(DefaultID), TextGetter(TextGetter),
-      SpecialID(SpecialID), AllocMode(AllocMode), IDGenerator(IDGenerator), Converter(Converter), Flags(0) {}
+    : Name(Name),
+      SchemaID(SchemaID),
+      MinID(MinID),
+      MaxID(MaxID),
+      DefaultID(DefaultID),
+      TextGetter(TextGetter),
+      SpecialID(SpecialID),
+      AllocMode(AllocMode),
+      IDGenerator(IDGenerator),
+      Converter(Converter),
+      Flags(0) {}
 
 TObjectIDSchema::~TObjectIDSchema() {
     if ((Flags & 1) != 0)
         delete TextGetter;
 }
 
-void TObjectIDSchema::Lock() const { FLock.LockExclusive("TObjectIDSchema::Lock"); }
+void TObjectIDSchema::Lock() const {
+    FLock.LockExclusive("TObjectIDSchema::Lock");
+}
 
-void TObjectIDSchema::Unlock() const { FLock.UnlockExclusive(); }
+void TObjectIDSchema::Unlock() const {
+    FLock.UnlockExclusive();
+}
 
 // ---- filters ----
 
@@ -165,7 +196,9 @@ bool TNoFilter::Accept(IBlockObject*, IItemIDProvider*, const TObjectIDSchema*, 
     return true;
 }
 
-UnicodeString TNoFilter::Describe() const { return u"Accepts all values"; }
+UnicodeString TNoFilter::Describe() const {
+    return u"Accepts all values";
+}
 
 bool TFilterNoDefault::Accept(IBlockObject*, IItemIDProvider* Provider, const TObjectIDSchema* Schema,
                               TIDFilterResult* Result) const {
@@ -178,7 +211,9 @@ bool TFilterNoDefault::Accept(IBlockObject*, IItemIDProvider* Provider, const TO
     return false;
 }
 
-UnicodeString TFilterNoDefault::Describe() const { return u"Accepts all values except the IDScheme Default"; }
+UnicodeString TFilterNoDefault::Describe() const {
+    return u"Accepts all values except the IDScheme Default";
+}
 
 // ---- sort orders ----
 

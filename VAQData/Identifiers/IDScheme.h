@@ -1,4 +1,5 @@
-// Id schemes of item ids with their text getters, stored-width converters, value filters and sort orders, and the fixed-size id bitmap.
+// Id schemes of item ids with their text getters, stored-width converters, value filters and sort orders, and the
+// fixed-size id bitmap.
 #pragma once
 
 #include "Platform/UnicodeString.h"

@@ -1,11 +1,11 @@
 // TItemID: resolution, assignment, text forms, validation and repair of a single item id.
 #include "VAQData/Identifiers/ItemID.h"
 
-#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Core/ObjectList.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
-#include "VAQData/Core/ObjectList.h"
 #include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -16,8 +16,12 @@ namespace {
 std::atomic<IItemIDAppLink*> AppLink{nullptr};
 } // namespace
 
-void SetItemIDAppLink(IItemIDAppLink* Link) noexcept { AppLink.store(Link); }
-IItemIDAppLink* GetItemIDAppLink() noexcept { return AppLink.load(); }
+void SetItemIDAppLink(IItemIDAppLink* Link) noexcept {
+    AppLink.store(Link);
+}
+IItemIDAppLink* GetItemIDAppLink() noexcept {
+    return AppLink.load();
+}
 
 TItemID::TItemID(IBlockObject* Parent, IItemRegister* Register, IVAQClass* Scope, IVAQItemIDDef* Definition)
     : TItemIDRefBase(Parent, Register, Scope, Definition) {
@@ -53,7 +57,9 @@ TItemID::TItemID(IBlockObject* Parent, TVAQClassInfo* ClassInfo) : TItemIDRefBas
 
 TItemID::~TItemID() = default;
 
-IVAQClass* TItemID::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) { return new TItemID(Parent, ClassInfo); }
+IVAQClass* TItemID::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+    return new TItemID(Parent, ClassInfo);
+}
 
 IItemIDProvider* TItemID::GetProvider(uint32_t) {
     if (FItemRegister == nullptr)
@@ -82,9 +88,8 @@ bool TItemID::AssignText(const UnicodeString& Text) {
     uint32_t Number = UNDEFINED_NUMBER;
     if (!ParseHexNumText(Text, Number))
         Number = UNDEFINED_NUMBER;
-    const bool Accepted = Number != UNDEFINED_NUMBER &&
-                          (Number == FSchema->DefaultID || Number == FSchema->SpecialID ||
-                           (Number >= FSchema->MinID && Number <= FSchema->MaxID));
+    const bool Accepted = Number != UNDEFINED_NUMBER && (Number == FSchema->DefaultID || Number == FSchema->SpecialID ||
+                                                         (Number >= FSchema->MinID && Number <= FSchema->MaxID));
     if (Accepted)
         return SetValueNotify(Number);
     uint32_t Parsed = 0;
@@ -96,14 +101,18 @@ bool TItemID::AssignText(const UnicodeString& Text) {
 
 UnicodeString TItemID::GetText(bool Flag) {
     IItemIDProvider* Provider = GetProvider();
-    const UnicodeString ProviderText = Provider != nullptr ? Provider->GetName(GetParent()) : UnicodeString(u"(invalid)");
+    const UnicodeString ProviderText =
+        Provider != nullptr ? Provider->GetName(GetParent()) : UnicodeString(u"(invalid)");
     if (!Flag)
         return ProviderText;
     const uint8_t Kind = FSchema->Converter != nullptr ? FSchema->Converter->GetStorageKind(nullptr, GetParent()) : 0;
     switch (Kind) {
-    case 1: return Platform::Format(u"(0x%02x) %s", FValue, ProviderText);
-    case 2: return Platform::Format(u"(0x%04x) %s", FValue, ProviderText);
-    default: return Platform::Format(u"(0x%08x) %s", FValue, ProviderText);
+    case 1:
+        return Platform::Format(u"(0x%02x) %s", FValue, ProviderText);
+    case 2:
+        return Platform::Format(u"(0x%04x) %s", FValue, ProviderText);
+    default:
+        return Platform::Format(u"(0x%08x) %s", FValue, ProviderText);
     }
 }
 
@@ -156,8 +165,9 @@ int32_t TItemID::Fix(TVAQResultInfo* Result, int32_t Code) {
         if (Result != nullptr) {
             IItemIDAppLink* Link = GetItemIDAppLink();
             if (Link == nullptr || Link->GetModeValue() >= 0)
-                Result->SetMessage(risWarning, Platform::Format(u"VAQ: %s 0x%08x is not allowed here. (Cleared silently)",
-                                                                FSchema->Name, FValue));
+                Result->SetMessage(
+                    risWarning,
+                    Platform::Format(u"VAQ: %s 0x%08x is not allowed here. (Cleared silently)", FSchema->Name, FValue));
             VAQLog(ItemIDFixLogCode, u"%s", Result->GetText(nullptr));
         }
         ResetToDefault();
@@ -165,7 +175,8 @@ int32_t TItemID::Fix(TVAQResultInfo* Result, int32_t Code) {
     }
     case ivcNotAccepted:
         if (IItemIDProvider* Provider = GetProvider())
-            Report(Result, Platform::Format(u"%s is not (longer) allowed here. (Cleared)", Provider->GetName(GetParent())));
+            Report(Result,
+                   Platform::Format(u"%s is not (longer) allowed here. (Cleared)", Provider->GetName(GetParent())));
         ResetToDefault();
         return 1;
     case ivcNoProvider:

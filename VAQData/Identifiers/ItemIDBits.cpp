@@ -2,16 +2,18 @@
 #include "VAQData/Identifiers/ItemIDBits.h"
 
 #include "Platform/Exception.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQData/Values/BVarString2.h"
 
 namespace Bo_ns {
 
 namespace {
 
-constexpr uint32_t Mask(uint32_t Index) noexcept { return 1u << (Index % 32u); }
+constexpr uint32_t Mask(uint32_t Index) noexcept {
+    return 1u << (Index % 32u);
+}
 
 uint32_t FirstIDOf(IVAQItemIDDef* Definition) {
     const auto* Bits = dynamic_cast<const IVAQItemIDBitsDef*>(Definition);
@@ -24,7 +26,10 @@ uint32_t FirstIDOf(IVAQItemIDDef* Definition) {
 
 TVAQItemIDBitsDef::TVAQItemIDBitsDef(const TObjectIDSchema* Schema, const TObjectIDFilter* Filter, uint32_t FirstID,
                                      uint32_t Flags) noexcept
-    : TBaseVAQDataTypeDef(&ClassID_TItemIDBits, dtkObject), FSchema(Schema), FFilter(Filter), FFirstID(FirstID),
+    : TBaseVAQDataTypeDef(&ClassID_TItemIDBits, dtkObject),
+      FSchema(Schema),
+      FFilter(Filter),
+      FFirstID(FirstID),
       FFlags(Flags) {}
 
 TVAQItemIDBitsDef::~TVAQItemIDBitsDef() = default;
@@ -59,11 +64,17 @@ IItemIDProvider* TItemIDBits::GetProvider(uint32_t Index) {
     return FItemRegister->FindProviderID(FSchema, this, &ID);
 }
 
-bool TItemIDBits::IsBitSet(uint32_t Index) const { return (FValue & Mask(Index)) != 0; }
+bool TItemIDBits::IsBitSet(uint32_t Index) const {
+    return (FValue & Mask(Index)) != 0;
+}
 
-bool TItemIDBits::SetBit(uint32_t Index) { return SetValueNotify(FValue | Mask(Index)); }
+bool TItemIDBits::SetBit(uint32_t Index) {
+    return SetValueNotify(FValue | Mask(Index));
+}
 
-bool TItemIDBits::ClearBit(uint32_t Index) { return SetValueNotify(FValue & ~Mask(Index)); }
+bool TItemIDBits::ClearBit(uint32_t Index) {
+    return SetValueNotify(FValue & ~Mask(Index));
+}
 
 bool TItemIDBits::MoveBit(uint32_t From, uint32_t To) {
     const bool State = IsBitSet(From);

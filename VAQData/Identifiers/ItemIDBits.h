@@ -11,7 +11,8 @@ namespace Bo_ns {
 // The data type of bit-set references: bit i stands for the id FirstID + i of the scheme.
 class TVAQItemIDBitsDef : public TBaseVAQDataTypeDef, public IVAQItemIDBitsDef {
 public:
-    TVAQItemIDBitsDef(const TObjectIDSchema* Schema, const TObjectIDFilter* Filter, uint32_t FirstID, uint32_t Flags) noexcept;
+    TVAQItemIDBitsDef(const TObjectIDSchema* Schema, const TObjectIDFilter* Filter, uint32_t FirstID,
+                      uint32_t Flags) noexcept;
     ~TVAQItemIDBitsDef() override;
 
     const TObjectIDSchema* GetSchema() const override { return FSchema; }

@@ -1,4 +1,5 @@
-// Interfaces of the item-id family: providers, references (single id and bit set), their data-type definitions and validation.
+// Interfaces of the item-id family: providers, references (single id and bit set), their data-type definitions and
+// validation.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -32,28 +33,28 @@ inline constexpr uint32_t UNDEFINED_NUMBER = 0x7FFFFFFA;
 // Codes that a reference passes to its item register (IItemRegister::UpdateIIDCacheLock) and that
 // a provider's register uses for its own entry (UpdateIDPCacheLock).
 enum : int32_t {
-    iccRegisterProvider = 0,    // a provider gets its cache entry
-    iccUnregisterProvider = 1,  // a provider's entry is reset and removed
-    iccCreated = 2,             // a reference was constructed
-    iccDestroyed = 3,           // a reference is being destroyed
-    iccChanging = 4,            // a reference's number is about to change
-    iccChanged = 5,             // a reference's number has changed (or it received its class identity)
+    iccRegisterProvider = 0,   // a provider gets its cache entry
+    iccUnregisterProvider = 1, // a provider's entry is reset and removed
+    iccCreated = 2,            // a reference was constructed
+    iccDestroyed = 3,          // a reference is being destroyed
+    iccChanging = 4,           // a reference's number is about to change
+    iccChanged = 5,            // a reference's number has changed (or it received its class identity)
 };
 
 // Flag bits of an item-id data-type definition (IVAQItemIDDef::GetFlags).
 enum : uint32_t {
-    iddNoChangeWithoutScope = 0x1,  // a reference without scope does not report iccChanged
+    iddNoChangeWithoutScope = 0x1, // a reference without scope does not report iccChanged
 };
 
 // The state flags of a provider: a set of the small numbers 0 to 256, of which these are used.
 using TItemIDProviderStates = std::bitset<257>;
 enum : int32_t {
-    ipsChanging = 0,    // an id change is in progress (GetPreviousID is valid)
-    ipsRegistered = 1,  // the provider is active
-    ipsResetting = 2,   // ResetToSpecial is running
-    ipsIDChanging = 3,  // ChangeID is running
-    ipsReleasing = 4,   // Release is running
-    ipsValidating = 5,  // ValidateReferences is running
+    ipsChanging = 0,   // an id change is in progress (GetPreviousID is valid)
+    ipsRegistered = 1, // the provider is active
+    ipsResetting = 2,  // ResetToSpecial is running
+    ipsIDChanging = 3, // ChangeID is running
+    ipsReleasing = 4,  // Release is running
+    ipsValidating = 5, // ValidateReferences is running
 };
 
 // A test over item-id references, for a provider's ListReferences.
@@ -137,10 +138,10 @@ protected:
 // Codes of IValidateData for item-id references.
 enum : int32_t {
     ivcValid = 1,
-    ivcNoProvider = -2,     // no provider owns the number
-    ivcNotAccepted = -3,    // the filter refuses the provider
-    ivcNotAllowed = -5,     // the number is not allowed here; cleared without a message in quiet modes
-    ivcChooseValue = -6,    // the filter wants a value chosen
+    ivcNoProvider = -2,  // no provider owns the number
+    ivcNotAccepted = -3, // the filter refuses the provider
+    ivcNotAllowed = -5,  // the number is not allowed here; cleared without a message in quiet modes
+    ivcChooseValue = -6, // the filter wants a value chosen
 };
 
 // A value that checks and repairs itself.

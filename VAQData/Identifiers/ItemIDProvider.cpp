@@ -1,21 +1,22 @@
-// Item-id providers: construction, id allocation, id changes with their references, release, renumbering, id-path matching and texts.
+// Item-id providers: construction, id allocation, id changes with their references, release, renumbering, id-path
+// matching and texts.
 #include "VAQData/Identifiers/ItemIDProvider.h"
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
-#include "VAQData/Core/ObjectList.h"
-#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Identifiers/ResultInfo.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/Core/VAQEditObject.h"
-#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -30,7 +31,9 @@ constexpr uint32_t LogDebug = ItemIDLogCategory | Vaqinfo_ns::VAQ_LVL_DEBUG;
 constexpr uint32_t LogError = ItemIDLogCategory | Vaqinfo_ns::VAQ_LVL_ERROR;
 constexpr uint32_t LogCommon = ItemIDLogCategory | Vaqinfo_ns::VAQ_LVL_COMMON;
 
-bool Wanted(uint32_t Code) { return Vaqinfo_ns::CodePasses(Code, Vaqinfo_ns::InfoFormatter().GetMessageFilter()); }
+bool Wanted(uint32_t Code) {
+    return Vaqinfo_ns::CodePasses(Code, Vaqinfo_ns::InfoFormatter().GetMessageFilter());
+}
 
 template <class T>
 T* PointerParam(const TVAQVarParam& Params, unsigned Index) {
@@ -39,7 +42,8 @@ T* PointerParam(const TVAQVarParam& Params, unsigned Index) {
 }
 
 const TObjectIDSchema* SchemaParam(const TVAQClassInfo* Info) {
-    const TObjectIDSchema* Schema = Info != nullptr ? PointerParam<const TObjectIDSchema>(Info->GetParams(), ippSchema) : nullptr;
+    const TObjectIDSchema* Schema =
+        Info != nullptr ? PointerParam<const TObjectIDSchema>(Info->GetParams(), ippSchema) : nullptr;
     if (Schema == nullptr)
         throw Platform::Exception(u"TItemIDProvider: the class info names no id scheme");
     return Schema;
@@ -75,8 +79,14 @@ std::vector<IRegisteredValue*> Sorted(TValueRegister& Listed) {
 
 TItemIDProvider::TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, IItemRegister* ItemRegister,
                                  const TObjectIDSchema* Schema, IIDSpace* IDSpace, bool OwnerReports)
-    : IVAQClass(&ClassID_TItemIDProvider), THexNum<unsigned int>(0), FSchema(CheckSchema(Schema)), FOwner(Owner),
-      FIDSpace(IDSpace), FRegister(ItemRegister), FParent(Parent), FKind(ipkBlockID) {
+    : IVAQClass(&ClassID_TItemIDProvider),
+      THexNum<unsigned int>(0),
+      FSchema(CheckSchema(Schema)),
+      FOwner(Owner),
+      FIDSpace(IDSpace),
+      FRegister(ItemRegister),
+      FParent(Parent),
+      FKind(ipkBlockID) {
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
     if (!OwnerReports)
@@ -86,8 +96,14 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, I
 }
 
 TItemIDProvider::TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, const TObjectIDSchema* Schema)
-    : IVAQClass(&ClassID_TItemIDProvider), THexNum<unsigned int>(Number), FSchema(CheckSchema(Schema)),
-      FOwner(nullptr), FIDSpace(nullptr), FRegister(ItemRegister), FParent(nullptr), FKind(ipkNumber) {
+    : IVAQClass(&ClassID_TItemIDProvider),
+      THexNum<unsigned int>(Number),
+      FSchema(CheckSchema(Schema)),
+      FOwner(nullptr),
+      FIDSpace(nullptr),
+      FRegister(ItemRegister),
+      FParent(nullptr),
+      FKind(ipkNumber) {
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
     WatchOwner();
@@ -97,7 +113,10 @@ TItemIDProvider::TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, c
 }
 
 TItemIDProvider::TItemIDProvider(IBlockObject* Owner, TVAQClassInfo* ClassInfo)
-    : IVAQClass(ClassInfo), THexNum<unsigned int>(0), FSchema(SchemaParam(ClassInfo)), FOwner(Owner),
+    : IVAQClass(ClassInfo),
+      THexNum<unsigned int>(0),
+      FSchema(SchemaParam(ClassInfo)),
+      FOwner(Owner),
       FIDSpace(PointerParam<IIDSpace>(ClassInfo->GetParams(), ippIDSpace)),
       FRegister(PointerParam<IItemRegister>(ClassInfo->GetParams(), ippItemRegister)),
       FParent(PointerParam<IItemIDProvider>(ClassInfo->GetParams(), ippParent)),
@@ -188,10 +207,13 @@ void TItemIDProvider::EndChange() {
 
 uint32_t TItemIDProvider::ReadID() const {
     switch (FKind) {
-    case ipkBlockID: return FOwner != nullptr ? FOwner->GetID() : 0;
+    case ipkBlockID:
+        return FOwner != nullptr ? FOwner->GetID() : 0;
     case ipkNumber:
-    case ipkComposed: return FValue;
-    default: return FSchema->DefaultID;
+    case ipkComposed:
+        return FValue;
+    default:
+        return FSchema->DefaultID;
     }
 }
 
@@ -546,8 +568,8 @@ bool TItemIDProvider::IDPathMatch(IItemIDRefBase* Reference) {
     if (Reference == nullptr)
         return false;
     IVAQClass* Scope = Reference->GetScope();
-    VAQLog(LogDebugHeavy, u"%s ItemID(%p) ItemID.Par(%p) ProviderPar(%p)", u"TItemIDProvider::IDPathMatch",
-           Reference, Scope, FParent);
+    VAQLog(LogDebugHeavy, u"%s ItemID(%p) ItemID.Par(%p) ProviderPar(%p)", u"TItemIDProvider::IDPathMatch", Reference,
+           Scope, FParent);
     IVAQClass* ParentClass = FParent != nullptr ? FParent->AsClass() : nullptr;
     if (Scope == ParentClass)
         return true;

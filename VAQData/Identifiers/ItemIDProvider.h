@@ -3,10 +3,10 @@
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Core/BlockObject.h"
-#include "VAQData/Values/HexNum.h"
-#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQDataTypes.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Values/HexNum.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,25 +18,25 @@ namespace Bo_ns {
 class IIDSpace;
 class TVAQClassBroker;
 
-inline constexpr TVAQClassID ClassID_TItemIDProvider{0x49EBDD21, 0x83EE, 0x4943,
-                                                     {0xA8, 0x6A, 0x5E, 0x2E, 0x6F, 0x85, 0x62, 0xA7}};
+inline constexpr TVAQClassID ClassID_TItemIDProvider{
+    0x49EBDD21, 0x83EE, 0x4943, {0xA8, 0x6A, 0x5E, 0x2E, 0x6F, 0x85, 0x62, 0xA7}};
 
 // Where a provider's id comes from.
 enum : int32_t {
-    ipkBlockID = 0,   // the owner's block id
-    ipkNumber = 1,    // the provider's own stored number
-    ipkComposed = 2,  // the own stored number, made of two 16-bit halves at creation
+    ipkBlockID = 0,  // the owner's block id
+    ipkNumber = 1,   // the provider's own stored number
+    ipkComposed = 2, // the own stored number, made of two 16-bit halves at creation
 };
 
 // Parameters of the class info of a provider made by class.
 enum : unsigned {
-    ippItemRegister = 0,  // pointer (kind 26): IItemRegister, or empty
-    ippIDSpace = 1,       // pointer (kind 26): IIDSpace of the owner's container, or empty
-    ippSchema = 2,        // pointer (kind 26): const TObjectIDSchema
-    ippParent = 3,        // pointer (kind 26): the parent IItemIDProvider, or empty
-    ippKind = 4,          // 32-bit kind (ipk*)
-    ippObjectCount = 5,   // 8-bit count of the objects that follow
-    ippObjects = 6,       // the objects (kind 29); for ipkComposed object 0 is the low, object 1 the high half
+    ippItemRegister = 0, // pointer (kind 26): IItemRegister, or empty
+    ippIDSpace = 1,      // pointer (kind 26): IIDSpace of the owner's container, or empty
+    ippSchema = 2,       // pointer (kind 26): const TObjectIDSchema
+    ippParent = 3,       // pointer (kind 26): the parent IItemIDProvider, or empty
+    ippKind = 4,         // 32-bit kind (ipk*)
+    ippObjectCount = 5,  // 8-bit count of the objects that follow
+    ippObjects = 6,      // the objects (kind 29); for ipkComposed object 0 is the low, object 1 the high half
 };
 
 // Log category of providers, references and the item register.
@@ -54,15 +54,18 @@ inline constexpr int ItemIDRandomTries = 64;
 // id that changed behind its back (the owner renumbered, a number read from a stream) is noticed
 // at the next reading of the id and reported then, together with the warning that others may
 // have changed the same way.
-class TItemIDProvider : public IVAQClass, public IItemIDProvider, public THexNum<unsigned int>, private IBlockIDWatcher {
+class TItemIDProvider : public IVAQClass,
+                        public IItemIDProvider,
+                        public THexNum<unsigned int>,
+                        private IBlockIDWatcher {
 public:
     static constexpr const TVAQClassID& ClassID = ClassID_TItemIDProvider;
     static constexpr const char* ClassName = "Bo_ns::TItemIDProvider";
     // Kind 0 for the owner's block id; enters the register but stays inactive until Register.
     // OwnerReports: the owner tells the provider of every change of its id itself (OwnerIDChanged),
     // so the provider need not watch it.
-    TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, IItemRegister* ItemRegister, const TObjectIDSchema* Schema,
-                    IIDSpace* IDSpace, bool OwnerReports = false);
+    TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, IItemRegister* ItemRegister,
+                    const TObjectIDSchema* Schema, IIDSpace* IDSpace, bool OwnerReports = false);
     // Kind 1 for a bare number; enters the register active.
     TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, const TObjectIDSchema* Schema);
     // By class (parameters ipp*); enters the register active. Throws when no scheme is named.
@@ -150,7 +153,7 @@ private:
     void WatchOwner();
     void BlockIDChanged(IBlockObject* Object, uint32_t OldID, uint32_t NewID) override;
 
-    std::atomic<uint32_t> FStates{0};  // the used bits of the state set (ips*)
+    std::atomic<uint32_t> FStates{0}; // the used bits of the state set (ips*)
     const TObjectIDSchema* FSchema;
     IBlockObject* FOwner;
     IIDSpace* FIDSpace;
@@ -161,12 +164,13 @@ private:
     int32_t FKind;
     int32_t FSortKey = static_cast<int32_t>(UNDEFINED_NUMBER);
     std::atomic<uint32_t> FPreviousID{0};
-    mutable std::atomic<uint32_t> FReportedID{0};  // the id the register was last told of
-    TBlockObject* FWatched = nullptr;               // the owner whose id this provider watches
+    mutable std::atomic<uint32_t> FReportedID{0}; // the id the register was last told of
+    TBlockObject* FWatched = nullptr;             // the owner whose id this provider watches
 };
 
 // Fills the class parameters with which a provider for the owner is created.
-using TItemIDProviderParamBuilder = void (*)(IBlockObject* Owner, IVAQPropertyManager* Source, TVAQClassInfo* ClassInfo);
+using TItemIDProviderParamBuilder = void (*)(IBlockObject* Owner, IVAQPropertyManager* Source,
+                                             TVAQClassInfo* ClassInfo);
 
 // The data type through which providers are declared and created by class.
 class TItemIDProviderDef : public TBaseVAQDataTypeDef {

@@ -1,11 +1,12 @@
-// Item-id references: construction, notification, property binding and stream form of TItemIDRefBase, and the two data types.
+// Item-id references: construction, notification, property binding and stream form of TItemIDRefBase, and the two data
+// types.
 #include "VAQData/Identifiers/ItemIDRef.h"
 
 #include "Platform/Exception.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
-#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -62,7 +63,9 @@ bool LogLifeWanted() {
 
 } // namespace
 
-int32_t GetItemIDRefCount() noexcept { return RefCount.load(); }
+int32_t GetItemIDRefCount() noexcept {
+    return RefCount.load();
+}
 
 TItemIDRefBase::TItemIDRefBase(IBlockObject* Parent, IItemRegister* Register, IVAQClass* Scope,
                                IVAQItemIDDef* Definition)
@@ -111,7 +114,9 @@ void TItemIDRefBase::LogLife(bool Constructed) {
            static_cast<IItemIDRefBase*>(this), OwnerClassName(), GetName());
 }
 
-bool TItemIDRefBase::IsTemporary() const { return GetClassInfo()->TestFlag(cifTemporary); }
+bool TItemIDRefBase::IsTemporary() const {
+    return GetClassInfo()->TestFlag(cifTemporary);
+}
 
 IVAQClass* TItemIDRefBase::Clone(uint8_t Flags) {
     auto Info = std::make_unique<TVAQClassInfo>(*GetClassInfo());
@@ -162,7 +167,9 @@ void TItemIDRefBase::ResetToDefault() {
     SetValueNotify(Filter != nullptr ? Filter->GetDefaultID(this) : FSchema->DefaultID);
 }
 
-bool TItemIDRefBase::IsSet() const { return FValue != FSchema->DefaultID; }
+bool TItemIDRefBase::IsSet() const {
+    return FValue != FSchema->DefaultID;
+}
 
 bool TItemIDRefBase::SetScope(IVAQClass* Scope) {
     if (Scope == FScope)
@@ -294,12 +301,17 @@ TVAQItemIDDef::~TVAQItemIDDef() = default;
 
 TVAQNativeTypeDef::TVAQNativeTypeDef(int32_t Kind, int32_t Minimum, int32_t Maximum,
                                      const IItemIDConverter* Converter) noexcept
-    : TBaseVAQDataTypeDef(&EmptyClassID, Kind), FMinimum(Minimum), FMaximum(Maximum), FConverter(Converter),
+    : TBaseVAQDataTypeDef(&EmptyClassID, Kind),
+      FMinimum(Minimum),
+      FMaximum(Maximum),
+      FConverter(Converter),
       FUpgrade(Converter) {}
 
 TVAQNativeTypeDef::~TVAQNativeTypeDef() = default;
 
-IVAQPropertyUpgrade* TVAQNativeTypeDef::GetUpgradeHandler() const { return FConverter != nullptr ? &FUpgrade : nullptr; }
+IVAQPropertyUpgrade* TVAQNativeTypeDef::GetUpgradeHandler() const {
+    return FConverter != nullptr ? &FUpgrade : nullptr;
+}
 
 void TVAQNativeTypeDef::TUpgrade::UpgradeProperty(IDataUpgradeInfo* Info, IVAQProperty* Property) {
     if (auto* Intern = dynamic_cast<IVAQPropertyIntern*>(Property))

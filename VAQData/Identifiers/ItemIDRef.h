@@ -2,13 +2,13 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQDataTypes.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyRef.h"
-#include "VAQData/Identifiers/ValueRegister.h"
 
 #include <cstdint>
 
@@ -18,16 +18,17 @@ class TBlockFilter;
 
 // Class ids of the single-id reference and of the bit-set reference; also the type ids of their
 // data-type definitions.
-inline constexpr TVAQClassID ClassID_TItemID{0xFEA1D340, 0x09B7, 0x44AC, {0x9E, 0x39, 0xFC, 0xA2, 0x85, 0x34, 0xAE, 0x28}};
-inline constexpr TVAQClassID ClassID_TItemIDBits{0xF4A6E3FD, 0x2444, 0x469A,
-                                                 {0xA6, 0xDB, 0xF2, 0xBD, 0x3D, 0x13, 0xEC, 0xA3}};
+inline constexpr TVAQClassID ClassID_TItemID{
+    0xFEA1D340, 0x09B7, 0x44AC, {0x9E, 0x39, 0xFC, 0xA2, 0x85, 0x34, 0xAE, 0x28}};
+inline constexpr TVAQClassID ClassID_TItemIDBits{
+    0xF4A6E3FD, 0x2444, 0x469A, {0xA6, 0xDB, 0xF2, 0xBD, 0x3D, 0x13, 0xEC, 0xA3}};
 
 // Parameters of the class info of a reference made by class.
 enum : unsigned {
-    irpItemRegister = 0,  // pointer (kind 26): the IItemRegister of the project; empty: none
-    irpDefinition = 1,    // pointer (kind 26): the IVAQItemIDDef of the reference's type
-    irpScope = 2,         // object (kind 29, not owned): the scope, or empty
-    irpInitial = 3,       // the initial number of a single id (see TItemID)
+    irpItemRegister = 0, // pointer (kind 26): the IItemRegister of the project; empty: none
+    irpDefinition = 1,   // pointer (kind 26): the IVAQItemIDDef of the reference's type
+    irpScope = 2,        // object (kind 29, not owned): the scope, or empty
+    irpInitial = 3,      // the initial number of a single id (see TItemID)
 };
 
 // References alive in the process.
@@ -112,7 +113,9 @@ public:
     uint8_t* LockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t* Status, uint8_t* Scratch,
                           uint32_t ScratchSize) override;
     void UnlockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t Status, bool Reading, uint8_t* Buffer) override;
-    int32_t GetIOSize(TBlockFilter* Filter, bool Wide) const override { return static_cast<int32_t>(GetStoredSize(Filter)); }
+    int32_t GetIOSize(TBlockFilter* Filter, bool Wide) const override {
+        return static_cast<int32_t>(GetStoredSize(Filter));
+    }
     void ExtraHook() override { ApplyConverter(nullptr); }
 
     // ---- stream form
@@ -132,17 +135,18 @@ protected:
     void LogLife(bool Constructed);
 
     TVAQPropertyRef FProperty;
-    IVAQItemIDDef* FDefinition;   // lives for the process
-    IItemRegister* FItemRegister; // not owned
-    IVAQClass* FScope;            // not owned
-    const TObjectIDSchema* FSchema;     // the definition's scheme
+    IVAQItemIDDef* FDefinition;     // lives for the process
+    IItemRegister* FItemRegister;   // not owned
+    IVAQClass* FScope;              // not owned
+    const TObjectIDSchema* FSchema; // the definition's scheme
 };
 
 // The data type of single-id references: scheme, filter of acceptable providers, sort order of
 // provider lists and flags (idd*).
 class TVAQItemIDDef : public TBaseVAQDataTypeDef, public IVAQItemIDDef {
 public:
-    TVAQItemIDDef(const TObjectIDSchema* Schema, const TObjectIDFilter* Filter, uint32_t Flags, const IObjectIDSort* Data) noexcept;
+    TVAQItemIDDef(const TObjectIDSchema* Schema, const TObjectIDFilter* Filter, uint32_t Flags,
+                  const IObjectIDSort* Data) noexcept;
     ~TVAQItemIDDef() override;
 
     const TObjectIDSchema* GetSchema() const override { return FSchema; }

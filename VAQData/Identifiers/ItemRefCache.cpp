@@ -21,17 +21,25 @@ constexpr uint32_t kLogDebugHeavy = 0x2006;
 constexpr uint32_t kLogDebug = 0x2005;
 constexpr uint32_t kLogItemIDError = 0x20000002;
 
-bool LogLevelAtLeast(uint32_t Level) { return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level; }
+bool LogLevelAtLeast(uint32_t Level) {
+    return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level;
+}
 
-uint32_t NumberOf(IItemIDProvider* Provider) { return Provider->GetID(); }
-uint32_t NumberOf(IItemIDRefBase* Reference) { return Reference->GetValue(); }
+uint32_t NumberOf(IItemIDProvider* Provider) {
+    return Provider->GetID();
+}
+uint32_t NumberOf(IItemIDRefBase* Reference) {
+    return Reference->GetValue();
+}
 
 // The entry of the key in the other table, or null.
 TIIDCacheItem* FindEntry(TIIDCache* Table, IItemIDRefBase* Key) {
     auto Found = Table->find(Key);
     return Found != Table->end() ? &Found->second : nullptr;
 }
-TIDPCacheItem* FindEntry(TIDPCache* Table, IItemIDProvider* Key) { return Table->Find(Key); }
+TIDPCacheItem* FindEntry(TIDPCache* Table, IItemIDProvider* Key) {
+    return Table->Find(Key);
+}
 
 // The places of the first block of a provider table, doubled for each further block up to 1,024
 // from the seventh on.

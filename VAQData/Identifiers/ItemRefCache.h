@@ -1,4 +1,5 @@
-// The entries of the item register's two-way cache between references and providers, and the table locks a rebuild holds.
+// The entries of the item register's two-way cache between references and providers, and the table locks a rebuild
+// holds.
 #pragma once
 
 #include "VAQData/Identifiers/ItemRegisterIntf.h"

@@ -3,10 +3,10 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
-#include "VAQData/Identifiers/IDScheme.h"
-#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQUtil/VAQFunctionProf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -27,10 +27,12 @@ constexpr uint32_t kLogItemIDError = 0x20000002;
 constexpr uint32_t kLogProvider = 0x20000005;
 constexpr uint32_t kParallelFilterFrom = 16;
 
-bool LogLevelAtLeast(uint32_t Level) { return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level; }
+bool LogLevelAtLeast(uint32_t Level) {
+    return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level;
+}
 
 const char16_t* const kFindResultTexts[] = {u"No Schema registered", u"No provider Found in Schema", u"SUccess",
-                                           u"Result  not unique"};
+                                            u"Result  not unique"};
 
 // Raised while a lookup's log line is built, so a line built inside another shows no provider text.
 thread_local int GFindLogNesting = 0;
@@ -38,8 +40,12 @@ thread_local int GFindLogNesting = 0;
 // The register whose providers this thread is reading for a refresh of its index.
 thread_local const TItemRegister* GRefreshing = nullptr;
 
-bool IsActive(IItemIDProvider* Provider) { return Provider->GetStateFlags().test(ipsRegistered); }
-bool IsValidating(IItemIDProvider* Provider) { return Provider->GetStateFlags().test(ipsValidating); }
+bool IsActive(IItemIDProvider* Provider) {
+    return Provider->GetStateFlags().test(ipsRegistered);
+}
+bool IsValidating(IItemIDProvider* Provider) {
+    return Provider->GetStateFlags().test(ipsValidating);
+}
 
 const TObjectIDSortBase& DefaultSort() {
     static const TObjectIDSortBase Sort;
@@ -93,7 +99,9 @@ struct TItemRegister::TValueIndex {
                 FMore.assign(FInline, FInline + FCount);
             FMore.push_back(Entry);
         }
-        std::span<TEntry> Items() { return FMore.empty() ? std::span<TEntry>(FInline, FCount) : std::span<TEntry>(FMore); }
+        std::span<TEntry> Items() {
+            return FMore.empty() ? std::span<TEntry>(FInline, FCount) : std::span<TEntry>(FMore);
+        }
 
     private:
         static constexpr size_t kInline = 4;
@@ -404,8 +412,7 @@ void TItemRegister::RefreshIndex(bool Always) {
     }
 }
 
-IItemIDProvider* TItemRegister::FindInScheme(uint32_t SchemaID, IItemIDRefBase* Reference, uint32_t Value,
-                                             int& Code) {
+IItemIDProvider* TItemRegister::FindInScheme(uint32_t SchemaID, IItemIDRefBase* Reference, uint32_t Value, int& Code) {
     const bool MayRefresh = MayWriteIndex();
     for (int Round = 0;; ++Round) {
         if (MayRefresh && FIndexStale.load(std::memory_order_acquire))
@@ -546,8 +553,13 @@ public:
     TIDPFilter(std::atomic<int32_t>& Counter, IBlockObject* Context, IItemIDProvider* Provider,
                const IVAQItemIDDef* Definition, std::vector<std::optional<TListObject>>& Target, size_t Slot,
                Vaqutil_ns::TSRWLock& Lock)
-        : FCounter(Counter), FContext(Context), FProvider(Provider), FDefinition(Definition), FTarget(Target),
-          FSlot(Slot), FLock(Lock) {
+        : FCounter(Counter),
+          FContext(Context),
+          FProvider(Provider),
+          FDefinition(Definition),
+          FTarget(Target),
+          FSlot(Slot),
+          FLock(Lock) {
         FCounter.fetch_add(1, std::memory_order_acq_rel);
     }
     ~TIDPFilter() {
@@ -651,7 +663,9 @@ void TItemRegister::SetOnChange(const TItemRegisterChangeHandler& Handler) {
         Handler.Func(Handler.Context, this, nullptr, ireInstalled);
 }
 
-void TItemRegister::NotifyProviderChanged(IItemIDProvider* Provider) { CallHandler(Provider, ireChanged); }
+void TItemRegister::NotifyProviderChanged(IItemIDProvider* Provider) {
+    CallHandler(Provider, ireChanged);
+}
 
 void TItemRegister::BeginEditSchema(unsigned SchemaID) {
     Vaqutil_ns::TBAutoLock Guard(&FSchemaLock, 0, "TItemRegister::BeginEditSchema");

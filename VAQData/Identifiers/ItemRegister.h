@@ -1,9 +1,10 @@
-// TItemRegister: item-id providers by scheme, their value registers, and the two-way cache between references and providers.
+// TItemRegister: item-id providers by scheme, their value registers, and the two-way cache between references and
+// providers.
 #pragma once
 
 #include "VAQData/Core/DataJobsIntf.h"
-#include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Identifiers/ItemRefCache.h"
+#include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Identifiers/ItemRegisterTables.h"
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQUtil/VAQSync.h"
@@ -126,7 +127,7 @@ private:
     std::unique_ptr<TValueIndex> FIndex;
     std::atomic<bool> FIndexStale{false};
     std::atomic<uint64_t> FIndexWrites{0}; // moves made by reports, so a refresh sees those it may lose
-    std::mutex FRefreshLock; // one refresh at a time
+    std::mutex FRefreshLock;               // one refresh at a time
     IDataJobQueue* FQueue;
     uint32_t FWorkers;
     const ItemRegisterDetail::TPassLocks FPassLocks{{&FIDPLock, &FIIDLock, &FSchemaLock, &FIndexLock}};

@@ -179,13 +179,15 @@ private:
         ::operator delete(Cells);
     }
 
-    TCell* FCells = nullptr;     // FCapacity cells, constructed where FUsed says so
-    std::vector<uint8_t> FUsed;  // whether the cell of the same index holds an entry
-    size_t FCapacity = 0;        // a power of two, or 0
+    TCell* FCells = nullptr;    // FCapacity cells, constructed where FUsed says so
+    std::vector<uint8_t> FUsed; // whether the cell of the same index holds an entry
+    size_t FCapacity = 0;       // a power of two, or 0
     size_t FCount = 0;
 };
 
-inline uint64_t AddressKey(const void* Address) noexcept { return reinterpret_cast<uintptr_t>(Address); }
+inline uint64_t AddressKey(const void* Address) noexcept {
+    return reinterpret_cast<uintptr_t>(Address);
+}
 
 // The providers of one scheme in the order they registered (their sequence numbers rise), found by
 // address. Left providers leave a hole that later registrations and the next compaction fill.
@@ -223,9 +225,7 @@ public:
         return {End, End};
     }
     size_t size() const noexcept { return FByAddress.size(); }
-    bool Contains(IItemIDProvider* Provider) const noexcept {
-        return FByAddress.Find(AddressKey(Provider)) != nullptr;
-    }
+    bool Contains(IItemIDProvider* Provider) const noexcept { return FByAddress.Find(AddressKey(Provider)) != nullptr; }
 
     // Adds the provider at the end; its sequence must be the highest so far.
     void Append(uint64_t Sequence, IItemIDProvider* Provider) {
@@ -265,8 +265,8 @@ private:
         FSlots.resize(To);
     }
 
-    std::vector<TSlot> FSlots;        // in registration order, with holes
-    TFlatTable<uint32_t> FByAddress;  // provider -> its slot
+    std::vector<TSlot> FSlots;       // in registration order, with holes
+    TFlatTable<uint32_t> FByAddress; // provider -> its slot
 };
 
 } // namespace ItemRegisterDetail

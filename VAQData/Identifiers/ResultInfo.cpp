@@ -1,4 +1,5 @@
-// Result messages: the message object's fields, stream form, copies and comparisons, its display line, and the list's texts, counts and deletion by path.
+// Result messages: the message object's fields, stream form, copies and comparisons, its display line, and the list's
+// texts, counts and deletion by path.
 #include "VAQData/Identifiers/ResultInfo.h"
 
 #include "Platform/Exception.h"
@@ -47,7 +48,9 @@ TVAQResultInfo::TVAQResultInfo(IBlockObject* Parent)
 
 TVAQResultInfo::~TVAQResultInfo() = default;
 
-IVAQClass* TVAQResultInfo::Create(IBlockObject* Parent, TVAQClassInfo*&) { return new TVAQResultInfo(Parent); }
+IVAQClass* TVAQResultInfo::Create(IBlockObject* Parent, TVAQClassInfo*&) {
+    return new TVAQResultInfo(Parent);
+}
 
 int16_t TVAQResultInfo::DoIOObject(TBlockFilter* Filter) {
     AttachIOJob(Filter, GetValuesName(), 1, 0, 0, false);
@@ -78,7 +81,7 @@ bool TVAQResultInfo::Assign(IVAQClass* Source) {
     CopyFrom(Other, nullptr);
     // The source's dynamic properties, each with its description, then their values.
     TPropertyRefVector Listed;
-    Other->ListProperties(Listed, false);  // its own properties; held objects bring theirs
+    Other->ListProperties(Listed, false); // its own properties; held objects bring theirs
     for (TVAQPropertyRef& Ref : Listed) {
         if (!Ref.IsValid())
             continue;
@@ -141,8 +144,7 @@ bool TVAQResultInfo::IsPropertyName(const UnicodeString& Name) {
 
 UnicodeString TVAQResultInfo::GetLabel() {
     const auto Address = reinterpret_cast<uintptr_t>(static_cast<IVAQEditObject*>(this));
-    return Platform::Format(u"ResultInfo(0x%08x) %s", static_cast<uint32_t>(Address & 0xFFFFFFFFu),
-                            FMessage.GetText());
+    return Platform::Format(u"ResultInfo(0x%08x) %s", static_cast<uint32_t>(Address & 0xFFFFFFFFu), FMessage.GetText());
 }
 
 int32_t TVAQResultInfo::CopyPropertiesFrom(IVAQEditObject* Source) {
@@ -214,8 +216,8 @@ UnicodeString TVAQResultInfos::GetAllText() {
         if (Message == nullptr)
             continue;
         IUID* Path = Message->GetUIDAuto()->GetIDPath();
-        Text += Platform::Format(u"\n%s/%s - %s", Path->ToString(), Message->GetPropertyName(),
-                                 Message->GetText(nullptr));
+        Text +=
+            Platform::Format(u"\n%s/%s - %s", Path->ToString(), Message->GetPropertyName(), Message->GetText(nullptr));
     }
     return Text;
 }

@@ -1,4 +1,5 @@
-// Result messages: TVAQResultInfo, one finding about one object (operation code, severity, text, time, the object's id path), and the list TVAQResultInfos.
+// Result messages: TVAQResultInfo, one finding about one object (operation code, severity, text, time, the object's id
+// path), and the list TVAQResultInfos.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -17,23 +18,23 @@ namespace Bo_ns {
 
 class TVAQClassBroker;
 
-inline constexpr TVAQClassID ClassID_TVAQResultInfo{0x885DBAE8, 0x8A24, 0x4FDB,
-                                                    {0x88, 0x49, 0xCD, 0xAE, 0x08, 0x0C, 0x2F, 0xEF}};
+inline constexpr TVAQClassID ClassID_TVAQResultInfo{
+    0x885DBAE8, 0x8A24, 0x4FDB, {0x88, 0x49, 0xCD, 0xAE, 0x08, 0x0C, 0x2F, 0xEF}};
 
 // Operation codes of a finding (SetDataOpType). Other values are free for new producers.
 enum : int32_t {
     rioNotSet = -1,
-    rioDataFix = 0,          // a correction of the data-fix pass
-    rioDeviceData = 1,       // a correction made while device data are verified
-    rioUpgradeNote = 2,      // a note of a data upgrade (data moved)
-    rioUpgradeProblem = 4,   // a problem of a data upgrade that the user must resolve
+    rioDataFix = 0,        // a correction of the data-fix pass
+    rioDeviceData = 1,     // a correction made while device data are verified
+    rioUpgradeNote = 2,    // a note of a data upgrade (data moved)
+    rioUpgradeProblem = 4, // a problem of a data upgrade that the user must resolve
 };
 
 // Severities on the scale of the log engine's levels; these are the ones producers use.
 enum : uint8_t {
-    risError = 2,    // a problem the user must resolve
-    risWarning = 3,  // an automatic correction or a correction that failed
-    risInfo = 4,     // a note
+    risError = 2,   // a problem the user must resolve
+    risWarning = 3, // an automatic correction or a correction that failed
+    risInfo = 4,    // a note
 };
 
 class IVAQResultInfo;
@@ -136,7 +137,7 @@ private:
     TBVarString2 FPropertyName;
     int32_t FDataOpType = rioNotSet;
     TBVarString2 FMessage;
-    UnicodeString FDescription;  // computed by a caller's callback, kept, not stored
+    UnicodeString FDescription; // computed by a caller's callback, kept, not stored
     uint32_t FTimeStamp;
     uint8_t FSeverity = 0;
 };

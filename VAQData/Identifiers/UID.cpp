@@ -87,8 +87,7 @@ int16_t TIDsVector::DoIOObject(TBlockFilter* Filter) {
 // ---------------------------------------------------------------------------------------------
 // TUID
 
-TUID::TUID(IBlockObject* Parent, uint32_t ID)
-    : TIDsVector(Parent, ID, PathName, PathBlockFlags), FEdit(this) {
+TUID::TUID(IBlockObject* Parent, uint32_t ID) : TIDsVector(Parent, ID, PathName, PathBlockFlags), FEdit(this) {
     SetOwnClassInfo();
 }
 

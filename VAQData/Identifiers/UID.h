@@ -1,12 +1,13 @@
-// Id paths: TIDsVector, the path TUID with its interface IUID, the automatic reference TUIDAuto and the sorter TUIDSorter.
+// Id paths: TIDsVector, the path TUID with its interface IUID, the automatic reference TUIDAuto and the sorter
+// TUIDSorter.
 #pragma once
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Core/BBaseContainer.h"
-#include "VAQData/Values/BVVector.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Values/BVVector.h"
 
 #include <cstdint>
 

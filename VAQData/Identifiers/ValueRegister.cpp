@@ -65,7 +65,9 @@ TRegisteredValue::TRegisteredValue(const TRegisteredValue& Other)
     TRegisteredValue::Register();
 }
 
-TRegisteredValue::~TRegisteredValue() { TRegisteredValue::Unregister(); }
+TRegisteredValue::~TRegisteredValue() {
+    TRegisteredValue::Unregister();
+}
 
 bool TRegisteredValue::SetParent(IBlockObject* NewParent) {
     if (NewParent == FParent)
@@ -74,7 +76,9 @@ bool TRegisteredValue::SetParent(IBlockObject* NewParent) {
     return true;
 }
 
-int32_t TRegisteredValue::GetIDInRegister() { return FRegister != nullptr ? FRegister->GetIDOf(this) : -1; }
+int32_t TRegisteredValue::GetIDInRegister() {
+    return FRegister != nullptr ? FRegister->GetIDOf(this) : -1;
+}
 
 void TRegisteredValue::Register() {
     if (FRegister != nullptr)

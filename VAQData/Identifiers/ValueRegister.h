@@ -1,4 +1,5 @@
-// Value registers: the locked set of value objects of one number space, and the values that enter and leave it with their lives.
+// Value registers: the locked set of value objects of one number space, and the values that enter and leave it with
+// their lives.
 #pragma once
 
 #include "VAQData/Core/BlockObject.h"

@@ -18,7 +18,9 @@ namespace Bo_ns {
 
 namespace {
 
-IVAQClass* AsClass(IBlockValue& Value) { return dynamic_cast<IVAQClass*>(&Value); }
+IVAQClass* AsClass(IBlockValue& Value) {
+    return dynamic_cast<IVAQClass*>(&Value);
+}
 
 // How many elements ahead of the walk their memory is requested.
 constexpr size_t AheadDistance = 8;

@@ -1,4 +1,5 @@
-// The analysis, auto-label and id-localising passes: TAnalyseFilter with its tally TResultAnaFilter, TBlockFilterAutoLabel and TBlockFilterIDLocalizer.
+// The analysis, auto-label and id-localising passes: TAnalyseFilter with its tally TResultAnaFilter,
+// TBlockFilterAutoLabel and TBlockFilterIDLocalizer.
 #pragma once
 
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -87,8 +88,8 @@ private:
     struct TAhead {
         TAhead(IBOBaseVector* AVector, uint32_t ADepth) : Vector(AVector), Depth(ADepth) {}
         IBOBaseVector* Vector;
-        uint32_t Depth;        // the walk depth at which the vector hands over its elements
-        size_t Next = 0;       // index of the next element to request
+        uint32_t Depth;  // the walk depth at which the vector hands over its elements
+        size_t Next = 0; // index of the next element to request
         size_t WindowStart = 0;
         size_t WindowCount = 0;
         std::array<IBlockObject*, 32> Window{};
@@ -124,7 +125,7 @@ private:
     TResultAnaFilter FTally;
     TClock FClock;
     std::vector<TAhead> FAhead;
-    uint32_t FDepth = 0;      // objects being visited, the root not counted
+    uint32_t FDepth = 0; // objects being visited, the root not counted
     // The walk meets few kinds of objects and values many times: where their lock, container and
     // text parts lie is looked up once per kind.
     TCastCache<Vaqutil_ns::TSRWLock, IBlockObject, 256> FLockCast;
@@ -180,7 +181,6 @@ protected:
     void VisitValue(IVAQClass* Value) override;
 
 private:
-
     TVAQResultInfos FResults;
     bool FMode;
 };

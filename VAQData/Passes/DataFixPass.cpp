@@ -1,4 +1,5 @@
-// The data-fix pass: values that can validate themselves are asked, invalid ones fix themselves, each correction becomes a result message.
+// The data-fix pass: values that can validate themselves are asked, invalid ones fix themselves, each correction
+// becomes a result message.
 #include "VAQData/Passes/DataFixPass.h"
 
 #include "VAQData/Core/BlockObject.h"

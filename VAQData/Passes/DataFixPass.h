@@ -1,4 +1,5 @@
-// TBlockFilterDataFix: the pass that lets every value of a tree that can validate itself correct itself, and lists each correction as a result message.
+// TBlockFilterDataFix: the pass that lets every value of a tree that can validate itself correct itself, and lists each
+// correction as a result message.
 #pragma once
 
 #include "VAQData/Identifiers/ResultInfo.h"

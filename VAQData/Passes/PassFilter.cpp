@@ -13,8 +13,7 @@
 
 namespace Bo_ns {
 
-TPassFilter::TPassFilter(int32_t State, uint32_t Flags, int32_t FilterType)
-    : TBlockFilterPass(State, Flags | bffPass) {
+TPassFilter::TPassFilter(int32_t State, uint32_t Flags, int32_t FilterType) : TBlockFilterPass(State, Flags | bffPass) {
     FFilterType = FilterType;
 }
 

@@ -1,4 +1,5 @@
-// TPassFilter: what the passes over a block tree share: one filter for the whole tree, guarded stream operations, the root's lock and the object held by an object-valued property.
+// TPassFilter: what the passes over a block tree share: one filter for the whole tree, guarded stream operations, the
+// root's lock and the object held by an object-valued property.
 #pragma once
 
 #include "VAQData/Filters/BlockFilterPass.h"

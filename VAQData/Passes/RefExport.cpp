@@ -1,4 +1,5 @@
-// The reference export: entries by section, their names and keys, the value texts, and the listing file written through a temporary file.
+// The reference export: entries by section, their names and keys, the value texts, and the listing file written through
+// a temporary file.
 #include "VAQData/Passes/RefExport.h"
 
 #include "Platform/Format.h"
@@ -32,12 +33,18 @@ constexpr uint32_t LogExportError = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ
 
 const char16_t* KindText(int32_t Kind) {
     switch (Kind) {
-    case 1: return u"ITEM";
-    case 2: return u"BITFIELD";
-    case 3: return u"AUDIO";
-    case 4: return u"LOGIC";
-    case 5: return u"POTENC";
-    default: return u"unknown";
+    case 1:
+        return u"ITEM";
+    case 2:
+        return u"BITFIELD";
+    case 3:
+        return u"AUDIO";
+    case 4:
+        return u"LOGIC";
+    case 5:
+        return u"POTENC";
+    default:
+        return u"unknown";
     }
 }
 
@@ -113,9 +120,15 @@ UnicodeString EscapeListingText(const UnicodeString& Text, bool Brackets) {
     Out.reserve(Text.size());
     for (char16_t C : Text) {
         switch (C) {
-        case u'\n': Out += u"\\n"; break;
-        case u'\r': Out += u"\\r"; break;
-        case u'\\': Out += u"\\\\"; break;
+        case u'\n':
+            Out += u"\\n";
+            break;
+        case u'\r':
+            Out += u"\\r";
+            break;
+        case u'\\':
+            Out += u"\\\\";
+            break;
         case u'[':
         case u']':
         case u'=':
@@ -123,7 +136,8 @@ UnicodeString EscapeListingText(const UnicodeString& Text, bool Brackets) {
                 Out += u'\\';
             Out += C;
             break;
-        default: Out += C;
+        default:
+            Out += C;
         }
     }
     return Out;
@@ -136,7 +150,7 @@ TBlockFilterRefExport::~TBlockFilterRefExport() {
     if (FFinished)
         return;
     try {
-        Finish();  // a failure is logged there
+        Finish(); // a failure is logged there
     } catch (...) {
     }
 }
@@ -214,8 +228,9 @@ int16_t TBlockFilterRefExport::ExportValue(IVAQClass* Object, const char16_t* En
         UnicodeString Value = Sink->GetDescription();
         AddEntry(FSection, Name, Value);
     } else if (auto* Text = dynamic_cast<TBVarString2*>(Object)) {
-        UnicodeString Name = EntryName != nullptr ? UnicodeString(EntryName)
-                                                  : UnicodeString((Text->GetFlags() & vsfIsObjectLabel) != 0 ? u"LABEL" : u"TEXT");
+        UnicodeString Name = EntryName != nullptr
+                                 ? UnicodeString(EntryName)
+                                 : UnicodeString((Text->GetFlags() & vsfIsObjectLabel) != 0 ? u"LABEL" : u"TEXT");
         const uint32_t Limit = uint32_t(Text->GetMaxLength()) | (uint32_t(Text->GetFlags()) << 16);
         UnicodeString Value =
             Platform::Format(u"\"%s\" Flags(0x%08x)", EscapeListingText(Text->GetText(), true), Limit);

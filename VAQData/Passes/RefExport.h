@@ -1,4 +1,5 @@
-// TBlockFilterRefExport: the reference export, a sorted text listing of every value and reference of a tree, by object section, written through Finish.
+// TBlockFilterRefExport: the reference export, a sorted text listing of every value and reference of a tree, by object
+// section, written through Finish.
 #pragma once
 
 #include "VAQData/Passes/PassFilter.h"

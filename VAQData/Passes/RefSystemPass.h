@@ -1,4 +1,5 @@
-// TBlockFilterRefSystem: the pass that re-activates the references of a tree after it was read or built: item-id providers announce themselves again, automatic id-path references resolve again.
+// TBlockFilterRefSystem: the pass that re-activates the references of a tree after it was read or built: item-id
+// providers announce themselves again, automatic id-path references resolve again.
 #pragma once
 
 #include "VAQData/Passes/PassFilter.h"

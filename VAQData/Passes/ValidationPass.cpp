@@ -1,4 +1,5 @@
-// The validation pass: every value that can validate itself is asked; objects marked for it are validated in jobs of the pass's own bundle.
+// The validation pass: every value that can validate itself is asked; objects marked for it are validated in jobs of
+// the pass's own bundle.
 #include "VAQData/Passes/ValidationPass.h"
 
 #include "Platform/Threads.h"
@@ -36,7 +37,9 @@ void RaiseTo(std::atomic<int16_t>& Worst, int16_t Code) {
 
 } // namespace
 
-int32_t TBlockFilterDataValidator::GetJobCount() noexcept { return gJobCount.load(); }
+int32_t TBlockFilterDataValidator::GetJobCount() noexcept {
+    return gJobCount.load();
+}
 
 TBlockFilterDataValidator::TBlockFilterDataValidator(int32_t State, uint32_t Flags)
     : TPassFilter(State, Flags | bffPass, 9), FQueue(GetDataJobQueue()) {

@@ -1,4 +1,5 @@
-// TBlockFilterDataValidator: the pass that asks every value of a tree that can validate itself whether it is valid, with large sub-trees validated in jobs on the one job queue.
+// TBlockFilterDataValidator: the pass that asks every value of a tree that can validate itself whether it is valid,
+// with large sub-trees validated in jobs on the one job queue.
 #pragma once
 
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -49,9 +50,9 @@ private:
 
     TVAQResultInfos FResults;
     IDataJobQueue* FQueue;
-    std::unique_ptr<TDataJobBundle> FBundle;  // open during a Write on the main thread
-    std::atomic<int32_t> FPending{0};         // jobs of this pass not yet finished
-    std::atomic<int16_t> FJobResult{0};       // the worst code the jobs reached
+    std::unique_ptr<TDataJobBundle> FBundle; // open during a Write on the main thread
+    std::atomic<int32_t> FPending{0};        // jobs of this pass not yet finished
+    std::atomic<int16_t> FJobResult{0};      // the worst code the jobs reached
 };
 
 } // namespace Bo_ns

@@ -1,16 +1,17 @@
-// Property objects: reading and writing a property's value through its storage or functions, with change check, change record, callbacks and log.
+// Property objects: reading and writing a property's value through its storage or functions, with change check, change
+// record, callbacks and log.
 #include "VAQData/Properties/VAQProperty.h"
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
-#include "VAQData/Values/BVVector.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Core/CastMemo.h"
-#include "VAQData/Values/HexNum.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Values/HexNum.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQStringHelpers.h"
@@ -36,28 +37,42 @@ bool IsIntegerKind(int32_t Kind) noexcept {
     case pdkInt8:
     case pdkUInt8:
     case pdkUInt16:
-    case pdkUInt32: return true;
-    default: return false;
+    case pdkUInt32:
+        return true;
+    default:
+        return false;
     }
 }
 
 // The number kinds a held value stores (integers and the two floating kinds).
-bool IsHeldNumberKind(int32_t Kind) noexcept { return IsIntegerKind(Kind) || Kind == pdkFloat || Kind == pdkDouble; }
+bool IsHeldNumberKind(int32_t Kind) noexcept {
+    return IsIntegerKind(Kind) || Kind == pdkFloat || Kind == pdkDouble;
+}
 
 // The value as a value of the kind, read the way that kind reads its payload (the low bytes of
 // an integer, a floating number by its value).
 TVAQPropertyData CastToKind(int32_t Kind, const TVAQPropertyData& Value) {
     switch (Kind) {
-    case pdkInt16: return TVAQPropertyData(static_cast<short>(Value.AsInt16()));
-    case pdkInt32: return TVAQPropertyData(static_cast<int>(Value.AsInt32()));
-    case pdkFloat: return TVAQPropertyData(static_cast<float>(Value.AsDouble()));
-    case pdkDouble: return TVAQPropertyData(Value.AsDouble());
-    case pdkBool: return TVAQPropertyData(Value.AsBool());
-    case pdkInt8: return TVAQPropertyData(static_cast<signed char>(Value.AsInt8()));
-    case pdkUInt8: return TVAQPropertyData(static_cast<unsigned char>(Value.AsUInt8()));
-    case pdkUInt16: return TVAQPropertyData(static_cast<unsigned short>(Value.AsUInt16()));
-    case pdkUInt32: return TVAQPropertyData(static_cast<unsigned int>(Value.AsUInt32()));
-    default: return Value;
+    case pdkInt16:
+        return TVAQPropertyData(static_cast<short>(Value.AsInt16()));
+    case pdkInt32:
+        return TVAQPropertyData(static_cast<int>(Value.AsInt32()));
+    case pdkFloat:
+        return TVAQPropertyData(static_cast<float>(Value.AsDouble()));
+    case pdkDouble:
+        return TVAQPropertyData(Value.AsDouble());
+    case pdkBool:
+        return TVAQPropertyData(Value.AsBool());
+    case pdkInt8:
+        return TVAQPropertyData(static_cast<signed char>(Value.AsInt8()));
+    case pdkUInt8:
+        return TVAQPropertyData(static_cast<unsigned char>(Value.AsUInt8()));
+    case pdkUInt16:
+        return TVAQPropertyData(static_cast<unsigned short>(Value.AsUInt16()));
+    case pdkUInt32:
+        return TVAQPropertyData(static_cast<unsigned int>(Value.AsUInt32()));
+    default:
+        return Value;
     }
 }
 
@@ -88,9 +103,15 @@ uint32_t SignExtend(uint32_t Field, uint32_t Count) noexcept {
 bool FieldToValue(int32_t TypeKind, uint32_t Field, const tstor& Storage, uint32_t Width, TVAQPropertyData& Out) {
     const uint32_t Count = Storage.GetCount();
     switch (TypeKind) {
-    case pdkBool: Out = Field != 0; return true;
-    case pdkInt8: Out = static_cast<signed char>(SignExtend(Field, Count)); return true;
-    case pdkUInt8: Out = static_cast<unsigned char>(Field); return true;
+    case pdkBool:
+        Out = Field != 0;
+        return true;
+    case pdkInt8:
+        Out = static_cast<signed char>(SignExtend(Field, Count));
+        return true;
+    case pdkUInt8:
+        Out = static_cast<unsigned char>(Field);
+        return true;
     case pdkInt16:
         if (Width < 16)
             return false;
@@ -111,7 +132,8 @@ bool FieldToValue(int32_t TypeKind, uint32_t Field, const tstor& Storage, uint32
             return false;
         Out = static_cast<unsigned int>(Field);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -120,17 +142,24 @@ bool FieldToValue(int32_t TypeKind, uint32_t Field, const tstor& Storage, uint32
 // else its own 32-bit reading.
 int64_t NumberOf(const TVAQPropertyData& Value) noexcept {
     switch (Value.GetKind()) {
-    case pdkInt8: return Value.AsInt8();
-    case pdkInt16: return Value.AsInt16();
-    case pdkInt32: return Value.AsInt32();
-    case pdkBool: return Value.AsBool() ? 1 : 0;
-    case pdkUInt8: return Value.AsUInt8();
-    case pdkUInt16: return Value.AsUInt16();
+    case pdkInt8:
+        return Value.AsInt8();
+    case pdkInt16:
+        return Value.AsInt16();
+    case pdkInt32:
+        return Value.AsInt32();
+    case pdkBool:
+        return Value.AsBool() ? 1 : 0;
+    case pdkUInt8:
+        return Value.AsUInt8();
+    case pdkUInt16:
+        return Value.AsUInt16();
     case pdkObject:
         if (const auto* Hex = dynamic_cast<const THexNum<unsigned int>*>(Value.AsObject()))
             return Hex->GetValue();
         return Value.AsUInt32();
-    default: return Value.AsUInt32();
+    default:
+        return Value.AsUInt32();
     }
 }
 
@@ -173,7 +202,9 @@ TBVVector<unsigned int>* ChildVector(IBlockObject* Owner, const tstor& Storage) 
 
 } // namespace
 
-int32_t GetPropertyObjectCount() noexcept { return PropertyObjectCount.load(std::memory_order_relaxed); }
+int32_t GetPropertyObjectCount() noexcept {
+    return PropertyObjectCount.load(std::memory_order_relaxed);
+}
 
 // ---- TVAQPropertyBase ----
 
@@ -195,7 +226,9 @@ void TVAQPropertyBase::CheckDescription() {
     PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-TVAQPropertyBase::~TVAQPropertyBase() { PropertyObjectCount.fetch_sub(1, std::memory_order_relaxed); }
+TVAQPropertyBase::~TVAQPropertyBase() {
+    PropertyObjectCount.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void TVAQPropertyBase::Destroy() {
     TPropertyBlock* Block = FBlock;
@@ -207,7 +240,9 @@ void TVAQPropertyBase::Destroy() {
     Block->Release();
 }
 
-IVAQPropertyManager* TVAQPropertyBase::GetOwner() const { return FOwner; }
+IVAQPropertyManager* TVAQPropertyBase::GetOwner() const {
+    return FOwner;
+}
 
 bool TVAQPropertyBase::SetOwner(IVAQPropertyManagerIntern* Owner) {
     if (Owner == FOwner)
@@ -217,7 +252,9 @@ bool TVAQPropertyBase::SetOwner(IVAQPropertyManagerIntern* Owner) {
 }
 
 // Asked for every held value object that is made, of owners of a few kinds.
-IBlockObject* TVAQPropertyBase::GetOwnerObject() const { return MemoCast<IBlockObject>(FOwner); }
+IBlockObject* TVAQPropertyBase::GetOwnerObject() const {
+    return MemoCast<IBlockObject>(FOwner);
+}
 
 void TVAQPropertyBase::SetOrder(uint16_t Order) {
     if (Order == FOrder)
@@ -263,9 +300,13 @@ TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoT
     InitValue();
 }
 
-TVAQMProperty::~TVAQMProperty() { ReleaseValue(); }
+TVAQMProperty::~TVAQMProperty() {
+    ReleaseValue();
+}
 
-void TVAQMProperty::ReleaseValue() noexcept { FValue.Clear(); }
+void TVAQMProperty::ReleaseValue() noexcept {
+    FValue.Clear();
+}
 
 void TVAQMProperty::InitValue() {
     // The flag silences the change hooks while the value is set up; assignments clear it, so it
@@ -307,7 +348,8 @@ void TVAQMProperty::InitValue() {
             FValue.SetFlags(pdfInitialising, true);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -337,14 +379,19 @@ void TVAQMProperty::TellObjectProperty() {
 
 // ---- TVAQMProperty: reading ----
 
-bool TVAQMProperty::GetValue(TVAQPropertyData& Value) { return ReadValue(Value, false) && Value.GetKind() != pdkEmpty; }
+bool TVAQMProperty::GetValue(TVAQPropertyData& Value) {
+    return ReadValue(Value, false) && Value.GetKind() != pdkEmpty;
+}
 
 bool TVAQMProperty::ReadValue(TVAQPropertyData& Value, bool Clone) {
     try {
         switch (FInfo.GetAccess()->GetReadMode()) {
-        case tamDirect: return ReadDirect(Value, Clone);
-        case tamFunction: return ReadFunction(Value, Clone);
-        default: return false;
+        case tamDirect:
+            return ReadDirect(Value, Clone);
+        case tamFunction:
+            return ReadFunction(Value, Clone);
+        default:
+            return false;
         }
     } catch (const EVAQPropDataTypeErr&) {
         // The output's kind is fixed to another kind; it keeps what it held.
@@ -402,7 +449,8 @@ bool TVAQMProperty::ReadDirect(TVAQPropertyData& Value, bool Clone) {
         }
         return FieldToValue(Kind, FieldOf(*Element, Storage), Storage, 32, Value);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -426,7 +474,9 @@ bool TVAQMProperty::ReadFunction(TVAQPropertyData& Value, bool Clone) {
         Value.Assign(FValue, Clone);
         return true;
     }
-    case pdkObject: Value.Assign(Got, Clone); return true;
+    case pdkObject:
+        Value.Assign(Got, Clone);
+        return true;
     default:
         // Numbers go into the id reference of an item-id value; other objects cannot take them.
         return false;
@@ -446,12 +496,15 @@ void TVAQMProperty::Update() {
     switch (FInfo.GetStorage()->GetKind()) {
     case tskBits8:
     case tskBits16:
-    case tskBits32: ReadValue(FValue, false); break;
+    case tskBits32:
+        ReadValue(FValue, false);
+        break;
     case tskCache:
         if (FInfo.GetAccess()->HasGetter())
             ReadValue(FValue, false);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -517,7 +570,9 @@ int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
     const tacc& Access = *FInfo.GetAccess();
     int32_t Code = prUnsupported;
     switch (Access.GetWriteMode()) {
-    case tamNone: Code = prNoWrite; break;
+    case tamNone:
+        Code = prNoWrite;
+        break;
     case tamFunction:
         Code = Access.HasSetter() ? (Access.CallSetter(Value) ? prTaken : prUnchanged) : prTaken;
         break;
@@ -527,7 +582,8 @@ int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
         else
             Code = StoreDirect(Value);
         break;
-    default: break;
+    default:
+        break;
     }
     if ((FPropFlags & ppfUpdateOwner) != 0 && FOwner != nullptr)
         FOwner->UpdatePropertiesUnlocked();
@@ -570,10 +626,14 @@ int32_t TVAQMProperty::StoreDirect(const TVAQPropertyData& Value) {
     }
     case tskBits8:
     case tskBits16:
-    case tskBits32: return StoreBits(Value);
-    case tskObject: return StoreObject(Value);
-    case tskVector: return StoreVector(Value);
-    default: return prUnsupported;
+    case tskBits32:
+        return StoreBits(Value);
+    case tskObject:
+        return StoreObject(Value);
+    case tskVector:
+        return StoreVector(Value);
+    default:
+        return prUnsupported;
     }
 }
 

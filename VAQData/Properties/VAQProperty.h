@@ -1,4 +1,5 @@
-// Property objects: the interfaces IVAQProperty and IVAQPropertyIntern, the base TVAQPropertyBase and the property TVAQMProperty that reads and writes a value where its description says.
+// Property objects: the interfaces IVAQProperty and IVAQPropertyIntern, the base TVAQPropertyBase and the property
+// TVAQMProperty that reads and writes a value where its description says.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -20,13 +21,13 @@ class IVAQPropertyRef;
 
 // Result codes of property writes.
 enum : int32_t {
-    prTaken = 1,         // the value was taken
-    prUnchanged = 0,     // nothing changed: equal value, refused by a setter or an input converter
-    prNoProperty = -1,   // no property of that name (the manager's writers)
-    prNoFit = -2,        // the value does not fit the storage
-    prNoWrite = -3,      // no write access
-    prUnsupported = -4,  // the storage, access and value kinds do not go together
-    prNoInterface = -5,  // the held object lacks the interface the value needs
+    prTaken = 1,        // the value was taken
+    prUnchanged = 0,    // nothing changed: equal value, refused by a setter or an input converter
+    prNoProperty = -1,  // no property of that name (the manager's writers)
+    prNoFit = -2,       // the value does not fit the storage
+    prNoWrite = -3,     // no write access
+    prUnsupported = -4, // the storage, access and value kinds do not go together
+    prNoInterface = -5, // the held object lacks the interface the value needs
 };
 
 // Property flags (kept for the manager; the property reads only this one).

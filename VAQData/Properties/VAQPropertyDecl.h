@@ -1,4 +1,5 @@
-// Short, checked property declarations for class constructors: bound getters, setters and callbacks, and one maker per storage kind.
+// Short, checked property declarations for class constructors: bound getters, setters and callbacks, and one maker per
+// storage kind.
 #pragma once
 
 #include "Platform/Exception.h"
@@ -39,8 +40,8 @@ namespace PropDecl_detail {
 
 // The member types a bit storage can cover: unsigned or signed integers of 8, 16 or 32 bits.
 template <class M>
-constexpr bool IsBitMember = std::is_integral_v<M> && !std::is_same_v<M, bool> &&
-                             (sizeof(M) == 1 || sizeof(M) == 2 || sizeof(M) == 4);
+constexpr bool IsBitMember =
+    std::is_integral_v<M> && !std::is_same_v<M, bool> && (sizeof(M) == 1 || sizeof(M) == 2 || sizeof(M) == 4);
 
 // Throws when a type of that kind cannot be read from a member of that width. Object types (the
 // item ids kept in bits) are allowed in members, not in vector elements.
@@ -90,8 +91,8 @@ TVAQPropEvent PropEvent(C* Object) noexcept {
     TVAQEventFunc F = [](void* O, IVAQProperty* Property, const TVAQPropertyData& Old, const TVAQPropertyData& New,
                          int32_t Event) -> bool {
         C* Self = static_cast<C*>(O);
-        if constexpr (std::is_void_v<std::invoke_result_t<decltype(Method), C*, IVAQProperty*,
-                                                          const TVAQPropertyData&, const TVAQPropertyData&, int32_t>>) {
+        if constexpr (std::is_void_v<std::invoke_result_t<decltype(Method), C*, IVAQProperty*, const TVAQPropertyData&,
+                                                          const TVAQPropertyData&, int32_t>>) {
             std::invoke(Method, Self, Property, Old, New, Event);
             return true;
         } else {
@@ -115,8 +116,7 @@ TVAQPropWriteHook PropWriteHook(C* Object) noexcept {
 
 // A value held by the property (storage kind 1). An object type makes its value object through
 // the class broker when the property is made.
-inline TVAQPropertyInfoTypesEx PropHeld(TPropName Name, TPropPart<ttyp> Type,
-                                        TPropPart<tacc> Access = taccReadWrite,
+inline TVAQPropertyInfoTypesEx PropHeld(TPropName Name, TPropPart<ttyp> Type, TPropPart<tacc> Access = taccReadWrite,
                                         TPropPart<tpres> Presentation = tpresDefault) {
     return TVAQPropertyInfoTypesEx(std::move(Name), Type, tstorHeld, Access, Presentation);
 }
@@ -125,10 +125,8 @@ inline TVAQPropertyInfoTypesEx PropHeld(TPropName Name, TPropPart<ttyp> Type,
 // to 4). The layout is checked at compile time.
 template <uint16_t Offset, uint16_t Count, class M>
 TVAQPropertyInfoTypesEx PropBits(TPropName Name, M& Member, TPropPart<ttyp> Type,
-                                 TPropPart<tacc> Access = taccReadWrite,
-                                 TPropPart<tpres> Presentation = tpresDefault) {
-    static_assert(PropDecl_detail::IsBitMember<M>,
-                  "a bit property lives in an 8-, 16- or 32-bit integer member");
+                                 TPropPart<tacc> Access = taccReadWrite, TPropPart<tpres> Presentation = tpresDefault) {
+    static_assert(PropDecl_detail::IsBitMember<M>, "a bit property lives in an 8-, 16- or 32-bit integer member");
     static_assert(Count > 0, "a bit property has at least one bit");
     static_assert(uint32_t{Offset} + Count <= 8 * sizeof(M), "the bits lie outside the member");
     PropDecl_detail::CheckBitsType(Name.Get(), PropDecl_detail::TypeOf(Type), 8 * sizeof(M), true);
@@ -146,22 +144,20 @@ TVAQPropertyInfoTypesEx PropMember(TPropName Name, M& Member, TPropPart<ttyp> Ty
 
 // A value object that the declaring object holds as a member (storage kind 5); the type is an
 // object type of the object's class.
-TVAQPropertyInfoTypesEx PropObject(TPropName Name, IVAQClass* Object,
-                                   TPropPart<tacc> Access = taccReadWrite,
+TVAQPropertyInfoTypesEx PropObject(TPropName Name, IVAQClass* Object, TPropPart<tacc> Access = taccReadWrite,
                                    TPropPart<tpres> Presentation = tpresDefault);
 template <class V>
-    requires(std::derived_from<V, IVAQClass>)
-TVAQPropertyInfoTypesEx PropObject(TPropName Name, V* Object, TPropPart<tacc> Access = taccReadWrite,
-                                   TPropPart<tpres> Presentation = tpresDefault) {
+requires(std::derived_from<V, IVAQClass>) TVAQPropertyInfoTypesEx
+    PropObject(TPropName Name, V* Object, TPropPart<tacc> Access = taccReadWrite,
+               TPropPart<tpres> Presentation = tpresDefault) {
     return PropObject(std::move(Name), static_cast<IVAQClass*>(Object), Access, Presentation);
 }
 
 // A value read through a getter and written through a setter of the declaring object; without a
 // setter the property is read-only. The last value read is kept by the property (storage kind 0).
 template <auto Getter, auto Setter = nullptr, class C>
-TVAQPropertyInfoTypesEx PropFunc(TPropName Name, C* Object, TPropPart<ttyp> Type,
-                                 TVAQPropEvent BeforeChange = {}, TVAQPropEvent AfterChange = {},
-                                 const TVAQVarParam& Params = TVAQVarParam(),
+TVAQPropertyInfoTypesEx PropFunc(TPropName Name, C* Object, TPropPart<ttyp> Type, TVAQPropEvent BeforeChange = {},
+                                 TVAQPropEvent AfterChange = {}, const TVAQVarParam& Params = TVAQVarParam(),
                                  TPropPart<tpres> Presentation = tpresDefault) {
     static_assert(!std::is_null_pointer_v<decltype(Getter)>, "a function property needs a getter");
     TVAQPropSetter SetterMethod;
@@ -175,8 +171,8 @@ TVAQPropertyInfoTypesEx PropFunc(TPropName Name, C* Object, TPropPart<ttyp> Type
 // Count bits at Offset of element Index of the declaring object's child vector of 32-bit numbers
 // with the child id (storage kind 6); the vector grows when an element past its end is written.
 template <uint16_t Offset, uint16_t Count>
-TVAQPropertyInfoTypesEx PropVectorBits(TPropName Name, uint32_t ChildID, uint16_t Index,
-                                       TPropPart<ttyp> Type, TPropPart<tacc> Access = taccReadWrite,
+TVAQPropertyInfoTypesEx PropVectorBits(TPropName Name, uint32_t ChildID, uint16_t Index, TPropPart<ttyp> Type,
+                                       TPropPart<tacc> Access = taccReadWrite,
                                        TPropPart<tpres> Presentation = tpresDefault) {
     static_assert(Count > 0, "a bit property has at least one bit");
     static_assert(uint32_t{Offset} + Count <= 32, "the bits lie outside the 32-bit element");

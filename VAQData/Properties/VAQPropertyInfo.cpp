@@ -1,14 +1,15 @@
-// Property descriptions: the type, storage, access and presentation parts, the description, its static parts and the declaration checks.
+// Property descriptions: the type, storage, access and presentation parts, the description, its static parts and the
+// declaration checks.
 #include "VAQData/Properties/VAQPropertyInfo.h"
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockValue.h"
-#include "VAQData/Values/CharFilters.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Values/CharFilters.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <limits>
@@ -34,7 +35,8 @@ namespace Bo_ns {
 namespace {
 
 // Class id of the edit-object dummy class, the class of ttypEditObject.
-constexpr TVAQClassID ClassID_EditObjectDummy{0x05234141, 0xC277, 0x4DD7, {0xAE, 0x4C, 0xAC, 0x43, 0xCC, 0xC9, 0x5E, 0xEE}};
+constexpr TVAQClassID ClassID_EditObjectDummy{
+    0x05234141, 0xC277, 0x4DD7, {0xAE, 0x4C, 0xAC, 0x43, 0xCC, 0xC9, 0x5E, 0xEE}};
 
 // Log code of the sharing of a type's class info (category 0x2000, level 5).
 constexpr uint32_t LogSetShared = 0x2005;
@@ -45,32 +47,52 @@ std::atomic<int32_t> PropertyInfoCount{0};
 // null pointer, an empty text; an empty value for kinds that have no such form.
 TVAQPropertyData ZeroOfKind(int32_t Kind) {
     switch (Kind) {
-    case pdkInt16: return TVAQPropertyData(short{0});
-    case pdkInt32: return TVAQPropertyData(0);
-    case pdkFloat: return TVAQPropertyData(0.0f);
-    case pdkDouble: return TVAQPropertyData(0.0);
-    case pdkBool: return TVAQPropertyData(false);
-    case pdkInt8: return TVAQPropertyData(static_cast<signed char>(0));
-    case pdkUInt8: return TVAQPropertyData(static_cast<unsigned char>(0));
-    case pdkUInt16: return TVAQPropertyData(static_cast<unsigned short>(0));
-    case pdkUInt32: return TVAQPropertyData(0u);
-    case pdkPointer: return TVAQPropertyData(static_cast<void*>(nullptr));
-    case pdkObject: return TVAQPropertyData(static_cast<IVAQClass*>(nullptr));
-    case pdkText: return TVAQPropertyData(u"");
-    default: return TVAQPropertyData();
+    case pdkInt16:
+        return TVAQPropertyData(short{0});
+    case pdkInt32:
+        return TVAQPropertyData(0);
+    case pdkFloat:
+        return TVAQPropertyData(0.0f);
+    case pdkDouble:
+        return TVAQPropertyData(0.0);
+    case pdkBool:
+        return TVAQPropertyData(false);
+    case pdkInt8:
+        return TVAQPropertyData(static_cast<signed char>(0));
+    case pdkUInt8:
+        return TVAQPropertyData(static_cast<unsigned char>(0));
+    case pdkUInt16:
+        return TVAQPropertyData(static_cast<unsigned short>(0));
+    case pdkUInt32:
+        return TVAQPropertyData(0u);
+    case pdkPointer:
+        return TVAQPropertyData(static_cast<void*>(nullptr));
+    case pdkObject:
+        return TVAQPropertyData(static_cast<IVAQClass*>(nullptr));
+    case pdkText:
+        return TVAQPropertyData(u"");
+    default:
+        return TVAQPropertyData();
     }
 }
 
 // A 32-bit number as a value of one of the integer kinds.
 TVAQPropertyData NumberOfKind(int32_t Kind, uint32_t Number) {
     switch (Kind) {
-    case pdkInt16: return TVAQPropertyData(static_cast<short>(Number));
-    case pdkBool: return TVAQPropertyData(Number != 0);
-    case pdkInt8: return TVAQPropertyData(static_cast<signed char>(Number));
-    case pdkUInt8: return TVAQPropertyData(static_cast<unsigned char>(Number));
-    case pdkUInt16: return TVAQPropertyData(static_cast<unsigned short>(Number));
-    case pdkUInt32: return TVAQPropertyData(Number);
-    default: return TVAQPropertyData(static_cast<int>(Number));
+    case pdkInt16:
+        return TVAQPropertyData(static_cast<short>(Number));
+    case pdkBool:
+        return TVAQPropertyData(Number != 0);
+    case pdkInt8:
+        return TVAQPropertyData(static_cast<signed char>(Number));
+    case pdkUInt8:
+        return TVAQPropertyData(static_cast<unsigned char>(Number));
+    case pdkUInt16:
+        return TVAQPropertyData(static_cast<unsigned short>(Number));
+    case pdkUInt32:
+        return TVAQPropertyData(Number);
+    default:
+        return TVAQPropertyData(static_cast<int>(Number));
     }
 }
 
@@ -82,8 +104,10 @@ bool IsNativeKind(int32_t Kind) noexcept {
     case dtkInt8:
     case dtkUInt8:
     case dtkUInt16:
-    case dtkUInt32: return true;
-    default: return false;
+    case dtkUInt32:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -120,13 +144,16 @@ T* CheckedPart(T* Part, const UnicodeString& Name, const char16_t* What) {
 
 } // namespace
 
-int32_t GetPropertyInfoCount() noexcept { return PropertyInfoCount.load(std::memory_order_relaxed); }
+int32_t GetPropertyInfoCount() noexcept {
+    return PropertyInfoCount.load(std::memory_order_relaxed);
+}
 
 // ---- ttyp ----
 
 // Without parameters the type uses the class's constant class info, which nobody frees.
 ttyp::ttyp(const TVAQClassID* ClassID, const TVAQVarParam& Params)
-    : FClassInfo(Params.Count() == 0 ? GetConstantClassInfo(ClassID) : nullptr), FKind(dtkObject),
+    : FClassInfo(Params.Count() == 0 ? GetConstantClassInfo(ClassID) : nullptr),
+      FKind(dtkObject),
       FFlags(ttfOwner | ttfUnique) {
     if (FClassInfo == nullptr)
         FClassInfo = new TVAQClassInfo(ClassID, Params);
@@ -185,7 +212,9 @@ ttyp::ttyp(const ttyp& Other)
     }
 }
 
-ttyp::~ttyp() { ReleaseClassInfo(false); }
+ttyp::~ttyp() {
+    ReleaseClassInfo(false);
+}
 
 ttyp& ttyp::operator=(const ttyp& Other) {
     if (&Other == this)
@@ -214,7 +243,8 @@ void ttyp::ReleaseClassInfo(bool OwnerAlone) noexcept {
     if (FClassInfo == nullptr)
         return;
     const uint8_t Flags = GetFlags();
-    const bool Frees = OwnerAlone ? (Flags & ttfOwner) != 0 : (Flags & (ttfOwner | ttfUnique)) == (ttfOwner | ttfUnique);
+    const bool Frees =
+        OwnerAlone ? (Flags & ttfOwner) != 0 : (Flags & (ttfOwner | ttfUnique)) == (ttfOwner | ttfUnique);
     if (Frees && !FClassInfo->IsConstant())
         delete FClassInfo;
     FClassInfo = nullptr;
@@ -290,7 +320,9 @@ ttyp_u::ttyp_u(const TVAQClassID* ClassID, const TVAQVarParam& Params) : ttyp(Cl
     SetFlag(ttfKeeper, true);
 }
 
-ttyp_u::~ttyp_u() { ReleaseClassInfo(true); }
+ttyp_u::~ttyp_u() {
+    ReleaseClassInfo(true);
+}
 
 // ---- tstor ----
 
@@ -318,16 +350,24 @@ tstor::tstor(IVAQClass* Object) noexcept
     : FAddress(Object), FObject(Object), FValue(dynamic_cast<IBlockValue*>(Object)), FKind(tskObject) {}
 
 tstor::tstor(uint32_t ChildID, uint32_t Index, uint16_t Offset, uint16_t Count) noexcept
-    : FChildID(ChildID), FIndex(Index & 0xFFFF), FMask(MakeMask(32, Offset, Count)), FOffset(Offset), FCount(Count),
+    : FChildID(ChildID),
+      FIndex(Index & 0xFFFF),
+      FMask(MakeMask(32, Offset, Count)),
+      FOffset(Offset),
+      FCount(Count),
       FKind(tskVector) {}
 
 uint32_t tstor::GetMemberBits() const noexcept {
     switch (FKind) {
-    case tskBits8: return 8;
-    case tskBits16: return 16;
+    case tskBits8:
+        return 8;
+    case tskBits16:
+        return 16;
     case tskBits32:
-    case tskVector: return 32;
-    default: return 0;
+    case tskVector:
+        return 32;
+    default:
+        return 0;
     }
 }
 
@@ -341,8 +381,10 @@ bool tstor::Fits(const TVAQPropertyData& Value) const noexcept {
         case pdkInt8:
         case pdkUInt8:
         case pdkUInt16:
-        case pdkUInt32: return uint32_t{FOffset} + FCount <= Width && FMask != 0;
-        default: break;
+        case pdkUInt32:
+            return uint32_t{FOffset} + FCount <= Width && FMask != 0;
+        default:
+            break;
         }
     }
     if (Value.GetKind() == pdkFloat)
@@ -369,7 +411,8 @@ tacc::tacc(TVAQPropEvent BeforeChange, TVAQPropEvent AfterChange)
 tacc tacc::WithWriteHook(TVAQPropWriteHook WriteHook, TVAQPropEvent BeforeChange, TVAQPropEvent AfterChange) {
     tacc Access(tamDirect, tamDirect, BeforeChange, AfterChange);
     if (WriteHook) {
-        if (!Access.FEvents) Access.FEvents = std::make_unique<taccevents>();
+        if (!Access.FEvents)
+            Access.FEvents = std::make_unique<taccevents>();
         Access.FEvents->WriteHook = WriteHook;
     }
     return Access;
@@ -427,11 +470,11 @@ bool tacc::operator==(const tacc& Other) const noexcept {
         return false;
     if (HasGetter() != Other.HasGetter() || HasSetter() != Other.HasSetter())
         return false;
-    if (HasGetter() && (FFunctions[0].Getter != Other.FFunctions[0].Getter ||
-                        FFunctions[0].Object != Other.FFunctions[0].Object))
+    if (HasGetter() &&
+        (FFunctions[0].Getter != Other.FFunctions[0].Getter || FFunctions[0].Object != Other.FFunctions[0].Object))
         return false;
-    if (HasSetter() && (FFunctions[1].Setter != Other.FFunctions[1].Setter ||
-                        FFunctions[1].Object != Other.FFunctions[1].Object))
+    if (HasSetter() &&
+        (FFunctions[1].Setter != Other.FFunctions[1].Setter || FFunctions[1].Object != Other.FFunctions[1].Object))
         return false;
     return true;
 }
@@ -464,7 +507,8 @@ bool tpres::ConvertInput(IVAQPropertyManager* Owner, const TVAQPropertyData& In,
         auto Converter = reinterpret_cast<TVAQPropConverter>(FList1[0].AsPointer());
         return Converter != nullptr && Converter(Owner, In, Out);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -483,14 +527,25 @@ bool tpres::FormatValue(IVAQPropertyManager* Owner, const TVAQPropertyData& Valu
         int32_t Number = 0;
         switch (Value.GetKind()) {
         case pdkInt16:
-        case pdkBool: Number = Value.AsInt16(); break;
-        case pdkInt8: Number = Value.AsInt8(); break;
-        case pdkUInt8: Number = Value.AsUInt8(); break;
-        case pdkUInt16: Number = Value.AsUInt16(); break;
+        case pdkBool:
+            Number = Value.AsInt16();
+            break;
+        case pdkInt8:
+            Number = Value.AsInt8();
+            break;
+        case pdkUInt8:
+            Number = Value.AsUInt8();
+            break;
+        case pdkUInt16:
+            Number = Value.AsUInt16();
+            break;
         case pdkInt32:
         case pdkUInt32:
-        case pdkObject: Number = Value.AsInt32(); break;
-        default: return true;
+        case pdkObject:
+            Number = Value.AsInt32();
+            break;
+        default:
+            return true;
         }
         if (Formatter != nullptr)
             Text = Formatter(Owner, Number, FList0);
@@ -500,15 +555,29 @@ bool tpres::FormatValue(IVAQPropertyManager* Owner, const TVAQPropertyData& Valu
     const char16_t* SuffixText = SuffixValue.AsText();
     const UnicodeString Suffix = SuffixText != nullptr ? UnicodeString(SuffixText) : UnicodeString();
     switch (Value.GetKind()) {
-    case pdkInt16: Text = Platform::Format(u"%d%s", int32_t{Value.AsInt16()}, Suffix); break;
-    case pdkInt32: Text = Platform::Format(u"%d%s", Value.AsInt32(), Suffix); break;
+    case pdkInt16:
+        Text = Platform::Format(u"%d%s", int32_t{Value.AsInt16()}, Suffix);
+        break;
+    case pdkInt32:
+        Text = Platform::Format(u"%d%s", Value.AsInt32(), Suffix);
+        break;
     case pdkFloat:
-    case pdkDouble: Text = Platform::Format(u"%5.3f%s", Value.AsDouble(), Suffix); break;
+    case pdkDouble:
+        Text = Platform::Format(u"%5.3f%s", Value.AsDouble(), Suffix);
+        break;
     case pdkBool:
-    case pdkInt8: Text = Platform::Format(u"%d%s", int32_t{static_cast<int8_t>(Value.AsUInt8())}, Suffix); break;
-    case pdkUInt8: Text = Platform::Format(u"%d%s", int32_t{Value.AsUInt8()}, Suffix); break;
-    case pdkUInt16: Text = Platform::Format(u"%d%s", int32_t{Value.AsUInt16()}, Suffix); break;
-    case pdkUInt32: Text = Platform::Format(u"%u%s", Value.AsUInt32(), Suffix); break;
+    case pdkInt8:
+        Text = Platform::Format(u"%d%s", int32_t{static_cast<int8_t>(Value.AsUInt8())}, Suffix);
+        break;
+    case pdkUInt8:
+        Text = Platform::Format(u"%d%s", int32_t{Value.AsUInt8()}, Suffix);
+        break;
+    case pdkUInt16:
+        Text = Platform::Format(u"%d%s", int32_t{Value.AsUInt16()}, Suffix);
+        break;
+    case pdkUInt32:
+        Text = Platform::Format(u"%u%s", Value.AsUInt32(), Suffix);
+        break;
     case pdkObject: {
         IVAQClass* Object = Value.AsObject();
         if (auto* Block = dynamic_cast<IBlockValue*>(Object))
@@ -517,8 +586,11 @@ bool tpres::FormatValue(IVAQPropertyManager* Owner, const TVAQPropertyData& Valu
             Text = Manager->Dump();
         break;
     }
-    case pdkText: Text = Value.AsString(); break;
-    default: break;
+    case pdkText:
+        Text = Value.AsString();
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -563,13 +635,15 @@ const UnicodeString& TPropName::EmptyName() noexcept {
 const UnicodeString& TPropName::SharedName(const char16_t* Text, size_t Length) {
     const std::u16string_view View(Text, Length);
     TRecentName& Slot = RecentNames[(reinterpret_cast<uintptr_t>(Text) >> 1) % RecentNameSlots];
-    if (Slot.Text == Text && std::u16string_view(*Slot.Name) == View) return *Slot.Name;
+    if (Slot.Text == Text && std::u16string_view(*Slot.Name) == View)
+        return *Slot.Name;
     TSharedNames& Pool = SharedNames();
     const UnicodeString* Found = nullptr;
     {
         std::shared_lock Lock(Pool.Lock);
         auto It = Pool.Names.find(View);
-        if (It != Pool.Names.end()) Found = &*It;
+        if (It != Pool.Names.end())
+            Found = &*It;
     }
     if (Found == nullptr) {
         std::unique_lock Lock(Pool.Lock);
@@ -582,9 +656,8 @@ const UnicodeString& TPropName::SharedName(const char16_t* Text, size_t Length) 
 
 // ---- TVAQPropertyInfoTypesEx ----
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type,
-                                                 TPropPart<tstor> Storage, TPropPart<tacc> Access,
-                                                 TPropPart<tpres> Presentation)
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
+                                                 TPropPart<tacc> Access, TPropPart<tpres> Presentation)
     : FName(std::move(Name)) {
     try {
         if (Type.IsCopied()) {
@@ -640,8 +713,8 @@ void TVAQPropertyInfoTypesEx::TakeParts(TPropPart<tstor> Storage, TPropPart<tacc
     }
 }
 
-TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type,
-                                                 TPropPart<tstor> Storage, TPropPart<tacc> Access)
+TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
+                                                 TPropPart<tacc> Access)
     : TVAQPropertyInfoTypesEx(std::move(Name), Type, Storage, Access, tpresDefault) {}
 
 TVAQPropertyInfoTypesEx::TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source) noexcept
@@ -734,7 +807,8 @@ bool TVAQPropertyInfoTypesEx::SetValueObject(IVAQClass* Object) {
     if (Object == FStorage->GetObject())
         return false;
     if (Object == nullptr)
-        throw Platform::Exception(Platform::Format(u"TVAQPropertyInfoTypesEx::SetValueObject: no object for '%s'", GetName()));
+        throw Platform::Exception(
+            Platform::Format(u"TVAQPropertyInfoTypesEx::SetValueObject: no object for '%s'", GetName()));
     if ((FOwned & (pioType | pioStorage)) != (pioType | pioStorage))
         throw Platform::Exception(Platform::Format(
             u"TVAQPropertyInfoTypesEx::SetValueObject: '%s' does not own its type and storage parts", GetName()));
@@ -751,23 +825,34 @@ bool TVAQPropertyInfoTypesEx::SetValueObject(IVAQClass* Object) {
 
 namespace PropDecl_detail {
 
-const ttyp* TypeOf(const TPropPart<ttyp>& Type) noexcept { return Type.IsCopied() ? &Type.Copied() : Type.Shared(); }
+const ttyp* TypeOf(const TPropPart<ttyp>& Type) noexcept {
+    return Type.IsCopied() ? &Type.Copied() : Type.Shared();
+}
 
 void CheckBitsType(const UnicodeString& Name, const ttyp* Type, uint32_t Width, bool AllowObject) {
     if (Type == nullptr)
-        throw Platform::Exception(Platform::Format(
-            u"Property '%s': no type part (are the static property parts built?)", Name));
+        throw Platform::Exception(
+            Platform::Format(u"Property '%s': no type part (are the static property parts built?)", Name));
     bool Readable = false;
     switch (Type->GetKind()) {
     case dtkBool:
     case dtkInt8:
-    case dtkUInt8: Readable = true; break;
-    case dtkObject: Readable = AllowObject; break;
+    case dtkUInt8:
+        Readable = true;
+        break;
+    case dtkObject:
+        Readable = AllowObject;
+        break;
     case dtkInt16:
-    case dtkUInt16: Readable = Width >= 16; break;
+    case dtkUInt16:
+        Readable = Width >= 16;
+        break;
     case dtkInt32:
-    case dtkUInt32: Readable = Width >= 32; break;
-    default: break;
+    case dtkUInt32:
+        Readable = Width >= 32;
+        break;
+    default:
+        break;
     }
     if (!Readable)
         throw Platform::Exception(Platform::Format(u"Property '%s': a type of kind %d cannot be stored in %u bits",
@@ -781,8 +866,8 @@ TVAQPropertyInfoTypesEx PropObject(TPropName Name, IVAQClass* Object, TPropPart<
     if (Object == nullptr)
         throw Platform::Exception(Platform::Format(u"Property '%s': no value object", Name.Get()));
     // The type is made once, for this description alone (as a copy of a temporary type would be).
-    return TVAQPropertyInfoTypesEx(std::move(Name), std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID()), tstor(Object),
-                                   Access, Presentation);
+    return TVAQPropertyInfoTypesEx(std::move(Name), std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID()),
+                                   tstor(Object), Access, Presentation);
 }
 
 // ---- Static parts ----

@@ -1,4 +1,5 @@
-// Property descriptions: the type, storage, access and presentation parts of a property and the description TVAQPropertyInfoTypesEx that holds them.
+// Property descriptions: the type, storage, access and presentation parts of a property and the description
+// TVAQPropertyInfoTypesEx that holds them.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -146,13 +147,13 @@ public:
 
 // Where the value lives.
 enum : uint8_t {
-    tskCache = 0,    // held by the property, refreshed through the getter
-    tskHeld = 1,     // held by the property
-    tskBits8 = 2,    // bits of an 8-bit member
-    tskBits16 = 3,   // bits of a 16-bit member
-    tskBits32 = 4,   // bits of a 32-bit member
-    tskObject = 5,   // an existing value object of the owner
-    tskVector = 6,   // bits of one element of a child vector of 32-bit numbers (by child id)
+    tskCache = 0,  // held by the property, refreshed through the getter
+    tskHeld = 1,   // held by the property
+    tskBits8 = 2,  // bits of an 8-bit member
+    tskBits16 = 3, // bits of a 16-bit member
+    tskBits32 = 4, // bits of a 32-bit member
+    tskObject = 5, // an existing value object of the owner
+    tskVector = 6, // bits of one element of a child vector of 32-bit numbers (by child id)
 };
 
 class IVAQClass;
@@ -414,9 +415,9 @@ public:
     TPropName(std::u16string Name) : FWord(Word(new UnicodeString(std::move(Name))) | OwnBit) {}
     // A text given by pointer may change or go away: the name keeps a copy.
     template <class P>
-        requires std::is_same_v<std::remove_cvref_t<P>, const char16_t*> ||
-                 std::is_same_v<std::remove_cvref_t<P>, char16_t*>
-    TPropName(P&& Text) : FWord(Word(new UnicodeString(Text)) | OwnBit) {}
+    requires std::is_same_v < std::remove_cvref_t<P>,
+    const char16_t* > || std::is_same_v<std::remove_cvref_t<P>, char16_t*> TPropName(P&& Text)
+        : FWord(Word(new UnicodeString(Text)) | OwnBit) {}
     TPropName(const TPropName& Other)
         : FWord(Other.IsShared() ? Other.FWord : Word(new UnicodeString(Other.Get())) | OwnBit) {}
     // The source is left with the empty name.
@@ -424,7 +425,8 @@ public:
     TPropName& operator=(const TPropName&) = delete;
     TPropName& operator=(TPropName&&) = delete;
     ~TPropName() {
-        if (!IsShared()) delete &Get();
+        if (!IsShared())
+            delete &Get();
     }
 
     const UnicodeString& Get() const noexcept { return *reinterpret_cast<const UnicodeString*>(FWord & ~OwnBit); }
@@ -441,7 +443,8 @@ private:
     // Up to the first NUL, as a text made from the array would read.
     static constexpr size_t LiteralLength(const char16_t* Text, size_t N) noexcept {
         size_t Length = 0;
-        while (Length < N && Text[Length] != 0) ++Length;
+        while (Length < N && Text[Length] != 0)
+            ++Length;
         return Length;
     }
 
@@ -455,11 +458,10 @@ class TVAQPropertyInfoTypesEx {
 public:
     // Every part given by pointer is shared, by reference copied. A shared type is made shared
     // (SetUnique(false)).
-    TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
-                            TPropPart<tacc> Access, TPropPart<tpres> Presentation);
+    TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage, TPropPart<tacc> Access,
+                            TPropPart<tpres> Presentation);
     // The presentation part is the shared default one.
-    TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage,
-                            TPropPart<tacc> Access);
+    TVAQPropertyInfoTypesEx(TPropName Name, TPropPart<ttyp> Type, TPropPart<tstor> Storage, TPropPart<tacc> Access);
     // Transferring copy; the source keeps its name, unless it is a temporary, whose name moves.
     TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx& Source) noexcept;
     TVAQPropertyInfoTypesEx(TVAQPropertyInfoTypesEx&& Source) noexcept;

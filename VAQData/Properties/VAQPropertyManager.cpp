@@ -1,4 +1,5 @@
-// The property manager: construction, lookup by name, groups, adding, inserting and deleting properties, and values by name.
+// The property manager: construction, lookup by name, groups, adding, inserting and deleting properties, and values by
+// name.
 #include "VAQData/Properties/VAQPropertyManager.h"
 
 #include "Platform/Encoding.h"
@@ -26,15 +27,18 @@ constexpr size_t NameIndexThreshold = 16;
 // The upper-case form of a name character by the platform's fixed casing table, with the ASCII
 // letters (nearly every property name) done in place.
 inline char16_t FoldChar(char16_t Ch) noexcept {
-    if (Ch < 0x80) return Ch >= u'a' && Ch <= u'z' ? char16_t(Ch - 0x20) : Ch;
+    if (Ch < 0x80)
+        return Ch >= u'a' && Ch <= u'z' ? char16_t(Ch - 0x20) : Ch;
     return Platform::ToUpperChar(Ch);
 }
 
 // Names are equal without regard to case (the same result as Platform::SameTextInvariant).
 inline bool SameName(std::u16string_view A, std::u16string_view B) noexcept {
-    if (A.size() != B.size()) return false;
+    if (A.size() != B.size())
+        return false;
     for (size_t Index = 0; Index < A.size(); ++Index)
-        if (A[Index] != B[Index] && FoldChar(A[Index]) != FoldChar(B[Index])) return false;
+        if (A[Index] != B[Index] && FoldChar(A[Index]) != FoldChar(B[Index]))
+            return false;
     return true;
 }
 
@@ -67,10 +71,12 @@ UnicodeString TypeNameOf(const std::type_info& Type) {
 class THoldSorting {
 public:
     explicit THoldSorting(TPropertyIOOrder* Order) : FOrder(Order) {
-        if (FOrder) FOrder->HoldSorting();
+        if (FOrder)
+            FOrder->HoldSorting();
     }
     ~THoldSorting() {
-        if (FOrder) FOrder->ReleaseSorting();
+        if (FOrder)
+            FOrder->ReleaseSorting();
     }
     THoldSorting(const THoldSorting&) = delete;
     THoldSorting& operator=(const THoldSorting&) = delete;
@@ -88,16 +94,20 @@ public:
     void Add(IVAQPropertyIntern* Property) {
         const UnicodeString& Name = Property->GetDescription().GetName();
         auto It = FMap.find(std::u16string_view(Name));
-        if (It == FMap.end()) It = FMap.emplace(Name, std::vector<IVAQPropertyIntern*>()).first;
+        if (It == FMap.end())
+            It = FMap.emplace(Name, std::vector<IVAQPropertyIntern*>()).first;
         It->second.push_back(Property);
     }
     void Remove(IVAQPropertyIntern* Property) {
         auto It = FMap.find(std::u16string_view(Property->GetDescription().GetName()));
-        if (It == FMap.end()) return;
+        if (It == FMap.end())
+            return;
         auto& Entries = It->second;
         auto Pos = std::find(Entries.begin(), Entries.end(), Property);
-        if (Pos != Entries.end()) Entries.erase(Pos);
-        if (Entries.empty()) FMap.erase(It);
+        if (Pos != Entries.end())
+            Entries.erase(Pos);
+        if (Entries.empty())
+            FMap.erase(It);
     }
     IVAQPropertyIntern* Find(std::u16string_view Name) const {
         auto It = FMap.find(Name);
@@ -112,10 +122,12 @@ private:
 
 void TPropertyList::Grow(size_t Count) {
     size_t Capacity = std::max<size_t>(Count, size_t(FCapacity) * 2);
-    if (Capacity > UINT32_MAX) throw std::length_error("TPropertyList: too many properties");
+    if (Capacity > UINT32_MAX)
+        throw std::length_error("TPropertyList: too many properties");
     auto* Data = new value_type[Capacity];
     std::copy(FData, FData + FSize, Data);
-    if (FData != FInPlace) delete[] FData;
+    if (FData != FInPlace)
+        delete[] FData;
     FData = Data;
     FCapacity = static_cast<uint32_t>(Capacity);
 }
@@ -128,7 +140,9 @@ TPropertyList::iterator TPropertyList::erase(iterator Pos) noexcept {
 
 // ---- construction ----
 
-TVAQPropertyManager::TVAQPropertyManager(IBlockObject* Start) { FParent = TVAQPropertyManager::FindParentManager(Start); }
+TVAQPropertyManager::TVAQPropertyManager(IBlockObject* Start) {
+    FParent = TVAQPropertyManager::FindParentManager(Start);
+}
 
 TVAQPropertyManager::~TVAQPropertyManager() {
     FIOOrder.reset();
@@ -141,7 +155,8 @@ void TVAQPropertyManager::RemoveAllProperties() {
     while (!FProperties.empty()) {
         IVAQPropertyIntern* Property = FProperties.front();
         RemovePropertyIntern(Property);
-        if (Property->GetOwnerIntern() == this) Property->Destroy();
+        if (Property->GetOwnerIntern() == this)
+            Property->Destroy();
     }
     FPropertiesHash = 0;
 }
@@ -149,15 +164,19 @@ void TVAQPropertyManager::RemoveAllProperties() {
 TVAQPropertyManager* TVAQPropertyManager::FindParentManager(IBlockObject* Start) {
     // Asked by every object that is made, mostly of the same few kinds of ancestors.
     for (IBlockObject* Object = Start; Object != nullptr; Object = Object->GetParent())
-        if (auto* Manager = MemoCast<TVAQPropertyManager>(Object)) return Manager;
+        if (auto* Manager = MemoCast<TVAQPropertyManager>(Object))
+            return Manager;
     return nullptr;
 }
 
-IVAQPropertyManager* TVAQPropertyManager::GetParentManager() { return FParent; }
+IVAQPropertyManager* TVAQPropertyManager::GetParentManager() {
+    return FParent;
+}
 
 UnicodeString TVAQPropertyManager::GetRefName() {
     if (FParent != nullptr) {
-        if (auto* Object = dynamic_cast<IBlockObject*>(FParent)) return Object->GetClassName();
+        if (auto* Object = dynamic_cast<IBlockObject*>(FParent))
+            return Object->GetClassName();
         return TypeNameOf(typeid(*FParent));
     }
     return TypeNameOf(typeid(*this));
@@ -166,9 +185,11 @@ UnicodeString TVAQPropertyManager::GetRefName() {
 // ---- lookup ----
 
 IVAQPropertyIntern* TVAQPropertyManager::FindListed(std::u16string_view Name) const {
-    if (FNameIndex) return FNameIndex->Find(Name);
+    if (FNameIndex)
+        return FNameIndex->Find(Name);
     for (IVAQPropertyIntern* Property : FProperties)
-        if (SameName(Property->GetDescription().GetName(), Name)) return Property;
+        if (SameName(Property->GetDescription().GetName(), Name))
+            return Property;
     return nullptr;
 }
 
@@ -186,7 +207,8 @@ IVAQPropertyIntern* TVAQPropertyManager::FindPropertyIntern(std::u16string_view 
                 Found = Inner->FindProperty(Name.substr(Dot + 1), Inherit).Get();
         }
     }
-    if (Found == nullptr && Inherit && FParent != nullptr) Found = FParent->FindProperty(Name, Inherit).Get();
+    if (Found == nullptr && Inherit && FParent != nullptr)
+        Found = FParent->FindProperty(Name, Inherit).Get();
     return Found;
 }
 
@@ -204,7 +226,8 @@ bool TVAQPropertyManager::HasProperty(std::u16string_view Name, bool Inherit) {
 
 bool TVAQPropertyManager::GetPropData(std::u16string_view Name, TVAQPropertyData& Value) {
     IVAQPropertyIntern* Property = FindPropertyIntern(Name, true);
-    if (Property == nullptr) return false;
+    if (Property == nullptr)
+        return false;
     Property->GetValue(Value);
     return true;
 }
@@ -220,7 +243,8 @@ int32_t TVAQPropertyManager::SetPropData(std::u16string_view Name, const TVAQPro
 
 TVAQPropertyData TVAQPropertyManager::ReadPropValue(std::u16string_view Name, bool FixedKind) {
     IVAQPropertyIntern* Property = FindPropertyIntern(Name, true);
-    if (Property == nullptr) return TVAQPropertyData(int32_t(0x7FFFFFFF));
+    if (Property == nullptr)
+        return TVAQPropertyData(int32_t(0x7FFFFFFF));
     TVAQPropertyData Value;
     Value.SetFlags(pdfFixedKind, FixedKind);
     Property->GetValue(Value);
@@ -233,7 +257,8 @@ int32_t TVAQPropertyManager::WritePropValue(std::u16string_view Name, const TVAQ
 }
 
 int32_t IVAQPropertyManager::GetPropValue(const TVAQPropertyRef& Ref) {
-    if (!Ref.IsValid()) return 0x7FFFFFFF;
+    if (!Ref.IsValid())
+        return 0x7FFFFFFF;
     TVAQPropertyData Value;
     Ref->GetValue(Value);
     return Value.AsInt32();
@@ -246,18 +271,21 @@ void TVAQPropertyManager::UpdateProperties() {
 
 // By position, since the list keeps its properties in one block that moves when it grows.
 void TVAQPropertyManager::UpdatePropertiesUnlocked() {
-    for (size_t Index = 0; Index < FProperties.size(); ++Index) FProperties[Index]->Update();
+    for (size_t Index = 0; Index < FProperties.size(); ++Index)
+        FProperties[Index]->Update();
 }
 
 void TVAQPropertyManager::UpgradeData(IDataUpgradeInfo* Info) {
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::UpgradeData");
-    for (size_t Index = 0; Index < FProperties.size(); ++Index) FProperties[Index]->UpgradeData(Info);
+    for (size_t Index = 0; Index < FProperties.size(); ++Index)
+        FProperties[Index]->UpgradeData(Info);
 }
 
 // ---- adding and removing ----
 
 uint16_t TVAQPropertyManager::GroupOfName(std::u16string_view Group) {
-    if (Group == FixedPropGroup) return AddDynaPropGroup(Group, pgFixed);
+    if (Group == FixedPropGroup)
+        return AddDynaPropGroup(Group, pgFixed);
     return GetDynaPropGroup(Group);
 }
 
@@ -286,7 +314,8 @@ TVAQPropertyRef TVAQPropertyManager::AddDynaProp(TVAQPropertyInfoTypesEx& Info, 
 
 void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t Count, std::u16string_view Group) {
     const uint16_t Number = GroupOfName(Group);
-    if (Number == pgNone) return;
+    if (Number == pgNone)
+        return;
     FProperties.reserve(FProperties.size() + Count);
     THoldSorting Hold(FIOOrder.get());
     // The properties of one declaration share one heap block; the block lives on until the last
@@ -294,7 +323,8 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     struct TBlockHold {
         TPropertyBlock* Block;
         ~TBlockHold() {
-            if (Block != nullptr) Block->Release();
+            if (Block != nullptr)
+                Block->Release();
         }
     } Block{Count > 1 && Count <= UINT16_MAX ? TPropertyBlock::Make(Count) : nullptr};
     // A constructor declares its properties on a manager that has none yet: then the list holds
@@ -307,11 +337,13 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     const bool FromEmpty = FProperties.empty() && !FNameIndex && Count <= Local;
     const auto FindGiven = [&](const UnicodeString& Name) -> IVAQPropertyIntern* {
         for (size_t Before = 0; Before < MadeCount; ++Before)
-            if (Given[Before] == &Name || SameName(*Given[Before], Name)) return Made[Before];
+            if (Given[Before] == &Name || SameName(*Given[Before], Name))
+                return Made[Before];
         return nullptr;
     };
     const auto Remember = [&](IVAQPropertyIntern* Property) {
-        if (!FromEmpty) return;
+        if (!FromEmpty)
+            return;
         Given[MadeCount] = &Property->GetDescription().GetName();
         Made[MadeCount++] = Property;
     };
@@ -322,7 +354,8 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
         const bool Plain = FromEmpty && Info.GetName().find(u'.') == std::u16string::npos;
         IVAQPropertyIntern* Property = Plain ? FindGiven(Info.GetName()) : FindPropertyIntern(Info.GetName(), false);
         if (Property != nullptr) {
-            if (!(Property->GetDescription() == Info)) continue;
+            if (!(Property->GetDescription() == Info))
+                continue;
         } else if (Block.Block != nullptr) {
             Property = Block.Block->Emplace(this, std::move(Info));
             try {
@@ -350,7 +383,8 @@ bool TVAQPropertyManager::InsertPropertyIntern(uint16_t Group, IVAQPropertyInter
 }
 
 bool TVAQPropertyManager::InsertProperty(uint16_t Group, const TVAQPropertyRef& Ref) {
-    if (!Ref.IsValid()) return false;
+    if (!Ref.IsValid())
+        return false;
     TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::InsertProperty");
     return InsertPropertyIntern(Group, Ref.Get());
 }
@@ -362,36 +396,44 @@ bool TVAQPropertyManager::AddPropertyIntern(IVAQPropertyIntern* Property) {
         FNameIndex->Add(Property);
     } else if (FProperties.size() >= NameIndexThreshold) {
         auto Index = std::make_unique<TPropertyNameIndex>();
-        for (IVAQPropertyIntern* Listed : FProperties) Index->Add(Listed);
+        for (IVAQPropertyIntern* Listed : FProperties)
+            Index->Add(Listed);
         FNameIndex = std::move(Index);
     }
     return FIOOrder ? FIOOrder->AddProperty(Property) : false;
 }
 
 bool TVAQPropertyManager::RemoveProperty(IVAQPropertyIntern* Property) {
-    if (std::find(FProperties.begin(), FProperties.end(), Property) == FProperties.end()) return false;
+    if (std::find(FProperties.begin(), FProperties.end(), Property) == FProperties.end())
+        return false;
     FPropertiesHash = 0;
     RemovePropertyIntern(Property);
     return true;
 }
 
 void TVAQPropertyManager::RemovePropertyIntern(IVAQPropertyIntern* Property) {
-    if (FIOOrder) FIOOrder->RemoveProperty(Property);
+    if (FIOOrder)
+        FIOOrder->RemoveProperty(Property);
     Property->DetachRef(this);
     auto Pos = std::find(FProperties.begin(), FProperties.end(), Property);
-    if (Pos != FProperties.end()) FProperties.erase(Pos);
-    if (FNameIndex) FNameIndex->Remove(Property);
+    if (Pos != FProperties.end())
+        FProperties.erase(Pos);
+    if (FNameIndex)
+        FNameIndex->Remove(Property);
 }
 
 bool TVAQPropertyManager::DeleteDynaPropIntern(IVAQPropertyIntern* Property) {
-    if (!RemoveProperty(Property)) return false;
-    if (Property->GetOwnerIntern() == this) Property->Destroy();
+    if (!RemoveProperty(Property))
+        return false;
+    if (Property->GetOwnerIntern() == this)
+        Property->Destroy();
     return true;
 }
 
 bool TVAQPropertyManager::DeleteDynaProp(TVAQPropertyRef& Ref) {
     IVAQPropertyIntern* Property = Ref.Get();
-    if (Property == nullptr) return false;
+    if (Property == nullptr)
+        return false;
     // Empty the reference first: the property may not outlive this call.
     Ref.Detach();
     return DeleteDynaPropIntern(Property);
@@ -405,9 +447,11 @@ bool TVAQPropertyManager::DeleteDynaProp(std::u16string_view Name) {
 
 void TVAQPropertyManager::TakeOverProperty(const TVAQPropertyRef& Ref, std::u16string_view Group) {
     IVAQPropertyIntern* Property = Ref.Get();
-    if (Property == nullptr) return;
+    if (Property == nullptr)
+        return;
     auto* Owner = dynamic_cast<TVAQPropertyManager*>(Property->GetOwnerIntern());
-    if (Owner == nullptr || Owner == this) return;
+    if (Owner == nullptr || Owner == this)
+        return;
     const uint16_t Number = Owner->GetDynaPropGroup(Group);
     if (Owner->RemoveProperty(Property)) {
         InsertPropertyIntern(Number, Property);
@@ -424,7 +468,8 @@ uint16_t TVAQPropertyManager::AddDynaPropGroup(std::u16string_view Group, uint16
         FHasFixedGroup = true;
         return Number;
     }
-    if (!FGroups) FGroups = std::make_unique<std::map<UnicodeString, uint16_t, std::less<>>>();
+    if (!FGroups)
+        FGroups = std::make_unique<std::map<UnicodeString, uint16_t, std::less<>>>();
     auto It = FGroups->find(Group);
     if (It == FGroups->end())
         FGroups->emplace(UnicodeString(Group), Number);
@@ -434,10 +479,13 @@ uint16_t TVAQPropertyManager::AddDynaPropGroup(std::u16string_view Group, uint16
 }
 
 uint16_t TVAQPropertyManager::GetDynaPropGroup(std::u16string_view Group) {
-    if (Group.empty()) return pgNone;
+    if (Group.empty())
+        return pgNone;
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropGroup");
-    if (Group == FixedPropGroup) return FHasFixedGroup ? FFixedGroup : uint16_t(pgNone);
-    if (!FGroups) return pgNone;
+    if (Group == FixedPropGroup)
+        return FHasFixedGroup ? FFixedGroup : uint16_t(pgNone);
+    if (!FGroups)
+        return pgNone;
     auto It = FGroups->find(Group);
     return It == FGroups->end() ? uint16_t(pgNone) : It->second;
 }
@@ -447,26 +495,32 @@ bool TVAQPropertyManager::FindGroupNumber(std::u16string_view Group, uint16_t& N
         Number = FFixedGroup;
         return FHasFixedGroup;
     }
-    if (!FGroups) return false;
+    if (!FGroups)
+        return false;
     auto It = FGroups->find(Group);
-    if (It == FGroups->end()) return false;
+    if (It == FGroups->end())
+        return false;
     Number = It->second;
     return true;
 }
 
 void TVAQPropertyManager::DeleteDynaPropGroupIntern(std::u16string_view Group) {
     uint16_t Number = pgNone;
-    if (!FindGroupNumber(Group, Number)) return;
+    if (!FindGroupNumber(Group, Number))
+        return;
     std::set<IVAQPropertyIntern*> Members;
     for (IVAQPropertyIntern* Property : FProperties)
-        if (Property->GetGroupID() == Number) Members.insert(Property);
-    for (IVAQPropertyIntern* Property : Members) DeleteDynaPropIntern(Property);
+        if (Property->GetGroupID() == Number)
+            Members.insert(Property);
+    for (IVAQPropertyIntern* Property : Members)
+        DeleteDynaPropIntern(Property);
 }
 
 bool TVAQPropertyManager::DeleteDynaPropGroup(std::u16string_view Group) {
     TBAutoLock Lock(&FLock, 1, "TVAQPropertyManager::DeleteDynaPropGroup");
     uint16_t Number = pgNone;
-    if (!FindGroupNumber(Group, Number)) return false;
+    if (!FindGroupNumber(Group, Number))
+        return false;
     DeleteDynaPropGroupIntern(Group);
     if (Group == FixedPropGroup) {
         FFixedGroup = pgNone;
@@ -477,10 +531,13 @@ bool TVAQPropertyManager::DeleteDynaPropGroup(std::u16string_view Group) {
     return true;
 }
 
-bool TVAQPropertyManager::RemoveDynaPropGroup(std::u16string_view Group) { return DeleteDynaPropGroup(Group); }
+bool TVAQPropertyManager::RemoveDynaPropGroup(std::u16string_view Group) {
+    return DeleteDynaPropGroup(Group);
+}
 
 int32_t TVAQPropertyManager::GetDynaPropCount(std::u16string_view Group) {
-    if (Group.empty()) return static_cast<int32_t>(FProperties.size());
+    if (Group.empty())
+        return static_cast<int32_t>(FProperties.size());
     const uint16_t Number = GetDynaPropGroup(Group);
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropCount");
     return static_cast<int32_t>(std::count_if(FProperties.begin(), FProperties.end(),
@@ -488,7 +545,8 @@ int32_t TVAQPropertyManager::GetDynaPropCount(std::u16string_view Group) {
 }
 
 int32_t TVAQPropertyManager::GetDynaPropCount(uint16_t Group) {
-    if (Group == pgAll) return static_cast<int32_t>(FProperties.size());
+    if (Group == pgAll)
+        return static_cast<int32_t>(FProperties.size());
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropCount");
     return static_cast<int32_t>(std::count_if(FProperties.begin(), FProperties.end(),
                                               [Group](IVAQPropertyIntern* P) { return P->GetGroupID() == Group; }));
@@ -497,14 +555,16 @@ int32_t TVAQPropertyManager::GetDynaPropCount(uint16_t Group) {
 // ---- upgrades ----
 
 bool UpgradePropertiesAfterRead(IVAQPropertyManager* Manager, int32_t FileVersion, int32_t LowestSoftwareVersion) {
-    if (Manager == nullptr || FileVersion == LowestSoftwareVersion) return false;
+    if (Manager == nullptr || FileVersion == LowestSoftwareVersion)
+        return false;
     TDataUpgradeInfo Info(duiAfterRead, FileVersion, LowestSoftwareVersion);
     Manager->UpgradeData(&Info);
     return true;
 }
 
 bool UpgradePropertiesHardwareChanged(IVAQPropertyManager* Manager, int32_t OldValue, int32_t NewValue) {
-    if (Manager == nullptr || (OldValue != 0 && OldValue == NewValue)) return false;
+    if (Manager == nullptr || (OldValue != 0 && OldValue == NewValue))
+        return false;
     TDataUpgradeInfo Info(duiHardwareChanged, OldValue, NewValue);
     Manager->UpgradeData(&Info);
     return true;

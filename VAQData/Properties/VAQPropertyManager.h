@@ -1,9 +1,10 @@
-// The property manager: the interfaces IVAQPropertyManager and IVAQPropertyManagerIntern, TVAQPropertyManager, its per-group order TPropertyIOOrder and the free listing, hashing and text helpers.
+// The property manager: the interfaces IVAQPropertyManager and IVAQPropertyManagerIntern, TVAQPropertyManager, its
+// per-group order TPropertyIOOrder and the free listing, hashing and text helpers.
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Core/VAQPropertyData.h"
+#include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyRef.h"
 #include "VAQUtil/VAQSync.h"
@@ -31,9 +32,9 @@ inline constexpr char16_t FixedPropGroup[] = u"__FIXED_PROP__";
 
 // Group numbers with a meaning of their own.
 enum : uint16_t {
-    pgAll = 0,          // GetDynaPropCount: every listed property
-    pgFixed = 0xFFFE,   // the group "__FIXED_PROP__"
-    pgNone = 0xFFFF,    // no such group
+    pgAll = 0,        // GetDynaPropCount: every listed property
+    pgFixed = 0xFFFE, // the group "__FIXED_PROP__"
+    pgNone = 0xFFFF,  // no such group
 };
 
 // The order number of a property that never got one.
@@ -70,7 +71,8 @@ public:
     // Hands the record to every property, for the upgrade handlers of their types.
     virtual void UpgradeData(IDataUpgradeInfo* Info) = 0;
     // Inherit also searches the ancestors' managers. The caller text names the caller.
-    virtual TVAQPropertyRef FindProperty(std::u16string_view Name, bool Inherit = true, const char* Caller = nullptr) = 0;
+    virtual TVAQPropertyRef FindProperty(std::u16string_view Name, bool Inherit = true,
+                                         const char* Caller = nullptr) = 0;
     // The text of Value (null: of the property's own value), or Default when the property is
     // missing or gives no text.
     virtual UnicodeString GetPropText(std::u16string_view Name, const TVAQPropertyData* Value,
@@ -169,31 +171,43 @@ public:
 
     template <class T>
     static T ConvertPropValue(const TVAQPropertyData& Value) {
-        if constexpr (std::is_same_v<T, uint8_t>) return Value.AsUInt8();
-        else if constexpr (std::is_same_v<T, int8_t>) return Value.AsInt8();
-        else if constexpr (std::is_same_v<T, uint16_t>) return Value.AsUInt16();
-        else if constexpr (std::is_same_v<T, int16_t>) return Value.AsInt16();
-        else if constexpr (std::is_same_v<T, uint32_t>) return Value.AsUInt32();
-        else if constexpr (std::is_same_v<T, int32_t>) return Value.AsInt32();
-        else if constexpr (std::is_same_v<T, bool>) return Value.AsBool();
-        else if constexpr (std::is_same_v<T, double>) return Value.AsDouble();
-        else if constexpr (std::is_same_v<T, IVAQClass*>) return Value.AsObject();
-        else static_assert(sizeof(T) == 0, "GetPropValue: unsupported type");
+        if constexpr (std::is_same_v<T, uint8_t>)
+            return Value.AsUInt8();
+        else if constexpr (std::is_same_v<T, int8_t>)
+            return Value.AsInt8();
+        else if constexpr (std::is_same_v<T, uint16_t>)
+            return Value.AsUInt16();
+        else if constexpr (std::is_same_v<T, int16_t>)
+            return Value.AsInt16();
+        else if constexpr (std::is_same_v<T, uint32_t>)
+            return Value.AsUInt32();
+        else if constexpr (std::is_same_v<T, int32_t>)
+            return Value.AsInt32();
+        else if constexpr (std::is_same_v<T, bool>)
+            return Value.AsBool();
+        else if constexpr (std::is_same_v<T, double>)
+            return Value.AsDouble();
+        else if constexpr (std::is_same_v<T, IVAQClass*>)
+            return Value.AsObject();
+        else
+            static_assert(sizeof(T) == 0, "GetPropValue: unsupported type");
     }
 
 private:
     template <class T>
     static TVAQPropertyData MakePropValue(const T& Value) {
-        if constexpr (std::is_same_v<T, bool>) return TVAQPropertyData(Value);
+        if constexpr (std::is_same_v<T, bool>)
+            return TVAQPropertyData(Value);
         else if constexpr (std::is_same_v<T, uint8_t> || std::is_same_v<T, int8_t> || std::is_same_v<T, uint16_t> ||
-                           std::is_same_v<T, int16_t> || std::is_same_v<T, uint32_t> ||
-                           std::is_same_v<T, int32_t> || std::is_same_v<T, double>)
+                           std::is_same_v<T, int16_t> || std::is_same_v<T, uint32_t> || std::is_same_v<T, int32_t> ||
+                           std::is_same_v<T, double>)
             return TVAQPropertyData(Value);
         else if constexpr (std::is_convertible_v<const T&, IVAQClass*>)
             return TVAQPropertyData(static_cast<IVAQClass*>(Value));
         else if constexpr (std::is_convertible_v<const T&, std::u16string_view>)
             return TVAQPropertyData(std::u16string_view(Value));
-        else static_assert(sizeof(T) == 0, "SetPropValue: unsupported type");
+        else
+            static_assert(sizeof(T) == 0, "SetPropValue: unsupported type");
     }
 };
 
@@ -226,7 +240,8 @@ public:
 
     TPropertyList() noexcept = default;
     ~TPropertyList() {
-        if (FData != FInPlace) delete[] FData;
+        if (FData != FInPlace)
+            delete[] FData;
     }
     TPropertyList(const TPropertyList&) = delete;
     TPropertyList& operator=(const TPropertyList&) = delete;
@@ -242,12 +257,14 @@ public:
     value_type front() const noexcept { return FData[0]; }
 
     void push_back(value_type Property) {
-        if (FSize == FCapacity) Grow(FSize + 1);
+        if (FSize == FCapacity)
+            Grow(FSize + 1);
         FData[FSize++] = Property;
     }
     // Room for Count properties in all, taken in one block.
     void reserve(size_t Count) {
-        if (Count > FCapacity) Grow(Count);
+        if (Count > FCapacity)
+            Grow(Count);
     }
     iterator erase(iterator Pos) noexcept;
 

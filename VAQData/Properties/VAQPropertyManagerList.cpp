@@ -1,4 +1,5 @@
-// Property listing, copying, texts and hashes of the property manager, and the free helpers over managers and selections.
+// Property listing, copying, texts and hashes of the property manager, and the free helpers over managers and
+// selections.
 #include "VAQData/Properties/VAQPropertyManager.h"
 
 #include "Platform/Encoding.h"
@@ -22,7 +23,8 @@ struct TVAQPropertyManager::TListVisit {
 
     // False when the manager was entered already.
     bool Enter(IVAQPropertyManager* Manager) {
-        if (std::find(Managers.begin(), Managers.end(), Manager) != Managers.end()) return false;
+        if (std::find(Managers.begin(), Managers.end(), Manager) != Managers.end())
+            return false;
         Managers.push_back(Manager);
         return true;
     }
@@ -34,7 +36,8 @@ namespace {
 IVAQPropertyManager* ManagerOfValue(IVAQPropertyIntern* Property) {
     TVAQPropertyData Value;
     Property->GetValue(Value);
-    if (Value.GetKind() != pdkObject || Value.AsObject() == nullptr) return nullptr;
+    if (Value.GetKind() != pdkObject || Value.AsObject() == nullptr)
+        return nullptr;
     return dynamic_cast<IVAQPropertyManager*>(Value.AsObject());
 }
 
@@ -66,7 +69,8 @@ void TVAQPropertyManager::ListProperties(UnicodeString& Text) {
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::ListProperties");
     bool First = true;
     for (IVAQPropertyIntern* Property : FProperties) {
-        if (!First) Text += u", ";
+        if (!First)
+            Text += u", ";
         First = false;
         Text += Property->GetDescription().GetName();
     }
@@ -84,7 +88,8 @@ void TVAQPropertyManager::ListProperties(TPropertyRefVector& Vector, bool Recurs
 }
 
 void TVAQPropertyManager::ListInto(TObjectsList& List, bool Recursive, std::u16string_view Prefix, TListVisit* Visit) {
-    if (Prefix.empty()) List.Clear();
+    if (Prefix.empty())
+        List.Clear();
     Visit->Enter(this);
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::ListProperties");
     for (IVAQPropertyIntern* Property : FProperties) {
@@ -93,9 +98,11 @@ void TVAQPropertyManager::ListInto(TObjectsList& List, bool Recursive, std::u16s
         EntryName += Name;
         const TVAQPropertyRef Ref(Property);
         List.push_back(TListObject(&Ref, Property->GetOrder(), EntryName, static_cast<uint32_t>(Property->GetTag())));
-        if (!Recursive) continue;
+        if (!Recursive)
+            continue;
         IVAQPropertyManager* Inner = ManagerOfValue(Property);
-        if (Inner == nullptr) continue;
+        if (Inner == nullptr)
+            continue;
         EntryName += u".";
         if (auto* InnerManager = dynamic_cast<TVAQPropertyManager*>(Inner)) {
             if (std::find(Visit->Managers.begin(), Visit->Managers.end(), Inner) == Visit->Managers.end())
@@ -108,14 +115,17 @@ void TVAQPropertyManager::ListInto(TObjectsList& List, bool Recursive, std::u16s
 
 void TVAQPropertyManager::ListInto(TPropertyRefVector& Vector, bool Recursive, std::u16string_view Prefix,
                                    TListVisit* Visit) {
-    if (Prefix.empty()) Vector.Clear();
+    if (Prefix.empty())
+        Vector.Clear();
     Visit->Enter(this);
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::ListProperties");
     for (IVAQPropertyIntern* Property : FProperties) {
         Vector.Add(TVAQPropertyRef(Property));
-        if (!Recursive) continue;
+        if (!Recursive)
+            continue;
         IVAQPropertyManager* Inner = ManagerOfValue(Property);
-        if (Inner == nullptr) continue;
+        if (Inner == nullptr)
+            continue;
         UnicodeString InnerPrefix(Prefix);
         InnerPrefix += Property->GetDescription().GetName();
         InnerPrefix += u".";
@@ -131,24 +141,27 @@ void TVAQPropertyManager::ListInto(TPropertyRefVector& Vector, bool Recursive, s
 void TVAQPropertyManager::ListDynaProps(TObjectsList& List, std::u16string_view Group) {
     const uint16_t Number = GetDynaPropGroup(Group);
     for (IVAQPropertyIntern* Property : FProperties) {
-        if (Property->GetGroupID() != Number) continue;
+        if (Property->GetGroupID() != Number)
+            continue;
         const TVAQPropertyRef Ref(Property);
-        List.push_back(TListObject(&Ref, static_cast<uint32_t>(Property->GetTag()), Property->GetDescription().GetName(),
-                                   Property->GetOrder()));
+        List.push_back(TListObject(&Ref, static_cast<uint32_t>(Property->GetTag()),
+                                   Property->GetDescription().GetName(), Property->GetOrder()));
     }
 }
 
 void TVAQPropertyManager::ListDynaProps(TPropertyRefVector& Vector, std::u16string_view Group) {
     const uint16_t Number = GetDynaPropGroup(Group);
     for (IVAQPropertyIntern* Property : FProperties)
-        if (Property->GetGroupID() == Number) Vector.Add(TVAQPropertyRef(Property));
+        if (Property->GetGroupID() == Number)
+            Vector.Add(TVAQPropertyRef(Property));
 }
 
 // ---- texts ----
 
 UnicodeString TVAQPropertyManager::ValueText(IVAQPropertyIntern* Property) {
     UnicodeString Text;
-    if (!Property->GetText(Text, nullptr)) Text.clear();
+    if (!Property->GetText(Text, nullptr))
+        Text.clear();
     return Text;
 }
 
@@ -159,9 +172,11 @@ UnicodeString TVAQPropertyManager::GetPropText(std::u16string_view Name, const T
 
 UnicodeString TVAQPropertyManager::GetPropText(const TVAQPropertyRef& Ref, const TVAQPropertyData* Value,
                                                std::u16string_view Default) {
-    if (!Ref.IsValid()) return UnicodeString(Default);
+    if (!Ref.IsValid())
+        return UnicodeString(Default);
     UnicodeString Text;
-    if (Ref->GetText(Text, Value)) return Text;
+    if (Ref->GetText(Text, Value))
+        return Text;
     return UnicodeString(Default);
 }
 
@@ -191,7 +206,8 @@ UnicodeString TVAQPropertyManager::Dump() {
 uint32_t TVAQPropertyManager::GetPropertiesHash(uint32_t Flags) {
     if (FPropertiesHash == 0 && !FProperties.empty()) {
         AnsiString Text;
-        for (IVAQPropertyIntern* Property : FProperties) Text += Platform::Format("_%X", Property->GetHash(Flags));
+        for (IVAQPropertyIntern* Property : FProperties)
+            Text += Platform::Format("_%X", Property->GetHash(Flags));
         FPropertiesHash = Vaqutil_ns::Crc32Buffer(Text.data(), Text.size());
     }
     return FPropertiesHash;
@@ -200,7 +216,8 @@ uint32_t TVAQPropertyManager::GetPropertiesHash(uint32_t Flags) {
 // ---- copying ----
 
 int32_t TVAQPropertyManager::CopyProperties(IVAQPropertyManager* Source) {
-    if (Source == nullptr) return 0;
+    if (Source == nullptr)
+        return 0;
     // The source is read into a snapshot under its own lock alone, then the own properties are
     // written under this manager's lock: no thread ever holds both, so two copies in opposite
     // directions cannot wait for each other, and copying from an ancestor or from itself works.
@@ -238,15 +255,18 @@ int32_t TVAQPropertyManager::CopyProperties(IVAQPropertyManager* Source) {
         Unchanged = Items[Index].Property == FProperties[Index];
     int32_t Copied = 0;
     for (TItem& Item : Items) {
-        if (!Item.Found) continue;
-        if (!Unchanged && std::find(FProperties.begin(), FProperties.end(), Item.Property) == FProperties.end()) continue;
+        if (!Item.Found)
+            continue;
+        if (!Unchanged && std::find(FProperties.begin(), FProperties.end(), Item.Property) == FProperties.end())
+            continue;
         Item.Property->SetValue(TVAQPropertyData(Item.Value));
         ++Copied;
     }
     return Copied;
 }
 
-bool TVAQPropertyManager::CopyListedProperties(IVAQPropertyManager* Source, TObjectsList& List, bool Notify, bool Stop) {
+bool TVAQPropertyManager::CopyListedProperties(IVAQPropertyManager* Source, TObjectsList& List, bool Notify,
+                                               bool Stop) {
     bool Result = true;
     for (const TListObject& Entry : List) {
         bool Copied = false;
@@ -255,7 +275,8 @@ bool TVAQPropertyManager::CopyListedProperties(IVAQPropertyManager* Source, TObj
             Value.SetFlags(pdfNoEvents, !Notify);
             Copied = SetPropDataIntern(Entry.GetName(), Value) != prNoProperty;
         }
-        if (!Copied && Stop) return false;
+        if (!Copied && Stop)
+            return false;
         Result = Copied;
     }
     return Result;
@@ -265,14 +286,17 @@ bool TVAQPropertyManager::CopyListedProperties(IVAQPropertyManager* Source, TObj
 
 TVAQPropertyData GetPropDataOf(IVAQPropertyManager* Manager, std::u16string_view Name) {
     TVAQPropertyData Value(int32_t(0));
-    if (Manager != nullptr) Manager->GetPropData(Name, Value);
+    if (Manager != nullptr)
+        Manager->GetPropData(Name, Value);
     return Value;
 }
 
 uint32_t ListCommonProperties(const TObjectsList& Objects, TObjectsList& Out) {
-    if (Objects.empty()) return 0;
+    if (Objects.empty())
+        return 0;
     IVAQPropertyManager* First = ManagerOfEntry(Objects[0]);
-    if (First == nullptr) return 0;
+    if (First == nullptr)
+        return 0;
     if (Objects.size() == 1) {
         First->ListProperties(Out, true, {});
         return First->GetPropertiesHash(phfKind);
@@ -284,28 +308,33 @@ uint32_t ListCommonProperties(const TObjectsList& Objects, TObjectsList& Out) {
     SortByKindHash(Running);
     for (size_t Index = 1; Index < Objects.size() && !Running.empty(); ++Index) {
         IVAQPropertyManager* Manager = ManagerOfEntry(Objects[Index]);
-        if (Manager == nullptr) continue;
+        if (Manager == nullptr)
+            continue;
         Manager->ListProperties(Other, true, {});
         SortByKindHash(Other);
         std::vector<uint32_t> OtherHashes;
         OtherHashes.reserve(Other.size());
-        for (const TListObject& Entry : Other) OtherHashes.push_back(KindHashOf(Entry));
+        for (const TListObject& Entry : Other)
+            OtherHashes.push_back(KindHashOf(Entry));
         // The intersection of the two sorted lists, with the entries of the running list.
         auto It = OtherHashes.begin();
         for (const TListObject& Entry : Running) {
             const uint32_t Hash = KindHashOf(Entry);
-            while (It != OtherHashes.end() && *It < Hash) ++It;
+            while (It != OtherHashes.end() && *It < Hash)
+                ++It;
             if (It != OtherHashes.end() && *It == Hash) {
                 Common.push_back(Entry);
                 ++It;
             }
         }
         Running.Clear();
-        for (TListObject& Entry : Common) Running.push_back(std::move(Entry));
+        for (TListObject& Entry : Common)
+            Running.push_back(std::move(Entry));
         Common.Clear();
         Other.Clear();
     }
-    if (Running.empty()) return 0;
+    if (Running.empty())
+        return 0;
     Out.Clear();
     UnicodeString Text;
     for (const TListObject& Entry : Running) {
@@ -323,9 +352,11 @@ uint32_t ListCommonProperties(const TObjectsList& Objects, TObjectsList& Out) {
 }
 
 int32_t ListObjectPropertiesOfClass(IVAQPropertyManager* Manager, TObjectsList& Out, const TVAQClassID* ClassID) {
-    if (Manager == nullptr) return 0;
+    if (Manager == nullptr)
+        return 0;
     Manager->ListProperties(Out, true, {});
-    if (Out.empty() || ClassID == nullptr) return static_cast<int32_t>(Out.size());
+    if (Out.empty() || ClassID == nullptr)
+        return static_cast<int32_t>(Out.size());
     for (auto It = Out.begin(); It != Out.end();) {
         bool Keep = false;
         if (IVAQPropertyIntern* Property = PropertyOf(*It)) {
@@ -340,8 +371,10 @@ int32_t ListObjectPropertiesOfClass(IVAQPropertyManager* Manager, TObjectsList& 
 }
 
 UnicodeString DumpProperties(IVAQPropertyManager* Manager, bool HashOrdered) {
-    if (Manager == nullptr) return u"!!! INVALID property manager!!!";
-    if (!HashOrdered) return Manager->Dump();
+    if (Manager == nullptr)
+        return u"!!! INVALID property manager!!!";
+    if (!HashOrdered)
+        return Manager->Dump();
     TObjectsList List(nullptr, u"DmpProps");
     Manager->ListProperties(List, true, {});
     SortByKindHash(List);
@@ -350,7 +383,8 @@ UnicodeString DumpProperties(IVAQPropertyManager* Manager, bool HashOrdered) {
     for (const TListObject& Entry : List) {
         if (IVAQPropertyIntern* Property = PropertyOf(Entry)) {
             UnicodeString Value;
-            if (!Property->GetText(Value, nullptr)) Value.clear();
+            if (!Property->GetText(Value, nullptr))
+                Value.clear();
             Text += Platform::Format(u"%s(0x%08x/%s), ", Entry.GetName(), Property->GetHash(phfKind), Value);
         } else {
             Text += Platform::Format(u"%s(!!!! NO OBJECT !!!!)/", Entry.GetName());
@@ -360,7 +394,8 @@ UnicodeString DumpProperties(IVAQPropertyManager* Manager, bool HashOrdered) {
 }
 
 UnicodeString MakeQualifiedName(IBlockObject* Object, std::u16string_view Name) {
-    if (Object == nullptr) return UnicodeString(Name);
+    if (Object == nullptr)
+        return UnicodeString(Name);
     return Platform::Format(u"%s::%s", Object->GetClassName(), Name);
 }
 
@@ -368,7 +403,9 @@ bool TPred_NameOfProperty::operator()(const IVAQProperty* Property) const noexce
     return Property != nullptr && Platform::SameTextInvariant(Property->GetDescription().GetName(), Name);
 }
 
-bool TPred_NameOfProperty::operator()(const TVAQPropertyRef& Ref) const noexcept { return (*this)(Ref.Get()); }
+bool TPred_NameOfProperty::operator()(const TVAQPropertyRef& Ref) const noexcept {
+    return (*this)(Ref.Get());
+}
 
 bool TPred_PropertyTag::operator()(const TVAQPropertyRef& Ref) const noexcept {
     return Ref.IsValid() && Ref->GetTag() == Tag;

@@ -1,4 +1,5 @@
-// Property order and streaming: the per-group order TPropertyIOOrder, GetDynaPropByOrder and the streaming of a manager's properties through a block filter.
+// Property order and streaming: the per-group order TPropertyIOOrder, GetDynaPropByOrder and the streaming of a
+// manager's properties through a block filter.
 #include "VAQData/Properties/VAQPropertyManager.h"
 
 #include "Platform/Exception.h"
@@ -16,12 +17,14 @@ namespace Bo_ns {
 
 TPropertyIOOrder::TPropertyIOOrder(const TPropertyList& Properties) : FLast(FGroups.end()) {
     HoldSorting();
-    for (IVAQPropertyIntern* Property : Properties) AddProperty(Property);
+    for (IVAQPropertyIntern* Property : Properties)
+        AddProperty(Property);
     ReleaseSorting();
 }
 
 bool TPropertyIOOrder::AddProperty(IVAQPropertyIntern* Property) {
-    if (Property == nullptr) return false;
+    if (Property == nullptr)
+        return false;
     TGroup& Group = FGroups[Property->GetGroupID()];
     Group.push_back(Property);
     SortGroup(Group);
@@ -29,47 +32,57 @@ bool TPropertyIOOrder::AddProperty(IVAQPropertyIntern* Property) {
 }
 
 bool TPropertyIOOrder::RemoveProperty(IVAQPropertyIntern* Property) {
-    if (Property == nullptr) return false;
+    if (Property == nullptr)
+        return false;
     auto It = FGroups.find(Property->GetGroupID());
-    if (It == FGroups.end()) return false;
+    if (It == FGroups.end())
+        return false;
     auto Pos = std::find(It->second.begin(), It->second.end(), Property);
-    if (Pos == It->second.end()) return false;
+    if (Pos == It->second.end())
+        return false;
     It->second.erase(Pos);
     return true;
 }
 
 IVAQPropertyIntern* TPropertyIOOrder::GetByOrder(uint32_t Group, uint32_t Index) {
-    if (FLast == FGroups.end() || FLast->first != Group) FLast = FGroups.try_emplace(Group).first;
+    if (FLast == FGroups.end() || FLast->first != Group)
+        FLast = FGroups.try_emplace(Group).first;
     return Index < FLast->second.size() ? FLast->second[Index] : nullptr;
 }
 
 void TPropertyIOOrder::Resort(uint32_t Group) {
-    if (FHold.load() > 0) return;
+    if (FHold.load() > 0)
+        return;
     auto It = FGroups.find(Group);
-    if (It != FGroups.end()) SortGroup(It->second);
+    if (It != FGroups.end())
+        SortGroup(It->second);
 }
 
 void TPropertyIOOrder::SortAll() {
-    if (FHold.load() > 0) return;
-    for (auto& Entry : FGroups) SortGroup(Entry.second);
+    if (FHold.load() > 0)
+        return;
+    for (auto& Entry : FGroups)
+        SortGroup(Entry.second);
 }
 
 void TPropertyIOOrder::SortGroup(TGroup& Group) {
-    if (FHold.load() > 0 || Group.size() < 2) return;
+    if (FHold.load() > 0 || Group.size() < 2)
+        return;
     // Stable, so that properties of equal order number keep the order of their addition.
-    std::stable_sort(Group.begin(), Group.end(), [](IVAQPropertyIntern* A, IVAQPropertyIntern* B) {
-        return A->GetOrder() < B->GetOrder();
-    });
+    std::stable_sort(Group.begin(), Group.end(),
+                     [](IVAQPropertyIntern* A, IVAQPropertyIntern* B) { return A->GetOrder() < B->GetOrder(); });
 }
 
 void TPropertyIOOrder::ReleaseSorting() {
-    if (FHold.fetch_sub(1) == 1) SortAll();
+    if (FHold.fetch_sub(1) == 1)
+        SortAll();
 }
 
 // ---- order lookups of the manager ----
 
 IVAQPropertyIntern* TVAQPropertyManager::GetDynaPropByOrderIntern(uint32_t Index, uint16_t Group) {
-    if (!FIOOrder) FIOOrder = std::make_unique<TPropertyIOOrder>(FProperties);
+    if (!FIOOrder)
+        FIOOrder = std::make_unique<TPropertyIOOrder>(FProperties);
     return FIOOrder->GetByOrder(Group, Index);
 }
 
@@ -86,10 +99,13 @@ TVAQPropertyRef TVAQPropertyManager::GetDynaPropByOrder(uint32_t Index, uint16_t
 }
 
 void TVAQPropertyManager::OrderChangedIntern(IVAQPropertyIntern* Property) {
-    if (FIOOrder && Property != nullptr) FIOOrder->Resort(Property->GetGroupID());
+    if (FIOOrder && Property != nullptr)
+        FIOOrder->Resort(Property->GetGroupID());
 }
 
-void TVAQPropertyManager::OrderChanged(const TVAQPropertyRef& Ref) { OrderChangedIntern(Ref.Get()); }
+void TVAQPropertyManager::OrderChanged(const TVAQPropertyRef& Ref) {
+    OrderChangedIntern(Ref.Get());
+}
 
 // ---- streaming ----
 
@@ -119,7 +135,8 @@ int32_t TVAQPropertyManager::IOProperties(TBlockFilter* Filter, int32_t Group, b
         // By position, since a streamed value may add to the list.
         for (size_t Index = 0; Index < FProperties.size(); ++Index) {
             Result = Stream(FProperties[Index]);
-            if (Result != bfrOK) break;
+            if (Result != bfrOK)
+                break;
         }
         return Result;
     }
@@ -137,14 +154,17 @@ int32_t TVAQPropertyManager::IOProperties(TBlockFilter* Filter, int32_t Group, b
     }
     for (size_t Index = 0; Index < Listed; ++Index) {
         IVAQPropertyIntern* Property = FProperties[Index];
-        if (Group >= 0 && static_cast<uint32_t>(Property->GetGroupID()) != static_cast<uint32_t>(Group)) continue;
+        if (Group >= 0 && static_cast<uint32_t>(Property->GetGroupID()) != static_cast<uint32_t>(Group))
+            continue;
         Entries[Count++] = {(uint64_t(Property->GetOrder()) << 32) | Index, Property};
     }
     if (Count > 1)
-        std::sort(Entries, Entries + Count, [](const TOrderedEntry& A, const TOrderedEntry& B) { return A.Key < B.Key; });
+        std::sort(Entries, Entries + Count,
+                  [](const TOrderedEntry& A, const TOrderedEntry& B) { return A.Key < B.Key; });
     for (size_t Index = 0; Index < Count; ++Index) {
         const int16_t Result = Stream(Entries[Index].Property);
-        if (Result != bfrOK) return Result;
+        if (Result != bfrOK)
+            return Result;
     }
     return bfrOK;
 }

@@ -5,7 +5,9 @@
 
 namespace Bo_ns {
 
-TVAQPropertyRef::~TVAQPropertyRef() { Attach(nullptr); }
+TVAQPropertyRef::~TVAQPropertyRef() {
+    Attach(nullptr);
+}
 
 IVAQPropertyIntern* TVAQPropertyRef::Attach(IVAQPropertyIntern* Property) {
     IVAQPropertyIntern* Previous = FTarget;
@@ -25,6 +27,8 @@ TVAQPropertyRef& TVAQPropertyRef::operator=(IVAQProperty* Property) {
     return *this;
 }
 
-IVAQProperty* TVAQPropertyRef::GetProperty() const noexcept { return FTarget; }
+IVAQProperty* TVAQPropertyRef::GetProperty() const noexcept {
+    return FTarget;
+}
 
 } // namespace Bo_ns

@@ -1,4 +1,5 @@
-// Property references (TVAQPropertyRef), the inline reference vector TStackVector and the data-upgrade record TDataUpgradeInfo.
+// Property references (TVAQPropertyRef), the inline reference vector TStackVector and the data-upgrade record
+// TDataUpgradeInfo.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -116,8 +117,8 @@ using TPropertyRefVector = TStackVector<TVAQPropertyRef, 1024>;
 
 // Kinds of a data-upgrade record.
 enum : int32_t {
-    duiAfterRead = 0,        // read through a block filter: file version, lowest software version read
-    duiHardwareChanged = 1,  // the object's hardware information changed: old value, new value
+    duiAfterRead = 0,       // read through a block filter: file version, lowest software version read
+    duiHardwareChanged = 1, // the object's hardware information changed: old value, new value
 };
 
 // What a property's upgrade handler is told about an upgrade of its object's data.

@@ -9,19 +9,24 @@ namespace {
 std::atomic<int32_t> PropDefCount{0};
 } // namespace
 
-TXMLPropDef::TXMLPropDef() noexcept { PropDefCount.fetch_add(1, std::memory_order_relaxed); }
+TXMLPropDef::TXMLPropDef() noexcept {
+    PropDefCount.fetch_add(1, std::memory_order_relaxed);
+}
 
-TXMLPropDef::~TXMLPropDef() { PropDefCount.fetch_sub(1, std::memory_order_relaxed); }
+TXMLPropDef::~TXMLPropDef() {
+    PropDefCount.fetch_sub(1, std::memory_order_relaxed);
+}
 
-int32_t GetXMLPropDefCount() noexcept { return PropDefCount.load(std::memory_order_relaxed); }
+int32_t GetXMLPropDefCount() noexcept {
+    return PropDefCount.load(std::memory_order_relaxed);
+}
 
 void TXMLPropDef::SetDerivedFlags(uint32_t RecordFlags) noexcept {
     StorageEmpty = Storage.empty() ? 1 : 0;
     ConditionEmpty = Condition.empty() ? 1 : 0;
-    HasScripts = ((RecordFlags & xpfOwnAccess) != 0 || !AfterInit.empty() || !BeforeChange.empty() ||
-                  !AfterChange.empty())
-                     ? 1
-                     : 0;
+    HasScripts =
+        ((RecordFlags & xpfOwnAccess) != 0 || !AfterInit.empty() || !BeforeChange.empty() || !AfterChange.empty()) ? 1
+                                                                                                                   : 0;
 }
 
 bool TXMLPropGroup::IsSameElemKind(const TXMLPropGroup* A, const TXMLPropGroup* B) noexcept {
@@ -31,7 +36,8 @@ bool TXMLPropGroup::IsSameElemKind(const TXMLPropGroup* A, const TXMLPropGroup* 
         return false;
     if (!A->IsVector())
         return true;
-    return Platform::SameTextInvariant(A->ElemClass, B->ElemClass) && Platform::SameTextInvariant(A->ElemName, B->ElemName);
+    return Platform::SameTextInvariant(A->ElemClass, B->ElemClass) &&
+           Platform::SameTextInvariant(A->ElemName, B->ElemName);
 }
 
 const TXMLPropGroup* TXMLClassDef::FindGroup(uint32_t GroupID) const noexcept {

@@ -1,4 +1,5 @@
-// The compiled definitions of XML-declared classes: property definitions, groups, class definitions, the map of a data set and the provider that hands it out.
+// The compiled definitions of XML-declared classes: property definitions, groups, class definitions, the map of a data
+// set and the provider that hands it out.
 #pragma once
 
 #include "Platform/UnicodeString.h"

@@ -1,14 +1,15 @@
-// Value vectors and sets: TBVBaseVector<T>, TBVVector<T>, TBVIVector<T> and TBVSet<T>, block containers that hold plain values by value.
+// Value vectors and sets: TBVBaseVector<T>, TBVVector<T>, TBVIVector<T> and TBVSet<T>, block containers that hold plain
+// values by value.
 #pragma once
 
 #include "Platform/Format.h"
 #include "Platform/UnicodeString.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Core/BlockValue.h"
-#include "VAQData/Values/HexNum.h"
-#include "VAQData/Values/IndexedStrings.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Values/HexNum.h"
+#include "VAQData/Values/IndexedStrings.h"
 #include "VAQUtil/VAQGenericHelpers.h"
 #include "VAQUtil/VAQSync.h"
 
@@ -33,7 +34,9 @@ void LogValueIndexOutOfRange(TBlockObject* Container, const UnicodeString& Class
 [[noreturn]] void ThrowValueIndexOutOfRange(const UnicodeString& ClassName, uint32_t Index, uint32_t Size);
 // The message of an element access past the end of a value vector.
 inline constexpr char ValueAccessOutOfRangeText[] = "invalid deque<T> subscript";
-[[noreturn]] inline void ThrowValueAccessOutOfRange() { throw std::out_of_range(ValueAccessOutOfRangeText); }
+[[noreturn]] inline void ThrowValueAccessOutOfRange() {
+    throw std::out_of_range(ValueAccessOutOfRangeText);
+}
 // The element type's name as class texts show it: template arguments without the blank after
 // each comma ("Bo_ns::TIBString<unsigned int,32>").
 inline AnsiString CompactTypeName(AnsiString Name) {
@@ -174,8 +177,9 @@ public:
     // members are member templates defined in the class: clang 14 matches no out-of-line
     // definition of them and instantiates them, constraints or not, with the whole class.)
     template <class U = T>
-    TIterator GetIteratorByID(uint16_t ID)
-        requires requires(const U& E) { E.GetID(); }
+    TIterator GetIteratorByID(uint16_t ID) requires requires(const U& E) {
+        E.GetID();
+    }
     {
         Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
         auto It = FElements.begin();
@@ -185,9 +189,7 @@ public:
     }
     // Indexed strings: the position of the first element whose index is the id, or End().
     template <class U = T>
-    TIterator GetIteratorByID(uint32_t ID)
-        requires std::is_base_of_v<IIBString, U>
-    {
+    TIterator GetIteratorByID(uint32_t ID) requires std::is_base_of_v<IIBString, U> {
         Vaqutil_ns::TBAutoLock Lock(LockOf(), 0, "TBVBaseVector<T>::GetIteratorByID");
         auto It = FElements.begin();
         while (It != FElements.end() && It->GetIndex() != ID)

@@ -1,4 +1,5 @@
-// TBVarString2: limits, cutting at character boundaries, change announcement, the three stored forms and the string type's hook.
+// TBVarString2: limits, cutting at character boundaries, change announcement, the three stored forms and the string
+// type's hook.
 #include "VAQData/Values/BVarString2.h"
 
 #include "Platform/Encoding.h"
@@ -30,14 +31,18 @@ constexpr uint32_t LogFilterApplied = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::V
 constexpr uint32_t ErrorNoUnicodeTranslation = 1113;
 
 // Field layouts.
-constexpr uint32_t ByteLengthData = 255;    // a one-byte length counts up to 255 bytes
-constexpr uint32_t WordLengthData = 65535;  // a two-byte length up to 65535 bytes
+constexpr uint32_t ByteLengthData = 255;   // a one-byte length counts up to 255 bytes
+constexpr uint32_t WordLengthData = 65535; // a two-byte length up to 65535 bytes
 constexpr uint32_t ByteLengthWideUnits = 127;
 constexpr uint32_t WordLengthWideUnits = 32767;
 constexpr uint32_t FixedWideUnits = 128;
 
-bool IsHighSurrogate(char16_t C) noexcept { return C >= 0xD800 && C <= 0xDBFF; }
-bool IsLowSurrogate(char16_t C) noexcept { return C >= 0xDC00 && C <= 0xDFFF; }
+bool IsHighSurrogate(char16_t C) noexcept {
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t C) noexcept {
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
 
 // Units of the character that starts at I (2 for a surrogate pair, else 1).
 size_t CharUnits(std::u16string_view Text, size_t I) noexcept {
@@ -143,14 +148,18 @@ uint16_t ClampLength(int32_t Value) noexcept {
 
 } // namespace
 
-void SetVarStringNotifyWindow(TVarStringNotifyWindow Window) noexcept { NotifyWindow.store(Window); }
+void SetVarStringNotifyWindow(TVarStringNotifyWindow Window) noexcept {
+    NotifyWindow.store(Window);
+}
 
-void SetVarStringEvaluator(TVarStringEvaluator Function) noexcept { Evaluator.store(Function); }
+void SetVarStringEvaluator(TVarStringEvaluator Function) noexcept {
+    Evaluator.store(Function);
+}
 
 const char16_t* const VarStringFlagNames[6] = {u"IsObjectLabel",  u"FixedSize", u"BigSize",
                                                u"NotifyOnChange", u"UTF8",      u"UTF8ByteLimit"};
-const uint16_t VarStringFlagValues[6] = {vsfIsObjectLabel, vsfFixedSize, vsfBigSize,
-                                         vsfNotifyOnChange, vsfUTF8,     vsfUTF8ByteLimit};
+const uint16_t VarStringFlagValues[6] = {vsfIsObjectLabel,  vsfFixedSize, vsfBigSize,
+                                         vsfNotifyOnChange, vsfUTF8,      vsfUTF8ByteLimit};
 
 // ---- construction ----
 
@@ -248,7 +257,9 @@ IVAQClass* TBVarString2::Clone(uint8_t) {
 
 // ---- text ----
 
-UnicodeString TBVarString2::GetTypeName() const { return Platform::Format(u"TBVarString2[%d]", int(FMaxLength)); }
+UnicodeString TBVarString2::GetTypeName() const {
+    return Platform::Format(u"TBVarString2[%d]", int(FMaxLength));
+}
 
 void TBVarString2::Clear() {
     {
@@ -322,7 +333,9 @@ bool TBVarString2::Cut() {
     return Reduce(FMaxLength);
 }
 
-bool TBVarString2::AssignFrom(const TBVarString2* Other) { return Other != nullptr && SetText(Other->FText); }
+bool TBVarString2::AssignFrom(const TBVarString2* Other) {
+    return Other != nullptr && SetText(Other->FText);
+}
 
 UnicodeString TBVarString2::SetTextAndGet(const UnicodeString& Text) {
     SetText(Text);
@@ -341,14 +354,18 @@ void TBVarString2::SetTextBuffer8(const char* Chars, uint32_t Count) {
     SetText(UnicodeString(Platform::Cp1252ToUtf16(std::string_view(Chars != nullptr ? Chars : "", Count))));
 }
 
-AnsiString TBVarString2::GetText1252() const { return AnsiString(Platform::Utf16ToCp1252(FText)); }
+AnsiString TBVarString2::GetText1252() const {
+    return AnsiString(Platform::Utf16ToCp1252(FText));
+}
 
 int32_t TBVarString2::GetAsInt() const {
     int32_t Value = 0;
     return ParseDecimal(FText, Value) ? Value : INT32_MIN;
 }
 
-bool TBVarString2::GetInt(int32_t& Value) const { return ParseDecimal(FText, Value); }
+bool TBVarString2::GetInt(int32_t& Value) const {
+    return ParseDecimal(FText, Value);
+}
 
 int32_t TBVarString2::GetAsNumber() const {
     if (TVarStringEvaluator Evaluate = Evaluator.load()) {
@@ -405,9 +422,10 @@ void TBVarString2::EncodeField(bool Wide, uint8_t* Field, uint32_t Size) {
     uint8_t* Data = Field + Header;
     uint32_t DataBytes = 0;
     if (Wide) {
-        const uint32_t MaxUnits =
-            std::min<uint32_t>(Fixed ? FixedWideUnits : IsBigSize() ? WordLengthWideUnits : ByteLengthWideUnits,
-                               DataCapacity / 2);
+        const uint32_t MaxUnits = std::min<uint32_t>(Fixed         ? FixedWideUnits
+                                                     : IsBigSize() ? WordLengthWideUnits
+                                                                   : ByteLengthWideUnits,
+                                                     DataCapacity / 2);
         const size_t Units = PrefixWithin(FText, MaxUnits, false, 0);
         for (size_t I = 0; I < Units; ++I) {
             Data[2 * I] = static_cast<uint8_t>(FText[I] & 0xFF);
@@ -420,19 +438,20 @@ void TBVarString2::EncodeField(bool Wide, uint8_t* Field, uint32_t Size) {
         std::u16string Clean;
         ICharFilter* Filter = FFilter;
         if (Filter != nullptr) {
-            const bool Refused =
-                std::any_of(FText.begin(), FText.end(), [Filter](char16_t C) { return !Filter->IsValidChar(C, cfmAll); });
+            const bool Refused = std::any_of(FText.begin(), FText.end(),
+                                             [Filter](char16_t C) { return !Filter->IsValidChar(C, cfmAll); });
             if (Refused) {
                 Clean = FText;
                 Filter->ReplaceInvalid(Clean, u'_');
-                VAQLog(LogFilterApplied, u"Character Filter '%s' applied to String(%s), Original(%s)", Filter->GetName(),
-                       Clean, FText);
+                VAQLog(LogFilterApplied, u"Character Filter '%s' applied to String(%s), Original(%s)",
+                       Filter->GetName(), Clean, FText);
                 Source = Clean;
             }
         }
         if (!(FFlags & vsfUTF8)) {
             // One byte per character, in order: the field takes the first ones that fit.
-            DataBytes = static_cast<uint32_t>(Platform::Utf16ToCp1252(Source, reinterpret_cast<char*>(Data), DataCapacity));
+            DataBytes =
+                static_cast<uint32_t>(Platform::Utf16ToCp1252(Source, reinterpret_cast<char*>(Data), DataCapacity));
         } else if (IsAsciiText(Source)) {
             // Plain ASCII is its own UTF-8, a byte per unit.
             const size_t Count = std::min<size_t>(Source.size(), DataCapacity);
@@ -536,9 +555,8 @@ void TBVarString2::DecodeField(bool Wide, const uint8_t* Field, uint32_t Size, U
     }
     if (!Platform::Utf8ToUtf16(Raw, Text)) {
         Text.clear();
-        Vaqinfo_ns::InfoFormatter().PrintWin32Error(LogConversionError,
-                                                    u"TBVarString2::UnlockIOBuffer - MultiByteToWideChar",
-                                                    ErrorNoUnicodeTranslation);
+        Vaqinfo_ns::InfoFormatter().PrintWin32Error(
+            LogConversionError, u"TBVarString2::UnlockIOBuffer - MultiByteToWideChar", ErrorNoUnicodeTranslation);
     }
 }
 

@@ -1,13 +1,14 @@
-// TBVarString2: the variable-length string value whose limits, stored form and character filter come from its class info.
+// TBVarString2: the variable-length string value whose limits, stored form and character filter come from its class
+// info.
 #pragma once
 
 #include "Platform/Format.h"
 #include "Platform/Messages.h"
 #include "Platform/UnicodeString.h"
 #include "VAQData/Core/BlockValue.h"
-#include "VAQData/Values/CharFilters.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQDataTypes.h"
+#include "VAQData/Values/CharFilters.h"
 #include "VAQUtil/VAQSync.h"
 
 #include <cstdint>
@@ -21,12 +22,12 @@ class TVAQPropertyData;
 
 // Flags of a variable-length string: the stored form.
 enum : uint16_t {
-    vsfIsObjectLabel = 0x0004,   // the value is its object's label
-    vsfFixedSize = 0x0008,       // stored as a fixed-size field (wins over vsfBigSize)
-    vsfBigSize = 0x0010,         // stored with a two-byte length; limits up to 65535 bytes
-    vsfNotifyOnChange = 0x0020,  // a change is announced to the application window
-    vsfUTF8 = 0x0040,            // the 8-bit form is UTF-8 (else code page 1252)
-    vsfUTF8ByteLimit = 0x0080,   // the maximum length counts UTF-8 bytes, not characters
+    vsfIsObjectLabel = 0x0004,  // the value is its object's label
+    vsfFixedSize = 0x0008,      // stored as a fixed-size field (wins over vsfBigSize)
+    vsfBigSize = 0x0010,        // stored with a two-byte length; limits up to 65535 bytes
+    vsfNotifyOnChange = 0x0020, // a change is announced to the application window
+    vsfUTF8 = 0x0040,           // the 8-bit form is UTF-8 (else code page 1252)
+    vsfUTF8ByteLimit = 0x0080,  // the maximum length counts UTF-8 bytes, not characters
 };
 
 // The window message that announces a changed string value (wParam 0, lParam the owner as IVAQClass*).

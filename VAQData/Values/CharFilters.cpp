@@ -1,4 +1,5 @@
-// Character filters: list checks, the host-or-IPv4 patterns on PCRE2 and the counted start and end of the process-wide filters.
+// Character filters: list checks, the host-or-IPv4 patterns on PCRE2 and the counted start and end of the process-wide
+// filters.
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include "VAQData/Values/CharFilters.h"
 
@@ -49,18 +50,16 @@ bool TCharFilter::ReplaceInvalid(std::u16string& Text, char16_t Replacement) con
 namespace {
 
 // A dotted IPv4 address: four decimal numbers of 0 to 255, the first without leading zeros.
-constexpr char16_t IP4Pattern[] =
-    u"^([1][0-9][0-9]|[2][0-4][0-9]|[2][5][0-5]|[1-9][0-9]|[1-9]|[0])"
-    u"\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[0])"
-    u"\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[0])"
-    u"\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[0])$";
+constexpr char16_t IP4Pattern[] = u"^([1][0-9][0-9]|[2][0-4][0-9]|[2][5][0-5]|[1-9][0-9]|[1-9]|[0])"
+                                  u"\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[0])"
+                                  u"\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[0])"
+                                  u"\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[0])$";
 
 // A host name: labels of 1 to 63 letters, digits and inner hyphens joined by dots, 253 characters
 // at most; digits and dots alone are an address, never a host name.
-constexpr char16_t HostPattern[] =
-    u"^(?=.{1,253}$)(?![0-9.]+$)"
-    u"([a-zA-Z0-9]|[a-zA-Z0-9][a-zA-Z0-9-]{0,61}[a-zA-Z0-9])"
-    u"(\\.([a-zA-Z0-9]|[a-zA-Z0-9][a-zA-Z0-9-]{0,61}[a-zA-Z0-9]))*$";
+constexpr char16_t HostPattern[] = u"^(?=.{1,253}$)(?![0-9.]+$)"
+                                   u"([a-zA-Z0-9]|[a-zA-Z0-9][a-zA-Z0-9-]{0,61}[a-zA-Z0-9])"
+                                   u"(\\.([a-zA-Z0-9]|[a-zA-Z0-9][a-zA-Z0-9-]{0,61}[a-zA-Z0-9]))*$";
 
 // One compiled pattern. Compiled code is read-only after compiling and is shared by all threads.
 class TPattern {
@@ -126,9 +125,13 @@ TCharFilter_IP4_FQDN::TCharFilter_IP4_FQDN(const char16_t* Name, uint32_t Mode)
 
 TCharFilter_IP4_FQDN::~TCharFilter_IP4_FQDN() = default;
 
-bool TCharFilter_IP4_FQDN::IsHostName(std::u16string_view Text) const { return FData->Host.Matches(Text); }
+bool TCharFilter_IP4_FQDN::IsHostName(std::u16string_view Text) const {
+    return FData->Host.Matches(Text);
+}
 
-bool TCharFilter_IP4_FQDN::IsIP4Address(std::u16string_view Text) const { return FData->IP4.Matches(Text); }
+bool TCharFilter_IP4_FQDN::IsIP4Address(std::u16string_view Text) const {
+    return FData->IP4.Matches(Text);
+}
 
 bool TCharFilter_IP4_FQDN::IsValidText(std::u16string_view Text, uint32_t) const {
     return IsHostName(Text) || IsIP4Address(Text);

@@ -1,11 +1,12 @@
-// Fixed-width strings TBString<N> and indexed strings TIBString<IdxT,N>: names of exactly N characters in their records, with a 16- or 32-bit index.
+// Fixed-width strings TBString<N> and indexed strings TIBString<IdxT,N>: names of exactly N characters in their
+// records, with a 16- or 32-bit index.
 #pragma once
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Platform/UnicodeString.h"
-#include "VAQData/Values/BVarString.h"
 #include "VAQData/Core/BlockValue.h"
+#include "VAQData/Values/BVarString.h"
 
 #include <cstdint>
 #include <memory>
@@ -169,8 +170,8 @@ public:
             if (Wide) {
                 this->FText = IndexedStrings_detail::GetWide(Text, N);
             } else {
-                this->FText = UnicodeString(
-                    Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(Text), N)));
+                this->FText =
+                    UnicodeString(Platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(Text), N)));
             }
             uint32_t Index = 0;
             for (int I = 0; I < IndexBytes; ++I)

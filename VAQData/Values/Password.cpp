@@ -46,12 +46,13 @@ int64_t DerivePasswordNumber(std::u16string_view Text) {
 
 TPassword::TPassword() : THexNum<int64_t>(), IVAQClass(&ClassID_TPassword) {}
 
-TPassword::TPassword(const TPassword& Other)
-    : THexNum<int64_t>(Other), IVAQClass(&ClassID_TPassword), IPassword() {}
+TPassword::TPassword(const TPassword& Other) : THexNum<int64_t>(Other), IVAQClass(&ClassID_TPassword), IPassword() {}
 
 TPassword::~TPassword() = default;
 
-IVAQClass* TPassword::Create(IBlockObject*, TVAQClassInfo*&) { return new TPassword; }
+IVAQClass* TPassword::Create(IBlockObject*, TVAQClassInfo*&) {
+    return new TPassword;
+}
 
 int64_t TPassword::SetPassword(std::u16string_view Text) {
     const int64_t Number = DerivePasswordNumber(Text);
@@ -61,11 +62,14 @@ int64_t TPassword::SetPassword(std::u16string_view Text) {
 
 bool TPassword::CheckPassword(std::u16string_view Text) const {
     // Every bit is compared, whatever bit differs first.
-    const volatile uint64_t Difference = static_cast<uint64_t>(DerivePasswordNumber(Text)) ^ static_cast<uint64_t>(FValue);
+    const volatile uint64_t Difference =
+        static_cast<uint64_t>(DerivePasswordNumber(Text)) ^ static_cast<uint64_t>(FValue);
     return Difference == 0;
 }
 
-UnicodeString TPassword::GetText() const { return FormatHexNumText(Bits(FValue), 16); }
+UnicodeString TPassword::GetText() const {
+    return FormatHexNumText(Bits(FValue), 16);
+}
 
 bool TPassword::Assign(IVAQClass* Source) {
     auto* Other = dynamic_cast<TPassword*>(Source);

@@ -1,9 +1,10 @@
-// TPassword: a password kept only as a 64-bit number folded from the MD5 digest of its text, shown and stored as a 64-bit hexadecimal number.
+// TPassword: a password kept only as a 64-bit number folded from the MD5 digest of its text, shown and stored as a
+// 64-bit hexadecimal number.
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQData/Values/HexNum.h"
 #include "VAQData/Core/VAQClassInfo.h"
+#include "VAQData/Values/HexNum.h"
 
 #include <cstdint>
 #include <string_view>
@@ -11,7 +12,8 @@
 namespace Bo_ns {
 
 // Class id of the password value.
-inline constexpr TVAQClassID ClassID_TPassword{0x7E8ED85C, 0xADD7, 0x429A, {0xB7, 0xAF, 0xF2, 0xB4, 0xC8, 0x2F, 0x7A, 0x72}};
+inline constexpr TVAQClassID ClassID_TPassword{
+    0x7E8ED85C, 0xADD7, 0x429A, {0xB7, 0xAF, 0xF2, 0xB4, 0xC8, 0x2F, 0x7A, 0x72}};
 
 // Value kind that a password answers.
 constexpr int32_t bvkPassword = 7;

@@ -1,16 +1,17 @@
-// Tests of the start and stop of the block-object core: class registration, the global block message, the instance report and the broker's init hook.
+// Tests of the start and stop of the block-object core: class registration, the global block message, the instance
+// report and the broker's init hook.
 #include "VAQData/VAQDataInit.h"
 
 #include "TestSupport/BlockObjectFakes.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQData/Core/BBaseContainer.h"
-#include "VAQData/Filters/BlockFilter.h"
-#include "VAQData/Filters/BlockMsg.h"
-#include "VAQData/Values/Password.h"
-#include "VAQData/Identifiers/UID.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQDataTypes.h"
 #include "VAQData/Core/VAQEditObject.h"
-#include "TestSupport/LogCapture.h"
+#include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Filters/BlockMsg.h"
+#include "VAQData/Identifiers/UID.h"
+#include "VAQData/Values/Password.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,9 @@ protected:
     }
 };
 
-const TVAQClassID* const kCoreClasses[] = {&ClassID_TBVarString2, &TBlockMsg::ClassID,   &TUID::ClassID,
-                                           &ClassID_TVAQEditObjectDummy, &TUIDAuto::ClassID, &TBlockStream::ClassID,
-                                           &ClassID_TPassword};
+const TVAQClassID* const kCoreClasses[] = {
+    &ClassID_TBVarString2, &TBlockMsg::ClassID,    &TUID::ClassID,    &ClassID_TVAQEditObjectDummy,
+    &TUIDAuto::ClassID,    &TBlockStream::ClassID, &ClassID_TPassword};
 
 TEST_F(VAQDataInit, DeinitWithoutInitOnlyLogsTheParameterStatistics) {
     vaqtest::TLogCapture log(kLogFilter);

@@ -1,4 +1,5 @@
-// Tests of the installer configuration import: versions, items, includes in name order, the description, and the error texts.
+// Tests of the installer configuration import: versions, items, includes in name order, the description, and the error
+// texts.
 #include "VAQInstaller/InstallerConfigImport.h"
 #include "VAQInstaller/tests/InstallerTestSupport.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -14,26 +15,36 @@ struct InstallerImportTest : insttest::TInstallFixture {
 
 TEST(InstallerVersionTest, DottedVersions) {
     const std::pair<const char16_t*, uint32_t> cases[] = {
-        {u"1.3.1.3", 0x01030103}, {u"3.0.20", 0x03001400}, {u"2.5", 0x02050000}, {u"1.256", 0x01000000},
-        {u"1.2.3.4.5", 0x01020304}, {u"x.2", 0x00020000},  {u"", 0},             {u"..7", 0x00000700},
+        {u"1.3.1.3", 0x01030103},
+        {u"3.0.20", 0x03001400},
+        {u"2.5", 0x02050000},
+        {u"1.256", 0x01000000},
+        {u"1.2.3.4.5", 0x01020304},
+        {u"x.2", 0x00020000},
+        {u"", 0},
+        {u"..7", 0x00000700},
         {u"99999999999.1", 0x00010000},
     };
-    for (const auto& [text, want] : cases) EXPECT_EQ(ParseDottedVersion(text), want) << UnicodeString(text).ToUtf8();
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(ParseDottedVersion(text), want) << UnicodeString(text).ToUtf8();
 }
 
 TEST_F(InstallerImportTest, ItemsFromMainAndIncludedDocuments) {
     Write("a.bin", "AAAA");
     Write("b.bin", "BB");
-    Write("main.xml",
-          "<cfg><description>Main set</description>"
-          "<install_item id=\"7\" name=\"Web\" version=\"1.3.1.3\"><description>first</description>"
-          "<file path=\"" + dir / "a.bin" + "\" destination=\"%TEMP%\\VAQ\\w.dll\" type=\"1\"/></install_item>"
-          "<install_item name=\"NoId\"><file path=\"" + dir / "missing.bin" + "\"/></install_item>"
-          "<install_item id=\"junk\" name=\"Zero\"><file type=\"x\"/></install_item>"
-          "<include>z_more.xml</include></cfg>");
-    Write("z_more.xml",
-          "<more><description>not the set's</description>"
-          "<install_item id=\"7\" name=\"Later\"><file path=\"" + dir / "b.bin" + "\"/></install_item></more>");
+    Write("main.xml", "<cfg><description>Main set</description>"
+                      "<install_item id=\"7\" name=\"Web\" version=\"1.3.1.3\"><description>first</description>"
+                      "<file path=\"" +
+                          dir / "a.bin" +
+                          "\" destination=\"%TEMP%\\VAQ\\w.dll\" type=\"1\"/></install_item>"
+                          "<install_item name=\"NoId\"><file path=\"" +
+                          dir / "missing.bin" +
+                          "\"/></install_item>"
+                          "<install_item id=\"junk\" name=\"Zero\"><file type=\"x\"/></install_item>"
+                          "<include>z_more.xml</include></cfg>");
+    Write("z_more.xml", "<more><description>not the set's</description>"
+                        "<install_item id=\"7\" name=\"Later\"><file path=\"" +
+                            dir / "b.bin" + "\"/></install_item></more>");
     TVAQInstallerDB db;
     db.ImportConfig(Path("main.xml"));
     EXPECT_EQ(db.DataSet()->GetDescription(), u"Main set");
@@ -80,7 +91,8 @@ TEST_F(InstallerImportTest, FailuresGiveTheirTexts) {
         ADD_FAILURE();
     } catch (const Platform::Exception& e) {
         EXPECT_EQ(e.Message().ToUtf8(),
-                  "TVAQInstallerConfigImport::Import - FAILED to open VAQ Installer config, file(" + missing + ") does NOT exist!!");
+                  "TVAQInstallerConfigImport::Import - FAILED to open VAQ Installer config, file(" + missing +
+                      ") does NOT exist!!");
     }
     EXPECT_EQ(db.DataSet()->GetFiles()->Size(), 1u);
 
@@ -102,9 +114,12 @@ TEST_F(InstallerImportTest, FailuresGiveTheirTexts) {
             db.ImportConfig(Path("bad.xml"));
             ADD_FAILURE();
         } catch (const Platform::Exception& e) {
-            EXPECT_EQ(e.Message().ToUtf8().rfind("TVAQInstallerConfigImport::Import - import(" + dir / "bad.xml" + ") res(", 0), 0u)
+            EXPECT_EQ(e.Message().ToUtf8().rfind(
+                          "TVAQInstallerConfigImport::Import - import(" + dir / "bad.xml" + ") res(", 0),
+                      0u)
                 << e.Message().ToUtf8();
-            EXPECT_NE(e.Message().find(u") failed, any error occurred on preload included sub/documents!!!"), UnicodeString::npos);
+            EXPECT_NE(e.Message().find(u") failed, any error occurred on preload included sub/documents!!!"),
+                      UnicodeString::npos);
         }
         EXPECT_EQ(db.DataSet()->GetFiles()->Size(), 0u);
     }
@@ -116,7 +131,8 @@ TEST_F(InstallerImportTest, FailuresGiveTheirTexts) {
     EXPECT_EQ(db.DataSet()->GetFiles()->Size(), 2u);
 
     // A component file that cannot be loaded ends the import with the item's error.
-    Write("f.xml", "<cfg><install_item id=\"1\" name=\"F\"><file path=\"" + dir / "gone.bin" + "\"/></install_item></cfg>");
+    Write("f.xml",
+          "<cfg><install_item id=\"1\" name=\"F\"><file path=\"" + dir / "gone.bin" + "\"/></install_item></cfg>");
     EXPECT_THROW(db.ImportConfig(Path("f.xml")), EVAQInstallItemErr);
 }
 

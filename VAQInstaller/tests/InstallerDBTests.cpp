@@ -1,4 +1,5 @@
-// Tests of the install database: the known container both ways, damaged containers, destinations, source lists, items and file loading.
+// Tests of the install database: the known container both ways, damaged containers, destinations, source lists, items
+// and file loading.
 #include "VAQInstaller/tests/InstallerTestSupport.h"
 
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -63,18 +64,16 @@ TEST_F(InstallerDBTest, DamagedContainersLoadNothingAndSayWhy) {
         bool fixTrailer;
     };
     const TPatch patches[] = {
-        {"trailer", 134, 0x00, false},
-        {"tag", 0, 'X', true},
-        {"absurd block size", 31, 0xFF, true},
-        {"absurd item size", 67, 0xFF, true},
-        {"absurd text size", 101, 0xFF, true},
-        {"lowest software version", 12, 0x7F, true},
+        {"trailer", 134, 0x00, false},         {"tag", 0, 'X', true},
+        {"absurd block size", 31, 0xFF, true}, {"absurd item size", 67, 0xFF, true},
+        {"absurd text size", 101, 0xFF, true}, {"lowest software version", 12, 0x7F, true},
     };
     for (const TPatch& patch : patches) {
         SCOPED_TRACE(patch.what);
         std::vector<uint8_t> bad = good;
         bad[patch.at] = patch.value;
-        if (patch.fixTrailer) insttest::FixTrailer(bad);
+        if (patch.fixTrailer)
+            insttest::FixTrailer(bad);
         TVAQInstallerDB db;
         try {
             db.LoadFromBytes(bad.data(), bad.size());
@@ -109,7 +108,8 @@ TEST_F(InstallerDBTest, RandomContainersLoadAsThePlainChecksSay) {
         for (int i = 0; i < count; ++i) {
             const uint32_t id = static_cast<uint32_t>(10 + i);
             std::vector<uint8_t> data(sizes[random() % std::size(sizes)]);
-            for (auto& b : data) b = static_cast<uint8_t>(random());
+            for (auto& b : data)
+                b = static_cast<uint8_t>(random());
             TVAQInstallItem* item = source.DataSet()->AddItem(id);
             item->GetFileData()->WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
             item->UpdateCRC();
@@ -167,7 +167,8 @@ TEST_F(InstallerDBTest, VersionPropertiesReadAndWriteTheItemsVersion) {
         const char16_t* name;
         uint32_t value;
     } const cases[] = {{u"Version", 0x01020801}, {u"V1", 1}, {u"v2", 2}, {u"V3", 8}, {u"V4", 1}};
-    for (const TCase& c : cases) EXPECT_EQ(pm->GetPropValue<uint32_t>(c.name), c.value) << UnicodeString(c.name).ToUtf8();
+    for (const TCase& c : cases)
+        EXPECT_EQ(pm->GetPropValue<uint32_t>(c.name), c.value) << UnicodeString(c.name).ToUtf8();
     // Writing a part changes only its byte of the version.
     pm->SetPropValue(u"V3", uint32_t{0x2A});
     EXPECT_EQ(item->GetVersion(), 0x01022A01u);
@@ -180,11 +181,13 @@ TEST_F(InstallerDBTest, DestinationsReplaceVersionPartsAndExpandOnlyTemp) {
         const char16_t* pattern;
         uint32_t version;
         std::u16string raw;
-        std::string expanded;  // below the install folder when it starts with "/"
+        std::string expanded; // below the install folder when it starts with "/"
     };
     const TCase cases[] = {
-        {u"%TEMP%\\VAQ\\VAQTFT-${v1}-${v2}-${v3}-${v4}.dll", 0x01020801, u"%TEMP%\\VAQ\\VAQTFT-1-2-8-1.dll", "/VAQ/VAQTFT-1-2-8-1.dll"},
-        {u"%TEMP%\\VAQ\\VAQWebDLL-${v1}-${v2}-${v3}.dll", 0x01030103, u"%TEMP%\\VAQ\\VAQWebDLL-1-3-1.dll", "/VAQ/VAQWebDLL-1-3-1.dll"},
+        {u"%TEMP%\\VAQ\\VAQTFT-${v1}-${v2}-${v3}-${v4}.dll", 0x01020801, u"%TEMP%\\VAQ\\VAQTFT-1-2-8-1.dll",
+         "/VAQ/VAQTFT-1-2-8-1.dll"},
+        {u"%TEMP%\\VAQ\\VAQWebDLL-${v1}-${v2}-${v3}.dll", 0x01030103, u"%TEMP%\\VAQ\\VAQWebDLL-1-3-1.dll",
+         "/VAQ/VAQWebDLL-1-3-1.dll"},
         {u"${V1}=${v1} ${Version}", 0x02000000, u"2=2 33554432", "2=2 33554432"},
         {u"plain\\name.dll", 0x01020304, u"plain\\name.dll", "plain/name.dll"},
         {u"d", 7, u"d", "d"},
@@ -208,9 +211,11 @@ TEST_F(InstallerDBTest, DestinationsReplaceVersionPartsAndExpandOnlyTemp) {
 }
 
 TEST_F(InstallerDBTest, FileTypeNamesAndItemsById) {
-    const char16_t* names[] = {u"<UNKNOWN enum value>", u"dft_ProgrammDLL", u"dft_InnoSetupExe", u"dft_Exe",
-                               u"dft_COMSvrExe", u"dft_BinRessource", u"dft_OCX", u"<UNKNOWN enum value>"};
-    for (uint32_t t = 0; t < 8; ++t) EXPECT_EQ(InstallFileTypeName(t), names[t]);
+    const char16_t* names[] = {
+        u"<UNKNOWN enum value>", u"dft_ProgrammDLL",  u"dft_InnoSetupExe", u"dft_Exe",
+        u"dft_COMSvrExe",        u"dft_BinRessource", u"dft_OCX",          u"<UNKNOWN enum value>"};
+    for (uint32_t t = 0; t < 8; ++t)
+        EXPECT_EQ(InstallFileTypeName(t), names[t]);
     EXPECT_EQ(InstallFileTypeName(0xFFFFFFFF), u"<UNKNOWN enum value>");
 
     TVAQInstallerDataSet set;
@@ -245,7 +250,8 @@ TEST_F(InstallerDBTest, LoadFileTakesBytesAndListsSourcesOnce) {
     EXPECT_EQ(a->GetCRC(), 0u);
     EXPECT_EQ(b->GetVersion(), 0u);
     const std::string list = db.ListSourceFiles().ToUtf8();
-    EXPECT_TRUE(list == dir / "one.bin" + "\n" + dir / "two.bin" || list == dir / "ONE.BIN" + "\n" + dir / "two.bin") << list;
+    EXPECT_TRUE(list == dir / "one.bin" + "\n" + dir / "two.bin" || list == dir / "ONE.BIN" + "\n" + dir / "two.bin")
+        << list;
 
     // Writing an item's file gives its bytes back.
     b->WriteInstallFile(UnicodeString::FromUtf8(dir / "out.bin"));
@@ -261,7 +267,8 @@ TEST_F(InstallerDBTest, LoadFileErrorsKeepWhatWasStored) {
         item->LoadFile(UnicodeString::FromUtf8(missing));
         ADD_FAILURE();
     } catch (const EVAQInstallItemErr& e) {
-        EXPECT_EQ(e.Message().ToUtf8(), "TVAQInstallItem::LoadFile - Item-Label(L) ID(9) Got invalid path(" + missing + ")!");
+        EXPECT_EQ(e.Message().ToUtf8(),
+                  "TVAQInstallItem::LoadFile - Item-Label(L) ID(9) Got invalid path(" + missing + ")!");
     }
     // A FIFO is refused, never read; the file name stays stored.
     const std::string fifo = dir / "pipe";
@@ -270,10 +277,10 @@ TEST_F(InstallerDBTest, LoadFileErrorsKeepWhatWasStored) {
         item->LoadFile(UnicodeString::FromUtf8(fifo));
         ADD_FAILURE();
     } catch (const EVAQInstallItemErr& e) {
-        EXPECT_EQ(e.Message().ToUtf8().rfind("TVAQInstallItem::LoadFile - Item-Label(L) ID(9) Failed to open file, path(" + fifo +
-                                                 ")!\nErr: ",
-                                             0),
-                  0u)
+        EXPECT_EQ(
+            e.Message().ToUtf8().rfind(
+                "TVAQInstallItem::LoadFile - Item-Label(L) ID(9) Failed to open file, path(" + fifo + ")!\nErr: ", 0),
+            0u)
             << e.Message().ToUtf8();
     }
     EXPECT_EQ(item->GetFileName(), u"pipe");

@@ -1,4 +1,5 @@
-// Tests of the installer service: the update decision, modules in use, file types, the private folder, item requests and a failed start.
+// Tests of the installer service: the update decision, modules in use, file types, the private folder, item requests
+// and a failed start.
 #include "VAQInstaller/Installer.h"
 #include "VAQInstaller/tests/InstallerTestSupport.h"
 
@@ -55,7 +56,7 @@ struct InstallerTest : insttest::TInstallFixture {
 TEST_F(InstallerTest, DecisionByInstalledVersionAndCRC) {
     struct TRow {
         const char* what;
-        const char* installed;  // nullptr: no file
+        const char* installed; // nullptr: no file
         uint32_t installedVersion;
         bool written;
         bool result;
@@ -86,11 +87,12 @@ TEST_F(InstallerTest, DecisionByInstalledVersionAndCRC) {
         svctest::TTextLogCapture log(0xFFFFFFF6, true);
         EXPECT_EQ(installer->Install(5), row.result);
         EXPECT_EQ(vaqtest::ReadFile(Path5()), row.written ? "ab" : row.installed);
-        EXPECT_EQ(log.Contains(u"Found different Version for still installed Module(" + UnicodeString::FromUtf8(Path5()) +
+        EXPECT_EQ(log.Contains(u"Found different Version for still installed Module(" +
+                               UnicodeString::FromUtf8(Path5()) +
                                u") -> Version DB-Item/Installed(0x01020801/0x01020900)!"),
                   row.warning);
         if (row.written) {
-            struct stat st{};
+            struct stat st {};
             ASSERT_EQ(::stat(Path5().c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0600u);
             ASSERT_EQ(::stat((Install() + "/VAQ").c_str(), &st), 0);
@@ -98,7 +100,8 @@ TEST_F(InstallerTest, DecisionByInstalledVersionAndCRC) {
         }
         // Only the file itself is left: no temporary files.
         size_t files = 0;
-        for (auto& e : std::filesystem::directory_iterator(Install() + "/VAQ")) files += e.is_regular_file();
+        for (auto& e : std::filesystem::directory_iterator(Install() + "/VAQ"))
+            files += e.is_regular_file();
         EXPECT_EQ(files, 1u);
     }
 }
@@ -149,7 +152,8 @@ TEST_F(InstallerTest, DestinationsOutsideTheFolderAreRefused) {
     EXPECT_THROW(installer->Install(8), EVAQInstallerErr);
     EXPECT_FALSE(std::filesystem::exists(dir / "data/vaq/escape.bin"));
     const UnicodeString outside[] = {u"(builtin)", UnicodeString::FromUtf8(dir / "elsewhere.dll"),
-                                     UnicodeString::FromUtf8(Install() + "/VAQ/../../x.dll"), UnicodeString::FromUtf8(Install())};
+                                     UnicodeString::FromUtf8(Install() + "/VAQ/../../x.dll"),
+                                     UnicodeString::FromUtf8(Install())};
     Bo_ns::TVAQMemoryStream data;
     data.WriteBuffer("z", 1);
     for (const UnicodeString& path : outside) {

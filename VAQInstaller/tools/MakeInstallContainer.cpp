@@ -6,7 +6,9 @@
 
 namespace Inst_ns {
 // The tool itself carries nothing.
-TCarriedContainer BuiltInContainer() noexcept { return {}; }
+TCarriedContainer BuiltInContainer() noexcept {
+    return {};
+}
 } // namespace Inst_ns
 
 int main(int argc, char** argv) {

@@ -1,4 +1,5 @@
-// Tests of the file database: adding and finding files by id, deleting, its stream form when empty, the stream-size estimate, its class and its item-id provider.
+// Tests of the file database: adding and finding files by id, deleting, its stream form when empty, the stream-size
+// estimate, its class and its item-id provider.
 #include "VAQPXData/FileDB.h"
 
 #include "Platform/Streams.h"
@@ -32,7 +33,8 @@ public:
 
 struct FileDBTest : ::testing::Test {
     void SetUp() override {
-        if (!GetClassBroker()->IsRegistered(&TTestFile::ClassID)) GetClassBroker()->RegisterClass<TTestFile>();
+        if (!GetClassBroker()->IsRegistered(&TTestFile::ClassID))
+            GetClassBroker()->RegisterClass<TTestFile>();
     }
 };
 
@@ -69,9 +71,9 @@ TEST_F(FileDBTest, EmptyDatabaseStreamsValuesAndAnEmptyVector) {
     const auto* p = static_cast<const uint8_t*>(stream.Memory());
     const std::vector<uint8_t> bytes(p, p + stream.Size());
     // Root block 2, then "Values" (block 1: LastChange, 4 bytes), then "&Files" (block 2, empty).
-    const std::vector<uint8_t> want = {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 28,  // root
-                                       0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0,  // Values
-                                       0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};  // &Files
+    const std::vector<uint8_t> want = {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 28,             // root
+                                       0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 4,  0, 0, 0, 0, // Values
+                                       0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};             // &Files
     EXPECT_EQ(bytes, want);
 
     // And reads back.
@@ -88,7 +90,8 @@ TEST_F(FileDBTest, StreamSizeFollowsTheAnalysisCounts) {
     const TStreamAnalysis before = SetStreamAnalysis(nullptr);
     EXPECT_EQ(db.GetStreamSize(), 0u);
     SetStreamAnalysis([](IBlockObject*, const char16_t* rootName, TFileDBStreamCounts& counts) {
-        if (std::u16string(rootName) != u"FILEDB") return false;
+        if (std::u16string(rootName) != u"FILEDB")
+            return false;
         counts.blocks = 3;
         counts.oneByteValues = 5;
         counts.fourByteValues = 7;
@@ -104,7 +107,7 @@ TEST_F(FileDBTest, StreamSizeFollowsTheAnalysisCounts) {
 
 TEST_F(FileDBTest, RegisteredUnderItsClassId) {
     RegisterFileDBClass(true);
-    RegisterFileDBClass(true);  // a second start registers nothing twice
+    RegisterFileDBClass(true); // a second start registers nothing twice
     ASSERT_TRUE(GetClassBroker()->IsRegistered(&TVAQFileDBManager::ClassID));
     TVAQClassInfo* info = nullptr;
     std::unique_ptr<IVAQClass> made(GetClassBroker()->Create(&TVAQFileDBManager::ClassID, nullptr, info, 0));
@@ -139,10 +142,10 @@ TEST_F(FileDBProvider, ProvidesItsNumberInTheRegisterWhileItLives) {
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->GetSchema(), &schema);
         EXPECT_EQ(p->GetOwner(), static_cast<IBlockObject*>(&db));
-        EXPECT_FALSE(Registered(p));  // the container's add hook starts it
+        EXPECT_FALSE(Registered(p)); // the container's add hook starts it
         db.AfterAdd();
         EXPECT_TRUE(Registered(p));
-        EXPECT_EQ(p->GetID(), 3u);  // allocation mode 0 keeps the block id
+        EXPECT_EQ(p->GetID(), 3u); // allocation mode 0 keeps the block id
         EXPECT_EQ(reg.ListProviderIDs(&schema, &listed), 1u);
         // The hook before deletion updates the references; the provider stays.
         ASSERT_NE(db.GetOrAddFile(u"", 9u), nullptr);
@@ -191,7 +194,8 @@ namespace {
 // A stored file that provides its id, as the project's file items do: the provider keeps the
 // item's block id and is registered from the start.
 const TObjectIDSchema& FileItemScheme() {
-    static const TObjectIDSchema scheme{u"FileItem", 0x82, 1, 0xFFF0, 0, u"(None)", 0xFFFE, iamKeep, &WordIDConverter(), nullptr};
+    static const TObjectIDSchema scheme{u"FileItem",        0x82,   1, 0xFFF0, 0, u"(None)", 0xFFFE, iamKeep,
+                                        &WordIDConverter(), nullptr};
     return scheme;
 }
 TItemRegister* fileItemRegister = nullptr;
@@ -201,7 +205,8 @@ public:
     static constexpr TVAQClassID ClassID = ClassIDFromText("{5F1E0002-0000-4000-8000-00000000F11E}");
     static constexpr const char* ClassName = "TProvidingFile";
     explicit TProvidingFile(IBlockObject* parent)
-        : IVAQClass(&ClassID), TBlockObject(parent, 0),
+        : IVAQClass(&ClassID),
+          TBlockObject(parent, 0),
           provider_(std::make_unique<TItemIDProvider>(this, nullptr, fileItemRegister, &FileItemScheme(), nullptr)) {
         provider_->Register();
     }
@@ -215,7 +220,8 @@ private:
 };
 
 TEST_F(FileDBTest, ANewFileTakesTheIdThroughItsOwnProvider) {
-    if (!GetClassBroker()->IsRegistered(&TProvidingFile::ClassID)) GetClassBroker()->RegisterClass<TProvidingFile>();
+    if (!GetClassBroker()->IsRegistered(&TProvidingFile::ClassID))
+        GetClassBroker()->RegisterClass<TProvidingFile>();
     TItemRegister reg;
     fileItemRegister = &reg;
     {

@@ -5,8 +5,8 @@
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Passes/AnalysePass.h"
 #include "VAQData/Passes/RefSystemPass.h"
-#include "VAQPXData/LocationName.h"
 #include "VAQPXData/AudioID.h"
+#include "VAQPXData/LocationName.h"
 #include "VAQPXData/LogicID.h"
 #include "VAQPXData/PotID.h"
 
@@ -130,7 +130,9 @@ struct THolder : TWalking<TPXObject> {
     TAudioID Audio{this, nullptr, u"Src"};
 };
 
-constexpr uint32_t Dev(uint32_t Number) { return Number << 24; }
+constexpr uint32_t Dev(uint32_t Number) {
+    return Number << 24;
+}
 
 // Device 3 holds the providers; device 5 holds a copy of a holder whose ids still name device 3;
 // a holder directly below the project lies in no device.
@@ -178,8 +180,8 @@ TEST_F(IDLocalize, ThePassMovesSystemMixerAndBalanceIDsIntoTheOwnersDevice) {
     MixerFct.Owner = MixerOwner;
     TLogicID* System = Holder->AddLogic(Dev(3) | 10);
     TLogicID* KeyID = Holder->AddLogic(Dev(3) | 20);
-    TLogicID* MixerID = Holder->AddLogic(Dev(3) | 0x00800000 | 104);  // flank 2 stays
-    TLogicID* Unknown = Holder->AddLogic(Dev(3) | 77);                 // no provider: kind 31
+    TLogicID* MixerID = Holder->AddLogic(Dev(3) | 0x00800000 | 104); // flank 2 stays
+    TLogicID* Unknown = Holder->AddLogic(Dev(3) | 77);               // no provider: kind 31
     TLogicID* Empty = Holder->AddLogic(0);
     TPotID* BalancePot = Holder->AddPot(Dev(3) | 7);
     TPotID* GlobalPot = Holder->AddPot(Dev(3) | 8);
@@ -207,9 +209,9 @@ TEST_F(IDLocalize, ThePassMovesSystemMixerAndBalanceIDsIntoTheOwnersDevice) {
 }
 
 TEST_F(IDLocalize, TheModeFlagMovesOnlyAddressesBelow31) {
-    TLogicID* Low = Holder->AddLogic(Dev(3) | 20);      // any kind
+    TLogicID* Low = Holder->AddLogic(Dev(3) | 20); // any kind
     TLogicID* Edge = Holder->AddLogic(Dev(3) | 31);
-    TLogicID* High = Holder->AddLogic(Dev(3) | 35);     // a system function above the range
+    TLogicID* High = Holder->AddLogic(Dev(3) | 35); // a system function above the range
     TBlockFilterIDLocalizer Pass(bfsWriting, true);
     Pass.Write(u"PXObject", &Project());
     EXPECT_EQ(Low->GetValue(), Dev(5) | 20);

@@ -24,7 +24,9 @@ using namespace pxtest;
 
 namespace {
 
-std::string Narrow(std::u16string_view Text) { return UnicodeString(Text).ToUtf8(); }
+std::string Narrow(std::u16string_view Text) {
+    return UnicodeString(Text).ToUtf8();
+}
 
 // A broker of the test's own with the table entered.
 class NamedTypes : public PXTest {
@@ -59,17 +61,20 @@ TEST_F(NamedTypes, TableOrderAndSecondRegistration) {
 
     // Spots of the order.
     const std::pair<size_t, const char16_t*> Spots[] = {
-        {0, u"BYTE_DUMMY_V74X"}, {3, u"BYTE"},          {8, u"INT"},         {12, u"VARSTRING255"},
-        {28, u"PX5_AUDIOID"},    {92, u"PX5_ChSnapNr"}, {112, u"PX5_AMX_GROUP"}, {173, u"PX5_FONT"},
-        {249, u"PX5_CBCOPYPASTE1"}, {250, u"PX5_CBCOPYPASTE2"}, {251, u""},
+        {0, u"BYTE_DUMMY_V74X"},    {3, u"BYTE"},         {8, u"INT"},
+        {12, u"VARSTRING255"},      {28, u"PX5_AUDIOID"}, {92, u"PX5_ChSnapNr"},
+        {112, u"PX5_AMX_GROUP"},    {173, u"PX5_FONT"},   {249, u"PX5_CBCOPYPASTE1"},
+        {250, u"PX5_CBCOPYPASTE2"}, {251, u""},
     };
     for (const auto& [Index, Name] : Spots)
         EXPECT_EQ(GetNamedDataTypeName(Index), std::u16string_view(Name)) << Index;
 
     // A second registration keeps every definition.
-    std::map<UnicodeString, const TBaseVAQDataTypeDef*> Before(Broker.GetDataTypes().begin(), Broker.GetDataTypes().end());
+    std::map<UnicodeString, const TBaseVAQDataTypeDef*> Before(Broker.GetDataTypes().begin(),
+                                                               Broker.GetDataTypes().end());
     RegisterNamedDataTypes(Broker);
-    std::map<UnicodeString, const TBaseVAQDataTypeDef*> After(Broker.GetDataTypes().begin(), Broker.GetDataTypes().end());
+    std::map<UnicodeString, const TBaseVAQDataTypeDef*> After(Broker.GetDataTypes().begin(),
+                                                              Broker.GetDataTypes().end());
     EXPECT_EQ(Before, After);
 }
 
@@ -162,10 +167,10 @@ TEST_F(NamedTypes, StringTypes) {
         int32_t Length;
         int32_t Flags;
     } const Plain[] = {
-        {u"PX5_FILENAME", 520, 16},    {u"VARSTRING255", 127, 0},   {u"PX5_VARSTRING16", 16, 64},
-        {u"PX5_OBJECT_LABEL", 16, 100}, {u"PX5_STRING3", 4, 64},    {u"PX5_XMLSTRING", 32767, 80},
-        {u"PX5_KEYLABEL", 125, 228},   {u"PX5_TFTLABEL", 30, 100},  {u"PX5_VARSTRING30", 30, 100},
-        {u"PX5_POTLABEL", 16, 100},    {u"PX_GLABEL_TXT", 125, 228}, {u"PX_GLABEL_NAME", 16, 100},
+        {u"PX5_FILENAME", 520, 16},     {u"VARSTRING255", 127, 0},    {u"PX5_VARSTRING16", 16, 64},
+        {u"PX5_OBJECT_LABEL", 16, 100}, {u"PX5_STRING3", 4, 64},      {u"PX5_XMLSTRING", 32767, 80},
+        {u"PX5_KEYLABEL", 125, 228},    {u"PX5_TFTLABEL", 30, 100},   {u"PX5_VARSTRING30", 30, 100},
+        {u"PX5_POTLABEL", 16, 100},     {u"PX_GLABEL_TXT", 125, 228}, {u"PX_GLABEL_NAME", 16, 100},
     };
     for (const TCase& Case : Plain) {
         const auto* String = Def<TVAQVarStringDef>(Case.Name);
@@ -356,7 +361,8 @@ TEST_F(NamedTypes, ItemIDTypes) {
         {u"PX5_PIC_POS_HORIZONTAL", u"Picture horizontal position", -1, -1, u"TNoFilter", nullptr, false, 0, false},
         {u"PX5_TEXT_POS_VERTICAL", u"Text vertical position", -1, -1, u"TNoFilter", nullptr, false, 0, false},
         {u"PX5_TEXT_POS_HORIZONTAL", u"Text horizontal position", -1, -1, u"TNoFilter", nullptr, false, 0, false},
-        {u"PX5_TFT_CONTAINER_INTENTION", u"Intension TFT Container Type", -1, -1, u"TNoFilter", nullptr, false, 0, false},
+        {u"PX5_TFT_CONTAINER_INTENTION", u"Intension TFT Container Type", -1, -1, u"TNoFilter", nullptr, false, 0,
+         false},
         {u"PX5_KEY_FUNCTION", u"Key Function", -1, -1, u"TNoFilter", nullptr, false, 0, false},
         {u"PX5_KEY_TOGGLEMODE", u"Key Toggle mode", -1, -1, u"TNoFilter", nullptr, false, 0, false},
         {u"PX5_KEY_FUNCTION_GROUP", u"Key Function Group", -1, -1, u"TNoFilter", nullptr, false, 0, false},
@@ -387,7 +393,8 @@ TEST_F(NamedTypes, ItemIDTypes) {
         {u"PX5_DSP_MENU_FP", u"DSP_MENU", -1, -1, u"TFilterDSPMenu", &DSPMenuFaderPanelFilter(), false, 0, false},
         {u"PX5_AUX_MENU", u"DSP_MENU", -1, -1, u"TFilterDSPMenu", &DSPMenuAuxFilter(), false, 0, false},
         {u"PX5_DEVICES_TALKBACK_CAPABLE", u"Device", -1, -1, u"TDevicesTalkMatrixCapable", nullptr, false, 0, false},
-        {u"PX5_DEVICES_GLOBALRES_CAPABLE", u"Device", -1, -1, u"TDevicesGlobalResMasterCapable", nullptr, false, 0, false},
+        {u"PX5_DEVICES_GLOBALRES_CAPABLE", u"Device", -1, -1, u"TDevicesGlobalResMasterCapable", nullptr, false, 0,
+         false},
         {u"PX_DEVICES_GLABEL_EMBERSRC", u"Device", -1, -1, u"TDevicesGlobalLabelEmberSrc", nullptr, false, 0, false},
         {u"PX5_DEVICES_DRAFT", u"Device", -1, -1, u"TDevicesCloneDraftCapable", nullptr, false, 0, false},
         {u"PX5_DEVICES_GLOBALLABEL", u"Device", -1, -1, u"TDevicesGlobalLabelCapable", nullptr, false, 0, false},
@@ -416,22 +423,30 @@ TEST_F(NamedTypes, ItemIDTypes) {
         {u"PX5_PPM_SOURCE", u"Level Detect", -1, -1, u"TLevelDetectFilter", nullptr, false, 0, false},
         {u"PX5_PPMLU_SOURCE", u"Level Detect", -1, -1, u"TLoudnessFilter", nullptr, false, 0, false},
         {u"PX5_TFT_PREVIEW", u"TFT Preview Type", -1, -1, u"TFilterTFTPreviews", nullptr, false, 0, false},
-        {u"PX5_TFT_VIEWTYPE_CONTAINER", u"TFT View Type", -1, -1, u"TFilterContainerTFTViewTypes", nullptr, false, 0, false},
+        {u"PX5_TFT_VIEWTYPE_CONTAINER", u"TFT View Type", -1, -1, u"TFilterContainerTFTViewTypes", nullptr, false, 0,
+         false},
         {u"PX5_TFT_VIEWTYPE_FADER", u"TFT View Type", -1, -1, u"TFilterFaderTFTViewTypes", nullptr, false, 0, false},
-        {u"PX5_TFT_VIEWTYPE_CENTRAL", u"TFT View Type", -1, -1, u"TFilterCentralTFTViewTypes", nullptr, false, 0, false},
+        {u"PX5_TFT_VIEWTYPE_CENTRAL", u"TFT View Type", -1, -1, u"TFilterCentralTFTViewTypes", nullptr, false, 0,
+         false},
         {u"PX5_TFT_VIEWGROUP", u"TFT View Group", -1, -1, u"TFilterTFTViewGroups", nullptr, false, 0, false},
         {u"PX5_TFT_VIEWGROUPBITS", u"TFT View Group", -1, -1, u"TFilterTFTViewGroupBits", nullptr, true, 0, false},
-        {u"PX5_TFT_VIEWGROUP_PREVIEW", u"TFT View Group Preview", -1, -1, u"TFilterTFTViewGroupsPreview", nullptr, false, 0, false},
+        {u"PX5_TFT_VIEWGROUP_PREVIEW", u"TFT View Group Preview", -1, -1, u"TFilterTFTViewGroupsPreview", nullptr,
+         false, 0, false},
         {u"PX5_TFT_VIEW", u"TFT View", -1, -1, u"TDeviceObjFilter", nullptr, false, 0, false},
         {u"PX5_TFT_VIEW_FADER", u"TFT View", -1, -1, u"TFilterFaderTFTViews", nullptr, false, 0, false},
         {u"PX5_TFT_VIEW_FADER_CH_DFLT", u"TFT View", -1, -1, u"TFilterFaderChDfltTFTViews", nullptr, false, 0, false},
         {u"PX5_TFT_VIEW_MASTER", u"TFT View", -1, -1, u"TFilterMasterTFTViews", nullptr, false, 0, false},
         {u"PX5_TFT_VIEW_MASTER_DFLT", u"TFT View", -1, -1, u"TFilterMasterDfltTFTViews", nullptr, false, 0, false},
-        {u"PX5_TFT_VIEW_MASTER_CENTRAL_DFLT", u"TFT View", -1, -1, u"TFilterContainerTFTViews", &ContainerTFTViewsCentral(), false, 0, false},
-        {u"PX5_TFT_VIEW_MASTER_FADER_DFLT", u"TFT View", -1, -1, u"TFilterContainerTFTViews", &ContainerTFTViewsFaderModules(), false, 0, false},
-        {u"PX5_TFT_VIEW_CONTAINER", u"TFT View", -1, -1, u"TFilterContainerTFTViews", &ContainerTFTViewsPlain(), false, 0, false},
-        {u"PX5_TFT_VIEW_WIZ_FADER", u"TFT View", -1, -1, u"TFilterContainerTFTViews", &ContainerTFTViewsFaders(), false, 0, false},
-        {u"PX5_TFT_VIEW_MASTER_SHOW", u"TFT View", -1, -1, u"TFilterKeyFuncMasterShowTFTViews", nullptr, false, 0, false},
+        {u"PX5_TFT_VIEW_MASTER_CENTRAL_DFLT", u"TFT View", -1, -1, u"TFilterContainerTFTViews",
+         &ContainerTFTViewsCentral(), false, 0, false},
+        {u"PX5_TFT_VIEW_MASTER_FADER_DFLT", u"TFT View", -1, -1, u"TFilterContainerTFTViews",
+         &ContainerTFTViewsFaderModules(), false, 0, false},
+        {u"PX5_TFT_VIEW_CONTAINER", u"TFT View", -1, -1, u"TFilterContainerTFTViews", &ContainerTFTViewsPlain(), false,
+         0, false},
+        {u"PX5_TFT_VIEW_WIZ_FADER", u"TFT View", -1, -1, u"TFilterContainerTFTViews", &ContainerTFTViewsFaders(), false,
+         0, false},
+        {u"PX5_TFT_VIEW_MASTER_SHOW", u"TFT View", -1, -1, u"TFilterKeyFuncMasterShowTFTViews", nullptr, false, 0,
+         false},
         {u"PX5_TFT_CONTROLTYPE", u"TFT Element Type", -1, -1, u"TFilterTFTControlTypes", nullptr, false, 0, false},
         {u"PX5_TFT_VIEWS_FADER_SPLIT", u"FaderTFTSplit", -1, -1, u"TFilterTFTViewStrips", nullptr, false, 0, false},
         {u"PX5_FONT", u"Font Type", -1, -1, u"TFilterFontTypes", nullptr, false, 0, true},
@@ -439,7 +454,8 @@ TEST_F(NamedTypes, ItemIDTypes) {
         {u"PX5_BUTTON_LIST_ADDR", u"TFT Elements", -1, -1, u"TFilterTFTElemType", nullptr, false, 0, false},
         {u"PX5_USERBUTTON_ADDR", u"TFT Elements", -1, -1, u"TFilterTFTElemType", nullptr, false, 0, false},
         {u"PX5_TFT_CONTROL_FLEXKEY", u"TFT Elements", -1, -1, u"TFilterTFTElemType", nullptr, false, 0, false},
-        {u"PX5_TFT_CONTAINER", u"Device TFT Container", -1, -1, u"TFilterKeyFuncTFTContainerElem", nullptr, false, 0, false},
+        {u"PX5_TFT_CONTAINER", u"Device TFT Container", -1, -1, u"TFilterKeyFuncTFTContainerElem", nullptr, false, 0,
+         false},
         {u"PX5_DSP_DEVICE_NR", u"DSP_DEVICE_NR", -1, -1, u"TFilterDSPDeviceNr", nullptr, false, 0, false},
         {u"PX5_DSP_VAR_NR", u"DSP_DEVICE_NR", -1, -1, u"TFilterDSPVarNr", nullptr, false, 0, false},
         {u"PX5_DSP_EQ_NR", u"DSP_DEVICE_NR", -1, -1, u"TFilterDSPEQNr", nullptr, false, 0, false},
@@ -448,16 +464,26 @@ TEST_F(NamedTypes, ItemIDTypes) {
         {u"PX5_PALETTE2", u"Color Palette", -1, -1, u"TPaletteFilter", nullptr, false, 0, false},
         {u"PX5_RES_PICTURE", u"FileItem", -1, -1, u"TFilterPNGResource", nullptr, false, 0, false},
         {u"PX5_TFT_VIEW_ASSISTANT", u"TFT View", -1, -1, u"TFilterAssistantTFTViews", nullptr, false, 0, false},
-        {u"PX5_TFT_ASSISTANT_ENC_TYPE", u"TFT Element Type", -1, -1, u"TFilterAssistantTFTEncControls", nullptr, false, 0, false},
-        {u"PX_WIZ_FADER_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardModePartsFilter", &WizardFaderPartFilter(), false, 0, false},
-        {u"PX_WIZ_DSP_CONTROLLER_TYPE", u"Wizard Part Types", -1, -1, u"TWizardModePartsFilter", &WizardDSPControllerFilter(), false, 0, false},
-        {u"PX_WIZ_NB_CONSOLE_TYPE", u"Wizard Part Types", -1, -1, u"TWizardModePartsFilter", &WizardConsoleTypeFilter(), false, 0, false},
-        {u"PX_WIZ_MULTIIO_1_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter", &WizardMultiIOFilter(1), false, 0, false},
-        {u"PX_WIZ_MULTIIO_2_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter", &WizardMultiIOFilter(2), false, 0, false},
-        {u"PX_WIZ_MULTIIO_3_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter", &WizardMultiIOFilter(3), false, 0, false},
-        {u"PX_WIZ_MULTIIO_4_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter", &WizardMultiIOFilter(4), false, 0, false},
-        {u"PX_WIZ_MULTIIO_5_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter", &WizardMultiIOFilter(5), false, 0, false},
-        {u"PX_WIZ_MULTIIO_6_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter", &WizardMultiIOFilter(6), false, 0, false},
+        {u"PX5_TFT_ASSISTANT_ENC_TYPE", u"TFT Element Type", -1, -1, u"TFilterAssistantTFTEncControls", nullptr, false,
+         0, false},
+        {u"PX_WIZ_FADER_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardModePartsFilter", &WizardFaderPartFilter(),
+         false, 0, false},
+        {u"PX_WIZ_DSP_CONTROLLER_TYPE", u"Wizard Part Types", -1, -1, u"TWizardModePartsFilter",
+         &WizardDSPControllerFilter(), false, 0, false},
+        {u"PX_WIZ_NB_CONSOLE_TYPE", u"Wizard Part Types", -1, -1, u"TWizardModePartsFilter", &WizardConsoleTypeFilter(),
+         false, 0, false},
+        {u"PX_WIZ_MULTIIO_1_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter",
+         &WizardMultiIOFilter(1), false, 0, false},
+        {u"PX_WIZ_MULTIIO_2_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter",
+         &WizardMultiIOFilter(2), false, 0, false},
+        {u"PX_WIZ_MULTIIO_3_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter",
+         &WizardMultiIOFilter(3), false, 0, false},
+        {u"PX_WIZ_MULTIIO_4_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter",
+         &WizardMultiIOFilter(4), false, 0, false},
+        {u"PX_WIZ_MULTIIO_5_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter",
+         &WizardMultiIOFilter(5), false, 0, false},
+        {u"PX_WIZ_MULTIIO_6_PARTTYPE", u"Wizard Part Types", -1, -1, u"TWizardMultiIOModFilter",
+         &WizardMultiIOFilter(6), false, 0, false},
         {u"PX_WIZ_FADER_COUNT", u"Wizard Fader Numbers", -1, -1, u"TWizardFaderNumberFilter", nullptr, false, 0, false},
     };
     EXPECT_EQ(std::size(Cases), 204u);
@@ -698,7 +724,7 @@ TEST(NamedTypeGenerators, SubscriberChoice) {
         {{}, 1, 250, 1, 1},
         {{1, 2, 3}, 1, 250, 4, 1},
         {{5}, 1, 250, 6, 1},
-        {{1, 2, 250}, 1, 250, 3, 1},      // highest is the end: the lowest free one
+        {{1, 2, 250}, 1, 250, 3, 1}, // highest is the end: the lowest free one
         {{2, 250}, 1, 250, 1, 1},
         {{0xFFFFFFFF}, 1, 0xFFFFFFFF, 1, 1}, // highest plus one does not wrap to 0
         {{0, 1, 0xFFFFFFFF}, 0, 0xFFFFFFFF, 2, 1},
@@ -774,8 +800,8 @@ TEST_F(NamedTypes, ClientsOfTheHardwareDatabase) {
     TVAQClassBroker Fresh;
     RegisterNamedDataTypes(Fresh);
     const std::vector<std::pair<bool, IHWDBClient*>> Seven{
-        {true, &ColorCodeFilter()},        {true, &DSPMenuFaderFilter()},      {true, &DSPMenuFaderPanelFilter()},
-        {true, &DSPMenuAuxFilter()},       {true, &WizardFaderPartFilter()},   {true, &WizardConsoleTypeFilter()},
+        {true, &ColorCodeFilter()},           {true, &DSPMenuFaderFilter()},    {true, &DSPMenuFaderPanelFilter()},
+        {true, &DSPMenuAuxFilter()},          {true, &WizardFaderPartFilter()}, {true, &WizardConsoleTypeFilter()},
         {true, &WizardDSPControllerFilter()},
     };
     ASSERT_GE(DB.Log.size(), 7u);

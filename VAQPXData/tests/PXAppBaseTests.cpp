@@ -1,17 +1,18 @@
-// Tests of the project-data application object: registration order, the start of the project manager, the lookup by id path, start options, the service's class registrations and the destruction of every service once.
-#include "VAQPXData/PXAppBase.h"
+// Tests of the project-data application object: registration order, the start of the project manager, the lookup by id
+// path, start options, the service's class registrations and the destruction of every service once.
+#include "HWDB/HWInfoIntf.h"
+#include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/VAQStringParser.h"
-#include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Core/DataObjectsIntf.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQPXData/FileDB.h"
-#include "Shared/Services/VAQServiceHWDB.h"
-#include "HWDB/HWInfoIntf.h"
-#include "VAQData/Edit/ObjectTags.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXData/PXAppBase.h"
 #include "VAQPXData/PXHWDBPort.h"
 #include "VAQPXData/PXPlainProject.h"
 #include "VAQPXData/PXProjectManager.h"
@@ -51,7 +52,9 @@ class TDoubleManager : public IPXAppProjectManager {
 public:
     ~TDoubleManager() override { calls_.push_back("manager:gone"); }
     void LoadMasterConfigs() override { calls_.push_back("manager:masters"); }
-    void SetWriteDataVersion(uint32_t version) override { calls_.push_back("manager:version=" + std::to_string(version)); }
+    void SetWriteDataVersion(uint32_t version) override {
+        calls_.push_back("manager:version=" + std::to_string(version));
+    }
     bool HasActiveProject() override { return active; }
     Bo_ns::IBlockObject* FindActiveObjectByUID(Bo_ns::TUID* uid) override { return uid == knownUID ? found : nullptr; }
 
@@ -90,9 +93,10 @@ struct PXAppBaseTest : apptest::TAppFixture {
 TEST_F(PXAppBaseTest, RegistersTheServicesInOrder) {
     TPXAppBase app(0, DoubleParts());
     std::vector<std::u16string> names;
-    for (const auto& info : app.GetServiceInfos()) names.push_back(info.Name);
-    const std::vector<std::u16string> want = {u"VAQApp", u"VAQSvcParser", u"Threads", u"VAQInstaller",
-                                              u"VAQHWDB", u"VAQPXData", u"VAQPXApp", u"VAQSvcCrypto"};
+    for (const auto& info : app.GetServiceInfos())
+        names.push_back(info.Name);
+    const std::vector<std::u16string> want = {u"VAQApp",  u"VAQSvcParser", u"Threads",  u"VAQInstaller",
+                                              u"VAQHWDB", u"VAQPXData",    u"VAQPXApp", u"VAQSvcCrypto"};
     EXPECT_EQ(names, want);
     for (const auto& info : app.GetServiceInfos()) {
         ASSERT_NE(info.Service, nullptr) << UnicodeString(info.Name).ToUtf8();
@@ -109,7 +113,8 @@ struct PXAppDataTest : PXAppBaseTest {
         if (!broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
             broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
                             &Bo_ns::TBVarString2::TypeHook);
-        if (!broker.IsRegistered(&Bo_ns::ClassID_TObjectTag)) Bo_ns::RegisterObjectTagClasses(broker);
+        if (!broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
+            Bo_ns::RegisterObjectTagClasses(broker);
         Bo_ns::InitPropertyInfo();
     }
     void TearDown() override {

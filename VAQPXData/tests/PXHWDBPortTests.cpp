@@ -1,14 +1,15 @@
-// Tests of the model's port to the hardware database over the compiled-in sample set: versions, defines, part constants and properties, key terms, value lists, texts, evaluation, clients, and its installation.
+// Tests of the model's port to the hardware database over the compiled-in sample set: versions, defines, part constants
+// and properties, key terms, value lists, texts, evaluation, clients, and its installation.
 #include "VAQPXData/PXHWDBPort.h"
 
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWInfoObject.h"
 #include "HWDB/HWRecordClasses.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/XMLClassDef.h"
 #include "VAQData/VAQDataInit.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/Edit/ObjectTags.h"
 
 #include <gtest/gtest.h>
 
@@ -138,12 +139,13 @@ TEST_F(PXHWDBPortTest, VersionsDefinesAndPartsOfTheSampleSet) {
     } const Cases[] = {
         {CoreType, 0, u"RESOURCE.ARTIKELNUMMER", 4711100},
         {CoreType, 1, u"Resource.ArtikelNummer", 4711100},
-        {CoreType, 7, u"RESOURCE.ARTIKELNUMMER", 4711100},  // no such mode: the default mode's blocks
+        {CoreType, 7, u"RESOURCE.ARTIKELNUMMER", 4711100}, // no such mode: the default mode's blocks
         {CoreType, 0, u"RESOURCE.NOSUCHCONST", UndefinedConstValue},
         {12345, 0, u"RESOURCE.ARTIKELNUMMER", UndefinedConstValue},
     };
     for (const TCase& Case : Cases) {
-        SCOPED_TRACE(UnicodeString(Case.Name).ToUtf8() + " of " + std::to_string(Case.Part) + "/" + std::to_string(Case.Mode));
+        SCOPED_TRACE(UnicodeString(Case.Name).ToUtf8() + " of " + std::to_string(Case.Part) + "/" +
+                     std::to_string(Case.Mode));
         const TKindedValue Found = Port->GetPartDefine(Case.Part, Case.Mode, Case.Name);
         EXPECT_EQ(Found.Value, Case.Value);
         EXPECT_EQ(Found.Kind != 0, Case.Value != UndefinedConstValue);
@@ -157,7 +159,7 @@ TEST_F(PXHWDBPortTest, KeyTermsListsAndTextsOfTheSampleSet) {
     ASSERT_NE(StartSample(), nullptr);
     std::vector<uint32_t> IDs = {7};
     ASSERT_TRUE(Port->GetKeyTerms(u"CORE_UNITS_BASE", IDs));
-    EXPECT_EQ(IDs, (std::vector<uint32_t>{7, CoreType}));  // appended
+    EXPECT_EQ(IDs, (std::vector<uint32_t>{7, CoreType})); // appended
     std::vector<uint32_t> None;
     EXPECT_FALSE(Port->GetKeyTerms(u"NO_SUCH_LIST", None));
     EXPECT_TRUE(None.empty());
@@ -214,7 +216,7 @@ TEST_F(PXHWDBPortTest, ClientsHearASwitchOfTheDataSetUntilTheyAreRemoved) {
     ASSERT_NE(DB, nullptr);
     TRecordingClient A, B;
     Port->AddClient(&A);
-    Port->AddClient(&A);  // once only
+    Port->AddClient(&A); // once only
     Port->AddClient(&B);
     ASSERT_TRUE(DB->SelectDataSet(0));
     ASSERT_TRUE(DB->SelectDataSet(SampleVersion));

@@ -74,10 +74,10 @@ TEST_F(PXDiary, TheUserNameFallsBackToTheEnvironmentAndThenToNoUser) {
         const char16_t* Expected;
         size_t Warnings;
     };
-    for (const TCase& Case : {TCase{u"Display Name", "envuser", u"Display Name", 0},
-                              TCase{u"", "envuser", u"envuser", 1}, TCase{u"", "", u"NO User", 1},
-                              TCase{u"", nullptr, u"NO User", 1},
-                              TCase{u"", "a-user-name-far-longer-than-sixteen", u"a-user-name-far-", 1}}) {
+    for (const TCase& Case :
+         {TCase{u"Display Name", "envuser", u"Display Name", 0}, TCase{u"", "envuser", u"envuser", 1},
+          TCase{u"", "", u"NO User", 1}, TCase{u"", nullptr, u"NO User", 1},
+          TCase{u"", "a-user-name-far-longer-than-sixteen", u"a-user-name-far-", 1}}) {
         SCOPED_TRACE(Narrow(UnicodeString(Case.Expected)));
         Facts.Display = Case.Display;
         if (Case.Environment != nullptr)
@@ -143,11 +143,10 @@ TEST_F(PXDiary, TheDisplayNameIsTheFullNameUpToItsFirstCommaElseTheLogin) {
         const char* Login;
         const char16_t* Expected;
     };
-    for (const TCase& Case : {TCase{"Anna Berg,Room 4,,", "anna", u"Anna Berg"}, TCase{",Room 4", "anna", u"anna"},
-                              TCase{"", "anna", u"anna"}, TCase{nullptr, "anna", u"anna"},
-                              TCase{nullptr, nullptr, u""}, TCase{"", "", u""},
-                              TCase{"J\xc3\xbcrgen M.", "jm", u"J\u00fcrgen M."},
-                              TCase{"J\xfcrgen", "jm", u"J\u00fcrgen"}}) {
+    for (const TCase& Case :
+         {TCase{"Anna Berg,Room 4,,", "anna", u"Anna Berg"}, TCase{",Room 4", "anna", u"anna"},
+          TCase{"", "anna", u"anna"}, TCase{nullptr, "anna", u"anna"}, TCase{nullptr, nullptr, u""}, TCase{"", "", u""},
+          TCase{"J\xc3\xbcrgen M.", "jm", u"J\u00fcrgen M."}, TCase{"J\xfcrgen", "jm", u"J\u00fcrgen"}}) {
         SCOPED_TRACE(Case.FullName != nullptr ? Case.FullName : "(null)");
         EXPECT_EQ(Vaqapp::DisplayNameOf(Case.FullName, Case.Login), Case.Expected);
     }

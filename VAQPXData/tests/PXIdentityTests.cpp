@@ -148,9 +148,7 @@ TEST_F(PXIdentity, IdNumbersReadTheFirstFourCodePageBytes) {
         uint32_t Number;
         uint32_t Raw;
     } Cases[] = {
-        {u"ABCD", 0x41424344, 0x44434241},
-        {u"AB", 0x41420000, 0x00004241},
-        {u"", 0, 0},
+        {u"ABCD", 0x41424344, 0x44434241},    {u"AB", 0x41420000, 0x00004241}, {u"", 0, 0},
         {u"\u20ACB", 0x80420000, 0x00004280}, // the euro sign is byte 0x80 of the code page
         {u"A\u4E2D", 0x413F0000, 0x00003F41}, // outside the code page: its replacement, nothing read past the text
     };
@@ -226,9 +224,9 @@ TEST_F(PXIdentity, StreamNamesAreRenamedSegmentBySegment) {
         {u"A@OLD.C.D", u"OLD", 2, u"A@NEW.C.D", true},
         {u"OLD@B.C.D", u"OLD", 3, u"NEW@B.C.D", true},
         {u"A@B.C.OLD", u"OLD", 1, u"A@B.C.OLD", false},
-        {u"ABC.OLD", u"OLD", 0, u"ABC.OLD", false},    // no "@"
-        {u"A@OLD", u"OLD", 2, u"A@OLD", false},        // no "." : never the built form
-        {u"A@B.OLD", u"OLD", 1, u"A@B.OLD", false},    // one "."
+        {u"ABC.OLD", u"OLD", 0, u"ABC.OLD", false},        // no "@"
+        {u"A@OLD", u"OLD", 2, u"A@OLD", false},            // no "." : never the built form
+        {u"A@B.OLD", u"OLD", 1, u"A@B.OLD", false},        // one "."
         {u"A@B.C.D.OLD", u"D.OLD", 0, u"A@B.C.NEW", true}, // the rest after the second "."
         {u"@", u"", 3, u"@", false},
         {u"@..", u"", 0, u"@..NEW", true},

@@ -27,9 +27,11 @@ struct PXObjectApp : TAppFixture {
         app->StartUp();
         TVAQClassBroker& broker = *GetClassBroker();
         if (!broker.IsRegistered(&ClassID_TBVarString2))
-            broker.Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2", &TBVarString2::TypeHook);
+            broker.Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
+                            &TBVarString2::TypeHook);
         InitPropertyInfo();
-        if (!broker.IsRegistered(&ClassID_TObjectTag)) RegisterObjectTagClasses(broker);
+        if (!broker.IsRegistered(&ClassID_TObjectTag))
+            RegisterObjectTagClasses(broker);
         previous = GetVAQDataObjects();
         SetVAQDataObjects(&roots);
         SetModelPasses(&passes);

@@ -106,10 +106,9 @@ TEST_F(PXProjectRoot, SevenPropertiesInOrderThenTheGlobalDataReferences) {
     std::vector<std::u16string> Names;
     for (const TListObject& Entry : List)
         Names.push_back(std::u16string(Entry.GetName()));
-    const std::vector<std::u16string> Expected = {u"Title",          u"ProjectID",     u"LastEditor",
-                                                  u"LastChange",     u"UserNote",      u"VAQMode",
-                                                  u"Ready_10_3",     u"multicast_enable", u"multicast_addr",
-                                                  u"cloud_enable",   u"cloud_addr",    u"cloud_interval"};
+    const std::vector<std::u16string> Expected = {
+        u"Title",      u"ProjectID",        u"LastEditor",     u"LastChange",   u"UserNote",   u"VAQMode",
+        u"Ready_10_3", u"multicast_enable", u"multicast_addr", u"cloud_enable", u"cloud_addr", u"cloud_interval"};
     EXPECT_EQ(Names, Expected);
 
     // "VAQMode" is read only and false without an application.
@@ -144,15 +143,15 @@ TEST_F(PXProjectRoot, StreamsValuesThenThirteenChildrenInOrder) {
         bool Children;
         bool History;
     };
-    for (const TCase& Case : {TCase{0, true, true}, TCase{0x800, false, false}, TCase{0x400, true, false},
-                              TCase{0x1000, true, false}}) {
+    for (const TCase& Case :
+         {TCase{0, true, true}, TCase{0x800, false, false}, TCase{0x400, true, false}, TCase{0x1000, true, false}}) {
         SCOPED_TRACE(Case.Flags);
         vaqtest::TRecordingFilter Filter(bfsWriting, Case.Flags);
         Root.DoIOObject(&Filter);
         const std::vector<std::pair<std::u16string, uint32_t>> Children = {
-            {u"GlobalData", 2},    {u"&QL6100Devs", 6},       {u"ExtraData", 7},       {u"&KHDevs", 8},
-            {u"&StageBoxDevs", 9}, {u"History", 11},          {u"LogicMonitor", 12},   {u"&ThirdPartyDevs", 10},
-            {u"&NetDevices", 13},  {u"&OldLocationNames", 14}, {u"DocuData", 15},       {u"&LocationNames", 16},
+            {u"GlobalData", 2},    {u"&QL6100Devs", 6},        {u"ExtraData", 7},     {u"&KHDevs", 8},
+            {u"&StageBoxDevs", 9}, {u"History", 11},           {u"LogicMonitor", 12}, {u"&ThirdPartyDevs", 10},
+            {u"&NetDevices", 13},  {u"&OldLocationNames", 14}, {u"DocuData", 15},     {u"&LocationNames", 16},
             {u"&CloneDevs", 17}};
         // The root's own calls: its values block, then its named children (their insides left out).
         std::vector<std::u16string> Top;

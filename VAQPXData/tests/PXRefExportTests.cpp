@@ -2,12 +2,12 @@
 // device with the signal they name, and the listing file.
 #include "PXRootTestSupport.h"
 
+#include "TestSupport/ItemRegisterFakes.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Passes/RefExport.h"
 #include "VAQPXData/AudioID.h"
 #include "VAQPXData/PXIDProvider.h"
-#include "TestSupport/ItemRegisterFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ public:
         for (TRange* Range : Ranges) {
             const uint32_t Base = Range->Addr & 0x7FFF;
             const uint32_t Address = Value & 0x7FFF;
-            if ((Range->Addr & 0x8000) == (Value & 0x8000) && Address >= Base && Address < Base + (Range->Info & 0xFFFF))
+            if ((Range->Addr & 0x8000) == (Value & 0x8000) && Address >= Base &&
+                Address < Base + (Range->Info & 0xFFFF))
                 return Range;
         }
         return nullptr;
@@ -167,11 +168,12 @@ TEST_F(PXRefExport, AudioIdsAreListedForTheProjectAndEachDeviceWithDirectionKind
     EXPECT_EQ(SectionLines(Listing, u"Global.AudioProviders"),
               (TLines{u"0X03408011 = Type: OUT Name:Show PGM Format: Stereo"}));
     // A base-address range has no channel format of the table: "(unknown)", not a read past it.
-    EXPECT_EQ(SectionLines(Listing, u"Desk.AudioProviders"), (TLines{
-                                                                  u"0X03000070 = Type: IN Name:Desk PFL Format: Mono",
-                                                                  u"0X03408010 = Type: OUT Name:Desk PGM Format: Stereo",
-                                                                  u"0X03C00025 = Type: IN Name:Desk CIO Format: (unknown)",
-                                                              }));
+    EXPECT_EQ(SectionLines(Listing, u"Desk.AudioProviders"),
+              (TLines{
+                  u"0X03000070 = Type: IN Name:Desk PFL Format: Mono",
+                  u"0X03408010 = Type: OUT Name:Desk PGM Format: Stereo",
+                  u"0X03C00025 = Type: IN Name:Desk CIO Format: (unknown)",
+              }));
     // A device without audio ids has no section.
     EXPECT_EQ(Listing.find(u"[Quiet.AudioProviders]"), std::u16string::npos);
 }

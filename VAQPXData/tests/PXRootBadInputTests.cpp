@@ -76,10 +76,12 @@ TImageRoot::TValues Values(TValueTexts Texts) {
 // The thirteen children of a root, in its order.
 std::vector<std::pair<const char16_t*, IBlockObject*>> ChildrenOf(TPXProject& Root) {
     auto Child = [&Root](uint32_t ID) { return Root.GetChildByID(ID); };
-    return {{u"GlobalData", Child(2)},      {u"&QL6100Devs", Child(6)},  {u"ExtraData", Child(7)},
-            {u"&KHDevs", Child(8)},         {u"&StageBoxDevs", Child(9)}, {u"History", Child(11)},
-            {u"LogicMonitor", Child(12)},   {u"&ThirdPartyDevs", Child(10)}, {u"&NetDevices", Child(13)},
-            {u"&OldLocationNames", Child(14)}, {u"DocuData", Child(15)}, {u"&LocationNames", Child(16)},
+    return {{u"GlobalData", Child(2)},    {u"&QL6100Devs", Child(6)},
+            {u"ExtraData", Child(7)},     {u"&KHDevs", Child(8)},
+            {u"&StageBoxDevs", Child(9)}, {u"History", Child(11)},
+            {u"LogicMonitor", Child(12)}, {u"&ThirdPartyDevs", Child(10)},
+            {u"&NetDevices", Child(13)},  {u"&OldLocationNames", Child(14)},
+            {u"DocuData", Child(15)},     {u"&LocationNames", Child(16)},
             {u"&CloneDevs", Child(17)}};
 }
 

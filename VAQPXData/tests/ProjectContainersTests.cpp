@@ -1,9 +1,10 @@
-// Tests of the containers of the project's id values: binary32 round trips, register membership, class texts, lookups and listings.
+// Tests of the containers of the project's id values: binary32 round trips, register membership, class texts, lookups
+// and listings.
 #include "VAQPXData/ProjectContainers.h"
 
-#include "VAQData/Filters/Binary32Filter.h"
-#include "VAQData/Core/ObjectList.h"
 #include "TestSupport/BlockTreeFixture.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Filters/Binary32Filter.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ struct TIDContainer {
     const char16_t* classText;
     void (*list)(TBlockObject&, TObjectsList*);
     bool registered;
-    std::vector<uint8_t> stored;  // the bytes of the container with the ids 0x12 and 0xFE
+    std::vector<uint8_t> stored; // the bytes of the container with the ids 0x12 and 0xFE
 };
 
 void PrintTo(const TIDContainer& Container, std::ostream* Out) {
@@ -61,17 +62,29 @@ void PrintTo(const TIDContainer& Container, std::ostream* Out) {
 
 const std::vector<TIDContainer>& Containers() {
     static const std::vector<TIDContainer> containers = {
-        {"DSPPluginIDs", [](TValueRegister*) { return new TDSPPluginIDs(nullptr, 2, u"DSPFct"); },
-         u"TBVVector<Vaqdspinfo_ns::TDSPPluginID/DSPFct>", &ListOf<TDSPPluginIDs>, false,
+        {"DSPPluginIDs",
+         [](TValueRegister*) { return new TDSPPluginIDs(nullptr, 2, u"DSPFct"); },
+         u"TBVVector<Vaqdspinfo_ns::TDSPPluginID/DSPFct>",
+         &ListOf<TDSPPluginIDs>,
+         false,
          {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2, 0x12, 0xFE}},
-        {"PotIDs", [](TValueRegister* R) { return new TBVIVector<TPotID>(nullptr, R, 4, u"PotID"); },
-         u"TBVVector<Pxd_ns::TPotID/PotID>", &ListOf<TBVIVector<TPotID>>, true,
+        {"PotIDs",
+         [](TValueRegister* R) { return new TBVIVector<TPotID>(nullptr, R, 4, u"PotID"); },
+         u"TBVVector<Pxd_ns::TPotID/PotID>",
+         &ListOf<TBVIVector<TPotID>>,
+         true,
          {0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x12, 0, 0, 0, 0xFE}},
-        {"AudioIDs", [](TValueRegister* R) { return new TBVIVector<TAudioID>(nullptr, R, 3, u"MCSource"); },
-         u"TBVVector<Pxd_ns::TAudioID/MCSource>", &ListOf<TBVIVector<TAudioID>>, true,
+        {"AudioIDs",
+         [](TValueRegister* R) { return new TBVIVector<TAudioID>(nullptr, R, 3, u"MCSource"); },
+         u"TBVVector<Pxd_ns::TAudioID/MCSource>",
+         &ListOf<TBVIVector<TAudioID>>,
+         true,
          {0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x12, 0, 0, 0, 0xFE}},
-        {"LogicIDs", [](TValueRegister* R) { return new TBVIVector<TLogicID>(nullptr, R, 2, u"LogicSrcID"); },
-         u"TBVVector<Pxd_ns::TLogicID/LogicSrcID>", &ListOf<TBVIVector<TLogicID>>, true,
+        {"LogicIDs",
+         [](TValueRegister* R) { return new TBVIVector<TLogicID>(nullptr, R, 2, u"LogicSrcID"); },
+         u"TBVVector<Pxd_ns::TLogicID/LogicSrcID>",
+         &ListOf<TBVIVector<TLogicID>>,
+         true,
          {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x12, 0, 0, 0, 0xFE}},
     };
     return containers;
@@ -136,7 +149,9 @@ TEST_P(IDContainer, ClassTextLookupAndListing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Project, IDContainer, ::testing::ValuesIn(Containers()),
-                         [](const ::testing::TestParamInfo<TIDContainer>& Info) { return std::string(Info.param.name); });
+                         [](const ::testing::TestParamInfo<TIDContainer>& Info) {
+                             return std::string(Info.param.name);
+                         });
 
 // Elements made, copied, inserted and dropped by an id vector keep the register's membership in
 // step with the elements that exist.

@@ -3,8 +3,8 @@
 #include "PXRootTestSupport.h"
 
 #include "Shared/Services/VAQAppBase.h"
-#include "Shared/Services/tests/ServiceLogCapture.h"
 #include "Shared/Services/VAQServiceThreads.h"
+#include "Shared/Services/tests/ServiceLogCapture.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQPXData/LocationName.h"
@@ -250,10 +250,10 @@ TEST_F(ProjectLoad, AProcedureMayRegisterOthersWhileTheRunGoesOn) {
     struct TRegistering {
         void Run(TPXProject* P) {
             Record(P, "outer");
-            P->AddAfterLoadProc(0x10, &ProcA, plsFixing);    // same key, same stage: this pass
-            P->AddAfterLoadProc(0x20, &ProcB, plsFixing);    // later key: this pass
-            P->AddAfterLoadProc(0x20, &ProcC, plsFinalize);  // other stage: stays
-            P->AddAfterLoadProc(0x01, &ProcC, plsFixing);    // lower key: the next run
+            P->AddAfterLoadProc(0x10, &ProcA, plsFixing);   // same key, same stage: this pass
+            P->AddAfterLoadProc(0x20, &ProcB, plsFixing);   // later key: this pass
+            P->AddAfterLoadProc(0x20, &ProcC, plsFinalize); // other stage: stays
+            P->AddAfterLoadProc(0x01, &ProcC, plsFixing);   // lower key: the next run
         }
     } Registering;
     Root.AddAfterLoadProc(0x10, TALProc::Bind<&TRegistering::Run>(&Registering), plsFixing);

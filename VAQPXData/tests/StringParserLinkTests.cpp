@@ -2,8 +2,8 @@
 #include "VAQPXData/PXStringParserLink.h"
 
 #include "HWDB/StringParser.h"
-#include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQClassID.h"
+#include "VAQData/Core/VAQClassInfo.h"
 #include "VAQPXData/Intf/PXIntf.h"
 
 #include <gtest/gtest.h>

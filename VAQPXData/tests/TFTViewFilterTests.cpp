@@ -27,7 +27,8 @@ public:
 // An object with one numeric property of the given name.
 class TNumbered : public TPXObject {
 public:
-    TNumbered(IBlockObject* Parent, uint32_t ID, const char16_t* Name, int32_t Value) : TPXObject(Parent, ID, false, 0) {
+    TNumbered(IBlockObject* Parent, uint32_t ID, const char16_t* Name, int32_t Value)
+        : TPXObject(Parent, ID, false, 0) {
         TVAQPropertyInfoTypesEx Props[] = {PropMember(Name, Number, ttypInt32)};
         AddProperties(Props);
         Number = Value;
@@ -103,11 +104,11 @@ protected:
 TEST_F(ContainerViews, ModeViewTypeAndExcludedViews) {
     TFilterContainerTFTViews& F = ContainerTFTViewsCentral();
     EXPECT_EQ(F.GetResolvedViewType(1), -2);
-    EXPECT_TRUE(Accepts(F, Owner.get(), 1));   // view type 7
-    EXPECT_FALSE(Accepts(F, Owner.get(), 2));  // excluded
-    EXPECT_FALSE(Accepts(F, Owner.get(), 3));  // view type 8
-    EXPECT_FALSE(Accepts(F, Owner.get(), 9));  // no such view
-    EXPECT_TRUE(Accepts(F, Owner.get(), 0));   // default entry
+    EXPECT_TRUE(Accepts(F, Owner.get(), 1));  // view type 7
+    EXPECT_FALSE(Accepts(F, Owner.get(), 2)); // excluded
+    EXPECT_FALSE(Accepts(F, Owner.get(), 3)); // view type 8
+    EXPECT_FALSE(Accepts(F, Owner.get(), 9)); // no such view
+    EXPECT_TRUE(Accepts(F, Owner.get(), 0));  // default entry
     EXPECT_EQ(F.GetResolvedViewType(1), 7);
     // Mode 3: the define is missing, so the view type is -1 and the same-device result stands.
     Wizard->Number = 3;

@@ -22,7 +22,9 @@ UnicodeString Show(tpres* Presentation, int32_t Value, IVAQPropertyManager* Owne
     return Text;
 }
 
-std::string Narrow(const UnicodeString& Text) { return Text.ToUtf8(); }
+std::string Narrow(const UnicodeString& Text) {
+    return Text.ToUtf8();
+}
 
 // Sets TZ for the test and restores it after.
 class TZone {
@@ -62,12 +64,9 @@ TEST_F(Presentations, TimeStamps) {
     EXPECT_EQ(FormatCTime(Some), UnicodeString::FromUtf8(Buffer));
 
     const std::pair<const char16_t*, const char16_t*> History[] = {
-        {u"20240131235959", u"2024-01-31 23:59:59"},
-        {u"2024013123595", u"2024013123595"},     // 13 digits
-        {u"202401312359590", u"202401312359590"}, // 15 digits
-        {u"2024-01-31 23:5", u"2024-01-31 23:5"},
-        {u"2024013123595x", u"2024013123595x"},
-        {u"", u""},
+        {u"20240131235959", u"2024-01-31 23:59:59"}, {u"2024013123595", u"2024013123595"}, // 13 digits
+        {u"202401312359590", u"202401312359590"},                                          // 15 digits
+        {u"2024-01-31 23:5", u"2024-01-31 23:5"},    {u"2024013123595x", u"2024013123595x"}, {u"", u""},
     };
     for (const auto& [Stored, Shown] : History)
         EXPECT_EQ(FormatHistoryTime(Stored), Shown) << Narrow(Stored);
@@ -96,10 +95,18 @@ TEST_F(Presentations, TextTablesShowNumbersOutsideTheTable) {
         int32_t Value;
         const char16_t* Text;
     } const Cases[] = {
-        {PresOffOn(), 0, u"Off"},         {PresOffOn(), 1, u"On"},           {PresOffOn(), 2, u"2"},
-        {PresOffOn(), -1, u"-1"},         {PresLowHigh(), 0, u"Low"},        {PresLowHigh(), 7, u"High"},
-        {PresLowHigh(), 15, u"High"},     {PresLowHigh(), 16, u"16"},        {PresDimLevel(), 0, u"Off"},
-        {PresDimLevel(), 6, u"-10 dB"},   {PresDimLevel(), 1, u"-60 dB"},    {PresDimLevel(), 7, u"7"},
+        {PresOffOn(), 0, u"Off"},
+        {PresOffOn(), 1, u"On"},
+        {PresOffOn(), 2, u"2"},
+        {PresOffOn(), -1, u"-1"},
+        {PresLowHigh(), 0, u"Low"},
+        {PresLowHigh(), 7, u"High"},
+        {PresLowHigh(), 15, u"High"},
+        {PresLowHigh(), 16, u"16"},
+        {PresDimLevel(), 0, u"Off"},
+        {PresDimLevel(), 6, u"-10 dB"},
+        {PresDimLevel(), 1, u"-60 dB"},
+        {PresDimLevel(), 7, u"7"},
         {PresDimLevel(), INT32_MIN, u"-2147483648"},
     };
     for (const TCase& Case : Cases)
@@ -113,12 +120,24 @@ TEST_F(Presentations, IPv4Addresses) {
     EXPECT_EQ(Show(PresIPAddressEdit(), 0), u"0.0.0.0");
 
     const std::pair<const char16_t*, std::optional<uint32_t>> Cases[] = {
-        {u"192.168.0.10", 0xC0A8000A}, {u"0.0.0.0", 0},          {u"255.255.255.255", 0xFFFFFFFF},
-        {u"001.002.003.004", 0x01020304}, {u"192.168.0.256", {}}, {u"1.2.3", {}},
-        {u"1.2.3.4.5", {}},            {u" 1.2.3.4", {}},         {u"+1.2.3.4", {}},
-        {u"1.2.3.4x", {}},             {u"999.0.0.1", {}},        {u"", {}},
-        {u"1..2.3", {}},               {u"0001.2.3.4", {}},       {u"1.2.3.4 ", {}},
-        {u"-1.2.3.4", {}},             {u"1.2.3.\uff14", {}},     {u"4294967297.0.0.1", {}},
+        {u"192.168.0.10", 0xC0A8000A},
+        {u"0.0.0.0", 0},
+        {u"255.255.255.255", 0xFFFFFFFF},
+        {u"001.002.003.004", 0x01020304},
+        {u"192.168.0.256", {}},
+        {u"1.2.3", {}},
+        {u"1.2.3.4.5", {}},
+        {u" 1.2.3.4", {}},
+        {u"+1.2.3.4", {}},
+        {u"1.2.3.4x", {}},
+        {u"999.0.0.1", {}},
+        {u"", {}},
+        {u"1..2.3", {}},
+        {u"0001.2.3.4", {}},
+        {u"1.2.3.4 ", {}},
+        {u"-1.2.3.4", {}},
+        {u"1.2.3.\uff14", {}},
+        {u"4294967297.0.0.1", {}},
     };
     for (const auto& [Text, Expected] : Cases)
         EXPECT_EQ(ParseIPv4(Text), Expected) << Narrow(Text);
@@ -147,7 +166,8 @@ public:
         Text = u"three";
         return true;
     }
-    bool GetListItems(std::u16string_view ListName, uint32_t PartNumber, uint32_t, std::vector<TPXListItem>& Items) override {
+    bool GetListItems(std::u16string_view ListName, uint32_t PartNumber, uint32_t,
+                      std::vector<TPXListItem>& Items) override {
         Asked = ListName;
         AskedPart = PartNumber;
         if (ListName == u"Empty")
@@ -178,8 +198,12 @@ TEST_F(Presentations, ValueListsOfTheHardwareDatabase) {
 
 class TTexts : public IIDValueTexts {
 public:
-    bool GetLogicIDText(IPXObject*, uint32_t Value, UnicodeString& Text) override { return Answer(u"logic", Value, Text); }
-    bool GetAudioIDText(IPXObject*, uint32_t Value, UnicodeString& Text) override { return Answer(u"audio", Value, Text); }
+    bool GetLogicIDText(IPXObject*, uint32_t Value, UnicodeString& Text) override {
+        return Answer(u"logic", Value, Text);
+    }
+    bool GetAudioIDText(IPXObject*, uint32_t Value, UnicodeString& Text) override {
+        return Answer(u"audio", Value, Text);
+    }
     bool GetPotIDText(IPXObject*, uint32_t Value, UnicodeString& Text) override { return Answer(u"pot", Value, Text); }
     bool Answer(const char16_t* What, uint32_t Value, UnicodeString& Text) {
         if (Value == 0)
@@ -208,14 +232,36 @@ TEST_F(Presentations, IDTextsAndPlugInFunctions) {
 
 TEST_F(Presentations, EveryPresentationOverTheEdgesOfTheRange) {
     tpres* const All[] = {
-        PresTimestamp(),          PresLogicID(),          PresLogicIDDefault(),   PresAudioID(),
-        PresPotID(),              PresIOPDither(),        PresIOPGPI(),           PresIOPDM(),
-        PresIOPOM(),              PresSyncFreq(),         PresSyncSource0(),      PresSyncSource1(),
-        PresDisplayLineModesEnc(), PresDisplayLayerTextList(), PresDisplayEncoders(), PresHistoryTime(),
-        PresTenthSeconds(),       PresTenthSeconds2(),    PresHalfDB(),           PresTenth(),
-        PresHundredthSeconds(),   PresMilliseconds(),     PresLevelDetectThreshold(), PresDSPPluginFunction(),
-        PresOffOn(),              PresLowHigh(),          PresDimLevel(),         PresIPAddress(),
-        PresIPAddressEdit(),      PresUnitDB(),
+        PresTimestamp(),
+        PresLogicID(),
+        PresLogicIDDefault(),
+        PresAudioID(),
+        PresPotID(),
+        PresIOPDither(),
+        PresIOPGPI(),
+        PresIOPDM(),
+        PresIOPOM(),
+        PresSyncFreq(),
+        PresSyncSource0(),
+        PresSyncSource1(),
+        PresDisplayLineModesEnc(),
+        PresDisplayLayerTextList(),
+        PresDisplayEncoders(),
+        PresHistoryTime(),
+        PresTenthSeconds(),
+        PresTenthSeconds2(),
+        PresHalfDB(),
+        PresTenth(),
+        PresHundredthSeconds(),
+        PresMilliseconds(),
+        PresLevelDetectThreshold(),
+        PresDSPPluginFunction(),
+        PresOffOn(),
+        PresLowHigh(),
+        PresDimLevel(),
+        PresIPAddress(),
+        PresIPAddressEdit(),
+        PresUnitDB(),
     };
     TListDB DB;
     SetHWDBPort(&DB);

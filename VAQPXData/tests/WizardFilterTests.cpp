@@ -126,8 +126,8 @@ TEST_F(WizardFilters, ModesAndLists) {
         uint32_t ID;
         bool Included;
     } Cases[] = {
-        {0, Fader, 10, false}, {1, Fader, 10, true},  {2, Fader, 11, true},   {2, Fader, 30, false},
-        {3, Fader, 30, true},  {3, Fader, 10, false}, {4, Fader, 10, false},  {1, Console, 31, false},
+        {0, Fader, 10, false},   {1, Fader, 10, true},   {2, Fader, 11, true},    {2, Fader, 30, false},
+        {3, Fader, 30, true},    {3, Fader, 10, false},  {4, Fader, 10, false},   {1, Console, 31, false},
         {2, Console, 31, false}, {3, Console, 31, true}, {0, Console, 31, false},
     };
     for (const TCase& C : Cases) {
@@ -149,17 +149,17 @@ TEST_F(WizardFilters, ItemStatusAndSettings) {
     DB.Status = {{10, 3}, {11, 4}, {12, 35}, {13, -29}, {14, UndefinedConstValue}};
     ItemMask = 1 << 3;
     TWizardModePartsFilter& F = WizardFaderPartFilter();
-    EXPECT_TRUE(Accepts(F, Wizard.get(), 10));   // bit 3 set
-    EXPECT_FALSE(Accepts(F, Wizard.get(), 11));  // bit 4 not set
-    EXPECT_TRUE(Accepts(F, Wizard.get(), 12));   // 35 mod 32 = 3
-    EXPECT_TRUE(Accepts(F, Wizard.get(), 13));   // -29 mod 32 = 3
-    EXPECT_TRUE(Accepts(F, Wizard.get(), 14));   // undefined status
-    EXPECT_TRUE(Accepts(F, Wizard.get(), 15));   // unknown part
+    EXPECT_TRUE(Accepts(F, Wizard.get(), 10));  // bit 3 set
+    EXPECT_FALSE(Accepts(F, Wizard.get(), 11)); // bit 4 not set
+    EXPECT_TRUE(Accepts(F, Wizard.get(), 12));  // 35 mod 32 = 3
+    EXPECT_TRUE(Accepts(F, Wizard.get(), 13));  // -29 mod 32 = 3
+    EXPECT_TRUE(Accepts(F, Wizard.get(), 14));  // undefined status
+    EXPECT_TRUE(Accepts(F, Wizard.get(), 15));  // unknown part
     Wizard->Used.insert(11);
-    EXPECT_TRUE(Accepts(F, Wizard.get(), 11));   // already used
+    EXPECT_TRUE(Accepts(F, Wizard.get(), 11)); // already used
     Wizard->Used.clear();
     HaveMask = false;
-    EXPECT_TRUE(Accepts(F, Wizard.get(), 11));   // settings cannot be reached
+    EXPECT_TRUE(Accepts(F, Wizard.get(), 11)); // settings cannot be reached
 }
 
 TEST_F(WizardFilters, ListsLoadOnceUntilReset) {
@@ -229,10 +229,10 @@ TEST_F(WizardFilters, FaderCountsGroupsAndContainerTypes) {
     EXPECT_TRUE(Accepts(FaderTypes, &Key, 3, &Fader));
     EXPECT_FALSE(Accepts(FaderTypes, &Key, 4, &Central));
     EXPECT_TRUE(Accepts(CentralTypes, &Key, 4, &Central));
-    EXPECT_FALSE(Accepts(CentralTypes, &Key, 4, &Key));  // no "Intention"
+    EXPECT_FALSE(Accepts(CentralTypes, &Key, 4, &Key)); // no "Intention"
     EXPECT_TRUE(Accepts(ContainerTypes, &Key, 4, &Central));
     EXPECT_FALSE(Accepts(ContainerTypes, &Key, 255, &Central));
-    EXPECT_TRUE(Accepts(ContainerTypes, &Key, 0));  // default entry
+    EXPECT_TRUE(Accepts(ContainerTypes, &Key, 0)); // default entry
     EXPECT_TRUE(Groups.Describe().IsEmpty());
     EXPECT_EQ(FaderTypes.Describe(), u"Filtering tft container types, include fader intended types only.");
     EXPECT_EQ(WizardFaderNumberFilter().Describe(), u"Filter wizard fader numbers.");

@@ -1,13 +1,14 @@
-// Tests of the XML-defined part of project objects: building from a class definition, validity, vector groups, bit fields, hooks, streaming through binary32, XML and JSON, and bad definitions.
+// Tests of the XML-defined part of project objects: building from a class definition, validity, vector groups, bit
+// fields, hooks, streaming through binary32, XML and JSON, and bad definitions.
 #include "VAQPXData/XMLDefined.h"
 
 #include "Platform/Format.h"
-#include "VAQData/Filters/StreamHeader.h"
 #include "TestSupport/BlockTreeFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/JSON/JSONFilter.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/VAQDataInit.h"
@@ -52,7 +53,10 @@ public:
     static constexpr TVAQClassID ClassID{0x5A5A0001, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 2}};
 
     explicit TOwner(TRegistry* registry)
-        : IVAQClass(&ClassID), TBlockObject(nullptr, 1, false, 0), TVAQPropertyManager(nullptr), registry(registry),
+        : IVAQClass(&ClassID),
+          TBlockObject(nullptr, 1, false, 0),
+          TVAQPropertyManager(nullptr),
+          registry(registry),
           part(std::make_unique<TVAQXMLDefined>(this)) {}
     ~TOwner() override { part.reset(); }
 
@@ -72,7 +76,8 @@ public:
     void* GetProjectService() override { return nullptr; }
     bool OnXMLPropertyEvent(IVAQProperty* property, int32_t event, const UnicodeString& expression) override {
         events.push_back(Platform::Format(u"%d %s", event, expression));
-        if (throwOn == expression) throw std::runtime_error("boom");
+        if (throwOn == expression)
+            throw std::runtime_error("boom");
         return handles;
     }
     uint32_t Value(const char16_t* name) { return GetPropValue<uint32_t>(name); }
@@ -170,7 +175,8 @@ protected:
         def.AddGroup(2, Group(2, u"Items", {}, xgoVector, u"XD_UINT16", u"Item"));
         def.AddGroup(3, Group(3, u"Flat", {{u"Flat"}, {.name = u"Level", .condition = u"$MODE EQ 1"}}, xgoNoSubBlock));
         def.AddGroup(4, Group(4, u"Hidden", {{u"Hidden"}}, xgoNotStreamed));
-        if (withExtra) def.AddGroup(5, Group(5, u"Extra", {{.name = u"Extra", .defaultValue = 77}}));
+        if (withExtra)
+            def.AddGroup(5, Group(5, u"Extra", {{.name = u"Extra", .defaultValue = 77}}));
     }
 
     std::unique_ptr<vaqtest::TLogCapture> log;
@@ -192,7 +198,7 @@ TEST_F(TXMLDefinedTest, SettingTheClassBuildsTheNumberedGroupsWithTheirDefaults)
     EXPECT_FALSE(owner.HasProperty(u"LEVEL", false)); // $MODE is 0
     TVAQXMLDefdData* data = owner.part->GetData();
     EXPECT_TRUE(data->IsInvalid(1301)); // LEVEL
-    EXPECT_TRUE(data->IsValid(1300));    // FLAT
+    EXPECT_TRUE(data->IsValid(1300));   // FLAT
     TVAQPropertyRef gain = owner.FindProperty(u"GAIN", false);
     ASSERT_TRUE(gain.IsValid());
     EXPECT_EQ(gain->GetOrder(), 4u);
@@ -292,7 +298,8 @@ TEST_F(TXMLDefinedTest, BitFieldsReadAndWriteTheirBitsOfUInt8UInt16AndUInt32Host
     EXPECT_EQ(owner.Value(u"F8"), 0xCu);
     // A storage that names no property, or bits past its width, leave the property its own value.
     EXPECT_EQ(log->With(u"XML Class Def Property LOST: storage property NOWHERE not found").size(), 1u);
-    EXPECT_EQ(log->With(u"XML Class Def Property PAST: 1 bits from bit 8 do not lie in storage property H8").size(), 1u);
+    EXPECT_EQ(log->With(u"XML Class Def Property PAST: 1 bits from bit 8 do not lie in storage property H8").size(),
+              1u);
     owner.SetPropValue(u"PAST", uint32_t{9});
     EXPECT_EQ(owner.Value(u"PAST"), 9u);
     EXPECT_EQ(owner.Value(u"H8"), 0xC0u);
@@ -327,7 +334,8 @@ void RoundTrip(TOwner& source, TOwner& target, int16_t* readCode = nullptr) {
     const std::vector<uint8_t> bytes = blocktree::WriteTree<TFilter>(source, 0, &code);
     ASSERT_EQ(code, 0);
     const blocktree::TReadResult read = blocktree::ReadTree<TFilter>(bytes, target, 0);
-    if (readCode != nullptr) *readCode = read.Code;
+    if (readCode != nullptr)
+        *readCode = read.Code;
     EXPECT_LT(read.Code, bfrFirstError) << read.Report.ToUtf8();
 }
 
@@ -455,8 +463,10 @@ TEST_F(TXMLDefinedTest, ARebuildOfAGroupWithMoreThanATousandPropertiesKeepsEvery
     TRegistry registry;
     std::vector<UnicodeString> names;
     std::vector<TProp> props;
-    for (int i = 0; i < 1100; ++i) names.push_back(Platform::Format(u"P%d", i));
-    for (const UnicodeString& name : names) props.push_back({.name = name.c_str()});
+    for (int i = 0; i < 1100; ++i)
+        names.push_back(Platform::Format(u"P%d", i));
+    for (const UnicodeString& name : names)
+        props.push_back({.name = name.c_str()});
     registry.Buffer.GetOrAdd(u"MANY").AddGroup(1, Group(1, u"G", props));
     TOwner owner(&registry);
     owner.part->SetXMLClass(u"MANY");

@@ -33,7 +33,8 @@ using vaqtest::TTempDir;
 namespace vaqtest_assert {
 
 __attribute__((noinline)) int ThrowingCall(int value) {
-    if (value > 0) throw std::runtime_error("bad thing");
+    if (value > 0)
+        throw std::runtime_error("bad thing");
     return value + 1;
 }
 
@@ -43,7 +44,9 @@ __attribute__((noinline)) void FaultingCall() {
     asm volatile("" ::: "memory");
 }
 
-__attribute__((noinline)) void WalkTarget() { asm volatile("" ::: "memory"); }
+__attribute__((noinline)) void WalkTarget() {
+    asm volatile("" ::: "memory");
+}
 
 } // namespace vaqtest_assert
 
@@ -53,11 +56,14 @@ constexpr uint32_t kTestFilter = 0x420104; // general, GUI and profiling lines u
 
 std::u16string Joined(const std::vector<std::u16string>& lines) {
     std::u16string all;
-    for (const auto& l : lines) all += l + u"\n";
+    for (const auto& l : lines)
+        all += l + u"\n";
     return all;
 }
 
-bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+bool Contains(const std::u16string& text, std::u16string_view part) {
+    return text.find(part) != std::u16string::npos;
+}
 
 // A message host that records what it is asked to show and answers OK.
 struct TFakePresenter : IVAQMsgFormHost {
@@ -112,7 +118,8 @@ struct TReportCase {
 TEST_F(TAssertFixture, ModeZeroReportsTheExactTextAndReturns) {
     const TReportCase cases[] = {
         {nullptr, u"\n\nAssertion failed:\nFile: src/a.cpp\nFunction: DoIt\nLine: 12\nCondition: x > 0\n\n"},
-        {u"boom", u"\n\nAssertion failed:\n\nMessage: boom\n\nFile: src/a.cpp\nFunction: DoIt\nLine: 12\nCondition: x > 0\n\n"},
+        {u"boom",
+         u"\n\nAssertion failed:\n\nMessage: boom\n\nFile: src/a.cpp\nFunction: DoIt\nLine: 12\nCondition: x > 0\n\n"},
     };
     for (const auto& c : cases) {
         capture.Clear();
@@ -127,7 +134,8 @@ TEST_F(TAssertFixture, ModeZeroReportsTheExactTextAndReturns) {
 }
 
 TEST_F(TAssertFixture, ModeOneThrowsTheReport) {
-    if (Platform::IsDebuggerPresent()) GTEST_SKIP() << "a debugger is attached: mode 1 breaks instead";
+    if (Platform::IsDebuggerPresent())
+        GTEST_SKIP() << "a debugger is attached: mode 1 breaks instead";
     try {
         ReportAssertionFailure("b.cpp", "Run", 7, u"p != nullptr", u"no data", 1);
         FAIL() << "no exception";
@@ -152,7 +160,8 @@ TEST_F(TAssertFixture, ModeTwoOnTheMainThreadShowsReportWithStack) {
     EXPECT_EQ(capture.Lines()[0], report);
     const std::u16string& shown = presenter.text;
     ASSERT_EQ(shown.rfind(report + u"Stack: \n\n", 0), 0u) << UnicodeString(shown).ToUtf8();
-    const std::regex header(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} Stack trace for thread\((\d+),0x([0-9a-f]{4})\)\nCallStack 00: )");
+    const std::regex header(
+        R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} Stack trace for thread\((\d+),0x([0-9a-f]{4})\)\nCallStack 00: )");
     const std::string shownUtf8 = UnicodeString(shown).ToUtf8();
     std::smatch m;
     ASSERT_TRUE(std::regex_search(shownUtf8, m, header)) << shownUtf8;
@@ -180,7 +189,8 @@ TEST_F(TAssertFixture, ModeTwoOnTheMainThreadShowsReportWithStack) {
 }
 
 TEST_F(TAssertFixture, ModeTwoOnAWorkerThreadThrowsReportWithStack) {
-    if (Platform::IsDebuggerPresent()) GTEST_SKIP() << "a debugger is attached: mode 2 breaks instead";
+    if (Platform::IsDebuggerPresent())
+        GTEST_SKIP() << "a debugger is attached: mode 2 breaks instead";
     TFakePresenter presenter;
     SetMsgFormHost(&presenter);
     UnicodeString message;
@@ -196,8 +206,8 @@ TEST_F(TAssertFixture, ModeTwoOnAWorkerThreadThrowsReportWithStack) {
     worker.join();
     EXPECT_TRUE(threw);
     EXPECT_EQ(presenter.calls, 0);
-    const std::u16string report =
-        u"\n\nAssertion failed:\n\nMessage: late\n\nFile: d.cpp\nFunction: Work\nLine: 9\nCondition: done\n\nStack: \n\n";
+    const std::u16string report = u"\n\nAssertion failed:\n\nMessage: late\n\nFile: d.cpp\nFunction: Work\nLine: "
+                                  u"9\nCondition: done\n\nStack: \n\n";
     EXPECT_EQ(message.rfind(report, 0), 0u) << message.ToUtf8();
     EXPECT_TRUE(Contains(message, u" Stack trace for thread("));
     EXPECT_TRUE(Contains(message, u"Vaqinfo_ns::ReportAssertionFailure("));
@@ -221,10 +231,10 @@ TEST_F(TAssertFixture, GuardReportsAnExceptionThatTravelsOn) {
     StartEngine();
     TVAQExceptionStruct guard("src/guarded.cpp", "Refresh", 42, "ThrowingCall(1)");
     EXPECT_THROW(guard.Call([] { return vaqtest_assert::ThrowingCall(1); }), std::runtime_error);
-    const std::u16string head = Platform::Format(
-        u"An exception occured: C++ exception std::runtime_error:\n\nbad thing\nFile:src/guarded.cpp\nFunction: Refresh\n"
-        u"Line: 42\nCondition:ThrowingCall(1)\nPID = %u, TID = %u\n\n",
-        static_cast<uint32_t>(::getpid()), Platform::GetCurrentThreadId());
+    const std::u16string head = Platform::Format(u"An exception occured: C++ exception std::runtime_error:\n\nbad "
+                                                 u"thing\nFile:src/guarded.cpp\nFunction: Refresh\n"
+                                                 u"Line: 42\nCondition:ThrowingCall(1)\nPID = %u, TID = %u\n\n",
+                                                 static_cast<uint32_t>(::getpid()), Platform::GetCurrentThreadId());
     const UnicodeString& message = guard.Message();
     ASSERT_EQ(message.rfind(head, 0), 0u) << message.ToUtf8();
     EXPECT_EQ(message.substr(head.size(), 14), u"CallStack 00: ");
@@ -275,8 +285,10 @@ TEST(ExceptionText, SignalsGiveTheTableTexts) {
     sent.code = SI_TKILL;
     sent.senderProcessId = 321;
     const TExceptionTextCase cases[] = {
-        {fault(SIGSEGV, SEGV_MAPERR, 0, Platform::kAccessWrite), "Access Violation at 0x00401234: WRITE to address 0x00000000"},
-        {fault(SIGSEGV, SEGV_ACCERR, 0x10, Platform::kAccessRead), "Access Violation at 0x00401234: READ from address 0x00000010"},
+        {fault(SIGSEGV, SEGV_MAPERR, 0, Platform::kAccessWrite),
+         "Access Violation at 0x00401234: WRITE to address 0x00000000"},
+        {fault(SIGSEGV, SEGV_ACCERR, 0x10, Platform::kAccessRead),
+         "Access Violation at 0x00401234: READ from address 0x00000010"},
         {fault(SIGSEGV, SEGV_ACCERR, 0x5000, Platform::kAccessExecute),
          "Access Violation at 0x00401234: User mode DEP violation on address 0x00005000"},
         {fault(SIGSEGV, SEGV_MAPERR, 0x20, Platform::kAccessUnknown),
@@ -320,7 +332,8 @@ TEST(ExceptionText, CppExceptions) {
 TEST_F(TAssertFixture, StackDumpOfTheCallingThreadNamesItsFunctions) {
     const UnicodeString dump = VAQDebug_GetStackDump(0, false);
     const uint32_t tid = Platform::GetCurrentThreadId();
-    const std::u16string header = Platform::Format(u" Stack trace for thread(%u,0x%04x)\nCallStack 00: ", tid, tid & 0xFFFF);
+    const std::u16string header =
+        Platform::Format(u" Stack trace for thread(%u,0x%04x)\nCallStack 00: ", tid, tid & 0xFFFF);
     ASSERT_EQ(dump.rfind(header, 0), 0u) << dump.ToUtf8();
     const size_t firstEnd = dump.find(u'\n', header.size());
     EXPECT_TRUE(Contains(dump.substr(0, firstEnd), u" - Vaqinfo_ns::VAQDebug_GetStackDump("));
@@ -376,7 +389,10 @@ TEST_F(TAssertFixture, StackWalkOfGivenFrames) {
         {{f, g, g, f}, 64, u"CallStack 00: " + fLine, u"StackWalk64-Endless-Callstack! offset 0x"},
         {{f, nullptr, g}, 64, u"CallStack 00: " + fLine, nullptr},
         {{}, 64, u"", u"GetStackWalk - FAILED, frame(0)"},
-        {{reinterpret_cast<const void*>(uintptr_t{0x10})}, 64, Platform::Format(u"CallStack 00: %08x\n", 0x10), nullptr},
+        {{reinterpret_cast<const void*>(uintptr_t{0x10})},
+         64,
+         Platform::Format(u"CallStack 00: %08x\n", 0x10),
+         nullptr},
     };
     for (const auto& c : cases) {
         capture.Clear();
@@ -411,7 +427,8 @@ TEST(DumpText, HeaderEntriesAndTheSixteenCallLimit) {
     TVAQDumpText dump;
     dump.SetFolder(dir.path + "/");
     dump.SetVersionReportProvider([] { return UnicodeString(u"FileVersion 1.2.3.4"); });
-    for (int i = 1; i <= 17; ++i) dump.Append(Platform::Format(u"report %d\n", i));
+    for (int i = 1; i <= 17; ++i)
+        dump.Append(Platform::Format(u"report %d\n", i));
     EXPECT_EQ(dump.Calls(), 17);
     EXPECT_TRUE(capture.Lines().empty());
 
@@ -470,12 +487,15 @@ TEST(CrashDump, FaultInAGuardedCallIsWrittenToTheDumpFile) {
     for (int rounds = 0; rounds < 30 && !ended; ++rounds) {
         pollfd p{fds[0], POLLIN, 0};
         const int r = ::poll(&p, 1, 1000);
-        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && errno == EINTR)
+            continue;
         char c;
-        if (r > 0 && ::read(fds[0], &c, 1) <= 0) ended = true;
+        if (r > 0 && ::read(fds[0], &c, 1) <= 0)
+            ended = true;
     }
     ::close(fds[0]);
-    if (!ended) ::kill(pid, SIGKILL);
+    if (!ended)
+        ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(ended);
@@ -483,14 +503,15 @@ TEST(CrashDump, FaultInAGuardedCallIsWrittenToTheDumpFile) {
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 
     const std::string program = Platform::GetProgramPath();
-    const std::string text = vaqtest::ReadFile(dir.path + "/" + program.substr(program.rfind('/') + 1) + "-" +
-                                               std::to_string(pid) + ".DMP");
+    const std::string text =
+        vaqtest::ReadFile(dir.path + "/" + program.substr(program.rfind('/') + 1) + "-" + std::to_string(pid) + ".DMP");
     EXPECT_EQ(text.rfind("\xEF\xBB\xBF\n-----", 0), 0u) << text;
     EXPECT_NE(text.find("\nApplication infos\n"), std::string::npos);
-    const std::regex report("\n-{58}\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\n"
-                            "An exception occured: Access Violation at 0x[0-9a-f]{8,}: (WRITE to|UNKNOWN operation type on) "
-                            "address 0x00000010\nFile:src/crash.cpp\nFunction: Crash\nLine: 77\nCondition:FaultingCall\\(\\)\n"
-                            "PID = (\\d+), TID = \\d+\n\nCallStack 00: [0-9a-f]+ - [^\n]*FaultingCall");
+    const std::regex report(
+        "\n-{58}\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\n"
+        "An exception occured: Access Violation at 0x[0-9a-f]{8,}: (WRITE to|UNKNOWN operation type on) "
+        "address 0x00000010\nFile:src/crash.cpp\nFunction: Crash\nLine: 77\nCondition:FaultingCall\\(\\)\n"
+        "PID = (\\d+), TID = \\d+\n\nCallStack 00: [0-9a-f]+ - [^\n]*FaultingCall");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, report)) << text;
     EXPECT_EQ(std::stol(m[2].str()), pid);
@@ -509,7 +530,8 @@ TEST_F(TAssertFixture, ProcessRegisterStaysEmptyAndUnreserved) {
     EXPECT_FALSE(reg.Reserved());
     const auto lines = capture.Lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(Contains(lines[0], u"INFO   Dump ThreadLock Conflict (0 of 0 entries):")) << UnicodeString(lines[0]).ToUtf8();
+    EXPECT_TRUE(Contains(lines[0], u"INFO   Dump ThreadLock Conflict (0 of 0 entries):"))
+        << UnicodeString(lines[0]).ToUtf8();
 }
 
 TEST_F(TAssertFixture, RegisterDumpsTheMostHitStacks) {

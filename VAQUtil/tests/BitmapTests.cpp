@@ -33,7 +33,8 @@ struct TBitmapFixture : ::testing::Test {
 
     size_t Lines(std::u16string_view text) {
         const auto lines = capture.Lines();
-        return std::count_if(lines.begin(), lines.end(), [&](const std::u16string& l) { return l.find(text) != l.npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::u16string& l) { return l.find(text) != l.npos; });
     }
 };
 
@@ -48,7 +49,8 @@ bool LockableElsewhere(TCanvas& c) {
     bool ok = false;
     std::thread([&] {
         ok = c.TryLock();
-        if (ok) c.Unlock();
+        if (ok)
+            c.Unlock();
     }).join();
     return ok;
 }
@@ -59,7 +61,8 @@ TEST_F(TBitmapFixture, CreatedAtFirstSizeFreedAtZeroAndCreatedAgain) {
     TVAQBitmap b;
     EXPECT_EQ(b.GetBitmap(), nullptr);
     EXPECT_EQ(b.MemoryContext(), nullptr);
-    EXPECT_EQ(b.Name(), Platform::Format(u"VAQBitmap_%llu", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&b))));
+    EXPECT_EQ(b.Name(),
+              Platform::Format(u"VAQBitmap_%llu", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&b))));
 
     b.SetSize(100, 50);
     ASSERT_NE(b.GetBitmap(), nullptr);
@@ -102,7 +105,9 @@ TEST_F(TBitmapFixture, FirstChangeIsSilentLaterOnesAreLoggedAndTheCountStays) {
 
     b.SetSize(20, 10);
     EXPECT_EQ(b.ChangeCount(), 2u);
-    EXPECT_EQ(Lines(u"TVAQBitmap::Handle_OnBitmapChanged(tft) -> Maybe device context of related bitmap has needs to be reintialized!"), 1u);
+    EXPECT_EQ(Lines(u"TVAQBitmap::Handle_OnBitmapChanged(tft) -> Maybe device context of related bitmap has needs to "
+                    u"be reintialized!"),
+              1u);
 
     b.FreeImage();
     b.SetSize(5, 5); // a new image, but the count goes on

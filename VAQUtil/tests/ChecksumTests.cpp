@@ -50,22 +50,23 @@ TEST(Crc32, KnownValuesInBothForms) {
         EXPECT_EQ(Crc32Buffer(c.text.data(), c.text.size()), c.crc) << c.text;
         TMemoryStream whole;
         Fill(whole, c.text);
-        EXPECT_EQ(Crc32Stream(whole, 0), c.crc) << c.text;  // 0: from position 0 to the end
+        EXPECT_EQ(Crc32Stream(whole, 0), c.crc) << c.text; // 0: from position 0 to the end
         EXPECT_EQ(whole.Position(), whole.Size());
         TMemoryStream counted;
         Fill(counted, c.text);
         EXPECT_EQ(Crc32Stream(counted, static_cast<int64_t>(c.text.size())), c.crc) << c.text;
     }
-    EXPECT_EQ(Crc32Buffer(nullptr, 0), 0u);  // no data reads no byte
+    EXPECT_EQ(Crc32Buffer(nullptr, 0), 0u); // no data reads no byte
 }
 
 TEST(Crc32, AgreesWithZlibOnOddLengthsAndAlignments) {
     std::mt19937 random(7);
     std::vector<uint8_t> data((1 << 20) + 64);
-    for (auto& b : data) b = static_cast<uint8_t>(random());
+    for (auto& b : data)
+        b = static_cast<uint8_t>(random());
     // Around the sixteen-byte step, the 256-byte stream chunk and the switch to parallel lanes.
-    const size_t lengths[] = {1, 2, 3, 7, 15, 16, 17, 31, 255, 256, 257, 4095, 4096, 4097, 4111, 16383, 16400, 65537,
-                              (1 << 20) + 13};
+    const size_t lengths[] = {1,   2,    3,    7,    15,   16,    17,    31,    255,           256,
+                              257, 4095, 4096, 4097, 4111, 16383, 16400, 65537, (1 << 20) + 13};
     for (const size_t length : lengths) {
         for (size_t offset = 0; offset < 8; offset += (length > 100000 ? 7 : 1)) {
             const uint8_t* p = data.data() + offset;
@@ -84,9 +85,11 @@ TEST(Crc32, AgreesWithZlibOnOddLengthsAndAlignments) {
 TEST(Crc32, CombinedRunsEqualTheWholeRun) {
     std::mt19937 random(11);
     std::vector<uint8_t> data(70000);
-    for (auto& b : data) b = static_cast<uint8_t>(random());
+    for (auto& b : data)
+        b = static_cast<uint8_t>(random());
     const uint32_t whole = ZlibCrc(data.data(), data.size());
-    for (const size_t split : {size_t(0), size_t(1), size_t(15), size_t(4096), size_t(65536), data.size() - 1, data.size()}) {
+    for (const size_t split :
+         {size_t(0), size_t(1), size_t(15), size_t(4096), size_t(65536), data.size() - 1, data.size()}) {
         const uint32_t first = Crc32Buffer(data.data(), split);
         const uint32_t second = Crc32Buffer(data.data() + split, data.size() - split);
         EXPECT_EQ(Crc32Combine(first, second, data.size() - split), whole) << "split " << split;
@@ -97,10 +100,10 @@ TEST(Crc32, StreamFormLimits) {
     TMemoryStream s;
     Fill(s, "xx123456789");
     s.SetPosition(2);
-    EXPECT_EQ(Crc32Stream(s, 0), 0xCBF43926u);  // 0: from the position to the end
-    EXPECT_EQ(Crc32Stream(s, 0), 0u);           // nothing left
+    EXPECT_EQ(Crc32Stream(s, 0), 0xCBF43926u); // 0: from the position to the end
+    EXPECT_EQ(Crc32Stream(s, 0), 0u);          // nothing left
     s.SetPosition(5);
-    EXPECT_THROW(Crc32Stream(s, 10), Platform::EReadError);  // fewer bytes than asked for
+    EXPECT_THROW(Crc32Stream(s, 10), Platform::EReadError); // fewer bytes than asked for
 }
 
 TEST(MD5, StandardDigests) {
@@ -113,7 +116,7 @@ TEST(MD5, StandardDigests) {
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},  // two blocks
+         "57edf4a22be3c955ac49da2e2107b67a"}, // two blocks
         // Around the padding boundary (56 bytes) and the block size (64 bytes).
         {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
         {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},

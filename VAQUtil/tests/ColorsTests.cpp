@@ -27,14 +27,14 @@ TEST_F(TColorsFixture, ScaleColorBrightensDarkensAndClips) {
         TColor expected;
     };
     const TCase cases[] = {
-        {0x00000000, 100, 0x00020202},  // black: each 0 counts as 1 first
-        {0x00FFFFFF, 1, 0x00FFFFFF},     // clipped at 255
+        {0x00000000, 100, 0x00020202}, // black: each 0 counts as 1 first
+        {0x00FFFFFF, 1, 0x00FFFFFF},   // clipped at 255
         {0x00FFFFFF, 250, 0x00FFFFFF},
         {0x00804020, -50, 0x00402010},
         {0x00804020, 0, 0x00804020},
-        {0x00804000, 100, 0x00FF8002},   // the 0 red byte counts as 1; blue clipped
-        {0x1FFFFFFF, 10, 0x1FFFFFFF},    // the top byte stays
-        {0x00FFFFFF, -200, 0x00000000},  // below -100 %: 0, never a wrapped byte
+        {0x00804000, 100, 0x00FF8002},  // the 0 red byte counts as 1; blue clipped
+        {0x1FFFFFFF, 10, 0x1FFFFFFF},   // the top byte stays
+        {0x00FFFFFF, -200, 0x00000000}, // below -100 %: 0, never a wrapped byte
         {0x00FFFFFF, std::numeric_limits<float>::quiet_NaN(), 0x00000000},
     };
     for (const auto& c : cases)
@@ -52,12 +52,10 @@ TEST_F(TColorsFixture, ScaleARGBBrightensOnlyBlackFromZero) {
         ARGB expected;
     };
     const TCase cases[] = {
-        {0xFF000000, 100, 0xFF020202},
-        {0x00000000, 100, 0x00020202},
+        {0xFF000000, 100, 0xFF020202}, {0x00000000, 100, 0x00020202},
         {0xFFFF0000, 100, 0xFFFF0000}, // green and blue stay 0
         {0x80102030, 100, 0x80204060}, // alpha stays
-        {0xFF204080, -50, 0xFF102040},
-        {0xFFFFFFFF, -300, 0xFF000000},
+        {0xFF204080, -50, 0xFF102040}, {0xFFFFFFFF, -300, 0xFF000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScaleARGB(c.colour, c.percent), c.expected) << std::hex << c.colour << " " << c.percent;
@@ -73,9 +71,7 @@ TEST_F(TColorsFixture, LuminanceWeightsRedGreenBlueInTheirOwnByteOrder) {
         {0x000000FF, 0xFFFF0000, 79},  // red
         {0x0000FF00, 0xFF00FF00, 150}, // green
         {0x00FF0000, 0xFF0000FF, 25},  // blue
-        {0x00FFFFFF, 0x00FFFFFF, 255},
-        {0x00000000, 0xFF000000, 0},
-        {0x008A8A8A, 0x008A8A8A, 138},
+        {0x00FFFFFF, 0x00FFFFFF, 255}, {0x00000000, 0xFF000000, 0}, {0x008A8A8A, 0x008A8A8A, 138},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ColorLuminance(c.colour), c.luminance) << std::hex << c.colour;
@@ -126,11 +122,11 @@ TEST_F(TColorsFixture, PaletteKeepsTheFirstDefaultAndItsConstants) {
     EXPECT_EQ(GetPaletteColor(0, 0xFFDDDDDD), 0xFFDDDDDDu);
     EXPECT_EQ(GetPaletteColor(0, 0xFF123456), 0xFFDDDDDDu);
     const std::pair<uint32_t, ARGB> entries[] = {
-        {1, 0xFFFFD900},  {2, 0xFFFF3F3F},  {5, 0xFF3080FF},  {7, 0xFF809191},  {10, 0xFFFF0080},
-        {14, 0xFF000000}, {15, 0xFFFFFFFF}, {16, 0x00C9D0D4}, {23, 0x00BD0096}, {29, 0x001F8ECC},
-        {31, 0x00EEF1F2},
+        {1, 0xFFFFD900},  {2, 0xFFFF3F3F},  {5, 0xFF3080FF},  {7, 0xFF809191},  {10, 0xFFFF0080}, {14, 0xFF000000},
+        {15, 0xFFFFFFFF}, {16, 0x00C9D0D4}, {23, 0x00BD0096}, {29, 0x001F8ECC}, {31, 0x00EEF1F2},
     };
-    for (const auto& [index, value] : entries) EXPECT_EQ(GetPaletteColor(index, 0), value) << index;
+    for (const auto& [index, value] : entries)
+        EXPECT_EQ(GetPaletteColor(index, 0), value) << index;
     EXPECT_EQ(GetPaletteColor(32, 0xFFFFFFFF), 0xFF000000u);
     EXPECT_EQ(GetPaletteColor(0xFFFFFFFF, 0), 0xFF000000u);
 }
@@ -176,7 +172,8 @@ TEST(DibInfos, ConstructionAndClearZeroEverything) {
     EXPECT_EQ(d.Value1, 0u);
     EXPECT_EQ(d.Buffer, nullptr);
     EXPECT_EQ(d.Flag, 0);
-    for (uint32_t v : d.Values) EXPECT_EQ(v, 0u);
+    for (uint32_t v : d.Values)
+        EXPECT_EQ(v, 0u);
     d.Value1 = 1;
     d.Buffer = std::make_unique<uint8_t[]>(64);
     d.Value2 = 2;

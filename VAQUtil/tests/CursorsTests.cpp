@@ -41,9 +41,7 @@ TEST_F(TCursorsFixture, NestedWaitGuardsChangeTheCursorOnlyAtTheOutermost) {
     {
         TWaitCursor outer;
         EXPECT_EQ(host.cursor, crHourGlass);
-        {
-            TWaitCursor inner;
-        }
+        { TWaitCursor inner; }
         EXPECT_EQ(host.cursor, crHourGlass);
     }
     EXPECT_EQ(host.cursor, crDefault);
@@ -51,9 +49,7 @@ TEST_F(TCursorsFixture, NestedWaitGuardsChangeTheCursorOnlyAtTheOutermost) {
 
     {
         TBusyCursor outer;
-        {
-            TBusyCursor inner;
-        }
+        { TBusyCursor inner; }
         EXPECT_EQ(host.cursor, crAppStart);
     }
     EXPECT_EQ(host.changes, (V{crHourGlass, crDefault, crAppStart, crDefault}));
@@ -80,9 +76,7 @@ TEST_F(TCursorsFixture, GuardsLeaveACursorThatOtherCodeSet) {
     // The counts are balanced again: a new guard on the default cursor works as the first did.
     host.cursor = crDefault;
     host.changes.clear();
-    {
-        TWaitCursor wait;
-    }
+    { TWaitCursor wait; }
     EXPECT_EQ(host.changes, (V{crHourGlass, crDefault}));
 }
 
@@ -145,7 +139,8 @@ TEST_F(TCursorsFixture, AnExceptionWhileProcessingMessagesIsLoggedAndTheGuardCar
     Vaqinfo_ns::InfoFormatter().Start(s);
     capture.Clear();
     Platform::SetMessageExceptionHandler([](std::exception_ptr e, HWND, UINT) { std::rethrow_exception(e); });
-    const HWND wnd = AllocateHWnd([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("handler failed"); });
+    const HWND wnd =
+        AllocateHWnd([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("handler failed"); });
     ASSERT_TRUE(PostMessage(wnd, WM_USER, 0, 0));
     {
         TWaitCursor wait(true);

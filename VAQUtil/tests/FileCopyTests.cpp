@@ -37,7 +37,8 @@ struct TFileCopyFixture : ::testing::Test {
     // The one logged line, from the message on.
     std::u16string LoggedMessage() {
         const auto lines = capture.Lines();
-        if (lines.size() != 1) return u"<" + IntToStr(static_cast<int64_t>(lines.size())) + u" lines>";
+        if (lines.size() != 1)
+            return u"<" + IntToStr(static_cast<int64_t>(lines.size())) + u" lines>";
         const size_t at = lines[0].find(u"FileCopy Failed");
         return at == std::u16string::npos ? lines[0] : lines[0].substr(at);
     }
@@ -45,14 +46,15 @@ struct TFileCopyFixture : ::testing::Test {
 
 std::string Pattern(size_t n) {
     std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 31 + i / 251);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(i * 31 + i / 251);
     return s;
 }
 
 } // namespace
 
 TEST_F(TFileCopyFixture, CopiesAndReplacesTheDestination) {
-    const std::string data = Pattern(100000);  // several chunks of 32,768 bytes
+    const std::string data = Pattern(100000); // several chunks of 32,768 bytes
     WriteFile(dir / "src.bin", data);
     WriteFile(dir / "dst.bin", "older and longer contents than the new ones? no, but replaced anyway");
     EXPECT_TRUE(FileCopy(Path("src.bin"), Path("dst.bin")));

@@ -39,7 +39,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 
 std::vector<std::string> FolderEntries(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -51,7 +52,9 @@ TMemoryStream& Fill(TMemoryStream& s, const std::string& bytes) {
     return s;
 }
 
-UnicodeString U16(const fs::path& p) { return UnicodeString::FromUtf8(p.string()); }
+UnicodeString U16(const fs::path& p) {
+    return UnicodeString::FromUtf8(p.string());
+}
 
 struct TFileHelpersFixture : ::testing::Test {
     vaqtest::TDebugCapture capture;
@@ -75,7 +78,8 @@ struct TFileHelpersFixture : ::testing::Test {
     // Log lines without their time stamp, thread and level.
     std::vector<std::u16string> Bodies() {
         std::vector<std::u16string> out;
-        for (const auto& l : capture.Lines()) out.push_back(l.substr(l.find(u"> ") + 9));
+        for (const auto& l : capture.Lines())
+            out.push_back(l.substr(l.find(u"> ") + 9));
         return out;
     }
 };
@@ -154,7 +158,9 @@ TEST(FileHelpers, CheckStreamEncodingComparesTheMarkWithThePreamble) {
         const TEncoding* encoding;
         bool result;
     } cases[] = {
-        {"\xEF\xBB\xBF" "A", TEncoding::UTF8(), true},
+        {"\xEF\xBB\xBF"
+         "A",
+         TEncoding::UTF8(), true},
         {std::string("\xFF\xFE\0\0", 4), TEncoding::Unicode(), true}, // a UTF-32 mark reads as UTF-16
         {"text", TEncoding::UTF8(), false},
         {"text", TEncoding::ANSI(), true},
@@ -182,7 +188,8 @@ TEST(FileHelpers, CheckStreamEncodingComparesTheMarkWithThePreamble) {
 
 TEST_F(TFileHelpersFixture, StreamToFileCopiesTheStretchAndKeepsThePosition) {
     std::string bytes;
-    for (int i = 0; i < 50; ++i) bytes.push_back(static_cast<char>(i));
+    for (int i = 0; i < 50; ++i)
+        bytes.push_back(static_cast<char>(i));
     const struct {
         int32_t offset, count;
         size_t from, size;
@@ -190,7 +197,7 @@ TEST_F(TFileHelpersFixture, StreamToFileCopiesTheStretchAndKeepsThePosition) {
         {10, 100, 10, 40}, // count cut to the source's end
         {0, -1, 0, 50},    // negative: up to the end
         {5, 10, 5, 10},
-        {60, 5, 50, 0},    // beyond the end: an empty file
+        {60, 5, 50, 0}, // beyond the end: an empty file
     };
     TMemoryStream source;
     Fill(source, bytes);
@@ -202,8 +209,8 @@ TEST_F(TFileHelpersFixture, StreamToFileCopiesTheStretchAndKeepsThePosition) {
         StreamToFile(&source, U16(file), c.offset, c.count);
         EXPECT_EQ(ReadBytes(file), bytes.substr(c.from, c.size)) << c.offset;
         EXPECT_EQ(source.Position(), 7);
-        EXPECT_EQ(Bodies(), std::vector<std::u16string>{Platform::Format(
-                                u"StreamToFile: done to file(%s), size(%d)", U16(file), static_cast<int>(c.size))});
+        EXPECT_EQ(Bodies(), std::vector<std::u16string>{Platform::Format(u"StreamToFile: done to file(%s), size(%d)",
+                                                                         U16(file), static_cast<int>(c.size))});
     }
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"out.bin"});
 }
@@ -216,7 +223,8 @@ public:
     TFailingStream(int64_t failAt, bool withMessage) : failAt_(failAt), withMessage_(withMessage) {}
     int64_t Read(void* buffer, int64_t count) override {
         if (Position() + count > failAt_) {
-            if (withMessage_) throw Platform::EReadError("device gone");
+            if (withMessage_)
+                throw Platform::EReadError("device gone");
             throw 42;
         }
         return TMemoryStream::Read(buffer, count);
@@ -255,7 +263,8 @@ TEST_F(TFileHelpersFixture, StreamToFileFailuresAreLoggedAndLeaveTheTarget) {
     const fs::path missing = dir / "missing" / "out.bin";
     StreamToFile(&source, U16(missing), 0, -1);
     ASSERT_EQ(Bodies().size(), 1u);
-    EXPECT_EQ(Bodies()[0].rfind(Platform::Format(u"StreamToFile: FAILED to create file(%s), err-msg(", U16(missing)), 0), 0u);
+    EXPECT_EQ(
+        Bodies()[0].rfind(Platform::Format(u"StreamToFile: FAILED to create file(%s), err-msg(", U16(missing)), 0), 0u);
     EXPECT_NE(Bodies()[0].find(u"No such file or directory"), std::u16string::npos);
 
     // Without a source nothing happens.
@@ -290,7 +299,8 @@ TEST_F(TFileHelpersFixture, CanWriteDirectoryTestsTheFolderOfThePath) {
         ASSERT_EQ(bodies.size(), c.result ? 1u : 2u) << c.path;
         EXPECT_EQ(bodies.back(), Platform::Format(u"CanWriteDirectory(%s) %s", c.result ? u"YES" : u"NO", path));
         if (!c.result) {
-            const auto prefix = Platform::Format(u"Could not write to directory %s, msg(", UnicodeString::FromUtf8(c.folder));
+            const auto prefix =
+                Platform::Format(u"Could not write to directory %s, msg(", UnicodeString::FromUtf8(c.folder));
             EXPECT_EQ(bodies[0].rfind(prefix, 0), 0u) << c.path;
         }
     }
@@ -306,10 +316,12 @@ TEST_F(TFileHelpersFixture, CanWriteDirectoryLeavesAUsersTestFileAloneAndProbesR
     std::atomic<int> yes{0};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
-            for (int i = 0; i < 25; ++i) yes += CanWriteDirectory(folder) ? 1 : 0;
+            for (int i = 0; i < 25; ++i)
+                yes += CanWriteDirectory(folder) ? 1 : 0;
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(yes.load(), 100);
     EXPECT_EQ(ReadBytes(dir / "WriteTest.vtx"), "user data");
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"WriteTest.vtx"});

@@ -42,7 +42,8 @@ TEST(FileKinds, TableHoldsTwentyFiveDistinctTags) {
         tags.insert(tag);
         // Every tag as a file writes it (three letters and a zero byte) gives its own kind.
         std::string head;
-        for (const char16_t c : tag) head.push_back(static_cast<char>(c));
+        for (const char16_t c : tag)
+            head.push_back(static_cast<char>(c));
         head.resize(4, '\0');
         EXPECT_EQ(KindOf(head + "rest of the file"), kind) << kind;
     }
@@ -54,26 +55,27 @@ TEST(FileKinds, StreamHeads) {
         std::string bytes;
         int kind;
     } cases[] = {
-        {"IST", 0},                                // below four bytes
+        {"IST", 0}, // below four bytes
         {std::string("IST\0", 4), 14},
         {"VP10", 20},
-        {std::string("VP9\0", 4), 17},            // not 20
+        {std::string("VP9\0", 4), 17}, // not 20
         {"VP9X", 0},
-        {std::string("ist\0", 4), 0},             // case-sensitive
+        {std::string("ist\0", 4), 0}, // case-sensitive
         {"mrou", 0},
         {"MRou", 5},
         {std::string("UKN\0", 4), 0},
-        {std::string("I\0ST", 4), 14},            // zero bytes carry no weight anywhere
+        {std::string("I\0ST", 4), 14}, // zero bytes carry no weight anywhere
         {std::string("\0\0\0\0", 4), 0},
         {"VX10" + std::string(1000, 'x'), 23},
         {"", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(KindOf(c.bytes), c.kind) << c.bytes;
+    for (const auto& c : cases)
+        EXPECT_EQ(KindOf(c.bytes), c.kind) << c.bytes;
 }
 
 TEST(FileKinds, PositionDoesNotMatter) {
     TMemoryStream s;
-    s.WriteBuffer("VP10-and-more", 13);  // position now at the end
+    s.WriteBuffer("VP10-and-more", 13); // position now at the end
     EXPECT_EQ(GetFileKindOfStream(s), 20);
     EXPECT_EQ(s.Position(), 13);
 
@@ -85,7 +87,7 @@ TEST(FileKinds, PositionDoesNotMatter) {
     TFileStream f(dir / "head.vx10", Platform::fmOpenRead);
     f.SetPosition(6);
     EXPECT_EQ(GetFileKindOfStream(static_cast<Platform::TStream&>(f)), 23);
-    EXPECT_EQ(f.Position(), 6);  // kept for the caller
+    EXPECT_EQ(f.Position(), 6); // kept for the caller
 }
 
 TEST(FileKinds, FilesByPath) {
@@ -97,8 +99,8 @@ TEST(FileKinds, FilesByPath) {
     EXPECT_EQ(GetFileKind(UnicodeString::FromUtf8(dir / "short.bin")), 0);
     EXPECT_EQ(GetFileKind(UnicodeString::FromUtf8(dir / "empty.bin")), 0);
     EXPECT_EQ(GetFileKind(UnicodeString::FromUtf8(dir / "missing.bin")), 0);
-    EXPECT_EQ(GetFileKind(UnicodeString::FromUtf8(dir.path)), 0);  // a folder
-    EXPECT_EQ(GetFileKind(u"/dev/zero"), 0);                       // a device
+    EXPECT_EQ(GetFileKind(UnicodeString::FromUtf8(dir.path)), 0); // a folder
+    EXPECT_EQ(GetFileKind(u"/dev/zero"), 0);                      // a device
     EXPECT_EQ(GetFileKind(u""), 0);
 
     // A file another writer holds open is still recognised.
@@ -131,7 +133,8 @@ TEST(FileKinds, PipeGivesZeroWithoutBlocking) {
     if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         // Release the blocked open so the test ends, then fail.
         const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         FAIL() << "GetFileKind blocked on a pipe";
     }
     EXPECT_EQ(result.get(), 0);

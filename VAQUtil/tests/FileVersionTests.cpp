@@ -42,7 +42,8 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, static_cast<uint16_t>(v >> 16));
 }
 void Pad(std::vector<uint8_t>& out) {
-    while (out.size() % 4) out.push_back(0);
+    while (out.size() % 4)
+        out.push_back(0);
 }
 
 void Serialize(const TBlock& b, std::vector<uint8_t>& out) {
@@ -51,11 +52,13 @@ void Serialize(const TBlock& b, std::vector<uint8_t>& out) {
     Put16(out, 0);
     Put16(out, b.valueLength);
     Put16(out, b.type);
-    for (char16_t c : b.key) Put16(out, c);
+    for (char16_t c : b.key)
+        Put16(out, c);
     Put16(out, 0);
     Pad(out);
     out.insert(out.end(), b.value.begin(), b.value.end());
-    for (const TBlock& c : b.children) Serialize(c, out);
+    for (const TBlock& c : b.children)
+        Serialize(c, out);
     const size_t length = out.size() - start;
     out[start] = static_cast<uint8_t>(length & 0xFF);
     out[start + 1] = static_cast<uint8_t>(length >> 8);
@@ -64,15 +67,20 @@ void Serialize(const TBlock& b, std::vector<uint8_t>& out) {
 // A string block; valueLength counts the terminating zero unless given.
 TBlock Str(std::u16string name, std::u16string value, int valueLength = -1) {
     TBlock b{std::move(name), 1, 0, {}, {}};
-    for (char16_t c : value) Put16(b.value, c);
+    for (char16_t c : value)
+        Put16(b.value, c);
     Put16(b.value, 0);
     b.valueLength = static_cast<uint16_t>(valueLength >= 0 ? valueLength : static_cast<int>(value.size()) + 1);
     return b;
 }
 
-TBlock Table(std::u16string key, std::vector<TBlock> strings) { return TBlock{std::move(key), 1, 0, {}, std::move(strings)}; }
+TBlock Table(std::u16string key, std::vector<TBlock> strings) {
+    return TBlock{std::move(key), 1, 0, {}, std::move(strings)};
+}
 
-TBlock StringInfo(std::vector<TBlock> tables) { return TBlock{u"StringFileInfo", 1, 0, {}, std::move(tables)}; }
+TBlock StringInfo(std::vector<TBlock> tables) {
+    return TBlock{u"StringFileInfo", 1, 0, {}, std::move(tables)};
+}
 
 TBlock VarInfo(std::vector<std::pair<uint16_t, uint16_t>> translations) {
     TBlock var{u"Translation", 0, static_cast<uint16_t>(translations.size() * 4), {}, {}};
@@ -87,9 +95,21 @@ std::vector<uint8_t> Resource(std::array<uint16_t, 4> version, std::vector<TBloc
     TBlock root{u"VS_VERSION_INFO", 0, 0, {}, std::move(children)};
     if (withFixed) {
         root.valueLength = 52;
-        const uint32_t words[13] = {0xFEEF04BD, 0x10000, uint32_t(version[0]) << 16 | version[1],
-                                    uint32_t(version[2]) << 16 | version[3], 0, 0, 0x3F, 0, 0, 1, 0, 0, 0};
-        for (uint32_t w : words) Put32(root.value, w);
+        const uint32_t words[13] = {0xFEEF04BD,
+                                    0x10000,
+                                    uint32_t(version[0]) << 16 | version[1],
+                                    uint32_t(version[2]) << 16 | version[3],
+                                    0,
+                                    0,
+                                    0x3F,
+                                    0,
+                                    0,
+                                    1,
+                                    0,
+                                    0,
+                                    0};
+        for (uint32_t w : words)
+            Put32(root.value, w);
     }
     std::vector<uint8_t> out;
     Serialize(root, out);
@@ -179,13 +199,15 @@ TEST_F(TFileVersionFixture, MissingFileAndFileWithoutVersionData) {
 }
 
 TEST_F(TFileVersionFixture, FullVersionData) {
-    Serve(Resource({3, 1, 0, 7}, {StringInfo({Table(u"040704B0", {Str(u"FileVersion", u"3.1.0.7"), Str(u"ProductName", u"Demo"),
-                                                                  Str(u"Comments", u"none"), Str(u"FileDescription", u"Demo tool")})}),
-                                  VarInfo({{0x0407, 0x04B0}})}));
+    Serve(
+        Resource({3, 1, 0, 7},
+                 {StringInfo({Table(u"040704B0", {Str(u"FileVersion", u"3.1.0.7"), Str(u"ProductName", u"Demo"),
+                                                  Str(u"Comments", u"none"), Str(u"FileDescription", u"Demo tool")})}),
+                  VarInfo({{0x0407, 0x04B0}})}));
     TFileInfoProvider p(file);
     EXPECT_EQ(p.Status(), FI_OK);
-    EXPECT_EQ(p.GetInfoFlags(), unsigned(FI_HAS_VERSIONDATA | FI_HAS_FILEVERSION | FI_HAS_PRODUCTNAME | FI_HAS_COMMENTS |
-                                         FI_HAS_FIXEDINFO | FI_HAS_FILEDESCRIPTION));
+    EXPECT_EQ(p.GetInfoFlags(), unsigned(FI_HAS_VERSIONDATA | FI_HAS_FILEVERSION | FI_HAS_PRODUCTNAME |
+                                         FI_HAS_COMMENTS | FI_HAS_FIXEDINFO | FI_HAS_FILEDESCRIPTION));
     EXPECT_EQ(p.StringList(0), TVersionLines{u"FileVersion(L: 0x0407 CP: 0x04B0);3.1.0.7"});
     uint32_t number = 0;
     EXPECT_EQ(p.GetVersionNumber(number), FI_OK);
@@ -272,16 +294,18 @@ TEST_F(TFileVersionFixture, ResourcesWithoutStringsOrFixedPart) {
 
 TEST_F(TFileVersionFixture, RawWalkFindsWhatTheDirectQueryMisses) {
     // The translation names code page 04E4, the only table is 04b0 (written in lower case).
-    Serve(Resource({1, 0, 0, 0}, {StringInfo({Table(u"040904b0", {Str(u"ProductName", u"Tool"), Str(u"Comments", u"", 0)})}),
-                                  VarInfo({{0x0409, 0x04E4}})}));
+    Serve(Resource({1, 0, 0, 0},
+                   {StringInfo({Table(u"040904b0", {Str(u"ProductName", u"Tool"), Str(u"Comments", u"", 0)})}),
+                    VarInfo({{0x0409, 0x04E4}})}));
     EXPECT_EQ(Query(u"ProductName"), TVersionLines{u"ProductName(L: 0x0409 CP: 0x04b0);Tool"});
 
     // A value of length 0 is missed by the direct query; the raw walk lists it empty (with the code
     // page as the table key writes it). A value that is only its terminating zero is found directly,
     // whatever the case of the table key.
-    Serve(Resource({1, 0, 0, 0}, {StringInfo({Table(u"040904b0", {Str(u"Comments", u"", 0), Str(u"PrivateBuild", u"", 1),
-                                                                  Str(u"ProductName", u"Old"), Str(u"ProductName", u"New")})}),
-                                  VarInfo({{0x0409, 0x04B0}})}));
+    Serve(Resource({1, 0, 0, 0},
+                   {StringInfo({Table(u"040904b0", {Str(u"Comments", u"", 0), Str(u"PrivateBuild", u"", 1),
+                                                    Str(u"ProductName", u"Old"), Str(u"ProductName", u"New")})}),
+                    VarInfo({{0x0409, 0x04B0}})}));
     EXPECT_EQ(Query(u"Comments"), TVersionLines{u"Comments(L: 0x0409 CP: 0x04b0);"});
     EXPECT_EQ(Query(u"PrivateBuild"), TVersionLines{u"PrivateBuild(L: 0x0409 CP: 0x04B0);"});
     EXPECT_EQ(Query(u"ProductName"), TVersionLines{u"ProductName(L: 0x0409 CP: 0x04B0);Old"}); // the first block
@@ -323,16 +347,20 @@ TEST_F(TFileVersionFixture, TimesAreUtc) {
     EXPECT_EQ(parts.hour, 11);
     EXPECT_EQ(parts.minute, 0);
     EXPECT_EQ(parts.millisecond, 250);
-    if (oldTz) setenv("TZ", savedTz.c_str(), 1); else unsetenv("TZ");
+    if (oldTz)
+        setenv("TZ", savedTz.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
 TEST_F(TFileVersionFixture, MalformedVersionDataNeverCrashes) {
-    const std::vector<uint8_t> good =
-        Resource({1, 2, 3, 4}, {StringInfo({Table(u"040904B0", {Str(u"FileVersion", u"1.2.3.4"), Str(u"Comments", u"c")})}),
-                                VarInfo({{0x0409, 0x04B0}, {0x0407, 0x04E4}})});
+    const std::vector<uint8_t> good = Resource(
+        {1, 2, 3, 4}, {StringInfo({Table(u"040904B0", {Str(u"FileVersion", u"1.2.3.4"), Str(u"Comments", u"c")})}),
+                       VarInfo({{0x0409, 0x04B0}, {0x0407, 0x04E4}})});
     std::vector<std::vector<uint8_t>> cases;
-    for (size_t n = 0; n < good.size(); ++n) cases.emplace_back(good.begin(), good.begin() + n); // every cut
+    for (size_t n = 0; n < good.size(); ++n)
+        cases.emplace_back(good.begin(), good.begin() + n); // every cut
     for (size_t i = 0; i < good.size(); ++i) {
         for (uint8_t v : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x07}}) {
             cases.push_back(good);
@@ -394,9 +422,11 @@ TEST(FileVersion, WriterAndReaderAgree) {
         std::u16string_view text;
         std::array<uint16_t, 4> numbers;
     } versions[] = {
-        {u"10.2.3.0", {10, 2, 3, 0}}, {u"1.2", {1, 2, 0, 0}}, {u"1.2.3.4.5", {1, 2, 3, 4}}, {u"", {0, 0, 0, 0}}, {u"7.1-rc1", {7, 1, 0, 0}},
+        {u"10.2.3.0", {10, 2, 3, 0}}, {u"1.2", {1, 2, 0, 0}},     {u"1.2.3.4.5", {1, 2, 3, 4}},
+        {u"", {0, 0, 0, 0}},          {u"7.1-rc1", {7, 1, 0, 0}},
     };
-    for (const auto& v : versions) EXPECT_EQ(ParseVersionNumbers(v.text), v.numbers) << Platform::Format(u"%s", v.text).ToUtf8();
+    for (const auto& v : versions)
+        EXPECT_EQ(ParseVersionNumbers(v.text), v.numbers) << Platform::Format(u"%s", v.text).ToUtf8();
 }
 
 TEST(FileVersion, TheProgramCarriesTheBuildsVersionData) {
@@ -414,7 +444,8 @@ TEST(FileVersion, TheProgramCarriesTheBuildsVersionData) {
     EXPECT_EQ(infos.VersionInfos.CodePage, 0x04B0);
 
     const auto n = ParseVersionNumbers(version);
-    const uint32_t packed = uint32_t(n[0] & 0xFF) << 24 | uint32_t(n[1] & 0xFF) << 16 | uint32_t(n[2] & 0xFF) << 8 | (n[3] & 0xFF);
+    const uint32_t packed =
+        uint32_t(n[0] & 0xFF) << 24 | uint32_t(n[1] & 0xFF) << 16 | uint32_t(n[2] & 0xFF) << 8 | (n[3] & 0xFF);
     EXPECT_EQ(GetFileVersionNumber(program), packed);
     // The same file by another path is still the program; another file has no version data.
     EXPECT_EQ(GetFileVersionNumber(u"/proc/self/exe"), packed);

@@ -13,7 +13,9 @@ uint32_t g_tick = 0;
 Platform::TDateTime g_date{};
 
 // The test's date as day number and milliseconds into the day.
-void SetDate(int64_t day, int64_t msOfDay) { g_date.value = static_cast<double>(day) + msOfDay / double(kDay); }
+void SetDate(int64_t day, int64_t msOfDay) {
+    g_date.value = static_cast<double>(day) + msOfDay / double(kDay);
+}
 
 struct THighResTimeFixture : ::testing::Test {
     // 2024-03-05
@@ -76,5 +78,6 @@ TEST(HighResTimeText, DaysAndTimeOfDay) {
         {45356 * kDay + ((14 * 60 + 7) * 60 + 9) * 1000 + 123, u"2024-03-05 14:07:09.123"},
         {45351 * kDay + 86399999, u"2024-02-29 23:59:59.999"},
     };
-    for (const auto& c : cases) EXPECT_EQ(THighResTime::ToText(c.ms), c.text) << c.ms;
+    for (const auto& c : cases)
+        EXPECT_EQ(THighResTime::ToText(c.ms), c.text) << c.ms;
 }

@@ -33,13 +33,22 @@ TEST(InfoConfig, CommandLineOptions) {
         {{u"-file:../../etc/x"}, 0x100, 50, u"______etc_x", {}},
         {{u"-csdepth:0"}, 0, 0, u"", {}},
         {{u"-csdepth:255"}, 0, 255, u"", {}},
-        {{u"x-debug:0x104"}, 0, 50, u"", // the number is read from the 8th character on
+        {{u"x-debug:0x104"},
+         0,
+         50,
+         u"", // the number is read from the 8th character on
          {u"Warning: x-debug:0x104: the log filter is no 32-bit number; 0x00000000 is used"}},
         // Values that are not taken as written keep their results, with a warning that names them.
         {{u"-debug:x"}, 0, 50, u"", {u"Warning: -debug:x: the log filter is no 32-bit number; 0x00000000 is used"}},
-        {{u"-debug:0x100000000"}, 0, 50, u"",
+        {{u"-debug:0x100000000"},
+         0,
+         50,
+         u"",
          {u"Warning: -debug:0x100000000: the log filter is no 32-bit number; 0x00000000 is used"}},
-        {{u"-file:t", u"-debug:garbage"}, 0x100, 50, u"t", // the earlier log file stays
+        {{u"-file:t", u"-debug:garbage"},
+         0x100,
+         50,
+         u"t", // the earlier log file stays
          {u"Warning: -debug:garbage: the log filter is no 32-bit number; 0x00000100 is used"}},
         {{u"-csdepth:300"}, 0, 44, u"", {u"Warning: -csdepth:300: the call stack depth must be 0-255; 44 is used"}},
         {{u"-csdepth:-1"}, 0, 255, u"", {u"Warning: -csdepth:-1: the call stack depth must be 0-255; 255 is used"}},
@@ -110,7 +119,8 @@ struct TConstructFixture : ::testing::Test {
     }
     size_t Count(std::u16string_view what) {
         size_t n = 0;
-        for (const auto& l : capture.Lines()) n += l.find(what) != std::u16string::npos;
+        for (const auto& l : capture.Lines())
+            n += l.find(what) != std::u16string::npos;
         return n;
     }
 };

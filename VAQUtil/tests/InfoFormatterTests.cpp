@@ -147,9 +147,11 @@ TEST_F(TEngineFixture, ConcurrentLinesStayWhole) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kLines; ++i) engine.Print(0x104, u"thread %d line %d end", t, i);
+            for (int i = 0; i < kLines; ++i)
+                engine.Print(0x104, u"thread %d line %d end", t, i);
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     const UnicodeString text = engine.PendingText();
     size_t count = 0, start = 0;
     for (size_t nl; (nl = text.find(u'\n', start)) != std::u16string::npos; start = nl + 1, ++count) {
@@ -170,7 +172,9 @@ TEST_F(TEngineFixture, StopWritesLogFileWithByteOrderMark) {
     engine.Stop();
     const std::string content = ReadFile(path);
     EXPECT_EQ(content.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(content.find("INFO   Gr\xC3\xBC\xC3\x9F" "e\n"), std::string::npos);
+    EXPECT_NE(content.find("INFO   Gr\xC3\xBC\xC3\x9F"
+                           "e\n"),
+              std::string::npos);
     EXPECT_EQ(engine.GetMessageFilter(), 0u);
 }
 
@@ -250,5 +254,6 @@ TEST_F(TProcessEngineFixture, ForwardingEngineHandsLinesToTheHost) {
 TEST(LogSinkClient, LevelNamesOfTheForwarder) {
     const std::pair<uint32_t, std::u16string> cases[] = {
         {0x100, u"COMMON"}, {0x102, u"ERROR"}, {0x106, u"DEBUGHEAVY"}, {0x107, u"DEBUGHEAVY"}, {0x10F, u"DEBUGHEAVY"}};
-    for (const auto& [code, name] : cases) EXPECT_EQ(std::u16string(GetLevelTag(code)), name);
+    for (const auto& [code, name] : cases)
+        EXPECT_EQ(std::u16string(GetLevelTag(code)), name);
 }

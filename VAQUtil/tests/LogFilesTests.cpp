@@ -41,7 +41,8 @@ TEST(LogFolder, PlaceFollowsTheEnvironment) {
         {nullptr, nullptr, nullptr, "/run/user/7", "/run/user/7/vaq"},
         {nullptr, nullptr, "", "relative/run", "/tmp/vaq-7"}, // never a folder shared by all users
     };
-    for (const auto& c : cases) EXPECT_EQ(LogDirectoryFrom(c.logDir, c.state, c.home, c.runtime, 7), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(LogDirectoryFrom(c.logDir, c.state, c.home, c.runtime, 7), c.expected);
 }
 
 TEST(LogFolder, MadePrivateAndCheckedWhenThere) {
@@ -78,7 +79,8 @@ TEST(LogFolder, AppendingNeverFollowsALinkOrTakesAnotherUsersFile) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "b\n", 2), 2);
     ::close(fd);
-    EXPECT_EQ(vaqtest::ReadFile(log), "\xEF\xBB\xBF" "a\nb\n");
+    EXPECT_EQ(vaqtest::ReadFile(log), "\xEF\xBB\xBF"
+                                      "a\nb\n");
     EXPECT_EQ(Mode(log), 0600u);
 
     // A link planted at the name, to a file or to nowhere, is refused and its target untouched.
@@ -114,7 +116,8 @@ TVAQLogFileReport RunWithLog(const std::string& folder, const UnicodeString& bas
     s.logFileBase = base;
     s.logDirectory = folder;
     engine.Start(s);
-    if (path) *path = folder + "/" + engine.GetLogFileName(0).ToUtf8();
+    if (path)
+        *path = folder + "/" + engine.GetLogFileName(0).ToUtf8();
     engine.Print(0x105, u"a line");
     engine.Stop();
     return engine.LogFileReport();

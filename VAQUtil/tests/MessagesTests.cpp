@@ -36,7 +36,8 @@ public:
     int ShowModal(TVAQMsgForm& form) override {
         shown.push_back(form.Caption() + u"|" + form.LabelText());
         shownOnThread.push_back(Platform::GetCurrentThreadId());
-        if (interact) interact(form);
+        if (interact)
+            interact(form);
         return form.ModalResult();
     }
 };
@@ -64,10 +65,10 @@ struct TMessagesFixture : ::testing::Test {
 
 TEST_F(TMessagesFixture, UnknownIdShowsUnknownErrorWithTheKindCaption) {
     const std::pair<uint32_t, std::u16string> cases[] = {
-        {0xa0000001, u"Error|Unknown error"},        // kind 5
-        {0x20000001, u"Warning|Unknown error"},      // kind 1
-        {0x80000001, u"Information|Unknown error"},  // kind 4
-        {0x40000001, u"VAQMsgForm|Unknown error"},   // kind 2: the design caption
+        {0xa0000001, u"Error|Unknown error"},       // kind 5
+        {0x20000001, u"Warning|Unknown error"},     // kind 1
+        {0x80000001, u"Information|Unknown error"}, // kind 4
+        {0x40000001, u"VAQMsgForm|Unknown error"},  // kind 2: the design caption
     };
     for (const auto& [id, expected] : cases) {
         host.shown.clear();
@@ -87,7 +88,8 @@ TEST_F(TMessagesFixture, RegisteredTextsAreFormattedAndDuplicatesReported) {
     EXPECT_TRUE(host.shown.empty());
     EXPECT_TRUE(engine.RegisterMessages(other, 1));
     ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0], u"Error|Duplicate message 81234567:\n\nold text: File %s has %d errors\n\nnew text: Other %s");
+    EXPECT_EQ(host.shown[0],
+              u"Error|Duplicate message 81234567:\n\nold text: File %s has %d errors\n\nnew text: Other %s");
     EXPECT_EQ(engine.GetMessageText(0x81234567, u"x"), u"81234567: Other x");
 
     host.shown.clear();
@@ -98,8 +100,10 @@ TEST_F(TMessagesFixture, RegisteredTextsAreFormattedAndDuplicatesReported) {
 
 TEST_F(TMessagesFixture, QuietModeAnswersByButtonPriorityAndLogs) {
     engine.SetMessageDisplay(false);
-    const std::pair<std::u16string, int> cases[] = {{u"YN", 6}, {u"OC", 1}, {u"", 0}, {u"A", 3}, {u"NC", 7}, {u"RA", 4}, {u"C", 2}};
-    for (const auto& [buttons, result] : cases) EXPECT_EQ(engine.DisplayMessage(0x81000001, u"Quiet", buttons), result);
+    const std::pair<std::u16string, int> cases[] = {{u"YN", 6}, {u"OC", 1}, {u"", 0}, {u"A", 3},
+                                                    {u"NC", 7}, {u"RA", 4}, {u"C", 2}};
+    for (const auto& [buttons, result] : cases)
+        EXPECT_EQ(engine.DisplayMessage(0x81000001, u"Quiet", buttons), result);
     EXPECT_TRUE(host.shown.empty());
     const auto lines = capture.Lines();
     ASSERT_EQ(lines.size(), std::size(cases));
@@ -108,7 +112,8 @@ TEST_F(TMessagesFixture, QuietModeAnswersByButtonPriorityAndLogs) {
 
 TEST_F(TMessagesFixture, WorkerThreadWaitsForTheMainThread) {
     host.interact = [](TVAQMsgForm& f) { f.ButtonClick(1); };
-    std::future<int> answer = std::async(std::launch::async, [&] { return engine.DisplayMessage(0x81000001, u"From worker", u"YN"); });
+    std::future<int> answer =
+        std::async(std::launch::async, [&] { return engine.DisplayMessage(0x81000001, u"From worker", u"YN"); });
     // The main thread serves the call queue until the worker has its answer.
     for (int i = 0; i < 10000 && answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
         Platform::WaitMessage(10), Platform::ProcessMessages();
@@ -162,7 +167,8 @@ TEST_F(TMessagesFixture, GeometryOfAShortMessage) {
 
 TEST_F(TMessagesFixture, LongTextWrapsAtBlanksWithinHalfTheScreen) {
     std::u16string text;
-    for (int i = 0; text.size() < 400; ++i) text += i % 3 ? u"word " : u"longerword ";
+    for (int i = 0; text.size() < 400; ++i)
+        text += i % 3 ? u"word " : u"longerword ";
     text.resize(400);
     TVAQMsgForm form(host);
     form.Layout(4, text, 1, u"O");
@@ -180,7 +186,8 @@ TEST_F(TMessagesFixture, LongTextWrapsAtBlanksWithinHalfTheScreen) {
     EXPECT_LE(form.Label().width, limit);
     // A word wider than the limit still ends the wrap, on a line of its own.
     int widest = 0;
-    const UnicodeString one = TVAQMsgForm::WrapText(u"a " + std::u16string(200, u'x') + u" b", limit, host.measure, widest);
+    const UnicodeString one =
+        TVAQMsgForm::WrapText(u"a " + std::u16string(200, u'x') + u" b", limit, host.measure, widest);
     EXPECT_EQ(one, u"a\n" + std::u16string(200, u'x') + u" b");
 }
 

@@ -55,8 +55,12 @@ constexpr TVAQRootKey kMachine = TVAQRootKey::LocalMachine;
 // Any kind other than the machine's selects the current user.
 constexpr TVAQRootKey kUser0 = static_cast<TVAQRootKey>(0);
 
-int NotElevated() { return 0; }
-int ElevationUnknown() { return -1; }
+int NotElevated() {
+    return 0;
+}
+int ElevationUnknown() {
+    return -1;
+}
 
 // The settings store in a fresh temporary folder, and the process log engine letting the options'
 // messages (codes 0x2002 to 0x2005) through to the captured debugger output.
@@ -82,8 +86,10 @@ struct TOptionsFixture : ::testing::Test {
     void TearDown() override {
         Vaqinfo_ns::InfoFormatter().Stop();
         SetOptionsElevationQuery(nullptr);
-        if (hadSettings) ::setenv("VAQ_SETTINGS_DIR", oldSettings.c_str(), 1);
-        else ::unsetenv("VAQ_SETTINGS_DIR");
+        if (hadSettings)
+            ::setenv("VAQ_SETTINGS_DIR", oldSettings.c_str(), 1);
+        else
+            ::unsetenv("VAQ_SETTINGS_DIR");
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -162,10 +168,11 @@ TEST_F(TOptionsFixture, ValueTypesTheStoreCannotMapAreSkipped) {
                           "\"q\"=qword:5\n"
                           "\"s\"=sz:\"kept\"\n");
     TVAQOptions options(kUser, u"Prog");
-    EXPECT_EQ(Messages(), (TMessages{u"Unknown data type for : m", u"Unknown data type for : n",
-                                     u"Unknown data type for : q"}));
+    EXPECT_EQ(Messages(),
+              (TMessages{u"Unknown data type for : m", u"Unknown data type for : n", u"Unknown data type for : q"}));
     EXPECT_EQ(options.GetString(u"s"), u"kept");
-    for (const char16_t* name : {u"b", u"e", u"m", u"n", u"q"}) EXPECT_EQ(options.GetString(name), u"");
+    for (const char16_t* name : {u"b", u"e", u"m", u"n", u"q"})
+        EXPECT_EQ(options.GetString(name), u"");
 }
 
 TEST_F(TOptionsFixture, StringListsRoundTrip) {
@@ -191,7 +198,8 @@ TEST_F(TOptionsFixture, StringListsRoundTrip) {
 
     // Beyond ten entries the map's text order puts Item10 before Item2.
     TStrings twelve;
-    for (int i = 0; i < 12; ++i) twelve.push_back(u"t" + IntToStr(i));
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back(u"t" + IntToStr(i));
     options.SetStringList(u"Item", twelve);
     EXPECT_EQ(options.GetStringList(u"Item"),
               (TStrings{u"t0", u"t1", u"t10", u"t11", u"t2", u"t3", u"t4", u"t5", u"t6", u"t7", u"t8", u"t9"}));
@@ -327,7 +335,8 @@ TEST_F(TOptionsFixture, DamagedSettingsFileIsReportedAndKept) {
     EXPECT_EQ(Messages(), (TMessages{report, rights, report, rights}));
     capture.Clear();
     EXPECT_FALSE(TVAQOptions::IsKnownVAQApp(u"Prog", kUser));
-    EXPECT_EQ(Messages(), (TMessages{report, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(Prog)! err(" + fault + u")"}));
+    EXPECT_EQ(Messages(),
+              (TMessages{report, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(Prog)! err(" + fault + u")"}));
     // Before it runs, on standard error, once for the reads that meet it in a row.
     Vaqinfo_ns::InfoFormatter().Stop();
     ::testing::internal::CaptureStderr();
@@ -380,7 +389,8 @@ TEST_F(TOptionsFixture, DestructorIsTraced) {
     Vaqinfo_ns::InfoFormatter().Start(s);
     { TVAQOptions options(kUser, u"Prog"); }
     int traced = 0;
-    for (const auto& line : capture.Lines()) traced += line.find(u"~TVAQOptions::TVAQOptions") != std::u16string::npos;
+    for (const auto& line : capture.Lines())
+        traced += line.find(u"~TVAQOptions::TVAQOptions") != std::u16string::npos;
     EXPECT_EQ(traced, 2); // entry and exit
 }
 
@@ -390,11 +400,13 @@ TEST_F(TOptionsFixture, ReadersAndGettersShareTheLock) {
     ASSERT_TRUE(options.Write());
     std::atomic<bool> done{false};
     std::thread reader([&] {
-        for (int i = 0; i < 10; ++i) options.Read();
+        for (int i = 0; i < 10; ++i)
+            options.Read();
         done = true;
     });
     int wrong = 0;
-    for (int i = 0; i < 100000 && !done; ++i) wrong += options.GetInteger(u"v") != 4;
+    for (int i = 0; i < 100000 && !done; ++i)
+        wrong += options.GetInteger(u"v") != 4;
     reader.join();
     EXPECT_EQ(wrong, 0);
 }

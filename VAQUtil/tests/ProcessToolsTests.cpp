@@ -45,7 +45,8 @@ struct TProcessToolsFixture : ::testing::Test {
     // Captured lines that contain the text.
     size_t Lines(std::u16string_view text) {
         const auto lines = capture.Lines();
-        return std::count_if(lines.begin(), lines.end(), [&](const std::u16string& l) { return l.find(text) != l.npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::u16string& l) { return l.find(text) != l.npos; });
     }
 };
 
@@ -55,7 +56,8 @@ bool Holds(const TVAQProcessList& list, uint32_t pid) {
 
 std::vector<uint32_t> Ids(const TVAQProcessList& list) {
     std::vector<uint32_t> ids;
-    for (const auto& i : list) ids.push_back(i.processId);
+    for (const auto& i : list)
+        ids.push_back(i.processId);
     return ids;
 }
 
@@ -64,12 +66,12 @@ std::vector<uint32_t> Ids(const TVAQProcessList& list) {
 TEST_F(TProcessToolsFixture, MatchesOnlyOurComponentOfOurUser) {
     const std::vector<TProcessEntry> processes = {
         {10, "/opt/vaq/VAQCS", false, 1000},
-        {11, "/home/other/VAQCS", false, 1000},  // same file name, another folder
-        {12, "/opt/vaq/VAQCS", false, 1001},     // another user
-        {13, "/opt/vaq/vaqcs", false, 1000},     // names differ in case
-        {14, "/opt/vaq/OldVAQCS", false, 1000},  // contains the name
-        {15, "", false, 1000},                   // image not readable
-        {16, "/opt/vaq/VAQCS", true, 1000},      // started before the file was replaced
+        {11, "/home/other/VAQCS", false, 1000}, // same file name, another folder
+        {12, "/opt/vaq/VAQCS", false, 1001},    // another user
+        {13, "/opt/vaq/vaqcs", false, 1000},    // names differ in case
+        {14, "/opt/vaq/OldVAQCS", false, 1000}, // contains the name
+        {15, "", false, 1000},                  // image not readable
+        {16, "/opt/vaq/VAQCS", true, 1000},     // started before the file was replaced
     };
     struct TCase {
         bool contains;
@@ -156,7 +158,8 @@ TEST_F(TProcessToolsFixture, CloseRefusesProcessesItMayNotTouch) {
     EXPECT_EQ(Lines(u"TVAQProcessInfo::Close - failed to get process handle for procid"), 1u);
 
     // A child of another user is neither counted nor asked to close, even by the super-user.
-    if (geteuid() != 0) GTEST_SKIP() << "needs the super-user to start a process of another user";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the super-user to start a process of another user";
     uint32_t other = 0;
     ASSERT_EQ(Platform::StartProcess({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                                       vaqtest::kSleepProgram, "30"},
@@ -225,7 +228,8 @@ TEST_F(TProcessToolsFixture, PostMessageCheckedOnFullQueueLogsOnceAndKeepsMessag
     int handled = 0;
     const HWND wnd = AllocateHWnd([&](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return ++handled; });
     int posted = 0;
-    while (PostMessageChecked(wnd, WM_USER + 9, 1, 2, u"Test") == 1 && posted < 20000) ++posted;
+    while (PostMessageChecked(wnd, WM_USER + 9, 1, 2, u"Test") == 1 && posted < 20000)
+        ++posted;
     ASSERT_LT(posted, 20000) << "the queue never filled";
     EXPECT_EQ(PostMessageChecked(wnd, WM_USER + 9, 1, 2, u"Test"), 0);
     EXPECT_EQ(Lines(u"Test - Failed to queue WM(0x00000409) WPARAM(0x00000001) LPARAM(0x00000002)"), 1u);

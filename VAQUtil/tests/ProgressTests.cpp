@@ -15,7 +15,9 @@ namespace {
 class TRecordingMonitor : public IOPMProgressMonitor {
 public:
     std::vector<std::string> calls;
-    void BeginTask(const UnicodeString& title, uint32_t steps) override { calls.push_back("Begin " + title.ToUtf8() + " " + std::to_string(steps)); }
+    void BeginTask(const UnicodeString& title, uint32_t steps) override {
+        calls.push_back("Begin " + title.ToUtf8() + " " + std::to_string(steps));
+    }
     void SetStepCount(uint32_t count) override { calls.push_back("Steps " + std::to_string(count)); }
     void SetPosition(uint32_t position) override { calls.push_back("Pos " + std::to_string(position)); }
     void SetTaskText(const UnicodeString& text) override { calls.push_back("Text " + text.ToUtf8()); }
@@ -91,6 +93,7 @@ TEST_F(TProgressFixture, TaskSendsForwardPositionsAndFinishesOnce) {
     task.SetStepCount(100); // unchanged: not sent
     task.Finish(true);
     task.Finish(true);
-    const std::vector<std::string> expected = {"Activate", "Begin Load 100", "Pos 10", "Pos 15", "Text half", "Steps 100", "End ok"};
+    const std::vector<std::string> expected = {"Activate",  "Begin Load 100", "Pos 10", "Pos 15",
+                                               "Text half", "Steps 100",      "End ok"};
     EXPECT_EQ(monitor.calls, expected);
 }

@@ -40,7 +40,8 @@ struct TShellExecuteFixture : ::testing::Test {
 
     size_t Lines(std::u16string_view text) {
         const auto lines = capture.Lines();
-        return std::count_if(lines.begin(), lines.end(), [&](const std::u16string& l) { return l.find(text) != l.npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::u16string& l) { return l.find(text) != l.npos; });
     }
 };
 
@@ -54,7 +55,8 @@ std::unique_ptr<TVaqShellExecute> Waiting(const char16_t* program, std::vector<U
 
 // A starter that records what it was asked to start and starts /bin/true instead.
 struct TRecordingStarter {
-    std::shared_ptr<std::vector<std::vector<std::string>>> calls = std::make_shared<std::vector<std::vector<std::string>>>();
+    std::shared_ptr<std::vector<std::vector<std::string>>> calls =
+        std::make_shared<std::vector<std::vector<std::string>>>();
     TProcessStarter Starter() const {
         return [calls = calls](const std::vector<std::string>& argv, uint32_t& pid) {
             calls->push_back(argv);
@@ -92,7 +94,8 @@ TEST_F(TShellExecuteFixture, WaitsForTheProgramAndReadsItsExitCode) {
     }
     EXPECT_EQ(Lines(u"TVaqShellExecute::Execute -> request exitcode done ok. code(127)"), 2u);
     EXPECT_EQ(Lines(u"TVaqShellExecute::Execute/PumpMsgs wait for signal handle after call"), 2u);
-    EXPECT_EQ(Lines(u"TVaqShellExecute::Execute START - call of \"/usr/bin/env\" \"/nonexistent/program\"; verb(open)"), 1u);
+    EXPECT_EQ(Lines(u"TVaqShellExecute::Execute START - call of \"/usr/bin/env\" \"/nonexistent/program\"; verb(open)"),
+              1u);
     EXPECT_EQ(Lines(u"to-time(10000 ms) did-to(NO)"), 5u);
     EXPECT_EQ(Lines(u"TVaqShellExecute::Execute LEAVE"), 5u);
 }
@@ -103,7 +106,8 @@ TEST_F(TShellExecuteFixture, WithoutLimitCallReturnsWhenTheProgramHasEnded) {
     EXPECT_EQ(call->State, TShellExecState::Ended);
     EXPECT_EQ(call->ProcessExitCode, 1u);
     const UnicodeString expected = Platform::Format(
-        u"TVaqShellExecute::Call -> done. Success(TRUE) execution time(%Li ms) to-time(-1 ms) did-to(NO)", call->ExecutionTime);
+        u"TVaqShellExecute::Call -> done. Success(TRUE) execution time(%Li ms) to-time(-1 ms) did-to(NO)",
+        call->ExecutionTime);
     EXPECT_EQ(Lines(expected), 1u);
 }
 
@@ -115,13 +119,16 @@ TEST_F(TShellExecuteFixture, TheCallingThreadHandlesItsMessagesWhileItWaits) {
     HWND wnd = 0;
     wnd = AllocateHWnd([&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
         ++handled;
-        if (const uint32_t pid = call->ProcessId()) ::kill(static_cast<pid_t>(pid), SIGTERM);
-        else PostMessage(wnd, WM_USER, 0, 0); // not started yet: look again at the next round
+        if (const uint32_t pid = call->ProcessId())
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        else
+            PostMessage(wnd, WM_USER, 0, 0); // not started yet: look again at the next round
         return 0;
     });
     ASSERT_TRUE(PostMessage(wnd, WM_USER, 0, 0));
     const bool ok = call->Call();
-    if (call->State != TShellExecState::Ended) ::kill(static_cast<pid_t>(call->ProcessId()), SIGKILL);
+    if (call->State != TShellExecState::Ended)
+        ::kill(static_cast<pid_t>(call->ProcessId()), SIGKILL);
     EXPECT_TRUE(ok);
     EXPECT_EQ(call->State, TShellExecState::Ended);
     EXPECT_EQ(call->ProcessExitCode, 128u + SIGTERM);
@@ -144,8 +151,10 @@ TEST_F(TShellExecuteFixture, ATimeOutIsAFailureAndTheProgramKeepsRunning) {
 
         // The worker ends by its own time-out; the program is neither waited for nor ended.
         call->WaitFor();
-        EXPECT_EQ(Lines(pump ? u"TVaqShellExecute::Execute/PumpMsgs - failed to stop process call \"/bin/sleep\" \"30\"; verb(open), TIMEOUT"
-                             : u"TVaqShellExecute::Execute - failed to stop process call \"/bin/sleep\" \"30\"; verb(open), TIMEOUT"),
+        EXPECT_EQ(Lines(pump ? u"TVaqShellExecute::Execute/PumpMsgs - failed to stop process call \"/bin/sleep\" "
+                               u"\"30\"; verb(open), TIMEOUT"
+                             : u"TVaqShellExecute::Execute - failed to stop process call \"/bin/sleep\" \"30\"; "
+                               u"verb(open), TIMEOUT"),
                   1u);
         EXPECT_EQ(call->State, TShellExecState::TimedOut);
         const uint32_t pid = call->ProcessId();
@@ -188,7 +197,9 @@ TEST_F(TShellExecuteFixture, AMissingProgramFailsWithItsErrorLines) {
     EXPECT_EQ(call->State, TShellExecState::Failed);
     EXPECT_EQ(call->ProcessId(), 0u);
     EXPECT_EQ(Lines(u"TVaqShellExecute::Execute - error on call of \"/nonexistent/program\" \"\"; verb(open)"), 1u);
-    EXPECT_EQ(Lines(u"TVaqShellExecute::Execute - failed to call \"/nonexistent/program\" \"\"; verb(open); error = 0x00000002 "), 1u);
+    EXPECT_EQ(Lines(u"TVaqShellExecute::Execute - failed to call \"/nonexistent/program\" \"\"; verb(open); error = "
+                    u"0x00000002 "),
+              1u);
     EXPECT_EQ(Lines(u"TVaqShellExecute::Execute got NO handle after call"), 1u);
     EXPECT_EQ(Lines(u"Success(FALSE)"), 1u);
 

@@ -1,4 +1,5 @@
-// Tests of CSingletonT: one instance under concurrent first use, a failing construction, destruction and a recursive request.
+// Tests of CSingletonT: one instance under concurrent first use, a failing construction, destruction and a recursive
+// request.
 #include "VAQUtil/VAQSingleton.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ public:
 class TFailsOnce : public CSingletonT<TFailsOnce> {
     friend class CSingletonT<TFailsOnce>;
     TFailsOnce() {
-        if (g_failures.fetch_add(1) == 0) throw std::runtime_error("first construction fails");
+        if (g_failures.fetch_add(1) == 0)
+            throw std::runtime_error("first construction fails");
     }
 };
 
@@ -51,14 +53,17 @@ TEST(Singleton, ConcurrentFirstUseMakesOneInstance) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
-            while (!go.load()) std::this_thread::yield();
+            while (!go.load())
+                std::this_thread::yield();
             seen[t] = &TCounted::Instance();
         });
     }
     go = true;
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     EXPECT_EQ(g_constructed.load(), 1);
-    for (TCounted* p : seen) EXPECT_EQ(p, TCounted::InstancePtr());
+    for (TCounted* p : seen)
+        EXPECT_EQ(p, TCounted::InstancePtr());
     EXPECT_EQ(TCounted::Instance().value, 42);
 
     g_destroyed = 0;

@@ -20,7 +20,9 @@ using Strings = std::vector<UnicodeString>;
 
 namespace {
 
-TStringIniFile FromText(std::string_view text) { return TStringIniFile(text.data(), static_cast<int>(text.size()), false); }
+TStringIniFile FromText(std::string_view text) {
+    return TStringIniFile(text.data(), static_cast<int>(text.size()), false);
+}
 
 Strings Sections(const Platform::TMemIniFile& ini) {
     Strings s;
@@ -52,18 +54,17 @@ protected:
 } // namespace
 
 TEST(StringIniFile, ReadsTheLineRules) {
-    const TStringIniFile ini = FromText(
-        "orphan=1\r\n"
-        "; a comment = not a key\r\n"
-        "[  Main Section  ]\r\n"
-        "   Key One   =   value with blanks   \n"
-        "\t\n"
-        "flag\r"
-        "empty=\n"
-        "a=b=c\n"
-        "  ; indented comment\n"
-        "[Other]\n"
-        "x = 0x1F\n");
+    const TStringIniFile ini = FromText("orphan=1\r\n"
+                                        "; a comment = not a key\r\n"
+                                        "[  Main Section  ]\r\n"
+                                        "   Key One   =   value with blanks   \n"
+                                        "\t\n"
+                                        "flag\r"
+                                        "empty=\n"
+                                        "a=b=c\n"
+                                        "  ; indented comment\n"
+                                        "[Other]\n"
+                                        "x = 0x1F\n");
 
     EXPECT_EQ(Sections(ini), (Strings{u"Main Section", u"Other"}));
     EXPECT_EQ(Keys(ini, u"Main Section"), (Strings{u"Key One", u"flag", u"empty", u"a"}));
@@ -74,7 +75,8 @@ TEST(StringIniFile, ReadsTheLineRules) {
     EXPECT_TRUE(ini.ValueExists(u"Main Section", u"flag"));
     EXPECT_EQ(ini.ReadString(u"Main Section", u"flag", u"def"), u"def");
     // A key before the first section belongs to no section.
-    for (const UnicodeString& section : Sections(ini)) EXPECT_FALSE(ini.ValueExists(section, u"orphan"));
+    for (const UnicodeString& section : Sections(ini))
+        EXPECT_FALSE(ini.ValueExists(section, u"orphan"));
     EXPECT_FALSE(ini.SectionExists(u""));
     EXPECT_FALSE(ini.SectionExists(u"a comment"));
 }
@@ -109,7 +111,8 @@ TEST(StringIniFile, LooksUpWithoutCaseAndFallsBackOnDefaults) {
 }
 
 TEST(StringIniFile, ListsSectionsBelowASection) {
-    const TStringIniFile ini = FromText("[Plugins]\n[plugins\\Eq]\n[Plugins\\Eq\\Bands]\n[PluginsX]\n[Other\\Plugins\\A]\n");
+    const TStringIniFile ini =
+        FromText("[Plugins]\n[plugins\\Eq]\n[Plugins\\Eq\\Bands]\n[PluginsX]\n[Other\\Plugins\\A]\n");
     Strings below{u"stale"};
     ini.ReadSections(u"Plugins", below);
     EXPECT_EQ(below, (Strings{u"plugins\\Eq", u"Plugins\\Eq\\Bands"}));

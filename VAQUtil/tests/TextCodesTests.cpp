@@ -13,7 +13,9 @@ using Platform::TMemoryStream;
 
 namespace {
 
-std::string Bytes(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), s.Size()); }
+std::string Bytes(TMemoryStream& s) {
+    return std::string(static_cast<const char*>(s.Memory()), s.Size());
+}
 
 } // namespace
 
@@ -26,16 +28,16 @@ TEST(IP4, StrToIP4ReadsLikeTheScanPattern) {
         {u"192.168.1.10", true, 0xC0A8010A},
         {u"0.0.0.0", true, 0},
         {u"255.255.255.255", true, 0xFFFFFFFF},
-        {u"10.0.0.7x", true, 0x0A000007},     // the rest after the fourth number is ignored
+        {u"10.0.0.7x", true, 0x0A000007}, // the rest after the fourth number is ignored
         {u"1.2.3.4.5", true, 0x01020304},
-        {u" 1.\t2.3.4", true, 0x01020304},    // each number may follow white space
+        {u" 1.\t2.3.4", true, 0x01020304}, // each number may follow white space
         {u"+1.2.3.4", true, 0x01020304},
         {u"-0.2.3.4", true, 0x00020304},
         {u"256.1.1.1", false, 0},
         {u"1.2.3.256", false, 0},
         {u"1.2.3", false, 0},
-        {u"1 .2.3.4", false, 0},              // the dot must follow the number at once
-        {u"-1.2.3.4", false, 0},              // wraps to a large number
+        {u"1 .2.3.4", false, 0}, // the dot must follow the number at once
+        {u"-1.2.3.4", false, 0}, // wraps to a large number
         {u"99999999999999999999.1.1.1", false, 0},
         {u"a.b.c.d", false, 0},
         {u"1..2.3", false, 0},
@@ -44,7 +46,7 @@ TEST(IP4, StrToIP4ReadsLikeTheScanPattern) {
     for (const auto& c : cases) {
         uint32_t address = 0x5A5A5A5A;
         EXPECT_EQ(StrToIP4(std::u16string_view(c.text), address), c.ok) << UnicodeString(c.text).ToUtf8();
-        EXPECT_EQ(address, c.ok ? c.address : 0x5A5A5A5Au) << UnicodeString(c.text).ToUtf8();  // untouched on failure
+        EXPECT_EQ(address, c.ok ? c.address : 0x5A5A5A5Au) << UnicodeString(c.text).ToUtf8(); // untouched on failure
         uint32_t viaPointer = 0x5A5A5A5A;
         EXPECT_EQ(StrToIP4(c.text, viaPointer), c.ok);
         EXPECT_EQ(viaPointer, address);
@@ -73,7 +75,8 @@ TEST(IP4, BufferFormsBelongToTheCallingThread) {
         for (int i = 0; i < 20000; ++i) {
             const char* narrow = IP4ToStr<char>(address);
             const char16_t* w = IP4ToStr<char16_t>(address);
-            if (std::string(narrow) != expected || std::u16string(w) != wide) ++mismatches;
+            if (std::string(narrow) != expected || std::u16string(w) != wide)
+                ++mismatches;
         }
     };
     std::thread a(worker, 0x01010101u, "1.1.1.1", u"1.1.1.1");
@@ -95,14 +98,19 @@ TEST(FourCC, TextAndCode) {
     EXPECT_EQ(StrToFourCC("ABCDE"), 0x41424344u);
     EXPECT_EQ(StrToFourCC(""), 0u);
     // A byte above 127 lands in its own byte and leaves the others alone.
-    EXPECT_EQ(StrToFourCC("A\xE9" "C"), 0x41E94300u);
+    EXPECT_EQ(StrToFourCC("A\xE9"
+                          "C"),
+              0x41E94300u);
 
     EXPECT_EQ(FourCCToStr(0x41424300), "ABC");
     EXPECT_EQ(FourCCToStr(0x41424344), "ABCD");
     EXPECT_EQ(FourCCToStr(0x00414200), "AB");
-    EXPECT_EQ(FourCCToStr(0x41004200), "A B");  // an inner zero byte stays as a blank
+    EXPECT_EQ(FourCCToStr(0x41004200), "A B"); // an inner zero byte stays as a blank
     EXPECT_EQ(FourCCToStr(0), "");
-    EXPECT_EQ(FourCCToStr(StrToFourCC("A\xE9" "C")), "A\xE9" "C");
+    EXPECT_EQ(FourCCToStr(StrToFourCC("A\xE9"
+                                      "C")),
+              "A\xE9"
+              "C");
 }
 
 TEST(HexText, HexTextToStream) {
@@ -110,11 +118,11 @@ TEST(HexText, HexTextToStream) {
         const char16_t* text;
         std::string bytes;
     } cases[] = {
-        {u"0A ff 'xy' 1", std::string("\x0A\xFF\x78\x79", 4)},  // the lone 1 is dropped
-        {u"'AB'", "ab"},                                        // lower-cased before the literal
-        {u"zz0g", std::string("\x00\x00", 2)},                  // other characters count as 0
-        {u"0'x'A", std::string("x\x0A", 2)},                    // halves pair across a literal
-        {u"'\u20AC'", "\xAC"},                                  // the low byte of the character
+        {u"0A ff 'xy' 1", std::string("\x0A\xFF\x78\x79", 4)}, // the lone 1 is dropped
+        {u"'AB'", "ab"},                                       // lower-cased before the literal
+        {u"zz0g", std::string("\x00\x00", 2)},                 // other characters count as 0
+        {u"0'x'A", std::string("x\x0A", 2)},                   // halves pair across a literal
+        {u"'\u20AC'", "\xAC"},                                 // the low byte of the character
         {u"DEADbeef", "\xDE\xAD\xBE\xEF"},
         {u"", ""},
     };
@@ -133,9 +141,9 @@ TEST(HexText, StreamToHexText) {
         int64_t length;
         const char16_t* text;
     } cases[] = {
-        {0, 0, u"0AFF7879"},  // 0: the stream's size
+        {0, 0, u"0AFF7879"}, // 0: the stream's size
         {0, 4, u"0AFF7879"},
-        {0, 9, u"0AFF7879"},  // not less than the size: the size
+        {0, 9, u"0AFF7879"}, // not less than the size: the size
         {1, 2, u"FF78"},
     };
     for (const auto& c : cases) {
@@ -162,7 +170,7 @@ TEST(Filters, KeepAlphaNumericAndReplaceCharsNotIn) {
     EXPECT_EQ(KeepAlphaNumeric(u""), u"");
 
     EXPECT_EQ(ReplaceCharsNotIn(u"a..b", u"ab", u'_'), u"a__b");
-    EXPECT_EQ(ReplaceCharsNotIn(u"a..b", u"ab", 0), u"ab");  // both adjacent ones removed
+    EXPECT_EQ(ReplaceCharsNotIn(u"a..b", u"ab", 0), u"ab"); // both adjacent ones removed
     EXPECT_EQ(ReplaceCharsNotIn(u"\u00C4x", u"x", u'?'), u"?x");
     EXPECT_EQ(ReplaceCharsNotIn(u"abc", u"", u'-'), u"---");
 }
@@ -172,5 +180,6 @@ TEST(Bits, LowestSetBitIndex) {
         uint32_t flags;
         int index;
     } cases[] = {{0, -1}, {1, 1}, {12, 3}, {0x40000000, 31}, {0x80000000, 32}, {0xFFFFFFFF, 1}, {0x80000100, 9}};
-    for (const auto& c : cases) EXPECT_EQ(LowestSetBitIndex(c.flags), c.index) << std::hex << c.flags;
+    for (const auto& c : cases)
+        EXPECT_EQ(LowestSetBitIndex(c.flags), c.index) << std::hex << c.flags;
 }

@@ -33,12 +33,14 @@ struct TTracingFixture : ::testing::Test {
     // Lines without their time stamp and the two blanks after it.
     std::vector<std::u16string> Bodies() {
         std::vector<std::u16string> out;
-        for (const auto& l : capture.Lines()) out.push_back(l.substr(28));
+        for (const auto& l : capture.Lines())
+            out.push_back(l.substr(28));
         return out;
     }
     size_t CountContaining(std::u16string_view what) {
         size_t n = 0;
-        for (const auto& l : capture.Lines()) n += l.find(what) != std::u16string::npos;
+        for (const auto& l : capture.Lines())
+            n += l.find(what) != std::u16string::npos;
         return n;
     }
 };
@@ -98,7 +100,8 @@ struct TLongCallCase {
 };
 
 TEST_F(TTracingFixture, LongCallWarning) {
-    const TLongCallCase cases[] = {{0x11205, 250, true}, {0x11205, 200, true}, {0x11205, 199, false}, {0x01205, 250, false}};
+    const TLongCallCase cases[] = {
+        {0x11205, 250, true}, {0x11205, 200, true}, {0x11205, 199, false}, {0x01205, 250, false}};
     for (const auto& c : cases) {
         StartEngine(c.filter);
         capture.Clear();
@@ -141,7 +144,8 @@ TEST_F(TTracingFixture, ProfileKeepsAtMost31MarksAndNeedsItsCategory) {
     StartEngine(0x104);
     {
         TFunctionProf prof(u"Many");
-        for (int i = 0; i < 40; ++i) prof.AddMark(u"m");
+        for (int i = 0; i < 40; ++i)
+            prof.AddMark(u"m");
         EXPECT_EQ(prof.Count(), 31u);
     }
     EXPECT_TRUE(capture.Lines().empty()); // no profiling category
@@ -152,7 +156,8 @@ TEST(InfoWatchDog, WritesWithoutFlushAndOnSignalAndOnStop) {
     std::atomic<int> passes{0};
     {
         TVAQInfoWatchDog dog([&] {
-            if (passes.fetch_add(1) == 0) firstPass.set_value();
+            if (passes.fetch_add(1) == 0)
+                firstPass.set_value();
         });
         // The event starts signalled, so the first pass follows at once; the bounded wait turns a
         // hang into a failure.
@@ -166,7 +171,8 @@ TEST(InfoWatchDog, PeriodicPassWithoutSignal) {
     std::promise<void> secondPass;
     std::atomic<int> passes{0};
     TVAQInfoWatchDog dog([&] {
-        if (passes.fetch_add(1) == 1) secondPass.set_value();
+        if (passes.fetch_add(1) == 1)
+            secondPass.set_value();
     });
     EXPECT_EQ(secondPass.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }

@@ -35,9 +35,9 @@ TEST(StrToAnsi1252, ConvertsToCodePageAndReplacesMissingCharacters) {
     } cases[] = {
         {u"", ""},
         {u"plain", "plain"},
-        {u"\u20AC", "\x80"},                 // euro sign
+        {u"\u20AC", "\x80"},                   // euro sign
         {u"Caf\u00E9 \u0152", "Caf\xE9 \x8C"}, // Latin-1 and the code page's own additions
-        {u"a\u4E2Db", "a?b"},                // not in the code page
+        {u"a\u4E2Db", "a?b"},                  // not in the code page
     };
     for (const auto& c : cases) {
         AnsiString dest("previous");
@@ -70,14 +70,8 @@ TEST(CountTokens, CountsSeparatorsPlusOneAndCollectsTheirPositions) {
         int32_t count;
         std::deque<uint32_t> positions; // 1-based
     } cases[] = {
-        {u',', u"", 0, {}},
-        {u',', u"abc", 1, {}},
-        {u',', u"a,b", 2, {2}},
-        {u',', u"a,,b", 3, {2, 3}},
-        {u',', u",a", 2, {1}},
-        {u',', u"a,", 2, {2}},
-        {u',', u",", 2, {1}},
-        {u'.', u"1.20.345.6", 4, {2, 5, 9}},
+        {u',', u"", 0, {}},       {u',', u"abc", 1, {}}, {u',', u"a,b", 2, {2}}, {u',', u"a,,b", 3, {2, 3}},
+        {u',', u",a", 2, {1}},    {u',', u"a,", 2, {2}}, {u',', u",", 2, {1}},   {u'.', u"1.20.345.6", 4, {2, 5, 9}},
         {u';', u"a,b;c", 2, {4}},
     };
     for (const auto& c : cases) {
@@ -110,11 +104,11 @@ TEST(GetToken, YieldsTrimmedTokenOrLeavesDestinationWhenAbsent) {
         {u',', u"a, b ,c", 2, true, u"c"},
         {u',', u"a, b ,c", 3, false, {}},
         {u',', u"a, b ,c", 0xFFFFFFFF, false, {}},
-        {u',', u"a,   ,c", 1, true, u""},  // only blanks
-        {u',', u"a,,c", 1, true, u""},     // nothing between the separators
-        {u',', u",a", 0, true, u""},       // leading separator: empty first token
+        {u',', u"a,   ,c", 1, true, u""}, // only blanks
+        {u',', u"a,,c", 1, true, u""},    // nothing between the separators
+        {u',', u",a", 0, true, u""},      // leading separator: empty first token
         {u',', u",a", 1, true, u"a"},
-        {u',', u"a,", 1, true, u""},       // trailing separator: empty last token
+        {u',', u"a,", 1, true, u""}, // trailing separator: empty last token
         {u',', u"a,", 2, false, {}},
         {u',', u"\tx\r\n,\x01y\x1F", 0, true, u"x"}, // control characters are trimmed too
         {u',', u"\tx\r\n,\x01y\x1F", 1, true, u"y"},
@@ -163,7 +157,8 @@ TEST_F(ReplaceInvalidXmlCharTest, EscapesControlAndWhiteSpaceCharacters) {
         {u"\x7F\x85\x9F", u"\\u007f\\u0085\\u009f", {0x7F, 0x85, 0x9F}},
         {u"~\u00A0", u"~\u00A0", {}}, // neighbours of the C1 range stay
         // Separators and non-breaking white space: only the breaking ones are escaped.
-        {u"\u1680\u2000\u2006\u2008\u200A", u"\\u1680\\u2000\\u2006\\u2008\\u200a",
+        {u"\u1680\u2000\u2006\u2008\u200A",
+         u"\\u1680\\u2000\\u2006\\u2008\\u200a",
          {0x1680, 0x2000, 0x2006, 0x2008, 0x200A}},
         {u"\u2028\u2029\u205F\u3000", u"\\u2028\\u2029\\u205f\\u3000", {0x2028, 0x2029, 0x205F, 0x3000}},
         {u"\u2007\u202F\u200B\u00E9\u4E2D\uFFFD", u"\u2007\u202F\u200B\u00E9\u4E2D\uFFFD", {}},

@@ -1,4 +1,5 @@
-// Tests of the application's data-objects provider: created at start-up, answering lookups through the hidden window, released at shutdown.
+// Tests of the application's data-objects provider: created at start-up, answering lookups through the hidden window,
+// released at shutdown.
 #include "Shared/Services/tests/AppTestSupport.h"
 
 #include "Platform/Threads.h"

@@ -23,9 +23,11 @@ struct TRecorder {
 
     TWndMethod Proc() {
         return [this](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
-            if (m != kMsg) return 0;
+            if (m != kMsg)
+                return 0;
             calls.push_back(h);
-            if (auto it = actions.find(h); it != actions.end() && it->second) it->second();
+            if (auto it = actions.find(h); it != actions.end() && it->second)
+                it->second();
             auto it = answers.find(h);
             return it == answers.end() ? 0 : it->second;
         };
@@ -68,7 +70,9 @@ struct AppMessages : TAppFixture {
         app.reset();
         TAppFixture::TearDown();
     }
-    LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendMessage(app->GetHandle(), msg, wParam, lParam); }
+    LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return ::SendMessage(app->GetHandle(), msg, wParam, lParam);
+    }
 };
 
 } // namespace
@@ -104,7 +108,8 @@ TEST_F(AppMessages, EveryRegisteredWindowGetsTheMessageOnceInHandleOrder) {
 TEST_F(AppMessages, WindowsThatChangeTheRegistrationsDuringDispatch) {
     TRecorder r;
     TWindow a(r.Proc()), b(r.Proc()), c(r.Proc()), d(r.Proc());
-    for (HWND h : {a.handle, b.handle, c.handle}) app->SetMessageDispatching(kMsg, h, true, true);
+    for (HWND h : {a.handle, b.handle, c.handle})
+        app->SetMessageDispatching(kMsg, h, true, true);
 
     // a unregisters itself and c; b registers d through the hidden window's request.
     r.actions[a.handle] = [&] {
@@ -113,7 +118,8 @@ TEST_F(AppMessages, WindowsThatChangeTheRegistrationsDuringDispatch) {
     };
     bool registered = false;
     r.actions[b.handle] = [&] {
-        if (registered) return;
+        if (registered)
+            return;
         Vaqapp::TVAQMsgDispatchRequest request{d.handle, kMsg, true, false};
         EXPECT_EQ(Send(Vaqapp::VAQ_WM_APP_MSG_DISPATCHING, reinterpret_cast<WPARAM>(&request)), 1);
         registered = true;
@@ -154,7 +160,8 @@ TEST_F(AppMessages, RegistrationRules) {
     TRecorder r;
     TWindow w(r.Proc());
     const UINT other = WM_USER + 0x61;
-    const std::u16string on = Platform::Format(u"TVAQAppBase::SetMessageDispatching - ON - Handle(0x%08x) MsgID(%i)", w.handle, 0x60);
+    const std::u16string on =
+        Platform::Format(u"TVAQAppBase::SetMessageDispatching - ON - Handle(0x%08x) MsgID(%i)", w.handle, 0x60);
 
     // An id that is not known needs register-id.
     EXPECT_FALSE(app->SetMessageDispatching(kMsg, w.handle, true, false));
@@ -186,7 +193,8 @@ TEST_F(AppMessages, RegistrationRules) {
     // An invalid handle is registered all the same, and logged as an error.
     const HWND invalid = 0xFFFFFF;
     EXPECT_TRUE(app->SetMessageDispatching(kMsg, invalid, true, false));
-    EXPECT_TRUE(log.Contains(u"TVAQAppBase::SetMessageDispatching - ON - Invalid Handle(0x00ffffff) MsgID(WM_USER + 96) err: "));
+    EXPECT_TRUE(log.Contains(
+        u"TVAQAppBase::SetMessageDispatching - ON - Invalid Handle(0x00ffffff) MsgID(WM_USER + 96) err: "));
 }
 
 TEST_F(AppMessages, OtherThreadsRegisterThroughTheHiddenWindow) {
@@ -217,14 +225,16 @@ TEST_F(AppMessages, OtherThreadsRegisterThroughTheHiddenWindow) {
 
 TEST_F(AppMessages, ExceptionOfAWindowProcedureReachesHandleException) {
     TWindow thrower([](HWND, UINT m, WPARAM, LPARAM) -> LRESULT {
-        if (m == kMsg) throw std::runtime_error("window failed");
+        if (m == kMsg)
+            throw std::runtime_error("window failed");
         return 0;
     });
     app->SetMessageDispatching(kMsg, thrower.handle, true, true);
     EXPECT_TRUE(::PostMessage(app->GetHandle(), kMsg, 0, 0));
     Platform::ProcessMessages();
     EXPECT_EQ(app->exceptions.load(), 1);
-    EXPECT_TRUE(log.Contains(u"An unexpected error occured in this application.\n\nInformation: window failed\nSender:0x"));
+    EXPECT_TRUE(
+        log.Contains(u"An unexpected error occured in this application.\n\nInformation: window failed\nSender:0x"));
     EXPECT_TRUE(log.Contains(Platform::Format(u"Window message 0x%04x\n\nDetails:\n", kMsg)));
 
     // The handler goes with the application's shut-down.
@@ -241,14 +251,16 @@ TEST_F(AppMessages, HandleExceptionNamesItsSender) {
     EXPECT_TRUE(log.Contains(u"Information: plain failure\nSender:(unknown)\n"));
     int object = 0;
     app->HandleException(&object, u"TSomething", std::make_exception_ptr(std::runtime_error("second")));
-    EXPECT_TRUE(log.Contains(Platform::Format(u"Information: second\nSender:0x%p TSomething\n", static_cast<const void*>(&object))));
+    EXPECT_TRUE(log.Contains(
+        Platform::Format(u"Information: second\nSender:0x%p TSomething\n", static_cast<const void*>(&object))));
 }
 
 TEST_F(AppMessages, ProgressMonitorChangesReachTheRegisteredWindows) {
     TNullMonitor monitor;
     std::vector<std::pair<WPARAM, LPARAM>> notices;
     TWindow w([&](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == Vaqinfo_ns::VAQ_WM_OPM_MONITOR_CHANGED) notices.emplace_back(wp, lp);
+        if (m == Vaqinfo_ns::VAQ_WM_OPM_MONITOR_CHANGED)
+            notices.emplace_back(wp, lp);
         return 1;
     });
     app->SetMessageDispatching(Vaqinfo_ns::VAQ_WM_OPM_MONITOR_CHANGED, w.handle, true, true);

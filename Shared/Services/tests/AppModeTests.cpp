@@ -41,23 +41,25 @@ using AppMode = TAppFixture;
 
 TEST_F(AppMode, HiddenModeFromTheSettings) {
     struct TCase {
-        bool codes;                  // the machine's settings hold the three codes
-        const char16_t* valueName;   // the user's value, null for none
+        bool codes;                // the machine's settings hold the three codes
+        const char16_t* valueName; // the user's value, null for none
         const char16_t* value;
         uint32_t mode;
     };
     const TCase cases[] = {
-        {true, u"ABCD", u"ABCD", 1},   {true, u"abcd", u"efghij", 2}, {true, u"AbCd", u"KlMnO", 3},
-        {true, u"Abcd", u"", 0},       {true, u"Abcd", u"ABCDE", 0},  {true, u"Other", u"ABCD", 0},
-        {true, nullptr, nullptr, 0},   {false, u"ABCD", u"ABCD", 0}, // no codes: only mode 0
+        {true, u"ABCD", u"ABCD", 1}, {true, u"abcd", u"efghij", 2}, {true, u"AbCd", u"KlMnO", 3},
+        {true, u"Abcd", u"", 0},     {true, u"Abcd", u"ABCDE", 0},  {true, u"Other", u"ABCD", 0},
+        {true, nullptr, nullptr, 0}, {false, u"ABCD", u"ABCD", 0}, // no codes: only mode 0
     };
     int index = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << index);
         const std::string settings = dir / ("settings" + std::to_string(index++));
         setenv("VAQ_SETTINGS_DIR", settings.c_str(), 1);
-        if (c.codes) WriteModeCodes();
-        if (c.valueName) WriteSetting(TRegRoot::CurrentUser, c.valueName, c.value);
+        if (c.codes)
+            WriteModeCodes();
+        if (c.valueName)
+            WriteSetting(TRegRoot::CurrentUser, c.valueName, c.value);
         {
             TTestApp app(journal);
             app.StartUp();

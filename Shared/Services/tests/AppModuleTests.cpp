@@ -1,4 +1,5 @@
-// Tests of the program's exports as a module loaded into the process uses them, and of the rule that accepts only the program's own.
+// Tests of the program's exports as a module loaded into the process uses them, and of the rule that accepts only the
+// program's own.
 #include "Shared/Services/tests/AppTestSupport.h"
 
 #include "VAQUtil/VaqInfoFmtrShared.h"
@@ -15,7 +16,8 @@ namespace {
 struct TModule {
     void* handle = dlopen(VAQ_TEST_APPMODULE, RTLD_NOW | RTLD_GLOBAL);
     ~TModule() {
-        if (handle) dlclose(handle);
+        if (handle)
+            dlclose(handle);
     }
     template <class F>
     F Get(const char* name) {

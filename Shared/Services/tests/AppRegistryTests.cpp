@@ -1,4 +1,5 @@
-// Tests of the application object's service registry: order of start and stop, lending by id, on-demand services and threads.
+// Tests of the application object's service registry: order of start and stop, lending by id, on-demand services and
+// threads.
 #include "Shared/Services/tests/AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,14 @@ TEST_F(AppRegistry, StartsInRegistrationOrderAndStopsInReverse) {
         EXPECT_NE(app.GetHandle(), HWND{0});
         // The on-demand crypto service and the entry without a service are passed over; the
         // application's own levels start where they are registered.
-        EXPECT_EQ(journal.Take(), (TLines{"init:VAQApp", "init:VAQSvcParser", "init:Threads", "init:VAQHWDB", "init:VAQPXApp",
-                                          "init:VAQFailing"}));
+        EXPECT_EQ(journal.Take(), (TLines{"init:VAQApp", "init:VAQSvcParser", "init:Threads", "init:VAQHWDB",
+                                          "init:VAQPXApp", "init:VAQFailing"}));
         EXPECT_EQ(dataInits, 1);
         EXPECT_TRUE(log.Contains(u"Startup component VAQApp begin"));
         EXPECT_TRUE(log.Contains(u"Startup component Threads finished, Result=1"));
         EXPECT_TRUE(log.Contains(u"Startup component VAQFailing finished, Result=0"));
-        EXPECT_TRUE(log.Contains(Platform::Format(u"Startup IVAQApp(%p) finished Result(1)", static_cast<const void*>(&app))));
+        EXPECT_TRUE(
+            log.Contains(Platform::Format(u"Startup IVAQApp(%p) finished Result(1)", static_cast<const void*>(&app))));
 
         // A second start-up skips what started and tries the failed service again.
         log.Clear();
@@ -52,13 +54,14 @@ TEST_F(AppRegistry, StartsInRegistrationOrderAndStopsInReverse) {
 
         app.ShutDown();
         EXPECT_TRUE(app.IsStopped());
-        EXPECT_EQ(journal.Take(), (TLines{"shutdown:VAQFailing", "shutdown:VAQPXApp", "shutdown:VAQHWDB", "shutdown:Threads",
-                                          "shutdown:VAQSvcParser", "shutdown:VAQApp"}));
+        EXPECT_EQ(journal.Take(), (TLines{"shutdown:VAQFailing", "shutdown:VAQPXApp", "shutdown:VAQHWDB",
+                                          "shutdown:Threads", "shutdown:VAQSvcParser", "shutdown:VAQApp"}));
         EXPECT_EQ(dataDeinits, 1);
         EXPECT_EQ(app.GetHandle(), HWND{0});
         EXPECT_TRUE(log.Contains(u"Shutdown component VAQHWDB begin"));
         EXPECT_TRUE(log.Contains(u"Shutdown component VAQHWDB finished"));
-        for (const TVAQAppServiceInfo& info : app.GetServiceInfos()) EXPECT_FALSE(info.Started) << UnicodeString(info.Name).ToUtf8();
+        for (const TVAQAppServiceInfo& info : app.GetServiceInfos())
+            EXPECT_FALSE(info.Started) << UnicodeString(info.Name).ToUtf8();
 
         // A second shut-down stops nothing again.
         app.ShutDown();
@@ -133,16 +136,13 @@ TEST_F(AppRegistry, OnDemandServiceCountsStartsAndStops) {
         int count, inits, shutdowns;
     };
     const TStep steps[] = {
-        {'q', true, 1, 0, 0},  // a reference without a start
-        {'s', true, 2, 1, 0},  // a later query that asks to start starts it, whatever the count
-        {'s', true, 3, 1, 0},  // started already
-        {'r', true, 2, 1, 0},
-        {'r', true, 1, 1, 0},
-        {'r', true, 0, 1, 1},  // the last release stops it, once
-        {'r', false, 0, 1, 1}, // below zero: refused
-        {'s', true, 1, 2, 1},  // and the next query starts it again
-        {'r', true, 0, 2, 2},
-        {'q', true, 1, 2, 2},  // without start: nothing to stop at the end either
+        {'q', true, 1, 0, 0}, // a reference without a start
+        {'s', true, 2, 1, 0}, // a later query that asks to start starts it, whatever the count
+        {'s', true, 3, 1, 0}, // started already
+        {'r', true, 2, 1, 0},  {'r', true, 1, 1, 0}, {'r', true, 0, 1, 1}, // the last release stops it, once
+        {'r', false, 0, 1, 1},                                             // below zero: refused
+        {'s', true, 1, 2, 1},                                              // and the next query starts it again
+        {'r', true, 0, 2, 2},  {'q', true, 1, 2, 2}, // without start: nothing to stop at the end either
         {'r', true, 0, 2, 2},
     };
     TTestApp app(journal);
@@ -213,7 +213,8 @@ public:
 
 private:
     void Enter() {
-        if (inside_.fetch_add(1) != 0) overlap.store(true);
+        if (inside_.fetch_add(1) != 0)
+            overlap.store(true);
     }
     void Leave() { inside_.fetch_sub(1); }
     std::atomic<int> inside_{0};
@@ -231,19 +232,25 @@ TEST_F(AppRegistry, EightThreadsQueryAndReleaseAnOnDemandServiceSafely) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
-            while (!go.load()) std::this_thread::yield();
+            while (!go.load())
+                std::this_thread::yield();
             for (int i = 0; i < 2000; ++i) {
                 IVAQAppService* s = app.QueryService(&guardedId, true);
-                if (s != &guarded) wrongService.fetch_add(1);
-                if (!guarded.ready.load()) notReady.fetch_add(1);
+                if (s != &guarded)
+                    wrongService.fetch_add(1);
+                if (!guarded.ready.load())
+                    notReady.fetch_add(1);
                 std::this_thread::yield();
-                if (!guarded.ready.load()) notReady.fetch_add(1);
-                if (!app.ReleaseService(s, &guardedId)) refusedReleases.fetch_add(1);
+                if (!guarded.ready.load())
+                    notReady.fetch_add(1);
+                if (!app.ReleaseService(s, &guardedId))
+                    refusedReleases.fetch_add(1);
             }
         });
     }
     go.store(true);
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
 
     EXPECT_FALSE(guarded.overlap.load());
     EXPECT_EQ(notReady.load(), 0);

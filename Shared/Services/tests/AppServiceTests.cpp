@@ -1,4 +1,5 @@
-// Tests of the service base (further service ids, flags, creator and deleter of the service pattern) and of the program facts.
+// Tests of the service base (further service ids, flags, creator and deleter of the service pattern) and of the program
+// facts.
 #include "Shared/Services/tests/AppTestSupport.h"
 
 #include "Platform/ProgramInfo.h"
@@ -20,8 +21,10 @@ class TProbeService : public TVAQAppServiceBase {
 public:
     static inline int destroyed = 0;
     explicit TProbeService(int fail = 0) {
-        if (fail == 1) throw Platform::Exception(u"no resources");
-        if (fail == 2) throw std::runtime_error("not a platform exception");
+        if (fail == 1)
+            throw Platform::Exception(u"no resources");
+        if (fail == 2)
+            throw std::runtime_error("not a platform exception");
     }
     ~TProbeService() override { ++destroyed; }
 };
@@ -75,7 +78,8 @@ TEST(AppServiceBase, ClassIdTexts) {
     EXPECT_EQ(id.Data2, 0x3C7Fu);
     EXPECT_EQ(id.Data3, 0x40ACu);
     const uint8_t tail[8] = {0x94, 0xEC, 0xA3, 0xEB, 0x75, 0x6D, 0x1D, 0x7B};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(id.Data4[i], tail[i]);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(id.Data4[i], tail[i]);
     EXPECT_TRUE(Bo_ns::IsSameClassID(ClassIDFromText("3bc3ac52-3c7f-40ac-94ec-a3eb756d1d7b"), id));
     EXPECT_TRUE(Bo_ns::IsSameClassID(Bo_ns::TVAQClassID{}, Bo_ns::EmptyClassID));
     for (const char* bad : {"", "{3BC3AC52-3C7F-40AC-94EC-A3EB756D1D7B", "{3BC3AC52-3C7F-40AC-94EC-A3EB756D1D7G}",

@@ -1,14 +1,15 @@
-// Test support for the application object: fake services, a test application, fake program facts, a log capture and a watchdog.
+// Test support for the application object: fake services, a test application, fake program facts, a log capture and a
+// watchdog.
 #pragma once
 
-#include "TestSupport/TestWatchdog.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQAppBase.h"
 #include "Shared/Services/VAQProgramFacts.h"
+#include "Shared/Services/tests/ServiceLogCapture.h"
+#include "TestSupport/TestWatchdog.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/tests/TestTempDir.h"
-#include "Shared/Services/tests/ServiceLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ class TFakeService : public TVAQAppServiceBase {
 public:
     TFakeService(TJournal& journal, std::string name, bool onDemand = false, bool initOk = true)
         : initResult(initOk), journal_(journal), name_(std::move(name)) {
-        if (onDemand) SetServiceFlags(Vaqapp::VAQ_SVC_FLAG_ONDEMAND, true);
+        if (onDemand)
+            SetServiceFlags(Vaqapp::VAQ_SVC_FLAG_ONDEMAND, true);
     }
     bool Init(IVAQApp*, const TVAQClassID*) override {
         inits.fetch_add(1);
@@ -97,8 +99,13 @@ public:
     static constexpr UINT kHookedMsg = WM_USER + 0x50;
 
     explicit TTestApp(TJournal& journal)
-        : TVAQAppBase(0), journal_(journal), parser(journal, "VAQSvcParser"), threads(journal, "Threads"),
-          hwdb(journal, "VAQHWDB"), crypto(journal, "VAQSvcCrypto", true), failing(journal, "VAQFailing", false, false) {
+        : TVAQAppBase(0),
+          journal_(journal),
+          parser(journal, "VAQSvcParser"),
+          threads(journal, "Threads"),
+          hwdb(journal, "VAQHWDB"),
+          crypto(journal, "VAQSvcCrypto", true),
+          failing(journal, "VAQFailing", false, false) {
         AddService({u"VAQSvcParser", &parser, &kParserID});
         AddService({u"Threads", &threads, &kThreadsID});
         AddService({u"VAQHWDB", &hwdb, &kHWDBID});
@@ -110,20 +117,25 @@ public:
 
     bool Init(IVAQApp* app, const TVAQClassID* id) override {
         const bool inherited = TVAQAppBase::Init(app, id);
-        if (Bo_ns::IsSameClassID(*id, *IVAQApp::GetServiceID())) journal_.Add("init:VAQApp");
-        if (!Bo_ns::IsSameClassID(*id, kPXAppID)) return inherited;
+        if (Bo_ns::IsSameClassID(*id, *IVAQApp::GetServiceID()))
+            journal_.Add("init:VAQApp");
+        if (!Bo_ns::IsSameClassID(*id, kPXAppID))
+            return inherited;
         journal_.Add("init:VAQPXApp");
         return true;
     }
     bool Shutdown(IVAQApp* app, const TVAQClassID* id) override {
         const bool inherited = TVAQAppBase::Shutdown(app, id);
-        if (Bo_ns::IsSameClassID(*id, *IVAQApp::GetServiceID())) journal_.Add("shutdown:VAQApp");
-        if (!Bo_ns::IsSameClassID(*id, kPXAppID)) return inherited;
+        if (Bo_ns::IsSameClassID(*id, *IVAQApp::GetServiceID()))
+            journal_.Add("shutdown:VAQApp");
+        if (!Bo_ns::IsSameClassID(*id, kPXAppID))
+            return inherited;
         journal_.Add("shutdown:VAQPXApp");
         return true;
     }
     bool HandleAppMessage(Vaqapp::TVAQAppMessage& message) override {
-        if (message.Msg != kHookedMsg) return false;
+        if (message.Msg != kHookedMsg)
+            return false;
         message.Result = 77;
         return true;
     }

@@ -3,8 +3,8 @@
 #include "Shared/Services/VAQServiceThreads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
 #include "Shared/Services/tests/JobsTestSupport.h"
-#include "VAQData/Filters/Binary32Filter.h"
 #include "TestSupport/BlockTreeFixture.h"
+#include "VAQData/Filters/Binary32Filter.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,10 @@ TEST_F(JobsDataAdapter, JobsRunAndTheWaitEndsWhenTheBundleIsDone) {
             std::atomic<int32_t> inner{0};
             for (int j = 0; j < 3; ++j) {
                 inner.fetch_add(1);
-                if (!adapter.Push(nested, [&] { runs.fetch_add(1); inner.fetch_sub(1); })) {
+                if (!adapter.Push(nested, [&] {
+                        runs.fetch_add(1);
+                        inner.fetch_sub(1);
+                    })) {
                     runs.fetch_add(1);
                     inner.fetch_sub(1);
                 }

@@ -2,11 +2,11 @@
 #include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/tests/ServiceLogCapture.h"
 
-#include "HWDB/HWInfoDB.h"
 #include "HWDB/HWChannel.h"
+#include "HWDB/HWInfoDB.h"
 #include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/VAQDataInit.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,9 @@ protected:
     }
 };
 
-Bo_ns::IVAQClass* CreateNothing(Bo_ns::IBlockObject*, Bo_ns::TVAQClassInfo*&) { return nullptr; }
+Bo_ns::IVAQClass* CreateNothing(Bo_ns::IBlockObject*, Bo_ns::TVAQClassInfo*&) {
+    return nullptr;
+}
 
 } // namespace
 

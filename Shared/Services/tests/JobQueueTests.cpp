@@ -109,7 +109,7 @@ TEST_F(JobsQueue, SizesWhileEveryWorkerIsBusy) {
     EXPECT_EQ(pool.queue->Size(0), 0);
     const uint32_t busy = pool.queue->NewBundle();
     OccupyWorkers(pool, 2, log, gate, busy);
-    EXPECT_EQ(pool.queue->Size(0), 1);  // the running jobs keep their bundle
+    EXPECT_EQ(pool.queue->Size(0), 1);    // the running jobs keep their bundle
     EXPECT_EQ(pool.queue->Size(busy), 0); // but none waits
 
     const uint32_t bundle = pool.queue->NewBundle();
@@ -163,7 +163,8 @@ TEST_P(JobsQueueStress, EveryJobRunsAndIsFreedExactlyOnce) {
                 for (int j = 0; j < kJobs; ++j) {
                     const int slot = (t * kBundles + b) * kJobs + j;
                     auto* job = new TSlotJob(runs, frees, slot, j % 10 != 0);
-                    if (j % 10 == 0) kept.push_back(job);
+                    if (j % 10 == 0)
+                        kept.push_back(job);
                     EXPECT_TRUE(pool.queue->Push(job, bundle));
                 }
                 pool.queue->WaitForBundle(bundle, 0, nullptr);
@@ -174,7 +175,8 @@ TEST_P(JobsQueueStress, EveryJobRunsAndIsFreedExactlyOnce) {
     std::vector<TSlotJob*> kept;
     for (auto& p : pushers) {
         ASSERT_TRUE(Ready(p));
-        for (TSlotJob* job : p.get()) kept.push_back(job);
+        for (TSlotJob* job : p.get())
+            kept.push_back(job);
     }
     for (TSlotJob* job : kept) {
         EXPECT_EQ(frees[job->slot_].load(), 0);
@@ -223,8 +225,10 @@ TEST_F(JobsQueue, OrderHoldsWhenEndedBundlesLeaveTheirEntriesToNewOnes) {
         const uint32_t small = pool.queue->NewBundle();
         TGate gate;
         OccupyWorkers(pool, 1, log, gate, pool.queue->NewBundle());
-        for (int i = 0; i < 40; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log), big));
-        for (int i = 0; i < 40; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log), cancelled));
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(pool.queue->Push(new TTestJob(log), big));
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(pool.queue->Push(new TTestJob(log), cancelled));
         ASSERT_TRUE(pool.queue->Push(new TTestJob(log), small));
         pool.queue->CancelBundle(cancelled, 1, nullptr);
         gate.Open();
@@ -238,8 +242,10 @@ TEST_F(JobsQueue, OrderHoldsWhenEndedBundlesLeaveTheirEntriesToNewOnes) {
     TGate gate;
     OccupyWorkers(pool, 1, log, gate, first);
     TRunOrder run(log);
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(run.Job(100 + i), newer));
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.queue->Push(run.Job(i), older));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(pool.queue->Push(run.Job(100 + i), newer));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(pool.queue->Push(run.Job(i), older));
     EXPECT_EQ(pool.queue->Size(older), 6);
     EXPECT_EQ(pool.queue->Size(newer), 6);
     gate.Open();
@@ -287,7 +293,8 @@ TEST_F(JobsQueue, WaitForBundleSemantics) {
     // Without a counter the wait ends once every job of the bundle has ended and been destroyed.
     TGate gate;
     const uint32_t bundle = pool.queue->NewBundle();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { gate.Wait(); }), bundle));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { gate.Wait(); }), bundle));
     auto bundleWait = std::async(std::launch::async, [&] { pool.queue->WaitForBundle(bundle, 0, nullptr); });
     EXPECT_EQ(bundleWait.wait_for(50ms), std::future_status::timeout);
     gate.Open();
@@ -344,7 +351,8 @@ TEST_F(JobsQueue, NoJobRunsAfterCancelReturned) {
         for (int i = 0; i < 20; ++i)
             ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
                                                       [cancelled, &late] {
-                                                          if (cancelled->load()) late.fetch_add(1);
+                                                          if (cancelled->load())
+                                                              late.fetch_add(1);
                                                       }),
                                          bundle));
         pool.queue->CancelBundle(bundle, 0, nullptr);
@@ -370,7 +378,8 @@ TEST_F(JobsQueue, NestedWaitsOnAFullPoolComplete) {
                                                   [&pool, &children] {
                                                       IJobQueue* queue = pool.queue;
                                                       const uint32_t inner = queue->NewBundle();
-                                                      for (int c = 0; c < 3; ++c) queue->Push(new TTestJob(children), inner);
+                                                      for (int c = 0; c < 3; ++c)
+                                                          queue->Push(new TTestJob(children), inner);
                                                       queue->WaitForBundle(inner, 1, nullptr);
                                                   }),
                                      outer));
@@ -386,8 +395,10 @@ TEST_F(JobsQueue, NestedWaitsOnAFullPoolComplete) {
 TEST_F(JobsQueue, MainThreadWaitAnswersSentButNotPostedMessages) {
     std::atomic<int> sent{0}, posted{0};
     const HWND window = AllocateHWnd([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-        if (msg == WM_USER + 1) return ++sent;
-        if (msg == WM_USER + 7) ++posted;
+        if (msg == WM_USER + 1)
+            return ++sent;
+        if (msg == WM_USER + 7)
+            ++posted;
         return 0;
     });
     ASSERT_TRUE(PostMessage(window, WM_USER + 7, 0, 0));
@@ -396,14 +407,14 @@ TEST_F(JobsQueue, MainThreadWaitAnswersSentButNotPostedMessages) {
     std::atomic<int> answered{0};
     const uint32_t bundle = pool.queue->NewBundle();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
-                                                  [&] {
-                                                      LRESULT result = 0;
-                                                      if (SendMessageTimeout(window, WM_USER + 1, 0, 0, 10000, &result) &&
-                                                          result > 0)
-                                                          answered.fetch_add(1);
-                                                  }),
-                                     bundle));
+        ASSERT_TRUE(pool.queue->Push(
+            new TTestJob(log,
+                         [&] {
+                             LRESULT result = 0;
+                             if (SendMessageTimeout(window, WM_USER + 1, 0, 0, 10000, &result) && result > 0)
+                                 answered.fetch_add(1);
+                         }),
+            bundle));
     }
     pool.queue->WaitForBundle(bundle, 1, nullptr); // on the main thread
     EXPECT_EQ(answered.load(), 3);
@@ -431,7 +442,8 @@ TEST_F(JobsQueue, ShutDownWakesWaitersDropsJobsAndRefusesPushes) {
                                              auto* late = new TTestJob(refused);
                                              const bool taken = queue->Push(late, bundle);
                                              pushAfterStop = taken ? 1 : 0;
-                                             if (!taken) late->Free();
+                                             if (!taken)
+                                                 late->Free();
                                          }),
                             bundle));
     ASSERT_TRUE(started.WaitFor());
@@ -477,12 +489,14 @@ TEST_F(JobsQueue, JobsSpreadOverIdleWorkersWhetherTheySpinOrSleep) {
             ASSERT_TRUE(pool.queue->Push(new TTestJob(log,
                                                       [&] {
                                                           together.CountDown();
-                                                          if (!together.WaitFor()) alone.fetch_add(1);
+                                                          if (!together.WaitFor())
+                                                              alone.fetch_add(1);
                                                       }),
                                          bundle));
         pool.queue->WaitForBundle(bundle, 0, nullptr);
         ASSERT_EQ(alone.load(), 0) << "round " << round;
-        if (round % 20 == 0) pool.manager->WaitForFree(0xF, 1);
+        if (round % 20 == 0)
+            pool.manager->WaitForFree(0xF, 1);
     }
     EXPECT_EQ(log.runs.load(), 200 * kWorkers);
 }
@@ -493,7 +507,8 @@ TEST_F(JobsQueue, SingleJobsPushedAndWaitedOneAfterAnotherNeverStall) {
     auto rounds = std::async(std::launch::async, [&] {
         for (int i = 0; i < 3000; ++i) {
             const uint32_t bundle = pool.queue->NewBundle();
-            if (!pool.queue->Push(new TTestJob(log), bundle)) return false;
+            if (!pool.queue->Push(new TTestJob(log), bundle))
+                return false;
             pool.queue->WaitForBundle(bundle, 50, nullptr); // ends early when the job ends
         }
         return true;
@@ -511,7 +526,8 @@ TEST_F(JobsQueue, BundlesAfterCancelledOnesRunEveryJob) {
     TJobLog dropped, kept;
     for (int round = 1; round <= 300; ++round) {
         const uint32_t cancelled = pool.queue->NewBundle();
-        for (int i = 0; i < 8; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(dropped), cancelled));
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(pool.queue->Push(new TTestJob(dropped), cancelled));
         pool.queue->CancelBundle(cancelled, 1, nullptr);
         const uint32_t first = pool.queue->NewBundle();
         const uint32_t second = pool.queue->NewBundle();
@@ -542,7 +558,8 @@ TEST_F(JobsQueue, CancelDropsJobsAWorkerTookButHasNotStarted) {
                                                   gate2.Wait();
                                               }),
                                  bundle));
-    for (int i = 0; i < 7; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log), bundle));
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log), bundle));
     gate1.Open();
     ASSERT_TRUE(started.WaitFor());
     EXPECT_EQ(pool.queue->Size(bundle), 4); // taken with the running job: three more
@@ -566,9 +583,10 @@ TEST_F(JobsQueue, AWorkerThatWaitsPutsBackTheJobsItTookAndHasNotStarted) {
     OccupyWorkers(pool, 2, first, gate, pool.queue->NewBundle());
     std::atomic<int32_t> othersLeft{15};
     const uint32_t bundle = pool.queue->NewBundle();
-    ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { pool.queue->WaitForBundle(pool.queue->NewBundle(), 1, &othersLeft); }),
-                                 bundle));
-    for (int i = 0; i < 15; ++i) ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { othersLeft.fetch_sub(1); }), bundle));
+    ASSERT_TRUE(pool.queue->Push(
+        new TTestJob(log, [&] { pool.queue->WaitForBundle(pool.queue->NewBundle(), 1, &othersLeft); }), bundle));
+    for (int i = 0; i < 15; ++i)
+        ASSERT_TRUE(pool.queue->Push(new TTestJob(log, [&] { othersLeft.fetch_sub(1); }), bundle));
     gate.Open();
     auto waiting = std::async(std::launch::async, [&] { pool.queue->WaitForBundle(bundle, 1, nullptr); });
     ASSERT_TRUE(Ready(waiting));
@@ -582,7 +600,8 @@ TEST_F(JobsQueue, MainThreadWaitEndsWhenItsBundleEndsNotAfterItsPause) {
     // when the job ends; a pause of 40 s then shows whether the end woke it.
     std::atomic<int> answered{0};
     const HWND window = AllocateHWnd([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-        if (msg == WM_USER + 2) answered.fetch_add(1);
+        if (msg == WM_USER + 2)
+            answered.fetch_add(1);
         return 1;
     });
     TPool pool(2);
@@ -608,7 +627,8 @@ TEST(JobsWaitingList, AnswersAsADoubleEndedQueueThroughRandomWork) {
     // Jobs are only compared as pointers here, never called.
     std::vector<TJobLog> logs(1);
     std::vector<std::unique_ptr<TTestJob>> jobs;
-    for (int i = 0; i < 64; ++i) jobs.push_back(std::make_unique<TTestJob>(logs[0]));
+    for (int i = 0; i < 64; ++i)
+        jobs.push_back(std::make_unique<TTestJob>(logs[0]));
     std::mt19937 random(34);
     TWaitingJobs list;
     std::deque<IThreadedJob*> plain;
@@ -650,9 +670,11 @@ TEST_F(JobsQueue, WaitersOnSeveralThreadsSeeOnlyTheirOwnBundlesEnd) {
                 const int jobs = 1 + (round + t) % 3;
                 const uint32_t bundle = pool.queue->NewBundle();
                 for (int i = 0; i < jobs; ++i)
-                    if (!pool.queue->Push(new TTestJob(log), bundle)) return false;
+                    if (!pool.queue->Push(new TTestJob(log), bundle))
+                        return false;
                 pool.queue->WaitForBundle(bundle, 1, nullptr);
-                if (log.frees.load() != jobs || log.live.load() != 0) return false;
+                if (log.frees.load() != jobs || log.live.load() != 0)
+                    return false;
             }
             return true;
         }));
@@ -679,7 +701,8 @@ TEST_F(JobsQueue, FreeRightAfterAWaitReturnsWaitsForTheOtherWaiter) {
                                                  while (window.load() == 0 && std::chrono::steady_clock::now() < limit)
                                                      std::this_thread::yield();
                                                  LRESULT result = 0;
-                                                 answered = SendMessageTimeout(window.load(), WM_USER + 1, 0, 0, 10000, &result) &&
+                                                 answered = SendMessageTimeout(window.load(), WM_USER + 1, 0, 0, 10000,
+                                                                               &result) &&
                                                             result == 1;
                                              }),
                                 bundle));

@@ -1,14 +1,14 @@
 // Test support for the worker pool and the job queue: a watchdog, bounded signals, counting jobs and a log capture.
 #pragma once
 
-#include "TestSupport/TestWatchdog.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Exception.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
-#include "VAQUtil/VAQInfoFormatter.h"
 #include "Shared/Services/tests/ServiceLogCapture.h"
+#include "TestSupport/TestWatchdog.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,7 +36,8 @@ public:
     explicit TCountdown(int count) : count_(count) {}
     void CountDown() {
         std::lock_guard<std::mutex> g(lock_);
-        if (count_ > 0 && --count_ == 0) cond_.notify_all();
+        if (count_ > 0 && --count_ == 0)
+            cond_.notify_all();
     }
     bool WaitFor(std::chrono::milliseconds limit = kBounded) {
         std::unique_lock<std::mutex> l(lock_);
@@ -78,7 +79,8 @@ public:
     ~TTestJob() override { log_.live.fetch_sub(1); }
     void DoTheWork() override {
         log_.runs.fetch_add(1);
-        if (work_) work_();
+        if (work_)
+            work_();
     }
     void Free() override {
         log_.frees.fetch_add(1);

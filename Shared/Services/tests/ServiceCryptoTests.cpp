@@ -1,4 +1,5 @@
-// Tests of the password hashing service: known Argon2i results, library errors, the random salt, invalid text, the log line and the on-demand start.
+// Tests of the password hashing service: known Argon2i results, library errors, the random salt, invalid text, the log
+// line and the on-demand start.
 #include "Shared/Services/VAQServiceCrypto.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 
@@ -18,7 +19,8 @@ TEST(ServiceCryptoTest, KnownPasswordsGiveTheConsolesHashes) {
     const TCase cases[] = {
         {u"password", u"somesalt", kPrefix + u"c29tZXNhbHQ$10HIaYlV4u0F98QiRJGyWNWpgbEVhh2q9UQVXr19C9s"},
         {u"", u"somesalt", kPrefix + u"c29tZXNhbHQ$iIdJI1WjuzC6/wElpzp8ASfxaijTVp3uy5frkHzU+Ig"},
-        {u"Passw\u00f6rt", u"0123456789abcdef", kPrefix + u"MDEyMzQ1Njc4OWFiY2RlZg$y/rv6Xi0Y/8mgsSbZgWKDV0wuxjRmwWilKeU27mzJXM"},
+        {u"Passw\u00f6rt", u"0123456789abcdef",
+         kPrefix + u"MDEyMzQ1Njc4OWFiY2RlZg$y/rv6Xi0Y/8mgsSbZgWKDV0wuxjRmwWilKeU27mzJXM"},
     };
     TVAQServiceCrypto service(nullptr);
     EXPECT_NE(service.GetServiceFlags() & Vaqapp::VAQ_SVC_FLAG_ONDEMAND, 0u);

@@ -1,4 +1,5 @@
-// Tests of the dialogs service: no window layer, a provider that confirms or cancels, the default extension; the frame record and PlexorConstants.
+// Tests of the dialogs service: no window layer, a provider that confirms or cancels, the default extension; the frame
+// record and PlexorConstants.
 #include "Shared/Services/VAQServiceDialogs.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@ bool confirm = true;
 
 bool Provider(TOpenDialogRequest& request) {
     seen = request;
-    if (confirm) request.fileName = u"/chosen/file.vp10";
+    if (confirm)
+        request.fileName = u"/chosen/file.vp10";
     return confirm;
 }
 
@@ -41,7 +43,8 @@ TEST(ServiceDialogsTest, ProviderGetsTheRequestAndItsAnswerIsTaken) {
         const char16_t* name;
         const char16_t* extension;
     };
-    for (const TCase& c : {TCase{u"a.vp10", u".vp10"}, TCase{u"a", u""}, TCase{u"dir.x/a", u""}, TCase{u"a.b.c", u".c"}}) {
+    for (const TCase& c :
+         {TCase{u"a.vp10", u".vp10"}, TCase{u"a", u""}, TCase{u"dir.x/a", u""}, TCase{u"a.b.c", u".c"}}) {
         confirm = true;
         UnicodeString name = c.name;
         EXPECT_TRUE(service.OpenFileDialog(name, u"Projects|*.vp10", 0x24, u"Title", 2));

@@ -20,7 +20,8 @@ public:
         Platform::SetDebugOutputCapture([this, breakLines](std::u16string_view text) {
             std::lock_guard<std::mutex> g(lock_);
             text_.append(text);
-            if (breakLines) text_ += u'\n';
+            if (breakLines)
+                text_ += u'\n';
         });
         Vaqinfo_ns::TVAQInfoSettings s;
         s.filter = filter;
@@ -42,7 +43,8 @@ public:
     size_t Count(std::u16string_view part) {
         const std::u16string text = Text();
         size_t n = 0;
-        for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size())) ++n;
+        for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size()))
+            ++n;
         return n;
     }
     // Position of the first occurrence, npos when absent.

@@ -19,7 +19,9 @@ struct TRendererCalls {
 TRendererCalls calls;
 int windowObject = 0;
 
-void SetPath(const char16_t* path) { calls.compilerPath = path; }
+void SetPath(const char16_t* path) {
+    calls.compilerPath = path;
+}
 void* CreateWindow(uint32_t, uint32_t, uint32_t flags) {
     calls.flags = flags;
     ++calls.created;

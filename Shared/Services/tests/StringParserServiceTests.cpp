@@ -16,7 +16,7 @@ TEST(StringParserServiceTest, ForwardsToTheEvaluator) {
     ASSERT_NE(parser, nullptr);
     EXPECT_EQ(made->GetServiceFlags() & Vaqapp::VAQ_SVC_FLAG_ONDEMAND, 0u);
     EXPECT_TRUE(made->Init(nullptr, IVAQStringParser::GetServiceID()));
-    EXPECT_FALSE(made->SupportsServiceID(IVAQStringParser::GetServiceID()));  // it adds no id of its own
+    EXPECT_FALSE(made->SupportsServiceID(IVAQStringParser::GetServiceID())); // it adds no id of its own
 
     for (const char16_t* text : {u"1+2*3", u"(1+2)*3", u"abc", u"$10", u"2*(0-3)", u"$X:1", u"", u"("}) {
         for (uint32_t flags : {0u, Hwinfo_ns::spfNoAssign}) {
@@ -30,7 +30,7 @@ TEST(StringParserServiceTest, ForwardsToTheEvaluator) {
     EXPECT_EQ(parser->ExpandVariables(nullptr, u"x^^y", u"", 0), u"x^y");
 
     EXPECT_TRUE(made->Shutdown(nullptr, IVAQStringParser::GetServiceID()));
-    delete parser;  // the interface's destructor destroys the whole service
+    delete parser; // the interface's destructor destroys the whole service
 }
 
 } // namespace

@@ -23,7 +23,8 @@ struct TCountCase {
 
 std::vector<UnicodeString> Args(const std::vector<const char16_t*>& raw) {
     std::vector<UnicodeString> args;
-    for (const char16_t* a : raw) args.emplace_back(a);
+    for (const char16_t* a : raw)
+        args.emplace_back(a);
     return args;
 }
 
@@ -38,10 +39,10 @@ TEST(ThreadsWorkerCount, SwitchOrProcessorsClampedToTwoToThirtyOne) {
         {{u"-cpu:abc"}, 8, 2},
         {{u"-cpu:-3"}, 8, 31},
         {{u"-cpu"}, 8, 2},
-        {{u"-cpu", u"-debug"}, 8, 2},       // the next argument is a switch, not a value
-        {{u"-x", u"/Cpu", u"12"}, 8, 12},   // value in the next argument, any case
-        {{u"-cpu:4x"}, 8, 2},               // not a whole number
-        {{u"-cpu:99999999999"}, 8, 2},      // beyond 32 bits: not a number
+        {{u"-cpu", u"-debug"}, 8, 2},     // the next argument is a switch, not a value
+        {{u"-x", u"/Cpu", u"12"}, 8, 12}, // value in the next argument, any case
+        {{u"-cpu:4x"}, 8, 2},             // not a whole number
+        {{u"-cpu:99999999999"}, 8, 2},    // beyond 32 bits: not a number
         {{u"-cpu:31"}, 8, 31},
         {{u"-cpu:32"}, 8, 31},
         {{}, 8, 8},
@@ -53,8 +54,10 @@ TEST(ThreadsWorkerCount, SwitchOrProcessorsClampedToTwoToThirtyOne) {
     for (const TCountCase& c : cases) {
         const std::vector<UnicodeString> args = Args(c.args);
         std::string shown;
-        for (const UnicodeString& a : args) shown += a.ToUtf8() + " ";
-        EXPECT_EQ(WorkerCountFromCommandLine(args, c.processors), c.expected) << shown << "with " << c.processors << " processors";
+        for (const UnicodeString& a : args)
+            shown += a.ToUtf8() + " ";
+        EXPECT_EQ(WorkerCountFromCommandLine(args, c.processors), c.expected)
+            << shown << "with " << c.processors << " processors";
     }
 }
 
@@ -124,10 +127,11 @@ TEST_F(ThreadsJobManager, OwnerZeroIsNeverBusy) {
     TJobLog log;
     TGate gate;
     TCountdown started(1);
-    ASSERT_EQ(manager->Acquire(new TTestJob(log, [&] {
-                  started.CountDown();
-                  gate.Wait();
-              }),
+    ASSERT_EQ(manager->Acquire(new TTestJob(log,
+                                            [&] {
+                                                started.CountDown();
+                                                gate.Wait();
+                                            }),
                                0),
               1);
     ASSERT_TRUE(started.WaitFor());
@@ -140,7 +144,8 @@ TEST_F(ThreadsJobManager, AcquireBlocksWhileEveryWorkerIsBusy) {
     TJobManager* manager = new TJobManager(2);
     TJobLog log;
     TGate gate;
-    for (int i = 0; i < 2; ++i) ASSERT_NE(manager->Acquire(new TTestJob(log, [&] { gate.Wait(); }), 1), 0);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(manager->Acquire(new TTestJob(log, [&] { gate.Wait(); }), 1), 0);
     auto third = std::async(std::launch::async, [&] { return manager->Acquire(new TTestJob(log), 2); });
     EXPECT_EQ(third.wait_for(50ms), std::future_status::timeout);
     gate.Open();
@@ -187,20 +192,23 @@ TEST_F(ThreadsJobManager, ReleaseOfAFreeOrForeignBitIsIgnoredAndLogged) {
     TJobLog log;
     TGate gate;
     TCountdown started(1);
-    ASSERT_EQ(manager->Acquire(new TTestJob(log, [&] {
-                  started.CountDown();
-                  gate.Wait();
-              }),
+    ASSERT_EQ(manager->Acquire(new TTestJob(log,
+                                            [&] {
+                                                started.CountDown();
+                                                gate.Wait();
+                                            }),
                                9),
               1);
     ASSERT_TRUE(started.WaitFor());
     ASSERT_EQ(manager->GetFreeThreads(), 0x6u);
 
-    const uint32_t bogus[] = {0x0, 0x2 /* free */, 0x4 /* free */, 0x8 /* no worker */, 0x80000000u, 0x3 /* two bits */};
+    const uint32_t bogus[] = {0x0, 0x2 /* free */, 0x4 /* free */, 0x8 /* no worker */, 0x80000000u,
+                              0x3 /* two bits */};
     for (uint32_t bit : bogus) {
         manager->Release(bit);
         EXPECT_EQ(manager->GetFreeThreads(), 0x6u) << std::hex << bit;
-        EXPECT_TRUE(capture.Contains(Platform::Format(u"TJobManager::Release - ignored release of worker bit %08x", bit)))
+        EXPECT_TRUE(
+            capture.Contains(Platform::Format(u"TJobManager::Release - ignored release of worker bit %08x", bit)))
             << std::hex << bit;
     }
     // The busy worker still counts as busy: the next two jobs go to workers 2 and 3, not 1.
@@ -374,7 +382,8 @@ TEST_F(ThreadsService, StartsWithTheCountOfTheSwitchOrTheProcessors) {
         IJobQueue* queue = service.GetJobQueue();
         TJobLog log;
         const uint32_t bundle = queue->NewBundle();
-        for (int i = 0; i < 10; ++i) ASSERT_TRUE(queue->Push(new TTestJob(log), bundle));
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(queue->Push(new TTestJob(log), bundle));
         queue->WaitForBundle(bundle, 1, nullptr);
         EXPECT_EQ(log.runs.load(), 10);
         EXPECT_EQ(log.frees.load(), 10);
@@ -392,14 +401,16 @@ TEST_F(ThreadsService, StartUpAnswersFalseWhenAThreadCannotBeMade) {
     std::atomic<int> attempts{0};
     TJobManager::SetWorkerStartHook([&](uint32_t index) {
         attempts.fetch_add(1);
-        if (index == 2) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (index == 2)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
     TVAQServiceThreads service(nullptr);
     EXPECT_FALSE(service.Init(nullptr, IVAQServiceThreads::GetServiceID()));
     EXPECT_EQ(attempts.load(), 3);
     EXPECT_EQ(service.GetJobManager(), nullptr);
     EXPECT_EQ(service.GetJobQueue(), nullptr);
-    EXPECT_TRUE(capture.Contains(u"Could not start TVAQServiceThreads: TJobManager - could not start worker thread 3 of 4"));
+    EXPECT_TRUE(
+        capture.Contains(u"Could not start TVAQServiceThreads: TJobManager - could not start worker thread 3 of 4"));
 
     // Once threads can be made again, the start succeeds.
     TJobManager::SetWorkerStartHook(nullptr);

@@ -1,4 +1,5 @@
-// Tests of the catalogue model: version and date rules, the type filter, URLs, error rows, the select rule, pictures and documents of any shape.
+// Tests of the catalogue model: version and date rules, the type filter, URLs, error rows, the select rule, pictures
+// and documents of any shape.
 #include "Shared/Web/tests/WebTestSupport.h"
 
 #include "Platform/Streams.h"
@@ -22,12 +23,15 @@ public:
         urls.push_back(url);
         limits.push_back(caller ? caller->GetLimits().MaxResponseBytes : 0);
         bool verify = false;
-        if (caller) caller->GetSslVerifyOn(&verify);
+        if (caller)
+            caller->GetSslVerifyOn(&verify);
         verified.push_back(verify);
         stream->WriteBuffer(picture.data(), static_cast<int64_t>(picture.size()));
         return VAQHTTP_SUCCESS;
     }
-    uint32_t ShowCatalogue(const UnicodeString&, TCatalogueItem&, const UnicodeString&) override { return VAQHTTP_CANCELED; }
+    uint32_t ShowCatalogue(const UnicodeString&, TCatalogueItem&, const UnicodeString&) override {
+        return VAQHTTP_CANCELED;
+    }
     uint32_t PostStream(const UnicodeString&, TVAQMemoryStream*, const UnicodeString&, IVAQHttRequestCB*) override {
         return VAQHTTP_NOT_READY;
     }
@@ -50,14 +54,26 @@ using CatalogueTest = WebTest;
 
 TEST_F(CatalogueTest, CatalogueVersionAndDateRules) {
     const std::pair<const char16_t*, uint32_t> versions[] = {
-        {u"2.5.7.9", 0x02050709}, {u"10.2", 0x0A020000}, {u"300.1.1.1", 0x2C010101}, {u"", 0},
-        {u"1.x.3", 0x01000000},   {u"1.2.3.4.5", 0x01020304}, {u"99999999999999999999.1", 0xFF010000},
+        {u"2.5.7.9", 0x02050709},
+        {u"10.2", 0x0A020000},
+        {u"300.1.1.1", 0x2C010101},
+        {u"", 0},
+        {u"1.x.3", 0x01000000},
+        {u"1.2.3.4.5", 0x01020304},
+        {u"99999999999999999999.1", 0xFF010000},
     };
-    for (const auto& [text, value] : versions) EXPECT_EQ(TCatalogueModel::ParseCatalogVersion(text), value) << Utf8(text);
+    for (const auto& [text, value] : versions)
+        EXPECT_EQ(TCatalogueModel::ParseCatalogVersion(text), value) << Utf8(text);
     const std::pair<const char16_t*, uint32_t> dates[] = {
-        {u"20240315", 0x20240315}, {u"2024-03-15", 0x15}, {u"0a1B", 0xA1B}, {u"", 0}, {u"123456789A", 0x3456789A}, {u"zz", 0},
+        {u"20240315", 0x20240315},
+        {u"2024-03-15", 0x15},
+        {u"0a1B", 0xA1B},
+        {u"", 0},
+        {u"123456789A", 0x3456789A},
+        {u"zz", 0},
     };
-    for (const auto& [text, value] : dates) EXPECT_EQ(TCatalogueModel::ParseHexVersion(text), value) << Utf8(text);
+    for (const auto& [text, value] : dates)
+        EXPECT_EQ(TCatalogueModel::ParseHexVersion(text), value) << Utf8(text);
 
     TCatalogueModel model(nullptr);
     model.LoadCatalogue(u"{\"meta\":{\"catalogVersion\":\"2.5.7.9\"},\"items\":[{\"date\":\"20240315\"},{}]}");
@@ -72,18 +88,21 @@ TEST_F(CatalogueTest, CatalogueVersionAndDateRules) {
 }
 
 TEST_F(CatalogueTest, TypeFilterIsASubstringSearch) {
-    const UnicodeString index = u"{\"meta\":{},\"items\":[{\"type\":\"tftfont\"},{\"type\":\"font\"},{\"type\":\"TFTFONT\"},"
-                                u"{\"type\":\"firmware\"},{\"name\":\"no type\"}]}";
+    const UnicodeString index =
+        u"{\"meta\":{},\"items\":[{\"type\":\"tftfont\"},{\"type\":\"font\"},{\"type\":\"TFTFONT\"},"
+        u"{\"type\":\"firmware\"},{\"name\":\"no type\"}]}";
     TCatalogueModel model(nullptr);
     model.LoadCatalogue(index);
     model.SetTypeFilter(u"tftfont");
     const bool expected[] = {true, true, false, false, false};
     ASSERT_EQ(model.GetRowCount(), 5u);
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(model.GetRow(i)->Visible, expected[i]) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(model.GetRow(i)->Visible, expected[i]) << i;
 
     TCatalogueModel all(nullptr);
     all.LoadCatalogue(index);
-    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(all.GetRow(i)->Visible) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(all.GetRow(i)->Visible) << i;
 }
 
 TEST_F(CatalogueTest, UrlsAreJoinedToTheBaseUrlAsWritten) {
@@ -112,7 +131,8 @@ TEST_F(CatalogueTest, UnusableIndexesShowOneErrorRow) {
         const char16_t* message;
     } cases[] = {
         {"not JSON", u"{\"items\":[", u"Data Error. Could not parse catalogue."},
-        {"deep nesting", UnicodeString(100000, u'[') + UnicodeString(100000, u']'), u"Data Error. Could not parse catalogue."},
+        {"deep nesting", UnicodeString(100000, u'[') + UnicodeString(100000, u']'),
+         u"Data Error. Could not parse catalogue."},
         {"empty text", u"", u"Data Error. Could not parse catalogue."},
         {"empty object", u"{}", u"Catalogue contains no data."},
         {"empty array", u"[]", u"Catalogue contains no data."},
@@ -171,7 +191,8 @@ TEST_F(CatalogueTest, PicturesComeOnlyFromTheCataloguesHttpsHostWithinTheirCap) 
     ASSERT_EQ(model.GetRowCount(), 5u);
     EXPECT_EQ(model.GetRow(0)->Picture, std::vector<uint8_t>({'P', 'N', 'G'}));
     model.GetRow(0); // fetched once
-    for (size_t i = 1; i < 5; ++i) EXPECT_TRUE(model.GetRow(i)->Picture.empty()) << i;
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_TRUE(model.GetRow(i)->Picture.empty()) << i;
     ASSERT_EQ(web.urls.size(), 1u);
     EXPECT_EQ(web.urls[0], u"https://cdn.example/p.png");
     EXPECT_EQ(web.limits[0], TCatalogueModel::kMaxPictureBytes);
@@ -193,10 +214,14 @@ TEST_F(CatalogueTest, DocumentsOfOtherShapesLoadWithoutFailing) {
         {"items not an array", u"{\"meta\":{},\"items\":{\"a\":1}}", 0},
         {"meta not an object", u"{\"meta\":5,\"items\":[{}]}", 1},
         {"entries of other kinds", u"{\"items\":[1,\"s\",null,[1],true]}", 5},
-        {"values of other kinds", u"{\"meta\":{\"baseURL\":7,\"catalogVersion\":[1]},\"items\":[{\"type\":1,\"name\":{},"
-                                  u"\"url\":[],\"date\":5,\"image\":false}]}", 1},
-        {"filesizes", u"{\"items\":[{\"filesize\":-1},{\"filesize\":\"12\"},{\"filesize\":8589934592},{\"filesize\":1.5},"
-                      u"{\"filesize\":4294967295}]}", 5},
+        {"values of other kinds",
+         u"{\"meta\":{\"baseURL\":7,\"catalogVersion\":[1]},\"items\":[{\"type\":1,\"name\":{},"
+         u"\"url\":[],\"date\":5,\"image\":false}]}",
+         1},
+        {"filesizes",
+         u"{\"items\":[{\"filesize\":-1},{\"filesize\":\"12\"},{\"filesize\":8589934592},{\"filesize\":1.5},"
+         u"{\"filesize\":4294967295}]}",
+         5},
         {"text over 16 MiB", U("{\"items\":[{\"description\":\"" + hugeText + "\"}]}"), 1},
     };
     for (const TCase& c : cases) {

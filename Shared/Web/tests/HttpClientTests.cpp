@@ -1,4 +1,5 @@
-// Tests of the web client against the loopback server: methods, results, headers, certificates, redirects and malformed answers.
+// Tests of the web client against the loopback server: methods, results, headers, certificates, redirects and malformed
+// answers.
 #include "Shared/Web/tests/WebTestSupport.h"
 
 #include <memory>
@@ -28,7 +29,8 @@ struct TResult {
 std::string ReadItem(IVAQHTTPClient& client, uint32_t handle, uint32_t id) {
     uint32_t size = 0;
     uint32_t code = client.GetData(handle, nullptr, &size, id);
-    if (code == VAQHTTP_SUCCESS) return {};
+    if (code == VAQHTTP_SUCCESS)
+        return {};
     EXPECT_EQ(code, VAQHTTP_INSUFFICIENT_BUFFER);
     std::string bytes(size, '\0');
     EXPECT_EQ(client.GetData(handle, bytes.data(), &size, id), VAQHTTP_SUCCESS);
@@ -40,7 +42,8 @@ TResult Collect(IVAQHTTPClient& client, uint32_t code, uint32_t handle) {
     TResult r;
     r.code = code;
     const std::string status = ReadItem(client, handle, VAQHTTP_DATA_RESCODE);
-    if (status.size() == 4) std::memcpy(&r.status, status.data(), 4);
+    if (status.size() == 4)
+        std::memcpy(&r.status, status.data(), 4);
     r.reason = ReadItem(client, handle, VAQHTTP_DATA_RESTEXT);
     r.content = ReadItem(client, handle, VAQHTTP_DATA_RESCONTENT);
     r.header = ReadItem(client, handle, VAQHTTP_DATA_RESHEADER);
@@ -183,7 +186,8 @@ TEST_F(ClientTest, RefusesOtherProtocolsAndUnsafeRedirects) {
     }
     // The loop stopped after five redirects: the first request and five more.
     size_t loops = 0;
-    for (const auto& request : http.Requests()) loops += request.Target == "/loop";
+    for (const auto& request : http.Requests())
+        loops += request.Target == "/loop";
     EXPECT_EQ(loops, 6u);
     EXPECT_EQ(Get(*client, http.Url16("/to-target")).content, "target");
 }
@@ -200,11 +204,13 @@ TEST_F(ClientTest, MalformedAndOversizedAnswersGiveClearCodes) {
         reply.HoldOpen = true;
         return reply;
     });
-    http.Handle("/big", [](const THttpTestRequest&) { return THttpTestReply::Make(200, "OK", std::string(5000, 'b')); });
+    http.Handle("/big",
+                [](const THttpTestRequest&) { return THttpTestReply::Make(200, "OK", std::string(5000, 'b')); });
     http.Handle("/big-chunked", [](const THttpTestRequest&) {
         THttpTestReply reply;
         reply.Raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
-        for (int i = 0; i < 5; ++i) reply.Raw += "3e8\r\n" + std::string(1000, 'c') + "\r\n";
+        for (int i = 0; i < 5; ++i)
+            reply.Raw += "3e8\r\n" + std::string(1000, 'c') + "\r\n";
         reply.Raw += "0\r\n\r\n";
         return reply;
     });
@@ -223,9 +229,12 @@ TEST_F(ClientTest, MalformedAndOversizedAnswersGiveClearCodes) {
         const char* path;
         uint32_t code;
     } cases[] = {
-        {"/short", VAQHTTP_GENERAL_FAILURE},       {"/slow", VAQHTTP_GENERAL_FAILURE},
-        {"/big", VAQHTTP_GENERAL_FAILURE},         {"/big-chunked", VAQHTTP_GENERAL_FAILURE},
-        {"/huge-header", VAQHTTP_GENERAL_FAILURE}, {"/no-colon", VAQHTTP_GENERAL_FAILURE},
+        {"/short", VAQHTTP_GENERAL_FAILURE},
+        {"/slow", VAQHTTP_GENERAL_FAILURE},
+        {"/big", VAQHTTP_GENERAL_FAILURE},
+        {"/big-chunked", VAQHTTP_GENERAL_FAILURE},
+        {"/huge-header", VAQHTTP_GENERAL_FAILURE},
+        {"/no-colon", VAQHTTP_GENERAL_FAILURE},
         {"/bad-utf8", VAQHTTP_SUCCESS},
     };
     for (const TCase& c : cases) {

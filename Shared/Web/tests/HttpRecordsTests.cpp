@@ -102,9 +102,12 @@ TEST_F(RecordsTest, JsonErrorMessagesByKindOfTheErrorMember) {
         {"array", u"{\"Error\":[\"a\",5,\"b\"]}", u"content-type:application/json,content-length:20",
          u"aInvalid Error Data at Idx(1)b", u""},
         {"missing", u"{\"x\":1}", u"content-type:application/json,content-length:7", u"No Error Message", u""},
-        {"empty array", u"{\"Error\":[]}", u"content-type:application/json,content-length:12", u"No Error Message", u""},
-        {"number", u"{\"Error\":3}", u"content-type:application/json,content-length:11", u"Invalid Error-Datatype(1)", u""},
-        {"object", u"{\"Error\":{}}", u"content-type:application/json,content-length:12", u"Invalid Error-Datatype(7)", u""},
+        {"empty array", u"{\"Error\":[]}", u"content-type:application/json,content-length:12", u"No Error Message",
+         u""},
+        {"number", u"{\"Error\":3}", u"content-type:application/json,content-length:11", u"Invalid Error-Datatype(1)",
+         u""},
+        {"object", u"{\"Error\":{}}", u"content-type:application/json,content-length:12", u"Invalid Error-Datatype(7)",
+         u""},
         {"top-level array", u"[1,2]", u"content-type:application/json,content-length:5", u"No Error Message", u""},
         {"top-level string", u"\"s\"", u"content-type:application/json,content-length:3", u"No Error Message", u""},
         {"empty JSON", u"", u"content-type:application/json,content-length:0", u"", u"Got empty JSON content"},
@@ -115,7 +118,8 @@ TEST_F(RecordsTest, JsonErrorMessagesByKindOfTheErrorMember) {
     for (const TErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         TVAQHttpResponseData response(nullptr);
-        response.SetResContent(c.content ? UnicodeString(c.content) : UnicodeString(10000, u'[') + UnicodeString(10000, u']'));
+        response.SetResContent(c.content ? UnicodeString(c.content)
+                                         : UnicodeString(10000, u'[') + UnicodeString(10000, u']'));
         response.SetResHeader(c.header);
         EXPECT_EQ(response.GetJSONErrorMessage(), c.message);
         if (c.jsonError)
@@ -152,11 +156,12 @@ TEST_F(RecordsTest, ErrorTextTakesTheFirstTextThatIsThere) {
 
 TEST_F(RecordsTest, ResultCodesHaveTheirNames) {
     const std::pair<uint32_t, const char16_t*> names[] = {
-        {0, u"Success"},        {100, u"GeneralFailure"},     {101, u"InvalidHandle"}, {102, u"InvalidParameter"},
-        {103, u"InProgress"},   {104, u"InsuficcientBuffer"}, {107, u"SSLError"},      {200, u"NotReady"},
-        {201, u"Canceled"},     {301, u"CriticalError"},      {105, u"<UNKOWN>"},      {0xFFFFFFFF, u"<UNKOWN>"},
+        {0, u"Success"},      {100, u"GeneralFailure"},     {101, u"InvalidHandle"}, {102, u"InvalidParameter"},
+        {103, u"InProgress"}, {104, u"InsuficcientBuffer"}, {107, u"SSLError"},      {200, u"NotReady"},
+        {201, u"Canceled"},   {301, u"CriticalError"},      {105, u"<UNKOWN>"},      {0xFFFFFFFF, u"<UNKOWN>"},
     };
-    for (const auto& [code, name] : names) EXPECT_EQ(std::u16string(Vaqsvc_web::GetHttpResultName(code)), name) << code;
+    for (const auto& [code, name] : names)
+        EXPECT_EQ(std::u16string(Vaqsvc_web::GetHttpResultName(code)), name) << code;
 }
 
 TEST_F(RecordsTest, CopyTakesEveryValueAndTheAnswer) {

@@ -1,4 +1,5 @@
-// Tests of the web service: start-up and the HTTPS check, each operation on the loopback server, the hand-over to the user's caller, certificate checks, the log and the response reader.
+// Tests of the web service: start-up and the HTTPS check, each operation on the loopback server, the hand-over to the
+// user's caller, certificate checks, the log and the response reader.
 #include "Shared/Web/tests/WebTestSupport.h"
 
 #include "Shared/Services/tests/AppTestSupport.h"
@@ -42,7 +43,8 @@ public:
     uint32_t GetData(uint32_t, void* buffer, uint32_t* size, uint32_t id) override {
         fake.asked.push_back(id);
         std::string data = id == VAQHTTP_DATA_RESCONTENT ? std::string(fake.contentSize, 'c') : std::string("x:1");
-        if (id == VAQHTTP_DATA_RESHEADER && fake.growingHeader) data += std::string(fake.asked.size(), 'g');
+        if (id == VAQHTTP_DATA_RESHEADER && fake.growingHeader)
+            data += std::string(fake.asked.size(), 'g');
         if (*size < data.size()) {
             *size = static_cast<uint32_t>(data.size());
             return VAQHTTP_INSUFFICIENT_BUFFER;
@@ -52,14 +54,15 @@ public:
         return VAQHTTP_SUCCESS;
     }
     uint32_t CloseRequest(uint32_t) override { return VAQHTTP_SUCCESS; }
-    uint32_t PostData(IVAQHTTPClientListener*, const char16_t*, const void*, uint32_t, const char16_t*, uint32_t*) override {
+    uint32_t PostData(IVAQHTTPClientListener*, const char16_t*, const void*, uint32_t, const char16_t*,
+                      uint32_t*) override {
         return VAQHTTP_GENERAL_FAILURE;
     }
     uint32_t PostText(IVAQHTTPClientListener*, const char16_t*, const char16_t*, uint32_t*) override {
         return VAQHTTP_GENERAL_FAILURE;
     }
-    uint32_t PostMulti(IVAQHTTPClientListener*, const char16_t*, const void*, uint32_t, const char16_t*, const char16_t*,
-                       uint32_t*) override {
+    uint32_t PostMulti(IVAQHTTPClientListener*, const char16_t*, const void*, uint32_t, const char16_t*,
+                       const char16_t*, uint32_t*) override {
         return VAQHTTP_GENERAL_FAILURE;
     }
     uint32_t CheckHttpsTransport(uint32_t* flag, void* buffer, uint32_t* size) override {
@@ -79,9 +82,12 @@ public:
     uint32_t TakeContent(uint32_t, std::string&) override { return VAQHTTP_INVALID_PARAMETER; }
 };
 
-IVAQHTTPClient* NoClient() { return nullptr; }
+IVAQHTTPClient* NoClient() {
+    return nullptr;
+}
 IVAQHTTPClient* FakeClient() {
-    if (fake.clientsLeft-- <= 0) return nullptr;
+    if (fake.clientsLeft-- <= 0)
+        return nullptr;
     return new TFakeClient();
 }
 
@@ -164,7 +170,8 @@ TEST_F(ServiceWebTest, ResponseReaderAsksInOrderAndSkipsWhatItCannotTake) {
         const std::vector<uint32_t> firstAsks = {4, 1, 2, 3, 5};
         std::vector<uint32_t> order;
         for (uint32_t id : fake.asked)
-            if (order.empty() || order.back() != id) order.push_back(id);
+            if (order.empty() || order.back() != id)
+                order.push_back(id);
         EXPECT_EQ(order, firstAsks);
         EXPECT_EQ(request.GetRequestData()->GetResponseData()->GetResContent(), u"cccc");
     }
@@ -193,7 +200,9 @@ TEST_F(ServiceWebTest, ResponseReaderAsksInOrderAndSkipsWhatItCannotTake) {
 
 TEST_F(ServiceWebTest, OperationsOnTheLoopbackServer) {
     http.Handle("/text", [](const THttpTestRequest&) { return THttpTestReply::Make(200, "OK", "plain \xc3\xa9"); });
-    http.Handle("/bin", [](const THttpTestRequest&) { return THttpTestReply::Make(200, "OK", std::string("\x00\xff\x80", 3)); });
+    http.Handle("/bin", [](const THttpTestRequest&) {
+        return THttpTestReply::Make(200, "OK", std::string("\x00\xff\x80", 3));
+    });
     http.Handle("/echo", [](const THttpTestRequest& r) { return THttpTestReply::Make(200, "OK", "got:" + r.Body); });
     TVAQServiceWeb service(nullptr);
     ASSERT_TRUE(service.Init(nullptr, IVAQServiceWeb::GetServiceID()));
@@ -306,7 +315,8 @@ TEST_F(ServiceWebTest, SecretsNeverReachTheLog) {
     Bo_ns::TVAQMemoryStream stream;
     stream.WriteBuffer("hunter2", 7);
     EXPECT_EQ(service.Post2(user + u"/auth?token=s3cr3t-t0ken", &stream, u"{\"password\":\"hunter2\"}", &caller), 0u);
-    EXPECT_EQ(service.PostMultiVaq(http.Url16("/auth?token=s3cr3t-t0ken"), &stream, u"f", u"password=hunter2", &caller), 0u);
+    EXPECT_EQ(service.PostMultiVaq(http.Url16("/auth?token=s3cr3t-t0ken"), &stream, u"f", u"password=hunter2", &caller),
+              0u);
     UnicodeString text;
     EXPECT_EQ(service.GetText(http.Url16("/bad"), text, &caller), 0u);
     EXPECT_FALSE(log.With(u"TVAQServiceWeb::Post2").empty());
@@ -331,9 +341,9 @@ private:
 };
 
 TEST_F(ServiceWebTest, ShowCatalogueRunsThroughTheWindowHost) {
-    const UnicodeString index =
-        u"{\"meta\":{\"baseURL\":\"https://cdn.example\",\"catalogVersion\":\"1.2.3.4\"},"
-        u"\"items\":[{\"type\":\"tftfont\",\"name\":\"Font A\",\"url\":\"/a.zip\",\"filesize\":10,\"date\":\"20240315\"}]}";
+    const UnicodeString index = u"{\"meta\":{\"baseURL\":\"https://cdn.example\",\"catalogVersion\":\"1.2.3.4\"},"
+                                u"\"items\":[{\"type\":\"tftfont\",\"name\":\"Font "
+                                u"A\",\"url\":\"/a.zip\",\"filesize\":10,\"date\":\"20240315\"}]}";
     TVAQServiceWeb service(nullptr);
     TCatalogueItem item;
     item.Name = u"unchanged";

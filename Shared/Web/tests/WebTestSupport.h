@@ -1,4 +1,5 @@
-// Test support of the web library: the property parts the records need, a captured log, a caller that records what it was asked, and a client factory switch.
+// Test support of the web library: the property parts the records need, a captured log, a caller that records what it
+// was asked, and a client factory switch.
 #pragma once
 
 #include "Shared/Web/VAQHttpClient.h"
@@ -35,7 +36,8 @@ struct TFactorySwitch {
 
 inline std::string Utf8(const std::u16string& text) {
     std::string out;
-    for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    for (char16_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
 

@@ -1,4 +1,5 @@
-// Tests of the object vectors' ID index: every operation agrees with an ordered map, also across growth and the moves of deletion.
+// Tests of the object vectors' ID index: every operation agrees with an ordered map, also across growth and the moves
+// of deletion.
 #include "VAQData/Containers/BlockIDIndex.h"
 
 #include <gtest/gtest.h>

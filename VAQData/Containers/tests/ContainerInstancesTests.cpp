@@ -1,13 +1,14 @@
-// Tests of the data layer's container instances: binary32 round trips of every instance, class texts, lookups by index and element access past the end.
+// Tests of the data layer's container instances: binary32 round trips of every instance, class texts, lookups by index
+// and element access past the end.
 #include "VAQData/Containers/ContainerInstances.h"
 
+#include "TestSupport/BlockTreeFixture.h"
 #include "TestSupport/LogCapture.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/BlockMsg.h"
-#include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Identifiers/UID.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "TestSupport/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +68,17 @@ C& As(TBlockObject& Object) {
 const std::vector<TInstance>& Instances() {
     static const std::vector<TInstance> instances = {
         {"ByteVector", [] { return new TBVVector<unsigned char>(nullptr, 2, TObjectTag::GroupIDsName); },
-         [](TBlockObject& V) { Append<TBVVector<unsigned char>, unsigned char>(As<TBVVector<unsigned char>>(V), {1, 5, 255}); }},
+         [](TBlockObject& V) {
+             Append<TBVVector<unsigned char>, unsigned char>(As<TBVVector<unsigned char>>(V), {1, 5, 255});
+         }},
         {"WordVector", [] { return new TBVVector<unsigned short>(nullptr, 1, u"Word"); },
-         [](TBlockObject& V) { Append<TBVVector<unsigned short>, unsigned short>(As<TBVVector<unsigned short>>(V), {0, 0xFFFF}); }},
+         [](TBlockObject& V) {
+             Append<TBVVector<unsigned short>, unsigned short>(As<TBVVector<unsigned short>>(V), {0, 0xFFFF});
+         }},
         {"UintVector", [] { return new TBVVector<unsigned int>(nullptr, 1, u"Uint"); },
-         [](TBlockObject& V) { Append<TBVVector<unsigned int>, unsigned int>(As<TBVVector<unsigned int>>(V), {7, 0xFFFFFFFF}); }},
+         [](TBlockObject& V) {
+             Append<TBVVector<unsigned int>, unsigned int>(As<TBVVector<unsigned int>>(V), {7, 0xFFFFFFFF});
+         }},
         {"UintSet", [] { return new TBVSet<unsigned int>(nullptr, 1, u"Set"); },
          [](TBlockObject& V) {
              for (unsigned int N : {9u, 3u, 9u})
@@ -84,16 +91,19 @@ const std::vector<TInstance>& Instances() {
          }},
         {"HexUintVector", [] { return new TBVVector<THexNum<unsigned int>>(nullptr, 1, u"Hex"); },
          [](TBlockObject& V) {
-             Append(As<TBVVector<THexNum<unsigned int>>>(V), {THexNum<unsigned int>(0xDEADBEEF), THexNum<unsigned int>(1)});
+             Append(As<TBVVector<THexNum<unsigned int>>>(V),
+                    {THexNum<unsigned int>(0xDEADBEEF), THexNum<unsigned int>(1)});
          }},
         {"DSPChannel", [] { return new TBVVector<THexNum<unsigned short>>(nullptr, 11, u"DSPChannel"); },
          [](TBlockObject& V) {
-             Append(As<TBVVector<THexNum<unsigned short>>>(V), {THexNum<unsigned short>(0x1234), THexNum<unsigned short>(7)});
+             Append(As<TBVVector<THexNum<unsigned short>>>(V),
+                    {THexNum<unsigned short>(0x1234), THexNum<unsigned short>(7)});
          }},
         {"InterfaceNames", [] { return new TInterfaceNames(nullptr, 13, u"InterfaceNames"); },
          [](TBlockObject& V) {
              using S = TIBString<uint16_t, 16>;
-             Append(As<TInterfaceNames>(V), {Named<S>(31, u"MADI Ω 1"), Named<S>(0xFFFF, u"a name of more than 16 chars")});
+             Append(As<TInterfaceNames>(V),
+                    {Named<S>(31, u"MADI Ω 1"), Named<S>(0xFFFF, u"a name of more than 16 chars")});
          }},
         {"EncBusName", [] { return new TEncBusNames(nullptr, 27, u"EncBusName"); },
          [](TBlockObject& V) {
@@ -129,7 +139,8 @@ const std::vector<TInstance>& Instances() {
                  Group->SetColor(0x00102030 * I);
              }
          }},
-        {"BlockObjects", [] { return new TBaseObjectVector<IBlockObject>(&TBlockMsg::ClassID, nullptr, 2, u"Fileset"); },
+        {"BlockObjects",
+         [] { return new TBaseObjectVector<IBlockObject>(&TBlockMsg::ClassID, nullptr, 2, u"Fileset"); },
          [](TBlockObject& V) {
              auto& Vector = As<TBaseObjectVector<IBlockObject>>(V);
              for (int16_t State : {int16_t(5), int16_t(1002)}) {

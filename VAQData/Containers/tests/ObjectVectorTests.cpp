@@ -1,10 +1,11 @@
-// Tests of the vector of block objects: insert and delete positions, ownership, lookup by ID, free IDs, moves, sorting and listing.
+// Tests of the vector of block objects: insert and delete positions, ownership, lookup by ID, free IDs, moves, sorting
+// and listing.
 #include "VAQData/Containers/BOVector.h"
 
-#include "TestSupport/BlockObjectFakes.h"
 #include "Platform/Encoding.h"
-#include "VAQData/Core/ObjectList.h"
+#include "TestSupport/BlockObjectFakes.h"
 #include "TestSupport/VectorTestSupport.h"
+#include "VAQData/Core/ObjectList.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@
 #include <memory>
 #include <random>
 #include <set>
-#include <thread>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -131,8 +132,8 @@ TEST_F(ObjectVector, LookupByID) {
 TEST_F(ObjectVector, CountWithAndWithoutID) {
     TElemVector vector;
     Fill(vector, {3});
-    vector.Add(InvalidIndex);                            // ID 0, no ID set
-    vector.Add(InvalidIndex)->SetID(0, sidNotify);      // ID 0 set
+    vector.Add(InvalidIndex);                      // ID 0, no ID set
+    vector.Add(InvalidIndex)->SetID(0, sidNotify); // ID 0 set
     EXPECT_EQ(vector.Count(0, false), 2u);
     EXPECT_EQ(vector.Count(0, true), 1u);
     EXPECT_EQ(vector.Count(3, true), 1u);
@@ -180,20 +181,20 @@ TEST_F(ObjectVector, DeleteFormsRunTheDeleteStep) {
     provider.notices.clear();
     auto all = Elements(vector);
 
-    vector.Delete(all[2]);                                  // by element
+    vector.Delete(all[2]); // by element
     EXPECT_EQ(IDs(vector), (std::vector<uint32_t>{1, 2, 4, 5}));
-    TBOIterator next = vector.Delete(vector.GetBegin() + 1);  // by iterator
+    TBOIterator next = vector.Delete(vector.GetBegin() + 1); // by iterator
     ASSERT_NE(next, vector.GetEnd());
     EXPECT_EQ((*next)->GetID(), 4u);
     vector.DeleteByID(5);
-    vector.DeleteByID(77);  // absent: nothing
+    vector.DeleteByID(77); // absent: nothing
     EXPECT_EQ(IDs(vector), (std::vector<uint32_t>{1, 4}));
     EXPECT_EQ(vector.GetByID(2), nullptr);
     EXPECT_EQ(vector.Delete(vector.GetEnd()), vector.GetEnd());
 
     // Each deleted element was cleared and reported deleted before it was destroyed.
-    const std::vector<std::string> expected{"deleted 3", "destroyed 3", "deleted 2", "destroyed 2", "deleted 5",
-                                            "destroyed 5"};
+    const std::vector<std::string> expected{"deleted 3",   "destroyed 3", "deleted 2",
+                                            "destroyed 2", "deleted 5",   "destroyed 5"};
     EXPECT_EQ(provider.notices, expected);
 }
 
@@ -203,12 +204,9 @@ TEST_F(ObjectVector, DestroysExactlyItsOwnElements) {
     const struct {
         const char* name;
         Way way;
-    } ways[] = {{"Delete", Way::Delete},
-                {"DeleteAll", Way::DeleteAll},
-                {"Clear", Way::Clear},
-                {"ClearWithoutNotify", Way::ClearWithoutNotify},
-                {"destructor", Way::Destructor},
-                {"Resize", Way::Resize}};
+    } ways[] = {{"Delete", Way::Delete},         {"DeleteAll", Way::DeleteAll},
+                {"Clear", Way::Clear},           {"ClearWithoutNotify", Way::ClearWithoutNotify},
+                {"destructor", Way::Destructor}, {"Resize", Way::Resize}};
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
         const int alive = TElem::Alive;
@@ -220,7 +218,7 @@ TEST_F(ObjectVector, DestroysExactlyItsOwnElements) {
         vector->InsertElem(InvalidIndex, own, false);
         vector->InsertElem(InvalidIndex, foreign, false);
         vector->InsertElem(InvalidIndex, twice, false);
-        vector->InsertElem(0, twice, false);  // the same owned element stands twice
+        vector->InsertElem(0, twice, false); // the same owned element stands twice
         EXPECT_EQ(TElem::Alive, alive + 3);
 
         switch (w.way) {
@@ -228,11 +226,21 @@ TEST_F(ObjectVector, DestroysExactlyItsOwnElements) {
             while (vector->Size() > 0)
                 vector->Delete(InvalidIndex);
             break;
-        case Way::DeleteAll: vector->DeleteAll(); break;
-        case Way::Clear: vector->Clear(); break;
-        case Way::ClearWithoutNotify: vector->ClearWithoutNotify(); break;
-        case Way::Destructor: vector.reset(); break;
-        case Way::Resize: vector->Resize(0); break;
+        case Way::DeleteAll:
+            vector->DeleteAll();
+            break;
+        case Way::Clear:
+            vector->Clear();
+            break;
+        case Way::ClearWithoutNotify:
+            vector->ClearWithoutNotify();
+            break;
+        case Way::Destructor:
+            vector.reset();
+            break;
+        case Way::Resize:
+            vector->Resize(0);
+            break;
         }
         if (vector) {
             EXPECT_EQ(vector->Size(), 0u);
@@ -292,7 +300,7 @@ TEST_F(ObjectVector, RemoveTakesOutWithoutDestroying) {
     EXPECT_EQ(*next, all[2]);
     TBOIterator last = vector.Remove(all[3]);
     EXPECT_EQ(last, vector.GetEnd());
-    last = vector.Remove(all[3]);  // absent now: nothing
+    last = vector.Remove(all[3]); // absent now: nothing
     EXPECT_EQ(last, vector.GetEnd());
     last = vector.Remove(9u);
     EXPECT_EQ(last, vector.GetEnd());
@@ -400,7 +408,7 @@ TEST_F(ObjectVector, FreeIDs) {
         SCOPED_TRACE(c.name);
         TElemVector vector;
         for (uint32_t id : c.ids)
-            vector.Add(InvalidIndex)->SetID(id, sidNotify);  // ID 0 counts as set
+            vector.Add(InvalidIndex)->SetID(id, sidNotify); // ID 0 counts as set
         EXPECT_EQ(vector.GetLowestUniqueID(c.lower), c.lowest);
         EXPECT_EQ(vector.GetHighestUniqueID(c.lower, c.upper), c.highest);
     }
@@ -443,21 +451,28 @@ TEST_F(ObjectVector, FreeIDsFollowRandomWork) {
         // Mostly small IDs, so that runs form, split and join; now and then the ends of the range.
         const auto anyID = [&]() -> uint32_t {
             switch (pick(20)) {
-            case 0: return 0;
-            case 1: return 0xFFFFFFFFu - pick(2);
-            default: return 1 + pick(60);
+            case 0:
+                return 0;
+            case 1:
+                return 0xFFFFFFFFu - pick(2);
+            default:
+                return 1 + pick(60);
             }
         };
-        std::vector<std::unique_ptr<TElem>> strangers;  // elements of no parent, only referenced
+        std::vector<std::unique_ptr<TElem>> strangers; // elements of no parent, only referenced
         {
             TElemVector vector;
             for (int step = 0; step < 3000; ++step) {
                 const uint32_t size = vector.Size();
                 switch (pick(seed <= 3 ? 12 : 14)) {
-                case 0: case 1: case 2:
+                case 0:
+                case 1:
+                case 2:
                     vector.Add(pick(size + 1));
                     break;
-                case 3: case 4: case 5:
+                case 3:
+                case 4:
+                case 5:
                     if (size != 0)
                         vector.GetByIndex(pick(size))->SetID(anyID(), pick(2) != 0 ? sidNotify : sidQuiet);
                     break;
@@ -465,7 +480,8 @@ TEST_F(ObjectVector, FreeIDsFollowRandomWork) {
                     if (size != 0)
                         vector.GetByIndex(pick(size))->ClearID();
                     break;
-                case 7: case 8:
+                case 7:
+                case 8:
                     if (size != 0)
                         vector.Delete(pick(size));
                     break;
@@ -606,7 +622,7 @@ TEST_F(ObjectVector, UniqueNamesOfElementsUseTheContainerName) {
     for (TElemVector* vector : {&named, &unnamed}) {
         auto* element = new TElem(vector, 0, bofUniqueName);
         vector->InsertElem(InvalidIndex, element, false);
-        element->SetElemName(u"Ignored");  // under a vector the class name is taken
+        element->SetElemName(u"Ignored"); // under a vector the class name is taken
         element->SetID(5, sidNotify);
     }
     EXPECT_EQ(named.GetByIndex(0)->GetUniqueName(nullptr, nullptr), u"DEVICES5");

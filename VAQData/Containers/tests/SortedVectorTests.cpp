@@ -1,12 +1,13 @@
-// Tests of the sorted and typed vectors: ID index upkeep, suspended sorting, element streaming, the element factory, label sort and typed listing.
+// Tests of the sorted and typed vectors: ID index upkeep, suspended sorting, element streaming, the element factory,
+// label sort and typed listing.
 #include "VAQData/Containers/BOSortedVector.h"
 
-#include "TestSupport/BlockObjectFakes.h"
 #include "Platform/Exception.h"
+#include "TestSupport/BlockObjectFakes.h"
 #include "TestSupport/RecordingFilter.h"
+#include "TestSupport/VectorTestSupport.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQDumpText.h"
-#include "TestSupport/VectorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +130,8 @@ TEST_F(SortedVector, WritingHandsEachElementToTheFilter) {
     }
     vaqtest::TRecordingFilter filter(bfsWriting);
     EXPECT_EQ(vector.DoIOObject(&filter), bfrOK);
-    const std::vector<std::u16string> expected{u"AllowBlockEnd", u"BO Devices id=0 {", u"u32 Value=7", u"}",
-                                               u"BO Devices id=0 {", u"u32 Value=8", u"}"};
+    const std::vector<std::u16string> expected{
+        u"AllowBlockEnd", u"BO Devices id=0 {", u"u32 Value=7", u"}", u"BO Devices id=0 {", u"u32 Value=8", u"}"};
     EXPECT_EQ(filter.calls, expected);
     EXPECT_EQ(vector.Size(), 2u);
 }
@@ -188,7 +189,7 @@ public:
 
     std::deque<uint32_t> ids;
     size_t throwAt = SIZE_MAX;
-    std::vector<std::pair<uint32_t, IBlockObject*>> given;  // ID and element, in read order
+    std::vector<std::pair<uint32_t, IBlockObject*>> given; // ID and element, in read order
     int missedLookups = 0;
 
     int16_t DoIONamedBO(const char16_t* name, IBlockObject*& object, int32_t id) override {
@@ -222,7 +223,7 @@ TEST_F(SortedVector, ReadingFillsTheIDIndexWhenTheElementsAreIn) {
     for (const size_t throwAt : {SIZE_MAX, size_t{3}}) {
         SCOPED_TRACE(throwAt);
         TElemVector vector(nullptr, u"Items");
-        vector.Add(InvalidIndex)->SetID(7, sidNotify);  // emptied by the read
+        vector.Add(InvalidIndex)->SetID(7, sidNotify); // emptied by the read
         TIDGivingFilter filter(vector);
         filter.ids = {7, 3, 7, 0, 9};
         filter.results = {bfrOK, bfrOK, bfrOK, bfrOK, bfrBlockEnd};
@@ -269,7 +270,7 @@ TEST_F(SortedVector, AVectorWithoutFactory) {
     TPlainVector vector(nullptr, 0, u"Plain");
     EXPECT_EQ(vector.CreateElement(), nullptr);
     EXPECT_EQ(vector.Add(InvalidIndex), nullptr);
-    vector.Resize(3);  // stops instead of looping
+    vector.Resize(3); // stops instead of looping
     EXPECT_EQ(vector.Size(), 0u);
     EXPECT_EQ(log.With(u"creates no elements (Class: TPlainVector<Plain>)").size(), 2u);
 
@@ -283,8 +284,8 @@ TEST_F(SortedVector, AVectorWithoutFactory) {
     vector.InsertElem(InvalidIndex, element, false);
     vector.InsertElem(InvalidIndex, new TPlain(&vector, 2), false);
     EXPECT_EQ(vector[0], element);
-    EXPECT_EQ(vector[1], nullptr);  // no TElem
-    EXPECT_EQ(vector[2], nullptr);  // out of range, logged
+    EXPECT_EQ(vector[1], nullptr); // no TElem
+    EXPECT_EQ(vector[2], nullptr); // out of range, logged
     const TPlainVector& readOnly = vector;
     EXPECT_EQ(readOnly[0], element);
     EXPECT_EQ(vector.GetByIDTyped(1), element);
@@ -417,8 +418,8 @@ TEST_F(SortedVector, TypedListingHoldsEditObjects) {
     EXPECT_EQ(log.With(u"was added as interface 'Bo_ns::IVAQEditObject'").size(), 1u);
 
     TObjectsList selected;
-    vector.ListObjectsCB(&selected, [](IBlockObject* element, uint32_t, uint32_t user) { return element->GetID() >= user; },
-                         5);
+    vector.ListObjectsCB(
+        &selected, [](IBlockObject* element, uint32_t, uint32_t user) { return element->GetID() >= user; }, 5);
     ASSERT_EQ(selected.size(), 2u);
     EXPECT_EQ(selected[0].id, 5u);
     EXPECT_EQ(selected[1].id, 6u);

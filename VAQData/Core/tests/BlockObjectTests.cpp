@@ -1,8 +1,8 @@
 // Tests of the block object: tree, ownership, identity, flags, state bits, walks under locks and the stream hooks.
 #include "VAQData/Core/BlockObject.h"
 
-#include "TestSupport/BlockObjectFakes.h"
 #include "Platform/Exception.h"
+#include "TestSupport/BlockObjectFakes.h"
 #include "TestSupport/RecordingFilter.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/ObjectList.h"
@@ -13,8 +13,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
-#include <vector>
 #include <type_traits>
+#include <vector>
 
 using namespace Bo_ns;
 using BoTest::TFakeVector;
@@ -93,7 +93,7 @@ TEST(BlockObject, NoAutoAddChildStaysOutOfTheList) {
         EXPECT_TRUE(loose.SetParent(&other));
         EXPECT_EQ(loose.GetParent(), &other);
         EXPECT_FALSE(other.HasChilds());
-    }  // destroying it asks the parent to remove it, which changes nothing
+    } // destroying it asks the parent to remove it, which changes nothing
     EXPECT_FALSE(other.HasChilds());
 }
 
@@ -104,7 +104,7 @@ TEST(BlockObject, DestructionDestroysOwnedSubtreeOnly) {
     {
         auto* root = new TProbe(nullptr);
         auto* child = new TProbe(root);
-        new TProbe(child);  // grandchild
+        new TProbe(child); // grandchild
         new TProbe(child);
         auto* moved = new TProbe(root);
         moved->SetParent(survivor.get());
@@ -255,7 +255,7 @@ TEST(BlockObject, ChildLookupByIDAndByElementName) {
     TProbe root(nullptr);
     auto* first = new TProbe(&root, 3);
     new TProbe(&root, 3);
-    new TProbe(&root, 0, 0, u"Values");  // no vector: never found by element name
+    new TProbe(&root, 0, 0, u"Values"); // no vector: never found by element name
     auto* values = new TFakeVector(&root, u"Values");
     new TFakeVector(&root, u"Other");
 
@@ -290,9 +290,9 @@ TEST(BlockObject, RootAncestorsAndDescendants) {
         bool expected;
     };
     const TCase cases[] = {
-        {&root, &root, true},        {&root, child, false},       {&root, grandchild, false},
-        {child, &root, true},        {child, grandchild, true},   {child, child, true},
-        {grandchild, child, true},   {child, &stranger, false},   {child, nullptr, false},
+        {&root, &root, true},      {&root, child, false},     {&root, grandchild, false},
+        {child, &root, true},      {child, grandchild, true}, {child, child, true},
+        {grandchild, child, true}, {child, &stranger, false}, {child, nullptr, false},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(c.self->IsAncestorOrDescendant(c.other), c.expected);
@@ -469,7 +469,7 @@ TEST(BlockObject, DoIOObjectThroughTheFilter) {
     };
     EXPECT_EQ(writer.calls, expected);
     EXPECT_EQ(root.GetIOJob(), nullptr);
-    EXPECT_EQ(writer.progressCount, 0);  // writing reports no progress per sub-block
+    EXPECT_EQ(writer.progressCount, 0); // writing reports no progress per sub-block
 
     // Reading stores what the filter delivers, and reports progress after each sub-block.
     vaqtest::TRecordingFilter reader(bfsReading);
@@ -534,7 +534,7 @@ TEST(BlockObject, ClearRunsTheValueInitialisingPassOverNamedSubObjects) {
     ClearForDeletion(&root);
     EXPECT_EQ(root.clears, 1);
     EXPECT_EQ(child->clears, 1);
-    EXPECT_EQ(root.value, 7u);  // values stay
+    EXPECT_EQ(root.value, 7u); // values stay
     EXPECT_EQ(provider.notices, (std::vector<std::string>{"deleted 3", "deleted 1"}));
 }
 
@@ -594,8 +594,8 @@ TEST(BlockObject, ParentOfClassStopsAtTheFirstAncestorWithoutClassIdentity) {
     auto* b = new TClassProbe(&plain, &ClassB);
     auto* leaf = new TClassProbe(b, &ClassA);
     EXPECT_EQ(GetParentOfClass(leaf, &ClassB), static_cast<IBlockObject*>(b));
-    EXPECT_EQ(GetParentOfClass(leaf, &ClassA), nullptr);  // the plain object ends the walk
-    EXPECT_EQ(GetParentOfClass(b, &ClassB), nullptr);     // the walk starts at the parent
+    EXPECT_EQ(GetParentOfClass(leaf, &ClassA), nullptr); // the plain object ends the walk
+    EXPECT_EQ(GetParentOfClass(b, &ClassB), nullptr);    // the walk starts at the parent
     EXPECT_EQ(GetParentOfClass(nullptr, &ClassA), nullptr);
 }
 

@@ -32,7 +32,9 @@ struct TTargetB : ITarget {};
 // Kinds with two base subobjects to cast from and a target that is there, missing, or there
 // twice (an ambiguous cross-cast answers null).
 template <int N>
-struct TKind : TLeft, TRight, std::conditional_t<N % 3 == 0, TNone, TTargetA>,
+struct TKind : TLeft,
+               TRight,
+               std::conditional_t<N % 3 == 0, TNone, TTargetA>,
                std::conditional_t<N % 3 == 2, TTargetB, TNoneB> {
     char Pad[N % 5 + 1] = {};
 };
@@ -51,7 +53,9 @@ std::vector<TMade> MakeAll(std::integer_sequence<int, N...>) {
 }
 
 // More kinds than a thread's table has slots, so kinds push each other out.
-std::vector<TMade> Objects() { return MakeAll(std::make_integer_sequence<int, 48>()); }
+std::vector<TMade> Objects() {
+    return MakeAll(std::make_integer_sequence<int, 48>());
+}
 
 TEST(CastMemo, CastsGiveWhatDynamicCastGivesThroughRandomWork) {
     const std::vector<TMade> Made = Objects();
@@ -81,8 +85,10 @@ TEST(CastMemo, ThreadsCastTheSameKindsAtOnce) {
                 Wrong[T] += MemoCast<ITarget>(From) != dynamic_cast<ITarget*>(From);
             }
         });
-    for (std::thread& Thread : Threads) Thread.join();
-    for (int T = 0; T < 8; ++T) EXPECT_EQ(Wrong[T], 0) << T;
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    for (int T = 0; T < 8; ++T)
+        EXPECT_EQ(Wrong[T], 0) << T;
 }
 
 } // namespace

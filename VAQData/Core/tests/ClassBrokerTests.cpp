@@ -93,7 +93,7 @@ TEST(ClassBroker, RegistersAndCreatesByClassID) {
     TVAQClassInfo* info = new TVAQClassInfo(&ValueID, TVAQVarParam(TVAQPropertyData(7)));
     std::unique_ptr<IVAQClass> value(broker.Create(&SameData1ID, nullptr, info, 0));
     ASSERT_NE(dynamic_cast<TTestValue*>(value.get()), nullptr);
-    EXPECT_EQ(value->GetClassInfo(), info); // a new class info is handed over ...
+    EXPECT_EQ(value->GetClassInfo(), info);    // a new class info is handed over ...
     EXPECT_EQ(info->GetFlags() & 3, cifOwned); // ... and the object frees it
 
     EXPECT_TRUE(broker.Unregister(&ValueID));
@@ -201,8 +201,8 @@ TEST(ClassInfo, EqualityComparesIdCountAndFirstFourParameters) {
     const TVAQPropertyData q[] = {TVAQPropertyData(1), TVAQPropertyData(u"text"), TVAQPropertyData(3u),
                                   TVAQPropertyData(short(4)), TVAQPropertyData(6)};
     const TVAQClassInfo a(&ValueID, TVAQVarParam(p, 5));
-    EXPECT_TRUE(a == TVAQClassInfo(&ValueID, TVAQVarParam(q, 5))); // fifth parameter takes no part
-    EXPECT_FALSE(a == TVAQClassInfo(&ValueID, TVAQVarParam(p, 4))); // count differs
+    EXPECT_TRUE(a == TVAQClassInfo(&ValueID, TVAQVarParam(q, 5)));      // fifth parameter takes no part
+    EXPECT_FALSE(a == TVAQClassInfo(&ValueID, TVAQVarParam(p, 4)));     // count differs
     EXPECT_FALSE(a == TVAQClassInfo(&SameData1ID, TVAQVarParam(p, 5))); // all 16 id bytes count
     const TVAQPropertyData r[] = {TVAQPropertyData(1), TVAQPropertyData(u"other")};
     EXPECT_FALSE(TVAQClassInfo(&ValueID, TVAQVarParam(p, 2)) == TVAQClassInfo(&ValueID, TVAQVarParam(r, 2)));
@@ -217,8 +217,8 @@ TEST(ClassInfo, EqualityComparesIdCountAndFirstFourParameters) {
 }
 
 TEST(VarParam, HeapListCopyMoveAndPastTheEnd) {
-    const TVAQPropertyData p[] = {TVAQPropertyData(1), TVAQPropertyData(u"a"), TVAQPropertyData(3),
-                                  TVAQPropertyData(4), TVAQPropertyData(u"five")};
+    const TVAQPropertyData p[] = {TVAQPropertyData(1), TVAQPropertyData(u"a"), TVAQPropertyData(3), TVAQPropertyData(4),
+                                  TVAQPropertyData(u"five")};
     TVAQVarParam five(p, 5);
     TVAQVarParam copy(five);
     EXPECT_EQ(copy.Count(), 5);
@@ -290,12 +290,12 @@ TEST(ClassBroker, DataTypesByUpperCaseNameAndAliases) {
             const char16_t* name;
             const TBaseVAQDataTypeDef* expected;
         } const cases[] = {
-            {u"a", c},          // A -> B -> C
-            {u"B", c},          // B -> C
+            {u"a", c},           // A -> B -> C
+            {u"B", c},           // B -> C
             {u"VARSTRING", str}, // a registered name goes before its alias
             {u"varstring", str}, // the upper-case name goes before the alias of the same name
-            {u"x", nullptr},    // X -> Y -> X
-            {u"SELF", nullptr}, // SELF -> SELF
+            {u"x", nullptr},     // X -> Y -> X
+            {u"SELF", nullptr},  // SELF -> SELF
             {u"NONE", nullptr},
             {u"", nullptr},
             {u"v\u00e4rstring", nullptr}, // non-ASCII units are compared as they are cased

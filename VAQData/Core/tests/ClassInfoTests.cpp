@@ -99,8 +99,12 @@ TEST(ConstantClassInfo, ChangesGiveTheObjectItsOwnOrAnotherConstantClassInfo) {
         c.change(object);
         TVAQClassInfo* info = object.GetClassInfo();
         switch (c.result) {
-        case Expect::First: EXPECT_EQ(info, first); break;
-        case Expect::Second: EXPECT_EQ(info, second); break;
+        case Expect::First:
+            EXPECT_EQ(info, first);
+            break;
+        case Expect::Second:
+            EXPECT_EQ(info, second);
+            break;
         case Expect::Own:
             EXPECT_FALSE(info->IsConstant());
             EXPECT_EQ(info->GetFlags() & 3, cifOwned);
@@ -164,7 +168,8 @@ TEST(ConstantClassInfo, SameNewClassOnEightThreads) {
                 TPlain object(&ThreadsID);
                 TPlain copy(object);
                 // Read the content too: it must be complete when another thread published it.
-                seen[t * PerThread + i] = copy.GetClassInfo()->GetClassID() == &ThreadsID ? copy.GetClassInfo() : nullptr;
+                seen[t * PerThread + i] =
+                    copy.GetClassInfo()->GetClassID() == &ThreadsID ? copy.GetClassInfo() : nullptr;
             }
         });
     for (std::thread& thread : threads)

@@ -1,8 +1,8 @@
 // Tests of the container base, the container's edit object, the block stream and the stepwise-growing memory stream.
 #include "VAQData/Core/BBaseContainer.h"
 
-#include "TestSupport/BlockObjectFakes.h"
 #include "Platform/Exception.h"
+#include "TestSupport/BlockObjectFakes.h"
 #include "TestSupport/RecordingFilter.h"
 #include "VAQData/Core/VAQClassBroker.h"
 
@@ -38,7 +38,9 @@ void Put(TVAQMemoryStream& stream, const std::string& bytes) {
 class TCapacityLog : public IVAQMemoryStreamCB {
 public:
     std::vector<std::pair<int64_t, int64_t>> changes;
-    void CapacityChanged(int64_t newCapacity, int64_t oldCapacity) override { changes.emplace_back(newCapacity, oldCapacity); }
+    void CapacityChanged(int64_t newCapacity, int64_t oldCapacity) override {
+        changes.emplace_back(newCapacity, oldCapacity);
+    }
 };
 
 // A block object that is told of its block streams' reallocations.
@@ -97,9 +99,8 @@ TEST(Container, MadeFromAClassInfo) {
     static const char16_t name[] = u"Channels";
     // A new class info is taken over by the container.
     TVAQClassInfo* given = new TVAQClassInfo(
-        &TBBaseContainer::ClassID,
-        TVAQVarParam(TVAQPropertyData(12u), TVAQPropertyData(static_cast<unsigned short>(1)),
-                     TVAQPropertyData(static_cast<void*>(const_cast<char16_t*>(name)))));
+        &TBBaseContainer::ClassID, TVAQVarParam(TVAQPropertyData(12u), TVAQPropertyData(static_cast<unsigned short>(1)),
+                                                TVAQPropertyData(static_cast<void*>(const_cast<char16_t*>(name)))));
     BoTest::TProbe parent(nullptr);
     TBagContainer container(&parent, given);
     EXPECT_EQ(container.GetID(), 12u);
@@ -166,11 +167,11 @@ TEST(MemoryStream, CapacityGrowsInWholeSteps) {
     EXPECT_EQ(stream.GetCapacity(), 0);
     Put(stream, "x");
     EXPECT_EQ(stream.GetCapacity(), 256);
-    EXPECT_TRUE(log.changes.empty());  // the first allocation is no reallocation
+    EXPECT_TRUE(log.changes.empty()); // the first allocation is no reallocation
     stream.SetPosition(255);
     Put(stream, "y");
     EXPECT_EQ(stream.GetCapacity(), 256);
-    Put(stream, std::string(44, 'z'));  // the 300th byte
+    Put(stream, std::string(44, 'z')); // the 300th byte
     EXPECT_EQ(stream.Size(), 300);
     EXPECT_EQ(stream.GetCapacity(), 512);
     EXPECT_EQ(log.changes, (std::vector<std::pair<int64_t, int64_t>>{{512, 256}}));
@@ -258,9 +259,9 @@ TEST(MemoryStream, GrowthStepMustBeAPowerOfTwo) {
 }
 
 TEST(MemoryStream, FailedAllocationKeepsTheStream) {
-    std::vector<int64_t> sizes{std::numeric_limits<int64_t>::max()};  // no multiple of the step fits
+    std::vector<int64_t> sizes{std::numeric_limits<int64_t>::max()}; // no multiple of the step fits
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    sizes.push_back(std::numeric_limits<int64_t>::max() / 2);  // the allocator refuses it (sanitizers abort)
+    sizes.push_back(std::numeric_limits<int64_t>::max() / 2); // the allocator refuses it (sanitizers abort)
 #endif
     for (int64_t size : sizes) {
         TVAQMemoryStream stream(256);
@@ -322,7 +323,7 @@ TEST(BlockStream, WritingStreamsAllBytesFromTheFirst) {
     EXPECT_EQ(writer.positionSeen, 0);
     EXPECT_EQ(writer.stored, "abcdef");
     EXPECT_EQ(writer.calls, (std::vector<std::u16string>{u"stream *Stream"}));
-    EXPECT_EQ(Bytes(*stream.GetStream()), "abcdef");  // writing leaves the bytes in place
+    EXPECT_EQ(Bytes(*stream.GetStream()), "abcdef"); // writing leaves the bytes in place
 }
 
 TEST(BlockStream, ReadingReplacesTheBytes) {

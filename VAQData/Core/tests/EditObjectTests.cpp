@@ -1,9 +1,9 @@
 // Tests of the edit-object defaults, the stand-alone label object and the search of edit objects in object lists.
 #include "VAQData/Core/VAQEditObject.h"
 
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 

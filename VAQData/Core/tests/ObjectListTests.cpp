@@ -43,7 +43,8 @@ public:
     int Value() const override { return value; }
     bool Assign(IVAQClass* source) override {
         auto* other = dynamic_cast<TCounted*>(source);
-        if (other) value = other->value;
+        if (other)
+            value = other->value;
         return other != nullptr;
     }
     IVAQClass* Clone(uint8_t) override { return new TCounted(); }
@@ -115,7 +116,8 @@ struct TObjectListTest : ::testing::Test {
 
 std::vector<uint32_t> Ids(const TObjectsList& list) {
     std::vector<uint32_t> ids;
-    for (const auto& e : list) ids.push_back(e.id);
+    for (const auto& e : list)
+        ids.push_back(e.id);
     return ids;
 }
 
@@ -283,7 +285,7 @@ TEST_F(TObjectListTest, EntryOrderIsDescendingOnEveryKey) {
         {TListObject(5, u"", 0), TListObject(3, u"", 0), true},
         {TListObject(3, u"", 0), TListObject(5, u"", 0), false},
         {TListObject(0xFFFFFFFF, u"", 0), TListObject(1, u"", 0), true}, // unsigned
-        {TListObject(1, u"b", 0), TListObject(1, u"A", 0), true},         // case-insensitive
+        {TListObject(1, u"b", 0), TListObject(1, u"A", 0), true},        // case-insensitive
         {TListObject(1, u"a", 0), TListObject(1, u"B", 0), false},
         {TListObject(1, u"a", 9), TListObject(1, u"A", 2), true},
         {TListObject(1, u"a", 2), TListObject(1, u"A", 9), false},
@@ -316,7 +318,8 @@ TEST_F(TObjectListTest, Predicates) {
         bool ignoreCase;
         bool matchA;
     };
-    for (const auto& t : {TCaption{u"Beta", false, true}, TCaption{u"beta", false, false}, TCaption{u"BETA", true, true}})
+    for (const auto& t :
+         {TCaption{u"Beta", false, true}, TCaption{u"beta", false, false}, TCaption{u"BETA", true, true}})
         EXPECT_EQ(ListObject_FindIF_Caption(t.caption, t.ignoreCase)(a), t.matchA);
 
     // By the position in a reference list; ids it lacks sort after all present ones.
@@ -358,7 +361,8 @@ TEST_F(TObjectListTest, ToText) {
     };
     for (const auto& c : cases) {
         TObjectsList list;
-        for (const auto& e : c.entries) list.push_back(e);
+        for (const auto& e : c.entries)
+            list.push_back(e);
         EXPECT_EQ(UnicodeString(list.ToText(c.separator)), c.text);
     }
 }
@@ -392,7 +396,8 @@ TEST_F(TObjectListTest, FromCommaText) {
 
 TEST_F(TObjectListTest, SearchesAndCountsBeyond255) {
     TObjectsList list;
-    for (int i = 0; i < 300; ++i) list.push_back(TListObject(5, u"", uint32_t(i)));
+    for (int i = 0; i < 300; ++i)
+        list.push_back(TListObject(5, u"", uint32_t(i)));
     list.push_back(TListObject(6, u"Name", 1));
     EXPECT_EQ(list.CountID(5), 300u);
     EXPECT_EQ(list.CountID(7), 0u);
@@ -498,7 +503,8 @@ TEST_F(TObjectListTest, ListCopyAssignAndDestructorLog) {
     TLogCapture log;
     for (size_t n : {6u, 7u}) {
         TObjectsList list(nullptr, n == 6 ? u"six" : u"seven");
-        for (size_t i = 0; i < n; ++i) list.push_back(TListObject());
+        for (size_t i = 0; i < n; ++i)
+            list.push_back(TListObject());
     }
     EXPECT_TRUE(log.With(u"~TObjectsList(six)").empty());
     const auto lines = log.With(u"~TObjectsList(seven) size(7).");

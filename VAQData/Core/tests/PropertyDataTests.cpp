@@ -1,11 +1,11 @@
 // Tests of the tagged property value, its kind names and the parameter list.
 #include "VAQData/Core/VAQPropertyData.h"
 
-#include "VAQData/Values/BVarString2.h"
-#include "VAQData/Values/HexNum.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Core/VAQVarParam.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Values/HexNum.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(PropertyData, ReadersTakeTheLowBytesOfThePayload) {
 
     const TVAQPropertyData yes(true);
     EXPECT_EQ(yes.GetKind(), pdkBool);
-    EXPECT_EQ(yes.AsUInt16(), 1); // 1, not -1
+    EXPECT_EQ(yes.AsUInt16(), 1);                                         // 1, not -1
     EXPECT_TRUE(TVAQPropertyData(static_cast<signed char>(-1)).AsBool()); // the 16-bit word 0x00FF
     EXPECT_FALSE(TVAQPropertyData(false).AsBool());
 }
@@ -81,11 +81,16 @@ TEST(PropertyData, ConstructorsAndTypedAssignmentsSetTheirKinds) {
     };
     int target = 0;
     const Case cases[] = {
-        {TVAQPropertyData(static_cast<signed char>(1)), pdkInt8},  {TVAQPropertyData(static_cast<unsigned char>(1)), pdkUInt8},
-        {TVAQPropertyData(short(1)), pdkInt16},                     {TVAQPropertyData(static_cast<unsigned short>(1)), pdkUInt16},
-        {TVAQPropertyData(1), pdkInt32},                            {TVAQPropertyData(1u), pdkUInt32},
-        {TVAQPropertyData(1.0f), pdkFloat},                         {TVAQPropertyData(1.0), pdkDouble},
-        {TVAQPropertyData(static_cast<void*>(&target)), pdkPointer}, {TVAQPropertyData(u"t"), pdkText},
+        {TVAQPropertyData(static_cast<signed char>(1)), pdkInt8},
+        {TVAQPropertyData(static_cast<unsigned char>(1)), pdkUInt8},
+        {TVAQPropertyData(short(1)), pdkInt16},
+        {TVAQPropertyData(static_cast<unsigned short>(1)), pdkUInt16},
+        {TVAQPropertyData(1), pdkInt32},
+        {TVAQPropertyData(1u), pdkUInt32},
+        {TVAQPropertyData(1.0f), pdkFloat},
+        {TVAQPropertyData(1.0), pdkDouble},
+        {TVAQPropertyData(static_cast<void*>(&target)), pdkPointer},
+        {TVAQPropertyData(u"t"), pdkText},
         {TVAQPropertyData(static_cast<IVAQClass*>(nullptr)), pdkObject},
     };
     for (const Case& c : cases)
@@ -271,10 +276,11 @@ TEST(PropertyData, KindNames) {
         uint16_t kind;
         std::u16string_view name;
     };
-    const Case cases[] = {{0, u"VT_EMPTY"},       {3, u"VT_I4"},       {15, u"!!NOT USED!!"}, {17, u"VT_UI1"},
-                          {29, u"VT_USERDEFINED"}, {31, u"VT_LPWSTR"},  {36, u"VT_RECORD"},    {73, u"VT_VERSIONED_STREAM"},
-                          {0xFFF, u"VT_BSTR_BLOB"}, {0x1000, u"VT_VECTOR"}, {0xFFFF, u"VT_ILLEGAL"}, {32, u"Unknown Datatype"},
-                          {100, u"Unknown Datatype"}};
+    const Case cases[] = {
+        {0, u"VT_EMPTY"},          {3, u"VT_I4"},          {15, u"!!NOT USED!!"},   {17, u"VT_UI1"},
+        {29, u"VT_USERDEFINED"},   {31, u"VT_LPWSTR"},     {36, u"VT_RECORD"},      {73, u"VT_VERSIONED_STREAM"},
+        {0xFFF, u"VT_BSTR_BLOB"},  {0x1000, u"VT_VECTOR"}, {0xFFFF, u"VT_ILLEGAL"}, {32, u"Unknown Datatype"},
+        {100, u"Unknown Datatype"}};
     for (const Case& c : cases)
         EXPECT_EQ(std::u16string_view(GetPropDataTypeName(c.kind)), c.name) << c.kind;
 }

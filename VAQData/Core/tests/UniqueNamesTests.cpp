@@ -1,8 +1,8 @@
 // Tests of the unique names of block objects and the process-wide name registry.
 #include "VAQData/Core/UniqueNames.h"
 
-#include "TestSupport/BlockObjectFakes.h"
 #include "Platform/UnicodeString.h"
+#include "TestSupport/BlockObjectFakes.h"
 #include "VAQData/Core/BlockObject.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +50,11 @@ TEST(UniqueNames, ContainerNamesGiveTheBase) {
         const char16_t* containerName;
         const char16_t* expected;
     };
-    static const char16_t OwnVector[] = u"Vector";  // the same word, but the container's own name
+    static const char16_t OwnVector[] = u"Vector"; // the same word, but the container's own name
     const TCase cases[] = {
-        {ContainerNameVector, u"ELEM3"},
-        {ContainerNameBaseVector, u"ELEM3"},
-        {ContainerNameElem, u"ELEM3"},
-        {nullptr, u"ELEM3"},
-        {u"Faders", u"FADERS3"},
-        {OwnVector, u"VECTOR3"},
+        {ContainerNameVector, u"ELEM3"}, {ContainerNameBaseVector, u"ELEM3"},
+        {ContainerNameElem, u"ELEM3"},   {nullptr, u"ELEM3"},
+        {u"Faders", u"FADERS3"},         {OwnVector, u"VECTOR3"},
     };
     for (const TCase& c : cases) {
         TProbe root(nullptr);
@@ -71,7 +68,7 @@ TEST(UniqueNames, ContainerNamesGiveTheBase) {
 }
 
 TEST(UniqueNames, RootWithoutElementNameAddsNoDot) {
-    TProbe root(nullptr, 1, Named);  // no element name: empty part
+    TProbe root(nullptr, 1, Named); // no element name: empty part
     TProbe child(&root, 2, Named, u"Child");
     EXPECT_EQ(root.GetUniqueName(nullptr, nullptr), u"");
     EXPECT_EQ(child.GetFullUniqueName(nullptr, nullptr), u"CHILD2");
@@ -140,9 +137,9 @@ TEST(UniqueNames, DestroyedObjectsAreNeverFound) {
 TEST(UniqueNames, AKeyTakenOverIsNotErasedByItsFormerHolder) {
     TProbe root(nullptr, 1, Named, u"Hall");
     auto* first = new TProbe(&root, 5, Named, u"Desk");
-    auto* second = new TProbe(&root, 5, Named, u"Desk");  // the same full name: the last one wins
+    auto* second = new TProbe(&root, 5, Named, u"Desk"); // the same full name: the last one wins
     EXPECT_EQ(Lookup(u"HALL1.DESK5"), static_cast<IBlockObject*>(second));
-    EXPECT_FALSE(first->UnRegisterObject());  // it holds no key any more
+    EXPECT_FALSE(first->UnRegisterObject()); // it holds no key any more
     delete first;
     EXPECT_EQ(Lookup(u"HALL1.DESK5"), static_cast<IBlockObject*>(second));
     delete second;
@@ -174,8 +171,12 @@ TEST(UniqueNames, BufferFormsNeverWritePastTheRoom) {
         int room;
         std::u16string written;
     };
-    const TCase cases[] = {{64, u"CONSOLE12.FADER345"}, {19, u"CONSOLE12.FADER345"}, {18, u"CONSOLE12.FADER34"},
-                           {5, u"CONS"},                {1, u""},                    {0, u""}};
+    const TCase cases[] = {{64, u"CONSOLE12.FADER345"},
+                           {19, u"CONSOLE12.FADER345"},
+                           {18, u"CONSOLE12.FADER34"},
+                           {5, u"CONS"},
+                           {1, u""},
+                           {0, u""}};
     for (const TCase& c : cases) {
         char16_t buffer[80];
         std::fill(std::begin(buffer), std::end(buffer), u'#');
@@ -209,8 +210,8 @@ TEST(UniqueNames, VectorSelectedByName) {
     faders.Add(&b);
     TProbe plain(nullptr, 4, Named, u"Plain");
     EXPECT_EQ(ListVectorByUniqueName(nullptr, nullptr, u"$faders2"), 2u);
-    EXPECT_EQ(ListVectorByUniqueName(&faders, nullptr, u""), 2u);   // empty name: the start object
-    EXPECT_EQ(ListVectorByUniqueName(&faders, nullptr, u"PLAIN4"), 0u);  // no vector
+    EXPECT_EQ(ListVectorByUniqueName(&faders, nullptr, u""), 2u);       // empty name: the start object
+    EXPECT_EQ(ListVectorByUniqueName(&faders, nullptr, u"PLAIN4"), 0u); // no vector
     EXPECT_EQ(ListVectorByUniqueName(&faders, nullptr, u"NOSUCH1"), 0u);
 }
 

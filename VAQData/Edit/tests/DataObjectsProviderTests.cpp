@@ -1,4 +1,5 @@
-// Tests of the data-objects provider: roots, automatic references, FindObject, the lookup message and lookups from other threads.
+// Tests of the data-objects provider: roots, automatic references, FindObject, the lookup message and lookups from
+// other threads.
 #include "Platform/Messages.h"
 #include "Platform/Threads.h"
 #include "TestSupport/LogCapture.h"
@@ -227,17 +228,13 @@ TEST_F(DataObjectsProvider, FindObjectWalksThePathFromTheRoot) {
         const TVAQClassID* ClassID;
         IBlockObject* Start;
         int32_t ID;
-        IBlockObject* Expected;  // null: not found
+        IBlockObject* Expected; // null: not found
     };
     const TCase Cases[] = {
-        {&ClassA, Tree.Leaf, -1, &Tree.Root},
-        {&ClassA, Tree.Leaf, 3, Tree.Inner},
-        {&ClassB, Tree.Leaf, -1, Tree.Middle},
-        {&ClassB, Tree.Leaf, 4, Tree.Leaf},
-        {&ClassB, Tree.Inner, 4, nullptr},
-        {&ClassC, Tree.Leaf, -1, nullptr},
-        {&EmptyClassID, Tree.Leaf, -1, nullptr},
-        {nullptr, Tree.Leaf, -1, nullptr},
+        {&ClassA, Tree.Leaf, -1, &Tree.Root},    {&ClassA, Tree.Leaf, 3, Tree.Inner},
+        {&ClassB, Tree.Leaf, -1, Tree.Middle},   {&ClassB, Tree.Leaf, 4, Tree.Leaf},
+        {&ClassB, Tree.Inner, 4, nullptr},       {&ClassC, Tree.Leaf, -1, nullptr},
+        {&EmptyClassID, Tree.Leaf, -1, nullptr}, {nullptr, Tree.Leaf, -1, nullptr},
         {&ClassA, nullptr, -1, nullptr},
     };
     for (const TCase& Case : Cases) {
@@ -267,7 +264,7 @@ TEST_F(DataObjectsProvider, LookupMessageAnswersOnlyFoundObjects) {
     SetPath(OtherRoot, {4, 2});
     TVAQObjectByUIDRequest Request;
     Request.UID = &ToLeaf;
-    EXPECT_EQ(::SendMessage(Window, WM_VAQ_GETOBJECTBYUID, reinterpret_cast<WPARAM>(&Request), 0), 0);  // no roots
+    EXPECT_EQ(::SendMessage(Window, WM_VAQ_GETOBJECTBYUID, reinterpret_cast<WPARAM>(&Request), 0), 0); // no roots
 
     Provider->RegisterRoot(&Tree.Root, true);
     struct TCase {
@@ -319,7 +316,7 @@ TEST_F(DataObjectsProvider, LookupsFromAnotherThreadWaitForTheMainThreadBoundedl
     IBlockObject* Found = nullptr;
     std::thread Worker([&] {
         TUID Path;
-    SetPath(Path, {1, 2, 3, 4});
+        SetPath(Path, {1, 2, 3, 4});
         Found = IBlockObject::GetObjectByUID(&Path);
         Done = true;
     });
@@ -335,10 +332,10 @@ TEST_F(DataObjectsProvider, LookupsFromAnotherThreadWaitForTheMainThreadBoundedl
     IBlockObject* Late = Tree.Leaf;
     std::thread Unanswered([&] {
         TUID Path;
-    SetPath(Path, {1, 2, 3, 4});
+        SetPath(Path, {1, 2, 3, 4});
         Late = IBlockObject::GetObjectByUID(&Path);
     });
-    Unanswered.join();  // the main thread handles no message meanwhile
+    Unanswered.join(); // the main thread handles no message meanwhile
     SetObjectLookupTimeout(Previous);
     EXPECT_EQ(Late, nullptr);
     EXPECT_EQ(Log.With(u"IBlockObject::GetObjectByUID failed: the application did not answer the request for UID "

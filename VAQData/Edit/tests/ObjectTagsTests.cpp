@@ -1,12 +1,13 @@
-// Tests of object tags and groups: default groups, group membership, tag IDs and undo steps, copies and deletions by UID path, streaming.
+// Tests of object tags and groups: default groups, group membership, tag IDs and undo steps, copies and deletions by
+// UID path, streaming.
 #include "VAQData/Edit/ObjectTags.h"
 
-#include "VAQData/Filters/Binary32Filter.h"
 #include "TestSupport/BlockTreeFixture.h"
 #include "TestSupport/RecordingFilter.h"
 #include "VAQData/Core/DataObjectsIntf.h"
-#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Filters/Binary32Filter.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ public:
     void BeginEdit() override { calls.push_back(u"Begin"); }
     void SaveObject(IBlockObject* Object, const UnicodeString& Action, const UnicodeString& Property,
                     const UnicodeString& Value) override {
-        calls.push_back(Platform::Format(u"Save %s %s '%s' '%s'", Object == tags ? u"tags" : u"other", Action, Property,
-                                         Value));
+        calls.push_back(
+            Platform::Format(u"Save %s %s '%s' '%s'", Object == tags ? u"tags" : u"other", Action, Property, Value));
     }
     void EndEdit(const UnicodeString& Name) override { calls.push_back(u"End " + Name); }
 
@@ -117,7 +118,7 @@ protected:
     IVAQDataObjects* previous = nullptr;
     TUndoRecorder undo;
     std::unique_ptr<TNode> root;
-    TObjectTagManager* manager = nullptr;  // owned by the root
+    TObjectTagManager* manager = nullptr; // owned by the root
 };
 
 TEST_F(ObjectTags, NewManagerHasTheFiveDefaultGroupsAndNoTags) {
@@ -166,7 +167,7 @@ TEST_F(ObjectTags, GroupMembershipColoursAndListing) {
     EXPECT_FALSE(Tag->AddGroup(Guests));
     EXPECT_EQ(Tag->GetGroupIDs()->Size(), 2u);
     EXPECT_FALSE(Tag->RemoveGroup(3));
-    EXPECT_TRUE(Tag->HasGroup(0x104u));  // only the low 8 bits count
+    EXPECT_TRUE(Tag->HasGroup(0x104u)); // only the low 8 bits count
     EXPECT_FALSE(Tag->HasGroup(2u));
     EXPECT_FALSE(Tag->IsEmpty());
 
@@ -184,7 +185,7 @@ TEST_F(ObjectTags, GroupMembershipColoursAndListing) {
     EXPECT_EQ(List[1].GetObject<IBlockObject>(), Other->GetBlockObject());
     EXPECT_EQ(List[0].id, 0u);
     const uint32_t One = 1;
-    EXPECT_EQ(manager->ListTagsOfGroup(One, &List), 3u);  // appends
+    EXPECT_EQ(manager->ListTagsOfGroup(One, &List), 3u); // appends
 
     EXPECT_TRUE(Tag->RemoveGroup(Guests));
     EXPECT_TRUE(Tag->RemoveGroup(Speakers));
@@ -246,7 +247,7 @@ TEST_F(ObjectTags, CopyTagsRebasesThePathsOfTheTagsUnderTheSource) {
         const char* name;
         std::vector<unsigned int> source, destination;
         uint32_t found;
-        std::vector<std::vector<unsigned int>> added;  // paths of the new tags in list order
+        std::vector<std::vector<unsigned int>> added; // paths of the new tags in list order
     };
     const std::vector<Case> cases = {
         {"no tag under the source", {1, 3, 6}, {1, 4, 6}, 0, {}},
@@ -318,13 +319,16 @@ TEST_F(ObjectTags, ValuesOnlyStreamingLeavesTheSubObjectsOut) {
         std::vector<std::u16string> expected;
     };
     const std::vector<Case> cases = {
-        {Tag->GetBlockObject(), 0,
+        {Tag->GetBlockObject(),
+         0,
          {u"Begin Values id=1 option=0 large=0", u"  value Description", u"End option=0", u"BO &UID id=0 {",
           u"AllowBlockEnd", u"u16 IDPath=1", u"u16 IDPath=3", u"u16 IDPath=5", u"}", u"BO &Groups id=2 {",
           u"AllowBlockEnd", u"u8 OBJECT_TAG_GROUPIDS=4", u"}"}},
-        {Tag->GetBlockObject(), bffValuesOnly,
+        {Tag->GetBlockObject(),
+         bffValuesOnly,
          {u"Begin Values id=1 option=0 large=0", u"  value Description", u"End option=0"}},
-        {manager->Groups().GetByIndex(0), 0,
+        {manager->Groups().GetByIndex(0),
+         0,
          {u"Begin Values id=1 option=0 large=0", u"  value GroupLabel", u"  u32 Color=8454143", u"End option=0"}},
         {manager, bffValuesOnly, {u"Begin Values id=1 option=0 large=0", u"End option=0"}},
     };
@@ -348,11 +352,11 @@ TEST_F(ObjectTags, ManagerRoundTripsThroughTheBinary32FormatAndTagsResolveAfterR
     const uint8_t Technician = 5;
     Tag->AddGroup(Technician);
     Tag->GetDescription()->SetText(UnicodeString(500, u'd') + u" Ω");
-    manager->AddTag(At({1, 3}));  // no groups, no description
+    manager->AddTag(At({1, 3})); // no groups, no description
     auto* Renamed = dynamic_cast<TObjectGroup*>(manager->Groups().GetByIDFast(2));
     Renamed->SetLabel(u"Phones");
     Renamed->SetColor(0x00010203);
-    manager->Groups().Delete(4u);  // "Technician"
+    manager->Groups().Delete(4u); // "Technician"
 
     for (uint32_t Flags : {0u, uint32_t{bffWideStrings}}) {
         SCOPED_TRACE(Flags);
@@ -376,8 +380,8 @@ TEST_F(ObjectTags, ManagerRoundTripsThroughTheBinary32FormatAndTagsResolveAfterR
         ASSERT_NE(Back, nullptr);
         EXPECT_EQ(Back->GetBlockObject()->GetID(), Tag->GetBlockObject()->GetID());
         EXPECT_TRUE(Back->HasGroup(5u));
-        EXPECT_EQ(Back->GetDescription()->GetStringRef(), Flags != 0 ? UnicodeString(500, u'd') + u" Ω"
-                                                                     : UnicodeString(500, u'd') + u" ?");
+        EXPECT_EQ(Back->GetDescription()->GetStringRef(),
+                  Flags != 0 ? UnicodeString(500, u'd') + u" Ω" : UnicodeString(500, u'd') + u" ?");
         IObjectTag* Bare = Copy->GetTag(At({1, 3}));
         ASSERT_NE(Bare, nullptr);
         EXPECT_TRUE(Bare->IsEmpty());

@@ -1,11 +1,12 @@
-// Tests of the undo manager: nesting, notifications, restoring saved objects, history texts and the guards of open operations.
+// Tests of the undo manager: nesting, notifications, restoring saved objects, history texts and the guards of open
+// operations.
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
-#include "VAQData/Containers/BOSortedVector.h"
 #include "TestSupport/BlockTree.h"
 #include "TestSupport/LogCapture.h"
-#include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Containers/BOSortedVector.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Edit/UndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -145,9 +146,9 @@ TEST(UndoManager, RecordTextsAndIdentity) {
     }
     EXPECT_EQ(F.Manager.CountSavedInCurrent(LeafAt(F.Root, 1)), 2u);
     EXPECT_EQ(Step->CountSaved(&F.Root), 0u);
-    EXPECT_EQ(Step->CountRelated(&F.Root), 4u);               // descendants
-    EXPECT_EQ(Step->CountRelated(LeafAt(F.Root, 1)), 2u);     // itself
-    EXPECT_EQ(Step->CountRelated(LeafAt(F.Root, 0)), 0u);     // a sibling
+    EXPECT_EQ(Step->CountRelated(&F.Root), 4u);           // descendants
+    EXPECT_EQ(Step->CountRelated(LeafAt(F.Root, 1)), 2u); // itself
+    EXPECT_EQ(Step->CountRelated(LeafAt(F.Root, 0)), 0u); // a sibling
     EXPECT_EQ(Step->CountSaved(nullptr), 0u);
     F.Manager.EndEdit(u"Texts");
     EXPECT_EQ(F.Manager.CountSavedInCurrent(LeafAt(F.Root, 1)), 0u);
@@ -160,27 +161,32 @@ TEST(UndoManager, UndoRestoresValuesStringsAndVectorElements) {
         std::function<void(TNode&, IUndoManager&)> Edit;
     };
     const TCase Cases[] = {
-        {"property", [](TNode& R, IUndoManager& M) {
+        {"property",
+         [](TNode& R, IUndoManager& M) {
              M.SaveObject(&R, u"Set", u"U32", u"1");
              R.U32 = 1;
          }},
-        {"string", [](TNode& R, IUndoManager& M) {
+        {"string",
+         [](TNode& R, IUndoManager& M) {
              M.SaveObject(LeafAt(R, 2), u"Set", u"Text", u"changed");
              LeafAt(R, 2)->Text.SetText(u"changed Ω");
              M.SaveObject(&R, u"Set", u"Long", u"");
              R.Long.SetText(u"short");
          }},
-        {"inserted element", [](TNode& R, IUndoManager& M) {
+        {"inserted element",
+         [](TNode& R, IUndoManager& M) {
              M.SaveObject(R.Leaves, u"Insert", u"", u"");
              TLeaf* Leaf = R.Leaves->AddTyped();
              Leaf->SetID(9000, sidNotify);
              Leaf->Number = 9;
          }},
-        {"deleted element", [](TNode& R, IUndoManager& M) {
+        {"deleted element",
+         [](TNode& R, IUndoManager& M) {
              M.SaveObject(R.Leaves, u"Delete", u"", u"");
              R.Leaves->Delete(1u);
          }},
-        {"element of a saved vector", [](TNode& R, IUndoManager& M) {
+        {"element of a saved vector",
+         [](TNode& R, IUndoManager& M) {
              M.SaveObject(R.Leaves, u"Set", u"", u"");
              M.SaveObject(LeafAt(R, 0), u"Set", u"Number", u"1");
              LeafAt(R, 0)->Number = 1;
@@ -346,12 +352,14 @@ TEST(UndoManager, DeleteHistoryClosesAnOpenOperationFirst) {
     {
         TNode Root;
         TUndoManager Manager(&Root);
-        Manager.SetOnNotify([&](IUndoManager*, const UnicodeString& Text, uint16_t Code) { Notices.emplace_back(Code, Text); });
+        Manager.SetOnNotify(
+            [&](IUndoManager*, const UnicodeString& Text, uint16_t Code) { Notices.emplace_back(Code, Text); });
         Manager.BeginEdit();
         Manager.SaveObject(&Root, u"Set", u"", u"");
         Manager.EndEdit(u"Last");
     }
-    EXPECT_EQ(Notices, (TNotices{{1, u"Undo Step completed"}, {7, u"Delete Undo History"}, {8, u"Delete Undo History"}}));
+    EXPECT_EQ(Notices,
+              (TNotices{{1, u"Undo Step completed"}, {7, u"Delete Undo History"}, {8, u"Delete Undo History"}}));
 }
 
 TEST(UndoManager, StatusTextCountsWholeKilobytes) {
@@ -378,7 +386,7 @@ TEST(UndoManager, HistoryTextsListEveryStepSinceATime) {
         F.Manager.SaveObject(LeafAt(F.Root, 0), u"Set", u"", u"");
         F.Manager.EndEdit(Name);
     }
-    F.Manager.BeginEdit();  // an open step is listed too
+    F.Manager.BeginEdit(); // an open step is listed too
     // The C library's text of a step's time, which ends with a line break.
     auto When = [](IUndoStep* Step) {
         const time_t Time = static_cast<TUndoStep*>(Step)->Time;

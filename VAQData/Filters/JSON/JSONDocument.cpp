@@ -61,7 +61,7 @@ void TJSONDocument::SkipSpace() {
         } else if (C == '/' && FPos + 1 < FText.size() && FText[FPos + 1] == '*') {
             const size_t End = FText.find("*/", FPos + 2);
             if (End == std::string_view::npos)
-                return;  // the value parser reports the '/'
+                return; // the value parser reports the '/'
             FPos = End + 2;
         } else {
             return;
@@ -105,14 +105,30 @@ bool TJSONDocument::ParseString(std::string_view& Out) {
             break;
         const char E = FText[FPos++];
         switch (E) {
-        case '"': Decoded += '"'; break;
-        case '\\': Decoded += '\\'; break;
-        case '/': Decoded += '/'; break;
-        case 'b': Decoded += '\b'; break;
-        case 'f': Decoded += '\f'; break;
-        case 'n': Decoded += '\n'; break;
-        case 'r': Decoded += '\r'; break;
-        case 't': Decoded += '\t'; break;
+        case '"':
+            Decoded += '"';
+            break;
+        case '\\':
+            Decoded += '\\';
+            break;
+        case '/':
+            Decoded += '/';
+            break;
+        case 'b':
+            Decoded += '\b';
+            break;
+        case 'f':
+            Decoded += '\f';
+            break;
+        case 'n':
+            Decoded += '\n';
+            break;
+        case 'r':
+            Decoded += '\r';
+            break;
+        case 't':
+            Decoded += '\t';
+            break;
         case 'u': {
             auto Hex4 = [&](uint32_t& Value) {
                 if (FPos + 4 > FText.size())
@@ -227,9 +243,9 @@ uint32_t TJSONDocument::ParseValue(uint32_t Depth) {
         FNodes[Index].Text = Value;
         return Index;
     }
-    for (const auto& [Word, Type] : {std::pair{std::string_view("true"), TJSONType::True},
-                                     std::pair{std::string_view("false"), TJSONType::False},
-                                     std::pair{std::string_view("null"), TJSONType::Null}}) {
+    for (const auto& [Word, Type] :
+         {std::pair{std::string_view("true"), TJSONType::True}, std::pair{std::string_view("false"), TJSONType::False},
+          std::pair{std::string_view("null"), TJSONType::Null}}) {
         if (FText.substr(FPos, Word.size()) == Word) {
             FPos += Word.size();
             FNodes[Index].Type = Type;

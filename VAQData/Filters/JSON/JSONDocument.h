@@ -20,12 +20,12 @@ public:
 
     struct TNode {
         TJSONType Type = TJSONType::Null;
-        bool Integral = false;       // a number without fraction and exponent
-        uint32_t FirstChild = None;  // members of an object, elements of an array
+        bool Integral = false;      // a number without fraction and exponent
+        uint32_t FirstChild = None; // members of an object, elements of an array
         uint32_t NextSibling = None;
-        uint32_t Count = 0;          // number of children
-        std::string_view Name;       // the member name (UTF-8 as written, escapes resolved)
-        std::string_view Text;       // a string's value or a number's text
+        uint32_t Count = 0;    // number of children
+        std::string_view Name; // the member name (UTF-8 as written, escapes resolved)
+        std::string_view Text; // a string's value or a number's text
     };
 
     // Parses the whole text; false with a message (line and column) for anything that is not one

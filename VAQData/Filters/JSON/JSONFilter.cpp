@@ -1,4 +1,5 @@
-// TJSONFilter: reads and writes a tree of block objects as one styled JSON text, one object per block and one member per value.
+// TJSONFilter: reads and writes a tree of block objects as one styled JSON text, one object per block and one member
+// per value.
 #include "VAQData/Filters/JSON/JSONFilter.h"
 
 #include "Platform/Exception.h"
@@ -7,10 +8,10 @@
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
+#include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/JSON/JSONDocument.h"
 #include "VAQData/Filters/JSON/JSONWriter.h"
 #include "VAQData/Filters/XML/TextForms.h"
-#include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQTextCodes.h"
@@ -30,19 +31,31 @@ namespace {
 
 uint64_t LoadBits(const void* Value, int Bits) {
     switch (Bits) {
-    case 8: return *static_cast<const uint8_t*>(Value);
-    case 16: return *static_cast<const uint16_t*>(Value);
-    case 32: return *static_cast<const uint32_t*>(Value);
-    default: return *static_cast<const uint64_t*>(Value);
+    case 8:
+        return *static_cast<const uint8_t*>(Value);
+    case 16:
+        return *static_cast<const uint16_t*>(Value);
+    case 32:
+        return *static_cast<const uint32_t*>(Value);
+    default:
+        return *static_cast<const uint64_t*>(Value);
     }
 }
 
 void StoreBits(void* Value, int Bits, uint64_t V) {
     switch (Bits) {
-    case 8: *static_cast<uint8_t*>(Value) = static_cast<uint8_t>(V); break;
-    case 16: *static_cast<uint16_t*>(Value) = static_cast<uint16_t>(V); break;
-    case 32: *static_cast<uint32_t*>(Value) = static_cast<uint32_t>(V); break;
-    default: *static_cast<uint64_t*>(Value) = V; break;
+    case 8:
+        *static_cast<uint8_t*>(Value) = static_cast<uint8_t>(V);
+        break;
+    case 16:
+        *static_cast<uint16_t*>(Value) = static_cast<uint16_t>(V);
+        break;
+    case 32:
+        *static_cast<uint32_t*>(Value) = static_cast<uint32_t>(V);
+        break;
+    default:
+        *static_cast<uint64_t*>(Value) = V;
+        break;
     }
 }
 
@@ -58,7 +71,9 @@ int64_t Signed64(uint64_t V, int Bits) {
 // or does not fit.
 bool JsonInteger(const TJSONDocument::TNode& V, int Bits, bool Signed, uint64_t& Out) {
     const int64_t Lowest = !Signed ? 0 : Bits >= 64 ? INT64_MIN : -(int64_t{1} << (Bits - 1));
-    const uint64_t Highest = Signed ? (uint64_t{1} << (Bits - 1)) - 1 : Bits >= 64 ? UINT64_MAX : (uint64_t{1} << Bits) - 1;
+    const uint64_t Highest = Signed       ? (uint64_t{1} << (Bits - 1)) - 1
+                             : Bits >= 64 ? UINT64_MAX
+                                          : (uint64_t{1} << Bits) - 1;
     const uint64_t Mask = Bits >= 64 ? UINT64_MAX : (uint64_t{1} << Bits) - 1;
     if (V.Type == TJSONType::True || V.Type == TJSONType::False) {
         Out = V.Type == TJSONType::True ? 1 : 0;
@@ -538,7 +553,8 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
     FObject = TJSONDocument::None;
     const int64_t Length = FStream->Size() - FStream->Position();
     if (Length > TextForms::MaxDocumentBytes) {
-        SetResult(bfrFirstError, Platform::Format(u"JSON document too large: %lld bytes", static_cast<long long>(Length)).c_str());
+        SetResult(bfrFirstError,
+                  Platform::Format(u"JSON document too large: %lld bytes", static_cast<long long>(Length)).c_str());
     } else {
         // A memory stream is parsed in place; the document's views point into the text.
         const int64_t Start = FStream->Position();

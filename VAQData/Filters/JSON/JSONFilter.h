@@ -1,8 +1,9 @@
-// TJSONFilter: reads and writes a tree of block objects as one styled JSON text, one object per block and one member per value.
+// TJSONFilter: reads and writes a tree of block objects as one styled JSON text, one object per block and one member
+// per value.
 #pragma once
 
-#include "VAQData/Filters/XML/TextFilterBase.h"
 #include "VAQData/Filters/JSON/JSONDocument.h"
+#include "VAQData/Filters/XML/TextFilterBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,8 +90,8 @@ private:
     bool BlockInfoOf(uint32_t Block, bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option) const;
 
     std::shared_ptr<TShared> FShared;
-    uint32_t FObject = TJSONDocument::None;  // reading: the object whose members are read next
-    uint32_t FListNext = TJSONDocument::None;  // reading a list: its next element
+    uint32_t FObject = TJSONDocument::None;   // reading: the object whose members are read next
+    uint32_t FListNext = TJSONDocument::None; // reading a list: its next element
     bool FListStarted = false;
     bool FMissedWithCheck = false;
 };

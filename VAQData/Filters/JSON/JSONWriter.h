@@ -36,12 +36,12 @@ public:
 
 private:
     struct TFrame {
-        int Indent = 1;            // indent level of the members
-        bool First = true;         // no member written yet
-        std::string ArrayName;     // the open array's name, empty when none
+        int Indent = 1;        // indent level of the members
+        bool First = true;     // no member written yet
+        std::string ArrayName; // the open array's name, empty when none
         bool ArrayOfObjects = false;
         bool ArrayFirst = true;
-        std::vector<std::string> Plain;  // held values of a plain array
+        std::vector<std::string> Plain; // held values of a plain array
     };
     void NewLine(int Indent);
     void Name(TFrame& Frame, std::string_view Name);

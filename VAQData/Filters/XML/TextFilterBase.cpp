@@ -41,7 +41,8 @@ int16_t TTextFilterBase::DoIONamedBO(const char16_t* Name, IBlockObject*& Object
         if (Object == nullptr)
             return FResult;
         if (ID != 0) {
-            if (auto* Container = dynamic_cast<IBBaseContainer*>(Object); Container != nullptr && Container->Size() == 0)
+            if (auto* Container = dynamic_cast<IBBaseContainer*>(Object);
+                Container != nullptr && Container->Size() == 0)
                 return FResult;
         }
     }
@@ -75,7 +76,9 @@ int16_t TTextFilterBase::DoIONamedBO(const char16_t* Name, IBlockObject*& Object
                     Object->SetIOParam(&Read);
                 }
                 if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0) {
-                    const uint32_t NewID = Sub->FHaveID ? Sub->FReadID : ID != 0 ? static_cast<uint32_t>(ID) : Object->GetID();
+                    const uint32_t NewID = Sub->FHaveID ? Sub->FReadID
+                                           : ID != 0    ? static_cast<uint32_t>(ID)
+                                                        : Object->GetID();
                     if (Object->GetID() != NewID)
                         Object->SetID(NewID, sidNotify);
                 }

@@ -1,4 +1,5 @@
-// TTextFilterBase: what the XML and JSON block filters share: named child blocks and the hand-over of a nested block's messages.
+// TTextFilterBase: what the XML and JSON block filters share: named child blocks and the hand-over of a nested block's
+// messages.
 #pragma once
 
 #include "VAQData/Filters/BlockFilter.h"

@@ -7,8 +7,8 @@
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
-#include "VAQData/Filters/XML/TextForms.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Filters/XML/TextForms.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQStringHelpers.h"
@@ -36,19 +36,31 @@ UnicodeString Wide(std::string_view Ascii) {
 
 uint64_t LoadBits(const void* Value, int Bits) {
     switch (Bits) {
-    case 8: return *static_cast<const uint8_t*>(Value);
-    case 16: return *static_cast<const uint16_t*>(Value);
-    case 32: return *static_cast<const uint32_t*>(Value);
-    default: return *static_cast<const uint64_t*>(Value);
+    case 8:
+        return *static_cast<const uint8_t*>(Value);
+    case 16:
+        return *static_cast<const uint16_t*>(Value);
+    case 32:
+        return *static_cast<const uint32_t*>(Value);
+    default:
+        return *static_cast<const uint64_t*>(Value);
     }
 }
 
 void StoreBits(void* Value, int Bits, uint64_t V) {
     switch (Bits) {
-    case 8: *static_cast<uint8_t*>(Value) = static_cast<uint8_t>(V); break;
-    case 16: *static_cast<uint16_t*>(Value) = static_cast<uint16_t>(V); break;
-    case 32: *static_cast<uint32_t*>(Value) = static_cast<uint32_t>(V); break;
-    default: *static_cast<uint64_t*>(Value) = V; break;
+    case 8:
+        *static_cast<uint8_t*>(Value) = static_cast<uint8_t>(V);
+        break;
+    case 16:
+        *static_cast<uint16_t*>(Value) = static_cast<uint16_t>(V);
+        break;
+    case 32:
+        *static_cast<uint32_t*>(Value) = static_cast<uint32_t>(V);
+        break;
+    default:
+        *static_cast<uint64_t*>(Value) = V;
+        break;
     }
 }
 
@@ -62,7 +74,7 @@ struct TXMLFilter::TChildIndex {
         bool Consumed;
     };
     std::vector<TItem> Items;
-    size_t Next = 0;  // the item after the last consumed one
+    size_t Next = 0; // the item after the last consumed one
 };
 
 struct TXMLFilter::TDocumentState {
@@ -441,7 +453,8 @@ int16_t TXMLFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Skip
     const int64_t Start = FStream->Position();
     const int64_t Length = FStream->Size() - Start;
     if (Length > TextForms::MaxDocumentBytes) {
-        SetResult(bfrFirstError, Platform::Format(u"XML document too large: %lld bytes", static_cast<long long>(Length)).c_str());
+        SetResult(bfrFirstError,
+                  Platform::Format(u"XML document too large: %lld bytes", static_cast<long long>(Length)).c_str());
     } else {
         // A memory stream is parsed in place.
         std::string Bytes;
@@ -510,9 +523,8 @@ int16_t TXMLFilter::Write(const char16_t* RootName, IBlockObject* Root) {
         try {
             FDoc->Document.SaveToStream(*FStream, Platform::TXmlEncoding::Utf16, u"    ");
         } catch (const std::exception& Error) {
-            SetResult(bfrFirstError, Platform::Format(u"XML document not written: %s",
-                                                      UnicodeString::FromUtf8(Error.what()))
-                                         .c_str());
+            SetResult(bfrFirstError,
+                      Platform::Format(u"XML document not written: %s", UnicodeString::FromUtf8(Error.what())).c_str());
         }
     }
     CloseAfterIO();

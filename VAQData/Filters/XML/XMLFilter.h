@@ -97,8 +97,8 @@ private:
     static bool BlockInfoID(const Platform::TXmlNode& Element, uint32_t& ID);
     void ReadBlockInfo(bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option);
 
-    std::shared_ptr<TDocumentState> FDoc;  // shared by the root and its nested filters
-    Platform::TXmlNode FNode;              // the element whose children are read or written next
+    std::shared_ptr<TDocumentState> FDoc; // shared by the root and its nested filters
+    Platform::TXmlNode FNode;             // the element whose children are read or written next
     TChildIndex* FOwnIndex = nullptr;
     bool FLenient = false;
     bool FMissedWithCheck = false;

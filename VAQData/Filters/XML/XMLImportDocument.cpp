@@ -1,4 +1,5 @@
-// TVAQXMLImportDocumentBase: one XML file of an import set, with its include elements resolved into further documents of the set.
+// TVAQXMLImportDocumentBase: one XML file of an import set, with its include elements resolved into further documents
+// of the set.
 #include "VAQData/Filters/XML/XMLImportDocument.h"
 
 #include "Platform/Format.h"
@@ -116,7 +117,8 @@ TVAQXMLImportDocumentBase::~TVAQXMLImportDocumentBase() {
     Reset();
 }
 
-TVAQXMLImportDocumentBase* TVAQXMLImportDocumentBase::Adopt(const UnicodeString& Name, TVAQXMLImportDocumentBase* Document) {
+TVAQXMLImportDocumentBase* TVAQXMLImportDocumentBase::Adopt(const UnicodeString& Name,
+                                                            TVAQXMLImportDocumentBase* Document) {
     TVAQXMLImportDocumentBase* Root = FRoot != nullptr ? FRoot : this;
     if (!Root->RegisterDocument(Name, Document)) {
         delete Document;
@@ -327,7 +329,8 @@ int32_t TVAQXMLImportDocumentBase::Preload(int32_t Depth) {
         const Platform::TXmlNode First = Include.FirstChild();
         const UnicodeString Name = First ? First.Text().Trim() : UnicodeString();
         if (Name.empty()) {
-            VAQLog(LogIncludeError, u"ImportXML error: Got NO value from <include> element in document(.\\xml\\%s)", FName);
+            VAQLog(LogIncludeError, u"ImportXML error: Got NO value from <include> element in document(.\\xml\\%s)",
+                   FName);
             Result = xdsIncludeWithoutValue;
             break;
         }

@@ -1,4 +1,5 @@
-// TVAQXMLImportDocumentBase: one XML file of an import set, with its include elements resolved into further documents of the set.
+// TVAQXMLImportDocumentBase: one XML file of an import set, with its include elements resolved into further documents
+// of the set.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -113,7 +114,7 @@ private:
     std::map<TVAQXMLImportDocumentBase*, int32_t> FIncludes;
     TVAQXMLImportDocumentBase* FRoot = nullptr;
     UnicodeString FFolder;
-    std::unique_ptr<std::map<UnicodeString, TVAQXMLImportDocumentBase*>> FNames;  // root only
+    std::unique_ptr<std::map<UnicodeString, TVAQXMLImportDocumentBase*>> FNames; // root only
     // Root only: the last folder text resolved and its real path, for the documents of one set.
     mutable std::string FResolvedFolder, FResolvedFolderReal;
     std::unique_ptr<Platform::TXmlDocument> FDocument;

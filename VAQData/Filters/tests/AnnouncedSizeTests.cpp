@@ -1,4 +1,5 @@
-// Tests of blocks of announced size in the three binary forms: the short header, the exact length on writing, the bound on reading.
+// Tests of blocks of announced size in the three binary forms: the short header, the exact length on writing, the bound
+// on reading.
 #include "Platform/Streams.h"
 #include "TestSupport/FormatTestSupport.h"
 #include "TestSupport/LogCapture.h"
@@ -73,7 +74,7 @@ int16_t Read(const std::vector<uint8_t>& Bytes, TRoot& Root) {
 
 struct TFormCase {
     const char* Name;
-    std::vector<uint8_t> Expected;  // root (ID 1) with Before=0x11, the child (ID 2) 0x0102/0x0304, After=0x22
+    std::vector<uint8_t> Expected; // root (ID 1) with Before=0x11, the child (ID 2) 0x0102/0x0304, After=0x22
 };
 
 template <class TFilter>
@@ -118,10 +119,9 @@ TEST(AnnouncedSize, EachBinaryFormWritesTheShortHeaderAndReadsItBack) {
     CheckForm<TBigBinaryFilter>(
         {"big binary", {0x00, 0x01, 0x00, 0x00, 0x00, 0x09, 0x11, 0x00, 0x02, 0x00, 0x01, 0x02, 0x03, 0x04, 0x22}});
     // binary32: 32-bit ID, option and size; the child 32-bit ID and option.
-    CheckForm<TBinaryFilter32>({"binary32",
-                                {0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0E, 0x11,
-                                 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00,
-                                 0x01, 0x02, 0x03, 0x04, 0x22}});
+    CheckForm<TBinaryFilter32>(
+        {"binary32", {0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0E, 0x11,
+                      0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x03, 0x04, 0x22}});
 }
 
 TEST(AnnouncedSize, ACompressedChildOfAnnouncedSizeFailsCleanly) {

@@ -1,7 +1,7 @@
 // Tests of the big-binary block form: exact header bytes, size limits, round trips and malformed input.
+#include "TestSupport/BlockTreeFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Filters/BigBinaryFilter.h"
-#include "TestSupport/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +56,12 @@ TEST(BigBinaryFormat, WritesTheExactHeaderBytes) {
     int16_t Code = -1;
     const std::vector<uint8_t> Bytes = WriteTree<TBigBinaryFilter>(Root, bffNoStreamHeader, &Code);
     ASSERT_EQ(Code, 0);
-    const std::vector<uint8_t> Head = {0xAB, 0xCD, 0x00, 0x00, 0x00, static_cast<uint8_t>(Bytes.size() - 6),
-                                       0x12, 0x34, 0x03, 0x04, 0x10, 0x77, 0x88,
-                                       0x01, 0x02, 0x02, 0x00, 0x00, static_cast<uint8_t>(Bytes.size() - 19)};
+    const std::vector<uint8_t> Head = {
+        0xAB, 0xCD, 0x00, 0x00, 0x00, static_cast<uint8_t>(Bytes.size() - 6), 0x12, 0x34, 0x03, 0x04, 0x10, 0x77, 0x88,
+        0x01, 0x02, 0x02, 0x00, 0x00, static_cast<uint8_t>(Bytes.size() - 19)};
     ASSERT_GT(Bytes.size(), Head.size() + 4);
     EXPECT_EQ(std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Head.size()), Head);
-    EXPECT_EQ(U32At(Bytes, Head.size()), 1u);  // the inflated length, then the zlib stream
+    EXPECT_EQ(U32At(Bytes, Head.size()), 1u); // the inflated length, then the zlib stream
     EXPECT_EQ(Bytes[Head.size() + 4], 0x78);
 
     Word = 0;
@@ -129,8 +129,7 @@ TEST(BigBinaryFormat, ReadingCodesForForeignShortAndBeyondBlocks) {
 
     vaqtest::TLogCapture Log;
     TProbe Other(nullptr, 0);
-    const TReadResult Read =
-        ReadTree<TBigBinaryFilter>(Patched(Bytes, 3, {0x01, 0, 0}), Other, bffNoStreamHeader);
+    const TReadResult Read = ReadTree<TBigBinaryFilter>(Patched(Bytes, 3, {0x01, 0, 0}), Other, bffNoStreamHeader);
     EXPECT_EQ(Read.Code, bfrFileTooShort);
     EXPECT_EQ(Log.With(u"TBigBinaryFilter::DoBlockHeader Error: File Too Short - Size beyond StreamSize").size(), 1u);
 }
@@ -150,10 +149,13 @@ TEST(BigBinaryFormat, MalformedInputGivesAnErrorCodeAndAMessage) {
     ASSERT_GT(Leaves, 0u);
     ExpectReadError<TBigBinaryFilter>(Patched(Good, 23, {0xFF, 0xFF, 0xFF}), 0, "root size beyond the stream");
     ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 3, {0xFF, 0xFF, 0xFF}), 0, "child size beyond its parent");
-    ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 3, {0x00, 0x00, 0x02}), 0, "compressed block below 4 bytes");
+    ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 3, {0x00, 0x00, 0x02}), 0,
+                                      "compressed block below 4 bytes");
     ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 6, {0xFF, 0xFF, 0xFF, 0xFF}), 0, "stated length 4 GiB");
-    ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 6, {0x00, 0x10, 0x00, 0x00}), 0, "stated length above 1032 times");
-    ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 6, {0x00, 0x00, 0x00, 0x01}), 0, "stated length too short");
+    ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 6, {0x00, 0x10, 0x00, 0x00}), 0,
+                                      "stated length above 1032 times");
+    ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 6, {0x00, 0x00, 0x00, 0x01}), 0,
+                                      "stated length too short");
     ExpectReadError<TBigBinaryFilter>(Patched(Good, Packed + 12, {0x00, 0x00, 0x00}), 0, "broken zlib stream");
     ExpectReadError<TBigBinaryFilter>(Patched(Good, Leaves + 2, {0x02}), 0, "compression bit on a plain block");
     ExpectBadTrailersFail<TBigBinaryFilter>(Source);

@@ -1,7 +1,8 @@
-// Tests of the binary32 block form: exact header bytes, large and compressed blocks, wide strings, round trips and malformed input.
+// Tests of the binary32 block form: exact header bytes, large and compressed blocks, wide strings, round trips and
+// malformed input.
+#include "TestSupport/BlockTreeFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Filters/Binary32Filter.h"
-#include "TestSupport/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -35,9 +36,9 @@ TEST(Binary32Format, RootWithHeaderAndChecksumIsContentPlus36Bytes) {
     TProbe Probe(nullptr, 5);
     Probe.Step = WordIntBoolStep;
     const std::vector<uint8_t> Bytes = WriteTree<TBinaryFilter32>(Probe, bffCRC);
-    const std::vector<uint8_t> Expected = {'T',  'S',  'T',  0,    0x01, 0x02, 0x03, 0x00, 0, 0, 0, 0,    0x01, 0,    0,
-                                           0,    0,    0,    0,    0,    0,    0,    0,    5, 0, 0, 0,    0,    0,    0,
-                                           0,    7,    0x12, 0x34, 0xFF, 0xFF, 0xFF, 0xFE, 1};
+    const std::vector<uint8_t> Expected = {'T', 'S', 'T', 0, 0x01, 0x02, 0x03, 0x00, 0,    0,    0,    0,    0x01,
+                                           0,   0,   0,   0, 0,    0,    0,    0,    0,    0,    5,    0,    0,
+                                           0,   0,   0,   0, 0,    7,    0x12, 0x34, 0xFF, 0xFF, 0xFF, 0xFE, 1};
     ASSERT_EQ(Bytes.size(), 7u + 36);
     EXPECT_EQ(std::vector<uint8_t>(Bytes.begin(), Bytes.end() - 4), Expected);
     EXPECT_EQ(U32At(Bytes, 28), 7u);
@@ -74,10 +75,11 @@ TEST(Binary32Format, FixedSizeHeaderlessAndCompressedChildren) {
     int16_t Code = -1;
     const std::vector<uint8_t> Bytes = WriteTree<TBinaryFilter32>(Root, bffNoStreamHeader, &Code);
     ASSERT_EQ(Code, 0);
-    const std::vector<uint8_t> Head = {0xA0, 0xB0, 0xC0, 0xD0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(Bytes.size() - 12),
-                                       0, 0, 3, 4, 0, 0, 0, 0x10, 0x77, 0x88,  // fixed size: no Size field
-                                       0x33,                                    // headerless child inline
-                                       1, 2, 3, 4, 0, 0, 0, 2, 0, 0, 0, static_cast<uint8_t>(Bytes.size() - 35)};
+    const std::vector<uint8_t> Head = {
+        0xA0, 0xB0, 0xC0, 0xD0, 0, 0, 0, 0,    0,    0,    0, static_cast<uint8_t>(Bytes.size() - 12),
+        0,    0,    3,    4,    0, 0, 0, 0x10, 0x77, 0x88, // fixed size: no Size field
+        0x33,                                              // headerless child inline
+        1,    2,    3,    4,    0, 0, 0, 2,    0,    0,    0, static_cast<uint8_t>(Bytes.size() - 35)};
     ASSERT_GT(Bytes.size(), Head.size() + 4);
     EXPECT_EQ(std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Head.size()), Head);
     // The compressed content: the inflated length, then a zlib stream of exactly those bytes.
@@ -138,9 +140,10 @@ TEST(Binary32Format, ReadingCodesForForeignUnreadAndBeyondBlocks) {
     vaqtest::TLogCapture Log;
     TProbe Other(nullptr, 0);
     EXPECT_EQ(ReadTree<TBinaryFilter32>(Patched(Bytes, 11, {16}), Other, bffNoStreamHeader).Code, bfrFileTooShort);
-    EXPECT_EQ(Log.With(u"TBinaryFilter32::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"TST\")")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        Log.With(u"TBinaryFilter32::DoBlockHeader Error: File Too Short - Size beyond StreamSize (Near Object \"TST\")")
+            .size(),
+        1u);
 }
 
 TEST(Binary32Format, MalformedInputGivesAnErrorCodeAndAMessage) {
@@ -284,10 +287,10 @@ TEST(Binary32Format, EveryKindOfStreamGivesTheSameBytesTreesAndCodes) {
         for (size_t Length = 0; Length < Good.size(); Length += 5)
             Inputs.emplace_back(Good.begin(), Good.begin() + Length);
         if (Packed > 0) {
-            Inputs.push_back(Patched(Good, Packed + 12, {0xFF, 0xFF, 0xFF, 0xFF}));  // stated length 4 GiB
-            Inputs.push_back(Patched(Good, Packed + 18, {0x00, 0x00, 0x00}));        // broken zlib stream
-            Inputs.push_back(Patched(Good, Packed + 8, {0xFF, 0xFF, 0xFF, 0xF0}));   // size beyond the end
-            Inputs.push_back(Patched(Good, Packed + 8, {0x00, 0x00, 0x00, 0x05}));   // zlib stream cut short
+            Inputs.push_back(Patched(Good, Packed + 12, {0xFF, 0xFF, 0xFF, 0xFF})); // stated length 4 GiB
+            Inputs.push_back(Patched(Good, Packed + 18, {0x00, 0x00, 0x00}));       // broken zlib stream
+            Inputs.push_back(Patched(Good, Packed + 8, {0xFF, 0xFF, 0xFF, 0xF0}));  // size beyond the end
+            Inputs.push_back(Patched(Good, Packed + 8, {0x00, 0x00, 0x00, 0x05}));  // zlib stream cut short
         }
         for (size_t I = 0; I < Inputs.size(); ++I) {
             SCOPED_TRACE(I);
@@ -439,7 +442,8 @@ TEST(Binary32Format, WithoutJobsEveryObjectIsReadOnTheCallingThread) {
         TQueueScope Scope(Mode == 0 ? nullptr : &Queue);
         TNode Copy(nullptr, 0);
         Copy.SetChildFlags(TBinaryFilter32::BlockFlagReadJob);
-        const TReadResult Read = ReadTree<TBinaryFilter32>(Bytes, Copy, bffWideStrings | (Mode == 2 ? uint32_t(bffNoJobs) : 0u));
+        const TReadResult Read =
+            ReadTree<TBinaryFilter32>(Bytes, Copy, bffWideStrings | (Mode == 2 ? uint32_t(bffNoJobs) : 0u));
         ASSERT_EQ(Read.Code, 0) << Platform::Utf16ToUtf8(Read.Report);
         ExpectCopyOf(Copy, Source, true);
         // A filter with bffNoJobs hands only its nested blocks' children to jobs.
@@ -472,7 +476,8 @@ TEST(Binary32Format, ErrorsInReadJobsReachTheCaller) {
     ExpectJobError(Patched(Good, Packed + 8, {0xFF, 0xFF, 0xFF, 0xF0}), "size wrapping past the end");
     ExpectJobError(Patched(Good, Leaves + 20, {0x00, 0x00, 0x10, 0x00}), "leaf beyond its vector");
     for (size_t Length = 0; Length < Good.size(); Length += 7)
-        ExpectJobError(std::vector<uint8_t>(Good.begin(), Good.begin() + Length), "truncated at " + std::to_string(Length));
+        ExpectJobError(std::vector<uint8_t>(Good.begin(), Good.begin() + Length),
+                       "truncated at " + std::to_string(Length));
 }
 
 TEST(Binary32Format, ReadJobOnlyForABlockWithTheExpectedId) {

@@ -1,4 +1,5 @@
-// Tests of the direct byte paths the binary filters use on a memory stream: they must behave as the stream's own Read and Write.
+// Tests of the direct byte paths the binary filters use on a memory stream: they must behave as the stream's own Read
+// and Write.
 #include "VAQData/Core/VAQMemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 
 struct TStep {
     enum { Seek, Write, Read } Kind;
-    int64_t Value;  // the position, or the byte count
+    int64_t Value; // the position, or the byte count
 };
 
 // The state after each step: position, size and the bytes read or the whole content.
@@ -35,7 +36,8 @@ std::vector<std::string> Replay(const std::vector<TStep>& Steps, bool Direct) {
                 Stream.WriteBuffer(Bytes.data(), Step.Value);
         } else {
             std::vector<uint8_t> Bytes(static_cast<size_t>(Step.Value), 0xEE);
-            const int64_t Got = Direct ? Stream.ReadDirect(Bytes.data(), Step.Value) : Stream.Read(Bytes.data(), Step.Value);
+            const int64_t Got =
+                Direct ? Stream.ReadDirect(Bytes.data(), Step.Value) : Stream.Read(Bytes.data(), Step.Value);
             State = "got " + std::to_string(Got) + ":" + std::string(Bytes.begin(), Bytes.end());
         }
         const auto* Memory = static_cast<const char*>(Stream.Memory());
@@ -51,11 +53,21 @@ std::vector<std::string> Replay(const std::vector<TStep>& Steps, bool Direct) {
 TEST(BinaryFilterStream, DirectReadsAndWritesMatchTheStreamsOwn) {
     const std::vector<std::vector<TStep>> Cases = {
         // Writes within and across the capacity, then reads inside, up to and beyond the end.
-        {{TStep::Write, 10}, {TStep::Write, 6}, {TStep::Write, 1}, {TStep::Seek, 3}, {TStep::Read, 4},
-         {TStep::Read, 20}, {TStep::Read, 1}},
+        {{TStep::Write, 10},
+         {TStep::Write, 6},
+         {TStep::Write, 1},
+         {TStep::Seek, 3},
+         {TStep::Read, 4},
+         {TStep::Read, 20},
+         {TStep::Read, 1}},
         // A write beyond the end fills the gap with zeros; an overwrite inside keeps the size.
-        {{TStep::Write, 4}, {TStep::Seek, 20}, {TStep::Write, 2}, {TStep::Seek, 1}, {TStep::Write, 2},
-         {TStep::Seek, 0}, {TStep::Read, 22}},
+        {{TStep::Write, 4},
+         {TStep::Seek, 20},
+         {TStep::Write, 2},
+         {TStep::Seek, 1},
+         {TStep::Write, 2},
+         {TStep::Seek, 0},
+         {TStep::Read, 22}},
         // Reads from an empty stream and from a position beyond the end.
         {{TStep::Read, 3}, {TStep::Seek, 40}, {TStep::Read, 1}, {TStep::Write, 0}, {TStep::Read, 0}},
     };

@@ -1,14 +1,15 @@
-// Tests of the binary block form: exact bytes, round trips of a mixed tree, large and compressed blocks, and malformed input.
+// Tests of the binary block form: exact bytes, round trips of a mixed tree, large and compressed blocks, and malformed
+// input.
 #include "Platform/Streams.h"
+#include "TestSupport/BlockTreeFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Containers/BOSortedVector.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Filters/BinaryFilter.h"
+#include "VAQData/Filters/BlockMsg.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQData/Filters/BinaryFilter.h"
-#include "VAQData/Filters/BlockMsg.h"
-#include "VAQData/Core/BlockObject.h"
-#include "TestSupport/BlockTreeFixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -67,7 +68,8 @@ TEST(BinaryFormat, TreeRoundTripsInNarrowAndWideFormsAndWritesIdenticalBytes) {
         const bool Wide = (Flags & bffWideStrings) != 0;
         // Outside the wide form a character that code page 1252 lacks becomes "?".
         EXPECT_EQ(Copy.Narrow.GetStringRef(), Wide ? u"Mixer Ω € Desk" : u"Mixer ? € Desk");
-        EXPECT_EQ(Copy.Long.GetStringRef(), Source.Long.GetStringRef().substr(0, Wide ? 304 : 300) + (Wide ? u"" : u"?end"));
+        EXPECT_EQ(Copy.Long.GetStringRef(),
+                  Source.Long.GetStringRef().substr(0, Wide ? 304 : 300) + (Wide ? u"" : u"?end"));
         ASSERT_EQ(Copy.Values->Size(), 3u);
         EXPECT_EQ((*Copy.Values)[1], 0xFFFFFFFFu);
         ASSERT_EQ(Copy.Leaves->Size(), 3u);
@@ -87,9 +89,9 @@ TEST(BinaryFormat, WritesTheExactBytesOfHeaderBlocksValuesAndTrailer) {
     TProbe Probe(nullptr, 5);
     Probe.Step = blocktree::WordIntBoolStep;
     const std::vector<uint8_t> Bytes = WriteTree(Probe, bffCRC);
-    const std::vector<uint8_t> Expected = {'T', 'S', 'T', 0,    0x01, 0x02, 0x03, 0x00, 0, 0, 0, 0, 0x01, 0, 0, 0,
-                                           0,   0,   0,   0,    5,    0,    0,    7,    0x12, 0x34, 0xFF, 0xFF, 0xFF,
-                                           0xFE, 1};
+    const std::vector<uint8_t> Expected = {'T', 'S',  'T',  0,    0x01, 0x02, 0x03, 0x00, 0, 0, 0,
+                                           0,   0x01, 0,    0,    0,    0,    0,    0,    0, 5, 0,
+                                           0,   7,    0x12, 0x34, 0xFF, 0xFF, 0xFF, 0xFE, 1};
     ASSERT_EQ(Bytes.size(), Expected.size() + 4);
     EXPECT_EQ(std::vector<uint8_t>(Bytes.begin(), Bytes.end() - 4), Expected);
     const uint32_t Crc = crc32(0, Expected.data(), static_cast<uInt>(Expected.size()));
@@ -103,8 +105,8 @@ TEST(BinaryFormat, LargeBlocksAndTheSizeLimits) {
         bool Large;
         int16_t Code;
     };
-    for (const TCase& C : {TCase{0xFFFF, false, 0}, TCase{0x10000, false, bfrBlockTooLarge},
-                           TCase{0x012345, true, 0}, TCase{0x1000000, true, bfrBlockTooLarge}}) {
+    for (const TCase& C : {TCase{0xFFFF, false, 0}, TCase{0x10000, false, bfrBlockTooLarge}, TCase{0x012345, true, 0},
+                           TCase{0x1000000, true, bfrBlockTooLarge}}) {
         SCOPED_TRACE(C.Size);
         TProbe Probe(nullptr, 9);
         if (C.Large)
@@ -141,7 +143,7 @@ TEST(BinaryFormat, WideTextWithTwoByteLengthAndIdsBeyondEightBits) {
     Probe.Step = [&](TBlockFilter* F) { return F->DoIO(u"Text", Text, nullptr); };
     const std::vector<uint8_t> Bytes = WriteTree(Probe, bffNoStreamHeader | bffWideStrings);
     ASSERT_EQ(Bytes.size(), 4u + 2 + 114);
-    EXPECT_EQ(Bytes[0], 44);  // 300 keeps its low 8 bits
+    EXPECT_EQ(Bytes[0], 44); // 300 keeps its low 8 bits
     EXPECT_EQ(Bytes[4], 0x00);
     EXPECT_EQ(Bytes[5], 0x72);
     EXPECT_EQ(Log.With(u"does not fit the 8-bit ID field").size(), 1u);
@@ -186,7 +188,7 @@ TEST(BinaryFormat, ReadingCodesForShortLongAndForeignBlocks) {
              TProbe Child(nullptr, 0);
              IBlockObject* P = &Child;
              const int16_t Code = F->DoIONamedBO(u"Child", P, 6);
-             EXPECT_EQ(F->PeekNextBlockID(), 5);  // still at the header
+             EXPECT_EQ(F->PeekNextBlockID(), 5); // still at the header
              return Code;
          },
          bfrOtherID, bfrTooLong},
@@ -303,7 +305,7 @@ TEST(BinaryFormat, CompressedChildWithEmptyContentWritesLengthZeroAndAZlibStream
     ASSERT_GE(Bytes.size(), 16u);
     EXPECT_EQ(Bytes[5], 0x2);
     EXPECT_EQ(std::vector<uint8_t>(Bytes.begin() + 8, Bytes.begin() + 12), (std::vector<uint8_t>{0, 0, 0, 0}));
-    EXPECT_EQ(Bytes[12], 0x78);  // zlib header
+    EXPECT_EQ(Bytes[12], 0x78); // zlib header
     EXPECT_EQ(ReadTree(Bytes, Root, bffNoStreamHeader).Code, 0);
 }
 
@@ -330,7 +332,9 @@ TEST(BinaryFormat, MalformedInputGivesAnErrorCodeAndAMessage) {
             break;
         }
     ASSERT_GT(Packed, 0u);
-    const auto Patched = [&](size_t At, std::initializer_list<uint8_t> Values) { return blocktree::Patched(Good, At, Values); };
+    const auto Patched = [&](size_t At, std::initializer_list<uint8_t> Values) {
+        return blocktree::Patched(Good, At, Values);
+    };
     ExpectError(Patched(22, {0xFF, 0xFF}), 0, "root size beyond the stream");
     ExpectError(Patched(Packed + 2, {0xFF, 0xFF}), 0, "child size beyond its parent");
     ExpectError(Patched(Packed + 4, {0xFF, 0xFF, 0xFF, 0xFF}), 0, "stated length 4 GiB");

@@ -1,8 +1,9 @@
-// Tests of the common block-filter base: result codes and messages, context, worst message and report, file-version queries, lists and progress.
+// Tests of the common block-filter base: result codes and messages, context, worst message and report, file-version
+// queries, lists and progress.
 #include "Platform/Streams.h"
+#include "VAQData/Core/BlockObject.h"
 #include "VAQData/Filters/BinaryFilter.h"
 #include "VAQData/Filters/BlockMsg.h"
-#include "VAQData/Core/BlockObject.h"
 
 #include <gtest/gtest.h>
 
@@ -177,11 +178,13 @@ TEST(BlockFilterBase, SubFiltersCountObjectsAndReportProgressWhileWriting) {
     Platform::TMemoryStream Stream;
     TBinaryFilter Filter(&Stream, bffNoStreamHeader, nullptr);
     int Calls = 0;
-    Filter.SetProgressCallback([&](TBlockFilter* Sender, int64_t Total, int64_t Done) {
-        ++Calls;
-        EXPECT_EQ(Total, 0);
-        EXPECT_GE(Done, 1);
-    }, 0);
+    Filter.SetProgressCallback(
+        [&](TBlockFilter* Sender, int64_t Total, int64_t Done) {
+            ++Calls;
+            EXPECT_EQ(Total, 0);
+            EXPECT_GE(Done, 1);
+        },
+        0);
     EXPECT_EQ(Filter.Write(u"R", &Root), 0);
     EXPECT_EQ(Filter.GetObjectCount(), 2u);
     EXPECT_LE(Calls, 2);

@@ -69,7 +69,7 @@ TEST(BlockMsg, MessageText) {
 
 TEST(BlockMsg, ConstructionAndClassIdentity) {
     TBlockMsg parent;
-    auto* child = new TBlockMsg(&parent);  // owned by the parent's child list
+    auto* child = new TBlockMsg(&parent); // owned by the parent's child list
     EXPECT_EQ(child->GetParent(), static_cast<Bo_ns::IBlockObject*>(&parent));
     EXPECT_EQ(child->IOState, 0);
     EXPECT_EQ(child->GetID(), 0u);
@@ -101,8 +101,7 @@ TEST(BlockMsg, StreamBytesAndRoundTrip) {
     Platform::TMemoryStream narrow;
     TValueStreamFilter writer(Bo_ns::bfsWriting, false, narrow);
     message.DoIOObject(&writer);
-    EXPECT_EQ(valtest::Bytes(narrow),
-              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFE, 0x02, 'A', 'b', 0x01, 'C', 0x00}));
+    EXPECT_EQ(valtest::Bytes(narrow), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFE, 0x02, 'A', 'b', 0x01, 'C', 0x00}));
 
     Platform::TMemoryStream wide;
     TValueStreamFilter wideWriter(Bo_ns::bfsWriting, true, wide);
@@ -203,7 +202,7 @@ TEST(BlockMsg, ListCreatesOwnsAndRanksMessages) {
         message->Text.SetText(u"Std");
     }
     ASSERT_EQ(list.Size(), 4u);
-    EXPECT_EQ(Bo_ns::GetMostSeriousBlockMsg(list, &empty), list[1]);  // the earlier of the two 1003s
+    EXPECT_EQ(Bo_ns::GetMostSeriousBlockMsg(list, &empty), list[1]); // the earlier of the two 1003s
     const UnicodeString report = Bo_ns::GetBlockMsgReport(list);
     EXPECT_TRUE(report.starts_with(u"\n1 - Ctx 100 (Std)\n\nDetails:\n\n(no further information)\n2 - Ctx 1003"));
     EXPECT_NE(report.find(u"\n4 - Ctx 1003 (Std)"), std::u16string::npos);

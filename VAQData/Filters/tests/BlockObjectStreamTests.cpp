@@ -1,27 +1,28 @@
-// Tests of a block object's own stream operations: stream entry points, copy, compare, debug XML, the init passes and the after-load pass.
+// Tests of a block object's own stream operations: stream entry points, copy, compare, debug XML, the init passes and
+// the after-load pass.
 #include "Platform/Exception.h"
 #include "Platform/Streams.h"
 #include "Platform/XmlDocument.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/RecordingFilter.h"
 #include "VAQData/Containers/BOVector.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/DataJobsIntf.h"
+#include "VAQData/Filters/BinaryFilter.h"
+#include "VAQData/Filters/XML/TextForms.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQData/Filters/BinaryFilter.h"
-#include "VAQData/Core/BlockObject.h"
-#include "VAQData/Core/DataJobsIntf.h"
-#include "VAQData/Filters/XML/TextForms.h"
-#include "TestSupport/RecordingFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <unistd.h>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 using namespace Bo_ns;
@@ -76,7 +77,7 @@ public:
         Big = -0x1234567890LL;
         On = true;
         Gain = -3.25;
-        Narrow.SetText(u"Fader € Ω");        // Ω is outside code page 1252
+        Narrow.SetText(u"Fader € Ω"); // Ω is outside code page 1252
         Wide.SetText(u"Kanal 通道 Ω €");
         for (unsigned V : {5u, 0xFFFFFFFFu})
             Values->Insert(InvalidIndex, V);
@@ -221,7 +222,7 @@ TEST(BlockObjectStream, FailedReadsAnswerFalseOrTheCodeAndLogTheWorstMessage) {
     ASSERT_TRUE(Source.ToBinaryStream(&Stream, false, nullptr));
     std::vector<uint8_t> Bytes(static_cast<const uint8_t*>(Stream.Memory()),
                                static_cast<const uint8_t*>(Stream.Memory()) + Stream.Size());
-    Bytes[2] = 0xFF;  // the root block claims more bytes than the stream holds
+    Bytes[2] = 0xFF; // the root block claims more bytes than the stream holds
     Bytes[3] = 0xFF;
 
     Platform::TMemoryStream Broken;
@@ -231,7 +232,7 @@ TEST(BlockObjectStream, FailedReadsAnswerFalseOrTheCodeAndLogTheWorstMessage) {
     EXPECT_EQ(OwnErrors(), 1u);
     EXPECT_GE(Target.FromBinaryBuffer(Bytes.data(), static_cast<uint32_t>(Bytes.size()), nullptr), bfrFirstError);
     EXPECT_GE(Target.FromBinaryBuffer(nullptr, 0, nullptr), bfrFirstError);
-    EXPECT_EQ(OwnErrors(), 1u);  // FromBinaryBuffer logs nothing itself
+    EXPECT_EQ(OwnErrors(), 1u); // FromBinaryBuffer logs nothing itself
 }
 
 TEST(BlockObjectStream, EachHeaderTypeRoundTripsThroughItsFilter) {
@@ -291,7 +292,7 @@ TEST(BlockObjectStream, DebugTextIsTheXmlDocumentOfTheTree) {
     ASSERT_TRUE(Document.LoadXml(Text)) << Document.ParseError().Reason.ToUtf8();
     Platform::TXmlNode Root = Document.DocumentElement();
     EXPECT_EQ(Root.NodeName(), u"VAQ");
-    EXPECT_TRUE(Root.FindChild(u"FileID").IsNull());  // no file header in the debug text
+    EXPECT_TRUE(Root.FindChild(u"FileID").IsNull()); // no file header in the debug text
     Platform::TXmlNode Object = Root.FindChild(u"DebugObject");
     ASSERT_FALSE(Object.IsNull());
     EXPECT_EQ(Object.FindChild(u"BlockInfo").FindChild(u"ID").Text(), u"0x00000009");
@@ -354,7 +355,7 @@ TEST(BlockObjectStream, AfterLoadRunsEveryChildInOrderAlsoWhenJobsAreAskedFor) {
             Item->Order = &Order;
         if (Threaded)
             Root.SetBlockFlags(bofThreadedAfterLoad);
-        vaqtest::TRecordingFilter Filter(bfsReading, 0);  // jobs allowed, but no job queue here
+        vaqtest::TRecordingFilter Filter(bfsReading, 0); // jobs allowed, but no job queue here
         Root.DoAfterLoading(&Filter);
         EXPECT_EQ(Order, (std::vector<uint32_t>{1, 2, 3, 4}));
     }
@@ -399,7 +400,7 @@ TEST(BlockObjectStream, DebugXmlNamesAndStreamValues) {
     for (int I = 0; I < 300; ++I)
         AllBytes += u"AB";
     EXPECT_EQ(Element.FindChild(u"Data").Text(), AllBytes);
-    EXPECT_EQ(Object.Data.Position(), 300);  // the stream's position is kept
+    EXPECT_EQ(Object.Data.Position(), 300); // the stream's position is kept
 }
 
 namespace {
@@ -468,12 +469,12 @@ TEST(BlockObjectStream, ThreadedAfterLoadRunsChildrenAsJobsAndWaitsForThem) {
 
     vaqtest::TRecordingFilter Filter(bfsReading, 0);
     Root.DoAfterLoading(&Filter);
-    EXPECT_EQ(Queue.Remaining, 0);  // every job had ended when the wait returned
+    EXPECT_EQ(Queue.Remaining, 0); // every job had ended when the wait returned
     EXPECT_EQ(Root.Thread, std::this_thread::get_id());
     EXPECT_NE(A->Thread, std::this_thread::get_id());
-    EXPECT_EQ(A1->Thread, A->Thread);  // a child's own children follow on its worker
+    EXPECT_EQ(A1->Thread, A->Thread); // a child's own children follow on its worker
     EXPECT_EQ(A->Steps, 1);
-    EXPECT_EQ(B->Steps, 2);  // failed once, logged, stepped again
+    EXPECT_EQ(B->Steps, 2); // failed once, logged, stepped again
     EXPECT_EQ(Log.With(u"Exception: step failed").size(), 1u);
 
     // A filter without jobs, and a queue that refuses the jobs, keep the steps on the caller.

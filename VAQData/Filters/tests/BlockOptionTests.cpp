@@ -1,4 +1,5 @@
-// Tests of the block option that a reader takes over from the data: whether an object's block has a header of its own stays the object's.
+// Tests of the block option that a reader takes over from the data: whether an object's block has a header of its own
+// stays the object's.
 #include "Platform/Streams.h"
 #include "TestSupport/FormatTestSupport.h"
 #include "TestSupport/LogCapture.h"

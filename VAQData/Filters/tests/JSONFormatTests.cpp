@@ -1,8 +1,9 @@
-// Tests of the JSON block form: member order and layout, value forms and types, lists, look-ahead, round trips through binary32 and bad input.
+// Tests of the JSON block form: member order and layout, value forms and types, lists, look-ahead, round trips through
+// binary32 and bad input.
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TextFormatTree.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/JSON/JSONFilter.h"
-#include "TestSupport/TextFormatTree.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@ std::string WriteProbe(const std::function<int16_t(TBlockFilter*)>& Step, uint32
     return Text(Write<TJSONFilter>(Probe, Flags, Code));
 }
 
-TRead ReadProbe(const std::string& Document, const std::function<int16_t(TBlockFilter*)>& Step, TProbe* Into = nullptr) {
+TRead ReadProbe(const std::string& Document, const std::function<int16_t(TBlockFilter*)>& Step,
+                TProbe* Into = nullptr) {
     TProbe Probe(nullptr, 0);
     TProbe& Target = Into != nullptr ? *Into : Probe;
     Target.Step = Step;
@@ -27,8 +29,8 @@ TRead ReadProbe(const std::string& Document, const std::function<int16_t(TBlockF
 }
 
 std::string Doc(const std::string& Members) {
-    return "{ \"TST\" : { \"BlockInfo\" : { \"ID\" : 5, \"BlockOption\" : 0 }" + (Members.empty() ? "" : ", " + Members) +
-           " } }";
+    return "{ \"TST\" : { \"BlockInfo\" : { \"ID\" : 5, \"BlockOption\" : 0 }" +
+           (Members.empty() ? "" : ", " + Members) + " } }";
 }
 
 } // namespace
@@ -125,12 +127,15 @@ TEST(JSONFormat, HexStringNumbersAndDoublesRoundTrip) {
 TEST(JSONFormat, WrongTypesAndRangesLeaveTheValueAndGive102) {
     struct TCase {
         const char* Json;
-        int Kind;  // 0: u8, 1: i16, 2: i64 string, 3: bool, 4: double, 5: text
+        int Kind; // 0: u8, 1: i16, 2: i64 string, 3: bool, 4: double, 5: text
     };
     const TCase Cases[] = {
-        {"\"5\"", 0},  {"256", 0},    {"-1", 0},       {"1.5", 0},      {"40000", 1},   {"\"abc\"", 2},
-        {"\"0x\"", 2}, {"\"-0x5\"", 2}, {"\"123456789012345678901\"", 2}, {"7", 2},         {"1", 3},
-        {"\"x\"", 4},  {"null", 4},   {"5", 5}, {"[]", 0},      {"{}", 1},
+        {"\"5\"", 0},  {"256", 0},      {"-1", 0},
+        {"1.5", 0},    {"40000", 1},    {"\"abc\"", 2},
+        {"\"0x\"", 2}, {"\"-0x5\"", 2}, {"\"123456789012345678901\"", 2},
+        {"7", 2},      {"1", 3},        {"\"x\"", 4},
+        {"null", 4},   {"5", 5},        {"[]", 0},
+        {"{}", 1},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Json);
@@ -143,12 +148,18 @@ TEST(JSONFormat, WrongTypesAndRangesLeaveTheValueAndGive102) {
         S.SetText(u"keep");
         const TRead R = ReadProbe(Doc(std::string("\"V\" : ") + Case.Json), [&](TBlockFilter* F) {
             switch (Case.Kind) {
-            case 0: return F->DoIO(u"V", U8);
-            case 1: return F->DoIO(u"V", I16);
-            case 2: return F->DoIO(u"V", I64);
-            case 3: return F->DoIO(u"V", B);
-            case 4: return F->DoIO(u"V", D);
-            default: return F->DoIO(u"V", S, nullptr);
+            case 0:
+                return F->DoIO(u"V", U8);
+            case 1:
+                return F->DoIO(u"V", I16);
+            case 2:
+                return F->DoIO(u"V", I64);
+            case 3:
+                return F->DoIO(u"V", B);
+            case 4:
+                return F->DoIO(u"V", D);
+            default:
+                return F->DoIO(u"V", S, nullptr);
             }
         });
         EXPECT_EQ(R.Code, bfrWrongType) << Platform::Utf16ToUtf8(R.Report);
@@ -198,7 +209,7 @@ TEST(JSONFormat, ListsOfObjectsAndMissingLists) {
     const std::string Text = texttree::Text(Write<TJSONFilter>(Root, bffNoStreamHeader));
     EXPECT_NE(Text.find("\"Item\" : [\n         {\n"), std::string::npos) << Text;
 
-    std::vector<std::pair<uint32_t, uint32_t>> Seen;  // id, number
+    std::vector<std::pair<uint32_t, uint32_t>> Seen; // id, number
     int16_t Last = 0;
     const TRead R = ReadProbe(Text, [&](TBlockFilter* F) {
         F->AllowBlockEnd();
@@ -230,8 +241,8 @@ TEST(JSONFormat, ListsOfObjectsAndMissingLists) {
 }
 
 TEST(JSONFormat, LookAheadTableAndIds) {
-    const std::string Document =
-        Doc("\"V\" : 1, \"A\" : { \"BlockInfo\" : { \"ID\" : 13, \"BlockOption\" : 0 } }, \"B\" : { \"BlockInfo\" : { \"ID\" : 7 } }");
+    const std::string Document = Doc("\"V\" : 1, \"A\" : { \"BlockInfo\" : { \"ID\" : 13, \"BlockOption\" : 0 } }, "
+                                     "\"B\" : { \"BlockInfo\" : { \"ID\" : 7 } }");
     std::vector<int32_t> Peeks;
     const TRead R = ReadProbe(Document, [&](TBlockFilter* F) {
         Peeks.push_back(F->PeekNextBlockID());
@@ -288,7 +299,8 @@ TEST(JSONFormat, BadInputGivesAnErrorAndAMessage) {
         ASSERT_GE(R.Code, bfrFirstError) << Cut;
         ASSERT_EQ(R.Report.find(u"NO messages"), UnicodeString::npos);
     }
-    for (const char* Bad : {"", "{} x", "[1]", "{ \"TST\" : {} } {}", "{ \"a\" : 1e999999999 ", "{ \"TST\" : { \"V\" : \"\\ud800\" } }"}) {
+    for (const char* Bad : {"", "{} x", "[1]", "{ \"TST\" : {} } {}", "{ \"a\" : 1e999999999 ",
+                            "{ \"TST\" : { \"V\" : \"\\ud800\" } }"}) {
         SCOPED_TRACE(Bad);
         TProbe Target(nullptr, 0);
         EXPECT_GE(Read<TJSONFilter>(Bytes(Bad), Target, bffNoStreamHeader).Code, bfrFirstError);
@@ -314,7 +326,8 @@ TEST(JSONFormat, BadInputGivesAnErrorAndAMessage) {
     for (const char* Data : {"\"ABC\"", "\"0G\"", "12"}) {
         Platform::TMemoryStream Stream;
         Stream.Write("xy", 2);
-        const TRead R = ReadProbe(Doc(std::string("\"S\" : ") + Data), [&](TBlockFilter* F) { return F->DoIO(u"S", &Stream); });
+        const TRead R =
+            ReadProbe(Doc(std::string("\"S\" : ") + Data), [&](TBlockFilter* F) { return F->DoIO(u"S", &Stream); });
         EXPECT_EQ(R.Code, bfrWrongType);
         EXPECT_EQ(Stream.Size(), 2);
     }

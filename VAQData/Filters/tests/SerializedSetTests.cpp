@@ -12,7 +12,9 @@ using namespace Bo_ns;
 
 namespace {
 
-const void* At(uintptr_t Address) { return reinterpret_cast<const void*>(Address); }
+const void* At(uintptr_t Address) {
+    return reinterpret_cast<const void*>(Address);
+}
 
 } // namespace
 
@@ -23,11 +25,15 @@ TEST(SerializedSet, AnswersAsAnOrderedSetThroughRandomWork) {
     std::mt19937_64 Random(20261213);
     std::vector<uintptr_t> Pool;
     const uintptr_t Dense = 0x7f0000001000;
-    for (uintptr_t I = 0; I < 3000; ++I) Pool.push_back(Dense + I);
-    for (uintptr_t I = 0; I < 3000; ++I) Pool.push_back(0x550000000040 + (I << 12));
-    for (uintptr_t I = 0; I < 3000; ++I) Pool.push_back(0x560000000000 + (I << 24) + 8);
+    for (uintptr_t I = 0; I < 3000; ++I)
+        Pool.push_back(Dense + I);
+    for (uintptr_t I = 0; I < 3000; ++I)
+        Pool.push_back(0x550000000040 + (I << 12));
+    for (uintptr_t I = 0; I < 3000; ++I)
+        Pool.push_back(0x560000000000 + (I << 24) + 8);
     std::uniform_int_distribution<uintptr_t> Heap(0x600000000000, 0x600040000000);
-    for (int I = 0; I < 60000; ++I) Pool.push_back(Heap(Random) & ~uintptr_t{15});
+    for (int I = 0; I < 60000; ++I)
+        Pool.push_back(Heap(Random) & ~uintptr_t{15});
     Pool.push_back(0);
 
     TSerialized Set;
@@ -43,7 +49,8 @@ TEST(SerializedSet, AnswersAsAnOrderedSetThroughRandomWork) {
     }
     EXPECT_EQ(Set.Size(), Plain.size());
     EXPECT_GT(Plain.size(), 50000u);
-    for (uintptr_t Address : Pool) ASSERT_EQ(Set.Contains(At(Address)), Plain.count(At(Address)) != 0);
+    for (uintptr_t Address : Pool)
+        ASSERT_EQ(Set.Contains(At(Address)), Plain.count(At(Address)) != 0);
 }
 
 TEST(SerializedSet, StartsEmptyAndCountsTheNullAddressOnce) {
@@ -65,7 +72,8 @@ TEST(SerializedSet, ALargeSetAfterAnotherKnowsOnlyItsOwnAddresses) {
     constexpr uintptr_t Second = 0x620000000000;
     {
         TSerialized Set;
-        for (uintptr_t I = 0; I < 200000; ++I) ASSERT_TRUE(Set.Insert(At(First + 8 * I)));
+        for (uintptr_t I = 0; I < 200000; ++I)
+            ASSERT_TRUE(Set.Insert(At(First + 8 * I)));
     }
     for (int Round = 0; Round < 2; ++Round) {
         TSerialized Set;
@@ -74,7 +82,9 @@ TEST(SerializedSet, ALargeSetAfterAnotherKnowsOnlyItsOwnAddresses) {
             ASSERT_TRUE(Set.Insert(At(Second + 24 * I))) << Round << " " << I;
         }
         EXPECT_EQ(Set.Size(), 120000u);
-        for (uintptr_t I = 0; I < 120000; ++I) ASSERT_TRUE(Set.Contains(At(Second + 24 * I)));
-        for (uintptr_t I = 0; I < 200000; I += 7) ASSERT_FALSE(Set.Contains(At(First + 8 * I)));
+        for (uintptr_t I = 0; I < 120000; ++I)
+            ASSERT_TRUE(Set.Contains(At(Second + 24 * I)));
+        for (uintptr_t I = 0; I < 200000; I += 7)
+            ASSERT_FALSE(Set.Contains(At(First + 8 * I)));
     }
 }

@@ -1,10 +1,10 @@
 // Tests of the file header, the version checks, the CRC-32 trailer and the stand-alone header readers and writer.
 #include "Platform/Streams.h"
-#include "TestSupport/LogCapture.h"
-#include "VAQData/Filters/BinaryFilter.h"
-#include "VAQData/Core/BlockObject.h"
-#include "VAQData/Filters/StreamHeader.h"
 #include "TestSupport/FormatTestSupport.h"
+#include "TestSupport/LogCapture.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Filters/BinaryFilter.h"
+#include "VAQData/Filters/StreamHeader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -71,7 +71,8 @@ TEST(StreamHeader, InstallerLayoutWithTrailer) {
     ASSERT_EQ(Bytes.size(), 20u + 8 + 4);
     EXPECT_EQ(std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + 8),
               (std::vector<uint8_t>{'I', 'S', 'T', 0, 0x01, 0, 0, 0}));
-    EXPECT_EQ(std::vector<uint8_t>(Bytes.begin() + 12, Bytes.begin() + 20), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(Bytes.begin() + 12, Bytes.begin() + 20),
+              (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}));
     const uint32_t Crc = crc32(0, Bytes.data(), static_cast<uInt>(Bytes.size() - 4));
     EXPECT_EQ(uint32_t{Bytes[28]} << 24 | uint32_t{Bytes[29]} << 16 | uint32_t{Bytes[30]} << 8 | Bytes[31], Crc);
 
@@ -163,7 +164,7 @@ TEST(StreamHeader, StandAloneReadersNeedWholeHeaders) {
     Bytes.push_back(0);
     Load(Stream, Bytes);
     EXPECT_TRUE(ReadStreamHeader(Small, &Stream, false));
-    EXPECT_FALSE(ReadStreamHeader(Small, &Stream, true));  // no valid trailer
+    EXPECT_FALSE(ReadStreamHeader(Small, &Stream, true)); // no valid trailer
     Bytes.resize(31);
     Load(Stream, Bytes);
     TBigBinStreamHeader Big;
@@ -270,7 +271,7 @@ TEST(StreamHeader, FilterOpensAndClosesItsNamedFile) {
     {
         TBinaryFilter Writer(Path, bffCRC | bffKeepWriteTime, &Version);
         EXPECT_EQ(Writer.Write(u"TST", &Object), 0);
-        EXPECT_EQ(Writer.GetStream(), nullptr);  // closed after the write
+        EXPECT_EQ(Writer.GetStream(), nullptr); // closed after the write
     }
     TOneValue Back;
     Back.Value = 0;

@@ -1,8 +1,8 @@
 // Tests of the XML block form: value texts, names, lists, look-ahead, round trips through binary32 and bad input.
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TextFormatTree.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
-#include "TestSupport/TextFormatTree.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +59,11 @@ TEST(XMLFormat, DocumentLayoutAndHeader) {
     EXPECT_EQ(Raw[0], 0xFF);
     EXPECT_EQ(Raw[1], 0xFE);
     const std::string Text = Utf16LEToUtf8(Raw);
-    EXPECT_EQ(Text.rfind("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<VAQ>\n    <FileID>TST</FileID>\n", 0), 0u) << Text;
+    EXPECT_EQ(Text.rfind("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<VAQ>\n    <FileID>TST</FileID>\n", 0), 0u)
+        << Text;
     size_t At = 0;
-    for (const char* Name : {"<FileID>", "<FileVersion>", "<WriteTime>", "<LowestSoftwareVersion>",
-                             "<LowestFirmwareVersion>", "<TST>"}) {
+    for (const char* Name :
+         {"<FileID>", "<FileVersion>", "<WriteTime>", "<LowestSoftwareVersion>", "<LowestFirmwareVersion>", "<TST>"}) {
         const size_t Found = Text.find(Name);
         ASSERT_NE(Found, std::string::npos) << Name;
         EXPECT_GT(Found, At) << Name;
@@ -94,10 +95,21 @@ TEST(XMLFormat, NumberTextsWrittenAndRead) {
     };
     // The value starts as 7 (and -7): what a refused text leaves.
     const TCase Cases[] = {
-        {"255", 102, 255, -7},      {"0xff", 0, 255, -1},   {"0XFF", 0, 255, -1},  {"$ff", 0, 255, -1},
-        {"-1", 102, 7, -1},       {"300", 102, 300, -7},  {"abc", 102, 7, -7},   {"0x", 102, 7, -7},
-        {"-0x5", 102, 7, -7},     {"12345678901234567890", 102, 7, -7},          {"0x00000000000000ff", 0, 255, -1},
-        {"0x1ff", 102, 0x1ff, -7}, {"", 102, 7, -7},      {"+12", 0, 12, 12}, {"-128", 102, 7, -128},
+        {"255", 102, 255, -7},
+        {"0xff", 0, 255, -1},
+        {"0XFF", 0, 255, -1},
+        {"$ff", 0, 255, -1},
+        {"-1", 102, 7, -1},
+        {"300", 102, 300, -7},
+        {"abc", 102, 7, -7},
+        {"0x", 102, 7, -7},
+        {"-0x5", 102, 7, -7},
+        {"12345678901234567890", 102, 7, -7},
+        {"0x00000000000000ff", 0, 255, -1},
+        {"0x1ff", 102, 0x1ff, -7},
+        {"", 102, 7, -7},
+        {"+12", 0, 12, 12},
+        {"-128", 102, 7, -128},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Text);
@@ -226,17 +238,17 @@ TEST(XMLFormat, LookAheadTable) {
     const std::string Document = Doc("<V>1</V>" + Block("A", 13) + Block("B", 7));
     std::vector<int32_t> Peeks;
     const TRead R = ReadProbe(Document, [&](TBlockFilter* F) {
-        Peeks.push_back(F->PeekNextBlockID());  // a value comes next
+        Peeks.push_back(F->PeekNextBlockID()); // a value comes next
         uint32_t V = 0;
         F->DoIO(u"V", V);
-        Peeks.push_back(F->PeekNextBlockID());  // block 13
-        Peeks.push_back(F->PeekNextBlockID());  // nothing moved
-        F->SkipBlock(12, false);                // another id: nothing happens
+        Peeks.push_back(F->PeekNextBlockID()); // block 13
+        Peeks.push_back(F->PeekNextBlockID()); // nothing moved
+        F->SkipBlock(12, false);               // another id: nothing happens
         Peeks.push_back(F->PeekNextBlockID());
         F->SkipBlock(13, false);
-        Peeks.push_back(F->PeekNextBlockID());  // the following block
+        Peeks.push_back(F->PeekNextBlockID()); // the following block
         F->SkipBlock(7, false);
-        Peeks.push_back(F->PeekNextBlockID());  // end of block
+        Peeks.push_back(F->PeekNextBlockID()); // end of block
         return F->GetResult();
     });
     EXPECT_EQ(R.Code, 0);
@@ -281,7 +293,8 @@ TEST(XMLFormat, BadInputGivesAnErrorAndAMessage) {
     }
     for (size_t Cut = 0; Cut < Good.size(); Cut += 97) {
         TTextTree Target(nullptr, 0);
-        ASSERT_GE(Read<TXMLFilter>(std::vector<uint8_t>(Good.begin(), Good.begin() + Cut), Target, 0).Code, bfrFirstError);
+        ASSERT_GE(Read<TXMLFilter>(std::vector<uint8_t>(Good.begin(), Good.begin() + Cut), Target, 0).Code,
+                  bfrFirstError);
     }
     for (const char* Bad : {"<VAQ><TST></VAQ>", "<VAQ/><VAQ/>", "<VAQ>&nope;</VAQ>",
                             "<!DOCTYPE VAQ [<!ENTITY e \"x\">]><VAQ>&e;</VAQ>", "", "not xml"}) {
@@ -302,7 +315,8 @@ TEST(XMLFormat, BadInputGivesAnErrorAndAMessage) {
     for (const char* Data : {"ABC", "0G"}) {
         Platform::TMemoryStream Stream;
         Stream.Write("xy", 2);
-        const TRead R = ReadProbe(Doc(std::string("<S>") + Data + "</S>"), [&](TBlockFilter* F) { return F->DoIO(u"S", &Stream); });
+        const TRead R =
+            ReadProbe(Doc(std::string("<S>") + Data + "</S>"), [&](TBlockFilter* F) { return F->DoIO(u"S", &Stream); });
         EXPECT_EQ(R.Code, bfrWrongType);
         EXPECT_EQ(Stream.Size(), 2);
     }
@@ -311,7 +325,9 @@ TEST(XMLFormat, BadInputGivesAnErrorAndAMessage) {
         std::vector<uint8_t> NoBom = Utf8ToUtf16LE(Doc("<V>0x00000003</V>"));
         NoBom.erase(NoBom.begin(), NoBom.begin() + 2);
         uint32_t V = 0;
-        EXPECT_EQ(ReadProbe(std::string(NoBom.begin(), NoBom.end()), [&](TBlockFilter* F) { return F->DoIO(u"V", V); }).Code, 0);
+        EXPECT_EQ(
+            ReadProbe(std::string(NoBom.begin(), NoBom.end()), [&](TBlockFilter* F) { return F->DoIO(u"V", V); }).Code,
+            0);
         EXPECT_EQ(V, 3u);
         EXPECT_GE(ReadProbe("<VAQ>\xC3\x28</VAQ>", [](TBlockFilter* F) { return F->GetResult(); }).Code, bfrFirstError);
     }
@@ -352,7 +368,9 @@ TEST(XMLFormat, DeepTreesAreRefused) {
 }
 
 TEST(XMLFormat, UnpairedSurrogatesAreRefusedAndDebugTextReplacesThem) {
-    TBVarString2 Broken{UnicodeString(u"a\xD800" u"b"), 100, vsfBigSize};
+    TBVarString2 Broken{UnicodeString(u"a\xD800"
+                                      u"b"),
+                        100, vsfBigSize};
     int16_t Code = 0;
     WriteProbe([&](TBlockFilter* F) { return F->DoIO(u"T", Broken, nullptr); }, &Code);
     EXPECT_GE(Code, bfrFirstError);
@@ -361,7 +379,10 @@ TEST(XMLFormat, UnpairedSurrogatesAreRefusedAndDebugTextReplacesThem) {
     Probe.Step = [&](TBlockFilter* F) { return F->DoIO(u"T", Broken, nullptr); };
     const UnicodeString Debug = DebugXMLText(&Probe, nullptr);
     EXPECT_NE(Debug.find(u"<DebugObject>"), UnicodeString::npos);
-    EXPECT_NE(Debug.find(u"<T>a\xFFFD" u"b</T>"), UnicodeString::npos) << Platform::Utf16ToUtf8(Debug);
+    EXPECT_NE(Debug.find(u"<T>a\xFFFD"
+                         u"b</T>"),
+              UnicodeString::npos)
+        << Platform::Utf16ToUtf8(Debug);
 }
 
 TEST(XMLFormat, SpaceOnlyTextsAndNamesThatAreNoXmlNames) {

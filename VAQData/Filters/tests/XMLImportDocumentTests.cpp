@@ -1,6 +1,7 @@
-// Tests of the XML import documents: include sets, cycles, letter case, missing and broken files, path confinement and reset.
-#include "TestSupport/LogCapture.h"
+// Tests of the XML import documents: include sets, cycles, letter case, missing and broken files, path confinement and
+// reset.
 #include "Platform/Encoding.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQData/Filters/XML/XMLImportDocument.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST_F(XMLImportDocument, CyclesLetterCaseAndCounts) {
     TVAQXMLImportDocumentBase* B = Root.FindDocument(u"B.xml");
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(B->GetState(), 3);
-    EXPECT_EQ(B->CountIncludes(), 0);  // the include back to the root adds no entry
+    EXPECT_EQ(B->CountIncludes(), 0); // the include back to the root adds no entry
     EXPECT_EQ(Root.CountIncludes(), 1);
     EXPECT_TRUE(Callback.Errors.empty());
 
@@ -123,7 +124,8 @@ TEST_F(XMLImportDocument, FailuresGiveTheirStatesAndTexts) {
 
     File("noval.xml", "<ROOT><include/><include>never.xml</include></ROOT>");
     EXPECT_EQ(Preload(Root, Callback, "noval.xml"), 4);
-    EXPECT_FALSE(Log.With(u"ImportXML error: Got NO value from <include> element in document(.\\xml\\noval.xml)").empty());
+    EXPECT_FALSE(
+        Log.With(u"ImportXML error: Got NO value from <include> element in document(.\\xml\\noval.xml)").empty());
     EXPECT_EQ(Root.CountDocuments(), 1);
 
     File("broken.xml", "<ROOT>\n  <a></b>\n</ROOT>");
@@ -161,8 +163,8 @@ TEST_F(XMLImportDocument, IncludesStayInsideTheFolder) {
         int32_t Result;
     };
     const TCase Cases[] = {
-        {"sub\\inner.xml", 6}, {"sub/inner.xml", 6}, {"mixed.xml", 6},      {"../outside.xml", 2},
-        {"sub/../../outside.xml", 2}, {"/etc/hostname", 2}, {"link.xml", 2}, {"Twice.XML", 2},
+        {"sub\\inner.xml", 6},        {"sub/inner.xml", 6}, {"mixed.xml", 6}, {"../outside.xml", 2},
+        {"sub/../../outside.xml", 2}, {"/etc/hostname", 2}, {"link.xml", 2},  {"Twice.XML", 2},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Include);
@@ -195,7 +197,8 @@ TEST_F(XMLImportDocument, IncludesStayInsideTheFolder) {
 
     // Includes nest at most 64 levels deep.
     for (int I = 0; I < 70; ++I)
-        File("chain" + std::to_string(I) + ".xml", "<ROOT><include>chain" + std::to_string(I + 1) + ".xml</include></ROOT>");
+        File("chain" + std::to_string(I) + ".xml",
+             "<ROOT><include>chain" + std::to_string(I + 1) + ".xml</include></ROOT>");
     File("chain70.xml", "<ROOT><x/></ROOT>");
     TCallback Callback(Folder + "/");
     TVAQXMLImportDocumentBase Root;

@@ -1,8 +1,8 @@
 // Tests of the id bitmap, id schemes, stored-width converters, value filters and the sort orders of providers.
 #include "VAQData/Identifiers/IDScheme.h"
 
-#include "TestSupport/ItemRegisterFakes.h"
 #include "Platform/Exception.h"
+#include "TestSupport/ItemRegisterFakes.h"
 #include "VAQData/Core/ObjectList.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
-// Tests of the item-id bit sets: bits and their providers, texts, validation and repair, and providers that move, release and list bit sets.
-#include "VAQData/Values/BVarString2.h"
+// Tests of the item-id bit sets: bits and their providers, texts, validation and repair, and providers that move,
+// release and list bit sets.
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 

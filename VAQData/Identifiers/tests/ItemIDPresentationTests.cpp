@@ -1,14 +1,15 @@
-// Tests of the provider-text and reference-text presentations: texts of declared properties and the counted start and end.
+// Tests of the provider-text and reference-text presentations: texts of declared properties and the counted start and
+// end.
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDPresentation.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ItemRegister.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/VAQDataInit.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/VAQDataInit.h"
 
 #include <gtest/gtest.h>
 

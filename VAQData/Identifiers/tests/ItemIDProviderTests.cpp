@@ -1,15 +1,16 @@
-// Tests of the item-id providers: ids by kind, allocation modes, id changes that references follow, release and renumbering, id paths and texts.
+// Tests of the item-id providers: ids by kind, allocation modes, id changes that references follow, release and
+// renumbering, id paths and texts.
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Containers/BOSortedVector.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ItemRegister.h"
-#include "VAQData/Core/ObjectList.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 
@@ -186,12 +187,12 @@ TEST_F(ItemIDProviderTest, AllocationModes) {
         uint32_t Expected;
     } Cases[] = {
         {iamAboveHighest, {1, 2, 5}, 0, 6},
-        {iamAboveHighest, {1, 2, 5, 10}, 0, 3},   // past the range: the lowest free id
+        {iamAboveHighest, {1, 2, 5, 10}, 0, 3}, // past the range: the lowest free id
         {iamLowestFree, {1, 2, 5}, 0, 3},
         {iamKeep, {1, 2}, 4, 4},
         {99, {1, 2}, 4, 4},
         {iamGenerator, {}, 4, 77},
-        {iamRandom, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, 10}, // the highest id can be drawn
+        {iamRandom, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, 10},    // the highest id can be drawn
         {iamRandom, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, 0}, // no free id: unchanged
     };
     for (const TCase& Case : Cases) {
@@ -414,12 +415,10 @@ TEST_F(ItemIDProviderTest, IdPathMatching) {
         IItemIDProvider* Other;
         bool Match;
     } Cases[] = {
-        {Grand, Orphan, true},   // both without parent
-        {Child, Uncle, true},    // the grandparent is the other's parent
-        {Uncle, Child, false},   // not the other way round
-        {Child, Child, true},
-        {Child, nullptr, false},
-        {Child, Parent, true},   // an ancestor
+        {Grand, Orphan, true},                                                 // both without parent
+        {Child, Uncle, true},                                                  // the grandparent is the other's parent
+        {Uncle, Child, false},                                                 // not the other way round
+        {Child, Child, true},  {Child, nullptr, false}, {Child, Parent, true}, // an ancestor
     };
     for (const TCase& Case : Cases)
         EXPECT_EQ(Case.This->IDPathMatch(Case.Other), Case.Match) << (&Case - Cases);

@@ -1,16 +1,17 @@
-// Tests of the item-id references: notification order, value register, stream widths, cloning, and TItemID texts, assignment, validation and repair.
+// Tests of the item-id references: notification order, value register, stream widths, cloning, and TItemID texts,
+// assignment, validation and repair.
 #include "TestSupport/LogCapture.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQData/Identifiers/ResultInfo.h"
-#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,9 @@ public:
     void FilterObjectProviderIDs(IBlockObject*, const IVAQItemIDDef*, TObjectsList*) override {}
     void UnregisterObjectProvider(const unsigned&, IItemIDProvider*) override {}
     void RegisterObjectProvider(const unsigned&, IItemIDProvider*) override {}
-    IItemIDProvider* FindProviderID(const TObjectIDSchema*, IItemIDRefBase*, const unsigned*) override { return nullptr; }
+    IItemIDProvider* FindProviderID(const TObjectIDSchema*, IItemIDRefBase*, const unsigned*) override {
+        return nullptr;
+    }
     IItemIDProvider* FindProviderIDByType(const UnicodeString&, const unsigned*) override { return nullptr; }
     TValueRegister* GetValueRegister(const TObjectIDSchema* Schema) override { return &FValues[Schema->SchemaID]; }
     int ListProviderIDTypes(TObjectsList*, bool) override { return 0; }
@@ -64,7 +67,8 @@ private:
 // A property that records the change calls a bound reference makes.
 class TRecordingProperty : public TVAQMProperty {
 public:
-    TRecordingProperty(TVAQPropertyInfoTypesEx&& Info, TJournal& Journal) : TVAQMProperty(nullptr, Info), FJournal(Journal) {}
+    TRecordingProperty(TVAQPropertyInfoTypesEx&& Info, TJournal& Journal)
+        : TVAQMProperty(nullptr, Info), FJournal(Journal) {}
     void BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData&) override {
         FJournal.push_back(Value == nullptr ? "before" : "before?");
     }
@@ -80,7 +84,9 @@ private:
 // A filter that refuses every provider.
 class TRefuseAll : public TObjectIDFilter {
 public:
-    bool Accept(IBlockObject*, IItemIDProvider*, const TObjectIDSchema*, TIDFilterResult*) const override { return false; }
+    bool Accept(IBlockObject*, IItemIDProvider*, const TObjectIDSchema*, TIDFilterResult*) const override {
+        return false;
+    }
     UnicodeString Describe() const override { return u"refuses all"; }
 };
 
@@ -214,9 +220,10 @@ TEST_F(ItemIDTest, InitialNumberComesFromTheFourthClassParameter) {
         {TVAQPropertyData(), Scheme.DefaultID},
     };
     for (const TCase& Case : Cases) {
-        const TVAQPropertyData Params[4] = {TVAQPropertyData(static_cast<void*>(&Recorder)),
-                                            TVAQPropertyData(static_cast<void*>(static_cast<IVAQItemIDDef*>(&Definition))),
-                                            TVAQPropertyData(), Case.Initial};
+        const TVAQPropertyData Params[4] = {
+            TVAQPropertyData(static_cast<void*>(&Recorder)),
+            TVAQPropertyData(static_cast<void*>(static_cast<IVAQItemIDDef*>(&Definition))), TVAQPropertyData(),
+            Case.Initial};
         TItemID Ref(&Owner, new TVAQClassInfo(&ClassID_TItemID, TVAQVarParam(Params, 4)));
         EXPECT_EQ(Ref.GetValue(), Case.Expected) << "kind " << Case.Initial.GetKind();
     }
@@ -232,7 +239,8 @@ TEST_F(ItemIDTest, StreamsTheNumberInTheConvertersWidth) {
         {&UIntIDConverter(), {0x00, 0x00, 0x12, 0x34}},
     };
     for (const TCase& Case : Cases) {
-        TObjectIDSchema Wide(u"W", 8, 0, 0xFFFFFFFE, 0xFFFFFFFF, u"(None)", 0xFFFFFFFE, iamKeep, Case.Converter, nullptr);
+        TObjectIDSchema Wide(u"W", 8, 0, 0xFFFFFFFE, 0xFFFFFFFF, u"(None)", 0xFFFFFFFE, iamKeep, Case.Converter,
+                             nullptr);
         TVAQItemIDDef Def(&Wide, &AnyFilter, 0, nullptr);
         TItemID Ref(&Owner, &Recorder, nullptr, &Def);
         Ref.SetValueSilent(0x1234);
@@ -328,13 +336,11 @@ TEST_F(ItemIDTest, AssignTakesIdsProvidersAndTexts) {
         uint32_t Expected;
         bool Parsed;
     } Cases[] = {
-        {u"0x10", false, 16, false},
-        {u"$FFFF", false, 0xFFFF, false},     // the special id
-        {u"0", false, 0, false},              // the default id
-        {u"letters", false, 0, false},        // no parser: the default
-        {u"letters", true, 42, true},
-        {u"300", true, 42, true},             // a number outside the range goes to the parser
-        {u"2147483642", true, 42, true},      // the undefined number counts as not converted
+        {u"0x10", false, 16, false},     {u"$FFFF", false, 0xFFFF, false}, // the special id
+        {u"0", false, 0, false},                                           // the default id
+        {u"letters", false, 0, false},                                     // no parser: the default
+        {u"letters", true, 42, true},    {u"300", true, 42, true}, // a number outside the range goes to the parser
+        {u"2147483642", true, 42, true},                           // the undefined number counts as not converted
     };
     for (const TCase& Case : Cases) {
         SetItemIDAppLink(Case.WithParser ? &Link : nullptr);

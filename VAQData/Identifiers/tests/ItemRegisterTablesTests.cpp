@@ -130,8 +130,8 @@ TEST(ItemRegisterTables, SchemeProvidersKeepRegistrationOrder) {
 // the first living provider registered under it, and the listing keeps registration order among
 // equal ids.
 TEST(ItemRegisterTables, ManyProvidersStayFoundThroughRemovalsAndMoves) {
-    TObjectIDSchema Scheme{u"Device", 0x7E570011, 1, 5000, 0, u"(None)", 0xFFFF, iamLowestFree, &UIntIDConverter(),
-                           nullptr};
+    TObjectIDSchema Scheme{u"Device",     0x7E570011,         1,      5000, 0, u"(None)", 0xFFFF,
+                           iamLowestFree, &UIntIDConverter(), nullptr};
     TItemRegister Register(nullptr, 1);
     Register.SetNoIDCheck(false);
     std::vector<std::unique_ptr<TFakeProvider>> Providers;
@@ -150,7 +150,8 @@ TEST(ItemRegisterTables, ManyProvidersStayFoundThroughRemovalsAndMoves) {
             ByID[Provider->GetID()].push_back(Provider.get());
     for (uint32_t Value = 0; Value < 3000 + Providers.size(); ++Value) {
         auto Found = ByID.find(Value);
-        ASSERT_EQ(Register.FindProviderID(&Scheme, nullptr, &Value), Found != ByID.end() ? Found->second.front() : nullptr)
+        ASSERT_EQ(Register.FindProviderID(&Scheme, nullptr, &Value),
+                  Found != ByID.end() ? Found->second.front() : nullptr)
             << Value;
     }
     TObjectsList List;
@@ -209,8 +210,8 @@ using namespace idregtest;
 // Many providers under one value (not yet numbered): leaving in any order, the value finds the
 // first registered of those left, and the ones that moved away are found under their new ids.
 TEST(ItemRegisterTables, ACrowdUnderOneValueLeavesInAnyOrder) {
-    TObjectIDSchema Scheme{u"C", 0x7E570031, 1, 60000, 0, u"(None)", 0xFFFF, iamLowestFree, &UIntIDConverter(),
-                           nullptr};
+    TObjectIDSchema Scheme{u"C",          0x7E570031,         1,      60000, 0, u"(None)", 0xFFFF,
+                           iamLowestFree, &UIntIDConverter(), nullptr};
     TItemRegister Register(nullptr, 1);
     std::vector<std::unique_ptr<TFakeProvider>> Crowd;
     for (int I = 0; I < 3000; ++I)
@@ -230,8 +231,8 @@ TEST(ItemRegisterTables, ACrowdUnderOneValueLeavesInAnyOrder) {
             ASSERT_EQ(Register.FindProviderID(&Scheme, nullptr, &Moved), Crowd[Index].get());
         }
         if (Step % 97 == 0) {
-            auto First = std::find_if(Crowd.begin(), Crowd.end(),
-                                      [](const auto& P) { return P != nullptr && P->GetID() == 0; });
+            auto First =
+                std::find_if(Crowd.begin(), Crowd.end(), [](const auto& P) { return P != nullptr && P->GetID() == 0; });
             ASSERT_EQ(Register.FindProviderID(&Scheme, nullptr, &Zero), First != Crowd.end() ? First->get() : nullptr)
                 << Step;
         }

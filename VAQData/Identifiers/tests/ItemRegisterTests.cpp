@@ -1,4 +1,5 @@
-// Tests of the item register: providers by scheme, lookup, listings, filtering on workers, events, and the reference cache.
+// Tests of the item register: providers by scheme, lookup, listings, filtering on workers, events, and the reference
+// cache.
 #include "VAQData/Identifiers/ItemRegister.h"
 
 #include "TestSupport/ItemRegisterFakes.h"
@@ -46,8 +47,8 @@ struct TEventLog {
 
 class ItemRegister : public ::testing::Test {
 protected:
-    TObjectIDSchema Scheme{u"Device", 0x7E570001, 1, 1000, 0, u"(None)", 0xFFFF, iamLowestFree, &ByteIDConverter(),
-                           nullptr};
+    TObjectIDSchema Scheme{u"Device",     0x7E570001,         1,      1000, 0, u"(None)", 0xFFFF,
+                           iamLowestFree, &ByteIDConverter(), nullptr};
     TObjectIDSchema BitScheme{u"Group", 0x7E570002, 1, 32, 0, u"(None)", 0xFFFF, iamKeep, &UIntIDConverter(), nullptr};
     TNoFilter AcceptAll;
     TFakeItemIDDef Def{&Scheme, &AcceptAll};
@@ -74,8 +75,9 @@ TEST_F(ItemRegister, EventsComeInOrderAndHandlersSwapCleanly) {
         Register.RegisterObjectProvider(Scheme.SchemaID, &P); // twice: the set keeps one, event 1 again
         TObjectsList List;
         EXPECT_EQ(Register.ListProviderIDs(&Scheme, &List), 1u);
-        const std::vector<TEvent> Expected{{nullptr, ireInstalled, 1}, {&P, ireRegistered, 1}, {&P, ireChanged, 1},
-                                           {nullptr, ireReplaced, 1},  {nullptr, ireInstalled, 2}, {&P, ireRegistered, 2}};
+        const std::vector<TEvent> Expected{{nullptr, ireInstalled, 1}, {&P, ireRegistered, 1},
+                                           {&P, ireChanged, 1},        {nullptr, ireReplaced, 1},
+                                           {nullptr, ireInstalled, 2}, {&P, ireRegistered, 2}};
         EXPECT_EQ(Log.Events, Expected);
         Log.Events.clear();
     }
@@ -97,8 +99,8 @@ TEST_F(ItemRegister, RegistrationLogLines) {
     }
     Register.UnregisterObjectProvider(Scheme.SchemaID, &Stranger);
     EXPECT_EQ(Log.With(u"ItemProviderID UNREG").size(), 1u); // only the one that was registered
-    const auto StrangerLine = Platform::Format(u"IDPCache unregister IDP(%p, P9) Success(0)",
-                                               static_cast<IItemIDProvider*>(&Stranger));
+    const auto StrangerLine =
+        Platform::Format(u"IDPCache unregister IDP(%p, P9) Success(0)", static_cast<IItemIDProvider*>(&Stranger));
     EXPECT_EQ(Log.With(StrangerLine).size(), 1u);
     EXPECT_EQ(Log.With(u"Validate: multithreading not available!").size(), 1u);
 }
@@ -126,8 +128,8 @@ TEST_F(ItemRegister, FindProviderIDResultsAndTexts) {
     } Cases[] = {
         {&Five, nullptr, &P5, u"Result  not unique"}, // the first registered stays the answer
         {&Six, nullptr, nullptr, u"No provider Found in Schema"},
-        {&Seven, nullptr, &Moving, u"SUccess"},       // found under its previous id
-        {&Seventy, nullptr, &Moving, u"SUccess"},     // and under its new one
+        {&Seven, nullptr, &Moving, u"SUccess"},   // found under its previous id
+        {&Seventy, nullptr, &Moving, u"SUccess"}, // and under its new one
         {&Eight, nullptr, &Remote, u"SUccess"},
         {&Eight, &Asking, nullptr, u"No provider Found in Schema"}, // id path does not match
         {&Nine, nullptr, nullptr, u"No provider Found in Schema"},
@@ -190,8 +192,8 @@ TEST_F(ItemRegister, ReportedMovesKeepTheIndexExact) {
 
     C.ForceID(10); // onto A's value: A registered first and stays the answer
     EXPECT_EQ(Find(10), &A);
-    EXPECT_FALSE(Log.With(Platform::Format(u"IDProvider Result  not unique %p", static_cast<IItemIDProvider*>(&A)))
-                     .empty());
+    EXPECT_FALSE(
+        Log.With(Platform::Format(u"IDProvider Result  not unique %p", static_cast<IItemIDProvider*>(&A))).empty());
     A.SetValidating(true);
     EXPECT_EQ(Find(10), &C);
     A.SetValidating(false);
@@ -254,7 +256,7 @@ TEST_F(ItemRegister, ListingsAndTypes) {
     TFakeProvider C(&Scheme, 30, &Register), A(&Scheme, 10, &Register), Off(&Scheme, 5, &Register, false),
         B(&Scheme, 20, &Register);
     TObjectsList List;
-    EXPECT_EQ(Register.ListProviderIDs(&Scheme, &List), 4u); // the whole set
+    EXPECT_EQ(Register.ListProviderIDs(&Scheme, &List), 4u);     // the whole set
     EXPECT_EQ(IDsOf(List), (std::vector<uint32_t>{10, 20, 30})); // active ones, by id
     EXPECT_EQ(List[0].name, u"P10");
     TObjectIDSchema Empty(u"Empty", 0x7E570003, 0, 9, 0, u"", 0, iamKeep, &ByteIDConverter(), nullptr);
@@ -262,8 +264,8 @@ TEST_F(ItemRegister, ListingsAndTypes) {
 
     // The process's class broker keeps its data types to the end, so their schemes live as long.
     static TNoFilter TypeFilter;
-    static TObjectIDSchema TypeScheme(u"Device", 0x7E570001, 1, 1000, 0, u"(None)", 0xFFFF, iamKeep,
-                                      &ByteIDConverter(), nullptr);
+    static TObjectIDSchema TypeScheme(u"Device", 0x7E570001, 1, 1000, 0, u"(None)", 0xFFFF, iamKeep, &ByteIDConverter(),
+                                      nullptr);
     static TObjectIDSchema LonelyScheme(u"Empty", 0x7E570003, 0, 9, 0, u"", 0, iamKeep, &ByteIDConverter(), nullptr);
     // Registered anew whenever missing: other tests may stop and restart the data layer, which
     // empties the broker's data types.

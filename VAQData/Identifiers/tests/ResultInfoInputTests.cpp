@@ -1,4 +1,5 @@
-// Tests of result messages read from hostile binary32 streams: over-long texts, a wide severity word, a missing or huge path, and a list of very many empty messages.
+// Tests of result messages read from hostile binary32 streams: over-long texts, a wide severity word, a missing or huge
+// path, and a list of very many empty messages.
 #include "VAQData/Identifiers/ResultInfo.h"
 
 #include "Platform/Streams.h"
@@ -19,7 +20,8 @@ using namespace Bo_ns;
 class TForgedMessage : public TBlockObject {
 public:
     TForgedMessage(uint16_t MessageLength, uint16_t NameLength)
-        : TBlockObject(nullptr), Message(this, MessageLength, UnicodeString(MessageLength, u'm'), vsfBigSize, nullptr),
+        : TBlockObject(nullptr),
+          Message(this, MessageLength, UnicodeString(MessageLength, u'm'), vsfBigSize, nullptr),
           Name(this, NameLength, UnicodeString(NameLength, u'n'), 0, nullptr),
           Path(this, 2) {}
     int16_t DoIOObject(TBlockFilter* Filter) override {

@@ -1,4 +1,5 @@
-// Tests of result messages and their list: stream form, field rules, copies and comparison, display texts, counting and deletion by path, and hostile streams.
+// Tests of result messages and their list: stream form, field rules, copies and comparison, display texts, counting and
+// deletion by path, and hostile streams.
 #include "VAQData/Identifiers/ResultInfo.h"
 
 #include "Platform/Format.h"
@@ -27,7 +28,9 @@ using vaqtest::TRecordingFilter;
 
 // Lists make their messages through the class broker, which other tests of this program may
 // have replaced: each test that needs the class registers it.
-void Register() { RegisterResultInfoClass(*GetClassBroker()); }
+void Register() {
+    RegisterResultInfoClass(*GetClassBroker());
+}
 
 void SetPath(TUID& Path, std::initializer_list<uint32_t> IDs) {
     Path.Clear();
@@ -99,7 +102,7 @@ TEST(ResultInfo, RoundTripKeepsFieldsAndTheWideSeverityAndIsStable) {
     Source.SetUID(&Path);
 
     const std::vector<uint8_t> First = WriteBinary32(&Source);
-    EXPECT_EQ(WriteBinary32(&Source), First);  // byte-identical on a second write
+    EXPECT_EQ(WriteBinary32(&Source), First); // byte-identical on a second write
 
     TVAQResultInfo Copy;
     ASSERT_LT(ReadBinary32(&Copy, First), bfrFirstError);
@@ -129,7 +132,7 @@ TEST(ResultInfo, SettersAnswerWhetherTheyChangedSomething) {
     EXPECT_TRUE(Message.IsPropertyName(u"mix LEVEL"));
     EXPECT_FALSE(Message.IsPropertyName(u"Mix"));
     EXPECT_TRUE(Message.SetPropertyName(u"Übergang"));
-    EXPECT_FALSE(Message.SetPropertyName(u"übergang"));  // the fixed case table knows the umlauts
+    EXPECT_FALSE(Message.SetPropertyName(u"übergang")); // the fixed case table knows the umlauts
 
     // Over-long texts are cut by their string values.
     EXPECT_TRUE(Message.SetMessage(3, UnicodeString(5000, u'x')));

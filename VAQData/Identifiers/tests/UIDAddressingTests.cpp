@@ -1,4 +1,5 @@
-// Tests of addressing block objects by UID: adding, updating from streams, deleting and the check for duplicate child ids.
+// Tests of addressing block objects by UID: adding, updating from streams, deleting and the check for duplicate child
+// ids.
 #include "Platform/Exception.h"
 #include "Platform/Streams.h"
 #include "TestSupport/LogCapture.h"
@@ -107,10 +108,10 @@ TEST(UIDAddressing, AddByParentRefusesAnIDAtTheLimitOfTheHeaderType) {
     struct TCase {
         uint8_t HeaderType;
         uint32_t HighestUsed;
-        uint32_t Expected;  // 0: refused
+        uint32_t Expected; // 0: refused
     };
-    for (const TCase& Case : {TCase{0, 253, 254}, TCase{0, 254, 0}, TCase{1, 254, 255}, TCase{1, 65534, 0},
-                              TCase{2, 65534, 65535}}) {
+    for (const TCase& Case :
+         {TCase{0, 253, 254}, TCase{0, 254, 0}, TCase{1, 254, 255}, TCase{1, 65534, 0}, TCase{2, 65534, 65535}}) {
         SCOPED_TRACE(testing::Message() << "header type " << int(Case.HeaderType) << ", used " << Case.HighestUsed);
         TRoot Root;
         Root.SetBlockHeaderType(Case.HeaderType);
@@ -123,7 +124,7 @@ TEST(UIDAddressing, AddByParentRefusesAnIDAtTheLimitOfTheHeaderType) {
             EXPECT_EQ(Root.Items->Size(), 2u);
         } else {
             EXPECT_EQ(Added, nullptr);
-            EXPECT_EQ(Root.Items->Size(), 1u);  // the new element was removed again
+            EXPECT_EQ(Root.Items->Size(), 1u); // the new element was removed again
             EXPECT_EQ(Log.With(u"TBlockObject::AddByParent failed: Tried to insert more objects than IDs are "
                                u"available. (Parent ID 3, Class: " +
                                Root.Items->GetClassName() + u")")
@@ -222,8 +223,8 @@ TEST(UIDAddressing, UpdateOrAddFromCopiesIntoItselfOrIntoTheVectorElement) {
     TItem OtherID(nullptr, 13);
     EXPECT_EQ(Target.UpdateOrAddFrom(&OtherID, nullptr), nullptr);
     EXPECT_EQ(Target.UpdateOrAddFrom(nullptr, nullptr), nullptr);
-    EXPECT_EQ(Log.With(u"Failed to update or add object(" + Target.GetClassName() + u") with uid(" +
-                       PathText({12}) + u") from object(" + OtherID.GetClassName() + u") with id(13)")
+    EXPECT_EQ(Log.With(u"Failed to update or add object(" + Target.GetClassName() + u") with uid(" + PathText({12}) +
+                       u") from object(" + OtherID.GetClassName() + u") with id(13)")
                   .size(),
               1u);
 }
@@ -243,11 +244,14 @@ TEST(UIDAddressing, DeleteByUIDDeletesOnlyAnExistingElementAndRestoresTheUID) {
     for (const TCase& Case : std::vector<TCase>{
              {{}, u"TBlockObject::DeleteByUID failed: UID " + PathText({}) + u" too short"},
              {{7, 3, 9},
-              u"TBlockObject::DeleteByUID failed: Object with ID 9 not found in TBOBaseVector with UID " + PathText({7, 3})},
-             {{7, 4, 1}, u"TBlockObject::DeleteByUID failed: Parent of object (UID " + PathText({7, 4}) +
-                             u") not found or not a TBOBaseVector"},
-             {{7, 3, 1, 1}, u"TBlockObject::DeleteByUID failed: Parent of object (UID " + PathText({7, 3, 1}) +
-                                u") not found or not a TBOBaseVector"}}) {
+              u"TBlockObject::DeleteByUID failed: Object with ID 9 not found in TBOBaseVector with UID " +
+                  PathText({7, 3})},
+             {{7, 4, 1},
+              u"TBlockObject::DeleteByUID failed: Parent of object (UID " + PathText({7, 4}) +
+                  u") not found or not a TBOBaseVector"},
+             {{7, 3, 1, 1},
+              u"TBlockObject::DeleteByUID failed: Parent of object (UID " + PathText({7, 3, 1}) +
+                  u") not found or not a TBOBaseVector"}}) {
         SCOPED_TRACE(testing::Message() << "path of " << Case.IDs.size());
         TUID UID;
         SetPath(UID, Case.IDs);

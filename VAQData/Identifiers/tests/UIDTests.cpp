@@ -1,11 +1,12 @@
-// Tests of id paths: order, text forms, streaming, class identity, automatic references, and filling and resolving paths in a tree.
+// Tests of id paths: order, text forms, streaming, class identity, automatic references, and filling and resolving
+// paths in a tree.
 #include "VAQData/Identifiers/UID.h"
 
 #include "TestSupport/BlockObjectFakes.h"
 #include "TestSupport/RecordingFilter.h"
+#include "TestSupport/VectorTestSupport.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQUtil/VAQChecksum.h"
-#include "TestSupport/VectorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,14 @@ TEST(UID, TextForms) {
         std::vector<uint32_t> ids;
     };
     const Case cases[] = {
-        {u"UID_3__12", true, {3, 12}},      {u"UID_3_x_12_", true, {3, 12}},   {u"UID_3_abc", true, {3}},
-        {u"UID", true, {}},                 {u"UID_4294967295", true, {0xFFFFFFFFu}},
-        {u"UID_4294967296_1", true, {1}},   {u"PATH_1_2", false, {}},          {u"", false, {}},
+        {u"UID_3__12", true, {3, 12}},
+        {u"UID_3_x_12_", true, {3, 12}},
+        {u"UID_3_abc", true, {3}},
+        {u"UID", true, {}},
+        {u"UID_4294967295", true, {0xFFFFFFFFu}},
+        {u"UID_4294967296_1", true, {1}},
+        {u"PATH_1_2", false, {}},
+        {u"", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(UnicodeString(c.text).ToUtf8());
@@ -207,8 +213,9 @@ TEST(UID, FillAndResolvePathsInATree) {
         IBlockObject* expected;
     };
     const Case cases[] = {
-        {{8}, nullptr},           {{7}, &tree.root},         {{7, 3, 9}, tree.grandchild}, {{7, 3, 10}, nullptr},
-        {{7, 4, 5}, tree.element}, {{7, 4, 7}, nullptr},      {{}, nullptr},
+        {{8}, nullptr},        {{7}, &tree.root},         {{7, 3, 9}, tree.grandchild},
+        {{7, 3, 10}, nullptr}, {{7, 4, 5}, tree.element}, {{7, 4, 7}, nullptr},
+        {{}, nullptr},
     };
     for (const Case& c : cases) {
         SetPath(path, c.ids);

@@ -1,4 +1,5 @@
-// Tests of value registers and registered number values: membership with the values' lives, positions per owner, listing.
+// Tests of value registers and registered number values: membership with the values' lives, positions per owner,
+// listing.
 #include "VAQData/Identifiers/ValueRegister.h"
 
 #include <gtest/gtest.h>

@@ -66,7 +66,7 @@ TEST_F(CheckPasses, DataFixRecordsEachCorrectionInWalkOrder) {
     Child->Checked.Severity = 4;
     Child->Checked.FixText = u"first";
     Root.Checked.Valid = -2;
-    Root.Checked.FixAnswer = 2;  // a plain value fixed with 2 leaves no message
+    Root.Checked.FixAnswer = 2; // a plain value fixed with 2 leaves no message
     TBlockFilterDataFix Pass;
     EXPECT_EQ(Pass.Write(u"Project", &Root), bfrOK);
     TVAQResultInfos& List = Pass.GetResultList();
@@ -114,13 +114,13 @@ TEST_F(CheckPasses, ValidationReportsOneMessagePerFailureAndGoesOnPastProperties
         EXPECT_EQ(Pass.GetMessages()->Size(), 0u);
     }
     EXPECT_FALSE(Log.With(u"Validated 0 objects").empty());
-    Root.Checked.Valid = 0;  // before any child: "(unknown)"
-    Root.Held.Valid = -5;    // through a property: the walk goes on
+    Root.Checked.Valid = 0; // before any child: "(unknown)"
+    Root.Held.Valid = -5;   // through a property: the walk goes on
     Child->Held.Valid = 0;
     TBlockFilterDataValidator Pass;
     EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
     EXPECT_EQ(Pass.GetMessages()->Size(), 3u);
-    EXPECT_EQ(Child->Held.Validations.load(), 2);  // once per pass, also after the failures above it
+    EXPECT_EQ(Child->Held.Validations.load(), 2); // once per pass, also after the failures above it
     EXPECT_EQ(Log.With(u"Validation failed: (unknown)").size(), 2u);
     EXPECT_FALSE(Log.With(u"Validation failed: TPropertyNode").empty());
 
@@ -142,7 +142,8 @@ TEST_F(CheckPasses, ValidationWithoutTheQueueRunsInLineAndSaysSo) {
 // The program's job manager with a queue and the data library's adapter on it, set for the test.
 struct TJobPool {
     explicit TJobPool(uint32_t Workers)
-        : Manager(new Vaqsvc_threads::TJobManager(Workers)), Queue(new Vaqsvc_threads::TJobQueue(Manager)),
+        : Manager(new Vaqsvc_threads::TJobManager(Workers)),
+          Queue(new Vaqsvc_threads::TJobQueue(Manager)),
           Adapter(Queue) {
         SetDataJobQueue(&Adapter);
     }
@@ -179,7 +180,7 @@ TEST_F(CheckPasses, ValidationJobsReportTheirFailuresToTheCallingPass) {
         Marked[5]->Checked.Valid = -1;
         TBlockFilterDataValidator Pass;
         EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
-        EXPECT_EQ(Pass.GetMessages()->Size(), 1u);  // taken over once
+        EXPECT_EQ(Pass.GetMessages()->Size(), 1u); // taken over once
 
         // With bffNoJobs, or off the main thread, the object is validated in line.
         TBlockFilterDataValidator InLine(bfsWriting, bffNoJobs);

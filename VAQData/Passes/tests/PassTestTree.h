@@ -1,4 +1,5 @@
-// Test trees for the passes: a node with numbers, a text, a checked value, object-valued properties and children, and a value that validates and fixes itself as told.
+// Test trees for the passes: a node with numbers, a text, a checked value, object-valued properties and children, and a
+// value that validates and fixes itself as told.
 #pragma once
 
 #include "VAQData/Core/BlockObject.h"
@@ -52,8 +53,11 @@ public:
     static constexpr TVAQClassID ClassID{0x9A550001, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
 
     explicit TNode(IBlockObject* Parent = nullptr, uint32_t ID = 0, uint16_t BlockFlags = 0)
-        : IVAQClass(&ClassID), TBlockObject(Parent, ID, false, BlockFlags), TVAQPropertyManager(nullptr),
-          Text(this, 100, u"label", 0, nullptr), Checked(this) {}
+        : IVAQClass(&ClassID),
+          TBlockObject(Parent, ID, false, BlockFlags),
+          TVAQPropertyManager(nullptr),
+          Text(this, 100, u"label", 0, nullptr),
+          Checked(this) {}
     ~TNode() override {
         for (auto It = Children.rbegin(); It != Children.rend(); ++It)
             delete *It;

@@ -1,4 +1,5 @@
-// Tests of the reference export: entry names and keys, value texts, the listing's layout and escapes, and writing the listing file.
+// Tests of the reference export: entry names and keys, value texts, the listing's layout and escapes, and writing the
+// listing file.
 #include "VAQData/Passes/RefExport.h"
 
 #include "PassTestTree.h"
@@ -22,8 +23,11 @@ using namespace Bo_ns;
 namespace fs = std::filesystem;
 
 struct TExported : TBlockObject {
-    TExported() : TBlockObject(nullptr, 1), Label(this, 40, u"Fader = [1]\nx", vsfIsObjectLabel, nullptr),
-                  Text(this, 100, u"plain", 0, nullptr), Child(this) {
+    TExported()
+        : TBlockObject(nullptr, 1),
+          Label(this, 40, u"Fader = [1]\nx", vsfIsObjectLabel, nullptr),
+          Text(this, 100, u"plain", 0, nullptr),
+          Child(this) {
         const uint8_t Two = 2;
         std::memcpy(&On, &Two, 1);
         const uint8_t Bytes[3] = {1, 2, 3};
@@ -66,28 +70,27 @@ TEST(RefExport, ListingOfASmallTreeIsExact) {
     TExported Tree;
     TBlockFilterRefExport Pass(u"");
     EXPECT_EQ(Pass.Write(u"Project", &Tree), bfrOK);
-    EXPECT_EQ(Tree.Data.Position(), 1);  // the stream is only inspected
-    const std::u16string Expected =
-        u"[__STATS__]\n"
-        u"SectionCount = 2\n"
-        u"ItemCount = 13\n"
-        u"[]\n"
-        u"GAIN = double 2.500000\n"
-        u"LEVEL = uint8_t 255 0xff\n"
-        u"LABEL = \"Fader \\= \\[1\\]\\nx\" Flags(0x00040028)\n"
-        u"TEXT = \"plain\" Flags(0x00000064)\n"
-        u"MIX_LEVEL = int32_t -3 0xfffffffd\n"
-        u"TRIM = int8_t -1 0xffffffff\n"
-        u"MIX_LEVEL_2 = int32_t -3 0xfffffffd (Name not unique)\n"
-        u"ON = bool TRUE\n"
-        u"DATA = Stream 3 Bytes, CRC32=0xeae621c7\n"
-        u"MIX_LEVEL_1 = int32_t -3 0xfffffffd (Name not unique)\n"
-        u"BIG = int64_t 18446744073709551614 0xfffffffffffffffe\n"
-        u"\n"
-        u"[UID <    1     2 >]\n"
-        u"CLASSTYPE = TExported::TChild\n"
-        u"Ü-PEGEL = int32_t 5 0x00000005\n"
-        u"\n";
+    EXPECT_EQ(Tree.Data.Position(), 1); // the stream is only inspected
+    const std::u16string Expected = u"[__STATS__]\n"
+                                    u"SectionCount = 2\n"
+                                    u"ItemCount = 13\n"
+                                    u"[]\n"
+                                    u"GAIN = double 2.500000\n"
+                                    u"LEVEL = uint8_t 255 0xff\n"
+                                    u"LABEL = \"Fader \\= \\[1\\]\\nx\" Flags(0x00040028)\n"
+                                    u"TEXT = \"plain\" Flags(0x00000064)\n"
+                                    u"MIX_LEVEL = int32_t -3 0xfffffffd\n"
+                                    u"TRIM = int8_t -1 0xffffffff\n"
+                                    u"MIX_LEVEL_2 = int32_t -3 0xfffffffd (Name not unique)\n"
+                                    u"ON = bool TRUE\n"
+                                    u"DATA = Stream 3 Bytes, CRC32=0xeae621c7\n"
+                                    u"MIX_LEVEL_1 = int32_t -3 0xfffffffd (Name not unique)\n"
+                                    u"BIG = int64_t 18446744073709551614 0xfffffffffffffffe\n"
+                                    u"\n"
+                                    u"[UID <    1     2 >]\n"
+                                    u"CLASSTYPE = TExported::TChild\n"
+                                    u"Ü-PEGEL = int32_t 5 0x00000005\n"
+                                    u"\n";
     EXPECT_EQ(Pass.MakeListing(), Expected);
     EXPECT_EQ(TBlockFilterRefExport::EntryKey(u"MIX_LEVEL"), 0x48AFF07Fu);
 }
@@ -97,8 +100,11 @@ TEST(RefExport, NamesAreFilteredUpperCasedAndNumbered) {
         const char16_t* Name;
         const char16_t* Stored;
     };
-    const Case Cases[] = {{u"Mix Level", u"MIX_LEVEL"}, {u"Ü-Pegel", u"Ü-PEGEL"}, {u"a=b[c]", u"A_B_C_"},
-                          {u"ä~/\\$.:#()", u"Ä~/\\$.:#()"}, {u"Ω\n", u"__"}};
+    const Case Cases[] = {{u"Mix Level", u"MIX_LEVEL"},
+                          {u"Ü-Pegel", u"Ü-PEGEL"},
+                          {u"a=b[c]", u"A_B_C_"},
+                          {u"ä~/\\$.:#()", u"Ä~/\\$.:#()"},
+                          {u"Ω\n", u"__"}};
     for (const Case& C : Cases)
         EXPECT_EQ(TBlockFilterRefExport::MakeEntryName(C.Name), C.Stored);
 
@@ -182,13 +188,11 @@ TEST_F(RefExportFile, FinishWritesOnceAndTheDestructorWritesWhenNotAsked) {
         EXPECT_EQ(Read(Target), "[__STATS__]\nSectionCount = 1\nItemCount = 1\n[S]\nÜBER = ü\n\n");
         fs::remove(Target);
     }
-    EXPECT_FALSE(fs::exists(Target));  // not written a second time
-    {
-        TBlockFilterRefExport Pass(UnicodeString::FromUtf8(Target.string()));
-    }
+    EXPECT_FALSE(fs::exists(Target)); // not written a second time
+    { TBlockFilterRefExport Pass(UnicodeString::FromUtf8(Target.string())); }
     EXPECT_EQ(Read(Target), "[__STATS__]\nSectionCount = 0\nItemCount = 0\n");
     for (const auto& Entry : fs::directory_iterator(Dir))
-        EXPECT_EQ(Entry.path().filename(), "refs.txt");  // no temporary file left
+        EXPECT_EQ(Entry.path().filename(), "refs.txt"); // no temporary file left
 }
 
 TEST_F(RefExportFile, FailuresAreAnsweredAndLoggedAndALinkIsReplacedNotFollowed) {

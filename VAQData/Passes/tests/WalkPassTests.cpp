@@ -37,8 +37,8 @@ TEST(InitPass, DefaultsZeroTheValuesAndLeaveChildrenWithTheirHolders) {
                 Filter->DoIO(u"Text", Text, nullptr);
                 Filter->DoIO(u"Data", &Data);
                 IBlockObject* Object = Own;
-                Filter->DoIONamedBO(u"&Own", Own, 7);      // the member itself, with an ID
-                Filter->DoIONamedBO(u"&Copy", Object, 0);  // a copy of the pointer
+                Filter->DoIONamedBO(u"&Own", Own, 7);     // the member itself, with an ID
+                Filter->DoIONamedBO(u"&Copy", Object, 0); // a copy of the pointer
                 return Filter->GetResult();
             }
             int64_t Big = -5;
@@ -64,9 +64,9 @@ TEST(InitPass, DefaultsZeroTheValuesAndLeaveChildrenWithTheirHolders) {
         ASSERT_NE(Object.GetChildList(), nullptr);
         EXPECT_EQ(Object.GetChildList()->size(), 1u);
         EXPECT_EQ(Object.GetChildByID(7), Child);
-        EXPECT_EQ(static_cast<TProbe*>(Child)->value, 7u);  // children are not visited
+        EXPECT_EQ(static_cast<TProbe*>(Child)->value, 7u); // children are not visited
     }
-    EXPECT_EQ(TProbe::Alive, AliveBefore);  // the child went with its parent
+    EXPECT_EQ(TProbe::Alive, AliveBefore); // the child went with its parent
 }
 
 TEST(InitPass, ValuesReachTheGrandchildAndTellTheProvider) {
@@ -84,7 +84,7 @@ TEST(InitPass, ValuesReachTheGrandchildAndTellTheProvider) {
         if (Notice.rfind("deleted", 0) == 0)
             Deleted.push_back(Notice);
     EXPECT_EQ(Deleted, (std::vector<std::string>{"deleted 6", "deleted 5"}));
-    EXPECT_EQ(Child->value, 7u);  // values stay
+    EXPECT_EQ(Child->value, 7u); // values stay
 }
 
 // ---- analysis
@@ -134,10 +134,10 @@ TEST(AnalysePass, CountsATreeAndTimesTheWalkWithTheGivenClock) {
         Pass.GetResultCopy(Result);
         EXPECT_EQ(Result.Duration(), 250u);
         if (State == bfsWriting) {
-            EXPECT_EQ(Result[1], 3u);        // the three objects below the root
-            EXPECT_EQ(Result[8], 4u);        // one 8-bit value per node
+            EXPECT_EQ(Result[1], 3u); // the three objects below the root
+            EXPECT_EQ(Result[8], 4u); // one 8-bit value per node
             EXPECT_EQ(Result[10], 8u);
-            EXPECT_EQ(Result[6], 8u);        // two string values per node
+            EXPECT_EQ(Result[6], 8u); // two string values per node
             EXPECT_EQ(Result[15], 4u * (5 + 4));
             EXPECT_EQ(Result.ObjectsTotal(), 3u);
         } else {
@@ -184,8 +184,8 @@ TEST(AnalysePass, CountsVectorsOfEverySizeOnceAndGoesOnAfterAThrow) {
     struct TRoot : TBlockObject {
         TRoot() : TBlockObject(nullptr, 1) {
             for (const uint32_t Size : {0u, 0u, 1u, 7u, 8u, 9u, 33u, 70u}) {
-                auto Vector = Size == 70 ? std::make_unique<TListHolder>(this, 0)
-                                         : std::make_unique<TNodeVector>(this, 0);
+                auto Vector =
+                    Size == 70 ? std::make_unique<TListHolder>(this, 0) : std::make_unique<TNodeVector>(this, 0);
                 for (uint32_t N = 0; N < Size; ++N)
                     Vector->Add(InvalidIndex);
                 Vectors.push_back(std::move(Vector));
@@ -195,7 +195,7 @@ TEST(AnalysePass, CountsVectorsOfEverySizeOnceAndGoesOnAfterAThrow) {
         int16_t DoIOObject(TBlockFilter* Filter) override {
             for (size_t N = 0; N < Vectors.size(); ++N) {
                 IBlockObject* Object = Vectors[N].get();
-                Filter->DoIONamedBO(u"Vector", Object, N == 1 ? 5 : 0);  // the second one with an ID
+                Filter->DoIONamedBO(u"Vector", Object, N == 1 ? 5 : 0); // the second one with an ID
             }
             return Filter->GetResult();
         }
@@ -211,7 +211,7 @@ TEST(AnalysePass, CountsVectorsOfEverySizeOnceAndGoesOnAfterAThrow) {
         Pass.GetResultCopy(Result);
         const uint32_t Nodes = 1 + 7 + 8 + 9 + 33 + 70 + 40;
         EXPECT_EQ(Result[1], Nodes);
-        EXPECT_EQ(Result[3], 7u);  // six vectors of the root with elements and the nested one
+        EXPECT_EQ(Result[3], 7u); // six vectors of the root with elements and the nested one
         EXPECT_EQ(Result[4], 1u);
         EXPECT_EQ(Result[5], 1u);
         EXPECT_EQ(Result[8], Nodes);
@@ -352,9 +352,10 @@ TEST(RefSystemPass, FixesEveryObjectBelowTheRootOnceBeforeItsStreamOperation) {
         TRoot Root(Log);
         TBlockFilterRefSystem Pass(bffPass, Enabled);
         EXPECT_EQ(Pass.Write(u"Project", &Root), bfrOK);
-        EXPECT_EQ(Root.Asked, 0);  // the root is left to its caller
+        EXPECT_EQ(Root.Asked, 0); // the root is left to its caller
         EXPECT_EQ(Root.Child.Asked, Enabled ? 1 : 0);
-        EXPECT_EQ(Log, Enabled ? (std::vector<std::string>{"resolve", "stream"}) : (std::vector<std::string>{"stream"}));
+        EXPECT_EQ(Log,
+                  Enabled ? (std::vector<std::string>{"resolve", "stream"}) : (std::vector<std::string>{"stream"}));
     }
 }
 

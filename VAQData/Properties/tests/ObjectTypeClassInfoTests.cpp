@@ -1,10 +1,10 @@
 // Tests of the class info of object types: without parameters the class's constant class info,
 // which the types and the descriptions share and never free.
+#include "TestSupport/PropertyTestSupport.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
-#include "TestSupport/PropertyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,7 @@ constexpr TVAQClassID TypeID{0x5C1A0101, 0x0001, 0x4001, {0x81, 0, 0, 0, 0, 0, 0
 
 class ObjectTypeClassInfo : public proptest::TPropertyPartsTest {
 protected:
-    ObjectTypeClassInfo()
-        : TPropertyPartsTest(&GetPropertyInfoCount, "a description leaked or was freed twice") {}
+    ObjectTypeClassInfo() : TPropertyPartsTest(&GetPropertyInfoCount, "a description leaked or was freed twice") {}
 };
 
 TEST_F(ObjectTypeClassInfo, TypesWithoutParametersShareTheConstantOne) {

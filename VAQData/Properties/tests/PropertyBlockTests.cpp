@@ -1,4 +1,5 @@
-// Tests of what the properties of one declaration share: names written in the source, and the heap block the properties live in.
+// Tests of what the properties of one declaration share: names written in the source, and the heap block the properties
+// live in.
 #include "TestSupport/PropertyManagerSupport.h"
 
 #include "TestSupport/TestWatchdog.h"
@@ -89,8 +90,10 @@ TEST_F(PropertyBlock, DeclarationsOnManyThreadsShareOneCopyOfEachName) {
             }
         });
     }
-    for (std::thread& Worker : Workers) Worker.join();
-    for (int Index = 0; Index < Threads; ++Index) EXPECT_EQ(Failures[Index], 0) << Index;
+    for (std::thread& Worker : Workers)
+        Worker.join();
+    for (int Index = 0; Index < Threads; ++Index)
+        EXPECT_EQ(Failures[Index], 0) << Index;
 }
 
 } // namespace

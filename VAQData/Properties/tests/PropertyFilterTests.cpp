@@ -1,4 +1,5 @@
-// Tests of property streaming through the binary filters: every storage kind round-trips byte for byte, shared places go once, and stream converters choose widths and convert values.
+// Tests of property streaming through the binary filters: every storage kind round-trips byte for byte, shared places
+// go once, and stream converters choose widths and convert values.
 #include "TestSupport/PropertyManagerSupport.h"
 
 #include "Platform/Streams.h"
@@ -16,7 +17,8 @@ const TBlockFilterVersion TestVersion(0x01020300, 0x01000000, 0, 0x01000000);
 
 std::vector<uint8_t> BytesOf(Platform::TMemoryStream& Stream) {
     std::vector<uint8_t> Bytes(static_cast<size_t>(Stream.Size()));
-    if (!Bytes.empty()) std::memcpy(Bytes.data(), Stream.Memory(), Bytes.size());
+    if (!Bytes.empty())
+        std::memcpy(Bytes.data(), Stream.Memory(), Bytes.size());
     return Bytes;
 }
 
@@ -76,7 +78,8 @@ public:
         Props.push_back(PropHeld(u"U16", ttypUInt16));
         Props.push_back(PropHeld(u"U32", ttypUInt32));
         Props.push_back(PropHeld(u"F", ttypFloat));
-        if (converted != nullptr) Props.push_back(PropHeld(u"Conv", converted));
+        if (converted != nullptr)
+            Props.push_back(PropHeld(u"Conv", converted));
         if (both) { // places that earlier properties reach already
             Props.push_back(PropBits<20, 12>(u"High", wide, ttypUInt16));
             Props.push_back(PropObject(u"LabelAgain", LabelObject()));
@@ -168,7 +171,7 @@ TEST_F(PropertyFilter, TheConverterChoosesTheWidthAndConvertsAroundTheStream) {
         size_t Bytes; // stream bytes of the value
     };
     const TCase Cases[] = {
-        {pdkInt32, 0, 4}, {pdkInt32, 1, 1}, {pdkInt32, 2, 2}, {pdkInt32, 3, 4}, {pdkInt32, 4, 0},
+        {pdkInt32, 0, 4}, {pdkInt32, 1, 1}, {pdkInt32, 2, 2},  {pdkInt32, 3, 4},  {pdkInt32, 4, 0},
         {pdkUInt8, 3, 4}, {pdkInt16, 3, 4}, {pdkUInt32, 1, 1}, {pdkUInt32, 2, 2}, {pdkUInt16, 1, 1},
     };
     for (const TForm& Form : Forms) {
@@ -206,7 +209,8 @@ TEST_F(PropertyFilter, TheConverterChoosesTheWidthAndConvertsAroundTheStream) {
         ASSERT_EQ(Form.Read(Bytes, Copy, 0), bfrOK);
         EXPECT_EQ(Copy.GetPropValue<int32_t>(u"Conv"), 0x100);
         TVAQPropertyData NoConverter(0x100 ^ 0x5A);
-        EXPECT_EQ(Source.GetPropValue<int32_t>(u"Conv"), NoConverter.AsInt32()) << "the written value is the converted one";
+        EXPECT_EQ(Source.GetPropValue<int32_t>(u"Conv"), NoConverter.AsInt32())
+            << "the written value is the converted one";
     }
 }
 

@@ -1,11 +1,12 @@
-// Tests of the property descriptions: type, storage, access and presentation parts, ownership and transfer of parts, equality, types by name and the static parts.
+// Tests of the property descriptions: type, storage, access and presentation parts, ownership and transfer of parts,
+// equality, types by name and the static parts.
 #include "TestSupport/LogCapture.h"
-#include "VAQData/Values/BVarString2.h"
+#include "TestSupport/PropertyTestSupport.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
-#include "TestSupport/PropertyTestSupport.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 
@@ -222,8 +223,7 @@ TEST_F(PropertyInfo, TypesByNameTakeRangeDefaultAndClassFromTheDefinition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TVAQPropertyManager source(nullptr);
-        TVAQPropertyInfoTypesEx props[] = {
-            c.asText ? PropHeld(u"Value", ttypText127) : PropHeld(u"Value", ttypInt32)};
+        TVAQPropertyInfoTypesEx props[] = {c.asText ? PropHeld(u"Value", ttypText127) : PropHeld(u"Value", ttypInt32)};
         source.AddProperties(props);
         EXPECT_GE(source.SetPropData(u"Value", c.value), 0);
         const ttyp fromSource(u"PROPINFOTEST.LEVEL", nullptr, &source);
@@ -290,7 +290,9 @@ bool Doubler(IVAQPropertyManager*, const TVAQPropertyData& in, TVAQPropertyData&
     out = in.AsInt32() * 2;
     return true;
 }
-bool Refuser(IVAQPropertyManager*, const TVAQPropertyData&, TVAQPropertyData&) { return false; }
+bool Refuser(IVAQPropertyManager*, const TVAQPropertyData&, TVAQPropertyData&) {
+    return false;
+}
 
 TEST_F(PropertyInfo, FormatValueWritesEachKindWithItsSuffix) {
     const tpres withUnit(0, TVAQVarParam(TVAQPropertyData(u" dB")));

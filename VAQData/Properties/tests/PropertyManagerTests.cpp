@@ -1,4 +1,5 @@
-// Tests of the property manager: lookup by name, path and parent, groups, adding and deleting, values by name, listings, copies, texts and hashes.
+// Tests of the property manager: lookup by name, path and parent, groups, adding and deleting, values by name,
+// listings, copies, texts and hashes.
 #include "TestSupport/PropertyManagerSupport.h"
 
 #include "TestSupport/TestWatchdog.h"
@@ -15,7 +16,9 @@ namespace {
 
 using namespace proptest;
 
-uint32_t Crc(std::string_view text) { return Vaqutil_ns::Crc32Buffer(text.data(), text.size()); }
+uint32_t Crc(std::string_view text) {
+    return Vaqutil_ns::Crc32Buffer(text.data(), text.size());
+}
 
 class PropertyManager : public PropertyTest {};
 
@@ -24,10 +27,12 @@ class PropertyManager : public PropertyTest {};
 TEST_F(PropertyManager, FindsNamesWithoutRegardToCaseInSmallAndLargeManagers) {
     for (int extra : {0, 40}) { // 40 more properties put the lookups on the name index
         TNode node;
-        for (int i = 0; i < extra; ++i) AddHeld(node, Platform::Format(u"Extra%d", i), pgFixed);
+        for (int i = 0; i < extra; ++i)
+            AddHeld(node, Platform::Format(u"Extra%d", i), pgFixed);
         const TVAQPropertyRef level = node.FindProperty(u"Level", false);
         ASSERT_TRUE(level.IsValid());
-        for (const char16_t* name : {u"level", u"LEVEL", u"lEvEl"}) EXPECT_EQ(node.FindProperty(name, false).Get(), level.Get()) << extra;
+        for (const char16_t* name : {u"level", u"LEVEL", u"lEvEl"})
+            EXPECT_EQ(node.FindProperty(name, false).Get(), level.Get()) << extra;
         EXPECT_FALSE(node.FindProperty(u"Levels", false).IsValid());
         EXPECT_FALSE(node.HasProperty(u"Leve", false));
         if (extra) {
@@ -39,7 +44,8 @@ TEST_F(PropertyManager, FindsNamesWithoutRegardToCaseInSmallAndLargeManagers) {
 TEST_F(PropertyManager, TheFirstOfTwoEqualNamesAnswersUntilItIsDeleted) {
     for (int extra : {0, 40}) {
         TPlainManager manager;
-        for (int i = 0; i < extra; ++i) AddHeld(manager, Platform::Format(u"E%d", i), pgFixed);
+        for (int i = 0; i < extra; ++i)
+            AddHeld(manager, Platform::Format(u"E%d", i), pgFixed);
         TVAQPropertyInfoTypesEx one = PropHeld(u"Twin", ttypInt32);
         TVAQPropertyInfoTypesEx two = PropHeld(u"Twin", ttypUInt8);
         TVAQPropertyRef first = manager.AddDynaProp(one, pgFixed, false);
@@ -62,12 +68,9 @@ TEST_F(PropertyManager, DottedNamesDescendOneManagerPerComponent) {
         const char16_t* name;
         IVAQPropertyManager* owner; // null: not found
     } cases[] = {
-        {u"Inner.Gain", &node.inner},
-        {u"inner.MUTE", &node.inner},
-        {u"Inner.Leaf.Depth", &node.inner.leaf},
-        {u"Inner.Missing", nullptr},
-        {u"Level.Gain", nullptr},   // a number holds no manager
-        {u"Label.Gain", nullptr},   // nor does a string value
+        {u"Inner.Gain", &node.inner}, {u"inner.MUTE", &node.inner}, {u"Inner.Leaf.Depth", &node.inner.leaf},
+        {u"Inner.Missing", nullptr},  {u"Level.Gain", nullptr}, // a number holds no manager
+        {u"Label.Gain", nullptr},                               // nor does a string value
         {u"Missing.Gain", nullptr},
     };
     for (const Case& c : cases) {
@@ -175,7 +178,8 @@ TEST_F(PropertyManager, ADeclarationOnAnEmptyManagerAddsEachNameOnce) {
         TPlainManager manager;
         std::vector<TVAQPropertyInfoTypesEx> props;
         props.push_back(PropHeld(u"Gain", ttypInt32));
-        for (int i = 0; i < extra; ++i) props.push_back(PropHeld(Platform::Format(u"P%d", i), ttypInt32));
+        for (int i = 0; i < extra; ++i)
+            props.push_back(PropHeld(Platform::Format(u"P%d", i), ttypInt32));
         props.push_back(PropHeld(u"gain", ttypInt32));
         props.push_back(PropHeld(u"GAIN", ttypUInt8));
         props.push_back(PropHeld(u"Gain", ttypInt32)); // the same text as the first
@@ -204,7 +208,8 @@ TEST_F(PropertyManager, GroupsCountAndDeleteTheirMembers) {
         EXPECT_EQ(manager.AddDynaPropGroup(u"Bus", 7), 7);
         EXPECT_EQ(manager.AddDynaPropGroup(u"bus", 8), 8);
         EXPECT_EQ(manager.AddDynaPropGroup(u"Alias", 7), 7); // shares the number
-        for (const char16_t* name : {u"B1", u"B2"}) AddHeld(manager, name, 7);
+        for (const char16_t* name : {u"B1", u"B2"})
+            AddHeld(manager, name, 7);
         AddHeld(manager, u"L1", 8);
         AddHeld(manager, u"Fixed", pgFixed);
         EXPECT_TRUE(manager.InsertProperty(7, lent));
@@ -284,7 +289,8 @@ TEST_F(PropertyManager, ThePropertyListFollowsRandomAddsAndDeletes) {
             ASSERT_EQ(listed, model) << "seed " << seed << " step " << step;
             ASSERT_EQ(manager.GetDynaPropCount(u""), static_cast<int32_t>(model.size()));
         }
-        for (const UnicodeString& name : model) EXPECT_TRUE(manager.HasProperty(name, false)) << name.ToUtf8();
+        for (const UnicodeString& name : model)
+            EXPECT_TRUE(manager.HasProperty(name, false)) << name.ToUtf8();
     }
 }
 
@@ -331,7 +337,8 @@ TEST_F(PropertyManager, HashesFollowTheReferenceFigures) {
 
 TEST_F(PropertyManager, ListPropertiesIntoTextAppendsAndUpperCases) {
     TPlainManager manager;
-    for (const char16_t* name : {u"Gain", u"mute", u"Pan"}) AddHeld(manager, name, pgFixed);
+    for (const char16_t* name : {u"Gain", u"mute", u"Pan"})
+        AddHeld(manager, name, pgFixed);
     UnicodeString text = u"old:";
     manager.ListProperties(text);
     EXPECT_EQ(text, u"OLD:GAIN, MUTE, PAN");
@@ -342,9 +349,9 @@ TEST_F(PropertyManager, RecursiveListingsNestObjectPropertiesAfterTheirOwner) {
     TObjectsList list;
     list.push_back(TListObject(u"stale"));
     node.ListProperties(list, true);
-    EXPECT_EQ(NamesOf(list), (std::vector<UnicodeString>{u"Level", u"Mode", u"Enabled", u"Count", u"Inner",
-                                                          u"Inner.Gain", u"Inner.Mute", u"Inner.Leaf",
-                                                          u"Inner.Leaf.Depth", u"Ratio", u"Label"}));
+    EXPECT_EQ(NamesOf(list),
+              (std::vector<UnicodeString>{u"Level", u"Mode", u"Enabled", u"Count", u"Inner", u"Inner.Gain",
+                                          u"Inner.Mute", u"Inner.Leaf", u"Inner.Leaf.Depth", u"Ratio", u"Label"}));
     EXPECT_EQ(list[4].id, 4u) << "the order number";
     EXPECT_EQ(list[5].id, 0u);
     ASSERT_NE(list[5].GetObject<TVAQPropertyRef>(), nullptr);
@@ -371,7 +378,8 @@ TEST_F(PropertyManager, RecursiveListingsEnterEachManagerOnce) {
 
 TEST_F(PropertyManager, ReferenceListingKeepsTheFirst1024) {
     TPlainManager manager;
-    for (int i = 0; i < 1030; ++i) AddHeld(manager, Platform::Format(u"P%d", i), pgFixed);
+    for (int i = 0; i < 1030; ++i)
+        AddHeld(manager, Platform::Format(u"P%d", i), pgFixed);
     TPropertyRefVector vector;
     manager.ListProperties(vector, false);
     ASSERT_EQ(vector.Count(), 1024u);
@@ -507,7 +515,8 @@ TEST_F(PropertyManager, CommonPropertiesOfASelection) {
     TChild other(nullptr); // shares no name with the nodes
     auto select = [](std::initializer_list<IVAQEditObject*> objects) {
         TObjectsList list;
-        for (IVAQEditObject* object : objects) list.push_back(TListObject(object, nullptr, false));
+        for (IVAQEditObject* object : objects)
+            list.push_back(TListObject(object, nullptr, false));
         return list;
     };
 

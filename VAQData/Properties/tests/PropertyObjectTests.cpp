@@ -1,14 +1,15 @@
-// Tests of the property objects: a mixer-strip fixture that declares a property of every storage kind and the read, write, change and hash paths over them.
+// Tests of the property objects: a mixer-strip fixture that declares a property of every storage kind and the read,
+// write, change and hash paths over them.
 #include "TestSupport/LogCapture.h"
-#include "VAQData/Values/BVVector.h"
-#include "VAQData/Values/BVarString2.h"
+#include "TestSupport/PropertyTestSupport.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Properties/VAQPropertyRef.h"
-#include "TestSupport/PropertyTestSupport.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@ namespace {
 
 using namespace Bo_ns;
 
-std::string Narrow(const UnicodeString& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const UnicodeString& text) {
+    return std::string(text.begin(), text.end());
+}
 
 constexpr uint32_t SlotsID = 7;
 
@@ -183,11 +186,26 @@ TEST_F(PropertyObject, LayoutsPastTheMemberNeverWriteAndNeverShiftUndefined) {
     };
     Case cases[] = {
         // mask 0xC0000000: 3 fits the two bits left in the word, 4 would need a 33rd bit
-        {"word, 3 at bit 30", {u"A", ttypUInt32, tstor(&member, 30, 8), taccReadWrite}, TVAQPropertyData(3u), prNoFit, prTaken},
-        {"word, 4 at bit 30", {u"B", ttypUInt32, tstor(&member, 30, 8), taccReadWrite}, TVAQPropertyData(4u), prNoFit, prNoFit},
-        {"word, offset 40", {u"C", ttypUInt32, tstor(&member, 40, 2), taccReadWrite}, TVAQPropertyData(1u), prNoFit, prNoFit},
-        {"byte, 0x40 in 3 bits at 5", {u"D", ttypBits3, tstor(&byte, 5, 3), taccReadWrite},
-         TVAQPropertyData(static_cast<unsigned char>(0x40)), prNoFit, prNoFit},
+        {"word, 3 at bit 30",
+         {u"A", ttypUInt32, tstor(&member, 30, 8), taccReadWrite},
+         TVAQPropertyData(3u),
+         prNoFit,
+         prTaken},
+        {"word, 4 at bit 30",
+         {u"B", ttypUInt32, tstor(&member, 30, 8), taccReadWrite},
+         TVAQPropertyData(4u),
+         prNoFit,
+         prNoFit},
+        {"word, offset 40",
+         {u"C", ttypUInt32, tstor(&member, 40, 2), taccReadWrite},
+         TVAQPropertyData(1u),
+         prNoFit,
+         prNoFit},
+        {"byte, 0x40 in 3 bits at 5",
+         {u"D", ttypBits3, tstor(&byte, 5, 3), taccReadWrite},
+         TVAQPropertyData(static_cast<unsigned char>(0x40)),
+         prNoFit,
+         prNoFit},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,8 +410,8 @@ TEST_F(PropertyObject, AnObjectTypeGetsItsValueObjectFromTheClassBroker) {
 TEST_F(PropertyObject, AnOwnObjectTypeIsHandedToItsValueObject) {
     // A unique type's class info goes over to the object, which frees it; the sanitizer build
     // sees a double free or a leak otherwise.
-    TVAQPropertyInfoTypesEx info(u"Own", ttyp(&ClassID_TBVarString2, TVAQVarParam(TVAQPropertyData(u"x"),
-                                                                                 TVAQPropertyData(8))),
+    TVAQPropertyInfoTypesEx info(u"Own",
+                                 ttyp(&ClassID_TBVarString2, TVAQVarParam(TVAQPropertyData(u"x"), TVAQPropertyData(8))),
                                  tstorHeld, taccReadWrite);
     TVAQMProperty property(nullptr, info);
     auto* text = dynamic_cast<TBVarString2*>(property.GetHeldValue().AsObject());
@@ -492,15 +510,14 @@ TEST_F(PropertyObject, TagsFlagsGroupsAndOrderAreKeptForTheManager) {
 
 class TRecordingUpgrade : public IVAQPropertyUpgrade {
 public:
-    void UpgradeProperty(IDataUpgradeInfo* info, IVAQProperty* property) override {
-        calls.push_back({info, property});
-    }
+    void UpgradeProperty(IDataUpgradeInfo* info, IVAQProperty* property) override { calls.push_back({info, property}); }
     std::vector<std::pair<IDataUpgradeInfo*, IVAQProperty*>> calls;
 };
 
 class TUpgradableDef : public TBaseVAQDataTypeDef, public IVAQNativeTypeDef {
 public:
-    explicit TUpgradableDef(IVAQPropertyUpgrade* handler) : TBaseVAQDataTypeDef(&EmptyClassID, dtkUInt8), handler_(handler) {}
+    explicit TUpgradableDef(IVAQPropertyUpgrade* handler)
+        : TBaseVAQDataTypeDef(&EmptyClassID, dtkUInt8), handler_(handler) {}
     int32_t GetMinimum() const override { return 0; }
     int32_t GetMaximum() const override { return 3; }
     IVAQPropertyUpgrade* GetUpgradeHandler() const override { return handler_; }

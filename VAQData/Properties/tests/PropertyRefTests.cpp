@@ -134,10 +134,10 @@ TEST_F(PropertyRef, UpgradeRecordsReachEveryPropertyOnlyWhenDue) {
         int32_t first, second;
         bool handed;
     } cases[] = {
-        {true, 12, 12, false},  // read with equal versions
-        {true, 12, 10, true},   // read with another version
-        {false, 0, 0, true},    // hardware information without an old value
-        {false, 5, 5, false},   // unchanged hardware information
+        {true, 12, 12, false}, // read with equal versions
+        {true, 12, 10, true},  // read with another version
+        {false, 0, 0, true},   // hardware information without an old value
+        {false, 5, 5, false},  // unchanged hardware information
         {false, 5, 6, true},
     };
     size_t handed = 0;

@@ -1,4 +1,5 @@
-// Tests of the property order: streaming a manager's properties through a block filter in declaration order, and the per-group order of GetDynaPropByOrder.
+// Tests of the property order: streaming a manager's properties through a block filter in declaration order, and the
+// per-group order of GetDynaPropByOrder.
 #include "TestSupport/PropertyManagerSupport.h"
 #include "TestSupport/RecordingFilter.h"
 
@@ -125,7 +126,8 @@ TEST_F(PropertyStream, AGroupStreamsOnlyItsMembers) {
 
 TEST_F(PropertyStream, LargeObjectsStreamEveryPropertyInAStableOrder) {
     TPlainManager manager;
-    for (int i = 0; i < 1100; ++i) AddHeld(manager, Platform::Format(u"P%d", i), pgFixed);
+    for (int i = 0; i < 1100; ++i)
+        AddHeld(manager, Platform::Format(u"P%d", i), pgFixed);
     manager.FindProperty(u"P1099")->SetOrder(5);
     TPropertyFilter filter;
     EXPECT_EQ(manager.IOProperties(&filter, -1, true), bfrOK);
@@ -148,7 +150,8 @@ TEST_F(PropertyStream, GetDynaPropByOrderFollowsOrderChangesAndDeletions) {
         Calls names;
         for (uint32_t i = 0;; ++i) {
             const TVAQPropertyRef ref = manager.GetDynaPropByOrder(i, group);
-            if (!ref.IsValid()) break;
+            if (!ref.IsValid())
+                break;
             names.push_back(ref->GetDescription().GetName());
         }
         return names;

@@ -20,7 +20,9 @@ protected:
     void TearDown() override { DeinitCharFilters(); }
 };
 
-std::string Utf8(std::u16string_view s) { return Platform::Utf16ToUtf8(s); }
+std::string Utf8(std::u16string_view s) {
+    return Platform::Utf16ToUtf8(s);
+}
 
 TEST_F(CharFilters, TableOfTheProcessWideFilters) {
     struct Row {
@@ -70,7 +72,7 @@ TEST_F(CharFilters, ListChecksAndTexts) {
             EXPECT_TRUE(CharFilterAllValid->IsValidChar(c, mask));
     EXPECT_TRUE(CharFilterNumbers->IsValidChar(u'7', 1));
     EXPECT_FALSE(CharFilterNumbers->IsValidChar(u'a', 1));
-    EXPECT_TRUE(CharFilterNumbers->IsValidChar(u'a', 0)); // no shared bit: no check
+    EXPECT_TRUE(CharFilterNumbers->IsValidChar(u'a', 0));  // no shared bit: no check
     EXPECT_TRUE(CharFilterNumbers->IsValidChar(u'\0', 3)); // the terminator counts as listed
     EXPECT_FALSE(CharFilterDecimal->IsValidChar(u',', 3));
     EXPECT_TRUE(CharFilterHexDigits->IsValidText(u"DEADbeef09", 3));

@@ -20,7 +20,9 @@ using valtest::Fill;
 using valtest::ReadValue;
 using valtest::WriteValue;
 
-UnicodeString Repeat(char16_t c, size_t n) { return UnicodeString(n, c); }
+UnicodeString Repeat(char16_t c, size_t n) {
+    return UnicodeString(n, c);
+}
 
 TEST(FixedString, SetTextCutsToTheCapacity) {
     TBVarString<255> s;
@@ -77,9 +79,12 @@ TEST(FixedString, TextOperations) {
 
     const char euro[] = {'\x80', 'a'};
     s.SetFromAnsi(euro, 2);
-    EXPECT_EQ(s.GetString(), u"\u20AC" u"a");
-    EXPECT_EQ(s.GetAnsiText(), AnsiString("\x80" "a"));
-    EXPECT_EQ(std::u16string(s.c_str()), u"\u20AC" u"a");
+    EXPECT_EQ(s.GetString(), u"\u20AC"
+                             u"a");
+    EXPECT_EQ(s.GetAnsiText(), AnsiString("\x80"
+                                          "a"));
+    EXPECT_EQ(std::u16string(s.c_str()), u"\u20AC"
+                                         u"a");
 
     s.Assign(u"hello");
     EXPECT_EQ(s.GetString(), u"hell");
@@ -98,7 +103,8 @@ TEST(FixedString, AsIntegerReadsTheNumberSyntax) {
         int32_t value;
     };
     const Case cases[] = {
-        {u"42", 42}, {u"-5", -5}, {u"0x10", 16}, {u"$FFFFFFFF", -1}, {u"abc", INT32_MIN}, {u"", INT32_MIN}, {u"7 ", INT32_MIN},
+        {u"42", 42},         {u"-5", -5},      {u"0x10", 16},      {u"$FFFFFFFF", -1},
+        {u"abc", INT32_MIN}, {u"", INT32_MIN}, {u"7 ", INT32_MIN},
     };
     for (const Case& c : cases) {
         s.SetText(c.text);
@@ -177,7 +183,7 @@ TEST(FixedString, EightBitFormUsesCodePage1252) {
 // the value that follows is read intact.
 TEST(FixedString, EightBitLengthCountsTheBytesWritten) {
     TBVarString<16> first, second;
-    first.SetText(u"a\U0001F600b");  // a, a surrogate pair, b: 4 units, 3 bytes
+    first.SetText(u"a\U0001F600b"); // a, a surrogate pair, b: 4 units, 3 bytes
     second.SetText(u"next");
     Platform::TMemoryStream s;
     WriteValue(s, first, false);
@@ -206,7 +212,7 @@ TEST(FixedString, StreamBufferIsTheScratchOrTheStringsOwn) {
         {scratch, TBVarString<255>::IOBufferSize, true},
         {scratch + 2, TBVarString<255>::IOBufferSize, true},
         {scratch + 1, TBVarString<255>::IOBufferSize, false}, // odd address
-        {scratch, TBVarString<255>::IOBufferSize - 1, false},  // too small
+        {scratch, TBVarString<255>::IOBufferSize - 1, false}, // too small
         {nullptr, 0, false},
     };
     for (const Case& c : cases) {
@@ -235,7 +241,7 @@ TEST(FixedString, WideFormStoresAtMost127Units) {
     const auto bytes = Bytes(s);
     ASSERT_EQ(bytes.size(), 1u + 254u);
     EXPECT_EQ(bytes[0], 254);
-    EXPECT_EQ(v.Length(), 200);  // the value keeps its text
+    EXPECT_EQ(v.Length(), 200); // the value keeps its text
     s.SetPosition(0);
     TBVarString<255> back;
     EXPECT_TRUE(ReadValue(s, back, true));
@@ -251,7 +257,7 @@ TEST(FixedString, WideFormStoresAtMost127Units) {
 
 TEST(FixedString, WideCutNeverSplitsASurrogatePair) {
     TBVarString<255> v;
-    v.SetText(Repeat(u'a', 126) + u"\U0001F600" + u"z");  // the pair at units 126 and 127
+    v.SetText(Repeat(u'a', 126) + u"\U0001F600" + u"z"); // the pair at units 126 and 127
     Platform::TMemoryStream s;
     WriteValue(s, v, true);
     const auto bytes = Bytes(s);
@@ -298,7 +304,7 @@ TEST(FixedString, MalformedStoredFields) {
         {"zero length", {0x00, 'a'}, false, true, u""},
         {"NUL inside", {0x03, 'a', 0x00, 'b'}, false, true, u"a"},
         {"odd wide length", {0x03, 'a', 0x00, 'b'}, true, true, u"a"},
-        {"wide length beyond the data", {0x08, 'a', 0x00, 'b'}, true, false, u"a"},  // half a unit is dropped
+        {"wide length beyond the data", {0x08, 'a', 0x00, 'b'}, true, false, u"a"}, // half a unit is dropped
         {"lone high surrogate", {0x02, 0x3D, 0xD8}, true, true, u"\xD83D"},
         {"lone low surrogate", {0x04, 0x00, 0xDE, 'x', 0x00}, true, true, u"\xDE00x"},
         {"NUL unit inside a wide text", {0x06, 'a', 0, 0, 0, 'b', 0}, true, true, u"a"},

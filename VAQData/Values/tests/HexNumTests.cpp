@@ -100,7 +100,7 @@ TEST(HexNum, SetAsTextReadsTheNumberSyntax) {
         {u"99999999999999999999999", false, 0},
         {u"0x0x1", false, 0},
         {u"1.5", false, 0},
-        {u"\uFF11", false, 0},  // a full-width digit is no digit
+        {u"\uFF11", false, 0}, // a full-width digit is no digit
     };
     for (const Case& c : cases) {
         THexUint v(0x11);
@@ -199,7 +199,7 @@ TEST(HexNum, WritingLeavesTheNumberAndTooSmallBuffersThrow) {
     uint8_t status = 9;
     uint8_t* buffer = v.LockIOBuffer(nullptr, false, &status, scratch, sizeof scratch);
     EXPECT_EQ(buffer, scratch);
-    buffer[3] = 0x55;  // the filter's business while writing: the number does not take it back
+    buffer[3] = 0x55; // the filter's business while writing: the number does not take it back
     v.UnlockIOBuffer(nullptr, false, status, false, buffer);
     EXPECT_EQ(v.GetValue(), 7u);
 

@@ -53,10 +53,8 @@ TEST(IndexedStrings, NamesKindsAndSizes) {
         int32_t kind, narrow, wide;
     };
     const Row rows[] = {
-        {&s16, u"TBString<16>", 3, 16, 32},
-        {&s32, u"TBString<32>", 3, 32, 64},
-        {&w16, u"TIBFixString<word, 16>", 4, 18, 34},
-        {&u16, u"TIBFixString<uint, 16>", 4, 20, 36},
+        {&s16, u"TBString<16>", 3, 16, 32},           {&s32, u"TBString<32>", 3, 32, 64},
+        {&w16, u"TIBFixString<word, 16>", 4, 18, 34}, {&u16, u"TIBFixString<uint, 16>", 4, 20, 36},
         {&u32, u"TIBFixString<uint, 32>", 4, 36, 68},
     };
     for (const Row& r : rows) {
@@ -98,13 +96,13 @@ TEST(IndexedStrings, ParserCases) {
     const Case cases[] = {
         {u"0x0001 Main", 1, 1, u"Main"},
         {u"12345 five digits", 0x2345, 0x12345, u"five digits"},
-        {u"Name", 14, 14, u""},                 // the last letter e is a digit
+        {u"Name", 14, 14, u""}, // the last letter e is a digit
         {u"Nam", 0, 0, u""},
         {u" leading space", 0, 0, u"leading space"},
-        {u"ff a  b ", 0xFF, 0xFF, u"a  b "},    // further spaces stay in the text
-        {u"x1G2 t", 2, 2, u"t"},                // stops at the first non-digit from the end
+        {u"ff a  b ", 0xFF, 0xFF, u"a  b "}, // further spaces stay in the text
+        {u"x1G2 t", 2, 2, u"t"},             // stops at the first non-digit from the end
         {u"", 0, 0, u""},
-        {u"123456789ABC t", 0x9ABC, 0x56789ABC, u"t"}, // beyond the width the last digits count
+        {u"123456789ABC t", 0x9ABC, 0x56789ABC, u"t"},                // beyond the width the last digits count
         {u"7 abcdefghijklmnopqrstuvwxyz", 7, 7, u"abcdefghijklmnop"}, // cut to 16
     };
     for (const Case& c : cases) {
@@ -222,7 +220,10 @@ TEST(IndexedStrings, MalformedRecordsNeverCrash) {
         {"zero first", false, pad({0, 1, 0, 'x'}, 18), u"", 1},
         {"undefined 1252 bytes", false, pad({0, 0, 0x81, 0x8D}, 18), u"\u0081\u008D", 0},
         {"wide lone surrogate", true, pad({0, 0, 0x00, 0xD8}, 34), u"\xD800", 0},
-        {"all ones", true, Bytes(34, 0xFF), std::u16string_view(u"\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF"), 0xFFFF},
+        {"all ones", true, Bytes(34, 0xFF),
+         std::u16string_view(
+             u"\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF"),
+         0xFFFF},
     };
     for (const Case& c : cases) {
         TIBString<uint16_t, 16> v(u"before");

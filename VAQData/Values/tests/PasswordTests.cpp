@@ -2,9 +2,9 @@
 #include "VAQData/Values/Password.h"
 
 #include "Platform/Encoding.h"
-#include "VAQData/Values/BVarString2.h"
-#include "VAQData/Core/VAQClassBroker.h"
 #include "TestSupport/RecordingFilter.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <gtest/gtest.h>
 

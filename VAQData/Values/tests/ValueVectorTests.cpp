@@ -209,7 +209,7 @@ TEST(ValueVector, InsertAndDeleteCheckTheirIndexes) {
     EXPECT_EQ(v.Size(), 1u);
     v.Insert(InvalidIndex, 30);
     v.Insert(1, 20);
-    v.Insert(3, 40);  // at Size: appends
+    v.Insert(3, 40); // at Size: appends
     EXPECT_EQ(Numbers(v), (std::vector<uint32_t>{10, 20, 30, 40}));
 
     EXPECT_THROW(v.Insert(5, 99), std::out_of_range);
@@ -273,7 +273,7 @@ TEST(ValueVector, ElementAccessOutOfRangeThrows) {
 
     EXPECT_THROW(v.At(3), std::out_of_range);
     EXPECT_THROW(v.GetNumber(3), std::out_of_range);
-    EXPECT_EQ(log.With(u"Index out of range while accessing").size(), 1u);  // the silent forms do not log
+    EXPECT_EQ(log.With(u"Index out of range while accessing").size(), 1u); // the silent forms do not log
 
     unsigned int fallback = 77;
     EXPECT_EQ(v.Get(7, fallback), 77u);
@@ -312,7 +312,7 @@ TEST(ValueVector, BlockValueOperationsWorkOnValueObjectsOnly) {
     EXPECT_EQ(hex.AddNew(9), nullptr);
 
     THexUint copy(hex[0]);
-    EXPECT_FALSE(hex.DeleteValue(&copy));  // equal, but not the stored element
+    EXPECT_FALSE(hex.DeleteValue(&copy)); // equal, but not the stored element
     EXPECT_TRUE(hex.DeleteValue(hex.GetValueAt(0)));
     EXPECT_EQ(hex.Size(), 1u);
     EXPECT_EQ(hex.GetIterator(&hex[0]), hex.Begin());
@@ -397,7 +397,7 @@ TEST(ValueVector, AssignAndCopyFrom) {
     TBVVector<unsigned int> copy(nullptr, 0, u"C");
     copy.CopyFrom(&plain);
     EXPECT_EQ(Numbers(copy), (std::vector<uint32_t>{5, 6}));
-    copy.CopyFrom(&copy);  // no dead-lock, no change
+    copy.CopyFrom(&copy); // no dead-lock, no change
     copy.CopyFrom(static_cast<TBVVector<unsigned int>*>(nullptr));
     EXPECT_EQ(Numbers(copy), (std::vector<uint32_t>{5, 6}));
 }
@@ -408,7 +408,7 @@ TEST(ValueSet, InsertGetDeleteAndAssign) {
     EXPECT_EQ(set.GetClassName(), u"TBVSet<unsigned int/Used>");
     set.Insert(3);
     set.Insert(1);
-    set.Insert(3);  // the set does not refuse duplicates
+    set.Insert(3); // the set does not refuse duplicates
     EXPECT_EQ(set.Size(), 3u);
     ASSERT_NE(set.Get(1), nullptr);
     EXPECT_EQ(*set.Get(1), 1u);

@@ -4,9 +4,9 @@
 #include "Platform/Encoding.h"
 #include "Platform/Exception.h"
 #include "Platform/Messages.h"
+#include "TestSupport/RecordingFilter.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQPropertyData.h"
-#include "TestSupport/RecordingFilter.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/tests/LogTestSupport.h"
 
@@ -23,7 +23,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string Utf8(std::u16string_view s) { return Platform::Utf16ToUtf8(s); }
+std::string Utf8(std::u16string_view s) {
+    return Platform::Utf16ToUtf8(s);
+}
 
 // The bytes a binary filter writes: the fixed field, or the length field and the bytes it counts.
 Bytes WriteField(TBVarString2& value, bool wide, uint8_t* scratch = nullptr, uint32_t scratchSize = 0) {
@@ -60,9 +62,10 @@ Bytes Concat(Bytes a, const Bytes& b) {
 TEST(VarString2, LimitsComeFromTheClassInfo) {
     int filterMarker = 0;
     auto* filter = reinterpret_cast<ICharFilter*>(&filterMarker);
-    TVAQClassInfo* info = new TVAQClassInfo(
-        &ClassID_TBVarString2, TVAQVarParam(TVAQPropertyData(u"start"), TVAQPropertyData(12),
-                                            TVAQPropertyData(int(vsfBigSize | vsfUTF8)), TVAQPropertyData(static_cast<void*>(filter))));
+    TVAQClassInfo* info =
+        new TVAQClassInfo(&ClassID_TBVarString2, TVAQVarParam(TVAQPropertyData(u"start"), TVAQPropertyData(12),
+                                                              TVAQPropertyData(int(vsfBigSize | vsfUTF8)),
+                                                              TVAQPropertyData(static_cast<void*>(filter))));
     std::unique_ptr<IVAQClass> made(TBVarString2::Create(nullptr, info));
     auto* value = dynamic_cast<TBVarString2*>(made.get());
     ASSERT_NE(value, nullptr);
@@ -113,8 +116,8 @@ TEST(VarString2, SetTextCutsToTheMaximumLength) {
     TBVarString2 value(u"", 10, 0);
     EXPECT_TRUE(value.SetText(u"abcdefghijklmnop"));
     EXPECT_EQ(value.GetText(), u"abcdefghij");
-    EXPECT_FALSE(value.SetText(u"abcdefghij")); // the current text
-    EXPECT_FALSE(value.SetText(u"abcdefghijXYZ")); // cut, it equals the text before
+    EXPECT_FALSE(value.SetText(u"abcdefghij"));               // the current text
+    EXPECT_FALSE(value.SetText(u"abcdefghijXYZ"));            // cut, it equals the text before
     EXPECT_TRUE(value.SetText(std::u16string(u"ab\0cd", 5))); // cut before the embedded zero
     EXPECT_EQ(value.GetText(), u"ab");
     // A surrogate pair at the limit is dropped whole.
@@ -425,7 +428,12 @@ TEST(VarString2, MalformedFieldsNeverCrash) {
         {"wide length 255", 0, 255, true, Concat({255}, Bytes(254, 'q')), u""},
         {"longer than the maximum", 0, 3, false, {6, 'a', 'b', 'c', 'd', 'e', 'f'}, u"abc"},
         {"wide longer than the maximum", 0, 2, true, {6, 'a', 0, 'b', 0, 'c', 0}, u"ab"},
-        {"UTF-8 beyond the byte limit", vsfUTF8 | vsfUTF8ByteLimit, 4, false, {7, 0xC3, 0xA9, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}, u"\u00E9\u00E9"},
+        {"UTF-8 beyond the byte limit",
+         vsfUTF8 | vsfUTF8ByteLimit,
+         4,
+         false,
+         {7, 0xC3, 0xA9, 0xC3, 0xA9, 0xE2, 0x82, 0xAC},
+         u"\u00E9\u00E9"},
         {"fixed without zero", vsfFixedSize, 3, false, {'a', 'b', 'c'}, u"abc"},
         {"fixed wide without zero", vsfFixedSize, 2, true, {'a', 0, 'b', 0}, u"ab"},
         {"fixed, zero first", vsfFixedSize, 3, false, {0, 'b', 'c'}, u""},
@@ -468,18 +476,24 @@ TEST(VarString2, ReadTextsKeepBothLimits) {
         std::u16string_view text;
     };
     const Case cases[] = {
-        {"wide, units fit, bytes do not", vsfUTF8 | vsfUTF8ByteLimit, 4, true,
-         {6, 0xE9, 0, 0xE9, 0, 0xAC, 0x20}, u"\u00E9\u00E9"},
-        {"wide, pair across the maximum", vsfUTF8 | vsfBigSize, 2, true,
-         {0, 6, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE}, u"a"},
-        {"wide, pair within the maximum", vsfUTF8 | vsfBigSize, 3, true,
-         {0, 6, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE}, u"a\U0001F600"},
+        {"wide, units fit, bytes do not",
+         vsfUTF8 | vsfUTF8ByteLimit,
+         4,
+         true,
+         {6, 0xE9, 0, 0xE9, 0, 0xAC, 0x20},
+         u"\u00E9\u00E9"},
+        {"wide, pair across the maximum", vsfUTF8 | vsfBigSize, 2, true, {0, 6, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE}, u"a"},
+        {"wide, pair within the maximum",
+         vsfUTF8 | vsfBigSize,
+         3,
+         true,
+         {0, 6, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE},
+         u"a\U0001F600"},
         {"fixed wide, zero inside", vsfFixedSize, 3, true, {'a', 0, 0, 0, 'b', 0}, u"a"},
         {"UTF-8 plain text above the maximum", vsfUTF8, 3, false, {5, 'a', 'b', 'c', 'd', 'e'}, u"abc"},
-        {"UTF-8 plain text, long", vsfUTF8 | vsfBigSize, 1000, false,
-         Concat({0x01, 0x2C}, Bytes(300, 'z')), std::u16string_view()},
-        {"UTF-8 mixed text", vsfUTF8, 255, false, {9, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xC3, 0xA9},
-         u"abcdefg\u00E9"},
+        {"UTF-8 plain text, long", vsfUTF8 | vsfBigSize, 1000, false, Concat({0x01, 0x2C}, Bytes(300, 'z')),
+         std::u16string_view()},
+        {"UTF-8 mixed text", vsfUTF8, 255, false, {9, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xC3, 0xA9}, u"abcdefg\u00E9"},
         {"1252 mixed text", 0, 255, false, {9, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x80}, u"abcdefgh\u20AC"},
     };
     for (const Case& c : cases) {

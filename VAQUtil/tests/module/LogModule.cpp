@@ -5,6 +5,10 @@ extern "C" __attribute__((visibility("default"))) void LogModuleWrite(uint32_t c
     Vaqinfo_ns::ForwardLogToHost(u"LogModule", code, text);
 }
 
-extern "C" __attribute__((visibility("default"))) bool LogModuleHostAvailable() { return Vaqinfo_ns::IsHostLogAvailable(); }
+extern "C" __attribute__((visibility("default"))) bool LogModuleHostAvailable() {
+    return Vaqinfo_ns::IsHostLogAvailable();
+}
 
-extern "C" __attribute__((visibility("default"))) uint32_t LogModuleHostFilter() { return Vaqinfo_ns::GetHostMsgFilter(); }
+extern "C" __attribute__((visibility("default"))) uint32_t LogModuleHostFilter() {
+    return Vaqinfo_ns::GetHostMsgFilter();
+}

@@ -1,4 +1,5 @@
-// A module loaded by the tests: it reaches the host program's application object and log sink through the program's exports.
+// A module loaded by the tests: it reaches the host program's application object and log sink through the program's
+// exports.
 #include "Shared/Services/VAQApp.h"
 #include "VAQUtil/VaqInfoFmtrShared.h"
 
@@ -15,7 +16,9 @@ int g_ownApplication = 0;
 
 // The module's own definitions of the program's export names. A look-up that accepted them (they
 // are visible when the module is loaded with global symbols) would make the module talk to itself.
-MODULE_EXPORT void VIFF_Log(const char16_t*, uint32_t, const char16_t*) { g_ownExportCalled = true; }
+MODULE_EXPORT void VIFF_Log(const char16_t*, uint32_t, const char16_t*) {
+    g_ownExportCalled = true;
+}
 MODULE_EXPORT uint32_t VIFF_GetMsgFilter() {
     g_ownExportCalled = true;
     return 0;
@@ -25,9 +28,15 @@ MODULE_EXPORT Vaqapp::IVAQApp* GetProcessVAQApp() {
     return reinterpret_cast<Vaqapp::IVAQApp*>(&g_ownApplication);
 }
 
-MODULE_EXPORT void AppModuleLog(uint32_t code, const char16_t* text) { Vaqinfo_ns::ForwardLogToHost(u"AppModule", code, text); }
-MODULE_EXPORT uint32_t AppModuleHostFilter() { return Vaqinfo_ns::GetHostMsgFilter(); }
-MODULE_EXPORT Vaqapp::IVAQApp* AppModuleHostApp() { return Vaqapp::GetHostVAQApp(); }
+MODULE_EXPORT void AppModuleLog(uint32_t code, const char16_t* text) {
+    Vaqinfo_ns::ForwardLogToHost(u"AppModule", code, text);
+}
+MODULE_EXPORT uint32_t AppModuleHostFilter() {
+    return Vaqinfo_ns::GetHostMsgFilter();
+}
+MODULE_EXPORT Vaqapp::IVAQApp* AppModuleHostApp() {
+    return Vaqapp::GetHostVAQApp();
+}
 
 // Asks the host's application for something through its interface.
 MODULE_EXPORT uint32_t AppModuleHostVersion() {
@@ -35,4 +44,6 @@ MODULE_EXPORT uint32_t AppModuleHostVersion() {
     return app ? app->GetVersion() : 0;
 }
 
-MODULE_EXPORT bool AppModuleOwnExportCalled() { return g_ownExportCalled.load(); }
+MODULE_EXPORT bool AppModuleOwnExportCalled() {
+    return g_ownExportCalled.load();
+}

@@ -11,6 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+echo "== layout of the C++ files"
+bash scripts/format.sh --check
+
 jobs=$(nproc)
 build_root=${VAQ_BUILD_ROOT:-build}
 # The compiler cache lives in the user's cache folder, so a later run on the same machine (also

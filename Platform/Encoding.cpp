@@ -13,13 +13,6 @@ constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192
                                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -230,6 +223,13 @@ void Cp1252ToUtf16(std::string_view in, std::u16string& out) {
         for (size_t i = 0; i < n; ++i)
             if ((from[i] & 0xE0u) == 0x80u)
                 to[i] = kCp1252High[from[i] - 0x80];
+}
+
+std::u16string OutsideTextToUtf16(std::string_view in) {
+    std::u16string out;
+    if (!Utf8ToUtf16(in, out))
+        out = Cp1252ToUtf16(in);
+    return out;
 }
 
 std::u16string Cp1252ToUtf16(std::string_view in) {

@@ -14,6 +14,14 @@ public:
 
 namespace Platform {
 
+// The two halves of a UTF-16 surrogate pair.
+constexpr bool IsHighSurrogate(char16_t c) noexcept {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) noexcept {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 // Strict UTF-8 to UTF-16: rejects overlong forms, surrogate code points, values above U+10FFFF and
 // truncated sequences. Returns false and the byte offset of the first bad sequence.
 bool Utf8ToUtf16(std::string_view in, std::u16string& out, size_t* errorOffset = nullptr);
@@ -23,6 +31,9 @@ std::string Utf16ToUtf8(std::u16string_view in);
 // Code page 1252, both ways. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90,
 // 0x9D) map to the control characters of the same value, as the system's converter does.
 std::u16string Cp1252ToUtf16(std::string_view in);
+// Text from the system (paths, command lines, compiler and exception texts): UTF-8 as a rule; text that is
+// not UTF-8 is read byte by byte as code page 1252.
+std::u16string OutsideTextToUtf16(std::string_view in);
 // Characters the code page lacks become the replacement byte ('?' as the system's default).
 std::string Utf16ToCp1252(std::u16string_view in, char replacement = '?');
 // The same two conversions into a string the caller keeps, reusing its storage.

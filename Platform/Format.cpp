@@ -297,13 +297,6 @@ C ConvertChar(const TFormatArg& a, bool narrowConversion) {
     }
 }
 
-bool IsHighSurrogate(char16_t c) noexcept {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) noexcept {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // Calls put for each output unit of the text, at most limit of them; returns the count.
 template <class C, class Put>
 size_t EachTextUnit(const TFormatArg& a, size_t limit, Put&& put) {

@@ -22,13 +22,8 @@ namespace {
 constexpr uint32_t kAssertionMessageId = 0x20000000;
 constexpr uint32_t kDisplayedMessageCode = 0x20004;
 
-UnicodeString FromCompilerText(const char* text) {
-    if (!text)
-        return UnicodeString(u"(null)");
-    std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out))
-        return UnicodeString(std::move(out));
-    return UnicodeString(Platform::Cp1252ToUtf16(text));
+UnicodeString CompilerText(const char* text) {
+    return text ? UnicodeString(Platform::OutsideTextToUtf16(text)) : UnicodeString(u"(null)");
 }
 
 void BreakOrThrow(const UnicodeString& report) {
@@ -52,8 +47,8 @@ void ReportAssertionFailure(const char* file, const char* function, int line, co
     UnicodeString report(u"\n\nAssertion failed:\n");
     if (message)
         report += Platform::Format(u"\nMessage: %s\n\n", message);
-    report += Platform::Format(u"File: %s\n", FromCompilerText(file));
-    report += Platform::Format(u"Function: %s\n", FromCompilerText(function));
+    report += Platform::Format(u"File: %s\n", CompilerText(file));
+    report += Platform::Format(u"Function: %s\n", CompilerText(function));
     report += Platform::Format(u"Line: %d\n", line);
     report += Platform::Format(u"Condition: %s\n\n",
                                condition ? std::u16string_view(condition) : std::u16string_view(u"(null)"));

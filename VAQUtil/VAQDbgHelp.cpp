@@ -31,10 +31,7 @@ constexpr size_t kExceptionTextLength = 512;
 thread_local TVAQExceptionStruct* t_innermostGuard = nullptr;
 
 UnicodeString FromOutsideText(std::string_view text) {
-    std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out))
-        return UnicodeString(std::move(out));
-    return UnicodeString(Platform::Cp1252ToUtf16(text));
+    return UnicodeString(Platform::OutsideTextToUtf16(text));
 }
 
 UnicodeString FromCompilerText(const char* text) {

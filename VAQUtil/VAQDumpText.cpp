@@ -27,11 +27,8 @@ constexpr char kRule[] = "\n----------------------------------------------------
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Outside texts (paths, command lines) are UTF-8 as a rule; bytes that are not are read as code page 1252.
-UnicodeString FromOutsideText(const std::string& text) {
-    std::u16string out;
-    if (Platform::Utf8ToUtf16(text, out))
-        return UnicodeString(std::move(out));
-    return UnicodeString(Platform::Cp1252ToUtf16(text));
+UnicodeString DumpOutsideText(const std::string& text) {
+    return UnicodeString(Platform::OutsideTextToUtf16(text));
 }
 
 // The program file's name without its first ".EXE" in any case.
@@ -150,8 +147,8 @@ UnicodeString TVAQDumpText::Header() const {
     const UnicodeString rule = UnicodeString::FromAnsi(kRule);
     return rule + u"\nApplication infos" + rule +
            Platform::Format(u"\n\n[AppPath] %s\n\n[CmdLine] %s\n\nVersion data:\n%s\n",
-                            FromOutsideText(Platform::GetProgramPath()),
-                            FromOutsideText(Platform::GetCommandLineText()), version);
+                            DumpOutsideText(Platform::GetProgramPath()),
+                            DumpOutsideText(Platform::GetCommandLineText()), version);
 }
 
 void TVAQDumpText::Append(const UnicodeString& text) {

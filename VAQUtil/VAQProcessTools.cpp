@@ -26,10 +26,7 @@ namespace {
 
 // Paths from the system are bytes; text that is not UTF-8 is shown byte by byte.
 UnicodeString PathText(const std::string& path) {
-    std::u16string text;
-    if (Platform::Utf8ToUtf16(path, text))
-        return UnicodeString(std::move(text));
-    return UnicodeString(Platform::Cp1252ToUtf16(path));
+    return UnicodeString(Platform::OutsideTextToUtf16(path));
 }
 
 std::string FolderOf(const std::string& path) {

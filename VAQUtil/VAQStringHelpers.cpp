@@ -84,13 +84,6 @@ bool IsControlOrSpace(char16_t ch) noexcept {
     }
 }
 
-bool IsHighSurrogate(char16_t ch) noexcept {
-    return ch >= 0xD800 && ch <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t ch) noexcept {
-    return ch >= 0xDC00 && ch <= 0xDFFF;
-}
-
 void AppendEscape(std::u16string& out, char16_t ch, bool report) {
     static constexpr char16_t digits[] = u"0123456789abcdef";
     out += u'\\';
@@ -111,7 +104,7 @@ std::u16string ReplaceInvalidXmlChar(const std::u16string& text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i];
-        if (IsHighSurrogate(ch) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        if (Platform::IsHighSurrogate(ch) && i + 1 < text.size() && Platform::IsLowSurrogate(text[i + 1])) {
             out += ch;
             out += text[++i];
             continue;
@@ -120,7 +113,8 @@ std::u16string ReplaceInvalidXmlChar(const std::u16string& text) {
         if (ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n')
             invalid = false;
         else
-            invalid = IsControlOrSpace(ch) || IsHighSurrogate(ch) || IsLowSurrogate(ch) || ch == 0xFFFE || ch == 0xFFFF;
+            invalid = IsControlOrSpace(ch) || Platform::IsHighSurrogate(ch) || Platform::IsLowSurrogate(ch) ||
+                      ch == 0xFFFE || ch == 0xFFFF;
         if (invalid)
             AppendEscape(out, ch, ch != u'\f');
         else

@@ -18,11 +18,8 @@ std::mutex g_folderLock;
 std::string g_folder; // empty: the program's folder
 
 // A path for the log: UTF-8, or byte by byte when it is not UTF-8.
-UnicodeString PathText(const std::string& path) {
-    std::u16string text;
-    if (!Platform::Utf8ToUtf16(path, text))
-        text = Platform::Cp1252ToUtf16(path);
-    return UnicodeString(std::move(text));
+UnicodeString IniPathText(const std::string& path) {
+    return UnicodeString(Platform::OutsideTextToUtf16(path));
 }
 
 std::string WithSlash(std::string folder) {
@@ -75,10 +72,10 @@ std::unique_ptr<TStringIniFile> CreateBuiltInIniFile(const std::string& fileName
     const std::string path = GetIniFileFolder() + fileName;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        VAQLog(kStringIniLog, u"TStringIniFile - read file(%s)", PathText(path));
+        VAQLog(kStringIniLog, u"TStringIniFile - read file(%s)", IniPathText(path));
         return std::make_unique<TStringIniFile>(path);
     }
-    VAQLog(kStringIniLog, u"TStringIniFile - no file(%s), built-in text used", PathText(path));
+    VAQLog(kStringIniLog, u"TStringIniFile - no file(%s), built-in text used", IniPathText(path));
     if (builtInText.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         throw Platform::Exception(u"TStringIniFile: built-in text too long.");
     }

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds and runs every test: one build with AddressSanitizer and
-# UndefinedBehaviorSanitizer that runs all tests (with the fuzz corpora), and each test program
-# once more shuffled and repeated in one process, then the threaded tests
-# (locks, log engine, tracing, dispatcher, jobs, application, block objects, unique names, class
-# broker, identifiers, undo, data-objects provider, binary32 reading, validation pass, hardware
-# database) under
-# ThreadSanitizer. The plain build is compiled by scripts/run.sh; benchmarks and fuzz targets are not
-# built here.
+# Sets up the machine, checks the layout of the C++ files, builds and runs every test: one build with
+# AddressSanitizer and UndefinedBehaviorSanitizer that runs every test program (all its tests in one
+# process, shuffled and repeated twice) and the fuzz corpora, then the threaded tests (locks, log
+# engine, tracing, dispatcher, jobs, application, block objects, unique names, class broker,
+# identifiers, undo, data-objects provider, binary32 reading, validation pass, hardware database,
+# project model) under ThreadSanitizer. The plain build is compiled by scripts/run.sh; benchmarks and
+# fuzz targets are not built here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -32,22 +31,36 @@ configure() { # dir, extra cmake arguments
     -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
 }
 
+# Prints how many tests the test programs of the last CTest run ran, from their own closing lines.
+count_tests() { # build dir
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  awk '/^\[==========\] [0-9]+ tests? from .* ran\./ { runs++; tests += $2 }
+       END { printf "gtest: %d tests run in %d runs of the test programs\n", tests, runs }' "$log"
+}
+
 echo "== address and undefined-behaviour sanitizers: every test"
+# CTest runs each test program once, all its tests in one process, shuffled and repeated twice
+# (cmake/run_gtest.sh), and every fuzz corpus.
 configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined
 cmake --build "$build_root/asan" -j "$jobs"
-ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 600
-
-echo "== every test program once more, shuffled and repeated in one process"
-# Tests must not depend on their order or leave state behind for the next run in the process.
-find "$PWD/$build_root/asan" -type f -name '*_tests' -perm -u+x -print0 |
-  xargs -0 -P "$jobs" -I{} sh -c 'cd "$(dirname "$1")" && VAQ_TEST_MODE=1 timeout 900 "./$(basename "$1")" \
-    --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 > "$1.shuffled.log" 2>&1 ||
-    { echo "FAILED (shuffled, repeated): $1"; tail -n 60 "$1.shuffled.log"; exit 255; }' _ {}
+ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 900
+count_tests "$build_root/asan"
 
 echo "== thread sanitizer: the threaded tests"
-configure "$build_root/tsan" -DVAQ_SANITIZE=thread
-cmake --build "$build_root/tsan" -j "$jobs" --target VAQUtil_tests Platform_tests VAQServices_tests \
-  VAQDataCore_tests VAQDataFilters_tests VAQDataIdentifiers_tests VAQDataEdit_tests VAQDataPasses_tests HWDB_tests VAQPXData_tests
-ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 600 \
-  -L 'VAQUtil|Platform|VAQServices|VAQDataCore|VAQDataFilters|VAQDataIdentifiers|VAQDataEdit|VAQDataPasses|HWDB|VAQPXData' \
-  -R 'Sync|Lock|Engine|Tracing|WatchDog|LogSink|Dispatcher|Messages|Jobs|Threads|App|BlockObject|UniqueNames|ClassBroker|Register|ItemID|Undo|DataObjects|Binary32|THWDBTest|CheckPasses|TQueryTest|ResourceHashFilledFromManyThreads|OldData|ValueFilters|WizardFilters|ContainerViews|StringParserConcurrency|CachedAnswersArePublished|RuleTypedPortsConnected|ParallelMovesStoreAnEqualCommandOnce|ClearingAndAcquiringOnSeveralThreadsStayConsistent|ManagerTest.AfterLoadWork|TwoCallersNeverReadEachOthersPotList|ProjectJobsThreads|RegistrationsFromEightThreadsAreAllKept|RegistrationsFromThreadsKeepTheirOrder|QueryCache|CastMemo'
+# Only the test programs that hold threaded tests are built; each runs the tests of the filter once,
+# shuffled.
+tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:*Messages*:*Jobs*:*Threads*:*App*:'\
+'*BlockObject*:*UniqueNames*:*ClassBroker*:*Register*:*ItemID*:*Undo*:*DataObjects*:*Binary32*:*THWDBTest*:'\
+'*CheckPasses*:*TQueryTest*:*ResourceHashFilledFromManyThreads*:*OldData*:*ValueFilters*:*WizardFilters*:'\
+'*ContainerViews*:*StringParserConcurrency*:*CachedAnswersArePublished*:*RuleTypedPortsConnected*:'\
+'*ParallelMovesStoreAnEqualCommandOnce*:*ClearingAndAcquiringOnSeveralThreadsStayConsistent*:'\
+'*ManagerTest?AfterLoadWork*:*TwoCallersNeverReadEachOthersPotList*:*ProjectJobsThreads*:'\
+'*RegistrationsFromEightThreadsAreAllKept*:*RegistrationsFromThreadsKeepTheirOrder*:*QueryCache*:*CastMemo*'
+tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataFilters VAQDataIdentifiers VAQDataEdit VAQDataPasses
+  HWDB VAQPXData)
+configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
+cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
+ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \
+  -R "^($(IFS='|'; echo "${tsan_programs[*]}"))\$"
+count_tests "$build_root/tsan"

@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace dispatchertests {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -449,3 +452,5 @@ TEST_F(DispatcherTest, DefaultExceptionHandlerWritesTheDebugOutput) {
 }
 
 } // namespace
+
+} // namespace dispatchertests

@@ -18,6 +18,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace filereaderstests {
+
 using namespace Platform;
 namespace fs = std::filesystem;
 
@@ -183,3 +186,5 @@ TEST_F(TReadersFixture, StreamsRefuseWithThePath) {
         }
     });
 }
+
+} // namespace filereaderstests

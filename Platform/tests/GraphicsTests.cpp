@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace graphicstests {
+
 using namespace Platform;
 
 namespace {
@@ -196,3 +199,5 @@ TEST(Geometry, IntersectRect) {
     EXPECT_EQ(IntersectRect({0, 0, 10, 10}, {10, 0, 20, 10}), TRect{});
     EXPECT_TRUE(TRect{}.IsEmpty());
 }
+
+} // namespace graphicstests

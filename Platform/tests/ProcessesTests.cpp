@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace processestests {
+
 using namespace Platform;
 using vaqtest::SleepImagePath;
 using vaqtest::TChildren;
@@ -121,3 +124,5 @@ TEST(Processes, EnvironmentAndElevation) {
 
     EXPECT_EQ(IsElevated(), geteuid() == 0);
 }
+
+} // namespace processestests

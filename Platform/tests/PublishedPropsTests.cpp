@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace publishedpropstests {
+
 using namespace Platform;
 
 namespace {
@@ -76,3 +79,5 @@ TEST(PublishedProps, LookupReadAndWriteByKind) {
     EXPECT_EQ(caption->Kind, TPropKind::Other);
     EXPECT_EQ(GetOrdProp(c, *caption), 0);
 }
+
+} // namespace publishedpropstests

@@ -17,6 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace registrytests {
+
 using namespace Platform;
 namespace fs = std::filesystem;
 
@@ -553,3 +556,5 @@ TEST_F(TRegistryFixture, HostileSettingsFilesAreRefused) {
     }
     EXPECT_EQ(fs::file_size(UserFile()), (16u << 20) + 1);
 }
+
+} // namespace registrytests

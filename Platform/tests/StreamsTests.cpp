@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace streamstests {
+
 using namespace Platform;
 namespace fs = std::filesystem;
 
@@ -288,3 +291,5 @@ TEST(MemoryStream, FailedSaveLeavesTargetAndNoTemporary) {
         ++entries;
     EXPECT_EQ(entries, 1u);
 }
+
+} // namespace streamstests

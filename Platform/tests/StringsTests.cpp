@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace stringstests {
+
 using namespace Platform;
 
 TEST(Encoding, StrictUtf8RejectsMalformedInput) {
@@ -120,3 +123,5 @@ TEST(DateTime, DaysSince1899AndPatterns) {
     EXPECT_EQ(FormatDateTime(u"yy/mm/dd", EncodeDateTime({1899, 12, 30})), u"99/12/30");
     EXPECT_EQ(EncodeDateTime({1899, 12, 30}).value, 0.0);
 }
+
+} // namespace stringstests

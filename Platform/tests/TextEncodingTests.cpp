@@ -5,6 +5,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace textencodingtests {
+
 using Platform::TEncoding;
 
 TEST(TextEncoding, PreamblesAndBytes) {
@@ -26,3 +29,5 @@ TEST(TextEncoding, PreamblesAndBytes) {
     EXPECT_EQ(TEncoding::UTF8(), TEncoding::UTF8());
     EXPECT_EQ(TEncoding::ANSI()->GetBytes(u"\u4E2D"), "?");
 }
+
+} // namespace textencodingtests

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace varianttests {
+
 namespace {
 
 struct TIntegerCase {
@@ -84,3 +87,5 @@ TEST(Variant, ConvertsToTextAndNamesItsType) {
     EXPECT_TRUE(Variant("x").IsText());
     EXPECT_FALSE(Variant(1).IsText());
 }
+
+} // namespace varianttests

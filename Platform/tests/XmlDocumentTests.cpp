@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace xmldocumenttests {
+
 using namespace Platform;
 
 namespace {
@@ -437,3 +440,5 @@ TEST(XmlDocument, MalformedInputTable) {
         }
     }
 }
+
+} // namespace xmldocumenttests

@@ -39,6 +39,7 @@ enum : uint16_t {
     bofDataObjRoot = 0x0010,       // the object is one of the data-objects provider's roots
     bofThreadedAfterLoad = 0x0020, // the children's after-load steps run as jobs, and the binary32
                                    // reader reads the object's block in a job of its own
+    bofKeepID = 0x0040,            // readers keep the object's own id instead of the one read
     bofCopying = 0x0100,           // set on source and destination while CopyFrom runs
     bofMultiThreadedPass = 0x0800, // the object is handed to a multithreaded pass (validation)
 };

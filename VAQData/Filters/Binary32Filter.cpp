@@ -24,8 +24,6 @@ void PutU32(uint8_t* Out, uint32_t Value) {
     Out[3] = static_cast<uint8_t>(Value);
 }
 
-constexpr uint16_t BlockFlagKeepID = 0x40;
-
 uint32_t GetU32(const uint8_t* In) {
     return uint32_t{In[0]} << 24 | uint32_t{In[1]} << 16 | uint32_t{In[2]} << 8 | In[3];
 }
@@ -211,7 +209,7 @@ bool TBinaryFilter32::QueueReadJob(const char16_t* Name, IBlockObject* Object, i
         return false;
     }
     // The ID may reorder the parent's children: set it here, on the thread that owns the parent.
-    if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0 && Object->GetID() != ReadID)
+    if ((Object->GetBlockFlags() & bofKeepID) == 0 && Object->GetID() != ReadID)
         Object->SetID(ReadID, sidNotify);
     if (FBundle == 0) {
         FJobQueue = Queue;

@@ -35,8 +35,6 @@ uint8_t* ValueRun(uint32_t& Size) {
     return Run.data();
 }
 
-constexpr uint16_t BlockFlagKeepID = 0x40;
-
 // The level compressed sub-objects are deflated with.
 constexpr int PackLevel = 1;
 
@@ -631,8 +629,7 @@ int16_t TBinaryFilter::DoIONamedBO(const char16_t* Name, IBlockObject*& Object, 
                     const uint16_t Read = static_cast<uint16_t>((Option & ~uint32_t{0x1}) | OwnHeaderBit);
                     Object->SetIOParam(&Read);
                 }
-                if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0 &&
-                    Object->GetID() != static_cast<uint32_t>(BlockID))
+                if ((Object->GetBlockFlags() & bofKeepID) == 0 && Object->GetID() != static_cast<uint32_t>(BlockID))
                     Object->SetID(static_cast<uint32_t>(BlockID), sidNotify);
             }
             if (HeaderCode == bfrOK) {

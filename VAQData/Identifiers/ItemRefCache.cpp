@@ -1,5 +1,6 @@
 // The entries of the item register's two-way cache between references and providers.
 #include "VAQData/Identifiers/ItemRefCache.h"
+#include "VAQData/Identifiers/ItemRegisterLog.h"
 
 #include "Platform/Format.h"
 #include "VAQData/Identifiers/IDScheme.h"
@@ -17,13 +18,7 @@ namespace Bo_ns {
 
 namespace {
 
-constexpr uint32_t kLogDebugHeavy = 0x2006;
-constexpr uint32_t kLogDebug = 0x2005;
-constexpr uint32_t kLogItemIDError = 0x20000002;
-
-bool LogLevelAtLeast(uint32_t Level) {
-    return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level;
-}
+using namespace ItemRegisterLog;
 
 uint32_t NumberOf(IItemIDProvider* Provider) {
     return Provider->GetID();

@@ -1,5 +1,6 @@
 // TItemRegister: schemes and their providers, lookup by value, listings, filtering on the job queue, change events.
 #include "VAQData/Identifiers/ItemRegister.h"
+#include "VAQData/Identifiers/ItemRegisterLog.h"
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
@@ -21,15 +22,10 @@ namespace Bo_ns {
 
 namespace {
 
-constexpr uint32_t kLogDebugHeavy = 0x2006;
-constexpr uint32_t kLogDebug = 0x2005;
-constexpr uint32_t kLogItemIDError = 0x20000002;
+using namespace ItemRegisterLog;
+
 constexpr uint32_t kLogProvider = 0x20000005;
 constexpr uint32_t kParallelFilterFrom = 16;
-
-bool LogLevelAtLeast(uint32_t Level) {
-    return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= Level;
-}
 
 const char16_t* const kFindResultTexts[] = {u"No Schema registered", u"No provider Found in Schema", u"SUccess",
                                             u"Result  not unique"};

@@ -15,7 +15,7 @@ namespace Bo_ns {
 
 namespace {
 
-constexpr uint32_t LogWarnMsgGen = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
+constexpr uint32_t LogWarnIDWidth = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
 constexpr uint16_t PathBlockFlags = 0x400;
 
 int CompareIDs(const std::deque<unsigned int>& A, const std::deque<unsigned int>& B) {
@@ -62,7 +62,7 @@ int16_t TIDsVector::DoIOObject(TBlockFilter* Filter) {
         for (unsigned int ID : Snapshot()) {
             if (ID > 0xFFFF)
                 Vaqinfo_ns::InfoFormatter().Print(
-                    LogWarnMsgGen, u"TIDsVector: id %u does not fit the 16-bit stream form and is written as %u", ID,
+                    LogWarnIDWidth, u"TIDsVector: id %u does not fit the 16-bit stream form and is written as %u", ID,
                     ID & 0xFFFFu);
             Narrow.Insert(InvalidIndex, static_cast<unsigned short>(ID));
         }

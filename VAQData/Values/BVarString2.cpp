@@ -37,16 +37,9 @@ constexpr uint32_t ByteLengthWideUnits = 127;
 constexpr uint32_t WordLengthWideUnits = 32767;
 constexpr uint32_t FixedWideUnits = 128;
 
-bool IsHighSurrogate(char16_t C) noexcept {
-    return C >= 0xD800 && C <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t C) noexcept {
-    return C >= 0xDC00 && C <= 0xDFFF;
-}
-
 // Units of the character that starts at I (2 for a surrogate pair, else 1).
 size_t CharUnits(std::u16string_view Text, size_t I) noexcept {
-    return IsHighSurrogate(Text[I]) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1]) ? 2 : 1;
+    return Platform::IsHighSurrogate(Text[I]) && I + 1 < Text.size() && Platform::IsLowSurrogate(Text[I + 1]) ? 2 : 1;
 }
 
 // UTF-8 bytes of the character of Units units that starts with C (a lone surrogate is written as

@@ -17,6 +17,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace vaqdatainittests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -133,3 +136,5 @@ TEST_F(VAQDataInit, FirstUseOfTheBrokerStartsTheCoreAgain) {
 }
 
 } // namespace
+
+} // namespace vaqdatainittests

@@ -4,6 +4,9 @@
 #include "VAQInstaller/tests/InstallerTestSupport.h"
 #include "VAQUtil/VAQChecksum.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace installerconfigimporttests {
+
 namespace {
 
 using namespace Inst_ns;
@@ -137,3 +140,5 @@ TEST_F(InstallerImportTest, FailuresGiveTheirTexts) {
 }
 
 } // namespace
+
+} // namespace installerconfigimporttests

@@ -10,6 +10,9 @@
 #include <map>
 #include <random>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace installerdbtests {
+
 namespace {
 
 using namespace Inst_ns;
@@ -321,3 +324,5 @@ TEST_F(InstallerDBTest, BuiltInContainerCarriesTheDescription) {
 }
 
 } // namespace
+
+} // namespace installerdbtests

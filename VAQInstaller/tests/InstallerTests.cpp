@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace installertests {
+
 namespace {
 
 using namespace Inst_ns;
@@ -262,3 +265,5 @@ TEST(InstallerCreateTest, CreateAndDestroy) {
 }
 
 } // namespace
+
+} // namespace installertests

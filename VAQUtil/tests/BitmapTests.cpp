@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace bitmaptests {
+
 using namespace Vaqpaint_ns;
 using Platform::ARGB;
 using Platform::TCanvas;
@@ -183,3 +186,5 @@ TEST_F(TBitmapFixture, DrawToStretchesIntoTheRectangleAndUnlocksBothCanvases) {
     EXPECT_TRUE(LockableElsewhere(empty));
     EXPECT_TRUE(LockableElsewhere(b.GetBitmap()->Canvas()));
 }
+
+} // namespace bitmaptests

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace checksumtests {
+
 using namespace Vaqutil_ns;
 using Platform::TMemoryStream;
 
@@ -160,3 +163,5 @@ TEST(ByteOrder, ReverseBuffersAndValues) {
     EXPECT_EQ(ReverseBytes<int64_t>(0x0102030405060708ll), 0x0807060504030201ll);
     static_assert(SwapBytes32(SwapBytes32(0xDEADBEEF)) == 0xDEADBEEF);
 }
+
+} // namespace checksumtests

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace colorstests {
+
 using namespace Vaqpaint_ns;
 using Platform::TPoint;
 using Platform::TPointF;
@@ -186,3 +189,5 @@ TEST(DibInfos, ConstructionAndClearZeroEverything) {
     EXPECT_EQ(d.Flag, 0);
     EXPECT_EQ(d.Values[4], 0u);
 }
+
+} // namespace colorstests

@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace cursorstests {
+
 using namespace Vaqutil_ns;
 
 namespace {
@@ -173,3 +176,5 @@ TEST(CursorHost, HeadlessHostKeepsTheCursorUntilAnotherIsInstalled) {
     SetCursorHost(nullptr);
     EXPECT_EQ(&CursorHost(), &headless);
 }
+
+} // namespace cursorstests

@@ -13,6 +13,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace filecopytests {
+
 using namespace Vaqutil_ns;
 using vaqtest::ReadFile;
 using vaqtest::TTempDir;
@@ -114,3 +117,5 @@ TEST_F(TFileCopyFixture, WriteFailureIsNoSuccess) {
     EXPECT_EQ(LoggedMessage().rfind(u"FileCopy Failed: exception: Cannot write " + Path("dst.bin"), 0), 0u)
         << UnicodeString(LoggedMessage()).ToUtf8();
 }
+
+} // namespace filecopytests

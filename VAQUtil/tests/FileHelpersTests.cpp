@@ -19,6 +19,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace filehelperstests {
+
 using namespace Vaqutil_ns;
 using Platform::TEncoding;
 using Platform::TMemoryStream;
@@ -326,3 +329,5 @@ TEST_F(TFileHelpersFixture, CanWriteDirectoryLeavesAUsersTestFileAloneAndProbesR
     EXPECT_EQ(ReadBytes(dir / "WriteTest.vtx"), "user data");
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"WriteTest.vtx"});
 }
+
+} // namespace filehelperstests

@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace filekindstests {
+
 using namespace Vaqutil_ns;
 using Platform::TFileStream;
 using Platform::TMemoryStream;
@@ -139,3 +142,5 @@ TEST(FileKinds, PipeGivesZeroWithoutBlocking) {
     }
     EXPECT_EQ(result.get(), 0);
 }
+
+} // namespace filekindstests

@@ -17,6 +17,9 @@
 #include <sys/stat.h>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace fileversiontests {
+
 using namespace Vaqutil_ns;
 
 namespace {
@@ -458,3 +461,5 @@ TEST(FileVersion, TheProgramCarriesTheBuildsVersionData) {
     EXPECT_NE(report.find(u"\n[DATA] ProductName     : \"VAQ NA2 Config\""), std::u16string::npos);
     EXPECT_NE(report.find(u"\n[DATA] ProductVersion  : \"" + version + u"\""), std::u16string::npos);
 }
+
+} // namespace fileversiontests

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace highrestimetests {
+
 using namespace Vaqutil_ns;
 
 namespace {
@@ -81,3 +84,5 @@ TEST(HighResTimeText, DaysAndTimeOfDay) {
     for (const auto& c : cases)
         EXPECT_EQ(THighResTime::ToText(c.ms), c.text) << c.ms;
 }
+
+} // namespace highrestimetests

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace infoconfigtests {
+
 using namespace Vaqinfo_ns;
 using vaqtest::TDebugCapture;
 
@@ -215,3 +218,5 @@ TEST_F(TConstructFixture, OldLogFilesAreDeletedFromNumberHundredOn) {
     for (int n = 0; n < 100; ++n)
         EXPECT_EQ(std::filesystem::exists(s.logDirectory + "/" + engine.GetLogFileName(n).ToUtf8()), n >= 20) << n;
 }
+
+} // namespace infoconfigtests

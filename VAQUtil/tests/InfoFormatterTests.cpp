@@ -14,6 +14,9 @@
 #include <thread>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace infoformattertests {
+
 using namespace Vaqinfo_ns;
 using vaqtest::TDebugCapture;
 using vaqtest::TFakeClock;
@@ -257,3 +260,5 @@ TEST(LogSinkClient, LevelNamesOfTheForwarder) {
     for (const auto& [code, name] : cases)
         EXPECT_EQ(std::u16string(GetLevelTag(code)), name);
 }
+
+} // namespace infoformattertests

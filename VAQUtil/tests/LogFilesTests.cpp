@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace logfilestests {
+
 using namespace Vaqinfo_ns;
 namespace fs = std::filesystem;
 
@@ -170,3 +173,5 @@ TEST(LogFiles, OnlyAWrittenLogIsReported) {
     EXPECT_EQ(report.failure, "");
     EXPECT_FALSE(fs::exists(dir / "none"));
 }
+
+} // namespace logfilestests

@@ -10,6 +10,9 @@
 #include <future>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace messagestests {
+
 using namespace Vaqinfo_ns;
 using vaqtest::TDebugCapture;
 
@@ -218,3 +221,5 @@ TEST_F(TMessagesFixture, CountdownDisablesButtonsUntilTheDeadline) {
     form.FormKeyDown(VAQ_VK_ESCAPE, false);
     EXPECT_EQ(form.ModalResult(), 2);
 }
+
+} // namespace messagestests

@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace optionstests {
+
 using namespace Vaqutil_ns;
 using Platform::TRegistry;
 using Platform::TRegRoot;
@@ -410,3 +413,5 @@ TEST_F(TOptionsFixture, ReadersAndGettersShareTheLock) {
     reader.join();
     EXPECT_EQ(wrong, 0);
 }
+
+} // namespace optionstests

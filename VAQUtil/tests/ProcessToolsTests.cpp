@@ -22,6 +22,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace processtoolstests {
+
 using namespace Vaqutil_ns;
 using Platform::TProcessEntry;
 using vaqtest::SleepImagePath;
@@ -275,3 +278,5 @@ TEST(ProcessToolsHelpers, ThreadNameEnvironmentAndElevation) {
 
     EXPECT_EQ(TokenIsElevated(), geteuid() == 0 ? 1 : 0);
 }
+
+} // namespace processtoolstests

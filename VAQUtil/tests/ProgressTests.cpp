@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace progresstests {
+
 using namespace Vaqinfo_ns;
 
 namespace {
@@ -97,3 +100,5 @@ TEST_F(TProgressFixture, TaskSendsForwardPositionsAndFinishesOnce) {
                                                "Text half", "Steps 100",      "End ok"};
     EXPECT_EQ(monitor.calls, expected);
 }
+
+} // namespace progresstests

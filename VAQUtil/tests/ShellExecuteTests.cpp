@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace shellexecutetests {
+
 using namespace Vaqutil_ns;
 
 namespace {
@@ -314,3 +317,5 @@ TEST_F(TShellExecuteFixture, ConsoleProgressWritesTheCaption) {
     EXPECT_EQ(out.rfind("\nRegistering : ", 0), 0u) << out;
     EXPECT_EQ(out.find_first_not_of('.', 15), std::string::npos) << out; // then only progress dots
 }
+
+} // namespace shellexecutetests

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace singletontests {
+
 using Vaqutil_ns::CSingletonT;
 
 namespace {
@@ -89,3 +92,5 @@ TEST(Singleton, RecursiveRequestThrowsInsteadOfWaitingForever) {
     EXPECT_THROW(TAsksForItself::Instance(), std::logic_error);
     EXPECT_EQ(TAsksForItself::InstancePtr(), nullptr);
 }
+
+} // namespace singletontests

@@ -15,6 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace stringinifiletests {
+
 using namespace Vaqutil_ns;
 using Strings = std::vector<UnicodeString>;
 
@@ -218,3 +221,5 @@ TEST_F(StringIniFileInFolder, BuiltInTextUnlessAFileOfThatNameExists) {
     const std::string program = Platform::GetProgramPath();
     EXPECT_EQ(GetIniFileFolder(), program.substr(0, program.rfind('/') + 1));
 }
+
+} // namespace stringinifiletests

@@ -19,6 +19,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace synctests {
+
 namespace {
 
 using namespace Vaqutil_ns;
@@ -577,3 +580,5 @@ TEST(BAutoLock, ReleasesWhenAnExceptionPassesAndANullLockDoesNothing) {
 }
 
 } // namespace
+
+} // namespace synctests

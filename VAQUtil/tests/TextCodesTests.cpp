@@ -8,6 +8,9 @@
 #include <string>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace textcodestests {
+
 using namespace Vaqutil_ns;
 using Platform::TMemoryStream;
 
@@ -183,3 +186,5 @@ TEST(Bits, LowestSetBitIndex) {
     for (const auto& c : cases)
         EXPECT_EQ(LowestSetBitIndex(c.flags), c.index) << std::hex << c.flags;
 }
+
+} // namespace textcodestests

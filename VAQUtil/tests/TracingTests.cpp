@@ -10,6 +10,9 @@
 #include <functional>
 #include <future>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace tracingtests {
+
 using namespace Vaqinfo_ns;
 using vaqtest::TDebugCapture;
 using vaqtest::TFakeClock;
@@ -176,3 +179,5 @@ TEST(InfoWatchDog, PeriodicPassWithoutSignal) {
     });
     EXPECT_EQ(secondPass.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
+
+} // namespace tracingtests

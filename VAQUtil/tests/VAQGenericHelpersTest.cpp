@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace vaqgenerichelperstest {
+
 using namespace Vaqutil_ns;
 
 namespace {
@@ -100,3 +103,5 @@ TEST(TStackVector, ClearStartsAgainAtTheFirstSlot) {
 }
 
 } // namespace
+
+} // namespace vaqgenerichelperstest

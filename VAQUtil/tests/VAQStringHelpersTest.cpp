@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace vaqstringhelperstest {
+
 using namespace Vaqutil_ns;
 
 namespace {
@@ -203,3 +206,5 @@ TEST_F(ReplaceInvalidXmlCharTest, EscapesNulLoneSurrogatesAndNonCharacters) {
 }
 
 } // namespace
+
+} // namespace vaqstringhelperstest

@@ -12,6 +12,9 @@
 #include <chrono>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace appdataobjectstests {
+
 using namespace apptest;
 using namespace Bo_ns;
 
@@ -78,3 +81,5 @@ TEST_F(AppDataObjects, TheProviderLivesFromStartUpToShutdownAndAnswersThroughThe
 }
 
 } // namespace
+
+} // namespace appdataobjectstests

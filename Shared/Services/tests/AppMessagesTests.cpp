@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace appmessagestests {
+
 using namespace apptest;
 
 namespace {
@@ -278,3 +281,5 @@ TEST_F(AppMessages, ProgressMonitorChangesReachTheRegisteredWindows) {
     EXPECT_EQ(notices.size(), 2u);
     app = std::make_unique<TTestApp>(journal);
 }
+
+} // namespace appmessagestests

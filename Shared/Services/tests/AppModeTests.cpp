@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace appmodetests {
+
 using namespace apptest;
 using Platform::TRegAccess;
 using Platform::TRegistry;
@@ -169,3 +172,5 @@ TEST_F(AppMode, VersionFromTheBuildOrFromTheProvider) {
     EXPECT_EQ(app.GetVersion(), built);
     app.ShutDown();
 }
+
+} // namespace appmodetests

@@ -8,6 +8,9 @@
 
 #include <dlfcn.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace appmoduletests {
+
 using namespace apptest;
 
 namespace {
@@ -81,3 +84,5 @@ TEST_F(AppModule, LogSinkTakesNullTextsAsEmpty) {
     EXPECT_FALSE(log.Contains(u"(null)"));
     EXPECT_EQ(log.Count(u"ERROR  "), 3u);
 }
+
+} // namespace appmoduletests

@@ -6,6 +6,9 @@
 
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace appregistrytests {
+
 using namespace apptest;
 using Vaqapp::TVAQAppServiceInfo;
 
@@ -287,3 +290,5 @@ TEST_F(AppRegistry, PlainAnswersOfTheBase) {
     EXPECT_FALSE(app.Shutdown(&app, &kThreadsID));
     EXPECT_EQ(app.GetHandle(), HWND{0});
 }
+
+} // namespace appregistrytests

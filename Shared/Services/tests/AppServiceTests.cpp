@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace appservicetests {
+
 using namespace apptest;
 using Vaqapp::CreateAppService;
 using Vaqapp::DeleteAppService;
@@ -129,3 +132,5 @@ TEST(ProgramFacts, SystemAnswersComeFromTheSystemNotTheEnvironment) {
     EXPECT_EQ(Vaqapp::SetProgramFacts(nullptr), &fake);
     EXPECT_EQ(&Vaqapp::ProgramFacts(), &facts);
 }
+
+} // namespace appservicetests

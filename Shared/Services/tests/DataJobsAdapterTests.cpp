@@ -10,6 +10,9 @@
 
 #include <optional>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace datajobsadaptertests {
+
 using namespace Vaqsvc_threads;
 using namespace jobstest;
 
@@ -111,3 +114,5 @@ TEST_F(JobsDataAdapter, ThreadedBinary32ReadGivesTheSameTreeOnAnyPool) {
         EXPECT_EQ(WriteTree<TBinaryFilter32>(Copy, Flags), Bytes);
     }
 }
+
+} // namespace datajobsadaptertests

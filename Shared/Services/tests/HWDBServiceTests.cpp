@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace hwdbservicetests {
+
 using namespace Vaqsvc_hwdb;
 
 namespace {
@@ -98,3 +101,5 @@ TEST_F(HWDBServiceTest, AFailedStartIsReportedAndLeavesNoDatabase) {
     EXPECT_TRUE(service->Shutdown(nullptr, IVAQServiceHWDB::GetServiceID()));
     IVAQServiceHWDB::Delete(service);
 }
+
+} // namespace hwdbservicetests

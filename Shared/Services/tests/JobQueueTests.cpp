@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace jobqueuetests {
+
 using namespace Vaqsvc_threads;
 using namespace jobstest;
 
@@ -751,3 +754,5 @@ TEST_F(JobsQueue, AWaitOnABundleUsedAgainAfterItEndedWaitsForTheNewJobs) {
         EXPECT_EQ(log.live.load(), 0);
     }
 }
+
+} // namespace jobqueuetests

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace servicecryptotests {
+
 namespace {
 
 using namespace Vaqsvc_crypto;
@@ -114,3 +117,5 @@ TEST_F(ServiceCryptoAppTest, StartsOnDemandAndStopsWithTheLastRelease) {
 }
 
 } // namespace
+
+} // namespace servicecryptotests

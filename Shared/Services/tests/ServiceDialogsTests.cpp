@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace servicedialogstests {
+
 namespace {
 
 using namespace Vaqsvc_dialogs;
@@ -80,3 +83,5 @@ TEST(ServiceDialogsTest, CreatorDeleterFrameInfoAndConstants) {
 }
 
 } // namespace
+
+} // namespace servicedialogstests

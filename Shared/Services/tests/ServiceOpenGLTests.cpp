@@ -6,6 +6,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace serviceopengltests {
+
 namespace {
 
 using namespace Vaqsvc_ogl;
@@ -119,3 +122,5 @@ TEST_F(OpenGLAppTest, OptionsSurviveARestartOnDemand) {
 }
 
 } // namespace
+
+} // namespace serviceopengltests

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace stringparserservicetests {
+
 namespace {
 
 using namespace Vaqsvc_parser;
@@ -34,3 +37,5 @@ TEST(StringParserServiceTest, ForwardsToTheEvaluator) {
 }
 
 } // namespace
+
+} // namespace stringparserservicetests

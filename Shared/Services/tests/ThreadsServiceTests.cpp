@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <system_error>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace threadsservicetests {
+
 using namespace Vaqsvc_threads;
 using namespace jobstest;
 
@@ -418,3 +421,5 @@ TEST_F(ThreadsService, StartUpAnswersFalseWhenAThreadCannotBeMade) {
     EXPECT_EQ(service.GetJobManager()->GetCount(), 4);
     EXPECT_TRUE(service.Shutdown(nullptr, IVAQServiceThreads::GetServiceID()));
 }
+
+} // namespace threadsservicetests

@@ -8,6 +8,9 @@
 #include <map>
 #include <random>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace blockidindextests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -94,3 +97,5 @@ TEST(BlockIDIndex, ShrinkToFitKeepsEntriesAndTheTableWorking) {
 }
 
 } // namespace
+
+} // namespace blockidindextests

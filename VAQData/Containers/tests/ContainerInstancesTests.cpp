@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace containerinstancestests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -295,3 +298,5 @@ TEST(ContainerInstances, ObjectVectorsMakeTheirElements) {
 }
 
 } // namespace
+
+} // namespace containerinstancestests

@@ -20,6 +20,9 @@
 #include <type_traits>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace objectvectortests {
+
 using namespace Bo_ns;
 using vtest::Elements;
 using vtest::IDs;
@@ -744,3 +747,5 @@ TEST_F(ObjectVector, ChangingTheVectorFromACallbackUnderItsLockThrows) {
 #endif
 
 } // namespace
+
+} // namespace objectvectortests

@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace sortedvectortests {
+
 using namespace Bo_ns;
 using vtest::Elements;
 using vtest::IDs;
@@ -454,3 +457,5 @@ TEST_F(SortedVector, CreateFromList) {
 }
 
 } // namespace
+
+} // namespace sortedvectortests

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace castmemotests {
+
 namespace {
 
 using Bo_ns::MemoCast;
@@ -92,3 +95,5 @@ TEST(CastMemo, ThreadsCastTheSameKindsAtOnce) {
 }
 
 } // namespace
+
+} // namespace castmemotests

@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace classbrokertests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -406,3 +409,5 @@ TEST(ClassBroker, ProcessBrokerIsOne) {
     EXPECT_EQ(GetClassBroker(), broker);
     EXPECT_EQ(CreateClassBroker(), broker);
 }
+
+} // namespace classbrokertests

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace classinfotests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -199,3 +202,5 @@ TEST(ConstantClassInfoDeathTest, InPlaceChangesStopTheProcess) {
     EXPECT_EQ(GetConstantClassInfo(&GuardID)->GetFlags(), cifShared | cifConstant);
 }
 #endif
+
+} // namespace classinfotests

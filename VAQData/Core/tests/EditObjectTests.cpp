@@ -9,6 +9,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace editobjecttests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -129,3 +132,5 @@ TEST(EditObject, ListContainsEditObject) {
 }
 
 } // namespace
+
+} // namespace editobjecttests

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <limits>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace propertydatatests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -326,3 +329,5 @@ TEST(VarParam, ClearEmptiesInPlaceAndHeapLists) {
 }
 
 } // namespace
+
+} // namespace propertydatatests

@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace uniquenamestests {
+
 using namespace Bo_ns;
 using BoTest::TFakeVector;
 using BoTest::TProbe;
@@ -245,3 +248,5 @@ TEST(UniqueNames, ConcurrentNamingAndLookups) {
 }
 
 } // namespace
+
+} // namespace uniquenamestests

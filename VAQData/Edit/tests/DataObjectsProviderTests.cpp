@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace dataobjectsprovidertests {
+
 using namespace Bo_ns;
 using vaqtest::TLogCapture;
 
@@ -375,3 +378,5 @@ TEST_F(DataObjectsProvider, RegistriesTakeConcurrentCalls) {
 }
 
 } // namespace
+
+} // namespace dataobjectsprovidertests

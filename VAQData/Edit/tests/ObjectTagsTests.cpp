@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace objecttagstests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -420,3 +423,5 @@ TEST_F(ObjectTags, UndoTakesAddAndDeleteBack) {
 }
 
 } // namespace
+
+} // namespace objecttagstests

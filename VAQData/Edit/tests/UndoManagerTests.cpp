@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace undomanagertests {
+
 using namespace Bo_ns;
 using vaqtest::TLeaf;
 using vaqtest::TLogCapture;
@@ -428,3 +431,5 @@ TEST(UndoManager, SavingAnObjectImagesOnlyThatObject) {
 }
 
 } // namespace
+
+} // namespace undomanagertests

@@ -14,7 +14,6 @@ using Vaqinfo_ns::TVAQExceptionStruct;
 namespace {
 
 // An object whose block flags hold this keeps its own ID when it is read.
-constexpr uint16_t BlockFlagKeepID = 0x40;
 
 } // namespace
 
@@ -75,7 +74,7 @@ int16_t TTextFilterBase::DoIONamedBO(const char16_t* Name, IBlockObject*& Object
                         static_cast<uint16_t>((Sub->FReadOption & ~uint32_t{0x1}) | (*Object->GetIOParamPtr() & 0x1));
                     Object->SetIOParam(&Read);
                 }
-                if ((Object->GetBlockFlags() & BlockFlagKeepID) == 0) {
+                if ((Object->GetBlockFlags() & bofKeepID) == 0) {
                     const uint32_t NewID = Sub->FHaveID ? Sub->FReadID
                                            : ID != 0    ? static_cast<uint32_t>(ID)
                                                         : Object->GetID();

@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace announcedsizetests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -135,3 +138,5 @@ TEST(AnnouncedSize, ACompressedChildOfAnnouncedSizeFailsCleanly) {
 }
 
 } // namespace
+
+} // namespace announcedsizetests

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace bigbinaryformattests {
+
 using namespace Bo_ns;
 using namespace blocktree;
 
@@ -164,3 +167,5 @@ TEST(BigBinaryFormat, MalformedInputGivesAnErrorCodeAndAMessage) {
 TEST(BigBinaryFormat, ContinuedWriterAppendsOneTrailerWhenDestroyed) {
     ExpectContinuedWriterAppendsOneTrailer<TBigBinaryFilter>();
 }
+
+} // namespace bigbinaryformattests

@@ -14,6 +14,9 @@
 #include <mutex>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace binary32formattests {
+
 using namespace Bo_ns;
 using namespace blocktree;
 
@@ -501,3 +504,5 @@ TEST(Binary32Format, ReadJobOnlyForABlockWithTheExpectedId) {
     EXPECT_EQ(Value, 0xAB);
     EXPECT_EQ(Child.GetID(), 5u);
 }
+
+} // namespace binary32formattests

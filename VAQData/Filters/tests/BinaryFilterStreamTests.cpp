@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace binaryfilterstreamtests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -76,3 +79,5 @@ TEST(BinaryFilterStream, DirectReadsAndWritesMatchTheStreamsOwn) {
         EXPECT_EQ(Replay(Cases[I], true), Replay(Cases[I], false));
     }
 }
+
+} // namespace binaryfilterstreamtests

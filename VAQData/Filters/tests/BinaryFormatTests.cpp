@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace binaryformattests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -427,3 +430,5 @@ TEST(BinaryFormat, HeaderlessChildLiesInlineInItsParent) {
     EXPECT_EQ(Inline, 0x0102);
     EXPECT_EQ(After, 0x33);
 }
+
+} // namespace binaryformattests

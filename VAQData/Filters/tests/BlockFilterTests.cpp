@@ -11,6 +11,9 @@
 #include <functional>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace blockfiltertests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -191,3 +194,5 @@ TEST(BlockFilterBase, SubFiltersCountObjectsAndReportProgressWhileWriting) {
     EXPECT_EQ(Filter.GetFilterType(), 2);
     EXPECT_EQ(Filter.GetFilterName(), u"TBinaryFilter");
 }
+
+} // namespace blockfiltertests

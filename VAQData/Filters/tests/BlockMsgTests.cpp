@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace blockmsgtests {
+
 namespace {
 
 using Bo_ns::InvalidIndex;
@@ -215,3 +218,5 @@ TEST(BlockMsg, ListCreatesOwnsAndRanksMessages) {
 }
 
 } // namespace
+
+} // namespace blockmsgtests

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace blockoptiontests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -76,3 +79,5 @@ TEST(BlockOption, AHeaderCannotMakeAnObjectHeaderless) {
 }
 
 } // namespace
+
+} // namespace blockoptiontests

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace jsonformattests {
+
 using namespace Bo_ns;
 using namespace texttree;
 using blocktree::TProbe;
@@ -421,3 +424,5 @@ TEST(JSONFormat, LongPlainArraysTakeALinePerElement) {
     });
     EXPECT_EQ(Seen.size(), 25u);
 }
+
+} // namespace jsonformattests

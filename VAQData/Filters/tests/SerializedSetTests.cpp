@@ -8,6 +8,9 @@
 #include <set>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace serializedsettests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -88,3 +91,5 @@ TEST(SerializedSet, ALargeSetAfterAnotherKnowsOnlyItsOwnAddresses) {
             ASSERT_FALSE(Set.Contains(At(First + 8 * I)));
     }
 }
+
+} // namespace serializedsettests

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace streamheadertests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -284,3 +287,5 @@ TEST(StreamHeader, FilterOpensAndClosesItsNamedFile) {
     std::remove((std::string(Folder) + "/tree.bin").c_str());
     rmdir(Folder);
 }
+
+} // namespace streamheadertests

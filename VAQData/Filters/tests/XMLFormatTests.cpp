@@ -8,6 +8,9 @@
 
 #include <regex>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace xmlformattests {
+
 using namespace Bo_ns;
 using namespace texttree;
 using blocktree::TProbe;
@@ -417,3 +420,5 @@ TEST(XMLFormat, LineBreaksAndTabsInTextsReadBackUnchanged) {
     EXPECT_EQ(ReadProbe(Text, [&](TBlockFilter* F) { return F->DoIO(u"Lines", Back, nullptr); }).Code, 0);
     EXPECT_EQ(Back.GetStringRef(), Lines.GetStringRef());
 }
+
+} // namespace xmlformattests

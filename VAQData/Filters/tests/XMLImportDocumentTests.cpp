@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace xmlimportdocumenttests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -205,3 +208,5 @@ TEST_F(XMLImportDocument, IncludesStayInsideTheFolder) {
     EXPECT_EQ(Preload(Root, Callback, "chain0.xml"), 5);
     EXPECT_EQ(Callback.Count("ImportXML error: includes nested deeper than 64"), 1);
 }
+
+} // namespace xmlimportdocumenttests

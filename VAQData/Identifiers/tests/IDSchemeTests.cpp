@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace idschemetests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -180,3 +183,5 @@ TEST(ObjectIDSort, CompareAndEntryOrder) {
 }
 
 } // namespace
+
+} // namespace idschemetests

@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace itemidbitstests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -224,3 +227,5 @@ TEST_F(ItemIDBitsTest, NeedsABitSetDefinition) {
 }
 
 } // namespace
+
+} // namespace itemidbitstests

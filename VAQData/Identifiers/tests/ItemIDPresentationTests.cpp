@@ -15,6 +15,9 @@
 
 #include <iterator>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace itemidpresentationtests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -156,3 +159,5 @@ TEST(ItemIDPresentationLife, CountedStartAndEndWithTheDataLayer) {
 }
 
 } // namespace
+
+} // namespace itemidpresentationtests

@@ -21,6 +21,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace itemidprovidertests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -550,3 +553,5 @@ TEST(ItemIDProviderThreads, RebuildAndFilterOnWorkerThreads) {
 }
 
 } // namespace
+
+} // namespace itemidprovidertests

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace itemidtests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -417,3 +420,5 @@ TEST_F(ItemIDTest, FixChoosesTheLastProviderThatIsNotTheDefault) {
 }
 
 } // namespace
+
+} // namespace itemidtests

@@ -13,6 +13,9 @@
 #include <random>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace itemregistertablestests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -241,3 +244,5 @@ TEST(ItemRegisterTables, ACrowdUnderOneValueLeavesInAnyOrder) {
 }
 
 } // namespace
+
+} // namespace itemregistertablestests

@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace itemregistertests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -735,3 +738,5 @@ TEST_F(ItemRegister, ProviderEntriesKeepLinksThroughGrowthAndReusedPlaces) {
     Providers.clear();
     EXPECT_EQ(Register.GetIDPCacheSize(), size_t{1});
 }
+
+} // namespace itemregistertests

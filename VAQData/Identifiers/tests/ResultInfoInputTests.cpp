@@ -12,6 +12,9 @@
 #include <functional>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace resultinfoinputtests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -139,3 +142,5 @@ TEST(ResultInfoInput, AListOfManyEmptyMessagesIsRead) {
 }
 
 } // namespace
+
+} // namespace resultinfoinputtests

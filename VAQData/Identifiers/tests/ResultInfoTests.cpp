@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace resultinfotests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -311,3 +314,5 @@ TEST(ResultInfoList, StreamsAndMovesMessages) {
 }
 
 } // namespace
+
+} // namespace resultinfotests

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace uidaddressingtests {
+
 using namespace Bo_ns;
 using vaqtest::TLogCapture;
 
@@ -327,3 +330,5 @@ TEST(UIDAddressing, ValidateChildIDsListsEveryRepeatedGroupAndWalksTheWholeTree)
 }
 
 } // namespace
+
+} // namespace uidaddressingtests

@@ -15,6 +15,9 @@
 #include <stdexcept>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace uidtests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -308,3 +311,5 @@ TEST(UIDSorter, OrdersEntriesByTheirObjectsPaths) {
 }
 
 } // namespace
+
+} // namespace uidtests

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace valueregistertests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -119,3 +122,5 @@ TEST(ValueRegister, ListStopsAtTheFirstFalse) {
 }
 
 } // namespace
+
+} // namespace valueregistertests

@@ -8,6 +8,9 @@
 #include <random>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace castcachetests {
+
 namespace {
 
 struct IFrom {
@@ -68,3 +71,5 @@ TEST(CastCache, AnswersAsDynamicCastForEveryKindAndSubobject) {
 }
 
 } // namespace
+
+} // namespace castcachetests

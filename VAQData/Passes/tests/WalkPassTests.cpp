@@ -16,6 +16,9 @@
 #include <stdexcept>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace walkpasstests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -372,3 +375,5 @@ TEST(PassWalks, AnExceptionInAStreamOperationIsAnErrorNotASuccess) {
 }
 
 } // namespace
+
+} // namespace walkpasstests

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace objecttypeclassinfotests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -56,3 +59,5 @@ TEST_F(ObjectTypeClassInfo, ValueObjectPropertyAllocatesNoClassInfo) {
 }
 
 } // namespace
+
+} // namespace objecttypeclassinfotests

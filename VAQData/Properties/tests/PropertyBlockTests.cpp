@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace propertyblocktests {
+
 namespace {
 
 using namespace proptest;
@@ -97,3 +100,5 @@ TEST_F(PropertyBlock, DeclarationsOnManyThreadsShareOneCopyOfEachName) {
 }
 
 } // namespace
+
+} // namespace propertyblocktests

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <functional>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace propertyfiltertests {
+
 namespace {
 
 using namespace proptest;
@@ -215,3 +218,5 @@ TEST_F(PropertyFilter, TheConverterChoosesTheWidthAndConvertsAroundTheStream) {
 }
 
 } // namespace
+
+} // namespace propertyfiltertests

@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <limits>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace propertyinfotests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -474,3 +477,5 @@ TEST(PropertyInfoStatics, PartsExistOnlyBetweenStartAndEnd) {
 }
 
 } // namespace
+
+} // namespace propertyinfotests

@@ -12,6 +12,9 @@
 #include <string>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace propertymanagertests {
+
 namespace {
 
 using namespace proptest;
@@ -560,3 +563,5 @@ TEST_F(PropertyManager, ObjectPropertiesOfOneClass) {
 }
 
 } // namespace
+
+} // namespace propertymanagertests

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace propertyobjecttests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -543,3 +546,5 @@ TEST_F(PropertyObject, AnUpgradeGoesToTheHandlerOfTheType) {
 }
 
 } // namespace
+
+} // namespace propertyobjecttests

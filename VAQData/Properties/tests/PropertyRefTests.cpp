@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace propertyreftests {
+
 namespace {
 
 using namespace proptest;
@@ -157,3 +160,5 @@ TEST_F(PropertyRef, UpgradeRecordsReachEveryPropertyOnlyWhenDue) {
 }
 
 } // namespace
+
+} // namespace propertyreftests

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace propertystreamtests {
+
 namespace {
 
 using namespace proptest;
@@ -173,3 +176,5 @@ TEST_F(PropertyStream, GetDynaPropByOrderFollowsOrderChangesAndDeletions) {
 }
 
 } // namespace
+
+} // namespace propertystreamtests

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace charfiltertests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -180,3 +183,5 @@ TEST(CharFiltersLifecycle, CountedStartAndEnd) {
 }
 
 } // namespace
+
+} // namespace charfiltertests

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace fixedstringtests {
+
 namespace {
 
 using Bo_ns::TBBaseString;
@@ -329,3 +332,5 @@ TEST(FixedString, MalformedStoredFields) {
 }
 
 } // namespace
+
+} // namespace fixedstringtests

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace hexnumtests {
+
 namespace {
 
 using Bo_ns::THexNum;
@@ -221,3 +224,5 @@ TEST(HexNum, ShortStreamsAreReportedAndNeverOverrun) {
 }
 
 } // namespace
+
+} // namespace hexnumtests

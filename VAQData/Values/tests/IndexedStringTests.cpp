@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace indexedstringtests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -238,3 +241,5 @@ TEST(IndexedStrings, MalformedRecordsNeverCrash) {
 }
 
 } // namespace
+
+} // namespace indexedstringtests

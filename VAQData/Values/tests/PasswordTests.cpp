@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace passwordtests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -120,3 +123,5 @@ TEST(Password, AssignAndClone) {
 }
 
 } // namespace
+
+} // namespace passwordtests

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace varstring2tests {
+
 using namespace Bo_ns;
 
 namespace {
@@ -550,3 +553,5 @@ TEST(VarString2, DefaultStringLivesBetweenStartAndEnd) {
 }
 
 } // namespace
+
+} // namespace varstring2tests

@@ -377,9 +377,7 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
 
 void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option,
                                 bool CheckID, int32_t, bool) {
-    auto* Sub = new TJSONFilter(this);
-    SubFilter = Sub;
-    Sub->FBlockName = Name != nullptr ? Name : u"";
+    auto* Sub = NestedFilter<TJSONFilter>(SubFilter, Name);
     const TextForms::TReducedName ReducedName(Name);
     const std::string_view Reduced = ReducedName.View();
     if (FState == bfsWriting) {

@@ -81,6 +81,14 @@ protected:
     // has none.
     virtual bool ChildBlockID(TTextChildIndex& Index, size_t Child, uint32_t& ID) = 0;
 
+    // A nested block's filter of the form, handed to the caller and named after the block.
+    template <class TForm>
+    TForm* NestedFilter(TBlockFilter*& SubFilter, const char16_t* Name) {
+        auto* Sub = new TForm(static_cast<TForm*>(this));
+        SubFilter = Sub;
+        Sub->FBlockName = Name != nullptr ? Name : u"";
+        return Sub;
+    }
     // Ends a nested block's filter: its object count, messages (only a distinct list) and error
     // code pass to this filter, and the nested filter is released.
     void EndNestedFilter(TTextFilterBase* Sub);

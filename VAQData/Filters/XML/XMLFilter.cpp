@@ -286,9 +286,7 @@ int16_t TXMLFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
 
 void TXMLFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option,
                                bool CheckID, int32_t, bool) {
-    auto* Sub = new TXMLFilter(this);
-    SubFilter = Sub;
-    Sub->FBlockName = Name != nullptr ? Name : u"";
+    auto* Sub = NestedFilter<TXMLFilter>(SubFilter, Name);
     const uint32_t BlockOption = Option != nullptr ? *Option : 0;
     const bool Headerless = (BlockOption & 0x1) != 0;
     if (FState == bfsWriting) {

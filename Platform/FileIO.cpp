@@ -71,10 +71,18 @@ bool ReadRegularFile(const std::string& path, uint64_t maxSize, std::string& byt
     if (!CheckKind(st, maxSize, error))
         return false;
     // O_NONBLOCK: should the name be swapped for a FIFO in between, the open still returns at once
-    // and the check below refuses it.
+    // and the check of the open file refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return SystemFailure(error, errno);
+    const bool ok = ReadOpenRegularFile(fd, maxSize, bytes, error, status);
+    ::close(fd);
+    return ok;
+}
+
+bool ReadOpenRegularFile(int fd, uint64_t maxSize, std::string& bytes, TFileReadError& error, struct stat* status) {
+    error = {};
+    bytes.clear();
     struct stat opened {};
     bool ok = ::fstat(fd, &opened) == 0 ? CheckKind(opened, maxSize, error) : SystemFailure(error, errno);
     if (ok) {
@@ -102,7 +110,6 @@ bool ReadRegularFile(const std::string& path, uint64_t maxSize, std::string& byt
             ok = SystemFailure(error, ENOMEM);
         }
     }
-    ::close(fd);
     if (!ok)
         bytes.clear();
     if (ok && status)

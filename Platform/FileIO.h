@@ -30,6 +30,12 @@ struct TFileReadError {
 bool ReadRegularFile(const std::string& path, uint64_t maxSize, std::string& bytes, TFileReadError& error,
                      struct stat* opened = nullptr);
 
+// The same for a file the caller opened (and closes): for an opener that must hold on to what it
+// looked at, such as one that refuses links. Open it with O_NONBLOCK, so that the open itself never
+// waits on a FIFO; this refuses what the descriptor shows is no regular file, before reading.
+bool ReadOpenRegularFile(int fd, uint64_t maxSize, std::string& bytes, TFileReadError& error,
+                         struct stat* opened = nullptr);
+
 // "not a regular file" and the like for a file that exists but is not one (0 for a regular file).
 // Follows links. Used by openers that keep the file open, to refuse before they open.
 const char* NonRegularFileReason(const std::string& path);

@@ -2,6 +2,7 @@
 // folder.
 #include "VAQInstaller/Installer.h"
 
+#include "Platform/FileIO.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQFileHelpers.h"
@@ -108,34 +109,18 @@ std::string CheckedDestination(const UnicodeString& path) {
 }
 
 // The bytes of a regular file (no link followed); false when there is none or it cannot be read.
-bool ReadInstalled(const std::string& path, std::vector<uint8_t>& bytes) {
+bool ReadInstalled(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > TVAQInstallItem::kMaxFileSize) {
-        ::close(fd);
-        return false;
-    }
-    bytes.clear();
-    uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            return n == 0;
-        }
-        if (static_cast<int64_t>(bytes.size()) + n > TVAQInstallItem::kMaxFileSize) {
-            ::close(fd);
-            return false;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
+    Platform::TFileReadError error;
+    const bool read =
+        Platform::ReadOpenRegularFile(fd, static_cast<uint64_t>(TVAQInstallItem::kMaxFileSize), bytes, error);
+    ::close(fd);
+    return read;
 }
 
-bool SameBytes(const std::vector<uint8_t>& bytes, Bo_ns::TVAQMemoryStream* data) {
+bool SameBytes(const std::string& bytes, Bo_ns::TVAQMemoryStream* data) {
     if (data == nullptr || static_cast<int64_t>(bytes.size()) != data->Size())
         return false;
     return bytes.empty() || std::memcmp(bytes.data(), data->Memory(), bytes.size()) == 0;
@@ -195,7 +180,7 @@ void IVAQInstaller::Destroy(IVAQAppService* service) {
 
 TVAQInstaller::TVAQInstaller(IVAQApp*)
     : versionReader_([](const std::string& path, Bo_ns::TVAQMemoryStream* data, uint32_t version) -> uint32_t {
-          std::vector<uint8_t> bytes;
+          std::string bytes;
           return ReadInstalled(path, bytes) && SameBytes(bytes, data) ? version : 0;
       }),
       moduleCounter_([](const UnicodeString& path, Vaqutil_ns::TVAQProcessList* list) {
@@ -300,7 +285,7 @@ bool TVAQInstaller::InstallUpdateDll(Bo_ns::TVAQMemoryStream* data, const Unicod
         if (installed > version) {
             update = false;
         } else if (installed == version) {
-            std::vector<uint8_t> bytes;
+            std::string bytes;
             const bool read = ReadInstalled(p, bytes);
             update = !read || Vaqutil_ns::Crc32Buffer(bytes.data(), bytes.size()) != crc;
         }

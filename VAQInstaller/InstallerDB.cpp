@@ -3,6 +3,7 @@
 #include "VAQInstaller/InstallerDB.h"
 
 #include "Platform/Encoding.h"
+#include "Platform/FileIO.h"
 #include "Platform/Format.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/BlockMsg.h"
@@ -46,39 +47,26 @@ bool ReadRegularFile(const std::string& path, Platform::TMemoryStream& out, Unic
         reason = U16(std::string("Cannot open file. ") + std::strerror(errno));
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        reason = u"Not a regular file";
-        return false;
-    }
-    if (st.st_size > TVAQInstallItem::kMaxFileSize) {
-        ::close(fd);
-        reason = u"File too large";
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            reason = U16(std::string("Cannot read file. ") + std::strerror(errno));
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (static_cast<int64_t>(bytes.size()) + n > TVAQInstallItem::kMaxFileSize) {
-            reason = u"File too large";
-            ::close(fd);
-            return false;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
+    std::string bytes;
+    Platform::TFileReadError error;
+    const bool read =
+        Platform::ReadOpenRegularFile(fd, static_cast<uint64_t>(TVAQInstallItem::kMaxFileSize), bytes, error);
     ::close(fd);
+    if (!read) {
+        switch (error.kind) {
+        case Platform::TFileReadError::IsDirectory:
+        case Platform::TFileReadError::NotRegular:
+            reason = u"Not a regular file";
+            break;
+        case Platform::TFileReadError::TooLarge:
+            reason = u"File too large";
+            break;
+        default:
+            reason = U16("Cannot read file. " + error.reason);
+            break;
+        }
+        return false;
+    }
     out.Clear();
     if (!bytes.empty())
         out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));

@@ -29,36 +29,6 @@ using namespace Vaqinfo_ns;
 
 namespace {
 
-uint64_t LoadBits(const void* Value, int Bits) {
-    switch (Bits) {
-    case 8:
-        return *static_cast<const uint8_t*>(Value);
-    case 16:
-        return *static_cast<const uint16_t*>(Value);
-    case 32:
-        return *static_cast<const uint32_t*>(Value);
-    default:
-        return *static_cast<const uint64_t*>(Value);
-    }
-}
-
-void StoreBits(void* Value, int Bits, uint64_t V) {
-    switch (Bits) {
-    case 8:
-        *static_cast<uint8_t*>(Value) = static_cast<uint8_t>(V);
-        break;
-    case 16:
-        *static_cast<uint16_t*>(Value) = static_cast<uint16_t>(V);
-        break;
-    case 32:
-        *static_cast<uint32_t*>(Value) = static_cast<uint32_t>(V);
-        break;
-    default:
-        *static_cast<uint64_t*>(Value) = V;
-        break;
-    }
-}
-
 // Sign-extends the low Bits bits.
 int64_t Signed64(uint64_t V, int Bits) {
     if (Bits >= 64)
@@ -117,15 +87,7 @@ std::string Quoted(std::string_view Text) {
 } // namespace
 
 // The members of one object in document order and which of them were consumed.
-struct TJSONFilter::TMemberIndex {
-    struct TItem {
-        std::string_view Name;
-        uint32_t Node;
-        bool Consumed;
-    };
-    std::vector<TItem> Items;
-    size_t Next = 0;
-};
+struct TJSONFilter::TMemberIndex : TTextChildList<uint32_t> {};
 
 struct TJSONFilter::TShared {
     std::string Text;
@@ -152,10 +114,11 @@ TJSONFilter::TMemberIndex& TJSONFilter::IndexOf(uint32_t Object) {
     auto [It, Made] = FShared->Index.try_emplace(Object);
     const TJSONDocument& Doc = FShared->Document;
     if (Made && Doc[Object].Type == TJSONType::Object) {
-        std::vector<TMemberIndex::TItem>& Items = It->second.Items;
-        Items.reserve(Doc[Object].Count);
+        TMemberIndex& Index = It->second;
+        Index.Items.reserve(Doc[Object].Count);
+        Index.Nodes.reserve(Doc[Object].Count);
         for (uint32_t Child = Doc[Object].FirstChild; Child != TJSONDocument::None; Child = Doc[Child].NextSibling)
-            Items.push_back({Doc[Child].Name, Child, false});
+            Index.Add(Doc[Child].Name, Child);
     }
     return It->second;
 }
@@ -179,21 +142,8 @@ uint32_t TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missin
         return None;
     }
     TMemberIndex& Index = IndexOf(FObject);
-    uint32_t Found = None;
-    const size_t Count = Index.Items.size();
-    for (size_t Pass = 0; Pass < 2 && Found == None; ++Pass) {
-        const size_t From = Pass == 0 ? Index.Next : 0;
-        const size_t To = Pass == 0 ? Count : Index.Next;
-        for (size_t I = From; I < To; ++I) {
-            TMemberIndex::TItem& Item = Index.Items[I];
-            if (!Item.Consumed && Item.Name == Name) {
-                Item.Consumed = true;
-                Index.Next = I + 1;
-                Found = Item.Node;
-                break;
-            }
-        }
-    }
+    const size_t Taken = Index.Take(Name);
+    const uint32_t Found = Taken != TTextChildIndex::None ? Index.Nodes[Taken] : None;
     if (FListMode) {
         // The first element of a list: the member must be an array; a missing one is an empty list.
         FListStarted = true;
@@ -203,23 +153,16 @@ uint32_t TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missin
         } else if (Found != None && Doc[Found].Type != TJSONType::Null) {
             FListMode = false;
             FListStarted = false;
-            if (CheckID)
-                FMissedWithCheck = true;
-            else
-                SetResult(bfrMissing, Details);
+            Missed(CheckID, bfrMissing, Details);
             return None;
         }
         return Lookup(Name, CheckID, Missing, Details);
     }
     if (Found == None) {
         // Every member of that name was consumed: a name read again reads its first member again.
-        for (const TMemberIndex::TItem& Item : Index.Items)
-            if (Item.Name == Name)
-                return Item.Node;
-        if (CheckID)
-            FMissedWithCheck = true;
-        else
-            SetResult(Missing, Details);
+        if (const size_t First = Index.First(Name); First != TTextChildIndex::None)
+            return Index.Nodes[First];
+        Missed(CheckID, Missing, Details);
     }
     return Found;
 }
@@ -228,6 +171,16 @@ const TJSONDocument::TNode* TJSONFilter::ValueMember(const char16_t* Name) {
     const TextForms::TReducedName Reduced(Name);
     const uint32_t Node = Lookup(Reduced.View(), false, bfrWrongType, Name);
     return Node != TJSONDocument::None ? &FShared->Document[Node] : nullptr;
+}
+
+TTextChildIndex* TJSONFilter::ChildIndex() {
+    return FShared && FObject != TJSONDocument::None ? &IndexOf(FObject) : nullptr;
+}
+
+bool TJSONFilter::ChildBlockID(TTextChildIndex& Index, size_t Child, uint32_t& ID) {
+    bool HaveID = false, HaveOption = false;
+    uint32_t Option = 0;
+    return BlockInfoOf(static_cast<TMemberIndex&>(Index).Nodes[Child], HaveID, ID, HaveOption, Option) && HaveID;
 }
 
 void TJSONFilter::WrongType(const char16_t* Name) {
@@ -270,13 +223,13 @@ void TJSONFilter::Put(const char16_t* Name, std::string_view Json) {
 int16_t TJSONFilter::Number(const char16_t* Name, void* Value, int Bits, bool Signed) {
     FValueName = Name;
     if (FState == bfsWriting) {
-        const uint64_t V = LoadBits(Value, Bits);
+        const uint64_t V = TextForms::LoadBits(Value, Bits);
         Put(Name, Signed ? std::to_string(Signed64(V, Bits)) : std::to_string(V));
     } else if (FState == bfsReading) {
         if (const TJSONDocument::TNode* Member = ValueMember(Name)) {
             uint64_t Read = 0;
             if (JsonInteger(*Member, Bits, Signed, Read))
-                StoreBits(Value, Bits, Read);
+                TextForms::StoreBits(Value, Bits, Read);
             else
                 WrongType(Name);
         }
@@ -288,7 +241,7 @@ int16_t TJSONFilter::Number(const char16_t* Name, void* Value, int Bits, bool Si
 int16_t TJSONFilter::HexString(const char16_t* Name, void* Value, int Bits, bool Signed) {
     FValueName = Name;
     if (FState == bfsWriting) {
-        const uint64_t V = LoadBits(Value, Bits);
+        const uint64_t V = TextForms::LoadBits(Value, Bits);
         std::string Text = "\"";
         TextForms::AppendHex(Text, Signed ? static_cast<uint64_t>(Signed64(V, Bits)) : V, 16, true);
         Text += '"';
@@ -308,7 +261,7 @@ int16_t TJSONFilter::HexString(const char16_t* Name, void* Value, int Bits, bool
                 }
             }
             if (Ok)
-                StoreBits(Value, Bits, Read);
+                TextForms::StoreBits(Value, Bits, Read);
             else
                 WrongType(Name);
         }
@@ -401,14 +354,7 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
         uint32_t Size = Stream != nullptr ? static_cast<uint32_t>(Stream->Size()) : 0;
         Number(SizeName.c_str(), &Size, 32, false);
         FValueName = Name;
-        UnicodeString Text;
-        if (Stream != nullptr && Stream->Size() > 0) {
-            const int64_t Position = Stream->Position();
-            Stream->SetPosition(0);
-            Vaqutil_ns::StreamToHexText(*Stream, Text, Stream->Size());
-            Stream->SetPosition(Position);
-        }
-        Put(Name, Quoted(Text.ToUtf8()));
+        Put(Name, Quoted(TextForms::StreamHexText(Stream).ToUtf8()));
     } else if (FState == bfsReading) {
         // The length is informative: the digits give the bytes.
         if (!FListMode) {
@@ -431,9 +377,7 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
 
 void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option,
                                 bool CheckID, int32_t, bool) {
-    auto* Sub = new TJSONFilter(this);
-    SubFilter = Sub;
-    Sub->FBlockName = Name != nullptr ? Name : u"";
+    auto* Sub = NestedFilter<TJSONFilter>(SubFilter, Name);
     const TextForms::TReducedName ReducedName(Name);
     const std::string_view Reduced = ReducedName.View();
     if (FState == bfsWriting) {
@@ -453,9 +397,7 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, 
     FMissedWithCheck = false;
     const uint32_t Block = Lookup(Reduced, CheckID, bfrMissing, Name);
     if (Block == TJSONDocument::None) {
-        if (FMissedWithCheck)
-            Sub->FResult = bfrOtherID;
-        FMissedWithCheck = false;
+        MissedBlock(Sub);
         return;
     }
     if (FShared->Document[Block].Type != TJSONType::Object) {
@@ -463,7 +405,6 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, 
         return;
     }
     Sub->FObject = Block;
-    Sub->FFound = true;
     // "BlockInfo" is consumed when it comes first, as written.
     TMemberIndex& Index = Sub->IndexOf(Block);
     if (!Index.Items.empty() && Index.Items[0].Name == "BlockInfo") {
@@ -471,105 +412,25 @@ void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, 
         Index.Next = 1;
     }
     BlockInfoOf(Block, Sub->FHaveID, Sub->FReadID, Sub->FHaveOption, Sub->FReadOption);
-    if (Sub->FHaveID && ID != nullptr)
-        *ID = static_cast<int32_t>(Sub->FReadID);
-    if (Sub->FHaveOption && Option != nullptr)
-        *Option = Sub->FReadOption;
+    Sub->FoundBlock(ID, Option);
 }
 
-int32_t TJSONFilter::EndSubBlock(TBlockFilter*& SubFilter, uint32_t) {
-    auto* Sub = static_cast<TJSONFilter*>(SubFilter);
-    if (Sub == nullptr)
-        return -1;
-    if (Sub != this) {
-        if (FState == bfsWriting)
-            FShared->Writer.EndObject();
-        EndNestedFilter(Sub);
-    }
-    SubFilter = nullptr;
-    Progress();
-    return -1;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Look-ahead
-
-int32_t TJSONFilter::PeekNextBlockID() {
-    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
-        return 0;
-    TMemberIndex& Index = IndexOf(FObject);
-    bool HaveID = false, HaveOption = false;
-    uint32_t ID = 0, Option = 0;
-    if (Index.Next < Index.Items.size() && BlockInfoOf(Index.Items[Index.Next].Node, HaveID, ID, HaveOption, Option) &&
-        HaveID)
-        return static_cast<int32_t>(ID);
-    return 0;
-}
-
-void TJSONFilter::SkipBlock(int32_t ID, bool) {
-    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
-        return;
-    TMemberIndex& Index = IndexOf(FObject);
-    if (Index.Next >= Index.Items.size())
-        return;
-    if (ID == 0 || PeekNextBlockID() == ID) {
-        Index.Items[Index.Next].Consumed = true;
-        ++Index.Next;
-    }
-}
-
-bool TJSONFilter::SeekToChildID(int32_t ID) {
-    if (ID == 0)
-        return true;
-    if (FState != bfsReading || !FShared || FObject == TJSONDocument::None)
-        return false;
-    TMemberIndex& Index = IndexOf(FObject);
-    for (size_t I = Index.Next; I < Index.Items.size(); ++I) {
-        bool HaveID = false, HaveOption = false;
-        uint32_t Found = 0, Option = 0;
-        if (!Index.Items[I].Consumed && BlockInfoOf(Index.Items[I].Node, HaveID, Found, HaveOption, Option) && HaveID &&
-            Found == static_cast<uint32_t>(ID)) {
-            Index.Next = I;
-            return true;
-        }
-    }
-    return false;
+int32_t TJSONFilter::EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) {
+    if (SubFilter != nullptr && SubFilter != this && FState == bfsWriting)
+        FShared->Writer.EndObject();
+    return TTextFilterBase::EndSubBlock(SubFilter, Option);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Root operations
 
 int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool SkipAfterLoading) {
-    FState = bfsReading;
-    if (FFirstIO) {
-        OpenForIO();
-        FResult = bfrOK;
-        if ((FFlags & bffContinued) != 0)
-            FFirstIO = false;
-    }
-    if (FStream == nullptr)
-        throw Platform::Exception(u"TJSONFilter::Read: no stream");
+    BeginRootIO(bfsReading, "TJSONFilter::Read");
     FShared = std::make_shared<TShared>();
     FObject = TJSONDocument::None;
-    const int64_t Length = FStream->Size() - FStream->Position();
-    if (Length > TextForms::MaxDocumentBytes) {
-        SetResult(bfrFirstError,
-                  Platform::Format(u"JSON document too large: %lld bytes", static_cast<long long>(Length)).c_str());
-    } else {
-        // A memory stream is parsed in place; the document's views point into the text.
-        const int64_t Start = FStream->Position();
-        std::string_view Text;
-        if (auto* Memory = dynamic_cast<Platform::TMemoryStream*>(FStream); Memory != nullptr && Length > 0) {
-            Text = std::string_view(static_cast<const char*>(Memory->Memory()) + Start, static_cast<size_t>(Length));
-            FStream->SetPosition(Start + Length);
-        } else if (auto* Own = dynamic_cast<TVAQMemoryStream*>(FStream); Own != nullptr && Length > 0) {
-            Text = std::string_view(static_cast<const char*>(Own->Memory()) + Start, static_cast<size_t>(Length));
-            FStream->SetPosition(Start + Length);
-        } else if (Length > 0) {
-            FShared->Text.resize(static_cast<size_t>(Length));
-            FStream->ReadBuffer(FShared->Text.data(), Length);
-            Text = FShared->Text;
-        }
+    // The document's views point into the text: a memory stream's, or the copy the filter keeps.
+    std::string_view Text;
+    if (DocumentBytes(u"JSON", FShared->Text, Text)) {
         TJSONDocument& Doc = FShared->Document;
         bool Parsed = false;
         std::string Errors;
@@ -591,8 +452,7 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
             FObject = Doc.Root();
         }
     }
-    if (FResult < bfrFirstError && (FFlags & bffNoStreamHeader) == 0) {
-        GetFileID()->SetText(RootName != nullptr ? RootName : u"");
+    if (FResult < bfrFirstError && FileHeaderFollows(RootName)) {
         const uint32_t Header = Lookup("FileHeader", true, bfrMissing, nullptr);
         FMissedWithCheck = false;
         if (Header == TJSONDocument::None || FShared->Document[Header].Type != TJSONType::Object) {
@@ -604,49 +464,31 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
             FObject = Top;
         }
     }
-    if (FResult < bfrFirstError) {
-        IBlockObject* Object = Root;
-        DoIONamedBO(RootName, Object, 0);
-    }
-    CloseAfterIO();
-    const int16_t Result = GetWorstMessage()->IOState;
-    if (!SkipAfterLoading && Result < bfrFirstError && Root != nullptr) {
-        TVAQExceptionStruct Guard(__FILE__, "TJSONFilter::Read", __LINE__, "BO->DoAfterLoading(this)");
-        Guard.Call([&] { Root->DoAfterLoading(this); });
-    }
+    if (FResult < bfrFirstError)
+        RootBlock(RootName, Root);
+    const int16_t Result = EndRootRead(Root, SkipAfterLoading, "TJSONFilter::Read");
     FObject = TJSONDocument::None;
     FShared.reset();
     return Result;
 }
 
 int16_t TJSONFilter::Write(const char16_t* RootName, IBlockObject* Root) {
-    FState = bfsWriting;
-    if (FFirstIO) {
-        OpenForIO();
-        FResult = bfrOK;
-        if ((FFlags & bffContinued) != 0)
-            FFirstIO = false;
-    }
-    if (FStream == nullptr)
-        throw Platform::Exception(u"TJSONFilter::Write: no stream");
+    BeginRootIO(bfsWriting, "TJSONFilter::Write");
     FShared = std::make_shared<TShared>();
     TJSONWriter& Writer = FShared->Writer;
     Writer.Begin();
-    if ((FFlags & bffNoStreamHeader) == 0) {
-        GetFileID()->SetText(RootName != nullptr ? RootName : u"");
+    if (FileHeaderFollows(RootName)) {
         Writer.BeginObject("FileHeader");
         DoIOFileHeader();
         Writer.EndObject();
     }
-    IBlockObject* Object = Root;
-    DoIONamedBO(RootName, Object, 0);
+    RootBlock(RootName, Root);
     const std::string& Text = Writer.Finish();
-    if (FResult < bfrFirstError && GetWorstMessage()->IOState < bfrFirstError) {
+    if (TreeWritten()) {
         try {
             FStream->WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
         } catch (const std::exception& Error) {
-            SetResult(bfrFirstError,
-                      Platform::Format(u"JSON text not written: %s", UnicodeString::FromUtf8(Error.what())).c_str());
+            NotWritten(u"JSON text", Error);
         }
     }
     CloseAfterIO();

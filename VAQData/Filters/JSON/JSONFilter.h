@@ -63,14 +63,13 @@ public:
 
     void BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option, bool CheckID,
                        int32_t AnnouncedSize, bool Large) override;
+    // Writing closes the block's object.
     int32_t EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) override;
-
-    int32_t PeekNextBlockID() override;
-    void SkipBlock(int32_t ID, bool Large) override;
-    bool SeekToChildID(int32_t ID) override;
 
 protected:
     const char* NamedBOFunction() const override { return "TJSONFilter::DoIONamedBO"; }
+    TTextChildIndex* ChildIndex() override;
+    bool ChildBlockID(TTextChildIndex& Index, size_t Child, uint32_t& ID) override;
 
 private:
     struct TShared;
@@ -93,7 +92,6 @@ private:
     uint32_t FObject = TJSONDocument::None;   // reading: the object whose members are read next
     uint32_t FListNext = TJSONDocument::None; // reading a list: its next element
     bool FListStarted = false;
-    bool FMissedWithCheck = false;
 };
 
 } // namespace Bo_ns

@@ -3,6 +3,7 @@
 
 #include "Platform/Encoding.h"
 #include "Platform/Streams.h"
+#include "VAQUtil/VAQTextCodes.h"
 
 #include <charconv>
 #include <cmath>
@@ -241,6 +242,36 @@ bool IsHexBytesText(std::string_view Text) {
     return true;
 }
 
+uint64_t LoadBits(const void* Value, int Bits) {
+    switch (Bits) {
+    case 8:
+        return *static_cast<const uint8_t*>(Value);
+    case 16:
+        return *static_cast<const uint16_t*>(Value);
+    case 32:
+        return *static_cast<const uint32_t*>(Value);
+    default:
+        return *static_cast<const uint64_t*>(Value);
+    }
+}
+
+void StoreBits(void* Value, int Bits, uint64_t Pattern) {
+    switch (Bits) {
+    case 8:
+        *static_cast<uint8_t*>(Value) = static_cast<uint8_t>(Pattern);
+        break;
+    case 16:
+        *static_cast<uint16_t*>(Value) = static_cast<uint16_t>(Pattern);
+        break;
+    case 32:
+        *static_cast<uint32_t*>(Value) = static_cast<uint32_t>(Pattern);
+        break;
+    default:
+        *static_cast<uint64_t*>(Value) = Pattern;
+        break;
+    }
+}
+
 bool ReadHexBytes(std::string_view Text, Platform::TStream* Stream) {
     if (!IsHexBytesText(Text))
         return false;
@@ -255,6 +286,17 @@ bool ReadHexBytes(std::string_view Text, Platform::TStream* Stream) {
         Stream->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
     Stream->SetPosition(0);
     return true;
+}
+
+UnicodeString StreamHexText(Platform::TStream* Stream) {
+    UnicodeString Text;
+    if (Stream != nullptr && Stream->Size() > 0) {
+        const int64_t Position = Stream->Position();
+        Stream->SetPosition(0);
+        Vaqutil_ns::StreamToHexText(*Stream, Text, Stream->Size());
+        Stream->SetPosition(Position);
+    }
+    return Text;
 }
 
 } // namespace Bo_ns::TextForms

@@ -84,10 +84,17 @@ bool Utf8ToUtf16Strict(std::string_view Text, UnicodeString& Out);
 bool HasNonXmlChar(std::u16string_view Text);
 void ReplaceNonXmlChars(std::u16string& Text);
 
+// An integer value Bits (8, 16, 32 or 64) wide as its bit pattern, zero-extended; and back.
+uint64_t LoadBits(const void* Value, int Bits);
+void StoreBits(void* Value, int Bits, uint64_t Pattern);
+
 // Whether every character is a hexadecimal digit and their count is even.
 bool IsHexBytesText(std::string_view Text);
 // A stream value's text: false (the stream unchanged) when it is no hexadecimal byte text; otherwise
 // the stream (when given) holds exactly those bytes, positioned at 0.
 bool ReadHexBytes(std::string_view Text, Platform::TStream* Stream);
+// All bytes of a stream value (none for a null stream) as upper-case hexadecimal digits; the
+// stream's position is kept.
+UnicodeString StreamHexText(Platform::TStream* Stream);
 
 } // namespace Bo_ns::TextForms

@@ -34,48 +34,10 @@ UnicodeString Wide(std::string_view Ascii) {
     return Text;
 }
 
-uint64_t LoadBits(const void* Value, int Bits) {
-    switch (Bits) {
-    case 8:
-        return *static_cast<const uint8_t*>(Value);
-    case 16:
-        return *static_cast<const uint16_t*>(Value);
-    case 32:
-        return *static_cast<const uint32_t*>(Value);
-    default:
-        return *static_cast<const uint64_t*>(Value);
-    }
-}
-
-void StoreBits(void* Value, int Bits, uint64_t V) {
-    switch (Bits) {
-    case 8:
-        *static_cast<uint8_t*>(Value) = static_cast<uint8_t>(V);
-        break;
-    case 16:
-        *static_cast<uint16_t*>(Value) = static_cast<uint16_t>(V);
-        break;
-    case 32:
-        *static_cast<uint32_t*>(Value) = static_cast<uint32_t>(V);
-        break;
-    default:
-        *static_cast<uint64_t*>(Value) = V;
-        break;
-    }
-}
-
 } // namespace
 
-// The children of one element in document order and which of them were consumed.
-struct TXMLFilter::TChildIndex {
-    struct TItem {
-        const char* Name;
-        TXmlNode Node;
-        bool Consumed;
-    };
-    std::vector<TItem> Items;
-    size_t Next = 0; // the item after the last consumed one
-};
+// The element children of one element in document order and which of them were consumed.
+struct TXMLFilter::TChildIndex : TTextChildList<TXmlNode> {};
 
 struct TXMLFilter::TDocumentState {
     Platform::TXmlDocument Document;
@@ -102,7 +64,7 @@ TXMLFilter::TChildIndex& TXMLFilter::IndexOf(const TXmlNode& Node) {
     if (Made) {
         for (TXmlNode Child = Node.FirstChild(); Child; Child = Child.NextSibling())
             if (Child.NodeType() == Platform::TXmlNodeType::Element)
-                It->second.Items.push_back({Child.NameUtf8(), Child, false});
+                It->second.Add(Child.NameUtf8(), Child);
     }
     return It->second;
 }
@@ -113,35 +75,17 @@ TXmlNode TXMLFilter::LookupReduced(std::string_view Name, bool CheckID, const ch
         return {};
     }
     TChildIndex& Index = OwnIndex();
-    const size_t Count = Index.Items.size();
-    auto Matches = [&](const TChildIndex::TItem& Item) {
-        return std::strncmp(Item.Name, Name.data(), Name.size()) == 0 && Item.Name[Name.size()] == 0;
-    };
-    for (size_t Pass = 0; Pass < 2; ++Pass) {
-        const size_t From = Pass == 0 ? Index.Next : 0;
-        const size_t To = Pass == 0 ? Count : Index.Next;
-        for (size_t I = From; I < To; ++I) {
-            TChildIndex::TItem& Item = Index.Items[I];
-            if (!Item.Consumed && Matches(Item)) {
-                Item.Consumed = true;
-                Index.Next = I + 1;
-                return Item.Node;
-            }
-        }
-    }
+    if (const size_t Taken = Index.Take(Name); Taken != TTextChildIndex::None)
+        return Index.Nodes[Taken];
     if (FListMode) {
         FListMode = false;
         SetResult(bfrListEnd, Details);
         return {};
     }
     // Every child of that name was consumed: a name read again reads its first element again.
-    for (TChildIndex::TItem& Item : Index.Items)
-        if (Matches(Item))
-            return Item.Node;
-    if (CheckID)
-        FMissedWithCheck = true;
-    else
-        SetResult(bfrMissing, Details);
+    if (const size_t First = Index.First(Name); First != TTextChildIndex::None)
+        return Index.Nodes[First];
+    Missed(CheckID, bfrMissing, Details);
     return {};
 }
 
@@ -179,18 +123,26 @@ TXMLFilter::TChildIndex& TXMLFilter::OwnIndex() {
     return *FOwnIndex;
 }
 
+TTextChildIndex* TXMLFilter::ChildIndex() {
+    return FNode && FDoc ? &OwnIndex() : nullptr;
+}
+
+bool TXMLFilter::ChildBlockID(TTextChildIndex& Index, size_t Child, uint32_t& ID) {
+    return BlockInfoID(static_cast<TChildIndex&>(Index).Nodes[Child], ID);
+}
+
 void TXMLFilter::ReadBlockInfo(bool& HaveID, uint32_t& ID, bool& HaveOption, uint32_t& Option) {
     HaveID = HaveOption = false;
     TChildIndex& Index = OwnIndex();
     for (size_t I = 0; I < Index.Items.size(); ++I) {
-        TChildIndex::TItem& Item = Index.Items[I];
-        if (Item.Consumed || std::strcmp(Item.Name, "BlockInfo") != 0)
+        TTextChildIndex::TItem& Item = Index.Items[I];
+        if (Item.Consumed || Item.Name != "BlockInfo")
             continue;
         Item.Consumed = true;
         Index.Next = I + 1;
         std::string Spare;
         uint64_t Bits = 0;
-        for (TXmlNode Node = Item.Node.FirstChild(); Node; Node = Node.NextSibling()) {
+        for (TXmlNode Node = Index.Nodes[I].FirstChild(); Node; Node = Node.NextSibling()) {
             const char* Name = Node.NameUtf8();
             const bool IsID = std::strcmp(Name, "ID") == 0;
             if (!IsID && std::strcmp(Name, "BlockOption") != 0)
@@ -243,14 +195,14 @@ int16_t TXMLFilter::Integer(const char16_t* Name, void* Value, int Bits, bool Si
     FValueName = Name;
     if (FState == bfsWriting) {
         std::string Text;
-        TextForms::AppendHex(Text, LoadBits(Value, Bits), Bits / 4, false);
+        TextForms::AppendHex(Text, TextForms::LoadBits(Value, Bits), Bits / 4, false);
         AddAscii(Name, Text);
     } else if (FState == bfsReading) {
         std::string_view Text;
         if (ValueText(Name, Text)) {
             uint64_t Read = 0;
             if (TextForms::ParseInteger(Text, Bits, Signed, Read) == TextForms::TNumberRead::Ok)
-                StoreBits(Value, Bits, Read);
+                TextForms::StoreBits(Value, Bits, Read);
             else
                 SetResult(bfrWrongType, Platform::Format(u"%s: \"%s\"", Name, UnicodeString::FromUtf8(Text)).c_str());
         }
@@ -313,14 +265,7 @@ int16_t TXMLFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
         uint32_t Size = Stream != nullptr ? static_cast<uint32_t>(Stream->Size()) : 0;
         Integer(SizeName.c_str(), &Size, 32, false);
         FValueName = Name;
-        UnicodeString Text;
-        if (Stream != nullptr && Stream->Size() > 0) {
-            const int64_t Position = Stream->Position();
-            Stream->SetPosition(0);
-            Vaqutil_ns::StreamToHexText(*Stream, Text, Stream->Size());
-            Stream->SetPosition(Position);
-        }
-        FNode.AddChild(Wide(TextForms::ReducedName(Name))).SetText(Text);
+        FNode.AddChild(Wide(TextForms::ReducedName(Name))).SetText(TextForms::StreamHexText(Stream));
     } else if (FState == bfsReading) {
         // The length is informative: the digits give the bytes.
         LookupReduced(TextForms::ReducedName(SizeName.c_str()), true, nullptr);
@@ -341,9 +286,7 @@ int16_t TXMLFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
 
 void TXMLFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option,
                                bool CheckID, int32_t, bool) {
-    auto* Sub = new TXMLFilter(this);
-    SubFilter = Sub;
-    Sub->FBlockName = Name != nullptr ? Name : u"";
+    auto* Sub = NestedFilter<TXMLFilter>(SubFilter, Name);
     const uint32_t BlockOption = Option != nullptr ? *Option : 0;
     const bool Headerless = (BlockOption & 0x1) != 0;
     if (FState == bfsWriting) {
@@ -368,108 +311,25 @@ void TXMLFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, i
     FMissedWithCheck = false;
     const TXmlNode Element = Lookup(Name, CheckID);
     if (!Element) {
-        if (FMissedWithCheck)
-            Sub->FResult = bfrOtherID;
-        FMissedWithCheck = false;
+        MissedBlock(Sub);
         return;
     }
     Sub->FNode = Element;
-    Sub->FFound = true;
     Sub->ReadBlockInfo(Sub->FHaveID, Sub->FReadID, Sub->FHaveOption, Sub->FReadOption);
-    if (Sub->FHaveID && ID != nullptr)
-        *ID = static_cast<int32_t>(Sub->FReadID);
-    if (Sub->FHaveOption && Option != nullptr)
-        *Option = Sub->FReadOption;
-}
-
-int32_t TXMLFilter::EndSubBlock(TBlockFilter*& SubFilter, uint32_t) {
-    auto* Sub = static_cast<TXMLFilter*>(SubFilter);
-    if (Sub == nullptr)
-        return -1;
-    if (Sub != this)
-        EndNestedFilter(Sub);
-    SubFilter = nullptr;
-    Progress();
-    return -1;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Look-ahead
-
-int32_t TXMLFilter::PeekNextBlockID() {
-    if (FState != bfsReading || !FNode || !FDoc)
-        return 0;
-    TChildIndex& Index = OwnIndex();
-    uint32_t ID = 0;
-    if (Index.Next < Index.Items.size() && BlockInfoID(Index.Items[Index.Next].Node, ID))
-        return static_cast<int32_t>(ID);
-    return 0;
-}
-
-void TXMLFilter::SkipBlock(int32_t ID, bool) {
-    if (FState != bfsReading || !FNode || !FDoc)
-        return;
-    TChildIndex& Index = OwnIndex();
-    if (Index.Next >= Index.Items.size())
-        return;
-    if (ID == 0 || PeekNextBlockID() == ID) {
-        Index.Items[Index.Next].Consumed = true;
-        ++Index.Next;
-    }
-}
-
-bool TXMLFilter::SeekToChildID(int32_t ID) {
-    if (ID == 0)
-        return true;
-    if (FState != bfsReading || !FNode || !FDoc)
-        return false;
-    TChildIndex& Index = OwnIndex();
-    for (size_t I = Index.Next; I < Index.Items.size(); ++I) {
-        uint32_t Found = 0;
-        if (!Index.Items[I].Consumed && BlockInfoID(Index.Items[I].Node, Found) && Found == static_cast<uint32_t>(ID)) {
-            Index.Next = I;
-            return true;
-        }
-    }
-    return false;
+    Sub->FoundBlock(ID, Option);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Root operations
 
 int16_t TXMLFilter::Read(const char16_t* RootName, IBlockObject* Root, bool SkipAfterLoading) {
-    FState = bfsReading;
-    if (FFirstIO) {
-        OpenForIO();
-        FResult = bfrOK;
-        if ((FFlags & bffContinued) != 0)
-            FFirstIO = false;
-    }
-    if (FStream == nullptr)
-        throw Platform::Exception(u"TXMLFilter::Read: no stream");
+    BeginRootIO(bfsReading, "TXMLFilter::Read");
     FDoc = std::make_shared<TDocumentState>();
     FNode = TXmlNode();
     FOwnIndex = nullptr;
-    const int64_t Start = FStream->Position();
-    const int64_t Length = FStream->Size() - Start;
-    if (Length > TextForms::MaxDocumentBytes) {
-        SetResult(bfrFirstError,
-                  Platform::Format(u"XML document too large: %lld bytes", static_cast<long long>(Length)).c_str());
-    } else {
-        // A memory stream is parsed in place.
-        std::string Bytes;
-        std::string_view View;
-        if (auto* Memory = dynamic_cast<Platform::TMemoryStream*>(FStream); Memory != nullptr && Length > 0) {
-            View = std::string_view(static_cast<const char*>(Memory->Memory()) + Start, static_cast<size_t>(Length));
-            FStream->SetPosition(Start + Length);
-        } else if (auto* Own = dynamic_cast<TVAQMemoryStream*>(FStream); Own != nullptr && Length > 0) {
-            View = std::string_view(static_cast<const char*>(Own->Memory()) + Start, static_cast<size_t>(Length));
-            FStream->SetPosition(Start + Length);
-        } else if (Length > 0) {
-            Bytes.resize(static_cast<size_t>(Length));
-            FStream->ReadBuffer(Bytes.data(), Length);
-            View = Bytes;
-        }
+    std::string Bytes;
+    std::string_view View;
+    if (DocumentBytes(u"XML", Bytes, View)) {
         FDoc->Document.SetKeepSpaceOnlyText(true);
         if (!FDoc->Document.LoadFromMemory(View)) {
             const Platform::TXmlParseError& Error = FDoc->Document.ParseError();
@@ -481,50 +341,29 @@ int16_t TXMLFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Skip
             FOwnIndex = nullptr;
         }
     }
-    if (FResult < bfrFirstError && (FFlags & bffNoStreamHeader) == 0) {
-        GetFileID()->SetText(RootName != nullptr ? RootName : u"");
+    if (FResult < bfrFirstError && FileHeaderFollows(RootName)) {
         if (!FNode.FindChild(u"FileID"))
             SetResult(bfrFirstError, u"no file header");
         else
             DoIOFileHeader();
     }
-    if (FResult < bfrFirstError) {
-        IBlockObject* Object = Root;
-        DoIONamedBO(RootName, Object, 0);
-    }
-    CloseAfterIO();
-    const int16_t Result = GetWorstMessage()->IOState;
-    if (!SkipAfterLoading && Result < bfrFirstError && Root != nullptr) {
-        TVAQExceptionStruct Guard(__FILE__, "TXMLFilter::Read", __LINE__, "BO->DoAfterLoading(this)");
-        Guard.Call([&] { Root->DoAfterLoading(this); });
-    }
-    return Result;
+    if (FResult < bfrFirstError)
+        RootBlock(RootName, Root);
+    return EndRootRead(Root, SkipAfterLoading, "TXMLFilter::Read");
 }
 
 int16_t TXMLFilter::Write(const char16_t* RootName, IBlockObject* Root) {
-    FState = bfsWriting;
-    if (FFirstIO) {
-        OpenForIO();
-        FResult = bfrOK;
-        if ((FFlags & bffContinued) != 0)
-            FFirstIO = false;
-    }
-    if (FStream == nullptr)
-        throw Platform::Exception(u"TXMLFilter::Write: no stream");
+    BeginRootIO(bfsWriting, "TXMLFilter::Write");
     FDoc = std::make_shared<TDocumentState>();
     FNode = FDoc->Document.Root().AddChild(u"VAQ");
-    if ((FFlags & bffNoStreamHeader) == 0) {
-        GetFileID()->SetText(RootName != nullptr ? RootName : u"");
+    if (FileHeaderFollows(RootName))
         DoIOFileHeader();
-    }
-    IBlockObject* Object = Root;
-    DoIONamedBO(RootName, Object, 0);
-    if (FResult < bfrFirstError && GetWorstMessage()->IOState < bfrFirstError) {
+    RootBlock(RootName, Root);
+    if (TreeWritten()) {
         try {
             FDoc->Document.SaveToStream(*FStream, Platform::TXmlEncoding::Utf16, u"    ");
         } catch (const std::exception& Error) {
-            SetResult(bfrFirstError,
-                      Platform::Format(u"XML document not written: %s", UnicodeString::FromUtf8(Error.what())).c_str());
+            NotWritten(u"XML document", Error);
         }
     }
     CloseAfterIO();

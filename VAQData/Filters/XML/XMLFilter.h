@@ -57,16 +57,6 @@ public:
     // sub-filter's result is 2 when a block read with CheckID is missing, 100 when one read without.
     void BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option, bool CheckID,
                        int32_t AnnouncedSize, bool Large) override;
-    int32_t EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) override;
-
-    // Reading: the "ID" in the "BlockInfo" of the element after the last consumed one (the first
-    // when none was consumed); 0 when that element is no block or there is none. Nothing moves.
-    int32_t PeekNextBlockID() override;
-    // Reading: consumes that element when its ID is the one given (0: any element).
-    void SkipBlock(int32_t ID, bool Large) override;
-    // Reading: makes the block with the ID among the elements not yet consumed the next one; false
-    // (nothing moves) when there is none. ID 0 is found at once.
-    bool SeekToChildID(int32_t ID) override;
 
     // Adds a value element with the text under the current element.
     void WriteString(const char16_t* Name, const UnicodeString& Text);
@@ -76,6 +66,8 @@ public:
 
 protected:
     const char* NamedBOFunction() const override { return "TXMLFilter::DoIONamedBO"; }
+    TTextChildIndex* ChildIndex() override;
+    bool ChildBlockID(TTextChildIndex& Index, size_t Child, uint32_t& ID) override;
 
 private:
     struct TDocumentState;
@@ -101,7 +93,6 @@ private:
     Platform::TXmlNode FNode;             // the element whose children are read or written next
     TChildIndex* FOwnIndex = nullptr;
     bool FLenient = false;
-    bool FMissedWithCheck = false;
 };
 
 // An object's XML document (root element "DebugObject"), without file header unless Flags lacks

@@ -2,6 +2,7 @@
 // of the set.
 #include "VAQData/Filters/XML/XMLImportDocument.h"
 
+#include "Platform/FileIO.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -10,10 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,54 +48,17 @@ std::string RealPath(const std::string& Path) {
     return ::realpath(Path.c_str(), Buffer) != nullptr ? std::string(Buffer) : std::string();
 }
 
-// Reads the open file (and closes it) when it is a regular file of at most Limit bytes; an error
-// text otherwise.
-bool ReadOpenFile(int Fd, int64_t Limit, std::string& Bytes, UnicodeString& Error) {
-    struct stat Info {};
-    bool Ok = ::fstat(Fd, &Info) == 0;
-    if (!Ok) {
-        Error = UnicodeString::FromUtf8(std::strerror(errno));
-    } else if (!S_ISREG(Info.st_mode)) {
-        Error = u"not a regular file";
-        Ok = false;
-    } else if (Info.st_size > Limit) {
-        Error = Platform::Format(u"the file holds more than %lld bytes", static_cast<long long>(Limit));
-        Ok = false;
+// This reader's text for a file that was refused or could not be read.
+UnicodeString ImportReadErrorText(const Platform::TFileReadError& Error, int64_t Limit) {
+    switch (Error.kind) {
+    case Platform::TFileReadError::IsDirectory:
+    case Platform::TFileReadError::NotRegular:
+        return u"not a regular file";
+    case Platform::TFileReadError::TooLarge:
+        return Platform::Format(u"the file holds more than %lld bytes", static_cast<long long>(Limit));
+    default:
+        return UnicodeString::FromUtf8(Error.reason);
     }
-    if (Ok) {
-        Bytes.clear();
-        char Buffer[65536];
-        for (;;) {
-            const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
-            if (Got < 0 && errno == EINTR)
-                continue;
-            if (Got < 0) {
-                Error = UnicodeString::FromUtf8(std::strerror(errno));
-                Ok = false;
-                break;
-            }
-            if (Got == 0)
-                break;
-            Bytes.append(Buffer, static_cast<size_t>(Got));
-            if (static_cast<int64_t>(Bytes.size()) > Limit) {
-                Error = Platform::Format(u"the file holds more than %lld bytes", static_cast<long long>(Limit));
-                Ok = false;
-                break;
-            }
-        }
-    }
-    ::close(Fd);
-    return Ok;
-}
-
-// Reads a regular file of at most Limit bytes; an error text otherwise.
-bool ReadRegularFile(const std::string& Path, int64_t Limit, std::string& Bytes, UnicodeString& Error) {
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0) {
-        Error = UnicodeString::FromUtf8(std::strerror(errno));
-        return false;
-    }
-    return ReadOpenFile(Fd, Limit, Bytes, Error);
 }
 
 template <class F>
@@ -271,12 +233,18 @@ int32_t TVAQXMLImportDocumentBase::LoadDocument() {
         return FState;
     }
     std::string Bytes;
-    UnicodeString Error;
-    const bool Read = Opened >= 0 ? ReadOpenFile(Opened, MaxDocumentBytes, Bytes, Error)
-                                  : ReadRegularFile(Path, MaxDocumentBytes, Bytes, Error);
+    Platform::TFileReadError Failure;
+    bool Read = false;
+    if (Opened >= 0) {
+        Read = Platform::ReadOpenRegularFile(Opened, MaxDocumentBytes, Bytes, Failure);
+        ::close(Opened);
+    } else {
+        Read = Platform::ReadRegularFile(Path, MaxDocumentBytes, Bytes, Failure);
+    }
     if (!Read) {
         FState = xdsLoadFailed;
-        Report(LogLoadError, Platform::Format(u"ImportXML - failed to load file(%s), error(%s)", Shown, Error));
+        Report(LogLoadError, Platform::Format(u"ImportXML - failed to load file(%s), error(%s)", Shown,
+                                              ImportReadErrorText(Failure, MaxDocumentBytes)));
         return FState;
     }
     auto Document = std::make_unique<Platform::TXmlDocument>();

@@ -2,6 +2,7 @@
 // reset.
 #include "Platform/Encoding.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TestWatchdog.h"
 #include "VAQData/Filters/XML/XMLImportDocument.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,36 @@ TEST_F(XMLImportDocument, FailuresGiveTheirStatesAndTexts) {
     EXPECT_EQ(Preload(Root, Callback, "fifo.xml"), 5);
     ASSERT_EQ(Callback.Errors.size(), 1u);
     EXPECT_NE(Callback.Errors[0].find("not a regular file"), std::string::npos);
+}
+
+TEST_F(XMLImportDocument, PipesAndOversizedFilesAreRefusedUnread) {
+    // Opening a FIFO for reading would wait for a writer: a hang here is the fault.
+    vaqtest::TWatchdog Watchdog;
+    fs::create_directory(Folder + "/sub");
+    ASSERT_EQ(::mkfifo((Folder + "/pipe.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((Folder + "/sub/pipe.xml").c_str(), 0600), 0);
+    File("big.xml", "<ROOT/>");
+    fs::resize_file(Folder + "/big.xml", TVAQXMLImportDocumentBase::MaxDocumentBytes + 1);
+    struct TCase {
+        const char* Master;
+        const char* Error;
+    };
+    const TCase Cases[] = {
+        // A name directly in the folder is opened without following a link; a deeper one is read by
+        // its resolved path.
+        {"pipe.xml", "error(not a regular file)"},
+        {"sub/pipe.xml", "error(not a regular file)"},
+        {"big.xml", "error(the file holds more than 67108864 bytes)"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Master);
+        TCallback Callback(Folder + "/");
+        TVAQXMLImportDocumentBase Root;
+        EXPECT_EQ(Preload(Root, Callback, Case.Master), 5);
+        ASSERT_EQ(Callback.Errors.size(), 1u);
+        EXPECT_EQ(Callback.Errors[0],
+                  "ImportXML - failed to load file(" + Folder + "/" + Case.Master + "), " + Case.Error);
+    }
 }
 
 TEST_F(XMLImportDocument, IncludesStayInsideTheFolder) {

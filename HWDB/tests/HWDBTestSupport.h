@@ -2,8 +2,8 @@
 // helpers.
 #pragma once
 
+#include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/HWInfoDB.h"
-#include "HWDB/HWRecordClasses.h"
 #include "Platform/Streams.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Filters/Binary32Filter.h"

@@ -1,11 +1,11 @@
 // The XML import of the hardware definitions: the dispatcher's context rules, includes and their variables, limits and
 // the messages of malformed sets.
-#include "HWDB/HWDefineInfo.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWStringList.h"
-#include "HWDB/HWXMLAttr.h"
-#include "HWDB/HWXMLImport.h"
-#include "HWDB/HWXMLPartReaders.h"
+#include "HWDB/Core/HWDefineInfo.h"
+#include "HWDB/Expr/HWXMLAttr.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWStringList.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
+#include "HWDB/XMLParser/HWXMLPartReaders.h"
 #include "HWDBTestSupport.h"
 #include "TestSupport/TestWatchdog.h"
 

@@ -38,10 +38,10 @@ class SampleImportTest : public hwdbtest::THWDBTest {
 protected:
     void SetUp() override {
         THWDBTest::SetUp();
-        root = dynamic_cast<THWInfoRoot*>(db->AddDataSet());
+        const vaqtest::THWImportRun run = hw->Run(VAQ_HWDB_SAMPLE_DIR);
+        root = run.DataSet;
         ASSERT_NE(root, nullptr);
-        TXMLImport importer(UnicodeString::FromUtf8(VAQ_HWDB_SAMPLE_DIR));
-        state = importer.Import(root);
+        state = run.State;
     }
 
     // All import messages, one a line.

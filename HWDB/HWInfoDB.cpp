@@ -3,11 +3,12 @@
 #include "HWDB/HWInfoDB.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 
-#include "HWDB/HWFiles.h"
-#include "HWDB/HWInterfaceRules.h"
-#include "HWDB/HWRecordClasses.h"
-#include "HWDB/HWXMLAttr.h"
-#include "HWDB/HWXMLImport.h"
+#include "HWDB/Core/HWFiles.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
+#include "HWDB/Expr/HWXMLAttr.h"
+#include "HWDB/Records/HWInterfaceRules.h"
+#include "HWDB/XMLParser/HWArticleData.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"
@@ -97,9 +98,19 @@ void SetHWXMLImporterFactory(THWXMLImporterFactory Factory) {
     ImporterFactory = std::move(Factory);
 }
 
+THWXMLImporterFactory GetHWXMLImporterFactory() {
+    std::lock_guard<std::mutex> Guard(FactoryLock);
+    return ImporterFactory;
+}
+
 void SetHWXMLFilterFactory(THWXMLFilterFactory Factory) {
     std::lock_guard<std::mutex> Guard(FactoryLock);
     XMLFilterFactory = std::move(Factory);
+}
+
+THWXMLFilterFactory GetHWXMLFilterFactory() {
+    std::lock_guard<std::mutex> Guard(FactoryLock);
+    return XMLFilterFactory;
 }
 
 extern const uint8_t CompiledInHWImage[];
@@ -260,6 +271,10 @@ bool THWInfoDBImpl::InitInternal() {
     }
     VAQLog(LogError, u"Failed InitDB to compiled-in data: %s", Error);
     return false;
+}
+
+bool THWInfoDBImpl::ImportArticleData(const UnicodeString& FileName) {
+    return ImportArticleDataFile(*this, FileName);
 }
 
 bool THWInfoDBImpl::LoadExternal(const UnicodeString& FileName) {
@@ -552,26 +567,13 @@ bool THWInfoDBImpl::WriteXML(const UnicodeString& FileName) {
 // ---------------------------------------------------------------------------------------------
 // Messages
 
-namespace {
-// The document that the import on this thread is reading.
-thread_local UnicodeString ImportDocument;
-} // namespace
-
-THWImportDocumentScope::THWImportDocumentScope(const UnicodeString& DocumentFile) : FOuter(ImportDocument) {
-    ImportDocument = DocumentFile;
-}
-
-THWImportDocumentScope::~THWImportDocumentScope() {
-    ImportDocument = FOuter;
-}
-
 void THWInfoDBImpl::ReportImportWarning(const UnicodeString& Text, const Platform::TXmlNode* Node,
                                         const UnicodeString& DocumentFile) {
     UnicodeString Message = Text;
     if (Node != nullptr && *Node)
-        Message =
-            Platform::Format(u"File %s %s, XML: %s", FileNameOnly(DocumentFile.empty() ? ImportDocument : DocumentFile),
-                             Text, Node->Xml());
+        Message = Platform::Format(u"File %s %s, XML: %s",
+                                   FileNameOnly(DocumentFile.empty() ? CurrentImportDocument() : DocumentFile), Text,
+                                   Node->Xml());
     std::lock_guard<std::mutex> Guard(FMessagesLock);
     FMessages.push_back(TListObject(Message + u"\r\n"));
 }

@@ -2,11 +2,12 @@
 // and clients; CreateHWDB and DestroyHWDB.
 #pragma once
 
-#include "HWDB/HWDefineInfo.h"
-#include "HWDB/HWInfoObject.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWNameRegister.h"
-#include "HWDB/HWStringList.h"
+#include "HWDB/Core/HWDefineInfo.h"
+#include "HWDB/Core/HWImportTargetIntf.h"
+#include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Core/HWNameRegister.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Records/HWStringList.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQUtil/VAQSync.h"
@@ -30,25 +31,15 @@ namespace Hwinfo_ns {
 // The XML import of the hardware definitions is made by this factory (none until it is set).
 using THWXMLImporterFactory = std::function<std::unique_ptr<IHWXMLImporter>()>;
 void SetHWXMLImporterFactory(THWXMLImporterFactory Factory);
-
-// While it lives, import messages of this thread that name no document file are stored with the
-// name of the document being read (scopes nest; the innermost wins).
-class THWImportDocumentScope {
-public:
-    explicit THWImportDocumentScope(const UnicodeString& DocumentFile);
-    ~THWImportDocumentScope();
-    THWImportDocumentScope(const THWImportDocumentScope&) = delete;
-    THWImportDocumentScope& operator=(const THWImportDocumentScope&) = delete;
-
-private:
-    UnicodeString FOuter;
-};
+// The factory set (empty when none), so that a test can put it back.
+THWXMLImporterFactory GetHWXMLImporterFactory();
 
 // The XML form of the database is written by a filter made by this factory over the file name
 // with the flags and version record; without one set, by the XML block filter.
 using THWXMLFilterFactory = std::function<Bo_ns::TBlockFilter*(const UnicodeString& FileName, uint32_t Flags,
                                                                const Bo_ns::TBlockFilterVersion*)>;
 void SetHWXMLFilterFactory(THWXMLFilterFactory Factory);
+THWXMLFilterFactory GetHWXMLFilterFactory();
 
 // The compiled-in database image. A test may put another image in place (null restores the
 // program's own); the bytes must outlive their use.
@@ -64,7 +55,11 @@ constexpr uint64_t MaxHWIFileBytes = 512ull << 20;
 // At most this many data sets.
 constexpr uint32_t MaxDataSets = 32;
 
-class THWInfoDBImpl : public THWInfo, public IHWInfoDB, public IHWFittingProvider, public IVAQLanguageProvider {
+class THWInfoDBImpl : public THWInfo,
+                      public IHWInfoDB,
+                      public IHWFittingProvider,
+                      public IVAQLanguageProvider,
+                      public IHWImportTarget {
 public:
     static constexpr TVAQClassID FitterClassID{
         0x078C821E, 0x23A2, 0x434A, {0x86, 0x32, 0xCA, 0x85, 0x8C, 0xF3, 0x72, 0x01}};
@@ -137,7 +132,7 @@ public:
     bool InitXML();
     // The string list of the "NAME" attribute, created (id 1 to 255) when missing; null when 255
     // lists exist.
-    THWStringList* AddStringList(const Platform::TXmlNode& Node);
+    THWStringList* AddStringList(const Platform::TXmlNode& Node) override;
     THWStringList* AddStringList(const UnicodeString& Language);
     THWStringList* FindStringList(const UnicodeString& Language);
     THWStringList* GetCurrentStringList() const noexcept { return FCurrentStringList; }

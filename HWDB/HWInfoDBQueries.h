@@ -2,9 +2,9 @@
 // options, key terms, defines, audio types, view ports, view assistants and configuration control actions.
 #pragma once
 
-#include "HWDB/HWChannelQuery.h"
-#include "HWDB/HWConfigControlActionIntf.h"
-#include "HWDB/HWQueryIntf.h"
+#include "HWDB/Core/HWConfigControlActionIntf.h"
+#include "HWDB/Core/HWQueryIntf.h"
+#include "HWDB/Records/HWChannelQuery.h"
 #include "VAQData/Properties/XMLClassDef.h"
 
 #include <cstdint>

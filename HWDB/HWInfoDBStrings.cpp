@@ -1,7 +1,7 @@
 // THWInfoDBImpl: the two-way register of string hashes, the string lists and the language switch.
 #include "HWDB/HWInfoDB.h"
 
-#include "HWDB/HWXMLAttr.h"
+#include "HWDB/Expr/HWXMLAttr.h"
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"

@@ -3,7 +3,7 @@
 #include "VAQPXData/PXAppBase.h"
 #include "VAQPXData/PXProjectMessages.h"
 
-#include "HWDB/HWInfoIntf.h"
+#include "HWDB/Core/HWInfoIntf.h"
 #include "Shared/Services/VAQServiceCrypto.h"
 #include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/VAQServiceThreads.h"

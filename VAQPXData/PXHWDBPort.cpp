@@ -2,12 +2,12 @@
 // texts, evaluation, versions and change notes from the process's database.
 #include "VAQPXData/PXHWDBPort.h"
 
+#include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Expr/StringParser.h"
 #include "HWDB/HWInfoDB.h"
 #include "HWDB/HWInfoDBQueries.h"
-#include "HWDB/HWInfoObject.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPartMode.h"
-#include "HWDB/StringParser.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWPartMode.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQPXData/PXObject.h"
 

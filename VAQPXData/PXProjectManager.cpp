@@ -3,7 +3,7 @@
 
 #include "PXProjectManagerImpl.h"
 
-#include "HWDB/HWInfoIntf.h"
+#include "HWDB/Core/HWInfoIntf.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Shared/Services/VAQApp.h"

@@ -1,7 +1,7 @@
 // The project model's side of the expression evaluator: the constant look-up of IHWConfigPart objects.
 #include "VAQPXData/PXStringParserLink.h"
 
-#include "HWDB/StringParser.h"
+#include "HWDB/Expr/StringParser.h"
 #include "VAQPXData/Intf/PXIntf.h"
 
 namespace Pxd_ns {

@@ -1,11 +1,11 @@
 // The synthetic hardware data set of the record benchmarks: about 100 records per part.
 #pragma once
 
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPartMode.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWKeyLogic.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWPartMode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The expression evaluator: typical condition texts against the reading no evaluator can avoid (integer runs converted
 // with std::from_chars, '$'-names hashed with Crc32Buffer), and the expansion of a text without variables against a
 // copy of it.
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
+#include "HWDB/Expr/StringParser.h"
 #include "HWDB/HWInfoDB.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWRecordClasses.h"
-#include "HWDB/StringParser.h"
 #include "HWDB/tests/StringParserSupport.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"

@@ -3,10 +3,10 @@
 #include "HWDBImportSet.h"
 #include "MakeOnly.h"
 
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/HWInfoDB.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWRecordClasses.h"
-#include "HWDB/HWXMLImport.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 

@@ -1,10 +1,10 @@
 // The queries of the hardware database: a key listing answered from the part's cache against the first listing of a
 // part, which walks its function blocks.
-#include "HWDB/HWFctBlock.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/HWInfoDBQueries.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWRecordClasses.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWPartInfo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"

@@ -1,11 +1,11 @@
 // The hardware record tree: reading a data set of 2,000 parts through binary32 against a generic block tree of the same
 // object count, a cached element query against an unordered_map lookup, and a first query per element.
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPartMode.h"
-#include "HWDB/HWRecordClasses.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWKeyLogic.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWPartMode.h"
 #include "HWDBRecordSet.h"
 #include "MakeOnly.h"
 #include "Platform/Streams.h"

@@ -1,14 +1,14 @@
 // Interfaces and strings of the hardware database: CanConnect (called on the record and through the interface) against
 // one unordered_map lookup of a relation key hash, a type through a bound rule against a virtual call, and a
 // string-list look-up against an unordered_map find with hashing.
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWInterface.h"
-#include "HWDB/HWInterfaceRules.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWRecordClasses.h"
-#include "HWDB/HWRelations.h"
-#include "HWDB/HWStringList.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWInterface.h"
+#include "HWDB/Records/HWInterfaceRules.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWRelations.h"
+#include "HWDB/Records/HWStringList.h"
 #include "Platform/Format.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"

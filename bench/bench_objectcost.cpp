@@ -1,12 +1,12 @@
 // Heap blocks and bytes that reading objects with properties takes, per object: a project root with 60,000 location
 // names and 5,000 diary entries, and a hardware data set of 200 parts (about 20,000 records), each read through
 // binary32 into an empty tree. Counts, not times, so the figures do not depend on the machine's load.
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPartMode.h"
-#include "HWDB/HWRecordClasses.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWKeyLogic.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWPartMode.h"
 #include "HWDBRecordSet.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"

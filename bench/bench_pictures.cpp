@@ -1,10 +1,10 @@
 // Part pictures: rendering a 1,000 x 1,000 PNG and JPEG at their own size against decoding the same bytes with libpng
 // and libjpeg-turbo directly (target: within 1.2 times), and a cached GetBitmapFileImage against the first, uncached
 // one.
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWMetafiles.h"
-#include "HWDB/HWPictureDecoder.h"
-#include "HWDB/HWRecordClasses.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
+#include "HWDB/Views/HWMetafiles.h"
+#include "HWDB/Views/HWPictureDecoder.h"
 #include "HWDB/tests/PictureSamples.h"
 #include "Platform/Graphics.h"
 #include "VAQData/Core/VAQMemoryStream.h"

@@ -1,9 +1,9 @@
 // The fuzz target of the expression evaluator: the first byte picks the flags and the operation, the rest is a UTF-16LE
 // text evaluated or expanded against a fixed context.
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
+#include "HWDB/Expr/StringParser.h"
 #include "HWDB/HWInfoDB.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWRecordClasses.h"
-#include "HWDB/StringParser.h"
 #include "HWDB/tests/StringParserSupport.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"

@@ -1,6 +1,6 @@
 // The fuzz target of a hardware data set in binary32: a data set that reads must write and read back to the same tree.
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWRecordClasses.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"

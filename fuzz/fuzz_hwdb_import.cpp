@@ -1,9 +1,9 @@
 // The fuzz target of the XML import of the hardware definitions: any bytes as master.xml, beside one fixed included
 // file, end in an import state; a clean import writes and reads back through binary32.
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/HWInfoDB.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWRecordClasses.h"
-#include "HWDB/HWXMLImport.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"

@@ -1,6 +1,6 @@
 // The fuzz target of part pictures: any bytes as a picture file, rendered at a fixed size and at their own size, must
 // give a bitmap of that size or nothing.
-#include "HWDB/HWPictureDecoder.h"
+#include "HWDB/Views/HWPictureDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

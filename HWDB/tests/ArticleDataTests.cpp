@@ -2,7 +2,7 @@
 // function block and bad files.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWArticleData.h"
+#include "HWDB/XMLParser/HWArticleData.h"
 
 #include <sys/stat.h>
 

@@ -2,8 +2,8 @@
 // root, messages and clients.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWChangeMessage.h"
-#include "HWDB/HWRelations.h"
+#include "HWDB/Records/HWChangeMessage.h"
+#include "HWDB/Records/HWRelations.h"
 #include "TestSupport/TestWatchdog.h"
 
 #include <atomic>

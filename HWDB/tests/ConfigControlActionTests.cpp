@@ -2,9 +2,9 @@
 // data sources, control properties and streaming.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWConfigControlActions.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWRelations.h"
+#include "HWDB/Classes/HWConfigControlActions.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWRelations.h"
 #include "Platform/PublishedProps.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"

@@ -1,9 +1,9 @@
 // Tests of the data-set root: its display text, constants, containers and their stream, and the steps after loading.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWChangeMessage.h"
-#include "HWDB/HWRelations.h"
-#include "HWDB/HWXMLAttr.h"
+#include "HWDB/Expr/HWXMLAttr.h"
+#include "HWDB/Records/HWChangeMessage.h"
+#include "HWDB/Records/HWRelations.h"
 #include "Platform/Streams.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/VAQClassBroker.h"

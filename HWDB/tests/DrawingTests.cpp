@@ -3,8 +3,8 @@
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/PictureSamples.h"
 
-#include "HWDB/HWDrawing.h"
-#include "HWDB/HWPartInfo.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Views/HWDrawing.h"
 #include "Platform/XmlDocument.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/ObjectList.h"

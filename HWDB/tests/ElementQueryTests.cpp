@@ -2,8 +2,8 @@
 // queries.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWPartInfo.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWPartInfo.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/VAQClassBroker.h"
 

@@ -1,9 +1,9 @@
 // Tests of the function block record and its resources: resource ids, constants, change messages and the stream.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWChangeMessage.h"
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWResource.h"
+#include "HWDB/Records/HWChangeMessage.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWResource.h"
 #include "Platform/Streams.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/VAQClassBroker.h"

@@ -2,7 +2,7 @@
 // parameters and the registry.
 #include "HWDB/tests/InterfaceTestSupport.h"
 
-#include "HWDB/HWInterfaceRules.h"
+#include "HWDB/Records/HWInterfaceRules.h"
 
 #include <optional>
 

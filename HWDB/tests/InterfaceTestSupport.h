@@ -4,11 +4,11 @@
 
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWInterface.h"
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPartInfo.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWInterface.h"
+#include "HWDB/Records/HWKeyLogic.h"
+#include "HWDB/Records/HWPartInfo.h"
 
 #include <functional>
 #include <map>

@@ -2,9 +2,10 @@
 // streaming.
 #include "HWDB/tests/InterfaceTestSupport.h"
 
-#include "HWDB/HWInterfaceRules.h"
-#include "HWDB/HWRelations.h"
-#include "HWDB/HWResource.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Records/HWInterfaceRules.h"
+#include "HWDB/Records/HWRelations.h"
+#include "HWDB/Records/HWResource.h"
 #include "Platform/XmlDocument.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Values/BVVector.h"

@@ -1,5 +1,5 @@
 // Tests of the register of normalised names: random work against a plain map, and readers while a writer grows it.
-#include "HWDB/HWNameRegister.h"
+#include "HWDB/Core/HWNameRegister.h"
 
 #include "Platform/UnicodeString.h"
 #include "TestSupport/TestWatchdog.h"

@@ -2,10 +2,10 @@
 // stream.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPartMode.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWKeyLogic.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWPartMode.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Filters/Binary32Filter.h"

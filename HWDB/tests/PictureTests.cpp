@@ -3,8 +3,8 @@
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/PictureSamples.h"
 
-#include "HWDB/HWMetafiles.h"
-#include "HWDB/HWPictureDecoder.h"
+#include "HWDB/Views/HWMetafiles.h"
+#include "HWDB/Views/HWPictureDecoder.h"
 #include "Platform/Graphics.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/VAQMemoryStream.h"

@@ -1,5 +1,5 @@
 // Tests of the element-query answer cache: random keys against a plain map, and readers while a writer grows it.
-#include "HWDB/HWQueryCache.h"
+#include "HWDB/Core/HWQueryCache.h"
 
 #include "TestSupport/TestWatchdog.h"
 

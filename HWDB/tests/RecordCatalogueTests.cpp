@@ -2,11 +2,11 @@
 // entries.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWChangeMessage.h"
-#include "HWDB/HWChannel.h"
-#include "HWDB/HWDisplay.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWStringList.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Records/HWChangeMessage.h"
+#include "HWDB/Records/HWChannel.h"
+#include "HWDB/Records/HWDisplay.h"
+#include "HWDB/Records/HWStringList.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDRef.h"

@@ -2,10 +2,10 @@
 // threads.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPatchRouting.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWKeyLogic.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWPatchRouting.h"
 #include "Platform/Streams.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Filters/Binary32Filter.h"

@@ -2,10 +2,10 @@
 // encoders and displays.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWChangeMessage.h"
-#include "HWDB/HWChannel.h"
-#include "HWDB/HWDisplay.h"
-#include "HWDB/HWXMLAttr.h"
+#include "HWDB/Expr/HWXMLAttr.h"
+#include "HWDB/Records/HWChangeMessage.h"
+#include "HWDB/Records/HWChannel.h"
+#include "HWDB/Records/HWDisplay.h"
 #include "Platform/Streams.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Filters/Binary32Filter.h"

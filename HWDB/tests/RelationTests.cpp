@@ -1,9 +1,9 @@
 // Tests of the relation tables: import of RELATION elements, term splitting, look-ups, term lists and streaming.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWRelations.h"
-#include "HWDB/StringParser.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Expr/StringParser.h"
+#include "HWDB/Records/HWRelations.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
 

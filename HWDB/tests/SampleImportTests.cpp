@@ -2,21 +2,21 @@
 // and attributes stand for.
 #include "HWDBTestSupport.h"
 
-#include "HWDB/HWChannel.h"
-#include "HWDB/HWConfigControlActions.h"
-#include "HWDB/HWFctBlock.h"
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/HWInterface.h"
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWPartMode.h"
-#include "HWDB/HWRelations.h"
-#include "HWDB/HWResource.h"
-#include "HWDB/HWSignal.h"
-#include "HWDB/HWStringList.h"
-#include "HWDB/HWXMLClass.h"
-#include "HWDB/HWXMLGUIDef.h"
-#include "HWDB/HWXMLImport.h"
+#include "HWDB/Classes/HWConfigControlActions.h"
+#include "HWDB/Classes/HWXMLClass.h"
+#include "HWDB/Classes/HWXMLGUIDef.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Records/HWChannel.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWInterface.h"
+#include "HWDB/Records/HWKeyLogic.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWPartMode.h"
+#include "HWDB/Records/HWRelations.h"
+#include "HWDB/Records/HWResource.h"
+#include "HWDB/Records/HWSignal.h"
+#include "HWDB/Records/HWStringList.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
 #include "VAQUtil/VAQChecksum.h"
 
 #include <filesystem>
@@ -38,10 +38,10 @@ class SampleImportTest : public hwdbtest::THWDBTest {
 protected:
     void SetUp() override {
         THWDBTest::SetUp();
-        root = dynamic_cast<THWInfoRoot*>(db->AddDataSet());
+        const vaqtest::THWImportRun run = hw->Run(VAQ_HWDB_SAMPLE_DIR);
+        root = run.DataSet;
         ASSERT_NE(root, nullptr);
-        TXMLImport importer(UnicodeString::FromUtf8(VAQ_HWDB_SAMPLE_DIR));
-        state = importer.Import(root);
+        state = run.State;
     }
 
     // All import messages, one a line.

@@ -2,9 +2,9 @@
 // streaming.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWChannel.h"
-#include "HWDB/HWSignal.h"
-#include "HWDB/StringParser.h"
+#include "HWDB/Expr/StringParser.h"
+#include "HWDB/Records/HWChannel.h"
+#include "HWDB/Records/HWSignal.h"
 #include "Platform/XmlDocument.h"
 
 #include <string>

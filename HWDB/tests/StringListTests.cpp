@@ -1,7 +1,7 @@
 // Tests of the string lists: STRING elements with their keys, escapes and references, look-ups and streaming.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWStringList.h"
+#include "HWDB/Records/HWStringList.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
 

@@ -1,7 +1,7 @@
 // Test support of the expression evaluator: a record with properties of every kind the evaluator reads and writes.
 #pragma once
 
-#include "HWDB/HWInfoObject.h"
+#include "HWDB/Core/HWInfoObject.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 
 #include <cstdint>

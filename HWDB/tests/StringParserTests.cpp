@@ -1,9 +1,9 @@
 // Tests of the expression evaluator: operators, values, names in their contexts, expansion, assignment and the text
 // helpers.
-#include "HWDB/StringParser.h"
+#include "HWDB/Expr/StringParser.h"
 
-#include "HWDB/HWConfigControlActionIntf.h"
-#include "HWDB/HWInfoRoot.h"
+#include "HWDB/Core/HWConfigControlActionIntf.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/StringParserSupport.h"
 #include "TestSupport/BlockObjectFakes.h"

@@ -1,9 +1,9 @@
 // Tests of the value records of a function block: keys, logic signals and part combinations.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWKeyLogic.h"
-#include "HWDB/HWPatchRouting.h"
-#include "HWDB/HWProperty.h"
+#include "HWDB/Records/HWKeyLogic.h"
+#include "HWDB/Records/HWPatchRouting.h"
+#include "HWDB/Records/HWProperty.h"
 #include "Platform/Streams.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Filters/Binary32Filter.h"

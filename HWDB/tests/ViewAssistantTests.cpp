@@ -1,7 +1,7 @@
 // Tests of the TFT view assistants: their XML readers with ids, limits and reports, the searches and streaming.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWViewAssistant.h"
+#include "HWDB/Views/HWViewAssistant.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
 

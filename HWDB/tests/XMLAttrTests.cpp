@@ -1,9 +1,9 @@
 // Tests of the attribute readers of the XML import and of the evaluator's value lists.
-#include "HWDB/HWXMLAttr.h"
+#include "HWDB/Expr/HWXMLAttr.h"
 
-#include "HWDB/HWInfoRoot.h"
-#include "HWDB/StringParser.h"
-#include "HWDB/StringParserText.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Expr/StringParser.h"
+#include "HWDB/Expr/StringParserText.h"
 #include "HWDB/tests/HWDBTestSupport.h"
 #include "HWDB/tests/StringParserSupport.h"
 #include "Platform/XmlDocument.h"

@@ -2,10 +2,10 @@
 // class definitions and bad input.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWExpressionNames.h"
-#include "HWDB/HWRelations.h"
-#include "HWDB/HWXMLClass.h"
-#include "HWDB/HWXMLGUIDef.h"
+#include "HWDB/Classes/HWXMLClass.h"
+#include "HWDB/Classes/HWXMLGUIDef.h"
+#include "HWDB/Expr/HWExpressionNames.h"
+#include "HWDB/Records/HWRelations.h"
 #include "Platform/Format.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/VAQClassBroker.h"

@@ -2,8 +2,8 @@
 // bad input.
 #include "HWDB/tests/HWDBTestSupport.h"
 
-#include "HWDB/HWXMLClass.h"
-#include "HWDB/HWXMLGUIDef.h"
+#include "HWDB/Classes/HWXMLClass.h"
+#include "HWDB/Classes/HWXMLGUIDef.h"
 #include "Platform/Format.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"

@@ -1,11 +1,11 @@
 // The XML import of the hardware definitions: the dispatcher's context rules, includes and their variables, limits and
 // the messages of malformed sets.
-#include "HWDB/HWDefineInfo.h"
-#include "HWDB/HWPartInfo.h"
-#include "HWDB/HWStringList.h"
-#include "HWDB/HWXMLAttr.h"
-#include "HWDB/HWXMLImport.h"
-#include "HWDB/HWXMLPartReaders.h"
+#include "HWDB/Core/HWDefineInfo.h"
+#include "HWDB/Expr/HWXMLAttr.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWStringList.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
+#include "HWDB/XMLParser/HWXMLPartReaders.h"
 #include "HWDBTestSupport.h"
 #include "TestSupport/TestWatchdog.h"
 
@@ -30,21 +30,12 @@ protected:
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(xml + name, std::ios::binary) << text;
     }
-    // Imports the folder into a new data set; the set is dropped again unless the state keeps it.
+    // Imports the folder into a new data set, in place of the one a run before made.
     int32_t Run(const TXMLImportReference* reference = nullptr) {
-        messages.clear();
-        db->DeleteDataSet(0x08010000);
-        root = dynamic_cast<THWInfoRoot*>(db->AddDataSet());
-        TXMLImport importer(UnicodeString::FromUtf8(xml));
-        if (reference != nullptr)
-            importer.SetReference(*reference);
-        const int32_t state = importer.Import(root);
-        TObjectsList list;
-        db->GetMessages(&list);
-        for (size_t i = seen; i < list.size(); ++i)
-            messages.push_back(list[i].GetName().ToUtf8());
-        seen = list.size();
-        return state;
+        vaqtest::THWImportRun run = hw->Run(xml, reference, 0x08010000);
+        root = run.DataSet;
+        messages = std::move(run.Messages);
+        return run.State;
     }
     std::string All() const {
         std::string text;
@@ -56,7 +47,6 @@ protected:
     std::string xml;
     THWInfoRoot* root = nullptr;
     std::vector<std::string> messages;
-    size_t seen = 0;
 };
 
 constexpr const char* Info = "<INFO Version=\"0x08010000\"> Sample set </INFO>";

@@ -1,9 +1,9 @@
 // hwdb_import: imports the XML hardware definitions of a folder and writes the data set as a database file; any import
 // message fails the run. With --reference <folder> it also writes the set's reference files (classdef_testing.json,
 // Parts_testing.json) into that folder.
+#include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/HWInfoDB.h"
-#include "HWDB/HWRecordClasses.h"
-#include "HWDB/HWXMLImport.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 

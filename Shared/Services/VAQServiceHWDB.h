@@ -1,7 +1,7 @@
 // The hardware-database service: the application service that owns the one hardware database of the process.
 #pragma once
 
-#include "HWDB/HWInfoIntf.h"
+#include "HWDB/Core/HWInfoIntf.h"
 #include "Shared/Services/VAQAppService.h"
 
 #include <atomic>

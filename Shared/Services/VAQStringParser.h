@@ -2,7 +2,7 @@
 // definitions for code loaded into the process.
 #pragma once
 
-#include "HWDB/StringParser.h"
+#include "HWDB/Expr/StringParser.h"
 #include "Platform/UnicodeString.h"
 #include "Shared/Services/VAQAppService.h"
 

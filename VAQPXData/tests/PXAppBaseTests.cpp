@@ -1,6 +1,6 @@
 // Tests of the project-data application object: registration order, the start of the project manager, the lookup by id
 // path, start options, the service's class registrations and the destruction of every service once.
-#include "HWDB/HWInfoIntf.h"
+#include "HWDB/Core/HWInfoIntf.h"
 #include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/VAQStringParser.h"
 #include "Shared/Services/tests/AppTestSupport.h"

@@ -2,9 +2,9 @@
 // and properties, key terms, value lists, texts, evaluation, clients, and its installation.
 #include "VAQPXData/PXHWDBPort.h"
 
+#include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/HWInfoDB.h"
-#include "HWDB/HWInfoObject.h"
-#include "HWDB/HWRecordClasses.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"

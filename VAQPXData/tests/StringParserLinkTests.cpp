@@ -1,7 +1,7 @@
 // Tests of the evaluator's look-up of constants of project objects that configure a hardware part.
 #include "VAQPXData/PXStringParserLink.h"
 
-#include "HWDB/StringParser.h"
+#include "HWDB/Expr/StringParser.h"
 #include "VAQData/Core/VAQClassID.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQPXData/Intf/PXIntf.h"

@@ -2,8 +2,8 @@
 #include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/tests/ServiceLogCapture.h"
 
-#include "HWDB/HWChannel.h"
 #include "HWDB/HWInfoDB.h"
+#include "HWDB/Records/HWChannel.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"

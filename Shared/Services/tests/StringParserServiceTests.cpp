@@ -1,7 +1,7 @@
 // Tests of the string-parser service: it answers as the evaluator does and lives and dies through its interface.
 #include "Shared/Services/VAQStringParser.h"
 
-#include "HWDB/StringParser.h"
+#include "HWDB/Expr/StringParser.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "VAQData/Core/VAQPropertyData.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/IDFilterHelpers.h"
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -25,34 +26,14 @@ using namespace Bo_ns;
 
 namespace {
 
+using IDFilterHelp::AsBO;
+using IDFilterHelp::AsPX;
+using IDFilterHelp::DeviceOf;
+using IDFilterHelp::HasProperty;
+using IDFilterHelp::ReadNumber;
+using IDFilterHelp::Safely;
+
 constexpr uint32_t LogDebug = 0x2005;
-
-bool ReadNumber(IPXObject* PXO, std::u16string_view Name, int32_t& Value) {
-    IVAQPropertyManager* Manager = PXO != nullptr ? PXO->AsPropertyManager() : nullptr;
-    TVAQPropertyData Data;
-    if (Manager == nullptr || !Manager->GetPropData(Name, Data) || Data.GetKind() == pdkEmpty)
-        return false;
-    Value = Data.AsInt32();
-    return true;
-}
-
-bool HasProperty(IPXObject* PXO, std::u16string_view Name) {
-    IVAQPropertyManager* Manager = PXO != nullptr ? PXO->AsPropertyManager() : nullptr;
-    return Manager != nullptr && Manager->HasProperty(Name, true);
-}
-
-IPXObject* AsPX(IBlockObject* Object) {
-    return CachedCast<IPXObject>(Object);
-}
-IBlockObject* AsBO(IPXObject* Object) {
-    return Object != nullptr ? Object->AsBlockObject() : nullptr;
-}
-
-IBaseDevice* DeviceOf(IBlockObject* Object) {
-    IPXObject* PXO = AsPX(Object);
-    return PXO != nullptr ? PXO->GetDevice() : nullptr;
-}
-
 // The candidate view looked up in the owner's device.
 IPXObject* ViewOf(IBlockObject* Owner, uint32_t ID) {
     IBaseDevice* Device = DeviceOf(Owner);
@@ -94,16 +75,6 @@ uint32_t AppMode() {
         Copy = AppModeReader();
     }
     return Copy ? Copy() : 0;
-}
-
-// Runs a check and refuses the candidate when it throws.
-template <class F>
-bool Safely(F&& Check) noexcept {
-    try {
-        return Check();
-    } catch (...) {
-        return false;
-    }
 }
 
 constexpr uint32_t SelfID = 0xFFFEFFFE;

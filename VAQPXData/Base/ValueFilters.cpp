@@ -6,6 +6,7 @@
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/IDFilterHelpers.h"
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/AudioIntf.h"
@@ -30,34 +31,12 @@ using namespace Bo_ns;
 
 namespace {
 
-// Runs a check and refuses the candidate when it throws: a filter answers, it never raises.
-template <class F>
-bool Safely(F&& Check) noexcept {
-    try {
-        return Check();
-    } catch (...) {
-        return false;
-    }
-}
-
-IPXObject* AsPX(IBlockObject* Object) {
-    return CachedCast<IPXObject>(Object);
-}
-
-IBlockObject* ProvidingObject(IItemIDProvider* Candidate) {
-    return Candidate != nullptr ? Candidate->GetOwner() : nullptr;
-}
-
-// A numeric property of the object; false when it has none.
-bool ReadNumber(IBlockObject* Object, std::u16string_view Name, int32_t& Value) {
-    IPXObject* PXO = AsPX(Object);
-    IVAQPropertyManager* Manager = PXO != nullptr ? PXO->AsPropertyManager() : nullptr;
-    TVAQPropertyData Data;
-    if (Manager == nullptr || !Manager->GetPropData(Name, Data) || Data.GetKind() == pdkEmpty)
-        return false;
-    Value = Data.AsInt32();
-    return true;
-}
+using IDFilterHelp::AsPX;
+using IDFilterHelp::CandidateID;
+using IDFilterHelp::DeviceOf;
+using IDFilterHelp::ProvidingObject;
+using IDFilterHelp::ReadNumber;
+using IDFilterHelp::Safely;
 
 bool IsKeyWithFunction(IBlockObject* Owner, int32_t Function) {
     int32_t Value = 0;
@@ -96,10 +75,6 @@ void MarkOldRefusal(IBlockObject* Owner, TIDFilterResult* Result) {
     const uint32_t Version = Project->GetFileVersion() & ~0x40u;
     if (Version != 0 && Version < 0x08630000u)
         Result->Status = -5;
-}
-
-uint32_t CandidateID(IItemIDProvider* Candidate) {
-    return Candidate != nullptr ? Candidate->GetID() : 0;
 }
 
 } // namespace
@@ -597,13 +572,6 @@ bool TFaderChsCFCapable::Accept(IBlockObject* Owner, IItemIDProvider* Candidate,
 UnicodeString TFaderChsCFCapable::Describe() const {
     return u"Filtering fader channels for those of being capable to act as cleanfeed.";
 }
-
-namespace {
-IBaseDevice* DeviceOf(IBlockObject* Object) {
-    IPXObject* PXO = AsPX(Object);
-    return PXO != nullptr ? PXO->GetDevice() : nullptr;
-}
-} // namespace
 
 bool TBusSignalTypesAllowed::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const TObjectIDSchema*,
                                     TIDFilterResult*) const {

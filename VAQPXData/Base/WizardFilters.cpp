@@ -7,6 +7,7 @@
 #include "VAQData/Core/VAQPropertyData.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/IDFilterHelpers.h"
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/FitterIntf.h"
@@ -19,24 +20,9 @@ using namespace Bo_ns;
 
 namespace {
 
-template <class F>
-bool Safely(F&& Check) noexcept {
-    try {
-        return Check();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool ReadNumber(IBlockObject* Object, std::u16string_view Name, int32_t& Value) {
-    IPXObject* PXO = CachedCast<IPXObject>(Object);
-    IVAQPropertyManager* Manager = PXO != nullptr ? PXO->AsPropertyManager() : nullptr;
-    TVAQPropertyData Data;
-    if (Manager == nullptr || !Manager->GetPropData(Name, Data) || Data.GetKind() == pdkEmpty)
-        return false;
-    Value = Data.AsInt32();
-    return true;
-}
+using IDFilterHelp::CandidateID;
+using IDFilterHelp::ReadNumber;
+using IDFilterHelp::Safely;
 
 // The program's settings key.
 constexpr std::u16string_view ProgramSettingsKey = u"Software\\VAQ\\QL6100";
@@ -68,10 +54,6 @@ bool ReadItemFilter(int32_t& Mask) {
         Copy = Reader();
     }
     return Copy ? Copy(Mask) : false;
-}
-
-uint32_t CandidateID(IItemIDProvider* Candidate) {
-    return Candidate != nullptr ? Candidate->GetID() : 0;
 }
 
 } // namespace

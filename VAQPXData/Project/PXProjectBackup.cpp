@@ -2,6 +2,7 @@
 // recovery files, auto-save and archive, and the loading of a project file.
 #include "VAQPXData/Project/PXProjectManagerImpl.h"
 
+#include "Platform/FileIO.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -119,45 +120,36 @@ TPXFileOps Effective(const TPXFileOps& Ops) {
     return E;
 }
 
-// Copies a regular file to the destination through a temporary file and a rename, so that a failed
-// copy leaves no partial destination. An existing destination is replaced.
-bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& Ops, UnicodeString& Error) {
-    const int In = ::open(From.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (In < 0) {
-        Error = ErrnoText(errno);
-        return false;
+// The reason of a failed whole-file read as the manager words it.
+UnicodeString ReadErrorText(const Platform::TFileReadError& Failure) {
+    switch (Failure.kind) {
+    case Platform::TFileReadError::IsDirectory:
+    case Platform::TFileReadError::NotRegular:
+        return u"not a regular file";
+    case Platform::TFileReadError::TooLarge:
+        return Platform::Format(u"larger than %d MiB", int32_t(MaxProjectFileSize >> 20));
+    default:
+        return ErrnoText(Failure.error);
     }
-    struct stat St {};
-    if (::fstat(In, &St) != 0 || !S_ISREG(St.st_mode)) {
-        ::close(In);
-        Error = u"not a regular file";
+}
+
+// Copies a regular file of at most MaxProjectFileSize bytes to the destination through a temporary
+// file and a rename, so that a failed copy leaves no partial destination. An existing destination
+// is replaced.
+bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& Ops, UnicodeString& Error) {
+    std::string Bytes;
+    Platform::TFileReadError Failure;
+    if (!Platform::ReadRegularFile(From.string(), MaxProjectFileSize, Bytes, Failure)) {
+        Error = ReadErrorText(Failure);
         return false;
     }
     TTempFile Temp(To);
     if (!Temp.IsOpen()) {
-        ::close(In);
         Error = ErrnoText(Temp.Error());
         return false;
     }
-    std::vector<uint8_t> Buffer(32 * 1024);
-    bool Ok = true;
-    for (;;) {
-        const ssize_t Got = ::read(In, Buffer.data(), Buffer.size());
-        if (Got < 0 && errno == EINTR)
-            continue;
-        if (Got < 0) {
-            Ok = false;
-            break;
-        }
-        if (Got == 0)
-            break;
-        if (!WriteAll(Ops, Temp.Fd(), Buffer.data(), static_cast<size_t>(Got))) {
-            Ok = false;
-            break;
-        }
-    }
-    const int ReadError = errno;
-    ::close(In);
+    errno = 0;
+    bool Ok = WriteAll(Ops, Temp.Fd(), Bytes.data(), Bytes.size());
     if (Ok && Ops.Sync(Temp.Fd()) != 0)
         Ok = false;
     if (Ok && !Temp.Close())
@@ -165,7 +157,7 @@ bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& 
     if (Ok && Ops.Rename(Temp.Path().c_str(), To.c_str()) != 0)
         Ok = false;
     if (!Ok) {
-        Error = ErrnoText(errno != 0 ? errno : ReadError);
+        Error = ErrnoText(errno != 0 ? errno : EIO);
         return false;
     }
     Temp.Keep();
@@ -246,44 +238,16 @@ void SetStoredRootID(Platform::TStream& Stream, Bo_ns::TBigBinStreamHeader& Stor
 }
 
 bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error) {
-    const std::string Path = FileName.ToUtf8();
-    // Non-blocking, so that a FIFO without writer does not hold the open; only regular files are read.
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (Fd < 0) {
-        Error = Platform::Format(u"Cannot open file \"%s\": %s", FileName, ErrnoText(errno));
+    // Only regular files are read; a FIFO, socket or device is refused before it is opened.
+    std::string Bytes;
+    Platform::TFileReadError Failure;
+    if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxProjectFileSize, Bytes, Failure)) {
+        Error = Platform::Format(u"Cannot open file \"%s\": %s", FileName, ReadErrorText(Failure));
         return false;
     }
-    struct stat St {};
-    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
-        ::close(Fd);
-        Error = Platform::Format(u"Cannot open file \"%s\": not a regular file", FileName);
-        return false;
-    }
-    if (St.st_size > MaxProjectFileSize) {
-        ::close(Fd);
-        Error = Platform::Format(u"Cannot open file \"%s\": larger than %d MiB", FileName,
-                                 int32_t(MaxProjectFileSize >> 20));
-        return false;
-    }
-    // Every byte is read below before anything looks at it; a failed read empties the stream.
-    Stream.SetSizeForOverwrite(St.st_size);
-    auto* Bytes = static_cast<uint8_t*>(Stream.Memory());
-    int64_t Done = 0;
-    while (Done < St.st_size) {
-        const ssize_t Got = ::read(Fd, Bytes + Done, static_cast<size_t>(St.st_size - Done));
-        if (Got < 0 && errno == EINTR)
-            continue;
-        if (Got <= 0) {
-            const int E = Got < 0 ? errno : 0;
-            ::close(Fd);
-            Stream.Clear();
-            Error = Platform::Format(u"Cannot read file \"%s\": %s", FileName,
-                                     E != 0 ? ErrnoText(E) : UnicodeString(u"the file became shorter"));
-            return false;
-        }
-        Done += Got;
-    }
-    ::close(Fd);
+    Stream.SetSizeForOverwrite(static_cast<int64_t>(Bytes.size()));
+    if (!Bytes.empty())
+        std::memcpy(Stream.Memory(), Bytes.data(), Bytes.size());
     Stream.SetPosition(0);
     return true;
 }

@@ -3,9 +3,11 @@
 #include "ProjectManagerSupport.h"
 
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TestWatchdog.h"
 
 #include <cerrno>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -179,6 +181,27 @@ TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {
     ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020040});
     EXPECT_NE(Shown[0].Text.find(u"HWDB9-1-6_a.vp10"), std::u16string::npos);
     EXPECT_EQ(Snapshot(Dir), Before);
+}
+
+TEST_F(BackupTest, AVersionBackupRefusesAFifoInThePlaceOfTheFile) {
+    Mode = 1;
+    Manager->SetWriteDataVersion(0x09016400);
+    WriteBytes(Dir / "a.vp10", MakeProjectBytes(u"VP9", ManagerVersion(0x09006400)));
+    ASSERT_TRUE(Open("a.vp10"));
+    // The file is swapped for a FIFO without a writer: the backup refuses it at once, never reads it,
+    // and the save stops before it replaces anything.
+    fs::remove(Dir / "a.vp10");
+    ASSERT_EQ(::mkfifo((Dir / "a.vp10").c_str(), 0600), 0);
+    vaqtest::TWatchdog Watchdog;
+    Shown.clear();
+    EXPECT_FALSE(Save("a.vp10"));
+    ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020040});
+    EXPECT_NE(Manager->GetLastError().ToUtf8().find("not a regular file"), std::string::npos)
+        << Manager->GetLastError().ToUtf8();
+    EXPECT_EQ(fs::symlink_status(Dir / "a.vp10").type(), fs::file_type::fifo);
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+        EXPECT_FALSE(Entry.is_regular_file() && Entry.path().filename().string().find("a.vp10") != std::string::npos)
+            << Entry.path();
 }
 
 TEST_F(BackupTest, AutoSaveWritesOnlyTheRecoveryFileAndRetriesAfterAFailure) {

@@ -3,7 +3,6 @@
 
 #include "VAQPXData/Project/PXProjectManagerImpl.h"
 
-#include "HWDB/HWInfoIntf.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Shared/Services/VAQApp.h"
@@ -175,20 +174,21 @@ IBlockObject* TPXProjectManager::FindActiveObjectByUID(TUID* UID) {
 
 namespace {
 
-// The manager's view of the process's hardware database.
+// The manager's view of the process's hardware database, through the model's port to it; without
+// a port there is no data set to select.
 class TProcessHWDB final : public IPXManagerHWDB {
 public:
     uint32_t GetSelectedVersion() override {
-        Hwinfo_ns::IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
-        return DB != nullptr ? DB->GetActiveVersion() : 0;
+        IPXHWDBPort* Port = GetHWDBPort();
+        return Port != nullptr ? Port->GetSelectedVersion() : 0;
     }
     uint32_t GetNewestVersion() override {
-        Hwinfo_ns::IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
-        return DB != nullptr ? DB->GetNewestDataSet() : 0;
+        IPXHWDBPort* Port = GetHWDBPort();
+        return Port != nullptr ? Port->GetNewestVersion() : 0;
     }
     bool SelectVersion(uint32_t Version) override {
-        Hwinfo_ns::IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
-        return DB != nullptr && DB->SelectDataSet(Version);
+        IPXHWDBPort* Port = GetHWDBPort();
+        return Port != nullptr && Port->SelectVersion(Version);
     }
 };
 

@@ -3,9 +3,11 @@
 #include "PXRootTestSupport.h"
 
 #include "Platform/Threads.h"
+#include "Shared/Services/tests/AppTestSupport.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Intf/PXChangeCtrl.h"
 #include "VAQPXData/Intf/PXIdentityIntf.h"
 #include "VAQPXData/Project/PXProjectMessages.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -13,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -354,10 +359,34 @@ TEST_F(PXIdentity, SavesAddOneEntryUntilTheNextEdit) {
 // ---- change notification
 
 TEST_F(PXIdentity, ARootWithoutOwnerSendsNoChangeControl) {
+    vaqtest::TTempDir Settings;
+    setenv("VAQ_SETTINGS_DIR", Settings.path.c_str(), 1);
+    std::vector<std::pair<WPARAM, LPARAM>> Received;
+    apptest::TWindow Window([&](HWND, UINT Msg, WPARAM W, LPARAM L) -> LRESULT {
+        if (Msg == WM_PXCHANGECTRL)
+            Received.emplace_back(W, L);
+        return 0;
+    });
     TPXProject Root(nullptr, 2, nullptr);
+    {
+        Vaqapp::TVAQAppBase App(0);
+        App.StartUp();
+        ASSERT_EQ(GetProcessVAQApp(), &App);
+        ASSERT_TRUE(App.SetMessageDispatching(WM_PXCHANGECTRL, Window.handle, true, true));
+        for (int32_t Code : {1, 3, 4, 7, 8})
+            Root.NotifyChangeCtrl(Code, 5);
+        EXPECT_TRUE(Received.empty());
+        // The window does get the message when it is sent: the silence above is the root's.
+        SendMessage(App.GetHandle(), WM_PXCHANGECTRL, 9, 5);
+        EXPECT_EQ(Received, (std::vector<std::pair<WPARAM, LPARAM>>{{9, 5}}));
+        App.ShutDown();
+    }
+    unsetenv("VAQ_SETTINGS_DIR");
+    // Without an application there is nothing to reach and nothing to wait for.
+    ASSERT_EQ(GetProcessVAQApp(), nullptr);
     for (int32_t Code : {1, 3, 4, 7, 8})
-        Root.NotifyChangeCtrl(Code, 5); // no owner, no application: nothing to reach, nothing to wait for
-    SUCCEED();
+        Root.NotifyChangeCtrl(Code, 5);
+    EXPECT_EQ(Received.size(), 1u);
 }
 
 // ---- pot providers

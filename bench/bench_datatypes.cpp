@@ -2,7 +2,7 @@
 // unordered_map of the same upper-case names, in the registered and in lower case, with the heap allocations
 // that the lookups make.
 #include "VAQData/Core/VAQClassBroker.h"
-#include "VAQPXData/NamedDataTypes.h"
+#include "VAQPXData/Project/NamedDataTypes.h"
 
 #include <benchmark/benchmark.h>
 

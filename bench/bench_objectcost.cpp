@@ -13,9 +13,9 @@
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
-#include "VAQPXData/PXClassCreators.h"
-#include "VAQPXData/PXHistory.h"
-#include "VAQPXData/PXProject.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHistory.h"
+#include "VAQPXData/Project/PXProject.h"
 
 #include <malloc.h>
 

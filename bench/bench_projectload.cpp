@@ -5,8 +5,8 @@
 #include "Shared/Services/VAQProgramFacts.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "VAQData/VAQDataInit.h"
-#include "VAQPXData/PXClassCreators.h"
-#include "VAQPXData/PXProject.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXProject.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,12 +5,12 @@
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQPXData/LocationName.h"
-#include "VAQPXData/PXClassCreators.h"
-#include "VAQPXData/PXHistory.h"
-#include "VAQPXData/PXManagedRoot.h"
-#include "VAQPXData/PXProject.h"
-#include "VAQPXData/PXProjectManager.h"
+#include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHistory.h"
+#include "VAQPXData/Project/PXManagedRoot.h"
+#include "VAQPXData/Project/PXProject.h"
+#include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQUtil/VAQChecksum.h"
 
 #include <benchmark/benchmark.h>

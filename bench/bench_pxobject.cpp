@@ -1,6 +1,7 @@
 // Constant lookups of project objects: a million GetConst calls that hit a device override and a million that fall
 // through to the constants table, each against an unordered_map lookup of the same upper-cased key in the same run.
-#include "VAQPXData/PXObject.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,10 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/VAQDataInit.h"
-#include "VAQPXData/LocationName.h"
-#include "VAQPXData/PXClassCreators.h"
-#include "VAQPXData/PXHistory.h"
-#include "VAQPXData/PXProject.h"
+#include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHistory.h"
+#include "VAQPXData/Project/PXProject.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -4,9 +4,10 @@
 #include "TestSupport/ItemRegisterFakes.h"
 #include "VAQData/Filters/BlockFilterPass.h"
 #include "VAQData/Filters/StreamHeader.h"
-#include "VAQPXData/OldDataConverters.h"
-#include "VAQPXData/PXObject.h"
-#include "VAQPXData/ValueFilters.h"
+#include "VAQPXData/Base/OldDataConverters.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Intf/KeyIntf.h"
 
 #include <benchmark/benchmark.h>
 

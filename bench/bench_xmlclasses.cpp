@@ -7,7 +7,7 @@
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
-#include "VAQPXData/XMLDefined.h"
+#include "VAQPXData/Base/XMLDefined.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,10 @@
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQPXData/OldDataConverters.h"
-#include "VAQPXData/PXClassIDs.h"
-#include "VAQPXData/PXObject.h"
+#include "VAQPXData/Base/OldDataConverters.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/KeyIntf.h"
 
 #include <cstdint>
 

@@ -5,11 +5,11 @@
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQPXData/PXClassIDs.h"
-#include "VAQPXData/PXIDProvider.h"
-#include "VAQPXData/PXObject.h"
-#include "VAQPXData/PXObjectVec.h"
-#include "VAQPXData/StreamNameID.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Ids/PXIDProvider.h"
+#include "VAQPXData/Ids/StreamNameID.h"
 
 #include <cstdint>
 

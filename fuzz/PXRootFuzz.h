@@ -6,9 +6,9 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/VAQDataInit.h"
-#include "VAQPXData/PXClassCreators.h"
-#include "VAQPXData/PXModelClock.h"
-#include "VAQPXData/PXProject.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXModelClock.h"
+#include "VAQPXData/Project/PXProject.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
-#include "VAQPXData/XMLDefined.h"
+#include "VAQPXData/Base/XMLDefined.h"
 
 #include <climits>
 #include <cstdint>

@@ -5,10 +5,10 @@
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQPXData/PXClassCreators.h"
-#include "VAQPXData/PXManagedRoot.h"
-#include "VAQPXData/PXModelClock.h"
-#include "VAQPXData/PXProjectManager.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXManagedRoot.h"
+#include "VAQPXData/Project/PXModelClock.h"
+#include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQUtil/VAQChecksum.h"
 
 #include <cstddef>

@@ -6,10 +6,10 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
-#include "VAQPXData/LocationName.h"
-#include "VAQPXData/PXClassCreators.h"
-#include "VAQPXData/PXModelClock.h"
-#include "VAQPXData/PXProject.h"
+#include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXModelClock.h"
+#include "VAQPXData/Project/PXProject.h"
 
 #include <cstdio>
 #include <filesystem>

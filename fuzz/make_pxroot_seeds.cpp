@@ -1,7 +1,7 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root and a root with location names
 // and diary entries.
-#include "VAQPXData/LocationName.h"
-#include "VAQPXData/PXHistory.h"
+#include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/PXHistory.h"
 #include "fuzz/PXRootFuzz.h"
 
 #include <cstdio>

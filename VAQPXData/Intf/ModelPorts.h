@@ -3,7 +3,8 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQPXData/Intf/PXIntf.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/FitterIntf.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 // lists by selector (its AES67 streams) and a registry of pot providers.
 #pragma once
 
-#include "VAQPXData/Intf/PXIntf.h"
+#include "VAQPXData/Intf/LogicIntf.h"
 
 #include <cstdint>
 #include <functional>

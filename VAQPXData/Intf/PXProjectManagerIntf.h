@@ -1,10 +1,11 @@
-// The project manager's interface IPXProjectManager, its handler records, and IPXManagedProject: what the manager
-// needs of a project root (the root's owner implements it; tests use doubles).
+// The project manager's interface IPXProjectManager, its handler records, IPXManagedProject: what the manager needs of
+// a project root (the root's owner implements it; tests use doubles), and IPXAppProjectManager: what the application
+// object needs of the manager.
 #pragma once
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Core/BlockFilterIntf.h"
-#include "VAQPXData/Intf/PXIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@ class TStream;
 namespace Bo_ns {
 class IBlockObject;
 class TBlockFilterVersion;
+class TUID;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
@@ -201,6 +203,19 @@ public:
     // The manager's hardware-fitting provider face.
     virtual void SetFittingCallback(const TPXFittingHandler& Handler) = 0;
     virtual TPXFittingHandler GetFittingCallback() = 0;
+};
+
+// What the application object needs of the project manager.
+class IPXAppProjectManager {
+public:
+    virtual ~IPXAppProjectManager() = default;
+    virtual void LoadMasterConfigs() = 0;
+    virtual void SetWriteDataVersion(uint32_t version) = 0;
+    virtual bool HasActiveProject() = 0;
+    // The object at the id path in the active project's tree; null when it holds none.
+    virtual Bo_ns::IBlockObject* FindActiveObjectByUID(Bo_ns::TUID* uid) = 0;
+    // The active project; null when there is none.
+    virtual IPXManagedProject* GetActiveProject() { return nullptr; }
 };
 
 } // namespace Pxd_ns

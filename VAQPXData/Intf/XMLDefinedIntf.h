@@ -1,5 +1,6 @@
 // The XML-defined part of project objects as the model calls it: the part's operations, what the part asks its owner,
-// the expression engine that runs the definitions' hooks, and the port that makes a part for an owner.
+// the expression engine that runs the definitions' hooks, the port that makes a part for an owner, and the objects of
+// XML-declared classes.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -15,6 +16,16 @@ class TXMLClassDef;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
+
+// An object of an XML-declared class.
+class IPXXMLObject {
+public:
+    // The name of the object's XML class ("KeyFunction.OOVarLPHP").
+    virtual UnicodeString GetXMLObjectClassName() = 0;
+
+protected:
+    ~IPXXMLObject() = default;
+};
 
 // What an XML-defined part asks the object it belongs to.
 class IPXXMLDefinedOwner {

@@ -1,0 +1,98 @@
+// The constant tables of signal-kind and logic-provider-kind names.
+#include "VAQPXData/Base/KindNames.h"
+
+#include "VAQPXData/Base/PXObject.h"
+
+#include <array>
+
+namespace Pxd_ns {
+
+namespace {
+
+constexpr std::array<const char16_t*, 21> SignalKinds = {
+    u"",           u"PFL",      u"PGM", u"AUX",  u"(obsolete)", u"(obsolete)", u"(obsolete)",
+    u"OF",         u"CF",       u"SOF", u"MIDI", u"Master Pgm", u"Master Aux", u"FP",
+    u"(obsolete)", u"PreFader", u"SEL", u"TALK", u"SI",         u"VCA",        u"DMX"};
+
+struct TLogicKindName {
+    const char16_t* Long;
+    const char16_t* Short;
+};
+
+constexpr std::array<TLogicKindName, 32> LogicKinds = {{
+    {u"Unassigned", u"Unassigned"},
+    {u"Key", u"Key"},
+    {u"Card GPI", u"GPI"},
+    {u"FaderStart (Ch)", u"FS (Ch)"},
+    {u"FaderFct (Ch)", u"FF (Ch)"},
+    {u"PFL (Ch)", u"PFL (Ch)"},
+    {u"LogicFct", u"LF"},
+    {u"PFL (Fader)", u"PFL (Fader)"},
+    {u"FaderFct (Fader)", u"FF (Fader)"},
+    {u"SystemFct", u"Sys Fct"},
+    {u"MixerFct", u"MX Fct"},
+    {u"CorrelDetect", u"LC"},
+    {u"LogicDelay", u"LD"},
+    {u"LevelDetect", u"LV"},
+    {u"CFPrep", u"CFPrep"},
+    {u"CFTalk", u"CFTalk"},
+    {u"CFOff", u"CFOff"},
+    {u"CFOutputSel", u"CF Out Sel"},
+    {u"RotSelSource", u"RotSelSource"},
+    {u"FaderStart (Fader)", u"FS (Fader)"},
+    {u"TalkbackSrc", u"TB Src"},
+    {u"TalkbackDest", u"TB Dest"},
+    {u"GlobalResourceSubscriber", u"GR Sub"},
+    {u"FaderFct2 (Ch)", u"FF2 (Ch)"},
+    {u"GlobalLogic", u"GL"},
+    {u"FaderChOff", u"FaderChOff"},
+    {u"Selector", u"SL "},
+    {u"Module GPI", u"GPI"},
+    {u"Clock Logic", u"CL"},
+    {u"State Logic", u"State"},
+    {u"Logic Port", u"(unknown)"},
+    {u"(unknown)", u"?"},
+}};
+
+constexpr TLogicKindName UnknownKind{u"Unknown", u"?"};
+constexpr uint8_t CorrelDetectKind = 11;
+constexpr uint8_t LevelDetectKind = 13;
+
+// Whether the provider's owner has "LRMode" 1.
+bool IsSideMode(ILogicProviderID* Provider) {
+    if (Provider == nullptr)
+        return false;
+    IPXObject* Owner = Provider->GetOwner();
+    Bo_ns::IVAQPropertyManager* Properties = Owner != nullptr ? Owner->AsPropertyManager() : nullptr;
+    if (Properties == nullptr || !Properties->HasProperty(u"LRMode"))
+        return false;
+    return Properties->GetPropValue<int32_t>(u"LRMode") == 1;
+}
+
+TLogicKindName NameOf(uint8_t Kind, ILogicProviderID* Provider) {
+    if (Kind == LevelDetectKind && IsSideMode(Provider))
+        return {u"Left", u"LV L"};
+    if (Kind == CorrelDetectKind && IsSideMode(Provider))
+        return {u"Right", u"LV R"};
+    return Kind < LogicKinds.size() ? LogicKinds[Kind] : UnknownKind;
+}
+
+} // namespace
+
+const char16_t* GetSignalKindShortName(int32_t Kind) noexcept {
+    if (Kind == 63)
+        return u"CIO";
+    if (Kind < 0 || Kind >= static_cast<int32_t>(SignalKinds.size()))
+        return SignalKinds[0];
+    return SignalKinds[static_cast<size_t>(Kind)];
+}
+
+const char16_t* GetLogicProviderKindName(uint8_t Kind, ILogicProviderID* Provider) {
+    return NameOf(Kind, Provider).Long;
+}
+
+const char16_t* GetLogicProviderKindShortName(uint8_t Kind, ILogicProviderID* Provider) {
+    return NameOf(Kind, Provider).Short;
+}
+
+} // namespace Pxd_ns

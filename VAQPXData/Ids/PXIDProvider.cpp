@@ -1,0 +1,135 @@
+// TPXIDProvider: construction, the "LABEL" property and the owner's device.
+#include "VAQPXData/Ids/PXIDProvider.h"
+
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+constexpr char16_t LabelPropertyName[] = u"LABEL";
+constexpr uint16_t LabelPropertyLength = 250;
+
+IItemRegister* RegisterOf(TPXObject& Object) {
+    IPXProject* Project = Object.GetProject();
+    return Project != nullptr ? Project->AsIR() : nullptr;
+}
+
+} // namespace
+
+const TObjectIDSchema* TPXIDProvider::DefaultSchema() {
+    static const TObjectIDSchema Schema(u"!!!INVALID ID SCHEMA !!!", 0, 0, 255, 0, u"(None)", 0xFFFFFFFF, iamKeep,
+                                        &ByteIDConverter(), nullptr);
+    return &Schema;
+}
+
+void TPXIDProvider::MakeXMLDefined() {
+    if (TPXXMLDefinedFactory Factory = GetXMLDefinedFactory())
+        FXMLDefined.reset(Factory(this));
+}
+
+TPXIDProvider::TPXIDProvider(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
+    SetClassInfo(&ClassID_TPXIDProvider);
+    MakeXMLDefined();
+    FProvider = std::make_unique<TItemIDProvider>(nullptr, nullptr, nullptr, DefaultSchema(), nullptr);
+}
+
+TPXIDProvider::TPXIDProvider(IBlockObject* Parent, const UnicodeString& DefinitionName, uint32_t ID,
+                             const TObjectIDSchema* Schema, IPXObject* Owner)
+    : TPXObject(Parent, ID, false, 0), FOwner(Owner) {
+    SetClassInfo(&ClassID_TPXIDProvider);
+    MakeXMLDefined();
+    FProvider = std::make_unique<TItemIDProvider>(this, nullptr, RegisterOf(*this),
+                                                  Schema != nullptr ? Schema : DefaultSchema(), nullptr);
+    AddLabelProperty();
+    if (FXMLDefined != nullptr)
+        FXMLDefined->SetXMLClass(DefinitionName);
+    if (IPXHWDBPort* Port = GetHWDBPort())
+        GetOwnLabel().SetText(Port->GetTextSetting(DefinitionName));
+    FProvider->Register();
+}
+
+TPXIDProvider::TPXIDProvider(IBlockObject* Parent, uint32_t ID, const TObjectIDSchema* Schema, IPXObject* Owner,
+                             const UnicodeString& Label)
+    : TPXObject(Parent, ID, false, 0), FOwner(Owner) {
+    SetClassInfo(&ClassID_TPXIDProvider);
+    MakeXMLDefined();
+    FProvider = std::make_unique<TItemIDProvider>(this, nullptr, RegisterOf(*this),
+                                                  Schema != nullptr ? Schema : DefaultSchema(), nullptr);
+    AddLabelProperty();
+    GetOwnLabel().SetText(Label);
+    FProvider->Register();
+}
+
+TPXIDProvider::~TPXIDProvider() {
+    if (FProvider != nullptr)
+        FProvider->Unregister();
+    FProvider.reset();
+    FClassKey.clear();
+    FXMLDefined.reset();
+}
+
+IVAQClass* TPXIDProvider::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+    auto* Object = new TPXIDProvider(Parent);
+    ClassInfo = Object->GetClassInfo();
+    return static_cast<TPXObject*>(Object);
+}
+
+void TPXIDProvider::AddLabelProperty() {
+    TVAQPropertyInfoTypesEx Info = PropHeld(
+        LabelPropertyName, ttyp(&ClassID_TBVarString2,
+                                TVAQVarParam(TVAQPropertyData(u""), TVAQPropertyData(int32_t{LabelPropertyLength}))));
+    AddDynaProp(Info, FixedPropGroup);
+}
+
+TBBaseStringIntf* TPXIDProvider::LabelProperty() {
+    if (!HasProperty(LabelPropertyName, false))
+        return nullptr;
+    IVAQClass* Value = GetPropValue<IVAQClass*>(LabelPropertyName);
+    return Value != nullptr ? dynamic_cast<TBBaseStringIntf*>(Value) : nullptr;
+}
+
+const TBBaseStringIntf* TPXIDProvider::GetLabelObjectConst() {
+    if (TBBaseStringIntf* Label = LabelProperty())
+        return Label;
+    return TPXObject::GetLabelObjectConst();
+}
+
+TBBaseStringIntf* TPXIDProvider::GetLabelObject() {
+    if (TBBaseStringIntf* Label = LabelProperty())
+        return Label;
+    return TPXObject::GetLabelObject();
+}
+
+IBaseDevice* TPXIDProvider::GetDevice() {
+    return FOwner != nullptr ? FOwner->GetDevice() : nullptr;
+}
+
+void* TPXIDProvider::GetXMLClassRegistry() {
+    IPXHWDBPort* Port = GetHWDBPort();
+    return Port != nullptr ? Port->GetXMLClassRegistry() : nullptr;
+}
+
+// Id providers build group 0 of their class only, never the numbered groups.
+bool TPXIDProvider::BeforeHWInfoUpdate(int32_t, int32_t) {
+    if (FXMLDefined != nullptr && FXMLDefined->ReloadXMLClass(true))
+        FXMLDefined->InitXMLProperties(false);
+    return true;
+}
+
+void TakeUpXMLClass(TPXIDProvider* Provider) {
+    IPXXMLDefined* Part = Provider != nullptr ? Provider->GetXMLDefined() : nullptr;
+    if (Part != nullptr && Part->ReloadXMLClass(false))
+        Part->InitXMLProperties(false);
+}
+
+int16_t TPXIDProvider::DoIOObject(TBlockFilter* Filter) {
+    return static_cast<int16_t>(IOProperties(Filter, -1, true));
+}
+
+} // namespace Pxd_ns

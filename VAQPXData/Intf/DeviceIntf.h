@@ -1,0 +1,94 @@
+// A device of the project as the model calls it, the allocation of its ids and the process-wide constants table.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Pxd_ns {
+
+class IPXObject;
+class IAudioIDProvider;
+class IHWFitter;
+class IIOUnit;
+class ILogicProviderID;
+class IPotProviderID;
+class IVirtualMixer;
+
+// The allocation of ids of a device (or of the project for its global ids).
+class IAllocProvider {
+public:
+    // The registered logic provider whose address (base plus offset) is the address, or null.
+    virtual ILogicProviderID* GetLPIDByAddr(uint16_t Address) { return nullptr; }
+    // The pot provider that answers for the pot address, or null.
+    virtual IPotProviderID* GetPPIDByAddr(uint16_t Address) { return nullptr; }
+
+protected:
+    ~IAllocProvider() = default;
+};
+
+// A device of the project.
+class IBaseDevice {
+public:
+    // 7: a console on the network.
+    virtual int32_t GetDeviceKind() = 0;
+    // The device's override of a constant, its override objects keyed by the CRC-32 of the
+    // upper-cased key's UTF-16LE text; Value is preset to the caller's default. True when found.
+    virtual bool LookupOverride(uint32_t KeyCrc, int32_t& Value) = 0;
+    // The unit that serves a resource ("ROUTER"), picked by the units' priorities; null if none.
+    virtual IIOUnit* GetUnitForResource(std::u16string_view Resource) = 0;
+    virtual int32_t GetFittingState() = 0;
+    virtual IHWFitter* GetCurrentFitter() = 0;
+    // Logic exchange: the device's constant is not 0 and, as sender, "SendLogicControl" is set.
+    virtual bool AllowsLogicExchange(bool AsSender) = 0;
+    // Whether the device's first (1) or second (2) fader list has an entry with the number.
+    virtual bool HasFaderListEntry(int32_t List, uint32_t Number) = 0;
+    // The device's first (0) or second (1) audio-id provider.
+    virtual IAudioIDProvider* GetDeviceAudioIDProvider(int32_t Index) = 0;
+    // The virtual mixer with the number, or null.
+    virtual IVirtualMixer* GetVirtualMixer(uint8_t Number) = 0;
+    // Whether one of the device's I/O units has the hardware constant "RESOURCE.WIDESCREEN" equal to 1.
+    virtual bool HasWideScreen() { return false; }
+    // The number of the device's sum buses of the bus type (0 PGM, 3 clean feed).
+    virtual int32_t CountSumBuses(int32_t BusType) { return 0; }
+    // The device's wizard data (property "WizMode"), or null.
+    virtual IPXObject* GetWizardData() { return nullptr; }
+    // The device's TFT view with the id (properties "ViewType" and its label), or null.
+    virtual IPXObject* GetTFTView(uint32_t ID) { return nullptr; }
+    // Whether a key-carrier assistant of the device uses the TFT view with the id.
+    virtual bool IsTFTViewUsedByAssistant(uint32_t ID) { return false; }
+    // Capabilities by the device's constants: talkback matrix controller and global resource
+    // controller in a console network (the "_VAV" constants), and whether the device is in one.
+    virtual bool AllowTalkbackMatrix() { return false; }
+    virtual bool AllowResource() { return false; }
+    virtual bool IsInConsoleNetwork() { return false; }
+    // The signal (bus) types and the bus formats for a bus type that the device allows.
+    virtual bool IsBusTypeAllowed(int32_t SignalType) { return false; }
+    virtual bool IsBusFormatAllowed(int32_t Format, int32_t BusType) { return false; }
+    // The number of the project's global labels that belong to the device.
+    virtual int32_t CountGlobalLabels() { return 0; }
+    // The number of the device's I/O units of the hardware part type (0x1F3F: any mixer unit).
+    virtual int32_t CountUnitsOfType(uint32_t PartType) { return 0; }
+    // The fitting of the device's configuration onto its hardware: the reset (a state of 3 or 4
+    // becomes 0) and the run, after which GetFittingState tells the result (4: fitted). The run
+    // may be called from a worker thread; it takes the device's own locks.
+    virtual void ResetFittingState() {}
+    virtual void DoUpdateHWFitting(bool IgnoreResources) {}
+    // The device's provider of the audio id: of the ranges whose output flag equals bit 15 and
+    // whose span holds bits 0-14, a channel-format range first, else the smallest; null when none.
+    virtual IAudioIDProvider* FindAudioIDProvider(uint32_t Value) { return nullptr; }
+
+protected:
+    ~IBaseDevice() = default;
+};
+
+// The process-wide constants table of Consts.ini: the value of the key (its text up to the first
+// "." dropped) for the context's device type, else from "Default"; 0 when absent.
+class IConstantsTable {
+public:
+    virtual int32_t Lookup(std::u16string_view Key, IPXObject* Context) = 0;
+
+protected:
+    ~IConstantsTable() = default;
+};
+
+} // namespace Pxd_ns

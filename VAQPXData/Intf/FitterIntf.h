@@ -1,0 +1,52 @@
+// The fitter of a device, the view of a project object that the fitter and the hardware database use, and the answer
+// of their constant lookups.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Bo_ns {
+class IVAQClass;
+}
+
+namespace Pxd_ns {
+
+// The answer of a constant lookup: a value and its kind (0 none, 1 additive, 3 and 4 fixed).
+struct TKindedValue {
+    int32_t Value = 0x7FFFFFFF;
+    int32_t Kind = 0;
+};
+// The value of a constant that is not defined.
+inline constexpr int32_t UndefinedConstValue = 0x7FFFFFFF;
+
+// The fitter of a device.
+class IHWFitter {
+public:
+    // A resource of a unit (by its block ID) with the key; option 0x10000000.
+    virtual TKindedValue GetUnitResource(uint32_t UnitID, std::u16string_view Key, uint32_t Option) = 0;
+    // A global constant by the hash of its name.
+    virtual TKindedValue GetGlobalConst(uint32_t NameHash, uint32_t Option) = 0;
+
+protected:
+    ~IHWFitter() = default;
+};
+
+// The view of a project object that the hardware database and the fitter use.
+class IHWConfigPart {
+public:
+    virtual int32_t GetConst(std::u16string_view Key, Bo_ns::IVAQClass* Context, int32_t Default, uint32_t Flags) = 0;
+    virtual UnicodeString GetName() = 0;
+    virtual uint32_t GetHWNumber() = 0;
+    virtual void* GetHWInfoDB() = 0;
+    virtual uint32_t GetHWConfigValueA() = 0;
+    virtual uint32_t GetHWConfigValueB() = 0;
+    virtual uint32_t GetBlockID() = 0;
+    virtual UnicodeString GetInterfaceText() = 0;
+
+protected:
+    ~IHWConfigPart() = default;
+};
+
+} // namespace Pxd_ns

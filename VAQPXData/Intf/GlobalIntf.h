@@ -1,0 +1,36 @@
+// The project's global data as the model calls it: global resources, their subscribers and the talkback system.
+#pragma once
+
+#include <cstdint>
+
+namespace Pxd_ns {
+
+class IGlobalResource;
+
+// A subscriber of a global resource.
+class ISubscriber {
+public:
+    // The global resource the subscriber belongs to, or null.
+    virtual IGlobalResource* GetGlobalResource() = 0;
+
+protected:
+    ~ISubscriber() = default;
+};
+
+// A global resource.
+class IGlobalResource {
+public:
+    // The global resource id that the resource part reports.
+    virtual uint32_t GetGlobalResourceID() = 0;
+
+protected:
+    ~IGlobalResource() = default;
+};
+
+// The talkback system, told apart by its kind alone.
+class ITalkbackSystem {
+protected:
+    ~ITalkbackSystem() = default;
+};
+
+} // namespace Pxd_ns

@@ -1,0 +1,60 @@
+// Keys, their carriers' assistants and colour references, as the model's values and value filters call them.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+
+#include <cstdint>
+
+namespace Pxd_ns {
+
+class IPXObject;
+
+// A key of a key carrier.
+class IKey {
+public:
+    // The carrier type of the key's carrier.
+    virtual uint32_t GetCarrierType() = 0;
+    // The 16-bit function code of the key.
+    virtual uint16_t GetKeyFunction() = 0;
+    // The unit type of the unit the key sits on (2: a fader).
+    virtual int32_t GetUnitType() = 0;
+    // The key kind (8 a TFT button, 11 a key with free fonts).
+    virtual int32_t GetKeyKind() = 0;
+    // The type name of the key's hardware key information; empty when it has none.
+    virtual UnicodeString GetKeyTypeName() = 0;
+    // The TFT control that carries the key, or null.
+    virtual IPXObject* GetCarrierTFTControl() { return nullptr; }
+    // The container element that the key's "ViewContainer" reference names, or null (the id itself
+    // is the property's value).
+    virtual IPXObject* GetViewContainerElement() { return nullptr; }
+
+protected:
+    ~IKey() = default;
+};
+
+// A key-carrier assistant of an I/O unit.
+class IKeyCarrierAssistant {
+public:
+    virtual bool IsAssistantEmpty() = 0;
+    virtual bool UsesTFTView(uint32_t ID) = 0;
+
+protected:
+    ~IKeyCarrierAssistant() = default;
+};
+
+// A page of a key-carrier assistant, told apart by its kind alone.
+class IKeyCarrierAssistantPage {
+protected:
+    ~IKeyCarrierAssistantPage() = default;
+};
+
+// A colour reference: its colour belongs to the parent object.
+class IColorRef {
+public:
+    virtual IPXObject* GetColorParent() = 0;
+
+protected:
+    ~IColorRef() = default;
+};
+
+} // namespace Pxd_ns

@@ -1,0 +1,76 @@
+// The virtual mixers of a device and the mixer objects the model tells apart: sum buses, fader channels, encoders and
+// selectors.
+#pragma once
+
+#include <cstdint>
+
+namespace Bo_ns {
+class IBlockObject;
+}
+
+namespace Pxd_ns {
+
+class IPXObject;
+class ILogicProviderID;
+
+// A virtual mixer of a device.
+class IVirtualMixer {
+public:
+    virtual uint8_t GetMixerNumber() = 0;
+    // The mixer-side node that shows the elements of the given block container, or null.
+    virtual Bo_ns::IBlockObject* GetContainerNode(Bo_ns::IBlockObject* Container) = 0;
+    // The node under which the mixer shows I/O units, or null.
+    virtual Bo_ns::IBlockObject* GetUnitNode() = 0;
+    virtual Bo_ns::IBlockObject* AsMixerBlockObject() = 0;
+    // The first logic provider of the mixer's logic block, or null.
+    virtual ILogicProviderID* GetFirstLogicProvider() { return nullptr; }
+    // The mixer's clean-feed test: whether it admits the fader channel (a project object) as
+    // clean-feed source.
+    virtual bool AdmitsCleanFeedSource(IPXObject* FaderChannel) { return false; }
+
+protected:
+    ~IVirtualMixer() = default;
+};
+
+// An object that also hangs under a virtual mixer.
+class IVirtualMixerVirtualChild {
+public:
+    // 255: none.
+    virtual uint8_t GetVirtualMixerNumber() = 0;
+
+protected:
+    ~IVirtualMixerVirtualChild() = default;
+};
+
+// A sum bus of a mixer.
+class ISumBus {
+public:
+    // 0 PGM, 1 AUX, 2 PFL, 3 clean feed.
+    virtual int32_t GetBusType() = 0;
+    // The virtual mixer of the bus, or null.
+    virtual IVirtualMixer* GetBusMixer() { return nullptr; }
+
+protected:
+    ~ISumBus() = default;
+};
+
+// A fader channel.
+class IFaderCh {
+public:
+    virtual uint8_t GetFaderMixerNumber() = 0;
+
+protected:
+    ~IFaderCh() = default;
+};
+
+// Kinds that are told apart by their kind alone.
+class IEncoder {
+protected:
+    ~IEncoder() = default;
+};
+class ISelector {
+protected:
+    ~ISelector() = default;
+};
+
+} // namespace Pxd_ns

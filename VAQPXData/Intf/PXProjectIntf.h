@@ -1,0 +1,57 @@
+// What the project model asks of a project root: its undo manager, registers, tag manager, objects and devices.
+#pragma once
+
+#include "VAQData/Identifiers/ItemIDIntf.h"
+
+#include <cstdint>
+
+namespace Bo_ns {
+class IItemRegister;
+class IObjectTagManager;
+class IUndoManager;
+class IVAQChangeRecorder;
+class TValueRegister;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+class IPXObject;
+class IBaseDevice;
+
+// The project an object belongs to (the project root).
+class IPXProject {
+public:
+    // The project root as project object.
+    virtual IPXObject* AsPXO() = 0;
+    // The project's undo manager; null when it has none.
+    virtual Bo_ns::IUndoManager* GetProjectUndoManager() = 0;
+    // The receiver of the property system's change records (it saves the object into the open edit
+    // operation of the undo manager); null when the project records nothing.
+    virtual Bo_ns::IVAQChangeRecorder* GetChangeRecorder() = 0;
+    // The project's item register.
+    virtual Bo_ns::IItemRegister* AsIR() = 0;
+    // The project's object-tag manager, or null.
+    virtual Bo_ns::IObjectTagManager* GetTagManager() = 0;
+    // The object named by a device number and an object number, or null.
+    virtual IPXObject* GetProjectObject(uint32_t Reference) = 0;
+    // One of the project's value registers (4: the stream names), or null.
+    virtual Bo_ns::TValueRegister* GetValueRegister(uint32_t Number) = 0;
+    // The version of the file the project was read from; 0 for a new project.
+    virtual uint32_t GetFileVersion() { return 0; }
+    // The object that holds the project's global data, or null.
+    virtual IPXObject* GetGlobalData() { return nullptr; }
+    // The hardware key type that the provider of the named data type "VAQ_HW_KEYTYPE" reports for
+    // the carrier type in the project's item register; false when there is no such provider.
+    virtual bool FindHWKeyType(uint32_t CarrierType, int32_t& KeyType) { return false; }
+    // The project's device whose block ID is the number, or null.
+    virtual IBaseDevice* GetDeviceByID(uint32_t ID) { return nullptr; }
+
+protected:
+    ~IPXProject() = default;
+};
+
+// Objects that have an item-id provider: the data layer's interface, so that its passes find
+// the providers of project objects.
+using Bo_ns::IItemIDProviding;
+
+} // namespace Pxd_ns

@@ -1,0 +1,34 @@
+// The TFT views of a device and their elements, as the value filters call them.
+#pragma once
+
+#include <cstdint>
+
+namespace Pxd_ns {
+
+class IPXObject;
+
+// An element of a TFT view.
+class ITFTControl {
+public:
+    // The control (element) type: 4, 22, 23 meters, 7 "DisplayAuto", 14 "UpDown", 19 "ButtonList".
+    virtual int32_t GetControlType() = 0;
+    // The view that holds the control, or null.
+    virtual IPXObject* GetControlView() { return nullptr; }
+    // The carrier kind of the control as key carrier (1: a TFT-control carrier).
+    virtual int32_t GetCarrierKind() { return 0; }
+
+protected:
+    ~ITFTControl() = default;
+};
+
+// A TFT view (its view type is the property "ViewType").
+class ITFTView {
+public:
+    // The view's container type, or null.
+    virtual IPXObject* GetContainerType() = 0;
+
+protected:
+    ~ITFTView() = default;
+};
+
+} // namespace Pxd_ns

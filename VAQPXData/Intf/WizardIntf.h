@@ -1,0 +1,21 @@
+// The console wizard's data of a device.
+#pragma once
+
+#include <cstdint>
+
+namespace Pxd_ns {
+
+// The wizard data of a device (its mode is the property "WizMode").
+class IWizardData {
+public:
+    // Whether the wizard's choices already use the hardware part.
+    virtual bool UsesPart(uint32_t PartNumber) = 0;
+    // The number of Multi-IO modules and the part module n (1 to the count) holds; 0 for none.
+    virtual int32_t GetMultiIOModuleCount() = 0;
+    virtual uint32_t GetMultiIOModulePart(int32_t Module) = 0;
+
+protected:
+    ~IWizardData() = default;
+};
+
+} // namespace Pxd_ns

@@ -1,0 +1,79 @@
+// Location names of the project.
+#include "VAQPXData/Project/LocationName.h"
+
+#include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/CastMemo.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Base/PXCast.h"
+#include "VAQPXData/Base/PXValuesBlock.h"
+#include "VAQPXData/Project/PXProjectClassIDs.h"
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+
+const TObjectIDSchema* LocationSchema() {
+    static const UnicodeString TypeName(u"PX5_LOCATION"); // asked for each location made
+    if (const TBaseVAQDataTypeDef* Def = GetClassBroker()->FindClassByName(TypeName))
+        if (const auto* ItemDef = MemoCast<const IVAQItemIDDef>(Def); ItemDef != nullptr && ItemDef->GetSchema())
+            return ItemDef->GetSchema();
+    static const TObjectIDSchema Own(u"Location", 118, 1, 65533, 0, u"(None)", 65534, iamLowestFree, &WordIDConverter(),
+                                     nullptr);
+    return &Own;
+}
+
+TLocationName::TLocationName(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
+    SetClassInfo(&ClassID_TLocationName);
+    TVAQPropertyInfoTypesEx Props[] = {
+        PropObject(u"Label", &GetOwnLabel()),
+    };
+    AddProperties(Props, std::size(Props), FixedPropGroup);
+    IPXProject* Project = GetProject();
+    auto* Space = CachedCast<IIDSpace>(Parent);
+    FProvider.emplace(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr, LocationSchema(), Space, true);
+    FProvider->Register();
+}
+
+TLocationName::~TLocationName() {
+    if (FProvider)
+        FProvider->Withdraw();
+    FProvider.reset();
+}
+
+IVAQClass* TLocationName::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+    auto* Location = new TLocationName(Parent);
+    ClassInfo = Location->GetClassInfo();
+    return static_cast<TPXObject*>(Location);
+}
+
+int16_t TLocationName::DoIOObject(TBlockFilter* Filter) {
+    return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { IOProperties(Sub, -1, true); });
+}
+
+bool TLocationName::SetID(uint32_t ID, int Mode) {
+    const uint32_t Old = GetID();
+    const bool Changed = TPXObject::SetID(ID, Mode);
+    if (FProvider && GetID() != Old)
+        FProvider->OwnerIDChanged(GetID());
+    return Changed;
+}
+
+void TLocationName::AfterAdd() {
+    if (FProvider)
+        FProvider->AssignNewID();
+}
+
+void TLocationName::Clear() {
+    if (FProvider)
+        FProvider->ValidateReferences();
+}
+
+IItemIDProvider* TLocationName::GetItemIDProvider() {
+    return FProvider ? &*FProvider : nullptr;
+}
+
+} // namespace Pxd_ns

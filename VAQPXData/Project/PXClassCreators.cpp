@@ -1,0 +1,230 @@
+// The creators of the project classes and their registration with the class broker.
+#include "VAQPXData/Project/PXClassCreators.h"
+
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/ItemID.h"
+#include "VAQData/Identifiers/ItemIDBits.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXSharedTypes.h"
+#include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/DSPPluginID.h"
+#include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Ids/PXIDProvider.h"
+#include "VAQPXData/Ids/PotID.h"
+#include "VAQPXData/Ids/StreamNameID.h"
+#include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/NamedDataTypes.h"
+#include "VAQPXData/Project/PXHistory.h"
+#include "VAQPXData/Project/PXProject.h"
+#include "VAQPXData/Project/ProjectData.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+using enum TPXCreatorForm;
+
+// A project object made by its class id reports that id, also when the broker handed it an empty
+// class info; an ID text among the class info's parameters is still taken.
+IVAQClass* CreatePXObject(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+    IVAQClass* Made = TPXObject::Create(Parent, ClassInfo);
+    if (ClassInfo != nullptr && IsSameClassID(*ClassInfo->GetClassID(), EmptyClassID)) {
+        Made->SetClassID(&ClassID_TPXObject);
+        ClassInfo = Made->GetClassInfo();
+    }
+    return Made;
+}
+
+constexpr std::array<TPXCreatorRow, 130> Rows{{
+    {"TPXObject", "Pxd_ns::TPXObject", A, "", &CreatePXObject},
+    {"TPXProject", "Pxd_ns::TPXProject", A, "2, null", &TPXProject::Create},
+    {"TAudioID", "Pxd_ns::TAudioID", B, "", &TAudioID::Create},
+    {"TLogicID", "Pxd_ns::TLogicID", B, "", &TLogicID::Create},
+    {"TPotID", "Pxd_ns::TPotID", B, "", &TPotID::Create},
+    {"TLogicProviderID", "Pxd_ns::TLogicProviderID", B, "", nullptr},
+    {"TPotProviderID", "Pxd_ns::TPotProviderID", B, "", nullptr},
+    {"TLogic", "Pxd_ns::TLogic", A, "", nullptr},
+    {"TAudio", "Pxd_ns::TAudio", A, "", nullptr},
+    {"TTFTScheme", "Pxd_ns::TTFTScheme", A, "", nullptr},
+    {"TDSPFrame", "Pxd_ns::TDSPFrame", A, "", nullptr},
+    {"TPXDataHWInfo", "Pxd_ns::TPXDataHWInfo", A, "", &TPXDataHWInfo::Create},
+    {"TTalkbackSystem", "Pxd_ns::TTalkbackSystem", A, "", nullptr},
+    {"TPXIDProvider", "Pxd_ns::TPXIDProvider", A, "", &TPXIDProvider::Create},
+    {"TIOUnit", "Pxd_ns::TIOUnit", A, "", nullptr},
+    {"TInputPool", "Pxd_ns::TInputPool", A, "", nullptr},
+    {"TClockLogic", "Pxd_ns::TClockLogic", A, "", nullptr},
+    {"TMuteLogic", "Pxd_ns::TMuteLogic", A, "", nullptr},
+    {"TLogicFct", "Pxd_ns::TLogicFct", A, "", nullptr},
+    {"TLevelDetect", "Pxd_ns::TLevelDetect", A, "", nullptr},
+    {"TLogicDelay", "Pxd_ns::TLogicDelay", A, "", nullptr},
+    {"TScript", "Pxd_ns::TScript", A, "", nullptr},
+    {"TScriptLUA", "Pxd_ns::TScriptLUA", A, "", nullptr},
+    {"TLUAScriptTrigger", "Pxd_ns::TLUAScriptTrigger", A, "", nullptr},
+    {"TSelectorLogic", "Pxd_ns::TSelectorLogic", A, "", nullptr},
+    {"TSelSource", "Pxd_ns::TSelSource", A, "", nullptr},
+    {"TSelSourceList", "Pxd_ns::TSelSourceList", A, "", nullptr},
+    {"TOFCondition", "Pxd_ns::TOFCondition", A, "", nullptr},
+    {"TOutputFct", "Pxd_ns::TOutputFct", A, "", nullptr},
+    {"TSwitchInsert", "Pxd_ns::TSwitchInsert", A, "", nullptr},
+    {"TFixedProc", "Pxd_ns::TFixedProc", A, "", nullptr},
+    {"TFixedProcFct", "Pxd_ns::TFixedProcFct", A, "", nullptr},
+    {"TSelector", "Pxd_ns::TSelector", A, "", nullptr},
+    {"TTFTView", "Pxd_ns::TTFTView", A, "", nullptr},
+    {"TTFTControl", "Pxd_ns::TTFTControl", A, "", nullptr},
+    {"TTFTContainerType", "Pxd_ns::TTFTContainerType", A, "", nullptr},
+    {"TKey", "Pxd_ns::TKey", A, "", nullptr},
+    {"TFaderCh", "Pxd_ns::TFaderCh", A, "", nullptr},
+    {"TTalkbackMember", "Pxd_ns::TTalkbackMember", A, "", nullptr},
+    {"TPot", "Pxd_ns::TPot", A, "", nullptr},
+    {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
+    {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", nullptr},
+    {"TBaseDevice", "Pxd_ns::TBaseDevice", A, "", nullptr},
+    {"TNetDevice", "Pxd_ns::TNetDevice", A, "", nullptr},
+    {"TUnsupportedDevice", "Pxd_ns::TUnsupportedDevice", A, "", nullptr},
+    {"TCloneDevice", "Pxd_ns::TCloneDevice", A, "", nullptr},
+    {"TThirdPartyDevice", "Pxd_ns::TThirdPartyDevice", A, "", nullptr},
+    {"TThirdPartyUnit", "Pxd_ns::TThirdPartyUnit", A, "", nullptr},
+    {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", nullptr},
+    {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", nullptr},
+    {"TVirtualKeysCarrier", "Pxd_ns::TVirtualKeysCarrier", A, "", nullptr},
+    {"TDeviceUser", "Pxd_ns::TDeviceUser", A, "", nullptr},
+    {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", nullptr},
+    {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", nullptr},
+    {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", nullptr},
+    {"TIOChannel", "Pxd_ns::TIOChannel", A, "", nullptr},
+    {"TInputLogic", "Pxd_ns::TInputLogic", A, "", nullptr},
+    {"TOutputLogic", "Pxd_ns::TOutputLogic", A, "", nullptr},
+    {"TSumBus", "Pxd_ns::TSumBus", A, "", nullptr},
+    {"TFader", "Pxd_ns::TFader", A, "", nullptr},
+    {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", nullptr},
+    {"TOutputRouting", "Pxd_ns::TOutputRouting", A, "", nullptr},
+    {"TSuperOutputFct", "Pxd_ns::TSuperOutputFct", A, "", nullptr},
+    {"THistoryItem", "Pxd_ns::THistoryItem", A, "", &THistoryItem::Create},
+    {"TGlobalLogic", "Pxd_ns::TGlobalLogic", A, "", nullptr},
+    {"TGlobalLogicBase", "Pxd_ns::TGlobalLogicBase", A, "", nullptr},
+    {"TSnapshotLogic", "Pxd_ns::TSnapshotLogic", A, "", nullptr},
+    {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", nullptr},
+    {"TMixerSnapshot", "Pxd_ns::TMixerSnapshot", A, "", nullptr},
+    {"TLayer", "Pxd_ns::TLayer", A, "", nullptr},
+    {"TDisplay", "Pxd_ns::TDisplay", A, "", nullptr},
+    {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", nullptr},
+    {"TGlobalResource", "Pxd_ns::TGlobalResource", A, "", nullptr},
+    {"TSubscriber", "Pxd_ns::TSubscriber", A, "", nullptr},
+    {"TSnapshotType", "Pxd_ns::TSnapshotType", A, "", nullptr},
+    {"TGlobalPot", "Pxd_ns::TGlobalPot", A, "", nullptr},
+    {"TIOUnitPortConnect", "Pxd_ns::TIOUnitPortConnect", A, "", nullptr},
+    {"TDSP", "Pxd_ns::TDSP", A, "", nullptr},
+    {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", nullptr},
+    {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", nullptr},
+    {"TIOUnitRoutingAddr", "Pxd_ns::TIOUnitRoutingAddr", A, "", nullptr},
+    {"TIOUnitRouting", "Pxd_ns::TIOUnitRouting", A, "", nullptr},
+    {"TDSPProcessBlock", "Pxd_ns::TDSPProcessBlock", A, "", nullptr},
+    {"TSnapshotPosition", "Pxd_ns::TSnapshotPosition", A, "", nullptr},
+    {"TCombinedLogic", "Pxd_ns::TCombinedLogic", A, "", nullptr},
+    {"TAudioIDProvider", "Pxd_ns::TAudioIDProvider", A, "", nullptr},
+    {"TSOFSource", "Pxd_ns::TSOFSource", A, "", nullptr},
+    {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", nullptr},
+    {"TSOFInputs", "Pxd_ns::TSOFInputs", A, "0, \"INPUT\", 2", nullptr},
+    {"TGlobalPotBase", "Pxd_ns::TGlobalPotBase", A, "", nullptr},
+    {"TDSPPlugin", "Pxd_ns::TDSPPlugin", A, "", nullptr},
+    {"TDSPPluginChannelDefault", "Pxd_ns::TDSPPluginChannelDefault", A, "", nullptr},
+    {"TDSPPluginID", "Vaqdspinfo_ns::TDSPPluginID", A, "", &Vaqdspinfo_ns::TDSPPluginID::Create},
+    {"TBUnitItemIdent", "Pxd_ns::TBUnitItemIdent", A, "", nullptr},
+    {"TPotControl", "Pxd_ns::TPotControl", A, "", nullptr},
+    {"TConsoleNet", "Pxd_ns::TConsoleNet", A, "", nullptr},
+    {"TDeviceLink", "Pxd_ns::TDeviceLink", A, "", nullptr},
+    {"TPXObjectVec", "Pxd_ns::TPXObjectVec", B, "", &TPXObjectVec::Create},
+    {"TIOConfig", "Pxd_ns::TIOConfig", A, "", nullptr},
+    {"TPXObjRedir", "Pxd_ns::TPXObjRedir", B, "", nullptr},
+    {"TDSPPluginIDs", "Pxd_ns::TDSPPluginIDs", B, "", nullptr},
+    {"TDownmix", "Pxd_ns::TDownmix", A, "", nullptr},
+    {"TItemID", "Bo_ns::TItemID", B, "", &TItemID::Create},
+    {"TItemIDBits", "Bo_ns::TItemIDBits", B, "", &TItemIDBits::Create},
+    {"TColorCode", "Pxd_ns::TColorCode", A, "", nullptr},
+    {"TColorRef", "Pxd_ns::TColorRef", B, "", nullptr},
+    {"TPXXMLObject", "Pxd_ns::TPXXMLObject", B, "", nullptr},
+    {"TStreamNameID", "Pxd_ns::TStreamNameID", B, "", &TStreamNameID::Create},
+    {"TLocationName", "Pxd_ns::TLocationName", A, "", &TLocationName::Create},
+    {"TFontInfo", "Pxd_ns::TFontInfo", A, "", nullptr},
+    {"TColorPalette", "Pxd_ns::TColorPalette", A, "", nullptr},
+    {"TColorPalettes", "Pxd_ns::TColorPalettes", A, "0, \"\", 0x10", nullptr},
+    {"TAutomixGroup", "Pxd_ns::TAutomixGroup", A, "", nullptr},
+    {"TGlobalLabel", "Pxd_ns::TGlobalLabel", A, "", nullptr},
+    {"TGlobalLabelBase", "Pxd_ns::TGlobalLabelBase", A, "", nullptr},
+    {"TPXFileSet", "Pxd_ns::TPXFileSet", A, "", nullptr},
+    {"TPXFileManager", "Pxd_ns::TPXFileManager", A, "", nullptr},
+    {"TPXFileRessourceInfo", "Pxd_ns::TPXFileRessourceInfo", A, "", nullptr},
+    {"TPXFileRessourceStream", "Pxd_ns::TPXFileRessourceStream", A, "", nullptr},
+    {"TCategory", "Pxd_ns::TCategory", A, "", nullptr},
+    {"TControlLink", "Pxd_ns::TControlLink", A, "", nullptr},
+    {"TControlLinkCondition", "Pxd_ns::TControlLinkCondition", A, "", nullptr},
+    {"TAES67StreamConfig", "Pxd_ns::TAES67StreamConfig", A, "", nullptr},
+    {"TWebConfig", "Pxd_ns::TWebConfig", A, "", nullptr},
+    {"TWebUnitConfig", "Pxd_ns::TWebUnitConfig", A, "", nullptr},
+    {"TWebConsoleConfig", "Pxd_ns::TWebConsoleConfig", A, "", nullptr},
+    {"TKeyCarrierAssistantPage", "Pxd_ns::TKeyCarrierAssistantPage", A, "", nullptr},
+    {"TKeyCarrierAssistant", "Pxd_ns::TKeyCarrierAssistant", A, "", nullptr},
+    {"TTFTFlexKeyPosInfo", "Pxd_ns::TTFTFlexKeyPosInfo", A, "", nullptr},
+    {"TOverrideValue", "Pxd_ns::TOverrideValue", A, "", nullptr},
+}};
+
+std::mutex RegistrationMutex;
+int RegistrationCount = 0;
+// The class ids this registration entered, so that it removes those only.
+std::vector<const TVAQClassID*> Entered;
+
+} // namespace
+
+std::span<const TPXCreatorRow> GetPXCreatorTable() {
+    return Rows;
+}
+
+void RegisterPXClasses() {
+    std::lock_guard Lock(RegistrationMutex);
+    if (RegistrationCount++ > 0)
+        return;
+    InitPropertyInfo();
+    InitPXSharedTypes();
+    // A second call finds the types entered and changes nothing.
+    RegisterNamedDataTypes();
+    TVAQClassBroker& Broker = *GetClassBroker();
+    const std::span<const TPXClassEntry> IDs = GetPXClassTable();
+    for (size_t Index = 0; Index < Rows.size() && Index < IDs.size(); ++Index) {
+        const TPXCreatorRow& Row = Rows[Index];
+        if (Row.Create == nullptr || Broker.IsRegistered(&IDs[Index].ID))
+            continue;
+        Broker.Register(&IDs[Index].ID, Row.Create, Row.QualifiedName);
+        Entered.push_back(&IDs[Index].ID);
+    }
+}
+
+void UnregisterPXClasses() {
+    std::lock_guard Lock(RegistrationMutex);
+    if (RegistrationCount == 0 || --RegistrationCount > 0)
+        return;
+    TVAQClassBroker& Broker = *GetClassBroker();
+    for (auto It = Entered.rbegin(); It != Entered.rend(); ++It)
+        Broker.Unregister(*It);
+    Entered.clear();
+    DeinitPXSharedTypes();
+    DeinitPropertyInfo();
+    DisconnectFiltersFromHWDB();
+}
+
+void PXClassesRegistration(bool Add) {
+    if (Add)
+        RegisterPXClasses();
+    else
+        UnregisterPXClasses();
+}
+
+} // namespace Pxd_ns

@@ -1,0 +1,296 @@
+// The hardware-database port of the project model: defines, part constants and properties, key terms, value lists,
+// texts, evaluation, versions and change notes from the process's database.
+#include "VAQPXData/Project/PXHWDBPort.h"
+
+#include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Expr/StringParser.h"
+#include "HWDB/HWInfoDB.h"
+#include "HWDB/HWInfoDBQueries.h"
+#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Records/HWPartMode.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQPXData/Base/PXObject.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace Pxd_ns {
+
+namespace {
+
+using Hwinfo_ns::IHWInfoDB;
+using Hwinfo_ns::THWInfoDBQueries;
+using Hwinfo_ns::THWPartInfo;
+
+TKindedValue ToModel(const Hwinfo_ns::TKindedValue& Value) {
+    TKindedValue Result;
+    if (Value.IsValid()) {
+        Result.Value = Value.Value;
+        Result.Kind = Value.Kind;
+    }
+    return Result;
+}
+
+// Turns the database's two notices of a change into the model's: (old, new) before the switch,
+// (new, new) after it.
+class TClientLink final : public Hwinfo_ns::IHWDBClient {
+public:
+    explicit TClientLink(Pxd_ns::IHWDBClient* Client) : FClient(Client) {}
+    void HWDBChanged(uint32_t OldVersion, uint32_t NewVersion) override {
+        if (OldVersion != NewVersion)
+            FClient->HWDBChanging();
+        else
+            FClient->HWDBChanged();
+    }
+    void HWDBNotify2(uint32_t, uint32_t) override {}
+
+private:
+    Pxd_ns::IHWDBClient* FClient;
+};
+
+class TProcessHWDBPort final : public IPXHWDBPort {
+public:
+    uint32_t StrToHash(std::u16string_view Name) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->StrToHash(UnicodeString(Name)) : Hwinfo_ns::HWStringHash(Name);
+    }
+
+    TKindedValue GetDefine(std::u16string_view Name) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        if (DB == nullptr || DB->GetActiveDataSet() == nullptr)
+            return {};
+        return ToModel(DB->GetDefineByName(UnicodeString(Name)));
+    }
+
+    TKindedValue GetPartDefine(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name) override {
+        THWInfoDBQueries Queries;
+        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        if (Part == nullptr)
+            return {};
+        return ToModel(Part->GetFctBlockConst(ModeBits(Part, PartMode), UnicodeString(Name)));
+    }
+
+    // The text of the key in the current language; empty when the language has no such entry.
+    UnicodeString GetTextSetting(std::u16string_view Name) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        if (DB == nullptr || Name.empty() || !DB->HasString(Hwinfo_ns::HWStringHash(Name)))
+            return {};
+        return DB->GetLangString(UnicodeString(Name));
+    }
+
+    void* GetXMLClassRegistry() override {
+        if (Hwinfo_ns::GetHWInfoDBPtr() == nullptr)
+            return nullptr;
+        // The model reads the registry as the provider of the class definitions.
+        return static_cast<Bo_ns::IVAQXMLDefinitionProvider*>(&FRegistry);
+    }
+
+    void AddClient(Pxd_ns::IHWDBClient* Client) override {
+        if (Client == nullptr)
+            return;
+        std::lock_guard<std::mutex> Guard(FClientsLock);
+        auto& Link = FLinks[Client];
+        if (!Link)
+            Link = std::make_unique<TClientLink>(Client);
+        if (IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr())
+            DB->RegisterClient(Link.get());
+    }
+
+    void RemoveClient(Pxd_ns::IHWDBClient* Client) override {
+        std::lock_guard<std::mutex> Guard(FClientsLock);
+        const auto Found = FLinks.find(Client);
+        if (Found == FLinks.end())
+            return;
+        if (IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr())
+            DB->UnregisterClient(Found->second.get());
+        FLinks.erase(Found);
+    }
+
+    void RemoveAllClients() {
+        std::lock_guard<std::mutex> Guard(FClientsLock);
+        if (IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr())
+            for (auto& [Client, Link] : FLinks)
+                DB->UnregisterClient(Link.get());
+        FLinks.clear();
+    }
+
+    void* GetInfoDB() override { return Hwinfo_ns::GetHWInfoDBPtr(); }
+
+    bool GetKeyTerms(std::u16string_view ListName, std::vector<uint32_t>& IDs) override {
+        THWInfoDBQueries Queries;
+        if (Queries.GetActiveSet() == nullptr)
+            return false;
+        Bo_ns::TObjectsList Terms;
+        Queries.KeyTerms(UnicodeString(ListName), &Terms);
+        if (Terms.empty())
+            return false;
+        for (const Bo_ns::TListObject& Term : Terms)
+            IDs.push_back(Term.id);
+        return true;
+    }
+
+    // The name of the value in the namespace of the list.
+    bool GetListText(std::u16string_view ListName, int32_t Value, UnicodeString& Text) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        if (DB == nullptr || DB->GetActiveDataSet() == nullptr)
+            return false;
+        const UnicodeString Name = DB->GetValueName(UnicodeString(ListName), static_cast<uint32_t>(Value));
+        if (Name.empty() || Name == u"ID_UNDEFINED")
+            return false;
+        Text = Name;
+        return true;
+    }
+
+    // Without a part the defines of the namespace; with one the part's options of that name in the
+    // function blocks of its mode.
+    bool GetListItems(std::u16string_view ListName, uint32_t PartNumber, uint32_t PartMode,
+                      std::vector<TPXListItem>& Items) override {
+        THWInfoDBQueries Queries;
+        if (Queries.GetActiveSet() == nullptr)
+            return false;
+        Bo_ns::TObjectsList List;
+        if (PartNumber == 0) {
+            Queries.FindDefines(UnicodeString(ListName), &List);
+        } else {
+            THWPartInfo* Part = PartOf(Queries, PartNumber);
+            if (Part == nullptr)
+                return false;
+            Queries.PartOptions(Part, ModeBits(Part, PartMode), UnicodeString(ListName), &List);
+        }
+        if (List.empty())
+            return false;
+        for (const Bo_ns::TListObject& Entry : List)
+            Items.push_back({static_cast<int32_t>(Entry.id), Entry.name});
+        return true;
+    }
+
+    UnicodeString GetDisplayText(const UnicodeString& Text) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->GetLangString(Text) : Text;
+    }
+
+    // A property of the part record, else a constant of the function blocks of the mode.
+    bool GetPartProperty(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name, bool& Value) override {
+        THWInfoDBQueries Queries;
+        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        if (Part == nullptr || Name.empty())
+            return false;
+        if (Part->HasProperty(Name, false)) {
+            Value = Part->GetPropValue<int32_t>(Name) != 0;
+            return true;
+        }
+        const Hwinfo_ns::TKindedValue Const = Part->GetFctBlockConst(ModeBits(Part, PartMode), UnicodeString(Name));
+        if (!Const.IsValid())
+            return false;
+        Value = Const.Value != 0;
+        return true;
+    }
+
+    bool HasPart(uint32_t PartNumber) override {
+        THWInfoDBQueries Queries;
+        return PartOf(Queries, PartNumber) != nullptr;
+    }
+
+    // Evaluated without assignments: the model's conditions and defaults only read. Without an
+    // object the names are those of the database (the defines of the selected data set).
+    bool Evaluate(std::u16string_view Expression, IPXObject* Context, int32_t& Value) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        if (DB == nullptr || Expression.empty())
+            return false;
+        Bo_ns::IVAQClass* Class =
+            Context != nullptr ? dynamic_cast<Bo_ns::IVAQClass*>(Context) : DB->AsHWInfo()->GetSelf();
+        const int32_t Result = Hwinfo_ns::TStringParser::Evaluate(Class, UnicodeString(Expression), UnicodeString(),
+                                                                  Hwinfo_ns::spfNoAssign);
+        if (Result == Hwinfo_ns::HWUndefined)
+            return false;
+        Value = Result;
+        return true;
+    }
+
+    uint32_t GetNewestVersion() override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->GetNewestDataSet() : 0;
+    }
+
+    uint32_t GetSelectedVersion() override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr && DB->GetActiveDataSet() != nullptr ? DB->GetActiveVersion() : 0;
+    }
+
+    bool SelectVersion(uint32_t Version) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        if (DB == nullptr || Version == 0 || !DB->HasDataSet(Version, nullptr))
+            return false;
+        DB->SelectDataSet(Version);
+        return DB->GetActiveVersion() == Version;
+    }
+
+    // The messages of the selected data set above FromVersion and up to ToVersion, by version.
+    std::vector<UnicodeString> GetChangeNotes(uint32_t FromVersion, uint32_t ToVersion) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        if (DB == nullptr)
+            return {};
+        Bo_ns::TObjectsList List;
+        DB->ListChangeMessages(ToVersion, FromVersion, 0, &List);
+        std::vector<std::pair<uint32_t, UnicodeString>> Notes;
+        for (const Bo_ns::TListObject& Entry : List)
+            Notes.emplace_back(Entry.id, Entry.name);
+        std::stable_sort(Notes.begin(), Notes.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+        std::vector<UnicodeString> Result;
+        Result.reserve(Notes.size());
+        for (auto& Note : Notes)
+            Result.push_back(std::move(Note.second));
+        return Result;
+    }
+
+private:
+    static THWPartInfo* PartOf(THWInfoDBQueries& Queries, uint32_t PartNumber) {
+        if (Queries.GetActiveSet() == nullptr)
+            return nullptr;
+        Hwinfo_ns::IHWInfo* Info = Queries.GetPartInfo(static_cast<int32_t>(PartNumber));
+        return Info != nullptr ? dynamic_cast<THWPartInfo*>(Info) : nullptr;
+    }
+
+    // The function blocks the mode makes active; the default mode's for a mode the part lacks.
+    static uint32_t ModeBits(THWPartInfo* Part, uint32_t PartMode) {
+        Hwinfo_ns::IHWInfo* Mode = Part->GetPartModes()->GetRecord(PartMode);
+        if (auto* Record = Mode != nullptr ? dynamic_cast<Hwinfo_ns::THWPartMode*>(Mode) : nullptr)
+            return Record->GetActiveFctBlockBits();
+        return Part->GetDefaultModeFctBlockBits();
+    }
+
+    // The registry of the XML classes over the process's database.
+    THWInfoDBQueries FRegistry;
+    std::mutex FClientsLock;
+    std::map<Pxd_ns::IHWDBClient*, std::unique_ptr<TClientLink>> FLinks;
+};
+
+TProcessHWDBPort& ProcessPort() {
+    static TProcessHWDBPort Port;
+    return Port;
+}
+
+} // namespace
+
+IPXHWDBPort* GetProcessHWDBPort() {
+    return &ProcessPort();
+}
+
+bool InstallProcessHWDBPort() {
+    if (GetHWDBPort() != nullptr)
+        return false;
+    SetHWDBPort(&ProcessPort());
+    return true;
+}
+
+bool RemoveProcessHWDBPort() {
+    if (GetHWDBPort() != &ProcessPort())
+        return false;
+    ProcessPort().RemoveAllClients();
+    SetHWDBPort(nullptr);
+    return true;
+}
+
+} // namespace Pxd_ns

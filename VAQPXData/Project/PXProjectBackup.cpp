@@ -1,0 +1,494 @@
+// The project manager's files: save names, version and numbered backups, the safe replacement of a project file,
+// recovery files, auto-save and archive, and the loading of a project file.
+#include "VAQPXData/Project/PXProjectManagerImpl.h"
+
+#include "Platform/FileIO.h"
+#include "Platform/Format.h"
+#include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQUtil/VAQChecksum.h"
+#include "VAQUtil/VAQDbgHelp.h"
+#include "VAQUtil/VAQFileKinds.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Pxd_ns {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ToPath(const UnicodeString& Name) {
+    return fs::path(Name.ToUtf8());
+}
+UnicodeString FromPath(const fs::path& Path) {
+    return UnicodeString::FromUtf8(Path.string());
+}
+
+UnicodeString ErrnoText(int Error) {
+    return UnicodeString::FromUtf8(std::strerror(Error));
+}
+
+long DefaultWrite(int Fd, const void* Buffer, size_t Count) {
+    return static_cast<long>(::write(Fd, Buffer, Count));
+}
+int DefaultSync(int Fd) {
+    return ::fsync(Fd);
+}
+int DefaultRename(const char* From, const char* To) {
+    return ::rename(From, To);
+}
+
+// A file beside the target that takes the new bytes before it replaces the target.
+class TTempFile {
+public:
+    explicit TTempFile(const fs::path& Target) {
+        static std::atomic<uint32_t> Counter{0};
+        for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
+            FPath = Target;
+            FPath += ".~" + std::to_string(::getpid()) + "-" + std::to_string(Counter.fetch_add(1)) + ".tmp";
+            FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (FFd < 0 && errno != EEXIST)
+                break;
+        }
+        FError = FFd < 0 ? errno : 0;
+    }
+    ~TTempFile() {
+        if (FFd >= 0)
+            ::close(FFd);
+        if (!FKept)
+            ::unlink(FPath.c_str());
+    }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+
+    bool IsOpen() const noexcept { return FFd >= 0; }
+    int Error() const noexcept { return FError; }
+    int Fd() const noexcept { return FFd; }
+    const fs::path& Path() const noexcept { return FPath; }
+    // Closes the file; false with errno when the close reports a failure.
+    bool Close() {
+        const int Fd = FFd;
+        FFd = -1;
+        return ::close(Fd) == 0;
+    }
+    void Keep() noexcept { FKept = true; }
+
+private:
+    fs::path FPath;
+    int FFd = -1;
+    int FError = 0;
+    bool FKept = false;
+};
+
+// Writes all bytes through the write operation; false with errno set.
+bool WriteAll(const TPXFileOps& Ops, int Fd, const void* Data, size_t Size) {
+    const auto* Bytes = static_cast<const uint8_t*>(Data);
+    while (Size > 0) {
+        const size_t Chunk = Size > (size_t(1) << 24) ? (size_t(1) << 24) : Size;
+        const long Written = Ops.Write(Fd, Bytes, Chunk);
+        if (Written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (Written == 0) {
+            errno = EIO;
+            return false;
+        }
+        Bytes += Written;
+        Size -= static_cast<size_t>(Written);
+    }
+    return true;
+}
+
+TPXFileOps Effective(const TPXFileOps& Ops) {
+    TPXFileOps E = Ops;
+    if (E.Write == nullptr)
+        E.Write = &DefaultWrite;
+    if (E.Sync == nullptr)
+        E.Sync = &DefaultSync;
+    if (E.Rename == nullptr)
+        E.Rename = &DefaultRename;
+    return E;
+}
+
+// The reason of a failed whole-file read as the manager words it.
+UnicodeString ReadErrorText(const Platform::TFileReadError& Failure) {
+    switch (Failure.kind) {
+    case Platform::TFileReadError::IsDirectory:
+    case Platform::TFileReadError::NotRegular:
+        return u"not a regular file";
+    case Platform::TFileReadError::TooLarge:
+        return Platform::Format(u"larger than %d MiB", int32_t(MaxProjectFileSize >> 20));
+    default:
+        return ErrnoText(Failure.error);
+    }
+}
+
+// Copies a regular file of at most MaxProjectFileSize bytes to the destination through a temporary
+// file and a rename, so that a failed copy leaves no partial destination. An existing destination
+// is replaced.
+bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& Ops, UnicodeString& Error) {
+    std::string Bytes;
+    Platform::TFileReadError Failure;
+    if (!Platform::ReadRegularFile(From.string(), MaxProjectFileSize, Bytes, Failure)) {
+        Error = ReadErrorText(Failure);
+        return false;
+    }
+    TTempFile Temp(To);
+    if (!Temp.IsOpen()) {
+        Error = ErrnoText(Temp.Error());
+        return false;
+    }
+    errno = 0;
+    bool Ok = WriteAll(Ops, Temp.Fd(), Bytes.data(), Bytes.size());
+    if (Ok && Ops.Sync(Temp.Fd()) != 0)
+        Ok = false;
+    if (Ok && !Temp.Close())
+        Ok = false;
+    if (Ok && Ops.Rename(Temp.Path().c_str(), To.c_str()) != 0)
+        Ok = false;
+    if (!Ok) {
+        Error = ErrnoText(errno != 0 ? errno : EIO);
+        return false;
+    }
+    Temp.Keep();
+    return true;
+}
+
+// "yyyymmddThhmmssZ" of the current time in UTC.
+std::string UTCStamp() {
+    const std::time_t Now = std::time(nullptr);
+    std::tm Parts{};
+    ::gmtime_r(&Now, &Parts);
+    char Text[32];
+    std::strftime(Text, sizeof Text, "%Y%m%dT%H%M%SZ", &Parts);
+    return Text;
+}
+
+} // namespace
+
+UnicodeString SafeProjectFileName(const UnicodeString& Label) {
+    std::u16string Out;
+    for (char16_t C : std::u16string_view(Label)) {
+        if (C == u'/' || C == 0 || C < 0x20 || C == 0x7F)
+            Out.push_back(u'_');
+        else
+            Out.push_back(C);
+    }
+    size_t Start = 0;
+    while (Start < Out.size() && Out[Start] == u'.')
+        ++Start;
+    Out.erase(0, Start);
+    if (Out.empty())
+        return u"Project";
+    return UnicodeString(std::move(Out));
+}
+
+UnicodeString FileNameWithKindExtension(const UnicodeString& FileName, int32_t FileKind) {
+    if (FileKind < 0 || FileKind >= Vaqutil_ns::kFileKindCount)
+        return FileName;
+    fs::path Path = ToPath(FileName);
+    std::string Extension = "." + UnicodeString(Vaqutil_ns::Vaqfiletypes[FileKind]).ToUtf8();
+    for (char& C : Extension)
+        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    Path.replace_extension(Extension);
+    return FromPath(Path);
+}
+
+void SetStoredRootID(Platform::TStream& Stream, Bo_ns::TBigBinStreamHeader& Stored, uint32_t RootID) {
+    // The root id is the sixth word of the header, big-endian, after the tag and four words.
+    constexpr int64_t RootIDOffset = 20;
+    const int64_t Size = Stream.Size();
+    const int64_t Position = Stream.Position();
+    const uint32_t Difference = Stored.RootID ^ RootID;
+    const uint8_t DifferenceBytes[4] = {uint8_t(Difference >> 24), uint8_t(Difference >> 16), uint8_t(Difference >> 8),
+                                        uint8_t(Difference)};
+    // The raw CRC (no start or end inversion) of the four bytes, then carried over the rest of the
+    // checked range, which ends before the trailer.
+    uint32_t Raw = 0;
+    for (uint8_t Byte : DifferenceBytes) {
+        Raw ^= Byte;
+        for (int Bit = 0; Bit < 8; ++Bit)
+            Raw = (Raw & 1) != 0 ? (Raw >> 1) ^ 0xEDB88320u : Raw >> 1;
+    }
+    const auto Rest = static_cast<uint64_t>(Size - 4 - (RootIDOffset + 4));
+    uint8_t Trailer[4] = {};
+    Stream.SetPosition(Size - 4);
+    Stream.ReadBuffer(Trailer, 4);
+    const uint32_t OldCrc = (uint32_t(Trailer[0]) << 24) | (uint32_t(Trailer[1]) << 16) | (uint32_t(Trailer[2]) << 8) |
+                            uint32_t(Trailer[3]);
+    const uint32_t NewCrc = OldCrc ^ Vaqutil_ns::Crc32Combine(Raw, 0, Rest);
+    const uint8_t IDBytes[4] = {uint8_t(RootID >> 24), uint8_t(RootID >> 16), uint8_t(RootID >> 8), uint8_t(RootID)};
+    const uint8_t CrcBytes[4] = {uint8_t(NewCrc >> 24), uint8_t(NewCrc >> 16), uint8_t(NewCrc >> 8), uint8_t(NewCrc)};
+    Stream.SetPosition(RootIDOffset);
+    Stream.WriteBuffer(IDBytes, 4);
+    Stream.SetPosition(Size - 4);
+    Stream.WriteBuffer(CrcBytes, 4);
+    Stream.SetPosition(Position);
+    Stored.RootID = RootID;
+}
+
+bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error) {
+    // Only regular files are read; a FIFO, socket or device is refused before it is opened.
+    std::string Bytes;
+    Platform::TFileReadError Failure;
+    if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxProjectFileSize, Bytes, Failure)) {
+        Error = Platform::Format(u"Cannot open file \"%s\": %s", FileName, ReadErrorText(Failure));
+        return false;
+    }
+    Stream.SetSizeForOverwrite(static_cast<int64_t>(Bytes.size()));
+    if (!Bytes.empty())
+        std::memcpy(Stream.Memory(), Bytes.data(), Bytes.size());
+    Stream.SetPosition(0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+UnicodeString TPXProjectManager::GetBackupFolder(const UnicodeString& FileName) {
+    if (!FBackupFolder.empty())
+        return FBackupFolder;
+    return FromPath(ToPath(FileName).parent_path() / "Backup");
+}
+
+fs::path TPXProjectManager::RecoveryFolderForUnnamed() {
+    if (!FRecoveryFolder.empty())
+        return ToPath(FRecoveryFolder);
+    fs::path Base;
+    if (const char* State = std::getenv("XDG_STATE_HOME"); State != nullptr && State[0] == '/')
+        Base = State;
+    else if (const char* Home = std::getenv("HOME"); Home != nullptr && Home[0] == '/')
+        Base = fs::path(Home) / ".local" / "state";
+    else
+        Base = fs::temp_directory_path() / ("vaq-" + std::to_string(::getuid()));
+    return Base / "vaq" / "recovery";
+}
+
+UnicodeString TPXProjectManager::GetRecoverFileName(const UnicodeString& FileName) {
+    const fs::path Path = ToPath(FileName);
+    const std::string Name = "Recover_PX8Version_" + std::to_string(FWriteDataVersion >> 24) + "-" +
+                             std::to_string((FWriteDataVersion >> 16) & 0xFF) + "-" +
+                             std::to_string((FWriteDataVersion >> 8) & 0xFF) + "_";
+    // A project without a folder (a new one, named by its label) keeps its recovery file in the
+    // user's state folder, never beside the program's working folder.
+    fs::path Recovery = !Path.has_parent_path()
+                            ? RecoveryFolderForUnnamed() / (Name + SafeProjectFileName(FileName).ToUtf8())
+                            : ToPath(GetBackupFolder(FileName)) / (Name + Path.filename().string());
+    // The name the save writes: one without extension gets ".vp9" there.
+    if (!Recovery.has_extension())
+        Recovery += ".vp9";
+    return FromPath(Recovery);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saves
+
+bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target) {
+    const bool Unnamed = !ToPath(FileName).has_parent_path();
+    if (!NewFile && Unnamed) {
+        FileName = SafeProjectFileName(FActive ? FActive->GetLabel() : FileName);
+        NewFile = true;
+    }
+    std::error_code Ec;
+    fs::path Path = fs::absolute(ToPath(FileName), Ec);
+    if (Ec)
+        Path = ToPath(FileName);
+    FileName = FromPath(Path);
+    const uint32_t HWChange = FActive ? FActive->GetHWDBChange() : 0;
+    const bool OlderData =
+        (FFileDataVersion & ~Bo_ns::FileVersionIgnoredBit) < (FWriteDataVersion & ~Bo_ns::FileVersionIgnoredBit);
+    const bool VersionBackup = (HWChange != 0 || OlderData) && fs::exists(Path, Ec);
+    fs::path Backup = ToPath(GetBackupFolder(FileName));
+    // A recovery save makes the folder only for a version backup; the recovery file makes its own.
+    if ((FSaveMode != 2 || VersionBackup) && !fs::is_directory(Backup, Ec)) {
+        if (!fs::create_directory(Backup, Ec) && !fs::is_directory(Backup, Ec))
+            Backup = Path.parent_path();
+    }
+    if (VersionBackup) {
+        std::string HWPart;
+        if (HWChange != 0)
+            HWPart = "HWDB" + std::to_string(HWChange >> 24) + "-" + std::to_string((HWChange >> 16) & 0xFF) + "-" +
+                     std::to_string(HWChange & 0xFFFF) + "_";
+        const fs::path VersionBackup =
+            Backup / ("Backup_PX8Version_" + std::to_string(FFileDataVersion >> 24) + "-" +
+                      std::to_string((FFileDataVersion >> 16) & 0xFF) + "-" +
+                      std::to_string((FFileDataVersion >> 8) & 0xFF) + "_" + HWPart + Path.filename().string());
+        UnicodeString Error;
+        if (!CopyFileSafely(Path, VersionBackup, Effective(FFileOps), Error)) {
+            VAQLog(LogWarning, u"TPXProjectManager - the backup %s could not be written: %s", FromPath(VersionBackup),
+                   Error);
+            FLastError = Platform::Format(u"The backup file could not be created: %s", Error);
+            Show(0xa1020040, u"", FileName, FromPath(VersionBackup));
+            return false;
+        }
+        VAQLog(LogInfo, u"Creating backup %s (version 0x%08x) of file %s ( version 0x%08x)", FromPath(VersionBackup),
+               FWriteDataVersion, FileName, FWriteDataVersion);
+        if (FActive)
+            FActive->ClearHWDBChange();
+    }
+    Target.BackupFolder = Backup;
+    Target.Rotate = !AsCopy && !NewFile && FBackupCount > 0;
+    if (FSaveMode == 2) {
+        // A project without a folder keeps its recovery file in the user's state folder.
+        FileName = GetRecoverFileName(Unnamed ? FromPath(Path.filename()) : FileName);
+        Target.Rotate = false;
+    }
+    Path = ToPath(FileName);
+    if (!Path.has_extension())
+        Path += ".vp9";
+    fs::path Absolute = fs::absolute(Path, Ec);
+    Target.Path = Ec ? Path : Absolute;
+    FileName = FromPath(Target.Path);
+    return true;
+}
+
+void TPXProjectManager::RotateBackups(const TSaveTarget& Target) {
+    std::error_code Ec;
+    const std::string Base = Target.Path.filename().string();
+    const auto Numbered = [&](int32_t N) { return Target.BackupFolder / (Base + "." + std::to_string(N)); };
+    const TPXFileOps Ops = Effective(FFileOps);
+    int Errors = 0;
+    for (int32_t N = FBackupCount - 1; N >= 1; --N) {
+        const fs::path From = Numbered(N);
+        const fs::path To = Numbered(N + 1);
+        if (fs::exists(fs::symlink_status(To, Ec)) && !fs::remove(To, Ec))
+            ++Errors;
+        if (fs::exists(fs::symlink_status(From, Ec)) && Ops.Rename(From.c_str(), To.c_str()) != 0)
+            ++Errors;
+    }
+    // The file itself stays where it is until the new one replaces it: backup 1 is a second name
+    // of it, or a copy where the folder cannot hold one.
+    const fs::path First = Numbered(1);
+    if (fs::exists(fs::symlink_status(First, Ec)) && !fs::remove(First, Ec))
+        ++Errors;
+    if (fs::is_regular_file(fs::symlink_status(Target.Path, Ec))) {
+        if (::link(Target.Path.c_str(), First.c_str()) != 0) {
+            UnicodeString Error;
+            if (!CopyFileSafely(Target.Path, First, Ops, Error))
+                ++Errors;
+        }
+    }
+    if (Errors != 0)
+        Show(0xa1020008, u"");
+}
+
+void TPXProjectManager::SetAsideForeignRecoveryFile(const fs::path& Path) {
+    std::error_code Ec;
+    if (FOwnRecoveryFiles.count(Path.string()) != 0 || !fs::exists(fs::symlink_status(Path, Ec)))
+        return;
+    fs::path Aside = Path;
+    Aside += "." + UTCStamp();
+    for (int N = 1; fs::exists(fs::symlink_status(Aside, Ec)) && N < 100; ++N) {
+        Aside = Path;
+        Aside += "." + UTCStamp() + "-" + std::to_string(N);
+    }
+    if (::rename(Path.c_str(), Aside.c_str()) == 0)
+        VAQLog(LogInfo, u"Recovery file %s of an earlier run kept as %s", FromPath(Path), FromPath(Aside));
+    else
+        VAQLog(LogWarning, u"Recovery file %s of an earlier run could not be set aside: %s", FromPath(Path),
+               ErrnoText(errno));
+}
+
+bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size,
+                                        UnicodeString& Error) {
+    const TPXFileOps Ops = Effective(FFileOps);
+    std::error_code Ec;
+    if (FSaveMode == 2) {
+        fs::create_directories(Target.Path.parent_path(), Ec);
+        SetAsideForeignRecoveryFile(Target.Path);
+    }
+    TTempFile Temp(Target.Path);
+    if (!Temp.IsOpen()) {
+        Error =
+            Platform::Format(u"Cannot create a file beside \"%s\": %s", FromPath(Target.Path), ErrnoText(Temp.Error()));
+        return false;
+    }
+    // An existing target keeps its permissions.
+    struct stat St {};
+    if (::stat(Target.Path.c_str(), &St) == 0 && S_ISREG(St.st_mode))
+        ::fchmod(Temp.Fd(), St.st_mode & 07777);
+    if (!WriteAll(Ops, Temp.Fd(), Data, Size)) {
+        Error = Platform::Format(u"Cannot write \"%s\": %s", FromPath(Temp.Path()), ErrnoText(errno));
+        return false;
+    }
+    if (Ops.Sync(Temp.Fd()) != 0 || !Temp.Close()) {
+        Error = Platform::Format(u"Cannot flush \"%s\": %s", FromPath(Temp.Path()), ErrnoText(errno));
+        return false;
+    }
+    if (Target.Rotate)
+        RotateBackups(Target);
+    if (Ops.Rename(Temp.Path().c_str(), Target.Path.c_str()) != 0) {
+        Error = Platform::Format(u"Cannot replace \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
+        return false;
+    }
+    Temp.Keep();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recovery files, auto-save and archive
+
+void TPXProjectManager::DeleteRecoveryFile(const UnicodeString& FileName) {
+    const UnicodeString Recovery = GetRecoverFileName(FileName);
+    std::error_code Ec;
+    if (fs::exists(fs::symlink_status(ToPath(Recovery), Ec))) {
+        VAQLog(LogInfo, u"Found deletable Recovery(%s) file for project(%s)", Recovery, FileName);
+        const bool Deleted = fs::remove(ToPath(Recovery), Ec);
+        VAQLog(LogInfo, u"Delete Recovery(%s) : Success(%d)", Recovery, int32_t(Deleted ? 1 : 0));
+        FOwnRecoveryFiles.erase(ToPath(Recovery).string());
+    } else {
+        VAQLog(LogInfo, u"No Recovery file file for project(%s)", FileName);
+    }
+}
+
+void TPXProjectManager::DeleteOwnRecoveryFile(const UnicodeString& FileName) {
+    if (FileName.empty())
+        return;
+    const UnicodeString Recovery = GetRecoverFileName(FileName);
+    if (FOwnRecoveryFiles.count(ToPath(Recovery).string()) == 0)
+        return;
+    DeleteRecoveryFile(FileName);
+}
+
+bool TPXProjectManager::AutoSave(uint8_t SaveMode) {
+    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::AutoSave");
+    FSaveMode = SaveMode;
+    struct TModeBack {
+        uint8_t& Mode;
+        ~TModeBack() { Mode = 0; }
+    } ModeBack{FSaveMode};
+    bool Result = false;
+    if ((HasProjectFolder() || SaveMode == 2) && FModifiedSinceAutoSave) {
+        Result = SaveProject(FProjectFileName, SaveMode == 2, false, false, nullptr);
+        FModifiedSinceAutoSave = !Result;
+    }
+    return Result;
+}
+
+bool TPXProjectManager::Archive(const UnicodeString& FileName, TPXProgressCallback Progress) {
+    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::Archive");
+    if (!FActive)
+        return false;
+    IPXManagedProject* Project = FActive.get();
+    // The stored files are written with their content for this save only, whatever it throws.
+    struct TContentBack {
+        IPXManagedProject* Project;
+        ~TContentBack() { Project->SetFilesWithContent(false); }
+    } ContentBack{Project};
+    Project->SetFilesWithContent(true);
+    Vaqinfo_ns::TVAQExceptionStruct Guard(__FILE__, "TPXProjectManager::Archive", 916,
+                                          "SaveProject(Filename, false, false, true, ProgressProc)");
+    return Guard.Call([&] { return SaveProject(FileName, false, false, true, Progress); });
+}
+
+} // namespace Pxd_ns

@@ -1,0 +1,212 @@
+// TPXProjectManager: the one project manager of the process. It owns the active, the temporary and the sub-projects,
+// creates, opens and saves projects, keeps backups and recovery files, and announces every change of the set of
+// projects.
+#pragma once
+
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
+#include "VAQPXData/Project/PXAppBase.h"
+#include "VAQUtil/VAQSync.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace Pxd_ns {
+
+// The file operations of a save, replaceable so that failures can be injected. Each answers as its
+// system call does (-1 and errno on failure).
+struct TPXFileOps {
+    long (*Write)(int Fd, const void* Buffer, size_t Count) = nullptr;
+    int (*Sync)(int Fd) = nullptr;
+    int (*Rename)(const char* From, const char* To) = nullptr;
+};
+
+// Registers the manager's messages with the log engine; registering them again changes nothing.
+void RegisterProjectManagerMessages();
+
+// A version as "%d.%d.%d.%d", high byte first.
+UnicodeString PXVersionText(uint32_t Version);
+
+// A project label made safe to serve as a file name: no "/", NUL or control characters, no leading
+// dots; empty gives "Project".
+UnicodeString SafeProjectFileName(const UnicodeString& Label);
+
+// The hardware database of the process as the manager sees it (its versions are 0 while there is none).
+IPXManagerHWDB* GetProcessManagerHWDB();
+
+class TPXProjectManager : public IPXProjectManager, public IPXAppProjectManager {
+public:
+    // The factory makes every project root; with StartUp, LoadMasterConfigs and NewProject(0) run.
+    explicit TPXProjectManager(TPXProjectFactory Factory, bool StartUp = false);
+    ~TPXProjectManager() override;
+    TPXProjectManager(const TPXProjectManager&) = delete;
+    TPXProjectManager& operator=(const TPXProjectManager&) = delete;
+
+    // ---- IPXProjectManager
+    IPXManagedProject* GetActiveProject() override;
+    bool IsProjectActive() override { return FProjectActive; }
+    bool IsProjectReady() override { return FProjectReady; }
+    bool IsOpenInProgress() override { return FOpenInProgress; }
+    bool BeginOpenProject(const UnicodeString& FileName, TPXProgressCallback Progress) override;
+    IPXManagedProject* OpenSubProject(Platform::TStream* Stream, TPXProgressCallback Progress) override;
+    void DiscardOpenSubProject(IPXManagedProject*& Project) override;
+    void DiscardOpenProject() override;
+    void DeleteRecoveryFile(const UnicodeString& FileName) override;
+    const Bo_ns::TBlockFilterVersion& GetFilterVersion() override { return FFilterVersion; }
+    UnicodeString GetProjectFileName() override;
+    void SetProjectFileName(const UnicodeString& FileName) override { FProjectFileName = FileName; }
+    UnicodeString GetRecoverFileName(const UnicodeString& FileName) override;
+    void LoadMasterConfigs() override { FMasterConfigsLoaded = true; }
+    // ---- IPXAppProjectManager
+    bool HasActiveProject() override;
+    Bo_ns::IBlockObject* FindActiveObjectByUID(Bo_ns::TUID* UID) override;
+
+    bool NewProject(int32_t WizardKind) override;
+    bool FinishOpenProject(int32_t HWUpdateMode) override;
+    void CloseProjects() override;
+    void SetWriteDataVersion(uint32_t Version) override;
+    uint32_t GetWriteDataVersion() override { return FWriteDataVersion; }
+    int32_t GetProjectFileKind() override { return FFileKind; }
+    void SetBackupCount(uint32_t Count) override { FBackupCount = static_cast<int32_t>(Count > 20 ? 20 : Count); }
+    void SetBackupFolder(const UnicodeString& Folder) override { FBackupFolder = Folder; }
+    bool HasProjectFolder() override;
+    bool IsModified() override { return FModified; }
+    bool ConfirmFileKindForSave() override;
+    bool SaveProject(const UnicodeString& FileName, bool AsCopy, bool NewFile, bool Flag,
+                     TPXProgressCallback Progress) override;
+    bool SaveProjectJSON(const UnicodeString& FileName, bool AsCopy, bool NewFile, bool Flag,
+                         TPXProgressCallback Progress) override;
+    void MarkModified() override;
+    bool AutoSave(uint8_t SaveMode) override;
+    bool Archive(const UnicodeString& FileName, TPXProgressCallback Progress) override;
+    bool IsUnrestricted() override { return !FRestricted; }
+    bool RunImport(void* Source, IPXImporter* Importer) override;
+    uint32_t GetFileDataVersion() override { return FFileDataVersion; }
+    void SetCallerFlag(bool Flag) override { FCallerFlag = Flag; }
+    bool GetCallerFlag() override { return FCallerFlag; }
+    void SetOnProjectChange(const TPXProjectChangeHandler& Handler) override;
+    void SetRestricted(bool Restricted) override { FRestricted = Restricted; }
+    bool IsRestricted() override { return FRestricted; }
+    void SetFittingCallback(const TPXFittingHandler& Handler) override;
+    TPXFittingHandler GetFittingCallback() override { return FFittingCallback; }
+
+    // ---- backups and sub-projects
+    UnicodeString GetBackupFolder(const UnicodeString& FileName);
+    int32_t GetBackupCount() const noexcept { return FBackupCount; }
+    IPXManagedProject* CreateSubProject();
+    uint32_t NextSubProjectID();
+    size_t SubProjectCount() const noexcept { return FSubProjects.size(); }
+    bool GetMasterConfigsLoaded() const noexcept { return FMasterConfigsLoaded; }
+    uint8_t GetSaveMode() const noexcept { return FSaveMode; }
+    // The temporary project (between BeginOpenProject and FinishOpenProject or DiscardOpenProject).
+    IPXManagedProject* GetTempProject() { return FTemp.get(); }
+    // The text of the last failure of an open or a save; empty after a success.
+    UnicodeString GetLastError() const { return FLastError; }
+
+    // ---- what the manager reaches outside; each may stay unset
+    // The hardware database (none: versions 0, nothing to select).
+    void SetHWDB(IPXManagerHWDB* HWDB) noexcept { FHWDB = HWDB; }
+    // Shows a message (id, formatted text, display options) and answers the button; unset: the log
+    // engine shows it.
+    using TShowMessage = std::function<int(uint32_t ID, const UnicodeString& Text, std::u16string_view Buttons)>;
+    void SetMessageHandler(TShowMessage Show) { FShowMessage = std::move(Show); }
+    // The application's hidden mode (unset: the process application object's, 0 without one).
+    void SetModeProvider(std::function<uint32_t()> Mode) { FModeProvider = std::move(Mode); }
+    // The write time of saved streams (unset: the model's clock).
+    void SetWriteTimeSource(std::function<uint32_t()> Clock) { FWriteTime = std::move(Clock); }
+    // The current time of device stamps, seconds since 1970 (unset: the clock).
+    void SetStampClock(std::function<uint32_t()> Clock) { FStampClock = std::move(Clock); }
+    // Told after MarkModified; the GUI's hook.
+    void SetOnModified(std::function<void()> Hook) { FOnModified = std::move(Hook); }
+    void SetFileOps(const TPXFileOps& Ops) noexcept { FFileOps = Ops; }
+    // Where recovery files of projects without a folder go; unset: $XDG_STATE_HOME/vaq/recovery.
+    void SetRecoveryFolder(const UnicodeString& Folder) { FRecoveryFolder = Folder; }
+
+private:
+    struct TSaveTarget;
+    struct TOpenRead;
+    struct TLessPXProject {
+        bool operator()(IPXManagedProject* L, IPXManagedProject* R) const;
+    };
+
+    void Event(int32_t Code);
+    uint32_t GetVAQMode();
+    IPXManagedProject* CreateTemp(int32_t FileKind);
+    void ActivateTemp();
+    void DiscardTemp();
+    void ReleaseProject(std::unique_ptr<IPXManagedProject>& Project);
+    void ReportOpenError(int16_t Result, uint32_t FileDataVersion, uint32_t LowestSoftwareVersion,
+                         const UnicodeString& ErrorText);
+    void CheckUnofficialHWDB(uint32_t NewestVersion);
+    void ApplyHWDataSet(int32_t Mode, uint32_t Selected, uint32_t Newest, bool& Result);
+    void ReadProjectStream(Platform::TStream& Stream, IPXManagedProject* Project, const char16_t* Tag, uint32_t Flags,
+                           const TPXProgressCallback& Progress, TOpenRead& Out);
+    bool FinishOpenProjectSteps(IPXManagedProject* Project, int32_t HWUpdateMode, int& NoIDCheckOff);
+
+    bool DoSave(const UnicodeString& FileName, bool AsCopy, bool NewFile, int32_t WizardMode, bool JSON);
+    bool PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target);
+    bool WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size, UnicodeString& Error);
+    void RotateBackups(const TSaveTarget& Target);
+    void SetAsideForeignRecoveryFile(const std::filesystem::path& Path);
+    // Deletes the recovery file of the name only when this run wrote it.
+    void DeleteOwnRecoveryFile(const UnicodeString& FileName);
+    std::filesystem::path RecoveryFolderForUnnamed();
+
+    template <class... A>
+    int Show(uint32_t ID, std::u16string_view Buttons, const A&... Args);
+
+    Vaqutil_ns::TVAQSyncObject FLock{nullptr, 0};
+    TPXProjectFactory FFactory;
+    std::unique_ptr<IPXManagedProject> FActive;
+    std::unique_ptr<IPXManagedProject> FTemp;
+    // The temporary project holds a completely read tree.
+    bool FTempReadOK = false;
+    // What an open read takes effect when the project becomes active.
+    UnicodeString FPendingFileName;
+    uint32_t FPendingFileDataVersion = 0;
+    int32_t FPendingFileKind = 20;
+    bool FPendingValid = false;
+
+    UnicodeString FProjectFileName;
+    uint32_t FFileDataVersion = 0;
+    uint32_t FWriteDataVersion = 0;
+    int32_t FBackupCount = 0;
+    bool FModified = false;
+    bool FModifiedSinceAutoSave = false;
+    // Read without the lock from any thread.
+    std::atomic<bool> FOpenInProgress{false};
+    std::set<IPXManagedProject*, TLessPXProject> FSubProjects;
+    TPXProgressCallback FOpenProgress;
+    int32_t FFileKind = 20;
+    bool FMasterConfigsLoaded = false;
+    bool FCallerFlag = false;
+    TPXProjectChangeHandler FOnProjectChange;
+    TPXFittingHandler FFittingCallback;
+    std::atomic<bool> FProjectActive{false};
+    std::atomic<bool> FProjectReady{false};
+    bool FRestricted = false;
+    UnicodeString FBackupFolder;
+    uint8_t FSaveMode = 0;
+    Bo_ns::TBlockFilterVersion FFilterVersion;
+
+    // Recovery files this run wrote (absolute paths); only these are deleted automatically.
+    std::set<std::string> FOwnRecoveryFiles;
+    UnicodeString FRecoveryFolder;
+    UnicodeString FLastError;
+
+    IPXManagerHWDB* FHWDB = nullptr;
+    TShowMessage FShowMessage;
+    std::function<uint32_t()> FModeProvider;
+    std::function<uint32_t()> FWriteTime;
+    std::function<uint32_t()> FStampClock;
+    std::function<void()> FOnModified;
+    TPXFileOps FFileOps;
+};
+
+} // namespace Pxd_ns

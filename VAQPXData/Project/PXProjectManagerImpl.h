@@ -1,0 +1,68 @@
+// What the parts of the project manager share inside the library: log codes, the target of a save, and the
+// loading of a project file.
+#pragma once
+
+#include "Platform/Format.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <filesystem>
+
+namespace Bo_ns {
+class TVAQMemoryStream;
+}
+
+namespace Pxd_ns {
+
+inline constexpr uint32_t LogCritical = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_CRIT;
+inline constexpr uint32_t LogError = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_ERROR;
+inline constexpr uint32_t LogWarning = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
+inline constexpr uint32_t LogInfo = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_INFO;
+inline constexpr uint32_t LogDebug = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_DEBUG;
+
+// Where a save writes: the file, and whether the numbered backups turn over before it is replaced.
+struct TPXProjectManager::TSaveTarget {
+    std::filesystem::path Path;
+    std::filesystem::path BackupFolder;
+    bool Rotate = false;
+};
+
+// What one read of a project stream found.
+struct TPXProjectManager::TOpenRead {
+    int16_t Result = 0;
+    UnicodeString VersionText;
+    UnicodeString ErrorText;
+    uint32_t FileVersion = 0;
+    uint32_t LowestSoftwareVersion = 0;
+};
+
+// Shows a registered message with the arguments through the message handler, or the log engine.
+template <class... A>
+int TPXProjectManager::Show(uint32_t ID, std::u16string_view Buttons, const A&... Args) {
+    const char16_t* Format = Vaqinfo_ns::InfoFormatter().FindMessage(ID);
+    UnicodeString Text =
+        Format != nullptr ? Platform::Format(std::u16string_view(Format), Args...) : UnicodeString(u"Unknown error");
+    if (FShowMessage)
+        return FShowMessage(ID, Text, Buttons);
+    return Vaqinfo_ns::InfoFormatter().DisplayMessage(ID, Text, Buttons);
+}
+
+// The largest project file that is read.
+inline constexpr int64_t MaxProjectFileSize = int64_t(1) << 31;
+
+// Loads a regular file of at most MaxProjectFileSize bytes into the stream; a folder, FIFO, socket
+// or device is refused without waiting. False with the reason.
+bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error);
+
+// Puts RootID into the root id of the stream header of a stream whose header and trailer were
+// read and checked (Stored is that header; it takes the new id). The trailer is mended by the
+// arithmetic of the CRC, not by another pass over the stream: two streams of one length differ in
+// their CRC by the raw CRC of their difference, four bytes here, followed by the rest of the stream.
+// The stream's position is kept.
+void SetStoredRootID(Platform::TStream& Stream, Bo_ns::TBigBinStreamHeader& Stored, uint32_t RootID);
+
+// The file name with the extension of the file kind (".vp10" for kind 20).
+UnicodeString FileNameWithKindExtension(const UnicodeString& FileName, int32_t FileKind);
+
+} // namespace Pxd_ns

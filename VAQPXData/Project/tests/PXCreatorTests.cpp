@@ -1,0 +1,366 @@
+// Tests of the creators of the project classes: the table, the registration with the class broker, the two forms,
+// the round trip of every registered class, and the shared string types.
+#include "PXRootTestSupport.h"
+
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemID.h"
+#include "VAQData/Identifiers/ItemIDBits.h"
+#include "VAQData/Identifiers/ItemIDRef.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXSharedTypes.h"
+#include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/PXProjectClassIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace pxtest;
+
+class PXCreators : public PXRootTest {};
+
+// Holds one value object and streams it under one name.
+class THolder : public TBlockObject {
+public:
+    explicit THolder(IBlockValue* Value) : TBlockObject(nullptr, 1), FValue(Value) {}
+    int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->DoIO(u"Value", *FValue, nullptr); }
+
+private:
+    IBlockValue* FValue;
+};
+
+std::vector<uint8_t> WriteBlock(IBlockObject& Object) {
+    Platform::TMemoryStream Stream;
+    TBinaryFilter32 Filter(&Stream, bffNoStreamHeader | bffNoJobs | bffWideStrings, nullptr);
+    EXPECT_LT(Filter.Write(u"BO", &Object), bfrFirstError);
+    const auto* Data = static_cast<const uint8_t*>(Stream.Memory());
+    return std::vector<uint8_t>(Data, Data + Stream.Size());
+}
+
+int16_t ReadBlock(IBlockObject& Object, const std::vector<uint8_t>& Bytes) {
+    Platform::TMemoryStream Stream;
+    Stream.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    Stream.SetPosition(0);
+    TBinaryFilter32 Filter(&Stream, bffNoStreamHeader | bffNoJobs | bffWideStrings, nullptr);
+    return Filter.Read(u"BO", &Object, false);
+}
+
+// The definition that item-id references of the tests name.
+struct TItemIDType {
+    TNoFilter AnyFilter;
+    TVAQItemIDDef Definition{LocationSchema(), &AnyFilter, 0, nullptr};
+    TVAQItemIDBitsDef Bits{LocationSchema(), &AnyFilter, 1, 0};
+};
+
+IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
+    static TItemIDType ItemType;
+    TVAQClassInfo* Info = nullptr;
+    if (IsSameClassID(ID, ClassID_TItemID) || IsSameClassID(ID, ClassID_TItemIDBits)) {
+        // References take their register and their type's definition from the class info.
+        const TVAQPropertyData Params[2] = {
+            TVAQPropertyData(static_cast<void*>(nullptr)),
+            TVAQPropertyData(static_cast<void*>(IsSameClassID(ID, ClassID_TItemID)
+                                                    ? static_cast<IVAQItemIDDef*>(&ItemType.Definition)
+                                                    : static_cast<IVAQItemIDDef*>(&ItemType.Bits)))};
+        Info = new TVAQClassInfo(&ID, TVAQVarParam(Params, 2), 0);
+    } else {
+        // Form B takes the class info that the broker's callers hand on, carrying the class id.
+        for (const TPXCreatorRow& Row : GetPXCreatorTable())
+            if (Row.Form == TPXCreatorForm::B && FindPXClassID(Row.Name) != nullptr &&
+                IsSameClassID(*FindPXClassID(Row.Name), ID))
+                Info = new TVAQClassInfo(&ID, TVAQVarParam(), 0);
+    }
+    TVAQClassInfo* Given = Info;
+    IVAQClass* Made = GetClassBroker()->Create(&ID, Parent, Info, 0);
+    // A class that takes its limits out of the class info keeps one of its own.
+    if (Given != nullptr && (Made == nullptr || Made->GetClassInfo() != Given))
+        delete Given;
+    return Made;
+}
+
+// Classes whose subsystems are not built yet; each is registered as it lands.
+const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
+                                           "TPotProviderID",
+                                           "TLogic",
+                                           "TAudio",
+                                           "TTFTScheme",
+                                           "TDSPFrame",
+                                           "TTalkbackSystem",
+                                           "TIOUnit",
+                                           "TInputPool",
+                                           "TClockLogic",
+                                           "TMuteLogic",
+                                           "TLogicFct",
+                                           "TLevelDetect",
+                                           "TLogicDelay",
+                                           "TScript",
+                                           "TScriptLUA",
+                                           "TLUAScriptTrigger",
+                                           "TSelectorLogic",
+                                           "TSelSource",
+                                           "TSelSourceList",
+                                           "TOFCondition",
+                                           "TOutputFct",
+                                           "TSwitchInsert",
+                                           "TFixedProc",
+                                           "TFixedProcFct",
+                                           "TSelector",
+                                           "TTFTView",
+                                           "TTFTControl",
+                                           "TTFTContainerType",
+                                           "TKey",
+                                           "TFaderCh",
+                                           "TTalkbackMember",
+                                           "TPot",
+                                           "TSoftPot",
+                                           "TExtPotInfo",
+                                           "TBaseDevice",
+                                           "TNetDevice",
+                                           "TUnsupportedDevice",
+                                           "TCloneDevice",
+                                           "TThirdPartyDevice",
+                                           "TThirdPartyUnit",
+                                           "TPGMRoutingRule",
+                                           "TVirtualMixer",
+                                           "TVirtualKeysCarrier",
+                                           "TDeviceUser",
+                                           "TAuthGroup",
+                                           "TMixerTimer",
+                                           "TPXLogicMonitorSet",
+                                           "TIOChannel",
+                                           "TInputLogic",
+                                           "TOutputLogic",
+                                           "TSumBus",
+                                           "TFader",
+                                           "TCleanFeedBus",
+                                           "TOutputRouting",
+                                           "TSuperOutputFct",
+                                           "TGlobalLogic",
+                                           "TGlobalLogicBase",
+                                           "TSnapshotLogic",
+                                           "TMixerSnapshotChannel",
+                                           "TMixerSnapshot",
+                                           "TLayer",
+                                           "TDisplay",
+                                           "TDisplayLine",
+                                           "TGlobalResource",
+                                           "TSubscriber",
+                                           "TSnapshotType",
+                                           "TGlobalPot",
+                                           "TIOUnitPortConnect",
+                                           "TDSP",
+                                           "TFaderEncoder",
+                                           "TKeyCarrier",
+                                           "TIOUnitRoutingAddr",
+                                           "TIOUnitRouting",
+                                           "TDSPProcessBlock",
+                                           "TSnapshotPosition",
+                                           "TCombinedLogic",
+                                           "TAudioIDProvider",
+                                           "TSOFSource",
+                                           "TSOFSources",
+                                           "TSOFInputs",
+                                           "TGlobalPotBase",
+                                           "TDSPPlugin",
+                                           "TDSPPluginChannelDefault",
+                                           "TBUnitItemIdent",
+                                           "TPotControl",
+                                           "TConsoleNet",
+                                           "TDeviceLink",
+                                           "TIOConfig",
+                                           "TPXObjRedir",
+                                           "TDSPPluginIDs",
+                                           "TDownmix",
+                                           "TColorCode",
+                                           "TColorRef",
+                                           "TPXXMLObject",
+                                           "TFontInfo",
+                                           "TColorPalette",
+                                           "TColorPalettes",
+                                           "TAutomixGroup",
+                                           "TGlobalLabel",
+                                           "TGlobalLabelBase",
+                                           "TPXFileSet",
+                                           "TPXFileManager",
+                                           "TPXFileRessourceInfo",
+                                           "TPXFileRessourceStream",
+                                           "TCategory",
+                                           "TControlLink",
+                                           "TControlLinkCondition",
+                                           "TAES67StreamConfig",
+                                           "TWebConfig",
+                                           "TWebUnitConfig",
+                                           "TWebConsoleConfig",
+                                           "TKeyCarrierAssistantPage",
+                                           "TKeyCarrierAssistant",
+                                           "TTFTFlexKeyPosInfo",
+                                           "TOverrideValue"};
+
+TEST_F(PXCreators, TheTableHas130RowsWithDistinctIDsAndTheirForms) {
+    const auto Rows = GetPXCreatorTable();
+    const auto IDs = GetPXClassTable();
+    ASSERT_EQ(Rows.size(), 130u);
+    ASSERT_EQ(IDs.size(), 130u);
+    std::set<std::string> Texts;
+    std::set<uint32_t> FirstWords;
+    std::string FormB;
+    for (size_t Index = 0; Index < Rows.size(); ++Index) {
+        SCOPED_TRACE(Rows[Index].Name);
+        EXPECT_STREQ(Rows[Index].Name, IDs[Index].Name);
+        const std::string Qualified = Rows[Index].QualifiedName;
+        EXPECT_EQ(Qualified.substr(Qualified.find("::") + 2), Rows[Index].Name);
+        Texts.insert(ClassIDToString(IDs[Index].ID).ToUtf8());
+        FirstWords.insert(IDs[Index].ID.Data1);
+        if (Rows[Index].Form == TPXCreatorForm::B)
+            FormB += std::string(Rows[Index].Name) + " ";
+    }
+    EXPECT_EQ(Texts.size(), 130u);
+    // The broker keys classes by their first 32 bits alone.
+    EXPECT_EQ(FirstWords.size(), 130u);
+    EXPECT_EQ(FormB, "TAudioID TLogicID TPotID TLogicProviderID TPotProviderID TPXObjectVec TPXObjRedir TDSPPluginIDs "
+                     "TItemID TItemIDBits TColorRef TPXXMLObject TStreamNameID ");
+    EXPECT_STREQ(Rows[1].Arguments, "2, null");
+    EXPECT_EQ(ClassIDToString(IDs[0].ID), u"{D913697E-3971-4466-BE17-83E1B7721107}");
+}
+
+TEST_F(PXCreators, EveryBuiltClassIsRegisteredUnderItsOwnID) {
+    const auto Rows = GetPXCreatorTable();
+    const auto IDs = GetPXClassTable();
+    std::vector<std::string> Missing;
+    for (size_t Index = 0; Index < Rows.size(); ++Index) {
+        SCOPED_TRACE(Rows[Index].Name);
+        const bool Registered = GetClassBroker()->IsRegistered(&IDs[Index].ID);
+        if (!Registered) {
+            Missing.push_back(Rows[Index].Name);
+            continue;
+        }
+        std::unique_ptr<IVAQClass> Made(Make(IDs[Index].ID));
+        ASSERT_NE(Made, nullptr);
+        // A class registered under another class's id would report its own.
+        EXPECT_TRUE(IsSameClassID(*Made->GetClassInfo()->GetClassID(), IDs[Index].ID))
+            << ClassIDToString(*Made->GetClassInfo()->GetClassID()).ToUtf8();
+    }
+    // The rows not yet registered: exactly the classes of the subsystems still to come.
+    EXPECT_EQ(std::set<std::string>(Missing.begin(), Missing.end()), NotYetBuilt);
+    EXPECT_EQ(Missing.size(), NotYetBuilt.size());
+    for (const char* Name : {"TItemID", "TItemIDBits", "TAudioID", "TLogicID", "TPotID", "TDSPPluginID",
+                             "TStreamNameID", "TPXProject", "THistoryItem", "TLocationName"})
+        EXPECT_TRUE(GetClassBroker()->IsRegistered(FindPXClassID(Name))) << Name;
+}
+
+TEST_F(PXCreators, EveryRegisteredClassRoundTrips) {
+    TPXProject Project(nullptr, 2, nullptr);
+    const auto IDs = GetPXClassTable();
+    for (const TPXClassEntry& Entry : IDs) {
+        if (!GetClassBroker()->IsRegistered(&Entry.ID))
+            continue;
+        SCOPED_TRACE(Entry.Name);
+        std::unique_ptr<IVAQClass> First(Make(Entry.ID));
+        std::unique_ptr<IVAQClass> Second(Make(Entry.ID));
+        if (auto* Object = dynamic_cast<IBlockObject*>(First.get())) {
+            auto* Other = dynamic_cast<IBlockObject*>(Second.get());
+            const std::vector<uint8_t> Bytes = WriteBlock(*Object);
+            EXPECT_FALSE(Bytes.empty());
+            ASSERT_LT(ReadBlock(*Other, Bytes), bfrFirstError);
+            EXPECT_EQ(WriteBlock(*Other), Bytes);
+        } else {
+            auto* Value = dynamic_cast<IBlockValue*>(First.get());
+            auto* OtherValue = dynamic_cast<IBlockValue*>(Second.get());
+            ASSERT_NE(Value, nullptr);
+            THolder A(Value), B(OtherValue);
+            const std::vector<uint8_t> Bytes = WriteBlock(A);
+            ASSERT_LT(ReadBlock(B, Bytes), bfrFirstError);
+            EXPECT_EQ(WriteBlock(B), Bytes);
+        }
+    }
+}
+
+TEST_F(PXCreators, TheTwoFormsGiveParentIDAndClassInfo) {
+    std::unique_ptr<IVAQClass> Loose(Make(ClassID_TPXObject));
+    EXPECT_EQ(ClassIDToString(*Loose->GetClassInfo()->GetClassID()), u"{D913697E-3971-4466-BE17-83E1B7721107}");
+    EXPECT_EQ(dynamic_cast<IBlockObject*>(Loose.get())->GetParent(), nullptr);
+
+    // Form A with a parent: the object joins the parent with ID 0.
+    TCat Parent(nullptr, 1);
+    IVAQClass* Entry = Make(ClassID_THistoryItem, &Parent);
+    auto* Block = dynamic_cast<IBlockObject*>(Entry);
+    ASSERT_NE(Block, nullptr);
+    EXPECT_EQ(Block->GetParent(), static_cast<IBlockObject*>(&Parent));
+    EXPECT_EQ(Block->GetID(), 0u);
+    EXPECT_EQ(Parent.GetChildByID(0), Block);
+    delete Entry;
+
+    // Form B: the vector keeps the broker's class info.
+    TVAQClassInfo* Info = nullptr;
+    std::unique_ptr<IVAQClass> Vector(GetClassBroker()->Create(&ClassID_TPXObjectVec, nullptr, Info, 0));
+    ASSERT_NE(Vector, nullptr);
+    EXPECT_EQ(Vector->GetClassInfo(), Info);
+    EXPECT_TRUE(IsSameClassID(*Info->GetClassID(), ClassID_TPXObjectVec));
+}
+
+TEST_F(PXCreators, SharedTypesLiveWhileTheClassesAreRegistered) {
+    // The fixture registered once; a second registration is counted and changes nothing.
+    RegisterPXClasses();
+    ASSERT_TRUE(PXSharedTypesBuilt());
+    const TPXSharedTypes& Types = PXSharedTypes();
+    for (ttyp_u* Type :
+         {Types.Text100, Types.Text16A, Types.Text16B, Types.Text30, Types.DeviceName, Types.Password, Types.LongText})
+        ASSERT_NE(Type, nullptr);
+    EXPECT_EQ(Types.DeviceName->GetClassInfo()->Get(0).AsString(), u"Device");
+    EXPECT_EQ(Types.LongText->GetClassInfo()->Get(1).AsInt32(), 0x8000);
+    UnregisterPXClasses();
+    EXPECT_TRUE(PXSharedTypesBuilt());
+    EXPECT_TRUE(GetClassBroker()->IsRegistered(&ClassID_TPXProject));
+
+    // Unregister, register again, unregister: every class goes and comes back.
+    UnregisterPXClasses();
+    EXPECT_FALSE(PXSharedTypesBuilt());
+    EXPECT_THROW(PXSharedTypes(), Platform::Exception);
+    EXPECT_FALSE(GetClassBroker()->IsRegistered(&ClassID_TPXProject));
+    EXPECT_FALSE(GetClassBroker()->IsRegistered(&ClassID_TLocationName));
+    RegisterPXClasses();
+    EXPECT_TRUE(GetClassBroker()->IsRegistered(&ClassID_TPXProject));
+    {
+        TPXProject Project(nullptr, 2, nullptr);
+        EXPECT_EQ(Project.GetHistory()->Size(), 1u);
+    }
+    // The fixture's tear-down removes them again.
+}
+
+TEST_F(PXCreators, TheLastUnregistrationDisconnectsTheValueFilters) {
+    struct TCountingHWDB : TFakeHWDB {
+        void AddClient(IHWDBClient*) override { ++Added; }
+        void RemoveClient(IHWDBClient*) override { ++Removed; }
+        int Added = 0;
+        int Removed = 0;
+    } Port;
+    SetHWDBPort(&Port);
+    ConnectFiltersToHWDB();
+    ASSERT_GT(Port.Added, 0);
+    RegisterPXClasses();
+    UnregisterPXClasses(); // still registered once: nothing goes
+    EXPECT_EQ(Port.Removed, 0);
+    UnregisterPXClasses();
+    EXPECT_EQ(Port.Removed, Port.Added);
+    RegisterPXClasses(); // for the fixture's tear-down
+    SetHWDBPort(&HWDB);
+}
+
+TEST_F(PXCreators, TheNamedDataTypesComeWithTheClasses) {
+    // Location names take the scheme of the registered type "PX5_LOCATION".
+    const TBaseVAQDataTypeDef* Location = GetClassBroker()->FindClassByName(u"px5_location");
+    ASSERT_NE(Location, nullptr);
+    const auto* ItemDef = dynamic_cast<const IVAQItemIDDef*>(Location);
+    ASSERT_NE(ItemDef, nullptr);
+    EXPECT_EQ(LocationSchema(), ItemDef->GetSchema());
+    EXPECT_EQ(LocationSchema()->SchemaID, 118u);
+    EXPECT_EQ(LocationSchema()->MinID, 1u);
+    EXPECT_EQ(LocationSchema()->MaxID, 65533u);
+}
+
+} // namespace

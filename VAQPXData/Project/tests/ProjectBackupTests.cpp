@@ -1,0 +1,399 @@
+// Tests of the project manager's files: safe replacement with injected failures, numbered and version backups,
+// recovery files, auto-save, archive, names of unnamed projects, and sub-projects.
+#include "ProjectManagerSupport.h"
+
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/TestWatchdog.h"
+
+#include <cerrno>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace pmtest;
+
+// The failures a save can meet, switched on by the test.
+struct TFaults {
+    bool Write = false;
+    bool Sync = false;
+    bool Rename = false;
+};
+TFaults Faults;
+
+long FaultyWrite(int Fd, const void* Buffer, size_t Count) {
+    if (Faults.Write) {
+        // Half of the bytes reach the file, then the disk is full.
+        static thread_local bool Half = false;
+        Half = !Half;
+        if (!Half) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return static_cast<long>(::write(Fd, Buffer, Count > 1 ? Count / 2 : Count));
+    }
+    return static_cast<long>(::write(Fd, Buffer, Count));
+}
+int FaultySync(int Fd) {
+    if (Faults.Sync) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(Fd);
+}
+int FaultyRename(const char* From, const char* To) {
+    if (Faults.Rename) {
+        errno = EXDEV;
+        return -1;
+    }
+    return ::rename(From, To);
+}
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& Dir) {
+    std::map<std::string, std::string> Files;
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+        if (Entry.is_regular_file())
+            Files[fs::relative(Entry.path(), Dir).string()] = ReadBytes(Entry.path());
+    return Files;
+}
+
+class BackupTest : public ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        Faults = TFaults{};
+        Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+        Manager->NewProject(0);
+    }
+    void TearDown() override {
+        Faults = TFaults{};
+        ManagerTest::TearDown();
+    }
+    bool Save(const std::string& Name, bool AsCopy = false, bool NewFile = false) {
+        return Manager->SaveProject(Path(Name), AsCopy, NewFile, false, nullptr);
+    }
+    void Relabel(const char16_t* Label) { Active()->GetOwnLabel().SetText(Label); }
+};
+
+TEST_F(BackupTest, AFailedSaveLeavesTheFileAndItsBackupsAsTheyWere) {
+    Manager->SetBackupCount(3);
+    Relabel(u"one");
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    Relabel(u"two");
+    ASSERT_TRUE(Save("a.vp10"));
+    ASSERT_TRUE(fs::exists(Dir / "Backup" / "a.vp10.1"));
+    const auto Before = Snapshot(Dir);
+    const UnicodeString Name = Manager->GetProjectFileName();
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Arm;
+    };
+    const TCase Cases[] = {
+        {"filter", [this] { Hooks.FailWrite = true; }},
+        {"write", [] { Faults.Write = true; }},
+        {"flush", [] { Faults.Sync = true; }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Relabel(u"three");
+        Manager->MarkModified();
+        C.Arm();
+        EXPECT_FALSE(Save("a.vp10"));
+        Hooks.FailWrite = false;
+        Faults = TFaults{};
+        EXPECT_EQ(Snapshot(Dir), Before);
+        EXPECT_EQ(Manager->GetProjectFileName(), Name);
+        EXPECT_TRUE(Manager->IsModified());
+    }
+    // A rename that fails keeps the file; the backups may have turned over already.
+    Faults.Rename = true;
+    EXPECT_FALSE(Save("a.vp10"));
+    Faults = TFaults{};
+    const auto After = Snapshot(Dir);
+    EXPECT_EQ(After.at("a.vp10"), Before.at("a.vp10"));
+    for (const auto& [File, Bytes] : After)
+        EXPECT_EQ(File.find(".tmp"), std::string::npos) << File;
+}
+
+TEST_F(BackupTest, NumberedBackupsTurnOverOnlyForOrdinarySaves) {
+    Manager->SetBackupCount(3);
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    fs::create_directories(Dir / "Backup");
+    WriteBytes(Dir / "Backup" / "a.vp10.1", "one");
+    WriteBytes(Dir / "Backup" / "a.vp10.2", "two");
+    const std::string File = ReadBytes(Dir / "a.vp10");
+
+    // Copies and new files leave the backups alone.
+    ASSERT_TRUE(Save("a.vp10", true, false));
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.1"), "one");
+    EXPECT_FALSE(fs::exists(Dir / "Backup" / "a.vp10.3"));
+
+    Relabel(u"newer");
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.3"), "two");
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.2"), "one");
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.1"), File);
+    EXPECT_NE(ReadBytes(Dir / "a.vp10"), File);
+
+    // Without a count the file is replaced, never moved.
+    Manager->SetBackupCount(0);
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.1"), File);
+
+    // A name without extension gets ".vp9"; a chosen backup folder takes the backups.
+    ASSERT_TRUE(Save("plain", false, true));
+    EXPECT_TRUE(fs::exists(Dir / "plain.vp9"));
+    EXPECT_EQ(Manager->GetBackupFolder(Path("x.vp10")), Path("Backup"));
+    Manager->SetBackupFolder(Path("elsewhere"));
+    EXPECT_EQ(Manager->GetBackupFolder(Path("x.vp10")), Path("elsewhere"));
+}
+
+TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {
+    // The file of 9.0.100.0 opens in a hidden mode (it counts as another preview otherwise).
+    Mode = 1;
+    Manager->SetWriteDataVersion(0x09016400);
+    WriteBytes(Dir / "a.vp10", MakeProjectBytes(u"VP9", ManagerVersion(0x09006400)));
+    const std::string Old = ReadBytes(Dir / "a.vp10");
+    ASSERT_TRUE(Open("a.vp10"));
+    EXPECT_EQ(Manager->GetFileDataVersion(), 0x09006400u);
+    vaqtest::TLogCapture Log;
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "Backup_PX8Version_9-0-100_a.vp10"), Old);
+    EXPECT_EQ(Log.With(u"Creating backup").size(), 1u);
+
+    // A changed hardware data set names its version; the change is cleared by the backup.
+    Active()->SetHWDBChange(0x09010005);
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_TRUE(fs::exists(Dir / "Backup" / "Backup_PX8Version_9-1-100_HWDB9-1-5_a.vp10"));
+    EXPECT_EQ(Active()->GetHWDBChange(), 0u);
+
+    // A backup that cannot be written stops the save and leaves no part of itself.
+    Active()->SetHWDBChange(0x09010006);
+    const auto Before = Snapshot(Dir);
+    Faults.Write = true;
+    Shown.clear();
+    EXPECT_FALSE(Save("a.vp10"));
+    Faults = TFaults{};
+    ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020040});
+    EXPECT_NE(Shown[0].Text.find(u"HWDB9-1-6_a.vp10"), std::u16string::npos);
+    EXPECT_EQ(Snapshot(Dir), Before);
+}
+
+TEST_F(BackupTest, AVersionBackupRefusesAFifoInThePlaceOfTheFile) {
+    Mode = 1;
+    Manager->SetWriteDataVersion(0x09016400);
+    WriteBytes(Dir / "a.vp10", MakeProjectBytes(u"VP9", ManagerVersion(0x09006400)));
+    ASSERT_TRUE(Open("a.vp10"));
+    // The file is swapped for a FIFO without a writer: the backup refuses it at once, never reads it,
+    // and the save stops before it replaces anything.
+    fs::remove(Dir / "a.vp10");
+    ASSERT_EQ(::mkfifo((Dir / "a.vp10").c_str(), 0600), 0);
+    vaqtest::TWatchdog Watchdog;
+    Shown.clear();
+    EXPECT_FALSE(Save("a.vp10"));
+    ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020040});
+    EXPECT_NE(Manager->GetLastError().ToUtf8().find("not a regular file"), std::string::npos)
+        << Manager->GetLastError().ToUtf8();
+    EXPECT_EQ(fs::symlink_status(Dir / "a.vp10").type(), fs::file_type::fifo);
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+        EXPECT_FALSE(Entry.is_regular_file() && Entry.path().filename().string().find("a.vp10") != std::string::npos)
+            << Entry.path();
+}
+
+TEST_F(BackupTest, AutoSaveWritesOnlyTheRecoveryFileAndRetriesAfterAFailure) {
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    const std::string File = ReadBytes(Dir / "a.vp10");
+    const fs::path Recovery = Dir / "Backup" / "Recover_PX8Version_10-2-3_a.vp10";
+    EXPECT_EQ(Manager->GetRecoverFileName(Path("a.vp10")), UnicodeString::FromUtf8(Recovery.string()));
+    EXPECT_FALSE(Manager->AutoSave(2));
+    EXPECT_FALSE(fs::exists(Recovery));
+
+    Relabel(u"changed");
+    Manager->MarkModified();
+    Faults.Sync = true;
+    EXPECT_FALSE(Manager->AutoSave(2));
+    Faults = TFaults{};
+    EXPECT_FALSE(fs::exists(Recovery));
+    EXPECT_TRUE(Manager->AutoSave(2));
+    EXPECT_TRUE(fs::exists(Recovery));
+    EXPECT_EQ(Manager->GetSaveMode(), 0);
+    EXPECT_EQ(Manager->GetProjectFileName(), Path("a.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "a.vp10"), File);
+    EXPECT_TRUE(Manager->IsModified());
+
+    // An ordinary save takes this run's recovery file away; an auto-save in mode 0 saves the file.
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_FALSE(fs::exists(Recovery));
+    Manager->MarkModified();
+    EXPECT_TRUE(Manager->AutoSave(0));
+    EXPECT_FALSE(Manager->IsModified());
+}
+
+TEST_F(BackupTest, RecoveryFilesOfOtherRunsAreKeptAside) {
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    const fs::path Recovery = Dir / "Backup" / "Recover_PX8Version_10-2-3_a.vp10";
+    fs::create_directories(Recovery.parent_path());
+    WriteBytes(Recovery, "foreign");
+
+    // Saving does not delete it, and the first auto-save moves it aside instead of overwriting it.
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_EQ(ReadBytes(Recovery), "foreign");
+    Manager->MarkModified();
+    ASSERT_TRUE(Manager->AutoSave(2));
+    EXPECT_NE(ReadBytes(Recovery), "foreign");
+    int Aside = 0;
+    for (const auto& [Name, Bytes] : Snapshot(Dir))
+        if (Name.rfind("Backup/Recover_PX8Version_10-2-3_a.vp10.", 0) == 0 && Bytes == "foreign")
+            ++Aside;
+    EXPECT_EQ(Aside, 1);
+
+    // The manager takes its own recovery file with it, not another one.
+    WriteBytes(Dir / "Backup" / "Recover_PX8Version_10-2-3_b.vp10", "other");
+    Manager->SetProjectFileName(Path("b.vp10"));
+    Manager->SetProjectFileName(Path("a.vp10"));
+    Manager.reset();
+    EXPECT_FALSE(fs::exists(Recovery));
+    EXPECT_TRUE(fs::exists(Dir / "Backup" / "Recover_PX8Version_10-2-3_b.vp10"));
+
+    // Asked explicitly, it deletes whatever recovery file is there.
+    Manager = MakeManager();
+    vaqtest::TLogCapture Log;
+    Manager->DeleteRecoveryFile(Path("b.vp10"));
+    EXPECT_FALSE(fs::exists(Dir / "Backup" / "Recover_PX8Version_10-2-3_b.vp10"));
+    EXPECT_EQ(Log.With(u"Found deletable Recovery(").size(), 1u);
+    EXPECT_EQ(Log.With(u") : Success(1)").size(), 1u);
+    Manager->DeleteRecoveryFile(Path("b.vp10"));
+    EXPECT_EQ(Log.With(u"No Recovery file file for project(").size(), 1u);
+}
+
+TEST_F(BackupTest, LabelsBecomeSafeFileNamesAndUnnamedRecoveryGoesToTheStateFolder) {
+    EXPECT_EQ(SafeProjectFileName(u"../x"), u"_x");
+    EXPECT_EQ(SafeProjectFileName(u"..."), u"Project");
+    EXPECT_EQ(SafeProjectFileName(u""), u"Project");
+    EXPECT_EQ(SafeProjectFileName(UnicodeString(std::u16string(u"a\0b\nc", 5))), u"a_b_c");
+    EXPECT_EQ(SafeProjectFileName(u"Studio Ω"), u"Studio Ω");
+
+    const fs::path Work = Dir / "work";
+    fs::create_directories(Work);
+    const fs::path Previous = fs::current_path();
+    fs::current_path(Work);
+    Relabel(u"../escape");
+    const bool Saved = Manager->SaveProject(u"", false, false, false, nullptr);
+    fs::current_path(Previous);
+    ASSERT_TRUE(Saved);
+    EXPECT_TRUE(fs::exists(Work / "_escape.vp9"));
+    EXPECT_FALSE(fs::exists(Dir / "escape.vp9"));
+
+    // A new project's recovery file lives in the user's state folder.
+    const char* OldState = std::getenv("XDG_STATE_HOME");
+    const std::string Kept = OldState != nullptr ? OldState : "";
+    ::setenv("XDG_STATE_HOME", (Dir / "xdg").c_str(), 1);
+    auto Fresh = MakeManager();
+    Fresh->SetRecoveryFolder(u"");
+    Fresh->NewProject(0);
+    Fresh->MarkModified();
+    EXPECT_TRUE(Fresh->AutoSave(2));
+    EXPECT_TRUE(fs::exists(Dir / "xdg" / "vaq" / "recovery" / "Recover_PX8Version_10-2-3_Project.vp9"));
+    Fresh.reset();
+    EXPECT_FALSE(fs::exists(Dir / "xdg" / "vaq" / "recovery" / "Recover_PX8Version_10-2-3_Project.vp9"));
+    if (OldState != nullptr)
+        ::setenv("XDG_STATE_HOME", Kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+}
+
+TEST_F(BackupTest, ArchiveWritesContentForItsSaveOnlyWhateverHappens) {
+    bool WithContent = false;
+    Hooks.PrepareSave = [&] { WithContent = Manager->GetActiveProject()->GetFilesWithContent(); };
+    ASSERT_TRUE(Manager->Archive(Path("archive.vp10"), nullptr));
+    EXPECT_TRUE(WithContent);
+    EXPECT_FALSE(Manager->GetActiveProject()->GetFilesWithContent());
+    EXPECT_EQ(Manager->GetProjectFileName(), Path("archive.vp10"));
+
+    Hooks.PrepareSave = [] { throw 42; };
+    EXPECT_ANY_THROW(Manager->Archive(Path("archive2.vp10"), nullptr));
+    EXPECT_FALSE(Manager->GetActiveProject()->GetFilesWithContent());
+    EXPECT_FALSE(fs::exists(Dir / "archive2.vp10"));
+}
+
+// ---- sub-projects
+
+class SubProjectTest : public ManagerTest {};
+
+TEST_F(SubProjectTest, IdsFillTheFirstGapAbove255) {
+    EXPECT_EQ(Manager->NextSubProjectID(), 255u);
+    IPXManagedProject* A = Manager->CreateSubProject();
+    // Without a gap the next id is the highest plus 2.
+    IPXManagedProject* B = Manager->CreateSubProject();
+    EXPECT_EQ(A->AsBO()->GetID(), 255u);
+    EXPECT_EQ(B->AsBO()->GetID(), 257u);
+    EXPECT_EQ(Manager->NextSubProjectID(), 256u);
+    IPXManagedProject* C = Manager->CreateSubProject();
+    EXPECT_EQ(C->AsBO()->GetID(), 256u);
+    Manager->DiscardOpenSubProject(B);
+    EXPECT_EQ(B, nullptr);
+    EXPECT_EQ(Manager->NextSubProjectID(), 258u);
+
+    // A project the manager does not hold, even with an id it holds, stays as it is.
+    TTestRoot Foreign(255, &Hooks);
+    IPXManagedProject* Ref = &Foreign;
+    Manager->DiscardOpenSubProject(Ref);
+    EXPECT_EQ(Ref, &Foreign);
+    EXPECT_EQ(Manager->SubProjectCount(), 2u);
+}
+
+TEST_F(SubProjectTest, StreamsOpenByKindAndResult) {
+    vaqtest::TLogCapture Log;
+    Platform::TMemoryStream Stream;
+    const auto Load = [&](const std::string& Bytes) {
+        Stream.Clear();
+        Stream.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+        Stream.SetPosition(0);
+        return &Stream;
+    };
+    EXPECT_EQ(Manager->OpenSubProject(nullptr, nullptr), nullptr);
+    EXPECT_EQ(Manager->OpenSubProject(Load(MakeProjectBytes(u"VP10", ManagerVersion())), nullptr), nullptr);
+    EXPECT_EQ(Log.With(u"The TYPE(VP10) is not supported!").size(), 1u);
+
+    // A stream the reader finds short of values opens with the note about older files.
+    Hooks.ReadExtra = true;
+    IPXManagedProject* Sub = Manager->OpenSubProject(Load(MakeProjectBytes(u"VP9", ManagerVersion())), nullptr);
+    Hooks.ReadExtra = false;
+    ASSERT_NE(Sub, nullptr);
+    EXPECT_EQ(Sub->AsBO()->GetID(), 255u);
+    EXPECT_EQ(Sub->GetLabel(), u"Desk");
+    EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020002});
+
+    // A failed read is reported and discarded.
+    Shown.clear();
+    EXPECT_EQ(Manager->OpenSubProject(Load(MakeProjectBytes(u"VP9", ManagerVersion(0x08000000))), nullptr), nullptr);
+    EXPECT_EQ(ShownIDs(), (std::vector<uint32_t>{0xa1020001, 0xa1020005}));
+    EXPECT_EQ(Log.With(u"Failed to load project from stream, type(VP9) IOError:").size(), 1u);
+    EXPECT_EQ(Manager->SubProjectCount(), 1u);
+
+    // A damaged checksum discards the sub-project without a word; an exception is caught.
+    Shown.clear();
+    std::string Bad = MakeProjectBytes(u"VP9", ManagerVersion());
+    Bad[36] ^= 1;
+    EXPECT_EQ(Manager->OpenSubProject(Load(Bad), nullptr), nullptr);
+    EXPECT_TRUE(Shown.empty());
+    Hooks.ThrowOnRead = true;
+    EXPECT_EQ(Manager->OpenSubProject(Load(MakeProjectBytes(u"VP9", ManagerVersion())), nullptr), nullptr);
+    Hooks.ThrowOnRead = false;
+    EXPECT_EQ(Manager->SubProjectCount(), 1u);
+    EXPECT_FALSE(Manager->IsOpenInProgress());
+
+    // An open in progress outside stays in progress.
+    WriteBytes(Dir / "p.vp10", MakeProjectBytes(u"VP9", ManagerVersion()));
+    ASSERT_TRUE(Manager->BeginOpenProject(Path("p.vp10"), nullptr));
+    EXPECT_NE(Manager->OpenSubProject(Load(MakeProjectBytes(u"VP9", ManagerVersion())), nullptr), nullptr);
+    EXPECT_TRUE(Manager->IsOpenInProgress());
+    Manager->FinishOpenProject(0);
+    EXPECT_FALSE(Manager->IsOpenInProgress());
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 // THWInfoDBImpl: construction, loading (XML import, database file, compiled-in image), data sets, writing, messages,
 // clients and fitters.
 #include "HWDB/HWInfoDB.h"
+
+#include "HWDB/Core/HWLogCodes.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 
 #include "HWDB/Core/HWFiles.h"
@@ -31,9 +33,6 @@ using namespace Bo_ns;
 using Vaqutil_ns::TBAutoLock;
 
 namespace {
-
-constexpr uint32_t LogError = 0x2002;
-constexpr uint32_t LogInfo = 0x2004;
 
 std::mutex FactoryLock;
 THWXMLImporterFactory ImporterFactory;

@@ -1,6 +1,8 @@
 // THWInfoDBImpl: the two-way register of string hashes, the string lists and the language switch.
 #include "HWDB/HWInfoDB.h"
 
+#include "HWDB/Core/HWLogCodes.h"
+
 #include "HWDB/Expr/HWXMLAttr.h"
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
@@ -12,7 +14,6 @@ using namespace Bo_ns;
 using Vaqutil_ns::TBAutoLock;
 
 namespace {
-constexpr uint32_t LogInfo = 0x2004;
 constexpr uint32_t MaxStringListID = 255;
 } // namespace
 

@@ -21,17 +21,13 @@ namespace Inst_ns {
 namespace {
 
 constexpr uint32_t kLogServiceError = 0x202;
-constexpr uint32_t kLogError = 0x2002;
+constexpr uint32_t kLogInstallError = 0x2002;
 constexpr uint32_t kLogWarn = 0x2003;
 
 constexpr char16_t kNoAccess[] =
     u"TVAQInstaller::GetVAQTempDir - NO access to temporary directory, needed for expanding of installfiles!";
 constexpr char16_t kNotCreated[] =
     u"TVAQInstaller::GetVAQTempDir - Failed to create temporary directory, needed for expanding of installfiles!";
-
-UnicodeString U16(const std::string& s) {
-    return UnicodeString::FromUtf8(s);
-}
 
 [[noreturn]] void Outside(const UnicodeString& path) {
     throw EVAQInstallerErr(Platform::Format(u"Destination outside the install folder: %s", path));
@@ -135,13 +131,14 @@ void WriteReplacing(const std::string& path, const void* data, size_t size) {
                              std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw EVAQInstallerErr(Platform::Format(u"Can NOT write directory to install : %s", U16(path)) + u" (" +
-                               U16(std::strerror(errno)) + u")");
+        throw EVAQInstallerErr(
+            Platform::Format(u"Can NOT write directory to install : %s", UnicodeString::FromUtf8(path)) + u" (" +
+            UnicodeString::FromUtf8(std::strerror(errno)) + u")");
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temp.c_str());
-        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", U16(path)) + u" (" +
-                               U16(std::strerror(error)) + u")");
+        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", UnicodeString::FromUtf8(path)) + u" (" +
+                               UnicodeString::FromUtf8(std::strerror(error)) + u")");
     };
     const uint8_t* p = static_cast<const uint8_t*>(data);
     size_t done = 0;
@@ -158,13 +155,13 @@ void WriteReplacing(const std::string& path, const void* data, size_t size) {
         fail(errno);
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
-        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", U16(path)));
+        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", UnicodeString::FromUtf8(path)));
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", U16(path)) + u" (" +
-                               U16(std::strerror(error)) + u")");
+        throw EVAQInstallerErr(Platform::Format(u"Failed to write file: %s", UnicodeString::FromUtf8(path)) + u" (" +
+                               UnicodeString::FromUtf8(std::strerror(error)) + u")");
     }
 }
 
@@ -197,7 +194,7 @@ bool TVAQInstaller::Init(IVAQApp*, const TVAQClassID*) {
         AddServiceID(GetServiceID());
         return true;
     } catch (const std::exception&) {
-        VAQLog(kLogError, u"TVAQInstaller::Init - UNKNOWN ERROR(Exception)!");
+        VAQLog(kLogInstallError, u"TVAQInstaller::Init - UNKNOWN ERROR(Exception)!");
         return false;
     }
 }
@@ -302,7 +299,7 @@ bool TVAQInstaller::InstallUpdateDll(Bo_ns::TVAQMemoryStream* data, const Unicod
     }
 
     const std::string folder = p.substr(0, p.find_last_of('/') + 1);
-    if (!Vaqutil_ns::CanWriteDirectory(U16(folder)))
+    if (!Vaqutil_ns::CanWriteDirectory(UnicodeString::FromUtf8(folder)))
         throw EVAQInstallerErr(Platform::Format(u"Can NOT write directory to install : %s", path));
     if (exists) {
         Vaqutil_ns::TVAQProcessList users;

@@ -58,7 +58,7 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 '*ManagerTest?AfterLoadWork*:*TwoCallersNeverReadEachOthersPotList*:*ProjectJobsThreads*:'\
 '*RegistrationsFromEightThreadsAreAllKept*:*RegistrationsFromThreadsKeepTheirOrder*:*QueryCache*:*CastMemo*'
 tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataFilters VAQDataIdentifiers VAQDataEdit VAQDataPasses
-  HWDB VAQPXData)
+  HWDB VAQPXDataBase VAQPXData)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

@@ -1,6 +1,8 @@
 // THWFctBlock: containers, streaming, constants, resources by name and change messages.
 #include "HWDB/Records/HWFctBlock.h"
 
+#include "HWDB/Core/HWLogCodes.h"
+
 #include "HWDB/Records/HWChangeMessage.h"
 #include "HWDB/Records/HWChannel.h"
 #include "HWDB/Records/HWDisplay.h"
@@ -16,9 +18,7 @@ namespace Hwinfo_ns {
 using namespace Bo_ns;
 using Vaqutil_ns::TBAutoLock;
 
-namespace {
-constexpr uint32_t LogWarning = 0x2003;
-} // namespace
+namespace {} // namespace
 
 THWFctBlock::THWFctBlock(IBlockObject* Parent) : THWInfo(Parent), FName(nullptr) {
     TVAQPropertyInfoTypesEx Props[] = {

@@ -1,6 +1,8 @@
 // THWInterface: effective types, connectability, port mapping, parameters, resources and streaming.
 #include "HWDB/Records/HWInterface.h"
 
+#include "HWDB/Core/HWLogCodes.h"
+
 #include "HWDB/Expr/HWXMLAttr.h"
 #include "HWDB/Expr/StringParser.h"
 #include "HWDB/Records/HWInterfaceRules.h"
@@ -22,7 +24,6 @@ namespace Hwinfo_ns {
 using namespace Bo_ns;
 
 namespace {
-constexpr uint32_t LogWarning = 0x2003;
 // The nesting of type queries beyond which the plain type is answered: two rule-typed ports
 // connected to each other, or units that map two interfaces onto each other, would ask forever.
 constexpr int MaxTypeDepth = 8;

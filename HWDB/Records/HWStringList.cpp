@@ -1,6 +1,8 @@
 // THWStringList and THWStringInfo: entries by key hash, lookups and streaming.
 #include "HWDB/Records/HWStringList.h"
 
+#include "HWDB/Core/HWLogCodes.h"
+
 #include "HWDB/Expr/HWXMLAttr.h"
 #include "Platform/Format.h"
 #include "Platform/XmlDocument.h"
@@ -12,7 +14,6 @@ namespace Hwinfo_ns {
 using namespace Bo_ns;
 
 namespace {
-constexpr uint32_t LogWarning = 0x2003;
 
 void ReplaceAll(UnicodeString& Text, std::u16string_view From, std::u16string_view To) {
     for (size_t At = Text.find(From); At != UnicodeString::npos; At = Text.find(From, At + To.size()))

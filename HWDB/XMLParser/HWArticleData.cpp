@@ -1,6 +1,8 @@
 // The import of the article data file into the function blocks of the active data set.
 #include "HWDB/XMLParser/HWArticleData.h"
 
+#include "HWDB/Core/HWLogCodes.h"
+
 #include "HWDB/Core/HWFiles.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "Platform/Encoding.h"
@@ -12,7 +14,6 @@
 namespace Hwinfo_ns {
 
 namespace {
-constexpr uint32_t LogInfo = 0x2004;
 constexpr float MarkerFloat = static_cast<float>(HWAttrAbsent);
 
 std::u16string_view TrimBlanks(std::u16string_view Text) {

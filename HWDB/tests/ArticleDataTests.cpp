@@ -9,6 +9,9 @@
 #include <fstream>
 #include <map>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace articledatatests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -119,3 +122,5 @@ TEST_F(ArticleDataTest, MissingFilesAndNoDataSetAreReported) {
     EXPECT_EQ(messages[2].GetName(), u"EKS import failed: no HWINFO dataset selected/present\r\n");
     EXPECT_TRUE(block.consts.empty());
 }
+
+} // namespace articledatatests

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace channelquerytests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -115,3 +118,5 @@ TEST_F(TDataCoreTest, ChannelQueryFiltersSignalsAndChannels) {
     audioOnly.SetIncludedAudioTypes(&audio);
     EXPECT_EQ(PartChannels(part, &audioOnly), (L{u"out1", u"out2", u"out3", u"min1"}));
 }
+
+} // namespace channelquerytests

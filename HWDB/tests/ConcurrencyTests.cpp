@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace concurrencytests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -90,3 +93,5 @@ TEST_F(THWDBTest, ThreadsLookUpRelationsWhileTheIndexCopyIsMade) {
         w.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+} // namespace concurrencytests

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace configcontrolactiontests {
+
 using namespace hwdbtest;
 using Bo_ns::TListObject;
 using Bo_ns::TObjectsList;
@@ -434,3 +437,5 @@ TEST_F(TActionTest, ConfigActionElementsArePreparedBeforeTheyAreAdded) {
     EXPECT_EQ(b1->GetEventType(), 0);
     EXPECT_EQ(LogCount(u"HWInfo: new ConfigControl in xml found! add-cfgctrlatcion(OK)"), 2u);
 }
+
+} // namespace configcontrolactiontests

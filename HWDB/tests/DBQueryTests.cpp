@@ -23,6 +23,9 @@
 #include <set>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace dbquerytests {
+
 using namespace hwdbtest;
 using Bo_ns::TListObject;
 using Bo_ns::TObjectsList;
@@ -414,3 +417,5 @@ TEST_F(TDBQueryTest, OptionsAutoConnectsAndInterfaceOptionsComeFromTheirRelation
     EXPECT_EQ(list[0].name, u"FAST");
     EXPECT_EQ(q.InterfaceOptions(part, u"speed", &list), 1); // no interface: nothing added
 }
+
+} // namespace dbquerytests

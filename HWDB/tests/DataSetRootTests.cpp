@@ -10,6 +10,9 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace datasetroottests {
+
 using namespace hwdbtest;
 using Bo_ns::TObjectsList;
 
@@ -158,3 +161,5 @@ TEST_F(TRootTest, ReadingThroughBinary32CachesTheRawBlockAsAReadableStream) {
     EXPECT_FALSE(other.GetCurrentBOStream(&target, 3, true));
     EXPECT_EQ(target.Size(), 0);
 }
+
+} // namespace datasetroottests

@@ -15,6 +15,9 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace datasetroundtriptests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -147,3 +150,5 @@ TEST_F(THWDBTest, DamagedDataSetStreamsFailCleanly) {
         }
     }
 }
+
+} // namespace datasetroundtriptests

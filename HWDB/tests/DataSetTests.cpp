@@ -9,6 +9,9 @@
 #include <sstream>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace datasettests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -270,3 +273,5 @@ TEST_F(THWDBTest, ProgressHandlerHearsAttachDetachAndTheEnd) {
     EXPECT_EQ(GetHWInfoDBPtr(), nullptr);
     EXPECT_FALSE(DestroyHWDB());
 }
+
+} // namespace datasettests

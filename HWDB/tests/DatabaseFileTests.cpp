@@ -11,6 +11,9 @@
 #include <fstream>
 #include <iterator>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace databasefiletests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -233,3 +236,5 @@ TEST_F(DatabaseFileTest, WriteXMLHandsTheDatabaseToTheXMLFilterUnderHWI) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
+
+} // namespace databasefiletests

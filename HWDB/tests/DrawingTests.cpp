@@ -12,6 +12,9 @@
 #include <fstream>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace drawingtests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -339,3 +342,5 @@ TEST_F(TDrawingTest, ADataSetStoresItsCommandsOnceAndTheViewsTheirLists) {
         }
     }
 }
+
+} // namespace drawingtests

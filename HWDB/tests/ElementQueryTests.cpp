@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace elementquerytests {
+
 using namespace hwdbtest;
 using Bo_ns::TListObject;
 using Bo_ns::TObjectsList;
@@ -145,3 +148,5 @@ TEST_F(TQueryTest, ConcurrentFirstQueriesCreateOneEntry) {
         EXPECT_EQ(list->size(), 64u);
     }
 }
+
+} // namespace elementquerytests

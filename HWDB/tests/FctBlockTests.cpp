@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace fctblocktests {
+
 using namespace hwdbtest;
 using Bo_ns::TObjectsList;
 
@@ -167,3 +170,5 @@ TEST_F(THWDBTest, ResourceHashFilledFromManyThreadsGivesOneValue) {
         EXPECT_EQ(hash, db->StrToHash(u"FADER"));
     EXPECT_EQ(static_cast<uint32_t>(resource.GetPropValue<int32_t>(u"Hash")), db->StrToHash(u"FADER"));
 }
+
+} // namespace fctblocktests

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace hwdbfixturetests {
+
 namespace {
 
 using namespace hwdbtest;
@@ -72,3 +75,5 @@ TEST_F(HWDBSandboxTest, AnUncleanImportFailsWithItsStateAndMessages) {
 }
 
 } // namespace
+
+} // namespace hwdbfixturetests

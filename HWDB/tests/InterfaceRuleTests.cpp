@@ -6,6 +6,9 @@
 
 #include <optional>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace interfaceruletests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -186,3 +189,5 @@ TEST_F(THWDBTest, TheRegistryLivesWithTheDatabase) {
     db = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(u"HWInfo.vhi"));
     EXPECT_EQ(CountHWInterfaceRules(), 19u);
 }
+
+} // namespace interfaceruletests

@@ -15,6 +15,9 @@
 #include <string>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace interfacetests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -357,3 +360,5 @@ TEST_F(TInterfaceTest, CachedAnswersArePublishedSafelyAfterTheRelationTableChang
     }
     EXPECT_EQ(wrong.load(), 0);
 }
+
+} // namespace interfacetests

@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace nameregistertests {
+
 using Hwinfo_ns::THWNameRegister;
 
 namespace {
@@ -169,3 +172,5 @@ TEST(NameRegister, SameUpperAgreesWithThePlainCompare) {
             ASSERT_FALSE(Hwinfo_ns::HWSameUpper(text, text)) << text.ToUtf8();
     }
 }
+
+} // namespace nameregistertests

@@ -12,6 +12,9 @@
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace partinfotests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -204,3 +207,5 @@ TEST_F(TPartTest, ModeAlternativeNamesComeFromTheActiveBlocks) {
     EXPECT_EQ(text, u"unchanged");
     delete stray;
 }
+
+} // namespace partinfotests

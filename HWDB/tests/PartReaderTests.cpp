@@ -23,6 +23,9 @@
 #include <deque>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace partreadertests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -501,3 +504,5 @@ TEST_F(TPartReaderTest, CountsOffsetsAndTheirFaults) {
 }
 
 } // namespace
+
+} // namespace partreadertests

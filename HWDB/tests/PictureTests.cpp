@@ -14,6 +14,9 @@
 #include <random>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace picturetests {
+
 using namespace hwdbtest;
 using namespace picturesamples;
 
@@ -314,3 +317,5 @@ TEST_F(TPictureTest, PicturesStreamTheirNameAndBytes) {
     EXPECT_EQ(valuesOnly.GetStream()->Size(), 0);
     EXPECT_EQ(record->GetDisplayName(), u"Metafile");
 }
+
+} // namespace picturetests

@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace querycachetests {
+
 using Hwinfo_ns::THWQueryCache;
 
 namespace {
@@ -91,3 +94,5 @@ TEST(QueryCache, ReadersFindEveryPublishedAnswerWhileTheTableGrows) {
         r.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+} // namespace querycachetests

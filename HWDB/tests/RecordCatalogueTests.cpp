@@ -13,6 +13,9 @@
 
 #include <set>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace recordcataloguetests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -126,3 +129,5 @@ TEST_F(TDataCoreTest, StringInfoStartsEmptyAndShowsItsText) {
     EXPECT_EQ(entry->GetDisplayName(), u"Fader");
     delete entry;
 }
+
+} // namespace recordcataloguetests

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace recordcontainertests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -156,3 +159,5 @@ TEST_F(TDataCoreTest, ThreadsAskingForTheSameContainersGetOneEach) {
             EXPECT_EQ(Seen[T][I], Made) << T << " " << I;
     }
 }
+
+} // namespace recordcontainertests

@@ -14,6 +14,9 @@
 
 #include <sstream>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace recordtests {
+
 using namespace hwdbtest;
 using Bo_ns::TObjectsList;
 
@@ -421,3 +424,5 @@ TEST_F(TDataCoreTest, NamedValuesAreFoundAsTheLookupByNameFindsThem) {
                 << UnicodeString(Case.Names[Index]).ToUtf8();
     }
 }
+
+} // namespace recordtests

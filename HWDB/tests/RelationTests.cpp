@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace relationtests {
+
 using namespace hwdbtest;
 using TList = Bo_ns::TObjectsList;
 
@@ -268,3 +271,5 @@ TEST_F(TRelationTest, LookupsFollowEveryChangeOfTheTable) {
     }
     EXPECT_EQ(wrong, 0);
 }
+
+} // namespace relationtests

@@ -30,6 +30,9 @@
 #error "VAQ_HWDB_SAMPLE_DIR must name the folder of the sample definitions"
 #endif
 
+// This file's own names, apart from those of the other test files built with it.
+namespace sampleimporttests {
+
 namespace {
 
 using namespace Hwinfo_ns;
@@ -484,3 +487,5 @@ TEST_F(SampleReferenceTest, ChangedDefinitionAsksAndNamesBothFiles) {
 }
 
 } // namespace
+
+} // namespace sampleimporttests

@@ -9,6 +9,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace signaltests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -166,3 +169,5 @@ TEST_F(TSignalTest, OptionsSetValuesOfTheChannelOnly) {
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(channel->GetPropValue<int32_t>(u"SRC"), 1);
 }
+
+} // namespace signaltests

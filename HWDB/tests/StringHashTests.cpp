@@ -1,6 +1,9 @@
 // Tests of the string hashes, the hash register, the string lists and the language switch.
 #include "HWDB/tests/HWDBTestSupport.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace stringhashtests {
+
 using namespace hwdbtest;
 
 TEST_F(THWDBTest, StringHashesNormaliseAndRegisterTheirNames) {
@@ -80,3 +83,5 @@ TEST_F(THWDBTest, StringListIDsStayWithinOneTo255) {
         highest = std::max(highest, db->GetStringLists()->GetByIndex(i)->GetID());
     EXPECT_EQ(highest, 255u);
 }
+
+} // namespace stringhashtests

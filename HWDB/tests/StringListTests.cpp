@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace stringlisttests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -100,3 +103,5 @@ TEST_F(TStringListTest, StreamsLanguageThenEntriesAndOnlyValuesWithFlag800) {
     EXPECT_EQ(valuesOnly.GetDisplayName(), u"German");
     EXPECT_FALSE(valuesOnly.HasString(HWStringHash(u"A")));
 }
+
+} // namespace stringlisttests

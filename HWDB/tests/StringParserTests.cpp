@@ -18,6 +18,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace stringparsertests {
+
 using namespace Hwinfo_ns;
 using parsertest::TEvalRecord;
 
@@ -592,3 +595,5 @@ TEST(StringParserConcurrency, EvaluationsShareTheOperatorTable) {
 }
 
 } // namespace
+
+} // namespace stringparsertests

@@ -9,6 +9,9 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace valuerecordtests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -183,3 +186,5 @@ TEST_F(TDataCoreTest, PropertyBitSizeKeepsItsLowFiveBits) {
         EXPECT_EQ(named.GetPropValue<uint32_t>(u"BitSize"), c.field) << c.size;
     }
 }
+
+} // namespace valuerecordtests

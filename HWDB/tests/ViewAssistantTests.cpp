@@ -5,6 +5,9 @@
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/ObjectList.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace viewassistanttests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -165,3 +168,5 @@ TEST_F(TViewAssistantTest, StreamsItsChildrenUnlessValuesOnly) {
     EXPECT_EQ(valuesOnly.GetKeys()->Size(), 0u);
     EXPECT_EQ(valuesOnly.GetLists()->Size(), 0u);
 }
+
+} // namespace viewassistanttests

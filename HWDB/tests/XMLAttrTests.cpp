@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace xmlattrtests {
+
 using namespace Hwinfo_ns;
 using parsertest::TEvalRecord;
 
@@ -224,3 +227,5 @@ TEST_F(XMLAttrTest, ValueLists) {
 }
 
 } // namespace
+
+} // namespace xmlattrtests

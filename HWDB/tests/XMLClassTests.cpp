@@ -10,6 +10,9 @@
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/VAQClassBroker.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace xmlclasstests {
+
 using namespace hwdbtest;
 using namespace Bo_ns;
 
@@ -420,3 +423,5 @@ TEST_F(TXMLClassTest, AHundredThousandPropertiesInOneGroupKeepTheGroupBounded) {
 }
 
 } // namespace
+
+} // namespace xmlclasstests

@@ -9,6 +9,9 @@
 #include "VAQData/Core/ObjectList.h"
 #include "VAQUtil/VAQChecksum.h"
 
+// This file's own names, apart from those of the other test files built with it.
+namespace xmlguideftests {
+
 using namespace hwdbtest;
 
 namespace {
@@ -135,3 +138,5 @@ TEST_F(TXMLGUITest, SeventyThousandEditorsTakeTheLowestFreeIdThenReportAFullFram
 }
 
 } // namespace
+
+} // namespace xmlguideftests

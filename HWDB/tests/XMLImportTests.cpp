@@ -11,6 +11,9 @@
 
 #include <fstream>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace xmlimporttests {
+
 namespace {
 
 using namespace hwdbtest;
@@ -375,3 +378,5 @@ TEST_F(XMLImportTest, CompiledInImageIsTheImportedSample) {
 }
 
 } // namespace
+
+} // namespace xmlimporttests

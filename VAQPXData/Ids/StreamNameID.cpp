@@ -17,7 +17,7 @@ constexpr uint32_t StreamLogCode = 0x20000005;
 // The option bits a clone takes over: the stored form (bits 3 and 4) and UTF-8 (bit 6).
 constexpr uint16_t ClonedOptions = 0x0018 | 0x0040;
 
-IPXProject* ProjectOf(IBlockObject* Owner) {
+IPXProject* ProjectOfRoot(IBlockObject* Owner) {
     IBlockObject* Root = Owner != nullptr ? Owner->GetRoot() : nullptr;
     return Root != nullptr ? dynamic_cast<IPXProject*>(Root) : nullptr;
 }
@@ -54,7 +54,7 @@ IVAQClass* TStreamNameID::Create(IBlockObject* Owner, TVAQClassInfo*& ClassInfo)
 }
 
 void TStreamNameID::Join() {
-    FProject = ProjectOf(TBVarString2::GetOwner());
+    FProject = ProjectOfRoot(TBVarString2::GetOwner());
     FRegister = FProject != nullptr ? FProject->GetValueRegister(StreamNameRegister) : nullptr;
     Register();
 }

@@ -21,7 +21,7 @@ using namespace Bo_ns;
 namespace {
 
 constexpr uint32_t LogAfterLoadProc = 0x2005;
-constexpr uint32_t LogError = 0x2002;
+constexpr uint32_t LogLoadError = 0x2002;
 
 // A version as major.minor.release: top byte, second byte, low 16 bits.
 UnicodeString VersionText(uint32_t Version) {
@@ -199,7 +199,7 @@ void TPXProject::HWInfoUpdateConfig() {
     try {
         HWInfoUpdateChilds(static_cast<int32_t>(Current), static_cast<int32_t>(Newest));
     } catch (const std::exception& Error) {
-        VAQLog(LogError, u"%s(%d): HWInfoUpdateChilds(CurrVer, NewVer): %s", UnicodeString::FromUtf8(__FILE__),
+        VAQLog(LogLoadError, u"%s(%d): HWInfoUpdateChilds(CurrVer, NewVer): %s", UnicodeString::FromUtf8(__FILE__),
                __LINE__, UnicodeString::FromUtf8(Error.what()));
         throw;
     }

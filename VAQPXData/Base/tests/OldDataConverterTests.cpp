@@ -16,6 +16,9 @@
 
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace olddataconvertertests {
+
 namespace {
 
 using namespace pxtest;
@@ -522,3 +525,5 @@ TEST_F(OldData, ConvertersServeManyReadersAtOnce) {
 }
 
 } // namespace
+
+} // namespace olddataconvertertests

@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxobjectapptests {
+
 namespace {
 
 using namespace pxtest;
@@ -82,3 +85,5 @@ TEST_F(PXObjectApp, FixDataSendsItsNoticeOnceAfterTheIDChecksAreBack) {
 }
 
 } // namespace
+
+} // namespace pxobjectapptests

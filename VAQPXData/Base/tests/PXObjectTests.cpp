@@ -11,6 +11,9 @@
 
 #include <stdexcept>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxobjecttests {
+
 namespace {
 
 using namespace pxtest;
@@ -666,3 +669,5 @@ TEST_F(PXObject, PropertyChangesInAnEditOperationAreUndone) {
 }
 
 } // namespace
+
+} // namespace pxobjecttests

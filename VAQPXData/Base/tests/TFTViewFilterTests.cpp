@@ -12,6 +12,9 @@
 #include <atomic>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace tftviewfiltertests {
+
 namespace {
 
 using namespace pxtest;
@@ -160,3 +163,5 @@ TEST_F(ContainerViews, LogsEachDecisionAtDebugLevel) {
 }
 
 } // namespace
+
+} // namespace tftviewfiltertests

@@ -18,6 +18,9 @@
 #include <random>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace valuefiltertests {
+
 namespace {
 
 using namespace pxtest;
@@ -802,3 +805,5 @@ TEST_F(ValueFilters, DSPVariableNumbersOfXMLObjects) {
 }
 
 } // namespace
+
+} // namespace valuefiltertests

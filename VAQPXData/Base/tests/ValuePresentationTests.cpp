@@ -12,6 +12,9 @@
 #include <ctime>
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace valuepresentationtests {
+
 using namespace pxtest;
 
 namespace {
@@ -278,3 +281,5 @@ TEST_F(Presentations, EveryPresentationOverTheEdgesOfTheRange) {
 }
 
 } // namespace
+
+} // namespace valuepresentationtests

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace viewfiltertests {
+
 namespace {
 
 using namespace pxtest;
@@ -329,3 +332,5 @@ TEST_F(ViewFilters, PreviewsControlAndElementTypes) {
 }
 
 } // namespace
+
+} // namespace viewfiltertests

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace wizardfiltertests {
+
 namespace {
 
 using namespace pxtest;
@@ -241,3 +244,5 @@ TEST_F(WizardFilters, FaderCountsGroupsAndContainerTypes) {
 }
 
 } // namespace
+
+} // namespace wizardfiltertests

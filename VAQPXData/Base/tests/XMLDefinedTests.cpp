@@ -18,6 +18,9 @@
 #include <functional>
 #include <map>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace xmldefinedtests {
+
 using namespace Bo_ns;
 using namespace Pxd_ns;
 
@@ -521,3 +524,5 @@ TEST_F(TXMLDefinedTest, AVectorGroupReadStopsAtTheEndOfItsBlock) {
 }
 
 } // namespace
+
+} // namespace xmldefinedtests

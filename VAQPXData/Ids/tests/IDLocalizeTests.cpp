@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace idlocalizetests {
+
 namespace {
 
 using namespace pxtest;
@@ -238,3 +241,5 @@ TEST_F(IDLocalize, WithoutAnOwnerDeviceOrMixerNothingMoves) {
 }
 
 } // namespace
+
+} // namespace idlocalizetests

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace projectcontainerstests {
+
 namespace {
 
 using namespace Bo_ns;
@@ -205,3 +208,5 @@ TEST_P(IDContainer, WritesTheStoredBytes) {
     ASSERT_LT(Code, bfrWarning);
     EXPECT_EQ(Bytes, GetParam().stored);
 }
+
+} // namespace projectcontainerstests

@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace filedbtests {
+
 namespace {
 
 using namespace Filedb;
@@ -244,3 +247,5 @@ TEST_F(FileDBTest, ANewFileTakesTheIdThroughItsOwnProvider) {
 }
 
 } // namespace
+
+} // namespace filedbtests

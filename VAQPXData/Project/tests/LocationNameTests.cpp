@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace locationnametests {
+
 namespace {
 
 using namespace pxtest;
@@ -54,3 +57,5 @@ TEST_F(LocationNameRefs, TheReferenceSystemReannouncesAProjectObjectsProvider) {
 }
 
 } // namespace
+
+} // namespace locationnametests

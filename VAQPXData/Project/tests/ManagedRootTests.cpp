@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace managedroottests {
+
 namespace {
 
 using namespace pxtest;
@@ -89,3 +92,5 @@ TEST_F(ManagedRoot, DeclinedDataSetIsKeptInTheRootsRecord) {
 }
 
 } // namespace
+
+} // namespace managedroottests

@@ -22,6 +22,9 @@
 #include <set>
 #include <typeinfo>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace nameddatatypetests {
+
 using namespace pxtest;
 
 namespace {
@@ -843,3 +846,5 @@ TEST_F(NamedTypes, TypesCarryTheirOwnFilters) {
 }
 
 } // namespace
+
+} // namespace nameddatatypetests

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxappbasetests {
+
 namespace {
 
 using namespace Pxd_ns;
@@ -309,3 +312,5 @@ TEST_F(PXAppBaseTest, ProjectDataServiceRegistersAndRemovesClasses) {
 }
 
 } // namespace
+
+} // namespace pxappbasetests

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxchangectrltests {
+
 namespace {
 
 using namespace pxtest;
@@ -74,3 +77,5 @@ TEST_F(PXChangeCtrl, TheCodeReachesTheApplicationsWindowsBeforeTheCallReturns) {
 }
 
 } // namespace
+
+} // namespace pxchangectrltests

@@ -18,6 +18,9 @@
 #include <set>
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxcreatortests {
+
 namespace {
 
 using namespace pxtest;
@@ -364,3 +367,5 @@ TEST_F(PXCreators, TheNamedDataTypesComeWithTheClasses) {
 }
 
 } // namespace
+
+} // namespace pxcreatortests

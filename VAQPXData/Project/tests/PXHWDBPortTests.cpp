@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxhwdbporttests {
+
 namespace {
 
 using namespace Pxd_ns;
@@ -253,3 +256,5 @@ TEST_F(PXHWDBPortTest, InstalledOnlyWhereNoOtherPortIsSet) {
 }
 
 } // namespace
+
+} // namespace pxhwdbporttests

@@ -14,6 +14,9 @@
 #include <optional>
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxhistorytests {
+
 namespace {
 
 using namespace pxtest;
@@ -234,3 +237,5 @@ TEST_F(PXDiary, ALocationsIDChangeReachesTheRegisterAtOnce) {
 }
 
 } // namespace
+
+} // namespace pxhistorytests

@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxidentitytests {
+
 namespace {
 
 using namespace pxtest;
@@ -467,3 +470,5 @@ TEST(PXProjectDataMessages, OneTableOf79RowsByKindAndGroup) {
 }
 
 } // namespace
+
+} // namespace pxidentitytests

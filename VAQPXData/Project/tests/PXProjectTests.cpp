@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <regex>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxprojecttests {
+
 namespace {
 
 using namespace pxtest;
@@ -350,3 +353,5 @@ TEST_F(PXProjectRoot, TreeHasGeneralAndGlobalDataThenDevicesWithoutStageBoxes) {
 }
 
 } // namespace
+
+} // namespace pxprojecttests

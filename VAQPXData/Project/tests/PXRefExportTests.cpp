@@ -18,6 +18,9 @@
 #include <string>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxrefexporttests {
+
 namespace {
 
 using namespace pxtest;
@@ -253,3 +256,5 @@ TEST_F(PXRefExport, TheListingIsWrittenToTheFileAndAFailureIsReported) {
 }
 
 } // namespace
+
+} // namespace pxrefexporttests

@@ -16,6 +16,9 @@
 #include <functional>
 #include <string>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace pxrootbadinputtests {
+
 namespace {
 
 using namespace pxtest;
@@ -292,3 +295,5 @@ TEST_F(PXRootBadInput, AFileWithoutTheLogicMonitorLoads) {
 }
 
 } // namespace
+
+} // namespace pxrootbadinputtests

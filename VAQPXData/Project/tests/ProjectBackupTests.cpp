@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace projectbackuptests {
+
 namespace {
 
 using namespace pmtest;
@@ -397,3 +400,5 @@ TEST_F(SubProjectTest, StreamsOpenByKindAndResult) {
 }
 
 } // namespace
+
+} // namespace projectbackuptests

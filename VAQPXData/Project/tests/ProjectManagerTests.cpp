@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <thread>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace projectmanagertests {
+
 namespace {
 
 using namespace pmtest;
@@ -492,3 +495,5 @@ TEST(StoredRootID, MendsTheTrailerAsARewriteOfTheHeaderWould) {
 }
 
 } // namespace
+
+} // namespace projectmanagertests

@@ -10,6 +10,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the other test files built with it.
+namespace stringparserlinktests {
+
 namespace {
 
 // A part-configuring object that records the keys it is asked for.
@@ -43,3 +46,5 @@ TEST(StringParserLink, PartObjectsAnswerTheirConstants) {
 }
 
 } // namespace
+
+} // namespace stringparserlinktests

@@ -11,7 +11,7 @@
 
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/Records/HWInterfaceRules.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
 #include "HWDB/XMLParser/HWXMLPartReaders.h"

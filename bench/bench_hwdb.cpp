@@ -1,6 +1,6 @@
 // The hardware database: StrToHash of registered names against the CRC-32 of the same UTF-16 bytes, and define lookups
 // by name in a data set of 10,000 defines.
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 #include "VAQUtil/VAQChecksum.h"

@@ -2,7 +2,7 @@
 // part, which walks its function blocks.
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
-#include "HWDB/HWInfoDBQueries.h"
+#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Records/HWFctBlock.h"
 #include "HWDB/Records/HWPartInfo.h"
 #include "VAQData/Core/ObjectList.h"

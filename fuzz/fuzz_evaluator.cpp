@@ -2,8 +2,8 @@
 // text evaluated or expanded against a fixed context.
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/Expr/StringParser.h"
-#include "HWDB/HWInfoDB.h"
 #include "HWDB/tests/StringParserSupport.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"

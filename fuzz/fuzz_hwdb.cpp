@@ -1,6 +1,6 @@
 // The fuzz target of the hardware database file: reads any bytes as the database's image, which must either load or
 // leave the database exactly as it was.
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 

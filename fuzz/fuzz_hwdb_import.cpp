@@ -2,7 +2,7 @@
 // file, end in an import state; a clean import writes and reads back through binary32.
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
 #include "Platform/Streams.h"
 #include "VAQData/Filters/Binary32Filter.h"

@@ -1,6 +1,6 @@
 // Writes the seed inputs of the hardware database fuzz target (a database file with data sets, defines and string
 // lists, compressed and plain) into a folder.
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 

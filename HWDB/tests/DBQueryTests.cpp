@@ -5,7 +5,7 @@
 #include "HWDB/Classes/HWConfigControlActions.h"
 #include "HWDB/Classes/HWXMLClass.h"
 #include "HWDB/Classes/HWXMLGUIDef.h"
-#include "HWDB/HWInfoDBQueries.h"
+#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Records/HWFctBlock.h"
 #include "HWDB/Records/HWInterface.h"
 #include "HWDB/Records/HWPartInfo.h"

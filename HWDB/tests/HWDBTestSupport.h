@@ -3,7 +3,7 @@
 #pragma once
 
 #include "HWDB/DataSet/HWRecordClasses.h"
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "Platform/Streams.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"

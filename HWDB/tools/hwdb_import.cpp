@@ -2,7 +2,7 @@
 // message fails the run. With --reference <folder> it also writes the set's reference files (classdef_testing.json,
 // Parts_testing.json) into that folder.
 #include "HWDB/DataSet/HWRecordClasses.h"
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"

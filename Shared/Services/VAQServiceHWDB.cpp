@@ -1,7 +1,7 @@
 // The hardware-database service: creation, start (database created) and stop (database destroyed).
 #include "Shared/Services/VAQServiceHWDB.h"
 
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Vaqsvc_hwdb {

@@ -3,9 +3,9 @@
 #include "VAQPXData/Project/PXHWDBPort.h"
 
 #include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Database/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Expr/StringParser.h"
-#include "HWDB/HWInfoDB.h"
-#include "HWDB/HWInfoDBQueries.h"
 #include "HWDB/Records/HWPartInfo.h"
 #include "HWDB/Records/HWPartMode.h"
 #include "VAQData/Core/ObjectList.h"

@@ -2,7 +2,7 @@
 #include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/tests/ServiceLogCapture.h"
 
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/Records/HWChannel.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"

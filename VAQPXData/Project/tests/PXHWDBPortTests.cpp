@@ -4,7 +4,8 @@
 
 #include "HWDB/Core/HWInfoObject.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
+#include "TestSupport/HWDBFixture.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -156,6 +157,25 @@ TEST_F(PXHWDBPortTest, VersionsDefinesAndPartsOfTheSampleSet) {
         EXPECT_EQ(Port->GetPartProperty(Case.Part, Case.Mode, Case.Name, Flag), Case.Value != UndefinedConstValue);
         EXPECT_EQ(Flag, Case.Value != UndefinedConstValue);
     }
+}
+
+// Definitions imported for one test are what the port answers from, and only while they are the process's database.
+TEST_F(PXHWDBPortTest, AnswersFromDefinitionsImportedForTheTest) {
+    {
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import(
+            {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"> Port set </INFO>"
+                            "<include>defines.xml</include></HARDWARE>"},
+             {"defines.xml", "<defines><DEFINE type=\"PartType\" Name=\"Fader\" Value=\"20\"/></defines>"}}));
+        EXPECT_EQ(Port->GetInfoDB(), static_cast<void*>(Hwinfo_ns::GetHWInfoDBPtr()));
+        EXPECT_NE(Hwinfo_ns::GetHWInfoDBPtr(), nullptr);
+        EXPECT_EQ(Port->GetNewestVersion(), 0x08010000u);
+        EXPECT_EQ(Port->GetSelectedVersion(), 0x08010000u);
+        EXPECT_EQ(Port->GetDefine(u"PartType.Fader").Value, 20);
+        EXPECT_EQ(Port->GetDefine(u"PartType.SampleCore").Value, UndefinedConstValue); // not the sample set
+    }
+    EXPECT_EQ(Port->GetInfoDB(), nullptr);
+    EXPECT_EQ(Port->GetDefine(u"PartType.Fader").Kind, 0);
 }
 
 TEST_F(PXHWDBPortTest, KeyTermsListsAndTextsOfTheSampleSet) {

@@ -1,6 +1,6 @@
 // THWInfoDBQueries: parts, elements, interfaces, signals, view ports, options, key terms, defines, audio types, item
 // status, view assistants and the forwards to the configuration control actions.
-#include "HWDB/HWInfoDBQueries.h"
+#include "HWDB/Database/HWInfoDBQueries.h"
 
 #include "HWDB/Classes/HWConfigControlActions.h"
 #include "HWDB/Classes/HWXMLClass.h"

@@ -1,6 +1,6 @@
 // THWInfoDBImpl: construction, loading (XML import, database file, compiled-in image), data sets, writing, messages,
 // clients and fitters.
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 
 #include "HWDB/Core/HWLogCodes.h"
 #include "VAQData/Filters/XML/XMLFilter.h"

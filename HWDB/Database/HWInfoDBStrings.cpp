@@ -1,5 +1,5 @@
 // THWInfoDBImpl: the two-way register of string hashes, the string lists and the language switch.
-#include "HWDB/HWInfoDB.h"
+#include "HWDB/Database/HWInfoDB.h"
 
 #include "HWDB/Core/HWLogCodes.h"
 

@@ -31,12 +31,13 @@ configure() { # dir, extra cmake arguments
     -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
 }
 
-# Prints how many tests the test programs of the last CTest run ran, from their own closing lines.
+# Prints how many test runs the test programs of the last CTest run made (a repeated program counts each
+# repetition), from their own closing lines.
 count_tests() { # build dir
   local log=$1/Testing/Temporary/LastTest.log
   [ -f "$log" ] || return 0
   awk '/^\[==========\] [0-9]+ tests? from .* ran\./ { runs++; tests += $2 }
-       END { printf "gtest: %d tests run in %d runs of the test programs\n", tests, runs }' "$log"
+       END { printf "gtest: %d test runs in %d passes of the test programs\n", tests, runs }' "$log"
 }
 
 echo "== address and undefined-behaviour sanitizers: every test"

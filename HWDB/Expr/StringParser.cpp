@@ -1,6 +1,7 @@
 // TStringParser: evaluation and expansion of expression texts, the operator table and the text helpers.
 #include "HWDB/Expr/StringParser.h"
 
+#include "HWDB/Core/HWLogCodes.h"
 #include "HWDB/Expr/StringParserText.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
@@ -406,6 +407,11 @@ int32_t EvaluatePlain(IVAQClass* Context, std::u16string_view Text, const Unicod
             return HWUndefined;
         }
         const int32_t Value = EvaluatePlain(Context, Right, Namespace, Flags, Depth);
+        if (Value == HWUndefined) {
+            // Writing the undefined marker would turn a typing error into a stored value.
+            VAQLog(LogWarning, u"TStringParser: %s not assigned, <%s> has no value", Trim(Left), Trim(Right));
+            return -1;
+        }
         return TStringParser::Assign(Trim(Left), Value, Context, Flags);
     }
     case opSequence:
@@ -476,7 +482,9 @@ int32_t EvaluateAt(IVAQClass* Context, std::u16string_view Text, const UnicodeSt
                 UnicodeString Inserted = u"0";
                 if (auto* Block = dynamic_cast<IBlockObject*>(Context)) {
                     const uint32_t ID = Block->GetID();
-                    Inserted = IntToStr(ID);
+                    // As a bracket's value: an id above 0x7FFFFFFF goes back as its 32-bit pattern.
+                    char16_t Digits[24];
+                    Inserted.assign(Digits, ValueDigits(static_cast<int32_t>(ID), Digits));
                     VAQLog(LogValueTrace, u"Get: ObjectID = %d (0x%08x)", static_cast<int32_t>(ID), ID);
                 }
                 Work.replace(I, 9, Inserted);

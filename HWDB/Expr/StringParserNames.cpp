@@ -184,7 +184,8 @@ bool TStringParser::GetValue(UnicodeString Name, int32_t& Value, IVAQClass* Cont
         return true;
     }
     if (Name == u"OBJECTEXISTS") {
-        Value = Context != nullptr ? 1 : 0;
+        // A name left in ContextName is an object that was not found; the context is not that object.
+        Value = Context != nullptr && ContextName.empty() ? 1 : 0;
         VAQLog(LogValueTrace, u"Get: ObjectExists = %d (0x%08x) (Object: %s)", Value, static_cast<uint32_t>(Value),
                ContextName);
         return true;
@@ -314,8 +315,10 @@ int32_t TStringParser::Assign(UnicodeString Target, int32_t Value, IVAQClass* Co
         }
         IBlockObject* Found = Bo_ns::GetBlockObjectByUniqueName(ObjectName);
         Context = Found != nullptr ? dynamic_cast<IVAQClass*>(Found) : nullptr;
-        if (Found == nullptr)
+        if (Found == nullptr) {
             VAQLog(LogFailure, u"No Context found with name: %s", ObjectName);
+            return -1;
+        }
     } else {
         Property = Target;
     }

@@ -435,7 +435,7 @@ TEST_F(StringParserRecords, AssignmentsAndTheirLogLines) {
              {u"REC3.X:7", spfAssignContextOnly, -1}, // other objects are refused
              {u"$CONTEXT.A:8", spfAssignContextOnly, Written},
              {u"$A:9", spfNoAssign, U},
-             {u"GONE99.X:1", 0, 0},
+             {u"GONE99.X:1", 0, -1}, // refused, as a write to a missing property
          }) {
         EXPECT_EQ(TStringParser::Evaluate(Ctx(), Case.Text, u"", Case.Flags), Case.Expected) << Utf8(Case.Text);
     }
@@ -454,6 +454,60 @@ TEST_F(StringParserRecords, AssignmentsAndTheirLogLines) {
                            .UpperCase()),
               1u);
     EXPECT_EQ(LogCount(u"No Context found with name: GONE99"), 1u);
+}
+
+// Answers that once reported a failure as success or lost a value.
+TEST_F(StringParserRecords, FailuresAreNotAnsweredAsSuccess) {
+    TEvalRecord other(nullptr, 3, Bo_ns::bofUniqueName);
+    record->SetPropValue<int32_t>(u"X", 5);
+    const UnicodeString Class = record->GetClassName();
+    struct TFailureCase {
+        const char16_t* Text;
+        int32_t Expected;
+        const char16_t* LogLine; // expected once, or null
+    };
+    for (const TFailureCase& Case : std::initializer_list<TFailureCase>{
+             // an object that is not found does not exist, even with a context of its own
+             {u"$NOSUCH.OBJECTEXISTS", 0, nullptr},
+             {u"$NOSUCH.OBJECTEXISTS + 1", 1, nullptr},
+             {u"$REC3.OBJECTEXISTS", 1, nullptr},
+             // a write to an object that is not found fails and writes nothing
+             {u"NOSUCH.X:3", -1, u"No Context found with name: NOSUCH"},
+             // a value that does not evaluate is not written as the undefined marker
+             {u"$X:abc", -1, u"TStringParser: $X not assigned, <abc> has no value"},
+             {u"$X:1 + abc", -1, u"TStringParser: $X not assigned, <1 + abc> has no value"},
+             {u"$X:(", U, nullptr},
+         }) {
+        const size_t Before = Case.LogLine != nullptr ? LogCount(Case.LogLine) : 0;
+        EXPECT_EQ(TStringParser::Evaluate(Ctx(), Case.Text), Case.Expected) << Utf8(Case.Text);
+        if (Case.LogLine != nullptr) {
+            EXPECT_EQ(LogCount(Case.LogLine), Before + 1) << Utf8(Case.Text);
+        }
+        EXPECT_EQ(record->Int(u"X"), 5) << Utf8(Case.Text);
+    }
+    EXPECT_EQ(other.Int(u"X"), 0);
+    EXPECT_EQ(LogCount(u"is not a field of"), 0u);
+
+    // Ids above 0x7FFFFFFF go back into the text as their 32-bit pattern.
+    struct TIdCase {
+        uint32_t ID;
+        const char16_t* Text;
+        int32_t Expected;
+    };
+    for (const TIdCase& Case : std::initializer_list<TIdCase>{
+             {0xFFFFFFFF, u"$OBJECTID", -1},
+             {0xFFFFFFFF, u"2*$OBJECTID", -2},
+             {0xFFFFFFFF, u"$OBJECTID BAND 0xFF", 0xFF},
+             {0x80000001, u"$OBJECTID", INT32_MIN + 1},
+             {0x80000001, u"($OBJECTID) - 1", INT32_MIN},
+             {0x7FFFFFFE, u"$OBJECTID", 0x7FFFFFFE},
+             {0, u"$OBJECTID + 1", 1},
+         }) {
+        TEvalRecord Numbered(nullptr, Case.ID);
+        ASSERT_EQ(Numbered.GetID(), Case.ID);
+        EXPECT_EQ(TStringParser::Evaluate(&Numbered, Case.Text), Case.Expected)
+            << std::hex << Case.ID << " " << Utf8(Case.Text);
+    }
 }
 
 } // namespace

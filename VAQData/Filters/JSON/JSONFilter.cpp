@@ -142,7 +142,13 @@ uint32_t TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missin
         return None;
     }
     TMemberIndex& Index = IndexOf(FObject);
-    const size_t Taken = Index.Take(Name);
+    // A name that begins with a digit was written with "_" in front, as in XML, by earlier versions.
+    std::string Earlier;
+    if (!Name.empty() && Name[0] >= '0' && Name[0] <= '9')
+        Earlier = "_" + std::string(Name);
+    size_t Taken = Index.Take(Name);
+    if (Taken == TTextChildIndex::None && !Earlier.empty())
+        Taken = Index.Take(Earlier);
     const uint32_t Found = Taken != TTextChildIndex::None ? Index.Nodes[Taken] : None;
     if (FListMode) {
         // The first element of a list: the member must be an array; a missing one is an empty list.
@@ -160,7 +166,10 @@ uint32_t TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missin
     }
     if (Found == None) {
         // Every member of that name was consumed: a name read again reads its first member again.
-        if (const size_t First = Index.First(Name); First != TTextChildIndex::None)
+        size_t First = Index.First(Name);
+        if (First == TTextChildIndex::None && !Earlier.empty())
+            First = Index.First(Earlier);
+        if (First != TTextChildIndex::None)
             return Index.Nodes[First];
         Missed(CheckID, Missing, Details);
     }
@@ -168,7 +177,7 @@ uint32_t TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missin
 }
 
 const TJSONDocument::TNode* TJSONFilter::ValueMember(const char16_t* Name) {
-    const TextForms::TReducedName Reduced(Name);
+    const TextForms::TReducedName Reduced(Name, TextForms::TNameForm::JSON);
     const uint32_t Node = Lookup(Reduced.View(), false, bfrWrongType, Name);
     return Node != TJSONDocument::None ? &FShared->Document[Node] : nullptr;
 }
@@ -213,7 +222,7 @@ bool TJSONFilter::BlockInfoOf(uint32_t Block, bool& HaveID, uint32_t& ID, bool& 
 // Values
 
 void TJSONFilter::Put(const char16_t* Name, std::string_view Json) {
-    const TextForms::TReducedName Reduced(Name);
+    const TextForms::TReducedName Reduced(Name, TextForms::TNameForm::JSON);
     if (FListMode)
         FShared->Writer.Element(Reduced.View(), Json);
     else
@@ -358,7 +367,7 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
     } else if (FState == bfsReading) {
         // The length is informative: the digits give the bytes.
         if (!FListMode) {
-            Lookup(TextForms::ReducedName(SizeName.c_str()), true, bfrWrongType, nullptr);
+            Lookup(TextForms::ReducedName(SizeName.c_str(), TextForms::TNameForm::JSON), true, bfrWrongType, nullptr);
             FMissedWithCheck = false;
         }
         FValueName = Name;
@@ -378,7 +387,7 @@ int16_t TJSONFilter::DoIO(const char16_t* Name, Platform::TStream* Stream) {
 void TJSONFilter::BeginSubBlock(TBlockFilter*& SubFilter, const char16_t* Name, int32_t* ID, uint32_t* Option,
                                 bool CheckID, int32_t, bool) {
     auto* Sub = NestedFilter<TJSONFilter>(SubFilter, Name);
-    const TextForms::TReducedName ReducedName(Name);
+    const TextForms::TReducedName ReducedName(Name, TextForms::TNameForm::JSON);
     const std::string_view Reduced = ReducedName.View();
     if (FState == bfsWriting) {
         TJSONWriter& Writer = FShared->Writer;

@@ -18,20 +18,24 @@ constexpr int32_t MaxBlockDepth = 1000;
 // The largest document the text forms read.
 constexpr int64_t MaxDocumentBytes = int64_t{1} << 30;
 
-// The name reduced to ASCII letters and digits; "_" in front when nothing is left or it begins
-// with a digit, so that it is an XML name. The same on writing and on looking up.
-std::string ReducedName(const char16_t* Name);
+// Which form a name is reduced for: an XML element name may not begin with a digit, a JSON member
+// name may.
+enum class TNameForm { XML, JSON };
+
+// The name reduced to ASCII letters and digits; "_" when nothing is left, and in XML "_" in front
+// when it begins with a digit, so that it is an element name. The same on writing and on looking up.
+std::string ReducedName(const char16_t* Name, TNameForm Form = TNameForm::XML);
 
 // ReducedName without a heap allocation for names of up to 78 characters.
 class TReducedName {
 public:
-    explicit TReducedName(const char16_t* Name) {
+    explicit TReducedName(const char16_t* Name, TNameForm Form = TNameForm::XML) {
         size_t Size = 0;
         bool Fits = true;
         for (const char16_t* C = Name; C != nullptr && *C != 0; ++C) {
             if (!((*C >= u'A' && *C <= u'Z') || (*C >= u'a' && *C <= u'z') || (*C >= u'0' && *C <= u'9')))
                 continue;
-            if (Size == 0 && *C <= u'9')
+            if (Size == 0 && *C <= u'9' && Form == TNameForm::XML)
                 FShort[Size++] = '_';
             if (Size + 1 >= sizeof FShort) {
                 Fits = false;
@@ -40,7 +44,7 @@ public:
             FShort[Size++] = static_cast<char>(*C);
         }
         if (!Fits) {
-            FLong = ReducedName(Name);
+            FLong = ReducedName(Name, Form);
             FView = FLong;
         } else {
             if (Size == 0)

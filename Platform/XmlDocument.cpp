@@ -535,8 +535,13 @@ bool TXmlDocument::LoadBytes(std::string_view bytes, const UnicodeString& url) {
             }
         }
         bytes.remove_prefix(skip);
+        // One mark is read; the parser would drop a second one as well, which is text before the
+        // document element.
+        constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
         switch (encoding) {
         case TSourceEncoding::Utf8:
+            if (skip != 0 && bytes.starts_with(utf8Mark))
+                return Fail(TXmlErrorCode::TextOutsideDocumentElement, bytes, 0, url);
             return ParseUtf8(bytes, url);
         case TSourceEncoding::Utf16LE:
         case TSourceEncoding::Utf16BE: {
@@ -544,6 +549,8 @@ bool TXmlDocument::LoadBytes(std::string_view bytes, const UnicodeString& url) {
             if (!Utf16BytesToUtf8(bytes, encoding == TSourceEncoding::Utf16BE, utf8)) {
                 return Fail(TXmlErrorCode::InvalidEncoding, utf8, utf8.size(), url);
             }
+            if (utf8.starts_with(utf8Mark))
+                return Fail(TXmlErrorCode::TextOutsideDocumentElement, utf8, 0, url);
             return ParseUtf8(utf8, url);
         }
         case TSourceEncoding::Latin1: {

@@ -421,6 +421,9 @@ TEST(XmlDocument, MalformedInputTable) {
         {std::string("\xFF\xFE<\0a", 5), TXmlErrorCode::InvalidEncoding, 1, 2},
         {std::string("\xFF\xFE<\0\x00\xD8>\0", 8), TXmlErrorCode::InvalidEncoding, 1, 2},
         {std::string("\xFE\xFF\0<\xDC\x00", 6), TXmlErrorCode::InvalidEncoding, 1, 2},
+        // one byte-order mark is read, a second one is not
+        {"\xEF\xBB\xBF\xEF\xBB\xBF<a/>", TXmlErrorCode::TextOutsideDocumentElement, 0, 0},
+        {std::string("\xFF\xFE\xFF\xFE<\0a\0/\0>\0", 12), TXmlErrorCode::TextOutsideDocumentElement, 0, 0},
         {deepOpen, TXmlErrorCode::TagMismatch, 0, 0},
         {deepDocType + "]><a/>", TXmlErrorCode::BadDocType, 0, 0},
     };

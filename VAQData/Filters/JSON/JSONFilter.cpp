@@ -440,6 +440,9 @@ int16_t TJSONFilter::Read(const char16_t* RootName, IBlockObject* Root, bool Ski
     // The document's views point into the text: a memory stream's, or the copy the filter keeps.
     std::string_view Text;
     if (DocumentBytes(u"JSON", FShared->Text, Text)) {
+        // Some editors save a byte-order mark in front of UTF-8; one is skipped, a second is an error.
+        if (Text.starts_with("\xEF\xBB\xBF"))
+            Text.remove_prefix(3);
         TJSONDocument& Doc = FShared->Document;
         bool Parsed = false;
         std::string Errors;

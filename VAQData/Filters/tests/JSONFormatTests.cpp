@@ -423,6 +423,41 @@ TEST(JSONFormat, NamesThatBeginWithADigit) {
     }
 }
 
+// One UTF-8 byte-order mark in front of the document is skipped; anywhere else it is an error.
+TEST(JSONFormat, LeadingByteOrderMark) {
+    const std::string Bom = "\xEF\xBB\xBF";
+    struct TBomCase {
+        std::string Document;
+        bool Read;
+    };
+    for (const TBomCase& Case : std::initializer_list<TBomCase>{
+             {Doc("\"V\" : 3"), true},
+             {Bom + Doc("\"V\" : 3"), true},
+             {Bom + Bom + Doc("\"V\" : 3"), false},
+             {"{ " + Bom + Doc("\"V\" : 3").substr(1), false},
+             {Doc("\"V\" : 3") + Bom, false},
+         }) {
+        SCOPED_TRACE(Case.Document);
+        uint32_t V = 0;
+        const TRead R = ReadProbe(Case.Document, [&](TBlockFilter* F) { return F->DoIO(u"V", V); });
+        if (Case.Read) {
+            EXPECT_EQ(R.Code, 0) << Platform::Utf16ToUtf8(R.Report);
+            EXPECT_EQ(V, 3u);
+        } else {
+            EXPECT_GE(R.Code, bfrFirstError);
+        }
+    }
+    // A whole file with its header.
+    TTextTree Source;
+    Source.Fill();
+    std::vector<uint8_t> File = Write<TJSONFilter>(Source, 0);
+    File.insert(File.begin(), Bom.begin(), Bom.end());
+    TTextTree Target(nullptr, 0);
+    const TRead R = Read<TJSONFilter>(File, Target, 0);
+    EXPECT_EQ(R.Code, 0) << Platform::Utf16ToUtf8(R.Report);
+    EXPECT_EQ(Write<TBinaryFilter32>(Target, bffNoStreamHeader), Write<TBinaryFilter32>(Source, bffNoStreamHeader));
+}
+
 TEST(JSONFormat, UnpairedSurrogatesAreRefused) {
     TBVarString2 Broken{UnicodeString(u"a\xDC01"), 100, vsfBigSize};
     int16_t Code = 0;

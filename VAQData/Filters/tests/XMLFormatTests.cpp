@@ -413,6 +413,43 @@ TEST(XMLFormat, SpaceOnlyTextsAndNamesThatAreNoXmlNames) {
     EXPECT_EQ(C.GetStringRef(), u"e");
 }
 
+// One UTF-8 byte-order mark in front of the document is skipped; anywhere else it is an error.
+TEST(XMLFormat, LeadingByteOrderMark) {
+    const std::string Bom = "\xEF\xBB\xBF";
+    const std::string Plain = Doc("<V>0x00000003</V>");
+    struct TBomCase {
+        std::string Document;
+        bool Read;
+    };
+    for (const TBomCase& Case : std::initializer_list<TBomCase>{
+             {Plain, true},
+             {Bom + Plain, true},
+             {Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Plain, true},
+             {Bom + Bom + Plain, false},
+             {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Bom + Plain, false},
+             {Plain + Bom, false},
+         }) {
+        SCOPED_TRACE(Case.Document);
+        uint32_t V = 0;
+        const TRead R = ReadProbe(Case.Document, [&](TBlockFilter* F) { return F->DoIO(u"V", V); });
+        if (Case.Read) {
+            EXPECT_EQ(R.Code, 0) << Platform::Utf16ToUtf8(R.Report);
+            EXPECT_EQ(V, 3u);
+        } else {
+            EXPECT_GE(R.Code, bfrFirstError);
+        }
+    }
+    // A whole file with its header, saved again as UTF-8 with a mark in front.
+    TTextTree Source;
+    Source.Fill();
+    const std::string Text = Utf16LEToUtf8(Write<TXMLFilter>(Source, 0));
+    TTextTree Target(nullptr, 0);
+    const TRead R = Read<TXMLFilter>(
+        Bytes(Bom + std::regex_replace(Text, std::regex("encoding=\"[^\"]*\""), "encoding=\"UTF-8\"")), Target, 0);
+    EXPECT_EQ(R.Code, 0) << Platform::Utf16ToUtf8(R.Report);
+    EXPECT_EQ(Write<TBinaryFilter32>(Target, bffNoStreamHeader), Write<TBinaryFilter32>(Source, bffNoStreamHeader));
+}
+
 TEST(XMLFormat, LineBreaksAndTabsInTextsReadBackUnchanged) {
     TBVarString2 Lines{UnicodeString(u"one\r\ntwo\rthree\n\tfour "), 100, vsfBigSize};
     const std::string Text = WriteProbe([&](TBlockFilter* F) { return F->DoIO(u"Lines", Lines, nullptr); });

@@ -46,14 +46,20 @@ int DefaultRename(const char* From, const char* To) {
     return ::rename(From, To);
 }
 
+// A passing name beside the file: "<file>.~<pid>-<n>.tmp".
+fs::path PassingName(const fs::path& Beside) {
+    static std::atomic<uint32_t> Counter{0};
+    fs::path Path = Beside;
+    Path += ".~" + std::to_string(::getpid()) + "-" + std::to_string(Counter.fetch_add(1)) + ".tmp";
+    return Path;
+}
+
 // A file beside the target that takes the new bytes before it replaces the target.
 class TTempFile {
 public:
     explicit TTempFile(const fs::path& Target) {
-        static std::atomic<uint32_t> Counter{0};
         for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
-            FPath = Target;
-            FPath += ".~" + std::to_string(::getpid()) + "-" + std::to_string(Counter.fetch_add(1)) + ".tmp";
+            FPath = PassingName(Target);
             FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (FFd < 0 && errno != EEXIST)
                 break;
@@ -352,7 +358,29 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
     return true;
 }
 
-void TPXProjectManager::RotateBackups(const TSaveTarget& Target) {
+fs::path TPXProjectManager::LinkSpareBackup(const TSaveTarget& Target) {
+    std::error_code Ec;
+    if (!fs::is_regular_file(fs::symlink_status(Target.Path, Ec)))
+        return {};
+    // The file itself stays where it is until the new one replaces it: the spare is a second name
+    // of it, or a copy where the folder cannot hold one.
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        const fs::path Spare = PassingName(Target.BackupFolder / Target.Path.filename());
+        if (::link(Target.Path.c_str(), Spare.c_str()) == 0)
+            return Spare;
+        if (errno == EEXIST)
+            continue;
+        UnicodeString Error;
+        if (!fs::exists(fs::symlink_status(Spare, Ec)) &&
+            CopyFileSafely(Target.Path, Spare, Effective(FFileOps), Error))
+            return Spare;
+        break;
+    }
+    Show(0xa1020008, u"");
+    return {};
+}
+
+void TPXProjectManager::RotateBackups(const TSaveTarget& Target, const fs::path& Spare) {
     std::error_code Ec;
     const std::string Base = Target.Path.filename().string();
     const auto Numbered = [&](int32_t N) { return Target.BackupFolder / (Base + "." + std::to_string(N)); };
@@ -361,22 +389,16 @@ void TPXProjectManager::RotateBackups(const TSaveTarget& Target) {
     for (int32_t N = FBackupCount - 1; N >= 1; --N) {
         const fs::path From = Numbered(N);
         const fs::path To = Numbered(N + 1);
-        if (fs::exists(fs::symlink_status(To, Ec)) && !fs::remove(To, Ec))
-            ++Errors;
-        if (fs::exists(fs::symlink_status(From, Ec)) && Ops.Rename(From.c_str(), To.c_str()) != 0)
-            ++Errors;
-    }
-    // The file itself stays where it is until the new one replaces it: backup 1 is a second name
-    // of it, or a copy where the folder cannot hold one.
-    const fs::path First = Numbered(1);
-    if (fs::exists(fs::symlink_status(First, Ec)) && !fs::remove(First, Ec))
-        ++Errors;
-    if (fs::is_regular_file(fs::symlink_status(Target.Path, Ec))) {
-        if (::link(Target.Path.c_str(), First.c_str()) != 0) {
-            UnicodeString Error;
-            if (!CopyFileSafely(Target.Path, First, Ops, Error))
+        if (fs::exists(fs::symlink_status(From, Ec))) {
+            if (Ops.Rename(From.c_str(), To.c_str()) != 0)
                 ++Errors;
+        } else if (fs::exists(fs::symlink_status(To, Ec)) && !fs::remove(To, Ec)) {
+            ++Errors;
         }
+    }
+    if (Ops.Rename(Spare.c_str(), Numbered(1).c_str()) != 0) {
+        ++Errors;
+        ::unlink(Spare.c_str());
     }
     if (Errors != 0)
         Show(0xa1020008, u"");
@@ -425,13 +447,19 @@ bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* D
         Error = Platform::Format(u"Cannot flush \"%s\": %s", FromPath(Temp.Path()), ErrnoText(errno));
         return false;
     }
-    if (Target.Rotate)
-        RotateBackups(Target);
+    // Nothing among the numbered backups changes unless the file is replaced: the old file gets a
+    // spare name first, and only after the rename do the backups turn over with it as the first.
+    const fs::path Spare = Target.Rotate ? LinkSpareBackup(Target) : fs::path();
     if (Ops.Rename(Temp.Path().c_str(), Target.Path.c_str()) != 0) {
-        Error = Platform::Format(u"Cannot replace \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
+        const int Failure = errno;
+        if (!Spare.empty())
+            ::unlink(Spare.c_str());
+        Error = Platform::Format(u"Cannot replace \"%s\": %s", FromPath(Target.Path), ErrnoText(Failure));
         return false;
     }
     Temp.Keep();
+    if (!Spare.empty())
+        RotateBackups(Target, Spare);
     return true;
 }
 

@@ -152,7 +152,11 @@ private:
     bool DoSave(const UnicodeString& FileName, bool AsCopy, bool NewFile, int32_t WizardMode, bool JSON);
     bool PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target);
     bool WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size, UnicodeString& Error);
-    void RotateBackups(const TSaveTarget& Target);
+    // Gives the file about to be replaced a spare name in the backup folder; empty when there is
+    // no file or the spare could not be made (shown).
+    std::filesystem::path LinkSpareBackup(const TSaveTarget& Target);
+    // Shifts the numbered backups up by one and makes the spare the first.
+    void RotateBackups(const TSaveTarget& Target, const std::filesystem::path& Spare);
     void SetAsideForeignRecoveryFile(const std::filesystem::path& Path);
     // Deletes the recovery file of the name only when this run wrote it.
     void DeleteOwnRecoveryFile(const UnicodeString& FileName);

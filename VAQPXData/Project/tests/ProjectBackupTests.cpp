@@ -47,7 +47,7 @@ int FaultySync(int Fd) {
 }
 int FaultyRename(const char* From, const char* To) {
     if (Faults.Rename) {
-        errno = EXDEV;
+        errno = EBUSY;
         return -1;
     }
     return ::rename(From, To);
@@ -111,14 +111,22 @@ TEST_F(BackupTest, AFailedSaveLeavesTheFileAndItsBackupsAsTheyWere) {
         EXPECT_EQ(Manager->GetProjectFileName(), Name);
         EXPECT_TRUE(Manager->IsModified());
     }
-    // A rename that fails keeps the file; the backups may have turned over already.
-    Faults.Rename = true;
-    EXPECT_FALSE(Save("a.vp10"));
-    Faults = TFaults{};
-    const auto After = Snapshot(Dir);
-    EXPECT_EQ(After.at("a.vp10"), Before.at("a.vp10"));
-    for (const auto& [File, Bytes] : After)
-        EXPECT_EQ(File.find(".tmp"), std::string::npos) << File;
+    // A final rename that fails, again and again, leaves the file and every backup as they were and
+    // no spare or temporary behind.
+    const std::string Two = ReadBytes(Dir / "a.vp10");
+    for (int Attempt = 0; Attempt < 3; ++Attempt) {
+        Faults.Rename = true;
+        EXPECT_FALSE(Save("a.vp10"));
+        Faults = TFaults{};
+        EXPECT_EQ(Snapshot(Dir), Before);
+    }
+    // The next good save turns the backups over as before.
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.1"), Two);
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.2"), Before.at("Backup/a.vp10.1"));
+    EXPECT_NE(ReadBytes(Dir / "a.vp10"), Two);
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+        EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
 }
 
 TEST_F(BackupTest, NumberedBackupsTurnOverOnlyForOrdinarySaves) {

@@ -314,33 +314,14 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
     const bool OlderData =
         (FFileDataVersion & ~Bo_ns::FileVersionIgnoredBit) < (FWriteDataVersion & ~Bo_ns::FileVersionIgnoredBit);
     const bool VersionBackup = (HWChange != 0 || OlderData) && fs::exists(Path, Ec);
+    // The version backup is taken of the file as named, after the target has been checked.
+    const fs::path Source = Path;
+    const UnicodeString SourceName = FileName;
     fs::path Backup = ToPath(GetBackupFolder(FileName));
     // A recovery save makes the folder only for a version backup; the recovery file makes its own.
     if ((FSaveMode != 2 || VersionBackup) && !fs::is_directory(Backup, Ec)) {
         if (!fs::create_directory(Backup, Ec) && !fs::is_directory(Backup, Ec))
             Backup = Path.parent_path();
-    }
-    if (VersionBackup) {
-        std::string HWPart;
-        if (HWChange != 0)
-            HWPart = "HWDB" + std::to_string(HWChange >> 24) + "-" + std::to_string((HWChange >> 16) & 0xFF) + "-" +
-                     std::to_string(HWChange & 0xFFFF) + "_";
-        const fs::path VersionBackup =
-            Backup / ("Backup_PX8Version_" + std::to_string(FFileDataVersion >> 24) + "-" +
-                      std::to_string((FFileDataVersion >> 16) & 0xFF) + "-" +
-                      std::to_string((FFileDataVersion >> 8) & 0xFF) + "_" + HWPart + Path.filename().string());
-        UnicodeString Error;
-        if (!CopyFileSafely(Path, VersionBackup, Effective(FFileOps), Error)) {
-            VAQLog(LogWarning, u"TPXProjectManager - the backup %s could not be written: %s", FromPath(VersionBackup),
-                   Error);
-            FLastError = Platform::Format(u"The backup file could not be created: %s", Error);
-            Show(0xa1020040, u"", FileName, FromPath(VersionBackup));
-            return false;
-        }
-        VAQLog(LogInfo, u"Creating backup %s (version 0x%08x) of file %s ( version 0x%08x)", FromPath(VersionBackup),
-               FWriteDataVersion, FileName, FWriteDataVersion);
-        if (FActive)
-            FActive->ClearHWDBChange();
     }
     Target.BackupFolder = Backup;
     Target.Rotate = !AsCopy && !NewFile && FBackupCount > 0;
@@ -355,6 +336,47 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
     fs::path Absolute = fs::absolute(Path, Ec);
     Target.Path = Ec ? Path : Absolute;
     FileName = FromPath(Target.Path);
+    if (!CheckReplaceable(Target))
+        return false;
+    if (VersionBackup) {
+        std::string HWPart;
+        if (HWChange != 0)
+            HWPart = "HWDB" + std::to_string(HWChange >> 24) + "-" + std::to_string((HWChange >> 16) & 0xFF) + "-" +
+                     std::to_string(HWChange & 0xFFFF) + "_";
+        const fs::path VersionBackup =
+            Backup / ("Backup_PX8Version_" + std::to_string(FFileDataVersion >> 24) + "-" +
+                      std::to_string((FFileDataVersion >> 16) & 0xFF) + "-" +
+                      std::to_string((FFileDataVersion >> 8) & 0xFF) + "_" + HWPart + Source.filename().string());
+        UnicodeString Error;
+        if (!CopyFileSafely(Source, VersionBackup, Effective(FFileOps), Error)) {
+            VAQLog(LogWarning, u"TPXProjectManager - the backup %s could not be written: %s", FromPath(VersionBackup),
+                   Error);
+            FLastError = Platform::Format(u"The backup file could not be created: %s", Error);
+            Show(0xa1020040, u"", SourceName, FromPath(VersionBackup));
+            return false;
+        }
+        VAQLog(LogInfo, u"Creating backup %s (version 0x%08x) of file %s ( version 0x%08x)", FromPath(VersionBackup),
+               FWriteDataVersion, SourceName, FWriteDataVersion);
+        if (FActive)
+            FActive->ClearHWDBChange();
+    }
+    return true;
+}
+
+bool TPXProjectManager::CheckReplaceable(const TSaveTarget& Target) {
+    struct stat St {};
+    if (::stat(Target.Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode))
+        return true;
+    // A file of the user's own without the owner's write right counts as read-only also for the
+    // super-user.
+    const bool ReadOnly = St.st_uid == ::geteuid()
+                              ? (St.st_mode & S_IWUSR) == 0
+                              : ::faccessat(AT_FDCWD, Target.Path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+    if (ReadOnly) {
+        FLastError = Platform::Format(u"The file is read-only: %s", FromPath(Target.Path));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
+    }
     return true;
 }
 

@@ -151,6 +151,8 @@ private:
 
     bool DoSave(const UnicodeString& FileName, bool AsCopy, bool NewFile, int32_t WizardMode, bool JSON);
     bool PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target);
+    // False with the reason in the last error when the existing target must not be replaced.
+    bool CheckReplaceable(const TSaveTarget& Target);
     bool WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size, UnicodeString& Error);
     // Gives the file about to be replaced a spare name in the backup folder; empty when there is
     // no file or the spare could not be made (shown).

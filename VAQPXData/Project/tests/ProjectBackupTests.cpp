@@ -163,6 +163,27 @@ TEST_F(BackupTest, NumberedBackupsTurnOverOnlyForOrdinarySaves) {
     EXPECT_EQ(Manager->GetBackupFolder(Path("x.vp10")), Path("elsewhere"));
 }
 
+TEST_F(BackupTest, AReadOnlyFileIsRefusedAndSaveAsStillWorks) {
+    Manager->SetBackupCount(3);
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    ASSERT_TRUE(Save("a.vp10"));
+    ASSERT_EQ(::chmod((Dir / "a.vp10").c_str(), 0444), 0);
+    // A pending version backup is not taken either.
+    Active()->SetHWDBChange(0x09010005);
+    Relabel(u"changed");
+    Manager->MarkModified();
+    const auto Before = Snapshot(Dir);
+    EXPECT_FALSE(Save("a.vp10"));
+    EXPECT_EQ(Manager->GetLastError(), UnicodeString(u"The file is read-only: ") + Path("a.vp10"));
+    EXPECT_EQ(Snapshot(Dir), Before);
+    EXPECT_EQ(fs::status(Dir / "a.vp10").permissions(), fs::perms(0444));
+    EXPECT_TRUE(Manager->IsModified());
+
+    ASSERT_TRUE(Save("b.vp10", false, true));
+    EXPECT_EQ(Manager->GetProjectFileName(), Path("b.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "a.vp10"), Before.at("a.vp10"));
+}
+
 TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {
     // The file of 9.0.100.0 opens in a hidden mode (it counts as another preview otherwise).
     Mode = 1;

@@ -243,11 +243,23 @@ void SetStoredRootID(Platform::TStream& Stream, Bo_ns::TBigBinStreamHeader& Stor
     Stored.RootID = RootID;
 }
 
-bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error) {
+TPXFileIdentity FileIdentityOf(const fs::path& Path, const struct stat& St) {
+    TPXFileIdentity Identity;
+    Identity.Path = Path.string();
+    Identity.Device = St.st_dev;
+    Identity.Inode = St.st_ino;
+    Identity.Size = St.st_size;
+    Identity.MTimeSec = St.st_mtim.tv_sec;
+    Identity.MTimeNsec = St.st_mtim.tv_nsec;
+    return Identity;
+}
+
+bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error,
+                     struct stat* Opened) {
     // Only regular files are read; a FIFO, socket or device is refused before it is opened.
     std::string Bytes;
     Platform::TFileReadError Failure;
-    if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxProjectFileSize, Bytes, Failure)) {
+    if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxProjectFileSize, Bytes, Failure, Opened)) {
         Error = Platform::Format(u"Cannot open file \"%s\": %s", FileName, ReadErrorText(Failure));
         return false;
     }
@@ -325,6 +337,7 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
     }
     Target.BackupFolder = Backup;
     Target.Rotate = !AsCopy && !NewFile && FBackupCount > 0;
+    Target.KnownFile = !NewFile && FSaveMode != 2;
     if (FSaveMode == 2) {
         // A project without a folder keeps its recovery file in the user's state folder.
         FileName = GetRecoverFileName(Unnamed ? FromPath(Path.filename()) : FileName);
@@ -363,10 +376,25 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
     return true;
 }
 
+TPXFileIdentity TPXProjectManager::DiskIdentity(const fs::path& Path) {
+    struct stat St {};
+    if (::stat(Path.c_str(), &St) != 0)
+        return {};
+    return FileIdentityOf(Path, St);
+}
+
 bool TPXProjectManager::CheckReplaceable(const TSaveTarget& Target) {
     struct stat St {};
     if (::stat(Target.Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode))
         return true;
+    // The file this project came from or was last saved to must still be the one on disk.
+    if (Target.KnownFile && !FDiskIdentity.Path.empty() && FDiskIdentity.Path == Target.Path.string() &&
+        !(FileIdentityOf(Target.Path, St) == FDiskIdentity)) {
+        FLastError =
+            Platform::Format(u"The file was changed by another program since it was opened: %s", FromPath(Target.Path));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
+    }
     // A file of the user's own without the owner's write right counts as read-only also for the
     // super-user.
     const bool ReadOnly = St.st_uid == ::geteuid()

@@ -256,6 +256,7 @@ void TPXProjectManager::ActivateTemp() {
     // What the read found takes effect now, not when the read ended: a failed open changes nothing.
     if (FPendingValid) {
         FProjectFileName = FPendingFileName;
+        FDiskIdentity = FPendingDiskIdentity;
         FFileDataVersion = FPendingFileDataVersion;
         FFileKind = FPendingFileKind;
         FPendingValid = false;
@@ -294,6 +295,7 @@ bool TPXProjectManager::NewProject(int32_t WizardKind) {
     FActive->SetUpNewProject();
     // The label names the file of a new project; it must not reach outside the folder it is saved in.
     FProjectFileName = SafeProjectFileName(FActive->GetLabel());
+    FDiskIdentity = {};
     FFileDataVersion = FFilterVersion.CurrentFileVersion.GetValue();
     if (WizardKind == 0)
         FFileKind = 20;
@@ -402,10 +404,14 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
     try {
         TVAQMemoryStream Stream(0x10000);
         UnicodeString LoadError;
-        if (!LoadProjectFile(FileName, Stream, LoadError)) {
+        struct stat Opened {};
+        if (!LoadProjectFile(FileName, Stream, LoadError, &Opened)) {
             Read.Result = bfrFirstError;
             Read.ErrorText = LoadError;
         } else {
+            std::error_code AbsEc;
+            const fs::path Absolute = fs::absolute(fs::path(FileName.ToUtf8()), AbsEc);
+            FPendingDiskIdentity = FileIdentityOf(AbsEc ? fs::path(FileName.ToUtf8()) : Absolute, Opened);
             Prof.AddMark(u"stream.get()->LoadFromFile(FileName)");
             Kind = Vaqutil_ns::GetFileKindOfStream(Stream);
             IPXManagedProject* Temp = CreateTemp(Kind);
@@ -716,6 +722,8 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
         FOwnRecoveryFiles.insert(Target.Path.string());
     if (WizardMode == 0 && FSaveMode == 0)
         DeleteOwnRecoveryFile(FProjectFileName);
+    if (!AsCopy || FDiskIdentity.Path == Target.Path.string())
+        FDiskIdentity = DiskIdentity(Target.Path);
     if (!AsCopy) {
         FProjectFileName = UnicodeString::FromUtf8(Target.Path.string());
         FModified = false;

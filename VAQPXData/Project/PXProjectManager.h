@@ -27,6 +27,17 @@ struct TPXFileOps {
     int (*Rename)(const char* From, const char* To) = nullptr;
 };
 
+// One file on disk under its name: what tells it from another file that took the name.
+struct TPXFileIdentity {
+    std::string Path;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t MTimeSec = 0;
+    int64_t MTimeNsec = 0;
+    bool operator==(const TPXFileIdentity&) const = default;
+};
+
 // Registers the manager's messages with the log engine; registering them again changes nothing.
 void RegisterProjectManagerMessages();
 
@@ -153,6 +164,7 @@ private:
     bool PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target);
     // False with the reason in the last error when the existing target must not be replaced.
     bool CheckReplaceable(const TSaveTarget& Target);
+    static TPXFileIdentity DiskIdentity(const std::filesystem::path& Path);
     bool WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size, UnicodeString& Error);
     // Gives the file about to be replaced a spare name in the backup folder; empty when there is
     // no file or the spare could not be made (shown).
@@ -180,6 +192,10 @@ private:
     bool FPendingValid = false;
 
     UnicodeString FProjectFileName;
+    // The file on disk as this project was opened from it or last saved to it, so that a save
+    // notices when another program has replaced it since; the pending one waits for the open.
+    TPXFileIdentity FDiskIdentity;
+    TPXFileIdentity FPendingDiskIdentity;
     uint32_t FFileDataVersion = 0;
     uint32_t FWriteDataVersion = 0;
     int32_t FBackupCount = 0;

@@ -8,6 +8,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace Bo_ns {
 class TVAQMemoryStream;
@@ -26,6 +27,8 @@ struct TPXProjectManager::TSaveTarget {
     std::filesystem::path Path;
     std::filesystem::path BackupFolder;
     bool Rotate = false;
+    // The save replaces the file it knows (not a new file the user chose to replace).
+    bool KnownFile = false;
 };
 
 // What one read of a project stream found.
@@ -53,7 +56,12 @@ inline constexpr int64_t MaxProjectFileSize = int64_t(1) << 31;
 
 // Loads a regular file of at most MaxProjectFileSize bytes into the stream; a folder, FIFO, socket
 // or device is refused without waiting. False with the reason.
-bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error);
+// Opened, when given, receives the status of the file that was read.
+bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error,
+                     struct stat* Opened = nullptr);
+
+// The identity of the file of the status under the name.
+TPXFileIdentity FileIdentityOf(const std::filesystem::path& Path, const struct stat& St);
 
 // Puts RootID into the root id of the stream header of a stream whose header and trailer were
 // read and checked (Stored is that header; it takes the new id). The trailer is mended by the

@@ -6,6 +6,7 @@
 #include "TestSupport/TestWatchdog.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +183,48 @@ TEST_F(BackupTest, AReadOnlyFileIsRefusedAndSaveAsStillWorks) {
     ASSERT_TRUE(Save("b.vp10", false, true));
     EXPECT_EQ(Manager->GetProjectFileName(), Path("b.vp10"));
     EXPECT_EQ(ReadBytes(Dir / "a.vp10"), Before.at("a.vp10"));
+}
+
+TEST_F(BackupTest, AFileReplacedByAnotherProgramIsNotOverwritten) {
+    struct TCase {
+        const char* Name;
+        bool Opened; // the project was opened from the file, else saved to it
+        std::function<void(const fs::path&)> Change;
+    };
+    const TCase Cases[] = {
+        {"replaced by a rename", false,
+         [](const fs::path& File) {
+             WriteBytes(File.string() + ".other", ReadBytes(File));
+             fs::rename(File.string() + ".other", File);
+         }},
+        {"rewritten in place", true, [](const fs::path& File) { WriteBytes(File, ReadBytes(File) + "x"); }},
+        {"touched", false,
+         [](const fs::path& File) {
+             const timespec Times[2] = {{0, UTIME_OMIT}, {1000000000, 5}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, File.c_str(), Times, 0), 0);
+         }},
+    };
+    Manager->SetBackupCount(2);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(Save("a.vp10", false, true));
+        if (C.Opened) {
+            ASSERT_TRUE(Open("a.vp10"));
+        }
+        // Saves of its own never count as a change by another program.
+        ASSERT_TRUE(Save("a.vp10"));
+        ASSERT_TRUE(Save("a.vp10"));
+        C.Change(Dir / "a.vp10");
+        const auto Before = Snapshot(Dir);
+        Manager->MarkModified();
+        EXPECT_FALSE(Save("a.vp10"));
+        EXPECT_EQ(Manager->GetLastError(),
+                  UnicodeString(u"The file was changed by another program since it was opened: ") + Path("a.vp10"));
+        EXPECT_EQ(Snapshot(Dir), Before);
+        EXPECT_TRUE(Manager->IsModified());
+        // Saving it as a new file takes it over.
+        EXPECT_TRUE(Save("a.vp10", false, true));
+    }
 }
 
 TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {

@@ -94,6 +94,16 @@ private:
     bool FKept = false;
 };
 
+// Flushes the folder's entries to disk through the sync operation; 0 or the error number.
+int SyncFolder(const TPXFileOps& Ops, const fs::path& Folder) {
+    const int Fd = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0)
+        return errno;
+    const int Result = Ops.Sync(Fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
+    ::close(Fd);
+    return Result;
+}
+
 // Writes all bytes through the write operation; false with errno set.
 bool WriteAll(const TPXFileOps& Ops, int Fd, const void* Data, size_t Size) {
     const auto* Bytes = static_cast<const uint8_t*>(Data);
@@ -368,6 +378,7 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
             Show(0xa1020040, u"", SourceName, FromPath(VersionBackup));
             return false;
         }
+        NoteFolderSync(Backup);
         VAQLog(LogInfo, u"Creating backup %s (version 0x%08x) of file %s ( version 0x%08x)", FromPath(VersionBackup),
                FWriteDataVersion, SourceName, FWriteDataVersion);
         if (FActive)
@@ -450,8 +461,17 @@ void TPXProjectManager::RotateBackups(const TSaveTarget& Target, const fs::path&
         ++Errors;
         ::unlink(Spare.c_str());
     }
+    NoteFolderSync(Target.BackupFolder);
     if (Errors != 0)
         Show(0xa1020008, u"");
+}
+
+void TPXProjectManager::NoteFolderSync(const fs::path& Folder) {
+    const int Error = SyncFolder(Effective(FFileOps), Folder);
+    if (Error == 0 || !FFolderSyncError.empty())
+        return;
+    FFolderSyncError = Platform::Format(u"The file was written, but the folder \"%s\" could not be flushed to disk: %s",
+                                        FromPath(Folder), ErrnoText(Error));
 }
 
 void TPXProjectManager::SetAsideForeignRecoveryFile(const fs::path& Path) {
@@ -508,6 +528,7 @@ bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* D
         return false;
     }
     Temp.Keep();
+    NoteFolderSync(Target.Path.parent_path());
     if (!Spare.empty())
         RotateBackups(Target, Spare);
     return true;

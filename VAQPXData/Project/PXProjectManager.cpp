@@ -649,6 +649,7 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
     if (WizardMode != 0 && WizardMode != 1 && WizardMode != 3)
         return false;
     UnicodeString Name = FileName;
+    FFolderSyncError.clear();
     TSaveTarget Target;
     if (!PrepareSaveFileName(Name, AsCopy, NewFile, Target))
         return false;
@@ -717,7 +718,7 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
     FFileDataVersion = WrittenVersion;
     Project->SetFileDataVersion(WrittenVersion);
     if (JSON)
-        return true;
+        return FolderSyncReported();
     if (FSaveMode == 2)
         FOwnRecoveryFiles.insert(Target.Path.string());
     if (WizardMode == 0 && FSaveMode == 0)
@@ -726,9 +727,19 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
         FDiskIdentity = DiskIdentity(Target.Path);
     if (!AsCopy) {
         FProjectFileName = UnicodeString::FromUtf8(Target.Path.string());
-        FModified = false;
+        FModified = FModified && !FFolderSyncError.empty();
     }
-    return true;
+    return FolderSyncReported();
+}
+
+bool TPXProjectManager::FolderSyncReported() {
+    // The file is complete, but a power loss could still undo the save: it is reported as failed
+    // and the project stays modified, so that it is saved again.
+    if (FFolderSyncError.empty())
+        return true;
+    FLastError = FFolderSyncError;
+    VAQLog(LogWarning, u"TPXProjectManager::DoSaveProject - %s", FLastError);
+    return false;
 }
 
 void TPXProjectManager::MarkModified() {

@@ -171,6 +171,10 @@ private:
     std::filesystem::path LinkSpareBackup(const TSaveTarget& Target);
     // Shifts the numbered backups up by one and makes the spare the first.
     void RotateBackups(const TSaveTarget& Target, const std::filesystem::path& Spare);
+    // Flushes the folder's entries to disk after a change in it; the first failure of a save is kept.
+    void NoteFolderSync(const std::filesystem::path& Folder);
+    // True when every folder of the save was flushed; else false with the reason in the last error.
+    bool FolderSyncReported();
     void SetAsideForeignRecoveryFile(const std::filesystem::path& Path);
     // Deletes the recovery file of the name only when this run wrote it.
     void DeleteOwnRecoveryFile(const UnicodeString& FileName);
@@ -221,6 +225,8 @@ private:
     std::set<std::string> FOwnRecoveryFiles;
     UnicodeString FRecoveryFolder;
     UnicodeString FLastError;
+    // The first folder of this save that could not be flushed to disk, as the message tells it.
+    UnicodeString FFolderSyncError;
 
     IPXManagerHWDB* FHWDB = nullptr;
     TShowMessage FShowMessage;

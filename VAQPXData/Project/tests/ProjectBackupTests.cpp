@@ -23,8 +23,17 @@ struct TFaults {
     bool Write = false;
     bool Sync = false;
     bool Rename = false;
+    bool SyncFolder = false;
+    // Renames ("rename <to>") and folder flushes ("sync <folder>") in their order, when given.
+    std::vector<std::string>* Trace = nullptr;
 };
 TFaults Faults;
+
+std::string FdPath(int Fd) {
+    char Buffer[4096];
+    const ssize_t N = ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Buffer, sizeof Buffer);
+    return N > 0 ? std::string(Buffer, static_cast<size_t>(N)) : std::string();
+}
 
 long FaultyWrite(int Fd, const void* Buffer, size_t Count) {
     if (Faults.Write) {
@@ -40,6 +49,16 @@ long FaultyWrite(int Fd, const void* Buffer, size_t Count) {
     return static_cast<long>(::write(Fd, Buffer, Count));
 }
 int FaultySync(int Fd) {
+    struct stat St {};
+    if (::fstat(Fd, &St) == 0 && S_ISDIR(St.st_mode)) {
+        if (Faults.Trace != nullptr)
+            Faults.Trace->push_back("sync " + FdPath(Fd));
+        if (Faults.SyncFolder) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(Fd);
+    }
     if (Faults.Sync) {
         errno = EIO;
         return -1;
@@ -47,6 +66,8 @@ int FaultySync(int Fd) {
     return ::fsync(Fd);
 }
 int FaultyRename(const char* From, const char* To) {
+    if (Faults.Trace != nullptr)
+        Faults.Trace->push_back("rename " + std::string(To));
     if (Faults.Rename) {
         errno = EBUSY;
         return -1;
@@ -162,6 +183,47 @@ TEST_F(BackupTest, NumberedBackupsTurnOverOnlyForOrdinarySaves) {
     EXPECT_EQ(Manager->GetBackupFolder(Path("x.vp10")), Path("Backup"));
     Manager->SetBackupFolder(Path("elsewhere"));
     EXPECT_EQ(Manager->GetBackupFolder(Path("x.vp10")), Path("elsewhere"));
+}
+
+TEST_F(BackupTest, FoldersAreFlushedAfterEachRenameAndAFailedFlushIsReported) {
+    Manager->SetBackupCount(2);
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    ASSERT_TRUE(Save("a.vp10"));
+    ASSERT_TRUE(Save("a.vp10"));
+    std::vector<std::string> Trace;
+    Faults.Trace = &Trace;
+    Manager->MarkModified();
+    ASSERT_TRUE(Save("a.vp10"));
+    Faults.Trace = nullptr;
+    // The file's folder after the file, the backup folder after the backups have turned over.
+    const std::string Folder = fs::canonical(Dir).string();
+    const std::string Backup = Folder + "/Backup";
+    const std::vector<std::string> Expected = {
+        "rename " + (Dir / "a.vp10").string(),
+        "sync " + Folder,
+        "rename " + (Dir / "Backup/a.vp10.2").string(),
+        "rename " + (Dir / "Backup/a.vp10.1").string(),
+        "sync " + Backup,
+    };
+    ASSERT_EQ(Trace.size(), Expected.size());
+    for (size_t I = 0; I < Trace.size(); ++I)
+        EXPECT_EQ(Trace[I].substr(0, Expected[I].size()), Expected[I]) << I;
+    EXPECT_EQ(Trace[2].find((Dir / "Backup/a.vp10.1").string()), std::string::npos);
+
+    // A folder that cannot be flushed fails the save with its reason, though the file is complete;
+    // the project stays modified.
+    const std::string Old = ReadBytes(Dir / "a.vp10");
+    Relabel(u"flushed later");
+    Manager->MarkModified();
+    Faults.SyncFolder = true;
+    EXPECT_FALSE(Save("a.vp10"));
+    Faults = TFaults{};
+    EXPECT_NE(Manager->GetLastError().ToUtf8().find("could not be flushed to disk"), std::string::npos)
+        << Manager->GetLastError().ToUtf8();
+    EXPECT_TRUE(Manager->IsModified());
+    EXPECT_NE(ReadBytes(Dir / "a.vp10"), Old);
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_FALSE(Manager->IsModified());
 }
 
 TEST_F(BackupTest, AReadOnlyFileIsRefusedAndSaveAsStillWorks) {

@@ -180,6 +180,23 @@ bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& 
     return true;
 }
 
+// The regular file at the end of the chain of links that starts at the path; empty when the path
+// is no link or the chain ends elsewhere.
+fs::path FinalLinkTarget(const fs::path& Path) {
+    std::error_code Ec;
+    fs::path Current = Path;
+    for (int Depth = 0; Depth < 40; ++Depth) {
+        if (!fs::is_symlink(fs::symlink_status(Current, Ec)))
+            return Depth > 0 && fs::is_regular_file(fs::symlink_status(Current, Ec)) ? Current.lexically_normal()
+                                                                                     : fs::path();
+        const fs::path Next = fs::read_symlink(Current, Ec);
+        if (Ec)
+            return {};
+        Current = Next.is_absolute() ? Next : Current.parent_path() / Next;
+    }
+    return {};
+}
+
 // "yyyymmddThhmmssZ" of the current time in UTC.
 std::string UTCStamp() {
     const std::time_t Now = std::time(nullptr);
@@ -358,7 +375,17 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
         Path += ".vp9";
     fs::path Absolute = fs::absolute(Path, Ec);
     Target.Path = Ec ? Path : Absolute;
+    Target.Named = Target.Path;
     FileName = FromPath(Target.Path);
+    // A project the user keeps behind a link of their own is saved to the file the link names, once
+    // resolved, and the link stays. Recovery files are never written through a link.
+    if (FSaveMode != 2) {
+        if (const fs::path Final = FinalLinkTarget(Target.Path); !Final.empty()) {
+            VAQLog(LogInfo, u"Saving %s to the file %s that the link names; the link is kept", FileName,
+                   FromPath(Final));
+            Target.Path = Final;
+        }
+    }
     if (!CheckReplaceable(Target))
         return false;
     if (VersionBackup) {
@@ -399,10 +426,10 @@ bool TPXProjectManager::CheckReplaceable(const TSaveTarget& Target) {
     if (::stat(Target.Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode))
         return true;
     // The file this project came from or was last saved to must still be the one on disk.
-    if (Target.KnownFile && !FDiskIdentity.Path.empty() && FDiskIdentity.Path == Target.Path.string() &&
-        !(FileIdentityOf(Target.Path, St) == FDiskIdentity)) {
-        FLastError =
-            Platform::Format(u"The file was changed by another program since it was opened: %s", FromPath(Target.Path));
+    if (Target.KnownFile && !FDiskIdentity.Path.empty() && FDiskIdentity.Path == Target.Named.string() &&
+        !(FileIdentityOf(Target.Named, St) == FDiskIdentity)) {
+        FLastError = Platform::Format(u"The file was changed by another program since it was opened: %s",
+                                      FromPath(Target.Named));
         VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
         return false;
     }
@@ -426,7 +453,7 @@ fs::path TPXProjectManager::LinkSpareBackup(const TSaveTarget& Target) {
     // The file itself stays where it is until the new one replaces it: the spare is a second name
     // of it, or a copy where the folder cannot hold one.
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        const fs::path Spare = PassingName(Target.BackupFolder / Target.Path.filename());
+        const fs::path Spare = PassingName(Target.BackupFolder / Target.Named.filename());
         if (::link(Target.Path.c_str(), Spare.c_str()) == 0)
             return Spare;
         if (errno == EEXIST)
@@ -443,7 +470,7 @@ fs::path TPXProjectManager::LinkSpareBackup(const TSaveTarget& Target) {
 
 void TPXProjectManager::RotateBackups(const TSaveTarget& Target, const fs::path& Spare) {
     std::error_code Ec;
-    const std::string Base = Target.Path.filename().string();
+    const std::string Base = Target.Named.filename().string();
     const auto Numbered = [&](int32_t N) { return Target.BackupFolder / (Base + "." + std::to_string(N)); };
     const TPXFileOps Ops = Effective(FFileOps);
     int Errors = 0;

@@ -723,10 +723,10 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
         FOwnRecoveryFiles.insert(Target.Path.string());
     if (WizardMode == 0 && FSaveMode == 0)
         DeleteOwnRecoveryFile(FProjectFileName);
-    if (!AsCopy || FDiskIdentity.Path == Target.Path.string())
-        FDiskIdentity = DiskIdentity(Target.Path);
+    if (!AsCopy || FDiskIdentity.Path == Target.Named.string())
+        FDiskIdentity = DiskIdentity(Target.Named);
     if (!AsCopy) {
-        FProjectFileName = UnicodeString::FromUtf8(Target.Path.string());
+        FProjectFileName = UnicodeString::FromUtf8(Target.Named.string());
         FModified = FModified && !FFolderSyncError.empty();
     }
     return FolderSyncReported();

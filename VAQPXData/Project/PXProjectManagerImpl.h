@@ -24,7 +24,9 @@ inline constexpr uint32_t LogDebug = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VA
 
 // Where a save writes: the file, and whether the numbered backups turn over before it is replaced.
 struct TPXProjectManager::TSaveTarget {
+    // The file written, and the name the project knows it by (another when that is a link to it).
     std::filesystem::path Path;
+    std::filesystem::path Named;
     std::filesystem::path BackupFolder;
     bool Rotate = false;
     // The save replaces the file it knows (not a new file the user chose to replace).

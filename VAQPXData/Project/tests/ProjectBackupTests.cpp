@@ -289,6 +289,36 @@ TEST_F(BackupTest, AFileReplacedByAnotherProgramIsNotOverwritten) {
     }
 }
 
+TEST_F(BackupTest, AProjectBehindTheUsersLinkIsSavedToTheFileItNamesAndTheLinkStays) {
+    Manager->SetBackupCount(2);
+    fs::create_directories(Dir / "real");
+    ASSERT_TRUE(Save("real/a.vp10", false, true));
+    const std::string First = ReadBytes(Dir / "real" / "a.vp10");
+    // A chain of two links, the first relative.
+    fs::create_symlink(Dir / "real" / "a.vp10", Dir / "real" / "b.vp10");
+    fs::create_symlink("real/b.vp10", Dir / "link.vp10");
+    ASSERT_TRUE(Open("link.vp10"));
+    Relabel(u"through the link");
+    vaqtest::TLogCapture Log;
+    ASSERT_TRUE(Save("link.vp10"));
+    EXPECT_EQ(Log.With(u"that the link names; the link is kept").size(), 1u);
+    ASSERT_TRUE(Save("link.vp10"));
+    EXPECT_TRUE(fs::is_symlink(Dir / "link.vp10"));
+    EXPECT_TRUE(fs::is_symlink(Dir / "real" / "b.vp10"));
+    EXPECT_EQ(fs::read_symlink(Dir / "link.vp10"), fs::path("real/b.vp10"));
+    EXPECT_NE(ReadBytes(Dir / "real" / "a.vp10"), First);
+    EXPECT_EQ(Manager->GetProjectFileName(), Path("link.vp10"));
+    // The backups keep the name the project is known by.
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "link.vp10.2"), First);
+    EXPECT_FALSE(fs::is_symlink(Dir / "Backup" / "link.vp10.1"));
+
+    // The file behind the link replaced by another program is noticed as well.
+    WriteBytes(Dir / "real" / "a.vp10", "other");
+    Manager->MarkModified();
+    EXPECT_FALSE(Save("link.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "real" / "a.vp10"), "other");
+}
+
 TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {
     // The file of 9.0.100.0 opens in a hidden mode (it counts as another preview otherwise).
     Mode = 1;

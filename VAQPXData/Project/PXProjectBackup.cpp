@@ -57,10 +57,11 @@ fs::path PassingName(const fs::path& Beside) {
 // A file beside the target that takes the new bytes before it replaces the target.
 class TTempFile {
 public:
-    explicit TTempFile(const fs::path& Target) {
+    // Mode is the widest the file may have while it is written.
+    TTempFile(const fs::path& Target, mode_t Mode) {
         for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
             FPath = PassingName(Target);
-            FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
             if (FFd < 0 && errno != EEXIST)
                 break;
         }
@@ -102,6 +103,32 @@ int SyncFolder(const TPXFileOps& Ops, const fs::path& Folder) {
     const int Result = Ops.Sync(Fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
     ::close(Fd);
     return Result;
+}
+
+// The process's file mode creation mask, read without changing it.
+mode_t CreationMask() {
+    std::string Status;
+    Platform::TFileReadError Failure;
+    if (Platform::ReadRegularFile("/proc/self/status", 1 << 16, Status, Failure)) {
+        if (const size_t At = Status.find("\nUmask:"); At != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(Status.c_str() + At + 8, nullptr, 8) & 0777);
+    }
+    return 022;
+}
+
+// Gives a new file the owner, group and mode of the file it replaces, or the mode a new file gets.
+// The owner changes only where the process may; a group the user is no member of is left.
+void TakeOverAttributes(int Fd, const struct stat* Replaced) {
+    if (Replaced == nullptr) {
+        ::fchmod(Fd, 0666 & ~CreationMask());
+        return;
+    }
+    if (Replaced->st_uid != ::geteuid() || Replaced->st_gid != ::getegid()) {
+        if (::fchown(Fd, Replaced->st_uid, Replaced->st_gid) != 0 && errno == EPERM)
+            ::fchown(Fd, static_cast<uid_t>(-1), Replaced->st_gid);
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    ::fchmod(Fd, Replaced->st_mode & 07777);
 }
 
 // Writes all bytes through the write operation; false with errno set.
@@ -155,15 +182,17 @@ UnicodeString ReadErrorText(const Platform::TFileReadError& Failure) {
 bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& Ops, UnicodeString& Error) {
     std::string Bytes;
     Platform::TFileReadError Failure;
-    if (!Platform::ReadRegularFile(From.string(), MaxProjectFileSize, Bytes, Failure)) {
+    struct stat Source {};
+    if (!Platform::ReadRegularFile(From.string(), MaxProjectFileSize, Bytes, Failure, &Source)) {
         Error = ReadErrorText(Failure);
         return false;
     }
-    TTempFile Temp(To);
+    TTempFile Temp(To, Source.st_mode & 0777);
     if (!Temp.IsOpen()) {
         Error = ErrnoText(Temp.Error());
         return false;
     }
+    TakeOverAttributes(Temp.Fd(), &Source);
     errno = 0;
     bool Ok = WriteAll(Ops, Temp.Fd(), Bytes.data(), Bytes.size());
     if (Ok && Ops.Sync(Temp.Fd()) != 0)
@@ -526,16 +555,17 @@ bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* D
         fs::create_directories(Target.Path.parent_path(), Ec);
         SetAsideForeignRecoveryFile(Target.Path);
     }
-    TTempFile Temp(Target.Path);
+    // The new file has the owner, group and mode of the file it replaces; it is never readable by
+    // more users than that one while it is written. A new file is private until its mode is set.
+    struct stat St {};
+    const bool Replaces = ::stat(Target.Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+    TTempFile Temp(Target.Path, Replaces ? (St.st_mode & 0777) : 0600);
     if (!Temp.IsOpen()) {
         Error =
             Platform::Format(u"Cannot create a file beside \"%s\": %s", FromPath(Target.Path), ErrnoText(Temp.Error()));
         return false;
     }
-    // An existing target keeps its permissions.
-    struct stat St {};
-    if (::stat(Target.Path.c_str(), &St) == 0 && S_ISREG(St.st_mode))
-        ::fchmod(Temp.Fd(), St.st_mode & 07777);
+    TakeOverAttributes(Temp.Fd(), Replaces ? &St : nullptr);
     if (!WriteAll(Ops, Temp.Fd(), Data, Size)) {
         Error = Platform::Format(u"Cannot write \"%s\": %s", FromPath(Temp.Path()), ErrnoText(errno));
         return false;

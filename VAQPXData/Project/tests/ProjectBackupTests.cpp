@@ -26,6 +26,8 @@ struct TFaults {
     bool SyncFolder = false;
     // Renames ("rename <to>") and folder flushes ("sync <folder>") in their order, when given.
     std::vector<std::string>* Trace = nullptr;
+    // The status of the file at each write, when given.
+    std::vector<struct stat>* Writes = nullptr;
 };
 TFaults Faults;
 
@@ -36,6 +38,11 @@ std::string FdPath(int Fd) {
 }
 
 long FaultyWrite(int Fd, const void* Buffer, size_t Count) {
+    if (Faults.Writes != nullptr) {
+        struct stat St {};
+        ::fstat(Fd, &St);
+        Faults.Writes->push_back(St);
+    }
     if (Faults.Write) {
         // Half of the bytes reach the file, then the disk is full.
         static thread_local bool Half = false;
@@ -317,6 +324,39 @@ TEST_F(BackupTest, AProjectBehindTheUsersLinkIsSavedToTheFileItNamesAndTheLinkSt
     Manager->MarkModified();
     EXPECT_FALSE(Save("link.vp10"));
     EXPECT_EQ(ReadBytes(Dir / "real" / "a.vp10"), "other");
+}
+
+TEST_F(BackupTest, TheNewFileTakesOverOwnerGroupAndModeAndIsNeverWiderWhileWritten) {
+    std::vector<struct stat> Writes;
+    Faults.Writes = &Writes;
+    // A new file gets the mode the creation mask allows, and no wider one while it is written.
+    const mode_t OldMask = ::umask(027);
+    const bool Saved = Save("new.vp10", false, true);
+    ::umask(OldMask);
+    ASSERT_TRUE(Saved);
+    EXPECT_EQ(fs::status(Dir / "new.vp10").permissions(), fs::perms(0640));
+    ASSERT_FALSE(Writes.empty());
+    for (const struct stat& St : Writes)
+        EXPECT_EQ(St.st_mode & ~0640u & 0777u, 0u) << std::oct << St.st_mode;
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the super-user";
+    // Another user's file saved by the super-user keeps its owner, group and mode.
+    ASSERT_EQ(::chown((Dir / "new.vp10").c_str(), 1234, 5678), 0);
+    ASSERT_EQ(::chmod((Dir / "new.vp10").c_str(), 0604), 0);
+    Writes.clear();
+    Manager->MarkModified();
+    ASSERT_TRUE(Save("new.vp10"));
+    struct stat After {};
+    ASSERT_EQ(::stat((Dir / "new.vp10").c_str(), &After), 0);
+    EXPECT_EQ(After.st_uid, 1234u);
+    EXPECT_EQ(After.st_gid, 5678u);
+    EXPECT_EQ(After.st_mode & 07777, 0604u);
+    ASSERT_FALSE(Writes.empty());
+    for (const struct stat& St : Writes) {
+        EXPECT_EQ(St.st_mode & ~0604u & 0777u, 0u) << std::oct << St.st_mode;
+        EXPECT_EQ(St.st_uid, 1234u);
+    }
 }
 
 TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {

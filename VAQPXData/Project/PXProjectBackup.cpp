@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -54,23 +55,29 @@ fs::path PassingName(const fs::path& Beside) {
     return Path;
 }
 
-// A file beside the target that takes the new bytes before it replaces the target.
+// A file beside the target that takes the new bytes before it replaces the target. Where the file
+// system allows, it has no name until it is complete, so that a process killed while writing leaves
+// nothing behind; elsewhere it has a passing name from the start.
 class TTempFile {
 public:
     // Mode is the widest the file may have while it is written.
-    TTempFile(const fs::path& Target, mode_t Mode) {
+    TTempFile(const fs::path& Target, mode_t Mode) : FTarget(Target) {
+        const fs::path Folder = Target.has_parent_path() ? Target.parent_path() : fs::path(".");
+        FFd = ::open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
         for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
             FPath = PassingName(Target);
             FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
-            if (FFd < 0 && errno != EEXIST)
+            if (FFd < 0 && errno != EEXIST) {
+                FPath.clear();
                 break;
+            }
         }
         FError = FFd < 0 ? errno : 0;
     }
     ~TTempFile() {
         if (FFd >= 0)
             ::close(FFd);
-        if (!FKept)
+        if (!FKept && !FPath.empty())
             ::unlink(FPath.c_str());
     }
     TTempFile(const TTempFile&) = delete;
@@ -79,9 +86,22 @@ public:
     bool IsOpen() const noexcept { return FFd >= 0; }
     int Error() const noexcept { return FError; }
     int Fd() const noexcept { return FFd; }
+    // The passing name, once the file has one.
     const fs::path& Path() const noexcept { return FPath; }
-    // Closes the file; false with errno when the close reports a failure.
-    bool Close() {
+    // Gives an unnamed file its passing name and closes the file; false with errno on a failure.
+    bool Finish() {
+        const std::string Self = "/proc/self/fd/" + std::to_string(FFd);
+        for (int Attempt = 0; Attempt < 100 && FPath.empty(); ++Attempt) {
+            const fs::path Name = PassingName(FTarget);
+            if (::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                FPath = Name;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (FPath.empty()) {
+            errno = EEXIST;
+            return false;
+        }
         const int Fd = FFd;
         FFd = -1;
         return ::close(Fd) == 0;
@@ -89,6 +109,7 @@ public:
     void Keep() noexcept { FKept = true; }
 
 private:
+    fs::path FTarget;
     fs::path FPath;
     int FFd = -1;
     int FError = 0;
@@ -103,6 +124,29 @@ int SyncFolder(const TPXFileOps& Ops, const fs::path& Folder) {
     const int Result = Ops.Sync(Fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
     ::close(Fd);
     return Result;
+}
+
+// Removes the passing files "<name>.~<pid>-<n>.tmp" of the file's name in the folder that a process
+// left behind that no longer runs.
+void RemoveStaleTemporaries(const fs::path& Folder, const std::string& Name) {
+    std::error_code Ec;
+    const std::string Prefix = Name + ".~";
+    for (fs::directory_iterator It(Folder, Ec), End; !Ec && It != End; It.increment(Ec)) {
+        const std::string Entry = It->path().filename().string();
+        if (Entry.size() <= Prefix.size() + 4 || Entry.compare(0, Prefix.size(), Prefix) != 0 ||
+            Entry.compare(Entry.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string_view Rest(Entry.c_str() + Prefix.size(), Entry.size() - Prefix.size() - 4);
+        const size_t Dash = Rest.find('-');
+        if (Dash == 0 || Dash == std::string_view::npos || Dash + 1 == Rest.size() ||
+            Rest.find_first_not_of("0123456789-") != std::string_view::npos || Rest.find('-', Dash + 1) != Rest.npos)
+            continue;
+        const long Pid = std::strtol(std::string(Rest.substr(0, Dash)).c_str(), nullptr, 10);
+        if (Pid <= 0 || Pid == ::getpid() || ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (fs::is_regular_file(fs::symlink_status(It->path(), Ec)) && ::unlink(It->path().c_str()) == 0)
+            VAQLog(LogInfo, u"Removed %s that an ended process left behind", FromPath(It->path()));
+    }
 }
 
 // The process's file mode creation mask, read without changing it.
@@ -197,7 +241,7 @@ bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& 
     bool Ok = WriteAll(Ops, Temp.Fd(), Bytes.data(), Bytes.size());
     if (Ok && Ops.Sync(Temp.Fd()) != 0)
         Ok = false;
-    if (Ok && !Temp.Close())
+    if (Ok && !Temp.Finish())
         Ok = false;
     if (Ok && Ops.Rename(Temp.Path().c_str(), To.c_str()) != 0)
         Ok = false;
@@ -297,6 +341,12 @@ void SetStoredRootID(Platform::TStream& Stream, Bo_ns::TBigBinStreamHeader& Stor
     Stream.WriteBuffer(CrcBytes, 4);
     Stream.SetPosition(Position);
     Stored.RootID = RootID;
+}
+
+void RemoveStaleSaveFiles(const fs::path& File, const fs::path& BackupFolder) {
+    RemoveStaleTemporaries(File.has_parent_path() ? File.parent_path() : fs::path("."), File.filename().string());
+    if (!BackupFolder.empty())
+        RemoveStaleTemporaries(BackupFolder, File.filename().string());
 }
 
 TPXFileIdentity FileIdentityOf(const fs::path& Path, const struct stat& St) {
@@ -555,6 +605,9 @@ bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* D
         fs::create_directories(Target.Path.parent_path(), Ec);
         SetAsideForeignRecoveryFile(Target.Path);
     }
+    RemoveStaleSaveFiles(Target.Path, {});
+    if (Target.Rotate)
+        RemoveStaleTemporaries(Target.BackupFolder, Target.Named.filename().string());
     // The new file has the owner, group and mode of the file it replaces; it is never readable by
     // more users than that one while it is written. A new file is private until its mode is set.
     struct stat St {};
@@ -567,11 +620,11 @@ bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* D
     }
     TakeOverAttributes(Temp.Fd(), Replaces ? &St : nullptr);
     if (!WriteAll(Ops, Temp.Fd(), Data, Size)) {
-        Error = Platform::Format(u"Cannot write \"%s\": %s", FromPath(Temp.Path()), ErrnoText(errno));
+        Error = Platform::Format(u"Cannot write \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
         return false;
     }
-    if (Ops.Sync(Temp.Fd()) != 0 || !Temp.Close()) {
-        Error = Platform::Format(u"Cannot flush \"%s\": %s", FromPath(Temp.Path()), ErrnoText(errno));
+    if (Ops.Sync(Temp.Fd()) != 0 || !Temp.Finish()) {
+        Error = Platform::Format(u"Cannot flush \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
         return false;
     }
     // Nothing among the numbered backups changes unless the file is replaced: the old file gets a

@@ -412,6 +412,9 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
             std::error_code AbsEc;
             const fs::path Absolute = fs::absolute(fs::path(FileName.ToUtf8()), AbsEc);
             FPendingDiskIdentity = FileIdentityOf(AbsEc ? fs::path(FileName.ToUtf8()) : Absolute, Opened);
+            RemoveStaleSaveFiles(
+                fs::path(FPendingDiskIdentity.Path),
+                fs::path(GetBackupFolder(UnicodeString::FromUtf8(FPendingDiskIdentity.Path)).ToUtf8()));
             Prof.AddMark(u"stream.get()->LoadFromFile(FileName)");
             Kind = Vaqutil_ns::GetFileKindOfStream(Stream);
             IPXManagedProject* Temp = CreateTemp(Kind);

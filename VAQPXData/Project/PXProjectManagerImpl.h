@@ -62,6 +62,10 @@ inline constexpr int64_t MaxProjectFileSize = int64_t(1) << 31;
 bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error,
                      struct stat* Opened = nullptr);
 
+// Removes the passing files of a save of the file, beside it and in the backup folder (when given),
+// that a process left behind that no longer runs.
+void RemoveStaleSaveFiles(const std::filesystem::path& File, const std::filesystem::path& BackupFolder);
+
 // The identity of the file of the status under the name.
 TPXFileIdentity FileIdentityOf(const std::filesystem::path& Path, const struct stat& St);
 

@@ -6,9 +6,11 @@
 #include "TestSupport/TestWatchdog.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -356,6 +358,52 @@ TEST_F(BackupTest, TheNewFileTakesOverOwnerGroupAndModeAndIsNeverWiderWhileWritt
     for (const struct stat& St : Writes) {
         EXPECT_EQ(St.st_mode & ~0604u & 0777u, 0u) << std::oct << St.st_mode;
         EXPECT_EQ(St.st_uid, 1234u);
+    }
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t Child = ::fork();
+    if (Child == 0)
+        ::_exit(0);
+    ::waitpid(Child, nullptr, 0);
+    return Child;
+}
+
+TEST_F(BackupTest, PassingFilesOfEndedProcessesGoWithTheNextSaveOrOpen) {
+    Manager->SetBackupCount(2);
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    // Where the file system has unnamed files, the new file has no name while it is written, so
+    // that a process killed then leaves nothing.
+    std::vector<struct stat> Writes;
+    Faults.Writes = &Writes;
+    ASSERT_TRUE(Save("a.vp10"));
+    Faults.Writes = nullptr;
+    if (const int Probe = ::open(Dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); Probe >= 0) {
+        ::close(Probe);
+        ASSERT_FALSE(Writes.empty());
+        for (const struct stat& St : Writes)
+            EXPECT_EQ(St.st_nlink, 0u);
+    }
+    // Passing files of ended processes go with the next save or open; those of running processes,
+    // of other files and of other patterns stay.
+    const std::string Dead = std::to_string(EndedProcess());
+    const std::vector<std::string> Stale = {"a.vp10.~" + Dead + "-7.tmp", "Backup/a.vp10.~" + Dead + "-2.tmp"};
+    const std::vector<std::string> Kept = {"a.vp10.~" + std::to_string(::getppid()) + "-3.tmp",
+                                           "b.vp10.~" + Dead + "-1.tmp", "a.vp10.~" + Dead + "-x.tmp",
+                                           "a.vp10.~" + Dead + ".tmp"};
+    for (const bool ByOpen : {false, true}) {
+        SCOPED_TRACE(ByOpen ? "open" : "save");
+        for (const std::string& Name : Stale)
+            WriteBytes(Dir / Name, "stale");
+        for (const std::string& Name : Kept)
+            WriteBytes(Dir / Name, "kept");
+        Manager->MarkModified();
+        ASSERT_TRUE(ByOpen ? Open("a.vp10") : Save("a.vp10"));
+        for (const std::string& Name : Stale)
+            EXPECT_FALSE(fs::exists(Dir / Name)) << Name;
+        for (const std::string& Name : Kept)
+            EXPECT_TRUE(fs::exists(Dir / Name)) << Name;
     }
 }
 

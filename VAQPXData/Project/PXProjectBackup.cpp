@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -46,24 +47,37 @@ int DefaultRename(const char* From, const char* To) {
     return ::rename(From, To);
 }
 
-// A file beside the target that takes the new bytes before it replaces the target.
+// A passing name beside the file: "<file>.~<pid>-<n>.tmp".
+fs::path PassingName(const fs::path& Beside) {
+    static std::atomic<uint32_t> Counter{0};
+    fs::path Path = Beside;
+    Path += ".~" + std::to_string(::getpid()) + "-" + std::to_string(Counter.fetch_add(1)) + ".tmp";
+    return Path;
+}
+
+// A file beside the target that takes the new bytes before it replaces the target. Where the file
+// system allows, it has no name until it is complete, so that a process killed while writing leaves
+// nothing behind; elsewhere it has a passing name from the start.
 class TTempFile {
 public:
-    explicit TTempFile(const fs::path& Target) {
-        static std::atomic<uint32_t> Counter{0};
+    // Mode is the widest the file may have while it is written.
+    TTempFile(const fs::path& Target, mode_t Mode) : FTarget(Target) {
+        const fs::path Folder = Target.has_parent_path() ? Target.parent_path() : fs::path(".");
+        FFd = ::open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
         for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
-            FPath = Target;
-            FPath += ".~" + std::to_string(::getpid()) + "-" + std::to_string(Counter.fetch_add(1)) + ".tmp";
-            FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (FFd < 0 && errno != EEXIST)
+            FPath = PassingName(Target);
+            FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
+            if (FFd < 0 && errno != EEXIST) {
+                FPath.clear();
                 break;
+            }
         }
         FError = FFd < 0 ? errno : 0;
     }
     ~TTempFile() {
         if (FFd >= 0)
             ::close(FFd);
-        if (!FKept)
+        if (!FKept && !FPath.empty())
             ::unlink(FPath.c_str());
     }
     TTempFile(const TTempFile&) = delete;
@@ -72,9 +86,22 @@ public:
     bool IsOpen() const noexcept { return FFd >= 0; }
     int Error() const noexcept { return FError; }
     int Fd() const noexcept { return FFd; }
+    // The passing name, once the file has one.
     const fs::path& Path() const noexcept { return FPath; }
-    // Closes the file; false with errno when the close reports a failure.
-    bool Close() {
+    // Gives an unnamed file its passing name and closes the file; false with errno on a failure.
+    bool Finish() {
+        const std::string Self = "/proc/self/fd/" + std::to_string(FFd);
+        for (int Attempt = 0; Attempt < 100 && FPath.empty(); ++Attempt) {
+            const fs::path Name = PassingName(FTarget);
+            if (::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                FPath = Name;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (FPath.empty()) {
+            errno = EEXIST;
+            return false;
+        }
         const int Fd = FFd;
         FFd = -1;
         return ::close(Fd) == 0;
@@ -82,11 +109,71 @@ public:
     void Keep() noexcept { FKept = true; }
 
 private:
+    fs::path FTarget;
     fs::path FPath;
     int FFd = -1;
     int FError = 0;
     bool FKept = false;
 };
+
+// Flushes the folder's entries to disk through the sync operation; 0 or the error number.
+int SyncFolder(const TPXFileOps& Ops, const fs::path& Folder) {
+    const int Fd = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0)
+        return errno;
+    const int Result = Ops.Sync(Fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
+    ::close(Fd);
+    return Result;
+}
+
+// Removes the passing files "<name>.~<pid>-<n>.tmp" of the file's name in the folder that a process
+// left behind that no longer runs.
+void RemoveStaleTemporaries(const fs::path& Folder, const std::string& Name) {
+    std::error_code Ec;
+    const std::string Prefix = Name + ".~";
+    for (fs::directory_iterator It(Folder, Ec), End; !Ec && It != End; It.increment(Ec)) {
+        const std::string Entry = It->path().filename().string();
+        if (Entry.size() <= Prefix.size() + 4 || Entry.compare(0, Prefix.size(), Prefix) != 0 ||
+            Entry.compare(Entry.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string_view Rest(Entry.c_str() + Prefix.size(), Entry.size() - Prefix.size() - 4);
+        const size_t Dash = Rest.find('-');
+        if (Dash == 0 || Dash == std::string_view::npos || Dash + 1 == Rest.size() ||
+            Rest.find_first_not_of("0123456789-") != std::string_view::npos || Rest.find('-', Dash + 1) != Rest.npos)
+            continue;
+        const long Pid = std::strtol(std::string(Rest.substr(0, Dash)).c_str(), nullptr, 10);
+        if (Pid <= 0 || Pid == ::getpid() || ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (fs::is_regular_file(fs::symlink_status(It->path(), Ec)) && ::unlink(It->path().c_str()) == 0)
+            VAQLog(LogInfo, u"Removed %s that an ended process left behind", FromPath(It->path()));
+    }
+}
+
+// The process's file mode creation mask, read without changing it.
+mode_t CreationMask() {
+    std::string Status;
+    Platform::TFileReadError Failure;
+    if (Platform::ReadRegularFile("/proc/self/status", 1 << 16, Status, Failure)) {
+        if (const size_t At = Status.find("\nUmask:"); At != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(Status.c_str() + At + 8, nullptr, 8) & 0777);
+    }
+    return 022;
+}
+
+// Gives a new file the owner, group and mode of the file it replaces, or the mode a new file gets.
+// The owner changes only where the process may; a group the user is no member of is left.
+void TakeOverAttributes(int Fd, const struct stat* Replaced) {
+    if (Replaced == nullptr) {
+        ::fchmod(Fd, 0666 & ~CreationMask());
+        return;
+    }
+    if (Replaced->st_uid != ::geteuid() || Replaced->st_gid != ::getegid()) {
+        if (::fchown(Fd, Replaced->st_uid, Replaced->st_gid) != 0 && errno == EPERM)
+            ::fchown(Fd, static_cast<uid_t>(-1), Replaced->st_gid);
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    ::fchmod(Fd, Replaced->st_mode & 07777);
+}
 
 // Writes all bytes through the write operation; false with errno set.
 bool WriteAll(const TPXFileOps& Ops, int Fd, const void* Data, size_t Size) {
@@ -139,20 +226,22 @@ UnicodeString ReadErrorText(const Platform::TFileReadError& Failure) {
 bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& Ops, UnicodeString& Error) {
     std::string Bytes;
     Platform::TFileReadError Failure;
-    if (!Platform::ReadRegularFile(From.string(), MaxProjectFileSize, Bytes, Failure)) {
+    struct stat Source {};
+    if (!Platform::ReadRegularFile(From.string(), MaxProjectFileSize, Bytes, Failure, &Source)) {
         Error = ReadErrorText(Failure);
         return false;
     }
-    TTempFile Temp(To);
+    TTempFile Temp(To, Source.st_mode & 0777);
     if (!Temp.IsOpen()) {
         Error = ErrnoText(Temp.Error());
         return false;
     }
+    TakeOverAttributes(Temp.Fd(), &Source);
     errno = 0;
     bool Ok = WriteAll(Ops, Temp.Fd(), Bytes.data(), Bytes.size());
     if (Ok && Ops.Sync(Temp.Fd()) != 0)
         Ok = false;
-    if (Ok && !Temp.Close())
+    if (Ok && !Temp.Finish())
         Ok = false;
     if (Ok && Ops.Rename(Temp.Path().c_str(), To.c_str()) != 0)
         Ok = false;
@@ -162,6 +251,23 @@ bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& 
     }
     Temp.Keep();
     return true;
+}
+
+// The regular file at the end of the chain of links that starts at the path; empty when the path
+// is no link or the chain ends elsewhere.
+fs::path FinalLinkTarget(const fs::path& Path) {
+    std::error_code Ec;
+    fs::path Current = Path;
+    for (int Depth = 0; Depth < 40; ++Depth) {
+        if (!fs::is_symlink(fs::symlink_status(Current, Ec)))
+            return Depth > 0 && fs::is_regular_file(fs::symlink_status(Current, Ec)) ? Current.lexically_normal()
+                                                                                     : fs::path();
+        const fs::path Next = fs::read_symlink(Current, Ec);
+        if (Ec)
+            return {};
+        Current = Next.is_absolute() ? Next : Current.parent_path() / Next;
+    }
+    return {};
 }
 
 // "yyyymmddThhmmssZ" of the current time in UTC.
@@ -237,11 +343,29 @@ void SetStoredRootID(Platform::TStream& Stream, Bo_ns::TBigBinStreamHeader& Stor
     Stored.RootID = RootID;
 }
 
-bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error) {
+void RemoveStaleSaveFiles(const fs::path& File, const fs::path& BackupFolder) {
+    RemoveStaleTemporaries(File.has_parent_path() ? File.parent_path() : fs::path("."), File.filename().string());
+    if (!BackupFolder.empty())
+        RemoveStaleTemporaries(BackupFolder, File.filename().string());
+}
+
+TPXFileIdentity FileIdentityOf(const fs::path& Path, const struct stat& St) {
+    TPXFileIdentity Identity;
+    Identity.Path = Path.string();
+    Identity.Device = St.st_dev;
+    Identity.Inode = St.st_ino;
+    Identity.Size = St.st_size;
+    Identity.MTimeSec = St.st_mtim.tv_sec;
+    Identity.MTimeNsec = St.st_mtim.tv_nsec;
+    return Identity;
+}
+
+bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error,
+                     struct stat* Opened) {
     // Only regular files are read; a FIFO, socket or device is refused before it is opened.
     std::string Bytes;
     Platform::TFileReadError Failure;
-    if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxProjectFileSize, Bytes, Failure)) {
+    if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxProjectFileSize, Bytes, Failure, Opened)) {
         Error = Platform::Format(u"Cannot open file \"%s\": %s", FileName, ReadErrorText(Failure));
         return false;
     }
@@ -308,36 +432,18 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
     const bool OlderData =
         (FFileDataVersion & ~Bo_ns::FileVersionIgnoredBit) < (FWriteDataVersion & ~Bo_ns::FileVersionIgnoredBit);
     const bool VersionBackup = (HWChange != 0 || OlderData) && fs::exists(Path, Ec);
+    // The version backup is taken of the file as named, after the target has been checked.
+    const fs::path Source = Path;
+    const UnicodeString SourceName = FileName;
     fs::path Backup = ToPath(GetBackupFolder(FileName));
     // A recovery save makes the folder only for a version backup; the recovery file makes its own.
     if ((FSaveMode != 2 || VersionBackup) && !fs::is_directory(Backup, Ec)) {
         if (!fs::create_directory(Backup, Ec) && !fs::is_directory(Backup, Ec))
             Backup = Path.parent_path();
     }
-    if (VersionBackup) {
-        std::string HWPart;
-        if (HWChange != 0)
-            HWPart = "HWDB" + std::to_string(HWChange >> 24) + "-" + std::to_string((HWChange >> 16) & 0xFF) + "-" +
-                     std::to_string(HWChange & 0xFFFF) + "_";
-        const fs::path VersionBackup =
-            Backup / ("Backup_PX8Version_" + std::to_string(FFileDataVersion >> 24) + "-" +
-                      std::to_string((FFileDataVersion >> 16) & 0xFF) + "-" +
-                      std::to_string((FFileDataVersion >> 8) & 0xFF) + "_" + HWPart + Path.filename().string());
-        UnicodeString Error;
-        if (!CopyFileSafely(Path, VersionBackup, Effective(FFileOps), Error)) {
-            VAQLog(LogWarning, u"TPXProjectManager - the backup %s could not be written: %s", FromPath(VersionBackup),
-                   Error);
-            FLastError = Platform::Format(u"The backup file could not be created: %s", Error);
-            Show(0xa1020040, u"", FileName, FromPath(VersionBackup));
-            return false;
-        }
-        VAQLog(LogInfo, u"Creating backup %s (version 0x%08x) of file %s ( version 0x%08x)", FromPath(VersionBackup),
-               FWriteDataVersion, FileName, FWriteDataVersion);
-        if (FActive)
-            FActive->ClearHWDBChange();
-    }
     Target.BackupFolder = Backup;
     Target.Rotate = !AsCopy && !NewFile && FBackupCount > 0;
+    Target.KnownFile = !NewFile && FSaveMode != 2;
     if (FSaveMode == 2) {
         // A project without a folder keeps its recovery file in the user's state folder.
         FileName = GetRecoverFileName(Unnamed ? FromPath(Path.filename()) : FileName);
@@ -348,38 +454,130 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
         Path += ".vp9";
     fs::path Absolute = fs::absolute(Path, Ec);
     Target.Path = Ec ? Path : Absolute;
+    Target.Named = Target.Path;
     FileName = FromPath(Target.Path);
+    // A project the user keeps behind a link of their own is saved to the file the link names, once
+    // resolved, and the link stays. Recovery files are never written through a link.
+    if (FSaveMode != 2) {
+        if (const fs::path Final = FinalLinkTarget(Target.Path); !Final.empty()) {
+            VAQLog(LogInfo, u"Saving %s to the file %s that the link names; the link is kept", FileName,
+                   FromPath(Final));
+            Target.Path = Final;
+        }
+    }
+    if (!CheckReplaceable(Target))
+        return false;
+    if (VersionBackup) {
+        std::string HWPart;
+        if (HWChange != 0)
+            HWPart = "HWDB" + std::to_string(HWChange >> 24) + "-" + std::to_string((HWChange >> 16) & 0xFF) + "-" +
+                     std::to_string(HWChange & 0xFFFF) + "_";
+        const fs::path VersionBackup =
+            Backup / ("Backup_PX8Version_" + std::to_string(FFileDataVersion >> 24) + "-" +
+                      std::to_string((FFileDataVersion >> 16) & 0xFF) + "-" +
+                      std::to_string((FFileDataVersion >> 8) & 0xFF) + "_" + HWPart + Source.filename().string());
+        UnicodeString Error;
+        if (!CopyFileSafely(Source, VersionBackup, Effective(FFileOps), Error)) {
+            VAQLog(LogWarning, u"TPXProjectManager - the backup %s could not be written: %s", FromPath(VersionBackup),
+                   Error);
+            FLastError = Platform::Format(u"The backup file could not be created: %s", Error);
+            Show(0xa1020040, u"", SourceName, FromPath(VersionBackup));
+            return false;
+        }
+        NoteFolderSync(Backup);
+        VAQLog(LogInfo, u"Creating backup %s (version 0x%08x) of file %s ( version 0x%08x)", FromPath(VersionBackup),
+               FWriteDataVersion, SourceName, FWriteDataVersion);
+        if (FActive)
+            FActive->ClearHWDBChange();
+    }
     return true;
 }
 
-void TPXProjectManager::RotateBackups(const TSaveTarget& Target) {
+TPXFileIdentity TPXProjectManager::DiskIdentity(const fs::path& Path) {
+    struct stat St {};
+    if (::stat(Path.c_str(), &St) != 0)
+        return {};
+    return FileIdentityOf(Path, St);
+}
+
+bool TPXProjectManager::CheckReplaceable(const TSaveTarget& Target) {
+    struct stat St {};
+    if (::stat(Target.Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode))
+        return true;
+    // The file this project came from or was last saved to must still be the one on disk.
+    if (Target.KnownFile && !FDiskIdentity.Path.empty() && FDiskIdentity.Path == Target.Named.string() &&
+        !(FileIdentityOf(Target.Named, St) == FDiskIdentity)) {
+        FLastError = Platform::Format(u"The file was changed by another program since it was opened: %s",
+                                      FromPath(Target.Named));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
+    }
+    // A file of the user's own without the owner's write right counts as read-only also for the
+    // super-user.
+    const bool ReadOnly = St.st_uid == ::geteuid()
+                              ? (St.st_mode & S_IWUSR) == 0
+                              : ::faccessat(AT_FDCWD, Target.Path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+    if (ReadOnly) {
+        FLastError = Platform::Format(u"The file is read-only: %s", FromPath(Target.Path));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
+    }
+    return true;
+}
+
+fs::path TPXProjectManager::LinkSpareBackup(const TSaveTarget& Target) {
     std::error_code Ec;
-    const std::string Base = Target.Path.filename().string();
+    if (!fs::is_regular_file(fs::symlink_status(Target.Path, Ec)))
+        return {};
+    // The file itself stays where it is until the new one replaces it: the spare is a second name
+    // of it, or a copy where the folder cannot hold one.
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        const fs::path Spare = PassingName(Target.BackupFolder / Target.Named.filename());
+        if (::link(Target.Path.c_str(), Spare.c_str()) == 0)
+            return Spare;
+        if (errno == EEXIST)
+            continue;
+        UnicodeString Error;
+        if (!fs::exists(fs::symlink_status(Spare, Ec)) &&
+            CopyFileSafely(Target.Path, Spare, Effective(FFileOps), Error))
+            return Spare;
+        break;
+    }
+    Show(0xa1020008, u"");
+    return {};
+}
+
+void TPXProjectManager::RotateBackups(const TSaveTarget& Target, const fs::path& Spare) {
+    std::error_code Ec;
+    const std::string Base = Target.Named.filename().string();
     const auto Numbered = [&](int32_t N) { return Target.BackupFolder / (Base + "." + std::to_string(N)); };
     const TPXFileOps Ops = Effective(FFileOps);
     int Errors = 0;
     for (int32_t N = FBackupCount - 1; N >= 1; --N) {
         const fs::path From = Numbered(N);
         const fs::path To = Numbered(N + 1);
-        if (fs::exists(fs::symlink_status(To, Ec)) && !fs::remove(To, Ec))
-            ++Errors;
-        if (fs::exists(fs::symlink_status(From, Ec)) && Ops.Rename(From.c_str(), To.c_str()) != 0)
-            ++Errors;
-    }
-    // The file itself stays where it is until the new one replaces it: backup 1 is a second name
-    // of it, or a copy where the folder cannot hold one.
-    const fs::path First = Numbered(1);
-    if (fs::exists(fs::symlink_status(First, Ec)) && !fs::remove(First, Ec))
-        ++Errors;
-    if (fs::is_regular_file(fs::symlink_status(Target.Path, Ec))) {
-        if (::link(Target.Path.c_str(), First.c_str()) != 0) {
-            UnicodeString Error;
-            if (!CopyFileSafely(Target.Path, First, Ops, Error))
+        if (fs::exists(fs::symlink_status(From, Ec))) {
+            if (Ops.Rename(From.c_str(), To.c_str()) != 0)
                 ++Errors;
+        } else if (fs::exists(fs::symlink_status(To, Ec)) && !fs::remove(To, Ec)) {
+            ++Errors;
         }
     }
+    if (Ops.Rename(Spare.c_str(), Numbered(1).c_str()) != 0) {
+        ++Errors;
+        ::unlink(Spare.c_str());
+    }
+    NoteFolderSync(Target.BackupFolder);
     if (Errors != 0)
         Show(0xa1020008, u"");
+}
+
+void TPXProjectManager::NoteFolderSync(const fs::path& Folder) {
+    const int Error = SyncFolder(Effective(FFileOps), Folder);
+    if (Error == 0 || !FFolderSyncError.empty())
+        return;
+    FFolderSyncError = Platform::Format(u"The file was written, but the folder \"%s\" could not be flushed to disk: %s",
+                                        FromPath(Folder), ErrnoText(Error));
 }
 
 void TPXProjectManager::SetAsideForeignRecoveryFile(const fs::path& Path) {
@@ -407,31 +605,42 @@ bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* D
         fs::create_directories(Target.Path.parent_path(), Ec);
         SetAsideForeignRecoveryFile(Target.Path);
     }
-    TTempFile Temp(Target.Path);
+    RemoveStaleSaveFiles(Target.Path, {});
+    if (Target.Rotate)
+        RemoveStaleTemporaries(Target.BackupFolder, Target.Named.filename().string());
+    // The new file has the owner, group and mode of the file it replaces; it is never readable by
+    // more users than that one while it is written. A new file is private until its mode is set.
+    struct stat St {};
+    const bool Replaces = ::stat(Target.Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+    TTempFile Temp(Target.Path, Replaces ? (St.st_mode & 0777) : 0600);
     if (!Temp.IsOpen()) {
         Error =
             Platform::Format(u"Cannot create a file beside \"%s\": %s", FromPath(Target.Path), ErrnoText(Temp.Error()));
         return false;
     }
-    // An existing target keeps its permissions.
-    struct stat St {};
-    if (::stat(Target.Path.c_str(), &St) == 0 && S_ISREG(St.st_mode))
-        ::fchmod(Temp.Fd(), St.st_mode & 07777);
+    TakeOverAttributes(Temp.Fd(), Replaces ? &St : nullptr);
     if (!WriteAll(Ops, Temp.Fd(), Data, Size)) {
-        Error = Platform::Format(u"Cannot write \"%s\": %s", FromPath(Temp.Path()), ErrnoText(errno));
+        Error = Platform::Format(u"Cannot write \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
         return false;
     }
-    if (Ops.Sync(Temp.Fd()) != 0 || !Temp.Close()) {
-        Error = Platform::Format(u"Cannot flush \"%s\": %s", FromPath(Temp.Path()), ErrnoText(errno));
+    if (Ops.Sync(Temp.Fd()) != 0 || !Temp.Finish()) {
+        Error = Platform::Format(u"Cannot flush \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
         return false;
     }
-    if (Target.Rotate)
-        RotateBackups(Target);
+    // Nothing among the numbered backups changes unless the file is replaced: the old file gets a
+    // spare name first, and only after the rename do the backups turn over with it as the first.
+    const fs::path Spare = Target.Rotate ? LinkSpareBackup(Target) : fs::path();
     if (Ops.Rename(Temp.Path().c_str(), Target.Path.c_str()) != 0) {
-        Error = Platform::Format(u"Cannot replace \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
+        const int Failure = errno;
+        if (!Spare.empty())
+            ::unlink(Spare.c_str());
+        Error = Platform::Format(u"Cannot replace \"%s\": %s", FromPath(Target.Path), ErrnoText(Failure));
         return false;
     }
     Temp.Keep();
+    NoteFolderSync(Target.Path.parent_path());
+    if (!Spare.empty())
+        RotateBackups(Target, Spare);
     return true;
 }
 

@@ -256,6 +256,7 @@ void TPXProjectManager::ActivateTemp() {
     // What the read found takes effect now, not when the read ended: a failed open changes nothing.
     if (FPendingValid) {
         FProjectFileName = FPendingFileName;
+        FDiskIdentity = FPendingDiskIdentity;
         FFileDataVersion = FPendingFileDataVersion;
         FFileKind = FPendingFileKind;
         FPendingValid = false;
@@ -294,6 +295,7 @@ bool TPXProjectManager::NewProject(int32_t WizardKind) {
     FActive->SetUpNewProject();
     // The label names the file of a new project; it must not reach outside the folder it is saved in.
     FProjectFileName = SafeProjectFileName(FActive->GetLabel());
+    FDiskIdentity = {};
     FFileDataVersion = FFilterVersion.CurrentFileVersion.GetValue();
     if (WizardKind == 0)
         FFileKind = 20;
@@ -402,10 +404,17 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
     try {
         TVAQMemoryStream Stream(0x10000);
         UnicodeString LoadError;
-        if (!LoadProjectFile(FileName, Stream, LoadError)) {
+        struct stat Opened {};
+        if (!LoadProjectFile(FileName, Stream, LoadError, &Opened)) {
             Read.Result = bfrFirstError;
             Read.ErrorText = LoadError;
         } else {
+            std::error_code AbsEc;
+            const fs::path Absolute = fs::absolute(fs::path(FileName.ToUtf8()), AbsEc);
+            FPendingDiskIdentity = FileIdentityOf(AbsEc ? fs::path(FileName.ToUtf8()) : Absolute, Opened);
+            RemoveStaleSaveFiles(
+                fs::path(FPendingDiskIdentity.Path),
+                fs::path(GetBackupFolder(UnicodeString::FromUtf8(FPendingDiskIdentity.Path)).ToUtf8()));
             Prof.AddMark(u"stream.get()->LoadFromFile(FileName)");
             Kind = Vaqutil_ns::GetFileKindOfStream(Stream);
             IPXManagedProject* Temp = CreateTemp(Kind);
@@ -643,6 +652,7 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
     if (WizardMode != 0 && WizardMode != 1 && WizardMode != 3)
         return false;
     UnicodeString Name = FileName;
+    FFolderSyncError.clear();
     TSaveTarget Target;
     if (!PrepareSaveFileName(Name, AsCopy, NewFile, Target))
         return false;
@@ -711,16 +721,28 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
     FFileDataVersion = WrittenVersion;
     Project->SetFileDataVersion(WrittenVersion);
     if (JSON)
-        return true;
+        return FolderSyncReported();
     if (FSaveMode == 2)
         FOwnRecoveryFiles.insert(Target.Path.string());
     if (WizardMode == 0 && FSaveMode == 0)
         DeleteOwnRecoveryFile(FProjectFileName);
+    if (!AsCopy || FDiskIdentity.Path == Target.Named.string())
+        FDiskIdentity = DiskIdentity(Target.Named);
     if (!AsCopy) {
-        FProjectFileName = UnicodeString::FromUtf8(Target.Path.string());
-        FModified = false;
+        FProjectFileName = UnicodeString::FromUtf8(Target.Named.string());
+        FModified = FModified && !FFolderSyncError.empty();
     }
-    return true;
+    return FolderSyncReported();
+}
+
+bool TPXProjectManager::FolderSyncReported() {
+    // The file is complete, but a power loss could still undo the save: it is reported as failed
+    // and the project stays modified, so that it is saved again.
+    if (FFolderSyncError.empty())
+        return true;
+    FLastError = FFolderSyncError;
+    VAQLog(LogWarning, u"TPXProjectManager::DoSaveProject - %s", FLastError);
+    return false;
 }
 
 void TPXProjectManager::MarkModified() {

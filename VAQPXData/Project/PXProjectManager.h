@@ -27,6 +27,17 @@ struct TPXFileOps {
     int (*Rename)(const char* From, const char* To) = nullptr;
 };
 
+// One file on disk under its name: what tells it from another file that took the name.
+struct TPXFileIdentity {
+    std::string Path;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t MTimeSec = 0;
+    int64_t MTimeNsec = 0;
+    bool operator==(const TPXFileIdentity&) const = default;
+};
+
 // Registers the manager's messages with the log engine; registering them again changes nothing.
 void RegisterProjectManagerMessages();
 
@@ -151,8 +162,19 @@ private:
 
     bool DoSave(const UnicodeString& FileName, bool AsCopy, bool NewFile, int32_t WizardMode, bool JSON);
     bool PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target);
+    // False with the reason in the last error when the existing target must not be replaced.
+    bool CheckReplaceable(const TSaveTarget& Target);
+    static TPXFileIdentity DiskIdentity(const std::filesystem::path& Path);
     bool WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size, UnicodeString& Error);
-    void RotateBackups(const TSaveTarget& Target);
+    // Gives the file about to be replaced a spare name in the backup folder; empty when there is
+    // no file or the spare could not be made (shown).
+    std::filesystem::path LinkSpareBackup(const TSaveTarget& Target);
+    // Shifts the numbered backups up by one and makes the spare the first.
+    void RotateBackups(const TSaveTarget& Target, const std::filesystem::path& Spare);
+    // Flushes the folder's entries to disk after a change in it; the first failure of a save is kept.
+    void NoteFolderSync(const std::filesystem::path& Folder);
+    // True when every folder of the save was flushed; else false with the reason in the last error.
+    bool FolderSyncReported();
     void SetAsideForeignRecoveryFile(const std::filesystem::path& Path);
     // Deletes the recovery file of the name only when this run wrote it.
     void DeleteOwnRecoveryFile(const UnicodeString& FileName);
@@ -174,6 +196,10 @@ private:
     bool FPendingValid = false;
 
     UnicodeString FProjectFileName;
+    // The file on disk as this project was opened from it or last saved to it, so that a save
+    // notices when another program has replaced it since; the pending one waits for the open.
+    TPXFileIdentity FDiskIdentity;
+    TPXFileIdentity FPendingDiskIdentity;
     uint32_t FFileDataVersion = 0;
     uint32_t FWriteDataVersion = 0;
     int32_t FBackupCount = 0;
@@ -199,6 +225,8 @@ private:
     std::set<std::string> FOwnRecoveryFiles;
     UnicodeString FRecoveryFolder;
     UnicodeString FLastError;
+    // The first folder of this save that could not be flushed to disk, as the message tells it.
+    UnicodeString FFolderSyncError;
 
     IPXManagerHWDB* FHWDB = nullptr;
     TShowMessage FShowMessage;

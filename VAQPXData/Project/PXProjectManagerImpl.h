@@ -8,6 +8,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace Bo_ns {
 class TVAQMemoryStream;
@@ -23,9 +24,13 @@ inline constexpr uint32_t LogDebug = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VA
 
 // Where a save writes: the file, and whether the numbered backups turn over before it is replaced.
 struct TPXProjectManager::TSaveTarget {
+    // The file written, and the name the project knows it by (another when that is a link to it).
     std::filesystem::path Path;
+    std::filesystem::path Named;
     std::filesystem::path BackupFolder;
     bool Rotate = false;
+    // The save replaces the file it knows (not a new file the user chose to replace).
+    bool KnownFile = false;
 };
 
 // What one read of a project stream found.
@@ -53,7 +58,16 @@ inline constexpr int64_t MaxProjectFileSize = int64_t(1) << 31;
 
 // Loads a regular file of at most MaxProjectFileSize bytes into the stream; a folder, FIFO, socket
 // or device is refused without waiting. False with the reason.
-bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error);
+// Opened, when given, receives the status of the file that was read.
+bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error,
+                     struct stat* Opened = nullptr);
+
+// Removes the passing files of a save of the file, beside it and in the backup folder (when given),
+// that a process left behind that no longer runs.
+void RemoveStaleSaveFiles(const std::filesystem::path& File, const std::filesystem::path& BackupFolder);
+
+// The identity of the file of the status under the name.
+TPXFileIdentity FileIdentityOf(const std::filesystem::path& Path, const struct stat& St);
 
 // Puts RootID into the root id of the stream header of a stream whose header and trailer were
 // read and checked (Stored is that header; it takes the new id). The trailer is mended by the

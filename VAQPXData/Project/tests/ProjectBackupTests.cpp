@@ -6,8 +6,11 @@
 #include "TestSupport/TestWatchdog.h"
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -22,10 +25,26 @@ struct TFaults {
     bool Write = false;
     bool Sync = false;
     bool Rename = false;
+    bool SyncFolder = false;
+    // Renames ("rename <to>") and folder flushes ("sync <folder>") in their order, when given.
+    std::vector<std::string>* Trace = nullptr;
+    // The status of the file at each write, when given.
+    std::vector<struct stat>* Writes = nullptr;
 };
 TFaults Faults;
 
+std::string FdPath(int Fd) {
+    char Buffer[4096];
+    const ssize_t N = ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Buffer, sizeof Buffer);
+    return N > 0 ? std::string(Buffer, static_cast<size_t>(N)) : std::string();
+}
+
 long FaultyWrite(int Fd, const void* Buffer, size_t Count) {
+    if (Faults.Writes != nullptr) {
+        struct stat St {};
+        ::fstat(Fd, &St);
+        Faults.Writes->push_back(St);
+    }
     if (Faults.Write) {
         // Half of the bytes reach the file, then the disk is full.
         static thread_local bool Half = false;
@@ -39,6 +58,16 @@ long FaultyWrite(int Fd, const void* Buffer, size_t Count) {
     return static_cast<long>(::write(Fd, Buffer, Count));
 }
 int FaultySync(int Fd) {
+    struct stat St {};
+    if (::fstat(Fd, &St) == 0 && S_ISDIR(St.st_mode)) {
+        if (Faults.Trace != nullptr)
+            Faults.Trace->push_back("sync " + FdPath(Fd));
+        if (Faults.SyncFolder) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(Fd);
+    }
     if (Faults.Sync) {
         errno = EIO;
         return -1;
@@ -46,8 +75,10 @@ int FaultySync(int Fd) {
     return ::fsync(Fd);
 }
 int FaultyRename(const char* From, const char* To) {
+    if (Faults.Trace != nullptr)
+        Faults.Trace->push_back("rename " + std::string(To));
     if (Faults.Rename) {
-        errno = EXDEV;
+        errno = EBUSY;
         return -1;
     }
     return ::rename(From, To);
@@ -111,14 +142,22 @@ TEST_F(BackupTest, AFailedSaveLeavesTheFileAndItsBackupsAsTheyWere) {
         EXPECT_EQ(Manager->GetProjectFileName(), Name);
         EXPECT_TRUE(Manager->IsModified());
     }
-    // A rename that fails keeps the file; the backups may have turned over already.
-    Faults.Rename = true;
-    EXPECT_FALSE(Save("a.vp10"));
-    Faults = TFaults{};
-    const auto After = Snapshot(Dir);
-    EXPECT_EQ(After.at("a.vp10"), Before.at("a.vp10"));
-    for (const auto& [File, Bytes] : After)
-        EXPECT_EQ(File.find(".tmp"), std::string::npos) << File;
+    // A final rename that fails, again and again, leaves the file and every backup as they were and
+    // no spare or temporary behind.
+    const std::string Two = ReadBytes(Dir / "a.vp10");
+    for (int Attempt = 0; Attempt < 3; ++Attempt) {
+        Faults.Rename = true;
+        EXPECT_FALSE(Save("a.vp10"));
+        Faults = TFaults{};
+        EXPECT_EQ(Snapshot(Dir), Before);
+    }
+    // The next good save turns the backups over as before.
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.1"), Two);
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "a.vp10.2"), Before.at("Backup/a.vp10.1"));
+    EXPECT_NE(ReadBytes(Dir / "a.vp10"), Two);
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+        EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
 }
 
 TEST_F(BackupTest, NumberedBackupsTurnOverOnlyForOrdinarySaves) {
@@ -153,6 +192,219 @@ TEST_F(BackupTest, NumberedBackupsTurnOverOnlyForOrdinarySaves) {
     EXPECT_EQ(Manager->GetBackupFolder(Path("x.vp10")), Path("Backup"));
     Manager->SetBackupFolder(Path("elsewhere"));
     EXPECT_EQ(Manager->GetBackupFolder(Path("x.vp10")), Path("elsewhere"));
+}
+
+TEST_F(BackupTest, FoldersAreFlushedAfterEachRenameAndAFailedFlushIsReported) {
+    Manager->SetBackupCount(2);
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    ASSERT_TRUE(Save("a.vp10"));
+    ASSERT_TRUE(Save("a.vp10"));
+    std::vector<std::string> Trace;
+    Faults.Trace = &Trace;
+    Manager->MarkModified();
+    ASSERT_TRUE(Save("a.vp10"));
+    Faults.Trace = nullptr;
+    // The file's folder after the file, the backup folder after the backups have turned over.
+    const std::string Folder = fs::canonical(Dir).string();
+    const std::string Backup = Folder + "/Backup";
+    const std::vector<std::string> Expected = {
+        "rename " + (Dir / "a.vp10").string(),
+        "sync " + Folder,
+        "rename " + (Dir / "Backup/a.vp10.2").string(),
+        "rename " + (Dir / "Backup/a.vp10.1").string(),
+        "sync " + Backup,
+    };
+    ASSERT_EQ(Trace.size(), Expected.size());
+    for (size_t I = 0; I < Trace.size(); ++I)
+        EXPECT_EQ(Trace[I].substr(0, Expected[I].size()), Expected[I]) << I;
+    EXPECT_EQ(Trace[2].find((Dir / "Backup/a.vp10.1").string()), std::string::npos);
+
+    // A folder that cannot be flushed fails the save with its reason, though the file is complete;
+    // the project stays modified.
+    const std::string Old = ReadBytes(Dir / "a.vp10");
+    Relabel(u"flushed later");
+    Manager->MarkModified();
+    Faults.SyncFolder = true;
+    EXPECT_FALSE(Save("a.vp10"));
+    Faults = TFaults{};
+    EXPECT_NE(Manager->GetLastError().ToUtf8().find("could not be flushed to disk"), std::string::npos)
+        << Manager->GetLastError().ToUtf8();
+    EXPECT_TRUE(Manager->IsModified());
+    EXPECT_NE(ReadBytes(Dir / "a.vp10"), Old);
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_FALSE(Manager->IsModified());
+}
+
+TEST_F(BackupTest, AReadOnlyFileIsRefusedAndSaveAsStillWorks) {
+    Manager->SetBackupCount(3);
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    ASSERT_TRUE(Save("a.vp10"));
+    ASSERT_EQ(::chmod((Dir / "a.vp10").c_str(), 0444), 0);
+    // A pending version backup is not taken either.
+    Active()->SetHWDBChange(0x09010005);
+    Relabel(u"changed");
+    Manager->MarkModified();
+    const auto Before = Snapshot(Dir);
+    EXPECT_FALSE(Save("a.vp10"));
+    EXPECT_EQ(Manager->GetLastError(), UnicodeString(u"The file is read-only: ") + Path("a.vp10"));
+    EXPECT_EQ(Snapshot(Dir), Before);
+    EXPECT_EQ(fs::status(Dir / "a.vp10").permissions(), fs::perms(0444));
+    EXPECT_TRUE(Manager->IsModified());
+
+    ASSERT_TRUE(Save("b.vp10", false, true));
+    EXPECT_EQ(Manager->GetProjectFileName(), Path("b.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "a.vp10"), Before.at("a.vp10"));
+}
+
+TEST_F(BackupTest, AFileReplacedByAnotherProgramIsNotOverwritten) {
+    struct TCase {
+        const char* Name;
+        bool Opened; // the project was opened from the file, else saved to it
+        std::function<void(const fs::path&)> Change;
+    };
+    const TCase Cases[] = {
+        {"replaced by a rename", false,
+         [](const fs::path& File) {
+             WriteBytes(File.string() + ".other", ReadBytes(File));
+             fs::rename(File.string() + ".other", File);
+         }},
+        {"rewritten in place", true, [](const fs::path& File) { WriteBytes(File, ReadBytes(File) + "x"); }},
+        {"touched", false,
+         [](const fs::path& File) {
+             const timespec Times[2] = {{0, UTIME_OMIT}, {1000000000, 5}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, File.c_str(), Times, 0), 0);
+         }},
+    };
+    Manager->SetBackupCount(2);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(Save("a.vp10", false, true));
+        if (C.Opened) {
+            ASSERT_TRUE(Open("a.vp10"));
+        }
+        // Saves of its own never count as a change by another program.
+        ASSERT_TRUE(Save("a.vp10"));
+        ASSERT_TRUE(Save("a.vp10"));
+        C.Change(Dir / "a.vp10");
+        const auto Before = Snapshot(Dir);
+        Manager->MarkModified();
+        EXPECT_FALSE(Save("a.vp10"));
+        EXPECT_EQ(Manager->GetLastError(),
+                  UnicodeString(u"The file was changed by another program since it was opened: ") + Path("a.vp10"));
+        EXPECT_EQ(Snapshot(Dir), Before);
+        EXPECT_TRUE(Manager->IsModified());
+        // Saving it as a new file takes it over.
+        EXPECT_TRUE(Save("a.vp10", false, true));
+    }
+}
+
+TEST_F(BackupTest, AProjectBehindTheUsersLinkIsSavedToTheFileItNamesAndTheLinkStays) {
+    Manager->SetBackupCount(2);
+    fs::create_directories(Dir / "real");
+    ASSERT_TRUE(Save("real/a.vp10", false, true));
+    const std::string First = ReadBytes(Dir / "real" / "a.vp10");
+    // A chain of two links, the first relative.
+    fs::create_symlink(Dir / "real" / "a.vp10", Dir / "real" / "b.vp10");
+    fs::create_symlink("real/b.vp10", Dir / "link.vp10");
+    ASSERT_TRUE(Open("link.vp10"));
+    Relabel(u"through the link");
+    vaqtest::TLogCapture Log;
+    ASSERT_TRUE(Save("link.vp10"));
+    EXPECT_EQ(Log.With(u"that the link names; the link is kept").size(), 1u);
+    ASSERT_TRUE(Save("link.vp10"));
+    EXPECT_TRUE(fs::is_symlink(Dir / "link.vp10"));
+    EXPECT_TRUE(fs::is_symlink(Dir / "real" / "b.vp10"));
+    EXPECT_EQ(fs::read_symlink(Dir / "link.vp10"), fs::path("real/b.vp10"));
+    EXPECT_NE(ReadBytes(Dir / "real" / "a.vp10"), First);
+    EXPECT_EQ(Manager->GetProjectFileName(), Path("link.vp10"));
+    // The backups keep the name the project is known by.
+    EXPECT_EQ(ReadBytes(Dir / "Backup" / "link.vp10.2"), First);
+    EXPECT_FALSE(fs::is_symlink(Dir / "Backup" / "link.vp10.1"));
+
+    // The file behind the link replaced by another program is noticed as well.
+    WriteBytes(Dir / "real" / "a.vp10", "other");
+    Manager->MarkModified();
+    EXPECT_FALSE(Save("link.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "real" / "a.vp10"), "other");
+}
+
+TEST_F(BackupTest, TheNewFileTakesOverOwnerGroupAndModeAndIsNeverWiderWhileWritten) {
+    std::vector<struct stat> Writes;
+    Faults.Writes = &Writes;
+    // A new file gets the mode the creation mask allows, and no wider one while it is written.
+    const mode_t OldMask = ::umask(027);
+    const bool Saved = Save("new.vp10", false, true);
+    ::umask(OldMask);
+    ASSERT_TRUE(Saved);
+    EXPECT_EQ(fs::status(Dir / "new.vp10").permissions(), fs::perms(0640));
+    ASSERT_FALSE(Writes.empty());
+    for (const struct stat& St : Writes)
+        EXPECT_EQ(St.st_mode & ~0640u & 0777u, 0u) << std::oct << St.st_mode;
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the super-user";
+    // Another user's file saved by the super-user keeps its owner, group and mode.
+    ASSERT_EQ(::chown((Dir / "new.vp10").c_str(), 1234, 5678), 0);
+    ASSERT_EQ(::chmod((Dir / "new.vp10").c_str(), 0604), 0);
+    Writes.clear();
+    Manager->MarkModified();
+    ASSERT_TRUE(Save("new.vp10"));
+    struct stat After {};
+    ASSERT_EQ(::stat((Dir / "new.vp10").c_str(), &After), 0);
+    EXPECT_EQ(After.st_uid, 1234u);
+    EXPECT_EQ(After.st_gid, 5678u);
+    EXPECT_EQ(After.st_mode & 07777, 0604u);
+    ASSERT_FALSE(Writes.empty());
+    for (const struct stat& St : Writes) {
+        EXPECT_EQ(St.st_mode & ~0604u & 0777u, 0u) << std::oct << St.st_mode;
+        EXPECT_EQ(St.st_uid, 1234u);
+    }
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t Child = ::fork();
+    if (Child == 0)
+        ::_exit(0);
+    ::waitpid(Child, nullptr, 0);
+    return Child;
+}
+
+TEST_F(BackupTest, PassingFilesOfEndedProcessesGoWithTheNextSaveOrOpen) {
+    Manager->SetBackupCount(2);
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    // Where the file system has unnamed files, the new file has no name while it is written, so
+    // that a process killed then leaves nothing.
+    std::vector<struct stat> Writes;
+    Faults.Writes = &Writes;
+    ASSERT_TRUE(Save("a.vp10"));
+    Faults.Writes = nullptr;
+    if (const int Probe = ::open(Dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); Probe >= 0) {
+        ::close(Probe);
+        ASSERT_FALSE(Writes.empty());
+        for (const struct stat& St : Writes)
+            EXPECT_EQ(St.st_nlink, 0u);
+    }
+    // Passing files of ended processes go with the next save or open; those of running processes,
+    // of other files and of other patterns stay.
+    const std::string Dead = std::to_string(EndedProcess());
+    const std::vector<std::string> Stale = {"a.vp10.~" + Dead + "-7.tmp", "Backup/a.vp10.~" + Dead + "-2.tmp"};
+    const std::vector<std::string> Kept = {"a.vp10.~" + std::to_string(::getppid()) + "-3.tmp",
+                                           "b.vp10.~" + Dead + "-1.tmp", "a.vp10.~" + Dead + "-x.tmp",
+                                           "a.vp10.~" + Dead + ".tmp"};
+    for (const bool ByOpen : {false, true}) {
+        SCOPED_TRACE(ByOpen ? "open" : "save");
+        for (const std::string& Name : Stale)
+            WriteBytes(Dir / Name, "stale");
+        for (const std::string& Name : Kept)
+            WriteBytes(Dir / Name, "kept");
+        Manager->MarkModified();
+        ASSERT_TRUE(ByOpen ? Open("a.vp10") : Save("a.vp10"));
+        for (const std::string& Name : Stale)
+            EXPECT_FALSE(fs::exists(Dir / Name)) << Name;
+        for (const std::string& Name : Kept)
+            EXPECT_TRUE(fs::exists(Dir / Name)) << Name;
+    }
 }
 
 TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {

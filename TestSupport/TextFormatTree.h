@@ -116,6 +116,29 @@ TRead Read(const std::vector<uint8_t>& Bytes, TBlockObject& Root, uint32_t Flags
     return Result;
 }
 
+// A document of the form and whether it must read: one that reads gives the value "V" = 3, one that must not
+// reads with an error code.
+struct TDocumentCase {
+    std::string Document;
+    bool Read;
+};
+
+// Reads each case's document through the form's probe reader (document, step) and checks the outcome.
+template <class TProbe>
+void ExpectDocumentCases(std::initializer_list<TDocumentCase> Cases, TProbe&& ReadProbe) {
+    for (const TDocumentCase& Case : Cases) {
+        SCOPED_TRACE(Case.Document);
+        uint32_t V = 0;
+        const TRead R = ReadProbe(Case.Document, [&](TBlockFilter* F) { return F->DoIO(u"V", V); });
+        if (Case.Read) {
+            EXPECT_EQ(R.Code, 0) << Platform::Utf16ToUtf8(R.Report);
+            EXPECT_EQ(V, 3u);
+        } else {
+            EXPECT_GE(R.Code, bfrFirstError);
+        }
+    }
+}
+
 inline std::vector<uint8_t> Bytes(std::string_view Text) {
     return std::vector<uint8_t>(Text.begin(), Text.end());
 }

@@ -426,27 +426,15 @@ TEST(JSONFormat, NamesThatBeginWithADigit) {
 // One UTF-8 byte-order mark in front of the document is skipped; anywhere else it is an error.
 TEST(JSONFormat, LeadingByteOrderMark) {
     const std::string Bom = "\xEF\xBB\xBF";
-    struct TBomCase {
-        std::string Document;
-        bool Read;
-    };
-    for (const TBomCase& Case : std::initializer_list<TBomCase>{
-             {Doc("\"V\" : 3"), true},
-             {Bom + Doc("\"V\" : 3"), true},
-             {Bom + Bom + Doc("\"V\" : 3"), false},
-             {"{ " + Bom + Doc("\"V\" : 3").substr(1), false},
-             {Doc("\"V\" : 3") + Bom, false},
-         }) {
-        SCOPED_TRACE(Case.Document);
-        uint32_t V = 0;
-        const TRead R = ReadProbe(Case.Document, [&](TBlockFilter* F) { return F->DoIO(u"V", V); });
-        if (Case.Read) {
-            EXPECT_EQ(R.Code, 0) << Platform::Utf16ToUtf8(R.Report);
-            EXPECT_EQ(V, 3u);
-        } else {
-            EXPECT_GE(R.Code, bfrFirstError);
-        }
-    }
+    texttree::ExpectDocumentCases(
+        {
+            {Doc("\"V\" : 3"), true},
+            {Bom + Doc("\"V\" : 3"), true},
+            {Bom + Bom + Doc("\"V\" : 3"), false},
+            {"{ " + Bom + Doc("\"V\" : 3").substr(1), false},
+            {Doc("\"V\" : 3") + Bom, false},
+        },
+        [](const std::string& Document, const auto& Step) { return ReadProbe(Document, Step); });
     // A whole file with its header.
     TTextTree Source;
     Source.Fill();

@@ -417,28 +417,16 @@ TEST(XMLFormat, SpaceOnlyTextsAndNamesThatAreNoXmlNames) {
 TEST(XMLFormat, LeadingByteOrderMark) {
     const std::string Bom = "\xEF\xBB\xBF";
     const std::string Plain = Doc("<V>0x00000003</V>");
-    struct TBomCase {
-        std::string Document;
-        bool Read;
-    };
-    for (const TBomCase& Case : std::initializer_list<TBomCase>{
-             {Plain, true},
-             {Bom + Plain, true},
-             {Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Plain, true},
-             {Bom + Bom + Plain, false},
-             {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Bom + Plain, false},
-             {Plain + Bom, false},
-         }) {
-        SCOPED_TRACE(Case.Document);
-        uint32_t V = 0;
-        const TRead R = ReadProbe(Case.Document, [&](TBlockFilter* F) { return F->DoIO(u"V", V); });
-        if (Case.Read) {
-            EXPECT_EQ(R.Code, 0) << Platform::Utf16ToUtf8(R.Report);
-            EXPECT_EQ(V, 3u);
-        } else {
-            EXPECT_GE(R.Code, bfrFirstError);
-        }
-    }
+    texttree::ExpectDocumentCases(
+        {
+            {Plain, true},
+            {Bom + Plain, true},
+            {Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Plain, true},
+            {Bom + Bom + Plain, false},
+            {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Bom + Plain, false},
+            {Plain + Bom, false},
+        },
+        [](const std::string& Document, const auto& Step) { return ReadProbe(Document, Step); });
     // A whole file with its header, saved again as UTF-8 with a mark in front.
     TTextTree Source;
     Source.Fill();

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -405,6 +407,124 @@ TEST_F(BackupTest, PassingFilesOfEndedProcessesGoWithTheNextSaveOrOpen) {
         for (const std::string& Name : Kept)
             EXPECT_TRUE(fs::exists(Dir / Name)) << Name;
     }
+}
+
+// A save killed at a chosen file operation: the writes go out in short pieces, so that a save of a
+// small project passes many moments; the process kills itself before the operation numbered KillAt.
+struct TKillPoint {
+    long KillAt = 0; // 0: never
+    long Count = 0;
+};
+TKillPoint Kill;
+void CountOrDie() {
+    if (++Kill.Count == Kill.KillAt)
+        ::raise(SIGKILL);
+}
+long KillingWrite(int Fd, const void* Buffer, size_t Count) {
+    CountOrDie();
+    return static_cast<long>(::write(Fd, Buffer, Count > 4 ? 4 : Count));
+}
+int KillingSync(int Fd) {
+    CountOrDie();
+    return ::fsync(Fd);
+}
+int KillingRename(const char* From, const char* To) {
+    CountOrDie();
+    return ::rename(From, To);
+}
+
+constexpr const char* kKillDirVar = "VAQ_KILLED_SAVE_DIR";
+constexpr const char* kKillAtVar = "VAQ_KILLED_SAVE_AT";
+
+// The saving process of the test below: this test program started again with the folder and the moment
+// in its environment. Run on its own it has nothing to do.
+TEST_F(BackupTest, KilledSaveChild) {
+    const char* Target = std::getenv(kKillDirVar);
+    const char* At = std::getenv(kKillAtVar);
+    if (Target == nullptr || At == nullptr)
+        GTEST_SKIP() << "the saving process of ASaveKilledAtAnyMomentLeavesACompleteFileAndNoDebris";
+    const fs::path Own = Dir;
+    Dir = Target;
+    Manager = MakeManager();
+    Manager->SetBackupCount(2);
+    ASSERT_TRUE(Open("a.vp10"));
+    Relabel(u"new");
+    Manager->MarkModified();
+    Kill = TKillPoint{std::atol(At), 0};
+    Manager->SetFileOps({&KillingWrite, &KillingSync, &KillingRename});
+    EXPECT_TRUE(Save("a.vp10"));
+    Manager.reset();
+    Dir = Own;
+}
+
+TEST_F(BackupTest, ASaveKilledAtAnyMomentLeavesACompleteFileAndNoDebris) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(300));
+    Manager->SetBackupCount(2);
+    Relabel(u"old");
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    ASSERT_TRUE(Save("a.vp10"));
+    // The operations of one save, counted in this process.
+    Kill = TKillPoint{};
+    Manager->SetFileOps({&KillingWrite, &KillingSync, &KillingRename});
+    Manager->MarkModified();
+    ASSERT_TRUE(Save("a.vp10"));
+    const long Operations = Kill.Count;
+    ASSERT_GE(Operations, 20);
+    Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+
+    std::string Self(4096, '\0');
+    const ssize_t SelfLength = ::readlink("/proc/self/exe", Self.data(), Self.size());
+    ASSERT_GT(SelfLength, 0);
+    Self.resize(static_cast<size_t>(SelfLength));
+    int Killed = 0;
+    for (int Moment = 0; Moment < 20; ++Moment) {
+        const long At = 1 + Moment * (Operations - 1) / 19;
+        SCOPED_TRACE("killed before operation " + std::to_string(At) + " of " + std::to_string(Operations));
+        std::vector<std::string> Env;
+        for (char** E = environ; *E != nullptr; ++E)
+            if (std::strncmp(*E, "VAQ_KILLED_SAVE_", 16) != 0)
+                Env.emplace_back(*E);
+        Env.push_back(std::string(kKillDirVar) + "=" + Dir.string());
+        Env.push_back(std::string(kKillAtVar) + "=" + std::to_string(At));
+        std::vector<char*> EnvP;
+        for (std::string& E : Env)
+            EnvP.push_back(E.data());
+        EnvP.push_back(nullptr);
+        std::string Filter = "--gtest_filter=BackupTest.KilledSaveChild";
+        char* Argv[] = {Self.data(), Filter.data(), nullptr};
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            const int Null = ::open("/dev/null", O_WRONLY);
+            if (Null >= 0) {
+                ::dup2(Null, 1);
+                ::dup2(Null, 2);
+            }
+            ::execve(Argv[0], Argv, EnvP.data());
+            ::_exit(127);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        if (WIFSIGNALED(Status)) {
+            EXPECT_EQ(WTERMSIG(Status), SIGKILL);
+            ++Killed;
+        } else {
+            EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+        }
+        // The next open finds a complete file, the old one or the new, and clears what the killed save
+        // left.
+        ASSERT_TRUE(Open("a.vp10"));
+        const UnicodeString Label = Active()->GetOwnLabel().GetText();
+        EXPECT_TRUE(Label == u"old" || Label == u"new") << Label.ToUtf8();
+        for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+            EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
+        Relabel(u"old");
+        Manager->MarkModified();
+        ASSERT_TRUE(Save("a.vp10"));
+    }
+    // Every moment lies within the save, so each one kills it.
+    EXPECT_EQ(Killed, 20);
 }
 
 TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {

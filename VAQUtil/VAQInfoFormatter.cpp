@@ -357,7 +357,7 @@ std::string TVAQInfoFormatter::FindLogFilePath() {
 }
 
 void TVAQInfoFormatter::SaveStrings() {
-    const std::string path = logFileBase_.empty() ? std::string() : FindLogFilePath();
+    std::string path = logFileBase_.empty() ? std::string() : FindLogFilePath();
     UnicodeString text;
     {
         TVAQInfoCS guard(fileLock_, "SaveStrings");
@@ -372,9 +372,21 @@ void TVAQInfoFormatter::SaveStrings() {
         Platform::OutputDebugString(u"TVAQInfoFormatter::SaveStrings Unable to write to Log File!");
         return;
     }
-    // Never through a link planted at the name, never into another user's file.
-    const int fd = OpenLogFileForAppend(path.c_str());
+    // Never through a link planted at the name (symbolic or a second hard link), never into another
+    // user's file: a planted link is left alone and the log goes to the next fresh name beside it.
+    int fd = OpenLogFileForAppend(path.c_str());
     int error = fd < 0 ? errno : 0;
+    for (int attempt = 0; fd < 0 && (error == ELOOP || error == EMLINK) && attempt < 16; ++attempt) {
+        const int32_t number = runningNumber_.fetch_add(1) + 1;
+        const std::string fresh = logDirectory_ + GetLogFileName(number).ToUtf8();
+        struct stat st {};
+        if (::lstat(fresh.c_str(), &st) == 0)
+            continue;
+        fd = OpenLogFileForAppend(fresh.c_str());
+        error = fd < 0 ? errno : 0;
+        if (fd >= 0)
+            path = fresh;
+    }
     if (fd >= 0) {
         const std::string utf8 = text.ToUtf8();
         if (!Platform::WriteAll(fd, utf8.data(), utf8.size()))
@@ -384,6 +396,7 @@ void TVAQInfoFormatter::SaveStrings() {
     }
     if (error) {
         const char* reason = error == ELOOP    ? "is a symbolic link"
+                             : error == EMLINK ? "has another name (a hard link)"
                              : error == EPERM  ? "belongs to another user"
                              : error == EINVAL ? "is not a regular file"
                                                : std::strerror(error);

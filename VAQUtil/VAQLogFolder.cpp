@@ -72,7 +72,8 @@ std::string PrepareLogFolder(const std::string& dir) {
         return "is not a folder";
     if (st.st_uid != ::geteuid())
         return "belongs to another user";
-    if (st.st_mode & S_IWOTH)
+    // Others of the group are other users too.
+    if (st.st_mode & (S_IWOTH | S_IWGRP))
         return "is writable by other users";
     return {};
 }
@@ -89,6 +90,8 @@ int OpenLogFileForAppend(const char* path) noexcept {
                 error = EINVAL;
             else if (st.st_uid != ::geteuid())
                 error = EPERM;
+            else if (st.st_nlink > 1)
+                error = EMLINK; // a second name planted as a hard link: the text would reach its other file
             if (error) {
                 ::close(fd);
                 errno = error;

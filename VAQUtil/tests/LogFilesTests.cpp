@@ -62,6 +62,9 @@ TEST(LogFolder, MadePrivateAndCheckedWhenThere) {
     fs::create_directory(dir / "shared");
     ::chmod((dir / "shared").c_str(), 01777);
     EXPECT_EQ(PrepareLogFolder(dir / "shared"), "is writable by other users");
+    fs::create_directory(dir / "group");
+    ::chmod((dir / "group").c_str(), 0770);
+    EXPECT_EQ(PrepareLogFolder(dir / "group"), "is writable by other users");
     fs::create_directory_symlink(dir / "state", dir / "link");
     EXPECT_EQ(PrepareLogFolder(dir / "link"), ""); // a link to a folder of the user's own is fine
     if (::geteuid() == 0) {
@@ -97,6 +100,11 @@ TEST(LogFolder, AppendingNeverFollowsALinkOrTakesAnotherUsersFile) {
     }
     EXPECT_EQ(vaqtest::ReadFile(dir / "victim"), "mine");
     EXPECT_FALSE(fs::exists(dir / "nothing"));
+    fs::create_hard_link(dir / "victim", dir / "second.log");
+    errno = 0;
+    EXPECT_EQ(OpenLogFileForAppend((dir / "second.log").c_str()), -1);
+    EXPECT_EQ(errno, EMLINK);
+    EXPECT_EQ(vaqtest::ReadFile(dir / "victim"), "mine");
     ASSERT_EQ(::mkfifo((dir / "fifo.log").c_str(), 0600), 0);
     EXPECT_EQ(OpenLogFileForAppend((dir / "fifo.log").c_str()), -1);
     if (::geteuid() == 0) {
@@ -136,21 +144,33 @@ TEST(LogFiles, OnlyAWrittenLogIsReported) {
     EXPECT_EQ(report.failure, "");
     EXPECT_NE(vaqtest::ReadFile(path).find("a line"), std::string::npos);
 
-    // A link planted at the predictable name of the log.
+    // A link planted at the predictable name of the log, symbolic or a second hard link: the linked
+    // file stays as it was, and the log goes to a fresh name beside it.
     vaqtest::WriteFile(dir / "victim", "mine");
     fs::create_directory(dir / "planted");
     report = RunWithLog(dir / "planted", u"trace", &path);
-    fs::remove(path);
-    fs::create_symlink(dir / "victim", path);
-    report = RunWithLog(dir / "planted", u"trace");
-    EXPECT_EQ(report.written, "");
-    EXPECT_EQ(report.failure, path + ": is a symbolic link");
-    EXPECT_EQ(vaqtest::ReadFile(dir / "victim"), "mine");
+    for (const bool Hard : {false, true}) {
+        SCOPED_TRACE(Hard ? "hard link" : "symbolic link");
+        fs::remove(path);
+        if (Hard)
+            fs::create_hard_link(dir / "victim", path);
+        else
+            fs::create_symlink(dir / "victim", path);
+        report = RunWithLog(dir / "planted", u"trace");
+        EXPECT_EQ(report.failure, "");
+        EXPECT_NE(report.written, "");
+        EXPECT_NE(report.written, path);
+        EXPECT_NE(vaqtest::ReadFile(report.written).find("a line"), std::string::npos);
+        EXPECT_EQ(vaqtest::ReadFile(dir / "victim"), "mine");
+        fs::remove(report.written);
+    }
 
     // Folders and names that cannot hold the log.
     vaqtest::WriteFile(dir / "file", "");
     fs::create_directory(dir / "shared");
     ::chmod((dir / "shared").c_str(), 0777);
+    fs::create_directory(dir / "group");
+    ::chmod((dir / "group").c_str(), 0770);
     const struct {
         std::string folder;
         UnicodeString base;
@@ -158,6 +178,7 @@ TEST(LogFiles, OnlyAWrittenLogIsReported) {
     } failing[] = {
         {dir / "file", u"trace", "the log folder " + (dir / "file/") + " is not a folder"},
         {dir / "shared", u"trace", "the log folder " + (dir / "shared/") + " is writable by other users"},
+        {dir / "group", u"trace", "the log folder " + (dir / "group/") + " is writable by other users"},
         {dir / "logs", UnicodeString(std::u16string(300, u'x')), "File name too long"},
     };
     for (const auto& c : failing) {

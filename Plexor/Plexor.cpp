@@ -1,18 +1,22 @@
 // Program entry: names the main thread, starts the log engine from the command line, opens the project the command
 // line names (or a new one), and stops the log engine.
+#include "CommandLine.h"
 #include "PlexorStart.h"
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
 #include "Platform/Threads.h"
+#include "Shared/Services/VAQServiceThreadsCount.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQDumpText.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQLogFolder.h"
 #include "VAQUtil/VAQVersionData.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -25,6 +29,16 @@ UnicodeString Argument(const char* arg) {
     return UnicodeString::FromAnsi(arg);
 }
 
+// Ends the program's output: a write error on standard output (a full disk, a closed pipe) fails the run.
+int FinishOutput(int exitCode) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        std::fprintf(stderr, "Could not write to standard output: %s\n", std::strerror(error ? error : EIO));
+        return EXIT_FAILURE;
+    }
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -32,13 +46,30 @@ int main(int argc, char** argv) {
     Platform::SetCurrentThreadName("MAIN_PX5");
     Platform::ConfigureDebugOutputFromEnvironment();
 
-    Vaqinfo_ns::TVAQStartInfo info;
+    std::vector<UnicodeString> args;
     for (int i = 1; i < argc; ++i)
-        info.args.push_back(Argument(argv[i]));
+        args.push_back(Argument(argv[i]));
+    // The command line is checked before anything starts: a mistake creates, opens and logs nothing.
+    const Plexor_ns::TStartCommand command = Plexor_ns::ParseStartCommand(args);
+    if (!command.Error.empty()) {
+        std::fprintf(stderr, "%s\n\n%s", command.Error.ToUtf8().c_str(), Plexor_ns::UsageText().c_str());
+        return 2;
+    }
+    if (command.Help) {
+        std::fputs(Plexor_ns::UsageText().c_str(), stdout);
+        return FinishOutput(EXIT_SUCCESS);
+    }
+
+    Vaqinfo_ns::TVAQStartInfo info;
+    // The options, without what follows "--": a file named like an option stays a file.
+    for (const UnicodeString& arg : args) {
+        if (arg == u"--")
+            break;
+        info.args.push_back(arg);
+    }
+    Vaqsvc_threads::SetServiceCommandLine(info.args);
+    // The log folder is made when a log is written; a crash report goes there too.
     info.logDirectory = Vaqinfo_ns::DefaultLogDirectory();
-    // The engine makes and checks the folder when it writes a log; the dump file needs it as well.
-    // A folder that cannot be used shows in the report of the log below.
-    Vaqinfo_ns::PrepareLogFolder(info.logDirectory);
     Vaqinfo_ns::SetDumpTextFolder(info.logDirectory);
     Vaqinfo_ns::InstallCrashDumpHandler();
     info.versionText = Vaqutil_ns::ProgramVersionText();
@@ -47,10 +78,8 @@ int main(int argc, char** argv) {
     const int exitCode = log.Construct(info);
     if (exitCode >= 0) {
         log.Stop();
-        return exitCode;
+        return FinishOutput(exitCode);
     }
-    // The switches of the batch mode and a second project path end the program before it starts.
-    const Plexor_ns::TStartCommand command = Plexor_ns::ParseStartCommand(info.args);
     int runCode = EXIT_SUCCESS;
     if (command.Batch) {
         std::fprintf(stderr, "Batch mode is not available yet\n");
@@ -81,5 +110,5 @@ int main(int argc, char** argv) {
             return EXIT_FAILURE;
         }
     }
-    return runCode;
+    return FinishOutput(runCode);
 }

@@ -27,19 +27,6 @@ namespace {
 constexpr uint32_t LogInfo = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_INFO;
 constexpr uint32_t LogError = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_ERROR;
 
-bool IsBatchName(const UnicodeString& Name) {
-    return Name == u"help" || Name == u"h" || Name == u"?" || Name == u"dsp-dump";
-}
-
-// The name of a switch without its leading character and without a ":value" part, in lower case.
-UnicodeString SwitchName(const UnicodeString& Arg) {
-    UnicodeString Name(std::u16string_view(Arg).substr(1));
-    const size_t Colon = Name.find(u':');
-    if (Colon != std::u16string::npos)
-        Name = UnicodeString(std::u16string_view(Name).substr(0, Colon));
-    return Name.LowerCase();
-}
-
 // Shows messages on the terminal and answers at once, as a message shown nowhere would: the
 // program never waits for a key.
 class TTerminalHost final : public Vaqinfo_ns::IVAQMsgFormHost {
@@ -51,12 +38,29 @@ public:
         for (const auto& Button : Form.Buttons())
             Letters.push_back(Button.letter);
         const std::string Text = UnicodeString(Form.Caption() + u": " + Form.LabelText()).ToUtf8() + "\n";
-        std::fwrite(Text.data(), 1, Text.size(), stderr);
-        std::fflush(stderr);
+        if (FHeld)
+            FHeldText += Text;
+        else
+            Write(Text);
         return Vaqinfo_ns::QuietMessageResult(Letters);
+    }
+    // While held, messages wait; Release shows them, or drops them when a line of its own tells the
+    // outcome (the log has every message).
+    void Hold() { FHeld = true; }
+    void Release(bool Show) {
+        FHeld = false;
+        if (Show && !FHeldText.empty())
+            Write(FHeldText);
+        FHeldText.clear();
     }
 
 private:
+    static void Write(const std::string& Text) {
+        std::fwrite(Text.data(), 1, Text.size(), stderr);
+        std::fflush(stderr);
+    }
+    bool FHeld = false;
+    std::string FHeldText;
     class TMeasure final : public Vaqinfo_ns::IVAQTextMeasure {
     public:
         int TextWidth(std::u16string_view Line) override { return static_cast<int>(Line.size()) * 6; }
@@ -71,32 +75,6 @@ struct TPropertyParts {
 };
 
 } // namespace
-
-TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
-    TStartCommand Command;
-    for (size_t I = 0; I < Args.size(); ++I) {
-        const UnicodeString& Arg = Args[I];
-        bool IsSwitch = false;
-        if (!Arg.empty() && Arg[0] == u'-') {
-            IsSwitch = Arg.size() > 1;
-        } else if (!Arg.empty() && Arg[0] == u'/') {
-            const UnicodeString Name = SwitchName(Arg);
-            IsSwitch = Name == u"version" || Name == u"console" || Name == u"cpu" || IsBatchName(Name);
-        }
-        if (!IsSwitch) {
-            Command.Paths.push_back(Arg);
-            continue;
-        }
-        const UnicodeString Name = SwitchName(Arg);
-        if (IsBatchName(Name))
-            Command.Batch = true;
-        // "-cpu 4": the number belongs to the switch.
-        if (Name == u"cpu" && Arg.find(u':') == std::u16string::npos && Arg.size() == 4 && I + 1 < Args.size() &&
-            !Args[I + 1].empty() && Args[I + 1][0] != u'-')
-            ++I;
-    }
-    return Command;
-}
 
 int RunProgram(const UnicodeString& ProjectPath) {
     TPropertyParts Parts;
@@ -136,6 +114,7 @@ int RunProgram(const UnicodeString& ProjectPath) {
             std::printf("Created a new project\n");
             VAQLog(LogInfo, u"Created a new project");
         } else {
+            Host.Hold();
             bool Opened = Manager->BeginOpenProject(ProjectPath, nullptr);
             if (Opened) {
                 Manager->FinishOpenProject(static_cast<int32_t>(App.GetVAQMode()));
@@ -143,6 +122,7 @@ int RunProgram(const UnicodeString& ProjectPath) {
             } else {
                 Manager->DiscardOpenProject();
             }
+            Host.Release(Opened);
             if (Opened) {
                 const int32_t Kind = Manager->GetProjectFileKind();
                 const UnicodeString Line = Platform::Format(
@@ -152,13 +132,16 @@ int RunProgram(const UnicodeString& ProjectPath) {
                 std::printf("%s\n", Line.ToUtf8().c_str());
                 VAQLog(LogInfo, u"%s", Line);
             } else {
-                UnicodeString Reason = Manager->GetLastError();
+                // One line for the user with the reason in a few words; the log has the detail.
+                UnicodeString Reason = Manager->GetLastOpenReason();
+                if (Reason.empty())
+                    Reason = Manager->GetLastError();
                 if (Reason.empty())
                     Reason = u"the project could not be opened";
                 const UnicodeString Line = Platform::Format(u"Could not open \"%s\": %s", ProjectPath, Reason);
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s\n", Line.ToUtf8().c_str());
-                VAQLog(LogError, u"%s", Line);
+                VAQLog(LogError, u"%s (%s)", Line, Manager->GetLastError());
                 ExitCode = 1;
             }
         }

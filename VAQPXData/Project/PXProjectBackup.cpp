@@ -5,6 +5,7 @@
 #include "Platform/FileIO.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQFileKinds.h"
@@ -360,15 +361,73 @@ TPXFileIdentity FileIdentityOf(const fs::path& Path, const struct stat& St) {
     return Identity;
 }
 
+UnicodeString OpenErrorReason(int Error) {
+    switch (Error) {
+    case ENOENT:
+        return u"The file does not exist";
+    case EACCES:
+    case EPERM:
+        return u"permission denied";
+    case ELOOP:
+        return u"too many levels of symbolic links";
+    case EISDIR:
+        return u"not a regular file";
+    default:
+        return ErrnoText(Error);
+    }
+}
+
 bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error,
-                     struct stat* Opened) {
+                     struct stat* Opened, UnicodeString* Reason, bool* NoProject) {
+    auto Fail = [&](const UnicodeString& Why) {
+        Error = Platform::Format(u"Cannot open file \"%s\": %s", FileName, Why);
+        if (Reason != nullptr)
+            *Reason = Why;
+        return false;
+    };
+    if (NoProject != nullptr)
+        *NoProject = false;
+    auto NotAProject = [&](const UnicodeString& Why) {
+        if (NoProject != nullptr)
+            *NoProject = true;
+        return Fail(Why);
+    };
     // Only regular files are read; a FIFO, socket or device is refused before it is opened.
+    const std::string Path = FileName.ToUtf8();
+    if (Platform::NonRegularFileReason(Path) != nullptr)
+        return Fail(u"not a regular file");
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0)
+        return Fail(OpenErrorReason(errno));
+    struct TCloser {
+        int Fd;
+        ~TCloser() { ::close(Fd); }
+    } Closer{Fd};
+    // The header first: a file that does not start as a project, or is shorter than its header
+    // says, is refused before its body is read.
+    uint8_t Head[Bo_ns::BigBinStreamHeaderSize] = {};
+    ssize_t Got = 0;
+    do
+        Got = ::pread(Fd, Head, sizeof Head, 0);
+    while (Got < 0 && errno == EINTR);
+    if (Got < 0)
+        return Fail(OpenErrorReason(errno));
+    Bo_ns::TVAQMemoryStream HeadStream(64);
+    HeadStream.WriteBuffer(Head, static_cast<size_t>(Got));
+    if (!IsProjectKind(Vaqutil_ns::GetFileKindOfStream(HeadStream)))
+        return NotAProject(u"not a project file");
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0)
+        return Fail(OpenErrorReason(errno));
+    const uint64_t RootSize =
+        (uint64_t(Head[28]) << 24) | (uint64_t(Head[29]) << 16) | (uint64_t(Head[30]) << 8) | Head[31];
+    if (Got < static_cast<ssize_t>(sizeof Head) ||
+        static_cast<uint64_t>(St.st_size) < Bo_ns::BigBinStreamHeaderSize + RootSize + 4)
+        return NotAProject(u"truncated");
     std::string Bytes;
     Platform::TFileReadError Failure;
-    if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxProjectFileSize, Bytes, Failure, Opened)) {
-        Error = Platform::Format(u"Cannot open file \"%s\": %s", FileName, ReadErrorText(Failure));
-        return false;
-    }
+    if (!Platform::ReadOpenRegularFile(Fd, MaxProjectFileSize, Bytes, Failure, Opened))
+        return Fail(ReadErrorText(Failure));
     Stream.SetSizeForOverwrite(static_cast<int64_t>(Bytes.size()));
     if (!Bytes.empty())
         std::memcpy(Stream.Memory(), Bytes.data(), Bytes.size());

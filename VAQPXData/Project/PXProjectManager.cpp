@@ -30,11 +30,24 @@ namespace fs = std::filesystem;
 namespace {
 
 // Kinds of project files the manager reads.
-bool IsProjectKind(int32_t Kind) {
-    return Kind == 17 || Kind == 20 || Kind == 22 || Kind == 24 || Kind == 16;
-}
-
 const char16_t* const CRCErrorText = u"Could not open project because of CRC error!";
+
+// A few words on why a read project could not be taken.
+UnicodeString OpenReadReason(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftwareVersion,
+                             const UnicodeString& ErrorText) {
+    switch (Result) {
+    case bfrCRCFailed:
+        return u"damaged (checksum)";
+    case bfrWrongFileID:
+        return u"not a project file";
+    case bfrFileTooOld:
+        return Platform::Format(u"data version %s is too old for this program", PXVersionText(FileVersion));
+    case bfrSoftwareTooOld:
+        return Platform::Format(u"it needs program version %s or newer", PXVersionText(LowestSoftwareVersion));
+    default:
+        return ErrorText.empty() ? UnicodeString(u"damaged") : ErrorText;
+    }
+}
 
 // Restores a value when the scope ends.
 template <class T>
@@ -381,10 +394,20 @@ void TPXProjectManager::ReadProjectStream(Platform::TStream& Stream, IPXManagedP
 bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgressCallback Progress) {
     Vaqinfo_ns::TFunctionProf Prof(u"TPXProjectManager::BeginOpenProject");
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::BeginOpenProject");
+    FLastOpenReason.clear();
     std::error_code Ec;
     if (!fs::exists(fs::path(FileName.ToUtf8()), Ec)) {
+        // A link that leads round in a circle, or a folder on the way that may not be entered, is
+        // something else than a missing file.
+        if (Ec && Ec.value() != ENOENT && Ec.value() != ENOTDIR) {
+            FLastOpenReason = OpenErrorReason(Ec.value());
+            FLastError = Platform::Format(u"Cannot open file \"%s\": %s", FileName, FLastOpenReason);
+            VAQLog(LogWarning, u"Failed to open file: %s - %s", FileName, FLastOpenReason);
+            return false;
+        }
         VAQLog(LogWarning, u"Failed to open file: %s - Files does not exist!", FileName);
         FLastError = u"The file does not exist";
+        FLastOpenReason = FLastError;
         return false;
     }
     if (FOpenInProgress) {
@@ -405,9 +428,13 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
         TVAQMemoryStream Stream(0x10000);
         UnicodeString LoadError;
         struct stat Opened {};
-        if (!LoadProjectFile(FileName, Stream, LoadError, &Opened)) {
-            Read.Result = bfrFirstError;
-            Read.ErrorText = LoadError;
+        bool NoProject = false;
+        if (!LoadProjectFile(FileName, Stream, LoadError, &Opened, &FLastOpenReason, &NoProject)) {
+            // A file that is no complete project is told as a damaged one, as a failing trailer is.
+            Read.Result = NoProject ? bfrCRCFailed : bfrFirstError;
+            Read.ErrorText = NoProject ? UnicodeString(CRCErrorText) : LoadError;
+            if (NoProject)
+                VAQLog(LogWarning, u"%s", LoadError);
         } else {
             std::error_code AbsEc;
             const fs::path Absolute = fs::absolute(fs::path(FileName.ToUtf8()), AbsEc);
@@ -440,6 +467,8 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
         ReportOpenError(Read.Result, Read.FileVersion, Read.LowestSoftwareVersion, Read.ErrorText);
         VAQLog(LogWarning, u"Failed to open file: %s IOError: %s", FileName, Read.ErrorText);
         FLastError = Read.ErrorText;
+        if (FLastOpenReason.empty())
+            FLastOpenReason = OpenReadReason(Read.Result, Read.FileVersion, Read.LowestSoftwareVersion, Read.ErrorText);
         Success = false;
     }
     // Name, kind and data version wait for the project to become active.

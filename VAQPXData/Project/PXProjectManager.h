@@ -119,6 +119,9 @@ public:
     IPXManagedProject* GetTempProject() { return FTemp.get(); }
     // The text of the last failure of an open or a save; empty after a success.
     UnicodeString GetLastError() const { return FLastError; }
+    // Why the last open failed, in a few words for a user ("not a project file", "damaged (checksum)",
+    // "truncated", "permission denied", "not a regular file", ...); the full text is GetLastError's.
+    UnicodeString GetLastOpenReason() const { return FLastOpenReason; }
 
     // ---- what the manager reaches outside; each may stay unset
     // The hardware database (none: versions 0, nothing to select).
@@ -225,6 +228,7 @@ private:
     std::set<std::string> FOwnRecoveryFiles;
     UnicodeString FRecoveryFolder;
     UnicodeString FLastError;
+    UnicodeString FLastOpenReason;
     // The first folder of this save that could not be flushed to disk, as the message tells it.
     UnicodeString FFolderSyncError;
 

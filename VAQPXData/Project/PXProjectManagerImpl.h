@@ -56,11 +56,23 @@ int TPXProjectManager::Show(uint32_t ID, std::u16string_view Buttons, const A&..
 // The largest project file that is read.
 inline constexpr int64_t MaxProjectFileSize = int64_t(1) << 31;
 
+// The file kinds that hold a project.
+inline bool IsProjectKind(int32_t Kind) {
+    return Kind == 17 || Kind == 20 || Kind == 22 || Kind == 24 || Kind == 16;
+}
+
 // Loads a regular file of at most MaxProjectFileSize bytes into the stream; a folder, FIFO, socket
-// or device is refused without waiting. False with the reason.
-// Opened, when given, receives the status of the file that was read.
+// or device is refused without waiting. The header is looked at before the body is read: a file that
+// does not start as a project, or is shorter than its header says, is refused without being read
+// whole. False with the reason: the full text, and in Reason (when given) a few words for a user
+// ("not a project file", "truncated", "permission denied", "not a regular file", ...); NoProject (when
+// given) tells a file refused for its header. Opened, when given, receives the status of the file
+// that was read.
 bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Stream, UnicodeString& Error,
-                     struct stat* Opened = nullptr);
+                     struct stat* Opened = nullptr, UnicodeString* Reason = nullptr, bool* NoProject = nullptr);
+
+// A few words for a user on why a file could not be opened, from the system's error number.
+UnicodeString OpenErrorReason(int Error);
 
 // Removes the passing files of a save of the file, beside it and in the backup folder (when given),
 // that a process left behind that no longer runs.

@@ -141,17 +141,19 @@ TEST_F(ManagerTest, FailedOpensShowTheirMessageAndChangeNothing) {
         std::string Bytes;
         uint32_t Message;
         std::u16string Text;
+        const char16_t* Reason; // the few words for a user, where they are fixed
     };
     const TCase Cases[] = {
-        {"short", Good.substr(0, 17), 0xa1020006, u"Could not open project because of CRC error!"},
-        {"bad crc", BadCRC, 0xa1020006, u"Could not open project because of CRC error!"},
-        {"text", "Just a text file, not a project at all.\n", 0xa1020006, u"CRC error"},
-        {"empty", "", 0xa1020006, u"CRC error"},
-        {"other preview", MakeProjectBytes(u"VP9", ManagerVersion(0x0A026300)), 0xa102004f, u"10.2.99.0"},
+        {"short", Good.substr(0, 17), 0xa1020006, u"Could not open project because of CRC error!", u"truncated"},
+        {"bad crc", BadCRC, 0xa1020006, u"Could not open project because of CRC error!", u"damaged (checksum)"},
+        {"text", "Just a text file, not a project at all.\n", 0xa1020006, u"CRC error", u"not a project file"},
+        {"empty", "", 0xa1020006, u"CRC error", u"not a project file"},
+        {"other preview", MakeProjectBytes(u"VP9", ManagerVersion(0x0A026300)), 0xa102004f, u"10.2.99.0", nullptr},
         {"software too old", MakeProjectBytes(u"VP9", TBlockFilterVersion(WriteVersion, 0x0B016400, 0, 0)), 0xa1020007,
-         u"At least version 11.1.100.0"},
-        {"file too old", MakeProjectBytes(u"VP9", ManagerVersion(0x08000000)), 0xa1020005, u"8.0.0.0"},
-        {"wrong file id", OtherID, 0xa102000c, u"Wrong file type"},
+         u"At least version 11.1.100.0", u"it needs program version 11.1.100.0 or newer"},
+        {"file too old", MakeProjectBytes(u"VP9", ManagerVersion(0x08000000)), 0xa1020005, u"8.0.0.0",
+         u"data version 8.0.0.0 is too old for this program"},
+        {"wrong file id", OtherID, 0xa102000c, u"Wrong file type", u"not a project file"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -160,6 +162,8 @@ TEST_F(ManagerTest, FailedOpensShowTheirMessageAndChangeNothing) {
         EXPECT_FALSE(Manager->BeginOpenProject(Path("bad.vp10"), nullptr));
         ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{C.Message});
         EXPECT_NE(Shown[0].Text.find(C.Text), std::u16string::npos);
+        if (C.Reason != nullptr)
+            EXPECT_EQ(Manager->GetLastOpenReason(), C.Reason);
         EXPECT_FALSE(Manager->FinishOpenProject(0));
         Manager->DiscardOpenProject();
         EXPECT_EQ(Manager->GetActiveProject(), Before);

@@ -1,0 +1,36 @@
+// The program's command line: which switches it takes, their values, the project paths and the usage text.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+
+#include <string>
+#include <vector>
+
+namespace Plexor_ns {
+
+// What the command line asks of the program.
+struct TStartCommand {
+    // "--help", "-h", "/help", "/h" or "/?": print the usage and end.
+    bool Help = false;
+    // A switch of the batch mode besides the usage (/dsp-dump, /load, /out).
+    bool Batch = false;
+    // Arguments that are neither switches nor switch values, and everything after "--": project paths.
+    std::vector<UnicodeString> Paths;
+    // Not empty: the command line cannot be run; the text names the argument and what it should be.
+    UnicodeString Error;
+};
+
+// Reads the arguments (without the program's name). Switches start with "-" (any case), or with "/"
+// followed by a switch name; "--" ends the switches. Values:
+// - "-debug:<n>": a 32-bit number, decimal or "0x" hexadecimal;
+// - "-csdepth:<n>": 0 to 255;
+// - "-cpu<n>", "-cpu:<n>" or "-cpu <n>": 2 to 31;
+// - "/load <file>", "/out <file>": a file.
+// "-file:<base>", "-debughelp", "-version", "-console", "-memlog" take what they take; any other switch
+// is unknown.
+TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args);
+
+// The usage: what the program takes, with the switches, their values and ranges.
+std::string UsageText();
+
+} // namespace Plexor_ns

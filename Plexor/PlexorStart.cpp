@@ -2,6 +2,8 @@
 // project of the command line, and the shutdown.
 #include "PlexorStart.h"
 
+#include "HWDB/Core/HWFiles.h"
+#include "HWDB/Database/HWInfoDB.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace Plexor_ns {
 
@@ -74,6 +77,31 @@ struct TPropertyParts {
     ~TPropertyParts() { Bo_ns::DeinitPropertyInfo(); }
 };
 
+// Says which hardware database was loaded, with its version; a file of the data folder that failed to
+// load is named with the reason on standard error.
+void ReportHWDB() {
+    auto* Database = Hwinfo_ns::GetHWInfoDBPtr();
+    auto* Impl = Database != nullptr ? dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Database->AsHWInfo()) : nullptr;
+    if (Impl == nullptr)
+        return;
+    const std::string Path = Hwinfo_ns::ResolveHWDataFile(Impl->GetExternalFile());
+    const UnicodeString Failure = Impl->GetLastExternalError();
+    struct stat St {};
+    if (!Failure.empty() && ::lstat(Path.c_str(), &St) == 0) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "The hardware database could not be loaded: %s; the program's own is used\n",
+                     Failure.ToUtf8().c_str());
+    }
+    const uint32_t Version = Database->GetActiveVersion();
+    const std::string VersionText = Pxd_ns::PXVersionText(Version).ToUtf8();
+    if (Database->CountDataSetsOfSource(Hwinfo_ns::hdsExternalFile) != 0)
+        std::printf("Hardware database: %s (data set %s)\n", Path.c_str(), VersionText.c_str());
+    else if (Version != 0)
+        std::printf("Hardware database: the program's own (data set %s)\n", VersionText.c_str());
+    else
+        std::printf("Hardware database: none\n");
+}
+
 } // namespace
 
 int RunProgram(const UnicodeString& ProjectPath) {
@@ -97,9 +125,12 @@ int RunProgram(const UnicodeString& ProjectPath) {
     int ExitCode = 0;
     {
         Pxd_ns::TPXAppBase App(0, std::move(AppParts));
-        // The default database: the one the program carries.
-        App.SetHWDBStartOption(1, true);
+        // The hardware database: the file "HWInfo.vhi" of the data folder when there is one, else the one
+        // the program carries.
+        App.SetHWDBStartOption(Hwinfo_ns::hisExternalFile, true);
+        App.SetHWDBStartOption(Hwinfo_ns::hisCompiledIn, true);
         App.StartUp();
+        ReportHWDB();
         // As the window application does once it runs: messages are shown, here on the terminal.
         static TTerminalHost Host;
         Vaqinfo_ns::SetMsgFormHost(&Host);

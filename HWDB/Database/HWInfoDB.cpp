@@ -281,8 +281,13 @@ bool THWInfoDBImpl::LoadExternal(const UnicodeString& FileName) {
     std::vector<uint8_t> Bytes;
     UnicodeString Error;
     const THWFileRead Outcome = ReadRegularFile(Path, MaxHWIFileBytes, Bytes, Error);
+    auto Remember = [this](const UnicodeString& Text) {
+        std::lock_guard<std::mutex> Guard(FMessagesLock);
+        FLastExternalError = Text;
+    };
     if (Outcome == THWFileRead::Missing) {
         VAQLog(LogError, u"Error locating external HWDB: File not found: %s", UnicodeString::FromUtf8(Path));
+        Remember(UnicodeString::FromUtf8(Path) + u": file not found");
         return false;
     }
     if (Outcome == THWFileRead::OK) {
@@ -292,12 +297,13 @@ bool THWInfoDBImpl::LoadExternal(const UnicodeString& FileName) {
         Stream.SetPosition(0);
         if (LoadStaged(Stream, hdsExternalFile, Error)) {
             SwitchLanguage(UnicodeString());
+            Remember(UnicodeString());
             return true;
         }
-    } else {
-        Error = UnicodeString::FromUtf8(Path) + u": " + Error;
     }
+    Error = UnicodeString::FromUtf8(Path) + u": " + Error;
     VAQLog(LogError, u"Error reading external HWDB: %s", Error);
+    Remember(Error);
     return false;
 }
 

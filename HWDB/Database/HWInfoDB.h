@@ -140,6 +140,11 @@ public:
     THWDBObjectVector* GetStringLists() noexcept { return FStringLists; }
     THWDBObjectVector* GetFitters() noexcept { return FFitters; }
     const UnicodeString& GetExternalFile() const noexcept { return FExternalFile; }
+    // Why the last load of an external file failed ("" after a success): the file's path and the reason.
+    UnicodeString GetLastExternalError() const {
+        std::lock_guard<std::mutex> Guard(FMessagesLock);
+        return FLastExternalError;
+    }
 
 private:
     // Reads a whole HWI stream into a holder and, only when that succeeds, takes its data sets
@@ -167,9 +172,10 @@ private:
     THWDBObjectVector* FDataSets;
     THWDBObjectVector* FFitters;
     std::mutex FFitterLock;
-    std::mutex FMessagesLock;
+    mutable std::mutex FMessagesLock;
     TObjectsList FMessages;
     UnicodeString FExternalFile;
+    UnicodeString FLastExternalError; // guarded by FMessagesLock
     std::atomic<uint32_t> FActiveRoot{0};
     Bo_ns::TItemRegister FItemRegister;
     std::mutex FClientsLock;

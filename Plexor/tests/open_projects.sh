@@ -46,8 +46,12 @@ while IFS='|' read -r args want stream first; do
     # shellcheck disable=SC2086
     (cd "$folder" && "$program" $args >"$folder/out" 2>"$folder/err"); code=$?
     [ "$code" -eq "$want" ] || fail "$args: exit $code, not $want: $(cat "$folder/err")"
-    line=$(head -n 1 "$folder/$stream")
-    case "$line" in "$first"*) ;; *) fail "$args: first line of $stream: $line";; esac
+    if [ "$stream" = err ]; then
+        line=$(head -n 1 "$folder/err")
+        case "$line" in "$first"*) ;; *) fail "$args: first line of stderr: $line";; esac
+    else
+        grep -q "^$(printf '%s' "$first" | sed 's/[][\\.*^$/]/\\&/g')" "$folder/out" || fail "$args: no line $first: $(cat "$folder/out")"
+    fi
     if [ "$want" -ne 0 ] || [ "$first" = "Usage:" ]; then
         grep -q "Created a new project" "$folder/out" && fail "$args: a project was created"
         [ ! -e "$folder/logs" ] || fail "$args: a log folder was made"

@@ -85,7 +85,9 @@ void ReportHWDB() {
     if (Impl == nullptr)
         return;
     const std::string Path = Hwinfo_ns::ResolveHWDataFile(Impl->GetExternalFile());
-    const UnicodeString Failure = Impl->GetLastExternalError();
+    UnicodeString Failure = Impl->GetLastExternalError();
+    while (!Failure.empty() && (Failure.back() == u'.' || Failure.back() == u' '))
+        Failure.pop_back();
     struct stat St {};
     if (!Failure.empty() && ::lstat(Path.c_str(), &St) == 0) {
         std::fflush(stdout);

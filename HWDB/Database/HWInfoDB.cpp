@@ -223,7 +223,8 @@ bool THWInfoDBImpl::Init(const std::set<int32_t>& Sources) {
     return Success;
 }
 
-bool THWInfoDBImpl::LoadStaged(Platform::TStream& Stream, uint32_t DataSource, UnicodeString& Error) {
+bool THWInfoDBImpl::LoadStaged(Platform::TStream& Stream, uint32_t DataSource, UnicodeString& Error,
+                               UnicodeString* Short) {
     THWDBHolder Holder;
     TBinaryFilter32 Filter(&Stream, bffCRC | bffOtherPreview, &HWInfoFileVersion);
     const int16_t Result = Filter.Read(u"HWI", &Holder, true);
@@ -231,11 +232,15 @@ bool THWInfoDBImpl::LoadStaged(Platform::TStream& Stream, uint32_t DataSource, U
         Filter.GetMessagesText(Error);
         if (Error.empty())
             Error = GetBlockFilterResultText(Result);
+        if (Short != nullptr)
+            *Short = GetBlockFilterResultText(Result);
         return false;
     }
     if (Holder.DataSets->Size() > MaxDataSets) {
         Error = Platform::Format(u"%d data sets, at most %d are allowed", static_cast<int32_t>(Holder.DataSets->Size()),
                                  static_cast<int32_t>(MaxDataSets));
+        if (Short != nullptr)
+            *Short = Error;
         return false;
     }
     ClearFitters();
@@ -290,12 +295,13 @@ bool THWInfoDBImpl::LoadExternal(const UnicodeString& FileName) {
         Remember(UnicodeString::FromUtf8(Path) + u": file not found");
         return false;
     }
+    UnicodeString Short;
     if (Outcome == THWFileRead::OK) {
         Platform::TMemoryStream Stream;
         if (!Bytes.empty())
             Stream.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
         Stream.SetPosition(0);
-        if (LoadStaged(Stream, hdsExternalFile, Error)) {
+        if (LoadStaged(Stream, hdsExternalFile, Error, &Short)) {
             SwitchLanguage(UnicodeString());
             Remember(UnicodeString());
             return true;
@@ -303,7 +309,7 @@ bool THWInfoDBImpl::LoadExternal(const UnicodeString& FileName) {
     }
     Error = UnicodeString::FromUtf8(Path) + u": " + Error;
     VAQLog(LogError, u"Error reading external HWDB: %s", Error);
-    Remember(Error);
+    Remember(Short.empty() ? Error : UnicodeString::FromUtf8(Path) + u": " + Short);
     return false;
 }
 

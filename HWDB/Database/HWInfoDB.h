@@ -150,7 +150,9 @@ private:
     // Reads a whole HWI stream into a holder and, only when that succeeds, takes its data sets
     // and string lists over, marks every data set with the source and runs their after-load
     // steps. On failure the database is unchanged and Error holds the filter's text.
-    bool LoadStaged(Platform::TStream& Stream, uint32_t DataSource, UnicodeString& Error);
+    // Short, when given, receives the reason in a few words.
+    bool LoadStaged(Platform::TStream& Stream, uint32_t DataSource, UnicodeString& Error,
+                    UnicodeString* Short = nullptr);
     void ClearFitters();
     THWInfoRoot* DataSetByVersion(uint32_t Version);
     std::vector<THWInfoRoot*> DataSetsInOrder();

@@ -536,7 +536,7 @@ TVAQInstallerDB::TVAQInstallerDB() : dataSet_(std::make_unique<TVAQInstallerData
 TVAQInstallerDB::~TVAQInstallerDB() = default;
 
 void TVAQInstallerDB::SaveToStream(Platform::TMemoryStream& stream, bool zeroWriteTime) {
-    TBinaryFilter32 filter(&stream, kFilterFlags | (zeroWriteTime ? bffKeepWriteTime : 0),
+    TBinaryFilter32 filter(&stream, kFilterFlags | (zeroWriteTime ? static_cast<uint32_t>(bffKeepWriteTime) : 0u),
                            const_cast<TBlockFilterVersion*>(&Version()));
     const int16_t result = filter.Write(kFileTag, dataSet_.get());
     if (result >= bfrFirstError) {

@@ -143,7 +143,7 @@ public:
     int16_t DoIO(const char16_t*, int32_t&) override { return ++Numbers, bfrOK; }
     int16_t DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) override {
         ++Objects;
-        return Object != nullptr ? Object->DoIOObject(this) : bfrOK;
+        return Object != nullptr ? Object->DoIOObject(this) : int16_t(bfrOK);
     }
     uint64_t Values = 0;
     uint64_t Numbers = 0;

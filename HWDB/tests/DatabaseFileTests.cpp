@@ -98,8 +98,9 @@ protected:
         EXPECT_EQ(db->GetDefineByName(u"PARTTYPE.fader"), (TKindedValue{0x12, hkvFixed}));
         EXPECT_FALSE(db->IsDefined(u"Unset"));
         // The namespace index is built when the defines are loaded.
-        if (source != hdsXMLImport)
+        if (source != hdsXMLImport) {
             EXPECT_EQ(db->GetValueName(u"parttype", 0x11), u"PARTTYPE.CORE");
+        }
         uint32_t older = 0x07300000;
         EXPECT_EQ(db->GetDataSet(&older)->GetHWInfo()->GetDisplayName(), u"V48.0.0 (older)");
         EXPECT_EQ(db->GetDataSet(&older)->GetDefines()->GetConstValue(u"$$gain"), -20);

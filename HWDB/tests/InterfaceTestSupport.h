@@ -19,9 +19,9 @@ namespace hwdbtest {
 
 // What a fake unit answers.
 struct TUnitSetup {
-    std::map<uint32_t, std::u16string> connected; // port -> type of the port at the other end
+    std::map<uint32_t, std::u16string> connected{}; // port -> type of the port at the other end
     bool gaps = false;
-    std::map<std::u16string, int32_t> consts;
+    std::map<std::u16string, int32_t> consts{};
     int32_t type = 0;
     uint32_t modes = 0;
     int device = 0; // 0: no device; equal numbers: one device

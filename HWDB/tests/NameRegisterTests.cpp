@@ -66,8 +66,9 @@ TEST(NameRegister, AgreesWithAPlainMapThroughRandomWork) {
         uint32_t found = 0;
         const auto expected = plain.find(Plain(name));
         ASSERT_EQ(reg.Find(name, found), expected != plain.end()) << step;
-        if (expected != plain.end())
+        if (expected != plain.end()) {
             ASSERT_EQ(found, expected->second) << step;
+        }
     }
     EXPECT_EQ(reg.Size(), plain.size());
     // Names that differ from a registered one in one unit, or only in length, are not found.
@@ -168,8 +169,9 @@ TEST(NameRegister, SameUpperAgreesWithThePlainCompare) {
             ASSERT_EQ(Hwinfo_ns::HWSameUpper(other, text), other == upper) << text.ToUtf8() << " at " << at;
         }
         // Lower-case letters stored are never matched: the stored side is taken as it is.
-        if (text != upper)
+        if (text != upper) {
             ASSERT_FALSE(Hwinfo_ns::HWSameUpper(text, text)) << text.ToUtf8();
+        }
     }
 }
 

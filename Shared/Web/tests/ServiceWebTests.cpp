@@ -33,7 +33,7 @@ struct TFakeState {
 };
 TFakeState fake;
 
-class TFakeClient : public IVAQHTTPClient {
+class TFakeClient final : public IVAQHTTPClient {
 public:
     void Release() override { delete this; }
     uint32_t Get(IVAQHTTPClientListener*, const char16_t*, uint32_t* request) override {

@@ -206,8 +206,9 @@ TEST_F(XMLImportDocument, IncludesStayInsideTheFolder) {
         TCallback Callback(Folder + "/");
         TVAQXMLImportDocumentBase Root;
         EXPECT_EQ(Preload(Root, Callback, "master.xml"), Case.Result);
-        if (Case.Result == 2)
+        if (Case.Result == 2) {
             EXPECT_EQ(Callback.Count("ImportXML error: File not found: "), 1);
+        }
     }
 
     // The folder reached through a link: its files are read, and a link inside it still may not

@@ -17,7 +17,7 @@ using vaqtest::TRecordingFilter;
 using Calls = std::vector<std::u16string>;
 
 // A filter that streams properties itself: records each name and answers a given result.
-class TPropertyFilter : public TRecordingFilter, public IPropertyIOFilter {
+class TPropertyFilter : public TRecordingFilter {
 public:
     std::vector<int16_t> results; // by call; 0 past the end
     int16_t DoIOProperty(IVAQPropertyIntern* property) override {

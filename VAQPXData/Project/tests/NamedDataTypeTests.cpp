@@ -505,15 +505,18 @@ TEST_F(NamedTypes, ItemIDTypes) {
         const TObjectIDSchema* Schema = ItemID->GetSchema();
         ASSERT_NE(Schema, nullptr);
         EXPECT_EQ(std::u16string_view(Schema->Name), std::u16string_view(Case.Scheme));
-        if (Case.SchemeNo >= 0)
+        if (Case.SchemeNo >= 0) {
             EXPECT_EQ(Schema->SchemaID, static_cast<uint32_t>(Case.SchemeNo));
-        if (Case.SchemeMax >= 0)
+        }
+        if (Case.SchemeMax >= 0) {
             EXPECT_EQ(Schema->MaxID, static_cast<uint32_t>(Case.SchemeMax));
+        }
         EXPECT_EQ(Schema, FindNamedIDScheme(Case.Scheme, Case.SchemeNo, Case.SchemeMax));
         const TObjectIDFilter* Filter = ItemID->GetFilter();
         ASSERT_NE(Filter, nullptr);
-        if (Case.Instance != nullptr)
+        if (Case.Instance != nullptr) {
             EXPECT_EQ(Filter, Case.Instance);
+        }
         // The class by its run-time name.
         const std::string Class = Narrow(Case.FilterClass);
         const std::string Runtime = typeid(*Filter).name();

@@ -74,8 +74,9 @@ protected:
     Hwinfo_ns::IHWInfoDB* StartSample() {
         Hwinfo_ns::IHWInfoDB* DB = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi");
         EXPECT_NE(DB, nullptr);
-        if (DB != nullptr)
+        if (DB != nullptr) {
             EXPECT_TRUE(DB->Init({1}));
+        }
         return DB;
     }
 

@@ -181,8 +181,9 @@ TEST_F(PXProjectRoot, StreamsValuesThenThirteenChildrenInOrder) {
             if (Call.rfind(u"  ", 0) == 0 && Values.size() < 6)
                 Values.push_back(Call.substr(2));
         EXPECT_EQ(Values.size(), 6u);
-        if (!Values.empty())
+        if (!Values.empty()) {
             EXPECT_EQ(Values.back(), u"u32 POptions=0");
+        }
     }
 }
 

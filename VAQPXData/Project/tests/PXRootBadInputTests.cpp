@@ -54,7 +54,7 @@ struct TValueTexts {
     std::u16string ProjectID = u"ABCD";
     uint16_t IDLength = 4;
     uint32_t Options = 0;
-    std::u16string Editor;
+    std::u16string Editor{};
     uint32_t Change = 0;
 };
 
@@ -263,8 +263,9 @@ TEST_F(PXRootBadInput, AHundredThousandLocationNamesRead) {
     TPXProject Root(nullptr, 2, nullptr);
     const auto [Code, Text] = ReadWithMessages(Root, Bytes);
     EXPECT_LE(Root.GetLocationNames()->Size(), 100000u);
-    if (Code < bfrFirstError)
+    if (Code < bfrFirstError) {
         EXPECT_EQ(Root.GetLocationNames()->Size(), 100000u);
+    }
 }
 
 TEST_F(PXRootBadInput, AFileWithoutTheLogicMonitorLoads) {

@@ -671,16 +671,17 @@ TEST_F(ProjectJobsThreads, AudioIDsOnTheWorkers) {
             SCOPED_TRACE(testing::Message() << Count << " on " << Workers);
             TPXProject Root(nullptr, 2, nullptr);
             const size_t Elsewhere = CheckAudioIDs(Root, Count);
-            if (Count == 10000)
+            if (Count == 10000) {
                 EXPECT_GT(Elsewhere, 0u); // the workers took part
+            }
         }
     }
-}
 
-// The jobs run while the after-load run is in a procedure, as after loading: no job needs the
-// after-load lock.
-TEST_F(ProjectJobsThreads, JobsInsideAnAfterLoadRun) {
-    WorkerFacts.Workers = 4;
+    // The jobs run while the after-load run is in a procedure, as after loading: no job needs the
+    // after-load lock.
+    TEST_F(ProjectJobsThreads, JobsInsideAnAfterLoadRun) {
+        WorkerFacts.Workers = 4;
+    }
     TThreadsApp Threads;
     TPXProject Root(nullptr, 2, nullptr);
     std::vector<std::unique_ptr<TCountingAudioID>> IDs;

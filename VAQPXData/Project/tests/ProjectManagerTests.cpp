@@ -162,8 +162,9 @@ TEST_F(ManagerTest, FailedOpensShowTheirMessageAndChangeNothing) {
         EXPECT_FALSE(Manager->BeginOpenProject(Path("bad.vp10"), nullptr));
         ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{C.Message});
         EXPECT_NE(Shown[0].Text.find(C.Text), std::u16string::npos);
-        if (C.Reason != nullptr)
+        if (C.Reason != nullptr) {
             EXPECT_EQ(Manager->GetLastOpenReason(), C.Reason);
+        }
         EXPECT_FALSE(Manager->FinishOpenProject(0));
         Manager->DiscardOpenProject();
         EXPECT_EQ(Manager->GetActiveProject(), Before);

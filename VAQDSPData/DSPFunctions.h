@@ -51,6 +51,7 @@ public:
 
     // The edit object: the label.
     UnicodeString GetLabel() override { return Label.GetText(); }
+    UnicodeString GetLabelText() const { return Label.GetString(); }
     bool SetLabel(const UnicodeString& Text) override { return Label.SetText(Text); }
     int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }
     Bo_ns::TBBaseStringIntf* GetLabelObject() override { return &Label; }

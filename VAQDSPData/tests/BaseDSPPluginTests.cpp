@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace basedspplugintests {
@@ -175,6 +176,22 @@ TEST(BaseDSPPlugin, WordsFromOutsideAreReadOnlyInside) {
             EXPECT_NO_THROW(Plugin.GetParmsText());
         }
     }
+}
+
+// A reader of parameters beside a writer of other parameters of the same word: each read sees a whole field.
+TEST(BaseDSPPlugin, ThreadedParameterReadsAndWrites) {
+    TBaseDSPPlugin EQ(nullptr);
+    EQ.SetPluginType(10, 1);
+    std::thread Reader([&EQ] {
+        for (int I = 0; I < 2000; ++I) {
+            const int32_t Gain = EQ.GetParm(4);
+            EXPECT_TRUE(Gain == 0 || Gain == -5) << Gain;
+            EXPECT_EQ(EQ.GetParm(2), 1000);
+        }
+    });
+    for (int I = 0; I < 2000; ++I)
+        EQ.SetParm(4, I % 2 == 0 ? -5 : 0);
+    Reader.join();
 }
 
 TEST(BaseDSPPlugin, StreamsItsWordsExactly) {

@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace dspfunctionstests {
 
@@ -295,6 +298,35 @@ TEST_F(DSPFunctionTable, EmptyFileGivesAnEmptyTableAndAWarning) {
     TDSPFunctionsInfo::ReadIniFile();
     EXPECT_EQ(TDSPFunctionsInfo::GetCount(), 0u);
     EXPECT_EQ(Log.With(u"holds no sections").size(), 1u);
+}
+
+// Readers on other threads see the old table or the new one, and the records they hold stay whole.
+TEST_F(DSPFunctionTable, ThreadedReadersDuringRebuilds) {
+    vaqtest::TWatchdog Watchdog;
+    TDSPFunctionsInfo::ReadIniFile();
+    std::atomic<bool> Stop{false};
+    std::vector<std::thread> Readers;
+    for (int R = 0; R < 2; ++R) {
+        Readers.emplace_back([&Stop] {
+            while (!Stop.load()) {
+                if (const TDSPFunctionPtr EQ = TDSPFunctionsInfo::FindFunction(10, 4)) {
+                    EXPECT_EQ(EQ->GetParamWord(3, 0), EQ->Name == u"EQNet" ? 0x100509C4u : 7u);
+                }
+                const UnicodeString Label = TDSPFunctionsInfo::GetFunctionLabel(10, 4);
+                EXPECT_TRUE(Label == u"EQ" || Label == u"Other") << Label.ToUtf8();
+            }
+        });
+    }
+    for (int I = 0; I < 20; ++I) {
+        if (I % 2 == 0)
+            TDSPFunctionsInfo::ReadIniText("[Other]\r\nLabel=Other\r\nFunctionID=10\r\nDSPMask=4\r\nMaxPerProc=4\r\n"
+                                           "ParamWords=1\r\nParamWord0ID3=7\r\n");
+        else
+            TDSPFunctionsInfo::ReadIniFile();
+    }
+    Stop = true;
+    for (std::thread& Reader : Readers)
+        Reader.join();
 }
 
 TEST(DSPFunctionRecord, ResetCopyAndWordLimits) {

@@ -118,39 +118,51 @@ bool TakeDecimal(std::u16string_view Text, uint32_t& Number, size_t& Length) noe
     return true;
 }
 
-// The parameter-word keys of one section that lie inside its word and instance counts: "ParamWord<w>" and
-// "ParamWord<w>ID<j>".
-struct TParamWordKeys {
+// The numbered keys of one section, found in one pass over its keys: "ParamWord<w>" and "ParamWord<w>ID<j>" inside
+// the word and instance counts, and "DefaultProc<n>" below 32 (numbers in decimal without leading zeros).
+struct TNumberedKeys {
     std::set<uint32_t> Words;
     std::set<std::pair<uint32_t, uint32_t>> Instances; // (word, instance)
+    std::set<uint32_t> DefaultProcs;
 };
 
-TParamWordKeys FindParamWordKeys(const Vaqutil_ns::TStringIniFile& Ini, const UnicodeString& Section, uint32_t Words,
-                                 uint32_t Instances) {
-    TParamWordKeys Keys;
-    if (Words == 0 || Instances == 0)
-        return Keys;
-    static constexpr std::u16string_view Prefix = u"PARAMWORD";
+bool StartsWith(std::u16string_view Text, std::u16string_view Prefix) noexcept {
+    return Text.size() > Prefix.size() && Text.substr(0, Prefix.size()) == Prefix;
+}
+
+TNumberedKeys FindNumberedKeys(const Vaqutil_ns::TStringIniFile& Ini, const UnicodeString& Section, uint32_t Words,
+                               uint32_t Instances) {
+    static constexpr std::u16string_view WordPrefix = u"PARAMWORD";
+    static constexpr std::u16string_view ProcPrefix = u"DEFAULTPROC";
+    TNumberedKeys Keys;
     std::vector<UnicodeString> Names;
     Ini.ReadSection(Section, Names);
     for (const UnicodeString& Name : Names) {
         const std::u16string Upper = UpperName(Name);
-        if (Upper.size() <= Prefix.size() || std::u16string_view(Upper).substr(0, Prefix.size()) != Prefix)
-            continue;
-        std::u16string_view Rest = std::u16string_view(Upper).substr(Prefix.size());
-        uint32_t Word = 0;
+        const std::u16string_view View(Upper);
+        uint32_t Number = 0;
         size_t Length = 0;
-        if (!TakeDecimal(Rest, Word, Length) || Word >= Words)
-            continue;
-        Rest = Rest.substr(Length);
-        if (Rest.empty()) {
-            Keys.Words.insert(Word);
+        if (StartsWith(View, ProcPrefix)) {
+            const std::u16string_view Rest = View.substr(ProcPrefix.size());
+            if (TakeDecimal(Rest, Number, Length) && Length == Rest.size() && Number < TDSPFunction::MaxDefaultProcs)
+                Keys.DefaultProcs.insert(Number);
             continue;
         }
-        uint32_t Instance = 0;
-        if (Rest.size() > 2 && Rest.substr(0, 2) == u"ID" && TakeDecimal(Rest.substr(2), Instance, Length) &&
-            Length == Rest.size() - 2 && Instance < Instances) {
-            Keys.Instances.emplace(Word, Instance);
+        if (!StartsWith(View, WordPrefix))
+            continue;
+        std::u16string_view Rest = View.substr(WordPrefix.size());
+        if (!TakeDecimal(Rest, Number, Length) || Number >= Words)
+            continue;
+        const uint32_t Word = Number;
+        Rest = Rest.substr(Length);
+        if (Rest.empty()) {
+            if (Instances > 0)
+                Keys.Words.insert(Word);
+            continue;
+        }
+        if (Rest.size() > 2 && Rest.substr(0, 2) == u"ID" && TakeDecimal(Rest.substr(2), Number, Length) &&
+            Length == Rest.size() - 2 && Number < Instances) {
+            Keys.Instances.emplace(Word, Number);
         }
     }
     return Keys;
@@ -228,8 +240,12 @@ private:
         F.DSPMask = Int(Section, u"DSPMask", 0);
         F.Icon = Int(Section, u"Icon", 0);
 
-        ReadParamWords(Section, F);
-        ReadDefaultProcs(Section, F);
+        const uint32_t Instances =
+            static_cast<uint32_t>(std::clamp<int32_t>(F.MaxPerProc, 0, TDSPFunction::MaxInstances));
+        const uint32_t Words = static_cast<uint32_t>(std::clamp<int32_t>(F.ParamWords, 0, TDSPFunction::MaxParamWords));
+        const TNumberedKeys Keys = FindNumberedKeys(FIni, Section, Words, Instances);
+        ReadParamWords(Section, F, Keys, Words, Instances);
+        ReadDefaultProcs(Section, F, Keys);
         Store(std::move(Function));
 
         if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= 6) {
@@ -239,11 +255,8 @@ private:
     }
 
     // The word counts bound the loops: at most 256 instances and 10 words, negative counts none.
-    void ReadParamWords(const UnicodeString& Section, TDSPFunction& F) {
-        const uint32_t Instances =
-            static_cast<uint32_t>(std::clamp<int32_t>(F.MaxPerProc, 0, TDSPFunction::MaxInstances));
-        const uint32_t Words = static_cast<uint32_t>(std::clamp<int32_t>(F.ParamWords, 0, TDSPFunction::MaxParamWords));
-        const TParamWordKeys Keys = FindParamWordKeys(FIni, Section, Words, Instances);
+    void ReadParamWords(const UnicodeString& Section, TDSPFunction& F, const TNumberedKeys& Keys, uint32_t Words,
+                        uint32_t Instances) {
         if (Keys.Words.empty() && Keys.Instances.empty())
             return;
         for (uint32_t Word = 0; Word < Words; ++Word) {
@@ -268,11 +281,9 @@ private:
 
     // Each "DefaultProc<n>" names an earlier section: every record of the table read so far with that
     // section name adds its function id, up to 32 in all.
-    void ReadDefaultProcs(const UnicodeString& Section, TDSPFunction& F) {
-        for (uint32_t N = 0; N < TDSPFunction::MaxDefaultProcs; ++N) {
+    void ReadDefaultProcs(const UnicodeString& Section, TDSPFunction& F, const TNumberedKeys& Keys) {
+        for (const uint32_t N : Keys.DefaultProcs) {
             const UnicodeString Key = Platform::Format(u"DefaultProc%u", N);
-            if (!FIni.ValueExists(Section, Key))
-                continue;
             const auto Found = FNames.find(UpperName(FIni.ReadString(Section, Key, UnicodeString())));
             if (Found == FNames.end())
                 continue;

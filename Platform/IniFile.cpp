@@ -87,21 +87,35 @@ void TMemIniFile::SetStrings(const std::vector<UnicodeString>& lines) {
         }
     }
     sections_ = std::move(sections);
+    sectionIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i)
+        IndexSection(i);
+}
+
+void TMemIniFile::IndexSection(size_t position) {
+    std::u16string key(sections_[position].name);
+    ToUpperInPlace(key);
+    sectionIndex_[std::move(key)].push_back(position);
 }
 
 bool TMemIniFile::SameName(std::u16string_view a, std::u16string_view b) const noexcept {
     return caseSensitive_ ? a == b : SameTextInvariant(a, b);
 }
 
-const TMemIniFile::TSection* TMemIniFile::FindSection(std::u16string_view name) const noexcept {
-    for (const TSection& s : sections_) {
-        if (SameName(s.name, name))
-            return &s;
+const TMemIniFile::TSection* TMemIniFile::FindSection(std::u16string_view name) const {
+    std::u16string key(name);
+    ToUpperInPlace(key);
+    const auto found = sectionIndex_.find(key);
+    if (found == sectionIndex_.end())
+        return nullptr;
+    for (const size_t position : found->second) {
+        if (SameName(sections_[position].name, name))
+            return &sections_[position];
     }
     return nullptr;
 }
 
-const TMemIniFile::TEntry* TMemIniFile::FindEntry(std::u16string_view section, std::u16string_view key) const noexcept {
+const TMemIniFile::TEntry* TMemIniFile::FindEntry(std::u16string_view section, std::u16string_view key) const {
     const TSection* s = FindSection(section);
     if (s == nullptr)
         return nullptr;
@@ -159,6 +173,7 @@ void TMemIniFile::WriteString(const UnicodeString& section, const UnicodeString&
     TSection* s = const_cast<TSection*>(FindSection(section));
     if (s == nullptr) {
         sections_.push_back(TSection{section, {}});
+        IndexSection(sections_.size() - 1);
         s = &sections_.back();
     }
     for (TEntry& e : s->entries) {

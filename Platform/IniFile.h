@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform {
@@ -49,7 +50,10 @@ public:
     void SetCaseSensitive(bool value) noexcept { caseSensitive_ = value; }
 
     // Removes every section.
-    void Clear() noexcept { sections_.clear(); }
+    void Clear() noexcept {
+        sections_.clear();
+        sectionIndex_.clear();
+    }
     // Replaces the data by the lines, read by the rules above.
     void SetStrings(const std::vector<UnicodeString>& lines);
 
@@ -90,12 +94,18 @@ private:
     };
 
     bool SameName(std::u16string_view a, std::u16string_view b) const noexcept;
-    const TSection* FindSection(std::u16string_view name) const noexcept;
-    const TEntry* FindEntry(std::u16string_view section, std::u16string_view key) const noexcept;
+    const TSection* FindSection(std::u16string_view name) const;
+    const TEntry* FindEntry(std::u16string_view section, std::u16string_view key) const;
+
+    // Enters the section at that position into the index.
+    void IndexSection(size_t position);
 
     UnicodeString fileName_;
     bool caseSensitive_ = false;
     std::vector<TSection> sections_;
+    // The positions of the sections by their upper-cased name, in text order, so that a file of many
+    // sections is read in linear time; the lookup compares the candidates by the case rule.
+    std::unordered_map<std::u16string, std::vector<size_t>> sectionIndex_;
 };
 
 } // namespace Platform

@@ -1,7 +1,7 @@
-// Writes the seed inputs of the binary32 fuzz target (valid trees in each form and for each job pool, plus a few broken
-// ones) into a folder.
+// Writes the seed inputs of the binary32 fuzz target (valid trees in each form and for each job pool, with and without
+// DSP plug-ins, plus a few broken ones) into a folder.
 #include "VAQData/Filters/Binary32Filter.h"
-#include "fuzz/FuzzTree.h"
+#include "fuzz/DSPFuzzTree.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +17,11 @@ using namespace fuzztree;
 namespace {
 
 std::vector<uint8_t> WriteTree(uint8_t Selector, unsigned LeafCount, unsigned MessageCount = 0) {
-    TFuzzRoot Root;
+    TFuzzPluginRoot PluginRoot;
+    TFuzzRoot PlainRoot;
+    TFuzzRoot& Root = SelectsPlugins(Selector) ? PluginRoot : PlainRoot;
+    if (SelectsPlugins(Selector))
+        PluginRoot.FillPlugins();
     Root.Fill(LeafCount);
     Root.FillResults(MessageCount);
     Platform::TMemoryStream Stream;
@@ -58,6 +62,9 @@ int main(int argc, char** argv) {
     Save(Folder, "valid-wide-crc-two-workers", WriteTree(7, 3));
     Save(Folder, "valid-results", WriteTree(2, 1, 4));
     Save(Folder, "valid-wide-results-two-workers", WriteTree(7, 1, 3));
+    // Selectors 8 to 15 read into the root with DSP plug-ins.
+    Save(Folder, "valid-dsp-plugins", WriteTree(8, 1));
+    Save(Folder, "valid-dsp-plugins-wide-two-workers", WriteTree(15, 2, 1));
 
     // Broken copies of the header-less tree, whose root block header starts right after the selector.
     const std::vector<uint8_t> Good = WriteTree(2, 2);

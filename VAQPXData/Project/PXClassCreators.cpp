@@ -1,6 +1,7 @@
 // The creators of the project classes and their registration with the class broker.
 #include "VAQPXData/Project/PXClassCreators.h"
 
+#include "VAQDSPData/DSPFunctions.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
@@ -218,6 +219,7 @@ void UnregisterPXClasses() {
     DeinitPXSharedTypes();
     DeinitPropertyInfo();
     DisconnectFiltersFromHWDB();
+    Dspfunctions_ns::TDSPFunctionsInfo::Clear();
 }
 
 void PXClassesRegistration(bool Add) {

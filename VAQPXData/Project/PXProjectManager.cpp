@@ -6,6 +6,7 @@
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Shared/Services/VAQApp.h"
+#include "VAQDSPData/DSPFunctions.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQData/Core/VAQMemoryStream.h"
@@ -91,6 +92,13 @@ TPXProjectManager::TPXProjectManager(TPXProjectFactory Factory, bool StartUp) : 
         LoadMasterConfigs();
         NewProject(0);
     }
+}
+
+void TPXProjectManager::LoadMasterConfigs() {
+    if (FMasterConfigsLoaded)
+        return;
+    Dspfunctions_ns::TDSPFunctionsInfo::ReadIniFile();
+    FMasterConfigsLoaded = true;
 }
 
 TPXProjectManager::~TPXProjectManager() {

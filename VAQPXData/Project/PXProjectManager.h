@@ -73,7 +73,8 @@ public:
     UnicodeString GetProjectFileName() override;
     void SetProjectFileName(const UnicodeString& FileName) override { FProjectFileName = FileName; }
     UnicodeString GetRecoverFileName(const UnicodeString& FileName) override;
-    void LoadMasterConfigs() override { FMasterConfigsLoaded = true; }
+    // Reads the DSP function table, once per manager.
+    void LoadMasterConfigs() override;
     // ---- IPXAppProjectManager
     bool HasActiveProject() override;
     Bo_ns::IBlockObject* FindActiveObjectByUID(Bo_ns::TUID* UID) override;

@@ -59,10 +59,10 @@ TEST_F(XMLImportTest, ImportsDocumentLevelEntriesFromMasterAndIncludes) {
                             "<constants><DEFINE type=\"PartType\" Name=\"$Core\" Value=\"10\"/>"
                             "<define Name=\"Plain\" Value=\"3+4\"/></constants>"
                             "<include>more.xml</include>"
-                            "<MESSAGE Version=\"1\" Message=\"changed\" Action=\"0\" Severity=\"1\"/>"
+                            "<MESSAGE Version=\"1\" Action=\"0\" Severity=\"1\">changed</MESSAGE>"
                             "</HARDWARE>");
     Write("more.xml", "<defines><DEFINE type=\"UnitClassType\" Name=\"Panel\" Value=\"14\"/>"
-                      "<STRINGLIST Language=\"English\"><STRING Key=\"Hello\" Text=\" Hi  \"/></STRINGLIST>"
+                      "<STRINGLIST NAME=\"English\"><STRING NAME=\"Hello\"> Hi  </STRING></STRINGLIST>"
                       "<XMLCLASS classname=\"class_x\"><SUBBLOCK id=\"1\"/></XMLCLASS></defines>");
     ASSERT_EQ(Run(), hisOk) << All();
     EXPECT_EQ(All(), "");
@@ -315,6 +315,7 @@ TEST_F(XMLImportTest, AttributesThatAReaderLooksUpAreKnown) {
         }
         return context;
     });
+    SetPartFinisher([](THWPartInfo*) {});
     Write("master.xml", std::string("<HARDWARE>") + Info +
                             "<DEFINE type=\"PartType\" Name=\"Core\" Value=\"10\"/>"
                             "<part TYPEID=\"$Core\" Name=\"Core\" label=\"x\"><KEY ID=\"1\" colour=\"red\"/></part>"
@@ -348,7 +349,7 @@ TEST_F(XMLImportTest, SameVersionTwiceIsAlreadyImportedUnlessReImported) {
 TEST_F(XMLImportTest, DispatcherMatchesAnyCaseAndPassesGroupingNames) {
     Write("master.xml", std::string("<XML>") + Info +
                             "<drawing><templates><Relations><relation key=\"K\">1</relation></Relations></templates>"
-                            "</drawing><stringlist language=\"English\"><string key=\"a\" text=\"b\"/></stringlist>"
+                            "</drawing><stringlist name=\"English\"><string name=\"a\">b</string></stringlist>"
                             "<Unknown/><\xC3\xBCnknown/><aNameOfFortyCharactersThatNoKeywordHas/></XML>");
     ASSERT_EQ(Run(), hisOk);
     ASSERT_EQ(messages.size(), 3u) << All();

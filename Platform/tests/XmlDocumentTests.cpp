@@ -203,7 +203,7 @@ TEST(XmlDocument, NodesTellTheirLineAndTheirDocumentsFile) {
         EXPECT_EQ(b.DocumentUrl(), u"defs/parts.xml");
         EXPECT_EQ(doc.Root().Line(), 0);
         EXPECT_EQ(TXmlNode().Line(), 0);
-        EXPECT_EQ(a.AddChild(u"f").Line(), 0);
+        EXPECT_EQ(doc.DocumentElement().AddChild(u"f").Line(), 0);
     }
     TTempDir dir;
     WriteFile(dir / "doc.xml", "<a>\n\n<b/></a>");

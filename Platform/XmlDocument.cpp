@@ -17,9 +17,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace Platform {
 
@@ -136,6 +138,18 @@ std::string SaveUtf8(pugi::xml_node node, const char* indent, unsigned flags) {
         }
     }
     return escaped;
+}
+
+// The documents by their document node, so that a node can find the text it was read from. A
+// document registers once: its document node stays in place for the document's life.
+struct TDocumentRegistry {
+    std::mutex lock;
+    std::unordered_map<const pugi::xml_node_struct*, const TXmlDocument*> documents;
+};
+
+TDocumentRegistry& DocumentRegistry() {
+    static TDocumentRegistry* registry = new TDocumentRegistry; // outlives every static document
+    return *registry;
 }
 
 [[noreturn]] void ThrowNullNode(const char16_t* operation) {
@@ -287,6 +301,30 @@ std::string_view TXmlNode::TextUtf8(std::string& Spare) const {
     return Spare;
 }
 
+int32_t TXmlNode::Line() const noexcept {
+    if (node_ == nullptr)
+        return 0;
+    const pugi::xml_node node = Node(node_);
+    if (node.type() == pugi::node_document)
+        return 0;
+    const ptrdiff_t offset = node.offset_debug();
+    if (offset < 0)
+        return 0;
+    TDocumentRegistry& registry = DocumentRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    const auto it = registry.documents.find(node.root().internal_object());
+    return it != registry.documents.end() ? it->second->LineAt(static_cast<size_t>(offset)) : 0;
+}
+
+UnicodeString TXmlNode::DocumentUrl() const {
+    if (node_ == nullptr)
+        return {};
+    TDocumentRegistry& registry = DocumentRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    const auto it = registry.documents.find(Node(node_).root().internal_object());
+    return it != registry.documents.end() ? it->second->url_ : UnicodeString();
+}
+
 TXmlNode TXmlNode::Parent() const noexcept {
     return TXmlNode(Node(node_).parent().internal_object());
 }
@@ -429,12 +467,28 @@ TXmlNode::TChildren TXmlNode::ChildNodes() const noexcept {
 // ---------------------------------------------------------------------------------------------
 // TXmlDocument
 
-TXmlDocument::TXmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
-TXmlDocument::~TXmlDocument() = default;
+TXmlDocument::TXmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {
+    TDocumentRegistry& registry = DocumentRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    registry.documents[doc_->internal_object()] = this;
+}
+
+TXmlDocument::~TXmlDocument() {
+    TDocumentRegistry& registry = DocumentRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    registry.documents.erase(doc_->internal_object());
+}
 
 void TXmlDocument::Clear() {
     doc_->reset();
     error_ = {};
+    lineEnds_.clear();
+    url_.clear();
+}
+
+int32_t TXmlDocument::LineAt(size_t offset) const noexcept {
+    const auto after = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), offset);
+    return static_cast<int32_t>(after - lineEnds_.begin()) + 1;
 }
 
 TXmlNode TXmlDocument::Root() const noexcept {
@@ -448,6 +502,8 @@ TXmlNode TXmlDocument::DocumentElement() const noexcept {
 bool TXmlDocument::Fail(TXmlErrorCode code, std::string_view text, size_t offset, const UnicodeString& url,
                         std::u16string_view detail) {
     doc_->reset();
+    lineEnds_.clear();
+    url_.clear();
     error_ = {};
     error_.ErrorCode = code;
     error_.Reason = XmlErrorText(code) + UnicodeString(detail);
@@ -475,10 +531,10 @@ bool TXmlDocument::LoadFromFile(const std::string& utf8Path) {
     return LoadBytes(bytes, url);
 }
 
-bool TXmlDocument::LoadFromMemory(const void* data, size_t size) {
+bool TXmlDocument::LoadFromMemory(const void* data, size_t size, const UnicodeString& url) {
     if (data == nullptr && size != 0)
         throw Exception(u"TXmlDocument::LoadFromMemory: no data.");
-    return LoadBytes(std::string_view(static_cast<const char*>(data), size), {});
+    return LoadBytes(std::string_view(static_cast<const char*>(data), size), url);
 }
 
 bool TXmlDocument::LoadFromStream(TStream& stream) {
@@ -595,6 +651,21 @@ bool TXmlDocument::ParseUtf8(std::string_view utf8, const UnicodeString& url) {
     if (elements == 0)
         return Fail(TXmlErrorCode::NoDocumentElement, utf8, utf8.size(), url);
 
+    // The line ends, for the nodes' lines: the parser keeps each node's offset in its copy of the
+    // text, and the lines are counted as the load errors count them.
+    lineEnds_.clear();
+    url_ = url;
+    const char* const begin = utf8.data();
+    const char* const end = begin + utf8.size();
+    if (std::memchr(begin, '\r', utf8.size()) == nullptr) {
+        for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at)
+            lineEnds_.push_back(static_cast<size_t>(at - begin));
+    } else {
+        for (const char* at = begin; at != end; ++at) {
+            if (*at == '\n' || (*at == '\r' && (at + 1 == end || at[1] != '\n')))
+                lineEnds_.push_back(static_cast<size_t>(at - begin));
+        }
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 class xml_document;
@@ -131,6 +132,12 @@ public:
     std::string_view TextUtf8(std::string& Spare) const;
     // A key that is the same for every handle of one node, for maps of nodes.
     const void* Key() const noexcept { return node_; }
+    // Where the node stands in the text its document was read from: the 1-based line of an
+    // element's start tag or of a text; 0 for the document node, a null node and a node added or
+    // renamed after loading.
+    int32_t Line() const noexcept;
+    // The file name of a file load of the node's document, else empty (see TXmlParseError::Url).
+    UnicodeString DocumentUrl() const;
 
     TXmlNode Parent() const noexcept;
     TXmlNode FirstChild() const noexcept;
@@ -220,9 +227,12 @@ public:
     // refused (FileRead, the reason names the path) without being opened.
     bool LoadFromFile(const std::string& utf8Path);
     bool LoadFromFile(const UnicodeString& path) { return LoadFromFile(path.ToUtf8()); }
-    // The bytes of a whole document, encoding recognised as for a file.
-    bool LoadFromMemory(const void* data, size_t size);
-    bool LoadFromMemory(std::string_view bytes) { return LoadFromMemory(bytes.data(), bytes.size()); }
+    // The bytes of a whole document, encoding recognised as for a file. Url names where the bytes
+    // come from, for ParseError() and the nodes' DocumentUrl().
+    bool LoadFromMemory(const void* data, size_t size, const UnicodeString& url = {});
+    bool LoadFromMemory(std::string_view bytes, const UnicodeString& url = {}) {
+        return LoadFromMemory(bytes.data(), bytes.size(), url);
+    }
     // Reads the stream from its position to its end.
     bool LoadFromStream(TStream& stream);
     // A document given as text (any declared encoding is ignored).
@@ -258,13 +268,21 @@ public:
     UnicodeString Xml() const;
 
 private:
+    friend class TXmlNode;
     bool LoadBytes(std::string_view bytes, const UnicodeString& url);
     bool ParseUtf8(std::string_view utf8, const UnicodeString& url);
     bool Fail(TXmlErrorCode code, std::string_view text, size_t offset, const UnicodeString& url,
               std::u16string_view detail = u"");
 
+    // The 1-based line of a byte offset of the parsed text.
+    int32_t LineAt(size_t offset) const noexcept;
+
     std::unique_ptr<pugi::xml_document> doc_;
     TXmlParseError error_;
+    // Of the text last parsed: the offsets at which a line ends ("\n", or "\r" without "\n"
+    // after it), and where the text came from.
+    std::vector<size_t> lineEnds_;
+    UnicodeString url_;
     bool keepSpaceText_ = false;
 };
 

@@ -581,10 +581,13 @@ bool THWInfoDBImpl::WriteXML(const UnicodeString& FileName) {
 void THWInfoDBImpl::ReportImportWarning(const UnicodeString& Text, const Platform::TXmlNode* Node,
                                         const UnicodeString& DocumentFile) {
     UnicodeString Message = Text;
-    if (Node != nullptr && *Node)
-        Message = Platform::Format(u"File %s %s, XML: %s",
-                                   FileNameOnly(DocumentFile.empty() ? CurrentImportDocument() : DocumentFile), Text,
-                                   Node->Xml());
+    if (Node != nullptr && *Node) {
+        // The file is named with the node's line when the node has one ("parts.xml:12").
+        UnicodeString File = FileNameOnly(DocumentFile.empty() ? CurrentImportDocument() : DocumentFile);
+        if (const int32_t Line = Node->Line(); Line > 0)
+            File += Platform::Format(u":%d", Line);
+        Message = Platform::Format(u"File %s %s, XML: %s", File, Text, Node->Xml());
+    }
     std::lock_guard<std::mutex> Guard(FMessagesLock);
     FMessages.push_back(TListObject(Message + u"\r\n"));
 }

@@ -92,21 +92,62 @@ IHWDefines* DefinesOf(IHWInfo* Record) {
 
 } // namespace
 
+namespace {
+thread_local TXMLAttributeUse* OpenAttributeUse = nullptr;
+} // namespace
+
+TXMLAttributeUse::TXMLAttributeUse(const Platform::TXmlNode& Node) noexcept : FNode(Node), FOuter(OpenAttributeUse) {
+    OpenAttributeUse = this;
+}
+
+TXMLAttributeUse::~TXMLAttributeUse() {
+    OpenAttributeUse = FOuter;
+}
+
+TXMLAttributeUse* TXMLAttributeUse::Of(const Platform::TXmlNode& Node) noexcept {
+    for (TXMLAttributeUse* Use = OpenAttributeUse; Use != nullptr; Use = Use->FOuter)
+        if (Use->FNode == Node)
+            return Use;
+    return nullptr;
+}
+
+void TXMLAttributeUse::Note(size_t Index) noexcept {
+    FAsked = true;
+    if (Index < 64)
+        FRead |= uint64_t{1} << Index;
+}
+
+std::vector<Platform::TXmlAttribute> TXMLAttributeUse::Unread() const {
+    std::vector<Platform::TXmlAttribute> List;
+    size_t Index = 0;
+    for (Platform::TXmlAttribute Attr = FNode.FirstAttribute(); Attr && Index < 64; Attr = Attr.Next(), ++Index)
+        if ((FRead & (uint64_t{1} << Index)) == 0)
+            List.push_back(Attr);
+    return List;
+}
+
 Platform::TXmlAttribute FindXMLAttribute(const Platform::TXmlNode& Node, std::u16string_view Name) {
     if (!Node)
         return {};
+    TXMLAttributeUse* const Use = OpenAttributeUse != nullptr ? TXMLAttributeUse::Of(Node) : nullptr;
     UnicodeString Wanted;
-    for (Platform::TXmlAttribute Attr = Node.FirstAttribute(); Attr; Attr = Attr.Next()) {
+    size_t Index = 0;
+    for (Platform::TXmlAttribute Attr = Node.FirstAttribute(); Attr; Attr = Attr.Next(), ++Index) {
         const int Same = SameAsciiName(Attr.NameUtf8(), Name);
-        if (Same == 1)
-            return Attr;
         if (Same == 0)
             continue;
-        if (Wanted.empty())
-            Wanted = UnicodeString(Name).UpperCase();
-        if (Attr.Name().UpperCase() == Wanted)
-            return Attr;
+        if (Same == -1) {
+            if (Wanted.empty())
+                Wanted = UnicodeString(Name).UpperCase();
+            if (Attr.Name().UpperCase() != Wanted)
+                continue;
+        }
+        if (Use != nullptr)
+            Use->Note(Index);
+        return Attr;
     }
+    if (Use != nullptr)
+        Use->Note(64);
     return {};
 }
 
@@ -157,21 +198,22 @@ bool ParseXMLInteger(std::u16string_view Text, int32_t& Value) {
     return true;
 }
 
-int32_t GetIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name, int32_t Default,
-                        std::u16string_view Namespace) {
-    const Platform::TXmlAttribute Attr = FindXMLAttribute(Node, Name);
-    if (!Attr)
-        return Default;
-    int32_t Plain = 0;
-    if (PlainDigits(Attr.ValueUtf8(), Plain)) {
-        if (!Namespace.empty()) {
-            IHWDefines* Defines = DefinesOf(Record);
-            if (Defines == nullptr ||
-                !Defines->IsValueInNamespace(UnicodeString(Namespace).UpperCase(), static_cast<uint32_t>(Plain)))
-                Warn(Record, Platform::Format(u"WARNING: Value not in namespace: %s.%d\n", Namespace, Plain), Node);
-        }
-        return Plain;
-    }
+namespace {
+
+// An operand of the attribute's value that the evaluation could not read (it made the value
+// 0x7FFFFFFF) goes to the import messages.
+void WarnUndefined(IHWInfo* Record, const Platform::TXmlNode& Node, const Platform::TXmlAttribute& Attr,
+                   const TUndefinedOperandWatch& Watch) {
+    if (Watch.Met())
+        Warn(Record,
+             Platform::Format(u"XML Import warning: undefined value '%s' in %s=\"%s\"", Watch.First(), Attr.Name(),
+                              Attr.Value()),
+             Node);
+}
+
+// GetIntAttribute for a value that is not plain digits.
+int32_t EvaluateIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, const Platform::TXmlAttribute& Attr,
+                             std::u16string_view Namespace) {
     UnicodeString Text = Attr.Value();
     // A plain "$Name" of a namespace, the common form, is looked up directly when nothing in
     // reach of the record makes it mean more.
@@ -198,12 +240,37 @@ int32_t GetIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u1
     return EvaluateIn(Record, Text, Namespace);
 }
 
+} // namespace
+
+int32_t GetIntAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name, int32_t Default,
+                        std::u16string_view Namespace) {
+    const Platform::TXmlAttribute Attr = FindXMLAttribute(Node, Name);
+    if (!Attr)
+        return Default;
+    int32_t Plain = 0;
+    if (PlainDigits(Attr.ValueUtf8(), Plain)) {
+        if (!Namespace.empty()) {
+            IHWDefines* Defines = DefinesOf(Record);
+            if (Defines == nullptr ||
+                !Defines->IsValueInNamespace(UnicodeString(Namespace).UpperCase(), static_cast<uint32_t>(Plain)))
+                Warn(Record, Platform::Format(u"WARNING: Value not in namespace: %s.%d\n", Namespace, Plain), Node);
+        }
+        return Plain;
+    }
+    const TUndefinedOperandWatch Watch;
+    const int32_t Value = EvaluateIntAttribute(Record, Node, Attr, Namespace);
+    WarnUndefined(Record, Node, Attr, Watch);
+    return Value;
+}
+
 int32_t GetIntListAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Name,
                             std::vector<int32_t>& List, std::u16string_view Separator, std::u16string_view Namespace) {
     List.clear();
+    const Platform::TXmlAttribute Attr = FindXMLAttribute(Node, Name);
     UnicodeString Rest;
-    if (!ReadExpanded(Record, Node, Name, 0, Rest))
+    if (!ReadExpanded(Record, Attr, 0, Rest))
         return 0;
+    const TUndefinedOperandWatch Watch;
     // An entry of plain digits is its number, whatever the namespace.
     const auto Entry = [&](std::u16string_view Text) {
         if (!Text.empty() && Text.size() <= 9 &&
@@ -225,6 +292,7 @@ int32_t GetIntListAttribute(IHWInfo* Record, const Platform::TXmlNode& Node, std
         List.push_back(Entry(View.substr(0, At)));
         View.remove_prefix(At + 1);
     }
+    WarnUndefined(Record, Node, Attr, Watch);
     return static_cast<int32_t>(List.size());
 }
 

@@ -12,7 +12,34 @@
 namespace Hwinfo_ns {
 
 // The attribute of that name, found without regard to case; a null attribute when there is none.
+// Every attribute reader looks attributes up through it.
 Platform::TXmlAttribute FindXMLAttribute(const Platform::TXmlNode& Node, std::u16string_view Name);
+
+// While it is open, notes for one element which of its attributes the readers look up on this
+// thread (through FindXMLAttribute); the import reports the others as unknown. Uses nest: a
+// look-up is noted by the innermost open use of its element.
+class TXMLAttributeUse {
+public:
+    explicit TXMLAttributeUse(const Platform::TXmlNode& Node) noexcept;
+    ~TXMLAttributeUse();
+    TXMLAttributeUse(const TXMLAttributeUse&) = delete;
+    TXMLAttributeUse& operator=(const TXMLAttributeUse&) = delete;
+
+    // Whether a reader asked for any attribute of the element, found or not.
+    bool Asked() const noexcept { return FAsked; }
+    // The element's attributes that no reader looked up, in document order (of the first 64).
+    std::vector<Platform::TXmlAttribute> Unread() const;
+
+    // The open use of the element, or null.
+    static TXMLAttributeUse* Of(const Platform::TXmlNode& Node) noexcept;
+    void Note(size_t Index) noexcept;
+
+private:
+    Platform::TXmlNode FNode;
+    TXMLAttributeUse* FOuter;
+    uint64_t FRead = 0;
+    bool FAsked = false;
+};
 
 // Every value is first expanded against the reading record (its '$'-variables and functions);
 // expressions are evaluated with the record as the context. Nothing read during an import assigns:

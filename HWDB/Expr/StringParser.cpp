@@ -369,14 +369,22 @@ int32_t ValuePath(IVAQClass* Context, std::u16string_view Text, const UnicodeStr
         const char16_t C = Text[K];
         if (IsNumberChar(C)) {
             int32_t Value = HWUndefined;
-            return ConvertNumber(Text.substr(K, RunEnd(Text, K, ccNumber) - K), Value) ? Value : HWUndefined;
+            const std::u16string_view Number = Text.substr(K, RunEnd(Text, K, ccNumber) - K);
+            if (ConvertNumber(Number, Value))
+                return Value;
+            TUndefinedOperandWatch::Note(Text);
+            return HWUndefined;
         }
         if (C == u'$') {
-            UnicodeString Name(Text.substr(K, RunEnd(Text, K, ccName) - K));
+            const std::u16string_view Written = Text.substr(K, RunEnd(Text, K, ccName) - K);
+            UnicodeString Name(Written);
             if (!Namespace.empty())
                 Name.insert(1, Namespace + u".");
             int32_t Value = HWUndefined;
-            return TStringParser::GetValue(std::move(Name), Value, Context, 0, Flags) ? Value : HWUndefined;
+            if (TStringParser::GetValue(std::move(Name), Value, Context, 0, Flags))
+                return Value;
+            TUndefinedOperandWatch::Note(Written);
+            return HWUndefined;
         }
     }
     return 0;
@@ -607,6 +615,26 @@ UnicodeString ExpandAt(IVAQClass* Context, std::u16string_view Text, const Unico
 } // namespace StringParserDetail
 
 using namespace StringParserDetail;
+
+namespace {
+thread_local TUndefinedOperandWatch* OpenOperandWatch = nullptr;
+} // namespace
+
+TUndefinedOperandWatch::TUndefinedOperandWatch() noexcept : FOuter(OpenOperandWatch) {
+    OpenOperandWatch = this;
+}
+
+TUndefinedOperandWatch::~TUndefinedOperandWatch() {
+    OpenOperandWatch = FOuter;
+}
+
+void TUndefinedOperandWatch::Note(std::u16string_view Operand) {
+    TUndefinedOperandWatch* const Watch = OpenOperandWatch;
+    if (Watch == nullptr || Watch->FMet)
+        return;
+    Watch->FMet = true;
+    Watch->FFirst = UnicodeString(Operand);
+}
 
 TStringParser::~TStringParser() {
     ReleaseOperatorMap();

@@ -43,6 +43,28 @@ using THWValueListQualifierFunc = bool (*)(const UnicodeString& Prefix);
 // answer is true; otherwise false. The project model sets it; without it no context is such an object.
 using THWConfigPartConstFunc = bool (*)(IVAQClass* Context, const UnicodeString& Key, int32_t& Value);
 
+// While it is open, keeps the first operand that an evaluation on this thread could not read: a
+// '$'-name that names nothing, or a number that does not convert. Such an operand makes the value
+// 0x7FFFFFFF; the attribute readers of the import report it. Watches nest; the innermost hears.
+class TUndefinedOperandWatch {
+public:
+    TUndefinedOperandWatch() noexcept;
+    ~TUndefinedOperandWatch();
+    TUndefinedOperandWatch(const TUndefinedOperandWatch&) = delete;
+    TUndefinedOperandWatch& operator=(const TUndefinedOperandWatch&) = delete;
+
+    bool Met() const noexcept { return FMet; }
+    // The first operand met, as the expression wrote it.
+    const UnicodeString& First() const noexcept { return FFirst; }
+    // Called by the evaluator; nothing happens without an open watch.
+    static void Note(std::u16string_view Operand);
+
+private:
+    TUndefinedOperandWatch* FOuter;
+    UnicodeString FFirst;
+    bool FMet = false;
+};
+
 class TStringParser {
 public:
     TStringParser() = default;

@@ -272,7 +272,8 @@ bool StringParserDetail::EvaluateDollarName(IVAQClass* Context, std::u16string_v
     const UnicodeString Key = Passed.substr(1);
     if (Properties->HasProperty(Namespace, true) && Properties->HasProperty(Key, true))
         return false;
-    RecordDefine(Record, Key, Passed, Value);
+    if (RecordDefine(Record, Key, Passed, Value) == HWUndefined)
+        TUndefinedOperandWatch::Note(Text);
     return true;
 }
 

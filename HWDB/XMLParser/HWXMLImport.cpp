@@ -189,6 +189,8 @@ UnicodeString GetHWInfoStateName(int32_t State) {
         return u"hisXMLStructError";
     case hisVersionInfoRequired:
         return u"hisVersionInfoRequired";
+    case hisPreloadFailed:
+        return u"hisPreloadFailed";
     case hisOk:
         return u"hisOk";
     case hisAlreadyImported:
@@ -208,6 +210,13 @@ IHWInfo* AddPartToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node) {
         if (IHWInfoDB* Database = Root->GetHWInfoDB())
             Database->ReportImportWarning(Platform::Format(u"Invalid Part TypeID at %s", Node.Xml()), &Node);
         return nullptr;
+    }
+    // A second definition of a type stays, as it always did, but is named: the look-ups by type
+    // find only one of them.
+    if (Root->GetPartInfo(Type) != nullptr) {
+        if (IHWInfoDB* Database = Root->GetHWInfoDB())
+            Database->ReportImportWarning(
+                Platform::Format(u"XML Import warning: Part TypeID %d is defined more than once", Type), &Node);
     }
     auto* Part = Bo_ns::MemoCast<THWPartInfo>(Root->GetParts()->Add(InvalidIndex));
     if (Part == nullptr)
@@ -291,7 +300,8 @@ int32_t TXMLImport::Import(IHWInfoRoot* DataSet) {
         Master = u"master_test.xml";
     const UnicodeString Path = Absolute(FFolder + Master);
     if (!FileExists(Path)) {
-        const UnicodeString Text = Platform::Format(u"ImportXML error: File does not exist: %s", Path);
+        // Named as the folder was given.
+        const UnicodeString Text = Platform::Format(u"ImportXML error: File does not exist: %s%s", FFolder, Master);
         VAQLog(LogImportError, u"%s", Text);
         Report(Text, nullptr);
         return hisFileMissing;
@@ -319,11 +329,11 @@ int32_t TXMLImport::PreloadXML(const UnicodeString& FileName, int32_t& DocumentC
     const int32_t State = FDocument->PreloadDocument();
     if (State != Bo_ns::TVAQXMLImportDocumentBase::xdsPreloaded) {
         if (State == Bo_ns::TVAQXMLImportDocumentBase::xdsIncludeWithoutValue)
-            Report(Platform::Format(u"ImportXML error: Got NO value from <include> element in document(.\\xml\\%s)",
+            Report(Platform::Format(u"ImportXML error: Got NO value from <include> element in document(%s%s)", FFolder,
                                     FileName),
                    nullptr);
         else
-            Report(Platform::Format(u"ImportXML error: Failed to preload document .\\xml\\%s", FileName), nullptr);
+            Report(Platform::Format(u"ImportXML error: Failed to preload document %s%s", FFolder, FileName), nullptr);
         return hisPreloadFailed;
     }
     DocumentCount = FDocument->CountDocuments();
@@ -377,6 +387,21 @@ int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Conte
     VAQLog(LogImportDetail, u"READING NODE %s", Keyword);
     IHWInfo* ChildContext = Context;
     bool Skip = false;
+    // The attributes that the readers look up while the element and its children are read are the
+    // element's known ones; the others are named when the element is done.
+    struct TUnknownAttributes {
+        TXMLImport& Import;
+        const Platform::TXmlNode& Node;
+        TXMLAttributeUse Use;
+        TUnknownAttributes(TXMLImport& I, const Platform::TXmlNode& N) : Import(I), Node(N), Use(N) {}
+        ~TUnknownAttributes() {
+            if (Use.Asked())
+                for (const Platform::TXmlAttribute& Attribute : Use.Unread())
+                    Import.Report(Platform::Format(u"XML Import warning: unknown attribute '%s' of <%s>",
+                                                   Attribute.Name(), UnicodeString::FromUtf8(Node.NameUtf8())),
+                                  &Node);
+        }
+    } Attributes(*this, Node);
     if (!Dispatch(Keyword, Node, ChildContext, InPart, State, Skip))
         return State;
     if (Skip)

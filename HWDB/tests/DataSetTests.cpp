@@ -244,7 +244,7 @@ TEST_F(THWDBTest, MessagesAreSavedOnceAndOnlyWhenThereAreAny) {
     Bo_ns::TObjectsList messages;
     ASSERT_TRUE(db->GetMessages(&messages));
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].GetName().substr(0, 26), u"File parts.xml second, XML");
+    EXPECT_EQ(messages[1].GetName().substr(0, 28), u"File parts.xml:1 second, XML");
     ASSERT_TRUE(db->SaveMessages(u"xml_reimport.log"));
     std::ifstream in(PathOf("xml_reimport.log"), std::ios::binary);
     std::stringstream text;

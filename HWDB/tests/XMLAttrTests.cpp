@@ -153,7 +153,52 @@ TEST_F(XMLAttrTest, DollarNamesReadAsTheirExpansionEvaluated) {
     EXPECT_EQ(GetIntAttribute(record.get(), Element(u"<PART type='$MODE'/>"), u"type", 0, u"PartType"), 5);
     ++Numbers;
     // Names that expand to numbers outside the namespace are reported, the others not.
-    EXPECT_EQ(Messages().size(), Numbers);
+    size_t OutsideNamespace = 0;
+    for (const UnicodeString& Text : Messages())
+        OutsideNamespace += Text.find(u"WARNING: Value not in namespace:") != UnicodeString::npos ? 1 : 0;
+    EXPECT_EQ(OutsideNamespace, Numbers);
+}
+
+// An integer value that meets a name that names nothing, or an operand that is no number, is
+// reported once with the attribute; values that read fine, "*" and "/" are not.
+TEST_F(XMLAttrTest, UnreadableOperandsOfIntegerValuesAreReported) {
+    const Platform::TXmlNode Node =
+        Element(u"<PART none='$NoSuch' ns='$NoSuch' sum='$CHS + $NoSuch * $Other' word='banana' list='1;$NoSuch;3' "
+                u"core='$CORE' hex='0x10' chs='$CHS*2' any='*' absent='/' nums='1;$CORE'/>");
+    struct TCase {
+        const char16_t* Name;
+        const char16_t* Namespace;
+        const char16_t* Reported; // null: nothing
+    };
+    for (const TCase& Case : std::initializer_list<TCase>{
+             {u"none", u"", u"undefined value '$NoSuch' in none=\"$NoSuch\""},
+             {u"ns", u"PartType", u"undefined value '$NoSuch' in ns=\"$NoSuch\""},
+             {u"sum", u"", u"undefined value '$NoSuch' in sum="},
+             {u"word", u"", u"undefined value 'banana' in word=\"banana\""},
+             {u"list", u"", u"undefined value '$NoSuch' in list=\"1;$NoSuch;3\""},
+             {u"core", u"PartType", nullptr},
+             {u"hex", u"", nullptr},
+             {u"chs", u"", nullptr},
+             {u"any", u"", nullptr},
+             {u"absent", u"", nullptr},
+             {u"nums", u"PartType", nullptr},
+         }) {
+        SCOPED_TRACE(UnicodeString(Case.Name).ToUtf8());
+        const size_t Before = Messages().size();
+        if (std::u16string_view(Case.Name) == u"list" || std::u16string_view(Case.Name) == u"nums") {
+            std::vector<int32_t> List;
+            GetIntListAttribute(record.get(), Node, Case.Name, List, u";", Case.Namespace);
+        } else {
+            GetIntAttribute(record.get(), Node, Case.Name, 0, Case.Namespace);
+        }
+        const std::vector<UnicodeString> All = Messages();
+        if (Case.Reported == nullptr) {
+            EXPECT_EQ(All.size(), Before);
+            continue;
+        }
+        ASSERT_EQ(All.size(), Before + 1);
+        EXPECT_NE(All.back().find(Case.Reported), UnicodeString::npos) << All.back().ToUtf8();
+    }
 }
 
 TEST_F(XMLAttrTest, ListAndTextAttributes) {

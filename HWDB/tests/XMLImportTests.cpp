@@ -59,10 +59,10 @@ TEST_F(XMLImportTest, ImportsDocumentLevelEntriesFromMasterAndIncludes) {
                             "<constants><DEFINE type=\"PartType\" Name=\"$Core\" Value=\"10\"/>"
                             "<define Name=\"Plain\" Value=\"3+4\"/></constants>"
                             "<include>more.xml</include>"
-                            "<MESSAGE Version=\"1\" Message=\"changed\" Action=\"0\" Severity=\"1\"/>"
+                            "<MESSAGE Version=\"1\" Action=\"0\" Severity=\"1\">changed</MESSAGE>"
                             "</HARDWARE>");
     Write("more.xml", "<defines><DEFINE type=\"UnitClassType\" Name=\"Panel\" Value=\"14\"/>"
-                      "<STRINGLIST Language=\"English\"><STRING Key=\"Hello\" Text=\" Hi  \"/></STRINGLIST>"
+                      "<STRINGLIST NAME=\"English\"><STRING NAME=\"Hello\"> Hi  </STRING></STRINGLIST>"
                       "<XMLCLASS classname=\"class_x\"><SUBBLOCK id=\"1\"/></XMLCLASS></defines>");
     ASSERT_EQ(Run(), hisOk) << All();
     EXPECT_EQ(All(), "");
@@ -145,19 +145,19 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
         deep += "</CONSTANTS>";
     deep += "</HARDWARE>";
     const std::vector<TMalformed> cases = {
-        {"no master", {}, hisFileMissing, {"ImportXML error: File does not exist: "}},
+        {"no master", {}, hisFileMissing, {"ImportXML error: File does not exist: " + xml + "master.xml"}},
         {"include without value",
          {{"master.xml", head + "<include/></HARDWARE>"}},
          hisPreloadFailed,
-         {"ImportXML error: Got NO value from <include> element in document(.\\xml\\master.xml)"}},
+         {"ImportXML error: Got NO value from <include> element in document(" + xml + "master.xml)"}},
         {"not well-formed",
          {{"master.xml", "<HARDWARE>"}},
          hisPreloadFailed,
-         {"ImportXML - failed to load file", "ImportXML error: Failed to preload document .\\xml\\master.xml"}},
+         {"ImportXML - failed to load file", "ImportXML error: Failed to preload document " + xml + "master.xml"}},
         {"include outside",
          {{"master.xml", head + "<include>../x.xml</include></HARDWARE>"}},
          hisPreloadFailed,
-         {"ImportXML error: File not found", "ImportXML error: Failed to preload document .\\xml\\master.xml"}},
+         {"ImportXML error: File not found", "ImportXML error: Failed to preload document " + xml + "master.xml"}},
         {"empty file", {{"master.xml", ""}}, hisPreloadFailed, {"Failed to preload document"}},
         {"PARTINFO at document level",
          {{"master.xml", head + "<PARTINFO/></HARDWARE>"}},
@@ -222,8 +222,8 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
          {{"master.xml", head + "<include>parts.xml</include><PART typeid=\"8\"/></HARDWARE>"},
           {"parts.xml", "<PARTLIST><PART typeid=\"7\"/></PARTLIST>"}},
          hisOk,
-         {"File parts.xml WARNING: Value not in namespace: PartType.7\n",
-          "File master.xml WARNING: Value not in namespace: PartType.8\n"}},
+         {"File parts.xml:1 WARNING: Value not in namespace: PartType.7\n",
+          "File master.xml:1 WARNING: Value not in namespace: PartType.8\n"}},
         {"DEFINE twice",
          {{"master.xml", head + "<DEFINE Name=\"A\" Value=\"1\"/><DEFINE Name=\"a\" Value=\"2\"/></HARDWARE>"}},
          hisOk,
@@ -250,6 +250,82 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
     }
 }
 
+// Mistakes that the import reads on past: each gives one message that names its file and line.
+TEST_F(XMLImportTest, EachQuietMistakeGivesOneMessageWithFileAndLine) {
+    const std::string master = "<HARDWARE>\n"
+                               "  <INFO Version=\"0x08010000\">Strict</INFO>\n"
+                               "  <DEFINE type=\"PartType\" Name=\"Core\" Value=\"10\"/>\n"
+                               "  <DEFINE type=\"PartType\" Name=\"Fader\" Value=\"20\"/>\n"
+                               "  <include>parts.xml</include>\n"
+                               "</HARDWARE>\n";
+    const std::string parts = "<PARTLIST>\r\n"
+                              "  <PART typeid=\"$Core\" name=\"Core\"><FUNCTIONBLOCK ID=\"0\"/></PART>\r\n"
+                              "  <PART typeid=\"$Fader\" name=\"Fader\"><FUNCTIONBLOCK ID=\"0\"/></PART>\r\n"
+                              "</PARTLIST>\r\n";
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct TMistake {
+        const char* name;
+        std::string master, parts;
+        std::string at, text;
+    };
+    const std::vector<TMistake> cases = {
+        {"clean", master, parts, "", ""},
+        {"undefined name", master, replaced(parts, "name=\"Fader\"", "name=\"Fader\" class=\"$NoSuchDefine\""),
+         "File parts.xml:3 ", "undefined value '$NoSuchDefine' in class=\"$NoSuchDefine\""},
+        {"undefined name in an expression", master,
+         replaced(parts, "typeid=\"$Fader\"", "typeid=\"$Fader + $NoSuchDefine\""), "File parts.xml:3 ",
+         "undefined value '$NoSuchDefine'"},
+        {"same type id twice", master, replaced(parts, "$Fader", "$Core"), "File parts.xml:3 ",
+         "Part TypeID 10 is defined more than once"},
+        {"unknown attribute", master, replaced(parts, "name=\"Core\"", "nmae=\"Core\""), "File parts.xml:2 ",
+         "unknown attribute 'nmae' of <PART>"},
+        {"version that is no number", replaced(master, "0x08010000", "banana"), parts, "File master.xml:2 ",
+         "undefined value 'banana' in Version=\"banana\""},
+    };
+    for (const TMistake& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(xml);
+        std::filesystem::create_directories(xml);
+        Write("master.xml", c.master);
+        Write("parts.xml", c.parts);
+        EXPECT_EQ(Run(), hisOk) << All();
+        if (c.text.empty()) {
+            EXPECT_EQ(All(), "");
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << All();
+        EXPECT_EQ(messages[0].rfind(c.at, 0), 0u) << messages[0];
+        EXPECT_NE(messages[0].find(c.text), std::string::npos) << messages[0];
+    }
+}
+
+// The readers' look-ups make an element's attributes known, also those read while its children are
+// read and those written in another letter case; elements that no reader asks are left alone.
+TEST_F(XMLImportTest, AttributesThatAReaderLooksUpAreKnown) {
+    SetPartXMLReader([](IHWInfo* context, const UnicodeString& keyword, const Platform::TXmlNode& node, bool& handled) {
+        handled = true;
+        if (keyword == u"KEY") {
+            GetIntAttribute(context, node, u"id", HWAttrAbsent, u"");
+            // A child's reader asking its parent.
+            GetStringAttribute(context, node.Parent(), u"label", u"");
+        }
+        return context;
+    });
+    SetPartFinisher([](THWPartInfo*) {});
+    Write("master.xml", std::string("<HARDWARE>") + Info +
+                            "<DEFINE type=\"PartType\" Name=\"Core\" Value=\"10\"/>"
+                            "<part TYPEID=\"$Core\" Name=\"Core\" label=\"x\"><KEY ID=\"1\" colour=\"red\"/></part>"
+                            "<constants grouping=\"yes\"/><include var=\"1\">other.xml</include></HARDWARE>");
+    Write("other.xml", "<x/>");
+    ASSERT_EQ(Run(), hisOk) << All();
+    ASSERT_EQ(messages.size(), 1u) << All();
+    EXPECT_NE(messages[0].find("unknown attribute 'colour' of <KEY>"), std::string::npos) << All();
+}
+
 // The same set again is refused as already imported; a re-import renumbers it past the newest set.
 TEST_F(XMLImportTest, SameVersionTwiceIsAlreadyImportedUnlessReImported) {
     Write("master.xml", std::string("<HARDWARE>") + Info + "</HARDWARE>");
@@ -273,7 +349,7 @@ TEST_F(XMLImportTest, SameVersionTwiceIsAlreadyImportedUnlessReImported) {
 TEST_F(XMLImportTest, DispatcherMatchesAnyCaseAndPassesGroupingNames) {
     Write("master.xml", std::string("<XML>") + Info +
                             "<drawing><templates><Relations><relation key=\"K\">1</relation></Relations></templates>"
-                            "</drawing><stringlist language=\"English\"><string key=\"a\" text=\"b\"/></stringlist>"
+                            "</drawing><stringlist name=\"English\"><string name=\"a\">b</string></stringlist>"
                             "<Unknown/><\xC3\xBCnknown/><aNameOfFortyCharactersThatNoKeywordHas/></XML>");
     ASSERT_EQ(Run(), hisOk);
     ASSERT_EQ(messages.size(), 3u) << All();

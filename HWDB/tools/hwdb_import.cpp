@@ -1,6 +1,8 @@
-// hwdb_import: imports the XML hardware definitions of a folder and writes the data set as a database file; any import
-// message fails the run. With --reference <folder> it also writes the set's reference files (classdef_testing.json,
-// Parts_testing.json) into that folder.
+// hwdb_import: imports the XML hardware definitions of a folder and writes the data set as a database file. Every
+// import message is printed; any of them fails the run (exit 1, nothing written) unless --allow-warnings is given.
+// With --reference <folder> it also writes the set's reference files (classdef_testing.json, Parts_testing.json)
+// into that folder. Folders are never created: the output's folder and the reference folder must exist.
+#include "HWDB/Core/HWFiles.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
@@ -11,18 +13,64 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace Hwinfo_ns;
 
+namespace {
+
+constexpr const char* Usage =
+    "usage: hwdb_import <definitions folder> <output file> [--reference <folder>] [--allow-warnings]\n";
+
+// The folder that a file of that name goes to ("." for a bare name).
+std::string FolderOf(const std::string& File) {
+    const std::string Folder = std::filesystem::path(File).parent_path().string();
+    return Folder.empty() ? std::string(".") : Folder;
+}
+
+bool IsFolder(const std::string& Path) {
+    std::error_code Error;
+    return std::filesystem::is_directory(Path, Error);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--reference")) {
-        std::fprintf(stderr, "usage: hwdb_import <definitions folder> <output file> [--reference <folder>]\n");
+    std::vector<std::string> Positional;
+    std::string ReferenceFolder;
+    bool HasReference = false;
+    bool AllowWarnings = false;
+    for (int I = 1; I < argc; ++I) {
+        const std::string_view Argument = argv[I];
+        if (Argument == "--allow-warnings") {
+            AllowWarnings = true;
+        } else if (Argument == "--reference" && I + 1 < argc && !HasReference && argv[I + 1][0] != '\0') {
+            HasReference = true;
+            ReferenceFolder = argv[++I];
+        } else if (Argument.starts_with("--") || Positional.size() == 2) {
+            std::fputs(Usage, stderr);
+            return 2;
+        } else {
+            Positional.emplace_back(Argument);
+        }
+    }
+    if (Positional.size() != 2 || Positional[0].empty() || Positional[1].empty()) {
+        std::fputs(Usage, stderr);
         return 2;
     }
-    std::error_code Error;
-    const std::string ReferenceFolder = argc == 5 ? std::filesystem::absolute(argv[4], Error).string() : std::string();
-    const std::string Folder = std::filesystem::absolute(argv[1], Error).string() + "/";
-    const std::string Output = std::filesystem::absolute(argv[2], Error).string();
+    // Paths are used and shown as given.
+    const std::string& Folder = Positional[0];
+    const std::string& Output = Positional[1];
+    const std::string OutputFolder = FolderOf(Output);
+    if (!IsFolder(OutputFolder)) {
+        std::fprintf(stderr, "hwdb_import: the folder of the output file does not exist: %s\n", OutputFolder.c_str());
+        return 1;
+    }
+    if (!ReferenceFolder.empty() && !IsFolder(ReferenceFolder)) {
+        std::fprintf(stderr, "hwdb_import: the reference folder does not exist: %s\n", ReferenceFolder.c_str());
+        return 1;
+    }
     // The database's own files go to a private temporary folder, never to the user's data folder.
     char Template[] = "/tmp/hwdb_import-XXXXXX";
     if (::mkdtemp(Template) == nullptr) {
@@ -56,21 +104,42 @@ int main(int argc, char** argv) {
             const bool Imported = Database->Init({hisXML});
             TObjectsList Messages;
             Database->GetMessages(&Messages);
-            for (const auto& Message : Messages)
-                std::fprintf(stderr, "%s", Message.GetName().ToUtf8().c_str());
-            if (!Imported || State != hisOk || !Messages.empty()) {
-                std::fprintf(stderr, "hwdb_import: import of %s ended in state %d (%s) with %zu message(s)\n",
+            for (const auto& Message : Messages) {
+                std::string Text = Message.GetName().ToUtf8();
+                while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r'))
+                    Text.pop_back();
+                std::fprintf(stderr, "%s\n", Text.c_str());
+            }
+            if (!Imported || State != hisOk) {
+                std::fprintf(stderr, "hwdb_import: the import of %s ended in state %d (%s) with %zu message(s)\n",
                              Folder.c_str(), State, GetHWInfoStateName(State).ToUtf8().c_str(), Messages.size());
                 Result = 1;
-            } else if (!Database->WriteHWI(UnicodeString::FromUtf8(Output), false)) {
-                std::fprintf(stderr, "hwdb_import: could not write %s\n", Output.c_str());
+            } else if (!Messages.empty() && !AllowWarnings) {
+                std::fprintf(stderr,
+                             "hwdb_import: the import of %s gave %zu message(s); %s not written "
+                             "(--allow-warnings writes it all the same)\n",
+                             Folder.c_str(), Messages.size(), Output.c_str());
                 Result = 1;
+            } else {
+                // The database writes into the private folder; the file is then saved at the
+                // output's place, whose folder exists.
+                const std::string Written = std::string(Template) + "/HWInfo.vhi";
+                std::vector<uint8_t> Bytes;
+                UnicodeString Error = u"the database could not be written";
+                if (!Database->WriteHWI(UnicodeString::FromUtf8(Written), false) ||
+                    ReadRegularFile(Written, uint64_t{1} << 32, Bytes, Error) != THWFileRead::OK ||
+                    !SaveHWFile(Output, Bytes.data(), Bytes.size(), Error)) {
+                    std::fprintf(stderr, "hwdb_import: could not write %s: %s\n", Output.c_str(),
+                                 Error.ToUtf8().c_str());
+                    Result = 1;
+                }
             }
             SetHWXMLImporterFactory(nullptr);
         }
         DestroyHWDB();
     }
     Bo_ns::DeinitPropertyInfo();
+    std::error_code Error;
     std::filesystem::remove_all(Template, Error);
     return Result;
 }

@@ -174,6 +174,48 @@ TEST(XmlDocument, ReadsFilesAndStreamsAndReportsMissingFiles) {
     EXPECT_EQ(doc.ParseError().ErrorCode, TXmlErrorCode::FileRead);
 }
 
+// Nodes know the line they were read from, counted as load errors count lines (LF, CR LF and a
+// lone CR each end one), in every encoding; nodes made later and the document node have none.
+TEST(XmlDocument, NodesTellTheirLineAndTheirDocumentsFile) {
+    const std::string text = "<a>\n<b x=\"1\"/>\r\n\r\n<c>text\r<d/></c>\r<e\n/></a>";
+    struct TForm {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<TForm> forms = {
+        {"UTF-8", text},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text},
+        {"UTF-16", Utf16Bytes(UnicodeString::FromUtf8(text), false)},
+    };
+    for (const TForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        TXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFromMemory(form.bytes, u"defs/parts.xml"));
+        const TXmlNode a = doc.DocumentElement();
+        const TXmlNode b = a.FindChild(u"b");
+        const TXmlNode c = a.FindChild(u"c");
+        EXPECT_EQ(a.Line(), 1);
+        EXPECT_EQ(b.Line(), 2);
+        EXPECT_EQ(c.Line(), 4);
+        EXPECT_EQ(c.FirstChild().Line(), 4) << "a text";
+        EXPECT_EQ(c.FindChild(u"d").Line(), 5);
+        EXPECT_EQ(a.FindChild(u"e").Line(), 6);
+        EXPECT_EQ(b.DocumentUrl(), u"defs/parts.xml");
+        EXPECT_EQ(doc.Root().Line(), 0);
+        EXPECT_EQ(TXmlNode().Line(), 0);
+        EXPECT_EQ(doc.DocumentElement().AddChild(u"f").Line(), 0);
+    }
+    TTempDir dir;
+    WriteFile(dir / "doc.xml", "<a>\n\n<b/></a>");
+    TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromFile(dir / "doc.xml"));
+    EXPECT_EQ(doc.DocumentElement().FirstChild().Line(), 3);
+    EXPECT_EQ(doc.DocumentElement().DocumentUrl(), UnicodeString::FromUtf8(dir / "doc.xml"));
+    ASSERT_TRUE(doc.LoadXml(u"<a><b/></a>"));
+    EXPECT_EQ(doc.DocumentElement().FirstChild().Line(), 1);
+    EXPECT_EQ(doc.DocumentElement().DocumentUrl(), u"") << "a load from text has no file";
+}
+
 TEST(XmlDocument, BuildsAndSavesUtf16WithMarkAndDeclaration) {
     TXmlDocument doc;
     TXmlNode root = doc.Root().AddChild(u"VAQ");

@@ -1,0 +1,111 @@
+#!/bin/sh
+# hwdb_import as a user meets it: a clean set is written; each single mistake fails the run with its file and line
+# and writes nothing; --allow-warnings writes all the same; a missing or unwritable output place is named.
+set -u
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failed=0
+passed=0
+fail() { echo "FAILED: $*"; failed=$((failed + 1)); }
+
+# A minimal valid set in the folder $1; the sed expression $2 puts one mistake into it.
+make_set() {
+  mkdir -p "$1"
+  cat > "$1/master.xml" <<'XML'
+<HARDWARE>
+  <INFO Version="0x08010000">Strict import</INFO>
+  <DEFINE type="PartType" Name="Core" Value="10"/>
+  <DEFINE type="PartType" Name="Fader" Value="20"/>
+  <include>parts.xml</include>
+</HARDWARE>
+XML
+  cat > "$1/parts.xml" <<'XML'
+<PARTLIST>
+  <PART typeid="$Core" name="Core"><FUNCTIONBLOCK ID="0" NAME="Main"/></PART>
+  <PART typeid="$Fader" name="Fader"><FUNCTIONBLOCK ID="0" NAME="Main"/></PART>
+</PARTLIST>
+XML
+  if [ -n "$2" ]; then
+    for file in "$1"/*.xml; do
+      sed -i "$2" "$file"
+    done
+  fi
+}
+
+make_set clean ""
+if "$tool" clean out.vhi 2> err.txt && [ -s out.vhi ] && [ ! -s err.txt ]; then
+  passed=$((passed + 1))
+else
+  fail "the clean set: $(cat err.txt)"
+fi
+
+# name | mistake (sed) | where it is | text of the message
+while IFS='|' read -r name mistake where text; do
+  make_set "$name" "$mistake"
+  rm -f out.vhi
+  "$tool" "$name" out.vhi 2> err.txt
+  code=$?
+  if [ "$code" -ne 1 ]; then
+    fail "$name: exit $code"
+  elif [ -e out.vhi ]; then
+    fail "$name: the output was written"
+  elif ! grep -q "$where.*$text" err.txt; then
+    fail "$name: no message at $where with '$text': $(cat err.txt)"
+  elif ! grep -q "not written" err.txt; then
+    fail "$name: the end of the run is not told: $(cat err.txt)"
+  else
+    passed=$((passed + 1))
+  fi
+  if "$tool" "$name" out.vhi --allow-warnings 2> err.txt && [ -s out.vhi ] && grep -q "$where.*$text" err.txt; then
+    passed=$((passed + 1))
+  else
+    fail "$name with --allow-warnings: $(cat err.txt)"
+  fi
+done <<'CASES'
+undefined define|s/name="Fader"/name="Fader" class="$NoSuchDefine"/|parts.xml:3 |NoSuchDefine
+same type id|s/typeid="$Fader"/typeid="$Core"/|parts.xml:3 |TypeID 10 is defined more than once
+unknown attribute|s/name="Core"/nmae="Core"/|parts.xml:2 |unknown attribute 'nmae'
+version not a number|s/Version="0x08010000"/Version="banana"/|master.xml:2 |banana
+CASES
+
+# A missing output folder is named and not made.
+"$tool" clean missing/deeper/out.vhi 2> err.txt
+code=$?
+if [ "$code" -eq 1 ] && grep -q "does not exist: missing/deeper" err.txt && [ ! -e missing ]; then
+  passed=$((passed + 1))
+else
+  fail "a missing output folder: exit $code, $(cat err.txt)"
+fi
+
+# A write that fails names its reason; paths appear as given.
+mkdir -p taken/out.vhi
+"$tool" clean taken/out.vhi 2> err.txt
+code=$?
+if [ "$code" -eq 1 ] && grep -q "could not write taken/out.vhi: .*[Ii]s a directory" err.txt; then
+  passed=$((passed + 1))
+else
+  fail "an output that cannot be written: exit $code, $(cat err.txt)"
+fi
+
+# A missing set ends in a named state.
+"$tool" nothing out2.vhi 2> err.txt
+code=$?
+if [ "$code" -eq 1 ] && grep -q "nothing/master.xml" err.txt && grep -q "(hisFileMissing)" err.txt && [ ! -e out2.vhi ]; then
+  passed=$((passed + 1))
+else
+  fail "a missing set: exit $code, $(cat err.txt)"
+fi
+
+# Wrong use gives the usage.
+"$tool" clean 2> err.txt
+code=$?
+if [ "$code" -eq 2 ] && grep -q "^usage: hwdb_import" err.txt; then
+  passed=$((passed + 1))
+else
+  fail "a missing argument: exit $code"
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

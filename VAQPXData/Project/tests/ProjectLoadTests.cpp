@@ -676,12 +676,12 @@ TEST_F(ProjectJobsThreads, AudioIDsOnTheWorkers) {
             }
         }
     }
+}
 
-    // The jobs run while the after-load run is in a procedure, as after loading: no job needs the
-    // after-load lock.
-    TEST_F(ProjectJobsThreads, JobsInsideAnAfterLoadRun) {
-        WorkerFacts.Workers = 4;
-    }
+// The jobs run while the after-load run is in a procedure, as after loading: no job needs the
+// after-load lock.
+TEST_F(ProjectJobsThreads, JobsInsideAnAfterLoadRun) {
+    WorkerFacts.Workers = 4;
     TThreadsApp Threads;
     TPXProject Root(nullptr, 2, nullptr);
     std::vector<std::unique_ptr<TCountingAudioID>> IDs;

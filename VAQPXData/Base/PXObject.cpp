@@ -423,6 +423,11 @@ bool TPXObject::ClearTag() {
 
 bool TPXObject::ListSearchProps(TObjectsList& List) {
     ListProperties(List, false);
+    ExcludeSearchProps(List);
+    return true;
+}
+
+void TPXObject::ExcludeSearchProps(TObjectsList& List) {
     static std::once_flag Once;
     static UnicodeString Excluded;
     std::call_once(Once, [] {
@@ -430,7 +435,7 @@ bool TPXObject::ListSearchProps(TObjectsList& List) {
             Excluded = Port->GetTextSetting(u"ExcludeSearchProps").UpperCase();
     });
     if (Excluded.empty())
-        return true;
+        return;
     for (auto It = List.begin(); It != List.end();) {
         const UnicodeString Name = It->GetName().UpperCase();
         if (!Name.empty() && Excluded.find(Name) != UnicodeString::npos)
@@ -438,7 +443,6 @@ bool TPXObject::ListSearchProps(TObjectsList& List) {
         else
             ++It;
     }
-    return true;
 }
 
 IItemIDProvider* TPXObject::GetItemIDRef(std::u16string_view Name) {

@@ -270,6 +270,9 @@ public:
 protected:
     // Finds the project again from the object and its root.
     void RefreshProject();
+    // Erases from the list the names (compared in upper case) that occur in the text the hardware
+    // database keeps under "ExcludeSearchProps"; the text is fetched once per process.
+    void ExcludeSearchProps(Bo_ns::TObjectsList& List);
 
 private:
     Bo_ns::IObjectTagManager* TagManagerIfTaggable();

@@ -299,6 +299,9 @@ private:
 // null for a null object or when there is none.
 IPXObject* FindAncestorByClass(IPXObject* Object, const Bo_ns::TVAQClassID* ClassID);
 
+// Tests only, with no search running: the next search fetches the excluded names again.
+void ResetSearchExclusionForTesting();
+
 // The after-load repair of a key's or TFT control's "PFaderSel" (and "Mode"). Without a device the
 // value is left as it is.
 void FixPFaderSel(IPXObject* Object);

@@ -102,8 +102,8 @@ IItemIDProviding* PaletteProviding(IPXProject* Project) {
     if (IPXObject* Global = Project->GetGlobalData())
         if (IItemIDProviding* Palette = ProvidingOf(Global->GetReferencedObject(u"TFTPreviewPalette")))
             return Palette;
-    IPXObject* Palettes = Project->GetColorPalettes();
-    auto* Vector = Palettes != nullptr ? dynamic_cast<IBOBaseVector*>(Palettes->AsBlockObject()) : nullptr;
+    IBlockObject* Palettes = Project->GetColorPalettes();
+    auto* Vector = Palettes != nullptr ? dynamic_cast<IBOBaseVector*>(Palettes) : nullptr;
     if (Vector == nullptr || Vector->Size() == 0)
         return nullptr;
     IBlockObject* First = Vector->GetByIndex(0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 namespace Bo_ns {
+class IBlockObject;
 class IItemRegister;
 class IObjectTagManager;
 class IUndoManager;
@@ -47,7 +48,7 @@ public:
     // The project's device whose block ID is the number, or null.
     virtual IBaseDevice* GetDeviceByID(uint32_t ID) { return nullptr; }
     // The project's list of colour palettes (a vector of project objects), or null.
-    virtual IPXObject* GetColorPalettes() { return nullptr; }
+    virtual Bo_ns::IBlockObject* GetColorPalettes() { return nullptr; }
     // The project's extra data, or null.
     virtual IExtraData* GetProjectExtraData() { return nullptr; }
 

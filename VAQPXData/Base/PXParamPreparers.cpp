@@ -20,6 +20,9 @@
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <charconv>
+#include <string>
+
 namespace Pxd_ns {
 
 using namespace Bo_ns;
@@ -78,11 +81,32 @@ UnicodeString Relation(IVAQPropertyManager* Source) {
     return Source != nullptr ? Source->GetPropText(u"Relation", nullptr, u"") : UnicodeString();
 }
 
+// The attribute as a number: a text is read as a decimal or "0x" hexadecimal number; NoNumber when
+// it is none.
+int32_t NumberOf(IVAQPropertyManager* Source, const char16_t* Name) {
+    const TVAQPropertyRef Ref = Source->FindProperty(Name, true, "PrepareParams");
+    TVAQPropertyData Value;
+    if (!Ref.IsValid() || !Ref->ReadValue(Value, false))
+        return NoNumber;
+    // A text, held or in a string object, is read from its text form.
+    if (Value.GetKind() != pdkText && Value.GetKind() != pdkObject)
+        return Source->GetPropValue<int32_t>(Name);
+    const std::string Text = Source->GetPropText(Name, nullptr, u"").ToUtf8();
+    const bool Hex = Text.size() > 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X');
+    const char* First = Text.data() + (Hex ? 2 : 0);
+    const char* Last = Text.data() + Text.size();
+    int64_t Number = 0;
+    const auto [End, Error] = std::from_chars(First, Last, Number, Hex ? 16 : 10);
+    if (Error != std::errc() || End != Last || First == Last || Number < INT32_MIN || Number > INT32_MAX)
+        return NoNumber;
+    return static_cast<int32_t>(Number);
+}
+
 // An integer attribute of the declaration record; a value outside [Min, Max], or one that is no
 // number, gives the default and one warning, never a cut number.
 int64_t Attribute(IVAQPropertyManager* Source, IBlockObject* Owner, const char16_t* Name, int64_t Min, int64_t Max,
                   int64_t Default) {
-    const int32_t Value = Source->GetPropValue<int32_t>(Name);
+    const int32_t Value = NumberOf(Source, Name);
     if (Value != NoNumber && Value >= Min && Value <= Max)
         return Value;
     ::VAQLog(PreparerWarning, u"%s, property '%s': attribute %s (%d) is out of range, %d taken",

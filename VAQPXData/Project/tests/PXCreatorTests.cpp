@@ -512,6 +512,12 @@ TEST_F(PXCreators, ThePreparersFillTheParametersOfTheirValues) {
         EXPECT_EQ(Fixed.Get(3).AsUInt32(), 1u);
     }
 
+    // A text where a number belongs: the default, with a warning.
+    auto Texts = Record({{u"SubChannel", TVAQPropertyData(u"abc")}, {u"Options", TVAQPropertyData(u"many")}});
+    TVAQVarParam FromTexts = Run(&PrepareAudioIDParams, &AudioDef, Texts.get(), TVAQVarParam());
+    EXPECT_EQ(FromTexts.Get(2).AsUInt32(), 0u);
+    EXPECT_EQ(FromTexts.Get(3).AsUInt32(), 1u);
+
     TVAQLogicIDDef LogicDef(6);
     TVAQVarParam Logic = Run(&PrepareLogicIDParams, &LogicDef, nullptr,
                              TVAQVarParam(TVAQPropertyData(), TVAQPropertyData(u"Start"), TVAQPropertyData(2)));

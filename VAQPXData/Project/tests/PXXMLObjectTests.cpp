@@ -27,6 +27,14 @@ using namespace pxtest;
 
 const char* const Master = "<HARDWARE><INFO Version=\"0x08010000\"/><include>classes.xml</include></HARDWARE>";
 
+// 10,000 searchable names.
+std::string ManyNames() {
+    std::string Names;
+    for (int Index = 0; Index < 10000; ++Index)
+        Names += (Index == 0 ? "N" : ",N") + std::to_string(Index);
+    return Names;
+}
+
 std::string Classes(bool WithExtra) {
     return std::string("<HARDWARE>"
                        "<XMLCLASS classname=\"TEST_A\" BlockFilterFlags=\"0x40\" Searchable=\"A,B\">"
@@ -38,6 +46,11 @@ std::string Classes(bool WithExtra) {
                        "<PROPERTY name=\"Cond\" type=\"UINT\" Value=\"0\" Condition=\"$MODE EQ 1\"/>") +
            (WithExtra ? "<PROPERTY name=\"Extra\" type=\"UINT\" Value=\"9\"/>" : "") +
            "</SUBBLOCK></XMLCLASS>"
+           "<XMLCLASS classname=\"TEST_COMMAS\" Searchable=\",,\"><SUBBLOCK ID=\"1\">"
+           "<PROPERTY name=\"Mode\" type=\"UINT\" Value=\"0\"/></SUBBLOCK></XMLCLASS>"
+           "<XMLCLASS classname=\"TEST_MANY\" Searchable=\"" +
+           ManyNames() +
+           "\"><SUBBLOCK ID=\"1\"><PROPERTY name=\"Mode\" type=\"UINT\" Value=\"0\"/></SUBBLOCK></XMLCLASS>"
            "<XMLCLASS classname=\"TEST_B\">"
            "<SUBBLOCK ID=\"2\" name=\"Other\"><PROPERTY name=\"Level\" type=\"UINT\" Value=\"4\"/>"
            "<PROPERTY name=\"LABEL\" type=\"UINT\" Value=\"0\"/></SUBBLOCK>"
@@ -225,6 +238,23 @@ TEST_F(PXXMLObject, SearchNamesComeFromTheClassMinusTheExcludedOnes) {
     EXPECT_NE(std::find(Found.begin(), Found.end(), "LEVEL"), Found.end());
     EXPECT_EQ(std::find(Found.begin(), Found.end(), "LABEL"), Found.end());
     EXPECT_EQ(Port.TextFetches.load(), 2);
+}
+
+TEST_F(PXXMLObject, BadSearchTextsGiveListsWithoutCrash) {
+    Port.Texts[u"ExcludeSearchProps"] = std::u16string(64 * 1024, u'Q') + u"N9999";
+    TPXXMLObject Commas(nullptr, 1, u"TEST_COMMAS", false, 0);
+    TObjectsList Few;
+    EXPECT_TRUE(Commas.ListSearchProps(Few));
+    EXPECT_LE(Few.size(), 3u);
+    TPXXMLObject Many(nullptr, 1, u"TEST_MANY", false, 0);
+    TObjectsList All;
+    EXPECT_TRUE(Many.ListSearchProps(All));
+    // The class keeps as much of the text as its record holds; the names that are part of "N9999" go.
+    const std::vector<std::string> Found = Names(All);
+    EXPECT_GT(Found.size(), 1000u);
+    EXPECT_EQ(Found.front(), "N0");
+    EXPECT_EQ(std::find(Found.begin(), Found.end(), "N9"), Found.end());
+    EXPECT_NE(std::find(Found.begin(), Found.end(), "N8"), Found.end());
 }
 
 TEST_F(PXXMLObject, TheExcludedNamesAreFetchedOnceByConcurrentFirstCallers) {

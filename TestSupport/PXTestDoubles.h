@@ -11,6 +11,7 @@
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Properties/XMLClassDef.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
@@ -204,7 +205,7 @@ public:
         auto It = Texts.find(std::u16string(Name));
         return It != Texts.end() ? UnicodeString(It->second) : UnicodeString();
     }
-    void* GetXMLClassRegistry() override { return &XMLRegistry; }
+    void* GetXMLClassRegistry() override { return static_cast<Bo_ns::IVAQXMLDefinitionProvider*>(&XMLRegistry); }
     void AddClient(IHWDBClient*) override {}
     void RemoveClient(IHWDBClient*) override {}
     void* GetInfoDB() override { return this; }
@@ -212,7 +213,11 @@ public:
     std::map<std::u16string, TKindedValue> Defines;
     std::map<std::u16string, TKindedValue> PartDefines;
     std::map<std::u16string, std::u16string> Texts;
-    int XMLRegistry = 0; // stands for the registry of XML class definitions
+    // A registry of XML class definitions that holds none.
+    struct TNoClasses : Bo_ns::IVAQXMLDefinitionProvider {
+        Bo_ns::TGlobalDefBuffer* GetClassDefBuffer() override { return &Buffer; }
+        Bo_ns::TGlobalDefBuffer Buffer;
+    } XMLRegistry;
 };
 
 class TFakeTable : public IConstantsTable {

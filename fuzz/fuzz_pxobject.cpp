@@ -1,6 +1,7 @@
-// The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects, which must
-// either take the data or stay exactly as it was.
+// The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects and into an
+// object of an XML class, which must either take the data or stay exactly as they were.
 #include "Platform/Streams.h"
+#include "VAQPXData/Base/PXXMLObject.h"
 #include "fuzz/PXFuzzTree.h"
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::vector<uint8_t> BytesOf(pxfuzz::TFuzzRoot& Root) {
+std::vector<uint8_t> BytesOf(Pxd_ns::TPXObject& Root) {
     Platform::TMemoryStream Stream;
     Root.WriteToStream(&Stream, nullptr);
     const auto* Data = static_cast<const uint8_t*>(Stream.Memory());
@@ -35,6 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
     if ((Root.GetBlockFlags() & 0x140) != 0) {
         std::fprintf(stderr, "the copy flags stayed set\n");
+        std::abort();
+    }
+    Pxd_ns::TPXXMLObject XML(nullptr, 1, u"TEST_A", false, 0);
+    const std::vector<uint8_t> XMLBefore = BytesOf(XML);
+    Stream.SetPosition(0);
+    const int16_t XMLCode = XML.ReadFromStream(&Stream, nullptr);
+    if (XMLCode >= Bo_ns::bfrFirstError && BytesOf(XML) != XMLBefore) {
+        std::fprintf(stderr, "a failed read (%d) changed the XML object\n", XMLCode);
         std::abort();
     }
     return 0;

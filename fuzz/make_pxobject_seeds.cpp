@@ -1,6 +1,7 @@
-// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree and a few broken ones) into
-// a folder.
+// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones and
+// objects of XML classes) into a folder.
 #include "Platform/Streams.h"
+#include "VAQPXData/Base/PXXMLObject.h"
 #include "fuzz/PXFuzzTree.h"
 
 #include <cstdio>
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::vector<uint8_t> Write(pxfuzz::TFuzzRoot& Root) {
+std::vector<uint8_t> Write(Pxd_ns::TPXObject& Root) {
     Platform::TMemoryStream Stream;
     Root.WriteToStream(&Stream, nullptr);
     const auto* Data = static_cast<const uint8_t*>(Stream.Memory());
@@ -48,5 +49,15 @@ int main(int argc, char** argv) {
     for (size_t I = 12; I < Flipped.size(); I += 7)
         Flipped[I] ^= 0x5A;
     Save(Folder, "bad-flipped", Flipped);
+    // Objects of the two classes of the XML-object tests and of a class no registry holds.
+    const struct {
+        const char* Name;
+        const char16_t* Key;
+    } XMLObjects[] = {{"xml-class-a", u"TEST_A"}, {"xml-class-b", u"TEST_B"}, {"xml-unknown", u"NO_SUCH_CLASS"}};
+    for (const auto& Object : XMLObjects) {
+        Pxd_ns::TPXXMLObject XML(nullptr, 1, Object.Key, false, Pxd_ns::TPXXMLObject::ClassKeyElemNameFlag);
+        XML.GetOwnLabel().SetText(u"Object");
+        Save(Folder, Object.Name, Write(XML));
+    }
     return 0;
 }

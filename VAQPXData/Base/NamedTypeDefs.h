@@ -61,6 +61,8 @@ public:
     TVAQPotIDDef(uint32_t PotKinds, const Bo_ns::IItemIDConverter* Converter) noexcept;
     ~TVAQPotIDDef() override;
     uint32_t GetPotKinds() const noexcept { return FPotKinds; }
+    // The four-byte pot description that pot ids of this type read (the admitted kinds).
+    const uint32_t* GetPotDescription() const noexcept { return &FPotKinds; }
     bool AdmitsPotKind(uint32_t Kind) const noexcept { return Kind <= 25 && (FPotKinds >> Kind & 1u) != 0; }
     const Bo_ns::IItemIDConverter* GetConverter() const noexcept { return FConverter; }
 

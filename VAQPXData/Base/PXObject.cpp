@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 
 namespace Pxd_ns {
@@ -423,14 +424,34 @@ bool TPXObject::ClearTag() {
 
 bool TPXObject::ListSearchProps(TObjectsList& List) {
     ListProperties(List, false);
-    static std::once_flag Once;
-    static UnicodeString Excluded;
-    std::call_once(Once, [] {
+    ExcludeSearchProps(List);
+    return true;
+}
+
+namespace {
+
+// The names the hardware database excludes from searches, fetched by the first caller.
+struct TSearchExclusion {
+    std::once_flag Once;
+    UnicodeString Text;
+};
+std::atomic<TSearchExclusion*> SearchExclusion{new TSearchExclusion};
+
+} // namespace
+
+void ResetSearchExclusionForTesting() {
+    delete SearchExclusion.exchange(new TSearchExclusion);
+}
+
+void TPXObject::ExcludeSearchProps(TObjectsList& List) {
+    TSearchExclusion& Exclusion = *SearchExclusion.load(std::memory_order_acquire);
+    std::call_once(Exclusion.Once, [&Exclusion] {
         if (IPXHWDBPort* Port = GetHWDBPort())
-            Excluded = Port->GetTextSetting(u"ExcludeSearchProps").UpperCase();
+            Exclusion.Text = Port->GetTextSetting(u"ExcludeSearchProps").UpperCase();
     });
+    const UnicodeString& Excluded = Exclusion.Text;
     if (Excluded.empty())
-        return true;
+        return;
     for (auto It = List.begin(); It != List.end();) {
         const UnicodeString Name = It->GetName().UpperCase();
         if (!Name.empty() && Excluded.find(Name) != UnicodeString::npos)
@@ -438,7 +459,6 @@ bool TPXObject::ListSearchProps(TObjectsList& List) {
         else
             ++It;
     }
-    return true;
 }
 
 IItemIDProvider* TPXObject::GetItemIDRef(std::u16string_view Name) {

@@ -270,6 +270,9 @@ public:
 protected:
     // Finds the project again from the object and its root.
     void RefreshProject();
+    // Erases from the list the names (compared in upper case) that occur in the text the hardware
+    // database keeps under "ExcludeSearchProps"; the text is fetched once per process.
+    void ExcludeSearchProps(Bo_ns::TObjectsList& List);
 
 private:
     Bo_ns::IObjectTagManager* TagManagerIfTaggable();
@@ -295,6 +298,9 @@ private:
 // The nearest ancestor of the object, starting at its parent, whose class id is the given one;
 // null for a null object or when there is none.
 IPXObject* FindAncestorByClass(IPXObject* Object, const Bo_ns::TVAQClassID* ClassID);
+
+// Tests only, with no search running: the next search fetches the excluded names again.
+void ResetSearchExclusionForTesting();
 
 // The after-load repair of a key's or TFT control's "PFaderSel" (and "Mode"). Without a device the
 // value is left as it is.

@@ -6,8 +6,9 @@
 
 namespace Pxd_ns {
 
-TAudioID::TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register, const UnicodeString& Name)
-    : THexNumRegistered<unsigned int>(0, Parent, Register), IVAQClass(&ClassID_TAudioID), FName(Name) {}
+TAudioID::TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register, const UnicodeString& Name,
+                   uint32_t Flags)
+    : THexNumRegistered<unsigned int>(0, Parent, Register), IVAQClass(&ClassID_TAudioID), FName(Name), FFlags(Flags) {}
 
 TAudioID::TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo* ClassInfo)
     : THexNumRegistered<unsigned int>(0, Parent, nullptr), IVAQClass(ClassInfo) {
@@ -26,6 +27,7 @@ TAudioID::TAudioID(const TAudioID& Other)
       IVAQClass(Other),
       TVAQEditObject(Other),
       FName(Other.FName),
+      FFlags(Other.FFlags),
       FProviderInfo(Other.FProviderInfo),
       FProviderAddr(Other.FProviderAddr),
       FSourceDeviceKind(Other.FSourceDeviceKind) {}
@@ -33,6 +35,7 @@ TAudioID::TAudioID(const TAudioID& Other)
 TAudioID& TAudioID::operator=(const TAudioID& Other) {
     Bo_ns::THexNum<unsigned int>::operator=(Other);
     FName = Other.FName;
+    FFlags = Other.FFlags;
     FProviderInfo = Other.FProviderInfo;
     FProviderAddr = Other.FProviderAddr;
     FSourceDeviceKind = Other.FSourceDeviceKind;

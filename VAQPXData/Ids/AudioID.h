@@ -30,7 +30,8 @@ public:
     TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo* ClassInfo);
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
-    TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register, const UnicodeString& Name);
+    TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register, const UnicodeString& Name,
+             uint32_t Flags = 0);
     // Same parent, register, name and number; the copy is a member of the register of its own.
     TAudioID(const TAudioID& Other);
     // Takes number and name; parent and register membership stay.
@@ -42,6 +43,7 @@ public:
     int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }
 
     const UnicodeString& GetName() const noexcept { return FName; }
+    uint32_t GetFlags() const noexcept { return FFlags; }
 
     // ---- IAudioID: what a plain audio id answers before the devices refine it
     IBaseDevice* GetAudioDevice() override;
@@ -80,6 +82,7 @@ private:
     void Refresh(IAudioIDProvider* Provider);
 
     UnicodeString FName;
+    uint32_t FFlags = 0;
     // The providing range as last found: its info record (size, type code) and address record.
     uint32_t FProviderInfo = 0;
     uint32_t FProviderAddr = 0;

@@ -34,7 +34,12 @@ class TDSPPluginIDs : public Bo_ns::TBVVector<TDSPPluginID> {
 public:
     TDSPPluginIDs(Bo_ns::IBlockObject* Parent, uint32_t ID, const char16_t* ContainerName, uint16_t BlockFlags = 0)
         : TBVVector<TDSPPluginID>(Parent, ID, ContainerName, BlockFlags) {}
+    // The class broker's form: an empty vector built from the class info (parameter 0 its block id).
+    TDSPPluginIDs(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo)
+        : TBVVector<TDSPPluginID>(Parent, ClassInfo) {}
     ~TDSPPluginIDs() override;
+
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 };
 
 } // namespace Vaqdspinfo_ns

@@ -32,6 +32,13 @@ TVAQVarParam TVAQStreamNameIDDef::MakeParams(const UnicodeString& Text) const {
                         TVAQPropertyData(int32_t{FOptions}), TVAQPropertyData(static_cast<void*>(FFilter)));
 }
 
+bool PrepareStreamNameIDParams(const TBaseVAQDataTypeDef* Definition, IBlockObject*, IVAQPropertyManager*,
+                               TVAQClassInfo* ClassInfo) {
+    if (const auto* Def = dynamic_cast<const TVAQStreamNameIDDef*>(Definition); Def != nullptr && ClassInfo != nullptr)
+        ClassInfo->SetParams(Def->MakeParams(UnicodeString()));
+    return true;
+}
+
 TStreamNameID::TStreamNameID(IBlockObject* Owner, TVAQClassInfo** ClassInfo) : TBVarString2(Owner, ClassInfo) {
     Join();
 }

@@ -32,6 +32,11 @@ private:
     Bo_ns::ICharFilter* FFilter;
 };
 
+// The parameter preparer of stream names: ["", maximum length, options, character filter] of the
+// type; answers true.
+bool PrepareStreamNameIDParams(const Bo_ns::TBaseVAQDataTypeDef* Definition, Bo_ns::IBlockObject* Owner,
+                               Bo_ns::IVAQPropertyManager* Source, Bo_ns::TVAQClassInfo* ClassInfo);
+
 // The value is a member of its project's register of stream names (register 4) for its whole
 // life; a value whose owner lies in no project has no register and records nothing for undo.
 // Until a property binds it (BindProperty, or the property system through SetProperty), a new text

@@ -1,11 +1,17 @@
-// The project's global data as the model calls it: global resources, their subscribers and the talkback system.
+// The project's global data as the model calls it: global resources, their subscribers, the extra data and the
+// talkback system.
 #pragma once
 
 #include <cstdint>
 
+namespace Bo_ns {
+class IItemIDProviding;
+}
+
 namespace Pxd_ns {
 
 class IGlobalResource;
+class IPXObject;
 
 // A subscriber of a global resource.
 class ISubscriber {
@@ -25,6 +31,17 @@ public:
 
 protected:
     ~IGlobalResource() = default;
+};
+
+// The project's extra data.
+class IExtraData {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The resource-file manager, which provides the ids of the project's file items, or null.
+    virtual Bo_ns::IItemIDProviding* GetFileManager() { return nullptr; }
+
+protected:
+    ~IExtraData() = default;
 };
 
 // The talkback system, told apart by its kind alone.

@@ -12,6 +12,7 @@
 
 namespace Bo_ns {
 class IBlockObject;
+class IItemRegister;
 struct TVAQClassID;
 } // namespace Bo_ns
 
@@ -50,6 +51,8 @@ public:
     virtual void RemoveClient(IHWDBClient* Client) = 0;
     // The database object itself, opaque to the model.
     virtual void* GetInfoDB() = 0;
+    // The database's own item register (the ids of its records), or null.
+    virtual Bo_ns::IItemRegister* GetItemRegister() { return nullptr; }
     // The ids that the key terms of the list name; false when the list does not exist.
     virtual bool GetKeyTerms(std::u16string_view ListName, std::vector<uint32_t>& IDs) { return false; }
     // Value lists of the presentations: the text of a value in the named list of the current data

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 namespace Bo_ns {
+class IBlockObject;
 class IItemRegister;
 class IObjectTagManager;
 class IUndoManager;
@@ -17,6 +18,7 @@ namespace Pxd_ns {
 
 class IPXObject;
 class IBaseDevice;
+class IExtraData;
 
 // The project an object belongs to (the project root).
 class IPXProject {
@@ -45,6 +47,10 @@ public:
     virtual bool FindHWKeyType(uint32_t CarrierType, int32_t& KeyType) { return false; }
     // The project's device whose block ID is the number, or null.
     virtual IBaseDevice* GetDeviceByID(uint32_t ID) { return nullptr; }
+    // The project's list of colour palettes (a vector of project objects), or null.
+    virtual Bo_ns::IBlockObject* GetColorPalettes() { return nullptr; }
+    // The project's extra data, or null.
+    virtual IExtraData* GetProjectExtraData() { return nullptr; }
 
 protected:
     ~IPXProject() = default;

@@ -5,6 +5,8 @@
 
 namespace Pxd_ns {
 
+class IPXObject;
+
 // The wizard data of a device (its mode is the property "WizMode").
 class IWizardData {
 public:
@@ -13,6 +15,8 @@ public:
     // The number of Multi-IO modules and the part module n (1 to the count) holds; 0 for none.
     virtual int32_t GetMultiIOModuleCount() = 0;
     virtual uint32_t GetMultiIOModulePart(int32_t Module) = 0;
+    // The TFT view of the wizard's data, or null.
+    virtual IPXObject* GetWizardView() { return nullptr; }
 
 protected:
     ~IWizardData() = default;

@@ -7,13 +7,17 @@
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXParamPreparers.h"
 #include "VAQPXData/Base/PXSharedTypes.h"
+#include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/DSPPluginID.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 #include "VAQPXData/Ids/PotID.h"
+#include "VAQPXData/Ids/ProjectContainers.h"
 #include "VAQPXData/Ids/StreamNameID.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
@@ -23,7 +27,9 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Pxd_ns {
@@ -48,11 +54,11 @@ IVAQClass* CreatePXObject(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
 constexpr std::array<TPXCreatorRow, 130> Rows{{
     {"TPXObject", "Pxd_ns::TPXObject", A, "", &CreatePXObject},
     {"TPXProject", "Pxd_ns::TPXProject", A, "2, null", &TPXProject::Create},
-    {"TAudioID", "Pxd_ns::TAudioID", B, "", &TAudioID::Create},
-    {"TLogicID", "Pxd_ns::TLogicID", B, "", &TLogicID::Create},
-    {"TPotID", "Pxd_ns::TPotID", B, "", &TPotID::Create},
-    {"TLogicProviderID", "Pxd_ns::TLogicProviderID", B, "", nullptr},
-    {"TPotProviderID", "Pxd_ns::TPotProviderID", B, "", nullptr},
+    {"TAudioID", "Pxd_ns::TAudioID", B, "", &TAudioID::Create, &PrepareAudioIDParams},
+    {"TLogicID", "Pxd_ns::TLogicID", B, "", &TLogicID::Create, &PrepareLogicIDParams},
+    {"TPotID", "Pxd_ns::TPotID", B, "", &TPotID::Create, &PreparePotIDParams},
+    {"TLogicProviderID", "Pxd_ns::TLogicProviderID", B, "", nullptr, &PrepareLogicProviderIDParams},
+    {"TPotProviderID", "Pxd_ns::TPotProviderID", B, "", nullptr, &PreparePotProviderIDParams},
     {"TLogic", "Pxd_ns::TLogic", A, "", nullptr},
     {"TAudio", "Pxd_ns::TAudio", A, "", nullptr},
     {"TTFTScheme", "Pxd_ns::TTFTScheme", A, "", nullptr},
@@ -146,14 +152,14 @@ constexpr std::array<TPXCreatorRow, 130> Rows{{
     {"TPXObjectVec", "Pxd_ns::TPXObjectVec", B, "", &TPXObjectVec::Create},
     {"TIOConfig", "Pxd_ns::TIOConfig", A, "", nullptr},
     {"TPXObjRedir", "Pxd_ns::TPXObjRedir", B, "", nullptr},
-    {"TDSPPluginIDs", "Pxd_ns::TDSPPluginIDs", B, "", nullptr},
+    {"TDSPPluginIDs", "Pxd_ns::TDSPPluginIDs", B, "", &Vaqdspinfo_ns::TDSPPluginIDs::Create},
     {"TDownmix", "Pxd_ns::TDownmix", A, "", nullptr},
-    {"TItemID", "Bo_ns::TItemID", B, "", &TItemID::Create},
-    {"TItemIDBits", "Bo_ns::TItemIDBits", B, "", &TItemIDBits::Create},
+    {"TItemID", "Bo_ns::TItemID", B, "", &TItemID::Create, &PrepareItemIDParams},
+    {"TItemIDBits", "Bo_ns::TItemIDBits", B, "", &TItemIDBits::Create, &PrepareItemIDParams},
     {"TColorCode", "Pxd_ns::TColorCode", A, "", nullptr},
-    {"TColorRef", "Pxd_ns::TColorRef", B, "", nullptr},
-    {"TPXXMLObject", "Pxd_ns::TPXXMLObject", B, "", nullptr},
-    {"TStreamNameID", "Pxd_ns::TStreamNameID", B, "", &TStreamNameID::Create},
+    {"TColorRef", "Pxd_ns::TColorRef", B, "", nullptr, &PrepareValueIndexParams},
+    {"TPXXMLObject", "Pxd_ns::TPXXMLObject", B, "", &TPXXMLObject::Create, &PrepareValueIndexParams},
+    {"TStreamNameID", "Pxd_ns::TStreamNameID", B, "", &TStreamNameID::Create, &PrepareStreamNameIDParams},
     {"TLocationName", "Pxd_ns::TLocationName", A, "", &TLocationName::Create},
     {"TFontInfo", "Pxd_ns::TFontInfo", A, "", nullptr},
     {"TColorPalette", "Pxd_ns::TColorPalette", A, "", nullptr},
@@ -181,7 +187,54 @@ constexpr std::array<TPXCreatorRow, 130> Rows{{
 std::mutex RegistrationMutex;
 int RegistrationCount = 0;
 // The class ids this registration entered, so that it removes those only.
-std::vector<const TVAQClassID*> Entered;
+std::vector<TVAQClassID> Entered;
+// A further row after the table, for the tests of a start that fails.
+std::optional<std::pair<TPXCreatorRow, TVAQClassID>> ExtraRow;
+
+// The process-wide empty ids, made by the start and released by the stop.
+constexpr uint32_t EmptyLogicIDOptions[4] = {1, 7, 3, 9};
+constexpr uint32_t EmptyAudioIDFlags = 2;
+std::atomic<TLogicID*> EmptyLogicIDs[4] = {};
+std::atomic<TAudioID*> EmptyAudioID{nullptr};
+std::atomic<TPotID*> EmptyPotID{nullptr};
+
+void EnterRow(TVAQClassBroker& Broker, const TPXCreatorRow& Row, const TVAQClassID& ID) {
+    // A class another part of the program registered before is left as it is; a row whose id this
+    // start entered already is a second class of the same id, which the broker refuses.
+    bool EnteredHere = false;
+    for (const TVAQClassID& Done : Entered)
+        EnteredHere = EnteredHere || Done.Data1 == ID.Data1;
+    if (!EnteredHere && Broker.IsRegistered(&ID))
+        return;
+    Broker.Register(&ID, Row.Create, Row.QualifiedName, Row.Prepare);
+    Entered.push_back(ID);
+}
+
+void MakeEmptyIDs() {
+    for (size_t Index = 0; Index < std::size(EmptyLogicIDs); ++Index)
+        EmptyLogicIDs[Index].store(new TLogicID(nullptr, nullptr, UnicodeString(), EmptyLogicIDOptions[Index]));
+    EmptyAudioID.store(new TAudioID(nullptr, nullptr, UnicodeString(), EmptyAudioIDFlags));
+    EmptyPotID.store(new TPotID(nullptr, static_cast<TValueRegister*>(nullptr)));
+}
+
+void ReleaseEmptyIDs() {
+    delete EmptyPotID.exchange(nullptr);
+    delete EmptyAudioID.exchange(nullptr);
+    for (std::atomic<TLogicID*>& ID : EmptyLogicIDs)
+        delete ID.exchange(nullptr);
+}
+
+// Takes out what this registration entered and releases the types, newest first.
+void RemoveEntered() {
+    TVAQClassBroker& Broker = *GetClassBroker();
+    for (auto It = Entered.rbegin(); It != Entered.rend(); ++It)
+        Broker.Unregister(&*It);
+    Entered.clear();
+    SetTFTContainerProviderParamBuilder(nullptr);
+    DeinitPXSharedTypes();
+    DeinitPropertyInfo();
+    DisconnectFiltersFromHWDB();
+}
 
 } // namespace
 
@@ -193,18 +246,27 @@ void RegisterPXClasses() {
     std::lock_guard Lock(RegistrationMutex);
     if (RegistrationCount++ > 0)
         return;
-    InitPropertyInfo();
-    InitPXSharedTypes();
-    // A second call finds the types entered and changes nothing.
-    RegisterNamedDataTypes();
-    TVAQClassBroker& Broker = *GetClassBroker();
-    const std::span<const TPXClassEntry> IDs = GetPXClassTable();
-    for (size_t Index = 0; Index < Rows.size() && Index < IDs.size(); ++Index) {
-        const TPXCreatorRow& Row = Rows[Index];
-        if (Row.Create == nullptr || Broker.IsRegistered(&IDs[Index].ID))
-            continue;
-        Broker.Register(&IDs[Index].ID, Row.Create, Row.QualifiedName);
-        Entered.push_back(&IDs[Index].ID);
+    try {
+        InitPropertyInfo();
+        InitPXSharedTypes();
+        // A second call finds the types entered and changes nothing.
+        RegisterNamedDataTypes();
+        SetTFTContainerProviderParamBuilder(&PrepareTFTContainerProviderParams);
+        TVAQClassBroker& Broker = *GetClassBroker();
+        const std::span<const TPXClassEntry> IDs = GetPXClassTable();
+        for (size_t Index = 0; Index < Rows.size() && Index < IDs.size(); ++Index)
+            if (Rows[Index].Create != nullptr)
+                EnterRow(Broker, Rows[Index], IDs[Index].ID);
+        if (ExtraRow)
+            EnterRow(Broker, ExtraRow->first, ExtraRow->second);
+        MakeEmptyIDs();
+        RegisterInterfaceRules();
+    } catch (...) {
+        // A start that fails leaves nothing behind, so that a later start begins afresh.
+        ReleaseEmptyIDs();
+        RemoveEntered();
+        --RegistrationCount;
+        throw;
     }
 }
 
@@ -212,13 +274,10 @@ void UnregisterPXClasses() {
     std::lock_guard Lock(RegistrationMutex);
     if (RegistrationCount == 0 || --RegistrationCount > 0)
         return;
-    TVAQClassBroker& Broker = *GetClassBroker();
-    for (auto It = Entered.rbegin(); It != Entered.rend(); ++It)
-        Broker.Unregister(*It);
-    Entered.clear();
-    DeinitPXSharedTypes();
-    DeinitPropertyInfo();
-    DisconnectFiltersFromHWDB();
+    ReleaseEmptyIDs();
+    RemoveEntered();
+    // The DSP plug-in functions' table goes with the classes; the taggable classes are a constant set
+    // with nothing to release.
     Dspfunctions_ns::TDSPFunctionsInfo::Clear();
 }
 
@@ -227,6 +286,31 @@ void PXClassesRegistration(bool Add) {
         RegisterPXClasses();
     else
         UnregisterPXClasses();
+}
+
+bool ArePXClassesRegistered() {
+    std::lock_guard Lock(RegistrationMutex);
+    return RegistrationCount > 0;
+}
+
+TLogicID* GetEmptyLogicID(size_t Index) noexcept {
+    return Index < std::size(EmptyLogicIDs) ? EmptyLogicIDs[Index].load() : nullptr;
+}
+
+TAudioID* GetEmptyAudioID() noexcept {
+    return EmptyAudioID.load();
+}
+
+TPotID* GetEmptyPotID() noexcept {
+    return EmptyPotID.load();
+}
+
+void SetExtraPXCreatorRowForTesting(const TPXCreatorRow* Row, const TVAQClassID* ID) {
+    std::lock_guard Lock(RegistrationMutex);
+    if (Row != nullptr && ID != nullptr)
+        ExtraRow.emplace(*Row, *ID);
+    else
+        ExtraRow.reset();
 }
 
 } // namespace Pxd_ns

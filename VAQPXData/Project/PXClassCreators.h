@@ -4,9 +4,14 @@
 
 #include "VAQData/Core/VAQClassInfo.h"
 
+#include <cstddef>
 #include <span>
 
 namespace Pxd_ns {
+
+class TAudioID;
+class TLogicID;
+class TPotID;
 
 // How a creator builds its object: form A runs the class's ordinary constructor with the parent and
 // defaults (plus the row's arguments) and stamps the registered class id; form B runs the
@@ -19,19 +24,35 @@ struct TPXCreatorRow {
     TPXCreatorForm Form;
     const char* Arguments;             // further constructor arguments of form A, or empty
     Bo_ns::TVAQClassCreateFunc Create; // null while the class is not built
+    // The parameter preparer the broker runs when a property of the class is declared, or null.
+    Bo_ns::TVAQClassTypeHook Prepare = nullptr;
 };
 
 // All rows, in the order of the class-id table.
 std::span<const TPXCreatorRow> GetPXCreatorTable();
 
-// Builds the shared string types, registers the named data types, and enters
-// every built creator into the class broker under its class id (a class already registered is left
-// as it is). Counted: only the first call registers.
+// The start of the project classes: builds the shared string types, registers the named data types,
+// enters every built creator with its parameter preparer into the class broker under its class id (a
+// class that another part registered before is left as it is), makes the process-wide empty ids and
+// enters the project's interface rules. Counted: only the first call registers. A start that throws
+// (a class id entered twice, an empty id, no create function) takes out what it entered, releases the
+// types, leaves the count as it was and passes the exception on.
 void RegisterPXClasses();
-// The last matching call removes what RegisterPXClasses entered, frees the shared types and
-// disconnects the value filters from the hardware database.
+// The stop: the last matching call releases the empty ids, removes what RegisterPXClasses entered,
+// frees the shared types and disconnects the value filters from the hardware database.
 void UnregisterPXClasses();
 // Both in the form of the project-data service's class registration.
 void PXClassesRegistration(bool Add);
+bool ArePXClassesRegistered();
+
+// The process-wide empty ids for editors and pickers, between the start and the stop (null outside):
+// four logic ids of value 0 with the options 1, 7, 3 and 9 (index 0 to 3), one audio id of value 0
+// with the flag word 2 and one pot id of value 0, none of them in a project.
+TLogicID* GetEmptyLogicID(size_t Index) noexcept;
+TAudioID* GetEmptyAudioID() noexcept;
+TPotID* GetEmptyPotID() noexcept;
+
+// Tests only: a row entered after the table by the next start (null: none).
+void SetExtraPXCreatorRowForTesting(const TPXCreatorRow* Row, const Bo_ns::TVAQClassID* ID);
 
 } // namespace Pxd_ns

@@ -118,6 +118,11 @@ public:
 
     void* GetInfoDB() override { return Hwinfo_ns::GetHWInfoDBPtr(); }
 
+    Bo_ns::IItemRegister* GetItemRegister() override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->GetItemRegister() : nullptr;
+    }
+
     bool GetKeyTerms(std::u16string_view ListName, std::vector<uint32_t>& IDs) override {
         THWInfoDBQueries Queries;
         if (Queries.GetActiveSet() == nullptr)

@@ -203,6 +203,7 @@ public:
     IPXProjectManager* GetOwner() const noexcept { return FOwner; }
     IGlobalData* GetGlobalDataIntf() noexcept { return FGlobalData; }
     IExtraData* GetExtraData() noexcept { return FExtraData; }
+    IExtraData* GetProjectExtraData() override { return FExtraData; }
     IPXLogicMonitor* GetLogicMonitor() noexcept { return FLogicMonitor; }
     IDocuData* GetDocuData() noexcept { return FDocuData; }
     IGeneralData* GetGeneralData() noexcept { return FGeneralData; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,14 +34,6 @@ public:
 
 protected:
     ~IGlobalData() = default;
-};
-
-class IExtraData {
-public:
-    virtual IPXObject* AsPXObject() = 0;
-
-protected:
-    ~IExtraData() = default;
 };
 
 class IDocuData {

@@ -309,7 +309,7 @@ TEST_F(PXXMLParts, IDProviderTakesItsClassFromTheDefinitionName) {
         // What the part asks its owner.
         IPXXMLDefinedOwner* Owner = TRecordingXMLDefined::Last->Owner;
         ASSERT_EQ(Owner, static_cast<IPXXMLDefinedOwner*>(&Named));
-        EXPECT_EQ(Owner->GetXMLClassRegistry(), &HWDB.XMLRegistry);
+        EXPECT_EQ(Owner->GetXMLClassRegistry(), HWDB.GetXMLClassRegistry());
         EXPECT_TRUE(Owner->EvaluateCondition(u"PX_MODE=2"));
         EXPECT_EQ(Owner->GetPropertyManager(), Named.AsPropertyManager());
         EXPECT_EQ(Owner->GetProjectService(), nullptr);

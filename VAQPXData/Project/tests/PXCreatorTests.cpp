@@ -7,9 +7,17 @@
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ItemIDRef.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Base/NamedTypeDefs.h"
 #include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXParamPreparers.h"
 #include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Ids/PotID.h"
+#include "VAQPXData/Ids/ProjectContainers.h"
+#include "VAQPXData/Ids/StreamNameID.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
 
@@ -177,11 +185,9 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TDeviceLink",
                                            "TIOConfig",
                                            "TPXObjRedir",
-                                           "TDSPPluginIDs",
                                            "TDownmix",
                                            "TColorCode",
                                            "TColorRef",
-                                           "TPXXMLObject",
                                            "TFontInfo",
                                            "TColorPalette",
                                            "TColorPalettes",
@@ -364,6 +370,186 @@ TEST_F(PXCreators, TheNamedDataTypesComeWithTheClasses) {
     EXPECT_EQ(LocationSchema()->SchemaID, 118u);
     EXPECT_EQ(LocationSchema()->MinID, 1u);
     EXPECT_EQ(LocationSchema()->MaxID, 65533u);
+}
+
+TEST_F(PXCreators, StartAndStopKeepTheEmptyIDsAndThePreparers) {
+    // The fixture started once: the empty ids are there.
+    for (size_t Index = 0; Index < 4; ++Index) {
+        ASSERT_NE(GetEmptyLogicID(Index), nullptr);
+        EXPECT_EQ(GetEmptyLogicID(Index)->GetValue(), 0u);
+    }
+    EXPECT_EQ(GetEmptyLogicID(0)->GetFlags(), 1u);
+    EXPECT_EQ(GetEmptyLogicID(1)->GetFlags(), 7u);
+    EXPECT_EQ(GetEmptyLogicID(2)->GetFlags(), 3u);
+    EXPECT_EQ(GetEmptyLogicID(3)->GetFlags(), 9u);
+    ASSERT_NE(GetEmptyAudioID(), nullptr);
+    EXPECT_EQ(GetEmptyAudioID()->GetFlags(), 2u);
+    ASSERT_NE(GetEmptyPotID(), nullptr);
+    EXPECT_EQ(GetEmptyLogicID(4), nullptr);
+
+    // The preparers as the rows bind them.
+    std::string Bound;
+    for (const TPXCreatorRow& Row : GetPXCreatorTable())
+        if (Row.Prepare != nullptr)
+            Bound += std::string(Row.Name) + " ";
+    EXPECT_EQ(Bound, "TAudioID TLogicID TPotID TLogicProviderID TPotProviderID TItemID TItemIDBits TColorRef "
+                     "TPXXMLObject TStreamNameID ");
+
+    // Start twice: one registration; stop, start: no "already registered".
+    EXPECT_NO_THROW(RegisterPXClasses());
+    UnregisterPXClasses();
+    UnregisterPXClasses();
+    EXPECT_FALSE(ArePXClassesRegistered());
+    EXPECT_EQ(GetEmptyAudioID(), nullptr);
+    EXPECT_EQ(GetEmptyLogicID(0), nullptr);
+    EXPECT_EQ(GetEmptyPotID(), nullptr);
+    TVAQClassInfo* Info = nullptr;
+    try {
+        GetClassBroker()->Create(&ClassID_TPXXMLObject, nullptr, Info, 0);
+        ADD_FAILURE() << "made after the stop";
+    } catch (const Platform::Exception& Error) {
+        EXPECT_NE(Error.Message().ToUtf8().find("was never registered!"), std::string::npos);
+    }
+    EXPECT_NO_THROW(RegisterPXClasses()); // for the fixture's tear-down
+    EXPECT_NE(GetEmptyPotID(), nullptr);
+}
+
+TEST_F(PXCreators, AStartThatFailsLeavesTheBrokerAsItWas) {
+    UnregisterPXClasses();
+    auto Registered = [] {
+        std::set<std::string> Names;
+        for (const TPXClassEntry& Entry : GetPXClassTable())
+            if (GetClassBroker()->IsRegistered(&Entry.ID))
+                Names.insert(Entry.Name);
+        return Names;
+    };
+    const std::set<std::string> Before = Registered();
+    // A second class under the id of TPXProject, entered after the whole table.
+    const TPXCreatorRow Twin{"TTwin", "Pxd_ns::TTwin", TPXCreatorForm::B, "", &TPXObject::Create};
+    SetExtraPXCreatorRowForTesting(&Twin, &ClassID_TPXProject);
+    try {
+        RegisterPXClasses();
+        ADD_FAILURE() << "the twin was taken";
+    } catch (const Platform::Exception& Error) {
+        EXPECT_NE(Error.Message().ToUtf8().find("Pxd_ns::TTwin"), std::string::npos) << Error.Message().ToUtf8();
+        EXPECT_NE(Error.Message().ToUtf8().find("already registered"), std::string::npos);
+    }
+    SetExtraPXCreatorRowForTesting(nullptr, nullptr);
+    EXPECT_FALSE(ArePXClassesRegistered());
+    EXPECT_EQ(Registered(), Before);
+    EXPECT_EQ(GetEmptyAudioID(), nullptr);
+    EXPECT_FALSE(PXSharedTypesBuilt());
+    // A clean start afterwards.
+    EXPECT_NO_THROW(RegisterPXClasses());
+    EXPECT_TRUE(GetClassBroker()->IsRegistered(&ClassID_TPXProject));
+    EXPECT_TRUE(GetClassBroker()->IsRegistered(&ClassID_TPXXMLObject));
+}
+
+TEST_F(PXCreators, TheDSPPluginIDsComeEmptyFromTheirClassInfo) {
+    const TVAQClassID* ID = FindPXClassID("TDSPPluginIDs");
+    ASSERT_NE(ID, nullptr);
+    TVAQClassInfo* Info = nullptr;
+    std::unique_ptr<IVAQClass> Made(GetClassBroker()->Create(ID, nullptr, Info, 0));
+    auto* Vector = dynamic_cast<Vaqdspinfo_ns::TDSPPluginIDs*>(Made.get());
+    ASSERT_NE(Vector, nullptr);
+    EXPECT_EQ(Vector->Size(), 0u);
+    EXPECT_TRUE(IsSameClassID(*Made->GetClassInfo()->GetClassID(), *ID));
+    const std::vector<uint8_t> Bytes = WriteBlock(*Vector);
+    TVAQClassInfo* Other = nullptr;
+    std::unique_ptr<IVAQClass> Copy(GetClassBroker()->Create(ID, nullptr, Other, 0));
+    ASSERT_LT(ReadBlock(*dynamic_cast<IBlockObject*>(Copy.get()), Bytes), bfrFirstError);
+    EXPECT_EQ(WriteBlock(*dynamic_cast<IBlockObject*>(Copy.get())), Bytes);
+}
+
+// The parameters each preparer makes, for a project object in a project.
+TEST_F(PXCreators, ThePreparersFillTheParametersOfTheirValues) {
+    TPXProject Project(nullptr, 2, nullptr);
+    TPXObject Owner(&Project, 9, false, 0);
+    auto Record = [](std::initializer_list<std::pair<const char16_t*, TVAQPropertyData>> Values) {
+        auto Manager = std::make_unique<TVAQPropertyManager>(nullptr);
+        for (const auto& [Name, Value] : Values) {
+            TVAQPropertyInfoTypesEx Props[] = {
+                PropHeld(Name, Value.GetKind() == pdkText ? static_cast<ttyp*>(ttypText127) : ttypInt32)};
+            Manager->AddProperties(Props);
+            Manager->SetPropData(Name, Value);
+        }
+        return Manager;
+    };
+    auto Run = [&](TVAQClassTypeHook Hook, const TBaseVAQDataTypeDef* Def, IVAQPropertyManager* Source,
+                   TVAQVarParam Given) {
+        TVAQClassInfo Info(&EmptyClassID, Given, 0);
+        EXPECT_TRUE(Hook(Def, &Owner, Source, &Info));
+        return TVAQVarParam(Info.GetParams());
+    };
+    void* AudioRegister = Project.GetValueRegister(2);
+    void* LogicRegister = Project.GetValueRegister(1);
+    ASSERT_NE(AudioRegister, nullptr);
+    TVAQAudioIDDef AudioDef;
+    // In code: the given list stays.
+    TVAQVarParam Kept = Run(&PrepareAudioIDParams, &AudioDef, nullptr, TVAQVarParam(TVAQPropertyData(5)));
+    ASSERT_EQ(Kept.Count(), 1u);
+    EXPECT_EQ(Kept.Get(0).AsInt32(), 5);
+    auto Full = Record({{u"Relation", TVAQPropertyData(u"R")},
+                        {u"SubChannel", TVAQPropertyData(2)},
+                        {u"Options", TVAQPropertyData(5)}});
+    TVAQVarParam Audio = Run(&PrepareAudioIDParams, &AudioDef, Full.get(), TVAQVarParam());
+    EXPECT_EQ(Audio.Get(0).AsPointer(), AudioRegister);
+    EXPECT_EQ(Audio.Get(1).AsString(), u"R");
+    EXPECT_EQ(Audio.Get(2).AsUInt32(), 2u);
+    EXPECT_EQ(Audio.Get(3).AsUInt32(), 5u);
+    auto Bare = Record({{u"Relation", TVAQPropertyData(u"R")}});
+    const TVAQPropertyData Four[4] = {TVAQPropertyData(0), TVAQPropertyData(0), TVAQPropertyData(0),
+                                      TVAQPropertyData(3)};
+    EXPECT_EQ(Run(&PrepareAudioIDParams, &AudioDef, Bare.get(), TVAQVarParam(Four, 4)).Get(3).AsUInt32(), 3u);
+    TVAQVarParam NoOptions = Run(&PrepareAudioIDParams, &AudioDef, Bare.get(), TVAQVarParam());
+    EXPECT_EQ(NoOptions.Get(2).AsUInt32(), 0u);
+    EXPECT_EQ(NoOptions.Get(3).AsUInt32(), 1u);
+    // Out of width: the defaults, never a cut number.
+    for (int32_t Bad : {300, -1}) {
+        auto Wide = Record({{u"SubChannel", TVAQPropertyData(Bad)}, {u"Options", TVAQPropertyData(-4)}});
+        TVAQVarParam Fixed = Run(&PrepareAudioIDParams, &AudioDef, Wide.get(), TVAQVarParam());
+        EXPECT_EQ(Fixed.Get(2).AsUInt32(), 0u);
+        EXPECT_EQ(Fixed.Get(3).AsUInt32(), 1u);
+    }
+
+    // A text where a number belongs: the default, with a warning.
+    auto Texts = Record({{u"SubChannel", TVAQPropertyData(u"abc")}, {u"Options", TVAQPropertyData(u"many")}});
+    TVAQVarParam FromTexts = Run(&PrepareAudioIDParams, &AudioDef, Texts.get(), TVAQVarParam());
+    EXPECT_EQ(FromTexts.Get(2).AsUInt32(), 0u);
+    EXPECT_EQ(FromTexts.Get(3).AsUInt32(), 1u);
+
+    TVAQLogicIDDef LogicDef(6);
+    TVAQVarParam Logic = Run(&PrepareLogicIDParams, &LogicDef, nullptr,
+                             TVAQVarParam(TVAQPropertyData(), TVAQPropertyData(u"Start"), TVAQPropertyData(2)));
+    EXPECT_EQ(Logic.Get(0).AsPointer(), LogicRegister);
+    EXPECT_EQ(Logic.Get(1).AsString(), u"");
+    EXPECT_EQ(Logic.Get(2).AsUInt32(), 2u);
+    EXPECT_EQ(Run(&PrepareLogicIDParams, &LogicDef, nullptr, TVAQVarParam()).Get(2).AsUInt32(), 6u);
+    EXPECT_EQ(Run(&PrepareLogicIDParams, &LogicDef, Full.get(), TVAQVarParam()).Get(2).AsUInt32(), 5u);
+
+    TVAQPotIDDef PotDef(PotKinds({3}), nullptr);
+    TVAQVarParam Pot = Run(&PreparePotIDParams, &PotDef, Full.get(), TVAQVarParam());
+    EXPECT_EQ(Pot.Get(0).AsPointer(), Project.GetValueRegister(3));
+    EXPECT_EQ(Pot.Get(1).AsString(), u"R");
+    EXPECT_EQ(Pot.Get(2).AsPointer(), static_cast<const void*>(PotDef.GetPotDescription()));
+
+    const auto* UpDown = GetClassBroker()->FindClassByName(u"PX5_POTPROVIDER_UPDOWN");
+    TVAQVarParam Provider = Run(&PreparePotProviderIDParams, UpDown, nullptr, TVAQVarParam());
+    EXPECT_EQ(Provider.Get(0).AsUInt32(), 1u);
+    EXPECT_EQ(Provider.Get(1).AsUInt32(), 23u);
+    const auto* Stream = GetClassBroker()->FindClassByName(u"PX_STREAM_SUBSCRIPTION");
+    TVAQVarParam Name = Run(&PrepareStreamNameIDParams, Stream, nullptr, TVAQVarParam());
+    EXPECT_EQ(Name.Get(0).AsString(), u"");
+    EXPECT_EQ(Name.Get(1).AsInt32(), 127);
+    EXPECT_EQ(Name.Get(2).AsInt32(), 64);
+
+    auto Indexed = Record({{u"Value", TVAQPropertyData(u"V")}, {u"Index", TVAQPropertyData(u"4")}});
+    TVAQXMLObjectDef XMLDef(&ClassID_TPXXMLObject, u"TEST_A");
+    TVAQVarParam Values = Run(&PrepareValueIndexParams, &XMLDef, Indexed.get(), TVAQVarParam());
+    EXPECT_EQ(Values.Get(0).AsPointer(), static_cast<void*>(static_cast<TBaseVAQDataTypeDef*>(&XMLDef)));
+    EXPECT_EQ(Values.Get(1).AsString(), u"V");
+    EXPECT_EQ(Values.Get(2).AsString(), u"4");
+    EXPECT_EQ(Run(&PrepareValueIndexParams, &XMLDef, nullptr, TVAQVarParam()).Get(1).AsString(), u"");
 }
 
 } // namespace

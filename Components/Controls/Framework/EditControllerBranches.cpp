@@ -1,0 +1,148 @@
+// The block-object and block-value branches of the controller base.
+#include "Components/Controls/Framework/EditControllerBranches.h"
+
+#include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Edit/UndoManager.h"
+
+namespace EC_ns {
+
+using namespace Bo_ns;
+
+// ---- Block objects ----
+
+IBOBaseVector* TVAQEditControllerBlockObject::GetEditedVector() {
+    return dynamic_cast<IBOBaseVector*>(GetContext());
+}
+
+uint32_t TVAQEditControllerBlockObject::GetNewElementID() {
+    IBOBaseVector* Vector = GetEditedVector();
+    const uint32_t Count = Vector ? Vector->Size() : 0;
+    return GetOption(ecoRenumberFrom0) && Count > 0 ? Count - 1 : Count;
+}
+
+void TVAQEditControllerBlockObject::FillObjectList(TObjectsList& List, const TListObject* Parent, uint16_t Level) {
+    if (Level != 0)
+        return;
+    if (IBOBaseVector* Vector = GetEditedVector())
+        Vector->ListObjects(&List);
+}
+
+bool TVAQEditControllerBlockObject::CreateNewElement(IBlockObject*& Element, TVAQEditCtrlDragObject*) {
+    Element = nullptr;
+    IBOBaseVector* Vector = GetEditedVector();
+    if (!Vector || !IsActionEnabled(ecaAdd))
+        return false;
+    const uint32_t ID = GetNewElementID();
+    if (IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(dynamic_cast<IBlockObject*>(Vector), u"Add", {}, {});
+    Element = Vector->Add(InvalidIndex);
+    if (Element)
+        Element->SetID(ID, 0);
+    return Element != nullptr;
+}
+
+bool TVAQEditControllerBlockObject::RemoveListObject(const TListObject& Entry) {
+    IBOBaseVector* Vector = GetEditedVector();
+    IBlockObject* Block = ToBlockObject(&Entry);
+    if (!Vector || !Block || Vector->GetIndexOf(Block) < 0)
+        return false;
+    Vector->Delete(Block);
+    return true;
+}
+
+void TVAQEditControllerBlockObject::PrepareRename(TVAQEditCtrlDragObject* DragObject) {
+    if (!DragObject)
+        return;
+    TObjectsList& Selected = GetSelectedList();
+    if (Selected.size() > 1) {
+        DragObject->SetParameter(u"LabelText", UnicodeString(u"<Object MultiRename>"));
+        return;
+    }
+    IVAQEditObject* Edit = GetFirstSelected();
+    DragObject->SetParameter(u"LabelText", Edit ? Edit->GetLabel() : UnicodeString());
+}
+
+bool TVAQEditControllerBlockObject::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                                                   bool& UpdateView) {
+    switch (ActionID) {
+    case ecaAdd: {
+        Handled = true;
+        IBlockObject* Element = nullptr;
+        if (!CreateNewElement(Element, Parameters))
+            return false;
+        UpdateObjectsList();
+        Select(dynamic_cast<IVAQEditObject*>(Element), true);
+        UpdateView = true;
+        return true;
+    }
+    case ecaDelete: {
+        Handled = true;
+        IBOBaseVector* Vector = GetEditedVector();
+        if (!Vector || GetSelectedList().empty())
+            return false;
+        if (IUndoManager* Undo = GetUndoManager())
+            Undo->SaveObject(dynamic_cast<IBlockObject*>(Vector), u"Delete", {}, {});
+        TObjectsList Doomed;
+        for (const TListObject& Entry : GetSelectedList())
+            Doomed.push_back(Entry);
+        ClearSelection(false);
+        bool Any = false;
+        for (const TListObject& Entry : Doomed)
+            Any |= RemoveListObject(Entry);
+        UpdateObjectsList();
+        UpdateView = true;
+        return Any;
+    }
+    case ecaRename: {
+        Handled = true;
+        IVAQEditObject* Edit = GetFirstSelected();
+        if (!Parameters || !Edit || GetSelectedList().size() != 1)
+            return false;
+        const UnicodeString Label = Parameters->GetParameter<UnicodeString>(u"LabelText");
+        if (IUndoManager* Undo = GetUndoManager())
+            Undo->SaveObject(ToBlockObject(GetFirstSelectedEntry()), u"Rename", u"Label", Label);
+        UpdateView = true;
+        return Edit->SetLabel(Label);
+    }
+    default:
+        return TVAQEditControllerBase::DoOnActionBase(ActionID, Parameters, Handled, UpdateView);
+    }
+}
+
+// ---- Block values ----
+
+IBVBaseVector* TVAQEditControllerBlockValue::GetEditedVector() {
+    return dynamic_cast<IBVBaseVector*>(GetContext());
+}
+
+void TVAQEditControllerBlockValue::FillObjectList(TObjectsList& List, const TListObject*, uint16_t Level) {
+    IBVBaseVector* Vector = GetEditedVector();
+    if (!Vector || Level != 0)
+        return;
+    const uint32_t Count = Vector->Size();
+    for (uint32_t I = 0; I < Count; ++I)
+        List.push_back(TListObject(I, UnicodeString(), Vector->GetNumber(I)));
+}
+
+bool TVAQEditControllerBlockValue::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                                                  bool& UpdateView) {
+    if (ActionID != ecaAdd)
+        return TVAQEditControllerBase::DoOnActionBase(ActionID, Parameters, Handled, UpdateView);
+    Handled = true;
+    IBVBaseVector* Vector = GetEditedVector();
+    if (!Vector || !IsActionEnabled(ecaAdd))
+        return false;
+    if (IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(GetContext(), u"Add", {}, {});
+    const uint32_t Position = Vector->Size();
+    if (!Vector->AddNew(Position))
+        return false;
+    UpdateObjectsList();
+    SelectIndex(int32_t(Position), true);
+    UpdateView = true;
+    return true;
+}
+
+} // namespace EC_ns

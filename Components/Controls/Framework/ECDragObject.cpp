@@ -99,7 +99,8 @@ int64_t TVAQEditCtrlDragObject::GetNumber(std::u16string_view Name) {
     TVAQPropertyData Value;
     if (!GetParameterData(Name, Value))
         return 0;
-    return Value.AsInt32();
+    // By the value's kind, so narrow and signed parameters read as stored.
+    return static_cast<int64_t>(Value.AsDouble());
 }
 
 UnicodeString TVAQEditCtrlDragObject::GetText(std::u16string_view Name) {

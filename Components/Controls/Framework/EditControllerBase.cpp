@@ -361,6 +361,7 @@ void TVAQEditControllerBase::DoHandleECMsg(TECMessage& Message) {
         UpdateObjectsList();
         return;
     case VAQ_WM_EC_CHECK_CLICK:
+        OnCheckStateChanged(int32_t(Message.WParam), int32_t(Message.LParam));
         return;
     case VAQ_WM_EC_REPORT_CHANGES:
         if (Message.WParam != 0) {
@@ -436,6 +437,73 @@ void TVAQEditControllerBase::DropReferencesBelow(IBlockObject* Object) {
         FIndexValid = false;
         RebuildSelectedList();
     }
+}
+
+// ---- Drag and drop ----
+
+void TVAQEditControllerBase::AcceptDrop(TVAQEditCtrlDragObject* DragObject) {
+    if (!DragObject)
+        return;
+    DragObject->Accepted =
+        DragObject->SourceController == this ? IsActionEnabled(ecaMoveByDrag) : IsActionEnabled(ecaAcceptForeign);
+}
+
+void TVAQEditControllerBase::InitDragObject(TVAQEditCtrlDragObject* DragObject) {
+    if (!DragObject)
+        return;
+    DragObject->TargetController = nullptr;
+    AcceptDrop(DragObject);
+    if (DragObject->Accepted) {
+        DragObject->TargetController = this;
+        return;
+    }
+    std::vector<TSlaveEntry> Snapshot(FSlaves);
+    for (const TSlaveEntry& Entry : Snapshot) {
+        if (((Entry.Flags | Entry.Slave->GetSlaveFlags()) & surDoDragOver) == 0)
+            continue;
+        auto* Slave = dynamic_cast<TVAQEditControllerBase*>(Entry.Slave);
+        if (!Slave)
+            continue;
+        Slave->AcceptDrop(DragObject);
+        if (DragObject->Accepted) {
+            DragObject->TargetController = Slave;
+            return;
+        }
+    }
+}
+
+bool TVAQEditControllerBase::DoDrop(TVAQEditCtrlDragObject* DragObject) {
+    if (!DragObject)
+        return false;
+    if (FDropRowIndex >= 0 && DragObject->DropRow == FDropRowIndex)
+        return ExecuteAction(DragObject->ActionID, DragObject);
+    TVAQEditControllerBase* Target = DragObject->TargetController ? DragObject->TargetController : this;
+    Target->LockGUI();
+    bool Result = false;
+    try {
+        Result = Target->DropObjects(DragObject);
+    } catch (...) {
+        Target->UnlockGUI();
+        throw;
+    }
+    Target->UnlockGUI();
+    FStates |= ecsDropped;
+    return Result;
+}
+
+bool TVAQEditControllerBase::DropObjects(TVAQEditCtrlDragObject* DragObject) {
+    if (!DragObject || DragObject->SourceController != this || !IsActionEnabled(ecaMoveByDrag))
+        return false;
+    return MoveObjects(DragObject->DropRow, DragObject->GetDragSrcObjs()) > 0;
+}
+
+int32_t TVAQEditControllerBase::MoveSelection(int32_t Index) {
+    TObjectsList Rows;
+    for (const TListObject& Entry : GetSelectedList())
+        Rows.push_back(Entry);
+    if (Rows.empty())
+        return 0;
+    return MoveObjects(Index, Rows);
 }
 
 void TVAQEditControllerBase::DestroyDeferred() {

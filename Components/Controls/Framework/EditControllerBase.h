@@ -221,6 +221,34 @@ public:
     // The paste verdict for the clipboard's content, asked again only when the content changed.
     bool SyncAppLink();
 
+    // ---- Drag and drop ----
+    // Prepares a drag object for a drop on this controller: this controller or the first slave
+    // registered for drop handling (surDoDragOver) that accepts it becomes its target.
+    void InitDragObject(TVAQEditCtrlDragObject* DragObject);
+    // Sets the accept flag: own drags while 53 is enabled, other controllers' while 55 is.
+    virtual void AcceptDrop(TVAQEditCtrlDragObject* DragObject);
+    // A drop: on the drop row the drag object's action runs here; else the accepting controller's
+    // DropObjects runs under its GUI lock.
+    bool DoDrop(TVAQEditCtrlDragObject* DragObject);
+    // Moves the selected rows to the row index as one undo step ("Move "); the number moved.
+    int32_t MoveSelection(int32_t Index);
+    virtual void PrepareDragObjects(TVAQEditCtrlDragObject* DragObject) {}
+
+    // ---- View hooks (defaults) ----
+    virtual UnicodeString GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) { return u"(not implemented)"; }
+    virtual int32_t GetIndexHook(Bo_ns::IVAQEditObject* Row, int32_t Column) { return -1; }
+    virtual int32_t GetRowHeight(int32_t Row, int32_t DefaultHeight) { return DefaultHeight; }
+    virtual void OnCellDblClick(int32_t Row, int32_t Column) {}
+    virtual void DoRowDblClick(int32_t Row, int32_t Column) { OnCellDblClick(Row, Column); }
+    virtual int32_t GetCheckType(int32_t Row) { return 0; }
+    virtual int32_t GetCheckState(int32_t Row) { return 0; }
+    virtual void OnCheckStateChanged(int32_t Row, int32_t State) {}
+    virtual UnicodeString GetTypeCaption() { return GetCaption(); }
+    // Asked when a linked controller announces an action state; true puts this controller to sleep meanwhile.
+    virtual bool SleepsDuringAction(int32_t ActionID, uint8_t State, TVAQEditCtrlDragObject* Parameters) {
+        return false;
+    }
+
     // ---- Properties ----
     template <class T>
     static bool SetProperty(TVAQEditControllerBase* Controller, T Value, const UnicodeString& PropertyName,
@@ -297,6 +325,10 @@ protected:
     // Whether the clipboard's objects may be pasted here.
     virtual bool CanPaste() { return false; }
     virtual bool AcceptsForwardedAction(TVAQEditControllerBase* Master, int32_t ActionID);
+    // The drop itself: the base moves own dragged rows to the drop row while 53 is enabled.
+    virtual bool DropObjects(TVAQEditCtrlDragObject* DragObject);
+    // Moves the rows to the index; the number moved. The base has no container and moves nothing.
+    virtual int32_t MoveObjects(int32_t Index, const Bo_ns::TObjectsList& Rows) { return 0; }
     // The set-property action (58) on the selected objects (or the parameters' sources).
     bool SetPropertyAction(TVAQEditCtrlDragObject* Parameters);
 

@@ -52,6 +52,46 @@ bool TVAQEditControllerBlockObject::RemoveListObject(const TListObject& Entry) {
     return true;
 }
 
+int32_t TVAQEditControllerBlockObject::MoveObjects(int32_t Index, const TObjectsList& Rows) {
+    IBOBaseVector* Vector = GetEditedVector();
+    if (!Vector || Rows.empty())
+        return 0;
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo) {
+        Undo->BeginEdit();
+        Undo->SaveObject(dynamic_cast<IBlockObject*>(Vector), u"Move", {}, {});
+    }
+    int32_t Moved = 0;
+    try {
+        uint32_t Target = Index < 0 || uint32_t(Index) >= Vector->Size() ? Vector->Size() : uint32_t(Index);
+        for (const TListObject& Entry : Rows) {
+            IBlockObject* Block = ToBlockObject(&Entry);
+            const int32_t From = Block ? Vector->GetIndexOf(Block) : -1;
+            if (From < 0)
+                continue;
+            // Taking the element out first shifts the target when it lies behind.
+            const uint32_t To = uint32_t(From) < Target ? Target - 1 : Target;
+            if (uint32_t(From) != To && dynamic_cast<ISortableContainer*>(Vector) &&
+                dynamic_cast<ISortableContainer*>(Vector)->Move(uint32_t(From), To, 1))
+                ++Moved;
+            Target = To + 1;
+        }
+    } catch (...) {
+        if (Undo)
+            Undo->UndoCurrent(u"Move ");
+        throw;
+    }
+    if (Undo) {
+        if (Moved > 0)
+            Undo->EndEdit(u"Move ");
+        else
+            Undo->UndoCurrent(u"Move ");
+    }
+    if (Moved > 0)
+        UpdateObjectsList();
+    return Moved;
+}
+
 void TVAQEditControllerBlockObject::PrepareRename(TVAQEditCtrlDragObject* DragObject) {
     if (!DragObject)
         return;

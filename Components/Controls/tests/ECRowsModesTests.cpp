@@ -343,3 +343,52 @@ TEST_F(ControllerTest, TheBlockValueBranchAddsAValueAndSelectsIt) {
 }
 
 } // namespace ecrowsmodestests
+
+namespace ecrowsmodestests {
+
+TEST_F(ControllerTest, DropsAreAcceptedByPermissionAndMoveOwnRows) {
+    TProjectRoot Root(4);
+    auto C = MakeController(Root);
+    auto Other = std::make_unique<TTestController>();
+    // Own drags need 53, others' 55.
+    C->SetSelectionIndices({0}, {}, false);
+    TVAQEditCtrlDragObject* Own = C->GetDragObject(54);
+    C->InitDragObject(Own);
+    EXPECT_FALSE(Own->Accepted);
+    C->SetActionSet(C->EnabledActions(), {ecaMoveByDrag});
+    C->InitDragObject(Own);
+    EXPECT_TRUE(Own->Accepted);
+    EXPECT_EQ(Own->TargetController, C.get());
+    TVAQEditCtrlDragObject* Foreign = Other->GetDragObject(54);
+    C->InitDragObject(Foreign);
+    EXPECT_FALSE(Foreign->Accepted);
+    // A slave registered for drops takes what its master refuses.
+    Other->SetActionSet(Other->EnabledActions(), {ecaAcceptForeign});
+    TTestController Third;
+    TVAQEditCtrlDragObject* FromThird = Third.GetDragObject(54);
+    TVAQEditControllerBase::SetSlaveFlags(C.get(), Other.get(), true, surDoDragOver);
+    C->InitDragObject(FromThird);
+    EXPECT_TRUE(FromThird->Accepted);
+    EXPECT_EQ(FromThird->TargetController, Other.get());
+    C->RemoveSlave(Other.get());
+
+    // Dropping the first row behind the third moves it there as one step "Move ".
+    Own->DropRow = 3;
+    TChannel* First = Root.At(0);
+    EXPECT_TRUE(C->DoDrop(Own));
+    EXPECT_EQ(Root.At(2), First);
+    EXPECT_EQ(LastStepName(Root), u"Move ");
+    EXPECT_NE(C->GetStatesIntern() & ecsDropped, 0u);
+    EXPECT_TRUE(Root.Undo->Undo());
+    EXPECT_EQ(Root.At(0)->GetID(), 1u) << "the old order is back";
+
+    // On the drop row the drag object's action runs here.
+    C->SetOption(ecoDropRow);
+    C->UpdateObjectsList();
+    TVAQEditCtrlDragObject* Add = Third.GetDragObject(ecaAdd);
+    Add->DropRow = 4;
+    EXPECT_TRUE(C->DoDrop(Add));
+    EXPECT_EQ(Root.Vector->Size(), 5u);
+}
+
+} // namespace ecrowsmodestests

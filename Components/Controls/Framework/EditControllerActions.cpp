@@ -289,6 +289,7 @@ Platform::TActionList& TVAQEditControllerBase::GetActionList() {
         FActions->OnUpdate = [this](Platform::TCustomAction* Action) {
             const int32_t ID = int32_t(Action->Tag);
             Action->Enabled = IsActionEnabled(ID);
+            UpdateAction(Action);
             if (ID == ecaPaste && Action->Enabled) {
                 TVAQEditClipboard* Clipboard = GetEditClipboard(false);
                 Action->Caption =

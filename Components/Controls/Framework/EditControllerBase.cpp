@@ -197,9 +197,29 @@ void TVAQEditControllerBase::SetContext(IBlockObject* Context, uint32_t Flags, T
         return;
     ClearSelection(false);
     UpdateObjectsList();
+    if (!Remote && FContext) {
+        IVAQEditObject* Request = nullptr;
+        LocateObject(Request);
+        RunAutoSelect(Request);
+    }
     UpdateSlaves(surContext);
     if (Reported)
         DoAfterContextChanged();
+}
+
+bool TVAQEditControllerBase::RunAutoSelect(IVAQEditObject* Request) {
+    return FAutoSelect && FOptions.test(ecoAutoSelect) && FAutoSelect->PerformSelect(this, Request);
+}
+
+bool TAutoSelectFirst::PerformSelect(TVAQEditControllerBase* Controller, IVAQEditObject* Request) {
+    if (!Controller)
+        return false;
+    if (Request && Controller->IsOwnObject(Request))
+        return Controller->Select(Request, true);
+    for (int32_t Index = 0; Index < Controller->GetObjectCount(); ++Index)
+        if (Controller->IsObjectSelectable(Index))
+            return Controller->SelectIndex(Index, true);
+    return false;
 }
 
 void TVAQEditControllerBase::UpdateContext() {
@@ -220,6 +240,8 @@ void TVAQEditControllerBase::UpdateContext() {
         SetContext(Handled ? Mapped : Selected, 0, FRemote);
         return;
     }
+    if (!Context)
+        GetDefaultContext(Context);
     SetContext(Context, 0, nullptr);
 }
 
@@ -342,6 +364,8 @@ void TVAQEditControllerBase::SetViewControl(TVAQViewControl* Control) {
     }
     if (Control)
         FVisualizer.reset(CreateVisualizer(this, Control));
+    if (FVisualizer)
+        OnVisualizerSet();
 }
 
 // ---- Messages ----
@@ -354,6 +378,7 @@ LRESULT TVAQEditControllerBase::WindowProc(HWND, UINT Msg, WPARAM WParam, LPARAM
 
 void TVAQEditControllerBase::DoHandleECMsg(TECMessage& Message) {
     switch (Message.Msg) {
+    case 15: // a repaint request
     case VAQ_WM_EC_REFRESH:
         RefreshGUI(true);
         return;

@@ -26,7 +26,21 @@ namespace EC_ns {
 
 class TVAQEditCtrlBaseInit;
 class TVisualizerBase;
-class IAutoSelectBase;
+class TVAQEditControllerBase;
+
+// The selection a controller makes by itself after a context change or an add (option 3).
+class IAutoSelectBase {
+public:
+    // Selects the requested object when the controller lists it, else the helper's own choice; whether it selected.
+    virtual bool PerformSelect(TVAQEditControllerBase* Controller, Bo_ns::IVAQEditObject* Request) = 0;
+    virtual ~IAutoSelectBase() = default;
+};
+
+// Selects the request when it is the controller's own, else the first selectable row.
+class TAutoSelectFirst : public IAutoSelectBase {
+public:
+    bool PerformSelect(TVAQEditControllerBase* Controller, Bo_ns::IVAQEditObject* Request) override;
+};
 
 using TECActionSet = std::bitset<ECActionSetSize>;
 using TECOptionSet = std::bitset<256>;
@@ -234,7 +248,26 @@ public:
     int32_t MoveSelection(int32_t Index);
     virtual void PrepareDragObjects(TVAQEditCtrlDragObject* DragObject) {}
 
+    // ---- Auto selection ----
+    // The helper that selects after a context change or an add while option 3 is set (owned; null: none).
+    void SetAutoSelect(std::unique_ptr<IAutoSelectBase> AutoSelect) { FAutoSelect = std::move(AutoSelect); }
+    // Whether the object is one of the controller's rows.
+    bool IsOwnObject(Bo_ns::IVAQEditObject* Object) { return IndexOfObject(Object) >= 0; }
+    bool IsObjectSelectable(int32_t Index) { return !IsObjectHidden(Index) && CanSelectObject(GetObjectAt(Index)); }
+    // With option 3 and a helper: the helper's selection for the request; whether it selected.
+    bool RunAutoSelect(Bo_ns::IVAQEditObject* Request);
+
     // ---- View hooks (defaults) ----
+    virtual UnicodeString GetHintText(Bo_ns::IVAQEditObject* Row, int32_t Column) { return {}; }
+    virtual uint32_t GetObjectTag(Bo_ns::IVAQEditObject* Row, int32_t Column) { return 0; }
+    virtual void UpdateRowText(int32_t Row) {}
+    // Whether the row may be deselected.
+    virtual bool AllowHook(Bo_ns::IVAQEditObject* Row) { return true; }
+    // The label-edit hook: whether the new text is taken.
+    virtual bool DoLabelEdit(Bo_ns::IVAQEditObject* Row, const UnicodeString& Text,
+                             TVAQEditCtrlDragObject* Parameters) {
+        return false;
+    }
     virtual UnicodeString GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) { return u"(not implemented)"; }
     virtual int32_t GetIndexHook(Bo_ns::IVAQEditObject* Row, int32_t Column) { return -1; }
     virtual int32_t GetRowHeight(int32_t Row, int32_t DefaultHeight) { return DefaultHeight; }
@@ -303,6 +336,16 @@ protected:
     // The context that the remote controller's selected object gives; Handled false lets the base map it.
     virtual Bo_ns::IBlockObject* ContextFromRemote(Bo_ns::IBlockObject* Selected, bool& Handled);
     virtual bool CheckContext(Bo_ns::IBlockObject* Context) { return true; }
+    // The context to take when neither hook, remote nor a remembered object gives one.
+    virtual void GetDefaultContext(Bo_ns::IBlockObject*& Context) {}
+    // Maps the application's current object to the row object to select first.
+    virtual bool LocateObject(Bo_ns::IVAQEditObject*& Object) { return false; }
+    // Asked by Select before an object is selected; may hand back another object.
+    virtual Bo_ns::IVAQEditObject* DoCanSelect(Bo_ns::IVAQEditObject* Object) { return Object; }
+    // A view control was bound to the controller.
+    virtual void OnVisualizerSet() {}
+    // Updates an action's caption and visibility before it is shown.
+    virtual void UpdateAction(Platform::TCustomAction* Action) {}
     virtual void BindUndoManager() {}
     virtual void OnEditModeChange(int8_t NewMode, int8_t OldMode) {}
     virtual void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) {}
@@ -398,6 +441,7 @@ private:
     int32_t FExecDepth = 0;
     bool FDestroyPending = false;
     std::unique_ptr<TVAQEditCtrlDragObject> FDragObject;
+    std::unique_ptr<IAutoSelectBase> FAutoSelect;
     Bo_ns::IUndoManager* FUndoManager = nullptr;
     uint64_t FSeenStamp = ~uint64_t(0);
 

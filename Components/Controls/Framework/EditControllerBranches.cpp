@@ -12,6 +12,15 @@ using namespace Bo_ns;
 
 // ---- Block objects ----
 
+void TVAQEditControllerBlockObject::RenumberIfAsked(IBOBaseVector* Vector) {
+    if (!Vector || Vector->Size() == 0)
+        return;
+    if (GetOption(ecoRenumberFrom0))
+        Vector->RecalcIDs(0);
+    else if (GetOption(ecoRenumberFrom1))
+        Vector->RecalcIDs(1);
+}
+
 IBOBaseVector* TVAQEditControllerBlockObject::GetEditedVector() {
     return dynamic_cast<IBOBaseVector*>(GetContext());
 }
@@ -34,9 +43,10 @@ bool TVAQEditControllerBlockObject::CreateNewElement(IBlockObject*& Element, TVA
     IBOBaseVector* Vector = GetEditedVector();
     if (!Vector || !IsActionEnabled(ecaAdd))
         return false;
-    const uint32_t ID = GetNewElementID();
     if (IUndoManager* Undo = GetUndoManager())
         Undo->SaveObject(dynamic_cast<IBlockObject*>(Vector), u"Add", {}, {});
+    RenumberIfAsked(Vector);
+    const uint32_t ID = GetNewElementID();
     Element = Vector->Add(InvalidIndex);
     if (Element)
         Element->SetID(ID, 0);
@@ -63,6 +73,7 @@ int32_t TVAQEditControllerBlockObject::MoveObjects(int32_t Index, const TObjects
     }
     int32_t Moved = 0;
     try {
+        RenumberIfAsked(Vector);
         uint32_t Target = Index < 0 || uint32_t(Index) >= Vector->Size() ? Vector->Size() : uint32_t(Index);
         for (const TListObject& Entry : Rows) {
             IBlockObject* Block = ToBlockObject(&Entry);
@@ -113,7 +124,8 @@ bool TVAQEditControllerBlockObject::DoOnActionBase(int32_t ActionID, TVAQEditCtr
         if (!CreateNewElement(Element, Parameters))
             return false;
         UpdateObjectsList();
-        Select(dynamic_cast<IVAQEditObject*>(Element), true);
+        if (!RunAutoSelect(dynamic_cast<IVAQEditObject*>(Element)))
+            Select(dynamic_cast<IVAQEditObject*>(Element), true);
         UpdateView = true;
         return true;
     }

@@ -30,6 +30,8 @@ protected:
     // Creates the new element while action 1 is enabled; whether one was made.
     virtual bool CreateNewElement(Bo_ns::IBlockObject*& Element, TVAQEditCtrlDragObject* Parameters);
     virtual bool RemoveListObject(const Bo_ns::TListObject& Entry);
+    // Options 1 and 2: renumbers the edited vector's ids from 0 or 1 before elements are inserted or moved.
+    void RenumberIfAsked(Bo_ns::IBOBaseVector* Vector);
     // Moves the rows' elements to the index (the end for -1 or past it) in one undo step "Move ".
     int32_t MoveObjects(int32_t Index, const Bo_ns::TObjectsList& Rows) override;
 };

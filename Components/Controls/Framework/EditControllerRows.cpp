@@ -169,6 +169,8 @@ bool TVAQEditControllerBase::SetRowSelected(int32_t Index, bool On) {
         return false;
     if ((FRowSelected[size_t(Index)] != 0) == On)
         return false;
+    if (!On && !AllowHook(GetObjectAt(Index)))
+        return false;
     FRowSelected[size_t(Index)] = On ? 1 : 0;
     if (On)
         FSelectionOrder.push_back(Index);
@@ -214,7 +216,7 @@ bool TVAQEditControllerBase::IsSelected(IVAQEditObject* Object) {
 }
 
 bool TVAQEditControllerBase::Select(IVAQEditObject* Object, bool Notify) {
-    const int32_t Index = IndexOfObject(Object);
+    const int32_t Index = IndexOfObject(DoCanSelect(Object));
     if (Index < 0)
         return false;
     std::vector<int32_t> Old(FSelectionOrder);

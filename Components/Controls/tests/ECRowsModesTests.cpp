@@ -392,3 +392,32 @@ TEST_F(ControllerTest, DropsAreAcceptedByPermissionAndMoveOwnRows) {
 }
 
 } // namespace ecrowsmodestests
+
+namespace ecrowsmodestests {
+
+TEST_F(ControllerTest, AutoSelectionAndRenumbering) {
+    TProjectRoot Root;
+    auto C = MakeController(Root);
+    C->SetAutoSelect(std::make_unique<TAutoSelectFirst>());
+    C->SetContext(nullptr);
+    C->SetContext(Root.Vector);
+    EXPECT_EQ(C->GetSelectedIndex(), 0) << "option 3: the first row after a context change";
+    C->SetOption(ecoAutoSelect, false);
+    C->SetContext(nullptr);
+    C->SetContext(Root.Vector);
+    EXPECT_EQ(C->GetSelectedCount(), 0);
+
+    // Option 2 renumbers from 1 before an add; option 1 from 0, and the new id leaves one out.
+    Root.At(0)->SetID(40, 0);
+    C->SetOption(ecoRenumberFrom1);
+    EXPECT_TRUE(C->ExecuteAction(ecaAdd, nullptr));
+    EXPECT_EQ(Root.At(0)->GetID(), 1u);
+    EXPECT_EQ(Root.At(3)->GetID(), 3u);
+    C->SetOption(ecoRenumberFrom1, false);
+    C->SetOption(ecoRenumberFrom0);
+    EXPECT_TRUE(C->ExecuteAction(ecaAdd, nullptr));
+    EXPECT_EQ(Root.At(0)->GetID(), 0u);
+    EXPECT_EQ(Root.At(4)->GetID(), 3u);
+}
+
+} // namespace ecrowsmodestests

@@ -26,6 +26,16 @@ IVAQEditObject* RowEditObject(const TListObject& Entry) {
     return nullptr;
 }
 
+// The key of a row in the index: the address the entry holds, read without touching the object,
+// so rows whose objects are gone (a restored undo step) are never dereferenced.
+const void* RowKey(const TListObject& Entry) {
+    if (IVAQEditObject* Edit = Entry.GetEditObject())
+        return Edit;
+    if (Entry.IsType(typeid(IBlockObject)))
+        return Entry.GetObject<IBlockObject>();
+    return nullptr;
+}
+
 IVAQPropertyManager* EntryPropertyManager(const TListObject* Entry) {
     if (!Entry)
         return nullptr;
@@ -79,10 +89,10 @@ void TVAQEditControllerBase::UpdateObjectsList() {
         return;
     FStates |= ecsUpdatingLists;
     // The selected objects that are listed again stay selected.
-    std::vector<IVAQEditObject*> Keep;
+    std::vector<const void*> Keep;
     Keep.reserve(FSelectionOrder.size());
     for (int32_t Index : FSelectionOrder)
-        Keep.push_back(RowEditObject(FRows[size_t(Index)].Entry));
+        Keep.push_back(RowKey(FRows[size_t(Index)].Entry));
     ClearRows();
     try {
         if (FContext || FEditMode == cmEdit)
@@ -99,10 +109,10 @@ void TVAQEditControllerBase::UpdateObjectsList() {
     }
     FRowSelected.assign(FRows.size(), 0);
     RebuildIndex();
-    for (IVAQEditObject* Object : Keep) {
-        const int32_t Index = Object ? IndexOfObject(Object) : -1;
-        if (Index >= 0)
-            SetRowSelected(Index, true);
+    for (const void* Key : Keep) {
+        auto It = Key ? FIndex.find(Key) : FIndex.end();
+        if (It != FIndex.end())
+            SetRowSelected(It->second, true);
     }
     RebuildSelectedList();
     FStates &= ~ecsUpdatingLists;
@@ -115,8 +125,8 @@ void TVAQEditControllerBase::RebuildIndex() {
     FIndex.clear();
     FIndex.reserve(FRows.size());
     for (size_t I = 0; I < FRows.size(); ++I)
-        if (IVAQEditObject* Edit = RowEditObject(FRows[I].Entry))
-            FIndex.emplace(Edit, int32_t(I)); // the first row of an object wins
+        if (const void* Key = RowKey(FRows[I].Entry))
+            FIndex.emplace(Key, int32_t(I)); // the first row of an object wins
     FIndexValid = true;
 }
 
@@ -138,7 +148,15 @@ int32_t TVAQEditControllerBase::IndexOfObject(IVAQEditObject* Object) {
     if (!FIndexValid)
         RebuildIndex();
     auto It = FIndex.find(Object);
-    return It == FIndex.end() ? -1 : It->second;
+    if (It != FIndex.end())
+        return It->second;
+    // Rows stored as block objects are keyed by their block-object address.
+    if (auto* Block = dynamic_cast<IBlockObject*>(Object)) {
+        It = FIndex.find(static_cast<const void*>(Block));
+        if (It != FIndex.end())
+            return It->second;
+    }
+    return -1;
 }
 
 uint32_t TVAQEditControllerBase::GetRowPathKey(int32_t Index) const {
@@ -330,11 +348,13 @@ void TVAQEditControllerBase::UnlockGUI(int32_t) {
         return;
     // Reselect the rows of the reselection list that are still listed.
     std::vector<int32_t> New;
+    if (!FIndexValid)
+        RebuildIndex();
     for (const TListObject& Entry : FReselect) {
-        IVAQEditObject* Edit = RowEditObject(Entry);
-        const int32_t Index = Edit ? IndexOfObject(Edit) : -1;
-        if (Index >= 0)
-            New.push_back(Index);
+        const void* Key = RowKey(Entry);
+        auto It = Key ? FIndex.find(Key) : FIndex.end();
+        if (It != FIndex.end())
+            New.push_back(It->second);
     }
     FReselect.Clear();
     std::vector<int32_t> Old(FSelectionOrder);

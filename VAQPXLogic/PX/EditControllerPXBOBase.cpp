@@ -1,0 +1,82 @@
+// The base of every project-object controller.
+#include "VAQPXLogic/PX/EditControllerPXBOBase.h"
+
+#include "Components/Controls/Framework/ECAppLink.h"
+#include "Shared/Services/VAQApp.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+
+#include <mutex>
+
+namespace Pxd_ns {
+
+namespace {
+
+std::mutex gKindHookLock;
+TEditControllerPXBOBase::TKindHook& KindHook() {
+    static TEditControllerPXBOBase::TKindHook Hook;
+    return Hook;
+}
+
+} // namespace
+
+void TEditControllerPXBOBase::SetKindHook(TKindHook Hook) {
+    std::lock_guard<std::mutex> Guard(gKindHookLock);
+    KindHook() = std::move(Hook);
+}
+
+uint32_t TEditControllerPXBOBase::GetControllerKind() {
+    uint32_t Kind = GetOwnKind();
+    TKindHook Hook;
+    {
+        std::lock_guard<std::mutex> Guard(gKindHookLock);
+        Hook = KindHook();
+    }
+    if (Hook) {
+        uint32_t Asked = Kind;
+        if (!Hook(this, Asked))
+            Kind = Asked;
+    }
+    return Kind;
+}
+
+UnicodeString TEditControllerPXBOBase::GetActionTypeName(int32_t ActionID) {
+    switch (ActionID) {
+    case EC_ns::ecaSetAuthGroup:
+        return u"Set Auth group";
+    case EC_ns::ecaSetLoadable:
+        return u"Set Loadable to";
+    default:
+        return TVAQEditControllerBlockObject::GetActionTypeName(ActionID);
+    }
+}
+
+bool TEditControllerPXBOBase::CheckContext(Bo_ns::IBlockObject*) {
+    Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
+    return App != nullptr && !App->IsStopped();
+}
+
+void TEditControllerPXBOBase::BindUndoManager() {
+    FProjectUndo = nullptr;
+    for (Bo_ns::IBlockObject* Up = GetContext(); Up != nullptr; Up = Up->GetParent()) {
+        if (auto* Object = dynamic_cast<TPXObject*>(Up)) {
+            FProjectUndo = Object->GetUndoManager();
+            return;
+        }
+        if (auto* Vector = dynamic_cast<IPXObjectVec*>(Up)) {
+            FProjectUndo = Vector->GetUndoManager();
+            return;
+        }
+    }
+}
+
+Bo_ns::IUndoManager* TEditControllerPXBOBase::GetUndoManager() {
+    return FProjectUndo ? FProjectUndo : TVAQEditControllerBlockObject::GetUndoManager();
+}
+
+void TEditControllerPXBOBase::DoAfterUndoStep(int32_t, EC_ns::TVAQEditCtrlDragObject* Parameters) {
+    EC_ns::SendToECApp(EC_ns::VAQ_WM_EC_ACTION_DONE, WPARAM(static_cast<EC_ns::IVAQEditController*>(this)),
+                       LPARAM(Parameters));
+}
+
+} // namespace Pxd_ns

@@ -1,0 +1,41 @@
+// TEditControllerPXBOBase: the base of every project-object controller: the undo manager of the context's project,
+// the property-reference actions' captions, the kind hook and the notice after each undo step.
+#pragma once
+
+#include "Components/Controls/Framework/EditControllerBranches.h"
+
+#include <functional>
+
+namespace Pxd_ns {
+
+class TEditControllerPXBOBase : public EC_ns::TVAQEditControllerBlockObject {
+public:
+    // Answers whether the kind a controller states stands (the kind may be changed in place).
+    using TKindHook = std::function<bool(EC_ns::IVAQEditController* Controller, uint32_t& Kind)>;
+
+    TEditControllerPXBOBase(EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init)
+        : TVAQEditControllerBlockObject(Container, Init) {}
+
+    // The host's kind hook for every project-object controller; empty: the stated kind stands.
+    static void SetKindHook(TKindHook Hook);
+    uint32_t GetControllerKind() override;
+    // 201 "Set Auth group", 226 "Set Loadable to", else the framework's captions.
+    UnicodeString GetActionTypeName(int32_t ActionID) override;
+    // The undo manager of the project that holds the context.
+    Bo_ns::IUndoManager* GetUndoManager() override;
+
+protected:
+    // The kind the controller class states; 0 by default.
+    virtual uint32_t GetOwnKind() { return 0; }
+    // Refused while the application is not running.
+    bool CheckContext(Bo_ns::IBlockObject* Context) override;
+    // Keeps the undo manager of the first project object or project-object vector above the context.
+    void BindUndoManager() override;
+    // Sends the application window WM_USER+0x12E with the controller and the parameters.
+    void DoAfterUndoStep(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters) override;
+
+private:
+    Bo_ns::IUndoManager* FProjectUndo = nullptr;
+};
+
+} // namespace Pxd_ns

@@ -120,9 +120,10 @@ bool TVAQAsynchExecBase::Init() {
     if (initialised_.load() != 0)
         return true;
     loopEvent_ = std::make_unique<Platform::TEvent>(false, false);
-    StartThread();
+    // Set before the worker starts: its loop runs while the executor is initialised.
     int32_t expected = 0;
     initialised_.compare_exchange_strong(expected, 1);
+    StartThread();
     return true;
 }
 

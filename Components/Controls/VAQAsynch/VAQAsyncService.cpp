@@ -12,6 +12,7 @@ namespace {
 
 // The longest real wait of the cycle before it reads the clock again while a start is due later.
 constexpr int64_t kCycleRecheckMs = 50;
+constexpr int32_t kCyclePriority = 16;
 
 } // namespace
 

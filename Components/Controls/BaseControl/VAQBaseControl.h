@@ -34,7 +34,8 @@ public:
 // renderer's thread; paintEvent only copies the last finished layer. Input arrives through the
 // hooks, each inside a call guard. The renderer side (GetName, GetControlSize, SetControlSize,
 // BeforeRender, Render, RenderFinished) may run on the render thread and reads only what the GUI
-// thread publishes.
+// thread publishes. A derived control whose DoRender reads its own members frees the renderer in
+// its own destructor (FreeRenderer): the base's destructor runs after those members are gone.
 class TVAQBaseControl : public QWidget, public IVAQBaseControl {
 public:
     explicit TVAQBaseControl(QWidget* parent = nullptr);

@@ -38,6 +38,11 @@ public:
 // Left half red, right half blue; every hook noted.
 class TTestControl : public TVAQBaseControl {
 public:
+    // The frame reads this object's members: the render thread ends before they go.
+    ~TTestControl() override {
+        IVAQBaseControlRender* r = GetRenderer();
+        FreeRenderer(r);
+    }
     TCountingRenderer* Counter() { return static_cast<TCountingRenderer*>(GetRenderer()); }
     IVAQBaseControlRender* CreateRenderer() override { return new TCountingRenderer(this, true); }
     void RenderFinished() override {

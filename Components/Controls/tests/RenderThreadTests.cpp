@@ -215,6 +215,11 @@ TEST_F(RenderThreadTest, DoneThenInitStartsANewThread) {
     r.SetRenderEvent();
     control.WaitFinished(2);
     EXPECT_EQ(control.inits.load(), 2);
+    // A request after Done starts the renderer again first.
+    r.Done();
+    r.SetRenderEvent();
+    control.WaitFinished(3);
+    EXPECT_EQ(control.inits.load(), 3);
 }
 
 // A frame that throws ends its thread; the end notice restarts the renderer on this (GUI) thread.

@@ -160,8 +160,7 @@ BENCHMARK(BM_ShowFullHdLayer)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 class TCollapseTask : public Vaqasync_ns::TVAQAsyncTaskBase {
 public:
-    explicit TCollapseTask(Vaqasync_ns::IVAQAsyncService* service)
-        : TVAQAsyncTaskBase(1, nullptr, u"BENCH_COLLAPSE") {
+    explicit TCollapseTask(Vaqasync_ns::IVAQAsyncService* service) : TVAQAsyncTaskBase(1, nullptr, u"BENCH_COLLAPSE") {
         SetPriority(16);
         SetService(service);
     }

@@ -73,6 +73,7 @@ struct TWindow {
 struct TMainCall {
     std::function<void()> fn;
     std::shared_ptr<TCompletion> completion;
+    const void* owner = nullptr;
 };
 
 struct TDispatcher {
@@ -89,6 +90,10 @@ struct TDispatcher {
 
     std::mutex hookLock;
     Platform::TMessageExceptionHandler hook;
+
+    std::mutex wakeLock;
+    std::shared_ptr<const std::function<void()>> wakeHook;
+    std::atomic<bool> hasWakeHook{false};
 };
 
 TDispatcher& D() {
@@ -97,6 +102,25 @@ TDispatcher& D() {
 }
 
 thread_local uint32_t t_lastPostError = ERROR_SUCCESS;
+
+// Tells the loop that drives the main thread that something waits there; no dispatcher lock held.
+void WakeMainHook() {
+    TDispatcher& d = D();
+    if (!d.hasWakeHook.load(std::memory_order_acquire))
+        return;
+    std::shared_ptr<const std::function<void()>> hook;
+    {
+        std::lock_guard<std::mutex> g(d.wakeLock);
+        hook = d.wakeHook;
+    }
+    if (hook && *hook)
+        (*hook)();
+}
+
+void WakeMainHookFor(uint32_t threadId) {
+    if (threadId == Platform::MainThreadId())
+        WakeMainHook();
+}
 
 void EndThreadQueue(const std::shared_ptr<TThreadQueue>& q);
 
@@ -419,6 +443,7 @@ uint32_t PostTo(TThreadQueue& q, const TMsg& m) {
         q.posted.push_back(m);
     }
     q.wake.notify_all();
+    WakeMainHookFor(q.threadId);
     return ERROR_SUCCESS;
 }
 
@@ -473,6 +498,7 @@ void QueueMainCall(TMainCall call) {
     }
     if (auto main = FindThread(Platform::MainThreadId()))
         WakeQueue(*main);
+    WakeMainHook();
 }
 
 // Sends across threads; answers whether the message was handled in time.
@@ -486,6 +512,7 @@ bool SendAcross(const TWindow& w, const TMsg& m, std::optional<TClock::time_poin
         w.owner->sent.push_back(sent);
     }
     w.owner->wake.notify_all();
+    WakeMainHookFor(w.owner->threadId);
     if (!WaitForCompletion(*own, *sent, deadline)) {
         {
             std::lock_guard<std::mutex> g(w.owner->lock);
@@ -635,6 +662,7 @@ UINT_PTR SetTimer(HWND wnd, UINT_PTR id, UINT ms) {
             w.owner->timers.push_back(timer);
     }
     w.owner->wake.notify_all();
+    WakeMainHookFor(w.owner->threadId);
     return id;
 }
 
@@ -747,6 +775,63 @@ void QueueToMainThread(std::function<void()> fn) {
     if (!fn)
         throw std::invalid_argument("QueueToMainThread: no function given");
     QueueMainCall(TMainCall{std::move(fn), nullptr});
+}
+
+void QueueToMainThread(std::function<void()> fn, const void* owner) {
+    if (!fn)
+        throw std::invalid_argument("QueueToMainThread: no function given");
+    QueueMainCall(TMainCall{std::move(fn), nullptr, owner});
+}
+
+size_t RemoveQueuedCalls(const void* owner) {
+    if (!owner)
+        return 0;
+    std::deque<TMainCall> removed; // destroyed outside the lock
+    TDispatcher& d = D();
+    {
+        std::lock_guard<std::mutex> g(d.callsLock);
+        for (auto it = d.calls.begin(); it != d.calls.end();) {
+            if (it->owner == owner && !it->completion) {
+                removed.push_back(std::move(*it));
+                it = d.calls.erase(it);
+                d.callsPending.fetch_sub(1);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return removed.size();
+}
+
+size_t RemovePostedMessages(HWND wnd, UINT msg) {
+    const std::shared_ptr<TThreadQueue> q = FindWindow(wnd).owner;
+    if (!q)
+        return 0;
+    std::lock_guard<std::mutex> g(q->lock);
+    return std::erase_if(q->posted, [&](const TMsg& m) { return m.hwnd == wnd && m.message == msg; });
+}
+
+void SetMainThreadWakeHook(std::function<void()> hook) {
+    TDispatcher& d = D();
+    std::lock_guard<std::mutex> g(d.wakeLock);
+    if (hook)
+        d.wakeHook = std::make_shared<const std::function<void()>>(std::move(hook));
+    else
+        d.wakeHook.reset();
+    d.hasWakeHook.store(d.wakeHook != nullptr, std::memory_order_release);
+}
+
+int64_t NextTimerDueMs() {
+    TThreadQueue& q = *OwnQueue();
+    std::lock_guard<std::mutex> g(q.lock);
+    const auto next = NextTimer(q);
+    if (!next)
+        return -1;
+    const auto now = TClock::now();
+    if (*next <= now)
+        return 0;
+    // Rounded up, so that a timer woken at the answer is due.
+    return std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
 }
 
 bool CheckSynchronize() {

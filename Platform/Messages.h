@@ -131,6 +131,21 @@ void Synchronize(std::function<void()> fn);
 // Queues fn for the main thread and returns at once, also on the main thread. An exception of fn
 // goes to the exception handler (window 0, WM_NULL).
 void QueueToMainThread(std::function<void()> fn);
+// As QueueToMainThread, with an owner (any address) that RemoveQueuedCalls can withdraw the call by.
+void QueueToMainThread(std::function<void()> fn, const void* owner);
+// Withdraws the queued calls of the owner that have not started; answers how many. Calls without
+// an owner and Synchronize calls stay. A null owner removes nothing.
+size_t RemoveQueuedCalls(const void* owner);
+// Withdraws the posted messages of that number still queued for the window; answers how many.
+size_t RemovePostedMessages(HWND wnd, UINT msg);
+// A loop of another toolkit drives the main thread's dispatcher: the hook is called on the thread
+// that queues anything for the main thread (a posted or sent message, a main-thread call, a timer
+// started or restarted on one of its windows), with no lock of the dispatcher held, so that the
+// loop can wake and call ProcessMessages. An empty hook removes it. The hook must not block.
+void SetMainThreadWakeHook(std::function<void()> hook);
+// Milliseconds until the calling thread's next timer is due: 0 when one is due now, -1 when it has
+// no timer.
+int64_t NextTimerDueMs();
 // Runs the queued main-thread calls; on the main thread only (elsewhere it throws). Answers
 // whether it ran any.
 bool CheckSynchronize();

@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev
   libargon2-dev xxd
   libpng-dev libjpeg62-turbo-dev
+  qt6-base-dev fonts-dejavu-core
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

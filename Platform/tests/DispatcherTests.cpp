@@ -454,3 +454,109 @@ TEST_F(DispatcherTest, DefaultExceptionHandlerWritesTheDebugOutput) {
 } // namespace
 
 } // namespace dispatchertests
+
+namespace dispatchertests {
+
+// ---- withdrawing queued work and waking a foreign loop ----
+
+// Workers queue calls of two owners and post two message numbers to one window; the main thread
+// withdraws one owner's calls and one number's messages and must see only the others run.
+TEST_F(DispatcherTest, RemoveQueuedCallsAndPostedMessagesTakeOnlyTheirs) {
+    int ownerA = 0, ownerB = 0;
+    std::atomic<int> ranA{0}, ranB{0}, ranFree{0};
+    std::vector<UINT> received;
+    TWnd w([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        received.push_back(msg);
+        return 0;
+    });
+    TWnd other([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        received.push_back(msg + 0x100);
+        return 0;
+    });
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back([&] {
+            for (int k = 0; k < 25; ++k) {
+                Platform::QueueToMainThread([&] { ++ranA; }, &ownerA);
+                Platform::QueueToMainThread([&] { ++ranB; }, &ownerB);
+                Platform::QueueToMainThread([&] { ++ranFree; });
+                EXPECT_TRUE(PostMessage(w.wnd, WM_USER + 1, 0, 0));
+                EXPECT_TRUE(PostMessage(w.wnd, WM_USER + 2, 0, 0));
+                EXPECT_TRUE(PostMessage(other.wnd, WM_USER + 1, 0, 0));
+            }
+        });
+    for (auto& t : workers)
+        t.join();
+    EXPECT_EQ(Platform::RemoveQueuedCalls(&ownerA), 100u);
+    EXPECT_EQ(Platform::RemoveQueuedCalls(&ownerA), 0u);
+    EXPECT_EQ(Platform::RemoveQueuedCalls(nullptr), 0u);
+    EXPECT_EQ(Platform::RemovePostedMessages(w.wnd, WM_USER + 1), 100u);
+    EXPECT_EQ(Platform::RemovePostedMessages(0xDEAD, WM_USER + 1), 0u);
+    Platform::ProcessMessages();
+    EXPECT_EQ(ranA.load(), 0);
+    EXPECT_EQ(ranB.load(), 100);
+    EXPECT_EQ(ranFree.load(), 100);
+    EXPECT_EQ(std::count(received.begin(), received.end(), WM_USER + 1), 0);
+    EXPECT_EQ(std::count(received.begin(), received.end(), WM_USER + 2), 100);
+    EXPECT_EQ(std::count(received.begin(), received.end(), WM_USER + 0x101), 100);
+}
+
+// The hook is told of every kind of work queued for the main thread from any thread, and of
+// nothing queued for another thread.
+TEST_F(DispatcherTest, MainThreadWakeHookHearsEverythingQueuedForTheMainThread) {
+    std::atomic<int> wakes{0};
+    Platform::SetMainThreadWakeHook([&] { ++wakes; });
+    struct TUnhook {
+        ~TUnhook() { Platform::SetMainThreadWakeHook(nullptr); }
+    } unhook;
+    TWnd w([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 5; });
+    TLoopThread loop([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+
+    std::thread worker([&] {
+        EXPECT_TRUE(PostMessage(w.wnd, WM_USER, 0, 0)); // posted
+        Platform::QueueToMainThread([] {}, &wakes);     // queued call
+        EXPECT_TRUE(PostThreadMessage(Platform::MainThreadId(), WM_USER, 0, 0));
+        const int before = wakes.load();
+        EXPECT_TRUE(PostMessage(loop.wnd, WM_USER, 0, 0)); // another thread's window
+        EXPECT_EQ(wakes.load(), before);
+    });
+    worker.join();
+    EXPECT_EQ(wakes.load(), 3);
+    EXPECT_EQ(SetTimer(w.wnd, 3, 10), 3u);
+    EXPECT_EQ(wakes.load(), 4);
+    // A Synchronize call and a sent message from a worker wake the hook, whose loop then answers them.
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        Platform::Synchronize([] {});
+        EXPECT_EQ(SendMessage(w.wnd, WM_USER, 0, 0), 5);
+        done = true;
+    });
+    while (!done.load()) {
+        Platform::WaitMessage(kWaitMs);
+        Platform::ProcessMessages();
+    }
+    sender.join();
+    EXPECT_GE(wakes.load(), 6);
+    Platform::SetMainThreadWakeHook(nullptr);
+    const int before = wakes.load();
+    Platform::QueueToMainThread([] {});
+    EXPECT_EQ(wakes.load(), before);
+    Platform::ProcessMessages();
+    KillTimer(w.wnd, 3);
+}
+
+TEST_F(DispatcherTest, NextTimerDueMsTellsTheNearestTimer) {
+    TWnd w([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    EXPECT_EQ(Platform::NextTimerDueMs(), -1);
+    ASSERT_EQ(SetTimer(w.wnd, 1, 60000), 1u);
+    ASSERT_EQ(SetTimer(w.wnd, 2, 30000), 2u);
+    const int64_t due = Platform::NextTimerDueMs();
+    EXPECT_GT(due, 0);
+    EXPECT_LE(due, 30000);
+    KillTimer(w.wnd, 2);
+    EXPECT_GT(Platform::NextTimerDueMs(), 30000);
+    KillTimer(w.wnd, 1);
+    EXPECT_EQ(Platform::NextTimerDueMs(), -1);
+}
+
+} // namespace dispatchertests

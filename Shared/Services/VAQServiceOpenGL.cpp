@@ -55,7 +55,7 @@ bool TVAQServiceOpenGL::Shutdown(IVAQApp*, const TVAQClassID*) {
     return true;
 }
 
-void* TVAQServiceOpenGL::CreateTFTOffscreen(uint32_t a, uint32_t b) {
+ITFTOffscreenSurface* TVAQServiceOpenGL::CreateTFTOffscreen(uint32_t a, uint32_t b) {
     const TTFTRendererProvider::TCreateOffScreen create = createOffScreen_.load();
     if (create == nullptr)
         return nullptr;
@@ -64,7 +64,7 @@ void* TVAQServiceOpenGL::CreateTFTOffscreen(uint32_t a, uint32_t b) {
     return create(a, b, flags);
 }
 
-int32_t TVAQServiceOpenGL::DestroyTFTWindow(void* window) {
+int32_t TVAQServiceOpenGL::DestroyTFTWindow(ITFTOffscreenSurface* window) {
     const TTFTRendererProvider::TDestroyWindow destroy = destroyWindow_.load();
     return destroy ? destroy(window) : 0;
 }

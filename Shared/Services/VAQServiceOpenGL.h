@@ -17,13 +17,30 @@ using Bo_ns::TVAQClassID;
 using Vaqapp::IVAQApp;
 using Vaqapp::IVAQAppService;
 
+// An off-screen surface of the TFT renderer: what the drawn controls' OpenGL renderer asks of it.
+class ITFTOffscreenSurface {
+public:
+    virtual void SetSize(int32_t width, int32_t height) = 0;
+    // Copies the surface into pixels: 32-bit pixels, rows bottom-up, GetWidth × GetHeight of them.
+    // Null pixels only asks whether a copy would succeed. 0 on success; value receives a detail
+    // of the state (may be null).
+    virtual uint32_t ReadPixels(void* pixels, uint32_t* value) = 0;
+    virtual int32_t GetWidth() = 0;
+    virtual int32_t GetHeight() = 0;
+    // The name of the rendering engine (narrow text that lives as long as the surface).
+    virtual const char* GetRendererName() = 0;
+
+protected:
+    ~ITFTOffscreenSurface() = default;
+};
+
 // The renderer of the consoles' TFT pages: where its shader compiler lies, and its off-screen
-// window objects. Nothing is loaded from a file: the renderer installs these functions.
+// surfaces. Nothing is loaded from a file: the renderer installs these functions.
 struct TTFTRendererProvider {
     using TSetCompilerPath = void (*)(const char16_t* path);
     // Flag value 4 asks for software rendering. Null on failure.
-    using TCreateOffScreen = void* (*)(uint32_t a, uint32_t b, uint32_t flags);
-    using TDestroyWindow = int32_t (*)(void* window);
+    using TCreateOffScreen = ITFTOffscreenSurface* (*)(uint32_t a, uint32_t b, uint32_t flags);
+    using TDestroyWindow = int32_t (*)(ITFTOffscreenSurface* window);
 
     TSetCompilerPath SetCompilerPath = nullptr;
     TCreateOffScreen CreateOffScreen = nullptr;
@@ -48,10 +65,10 @@ public:
     static bool Delete(IVAQAppService* service);
 
     virtual IVAQAppService* GetAppService() = 0;
-    // A window object of the renderer, null without one.
-    virtual void* CreateTFTOffscreen(uint32_t a, uint32_t b) = 0;
+    // An off-screen surface of the renderer, null without one.
+    virtual ITFTOffscreenSurface* CreateTFTOffscreen(uint32_t a, uint32_t b) = 0;
     // The renderer's result; 0 (nothing called) without renderer.
-    virtual int32_t DestroyTFTWindow(void* window) = 0;
+    virtual int32_t DestroyTFTWindow(ITFTOffscreenSurface* window) = 0;
     virtual uint32_t GetOptions(const uint32_t& mask) = 0;
     // Clears the mask's bits, then sets the value's bits (also those outside the mask); true when
     // the options changed.
@@ -73,8 +90,8 @@ public:
     bool Shutdown(IVAQApp* app, const TVAQClassID* serviceId) override;
 
     IVAQAppService* GetAppService() override { return this; }
-    void* CreateTFTOffscreen(uint32_t a, uint32_t b) override;
-    int32_t DestroyTFTWindow(void* window) override;
+    ITFTOffscreenSurface* CreateTFTOffscreen(uint32_t a, uint32_t b) override;
+    int32_t DestroyTFTWindow(ITFTOffscreenSurface* window) override;
     uint32_t GetOptions(const uint32_t& mask) override { return options_.load() & mask; }
     bool SetOptions(const uint32_t& mask, uint32_t value) override;
 

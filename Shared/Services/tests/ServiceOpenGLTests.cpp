@@ -20,17 +20,26 @@ struct TRendererCalls {
     int created = 0, destroyed = 0;
 };
 TRendererCalls calls;
-int windowObject = 0;
+// A surface that the test renderer hands out; the service only passes it on.
+class TFakeSurface : public ITFTOffscreenSurface {
+public:
+    void SetSize(int32_t, int32_t) override {}
+    uint32_t ReadPixels(void*, uint32_t*) override { return 0; }
+    int32_t GetWidth() override { return 1; }
+    int32_t GetHeight() override { return 1; }
+    const char* GetRendererName() override { return "Fake"; }
+};
+TFakeSurface windowObject;
 
 void SetPath(const char16_t* path) {
     calls.compilerPath = path;
 }
-void* CreateWindow(uint32_t, uint32_t, uint32_t flags) {
+ITFTOffscreenSurface* CreateWindow(uint32_t, uint32_t, uint32_t flags) {
     calls.flags = flags;
     ++calls.created;
     return &windowObject;
 }
-int32_t DestroyWindow(void*) {
+int32_t DestroyWindow(ITFTOffscreenSurface*) {
     ++calls.destroyed;
     return 1;
 }

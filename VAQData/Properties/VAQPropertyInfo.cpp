@@ -148,6 +148,13 @@ int32_t GetPropertyInfoCount() noexcept {
     return PropertyInfoCount.load(std::memory_order_relaxed);
 }
 
+namespace PropInfo_detail {
+// A shared copy lives for the process: it no longer counts as live.
+void UncountSharedCopy() noexcept {
+    PropertyInfoCount.fetch_sub(1, std::memory_order_relaxed);
+}
+} // namespace PropInfo_detail
+
 // ---- ttyp ----
 
 // Without parameters the type uses the class's constant class info, which nobody frees.
@@ -745,6 +752,10 @@ TVAQPropertyInfoTypesEx::~TVAQPropertyInfoTypesEx() {
 }
 
 void TVAQPropertyInfoTypesEx::ReleaseParts() noexcept {
+    // A description that owns nothing is left untouched (a shared copy is read by many threads).
+    if (FOwned == 0)
+        return;
+    CheckChangeable("ReleaseParts");
     if (FOwned & pioType)
         FType = nullptr;
     if (FOwned & pioStorage)
@@ -809,6 +820,7 @@ bool TVAQPropertyInfoTypesEx::SetValueObject(IVAQClass* Object) {
     if (Object == nullptr)
         throw Platform::Exception(
             Platform::Format(u"TVAQPropertyInfoTypesEx::SetValueObject: no object for '%s'", GetName()));
+    CheckChangeable("SetValueObject");
     if ((FOwned & (pioType | pioStorage)) != (pioType | pioStorage))
         throw Platform::Exception(Platform::Format(
             u"TVAQPropertyInfoTypesEx::SetValueObject: '%s' does not own its type and storage parts", GetName()));

@@ -294,9 +294,16 @@ IVAQPropertyIntern* TVAQPropertyManager::AddDynaPropIntern(TVAQPropertyInfoTypes
         if (IVAQPropertyIntern* Existing = FindPropertyIntern(Info.GetName(), false))
             return Existing->GetDescription() == Info ? Existing : nullptr;
     }
-    std::unique_ptr<TVAQMProperty> Property(new TVAQMProperty(this, Info));
-    InsertPropertyIntern(Group, Property.get());
-    return Property.release();
+    // The description is taken over whole here; the caller's is left owning nothing, with its name.
+    TVAQPropertyInfoTypesEx Taken(Info);
+    TVAQMProperty* Property = TVAQMProperty::Make(this, std::move(Taken));
+    try {
+        InsertPropertyIntern(Group, Property);
+    } catch (...) {
+        Property->Destroy();
+        throw;
+    }
+    return Property;
 }
 
 IVAQPropertyIntern* TVAQPropertyManager::AddDynaPropIntern(TVAQPropertyInfoTypesEx& Info, std::u16string_view Group) {
@@ -326,7 +333,9 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
             if (Block != nullptr)
                 Block->Release();
         }
-    } Block{Count > 1 && Count <= UINT16_MAX ? TPropertyBlock::Make(Count) : nullptr};
+    } Block{Count > 1 && Count <= TPropertyBlock::MaxCount
+                ? TPropertyBlock::Make(Count, TPropertyBlock::CountOwn(Infos, Count))
+                : nullptr};
     // A constructor declares its properties on a manager that has none yet: then the list holds
     // only the properties made here, and a name is looked up among the names given so far,
     // without a call per listed property.
@@ -357,7 +366,11 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
             if (!(Property->GetDescription() == Info))
                 continue;
         } else if (Block.Block != nullptr) {
+            // A block without room for the description (the shared copies ran out) gives way to
+            // a block of the property's own.
             Property = Block.Block->Emplace(this, std::move(Info));
+            if (Property == nullptr)
+                Property = TVAQMProperty::Make(this, std::move(Info));
             try {
                 InsertPropertyIntern(Number, Property);
             } catch (...) {
@@ -366,9 +379,13 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
             }
             Remember(Property);
         } else {
-            std::unique_ptr<TVAQMProperty> Owned(new TVAQMProperty(this, std::move(Info)));
-            InsertPropertyIntern(Number, Owned.get());
-            Property = Owned.release();
+            Property = TVAQMProperty::Make(this, std::move(Info));
+            try {
+                InsertPropertyIntern(Number, Property);
+            } catch (...) {
+                Property->Destroy();
+                throw;
+            }
             Remember(Property);
         }
         Property->SetOrder(static_cast<uint16_t>(Index));

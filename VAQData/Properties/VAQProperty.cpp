@@ -18,6 +18,7 @@
 #include "VAQUtil/VAQStringHelpers.h"
 
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -256,7 +257,7 @@ TVAQPropertyBase::~TVAQPropertyBase() {
 }
 
 void TVAQPropertyBase::ReleaseDescription() noexcept {
-    switch (FPlace & PlaceInfoMask) {
+    switch (PlaceFlags() & PlaceInfoMask) {
     case PlaceInfoHeap:
         delete FInfo;
         break;
@@ -266,6 +267,18 @@ void TVAQPropertyBase::ReleaseDescription() noexcept {
     default:
         break;
     }
+}
+
+uint16_t TVAQPropertyBase::PlaceFlags() const noexcept {
+    return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(FPlace)).load(std::memory_order_acquire);
+}
+
+void TVAQPropertyBase::SetPlaceFlag(uint16_t Flag, bool On) noexcept {
+    std::atomic_ref<uint16_t> Place(FPlace);
+    if (On)
+        Place.fetch_or(Flag, std::memory_order_release);
+    else
+        Place.fetch_and(static_cast<uint16_t>(~Flag), std::memory_order_release);
 }
 
 void TVAQPropertyBase::LockShared(const char*) {
@@ -285,7 +298,7 @@ void TVAQPropertyBase::UnlockExclusive() {
 }
 
 void TVAQPropertyBase::Destroy() {
-    const uint16_t Slot = FPlace & PlaceSlotMask;
+    const uint16_t Slot = PlaceFlags() & PlaceSlotMask;
     if (Slot == NoSlot) {
         delete this;
         return;
@@ -320,7 +333,7 @@ void TVAQPropertyBase::SetOrder(uint16_t Order) {
 }
 
 uint32_t TVAQPropertyBase::GetHash(uint32_t Flags) {
-    if (FPlace & PlaceHashDone)
+    if (PlaceFlags() & PlaceHashDone)
         return FHash;
     UnicodeString Text = GetName();
     if (Flags & phfKind)
@@ -334,7 +347,7 @@ uint32_t TVAQPropertyBase::GetHash(uint32_t Flags) {
     AnsiString Narrow;
     Vaqutil_ns::StrToAnsi1252(Narrow, Text);
     FHash = Vaqutil_ns::Crc32Buffer(Narrow.data(), Narrow.size());
-    FPlace |= PlaceHashDone;
+    SetPlaceFlag(PlaceHashDone, true);
     return FHash;
 }
 
@@ -397,6 +410,8 @@ void TVAQMProperty::InitValue() {
     case tskHeld:
         if (IsHeldNumberKind(Kind)) {
             StoreHeld(FValue, CastToKind(Kind, Type.GetDefault()));
+        } else if (Kind == dtkObject && FInfo->GetStorage()->GetKind() == tskHeld && IsLazyText(Type)) {
+            SetPlaceFlag(PlaceValuePending, true);
         } else if (Kind == dtkObject) {
             CreateHeldObject(true);
             TellObjectProperty();
@@ -424,6 +439,45 @@ void TVAQMProperty::InitValue() {
     default:
         break;
     }
+}
+
+bool TVAQMProperty::IsLazyText(const ttyp& Type) noexcept {
+    const TVAQClassInfo* Info = Type.GetClassInfo();
+    if (Info == nullptr || Type.IsUnique() || !IsSameClassID(*Info->GetClassID(), ClassID_TBVarString2))
+        return false;
+    // A text that announces its changes is made at once, as it always was.
+    const TVAQPropertyData& Flags = Info->GetParams()[2];
+    return Flags.GetKind() == pdkEmpty || (Flags.AsUInt32() & vsfNotifyOnChange) == 0;
+}
+
+namespace {
+// Guards the making of pending text objects; held only while one is made.
+std::mutex PendingValueMutex;
+} // namespace
+
+void TVAQMProperty::MakePendingValue() const {
+    std::lock_guard Lock(PendingValueMutex);
+    if (!IsValuePending())
+        return;
+    auto* Self = const_cast<TVAQMProperty*>(this);
+    struct TInitialising {
+        TVAQPropertyData& Value;
+        ~TInitialising() { Value.SetFlags(pdfInitialising, false); }
+    } Guard{Self->FValue};
+    Self->FValue.SetFlags(pdfInitialising, true);
+    Self->CreateHeldObject(true);
+    Self->TellObjectProperty();
+    Self->SetPlaceFlag(PlaceValuePending, false);
+}
+
+TVAQPropertyData& TVAQMProperty::GetHeldValue() {
+    EnsureValue();
+    return FValue;
+}
+
+const TVAQPropertyData& TVAQMProperty::GetHeldValue() const {
+    EnsureValue();
+    return FValue;
 }
 
 void TVAQMProperty::CreateHeldObject(bool TestCloneable) {
@@ -457,6 +511,7 @@ bool TVAQMProperty::GetValue(TVAQPropertyData& Value) {
 }
 
 bool TVAQMProperty::ReadValue(TVAQPropertyData& Value, bool Clone) {
+    EnsureValue();
     try {
         switch (FInfo->GetAccess()->GetReadMode()) {
         case tamDirect:
@@ -591,6 +646,7 @@ int32_t TVAQMProperty::SetValue(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
+    EnsureValue();
     const uint8_t StorageKind = FInfo->GetStorage()->GetKind();
     const bool HandedBack = Value.GetKind() == pdkObject && Value.AsObject() == FValue.AsObject() &&
                             (StorageKind == tskBits8 || StorageKind == tskBits16 || StorageKind == tskBits32);
@@ -640,6 +696,7 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
+    EnsureValue();
     const tacc& Access = *FInfo->GetAccess();
     int32_t Code = prUnsupported;
     switch (Access.GetWriteMode()) {
@@ -799,6 +856,7 @@ void TVAQMProperty::RecordChange(const TVAQPropertyData& OldValue) {
 }
 
 void TVAQMProperty::BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData& OldValue) {
+    EnsureValue();
     if (Value != nullptr && (Value->GetFlags() & pdfInitialising) != 0)
         return;
     ReadValue(OldValue, true);
@@ -806,6 +864,7 @@ void TVAQMProperty::BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData
 }
 
 bool TVAQMProperty::AfterChange(const TVAQPropertyData& OldValue) {
+    EnsureValue();
     const uint8_t StorageKind = FInfo->GetStorage()->GetKind();
     if (FInfo->GetType()->GetKind() == dtkObject &&
         (StorageKind == tskBits8 || StorageKind == tskBits16 || StorageKind == tskBits32 || StorageKind == tskVector))

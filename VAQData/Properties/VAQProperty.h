@@ -174,7 +174,10 @@ public:
     // The owner as a block object, or null.
     IBlockObject* GetOwnerObject() const;
     // True when the description is the process-wide shared copy.
-    bool SharesDescription() const noexcept { return (FPlace & PlaceInfoMask) == PlaceInfoShared; }
+    bool SharesDescription() const noexcept { return (PlaceFlags() & PlaceInfoMask) == PlaceInfoShared; }
+    // True while the held value object of a text property is not made yet: it is made when the
+    // property is first read or written (any operation that reaches the held value).
+    bool IsValuePending() const noexcept { return (PlaceFlags() & PlaceValuePending) != 0; }
 
     // Throws when a part of the description is missing.
     static void CheckDescription(const TVAQPropertyInfoTypesEx& Info);
@@ -196,11 +199,16 @@ protected:
     // Where the description lives and where the property does (FPlace).
     static constexpr uint16_t PlaceSlotMask = 0x0FFF; // the slot in a block; NoSlot for none
     static constexpr uint16_t NoSlot = 0x0FFF;
-    static constexpr uint16_t PlaceHashDone = 0x1000;    // the hash is computed
-    static constexpr uint16_t PlaceInfoMask = 0x6000;    // whose the description is:
-    static constexpr uint16_t PlaceInfoShared = 0x0000;  //   the process-wide copy
-    static constexpr uint16_t PlaceInfoHeap = 0x2000;    //   the property's own, on the heap
-    static constexpr uint16_t PlaceInfoInBlock = 0x4000; //   the property's own, in its block
+    static constexpr uint16_t PlaceHashDone = 0x1000;     // the hash is computed
+    static constexpr uint16_t PlaceInfoMask = 0x6000;     // whose the description is:
+    static constexpr uint16_t PlaceInfoShared = 0x0000;   //   the process-wide copy
+    static constexpr uint16_t PlaceInfoHeap = 0x2000;     //   the property's own, on the heap
+    static constexpr uint16_t PlaceInfoInBlock = 0x4000;  //   the property's own, in its block
+    static constexpr uint16_t PlaceValuePending = 0x8000; // the held text object is not made yet
+
+    // FPlace as many threads may read it while one sets or clears a flag.
+    uint16_t PlaceFlags() const noexcept;
+    void SetPlaceFlag(uint16_t Flag, bool On) noexcept;
 
     const TVAQPropertyInfoTypesEx* FInfo;
     IVAQPropertyManagerIntern* FOwner;
@@ -233,6 +241,9 @@ public:
     // one heap block for both.
     static TVAQMProperty* Make(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
 
+    // Make a pending text object first.
+    TVAQPropertyData& GetHeldValue() override;
+    const TVAQPropertyData& GetHeldValue() const override;
     bool GetValue(TVAQPropertyData& Value) override;
     bool ReadValue(TVAQPropertyData& Value, bool Clone) override;
     int32_t SetValue(const TVAQPropertyData& Value) override;
@@ -252,6 +263,14 @@ private:
     TVAQMProperty(IVAQPropertyManagerIntern* Owner, TPlaced Placed);
 
     void InitValue();
+    // A held text of a shared text type, without change notices, is made on first use.
+    static bool IsLazyText(const ttyp& Type) noexcept;
+    // Makes the pending text object (once, whichever thread asks first).
+    void MakePendingValue() const;
+    void EnsureValue() const {
+        if (IsValuePending())
+            MakePendingValue();
+    }
     // Creates the value object of an object type and settles who frees the type's class info.
     void CreateHeldObject(bool TestCloneable);
     void TellObjectProperty();

@@ -521,6 +521,11 @@ private:
     uint8_t FSharedCopy = 0;
 };
 
+// The one process-wide object type of a class id without parameters (its constant class info),
+// shared by the descriptions of value objects of that class; null when the class id has no
+// constant class info.
+ttyp* SharedObjectTypeOf(const TVAQClassID* ClassID);
+
 // Live descriptions and live property objects (statistics only).
 int32_t GetPropertyInfoCount() noexcept;
 int32_t GetPropertyObjectCount() noexcept;

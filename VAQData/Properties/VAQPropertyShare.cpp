@@ -115,6 +115,29 @@ const TVAQPropertyInfoTypesEx* TVAQPropertyInfoTypesEx::Share(const TVAQProperty
     return Copy;
 }
 
+ttyp* SharedObjectTypeOf(const TVAQClassID* ClassID) {
+    if (ClassID == nullptr || GetConstantClassInfo(ClassID) == nullptr)
+        return nullptr;
+    static std::shared_mutex Mutex;
+    // Never freed, as the constant class infos they name: descriptions of any thread point at them.
+    static auto* Types = new std::unordered_map<const TVAQClassID*, ttyp*>();
+    {
+        std::shared_lock Lock(Mutex);
+        auto Found = Types->find(ClassID);
+        if (Found != Types->end())
+            return Found->second;
+    }
+    std::unique_lock Lock(Mutex);
+    auto [Pos, Added] = Types->try_emplace(ClassID, nullptr);
+    if (Added) {
+        auto Type = std::make_unique<ttyp>(ClassID);
+        Type->SetUnique(false);
+        Type->SetOwner(false);
+        Pos->second = Type.release();
+    }
+    return Pos->second;
+}
+
 void TVAQPropertyInfoTypesEx::CheckChangeable(const char* Operation) const noexcept {
 #ifdef VAQ_LOCK_CHECKS
     if (FSharedCopy != 0) {

@@ -907,13 +907,23 @@ size_t TPropertyBlock::CountOwn(const TVAQPropertyInfoTypesEx* Infos, size_t Cou
     return Own;
 }
 
-TPropertyBlock* TPropertyBlock::Make(size_t Count, size_t OwnCount) {
+TPropertyBlock* TPropertyBlock::Make(size_t Count, size_t OwnCount, bool WithList) {
     if (Count == 0 || Count > MaxCount || OwnCount > Count)
         throw std::length_error("TPropertyBlock: unsupported property count");
     static_assert(alignof(TVAQMProperty) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    void* Memory =
-        ::operator new(SlotsOffset() + Count * sizeof(TVAQMProperty) + OwnCount * sizeof(TVAQPropertyInfoTypesEx));
-    return new (Memory) TPropertyBlock(static_cast<uint16_t>(Count), static_cast<uint16_t>(OwnCount));
+    static_assert(sizeof(TVAQPropertyInfoTypesEx) % alignof(IVAQPropertyIntern*) == 0);
+    const size_t ListCount = WithList ? Count : 0;
+    void* Memory = ::operator new(SlotsOffset() + Count * sizeof(TVAQMProperty) +
+                                  OwnCount * sizeof(TVAQPropertyInfoTypesEx) + ListCount * sizeof(IVAQPropertyIntern*));
+    return new (Memory)
+        TPropertyBlock(static_cast<uint16_t>(Count), static_cast<uint16_t>(OwnCount), static_cast<uint16_t>(ListCount));
+}
+
+IVAQPropertyIntern** TPropertyBlock::ListRoom() noexcept {
+    if (FListCount == 0)
+        return nullptr;
+    return reinterpret_cast<IVAQPropertyIntern**>(static_cast<char*>(InfoSlot(0)) +
+                                                  size_t{FOwnCount} * sizeof(TVAQPropertyInfoTypesEx));
 }
 
 TVAQMProperty* TPropertyBlock::Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info) {

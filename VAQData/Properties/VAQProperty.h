@@ -294,9 +294,9 @@ public:
     // The most properties one block holds.
     static constexpr size_t MaxCount = 0x0FFE;
 
-    // Room for Count properties and OwnCount descriptions of their own; the maker holds the first
-    // reference.
-    static TPropertyBlock* Make(size_t Count, size_t OwnCount);
+    // Room for Count properties and OwnCount descriptions of their own, and with WithList room
+    // for a manager's list of Count properties; the maker holds the first reference.
+    static TPropertyBlock* Make(size_t Count, size_t OwnCount, bool WithList = false);
     // The number of descriptions of the array that cannot be shared.
     static size_t CountOwn(const TVAQPropertyInfoTypesEx* Infos, size_t Count) noexcept;
     TPropertyBlock(const TPropertyBlock&) = delete;
@@ -306,13 +306,18 @@ public:
     // it needs, is taken); the property takes the description over as the property's own
     // constructor does.
     TVAQMProperty* Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
+    void AddRef() noexcept { FRefs.fetch_add(1, std::memory_order_relaxed); }
     void Release() noexcept;
+    // The room for a list of properties (TPropertyList::Borrow), or null when the block has none.
+    IVAQPropertyIntern** ListRoom() noexcept;
+    size_t ListCapacity() const noexcept { return FListCount; }
 
     // The block a property made in a block lives in.
     static TPropertyBlock* Of(TVAQPropertyBase* Property, uint16_t Slot) noexcept;
 
 private:
-    TPropertyBlock(uint16_t Count, uint16_t OwnCount) noexcept : FCount(Count), FOwnCount(OwnCount) {}
+    TPropertyBlock(uint16_t Count, uint16_t OwnCount, uint16_t ListCount) noexcept
+        : FCount(Count), FOwnCount(OwnCount), FListCount(ListCount) {}
     static size_t SlotsOffset() noexcept;
     void* Slot(uint32_t Index) noexcept;
     void* InfoSlot(uint32_t Index) noexcept;
@@ -322,6 +327,7 @@ private:
     uint16_t FCount;
     uint16_t FOwnUsed = 0;
     uint16_t FOwnCount;
+    uint16_t FListCount;
 };
 
 } // namespace Bo_ns

@@ -121,15 +121,42 @@ private:
 // ---- the property list ----
 
 void TPropertyList::Grow(size_t Count) {
-    size_t Capacity = std::max<size_t>(Count, size_t(FCapacity) * 2);
-    if (Capacity > UINT32_MAX)
+    size_t Capacity = std::max<size_t>(Count, capacity() * 2);
+    if (Capacity > CapacityMask)
         throw std::length_error("TPropertyList: too many properties");
     auto* Data = new value_type[Capacity];
     std::copy(FData, FData + FSize, Data);
-    if (FData != FInPlace)
-        delete[] FData;
+    // The one in place is overwritten by nothing: FInPlace stays unused once the list moved.
+    FreeData();
     FData = Data;
     FCapacity = static_cast<uint32_t>(Capacity);
+}
+
+void TPropertyList::FreeData() noexcept {
+    if (FCapacity & Lent) {
+        TPropertyBlock* Lender = FLender;
+        FInPlace[0] = nullptr;
+        FCapacity = InPlace;
+        FData = FInPlace;
+        Lender->Release();
+    } else if (FData != FInPlace) {
+        delete[] FData;
+        FData = FInPlace;
+        FCapacity = InPlace;
+    }
+}
+
+bool TPropertyList::Borrow(TPropertyBlock* Block) noexcept {
+    if (FSize != 0 || FData != FInPlace || Block == nullptr)
+        return false;
+    IVAQPropertyIntern** Room = Block->ListRoom();
+    if (Room == nullptr)
+        return false;
+    Block->AddRef();
+    FLender = Block;
+    FData = Room;
+    FCapacity = static_cast<uint32_t>(Block->ListCapacity()) | Lent;
+    return true;
 }
 
 TPropertyList::iterator TPropertyList::erase(iterator Pos) noexcept {
@@ -323,7 +350,6 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     const uint16_t Number = GroupOfName(Group);
     if (Number == pgNone)
         return;
-    FProperties.reserve(FProperties.size() + Count);
     THoldSorting Hold(FIOOrder.get());
     // The properties of one declaration share one heap block; the block lives on until the last
     // of them is destroyed.
@@ -334,8 +360,11 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
                 Block->Release();
         }
     } Block{Count > 1 && Count <= TPropertyBlock::MaxCount
-                ? TPropertyBlock::Make(Count, TPropertyBlock::CountOwn(Infos, Count))
+                ? TPropertyBlock::Make(Count, TPropertyBlock::CountOwn(Infos, Count), FProperties.empty())
                 : nullptr};
+    // The first declaration of an object lists its properties in the block's room.
+    FProperties.Borrow(Block.Block);
+    FProperties.reserve(FProperties.size() + Count);
     // A constructor declares its properties on a manager that has none yet: then the list holds
     // only the properties made here, and a name is looked up among the names given so far,
     // without a call per listed property.

@@ -610,8 +610,10 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
     const tstor* Storage = Info.GetStorage();
     if (Storage == nullptr)
         return bfrOK;
-    // A text not made yet is streamed without making it (see DoIOPendingText).
-    const bool Pending = Storage->GetKind() == tskHeld && IsPendingText(Property);
+    // A text not made yet is read or written without making it (see DoIOPendingText); a pass
+    // reaches the value object itself.
+    const bool Pending =
+        Storage->GetKind() == tskHeld && (FState == bfsReading || FState == bfsWriting) && IsPendingText(Property);
     TVAQPropertyData Unused;
     TVAQPropertyData& Value = Pending ? Unused : Property->GetHeldValue();
     const int32_t Kind = Info.GetType() != nullptr ? Info.GetType()->GetKind() : Value.GetKind();
@@ -629,7 +631,7 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
     };
     switch (Storage->GetKind()) {
     case tskHeld:
-        if (Kind == pdkObject && (FState == bfsReading || FState == bfsWriting) && IsPendingText(Property))
+        if (Pending && Kind == pdkObject)
             Result = DoIOPendingText(Info, Property);
         else if ((Kind >= pdkInt16 && Kind <= pdkDouble) || (Kind >= pdkInt8 && Kind <= pdkUInt32))
             Result = DoIOPropertyValue(Info, Value);

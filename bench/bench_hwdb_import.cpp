@@ -1,5 +1,5 @@
 // The XML import of the hardware definitions: the sample set, and a set 50 times larger made of renumbered copies of
-// its parts, each against pugixml's plain load_buffer of the same files in the same run.
+// its parts, each against reading the same files from disk and parsing them with pugixml, alternately in the same run.
 #include "HWDBImportSet.h"
 #include "MakeOnly.h"
 
@@ -85,6 +85,18 @@ std::vector<std::string> LoadFiles(const std::string& Folder) {
     return Files;
 }
 
+// The baseline from the same source as the import: the folder listed and each XML file read from
+// disk, then parsed by pugixml.
+void ReadAndParse(const std::string& Folder) {
+    for (const fs::directory_entry& Entry : fs::directory_iterator(Folder)) {
+        if (!Entry.is_regular_file() || Entry.path().extension() != ".xml")
+            continue;
+        const std::string Text = hwdbbench::ReadText(Entry.path());
+        pugi::xml_document Document;
+        benchmark::DoNotOptimize(Document.load_buffer(Text.data(), Text.size()));
+    }
+}
+
 // The CPU time of the calling thread: on a busy machine it leaves out the time the thread waits
 // for a processor.
 double ThreadCpuSeconds() {
@@ -149,14 +161,7 @@ void BM_ImportVsPugixml(benchmark::State& State) {
         if (Result.Rounds == 0)
             Classes = BenchMakeOnly::RecordClasses(*Root->GetHWInfo()->GetBlockObjectIntf());
         S.Db->GetDataSets()->Delete(Root->GetHWInfo()->GetBlockObjectIntf());
-        const double B = Seconds(
-            [&] {
-                for (const std::string& F : Files) {
-                    pugi::xml_document Document;
-                    benchmark::DoNotOptimize(Document.load_buffer(F.data(), F.size()));
-                }
-            },
-            CpuB);
+        const double B = Seconds([&] { ReadAndParse(Folder); }, CpuB);
         Result.Import += A;
         Result.Baseline += B;
         ++Result.Rounds;
@@ -187,14 +192,16 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf(
-        "\nImport of the hardware definitions against pugixml load_buffer of the same files (target: within 5x)\n");
+    std::printf("\nImport of the hardware definitions against reading the same files from disk and parsing them "
+                "with pugixml, run alternately\n");
     for (const auto& [Scale, R] : Results()) {
-        std::printf("  %2dx sample: %zu parts, %zu bytes: import %.2f ms, pugixml %.3f ms (best of run), ratio %.1fx "
-                    "(sums %.1fx); %s -> %s\n",
-                    Scale, R.Parts, R.Bytes, R.BestImport * 1e3, R.BestBaseline * 1e3,
-                    R.BestBaseline > 0 ? R.BestImport / R.BestBaseline : 0.0,
-                    R.Baseline > 0 ? R.Import / R.Baseline : 0.0, R.LoadBefore.c_str(), R.LoadAfter.c_str());
+        const double Rounds = R.Rounds > 0 ? R.Rounds : 1;
+        std::printf("  %2dx sample: %zu parts, %zu bytes: mean of %d alternating runs: import %.2f ms, pugixml "
+                    "%.3f ms, ratio %.1fx (best of each side %.1fx); %s -> %s\n",
+                    Scale, R.Parts, R.Bytes, R.Rounds, R.Import / Rounds * 1e3, R.Baseline / Rounds * 1e3,
+                    R.Baseline > 0 ? R.Import / R.Baseline : 0.0,
+                    R.BestBaseline > 0 ? R.BestImport / R.BestBaseline : 0.0, R.LoadBefore.c_str(),
+                    R.LoadAfter.c_str());
         std::printf("       thread CPU time (best of run): import %.2f ms, pugixml %.3f ms, ratio %.1fx\n",
                     R.BestImportCpu * 1e3, R.BestBaselineCpu * 1e3,
                     R.BestBaselineCpu > 0 ? R.BestImportCpu / R.BestBaselineCpu : 0.0);

@@ -1,6 +1,7 @@
 // Heap blocks and bytes that reading objects with properties takes, per object: a project root with 60,000 location
 // names and 5,000 diary entries, and a hardware data set of 200 parts (about 20,000 records), each read through
-// binary32 into an empty tree. Counts, not times, so the figures do not depend on the machine's load.
+// binary32 into a root made for the read. Heap blocks count every call of operator new, malloc, calloc and realloc.
+// Counts, not times, so the figures do not depend on the machine's load.
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Records/HWFctBlock.h"
@@ -22,17 +23,41 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 namespace {
 std::atomic<bool> Counting{false};
 std::atomic<long> Blocks{0};
-} // namespace
 
-// Every allocation of the program passes here; only those made while counting are counted.
-void* operator new(size_t Size) {
+inline void Count() noexcept {
     if (Counting.load(std::memory_order_relaxed))
         Blocks.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
+// Every allocation of the program passes here, through operator new or the C allocator; only those
+// made while counting are counted.
+extern "C" {
+void* __libc_malloc(size_t Size);
+void* __libc_calloc(size_t Count, size_t Size);
+void* __libc_realloc(void* Block, size_t Size);
+
+void* malloc(size_t Size) {
+    Count();
+    return __libc_malloc(Size);
+}
+void* calloc(size_t Number, size_t Size) {
+    Count();
+    return __libc_calloc(Number, Size);
+}
+void* realloc(void* Block, size_t Size) {
+    Count();
+    return __libc_realloc(Block, Size);
+}
+}
+
+void* operator new(size_t Size) {
     if (void* Block = std::malloc(Size != 0 ? Size : 1))
         return Block;
     throw std::bad_alloc();
@@ -80,12 +105,13 @@ void ProjectRoot() {
         TBinaryFilter32 Writer(&Stream, bffNoJobs | bffKeepWriteTime, &Version);
         Writer.Write(u"PROJECT", &Source);
     }
-    TPXProject Target(nullptr, 3, nullptr);
+    std::unique_ptr<TPXProject> Target;
     Census("project root read", Locations + Entries, [&] {
+        Target = std::make_unique<TPXProject>(nullptr, 3, nullptr);
         Stream.SetPosition(0);
         TBlockFilterVersion Version = ProjectFileVersion;
         TBinaryFilter32 Reader(&Stream, bffNoJobs, &Version);
-        Reader.Read(u"PROJECT", &Target, false);
+        Reader.Read(u"PROJECT", Target.get(), false);
     });
 }
 
@@ -98,11 +124,12 @@ void HardwareDataSet() {
         TBinaryFilter32 Writer(&Stream, bffNoJobs, &HWInfoFileVersion);
         Writer.Write(u"BO", &Source);
     }
-    THWInfoRoot Target(nullptr);
+    std::unique_ptr<THWInfoRoot> Target;
     Census("hardware data set read", static_cast<double>(Records), [&] {
+        Target = std::make_unique<THWInfoRoot>(nullptr);
         Stream.SetPosition(0);
         TBinaryFilter32 Reader(&Stream, bffNoJobs, &HWInfoFileVersion);
-        Reader.Read(u"BO", &Target, false);
+        Reader.Read(u"BO", Target.get(), false);
     });
 }
 

@@ -610,7 +610,12 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
     const tstor* Storage = Info.GetStorage();
     if (Storage == nullptr)
         return bfrOK;
-    TVAQPropertyData& Value = Property->GetHeldValue();
+    // A text not made yet is read or written without making it (see DoIOPendingText); a pass
+    // reaches the value object itself.
+    const bool Pending =
+        Storage->GetKind() == tskHeld && (FState == bfsReading || FState == bfsWriting) && IsPendingText(Property);
+    TVAQPropertyData Unused;
+    TVAQPropertyData& Value = Pending ? Unused : Property->GetHeldValue();
     const int32_t Kind = Info.GetType() != nullptr ? Info.GetType()->GetKind() : Value.GetKind();
     const char16_t* Name = Info.GetName().c_str();
     int16_t Result = bfrOK;
@@ -626,7 +631,9 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
     };
     switch (Storage->GetKind()) {
     case tskHeld:
-        if ((Kind >= pdkInt16 && Kind <= pdkDouble) || (Kind >= pdkInt8 && Kind <= pdkUInt32))
+        if (Pending && Kind == pdkObject)
+            Result = DoIOPendingText(Info, Property);
+        else if ((Kind >= pdkInt16 && Kind <= pdkDouble) || (Kind >= pdkInt8 && Kind <= pdkUInt32))
             Result = DoIOPropertyValue(Info, Value);
         else if (Kind == pdkObject)
             Result = DoIOPropertyObject(Info, Value);
@@ -657,6 +664,28 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
         if (After)
             After.Function(After.Object, Property, TVAQPropertyData(), Property->GetHeldValue(), 8);
     }
+    return Result;
+}
+
+bool TBlockFilterBase::IsPendingText(IVAQPropertyIntern* Property) noexcept {
+    // Only the property class itself defers its texts; asked for every streamed text.
+    return typeid(*Property) == typeid(TVAQMProperty) && static_cast<TVAQMProperty*>(Property)->IsValuePending();
+}
+
+// A text property whose object is not made yet streams a text of its type made on the stack: a
+// write gives the type's default text, as the object would; a read makes the object only when
+// the stored text is not that default, and then hands it the text read.
+int16_t TBlockFilterBase::DoIOPendingText(const TVAQPropertyInfoTypesEx& Info, IVAQPropertyIntern* Property) {
+    TVAQClassInfo* ClassInfo = Info.GetType()->GetClassInfo();
+    TBVarString2 Text(nullptr, &ClassInfo);
+    const int16_t Result = DoIO(Info.GetName().c_str(), Text, nullptr);
+    if (FState != bfsReading)
+        return Result;
+    const TBVarString2 Default(nullptr, &ClassInfo);
+    if (Text.IsEqual(Default))
+        return Result;
+    if (auto* Held = dynamic_cast<TBVarString2*>(Property->GetHeldValue().AsObject()))
+        Held->GetStringRef() = std::move(Text.GetStringRef());
     return Result;
 }
 

@@ -179,6 +179,10 @@ public:
     virtual int16_t DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
     // A number held by the property, in the width its data type chooses for this filter.
     virtual int16_t DoIOPropertyValue(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+    // A held text whose object the property has not made yet (TVAQMProperty::IsValuePending),
+    // read and written without making it when the text is the type's default.
+    static bool IsPendingText(IVAQPropertyIntern* Property) noexcept;
+    int16_t DoIOPendingText(const TVAQPropertyInfoTypesEx& Info, IVAQPropertyIntern* Property);
 
     // ---- the base's own operations
     // State 2; unless bffNoStreamHeader the file ID becomes the argument and the file header is

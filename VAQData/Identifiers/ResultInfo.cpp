@@ -85,7 +85,8 @@ bool TVAQResultInfo::Assign(IVAQClass* Source) {
     for (TVAQPropertyRef& Ref : Listed) {
         if (!Ref.IsValid())
             continue;
-        TVAQPropertyInfoTypesEx Info(const_cast<TVAQPropertyInfoTypesEx&>(Ref->GetDescription()));
+        // A copy: the source's property keeps its description (it may be shared by many).
+        TVAQPropertyInfoTypesEx Info = TVAQPropertyInfoTypesEx::Clone(Ref->GetDescription());
         AddDynaProp(Info, Ref->GetGroupID());
     }
     CopyProperties(Other);

@@ -8,6 +8,7 @@
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Properties/VAQPropertyLocks.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString2.h"
@@ -17,6 +18,7 @@
 #include "VAQUtil/VAQStringHelpers.h"
 
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -208,34 +210,100 @@ int32_t GetPropertyObjectCount() noexcept {
 
 // ---- TVAQPropertyBase ----
 
+void TVAQPropertyBase::CheckDescription(const TVAQPropertyInfoTypesEx& Info) {
+    if (Info.GetType() == nullptr || Info.GetStorage() == nullptr || Info.GetAccess() == nullptr ||
+        Info.GetPresentation() == nullptr)
+        throw Platform::Exception(
+            Platform::Format(u"TVAQPropertyBase: the description of '%s' lacks a part", Info.GetName()));
+}
+
+const TVAQPropertyInfoTypesEx* TVAQPropertyBase::Adopt(TVAQPropertyInfoTypesEx& Info, bool Temporary, uint16_t& Place) {
+    CheckDescription(Info);
+    if (const TVAQPropertyInfoTypesEx* Shared = TVAQPropertyInfoTypesEx::Share(Info)) {
+        Place = NoSlot | PlaceInfoShared;
+        return Shared;
+    }
+    Place = NoSlot | PlaceInfoHeap;
+    return Temporary ? new TVAQPropertyInfoTypesEx(std::move(Info)) : new TVAQPropertyInfoTypesEx(Info);
+}
+
 TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
-    : FInfo(Info), FOwner(Owner) {
-    CheckDescription();
+    : FInfo(nullptr), FOwner(Owner) {
+    uint16_t Place = NoSlot;
+    FInfo = Adopt(Info, false, Place);
+    FPlace = Place;
+    PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info)
-    : FInfo(std::move(Info)), FOwner(Owner) {
-    CheckDescription();
+    : FInfo(nullptr), FOwner(Owner) {
+    uint16_t Place = NoSlot;
+    FInfo = Adopt(Info, true, Place);
+    FPlace = Place;
+    PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-void TVAQPropertyBase::CheckDescription() {
-    if (FInfo.GetType() == nullptr || FInfo.GetStorage() == nullptr || FInfo.GetAccess() == nullptr ||
-        FInfo.GetPresentation() == nullptr)
-        throw Platform::Exception(
-            Platform::Format(u"TVAQPropertyBase: the description of '%s' lacks a part", FInfo.GetName()));
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TPlaced Placed) noexcept
+    : FInfo(Placed.Info),
+      FOwner(Owner),
+      FPlace(static_cast<uint16_t>((Placed.Slot & PlaceSlotMask) |
+                                   (Placed.InBlock ? PlaceInfoInBlock : PlaceInfoShared))) {
     PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 TVAQPropertyBase::~TVAQPropertyBase() {
+    ReleaseDescription();
     PropertyObjectCount.fetch_sub(1, std::memory_order_relaxed);
 }
 
+void TVAQPropertyBase::ReleaseDescription() noexcept {
+    switch (PlaceFlags() & PlaceInfoMask) {
+    case PlaceInfoHeap:
+        delete FInfo;
+        break;
+    case PlaceInfoInBlock:
+        FInfo->~TVAQPropertyInfoTypesEx();
+        break;
+    default:
+        break;
+    }
+}
+
+uint16_t TVAQPropertyBase::PlaceFlags() const noexcept {
+    return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(FPlace)).load(std::memory_order_acquire);
+}
+
+void TVAQPropertyBase::SetPlaceFlag(uint16_t Flag, bool On) noexcept {
+    std::atomic_ref<uint16_t> Place(FPlace);
+    if (On)
+        Place.fetch_or(Flag, std::memory_order_release);
+    else
+        Place.fetch_and(static_cast<uint16_t>(~Flag), std::memory_order_release);
+}
+
+void TVAQPropertyBase::LockShared(const char*) {
+    PropertyLocks::LockShared(this);
+}
+
+void TVAQPropertyBase::UnlockShared() {
+    PropertyLocks::UnlockShared(this);
+}
+
+void TVAQPropertyBase::LockExclusive(const char*) {
+    PropertyLocks::LockExclusive(this);
+}
+
+void TVAQPropertyBase::UnlockExclusive() {
+    PropertyLocks::UnlockExclusive(this);
+}
+
 void TVAQPropertyBase::Destroy() {
-    TPropertyBlock* Block = FBlock;
-    if (Block == nullptr) {
+    const uint16_t Slot = PlaceFlags() & PlaceSlotMask;
+    if (Slot == NoSlot) {
         delete this;
         return;
     }
+    TPropertyBlock* Block = TPropertyBlock::Of(this, Slot);
     this->~TVAQPropertyBase();
     Block->Release();
 }
@@ -265,11 +333,11 @@ void TVAQPropertyBase::SetOrder(uint16_t Order) {
 }
 
 uint32_t TVAQPropertyBase::GetHash(uint32_t Flags) {
-    if (FHashDone)
+    if (PlaceFlags() & PlaceHashDone)
         return FHash;
     UnicodeString Text = GetName();
     if (Flags & phfKind)
-        Text += Platform::Format(u"_%i", FInfo.GetType()->GetKind());
+        Text += Platform::Format(u"_%i", FInfo->GetType()->GetKind());
     if (Flags & phfText) {
         UnicodeString ValueText;
         GetText(ValueText, nullptr);
@@ -279,12 +347,12 @@ uint32_t TVAQPropertyBase::GetHash(uint32_t Flags) {
     AnsiString Narrow;
     Vaqutil_ns::StrToAnsi1252(Narrow, Text);
     FHash = Vaqutil_ns::Crc32Buffer(Narrow.data(), Narrow.size());
-    FHashDone = true;
+    SetPlaceFlag(PlaceHashDone, true);
     return FHash;
 }
 
 void TVAQPropertyBase::UpgradeData(IDataUpgradeInfo* Info) {
-    if (IVAQPropertyUpgrade* Handler = FInfo.GetType()->GetUpgradeHandler())
+    if (IVAQPropertyUpgrade* Handler = FInfo->GetType()->GetUpgradeHandler())
         Handler->UpgradeProperty(Info, this);
 }
 
@@ -298,6 +366,24 @@ TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoT
 TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info)
     : TVAQPropertyBase(Owner, std::move(Info)) {
     InitValue();
+}
+
+TVAQMProperty::TVAQMProperty(IVAQPropertyManagerIntern* Owner, TPlaced Placed) : TVAQPropertyBase(Owner, Placed) {
+    InitValue();
+}
+
+TVAQMProperty* TVAQMProperty::Make(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info) {
+    CheckDescription(Info);
+    TPropertyBlock* Block = TPropertyBlock::Make(1, TVAQPropertyInfoTypesEx::Share(Info) != nullptr ? 0 : 1);
+    TVAQMProperty* Property = nullptr;
+    try {
+        Property = Block->Emplace(Owner, std::move(Info));
+    } catch (...) {
+        Block->Release();
+        throw;
+    }
+    Block->Release();
+    return Property;
 }
 
 TVAQMProperty::~TVAQMProperty() {
@@ -317,13 +403,15 @@ void TVAQMProperty::InitValue() {
     } Guard{FValue};
     FValue.SetFlags(pdfInitialising, true);
 
-    const ttyp& Type = *FInfo.GetType();
+    const ttyp& Type = *FInfo->GetType();
     const int32_t Kind = Type.GetKind();
-    switch (FInfo.GetStorage()->GetKind()) {
+    switch (FInfo->GetStorage()->GetKind()) {
     case tskCache:
     case tskHeld:
         if (IsHeldNumberKind(Kind)) {
             StoreHeld(FValue, CastToKind(Kind, Type.GetDefault()));
+        } else if (Kind == dtkObject && FInfo->GetStorage()->GetKind() == tskHeld && IsLazyText(Type)) {
+            SetPlaceFlag(PlaceValuePending, true);
         } else if (Kind == dtkObject) {
             CreateHeldObject(true);
             TellObjectProperty();
@@ -344,7 +432,7 @@ void TVAQMProperty::InitValue() {
         break;
     case tskObject:
         if (Kind == dtkObject) {
-            FValue = FInfo.GetStorage()->GetObject();
+            FValue = FInfo->GetStorage()->GetObject();
             FValue.SetFlags(pdfInitialising, true);
         }
         break;
@@ -353,8 +441,47 @@ void TVAQMProperty::InitValue() {
     }
 }
 
+bool TVAQMProperty::IsLazyText(const ttyp& Type) noexcept {
+    const TVAQClassInfo* Info = Type.GetClassInfo();
+    if (Info == nullptr || Type.IsUnique() || !IsSameClassID(*Info->GetClassID(), ClassID_TBVarString2))
+        return false;
+    // A text that announces its changes is made at once, as it always was.
+    const TVAQPropertyData& Flags = Info->GetParams()[2];
+    return Flags.GetKind() == pdkEmpty || (Flags.AsUInt32() & vsfNotifyOnChange) == 0;
+}
+
+namespace {
+// Guards the making of pending text objects; held only while one is made.
+std::mutex PendingValueMutex;
+} // namespace
+
+void TVAQMProperty::MakePendingValue() const {
+    std::lock_guard Lock(PendingValueMutex);
+    if (!IsValuePending())
+        return;
+    auto* Self = const_cast<TVAQMProperty*>(this);
+    struct TInitialising {
+        TVAQPropertyData& Value;
+        ~TInitialising() { Value.SetFlags(pdfInitialising, false); }
+    } Guard{Self->FValue};
+    Self->FValue.SetFlags(pdfInitialising, true);
+    Self->CreateHeldObject(true);
+    Self->TellObjectProperty();
+    Self->SetPlaceFlag(PlaceValuePending, false);
+}
+
+TVAQPropertyData& TVAQMProperty::GetHeldValue() {
+    EnsureValue();
+    return FValue;
+}
+
+const TVAQPropertyData& TVAQMProperty::GetHeldValue() const {
+    EnsureValue();
+    return FValue;
+}
+
 void TVAQMProperty::CreateHeldObject(bool TestCloneable) {
-    ttyp& Type = *FInfo.GetType();
+    ttyp& Type = *FInfo->GetType();
     TVAQClassInfo* Info = Type.GetClassInfo();
     if (Info == nullptr)
         throw Platform::Exception(Platform::Format(u"TVAQMProperty: the object type of '%s' has no class", GetName()));
@@ -384,8 +511,9 @@ bool TVAQMProperty::GetValue(TVAQPropertyData& Value) {
 }
 
 bool TVAQMProperty::ReadValue(TVAQPropertyData& Value, bool Clone) {
+    EnsureValue();
     try {
-        switch (FInfo.GetAccess()->GetReadMode()) {
+        switch (FInfo->GetAccess()->GetReadMode()) {
         case tamDirect:
             return ReadDirect(Value, Clone);
         case tamFunction:
@@ -400,8 +528,8 @@ bool TVAQMProperty::ReadValue(TVAQPropertyData& Value, bool Clone) {
 }
 
 bool TVAQMProperty::ReadDirect(TVAQPropertyData& Value, bool Clone) {
-    const tstor& Storage = *FInfo.GetStorage();
-    const ttyp& Type = *FInfo.GetType();
+    const tstor& Storage = *FInfo->GetStorage();
+    const ttyp& Type = *FInfo->GetType();
     const int32_t Kind = Type.GetKind();
     switch (Storage.GetKind()) {
     case tskCache:
@@ -455,13 +583,13 @@ bool TVAQMProperty::ReadDirect(TVAQPropertyData& Value, bool Clone) {
 }
 
 bool TVAQMProperty::ReadFunction(TVAQPropertyData& Value, bool Clone) {
-    const tacc& Access = *FInfo.GetAccess();
+    const tacc& Access = *FInfo->GetAccess();
     if (!Access.HasGetter())
         return true;
     TVAQPropertyData Got;
     if (!Access.CallGetter(Got))
         return false;
-    if (FInfo.GetType()->GetKind() != dtkObject) {
+    if (FInfo->GetType()->GetKind() != dtkObject) {
         Value.Assign(Got, false);
         return true;
     }
@@ -489,18 +617,18 @@ bool TVAQMProperty::GetText(UnicodeString& Text, const TVAQPropertyData* Value) 
         ReadValue(Current, false);
         Value = &Current;
     }
-    return FInfo.GetPresentation()->FormatValue(GetOwner(), *Value, Text);
+    return FInfo->GetPresentation()->FormatValue(GetOwner(), *Value, Text);
 }
 
 void TVAQMProperty::Update() {
-    switch (FInfo.GetStorage()->GetKind()) {
+    switch (FInfo->GetStorage()->GetKind()) {
     case tskBits8:
     case tskBits16:
     case tskBits32:
         ReadValue(FValue, false);
         break;
     case tskCache:
-        if (FInfo.GetAccess()->HasGetter())
+        if (FInfo->GetAccess()->HasGetter())
             ReadValue(FValue, false);
         break;
     default:
@@ -512,13 +640,14 @@ void TVAQMProperty::Update() {
 
 int32_t TVAQMProperty::SetValue(const TVAQPropertyData& Value) {
     TVAQPropertyData Converted;
-    if (!FInfo.GetPresentation()->ConvertInput(GetOwner(), Value, Converted))
+    if (!FInfo->GetPresentation()->ConvertInput(GetOwner(), Value, Converted))
         return prUnchanged; // refused input: nothing stored
     return Set(Converted);
 }
 
 int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
-    const uint8_t StorageKind = FInfo.GetStorage()->GetKind();
+    EnsureValue();
+    const uint8_t StorageKind = FInfo->GetStorage()->GetKind();
     const bool HandedBack = Value.GetKind() == pdkObject && Value.AsObject() == FValue.AsObject() &&
                             (StorageKind == tskBits8 || StorageKind == tskBits16 || StorageKind == tskBits32);
     TVAQPropertyData OldValue;
@@ -528,7 +657,7 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
     else
         ReadValue(OldValue, true);
 
-    const tacc& Access = *FInfo.GetAccess();
+    const tacc& Access = *FInfo->GetAccess();
     const bool Events = (Value.GetFlags() & pdfNoEvents) == 0;
     if (Events) {
         if (TVAQPropEvent Before = Access.GetBeforeChange())
@@ -538,7 +667,7 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
     // A write hook applies its own rule to values that do not fit the storage.
     int32_t Code = prUnchanged;
     if (HandedBack || !(Value == OldValue))
-        Code = Access.GetWriteHook() || FInfo.GetStorage()->Fits(Value) ? prTaken : prNoFit;
+        Code = Access.GetWriteHook() || FInfo->GetStorage()->Fits(Value) ? prTaken : prNoFit;
     if (Code == prTaken) {
         // The write access is tested before anything is recorded.
         const uint8_t WriteMode = Access.GetWriteMode();
@@ -567,7 +696,8 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
-    const tacc& Access = *FInfo.GetAccess();
+    EnsureValue();
+    const tacc& Access = *FInfo->GetAccess();
     int32_t Code = prUnsupported;
     switch (Access.GetWriteMode()) {
     case tamNone:
@@ -591,8 +721,8 @@ int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::StoreDirect(const TVAQPropertyData& Value) {
-    const int32_t Kind = FInfo.GetType()->GetKind();
-    switch (FInfo.GetStorage()->GetKind()) {
+    const int32_t Kind = FInfo->GetType()->GetKind();
+    switch (FInfo->GetStorage()->GetKind()) {
     case tskCache:
     case tskHeld: {
         if (IsHeldNumberKind(Kind)) {
@@ -638,7 +768,7 @@ int32_t TVAQMProperty::StoreDirect(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
-    const tstor& Storage = *FInfo.GetStorage();
+    const tstor& Storage = *FInfo->GetStorage();
     const int32_t Kind = Value.GetKind();
     if (!IsIntegerKind(Kind) && Kind != pdkObject)
         return prUnsupported;
@@ -665,9 +795,9 @@ int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::StoreObject(const TVAQPropertyData& Value) {
-    if (FInfo.GetType()->GetKind() != dtkObject)
+    if (FInfo->GetType()->GetKind() != dtkObject)
         return prTaken;
-    const tstor& Storage = *FInfo.GetStorage();
+    const tstor& Storage = *FInfo->GetStorage();
     IVAQClass* Object = Storage.GetObject();
     const int32_t Kind = Value.GetKind();
     if (IsIntegerKind(Kind)) {
@@ -692,11 +822,11 @@ int32_t TVAQMProperty::StoreObject(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::StoreVector(const TVAQPropertyData& Value) {
-    const tstor& Storage = *FInfo.GetStorage();
+    const tstor& Storage = *FInfo->GetStorage();
     TBVVector<unsigned int>* Vector = ChildVector(GetOwnerObject(), Storage);
     if (Vector == nullptr)
         return prUnsupported; // the vector is grown, never created
-    if (!IsIntegerKind(FInfo.GetType()->GetKind()))
+    if (!IsIntegerKind(FInfo->GetType()->GetKind()))
         return prTaken;
     if (!IsIntegerKind(Value.GetKind()) && Value.GetKind() != pdkObject)
         return prUnsupported;
@@ -726,6 +856,7 @@ void TVAQMProperty::RecordChange(const TVAQPropertyData& OldValue) {
 }
 
 void TVAQMProperty::BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData& OldValue) {
+    EnsureValue();
     if (Value != nullptr && (Value->GetFlags() & pdfInitialising) != 0)
         return;
     ReadValue(OldValue, true);
@@ -733,11 +864,12 @@ void TVAQMProperty::BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData
 }
 
 bool TVAQMProperty::AfterChange(const TVAQPropertyData& OldValue) {
-    const uint8_t StorageKind = FInfo.GetStorage()->GetKind();
-    if (FInfo.GetType()->GetKind() == dtkObject &&
+    EnsureValue();
+    const uint8_t StorageKind = FInfo->GetStorage()->GetKind();
+    if (FInfo->GetType()->GetKind() == dtkObject &&
         (StorageKind == tskBits8 || StorageKind == tskBits16 || StorageKind == tskBits32 || StorageKind == tskVector))
         Store(FValue);
-    const TVAQPropEvent After = FInfo.GetAccess()->GetAfterChange();
+    const TVAQPropEvent After = FInfo->GetAccess()->GetAfterChange();
     if (!After || (FValue.GetFlags() & pdfInitialising) != 0)
         return false;
     return After.Function(After.Object, this, OldValue, FValue, tevAfterChange);
@@ -754,22 +886,70 @@ void* TPropertyBlock::Slot(uint32_t Index) noexcept {
     return reinterpret_cast<char*>(this) + SlotsOffset() + size_t{Index} * sizeof(TVAQMProperty);
 }
 
-TPropertyBlock* TPropertyBlock::Make(size_t Count) {
-    if (Count == 0 || Count > UINT16_MAX)
+void* TPropertyBlock::InfoSlot(uint32_t Index) noexcept {
+    static_assert(sizeof(TVAQMProperty) % alignof(TVAQPropertyInfoTypesEx) == 0);
+    return reinterpret_cast<char*>(this) + SlotsOffset() + size_t{FCount} * sizeof(TVAQMProperty) +
+           size_t{Index} * sizeof(TVAQPropertyInfoTypesEx);
+}
+
+TPropertyBlock* TPropertyBlock::Of(TVAQPropertyBase* Property, uint16_t Slot) noexcept {
+    // Every slot holds a TVAQMProperty, the only class made in blocks.
+    auto* Made = static_cast<TVAQMProperty*>(Property);
+    return reinterpret_cast<TPropertyBlock*>(reinterpret_cast<char*>(Made) - SlotsOffset() -
+                                             size_t{Slot} * sizeof(TVAQMProperty));
+}
+
+size_t TPropertyBlock::CountOwn(const TVAQPropertyInfoTypesEx* Infos, size_t Count) noexcept {
+    size_t Own = 0;
+    for (size_t Index = 0; Index < Count; ++Index)
+        if (!Infos[Index].IsShareable())
+            ++Own;
+    return Own;
+}
+
+TPropertyBlock* TPropertyBlock::Make(size_t Count, size_t OwnCount, bool WithList) {
+    if (Count == 0 || Count > MaxCount || OwnCount > Count)
         throw std::length_error("TPropertyBlock: unsupported property count");
     static_assert(alignof(TVAQMProperty) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    void* Memory = ::operator new(SlotsOffset() + Count * sizeof(TVAQMProperty));
-    return new (Memory) TPropertyBlock(static_cast<uint32_t>(Count));
+    static_assert(sizeof(TVAQPropertyInfoTypesEx) % alignof(IVAQPropertyIntern*) == 0);
+    const size_t ListCount = WithList ? Count : 0;
+    void* Memory = ::operator new(SlotsOffset() + Count * sizeof(TVAQMProperty) +
+                                  OwnCount * sizeof(TVAQPropertyInfoTypesEx) + ListCount * sizeof(IVAQPropertyIntern*));
+    return new (Memory)
+        TPropertyBlock(static_cast<uint16_t>(Count), static_cast<uint16_t>(OwnCount), static_cast<uint16_t>(ListCount));
+}
+
+IVAQPropertyIntern** TPropertyBlock::ListRoom() noexcept {
+    if (FListCount == 0)
+        return nullptr;
+    return reinterpret_cast<IVAQPropertyIntern**>(static_cast<char*>(InfoSlot(0)) +
+                                                  size_t{FOwnCount} * sizeof(TVAQPropertyInfoTypesEx));
 }
 
 TVAQMProperty* TPropertyBlock::Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info) {
     if (FUsed == FCount)
         return nullptr;
-    auto* Property = new (Slot(FUsed)) TVAQMProperty(Owner, std::move(Info));
+    TVAQPropertyBase::CheckDescription(Info);
+    const uint16_t Index = FUsed;
+    TVAQPropertyBase::TPlaced Placed{TVAQPropertyInfoTypesEx::Share(Info), false, Index};
+    if (Placed.Info == nullptr) {
+        if (FOwnUsed == FOwnCount)
+            return nullptr;
+        Placed.Info = new (InfoSlot(FOwnUsed)) TVAQPropertyInfoTypesEx(std::move(Info));
+        Placed.InBlock = true;
+        // The room is spent even when the property fails to start: its end destroys the copy.
+        ++FOwnUsed;
+    }
+    // Counted before the property starts: a failing start destroys it, and Destroy gives the
+    // reference back.
     ++FUsed;
-    Property->FBlock = this;
     FRefs.fetch_add(1, std::memory_order_relaxed);
-    return Property;
+    try {
+        return new (Slot(Index)) TVAQMProperty(Owner, Placed);
+    } catch (...) {
+        Release();
+        throw;
+    }
 }
 
 void TPropertyBlock::Release() noexcept {

@@ -127,12 +127,26 @@ class TPropertyBlock;
 class TVAQMProperty;
 
 // State and plain accessors of a property. The lock (first base) is for the property's users;
-// no operation of the property takes it.
-class TVAQPropertyBase : public Vaqutil_ns::TSRWLock, public IVAQPropertyIntern {
+// no operation of the property takes it. A property carries no lock word: its holds live in a
+// table of lock records by address (PropertyLocks), which makes one only while the property is
+// held, so a thread that holds one property and takes another never waits for itself.
+//
+// Every object holds several properties, so the property is kept small: the description is a
+// pointer, to the one process-wide copy that every property of an equal declaration shares when
+// the description owns no part (TVAQPropertyInfoTypesEx::Share), else to a copy of its own (in the
+// block the property was made in, or on the heap); the place in a block is a slot number.
+class TVAQPropertyBase : public Vaqutil_ns::IVAQSyncObject, public IVAQPropertyIntern {
 public:
     TVAQPropertyBase(const TVAQPropertyBase&) = delete;
     TVAQPropertyBase& operator=(const TVAQPropertyBase&) = delete;
     ~TVAQPropertyBase() override;
+
+    // IVAQSyncObject, through the table of lock records.
+    void LockShared(const char* Text) override;
+    void UnlockShared() override;
+    void LockExclusive(const char* Text) override;
+    void UnlockExclusive() override;
+    Vaqutil_ns::TSyncObjData* GetSyncData() override { return nullptr; }
 
     // Deletes the property, or, for one made in a shared block, ends it and gives the block back.
     void Destroy() override;
@@ -146,7 +160,7 @@ public:
     uint16_t GetOrder() const override { return FOrder; }
     // Stores a new order and tells the owner (OrderChangedIntern).
     void SetOrder(uint16_t Order) override;
-    const TVAQPropertyInfoTypesEx& GetDescription() const override { return FInfo; }
+    const TVAQPropertyInfoTypesEx& GetDescription() const override { return *FInfo; }
     uintptr_t GetTag() const override { return FTag; }
     void SetTag(uintptr_t Tag) override { FTag = Tag; }
     uint32_t GetHash(uint32_t Flags) override;
@@ -156,34 +170,61 @@ public:
     void AttachRef(IVAQPropertyRef*) override {}
     void DetachRef(IVAQPropertyRef*) override {}
 
-    const UnicodeString& GetName() const noexcept { return FInfo.GetName(); }
+    const UnicodeString& GetName() const noexcept { return FInfo->GetName(); }
     // The owner as a block object, or null.
     IBlockObject* GetOwnerObject() const;
+    // True when the description is the process-wide shared copy.
+    bool SharesDescription() const noexcept { return (PlaceFlags() & PlaceInfoMask) == PlaceInfoShared; }
+    // True while the held value object of a text property is not made yet: it is made when the
+    // property is first read or written (any operation that reaches the held value).
+    bool IsValuePending() const noexcept { return (PlaceFlags() & PlaceValuePending) != 0; }
 
-private:
-    // Throws when a part is missing; counts the property otherwise.
-    void CheckDescription();
+    // Throws when a part of the description is missing.
+    static void CheckDescription(const TVAQPropertyInfoTypesEx& Info);
 
 protected:
-    // Takes the description over (the source is left owning nothing; a temporary also gives its name).
+    // Takes the description over (the source is left owning nothing; a temporary also gives its
+    // name): a shareable one is not copied at all, the property points at the shared copy.
     TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info);
     TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
+    // A description already placed: shared, or made by the block in its own room (Slot is the
+    // property's slot in that block).
+    struct TPlaced {
+        const TVAQPropertyInfoTypesEx* Info;
+        bool InBlock;
+        uint16_t Slot;
+    };
+    TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TPlaced Placed) noexcept;
 
-    // Every object holds several properties, so the members are laid out without holes: the
-    // small ones fill the description's tail and the room behind the value.
-    [[no_unique_address]] TVAQPropertyInfoTypesEx FInfo;
-    bool FHashDone = false;
-    uint16_t FPropFlags = 0;
-    uint32_t FHash = 0;
-    TVAQPropertyData FValue;
-    uint16_t FOrder = 0xFFFF;
-    uint16_t FGroupID = 0;
+    // Where the description lives and where the property does (FPlace).
+    static constexpr uint16_t PlaceSlotMask = 0x0FFF; // the slot in a block; NoSlot for none
+    static constexpr uint16_t NoSlot = 0x0FFF;
+    static constexpr uint16_t PlaceHashDone = 0x1000;     // the hash is computed
+    static constexpr uint16_t PlaceInfoMask = 0x6000;     // whose the description is:
+    static constexpr uint16_t PlaceInfoShared = 0x0000;   //   the process-wide copy
+    static constexpr uint16_t PlaceInfoHeap = 0x2000;     //   the property's own, on the heap
+    static constexpr uint16_t PlaceInfoInBlock = 0x4000;  //   the property's own, in its block
+    static constexpr uint16_t PlaceValuePending = 0x8000; // the held text object is not made yet
+
+    // FPlace as many threads may read it while one sets or clears a flag.
+    uint16_t PlaceFlags() const noexcept;
+    void SetPlaceFlag(uint16_t Flag, bool On) noexcept;
+
+    const TVAQPropertyInfoTypesEx* FInfo;
     IVAQPropertyManagerIntern* FOwner;
     uintptr_t FTag = 0;
-    // The block the property was made in, or null for a property of its own heap block.
-    TPropertyBlock* FBlock = nullptr;
+    TVAQPropertyData FValue;
+    uint32_t FHash = 0;
+    uint16_t FOrder = 0xFFFF;
+    uint16_t FGroupID = 0;
+    uint16_t FPropFlags = 0;
+    uint16_t FPlace = NoSlot;
 
     friend class TPropertyBlock;
+
+private:
+    static const TVAQPropertyInfoTypesEx* Adopt(TVAQPropertyInfoTypesEx& Info, bool Temporary, uint16_t& Place);
+    void ReleaseDescription() noexcept;
 };
 
 // The property: reads and writes its value through storage or functions, with the change check,
@@ -196,6 +237,13 @@ public:
     TVAQMProperty(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
     ~TVAQMProperty() override;
 
+    // A property in a block of its own, with room for the description when it cannot be shared:
+    // one heap block for both.
+    static TVAQMProperty* Make(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
+
+    // Make a pending text object first.
+    TVAQPropertyData& GetHeldValue() override;
+    const TVAQPropertyData& GetHeldValue() const override;
     bool GetValue(TVAQPropertyData& Value) override;
     bool ReadValue(TVAQPropertyData& Value, bool Clone) override;
     int32_t SetValue(const TVAQPropertyData& Value) override;
@@ -211,7 +259,18 @@ public:
     int32_t Store(const TVAQPropertyData& Value);
 
 private:
+    friend class TPropertyBlock;
+    TVAQMProperty(IVAQPropertyManagerIntern* Owner, TPlaced Placed);
+
     void InitValue();
+    // A held text of a shared text type, without change notices, is made on first use.
+    static bool IsLazyText(const ttyp& Type) noexcept;
+    // Makes the pending text object (once, whichever thread asks first).
+    void MakePendingValue() const;
+    void EnsureValue() const {
+        if (IsValuePending())
+            MakePendingValue();
+    }
     // Creates the value object of an object type and settles who frees the type's class info.
     void CreateHeldObject(bool TestCloneable);
     void TellObjectProperty();
@@ -226,29 +285,49 @@ private:
 };
 
 // One heap block for the properties that a class declares together, so that an object with a
-// dozen properties takes one block for them instead of one each. Each property made in it holds
-// a reference, and so does the maker until it calls Release; the block is freed with the last
-// reference, whichever manager owns its properties by then.
+// dozen properties takes one block for them instead of one each; the descriptions that cannot be
+// shared are kept in it too, behind the properties. Each property made in it holds a reference,
+// and so does the maker until it calls Release; the block is freed with the last reference,
+// whichever manager owns its properties by then.
 class TPropertyBlock {
 public:
-    // Room for Count properties; the maker holds the first reference.
-    static TPropertyBlock* Make(size_t Count);
+    // The most properties one block holds.
+    static constexpr size_t MaxCount = 0x0FFE;
+
+    // Room for Count properties and OwnCount descriptions of their own, and with WithList room
+    // for a manager's list of Count properties; the maker holds the first reference.
+    static TPropertyBlock* Make(size_t Count, size_t OwnCount, bool WithList = false);
+    // The number of descriptions of the array that cannot be shared.
+    static size_t CountOwn(const TVAQPropertyInfoTypesEx* Infos, size_t Count) noexcept;
     TPropertyBlock(const TPropertyBlock&) = delete;
     TPropertyBlock& operator=(const TPropertyBlock&) = delete;
 
-    // Makes a property in the next free slot (null when every slot is taken); the property takes
-    // the description over as the property's own constructor does.
+    // Makes a property in the next free slot (null when every slot, or the room for a description
+    // it needs, is taken); the property takes the description over as the property's own
+    // constructor does.
     TVAQMProperty* Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
+    void AddRef() noexcept { FRefs.fetch_add(1, std::memory_order_relaxed); }
     void Release() noexcept;
+    // The room for a list of properties (TPropertyList::Borrow), or null when the block has none.
+    IVAQPropertyIntern** ListRoom() noexcept;
+    size_t ListCapacity() const noexcept { return FListCount; }
+
+    // The block a property made in a block lives in.
+    static TPropertyBlock* Of(TVAQPropertyBase* Property, uint16_t Slot) noexcept;
 
 private:
-    explicit TPropertyBlock(uint32_t Count) noexcept : FCount(Count) {}
+    TPropertyBlock(uint16_t Count, uint16_t OwnCount, uint16_t ListCount) noexcept
+        : FCount(Count), FOwnCount(OwnCount), FListCount(ListCount) {}
     static size_t SlotsOffset() noexcept;
     void* Slot(uint32_t Index) noexcept;
+    void* InfoSlot(uint32_t Index) noexcept;
 
     std::atomic<uint32_t> FRefs{1};
-    uint32_t FUsed = 0;
-    uint32_t FCount;
+    uint16_t FUsed = 0;
+    uint16_t FCount;
+    uint16_t FOwnUsed = 0;
+    uint16_t FOwnCount;
+    uint16_t FListCount;
 };
 
 } // namespace Bo_ns

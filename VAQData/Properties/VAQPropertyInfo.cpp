@@ -148,6 +148,13 @@ int32_t GetPropertyInfoCount() noexcept {
     return PropertyInfoCount.load(std::memory_order_relaxed);
 }
 
+namespace PropInfo_detail {
+// A shared copy lives for the process: it no longer counts as live.
+void UncountSharedCopy() noexcept {
+    PropertyInfoCount.fetch_sub(1, std::memory_order_relaxed);
+}
+} // namespace PropInfo_detail
+
 // ---- ttyp ----
 
 // Without parameters the type uses the class's constant class info, which nobody frees.
@@ -745,6 +752,10 @@ TVAQPropertyInfoTypesEx::~TVAQPropertyInfoTypesEx() {
 }
 
 void TVAQPropertyInfoTypesEx::ReleaseParts() noexcept {
+    // A description that owns nothing is left untouched (a shared copy is read by many threads).
+    if (FOwned == 0)
+        return;
+    CheckChangeable("ReleaseParts");
     if (FOwned & pioType)
         FType = nullptr;
     if (FOwned & pioStorage)
@@ -802,6 +813,7 @@ bool TVAQPropertyInfoTypesEx::operator==(const TVAQPropertyInfoTypesEx& Other) c
 }
 
 bool TVAQPropertyInfoTypesEx::SetValueObject(IVAQClass* Object) {
+    CheckChangeable("SetValueObject");
     if (FStorage == nullptr || FStorage->GetKind() != tskObject)
         return false;
     if (Object == FStorage->GetObject())
@@ -809,15 +821,22 @@ bool TVAQPropertyInfoTypesEx::SetValueObject(IVAQClass* Object) {
     if (Object == nullptr)
         throw Platform::Exception(
             Platform::Format(u"TVAQPropertyInfoTypesEx::SetValueObject: no object for '%s'", GetName()));
-    if ((FOwned & (pioType | pioStorage)) != (pioType | pioStorage))
+    // The type may be the shared one of the object's class (PropObject); the storage is always
+    // the description's own.
+    const TVAQClassInfo* TypeClass = FType != nullptr ? FType->GetClassInfo() : nullptr;
+    const bool TypeTaken =
+        (FOwned & pioType) != 0 || (TypeClass != nullptr && FType == SharedObjectTypeOf(TypeClass->GetClassID()));
+    if ((FOwned & pioStorage) == 0 || !TypeTaken)
         throw Platform::Exception(Platform::Format(
             u"TVAQPropertyInfoTypesEx::SetValueObject: '%s' does not own its type and storage parts", GetName()));
     auto Type = std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID());
     auto Storage = std::make_unique<tstor>(Object);
-    delete FType;
+    if (FOwned & pioType)
+        delete FType;
     delete FStorage;
     FType = Type.release();
     FStorage = Storage.release();
+    FOwned |= pioType;
     return true;
 }
 
@@ -865,9 +884,13 @@ TVAQPropertyInfoTypesEx PropObject(TPropName Name, IVAQClass* Object, TPropPart<
                                    TPropPart<tpres> Presentation) {
     if (Object == nullptr)
         throw Platform::Exception(Platform::Format(u"Property '%s': no value object", Name.Get()));
-    // The type is made once, for this description alone (as a copy of a temporary type would be).
-    return TVAQPropertyInfoTypesEx(std::move(Name), std::make_unique<ttyp>(Object->GetClassInfo()->GetClassID()),
-                                   tstor(Object), Access, Presentation);
+    // The type of a class without parameters is the class's one shared type; any other is made
+    // for this description alone (as a copy of a temporary type would be).
+    const TVAQClassID* ClassID = Object->GetClassInfo()->GetClassID();
+    if (ttyp* Shared = SharedObjectTypeOf(ClassID))
+        return TVAQPropertyInfoTypesEx(std::move(Name), Shared, tstor(Object), Access, Presentation);
+    return TVAQPropertyInfoTypesEx(std::move(Name), std::make_unique<ttyp>(ClassID), tstor(Object), Access,
+                                   Presentation);
 }
 
 // ---- Static parts ----

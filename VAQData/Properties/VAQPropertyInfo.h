@@ -482,6 +482,14 @@ public:
     // type and storage parts (throws otherwise).
     bool SetValueObject(IVAQClass* Object);
 
+    // A description that owns no part and whose name is a shared one can serve every property
+    // made from an equal declaration: Share answers the one process-wide copy of it (kept until
+    // the process ends and not counted as live), or null when it cannot be shared.
+    bool IsShareable() const noexcept { return FOwned == 0 && FName.IsShared(); }
+    static const TVAQPropertyInfoTypesEx* Share(const TVAQPropertyInfoTypesEx& Source);
+    // True for a process-wide copy made by Share; it never changes (checked builds stop a change).
+    bool IsSharedCopy() const noexcept { return FSharedCopy != 0; }
+
     const UnicodeString& GetName() const noexcept { return FName.Get(); }
     ttyp* GetType() const noexcept { return FType; }
     const tstor* GetStorage() const noexcept { return FStorage; }
@@ -500,6 +508,9 @@ private:
     // Drops the pointers to the owned parts and all bits (they now belong elsewhere).
     void ReleaseParts() noexcept;
     void DeleteOwnedParts() noexcept;
+    // Checked builds stop the process when a shared copy is about to change: every property made
+    // from it would change with it.
+    void CheckChangeable(const char* Operation) const noexcept;
 
     TPropName FName;
     ttyp* FType = nullptr;
@@ -507,7 +518,13 @@ private:
     tacc* FAccess = nullptr;
     tpres* FPresentation = nullptr;
     uint8_t FOwned = 0;
+    uint8_t FSharedCopy = 0;
 };
+
+// The one process-wide object type of a class id without parameters (its constant class info),
+// shared by the descriptions of value objects of that class; null when the class id has no
+// constant class info.
+ttyp* SharedObjectTypeOf(const TVAQClassID* ClassID);
 
 // Live descriptions and live property objects (statistics only).
 int32_t GetPropertyInfoCount() noexcept;

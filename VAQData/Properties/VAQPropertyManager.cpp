@@ -121,15 +121,42 @@ private:
 // ---- the property list ----
 
 void TPropertyList::Grow(size_t Count) {
-    size_t Capacity = std::max<size_t>(Count, size_t(FCapacity) * 2);
-    if (Capacity > UINT32_MAX)
+    size_t Capacity = std::max<size_t>(Count, capacity() * 2);
+    if (Capacity > CapacityMask)
         throw std::length_error("TPropertyList: too many properties");
     auto* Data = new value_type[Capacity];
     std::copy(FData, FData + FSize, Data);
-    if (FData != FInPlace)
-        delete[] FData;
+    // The one in place is overwritten by nothing: FInPlace stays unused once the list moved.
+    FreeData();
     FData = Data;
     FCapacity = static_cast<uint32_t>(Capacity);
+}
+
+void TPropertyList::FreeData() noexcept {
+    if (FCapacity & Lent) {
+        TPropertyBlock* Lender = FLender;
+        FInPlace[0] = nullptr;
+        FCapacity = InPlace;
+        FData = FInPlace;
+        Lender->Release();
+    } else if (FData != FInPlace) {
+        delete[] FData;
+        FData = FInPlace;
+        FCapacity = InPlace;
+    }
+}
+
+bool TPropertyList::Borrow(TPropertyBlock* Block) noexcept {
+    if (FSize != 0 || FData != FInPlace || Block == nullptr)
+        return false;
+    IVAQPropertyIntern** Room = Block->ListRoom();
+    if (Room == nullptr)
+        return false;
+    Block->AddRef();
+    FLender = Block;
+    FData = Room;
+    FCapacity = static_cast<uint32_t>(Block->ListCapacity()) | Lent;
+    return true;
 }
 
 TPropertyList::iterator TPropertyList::erase(iterator Pos) noexcept {
@@ -294,9 +321,16 @@ IVAQPropertyIntern* TVAQPropertyManager::AddDynaPropIntern(TVAQPropertyInfoTypes
         if (IVAQPropertyIntern* Existing = FindPropertyIntern(Info.GetName(), false))
             return Existing->GetDescription() == Info ? Existing : nullptr;
     }
-    std::unique_ptr<TVAQMProperty> Property(new TVAQMProperty(this, Info));
-    InsertPropertyIntern(Group, Property.get());
-    return Property.release();
+    // The description is taken over whole here; the caller's is left owning nothing, with its name.
+    TVAQPropertyInfoTypesEx Taken(Info);
+    TVAQMProperty* Property = TVAQMProperty::Make(this, std::move(Taken));
+    try {
+        InsertPropertyIntern(Group, Property);
+    } catch (...) {
+        Property->Destroy();
+        throw;
+    }
+    return Property;
 }
 
 IVAQPropertyIntern* TVAQPropertyManager::AddDynaPropIntern(TVAQPropertyInfoTypesEx& Info, std::u16string_view Group) {
@@ -316,7 +350,6 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     const uint16_t Number = GroupOfName(Group);
     if (Number == pgNone)
         return;
-    FProperties.reserve(FProperties.size() + Count);
     THoldSorting Hold(FIOOrder.get());
     // The properties of one declaration share one heap block; the block lives on until the last
     // of them is destroyed.
@@ -326,7 +359,12 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
             if (Block != nullptr)
                 Block->Release();
         }
-    } Block{Count > 1 && Count <= UINT16_MAX ? TPropertyBlock::Make(Count) : nullptr};
+    } Block{Count > 1 && Count <= TPropertyBlock::MaxCount
+                ? TPropertyBlock::Make(Count, TPropertyBlock::CountOwn(Infos, Count), FProperties.empty())
+                : nullptr};
+    // The first declaration of an object lists its properties in the block's room.
+    FProperties.Borrow(Block.Block);
+    FProperties.reserve(FProperties.size() + Count);
     // A constructor declares its properties on a manager that has none yet: then the list holds
     // only the properties made here, and a name is looked up among the names given so far,
     // without a call per listed property.
@@ -357,7 +395,11 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
             if (!(Property->GetDescription() == Info))
                 continue;
         } else if (Block.Block != nullptr) {
+            // A block without room for the description (the shared copies ran out) gives way to
+            // a block of the property's own.
             Property = Block.Block->Emplace(this, std::move(Info));
+            if (Property == nullptr)
+                Property = TVAQMProperty::Make(this, std::move(Info));
             try {
                 InsertPropertyIntern(Number, Property);
             } catch (...) {
@@ -366,9 +408,13 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
             }
             Remember(Property);
         } else {
-            std::unique_ptr<TVAQMProperty> Owned(new TVAQMProperty(this, std::move(Info)));
-            InsertPropertyIntern(Number, Owned.get());
-            Property = Owned.release();
+            Property = TVAQMProperty::Make(this, std::move(Info));
+            try {
+                InsertPropertyIntern(Number, Property);
+            } catch (...) {
+                Property->Destroy();
+                throw;
+            }
             Remember(Property);
         }
         Property->SetOrder(static_cast<uint16_t>(Index));

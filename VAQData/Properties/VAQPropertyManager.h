@@ -229,9 +229,11 @@ public:
     virtual void DeleteDynaPropGroupIntern(std::u16string_view Group) = 0;
 };
 
-// The listed properties of a manager in the order they were added: a few in place, more in one
-// heap block that doubles, so that an object with a handful of properties allocates nothing for
-// its list. Iterators are plain pointers; adding may move the elements.
+// The listed properties of a manager in the order they were added: one in place, the properties a
+// class declares together in room of their property block (lent to the list, which holds a
+// reference on the block while it uses it), more in one heap block that doubles, so that an
+// object allocates nothing for its list. Iterators are plain pointers; adding may move the
+// elements.
 class TPropertyList {
 public:
     using value_type = IVAQPropertyIntern*;
@@ -239,16 +241,13 @@ public:
     using const_iterator = IVAQPropertyIntern* const*;
 
     TPropertyList() noexcept = default;
-    ~TPropertyList() {
-        if (FData != FInPlace)
-            delete[] FData;
-    }
+    ~TPropertyList() { FreeData(); }
     TPropertyList(const TPropertyList&) = delete;
     TPropertyList& operator=(const TPropertyList&) = delete;
 
     size_t size() const noexcept { return FSize; }
     bool empty() const noexcept { return FSize == 0; }
-    size_t capacity() const noexcept { return FCapacity; }
+    size_t capacity() const noexcept { return FCapacity & CapacityMask; }
     iterator begin() noexcept { return FData; }
     iterator end() noexcept { return FData + FSize; }
     const_iterator begin() const noexcept { return FData; }
@@ -257,25 +256,34 @@ public:
     value_type front() const noexcept { return FData[0]; }
 
     void push_back(value_type Property) {
-        if (FSize == FCapacity)
+        if (FSize == capacity())
             Grow(FSize + 1);
         FData[FSize++] = Property;
     }
     // Room for Count properties in all, taken in one block.
     void reserve(size_t Count) {
-        if (Count > FCapacity)
+        if (Count > capacity())
             Grow(Count);
     }
     iterator erase(iterator Pos) noexcept;
+    // An empty list takes the block's room for its properties (and a reference on the block);
+    // false, with nothing taken, when the list is not empty or the block has no room.
+    bool Borrow(TPropertyBlock* Block) noexcept;
 
 private:
     void Grow(size_t Count);
+    void FreeData() noexcept;
 
-    static constexpr uint32_t InPlace = 4;
+    static constexpr uint32_t InPlace = 1;
+    static constexpr uint32_t Lent = 0x80000000u; // FCapacity: the elements live in FLender's room
+    static constexpr uint32_t CapacityMask = ~Lent;
     value_type* FData = FInPlace;
     uint32_t FSize = 0;
     uint32_t FCapacity = InPlace;
-    value_type FInPlace[InPlace];
+    union {
+        value_type FInPlace[InPlace];
+        TPropertyBlock* FLender;
+    };
 };
 
 // The properties of one group sorted by order number, kept for GetDynaPropByOrder once it is

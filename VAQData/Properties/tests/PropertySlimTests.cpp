@@ -1,0 +1,186 @@
+// Tests of the slim property form: the pinned sizes, descriptions shared by equal declarations, the table of lock
+// records, and one object's properties read and written from many threads while another lists and streams it.
+#include "Platform/Format.h"
+#include "TestSupport/PropertyManagerSupport.h"
+#include "TestSupport/RecordingFilter.h"
+#include "TestSupport/TestWatchdog.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+// This file's own names, apart from those of the other test files built with it.
+namespace propertyslimtests {
+
+namespace {
+
+using namespace proptest;
+using vaqtest::TRecordingFilter;
+
+class PropertySlim : public PropertyTest {};
+
+TEST_F(PropertySlim, SizesArePinned) {
+    // Every project object and hardware record holds one property object per declared property:
+    // a change of these sizes multiplies through every large project.
+    RecordProperty("sizeof_TVAQMProperty", static_cast<int>(sizeof(TVAQMProperty)));
+    RecordProperty("sizeof_TVAQPropertyInfoTypesEx", static_cast<int>(sizeof(TVAQPropertyInfoTypesEx)));
+    EXPECT_EQ(sizeof(TVAQMProperty), 64u);
+    EXPECT_EQ(sizeof(TVAQPropertyInfoTypesEx), 48u);
+}
+
+TEST_F(PropertySlim, EqualDeclarationsShareOneDescriptionAndOwnedPartsStayOwn) {
+    TNode first, second;
+    for (const char16_t* name : {u"Ratio", u"Label", u"Mode", u"Level"}) {
+        SCOPED_TRACE(UnicodeString(name).ToUtf8());
+        auto* a = static_cast<TVAQPropertyBase*>(first.FindPropertyIntern(name, false));
+        auto* b = static_cast<TVAQPropertyBase*>(second.FindPropertyIntern(name, false));
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        // Parts given by pointer are shared; a part built in place (the level's range, a bit
+        // field's member) makes the description each property's own.
+        const bool shared = std::u16string_view(name) == u"Ratio" || std::u16string_view(name) == u"Label";
+        EXPECT_EQ(a->SharesDescription(), shared);
+        EXPECT_EQ(&a->GetDescription() == &b->GetDescription(), shared);
+        EXPECT_EQ(a->GetDescription().IsSharedCopy(), shared);
+        EXPECT_EQ(a->GetDescription().GetName(), UnicodeString(name));
+    }
+    // A copy taken from a shared description leaves it as it was.
+    TVAQPropertyInfoTypesEx& shared =
+        const_cast<TVAQPropertyInfoTypesEx&>(first.FindPropertyIntern(u"Ratio", false)->GetDescription());
+    TVAQPropertyInfoTypesEx taken(shared);
+    EXPECT_EQ(shared.GetType(), ttypDouble);
+    EXPECT_EQ(taken.GetType(), ttypDouble);
+    EXPECT_EQ(second.GetPropValue<double>(u"Ratio"), 0.0);
+}
+
+TEST_F(PropertySlim, AChangeOfASharedDescriptionIsRefused) {
+    TNode node;
+    auto& shared = const_cast<TVAQPropertyInfoTypesEx&>(node.FindPropertyIntern(u"Label", false)->GetDescription());
+    ASSERT_TRUE(shared.IsSharedCopy());
+#ifdef VAQ_LOCK_CHECKS
+    EXPECT_DEATH(shared.SetValueObject(&node.inner), "shared by every property");
+#else
+    EXPECT_FALSE(shared.SetValueObject(&node.inner)) << "not a value-object storage";
+#endif
+}
+
+TEST_F(PropertySlim, LocksAreReentrantForTheHolderAndExcludeOthers) {
+    vaqtest::TWatchdog watchdog;
+    // Many properties, so that several land in one shard of the table.
+    TPlainManager manager;
+    std::vector<Vaqutil_ns::IVAQSyncObject*> locks;
+    for (int i = 0; i < 200; ++i) {
+        TVAQPropertyRef ref = AddHeld(manager, Platform::Format(u"P%d", i), pgFixed);
+        ASSERT_TRUE(ref.IsValid());
+        locks.push_back(dynamic_cast<Vaqutil_ns::IVAQSyncObject*>(ref.Get()));
+        ASSERT_NE(locks.back(), nullptr);
+    }
+    // One thread holds every lock at once, some twice and in both modes.
+    for (auto* lock : locks)
+        lock->LockExclusive("test");
+    for (auto* lock : locks) {
+        lock->LockShared("test");
+        lock->LockExclusive("test");
+    }
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        locks[7]->LockShared("other");
+        taken = true;
+        locks[7]->UnlockShared();
+    });
+    for (auto* lock : locks) {
+        lock->UnlockExclusive();
+        lock->UnlockShared();
+    }
+    EXPECT_FALSE(taken.load()) << "a shared hold was given while another thread held the lock exclusively";
+    for (auto* lock : locks)
+        lock->UnlockExclusive();
+    other.join();
+    EXPECT_TRUE(taken.load());
+    // Readers share.
+    locks[3]->LockShared("a");
+    std::thread reader([&] {
+        locks[3]->LockShared("b");
+        locks[3]->UnlockShared();
+    });
+    reader.join();
+    locks[3]->UnlockShared();
+}
+
+// Eight threads read and write the held properties of one object, each under the property's own
+// lock (two nested shared holds for a read, in either order), while another thread lists the
+// properties and streams the object with every property held shared.
+TEST_F(PropertySlim, EightThreadsReadAndWriteWhileAnotherListsAndStreams) {
+    vaqtest::TWatchdog watchdog;
+    TNode node;
+    const char16_t* const written[] = {u"Level", u"Ratio", u"Label"};
+    auto lockOf = [&](const char16_t* name) {
+        return dynamic_cast<Vaqutil_ns::IVAQSyncObject*>(node.FindPropertyIntern(name, false));
+    };
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 8; ++t) {
+        workers.emplace_back([&, t] {
+            for (int round = 0; round < 400; ++round) {
+                const char16_t* name = written[(t + round) % 3];
+                IVAQPropertyIntern* property = node.FindPropertyIntern(name, false);
+                auto* lock = lockOf(name);
+                if ((t + round) % 2 == 0) {
+                    lock->LockExclusive("writer");
+                    const int32_t value = (t * 7 + round) % 100;
+                    if (name == written[0]) {
+                        property->SetValue(TVAQPropertyData(static_cast<int>(value)));
+                        TVAQPropertyData back;
+                        if (!property->GetValue(back) || back.AsInt32() != value)
+                            ++bad;
+                    } else if (name == written[1]) {
+                        property->SetValue(TVAQPropertyData(value / 4.0));
+                    } else {
+                        property->SetValue(TVAQPropertyData(UnicodeString(u"T") + char16_t(u'a' + t)));
+                        UnicodeString text;
+                        if (!property->GetText(text, nullptr) || text != UnicodeString(u"T") + char16_t(u'a' + t))
+                            ++bad;
+                    }
+                    lock->UnlockExclusive();
+                } else {
+                    auto* second = lockOf(written[(t + round + 1) % 3]);
+                    lock->LockShared("reader");
+                    second->LockShared("reader");
+                    UnicodeString text;
+                    property->GetText(text, nullptr);
+                    second->UnlockShared();
+                    lock->UnlockShared();
+                }
+            }
+        });
+    }
+    std::thread lister([&] {
+        while (!stop.load()) {
+            UnicodeString names;
+            node.ListProperties(names);
+            if (names.find(u"LABEL") == std::u16string::npos)
+                ++bad;
+            std::vector<Vaqutil_ns::IVAQSyncObject*> held;
+            for (IVAQPropertyIntern* property : node.GetPropertyList()) {
+                held.push_back(dynamic_cast<Vaqutil_ns::IVAQSyncObject*>(property));
+                held.back()->LockShared("streamer");
+            }
+            TRecordingFilter filter;
+            if (filter.Write(u"Node", &node) != bfrOK)
+                ++bad;
+            for (auto* lock : held)
+                lock->UnlockShared();
+        }
+    });
+    for (std::thread& worker : workers)
+        worker.join();
+    stop = true;
+    lister.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
+} // namespace
+
+} // namespace propertyslimtests

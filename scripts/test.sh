@@ -4,8 +4,9 @@
 # process, shuffled and repeated twice) and the fuzz corpora, then the threaded tests (locks, log
 # engine, tracing, dispatcher, jobs, application, block objects, unique names, class broker,
 # identifiers, undo, data-objects provider, binary32 reading, validation pass, hardware database,
-# project model) under ThreadSanitizer. The plain build is compiled by scripts/run.sh; benchmarks and
-# fuzz targets are not built here.
+# project model, properties, DSP data, render thread, executor, action areas) under ThreadSanitizer.
+# The sanitizer build also compiles the benchmarks (not run here) and the fuzz targets' corpus runners; the
+# program alone is built by scripts/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -43,7 +44,7 @@ count_tests() { # build dir
 echo "== address and undefined-behaviour sanitizers: every test"
 # CTest runs each test program once, all its tests in one process, shuffled and repeated twice
 # (cmake/run_gtest.sh), and every fuzz corpus.
-configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined
+configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_BUILD_BENCH=ON
 cmake --build "$build_root/asan" -j "$jobs"
 ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 900
 count_tests "$build_root/asan"
@@ -57,9 +58,11 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 '*ContainerViews*:*StringParserConcurrency*:*CachedAnswersArePublished*:*RuleTypedPortsConnected*:'\
 '*ParallelMovesStoreAnEqualCommandOnce*:*ClearingAndAcquiringOnSeveralThreadsStayConsistent*:'\
 '*ManagerTest?AfterLoadWork*:*TwoCallersNeverReadEachOthersPotList*:*ProjectJobsThreads*:'\
-'*RegistrationsFromEightThreadsAreAllKept*:*RegistrationsFromThreadsKeepTheirOrder*:*QueryCache*:*CastMemo*'
-tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataFilters VAQDataIdentifiers VAQDataEdit VAQDataPasses
-  HWDB VAQPXDataBase VAQPXData)
+'*RegistrationsFromEightThreadsAreAllKept*:*RegistrationsFromThreadsKeepTheirOrder*:*QueryCache*:*CastMemo*:'\
+'*ThreadedReadersDuringRebuilds*:*ThreadedParameterReadsAndWrites*:*TheExcludedNamesAreFetchedOnceByConcurrentFirstCallers*:'\
+'*ActionMgrThreads*:*ActionParamTypes*:*RenderThread*:*AsyncExec*:*PropertySlim*'
+tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDataFilters VAQDataIdentifiers VAQDataEdit
+  VAQDataPasses HWDB VAQPXDataBase VAQPXData VAQDSPData VAQControlsCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

@@ -9,6 +9,7 @@
 #include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/DSPPluginID.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
@@ -194,6 +195,8 @@ void RegisterPXClasses() {
         return;
     InitPropertyInfo();
     InitPXSharedTypes();
+    // The constants table exists before any project.
+    StartConstantsTable();
     // A second call finds the types entered and changes nothing.
     RegisterNamedDataTypes();
     TVAQClassBroker& Broker = *GetClassBroker();
@@ -215,6 +218,7 @@ void UnregisterPXClasses() {
     for (auto It = Entered.rbegin(); It != Entered.rend(); ++It)
         Broker.Unregister(*It);
     Entered.clear();
+    StopConstantsTable();
     DeinitPXSharedTypes();
     DeinitPropertyInfo();
     DisconnectFiltersFromHWDB();

@@ -1,15 +1,21 @@
 // Tests of the id-provider collection and of the project's global id provider: the providers of value lists, the
 // fixed providers of the id schemes and their answers by schema number.
+#include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PXTestDoubles.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQPXData/Base/IDSchemes.h"
+#include "VAQPXData/Ids/AllocProvider.h"
+#include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/GlobalIDProvider.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 #include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
+#include "VAQUtil/VAQStringIniFile.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -240,6 +246,66 @@ TEST_F(GlobalIDs, ValueListsLoadInOrderAtEveryUpdate) {
     DB.Asked.clear();
     EXPECT_TRUE(Global.BeforeHWInfoUpdate(1, 2));
     EXPECT_EQ(DB.Asked, Names);
+}
+
+// Value lists and the global constant from hardware definitions read by the import, through the process's port.
+std::string ListXML(const char* Name, std::initializer_list<int> IDs) {
+    std::string XML;
+    for (const int ID : IDs)
+        XML += std::string("<DEFINE type=\"") + Name + "\" Name=\"E" + std::to_string(ID) + "\" Value=\"" +
+               std::to_string(ID) + "\"/>";
+    return XML;
+}
+
+vaqtest::THWDefinitions Definitions(const std::string& Version, const std::string& Lists) {
+    return {{"master.xml", "<HARDWARE><INFO Version=\"" + Version +
+                               "\"> Lists </INFO>"
+                               "<include>lists.xml</include></HARDWARE>"},
+            {"lists.xml", "<defines>" + Lists + "</defines>"}};
+}
+
+TEST_F(GlobalIDs, ListsAndConstantFromImportedDefinitions) {
+    Hwinfo_ns::RegisterHWInfoTypes();
+    SetHWDBPort(GetProcessHWDBPort());
+    const std::string Common = ListXML("ONOFF", {0, 1}) + ListXML("AutoLockTimes", {0, 1, 2, 3, 4, 5, 6}) +
+                               ListXML("MENU_SUBS_ITEMS", {1, 2}) + ListXML("AudioFormats", {0, 1, 2}) +
+                               ListXML("TFT_VIEW_GROUPS_PREVIEW", {1, 255});
+    const TObjectIDSchema* BusNumber = BusNumbers();
+    const TObjectIDSchema* AutoLock = FindNamedIDScheme(u"AutoLockTime");
+    {
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import(Definitions("0x08010000", Common + ListXML("BUS_NUMBERS", {1, 2, 3}))));
+        TGlobalIDProvider Global(Root.get());
+        EXPECT_EQ(IDsIn(Global.GetProviderVector(AutoLock->SchemaID)), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6}));
+        TPXObjectVec* Buses = Global.GetProviderVector(BusNumber->SchemaID);
+        EXPECT_EQ(IDsIn(Buses), (std::vector<uint32_t>{1, 2, 3}));
+        const TObjectIDSchema* Preview = FindNamedIDScheme(u"TFT View Group Preview");
+        ASSERT_NE(Find(Preview, 255), nullptr);
+        EXPECT_EQ(Find(Preview, 255)->GetSortKey(), -1);
+        IBlockObject* Two = Buses->GetByIndex(1);
+
+        // The second version: 1, 2, 3 become 2, 3, 4.
+        ASSERT_TRUE(Hardware.Import(Definitions("0x08020000", Common + ListXML("BUS_NUMBERS", {2, 3, 4}))));
+        EXPECT_TRUE(Global.BeforeHWInfoUpdate(0x08010000, 0x08020000));
+        EXPECT_EQ(IDsIn(Buses), (std::vector<uint32_t>{2, 3, 4}));
+        EXPECT_EQ(Buses->GetByIndex(0), Two);
+
+        // Without the global constant the logic space is the table's.
+        const std::string_view Text = TConstants::GetBuiltInText();
+        const TConstants Consts(Vaqutil_ns::TStringIniFile(Text.data(), static_cast<int>(Text.size()), false));
+        SetConstantsTable(const_cast<TConstants*>(&Consts));
+        TAllocProvider Plain(Root.get(), 0, 0);
+        EXPECT_EQ(Plain.GetMaxLogicProviderIDs(), 4000u);
+        SetConstantsTable(&Table);
+    }
+    {
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import(Definitions(
+            "0x08010000", "<DEFINE type=\"RESOURCE\" Name=\"MAX_LOGIC_PROVIDER_IDS_PER_DEVICE\" Value=\"5000\"/>")));
+        TAllocProvider Provider(Root.get(), 0, 0);
+        EXPECT_EQ(Provider.GetMaxLogicProviderIDs(), 5000u);
+    }
+    RemoveProcessHWDBPort();
 }
 
 } // namespace globalidprovidertests

@@ -4,6 +4,8 @@
 // addresses still fit beside 100 allocated blocks.
 #include "Platform/Format.h"
 #include "VAQData/Identifiers/ItemRegister.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Ids/AllocProvider.h"
 #include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/GlobalIDProvider.h"
@@ -138,13 +140,26 @@ public:
     void RemoveClient(IHWDBClient*) override {}
     void* GetInfoDB() override { return this; }
     bool GetListItems(std::u16string_view ListName, uint32_t, uint32_t, std::vector<TPXListItem>& Items) override {
-        for (int32_t ID = 0; ID < 20; ++ID)
-            Items.push_back({ID, UnicodeString(ListName) + Platform::Format(u" %d", ID)});
+        auto Found = Lists.find(std::u16string(ListName));
+        if (Found == Lists.end()) {
+            std::vector<TPXListItem> Made;
+            for (int32_t ID = 0; ID < 20; ++ID)
+                Made.push_back({ID, UnicodeString(ListName) + Platform::Format(u" %d", ID)});
+            Found = Lists.emplace(std::u16string(ListName), std::move(Made)).first;
+        }
+        Items = Found->second;
         return true;
     }
+    // The database's lists, made at the first request.
+    std::unordered_map<std::u16string, std::vector<TPXListItem>> Lists;
 };
 
 void BM_ValueListLoads(benchmark::State& State) {
+    static const bool DataCore = [] {
+        Bo_ns::InitVAQData();
+        return true;
+    }();
+    (void)DataCore;
     RegisterPXClasses();
     TBenchDB DB;
     SetHWDBPort(&DB);

@@ -93,16 +93,14 @@ void TIDProviderCollection::LoadProviders(const UnicodeString& ListName, const U
         }
     }
 
-    // The ids registered under the schema already.
+    // Whether a provider is registered under the schema with the id: this vector's providers are
+    // (each registers itself), and the register answers for the others.
     IPXProject* Project = GetProject();
     IItemRegister* Register = Project != nullptr ? Project->AsIR() : nullptr;
-    std::unordered_set<uint32_t> OldIDs;
-    if (Register != nullptr) {
-        TObjectsList Registered;
-        Register->ListProviderIDs(Schema, &Registered);
-        for (const TListObject& Entry : Registered)
-            OldIDs.insert(Entry.id);
-    }
+    const auto RegisteredElsewhere = [&](uint32_t ID) {
+        const unsigned Value = ID;
+        return Register != nullptr && Register->FindProviderID(Schema, nullptr, &Value) != nullptr;
+    };
 
     TPXObjectVec*& Vector = FVectors[ListKey];
     if (Vector == nullptr)
@@ -126,11 +124,12 @@ void TIDProviderCollection::LoadProviders(const UnicodeString& ListName, const U
                    ListName, Entry.ID, UnicodeString(Schema->Name));
             continue;
         }
-        if (OldIDs.count(Entry.ID) != 0) {
-            if (const auto Found = Held.find(Entry.ID); Found != Held.end())
-                TakeUpXMLClass(Found->second);
+        if (const auto Found = Held.find(Entry.ID); Found != Held.end()) {
+            TakeUpXMLClass(Found->second);
             continue;
         }
+        if (RegisteredElsewhere(Entry.ID))
+            continue;
         auto* Provider = new TPXIDProvider(Vector, Entry.ID, Schema, Entry.Owner, Entry.Name);
         Vector->InsertElem(InvalidIndex, Provider, false);
         Held.try_emplace(Entry.ID, Provider);
@@ -138,10 +137,10 @@ void TIDProviderCollection::LoadProviders(const UnicodeString& ListName, const U
 
     // Providers of this vector whose ids no entry holds any more.
     std::vector<TPXIDProvider*> Gone;
-    for (const uint32_t ID : OldIDs)
-        if (Seen.count(ID) == 0)
-            if (const auto Found = Held.find(ID); Found != Held.end())
-                Gone.push_back(Found->second);
+    for (uint32_t Index = 0; Index < Vector->Size(); ++Index)
+        if (auto* Provider = dynamic_cast<TPXIDProvider*>(Vector->GetByIndex(Index)))
+            if (Seen.count(Provider->GetID()) == 0)
+                Gone.push_back(Provider);
     if (!Gone.empty() && Gone.size() == Vector->Size()) {
         Vector->DeleteAll();
     } else {

@@ -36,12 +36,15 @@ void* operator new(std::size_t Size) {
         return Block;
     throw std::bad_alloc();
 }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* Block) noexcept {
     std::free(Block);
 }
 void operator delete(void* Block, std::size_t) noexcept {
     std::free(Block);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -142,6 +142,16 @@ void TMemIniFile::ReadSections(const UnicodeString& section, std::vector<Unicode
     }
 }
 
+void TMemIniFile::ForEachEntry(
+    const std::function<void(size_t occurrence, const UnicodeString& section, const UnicodeString& key,
+                             const UnicodeString* value)>& visit) const {
+    for (size_t index = 0; index < sections_.size(); ++index) {
+        const TSection& s = sections_[index];
+        for (const TEntry& e : s.entries)
+            visit(index, s.name, e.key, e.hasValue ? &e.value : nullptr);
+    }
+}
+
 void TMemIniFile::ReadSection(const UnicodeString& section, std::vector<UnicodeString>& strings) const {
     strings.clear();
     if (const TSection* s = FindSection(section)) {

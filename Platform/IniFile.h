@@ -4,6 +4,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -75,6 +76,12 @@ public:
     // The key's value as a number: decimal, or hexadecimal after "0x", "0X" or "$"; the default
     // when the value is missing, empty or no number.
     int ReadInteger(const UnicodeString& section, const UnicodeString& key, int defaultValue) const;
+    // Calls the visitor with every entry of every section occurrence in text order, repeated sections
+    // and keys included as the text holds them; Occurrence counts the sections from 0 as
+    // ReadSections lists them, and a key without a value gets a null value. For readers that take
+    // in the whole data at once instead of looking up each section and key.
+    void ForEachEntry(const std::function<void(size_t occurrence, const UnicodeString& section,
+                                               const UnicodeString& key, const UnicodeString* value)>& visit) const;
     // Sets the value in memory, adding the section and the key as needed.
     void WriteString(const UnicodeString& section, const UnicodeString& key, const UnicodeString& value);
 

@@ -95,4 +95,36 @@ const char16_t* GetLogicProviderKindShortName(uint8_t Kind, ILogicProviderID* Pr
     return NameOf(Kind, Provider).Short;
 }
 
+const char16_t* GetPotKindName(int32_t Kind) noexcept {
+    static constexpr std::array<const char16_t*, 26> PotKinds = {u"(None)",
+                                                                 u"Module",
+                                                                 u"ACI",
+                                                                 u"Channel",
+                                                                 u"Clean Feed",
+                                                                 u"Global",
+                                                                 u"Software",
+                                                                 u"",
+                                                                 u"",
+                                                                 u"",
+                                                                 u"",
+                                                                 u"",
+                                                                 u"",
+                                                                 u"",
+                                                                 u"",
+                                                                 u"",
+                                                                 u"Balance 1",
+                                                                 u"Balance 2",
+                                                                 u"Balance 1",
+                                                                 u"Balance 2",
+                                                                 u"Main Encoder",
+                                                                 u"OB Encoder",
+                                                                 u"Fader Encoder",
+                                                                 u"TFT Up Down Element",
+                                                                 u"Fader",
+                                                                 u"Fader"};
+    if (Kind < 0 || Kind >= static_cast<int32_t>(PotKinds.size()))
+        return u"(unknown)";
+    return PotKinds[static_cast<size_t>(Kind)];
+}
+
 } // namespace Pxd_ns

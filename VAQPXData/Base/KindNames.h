@@ -1,4 +1,4 @@
-// The names of audio signal kinds and of logic-provider kinds, as lists, trees, logs and exports show them.
+// The names of audio signal kinds and of logic- and pot-provider kinds, as lists, trees, logs and exports show them.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,7 @@ const char16_t* GetSignalKindShortName(int32_t Kind) noexcept;
 // (13, 11) a provider whose owner's "LRMode" is 1 gives the left or right side's name.
 const char16_t* GetLogicProviderKindName(uint8_t Kind, ILogicProviderID* Provider);
 const char16_t* GetLogicProviderKindShortName(uint8_t Kind, ILogicProviderID* Provider);
+// The name of a pot-provider kind (0-25; rows 7 to 15 are empty); "(unknown)" for any other number.
+const char16_t* GetPotKindName(int32_t Kind) noexcept;
 
 } // namespace Pxd_ns

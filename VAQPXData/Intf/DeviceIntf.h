@@ -1,8 +1,14 @@
 // A device of the project as the model calls it, the allocation of its ids and the process-wide constants table.
 #pragma once
 
+#include "Platform/UnicodeString.h"
+
 #include <cstdint>
 #include <string_view>
+
+namespace Bo_ns {
+class TBlockFilterRefExport;
+}
 
 namespace Pxd_ns {
 
@@ -13,10 +19,34 @@ class IIOUnit;
 class ILogicProviderID;
 class IPotProviderID;
 class IVirtualMixer;
+class TLogicProviderIDs;
+class TPotProviderIDs;
 
-// The allocation of ids of a device (or of the project for its global ids).
+// The allocation of ids of a device (or of the project for its global ids): the address spaces of logic and pot
+// provider ids, their tables, and the two switches that move provider addresses read from foreign data out of the
+// way. The defaults answer as a provider without tables.
 class IAllocProvider {
 public:
+    // Whether Blocks blocks of Count consecutive addresses still fit, without allocating anything.
+    virtual bool CanAllocLogicProviderIDs(uint16_t Count, uint32_t Blocks) { return false; }
+    virtual bool CanAllocPotProviderIDs(uint16_t Count, uint32_t Blocks) { return false; }
+    // The allocated blocks and the registered providers of the logic space.
+    virtual TLogicProviderIDs* GetLogicAllocIDs() { return nullptr; }
+    virtual TLogicProviderIDs* GetLogicProviderIDs() { return nullptr; }
+    // While set, a logic provider address read from a stream gains 0x2000.
+    virtual bool IsShiftLogicIDsOnRead() { return false; }
+    virtual void SetShiftLogicIDsOnRead(bool Shift) {}
+    // The registered providers and the allocated blocks of the pot space.
+    virtual TPotProviderIDs* GetPotProviderIDs() { return nullptr; }
+    virtual TPotProviderIDs* GetPotAllocIDs() { return nullptr; }
+    virtual bool IsShiftPotIDsOnRead() { return false; }
+    virtual void SetShiftPotIDsOnRead(bool Shift) {}
+    // The sizes of the two address spaces.
+    virtual uint32_t GetMaxLogicProviderIDs() { return 0; }
+    virtual uint32_t GetMaxPotProviderIDs() { return 0; }
+    // Writes the registered providers into the reference export under Prefix + ".LogicProviders" and
+    // Prefix + ".PotProviders".
+    virtual void ExportProviderRefs(const UnicodeString& Prefix, Bo_ns::TBlockFilterRefExport& Export) {}
     // The registered logic provider whose address (base plus offset) is the address, or null.
     virtual ILogicProviderID* GetLPIDByAddr(uint16_t Address) { return nullptr; }
     // The pot provider that answers for the pot address, or null.
@@ -76,13 +106,16 @@ public:
     // The device's provider of the audio id: of the ranges whose output flag equals bit 15 and
     // whose span holds bits 0-14, a channel-format range first, else the smallest; null when none.
     virtual IAudioIDProvider* FindAudioIDProvider(uint32_t Value) { return nullptr; }
+    // The part type of the device's CONTROLLER unit, the logic controller type that picks the section
+    // of the constants table; 0 when the device has none.
+    virtual uint32_t GetControllerType() { return 0; }
 
 protected:
     ~IBaseDevice() = default;
 };
 
 // The process-wide constants table of Consts.ini: the value of the key (its text up to the first
-// "." dropped) for the context's device type, else from "Default"; 0 when absent.
+// "." dropped) for the controller type of the context's device, else from "Default"; 0 when absent.
 class IConstantsTable {
 public:
     virtual int32_t Lookup(std::u16string_view Key, IPXObject* Context) = 0;

@@ -35,6 +35,10 @@ public:
     virtual uint8_t GetLogicKind() { return 0; }
     virtual uint16_t GetLogicBase() { return 0; }
     virtual uint16_t GetLogicOffset() { return 0; }
+    // The number of consecutive addresses of the block from the base, and whether the provider is
+    // meant to be entered in the registration table.
+    virtual uint16_t GetLogicCount() { return 0; }
+    virtual bool GetLogicRegisterFlag() { return false; }
 
 protected:
     ~ILogicProviderID() = default;
@@ -59,6 +63,9 @@ public:
     virtual UnicodeString GetPotName() { return GetProviderText(); }
     // The object that owns the provider, or null.
     virtual IPXObject* GetPotOwner() { return nullptr; }
+    // The first pot address of the block and the number of its addresses.
+    virtual uint16_t GetPotBase() { return 0; }
+    virtual uint16_t GetPotCount() { return 0; }
 
 protected:
     ~IPotProviderID() = default;

@@ -13,6 +13,7 @@
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/DSPPluginID.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
@@ -249,6 +250,8 @@ void RegisterPXClasses() {
     try {
         InitPropertyInfo();
         InitPXSharedTypes();
+        // The constants table exists before any project.
+        StartConstantsTable();
         // A second call finds the types entered and changes nothing.
         RegisterNamedDataTypes();
         SetTFTContainerProviderParamBuilder(&PrepareTFTContainerProviderParams);
@@ -264,6 +267,7 @@ void RegisterPXClasses() {
     } catch (...) {
         // A start that fails leaves nothing behind, so that a later start begins afresh.
         ReleaseEmptyIDs();
+        StopConstantsTable();
         RemoveEntered();
         --RegistrationCount;
         throw;
@@ -275,6 +279,7 @@ void UnregisterPXClasses() {
     if (RegistrationCount == 0 || --RegistrationCount > 0)
         return;
     ReleaseEmptyIDs();
+    StopConstantsTable();
     RemoveEntered();
     // The DSP plug-in functions' table goes with the classes; the taggable classes are a constant set
     // with nothing to release.

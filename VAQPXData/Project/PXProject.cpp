@@ -73,7 +73,6 @@ TPXProject::TPXProject(IBlockObject* Parent, uint32_t ID, IPXProjectManager* Own
     : TPXObject(Parent, ID, false, 2),
       FUndo(this),
       FRecorder(&FUndo),
-      FGlobalIDProvider(this),
       FKeys(&ClassID_TKey, this, 0, u"Vector", 0),
       FAllDevices(this, 256, u"AllDevices"),
       FBaseDevices(this, 5, u"BaseDev"),
@@ -85,10 +84,11 @@ TPXProject::TPXProject(IBlockObject* Parent, uint32_t ID, IPXProjectManager* Own
       FLocationNames(&ClassID_TLocationName, this, 16, u"LocationName", 0x80),
       FCloneDevices(&ClassID_TCloneDevice, this, 17, u"CloneDevice"),
       FOldLocationNames(this, 14, u"LocationName"),
-      FAllocProvider(ID),
       FAfterLoadProcs(std::make_unique<std::map<uint32_t, std::deque<TALProcInfo>>>()),
       FOwner(Owner) {
     RefreshProject();
+    FGlobalIDProvider = std::make_unique<TGlobalIDProvider>(this);
+    FAllocProvider = std::make_unique<TAllocProvider>(this, 0, 0);
     FHistory = new TPXHistory(this, 11);
     FDocuData = new TDocuData(this, &FUndo, 15);
     FLogicMonitor = new TPXLogicMonitor(this, 12);
@@ -123,6 +123,8 @@ TPXProject::~TPXProject() {
     for (TVAQPropertyRef& Ref : FGlobalRefs)
         DeleteDynaProp(Ref);
     FGlobalRefs.clear();
+    FAllocProvider.reset();
+    FGlobalIDProvider.reset();
     FXMLDefined.reset();
     delete FDocuData;
     delete FLogicMonitor;

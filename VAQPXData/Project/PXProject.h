@@ -9,6 +9,8 @@
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/IndexedStrings.h"
 #include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Ids/AllocProvider.h"
+#include "VAQPXData/Ids/GlobalIDProvider.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/Project/AfterLoadInbox.h"
 #include "VAQPXData/Project/PXPotProviders.h"
@@ -199,7 +201,7 @@ public:
     // ---- queries
     // The device with the block id in "AllDevices", or null.
     IBaseDevice* GetDeviceByID(uint32_t ID) override;
-    IAllocProvider* GetAllocProvider() override { return &FAllocProvider; }
+    IAllocProvider* GetAllocProvider() override { return FAllocProvider.get(); }
     IPXProjectManager* GetOwner() const noexcept { return FOwner; }
     IGlobalData* GetGlobalDataIntf() noexcept { return FGlobalData; }
     IExtraData* GetExtraData() noexcept { return FExtraData; }
@@ -208,7 +210,8 @@ public:
     IDocuData* GetDocuData() noexcept { return FDocuData; }
     IGeneralData* GetGeneralData() noexcept { return FGeneralData; }
     ICloneDeviceFinalizer* GetCloneDeviceFinalizer() noexcept { return FCloneFinalizer.get(); }
-    IGlobalIDProviders* GetGlobalIDProvider() noexcept { return &FGlobalIDProvider; }
+    TGlobalIDProvider* GetGlobalIDProvider() noexcept { return FGlobalIDProvider.get(); }
+    TAllocProvider* GetProjectAllocProvider() noexcept { return FAllocProvider.get(); }
     Bo_ns::IVAQResultInfos* GetResultInfos() noexcept;
     // "MAX_LOGIC_SENDERS" minus the devices of kind 7 that send logic control.
     int32_t GetFreeLogicSenders();
@@ -286,7 +289,8 @@ private:
 
     Bo_ns::TUndoManager FUndo;
     TPXUndoRecorder FRecorder;
-    TGlobalIDProvider FGlobalIDProvider;
+    // Made once the root knows its project; they go before the rest of the root.
+    std::unique_ptr<TGlobalIDProvider> FGlobalIDProvider;
     uint8_t FFlags = 0;
     uint32_t FPrevHWInfoVersion = 0;
     uint32_t FHWInfoUpdateRunning = 0;
@@ -308,7 +312,7 @@ private:
     TPXObjectVec FLocationNames;
     TPXDeviceVec FCloneDevices;
     TOldLocationNames FOldLocationNames;
-    TAllocProvider FAllocProvider;
+    std::unique_ptr<TAllocProvider> FAllocProvider;
     Vaqutil_ns::TSRWLock FAfterLoadLock;
     std::unique_ptr<std::map<uint32_t, std::deque<TALProcInfo>>> FAfterLoadProcs;
     // AddAfterLoadProc posts here; whoever takes FAfterLoadLock exclusively moves the posts over first.

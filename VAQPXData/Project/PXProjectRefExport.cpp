@@ -104,6 +104,7 @@ public:
 
 void TPXProject::ExportReferences(TBlockFilterRefExport& Export) {
     ExportItemProviders(*this, Export);
+    FAllocProvider->ExportProviderRefs(u"Global", Export);
 
     TAudioIDsByDevice ByDevice;
     FAudioIDs.List(ByDevice);

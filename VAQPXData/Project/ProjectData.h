@@ -1,6 +1,6 @@
 // The project-wide data objects that the project root owns, in their least form: global data with its hardware-database
 // record, extra data, documentation data with the project's tag manager, logic monitor, general data, and the
-// allocation provider, global id provider and clone-device finaliser the root hands out.
+// clone-device finaliser the root hands out.
 #pragma once
 
 #include "VAQPXData/Base/PXObject.h"
@@ -67,15 +67,6 @@ public:
 
 protected:
     ~ICloneDeviceFinalizer() = default;
-};
-
-// The collection of the project's global ids.
-class IGlobalIDProviders {
-public:
-    virtual IPXProject* GetProviderProject() = 0;
-
-protected:
-    ~IGlobalIDProviders() = default;
 };
 
 // The project's hardware-database record: the version of the database the project was made with and
@@ -165,27 +156,6 @@ public:
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"General"; }
     IPXObject* AsPXObject() override { return this; }
-};
-
-// Allocates logic and pot provider ids at project level.
-class TAllocProvider : public IAllocProvider {
-public:
-    explicit TAllocProvider(uint32_t ID) noexcept : FID(ID) {}
-    uint32_t GetAllocID() const noexcept { return FID; }
-    void SetAllocID(uint32_t ID) noexcept { FID = ID; }
-
-private:
-    uint32_t FID;
-};
-
-// The project's global ids.
-class TGlobalIDProvider : public IGlobalIDProviders {
-public:
-    explicit TGlobalIDProvider(IPXProject* Project) noexcept : FProject(Project) {}
-    IPXProject* GetProviderProject() override { return FProject; }
-
-private:
-    IPXProject* FProject;
 };
 
 class TCloneDeviceFinalizer : public ICloneDeviceFinalizer {

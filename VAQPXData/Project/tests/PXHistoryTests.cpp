@@ -187,9 +187,11 @@ TEST_F(PXDiary, TheRegisterFindsExactlyTheLivingLocations) {
     auto Listed = [&] {
         TObjectsList List;
         Register.ListProviderIDs(LocationSchema(), &List);
+        // The project's own provider of the unassigned location (id 0) stands beside the locations.
         std::vector<uint32_t> IDs;
         for (const TListObject& Entry : List)
-            IDs.push_back(Entry.id);
+            if (Entry.id != 0)
+                IDs.push_back(Entry.id);
         return IDs;
     };
     for (int Index = 0; Index < 5; ++Index)

@@ -1,6 +1,7 @@
 // The drawn control on Qt: its window messages, the frame hand-shake with the renderer, and input turned into guarded
 // hooks.
 #include "Components/Controls/BaseControl/VAQBaseControl.h"
+#include "Components/Controls/BaseControl/VAQExceptionText.h"
 
 #include "Components/Controls/BaseControl/VAQBaseControlRenderer.h"
 #include "Components/Controls/BaseControl/VAQQtCanvas.h"
@@ -26,16 +27,6 @@ constexpr uint32_t kCodeInput = 0x20005;
 constexpr uint32_t kCodeInputHeavy = 0x20006;
 constexpr uint32_t kCodeBoundary = 0x10001;
 
-UnicodeString ControlExceptionText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return Platform::Format(u"%s", e.what());
-    } catch (...) {
-        return u"unknown exception";
-    }
-}
-
 // Runs a hook inside a call guard; what the guard reported stops here, so that no exception
 // crosses Qt's event handlers.
 template <class F>
@@ -45,7 +36,7 @@ void Guarded(const char* function, int line, const char* callText, F&& call) {
         guard.Call(std::forward<F>(call));
     } catch (...) {
         VAQLog(kCodeBoundary, u"%s : %s - dropped at the window boundary", function,
-               ControlExceptionText(std::current_exception()));
+               ExceptionMessageText(std::current_exception()));
     }
 }
 

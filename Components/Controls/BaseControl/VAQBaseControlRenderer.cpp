@@ -1,5 +1,6 @@
 // The back-buffer renderer: layers, frame pacing, the render thread, the buffer swap and the copy of the shown layer.
 #include "Components/Controls/BaseControl/VAQBaseControlRenderer.h"
+#include "Components/Controls/BaseControl/VAQExceptionText.h"
 
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQFunctionProf.h"
@@ -18,16 +19,6 @@ using Vaqpaint_ns::TPaintBufferInfo;
 namespace {
 
 std::atomic<uint32_t> g_processorCount{0};
-
-UnicodeString RendererExceptionText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return Platform::Format(u"%s", e.what());
-    } catch (...) {
-        return u"unknown exception";
-    }
-}
 
 } // namespace
 
@@ -202,7 +193,7 @@ void TVAQBaseControlRenderer::DoRender() {
         } catch (...) {
             if (canvas_ && canvas_->Active())
                 canvas_->End();
-            const UnicodeString text = RendererExceptionText(std::current_exception());
+            const UnicodeString text = ExceptionMessageText(std::current_exception());
             VAQLog(0x401, u"TVAQBaseControlRenderer::DoRender : %s", text);
             if (Platform::IsMainThread())
                 Vaqinfo_ns::InfoFormatter().DisplayMessage(0xA0000000, text, u"O");
@@ -281,7 +272,7 @@ bool TVAQBaseControlRenderer::BeforePaint() {
         } catch (...) {
             layer->Bitmap.reset();
             VAQLog(0x402, u"::BeforePaint: Create BackBuffer FAILED! %s",
-                   RendererExceptionText(std::current_exception()));
+                   ExceptionMessageText(std::current_exception()));
             return false;
         }
         if (!layer->Bitmap) {
@@ -338,7 +329,7 @@ void TVAQBaseControlRenderer::Show(const TLayerCopy& copy, const Platform::TRect
         copy(*layer->Bitmap, r);
     } catch (...) {
         VAQLog(0x402, u"::Paint: BitBlt failed! draw-layer(%i) paint-layer(%i) HDC(%p) %s", draw, paint, &copy,
-               RendererExceptionText(std::current_exception()));
+               ExceptionMessageText(std::current_exception()));
         // The next frame that draws into this layer makes a new one.
         layer->Bitmap.reset();
     }

@@ -1,5 +1,6 @@
 // The executor: worker loop, trigger and cancel, hand-over of results to the main thread, waiting for a result.
 #include "Components/Controls/VAQAsynch/VAQAsyncExec.h"
+#include "Components/Controls/BaseControl/VAQExceptionText.h"
 
 #include "Platform/Messages.h"
 #include "VAQUtil/VAQDbgHelp.h"
@@ -24,16 +25,6 @@ std::shared_ptr<const TAsyncClock> g_clock;
 std::shared_ptr<const TAsyncClock> CurrentClock() {
     std::lock_guard<std::mutex> g(g_clockLock);
     return g_clock;
-}
-
-UnicodeString ExecExceptionText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return Platform::Format(u"%s", e.what());
-    } catch (...) {
-        return u"unknown exception";
-    }
 }
 
 constexpr uint32_t kCodeExecError = 0x10001;
@@ -236,7 +227,7 @@ void TVAQAsynchExecBase::ExecLoop() {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                shown = ExecExceptionText(error);
+                shown = Basecontrol::ExceptionMessageText(error);
                 VAQLog(kCodeExecError, u"TVAQAsynchExecBase::ExecLoop : %s", shown);
             } catch (...) {
                 VAQLog(kCodeExecError, u"TVAQAsynchExecBase::ExecLoop : Taskloop failed!");

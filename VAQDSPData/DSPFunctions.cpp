@@ -12,6 +12,7 @@
 #include <atomic>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -24,14 +25,23 @@ namespace {
 using TFunctionTable = std::map<uint32_t, TDSPFunctionPtr>;
 using TTablePtr = std::shared_ptr<const TFunctionTable>;
 
-std::atomic<TTablePtr> g_FunctionTable;
+// The published table: readers copy the pointer under a short lock, a rebuild swaps it in one step. (The
+// library's atomic shared pointer hides its lock in a pointer bit, which the thread checker cannot follow.)
+std::mutex g_FunctionTableLock;
+TTablePtr g_FunctionTable;
 
 TTablePtr CurrentTable() {
-    return g_FunctionTable.load();
+    std::lock_guard<std::mutex> Guard(g_FunctionTableLock);
+    return g_FunctionTable;
 }
 
 void PublishTable(TTablePtr Table) {
-    g_FunctionTable.store(std::move(Table));
+    TTablePtr Old;
+    {
+        std::lock_guard<std::mutex> Guard(g_FunctionTableLock);
+        Old = std::exchange(g_FunctionTable, std::move(Table));
+    }
+    // The old table is released outside the lock.
 }
 
 uint32_t FunctionKey(int32_t FunctionID, int32_t DSPMask) noexcept {

@@ -102,8 +102,9 @@ int32_t TVAQAsynchExecBase::GetPriority() {
 
 std::string TVAQAsynchExecBase::GetThreadName() {
     UnicodeString text = name_;
-    if (IVAQAsyncTask* task = task_.load())
-        text += Platform::Format(u"-T(%s)", task->GetName());
+    std::lock_guard<std::mutex> g(taskNameLock_);
+    if (task_.load() != nullptr)
+        text += Platform::Format(u"-T(%s)", taskName_);
     return text.ToUtf8();
 }
 
@@ -132,6 +133,11 @@ void TVAQAsynchExecBase::SetTask(IVAQAsyncTask* task) {
     {
         std::lock_guard<std::recursive_mutex> g(lock_);
         task_.store(task);
+    }
+    {
+        const UnicodeString name = task != nullptr ? task->GetName() : UnicodeString();
+        std::lock_guard<std::mutex> g(taskNameLock_);
+        taskName_ = name;
     }
     Init();
 }

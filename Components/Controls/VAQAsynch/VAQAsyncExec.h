@@ -79,6 +79,10 @@ private:
     std::recursive_mutex lock_;
     const UnicodeString name_;
     std::atomic<IVAQAsyncTask*> task_{nullptr};
+    // The task's name, taken when the task is set: the worker's log lines never call into a task
+    // that may be going away on another thread. Its own lock, never held while waiting.
+    std::mutex taskNameLock_;
+    UnicodeString taskName_;
     std::atomic<int32_t> inUse_{0};
     std::atomic<int64_t> startTime_{0};
 };

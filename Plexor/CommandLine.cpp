@@ -3,7 +3,6 @@
 
 #include "Platform/Format.h"
 
-#include <cstdint>
 #include <optional>
 
 namespace Plexor_ns {
@@ -16,38 +15,21 @@ bool StartsWithNoCase(std::u16string_view Text, std::u16string_view Start) {
     return UnicodeString(Text.substr(0, Start.size())).LowerCase() == UnicodeString(Start);
 }
 
-// An unsigned number of at most 32 bits, decimal or "0x" hexadecimal, filling the whole text.
-std::optional<uint32_t> Parse32(std::u16string_view Text) {
-    unsigned Base = 10;
-    if (Text.size() > 2 && Text[0] == u'0' && (Text[1] == u'x' || Text[1] == u'X')) {
-        Base = 16;
-        Text.remove_prefix(2);
-    }
-    if (Text.empty())
-        return std::nullopt;
-    uint64_t Value = 0;
-    for (const char16_t C : Text) {
-        unsigned Digit = 0;
-        if (C >= u'0' && C <= u'9')
-            Digit = static_cast<unsigned>(C - u'0');
-        else if (Base == 16 && C >= u'a' && C <= u'f')
-            Digit = static_cast<unsigned>(C - u'a' + 10);
-        else if (Base == 16 && C >= u'A' && C <= u'F')
-            Digit = static_cast<unsigned>(C - u'A' + 10);
-        else
-            return std::nullopt;
-        Value = Value * Base + Digit;
-        if (Value > UINT32_MAX)
-            return std::nullopt;
-    }
-    return static_cast<uint32_t>(Value);
+// A value as the log engine reads it: a 32-bit number, decimal or hexadecimal ("0x" or "$"), optionally signed.
+bool IsEngineNumber(std::u16string_view Text) {
+    int Value = 0;
+    return TryStrToInt(Text, Value);
 }
 
-std::optional<uint32_t> ParseInRange(std::u16string_view Text, uint32_t Low, uint32_t High) {
-    const std::optional<uint32_t> Value = Parse32(Text);
-    if (!Value || *Value < Low || *Value > High)
-        return std::nullopt;
-    return Value;
+// A decimal number from Low to High without sign or prefix, as the threads service reads the worker count.
+bool IsDecimalInRange(std::u16string_view Text, int Low, int High) {
+    if (Text.empty() || Text.size() > 9)
+        return false;
+    for (const char16_t C : Text)
+        if (C < u'0' || C > u'9')
+            return false;
+    int Value = 0;
+    return TryStrToInt(Text, Value) && Value >= Low && Value <= High;
 }
 
 bool IsBatchOrHelpName(const UnicodeString& Name) {
@@ -101,12 +83,12 @@ TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
         if (Arg == u"--help" || Lower == u"h" || Lower == u"help" || Lower == u"?") {
             Command.Help = true;
         } else if (StartsWithNoCase(Body, u"debug:")) {
-            if (!Parse32(Body.substr(6)))
+            if (!IsEngineNumber(Body.substr(6)))
                 Refuse(Platform::Format(u"Option '%s' needs a 32-bit number, decimal or 0x hexadecimal "
                                         u"(for example -debug:0x105)",
                                         Arg));
         } else if (StartsWithNoCase(Body, u"csdepth:")) {
-            if (!ParseInRange(Body.substr(8), 0, 255))
+            if (int Depth = 0; !TryStrToInt(Body.substr(8), Depth) || Depth < 0 || Depth > 255)
                 Refuse(Platform::Format(u"Option '%s' needs a number from 0 to 255", Arg));
         } else if (StartsWithNoCase(Body, u"file:") || Lower == u"debughelp" || Lower == u"version" ||
                    Lower == u"console" || Lower == u"memlog") {
@@ -118,7 +100,7 @@ TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
                 Value.remove_prefix(1);
             else if (Value.empty() && (Next = NextValue()))
                 Value = *Next;
-            if (!ParseInRange(Value, 2, 31))
+            if (!IsDecimalInRange(Value, 2, 31))
                 Refuse(Platform::Format(u"Option '%s' needs a number of worker threads from 2 to 31 "
                                         u"(-cpu 4 or -cpu:4)",
                                         Next ? UnicodeString(Arg + u" " + *Next) : Arg));

@@ -22,7 +22,7 @@ struct TStartCommand {
 
 // Reads the arguments (without the program's name). Switches start with "-" (any case), or with "/"
 // followed by a switch name; "--" ends the switches. Values:
-// - "-debug:<n>": a 32-bit number, decimal or "0x" hexadecimal;
+// - "-debug:<n>": a 32-bit number as the log engine reads it (decimal, "0x" or "$" hexadecimal);
 // - "-csdepth:<n>": 0 to 255;
 // - "-cpu<n>", "-cpu:<n>" or "-cpu <n>": 2 to 31;
 // - "/load <file>", "/out <file>": a file.

@@ -54,16 +54,6 @@ std::u16string UpperName(std::u16string_view Name) {
     return Upper;
 }
 
-int HexDigit(char16_t C) noexcept {
-    if (C >= u'0' && C <= u'9')
-        return C - u'0';
-    if (C >= u'a' && C <= u'f')
-        return C - u'a' + 10;
-    if (C >= u'A' && C <= u'F')
-        return C - u'A' + 10;
-    return -1;
-}
-
 // An integer of the table: decimal with an optional sign within the int32 range, or "0x" and one to
 // eight hexadecimal digits (the 32-bit pattern). Anything else is no integer.
 bool ParseTableInteger(std::u16string_view Text, int32_t& Value) noexcept {
@@ -73,7 +63,7 @@ bool ParseTableInteger(std::u16string_view Text, int32_t& Value) noexcept {
             return false;
         uint32_t Number = 0;
         for (const char16_t C : Digits) {
-            const int Digit = HexDigit(C);
+            const int Digit = Platform::HexDigitValue(C);
             if (Digit < 0)
                 return false;
             Number = Number << 4 | static_cast<uint32_t>(Digit);

@@ -69,6 +69,7 @@ done <<TABLE
 -cpu:99|2|err|Option '-cpu:99' needs a number of worker threads from 2 to 31
 -cpu 1|2|err|Option '-cpu 1' needs a number of worker threads from 2 to 31
 -cpu|2|err|Option '-cpu' needs a number of worker threads from 2 to 31
+-cpu:0x4|2|err|Option '-cpu:0x4' needs a number of worker threads from 2 to 31
 -debug:zz|2|err|Option '-debug:zz' needs a 32-bit number
 -csdepth:300|2|err|Option '-csdepth:300' needs a number from 0 to 255
 /load|2|err|Option '/load' needs a file name

@@ -419,10 +419,10 @@ bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Str
     struct stat St {};
     if (::fstat(Fd, &St) != 0)
         return Fail(OpenErrorReason(errno));
-    const uint64_t RootSize =
-        (uint64_t(Head[28]) << 24) | (uint64_t(Head[29]) << 16) | (uint64_t(Head[30]) << 8) | Head[31];
-    if (Got < static_cast<ssize_t>(sizeof Head) ||
-        static_cast<uint64_t>(St.st_size) < Bo_ns::BigBinStreamHeaderSize + RootSize + 4)
+    // The header's root size: the file holds the header, the root block and the 4-byte trailer.
+    Bo_ns::TBigBinStreamHeader Header;
+    if (Got < static_cast<ssize_t>(sizeof Head) || !Bo_ns::ReadStreamHeader(Header, &HeadStream, false) ||
+        static_cast<uint64_t>(St.st_size) < uint64_t(Bo_ns::BigBinStreamHeaderSize) + Header.RootSize + 4)
         return NotAProject(u"truncated");
     std::string Bytes;
     Platform::TFileReadError Failure;

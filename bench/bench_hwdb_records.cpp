@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <malloc.h>
@@ -67,13 +68,22 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     THWInfoRoot Source(nullptr);
     const size_t Records = BenchHWDB::FillRecordSet(Source, 2000);
     auto DataSet = WriteStream(Source);
-    vaqtest::TLeafVector Generic(nullptr, 1);
-    for (size_t I = 0; I < Records; ++I) {
-        auto* Leaf = Generic.AddTyped();
-        Leaf->Number = static_cast<uint32_t>(I);
-        Leaf->Text.SetText(u"generic leaf text");
-    }
-    auto GenericStream = WriteStream(Generic);
+    // The generic tree holds as many objects and as many stream bytes as the data set: each leaf's
+    // text is as long as it takes (the first leaves one character longer for the remainder).
+    auto MakeGeneric = [Records](size_t Length, size_t Longer) {
+        vaqtest::TLeafVector Generic(nullptr, 1);
+        for (size_t I = 0; I < Records; ++I) {
+            auto* Leaf = Generic.AddTyped();
+            Leaf->Number = static_cast<uint32_t>(I);
+            Leaf->Text.SetText(UnicodeString(Length + (I < Longer ? 1 : 0), u'g'));
+        }
+        return WriteStream(Generic);
+    };
+    const size_t EmptyBytes = MakeGeneric(0, 0)->Size();
+    const size_t BytesPerChar = (MakeGeneric(1, 0)->Size() - EmptyBytes) / Records;
+    const size_t Wanted = DataSet->Size() > EmptyBytes ? (DataSet->Size() - EmptyBytes) / BytesPerChar : 0;
+    auto GenericStream =
+        MakeGeneric(std::min<size_t>(Wanted / Records, 99), Wanted / Records < 99 ? Wanted % Records : 0);
     double DataSetSeconds = 0;
     double GenericSeconds = 0;
     for (auto _ : State) {

@@ -1,5 +1,6 @@
 // Filling a project with location names through the project manager, 20,000 and 200,000 in one run: the larger
 // fill must stay within a small multiple of ten times the smaller (no step may grow with the square of the count).
+#include "ProjectClasses.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -24,16 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void RegisterClasses() {
-    Bo_ns::InitPropertyInfo();
-    Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
-    if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
-        Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
-                        &Bo_ns::TBVarString2::TypeHook);
-    if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
-        Bo_ns::RegisterObjectTagClasses(Broker);
-    Pxd_ns::RegisterPXClasses();
-}
+using BenchProject::RegisterClasses;
 
 // Seconds to make Count labelled location names in a new project of the manager; the project is released after
 // the clock stops.

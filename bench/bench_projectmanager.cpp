@@ -1,6 +1,7 @@
 // Opening (begin and finish) and saving a project of about 50 MiB (diary entries and location names) through the
 // project manager, against inflating and against deflating (level 1) the same bytes with their CRC-32, measured in the
 // same run. The save's flush to disk is timed apart; the peak resident size is reported.
+#include "ProjectClasses.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -114,14 +115,7 @@ void Fill(Pxd_ns::TPXProject& Project, std::vector<uint8_t>& Content) {
 }
 
 void BM_ProjectOpenAndSave(benchmark::State& State) {
-    Bo_ns::InitPropertyInfo();
-    Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
-    if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
-        Broker.Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
-                        &Bo_ns::TBVarString2::TypeHook);
-    if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
-        Bo_ns::RegisterObjectTagClasses(Broker);
-    Pxd_ns::RegisterPXClasses();
+    BenchProject::RegisterClasses();
     TBench Bench;
     double FinishSeconds = 0, OpenSeconds = 0, SaveSeconds = 0, FlushSeconds = 0, InflateSeconds = 0,
            DeflateSeconds = 0;

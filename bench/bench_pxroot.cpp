@@ -1,6 +1,7 @@
-// The project root in binary32: writing and reading an empty root and a root with 60,000 location names and 5,000
-// diary entries, against deflating and against inflating plus one copy of the same uncompressed bytes, each pair run
-// alternately in the same iterations. The ratios are printed at the end.
+// The project root in binary32, compressed as a project file is: writing and reading an empty root and a root with
+// 60,000 location names and 5,000 diary entries, against deflating and against inflating plus one copy of the same
+// uncompressed bytes, each pair run alternately in the same iterations. The ratios are printed at the end.
+#include "Alternate.h"
 #include "MakeOnly.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/VAQMemoryStream.h"
@@ -43,8 +44,18 @@ void Start() {
     (void)Started;
 }
 
-// Into a stream of the kind the project manager saves through.
-void Write(TPXProject& Root, TVAQMemoryStream& Stream) {
+// Into a stream of the kind the project manager saves through; compressed as the project manager
+// saves a file (the root's content as one deflated sub-object), or plain for the baselines' bytes.
+void Write(TPXProject& Root, TVAQMemoryStream& Stream, bool Compressed = true) {
+    const uint16_t OldIOParam = static_cast<uint16_t>(*Root.GetIOParamPtr());
+    const uint16_t IOParam =
+        Compressed ? static_cast<uint16_t>(OldIOParam | 2) : static_cast<uint16_t>(OldIOParam & ~2);
+    Root.SetIOParam(&IOParam);
+    struct TBack {
+        TPXProject& Root;
+        uint16_t Value;
+        ~TBack() { Root.SetIOParam(&Value); }
+    } Back{Root, OldIOParam};
     InitProjectFileVersion();
     TBlockFilterVersion Version = ProjectFileVersion;
     Stream.Clear();
@@ -90,10 +101,11 @@ struct TCase {
             Root->GetProjectUndoManager()->DeleteHistory();
         }
         TVAQMemoryStream Written(0x10000);
-        Write(*Root, Written);
+        Write(*Root, Written, false);
         const auto* Data = static_cast<const uint8_t*>(Written.Memory());
         Plain.assign(Data, Data + Written.Size());
-        File.WriteBuffer(Plain.data(), static_cast<int64_t>(Plain.size()));
+        // The file as the project manager writes it: the root's content deflated.
+        Write(*Root, File, true);
         uLongf Size = compressBound(Plain.size());
         Packed.resize(Size);
         if (compress2(Packed.data(), &Size, Plain.data(), Plain.size(), kLevel) != Z_OK)
@@ -112,45 +124,13 @@ TCase& Case(bool Filled) {
     return Filled ? Full : Empty;
 }
 
-struct TPair {
-    double Measured = 0, Baseline = 0;
-    double BestMeasured = 0, BestBaseline = 0;
-    size_t Bytes = 0;
-    int Rounds = 0;
-};
+using BenchAlternate::Pairs;
+using BenchAlternate::Seconds;
 
-std::map<std::string, TPair>& Pairs() {
-    static std::map<std::string, TPair> Map;
-    return Map;
-}
-
-template <class F>
-double Seconds(F&& Body) {
-    const auto Start = std::chrono::steady_clock::now();
-    Body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
-// Prepare runs untimed before each measured call.
 template <class M, class B, class P>
 void Alternate(benchmark::State& State, const std::string& Name, size_t Bytes, M&& Measured, B&& Baseline,
                P&& Prepare) {
-    TPair Pair;
-    Pair.Bytes = Bytes;
-    for (auto _ : State) {
-        Prepare();
-        const double A = Seconds(Measured);
-        const double B2 = Seconds(Baseline);
-        Pair.Measured += A;
-        Pair.Baseline += B2;
-        ++Pair.Rounds;
-        if (Pair.BestMeasured == 0 || A < Pair.BestMeasured)
-            Pair.BestMeasured = A;
-        if (Pair.BestBaseline == 0 || B2 < Pair.BestBaseline)
-            Pair.BestBaseline = B2;
-        State.SetIterationTime(A);
-    }
-    Pairs()[Name] = Pair;
+    BenchAlternate::Run(State, Name, Bytes, Measured, Baseline, Prepare);
     State.counters["bytes"] = static_cast<double>(Bytes);
 }
 
@@ -259,6 +239,9 @@ int main(int argc, char** argv) {
         std::printf("  %-14s %9s        %7.2fx  (making the filled root's records alone, no byte read)\n", "make only",
                     "", MakeOnly / (Filled->second.Baseline / Filled->second.Rounds));
     }
+    if (Pairs().count("read filled") != 0)
+        std::printf("  the filled root's file: %zu bytes compressed, %zu plain\n",
+                    static_cast<size_t>(Case(true).File.Size()), Case(true).Plain.size());
     if (AddCosts().size() == 2)
         std::printf("  one location added: %.2f us at %lld, %.2f us at %lld (ratio %.2fx; flat when the id search is "
                     "not linear)\n",

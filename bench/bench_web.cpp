@@ -101,7 +101,7 @@ void BM_GetStream(benchmark::State& state) {
 }
 BENCHMARK(BM_GetStream)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// Target: ratio at most 2 (the caller's record receives a copy of the answer).
+// Target: ratio at most 2 (the caller's record takes the answer over from the finished request).
 void BM_GetStreamWithCaller(benchmark::State& state) {
     RunGetStream(state, true);
 }

@@ -1,5 +1,6 @@
 // Objects with 200 XML-declared properties against objects that declare the same 200 statically: building the
-// properties, and binary32 writing and reading of 10,000 objects.
+// properties, and binary32 writing and reading of 10,000 objects, the two kinds alternated in each iteration.
+#include "Alternate.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -122,49 +124,69 @@ public:
     std::vector<std::unique_ptr<T>> Objects;
 };
 
-template <class T>
-void BM_Build(benchmark::State& State) {
+// The two kinds run alternately in each iteration (the XML-declared one is the measured side).
+using BenchAlternate::Run;
+
+// Making and destroying 100 objects of each kind (the teardown is timed on both sides).
+void BM_Build200(benchmark::State& State) {
     Registry();
-    for (auto _ : State) {
-        T Object(nullptr);
-        benchmark::DoNotOptimize(&Object);
-    }
-    State.SetItemsProcessed(State.iterations() * PropertyCount);
+    auto Build = [](auto Tag) {
+        using T = typename decltype(Tag)::type;
+        for (int I = 0; I < 100; ++I) {
+            T Object(nullptr);
+            benchmark::DoNotOptimize(&Object);
+        }
+    };
+    Run(
+        State, "build 200 properties", [&] { Build(std::type_identity<TXMLObject>()); },
+        [&] { Build(std::type_identity<TStaticObject>()); });
+    State.SetItemsProcessed(State.iterations() * 100 * PropertyCount);
 }
-BENCHMARK_TEMPLATE(BM_Build, TStaticObject)->Name("Build200/Static");
-BENCHMARK_TEMPLATE(BM_Build, TXMLObject)->Name("Build200/XMLDefined");
+BENCHMARK(BM_Build200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 template <class T>
-void BM_Write(benchmark::State& State) {
-    Registry();
-    TRoot<T> Root(static_cast<int>(State.range(0)));
-    for (auto _ : State) {
-        Platform::TMemoryStream Stream;
-        TBinaryFilter32 Filter(&Stream, bffKeepWriteTime, const_cast<TBlockFilterVersion*>(&BenchVersion));
-        benchmark::DoNotOptimize(Filter.Write(u"BX", &Root));
-    }
+std::unique_ptr<Platform::TMemoryStream> WriteRoot(TRoot<T>& Root) {
+    auto Stream = std::make_unique<Platform::TMemoryStream>();
+    TBinaryFilter32 Filter(Stream.get(), bffKeepWriteTime, const_cast<TBlockFilterVersion*>(&BenchVersion));
+    benchmark::DoNotOptimize(Filter.Write(u"BX", &Root));
+    return Stream;
 }
-BENCHMARK_TEMPLATE(BM_Write, TStaticObject)->Name("Binary32Write/Static")->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Write, TXMLObject)->Name("Binary32Write/XMLDefined")->Arg(10000)->Unit(benchmark::kMillisecond);
 
 template <class T>
-void BM_Read(benchmark::State& State) {
-    Registry();
-    TRoot<T> Root(static_cast<int>(State.range(0)));
-    Platform::TMemoryStream Stream;
-    {
-        TBinaryFilter32 Filter(&Stream, bffKeepWriteTime, const_cast<TBlockFilterVersion*>(&BenchVersion));
-        Filter.Write(u"BX", &Root);
-    }
-    for (auto _ : State) {
-        Stream.SetPosition(0);
-        TBinaryFilter32 Filter(&Stream, bffNoJobs, const_cast<TBlockFilterVersion*>(&BenchVersion));
-        benchmark::DoNotOptimize(Filter.Read(u"BX", &Root, true));
-    }
+void ReadRoot(TRoot<T>& Root, Platform::TMemoryStream& Stream) {
+    Stream.SetPosition(0);
+    TBinaryFilter32 Filter(&Stream, bffNoJobs, const_cast<TBlockFilterVersion*>(&BenchVersion));
+    benchmark::DoNotOptimize(Filter.Read(u"BX", &Root, true));
 }
-BENCHMARK_TEMPLATE(BM_Read, TStaticObject)->Name("Binary32Read/Static")->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Read, TXMLObject)->Name("Binary32Read/XMLDefined")->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Writing 10,000 objects of each kind into a new stream (the stream's release timed on both sides).
+void BM_Binary32Write(benchmark::State& State) {
+    Registry();
+    TRoot<TXMLObject> XMLRoot(static_cast<int>(State.range(0)));
+    TRoot<TStaticObject> StaticRoot(static_cast<int>(State.range(0)));
+    Run(
+        State, "binary32 write", [&] { WriteRoot(XMLRoot); }, [&] { WriteRoot(StaticRoot); });
+}
+BENCHMARK(BM_Binary32Write)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Reading 10,000 objects of each kind into the objects that are there (no teardown on either side).
+void BM_Binary32Read(benchmark::State& State) {
+    Registry();
+    TRoot<TXMLObject> XMLRoot(static_cast<int>(State.range(0)));
+    TRoot<TStaticObject> StaticRoot(static_cast<int>(State.range(0)));
+    auto XMLStream = WriteRoot(XMLRoot);
+    auto StaticStream = WriteRoot(StaticRoot);
+    Run(
+        State, "binary32 read", [&] { ReadRoot(XMLRoot, *XMLStream); }, [&] { ReadRoot(StaticRoot, *StaticStream); });
+}
+BENCHMARK(BM_Binary32Read)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    BenchAlternate::PrintRatios("XML-declared over static, alternated in the same iterations");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -454,6 +454,18 @@ void TVAQHttpResponseData::CopyFrom(const TVAQHttpResponseData& other) {
     contentBin_ = other.contentBin_;
 }
 
+void TVAQHttpResponseData::TakeFrom(TVAQHttpResponseData& other) {
+    if (&other == this)
+        return;
+    resCode_ = other.resCode_;
+    resText_ = std::move(other.resText_);
+    resContent_ = std::move(other.resContent_);
+    resErrorMsg_ = std::move(other.resErrorMsg_);
+    SetResHeader(std::move(other.resHeader_));
+    contentBin_ = std::move(other.contentBin_);
+    other.contentBin_.reset();
+}
+
 // ---- TVAQHttpRequestData ----
 
 TVAQHttpRequestData::TVAQHttpRequestData(IBlockObject* parent)
@@ -589,6 +601,17 @@ void TVAQHttpRequestData::CopyFrom(const TVAQHttpRequestData& other) {
     response_->CopyFrom(*other.response_);
 }
 
+void TVAQHttpRequestData::TakeFrom(TVAQHttpRequestData& other) {
+    if (&other == this)
+        return;
+    resultCode_ = other.resultCode_;
+    duration_ = other.duration_;
+    method_ = std::move(other.method_);
+    uri_ = std::move(other.uri_);
+    sslVerifyOn_ = other.sslVerifyOn_;
+    response_->TakeFrom(*other.response_);
+}
+
 UnicodeString TVAQHttpRequestData::LogSummary() const {
     const int64_t bin = response_->GetContentBinLength();
     return Platform::Format(u"%s %s -> %u (HTTP %u) in %u ms, content %u chars, raw %i bytes, %u headers", method_,
@@ -624,6 +647,10 @@ void TVAQHttpRequestCallerBase::SetSslVerifyOn(bool on) {
 
 void TVAQHttpRequestCallerBase::FromJSON(const UnicodeString& json) {
     GetRequestData()->FromJSON(json);
+}
+
+void TVAQHttpRequestCallerBase::TakeRecord(TVAQHttpRequestData& finished) {
+    GetRequestData()->TakeFrom(finished);
 }
 
 void TVAQHttpRequestCallerBase::ReadSslVerifyOn(bool* verify) {

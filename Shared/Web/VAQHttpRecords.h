@@ -131,6 +131,8 @@ public:
 
     // Copies every value of the other response, headers and content bytes included.
     void CopyFrom(const TVAQHttpResponseData& other);
+    // The same values as CopyFrom, the texts and content bytes moved out of the other response.
+    void TakeFrom(TVAQHttpResponseData& other);
 
 protected:
     void DoIOValues(TBlockFilter* filter) override;
@@ -180,6 +182,8 @@ public:
     UnicodeString GetErrorText();
     // Copies every value, the answer included.
     void CopyFrom(const TVAQHttpRequestData& other);
+    // The same values as CopyFrom, the texts and the answer's bytes moved out of the other record.
+    void TakeFrom(TVAQHttpRequestData& other);
     // One line for the log: method, URL without user part and query, code, duration and byte
     // counts; never a body, a header value or a query.
     UnicodeString LogSummary() const;
@@ -227,6 +231,9 @@ public:
     // The certificate (PEM) that alone is trusted, empty for the system's trust store.
     virtual std::string GetPinnedCertificate() = 0;
     virtual Vaqsvc_web::TVAQHttpLimits GetLimits() = 0;
+    // The finished request's record, handed over once the request is done with it: the caller may
+    // take its values (the body without a copy). A caller that only reads JSON gets it as JSON.
+    virtual void TakeRecord(TVAQHttpRequestData& finished) { FromJSON(finished.ToJSON()); }
 
 protected:
     ~IVAQHttRequestCB() = default;
@@ -252,6 +259,8 @@ public:
     void Log(std::u16string_view, uint32_t, std::u16string_view) override {}
     Vaqsvc_web::IVAQHTTPClientListener* GetListener() override { return this; }
     void FromJSON(const UnicodeString& json) override;
+    // The values move into the own record, as FromJSON would read them.
+    void TakeRecord(TVAQHttpRequestData& finished) override;
     std::string GetPinnedCertificate() override { return pinnedCertificate_; }
     Vaqsvc_web::TVAQHttpLimits GetLimits() override { return limits_; }
 

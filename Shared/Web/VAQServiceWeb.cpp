@@ -73,6 +73,11 @@ void TVAQHTTPLoadProgress::FromJSON(const UnicodeString& json) {
         userCaller_->FromJSON(json);
 }
 
+void TVAQHTTPLoadProgress::TakeRecord(http_ns::TVAQHttpRequestData& finished) {
+    if (userCaller_)
+        userCaller_->TakeRecord(finished);
+}
+
 std::string TVAQHTTPLoadProgress::GetPinnedCertificate() {
     return userCaller_ ? userCaller_->GetPinnedCertificate() : std::string();
 }
@@ -373,9 +378,10 @@ uint32_t TVAQServiceWeb::Operate(IVAQHttRequestCB* caller, Call&& call, Output&&
     call(request);
     const uint32_t result = request.GetRequestData()->GetReqResultCode();
     output(request);
-    // The caller's own record receives the request's record as JSON.
+    // The caller's own record receives the request's values; the request is done with them, so they
+    // move (a caller that reads JSON only gets the record as JSON).
     if (caller)
-        progress.FromJSON(request.GetRequestData()->ToJSON());
+        progress.TakeRecord(*request.GetRequestData());
     return result;
 }
 

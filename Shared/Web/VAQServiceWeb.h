@@ -86,6 +86,8 @@ public:
     // Asks the user's caller; leaves the flag as it is without one.
     void ReadSslVerifyOn(bool* verify) override;
     void FromJSON(const UnicodeString& json) override;
+    // Hands the record on to the user's caller.
+    void TakeRecord(http_ns::TVAQHttpRequestData& finished) override;
     std::string GetPinnedCertificate() override;
     TVAQHttpLimits GetLimits() override;
 

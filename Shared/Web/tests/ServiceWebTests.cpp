@@ -222,6 +222,30 @@ TEST_F(ServiceWebTest, OperationsOnTheLoopbackServer) {
     ASSERT_EQ(stream.Size(), 5);
     EXPECT_EQ(std::string(static_cast<const char*>(stream.Memory()), 5), std::string("ab\x00\xff\x80", 5));
 
+    // With a caller, the stream and the caller's record both get the body; a caller that answers
+    // only the JSON hand-over gets the same record as JSON.
+    struct TJSONOnlyCaller : http_ns::IVAQHttRequestCB {
+        void GetSslVerifyOn(bool* verify) override { *verify = true; }
+        void Log(std::u16string_view, uint32_t, std::u16string_view) override {}
+        Vaqsvc_web::IVAQHTTPClientListener* GetListener() override { return nullptr; }
+        void FromJSON(const UnicodeString& json) override { record.FromJSON(json); }
+        std::string GetPinnedCertificate() override { return {}; }
+        TVAQHttpLimits GetLimits() override { return {}; }
+        http_ns::TVAQHttpRequestData record;
+    } jsonCaller;
+    for (http_ns::IVAQHttRequestCB* user :
+         {static_cast<http_ns::IVAQHttRequestCB*>(&caller), static_cast<http_ns::IVAQHttRequestCB*>(&jsonCaller)}) {
+        Bo_ns::TVAQMemoryStream own;
+        EXPECT_EQ(service.GetStream(http.Url16("/bin"), &own, user), VAQHTTP_SUCCESS);
+        EXPECT_EQ(std::string(static_cast<const char*>(own.Memory()), static_cast<size_t>(own.Size())),
+                  std::string("\x00\xff\x80", 3));
+        const http_ns::TVAQHttpRequestData* record = user == &caller ? caller.GetRequestData() : &jsonCaller.record;
+        ASSERT_NE(record->GetResponseData()->GetContentBin(), nullptr);
+        EXPECT_EQ(*record->GetResponseData()->GetContentBin(), std::string("\x00\xff\x80", 3));
+        EXPECT_EQ(record->GetResponseData()->GetResCode(), 200u);
+        EXPECT_EQ(record->GetHttpUri(), http.Url16("/bin"));
+    }
+
     // PostStream sends the stream and writes the answer at its position.
     Bo_ns::TVAQMemoryStream body;
     body.WriteBuffer("12", 2);

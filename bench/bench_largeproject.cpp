@@ -1,0 +1,245 @@
+// Opening large projects through the project manager from the file it saves: 65,000 objects (60,000 labelled
+// locations and 5,000 diary entries) and ten times that. Each open runs in a fresh process (this program started
+// again), so its peak memory is its own; the read, the after-load steps and the shutdown are timed apart. Targets on a
+// quiet machine: the large project opens within 3 s and 400 MB more than the process held before, and ten times the
+// objects take at most 10.5 times the time.
+#include "ProjectClasses.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHistory.h"
+#include "VAQPXData/Project/PXManagedRoot.h"
+#include "VAQPXData/Project/PXProject.h"
+#include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQUtil/VAQVersionData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kLocations = 60000;
+constexpr uint32_t kEntries = 5000;
+
+using BenchProject::RegisterClasses;
+
+std::unique_ptr<Pxd_ns::TPXProjectManager> MakeManager() {
+    auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
+    Manager->SetMessageHandler([](uint32_t, const UnicodeString&, std::u16string_view) { return 0; });
+    Manager->SetModeProvider([] { return 0u; });
+    // The data version the program reads and writes: its own version.
+    Vaqutil_ns::TFixedFileInfo Info{};
+    if (!Vaqutil_ns::QueryFixedFileInfo(Vaqutil_ns::ProgramVersionData(), Info))
+        throw std::runtime_error("no program version");
+    Manager->SetWriteDataVersion(Vaqutil_ns::PackFileVersion(Info));
+    return Manager;
+}
+
+// Makes a project of Times x (60,000 locations + 5,000 diary entries) the way the sample project is made, and
+// saves it through the manager.
+void Generate(const fs::path& File, uint32_t Times) {
+    auto Manager = MakeManager();
+    Manager->NewProject(0);
+    Pxd_ns::TPXProject* Project = dynamic_cast<Pxd_ns::TPXManagedRoot*>(Manager->GetActiveProject())->Root();
+    Project->SetPropValue(u"Title", UnicodeString(u"Large"));
+    for (uint32_t I = 0; I < kLocations * Times; ++I) {
+        auto* Location = dynamic_cast<Pxd_ns::TLocationName*>(Project->GetLocationNames()->Add(Bo_ns::InvalidIndex));
+        if (Location == nullptr)
+            throw std::runtime_error("no location made");
+        Location->SetLabel(UnicodeString::FromUtf8("Location " + std::to_string(I)));
+    }
+    // The entries as AddHistoryMessage makes them, without its undo step (which keeps a copy of the whole diary
+    // each time and would make the generator quadratic).
+    for (uint32_t I = 0; I < kEntries * Times; ++I) {
+        Pxd_ns::THistoryItem* Item = Project->GetHistory()->AddEntry();
+        Item->SetPropValue(u"Hidden", static_cast<uint8_t>(I % 3 == 0 ? 1 : 0));
+        Item->SetPropValue(u"PXVersion", Pxd_ns::PXProgramVersion());
+        Item->SetPropValue(u"Message", UnicodeString(u"An entry of the project diary"));
+    }
+    Project->GetProjectUndoManager()->DeleteHistory();
+    if (!Manager->SaveProject(UnicodeString::FromUtf8(File.string()), false, true, false, nullptr))
+        throw std::runtime_error("saving failed: " + Manager->GetLastError().ToUtf8());
+}
+
+long MaxRssKiB() {
+    rusage Usage{};
+    ::getrusage(RUSAGE_SELF, &Usage);
+    return Usage.ru_maxrss;
+}
+
+// The child's part: opens the file, closes it, and prints the seconds of each step and the memory.
+int OpenChild(const char* File) {
+    RegisterClasses();
+    auto Manager = MakeManager();
+    const long Before = MaxRssKiB();
+    const auto T0 = Clock::now();
+    if (!Manager->BeginOpenProject(UnicodeString::FromUtf8(File), nullptr)) {
+        std::fprintf(stderr, "open: %s\n", Manager->GetLastError().ToUtf8().c_str());
+        return 1;
+    }
+    const auto T1 = Clock::now();
+    // Its answer tells whether a newer hardware data set was taken; the project is open either way.
+    Manager->FinishOpenProject(0);
+    if (!Manager->IsProjectActive()) {
+        std::fprintf(stderr, "after-load: %s\n", Manager->GetLastError().ToUtf8().c_str());
+        return 1;
+    }
+    const auto T2 = Clock::now();
+    const long Peak = MaxRssKiB();
+    Manager->CloseProjects();
+    const auto T3 = Clock::now();
+    auto S = [](auto A, auto B) { return std::chrono::duration<double>(B - A).count(); };
+    std::printf("%.6f %.6f %.6f %ld %ld\n", S(T0, T1), S(T1, T2), S(T2, T3), Before, Peak);
+    return 0;
+}
+
+struct TOpen {
+    double Read = 0, AfterLoad = 0, Shutdown = 0;
+    long BeforeKiB = 0, PeakKiB = 0;
+    double Total() const { return Read + AfterLoad + Shutdown; }
+};
+
+std::string SelfPath() {
+    std::array<char, 4096> Buffer{};
+    const ssize_t Length = ::readlink("/proc/self/exe", Buffer.data(), Buffer.size() - 1);
+    if (Length <= 0)
+        throw std::runtime_error("the program's own path is unknown");
+    return std::string(Buffer.data(), static_cast<size_t>(Length));
+}
+
+std::string Quoted(const std::string& Text) {
+    std::string Out = "'";
+    for (char C : Text)
+        Out += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    return Out + "'";
+}
+
+TOpen OpenInChild(const fs::path& File) {
+    const std::string Command = Quoted(SelfPath()) + " --open-child " + Quoted(File.string());
+    std::FILE* Pipe = ::popen(Command.c_str(), "r");
+    if (Pipe == nullptr)
+        throw std::runtime_error("the child could not be started");
+    TOpen Result;
+    const int Fields = std::fscanf(Pipe, "%lf %lf %lf %ld %ld", &Result.Read, &Result.AfterLoad, &Result.Shutdown,
+                                   &Result.BeforeKiB, &Result.PeakKiB);
+    if (::pclose(Pipe) != 0 || Fields != 5)
+        throw std::runtime_error("the child could not open " + File.string());
+    return Result;
+}
+
+struct TFiles {
+    TFiles() {
+        char Template[] = "/tmp/vaq-largeproject-XXXXXX";
+        if (::mkdtemp(Template) == nullptr)
+            throw std::runtime_error("no temporary folder");
+        Folder = Template;
+        RegisterClasses();
+        Small = Folder / "small.vp10";
+        Large = Folder / "large.vp10";
+        const auto T0 = Clock::now();
+        Generate(Small, 1);
+        Generate(Large, 10);
+        GenerateSeconds = std::chrono::duration<double>(Clock::now() - T0).count();
+    }
+    ~TFiles() {
+        std::error_code Ec;
+        fs::remove_all(Folder, Ec);
+    }
+    fs::path Folder, Small, Large;
+    double GenerateSeconds = 0;
+};
+
+double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    return Values.empty() ? 0 : Values[Values.size() / 2];
+}
+
+// Each iteration opens the small project, then the large one, each in a process of its own, so both see the same
+// machine; the medians of each step are reported.
+void BM_OpenLargeProject(benchmark::State& State) {
+    TFiles Files;
+    std::vector<TOpen> Small, Large;
+    for (auto _ : State) {
+        Small.push_back(OpenInChild(Files.Small));
+        Large.push_back(OpenInChild(Files.Large));
+        State.SetIterationTime(Large.back().Total());
+    }
+    auto Step = [](const std::vector<TOpen>& Opens, double TOpen::*Field) {
+        std::vector<double> Values;
+        for (const TOpen& Open : Opens)
+            Values.push_back(Open.*Field);
+        return Median(Values);
+    };
+    auto Totals = [](const std::vector<TOpen>& Opens) {
+        std::vector<double> Values;
+        for (const TOpen& Open : Opens)
+            Values.push_back(Open.Total());
+        return Median(Values);
+    };
+    auto PeakMB = [](const std::vector<TOpen>& Opens) {
+        std::vector<double> Values;
+        for (const TOpen& Open : Opens)
+            Values.push_back(static_cast<double>(Open.PeakKiB - Open.BeforeKiB) / 1024);
+        return Median(Values);
+    };
+    const double SmallObjects = kLocations + kEntries;
+    const double LargeObjects = SmallObjects * 10;
+    State.counters["small_read_ms"] = Step(Small, &TOpen::Read) * 1e3;
+    State.counters["small_afterload_ms"] = Step(Small, &TOpen::AfterLoad) * 1e3;
+    State.counters["small_shutdown_ms"] = Step(Small, &TOpen::Shutdown) * 1e3;
+    State.counters["large_read_ms"] = Step(Large, &TOpen::Read) * 1e3;
+    State.counters["large_afterload_ms"] = Step(Large, &TOpen::AfterLoad) * 1e3;
+    State.counters["large_shutdown_ms"] = Step(Large, &TOpen::Shutdown) * 1e3;
+    State.counters["large_total_s"] = Totals(Large); // target: at most 3
+    State.counters["large_peak_MB"] = PeakMB(Large); // target: at most 400
+    State.counters["small_peak_MB"] = PeakMB(Small);
+    State.counters["large_us_per_object"] = Totals(Large) * 1e6 / LargeObjects;
+    State.counters["large_KB_per_object"] = PeakMB(Large) * 1024 / LargeObjects;
+    State.counters["ratio"] = Totals(Small) > 0 ? Totals(Large) / Totals(Small) : 0; // target: at most 10.5
+    State.counters["small_file_KB"] = static_cast<double>(fs::file_size(Files.Small)) / 1024;
+    State.counters["large_file_KB"] = static_cast<double>(fs::file_size(Files.Large)) / 1024;
+    State.counters["generate_s"] = Files.GenerateSeconds;
+    double Load = 0;
+    if (std::FILE* F = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(F, "%lf", &Load) != 1)
+            Load = 0;
+        std::fclose(F);
+    }
+    State.counters["load"] = Load;
+}
+BENCHMARK(BM_OpenLargeProject)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--open-child")
+        return OpenChild(argv[2]);
+    // For profiling the open by hand: writes the project of Times x 65,000 objects and ends.
+    if (argc == 4 && std::string(argv[1]) == "--generate") {
+        RegisterClasses();
+        Generate(argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

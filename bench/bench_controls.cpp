@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -232,8 +233,15 @@ void BM_StartCollapse(benchmark::State& state) {
 }
 BENCHMARK(BM_StartCollapse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The calling thread's processor time in nanoseconds: the machine may be loaded, and the calls do not wait.
+double ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 // 100,000 positions through the facade into the monitor frame, alternating with the same calls while the facade is
-// disabled (the baseline); counts the refreshes that were not forced (at most two a second are allowed).
+// disabled (the baseline), in processor time; counts the refreshes that were not forced (at most two a second).
 void BM_ProgressPositions(benchmark::State& state) {
     for (auto _ : state) {
         Vaqinfo_ns::TProgressMonTreeFrm frame;
@@ -245,20 +253,22 @@ void BM_ProgressPositions(benchmark::State& state) {
             Vaqinfo_ns::OPMEnable();
             Vaqinfo_ns::OPMBeginTask(u"bench", kCalls);
             const uint64_t before = frame.Model().UnforcedRefreshCount();
-            const auto t0 = Clock::now();
+            const auto w0 = Clock::now();
+            const double t0 = ThreadCpuNs();
             for (uint32_t i = 0; i < kCalls / 10; ++i)
                 Vaqinfo_ns::OPMSetPosition(i);
-            const auto t1 = Clock::now();
+            const double t1 = ThreadCpuNs();
+            const auto w1 = Clock::now();
             unforced += frame.Model().UnforcedRefreshCount() - before;
             Vaqinfo_ns::OPMEndTask(true);
             Vaqinfo_ns::OPMDisable();
-            const auto t2 = Clock::now();
+            const double t2 = ThreadCpuNs();
             for (uint32_t i = 0; i < kCalls / 10; ++i)
                 benchmark::DoNotOptimize(Vaqinfo_ns::OPMSetPosition(i));
-            const auto t3 = Clock::now();
-            monitorNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-            disabledNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
-            seconds += std::chrono::duration<double>(t1 - t0).count();
+            const double t3 = ThreadCpuNs();
+            monitorNs += t1 - t0;
+            disabledNs += t3 - t2;
+            seconds += std::chrono::duration<double>(w1 - w0).count();
         }
         Vaqinfo_ns::OPMSetMonitor(nullptr);
         state.counters["monitor_ns_per_call"] = monitorNs / kCalls;

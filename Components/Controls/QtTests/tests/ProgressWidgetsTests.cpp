@@ -91,6 +91,7 @@ TEST(ProgressDlg, DestroyedDialogTakesOnlyItsOwnMonitorFromTheFacade) {
         OPMSetMonitor(&other.Monitor());
     }
     EXPECT_EQ(OPMGetMonitor(), &other.Monitor());
+    OPMSetMonitor(nullptr);
     {
         TProgressDlg dlg;
         dlg.Start(u"y", false, true, false, false, 5000);

@@ -19,7 +19,7 @@ namespace Vaqinfo_ns {
 
 namespace {
 
-QString ToQ(const UnicodeString& s) {
+QString DlgText(const UnicodeString& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -180,7 +180,7 @@ void TProgressDlg::SetProgress(uint32_t max, uint32_t position) {
 
 void TProgressDlg::UpdateTimeLeft(uint32_t percent) {
     estimate_.Update(percent, ticks_(), runnable_.Started(), runnable_.Position());
-    const QString caption = ToQ(estimate_.Caption());
+    const QString caption = DlgText(estimate_.Caption());
     if (form_->TimeLeft()->text() != caption)
         form_->TimeLeft()->setText(caption);
 }

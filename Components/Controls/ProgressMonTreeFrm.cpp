@@ -30,11 +30,11 @@ TOpmNode Unpack(quintptr id) {
     return node;
 }
 
-QString ToQ(const UnicodeString& s) {
+QString MonText(const UnicodeString& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-UnicodeString FromQ(const QString& s) {
+UnicodeString MonFromText(const QString& s) {
     return UnicodeString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
 }
 
@@ -122,7 +122,7 @@ QVariant TProgressMonItemModel::data(const QModelIndex& index, int role) const {
         return {};
     const TOpmNode node = NodeOf(index);
     if (role == Qt::DisplayRole && index.column() == 0)
-        return ToQ(model_.NodeText(node));
+        return MonText(model_.NodeText(node));
     if (role == Qt::DecorationRole && index.column() == 1) {
         QStyle* style = QApplication::style();
         switch (model_.NodeImage(node)) {
@@ -186,7 +186,7 @@ TProgressMonTreeFrm::TProgressMonTreeFrm(QWidget* parent, TTickSource ticks)
         const Platform::TDateTimeParts p = Platform::DecodeDateTime(dt);
         const QDateTime when(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
         const QLocale locale;
-        return FromQ(locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+        return MonFromText(locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                      locale.toString(when.time(), QLocale::LongFormat));
     });
 }
@@ -215,7 +215,7 @@ void TProgressMonTreeFrm::ExpandRunning(const QModelIndex& parent) {
 }
 
 void TProgressMonTreeFrm::SetSpinnerText(const UnicodeString& text) {
-    spinner_->setText(ToQ(text));
+    spinner_->setText(MonText(text));
 }
 
 void TProgressMonTreeFrm::SetBarPosition(int32_t percent) {

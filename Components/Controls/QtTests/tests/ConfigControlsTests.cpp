@@ -40,9 +40,13 @@ public:
     ~TPropertyParts() { Bo_ns::DeinitPropertyInfo(); }
 };
 
-// Records the events and the order of property writes.
+// Records the events; as the real action, it lets a still linked control go when it goes away.
 class TFakeAction : public IHWConfigControlAction {
 public:
+    TFakeAction() = default;
+    TFakeAction(const TFakeAction&) = delete;
+    TFakeAction& operator=(const TFakeAction&) = delete;
+    ~TFakeAction() { ReleaseControl(); }
     bool FireEvent(uint8_t e) override {
         events.push_back(e);
         if (onEvent)

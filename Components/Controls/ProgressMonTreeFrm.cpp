@@ -187,7 +187,7 @@ TProgressMonTreeFrm::TProgressMonTreeFrm(QWidget* parent, TTickSource ticks)
         const QDateTime when(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
         const QLocale locale;
         return MonFromText(locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                     locale.toString(when.time(), QLocale::LongFormat));
+                           locale.toString(when.time(), QLocale::LongFormat));
     });
 }
 

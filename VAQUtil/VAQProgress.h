@@ -12,9 +12,13 @@ namespace Vaqinfo_ns {
 // lParam the previous one.
 constexpr uint32_t VAQ_WM_OPM_MONITOR_CHANGED = 0x0400 + 9;
 
+// Codes of the monitor's notify handler: attached, detached, activated, deactivated.
+enum : uint16_t { opmEventAttached = 1, opmEventDetached = 2, opmEventActivated = 3, opmEventDeactivated = 4 };
+
 class IOPMProgressMonitor {
 public:
-    using TNotifyHandler = std::function<void()>;
+    // Called with the monitor, an event code above and the value 1000.
+    using TNotifyHandler = std::function<void(IOPMProgressMonitor* monitor, uint16_t code, int32_t value)>;
 
     virtual ~IOPMProgressMonitor() = default;
     virtual void BeginTask(const UnicodeString& title, uint32_t steps) = 0;
@@ -25,6 +29,7 @@ public:
     virtual void EndTask(bool success) = 0;
     virtual void Deactivate() = 0;
     virtual void Activate() = 0;
+    // False when the handler equals the current one; handlers do not compare, so only two empty ones are equal.
     virtual bool SetNotifyHandler(TNotifyHandler handler) = 0;
     virtual void StepWithText(const UnicodeString& text, uint32_t steps) = 0;
     virtual void AddInfo(const UnicodeString& text) = 0;
@@ -68,6 +73,7 @@ public:
     void StepText(uint32_t steps, const UnicodeString& text);
     void Finish(bool success);
     bool Started() const noexcept { return started_; }
+    uint32_t Position() const noexcept { return position_; }
 
 private:
     bool started_ = false;

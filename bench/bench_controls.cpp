@@ -1,8 +1,12 @@
 // Benchmarks of the window layer: frame pacing of the render thread against a bare sleeping thread, the copy of a shown
-// layer against memcpy, and the collapse of repeated delayed starts of a task with its cycle's idle wake-ups.
+// layer against memcpy, the collapse of repeated delayed starts of a task with its cycle's idle wake-ups, progress
+// updates into the monitor frame against the disabled facade, a forced refresh of a large run, and the pacing of the
+// high-resolution timer against a bare sleeping thread.
 #include "Components/Controls/BaseControl/VAQBaseControlRenderer.h"
 #include "Components/Controls/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/BaseControl/VAQQtCanvas.h"
+#include "Components/Controls/HighResTimer/HighResTimer.h"
+#include "Components/Controls/ProgressMonTreeFrm.h"
 #include "Components/Controls/VAQAsynch/VAQAsyncService.h"
 #include "Platform/Messages.h"
 #include "Platform/Threads.h"
@@ -19,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -227,6 +232,121 @@ void BM_StartCollapse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartCollapse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The calling thread's processor time in nanoseconds: the machine may be loaded, and the calls do not wait.
+double ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// 100,000 positions through the facade into the monitor frame, alternating with the same calls while the facade is
+// disabled (the baseline), in processor time; counts the refreshes that were not forced (at most two a second).
+void BM_ProgressPositions(benchmark::State& state) {
+    for (auto _ : state) {
+        Vaqinfo_ns::TProgressMonTreeFrm frame;
+        Vaqinfo_ns::OPMSetMonitor(&frame.Monitor());
+        double monitorNs = 0, disabledNs = 0, seconds = 0;
+        uint64_t unforced = 0;
+        constexpr uint32_t kCalls = 100000;
+        for (int round = 0; round < 10; ++round) {
+            Vaqinfo_ns::OPMEnable();
+            Vaqinfo_ns::OPMBeginTask(u"bench", kCalls);
+            const uint64_t before = frame.Model().UnforcedRefreshCount();
+            const auto w0 = Clock::now();
+            const double t0 = ThreadCpuNs();
+            for (uint32_t i = 0; i < kCalls / 10; ++i)
+                Vaqinfo_ns::OPMSetPosition(i);
+            const double t1 = ThreadCpuNs();
+            const auto w1 = Clock::now();
+            unforced += frame.Model().UnforcedRefreshCount() - before;
+            Vaqinfo_ns::OPMEndTask(true);
+            Vaqinfo_ns::OPMDisable();
+            const double t2 = ThreadCpuNs();
+            for (uint32_t i = 0; i < kCalls / 10; ++i)
+                benchmark::DoNotOptimize(Vaqinfo_ns::OPMSetPosition(i));
+            const double t3 = ThreadCpuNs();
+            monitorNs += t1 - t0;
+            disabledNs += t3 - t2;
+            seconds += std::chrono::duration<double>(w1 - w0).count();
+        }
+        Vaqinfo_ns::OPMSetMonitor(nullptr);
+        state.counters["monitor_ns_per_call"] = monitorNs / kCalls;
+        state.counters["disabled_ns_per_call"] = disabledNs / kCalls;
+        state.counters["ratio"] = monitorNs / std::max(disabledNs, 1.0);
+        state.counters["unforced_refreshes_per_s"] = static_cast<double>(unforced) / std::max(seconds, 1e-9);
+    }
+}
+BENCHMARK(BM_ProgressPositions)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A forced refresh of a detailed tree of 1,000 tasks with 10 messages each (users feel more than 16 ms), alternating
+// with a refresh of an empty tree.
+void BM_ProgressForcedRefresh(benchmark::State& state) {
+    Vaqinfo_ns::TProgressMonTreeFrm frame;
+    Vaqinfo_ns::TProgressMonTreeFrm empty;
+    for (Vaqinfo_ns::TProgressMonTreeFrm* f : {&frame, &empty}) {
+        f->Model().SetDetailed(true);
+        f->Model().SetActive(true);
+    }
+    for (int t = 0; t < 1000; ++t) {
+        frame.Model().BeginTask(u"task", 10);
+        for (int m = 0; m < 10; ++m)
+            frame.Model().AddTaskMessage(u"message", m % 4);
+        frame.Model().EndTask(true);
+    }
+    std::vector<double> full, bare;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        frame.Model().UpdateView(true, nullptr);
+        full.push_back(Ms(Clock::now() - t0));
+        t0 = Clock::now();
+        empty.Model().UpdateView(true, nullptr);
+        bare.push_back(Ms(Clock::now() - t0));
+    }
+    state.counters["refresh_p50_ms"] = Percentile(full, 0.5);
+    state.counters["refresh_p99_ms"] = Percentile(full, 0.99);
+    state.counters["empty_p50_ms"] = Percentile(bare, 0.5);
+}
+BENCHMARK(BM_ProgressForcedRefresh)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// 20 ms timer ticks for 10 s taken on this (GUI) thread, alternating by second with a bare thread sleeping 20 ms.
+void BM_TimerPacing(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> ticks, bare;
+        Vaqtimer_ns::THighResTimer timer;
+        timer.SetInterval(20);
+        std::vector<Clock::time_point> tickTimes;
+        timer.SetOnTimer([&](Vaqtimer_ns::THighResTimer*) { tickTimes.push_back(Clock::now()); });
+        for (int second = 0; second < 10; ++second) {
+            tickTimes.clear();
+            timer.SetEnabled(true);
+            const auto t0 = Clock::now();
+            while (Clock::now() - t0 < std::chrono::seconds(1))
+                if (Platform::WaitMessage(50))
+                    Platform::ProcessMessages();
+            timer.SetEnabled(false);
+            const auto t = Intervals(tickTimes);
+            ticks.insert(ticks.end(), t.begin(), t.end());
+
+            std::vector<Clock::time_point> sleeps;
+            std::thread sleeper([&] {
+                for (int k = 0; k < 50; ++k) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    sleeps.push_back(Clock::now());
+                }
+            });
+            sleeper.join();
+            const auto b = Intervals(sleeps);
+            bare.insert(bare.end(), b.begin(), b.end());
+        }
+        state.counters["tick_p50_ms"] = Percentile(ticks, 0.5);
+        state.counters["tick_p99_ms"] = Percentile(ticks, 0.99);
+        state.counters["bare_p50_ms"] = Percentile(bare, 0.5);
+        state.counters["bare_p99_ms"] = Percentile(bare, 0.99);
+        state.counters["ticks"] = static_cast<double>(ticks.size());
+    }
+}
+BENCHMARK(BM_TimerPacing)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -60,7 +60,8 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 '*ManagerTest?AfterLoadWork*:*TwoCallersNeverReadEachOthersPotList*:*ProjectJobsThreads*:'\
 '*RegistrationsFromEightThreadsAreAllKept*:*RegistrationsFromThreadsKeepTheirOrder*:*QueryCache*:*CastMemo*:'\
 '*ThreadedReadersDuringRebuilds*:*ThreadedParameterReadsAndWrites*:*TheExcludedNamesAreFetchedOnceByConcurrentFirstCallers*:'\
-'*ActionMgrThreads*:*ActionParamTypes*:*RenderThread*:*AsyncExec*:*PropertySlim*:*ProviderIDTable*'
+'*ActionMgrThreads*:*ActionParamTypes*:*RenderThread*:*AsyncExec*:*PropertySlim*:*ProviderIDTable*:'\
+'*ProgressMonModelThreads*:*BitFieldEditDataThreads*:*TimerFixture*:*HighResTimer*'
 tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDataFilters VAQDataIdentifiers VAQDataEdit
   VAQDataPasses HWDB VAQPXDataBase VAQPXData VAQDSPData VAQControlsCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"

@@ -27,8 +27,8 @@ constexpr uint32_t MulticastLastByte = 0xEF;
 constexpr uint32_t MulticastFallback = 0xE0000000;
 constexpr const char16_t* MulticastEnabledText = u"224.0.0.1";
 constexpr const char16_t* MulticastOffText = u"0.0.0.0";
-constexpr uint8_t GlobalPotKind = 5;
-constexpr uint8_t GlobalLogicKind = 24;
+constexpr uint8_t GlobalPotProviderKind = 5;
+constexpr uint8_t GlobalLogicProviderKind = 24;
 constexpr uint32_t CloudIntervalDefault = 1;
 constexpr uint32_t CloudIntervalMax = 3600;
 
@@ -67,10 +67,11 @@ TGlobalData::TGlobalData(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, 
     FGlobalPots = std::make_unique<TPXDeviceVec>(ClassIDOf("TGlobalPot"), this, 12, u"GlobalPot", 0x80);
     FFonts = std::make_unique<TPXDeviceVec>(ClassIDOf("TFontInfo"), this, 15, u"Font", 0);
     FCategories = std::make_unique<TPXDeviceVec>(ClassIDOf("TCategory"), this, 19, u"Category", 0x80);
-    FPotProvider = std::make_unique<TPotProviderID>(this, GlobalPotKind, GlobalPotCount, false, nullptr);
+    FPotProvider = std::make_unique<TPotProviderID>(this, GlobalPotProviderKind, GlobalPotCount, false, nullptr);
     // Owner the node, kind, count, no register flag, no allocation provider.
-    const TVAQPropertyData LogicParams[] = {TVAQPropertyData(GlobalLogicKind), TVAQPropertyData(GlobalLogicCount),
-                                            TVAQPropertyData(false), TVAQPropertyData(static_cast<void*>(nullptr))};
+    const TVAQPropertyData LogicParams[] = {TVAQPropertyData(GlobalLogicProviderKind),
+                                            TVAQPropertyData(GlobalLogicCount), TVAQPropertyData(false),
+                                            TVAQPropertyData(static_cast<void*>(nullptr))};
     FLogicProviderObject.reset(
         MakeByClassID(FindPXClassID("TLogicProviderID"), this, TVAQVarParam(LogicParams, std::size(LogicParams))));
     FLogicProvider = FLogicProviderObject ? dynamic_cast<ILogicProviderID*>(FLogicProviderObject.get()) : nullptr;

@@ -1,6 +1,8 @@
-// Writes the seed inputs of the project-root fuzz target into a folder: an empty root and a root with location names
-// and diary entries.
+// Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
+// diary entries, and a project saved with the data set of its hardware-database version (whole, cut and damaged).
+#include "HWDB/Database/HWInfoDB.h"
 #include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXHistory.h"
 #include "fuzz/PXRootFuzz.h"
 
@@ -46,5 +48,28 @@ int main(int argc, char** argv) {
     for (size_t I = 40; I < Flipped.size(); I += 13)
         Flipped[I] ^= 0x5A;
     Save(Folder, "bad-flipped", Flipped);
+
+    // A project save while the database holds the project's version carries that data set.
+    if (Hwinfo_ns::IHWInfoDB* Database = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi");
+        Database != nullptr && Database->Init({1})) {
+        Pxd_ns::InstallProcessHWDBPort();
+        Pxd_ns::TPXProject Carrying(nullptr, 3, nullptr);
+        Carrying.SetPropValue(u"ProjectID", UnicodeString(u"CARY"));
+        Carrying.GetGlobalDataObject()->SetHWInfoVersion(Database->GetNewestDataSet());
+        Carrying.SetStreamPurpose(2);
+        const std::vector<uint8_t> WithSet = pxrootfuzz::WriteFile(Carrying);
+        Save(Folder, "valid-carried-dataset", WithSet);
+        Save(Folder, "bad-carried-truncated",
+             std::vector<uint8_t>(WithSet.begin(), WithSet.begin() + WithSet.size() * 3 / 4));
+        std::vector<uint8_t> Damaged = WithSet;
+        for (size_t I = Damaged.size() / 2; I < Damaged.size(); I += 97)
+            Damaged[I] ^= 0x33;
+        Save(Folder, "bad-carried-flipped", Damaged);
+        Pxd_ns::RemoveProcessHWDBPort();
+        Hwinfo_ns::DestroyHWDB();
+    } else {
+        std::fprintf(stderr, "no hardware database: the seeds with a carried data set are not written\n");
+        return 1;
+    }
     return 0;
 }

@@ -1,16 +1,21 @@
-// The project's global data as the model calls it: global resources, their subscribers, the extra data and the
-// talkback system.
+// The project's global data as the model calls it: the global data node, its hardware-database record, global
+// resources, their subscribers, the extra data, the administration, the colour palettes and the talkback system.
 #pragma once
 
 #include <cstdint>
 
 namespace Bo_ns {
+class IBOBaseVector;
+class IItemIDProvider;
 class IItemIDProviding;
-}
+class TBlockStream;
+} // namespace Bo_ns
 
 namespace Pxd_ns {
 
 class IGlobalResource;
+class ILogicProviderID;
+class IPotProviderID;
 class IPXObject;
 
 // A subscriber of a global resource.
@@ -48,6 +53,84 @@ protected:
 class ITalkbackSystem {
 protected:
     ~ITalkbackSystem() = default;
+};
+
+// The administration of the console users.
+class IAdministration {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The initialisation step the global data runs first after loading.
+    virtual void InitNew() = 0;
+
+protected:
+    ~IAdministration() = default;
+};
+
+// The list of colour palettes.
+class IColorPalettes {
+public:
+    // Adds the built-in palettes that are missing.
+    virtual void CreateDefaults() = 0;
+    // The colour references follow the palette the provider stands for.
+    virtual void RelinkColorRefs(Bo_ns::IItemIDProvider* Palette) = 0;
+
+protected:
+    ~IColorPalettes() = default;
+};
+
+// The project's hardware-database record: the version of the database the project was made with,
+// the newer version the user declined, and the data set of its version that the project carries.
+class IPXDataHWInfo {
+public:
+    virtual ~IPXDataHWInfo() = default;
+    virtual IPXObject* AsPXObject() = 0;
+    // The carried data set (the bytes as the database keeps them; empty when none is carried).
+    virtual Bo_ns::TBlockStream* GetDataSetStream() = 0;
+    virtual uint32_t GetProjectHWInfoVersion() = 0;
+    // False, with nothing changed, for the version held; otherwise the held version becomes the
+    // declined one, the record is marked changed and the answer is true.
+    virtual bool SetProjectHWInfoVersion(uint32_t Version) = 0;
+};
+
+// The project's global data node.
+class IGlobalData {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ITalkbackSystem* GetTalkbackSystem() = 0;
+    // Gives a project without snapshot types the default one.
+    virtual void InitSnapshotTypes() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSnapshotTypes() = 0;
+    // The providers of the project-wide logic and pot addresses; null when none could be made.
+    virtual ILogicProviderID* GetGlobalLogicProvider() = 0;
+    virtual IPotProviderID* GetGlobalPotProvider() = 0;
+    // The list of device links.
+    virtual Bo_ns::IBOBaseVector* GetDeviceLinks() = 0;
+    virtual Bo_ns::IBOBaseVector* GetGlobalResources() = 0;
+    virtual Bo_ns::IBOBaseVector* GetGlobalLogics() = 0;
+    virtual Bo_ns::IBOBaseVector* GetGlobalPots() = 0;
+    virtual Bo_ns::IBOBaseVector* GetGlobalLabels() = 0;
+    // The colour palettes (null until their class exists).
+    virtual IColorPalettes* GetColorPalettes() = 0;
+    virtual Bo_ns::IBOBaseVector* GetFonts() = 0;
+    virtual Bo_ns::IBOBaseVector* GetCategories() = 0;
+    // The administration (null until its class exists).
+    virtual IAdministration* GetAdministration() = 0;
+    virtual IPXDataHWInfo* GetDataHWInfo() = 0;
+    // Takes over the global logics of another project's global data (mode passed on).
+    virtual void ImportGlobalLogics(IGlobalData* Other, int32_t Mode) = 0;
+    // The initialisation after construction, after loading and after the value initialisation.
+    virtual void InitAfterLoad() = 0;
+
+    // ---- the project manager's view of the hardware-database record
+    // The hardware-database version the project was made for, and the version the user declined.
+    virtual uint32_t GetHWInfoVersion() = 0;
+    virtual void SetHWInfoVersion(uint32_t Version) = 0;
+    virtual uint32_t GetDeclinedHWInfoVersion() = 0;
+    // The property values of a new project.
+    virtual void SetDefaults() = 0;
+
+protected:
+    ~IGlobalData() = default;
 };
 
 } // namespace Pxd_ns

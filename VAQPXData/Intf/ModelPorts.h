@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Platform {
+class TStream;
+}
+
 namespace Bo_ns {
 class IBlockObject;
 class IItemRegister;
@@ -91,6 +95,18 @@ public:
     virtual bool SelectVersion(uint32_t Version) { return false; }
     // The names of the change notes between two versions, oldest first.
     virtual std::vector<UnicodeString> GetChangeNotes(uint32_t FromVersion, uint32_t ToVersion) { return {}; }
+    // Data sets by version: whether the database holds the version; a data set carried by a
+    // project added from its bytes (the database's binary32 stream of one data set), taken only
+    // when it reads cleanly and is the version expected while the database lacks that version,
+    // then marked as taken from a project; the result code of the read (1012 when the database
+    // is full; 999 or more for a set that was not taken, the database then as it was); the removal
+    // of a version; the bytes a held data set was read from (false when it has none); the data
+    // set object of a version (null when it is not held).
+    virtual bool HasVersion(uint32_t Version) { return false; }
+    virtual int16_t AddDataSetFromBytes(Platform::TStream& Bytes, uint32_t Version) { return 1012; }
+    virtual bool DeleteDataSet(uint32_t Version) { return false; }
+    virtual bool GetDataSetBytes(uint32_t Version, Platform::TStream& Target) { return false; }
+    virtual Bo_ns::IBlockObject* GetDataSetObject(uint32_t Version) { return nullptr; }
 
 protected:
     ~IPXHWDBPort() = default;

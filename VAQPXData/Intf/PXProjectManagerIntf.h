@@ -92,6 +92,9 @@ public:
     virtual void SetLoadState(uint16_t State) = 0;
     virtual uint16_t GetLoadState() = 0;
     virtual void SetFileDataVersion(uint32_t Version) = 0;
+    // The project's stream purpose (2 while it is saved as a project); nothing by default.
+    virtual void SetStreamPurpose(uint16_t Purpose) {}
+    virtual uint16_t GetStreamPurpose() { return 0; }
     // Empties the undo history.
     virtual void EmptyUndoHistory() = 0;
     // The set-up of a new project (its global data's administration record).

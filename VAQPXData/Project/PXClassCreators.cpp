@@ -12,6 +12,7 @@
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Global/InterfaceRules.h"
+#include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/DSPPluginID.h"
@@ -52,7 +53,7 @@ IVAQClass* CreatePXObject(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
     return Made;
 }
 
-constexpr std::array<TPXCreatorRow, 130> Rows{{
+constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TPXObject", "Pxd_ns::TPXObject", A, "", &CreatePXObject},
     {"TPXProject", "Pxd_ns::TPXProject", A, "2, null", &TPXProject::Create},
     {"TAudioID", "Pxd_ns::TAudioID", B, "", &TAudioID::Create, &PrepareAudioIDParams},
@@ -65,7 +66,8 @@ constexpr std::array<TPXCreatorRow, 130> Rows{{
     {"TTFTScheme", "Pxd_ns::TTFTScheme", A, "", nullptr},
     {"TDSPFrame", "Pxd_ns::TDSPFrame", A, "", nullptr},
     {"TPXDataHWInfo", "Pxd_ns::TPXDataHWInfo", A, "", &TPXDataHWInfo::Create},
-    {"TTalkbackSystem", "Pxd_ns::TTalkbackSystem", A, "", nullptr},
+    {"TGlobalData", "Pxd_ns::TGlobalData", A, "", &TGlobalData::Create},
+    {"TTalkbackSystem", "Pxd_ns::TTalkbackSystem", A, "", &TTalkbackSystem::Create},
     {"TPXIDProvider", "Pxd_ns::TPXIDProvider", A, "", &TPXIDProvider::Create},
     {"TIOUnit", "Pxd_ns::TIOUnit", A, "", nullptr},
     {"TInputPool", "Pxd_ns::TInputPool", A, "", nullptr},

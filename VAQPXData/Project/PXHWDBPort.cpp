@@ -8,7 +8,9 @@
 #include "HWDB/Expr/StringParser.h"
 #include "HWDB/Records/HWPartInfo.h"
 #include "HWDB/Records/HWPartMode.h"
+#include "Platform/Streams.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Filters/Binary32Filter.h"
 #include "VAQPXData/Base/PXObject.h"
 
 #include <algorithm>
@@ -23,6 +25,11 @@ namespace {
 using Hwinfo_ns::IHWInfoDB;
 using Hwinfo_ns::THWInfoDBQueries;
 using Hwinfo_ns::THWPartInfo;
+
+// The data source of a data set that came from a project file.
+constexpr uint32_t DataSourceProject = 4;
+// The flags of the binary32 read of one data set.
+constexpr uint32_t DataSetReadFlags = Bo_ns::bffOtherPreview;
 
 TKindedValue ToModel(const Hwinfo_ns::TKindedValue& Value) {
     TKindedValue Result;
@@ -250,7 +257,71 @@ public:
         return Result;
     }
 
+    bool HasVersion(uint32_t Version) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr && Version != 0 && DB->HasDataSet(Version, nullptr);
+    }
+
+    // The set is read into a list of its own first and joins the database only once it is known
+    // to be whole and of the version asked for, so that a broken or forged set never replaces,
+    // shadows or half-enters the database, also when the read throws.
+    int16_t AddDataSetFromBytes(Platform::TStream& Bytes, uint32_t Version) override {
+        auto* DB = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::GetHWInfoDBPtr());
+        if (DB == nullptr || DB->GetDataSets()->Size() >= Hwinfo_ns::MaxDataSets)
+            return Bo_ns::bfrNoInstance;
+        if (Version == 0 || DB->HasDataSet(Version, nullptr))
+            return Bo_ns::bfrFirstError;
+        Hwinfo_ns::THWDBObjectVector Staging(&Hwinfo_ns::THWInfoRoot::ClassID, nullptr, 2, u"DataSet", 0);
+        auto* DataSet = dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Staging.Add(Bo_ns::InvalidIndex));
+        if (DataSet == nullptr)
+            return Bo_ns::bfrNoInstance;
+        Bytes.SetPosition(0);
+        Bo_ns::TBinaryFilter32 Filter(&Bytes, DataSetReadFlags, &Bo_ns::HWInfoFileVersion);
+        const int16_t Result = Filter.Read(u"BO", DataSet, true);
+        if (Result >= Bo_ns::bfrFirstError)
+            return Result;
+        if (DataSet->GetID() != Version || DB->HasDataSet(Version, nullptr) ||
+            DB->GetDataSets()->Size() >= Hwinfo_ns::MaxDataSets)
+            return Bo_ns::bfrFirstError;
+        DataSet->SetDataSource(DataSourceProject);
+        Staging.Remove(0u);
+        DB->GetDataSets()->InsertElem(Bo_ns::InvalidIndex, DataSet, true);
+        DataSet->DoAfterLoading(&Filter);
+        return Result;
+    }
+
+    bool DeleteDataSet(uint32_t Version) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr && Version != 0 && DB->HasDataSet(Version, nullptr) && DB->DeleteDataSet(Version);
+    }
+
+    bool GetDataSetBytes(uint32_t Version, Platform::TStream& Target) override {
+        Hwinfo_ns::THWInfoRoot* DataSet = DataSetOf(Version);
+        Platform::TMemoryStream* Source = DataSet != nullptr ? DataSet->GetCachedStream() : nullptr;
+        if (Source == nullptr || Source->Size() == 0)
+            return false;
+        Target.SetSize(0);
+        Target.SetPosition(0);
+        Source->SetPosition(0);
+        Target.CopyFrom(*Source, Source->Size());
+        Source->SetPosition(0);
+        return true;
+    }
+
+    Bo_ns::IBlockObject* GetDataSetObject(uint32_t Version) override {
+        Hwinfo_ns::THWInfoRoot* DataSet = DataSetOf(Version);
+        return DataSet != nullptr ? static_cast<Bo_ns::IBlockObject*>(DataSet) : nullptr;
+    }
+
 private:
+    static Hwinfo_ns::THWInfoRoot* DataSetOf(uint32_t Version) {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        if (DB == nullptr || Version == 0)
+            return nullptr;
+        Hwinfo_ns::IHWInfoRoot* Root = DB->GetDataSet(&Version);
+        return Root != nullptr ? dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Root) : nullptr;
+    }
+
     static THWPartInfo* PartOf(THWInfoDBQueries& Queries, uint32_t PartNumber) {
         if (Queries.GetActiveSet() == nullptr)
             return nullptr;

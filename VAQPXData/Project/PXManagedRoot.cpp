@@ -12,7 +12,7 @@ using namespace Bo_ns;
 namespace {
 
 TPXDataHWInfo* HWInfoOf(TPXProject* Root) {
-    auto* Global = dynamic_cast<TGlobalData*>(Root->GetGlobalDataIntf());
+    TGlobalData* Global = Root->GetGlobalDataObject();
     return Global != nullptr ? Global->GetHWInfo() : nullptr;
 }
 
@@ -49,6 +49,12 @@ uint16_t TPXManagedRoot::GetLoadState() {
 }
 void TPXManagedRoot::SetFileDataVersion(uint32_t Version) {
     FRoot->SetFileVersion(Version);
+}
+void TPXManagedRoot::SetStreamPurpose(uint16_t Purpose) {
+    FRoot->SetStreamPurpose(Purpose);
+}
+uint16_t TPXManagedRoot::GetStreamPurpose() {
+    return FRoot->GetStreamPurpose();
 }
 void TPXManagedRoot::EmptyUndoHistory() {
     FRoot->GetProjectUndoManager()->DeleteHistory();

@@ -32,6 +32,8 @@ public:
     void SetLoadState(uint16_t State) override;
     uint16_t GetLoadState() override;
     void SetFileDataVersion(uint32_t Version) override;
+    void SetStreamPurpose(uint16_t Purpose) override;
+    uint16_t GetStreamPurpose() override;
     void EmptyUndoHistory() override;
     void SetUpNewProject() override;
     uint32_t GetHWDBChange() override;

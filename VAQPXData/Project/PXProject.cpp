@@ -109,7 +109,7 @@ TPXProject::TPXProject(IBlockObject* Parent, uint32_t ID, IPXProjectManager* Own
     SetStateBit3();
     FBaseDevices.SetStateBit3();
 
-    FGlobalData->SetDefaults();
+    FGlobalData->InitAfterLoad();
     if (IPXHWDBPort* Port = GetHWDBPort())
         FGlobalData->SetHWInfoVersion(Port->GetNewestVersion());
     SetNoIDCheck(false);

@@ -204,6 +204,7 @@ public:
     IAllocProvider* GetAllocProvider() override { return FAllocProvider.get(); }
     IPXProjectManager* GetOwner() const noexcept { return FOwner; }
     IGlobalData* GetGlobalDataIntf() noexcept { return FGlobalData; }
+    TGlobalData* GetGlobalDataObject() noexcept { return FGlobalData; }
     IExtraData* GetExtraData() noexcept { return FExtraData; }
     IExtraData* GetProjectExtraData() override { return FExtraData; }
     IPXLogicMonitor* GetLogicMonitor() noexcept { return FLogicMonitor; }
@@ -230,6 +231,10 @@ public:
     TOldLocationNames* GetOldLocationNames() noexcept { return &FOldLocationNames; }
     uint32_t IsHWInfoUpdateRunning() const noexcept { return FHWInfoUpdateRunning; }
     uint16_t& GetLoadState() noexcept { return FLoadState; }
+    // What the project is streamed for: 2 while the project manager saves it (file, JSON, wizard
+    // project); other exports and views use other numbers; 0 otherwise.
+    uint16_t GetStreamPurpose() const noexcept { return FStreamPurpose; }
+    void SetStreamPurpose(uint16_t Purpose) noexcept { FStreamPurpose = Purpose; }
     void SetFileVersion(uint32_t Version) noexcept { FFileVersion = Version; }
     uint32_t GetPrevHWInfoVersion() const noexcept { return FPrevHWInfoVersion; }
     void ClearPrevHWInfoVersion() noexcept { FPrevHWInfoVersion = 0; }
@@ -301,6 +306,7 @@ private:
     Bo_ns::TValueRegister FStreamNames;
     TBaseDevices FAllDevices;
     uint16_t FLoadState = 0;
+    uint16_t FStreamPurpose = 0;
     uint32_t FLastSaveTime = 0;
     TBaseDevices FBaseDevices;
     TPXDeviceVec FThirdPartyDevices;

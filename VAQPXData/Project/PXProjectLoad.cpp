@@ -159,7 +159,7 @@ void TPXProject::RunAfterLoadProcs(uint32_t Stages) {
 
 void TPXProject::ReInitAfterLoad() {
     if (FGlobalData != nullptr)
-        static_cast<IGlobalData*>(FGlobalData)->ReInitAfterLoad();
+        static_cast<IGlobalData*>(FGlobalData)->InitAfterLoad();
     InitAudioIDs();
 }
 

@@ -714,6 +714,14 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
         uint16_t Value;
         ~TLoadStateBack() { Project->SetLoadState(Value); }
     } LoadStateBack{Project, OldLoadState};
+    // While it is saved as a project, the project's hardware-database record carries its data set.
+    const uint16_t OldPurpose = Project->GetStreamPurpose();
+    Project->SetStreamPurpose(2);
+    struct TPurposeBack {
+        IPXManagedProject* Project;
+        uint16_t Value;
+        ~TPurposeBack() { Project->SetStreamPurpose(Value); }
+    } PurposeBack{Project, OldPurpose};
 
     int16_t Result = bfrOK;
     uint32_t WrittenVersion = 0;

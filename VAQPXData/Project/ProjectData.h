@@ -1,10 +1,11 @@
-// The project-wide data objects that the project root owns, in their least form: global data with its hardware-database
-// record, extra data, documentation data with the project's tag manager, logic monitor, general data, and the
-// clone-device finaliser the root hands out.
+// The project-wide data objects that the project root owns: the global data (its own header), and in their least form
+// the extra data, documentation data with the project's tag manager, logic monitor, general data, and the clone-device
+// finaliser the root hands out.
 #pragma once
 
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Project/GlobalData.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,26 +16,6 @@ class IUndoManager;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
-
-class TPXDataHWInfo;
-
-// The project's global data.
-class IGlobalData {
-public:
-    virtual IPXObject* AsPXObject() = 0;
-    // The hardware-database version the project was made for, and the version the user declined.
-    virtual uint32_t GetHWInfoVersion() = 0;
-    virtual void SetHWInfoVersion(uint32_t Version) = 0;
-    virtual uint32_t GetDeclinedHWInfoVersion() = 0;
-    // The defaults of a new project.
-    virtual void SetDefaults() = 0;
-    // Takes over the global logics of another project's global data (mode passed on).
-    virtual void ImportGlobalLogics(IGlobalData* Other, int32_t Mode) = 0;
-    virtual void ReInitAfterLoad() = 0;
-
-protected:
-    ~IGlobalData() = default;
-};
 
 class IDocuData {
 public:
@@ -67,50 +48,6 @@ public:
 
 protected:
     ~ICloneDeviceFinalizer() = default;
-};
-
-// The project's hardware-database record: the version of the database the project was made with and
-// the newer version the user declined to move to.
-class TPXDataHWInfo : public TPXObject {
-public:
-    static constexpr const char* ClassName = "Pxd_ns::TPXDataHWInfo";
-    explicit TPXDataHWInfo(Bo_ns::IBlockObject* Parent, uint32_t ID = 0);
-    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
-
-    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
-    UnicodeString GetTypeTag() override { return u"HWInfo"; }
-
-    uint32_t FVersion = 0;
-    uint32_t FDeclinedVersion = 0;
-};
-
-// Global data (block ID 2): the network settings of the project and its hardware-database record
-// ("HWInfo", block ID 1).
-class TGlobalData : public TPXObject, public IGlobalData {
-public:
-    static constexpr const char* ClassName = "Pxd_ns::TGlobalData";
-    explicit TGlobalData(Bo_ns::IBlockObject* Parent, uint32_t ID = 2);
-    ~TGlobalData() override;
-
-    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
-    UnicodeString GetTypeTag() override { return u"GlobalData"; }
-
-    IPXObject* AsPXObject() override { return this; }
-    uint32_t GetHWInfoVersion() override;
-    void SetHWInfoVersion(uint32_t Version) override;
-    uint32_t GetDeclinedHWInfoVersion() override;
-    void SetDefaults() override;
-    void ImportGlobalLogics(IGlobalData* Other, int32_t Mode) override {}
-    void ReInitAfterLoad() override {}
-
-    TPXDataHWInfo* GetHWInfo() noexcept { return FHWInfo; }
-
-private:
-    uint8_t FMulticastEnable = 0;
-    uint32_t FMulticastAddr = 0;
-    uint8_t FCloudEnable = 0;
-    uint32_t FCloudInterval = 0;
-    TPXDataHWInfo* FHWInfo = nullptr; // child, owned through the tree
 };
 
 // Extra data (block ID 7).

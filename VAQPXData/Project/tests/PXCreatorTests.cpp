@@ -101,7 +101,6 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TAudio",
                                            "TTFTScheme",
                                            "TDSPFrame",
-                                           "TTalkbackSystem",
                                            "TIOUnit",
                                            "TInputPool",
                                            "TClockLogic",
@@ -210,11 +209,11 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TTFTFlexKeyPosInfo",
                                            "TOverrideValue"};
 
-TEST_F(PXCreators, TheTableHas130RowsWithDistinctIDsAndTheirForms) {
+TEST_F(PXCreators, TheTableHas131RowsWithDistinctIDsAndTheirForms) {
     const auto Rows = GetPXCreatorTable();
     const auto IDs = GetPXClassTable();
-    ASSERT_EQ(Rows.size(), 130u);
-    ASSERT_EQ(IDs.size(), 130u);
+    ASSERT_EQ(Rows.size(), 131u);
+    ASSERT_EQ(IDs.size(), 131u);
     std::set<std::string> Texts;
     std::set<uint32_t> FirstWords;
     std::string FormB;
@@ -228,9 +227,9 @@ TEST_F(PXCreators, TheTableHas130RowsWithDistinctIDsAndTheirForms) {
         if (Rows[Index].Form == TPXCreatorForm::B)
             FormB += std::string(Rows[Index].Name) + " ";
     }
-    EXPECT_EQ(Texts.size(), 130u);
+    EXPECT_EQ(Texts.size(), 131u);
     // The broker keys classes by their first 32 bits alone.
-    EXPECT_EQ(FirstWords.size(), 130u);
+    EXPECT_EQ(FirstWords.size(), 131u);
     EXPECT_EQ(FormB, "TAudioID TLogicID TPotID TLogicProviderID TPotProviderID TPXObjectVec TPXObjRedir TDSPPluginIDs "
                      "TItemID TItemIDBits TColorRef TPXXMLObject TStreamNameID ");
     EXPECT_STREQ(Rows[1].Arguments, "2, null");

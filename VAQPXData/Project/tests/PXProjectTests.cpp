@@ -121,8 +121,8 @@ TEST_F(PXProjectRoot, SevenPropertiesInOrderThenTheGlobalDataReferences) {
     // The references read and write the global data's values.
     auto* Global = dynamic_cast<TGlobalData*>(Root.GetGlobalData());
     ASSERT_NE(Global, nullptr);
-    EXPECT_GE(Root.SetPropValue(u"multicast_addr", uint32_t{0xC0A8000A}), 0);
-    EXPECT_EQ(Global->GetPropValue<uint32_t>(u"multicast_addr"), 0xC0A8000Au);
+    EXPECT_GE(Root.SetPropValue(u"multicast_addr", UnicodeString(u"239.168.0.10")), 0);
+    EXPECT_EQ(Global->GetPropValue<uint32_t>(u"multicast_addr"), 0xEFA8000Au);
     Global->SetPropValue(u"cloud_interval", uint32_t{30});
     EXPECT_EQ(Root.GetPropValue<uint32_t>(u"cloud_interval"), 30u);
 
@@ -281,7 +281,8 @@ TEST_F(PXProjectRoot, OlderDataRegistersTheLocationNameConversion) {
             EXPECT_EQ(Copy.GetOldLocationNames()->Size(), 0u);
         } else {
             EXPECT_TRUE(Procs.empty());
-            EXPECT_EQ(Copy.CountAfterLoadProcs(), 0u);
+            // Only the global data's remake of the fonts of data older than its fonts.
+            EXPECT_EQ(Copy.CountAfterLoadProcs(), FileVersion < GlobalFontsVersion ? 1u : 0u);
         }
     }
 }

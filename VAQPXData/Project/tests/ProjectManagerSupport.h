@@ -36,9 +36,10 @@ struct TRootHooks {
     bool FailWrite = false;   // the writer reports an error
     bool ThrowOnRead = false; // the read stops with an exception
     bool Valid = true;
-    size_t FixAdds = 0;        // result infos the data fix adds
-    bool ExtraItems = false;   // writes a vector of two project objects, "Extra"
-    bool ExtraUnknown = false; // reads "Extra" as a vector of a class that is not registered
+    size_t FixAdds = 0;                  // result infos the data fix adds
+    bool ExtraItems = false;             // writes a vector of two project objects, "Extra"
+    bool ExtraUnknown = false;           // reads "Extra" as a vector of a class that is not registered
+    std::vector<uint16_t> WritePurposes; // the root's stream purpose at each write
 };
 
 // A class id that no class is registered with.
@@ -65,6 +66,8 @@ public:
             int32_t Extra = 0;
             Filter->DoIO(u"Extra", Extra);
         }
+        if (Filter->GetState() == bfsWriting)
+            FHooks->WritePurposes.push_back(FPurpose);
         if (!Reading && Filter->GetState() == bfsWriting && FHooks->FailWrite)
             Filter->SetResult(bfrFirstError, u"write refused");
         return Filter->GetResult();
@@ -74,6 +77,8 @@ public:
             FHooks->AfterLoad(Stage);
         TPXPlainProject::RunAfterLoadProcs(Stage);
     }
+    void SetStreamPurpose(uint16_t Purpose) override { FPurpose = Purpose; }
+    uint16_t GetStreamPurpose() override { return FPurpose; }
     bool ValidData() override { return FHooks->Valid; }
     size_t CountResultInfos() override { return FInfos; }
     void FixData() override { FInfos += FHooks->FixAdds; }
@@ -85,6 +90,7 @@ public:
 private:
     TRootHooks* FHooks;
     size_t FInfos = 0;
+    uint16_t FPurpose = 0;
 };
 
 class TFakeManagerHWDB : public IPXManagerHWDB {

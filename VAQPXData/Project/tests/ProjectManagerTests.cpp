@@ -51,6 +51,19 @@ TEST_F(ManagerTest, NewProjectSavesTheWritersStreamAndReopensToTheSameBytes) {
     EXPECT_EQ(ReadBytes(Dir / "b.vp10"), First);
 }
 
+TEST_F(ManagerTest, ProjectSavesStreamTheProjectForASaveOnly) {
+    ASSERT_TRUE(Manager->NewProject(0));
+    Hooks.WritePurposes.clear();
+    ASSERT_TRUE(Manager->SaveProject(Path("p.vp10"), false, true, false, nullptr));
+    ASSERT_TRUE(Manager->SaveProjectJSON(Path("p.json"), false, true, false, nullptr));
+    Hooks.FailWrite = true;
+    EXPECT_FALSE(Manager->SaveProject(Path("q.vp10"), false, true, false, nullptr));
+    Hooks.FailWrite = false;
+    EXPECT_EQ(Hooks.WritePurposes, (std::vector<uint16_t>{2, 2, 2}));
+    // Afterwards, also after a failed save, the project streams for nothing in particular.
+    EXPECT_EQ(Manager->GetActiveProject()->GetStreamPurpose(), 0u);
+}
+
 TEST_F(ManagerTest, Vp9FileOpensIntoTheTemporaryIdAndIsSavedUnderVp10) {
     WriteBytes(Dir / "old.vp9", MakeProjectBytes(u"VP9", ManagerVersion()));
     ASSERT_TRUE(Manager->BeginOpenProject(Path("old.vp9"), nullptr));

@@ -89,41 +89,44 @@ UnicodeString CheckBatchCommand(const TStartCommand& Command) {
 int RunBatch(const TStartCommand& Command) {
     if (const UnicodeString Problem = CheckBatchCommand(Command); !Problem.empty())
         return Fail(Problem);
-    return WithApplication(Command.LoadFile, [&Command](TPX5App& App) {
-        if (App.GetStartProjectState() != TStartProject::Opened) {
-            ReportOpenFailure(App, Command.LoadFile);
-            return 1;
-        }
-        std::string Text;
-        Pxd_ns::IDSPFittingReport* Report = GetDSPFittingReport();
-        if (Report != nullptr) {
-            for (Pxd_ns::IDSPFittingConsole* Console : Report->ListConsoles(App.GetCurrentProject())) {
-                if (Console == nullptr)
-                    continue;
-                try {
-                    Console->UpdateFitting();
-                    Text += FormatDSPReport(Console->GetDeviceLabel(), Console->GetReportSnapshot());
-                } catch (const std::exception& Error) {
-                    return Fail(Platform::Format(u"The DSP fitting of \"%s\" failed: %s", Console->GetDeviceLabel(),
-                                                 UnicodeString::FromUtf8(Error.what())));
+    return WithApplication(
+        Command.LoadFile,
+        [&Command](TPX5App& App) {
+            if (App.GetStartProjectState() != TStartProject::Opened) {
+                ReportOpenFailure(App, Command.LoadFile);
+                return 1;
+            }
+            std::string Text;
+            Pxd_ns::IDSPFittingReport* Report = GetDSPFittingReport();
+            if (Report != nullptr) {
+                for (Pxd_ns::IDSPFittingConsole* Console : Report->ListConsoles(App.GetCurrentProject())) {
+                    if (Console == nullptr)
+                        continue;
+                    try {
+                        Console->UpdateFitting();
+                        Text += FormatDSPReport(Console->GetDeviceLabel(), Console->GetReportSnapshot());
+                    } catch (const std::exception& Error) {
+                        return Fail(Platform::Format(u"The DSP fitting of \"%s\" failed: %s", Console->GetDeviceLabel(),
+                                                     UnicodeString::FromUtf8(Error.what())));
+                    }
                 }
             }
-        }
-        if (Command.OutFile.empty()) {
-            if (std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size())
-                return Fail(u"Could not write the report to standard output");
+            if (Command.OutFile.empty()) {
+                if (std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size())
+                    return Fail(u"Could not write the report to standard output");
+                return 0;
+            }
+            try {
+                Platform::TMemoryStream Stream;
+                Stream.Write(Text.data(), static_cast<int64_t>(Text.size()));
+                Stream.SaveToFile(Command.OutFile);
+            } catch (const std::exception& Error) {
+                return Fail(Platform::Format(u"Cannot write the report to \"%s\": %s", Command.OutFile,
+                                             UnicodeString::FromUtf8(Error.what())));
+            }
             return 0;
-        }
-        try {
-            Platform::TMemoryStream Stream;
-            Stream.Write(Text.data(), static_cast<int64_t>(Text.size()));
-            Stream.SaveToFile(Command.OutFile);
-        } catch (const std::exception& Error) {
-            return Fail(Platform::Format(u"Cannot write the report to \"%s\": %s", Command.OutFile,
-                                         UnicodeString::FromUtf8(Error.what())));
-        }
-        return 0;
-    }, false);
+        },
+        false);
 }
 
 } // namespace Plexor_ns

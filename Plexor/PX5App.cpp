@@ -13,6 +13,7 @@
 #include "Shared/Services/VAQServiceOpenGL.h"
 #include "Shared/Web/VAQServiceWeb.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -30,7 +31,7 @@ using namespace Vaqapp;
 namespace {
 
 constexpr uint32_t AppLogError = Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_ERROR;
-constexpr uint32_t AppLogWarning = Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_WARNING;
+constexpr uint32_t AppLogWarning = Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_WARN;
 constexpr uint32_t AppLogInfo = Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_INFO;
 
 bool IsID(const Bo_ns::TVAQClassID* ID, const Bo_ns::TVAQClassID* Own) {
@@ -302,7 +303,7 @@ Bo_ns::IBlockObject* TPX5App::CreateTempObject(const UnicodeString& ClassName) {
     if (ClassName.empty() || GetGUIDefinitions() == nullptr)
         return nullptr;
     auto* Object = new Pxd_ns::TPXXMLObject(nullptr, 0, ClassName, false, 0);
-    if (Object->GetXMLClassName(false).empty()) {
+    if (Object->GetXMLClassDef() == nullptr) {
         delete Object;
         return nullptr;
     }
@@ -392,8 +393,7 @@ LRESULT TPX5App::ProjectChangeControl(WPARAM Code) {
     if (Code == 1) {
         if (++FProjectChanges > 1)
             return ProjectChangeGoOn;
-        const LRESULT Answer =
-            FEvents.OnProjectChangeControl ? FEvents.OnProjectChangeControl(1) : ProjectChangeGoOn;
+        const LRESULT Answer = FEvents.OnProjectChangeControl ? FEvents.OnProjectChangeControl(1) : ProjectChangeGoOn;
         // A begin that was refused is not ended by its caller.
         if (Answer != ProjectChangeGoOn)
             FProjectChanges = 0;
@@ -496,7 +496,8 @@ bool TPX5App::HandleAppMessage(TVAQAppMessage& Message) {
         return true;
     case VAQ_WM_EC_ANNOUNCE: {
         auto* Controller = reinterpret_cast<EC_ns::IVAQEditController*>(W);
-        if (Controller != nullptr && std::find(FControllers.begin(), FControllers.end(), Controller) == FControllers.end())
+        if (Controller != nullptr &&
+            std::find(FControllers.begin(), FControllers.end(), Controller) == FControllers.end())
             FControllers.push_back(Controller);
         return true;
     }

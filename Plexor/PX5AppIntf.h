@@ -4,6 +4,7 @@
 
 #include "Platform/Messages.h"
 #include "Platform/UnicodeString.h"
+#include "Shared/Services/VAQAppService.h"
 #include "VAQData/Core/VAQClassID.h"
 
 #include <cstdint>

@@ -15,7 +15,7 @@ using namespace Bo_ns;
 
 namespace {
 
-constexpr uint32_t ConfigLogWarning = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARNING;
+constexpr uint32_t ConfigLogWarning = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
 
 // The settings as stored: name and range (values outside are clamped when read).
 struct TSettingRange {
@@ -24,10 +24,10 @@ struct TSettingRange {
     int32_t High;
 };
 constexpr TSettingRange SettingRanges[] = {
-    {u"BackupLevels", 0, 20},     {u"AutoSave", 0, 2},       {u"AutoSaveInterval", 1, 1440},
-    {u"LRUFileList", 0, 1},       {u"LRUFileCount", 0, 20},  {u"HideUnlabeled", 0, 1},
+    {u"BackupLevels", 0, 20},     {u"AutoSave", 0, 2},        {u"AutoSaveInterval", 1, 1440},
+    {u"LRUFileList", 0, 1},       {u"LRUFileCount", 0, 20},   {u"HideUnlabeled", 0, 1},
     {u"AutoSelectNext", -1, 255}, {u"FollowNavigator", 0, 1}, {u"RenderSoftware", 0, 1},
-    {u"ItemFilter", 1, 0x1F},     {u"ResetViews", 0, 1},     {u"PrintScaleOffset", -500, 500},
+    {u"ItemFilter", 1, 0x1F},     {u"ResetViews", 0, 1},      {u"PrintScaleOffset", -500, 500},
 };
 
 const TSettingRange* FindRange(std::u16string_view Name) {
@@ -77,7 +77,8 @@ bool ChangeKey(const UnicodeString& Key, F&& Change) {
         Change(Store);
         return true;
     } catch (const std::exception& Error) {
-        VAQLog(ConfigLogWarning, u"TPXConfig - the settings could not be written: %s", UnicodeString::FromUtf8(Error.what()));
+        VAQLog(ConfigLogWarning, u"TPXConfig - the settings could not be written: %s",
+               UnicodeString::FromUtf8(Error.what()));
         return false;
     }
 }
@@ -92,7 +93,8 @@ bool ReadKey(const UnicodeString& Key, F&& Read) {
         Read(Store);
         return true;
     } catch (const std::exception& Error) {
-        VAQLog(ConfigLogWarning, u"TPXConfig - the settings could not be read: %s", UnicodeString::FromUtf8(Error.what()));
+        VAQLog(ConfigLogWarning, u"TPXConfig - the settings could not be read: %s",
+               UnicodeString::FromUtf8(Error.what()));
         return false;
     }
 }
@@ -112,11 +114,25 @@ TPXConfig::TPXConfig() : TVAQPropertyManager(nullptr) {
         PropMember(u"RenderSoftware", FRenderSoftware, ttypUInt8),
         PropMember(u"ItemFilter", FItemFilter, ttypInt32, tacc({}, PropEvent<&TPXConfig::AfterItemFilter>(this))),
         PropMember(u"ResetViews", FResetViews, ttypUInt8),
-        PropMember(u"LRUFilesMax", FLRUFilesMax, ttypUInt8, tacc(1, 0)),
+        PropMember(u"LRUFilesMax", FLRUFilesMax, ttypUInt8, tacc(tamDirect, tamNone)),
         PropMember(u"PrintScaleOffset", FPrintScaleOffset, ttypInt32,
                    tacc({}, PropEvent<&TPXConfig::AfterPrintScaleOffset>(this))),
     };
     AddProperties(Props, std::size(Props), FixedPropGroup);
+    // Declaring the properties set their storage to their types' initial values: the defaults again.
+    FBackupLevels = 0;
+    FAutoSave = 0;
+    FAutoSaveInterval = 5;
+    FLRUFileList = 1;
+    FLRUFileCount = 0;
+    FHideUnlabeled = 0;
+    FAutoSelectNext = 1;
+    FFollowNavigator = 0;
+    FRenderSoftware = 0;
+    FItemFilter = 1;
+    FResetViews = 0;
+    FLRUFilesMax = PXConfigMaxRecentFiles;
+    FPrintScaleOffset = 1;
 }
 
 TPXConfig::~TPXConfig() = default;
@@ -192,11 +208,11 @@ bool TPXConfig::Save() {
         Store.WriteString(u"BackupDir", FBackupDir);
     });
     Saved = Saved && ChangeKey(KeyBelow(u"LRUFiles"), [&](Platform::TRegistry& Store) {
-        for (const UnicodeString& Name : Store.GetValueNames())
-            Store.DeleteValue(Name);
-        for (size_t Index = 0; Index < FRecentFiles.size(); ++Index)
-            Store.WriteString(Platform::Format(u"File%d", static_cast<int32_t>(Index)), FRecentFiles[Index]);
-    });
+                for (const UnicodeString& Name : Store.GetValueNames())
+                    Store.DeleteValue(Name);
+                for (size_t Index = 0; Index < FRecentFiles.size(); ++Index)
+                    Store.WriteString(Platform::Format(u"File%d", static_cast<int32_t>(Index)), FRecentFiles[Index]);
+            });
     return Saved;
 }
 

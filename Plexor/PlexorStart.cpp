@@ -20,8 +20,8 @@
 #include "VAQUtil/VAQMsgForm.h"
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -176,10 +176,10 @@ int RunProgram(const UnicodeString& ProjectPath) {
             return 0;
         case TStartProject::Opened: {
             const int32_t Kind = Manager != nullptr ? Manager->GetProjectFileKind() : 0;
-            const UnicodeString Line = Platform::Format(
-                u"Opened \"%s\" (%s, data version %s)", ProjectPath,
-                Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
-                Pxd_ns::PXVersionText(Manager != nullptr ? Manager->GetFileDataVersion() : 0));
+            const UnicodeString Line =
+                Platform::Format(u"Opened \"%s\" (%s, data version %s)", ProjectPath,
+                                 Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
+                                 Pxd_ns::PXVersionText(Manager != nullptr ? Manager->GetFileDataVersion() : 0));
             std::printf("%s\n", Line.ToUtf8().c_str());
             VAQLog(LogInfo, u"%s", Line);
             return 0;

@@ -49,7 +49,8 @@ TEST(BatchCommandTest, SwitchesTakeTheirFiles) {
         EXPECT_EQ(command.Error, c.error);
         EXPECT_EQ(command.ErrorExit, c.exit) << command.Error.ToUtf8();
     }
-    EXPECT_EQ(CheckBatchCommand(Parse({u"/load", u"p.vp10"})), u"Batch mode needs a command: /dsp-dump /load <file> [/out <file>]");
+    EXPECT_EQ(CheckBatchCommand(Parse({u"/load", u"p.vp10"})),
+              u"Batch mode needs a command: /dsp-dump /load <file> [/out <file>]");
     EXPECT_EQ(CheckBatchCommand(Parse({u"/dsp-dump"})), u"/dsp-dump needs the project: /load <file>");
     EXPECT_EQ(CheckBatchCommand(Parse({u"/dsp-dump", u"/load", u"p.vp10", u"/out", u"/"})),
               u"Cannot write the report to \"/\": it is a folder");
@@ -59,8 +60,7 @@ TEST(BatchCommandTest, SwitchesTakeTheirFiles) {
 TEST(BatchReportTest, FieldsThenTablesOneLineEachWithoutStrayBreaks) {
     TDSPReportSnapshot snapshot;
     snapshot.Fields = {{u"DSP cards", u"2"}, {u"Note", u"two\tlines\nhere"}};
-    snapshot.Tables = {{u"Plug-ins", {u"Type", u"Count"}, {{u"EQ", u"12"}, {u"Dynamics", u"4"}}},
-                       {u"Empty", {}, {}}};
+    snapshot.Tables = {{u"Plug-ins", {u"Type", u"Count"}, {{u"EQ", u"12"}, {u"Dynamics", u"4"}}}, {u"Empty", {}, {}}};
     EXPECT_EQ(FormatDSPReport(u"Console \u00c4", snapshot), "[Console \xc3\x84]\n"
                                                             "DSP cards\t2\n"
                                                             "Note\ttwo lines here\n"

@@ -3,16 +3,20 @@
 #include "Plexor/ECContainerPX5.h"
 #include "Plexor/PX5App.h"
 
+#include "Components/Controls/Framework/ECAppLink.h"
 #include "Components/Controls/Framework/EditClipboard.h"
 #include "Components/Controls/Framework/EditControllerBranches.h"
+#include "HWDB/DataSet/HWRecordClasses.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "TestSupport/HWDBFixture.h"
 #include "TestSupport/PXTestDoubles.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Project/PXPlainProject.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
@@ -120,7 +124,9 @@ struct PX5AppTest : apptest::TAppFixture {
         EXPECT_TRUE(app->StartUp());
         return app;
     }
-    static LRESULT Send(TPX5App& app, UINT msg, WPARAM w, LPARAM l) { return ::SendMessage(app.GetHandle(), msg, w, l); }
+    static LRESULT Send(TPX5App& app, UINT msg, WPARAM w, LPARAM l) {
+        return ::SendMessage(app.GetHandle(), msg, w, l);
+    }
     TPXProjectManager* Manager(TPX5App& app) { return dynamic_cast<TPXProjectManager*>(app.GetProjManager()); }
 };
 
@@ -149,9 +155,9 @@ TEST_F(PX5AppTest, RegistersTheServicesInOrderWithItsStartOptions) {
         names.push_back(info.Name);
         EXPECT_NE(info.Service, nullptr) << UnicodeString(info.Name).ToUtf8();
     }
-    const std::vector<std::u16string> want = {
-        u"VAQApp",       u"VAQSvcParser", u"Threads",     u"VAQInstaller",  u"VAQHWDB",       u"VAQPXData",
-        u"VAQPXApp",     u"VAQSvcCrypto", u"VAQPXGUIApp", u"VAQSvcOpenGL", u"VAQSvcDialogs", u"VAQSvcWeb"};
+    const std::vector<std::u16string> want = {u"VAQApp",      u"VAQSvcParser", u"Threads",       u"VAQInstaller",
+                                              u"VAQHWDB",     u"VAQPXData",    u"VAQPXApp",      u"VAQSvcCrypto",
+                                              u"VAQPXGUIApp", u"VAQSvcOpenGL", u"VAQSvcDialogs", u"VAQSvcWeb"};
     EXPECT_EQ(names, want);
     EXPECT_TRUE(Bo_ns::IsSameClassID(*app.GetServiceInfos()[8].ServiceID, *IVaqPX5App::GetServiceID()));
     EXPECT_EQ(app.GetCreateParam(), 0);
@@ -182,10 +188,9 @@ TEST_F(PX5AppTest, StartsInOrderAndRunsOnlyBetweenStartAndShutdown) {
     EXPECT_EQ(app.GetObjectTagManager(), nullptr);
     EXPECT_EQ(app.GetSettings(), nullptr);
     ASSERT_TRUE(app.StartUp());
-    const std::vector<std::string> want = {"init:parser",          "init:hwdb",       "controller classes",
-                                           "editor kinds",         "flex key node",   "controller nodes",
-                                           "project editor kinds", "resources",       "repository",
-                                           "components",           "on startup"};
+    const std::vector<std::string> want = {
+        "init:parser",          "init:hwdb", "controller classes", "editor kinds", "flex key node", "controller nodes",
+        "project editor kinds", "resources", "repository",         "components",   "on startup"};
     EXPECT_EQ(journal_, want);
     EXPECT_EQ(runningAtStartEvent, std::vector<bool>{false});
     EXPECT_TRUE(app.IsRunning());
@@ -195,8 +200,11 @@ TEST_F(PX5AppTest, StartsInOrderAndRunsOnlyBetweenStartAndShutdown) {
     ASSERT_NE(app.GetSettings(), nullptr);
     EXPECT_EQ(app.GetConfig(), static_cast<void*>(app.GetSettings()));
     EXPECT_TRUE(Vaqinfo_ns::InfoFormatter().MessageDisplay());
+    // Windows may register for them without registering the id.
+    TRecorder window;
     for (const UINT id : PX5AppDispatchedMessages)
-        EXPECT_TRUE(app.IsMessageDispatched(id)) << std::hex << id;
+        EXPECT_TRUE(app.SetMessageDispatching(id, window.Handle(), true, false)) << std::hex << id;
+    EXPECT_FALSE(app.SetMessageDispatching(VAQ_WM_PX5APP_BUSY, window.Handle(), true, false));
     EXPECT_EQ(std::size(PX5AppDispatchedMessages), 11u);
     EXPECT_EQ(EC_ns::GetECApplication(), static_cast<IVAQApp*>(&app));
     // A second start-up starts nothing twice.
@@ -227,8 +235,8 @@ TEST_F(PX5AppTest, OpensTheStartProjectOrStartsAnEmptyOne) {
     struct TCase {
         std::string path;
         TStartProject want;
-    } cases[] = {{saved, TStartProject::Opened}, {text, TStartProject::Failed},
-                 {dir / "missing.vp10", TStartProject::Failed}};
+    } cases[] = {
+        {saved, TStartProject::Opened}, {text, TStartProject::Failed}, {dir / "missing.vp10", TStartProject::Failed}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path);
         loadingWhenMade_.clear();
@@ -285,8 +293,7 @@ TEST_F(PX5AppTest, DiscoveryIsMadeOnceStoppedBeforeItGoesAndNotRemadeDuringShutd
     EXPECT_EQ(window.seen[0].w, reinterpret_cast<WPARAM>(static_cast<IPXDeviceDiscovery*>(discovery)));
     journal_.clear();
     app->ShutDown();
-    EXPECT_EQ(journal_.size() >= 2 ? std::vector<std::string>(journal_.begin(), journal_.begin() + 2)
-                                   : journal_,
+    EXPECT_EQ(journal_.size() >= 2 ? std::vector<std::string>(journal_.begin(), journal_.begin() + 2) : journal_,
               (std::vector<std::string>{"stop", "destroyed"}));
     TVAQAppMessage request{VAQ_WM_PX5APP_DISCOVERY, 1, 0, 0};
     EXPECT_TRUE(app->HandleAppMessage(request));
@@ -385,10 +392,20 @@ TEST_F(PX5AppTest, MessagesRaiseTheirEvents) {
         Send(*app, VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&record), kind);
     }
     Send(*app, VAQ_WM_UNLINK_PICKER, 0, 1);
-    const std::vector<std::string> want = {
-        "progress start det Loading", "progress start Saving", "progress end ", "show 11 12", "action 7 3",
-        "logic 0 0 hide",             "logic 21 22 show",      "audio 0 23 hide", "audio 24 25 show", "pot 26 0 hide",
-        "pot 27 28 show",             "reset 1 41",            "reset 2 42",      "reset 3 43"};
+    const std::vector<std::string> want = {"progress start det Loading",
+                                           "progress start Saving",
+                                           "progress end ",
+                                           "show 11 12",
+                                           "action 7 3",
+                                           "logic 0 0 hide",
+                                           "logic 21 22 show",
+                                           "audio 0 23 hide",
+                                           "audio 24 25 show",
+                                           "pot 26 0 hide",
+                                           "pot 27 28 show",
+                                           "reset 1 41",
+                                           "reset 2 42",
+                                           "reset 3 43"};
     EXPECT_EQ(events, want);
 }
 
@@ -413,8 +430,8 @@ TEST_F(PX5AppTest, ActionDoneIsRaisedThenDispatchedAndBroadcastsReachRegisteredW
     Send(*app, VAQ_WM_PX5APP_HIBERNATE, 2, 0);
     Send(*app, VAQ_WM_PX5APP_HIBERNATE, 6, 0);
     Send(*app, VAQ_WM_PX5APP_KEY_EC_EDIT_EVENT, 1, 77);
-    const std::vector<std::string> want = {"event 5 6",         "window 302 5 6", "window 52 5 9", "window 54 3 4",
-                                           "window 118 2 0",    "window 118 6 0", "window 305 1 77"};
+    const std::vector<std::string> want = {"event 5 6",      "window 302 5 6", "window 52 5 9",  "window 54 3 4",
+                                           "window 118 2 0", "window 118 6 0", "window 305 1 77"};
     EXPECT_EQ(order, want);
 }
 
@@ -469,8 +486,7 @@ TEST_F(PX5AppTest, AReplacedProjectIsLetGoByControllersAndTheClipboardFirst) {
     Pxd_ns::IPXObject* location = root->AddLocation(u"Studio");
     {
         TVAQECContainerPX5 container(nullptr);
-        auto* controller =
-            dynamic_cast<TController*>(factory.Create(&container, 0x7E570001, nullptr));
+        auto* controller = dynamic_cast<TController*>(factory.Create(&container, 0x7E570001, nullptr));
         ASSERT_NE(controller, nullptr);
         container.Start();
         EXPECT_EQ(app->GetControllerContainer(0x7E570001), controller);
@@ -596,8 +612,7 @@ TEST_F(PX5AppTest, TheProviderGivesTheFactoryContainersAndReleasesOnlyProjectObj
     ASSERT_EQ(provider, static_cast<IVAQEditorContainerProvider*>(app.get()));
     EXPECT_EQ(provider->GetControllerFactory(),
               static_cast<EC_ns::IVAQEditControllerFactory*>(&Pxd_ns::TPXCtrlFactory::Instance()));
-    // Without a hardware database there are no XML classes to make objects of.
-    EXPECT_EQ(provider->GetGUIDefinitions(), nullptr);
+    // A class the hardware database does not declare makes nothing.
     EXPECT_EQ(provider->CreateTempObject(u"SOMECLASS"), nullptr);
     // A project object is deleted (the sanitizer sees a leak otherwise); anything else is left alone.
     provider->ReleaseTempObject(new Pxd_ns::TPXObject(nullptr, 1, false, 0));
@@ -611,6 +626,29 @@ TEST_F(PX5AppTest, TheProviderGivesTheFactoryContainersAndReleasesOnlyProjectObj
     EXPECT_EQ(own->GetOwner(), static_cast<void*>(&provider));
     EXPECT_EQ(own->GetApplication(), static_cast<IVaqPX5App*>(app.get()));
     provider->ReleaseECContainer(container);
+}
+
+TEST_F(PX5AppTest, TemporaryObjectsAreMadeOfTheHardwareDatabasesClasses) {
+    Hwinfo_ns::RegisterHWInfoTypes();
+    vaqtest::THWDBSandbox hardware;
+    ASSERT_TRUE(hardware.Import(
+        {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/><include>classes.xml</include></HARDWARE>"},
+         {"classes.xml", "<HARDWARE><XMLCLASS classname=\"TEST_TEMP\"><SUBBLOCK ID=\"1\">"
+                         "<PROPERTY name=\"Mode\" type=\"UINT\" Value=\"3\"/></SUBBLOCK></XMLCLASS></HARDWARE>"}}));
+    auto app = Start();
+    IVAQEditorContainerProvider* provider = app->GetEditorContainerProvider();
+    ASSERT_NE(provider->GetGUIDefinitions(), nullptr);
+    Bo_ns::IBlockObject* made = provider->CreateTempObject(u"TEST_TEMP");
+    ASSERT_NE(made, nullptr);
+    auto* object = dynamic_cast<Pxd_ns::TPXXMLObject*>(made);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetParent(), nullptr);
+    EXPECT_EQ(object->GetXMLObjectClassName(), u"TEST_TEMP");
+    EXPECT_EQ(object->GetPropValue<int32_t>(u"Mode"), 3);
+    provider->ReleaseTempObject(made);
+    EXPECT_EQ(provider->CreateTempObject(u"NO_SUCH_CLASS"), nullptr);
+    EXPECT_EQ(provider->CreateTempObject(u""), nullptr);
+    app->ShutDown();
 }
 
 } // namespace

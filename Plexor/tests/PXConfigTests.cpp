@@ -57,10 +57,9 @@ TEST_F(PXConfigTest, SettingsHaveTheirDefaultsByName) {
     struct TDefault {
         const char16_t* name;
         int32_t value;
-    } defaults[] = {{u"BackupLevels", 0},    {u"AutoSave", 0},       {u"AutoSaveInterval", 5},
-                    {u"LRUFileList", 1},     {u"LRUFileCount", 0},   {u"HideUnlabeled", 0},
-                    {u"AutoSelectNext", 1},  {u"FollowNavigator", 0}, {u"RenderSoftware", 0},
-                    {u"ItemFilter", 1},      {u"ResetViews", 0},     {u"PrintScaleOffset", 1},
+    } defaults[] = {{u"BackupLevels", 0},   {u"AutoSave", 0},      {u"AutoSaveInterval", 5}, {u"LRUFileList", 1},
+                    {u"LRUFileCount", 0},   {u"HideUnlabeled", 0}, {u"AutoSelectNext", 1},   {u"FollowNavigator", 0},
+                    {u"RenderSoftware", 0}, {u"ItemFilter", 1},    {u"ResetViews", 0},       {u"PrintScaleOffset", 1},
                     {u"LRUFilesMax", 20}};
     for (const TDefault& d : defaults) {
         EXPECT_EQ(config.GetSettings(d.name, -7), d.value) << UnicodeString(d.name).ToUtf8();

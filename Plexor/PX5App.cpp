@@ -26,7 +26,9 @@
 
 namespace Plexor_ns {
 
-using namespace Vaqapp;
+using Vaqapp::IVAQApp;
+using Vaqapp::IVAQAppService;
+using Vaqapp::TVAQAppMessage;
 
 namespace {
 
@@ -158,7 +160,7 @@ bool TPX5App::Init(IVAQApp* App, const Bo_ns::TVAQClassID* ServiceID) {
     FConfig = std::make_unique<TPXConfig>();
     FConfig->Load();
     Vaqinfo_ns::InfoFormatter().SetMessageDisplay(true);
-    for (const UINT ID : PX5AppDispatchedMessages)
+    for (const UINT ID : Vaqapp::PX5AppDispatchedMessages)
         RegisterMessageID(ID, true);
     EC_ns::RegisterActionParamTypes();
     RunStep(FRegistrations.RegisterControllerClasses);
@@ -224,7 +226,7 @@ void TPX5App::OnProjectChange(int32_t Code) {
             continue;
         auto* Base = dynamic_cast<EC_ns::TVAQEditControllerBase*>(Controller);
         if (Base != nullptr && Base->GetMessageWindow() != 0)
-            ::SendMessage(Base->GetMessageWindow(), VAQ_WM_EC_OBJECT_RELEASE, EC_ns::ECObjectReleaseCode,
+            ::SendMessage(Base->GetMessageWindow(), Vaqapp::VAQ_WM_EC_OBJECT_RELEASE, EC_ns::ECObjectReleaseCode,
                           reinterpret_cast<LPARAM>(Root));
     }
 }
@@ -246,7 +248,7 @@ Bo_ns::IBlockObject* TPX5App::GetCurrentObject(int32_t Which) {
     if (Window == 0 || !::IsWindow(Window))
         return nullptr;
     Bo_ns::IBlockObject* Slots[2] = {nullptr, nullptr};
-    ::SendMessage(Window, VAQ_WM_PX5MAIN_CURRENT_OBJECT, reinterpret_cast<WPARAM>(&Slots[0]),
+    ::SendMessage(Window, Vaqapp::VAQ_WM_PX5MAIN_CURRENT_OBJECT, reinterpret_cast<WPARAM>(&Slots[0]),
                   reinterpret_cast<LPARAM>(&Slots[1]));
     return Which == 1 ? Slots[1] : Slots[0];
 }
@@ -348,7 +350,7 @@ IPXDeviceDiscovery* TPX5App::GetDeviceInfos(bool Refresh) {
         FDiscovery->SetChangeCallback([this, Devices]() {
             if (FEvents.OnDevicesChange)
                 FEvents.OnDevicesChange(Devices);
-            DispatchMsg(VAQ_WM_PX5APP_DEVICES_CHANGED, reinterpret_cast<WPARAM>(Devices), 0);
+            DispatchMsg(Vaqapp::VAQ_WM_PX5APP_DEVICES_CHANGED, reinterpret_cast<WPARAM>(Devices), 0);
         });
     }
     if (Refresh && !FShuttingDown)
@@ -384,7 +386,7 @@ void TPX5App::SetKeyFunctionCatalogue(IPXKeyFunctionCatalogue* Catalogue) {
     FCatalogue = Catalogue;
     if (FCatalogue != nullptr)
         FCatalogue->SetNotifier(
-            [this](int32_t Code) { DispatchMsg(VAQ_WM_PX5APP_KEYFUNCTIONS, static_cast<WPARAM>(Code), 0); });
+            [this](int32_t Code) { DispatchMsg(Vaqapp::VAQ_WM_PX5APP_KEYFUNCTIONS, static_cast<WPARAM>(Code), 0); });
 }
 
 // ---- application messages
@@ -392,10 +394,11 @@ void TPX5App::SetKeyFunctionCatalogue(IPXKeyFunctionCatalogue* Catalogue) {
 LRESULT TPX5App::ProjectChangeControl(WPARAM Code) {
     if (Code == 1) {
         if (++FProjectChanges > 1)
-            return ProjectChangeGoOn;
-        const LRESULT Answer = FEvents.OnProjectChangeControl ? FEvents.OnProjectChangeControl(1) : ProjectChangeGoOn;
+            return Vaqapp::ProjectChangeGoOn;
+        const LRESULT Answer =
+            FEvents.OnProjectChangeControl ? FEvents.OnProjectChangeControl(1) : Vaqapp::ProjectChangeGoOn;
         // A begin that was refused is not ended by its caller.
-        if (Answer != ProjectChangeGoOn)
+        if (Answer != Vaqapp::ProjectChangeGoOn)
             FProjectChanges = 0;
         return Answer;
     }
@@ -441,13 +444,13 @@ bool TPX5App::HandleAppMessage(TVAQAppMessage& Message) {
         return true;
     };
     switch (Message.Msg) {
-    case VAQ_WM_PX5APP_DISCOVERY:
+    case Vaqapp::VAQ_WM_PX5APP_DISCOVERY:
         DiscoveryRequest(W);
         return true;
-    case VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL:
+    case Vaqapp::VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL:
         Message.Result = ProjectChangeControl(W);
         return true;
-    case VAQ_WM_PX5APP_BUSY:
+    case Vaqapp::VAQ_WM_PX5APP_BUSY:
         if (W > 0xFFFF && L != 0) {
             // The caption is copied now: the sender's text lives only for the call.
             const UnicodeString Caption(reinterpret_cast<const char16_t*>(L));
@@ -457,51 +460,51 @@ bool TPX5App::HandleAppMessage(TVAQAppMessage& Message) {
             FEvents.OnProgress(false, false, UnicodeString());
         }
         return true;
-    case VAQ_WM_PX5APP_SHOW_OBJECT:
+    case Vaqapp::VAQ_WM_PX5APP_SHOW_OBJECT:
         if (FEvents.OnShowObject)
             FEvents.OnShowObject(reinterpret_cast<EC_ns::IVAQEditController*>(W),
                                  reinterpret_cast<Bo_ns::IBlockObject*>(L));
         return true;
-    case VAQ_WM_EC_ACTION_DONE:
+    case Vaqapp::VAQ_WM_EC_ACTION_DONE:
         if (FEvents.OnObjectsModified)
             FEvents.OnObjectsModified(reinterpret_cast<EC_ns::IVAQEditController*>(W), reinterpret_cast<void*>(L));
         return false; // dispatched on to the windows
-    case VAQ_WM_EC_ACTION_STATE:
+    case Vaqapp::VAQ_WM_EC_ACTION_STATE:
         if (FEvents.OnControllerAction)
             FEvents.OnControllerAction(nullptr, static_cast<uint8_t>(L), static_cast<int32_t>(W));
         return true;
-    case VAQ_WM_RESET_LOGIC_PICKER:
+    case Vaqapp::VAQ_WM_RESET_LOGIC_PICKER:
         return Picker(FEvents.OnShowLogicSources, false);
-    case VAQ_WM_LINK_LOGIC_PICKER:
+    case Vaqapp::VAQ_WM_LINK_LOGIC_PICKER:
         return Picker(FEvents.OnShowLogicSources, true);
-    case VAQ_WM_RESET_AUDIO_PICKER:
+    case Vaqapp::VAQ_WM_RESET_AUDIO_PICKER:
         return Picker(FEvents.OnShowAudioSources, false);
-    case VAQ_WM_LINK_AUDIO_PICKER:
+    case Vaqapp::VAQ_WM_LINK_AUDIO_PICKER:
         return Picker(FEvents.OnShowAudioSources, true);
-    case VAQ_WM_RESET_POT_PICKER:
+    case Vaqapp::VAQ_WM_RESET_POT_PICKER:
         return Picker(FEvents.OnShowPotSources, false);
-    case VAQ_WM_LINK_POT_PICKER:
+    case Vaqapp::VAQ_WM_LINK_POT_PICKER:
         return Picker(FEvents.OnShowPotSources, true);
-    case VAQ_WM_UNLINK_PICKER: {
+    case Vaqapp::VAQ_WM_UNLINK_PICKER: {
         // The record lives only for the call: its target is taken now.
-        const auto* Record = reinterpret_cast<const TPX5UnlinkRecord*>(W);
+        const auto* Record = reinterpret_cast<const Vaqapp::TPX5UnlinkRecord*>(W);
         if (Record != nullptr && L >= 1 && L <= 3 && FEvents.OnResetSourceTarget) {
             void* const Target = Record->Target;
             FEvents.OnResetSourceTarget(static_cast<int32_t>(L), Target);
         }
         return true;
     }
-    case VAQ_WM_PX5APP_NAVIGATE_UID:
+    case Vaqapp::VAQ_WM_PX5APP_NAVIGATE_UID:
         NavigateToUID(W, L);
         return true;
-    case VAQ_WM_EC_ANNOUNCE: {
+    case Vaqapp::VAQ_WM_EC_ANNOUNCE: {
         auto* Controller = reinterpret_cast<EC_ns::IVAQEditController*>(W);
         if (Controller != nullptr &&
             std::find(FControllers.begin(), FControllers.end(), Controller) == FControllers.end())
             FControllers.push_back(Controller);
         return true;
     }
-    case VAQ_WM_EC_WITHDRAW: {
+    case Vaqapp::VAQ_WM_EC_WITHDRAW: {
         auto* Controller = reinterpret_cast<EC_ns::IVAQEditController*>(W);
         FControllers.erase(std::remove(FControllers.begin(), FControllers.end(), Controller), FControllers.end());
         return true;
@@ -513,12 +516,12 @@ bool TPX5App::HandleAppMessage(TVAQAppMessage& Message) {
 
 TProjectChangeScope::TProjectChangeScope(HWND AppWindow) : FWindow(AppWindow) {
     if (FWindow != 0)
-        FAnswer = ::SendMessage(FWindow, VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, 1, 0);
+        FAnswer = ::SendMessage(FWindow, Vaqapp::VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, 1, 0);
 }
 
 TProjectChangeScope::~TProjectChangeScope() {
     if (GoOn() && ::IsWindow(FWindow))
-        ::SendMessage(FWindow, VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, 3, 0);
+        ::SendMessage(FWindow, Vaqapp::VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, 3, 0);
 }
 
 double GetAppScaleFactor() {

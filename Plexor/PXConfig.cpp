@@ -11,8 +11,6 @@
 
 namespace Plexor_ns {
 
-using namespace Bo_ns;
-
 namespace {
 
 constexpr uint32_t ConfigLogWarning = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
@@ -102,6 +100,7 @@ bool ReadKey(const UnicodeString& Key, F&& Read) {
 } // namespace
 
 TPXConfig::TPXConfig() : TVAQPropertyManager(nullptr) {
+    using namespace Bo_ns;
     TVAQPropertyInfoTypesEx Props[] = {
         PropMember(u"BackupLevels", FBackupLevels, ttypInt32),
         PropMember(u"AutoSave", FAutoSave, ttypInt32),
@@ -137,11 +136,13 @@ TPXConfig::TPXConfig() : TVAQPropertyManager(nullptr) {
 
 TPXConfig::~TPXConfig() = default;
 
-void TPXConfig::AfterItemFilter(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t) {
+void TPXConfig::AfterItemFilter(Bo_ns::IVAQProperty*, const Bo_ns::TVAQPropertyData&, const Bo_ns::TVAQPropertyData&,
+                                int32_t) {
     FItemFilter |= 1;
 }
 
-void TPXConfig::AfterPrintScaleOffset(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t) {
+void TPXConfig::AfterPrintScaleOffset(Bo_ns::IVAQProperty*, const Bo_ns::TVAQPropertyData&,
+                                      const Bo_ns::TVAQPropertyData&, int32_t) {
     Save();
 }
 
@@ -166,7 +167,7 @@ void TPXConfig::Clamp() {
         const int32_t Value = GetPropValue<int32_t>(Range.Name);
         const int32_t Clamped = std::clamp(Value, Range.Low, Range.High);
         if (Clamped != Value)
-            WritePropValue(Range.Name, TVAQPropertyData(Clamped));
+            WritePropValue(Range.Name, Bo_ns::TVAQPropertyData(Clamped));
     }
     FItemFilter |= 1;
 }
@@ -183,7 +184,7 @@ bool TPXConfig::Load() {
     });
     for (const auto& [Name, Value] : Read)
         if (Name != std::u16string_view(u"PrintScaleOffset"))
-            WritePropValue(Name, TVAQPropertyData(Value));
+            WritePropValue(Name, Bo_ns::TVAQPropertyData(Value));
         else
             FPrintScaleOffset = Value; // the write would save at once
     FBackupDir = BackupDir;

@@ -106,10 +106,15 @@ TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
                                         Next ? UnicodeString(Arg + u" " + *Next) : Arg));
         } else if (Arg[0] == u'/' && (Lower == u"load" || Lower == u"out")) {
             Command.Batch = true;
-            if (!NextValue())
+            if (std::optional<UnicodeString> File = NextValue()) {
+                (Lower == u"load" ? Command.LoadFile : Command.OutFile) = *File;
+            } else if (Command.Error.empty()) {
                 Refuse(Platform::Format(u"Option '%s' needs a file name", Arg));
+                Command.ErrorExit = 1;
+            }
         } else if (Arg[0] == u'/' && Lower == u"dsp-dump") {
             Command.Batch = true;
+            Command.DSPDump = true;
         } else {
             Refuse(Platform::Format(u"Unknown option '%s'", Arg));
         }

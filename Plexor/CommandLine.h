@@ -14,10 +14,16 @@ struct TStartCommand {
     bool Help = false;
     // A switch of the batch mode besides the usage (/dsp-dump, /load, /out).
     bool Batch = false;
+    // "/dsp-dump": write the DSP report of the project "/load" names, to "/out" or standard output.
+    bool DSPDump = false;
+    UnicodeString LoadFile;
+    UnicodeString OutFile;
     // Arguments that are neither switches nor switch values, and everything after "--": project paths.
     std::vector<UnicodeString> Paths;
     // Not empty: the command line cannot be run; the text names the argument and what it should be.
     UnicodeString Error;
+    // The exit code of the error: 2 for the command line, 1 for a batch switch without its file.
+    int ErrorExit = 2;
 };
 
 // Reads the arguments (without the program's name). Switches start with "-" (any case), or with "/"

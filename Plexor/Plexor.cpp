@@ -1,5 +1,6 @@
 // Program entry: names the main thread, starts the log engine from the command line, opens the project the command
 // line names (or a new one), and stops the log engine.
+#include "BatchRunner.h"
 #include "CommandLine.h"
 #include "PlexorStart.h"
 
@@ -53,11 +54,22 @@ int main(int argc, char** argv) {
     const Plexor_ns::TStartCommand command = Plexor_ns::ParseStartCommand(args);
     if (!command.Error.empty()) {
         std::fprintf(stderr, "%s\n\n%s", command.Error.ToUtf8().c_str(), Plexor_ns::UsageText().c_str());
-        return 2;
+        return command.ErrorExit;
     }
     if (command.Help) {
         std::fputs(Plexor_ns::UsageText().c_str(), stdout);
         return FinishOutput(EXIT_SUCCESS);
+    }
+    if (command.Paths.size() + (command.LoadFile.empty() ? 0 : 1) > 1) {
+        std::fprintf(stderr, "Only one project can be opened; %d paths were given\n",
+                     static_cast<int>(command.Paths.size() + (command.LoadFile.empty() ? 0 : 1)));
+        return 2;
+    }
+    if (command.Batch) {
+        if (const UnicodeString problem = Plexor_ns::CheckBatchCommand(command); !problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.ToUtf8().c_str());
+            return EXIT_FAILURE;
+        }
     }
 
     Vaqinfo_ns::TVAQStartInfo info;
@@ -82,12 +94,7 @@ int main(int argc, char** argv) {
     }
     int runCode = EXIT_SUCCESS;
     if (command.Batch) {
-        std::fprintf(stderr, "Batch mode is not available yet\n");
-        runCode = 2;
-    } else if (command.Paths.size() > 1) {
-        std::fprintf(stderr, "Only one project can be opened; %d paths were given\n",
-                     static_cast<int>(command.Paths.size()));
-        runCode = 2;
+        runCode = Plexor_ns::RunBatch(command);
     } else {
         runCode = Plexor_ns::RunProgram(command.Paths.empty() ? UnicodeString() : command.Paths.front());
     }

@@ -2,6 +2,8 @@
 // project of the command line, and the shutdown.
 #include "PlexorStart.h"
 
+#include "PX5App.h"
+
 #include "HWDB/Core/HWFiles.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "Platform/Format.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -106,7 +109,8 @@ void ReportHWDB() {
 
 } // namespace
 
-int RunProgram(const UnicodeString& ProjectPath) {
+int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TPX5App& App)>& Run,
+                    bool ReportDatabase) {
     TPropertyParts Parts;
     // The string values and the object tags of the documentation data.
     Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
@@ -126,57 +130,24 @@ int RunProgram(const UnicodeString& ProjectPath) {
     };
     int ExitCode = 0;
     {
-        Pxd_ns::TPXAppBase App(0, std::move(AppParts));
+        TPX5App App(std::move(AppParts));
         // The hardware database: the file "HWInfo.vhi" of the data folder when there is one, else the one
-        // the program carries.
-        App.SetHWDBStartOption(Hwinfo_ns::hisExternalFile, true);
-        App.SetHWDBStartOption(Hwinfo_ns::hisCompiledIn, true);
-        App.StartUp();
-        ReportHWDB();
-        // As the window application does once it runs: messages are shown, here on the terminal.
+        // the program carries; there are no XML definitions to read without the window.
+        App.SetHWDBStartOption(Hwinfo_ns::hisXML, false);
+        // Messages are shown on the terminal; those of an open that fails give way to one line.
         static TTerminalHost Host;
         Vaqinfo_ns::SetMsgFormHost(&Host);
-        Vaqinfo_ns::InfoFormatter().SetMessageDisplay(true);
-
-        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
-        if (Manager == nullptr) {
+        App.SetStartProject(ProjectPath);
+        Host.Hold();
+        App.StartUp();
+        Host.Release(App.GetStartProjectState() != TStartProject::Failed);
+        if (ReportDatabase)
+            ReportHWDB();
+        if (App.GetProjManager() == nullptr) {
             std::fprintf(stderr, "The project manager could not be started\n");
             ExitCode = 1;
-        } else if (ProjectPath.empty()) {
-            Manager->NewProject(0);
-            std::printf("Created a new project\n");
-            VAQLog(LogInfo, u"Created a new project");
         } else {
-            Host.Hold();
-            bool Opened = Manager->BeginOpenProject(ProjectPath, nullptr);
-            if (Opened) {
-                Manager->FinishOpenProject(static_cast<int32_t>(App.GetVAQMode()));
-                Opened = Manager->GetLastError().empty() && !Manager->IsOpenInProgress();
-            } else {
-                Manager->DiscardOpenProject();
-            }
-            Host.Release(Opened);
-            if (Opened) {
-                const int32_t Kind = Manager->GetProjectFileKind();
-                const UnicodeString Line = Platform::Format(
-                    u"Opened \"%s\" (%s, data version %s)", ProjectPath,
-                    Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
-                    Pxd_ns::PXVersionText(Manager->GetFileDataVersion()));
-                std::printf("%s\n", Line.ToUtf8().c_str());
-                VAQLog(LogInfo, u"%s", Line);
-            } else {
-                // One line for the user with the reason in a few words; the log has the detail.
-                UnicodeString Reason = Manager->GetLastOpenReason();
-                if (Reason.empty())
-                    Reason = Manager->GetLastError();
-                if (Reason.empty())
-                    Reason = u"the project could not be opened";
-                const UnicodeString Line = Platform::Format(u"Could not open \"%s\": %s", ProjectPath, Reason);
-                std::fflush(stdout);
-                std::fprintf(stderr, "%s\n", Line.ToUtf8().c_str());
-                VAQLog(LogError, u"%s (%s)", Line, Manager->GetLastError());
-                ExitCode = 1;
-            }
+            ExitCode = Run(App);
         }
         std::fflush(stdout);
         Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
@@ -185,6 +156,40 @@ int RunProgram(const UnicodeString& ProjectPath) {
     }
     Vaqsvc_pxd::SetProjectClassesRegistration(PreviousRegistration);
     return ExitCode;
+}
+
+void ReportOpenFailure(TPX5App& App, const UnicodeString& ProjectPath) {
+    // One line for the user with the reason in a few words; the log has the detail.
+    const UnicodeString Line = Platform::Format(u"Could not open \"%s\": %s", ProjectPath, App.GetStartProjectReason());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", Line.ToUtf8().c_str());
+    VAQLog(LogError, u"%s (%s)", Line, App.GetStartProjectError());
+}
+
+int RunProgram(const UnicodeString& ProjectPath) {
+    return WithApplication(ProjectPath, [&ProjectPath](TPX5App& App) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        switch (App.GetStartProjectState()) {
+        case TStartProject::None:
+            std::printf("Created a new project\n");
+            VAQLog(LogInfo, u"Created a new project");
+            return 0;
+        case TStartProject::Opened: {
+            const int32_t Kind = Manager != nullptr ? Manager->GetProjectFileKind() : 0;
+            const UnicodeString Line =
+                Platform::Format(u"Opened \"%s\" (%s, data version %s)", ProjectPath,
+                                 Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
+                                 Pxd_ns::PXVersionText(Manager != nullptr ? Manager->GetFileDataVersion() : 0));
+            std::printf("%s\n", Line.ToUtf8().c_str());
+            VAQLog(LogInfo, u"%s", Line);
+            return 0;
+        }
+        case TStartProject::Failed:
+            break;
+        }
+        ReportOpenFailure(App, ProjectPath);
+        return 1;
+    });
 }
 
 } // namespace Plexor_ns

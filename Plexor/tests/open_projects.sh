@@ -72,8 +72,12 @@ done <<TABLE
 -cpu:0x4|2|err|Option '-cpu:0x4' needs a number of worker threads from 2 to 31
 -debug:zz|2|err|Option '-debug:zz' needs a 32-bit number
 -csdepth:300|2|err|Option '-csdepth:300' needs a number from 0 to 255
-/load|2|err|Option '/load' needs a file name
-/dsp-dump|2|err|Batch mode is not available yet
+/load|1|err|Option '/load' needs a file name
+/dsp-dump /load x.vp10 /out|1|err|Option '/out' needs a file name
+/dsp-dump|1|err|/dsp-dump needs the project: /load <file>
+/load x.vp10|1|err|Batch mode needs a command: /dsp-dump
+/dsp-dump /load x.vp10 /out .|1|err|Cannot write the report to ".": it is a folder
+/dsp-dump /load x.vp10 y.vp10|2|err|Only one project can be opened
 TABLE
 
 # A write error on standard output fails the run.
@@ -133,6 +137,18 @@ TABLE
 run "$bad/flipped.vp10"
 logged "Could not open \"$bad/flipped.vp10\": damaged (checksum)" || fail "the failure is not logged"
 passed=$((passed + 1))
+
+# Batch mode: the DSP report of the sample (it has no consoles, so the report is empty), to standard output or a
+# file; a file that cannot be opened or a report that cannot be written: one line, exit 1.
+out=$("$program" /dsp-dump /load "$sample" 2>"$folder/err"); code=$?
+[ "$code" -eq 0 ] && [ -z "$out" ] && [ ! -s "$folder/err" ] || fail "dsp-dump to standard output: exit $code: $out $(cat "$folder/err")"
+"$program" /dsp-dump /load "$sample" /out "$folder/report.txt" >"$folder/out" 2>"$folder/err"; code=$?
+[ "$code" -eq 0 ] && [ -f "$folder/report.txt" ] && [ ! -s "$folder/out" ] || fail "dsp-dump to a file: exit $code: $(cat "$folder/err")"
+"$program" /dsp-dump /load "$sample" /out "$folder/none/report.txt" >/dev/null 2>"$folder/err"; code=$?
+[ "$code" -eq 1 ] && grep -q "^Cannot write the report to" "$folder/err" || fail "dsp-dump to a missing folder: exit $code: $(cat "$folder/err")"
+"$program" /dsp-dump /load "$bad/text.vp10" >/dev/null 2>"$folder/err"; code=$?
+[ "$code" -eq 1 ] && [ "$(cat "$folder/err")" = "Could not open \"$bad/text.vp10\": not a project file" ] || fail "dsp-dump of a text file: exit $code: $(cat "$folder/err")"
+passed=$((passed + 4))
 
 run "$sample" "$sample"
 [ "$code" -eq 2 ] || fail "two paths: exit $code"

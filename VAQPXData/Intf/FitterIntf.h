@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Bo_ns {
 class IVAQClass;
@@ -47,6 +49,40 @@ public:
 
 protected:
     ~IHWConfigPart() = default;
+};
+
+class IPXProject;
+
+// ---- The DSP fitting's report of one console, as the batch mode writes it
+// One table of the report: its name, its column names and its rows of texts.
+struct TDSPReportTable {
+    UnicodeString Name;
+    std::vector<UnicodeString> Columns;
+    std::vector<std::vector<UnicodeString>> Rows;
+};
+// The report snapshot: named fields, then tables, each in their order.
+struct TDSPReportSnapshot {
+    std::vector<std::pair<UnicodeString, UnicodeString>> Fields;
+    std::vector<TDSPReportTable> Tables;
+};
+// A console whose DSP fitting the report covers.
+class IDSPFittingConsole {
+public:
+    virtual UnicodeString GetDeviceLabel() = 0;
+    // Brings the DSP fitting up to date; throws with a message when it cannot.
+    virtual void UpdateFitting() = 0;
+    virtual TDSPReportSnapshot GetReportSnapshot() = 0;
+
+protected:
+    ~IDSPFittingConsole() = default;
+};
+// The consoles of a project, in the project's order.
+class IDSPFittingReport {
+public:
+    virtual std::vector<IDSPFittingConsole*> ListConsoles(IPXProject* Project) = 0;
+
+protected:
+    ~IDSPFittingReport() = default;
 };
 
 } // namespace Pxd_ns

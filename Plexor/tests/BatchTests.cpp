@@ -1,0 +1,156 @@
+// Tests of the batch mode: its switches, the report's text, and a run over a project with consoles that report or fail.
+#include "Plexor/BatchRunner.h"
+#include "Plexor/CommandLine.h"
+#include "Plexor/PX5App.h"
+#include "Plexor/PlexorStart.h"
+
+#include "Platform/FileIO.h"
+#include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQPXData/Project/PXProjectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace batchtests {
+
+namespace {
+
+using namespace Plexor_ns;
+using Pxd_ns::TDSPReportSnapshot;
+
+TStartCommand Parse(std::vector<UnicodeString> args) {
+    return ParseStartCommand(args);
+}
+
+TEST(BatchCommandTest, SwitchesTakeTheirFiles) {
+    const TStartCommand dump = Parse({u"/dsp-dump", u"/load", u"a b.vp10", u"/OUT", u"r.txt"});
+    EXPECT_TRUE(dump.Error.empty());
+    EXPECT_TRUE(dump.Batch);
+    EXPECT_TRUE(dump.DSPDump);
+    EXPECT_EQ(dump.LoadFile, u"a b.vp10");
+    EXPECT_EQ(dump.OutFile, u"r.txt");
+    EXPECT_TRUE(dump.Paths.empty());
+    EXPECT_TRUE(CheckBatchCommand(dump).empty());
+    struct TCase {
+        std::vector<UnicodeString> args;
+        int exit;
+        const char16_t* error;
+    } refused[] = {
+        {{u"/dsp-dump", u"/load"}, 1, u"Option '/load' needs a file name"},
+        {{u"/dsp-dump", u"/load", u"/out", u"r.txt"}, 1, u"Option '/load' needs a file name"},
+        {{u"/dsp-dump", u"/load", u"p.vp10", u"/out"}, 1, u"Option '/out' needs a file name"},
+        {{u"-zzz", u"/load"}, 2, u"Unknown option '-zzz'"},
+    };
+    for (const TCase& c : refused) {
+        const TStartCommand command = Parse(c.args);
+        EXPECT_EQ(command.Error, c.error);
+        EXPECT_EQ(command.ErrorExit, c.exit) << command.Error.ToUtf8();
+    }
+    EXPECT_EQ(CheckBatchCommand(Parse({u"/load", u"p.vp10"})),
+              u"Batch mode needs a command: /dsp-dump /load <file> [/out <file>]");
+    EXPECT_EQ(CheckBatchCommand(Parse({u"/dsp-dump"})), u"/dsp-dump needs the project: /load <file>");
+    EXPECT_EQ(CheckBatchCommand(Parse({u"/dsp-dump", u"/load", u"p.vp10", u"/out", u"/"})),
+              u"Cannot write the report to \"/\": it is a folder");
+    EXPECT_TRUE(Parse({u"/?"}).Help);
+}
+
+TEST(BatchReportTest, FieldsThenTablesOneLineEachWithoutStrayBreaks) {
+    TDSPReportSnapshot snapshot;
+    snapshot.Fields = {{u"DSP cards", u"2"}, {u"Note", u"two\tlines\nhere"}};
+    snapshot.Tables = {{u"Plug-ins", {u"Type", u"Count"}, {{u"EQ", u"12"}, {u"Dynamics", u"4"}}}, {u"Empty", {}, {}}};
+    EXPECT_EQ(FormatDSPReport(u"Console \u00c4", snapshot), "[Console \xc3\x84]\n"
+                                                            "DSP cards\t2\n"
+                                                            "Note\ttwo lines here\n"
+                                                            "Plug-ins\n"
+                                                            "Type\tCount\n"
+                                                            "EQ\t12\n"
+                                                            "Dynamics\t4\n"
+                                                            "Empty\n"
+                                                            "\n");
+    EXPECT_EQ(FormatDSPReport(u"", {}), "[]\n");
+}
+
+// Consoles that report a snapshot or fail their fitting.
+struct TConsole : Pxd_ns::IDSPFittingConsole {
+    UnicodeString label;
+    bool fails = false;
+    int updates = 0;
+    UnicodeString GetDeviceLabel() override { return label; }
+    void UpdateFitting() override {
+        ++updates;
+        if (fails)
+            throw std::runtime_error("no DSP card");
+    }
+    TDSPReportSnapshot GetReportSnapshot() override {
+        TDSPReportSnapshot snapshot;
+        snapshot.Fields = {{u"Cards", u"1"}};
+        return snapshot;
+    }
+};
+struct TReport : Pxd_ns::IDSPFittingReport {
+    std::vector<Pxd_ns::IDSPFittingConsole*> consoles;
+    std::vector<Pxd_ns::IPXProject*> asked;
+    std::vector<Pxd_ns::IDSPFittingConsole*> ListConsoles(Pxd_ns::IPXProject* project) override {
+        asked.push_back(project);
+        return consoles;
+    }
+};
+
+struct BatchRunTest : apptest::TAppFixture {
+    void TearDown() override {
+        SetDSPFittingReport(nullptr);
+        TAppFixture::TearDown();
+    }
+    std::string ReadAll(const std::string& path) {
+        std::string bytes;
+        Platform::TFileReadError error{};
+        EXPECT_TRUE(Platform::ReadRegularFile(path, 1 << 20, bytes, error, nullptr)) << path;
+        return bytes;
+    }
+};
+
+TEST_F(BatchRunTest, WritesEachConsolesReportOrFailsWithoutWriting) {
+    apptest::TWatchdog watchdog;
+    setenv("VAQ_DATA_DIR", dir.path.c_str(), 1);
+    const std::string project = dir / "p.vp10";
+    ASSERT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App& app) {
+                      auto* manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(app.GetProjManager());
+                      return manager != nullptr &&
+                                     manager->SaveProject(UnicodeString::FromUtf8(project), false, true, false, nullptr)
+                                 ? 0
+                                 : 1;
+                  },
+                  false),
+              0);
+    TConsole first, second;
+    first.label = u"Studio A";
+    second.label = u"Studio B";
+    TReport report;
+    report.consoles = {&first, nullptr, &second};
+    SetDSPFittingReport(&report);
+    TStartCommand command = Parse({u"/dsp-dump", u"/load", UnicodeString::FromUtf8(project), u"/out",
+                                   UnicodeString::FromUtf8(dir / "report.txt")});
+    EXPECT_EQ(RunBatch(command), 0);
+    EXPECT_EQ(ReadAll(dir / "report.txt"), "[Studio A]\nCards\t1\n[Studio B]\nCards\t1\n");
+    ASSERT_EQ(report.asked.size(), 1u);
+    EXPECT_NE(report.asked[0], nullptr);
+    EXPECT_EQ(first.updates, 1);
+    // A fitting that fails: exit 1, and the file that was there stays as it was.
+    second.fails = true;
+    EXPECT_EQ(RunBatch(command), 1);
+    EXPECT_EQ(ReadAll(dir / "report.txt"), "[Studio A]\nCards\t1\n[Studio B]\nCards\t1\n");
+    // A project that cannot be opened: exit 1 before any console is asked.
+    command.LoadFile = UnicodeString::FromUtf8(dir / "missing.vp10");
+    EXPECT_EQ(RunBatch(command), 1);
+    EXPECT_EQ(report.asked.size(), 2u);
+    unsetenv("VAQ_DATA_DIR");
+}
+
+} // namespace
+
+} // namespace batchtests

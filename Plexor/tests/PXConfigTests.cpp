@@ -1,0 +1,218 @@
+// Tests of the program's settings: names and defaults through the property manager, the store's values clamped or
+// refused, the recent files, placements and layouts.
+#include "Plexor/PXConfig.h"
+
+#include "Platform/Registry.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQUtil/tests/TestTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pxconfigtests {
+
+namespace {
+
+using namespace Plexor_ns;
+
+struct PXConfigTest : ::testing::Test {
+    vaqtest::TTempDir dir;
+    void SetUp() override {
+        setenv("VAQ_SETTINGS_DIR", dir.path.c_str(), 1);
+        Bo_ns::InitPropertyInfo();
+    }
+    void TearDown() override {
+        Bo_ns::DeinitPropertyInfo();
+        unsetenv("VAQ_SETTINGS_DIR");
+    }
+    // Writes values into the program's key (or a key below it) as another program would.
+    static void Store(const UnicodeString& key, const std::function<void(Platform::TRegistry&)>& write) {
+        Platform::TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(key, true));
+        write(registry);
+    }
+    static UnicodeString Key(std::u16string_view below = {}) {
+        UnicodeString key(kPXConfigKey);
+        if (!below.empty())
+            key += u"\\" + UnicodeString(below);
+        return key;
+    }
+};
+
+struct TForm : IPXPlacedForm {
+    UnicodeString name = u"TPXMainForm";
+    TPXFormPlacement placement;
+    UnicodeString GetFormName() override { return name; }
+    TPXFormPlacement GetPlacement() override { return placement; }
+    void SetPlacement(const TPXFormPlacement& p) override { placement = p; }
+};
+
+TEST_F(PXConfigTest, SettingsHaveTheirDefaultsByName) {
+    TPXConfig config;
+    struct TDefault {
+        const char16_t* name;
+        int32_t value;
+    } defaults[] = {{u"BackupLevels", 0},   {u"AutoSave", 0},      {u"AutoSaveInterval", 5}, {u"LRUFileList", 1},
+                    {u"LRUFileCount", 0},   {u"HideUnlabeled", 0}, {u"AutoSelectNext", 1},   {u"FollowNavigator", 0},
+                    {u"RenderSoftware", 0}, {u"ItemFilter", 1},    {u"ResetViews", 0},       {u"PrintScaleOffset", 1},
+                    {u"LRUFilesMax", 20}};
+    for (const TDefault& d : defaults) {
+        EXPECT_EQ(config.GetSettings(d.name, -7), d.value) << UnicodeString(d.name).ToUtf8();
+        EXPECT_EQ(config.GetPropValue<int32_t>(d.name), d.value) << UnicodeString(d.name).ToUtf8();
+    }
+    EXPECT_EQ(config.GetSettings(u"NoSuchSetting", -7), -7);
+    EXPECT_TRUE(config.GetBackupDir().empty());
+    EXPECT_TRUE(config.GetRecentFiles().empty());
+    // Nothing stored yet: Load says so and keeps the defaults.
+    EXPECT_FALSE(config.Load());
+    EXPECT_EQ(config.GetSettings(u"AutoSaveInterval", 0), 5);
+}
+
+TEST_F(PXConfigTest, WritesFollowTheSettingsRules) {
+    TPXConfig config;
+    // Bit 0 of the item filter is always set.
+    EXPECT_TRUE(config.SetSettings(u"ItemFilter", 6));
+    EXPECT_EQ(config.GetSettings(u"ItemFilter", 0), 7);
+    config.SetPropValue(u"ItemFilter", int32_t{0});
+    EXPECT_EQ(config.GetPropValue<int32_t>(u"ItemFilter"), 1);
+    // The list's size is fixed; unknown names are refused.
+    EXPECT_FALSE(config.SetSettings(u"LRUFilesMax", 5));
+    EXPECT_EQ(config.GetSettings(u"LRUFilesMax", 0), 20);
+    EXPECT_FALSE(config.SetSettings(u"NoSuchSetting", 5));
+    // The print offset is saved at once; the others wait for Save.
+    EXPECT_TRUE(config.SetSettings(u"AutoSave", 2));
+    EXPECT_TRUE(config.SetSettings(u"PrintScaleOffset", -25));
+    {
+        TPXConfig other;
+        EXPECT_TRUE(other.Load());
+        EXPECT_EQ(other.GetSettings(u"PrintScaleOffset", 0), -25);
+    }
+    config.SetBackupDir(u"/srv/backups");
+    EXPECT_TRUE(config.Save());
+    TPXConfig other;
+    EXPECT_TRUE(other.Load());
+    EXPECT_EQ(other.GetSettings(u"AutoSave", 0), 2);
+    EXPECT_EQ(other.GetBackupDir(), u"/srv/backups");
+}
+
+TEST_F(PXConfigTest, StoredValuesAreClampedOrIgnored) {
+    const std::u16string huge(64 * 1024, u'x');
+    Store(Key(), [&](Platform::TRegistry& r) {
+        r.WriteInteger(u"LRUFileCount", 1000);
+        r.WriteInteger(u"AutoSaveInterval", 0);
+        r.WriteInteger(u"AutoSave", -3);
+        r.WriteInteger(u"PrintScaleOffset", 0x7FFFFFFF);
+        r.WriteInteger(u"BackupLevels", -2147483647 - 1);
+        r.WriteInteger(u"ItemFilter", 0);
+        r.WriteString(u"HideUnlabeled", u"yes"); // of the wrong type: the default
+        r.WriteString(u"BackupDir", huge);
+    });
+    TPXConfig config;
+    EXPECT_TRUE(config.Load());
+    EXPECT_EQ(config.GetSettings(u"LRUFileCount", -1), 20);
+    EXPECT_EQ(config.GetSettings(u"AutoSaveInterval", -1), 1);
+    EXPECT_EQ(config.GetSettings(u"AutoSave", -1), 0);
+    EXPECT_EQ(config.GetSettings(u"PrintScaleOffset", -1), 500);
+    EXPECT_EQ(config.GetSettings(u"BackupLevels", -1), 0);
+    EXPECT_EQ(config.GetSettings(u"ItemFilter", -1), 1);
+    EXPECT_EQ(config.GetSettings(u"HideUnlabeled", -1), 0);
+    EXPECT_EQ(config.GetBackupDir(), UnicodeString(huge));
+}
+
+TEST_F(PXConfigTest, RecentFilesAreReadUpToTheCountAndKeptNewestFirst) {
+    Store(Key(), [](Platform::TRegistry& r) { r.WriteInteger(u"LRUFileCount", 3); });
+    Store(Key(u"LRUFiles"), [](Platform::TRegistry& r) {
+        r.WriteString(u"File0", u"/a.vp10");
+        r.WriteInteger(u"File1", 5); // not a text: skipped
+        r.WriteString(u"File2", u"/c.vp10");
+        r.WriteString(u"File3", u"/beyond-the-count.vp10");
+    });
+    TPXConfig config;
+    ASSERT_TRUE(config.Load());
+    EXPECT_EQ(config.GetRecentFiles(), (std::vector<UnicodeString>{u"/a.vp10", u"/c.vp10"}));
+    config.AddRecentFile(u"/c.vp10");
+    EXPECT_EQ(config.GetRecentFiles(), (std::vector<UnicodeString>{u"/c.vp10", u"/a.vp10"}));
+    config.AddRecentFile(u"/d.vp10");
+    config.AddRecentFile(u"/e.vp10");
+    EXPECT_EQ(config.GetRecentFiles(), (std::vector<UnicodeString>{u"/e.vp10", u"/d.vp10", u"/c.vp10"}));
+    // Saved by the adding.
+    TPXConfig other;
+    ASSERT_TRUE(other.Load());
+    EXPECT_EQ(other.GetRecentFiles(), config.GetRecentFiles());
+    // A count of 0 keeps none.
+    other.SetSettings(u"LRUFileCount", 0);
+    other.AddRecentFile(u"/f.vp10");
+    EXPECT_TRUE(other.GetRecentFiles().empty());
+}
+
+TEST_F(PXConfigTest, PlacementsAndLayoutsAreKeptUnderTheirNames) {
+    TPXConfig config;
+    TForm form;
+    config.RestoreFormPlacement(form, 800, 600, 10, 20);
+    EXPECT_EQ(form.placement, (TPXFormPlacement{10, 20, 810, 620, 0}));
+    form.placement = {5, 6, 705, 506, 2};
+    config.SaveFormPlacement(form);
+    form.placement = {};
+    config.RestoreFormPlacement(form, 800, 600, 10, 20);
+    EXPECT_EQ(form.placement, (TPXFormPlacement{5, 6, 705, 506, 2}));
+    // A placement stored with its edges out of order, or without all of them, gives the defaults.
+    Store(Key(u"TBrokenForm"), [](Platform::TRegistry& r) {
+        r.WriteInteger(u"Left", 500);
+        r.WriteInteger(u"Top", 0);
+        r.WriteInteger(u"Right", 100);
+        r.WriteInteger(u"Bottom", 100);
+    });
+    form.name = u"TBrokenForm";
+    config.RestoreFormPlacement(form, 300, 200, 1, 2);
+    EXPECT_EQ(form.placement, (TPXFormPlacement{1, 2, 301, 202, 0}));
+    // A name that would reach another key, or none, is neither read nor written.
+    for (const char16_t* name : {u"", u"..\\LRUFiles"}) {
+        form.name = name;
+        form.placement = {1, 1, 2, 2, 0};
+        config.SaveFormPlacement(form);
+        config.RestoreFormPlacement(form, 30, 20, 0, 0);
+        EXPECT_EQ(form.placement, (TPXFormPlacement{0, 0, 30, 20, 0}));
+    }
+    // Splitters: ".L", ".W", ".T", ".H".
+    config.SaveControlLayout(u"MainSplitter", {1, 200, 3, 400});
+    TPXControlLayout layout;
+    ASSERT_TRUE(config.RestoreControlLayout(u"MainSplitter", layout));
+    EXPECT_EQ(layout, (TPXControlLayout{1, 200, 3, 400}));
+    {
+        Platform::TRegistry r(Platform::TRegAccess::Read);
+        ASSERT_TRUE(r.OpenKeyReadOnly(Key()));
+        EXPECT_EQ(r.ReadInteger(u"MainSplitter.W"), 200);
+    }
+    EXPECT_FALSE(config.RestoreControlLayout(u"Unknown", layout));
+    // An empty section does nothing.
+    config.SaveControlLayout(u"", {9, 9, 9, 9});
+    EXPECT_FALSE(config.RestoreControlLayout(u"", layout));
+    config.SaveHeaderLayout(u"", u"1,2");
+    UnicodeString header;
+    EXPECT_FALSE(config.RestoreHeaderLayout(u"", header));
+    config.SaveHeaderLayout(u"ProjectTree", u"120,80,40");
+    ASSERT_TRUE(config.RestoreHeaderLayout(u"ProjectTree", header));
+    EXPECT_EQ(header, u"120,80,40");
+}
+
+TEST_F(PXConfigTest, ASettingsFileThatDoesNotParseLeavesTheDefaults) {
+    const std::string file = Platform::RegistryRootFile(Platform::TRegRoot::CurrentUser);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    FILE* out = std::fopen(file.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("[broken\n\x01\x02 garbage\n", out);
+    std::fclose(out);
+    TPXConfig config;
+    EXPECT_FALSE(config.Load());
+    EXPECT_EQ(config.GetSettings(u"AutoSaveInterval", 0), 5);
+    EXPECT_FALSE(config.Save());
+}
+
+} // namespace
+
+} // namespace pxconfigtests

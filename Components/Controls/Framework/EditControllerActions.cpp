@@ -7,6 +7,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -133,6 +134,15 @@ bool TVAQEditControllerBase::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragOb
         Handled = true;
         UpdateView = true;
         return SetPropertyAction(Parameters);
+    case ecaPropertyAction:
+        Handled = true;
+        UpdateView = true;
+        return Parameters != nullptr &&
+               PropertyRefAction(Parameters, ActionID, Parameters->GetParameter<UnicodeString>(u"Property"));
+    case ecaPaste:
+        Handled = true;
+        UpdateView = true;
+        return Paste();
     case ecaCopy:
     case ecaCut:
         if (TVAQEditClipboard* Clipboard = GetEditClipboard(true)) {
@@ -276,9 +286,128 @@ bool TVAQEditControllerBase::SyncAppLink() {
     if (Clipboard->GetStamp() == FSeenStamp && Clipboard->FindVerdict(this, Verdict))
         return Verdict;
     FSeenStamp = Clipboard->GetStamp();
-    Verdict = !Clipboard->IsEmpty() && CanPaste();
+    Verdict = !Clipboard->IsEmpty() && CanPaste() && AcceptsPaste(*Clipboard);
     Clipboard->StoreVerdict(this, Verdict);
     return Verdict;
+}
+
+bool TVAQEditControllerBase::Paste() {
+    TVAQEditClipboard* Clipboard = GetEditClipboard(false);
+    if (!Clipboard || Clipboard->IsEmpty() || !IsActionEnabled(ecaPaste) || !SyncAppLink())
+        return false;
+    const bool Cut = Clipboard->GetMode() == ecmCut;
+    const UnicodeString Caption = Clipboard->GetPasteCaption();
+    TVAQEditControllerBase* Source = Clipboard->GetSource();
+    // The clipboard may change while the objects are pasted: work on a copy of its list.
+    TObjectsList Objects;
+    for (const TListObject& Entry : Clipboard->GetObjects())
+        Objects.push_back(Entry);
+    std::vector<IVAQEditObject*> Pasted;
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo)
+        Undo->BeginEdit();
+    int32_t Count = 0;
+    try {
+        Count = PasteObjects(Objects, Cut, Pasted);
+    } catch (...) {
+        if (Undo)
+            Undo->UndoCurrent(Caption);
+        throw;
+    }
+    if (Undo) {
+        if (Count > 0)
+            Undo->EndEdit(Caption);
+        else
+            Undo->UndoCurrent(Caption);
+    }
+    if (Count <= 0)
+        return false;
+    // A cut's originals have left their container: nothing may point at them any more.
+    if (Cut) {
+        if (TVAQEditClipboard* Now = GetEditClipboard(false))
+            Now->Clear();
+        if (Source && Source != this)
+            Source->UpdateObjectsList();
+    }
+    UpdateObjectsList();
+    if (FOptions.test(ecoSelectPasted)) {
+        std::vector<int32_t> New;
+        for (IVAQEditObject* Object : Pasted) {
+            const int32_t Index = IndexOfObject(Object);
+            if (Index >= 0)
+                New.push_back(Index);
+        }
+        std::vector<int32_t> Old(FSelectionOrder);
+        SetSelectionIndices(New, Old, true);
+    }
+    return true;
+}
+
+bool TVAQEditControllerBase::PropertyRefAction(TVAQEditCtrlDragObject* Parameters, int32_t ActionID,
+                                               const UnicodeString& PropertyName) {
+    if (!Parameters || FOptionFlag != 0 || PropertyName.empty())
+        return false;
+    IVAQClass* Given = Parameters->GetParameter<IVAQClass*>(u"Provider");
+    IItemIDProvider* Provider = dynamic_cast<IItemIDProvider*>(Given);
+    if (!Provider)
+        if (auto* Providing = dynamic_cast<IItemIDProviding*>(Given))
+            Provider = Providing->GetItemIDProvider();
+    if (!Provider)
+        return false;
+    const bool HasValue = Parameters->HasProperty(u"Value");
+    const bool On = HasValue && Parameters->GetParameter<bool>(u"Value");
+    const uint32_t ID = Provider->GetID();
+    const UnicodeString Caption = GetActionTypeName(ActionID);
+    const TObjectsList& Targets =
+        !Parameters->GetDragSrcObjs().empty() ? Parameters->GetDragSrcObjs() : GetSelectedList();
+    // The list may be the selection, which a notification could change: walk a copy.
+    TObjectsList Objects;
+    for (const TListObject& Entry : Targets)
+        Objects.push_back(Entry);
+    IUndoManager* Undo = GetUndoManager();
+    bool Any = false;
+    for (const TListObject& Entry : Objects) {
+        IBlockObject* Block = ToBlockObject(&Entry);
+        auto* Manager = Block ? dynamic_cast<IVAQPropertyManager*>(Block)
+                              : dynamic_cast<IVAQPropertyManager*>(Entry.GetEditObject());
+        if (!Manager)
+            continue;
+        TVAQPropertyRef Ref = Manager->FindProperty(PropertyName);
+        TVAQPropertyData Value;
+        if (!Ref.IsValid() || !Ref->GetValue(Value))
+            continue;
+        auto* Bits = dynamic_cast<IItemIDBits*>(Value.AsObject());
+        if (!Bits)
+            continue;
+        // Bit i of the set stands for the id FirstID + i.
+        auto* Def = dynamic_cast<IVAQItemIDBitsDef*>(Bits->AsItemIDRefBase()->GetItemIDDef());
+        const uint32_t FirstID = Def ? Def->GetFirstID() : 0;
+        if (ID < FirstID || ID - FirstID >= 32)
+            continue;
+        const uint32_t Bit = ID - FirstID;
+        const bool Wanted = HasValue ? On : !Bits->IsBitSet(Bit);
+        if (Bits->IsBitSet(Bit) == Wanted)
+            continue;
+        if (Undo) {
+            Undo->BeginEdit();
+            Undo->SaveObject(Block, Caption, PropertyName, {});
+        }
+        bool Changed = false;
+        try {
+            Changed = Wanted ? Bits->SetBit(Bit) : Bits->ClearBit(Bit);
+        } catch (...) {
+            if (Undo)
+                Undo->UndoCurrent(Caption);
+            throw;
+        }
+        if (Undo) {
+            if (!Changed)
+                Undo->DiscardLastObject();
+            Undo->EndEdit(Caption);
+        }
+        Any |= Changed;
+    }
+    return Any;
 }
 
 // ---- Action list ----

@@ -176,6 +176,7 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
             if (Undo) {
                 Undo->BeginEdit();
                 StepOpen = true;
+                ++FOpenSteps;
             }
             bool Handled = false;
             bool UpdateView = false;
@@ -191,6 +192,7 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
                 Result = false;
             if (StepOpen) {
                 StepOpen = false;
+                --FOpenSteps;
                 if (Outcome == eatActionFailed)
                     Undo->UndoCurrent(GetActionTypeName(ActionID));
                 else
@@ -210,6 +212,7 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
     }
     // What a throwing handler left behind: the open step is undone, the lock level restored.
     if (StepOpen) {
+        --FOpenSteps;
         try {
             Undo->UndoCurrent(GetActionTypeName(ActionID));
         } catch (...) {
@@ -291,6 +294,17 @@ bool TVAQEditControllerBase::SyncAppLink() {
     return Verdict;
 }
 
+void TVAQEditControllerBase::CloseEditStep(IUndoManager* Undo, const UnicodeString& Caption, bool Keep) {
+    if (!Undo)
+        return;
+    // Inside the step of one of this controller's actions only the level is closed: that action's
+    // failure rolls the whole step back, so the enclosing step is never cut short here.
+    if (Keep || FOpenSteps > 0)
+        Undo->EndEdit(Caption);
+    else
+        Undo->UndoCurrent(Caption);
+}
+
 bool TVAQEditControllerBase::Paste() {
     TVAQEditClipboard* Clipboard = GetEditClipboard(false);
     if (!Clipboard || Clipboard->IsEmpty() || !IsActionEnabled(ecaPaste) || !SyncAppLink())
@@ -310,16 +324,10 @@ bool TVAQEditControllerBase::Paste() {
     try {
         Count = PasteObjects(Objects, Cut, Pasted);
     } catch (...) {
-        if (Undo)
-            Undo->UndoCurrent(Caption);
+        CloseEditStep(Undo, Caption, false);
         throw;
     }
-    if (Undo) {
-        if (Count > 0)
-            Undo->EndEdit(Caption);
-        else
-            Undo->UndoCurrent(Caption);
-    }
+    CloseEditStep(Undo, Caption, Count > 0);
     if (Count <= 0)
         return false;
     // A cut's originals have left their container: nothing may point at them any more.
@@ -396,8 +404,7 @@ bool TVAQEditControllerBase::PropertyRefAction(TVAQEditCtrlDragObject* Parameter
         try {
             Changed = Wanted ? Bits->SetBit(Bit) : Bits->ClearBit(Bit);
         } catch (...) {
-            if (Undo)
-                Undo->UndoCurrent(Caption);
+            CloseEditStep(Undo, Caption, false);
             throw;
         }
         if (Undo) {

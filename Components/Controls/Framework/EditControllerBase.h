@@ -394,6 +394,9 @@ protected:
     virtual int32_t MoveObjects(int32_t Index, const Bo_ns::TObjectsList& Rows) { return 0; }
     // The set-property action (58) on the selected objects (or the parameters' sources).
     bool SetPropertyAction(TVAQEditCtrlDragObject* Parameters);
+    // Closes an edit step that a handler opened itself: kept, or rolled back; inside the step of an action of this
+    // controller only the level is closed (the action's outcome decides for the whole step).
+    void CloseEditStep(Bo_ns::IUndoManager* Undo, const UnicodeString& Caption, bool Keep);
 
     static bool InSet(const TECActionSet& Set, int32_t ID) {
         return ID >= 0 && ID < ECActionSetSize && Set.test(size_t(ID));
@@ -459,6 +462,7 @@ private:
     std::unique_ptr<Platform::TActionList> FActions;
     std::vector<int32_t> FRunning; // ids of the actions that run, innermost last
     int32_t FExecDepth = 0;
+    int32_t FOpenSteps = 0; // undo steps that running actions of this controller opened
     bool FDestroyPending = false;
     std::unique_ptr<TVAQEditCtrlDragObject> FDragObject;
     std::unique_ptr<IAutoSelectBase> FAutoSelect;

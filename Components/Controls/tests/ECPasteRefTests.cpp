@@ -70,11 +70,13 @@ protected:
 } // namespace
 
 TEST_F(PasteTest, CopiesGoToTheEndAsOneStepAndOption16SelectsThem) {
+    // The second run also has 4 in the undo set: the action's step encloses the paste's own and names it.
     for (bool SelectPasted : {false, true}) {
         TTwoListRoot Root;
         auto From = MakeController(Root);
         auto To = MakePaster(Root, Root.Second);
         To->SetOption(ecoSelectPasted, SelectPasted);
+        To->SetActionSet(To->UndoActions(), {ecaPaste}, SelectPasted);
         for (uint32_t I = 0; I < 3; ++I)
             Root.At(I)->Gain = int32_t(10 + I);
         From->SetSelectionIndices({0, 2}, {}, false);
@@ -93,7 +95,7 @@ TEST_F(PasteTest, CopiesGoToTheEndAsOneStepAndOption16SelectsThem) {
         EXPECT_EQ(Root.Vector->Size(), 3u) << "copies leave the originals";
         EXPECT_EQ(Clipboard->Count(), 2u);
         EXPECT_EQ(StepCount(Root), Steps + 1);
-        EXPECT_EQ(LastStepName(Root), u"Copy/Paste ");
+        EXPECT_EQ(LastStepName(Root), SelectPasted ? u"Copy/Paste" : u"Copy/Paste ");
         std::vector<int32_t> Selected;
         To->GetSelectionIndices(Selected);
         const std::vector<int32_t> Expected = SelectPasted ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{0};
@@ -170,22 +172,24 @@ TEST_F(PasteTest, RefusedPastesChangeNothing) {
         {"an object of another class", [&] { Clipboard->Add(From.get(), &Stranger, ecmCopy); }},
         {"a copied element deleted since",
          [&] {
-             From->SelectIndex(2);
+             From->SelectIndex(From->GetObjectCount() - 1);
              From->ExecuteAction(ecaCopy, nullptr);
              From->ExecuteAction(ecaDelete, nullptr);
          }},
     };
-    for (const auto& Case : Cases) {
-        Clipboard->Clear();
-        To->SetActionSet(To->EnabledActions(), {ecaPaste});
-        To->Pastable = true;
-        Case.Prepare();
-        const size_t Steps = StepCount(Root);
-        const uint32_t Count = Root.Second->Size();
-        EXPECT_FALSE(To->ExecuteAction(ecaPaste, nullptr)) << Case.Name;
-        EXPECT_EQ(Root.Second->Size(), Count) << Case.Name;
-        EXPECT_EQ(StepCount(Root), Steps) << Case.Name;
-    }
+    for (bool InUndoSet : {false, true})
+        for (const auto& Case : Cases) {
+            Clipboard->Clear();
+            To->SetActionSet(To->EnabledActions(), {ecaPaste});
+            To->SetActionSet(To->UndoActions(), {ecaPaste}, InUndoSet);
+            To->Pastable = true;
+            Case.Prepare();
+            const size_t Steps = StepCount(Root);
+            const uint32_t Count = Root.Second->Size();
+            EXPECT_FALSE(To->ExecuteAction(ecaPaste, nullptr)) << Case.Name << InUndoSet;
+            EXPECT_EQ(Root.Second->Size(), Count) << Case.Name << InUndoSet;
+            EXPECT_EQ(StepCount(Root), Steps) << Case.Name << InUndoSet;
+        }
     EXPECT_EQ(To->States(ecaPaste, To.get()).back(), eatActionDone);
 }
 

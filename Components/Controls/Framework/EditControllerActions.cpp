@@ -312,10 +312,10 @@ bool TVAQEditControllerBase::Paste() {
     const bool Cut = Clipboard->GetMode() == ecmCut;
     const UnicodeString Caption = Clipboard->GetPasteCaption();
     TVAQEditControllerBase* Source = Clipboard->GetSource();
-    // The clipboard may change while the objects are pasted: work on a copy of its list.
+    // The clipboard may change while the objects are pasted: work on a copy of its list, without the objects that
+    // left their list since they were copied.
     TObjectsList Objects;
-    for (const TListObject& Entry : Clipboard->GetObjects())
-        Objects.push_back(Entry);
+    Clipboard->ListLiveObjects(Objects);
     std::vector<IVAQEditObject*> Pasted;
     IUndoManager* Undo = GetUndoManager();
     if (Undo)

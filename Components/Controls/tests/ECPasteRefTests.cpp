@@ -170,6 +170,13 @@ TEST_F(PasteTest, RefusedPastesChangeNothing) {
          }},
         {"the root above the edited list", [&] { Clipboard->Add(From.get(), &Root, ecmCopy); }},
         {"an object of another class", [&] { Clipboard->Add(From.get(), &Stranger, ecmCopy); }},
+        {"a copied element removed by an undo since",
+         [&] {
+             From->ExecuteAction(ecaAdd, nullptr);
+             From->SelectIndex(From->GetObjectCount() - 1);
+             From->ExecuteAction(ecaCopy, nullptr);
+             Root.Undo->Undo();
+         }},
         {"a copied element deleted since",
          [&] {
              From->SelectIndex(From->GetObjectCount() - 1);

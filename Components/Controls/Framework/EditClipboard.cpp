@@ -78,6 +78,17 @@ void TVAQEditClipboard::ListLiveObjects(TObjectsList& Objects) const {
             Objects.push_back(Entry);
 }
 
+bool TVAQEditClipboard::PruneGone() {
+    TObjectsList Kept;
+    ListLiveObjects(Kept);
+    if (Kept.size() == FObjects.size())
+        return false;
+    FObjects.Clear();
+    for (const TListObject& Entry : Kept)
+        FObjects.push_back(Entry);
+    return true;
+}
+
 bool TVAQEditClipboard::FillFrom(TVAQEditControllerBase* Source, uint8_t Mode) {
     Clear();
     if (!Source)
@@ -118,9 +129,11 @@ void TVAQEditClipboard::StoreVerdict(const TVAQEditControllerBase* Controller, b
 void TVAQEditClipboard::DropReferencesBelow(IBlockObject* Object) {
     if (!Object)
         return;
+    // Objects that an undo removed are left out first: the drop below looks at every object.
+    bool Any = PruneGone();
     const size_t Before = FObjects.size();
     DropListReferencesBelow(FObjects, Object);
-    bool Any = FObjects.size() != Before;
+    Any |= FObjects.size() != Before;
     if (FSourceContext && ClipboardAtOrBelow(FSourceContext, Object)) {
         FSourceContext = nullptr;
         Any = true;

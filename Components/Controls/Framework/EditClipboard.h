@@ -66,6 +66,8 @@ public:
 
 private:
     void Changed();
+    // Leaves out the objects that ListLiveObjects leaves out; whether any went.
+    bool PruneGone();
 
     Bo_ns::TObjectsList FObjects;
     uint8_t FMode = ecmNone;

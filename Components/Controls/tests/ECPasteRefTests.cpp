@@ -176,6 +176,10 @@ TEST_F(PasteTest, RefusedPastesChangeNothing) {
              From->SelectIndex(From->GetObjectCount() - 1);
              From->ExecuteAction(ecaCopy, nullptr);
              Root.Undo->Undo();
+             // A removal now looks at every clipboard object: the gone one must be left out first.
+             From->UpdateObjectsList();
+             From->SelectIndex(0);
+             From->ExecuteAction(ecaDelete, nullptr);
          }},
         {"a copied element deleted since",
          [&] {

@@ -51,6 +51,22 @@ UnicodeString TEditControllerPXBOBase::GetActionTypeName(int32_t ActionID) {
     }
 }
 
+bool TEditControllerPXBOBase::DoOnActionBase(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                                             bool& UpdateView) {
+    switch (ActionID) {
+    case EC_ns::ecaSetAuthGroup:
+        Handled = true;
+        UpdateView = true;
+        return PropertyRefAction(Parameters, ActionID, u"AuthGroup");
+    case EC_ns::ecaSetLoadable:
+        Handled = true;
+        UpdateView = true;
+        return PropertyRefAction(Parameters, ActionID, u"LoadableTo");
+    default:
+        return TVAQEditControllerBlockObject::DoOnActionBase(ActionID, Parameters, Handled, UpdateView);
+    }
+}
+
 bool TEditControllerPXBOBase::CheckContext(Bo_ns::IBlockObject*) {
     Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
     return App != nullptr && !App->IsStopped();

@@ -1,5 +1,5 @@
 // TEditControllerPXBOBase: the base of every project-object controller: the undo manager of the context's project,
-// the property-reference actions' captions, the kind hook and the notice after each undo step.
+// the property-reference actions on the user-group and mixer sets, the kind hook and the notice after each undo step.
 #pragma once
 
 #include "Components/Controls/Framework/EditControllerBranches.h"
@@ -33,6 +33,9 @@ protected:
     void BindUndoManager() override;
     // Sends the application window WM_USER+0x12E with the controller and the parameters.
     void DoAfterUndoStep(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters) override;
+    // 201 and 226: the property-reference action on the user-group set "AuthGroup" and the mixer set "LoadableTo".
+    bool DoOnActionBase(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                        bool& UpdateView) override;
 
 private:
     Bo_ns::IUndoManager* FProjectUndo = nullptr;

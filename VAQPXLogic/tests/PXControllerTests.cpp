@@ -2,6 +2,10 @@
 // property-reference actions, the notice after each undo step, the kind hook and the running application.
 #include "Components/Controls/tests/ECTestSupport.h"
 #include "TestSupport/PXTestDoubles.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDBits.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
@@ -42,7 +46,85 @@ protected:
     std::unique_ptr<TStoppableApp> App;
 };
 
+// A mixer snapshot: a project object with a set of user groups and a set of mixers.
+class TSnap : public TPXObject {
+public:
+    TSnap(IBlockObject* Parent, uint32_t ID, IItemRegister* Items, IVAQItemIDBitsDef* Groups, IVAQItemIDBitsDef* Mixers)
+        : TPXObject(Parent, ID, false, 0) {
+        SetClassInfo(&TCat::ClassID);
+        AuthGroup = MakeBits(Items, Groups);
+        LoadableTo = MakeBits(Items, Mixers);
+        TVAQPropertyInfoTypesEx Props[] = {PropObject(u"AuthGroup", AuthGroup.get()),
+                                           PropObject(u"LoadableTo", LoadableTo.get())};
+        AddProperties(Props);
+    }
+    UnicodeString GetTypeTag() override { return u"Snap"; }
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        Filter->DoIO(u"AuthGroup", *AuthGroup, nullptr);
+        Filter->DoIO(u"LoadableTo", *LoadableTo, nullptr);
+        return Filter->GetResult();
+    }
+    std::unique_ptr<TItemIDBits> AuthGroup;
+    std::unique_ptr<TItemIDBits> LoadableTo;
+
+private:
+    std::unique_ptr<TItemIDBits> MakeBits(IItemRegister* Items, IVAQItemIDBitsDef* Def) {
+        const TVAQPropertyData Params[2] = {TVAQPropertyData(static_cast<void*>(Items)),
+                                            TVAQPropertyData(static_cast<void*>(static_cast<IVAQItemIDDef*>(Def)))};
+        return std::make_unique<TItemIDBits>(this, new TVAQClassInfo(&ClassID_TItemIDBits, TVAQVarParam(Params, 2)));
+    }
+};
+
 } // namespace
+
+TEST_F(PXControllerTest, AuthGroupAndLoadableSetsTakeTheProvidersIdOneStepPerObject) {
+    // Everything the snapshots refer to outlives the project that deletes them.
+    TItemRegister Items{nullptr, 2};
+    Items.SetNoIDCheck(false);
+    TNoFilter AnyFilter;
+    TObjectIDSchema GroupScheme{u"Group", 11, 0, 7, 0xFF, u"(None)", 0xFE, iamKeep, &ByteIDConverter(), nullptr};
+    TObjectIDSchema MixerScheme{u"Mixer", 12, 0, 7, 0xFF, u"(None)", 0xFE, iamKeep, &ByteIDConverter(), nullptr};
+    TVAQItemIDBitsDef Groups{&GroupScheme, &AnyFilter, 0, 0};
+    TVAQItemIDBitsDef Mixers{&MixerScheme, &AnyFilter, 1, 0};
+    TTestProject Project;
+    Roots.Root = &Project;
+    TItemIDProvider Group3(3, &Items, &GroupScheme);
+    TItemIDProvider Mixer2(2, &Items, &MixerScheme);
+    TSnap* Snaps[] = {new TSnap(&Project, 20, &Items, &Groups, &Mixers),
+                      new TSnap(&Project, 21, &Items, &Groups, &Mixers)};
+    TCatController C;
+    C.Initialize();
+    C.SetUndoManager(&Project.Undo);
+    auto Params = [&](int32_t ActionID, IVAQClass* Provider) {
+        EC_ns::TVAQEditCtrlDragObject* P = C.GetDragObject(ActionID);
+        for (TSnap* Snap : Snaps)
+            P->AddDragSrcObj(static_cast<IVAQEditObject*>(Snap));
+        P->SetParameter(u"Provider", Provider);
+        P->SetParameter(u"Value", true);
+        return P;
+    };
+    auto Steps = [&] {
+        std::vector<TUndoHistoryLine> Lines;
+        Project.Undo.ListHistory(Lines, 0);
+        return Lines.size();
+    };
+    const size_t Before = Steps();
+
+    EXPECT_TRUE(C.ExecuteAction(EC_ns::ecaSetLoadable, Params(EC_ns::ecaSetLoadable, &Mixer2)));
+    for (TSnap* Snap : Snaps) {
+        EXPECT_EQ(Snap->LoadableTo->GetValue(), 0x2u) << "mixer 2 is bit 1 of a set from 1";
+        EXPECT_EQ(Snap->AuthGroup->GetValue(), 0u);
+    }
+    EXPECT_EQ(Steps(), Before + 2);
+    EXPECT_EQ(static_cast<TUndoStep*>(Project.Undo.GetLastStep())->Name, u"Set Loadable to");
+
+    EXPECT_TRUE(C.ExecuteAction(EC_ns::ecaSetAuthGroup, Params(EC_ns::ecaSetAuthGroup, &Group3)));
+    EXPECT_EQ(Snaps[0]->AuthGroup->GetValue(), 0x8u);
+    EXPECT_EQ(static_cast<TUndoStep*>(Project.Undo.GetLastStep())->Name, u"Set Auth group");
+    EXPECT_EQ(Steps(), Before + 4);
+    EXPECT_FALSE(C.ExecuteAction(EC_ns::ecaSetAuthGroup, Params(EC_ns::ecaSetAuthGroup, &Group3)))
+        << "already members: nothing changes";
+}
 
 TEST_F(PXControllerTest, EditsGoToTheUndoManagerOfTheContextsProject) {
     TTestProject Project;

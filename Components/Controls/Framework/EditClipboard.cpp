@@ -3,9 +3,11 @@
 
 #include "Components/Controls/Framework/EditControllerBase.h"
 #include "Platform/Format.h"
+#include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 
 #include <atomic>
+#include <unordered_set>
 
 namespace EC_ns {
 
@@ -20,6 +22,8 @@ bool ClipboardAtOrBelow(IBlockObject* Candidate, IBlockObject* Object) {
             return true;
     return false;
 }
+
+constexpr uint32_t kInContextTag = 1;
 
 std::once_flag gClipboardOnce;
 std::atomic<TVAQEditClipboard*> gClipboard{nullptr};
@@ -56,8 +60,33 @@ void TVAQEditClipboard::Add(TVAQEditControllerBase* Source, IVAQEditObject* Obje
     FKind = Kind;
     FSource = Source;
     FSourceContext = Source ? Source->GetContext() : nullptr;
-    FObjects.push_back(TListObject(Object));
+    // Tag 1: the object is an element of the source context (checked again before a paste).
+    auto* Block = dynamic_cast<IBlockObject*>(Object);
+    const bool InContext = Block && FSourceContext && Block->GetParent() == FSourceContext &&
+                           dynamic_cast<IBOBaseVector*>(FSourceContext) != nullptr;
+    FObjects.push_back(TListObject(Object, 0, {}, InContext ? kInContextTag : 0));
     Changed();
+}
+
+void TVAQEditClipboard::ListLiveObjects(TObjectsList& Objects) const {
+    std::unordered_set<const void*> Live;
+    if (auto* Vector = dynamic_cast<IBOBaseVector*>(FSourceContext))
+        for (uint32_t I = 0, N = Vector->Size(); I < N; ++I)
+            Live.insert(dynamic_cast<IVAQEditObject*>(Vector->GetByIndex(I)));
+    for (const TListObject& Entry : FObjects)
+        if (Entry.tag != kInContextTag || Live.count(Entry.GetEditObject()) != 0)
+            Objects.push_back(Entry);
+}
+
+bool TVAQEditClipboard::PruneGone() {
+    TObjectsList Kept;
+    ListLiveObjects(Kept);
+    if (Kept.size() == FObjects.size())
+        return false;
+    FObjects.Clear();
+    for (const TListObject& Entry : Kept)
+        FObjects.push_back(Entry);
+    return true;
 }
 
 bool TVAQEditClipboard::FillFrom(TVAQEditControllerBase* Source, uint8_t Mode) {
@@ -100,9 +129,11 @@ void TVAQEditClipboard::StoreVerdict(const TVAQEditControllerBase* Controller, b
 void TVAQEditClipboard::DropReferencesBelow(IBlockObject* Object) {
     if (!Object)
         return;
+    // Objects that an undo removed are left out first: the drop below looks at every object.
+    bool Any = PruneGone();
     const size_t Before = FObjects.size();
     DropListReferencesBelow(FObjects, Object);
-    bool Any = FObjects.size() != Before;
+    Any |= FObjects.size() != Before;
     if (FSourceContext && ClipboardAtOrBelow(FSourceContext, Object)) {
         FSourceContext = nullptr;
         Any = true;

@@ -44,6 +44,10 @@ public:
     Bo_ns::IBlockObject* GetSourceContext() const noexcept { return FSourceContext; }
     TVAQEditControllerBase* GetSource() const noexcept { return FSource; }
     const Bo_ns::TObjectsList& GetObjects() const noexcept { return FObjects; }
+    // Copies the entries into the list, leaving out every object that was an element of the source context when it
+    // was added and is no longer (an undo may have removed it); the test compares addresses only, so a gone object
+    // is never touched.
+    void ListLiveObjects(Bo_ns::TObjectsList& Objects) const;
     // The one object's label in double quotes, or "(%d Elements)".
     UnicodeString GetDescription() const;
     // "Copy/Paste " or "Cut/Paste ".
@@ -62,6 +66,8 @@ public:
 
 private:
     void Changed();
+    // Leaves out the objects that ListLiveObjects leaves out; whether any went.
+    bool PruneGone();
 
     Bo_ns::TObjectsList FObjects;
     uint8_t FMode = ecmNone;

@@ -7,6 +7,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -133,6 +134,15 @@ bool TVAQEditControllerBase::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragOb
         Handled = true;
         UpdateView = true;
         return SetPropertyAction(Parameters);
+    case ecaPropertyAction:
+        Handled = true;
+        UpdateView = true;
+        return Parameters != nullptr &&
+               PropertyRefAction(Parameters, ActionID, Parameters->GetParameter<UnicodeString>(u"Property"));
+    case ecaPaste:
+        Handled = true;
+        UpdateView = true;
+        return Paste();
     case ecaCopy:
     case ecaCut:
         if (TVAQEditClipboard* Clipboard = GetEditClipboard(true)) {
@@ -166,6 +176,7 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
             if (Undo) {
                 Undo->BeginEdit();
                 StepOpen = true;
+                ++FOpenSteps;
             }
             bool Handled = false;
             bool UpdateView = false;
@@ -181,6 +192,7 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
                 Result = false;
             if (StepOpen) {
                 StepOpen = false;
+                --FOpenSteps;
                 if (Outcome == eatActionFailed)
                     Undo->UndoCurrent(GetActionTypeName(ActionID));
                 else
@@ -200,6 +212,7 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
     }
     // What a throwing handler left behind: the open step is undone, the lock level restored.
     if (StepOpen) {
+        --FOpenSteps;
         try {
             Undo->UndoCurrent(GetActionTypeName(ActionID));
         } catch (...) {
@@ -276,9 +289,132 @@ bool TVAQEditControllerBase::SyncAppLink() {
     if (Clipboard->GetStamp() == FSeenStamp && Clipboard->FindVerdict(this, Verdict))
         return Verdict;
     FSeenStamp = Clipboard->GetStamp();
-    Verdict = !Clipboard->IsEmpty() && CanPaste();
+    Verdict = !Clipboard->IsEmpty() && CanPaste() && AcceptsPaste(*Clipboard);
     Clipboard->StoreVerdict(this, Verdict);
     return Verdict;
+}
+
+void TVAQEditControllerBase::CloseEditStep(IUndoManager* Undo, const UnicodeString& Caption, bool Keep) {
+    if (!Undo)
+        return;
+    // Inside the step of one of this controller's actions only the level is closed: that action's
+    // failure rolls the whole step back, so the enclosing step is never cut short here.
+    if (Keep || FOpenSteps > 0)
+        Undo->EndEdit(Caption);
+    else
+        Undo->UndoCurrent(Caption);
+}
+
+bool TVAQEditControllerBase::Paste() {
+    TVAQEditClipboard* Clipboard = GetEditClipboard(false);
+    if (!Clipboard || Clipboard->IsEmpty() || !IsActionEnabled(ecaPaste) || !SyncAppLink())
+        return false;
+    const bool Cut = Clipboard->GetMode() == ecmCut;
+    const UnicodeString Caption = Clipboard->GetPasteCaption();
+    TVAQEditControllerBase* Source = Clipboard->GetSource();
+    // The clipboard may change while the objects are pasted: work on a copy of its list, without the objects that
+    // left their list since they were copied.
+    TObjectsList Objects;
+    Clipboard->ListLiveObjects(Objects);
+    std::vector<IVAQEditObject*> Pasted;
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo)
+        Undo->BeginEdit();
+    int32_t Count = 0;
+    try {
+        Count = PasteObjects(Objects, Cut, Pasted);
+    } catch (...) {
+        CloseEditStep(Undo, Caption, false);
+        throw;
+    }
+    CloseEditStep(Undo, Caption, Count > 0);
+    if (Count <= 0)
+        return false;
+    // A cut's originals have left their container: nothing may point at them any more.
+    if (Cut) {
+        if (TVAQEditClipboard* Now = GetEditClipboard(false))
+            Now->Clear();
+        if (Source && Source != this)
+            Source->UpdateObjectsList();
+    }
+    UpdateObjectsList();
+    if (FOptions.test(ecoSelectPasted)) {
+        std::vector<int32_t> New;
+        for (IVAQEditObject* Object : Pasted) {
+            const int32_t Index = IndexOfObject(Object);
+            if (Index >= 0)
+                New.push_back(Index);
+        }
+        std::vector<int32_t> Old(FSelectionOrder);
+        SetSelectionIndices(New, Old, true);
+    }
+    return true;
+}
+
+bool TVAQEditControllerBase::PropertyRefAction(TVAQEditCtrlDragObject* Parameters, int32_t ActionID,
+                                               const UnicodeString& PropertyName) {
+    if (!Parameters || FOptionFlag != 0 || PropertyName.empty())
+        return false;
+    IVAQClass* Given = Parameters->GetParameter<IVAQClass*>(u"Provider");
+    IItemIDProvider* Provider = dynamic_cast<IItemIDProvider*>(Given);
+    if (!Provider)
+        if (auto* Providing = dynamic_cast<IItemIDProviding*>(Given))
+            Provider = Providing->GetItemIDProvider();
+    if (!Provider)
+        return false;
+    const bool HasValue = Parameters->HasProperty(u"Value");
+    const bool On = HasValue && Parameters->GetParameter<bool>(u"Value");
+    const uint32_t ID = Provider->GetID();
+    const UnicodeString Caption = GetActionTypeName(ActionID);
+    const TObjectsList& Targets =
+        !Parameters->GetDragSrcObjs().empty() ? Parameters->GetDragSrcObjs() : GetSelectedList();
+    // The list may be the selection, which a notification could change: walk a copy.
+    TObjectsList Objects;
+    for (const TListObject& Entry : Targets)
+        Objects.push_back(Entry);
+    IUndoManager* Undo = GetUndoManager();
+    bool Any = false;
+    for (const TListObject& Entry : Objects) {
+        IBlockObject* Block = ToBlockObject(&Entry);
+        auto* Manager = Block ? dynamic_cast<IVAQPropertyManager*>(Block)
+                              : dynamic_cast<IVAQPropertyManager*>(Entry.GetEditObject());
+        if (!Manager)
+            continue;
+        TVAQPropertyRef Ref = Manager->FindProperty(PropertyName);
+        TVAQPropertyData Value;
+        if (!Ref.IsValid() || !Ref->GetValue(Value))
+            continue;
+        auto* Bits = dynamic_cast<IItemIDBits*>(Value.AsObject());
+        if (!Bits)
+            continue;
+        // Bit i of the set stands for the id FirstID + i.
+        auto* Def = dynamic_cast<IVAQItemIDBitsDef*>(Bits->AsItemIDRefBase()->GetItemIDDef());
+        const uint32_t FirstID = Def ? Def->GetFirstID() : 0;
+        if (ID < FirstID || ID - FirstID >= 32)
+            continue;
+        const uint32_t Bit = ID - FirstID;
+        const bool Wanted = HasValue ? On : !Bits->IsBitSet(Bit);
+        if (Bits->IsBitSet(Bit) == Wanted)
+            continue;
+        if (Undo) {
+            Undo->BeginEdit();
+            Undo->SaveObject(Block, Caption, PropertyName, {});
+        }
+        bool Changed = false;
+        try {
+            Changed = Wanted ? Bits->SetBit(Bit) : Bits->ClearBit(Bit);
+        } catch (...) {
+            CloseEditStep(Undo, Caption, false);
+            throw;
+        }
+        if (Undo) {
+            if (!Changed)
+                Undo->DiscardLastObject();
+            Undo->EndEdit(Caption);
+        }
+        Any |= Changed;
+    }
+    return Any;
 }
 
 // ---- Action list ----

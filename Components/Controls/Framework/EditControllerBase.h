@@ -25,6 +25,7 @@ class IBlockObject;
 namespace EC_ns {
 
 class TVAQEditCtrlBaseInit;
+class TVAQEditClipboard;
 class TVisualizerBase;
 class TVAQEditControllerBase;
 
@@ -232,8 +233,19 @@ public:
     TVAQEditCtrlDragObject* GetDragObject(int32_t ActionID, TVAQViewControl* Sender = nullptr, uint32_t Flags = 0);
     // The undo caption of the action.
     virtual UnicodeString GetActionTypeName(int32_t ActionID);
-    // The paste verdict for the clipboard's content, asked again only when the content changed.
+    // The paste verdict for the clipboard's content (not empty, CanPaste, AcceptsPaste), asked again only when the
+    // content changed.
     bool SyncAppLink();
+    // Pastes the edit clipboard's objects into the edited container while 4 is enabled and the verdict allows it,
+    // in one undo step "Copy/Paste " or "Cut/Paste "; a cut's originals leave their container and the clipboard
+    // empties. With option 16 the pasted objects become the selection. Whether anything was pasted.
+    bool Paste();
+    // The property-reference action: unless the option flag is set, applies the item id of the parameter
+    // "Provider" (an item-id provider, or an object offering one) to the item-id set property of every object of
+    // the parameters' object list (the selection when it is empty), one undo step per object titled by the
+    // action's caption. With "Value" the set gets (true) or loses (false) the id; without it the id is toggled.
+    // Whether anything changed.
+    bool PropertyRefAction(TVAQEditCtrlDragObject* Parameters, int32_t ActionID, const UnicodeString& PropertyName);
 
     // ---- Drag and drop ----
     // Prepares a drag object for a drop on this controller: this controller or the first slave
@@ -367,6 +379,14 @@ protected:
     virtual void DoAfterUndoStep(int32_t ActionID, TVAQEditCtrlDragObject* Parameters) {}
     // Whether the clipboard's objects may be pasted here.
     virtual bool CanPaste() { return false; }
+    // The branch's acceptance of the clipboard's objects; the base has no container and takes none.
+    virtual bool AcceptsPaste(const TVAQEditClipboard& Clipboard) { return false; }
+    // Puts copies of the objects into the edited container (a cut moves the originals there); the objects that
+    // are now in the container are appended to Pasted. The base has no container and pastes nothing.
+    virtual int32_t PasteObjects(const Bo_ns::TObjectsList& Objects, bool Cut,
+                                 std::vector<Bo_ns::IVAQEditObject*>& Pasted) {
+        return 0;
+    }
     virtual bool AcceptsForwardedAction(TVAQEditControllerBase* Master, int32_t ActionID);
     // The drop itself: the base moves own dragged rows to the drop row while 53 is enabled.
     virtual bool DropObjects(TVAQEditCtrlDragObject* DragObject);
@@ -374,6 +394,9 @@ protected:
     virtual int32_t MoveObjects(int32_t Index, const Bo_ns::TObjectsList& Rows) { return 0; }
     // The set-property action (58) on the selected objects (or the parameters' sources).
     bool SetPropertyAction(TVAQEditCtrlDragObject* Parameters);
+    // Closes an edit step that a handler opened itself: kept, or rolled back; inside the step of an action of this
+    // controller only the level is closed (the action's outcome decides for the whole step).
+    void CloseEditStep(Bo_ns::IUndoManager* Undo, const UnicodeString& Caption, bool Keep);
 
     static bool InSet(const TECActionSet& Set, int32_t ID) {
         return ID >= 0 && ID < ECActionSetSize && Set.test(size_t(ID));
@@ -439,6 +462,7 @@ private:
     std::unique_ptr<Platform::TActionList> FActions;
     std::vector<int32_t> FRunning; // ids of the actions that run, innermost last
     int32_t FExecDepth = 0;
+    int32_t FOpenSteps = 0; // undo steps that running actions of this controller opened
     bool FDestroyPending = false;
     std::unique_ptr<TVAQEditCtrlDragObject> FDragObject;
     std::unique_ptr<IAutoSelectBase> FAutoSelect;

@@ -1,14 +1,28 @@
 // The block-object and block-value branches of the controller base.
 #include "Components/Controls/Framework/EditControllerBranches.h"
 
+#include "Components/Controls/Framework/EditClipboard.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Edit/UndoManager.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace EC_ns {
 
 using namespace Bo_ns;
+
+namespace {
+
+IBlockObject* TreeRoot(IBlockObject* Object) {
+    while (Object && Object->GetParent())
+        Object = Object->GetParent();
+    return Object;
+}
+
+} // namespace
 
 // ---- Block objects ----
 
@@ -58,8 +72,89 @@ bool TVAQEditControllerBlockObject::RemoveListObject(const TListObject& Entry) {
     IBlockObject* Block = ToBlockObject(&Entry);
     if (!Vector || !Block || Vector->GetIndexOf(Block) < 0)
         return false;
+    // The clipboard must not keep the removed element.
+    if (TVAQEditClipboard* Clipboard = GetEditClipboard(false))
+        Clipboard->DropReferencesBelow(Block);
     Vector->Delete(Block);
     return true;
+}
+
+bool TVAQEditControllerBlockObject::AcceptsPaste(const TVAQEditClipboard& Clipboard) {
+    IBOBaseVector* Vector = GetEditedVector();
+    auto* VectorBlock = dynamic_cast<IBlockObject*>(Vector);
+    if (!VectorBlock)
+        return false;
+    for (const TListObject& Entry : Clipboard.GetObjects()) {
+        IBlockObject* Block = ToBlockObject(&Entry);
+        if (!Block)
+            continue;
+        for (IBlockObject* Up = VectorBlock; Up != nullptr; Up = Up->GetParent())
+            if (Up == Block)
+                return false;
+    }
+    return true;
+}
+
+int32_t TVAQEditControllerBlockObject::PasteObjects(const TObjectsList& Objects, bool Cut,
+                                                    std::vector<IVAQEditObject*>& Pasted) {
+    IBOBaseVector* Vector = GetEditedVector();
+    auto* VectorBlock = dynamic_cast<IBlockObject*>(Vector);
+    if (!Vector || !VectorBlock)
+        return 0;
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo)
+        Undo->SaveObject(VectorBlock, u"Paste", {}, {});
+    RenumberIfAsked(Vector);
+    int32_t Count = 0;
+    std::vector<IBlockObject*> Originals;
+    for (const TListObject& Entry : Objects) {
+        IBlockObject* Source = ToBlockObject(&Entry);
+        if (!Source)
+            continue;
+        if (Cut && Source->GetParent() == VectorBlock) {
+            // Cut and pasted into its own vector: it stays.
+            Pasted.push_back(dynamic_cast<IVAQEditObject*>(Source));
+            ++Count;
+            continue;
+        }
+        const uint32_t ID = GetNewElementID();
+        IBlockObject* Element = Vector->Add(InvalidIndex);
+        if (!Element)
+            continue;
+        // Only an element of the source's own class can take its data.
+        if (typeid(*Element) != typeid(*Source)) {
+            Vector->Delete(Element);
+            continue;
+        }
+        Element->CopyFrom(Source, nullptr);
+        Element->SetID(ID, 0);
+        Pasted.push_back(dynamic_cast<IVAQEditObject*>(Element));
+        ++Count;
+        // A cut from another tree (another project, another undo history) leaves its original alone.
+        if (Cut && TreeRoot(Source) == TreeRoot(VectorBlock))
+            Originals.push_back(Source);
+    }
+    // A cut's originals leave their vectors once every copy is made; one that lies below another original goes
+    // with it.
+    std::vector<IBlockObject*> Doomed;
+    for (IBlockObject* Original : Originals) {
+        bool Below = false;
+        for (IBlockObject* Up = Original->GetParent(); Up != nullptr && !Below; Up = Up->GetParent())
+            Below = std::find(Originals.begin(), Originals.end(), Up) != Originals.end();
+        if (!Below && std::find(Doomed.begin(), Doomed.end(), Original) == Doomed.end())
+            Doomed.push_back(Original);
+    }
+    for (IBlockObject* Original : Doomed) {
+        auto* From = dynamic_cast<IBOBaseVector*>(Original->GetParent());
+        if (!From || From->GetIndexOf(Original) < 0)
+            continue;
+        if (Undo)
+            Undo->SaveObject(Original->GetParent(), u"Cut", {}, {});
+        if (TVAQEditClipboard* Clipboard = GetEditClipboard(false))
+            Clipboard->DropReferencesBelow(Original);
+        From->Delete(Original);
+    }
+    return Count;
 }
 
 int32_t TVAQEditControllerBlockObject::MoveObjects(int32_t Index, const TObjectsList& Rows) {

@@ -34,6 +34,13 @@ protected:
     void RenumberIfAsked(Bo_ns::IBOBaseVector* Vector);
     // Moves the rows' elements to the index (the end for -1 or past it) in one undo step "Move ".
     int32_t MoveObjects(int32_t Index, const Bo_ns::TObjectsList& Rows) override;
+    // There is an edited vector, and no clipboard object is that vector or lies above it.
+    bool AcceptsPaste(const TVAQEditClipboard& Clipboard) override;
+    // Adds a copy of each block object of the vector's element class (ids from GetNewElementID, after the
+    // renumbering of options 1 and 2); a cut removes each original from its own vector after copying it, and an
+    // original already in the edited vector stays where it is.
+    int32_t PasteObjects(const Bo_ns::TObjectsList& Objects, bool Cut,
+                         std::vector<Bo_ns::IVAQEditObject*>& Pasted) override;
 };
 
 class TVAQEditControllerBlockValue : public TVAQEditControllerBase {

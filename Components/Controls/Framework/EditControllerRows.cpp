@@ -322,7 +322,9 @@ void TVAQEditControllerBase::CopyObjectList(const TObjectsList& Source, TObjects
     const bool Own = FOptions.test(ecoOwnReferences);
     for (const TListObject& Entry : Source) {
         IVAQEditObject* Edit = Entry.GetEditObject();
-        if (Own && Edit)
+        // An object that cannot be copied stays listed as a reference rather than leaving an empty entry.
+        auto* Class = Own && Edit ? dynamic_cast<IVAQClass*>(Edit) : nullptr;
+        if (Class && Class->IsCloneable())
             Target.push_back(TListObject(Edit, &Entry, true));
         else
             Target.push_back(Entry);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Components/Controls/Framework/ECAppLink.h"
+#include "Components/Controls/Framework/EditClipboard.h"
 #include "Components/Controls/Framework/EditControllerBranches.h"
 #include "Shared/Services/VAQApp.h"
 #include "TestSupport/PropertyTestSupport.h"
@@ -235,6 +236,9 @@ protected:
         App = std::make_unique<TAppDouble>();
     }
     void TearDown() override {
+        // The process's clipboard must not keep objects of this test's gone trees for the next test.
+        if (TVAQEditClipboard* Clipboard = GetEditClipboard(false))
+            Clipboard->Clear();
         App.reset();
         TPropertyPartsTest::TearDown();
     }

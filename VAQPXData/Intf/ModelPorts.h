@@ -18,6 +18,8 @@ struct TVAQClassID;
 
 namespace Pxd_ns {
 
+class IWizardsConfigHelper;
+
 // Notified by the hardware database around a change of the database; empties its cached lists.
 class IHWDBClient {
 public:
@@ -130,5 +132,7 @@ void SetModelPasses(IPXModelPasses* Passes) noexcept;
 IPXModelPasses* GetModelPasses() noexcept;
 void SetConstantsTable(IConstantsTable* Table) noexcept;
 IConstantsTable* GetConstantsTable() noexcept;
+void SetWizardsConfigHelper(IWizardsConfigHelper* Helper) noexcept;
+IWizardsConfigHelper* GetWizardsConfigHelper() noexcept;
 
 } // namespace Pxd_ns

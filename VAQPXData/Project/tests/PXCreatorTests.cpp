@@ -2,6 +2,7 @@
 // the round trip of every registered class, and the shared string types.
 #include "PXRootTestSupport.h"
 
+#include "VAQDSPData/DSPPluginIDs.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemID.h"
@@ -147,7 +148,6 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TInputLogic",
                                            "TOutputLogic",
                                            "TSumBus",
-                                           "TFader",
                                            "TCleanFeedBus",
                                            "TOutputRouting",
                                            "TSuperOutputFct",
@@ -156,7 +156,6 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TSnapshotLogic",
                                            "TMixerSnapshotChannel",
                                            "TMixerSnapshot",
-                                           "TLayer",
                                            "TDisplay",
                                            "TDisplayLine",
                                            "TGlobalResource",
@@ -177,15 +176,12 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TSOFSources",
                                            "TSOFInputs",
                                            "TGlobalPotBase",
-                                           "TDSPPlugin",
-                                           "TDSPPluginChannelDefault",
                                            "TBUnitItemIdent",
                                            "TPotControl",
                                            "TConsoleNet",
                                            "TDeviceLink",
                                            "TIOConfig",
                                            "TPXObjRedir",
-                                           "TDownmix",
                                            "TColorCode",
                                            "TColorRef",
                                            "TFontInfo",

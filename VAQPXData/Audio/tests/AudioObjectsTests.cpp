@@ -533,6 +533,98 @@ TEST_F(AudioObjects, AFaderSetsItsMixerResetsAndStreamsItsLayers) {
     EXPECT_EQ(Fader->GetItemID(), 252u);
 }
 
+// ---- odd data from files
+
+TEST_F(AudioObjects, OddPluginsAndChannelDefaultsLoadWithTheirData) {
+    struct TCase {
+        uint16_t Type;
+        uint8_t Index;
+        uint32_t Words;
+    };
+    for (const TCase& Case : {TCase{5, 1, 0}, TCase{5, 1, 1000}, TCase{3, 0, 1}, TCase{3, 255, 1}, TCase{10, 0, 9}}) {
+        SCOPED_TRACE(Case.Words);
+        TDSPPluginChannelDefault Plugin(nullptr);
+        Plugin.SetID((uint32_t{Case.Type} << 8) | Case.Index, 0);
+        Plugin.GetParmWords()->Resize(Case.Words, 0xA5A5A5A5u);
+        const std::vector<uint8_t> Bytes = Write(Plugin);
+        TDSPPluginChannelDefault Copy(nullptr);
+        ASSERT_LT(Read(Copy, Bytes), bfrFirstError);
+        EXPECT_EQ(Copy.GetID(), Plugin.GetID());
+        EXPECT_EQ(Copy.GetParmWords()->Size(), Case.Words);
+        EXPECT_FALSE(Copy.GetCaption().empty());
+        (void)Copy.GetParmsText();
+    }
+}
+
+TEST_F(AudioObjects, OddFadersAndLayersLoadAndTakeTheFirstOfRepeatedLayers) {
+    TFader* Fader = AddFader(u"F");
+    TChannelDouble* Channel = AddChannel(5);
+    Fader->SetLayerFaderChannel(7, Channel, nullptr);
+    for (uint32_t Index = 0; Index < 300; ++Index)
+        Fader->GetLayers()->Add(InvalidIndex)->SetID(Index % 256, 0);
+    auto* Big = dynamic_cast<TLayer*>(Fader->GetLayers()->GetByIndex(1));
+    for (uint32_t Index = 0; Index < 10000; ++Index)
+        Big->GetDSPPluginIDs()->Insert(InvalidIndex, Vaqdspinfo_ns::TDSPPluginID(static_cast<unsigned char>(Index)));
+    const std::vector<uint8_t> Bytes = Write(*Fader);
+
+    TFader* Copy = AddFader();
+    ASSERT_LT(Read(*Copy, Bytes), bfrFirstError);
+    ASSERT_EQ(Copy->GetLayers()->Size(), 301u);
+    EXPECT_EQ(dynamic_cast<TLayer*>(Copy->GetLayers()->GetByIndex(1))->GetDSPPluginIDs()->Size(), 10000u);
+    // Layer 7 stands twice; the first, holding the channel, answers.
+    EXPECT_EQ(Copy->GetLayerFaderChannel(7), Channel);
+    EXPECT_EQ(Copy->FindLayer(7), Copy->GetLayers()->GetByIndex(0));
+    EXPECT_EQ(Copy->GetLayerFaderChannel(255), nullptr);
+    EXPECT_EQ(Copy->GetDisplayName(dynamic_cast<TLayer*>(Copy->GetLayers()->GetByIndex(300))->AsClass()),
+              Copy->GetLabel() + u" " + UnicodeString(1, static_cast<char16_t>(u'A' + 43)));
+
+    // A layer stored without its plug-in ids keeps its values.
+    TLayer Loose(nullptr);
+    TLayer LooseCopy(nullptr);
+    ASSERT_LT(Read(LooseCopy, Write(Loose, bffValuesOnly)), bfrFirstError);
+    EXPECT_EQ(LooseCopy.GetDSPPluginIDs()->Size(), 0u);
+}
+
+TEST_F(AudioObjects, OddDownmixesLoadWithTheirSourcesAndAPlugin) {
+    struct TCase {
+        uint32_t Sources;
+        int Plugins; // 0 none, 1 the downmix plug-in, 2 two, 10 one of type 10
+    };
+    const TCase Cases[] = {{0, 1}, {1, 1}, {9, 1}, {10000, 1}, {6, 0}, {6, 2}, {6, 10}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.Sources << " sources, plug-ins " << Case.Plugins);
+        TDownmix* Downmix = AddDownmix();
+        Downmix->Sources().Resize(Case.Sources, TAudioID(nullptr, nullptr, UnicodeString()));
+        if (Case.Plugins == 0)
+            Downmix->Plugins().Clear();
+        if (Case.Plugins == 2)
+            Downmix->Plugins().Resize(2);
+        if (Case.Plugins == 10)
+            Downmix->FirstPlugin()->SetPluginType(10, 0);
+        const std::vector<uint8_t> Bytes = Write(*Downmix);
+
+        TDownmix Copy(Device->Downmixes);
+        ASSERT_LT(Read(Copy, Bytes), bfrFirstError);
+        ASSERT_EQ(Copy.Sources().Size(), Case.Sources);
+        EXPECT_EQ(Copy.GetDynaPropCount(u"MC_SOURCES"), static_cast<int32_t>(Case.Sources));
+        EXPECT_EQ(Copy.GetDynaPropCount(u"PARAMS"), 5);
+        if (Case.Sources == 9) {
+            EXPECT_EQ(Copy.Sources()[8].GetName(), u"Source 9");
+        }
+        ASSERT_EQ(Copy.Plugins().Size(), Case.Plugins == 2 ? 2u : 1u);
+        if (Case.Plugins == 0) {
+            EXPECT_EQ(Copy.FirstPlugin()->AsBlockObject()->GetID(), 0x3A00u);
+            EXPECT_EQ(*Copy.FirstPlugin()->GetParmWord(0), 0x07BEA780u);
+        }
+        if (Case.Plugins == 10) {
+            // The parameters follow the downmix's bit fields over the EQ's first word.
+            const uint32_t Word = *Copy.FirstPlugin()->GetParmWord(0);
+            EXPECT_EQ(Copy.GetPropValue<uint32_t>(u"Surround"), (Word >> 22) & 0xFF);
+        }
+        Device->Downmixes->Delete(InvalidIndex);
+    }
+}
+
 } // namespace
 
 } // namespace audioobjectstests

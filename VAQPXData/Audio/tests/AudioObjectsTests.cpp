@@ -3,6 +3,8 @@
 
 #include "VAQDSPData/DSPPluginIDs.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Filters/JSON/JSONFilter.h"
+#include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
@@ -260,6 +262,31 @@ TEST_F(AudioObjects, APluginMadeByClassIDRoundTripsItsIDAndWordsByteExact) {
     EXPECT_EQ(Copy.GetID(), 0x0A01u);
     EXPECT_EQ(*Copy.GetParmWord(0), 0x1FE483E8u);
     EXPECT_EQ(Write(Copy), Bytes);
+
+    // The text forms carry the same.
+    for (bool XML : {true, false}) {
+        SCOPED_TRACE(XML ? "XML" : "JSON");
+        Platform::TMemoryStream Text;
+        {
+            std::unique_ptr<TBlockFilter> Writer;
+            if (XML)
+                Writer.reset(new TXMLFilter(&Text, bffNoJobs, nullptr));
+            else
+                Writer.reset(new TJSONFilter(&Text, bffNoJobs, nullptr));
+            ASSERT_LT(Writer->Write(u"BO", Plugin), bfrFirstError);
+        }
+        Text.SetPosition(0);
+        TDSPPlugin FromText(nullptr);
+        {
+            std::unique_ptr<TBlockFilter> Reader;
+            if (XML)
+                Reader.reset(new TXMLFilter(&Text, bffNoJobs, nullptr));
+            else
+                Reader.reset(new TJSONFilter(&Text, bffNoJobs, nullptr));
+            ASSERT_LT(Reader->Read(u"BO", &FromText, false), bfrFirstError);
+        }
+        EXPECT_EQ(Write(FromText), Bytes);
+    }
 }
 
 TEST_F(AudioObjects, AChannelDefaultNamesItsTypeIndexAndMixerRange) {
@@ -300,6 +327,9 @@ TEST_F(AudioObjects, ANewDownmixHasItsPluginSourcesPropertiesAndProviders) {
     ASSERT_NE(Downmix, nullptr);
     ASSERT_EQ(Downmix->Plugins().Size(), 1u);
     IDSPPlugin* Plugin = Downmix->FirstPlugin();
+    // The downmix's list makes plain plug-ins.
+    EXPECT_EQ(dynamic_cast<TDSPPluginChannelDefault*>(Plugin), nullptr);
+    EXPECT_NE(dynamic_cast<TDSPPlugin*>(Plugin), nullptr);
     EXPECT_EQ(Plugin->AsBlockObject()->GetID(), 0x3A00u);
     EXPECT_EQ(*Plugin->GetParmWord(0), 0x07BEA780u);
     const char16_t* Names[] = {u"Left", u"Right", u"Center", u"LFE", u"Left Surround", u"Right Surround"};
@@ -531,6 +561,37 @@ TEST_F(AudioObjects, AFaderSetsItsMixerResetsAndStreamsItsLayers) {
     EXPECT_EQ(Fader->GetLayers()->Size(), 0u);
     EXPECT_EQ(Fader->GetAudioIDProviderCount(), 0u);
     EXPECT_EQ(Fader->GetItemID(), 252u);
+}
+
+TEST_F(AudioObjects, ALayerCopiesPluginIDsOnlyFromAListOrALayer) {
+    TFader* Fader = AddFader();
+    TChannelDouble* Channel = AddChannel(5);
+    Vaqdspinfo_ns::TDSPPluginIDs Source(nullptr, 2, u"DSPFct");
+    for (unsigned char Value : {10, 22})
+        Source.Insert(InvalidIndex, Vaqdspinfo_ns::TDSPPluginID(Value));
+    EXPECT_TRUE(Fader->SetLayerFaderChannel(0, Channel, &Source));
+    Vaqdspinfo_ns::TDSPPluginIDs* IDs = Fader->FindLayer(0)->GetDSPPluginIDs();
+    ASSERT_EQ(IDs->Size(), 2u);
+    EXPECT_EQ((*IDs)[1].GetValue(), 22);
+    // A layer hands on its list; another kind of object copies nothing.
+    TChannelDouble* Second = AddChannel(6);
+    EXPECT_TRUE(Fader->SetLayerFaderChannel(1, Second, Fader->FindLayer(0)));
+    EXPECT_EQ(Fader->FindLayer(1)->GetDSPPluginIDs()->Size(), 2u);
+    TCat NotAList(nullptr);
+    EXPECT_TRUE(Fader->SetLayerFaderChannel(2, AddChannel(7), &NotAList));
+    EXPECT_EQ(Fader->FindLayer(2)->GetDSPPluginIDs()->Size(), 0u);
+}
+
+TEST_F(AudioObjects, ObjectsOutsideADeviceRegisterNothing) {
+    TPXObject Clipboard(nullptr, 1, false, 0);
+    TFader Fader(&Clipboard);
+    EXPECT_EQ(Fader.GetItemIDProvider(), nullptr);
+    TPXObjectVec Downmixes(FindPXClassID("TDownmix"), &Clipboard, 23, u"Downmix", 0x80);
+    auto* Downmix = dynamic_cast<TDownmix*>(Downmixes.Add(InvalidIndex));
+    ASSERT_NE(Downmix, nullptr);
+    EXPECT_EQ(Downmix->GetAudioIDProviderCount(), 0u);
+    EXPECT_EQ(Downmix->Plugins().Size(), 1u);
+    EXPECT_EQ(Downmix->Sources().Size(), 6u);
 }
 
 // ---- odd data from files

@@ -1,5 +1,5 @@
-// The ports through which the project model reaches the hardware database, the block-filter passes of the model and the
-// constants table, each set once by its owner.
+// The ports through which the project model reaches the hardware database, the block-filter passes of the model, the
+// constants table and the wizard configuration's helper, each set once by its owner.
 #pragma once
 
 #include "Platform/UnicodeString.h"

@@ -44,11 +44,6 @@ int16_t Read(IBlockObject& Object, const std::vector<uint8_t>& Bytes) {
     return Filter.Read(u"BO", &Object, false);
 }
 
-// The XML form of an object, for looking at its element and value names.
-UnicodeString DebugText(IBlockObject& Object) {
-    return Object.GetDebugText(nullptr);
-}
-
 // An audio-id provider that records what its owner gave it; registered under the providers' class
 // id only while no real one is.
 class TProviderDouble : public TPXObject, public IAudioIDProvider, public IAudioIDProviderSetup {
@@ -120,7 +115,6 @@ public:
     TPXObjectVec* Downmixes = nullptr;
 };
 
-class TChannelDouble;
 std::vector<TFader*>* AllFaders = nullptr;
 
 // A fader channel with an item id in the scheme "Fader Channel"; it finds itself on the faders'
@@ -379,7 +373,6 @@ TEST_F(AudioObjects, ADownmixParameterWritesOnlyItsBitsAndFollowsANewPlugin) {
 TEST_F(AudioObjects, ADownmixStreamsValuesOnlyUnderTheFlagAndRebuildsOnRead) {
     TDownmix* Downmix = AddDownmix();
     Downmix->SetLabel(u"DM");
-    const UnicodeString Short = DebugText(*Downmix);
     const std::vector<uint8_t> ValuesOnly = Write(*Downmix, bffValuesOnly);
     const std::vector<uint8_t> Full = Write(*Downmix);
     EXPECT_LT(ValuesOnly.size(), Full.size());

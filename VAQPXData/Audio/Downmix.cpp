@@ -93,6 +93,11 @@ int16_t TDownmix::DoIOObject(TBlockFilter* Filter) {
         Filter->DoIONamedBO(u"&Plugins", Child, static_cast<int32_t>(PluginsChildID));
     }
     if ((Filter->GetFlags() & bffValuesOnly) == 0) {
+        // The source properties hold the sources themselves: a read replaces them, so the properties
+        // go first and come back with the read's end (AfterReadHook), not left behind by a failed read.
+        const int32_t State = Filter->GetState();
+        if (State == bfsReading || State == bfsInitValues)
+            DeleteDynaPropGroup(u"MC_SOURCES");
         IBlockObject* Child = FSources;
         Filter->DoIONamedBO(u"&MCSources", Child, static_cast<int32_t>(SourcesChildID));
     }
@@ -142,8 +147,10 @@ int32_t TDownmix::CopyPropertiesFrom(IVAQEditObject* Source) {
     auto* Other = Source != nullptr ? dynamic_cast<TDownmix*>(Source) : nullptr;
     if (Other == nullptr || Other == this)
         return 0;
-    if (GetDevice() == Other->GetDevice())
+    if (GetDevice() == Other->GetDevice()) {
+        DeleteDynaPropGroup(u"MC_SOURCES");
         static_cast<IBlockObject*>(FSources)->CopyFrom(Other->FSources, nullptr);
+    }
     GetOwnLabel().SetText(Other->GetOwnLabel().GetText());
     static_cast<IBlockObject*>(FPlugins)->CopyFrom(Other->FPlugins, nullptr);
     RebuildProperties();

@@ -587,6 +587,20 @@ TEST_F(AudioObjects, ObjectsOutsideADeviceRegisterNothing) {
     EXPECT_EQ(Downmix->Sources().Size(), 6u);
 }
 
+TEST_F(AudioObjects, ACutShortDownmixReadLeavesNoPropertyOnAGoneSource) {
+    TDownmix* Downmix = AddDownmix();
+    const std::vector<uint8_t> Bytes = Write(*Downmix);
+    for (size_t Cut : {Bytes.size() / 2, Bytes.size() - 3}) {
+        SCOPED_TRACE(Cut);
+        TDownmix* Target = AddDownmix();
+        (void)Read(*Target, std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + static_cast<std::ptrdiff_t>(Cut)));
+        TPropertyRefVector All;
+        Target->ListProperties(All, false);
+        for (const TVAQPropertyRef& Ref : All)
+            (void)Target->GetPropText(Ref, nullptr, u"");
+    }
+}
+
 // ---- odd data from files
 
 TEST_F(AudioObjects, OddPluginsAndChannelDefaultsLoadWithTheirData) {

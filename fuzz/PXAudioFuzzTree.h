@@ -19,13 +19,16 @@ namespace pxfuzz {
 using namespace Bo_ns;
 using namespace Pxd_ns;
 
-// Registers the project classes once for the run (their creators make the layers and plug-ins).
+// Registers the project classes once for the run (their creators make the layers and plug-ins) and takes them
+// out again when the run ends.
 inline void RegisterPXAudioFuzzClasses() {
-    static const bool Done = [] {
-        RegisterPXClasses();
-        return true;
-    }();
-    (void)Done;
+    struct TRegistration {
+        TRegistration() { RegisterPXClasses(); }
+        ~TRegistration() { UnregisterPXClasses(); }
+        TRegistration(const TRegistration&) = delete;
+        TRegistration& operator=(const TRegistration&) = delete;
+    };
+    static TRegistration Registration;
 }
 
 class TAudioFuzzRoot : public TPXObject {

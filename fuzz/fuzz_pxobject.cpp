@@ -1,7 +1,9 @@
 // The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects and into an
-// object of an XML class, which must either take the data or stay exactly as they were.
+// object of an XML class, which must either take the data or stay exactly as they were, and into a tree of audio
+// objects, which must stay sound.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
 
 #include <cstddef>
@@ -46,5 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         std::fprintf(stderr, "a failed read (%d) changed the XML object\n", XMLCode);
         std::abort();
     }
+    // The audio objects take what they can and must stay sound.
+    pxfuzz::RegisterPXAudioFuzzClasses();
+    pxfuzz::TAudioFuzzRoot Audio;
+    Stream.SetPosition(0);
+    Audio.ReadFromStream(&Stream, nullptr);
+    (void)BytesOf(Audio);
     return 0;
 }

@@ -1,7 +1,8 @@
-// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones and
-// objects of XML classes) into a folder.
+// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones,
+// objects of XML classes and the audio objects) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
 
 #include <cstdio>
@@ -59,5 +60,13 @@ int main(int argc, char** argv) {
         XML.GetOwnLabel().SetText(u"Object");
         Save(Folder, Object.Name, Write(XML));
     }
+    // Plug-ins, channel defaults, a fader with layers and a downmix, and the same cut short.
+    pxfuzz::RegisterPXAudioFuzzClasses();
+    pxfuzz::TAudioFuzzRoot Audio;
+    Audio.Fill();
+    const std::vector<uint8_t> AudioBytes = Write(Audio);
+    Save(Folder, "audio-objects", AudioBytes);
+    Save(Folder, "audio-objects-truncated",
+         std::vector<uint8_t>(AudioBytes.begin(), AudioBytes.begin() + AudioBytes.size() * 2 / 3));
     return 0;
 }

@@ -6,12 +6,14 @@
 
 namespace Bo_ns {
 class IBlockObject;
-}
+class IItemIDProvider;
+} // namespace Bo_ns
 
 namespace Pxd_ns {
 
 class IPXObject;
 class ILogicProviderID;
+class IFader;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -58,6 +60,13 @@ protected:
 class IFaderCh {
 public:
     virtual uint8_t GetFaderMixerNumber() = 0;
+    // The channel's item-id provider, whose value a fader layer's "FaderChID" takes; null when none.
+    virtual Bo_ns::IItemIDProvider* GetFaderChItemIDProvider() { return nullptr; }
+    // The fader whose layers 0 to 3 hold this channel, with the layer number; null with layer 0.
+    virtual IFader* FindFaderOfChannel(uint32_t& Layer) {
+        Layer = 0;
+        return nullptr;
+    }
 
 protected:
     ~IFaderCh() = default;

@@ -11,6 +11,7 @@ std::atomic<IPXHWDBPort*> HWDBPort{nullptr};
 std::atomic<IPXModelPasses*> ModelPasses{nullptr};
 std::atomic<IConstantsTable*> ConstantsTable{nullptr};
 std::atomic<TPXXMLDefinedFactory> XMLDefinedFactory{nullptr};
+std::atomic<IWizardsConfigHelper*> WizardsConfigHelper{nullptr};
 } // namespace
 
 void SetHWDBPort(IPXHWDBPort* Port) noexcept {
@@ -30,6 +31,12 @@ void SetConstantsTable(IConstantsTable* Table) noexcept {
 }
 IConstantsTable* GetConstantsTable() noexcept {
     return ConstantsTable.load(std::memory_order_acquire);
+}
+void SetWizardsConfigHelper(IWizardsConfigHelper* Helper) noexcept {
+    WizardsConfigHelper.store(Helper, std::memory_order_release);
+}
+IWizardsConfigHelper* GetWizardsConfigHelper() noexcept {
+    return WizardsConfigHelper.load(std::memory_order_acquire);
 }
 TPXXMLDefinedFactory SetXMLDefinedFactory(TPXXMLDefinedFactory Factory) noexcept {
     return XMLDefinedFactory.exchange(Factory, std::memory_order_acq_rel);

@@ -1,5 +1,5 @@
-// The ports through which the project model reaches the hardware database, the block-filter passes of the model and the
-// constants table, each set once by its owner.
+// The ports through which the project model reaches the hardware database, the block-filter passes of the model, the
+// constants table and the wizard configuration's helper, each set once by its owner.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -21,6 +21,8 @@ struct TVAQClassID;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
+
+class IWizardsConfigHelper;
 
 // Notified by the hardware database around a change of the database; empties its cached lists.
 class IHWDBClient {
@@ -146,5 +148,7 @@ void SetModelPasses(IPXModelPasses* Passes) noexcept;
 IPXModelPasses* GetModelPasses() noexcept;
 void SetConstantsTable(IConstantsTable* Table) noexcept;
 IConstantsTable* GetConstantsTable() noexcept;
+void SetWizardsConfigHelper(IWizardsConfigHelper* Helper) noexcept;
+IWizardsConfigHelper* GetWizardsConfigHelper() noexcept;
 
 } // namespace Pxd_ns

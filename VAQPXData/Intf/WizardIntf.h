@@ -6,6 +6,7 @@
 namespace Pxd_ns {
 
 class IPXObject;
+class IBaseDevice;
 
 // The wizard data of a device (its mode is the property "WizMode").
 class IWizardData {
@@ -20,6 +21,15 @@ public:
 
 protected:
     ~IWizardData() = default;
+};
+
+// The wizard configuration's helper: rebuilds a device's channel assignment from its wizard data.
+class IWizardsConfigHelper {
+public:
+    virtual void UpdateChannelAssignment(IBaseDevice* Device) = 0;
+
+protected:
+    ~IWizardsConfigHelper() = default;
 };
 
 } // namespace Pxd_ns

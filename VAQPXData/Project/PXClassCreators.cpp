@@ -2,10 +2,16 @@
 #include "VAQPXData/Project/PXClassCreators.h"
 
 #include "VAQDSPData/DSPFunctions.h"
+#include "VAQDSPData/DSPPluginID.h"
+#include "VAQDSPData/DSPPluginIDs.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXData/Audio/DSPPlugin.h"
+#include "VAQPXData/Audio/Downmix.h"
+#include "VAQPXData/Audio/Fader.h"
+#include "VAQPXData/Audio/Layer.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXParamPreparers.h"
 #include "VAQPXData/Base/PXSharedTypes.h"
@@ -15,7 +21,6 @@
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/Constants.h"
-#include "VAQPXData/Ids/DSPPluginID.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 #include "VAQPXData/Ids/PotID.h"
@@ -114,7 +119,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TInputLogic", "Pxd_ns::TInputLogic", A, "", nullptr},
     {"TOutputLogic", "Pxd_ns::TOutputLogic", A, "", nullptr},
     {"TSumBus", "Pxd_ns::TSumBus", A, "", nullptr},
-    {"TFader", "Pxd_ns::TFader", A, "", nullptr},
+    {"TFader", "Pxd_ns::TFader", A, "", &TFader::Create},
     {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", nullptr},
     {"TOutputRouting", "Pxd_ns::TOutputRouting", A, "", nullptr},
     {"TSuperOutputFct", "Pxd_ns::TSuperOutputFct", A, "", nullptr},
@@ -124,7 +129,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TSnapshotLogic", "Pxd_ns::TSnapshotLogic", A, "", nullptr},
     {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", nullptr},
     {"TMixerSnapshot", "Pxd_ns::TMixerSnapshot", A, "", nullptr},
-    {"TLayer", "Pxd_ns::TLayer", A, "", nullptr},
+    {"TLayer", "Pxd_ns::TLayer", A, "", &TLayer::Create},
     {"TDisplay", "Pxd_ns::TDisplay", A, "", nullptr},
     {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", nullptr},
     {"TGlobalResource", "Pxd_ns::TGlobalResource", A, "", nullptr},
@@ -145,8 +150,8 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", nullptr},
     {"TSOFInputs", "Pxd_ns::TSOFInputs", A, "0, \"INPUT\", 2", nullptr},
     {"TGlobalPotBase", "Pxd_ns::TGlobalPotBase", A, "", nullptr},
-    {"TDSPPlugin", "Pxd_ns::TDSPPlugin", A, "", nullptr},
-    {"TDSPPluginChannelDefault", "Pxd_ns::TDSPPluginChannelDefault", A, "", nullptr},
+    {"TDSPPlugin", "Pxd_ns::TDSPPlugin", A, "", &TDSPPlugin::Create},
+    {"TDSPPluginChannelDefault", "Pxd_ns::TDSPPluginChannelDefault", A, "", &TDSPPluginChannelDefault::Create},
     {"TDSPPluginID", "Vaqdspinfo_ns::TDSPPluginID", A, "", &Vaqdspinfo_ns::TDSPPluginID::Create},
     {"TBUnitItemIdent", "Pxd_ns::TBUnitItemIdent", A, "", nullptr},
     {"TPotControl", "Pxd_ns::TPotControl", A, "", nullptr},
@@ -156,7 +161,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TIOConfig", "Pxd_ns::TIOConfig", A, "", nullptr},
     {"TPXObjRedir", "Pxd_ns::TPXObjRedir", B, "", nullptr},
     {"TDSPPluginIDs", "Pxd_ns::TDSPPluginIDs", B, "", &Vaqdspinfo_ns::TDSPPluginIDs::Create},
-    {"TDownmix", "Pxd_ns::TDownmix", A, "", nullptr},
+    {"TDownmix", "Pxd_ns::TDownmix", A, "", &TDownmix::Create},
     {"TItemID", "Bo_ns::TItemID", B, "", &TItemID::Create, &PrepareItemIDParams},
     {"TItemIDBits", "Bo_ns::TItemIDBits", B, "", &TItemIDBits::Create, &PrepareItemIDParams},
     {"TColorCode", "Pxd_ns::TColorCode", A, "", nullptr},

@@ -3,12 +3,12 @@
 #include "TestSupport/PXTestDoubles.h"
 
 #include "TestSupport/LogCapture.h"
+#include "VAQDSPData/DSPPluginID.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Values/CharFilters.h"
 #include "VAQPXData/Base/KindNames.h"
 #include "VAQPXData/Base/PXRedirEdit.h"
 #include "VAQPXData/Ids/AudioID.h"
-#include "VAQPXData/Ids/DSPPluginID.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 #include "VAQPXData/Ids/PotID.h"

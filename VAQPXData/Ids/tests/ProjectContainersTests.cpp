@@ -1,5 +1,6 @@
 // Tests of the containers of the project's id values: binary32 round trips, register membership, class texts, lookups
 // and listings.
+#include "VAQDSPData/DSPPluginIDs.h"
 #include "VAQPXData/Ids/ProjectContainers.h"
 
 #include "TestSupport/BlockTreeFixture.h"

@@ -2,6 +2,7 @@
 // the round trip of every registered class, and the shared string types.
 #include "PXRootTestSupport.h"
 
+#include "VAQDSPData/DSPPluginIDs.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemID.h"
@@ -25,6 +26,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 // This file's own names, apart from those of the other test files built with it.
 namespace pxcreatortests {
@@ -146,7 +148,6 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TInputLogic",
                                            "TOutputLogic",
                                            "TSumBus",
-                                           "TFader",
                                            "TCleanFeedBus",
                                            "TOutputRouting",
                                            "TSuperOutputFct",
@@ -155,7 +156,6 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TSnapshotLogic",
                                            "TMixerSnapshotChannel",
                                            "TMixerSnapshot",
-                                           "TLayer",
                                            "TDisplay",
                                            "TDisplayLine",
                                            "TGlobalResource",
@@ -176,15 +176,12 @@ const std::set<std::string> NotYetBuilt = {"TLogicProviderID",
                                            "TSOFSources",
                                            "TSOFInputs",
                                            "TGlobalPotBase",
-                                           "TDSPPlugin",
-                                           "TDSPPluginChannelDefault",
                                            "TBUnitItemIdent",
                                            "TPotControl",
                                            "TConsoleNet",
                                            "TDeviceLink",
                                            "TIOConfig",
                                            "TPXObjRedir",
-                                           "TDownmix",
                                            "TColorCode",
                                            "TColorRef",
                                            "TFontInfo",
@@ -272,8 +269,14 @@ TEST_F(PXCreators, EveryRegisteredClassRoundTrips) {
         std::unique_ptr<IVAQClass> Second(Make(Entry.ID));
         if (auto* Object = dynamic_cast<IBlockObject*>(First.get())) {
             auto* Other = dynamic_cast<IBlockObject*>(Second.get());
-            const std::vector<uint8_t> Bytes = WriteBlock(*Object);
+            std::vector<uint8_t> Bytes = WriteBlock(*Object);
             EXPECT_FALSE(Bytes.empty());
+            // A downmix read without its plug-in takes the one a new downmix gets: from then on it
+            // round-trips.
+            if (std::string_view(Entry.Name) == "TDownmix") {
+                ASSERT_LT(ReadBlock(*Object, Bytes), bfrFirstError);
+                Bytes = WriteBlock(*Object);
+            }
             ASSERT_LT(ReadBlock(*Other, Bytes), bfrFirstError);
             EXPECT_EQ(WriteBlock(*Other), Bytes);
         } else {

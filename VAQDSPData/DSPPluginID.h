@@ -1,4 +1,4 @@
-// TDSPPluginID: the id of a DSP plug-in, an 8-bit number value with a class identity and an edit-object part.
+// TDSPPluginID: the id of a DSP plug-in type, an 8-bit number value with a class identity and an edit-object part.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -13,8 +13,9 @@ namespace Vaqdspinfo_ns {
 inline constexpr Bo_ns::TVAQClassID ClassID_TDSPPluginID{
     0x391E3859, 0x69D6, 0x4231, {0xB1, 0xDD, 0x39, 0x3E, 0x42, 0xF7, 0xF1, 0xA6}};
 
-// The 8-bit number of a DSP plug-in. Its edit-object part is what a listing of a vector of plug-in
-// ids hands on; it is labelled with the number's text form.
+// The 8-bit plug-in type of a DSP plug-in, stored like a hexadecimal byte and shown by the type's
+// catalogue name. Its edit-object part is what a listing of a vector of plug-in ids hands on; it is
+// labelled with the number's text form.
 class TDSPPluginID : public Bo_ns::THexNum<unsigned char>, public Bo_ns::IVAQClass, public Bo_ns::TVAQEditObject {
 public:
     // Number 0.
@@ -26,6 +27,13 @@ public:
     static constexpr const char* ClassName = "Vaqdspinfo_ns::TDSPPluginID";
     TDSPPluginID& operator=(const TDSPPluginID& Other);
     ~TDSPPluginID() override;
+
+    // The Name of the catalogue row of the plug-in type, else "(Unknown DSP Plugin: ID=" and the
+    // number in decimal.
+    virtual UnicodeString GetText();
+    // A plug-in id is not set from a text: the value stays and the answer is false.
+    virtual bool SetText(const UnicodeString&) { return false; }
+    virtual void PluginIDHook() {}
 
     UnicodeString GetLabel() override;
     bool SetLabel(const UnicodeString&) override { return false; }

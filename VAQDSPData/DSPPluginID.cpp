@@ -1,5 +1,8 @@
-// TDSPPluginID: construction, copies and the edit-object label of a DSP plug-in id.
-#include "VAQPXData/Ids/DSPPluginID.h"
+// TDSPPluginID: construction, copies, the catalogue text and the edit-object label of a DSP plug-in id.
+#include "VAQDSPData/DSPPluginID.h"
+
+#include "Platform/Format.h"
+#include "VAQDSPData/DSPParamInfo.h"
 
 namespace Vaqdspinfo_ns {
 
@@ -22,6 +25,12 @@ Bo_ns::IVAQClass* TDSPPluginID::Create(Bo_ns::IBlockObject*, Bo_ns::TVAQClassInf
     auto* Value = new TDSPPluginID();
     ClassInfo = Value->GetClassInfo();
     return static_cast<Bo_ns::IVAQClass*>(Value);
+}
+
+UnicodeString TDSPPluginID::GetText() {
+    if (const TDSPPluginInfo* Row = GetDSPPluginInfo(GetValue()))
+        return Row->Name;
+    return Platform::Format(u"(Unknown DSP Plugin: ID=%d", static_cast<int>(GetValue()));
 }
 
 UnicodeString TDSPPluginID::GetLabel() {

@@ -241,6 +241,9 @@ private:
     uint32_t FProviderInfo = 0;
     uint32_t FProviderAddr = 0;
     Bo_ns::IBlockObject* FSourceObject = nullptr;
+    // While a provider renumbers this id: the range the new value lies in, so that the refresh need
+    // not search the device's register (editing thread only).
+    IAudioIDProvider* FRefreshHint = nullptr;
     Bo_ns::TVAQPropertyRef FProperty{u"TAudioID"};
 
     friend class TAudioIDProvider;

@@ -471,6 +471,7 @@ void TAudioIDProvider::Renumber(const TAudioID& Previous) {
         const uint32_t PreviousFormat = (Previous.FProviderAddr >> 22) & 0x3;
         const bool Stereo = Format == 1;
         for (TAudioID* ID : Found) {
+            ID->FRefreshHint = this;
             if (ID->GetType() != 63) {
                 // The sub-channel is taken as set here: the id's cache may no longer find the moved range.
                 uint32_t SubChannel = ID->GetSubChannel();
@@ -492,6 +493,7 @@ void TAudioIDProvider::Renumber(const TAudioID& Previous) {
                 if (TAudioID* Target = GetAudioID(0))
                     ID->AssignValue(*Target);
             }
+            ID->FRefreshHint = nullptr;
             VAQLog(RenumberLogCode, u"Updating AudioID %08x -> %08x", Previous.FValue, ID->FValue);
         }
     } else {

@@ -1,6 +1,7 @@
 // TAudioID: the signal an audio id refers to: its source device, the providing range found for the value, what
 // that range says of the signal, the tests of the source channel's I/O type, sameness of sources and the texts.
 #include "Platform/Format.h"
+#include "VAQPXData/Base/KindNames.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Intf/IOIntf.h"
@@ -35,6 +36,17 @@ Bo_ns::IBlockObject* HolderOf(IAudioIDProvider* Provider) {
     return List != nullptr ? List->GetParent() : nullptr;
 }
 
+// Whether a channel-format range holds the value's address with its direction: such a range is the
+// one the register's search answers.
+bool HoldsValue(IAudioIDProvider* Provider, uint32_t Value) {
+    const uint32_t Format = Provider->GetFormat();
+    if (Format == BaseAddrRangeFormat || Provider->GetType() == 0 || Provider->IsOutput() != ((Value & OutputBit) != 0))
+        return false;
+    const uint32_t Base = Provider->GetAddr();
+    const uint32_t Address = Value & AddrMask;
+    return Address >= Base && Address - Base < GetAudioFormatChannels(Format, Provider->GetSize());
+}
+
 } // namespace
 
 IBaseDevice* TAudioID::GetAudioDevice() {
@@ -63,6 +75,8 @@ IAudioIDProvider* TAudioID::GetProvider() {
 void TAudioID::Refresh(IAudioIDProvider* Provider) {
     IBaseDevice* Device = GetSourceDevice();
     FSourceDeviceKind = Device != nullptr ? static_cast<uint8_t>(Device->GetDeviceKind()) : 0;
+    if (Provider == nullptr && Device != nullptr && FRefreshHint != nullptr && HoldsValue(FRefreshHint, GetValue()))
+        Provider = FRefreshHint;
     if (Provider == nullptr && Device != nullptr)
         if (IAudioProviderIDs* Register = Device->GetAudioIDRegister())
             Provider = Register->FindProviderOf(GetValue());

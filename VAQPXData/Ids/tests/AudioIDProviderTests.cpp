@@ -16,6 +16,8 @@ class AudioIDProviders : public PXTest {
 protected:
     void SetUp() override {
         PXTest::SetUp();
+        ProvidersBefore = TAudioIDProvider::GetInstanceCount();
+        IDsBefore = TAudioID::GetInstanceCount();
         Project = std::make_unique<TAudioProject>();
         Desk = std::make_unique<TAudioDevice>(Project.get(), 3);
         Signals = Desk->Make<TSignalOwner>(20);
@@ -24,8 +26,9 @@ protected:
     void TearDown() override {
         Desk.reset();
         Project.reset();
-        EXPECT_EQ(TAudioIDProvider::GetInstanceCount(), 0);
-        EXPECT_EQ(TAudioID::GetInstanceCount(), 0);
+        // Every provider and id made here is gone again.
+        EXPECT_EQ(TAudioIDProvider::GetInstanceCount(), ProvidersBefore);
+        EXPECT_EQ(TAudioID::GetInstanceCount(), IDsBefore);
         PXTest::TearDown();
     }
     TAudioIDProvider* Bus(uint32_t Format, uint32_t Size, uint32_t Addr, bool Output = false) {
@@ -36,6 +39,8 @@ protected:
     std::unique_ptr<TAudioDevice> Desk;
     TSignalOwner* Signals = nullptr;
     TRefOwner* Refs = nullptr;
+    int64_t ProvidersBefore = 0;
+    int64_t IDsBefore = 0;
 };
 
 TEST_F(AudioIDProviders, FormatChangeMovesReferencesIntoTheNewChannels) {

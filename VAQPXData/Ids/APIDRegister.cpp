@@ -13,25 +13,23 @@ namespace Pxd_ns {
 
 namespace {
 
-constexpr uint32_t BaseAddrRangeFormat = 3;
-
 // Rounds up to a multiple of Step (Step 0: unchanged); saturates far above any address.
-uint64_t RoundUp(uint64_t Value, uint32_t Step) noexcept {
+uint64_t RoundUpToStep(uint64_t Value, uint32_t Step) noexcept {
     if (Step == 0)
         return Value;
     return (Value + Step - 1) / Step * Step;
 }
 
-bool IsExcluded(const std::vector<uint32_t>* Excluded, uint64_t Start) {
+bool IsExcludedPlace(const std::vector<uint32_t>* Excluded, uint64_t Start) {
     return Excluded != nullptr && std::find(Excluded->begin(), Excluded->end(), Start) != Excluded->end();
 }
 
 // The addresses a range answers for: its channel count, its size for a base-address range.
-uint32_t SpanOf(IAudioIDProvider* Provider) {
+uint32_t RangeSpanOf(IAudioIDProvider* Provider) {
     return GetAudioFormatChannels(Provider->GetFormat(), Provider->GetSize());
 }
 
-bool PlacesBefore(IAudioIDProvider* A, IAudioIDProvider* B) {
+bool RangePlacesBefore(IAudioIDProvider* A, IAudioIDProvider* B) {
     const uint32_t BaseA = A->GetAddr();
     const uint32_t BaseB = B->GetAddr();
     if (BaseA != BaseB)
@@ -39,12 +37,8 @@ bool PlacesBefore(IAudioIDProvider* A, IAudioIDProvider* B) {
     return A->GetSize() > B->GetSize();
 }
 
-const char16_t* Direction(uint32_t Value) noexcept {
+const char16_t* DirectionText(uint32_t Value) noexcept {
     return (Value & 0x8000) != 0 ? u"OUT" : u"IN";
-}
-
-bool IsFixedBase(int32_t Type) noexcept {
-    return Type == 10 || Type == 11 || Type == 12 || Type == 19;
 }
 
 } // namespace
@@ -79,11 +73,11 @@ std::vector<IAudioIDProvider*> TAPIDRegister::Snapshot() {
 }
 
 void TAPIDRegister::SortForPlacement() {
-    DoSort(&PlacesBefore);
+    DoSort(&RangePlacesBefore);
 }
 
 bool TAPIDRegister::FindFreeAddr(uint32_t& Start, uint32_t Size, const std::vector<uint32_t>* Excluded) {
-    uint64_t Place = RoundUp(Start, Size);
+    uint64_t Place = RoundUpToStep(Start, Size);
     {
         Vaqutil_ns::TBAutoLock Lock(this, 0, "TAPIDRegister::FindFreeAddr");
         for (IAudioIDProvider* Range : ItemsUnlocked()) {
@@ -93,12 +87,12 @@ bool TAPIDRegister::FindFreeAddr(uint32_t& Start, uint32_t Size, const std::vect
             const uint64_t End = Begin + Range->GetSize();
             if (End < Place)
                 continue;
-            if (Place + Size <= Begin && !IsExcluded(Excluded, Place))
+            if (Place + Size <= Begin && !IsExcludedPlace(Excluded, Place))
                 break;
-            Place = RoundUp(End, Size);
+            Place = RoundUpToStep(End, Size);
         }
     }
-    while (IsExcluded(Excluded, Place) && Place + Size < AddressLimit)
+    while (IsExcludedPlace(Excluded, Place) && Place + Size < AddressLimit)
         Place += Size == 0 ? 1 : Size;
     Start = static_cast<uint32_t>(std::min<uint64_t>(Place, UINT32_MAX));
     return Place + Size <= AddressLimit && Place < AddressLimit;
@@ -119,11 +113,11 @@ IAudioIDProvider* TAPIDRegister::FindProviderOf(uint32_t Value) {
         if (Range->IsOutput() != Output)
             continue;
         const uint32_t Base = Range->GetAddr();
-        if (Address < Base || Address - Base >= SpanOf(Range))
+        if (Address < Base || Address - Base >= RangeSpanOf(Range))
             continue;
         if (Candidate == nullptr || Range->GetSize() <= Candidate->GetSize())
             Candidate = Range;
-        if (Candidate->GetFormat() != BaseAddrRangeFormat)
+        if (Candidate->GetFormat() != AudioIDBits::BaseAddrRangeFormat)
             return Candidate;
     }
     return Candidate;
@@ -185,7 +179,7 @@ UnicodeString TAPIDRegister::DeviceName() {
 namespace {
 
 // Channel 0's id of every provider, sorted by value.
-std::vector<IAudioID*> FirstIDsByValue(const std::vector<IAudioIDProvider*>& Providers) {
+std::vector<IAudioID*> FirstIDsSortedByValue(const std::vector<IAudioIDProvider*>& Providers) {
     std::vector<IAudioID*> IDs;
     for (IAudioIDProvider* Provider : Providers)
         if (IAudioID* ID = Provider->GetAudioIDAt(0))
@@ -199,22 +193,22 @@ std::vector<IAudioID*> FirstIDsByValue(const std::vector<IAudioIDProvider*>& Pro
 
 void TAPIDRegister::WriteIDList(std::vector<UnicodeString>& Lines) {
     Lines.push_back(u"\n[Audio." + DeviceName() + u"]");
-    for (IAudioID* ID : FirstIDsByValue(Snapshot()))
+    for (IAudioID* ID : FirstIDsSortedByValue(Snapshot()))
         Lines.push_back(Platform::Format(u"0x%08x=%s", ID->GetAudioIDValue(), ID->GetText(true, false, false, true)));
 }
 
 void TAPIDRegister::WriteIDDetails(std::vector<UnicodeString>& Lines) {
     Lines.push_back(u"\n[Audio." + DeviceName() + u"]");
     Lines.push_back(u"; ID = Name;Type;Format;IOUnit;Original Label");
-    for (IAudioID* ID : FirstIDsByValue(Snapshot())) {
+    for (IAudioID* ID : FirstIDsSortedByValue(Snapshot())) {
         const int32_t Type = ID->GetType();
         const uint32_t Format = ID->GetFormat();
-        if (IsFixedBase(Type) || Format == BaseAddrRangeFormat)
+        if (HasSignalKindFixedBase(Type) || Format == AudioIDBits::BaseAddrRangeFormat)
             continue;
         const uint32_t Value = ID->GetAudioIDValue();
-        const UnicodeString TypeText = Type == 63
-                                           ? UnicodeString(Direction(Value))
-                                           : Platform::Format(u"%s %s", GetSignalKindShortName(Type), Direction(Value));
+        const UnicodeString TypeText =
+            Type == 63 ? UnicodeString(DirectionText(Value))
+                       : Platform::Format(u"%s %s", GetSignalKindShortName(Type), DirectionText(Value));
         Lines.push_back(Platform::Format(u"0x%08x=%s;%s;%s;%s;%s", Value, ID->GetText(true, false, false, true),
                                          TypeText, GetAudioFormatName(Format), ID->GetIOUnitText(), ID->GetHWLabel()));
     }

@@ -6,6 +6,7 @@
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQPXData/Base/KindNames.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/MixerIntf.h"
@@ -22,10 +23,6 @@ std::atomic<int64_t> AudioIDInstances{0};
 // Log codes: the validation repairs (WARN) and the change log line (level 5).
 constexpr uint32_t ValidateLogCode = 0x2002;
 constexpr uint32_t ChangeLogCode = 0x20000005;
-
-bool IsFixedBaseType(int32_t Type) noexcept {
-    return Type == 10 || Type == 11 || Type == 12 || Type == 19;
-}
 
 } // namespace
 
@@ -332,7 +329,7 @@ bool TAudioID::IsAcceptedHereIn(IAudioID* ID, const TAudioIDContext& Context) {
         return true;
     if (!Referable)
         return false;
-    if (!IsFixedBaseType(ID->GetType()))
+    if (!HasSignalKindFixedBase(ID->GetType()))
         return true;
     return dynamic_cast<IFaderCh*>(Decider) != nullptr;
 }

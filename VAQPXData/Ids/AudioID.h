@@ -41,6 +41,10 @@ inline constexpr uint32_t FlagSilent = 0x08;
 inline constexpr uint8_t NoPreferredSubChannel = 255;
 // The project's value register of audio ids.
 inline constexpr uint32_t AudioIDRegisterNumber = 2;
+// The format of a base-address range, the kind of a console device and the type of unit I/O.
+inline constexpr uint32_t BaseAddrRangeFormat = 3;
+inline constexpr int32_t ConsoleKind = 7;
+inline constexpr int32_t UnitIOType = 63;
 } // namespace AudioIDBits
 
 // What one project object stores to refer to an audio signal: the device in bits 24-31, the format

@@ -20,19 +20,17 @@ namespace {
 
 std::atomic<int64_t> ProviderInstances{0};
 
-constexpr uint32_t AddrBaseMask = 0x7FFF;
-constexpr uint32_t AddrOutputBit = 0x8000;
-constexpr uint32_t AddrFormatMask = 0x00C00000;
-constexpr uint32_t AddrDeviceMask = 0xFF000000;
-constexpr uint32_t InfoSizeMask = 0x0000FFFF;
-constexpr uint32_t InfoTypeMask = 0x00FF0000;
-constexpr uint32_t BaseAddrRangeFormat = 3;
-constexpr int32_t ConsoleKind = 7;
+constexpr uint32_t AddrBaseMask = AudioIDBits::AddrMask;
+constexpr uint32_t AddrOutputBit = AudioIDBits::OutputBit;
+constexpr uint32_t AddrFormatMask = AudioIDBits::FormatMask;
+constexpr uint32_t AddrDeviceMask = AudioIDBits::DeviceMask;
+constexpr uint32_t RangeSizeMask = AudioIDBits::InfoSizeMask;
+constexpr uint32_t RangeTypeMask = AudioIDBits::InfoTypeMask;
 // Log codes: renumbering (DEBUG of the message category) and a child that fits nowhere (ERROR).
 constexpr uint32_t RenumberLogCode = 0x2006;
 constexpr uint32_t PlacementLogCode = 0x2004;
 
-uint32_t ChannelCount(uint32_t Format, uint32_t Size) {
+uint32_t RangeChannelCount(uint32_t Format, uint32_t Size) {
     return GetAudioFormatChannels(Format, Size);
 }
 
@@ -180,7 +178,7 @@ uint32_t TAudioIDProvider::GetChildCount() {
 uint32_t TAudioIDProvider::GetCapacity() {
     TAPIDRegister* Register = GetSubRegister();
     if (Register == nullptr)
-        return ChannelCount(GetFormat(), GetSize());
+        return RangeChannelCount(GetFormat(), GetSize());
     uint32_t Capacity = 0;
     for (uint32_t Index = 0, Count = Register->size(); Index < Count; ++Index) {
         auto* Child = dynamic_cast<TAudioIDProvider*>(Register->at(Index));
@@ -229,14 +227,14 @@ IAudioID* TAudioIDProvider::GetAudioIDAt(uint32_t Index) {
 
 TAudioID* TAudioIDProvider::GetAudioID(uint32_t Index) {
     const uint32_t Format = GetFormat();
-    if (Index >= ChannelCount(Format, GetSize()))
+    if (Index >= RangeChannelCount(Format, GetSize()))
         Index = 0;
     if (FDevice == nullptr) {
         Vaqutil_ns::TBAutoLock Lock(&FCacheLock, 0, "TAudioIDProvider::GetAudioID");
         return Index < FCache.size() ? FCache[Index].get() : nullptr;
     }
     const uint32_t DeviceID = FDevice->GetDeviceID();
-    const bool Console = FDevice->GetDeviceKind() == ConsoleKind;
+    const bool Console = FDevice->GetDeviceKind() == AudioIDBits::ConsoleKind;
     {
         Vaqutil_ns::TBAutoLock Lock(&FCacheLock, 0, "TAudioIDProvider::GetAudioID");
         if (Index < FCache.size() && FCache[Index] != nullptr) {
@@ -322,7 +320,7 @@ void TAudioIDProvider::AssignRange(IAudioAddr& Info, uint32_t Type) {
                           (Info.GetAddr() & AddrBaseMask) | (Info.IsOutput() ? AddrOutputBit : 0) |
                           ((Info.GetFormat() & 0x3) << 22) | (DeviceID << 24);
     const uint32_t NewInfo =
-        (OldInfo & ~(InfoSizeMask | InfoTypeMask)) | (Info.GetSize() & InfoSizeMask) | ((Type & 0xFF) << 16);
+        (OldInfo & ~(RangeSizeMask | RangeTypeMask)) | (Info.GetSize() & RangeSizeMask) | ((Type & 0xFF) << 16);
     FAddr.store(Addr, std::memory_order_release);
     FInfo.store(NewInfo, std::memory_order_release);
     if (DeviceRegister != nullptr && (Type & 0xFF) != 0)
@@ -354,7 +352,7 @@ std::unique_ptr<TAudioID> TAudioIDProvider::SnapshotFirst() {
         return Copy;
     }
     const uint32_t Addr = AddrRecord();
-    Copy->FValue = FDevice->GetDeviceKind() == ConsoleKind ? Addr : Addr & AddrDeviceMask;
+    Copy->FValue = FDevice->GetDeviceKind() == AudioIDBits::ConsoleKind ? Addr : Addr & AddrDeviceMask;
     Copy->FProviderAddr = Addr;
     Copy->FProviderInfo = InfoRecord();
     Copy->FProject = GetProject();
@@ -476,7 +474,7 @@ void TAudioIDProvider::Renumber(const TAudioID& Previous) {
                 // The sub-channel is taken as set here: the id's cache may no longer find the moved range.
                 uint32_t SubChannel = ID->GetSubChannel();
                 if (Format < PreviousFormat) {
-                    if (SubChannel >= ChannelCount(Format, GetSize())) {
+                    if (SubChannel >= RangeChannelCount(Format, GetSize())) {
                         ID->SetSubChannel(0);
                         SubChannel = 0;
                     }

@@ -13,24 +13,16 @@ namespace {
 
 using namespace AudioIDBits;
 
-constexpr int32_t ConsoleKind = 7;
-constexpr int32_t UnitIOType = 63;
-constexpr uint32_t BaseAddrRangeFormat = 3;
-
-uint32_t CachedFormat(uint32_t ProviderAddr) noexcept {
+uint32_t SignalCachedFormat(uint32_t ProviderAddr) noexcept {
     return (ProviderAddr >> FormatShift) & 0x3;
 }
 
-uint32_t CachedType(uint32_t ProviderInfo) noexcept {
-    return (ProviderInfo >> InfoTypeShift) & 0xFF;
-}
-
-bool IsFixedBase(uint32_t Type) noexcept {
-    return Type == 10 || Type == 11 || Type == 12 || Type == 19;
+int32_t SignalCachedType(uint32_t ProviderInfo) noexcept {
+    return static_cast<int32_t>((ProviderInfo >> InfoTypeShift) & 0xFF);
 }
 
 // The object that holds a provider: the owner of the provider list that contains it.
-Bo_ns::IBlockObject* HolderOf(IAudioIDProvider* Provider) {
+Bo_ns::IBlockObject* SignalHolderOf(IAudioIDProvider* Provider) {
     Bo_ns::IBlockObject* Object = Provider->GetProviderBlockObject();
     Bo_ns::IBlockObject* List = Object != nullptr ? Object->GetParent() : nullptr;
     return List != nullptr ? List->GetParent() : nullptr;
@@ -38,7 +30,7 @@ Bo_ns::IBlockObject* HolderOf(IAudioIDProvider* Provider) {
 
 // Whether a channel-format range holds the value's address with its direction: such a range is the
 // one the register's search answers.
-bool HoldsValue(IAudioIDProvider* Provider, uint32_t Value) {
+bool SignalRangeHolds(IAudioIDProvider* Provider, uint32_t Value) {
     const uint32_t Format = Provider->GetFormat();
     if (Format == BaseAddrRangeFormat || Provider->GetType() == 0 || Provider->IsOutput() != ((Value & OutputBit) != 0))
         return false;
@@ -75,14 +67,15 @@ IAudioIDProvider* TAudioID::GetProvider() {
 void TAudioID::Refresh(IAudioIDProvider* Provider) {
     IBaseDevice* Device = GetSourceDevice();
     FSourceDeviceKind = Device != nullptr ? static_cast<uint8_t>(Device->GetDeviceKind()) : 0;
-    if (Provider == nullptr && Device != nullptr && FRefreshHint != nullptr && HoldsValue(FRefreshHint, GetValue()))
+    if (Provider == nullptr && Device != nullptr && FRefreshHint != nullptr &&
+        SignalRangeHolds(FRefreshHint, GetValue()))
         Provider = FRefreshHint;
     if (Provider == nullptr && Device != nullptr)
         if (IAudioProviderIDs* Register = Device->GetAudioIDRegister())
             Provider = Register->FindProviderOf(GetValue());
     FProviderInfo = Provider != nullptr ? Provider->GetInfoRecord() : 0;
     FProviderAddr = Provider != nullptr ? Provider->GetAddrRecord() : 0;
-    FSourceObject = Provider != nullptr ? HolderOf(Provider) : nullptr;
+    FSourceObject = Provider != nullptr ? SignalHolderOf(Provider) : nullptr;
 }
 
 void TAudioID::Reattach(IAudioIDProvider* Provider, uint32_t Value) {
@@ -132,11 +125,11 @@ bool TAudioID::HasIOType15Or16() {
 }
 
 bool TAudioID::IsConsoleIOType37() {
-    return CachedType(FProviderInfo) == UnitIOType && FSourceDeviceKind == ConsoleKind && SourceIOType() == 37;
+    return SignalCachedType(FProviderInfo) == UnitIOType && FSourceDeviceKind == ConsoleKind && SourceIOType() == 37;
 }
 
 bool TAudioID::IsIOTypeSet(bool WideSet) {
-    if (IsOutput() || CachedType(FProviderInfo) != UnitIOType)
+    if (IsOutput() || SignalCachedType(FProviderInfo) != UnitIOType)
         return false;
     if (GetValue() == 0 || FSourceDeviceKind != ConsoleKind)
         return true;
@@ -147,7 +140,7 @@ bool TAudioID::IsIOTypeSet(bool WideSet) {
 }
 
 bool TAudioID::HasHardwareIOType() {
-    if (CachedType(FProviderInfo) != UnitIOType)
+    if (SignalCachedType(FProviderInfo) != UnitIOType)
         return false;
     const int32_t Type = SourceIOType();
     return (Type >= 1 && Type <= 6) || (Type >= 12 && Type <= 23) || (Type >= 29 && Type <= 33) ||
@@ -168,10 +161,10 @@ bool TAudioID::IsSameSource(const TAudioID& A, const TAudioID& B) noexcept {
         return false;
     if ((A.FProviderAddr & (AddrMask | OutputBit)) != (B.FProviderAddr & (AddrMask | OutputBit)))
         return false;
-    const bool RangeA = CachedFormat(A.FProviderAddr) == BaseAddrRangeFormat;
-    const bool RangeB = CachedFormat(B.FProviderAddr) == BaseAddrRangeFormat;
+    const bool RangeA = SignalCachedFormat(A.FProviderAddr) == BaseAddrRangeFormat;
+    const bool RangeB = SignalCachedFormat(B.FProviderAddr) == BaseAddrRangeFormat;
     if (RangeA && RangeB)
-        return B.FValue != 0 && IsFixedBase(CachedType(B.FProviderInfo));
+        return B.FValue != 0 && HasSignalKindFixedBase(static_cast<int32_t>(SignalCachedType(B.FProviderInfo)));
     return !RangeA && !RangeB;
 }
 
@@ -185,7 +178,7 @@ bool TAudioID::IsSameChannel(const TAudioID& A, const TAudioID& B) noexcept {
         const uint32_t Size = ID.FProviderInfo & InfoSizeMask;
         return ID.FValue != 0 && Size != 0 ? Size - 1 : 0;
     };
-    if (CachedFormat(A.FProviderAddr) == 0 && CachedFormat(B.FProviderAddr) == 0)
+    if (SignalCachedFormat(A.FProviderAddr) == 0 && SignalCachedFormat(B.FProviderAddr) == 0)
         return SubChannel(A) == SubChannel(B);
     return SubChannel(A) <= Highest(B) || SubChannel(B) <= Highest(A);
 }

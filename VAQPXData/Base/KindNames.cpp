@@ -14,6 +14,31 @@ constexpr std::array<const char16_t*, 21> SignalKinds = {
     u"OF",         u"CF",       u"SOF", u"MIDI", u"Master Pgm", u"Master Aux", u"FP",
     u"(obsolete)", u"PreFader", u"SEL", u"TALK", u"SI",         u"VCA",        u"DMX"};
 
+// The 21 rows of codes 0-20 and the row of the card I/O kind, which the lookups never answer.
+constexpr std::array<const char16_t*, 22> SignalKindLongNames = {
+    u"Unassigned",      u"PFL",       u"PgmBus",     u"AuxBus",         u"MonitorBus", u"RotMonSel",
+    u"SingleRotMonSel", u"OutputFct", u"CleanFeed",  u"SuperOutputFct", u"MIDI",       u"Master Pgm",
+    u"Master Aux",      u"FixedProc", u"GlobalPool", u"PreFader",       u"Selector",   u"Talkback Output",
+    u"SwitchInsert",    u"VCAFader",  u"Downmix",    u"CardIO"};
+
+constexpr std::array<const char16_t*, 4> AudioFormatNames = {u"Mono", u"Stereo", u"Surround 5.1", u"BaseAddrRange"};
+
+struct TChannelName {
+    const char16_t* Short;
+    const char16_t* Long;
+};
+
+constexpr std::array<TChannelName, 8> AudioChannelNames = {{
+    {u"L", u"Left"},
+    {u"R", u"Right"},
+    {u"C", u"Center"},
+    {u"LFE", u"LFE"},
+    {u"Ls", u"Left Surround"},
+    {u"Rs", u"Right Surround"},
+    {u"Lc", u"Left center"},
+    {u"Rc", u"Right center"},
+}};
+
 struct TLogicKindName {
     const char16_t* Long;
     const char16_t* Short;
@@ -85,6 +110,54 @@ const char16_t* GetSignalKindShortName(int32_t Kind) noexcept {
     if (Kind < 0 || Kind >= static_cast<int32_t>(SignalKinds.size()))
         return SignalKinds[0];
     return SignalKinds[static_cast<size_t>(Kind)];
+}
+
+const char16_t* GetSignalKindLongName(int32_t Kind) noexcept {
+    if (Kind == 63)
+        return u"Unit I/O";
+    if (Kind < 0 || Kind >= 21)
+        return u"(unknown)";
+    return SignalKindLongNames[static_cast<size_t>(Kind)];
+}
+
+uint32_t GetSignalKindFixedBase(int32_t Kind) noexcept {
+    switch (Kind) {
+    case 10:
+        return 0x7F00;
+    case 11:
+        return 0x7E00;
+    case 12:
+        return 0x7D00;
+    case 19:
+        return 0x7C00;
+    default:
+        return 0;
+    }
+}
+
+const char16_t* GetAudioFormatName(uint32_t Format) noexcept {
+    return Format < AudioFormatNames.size() ? AudioFormatNames[Format] : u"";
+}
+
+uint32_t GetAudioFormatChannels(uint32_t Format, uint32_t Size) noexcept {
+    switch (Format) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 6;
+    case 3:
+        return Size;
+    default:
+        return 0;
+    }
+}
+
+const char16_t* GetAudioChannelName(uint32_t Position, bool Long) noexcept {
+    if (Position >= AudioChannelNames.size())
+        return u"";
+    return Long ? AudioChannelNames[Position].Long : AudioChannelNames[Position].Short;
 }
 
 const char16_t* GetLogicProviderKindName(uint8_t Kind, ILogicProviderID* Provider) {

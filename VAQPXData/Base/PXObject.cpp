@@ -181,6 +181,13 @@ IAudioIDProvider* TPXObject::GetAudioIDProvider(IAudioID* ID) {
     return Device->GetDeviceAudioIDProvider(ID != nullptr && ID->GetDistinguishingFlag() ? 1 : 0);
 }
 
+bool IPXObject::CanReferenceAudio(IAudioID*, IAudioID* ID, const TAudioIDContext&) {
+    if (ID == nullptr || ID->IsAudioIDEmpty())
+        return true;
+    IBaseDevice* Device = GetDevice();
+    return ID->GetDeviceID() == (Device != nullptr ? Device->GetDeviceID() : 0);
+}
+
 // ---- references between logic objects
 
 bool TPXObject::CanReference(ILogicID* A, ILogicID* B) {

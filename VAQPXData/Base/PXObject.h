@@ -113,6 +113,9 @@ public:
     virtual bool HWInfoUpdate(int32_t OldVersion, int32_t NewVersion) = 0;
     virtual UnicodeString GetDisplayName() = 0;
     virtual IAudioIDProvider* GetAudioIDProvider(IAudioID* ID) = 0;
+    // Whether the value (a member of this object) may refer to the audio id in the context. The base
+    // rule takes an empty id and otherwise only ids of this object's device.
+    virtual bool CanReferenceAudio(IAudioID* Value, IAudioID* ID, const TAudioIDContext& Context);
     virtual uint32_t GetHWNumber() = 0;
     virtual void* GetHWInfoDB() = 0;
     virtual Bo_ns::IBlockObject* GetTreeParent() = 0;

@@ -50,6 +50,9 @@ class TStreamNameID : public Bo_ns::TBVarString2,
 public:
     static constexpr const char* ClassName = "Pxd_ns::TStreamNameID";
     static constexpr uint32_t StreamNameRegister = 4;
+    // The text and flags of the string, not the audio id's signal text and flag word.
+    using Bo_ns::TBVarString2::GetFlags;
+    using Bo_ns::TBVarString2::GetText;
 
     // Limits from the class parameters (default text, maximum length, options, filter).
     TStreamNameID(Bo_ns::IBlockObject* Owner, Bo_ns::TVAQClassInfo** ClassInfo);

@@ -4,13 +4,41 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace Bo_ns {
+class IBlockObject;
+}
 
 namespace Pxd_ns {
 
 class IPXObject;
 class IBaseDevice;
+class IAudioIDProvider;
+class IAudioID;
+class IAudioIDProviders;
+class IAudioProviderIDs;
+class IVirtualMixer;
 
-class IAudioIDProvider {
+// A range of audio addresses as a creation record and a provider describe it.
+class IAudioAddr {
+public:
+    // Base address (15 bits).
+    virtual uint32_t GetAddr() { return 0; }
+    // Number of addresses.
+    virtual uint32_t GetSize() { return 0; }
+    // Offset from the parent range's base address.
+    virtual uint32_t GetOffset() { return 0; }
+    // 0 Mono, 1 Stereo, 2 Surround 5.1, 3 a base-address range.
+    virtual uint32_t GetFormat() { return 0; }
+    virtual bool IsOutput() { return false; }
+
+protected:
+    ~IAudioAddr() = default;
+};
+
+// One address range of a device's audio address space that hands out the ids of its channels.
+class IAudioIDProvider : public IAudioAddr {
 public:
     // The distinguishing flag: the device's second provider.
     virtual bool IsSecondProvider() = 0;
@@ -19,9 +47,57 @@ public:
     // id bits 24-31) and its info record (size bits 0-15, type code bits 16-23).
     virtual uint32_t GetAddrRecord() { return 0; }
     virtual uint32_t GetInfoRecord() { return 0; }
+    virtual Bo_ns::IBlockObject* GetProviderBlockObject() { return nullptr; }
+    // The source type code of the range (63: unit I/O).
+    virtual uint32_t GetType() { return 0; }
+    // The id of channel Index; null while the provider has no device and never made it.
+    virtual IAudioID* GetAudioIDAt(uint32_t Index) { return nullptr; }
+    // The range this one lies in, or null.
+    virtual IAudioIDProvider* GetParentProvider() { return nullptr; }
+    // The register of the ranges placed inside this one, or null.
+    virtual IAudioProviderIDs* GetSubRegisterIntf() { return nullptr; }
+    virtual uint32_t GetChildCount() { return 0; }
+    // Rewrites the device id of the range and of every reference that carried the old one.
+    virtual bool SetDeviceID(uint8_t ID) { return false; }
 
 protected:
     ~IAudioIDProvider() = default;
+};
+
+// The owned list of an object's audio-id providers.
+class IAudioIDProviders {
+public:
+    virtual uint32_t GetProviderCount() = 0;
+    virtual IAudioIDProvider* GetProvider(uint32_t Index) = 0;
+
+protected:
+    ~IAudioIDProviders() = default;
+};
+
+// A register of audio-id providers: a device's register of all its typed ranges, or a provider's
+// register of the ranges placed inside it. The register owns none of them.
+class IAudioProviderIDs {
+public:
+    virtual void Register(IAudioIDProvider* Provider) = 0;
+    virtual void Unregister(IAudioIDProvider* Provider) = 0;
+    // The first place at or after Start for Size addresses that no registered range covers and
+    // that is not in Excluded; false when none is left below 0x8000.
+    virtual bool FindFreeAddr(uint32_t& Start, uint32_t Size, const std::vector<uint32_t>* Excluded) = 0;
+    // The provider whose span holds the id's address with its direction: a channel-format range
+    // first, else the smallest base-address range; null when none.
+    virtual IAudioIDProvider* FindProvider(IAudioID* ID) = 0;
+    // The same for a plain value.
+    virtual IAudioIDProvider* FindProviderOf(uint32_t Value) = 0;
+
+protected:
+    ~IAudioProviderIDs() = default;
+};
+
+// What an acceptance check of an audio id knows of where the id comes from.
+struct TAudioIDContext {
+    IBaseDevice* Device = nullptr;
+    IVirtualMixer* Mixer = nullptr;
+    uint32_t Flags = 0;
 };
 
 class ISignalProvidingObject {
@@ -33,7 +109,10 @@ protected:
     ~ISignalProvidingObject() = default;
 };
 
-// An audio-id value (audio ids and stream names).
+// An audio-id value (audio ids and stream names). Where the value names a signal: GetAudioDevice is
+// the device above the owner, IsSet and IsAudioIDEmpty tell whether the value is assigned, and
+// GetAudioIDValue is the 32-bit value (device id bits 24-31, format 22-23, phase 16, output 15,
+// address 0-14).
 class IAudioID {
 public:
     virtual IBaseDevice* GetAudioDevice() = 0;
@@ -58,6 +137,52 @@ public:
     virtual bool IsOutput() { return false; }
     virtual int32_t GetType() { return 0; }
     virtual uint32_t GetFormat() { return 0; }
+
+    // ---- the referenced signal
+    // Stores a non-zero value directly (no notification, no undo), then refreshes what the id
+    // knows of its provider: the given one, or with none the one found for the value.
+    virtual void Reattach(IAudioIDProvider* Provider, uint32_t Value) {}
+    // Bits 0-14.
+    virtual uint32_t GetAddr() { return 0; }
+    // The object that holds the providing range, as last found.
+    virtual Bo_ns::IBlockObject* GetSourceObject() { return nullptr; }
+    // Bits 24-31.
+    virtual uint8_t GetDeviceID() { return 0; }
+    virtual bool SetDeviceID(uint8_t ID) { return false; }
+    // The project's device named by bits 24-31; null for 0 or without project.
+    virtual IBaseDevice* GetSourceDevice() { return nullptr; }
+    // The virtual mixer of the source object, or null.
+    virtual IVirtualMixer* GetSourceMixer() { return nullptr; }
+    virtual bool SetOutput(bool Output) { return false; }
+    // Address minus the providing range's base address.
+    virtual uint32_t GetSubChannel() { return 0; }
+    virtual void SetSubChannel(uint32_t SubChannel) {}
+    // Bit 16.
+    virtual bool GetPhase() { return false; }
+    virtual bool SetPhase(bool Phase) { return false; }
+    virtual void SetPreferredSubChannel(uint8_t SubChannel) {}
+    virtual uint32_t GetFlags() { return 0; }
+    virtual bool HasFlags(uint32_t Mask) { return false; }
+    virtual void SetFlags(uint32_t Mask) {}
+    // The providing range found for the value in the source device's register; null when none.
+    virtual IAudioIDProvider* GetProvider() { return nullptr; }
+    // Whether this value may take the id: with the id's own context, or a given one.
+    virtual bool IsAcceptedHere(IAudioID* ID) { return true; }
+    virtual bool IsAcceptedHereIn(IAudioID* ID, const TAudioIDContext& Context) { return true; }
+    // Tests of the source channel's I/O type.
+    virtual bool HasIOType13Or14() { return false; }
+    virtual bool HasIOType15Or16() { return false; }
+    virtual bool IsConsoleIOType37() { return false; }
+    virtual bool IsIOTypeSetA() { return false; }
+    virtual bool IsIOTypeSetB() { return false; }
+    virtual bool HasHardwareIOType() { return false; }
+    virtual UnicodeString GetHWLabel() { return UnicodeString(); }
+    // Display texts of the referenced signal.
+    virtual UnicodeString GetText(bool PreferLabel, bool WithSubChannel, bool WithDevice, bool WithMixer) {
+        return UnicodeString();
+    }
+    virtual UnicodeString GetPairText(bool PreferLabel, bool WithDevice, bool WithMixer) { return UnicodeString(); }
+    virtual UnicodeString GetIOUnitText() { return UnicodeString(); }
 
 protected:
     ~IAudioID() = default;

@@ -14,6 +14,7 @@ namespace Pxd_ns {
 
 class IPXObject;
 class IAudioIDProvider;
+class IAudioProviderIDs;
 class IHWFitter;
 class IIOUnit;
 class ILogicProviderID;
@@ -59,8 +60,12 @@ protected:
 // A device of the project.
 class IBaseDevice {
 public:
-    // 7: a console on the network.
+    // 7: a console on the network; 11: a device the program does not support.
     virtual int32_t GetDeviceKind() = 0;
+    // The device's id (its block id), the number audio ids carry in bits 24-31.
+    virtual uint8_t GetDeviceID() { return 0; }
+    // The register of the device's typed audio-id providers, or null.
+    virtual IAudioProviderIDs* GetAudioIDRegister() { return nullptr; }
     // The device's override of a constant, its override objects keyed by the CRC-32 of the
     // upper-cased key's UTF-16LE text; Value is preset to the caller's default. True when found.
     virtual bool LookupOverride(uint32_t KeyCrc, int32_t& Value) = 0;
@@ -103,15 +108,18 @@ public:
     // may be called from a worker thread; it takes the device's own locks.
     virtual void ResetFittingState() {}
     virtual void DoUpdateHWFitting(bool IgnoreResources) {}
-    // The device's provider of the audio id: of the ranges whose output flag equals bit 15 and
-    // whose span holds bits 0-14, a channel-format range first, else the smallest; null when none.
-    virtual IAudioIDProvider* FindAudioIDProvider(uint32_t Value) { return nullptr; }
     // The part type of the device's CONTROLLER unit, the logic controller type that picks the section
     // of the constants table; 0 when the device has none.
     virtual uint32_t GetControllerType() { return 0; }
 
 protected:
     ~IBaseDevice() = default;
+};
+
+// A link between the ports of two devices; the only owner that may refer to output audio ids.
+class IDeviceLink {
+protected:
+    ~IDeviceLink() = default;
 };
 
 // The process-wide constants table of Consts.ini: the value of the key (its text up to the first

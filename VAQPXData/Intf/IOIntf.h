@@ -1,11 +1,24 @@
 // An I/O unit of a device as the model calls it.
 #pragma once
 
+#include "Platform/UnicodeString.h"
+
 #include <cstdint>
 
 namespace Pxd_ns {
 
 class IKeyCarrierAssistant;
+
+// An I/O channel of a unit: its "IOType" (1 when unset; 13 and 14 MADI, 15 and 16 Interlink) and
+// its "HWLabel".
+class IPXChannel {
+public:
+    virtual int32_t GetIOType() = 0;
+    virtual UnicodeString GetHWLabelText() = 0;
+
+protected:
+    ~IPXChannel() = default;
+};
 
 // An I/O unit of a device.
 class IIOUnit {

@@ -12,6 +12,7 @@ class IObjectTagManager;
 class IUndoManager;
 class IVAQChangeRecorder;
 class TValueRegister;
+class TVAQResultInfos;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
@@ -19,6 +20,12 @@ namespace Pxd_ns {
 class IPXObject;
 class IBaseDevice;
 class IExtraData;
+
+// The clipboard: values in its vectors are taken as they come.
+class IClipboard {
+protected:
+    ~IClipboard() = default;
+};
 
 // The project an object belongs to (the project root).
 class IPXProject {
@@ -51,6 +58,11 @@ public:
     virtual Bo_ns::IBlockObject* GetColorPalettes() { return nullptr; }
     // The project's extra data, or null.
     virtual IExtraData* GetProjectExtraData() { return nullptr; }
+    // Tells the application window of a change (5: an audio id went away, the parameter its
+    // IAudioID; 6, 7, 8: an audio-id provider was initialised, cleared, renumbered).
+    virtual void NotifyChangeCtrl(int32_t Code, intptr_t Param) {}
+    // The project's list of result messages, or null.
+    virtual Bo_ns::TVAQResultInfos* GetResultInfoList() { return nullptr; }
 
 protected:
     ~IPXProject() = default;

@@ -20,6 +20,7 @@
 #include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
@@ -145,7 +146,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TDSPProcessBlock", "Pxd_ns::TDSPProcessBlock", A, "", nullptr},
     {"TSnapshotPosition", "Pxd_ns::TSnapshotPosition", A, "", nullptr},
     {"TCombinedLogic", "Pxd_ns::TCombinedLogic", A, "", nullptr},
-    {"TAudioIDProvider", "Pxd_ns::TAudioIDProvider", A, "", nullptr},
+    {"TAudioIDProvider", "Pxd_ns::TAudioIDProvider", A, "", &TAudioIDProvider::Create},
     {"TSOFSource", "Pxd_ns::TSOFSource", A, "", nullptr},
     {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", nullptr},
     {"TSOFInputs", "Pxd_ns::TSOFInputs", A, "0, \"INPUT\", 2", nullptr},

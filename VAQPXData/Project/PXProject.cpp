@@ -13,6 +13,7 @@
 #include "VAQData/Values/CharFilters.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
+#include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHistory.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
@@ -120,6 +121,10 @@ TPXProject::TPXProject(IBlockObject* Parent, uint32_t ID, IPXProjectManager* Own
 }
 
 TPXProject::~TPXProject() {
+    // The audio ids that go with the tree below must not tell a root that is half gone.
+    for (IRegisteredValue* Value : FAudioIDs)
+        if (auto* ID = dynamic_cast<TAudioID*>(Value))
+            ID->ForgetProject();
     for (TVAQPropertyRef& Ref : FGlobalRefs)
         DeleteDynaProp(Ref);
     FGlobalRefs.clear();

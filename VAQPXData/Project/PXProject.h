@@ -152,6 +152,7 @@ public:
     Bo_ns::TValueRegister* GetValueRegister(uint32_t Kind) override;
     uint32_t GetFileVersion() override { return FFileVersion; }
     IPXObject* GetGlobalData() override { return FGlobalData; }
+    Bo_ns::TVAQResultInfos* GetResultInfoList() override { return FResultInfos; }
 
     // ---- tree
     uint32_t GetTreeChildCount() override;
@@ -177,7 +178,7 @@ public:
     // rename, false when none was made.
     bool ReplaceInStreamNames(const UnicodeString& OldText, const UnicodeString& NewText, int32_t Segment);
     // Forwards a change-control code to the application window.
-    void NotifyChangeCtrl(int32_t Code, intptr_t Param);
+    void NotifyChangeCtrl(int32_t Code, intptr_t Param) override;
     void BeforeIO(Bo_ns::TBlockFilter* Filter) override;
     void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
 

@@ -6,6 +6,7 @@
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Passes/RefExport.h"
+#include "VAQPXData/Ids/APIDRegister.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 
@@ -33,6 +34,10 @@ public:
     UnicodeString GetProviderText() override { return u"range"; }
     uint32_t GetAddrRecord() override { return Addr; }
     uint32_t GetInfoRecord() override { return Info; }
+    uint32_t GetAddr() override { return Addr & 0x7FFF; }
+    uint32_t GetSize() override { return Info & 0xFFFF; }
+    uint32_t GetFormat() override { return (Addr >> 22) & 0x3; }
+    bool IsOutput() override { return (Addr & 0x8000) != 0; }
     uint32_t Addr;
     uint32_t Info;
 };
@@ -42,17 +47,13 @@ class TSignalDevice : public TFakeDevice {
 public:
     TSignalDevice(uint32_t ID, const char16_t* Label) : TFakeDevice(nullptr, ID), Label(Label) {}
     UnicodeString GetName() override { return Label; }
-    IAudioIDProvider* FindAudioIDProvider(uint32_t Value) override {
-        for (TRange* Range : Ranges) {
-            const uint32_t Base = Range->Addr & 0x7FFF;
-            const uint32_t Address = Value & 0x7FFF;
-            if ((Range->Addr & 0x8000) == (Value & 0x8000) && Address >= Base &&
-                Address < Base + (Range->Info & 0xFFFF))
-                return Range;
-        }
-        return nullptr;
+    IAudioProviderIDs* GetAudioIDRegister() override { return &Register; }
+    void SetRanges(std::vector<TRange*> List) {
+        Register.clear();
+        for (TRange* Range : List)
+            Register.Register(Range);
     }
-    std::vector<TRange*> Ranges;
+    TAPIDRegister Register{nullptr};
     UnicodeString Label;
 };
 
@@ -143,7 +144,7 @@ TEST_F(PXRefExport, AudioIdsAreListedForTheProjectAndEachDeviceWithDirectionKind
     Root.GetAllDevices()->InsertElem(InvalidIndex, Quiet, true);
     // A stereo PGM output at 0x10, a unit-I/O base-address range (format 3) at 0x20, a mono input.
     TRange Pgm(0x03408010, (2u << 16) | 2), Units(0x03C00020, (63u << 16) | 64), Mic(0x03000070, (1u << 16) | 1);
-    Desk->Ranges = {&Pgm, &Units, &Mic};
+    Desk->SetRanges({&Pgm, &Units, &Mic});
 
     auto MakeID = [&](IBlockObject* Owner, uint32_t Value) {
         auto ID = std::make_unique<TAudioID>(Owner, Root.GetAudioIDRegister(), u"Source");
@@ -186,12 +187,12 @@ TEST_F(PXRefExport, AnIdWhoseRangeIsGoneLosesItsKindAndFormatOnRefresh) {
     auto* Desk = new TSignalDevice(3, u"Desk");
     Root.GetAllDevices()->InsertElem(InvalidIndex, Desk, true);
     TRange Pgm(0x03408010, (2u << 16) | 2);
-    Desk->Ranges = {&Pgm};
+    Desk->SetRanges({&Pgm});
     TAudioID ID(Desk, Root.GetAudioIDRegister(), u"In");
     ID.SetValue(0x03408010);
     ID.RefreshAudioID();
     EXPECT_EQ(ID.GetType(), 2);
-    Desk->Ranges.clear();
+    Desk->SetRanges({});
     ID.RefreshAudioID();
     EXPECT_EQ(ID.GetType(), 0);
     EXPECT_EQ(ID.GetFormat(), 0u);
@@ -213,7 +214,7 @@ TEST_F(PXRefExport, NamesWithLineBreaksAndBracketsKeepTheSectionsReadable) {
     auto* Desk = new TSignalDevice(3, u"De[s]k=1\nnext");
     Root.GetAllDevices()->InsertElem(InvalidIndex, Desk, true);
     TRange Pgm(0x03408010, (2u << 16) | 2);
-    Desk->Ranges = {&Pgm};
+    Desk->SetRanges({&Pgm});
     TAudioID ID(Desk, Root.GetAudioIDRegister(), u"Out");
     ID.SetValue(0x03408010);
     ID.RefreshAudioID();

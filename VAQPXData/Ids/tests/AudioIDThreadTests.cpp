@@ -1,0 +1,90 @@
+// Audio ids on worker threads: reattaching many ids while sibling providers run their after-load registration.
+#include "AudioIDTestSupport.h"
+#include "TestSupport/TestWatchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+// This file's own names, apart from those of the other test files built with it.
+namespace audioidthreadtests {
+
+namespace {
+
+using namespace audioidtest;
+
+class AudioIDThreads : public PXTest {
+protected:
+    void TearDown() override {
+        Desk.reset();
+        Project.reset();
+        PXTest::TearDown();
+    }
+    std::unique_ptr<TAudioProject> Project;
+    std::unique_ptr<TAudioDevice> Desk;
+};
+
+TEST_F(AudioIDThreads, ReattachWhileSiblingsRegisterAfterLoading) {
+    vaqtest::TWatchdog Watchdog;
+    Project = std::make_unique<TAudioProject>();
+    Desk = std::make_unique<TAudioDevice>(Project.get(), 3);
+    // The ids refer to stable ranges; the siblings are read below a parent that has no register of
+    // children yet, as after reading a file.
+    auto* Stable = Desk->Make<TSignalOwner>(20);
+    std::vector<TAudioIDProvider*> Ranges;
+    for (uint32_t Index = 0; Index < 50; ++Index)
+        Ranges.push_back(Stable->Add(TAudioIDCreationInfo(2, 1, 2, false), Desk.get()));
+    TAudioIDProvider* Parent = Desk->Make<TSignalOwner>(21)->Add(TAudioIDCreationInfo(63, 3, 256, false), Desk.get());
+    ASSERT_EQ(Parent->GetSubRegister(), nullptr);
+    auto* Holder = Desk->Make<TRangeOwner>(22);
+    Holder->Range = Parent;
+    constexpr uint32_t SiblingCount = 128;
+    std::vector<TAudioIDProvider*> Siblings;
+    for (uint32_t Index = 0; Index < SiblingCount; ++Index) {
+        auto* Sibling = new TAudioIDProvider(Holder->Providers, nullptr, Index + 1);
+        Holder->Providers->InsertElem(InvalidIndex, Sibling, false);
+        LoadRecords(Sibling, 0x03000000 | (Parent->GetAddr() + 2 * Index), (63u << 16) | 1);
+        Siblings.push_back(Sibling);
+    }
+
+    constexpr size_t IDCount = 50000;
+    std::vector<std::unique_ptr<TAudioID>> IDs;
+    IDs.reserve(IDCount);
+    for (size_t Index = 0; Index < IDCount; ++Index) {
+        TAudioIDProvider* Range = Ranges[Index % Ranges.size()];
+        IDs.push_back(std::make_unique<TAudioID>(Project.get(), Range->GetAudioID(Index % 2)->GetValue()));
+    }
+
+    constexpr size_t Workers = 8;
+    std::atomic<size_t> NextSibling{0};
+    std::vector<std::thread> Threads;
+    for (size_t Worker = 0; Worker < Workers; ++Worker)
+        Threads.emplace_back([&, Worker] {
+            const size_t Chunk = IDCount / Workers + 1;
+            for (size_t Index = Worker * Chunk; Index < std::min(IDCount, (Worker + 1) * Chunk); ++Index) {
+                IDs[Index]->Reattach(nullptr, 0);
+                if (Index % 256 == 0)
+                    if (size_t Next = NextSibling.fetch_add(1); Next < SiblingCount)
+                        Siblings[Next]->DoAfterLoading(nullptr);
+            }
+        });
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    for (size_t Next = NextSibling.load(); Next < SiblingCount; ++Next)
+        Siblings[Next]->DoAfterLoading(nullptr);
+
+    // One register of children holds every sibling; every id found its range again.
+    ASSERT_NE(Parent->GetSubRegister(), nullptr);
+    EXPECT_EQ(Parent->GetChildCount(), SiblingCount);
+    size_t Typed = 0;
+    for (const auto& ID : IDs)
+        Typed += ID->GetType() == 2 && ID->GetFormat() == 1 ? 1 : 0;
+    EXPECT_EQ(Typed, IDCount);
+    EXPECT_EQ(Desk->Register.FindProviderOf(0x03000000 | (Parent->GetAddr() + 2)), Siblings[1]);
+    IDs.clear();
+}
+
+} // namespace
+
+} // namespace audioidthreadtests

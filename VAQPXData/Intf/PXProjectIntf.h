@@ -19,6 +19,7 @@ namespace Pxd_ns {
 class IPXObject;
 class IBaseDevice;
 class IExtraData;
+class TPXProject;
 
 // The project an object belongs to (the project root).
 class IPXProject {
@@ -51,6 +52,14 @@ public:
     virtual Bo_ns::IBlockObject* GetColorPalettes() { return nullptr; }
     // The project's extra data, or null.
     virtual IExtraData* GetProjectExtraData() { return nullptr; }
+    // An after-load procedure of an object for the data version Key (the code is called with the
+    // object and the project); the removal of one such registration, when the object goes first.
+    // False when the project runs none.
+    virtual bool AddObjectAfterLoadProc(uint32_t Key, void (*Code)(void* Object, TPXProject* Project), void* Object) {
+        return false;
+    }
+    virtual void RemoveObjectAfterLoadProc(uint32_t Key, void (*Code)(void* Object, TPXProject* Project),
+                                           void* Object) {}
 
 protected:
     ~IPXProject() = default;

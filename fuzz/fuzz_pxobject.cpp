@@ -1,7 +1,9 @@
 // The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects and into an
-// object of an XML class, which must either take the data or stay exactly as they were.
+// object of an XML class, which must either take the data or stay exactly as they were, and into an I/O unit, which
+// must end in a code or take the data without a crash.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "fuzz/IOUnitFuzz.h"
 #include "fuzz/PXFuzzTree.h"
 
 #include <cstddef>
@@ -45,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (XMLCode >= Bo_ns::bfrFirstError && BytesOf(XML) != XMLBefore) {
         std::fprintf(stderr, "a failed read (%d) changed the XML object\n", XMLCode);
         std::abort();
+    }
+    pxfuzz::StartIOUnitFuzz();
+    {
+        Pxd_ns::TIOUnit Unit(nullptr);
+        Stream.SetPosition(0);
+        (void)Unit.ReadFromStream(&Stream, nullptr);
     }
     return 0;
 }

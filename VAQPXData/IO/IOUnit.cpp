@@ -145,11 +145,11 @@ void TIOUnit::DeclareProperties() {
 }
 
 bool TIOUnit::SetParent(IBlockObject* NewParent) {
-    const bool Changed = TPXXMLObject::SetParent(NewParent);
-    if (Changed) {
+    // The register of the device left behind is told while the unit still finds that device.
+    if (NewParent != GetParent())
         LeaveRegister();
-        EnterRegister();
-    }
+    const bool Changed = TPXXMLObject::SetParent(NewParent);
+    EnterRegister();
     return Changed;
 }
 

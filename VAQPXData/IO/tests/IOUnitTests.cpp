@@ -146,6 +146,18 @@ TEST_F(IOUnit, UnitsLeaveTheRegisterAndNeverCallADeviceInItsDestruction) {
     Device->Units->Delete(static_cast<IBlockObject*>(First));
     EXPECT_EQ(Device->Register.size(), 1u);
     EXPECT_EQ(Device->FindRegisteredUnit(2), nullptr);
+    // A unit moved away from the device leaves the register while it still finds the device, and
+    // enters it again when it comes back.
+    TIOUnit* Second = Device->AddUnit(4, IOCardType);
+    EXPECT_EQ(Device->Register.size(), 2u);
+    Device->Units->Remove(static_cast<IBlockObject*>(Second));
+    std::unique_ptr<TIOUnit> Taken(Second);
+    Taken->SetParent(nullptr);
+    EXPECT_EQ(Device->FindRegisteredUnit(4), nullptr);
+    Taken->SetParent(Device->Units);
+    EXPECT_NE(Device->FindRegisteredUnit(4), nullptr);
+    Taken->SetParent(nullptr);
+    EXPECT_EQ(Device->FindRegisteredUnit(4), nullptr);
     // The device's own destruction: the remaining unit goes without calling into it (the device
     // fails the test on such a call), and nothing dangles under ASan.
     Device.reset();

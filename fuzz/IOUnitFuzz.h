@@ -31,6 +31,12 @@ inline void StartIOUnitFuzz() {
             Db->Init({Hwinfo_ns::hisCompiledIn});
         Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
         Pxd_ns::RegisterPXClasses();
+        // Both go again when the process ends, so that the leak check sees nothing left.
+        std::atexit([] {
+            Pxd_ns::SetHWDBPort(nullptr);
+            Hwinfo_ns::DestroyHWDB();
+            Pxd_ns::UnregisterPXClasses();
+        });
         return true;
     }();
     (void)Started;

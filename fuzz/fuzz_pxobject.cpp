@@ -1,8 +1,9 @@
 // The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects and into an
-// object of an XML class, which must either take the data or stay exactly as they were, and into a tree of audio
-// objects, which must stay sound.
+// object of an XML class, which must either take the data or stay exactly as they were, into a tree of audio
+// objects, which must stay sound, and into an I/O unit, which must end in a code or take the data without a crash.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "fuzz/IOUnitFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
 
@@ -54,5 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Stream.SetPosition(0);
     Audio.ReadFromStream(&Stream, nullptr);
     (void)BytesOf(Audio);
+    pxfuzz::StartIOUnitFuzz();
+    {
+        Pxd_ns::TIOUnit Unit(nullptr);
+        Stream.SetPosition(0);
+        (void)Unit.ReadFromStream(&Stream, nullptr);
+    }
     return 0;
 }

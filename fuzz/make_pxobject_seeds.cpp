@@ -1,7 +1,8 @@
-// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones,
-// objects of XML classes and the audio objects) into a folder.
+// Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones, objects
+// of XML classes, the audio objects and I/O units with a child of every kind) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "fuzz/IOUnitFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
 
@@ -68,5 +69,17 @@ int main(int argc, char** argv) {
     Save(Folder, "audio-objects", AudioBytes);
     Save(Folder, "audio-objects-truncated",
          std::vector<uint8_t>(AudioBytes.begin(), AudioBytes.begin() + AudioBytes.size() * 2 / 3));
+    // I/O units: one with a child of every kind, the same of a part the database does not know, and
+    // the filled one cut short.
+    pxfuzz::StartIOUnitFuzz();
+    {
+        Pxd_ns::TIOUnit Unit(nullptr);
+        pxfuzz::FillIOUnit(Unit);
+        const std::vector<uint8_t> Bytes = Write(Unit);
+        Save(Folder, "iounit-filled", Bytes);
+        Save(Folder, "iounit-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+        Unit.SetTypeIDRaw(4242);
+        Save(Folder, "iounit-unknown-part", Write(Unit));
+    }
     return 0;
 }

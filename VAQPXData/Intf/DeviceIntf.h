@@ -22,6 +22,7 @@ class IPotProviderID;
 class IVirtualMixer;
 class TLogicProviderIDs;
 class TPotProviderIDs;
+struct TUnitItemAddr;
 
 // The allocation of ids of a device (or of the project for its global ids): the address spaces of logic and pot
 // provider ids, their tables, and the two switches that move provider addresses read from foreign data out of the
@@ -111,6 +112,15 @@ public:
     // The part type of the device's CONTROLLER unit, the logic controller type that picks the section
     // of the constants table; 0 when the device has none.
     virtual uint32_t GetControllerType() { return 0; }
+    // The register of the device's I/O units: a unit enters when it is made under the device and
+    // leaves first when it goes; the unit with the block id, or null.
+    virtual void AddUnitToRegister(IIOUnit* Unit) {}
+    virtual void RemoveUnitFromRegister(IIOUnit* Unit) {}
+    virtual IIOUnit* FindRegisteredUnit(uint16_t ID) { return nullptr; }
+    // True while the device is being destroyed: its units then call nothing of it.
+    virtual bool IsDeviceDestroying() { return false; }
+    // A port connection of the unit changed its far end from the old to the new address.
+    virtual void NotifyPortConnection(IIOUnit* Unit, const TUnitItemAddr& Old, const TUnitItemAddr& New) {}
 
 protected:
     ~IBaseDevice() = default;

@@ -1,13 +1,19 @@
-// An I/O unit of a device as the model calls it.
+// An I/O unit of a device as the model calls it, the packed address of a unit's item and the records a unit owns.
 #pragma once
 
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
 
+namespace Hwinfo_ns {
+class IHWInfo;
+}
+
 namespace Pxd_ns {
 
 class IKeyCarrierAssistant;
+class IPXObject;
+class ILogicIDProviding;
 
 // An I/O channel of a unit: its "IOType" (1 when unset; 13 and 14 MADI, 15 and 16 Interlink) and
 // its "HWLabel".
@@ -33,9 +39,80 @@ public:
     virtual IKeyCarrierAssistant* GetKeyCarrierAssistant() { return nullptr; }
     // The number of PGM buses the unit reports (the fall-back of "RESOURCE.MAX_PGM_BUSES").
     virtual int32_t GetPGMBusCount() { return 0; }
+    // The unit as project object; null for a unit that is none.
+    virtual IPXObject* GetUnitPXObject() { return nullptr; }
 
 protected:
     ~IIOUnit() = default;
+};
+
+// The packed address of an item of an I/O unit: port or item number (0: the unit itself), the unit's
+// block id within its device and the device id (0: the own device).
+#pragma pack(push, 1)
+struct TUnitItemAddr {
+    uint16_t PortOrItem = 0;
+    uint16_t UnitID = 0;
+    uint8_t DeviceID = 0;
+
+    constexpr TUnitItemAddr() noexcept = default;
+    constexpr TUnitItemAddr(uint8_t Device, uint16_t Unit, uint16_t Port) noexcept
+        : PortOrItem(Port), UnitID(Unit), DeviceID(Device) {}
+    constexpr TUnitItemAddr(uint16_t Unit, uint16_t Port) noexcept : PortOrItem(Port), UnitID(Unit) {}
+    // The first 32 bits: the unit id in the high and the port in the low half.
+    constexpr uint32_t UnitAndPort() const noexcept { return uint32_t{UnitID} << 16 | PortOrItem; }
+    constexpr bool operator==(const TUnitItemAddr&) const noexcept = default;
+};
+#pragma pack(pop)
+static_assert(sizeof(TUnitItemAddr) == 5, "a unit item address is five bytes");
+
+// A wire from a port of a unit to a port of another unit of the same device.
+class IIOUnitPortConnect {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual uint16_t GetRemoteUnitID() = 0;
+    virtual TUnitItemAddr GetRemoteAddress() = 0;
+    virtual void SetConnection(uint16_t LocalPort, uint16_t RemoteUnit, uint16_t RemotePort) = 0;
+
+protected:
+    ~IIOUnitPortConnect() = default;
+};
+
+// A routing entry and a routing address of a unit.
+class IIOUnitRouting {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IIOUnitRouting() = default;
+};
+
+class IIOUnitRoutingAddr {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IIOUnitRoutingAddr() = default;
+};
+
+// A GPIO port of a unit; its hardware logic record is found by its place in the unit's list.
+class IIOLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The hardware logic record of the port, or null.
+    virtual Hwinfo_ns::IHWInfo* GetHWLogicInfo() = 0;
+
+protected:
+    ~IIOLogic() = default;
+};
+
+class IInputLogic {
+public:
+    virtual IIOLogic* AsIOLogic() = 0;
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+
+protected:
+    ~IInputLogic() = default;
 };
 
 } // namespace Pxd_ns

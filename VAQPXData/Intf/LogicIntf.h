@@ -39,6 +39,13 @@ public:
     // meant to be entered in the registration table.
     virtual uint16_t GetLogicCount() { return 0; }
     virtual bool GetLogicRegisterFlag() { return false; }
+    // Allocates a block of Count addresses of the kind for the owner at once, entered in the
+    // registration table when Register is set, without an allocation provider of its own; false
+    // when nothing could be allocated. The provider releases the block when it goes.
+    virtual bool AllocateOwnBlock(uint8_t Kind, uint16_t Count, bool Register) { return false; }
+    // When registered and holding an address, tells every logic-id value of the project that
+    // names its logic id (flags aside) to refresh itself.
+    virtual void NotifyReferences() {}
 
 protected:
     ~ILogicProviderID() = default;

@@ -20,6 +20,7 @@ namespace Pxd_ns {
 class IPXObject;
 class IBaseDevice;
 class IExtraData;
+class TPXProject;
 
 // The clipboard: values in its vectors are taken as they come.
 class IClipboard {
@@ -63,6 +64,14 @@ public:
     virtual void NotifyChangeCtrl(int32_t Code, intptr_t Param) {}
     // The project's list of result messages, or null.
     virtual Bo_ns::TVAQResultInfos* GetResultInfoList() { return nullptr; }
+    // An after-load procedure of an object for the data version Key (the code is called with the
+    // object and the project); the removal of one such registration, when the object goes first.
+    // False when the project runs none.
+    virtual bool AddObjectAfterLoadProc(uint32_t Key, void (*Code)(void* Object, TPXProject* Project), void* Object) {
+        return false;
+    }
+    virtual void RemoveObjectAfterLoadProc(uint32_t Key, void (*Code)(void* Object, TPXProject* Project),
+                                           void* Object) {}
 
 protected:
     ~IPXProject() = default;

@@ -19,6 +19,11 @@
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
+#include "VAQPXData/IO/IOLogic.h"
+#include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/IO/IOUnitRecords.h"
+#include "VAQPXData/IO/UnitItemIdent.h"
+#include "VAQPXData/IO/UnitPanelParts.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/Constants.h"
@@ -75,7 +80,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TGlobalData", "Pxd_ns::TGlobalData", A, "", &TGlobalData::Create},
     {"TTalkbackSystem", "Pxd_ns::TTalkbackSystem", A, "", &TTalkbackSystem::Create},
     {"TPXIDProvider", "Pxd_ns::TPXIDProvider", A, "", &TPXIDProvider::Create},
-    {"TIOUnit", "Pxd_ns::TIOUnit", A, "", nullptr},
+    {"TIOUnit", "Pxd_ns::TIOUnit", A, "", &TIOUnit::Create},
     {"TInputPool", "Pxd_ns::TInputPool", A, "", nullptr},
     {"TClockLogic", "Pxd_ns::TClockLogic", A, "", nullptr},
     {"TMuteLogic", "Pxd_ns::TMuteLogic", A, "", nullptr},
@@ -117,8 +122,8 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", nullptr},
     {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", nullptr},
     {"TIOChannel", "Pxd_ns::TIOChannel", A, "", nullptr},
-    {"TInputLogic", "Pxd_ns::TInputLogic", A, "", nullptr},
-    {"TOutputLogic", "Pxd_ns::TOutputLogic", A, "", nullptr},
+    {"TInputLogic", "Pxd_ns::TInputLogic", A, "", &TInputLogic::Create},
+    {"TOutputLogic", "Pxd_ns::TOutputLogic", A, "", &TOutputLogic::Create},
     {"TSumBus", "Pxd_ns::TSumBus", A, "", nullptr},
     {"TFader", "Pxd_ns::TFader", A, "", &TFader::Create},
     {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", nullptr},
@@ -131,18 +136,18 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", nullptr},
     {"TMixerSnapshot", "Pxd_ns::TMixerSnapshot", A, "", nullptr},
     {"TLayer", "Pxd_ns::TLayer", A, "", &TLayer::Create},
-    {"TDisplay", "Pxd_ns::TDisplay", A, "", nullptr},
+    {"TDisplay", "Pxd_ns::TDisplay", A, "", &TDisplay::Create},
     {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", nullptr},
     {"TGlobalResource", "Pxd_ns::TGlobalResource", A, "", nullptr},
     {"TSubscriber", "Pxd_ns::TSubscriber", A, "", nullptr},
     {"TSnapshotType", "Pxd_ns::TSnapshotType", A, "", nullptr},
     {"TGlobalPot", "Pxd_ns::TGlobalPot", A, "", nullptr},
-    {"TIOUnitPortConnect", "Pxd_ns::TIOUnitPortConnect", A, "", nullptr},
+    {"TIOUnitPortConnect", "Pxd_ns::TIOUnitPortConnect", A, "", &TIOUnitPortConnect::Create},
     {"TDSP", "Pxd_ns::TDSP", A, "", nullptr},
-    {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", nullptr},
-    {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", nullptr},
-    {"TIOUnitRoutingAddr", "Pxd_ns::TIOUnitRoutingAddr", A, "", nullptr},
-    {"TIOUnitRouting", "Pxd_ns::TIOUnitRouting", A, "", nullptr},
+    {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", &TFaderEncoder::Create},
+    {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", &TKeyCarrierUnit::Create},
+    {"TIOUnitRoutingAddr", "Pxd_ns::TIOUnitRoutingAddr", A, "", &TIOUnitRoutingAddr::Create},
+    {"TIOUnitRouting", "Pxd_ns::TIOUnitRouting", A, "", &TIOUnitRouting::Create},
     {"TDSPProcessBlock", "Pxd_ns::TDSPProcessBlock", A, "", nullptr},
     {"TSnapshotPosition", "Pxd_ns::TSnapshotPosition", A, "", nullptr},
     {"TCombinedLogic", "Pxd_ns::TCombinedLogic", A, "", nullptr},
@@ -154,7 +159,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TDSPPlugin", "Pxd_ns::TDSPPlugin", A, "", &TDSPPlugin::Create},
     {"TDSPPluginChannelDefault", "Pxd_ns::TDSPPluginChannelDefault", A, "", &TDSPPluginChannelDefault::Create},
     {"TDSPPluginID", "Vaqdspinfo_ns::TDSPPluginID", A, "", &Vaqdspinfo_ns::TDSPPluginID::Create},
-    {"TBUnitItemIdent", "Pxd_ns::TBUnitItemIdent", A, "", nullptr},
+    {"TBUnitItemIdent", "Pxd_ns::TBUnitItemIdent", A, "", &TBUnitItemIdent::Create},
     {"TPotControl", "Pxd_ns::TPotControl", A, "", nullptr},
     {"TConsoleNet", "Pxd_ns::TConsoleNet", A, "", nullptr},
     {"TDeviceLink", "Pxd_ns::TDeviceLink", A, "", nullptr},

@@ -208,6 +208,13 @@ public:
     TGlobalData* GetGlobalDataObject() noexcept { return FGlobalData; }
     IExtraData* GetExtraData() noexcept { return FExtraData; }
     IExtraData* GetProjectExtraData() override { return FExtraData; }
+    bool AddObjectAfterLoadProc(uint32_t Key, void (*Code)(void*, TPXProject*), void* Object) override {
+        AddAfterLoadProc(Key, TALProc(Code, Object), plsFixing);
+        return true;
+    }
+    void RemoveObjectAfterLoadProc(uint32_t Key, void (*Code)(void*, TPXProject*), void* Object) override {
+        DelAfterLoadProc(Key, TALProc(Code, Object));
+    }
     IPXLogicMonitor* GetLogicMonitor() noexcept { return FLogicMonitor; }
     IDocuData* GetDocuData() noexcept { return FDocuData; }
     IGeneralData* GetGeneralData() noexcept { return FGeneralData; }

@@ -1,0 +1,233 @@
+// TIOUnit: one hardware unit of a device (I/O card, fader or key module, controller, core) with its channels, port
+// connections, routing records, displays, encoders, GPIO ports, sub-unit and component ids, interface names and key
+// carrier.
+#pragma once
+
+#include "HWDB/Core/HWUnitPortManager.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString.h"
+#include "VAQData/Values/IndexedStrings.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+
+#include <cstdint>
+#include <map>
+
+namespace Hwinfo_ns {
+class IHWInfo;
+class THWPartInfo;
+} // namespace Hwinfo_ns
+
+namespace Pxd_ns {
+
+class TKeyCarrierUnit;
+class TPXProject;
+
+// The user names of a unit's configurable interfaces: interface number and up to 16 characters.
+using TInterfaceName = Bo_ns::TIBString<uint16_t, 16>;
+
+class TIOUnit : public TPXXMLObject,
+                public IVirtualMixerVirtualChild,
+                public ISignalProvidingObject,
+                public Hwinfo_ns::IUnitPortManager,
+                public IIOUnit {
+public:
+    static constexpr const char* ClassName = "Pxd_ns::TIOUnit";
+    static constexpr uint8_t NoMixer = 255;
+    static constexpr uint8_t NewPFaderOffset = 252;
+    // Filter flags that leave out the part's per-strip numbers, and the children.
+    static constexpr uint32_t NoStripCountsFlag = 0x400;
+    static constexpr uint32_t NoChildrenFlag = 0x800;
+    static constexpr int16_t UnknownPartResult = 1011;
+    // The data versions between which two after-load procedures are registered, and their key.
+    static constexpr int64_t AfterLoadFromVersion = 0x0A010200;
+    static constexpr int64_t AfterLoadToVersion = 0x0A020000;
+
+    explicit TIOUnit(Bo_ns::IBlockObject* Parent);
+    ~TIOUnit() override;
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
+
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+    bool SetParent(Bo_ns::IBlockObject* NewParent) override;
+
+    // ---- names
+    // Short: the label. Long, under a meta unit other than itself: "%s.%s" (meta unit's long name,
+    // label), or "%s.%d-%d" (meta unit's long name, TypeID, block id) without a label.
+    UnicodeString GetName(bool Long);
+    UnicodeString GetName() override { return GetName(false); }
+    UnicodeString GetTypeTag() override { return u"IOU"; }
+
+    // ---- part
+    uint32_t GetTypeID() const noexcept { return FTypeID; }
+    uint32_t GetModeBits() const noexcept { return FModeBits; }
+    // The hardware database's part record of TypeID, or null.
+    Hwinfo_ns::IHWInfo* GetPartInfo();
+    // The part's mode record for the current ModeBits, or null; its number, 0 without one.
+    Hwinfo_ns::IHWInfo* GetMode();
+    void SetPartTypeClassName();
+    bool IsInitOrLoading() const noexcept { return FInInit != 0; }
+    // Tests and the unit's transitions: the part and mode without any further step.
+    void SetTypeIDRaw(uint32_t TypeID) noexcept { FTypeID = TypeID; }
+    void SetModeBitsRaw(uint32_t ModeBits) noexcept { FModeBits = ModeBits; }
+
+    // ---- after-load steps of data 10.1.2.x (filled by the settings of the hardware database)
+    void UpdateEncoders(uint32_t PartType, int32_t Flags) {}
+    void InitDisplays() {}
+
+    // ---- members
+    TPXObjectVec* GetChannels() noexcept { return &FChannels; }
+    TPXObjectVec* GetConnections() noexcept { return &FConnections; }
+    TPXObjectVec* GetRoutings() noexcept { return &FRoutings; }
+    TPXObjectVec* GetRoutingAddrs() noexcept { return &FRoutingAddrs; }
+    TPXObjectVec* GetDisplays() noexcept { return &FDisplays; }
+    TPXObjectVec* GetFaderEncoders() noexcept { return &FFaderEncoders; }
+    TPXObjectVec* GetGPIs() noexcept { return &FGPIs; }
+    TPXObjectVec* GetGPOs() noexcept { return &FGPOs; }
+    TPXObjectVec* GetAudioProviders() noexcept { return &FAudioProviders; }
+    Bo_ns::TBVVector<uint32_t>* GetSubUnits() noexcept { return &FSubUnits; }
+    Bo_ns::TBVVector<uint32_t>* GetComponents() noexcept { return &FComponents; }
+    Bo_ns::TBVVector<uint32_t>* GetPropertyData() noexcept { return &FPropertyData; }
+    Bo_ns::TBVVector<TInterfaceName>* GetInterfaceNames() noexcept { return &FInterfaceNames; }
+    Bo_ns::TBVarString<1>& GetLocation() noexcept { return FLocation; }
+    TKeyCarrierUnit* GetKeyCarrier() noexcept { return FKeyCarrier; }
+    uint16_t GetMetaUnitId() const noexcept { return FMetaUnitId; }
+    void SetMetaUnitId(uint16_t ID) noexcept { FMetaUnitId = ID; }
+    uint16_t GetChildId() const noexcept { return FChildId; }
+    uint8_t GetPFaderOffset() const noexcept { return FPFaderOffset; }
+    // The port connection of the local port (the first with that block id), or null.
+    IIOUnitPortConnect* GetPortConnectionDirect(uint16_t Port);
+    // The unit whose sub-unit this one is (MetaUnitId), or null.
+    TIOUnit* GetMetaUnit();
+
+    // ---- the unit's audio-id providers: the first with direction 0 is the input, with 1 the output
+    IAudioIDProvider* GetInputProvider() { return FindProvider(false); }
+    IAudioIDProvider* GetOutputProvider() { return FindProvider(true); }
+    uint32_t GetAudioIDProviderCount() override { return FAudioProviders.Size(); }
+    IAudioIDProvider* GetAudioIDProviderAt(uint32_t Index) override;
+
+    // ---- IVirtualMixerVirtualChild
+    uint8_t GetVirtualMixerNumber() override { return FMixerID; }
+
+    // ---- IIOUnit
+    uint32_t GetUnitBlockID() override { return GetID(); }
+    uint32_t GetPartNumber() override { return FTypeID; }
+    uint32_t GetPartMode() override { return FModeBits; }
+    bool IsInitialising() override { return FInInit != 0; }
+    IPXObject* GetUnitPXObject() override { return this; }
+
+    // ---- IUnitPortManager (wiring answers these with the unit's connections)
+    UnicodeString GetPortIFType(uint32_t PortID) override;
+    UnicodeString GetConnectedIFType(uint32_t PortID) override;
+    bool HasGaps() override;
+    int32_t GetConstValue(const UnicodeString& Name, uint32_t Flags) override;
+    int32_t GetUnitTypeID() override { return static_cast<int32_t>(FTypeID); }
+    uint32_t GetUnitModeBits() override { return FModeBits; }
+    int32_t GetModeID() override { return static_cast<int32_t>(GetModeIDValue()); }
+    Bo_ns::IBlockObject* GetBlockObjectPart() override { return this; }
+    Hwinfo_ns::IHWInterface* MapInterface(Hwinfo_ns::IHWInterface* Interface) override { return Interface; }
+    Hwinfo_ns::IUnitPortManager* GetSubUnitPortManager(int32_t Index) override { return nullptr; }
+    int64_t ListInterfacesOfType(const UnicodeString& TypeName, int32_t A, int32_t B) override { return 0; }
+    const void* GetDeviceUnit() override { return GetDevice(); }
+    bool CheckSpecialRule(const UnicodeString& Name, Hwinfo_ns::IUnitPortManager* Other,
+                          uint32_t InterfaceID) override {
+        return true;
+    }
+
+    uint32_t CountUnits() override;
+
+private:
+    // ---- property access
+    bool GetDiffPFaderAssoc(Bo_ns::TVAQPropertyData& Value);
+    bool GetHasGaps(Bo_ns::TVAQPropertyData& Value);
+    bool GetHasFader(Bo_ns::TVAQPropertyData& Value);
+    bool GetFaderSetting(Bo_ns::TVAQPropertyData& Value);
+    bool SetFaderSetting(const Bo_ns::TVAQPropertyData& Value);
+    bool GetAudioBaseInput(Bo_ns::TVAQPropertyData& Value);
+    bool GetAudioBaseOutput(Bo_ns::TVAQPropertyData& Value);
+    bool GetAudioRangeInput(Bo_ns::TVAQPropertyData& Value);
+    bool GetAudioRangeOutput(Bo_ns::TVAQPropertyData& Value);
+    bool GetLabelValue(Bo_ns::TVAQPropertyData& Value);
+    bool SetLabelValue(const Bo_ns::TVAQPropertyData& Value);
+    bool GetEncPerStrip(Bo_ns::TVAQPropertyData& Value);
+    bool GetTypeText(Bo_ns::TVAQPropertyData& Value);
+    bool GetModeBitsValue(Bo_ns::TVAQPropertyData& Value);
+    bool SetModeBitsValue(const Bo_ns::TVAQPropertyData& Value);
+    bool GetTypeIDValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetUnitIDText(Bo_ns::TVAQPropertyData& Value);
+    bool GetMetaTypeID(Bo_ns::TVAQPropertyData& Value);
+    bool GetAssistantInfo(Bo_ns::TVAQPropertyData& Value);
+    bool GetOptionsValue(Bo_ns::TVAQPropertyData& Value);
+    void AccessGroupChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                            const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void DeclareProperties();
+
+    // ---- stream steps
+    void StreamValues(Bo_ns::TBlockFilter* Sub, bool Reading, bool WithStripCounts);
+    void StreamKeyCarrier(Bo_ns::TBlockFilter* Filter, bool Reading);
+    void StreamChildren(Bo_ns::TBlockFilter* Filter);
+    void RegisterAfterLoadProcs();
+    static void AfterLoadEncoders(void* Unit, TPXProject* Project);
+    static void AfterLoadDisplays(void* Unit, TPXProject* Project);
+
+    IAudioIDProvider* FindProvider(bool Output);
+    uint32_t GetModeIDValue();
+    // Enters the device's unit register (once), and leaves it unless the device is going.
+    void EnterRegister();
+    void LeaveRegister();
+
+    // Members in the order of the data model.
+    std::map<uint32_t, uint32_t> FCache;
+    Bo_ns::TBVVector<uint32_t> FPropertyData;
+    uint16_t FEncodersProviderID = 0;
+    TPXObjectVec FAudioProviders;
+    TPXObjectVec FChannels;
+    TPXObjectVec FConnections;
+    TPXObjectVec FRoutings;
+    TPXObjectVec FRoutingAddrs;
+    TPXObjectVec FDisplays;
+    TPXObjectVec FFaderEncoders;
+    TPXObjectVec FGPIs;
+    TPXObjectVec FGPOs;
+    Bo_ns::TBVarString<1> FLocation;
+    Bo_ns::TBVVector<uint32_t> FSubUnits;
+    Bo_ns::TBVVector<uint32_t> FComponents;
+    Bo_ns::TBVVector<TInterfaceName> FInterfaceNames;
+    uint32_t FTypeID = 0;
+    uint32_t FModeBits = 0;
+    uint16_t FChildId = 0;
+    uint16_t FComponentID = 0;
+    uint16_t FDefaultUnitId = 0;
+    uint16_t FMetaKeyOffset = 0;
+    uint16_t FMetaDisplayOffset = 0;
+    uint16_t FMetaEncoderOffset = 0;
+    uint16_t FMetaUnitId = 0;
+    uint16_t FPackageID = 0;
+    uint8_t FPFaderOffset = NewPFaderOffset;
+    uint8_t FMixerID = NoMixer;
+    uint16_t FMaxLevels = 0;
+    uint16_t FMaxLevels_3_4 = 0;
+    uint8_t FOptions = 0;
+    uint32_t FNetworkDistance = 0;
+    uint32_t FSignalChecksum = 0;
+    uint8_t FInInit = 0;
+    uint8_t FKeyCarrierMode = 0;
+    TKeyCarrierUnit* FKeyCarrier = nullptr; // owned
+    TPXObjectVec FACIPots;
+    // Whether a device's register holds the unit.
+    bool FRegistered = false;
+};
+
+// The process-wide default mode-bit number: a known part read with ModeBits 0 takes 1 shifted by it.
+// A number outside 0..31 leaves ModeBits 0 (and is logged).
+int32_t GetDefaultModeBit() noexcept;
+void SetDefaultModeBit(int32_t Bit) noexcept;
+
+// The register of live units that the after-load procedures consult.
+void AddLiveUnit(const void* Unit);
+void ForgetLiveUnit(const void* Unit);
+
+} // namespace Pxd_ns

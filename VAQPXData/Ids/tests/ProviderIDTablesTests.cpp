@@ -32,6 +32,7 @@ public:
     uint16_t GetLogicBase() override { return Base; }
     uint16_t GetLogicCount() override { return Count; }
     bool GetLogicRegisterFlag() override { return Registers; }
+    bool IsAllocated() override { return true; }
     uint16_t Base;
     uint16_t Count;
     bool Registers;

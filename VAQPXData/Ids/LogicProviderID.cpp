@@ -217,16 +217,7 @@ UnicodeString TLogicProviderID::GetKindName() {
 bool TLogicProviderID::SetKind(uint8_t Kind) {
     if (Kind == FKind)
         return false;
-    // The kind orders providers of one address: out of the registries while it changes.
-    TLogicProviderIDs* Alloc = FAllocEntered;
-    TLogicProviderIDs* Reg = FRegEntered;
-    LeaveReg();
-    LeaveAlloc();
     FKind = Kind;
-    if (Alloc != nullptr)
-        EnterAlloc();
-    if (Reg != nullptr)
-        EnterReg();
     return true;
 }
 
@@ -475,22 +466,29 @@ void TLogicProviderID::UnlockIOBuffer(Bo_ns::TBlockFilter* Filter, bool Flag, ui
         return;
     }
     const uint16_t Before = FValue;
-    TLogicProviderIDs* Alloc = OwnsBase() ? FAllocEntered : nullptr;
-    TLogicProviderIDs* Reg = OwnsBase() ? FRegEntered : nullptr;
-    if (Reg != nullptr)
-        LeaveReg();
-    if (Alloc != nullptr)
-        LeaveAlloc();
-    THexNum<unsigned short>::UnlockIOBuffer(Filter, Flag, Status, Reading, Buffer);
+    THexNum<unsigned short> Read(0);
+    Read.UnlockIOBuffer(Filter, Flag, Status, Reading, Buffer);
+    uint16_t Base = Read.GetValue();
     IAllocProvider* Provider = LookUpAllocProvider();
-    if (Provider != nullptr && Provider->IsShiftLogicIDsOnRead() && FValue != 0) {
-        if (FValue >= 0x10000 - 0x2000) {
+    if (Provider != nullptr && Provider->IsShiftLogicIDsOnRead() && Base != 0) {
+        if (Base >= 0x10000 - 0x2000) {
             VAQLog(ProviderWarning, u"LPID %p Read (%04x): the shifted base would pass 0xffff, left unallocated",
-                   static_cast<const void*>(static_cast<ILogicProviderID*>(this)), static_cast<uint32_t>(FValue));
-            FValue = 0;
+                   static_cast<const void*>(static_cast<ILogicProviderID*>(this)), static_cast<uint32_t>(Base));
+            Base = 0;
         } else {
-            FValue = static_cast<uint16_t>(FValue + 0x2000);
+            Base = static_cast<uint16_t>(Base + 0x2000);
         }
+    }
+    TLogicProviderIDs* Alloc = nullptr;
+    TLogicProviderIDs* Reg = nullptr;
+    if (Base != FValue) {
+        Alloc = OwnsBase() ? FAllocEntered : nullptr;
+        Reg = OwnsBase() ? FRegEntered : nullptr;
+        if (Reg != nullptr)
+            LeaveReg();
+        if (Alloc != nullptr)
+            LeaveAlloc();
+        FValue = Base;
     }
     if (Debugging())
         VAQLog(ProviderLog, u"LPID %p Read (%04x) -> (%04x)",

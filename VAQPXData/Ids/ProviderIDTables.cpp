@@ -125,15 +125,18 @@ bool TLogicProviderIDs::Before(ILogicProviderID* A, ILogicProviderID* B) {
     return !A->GetLogicRegisterFlag() && B->GetLogicRegisterFlag();
 }
 
-size_t TLogicProviderIDs::FindUnlocked(ILogicProviderID* Provider) {
+size_t TLogicProviderIDs::FindUnlocked(ILogicProviderID* Provider, bool Anywhere) {
     std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
-    // Where the provider's address puts it, then anywhere (its address may have changed).
+    // Where the provider's address puts it; then, when asked, anywhere (an external base may have
+    // moved under an entered provider).
     auto It = std::lower_bound(Items.begin(), Items.end(), Provider, [](ILogicProviderID* A, ILogicProviderID* B) {
         return LogicAddressOf(A) < LogicAddressOf(B);
     });
     for (; It != Items.end() && LogicAddressOf(*It) == LogicAddressOf(Provider); ++It)
         if (*It == Provider)
             return static_cast<size_t>(It - Items.begin());
+    if (!Anywhere)
+        return Items.size();
     const auto Any = std::find(Items.begin(), Items.end(), Provider);
     return static_cast<size_t>(Any - Items.begin());
 }
@@ -151,6 +154,7 @@ void TLogicProviderIDs::InsertUnlocked(ILogicProviderID* Provider) {
     const auto It = std::upper_bound(Items.begin(), Items.end(), Provider, &TLogicProviderIDs::Before);
     const size_t Position = static_cast<size_t>(It - Items.begin());
     Items.insert(It, Provider);
+    FOffsetEntries += Provider->GetLogicOffset() != 0 ? 1 : 0;
     if (Position < FGaplessCount) {
         FGaplessCount = 0;
         FGaplessEnd = 1;
@@ -159,6 +163,7 @@ void TLogicProviderIDs::InsertUnlocked(ILogicProviderID* Provider) {
 
 void TLogicProviderIDs::EraseUnlocked(size_t Position) {
     std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
+    FOffsetEntries -= FOffsetEntries > 0 && Items[Position]->GetLogicOffset() != 0 ? 1 : 0;
     Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(Position));
     if (Position < FGaplessCount) {
         FGaplessCount = 0;
@@ -169,7 +174,7 @@ void TLogicProviderIDs::EraseUnlocked(size_t Position) {
 bool TLogicProviderIDs::Holds(ILogicProviderID* Provider) {
     Vaqutil_ns::TBAutoLock Lock(&FTableLock, 0, "TLogicProviderIDs::Holds");
     Vaqutil_ns::TBAutoLock Items(this, 0, "TLogicProviderIDs::Holds");
-    return Provider != nullptr && FindUnlocked(Provider) < ItemsUnlocked().size();
+    return Provider != nullptr && FindUnlocked(Provider, true) < ItemsUnlocked().size();
 }
 
 void TLogicProviderIDs::RegisterAlloc(ILogicProviderID* Provider) {
@@ -179,7 +184,7 @@ void TLogicProviderIDs::RegisterAlloc(ILogicProviderID* Provider) {
     {
         Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::RegisterAlloc");
         Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::RegisterAlloc");
-        if (FindUnlocked(Provider) < ItemsUnlocked().size())
+        if (FindUnlocked(Provider, false) < ItemsUnlocked().size())
             return;
         std::deque<ILogicProviderID*>& List = ItemsUnlocked();
         const uint32_t Address = LogicAddressOf(Provider);
@@ -189,7 +194,7 @@ void TLogicProviderIDs::RegisterAlloc(ILogicProviderID* Provider) {
             Existing = *It;
         InsertUnlocked(Provider);
     }
-    if (Existing != nullptr)
+    if (Existing != nullptr && DebugLevel())
         VAQLog(RegistryLog, u"Address conflict:\tExisting(%s) vs. new(%s)", Existing->GetText(true),
                Provider->GetText(true));
     if (DebugLevel())
@@ -204,7 +209,7 @@ void TLogicProviderIDs::UnregisterAlloc(ILogicProviderID* Provider) {
     {
         Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::UnregisterAlloc");
         Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::UnregisterAlloc");
-        const size_t Position = FindUnlocked(Provider);
+        const size_t Position = FindUnlocked(Provider, true);
         if (Position >= ItemsUnlocked().size())
             return;
         EraseUnlocked(Position);
@@ -220,7 +225,7 @@ bool TLogicProviderIDs::Register(ILogicProviderID* Provider) {
     {
         Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::Register");
         Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::Register");
-        if (FindUnlocked(Provider) < ItemsUnlocked().size())
+        if (FindUnlocked(Provider, false) < ItemsUnlocked().size())
             return true;
         InsertUnlocked(Provider);
     }
@@ -237,7 +242,7 @@ void TLogicProviderIDs::Unregister(ILogicProviderID* Provider) {
     {
         Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::Unregister");
         Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::Unregister");
-        const size_t Position = FindUnlocked(Provider);
+        const size_t Position = FindUnlocked(Provider, true);
         if (Position >= ItemsUnlocked().size())
             return;
         EraseUnlocked(Position);
@@ -288,6 +293,8 @@ bool TLogicProviderIDs::FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t L
                 break;
             }
             Previous = Address;
+            if (Address >= ShiftedAddressBase && FOffsetEntries == 0)
+                break; // every block from here on is based at 0x2000 or above
             const uint64_t Base = Block->GetLogicBase();
             const uint64_t End = Base + Block->GetLogicCount();
             if (Base >= ShiftedAddressBase || End < Candidate) {

@@ -36,7 +36,8 @@ inline constexpr uint32_t ShiftedAddressBase = 0x2000;
 // A registry of one logic address space. Every allocation provider owns two: the allocation registry holds the
 // blocks that providers have allocated (RegisterAlloc, UnregisterAlloc, FindFreeAddr, IsAllocated), the registration
 // registry the providers that logic ids resolve to (Register, Unregister, GetLPIDByAddr). Each holds a provider at
-// most once: entering it again changes nothing.
+// most once: entering it again changes nothing (a provider is looked for at its present address: one whose address
+// changed behind the registry's back is found again only by the removals).
 //
 // The list is kept in its order (by address, among equal addresses the providers without register flag first) as
 // providers enter, so the lookup by address searches and the free-run search walks without sorting; a provider moves
@@ -80,8 +81,9 @@ public:
     IPXProject* GetProject() const noexcept { return FProject; }
 
 private:
-    // The position of the provider, or the size; the caller holds the locks.
-    size_t FindUnlocked(ILogicProviderID* Provider);
+    // The position of the provider, or the size; the caller holds the locks. Without Anywhere only
+    // the place of its present address is searched.
+    size_t FindUnlocked(ILogicProviderID* Provider, bool Anywhere);
     // Puts the list in order when a provider's address changed behind the registry's back.
     void EnsureOrderUnlocked();
     void InsertUnlocked(ILogicProviderID* Provider);
@@ -94,6 +96,9 @@ private:
     // FGaplessEnd whatever the count searched for.
     size_t FGaplessCount = 0;
     uint32_t FGaplessEnd = 1;
+    // Entries whose offset is not 0. Without any, an entry's address is its base, so the walk of the
+    // free-run search ends where the addresses reach 0x2000.
+    size_t FOffsetEntries = 0;
 };
 
 // A table of one pot address space; a pot provider's block is [base, base + count).

@@ -841,9 +841,14 @@ TEST(LogicProviderIDTable, ThreadsAllocateResolveAndList) {
     Space.SetUp();
     TOwner* Owner = Space.OwnerIn(Space.Device1, 1);
     TOwner* User = Space.OwnerIn(Space.Device1, 2);
+    // The readers resolve the ids of providers that stay (and of an address nobody holds): a provider
+    // that goes while a reader holds its pointer is its owner's business, not the registries'.
+    std::vector<TLogicProviderID*> Staying;
+    for (int Index = 0; Index < 10; ++Index)
+        Staying.push_back(Owner->Add(6, 2));
+    TLogicProviderID* Fixed = Staying.front();
     for (int Index = 0; Index < 200; ++Index)
-        User->AddID(0x01000001u + static_cast<uint32_t>(Index % 50));
-    TLogicProviderID* Fixed = Owner->Add(6, 5);
+        User->AddID(Index % 11 == 10 ? 0x0100F000u : Staying[static_cast<size_t>(Index % 11)]->GetLogicID());
     std::atomic<bool> Done{false};
     std::vector<std::thread> Threads;
     for (int Writer = 0; Writer < 4; ++Writer)
@@ -876,8 +881,8 @@ TEST(LogicProviderIDTable, ThreadsAllocateResolveAndList) {
     for (size_t Index = 4; Index < Threads.size(); ++Index)
         Threads[Index].join();
     EXPECT_GT(Resolved.load(), 0u);
-    EXPECT_EQ(Space.Device1->GetLogicAllocIDs()->size(), 1u);
-    EXPECT_EQ(Space.Device1->GetLogicProviderIDs()->size(), 1u);
+    EXPECT_EQ(Space.Device1->GetLogicAllocIDs()->size(), 10u);
+    EXPECT_EQ(Space.Device1->GetLogicProviderIDs()->size(), 10u);
     Space.TearDown();
 }
 

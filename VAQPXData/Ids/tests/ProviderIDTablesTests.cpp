@@ -264,6 +264,10 @@ TEST(LogicTables, FirstFitAroundBlocksAndExcludedAddresses) {
     EXPECT_EQ(Registered.GetLPIDByAddr(10), &Other);
     Table.UnregisterAlloc(&First);
     EXPECT_EQ(Table.size(), 2u);
+    // The blocks go before the registries: none may be left in them.
+    Table.clear();
+    Single.clear();
+    Registered.clear();
 }
 
 TEST(PotTables, BlocksHoldTheirAddresses) {

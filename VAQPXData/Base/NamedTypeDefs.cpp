@@ -11,10 +11,10 @@ TVAQLogicIDDef::TVAQLogicIDDef(uint32_t Param) noexcept
     : TBaseVAQDataTypeDef(&ClassID_TLogicID, dtkObject), FParam(Param) {}
 TVAQLogicIDDef::~TVAQLogicIDDef() = default;
 
-TVAQLogicProviderIDDef::TVAQLogicProviderIDDef(uint32_t Value, uint8_t Kind, uint16_t AddressCount,
+TVAQLogicProviderIDDef::TVAQLogicProviderIDDef(uint32_t DeviceScope, uint8_t Kind, uint16_t AddressCount,
                                                uint8_t Flag) noexcept
     : TBaseVAQDataTypeDef(&ClassID_TLogicProviderID, dtkObject),
-      FValue(Value),
+      FDeviceScope(DeviceScope),
       FKind(Kind),
       FAddressCount(AddressCount),
       FFlag(Flag) {}

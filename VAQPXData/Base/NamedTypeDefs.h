@@ -26,7 +26,7 @@ inline constexpr Bo_ns::TVAQClassID ClassID_TPXXMLObject{
 inline constexpr Bo_ns::TVAQClassID ClassID_TPXFlexKeyPosButtonRefs{
     0xA36054D5, 0xAD2B, 0x403D, {0x93, 0x99, 0xB5, 0xB6, 0x52, 0xE8, 0xF6, 0xEC}};
 
-// A logic id type: one parameter for the value class.
+// A logic id type: one parameter, the default value.
 class TVAQLogicIDDef : public Bo_ns::TBaseVAQDataTypeDef {
 public:
     explicit TVAQLogicIDDef(uint32_t Param) noexcept;
@@ -37,22 +37,29 @@ private:
     uint32_t FParam;
 };
 
-// A logic provider id type: the provider's value, kind, address count and flag.
+// A logic provider id type: what a provider made for a property of the type takes. The device scope
+// (not 0: the allocation provider of the provider's device, 0: the project's), the kind of logic
+// source, the count of addresses (0: a provider whose base lives in the external storage, with the
+// offset added) and the register flag.
 class TVAQLogicProviderIDDef : public Bo_ns::TBaseVAQDataTypeDef {
 public:
-    TVAQLogicProviderIDDef(uint32_t Value, uint8_t Kind, uint16_t AddressCount, uint8_t Flag) noexcept;
+    TVAQLogicProviderIDDef(uint32_t DeviceScope, uint8_t Kind, uint16_t AddressCount, uint8_t Flag) noexcept;
     ~TVAQLogicProviderIDDef() override;
-    uint32_t GetValue() const noexcept { return FValue; }
+    uint32_t GetValue() const noexcept { return FDeviceScope; }
+    uint32_t GetDeviceScope() const noexcept { return FDeviceScope; }
     uint8_t GetProviderKind() const noexcept { return FKind; }
+    uint16_t* GetExternalBase() const noexcept { return FExternalBase; }
+    uint16_t GetOffset() const noexcept { return FOffset; }
     uint16_t GetAddressCount() const noexcept { return FAddressCount; }
     uint8_t GetFlag() const noexcept { return FFlag; }
 
 private:
-    uint32_t FValue;
+    uint32_t FDeviceScope;
     uint8_t FKind;
+    uint16_t* FExternalBase = nullptr;
+    uint16_t FOffset = 0;
     uint16_t FAddressCount;
     uint8_t FFlag;
-    uint32_t FReserved[2] = {0, 0};
 };
 
 // A pot id type: the admitted pot kinds (bit n for kind n, 0 to 25) and the converter of stored values.

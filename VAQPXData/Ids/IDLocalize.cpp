@@ -65,7 +65,8 @@ bool TAudioID::LocalizeIDAlt(void*) {
 // TLogicID
 
 IPXProject* TLogicID::GetProject() {
-    return ProjectOf(GetParent());
+    IPXProject* Project = ProjectOf(GetParent());
+    return Project != nullptr ? Project : FProject;
 }
 
 IBaseDevice* TLogicID::GetDevice() {

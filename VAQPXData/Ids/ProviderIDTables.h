@@ -33,40 +33,72 @@ private:
 // addresses read from foreign data are moved to).
 inline constexpr uint32_t ShiftedAddressBase = 0x2000;
 
-// A table of one logic address space: the allocation table of an allocation provider holds the blocks that
-// providers hold (RegisterAlloc, UnregisterAlloc, FindFreeAddr, IsAllocated), its provider table the providers that
-// logic ids resolve to (Register, Unregister, GetLPIDByAddr). Each operation holds the table's second lock for its
-// duration and calls the base table, which takes its own lock: always in that order.
+// A registry of one logic address space. Every allocation provider owns two: the allocation registry holds the
+// blocks that providers have allocated (RegisterAlloc, UnregisterAlloc, FindFreeAddr, IsAllocated), the registration
+// registry the providers that logic ids resolve to (Register, Unregister, GetLPIDByAddr). Each holds a provider at
+// most once: entering it again changes nothing (a provider is looked for at its present address: one whose address
+// changed behind the registry's back is found again only by the removals).
+//
+// The list is kept in its order (by address, among equal addresses the providers without register flag first) as
+// providers enter, so the lookup by address searches and the free-run search walks without sorting; a provider moves
+// its base only while it is out of the registries. The first-fit search remembers how far the run of blocks from
+// address 1 without any gap reaches, so that a search from 1 walks only what lies after it.
+//
+// Locks: an operation holds the registry's lock under its name and then the base table's; nothing is called out
+// (the project's notice, log lines with provider texts, another registry) while either is held.
 class TLogicProviderIDs : public TPXProviderIDs<ILogicProviderID*> {
 public:
     explicit TLogicProviderIDs(IPXObject* ProjectObject);
     ~TLogicProviderIDs() override;
 
-    // The order of the table: by address (base + offset), among equal addresses the providers without
-    // register flag first.
+    // The order of the registry.
     static bool Before(ILogicProviderID* A, ILogicProviderID* B);
 
+    // Enters the provider in its place; a provider at the same address is reported as a conflict
+    // (debug log) and both stay.
     void RegisterAlloc(ILogicProviderID* Provider);
     void UnregisterAlloc(ILogicProviderID* Provider);
-    // Enters the provider once; a provider already held changes nothing.
-    void Register(ILogicProviderID* Provider);
+    // Enters the provider when its address lies in an allocated block (asked of the provider before
+    // the lock is taken) and its base is not 0; tells the project (code 2) when it entered. Answers
+    // whether the registry holds the provider afterwards.
+    bool Register(ILogicProviderID* Provider);
+    // Takes the provider out; tells the project (code 3) when it was there.
     void Unregister(ILogicProviderID* Provider);
-    // Whether the provider's address lies in [base, base + count) of a block of the table.
+    // Whether the provider's address lies in [base, base + count) of a block of the registry.
     bool IsAllocated(ILogicProviderID* Provider);
     // First fit below the limit, from Start (in: where to begin, out: the start found), ignoring the
-    // blocks based at 0x2000 or above and skipping the addresses of Excluded (may be null). True when
-    // Start + Count stays below the limit.
+    // blocks based at 0x2000 or above and then skipping the addresses of Excluded (may be null). True
+    // when Start + Count stays below the limit: the address limit - 1 is never allocated.
     bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
-    // The first provider in table order whose address is the address, or null.
+    // The first provider in list order whose address is the address, or null.
     ILogicProviderID* GetLPIDByAddr(uint16_t Address);
+    // The number of addresses held: each provider's count, at least 1.
+    uint32_t CountAddr();
+    // Whether the registry holds the provider.
+    bool Holds(ILogicProviderID* Provider);
 
     IPXObject* GetProjectObject() const noexcept { return FProjectObject; }
     IPXProject* GetProject() const noexcept { return FProject; }
 
 private:
+    // The position of the provider, or the size; the caller holds the locks. Without Anywhere only
+    // the place of its present address is searched.
+    size_t FindUnlocked(ILogicProviderID* Provider, bool Anywhere);
+    // Puts the list in order when a provider's address changed behind the registry's back.
+    void EnsureOrderUnlocked();
+    void InsertUnlocked(ILogicProviderID* Provider);
+    void EraseUnlocked(size_t Position);
+
     Vaqutil_ns::TSRWLock FTableLock;
     IPXObject* FProjectObject;
     IPXProject* FProject;
+    // The blocks [0, FGaplessCount) of the list, walked from address 1, leave the candidate at
+    // FGaplessEnd whatever the count searched for.
+    size_t FGaplessCount = 0;
+    uint32_t FGaplessEnd = 1;
+    // Entries whose offset is not 0. Without any, an entry's address is its base, so the walk of the
+    // free-run search ends where the addresses reach 0x2000.
+    size_t FOffsetEntries = 0;
 };
 
 // A table of one pot address space; a pot provider's block is [base, base + count).

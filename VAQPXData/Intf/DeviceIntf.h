@@ -121,6 +121,15 @@ public:
     virtual bool IsDeviceDestroying() { return false; }
     // A port connection of the unit changed its far end from the old to the new address.
     virtual void NotifyPortConnection(IIOUnit* Unit, const TUnitItemAddr& Old, const TUnitItemAddr& New) {}
+    // ---- what logic ids ask of the device they name or sit in
+    // False when the device's list of barred logics holds the function number.
+    virtual bool IsLogicFree(uint32_t Number) { return true; }
+    // False when the device's list of TFT entries is not empty and does not hold the number.
+    virtual bool AcceptsTFTEntry(uint32_t Number) { return true; }
+    // Whether the device is configured by wizard type 1 (property "WizType").
+    virtual bool IsWizType1() { return false; }
+    // The logic address of the device's system function with the number; 0 when it has none.
+    virtual uint16_t GetSystemLogicAddress(uint32_t Number) { return 0; }
 
 protected:
     ~IBaseDevice() = default;

@@ -4,11 +4,25 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Pxd_ns {
 
 class IPXObject;
+class IPXProject;
 class IBaseDevice;
+class IVirtualMixer;
+class IAllocProvider;
+class ILogicProviderID;
+
+// What a logic id's place is checked against when it takes a candidate: the candidate's device
+// and mixer (none for unassigned and global-logic candidates) and whether the caller is the
+// validation (set) or an assignment (clear).
+struct TLogicAcceptContext {
+    IBaseDevice* Device = nullptr;
+    IVirtualMixer* Mixer = nullptr;
+    bool Flag = false;
+};
 
 // A logic-id value.
 class ILogicID {
@@ -20,6 +34,37 @@ public:
     // Whether the value reaches a logic of the device, and that logic's provider number.
     virtual bool ReachLogicFor(IBaseDevice* Device, uint8_t& ProviderNumber) = 0;
     virtual uint8_t GetProviderNumber() = 0;
+
+    // The logic address: bits 31-24 the device number (0 for project-wide logics), bits 23-22 the
+    // flank, bits 15-0 the address in the device's logic space (0: not assigned).
+    virtual IPXProject* GetProject() { return nullptr; }
+    virtual IBaseDevice* GetDevice() { return nullptr; }
+    // The first virtual mixer above the provider's owner (this id's provider when none is given).
+    virtual IVirtualMixer* GetVirtualMixer(ILogicProviderID* Provider) { return nullptr; }
+    virtual bool IsAssigned() { return GetAddress() != 0; }
+    virtual uint8_t GetDeviceNumber() const { return 0; }
+    virtual bool SetDeviceNumber(uint8_t Number) { return false; }
+    virtual bool AssignFrom(ILogicID* Source) { return false; }
+    virtual uint8_t GetFlank() { return 0; }
+    virtual bool SetFlank(uint8_t Flank) { return false; }
+    virtual uint16_t GetAddress() const { return 0; }
+    virtual bool SetAddress(uint16_t Address) { return false; }
+    virtual unsigned int GetValue() const { return 0; }
+    virtual UnicodeString GetText(bool WithDevice, bool WithMixer, ILogicProviderID* Provider) { return {}; }
+    virtual UnicodeString GetOwnerText() { return {}; }
+    virtual bool HasProvider() { return GetProvider() != nullptr; }
+    virtual ILogicProviderID* GetProvider() { return nullptr; }
+    // The owner of the given provider, else of this id's provider.
+    virtual IPXObject* GetSourceObject(ILogicProviderID* Provider) { return nullptr; }
+    // 0 not assigned, the provider's kind, 31 when no provider answers for the address.
+    virtual uint8_t GetKind() { return 0; }
+    // Whether this id's place may reference the candidate.
+    virtual bool IsAccepted(ILogicID* Candidate, bool Flag) { return true; }
+    virtual bool IsAcceptedBy(ILogicID* Candidate, const TLogicAcceptContext& Context) { return true; }
+    virtual uint32_t GetFlags() const { return 0; }
+    virtual bool HasFlag(uint32_t Mask) { return false; }
+    // ORs the mask in; whether a bit was new.
+    virtual bool SetFlags(uint32_t Mask) { return false; }
 
 protected:
     ~ILogicID() = default;
@@ -46,6 +91,34 @@ public:
     // When registered and holding an address, tells every logic-id value of the project that
     // names its logic id (flags aside) to refresh itself.
     virtual void NotifyReferences() {}
+
+    // Base + offset, modulo 65536.
+    virtual uint16_t GetAddress() { return static_cast<uint16_t>(GetLogicBase() + GetLogicOffset()); }
+    // The value of the provider's logic id: its device's block ID in bits 31-24 (0 without device)
+    // and its address (also 0 without device, except for global logics).
+    virtual uint32_t GetLogicID() { return 0; }
+    // Enters the provider in its allocation registry, then in its registration registry.
+    virtual bool Reregister() { return true; }
+    // Where the base lives: the provider's own base or a field of its owner.
+    virtual uint16_t* GetBaseStorage() { return nullptr; }
+    virtual bool SetKind(uint8_t Kind) { return false; }
+    // Removes every logic id of the project that refers to the provider.
+    virtual void ClearReferences() {}
+    virtual UnicodeString GetKindName() { return {}; }
+    virtual IBaseDevice* GetDevice() { return nullptr; }
+    virtual UnicodeString GetText(bool WithDevice) { return GetProviderText(); }
+    // The logic ids of the project that refer to the provider (all of them).
+    virtual void ListReferences(std::vector<ILogicID*>& List) {}
+    virtual bool IsReferenced() { return false; }
+    virtual int32_t ChangeAllocProvider(IAllocProvider* Provider) { return 1; }
+    virtual void SetBase(uint16_t Base, bool ClearRefs, bool Relocate) {}
+    virtual bool SetCount(uint16_t Count, bool ClearRefs, bool Relocate) { return false; }
+    virtual bool SetOffset(uint16_t Offset, bool ClearRefs) { return false; }
+    // Moves the logic ids at the count addresses from the old base by the distance.
+    virtual void Relocate(uint16_t OldBase, int32_t Distance) {}
+    virtual bool Deduplicate() { return false; }
+    // Whether the address lies in a block of the allocation registry.
+    virtual bool IsAllocated() { return false; }
 
 protected:
     ~ILogicProviderID() = default;

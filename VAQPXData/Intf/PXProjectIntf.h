@@ -72,6 +72,14 @@ public:
     }
     virtual void RemoveObjectAfterLoadProc(uint32_t Key, void (*Code)(void* Object, TPXProject* Project),
                                            void* Object) {}
+    // Changes of the logic address space: code 1 a logic id goes away (the object is the id), 2 a
+    // logic provider was registered, 3 one was unregistered (the object is the provider).
+    virtual void NotifyIDChange(int32_t Code, void* Object) {}
+    // The two containers of project-wide data: an object below either is a global place for logic
+    // ids. Either may be null.
+    virtual void GetGlobalContainers(Bo_ns::IBlockObject*& First, Bo_ns::IBlockObject*& Second) {
+        First = Second = nullptr;
+    }
 
 protected:
     ~IPXProject() = default;

@@ -16,6 +16,9 @@ public:
     virtual IPXObject* GetControlView() { return nullptr; }
     // The carrier kind of the control as key carrier (1: a TFT-control carrier).
     virtual int32_t GetCarrierKind() { return 0; }
+    // Whether the control has a list of entries, and the number of the entry for the control.
+    virtual bool HasEntryList() { return false; }
+    virtual uint32_t GetEntryNumber() { return 0; }
 
 protected:
     ~ITFTControl() = default;

@@ -28,6 +28,7 @@
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 #include "VAQPXData/Ids/PotID.h"
 #include "VAQPXData/Ids/ProjectContainers.h"
@@ -70,7 +71,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TAudioID", "Pxd_ns::TAudioID", B, "", &TAudioID::Create, &PrepareAudioIDParams},
     {"TLogicID", "Pxd_ns::TLogicID", B, "", &TLogicID::Create, &PrepareLogicIDParams},
     {"TPotID", "Pxd_ns::TPotID", B, "", &TPotID::Create, &PreparePotIDParams},
-    {"TLogicProviderID", "Pxd_ns::TLogicProviderID", B, "", nullptr, &PrepareLogicProviderIDParams},
+    {"TLogicProviderID", "Pxd_ns::TLogicProviderID", B, "", &TLogicProviderID::Create, &PrepareLogicProviderIDParams},
     {"TPotProviderID", "Pxd_ns::TPotProviderID", B, "", nullptr, &PreparePotProviderIDParams},
     {"TLogic", "Pxd_ns::TLogic", A, "", nullptr},
     {"TAudio", "Pxd_ns::TAudio", A, "", nullptr},

@@ -149,7 +149,9 @@ TEST_P(IDContainer, ClassTextLookupAndListing) {
         ASSERT_NE(Entry, nullptr);
         EXPECT_EQ(Entry, dynamic_cast<IVAQEditObject*>(IDs.GetValueAt(I)));
     }
-    EXPECT_EQ(List[0].GetEditObject()->GetLabel(), HasRegister() ? u"0x0000001F" : u"0x1F");
+    // A logic id shows its logic address; the other numbers their hexadecimal text.
+    const bool Logic = std::string(GetParam().name) == "LogicIDs";
+    EXPECT_EQ(List[0].GetEditObject()->GetLabel(), Logic ? u"0000001f" : HasRegister() ? u"0x0000001F" : u"0x1F");
 }
 
 INSTANTIATE_TEST_SUITE_P(Project, IDContainer, ::testing::ValuesIn(Containers()),
@@ -185,7 +187,7 @@ TEST(IDVector, RegisterFollowsTheElements) {
     Logic.SetValue(0x40);
     TLogicID Other(Logic);
     EXPECT_EQ(Other.GetValue(), 0x40u);
-    EXPECT_EQ(Other.GetName(), u"Source");
+    EXPECT_EQ(Other.GetName(), u""); // a copy is a free value of the same owner
     EXPECT_EQ(Register.size(), 2u);
     Logic.Reset();
     EXPECT_EQ(Logic.GetValue(), 0u);

@@ -32,6 +32,7 @@ public:
     uint16_t GetLogicBase() override { return Base; }
     uint16_t GetLogicCount() override { return Count; }
     bool GetLogicRegisterFlag() override { return Registers; }
+    bool IsAllocated() override { return true; }
     uint16_t Base;
     uint16_t Count;
     bool Registers;
@@ -263,6 +264,10 @@ TEST(LogicTables, FirstFitAroundBlocksAndExcludedAddresses) {
     EXPECT_EQ(Registered.GetLPIDByAddr(10), &Other);
     Table.UnregisterAlloc(&First);
     EXPECT_EQ(Table.size(), 2u);
+    // The blocks go before the registries: none may be left in them.
+    Table.clear();
+    Single.clear();
+    Registered.clear();
 }
 
 TEST(PotTables, BlocksHoldTheirAddresses) {

@@ -523,4 +523,11 @@ bool TAudioIDProvider::HasReferences(bool Exact) {
     return !List.empty();
 }
 
+void TAudioIDProvider::SetupFromRecord(const TAudioIDOwnerRecord& Record, uint32_t Number) {
+    TAudioIDCreationInfo Info(Record.OwnerType, Record.Format, Record.ChannelValue, Record.Flag);
+    BeginUpdate(1);
+    Init(Info, Number);
+    EndUpdate();
+}
+
 } // namespace Pxd_ns

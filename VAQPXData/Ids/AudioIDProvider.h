@@ -78,7 +78,10 @@ private:
 // Threads: the after-load hook and GetAudioID may run on worker threads; the two records are
 // atomic words, the id cache has its own lock and the register of children is made once under a
 // mutex. Everything else runs on the editing thread.
-class TAudioIDProvider : public Bo_ns::IVAQClass, public Bo_ns::TBlockObject, public IAudioIDProvider {
+class TAudioIDProvider : public Bo_ns::IVAQClass,
+                         public Bo_ns::TBlockObject,
+                         public IAudioIDProvider,
+                         public IAudioIDProviderSetup {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TAudioIDProvider";
     // The block ids of a device's two root ranges.
@@ -150,6 +153,11 @@ public:
     void RemoveReferences() {}
     // Destroys the cached ids, leaves the parent's register and tells the project (code 7).
     void Clear();
+    // ---- IAudioIDProviderSetup: an owner's creation record (owner type, format, channel value as
+    // the size, flag as the output flag) taken as provider Number under BeginUpdate(1); the release
+    // before the owner deletes it is Clear.
+    void SetupFromRecord(const TAudioIDOwnerRecord& Record, uint32_t Number) override;
+    void ReleaseProvidedIDs() override { Clear(); }
     IBaseDevice* GetDevice() noexcept { return FDevice; }
     // Untyped provider or same format: true and nothing else; else Init with the new format.
     bool SetFormat(uint32_t Format);

@@ -64,7 +64,10 @@ namespace {
 Bo_ns::TValueRegister* RegisterParamOf(Bo_ns::TVAQClassInfo* ClassInfo) {
     if (ClassInfo == nullptr || ClassInfo->GetParams().Count() < 1)
         return nullptr;
-    return static_cast<Bo_ns::TValueRegister*>(ClassInfo->GetParams().Get(0).AsPointer());
+    // Only a prepared class info carries the register; another first parameter (a number given by
+    // a declaration that no preparer saw) is no register.
+    const Bo_ns::TVAQPropertyData& First = ClassInfo->GetParams().Get(0);
+    return First.GetKind() == Bo_ns::pdkPointer ? static_cast<Bo_ns::TValueRegister*>(First.AsPointer()) : nullptr;
 }
 
 } // namespace

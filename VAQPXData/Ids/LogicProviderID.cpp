@@ -93,7 +93,8 @@ TLogicProviderID::TLogicProviderID(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClass
     if (ClassInfo == nullptr)
         SetClassInfo(&ClassID_TLogicProviderID);
     const TVAQLogicProviderIDDef* Definition = nullptr;
-    if (ClassInfo != nullptr && ClassInfo->GetParams().Count() >= 1)
+    if (ClassInfo != nullptr && ClassInfo->GetParams().Count() >= 1 &&
+        ClassInfo->GetParams().Get(0).GetKind() == Bo_ns::pdkPointer)
         Definition = static_cast<const TVAQLogicProviderIDDef*>(ClassInfo->GetParams().Get(0).AsPointer());
     if (Definition != nullptr) {
         FCount = Definition->GetAddressCount();
@@ -283,6 +284,28 @@ void TLogicProviderID::LeaveReg() {
     TLogicProviderIDs* Registry = FRegEntered;
     FRegEntered = nullptr;
     Registry->Unregister(this);
+}
+
+bool TLogicProviderID::AllocateOwnBlock(uint8_t Kind, uint16_t Count, bool Register) {
+    LeaveReg();
+    LeaveAlloc();
+    FBaseStorage = &FValue;
+    FValue = 0;
+    FKind = Kind;
+    FCount = Count;
+    FOffset = 0;
+    FRegisterFlag = Register ? 1 : 0;
+    if (!Allocate())
+        return false;
+    EnterReg();
+    return true;
+}
+
+void TLogicProviderID::NotifyReferences() {
+    if (FRegEntered == nullptr || GetAddress() == 0)
+        return;
+    for (TLogicID* ID : FindReferences(GetLogicID(), 0))
+        ID->AfterUpdate();
 }
 
 bool TLogicProviderID::Reregister() {

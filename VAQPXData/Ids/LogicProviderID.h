@@ -96,6 +96,11 @@ public:
     void Relocate(uint16_t OldBase, int32_t Distance) override;
     bool Deduplicate() override;
     bool IsAllocated() override;
+    // Becomes a provider of a block of its own (Count addresses of the kind, offset 0) allocated from
+    // its owner's allocation provider, entered in the registration table when Register is set.
+    bool AllocateOwnBlock(uint8_t Kind, uint16_t Count, bool Register) override;
+    // Each logic id that names the provider's logic id (flags aside) runs its after-update step.
+    void NotifyReferences() override;
 
     uint8_t GetRegisterFlag() const noexcept { return FRegisterFlag; }
     IAllocProvider* GetAllocProvider() const noexcept { return FAllocProvider; }

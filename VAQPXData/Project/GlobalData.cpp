@@ -1,6 +1,7 @@
 // The global data node: construction with its members in order, its seven properties and their rules, and the
 // operations through which the program reaches its members.
 #include "VAQPXData/Project/GlobalData.h"
+#include "VAQPXData/Ids/LogicProviderID.h"
 
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -69,12 +70,9 @@ TGlobalData::TGlobalData(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, 
     FCategories = std::make_unique<TPXDeviceVec>(ClassIDOf("TCategory"), this, 19, u"Category", 0x80);
     FPotProvider = std::make_unique<TPotProviderID>(this, GlobalPotProviderKind, GlobalPotCount, false, nullptr);
     // Owner the node, kind, count, no register flag, no allocation provider.
-    const TVAQPropertyData LogicParams[] = {TVAQPropertyData(GlobalLogicProviderKind),
-                                            TVAQPropertyData(GlobalLogicCount), TVAQPropertyData(false),
-                                            TVAQPropertyData(static_cast<void*>(nullptr))};
-    FLogicProviderObject.reset(
-        MakeByClassID(FindPXClassID("TLogicProviderID"), this, TVAQVarParam(LogicParams, std::size(LogicParams))));
-    FLogicProvider = FLogicProviderObject ? dynamic_cast<ILogicProviderID*>(FLogicProviderObject.get()) : nullptr;
+    FLogicProviderObject =
+        std::make_unique<TLogicProviderID>(this, GlobalLogicProviderKind, GlobalLogicCount, 0, nullptr);
+    FLogicProvider = FLogicProviderObject.get();
     FDeviceLinks = std::make_unique<TPXDeviceVec>(ClassIDOf("TDeviceLink"), this, 7, u"DeviceLink", 0);
     FHWInfo = new TPXDataHWInfo(this, 13);
     if (IVAQClass* Palettes = MakeByClassID(FindPXClassID("TColorPalettes"), this)) {

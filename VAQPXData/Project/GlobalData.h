@@ -18,6 +18,8 @@ class TVAQPropertyData;
 
 namespace Pxd_ns {
 
+class TLogicProviderID;
+
 class TPotProviderID;
 class TPXObjectVec;
 class TPXProject;
@@ -120,7 +122,7 @@ private:
     std::unique_ptr<TPXObjectVec> FCategories;
     uint32_t FOptions = 0;
     std::unique_ptr<TPotProviderID> FPotProvider;
-    std::unique_ptr<Bo_ns::IVAQClass> FLogicProviderObject; // made by its class id; owned
+    std::unique_ptr<TLogicProviderID> FLogicProviderObject;
     ILogicProviderID* FLogicProvider = nullptr;
     std::unique_ptr<TPXObjectVec> FDeviceLinks;
     Bo_ns::IBlockObject* FAdministration = nullptr; // none until its class exists

@@ -25,30 +25,6 @@ namespace {
 
 using namespace pxtest;
 
-// The global logic provider as the node asks the class factory for it, until its own class is
-// registered: the kind and count from the class info's parameters.
-class TLogicProviderDouble : public TPXObject, public ILogicProviderID {
-public:
-    TLogicProviderDouble(IBlockObject* Parent, const TVAQVarParam& Params) : TPXObject(Parent, 0, false, 0) {
-        SetClassInfo(FindPXClassID("TLogicProviderID"));
-        if (Params.Count() >= 2) {
-            Kind = static_cast<uint8_t>(Params.Get(0).AsInt32());
-            Count = static_cast<uint16_t>(Params.Get(1).AsInt32());
-        }
-    }
-    static IVAQClass* Create(IBlockObject* Parent, TVAQClassInfo*& Info) {
-        auto* Made = new TLogicProviderDouble(Parent, Info != nullptr ? Info->GetParams() : TVAQVarParam());
-        Info = Made->GetClassInfo();
-        return static_cast<TPXObject*>(Made);
-    }
-    IPXObject* GetOwner() override { return dynamic_cast<IPXObject*>(GetParent()); }
-    UnicodeString GetProviderText() override { return u"global logics"; }
-    uint8_t GetLogicKind() override { return Kind; }
-    uint16_t GetLogicCount() override { return Count; }
-    uint8_t Kind = 0;
-    uint16_t Count = 0;
-};
-
 // The calls made on the node's members, in order.
 std::vector<std::string> Calls;
 
@@ -118,10 +94,8 @@ protected:
     void SetUp() override {
         PXRootTest::SetUp();
         Calls.clear();
-        // Until the classes of the logic provider and the palettes are registered by their own
-        // start, these tests bring a double of each.
-        for (auto [Name, Create] : {std::pair{"TLogicProviderID", &TLogicProviderDouble::Create},
-                                    std::pair{"TColorPalettes", &TPalettesDouble::Create}}) {
+        // Until the class of the palettes is registered by its own start, these tests bring a double.
+        for (auto [Name, Create] : {std::pair{"TColorPalettes", &TPalettesDouble::Create}}) {
             const TVAQClassID* ID = FindPXClassID(Name);
             if (!GetClassBroker()->IsRegistered(ID)) {
                 GetClassBroker()->Register(ID, Create, Name);

@@ -9,6 +9,7 @@
 #include "VAQUtil/VAQVersionData.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace Vaqinfo_ns {
 
@@ -154,8 +155,15 @@ uint64_t TOPMTreeMonAdapter::DroppedCommands() {
 
 TProgressMonModel::TProgressMonModel(IProgressMonView* view, TTickSource ticks, TDateTimeSource now)
     : view_(view), ticks_(std::move(ticks)), now_(std::move(now)), adapter_(*this) {
+    // Every position update reads the ticks for its once-a-second throttle: the coarse monotonic
+    // clock (a few milliseconds' resolution, as a tick count has) costs a fraction of the fine one.
     if (!ticks_)
-        ticks_ = [] { return static_cast<uint32_t>(Platform::GetTickCount64()); };
+        ticks_ = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+            return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 +
+                                         static_cast<uint64_t>(ts.tv_nsec) / 1000000);
+        };
     if (!now_)
         now_ = [] { return Platform::Now(); };
     dateTimeText_ = [](Platform::TDateTime dt) { return Platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss", dt); };

@@ -81,7 +81,8 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     };
     const size_t EmptyBytes = MakeGeneric(0, 0)->Size();
     const size_t BytesPerChar = (MakeGeneric(1, 0)->Size() - EmptyBytes) / Records;
-    const size_t Wanted = DataSet->Size() > EmptyBytes ? (DataSet->Size() - EmptyBytes) / BytesPerChar : 0;
+    const size_t DataSetBytes = static_cast<size_t>(DataSet->Size());
+    const size_t Wanted = DataSetBytes > EmptyBytes ? (DataSetBytes - EmptyBytes) / BytesPerChar : 0;
     auto GenericStream =
         MakeGeneric(std::min<size_t>(Wanted / Records, 99), Wanted / Records < 99 ? Wanted % Records : 0);
     double DataSetSeconds = 0;

@@ -425,8 +425,9 @@ TEST_F(AudioObjects, ADownmixReleasesItsIDsBeforeDeletionAndShowsItsDefaultLabel
     EXPECT_EQ(Providers, 2u);
     Device->Downmixes->Delete(InvalidIndex);
     // The release is counted by the provider double; the project's own providers clear themselves.
-    if (ProviderDoubleRegistered)
+    if (ProviderDoubleRegistered) {
         EXPECT_EQ(TProviderDouble::Released, static_cast<int>(Providers));
+    }
 }
 
 // ---- faders and layers

@@ -40,11 +40,13 @@ TEST_F(IOLogic, AnInputOwnsOneRegisteredLogicAddressOfKindTwo) {
         EXPECT_TRUE(Provider->GetLogicRegisterFlag());
         EXPECT_EQ(Provider->GetOwner(), static_cast<IPXObject*>(Input));
         EXPECT_TRUE(Input->FindProperty(u"GPIProviderID").IsValid());
-        if (LogicProviderIsDouble())
+        if (LogicProviderIsDouble()) {
             EXPECT_EQ(TTestLogicProvider::Live, LiveBefore + 1);
+        }
     }
-    if (LogicProviderIsDouble())
+    if (LogicProviderIsDouble()) {
         EXPECT_EQ(TTestLogicProvider::Live, LiveBefore);
+    }
 }
 
 TEST_F(IOLogic, InputAndOutputStreamTheirValuesAndOptionsWidths) {
@@ -70,9 +72,11 @@ TEST_F(IOLogic, InputAndOutputStreamTheirValuesAndOptionsWidths) {
 
     // An output without the property streams no "Source".
     Output.DeleteDynaProp(u"Source");
-    if (!Output.FindProperty(u"Source").IsValid())
-        for (const std::u16string& Call : Recorded(Output))
+    if (!Output.FindProperty(u"Source").IsValid()) {
+        for (const std::u16string& Call : Recorded(Output)) {
             EXPECT_EQ(Call.find(u"Source"), std::u16string::npos);
+        }
+    }
 
     EXPECT_EQ(Input.GetTypeTag(), u"GPI");
     EXPECT_EQ(Output.GetTypeTag(), u"GPO");

@@ -144,10 +144,16 @@ TEST_F(HWInfoRecord, AMissingVersionIsTakenFromTheFileThatCarriesIt) {
     EXPECT_FALSE(Record(Copy).IsChanged());
     EXPECT_EQ(Messages(), 0u);
     EXPECT_EQ(Log->With(u"into the database").size(), 1u);
-    // The set taken carries the same bytes on the next save.
+    // The set taken carries the same bytes on the next save; the stream header's write time
+    // (bytes 8-11) is the moment the set was read, so it is left out of the comparison.
     Platform::TMemoryStream Again;
     ASSERT_TRUE(Port->GetDataSetBytes(V2, Again));
-    EXPECT_EQ(BytesOf(Again), SetV2);
+    auto WithoutWriteTime = [](std::vector<uint8_t> Bytes) {
+        if (Bytes.size() >= 12)
+            std::fill(Bytes.begin() + 8, Bytes.begin() + 12, uint8_t{0});
+        return Bytes;
+    };
+    EXPECT_EQ(WithoutWriteTime(BytesOf(Again)), WithoutWriteTime(SetV2));
 }
 
 TEST_F(HWInfoRecord, AMissingVersionWithoutACarriedSetReports1010) {

@@ -92,17 +92,17 @@ void TPopupFrm::UpdateCaption() {
 
 void TPopupFrm::CreateButtons(const QString& code) {
     const std::u16string text(reinterpret_cast<const char16_t*>(code.utf16()), static_cast<size_t>(code.size()));
-    for (const TPopupButtonSpec& spec : PopupButtonLayout(text, panel1_->width(), kPanelHeight)) {
+    for (const TPopupButtonPlace& place : PopupButtonLayout(text, panel1_->width(), kPanelHeight)) {
         auto* button = new QPushButton(
-            QString::fromUtf16(spec.Caption.data(), static_cast<qsizetype>(spec.Caption.size())), panel1_);
-        button->setGeometry(spec.Bounds.left, spec.Bounds.top, spec.Bounds.Width(),
-                            spec.Bounds.bottom - spec.Bounds.top);
-        button->setProperty("ModalResult", spec.ModalResult);
-        button->setProperty("CancelButton", spec.Cancel);
-        button->setDefault(spec.Default);
-        button->setAutoDefault(spec.Default);
+            QString::fromUtf16(place.Caption.data(), static_cast<qsizetype>(place.Caption.size())), panel1_);
+        button->setGeometry(place.Bounds.left, place.Bounds.top, place.Bounds.Width(),
+                            place.Bounds.bottom - place.Bounds.top);
+        button->setProperty("ModalResult", place.ModalResult);
+        button->setProperty("CancelButton", place.Cancel);
+        button->setDefault(place.Default);
+        button->setAutoDefault(place.Default);
         button->show();
-        const int32_t result = spec.ModalResult;
+        const int32_t result = place.ModalResult;
         connect(button, &QPushButton::clicked, this, [this, result] {
             if (result != mrNone)
                 done(result);

@@ -11,7 +11,7 @@ constexpr int32_t kButtonStep = 90;
 constexpr int32_t kButtonWidth = 80;
 constexpr int32_t kButtonHeight = 25;
 
-void Describe(TPopupButtonSpec& b) {
+void Describe(TPopupButtonPlace& b) {
     switch (b.Letter) {
     case u'O':
         b.Caption = u"&OK";
@@ -48,19 +48,19 @@ void Describe(TPopupButtonSpec& b) {
 
 } // namespace
 
-std::vector<TPopupButtonSpec> PopupButtonLayout(std::u16string_view code, int32_t panelWidth, int32_t panelHeight) {
+std::vector<TPopupButtonPlace> PopupButtonLayout(std::u16string_view code, int32_t panelWidth, int32_t panelHeight) {
     const int32_t n =
         static_cast<int32_t>(std::count_if(code.begin(), code.end(), [](char16_t c) { return c != u'!'; }));
     const int32_t x0 = panelWidth - kButtonStep * n;
     const int32_t y = panelHeight / 2 - 12;
-    std::vector<TPopupButtonSpec> buttons;
+    std::vector<TPopupButtonPlace> buttons;
     bool marked = false;
     for (const char16_t c : code) {
         if (c == u'!') {
             marked = true;
             continue;
         }
-        TPopupButtonSpec b;
+        TPopupButtonPlace b;
         b.Letter = c;
         const int32_t left = x0 + kButtonStep * static_cast<int32_t>(buttons.size());
         b.Bounds = {left, y, left + kButtonWidth, y + kButtonHeight};

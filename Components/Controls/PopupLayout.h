@@ -15,7 +15,7 @@ namespace Vaqpopup_ns {
 // Modal results of the buttons.
 enum : int32_t { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrYes = 6, mrNo = 7 };
 
-struct TPopupButtonSpec {
+struct TPopupButtonPlace {
     char16_t Letter = 0;
     UnicodeString Caption;
     int32_t ModalResult = mrNone;
@@ -27,7 +27,7 @@ struct TPopupButtonSpec {
 // The buttons of the code on a panel of that client size: O OK, N No, Y Yes, C Cancel, A Abort, R Retry, L Close
 // (result OK); "!" before a letter makes it the default button, before L the cancel (Esc) button instead. Other
 // letters make a button without caption and result. The row is right-aligned, 80 × 25 pixels, 10 apart.
-std::vector<TPopupButtonSpec> PopupButtonLayout(std::u16string_view code, int32_t panelWidth, int32_t panelHeight);
+std::vector<TPopupButtonPlace> PopupButtonLayout(std::u16string_view code, int32_t panelWidth, int32_t panelHeight);
 
 // Where KeepFormOnScreen moves a form: inset is the form's client area from (50, 50) to (width - 50, height - 50) in
 // screen coordinates; monitors their bounds, the first the primary. None when the inset part meets a monitor, the

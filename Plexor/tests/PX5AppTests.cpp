@@ -17,6 +17,7 @@
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXPlainProject.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
@@ -628,10 +629,14 @@ TEST_F(PX5AppTest, TheProviderGivesTheFactoryContainersAndReleasesOnlyProjectObj
     provider->ReleaseECContainer(container);
 }
 
-// Disabled until mended: run alone or after most other tests, the temporary object's "Mode" reads
-// 0x7FFFFFFF instead of its declared default 3; it passes only after the batch run's test.
-TEST_F(PX5AppTest, DISABLED_TemporaryObjectsAreMadeOfTheHardwareDatabasesClasses) {
+TEST_F(PX5AppTest, TemporaryObjectsAreMadeOfTheHardwareDatabasesClasses) {
     Hwinfo_ns::RegisterHWInfoTypes();
+    // The XML classes find their property types ("UINT") among the project's named types when they are
+    // imported, so these are registered first, as the project-data service does before the database loads.
+    struct TProjectClasses {
+        TProjectClasses() { Pxd_ns::RegisterPXClasses(); }
+        ~TProjectClasses() { Pxd_ns::UnregisterPXClasses(); }
+    } projectClasses;
     vaqtest::THWDBSandbox hardware;
     ASSERT_TRUE(hardware.Import(
         {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/><include>classes.xml</include></HARDWARE>"},

@@ -192,6 +192,63 @@ void TSRWLock::UnlockExclusive() {
     FWord.UnlockExclusive(this);
 }
 
+// ---- TReaderSlotLock ----
+
+// Threads take the slots in turn as they first read, so up to eight threads never share one.
+std::atomic<std::uint32_t>& TReaderSlotLock::ThreadSlot() noexcept {
+    static std::atomic<std::size_t> NextSlot{0};
+    thread_local const std::size_t Slot = NextSlot.fetch_add(1, std::memory_order_relaxed);
+    return FSlots[Slot % SlotCount].Readers;
+}
+
+// A reader counts itself and then looks at the writer's flag; a writer raises the flag and then looks at
+// the counts. Both orders are sequentially consistent, so at least one of the two sees the other.
+void TReaderSlotLock::LockShared(const char* Text) {
+#ifdef VAQ_LOCK_CHECKS
+    CheckRequest(this, "reader-slot lock", false, Text);
+#else
+    (void)Text;
+#endif
+    std::atomic<std::uint32_t>& Readers = ThreadSlot();
+    for (;;) {
+        Readers.fetch_add(1, std::memory_order_seq_cst);
+        if (FWriter.load(std::memory_order_seq_cst) == 0)
+            break;
+        // Step back for the writer, wake it if it waits on this slot, and wait until it leaves.
+        if (Readers.fetch_sub(1, std::memory_order_seq_cst) == 1)
+            Readers.notify_all();
+        FWriter.wait(1, std::memory_order_acquire);
+    }
+#ifdef VAQ_LOCK_CHECKS
+    RecordHold(this, false, Text);
+#endif
+}
+
+void TReaderSlotLock::UnlockShared() {
+#ifdef VAQ_LOCK_CHECKS
+    RecordRelease(this, false);
+#endif
+    std::atomic<std::uint32_t>& Readers = ThreadSlot();
+    if (Readers.fetch_sub(1, std::memory_order_seq_cst) == 1 && FWriter.load(std::memory_order_seq_cst) != 0)
+        Readers.notify_all();
+}
+
+void TReaderSlotLock::LockExclusive(const char* Text) {
+    // The writers' word checks and records the hold under this lock's key.
+    FWriters.LockExclusive(this, "reader-slot lock", Text);
+    FWriter.store(1, std::memory_order_seq_cst);
+    for (TSlot& Slot : FSlots)
+        for (std::uint32_t Count = Slot.Readers.load(std::memory_order_seq_cst); Count != 0;
+             Count = Slot.Readers.load(std::memory_order_seq_cst))
+            Slot.Readers.wait(Count, std::memory_order_seq_cst);
+}
+
+void TReaderSlotLock::UnlockExclusive() {
+    FWriter.store(0, std::memory_order_seq_cst);
+    FWriter.notify_all();
+    FWriters.UnlockExclusive(this);
+}
+
 TVAQSyncObject::TVAQSyncObject(IVAQSyncObject* Other, int Flags) : FLockData(nullptr) {
     if ((Flags & 1) != 0)
         return;

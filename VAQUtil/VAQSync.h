@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
@@ -90,6 +91,39 @@ private:
 };
 
 static_assert(sizeof(TSRWLock) <= 24, "TSRWLock must stay slim: interface pointer, state word and owner text");
+
+// Reader/writer lock for a table that many threads read at once: a reader counts itself in one of eight
+// slots, each on a cache line of its own and chosen per thread, so readers on different threads write no
+// common word; a writer raises its flag and waits until every slot is empty. Writer-preferring: a reader
+// that meets a raised flag steps back and waits until the writer leaves. Not re-entrant and no upgrade; in
+// checked builds (VAQ_LOCK_CHECKS) such a request throws ELockRecursion, as the slim lock does. About 600
+// bytes: for long-lived tables, not for every object.
+class TReaderSlotLock : public IVAQSyncObject {
+public:
+    TReaderSlotLock() noexcept = default;
+    TReaderSlotLock(const TReaderSlotLock&) = delete;
+    TReaderSlotLock& operator=(const TReaderSlotLock&) = delete;
+    ~TReaderSlotLock() override = default;
+
+    void LockShared(const char* Text) override;
+    void UnlockShared() override;
+    void LockExclusive(const char* Text) override;
+    void UnlockExclusive() override;
+    TSyncObjData* GetSyncData() override { return nullptr; }
+
+private:
+    static constexpr std::size_t SlotCount = 8;
+    struct alignas(64) TSlot {
+        std::atomic<std::uint32_t> Readers{0};
+    };
+    std::atomic<std::uint32_t>& ThreadSlot() noexcept;
+
+    TSlot FSlots[SlotCount];
+    // 1 while a writer holds the lock or waits for the readers to leave.
+    alignas(64) std::atomic<std::uint32_t> FWriter{0};
+    // Lets one writer at a time raise the flag.
+    TSlimLockWord FWriters;
+};
 
 class TVAQSyncObject;
 

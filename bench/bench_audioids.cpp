@@ -2,6 +2,7 @@
 // against an array read under a shared lock, and reattaching the ids of a loaded project on 1, 2 and 8 workers.
 #include "VAQData/Containers/ContainerInstances.h"
 #include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQPXData/Base/KindNames.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/APIDRegister.h"
 #include "VAQPXData/Ids/AudioID.h"
@@ -11,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -181,32 +184,76 @@ void BM_CachedIDVsLockedArray(benchmark::State& State) {
     std::printf("cached GetAudioID / array read under a shared lock: %.2fx\n", Work / Base);
 }
 
-double ReattachOn(TScene& Scene, size_t Workers) {
+// Runs Body(Index) for every index below Count on the given number of threads, which take blocks of 256
+// indices from a shared counter, so that a thread held up by the machine's other work does not hold up the
+// end; answers the seconds from the first start to the last join.
+template <class F>
+double OnWorkers(size_t Count, size_t Workers, F&& Body) {
+    constexpr size_t kBlock = 256;
+    std::atomic<size_t> Next{0};
     auto T0 = std::chrono::steady_clock::now();
     std::vector<std::thread> Threads;
-    const size_t Chunk = kIDs / Workers + 1;
     for (size_t Worker = 0; Worker < Workers; ++Worker)
-        Threads.emplace_back([&Scene, Worker, Chunk] {
-            for (size_t Index = Worker * Chunk; Index < std::min(kIDs, (Worker + 1) * Chunk); ++Index)
-                Scene.IDs[Index]->Reattach(nullptr, 0);
+        Threads.emplace_back([&] {
+            for (size_t First = Next.fetch_add(kBlock); First < Count; First = Next.fetch_add(kBlock))
+                for (size_t Index = First; Index < std::min(Count, First + kBlock); ++Index)
+                    Body(Index);
         });
     for (std::thread& Thread : Threads)
         Thread.join();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
 }
 
+// The register's search for a value without its lock, over a copy of its entries: the walk alone.
+IAudioIDProvider* WalkUnlocked(const std::vector<IAudioIDProvider*>& Ranges, uint32_t Value) {
+    const uint32_t Address = Value & 0x7FFF;
+    const bool Output = (Value & 0x8000) != 0;
+    IAudioIDProvider* Candidate = nullptr;
+    for (IAudioIDProvider* Range : Ranges) {
+        if (Range->IsOutput() != Output)
+            continue;
+        const uint32_t Base = Range->GetAddr();
+        if (Address < Base || Address - Base >= GetAudioFormatChannels(Range->GetFormat(), Range->GetSize()))
+            continue;
+        if (Candidate == nullptr || Range->GetSize() <= Candidate->GetSize())
+            Candidate = Range;
+        if (Candidate->GetFormat() != AudioIDBits::BaseAddrRangeFormat)
+            return Candidate;
+    }
+    return Candidate;
+}
+
+// Reattaching every id on 1, 2 and 8 workers; beside it, to show where the floor lies, the same number of
+// unlocked walks and of shared lock-and-release pairs on the register's lock, on 1 and 8 workers.
 void BM_ReattachWorkers(benchmark::State& State) {
     TScene Scene;
-    double One = 0, Two = 0, Eight = 0;
+    std::vector<IAudioIDProvider*> Ranges;
+    for (uint32_t Index = 0; Index < Scene.Device->Register.size(); ++Index)
+        Ranges.push_back(Scene.Device->Register.at(Index));
+    std::vector<uint32_t> Values;
+    for (const auto& ID : Scene.IDs)
+        Values.push_back(ID->GetValue());
+    auto Reattach = [&Scene](size_t Index) { Scene.IDs[Index]->Reattach(nullptr, 0); };
+    auto Walk = [&](size_t Index) { benchmark::DoNotOptimize(WalkUnlocked(Ranges, Values[Index])); };
+    auto Lock = [&Scene](size_t) { Vaqutil_ns::TBAutoLock Guard(&Scene.Device->Register, 0, "bench"); };
+    double One = 0, Two = 0, Eight = 0, Walk1 = 0, Walk8 = 0, Lock1 = 0, Lock8 = 0;
     for (auto _ : State) {
-        One += ReattachOn(Scene, 1);
-        Two += ReattachOn(Scene, 2);
-        Eight += ReattachOn(Scene, 8);
+        One += OnWorkers(kIDs, 1, Reattach);
+        Two += OnWorkers(kIDs, 2, Reattach);
+        Eight += OnWorkers(kIDs, 8, Reattach);
+        Walk1 += OnWorkers(kIDs, 1, Walk);
+        Walk8 += OnWorkers(kIDs, 8, Walk);
+        Lock1 += OnWorkers(kIDs, 1, Lock);
+        Lock8 += OnWorkers(kIDs, 8, Lock);
     }
     State.counters["speedup2"] = One / Two;
     State.counters["speedup8"] = One / Eight;
-    std::printf("reattach %zu ids: 2 workers %.2fx, 8 workers %.2fx faster than 1 (%u hardware threads)\n", kIDs,
-                One / Two, One / Eight, std::thread::hardware_concurrency());
+    const double Rounds = static_cast<double>(State.iterations()) * kIDs;
+    std::printf("reattach %zu ids: 2 workers %.2fx, 8 workers %.2fx faster than 1 (%u hardware threads); "
+                "per id on 1 worker: reattach %.0f ns, unlocked walk %.0f ns (8 workers %.2fx), shared lock and "
+                "release %.0f ns (8 workers %.2fx)\n",
+                kIDs, One / Two, One / Eight, std::thread::hardware_concurrency(), One / Rounds * 1e9,
+                Walk1 / Rounds * 1e9, Walk1 / Walk8, Lock1 / Rounds * 1e9, Lock1 / Lock8);
 }
 
 BENCHMARK(BM_RenumberVsWalks)->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "Platform/UnicodeString.h"
 #include "VAQPXData/Ids/PXProviderIDs.h"
 #include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQUtil/VAQSync.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +34,9 @@ struct TAPIDRangeNodeData {
 // The register does not own its providers: they enter and leave it themselves, and a provider is
 // in it at most once because they leave before they enter again. Every operation takes the
 // register's lock (exclusive to change, shared to read); nothing it calls on a provider takes the
-// same lock again.
+// same lock again. The lock is a reader-slot lock: after loading, every audio id of a project looks
+// for its provider in its device's register, on all workers at once, and readers of a slot lock
+// share no word they write.
 class TAPIDRegister : public TPXProviderIDs<IAudioIDProvider*>, public IAudioProviderIDs {
 public:
     // The highest address a search hands out lies below this one.
@@ -46,6 +49,12 @@ public:
     // Removes the first equal entry.
     void erase(IAudioIDProvider* Provider);
     Bo_ns::IBlockObject* GetOwner() const noexcept { return FOwner; }
+
+    // ---- IVAQSyncObject: the reader-slot lock in place of the table's slim lock
+    void LockShared(const char* Text) override { FLock.LockShared(Text); }
+    void UnlockShared() override { FLock.UnlockShared(); }
+    void LockExclusive(const char* Text) override { FLock.LockExclusive(Text); }
+    void UnlockExclusive() override { FLock.UnlockExclusive(); }
 
     // ---- IAudioProviderIDs
     void Register(IAudioIDProvider* Provider) override;
@@ -81,6 +90,7 @@ private:
     UnicodeString DeviceName();
 
     Bo_ns::IBlockObject* FOwner;
+    Vaqutil_ns::TReaderSlotLock FLock;
 };
 
 } // namespace Pxd_ns

@@ -210,6 +210,44 @@ TEST(SRWLock, ANewReaderGetsInWhileAWriterWaits) {
     EXPECT_TRUE(WriterIn);
 }
 
+TEST(ReaderSlotLock, ReadersShareAWaitingWriterHoldsNewReadersBackAndGetsInWhenTheyLeave) {
+    TReaderSlotLock Lock;
+    std::atomic<int> ReadersIn{0};
+    std::atomic<bool> WriterIn{false}, LateReaderIn{false};
+    std::binary_semaphore Leave{0};
+    TWorker Reader([&] {
+        Lock.LockShared("reader");
+        ++ReadersIn;
+        (void)Leave.try_acquire_for(Bound);
+        Lock.UnlockShared();
+    });
+    Lock.LockShared("test thread");
+    EXPECT_TRUE(WaitFor([&] { return ReadersIn == 1; })); // both hold it at the same time
+    TWorker Writer([&] {
+        Lock.LockExclusive("writer");
+        WriterIn = true;
+        Lock.UnlockExclusive();
+    });
+    EXPECT_TRUE(WaitFor([&] { return Writer.Sleeps() || WriterIn; }));
+    EXPECT_FALSE(WriterIn);
+    // Writer-preferring: a reader that comes while the writer waits waits behind it.
+    TWorker LateReader([&] {
+        Lock.LockShared("late reader");
+        LateReaderIn = true;
+        Lock.UnlockShared();
+    });
+    EXPECT_TRUE(WaitFor([&] { return LateReader.Sleeps() || LateReaderIn; }));
+    EXPECT_FALSE(LateReaderIn);
+    Lock.UnlockShared();
+    EXPECT_FALSE(WriterIn); // the other reader still holds it
+    Leave.release();
+    EXPECT_TRUE(Reader.Finished());
+    EXPECT_TRUE(Writer.Finished());
+    EXPECT_TRUE(LateReader.Finished());
+    EXPECT_TRUE(WriterIn);
+    EXPECT_TRUE(LateReaderIn);
+}
+
 #ifdef VAQ_LOCK_CHECKS
 
 void Take(TSRWLock& Lock, bool Exclusive, const char* Text) {
@@ -273,6 +311,29 @@ TEST(SRWLockChecks, TakingAHeldLockAgainOnTheSameThreadThrowsWithBothTexts) {
     });
 }
 
+TEST(SRWLockChecks, TheReaderSlotLockRefusesAnUpgradeAndASharedRequestUnderItsWriter) {
+    OnBoundedThread([] {
+        TReaderSlotLock Lock;
+        for (const bool HeldExclusive : {false, true}) {
+            SCOPED_TRACE(HeldExclusive ? "held exclusive" : "held shared");
+            if (HeldExclusive)
+                Lock.LockExclusive("TOuter::Change");
+            else
+                Lock.LockShared("TOuter::Walk");
+            EXPECT_THROW(Lock.LockExclusive("TInner::Change"), ELockRecursion);
+            if (HeldExclusive) {
+                EXPECT_THROW(Lock.LockShared("TInner::Walk"), ELockRecursion);
+                Lock.UnlockExclusive();
+            } else {
+                Lock.UnlockShared();
+            }
+            // Every record is gone again: the thread may now take the lock exclusive.
+            EXPECT_NO_THROW(Lock.LockExclusive("afterwards"));
+            Lock.UnlockExclusive();
+        }
+    });
+}
+
 TEST(SRWLockChecks, AGuardThatWouldDeadLockThrowsAndTheOuterGuardStillReleases) {
     OnBoundedThread([] {
         TSRWLock Lock;
@@ -318,18 +379,21 @@ TEST(Locks, WritersExcludeEveryoneUnderLoad) {
     struct TCase {
         const char* Name;
         bool SharedExcludes; // the re-entrant lock has no shared mode
+        int Threads;         // more threads than the reader-slot lock has slots, so some share one
     };
-    constexpr int Threads = 4;
     constexpr int Iterations = 3000;
-    for (const TCase& Case : {TCase{"slim lock", false}, TCase{"re-entrant lock", true},
-                              TCase{"re-entrant locks sharing one record", true}}) {
+    for (const TCase& Case :
+         {TCase{"slim lock", false, 4}, TCase{"reader-slot lock", false, 11}, TCase{"re-entrant lock", true, 4},
+          TCase{"re-entrant locks sharing one record", true, 4}}) {
         SCOPED_TRACE(Case.Name);
+        const int Threads = Case.Threads;
         TSRWLock Slim;
+        TReaderSlotLock Slots;
         TVAQSyncObject Owner(nullptr, 0);
         TVAQSyncObject Sharer(&Owner, 2);
         auto LockOf = [&](int Thread) -> IVAQSyncObject* {
             if (!Case.SharedExcludes)
-                return &Slim;
+                return std::string(Case.Name) == "slim lock" ? static_cast<IVAQSyncObject*>(&Slim) : &Slots;
             if (std::string(Case.Name).find("sharing") != std::string::npos && Thread % 2 == 1)
                 return &Sharer;
             return &Owner;

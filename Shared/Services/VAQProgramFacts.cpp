@@ -27,14 +27,38 @@ UnicodeString SystemText(const char* text) {
     return UnicodeString::FromAnsi(text);
 }
 
+// UTF-8 with every byte that starts no valid sequence read as U+FFFD.
+UnicodeString Utf8WithReplacement(std::string_view text) {
+    std::u16string out;
+    while (!text.empty()) {
+        std::u16string part;
+        size_t bad = 0;
+        if (Platform::Utf8ToUtf16(text, part, &bad)) {
+            out += part;
+            break;
+        }
+        std::u16string good;
+        Platform::Utf8ToUtf16(text.substr(0, bad), good);
+        out += good;
+        out += u'\uFFFD';
+        text.remove_prefix(bad + 1);
+    }
+    return UnicodeString(std::move(out));
+}
+
 class TSystemProgramFacts final : public IVAQProgramFacts {
-    // The user database's entry of the user id, held in the buffer; null when there is none.
-    static const passwd* Lookup(uid_t uid, passwd& entry, std::vector<char>& buffer) {
+    // The user database's entry of the user id, held in the buffer; null when there is none. The
+    // buffer grows up to 1 MiB; the result is 0, ERANGE when the entry is larger, or the error.
+    static const passwd* Lookup(uid_t uid, passwd& entry, std::vector<char>& buffer, int* result = nullptr) {
         long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
         buffer.assign(size > 0 ? static_cast<size_t>(size) : 16384, 0);
         passwd* found = nullptr;
-        while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        int error = 0;
+        while ((error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+               buffer.size() < (1u << 20))
             buffer.resize(buffer.size() * 2);
+        if (result != nullptr)
+            *result = error;
         return found;
     }
 
@@ -42,6 +66,8 @@ class TSystemProgramFacts final : public IVAQProgramFacts {
         bool Known = false;
         UnicodeString User;
         UnicodeString Display;
+        TLookup Outcome = TLookup::NoEntry;
+        int Error = 0;
     };
 
     // The process keeps its user id, so the first answer holds for the rest of the run. Called
@@ -51,7 +77,14 @@ class TSystemProgramFacts final : public IVAQProgramFacts {
             const uid_t uid = ::getuid();
             std::vector<char> buffer;
             passwd entry{};
-            const passwd* found = Lookup(uid, entry, buffer);
+            int error = 0;
+            const passwd* found = Lookup(uid, entry, buffer, &error);
+            FNames.Error = found ? 0 : error;
+            FNames.Outcome = found             ? TLookup::Found
+                             : error == ERANGE ? TLookup::TooLong
+                             : error == 0 || error == ENOENT || error == ESRCH || error == EBADF || error == EPERM
+                                 ? TLookup::NoEntry
+                                 : TLookup::Failed;
             FNames.User = found && found->pw_name && *found->pw_name
                               ? SystemText(found->pw_name)
                               : Platform::Format(u"%u", static_cast<unsigned>(uid));
@@ -77,6 +110,16 @@ public:
     UnicodeString DisplayName() override {
         std::lock_guard<std::mutex> guard(FNamesLock);
         return Names().Display;
+    }
+
+    TDisplayNameLookup LookupDisplayName() override {
+        std::lock_guard<std::mutex> guard(FNamesLock);
+        const TNames& names = Names();
+        TDisplayNameLookup answer;
+        answer.Outcome = names.Outcome == TLookup::Found && names.Display.empty() ? TLookup::NoEntry : names.Outcome;
+        answer.Name = names.Display;
+        answer.Error = names.Error;
+        return answer;
     }
 
     UnicodeString HostName() override {
@@ -110,10 +153,10 @@ UnicodeString DisplayNameOf(const char* fullName, const char* loginName) {
         const std::string_view full(fullName);
         const std::string name(full.substr(0, full.find(',')));
         if (!name.empty())
-            return SystemText(name.c_str());
+            return Utf8WithReplacement(name);
     }
     if (loginName && *loginName)
-        return SystemText(loginName);
+        return Utf8WithReplacement(loginName);
     return UnicodeString();
 }
 

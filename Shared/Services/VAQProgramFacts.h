@@ -25,11 +25,32 @@ public:
     // The real user's display name: the user database's full-name field up to its first comma,
     // else the login name; empty when the user database has no entry.
     virtual UnicodeString DisplayName() { return UnicodeString(); }
+
+    // How the look-up of the display name ended.
+    enum class TLookup : uint8_t {
+        Found,   // Name holds the display name
+        TooLong, // the entry did not fit the largest buffer the look-up tries (1 MiB)
+        NoEntry, // the user database has no entry for the real user id
+        Failed,  // the look-up failed; Error holds the system's error number
+    };
+    struct TDisplayNameLookup {
+        TLookup Outcome = TLookup::NoEntry;
+        UnicodeString Name;
+        int Error = 0;
+    };
+    // The display name with the look-up's outcome; by default built from DisplayName (found when
+    // not empty).
+    virtual TDisplayNameLookup LookupDisplayName() {
+        TDisplayNameLookup Answer;
+        Answer.Name = DisplayName();
+        Answer.Outcome = Answer.Name.empty() ? TLookup::NoEntry : TLookup::Found;
+        return Answer;
+    }
 };
 
 // The display name of a user-database entry: the full-name field up to its first comma when that
-// is not empty, else the login name; empty without either. Texts that are not UTF-8 are read as
-// code page 1252.
+// is not empty, else the login name; empty without either. A byte that does not belong to a valid
+// UTF-8 sequence becomes U+FFFD.
 UnicodeString DisplayNameOf(const char* fullName, const char* loginName);
 
 // The facts now in use: the installed ones, else the system's.

@@ -1,6 +1,7 @@
 // The project diary and its entries.
 #include "VAQPXData/Project/PXHistory.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQData/Core/ObjectList.h"
@@ -16,6 +17,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace Pxd_ns {
 
@@ -35,20 +37,41 @@ UnicodeString FormatVersion(IVAQPropertyManager*, int32_t Value, const TVAQVarPa
 } // namespace
 
 UnicodeString HistoryUserName() {
-    UnicodeString Name = u"NO User";
-    const UnicodeString Display = Vaqapp::ProgramFacts().DisplayName();
-    if (!Display.empty()) {
-        Vaqinfo_ns::InfoFormatter().Print(LogDebugCode, u"History message -> Got username from system. %s; Res: 0x%08x",
-                                          Display, 1u);
-        return Display;
+    using TLookup = Vaqapp::IVAQProgramFacts::TLookup;
+    // The platform's display name is read into a buffer of this many characters.
+    constexpr size_t DisplayNameCapacity = 256;
+    Vaqinfo_ns::TVAQInfoFormatter& Log = Vaqinfo_ns::InfoFormatter();
+    const Vaqapp::IVAQProgramFacts::TDisplayNameLookup Lookup = Vaqapp::ProgramFacts().LookupDisplayName();
+    switch (Lookup.Outcome) {
+    case TLookup::Found: {
+        UnicodeString Name = Lookup.Name;
+        if (Name.Length() > static_cast<int>(DisplayNameCapacity))
+            Name = Name.SubString(1, static_cast<int>(DisplayNameCapacity));
+        Log.Print(LogDebugCode, u"History message -> Got username from system. %s; Res: 0x%08x", Name, 1u);
+        return Name;
     }
-    Vaqinfo_ns::InfoFormatter().Print(LogWarningCode, u"History message -> Got no username from system!");
-    const char* Env = std::getenv("USERNAME");
-    if (Env != nullptr && *Env != '\0') {
-        Name = UnicodeString::FromUtf8(Env);
-        Vaqinfo_ns::InfoFormatter().Print(LogDebugCode, u"Got username from environment: %s", Name);
+    case TLookup::TooLong:
+        Log.Print(LogWarningCode, u"History message -> Got no username from system. User Name is to long!");
+        break;
+    case TLookup::NoEntry:
+        Log.Print(LogWarningCode,
+                  u"History message -> Got no username from system. User Name not availabl in requested format!");
+        break;
+    case TLookup::Failed:
+        Log.Print(LogWarningCode, u"History message -> Got no username from system! %s",
+                  UnicodeString(Platform::OutsideTextToUtf16(std::strerror(Lookup.Error))));
+        break;
     }
-    return Name;
+    // Then the environment: "USERNAME", else "USER" (the one Linux sets).
+    for (const char* Variable : {"USERNAME", "USER"}) {
+        const char* Env = std::getenv(Variable);
+        if (Env != nullptr && *Env != '\0') {
+            const UnicodeString Name(Platform::OutsideTextToUtf16(Env));
+            Log.Print(LogDebugCode, u"Got username from environment: %s", Name);
+            return Name;
+        }
+    }
+    return u"NO User";
 }
 
 uint32_t PXProgramVersion() {

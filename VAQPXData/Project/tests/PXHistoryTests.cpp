@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <optional>
+#include <cstring>
+#include <map>
 #include <string>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -25,17 +27,20 @@ class PXDiary : public PXRootTest {
 protected:
     void SetUp() override {
         PXRootTest::SetUp();
-        if (const char* Value = std::getenv("USERNAME"))
-            SavedUser = Value;
+        for (const char* Name : {"USERNAME", "USER"})
+            if (const char* Value = std::getenv(Name))
+                Saved[Name] = Value;
     }
     void TearDown() override {
-        if (SavedUser)
-            setenv("USERNAME", SavedUser->c_str(), 1);
-        else
-            unsetenv("USERNAME");
+        for (const char* Name : {"USERNAME", "USER"}) {
+            if (auto It = Saved.find(Name); It != Saved.end())
+                setenv(Name, It->second.c_str(), 1);
+            else
+                unsetenv(Name);
+        }
         PXRootTest::TearDown();
     }
-    std::optional<std::string> SavedUser;
+    std::map<std::string, std::string> Saved;
 };
 
 std::string Narrow(const UnicodeString& Text) {
@@ -71,29 +76,84 @@ TEST_F(PXDiary, ANewEntryIsStampedWithLocalTimeUserAndVersion) {
 }
 
 TEST_F(PXDiary, TheUserNameFallsBackToTheEnvironmentAndThenToNoUser) {
+    using TLookup = Vaqapp::IVAQProgramFacts::TLookup;
     struct TCase {
         const char16_t* Display;
-        const char* Environment; // null: not set
+        TLookup Failure;
+        const char* UserNameVar; // null: not set
+        const char* UserVar;     // null: not set
         const char16_t* Expected;
-        size_t Warnings;
+        const char16_t* Line; // the one line at 0x105 or 0x103 about the look-up
     };
-    for (const TCase& Case :
-         {TCase{u"Display Name", "envuser", u"Display Name", 0}, TCase{u"", "envuser", u"envuser", 1},
-          TCase{u"", "", u"NO User", 1}, TCase{u"", nullptr, u"NO User", 1},
-          TCase{u"", "a-user-name-far-longer-than-sixteen", u"a-user-name-far-", 1}}) {
+    const std::string Long(300, 'x');
+    const std::string Huge(1 << 20, 'y');
+    for (const TCase& Case : {
+             TCase{u"Display Name", TLookup::NoEntry, "envuser", nullptr, u"Display Name",
+                   u"History message -> Got username from system. Display Name; Res: 0x00000001"},
+             TCase{u"", TLookup::TooLong, "envuser", nullptr, u"envuser",
+                   u"History message -> Got no username from system. User Name is to long!"},
+             TCase{u"", TLookup::NoEntry, nullptr, "login", u"login",
+                   u"History message -> Got no username from system. User Name not availabl in requested format!"},
+             TCase{u"", TLookup::Failed, "", "", u"NO User", u"History message -> Got no username from system! "},
+             TCase{u"", TLookup::NoEntry, nullptr, nullptr, u"NO User", u"User Name not availabl"},
+             TCase{u"", TLookup::NoEntry, "a-user-name-far-longer-than-sixteen", nullptr, u"a-user-name-far-",
+                   u"User Name not availabl"},
+             TCase{u"", TLookup::NoEntry, "J\xfcrgen", nullptr, u"J\u00fcrgen", u"User Name not availabl"},
+             TCase{u"", TLookup::NoEntry, Huge.c_str(), nullptr, u"yyyyyyyyyyyyyyyy", u"User Name not availabl"},
+         }) {
         SCOPED_TRACE(Narrow(UnicodeString(Case.Expected)));
         Facts.Display = Case.Display;
-        if (Case.Environment != nullptr)
-            setenv("USERNAME", Case.Environment, 1);
-        else
-            unsetenv("USERNAME");
+        Facts.Failure = Case.Failure;
+        Facts.Error = EIO;
+        for (const auto& [Name, Value] : {std::pair{"USERNAME", Case.UserNameVar}, std::pair{"USER", Case.UserVar}}) {
+            if (Value != nullptr)
+                setenv(Name, Value, 1);
+            else
+                unsetenv(Name);
+        }
         vaqtest::TLogCapture Log(0x105);
         TPXProject Root(nullptr, 2, nullptr);
         THistoryItem* Entry = Last(Root);
         ASSERT_NE(Entry, nullptr);
         EXPECT_EQ(Entry->GetPropText(u"UserName", nullptr, u""), Case.Expected);
-        EXPECT_EQ(Log.With(u"Got no username from system").size(), Case.Warnings);
+        EXPECT_EQ(Log.With(Case.Line).size(), 1u);
+        EXPECT_EQ(Log.With(u"username from system").size(), 1u);
+        const bool FromEnvironment = !UnicodeString(Case.Display).size() && UnicodeString(Case.Expected) != u"NO User";
+        EXPECT_EQ(Log.With(u"Got username from environment: ").size(), FromEnvironment ? 1u : 0u);
     }
+    // The system's text of the error follows the failure line.
+    Facts.Display = u"";
+    Facts.Failure = TLookup::Failed;
+    Facts.Error = EIO;
+    vaqtest::TLogCapture Log(0x105);
+    TPXProject Root(nullptr, 2, nullptr);
+    EXPECT_EQ(Log.With(UnicodeString::FromUtf8(std::strerror(EIO))).size(), 1u);
+
+    // A display name longer than the platform's buffer is cut at 256 characters before the
+    // entry's type cuts it to 16.
+    Facts.Display = UnicodeString::FromUtf8(Long);
+    vaqtest::TLogCapture LongLog(0x105);
+    TPXProject LongRoot(nullptr, 2, nullptr);
+    EXPECT_EQ(Last(LongRoot)->GetPropText(u"UserName", nullptr, u""), UnicodeString::FromUtf8(Long.substr(0, 16)));
+    const UnicodeString Cut = UnicodeString::FromUtf8(Long.substr(0, 256));
+    EXPECT_EQ(LongLog.With(u"Got username from system. " + Cut + u"; Res").size(), 1u);
+}
+
+TEST_F(PXDiary, OddEntryValuesAreCutByTheirTypesOrShownAsTheyAre) {
+    TPXProject Root(nullptr, 2, nullptr);
+    THistoryItem* Entry = Last(Root);
+    ASSERT_NE(Entry, nullptr);
+    // The shared long text type holds 0x8000 characters.
+    for (const auto& [Length, Kept] : {std::pair{32767, 32767}, std::pair{40000, 0x8000}}) {
+        Entry->SetPropValue(u"Message", UnicodeString(std::u16string(static_cast<size_t>(Length), u'm')));
+        EXPECT_EQ(Entry->GetPropText(u"Message", nullptr, u"").Length(), Kept);
+    }
+    for (const char16_t* Stamp : {u"2024", u"abcdefghijklmn", u""}) {
+        Entry->SetPropValue(u"TimeStamp", UnicodeString(Stamp));
+        EXPECT_EQ(Entry->GetPropText(u"TimeStamp", nullptr, u""), Stamp);
+    }
+    Entry->SetPropValue(u"PXVersion", uint32_t{0xFFFFFFFF});
+    EXPECT_EQ(Entry->GetPropText(u"PXVersion", nullptr, u""), u"255.255.255.255");
 }
 
 TEST_F(PXDiary, CommitUserNoteWritesOneVisibleEntryAndEmptiesTheNote) {
@@ -146,10 +206,10 @@ TEST_F(PXDiary, TheDisplayNameIsTheFullNameUpToItsFirstCommaElseTheLogin) {
         const char* Login;
         const char16_t* Expected;
     };
-    for (const TCase& Case :
-         {TCase{"Anna Berg,Room 4,,", "anna", u"Anna Berg"}, TCase{",Room 4", "anna", u"anna"},
-          TCase{"", "anna", u"anna"}, TCase{nullptr, "anna", u"anna"}, TCase{nullptr, nullptr, u""}, TCase{"", "", u""},
-          TCase{"J\xc3\xbcrgen M.", "jm", u"J\u00fcrgen M."}, TCase{"J\xfcrgen", "jm", u"J\u00fcrgen"}}) {
+    for (const TCase& Case : {TCase{"Anna Berg,Room 4,,", "anna", u"Anna Berg"}, TCase{",Room 4", "anna", u"anna"},
+                              TCase{"", "anna", u"anna"}, TCase{nullptr, "anna", u"anna"}, TCase{nullptr, nullptr, u""},
+                              TCase{"", "", u""}, TCase{"J\xc3\xbcrgen M.", "jm", u"J\u00fcrgen M."},
+                              TCase{"J\xfcrgen", "jm", u"J\uFFFDrgen"}, TCase{"\xc3", "jm", u"\uFFFD"}}) {
         SCOPED_TRACE(Case.FullName != nullptr ? Case.FullName : "(null)");
         EXPECT_EQ(Vaqapp::DisplayNameOf(Case.FullName, Case.Login), Case.Expected);
     }

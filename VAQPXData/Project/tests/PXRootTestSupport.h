@@ -29,7 +29,17 @@ public:
     uint32_t ProcessId() override { return 42; }
     uint32_t ProcessorCount() override { return 2; }
     UnicodeString DisplayName() override { return Display; }
+    // The look-up's outcome: found when the display name is not empty, else the outcome set here.
+    TDisplayNameLookup LookupDisplayName() override {
+        TDisplayNameLookup Answer;
+        Answer.Name = Display;
+        Answer.Outcome = Display.empty() ? Failure : TLookup::Found;
+        Answer.Error = Display.empty() ? Error : 0;
+        return Answer;
+    }
     UnicodeString Display = u"Test User";
+    TLookup Failure = TLookup::NoEntry;
+    int Error = 0;
 };
 
 inline int64_t RootTestNow = 86400;

@@ -4,7 +4,6 @@
 #include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Records/HWInterface.h"
 #include "Platform/Format.h"
-#include "VAQData/Containers/BOVector.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -28,21 +27,11 @@ uint32_t NetworkLogLevel() {
     return Vaqinfo_ns::InfoFormatter().GetMessageLevel();
 }
 
-// The type hashes an interface carries: its type and the names of its resources.
-std::vector<uint32_t> InterfaceTypeHashes(Hwinfo_ns::IHWInterface* Interface) {
-    std::vector<uint32_t> Hashes;
-    Hwinfo_ns::THWInfoDBQueries Queries;
-    Hwinfo_ns::IHWInfoDB* Database = Queries.GetDatabase();
-    if (Interface == nullptr || Database == nullptr)
-        return Hashes;
-    Hashes.push_back(Database->StrToHash(Interface->GetIFType(nullptr, nullptr)));
-    if (Bo_ns::IBOBaseVector* Resources = Interface->GetResources())
-        for (uint32_t Index = 0, Count = Resources->Size(); Index < Count; ++Index) {
-            auto* Resource = dynamic_cast<Bo_ns::TVAQPropertyManager*>(Resources->GetByIndex(Index));
-            if (Resource != nullptr)
-                Hashes.push_back(Database->StrToHash(Resource->GetPropText(u"Name", nullptr, u"")));
-        }
-    return Hashes;
+// Whether the interface carries the type hash: as its type or as one of its resources, whose ids
+// are the hashes of their names.
+bool CarriesType(Hwinfo_ns::IHWInterface* Interface, uint32_t Hash, Hwinfo_ns::IHWInfoDB* Database) {
+    return Interface->HasResource(Hash) ||
+           (Database != nullptr && Database->StrToHash(Interface->GetIFType(nullptr, nullptr)) == Hash);
 }
 
 } // namespace
@@ -74,6 +63,7 @@ void TIOUnitNwCalc::GetUnitNeighbors(IBaseDevice* Device, TUnitNeighborMap& Neig
     if (Device == nullptr)
         return;
     std::unordered_map<Hwinfo_ns::IHWInterface*, bool> Accepted;
+    Hwinfo_ns::IHWInfoDB* Database = Hwinfo_ns::THWInfoDBQueries().GetDatabase();
     auto Passes = [&](TIOUnit* Unit, uint16_t Port) {
         Hwinfo_ns::IHWInterface* Interface = Unit->GetPortInterface(Port);
         if (Interface == nullptr)
@@ -81,10 +71,9 @@ void TIOUnitNwCalc::GetUnitNeighbors(IBaseDevice* Device, TUnitNeighborMap& Neig
         const auto Known = Accepted.find(Interface);
         if (Known != Accepted.end())
             return Known->second;
-        const std::vector<uint32_t> Hashes = InterfaceTypeHashes(Interface);
         bool All = true;
         for (uint32_t Wanted : *Filter)
-            if (std::find(Hashes.begin(), Hashes.end(), Wanted) == Hashes.end()) {
+            if (!CarriesType(Interface, Wanted, Database)) {
                 All = false;
                 break;
             }

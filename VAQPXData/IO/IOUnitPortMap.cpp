@@ -92,11 +92,14 @@ void TIOUnit::InitInterfaceMap() {
             continue;
         FInterfaceMap[MapUnit << 16 | MapPort] = Interface;
         if (Logged) {
-            Hwinfo_ns::THWInterface* Record = Interface->AsHWInterface();
-            Vaqinfo_ns::InfoFormatter().Print(PortMapLogCode, u"Add IF Mapping: (Unit.IF.IFType) %d.%s.%s -> %d.%d.%s",
-                                              static_cast<int32_t>(GetID()), Record->GetPropText(u"Name", nullptr, u""),
-                                              Interface->GetIFType(nullptr, nullptr), static_cast<int32_t>(MapUnit),
-                                              static_cast<int32_t>(MapPort), Interface->GetIFType(this, nullptr));
+            // The base record: the sub-part's interface that the port stands for.
+            Hwinfo_ns::IHWInterface* Base = Interface->GetMappedInterface();
+            Hwinfo_ns::THWInterface* BaseRecord = Base != nullptr ? Base->AsHWInterface() : nullptr;
+            Vaqinfo_ns::InfoFormatter().Print(
+                PortMapLogCode, u"Add IF Mapping: (Unit.IF.IFType) %d.%s.%s -> %d.%d.%s", static_cast<int32_t>(GetID()),
+                Interface->AsHWInterface()->GetPropText(u"Name", nullptr, u""), Interface->GetIFType(nullptr, nullptr),
+                static_cast<int32_t>(MapUnit), static_cast<int32_t>(MapPort),
+                BaseRecord != nullptr ? BaseRecord->GetPropText(u"Name", nullptr, u"") : UnicodeString());
         }
     }
 }

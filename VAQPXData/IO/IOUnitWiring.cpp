@@ -89,7 +89,8 @@ bool TIOUnit::ConnectPort(uint16_t LocalPort, IIOUnit* Remote, uint16_t RemotePo
     if (Existing != nullptr) {
         if (Existing->GetRemoteAddress() != TUnitItemAddr(static_cast<uint16_t>(FarServing->GetID()), FarPort))
             return false;
-        if (IsMountInterface(GetPortInterface(Port)) && IsMountInterface(FarServing->GetPortInterface(FarPort))) {
+        if (IsMountInterface(Serving->GetPortInterface(Port)) &&
+            IsMountInterface(FarServing->GetPortInterface(FarPort))) {
             NotifyMount(this);
             FarServing->NotifyMount(FarServing);
         }
@@ -216,16 +217,19 @@ IIOUnitPortConnect* TIOUnit::GetPortConnection(uint16_t LocalPort) {
 }
 
 IIOUnit* TIOUnit::GetConnectedUnit(uint16_t LocalPort) {
-    IIOUnitPortConnect* Record = GetPortConnection(LocalPort);
-    return Record != nullptr ? FindDeviceUnit(Record->GetRemoteUnitID()) : nullptr;
+    uint16_t Port = LocalPort;
+    TIOUnit* Serving = AsIOUnit(ResolveSubUnitPort(this, Port));
+    IIOUnitPortConnect* Record = Serving != nullptr ? Serving->GetPortConnectionDirect(Port) : nullptr;
+    TIOUnit* Far = Record != nullptr ? FindDeviceUnit(Record->GetRemoteUnitID()) : nullptr;
+    // A record that points back at its own unit (damaged data) names nobody.
+    return Far != Serving ? Far : nullptr;
 }
 
 IIOUnit* TIOUnit::GetConnectedUnitAndPort(uint16_t LocalPort, uint16_t& RemotePort) {
-    IIOUnitPortConnect* Record = GetPortConnection(LocalPort);
-    TIOUnit* Far = Record != nullptr ? FindDeviceUnit(Record->GetRemoteUnitID()) : nullptr;
+    TIOUnit* Far = AsIOUnit(GetConnectedUnit(LocalPort));
     if (Far == nullptr)
         return nullptr;
-    RemotePort = Record->GetRemoteAddress().PortOrItem;
+    RemotePort = GetPortConnection(LocalPort)->GetRemoteAddress().PortOrItem;
     return ResolveSubUnitPort(Far, RemotePort);
 }
 
@@ -242,7 +246,7 @@ IIOUnit* TIOUnit::GetAutoConnectedUnit(uint16_t LocalPort) {
 
 uint16_t TIOUnit::GetPortOf(IIOUnit* Remote) {
     TIOUnit* Far = AsIOUnit(Remote);
-    if (Far == nullptr)
+    if (Far == nullptr || Far == this)
         return 0;
     const auto FarID = static_cast<uint16_t>(Far->GetID());
     for (uint32_t Index = 0, Count = FConnections.Size(); Index < Count; ++Index)

@@ -64,7 +64,7 @@ TEST_F(UnitComposition, ComponentsAreBuiltWiredAndRebuiltKeepingTheUsersWires) {
     EXPECT_EQ(WiresOf(Package), (std::vector<TWire>{{3, A->GetID(), 1, 3, true}}));
 
     // The user wires the peer to component 1; the mode drops component 2.
-    ASSERT_TRUE(Peer->ConnectPort(1, A, 3, false));
+    ASSERT_TRUE(Peer->ConnectPort(4, A, 3, false));
     const uint32_t KeptID = A->GetID();
     const uint32_t GoneID = B->GetID();
     Package->SetModeBitsRaw(1);
@@ -75,8 +75,8 @@ TEST_F(UnitComposition, ComponentsAreBuiltWiredAndRebuiltKeepingTheUsersWires) {
     EXPECT_EQ(Device.Unit(GoneID), nullptr);
     EXPECT_EQ(Device.Deleted, (std::vector<uint32_t>{GoneID}));
     EXPECT_EQ(IDsOf(Package->GetComponents()), (std::vector<uint32_t>{KeptID}));
-    EXPECT_EQ(WiresOf(A), (std::vector<TWire>{{1, 40, 3, 1, true}, {3, 30, 1, 3, false}}));
-    EXPECT_EQ(WiresOf(Peer), (std::vector<TWire>{{1, KeptID, 3, 1, false}}));
+    EXPECT_EQ(WiresOf(A), (std::vector<TWire>{{1, 40, 3, 1, true}, {3, 30, 4, 3, false}}));
+    EXPECT_EQ(WiresOf(Peer), (std::vector<TWire>{{4, KeptID, 3, 4, false}}));
 }
 
 TEST_F(UnitComposition, AMissingComponentIdLeavesTheListAndSubUnitsGetTheirNumbers) {
@@ -193,7 +193,8 @@ TEST_F(UnitComposition, CyclicCompositionStopsWithALogLine) {
     Other->AddSubUnitID(5);
     EXPECT_EQ(Card->GetSubUnit(1), static_cast<IIOUnit*>(Other));
     EXPECT_EQ(Other->GetSubUnit(1), nullptr);
-    EXPECT_EQ(Card->GetCompositionText(), u"WCard: ChildID00=Unit005, ChildID01=Unit006, CompID99=err, ");
+    Card->SetLabel(u"C");
+    EXPECT_EQ(Card->GetCompositionText(), u"C: ChildID00=Unit005, ChildID01=Unit006, CompID99=err, ");
     Card->InitSubUnits(Card->GetPartInfo());
     Card->InitComponents(Card->GetPartInfo());
     EXPECT_TRUE(Device.Created.empty());

@@ -2,6 +2,7 @@
 // bounds, the shortest distances on meshes that overflow the path lists, and the log lines.
 #include "WiringTestSupport.h"
 
+#include "HWDB/Database/HWInfoDBQueries.h"
 #include "TestSupport/LogCapture.h"
 
 namespace unitnetworktests {
@@ -95,8 +96,13 @@ TEST_F(UnitNetwork, AMeshThatOverflowsThePathListsStillGivesTheTrueDistance) {
     Both(600, 700);
     // The enumeration drops [1, 20, 500] with the frontier's 129th path and says so once.
     auto Results = std::make_unique<TNodePaths>();
-    EXPECT_EQ(TIOUnitNwCalc::FindPaths(1, 700, Map, *Results), 0u);
+    TIOUnitNwCalc::FindPaths(1, 700, Map, *Results);
     EXPECT_EQ(Log.With(u"paths dropped at the limit of 128 paths").size(), 1u);
+    // The shortest path of the enumeration is not the shortest path.
+    size_t Fewest = 255;
+    for (const TNodePath& Path : *Results)
+        Fewest = std::min(Fewest, Path.Count());
+    EXPECT_GT(Fewest, 5u);
     EXPECT_EQ(TIOUnitNwCalc::GetShortestPathLength(1, 700, Map), 5u);
     TUnitDistances Distances;
     TIOUnitNwCalc::GetShortestPathLengths(1, Map, Distances);

@@ -103,7 +103,8 @@ TEST_F(UnitWiring, AMappedPortWiresTheSubUnitAndIsFoundByItsPortNumber) {
     uint16_t FarPort = 0;
     EXPECT_EQ(S.Peer->GetConnectedUnitAndPort(4, FarPort), static_cast<IIOUnit*>(S.Card2));
     EXPECT_EQ(FarPort, 5);
-    EXPECT_EQ(S.Peer->GetRemotePortName(4), u"Card out");
+    // The card's port is named as the core shows it.
+    EXPECT_EQ(S.Peer->GetRemotePortName(4), u"Front A");
     EXPECT_EQ(S.Core->GetRemotePortName(1), u"Peer 4");
     EXPECT_EQ(S.Core->GetRemotePortName(3), u"");
 }
@@ -220,7 +221,7 @@ TEST_F(UnitWiring, TheInterfaceMapHoldsPortsWithBothValuesAndMapsSubUnitRecordsU
     EXPECT_EQ(Map.size(), 3u);
     EXPECT_EQ(Map.count(2u << 16 | 5), 1u);
     EXPECT_EQ(Map.count(2u << 16), 0u);
-    EXPECT_EQ(Log.With(u"Add IF Mapping: (Unit.IF.IFType) 10.Front A.PEERPORT -> 2.5.PEERPORT").size(), 1u);
+    EXPECT_EQ(Log.With(u"Add IF Mapping: (Unit.IF.IFType) 10.Front A.PEERPORT -> 2.5.Card out").size(), 1u);
     EXPECT_EQ(Log.With(u"Add IF Mapping").size(), 3u);
 
     Hwinfo_ns::IHWInterface* CardOut = S.Card2->GetPortInterface(5);
@@ -247,7 +248,7 @@ TEST_F(UnitWiring, ThePortManagerAnswersWithTheUnitsPortsAndWires) {
     EXPECT_EQ(Manager->GetDeviceUnit(), S.Peer->GetDeviceUnit());
     EXPECT_NE(Manager->GetDeviceUnit(), nullptr);
     EXPECT_EQ(S.Core->GetConnectedPortManager(3), static_cast<Hwinfo_ns::IUnitPortManager*>(S.Peer));
-    EXPECT_EQ(Manager->ListInterfacesOfType(u"PEERPORT", 0, 0), 4);
+    EXPECT_EQ(Manager->ListInterfacesOfType(u"PEERPORT", 0, 0), 5);
 }
 
 // Records the rule questions; answers by the name.
@@ -290,17 +291,19 @@ TEST_F(UnitWiring, RulesAndLinksGoToTheProjectAndAnUnknownRuleAnswersTrue) {
 
 TEST_F(UnitWiring, ConnectedUnitsAreListedWithAnExclusionByPortNameAndOptionsByName) {
     TCoreSetting S;
-    ASSERT_TRUE(S.Peer->ConnectPort(3, S.Peer2, 1, false));
-    ASSERT_TRUE(S.Peer->ConnectPort(4, S.Core, 3, false));
+    ASSERT_TRUE(S.Peer->ConnectPort(3, S.Core, 3, false));
+    ASSERT_TRUE(S.Peer->ConnectPort(4, S.Peer2, 4, false));
     S.Core->SetLabel(u"Main");
+    S.Peer2->SetLabel(u"P2");
     TObjectsList List;
     EXPECT_EQ(TIOUnit::ListConnectedUnits(S.Peer, List, nullptr), 2);
     ASSERT_EQ(List.size(), 2u);
     EXPECT_EQ(List[0].tag, 3u);
-    EXPECT_EQ(List[0].name, u"WPeer");
-    EXPECT_EQ(List[0].id, WPeerType);
-    EXPECT_EQ(List[1].name, u"Main");
-    EXPECT_EQ(List[1].id, WCoreType);
+    EXPECT_EQ(List[0].name, u"Main");
+    EXPECT_EQ(List[0].id, WCoreType);
+    EXPECT_EQ(List[1].tag, 4u);
+    EXPECT_EQ(List[1].name, u"P2");
+    EXPECT_EQ(List[1].id, WPeerType);
     TObjectsList Excluded;
     Excluded.push_back(TListObject(u"Peer 3"));
     TObjectsList Filtered;
@@ -320,7 +323,7 @@ TEST_F(UnitWiring, ConnectedUnitsAreListedWithAnExclusionByPortNameAndOptionsByN
 TEST_F(UnitWiring, CompatiblePortsAndInterfacesAreCounted) {
     TCoreSetting S;
     EXPECT_EQ(S.Peer->FindCompatibleFreePort(TUnitItemAddr(10, 3)), 1);
-    ASSERT_TRUE(S.Peer->ConnectPort(1, S.Peer2, 1, false));
+    dynamic_cast<TIOUnitPortConnect*>(S.Peer->GetConnections()->Add(InvalidIndex))->SetConnection(1, 21, 4);
     EXPECT_EQ(S.Peer->FindCompatibleFreePort(TUnitItemAddr(10, 3)), 2);
     EXPECT_EQ(S.Peer->FindCompatibleFreePort(TUnitItemAddr(10, 99)), 0);
     EXPECT_EQ(S.Peer->FindCompatibleFreePort(TUnitItemAddr(99, 3)), 0);

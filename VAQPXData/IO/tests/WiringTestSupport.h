@@ -25,6 +25,7 @@ inline constexpr uint32_t WSatType = 5108;
 inline const char* const WiringMaster =
     "<HARDWARE><INFO Version=\"0x0A020000\"/><include>io.xml</include><include>wiring.xml</include></HARDWARE>";
 
+// Resource names are given without their "RESOURCE." namespace, which the import puts before them.
 // The core maps port 1 to sub-unit 2's port 5, port 6 to sub-unit 1's port 5, and port 2 with
 // "2.0" (no mapping). Peers couple port 1 to ports 2 and 3. The package has component 1 in block 0
 // and component 2 in block 1. The node's ports 1-4 carry "RESOURCE.CONTROLLER_CONNECT", port 5 not.
@@ -38,6 +39,9 @@ inline const char* const WiringParts = R"(<HARDWARE>
     <DEFINE type="PartType" Name="WPeer" Value="5106"/>
     <DEFINE type="PartType" Name="WNode" Value="5107"/>
     <DEFINE type="PartType" Name="WSat" Value="5108"/>
+    <DEFINE type="resource" Name="MOUNT" Value="101"/>
+    <DEFINE type="resource" Name="CONTROLLER_CONNECT" Value="102"/>
+    <DEFINE type="resource" Name="AUDIO_CONTROLLER" Value="103"/>
   </DEFINES>
   <RELATIONS>
     <RELATION key="PEERPORT" terms="PEERLINK"/>
@@ -55,7 +59,7 @@ inline const char* const WiringParts = R"(<HARDWARE>
         <INTERFACE PortID="1" Name="Front A" Type="PEERPORT" MapPortID="2.5"/>
         <INTERFACE PortID="2" Name="Front B" Type="PEERPORT" MapPortID="2.0"/>
         <INTERFACE PortID="3" Name="Direct" Type="PEERPORT"/>
-        <INTERFACE PortID="4" Name="Mount" Type="MOUNTPORT"><RESOURCE Name="RESOURCE.MOUNT"/></INTERFACE>
+        <INTERFACE PortID="4" Name="Mount" Type="MOUNTPORT"><RESOURCE Name="MOUNT"/></INTERFACE>
         <INTERFACE PortID="6" Name="Front C" Type="PEERPORT" MapPortID="1.5"/>
         <INTERFACE PortID="7" Name="Front D" Type="PEERPORT" MapPortID="3.5"/>
       </FUNCTIONBLOCK>
@@ -73,7 +77,7 @@ inline const char* const WiringParts = R"(<HARDWARE>
         <INTERFACE PortID="2" Name="Peer 2" Type="PEERLINK"/>
         <INTERFACE PortID="3" Name="Peer 3" Type="PEERLINK"/>
         <INTERFACE PortID="4" Name="Peer 4" Type="PEERLINK"/>
-        <INTERFACE PortID="9" Name="Peer mount" Type="MOUNTLINK"><RESOURCE Name="RESOURCE.MOUNT"/></INTERFACE>
+        <INTERFACE PortID="9" Name="Peer mount" Type="MOUNTLINK"><RESOURCE Name="MOUNT"/></INTERFACE>
         <AUTOCONNECT key="1" terms="2,3"/>
         <RELATION key="FEATURES" terms="Gain, Phantom"/>
       </FUNCTIONBLOCK>
@@ -116,11 +120,11 @@ inline const char* const WiringParts = R"(<HARDWARE>
     <PART typeid="$WNode" name="Wiring Node" defaultlabel="WNode" class="$Core">
       <PARTMODE ID="0" NAME="Node" ACTIVEFCTBLOCKS="0"/>
       <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Link 1" Type="NODELINK"><RESOURCE Name="RESOURCE.CONTROLLER_CONNECT"/></INTERFACE>
-        <INTERFACE PortID="2" Name="Link 2" Type="NODELINK"><RESOURCE Name="RESOURCE.CONTROLLER_CONNECT"/></INTERFACE>
-        <INTERFACE PortID="3" Name="Link 3" Type="NODELINK"><RESOURCE Name="RESOURCE.CONTROLLER_CONNECT"/></INTERFACE>
-        <INTERFACE PortID="4" Name="Link 4" Type="NODELINK"><RESOURCE Name="RESOURCE.CONTROLLER_CONNECT"/></INTERFACE>
-        <INTERFACE PortID="5" Name="Audio" Type="AUDIOLINK"><RESOURCE Name="RESOURCE.AUDIO_CONTROLLER"/></INTERFACE>
+        <INTERFACE PortID="1" Name="Link 1" Type="NODELINK"><RESOURCE Name="CONTROLLER_CONNECT"/></INTERFACE>
+        <INTERFACE PortID="2" Name="Link 2" Type="NODELINK"><RESOURCE Name="CONTROLLER_CONNECT"/></INTERFACE>
+        <INTERFACE PortID="3" Name="Link 3" Type="NODELINK"><RESOURCE Name="CONTROLLER_CONNECT"/></INTERFACE>
+        <INTERFACE PortID="4" Name="Link 4" Type="NODELINK"><RESOURCE Name="CONTROLLER_CONNECT"/></INTERFACE>
+        <INTERFACE PortID="5" Name="Audio" Type="AUDIOLINK"><RESOURCE Name="AUDIO_CONTROLLER"/></INTERFACE>
       </FUNCTIONBLOCK>
     </PART>
   </PARTLIST>
@@ -143,7 +147,8 @@ public:
 // free id of a range, and the units with a free port that fits an asking port.
 class TWiringDevice : public TTestDevice {
 public:
-    using TTestDevice::TTestDevice;
+    TWiringDevice() : TTestDevice(nullptr) {}
+    explicit TWiringDevice(IBlockObject* Parent) : TTestDevice(Parent) {}
 
     Vaqutil_ns::IVAQSyncObject* GetIOUnitListLock() override { return Units->GetBlockObject(); }
     uint32_t GetIOUnitCount() override { return Units->Size(); }
@@ -222,7 +227,12 @@ protected:
         SetHWDBPort(&HWDB);
         Hardware.reset();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", WiringMaster}, {"io.xml", IOParts}, {"wiring.xml", WiringParts}}));
+        // The core's port 2 maps with "2.0", which the import notes and the unit ignores.
+        const vaqtest::THWImportRun Run = Hardware->Run(Hardware->WriteDefinitions(
+            {{"master.xml", WiringMaster}, {"io.xml", IOParts}, {"wiring.xml", WiringParts}}));
+        ASSERT_EQ(Run.State, Hwinfo_ns::hisOk);
+        for (const std::string& Message : Run.Messages)
+            EXPECT_NE(Message.find("mapport-interface-id(0)"), std::string::npos) << Message;
         SetHWDBPort(GetProcessHWDBPort());
     }
 };

@@ -289,6 +289,19 @@ TEST_F(UnitWiring, RulesAndLinksGoToTheProjectAndAnUnknownRuleAnswersTrue) {
     EXPECT_EQ(Services.Released, (std::vector<IIOUnit*>{S.Peer}));
 }
 
+TEST_F(UnitWiring, AnInterfaceRuleAsksTheRealWiredUnits) {
+    // The rule of the plain TFT port names the mount it is wired to: "TFTMOUNT7" gives "TFTUNIPORT7".
+    TWiringDevice Device;
+    TIOUnit* Tft = Device.Add(1, WTftType);
+    TIOUnit* Mount = Device.Add(2, WTftMountType);
+    EXPECT_EQ(Tft->GetPortIFType(1), u"TFTUNIPORT");
+    ASSERT_TRUE(Tft->ConnectPort(1, Mount, 1, false));
+    EXPECT_EQ(Tft->GetPortIFType(1), u"TFTUNIPORT7");
+    EXPECT_EQ(Mount->GetConnectedIFType(1), u"TFTUNIPORT7");
+    ASSERT_TRUE(Tft->DisconnectPort(1));
+    EXPECT_EQ(Tft->GetPortIFType(1), u"TFTUNIPORT");
+}
+
 TEST_F(UnitWiring, ConnectedUnitsAreListedWithAnExclusionByPortNameAndOptionsByName) {
     TCoreSetting S;
     ASSERT_TRUE(S.Peer->ConnectPort(3, S.Core, 3, false));

@@ -21,6 +21,8 @@ inline constexpr uint32_t WPsuType = 5105;
 inline constexpr uint32_t WPeerType = 5106;
 inline constexpr uint32_t WNodeType = 5107;
 inline constexpr uint32_t WSatType = 5108;
+inline constexpr uint32_t WTftType = 5109;
+inline constexpr uint32_t WTftMountType = 5110;
 
 inline const char* const WiringMaster =
     "<HARDWARE><INFO Version=\"0x0A020000\"/><include>io.xml</include><include>wiring.xml</include></HARDWARE>";
@@ -39,6 +41,8 @@ inline const char* const WiringParts = R"(<HARDWARE>
     <DEFINE type="PartType" Name="WPeer" Value="5106"/>
     <DEFINE type="PartType" Name="WNode" Value="5107"/>
     <DEFINE type="PartType" Name="WSat" Value="5108"/>
+    <DEFINE type="PartType" Name="WTft" Value="5109"/>
+    <DEFINE type="PartType" Name="WTftMount" Value="5110"/>
     <DEFINE type="resource" Name="MOUNT" Value="101"/>
     <DEFINE type="resource" Name="CONTROLLER_CONNECT" Value="102"/>
     <DEFINE type="resource" Name="AUDIO_CONTROLLER" Value="103"/>
@@ -49,6 +53,8 @@ inline const char* const WiringParts = R"(<HARDWARE>
     <RELATION key="MOUNTPORT" terms="MOUNTLINK"/>
     <RELATION key="NODELINK" terms="NODELINK"/>
     <RELATION key="AUDIOLINK" terms="AUDIOLINK"/>
+    <RELATION key="TFTUNIPORT" terms="TFTMOUNT7"/>
+    <RELATION key="TFTUNIPORT7" terms="TFTMOUNT7"/>
   </RELATIONS>
   <PARTLIST>
     <PART typeid="$WCore" name="Wiring Core" defaultlabel="WCore" class="$Core">
@@ -125,6 +131,18 @@ inline const char* const WiringParts = R"(<HARDWARE>
         <INTERFACE PortID="3" Name="Link 3" Type="NODELINK"><RESOURCE Name="CONTROLLER_CONNECT"/></INTERFACE>
         <INTERFACE PortID="4" Name="Link 4" Type="NODELINK"><RESOURCE Name="CONTROLLER_CONNECT"/></INTERFACE>
         <INTERFACE PortID="5" Name="Audio" Type="AUDIOLINK"><RESOURCE Name="AUDIO_CONTROLLER"/></INTERFACE>
+      </FUNCTIONBLOCK>
+    </PART>
+    <PART typeid="$WTft" name="Wiring TFT" defaultlabel="WTft" class="$Panel">
+      <PARTMODE ID="0" NAME="Tft" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Ports">
+        <INTERFACE PortID="1" Name="Tft port" Type="TFTUNIPORT"/>
+      </FUNCTIONBLOCK>
+    </PART>
+    <PART typeid="$WTftMount" name="Wiring TFT Mount" defaultlabel="WTftMount" class="$Panel">
+      <PARTMODE ID="0" NAME="Mount" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Ports">
+        <INTERFACE PortID="1" Name="Mount port" Type="TFTMOUNT7"/>
       </FUNCTIONBLOCK>
     </PART>
   </PARTLIST>

@@ -255,14 +255,6 @@ IAudioIDProvider* TIOUnit::FindProvider(bool Output) {
 
 // ---- port manager
 
-UnicodeString TIOUnit::GetPortIFType(uint32_t) {
-    return Hwinfo_ns::HWPortTypeNone;
-}
-
-UnicodeString TIOUnit::GetConnectedIFType(uint32_t) {
-    return Hwinfo_ns::HWPortTypeNone;
-}
-
 bool TIOUnit::HasGaps() {
     return GetConst(u"RESOURCE.HasGaps", nullptr, 0, 0) == 1;
 }

@@ -16,11 +16,17 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace Hwinfo_ns {
 class IHWInfo;
+class IHWInterface;
 class THWPartInfo;
 } // namespace Hwinfo_ns
+
+namespace Bo_ns {
+class TObjectsList;
+}
 
 namespace Pxd_ns {
 
@@ -29,6 +35,20 @@ class TPXProject;
 
 // The user names of a unit's configurable interfaces: interface number and up to 16 characters.
 using TInterfaceName = Bo_ns::TIBString<uint16_t, 16>;
+
+// A remembered manual wire: the far port and the far unit's id.
+struct TManualWire {
+    uint16_t RemotePort = 0;
+    uint16_t RemoteUnit = 0;
+};
+// Mapped wires by the port as the main unit sees it; direct wires by (unit id << 16 | port).
+using TManualWireMap = std::map<uint32_t, TManualWire>;
+
+// An entry of the exchange list that moves a user's wire from an old component number to a new one.
+struct TExchangeConnection {
+    uint16_t OldNumber = 0;
+    uint16_t NewNumber = 0;
+};
 
 class TIOUnit : public TPXXMLObject,
                 public IVirtualMixerVirtualChild,
@@ -128,18 +148,102 @@ public:
     uint32_t GetUnitModeBits() override { return FModeBits; }
     int32_t GetModeID() override { return static_cast<int32_t>(GetModeIDValue()); }
     Bo_ns::IBlockObject* GetBlockObjectPart() override { return this; }
-    Hwinfo_ns::IHWInterface* MapInterface(Hwinfo_ns::IHWInterface* Interface) override { return Interface; }
-    Hwinfo_ns::IUnitPortManager* GetSubUnitPortManager(int32_t Index) override { return nullptr; }
-    int64_t ListInterfacesOfType(const UnicodeString& TypeName, int32_t A, int32_t B) override { return 0; }
-    const void* GetDeviceUnit() override { return GetDevice(); }
-    bool CheckSpecialRule(const UnicodeString& Name, Hwinfo_ns::IUnitPortManager* Other,
-                          uint32_t InterfaceID) override {
-        return true;
+    Hwinfo_ns::IHWInterface* MapInterface(Hwinfo_ns::IHWInterface* Interface) override {
+        return MapInterfaceToParent(Interface);
     }
+    Hwinfo_ns::IUnitPortManager* GetSubUnitPortManager(int32_t Index) override;
+    int64_t ListInterfacesOfType(const UnicodeString& TypeName, int32_t A, int32_t B) override;
+    const void* GetDeviceUnit() override { return GetHWDevice(); }
+    bool CheckSpecialRule(const UnicodeString& Name, Hwinfo_ns::IUnitPortManager* Other, uint32_t InterfaceID) override;
 
     uint32_t CountUnits() override;
 
+    // ---- port wiring
+    bool ConnectPort(uint16_t LocalPort, IIOUnit* Remote, uint16_t RemotePort, bool Automatic) override;
+    bool DisconnectPort(uint16_t LocalPort) override;
+    bool AutoDisconnect(uint16_t LocalPort);
+    bool DisconnectFrom(IIOUnit* Remote);
+    void RemoveConnects() override;
+    bool AutoConnect(uint16_t LocalPort, IIOUnit* Remote);
+    uint16_t GetAutoConnectPort(uint16_t LocalPort);
+    // The record of the resolved port at the serving unit, or null.
+    IIOUnitPortConnect* GetPortConnection(uint16_t LocalPort);
+    IIOUnit* GetConnectedUnit(uint16_t LocalPort) override;
+    // The remote (sub-)unit serving the far port, and that port resolved there.
+    IIOUnit* GetConnectedUnitAndPort(uint16_t LocalPort, uint16_t& RemotePort);
+    Hwinfo_ns::IUnitPortManager* GetConnectedPortManager(uint16_t LocalPort);
+    IIOUnit* GetAutoConnectedUnit(uint16_t LocalPort);
+    uint16_t GetPortOf(IIOUnit* Remote) override;
+    bool IsInterfaceCompatible(uint16_t LocalPort, IIOUnit* Remote, uint16_t RemotePort);
+    bool HasCompatibleInterface(uint16_t LocalPort, uint32_t RemotePartType, const UnicodeString& Name = {});
+    uint16_t FindCompatibleFreePort(const TUnitItemAddr& Remote);
+    int32_t CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* Interface);
+    bool GetMXNetSlotUnit(IIOUnit*& Unit, uint32_t Index);
+    UnicodeString GetPortName(uint16_t Port);
+    UnicodeString GetRemotePortName(uint16_t Port);
+    void SetConnectionMappedPort(uint16_t Port, uint16_t Value);
+    // Each record's port reconnects its coupled ports (the last step of the initialisation).
+    void ReconnectAfterInit();
+
+    // ---- port mapping
+    Hwinfo_ns::IHWInterface* GetPortInterface(uint16_t Port);
+    Hwinfo_ns::IHWInfo* GetPartCombi();
+    // The unit that serves the port (null when the mapped sub-unit is missing); the port becomes its port.
+    static IIOUnit* ResolveSubUnitPort(IIOUnit* Unit, uint16_t& Port);
+    // The parent unit and its port that map onto the unit's port, else the unit with the port kept.
+    static IIOUnit* FindComponentUnit(IIOUnit* Unit, uint16_t& Port);
+    static int32_t ListConnectedUnits(IIOUnit* Unit, Bo_ns::TObjectsList& List, const Bo_ns::TObjectsList* Excluded);
+    static int32_t ListUnitPartOptions(IIOUnit* Unit, const char16_t* Name, Bo_ns::TObjectsList* List);
+    Hwinfo_ns::IHWInterface* MapInterfaceToParent(Hwinfo_ns::IHWInterface* Interface);
+    int64_t ListPartInterfacesOfType(const UnicodeString& TypeName, Bo_ns::TObjectsList* List);
+    const void* GetHWDevice();
+    bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Other, uint32_t InterfaceID);
+    void RemoveDeviceLinks();
+    // The interface mapping map: (MAPUNIT << 16) + MAPPORT -> the unit's own interface record.
+    void InitInterfaceMap();
+    const std::map<uint32_t, Hwinfo_ns::IHWInterface*>& GetInterfaceMap() const noexcept { return FInterfaceMap; }
+
+    // ---- composition
+    void InitComponents(Hwinfo_ns::IHWInfo* Part);
+    void InitSubUnits(Hwinfo_ns::IHWInfo* Part);
+    void InitRelatedParts(Hwinfo_ns::IHWInfo* Part, uint32_t PreviousType, uint32_t PreviousMode);
+    void RemoveRelatedParts(uint32_t PreviousType, uint32_t PreviousMode);
+    void RemoveUnitSubUnits();
+    void RemoveComponentUnits();
+    IIOUnit* GetSubUnit(uint32_t Number);
+    IIOUnit* GetComponentUnit(uint32_t Number);
+    void AddSubUnitID(uint32_t ID) { FSubUnits.Insert(Bo_ns::InvalidIndex, ID); }
+    void AddComponentID(uint32_t ID) { FComponents.Insert(Bo_ns::InvalidIndex, ID); }
+    uint16_t GetComponentID() const noexcept { return FComponentID; }
+    uint16_t GetPackageID() const noexcept { return FPackageID; }
+    uint16_t GetMetaUnitID() const noexcept { return FMetaUnitId; }
+    TIOUnit* GetPackageUnit();
+    UnicodeString GetCompositionText();
+    int32_t CollectManualConnections(TIOUnit* Unit, TManualWireMap& Map, bool Mapped);
+    void RestoreManualConnections(const TManualWireMap& Mapped, const TManualWireMap& Direct);
+    // The part type alone: true when it changed.
+    bool SetType(uint32_t TypeID);
+    void SetModeBits(uint32_t Bits, uint32_t Mask);
+    void SetComposition(uint16_t ChildId, uint16_t ComponentID, uint16_t MetaUnitId, uint16_t PackageID) noexcept {
+        FChildId = ChildId;
+        FComponentID = ComponentID;
+        FMetaUnitId = MetaUnitId;
+        FPackageID = PackageID;
+    }
+    void SetMixerID(uint8_t Mixer) noexcept { FMixerID = Mixer; }
+    std::vector<TExchangeConnection>& GetExchangeConnections() noexcept { return FExchangeConnections; }
+    // The unit of the device with the block id, as I/O unit, or null.
+    TIOUnit* FindDeviceUnit(uint32_t ID);
+    static TIOUnit* AsIOUnit(IIOUnit* Unit);
+    static bool IsTemplateID(uint32_t ID) noexcept { return ID >= 0xFF00 && ID <= 0xFFFF; }
+
 private:
+    // The composition of components or sub-units.
+    void InitBelonging(Hwinfo_ns::IHWInfo* Part, bool SubUnits);
+    IIOUnit* CreateBelonging(uint32_t Type, uint16_t Number, bool AsComponent);
+    void NotifyMount(TIOUnit* Remote);
+    void RecordUndo(Bo_ns::IBlockObject* Object, const char16_t* Caption);
+
     // ---- property access
     bool GetDiffPFaderAssoc(Bo_ns::TVAQPropertyData& Value);
     bool GetHasGaps(Bo_ns::TVAQPropertyData& Value);
@@ -219,6 +323,10 @@ private:
     TPXObjectVec FACIPots;
     // Whether a device's register holds the unit.
     bool FRegistered = false;
+    std::map<uint32_t, Hwinfo_ns::IHWInterface*> FInterfaceMap;
+    std::vector<TExchangeConnection> FExchangeConnections;
+    // Set while the unit builds its components or sub-units: a re-entry is skipped.
+    bool FComposing = false;
 };
 
 // The process-wide default mode-bit number: a known part read with ModeBits 0 takes 1 shifted by it.

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace Bo_ns {
 class TBlockFilterRefExport;
+}
+
+namespace Vaqutil_ns {
+class IVAQSyncObject;
 }
 
 namespace Pxd_ns {
@@ -23,6 +28,12 @@ class IVirtualMixer;
 class TLogicProviderIDs;
 class TPotProviderIDs;
 struct TUnitItemAddr;
+
+// A unit and its free port, as the device lists the units compatible with a port.
+struct TCompatibleUnitPort {
+    IIOUnit* Unit = nullptr;
+    uint16_t Port = 0;
+};
 
 // The allocation of ids of a device (or of the project for its global ids): the address spaces of logic and pot
 // provider ids, their tables, and the two switches that move provider addresses read from foreign data out of the
@@ -130,6 +141,25 @@ public:
     virtual bool IsWizType1() { return false; }
     // The logic address of the device's system function with the number; 0 when it has none.
     virtual uint16_t GetSystemLogicAddress(uint32_t Number) { return 0; }
+    // ---- the device's unit list as the wiring and the network search walk it
+    // The lock of the unit list (taken shared for a walk), the count and the unit at an index.
+    virtual Vaqutil_ns::IVAQSyncObject* GetIOUnitListLock() { return nullptr; }
+    virtual uint32_t GetIOUnitCount() { return 0; }
+    virtual IIOUnit* GetIOUnitAt(uint32_t Index) { return nullptr; }
+    // Creates a unit of the part type: with a number (component or child number) and the id of the
+    // unit it belongs to (its package when AsComponent, else its meta unit), and the block id to take
+    // (0: the device's next id). Null when it could not be made.
+    virtual IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool AsComponent,
+                                  uint16_t BlockID) {
+        return nullptr;
+    }
+    // Deletes the unit from the device's unit list; false when it is none of the device's.
+    virtual bool DeleteIOUnit(IIOUnit* Unit) { return false; }
+    // The lowest unit id in [First, Last] that no unit of the device has; 0 when all are taken.
+    virtual uint16_t GetNextFreeUnitID(uint16_t First, uint16_t Last) { return 0; }
+    // Appends the device's other units with a free port whose interface fits the asking unit's port.
+    virtual void ListCompatibleUnits(uint16_t Port, IIOUnit* Asking, std::vector<TCompatibleUnitPort>& List,
+                                     bool Flag) {}
 
 protected:
     ~IBaseDevice() = default;

@@ -41,6 +41,17 @@ public:
     virtual int32_t GetPGMBusCount() { return 0; }
     // The unit as project object; null for a unit that is none.
     virtual IPXObject* GetUnitPXObject() { return nullptr; }
+    // ---- wiring between the units of a device (answered by the project's I/O units)
+    // Makes the wire from the local port to the remote unit's port at both ends; false when refused.
+    virtual bool ConnectPort(uint16_t LocalPort, IIOUnit* Remote, uint16_t RemotePort, bool Automatic) { return false; }
+    // Removes the wire at the local port at both ends, then the ports coupled to it.
+    virtual bool DisconnectPort(uint16_t LocalPort) { return false; }
+    // Removes every wire of the unit.
+    virtual void RemoveConnects() {}
+    // The local port wired to the remote unit; 0 when none.
+    virtual uint16_t GetPortOf(IIOUnit* Remote) { return 0; }
+    // The unit wired at the local port, or null.
+    virtual IIOUnit* GetConnectedUnit(uint16_t LocalPort) { return nullptr; }
 
 protected:
     ~IIOUnit() = default;
@@ -114,5 +125,23 @@ public:
 protected:
     ~IInputLogic() = default;
 };
+
+// What a unit asks of its project beyond its device: the project's interface rules by name and the
+// release of the device links that end at the unit. The process's model sets it; without one every
+// rule answers true and no link is released.
+class IUnitProjectServices {
+public:
+    // The rule registered under the name, called with the unit, the unit at the other end (or null)
+    // and the interface id; true when no rule has that name.
+    virtual bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Unit, IIOUnit* Other, uint32_t InterfaceID) = 0;
+    // Deletes the device links that end at the unit; true when one was deleted.
+    virtual bool RemoveUnitLinks(IIOUnit* Unit) = 0;
+
+protected:
+    ~IUnitProjectServices() = default;
+};
+
+IUnitProjectServices* GetUnitProjectServices() noexcept;
+void SetUnitProjectServices(IUnitProjectServices* Services) noexcept;
 
 } // namespace Pxd_ns

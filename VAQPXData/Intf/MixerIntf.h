@@ -29,6 +29,8 @@ public:
     // The mixer's clean-feed test: whether it admits the fader channel (a project object) as
     // clean-feed source.
     virtual bool AdmitsCleanFeedSource(IPXObject* FaderChannel) { return false; }
+    // The unit (a project object) was wired to another over ports that both carry "RESOURCE.MOUNT".
+    virtual void NotifyUnitMounted(IPXObject* Unit) {}
 
 protected:
     ~IVirtualMixer() = default;

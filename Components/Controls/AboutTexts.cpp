@@ -12,7 +12,7 @@ namespace {
 
 std::atomic<TVersionDataGetter> dialogVersionGetter{nullptr};
 
-int32_t VersionPart(uint32_t packed, int shift) {
+int32_t AboutVersionPart(uint32_t packed, int shift) {
     return static_cast<int32_t>((packed >> shift) & 0xFF);
 }
 
@@ -43,16 +43,16 @@ std::span<const uint8_t> DialogVersionData() {
 }
 
 UnicodeString AboutVersionLine(uint32_t packed, uint32_t dataSpec) {
-    UnicodeString line = Platform::Format(u"Version: %d.%d.%d ", VersionPart(packed, 24), VersionPart(packed, 16),
-                                          VersionPart(packed, 8));
+    UnicodeString line = Platform::Format(u"Version: %d.%d.%d ", AboutVersionPart(packed, 24),
+                                          AboutVersionPart(packed, 16), AboutVersionPart(packed, 8));
     if (dataSpec > 0)
-        line += Platform::Format(u"  (data spec. %d.%d.%d)", VersionPart(dataSpec, 24), VersionPart(dataSpec, 16),
-                                 VersionPart(dataSpec, 8));
+        line += Platform::Format(u"  (data spec. %d.%d.%d)", AboutVersionPart(dataSpec, 24),
+                                 AboutVersionPart(dataSpec, 16), AboutVersionPart(dataSpec, 8));
     return line;
 }
 
 UnicodeString AboutRevisionText(uint32_t packed) {
-    const int32_t build = VersionPart(packed, 0);
+    const int32_t build = AboutVersionPart(packed, 0);
     if (build < 1 || build > 25)
         return {};
     UnicodeString text = u"Rev. ";
@@ -61,8 +61,8 @@ UnicodeString AboutRevisionText(uint32_t packed) {
 }
 
 UnicodeString SplashVersionLine(uint32_t packed) {
-    return Platform::Format(u"Version: %d.%d.%d", VersionPart(packed, 24), VersionPart(packed, 16),
-                            VersionPart(packed, 8));
+    return Platform::Format(u"Version: %d.%d.%d", AboutVersionPart(packed, 24), AboutVersionPart(packed, 16),
+                            AboutVersionPart(packed, 8));
 }
 
 } // namespace Vaqdialogs_ns

@@ -1,6 +1,6 @@
 // Writes the seed inputs of the picture fuzz target (PNG and JPEG pictures, damaged ones and a metafile header) into a
 // folder.
-#include "HWDB/tests/PictureSamples.h"
+#include "TestSupport/PictureSamples.h"
 
 #include <cstdio>
 #include <filesystem>

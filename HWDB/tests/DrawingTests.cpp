@@ -1,7 +1,7 @@
 // Tests of part views and paint commands: hashes, the import of DRAW elements, the move into the data set's store,
 // streaming and the pictures of commands.
 #include "HWDB/tests/HWDBTestSupport.h"
-#include "HWDB/tests/PictureSamples.h"
+#include "TestSupport/PictureSamples.h"
 
 #include "HWDB/Records/HWPartInfo.h"
 #include "HWDB/Views/HWDrawing.h"

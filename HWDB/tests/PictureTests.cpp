@@ -1,7 +1,7 @@
 // Tests of the part pictures: decoding and rendering, damaged pictures, the picture collection with its cache and use
 // counts, and reading picture files from the definitions folder.
 #include "HWDB/tests/HWDBTestSupport.h"
-#include "HWDB/tests/PictureSamples.h"
+#include "TestSupport/PictureSamples.h"
 
 #include "HWDB/Views/HWMetafiles.h"
 #include "HWDB/Views/HWPictureDecoder.h"

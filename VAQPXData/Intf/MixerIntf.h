@@ -14,6 +14,7 @@ namespace Pxd_ns {
 class IPXObject;
 class ILogicProviderID;
 class IFader;
+class IKeyCarrier;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -29,6 +30,8 @@ public:
     // The mixer's clean-feed test: whether it admits the fader channel (a project object) as
     // clean-feed source.
     virtual bool AdmitsCleanFeedSource(IPXObject* FaderChannel) { return false; }
+    // The key carrier of the mixer, or null.
+    virtual IKeyCarrier* GetMixerKeyCarrier() { return nullptr; }
 
 protected:
     ~IVirtualMixer() = default;

@@ -265,6 +265,26 @@ TEST_F(BaseDevice, RenameWithStreamsAsksAndRenamesStreamNames) {
     EXPECT_EQ(Host.Shown, 2);
 }
 
+TEST_F(BaseDevice, OddNamesAndProjectIdsAreCutOrFilteredNeverRefused) {
+    TBaseDevice* Device = AddDevice(13, 64);
+    struct TCase {
+        std::u16string Name;
+        std::u16string Stored;
+    } Cases[] = {
+        {std::u16string(200, u'A'), std::u16string(16, u'A')},
+        {u"a\tb\x01"
+         u"c",
+         u"a_b_c"},
+        {u"\u00e9t\u00e9", u"_t_"},
+    };
+    for (const TCase& Case : Cases) {
+        Device->SetPropValue(u"Name", UnicodeString(Case.Name));
+        EXPECT_EQ(std::u16string(Device->GetName()), Case.Stored) << UnicodeString(Case.Name).ToUtf8();
+    }
+    Device->SetPropValue(u"ProjectID", UnicodeString(u"ABCDEFG"));
+    EXPECT_EQ(Device->GetPropText(u"ProjectID", nullptr, u""), u"ABCD");
+}
+
 // ---- stream
 
 TEST_F(BaseDevice, ValuesStreamNameProjectIdAndTimeOrNoTime) {

@@ -300,9 +300,8 @@ UnicodeString TBaseDevice::GetTypeName() {
         return u"Series 74";
     }
     case 12: {
-        // The draft device named by the clone's settings; none while they are not built.
-        auto* Draft = dynamic_cast<IVAQPropertyManager*>(static_cast<TPXObject*>(this));
-        const UnicodeString DraftName = Draft != nullptr ? Draft->GetPropText(u"Draft", nullptr, u"") : UnicodeString();
+        // The draft device named by the clone's settings; the base device keeps none.
+        const UnicodeString DraftName = GetCloneDraftName();
         return DraftName.empty() ? UnicodeString(u"Clone") : DraftName + u" - Clone";
     }
     default:

@@ -84,6 +84,8 @@ public:
     virtual uint8_t GetDeviceSubKind() { return 0; }
     uint8_t GetDeviceID() override { return static_cast<uint8_t>(GetID()); }
     virtual UnicodeString GetTypeName();
+    // The name of the draft device that a clone's settings name (empty in the base, which keeps no settings).
+    virtual UnicodeString GetCloneDraftName() { return UnicodeString(); }
     UnicodeString GetName() override;
     UnicodeString GetTypeTag() override { return u"Device"; }
     const Bo_ns::TBBaseStringIntf* GetLabelObjectConst() override;

@@ -333,6 +333,11 @@ TVAQInfoFormatter& InfoFormatter();
 // True while the process engine is started.
 bool InfoFormatterActive();
 
+// The application's status line; until there is one, the text is a log line "Status: <text>".
+inline void ShowStatusText(std::u16string_view text) {
+    InfoFormatter().Print(0x2005, u"Status: %s", UnicodeString(text));
+}
+
 // Scope object that traces the entry and exit of a named function (the name must outlive it).
 class TVAQFI {
 public:

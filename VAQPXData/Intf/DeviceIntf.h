@@ -17,6 +17,43 @@ class IVAQSyncObject;
 
 namespace Pxd_ns {
 
+// The value of a constant that is not defined.
+inline constexpr int32_t UndefinedConstValue = 0x7FFFFFFF;
+
+// The answer of a constant lookup and the cost of a route: a value and its kind (0 unset, 1 a
+// summable amount, 3 a minimum, 4 a fixed value). 0x7FFFFFFA in a minimum means no capacity.
+struct TKindedValue {
+    static constexpr int32_t NoCapacity = 0x7FFFFFFA;
+    static constexpr int32_t MinimumStart = 0x7FFFFFFE;
+
+    int32_t Value = UndefinedConstValue;
+    int32_t Kind = 0;
+
+    constexpr void Init() noexcept { Value = UndefinedConstValue, Kind = 0; }
+    constexpr void Set(int32_t NewValue, int32_t NewKind) noexcept { Value = NewValue, Kind = NewKind; }
+    constexpr bool HasFixedValue() const noexcept { return Kind == 4; }
+    constexpr bool IsValid() const noexcept { return (Kind == 1 || Kind == 4) && Value != UndefinedConstValue; }
+    constexpr bool IsSum() const noexcept { return Kind == 1; }
+    constexpr bool IsUnset() const noexcept { return Kind == 0; }
+    constexpr bool IsValidMinimum() const noexcept { return Kind == 3 && Value != NoCapacity; }
+    constexpr bool IsNoCapacity() const noexcept { return Kind == 3 && Value == NoCapacity; }
+    // Takes value and kind, unless both kinds are set and differ.
+    constexpr void Assign(const TKindedValue& Other) noexcept {
+        if (Kind != 0 && Other.Kind != 0 && Kind != Other.Kind)
+            return;
+        *this = Other;
+    }
+    // A set kind that differs from the other's leaves this as it is; two amounts add up (wrapping
+    // like the stored 32-bit word); otherwise the other's value is taken. The kind becomes the other's.
+    constexpr void Add(const TKindedValue& Other) noexcept {
+        if (Kind != 0 && Kind != Other.Kind)
+            return;
+        Value = Kind == 1 ? static_cast<int32_t>(static_cast<uint32_t>(Value) + static_cast<uint32_t>(Other.Value))
+                          : Other.Value;
+        Kind = Other.Kind;
+    }
+};
+
 class IPXObject;
 class IAudioIDProvider;
 class IAudioProviderIDs;
@@ -25,6 +62,7 @@ class IIOUnit;
 class ILogicProviderID;
 class IPotProviderID;
 class IVirtualMixer;
+class IKeyCarrier;
 class TLogicProviderIDs;
 class TPotProviderIDs;
 struct TUnitItemAddr;
@@ -137,6 +175,12 @@ public:
     virtual bool IsLogicFree(uint32_t Number) { return true; }
     // False when the device's list of TFT entries is not empty and does not hold the number.
     virtual bool AcceptsTFTEntry(uint32_t Number) { return true; }
+    // ---- units and their roles
+    // The I/O unit with the id, or null.
+    virtual IIOUnit* GetIOUnitByID(uint32_t ID) { return nullptr; }
+    // The number of key carriers for the mixer (255: all) and the carrier at the index, or null.
+    virtual uint32_t CountKeyCarriers(uint8_t Mixer) { return 0; }
+    virtual IKeyCarrier* GetKeyCarrier(uint32_t Index, uint8_t Mixer) { return nullptr; }
     // Whether the device is configured by wizard type 1 (property "WizType").
     virtual bool IsWizType1() { return false; }
     // The logic address of the device's system function with the number; 0 when it has none.
@@ -163,6 +207,26 @@ public:
 
 protected:
     ~IBaseDevice() = default;
+};
+
+// The DSP fitting of a console (its fitting processor).
+class IFittingProcessor {
+public:
+    // Brings the DSP fitting up to date (mode 0: as needed); false when it fails.
+    virtual bool UpdateDSPFitting(int32_t Mode) = 0;
+
+protected:
+    ~IFittingProcessor() = default;
+};
+
+// The web configuration of a console.
+class IWebConfig {
+public:
+    // Removes the web configurations that belong to the unit.
+    virtual void DeleteWebConfigs(IIOUnit* Unit) = 0;
+
+protected:
+    ~IWebConfig() = default;
 };
 
 // A link between the ports of two devices; the only owner that may refer to output audio ids.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,14 +15,6 @@ class IVAQClass;
 }
 
 namespace Pxd_ns {
-
-// The answer of a constant lookup: a value and its kind (0 none, 1 additive, 3 and 4 fixed).
-struct TKindedValue {
-    int32_t Value = 0x7FFFFFFF;
-    int32_t Kind = 0;
-};
-// The value of a constant that is not defined.
-inline constexpr int32_t UndefinedConstValue = 0x7FFFFFFF;
 
 // The fitter of a device.
 class IHWFitter {

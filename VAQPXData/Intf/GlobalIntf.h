@@ -5,6 +5,7 @@
 #include <cstdint>
 
 namespace Bo_ns {
+class TUID;
 class IBOBaseVector;
 class IItemIDProvider;
 class IItemIDProviding;
@@ -44,6 +45,8 @@ public:
     virtual IPXObject* AsPXObject() = 0;
     // The resource-file manager, which provides the ids of the project's file items, or null.
     virtual Bo_ns::IItemIDProviding* GetFileManager() { return nullptr; }
+    // Removes what the extra data keeps for the object with the UID (a device that goes).
+    virtual void RemoveUIDEntries(const Bo_ns::TUID& UID) {}
 
 protected:
     ~IExtraData() = default;

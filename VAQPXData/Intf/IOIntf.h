@@ -4,6 +4,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Hwinfo_ns {
 class IHWInfo;
@@ -11,6 +12,7 @@ class IHWInfo;
 
 namespace Pxd_ns {
 
+class IKeyCarrier;
 class IKeyCarrierAssistant;
 class IPXObject;
 class ILogicIDProviding;
@@ -52,6 +54,25 @@ public:
     virtual uint16_t GetPortOf(IIOUnit* Remote) { return 0; }
     // The unit wired at the local port, or null.
     virtual IIOUnit* GetConnectedUnit(uint16_t LocalPort) { return nullptr; }
+    // ---- what the unit's device asks of it
+    // Sets the unit's hardware part (with the two part arguments); false when the part cannot be set.
+    virtual bool SetUnitType(uint32_t PartType, int32_t A, int32_t B) { return true; }
+    // Whether the unit's number is a reserved one (such units play no role and are not listed).
+    virtual bool IsReservedNumber() { return false; }
+    // Whether the unit is out of use for connections (the two further unavailability tests).
+    virtual bool IsUnavailable() { return false; }
+    // Whether the unit is mounted in another unit (it has a package marker or a parent reference).
+    virtual bool IsMountedUnit() { return false; }
+    // The unit's mixer (255: none) and its short name.
+    virtual uint8_t GetUnitMixer() { return 255; }
+    virtual UnicodeString GetUnitName() { return UnicodeString(); }
+    // Takes the unit into the package as a component or as a child.
+    virtual void AddPackageMember(IIOUnit* Unit, bool AsComponent) {}
+    // The carrier type of the unit's key carrier (1 and 3 carry keys) and the carrier, or null.
+    virtual uint32_t GetKeyCarrierType() { return 0; }
+    virtual IKeyCarrier* GetUnitKeyCarrier() { return nullptr; }
+    // Appends the first logic source of each of the unit's input logics.
+    virtual void ListInputLogicSources(std::vector<IPXObject*>& Sources) {}
 
 protected:
     ~IIOUnit() = default;

@@ -32,6 +32,16 @@ protected:
     ~IKey() = default;
 };
 
+// A carrier of keys: a key module of a unit, the keys of a mixer, a TFT view.
+class IKeyCarrier {
+public:
+    // The number of keys the carrier holds.
+    virtual uint32_t GetKeyCount() = 0;
+
+protected:
+    ~IKeyCarrier() = default;
+};
+
 // A key-carrier assistant of an I/O unit.
 class IKeyCarrierAssistant {
 public:

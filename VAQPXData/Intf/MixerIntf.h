@@ -14,6 +14,7 @@ namespace Pxd_ns {
 class IPXObject;
 class ILogicProviderID;
 class IFader;
+class IKeyCarrier;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -31,6 +32,8 @@ public:
     virtual bool AdmitsCleanFeedSource(IPXObject* FaderChannel) { return false; }
     // The unit (a project object) was wired to another over ports that both carry "RESOURCE.MOUNT".
     virtual void NotifyUnitMounted(IPXObject* Unit) {}
+    // The key carrier of the mixer, or null.
+    virtual IKeyCarrier* GetMixerKeyCarrier() { return nullptr; }
 
 protected:
     ~IVirtualMixer() = default;

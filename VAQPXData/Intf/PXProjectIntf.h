@@ -1,12 +1,14 @@
 // What the project model asks of a project root: its undo manager, registers, tag manager, objects and devices.
 #pragma once
 
+#include "Platform/UnicodeString.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 
 #include <cstdint>
 
 namespace Bo_ns {
 class IBlockObject;
+class IBOBaseVector;
 class IItemRegister;
 class IObjectTagManager;
 class IUndoManager;
@@ -80,6 +82,17 @@ public:
     virtual void GetGlobalContainers(Bo_ns::IBlockObject*& First, Bo_ns::IBlockObject*& Second) {
         First = Second = nullptr;
     }
+    // ---- what devices ask of their project
+    // The list of all the project's devices, or null.
+    virtual Bo_ns::IBOBaseVector* GetAllDeviceList() { return nullptr; }
+    // Renames the stream names whose segment (mode) carries the old text; false when none was renamed.
+    virtual bool RenameStreamNames(const UnicodeString& OldText, const UnicodeString& NewText, int32_t Mode) {
+        return false;
+    }
+    // The automatic labelling pass of the name over the project; false when it failed.
+    virtual bool RunLabelPass(const char16_t* Name) { return true; }
+    // The index in the file-kind table under which the device is written as a device file.
+    virtual int32_t GetDeviceFileKind(IPXObject* Device) { return 0; }
 
 protected:
     ~IPXProject() = default;

@@ -6,6 +6,7 @@
 namespace Pxd_ns {
 
 class IPXObject;
+class IKeyCarrier;
 
 // An element of a TFT view.
 class ITFTControl {
@@ -29,9 +30,22 @@ class ITFTView {
 public:
     // The view's container type, or null.
     virtual IPXObject* GetContainerType() = 0;
+    // The carrier type of the view's keys (1: a key carrier) and the view's key carrier, or null.
+    virtual uint32_t GetViewCarrierType() { return 0; }
+    virtual IKeyCarrier* GetViewKeyCarrier() { return nullptr; }
 
 protected:
     ~ITFTView() = default;
+};
+
+// The TFT scheme of a console: its views.
+class ITFTScheme {
+public:
+    virtual uint32_t GetViewCount() = 0;
+    virtual ITFTView* GetView(uint32_t Index) = 0;
+
+protected:
+    ~ITFTScheme() = default;
 };
 
 } // namespace Pxd_ns

@@ -17,6 +17,7 @@
 #include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/IO/IOLogic.h"
@@ -109,7 +110,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TPot", "Pxd_ns::TPot", A, "", nullptr},
     {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
     {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", nullptr},
-    {"TBaseDevice", "Pxd_ns::TBaseDevice", A, "", nullptr},
+    {"TBaseDevice", "Pxd_ns::TBaseDevice", A, "", &TBaseDevice::Create},
     {"TNetDevice", "Pxd_ns::TNetDevice", A, "", nullptr},
     {"TUnsupportedDevice", "Pxd_ns::TUnsupportedDevice", A, "", nullptr},
     {"TCloneDevice", "Pxd_ns::TCloneDevice", A, "", nullptr},

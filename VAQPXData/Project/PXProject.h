@@ -177,6 +177,10 @@ public:
     // Renames the stream names whose segment (0-3) equals the old text; the success of the last
     // rename, false when none was made.
     bool ReplaceInStreamNames(const UnicodeString& OldText, const UnicodeString& NewText, int32_t Segment);
+    bool RenameStreamNames(const UnicodeString& OldText, const UnicodeString& NewText, int32_t Mode) override {
+        return ReplaceInStreamNames(OldText, NewText, Mode);
+    }
+    Bo_ns::IBOBaseVector* GetAllDeviceList() override { return &FAllDevices; }
     // Forwards a change-control code to the application window.
     void NotifyChangeCtrl(int32_t Code, intptr_t Param) override;
     void BeforeIO(Bo_ns::TBlockFilter* Filter) override;

@@ -1,0 +1,297 @@
+// TBaseDevice: the device of a project with its properties, naming, stream and deletion, its part units and limits,
+// and its I/O units, ports and key carriers.
+#pragma once
+
+#include "VAQData/Containers/ContainerInstances.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQData/Values/IndexedStrings.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Ids/APIDRegister.h"
+#include "VAQPXData/Ids/AllocProvider.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQUtil/VAQSync.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+class TStream;
+}
+
+namespace Bo_ns {
+class TItemIDProvider;
+class TItemID;
+class TObjectsList;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+class TAudioIDProvider;
+class TLogicID;
+
+class TBaseDevice : public TAllocProvider, public Bo_ns::TTreeObject, public IBaseDevice, public IItemIDProviding {
+public:
+    static constexpr const char* ClassName = "Pxd_ns::TBaseDevice";
+    // Block ids of the device's members.
+    static constexpr uint32_t ConsoleNetsID = 26;
+    static constexpr uint32_t EncBusNamesID = 27;
+    static constexpr uint32_t DSPFrameID = 6;
+    static constexpr uint32_t DSPChannelsID = 11;
+    static constexpr uint32_t VirtualMixersID = 12;
+    static constexpr uint32_t MixerSnapshotsID = 18;
+    static constexpr uint32_t SnapshotChannelsID = 19;
+    static constexpr uint32_t SnapshotPositionsID = 21;
+    static constexpr uint32_t VirtualKeysID = 22;
+    static constexpr uint32_t IOUnitsID = 23;
+    static constexpr uint32_t ThirdPartyUnitsID = 31;
+    static constexpr uint32_t FaderEncodersID = 28;
+    static constexpr uint32_t OverrideValuesID = 33;
+    static constexpr uint32_t LogicID = 7;
+    static constexpr uint32_t AudioID = 8;
+    static constexpr uint32_t FittingProcessorID = 16;
+    static constexpr uint32_t IOConfigID = 29;
+    static constexpr uint32_t WebConfigID = 32;
+    // The widescreen answer that is not computed yet.
+    static constexpr uint32_t WidescreenUnknown = 0x7FFFFFFA;
+    // Filter flags under which "LastChange" is streamed as the fixed "NO_TIME".
+    static constexpr uint32_t NoTimeFlags = 0x10 | 0x400 | 0x800 | 0x1000;
+    static constexpr uint32_t NoTimeValue = 0xDEADBEEF;
+    // Hardware databases older than this let unit 1 play every role.
+    static constexpr uint32_t PriorityDataVersion = 0x9630000;
+    static constexpr uint32_t LogCode = 0x2004;
+
+    explicit TBaseDevice(Bo_ns::IBlockObject* Parent);
+    ~TBaseDevice() override;
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
+    // The number of devices alive in the process.
+    static int64_t GetDeviceCount() noexcept;
+
+    // ---- identity
+    int32_t GetDeviceKind() override;
+    bool IsConsole() { return GetDeviceKind() == 7; }
+    virtual uint8_t GetDeviceSubKind() { return 0; }
+    uint8_t GetDeviceID() override { return static_cast<uint8_t>(GetID()); }
+    virtual UnicodeString GetTypeName();
+    // The name of the draft device that a clone's settings name (empty in the base, which keeps no settings).
+    virtual UnicodeString GetCloneDraftName() { return UnicodeString(); }
+    UnicodeString GetName() override;
+    UnicodeString GetTypeTag() override { return u"Device"; }
+    const Bo_ns::TBBaseStringIntf* GetLabelObjectConst() override;
+    Bo_ns::TBBaseStringIntf* GetLabelObject() override;
+    uint32_t GetLastChange();
+    IBaseDevice* GetDevice() override { return this; }
+    virtual bool CanTransfer() { return true; }
+    virtual void SetNewDeviceDefaults() {}
+    uint32_t GetTreeChildCount() override;
+    Bo_ns::IBlockObject* GetTreeChild(uint32_t Index) override;
+    uint32_t CountUnits() override;
+
+    // ---- life
+    // Defaults of a device just added to a project: its project id, "Device_<n>", fitting state 0.
+    virtual void InitNewDevice();
+    // The members only a console has; nothing unless the device is one.
+    virtual void CreateConsoleChildren();
+    bool IsDeviceNameUnique(const UnicodeString& Name);
+    void CopyFrom(Bo_ns::IBlockObject* Source, Bo_ns::TBlockFilterVersion* Version) override;
+    // Streams "Name", "ProjectID" and "LastChange" (or the fixed "NO_TIME").
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+    // The device as a device file: the global data under "VG6", then the device under its file
+    // kind's tag. The stream is emptied on failure.
+    virtual bool WriteDeviceStream(Platform::TStream* Stream, uint32_t Flags, int32_t A, int32_t B, bool Rewrite);
+    bool ExportDevice(Platform::TStream* Stream, uint32_t Flags, int32_t A, int32_t B, bool Rewrite) {
+        return WriteDeviceStream(Stream, Flags, A, B, Rewrite);
+    }
+    void BeforeDelete() override;
+    bool IsDeviceDestroying() override { return FDestroying; }
+
+    // ---- stand-ins of later steps (route search, fitting)
+    virtual bool UpdateSignalRouting() { return true; }
+    int32_t GetFittingState() override { return static_cast<int32_t>(FFittingState); }
+    void SetFittingState(uint32_t State) noexcept { FFittingState = State; }
+    IHWFitter* GetCurrentFitter() override { return nullptr; }
+    virtual void DelFitter() {}
+
+    // ---- constants, part units and limits
+    IIOUnit* GetPartUnit(std::u16string_view Role);
+    void ClearPartUnitCache();
+    uint32_t GetControllerType() override;
+    uint32_t GetRouterType();
+    int32_t GetMaxMixers();
+    bool AllowTalkback();
+    bool AllowTalkbackMatrix() override;
+    bool AllowResource() override;
+    int32_t GetMaxDeviceGlobalResources();
+    int32_t GetMaxDeviceGlobalLogics(bool Send);
+    bool AllowLogicExchange(bool Send);
+    int32_t GetMaxSuperOutputFunctions();
+    bool AllowAudioNetwork();
+    bool UsesAudioNetworkParts();
+    bool IsBusTypeAllowed(int32_t BusType) override;
+    bool IsBusFormatAllowed(int32_t Format, int32_t BusType) override;
+    // Fill the list (emptied first) with the tags of the ROUTER's option list; its count.
+    uint32_t ListAllowedFixedProcessings(Bo_ns::TObjectsList& List);
+    uint32_t ListAllowedFaderProcessings(Bo_ns::TObjectsList& List);
+
+    // ---- I/O units
+    IIOUnit* InsertIOUnit(uint32_t PartType, uint32_t UnitID, int32_t A, int32_t B, const uint16_t* ComponentID,
+                          const uint16_t* ChildID, const uint16_t* PackageID);
+    bool DeleteIOUnit(uint32_t UnitID);
+    IIOUnit* GetIOUnit(uint32_t UnitID);
+    IIOUnit* GetIOUnitByID(uint32_t ID) override { return GetIOUnit(ID); }
+    uint32_t CountUnitsOfType(uint32_t PartType, uint8_t Mixer);
+    int32_t CountUnitsOfType(uint32_t PartType) override {
+        return static_cast<int32_t>(CountUnitsOfType(PartType, 255));
+    }
+    uint32_t GetUnitOrdinal(IIOUnit* Unit, uint8_t Mixer, uint32_t& Count);
+    void DelUnits();
+    bool DeleteConsoleNet(IPXObject* Net);
+    uint32_t CountKeyCarriers(uint8_t Mixer) override;
+    IKeyCarrier* GetKeyCarrier(uint32_t Index, uint8_t Mixer) override;
+    ITFTView* GetTFTViewAt(uint32_t Index);
+    uint32_t GetTFTViewCount();
+    uint32_t ListInputLogics();
+    IPXObject* GetInputLogic(uint32_t Index);
+    // The unit register that the units keep themselves in.
+    void AddUnitToRegister(IIOUnit* Unit) override;
+    void RemoveUnitFromRegister(IIOUnit* Unit) override;
+    IIOUnit* FindRegisteredUnit(uint16_t ID) override;
+
+    // ---- IBaseDevice
+    bool LookupOverride(uint32_t KeyCrc, int32_t& Value) override;
+    IIOUnit* GetUnitForResource(std::u16string_view Resource) override { return GetPartUnit(Resource); }
+    bool AllowsLogicExchange(bool AsSender) override { return AllowLogicExchange(AsSender); }
+    bool HasFaderListEntry(int32_t List, uint32_t Number) override { return false; }
+    IAudioIDProvider* GetDeviceAudioIDProvider(int32_t Index) override;
+    IAudioProviderIDs* GetAudioIDRegister() override { return &FAPIDRegister; }
+    IVirtualMixer* GetVirtualMixer(uint8_t Number) override;
+    bool IsWizType1() override { return GetWizType() == 1; }
+    IPXObject* GetWizardData() override { return nullptr; }
+
+    // ---- IItemIDProviding
+    Bo_ns::IItemIDProvider* GetItemIDProvider() override;
+
+    // ---- options and accessors
+    uint8_t GetWizType() const noexcept { return static_cast<uint8_t>(FWizardOptions >> 8); }
+    bool SetWizType(uint8_t Type) noexcept;
+    void SetWizardsConfigVersion(uint8_t Version) noexcept;
+    bool SetEventHandler(uint32_t Code, uint32_t Data) noexcept;
+    TPXObjectVec* GetConsoleNets() noexcept { return &FConsoleNets; }
+    TPXObjectVec* GetVirtualMixers() noexcept { return &FVirtualMixers; }
+    TPXObjectVec* GetMixerSnapshots() noexcept { return &FMixerSnapshots; }
+    TPXObjectVec* GetSnapshotChannels() noexcept { return &FSnapshotChannels; }
+    TPXObjectVec* GetSnapshotPositions() noexcept { return &FSnapshotPositions; }
+    TPXObjectVec* GetVirtualKeys() noexcept { return &FVirtualKeys; }
+    TPXObjectVec* GetIOUnits() noexcept { return &FIOUnits; }
+    TPXObjectVec* GetThirdPartyUnits() noexcept { return &FThirdPartyUnits; }
+    TPXObjectVec* GetFaderEncoders() noexcept { return &FFaderEncoders; }
+    TPXObjectVec* GetOverrideValues() noexcept { return &FOverrideValues; }
+    TAPIDRegister* GetAPIDRegister() noexcept { return &FAPIDRegister; }
+    TAudioIDProvider* GetFirstAudioIDProvider() noexcept { return FFirstProvider; }
+    TAudioIDProvider* GetSecondAudioIDProvider() noexcept { return FSecondProvider; }
+    Bo_ns::IBlockObject* GetDSPFrame() noexcept { return FDSPFrame; }
+    Bo_ns::IBlockObject* GetIOConfig() noexcept { return FIOConfig; }
+    Bo_ns::IBlockObject* GetLogic() noexcept { return FLogic; }
+    Bo_ns::IBlockObject* GetAudio() noexcept { return FAudio; }
+    Bo_ns::IBlockObject* GetFittingProcessor() noexcept { return FFittingProcessor; }
+    Bo_ns::IBlockObject* GetWebConfig() noexcept { return FWebConfig; }
+    Bo_ns::IBlockObject* GetTFTSchemeObject() noexcept { return FTFTScheme; }
+    TLogicID* GetDeviceLogicID(uint32_t Index) noexcept { return Index < 4 ? FLogicIDs[Index] : nullptr; }
+    Bo_ns::TBVarString2& GetNameValue() noexcept { return FName; }
+    uint32_t GetWidescreenMarker() const noexcept { return FWidescreen; }
+    void SetWidescreenMarker(uint32_t Value) noexcept { FWidescreen = Value; }
+    Bo_ns::TItemID* GetFitterRef() noexcept { return FFitterRef; }
+
+protected:
+    // A hook of the label check and of the labelling pass.
+    void NameBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                          const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    void NameAfterChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                         const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+
+private:
+    friend class TUnitWalk;
+    void DeclareProperties();
+    bool GetControllerTypeValue(Bo_ns::TVAQPropertyData& Value);
+    // A member made through the class broker by class name under the device; null (with one debug
+    // line) while the class is not registered.
+    Bo_ns::IBlockObject* MakeMember(const char* ClassName, uint32_t ID);
+    static void DeleteMember(Bo_ns::IBlockObject*& Member);
+    void DeleteConsoleMembers();
+    // Whether this thread walks the unit container under its shared lock.
+    bool IsWalkingUnits() const;
+    IIOUnit* FindUnitUnlocked(uint32_t UnitID);
+    IIOUnit* SearchPartUnit(const std::u16string& Key);
+    // The tags of the ROUTER part's option list; false without a ROUTER.
+    bool RouterOptionList(std::u16string_view ListName, std::vector<int32_t>& Values);
+    uint32_t FillOptionList(std::u16string_view ListName, Bo_ns::TObjectsList& List);
+    bool ConstFlag(std::u16string_view Name) { return GetConst(Name, nullptr, 0, 0) != 0; }
+    Bo_ns::IUndoManager* UndoOf();
+    void ForEachKeyCarrier(uint8_t Mixer, const std::function<bool(IKeyCarrier*)>& Visit);
+
+    // Members in the declared order.
+    TPXObjectVec FConsoleNets;
+    TAPIDRegister FAPIDRegister;
+    TAudioIDProvider* FFirstProvider = nullptr;
+    TAudioIDProvider* FSecondProvider = nullptr;
+    uint8_t FLoadCounter = 0;
+    Bo_ns::TBVarString2 FName;
+    Bo_ns::TBVarString2 FProjectID;
+    Bo_ns::TBVVector<Bo_ns::TIBString<uint32_t, 16>> FEncBusNames;
+    uint8_t FLoadOptions = 0;
+    uint8_t FOptions = 0;
+    uint32_t FOptions2 = 0;
+    uint32_t FWizardOptions = 0;
+    TLogicID* FLogicIDs[4] = {nullptr, nullptr, nullptr, nullptr};
+    Bo_ns::IBlockObject* FDSPFrame = nullptr;
+    Bo_ns::TBVVector<Bo_ns::THexNum<unsigned short>> FDSPChannels;
+    TPXObjectVec FVirtualMixers;
+    TPXObjectVec FMixerSnapshots;
+    TPXObjectVec FSnapshotChannels;
+    TPXObjectVec FSnapshotPositions;
+    TPXObjectVec FVirtualKeys;
+    TPXObjectVec FIOUnits;
+    TPXObjectVec FThirdPartyUnits;
+    TPXObjectVec FFaderEncoders;
+    TPXObjectVec FOverrideValues;
+    uint32_t FEventCode = 0;
+    uint32_t FEventData = 0;
+    Bo_ns::TItemIDProvider* FItemIDProvider = nullptr;
+    std::map<uint8_t, std::vector<IPXObject*>> FChannelSetupMembers;
+    std::deque<IPXObject*> FInputLogics;
+    Vaqutil_ns::TVAQSyncObject FFitterLock{nullptr, 0};
+    uint32_t FFittingSuspend = 0;
+    uint32_t FFittingState = 0;
+    uint32_t FFittingPending = 0;
+    uint32_t FWidescreen = WidescreenUnknown;
+    Bo_ns::IBlockObject* FLogic = nullptr;
+    Bo_ns::IBlockObject* FAudio = nullptr;
+    Bo_ns::IBlockObject* FFittingProcessor = nullptr;
+    Bo_ns::IBlockObject* FTFTScheme = nullptr;
+    Bo_ns::IBlockObject* FIOConfig = nullptr;
+    Bo_ns::IBlockObject* FWebConfig = nullptr;
+    std::unordered_map<std::u16string, uint32_t> FPartUnitCache;
+    Vaqutil_ns::TVAQSyncObject FPartUnitLock{nullptr, 0};
+    Bo_ns::TItemID* FFitterRef = nullptr;
+    // The units that entered the register, by id.
+    std::map<uint16_t, IIOUnit*> FUnitRegister;
+    // Own values of properties.
+    uint32_t FLastChange = 0;
+    int8_t FLevelDigt = 0;
+    int8_t FLevelAnlg = 0;
+    int8_t FLevelR128 = 0;
+    bool FDestroying = false;
+};
+
+} // namespace Pxd_ns

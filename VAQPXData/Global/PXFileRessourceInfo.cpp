@@ -125,6 +125,13 @@ IVAQClass* TPXFileRessourceInfo::Create(IBlockObject* Parent, TVAQClassInfo*& Cl
 
 // ---- labels and properties
 
+int16_t TPXFileRessourceInfo::DoIOObject(TBlockFilter* Filter) {
+    TPXXMLObject::DoIOObject(Filter);
+    if (Filter->GetState() == bfsReading || Filter->GetState() == bfsWriting)
+        Filter->DoIO(u"ObjectLabel", GetOwnLabel(), nullptr);
+    return Filter->GetResult();
+}
+
 UnicodeString TPXFileRessourceInfo::GetDefaultLabel() {
     return Platform::Format(u"(File %d)", static_cast<int32_t>(GetID()));
 }

@@ -36,6 +36,8 @@ public:
 
     // ---- project object
     UnicodeString GetDefaultLabel() override;
+    // The class's properties, then the label ("ObjectLabel").
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"File"; }
     int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }
     // Before a write with the manager's "WithContent" set, exported content is pulled back in.

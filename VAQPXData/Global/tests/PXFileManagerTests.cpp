@@ -605,7 +605,9 @@ TEST_F(ResFiles, WithContentReloadsBeforeAWriteAndNotesAMissingContent) {
     }
     EXPECT_EQ(BytesOf(Entry->GetContentStream()->GetStream()), Png(8, 8));
     // Its file gone and the memory empty: a result message, no content.
+    fs::remove(Folder / "export" / "a.png");
     ASSERT_TRUE(Entry->ExportToFile(true));
+    EXPECT_EQ(Entry->GetContentStream()->GetStream()->Size(), 0);
     fs::remove(Folder / "export" / "a.png");
     EXPECT_FALSE(Entry->ReloadFromExportFile());
     EXPECT_EQ(Manager->GetResultMessages().size(), 1u);

@@ -7,6 +7,7 @@
 #include "TestSupport/PXTestDoubles.h"
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQPXData/Base/IDSchemes.h"
@@ -254,9 +255,15 @@ TEST_F(ResFiles, ContainerTreeAndStreamForm) {
     TBytesStream EmptyStream({});
     ASSERT_TRUE(Empty.WriteToStream(&EmptyStream, 0x5F000001));
     const std::vector<uint8_t> EmptyBytes = EmptyStream.Bytes();
-    // The header: the kind, the version words and the write time as given.
+    // The header: the kind, the version words and the write time as given; the trailer's CRC holds.
     ASSERT_GE(EmptyBytes.size(), 20u);
     EXPECT_EQ(std::string(EmptyBytes.begin(), EmptyBytes.begin() + 4), "VRC8");
+    TBigBinStreamHeader Header;
+    ASSERT_TRUE(ReadStreamHeader(Header, &EmptyStream, true));
+    EXPECT_EQ(Header.FileVersion, 0x01000000u);
+    EXPECT_EQ(Header.WriteTime, 0x5F000001u);
+    EXPECT_EQ(Header.LowestSoftwareVersion, 0x01000000u);
+    EXPECT_EQ(Header.LowestFirmwareVersion, 0x08000000u);
 
     TPXFileRessourceContainer One(nullptr);
     TBytesStream Three({1, 2, 3});

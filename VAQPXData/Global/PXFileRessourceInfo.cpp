@@ -91,7 +91,7 @@ private:
     int64_t FPosition = 0;
 };
 
-TPXFileManager* ManagerOf(IPXFileManager* Manager) {
+TPXFileManager* ResFileManagerOf(IPXFileManager* Manager) {
     return Manager != nullptr ? dynamic_cast<TPXFileManager*>(Manager) : nullptr;
 }
 
@@ -351,7 +351,7 @@ bool TPXFileRessourceInfo::ReloadFromExportFile() {
         return false;
     TPXFileRessourceStream* Content = FindContent();
     const bool MemoryEmpty = Content == nullptr || Content->GetContentSize() == 0;
-    TPXFileManager* Manager = ManagerOf(GetFileManager());
+    TPXFileManager* Manager = ResFileManagerOf(GetFileManager());
     std::string Bytes;
     Platform::TFileReadError ReadError;
     if (!ReadResExportFile(*Path, Bytes, ReadError)) {

@@ -41,27 +41,27 @@ size_t ReadResFileStart(Platform::TStream& Stream, uint8_t* Out, size_t Count) {
     return Done;
 }
 
-uint32_t ReadBigEndian32(const uint8_t* Bytes) {
+uint32_t ReadResFileBE32(const uint8_t* Bytes) {
     return (uint32_t{Bytes[0]} << 24) | (uint32_t{Bytes[1]} << 16) | (uint32_t{Bytes[2]} << 8) | uint32_t{Bytes[3]};
 }
 
-char16_t UpperHexDigit(char16_t Digit) {
+char16_t UpperResFileHexDigit(char16_t Digit) {
     return Digit >= u'a' && Digit <= u'f' ? static_cast<char16_t>(Digit - u'a' + u'A') : Digit;
 }
 
-bool IsHexDigit(char16_t Digit) {
+bool IsResFileHexDigit(char16_t Digit) {
     return (Digit >= u'0' && Digit <= u'9') || (Digit >= u'A' && Digit <= u'F') || (Digit >= u'a' && Digit <= u'f');
 }
 
-bool IsExtensionChar(char16_t Char) {
+bool IsResExtensionChar(char16_t Char) {
     return (Char >= u'0' && Char <= u'9') || (Char >= u'A' && Char <= u'Z') || (Char >= u'a' && Char <= u'z');
 }
 
-constexpr std::array<uint8_t, 16> PNGStart{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A,
-                                           0x00, 0x00, 0x00, 0x0D, 'I',  'H',  'D',  'R'};
+constexpr std::array<uint8_t, 16> ResPNGStart{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A,
+                                              0x00, 0x00, 0x00, 0x0D, 'I',  'H',  'D',  'R'};
 // Signature, chunk length and type, width, height and the five one-byte fields.
-constexpr size_t PNGHeaderBytes = 29;
-constexpr size_t ExportNameMaxUnits = 100;
+constexpr size_t ResPNGHeaderBytes = 29;
+constexpr size_t ResExportNameMaxUnits = 100;
 
 } // namespace
 
@@ -107,7 +107,8 @@ bool ResFileHeaderMatches(std::u16string_view HeaderText, std::u16string_view He
     if (HeaderID.empty() || HeaderID.size() % 2 != 0 || HeaderID.size() > 32 || HeaderID.size() > HeaderText.size())
         return false;
     for (size_t Index = 0; Index < HeaderID.size(); ++Index)
-        if (!IsHexDigit(HeaderID[Index]) || UpperHexDigit(HeaderID[Index]) != UpperHexDigit(HeaderText[Index]))
+        if (!IsResFileHexDigit(HeaderID[Index]) ||
+            UpperResFileHexDigit(HeaderID[Index]) != UpperResFileHexDigit(HeaderText[Index]))
             return false;
     return true;
 }
@@ -128,14 +129,14 @@ int32_t CheckResFileStream(Platform::TStream& Stream, const TResFileType* Type) 
     if (Type == nullptr || Type->ID != ResFileTypePNG)
         return rfsUnsupportedFile;
     TResFilePositionGuard Guard(Stream);
-    std::array<uint8_t, PNGHeaderBytes> Bytes{};
+    std::array<uint8_t, ResPNGHeaderBytes> Bytes{};
     if (ReadResFileStart(Stream, Bytes.data(), Bytes.size()) < Bytes.size())
         return rfsCannotAnalyze;
-    for (size_t Index = 0; Index < PNGStart.size(); ++Index)
-        if (Bytes[Index] != PNGStart[Index])
+    for (size_t Index = 0; Index < ResPNGStart.size(); ++Index)
+        if (Bytes[Index] != ResPNGStart[Index])
             return rfsCannotAnalyze;
-    const uint32_t Width = ReadBigEndian32(&Bytes[16]);
-    const uint32_t Height = ReadBigEndian32(&Bytes[20]);
+    const uint32_t Width = ReadResFileBE32(&Bytes[16]);
+    const uint32_t Height = ReadResFileBE32(&Bytes[20]);
     if (Width == 0 || Height == 0)
         return rfsCannotAnalyze;
     const uint8_t Compression = Bytes[26];
@@ -158,8 +159,8 @@ std::optional<std::u16string> ResFileExportName(std::u16string_view Label, std::
                              Char == u'|';
         Name.push_back(Refused ? u'_' : Char);
     }
-    if (Name.size() > ExportNameMaxUnits) {
-        size_t Keep = ExportNameMaxUnits;
+    if (Name.size() > ResExportNameMaxUnits) {
+        size_t Keep = ResExportNameMaxUnits;
         // A surrogate pair is kept whole or not at all.
         if (Name[Keep - 1] >= 0xD800 && Name[Keep - 1] <= 0xDBFF)
             --Keep;
@@ -169,7 +170,7 @@ std::optional<std::u16string> ResFileExportName(std::u16string_view Label, std::
         return std::nullopt;
     bool ExtensionFits = Extension.size() >= 2 && Extension.size() <= 9 && Extension[0] == u'.';
     for (size_t Index = 1; ExtensionFits && Index < Extension.size(); ++Index)
-        ExtensionFits = IsExtensionChar(Extension[Index]);
+        ExtensionFits = IsResExtensionChar(Extension[Index]);
     if (ExtensionFits)
         Name.append(Extension);
     return Name;

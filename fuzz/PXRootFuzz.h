@@ -6,8 +6,8 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/Project/PXClassCreators.h"
-#include "VAQPXData/Project/PXModelClock.h"
 #include "VAQPXData/Project/PXProject.h"
 
 #include <cstdint>

@@ -5,9 +5,9 @@
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
-#include "VAQPXData/Project/PXModelClock.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQUtil/VAQChecksum.h"
 

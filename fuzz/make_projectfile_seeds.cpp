@@ -6,9 +6,9 @@
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXClassCreators.h"
-#include "VAQPXData/Project/PXModelClock.h"
 #include "VAQPXData/Project/PXProject.h"
 
 #include <cstdio>

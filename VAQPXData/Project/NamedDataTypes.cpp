@@ -13,8 +13,8 @@
 #include "VAQPXData/Base/TFTViewFilters.h"
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Base/WizardFilters.h"
+#include "VAQPXData/Global/FileDB.h"
 #include "VAQPXData/Ids/StreamNameID.h"
-#include "VAQPXData/Project/FileDB.h"
 
 #include <atomic>
 #include <climits>

@@ -19,6 +19,9 @@
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/InterfaceRules.h"
+#include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/Global/PXFileRessource.h"
+#include "VAQPXData/Global/PXFileRessourceInfo.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/IO/IOLogic.h"
 #include "VAQPXData/IO/IOUnit.h"
@@ -183,10 +186,10 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TAutomixGroup", "Pxd_ns::TAutomixGroup", A, "", nullptr},
     {"TGlobalLabel", "Pxd_ns::TGlobalLabel", A, "", nullptr},
     {"TGlobalLabelBase", "Pxd_ns::TGlobalLabelBase", A, "", nullptr},
-    {"TPXFileSet", "Pxd_ns::TPXFileSet", A, "", nullptr},
-    {"TPXFileManager", "Pxd_ns::TPXFileManager", A, "", nullptr},
-    {"TPXFileRessourceInfo", "Pxd_ns::TPXFileRessourceInfo", A, "", nullptr},
-    {"TPXFileRessourceStream", "Pxd_ns::TPXFileRessourceStream", A, "", nullptr},
+    {"TPXFileSet", "Pxd_ns::TPXFileSet", A, "", &TPXFileSet::Create},
+    {"TPXFileManager", "Pxd_ns::TPXFileManager", A, "", &TPXFileManager::Create},
+    {"TPXFileRessourceInfo", "Pxd_ns::TPXFileRessourceInfo", A, "", &TPXFileRessourceInfo::Create},
+    {"TPXFileRessourceStream", "Pxd_ns::TPXFileRessourceStream", A, "", &TPXFileRessourceStream::Create},
     {"TCategory", "Pxd_ns::TCategory", A, "", nullptr},
     {"TControlLink", "Pxd_ns::TControlLink", A, "", nullptr},
     {"TControlLinkCondition", "Pxd_ns::TControlLinkCondition", A, "", nullptr},

@@ -11,7 +11,7 @@
 #include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Base/ValuePresentations.h"
-#include "VAQPXData/Project/PXModelClock.h"
+#include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
 #include "VAQUtil/VAQInfoFormatter.h"

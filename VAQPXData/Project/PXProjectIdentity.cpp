@@ -10,11 +10,11 @@
 #include "VAQData/Filters/BlockFilter.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/Intf/PXChangeCtrl.h"
 #include "VAQPXData/Intf/PXIdentityIntf.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQPXData/Project/PXHistory.h"
-#include "VAQPXData/Project/PXModelClock.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // Tests of the file database: adding and finding files by id, deleting, its stream form when empty, the stream-size
 // estimate, its class and its item-id provider.
-#include "VAQPXData/Project/FileDB.h"
+#include "VAQPXData/Global/FileDB.h"
 
 #include "Platform/Streams.h"
 #include "VAQData/Core/ObjectList.h"

@@ -10,11 +10,11 @@
 #include "VAQPXData/Base/TFTViewFilters.h"
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Base/WizardFilters.h"
+#include "VAQPXData/Global/FileDB.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 #include "VAQPXData/Ids/StreamNameID.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
-#include "VAQPXData/Project/FileDB.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
+#include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHistory.h"
-#include "VAQPXData/Project/PXModelClock.h"
 #include "VAQPXData/Project/PXProject.h"
 
 #include <cstdlib>

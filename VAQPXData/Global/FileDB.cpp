@@ -1,6 +1,6 @@
 // The file database: its stream form, adding, finding and deleting file items, the stream-size estimate and its class
 // registration.
-#include "VAQPXData/Project/FileDB.h"
+#include "VAQPXData/Global/FileDB.h"
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"

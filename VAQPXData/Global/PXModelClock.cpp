@@ -1,5 +1,5 @@
 // The project model's clock.
-#include "VAQPXData/Project/PXModelClock.h"
+#include "VAQPXData/Global/PXModelClock.h"
 
 #include "Platform/Format.h"
 

@@ -13,6 +13,7 @@
 
 namespace Bo_ns {
 class IItemRegister;
+class TBlockStream;
 class TItemIDProvider;
 class TObjectIDSchema;
 } // namespace Bo_ns
@@ -21,6 +22,15 @@ namespace Filedb {
 
 using Bo_ns::IBlockObject;
 using Bo_ns::TVAQClassID;
+
+// A file item of the database: the block stream that holds its bytes, and its item-id part.
+class IVAQFileDBItem {
+public:
+    virtual ~IVAQFileDBItem() = default;
+    // Null when the item has no stored bytes.
+    virtual Bo_ns::TBlockStream* GetContentStream() = 0;
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+};
 
 class IVAQFileDBManager {
 public:

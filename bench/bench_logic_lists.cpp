@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -88,14 +89,14 @@ void BM_ReadLogicList(benchmark::State& State) {
         Filter.Write(u"L", &Source);
     }
     std::vector<uint8_t> Bytes(static_cast<size_t>(Stream.Size()));
-    Stream.Position(0);
+    Stream.SetPosition(0);
     Stream.ReadBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
     const size_t Tail = Bytes.size() - 4 * 10000;
     TLogicList Target(&Owner, &Project.LogicIDs, 2, u"LogicSrcID");
     BenchAlternate::Run(
         State, "read 10,000 ids",
         [&] {
-            Stream.Position(0);
+            Stream.SetPosition(0);
             TBinaryFilter32 Filter(&Stream, 0, &kListVersion);
             Filter.Read(u"L", &Target, true);
             benchmark::DoNotOptimize(Target.Size());
@@ -125,16 +126,20 @@ void BM_ListDoubleLogics(benchmark::State& State) {
         auto* Owner = new TListBenchOwner(Device);
         std::vector<std::unique_ptr<TLogicProviderID>> Providers;
         std::vector<uint32_t> Keys;
+        // 1 or 2 addresses each: all of them below 0x2000, where the free-run search places blocks.
         for (size_t Index = 0; Index < 4000; ++Index) {
             Providers.push_back(
-                std::make_unique<TLogicProviderID>(Owner, 6, static_cast<uint16_t>(1 + Index % 4), 1, Device));
+                std::make_unique<TLogicProviderID>(Owner, 6, static_cast<uint16_t>(1 + Index % 2), 1, Device));
             Keys.push_back(Providers.back()->GetLogicID());
         }
         std::reverse(Keys.begin(), Keys.end());
         TLogicProviderIDs* Registry = Device->GetLogicProviderIDs();
         BenchAlternate::Run(
             State, "duplicates of 4,000",
-            [&] { benchmark::DoNotOptimize(Registry->ListDoubleLogics(false, u"/nonexistent/never-written.txt")); },
+            [&] {
+                if (Registry->ListDoubleLogics(false, u"/nonexistent/never-written.txt") != 0)
+                    State.SkipWithError("duplicates found");
+            },
             [&] {
                 std::vector<uint32_t> Sorted = Keys;
                 std::sort(Sorted.begin(), Sorted.end());

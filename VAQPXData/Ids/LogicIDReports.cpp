@@ -15,7 +15,6 @@
 #include <exception>
 #include <set>
 #include <string>
-#include <unordered_set>
 
 namespace Pxd_ns {
 
@@ -128,11 +127,16 @@ int32_t TLogicProviderIDs::ListDoubleLogics(bool Fix, const UnicodeString& FileN
     while (Restart) {
         Restart = false;
         const std::vector<TWalkEntry> Entries = Snapshot("TLogicProviderIDs::ListDoubleLogics");
-        std::unordered_set<uint32_t> Seen;
-        Seen.reserve(Entries.size());
+        // The snapshot is in address order: a key seen before lies in the run of its address, so the
+        // keys seen are those of the current run.
+        std::vector<uint32_t> Seen;
         for (const TWalkEntry& Entry : Entries) {
-            if (Seen.insert(Entry.Key).second)
+            if (!Seen.empty() && (Seen.front() & 0xFFFF) != (Entry.Key & 0xFFFF))
+                Seen.clear();
+            if (std::find(Seen.begin(), Seen.end(), Entry.Key) == Seen.end()) {
+                Seen.push_back(Entry.Key);
                 continue;
+            }
             ILogicProviderID* Provider = Entry.Provider;
             if (!Holds(Provider))
                 continue; // left the registry meanwhile

@@ -4,6 +4,7 @@
 #include "TestSupport/BlockTreeFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PXTestDoubles.h"
+#include "TestSupport/TestWatchdog.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Ids/AllocProvider.h"
@@ -19,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace logicidtexttests {
@@ -523,6 +526,51 @@ TEST_F(LogicList, StreamsFourBytesPerElement) {
     }
 }
 
+// A list's block as stored without a stream header: ID 2, option 0, the size, then the bytes.
+std::vector<uint8_t> ListBlock(const std::vector<uint8_t>& Data, uint32_t Size) {
+    std::vector<uint8_t> Bytes = {0,
+                                  0,
+                                  0,
+                                  2,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  static_cast<uint8_t>(Size >> 24),
+                                  static_cast<uint8_t>(Size >> 16),
+                                  static_cast<uint8_t>(Size >> 8),
+                                  static_cast<uint8_t>(Size)};
+    Bytes.insert(Bytes.end(), Data.begin(), Data.end());
+    return Bytes;
+}
+
+TEST_F(LogicList, BadBlocksFromFiles) {
+    TSource* Owner = Make<TSource>(Device, 1);
+    // A size that is no multiple of four: the whole values only, whatever the filter says.
+    auto Odd = ListIn(Owner);
+    blocktree::ReadTree<TBinaryFilter32>(ListBlock({1, 0, 0, 3, 1, 0}, 6), *Odd, bffNoStreamHeader);
+    EXPECT_LE(Odd->Size(), 1u);
+    // A size beyond the data.
+    auto Short = ListIn(Owner);
+    blocktree::ReadTree<TBinaryFilter32>(ListBlock({1, 0, 0, 3}, 400), *Short, bffNoStreamHeader);
+    EXPECT_LE(Short->Size(), 1u);
+    // 1,000,000 values with any bits.
+    std::vector<uint8_t> Data;
+    Data.reserve(4000000);
+    for (uint32_t Index = 0; Index < 1000000; ++Index) {
+        const uint32_t Value = Index * 0x9E3779B9u;
+        for (int Shift = 24; Shift >= 0; Shift -= 8)
+            Data.push_back(static_cast<uint8_t>(Value >> Shift));
+    }
+    auto Large = ListIn(Owner);
+    const blocktree::TReadResult Read =
+        blocktree::ReadTree<TBinaryFilter32>(ListBlock(Data, 4000000), *Large, bffNoStreamHeader);
+    EXPECT_LT(Read.Code, bfrWarning);
+    ASSERT_EQ(Large->Size(), 1000000u);
+    EXPECT_EQ(Large->GetNumber(999999), 999999u * 0x9E3779B9u);
+    EXPECT_EQ(Large->GetNumber(12345), 12345u * 0x9E3779B9u);
+}
+
 // ---- duplicate report
 
 class LogicReport : public LogicText {
@@ -599,6 +647,39 @@ TEST_F(LogicReport, UnfixableDuplicatesAndFailedWrites) {
     EXPECT_EQ(Reg()->ListDoubleLogics(false, UnicodeString::FromUtf8(Link.string())), 1);
     EXPECT_EQ(Read(Target), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(Link));
+}
+
+// The report with fixing and the compression walk while another thread allocates and frees blocks
+// in the same space: neither waits on a lock it holds, nor takes the two registries' locks in
+// opposite orders.
+TEST_F(LogicReport, ThreadsAllocateWhileTheWalksRun) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(120));
+    TSource* Owner = Make<TSource>(Device, 1);
+    TSource* Churn = Make<TSource>(Device, 2);
+    std::atomic<bool> Done{false};
+    std::thread Allocating([&] {
+        std::vector<std::unique_ptr<TLogicProviderID>> Mine;
+        for (int Round = 0; !Done || Round < 200; ++Round) {
+            Mine.push_back(
+                std::make_unique<TLogicProviderID>(Churn, 6, static_cast<uint16_t>(1 + Round % 4), 1, Device));
+            if (Mine.size() > 8)
+                Mine.erase(Mine.begin() + Round % 8);
+        }
+    });
+    for (int Round = 0; Round < 20; ++Round) {
+        TLogicProviderID* A = Owner->Block(6, 2);
+        TLogicProviderID* B = Owner->Block(6, 2);
+        B->SetBase(A->GetLogicBase(), false, false);
+        const auto File = Dir / ("threads-" + std::to_string(Round) + ".txt");
+        EXPECT_EQ(Reg()->ListDoubleLogics(true, UnicodeString::FromUtf8(File.string())), 1);
+        EXPECT_NE(A->GetLogicBase(), B->GetLogicBase());
+        TLogicProviderID* High = Owner->Block(6, 3);
+        High->SetBase(3500, false, false);
+        EXPECT_GE(Alloc()->CompressLogicIDs(3000, 0), 1);
+        EXPECT_LT(High->GetLogicBase(), 3000);
+    }
+    Done = true;
+    Allocating.join();
 }
 
 // ---- compression

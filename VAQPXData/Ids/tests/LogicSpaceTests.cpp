@@ -867,10 +867,11 @@ TEST(LogicProviderIDTable, ThreadsAllocateResolveAndList) {
     std::atomic<size_t> Resolved{0};
     for (int Reader = 0; Reader < 2; ++Reader)
         Threads.emplace_back([&] {
-            while (!Done) {
+            // At least one pass, also when the writers end before the reader starts.
+            do {
                 for (auto& ID : User->IDs)
                     Resolved += ID->GetKind() == 6 ? 1 : 0;
-            }
+            } while (!Done);
         });
     Threads.emplace_back([&] {
         while (!Done) {

@@ -103,6 +103,11 @@ public:
         if (!Label.empty())
             GetLabelObject()->SetText(Label);
     }
+    // Providers on an external base go before the block that holds the base.
+    ~TSource() override {
+        while (!Providers.empty())
+            Providers.pop_back();
+    }
     UnicodeString GetTypeTag() override { return u"Src"; }
     TLogicProviderID* Block(uint8_t Kind, uint16_t Count) {
         Providers.push_back(std::make_unique<TLogicProviderID>(this, Kind, Count, 1, GetAllocProvider()));

@@ -74,6 +74,9 @@ public:
     static constexpr bool IndexedByID = std::is_base_of_v<IIBString, T>;
     // Elements that are edit objects are listed into object lists.
     static constexpr bool ListsElements = std::is_base_of_v<IVAQEditObject, T>;
+    // Elements whose type asks for it (T::AdoptedByList) belong to the vector they are in: a copy
+    // of a value of another owner that the vector inserts takes the vector as its owner.
+    static constexpr bool AdoptsElements = requires { T::AdoptedByList; };
 
     TBVBaseVector(IBlockObject* Parent, uint32_t ID, const char16_t* ContainerName, uint16_t BlockFlags)
         : TBBaseContainer(Parent, ID, ContainerName, BlockFlags) {}
@@ -225,6 +228,19 @@ protected:
     }
     // Inserts under the exclusive lock; null (after logging) when the index is beyond Size.
     T* InsertChecked(uint32_t Index, const T& Value, const char16_t* Operation);
+    // Runs Do with the value as this vector holds it: for adopting element types a copy owned by
+    // the vector (made before it is inserted, so that no other thread sees its owner change).
+    template <class F>
+    decltype(auto) WithAdopted(const T& Value, F&& Do) {
+        if constexpr (AdoptsElements) {
+            if (const_cast<T&>(Value).GetParent() != static_cast<IBlockObject*>(this)) {
+                T Local(Value);
+                Local.SetParent(static_cast<IBlockObject*>(this));
+                return Do(static_cast<const T&>(Local));
+            }
+        }
+        return Do(Value);
+    }
 
     TElements FElements;
 };
@@ -437,7 +453,12 @@ void TBVBaseVector<T>::Delete(uint32_t Index) {
 }
 
 template <class T>
-T* TBVBaseVector<T>::InsertChecked(uint32_t Index, const T& Value, const char16_t* Operation) {
+T* TBVBaseVector<T>::InsertChecked(uint32_t Index, const T& Given, const char16_t* Operation) {
+    if constexpr (AdoptsElements) {
+        if (const_cast<T&>(Given).GetParent() != static_cast<IBlockObject*>(this))
+            return WithAdopted(Given, [&](const T& Own) { return InsertChecked(Index, Own, Operation); });
+    }
+    const T& Value = Given;
     uint32_t Size = 0;
     {
         Vaqutil_ns::TBAutoLock Lock(LockOf(), 1, "TBVBaseVector<T>::Insert");
@@ -463,8 +484,10 @@ T& TBVBaseVector<T>::Insert(uint32_t Index, const T& Value) {
 
 template <class T>
 T& TBVBaseVector<T>::Insert(TIterator Position, const T& Value) {
-    Vaqutil_ns::TBAutoLock Lock(LockOf(), 1, "TBVBaseVector<T>::Insert");
-    return *FElements.insert(Position, Value);
+    return WithAdopted(Value, [&](const T& Own) -> T& {
+        Vaqutil_ns::TBAutoLock Lock(LockOf(), 1, "TBVBaseVector<T>::Insert");
+        return *FElements.insert(Position, Own);
+    });
 }
 
 template <class T>
@@ -541,8 +564,10 @@ bool TBVBaseVector<T>::DeleteValue(IBlockValue* Value) {
 
 template <class T>
 void TBVBaseVector<T>::Resize(uint32_t Count, const T& Fill) {
-    Vaqutil_ns::TBAutoLock Lock(LockOf(), 1, "TBVBaseVector<T>::Resize");
-    FElements.resize(Count, Fill);
+    WithAdopted(Fill, [&](const T& Own) {
+        Vaqutil_ns::TBAutoLock Lock(LockOf(), 1, "TBVBaseVector<T>::Resize");
+        FElements.resize(Count, Own);
+    });
 }
 
 template <class T>

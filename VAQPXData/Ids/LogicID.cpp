@@ -213,25 +213,7 @@ bool TLogicID::SetFlags(uint32_t Mask) {
     return New;
 }
 
-// ---- texts
-
-UnicodeString TLogicID::GetText(bool, bool, ILogicProviderID*) {
-    return Platform::Format(u"%08x", GetValue());
-}
-
-UnicodeString TLogicID::GetOwnerText() {
-    Bo_ns::IBlockObject* Parent = GetParent();
-    auto* Edit = Parent != nullptr ? dynamic_cast<Bo_ns::IVAQEditObject*>(Parent) : nullptr;
-    const UnicodeString Owner = Edit != nullptr ? Edit->GetLabel() : UnicodeString();
-    if (FName.empty())
-        return Owner;
-    return Owner + u"." + FName;
-}
-
-UnicodeString TLogicID::GetProviderText() {
-    ILogicProviderID* Provider = GetProvider();
-    return Provider != nullptr ? Provider->GetProviderText() : UnicodeString();
-}
+// ---- texts (the display texts are in LogicIDText.cpp)
 
 UnicodeString TLogicID::GetLabel() {
     return GetText(false, false, nullptr);

@@ -50,6 +50,9 @@ public:
     static constexpr uint32_t AddressPartMask = 0xFF3FFFFF;
     static constexpr uint32_t FlagTemporary = 0x10;
     static constexpr uint32_t FlagOwnLogic = 0x20;
+    // A logic id that a list inserts as a copy belongs to that list (place checks, localisation,
+    // undo records and owner texts go through the list's owner).
+    static constexpr bool AdoptedByList = true;
 
     // The class broker's form: the parent is the owner; the class info's parameters are the value
     // register, the name and the flag word (a missing one: none, empty, 0).
@@ -86,7 +89,10 @@ public:
     UnicodeString GetName() override { return FName; }
     UnicodeString GetDescription() override { return GetProviderText(); }
     int32_t GetNamedDataKind() override { return 4; }
+    // The provider's text with device, or "None" without a provider.
     UnicodeString GetProviderText();
+    // For inputs (kinds 2, 29, 30): the name of the I/O unit that holds the input; else empty.
+    UnicodeString GetIOUnitText();
 
     // ---- ILogicID
     bool RefersToAnything() override { return IsAssigned(); }

@@ -207,8 +207,13 @@ uint32_t TLogicProviderID::GetLogicID() {
     return FKind == GlobalLogicKind ? GetAddress() : 0;
 }
 
-UnicodeString TLogicProviderID::GetText(bool) {
-    return Platform::Format(u"%08x", GetLogicID());
+UnicodeString TLogicProviderID::GetText(bool WithDevice) {
+    // The display text of the provider's logic id, read where the owner sits (so that it finds the
+    // project), without a register and without a report of its end.
+    TLogicID ID(FOwner != nullptr ? FOwner->AsBlockObject() : nullptr, nullptr, UnicodeString(),
+                TLogicID::FlagTemporary);
+    static_cast<Bo_ns::THexNum<unsigned int>&>(ID).SetValue(GetLogicID());
+    return ID.GetText(WithDevice, false, this);
 }
 
 UnicodeString TLogicProviderID::GetKindName() {

@@ -2,6 +2,7 @@
 // allocation of address blocks and the registration of providers.
 #pragma once
 
+#include "Platform/UnicodeString.h"
 #include "VAQPXData/Ids/PXProviderIDs.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQUtil/VAQSync.h"
@@ -9,6 +10,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -76,6 +78,35 @@ public:
     uint32_t CountAddr();
     // Whether the registry holds the provider.
     bool Holds(ILogicProviderID* Provider);
+
+    // One provider as the walks below see it, read under the registry's lock: its key (device number
+    // of its logic id * 2^24 + address), base and count.
+    struct TWalkEntry {
+        ILogicProviderID* Provider;
+        uint32_t Key;
+        uint16_t Base;
+        uint16_t Count;
+    };
+    // The providers in the registry's order, read under the lock named by the operation.
+    std::vector<TWalkEntry> Snapshot(const char* Operation);
+
+    // Reports the addresses that more than one provider holds: per duplicate a line of 36 dashes,
+    // "LogicID %s - Address %08x is not Unique" and a "used in:%s.%s" line per referring id. With
+    // Fix the later provider moves its own block, and the walk starts again (once per provider).
+    // Writes the report (UTF-8 with a byte-order mark, LF) atomically to the file when it has lines:
+    // 1; nothing to report or a failed write (logged with the reason): 0. The walk reads a snapshot
+    // and holds no lock while it asks or moves a provider.
+    int32_t ListDoubleLogics(bool Fix, const UnicodeString& FileName);
+    // Moves blocks of the allocation registry: mode 1 closes the gaps between blocks (the first block
+    // stays), mode 0 allocates anew every block that passes the limit. Each attempt is logged (0x2004)
+    // and counted; -1 when a block fails to move a second time in mode 0 (the moves made stay).
+    int32_t CompressLogicIDs(uint32_t Limit, int32_t Mode);
+    // The text export of the logic ids of the space: for a device owner the section "[Logic.<name>]",
+    // otherwise (when the registry knows its project) the project's header; then one "0x%08x=%s" line
+    // per provider in address order. ExportIDs2 adds the kind's short name and the I/O unit text and
+    // writes nothing without a project. A line break in a name is written as a blank.
+    void ExportIDs(std::vector<UnicodeString>& Lines, IPXObject* Owner);
+    void ExportIDs2(std::vector<UnicodeString>& Lines, IPXObject* Owner);
 
     IPXObject* GetProjectObject() const noexcept { return FProjectObject; }
     IPXProject* GetProject() const noexcept { return FProject; }

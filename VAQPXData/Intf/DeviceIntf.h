@@ -131,6 +131,8 @@ public:
     virtual IAudioIDProvider* GetDeviceAudioIDProvider(int32_t Index) = 0;
     // The virtual mixer with the number, or null.
     virtual IVirtualMixer* GetVirtualMixer(uint8_t Number) = 0;
+    // The number of the device's virtual mixers.
+    virtual uint32_t GetVirtualMixerCount() { return 0; }
     // Whether one of the device's I/O units has the hardware constant "RESOURCE.WIDESCREEN" equal to 1.
     virtual bool HasWideScreen() { return false; }
     // The number of the device's sum buses of the bus type (0 PGM, 3 clean feed).

@@ -58,6 +58,12 @@ protected:
     ~ITalkbackSystem() = default;
 };
 
+// A source or destination of the talkback system; its "Label" property names it.
+class ITalkbackMember {
+protected:
+    ~ITalkbackMember() = default;
+};
+
 // The administration of the console users.
 class IAdministration {
 public:

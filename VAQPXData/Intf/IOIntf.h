@@ -142,6 +142,10 @@ public:
     virtual IIOLogic* AsIOLogic() = 0;
     virtual IPXObject* AsPXObject() = 0;
     virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+    // The logic text of the input in its short or long form.
+    virtual UnicodeString GetLogicText(bool LongForm) { return {}; }
+    // The input's name as it shows it with or without its device.
+    virtual UnicodeString GetInputName(bool WithDevice) { return {}; }
 
 protected:
     ~IInputLogic() = default;

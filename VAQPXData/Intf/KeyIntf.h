@@ -27,6 +27,9 @@ public:
     // The container element that the key's "ViewContainer" reference names, or null (the id itself
     // is the property's value).
     virtual IPXObject* GetViewContainerElement() { return nullptr; }
+    // The position text that the key's carrier gives for the key, and the key's own text.
+    virtual UnicodeString GetKeyPositionText() { return {}; }
+    virtual UnicodeString GetKeyText() { return {}; }
 
 protected:
     ~IKey() = default;

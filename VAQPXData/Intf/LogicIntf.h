@@ -160,6 +160,16 @@ protected:
     ~IPotIDProviding() = default;
 };
 
+// An object whose logic sources show a name of their own: the display name for one of its providers
+// (null: the object itself) or for one of its logic ids.
+class ILogicSourceName {
+public:
+    virtual UnicodeString GetLogicSourceName(ILogicProviderID* Provider, ILogicID* ID) = 0;
+
+protected:
+    ~ILogicSourceName() = default;
+};
+
 // The pot class.
 class IPotObject {
 protected:

@@ -27,6 +27,8 @@ public:
     virtual Bo_ns::IBlockObject* AsMixerBlockObject() = 0;
     // The first logic provider of the mixer's logic block, or null.
     virtual ILogicProviderID* GetFirstLogicProvider() { return nullptr; }
+    // The mixer's combined logic with the number (0-3), or null.
+    virtual IPXObject* GetCombinedLogic(uint32_t Number) { return nullptr; }
     // The mixer's clean-feed test: whether it admits the fader channel (a project object) as
     // clean-feed source.
     virtual bool AdmitsCleanFeedSource(IPXObject* FaderChannel) { return false; }
@@ -85,6 +87,11 @@ protected:
 class ISelector {
 protected:
     ~ISelector() = default;
+};
+// A source of a rotary selector's source list.
+class ISelectorSource {
+protected:
+    ~ISelectorSource() = default;
 };
 
 } // namespace Pxd_ns

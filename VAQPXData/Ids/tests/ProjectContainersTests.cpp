@@ -149,9 +149,9 @@ TEST_P(IDContainer, ClassTextLookupAndListing) {
         ASSERT_NE(Entry, nullptr);
         EXPECT_EQ(Entry, dynamic_cast<IVAQEditObject*>(IDs.GetValueAt(I)));
     }
-    // A logic id shows its logic address; the other numbers their hexadecimal text.
+    // A logic id shows its source (none outside a project); the other numbers their hexadecimal text.
     const bool Logic = std::string(GetParam().name) == "LogicIDs";
-    EXPECT_EQ(List[0].GetEditObject()->GetLabel(), Logic ? u"0000001f" : HasRegister() ? u"0x0000001F" : u"0x1F");
+    EXPECT_EQ(List[0].GetEditObject()->GetLabel(), Logic ? u" (unknown)" : HasRegister() ? u"0x0000001F" : u"0x1F");
 }
 
 INSTANTIATE_TEST_SUITE_P(Project, IDContainer, ::testing::ValuesIn(Containers()),

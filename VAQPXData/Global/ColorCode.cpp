@@ -153,6 +153,8 @@ TColorCode::TColorCode(IBlockObject* Parent) : TPXXMLObject(Parent, 0, u"CLASS_P
     IPXProject* Project = GetProject();
     FProvider.emplace(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr, FindNamedIDScheme(u"Color Code"),
                       nullptr, true);
+    // Read objects answer for their id as soon as they exist.
+    FProvider->Register();
 }
 
 TColorCode::~TColorCode() {

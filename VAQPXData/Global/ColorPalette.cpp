@@ -69,6 +69,8 @@ TColorPalette::TColorPalette(IBlockObject* Parent) : TPXXMLObject(Parent, 0, u"T
     auto* Space = Parent != nullptr ? dynamic_cast<IIDSpace*>(Parent) : nullptr;
     FProvider.emplace(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr,
                       FindNamedIDScheme(u"Color Palette"), Space, true);
+    // Read objects answer for their id as soon as they exist.
+    FProvider->Register();
     FColors = std::make_unique<TPXObjectVec>(FindPXClassID("TColorCode"), this, 2, u"ColorCode", 0);
 }
 

@@ -125,6 +125,8 @@ TFontInfo::TFontInfo(IBlockObject* Parent) : TPXXMLObject(Parent, 0, u"CLASS_PX5
     auto* Space = Parent != nullptr ? dynamic_cast<IIDSpace*>(Parent) : nullptr;
     FProvider.emplace(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr, FindNamedIDScheme(u"Font Type"),
                       Space, true);
+    // Read objects answer for their id as soon as they exist.
+    FProvider->Register();
 }
 
 TFontInfo::~TFontInfo() {
@@ -206,6 +208,20 @@ void InitFontList(TPXObjectVec* Fonts, uint32_t MaxFonts) {
         return;
     if (MaxFonts == 0)
         MaxFonts = FontTypeCapacity;
+    // Without the font class of the hardware definitions fonts have no contents to compare: the list keeps what it
+    // holds, and only missing built-in ids are made, with their labels.
+    if (!TFontInfo(nullptr).HasProperty(u"Points", false)) {
+        for (const TBuiltInFont& Row : FontRows) {
+            if (Fonts->GetByID(Row.ID) != nullptr)
+                continue;
+            auto* Font = new TFontInfo(Fonts);
+            Fonts->InsertElem(InvalidIndex, Font, false);
+            Font->SetID(Row.ID, sidQuiet);
+            Font->GetProvider()->Register();
+            Font->GetOwnLabel().SetText(Row.Label);
+        }
+        return;
+    }
     std::unordered_map<uint32_t, uint32_t> Existing;
     std::unordered_map<uint32_t, uint32_t> Defaults;
     std::map<uint32_t, uint32_t> Moved;

@@ -310,6 +310,19 @@ TEST_F(FontList, ImportMatchesAddsAndStopsAtTheLimit) {
     EXPECT_EQ(Passes.Calls.back(), u"references Fonts");
 }
 
+TEST_F(FontList, WithoutTheFontClassTheListIsKept) {
+    // The fake port has no classes: fonts have no contents, and only missing built-in ids are made.
+    SetHWDBPort(&HWDB);
+    TPXProject Bare(nullptr, 2, nullptr);
+    auto* List = dynamic_cast<TPXObjectVec*>(Bare.GetGlobalDataObject()->GetFonts());
+    ASSERT_EQ(List->Size(), 13u);
+    List->Delete(3);
+    InitFontList(List, 0);
+    InitFontList(List, 0);
+    EXPECT_EQ(List->Size(), 13u);
+    SetHWDBPort(&Port);
+}
+
 } // namespace
 
 } // namespace fontlisttests

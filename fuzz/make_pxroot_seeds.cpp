@@ -1,6 +1,11 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
-// diary entries, and a project saved with the data set of its hardware-database version (whole, cut and damaged).
+// diary entries, a project saved with the data set of its hardware-database version (whole, cut and damaged), and one
+// with user colour codes and fonts (whole and damaged).
 #include "HWDB/Database/HWInfoDB.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Global/ColorCode.h"
+#include "VAQPXData/Global/ColorPalette.h"
+#include "VAQPXData/Global/FontInfo.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXHistory.h"
@@ -65,6 +70,32 @@ int main(int argc, char** argv) {
         for (size_t I = Damaged.size() / 2; I < Damaged.size(); I += 97)
             Damaged[I] ^= 0x33;
         Save(Folder, "bad-carried-flipped", Damaged);
+
+        // User colour codes in every scheme, a third scheme, a user font and one in the built-in range.
+        Pxd_ns::TPXProject Coloured(nullptr, 3, nullptr);
+        Coloured.SetPropValue(u"ProjectID", UnicodeString(u"COLR"));
+        Pxd_ns::TGlobalData* Global = Coloured.GetGlobalDataObject();
+        if (auto* Schemes = dynamic_cast<Pxd_ns::TColorPalettes*>(Global->GetColorPalettes())) {
+            Schemes->Add(Bo_ns::InvalidIndex);
+            for (uint32_t Colour : {0xFF102030u, 0xFF405060u, 0xFF708090u})
+                if (Pxd_ns::TColorCode* Code = Schemes->AddColorCode(Colour))
+                    Code->SetPropValue(u"Label", UnicodeString(u"Seed colour"));
+        }
+        if (auto* Fonts = dynamic_cast<Pxd_ns::TPXObjectVec*>(Global->GetFonts())) {
+            for (uint32_t ID : {5u, 40u}) {
+                auto* Font = new Pxd_ns::TFontInfo(Fonts);
+                Fonts->InsertElem(Bo_ns::InvalidIndex, Font, false);
+                Font->SetID(ID, Bo_ns::sidQuiet);
+                Font->SetPropValue(u"Points", 40u + ID);
+                Font->SetPropValue(u"Label", UnicodeString(u"Seed font"));
+            }
+        }
+        const std::vector<uint8_t> WithColours = pxrootfuzz::WriteFile(Coloured);
+        Save(Folder, "valid-colours-fonts", WithColours);
+        std::vector<uint8_t> Spoiled = WithColours;
+        for (size_t I = Spoiled.size() / 3; I < Spoiled.size(); I += 61)
+            Spoiled[I] ^= 0x47;
+        Save(Folder, "bad-colours-fonts-flipped", Spoiled);
         Pxd_ns::RemoveProcessHWDBPort();
         Hwinfo_ns::DestroyHWDB();
     } else {

@@ -1,4 +1,4 @@
-// The TFT views of a device and their elements, as the value filters call them.
+// The TFT views of a device and their elements, as the value filters call them, and the decisions of TFT imports.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,34 @@ public:
 
 protected:
     ~ITFTScheme() = default;
+};
+
+// The TFT import and export control as the colour and scheme imports drive it.
+class ITFTImportControl {
+public:
+    // 0 analyse, 1 import.
+    virtual int32_t GetMode() = 0;
+    // The element (kind 1 colour code, 6 colour scheme) about to be decided.
+    virtual void SetElem(int32_t Kind, IPXObject* Element) = 0;
+    // The resolution for the element, in and out (0 skip, 2 add, 3 match by identity, 4 by ID); whether to handle it.
+    virtual bool GetResolution(int32_t Kind, IPXObject* Element, int32_t& Resolution) = 0;
+    virtual void SetResult(int32_t Kind, IPXObject* Element, int32_t Resolution, IPXObject* Target) = 0;
+
+protected:
+    ~ITFTImportControl() = default;
+};
+
+// The import caller's decisions on imported elements by kind and key (fonts: kind 5, the font's id).
+class IImportMapping {
+public:
+    // The action for the element, in and out; false: skip it.
+    virtual bool Query(int32_t Kind, uint32_t Key, int32_t& Action) = 0;
+    // 1 when changes are to be made.
+    virtual int32_t Mode() = 0;
+    virtual void Result(int32_t Kind, uint32_t Key, int32_t Action, IPXObject* Target) = 0;
+
+protected:
+    ~IImportMapping() = default;
 };
 
 } // namespace Pxd_ns

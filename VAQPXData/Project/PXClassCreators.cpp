@@ -18,6 +18,9 @@
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Global/ColorCode.h"
+#include "VAQPXData/Global/ColorPalette.h"
+#include "VAQPXData/Global/FontInfo.h"
 #include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Global/PXFileManager.h"
 #include "VAQPXData/Global/PXFileRessource.h"
@@ -175,14 +178,14 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TDownmix", "Pxd_ns::TDownmix", A, "", &TDownmix::Create},
     {"TItemID", "Bo_ns::TItemID", B, "", &TItemID::Create, &PrepareItemIDParams},
     {"TItemIDBits", "Bo_ns::TItemIDBits", B, "", &TItemIDBits::Create, &PrepareItemIDParams},
-    {"TColorCode", "Pxd_ns::TColorCode", A, "", nullptr},
-    {"TColorRef", "Pxd_ns::TColorRef", B, "", nullptr, &PrepareValueIndexParams},
+    {"TColorCode", "Pxd_ns::TColorCode", A, "", &TColorCode::Create},
+    {"TColorRef", "Pxd_ns::TColorRef", B, "", &TColorRef::Create, &PrepareValueIndexParams},
     {"TPXXMLObject", "Pxd_ns::TPXXMLObject", B, "", &TPXXMLObject::Create, &PrepareValueIndexParams},
     {"TStreamNameID", "Pxd_ns::TStreamNameID", B, "", &TStreamNameID::Create, &PrepareStreamNameIDParams},
     {"TLocationName", "Pxd_ns::TLocationName", A, "", &TLocationName::Create},
-    {"TFontInfo", "Pxd_ns::TFontInfo", A, "", nullptr},
-    {"TColorPalette", "Pxd_ns::TColorPalette", A, "", nullptr},
-    {"TColorPalettes", "Pxd_ns::TColorPalettes", A, "0, \"\", 0x10", nullptr},
+    {"TFontInfo", "Pxd_ns::TFontInfo", A, "", &TFontInfo::Create},
+    {"TColorPalette", "Pxd_ns::TColorPalette", A, "", &TColorPalette::Create},
+    {"TColorPalettes", "Pxd_ns::TColorPalettes", A, "0, \"\", 0x10", &TColorPalettes::Create},
     {"TAutomixGroup", "Pxd_ns::TAutomixGroup", A, "", nullptr},
     {"TGlobalLabel", "Pxd_ns::TGlobalLabel", A, "", nullptr},
     {"TGlobalLabelBase", "Pxd_ns::TGlobalLabelBase", A, "", nullptr},

@@ -6,6 +6,7 @@
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Ids/PotProviderID.h"
 #include "VAQPXData/Intf/KeyIntf.h"
@@ -94,18 +95,17 @@ protected:
     void SetUp() override {
         PXRootTest::SetUp();
         Calls.clear();
-        // Until the class of the palettes is registered by its own start, these tests bring a double.
-        for (auto [Name, Create] : {std::pair{"TColorPalettes", &TPalettesDouble::Create}}) {
-            const TVAQClassID* ID = FindPXClassID(Name);
-            if (!GetClassBroker()->IsRegistered(ID)) {
-                GetClassBroker()->Register(ID, Create, Name);
-                Doubles.push_back(ID);
-            }
-        }
+        // The palettes are a double that records its calls, in place of their class.
+        const TVAQClassID* ID = FindPXClassID("TColorPalettes");
+        GetClassBroker()->Unregister(ID);
+        GetClassBroker()->Register(ID, &TPalettesDouble::Create, "TColorPalettes");
+        Doubles.push_back(ID);
     }
     void TearDown() override {
-        for (const TVAQClassID* ID : Doubles)
+        for (const TVAQClassID* ID : Doubles) {
             GetClassBroker()->Unregister(ID);
+            GetClassBroker()->Register(ID, &TColorPalettes::Create, TColorPalettes::ClassName);
+        }
         PXRootTest::TearDown();
     }
     static TGlobalData& Global(TPXProject& Root) { return *Root.GetGlobalDataObject(); }
@@ -272,8 +272,13 @@ TEST_F(GlobalData, StreamsValuesThenChildrenInOrder) {
         for (const std::u16string& Call : Filter.calls) {
             if (Call.rfind(u"  ", 0) == 0 && Call.rfind(u"   ", 0) != 0 && Call.find(u"Values") == std::u16string::npos)
                 Values.push_back(Call.substr(2));
-            if (Call.rfind(u"BO ", 0) == 0)
-                Children.push_back(Call.substr(3));
+            // The node's own children; the elements of the fonts and colour schemes are theirs.
+            if (Call.rfind(u"BO ", 0) == 0) {
+                const std::u16string Name = Call.substr(3);
+                if (Name.rfind(u"Font ", 0) != 0 && Name.rfind(u"ColorPalette ", 0) != 0 &&
+                    Name.rfind(u"&Colors ", 0) != 0 && Name.rfind(u"ColorCode ", 0) != 0)
+                    Children.push_back(Name);
+            }
         }
         ASSERT_GE(Values.size(), 7u);
         EXPECT_EQ(Values[0], u"value PreDOIOPotProviderID");

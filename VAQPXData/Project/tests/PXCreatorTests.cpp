@@ -169,11 +169,6 @@ const std::set<std::string> NotYetBuilt = {"TPotProviderID",
                                            "TDeviceLink",
                                            "TIOConfig",
                                            "TPXObjRedir",
-                                           "TColorCode",
-                                           "TColorRef",
-                                           "TFontInfo",
-                                           "TColorPalette",
-                                           "TColorPalettes",
                                            "TAutomixGroup",
                                            "TGlobalLabel",
                                            "TGlobalLabelBase",
@@ -257,7 +252,10 @@ TEST_F(PXCreators, EveryRegisteredClassRoundTrips) {
             EXPECT_FALSE(Bytes.empty());
             // A downmix read without its plug-in takes the one a new downmix gets: from then on it
             // round-trips.
-            if (std::string_view(Entry.Name) == "TDownmix") {
+            // A colour scheme read without an export id takes the default one, and global data read without
+            // colour schemes makes the default ones: from then on they round-trip.
+            const std::string_view Name(Entry.Name);
+            if (Name == "TDownmix" || Name == "TColorPalette" || Name == "TGlobalData") {
                 ASSERT_LT(ReadBlock(*Object, Bytes), bfrFirstError);
                 Bytes = WriteBlock(*Object);
             }

@@ -191,6 +191,9 @@ TEST_F(PXItemIDPreparer, MixerPaletteAndViewProviders) {
 
     // "Color Code": no palettes, then the first palette of the list.
     TPXObject Owner(&Project, 13, false, 0);
+    // The project's own schemes go: the test gives its palettes.
+    if (auto* Own = dynamic_cast<IBOBaseVector*>(Project.GetGlobalDataObject()->GetColorPalettes()))
+        Own->DeleteAll();
     EXPECT_EQ(ProviderOf(Prepare(37, &Owner)), nullptr);
     TPXObjectVec Palettes(&ClassID_TPXObject, &Project, 40, u"Palette", 0);
     auto* First = new TProvidingObject(nullptr, 1);

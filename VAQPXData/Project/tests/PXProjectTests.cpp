@@ -281,8 +281,10 @@ TEST_F(PXProjectRoot, OlderDataRegistersTheLocationNameConversion) {
             EXPECT_EQ(Copy.GetOldLocationNames()->Size(), 0u);
         } else {
             EXPECT_TRUE(Procs.empty());
-            // Only the global data's remake of the fonts of data older than its fonts.
-            EXPECT_EQ(Copy.CountAfterLoadProcs(), FileVersion < GlobalFontsVersion ? 1u : 0u);
+            // Only the global data's remake of the fonts of data older than its fonts, and the two upgrades
+            // of each of the two colour schemes.
+            const uint32_t Schemes = FileVersion < 0x08630000u ? 4u : 0u;
+            EXPECT_EQ(Copy.CountAfterLoadProcs(), (FileVersion < GlobalFontsVersion ? 1u : 0u) + Schemes);
         }
     }
 }

@@ -17,6 +17,8 @@
 #include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Global/AuthGroup.h"
+#include "VAQPXData/Global/Category.h"
 #include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/IO/IOLogic.h"
@@ -119,7 +121,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", nullptr},
     {"TVirtualKeysCarrier", "Pxd_ns::TVirtualKeysCarrier", A, "", nullptr},
     {"TDeviceUser", "Pxd_ns::TDeviceUser", A, "", nullptr},
-    {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", nullptr},
+    {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", &TAuthGroup::Create},
     {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", nullptr},
     {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", nullptr},
     {"TIOChannel", "Pxd_ns::TIOChannel", A, "", nullptr},
@@ -186,7 +188,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TPXFileManager", "Pxd_ns::TPXFileManager", A, "", nullptr},
     {"TPXFileRessourceInfo", "Pxd_ns::TPXFileRessourceInfo", A, "", nullptr},
     {"TPXFileRessourceStream", "Pxd_ns::TPXFileRessourceStream", A, "", nullptr},
-    {"TCategory", "Pxd_ns::TCategory", A, "", nullptr},
+    {"TCategory", "Pxd_ns::TCategory", A, "", &TCategory::Create},
     {"TControlLink", "Pxd_ns::TControlLink", A, "", nullptr},
     {"TControlLinkCondition", "Pxd_ns::TControlLinkCondition", A, "", nullptr},
     {"TAES67StreamConfig", "Pxd_ns::TAES67StreamConfig", A, "", nullptr},

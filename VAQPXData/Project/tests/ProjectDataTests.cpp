@@ -5,7 +5,6 @@
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "TestSupport/BlockTreeFixture.h"
 #include "TestSupport/HWDBFixture.h"
-#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Filters/Binary32Filter.h"
@@ -186,7 +185,7 @@ TEST_F(UserGroup, TheDataTypesShowAnyoneForNone) {
         SCOPED_TRACE(UnicodeString(Name).ToUtf8());
         const TBaseVAQDataTypeDef* Def = GetClassBroker()->FindClassByName(UnicodeString(Name));
         ASSERT_NE(Def, nullptr);
-        const auto* ItemDef = MemoCast<const IVAQItemIDDef>(Def);
+        const auto* ItemDef = dynamic_cast<const IVAQItemIDDef*>(Def);
         ASSERT_NE(ItemDef, nullptr);
         ASSERT_NE(ItemDef->GetSchema(), nullptr);
         EXPECT_EQ(ItemDef->GetSchema(), AuthGroupSchema());

@@ -4,9 +4,11 @@
 #include "VAQDSPData/DSPFunctions.h"
 #include "VAQDSPData/DSPPluginID.h"
 #include "VAQDSPData/DSPPluginIDs.h"
+#include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
+#include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Audio/Downmix.h"
@@ -272,6 +274,9 @@ void RegisterPXClasses() {
         RegisterNamedDataTypes();
         SetTFTContainerProviderParamBuilder(&PrepareTFTContainerProviderParams);
         TVAQClassBroker& Broker = *GetClassBroker();
+        // The data layer's element classes of the extra data's lists, also where the data layer was not started.
+        RegisterHexUintIDsClass(Broker);
+        RegisterResultInfoClass(Broker);
         const std::span<const TPXClassEntry> IDs = GetPXClassTable();
         for (size_t Index = 0; Index < Rows.size() && Index < IDs.size(); ++Index)
             if (Rows[Index].Create != nullptr)

@@ -4,6 +4,7 @@
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Format.h"
+#include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/CastMemo.h"
@@ -55,6 +56,7 @@ void RegisterCoreClasses(TVAQClassBroker& Broker) {
     Broker.RegisterClass<TBlockStream, &CreateUnderBlockObject<&TBlockStream::Create>>();
     Broker.RegisterClass<TPassword, &CreateUnderBlockObject<&TPassword::Create>>();
     Broker.RegisterClass<TVAQResultInfo, &CreateUnderBlockObject<&TVAQResultInfo::Create>>();
+    Broker.RegisterClass<THexUintIDs, &CreateUnderBlockObject<&THexUintIDs::Create>>();
 }
 
 } // namespace

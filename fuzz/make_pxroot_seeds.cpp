@@ -1,7 +1,11 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
-// diary entries, a project saved with the data set of its hardware-database version (whole, cut and damaged), and one
-// with user colour codes and fonts (whole and damaged).
+// diary entries, a root whose extra data holds clipboard ids, result messages and an objects index, a project saved
+// with the data set of its hardware-database version (whole, cut and damaged), and one with user colour codes and
+// fonts (whole and damaged).
 #include "HWDB/Database/HWInfoDB.h"
+#include "VAQData/Containers/HexUintIDs.h"
+#include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQData/Identifiers/UID.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
@@ -9,6 +13,7 @@
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXHistory.h"
+#include "VAQPXData/Project/ProjectData.h"
 #include "fuzz/PXRootFuzz.h"
 
 #include <cstdio>
@@ -53,6 +58,35 @@ int main(int argc, char** argv) {
     for (size_t I = 40; I < Flipped.size(); I += 13)
         Flipped[I] ^= 0x5A;
     Save(Folder, "bad-flipped", Flipped);
+
+    // The extra data with its children filled.
+    {
+        Pxd_ns::TPXProject Extra(nullptr, 3, nullptr);
+        Extra.SetPropValue(u"ProjectID", UnicodeString(u"XTRA"));
+        auto* Data = dynamic_cast<Pxd_ns::TExtraData*>(Extra.GetExtraData());
+        Pxd_ns::TClipboardData& Clip = Data->Clipboard().Data();
+        for (uint32_t Value : {0x01000005u, 0x01400000u})
+            if (auto* ID = dynamic_cast<Pxd_ns::TLogicID*>(Clip.LogicIDs.AddNew(Bo_ns::InvalidIndex)))
+                ID->SetValue(Value);
+        if (auto* ID = dynamic_cast<Pxd_ns::TAudioID*>(Clip.AudioIDs.AddNew(Bo_ns::InvalidIndex)))
+            ID->SetValue(0x03000011u);
+        if (auto* ID = dynamic_cast<Pxd_ns::TPotID*>(Clip.PotIDs.AddNew(Bo_ns::InvalidIndex)))
+            ID->SetValue(0x00050002u);
+        for (uint32_t PathID : {3u, 4u})
+            if (Bo_ns::IVAQResultInfo* Message = Data->ResultInfos().AppendMessage()) {
+                Bo_ns::TUID Path;
+                Path.Append(-1, &PathID);
+                Message->SetUID(&Path);
+                Message->SetMessage(3, u"a stored check result");
+            }
+        if (auto* Element = dynamic_cast<Bo_ns::THexUintIDs*>(Data->ObjectsIndex().Add(Bo_ns::InvalidIndex))) {
+            Element->SetID(2 * 256 + 1, Bo_ns::sidQuiet);
+            Element->SetTag(7);
+            for (uint32_t Value : {4u, 5u, 4u})
+                Element->IDs().Insert(Bo_ns::InvalidIndex, Bo_ns::THexNum<unsigned int>(Value));
+        }
+        Save(Folder, "valid-extradata", pxrootfuzz::WriteFile(Extra));
+    }
 
     // A project save while the database holds the project's version carries that data set.
     if (Hwinfo_ns::IHWInfoDB* Database = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi");

@@ -204,7 +204,7 @@ IVAQClass* TBVarString2::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo)
     return new TBVarString2(Parent, &ClassInfo);
 }
 
-bool TBVarString2::TypeHook(const TBaseVAQDataTypeDef* Definition, IBlockObject*, IVAQPropertyManager* Source,
+bool TBVarString2::TypeHook(const TBaseVAQDataTypeDef* Definition, IBlockObject*, IVAQPropertyManager*,
                             TVAQClassInfo* ClassInfo) {
     if (ClassInfo == nullptr)
         return true;
@@ -213,9 +213,8 @@ bool TBVarString2::TypeHook(const TBaseVAQDataTypeDef* Definition, IBlockObject*
     int32_t Flags = 0;
     ICharFilter* Filter = nullptr;
     if (const auto* Def = dynamic_cast<const TVAQVarStringDef*>(Definition)) {
-        if (Source != nullptr)
-            throw Platform::Exception(
-                u"TBVarString2::TypeHook: limits from a property source are not available in this build");
+        // A declaring source (the record of an XML-declared property) adds nothing to the limits: they
+        // are the definition's.
         Text = ClassInfo->Count() > 0 ? ClassInfo->Get(0).AsString() : UnicodeString();
         MaxLength = Def->GetMaxLength();
         Flags = Def->GetOptionFlags();

@@ -75,8 +75,8 @@ public:
     // The class broker's create function and the string type's hook.
     static IVAQClass* Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo);
     // Replaces the class info's parameters by text, maximum length, flags and filter from a
-    // variable-string definition (see the source file); answers true. A property source is not
-    // supported yet and throws.
+    // variable-string definition (see the source file); answers true. A declaring property source
+    // (an XML-declared property's record) is not consulted.
     static bool TypeHook(const TBaseVAQDataTypeDef* Definition, IBlockObject* Owner, IVAQPropertyManager* Source,
                          TVAQClassInfo* ClassInfo);
 

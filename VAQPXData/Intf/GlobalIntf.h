@@ -1,5 +1,6 @@
 // The project's global data as the model calls it: the global data node, its hardware-database record, global
-// resources, their subscribers, the extra data, the administration, the colour palettes and the talkback system.
+// resources, their subscribers, the extra data, the administration, user groups, categories, the colour palettes and
+// the talkback system.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,14 @@ class TUID;
 class IBOBaseVector;
 class IItemIDProvider;
 class IItemIDProviding;
+class IUIntIDsTagged;
+class IVAQResultInfos;
 class TBlockStream;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
 
+class IClipboard;
 class IGlobalResource;
 class ILogicProviderID;
 class IPotProviderID;
@@ -39,17 +43,58 @@ protected:
     ~IGlobalResource() = default;
 };
 
-// The project's extra data.
+// The project's extra data: its clipboard, stored result messages, objects index and resource-file
+// manager.
 class IExtraData {
 public:
     virtual IPXObject* AsPXObject() = 0;
+    // The project's own clipboard, or null.
+    virtual IClipboard* GetClipboard() { return nullptr; }
+    // The stored result messages, or null.
+    virtual Bo_ns::IVAQResultInfos* GetResultInfos() { return nullptr; }
+    // The id list of the objects index that stands for the list object ListID of the device
+    // (variant: a further byte of the caller's), made from the device's list when missing; null
+    // when there is no such list.
+    virtual Bo_ns::IUIntIDsTagged* GetObjectsIndexList(uint16_t ListID, uint8_t Device, uint8_t Variant) {
+        return nullptr;
+    }
+    // Mode 1 appends the object id to the index lists of the device's list, mode 2 removes its
+    // first occurrence from them; other modes do nothing.
+    virtual void UpdateObjectsIndex(uint16_t ListID, uint8_t Device, uint16_t Mode, uint32_t ObjectID) {}
     // The resource-file manager, which provides the ids of the project's file items, or null.
     virtual Bo_ns::IItemIDProviding* GetFileManager() { return nullptr; }
     // Removes what the extra data keeps for the object with the UID (a device that goes).
     virtual void RemoveUIDEntries(const Bo_ns::TUID& UID) {}
+    // Brings the index lists of the device's list in line with the objects the list holds.
+    virtual void SyncObjectsIndex(uint16_t ListID, uint8_t Device) {}
+    // Copies the index lists of one device for another.
+    virtual void CopyObjectsIndexDevice(uint8_t From, uint8_t To) {}
 
 protected:
     ~IExtraData() = default;
+};
+
+// A group of console users: it holds no rights, it provides an id that users and restricted
+// objects name.
+class IAuthGroup {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+    // Whether the label text is not empty.
+    virtual bool HasLabel() = 0;
+
+protected:
+    ~IAuthGroup() = default;
+};
+
+// A category of the project, a named tag that other objects carry by its id.
+class ICategory {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+
+protected:
+    ~ICategory() = default;
 };
 
 // The talkback system, told apart by its kind alone.

@@ -9,6 +9,7 @@
 namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
+class IBVBaseVector;
 class IItemRegister;
 class IObjectTagManager;
 class IUndoManager;
@@ -24,8 +25,21 @@ class IBaseDevice;
 class IExtraData;
 class TPXProject;
 
-// The clipboard: values in its vectors are taken as they come.
+// The project's own clipboard of logic, audio and pot ids: values in its vectors are taken as they
+// come.
 class IClipboard {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The value vectors of the three kinds of ids.
+    virtual Bo_ns::IBVBaseVector* GetLogicIDs() = 0;
+    virtual Bo_ns::IBVBaseVector* GetAudioIDs() = 0;
+    virtual Bo_ns::IBVBaseVector* GetPotIDs() = 0;
+    // Whether the vector holds exactly that 32-bit value.
+    virtual bool ContainsAudioID(uint32_t Value) = 0;
+    virtual bool ContainsLogicID(uint32_t Value) = 0;
+    // Deletes the logic ids without address and the audio and pot ids of value 0.
+    virtual void RemoveUnassignedIDs() = 0;
+
 protected:
     ~IClipboard() = default;
 };

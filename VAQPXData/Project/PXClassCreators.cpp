@@ -4,9 +4,11 @@
 #include "VAQDSPData/DSPFunctions.h"
 #include "VAQDSPData/DSPPluginID.h"
 #include "VAQDSPData/DSPPluginIDs.h"
+#include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
+#include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Audio/Downmix.h"
@@ -21,6 +23,8 @@
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/FontInfo.h"
+#include "VAQPXData/Global/AuthGroup.h"
+#include "VAQPXData/Global/Category.h"
 #include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Global/PXFileManager.h"
 #include "VAQPXData/Global/PXFileRessource.h"
@@ -126,7 +130,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", nullptr},
     {"TVirtualKeysCarrier", "Pxd_ns::TVirtualKeysCarrier", A, "", nullptr},
     {"TDeviceUser", "Pxd_ns::TDeviceUser", A, "", nullptr},
-    {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", nullptr},
+    {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", &TAuthGroup::Create},
     {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", nullptr},
     {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", nullptr},
     {"TIOChannel", "Pxd_ns::TIOChannel", A, "", nullptr},
@@ -193,7 +197,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TPXFileManager", "Pxd_ns::TPXFileManager", A, "", &TPXFileManager::Create},
     {"TPXFileRessourceInfo", "Pxd_ns::TPXFileRessourceInfo", A, "", &TPXFileRessourceInfo::Create},
     {"TPXFileRessourceStream", "Pxd_ns::TPXFileRessourceStream", A, "", &TPXFileRessourceStream::Create},
-    {"TCategory", "Pxd_ns::TCategory", A, "", nullptr},
+    {"TCategory", "Pxd_ns::TCategory", A, "", &TCategory::Create},
     {"TControlLink", "Pxd_ns::TControlLink", A, "", nullptr},
     {"TControlLinkCondition", "Pxd_ns::TControlLinkCondition", A, "", nullptr},
     {"TAES67StreamConfig", "Pxd_ns::TAES67StreamConfig", A, "", nullptr},
@@ -277,6 +281,9 @@ void RegisterPXClasses() {
         RegisterNamedDataTypes();
         SetTFTContainerProviderParamBuilder(&PrepareTFTContainerProviderParams);
         TVAQClassBroker& Broker = *GetClassBroker();
+        // The data layer's element classes of the extra data's lists, also where the data layer was not started.
+        RegisterHexUintIDsClass(Broker);
+        RegisterResultInfoClass(Broker);
         const std::span<const TPXClassEntry> IDs = GetPXClassTable();
         for (size_t Index = 0; Index < Rows.size() && Index < IDs.size(); ++Index)
             if (Rows[Index].Create != nullptr)

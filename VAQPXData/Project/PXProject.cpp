@@ -97,7 +97,6 @@ TPXProject::TPXProject(IBlockObject* Parent, uint32_t ID, IPXProjectManager* Own
     FExtraData = new TExtraData(this, 7);
     FGeneralData = new TGeneralData(this, 0);
     FCloneFinalizer = std::make_unique<TCloneDeviceFinalizer>(this);
-    FResultInfos = new TVAQResultInfos(nullptr, 0);
 
     SetClassInfo(&ClassID_TPXProject);
     DeclareProperties();
@@ -139,7 +138,6 @@ TPXProject::~TPXProject() {
     delete FHistory;
     FAfterLoadProcs.reset();
     FCloneFinalizer.reset();
-    delete FResultInfos;
     FUndo.DeleteHistory();
     // The elements of the device lists and locations go before the registers they are entered in.
     FLocationNames.DeleteAll();
@@ -348,7 +346,11 @@ int32_t TPXProject::GetFreeLogicSenders() {
 }
 
 IVAQResultInfos* TPXProject::GetResultInfos() noexcept {
-    return FResultInfos;
+    return FExtraData != nullptr ? FExtraData->GetResultInfos() : nullptr;
+}
+
+TVAQResultInfos* TPXProject::GetResultInfoList() {
+    return FExtraData != nullptr ? &FExtraData->ResultInfos() : nullptr;
 }
 
 void TPXProject::ImportGlobalData(TPXProject* Other, int32_t Mode) {

@@ -152,7 +152,8 @@ public:
     Bo_ns::TValueRegister* GetValueRegister(uint32_t Kind) override;
     uint32_t GetFileVersion() override { return FFileVersion; }
     IPXObject* GetGlobalData() override { return FGlobalData; }
-    Bo_ns::TVAQResultInfos* GetResultInfoList() override { return FResultInfos; }
+    // The extra data's stored result messages.
+    Bo_ns::TVAQResultInfos* GetResultInfoList() override;
 
     // ---- tree
     uint32_t GetTreeChildCount() override;
@@ -348,7 +349,6 @@ private:
     TGeneralData* FGeneralData = nullptr;
     std::unique_ptr<TCloneDeviceFinalizer> FCloneFinalizer;
     uint32_t FOptions = 0;
-    Bo_ns::TVAQResultInfos* FResultInfos = nullptr;
     std::unique_ptr<IPXXMLDefined> FXMLDefined;
     // The five global-data properties listed here by reference.
     std::vector<Bo_ns::TVAQPropertyRef> FGlobalRefs;

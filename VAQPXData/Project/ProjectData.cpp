@@ -1,25 +1,27 @@
-// The least project-wide data objects of the project root: extra data, documentation data, logic monitor, general data.
+// The project-wide data objects of the project root: documentation data, general data node and logic monitor.
 #include "VAQPXData/Project/ProjectData.h"
 
 #include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
+#include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
 
 namespace Pxd_ns {
 
 using namespace Bo_ns;
 
-// ---- extra data, documentation data, logic monitor, general data
+namespace {
 
-TExtraData::TExtraData(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, ID, false, 0) {}
+constexpr uint32_t DocuTagManagerID = 3;
 
-int16_t TExtraData::DoIOObject(TBlockFilter* Filter) {
-    return StreamValuesBlock(Filter, [](TBlockFilter*) {});
-}
+} // namespace
+
+// ---- documentation data
 
 TDocuData::TDocuData(IBlockObject* Parent, IUndoManager* Undo, uint32_t ID) : TPXObject(Parent, ID, false, 0) {
-    FTags = new TObjectTagManager(this, 1, Undo);
+    FTags = new TObjectTagManager(this, DocuTagManagerID, Undo);
 }
 
 TDocuData::~TDocuData() {
@@ -30,14 +32,27 @@ IObjectTagManager* TDocuData::GetTagManager() {
     return FTags;
 }
 
+bool TDocuData::ListSearchProps(TObjectsList&) {
+    return false;
+}
+
 int16_t TDocuData::DoIOObject(TBlockFilter* Filter) {
     StreamValuesBlock(Filter, [](TBlockFilter*) {});
-    if ((Filter->GetFlags() & bffValuesOnly) == 0) {
+    if ((Filter->GetFlags() & bffValuesOnly) == 0 && Filter->GetResult() < bfrFirstError) {
         IBlockObject* Child = FTags;
-        Filter->DoIONamedBO(u"Tags", Child, 0);
+        Filter->DoIONamedBO(u"TagManager", Child, 0);
+    }
+    if (Filter->GetState() == bfsReading) {
+        // Tags kept for the id path 3 belong to no object of a project.
+        TUID Path;
+        const uint32_t Three = 3;
+        Path.Append(-1, &Three);
+        FTags->DeleteTagsByUID(Path);
     }
     return Filter->GetResult();
 }
+
+// ---- logic monitor
 
 TPXLogicMonitor::TPXLogicMonitor(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, ID, false, 0) {}
 
@@ -45,10 +60,40 @@ int16_t TPXLogicMonitor::DoIOObject(TBlockFilter* Filter) {
     return StreamValuesBlock(Filter, [](TBlockFilter*) {});
 }
 
-TGeneralData::TGeneralData(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, ID, false, 0) {}
+// ---- general data
+
+TGeneralData::TGeneralData(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, ID, false, 2) {
+    SetClassInfo(&ClassID_TGeneralData);
+    SetElemName(u"General");
+}
 
 int16_t TGeneralData::DoIOObject(TBlockFilter* Filter) {
     return StreamValuesBlock(Filter, [](TBlockFilter*) {});
+}
+
+IBlockObject* TGeneralData::GetTreeChild(uint32_t Kind) {
+    IPXProject* Project = GetProject();
+    auto* Root = Project != nullptr ? dynamic_cast<TPXProject*>(Project) : nullptr;
+    if (Root == nullptr)
+        return nullptr;
+    switch (Kind) {
+    case 0: {
+        IDocuData* Docu = Root->GetDocuData();
+        return Docu != nullptr ? Docu->AsPXObject()->AsBlockObject() : nullptr;
+    }
+    case 1: {
+        IGlobalData* Global = Root->GetGlobalDataIntf();
+        IBOBaseVector* Fonts = Global != nullptr ? Global->GetFonts() : nullptr;
+        return Fonts != nullptr ? Fonts->GetBlockObjectIntf2() : nullptr;
+    }
+    case 2: {
+        IGlobalData* Global = Root->GetGlobalDataIntf();
+        IColorPalettes* Palettes = Global != nullptr ? Global->GetColorPalettes() : nullptr;
+        return Palettes != nullptr ? dynamic_cast<IBlockObject*>(Palettes) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace Pxd_ns

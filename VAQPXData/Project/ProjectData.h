@@ -1,9 +1,12 @@
-// The project-wide data objects that the project root owns: the global data (its own header), and in their least form
-// the extra data, documentation data with the project's tag manager, logic monitor, general data, and the clone-device
-// finaliser the root hands out.
+// The project-wide data objects that the project root owns: the global data (its own header), the extra data with the
+// clipboard, result messages and objects index, the documentation data with the project's tag manager, the general data
+// node of the project tree, the logic monitor in its least form, and the clone-device finaliser the root hands out.
 #pragma once
 
+#include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Global/Clipboard.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Project/GlobalData.h"
 
@@ -50,24 +53,72 @@ protected:
     ~ICloneDeviceFinalizer() = default;
 };
 
-// Extra data (block ID 7).
+inline constexpr Bo_ns::TVAQClassID ClassID_TGeneralData{
+    0x0C601171, 0x1DB5, 0x4A6E, {0x8D, 0xD8, 0x4D, 0x4F, 0x1D, 0xA7, 0x80, 0xE7}};
+
+// The extra data's record of result messages (block ID 4, elements "ResultInfo").
+struct TExtraDataData {
+    explicit TExtraDataData(Bo_ns::IBlockObject* Owner) : FResultInfos(Owner, 4, u"ResultInfo") {}
+    Bo_ns::TVAQResultInfos FResultInfos;
+};
+
+// Extra data (block ID 7): the clipboard (2), the stored result messages (4), the objects index (5)
+// and the resource-file manager (6). An element of the objects index is the id list of one list
+// object of one device: its tag is the list object's block ID, its block ID the device number times
+// 256 plus a variant byte of the caller's, its values the block IDs of the list's objects.
 class TExtraData : public TPXObject, public IExtraData {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TExtraData";
     explicit TExtraData(Bo_ns::IBlockObject* Parent, uint32_t ID = 7);
+    ~TExtraData() override;
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"ExtraData"; }
+
+    // ---- IExtraData
     IPXObject* AsPXObject() override { return this; }
+    IClipboard* GetClipboard() override { return &FClipboard; }
+    Bo_ns::IVAQResultInfos* GetResultInfos() override { return &FData->FResultInfos; }
+    // An element of that block ID that stands for another list is not handed out (a warning is
+    // logged).
+    Bo_ns::IUIntIDsTagged* GetObjectsIndexList(uint16_t ListID, uint8_t Device, uint8_t Variant) override;
+    // Nothing while the device or its list is missing.
+    void UpdateObjectsIndex(uint16_t ListID, uint8_t Device, uint16_t Mode, uint32_t ObjectID) override;
+    Bo_ns::IItemIDProviding* GetFileManager() override;
+    // Each matching element keeps the last occurrence of every id that the device list holds, in
+    // its order, and gains the ids it lacks in ascending order; the others go. Nothing while the
+    // device or its list is missing.
+    void SyncObjectsIndex(uint16_t ListID, uint8_t Device) override;
+    // Adds for each element of the device From a copy (tag and ids) with the device To; the
+    // elements present at the start are copied once. Nothing when the two are equal.
+    void CopyObjectsIndexDevice(uint8_t From, uint8_t To) override;
+
+    TClipboard& Clipboard() noexcept { return FClipboard; }
+    Bo_ns::TVAQResultInfos& ResultInfos() noexcept { return FData->FResultInfos; }
+    TPXObjectVec& ObjectsIndex() noexcept { return *FObjectsIndex; }
+    // The resource-file manager as block object; null while its class makes none.
+    Bo_ns::IBlockObject* GetFileManagerObject() noexcept { return FFileManager; }
+
+private:
+    // The list object of the device, or null when the device, the object or its being an object
+    // vector is missing.
+    Bo_ns::IBOBaseVector* FindDeviceList(uint16_t ListID, uint8_t Device);
+
+    TClipboard FClipboard;
+    std::unique_ptr<TExtraDataData> FData;
+    std::unique_ptr<TPXObjectVec> FObjectsIndex;
+    Bo_ns::IBlockObject* FFileManager = nullptr; // made by its class id; owned
 };
 
-// Documentation data (block ID 15): holds the project's object-tag manager ("Tags", block ID 1).
+// Documentation data (block ID 15): holds the project's object-tag manager ("TagManager", block ID 3).
 class TDocuData : public TPXObject, public IDocuData {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TDocuData";
     TDocuData(Bo_ns::IBlockObject* Parent, Bo_ns::IUndoManager* Undo, uint32_t ID = 15);
     ~TDocuData() override;
+    // Reading drops the tags of the id path 3.
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"DocuData"; }
+    bool ListSearchProps(Bo_ns::TObjectsList& List) override;
     IPXObject* AsPXObject() override { return this; }
     Bo_ns::IObjectTagManager* GetTagManager() override;
 
@@ -85,14 +136,23 @@ public:
     IPXObject* AsPXObject() override { return this; }
 };
 
-// General data ("General"); the root does not stream it.
-class TGeneralData : public TPXObject, public IGeneralData {
+// General data ("General", block ID 0): a node of the project tree that shows the documentation data, the
+// font list and the colour-palette list, all looked up through the project at each call. It holds
+// nothing of its own; the root does not stream it.
+class TGeneralData : public TPXObject, public Bo_ns::TTreeObject, public IGeneralData {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TGeneralData";
     explicit TGeneralData(Bo_ns::IBlockObject* Parent, uint32_t ID = 0);
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"General"; }
+    UnicodeString GetName() override { return u"General"; }
+    bool ListSearchProps(Bo_ns::TObjectsList& List) override { return false; }
     IPXObject* AsPXObject() override { return this; }
+
+    // ---- tree: no children by count; kinds 0 the documentation data, 1 the font list, 2 the
+    // colour-palette list
+    uint32_t GetTreeChildCount() override { return 0; }
+    Bo_ns::IBlockObject* GetTreeChild(uint32_t Kind) override;
 };
 
 class TCloneDeviceFinalizer : public ICloneDeviceFinalizer {

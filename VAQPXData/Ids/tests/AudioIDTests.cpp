@@ -264,6 +264,13 @@ TEST_F(AudioIDs, AcceptanceByOwner) {
 class TClip : public TPXObject, public IClipboard {
 public:
     explicit TClip(IBlockObject* Parent) : TPXObject(Parent, 50, false, 0) {}
+    IPXObject* AsPXObject() override { return this; }
+    IBVBaseVector* GetLogicIDs() override { return nullptr; }
+    IBVBaseVector* GetAudioIDs() override { return nullptr; }
+    IBVBaseVector* GetPotIDs() override { return nullptr; }
+    bool ContainsAudioID(uint32_t) override { return false; }
+    bool ContainsLogicID(uint32_t) override { return false; }
+    void RemoveUnassignedIDs() override {}
 };
 
 TEST_F(AudioIDs, ClipboardVectorsAccept) {

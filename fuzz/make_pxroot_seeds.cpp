@@ -1,6 +1,9 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
-// diary entries, and a project saved with the data set of its hardware-database version (whole, cut and damaged).
+// diary entries, one with global logics, pots, labels and resources, and a project saved with the data set of its
+// hardware-database version (whole, cut and damaged).
 #include "HWDB/Database/HWInfoDB.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Global/GlobalResource.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXHistory.h"
@@ -48,6 +51,28 @@ int main(int argc, char** argv) {
     for (size_t I = 40; I < Flipped.size(); I += 13)
         Flipped[I] ^= 0x5A;
     Save(Folder, "bad-flipped", Flipped);
+    {
+        // Global logics, pots, labels and a resource with subscribers; a logic and a pot outside their ranges.
+        Pxd_ns::TPXProject Globals(nullptr, 3, nullptr);
+        Pxd_ns::TGlobalData& Node = *Globals.GetGlobalDataObject();
+        for (uint32_t Number : {1u, 7u, 200u})
+            Node.GetOrAddGlobalLogic(Number);
+        if (Bo_ns::IBlockObject* Far = Node.GetGlobalLogics()->Add(Bo_ns::InvalidIndex))
+            Far->SetID(201, 0);
+        for (uint32_t Number : {3u, 20u})
+            Node.GetOrAddGlobalPot(Number);
+        if (Bo_ns::IBlockObject* Far = Node.GetGlobalPots()->Add(Bo_ns::InvalidIndex))
+            Far->SetID(21, 0);
+        Node.GetOrAddGlobalLabel(2);
+        if (auto* Resource =
+                dynamic_cast<Pxd_ns::TGlobalResource*>(Node.GetGlobalResources()->Add(Bo_ns::InvalidIndex))) {
+            Resource->SetStateText(0, u"Free");
+            Resource->SetStateText(1, u"A state text longer than sixteen");
+            for (int Count = 0; Count < 2; ++Count)
+                Resource->GetSubscriberList().Add(Bo_ns::InvalidIndex);
+        }
+        Save(Folder, "valid-global-objects", pxrootfuzz::WriteFile(Globals));
+    }
 
     // A project save while the database holds the project's version carries that data set.
     if (Hwinfo_ns::IHWInfoDB* Database = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi");

@@ -80,6 +80,10 @@ public:
     virtual void GetGlobalContainers(Bo_ns::IBlockObject*& First, Bo_ns::IBlockObject*& Second) {
         First = Second = nullptr;
     }
+    // One undo step on the object before a change: the caption, an empty property name and value.
+    virtual void RecordUndoStep(Bo_ns::IBlockObject* Object, const char16_t* Caption) {}
+    // The item id that the project's global id provider holds for the id kind, or null.
+    virtual Bo_ns::IItemIDProvider* GetGlobalIDItem(uint32_t SchemaNumber) { return nullptr; }
 
 protected:
     ~IPXProject() = default;

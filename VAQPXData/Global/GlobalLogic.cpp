@@ -4,6 +4,7 @@
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Values/BVarString.h"
 #include "VAQPXData/Base/PXClassIDs.h"
@@ -35,6 +36,12 @@ TValueRegister* GlobalLogicRegisterOf(TPXObject& Object) {
 }
 
 } // namespace
+
+bool ReadsOldLabel(TBlockFilter* Filter) {
+    const TBlockFilterVersion* Version = Filter->GetVersion();
+    return Filter->GetState() == bfsReading && Version != nullptr && Version->FileVersionRead.GetValue() != 0 &&
+           Filter->IsFileVersionLess(GlobalOldLabelVersion);
+}
 
 // ---- base
 
@@ -120,7 +127,7 @@ void TGlobalLogic::PlaceProvider(uint32_t Number) {
 
 int16_t TGlobalLogic::DoIOObject(TBlockFilter* Filter) {
     const bool Reading = Filter->GetState() == bfsReading;
-    if (Reading && Filter->IsFileVersionLess(GlobalOldLabelVersion)) {
+    if (Reading && ReadsOldLabel(Filter)) {
         TBVarString<16> Old;
         Filter->DoIO(u"OldLabel", Old, nullptr);
         GetOwnLabel().SetText(Old.GetText());

@@ -16,6 +16,9 @@ class TLogicProviderID;
 
 // Below this data version the label was stored as "OldLabel".
 inline constexpr uint32_t GlobalOldLabelVersion = 0x09006400;
+// Whether the filter reads a stream of a data version below GlobalOldLabelVersion; a stream without
+// a data version (an object copy) is never old.
+bool ReadsOldLabel(Bo_ns::TBlockFilter* Filter);
 // The limit of received global logics, a constant of the receiving device.
 inline constexpr const char16_t* GlobalLogicLimitKey = u"RESOURCE.MAX_DEVICE_GLOBAL_LOGICS_VAV";
 

@@ -109,7 +109,7 @@ IVAQClass* TGlobalResource::Create(IBlockObject* Parent, TVAQClassInfo*& ClassIn
 int16_t TGlobalResource::DoIOObject(TBlockFilter* Filter) {
     const bool Reading = Filter->GetState() == bfsReading;
     StreamValuesBlock(Filter, [this, Reading](TBlockFilter* Sub) {
-        if (Reading && Sub->IsFileVersionLess(GlobalOldLabelVersion)) {
+        if (Reading && ReadsOldLabel(Sub)) {
             TBVarString<16> Old;
             Sub->DoIO(u"OldLabel", Old, nullptr);
             GetOwnLabel().SetText(Old.GetText());

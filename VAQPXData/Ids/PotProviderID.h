@@ -57,6 +57,11 @@ public:
     // Sets every pot id of the owner's project that names this provider's address (device 0) to 0;
     // the number of ids cleared.
     uint32_t ClearReferences();
+    // The table is going away before the provider: it is no longer one to leave.
+    void ForgetTable(TPotProviderIDs* Table) noexcept {
+        if (FEntered == Table)
+            FEntered = nullptr;
+    }
 
 private:
     void EnterTable();

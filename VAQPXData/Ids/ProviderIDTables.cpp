@@ -1,6 +1,8 @@
 // TLogicProviderIDs and TPotProviderIDs: ordering, registration and the first-fit search of free address blocks.
 #include "VAQPXData/Ids/ProviderIDTables.h"
 
+#include "VAQPXData/Ids/PotProviderID.h"
+
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 
@@ -357,7 +359,13 @@ uint32_t TLogicProviderIDs::CountAddr() {
 TPotProviderIDs::TPotProviderIDs(IPXObject* ProjectObject)
     : FProjectObject(ProjectObject), FProject(ProjectOf(ProjectObject)) {}
 
-TPotProviderIDs::~TPotProviderIDs() = default;
+TPotProviderIDs::~TPotProviderIDs() {
+    // Placed providers that outlive the table (global pots go after the project's tables) must not
+    // leave it later.
+    for (IPotProviderID* Provider : ItemsUnlocked())
+        if (auto* Own = dynamic_cast<TPotProviderID*>(Provider))
+            Own->ForgetTable(this);
+}
 
 bool TPotProviderIDs::Before(IPotProviderID* A, IPotProviderID* B) {
     return A->GetPotBase() < B->GetPotBase();

@@ -3,7 +3,9 @@
 #include "VAQPXData/Project/GlobalData.h"
 
 #include "Platform/Format.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Global/GlobalLogic.h"
 #include "VAQPXData/Global/GlobalNumbers.h"
@@ -44,7 +46,9 @@ void TGlobalData::NameGlobalLogics() {
 }
 
 void TGlobalData::InitSnapshotTypes() {
-    if (FSnapshotTypes->Size() != 0)
+    // The snapshot types are made by their class id: nothing while that class has no creator.
+    const TVAQClassID* TypeClass = FindPXClassID("TSnapshotType");
+    if (FSnapshotTypes->Size() != 0 || TypeClass == nullptr || !GetClassBroker()->IsRegistered(TypeClass))
         return;
     RecordListStep(FSnapshotTypes.get(), u"Init SnapshotTypes");
     IBlockObject* Made = FSnapshotTypes->Add(InvalidIndex);
@@ -93,9 +97,10 @@ void TGlobalData::ImportGlobalLogics(IGlobalData* Other, UnicodeString& Report) 
             auto* Copy = Made != nullptr ? dynamic_cast<TGlobalLogic*>(Made) : nullptr;
             if (Copy == nullptr)
                 continue;
-            Copy->CopyFrom(Imported, nullptr);
-            // The copy takes the imported number and place; its source names a device of the other
-            // project by number: it stays only when that device is here too.
+            // The copy: the label and the source; the address follows the number. The source names a
+            // device of the other project by number: it stays only when that device is here too.
+            Copy->GetOwnLabel().SetText(Imported->GetOwnLabel().GetText());
+            Copy->GetSource() = Imported->GetSource();
             Copy->SetID(Number, 0);
             FGlobalLogics->Sort(1);
             TLogicID& Source = Copy->GetSource();

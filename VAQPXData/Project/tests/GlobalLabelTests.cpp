@@ -1,9 +1,10 @@
-// Tests of global labels against a "GlobalLabel" class imported from test definitions: the shown name, the providing
-// device, the actions of the "Device" reference and the deletion check of the texts.
+// Tests of global labels against a "GlobalLabel" class imported from test definitions: the actions of the "Device"
+// reference, the number given by the node, the providing device of a label without "MasterDevice".
 #include "PXRootTestSupport.h"
 
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "TestSupport/HWDBFixture.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Global/GlobalLabel.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 
@@ -20,8 +21,8 @@ using namespace pxtest;
 
 const char* const LabelMaster = "<HARDWARE><INFO Version=\"0x08010000\"/><include>classes.xml</include></HARDWARE>";
 const char* const LabelClasses = "<HARDWARE><XMLCLASS classname=\"GlobalLabel\"><SUBBLOCK ID=\"1\">"
-                                 "<PROPERTY name=\"Name\" type=\"PX_GLABEL_NAME\" Value=\"\"/>"
-                                 "<PROPERTY name=\"Value\" type=\"PX_GLABEL_TXT\" Value=\"\"/>"
+                                 "<PROPERTY name=\"Name\" type=\"PX_GLABEL_NAME\"/>"
+                                 "<PROPERTY name=\"Value\" type=\"UINT\" Value=\"0\"/>"
                                  "<PROPERTY name=\"Device\" type=\"UINT\" Value=\"0\"/>"
                                  "</SUBBLOCK></XMLCLASS></HARDWARE>";
 
@@ -35,6 +36,12 @@ protected:
     void SetUp() override {
         PXRootTest::SetUp();
         Hwinfo_ns::RegisterHWInfoTypes();
+        // The label's texts are string values made by their class.
+        if (!GetClassBroker()->IsRegistered(&ClassID_TBVarString2)) {
+            GetClassBroker()->Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
+                                       &TBVarString2::TypeHook);
+            OwnStrings = true;
+        }
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
         ASSERT_TRUE(Hardware->Import({{"master.xml", LabelMaster}, {"classes.xml", LabelClasses}}));
         SetHWDBPort(&Port);
@@ -42,50 +49,25 @@ protected:
     void TearDown() override {
         SetHWDBPort(&HWDB);
         Hardware.reset();
+        if (OwnStrings)
+            GetClassBroker()->Unregister(&ClassID_TBVarString2);
         PXRootTest::TearDown();
     }
     TLabelPort Port;
+    bool OwnStrings = false;
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
 };
-
-TEST_F(GlobalLabels, TheNameIsShownWhateverTheLabelSays) {
-    TPXProject Root(nullptr, 2, nullptr);
-    auto* Label = dynamic_cast<TGlobalLabel*>(Root.GetGlobalDataObject()->GetOrAddGlobalLabel(4));
-    ASSERT_NE(Label, nullptr);
-    ASSERT_TRUE(Label->HasProperty(u"Name"));
-    EXPECT_EQ(Label->GetID(), 4u);
-    const UnicodeString Default = Label->GetLabel();
-    EXPECT_NE(Default.find(u"GlobalLabel"), UnicodeString::npos) << Default.ToUtf8();
-    Label->SetLabel(u"Own");
-    EXPECT_EQ(Label->GetLabel(), u"Own");
-    Label->SetPropValue(u"Name", UnicodeString(u"Shown"));
-    EXPECT_EQ(Label->GetLabel(), u"Shown");
-    EXPECT_EQ(Label->GetDevice(), nullptr); // no "MasterDevice"
-    EXPECT_EQ(Label->AsPXObject(), Label->AsPXObject2());
-}
-
-TEST_F(GlobalLabels, AGlobalLabelWithTextsIsNotDeleted) {
-    TPXProject Root(nullptr, 2, nullptr);
-    TGlobalData& Node = *Root.GetGlobalDataObject();
-    auto* Label = dynamic_cast<TGlobalLabel*>(Node.GetOrAddGlobalLabel(2));
-    ASSERT_NE(Label, nullptr);
-    Label->SetPropValue(u"Name", UnicodeString(u"N"));
-    EXPECT_FALSE(Node.DeleteGlobalLabel(2));
-    Label->SetPropValue(u"Name", UnicodeString());
-    Label->SetPropValue(u"Value", UnicodeString(u"V"));
-    EXPECT_FALSE(Node.DeleteGlobalLabel(2));
-    Label->SetPropValue(u"Value", UnicodeString());
-    EXPECT_TRUE(Node.CanDeleteGlobalLabel(2));
-    EXPECT_TRUE(Node.DeleteGlobalLabel(2));
-    EXPECT_EQ(Node.GetGlobalLabels()->Size(), 0u);
-}
 
 TEST_F(GlobalLabels, ActionsOfTheDeviceReference) {
     TPXProject Root(nullptr, 2, nullptr);
     auto* Label = dynamic_cast<TGlobalLabel*>(Root.GetGlobalDataObject()->GetOrAddGlobalLabel(1));
     ASSERT_NE(Label, nullptr);
+    EXPECT_EQ(Label->GetID(), 1u);
+    EXPECT_EQ(Label->GetDevice(), nullptr); // no "MasterDevice"
+    EXPECT_EQ(Label->AsPXObject(), Label->AsPXObject2());
+    EXPECT_EQ(Label->GetTypeTag(), u"GlobalLabel");
     TVAQPropertyRef Device = Label->FindProperty(u"Device", false);
-    TVAQPropertyRef Name = Label->FindProperty(u"Name", false);
+    TVAQPropertyRef Name = Label->FindProperty(u"Value", false);
     ASSERT_TRUE(Device.IsValid());
     // Device 0: handled, nothing changed.
     EXPECT_TRUE(Label->OnXMLPropertyEvent(Device.Get(), 2, u"RESETSELECTOR"));

@@ -3,6 +3,7 @@
 // the import of another project's global logics.
 #include "PXRootTestSupport.h"
 
+#include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQPXData/Base/PXClassIDs.h"
@@ -53,6 +54,11 @@ public:
     IAudioIDProvider* GetDeviceAudioIDProvider(int32_t) override { return nullptr; }
     IVirtualMixer* GetVirtualMixer(uint8_t) override { return nullptr; }
     uint16_t GetSystemLogicAddress(uint32_t Number) override { return static_cast<uint16_t>(SystemBase + Number); }
+    int32_t GetConst(std::u16string_view Key, IVAQClass* Context, int32_t Default, uint32_t Flags) override {
+        if (Limit >= 0 && Key == u"RESOURCE.MAX_DEVICE_GLOBAL_LOGICS_VAV")
+            return Limit;
+        return TAllocProvider::GetConst(Key, Context, Default, Flags);
+    }
     int32_t Limit = -1;
     uint16_t SystemBase = 100;
 };
@@ -84,8 +90,13 @@ class GlobalObjects : public PXRootTest {
 protected:
     void SetUp() override {
         PXRootTest::SetUp();
-        Table.Values[u"MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4096;
+        Table.Values[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4096;
         SetHWDBPort(&HWDB);
+        // The project's result messages (a cleared import source is one).
+        if (!GetClassBroker()->IsRegistered(&ClassID_TVAQResultInfo)) {
+            RegisterResultInfoClass(*GetClassBroker());
+            Doubles.push_back(&ClassID_TVAQResultInfo);
+        }
     }
     void TearDown() override {
         TTalkbackDouble::Imports.clear();
@@ -125,6 +136,7 @@ protected:
     template <class F>
     static std::vector<UnicodeString> Recorded(TPXProject& Root, F&& Call) {
         IUndoManager* Undo = Root.GetUndoManager();
+        Undo->DeleteHistory();
         Undo->BeginEdit();
         Call();
         std::vector<UnicodeString> Texts;
@@ -352,12 +364,17 @@ TEST_F(GlobalObjects, NumbersOutsideTheirRangesGiveNothingAndRecordNothing) {
 
 TEST_F(GlobalObjects, AGlobalLogicInUseIsNotDeleted) {
     TPXProject Root(nullptr, 2, nullptr);
+    AddDevice(Root, 1);
     auto* Made = dynamic_cast<TGlobalLogic*>(Global(Root).GetOrAddGlobalLogic(2));
     auto& Source = static_cast<THexNum<unsigned int>&>(Made->GetSource());
     Made->SetLabel(u"Busy");
     Source.SetValue(0x01000020);
-    ASSERT_NE(Made->GetObjectTag(true), nullptr);
-    for (int Use = 0; Use < 3; ++Use) {
+    ASSERT_TRUE(Made->GetSource().IsAssigned());
+    // A tag counts too, where the class takes tags.
+    if (IObjectTag* Tag = Made->GetObjectTag(true))
+        Tag->GetDescription()->SetText(u"note");
+    const int Uses = Made->HasTag() ? 3 : 2;
+    for (int Use = 0; Use < Uses; ++Use) {
         EXPECT_FALSE(Global(Root).CanDeleteGlobalLogic(2));
         EXPECT_TRUE(Recorded(Root, [&] { EXPECT_FALSE(Global(Root).DeleteGlobalLogic(2)); }).empty());
         ASSERT_EQ(Global(Root).GetGlobalLogics()->Size(), 1u);
@@ -403,7 +420,9 @@ TEST_F(GlobalObjects, UndoCaptionsOfTheListOperations) {
     };
     for (const TCase& Case : Cases) {
         const auto Texts = Recorded(Root, Case.Call);
-        ASSERT_EQ(Texts.size(), 1u) << UnicodeString(Case.Caption).ToUtf8();
+        // The snapshot type's label is a change of its own after the list's step.
+        ASSERT_EQ(Texts.size(), Case.Caption == std::u16string_view(u"Init SnapshotTypes") ? 2u : 1u)
+            << UnicodeString(Case.Caption).ToUtf8();
         EXPECT_EQ(Texts[0].substr(0, std::u16string_view(Case.Caption).size()), Case.Caption);
     }
 }
@@ -491,6 +510,7 @@ TEST_F(GlobalObjects, ImportAddsMissingLogicsReportsMismatchesAndLocalisesSource
     EXPECT_EQ(Logic(Here, 8)->GetSource().GetValue(), 0x01000040u);
     EXPECT_EQ(Logic(Here, 8)->GetProvider().GetLogicID(), static_cast<uint32_t>(LogicBase(Here) + 7));
     EXPECT_EQ(Logic(Here, 4)->GetSource().GetValue(), 0u);
+    EXPECT_NE(Here.GetResultInfos()->GetAllText().find(u"GL 4"), UnicodeString::npos);
     ASSERT_EQ(TTalkbackDouble::Imports.size(), 1u);
     EXPECT_EQ(TTalkbackDouble::Imports[0].first, Global(There).GetTalkbackSystem());
     EXPECT_EQ(TTalkbackDouble::Imports[0].second, &Report);

@@ -41,7 +41,7 @@ class GlobalResources : public PXRootTest {
 protected:
     void SetUp() override {
         PXRootTest::SetUp();
-        Table.Values[u"MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4096;
+        Table.Values[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4096;
     }
     static TGlobalResource* AddResource(TPXProject& Root) {
         return dynamic_cast<TGlobalResource*>(Root.GetGlobalDataObject()->GetGlobalResources()->Add(InvalidIndex));

@@ -276,6 +276,25 @@ TEST_F(GlobalObjects, SourcesAGlobalLogicAccepts) {
     EXPECT_FALSE(Eight->CanReference(&Eight->GetSource(), nullptr));
 }
 
+TEST_F(GlobalObjects, NumbersReadOutsideTheirRangesKeepTheObjectUnplacedWithAWarning) {
+    TPXProject Root(nullptr, 2, nullptr);
+    Global(Root).GetGlobalLogics()->Add(InvalidIndex)->SetID(201, 0);
+    Global(Root).GetGlobalPots()->Add(InvalidIndex)->SetID(21, 0);
+    EXPECT_EQ(Logic(Root, 201)->GetProvider().GetLogicOffset(), TLogicProviderID::Unplaced);
+    const std::vector<uint8_t> Bytes = WriteRoot(Root);
+
+    TPXProject Copy(nullptr, 2, nullptr);
+    ASSERT_LT(ReadRoot(Copy, Bytes), bfrFirstError);
+    ASSERT_NE(Logic(Copy, 201), nullptr);
+    EXPECT_EQ(Logic(Copy, 201)->GetProvider().GetLogicOffset(), TLogicProviderID::Unplaced);
+    auto* Pot = dynamic_cast<TGlobalPot*>(Global(Copy).GetGlobalPots()->GetByID(21));
+    ASSERT_NE(Pot, nullptr);
+    EXPECT_EQ(Pot->GetProvider().GetPotOffset(), TPotProviderID::Unplaced);
+    const UnicodeString Messages = Copy.GetResultInfos()->GetAllText();
+    EXPECT_NE(Messages.find(u"Global Logic GL 201"), UnicodeString::npos) << Messages.ToUtf8();
+    EXPECT_NE(Messages.find(u"Global Pot 21"), UnicodeString::npos) << Messages.ToUtf8();
+}
+
 // ---- global pots
 
 TEST_F(GlobalObjects, GlobalPotsTakeTheirAddressesAndDropIdsNamingThemOnDelete) {

@@ -70,14 +70,14 @@ void TPotProviderID::EnterTable() {
     IPXObject* Root = Project != nullptr ? Project->AsPXO() : nullptr;
     IAllocProvider* Alloc = Root != nullptr ? Root->GetAllocProvider() : nullptr;
     if (TPotProviderIDs* Table = Alloc != nullptr ? Alloc->GetPotProviderIDs() : nullptr) {
-        Table->Register(this);
+        Table->RegisterPlaced(this);
         FEntered = Table;
     }
 }
 
 void TPotProviderID::LeaveTable() {
     if (FEntered != nullptr)
-        FEntered->Unregister(this);
+        FEntered->UnregisterPlaced(this);
     FEntered = nullptr;
 }
 

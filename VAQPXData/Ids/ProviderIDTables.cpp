@@ -362,9 +362,8 @@ TPotProviderIDs::TPotProviderIDs(IPXObject* ProjectObject)
 TPotProviderIDs::~TPotProviderIDs() {
     // Placed providers that outlive the table (global pots go after the project's tables) must not
     // leave it later.
-    for (IPotProviderID* Provider : ItemsUnlocked())
-        if (auto* Own = dynamic_cast<TPotProviderID*>(Provider))
-            Own->ForgetTable(this);
+    for (TPotProviderID* Provider : FPlaced)
+        Provider->ForgetTable(this);
 }
 
 bool TPotProviderIDs::Before(IPotProviderID* A, IPotProviderID* B) {
@@ -391,6 +390,18 @@ void TPotProviderIDs::Register(IPotProviderID* Provider) {
     TFindElement<IPotProviderID*> Find(Provider);
     if (!Filter(Find))
         push_back(Provider);
+}
+
+void TPotProviderIDs::RegisterPlaced(TPotProviderID* Provider) {
+    Register(Provider);
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::RegisterPlaced");
+    FPlaced.push_back(Provider);
+}
+
+void TPotProviderIDs::UnregisterPlaced(TPotProviderID* Provider) {
+    Unregister(Provider);
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::UnregisterPlaced");
+    FPlaced.erase(std::remove(FPlaced.begin(), FPlaced.end(), Provider), FPlaced.end());
 }
 
 void TPotProviderIDs::Unregister(IPotProviderID* Provider) {

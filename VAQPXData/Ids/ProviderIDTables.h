@@ -12,6 +12,8 @@
 
 namespace Pxd_ns {
 
+class TPotProviderID;
+
 class IPXObject;
 class IPXProject;
 
@@ -114,6 +116,9 @@ public:
     void UnregisterAlloc(IPotProviderID* Provider);
     void Register(IPotProviderID* Provider);
     void Unregister(IPotProviderID* Provider);
+    // A provider of the external-base form, told when the table goes before it.
+    void RegisterPlaced(TPotProviderID* Provider);
+    void UnregisterPlaced(TPotProviderID* Provider);
     bool IsAllocated(IPotProviderID* Provider);
     bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
     // The provider whose block holds the address, or null.
@@ -126,6 +131,7 @@ private:
     Vaqutil_ns::TSRWLock FTableLock;
     IPXObject* FProjectObject;
     IPXProject* FProject;
+    std::vector<TPotProviderID*> FPlaced;
 };
 
 } // namespace Pxd_ns

@@ -1,7 +1,7 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
-// diary entries, a root whose extra data holds clipboard ids, result messages and an objects index, a project saved
-// with the data set of its hardware-database version (whole, cut and damaged), and one with user colour codes and
-// fonts (whole and damaged).
+// diary entries, a root whose extra data holds clipboard ids, result messages and an objects index, one with global
+// logics, pots, labels and resources, a project saved with the data set of its hardware-database version (whole, cut
+// and damaged), and one with user colour codes and fonts (whole and damaged).
 #include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -10,6 +10,7 @@
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/FontInfo.h"
+#include "VAQPXData/Global/GlobalResource.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXHistory.h"
@@ -58,6 +59,28 @@ int main(int argc, char** argv) {
     for (size_t I = 40; I < Flipped.size(); I += 13)
         Flipped[I] ^= 0x5A;
     Save(Folder, "bad-flipped", Flipped);
+    {
+        // Global logics, pots, labels and a resource with subscribers; a logic and a pot outside their ranges.
+        Pxd_ns::TPXProject Globals(nullptr, 3, nullptr);
+        Pxd_ns::TGlobalData& Node = *Globals.GetGlobalDataObject();
+        for (uint32_t Number : {1u, 7u, 200u})
+            Node.GetOrAddGlobalLogic(Number);
+        if (Bo_ns::IBlockObject* Far = Node.GetGlobalLogics()->Add(Bo_ns::InvalidIndex))
+            Far->SetID(201, 0);
+        for (uint32_t Number : {3u, 20u})
+            Node.GetOrAddGlobalPot(Number);
+        if (Bo_ns::IBlockObject* Far = Node.GetGlobalPots()->Add(Bo_ns::InvalidIndex))
+            Far->SetID(21, 0);
+        Node.GetOrAddGlobalLabel(2);
+        if (auto* Resource =
+                dynamic_cast<Pxd_ns::TGlobalResource*>(Node.GetGlobalResources()->Add(Bo_ns::InvalidIndex))) {
+            Resource->SetStateText(0, u"Free");
+            Resource->SetStateText(1, u"A state text longer than sixteen");
+            for (int Count = 0; Count < 2; ++Count)
+                Resource->GetSubscriberList().Add(Bo_ns::InvalidIndex);
+        }
+        Save(Folder, "valid-global-objects", pxrootfuzz::WriteFile(Globals));
+    }
 
     // The extra data with its children filled.
     {

@@ -1,6 +1,8 @@
 // TLogicProviderIDs and TPotProviderIDs: ordering, registration and the first-fit search of free address blocks.
 #include "VAQPXData/Ids/ProviderIDTables.h"
 
+#include "VAQPXData/Ids/PotProviderID.h"
+
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 
@@ -357,7 +359,12 @@ uint32_t TLogicProviderIDs::CountAddr() {
 TPotProviderIDs::TPotProviderIDs(IPXObject* ProjectObject)
     : FProjectObject(ProjectObject), FProject(ProjectOf(ProjectObject)) {}
 
-TPotProviderIDs::~TPotProviderIDs() = default;
+TPotProviderIDs::~TPotProviderIDs() {
+    // Placed providers that outlive the table (global pots go after the project's tables) must not
+    // leave it later.
+    for (TPotProviderID* Provider : FPlaced)
+        Provider->ForgetTable(this);
+}
 
 bool TPotProviderIDs::Before(IPotProviderID* A, IPotProviderID* B) {
     return A->GetPotBase() < B->GetPotBase();
@@ -383,6 +390,18 @@ void TPotProviderIDs::Register(IPotProviderID* Provider) {
     TFindElement<IPotProviderID*> Find(Provider);
     if (!Filter(Find))
         push_back(Provider);
+}
+
+void TPotProviderIDs::RegisterPlaced(TPotProviderID* Provider) {
+    Register(Provider);
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::RegisterPlaced");
+    FPlaced.push_back(Provider);
+}
+
+void TPotProviderIDs::UnregisterPlaced(TPotProviderID* Provider) {
+    Unregister(Provider);
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::UnregisterPlaced");
+    FPlaced.erase(std::remove(FPlaced.begin(), FPlaced.end(), Provider), FPlaced.end());
 }
 
 void TPotProviderIDs::Unregister(IPotProviderID* Provider) {

@@ -14,6 +14,8 @@
 
 namespace Pxd_ns {
 
+class TPotProviderID;
+
 class IPXObject;
 class IPXProject;
 
@@ -145,6 +147,9 @@ public:
     void UnregisterAlloc(IPotProviderID* Provider);
     void Register(IPotProviderID* Provider);
     void Unregister(IPotProviderID* Provider);
+    // A provider of the external-base form, told when the table goes before it.
+    void RegisterPlaced(TPotProviderID* Provider);
+    void UnregisterPlaced(TPotProviderID* Provider);
     bool IsAllocated(IPotProviderID* Provider);
     bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
     // The provider whose block holds the address, or null.
@@ -157,6 +162,7 @@ private:
     Vaqutil_ns::TSRWLock FTableLock;
     IPXObject* FProjectObject;
     IPXProject* FProject;
+    std::vector<TPotProviderID*> FPlaced;
 };
 
 } // namespace Pxd_ns

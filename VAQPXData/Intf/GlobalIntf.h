@@ -3,10 +3,13 @@
 // the talkback system.
 #pragma once
 
+#include "Platform/UnicodeString.h"
+
 #include <cstdint>
 
 namespace Bo_ns {
 class TUID;
+class IBlockObject;
 class IBOBaseVector;
 class IItemIDProvider;
 class IItemIDProviding;
@@ -18,16 +21,48 @@ class TBlockStream;
 namespace Pxd_ns {
 
 class IClipboard;
+class IBaseDevice;
+class IEncoder;
 class IGlobalResource;
+class ILogicIDProviding;
 class ILogicProviderID;
 class IPotProviderID;
 class IPXObject;
+
+// The label and the source of a global logic.
+class IGlobalLogicBase {
+protected:
+    ~IGlobalLogicBase() = default;
+};
+
+// A project-wide logic: the element of the global-logic list with the block ID n is global logic n.
+class IGlobalLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+
+protected:
+    ~IGlobalLogic() = default;
+};
+
+// A project-wide label that one device provides.
+class IGlobalLabel {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual IPXObject* AsPXObject2() = 0;
+
+protected:
+    ~IGlobalLabel() = default;
+};
 
 // A subscriber of a global resource.
 class ISubscriber {
 public:
     // The global resource the subscriber belongs to, or null.
     virtual IGlobalResource* GetGlobalResource() = 0;
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
+    virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
 
 protected:
     ~ISubscriber() = default;
@@ -38,6 +73,17 @@ class IGlobalResource {
 public:
     // The global resource id that the resource part reports.
     virtual uint32_t GetGlobalResourceID() = 0;
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetSubscribers() { return nullptr; }
+    // The project's device whose block ID is the value of "Master", or null.
+    virtual IBaseDevice* GetMaster() { return nullptr; }
+    // The subscriber with the block ID, or null.
+    virtual ISubscriber* GetSubscriber(uint32_t ID) { return nullptr; }
+    // Index 0 to 5: available, owned, busy, requested, offered, request-off. Index 6 or more: 0 and
+    // nothing changed; otherwise false when the text equals the stored one, else true.
+    virtual int32_t SetStateText(uint32_t Index, const UnicodeString& Text) { return 0; }
+    virtual UnicodeString GetStateText(uint32_t Index) { return UnicodeString(); }
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
 
 protected:
     ~IGlobalResource() = default;
@@ -97,8 +143,12 @@ protected:
     ~ICategory() = default;
 };
 
-// The talkback system, told apart by its kind alone.
+// The talkback system.
 class ITalkbackSystem {
+public:
+    // Merges another project's talkback system; what does not match is appended to the report.
+    virtual void ImportTalkback(ITalkbackSystem* Other, UnicodeString& Report) {}
+
 protected:
     ~ITalkbackSystem() = default;
 };
@@ -182,6 +232,24 @@ public:
     virtual uint32_t GetDeclinedHWInfoVersion() = 0;
     // The property values of a new project.
     virtual void SetDefaults() = 0;
+
+    // ---- global objects by their numbers: global logics 1 to 200, global pots 1 to 20, global
+    // labels 1 to 100. A number outside its range gives null and changes nothing.
+    virtual IGlobalLogic* GetOrAddGlobalLogic(uint32_t Number) = 0;
+    virtual bool CanDeleteGlobalLogic(uint32_t Number) = 0;
+    // True when deleted; false, with nothing changed, while the object is in use.
+    virtual bool DeleteGlobalLogic(uint32_t Number) = 0;
+    virtual IEncoder* GetOrAddGlobalPot(uint32_t Number) = 0;
+    virtual bool CanDeleteGlobalPot(uint32_t Number) = 0;
+    virtual bool DeleteGlobalPot(uint32_t Number) = 0;
+    virtual IGlobalLabel* GetOrAddGlobalLabel(uint32_t Number) = 0;
+    virtual bool DeleteGlobalLabel(uint32_t Number) = 0;
+    virtual bool CanDeleteGlobalLabel(uint32_t Number) = 0;
+    // A subscriber id in [Lowest, Highest] that no subscriber of the project uses: 0 without global
+    // resources, 0xFFFFFFFF when the range is used up.
+    virtual uint32_t FindFreeSubscriberID(uint32_t Lowest, uint32_t Highest) = 0;
+    // Merges the other node's global logics into this one; mismatches are appended to the report.
+    virtual void ImportGlobalLogics(IGlobalData* Other, UnicodeString& Report) = 0;
 
 protected:
     ~IGlobalData() = default;

@@ -2,6 +2,8 @@
 // selectors.
 #pragma once
 
+#include "Platform/UnicodeString.h"
+
 #include <cstdint>
 
 namespace Bo_ns {
@@ -13,6 +15,7 @@ namespace Pxd_ns {
 
 class IPXObject;
 class ILogicProviderID;
+class IPotProviderID;
 class IFader;
 class IKeyCarrier;
 
@@ -79,11 +82,23 @@ protected:
     ~IFaderCh() = default;
 };
 
-// Kinds that are told apart by their kind alone.
+// An encoder: a hardware pot, a soft pot or a global pot. A pot outside a hardware unit answers the
+// unit queries with 0.
 class IEncoder {
+public:
+    virtual UnicodeString GetEncoderName() { return UnicodeString(); }
+    virtual IPXObject* GetEncoderObject() { return nullptr; }
+    virtual IPXObject* GetEncoderUnit() { return nullptr; }
+    virtual IPotProviderID* GetEncoderPotProvider() { return nullptr; }
+    virtual IPXObject* GetEncoderUnitItem() { return nullptr; }
+    virtual uint32_t GetEncoderHWNumber() { return 0; }
+    virtual int32_t GetEncoderKind() { return 0; }
+
 protected:
     ~IEncoder() = default;
 };
+
+// Kinds that are told apart by their kind alone.
 class ISelector {
 protected:
     ~ISelector() = default;

@@ -107,6 +107,10 @@ public:
     virtual bool RunLabelPass(const char16_t* Name) { return true; }
     // The index in the file-kind table under which the device is written as a device file.
     virtual int32_t GetDeviceFileKind(IPXObject* Device) { return 0; }
+    // One undo step on the object before a change: the caption, an empty property name and value.
+    virtual void RecordUndoStep(Bo_ns::IBlockObject* Object, const char16_t* Caption) {}
+    // The item id that the project's global id provider holds for the id kind, or null.
+    virtual Bo_ns::IItemIDProvider* GetGlobalIDItem(uint32_t SchemaNumber) { return nullptr; }
 
 protected:
     ~IPXProject() = default;

@@ -82,6 +82,17 @@ public:
     void SetHWInfoVersion(uint32_t Version) override;
     uint32_t GetDeclinedHWInfoVersion() override;
     void SetDefaults() override;
+    IGlobalLogic* GetOrAddGlobalLogic(uint32_t Number) override;
+    bool CanDeleteGlobalLogic(uint32_t Number) override;
+    bool DeleteGlobalLogic(uint32_t Number) override;
+    IEncoder* GetOrAddGlobalPot(uint32_t Number) override;
+    bool CanDeleteGlobalPot(uint32_t Number) override;
+    bool DeleteGlobalPot(uint32_t Number) override;
+    IGlobalLabel* GetOrAddGlobalLabel(uint32_t Number) override;
+    bool DeleteGlobalLabel(uint32_t Number) override;
+    bool CanDeleteGlobalLabel(uint32_t Number) override;
+    uint32_t FindFreeSubscriberID(uint32_t Lowest, uint32_t Highest) override;
+    void ImportGlobalLogics(IGlobalData* Other, UnicodeString& Report) override;
 
     // ---- the operations of the lists, in the sources of their classes
     // Names the global logics.
@@ -112,6 +123,14 @@ private:
                                    const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
     void EnsureTalkbackSystem();
     TPXProject* Project();
+    // One undo step on the list before an add or a delete; none without a project.
+    void RecordListStep(TPXObjectVec* List, const char16_t* Caption);
+    // The element with the number, or null; the element made when there is none (an undo step
+    // first), the number given, the list sorted when asked.
+    Bo_ns::IBlockObject* GetOrAddNumbered(TPXObjectVec* List, uint32_t Number, const char16_t* Caption, bool Sort);
+    // Deletes the element with the number after an undo step when the check lets it go.
+    bool DeleteNumbered(TPXObjectVec* List, uint32_t Number, bool (TGlobalData::*Check)(uint32_t),
+                        const char16_t* Caption);
 
     std::unique_ptr<TPXObjectVec> FGlobalLogics;
     Bo_ns::IBlockObject* FTalkback = nullptr; // made later; owned

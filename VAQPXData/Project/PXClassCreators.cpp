@@ -20,11 +20,15 @@
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Global/AuthGroup.h"
+#include "VAQPXData/Global/Category.h"
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/FontInfo.h"
-#include "VAQPXData/Global/AuthGroup.h"
-#include "VAQPXData/Global/Category.h"
+#include "VAQPXData/Global/GlobalLabel.h"
+#include "VAQPXData/Global/GlobalLogic.h"
+#include "VAQPXData/Global/GlobalPot.h"
+#include "VAQPXData/Global/GlobalResource.h"
 #include "VAQPXData/Global/InterfaceRules.h"
 #include "VAQPXData/Global/PXFileManager.h"
 #include "VAQPXData/Global/PXFileRessource.h"
@@ -142,18 +146,18 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TOutputRouting", "Pxd_ns::TOutputRouting", A, "", nullptr},
     {"TSuperOutputFct", "Pxd_ns::TSuperOutputFct", A, "", nullptr},
     {"THistoryItem", "Pxd_ns::THistoryItem", A, "", &THistoryItem::Create},
-    {"TGlobalLogic", "Pxd_ns::TGlobalLogic", A, "", nullptr},
-    {"TGlobalLogicBase", "Pxd_ns::TGlobalLogicBase", A, "", nullptr},
+    {"TGlobalLogic", "Pxd_ns::TGlobalLogic", A, "", &TGlobalLogic::Create},
+    {"TGlobalLogicBase", "Pxd_ns::TGlobalLogicBase", A, "", &TGlobalLogicBase::Create},
     {"TSnapshotLogic", "Pxd_ns::TSnapshotLogic", A, "", nullptr},
     {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", nullptr},
     {"TMixerSnapshot", "Pxd_ns::TMixerSnapshot", A, "", nullptr},
     {"TLayer", "Pxd_ns::TLayer", A, "", &TLayer::Create},
     {"TDisplay", "Pxd_ns::TDisplay", A, "", &TDisplay::Create},
     {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", nullptr},
-    {"TGlobalResource", "Pxd_ns::TGlobalResource", A, "", nullptr},
-    {"TSubscriber", "Pxd_ns::TSubscriber", A, "", nullptr},
+    {"TGlobalResource", "Pxd_ns::TGlobalResource", A, "", &TGlobalResource::Create},
+    {"TSubscriber", "Pxd_ns::TSubscriber", A, "", &TSubscriber::Create},
     {"TSnapshotType", "Pxd_ns::TSnapshotType", A, "", nullptr},
-    {"TGlobalPot", "Pxd_ns::TGlobalPot", A, "", nullptr},
+    {"TGlobalPot", "Pxd_ns::TGlobalPot", A, "", &TGlobalPot::Create},
     {"TIOUnitPortConnect", "Pxd_ns::TIOUnitPortConnect", A, "", &TIOUnitPortConnect::Create},
     {"TDSP", "Pxd_ns::TDSP", A, "", nullptr},
     {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", &TFaderEncoder::Create},
@@ -167,7 +171,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TSOFSource", "Pxd_ns::TSOFSource", A, "", nullptr},
     {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", nullptr},
     {"TSOFInputs", "Pxd_ns::TSOFInputs", A, "0, \"INPUT\", 2", nullptr},
-    {"TGlobalPotBase", "Pxd_ns::TGlobalPotBase", A, "", nullptr},
+    {"TGlobalPotBase", "Pxd_ns::TGlobalPotBase", A, "", &TGlobalPotBase::Create},
     {"TDSPPlugin", "Pxd_ns::TDSPPlugin", A, "", &TDSPPlugin::Create},
     {"TDSPPluginChannelDefault", "Pxd_ns::TDSPPluginChannelDefault", A, "", &TDSPPluginChannelDefault::Create},
     {"TDSPPluginID", "Vaqdspinfo_ns::TDSPPluginID", A, "", &Vaqdspinfo_ns::TDSPPluginID::Create},
@@ -191,8 +195,8 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TColorPalette", "Pxd_ns::TColorPalette", A, "", &TColorPalette::Create},
     {"TColorPalettes", "Pxd_ns::TColorPalettes", A, "0, \"\", 0x10", &TColorPalettes::Create},
     {"TAutomixGroup", "Pxd_ns::TAutomixGroup", A, "", nullptr},
-    {"TGlobalLabel", "Pxd_ns::TGlobalLabel", A, "", nullptr},
-    {"TGlobalLabelBase", "Pxd_ns::TGlobalLabelBase", A, "", nullptr},
+    {"TGlobalLabel", "Pxd_ns::TGlobalLabel", A, "", &TGlobalLabel::Create},
+    {"TGlobalLabelBase", "Pxd_ns::TGlobalLabelBase", A, "", &TGlobalLabelBase::Create},
     {"TPXFileSet", "Pxd_ns::TPXFileSet", A, "", &TPXFileSet::Create},
     {"TPXFileManager", "Pxd_ns::TPXFileManager", A, "", &TPXFileManager::Create},
     {"TPXFileRessourceInfo", "Pxd_ns::TPXFileRessourceInfo", A, "", &TPXFileRessourceInfo::Create},

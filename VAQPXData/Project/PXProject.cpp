@@ -358,6 +358,11 @@ void TPXProject::ImportGlobalData(TPXProject* Other, int32_t Mode) {
         FGlobalData->ImportGlobalLogics(Other->FGlobalData, Mode);
 }
 
+void TPXProject::RecordUndoStep(IBlockObject* Object, const char16_t* Caption) {
+    if (Object != nullptr)
+        FRecorder.RecordChange(Object, Caption, UnicodeString(), UnicodeString());
+}
+
 // ---- tree
 
 uint32_t TPXProject::GetTreeChildCount() {

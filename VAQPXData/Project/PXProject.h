@@ -259,6 +259,14 @@ public:
     // Appends an entry with the message (hidden or visible), stamped now, with the program's version.
     void AddHistoryMessage(const UnicodeString& Message, bool Hidden);
 
+    // ---- undo
+    // One undo step on the object before a change (caption, empty property name and value), through
+    // the project's change recorder; nothing outside an edit operation.
+    void RecordUndoStep(Bo_ns::IBlockObject* Object, const char16_t* Caption) override;
+    Bo_ns::IItemIDProvider* GetGlobalIDItem(uint32_t SchemaNumber) override {
+        return FGlobalIDProvider ? FGlobalIDProvider->GetGlobalProvider(SchemaNumber) : nullptr;
+    }
+
     // ---- after-load procedures and load stages
     // Registration may come from any thread; the runs and the procedures of the root itself run
     // on the main thread.

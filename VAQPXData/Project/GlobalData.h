@@ -18,6 +18,8 @@ class TVAQPropertyData;
 
 namespace Pxd_ns {
 
+class IImportMapping;
+
 class TLogicProviderID;
 
 class TPotProviderID;
@@ -99,6 +101,9 @@ public:
     virtual void NameGlobalLogics();
     // Makes the built-in fonts and puts the font list in order.
     virtual void InitFonts();
+    // Merges the source's fonts into the font list as the import caller decides (kind 5, key the font's id);
+    // nothing without a source.
+    void ImportFonts(TPXObjectVec* Source, IImportMapping* Mapping);
     // Lets the logic providers of the global resources' subscribers register again.
     virtual void ReregisterSubscriberProviders();
     // Upgrades the view containers of the project's keys (hardware databases below 8.99).

@@ -63,6 +63,14 @@ void TGlobalData::InitFonts() {
     InitFontList(FFonts.get(), MaxFonts > 0 ? static_cast<uint32_t>(MaxFonts) : 0);
 }
 
+void TGlobalData::ImportFonts(TPXObjectVec* Source, IImportMapping* Mapping) {
+    if (Source == nullptr)
+        return;
+    // A missing or 0 limit is the capacity of the font ids, as in the repair.
+    const int32_t MaxFonts = GetConst(u"$MAX_FONT_TYPES", this, 0, 0);
+    ImportFontList(FFonts.get(), Source, Mapping, MaxFonts > 0 ? static_cast<uint32_t>(MaxFonts) : 0);
+}
+
 void TGlobalData::ReregisterSubscriberProviders() {
     for (uint32_t Index = 0; Index < FGlobalResources->Size(); ++Index) {
         auto* Resource = dynamic_cast<TGlobalResource*>(FGlobalResources->GetByIndex(Index));

@@ -120,11 +120,15 @@ int16_t TGlobalPot::DoIOObject(TBlockFilter* Filter) {
     });
     if (Reading) {
         RefreshSourcePot();
-        if (!IsGlobalNumber(GetID(), MaxGlobalPotNumber))
-            ReportGlobalNumberOutOfRange(this, u"Global Pot", GetID(), MaxGlobalPotNumber);
         PlaceProvider(GetID());
     }
     return Result;
+}
+
+void TGlobalPot::AfterReadHook(TBlockFilter* Filter) {
+    TGlobalPotBase::AfterReadHook(Filter);
+    if (!IsGlobalNumber(GetID(), MaxGlobalPotNumber))
+        ReportGlobalNumberOutOfRange(this, u"Global Pot", GetID(), MaxGlobalPotNumber);
 }
 
 void TGlobalPot::Clear() {

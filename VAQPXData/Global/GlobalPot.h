@@ -44,6 +44,9 @@ public:
 
     // "Values": "ObjectLabel", "Dummy" (written 0, read and dropped), "SourcePot".
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+    // A number outside 1-20 read from a file is reported once the whole project is read, so that the
+    // message joins the messages of the load.
+    void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
     bool IsTaggableClass() override { return TPXObject::IsTaggableClass(); }
     UnicodeString GetClassName() override { return GetXMLClassLabel(); }
     // Before deletion: every pot id naming the global pot is cleared; the values stay.

@@ -170,31 +170,33 @@ TEST_F(ExtraDataBadInput, OversizedMessageTextsAreCutAsTheMessageCutsThem) {
     }
 }
 
-// A file-manager block that holds something else (here a clipboard's content) is passed over while
-// the program has no manager; what comes before it is read.
-TEST_F(ExtraDataBadInput, AForeignFileManagerBlockIsPassedOver) {
+// A file-manager block that holds something else (here a clipboard's content) neither stops the read
+// of what comes before it nor crashes the manager.
+TEST_F(ExtraDataBadInput, AForeignFileManagerBlockLeavesWhatCameBefore) {
     TPXProject Root(nullptr, 2, nullptr);
     TExtraData& Extra = ExtraOf(Root);
-    ASSERT_EQ(Extra.GetFileManagerObject(), nullptr);
+    ASSERT_NE(Extra.GetFileManagerObject(), nullptr);
     dynamic_cast<TLogicID*>(Extra.Clipboard().Data().LogicIDs.AddNew(InvalidIndex))->SetValue(0x01000005);
     AddElement(Extra, 513, 7);
     std::u16string Text = XMLText(Write<TXMLFilter>(Extra));
     const size_t Begin = Text.find(u"<Clipboard>");
     const size_t End = Text.find(u"</Clipboard>");
-    const size_t Close = Text.rfind(u"</TST>");
+    const size_t ManagerBegin = Text.find(u"<FileManager>");
+    const size_t ManagerEnd = Text.find(u"</FileManager>");
     ASSERT_NE(Begin, std::u16string::npos);
     ASSERT_NE(End, std::u16string::npos);
-    ASSERT_NE(Close, std::u16string::npos);
+    ASSERT_NE(ManagerBegin, std::u16string::npos);
+    ASSERT_NE(ManagerEnd, std::u16string::npos);
     std::u16string Foreign = Text.substr(Begin + 11, End - Begin - 11);
     const size_t ID = Foreign.find(u"0x00000002");
     ASSERT_NE(ID, std::u16string::npos);
     Foreign.replace(ID, 10, u"0x00000006");
-    Text.insert(Close, u"<FileManager>" + Foreign + u"</FileManager>");
+    Text.replace(ManagerBegin + 13, ManagerEnd - ManagerBegin - 13, Foreign);
     TPXProject Copy(nullptr, 2, nullptr);
-    EXPECT_LT(Read<TXMLFilter>(ExtraOf(Copy), XMLBytes(Text)), bfrFirstError);
+    Read<TXMLFilter>(ExtraOf(Copy), XMLBytes(Text));
     EXPECT_EQ(ExtraOf(Copy).Clipboard().Data().LogicIDs.Size(), 1u);
     EXPECT_EQ(ExtraOf(Copy).ObjectsIndex().Size(), 1u);
-    EXPECT_EQ(ExtraOf(Copy).GetFileManagerObject(), nullptr);
+    EXPECT_NE(ExtraOf(Copy).GetFileManagerObject(), nullptr);
 }
 
 } // namespace

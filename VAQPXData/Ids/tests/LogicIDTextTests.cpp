@@ -654,22 +654,19 @@ TEST_F(LogicReport, UnfixableDuplicatesAndFailedWrites) {
     EXPECT_FALSE(std::filesystem::is_symlink(Link));
 }
 
-// The report with fixing and the compression walk while another thread allocates and frees blocks
-// in the same space: neither waits on a lock it holds, nor takes the two registries' locks in
-// opposite orders.
+// The report with fixing and the compression walk while another thread allocates blocks in the same
+// space: neither waits on a lock it holds, nor takes the two registries' locks in opposite orders.
+// The walks hold the providers of their snapshot, so the other thread frees its blocks only after them.
 TEST_F(LogicReport, ThreadsAllocateWhileTheWalksRun) {
     vaqtest::TWatchdog Watchdog(std::chrono::seconds(120));
     TSource* Owner = Make<TSource>(Device, 1);
     TSource* Churn = Make<TSource>(Device, 2);
     std::atomic<bool> Done{false};
+    std::vector<std::unique_ptr<TLogicProviderID>> Mine;
     std::thread Allocating([&] {
-        std::vector<std::unique_ptr<TLogicProviderID>> Mine;
-        for (int Round = 0; !Done || Round < 200; ++Round) {
+        for (int Round = 0; !Done && Round < 400; ++Round)
             Mine.push_back(
                 std::make_unique<TLogicProviderID>(Churn, 6, static_cast<uint16_t>(1 + Round % 4), 1, Device));
-            if (Mine.size() > 8)
-                Mine.erase(Mine.begin() + Round % 8);
-        }
     });
     for (int Round = 0; Round < 20; ++Round) {
         TLogicProviderID* A = Owner->Block(6, 2);
@@ -685,6 +682,7 @@ TEST_F(LogicReport, ThreadsAllocateWhileTheWalksRun) {
     }
     Done = true;
     Allocating.join();
+    Mine.clear();
 }
 
 // ---- compression

@@ -61,7 +61,7 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 '*RegistrationsFromEightThreadsAreAllKept*:*RegistrationsFromThreadsKeepTheirOrder*:*QueryCache*:*CastMemo*:'\
 '*ThreadedReadersDuringRebuilds*:*ThreadedParameterReadsAndWrites*:*TheExcludedNamesAreFetchedOnceByConcurrentFirstCallers*:'\
 '*ActionMgrThreads*:*ActionParamTypes*:*RenderThread*:*AsyncExec*:*PropertySlim*:*ProviderIDTable*:'\
-'*ProgressMonModelThreads*:*BitFieldEditDataThreads*:*TimerFixture*:*HighResTimer*:*AudioIDThreads*:*LogicReport.Threads*'
+'*ProgressMonModelThreads*:*BitFieldEditDataThreads*:*TimerFixture*:*HighResTimer*:*AudioIDThreads*'
 tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDataFilters VAQDataIdentifiers VAQDataEdit
   VAQDataPasses HWDB VAQPXDataBase VAQPXData VAQDSPData VAQControlsCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"

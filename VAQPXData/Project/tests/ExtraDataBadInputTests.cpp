@@ -30,19 +30,6 @@ TExtraData& ExtraOf(TPXProject& Root) {
 }
 
 template <class TFilter>
-std::vector<uint8_t> Write(IBlockObject& Object, uint32_t Flags = 0) {
-    InitProjectFileVersion();
-    TBlockFilterVersion Version = ProjectFileVersion;
-    Platform::TMemoryStream Stream;
-    {
-        TFilter Filter(&Stream, Flags | bffNoJobs | bffKeepWriteTime, &Version);
-        Filter.GetWriteTime().SetValue(0x5F000000);
-        EXPECT_LT(Filter.Write(u"TST", &Object), bfrFirstError);
-    }
-    return formattest::BytesOf(Stream);
-}
-
-template <class TFilter>
 int16_t Read(IBlockObject& Object, const std::vector<uint8_t>& Bytes, uint32_t Flags = 0) {
     InitProjectFileVersion();
     TBlockFilterVersion Version = ProjectFileVersion;
@@ -88,7 +75,7 @@ TEST_F(ExtraDataBadInput, LargeClipboardVectorsReadWhole) {
     TClipboardData& Clip = ExtraOf(Root).Clipboard().Data();
     for (uint32_t Index = 0; Index < 100000; ++Index)
         dynamic_cast<TLogicID*>(Clip.LogicIDs.AddNew(InvalidIndex))->SetValue(0x01000000u | (Index & 0xFFFF));
-    const std::vector<uint8_t> Bytes = Write<TBinaryFilter32>(ExtraOf(Root));
+    const std::vector<uint8_t> Bytes = WriteObject<TBinaryFilter32>(ExtraOf(Root));
     TPXProject Copy(nullptr, 2, nullptr);
     ASSERT_LT(Read<TBinaryFilter32>(ExtraOf(Copy), Bytes), bfrFirstError);
     EXPECT_EQ(ExtraOf(Copy).Clipboard().Data().LogicIDs.Size(), 100000u);
@@ -106,7 +93,7 @@ TEST_F(ExtraDataBadInput, CutStreamsReadSafely) {
     dynamic_cast<TPotID*>(Extra.Clipboard().Data().PotIDs.AddNew(InvalidIndex))->SetValue(0x00050002);
     THexUintIDs* Element = AddElement(Extra, 513, 7);
     Element->IDs().Insert(InvalidIndex, THexNum<unsigned int>(4));
-    const std::vector<uint8_t> Good = Write<TBinaryFilter32>(Extra);
+    const std::vector<uint8_t> Good = WriteObject<TBinaryFilter32>(Extra);
     TPXProject Copy(nullptr, 2, nullptr);
     for (size_t Length = 0; Length < Good.size(); ++Length) {
         SCOPED_TRACE(Length);
@@ -129,7 +116,7 @@ TEST_F(ExtraDataBadInput, IndexElementsWithoutADeviceListAreKeptAsRead) {
     THexUintIDs* Huge = AddElement(Extra, 0x0A01, 3);
     for (uint32_t Index = 0; Index < 1000000; ++Index)
         Huge->IDs().Insert(InvalidIndex, THexNum<unsigned int>(Index));
-    const std::vector<uint8_t> Bytes = Write<TBinaryFilter32>(Extra);
+    const std::vector<uint8_t> Bytes = WriteObject<TBinaryFilter32>(Extra);
     TPXProject Copy(nullptr, 2, nullptr);
     ASSERT_LT(Read<TBinaryFilter32>(ExtraOf(Copy), Bytes), bfrFirstError);
     TPXObjectVec& Index = ExtraOf(Copy).ObjectsIndex();
@@ -158,7 +145,7 @@ TEST_F(ExtraDataBadInput, OversizedMessageTextsAreCutAsTheMessageCutsThem) {
     IVAQResultInfo* Message = ExtraOf(Root).ResultInfos().AppendMessage();
     ASSERT_NE(Message, nullptr);
     Message->SetMessage(risWarning, u"MARKTEXT");
-    std::u16string Text = XMLText(Write<TXMLFilter>(ExtraOf(Root)));
+    std::u16string Text = XMLText(WriteObject<TXMLFilter>(ExtraOf(Root)));
     const size_t At = Text.find(u"MARKTEXT");
     ASSERT_NE(At, std::u16string::npos);
     Text.replace(At, 8, std::u16string(1 << 20, u'x'));
@@ -178,7 +165,7 @@ TEST_F(ExtraDataBadInput, AForeignFileManagerBlockLeavesWhatCameBefore) {
     ASSERT_NE(Extra.GetFileManagerObject(), nullptr);
     dynamic_cast<TLogicID*>(Extra.Clipboard().Data().LogicIDs.AddNew(InvalidIndex))->SetValue(0x01000005);
     AddElement(Extra, 513, 7);
-    std::u16string Text = XMLText(Write<TXMLFilter>(Extra));
+    std::u16string Text = XMLText(WriteObject<TXMLFilter>(Extra));
     const size_t Begin = Text.find(u"<Clipboard>");
     const size_t End = Text.find(u"</Clipboard>");
     const size_t ManagerBegin = Text.find(u"<FileManager>");

@@ -48,32 +48,8 @@ std::vector<uint32_t> NumbersOf(IBVBaseVector* Vector) {
     return Numbers;
 }
 
-// The object written through the filter under the root name "TST"; the text forms as UTF-8.
-template <class TFilter>
-std::vector<uint8_t> Write(IBlockObject& Object, uint32_t Flags = 0) {
-    InitProjectFileVersion();
-    TBlockFilterVersion Version = ProjectFileVersion;
-    Platform::TMemoryStream Stream;
-    {
-        TFilter Filter(&Stream, Flags | bffNoJobs | bffKeepWriteTime, &Version);
-        Filter.GetWriteTime().SetValue(0x5F000000);
-        EXPECT_LT(Filter.Write(u"TST", &Object), bfrFirstError);
-    }
-    return formattest::BytesOf(Stream);
-}
-
-template <class TFilter>
-int16_t Read(IBlockObject& Object, const std::vector<uint8_t>& Bytes, uint32_t Flags = 0) {
-    InitProjectFileVersion();
-    TBlockFilterVersion Version = ProjectFileVersion;
-    Platform::TMemoryStream Stream;
-    formattest::Load(Stream, Bytes);
-    TFilter Filter(&Stream, Flags | bffNoJobs, &Version);
-    return Filter.Read(u"TST", &Object, false);
-}
-
 std::string XMLOf(IBlockObject& Object, uint32_t Flags = 0) {
-    const std::vector<uint8_t> Bytes = Write<TXMLFilter>(Object, Flags);
+    const std::vector<uint8_t> Bytes = WriteObject<TXMLFilter>(Object, Flags);
     return UnicodeString(std::u16string(reinterpret_cast<const char16_t*>(Bytes.data()), Bytes.size() / 2)).ToUtf8();
 }
 
@@ -178,7 +154,7 @@ TEST_F(Clipboard, StreamsOnlyTheVectorsThatHoldIDs) {
     TPXProject Other(nullptr, 2, nullptr);
     TClipboard& Copy = ExtraOf(Other).Clipboard();
     AddIDs<TAudioID>(Copy.GetAudioIDs(), {0x03000011});
-    ASSERT_LT(Read<TBinaryFilter32>(Copy, Write<TBinaryFilter32>(Clip)), bfrFirstError);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(Copy, WriteObject<TBinaryFilter32>(Clip)), bfrFirstError);
     EXPECT_EQ(NumbersOf(Copy.GetLogicIDs()), (std::vector<uint32_t>{0x01000005}));
     EXPECT_EQ(NumbersOf(Copy.GetAudioIDs()), std::vector<uint32_t>{});
     EXPECT_EQ(NumbersOf(Copy.GetPotIDs()), (std::vector<uint32_t>{0x00050002}));
@@ -255,12 +231,13 @@ TEST_F(ExtraData, ReadingDropsTheMessagesOfPathThreeOnly) {
     Fill(ExtraOf(Root));
     EXPECT_EQ(Root.GetResultInfos(), ExtraOf(Root).GetResultInfos());
     TPXProject Copy(nullptr, 2, nullptr);
-    ASSERT_LT(Read<TBinaryFilter32>(ExtraOf(Copy), Write<TBinaryFilter32>(ExtraOf(Root))), bfrFirstError);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(ExtraOf(Copy), WriteObject<TBinaryFilter32>(ExtraOf(Root))), bfrFirstError);
     EXPECT_EQ(Messages(ExtraOf(Copy)), (std::vector<UnicodeString>{u"below path 3", u"without path"}));
     // A file written without them reads as none.
     TPXProject Again(nullptr, 2, nullptr);
     AddMessage(ExtraOf(Again), {5}, u"earlier");
-    ASSERT_LT(Read<TBinaryFilter32>(ExtraOf(Again), Write<TBinaryFilter32>(ExtraOf(Root), 0x400)), bfrFirstError);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(ExtraOf(Again), WriteObject<TBinaryFilter32>(ExtraOf(Root), 0x400)),
+              bfrFirstError);
     EXPECT_TRUE(Messages(ExtraOf(Again)).empty());
     EXPECT_EQ(NumbersOf(ExtraOf(Again).GetClipboard()->GetLogicIDs()), (std::vector<uint32_t>{0x01000005}));
     EXPECT_EQ(ExtraOf(Again).ObjectsIndex().Size(), 1u);
@@ -270,9 +247,9 @@ template <class TFilter>
 void ExpectExtraRoundTrip(const std::function<void(TExtraData&)>& Fill) {
     TPXProject Root(nullptr, 2, nullptr);
     Fill(ExtraOf(Root));
-    const std::vector<uint8_t> First = Write<TFilter>(ExtraOf(Root));
+    const std::vector<uint8_t> First = WriteObject<TFilter>(ExtraOf(Root));
     TPXProject Copy(nullptr, 2, nullptr);
-    ASSERT_LT(Read<TFilter>(ExtraOf(Copy), First), bfrFirstError);
+    ASSERT_LT(ReadObject<TFilter>(ExtraOf(Copy), First), bfrFirstError);
     TExtraData& Extra = ExtraOf(Copy);
     EXPECT_EQ(NumbersOf(Extra.GetClipboard()->GetAudioIDs()), (std::vector<uint32_t>{0x03000011}));
     EXPECT_EQ(Extra.ResultInfos().Size(), 2u);
@@ -281,10 +258,10 @@ void ExpectExtraRoundTrip(const std::function<void(TExtraData&)>& Fill) {
     ASSERT_NE(Element, nullptr);
     EXPECT_EQ(Element->GetID(), 513u);
     EXPECT_EQ(Element->GetTag(), 7u);
-    const std::vector<uint8_t> Second = Write<TFilter>(Extra);
+    const std::vector<uint8_t> Second = WriteObject<TFilter>(Extra);
     TPXProject Third(nullptr, 2, nullptr);
-    ASSERT_LT(Read<TFilter>(ExtraOf(Third), Second), bfrFirstError);
-    EXPECT_EQ(Write<TFilter>(ExtraOf(Third)), Second);
+    ASSERT_LT(ReadObject<TFilter>(ExtraOf(Third), Second), bfrFirstError);
+    EXPECT_EQ(WriteObject<TFilter>(ExtraOf(Third)), Second);
 }
 
 TEST_F(ExtraData, RoundTripsInEveryFormat) {

@@ -6,6 +6,7 @@
 
 #include "Platform/Streams.h"
 #include "Shared/Services/VAQProgramFacts.h"
+#include "TestSupport/FormatTestSupport.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQPXData/Global/PXModelClock.h"
@@ -41,6 +42,32 @@ public:
     TLookup Failure = TLookup::NoEntry;
     int Error = 0;
 };
+
+// The object written through the filter under the root name "TST" (stream header with a kept write time);
+// the text forms as UTF-8 or UTF-16 bytes, as the filter writes them.
+template <class TFilter>
+std::vector<uint8_t> WriteObject(Bo_ns::IBlockObject& Object, uint32_t Flags = 0) {
+    Pxd_ns::InitProjectFileVersion();
+    Bo_ns::TBlockFilterVersion Version = Bo_ns::ProjectFileVersion;
+    Platform::TMemoryStream Stream;
+    {
+        TFilter Filter(&Stream, Flags | Bo_ns::bffNoJobs | Bo_ns::bffKeepWriteTime, &Version);
+        Filter.GetWriteTime().SetValue(0x5F000000);
+        EXPECT_LT(Filter.Write(u"TST", &Object), Bo_ns::bfrFirstError);
+    }
+    return formattest::BytesOf(Stream);
+}
+
+// Reads bytes written by WriteObject into the object; the read's code.
+template <class TFilter>
+int16_t ReadObject(Bo_ns::IBlockObject& Object, const std::vector<uint8_t>& Bytes, uint32_t Flags = 0) {
+    Pxd_ns::InitProjectFileVersion();
+    Bo_ns::TBlockFilterVersion Version = Bo_ns::ProjectFileVersion;
+    Platform::TMemoryStream Stream;
+    formattest::Load(Stream, Bytes);
+    TFilter Filter(&Stream, Flags | Bo_ns::bffNoJobs, &Version);
+    return Filter.Read(u"TST", &Object, false);
+}
 
 inline int64_t RootTestNow = 86400;
 inline int64_t RootTestClock() {

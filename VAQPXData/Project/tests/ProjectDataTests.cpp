@@ -31,29 +31,6 @@ namespace {
 
 using namespace pxtest;
 
-template <class TFilter>
-std::vector<uint8_t> WriteOf(IBlockObject& Object, uint32_t Flags = 0) {
-    InitProjectFileVersion();
-    TBlockFilterVersion Version = ProjectFileVersion;
-    Platform::TMemoryStream Stream;
-    {
-        TFilter Filter(&Stream, Flags | bffNoJobs | bffKeepWriteTime, &Version);
-        Filter.GetWriteTime().SetValue(0x5F000000);
-        EXPECT_LT(Filter.Write(u"TST", &Object), bfrFirstError);
-    }
-    return formattest::BytesOf(Stream);
-}
-
-template <class TFilter>
-int16_t ReadOf(IBlockObject& Object, const std::vector<uint8_t>& Bytes, uint32_t Flags = 0) {
-    InitProjectFileVersion();
-    TBlockFilterVersion Version = ProjectFileVersion;
-    Platform::TMemoryStream Stream;
-    formattest::Load(Stream, Bytes);
-    TFilter Filter(&Stream, Flags | bffNoJobs, &Version);
-    return Filter.Read(u"TST", &Object, false);
-}
-
 std::string TextOf(const std::vector<uint8_t>& Bytes) {
     return UnicodeString(std::u16string(reinterpret_cast<const char16_t*>(Bytes.data()), Bytes.size() / 2)).ToUtf8();
 }
@@ -81,9 +58,9 @@ TEST_F(DocuData, ALoadedProjectLosesTheTagsOfPathThreeOnly) {
     ASSERT_LT(ReadRoot(Copy, Bytes), bfrFirstError);
     EXPECT_EQ(Copy.GetTagManager()->GetTags()->Size(), 1u);
     // Written in values-only mode the documentation data carries no tags.
-    const std::string ValuesOnly = TextOf(WriteOf<TXMLFilter>(DocuOf(Root), bffValuesOnly));
+    const std::string ValuesOnly = TextOf(WriteObject<TXMLFilter>(DocuOf(Root), bffValuesOnly));
     EXPECT_EQ(ValuesOnly.find("TagManager"), std::string::npos) << ValuesOnly;
-    const std::string Full = TextOf(WriteOf<TXMLFilter>(DocuOf(Root)));
+    const std::string Full = TextOf(WriteObject<TXMLFilter>(DocuOf(Root)));
     EXPECT_NE(Full.find("TagManager"), std::string::npos) << Full;
     TObjectsList Search;
     EXPECT_FALSE(DocuOf(Root).ListSearchProps(Search));
@@ -144,20 +121,20 @@ void ExpectGroupRoundTrip() {
     TAuthGroup Group(&Root);
     Group.SetPropValue(u"Label", UnicodeString(u"Engineers"));
     Group.SetID(5, sidQuiet);
-    const std::vector<uint8_t> First = WriteOf<TFilter>(Group);
+    const std::vector<uint8_t> First = WriteObject<TFilter>(Group);
     TAuthGroup Copy(&Root);
     Copy.SetID(6, sidQuiet);
-    ASSERT_LT(ReadOf<TFilter>(Copy, First), bfrFirstError);
+    ASSERT_LT(ReadObject<TFilter>(Copy, First), bfrFirstError);
     EXPECT_EQ(Copy.GetLabel(), u"Engineers");
     Copy.SetID(5, sidQuiet);
-    EXPECT_EQ(WriteOf<TFilter>(Copy), First);
+    EXPECT_EQ(WriteObject<TFilter>(Copy), First);
 }
 
 TEST_F(UserGroup, StreamsTheLabelAloneAndRoundTripsInEveryFormat) {
     TPXProject Root(nullptr, 2, nullptr);
     TAuthGroup Group(&Root);
     Group.SetPropValue(u"Label", UnicodeString(u"Ops"));
-    const std::string Text = TextOf(WriteOf<TXMLFilter>(Group));
+    const std::string Text = TextOf(WriteObject<TXMLFilter>(Group));
     EXPECT_NE(Text.find("<ObjectLabel"), std::string::npos) << Text;
     EXPECT_EQ(Text.find("<Values"), std::string::npos) << Text;
     ExpectGroupRoundTrip<TBinaryFilter32>();
@@ -277,12 +254,12 @@ void ExpectCategoryRoundTrip() {
     TCategory Cat(&Root);
     Cat.SetPropValue(u"Label", UnicodeString(u"Strings"));
     Cat.SetPropValue(u"Colour", uint32_t{12});
-    const std::vector<uint8_t> First = WriteOf<TFilter>(Cat);
+    const std::vector<uint8_t> First = WriteObject<TFilter>(Cat);
     TCategory Copy(&Root);
-    ASSERT_LT(ReadOf<TFilter>(Copy, First), bfrFirstError);
+    ASSERT_LT(ReadObject<TFilter>(Copy, First), bfrFirstError);
     EXPECT_EQ(Copy.GetLabel(), u"Strings");
     EXPECT_EQ(Copy.GetPropValue<uint32_t>(u"Colour"), 12u);
-    EXPECT_EQ(WriteOf<TFilter>(Copy), First);
+    EXPECT_EQ(WriteObject<TFilter>(Copy), First);
 }
 
 TEST_F(Category, RoundTripsInEveryFormat) {

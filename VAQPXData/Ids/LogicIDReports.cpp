@@ -120,40 +120,45 @@ std::vector<TLogicProviderIDs::TWalkEntry> TLogicProviderIDs::Snapshot(const cha
 
 int32_t TLogicProviderIDs::ListDoubleLogics(bool Fix, const UnicodeString& FileName) {
     std::vector<UnicodeString> Lines;
-    // A provider whose fix restarted the walk once does not restart it again: one that keeps
-    // colliding cannot hold the walk.
-    std::set<ILogicProviderID*> Restarted;
-    bool Restart = true;
-    while (Restart) {
-        Restart = false;
-        const std::vector<TWalkEntry> Entries = Snapshot("TLogicProviderIDs::ListDoubleLogics");
-        // The snapshot is in address order: a key seen before lies in the run of its address, so the
-        // keys seen are those of the current run.
-        std::vector<uint32_t> Seen;
-        for (const TWalkEntry& Entry : Entries) {
-            if (!Seen.empty() && (Seen.front() & 0xFFFF) != (Entry.Key & 0xFFFF))
-                Seen.clear();
-            if (std::find(Seen.begin(), Seen.end(), Entry.Key) == Seen.end()) {
-                Seen.push_back(Entry.Key);
-                continue;
-            }
-            ILogicProviderID* Provider = Entry.Provider;
-            if (!Holds(Provider))
-                continue; // left the registry meanwhile
-            Lines.push_back(u"------------------------------------");
-            Lines.push_back(Platform::Format(u"LogicID %s - Address %08x is not Unique",
-                                             SingleLine(Provider->GetText(true)), Entry.Key));
-            std::vector<ILogicID*> References;
-            Provider->ListReferences(References);
-            const bool Fixed = Fix && Provider->Deduplicate();
-            for (ILogicID* ID : References)
-                Lines.push_back(Platform::Format(u"used in:%s.%s", SingleLine(LabelOfDevice(ID->GetOwnerDevice())),
-                                                 SingleLine(ID->GetOwnerText())));
-            if (Fix && !Fixed)
-                Lines.push_back(u"Could not fix automatically");
-            if (Fixed && Restarted.insert(Provider).second) {
-                Restart = true;
-                break;
+    {
+        // No other thread enters, leaves, moves or frees a provider while the walk reads its snapshot;
+        // the report is written after the walk.
+        TLogicWalkGate::TWalk Gate;
+        // A provider whose fix restarted the walk once does not restart it again: one that keeps
+        // colliding cannot hold the walk.
+        std::set<ILogicProviderID*> Restarted;
+        bool Restart = true;
+        while (Restart) {
+            Restart = false;
+            const std::vector<TWalkEntry> Entries = Snapshot("TLogicProviderIDs::ListDoubleLogics");
+            // The snapshot is in address order: a key seen before lies in the run of its address, so the
+            // keys seen are those of the current run.
+            std::vector<uint32_t> Seen;
+            for (const TWalkEntry& Entry : Entries) {
+                if (!Seen.empty() && (Seen.front() & 0xFFFF) != (Entry.Key & 0xFFFF))
+                    Seen.clear();
+                if (std::find(Seen.begin(), Seen.end(), Entry.Key) == Seen.end()) {
+                    Seen.push_back(Entry.Key);
+                    continue;
+                }
+                ILogicProviderID* Provider = Entry.Provider;
+                if (!Holds(Provider))
+                    continue; // left the registry meanwhile
+                Lines.push_back(u"------------------------------------");
+                Lines.push_back(Platform::Format(u"LogicID %s - Address %08x is not Unique",
+                                                 SingleLine(Provider->GetText(true)), Entry.Key));
+                std::vector<ILogicID*> References;
+                Provider->ListReferences(References);
+                const bool Fixed = Fix && Provider->Deduplicate();
+                for (ILogicID* ID : References)
+                    Lines.push_back(Platform::Format(u"used in:%s.%s", SingleLine(LabelOfDevice(ID->GetOwnerDevice())),
+                                                     SingleLine(ID->GetOwnerText())));
+                if (Fix && !Fixed)
+                    Lines.push_back(u"Could not fix automatically");
+                if (Fixed && Restarted.insert(Provider).second) {
+                    Restart = true;
+                    break;
+                }
             }
         }
     }
@@ -163,6 +168,7 @@ int32_t TLogicProviderIDs::ListDoubleLogics(bool Fix, const UnicodeString& FileN
 }
 
 int32_t TLogicProviderIDs::CompressLogicIDs(uint32_t Limit, int32_t Mode) {
+    TLogicWalkGate::TWalk Gate;
     static constexpr const char16_t* General = u"General LogicID compression";
     static constexpr const char16_t* BaseAbove =
         u"Logic Address range BaseAddr is above MAX_LOGIC_PROVIDER_IDS_PER_DEVICE";
@@ -226,6 +232,7 @@ int32_t TLogicProviderIDs::CompressLogicIDs(uint32_t Limit, int32_t Mode) {
 }
 
 void TLogicProviderIDs::ExportIDs(std::vector<UnicodeString>& Lines, IPXObject* Owner) {
+    TLogicWalkGate::TWalk Gate;
     if (FProject != nullptr) {
         AddExportHeader(Lines, Owner, FProject);
         if (Owner == nullptr || dynamic_cast<IBaseDevice*>(Owner) == nullptr)
@@ -238,6 +245,7 @@ void TLogicProviderIDs::ExportIDs(std::vector<UnicodeString>& Lines, IPXObject* 
 }
 
 void TLogicProviderIDs::ExportIDs2(std::vector<UnicodeString>& Lines, IPXObject* Owner) {
+    TLogicWalkGate::TWalk Gate;
     if (FProject == nullptr)
         return;
     AddExportHeader(Lines, Owner, FProject);

@@ -153,6 +153,7 @@ TLogicProviderID::TLogicProviderID(IPXObject* Owner, uint8_t Kind, uint16_t* Bas
 }
 
 TLogicProviderID::~TLogicProviderID() {
+    TLogicWalkGate::TShared Gate;
     LeaveReg();
     LeaveAlloc();
 }
@@ -172,6 +173,7 @@ void TLogicProviderID::LogCreation() {
 }
 
 bool TLogicProviderID::Assign(Bo_ns::IVAQClass* Source) {
+    TLogicWalkGate::TShared Gate;
     auto* Other = dynamic_cast<TLogicProviderID*>(Source);
     if (Other == nullptr || Other == this)
         return false;
@@ -236,6 +238,7 @@ bool TLogicProviderID::IsAllocated() {
 }
 
 bool TLogicProviderID::Allocate() {
+    TLogicWalkGate::TShared Gate;
     if (FCount == 0 || FOffset != 0)
         return false;
     IAllocProvider* Provider = LookUpAllocProvider();
@@ -252,6 +255,7 @@ bool TLogicProviderID::Allocate() {
 }
 
 void TLogicProviderID::EnterAlloc() {
+    TLogicWalkGate::TShared Gate;
     IAllocProvider* Provider = LookUpAllocProvider();
     TLogicProviderIDs* Registry = Provider != nullptr ? Provider->GetLogicAllocIDs() : nullptr;
     if (Registry == nullptr || GetLogicBase() == 0)
@@ -263,6 +267,7 @@ void TLogicProviderID::EnterAlloc() {
 }
 
 void TLogicProviderID::LeaveAlloc() {
+    TLogicWalkGate::TShared Gate;
     if (FAllocEntered == nullptr)
         return;
     TLogicProviderIDs* Registry = FAllocEntered;
@@ -271,6 +276,7 @@ void TLogicProviderID::LeaveAlloc() {
 }
 
 void TLogicProviderID::EnterReg() {
+    TLogicWalkGate::TShared Gate;
     if (FRegisterFlag == 0 || FOffset == Unplaced)
         return;
     IAllocProvider* Provider = LookUpAllocProvider();
@@ -284,6 +290,7 @@ void TLogicProviderID::EnterReg() {
 }
 
 void TLogicProviderID::LeaveReg() {
+    TLogicWalkGate::TShared Gate;
     if (FRegEntered == nullptr)
         return;
     TLogicProviderIDs* Registry = FRegEntered;
@@ -292,6 +299,7 @@ void TLogicProviderID::LeaveReg() {
 }
 
 bool TLogicProviderID::AllocateOwnBlock(uint8_t Kind, uint16_t Count, bool Register) {
+    TLogicWalkGate::TShared Gate;
     LeaveReg();
     LeaveAlloc();
     FBaseStorage = &FValue;
@@ -307,6 +315,7 @@ bool TLogicProviderID::AllocateOwnBlock(uint8_t Kind, uint16_t Count, bool Regis
 }
 
 void TLogicProviderID::NotifyReferences() {
+    TLogicWalkGate::TShared Gate;
     if (FRegEntered == nullptr || GetAddress() == 0)
         return;
     for (TLogicID* ID : FindReferences(GetLogicID(), 0))
@@ -314,6 +323,7 @@ void TLogicProviderID::NotifyReferences() {
 }
 
 bool TLogicProviderID::Reregister() {
+    TLogicWalkGate::TShared Gate;
     EnterAlloc();
     EnterReg();
     return true;
@@ -322,6 +332,7 @@ bool TLogicProviderID::Reregister() {
 // ---- moves
 
 void TLogicProviderID::SetBase(uint16_t Base, bool ClearRefs, bool Relocate) {
+    TLogicWalkGate::TShared Gate;
     if (ClearRefs) {
         LeaveReg();
         ClearReferences();
@@ -346,6 +357,7 @@ void TLogicProviderID::SetBase(uint16_t Base, bool ClearRefs, bool Relocate) {
 }
 
 bool TLogicProviderID::SetCount(uint16_t Count, bool ClearRefs, bool Relocate) {
+    TLogicWalkGate::TShared Gate;
     if (Count == FCount && !Relocate)
         return false;
     const uint16_t OldBase = GetLogicBase();
@@ -377,6 +389,7 @@ bool TLogicProviderID::SetCount(uint16_t Count, bool ClearRefs, bool Relocate) {
 }
 
 bool TLogicProviderID::SetOffset(uint16_t Offset, bool ClearRefs) {
+    TLogicWalkGate::TShared Gate;
     if (Offset == FOffset)
         return false;
     LeaveReg();
@@ -392,6 +405,7 @@ bool TLogicProviderID::SetOffset(uint16_t Offset, bool ClearRefs) {
 }
 
 bool TLogicProviderID::Deduplicate() {
+    TLogicWalkGate::TShared Gate;
     if (FCount == 0 || GetLogicBase() == 0 || !OwnsBase())
         return false;
     const uint16_t OldAddress = GetAddress();
@@ -409,6 +423,7 @@ bool TLogicProviderID::Deduplicate() {
 }
 
 int32_t TLogicProviderID::ChangeAllocProvider(IAllocProvider* Provider) {
+    TLogicWalkGate::TShared Gate;
     VAQLog(ProviderLog, u"LPID %p AllocProvider change %p -> %p",
            static_cast<const void*>(static_cast<ILogicProviderID*>(this)), static_cast<const void*>(FAllocProvider),
            static_cast<const void*>(Provider));
@@ -444,6 +459,7 @@ std::vector<TLogicID*> TLogicProviderID::FindReferences(uint32_t Value, size_t L
 }
 
 void TLogicProviderID::ClearReferences() {
+    TLogicWalkGate::TShared Gate;
     if (LookUpAllocProvider() == nullptr || FOffset == Unplaced || FRegisterFlag == 0)
         return;
     const uint32_t Value = GetLogicID();
@@ -470,6 +486,7 @@ bool TLogicProviderID::IsReferenced() {
 }
 
 void TLogicProviderID::Relocate(uint16_t OldBase, int32_t Distance) {
+    TLogicWalkGate::TShared Gate;
     if (Distance == 0 || FCount == 0)
         return;
     Bo_ns::TValueRegister* Register = LogicIDRegisterOf(FOwner);
@@ -493,6 +510,7 @@ void TLogicProviderID::UnlockIOBuffer(Bo_ns::TBlockFilter* Filter, bool Flag, ui
         THexNum<unsigned short>::UnlockIOBuffer(Filter, Flag, Status, Reading, Buffer);
         return;
     }
+    TLogicWalkGate::TShared Gate;
     const uint16_t Before = FValue;
     THexNum<unsigned short> Read(0);
     Read.UnlockIOBuffer(Filter, Flag, Status, Reading, Buffer);

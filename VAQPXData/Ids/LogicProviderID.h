@@ -43,7 +43,8 @@ private:
 // allocation provider's two registries: the allocation registry for its block, the registration
 // registry so that logic ids resolve to it. It remembers which registries it entered and leaves
 // exactly those, also when its owner has moved meanwhile. Its base changes only while it is out of
-// them. Providers are changed by their owners; each registry operation is atomic on its own.
+// them. Providers are changed by their owners; each registry operation is atomic on its own, and the
+// operations that enter, leave or move hold the walk gate shared (TLogicWalkGate).
 class TLogicProviderID : public Bo_ns::IVAQClass, public Bo_ns::THexNum<unsigned short>, public ILogicProviderID {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TLogicProviderID";

@@ -14,6 +14,44 @@
 
 namespace Pxd_ns {
 
+// ---- the walk gate
+
+namespace {
+
+Vaqutil_ns::TReaderSlotLock& LogicWalkGateLock() {
+    static Vaqutil_ns::TReaderSlotLock Lock;
+    return Lock;
+}
+
+// How deep this thread is in gate holds (its outermost hold took the lock).
+thread_local int LogicWalkGateDepth = 0;
+
+} // namespace
+
+TLogicWalkGate::TShared::TShared() {
+    if (LogicWalkGateDepth++ == 0)
+        LogicWalkGateLock().LockShared("TLogicWalkGate::TShared");
+}
+
+TLogicWalkGate::TShared::~TShared() {
+    if (--LogicWalkGateDepth == 0)
+        LogicWalkGateLock().UnlockShared();
+}
+
+TLogicWalkGate::TWalk::TWalk() {
+    if (LogicWalkGateDepth++ != 0)
+        return;
+    LogicWalkGateLock().LockExclusive("TLogicWalkGate::TWalk");
+    FHolds = true;
+}
+
+TLogicWalkGate::TWalk::~TWalk() {
+    --LogicWalkGateDepth;
+    if (!FHolds)
+        return;
+    LogicWalkGateLock().UnlockExclusive();
+}
+
 namespace {
 
 struct TBlock {

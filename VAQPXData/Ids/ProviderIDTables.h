@@ -37,6 +37,38 @@ private:
 // addresses read from foreign data are moved to).
 inline constexpr uint32_t ShiftedAddressBase = 0x2000;
 
+// Keeps the walks over the logic registries (the duplicate report, the compression, the exports) apart
+// from the providers' own operations on other threads. A walk reads a snapshot and then asks and moves
+// the providers without holding a registry's lock; it holds the gate exclusively for the whole walk, so
+// that no provider it reads is meanwhile entered, left, moved or freed by another thread. Each provider
+// operation that enters, leaves or moves holds the gate shared, which costs a reader slot when no walk
+// runs. The thread that holds the gate, either way, passes through again without waiting (a walk moves
+// providers through their own operations; an operation calls others). A walk begun inside a provider
+// operation runs under that operation's shared hold: it cannot wait for its own thread.
+//
+// A thread that holds another lock while it frees or moves a provider waits for a running walk with that
+// lock held: a walk must not need such a lock (the walks read provider and owner texts only).
+class TLogicWalkGate {
+public:
+    class TShared {
+    public:
+        TShared();
+        ~TShared();
+        TShared(const TShared&) = delete;
+        TShared& operator=(const TShared&) = delete;
+    };
+    class TWalk {
+    public:
+        TWalk();
+        ~TWalk();
+        TWalk(const TWalk&) = delete;
+        TWalk& operator=(const TWalk&) = delete;
+
+    private:
+        bool FHolds = false;
+    };
+};
+
 // A registry of one logic address space. Every allocation provider owns two: the allocation registry holds the
 // blocks that providers have allocated (RegisterAlloc, UnregisterAlloc, FindFreeAddr, IsAllocated), the registration
 // registry the providers that logic ids resolve to (Register, Unregister, GetLPIDByAddr). Each holds a provider at
@@ -97,7 +129,7 @@ public:
     // Fix the later provider moves its own block, and the walk starts again (once per provider).
     // Writes the report (UTF-8 with a byte-order mark, LF) atomically to the file when it has lines:
     // 1; nothing to report or a failed write (logged with the reason): 0. The walk reads a snapshot
-    // and holds no lock while it asks or moves a provider.
+    // and holds no registry lock while it asks or moves a provider; it holds the walk gate.
     int32_t ListDoubleLogics(bool Fix, const UnicodeString& FileName);
     // Moves blocks of the allocation registry: mode 1 closes the gaps between blocks (the first block
     // stays), mode 0 allocates anew every block that passes the limit. Each attempt is logged (0x2004)

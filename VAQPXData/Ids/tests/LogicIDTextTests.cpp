@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -654,21 +655,26 @@ TEST_F(LogicReport, UnfixableDuplicatesAndFailedWrites) {
     EXPECT_FALSE(std::filesystem::is_symlink(Link));
 }
 
-// The report with fixing and the compression walk while another thread allocates blocks in the same
-// space: neither waits on a lock it holds, nor takes the two registries' locks in opposite orders.
-// Disabled until the walks are safe beside other threads: they use the providers of their snapshot
-// after the lock is released, so a provider freed meanwhile was read after it was freed, and one that
-// another thread is still entering into the registry is read while it is written (ThreadSanitizer).
-TEST_F(LogicReport, DISABLED_ThreadsAllocateWhileTheWalksRun) {
+// The report with fixing and the compression walk while another thread allocates and frees blocks in
+// the same space: neither waits on a lock it holds, nor takes the two registries' locks in opposite
+// orders, nor reads a provider that the other thread is entering or has freed.
+TEST_F(LogicReport, ThreadsAllocateAndFreeWhileTheWalksRun) {
     vaqtest::TWatchdog Watchdog(std::chrono::seconds(120));
     TSource* Owner = Make<TSource>(Device, 1);
     TSource* Churn = Make<TSource>(Device, 2);
     std::atomic<bool> Done{false};
-    std::vector<std::unique_ptr<TLogicProviderID>> Mine;
     std::thread Allocating([&] {
-        for (int Round = 0; !Done && Round < 400; ++Round)
-            Mine.push_back(
+        // A window of live blocks: each round makes one and frees the oldest, some of them at the
+        // addresses the walks move.
+        std::deque<std::unique_ptr<TLogicProviderID>> Live;
+        for (int Round = 0; !Done && Round < 4000; ++Round) {
+            Live.push_back(
                 std::make_unique<TLogicProviderID>(Churn, 6, static_cast<uint16_t>(1 + Round % 4), 1, Device));
+            if (Round % 3 == 0)
+                Live.back()->SetBase(1, false, false);
+            if (Live.size() > 16)
+                Live.pop_front();
+        }
     });
     for (int Round = 0; Round < 20; ++Round) {
         TLogicProviderID* A = Owner->Block(6, 2);
@@ -684,7 +690,6 @@ TEST_F(LogicReport, DISABLED_ThreadsAllocateWhileTheWalksRun) {
     }
     Done = true;
     Allocating.join();
-    Mine.clear();
 }
 
 // ---- compression

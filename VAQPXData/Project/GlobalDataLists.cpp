@@ -19,6 +19,8 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -37,12 +39,31 @@ void TGlobalData::NameGlobalLogics() {
     IPXHWDBPort* Port = GetHWDBPort();
     const UnicodeString Prefix = Port != nullptr ? Port->GetTextSetting(u"STR_PLAYOUTSYSTEM") : UnicodeString();
     const auto Last = std::min<uint32_t>(static_cast<uint32_t>(Range), MaxGlobalLogicNumber);
+    // The logics present, by number, read in one pass (the first of a number, as the look-up by id
+    // finds it); only the missing ones are made.
+    std::vector<TPXObject*> Present(Last + 1, nullptr);
+    for (uint32_t Index = 0; Index < FGlobalLogics->Size(); ++Index) {
+        auto* Element = dynamic_cast<TPXObject*>(FGlobalLogics->GetByIndex(Index));
+        const uint32_t Number = Element != nullptr ? Element->GetID() : 0;
+        if (Number >= 1 && Number <= Last && Present[Number] == nullptr)
+            Present[Number] = Element;
+    }
+    std::u16string Text = Prefix;
+    Text += u' ';
+    const size_t PrefixLength = Text.size();
     for (uint32_t Number = 1; Number <= Last; ++Number) {
-        IGlobalLogic* Logic = GetOrAddGlobalLogic(Number);
-        IPXObject* Object = Logic != nullptr ? Logic->AsPXObject() : nullptr;
-        auto* PXObject = Object != nullptr ? dynamic_cast<TPXObject*>(Object) : nullptr;
-        if (PXObject != nullptr && PXObject->GetOwnLabel().GetText().empty())
-            PXObject->SetPropValue(u"Label", Platform::Format(u"%s %d", Prefix, static_cast<int32_t>(Number)));
+        TPXObject* Logic = Present[Number];
+        if (Logic == nullptr) {
+            IGlobalLogic* Made = GetOrAddGlobalLogic(Number);
+            IPXObject* Object = Made != nullptr ? Made->AsPXObject() : nullptr;
+            Logic = Object != nullptr ? dynamic_cast<TPXObject*>(Object) : nullptr;
+        }
+        if (Logic == nullptr || !Logic->GetOwnLabel().GetText().empty())
+            continue;
+        Text.resize(PrefixLength);
+        for (const char Digit : std::to_string(Number))
+            Text += static_cast<char16_t>(Digit);
+        Logic->SetPropValue(u"Label", UnicodeString(Text));
     }
 }
 

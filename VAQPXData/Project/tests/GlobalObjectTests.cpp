@@ -444,6 +444,12 @@ TEST_F(GlobalObjects, UndoCaptionsOfTheListOperations) {
             << UnicodeString(Case.Caption).ToUtf8();
         EXPECT_EQ(Texts[0].substr(0, std::u16string_view(Case.Caption).size()), Case.Caption);
     }
+    // A node outside a project has nowhere to record a step: the operations work all the same.
+    TGlobalData Loose(nullptr);
+    EXPECT_NE(Loose.GetOrAddGlobalLogic(2), nullptr);
+    EXPECT_NE(Loose.GetOrAddGlobalPot(2), nullptr);
+    EXPECT_TRUE(Loose.DeleteGlobalLogic(2));
+    EXPECT_TRUE(Loose.DeleteGlobalPot(2));
 }
 
 TEST_F(GlobalObjects, InitSnapshotTypesAddsTheDefaultOnlyToAnEmptyList) {

@@ -94,7 +94,7 @@ void TGlobalLabel::AfterAdd() {
 
 void TGlobalLabel::Clear() {
     if (FProvider)
-        FProvider->ValidateReferences();
+        FProvider->Release(nullptr); // the item ids naming the object fall back to their default
 }
 
 IItemIDProvider* TGlobalLabel::GetItemIDProvider() {

@@ -69,7 +69,7 @@ void TLocationName::AfterAdd() {
 
 void TLocationName::Clear() {
     if (FProvider)
-        FProvider->ValidateReferences();
+        FProvider->Release(nullptr); // the item ids naming the object fall back to their default
 }
 
 IItemIDProvider* TLocationName::GetItemIDProvider() {

@@ -5,6 +5,7 @@
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "TestSupport/HWDBFixture.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Global/GlobalLabel.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 
@@ -25,11 +26,12 @@ const char* const LabelClasses = "<HARDWARE><XMLCLASS classname=\"GlobalLabel\">
                                  "<PROPERTY name=\"Value\" type=\"PX_GLABEL_TXT\" Value=\"\"/>"
                                  "<PROPERTY name=\"Device\" type=\"PX5_DEVICES_ALL\" Value=\"0\"/>"
                                  "</SUBBLOCK></XMLCLASS></HARDWARE>";
-// The same with the selector, as the program's own class has it.
+// The same with the selector, as the program's own class has it, and a location reference.
 const char* const SelectorLabelClasses = "<HARDWARE><XMLCLASS classname=\"GlobalLabel\"><SUBBLOCK ID=\"1\">"
                                          "<PROPERTY name=\"Name\" type=\"PX_GLABEL_NAME\" Value=\"\"/>"
                                          "<PROPERTY name=\"Device\" type=\"PX5_DEVICES_ALL\" Value=\"0\"/>"
                                          "<PROPERTY name=\"Selector\" type=\"PX5_GLOBALRESSUB\" Value=\"0\"/>"
+                                         "<PROPERTY name=\"Location\" type=\"PX5_LOCATION\" Value=\"0\"/>"
                                          "</SUBBLOCK></XMLCLASS></HARDWARE>";
 
 class TLabelPort : public TFakeHWDB {
@@ -152,6 +154,36 @@ TEST_F(GlobalLabelsWithSelector, ResetSelectorWithADeviceTakesTheGlobalSubscribe
     EXPECT_TRUE(Label->OnXMLPropertyEvent(DeviceProperty.Get(), 2, u"RESETSELECTOR"));
     EXPECT_EQ(Selector->GetValue(), Item->GetID());
     EXPECT_TRUE(Label->OnXMLPropertyEvent(DeviceProperty.Get(), 2, u"UPDATESELECTORPARENT"));
+}
+
+// New locations take distinct ids; deleting one clears every reference to it and leaves the others'.
+TEST_F(GlobalLabelsWithSelector, DeletingALocationClearsTheReferencesToIt) {
+    TPXProject Root(nullptr, 2, nullptr);
+    TPXObjectVec* Locations = Root.GetLocationNames();
+    IBlockObject* First = Locations->Add(InvalidIndex);
+    IBlockObject* Second = Locations->Add(InvalidIndex);
+    ASSERT_NE(First, nullptr);
+    ASSERT_NE(Second, nullptr);
+    EXPECT_NE(First->GetID(), 0u);
+    EXPECT_NE(Second->GetID(), 0u);
+    EXPECT_NE(First->GetID(), Second->GetID());
+    auto LocationOf = [&](uint32_t Number) {
+        auto* Label = dynamic_cast<TGlobalLabel*>(Root.GetGlobalDataObject()->GetOrAddGlobalLabel(Number));
+        IVAQClass* Value = Label != nullptr ? Label->GetPropValue<IVAQClass*>(u"Location") : nullptr;
+        return Value != nullptr ? dynamic_cast<IItemIDRefBase*>(Value) : nullptr;
+    };
+    IItemIDRefBase* AtFirst = LocationOf(1);
+    IItemIDRefBase* AtSecond = LocationOf(2);
+    ASSERT_NE(AtFirst, nullptr);
+    ASSERT_NE(AtSecond, nullptr);
+    AtFirst->SetValue(First->GetID(), true);
+    AtSecond->SetValue(Second->GetID(), true);
+    ASSERT_EQ(AtFirst->GetValue(), First->GetID());
+    const uint32_t Kept = Second->GetID();
+    ClearForDeletion(First); // what a deletion in the editor does first
+    Locations->Delete(First);
+    EXPECT_EQ(AtFirst->GetValue(), 0u);
+    EXPECT_EQ(AtSecond->GetValue(), Kept);
 }
 
 } // namespace

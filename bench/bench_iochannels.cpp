@@ -68,5 +68,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("measured / baseline");
+    UnregisterPXClasses();
     return 0;
 }

@@ -2,6 +2,9 @@
 // of XML classes, the audio objects and I/O units with a child of every kind) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/IO/IOChannel.h"
+#include "VAQPXData/Ids/AudioIDProvider.h"
+#include "VAQPXData/Ids/AudioIDProviders.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
@@ -80,6 +83,27 @@ int main(int argc, char** argv) {
         Save(Folder, "iounit-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
         Unit.SetTypeIDRaw(4242);
         Save(Folder, "iounit-unknown-part", Write(Unit));
+    }
+    // A unit with audio channels (mono, stereo, 5.1 and an out-of-table format, words with every bit
+    // set, a long label, an id outside the audio space) beside its GPIO ports.
+    {
+        Pxd_ns::TIOUnit Unit(nullptr);
+        pxfuzz::FillIOUnit(Unit);
+        for (uint32_t Index = 0; Index < 4; ++Index) {
+            auto* Channel = dynamic_cast<Pxd_ns::TIOChannel*>(Unit.GetChannels()->Add(0xFFFFFFFF));
+            if (Channel == nullptr)
+                break;
+            Pxd_ns::TAudioIDProviders* Providers = Channel->GetProviders();
+            Providers->Add(0xFFFFFFFF);
+            Pxd_ns::TAudioIDCreationInfo Info(1, Index, Pxd_ns::TIOChannel::SubChannelsOfFormat(Index), Index == 1,
+                                              Index * 8, 0, 1);
+            Providers->GetProviderAt(0)->AssignRange(Info, 1);
+            Channel->SetID(Index == 3 ? 0x18000 : Index * 8, 0);
+            Channel->GetOwnLabel().SetText(Index == 2 ? std::u16string(300, u'x') : std::u16string(u"Ch"));
+            Channel->SetPropData(u"Headroom", Bo_ns::TVAQPropertyData(int32_t{-1}));
+            Channel->SetPropData(u"AudioGroup", Bo_ns::TVAQPropertyData(int32_t{255}));
+        }
+        Save(Folder, "iounit-channels", Write(Unit));
     }
     return 0;
 }

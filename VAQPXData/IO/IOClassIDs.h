@@ -35,5 +35,11 @@ inline constexpr Bo_ns::TVAQClassID ClassID_TFaderEncoder{
 // The plain key carrier of a unit: {78325C0D-FC14-4D13-BDC2-21913838C203}
 inline constexpr Bo_ns::TVAQClassID ClassID_TKeyCarrierUnit{
     0x78325C0D, 0xFC14, 0x4D13, {0xBD, 0xC2, 0x21, 0x91, 0x38, 0x38, 0xC2, 0x03}};
+// {C3E556BA-06F5-49B8-85BD-89FF20684E65}
+inline constexpr Bo_ns::TVAQClassID ClassID_TIOChannel{
+    0xC3E556BA, 0x06F5, 0x49B8, {0x85, 0xBD, 0x89, 0xFF, 0x20, 0x68, 0x4E, 0x65}};
+// {A871E7E5-1F30-45D4-89D4-B65113023D8F}
+inline constexpr Bo_ns::TVAQClassID ClassID_TIOConfig{
+    0xA871E7E5, 0x1F30, 0x45D4, {0x89, 0xD4, 0xB6, 0x51, 0x13, 0x02, 0x3D, 0x8F}};
 
 } // namespace Pxd_ns

@@ -158,6 +158,34 @@ public:
 
     uint32_t CountUnits() override;
 
+    // ---- port signals, channel lists and the concentrator hook
+    uint32_t ListPortSignals(const TUnitItemAddr& Ident, uint32_t Filter, Bo_ns::TObjectsList* List,
+                             uint32_t Options) override;
+    uint32_t ListPartSignals(uint32_t Flags, Bo_ns::TObjectsList* List, bool CountOnly) override;
+    void OnDeviceEvent(int32_t Code, intptr_t Data) override;
+    uint32_t BuildChannelList(uint32_t Filter);
+    uint32_t GetChannelListEntry(uint32_t Position, uint32_t Filter);
+    int32_t GetChannelListPosition(uint32_t ChannelIndex, uint32_t Filter);
+    void InvalidateChannelLists();
+    // The signal-layout checksum: CRC-32 of the UTF-16LE bytes of "Sig%u(%cT%u_R%u)_" per signal record
+    // of the part in the current mode (number, 'O' or 'I', type, range); kept in memory only.
+    static uint32_t SignalLayoutChecksum(const UnicodeString& Layout);
+    UnicodeString GetSignalLayoutText();
+    uint32_t GetSignalLayoutCRC() const noexcept { return FSignalChecksum; }
+    void StoreSignalLayoutCRC() { FSignalChecksum = SignalLayoutChecksum(GetSignalLayoutText()); }
+    // Rebuilds the GPI and GPO lists from the part's logic records (PreviousType 0: no exchange).
+    void InitLogic(Hwinfo_ns::IHWInfo* Part, uint32_t PreviousType);
+    // Keeps the labels the user gave the logic ports before the part changes in a database update.
+    void SaveLogicLabels(Hwinfo_ns::IHWInfo* PreviousPart);
+    // A logic port label kept over a database update: port id, label, the record's "Type" and "Assoc".
+    struct TSavedLogicLabel {
+        uint32_t PortID = 0;
+        UnicodeString Label;
+        uint32_t Type = 0;
+        uint32_t Assoc = 0;
+    };
+    std::map<std::u16string, std::vector<TSavedLogicLabel>>& GetLabelStash() noexcept { return FLabelStash; }
+
     // ---- port wiring
     bool ConnectPort(uint16_t LocalPort, IIOUnit* Remote, uint16_t RemotePort, bool Automatic) override;
     bool DisconnectPort(uint16_t LocalPort) override;
@@ -327,6 +355,13 @@ private:
     std::vector<TExchangeConnection> FExchangeConnections;
     // Set while the unit builds its components or sub-units: a re-entry is skipped.
     bool FComposing = false;
+    // The cached channel lists by filter key, under their own lock (readers shared, building exclusive).
+    std::map<uint16_t, std::vector<uint32_t>> FChannelLists;
+    // The list of the filter, built when missing or empty; the caller holds the lock exclusively.
+    std::vector<uint32_t>& ChannelListLocked(uint32_t Filter);
+    Vaqutil_ns::TSRWLock FChannelListLock;
+    // The logic labels kept from a database update to the next "Init Logic"; not streamed.
+    std::map<std::u16string, std::vector<TSavedLogicLabel>> FLabelStash;
 };
 
 // The process-wide default mode-bit number: a known part read with ModeBits 0 takes 1 shifted by it.

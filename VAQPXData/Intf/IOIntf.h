@@ -10,12 +10,17 @@ namespace Hwinfo_ns {
 class IHWInfo;
 }
 
+namespace Bo_ns {
+class TObjectsList;
+}
+
 namespace Pxd_ns {
 
 class IKeyCarrier;
 class IKeyCarrierAssistant;
 class IPXObject;
 class ILogicIDProviding;
+struct TUnitItemAddr;
 
 // An I/O channel of a unit: its "IOType" (1 when unset; 13 and 14 MADI, 15 and 16 Interlink) and
 // its "HWLabel".
@@ -73,6 +78,19 @@ public:
     virtual IKeyCarrier* GetUnitKeyCarrier() { return nullptr; }
     // Appends the first logic source of each of the unit's input logics.
     virtual void ListInputLogicSources(std::vector<IPXObject*>& Sources) {}
+    // ---- the unit's port signals
+    // Lists (unless Options carries 0x8, count only) the channels and GPIO ports that match the
+    // port-signal filter; the ident's port word, when not 0, keeps the signals of that port. The
+    // number that matched.
+    virtual uint32_t ListPortSignals(const TUnitItemAddr& Ident, uint32_t Filter, Bo_ns::TObjectsList* List,
+                                     uint32_t Options) {
+        return 0;
+    }
+    // The ids of the part's hardware channels (flag 0x1), logic records (0x2, with 0x40000000
+    // inputs, 0x80000000 outputs) or the count of its interfaces (0x400).
+    virtual uint32_t ListPartSignals(uint32_t Flags, Bo_ns::TObjectsList* List, bool CountOnly) { return 0; }
+    // A notification of the unit's device (3 before its hardware fitting, 4 after it).
+    virtual void OnDeviceEvent(int32_t Code, intptr_t Data) {}
 
 protected:
     ~IIOUnit() = default;
@@ -167,6 +185,22 @@ protected:
 };
 
 IUnitProjectServices* GetUnitProjectServices() noexcept;
+
+// The I/O overview of a console device: which units have signals of a kind, and their port signals.
+class IIOConfig {
+public:
+    // The units (in the device's order) that have signals of the filter's kinds; each counts once.
+    virtual uint32_t ListUnits(uint32_t Filter, Bo_ns::TObjectsList* List, bool CountOnly) = 0;
+    // The count of the port signals of the unit of the ident's unit word (0: of every unit) that
+    // match the filter, with the options handed on.
+    virtual uint32_t CountPortSignals(const TUnitItemAddr& Ident, uint32_t Filter, uint32_t Options, uint32_t Flag) = 0;
+    // The port signals of the unit of the ident's unit word (0: of every unit in the device's order).
+    virtual uint32_t ListPortSignals(const TUnitItemAddr& Ident, Bo_ns::TObjectsList* List, uint32_t Filter) = 0;
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IIOConfig() = default;
+};
 void SetUnitProjectServices(IUnitProjectServices* Services) noexcept;
 
 } // namespace Pxd_ns

@@ -5,6 +5,7 @@
 #include "VAQData/Identifiers/ItemIDIntf.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Bo_ns {
 class IBlockObject;
@@ -111,6 +112,9 @@ public:
     virtual void RecordUndoStep(Bo_ns::IBlockObject* Object, const char16_t* Caption) {}
     // The item id that the project's global id provider holds for the id kind, or null.
     virtual Bo_ns::IItemIDProvider* GetGlobalIDItem(uint32_t SchemaNumber) { return nullptr; }
+    // The ordering service: the ids of the owner's objects of the order kind (23: a device's units)
+    // in the user's order; false when the project keeps no order for them (list order then holds).
+    virtual bool GetObjectOrder(IPXObject* Owner, uint32_t Kind, std::vector<uint32_t>& IDs) { return false; }
 
 protected:
     ~IPXProject() = default;

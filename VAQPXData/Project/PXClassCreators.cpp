@@ -34,6 +34,8 @@
 #include "VAQPXData/Global/PXFileRessource.h"
 #include "VAQPXData/Global/PXFileRessourceInfo.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
+#include "VAQPXData/IO/IOChannel.h"
+#include "VAQPXData/IO/IOConfig.h"
 #include "VAQPXData/IO/IOLogic.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
@@ -137,7 +139,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", &TAuthGroup::Create},
     {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", nullptr},
     {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", nullptr},
-    {"TIOChannel", "Pxd_ns::TIOChannel", A, "", nullptr},
+    {"TIOChannel", "Pxd_ns::TIOChannel", A, "", &TIOChannel::Create},
     {"TInputLogic", "Pxd_ns::TInputLogic", A, "", &TInputLogic::Create},
     {"TOutputLogic", "Pxd_ns::TOutputLogic", A, "", &TOutputLogic::Create},
     {"TSumBus", "Pxd_ns::TSumBus", A, "", nullptr},
@@ -180,7 +182,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TConsoleNet", "Pxd_ns::TConsoleNet", A, "", nullptr},
     {"TDeviceLink", "Pxd_ns::TDeviceLink", A, "", nullptr},
     {"TPXObjectVec", "Pxd_ns::TPXObjectVec", B, "", &TPXObjectVec::Create},
-    {"TIOConfig", "Pxd_ns::TIOConfig", A, "", nullptr},
+    {"TIOConfig", "Pxd_ns::TIOConfig", A, "", &TIOConfig::Create},
     {"TPXObjRedir", "Pxd_ns::TPXObjRedir", B, "", nullptr},
     {"TDSPPluginIDs", "Pxd_ns::TDSPPluginIDs", B, "", &Vaqdspinfo_ns::TDSPPluginIDs::Create},
     {"TDownmix", "Pxd_ns::TDownmix", A, "", &TDownmix::Create},

@@ -164,6 +164,7 @@ TEST_F(BaseDevice, KindFollowsTheHoldingListAndConsoleMembersOnlyForConsoles) {
 }
 
 TEST_F(BaseDevice, ConsoleMembersAreMadeOnlyWhenTheirClassIsRegistered) {
+    GetClassBroker()->Unregister(FindPXClassID("TIOConfig"));
     GetClassBroker()->Register(FindPXClassID("TIOConfig"), &TStreamingIOConfig::Create, "basedevicetests::TIOConfig");
     TBaseDevice* Console = AddDevice(13, 64);
     TBaseDevice* Other = AddDevice(8, 65);
@@ -240,6 +241,7 @@ TEST_F(BaseDevice, DuplicateNameIsRefusedWithItsMessage) {
 }
 
 TEST_F(BaseDevice, RenameWithStreamsAsksAndRenamesStreamNames) {
+    GetClassBroker()->Unregister(FindPXClassID("TIOConfig"));
     GetClassBroker()->Register(FindPXClassID("TIOConfig"), &TStreamingIOConfig::Create, "basedevicetests::TIOConfig");
     TBaseDevice* Device = AddDevice(13, 64);
     GetClassBroker()->Unregister(FindPXClassID("TIOConfig"));

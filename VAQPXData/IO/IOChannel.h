@@ -1,0 +1,159 @@
+// TIOChannel: one audio channel of an I/O unit (mono, stereo or 5.1): its settings in the words Data and Data2, its
+// audio-id providers, and the answers from its hardware channel and signal records.
+#pragma once
+
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQPXData/Intf/IOIntf.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace Hwinfo_ns {
+class IHWInfo;
+}
+
+namespace Pxd_ns {
+
+class TAudioIDProvider;
+class TAudioIDProviders;
+class TChannelSettings;
+class TIOUnit;
+
+class TIOChannel : public TPXObject, public ISignalProvidingObject, public IPXChannel {
+public:
+    static constexpr const char* ClassName = "Pxd_ns::TIOChannel";
+    // The list id of the channel's audio-id providers and the filter flag that leaves them out.
+    static constexpr uint32_t ProvidersListID = 128;
+    static constexpr uint32_t NoChildrenFlag = 0x800;
+    // The "IOType" codes of a channel that sends an AES67 stream and of one that receives one.
+    static constexpr int32_t StreamSenderIOType = '%';
+    static constexpr int32_t StreamReceiverIOType = '$';
+    static constexpr uint16_t LabelLimit = 100;
+    // Bits of Data.
+    static constexpr uint16_t FixedChBit = 0x0008;
+    static constexpr uint16_t SRCBit = 0x0020;
+
+    explicit TIOChannel(Bo_ns::IBlockObject* Parent);
+    ~TIOChannel() override;
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
+
+    // "Values": "ObjectLabel", "Data", "Data2" and, unless the filter carries 0x800, "&APIDs".
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+    // "OUT" for an output, "IN" for an input, empty without provider.
+    UnicodeString GetTypeTag() override;
+    // The label; with the unit, the unit's long name, a full stop and the label.
+    UnicodeString GetName(bool WithUnit);
+    UnicodeString GetName() override { return GetName(false); }
+    // As GetName with the hardware label in place of the label.
+    UnicodeString GetLabelText(bool WithUnit);
+    UnicodeString GetLabelText() override { return GetLabelText(false); }
+    UnicodeString GetDisplayName() override { return GetLabel(); }
+    bool ListSearchProps(Bo_ns::TObjectsList& List) override;
+    // Drops the cached hardware records.
+    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+    // The unit's provider of the id's direction: the range the channel's own providers lie in.
+    IAudioIDProvider* GetAudioIDProvider(IAudioID* ID) override;
+
+    // ---- ISignalProvidingObject
+    uint32_t GetAudioIDProviderCount() override;
+    IAudioIDProvider* GetAudioIDProviderAt(uint32_t Index) override;
+    TAudioIDProviders* GetProviders() noexcept { return FProviders; }
+    TAudioIDProvider* GetFirstProvider();
+
+    // ---- audio ids
+    // The audio format of the first provider: 0 mono, 1 stereo, 2 surround 5.1 (0 without provider).
+    uint32_t GetAudioFormat();
+    // 1, 2 or 6 by the format; a format outside 0..2 counts as one sub-channel.
+    static uint32_t SubChannelsOfFormat(uint32_t Format) noexcept;
+    uint32_t GetSubChannelCount() { return SubChannelsOfFormat(GetAudioFormat()); }
+    bool HasProvider() { return GetFirstProvider() != nullptr; }
+    // Whether the first audio id is an output.
+    bool IsOutputChannel();
+    // The first audio id's number (15 bits) with the output bit 15; 0 without provider.
+    uint32_t GetFirstAudioNumber();
+    // The first provider's audio id of the sub-channel, or null.
+    IAudioID* GetAudioID(uint32_t Sub);
+    // The first id's number plus Sub modulo the sub-channel count.
+    uint32_t GetSubChannelAudioID(uint32_t Sub);
+
+    // ---- hardware records (cached; a miss is not cached)
+    Hwinfo_ns::IHWInfo* GetSignalInfo();
+    Hwinfo_ns::IHWInfo* GetChannelInfo(bool Second);
+    bool IsHidden();
+    bool IsCoveredByUnit();
+    // The unit's provider that covers the channel's first provider, or null.
+    IAudioIDProvider* GetCoveringUnitProvider();
+
+    // ---- IPXChannel
+    int32_t GetIOType() override;
+    UnicodeString GetHWLabelText() override;
+    uint32_t GetAssoc();
+    uint32_t GetChGroup();
+    UnicodeString GetPortLabel();
+
+    // ---- settings
+    uint16_t GetData() const noexcept { return FData; }
+    uint16_t GetData2() const noexcept { return FData2; }
+    // Takes from the record exactly the properties the database lists under "IOCh_InitPropsByHWCh".
+    void IOCh_InitPropsByHWCh(Hwinfo_ns::IHWInfo* Record);
+    // Takes every property value of the other channel.
+    void TakeOverProperties(TIOChannel* Other);
+    // The label change with its undo step and the renaming of what shows the old label; false when
+    // the label checks refused it.
+    bool SetLabel(const UnicodeString& Text, bool Propagate);
+    using TPXObject::SetLabel;
+    // Makes the other channel stereo or mono like this one (when this one's base is even), then
+    // gives it label, Headroom, Dither and AES; true when something changed. The label is set
+    // without telling the device links, and a copy started from within a copy does nothing.
+    bool CopySettingsTo(TIOChannel* Other);
+    bool SaveSettings(TChannelSettings* Settings);
+    bool LoadSettings(TChannelSettings* Settings);
+    // The unit whose channel list holds the channel, or null.
+    TIOUnit* GetOwnerUnit();
+    // Whether a sub-channel has an output routing; the routings are kept by the device's audio
+    // object, and a channel without them has none.
+    bool HasOutputRouting() { return false; }
+
+private:
+    void DeclareProperties();
+    bool GetLabelValue(Bo_ns::TVAQPropertyData& Value);
+    bool SetLabelValue(const Bo_ns::TVAQPropertyData& Value);
+    void LabelBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                           const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void LabelAfterChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                          const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    bool GetPortLabelValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetFormatValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetHWLabelValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetSourceValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetIOTypeValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetAssocValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetChGroupValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetAudioFormatValue(Bo_ns::TVAQPropertyData& Value);
+    bool GetDefaultSubscrValue(Bo_ns::TVAQPropertyData& Value);
+    bool SetDefaultSubscrValue(const Bo_ns::TVAQPropertyData& Value);
+    // A numeric property of the channel record of sub-channel 0; 0 without record.
+    uint32_t ChannelRecordValue(const char16_t* Name);
+    // Whether another '%' channel of the same list already has the label.
+    bool IsStreamLabelTaken(const UnicodeString& Text);
+    void RecordUndo(Bo_ns::IBlockObject* Object, const char16_t* Caption);
+
+    uint16_t FData = 0;
+    uint16_t FData2 = 0;
+    TAudioIDProviders* FProviders = nullptr; // owned
+    std::atomic<Hwinfo_ns::IHWInfo*> FChannelInfo{nullptr};
+    std::atomic<Hwinfo_ns::IHWInfo*> FChannelInfo2{nullptr};
+    std::atomic<Hwinfo_ns::IHWInfo*> FSignalInfo{nullptr};
+    // Set by the label check when it put the old label back.
+    bool FLabelRefused = false;
+};
+
+// The application's mode (0 normal; hidden channels show above 0): by default the process's application
+// object answers, 0 without one. A reader may be set in its place (null restores the default).
+using TIOAppModeReader = std::function<uint32_t()>;
+uint32_t GetIOAppMode();
+void SetIOAppModeReader(TIOAppModeReader Reader);
+
+} // namespace Pxd_ns

@@ -1,6 +1,7 @@
 // TBaseDevice: the units that play a role (part units with their cache), the limits read from constants and option
 // lists, and the I/O units with their insertion, deletion, ordinals, key carriers and input logics.
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/DeviceUnitWalk.h"
 
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
@@ -41,41 +42,23 @@ IIOUnit* UnitOfElement(IBlockObject* Element) {
 
 } // namespace
 
-// Holds the unit container's lock shared for a walk and marks the thread, so that lookups made
-// during the walk (also through constants that ask for a part unit) read without locking again.
-class TUnitWalk {
-public:
-    explicit TUnitWalk(TBaseDevice& Device) : FDevice(Device) {
-        if (TDeviceUnitWalkMark* Mark = FindDeviceUnitWalk(&Device)) {
-            ++Mark->Depth;
-            return;
-        }
-        Device.FIOUnits.LockShared("TBaseDevice unit walk");
-        FLocked = true;
-        DeviceUnitWalks.push_back({&Device, 1});
+TUnitWalk::TUnitWalk(TBaseDevice& Device) : FDevice(Device) {
+    if (TDeviceUnitWalkMark* Mark = FindDeviceUnitWalk(&Device)) {
+        ++Mark->Depth;
+        return;
     }
-    ~TUnitWalk() {
-        TDeviceUnitWalkMark* Mark = FindDeviceUnitWalk(&FDevice);
-        if (Mark != nullptr && --Mark->Depth == 0)
-            DeviceUnitWalks.erase(DeviceUnitWalks.begin() + (Mark - DeviceUnitWalks.data()));
-        if (FLocked)
-            FDevice.FIOUnits.UnlockShared();
-    }
-    TUnitWalk(const TUnitWalk&) = delete;
-    TUnitWalk& operator=(const TUnitWalk&) = delete;
+    Device.FIOUnits.LockShared("TBaseDevice unit walk");
+    FLocked = true;
+    DeviceUnitWalks.push_back({&Device, 1});
+}
 
-    // The elements in container order, read without the lock (the walk holds it).
-    template <class F>
-    void ForEach(F&& Visit) {
-        for (auto It = FDevice.FIOUnits.GetCBegin(), End = FDevice.FIOUnits.GetCEnd(); It != End; ++It)
-            if (!Visit(*It))
-                return;
-    }
-
-private:
-    TBaseDevice& FDevice;
-    bool FLocked = false;
-};
+TUnitWalk::~TUnitWalk() {
+    TDeviceUnitWalkMark* Mark = FindDeviceUnitWalk(&FDevice);
+    if (Mark != nullptr && --Mark->Depth == 0)
+        DeviceUnitWalks.erase(DeviceUnitWalks.begin() + (Mark - DeviceUnitWalks.data()));
+    if (FLocked)
+        FDevice.FIOUnits.UnlockShared();
+}
 
 bool TBaseDevice::IsWalkingUnits() const {
     return FindDeviceUnitWalk(this) != nullptr;

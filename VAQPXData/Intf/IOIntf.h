@@ -73,6 +73,9 @@ public:
     virtual IKeyCarrier* GetUnitKeyCarrier() { return nullptr; }
     // Appends the first logic source of each of the unit's input logics.
     virtual void ListInputLogicSources(std::vector<IPXObject*>& Sources) {}
+    // The check of a local port before units are listed for it: 0 when it may be wired, else an
+    // error code (the port is wired already).
+    virtual int32_t CheckPort(uint16_t LocalPort) { return 0; }
 
 protected:
     ~IIOUnit() = default;

@@ -275,7 +275,7 @@ private:
     // Whether this thread walks the unit container under its shared lock.
     bool IsWalkingUnits() const;
     IIOUnit* FindUnitUnlocked(uint32_t UnitID);
-    IIOUnit* SearchPartUnit(const std::u16string& Key);
+    IIOUnit* SearchPartUnit(std::u16string_view Key);
     // The tags of the ROUTER part's option list; false without a ROUTER.
     bool RouterOptionList(std::u16string_view ListName, std::vector<int32_t>& Values);
     uint32_t FillOptionList(std::u16string_view ListName, Bo_ns::TObjectsList& List);
@@ -326,7 +326,12 @@ private:
     Bo_ns::IBlockObject* FTFTScheme = nullptr;
     Bo_ns::IBlockObject* FIOConfig = nullptr;
     Bo_ns::IBlockObject* FWebConfig = nullptr;
-    std::unordered_map<std::u16string, uint32_t> FPartUnitCache;
+    // Looked up by the key's view without making a string of it.
+    struct TPartKeyHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view Key) const noexcept { return std::hash<std::u16string_view>{}(Key); }
+    };
+    std::unordered_map<std::u16string, uint32_t, TPartKeyHash, std::equal_to<>> FPartUnitCache;
     Vaqutil_ns::TVAQSyncObject FPartUnitLock{nullptr, 0};
     Bo_ns::TItemID* FFitterRef = nullptr;
     // The units that entered the register, by id.

@@ -57,14 +57,12 @@ TBenchConsole& Console() {
         List->InsertElem(Bo_ns::InvalidIndex, Console.Device, false);
         Console.Device->SetID(64, Bo_ns::sidNotify);
         Console.Root->GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Console.Device, false);
-        for (uint32_t U = 1; U <= UnitCount; ++U) {
-            IIOUnit* Unit = Console.Device->InsertIOUnit(0, 0, 0, 0, nullptr, nullptr, nullptr);
-            auto* Real = Unit != nullptr ? dynamic_cast<TIOUnit*>(Unit) : nullptr;
-            if (Real == nullptr)
-                continue;
-            // The ROUTER and the CONTROLLER sit at the end, so that an uncached search walks every unit.
-            Real->SetTypeIDRaw(U == UnitCount ? SampleCore : U == UnitCount - 1 ? SampleFrame : SampleMicCard);
-        }
+        // The ROUTER and the CONTROLLER sit at the end, so that an uncached search walks every unit.
+        for (uint32_t U = 1; U <= UnitCount; ++U)
+            Console.Device->InsertIOUnit(U == UnitCount       ? SampleCore
+                                         : U == UnitCount - 1 ? SampleFrame
+                                                              : SampleMicCard,
+                                         0, 0, 0, nullptr, nullptr, nullptr);
         if (Console.Device->GetRouterType() != SampleCore)
             std::fprintf(stderr, "the sample core plays no ROUTER: the figures measure nothing\n");
         return Console;

@@ -379,6 +379,9 @@ IVirtualMixer* TBaseDevice::GetVirtualMixer(uint8_t Number) {
 }
 
 bool TBaseDevice::LookupOverride(uint32_t KeyCrc, int32_t& Value) {
+    // Most devices override nothing: no look-up under the container's lock then.
+    if (FOverrideValues.Size() == 0)
+        return false;
     IBlockObject* Found = FOverrideValues.GetByIDFast(KeyCrc);
     auto* Properties = Found != nullptr ? dynamic_cast<IVAQPropertyManager*>(Found) : nullptr;
     if (Properties == nullptr)

@@ -168,6 +168,49 @@ public:
     void RemoveUnitFromRegister(IIOUnit* Unit) override;
     IIOUnit* FindRegisteredUnit(uint16_t ID) override;
 
+    // ---- ports and compatibility
+    // A port (interface) of a unit as the port lists give it: the interface id and the wire on it (null: free).
+    struct TUnitPortInterface {
+        uint16_t InterfaceID = 0;
+        IIOUnitPortConnect* Connection = nullptr;
+    };
+    // Port list modes: bit 0 lists used, bit 1 free interfaces; 0 lists all.
+    static constexpr uint32_t PortsUsed = 1;
+    static constexpr uint32_t PortsFree = 2;
+    // Whether the unit has a free port that a port of the part (type and mode bits) can be wired to. The
+    // filter text selects the interfaces by their type ("ABC*" for a prefix); an empty interface list is
+    // filled with the unit's interfaces.
+    bool IsConnectableToType(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode, const UnicodeString& Filter,
+                             Bo_ns::TObjectsList* Interfaces);
+    // The same for the part of another unit, whose rules then see that unit.
+    bool IsConnectableToPart(IIOUnit* Unit, IIOUnit* Part, const UnicodeString& Filter,
+                             Bo_ns::TObjectsList* Interfaces);
+    // The unit's interfaces with the resource Kind (empty: all), by the mode's bits, named exactly as the
+    // filter text when one is given; appended to the list when given. Their count.
+    uint32_t ListUnitPortInterfaces(IIOUnit* Unit, uint32_t Mode, const UnicodeString& Filter,
+                                    const UnicodeString& Kind, std::vector<TUnitPortInterface>* List);
+    uint32_t ListUsedUnitPortInterfaces(IIOUnit* Unit, const UnicodeString& Filter, const UnicodeString& Kind,
+                                        std::vector<TUnitPortInterface>* List) {
+        return ListUnitPortInterfaces(Unit, PortsUsed, Filter, Kind, List);
+    }
+    // The port key holds the unit id in its upper and the port in its lower half. With the check the
+    // unit's port check runs first and its error code is the answer; else the count listed.
+    int32_t ListCompatibleUnitsOfPort(uint32_t PortKey, Bo_ns::TObjectsList& List, bool Check, bool OwnPart);
+    // The other units' free ports that the unit's port can be wired to, as entries "<unit>.<interface>"
+    // with the unit and the port key (unit id << 16 | interface id) as id and tag. The count listed.
+    uint32_t ListCompatibleUnits(uint16_t Port, IIOUnit* Unit, Bo_ns::TObjectsList& List, bool OwnPart);
+    // The free ports of the units (but the excluded one) that a base interface of the part for the
+    // resource "RESOURCE.<kind>" can be wired to.
+    uint32_t ListCompatibleUnits(uint32_t PartType, const UnicodeString& Kind, IIOUnit* Exclude,
+                                 Bo_ns::TObjectsList& List);
+    // The unit list as the units' wiring and network search walk it.
+    Vaqutil_ns::IVAQSyncObject* GetIOUnitListLock() override;
+    uint32_t GetIOUnitCount() override { return FIOUnits.Size(); }
+    IIOUnit* GetIOUnitAt(uint32_t Index) override;
+    uint16_t GetNextFreeUnitID(uint16_t First, uint16_t Last) override;
+    void ListCompatibleUnits(uint16_t Port, IIOUnit* Asking, std::vector<TCompatibleUnitPort>& List,
+                             bool Flag) override;
+
     // ---- IBaseDevice
     bool LookupOverride(uint32_t KeyCrc, int32_t& Value) override;
     IIOUnit* GetUnitForResource(std::u16string_view Resource) override { return GetPartUnit(Resource); }
@@ -232,12 +275,14 @@ private:
     // Whether this thread walks the unit container under its shared lock.
     bool IsWalkingUnits() const;
     IIOUnit* FindUnitUnlocked(uint32_t UnitID);
-    IIOUnit* SearchPartUnit(const std::u16string& Key);
+    IIOUnit* SearchPartUnit(std::u16string_view Key);
     // The tags of the ROUTER part's option list; false without a ROUTER.
     bool RouterOptionList(std::u16string_view ListName, std::vector<int32_t>& Values);
     uint32_t FillOptionList(std::u16string_view ListName, Bo_ns::TObjectsList& List);
     bool ConstFlag(std::u16string_view Name) { return GetConst(Name, nullptr, 0, 0) != 0; }
     Bo_ns::IUndoManager* UndoOf();
+    bool IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode, IIOUnit* PartUnit,
+                       const UnicodeString& Filter, Bo_ns::TObjectsList* Interfaces);
     void ForEachKeyCarrier(uint8_t Mixer, const std::function<bool(IKeyCarrier*)>& Visit);
 
     // Members in the declared order.
@@ -281,7 +326,12 @@ private:
     Bo_ns::IBlockObject* FTFTScheme = nullptr;
     Bo_ns::IBlockObject* FIOConfig = nullptr;
     Bo_ns::IBlockObject* FWebConfig = nullptr;
-    std::unordered_map<std::u16string, uint32_t> FPartUnitCache;
+    // Looked up by the key's view without making a string of it.
+    struct TPartKeyHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view Key) const noexcept { return std::hash<std::u16string_view>{}(Key); }
+    };
+    std::unordered_map<std::u16string, uint32_t, TPartKeyHash, std::equal_to<>> FPartUnitCache;
     Vaqutil_ns::TVAQSyncObject FPartUnitLock{nullptr, 0};
     Bo_ns::TItemID* FFitterRef = nullptr;
     // The units that entered the register, by id.

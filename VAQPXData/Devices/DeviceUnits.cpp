@@ -1,6 +1,7 @@
 // TBaseDevice: the units that play a role (part units with their cache), the limits read from constants and option
 // lists, and the I/O units with their insertion, deletion, ordinals, key carriers and input logics.
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/DeviceUnitWalk.h"
 
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
@@ -41,41 +42,23 @@ IIOUnit* UnitOfElement(IBlockObject* Element) {
 
 } // namespace
 
-// Holds the unit container's lock shared for a walk and marks the thread, so that lookups made
-// during the walk (also through constants that ask for a part unit) read without locking again.
-class TUnitWalk {
-public:
-    explicit TUnitWalk(TBaseDevice& Device) : FDevice(Device) {
-        if (TDeviceUnitWalkMark* Mark = FindDeviceUnitWalk(&Device)) {
-            ++Mark->Depth;
-            return;
-        }
-        Device.FIOUnits.LockShared("TBaseDevice unit walk");
-        FLocked = true;
-        DeviceUnitWalks.push_back({&Device, 1});
+TUnitWalk::TUnitWalk(TBaseDevice& Device) : FDevice(Device) {
+    if (TDeviceUnitWalkMark* Mark = FindDeviceUnitWalk(&Device)) {
+        ++Mark->Depth;
+        return;
     }
-    ~TUnitWalk() {
-        TDeviceUnitWalkMark* Mark = FindDeviceUnitWalk(&FDevice);
-        if (Mark != nullptr && --Mark->Depth == 0)
-            DeviceUnitWalks.erase(DeviceUnitWalks.begin() + (Mark - DeviceUnitWalks.data()));
-        if (FLocked)
-            FDevice.FIOUnits.UnlockShared();
-    }
-    TUnitWalk(const TUnitWalk&) = delete;
-    TUnitWalk& operator=(const TUnitWalk&) = delete;
+    Device.FIOUnits.LockShared("TBaseDevice unit walk");
+    FLocked = true;
+    DeviceUnitWalks.push_back({&Device, 1});
+}
 
-    // The elements in container order, read without the lock (the walk holds it).
-    template <class F>
-    void ForEach(F&& Visit) {
-        for (auto It = FDevice.FIOUnits.GetCBegin(), End = FDevice.FIOUnits.GetCEnd(); It != End; ++It)
-            if (!Visit(*It))
-                return;
-    }
-
-private:
-    TBaseDevice& FDevice;
-    bool FLocked = false;
-};
+TUnitWalk::~TUnitWalk() {
+    TDeviceUnitWalkMark* Mark = FindDeviceUnitWalk(&FDevice);
+    if (Mark != nullptr && --Mark->Depth == 0)
+        DeviceUnitWalks.erase(DeviceUnitWalks.begin() + (Mark - DeviceUnitWalks.data()));
+    if (FLocked)
+        FDevice.FIOUnits.UnlockShared();
+}
 
 bool TBaseDevice::IsWalkingUnits() const {
     return FindDeviceUnitWalk(this) != nullptr;
@@ -96,28 +79,59 @@ IIOUnit* TBaseDevice::GetIOUnit(uint32_t UnitID) {
 
 // ---- part units
 
+namespace {
+
+// The key "RESOURCE.<ROLE>_PRIORITY" of a role, upper-cased; built in place for the usual short
+// roles of plain letters, so that a cached look-up allocates nothing.
+class TPartUnitKey {
+public:
+    explicit TPartUnitKey(std::u16string_view Role) {
+        constexpr std::u16string_view Prefix = u"RESOURCE.";
+        constexpr std::u16string_view Suffix = u"_PRIORITY";
+        const size_t Length = Prefix.size() + Role.size() + Suffix.size();
+        const bool Plain = std::all_of(Role.begin(), Role.end(), [](char16_t C) { return C < 0x80; });
+        if (!Plain || Length > std::size(FShort)) {
+            FLong.reserve(Length);
+            FLong.append(Prefix).append(Role).append(Suffix);
+            Platform::ToUpperInPlace(FLong);
+            FView = FLong;
+            return;
+        }
+        char16_t* Out = std::copy(Prefix.begin(), Prefix.end(), FShort);
+        for (char16_t C : Role)
+            *Out++ = C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - (u'a' - u'A')) : C;
+        std::copy(Suffix.begin(), Suffix.end(), Out);
+        FView = std::u16string_view(FShort, Length);
+    }
+    TPartUnitKey(const TPartUnitKey&) = delete;
+    TPartUnitKey& operator=(const TPartUnitKey&) = delete;
+    std::u16string_view View() const noexcept { return FView; }
+
+private:
+    char16_t FShort[48];
+    std::u16string FLong;
+    std::u16string_view FView;
+};
+
+} // namespace
+
 IIOUnit* TBaseDevice::GetPartUnit(std::u16string_view Role) {
-    std::u16string Key = u"RESOURCE.";
-    Key.append(Role);
-    Key.append(u"_PRIORITY");
-    Platform::ToUpperInPlace(Key);
-    uint32_t Cached = 0;
+    const TPartUnitKey Key(Role);
     {
         Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::GetPartUnit");
-        auto [It, Inserted] = FPartUnitCache.try_emplace(Key, 0);
-        if (!Inserted) {
-            Cached = It->second;
-            if (Cached != 0) {
-                if (IIOUnit* Unit = GetIOUnit(Cached))
-                    return Unit;
-                It->second = 0;
-            }
+        auto It = FPartUnitCache.find(Key.View());
+        if (It == FPartUnitCache.end())
+            FPartUnitCache.emplace(std::u16string(Key.View()), 0);
+        else if (It->second != 0) {
+            if (IIOUnit* Unit = GetIOUnit(It->second))
+                return Unit;
+            It->second = 0;
         }
     }
-    return SearchPartUnit(Key);
+    return SearchPartUnit(Key.View());
 }
 
-IIOUnit* TBaseDevice::SearchPartUnit(const std::u16string& Key) {
+IIOUnit* TBaseDevice::SearchPartUnit(std::u16string_view Key) {
     IPXHWDBPort* Port = GetHWDBPort();
     int32_t Best = 255;
     IIOUnit* Answer = nullptr;
@@ -143,7 +157,10 @@ IIOUnit* TBaseDevice::SearchPartUnit(const std::u16string& Key) {
     }
     if (AnswerID != 0) {
         Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::GetPartUnit");
-        FPartUnitCache[Key] = AnswerID;
+        if (auto It = FPartUnitCache.find(Key); It != FPartUnitCache.end())
+            It->second = AnswerID;
+        else
+            FPartUnitCache.emplace(std::u16string(Key), AnswerID);
     }
     return Answer;
 }

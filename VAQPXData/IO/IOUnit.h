@@ -66,6 +66,8 @@ public:
     // The data versions between which two after-load procedures are registered, and their key.
     static constexpr int64_t AfterLoadFromVersion = 0x0A010200;
     static constexpr int64_t AfterLoadToVersion = 0x0A020000;
+    // The port check's answer for a port that is wired already.
+    static constexpr int32_t PortWiredError = 1;
 
     explicit TIOUnit(Bo_ns::IBlockObject* Parent);
     ~TIOUnit() override;
@@ -138,6 +140,15 @@ public:
     uint32_t GetPartMode() override { return FModeBits; }
     bool IsInitialising() override { return FInInit != 0; }
     IPXObject* GetUnitPXObject() override { return this; }
+    // What the unit's device asks of it (IOUnitDeviceAnswers.cpp).
+    bool SetUnitType(uint32_t PartType, int32_t ModeID, int32_t ModeBits) override;
+    bool IsReservedNumber() override { return IsTemplateID(GetID()); }
+    bool IsMountedUnit() override { return FPackageID != 0 || FMetaUnitId != 0; }
+    uint8_t GetUnitMixer() override { return FMixerID; }
+    UnicodeString GetUnitName() override { return GetName(false); }
+    void AddPackageMember(IIOUnit* Unit, bool AsComponent) override;
+    void ListInputLogicSources(std::vector<IPXObject*>& Sources) override;
+    int32_t CheckPort(uint16_t LocalPort) override;
 
     // ---- IUnitPortManager (wiring answers these with the unit's connections)
     UnicodeString GetPortIFType(uint32_t PortID) override;

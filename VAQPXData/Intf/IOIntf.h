@@ -91,6 +91,9 @@ public:
     virtual uint32_t ListPartSignals(uint32_t Flags, Bo_ns::TObjectsList* List, bool CountOnly) { return 0; }
     // A notification of the unit's device (3 before its hardware fitting, 4 after it).
     virtual void OnDeviceEvent(int32_t Code, intptr_t Data) {}
+    // The check of a local port before units are listed for it: 0 when it may be wired, else an
+    // error code (the port is wired already).
+    virtual int32_t CheckPort(uint16_t LocalPort) { return 0; }
 
 protected:
     ~IIOUnit() = default;

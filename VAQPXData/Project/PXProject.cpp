@@ -8,6 +8,7 @@
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Filters/BlockFilter.h"
 #include "VAQData/Identifiers/ResultInfo.h"
+#include "VAQData/Passes/AnalysePass.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Values/CharFilters.h"
@@ -361,6 +362,16 @@ void TPXProject::ImportGlobalData(TPXProject* Other, int32_t Mode) {
 void TPXProject::RecordUndoStep(IBlockObject* Object, const char16_t* Caption) {
     if (Object != nullptr)
         FRecorder.RecordChange(Object, Caption, UnicodeString(), UnicodeString());
+}
+
+bool TPXProject::RunLabelPass(const char16_t* Name) {
+    TBlockFilterAutoLabel Pass(bfsWriting);
+    return Pass.Write(Name != nullptr ? Name : u"Project", this) < bfrFirstError;
+}
+
+int32_t TPXProject::GetDeviceFileKind(IPXObject* Device) {
+    auto* AsDevice = Device != nullptr ? dynamic_cast<IBaseDevice*>(Device) : nullptr;
+    return AsDevice != nullptr && AsDevice->GetDeviceKind() == 7 ? 23 : 0;
 }
 
 // ---- tree

@@ -182,6 +182,10 @@ public:
         return ReplaceInStreamNames(OldText, NewText, Mode);
     }
     Bo_ns::IBOBaseVector* GetAllDeviceList() override { return &FAllDevices; }
+    // The automatic labelling pass over the project under the root name; false when it failed.
+    bool RunLabelPass(const char16_t* Name) override;
+    // 23 ("VX10") for a console, 0 (no device file) for any other device.
+    int32_t GetDeviceFileKind(IPXObject* Device) override;
     // Forwards a change-control code to the application window.
     void NotifyChangeCtrl(int32_t Code, intptr_t Param) override;
     void BeforeIO(Bo_ns::TBlockFilter* Filter) override;

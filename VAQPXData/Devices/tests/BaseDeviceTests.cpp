@@ -47,6 +47,35 @@ public:
     static inline bool Streams = true;
 };
 
+// A stream name entered in the project's register of stream names.
+class TDeviceStreamName : public IRegisteredValue, public IStreamNameID {
+public:
+    TDeviceStreamName(TValueRegister& Register, const char16_t* Text) : FRegister(Register), Text(Text) {
+        FRegister.insert(this);
+    }
+    ~TDeviceStreamName() override { FRegister.erase(this); }
+    IBlockObject* GetOwner() override { return nullptr; }
+    int32_t GetIDInRegister() override { return FRegister.GetIDOf(this); }
+    void Register() override { FRegister.insert(this); }
+    void Unregister() override { FRegister.erase(this); }
+    TValueRegister* GetRegister() override { return &FRegister; }
+    IBlockObject* GetParent() override { return nullptr; }
+    bool SetParent(IBlockObject*) override { return false; }
+    UnicodeString GetStreamText() override { return Text; }
+    int32_t SetStreamText(const UnicodeString& NewText) override {
+        if (NewText == Text)
+            return 0;
+        Text = NewText;
+        return 1;
+    }
+
+private:
+    TValueRegister& FRegister;
+
+public:
+    UnicodeString Text;
+};
+
 using BaseDevice = DeviceTest;
 
 // ---- construction
@@ -247,17 +276,21 @@ TEST_F(BaseDevice, RenameWithStreamsAsksAndRenamesStreamNames) {
     GetClassBroker()->Unregister(FindPXClassID("TIOConfig"));
     Device->GetNameValue().SetText(u"Desk");
     TValueRegister& Names = *Root->GetValueRegister(4);
-    (void)Names;
+    // The device's name is the second segment of its streams' names.
+    TDeviceStreamName Own(Names, u"Tx@Line.Desk.1"), Other(Names, u"Tx@Line.Deskette.1");
 
     Host.Answer = 7; // No
     Device->SetPropValue(u"Name", UnicodeString(u"Studio"));
     EXPECT_EQ(Device->GetName(), u"Desk");
     EXPECT_EQ(Host.Shown, 1);
+    EXPECT_EQ(Own.Text, u"Tx@Line.Desk.1");
 
     Host.Answer = 6; // Yes
     Device->SetPropValue(u"Name", UnicodeString(u"Studio"));
     EXPECT_EQ(Device->GetName(), u"Studio");
     EXPECT_EQ(Host.Shown, 2);
+    EXPECT_EQ(Own.Text, u"Tx@Line.Studio.1");
+    EXPECT_EQ(Other.Text, u"Tx@Line.Deskette.1");
 
     // An empty old name asks nothing.
     Device->GetNameValue().SetText(u"");
@@ -342,6 +375,35 @@ TEST_F(BaseDevice, DeviceFileCarriesGlobalDataAndDeviceAndRaisesTheCounterOnlyWh
     EXPECT_FALSE(Device->WriteDeviceStream(&Stream, 0, 0, 0, true));
     EXPECT_EQ(Stream.Size(), 0);
     EXPECT_EQ(Device->GetPropValue<uint8_t>(u"ForceLoadCounter"), 1);
+}
+
+// A project whose labelling pass fails.
+class TUnlabelledProject : public TPXProject {
+public:
+    using TPXProject::TPXProject;
+    bool RunLabelPass(const char16_t*) override { return false; }
+};
+
+TEST_F(BaseDevice, DeviceFileOfAConsoleTakesItsFileKindAndAFailedLabellingLeavesItEmpty) {
+    TBaseDevice* Console = AddDevice(13, 64);
+    TBaseDevice* Stagebox = AddDevice(9, 65);
+    EXPECT_EQ(Root->GetDeviceFileKind(Console), 23);
+    EXPECT_EQ(Root->GetDeviceFileKind(Stagebox), 0);
+    EXPECT_EQ(Root->GetDeviceFileKind(nullptr), 0);
+    EXPECT_TRUE(Root->RunLabelPass(u"Project"));
+
+    Platform::TMemoryStream Stream;
+    ASSERT_TRUE(Console->WriteDeviceStream(&Stream, 0, 0, 0, false));
+    const auto* Bytes = static_cast<const char*>(Stream.Memory());
+    EXPECT_NE(std::string(Bytes, Bytes + Stream.Size()).find("VX10"), std::string::npos);
+
+    Root = std::make_unique<TUnlabelledProject>(nullptr, 2, nullptr);
+    TBaseDevice* Unlabelled = AddDevice(13, 64);
+    vaqtest::TLogCapture Log(0x2006);
+    EXPECT_FALSE(Unlabelled->WriteDeviceStream(&Stream, 0, 0, 0, true));
+    EXPECT_EQ(Stream.Size(), 0);
+    EXPECT_EQ(Unlabelled->GetPropValue<uint8_t>(u"ForceLoadCounter"), 0);
+    EXPECT_EQ(Log.With(u"DSP Fitting failed.").size(), 1u);
 }
 
 // ---- deletion

@@ -138,6 +138,8 @@ public:
     uint32_t GetPartMode() override { return FModeBits; }
     bool IsInitialising() override { return FInInit != 0; }
     IPXObject* GetUnitPXObject() override { return this; }
+    Hwinfo_ns::IUnitPortManager* GetUnitPortManager() override { return this; }
+    IVirtualMixer* GetUnitVirtualMixer() override;
 
     // ---- IUnitPortManager (wiring answers these with the unit's connections)
     UnicodeString GetPortIFType(uint32_t PortID) override;
@@ -197,7 +199,7 @@ public:
     Hwinfo_ns::IHWInterface* MapInterfaceToParent(Hwinfo_ns::IHWInterface* Interface);
     int64_t ListPartInterfacesOfType(const UnicodeString& TypeName, Bo_ns::TObjectsList* List);
     const void* GetHWDevice();
-    bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Other, uint32_t InterfaceID);
+    bool CheckInterfaceRule(const UnicodeString& Name, Hwinfo_ns::IUnitPortManager* Other, uint32_t InterfaceID);
     void RemoveDeviceLinks();
     // The interface mapping map: (MAPUNIT << 16) + MAPPORT -> the unit's own interface record.
     void InitInterfaceMap();

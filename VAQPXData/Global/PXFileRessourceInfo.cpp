@@ -139,11 +139,12 @@ int16_t TPXFileRessourceInfo::DoIOObject(TBlockFilter* Filter) {
 
 UnicodeString TPXFileRessourceInfo::GetFileTypeClassKey() {
     TVAQPropertyData Value;
+    if (!GetPropData(ClassSelectorName, Value))
+        return UnicodeString(GenericClassKey);
     IPXHWDBPort* Port = GetHWDBPort();
     UnicodeString Name;
-    if (!GetPropData(ClassSelectorName, Value) || Port == nullptr ||
-        !Port->GetListText(u"FILEITEM_TYPE", Value.AsInt32(), Name) || Name.empty())
-        return UnicodeString(GenericClassKey);
+    if (Port == nullptr || !Port->GetListText(u"FILEITEM_TYPE", Value.AsInt32(), Name) || Name.empty())
+        return UnicodeString();
     const UnicodeString Prefix = u"FILEITEM_TYPE.";
     return Name.UpperCase().rfind(Prefix, 0) == 0 ? Name : Prefix + Name;
 }
@@ -151,7 +152,8 @@ UnicodeString TPXFileRessourceInfo::GetFileTypeClassKey() {
 bool TPXFileRessourceInfo::UpdateFileTypeClass() {
     const UnicodeString Key = GetFileTypeClassKey().UpperCase();
     const UnicodeString Current = GetXMLClassName(false);
-    if (Key == Current.UpperCase())
+    // A type the hardware database does not name leaves the class as it is.
+    if (Key.empty() || Key == Current.UpperCase())
         return false;
     // The values the class switch must not lose: plain values as they are, value objects by their text.
     struct TKept {

@@ -74,7 +74,7 @@ public:
     bool TakeContentOf(TPXFileRessourceInfo& Other);
 
     // The class selection: "FileType" selects the class; its key is the hardware database's name of the type in the
-    // enumeration "FILEITEM_TYPE", else the generic class.
+    // enumeration "FILEITEM_TYPE" (empty when the database names none), the generic class without "FileType".
     static constexpr const char16_t* ClassSelectorName = u"FileType";
     UnicodeString GetFileTypeClassKey();
     // Switches to the class of the file type, keeping the values of the properties both classes have; a type whose

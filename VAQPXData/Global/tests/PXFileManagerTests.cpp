@@ -424,6 +424,13 @@ TEST_F(ResFiles, AnEntryTakesTheClassOfItsTypeAndKeepsItsValues) {
     EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.PNG");
     EXPECT_EQ(Entry->GetFileType(), 3u);
     EXPECT_EQ(Object->GetPropText(u"Label", nullptr, u""), u"Shown");
+    // A database that names no type leaves the class as well.
+    SetHWDBPort(&HWDB);
+    TBytesStream Short({1, 2, 3});
+    ASSERT_TRUE(Entry->LoadFromStream(&Short));
+    EXPECT_EQ(Entry->GetFileType(), 0u);
+    EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.PNG");
+    SetHWDBPort(&Port);
 }
 
 TEST_F(ResFiles, ResultMessagesAlsoGoToTheProjectsList) {

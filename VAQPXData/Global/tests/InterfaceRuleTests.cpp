@@ -154,7 +154,7 @@ enum class TOtherSide { SameMixer, OtherMixer, Part, None };
 // One case of the rule: the unit U on console 1 of a mixer, the other side, and console 2, which may carry NA2 or
 // NF2, with the units mounted on both consoles.
 struct TRuleCase {
-    const char* Step;
+    const char* Step = "";
     bool WithUnit = true;
     std::optional<int> Consoles = 2; // no value: U has no mixer
     TOtherSide Other = TOtherSide::SameMixer;
@@ -246,7 +246,8 @@ constexpr uint32_t M789 = RuleModuleType0789;
 
 // A case that the rule refuses: NF2 on the other side, console 2 carries NA2 with a module of another type.
 TRuleCase Refused(const char* Step) {
-    TRuleCase Case{Step};
+    TRuleCase Case;
+    Case.Step = Step;
     Case.OtherNF2 = 1;
     Case.ConsoleNA2 = 1;
     Case.ConsoleMods = {M789, RuleOtherType};
@@ -290,7 +291,8 @@ std::vector<TRuleCase> RuleCases() {
     C = Refused("NF2 and NA2 both: the NA2 consoles are looked for"), C.OtherNA2 = 1;
     Add(C);
 
-    TRuleCase NA2{"NA2, an NF2 console, neither side 0789"};
+    TRuleCase NA2;
+    NA2.Step = "NA2, an NF2 console, neither side 0789";
     NA2.OtherNA2 = 1, NA2.ConsoleNF2 = 1, NA2.OwnMods = {M789}, NA2.Expected = false;
     Add(NA2);
     C = NA2, C.Step = "NA2, an NF2 console, U 0789 and its console all 0789", C.UnitType = M789, C.Expected = true;
@@ -331,7 +333,8 @@ TEST_F(InterfaceRules, ConnectedUnitsAreListedUnderTheirNamesFromTheConsolesOwnU
     EXPECT_EQ(Console.AskedUnit, static_cast<IIOUnit*>(Console.Unit));
     EXPECT_FALSE(Console.AskedInclude);
 
-    TRuleCase NA2{"own console"};
+    TRuleCase NA2;
+    NA2.Step = "own console";
     NA2.OtherNA2 = 1, NA2.ConsoleNF2 = 1, NA2.UnitType = M789, NA2.OwnMods = {M789};
     TRuleWorld Own(NA2);
     EXPECT_TRUE(CheckNA2NF2NoMixOnMixer(Own.Unit, Own.Other, 0));

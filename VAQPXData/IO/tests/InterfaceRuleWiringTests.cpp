@@ -85,6 +85,14 @@ public:
     std::vector<IConsoleNet*> Consoles;
 };
 
+// The device of these tests answers its one mixer, which the test owns (mixers have no virtual destructor).
+class TRuleDevice : public TWiringDevice {
+public:
+    explicit TRuleDevice(TConsolesMixer* Mixer) : Mixer(Mixer) {}
+    IVirtualMixer* GetVirtualMixer(uint8_t Number) override { return Number == Mixer->Number ? Mixer : nullptr; }
+    TConsolesMixer* Mixer;
+};
+
 class RuleWiring : public IOUnitTest {
 protected:
     void SetUp() override {
@@ -116,17 +124,16 @@ TEST_F(RuleWiring, TheProjectsRuleDecidesAModuleSlotBetweenNA2AndNF2Consoles) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Case);
-        TWiringDevice Device;
-        auto Mixer = std::make_unique<TConsolesMixer>(1);
+        TConsolesMixer Mixer(1);
         TWiredConsole NA2Console;
         TWiredConsole NF2Console;
+        TRuleDevice Device(&Mixer);
         NA2Console.Unit = Device.Add(1, NA2ConsoleType);
         NF2Console.Unit = Device.Add(2, NF2ConsoleType);
         uint32_t Next = 10;
         for (uint32_t Type : Case.MountedOnNA2)
             NA2Console.Mounted.push_back(Device.Add(Next++, Type));
-        Mixer->Consoles = {&NA2Console, &NF2Console};
-        Device.Mixers.push_back(std::move(Mixer));
+        Mixer.Consoles = {&NA2Console, &NF2Console};
         for (TIOUnit* Unit : {NA2Console.Unit, NF2Console.Unit})
             Unit->SetMixerID(1);
         for (TIOUnit* Unit : NA2Console.Mounted)

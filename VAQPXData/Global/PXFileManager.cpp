@@ -10,6 +10,7 @@
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
+#include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Passes/AnalysePass.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/IDSchemes.h"
@@ -200,6 +201,11 @@ bool TPXFileManager::ReadContainer(IPXFileRessourceContainer* Container, Platfor
 void TPXFileManager::AddResultMessage(const UnicodeString& Text) {
     Vaqinfo_ns::InfoFormatter().Print(FileManagerRefusedCode, u"%s", Text);
     FMessages.push_back(Text);
+    // The user sees them with the project's other result messages.
+    IPXProject* Project = GetProject();
+    if (Bo_ns::TVAQResultInfos* Results = Project != nullptr ? Project->GetResultInfoList() : nullptr)
+        if (Bo_ns::IVAQResultInfo* Message = Results->AppendMessage())
+            Message->SetMessage(Bo_ns::risWarning, Text);
 }
 
 void TPXFileManager::NoteLimitsAfterRead() {

@@ -74,7 +74,8 @@ public:
     int32_t GetLastRefusal() const noexcept { return FLastRefusal; }
     // The number of stored files.
     uint32_t CountFiles();
-    // The result messages of the last read or refused reload that the caller shows the user.
+    // The result messages of the last read or refused reload that the caller shows the user; each also goes to the
+    // project's list of result messages as a warning.
     const std::vector<UnicodeString>& GetResultMessages() const noexcept { return FMessages; }
     void AddResultMessage(const UnicodeString& Text);
     // Whether count and estimated size after adding Bytes in one more file stay within the limits;

@@ -13,6 +13,7 @@
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Global/PXFileManager.h"
 #include "VAQPXData/Global/PXFileRessource.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -129,7 +131,61 @@ int16_t TPXFileRessourceInfo::DoIOObject(TBlockFilter* Filter) {
     TPXXMLObject::DoIOObject(Filter);
     if (Filter->GetState() == bfsReading || Filter->GetState() == bfsWriting)
         Filter->DoIO(u"ObjectLabel", GetOwnLabel(), nullptr);
+    // An entry stored under another class than its type's takes its type's class once read.
+    if (Filter->GetState() == bfsReading && (Filter->GetFlags() & bffValuesOnly) == 0)
+        UpdateFileTypeClass();
     return Filter->GetResult();
+}
+
+UnicodeString TPXFileRessourceInfo::GetFileTypeClassKey() {
+    TVAQPropertyData Value;
+    if (!GetPropData(ClassSelectorName, Value))
+        return UnicodeString(GenericClassKey);
+    IPXHWDBPort* Port = GetHWDBPort();
+    UnicodeString Name;
+    if (Port == nullptr || !Port->GetListText(u"FILEITEM_TYPE", Value.AsInt32(), Name) || Name.empty())
+        return UnicodeString();
+    const UnicodeString Prefix = u"FILEITEM_TYPE.";
+    return Name.UpperCase().rfind(Prefix, 0) == 0 ? Name : Prefix + Name;
+}
+
+bool TPXFileRessourceInfo::UpdateFileTypeClass() {
+    const UnicodeString Key = GetFileTypeClassKey().UpperCase();
+    const UnicodeString Current = GetXMLClassName(false);
+    // A type the hardware database does not name leaves the class as it is.
+    if (Key.empty() || Key == Current.UpperCase())
+        return false;
+    // The values the class switch must not lose: plain values as they are, value objects by their text.
+    struct TKept {
+        UnicodeString Name;
+        TVAQPropertyData Value;
+    };
+    std::vector<TKept> Kept;
+    if (const TXMLClassDef* Def = GetXMLClassDef())
+        for (const auto& [Number, Group] : Def->GetGroups())
+            for (const auto& Prop : Group->Definitions) {
+                TVAQPropertyData Value;
+                if (!GetPropData(Prop->Name, Value))
+                    continue;
+                if (Value.GetKind() == pdkObject)
+                    Value = TVAQPropertyData(std::u16string_view(GetPropText(Prop->Name, nullptr, u"")));
+                if (Value.GetKind() != pdkPointer)
+                    Kept.push_back({Prop->Name, Value});
+            }
+    SetXMLClass(Key);
+    if (GetXMLClassDef() == nullptr) {
+        VAQLog(ResEntryWarnCode, u"Resource file %s: no class %s for its file type; it keeps class %s", GetLabel(), Key,
+               Current);
+        SetXMLClass(Current);
+    }
+    if (const TXMLClassDef* Def = GetXMLClassDef()) {
+        const auto Flags = static_cast<uint16_t>(Def->GetFlags());
+        SetIOParam(&Flags);
+    }
+    for (const TKept& Value : Kept)
+        if (HasProperty(Value.Name, false))
+            SetPropData(Value.Name, Value.Value);
+    return GetXMLClassName(false).UpperCase() != Current.UpperCase();
 }
 
 UnicodeString TPXFileRessourceInfo::GetDefaultLabel() {
@@ -236,6 +292,7 @@ bool TPXFileRessourceInfo::UpdateTypeAndHash() {
         const uint32_t Type = Manager->DetectFileType(Content->GetBlockStream()->GetStream());
         const int32_t TypeWritten = SetPropValue(u"FileType", Type);
         const int32_t HashWritten = SetPropValue(u"Hash", Content->GetContentCRC());
+        UpdateFileTypeClass();
         return TypeWritten >= 0 || HashWritten >= 0;
     } catch (const std::exception& Error) {
         VAQLog(ResEntryWarnCode, u"Resource file %s: type and hash not updated: %s", GetLabel(),
@@ -272,6 +329,7 @@ bool TPXFileRessourceInfo::TakeContentOf(TPXFileRessourceInfo& Other) {
         return false;
     SetPropValue(u"FileType", Other.GetFileType());
     SetPropValue(u"Hash", Other.GetHash());
+    UpdateFileTypeClass();
     return true;
 }
 

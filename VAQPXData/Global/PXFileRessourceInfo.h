@@ -73,6 +73,14 @@ public:
     // Takes over the other entry's content (its block ID's content moves to this entry's).
     bool TakeContentOf(TPXFileRessourceInfo& Other);
 
+    // The class selection: "FileType" selects the class; its key is the hardware database's name of the type in the
+    // enumeration "FILEITEM_TYPE" (empty when the database names none), the generic class without "FileType".
+    static constexpr const char16_t* ClassSelectorName = u"FileType";
+    UnicodeString GetFileTypeClassKey();
+    // Switches to the class of the file type, keeping the values of the properties both classes have; a type whose
+    // class the hardware definitions lack keeps the class the entry has. True when the class changed.
+    bool UpdateFileTypeClass();
+
 private:
     TPXFileRessourceStream* GetOrAddContent();
     std::optional<std::string> ExportPathUtf8();

@@ -149,6 +149,8 @@ public:
     void AddPackageMember(IIOUnit* Unit, bool AsComponent) override;
     void ListInputLogicSources(std::vector<IPXObject*>& Sources) override;
     int32_t CheckPort(uint16_t LocalPort) override;
+    Hwinfo_ns::IUnitPortManager* GetUnitPortManager() override { return this; }
+    IVirtualMixer* GetUnitVirtualMixer() override;
 
     // ---- IUnitPortManager (wiring answers these with the unit's connections)
     UnicodeString GetPortIFType(uint32_t PortID) override;
@@ -236,7 +238,7 @@ public:
     Hwinfo_ns::IHWInterface* MapInterfaceToParent(Hwinfo_ns::IHWInterface* Interface);
     int64_t ListPartInterfacesOfType(const UnicodeString& TypeName, Bo_ns::TObjectsList* List);
     const void* GetHWDevice();
-    bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Other, uint32_t InterfaceID);
+    bool CheckInterfaceRule(const UnicodeString& Name, Hwinfo_ns::IUnitPortManager* Other, uint32_t InterfaceID);
     void RemoveDeviceLinks();
     // The interface mapping map: (MAPUNIT << 16) + MAPPORT -> the unit's own interface record.
     void InitInterfaceMap();

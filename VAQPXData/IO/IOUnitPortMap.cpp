@@ -199,7 +199,7 @@ const void* TIOUnit::GetHWDevice() {
     return GetDevice();
 }
 
-bool TIOUnit::CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Other, uint32_t InterfaceID) {
+bool TIOUnit::CheckInterfaceRule(const UnicodeString& Name, Hwinfo_ns::IUnitPortManager* Other, uint32_t InterfaceID) {
     IUnitProjectServices* Services = GetUnitProjectServices();
     return Services == nullptr || Services->CheckInterfaceRule(Name, this, Other, InterfaceID);
 }
@@ -232,9 +232,12 @@ int64_t TIOUnit::ListInterfacesOfType(const UnicodeString& TypeName, int32_t, in
 }
 
 bool TIOUnit::CheckSpecialRule(const UnicodeString& Name, Hwinfo_ns::IUnitPortManager* Other, uint32_t InterfaceID) {
-    IBlockObject* Block = Other != nullptr ? Other->GetBlockObjectPart() : nullptr;
-    auto* OtherUnit = Block != nullptr ? dynamic_cast<TIOUnit*>(Block) : nullptr;
-    return CheckInterfaceRule(Name, OtherUnit, InterfaceID);
+    return CheckInterfaceRule(Name, Other, InterfaceID);
+}
+
+IVirtualMixer* TIOUnit::GetUnitVirtualMixer() {
+    IBaseDevice* Device = FMixerID != 255 ? GetDevice() : nullptr;
+    return Device != nullptr ? Device->GetVirtualMixer(FMixerID) : nullptr;
 }
 
 } // namespace Pxd_ns

@@ -131,6 +131,8 @@ void TIDProviderCollection::LoadProviders(const UnicodeString& ListName, const U
         if (RegisteredElsewhere(Entry.ID))
             continue;
         auto* Provider = new TPXIDProvider(Vector, Entry.ID, Schema, Entry.Owner, Entry.Name);
+        if (FromDatabase)
+            Provider->TakeEntryClass(ListName, Entry.Name);
         Vector->InsertElem(InvalidIndex, Provider, false);
         Held.try_emplace(Entry.ID, Provider);
     }

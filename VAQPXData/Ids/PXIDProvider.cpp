@@ -3,6 +3,7 @@
 
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Properties/XMLClassDef.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 
@@ -120,6 +121,33 @@ bool TPXIDProvider::BeforeHWInfoUpdate(int32_t, int32_t) {
     if (FXMLDefined != nullptr && FXMLDefined->ReloadXMLClass(true))
         FXMLDefined->InitXMLProperties(false);
     return true;
+}
+
+void TPXIDProvider::TakeEntryClass(const UnicodeString& ListName, const UnicodeString& EntryName) {
+    if (FXMLDefined == nullptr || EntryName.empty())
+        return;
+    const UnicodeString Prefix = ListName.UpperCase() + u".";
+    const bool InList = EntryName.size() > Prefix.size() && EntryName.UpperCase().rfind(Prefix, 0) == 0;
+    FXMLDefined->SetXMLClass(InList ? UnicodeString(EntryName.substr(Prefix.size())) : EntryName);
+    const TXMLClassDef* Def = FXMLDefined->GetXMLClassDef();
+    if (Def == nullptr) {
+        FXMLDefined->ClearXMLClass();
+        return;
+    }
+    // Texts take no default from their declaration when they are built; the entry's texts are its data, so the
+    // declared values are set here.
+    for (const auto& [Number, Group] : Def->GetGroups()) {
+        if (Number != 0)
+            continue;
+        for (const auto& Prop : Group->Definitions) {
+            TVAQPropertyData Value;
+            if (Prop->Record == nullptr || !GetPropData(Prop->Name, Value) || Value.GetKind() != pdkObject)
+                continue;
+            const UnicodeString Text = Prop->Record->GetPropText(u"Value", nullptr, u"");
+            if (!Text.empty())
+                SetPropData(Prop->Name, TVAQPropertyData(std::u16string_view(Text)));
+        }
+    }
 }
 
 void TakeUpXMLClass(TPXIDProvider* Provider) {

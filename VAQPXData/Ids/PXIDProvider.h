@@ -71,6 +71,11 @@ public:
     // Rebuilds make group 0 only.
     bool UseNumberedGroups() override { return false; }
 
+    // A provider of a hardware-database list entry takes the XML class that the entry names (its name after the
+    // list's own name and a dot), when the definitions hold one: its group 0 gives the provider the entry's
+    // properties. A name without class leaves it without.
+    void TakeEntryClass(const UnicodeString& ListName, const UnicodeString& EntryName);
+
 private:
     void AddLabelProperty();
     Bo_ns::TBBaseStringIntf* LabelProperty();

@@ -248,3 +248,24 @@ protected:
 };
 
 } // namespace Pxd_ns
+
+namespace Bo_ns {
+class TObjectsList;
+}
+
+namespace Pxd_ns {
+
+// A console of a device: the unit the console is built on and the units mounted on it.
+class IConsoleNet {
+public:
+    // The console's own unit, or null.
+    virtual IIOUnit* GetConsoleUnit() = 0;
+    // Adds the units connected within the console below the unit to the list (each as project object, with the
+    // unit's block id as the entry's id), the console's own sub-parts too when Include is set; the number added.
+    virtual uint32_t CollectMountedUnits(IIOUnit* Unit, Bo_ns::TObjectsList& List, bool Include) = 0;
+
+protected:
+    ~IConsoleNet() = default;
+};
+
+} // namespace Pxd_ns

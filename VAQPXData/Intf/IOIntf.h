@@ -8,7 +8,8 @@
 
 namespace Hwinfo_ns {
 class IHWInfo;
-}
+class IUnitPortManager;
+} // namespace Hwinfo_ns
 
 namespace Bo_ns {
 class TObjectsList;
@@ -21,6 +22,8 @@ class IKeyCarrierAssistant;
 class IPXObject;
 class ILogicIDProviding;
 struct TUnitItemAddr;
+class IConsoleNet;
+class IVirtualMixer;
 
 // An I/O channel of a unit: its "IOType" (1 when unset; 13 and 14 MADI, 15 and 16 Interlink) and
 // its "HWLabel".
@@ -94,6 +97,13 @@ public:
     // The check of a local port before units are listed for it: 0 when it may be wired, else an
     // error code (the port is wired already).
     virtual int32_t CheckPort(uint16_t LocalPort) { return 0; }
+    // ---- what the project's interface rules ask of a unit
+    // The unit as the hardware database's rules see it (its constants and type), or null.
+    virtual Hwinfo_ns::IUnitPortManager* GetUnitPortManager() { return nullptr; }
+    // The virtual mixer of the unit's device whose number the unit carries; null without device or mixer.
+    virtual IVirtualMixer* GetUnitVirtualMixer() { return nullptr; }
+    // The console the unit belongs to, or null.
+    virtual IConsoleNet* GetConsoleNet() { return nullptr; }
 
 protected:
     ~IIOUnit() = default;
@@ -177,9 +187,10 @@ protected:
 // rule answers true and no link is released.
 class IUnitProjectServices {
 public:
-    // The rule registered under the name, called with the unit, the unit at the other end (or null)
-    // and the interface id; true when no rule has that name.
-    virtual bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Unit, IIOUnit* Other, uint32_t InterfaceID) = 0;
+    // The rule registered under the name, called with the unit, the port manager of the other end (a
+    // unit or a part; or null) and the interface id; true when no rule has that name.
+    virtual bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Unit, Hwinfo_ns::IUnitPortManager* Other,
+                                    uint32_t InterfaceID) = 0;
     // Deletes the device links that end at the unit; true when one was deleted.
     virtual bool RemoveUnitLinks(IIOUnit* Unit) = 0;
 

@@ -18,6 +18,7 @@ class ILogicProviderID;
 class IPotProviderID;
 class IFader;
 class IKeyCarrier;
+class IConsoleNet;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -39,6 +40,9 @@ public:
     virtual void NotifyUnitMounted(IPXObject* Unit) {}
     // The key carrier of the mixer, or null.
     virtual IKeyCarrier* GetMixerKeyCarrier() { return nullptr; }
+    // The consoles the mixer spans: their number and the console by index (null past the end).
+    virtual uint32_t GetConsoleCount() { return 0; }
+    virtual IConsoleNet* GetConsole(uint32_t Index) { return nullptr; }
 
 protected:
     ~IVirtualMixer() = default;

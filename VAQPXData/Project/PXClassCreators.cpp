@@ -54,6 +54,7 @@
 #include "VAQPXData/Project/NamedDataTypes.h"
 #include "VAQPXData/Project/PXHistory.h"
 #include "VAQPXData/Project/PXProject.h"
+#include "VAQPXData/Project/PXUnitServices.h"
 #include "VAQPXData/Project/ProjectData.h"
 
 #include <array>
@@ -298,6 +299,7 @@ void RegisterPXClasses() {
             EnterRow(Broker, ExtraRow->first, ExtraRow->second);
         MakeEmptyIDs();
         RegisterInterfaceRules();
+        ConnectUnitServices();
     } catch (...) {
         // A start that fails leaves nothing behind, so that a later start begins afresh.
         ReleaseEmptyIDs();
@@ -312,6 +314,7 @@ void UnregisterPXClasses() {
     std::lock_guard Lock(RegistrationMutex);
     if (RegistrationCount == 0 || --RegistrationCount > 0)
         return;
+    DisconnectUnitServices();
     ReleaseEmptyIDs();
     StopConstantsTable();
     RemoveEntered();

@@ -10,6 +10,7 @@
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Global/PXFileManager.h"
@@ -39,12 +40,26 @@ using namespace pxtest;
 namespace fs = std::filesystem;
 
 const char* const ResFilesMaster = "<HARDWARE><INFO Version=\"0x08010000\"/><include>files.xml</include></HARDWARE>";
-const char* const ResFilesClasses = "<HARDWARE><XMLCLASS classname=\"FILEITEM_TYPE.GENERIC\"><SUBBLOCK ID=\"1\" "
-                                    "name=\"File\">"
-                                    "<PROPERTY name=\"Label\" type=\"PX_GLABEL_NAME\" Value=\"\"/>"
-                                    "<PROPERTY name=\"FileType\" type=\"UINT\" Value=\"0\"/>"
-                                    "<PROPERTY name=\"Hash\" type=\"UINT\" Value=\"0\"/>"
-                                    "</SUBBLOCK></XMLCLASS></HARDWARE>";
+// The generic class, and a PNG class that holds the same properties in another group beside one of its own, so that
+// a switch between them must carry the values over. GIF (3) has no class of its own.
+const char* const ResFilesClasses = R"(<HARDWARE>
+  <DEFINES>
+    <DEFINE type="FILEITEM_TYPE" Name="GENERIC" Value="0"/>
+    <DEFINE type="FILEITEM_TYPE" Name="PNG" Value="1"/>
+    <DEFINE type="FILEITEM_TYPE" Name="GIF" Value="3"/>
+  </DEFINES>
+  <XMLCLASS classname="FILEITEM_TYPE.GENERIC"><SUBBLOCK ID="1" name="File">
+    <PROPERTY name="Label" type="PX_GLABEL_NAME" Value=""/>
+    <PROPERTY name="FileType" type="UINT" Value="0"/>
+    <PROPERTY name="Hash" type="UINT" Value="0"/>
+  </SUBBLOCK></XMLCLASS>
+  <XMLCLASS classname="FILEITEM_TYPE.PNG"><SUBBLOCK ID="2" name="Picture">
+    <PROPERTY name="Hash" type="UINT" Value="0"/>
+    <PROPERTY name="Note" type="UINT" Value="7"/>
+    <PROPERTY name="FileType" type="UINT" Value="1"/>
+    <PROPERTY name="Label" type="PX_GLABEL_NAME" Value=""/>
+  </SUBBLOCK></XMLCLASS>
+</HARDWARE>)";
 
 constexpr int64_t ResFilesNow = 1700000000;
 int64_t ResFilesClock() {
@@ -126,6 +141,9 @@ private:
 class TResFilesPort : public TFakeHWDB {
 public:
     void* GetXMLClassRegistry() override { return GetProcessHWDBPort()->GetXMLClassRegistry(); }
+    bool GetListText(std::u16string_view ListName, int32_t Value, UnicodeString& Text) override {
+        return GetProcessHWDBPort()->GetListText(ListName, Value, Text);
+    }
 };
 
 class TRecordingDecision : public IPXFileImportDecision {
@@ -338,7 +356,7 @@ TEST_F(ResFiles, EntryLabelsStreamViewAndDelete) {
     auto* Object = dynamic_cast<TPXFileRessourceInfo*>(Entry);
     EXPECT_EQ(Object->GetID(), 5u);
     EXPECT_EQ(Object->GetLabel(), u"(File 5)");
-    EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.GENERIC");
+    EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.PNG");
     EXPECT_EQ(Entry->GetFileManager(), Manager);
     EXPECT_EQ(Entry->GetFileType(), 1u);
     EXPECT_EQ(Entry->GetHash(), Crc(Png(8, 8)));
@@ -353,6 +371,82 @@ TEST_F(ResFiles, EntryLabelsStreamViewAndDelete) {
     EXPECT_EQ(Manager->GetContainer()->GetFileSet0()->FindContent(5), nullptr);
     // The view outlives the entry and reads nothing.
     EXPECT_EQ(View->Size(), 0);
+}
+
+TEST_F(ResFiles, AnEntryTakesTheClassOfItsTypeAndKeepsItsValues) {
+    // A new entry and one of a type without a class of its own have the generic class.
+    IBlockObject* Item = Manager->GetFileDB()->GetOrAddFile(UnicodeString(), std::nullopt);
+    auto* Object = Item != nullptr ? dynamic_cast<TPXFileRessourceInfo*>(Item) : nullptr;
+    ASSERT_NE(Object, nullptr);
+    IPXFileRessourceInfo* Entry = Object;
+    EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.GENERIC");
+    TBytesStream First({'G', 'I', 'F', '8', '9', 'a', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    ASSERT_TRUE(Entry->LoadFromStream(&First));
+    EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.GENERIC");
+    EXPECT_EQ(Entry->GetFileType(), 3u);
+    ASSERT_GE(Object->SetPropValue(u"Label", UnicodeString(u"Shown")), 0);
+    EXPECT_FALSE(Object->HasProperty(u"Note", false));
+
+    // A picture switches to the PNG class: type, hash and label carried over, its own property at its default.
+    TBytesStream Picture(Png(8, 8));
+    ASSERT_TRUE(Entry->LoadFromStream(&Picture));
+    EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.PNG");
+    EXPECT_EQ(Entry->GetFileType(), 1u);
+    EXPECT_EQ(Entry->GetHash(), Crc(Png(8, 8)));
+    EXPECT_EQ(Object->GetPropText(u"Label", nullptr, u""), u"Shown");
+    EXPECT_EQ(Object->GetPropValue<uint32_t>(u"Note"), 7u);
+
+    // Written and read back, the entry keeps its class and values.
+    TBytesStream Stream({});
+    {
+        TBlockFilterVersion Version(0x01000000, 0x01000000, 0, 0x01000000);
+        TBinaryFilter32 Filter(&Stream, 0x46, &Version);
+        ASSERT_LT(Filter.Write(u"FM", Manager), bfrFirstError);
+    }
+    TPXFileManager* Back = NewManager();
+    Stream.SetPosition(0);
+    {
+        TBlockFilterVersion Version(0x01000000, 0x01000000, 0, 0x01000000);
+        TBinaryFilter32 Filter(&Stream, 0x46, &Version);
+        ASSERT_LT(Filter.Read(u"FM", Back, false), bfrFirstError);
+    }
+    ASSERT_EQ(Back->CountFiles(), 1u);
+    auto* Read = dynamic_cast<TPXFileRessourceInfo*>(Back->GetFileDB()->GetFiles()->GetByIndex(0));
+    ASSERT_NE(Read, nullptr);
+    EXPECT_EQ(Read->GetXMLClassLabel(), u"FILEITEM_TYPE.PNG");
+    EXPECT_EQ(Read->GetHash(), Crc(Png(8, 8)));
+    EXPECT_EQ(Read->GetFileType(), 1u);
+    EXPECT_EQ(Read->GetPropText(u"Label", nullptr, u""), u"Shown");
+
+    // Back to a type without class: the class stays, and so do the values.
+    TBytesStream Gif({'G', 'I', 'F', '8', '9', 'a', 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    ASSERT_TRUE(Entry->LoadFromStream(&Gif));
+    EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.PNG");
+    EXPECT_EQ(Entry->GetFileType(), 3u);
+    EXPECT_EQ(Object->GetPropText(u"Label", nullptr, u""), u"Shown");
+    // A database that names no type leaves the class as well.
+    SetHWDBPort(&HWDB);
+    TBytesStream Short({1, 2, 3});
+    ASSERT_TRUE(Entry->LoadFromStream(&Short));
+    EXPECT_EQ(Entry->GetFileType(), 0u);
+    EXPECT_EQ(Object->GetXMLClassLabel(), u"FILEITEM_TYPE.PNG");
+    SetHWDBPort(&Port);
+}
+
+TEST_F(ResFiles, ResultMessagesAlsoGoToTheProjectsList) {
+    struct TResultProject : TTestProject {
+        TVAQResultInfos* GetResultInfoList() override { return &Results; }
+        TVAQResultInfos Results;
+    };
+    auto Project = std::make_unique<TResultProject>();
+    auto* Own = new TPXFileManager(Project.get(), 7);
+    Own->AddResultMessage(u"too many files");
+    ASSERT_EQ(Project->Results.Size(), 1u);
+    IVAQResultInfo* Message = Project->Results.GetMessage(0);
+    EXPECT_EQ(Message->GetText(nullptr), u"too many files");
+    EXPECT_EQ(Message->GetSeverity(), risWarning);
+    EXPECT_EQ(Own->GetResultMessages(), (std::vector<UnicodeString>{u"too many files"}));
+    delete Own;
 }
 
 // ---- adding and deleting

@@ -254,7 +254,8 @@ TEST_F(UnitWiring, ThePortManagerAnswersWithTheUnitsPortsAndWires) {
 // Records the rule questions; answers by the name.
 class TRuleServices : public IUnitProjectServices {
 public:
-    bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Unit, IIOUnit* Other, uint32_t ID) override {
+    bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Unit, Hwinfo_ns::IUnitPortManager* Other,
+                            uint32_t ID) override {
         Asked.push_back({Name, Unit, Other, ID});
         return Name != u"IFRULE_NA2_NF2_NOMIX_ONMIXER";
     }
@@ -265,7 +266,7 @@ public:
     struct TQuestion {
         UnicodeString Name;
         IIOUnit* Unit;
-        IIOUnit* Other;
+        Hwinfo_ns::IUnitPortManager* Other;
         uint32_t ID;
     };
     std::vector<TQuestion> Asked;
@@ -274,6 +275,9 @@ public:
 
 TEST_F(UnitWiring, RulesAndLinksGoToTheProjectAndAnUnknownRuleAnswersTrue) {
     TCoreSetting S;
+    // The project's own services are set aside for the test and set again at its end.
+    IUnitProjectServices* Previous = GetUnitProjectServices();
+    SetUnitProjectServices(nullptr);
     EXPECT_TRUE(S.Core->CheckInterfaceRule(u"NO_SUCH_RULE", S.Peer, 3));
     EXPECT_TRUE(S.Core->CheckSpecialRule(u"NO_SUCH_RULE", S.Peer, 3));
     TRuleServices Services;
@@ -281,10 +285,10 @@ TEST_F(UnitWiring, RulesAndLinksGoToTheProjectAndAnUnknownRuleAnswersTrue) {
     EXPECT_FALSE(S.Core->CheckSpecialRule(u"IFRULE_NA2_NF2_NOMIX_ONMIXER", S.Peer, 3));
     EXPECT_TRUE(S.Core->CheckInterfaceRule(u"OTHER", nullptr, 4));
     S.Peer->RemoveDeviceLinks();
-    SetUnitProjectServices(nullptr);
+    SetUnitProjectServices(Previous);
     ASSERT_EQ(Services.Asked.size(), 2u);
     EXPECT_EQ(Services.Asked[0].Unit, static_cast<IIOUnit*>(S.Core));
-    EXPECT_EQ(Services.Asked[0].Other, static_cast<IIOUnit*>(S.Peer));
+    EXPECT_EQ(Services.Asked[0].Other, static_cast<Hwinfo_ns::IUnitPortManager*>(S.Peer));
     EXPECT_EQ(Services.Asked[0].ID, 3u);
     EXPECT_EQ(Services.Released, (std::vector<IIOUnit*>{S.Peer}));
 }

@@ -1,0 +1,22 @@
+// The project's answers to what an I/O unit asks of its project: interface rules by name and the release of links.
+#pragma once
+
+#include "VAQPXData/Intf/IOIntf.h"
+
+namespace Pxd_ns {
+
+// Set as the units' port while the project classes are registered, taken away when they are unregistered.
+class TPXUnitServices final : public IUnitProjectServices {
+public:
+    // The project's rule table; true for a name it does not hold.
+    bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Unit, Hwinfo_ns::IUnitPortManager* Other,
+                            uint32_t InterfaceID) override;
+    // The project keeps no links that end at a unit yet, so none is released.
+    bool RemoveUnitLinks(IIOUnit* Unit) override;
+};
+
+// Sets the project's services as the units' port; unless another's were set meanwhile, takes them away again.
+void ConnectUnitServices();
+void DisconnectUnitServices();
+
+} // namespace Pxd_ns

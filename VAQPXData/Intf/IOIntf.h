@@ -73,6 +73,13 @@ public:
     virtual IKeyCarrier* GetUnitKeyCarrier() { return nullptr; }
     // Appends the first logic source of each of the unit's input logics.
     virtual void ListInputLogicSources(std::vector<IPXObject*>& Sources) {}
+    // ---- the unit's keys as its web console description lists them
+    // The number of keys of the unit's key description; the unit's key with the number (1-based),
+    // null when it has none; whether the hardware database describes a key of the number on the
+    // unit's part.
+    virtual uint32_t GetKeyDescriptionCount() { return 0; }
+    virtual IPXObject* GetKeyByNumber(uint32_t Number) { return nullptr; }
+    virtual bool HasKeyDescription(uint32_t Number) { return false; }
 
 protected:
     ~IIOUnit() = default;

@@ -72,12 +72,17 @@ TEST_F(WebConfigTest, PropertiesAndStreamForm) {
     const char16_t* Switches[] = {u"Enabled", u"SnapMgr", u"LabelsApp", u"RESTAPI_On", u"RemoteApp"};
     for (const char16_t* Switch : Switches)
         EXPECT_EQ(Web->GetPropValue<uint8_t>(Switch), 0) << UnicodeString(Switch).ToUtf8();
-    // Each switch is a bit of its own.
+    // Each switch is a bit of its own, from bit 31 down; the flag word is written once, under the
+    // first switch's name.
+    uint32_t Bit = 0x80000000u;
     for (const char16_t* Switch : Switches) {
         ASSERT_EQ(Web->SetPropValue(Switch, uint8_t{1}), 1);
         for (const char16_t* Other : Switches)
             EXPECT_EQ(Web->GetPropValue<uint8_t>(Other), Other == Switch ? 1 : 0);
+        const std::u16string Word = Platform::Format(u"<Enabled>0x%08x</Enabled>", Bit);
+        EXPECT_NE(WebXML(*Web, bffValuesOnly).find(Word), std::u16string::npos) << UnicodeString(Word).ToUtf8();
         Web->SetPropValue(Switch, uint8_t{0});
+        Bit >>= 1;
     }
     Web->GetWebUnitConfig(1);
     Web->GetWebConsoleConfig(5);

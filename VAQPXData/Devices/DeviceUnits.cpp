@@ -359,7 +359,7 @@ bool TBaseDevice::DeleteIOUnit(uint32_t UnitID) {
     if (Unit == nullptr)
         return false;
     if (auto* Web = FWebConfig != nullptr ? dynamic_cast<IWebConfig*>(FWebConfig) : nullptr)
-        Web->DeleteWebConfigs(Unit);
+        Web->DeleteWebConfigs(UnitID);
     FIOUnits.DeleteByID(UnitID);
     return true;
 }

@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace Bo_ns {
+class IBOBaseVector;
 class TBlockFilterRefExport;
-}
+} // namespace Bo_ns
 
 namespace Vaqutil_ns {
 class IVAQSyncObject;
@@ -221,11 +222,42 @@ protected:
     ~IFittingProcessor() = default;
 };
 
+// The web view of one I/O unit of a console, and the web console of a console unit: each carries the
+// unit's id as its block id.
+class IWebUnitConfig {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The device's unit of this configuration's id, or null when the device has none.
+    virtual IIOUnit* GetIOUnit() = 0;
+
+protected:
+    ~IWebUnitConfig() = default;
+};
+
+class IWebConsoleConfig {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual IIOUnit* GetIOUnit() = 0;
+
+protected:
+    ~IWebConsoleConfig() = default;
+};
+
 // The web configuration of a console.
 class IWebConfig {
 public:
-    // Removes the web configurations that belong to the unit.
-    virtual void DeleteWebConfigs(IIOUnit* Unit) = 0;
+    virtual IPXObject* AsPXObject() = 0;
+    // The configuration of the unit, made on first request for a unit the device has; null when
+    // there is none and the device has no such unit.
+    virtual IWebUnitConfig* GetWebUnitConfig(uint32_t UnitID) = 0;
+    virtual IWebConsoleConfig* GetWebConsoleConfig(uint32_t UnitID) = 0;
+    // Removes both configurations of the unit (an undo step each); true when one went.
+    virtual bool DeleteWebConfigs(uint32_t UnitID) = 0;
+    virtual Bo_ns::IBOBaseVector* GetWebUnitConfigs() = 0;
+    virtual Bo_ns::IBOBaseVector* GetWebConsoleConfigs() = 0;
+    // Moves the unit configuration of the old id to the new one (a unit renumbered); true when
+    // there was none or it moved, false with nothing changed when the new id has one already.
+    virtual bool RenumberWebUnitConfig(uint32_t OldID, uint32_t NewID) = 0;
 
 protected:
     ~IWebConfig() = default;

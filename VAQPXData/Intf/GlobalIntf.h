@@ -159,12 +159,29 @@ protected:
     ~ITalkbackMember() = default;
 };
 
+// A console user: a name, user groups, an access token and the hash of a password.
+class IDeviceUser {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // Gives the user a fresh random token; false, with the token unchanged, when none could be drawn.
+    virtual bool NewToken() = 0;
+
+protected:
+    ~IDeviceUser() = default;
+};
+
 // The administration of the console users.
 class IAdministration {
 public:
     virtual IPXObject* AsPXObject() = 0;
     // The initialisation step the global data runs first after loading.
     virtual void InitNew() = 0;
+    // Names every user group from the hardware database's texts.
+    virtual void ResetAuthGroupNames() = 0;
+    // The group's name; past the last group the text for no user logged in.
+    virtual UnicodeString GetAuthGroupName(uint32_t Index) = 0;
+    virtual Bo_ns::IBOBaseVector* GetUsers() = 0;
+    virtual Bo_ns::IBOBaseVector* GetAuthGroups() = 0;
 
 protected:
     ~IAdministration() = default;

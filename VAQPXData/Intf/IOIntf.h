@@ -104,6 +104,13 @@ public:
     virtual IVirtualMixer* GetUnitVirtualMixer() { return nullptr; }
     // The console the unit belongs to, or null.
     virtual IConsoleNet* GetConsoleNet() { return nullptr; }
+    // ---- the unit's keys as its web console description lists them
+    // The number of keys of the unit's key description; the unit's key with the number (1-based),
+    // null when it has none; whether the hardware database describes a key of the number on the
+    // unit's part.
+    virtual uint32_t GetKeyDescriptionCount() { return 0; }
+    virtual IPXObject* GetKeyByNumber(uint32_t Number) { return nullptr; }
+    virtual bool HasKeyDescription(uint32_t Number) { return false; }
 
 protected:
     ~IIOUnit() = default;

@@ -61,6 +61,8 @@ public:
     virtual Bo_ns::IItemRegister* GetItemRegister() { return nullptr; }
     // The ids that the key terms of the list name; false when the list does not exist.
     virtual bool GetKeyTerms(std::u16string_view ListName, std::vector<uint32_t>& IDs) { return false; }
+    // The names of the key terms of the list; false when the list does not exist.
+    virtual bool GetKeyTermNames(std::u16string_view ListName, std::vector<UnicodeString>& Names) { return false; }
     // Value lists of the presentations: the text of a value in the named list of the current data
     // set (false when it has none); the items of a list, of a hardware part when PartNumber is not 0
     // (false when the list yields nothing); the text the database shows for one of its texts; the

@@ -20,6 +20,9 @@
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/DeviceUser.h"
+#include "VAQPXData/Devices/WebConfig.h"
+#include "VAQPXData/Devices/WebUnitConfig.h"
 #include "VAQPXData/Global/AuthGroup.h"
 #include "VAQPXData/Global/Category.h"
 #include "VAQPXData/Global/ColorCode.h"
@@ -136,7 +139,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", nullptr},
     {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", nullptr},
     {"TVirtualKeysCarrier", "Pxd_ns::TVirtualKeysCarrier", A, "", nullptr},
-    {"TDeviceUser", "Pxd_ns::TDeviceUser", A, "", nullptr},
+    {"TDeviceUser", "Pxd_ns::TDeviceUser", A, "", &TDeviceUser::Create},
     {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", &TAuthGroup::Create},
     {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", nullptr},
     {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", nullptr},
@@ -208,9 +211,9 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TControlLink", "Pxd_ns::TControlLink", A, "", nullptr},
     {"TControlLinkCondition", "Pxd_ns::TControlLinkCondition", A, "", nullptr},
     {"TAES67StreamConfig", "Pxd_ns::TAES67StreamConfig", A, "", nullptr},
-    {"TWebConfig", "Pxd_ns::TWebConfig", A, "", nullptr},
-    {"TWebUnitConfig", "Pxd_ns::TWebUnitConfig", A, "", nullptr},
-    {"TWebConsoleConfig", "Pxd_ns::TWebConsoleConfig", A, "", nullptr},
+    {"TWebConfig", "Pxd_ns::TWebConfig", A, "", &TWebConfig::Create},
+    {"TWebUnitConfig", "Pxd_ns::TWebUnitConfig", A, "", &TWebUnitConfig::Create},
+    {"TWebConsoleConfig", "Pxd_ns::TWebConsoleConfig", A, "", &TWebConsoleConfig::Create},
     {"TKeyCarrierAssistantPage", "Pxd_ns::TKeyCarrierAssistantPage", A, "", nullptr},
     {"TKeyCarrierAssistant", "Pxd_ns::TKeyCarrierAssistant", A, "", nullptr},
     {"TTFTFlexKeyPosInfo", "Pxd_ns::TTFTFlexKeyPosInfo", A, "", nullptr},

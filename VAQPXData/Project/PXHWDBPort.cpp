@@ -143,6 +143,19 @@ public:
         return true;
     }
 
+    bool GetKeyTermNames(std::u16string_view ListName, std::vector<UnicodeString>& Names) override {
+        THWInfoDBQueries Queries;
+        if (Queries.GetActiveSet() == nullptr)
+            return false;
+        Bo_ns::TObjectsList Terms;
+        Queries.KeyTerms(UnicodeString(ListName), &Terms);
+        if (Terms.empty())
+            return false;
+        for (const Bo_ns::TListObject& Term : Terms)
+            Names.push_back(Term.name);
+        return true;
+    }
+
     // The name of the value in the namespace of the list.
     bool GetListText(std::u16string_view ListName, int32_t Value, UnicodeString& Text) override {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();

@@ -6,6 +6,7 @@
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
@@ -13,6 +14,7 @@
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Logic/ProviderFollow.h"
 #include "VAQPXData/Logic/ScriptLUA.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Pxd_ns {
 
@@ -21,6 +23,7 @@ using namespace Bo_ns;
 namespace {
 
 constexpr uint16_t LogicContainerFlags = 0x80;
+constexpr uint32_t LogicSkipLog = 0x2003; // warning
 
 // The order in which the system-function providers are made, the channel-off source in between.
 constexpr uint32_t LogicMadeBeforeChannelOff[] = {0,  1,  2,  4,  5,  6,  7,  8,  9,  3, 17,
@@ -122,9 +125,20 @@ int16_t TLogic::DoIOObject(TBlockFilter* Filter) {
     for (size_t Index = 0; Index < std::size(Containers); ++Index) {
         if ((Filter->GetFlags() & bffValuesOnly) != 0 || Filter->GetResult() >= bfrFirstError)
             return Filter->GetResult();
+        const auto ID = static_cast<int32_t>(LogicContainerRows[Index].ID);
+        // Elements of a class that is not registered cannot be made: a stream that holds such a
+        // container skips it (its block, where the form is positional), so the rest still reads.
+        const TVAQClassID* ElementClass = Containers[Index]->GetClassID();
+        if (Reading && (ElementClass == nullptr || !GetClassBroker()->IsRegistered(ElementClass))) {
+            if (Filter->PeekNextBlockID() == ID) {
+                Filter->SkipBlock(ID, false);
+                VAQLog(LogicSkipLog, u"TLogic: %s skipped, its element class is not registered",
+                       UnicodeString(LogicContainerRows[Index].StreamName));
+            }
+            continue;
+        }
         IBlockObject* Child = Containers[Index];
-        Filter->DoIONamedBO(LogicContainerRows[Index].StreamName, Child,
-                            static_cast<int32_t>(LogicContainerRows[Index].ID));
+        Filter->DoIONamedBO(LogicContainerRows[Index].StreamName, Child, ID);
     }
     if ((Filter->GetFlags() & bffValuesOnly) == 0 && Filter->GetResult() < bfrFirstError) {
         IBlockObject* Child = FScript;

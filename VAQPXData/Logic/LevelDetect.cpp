@@ -131,6 +131,8 @@ TLevelDetect::TLevelDetect(IBlockObject* Parent)
                  PresHundredthSeconds()),
     };
     AddProperties(Props);
+    // The sources follow the format from the start, so that a new detector reads back as it was written.
+    RebuildMCSources();
 }
 
 TLevelDetect::~TLevelDetect() {

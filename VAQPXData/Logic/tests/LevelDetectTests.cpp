@@ -52,7 +52,7 @@ TEST_F(LevelDetect, OutputsLieOnATwoAddressBlock) {
 
 TEST_F(LevelDetect, NewDetectorIsStereo) {
     TLevelDetect& Detector = AddDetector(LogicOf(*AddDevice()));
-    EXPECT_EQ(Detector.Sources().Size(), 0u);
+    EXPECT_EQ(SourcesOf(Detector), (std::vector<TSource>{{u"Mono Source", 0}}));
     Detector.InitNewDetector();
     const uint32_t ItemID = Detector.GetItemIDProvider()->GetID();
     EXPECT_GE(ItemID, 1u);

@@ -1,9 +1,11 @@
 // The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects and into an
 // object of an XML class, which must either take the data or stay exactly as they were, into a tree of audio
-// objects, which must stay sound, and into an I/O unit, which must end in a code or take the data without a crash.
+// objects, which must stay sound, into an I/O unit, which must end in a code or take the data without a crash, and
+// into a console's logic, whose level detectors must keep as many sources as their formats name.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "fuzz/IOUnitFuzz.h"
+#include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
 
@@ -60,6 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         Pxd_ns::TIOUnit Unit(nullptr);
         Stream.SetPosition(0);
         (void)Unit.ReadFromStream(&Stream, nullptr);
+    }
+    // A console's logic: whatever it takes, every level detector's sources follow its format.
+    {
+        pxfuzz::TLogicFuzzConsole Console;
+        Stream.SetPosition(0);
+        (void)Console.ReadFromStream(&Stream, nullptr);
+        if (!Console.SourcesFollowFormats()) {
+            std::fprintf(stderr, "a level detector's sources do not follow its format\n");
+            std::abort();
+        }
     }
     return 0;
 }

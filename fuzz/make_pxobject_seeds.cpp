@@ -1,11 +1,12 @@
 // Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones, objects
-// of XML classes, the audio objects and I/O units with a child of every kind) into a folder.
+// of XML classes, the audio objects, I/O units with a child of every kind and a console's logic) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/AudioIDProviders.h"
 #include "fuzz/IOUnitFuzz.h"
+#include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
 
@@ -104,6 +105,14 @@ int main(int argc, char** argv) {
             Channel->SetPropData(u"AudioGroup", Bo_ns::TVAQPropertyData(int32_t{255}));
         }
         Save(Folder, "iounit-channels", Write(Unit));
+    }
+    // A console's filled logic container, and the same cut short.
+    {
+        pxfuzz::TLogicFuzzConsole Console;
+        Console.Fill();
+        const std::vector<uint8_t> Bytes = Write(Console);
+        Save(Folder, "logic-filled", Bytes);
+        Save(Folder, "logic-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
     }
     return 0;
 }

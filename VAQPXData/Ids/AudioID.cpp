@@ -97,6 +97,7 @@ TAudioID::TAudioID(const TAudioID& Other)
       FName(Other.FName),
       FFlags(Other.FFlags),
       FSourceDeviceKind(Other.FSourceDeviceKind),
+      FChannelIndex(Other.FChannelIndex),
       FProject(Other.FProject),
       FProviderInfo(Other.FProviderInfo),
       FProviderAddr(Other.FProviderAddr),
@@ -109,6 +110,7 @@ TAudioID& TAudioID::operator=(const TAudioID& Other) {
         return *this;
     FValue = Other.FValue;
     FName = Other.FName;
+    FChannelIndex = Other.FChannelIndex;
     CopyFields(Other);
     return *this;
 }

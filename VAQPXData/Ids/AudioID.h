@@ -88,7 +88,7 @@ public:
     // Value, owner, register, flag word, project, source-device kind and cache; preferred
     // sub-channel 0. The copy is a member of the register of its own.
     TAudioID(const TAudioID& Other);
-    // Takes value, name, flag word and cache; parent and register membership stay.
+    // Takes value, name with channel index, flag word and cache; parent and register membership stay.
     TAudioID& operator=(const TAudioID& Other);
     ~TAudioID() override;
 
@@ -211,6 +211,14 @@ public:
     // The source name: the text of channel 0's id of the value's provider; "" without provider.
     UnicodeString GetDescription() override;
     int32_t GetNamedDataKind() override { return 3; }
+    // The channel of a multichannel source list that the id stands for (its position there); the
+    // setter answers whether it changed. It travels with the name.
+    uint8_t GetChannelIndex() const noexcept { return FChannelIndex; }
+    bool SetChannelIndex(uint8_t Index) noexcept {
+        const bool Changed = FChannelIndex != Index;
+        FChannelIndex = Index;
+        return Changed;
+    }
 
     // ---- property binding
     void SetProperty(Bo_ns::IVAQPropertyIntern* Property) override;
@@ -239,6 +247,7 @@ private:
     uint32_t FFlags = 1;
     uint8_t FPreferredSubChannel = 0;
     uint8_t FSourceDeviceKind = 0;
+    uint8_t FChannelIndex = 0;
     IPXProject* FProject = nullptr;
     // The providing range as last found: its info record (size, type code), its address record
     // and the object that holds it.

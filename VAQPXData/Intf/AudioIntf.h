@@ -208,8 +208,27 @@ protected:
     ~IFixedProc() = default;
 };
 
-// A level detection of a DSP, told apart by its kind alone.
+} // namespace Pxd_ns
+
+namespace Bo_ns {
+class IBVBaseVector;
+class IItemIDProviding;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+class ILogicIDProviding;
+
+// A level detector of a console's logic: its audio sources (one per channel of its format), its two
+// logic outputs and its item id.
 class ILevelDetect {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+    // The audio sources, a value vector of audio ids.
+    virtual Bo_ns::IBVBaseVector* GetMCSources() = 0;
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+
 protected:
     ~ILevelDetect() = default;
 };

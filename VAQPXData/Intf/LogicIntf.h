@@ -176,4 +176,63 @@ protected:
     ~IPotObject() = default;
 };
 
+// ---- the logic objects of a console device
+
+} // namespace Pxd_ns
+
+namespace Bo_ns {
+class IBOBaseVector;
+class IBVBaseVector;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+class ILevelDetect;
+
+// The logic part of a console device: its containers of logic objects and the counts other parts of
+// the program ask about them.
+class ILogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+    virtual Bo_ns::IBOBaseVector* GetLogicFcts() = 0;
+    virtual Bo_ns::IBOBaseVector* GetLevelDetects() = 0;
+    virtual Bo_ns::IBOBaseVector* GetLogicDelays() = 0;
+    virtual Bo_ns::IBOBaseVector* GetScripts() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSelectorLogics() = 0;
+    virtual Bo_ns::IBOBaseVector* GetClockLogics() = 0;
+    virtual Bo_ns::IBOBaseVector* GetPotControls() = 0;
+    virtual Bo_ns::IBOBaseVector* GetControlLinks() = 0;
+    // The number of entries of all logic functions' source lists.
+    virtual uint32_t CountLogicFctSources() = 0;
+    // The slots the logic functions take: 2 for a function without priority when the device allows
+    // prioritisation, else 1; whether it allows it, and whether any function reads a priority.
+    virtual void CountLogicFctSlots(uint32_t& Count, bool& PriorizationAllowed, bool& AnyPriority) = 0;
+    // A detector in left/right mode has two outputs, every other one.
+    virtual uint32_t CountLevelDetectOutputs() = 0;
+    // The detector of the output (SecondHalf: its right output), or null past the last output.
+    virtual ILevelDetect* GetLevelDetectByOutput(uint32_t Output, bool& SecondHalf) = 0;
+    // The detectors not in left/right mode, and the n-th of them (from 0), or null.
+    virtual uint32_t CountSingleLevelDetects() = 0;
+    virtual ILevelDetect* GetSingleLevelDetect(uint32_t Index) = 0;
+
+protected:
+    ~ILogic() = default;
+};
+
+// A logic function: a logic source of its own computed from a list of other logic sources.
+class ILogicFct {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+    // The source list, a value vector of logic ids.
+    virtual Bo_ns::IBVBaseVector* GetSources() = 0;
+    // Gives the source at the index the logic address (flag word 0); false and no change for an
+    // index at or past the end.
+    virtual bool SetSource(uint32_t Index, uint32_t Address) = 0;
+
+protected:
+    ~ILogicFct() = default;
+};
+
 } // namespace Pxd_ns

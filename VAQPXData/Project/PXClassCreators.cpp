@@ -53,6 +53,10 @@
 #include "VAQPXData/Ids/PotID.h"
 #include "VAQPXData/Ids/ProjectContainers.h"
 #include "VAQPXData/Ids/StreamNameID.h"
+#include "VAQPXData/Logic/LevelDetect.h"
+#include "VAQPXData/Logic/Logic.h"
+#include "VAQPXData/Logic/LogicFct.h"
+#include "VAQPXData/Logic/ScriptLUA.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
 #include "VAQPXData/Project/PXHistory.h"
@@ -94,7 +98,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TPotID", "Pxd_ns::TPotID", B, "", &TPotID::Create, &PreparePotIDParams},
     {"TLogicProviderID", "Pxd_ns::TLogicProviderID", B, "", &TLogicProviderID::Create, &PrepareLogicProviderIDParams},
     {"TPotProviderID", "Pxd_ns::TPotProviderID", B, "", nullptr, &PreparePotProviderIDParams},
-    {"TLogic", "Pxd_ns::TLogic", A, "", nullptr},
+    {"TLogic", "Pxd_ns::TLogic", A, "", &TLogic::Create},
     {"TAudio", "Pxd_ns::TAudio", A, "", nullptr},
     {"TTFTScheme", "Pxd_ns::TTFTScheme", A, "", nullptr},
     {"TDSPFrame", "Pxd_ns::TDSPFrame", A, "", nullptr},
@@ -106,11 +110,11 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TInputPool", "Pxd_ns::TInputPool", A, "", nullptr},
     {"TClockLogic", "Pxd_ns::TClockLogic", A, "", nullptr},
     {"TMuteLogic", "Pxd_ns::TMuteLogic", A, "", nullptr},
-    {"TLogicFct", "Pxd_ns::TLogicFct", A, "", nullptr},
-    {"TLevelDetect", "Pxd_ns::TLevelDetect", A, "", nullptr},
+    {"TLogicFct", "Pxd_ns::TLogicFct", A, "", &TLogicFct::Create},
+    {"TLevelDetect", "Pxd_ns::TLevelDetect", A, "", &TLevelDetect::Create},
     {"TLogicDelay", "Pxd_ns::TLogicDelay", A, "", nullptr},
     {"TScript", "Pxd_ns::TScript", A, "", nullptr},
-    {"TScriptLUA", "Pxd_ns::TScriptLUA", A, "", nullptr},
+    {"TScriptLUA", "Pxd_ns::TScriptLUA", A, "", &TScriptLUA::Create},
     {"TLUAScriptTrigger", "Pxd_ns::TLUAScriptTrigger", A, "", nullptr},
     {"TSelectorLogic", "Pxd_ns::TSelectorLogic", A, "", nullptr},
     {"TSelSource", "Pxd_ns::TSelSource", A, "", nullptr},

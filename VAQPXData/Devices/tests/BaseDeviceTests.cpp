@@ -202,7 +202,7 @@ TEST_F(BaseDevice, ConsoleMembersAreMadeOnlyWhenTheirClassIsRegistered) {
     EXPECT_EQ(Console->GetIOConfig()->GetID(), 29u);
     EXPECT_EQ(Other->GetIOConfig(), nullptr);
     // Classes nobody registered stay null, and the device copes.
-    EXPECT_EQ(Console->GetLogic(), nullptr);
+    EXPECT_EQ(Console->GetAudio(), nullptr);
     EXPECT_EQ(Console->GetTreeChildCount(), 4u);
     EXPECT_EQ(Console->GetTreeChild(1), nullptr);
     EXPECT_EQ(Console->GetTreeChild(9), nullptr);

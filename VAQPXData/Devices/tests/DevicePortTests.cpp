@@ -91,7 +91,7 @@ const char* const PortParts = R"(<HARDWARE>
 // The project's rules: every question asks the device for a constant, which looks for the ROUTER.
 class TConstAskingRules : public IUnitProjectServices {
 public:
-    bool CheckInterfaceRule(const UnicodeString&, IIOUnit*, IIOUnit*, uint32_t) override {
+    bool CheckInterfaceRule(const UnicodeString&, IIOUnit*, Hwinfo_ns::IUnitPortManager*, uint32_t) override {
         ++Asked;
         if (Device != nullptr)
             Device->GetConst(u"RESOURCE.MAX_FADERS", nullptr, 0, 0);

@@ -98,18 +98,14 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 
 // Classes whose subsystems are not built yet; each is registered as it lands.
 const std::set<std::string> NotYetBuilt = {"TPotProviderID",
-                                           "TLogic",
                                            "TAudio",
                                            "TTFTScheme",
                                            "TDSPFrame",
                                            "TInputPool",
                                            "TClockLogic",
                                            "TMuteLogic",
-                                           "TLogicFct",
-                                           "TLevelDetect",
                                            "TLogicDelay",
                                            "TScript",
-                                           "TScriptLUA",
                                            "TLUAScriptTrigger",
                                            "TSelectorLogic",
                                            "TSelSource",

@@ -1,0 +1,81 @@
+// The console of the project-object fuzz target and its seed writer: a device double of kind 7 with its own logic
+// address space and a logic container, filled with logic functions, level detectors and a script.
+#pragma once
+
+#include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQPXData/Ids/AllocProvider.h"
+#include "VAQPXData/Logic/LevelDetect.h"
+#include "VAQPXData/Logic/Logic.h"
+#include "VAQPXData/Logic/LogicFct.h"
+#include "VAQPXData/Logic/ScriptLUA.h"
+
+#include <cstdint>
+
+namespace pxfuzz {
+
+// Needs the project classes registered (the containers make their elements through the class broker).
+class TLogicFuzzConsole : public Pxd_ns::TAllocProvider, public Pxd_ns::IBaseDevice {
+public:
+    TLogicFuzzConsole() : TAllocProvider(nullptr, 64, 0) { Logic = new Pxd_ns::TLogic(this); }
+    ~TLogicFuzzConsole() override { delete Logic; }
+
+    int32_t GetDeviceKind() override { return 7; }
+    uint8_t GetDeviceID() override { return 64; }
+    Pxd_ns::IBaseDevice* GetDevice() override { return this; }
+    uint32_t GetMaxLogicProviderIDs() override { return 4000; }
+    bool LookupOverride(uint32_t, int32_t&) override { return false; }
+    Pxd_ns::IIOUnit* GetUnitForResource(std::u16string_view) override { return nullptr; }
+    int32_t GetFittingState() override { return 0; }
+    Pxd_ns::IHWFitter* GetCurrentFitter() override { return nullptr; }
+    bool AllowsLogicExchange(bool) override { return false; }
+    bool HasFaderListEntry(int32_t, uint32_t) override { return false; }
+    Pxd_ns::IAudioIDProvider* GetDeviceAudioIDProvider(int32_t) override { return nullptr; }
+    Pxd_ns::IVirtualMixer* GetVirtualMixer(uint8_t) override { return nullptr; }
+
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override {
+        Bo_ns::IBlockObject* Child = Logic;
+        Filter->DoIONamedBO(u"Logic", Child, static_cast<int32_t>(Pxd_ns::TLogic::ChildID));
+        return Filter->GetResult();
+    }
+
+    // Two functions (one with sources and "And"), a mono, a stereo left/right and a six-channel detector,
+    // a script.
+    void Fill() {
+        using namespace Pxd_ns;
+        auto* First = dynamic_cast<TLogicFct*>(Logic->GetLogicFcts()->Add(Bo_ns::InvalidIndex));
+        if (First != nullptr) {
+            First->Sources().Resize(3, First->Sources().CreateElement());
+            First->SetSource(0, 0x40000002);
+            First->SetSource(2, 0x40000020);
+            First->SetPropValue(u"And", uint8_t{1});
+        }
+        if (auto* Second = dynamic_cast<TLogicFct*>(Logic->GetLogicFcts()->Add(Bo_ns::InvalidIndex)))
+            Second->SetLabel(u"Gate");
+        for (uint8_t Format : {0, 1, 2})
+            if (auto* Detector = dynamic_cast<TLevelDetect*>(Logic->GetLevelDetects()->Add(Bo_ns::InvalidIndex))) {
+                Detector->InitNewDetector();
+                if (Format == 2)
+                    Detector->SetPropValue(u"Mode", uint8_t{2});
+                Detector->SetFormat(Format);
+                Detector->SetPropValue(u"LRMode", uint8_t{Format == 1 ? uint8_t{1} : uint8_t{0}});
+                Detector->SetPropValue(u"Hold", uint16_t{25});
+            }
+        Logic->GetScript().SetScript(u"return 1");
+    }
+
+    // Whether every detector holds as many sources as its format names.
+    bool SourcesFollowFormats() {
+        using namespace Pxd_ns;
+        for (uint32_t Index = 0; Index < Logic->GetLevelDetects()->Size(); ++Index) {
+            auto* Detector = dynamic_cast<TLevelDetect*>(Logic->GetLevelDetects()->GetByIndex(Index));
+            if (Detector != nullptr &&
+                Detector->Sources().Size() != TLevelDetect::ChannelsOfFormat(Detector->GetFormat()))
+                return false;
+        }
+        return true;
+    }
+
+    Pxd_ns::TLogic* Logic;
+};
+
+} // namespace pxfuzz

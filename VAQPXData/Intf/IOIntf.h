@@ -10,6 +10,10 @@ namespace Hwinfo_ns {
 class IHWInfo;
 }
 
+namespace Bo_ns {
+class IVAQClass;
+}
+
 namespace Pxd_ns {
 
 class IKeyCarrier;
@@ -73,6 +77,20 @@ public:
     virtual IKeyCarrier* GetUnitKeyCarrier() { return nullptr; }
     // Appends the first logic source of each of the unit's input logics.
     virtual void ListInputLogicSources(std::vector<IPXObject*>& Sources) {}
+    // ---- routing entries and addresses, and the sources of the GPIO outputs
+    // Appends a routing entry between the ports; answers its offset. With Flag the offset is the
+    // input side's.
+    virtual int32_t AddRouting(bool Flag, uint16_t Count, uint16_t Address, uint8_t PortIn, uint8_t PortOut) {
+        return 0;
+    }
+    // Appends a routing address; answers the address.
+    virtual uint16_t AddRoutingAddr(uint32_t AudioID, uint16_t Count, uint16_t Address, uint8_t Port) {
+        return Address;
+    }
+    virtual void ClearRoutings() {}
+    // The "Source" of the n-th GPIO output, or null; writing answers 0 when nothing was written.
+    virtual Bo_ns::IVAQClass* GetOutputSource(int32_t Index) { return nullptr; }
+    virtual int32_t SetOutputSource(int32_t Index, Bo_ns::IVAQClass* Value) { return 0; }
 
 protected:
     ~IIOUnit() = default;

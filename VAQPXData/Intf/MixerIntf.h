@@ -39,6 +39,10 @@ public:
     virtual void NotifyUnitMounted(IPXObject* Unit) {}
     // The key carrier of the mixer, or null.
     virtual IKeyCarrier* GetMixerKeyCarrier() { return nullptr; }
+    // The mixer's name, its multichannel count and its property "AutomixOn".
+    virtual UnicodeString GetMixerName() { return UnicodeString(); }
+    virtual int32_t GetMultiChCount() { return 0; }
+    virtual bool IsAutomixOn() { return false; }
 
 protected:
     ~IVirtualMixer() = default;
@@ -61,6 +65,9 @@ public:
     virtual int32_t GetBusType() = 0;
     // The virtual mixer of the bus, or null.
     virtual IVirtualMixer* GetBusMixer() { return nullptr; }
+    // The bus's name and its audio format (2: surround 5.1).
+    virtual UnicodeString GetBusName() { return UnicodeString(); }
+    virtual int32_t GetBusFormat() { return 0; }
 
 protected:
     ~ISumBus() = default;
@@ -77,6 +84,8 @@ public:
         Layer = 0;
         return nullptr;
     }
+    // The channel's name.
+    virtual UnicodeString GetFaderChName() { return UnicodeString(); }
 
 protected:
     ~IFaderCh() = default;

@@ -290,6 +290,7 @@ const TDSPFunction& TDSPProcessBlock::GetFunctionRecord() {
 void TDSPProcessBlock::SetSizing(int32_t A, int32_t B) {
     FSizeA = A;
     FSizeB = B;
+    FChanged = true;
 }
 
 // ---- sizes

@@ -39,7 +39,9 @@ TEST_F(DSPProcessBlock, TypesSetUpTheBlock) {
     EXPECT_EQ(NewBlock(0x7777)->GetFunctionRecord().GetLabelText(), u"");
 
     // 0 resets everything.
+    Fixed->ClearChanged();
     Fixed->SetSizing(3, 4);
+    EXPECT_TRUE(Fixed->IsChanged());
     Fixed->SetUserValue(9);
     Fixed->SetProcessType(0);
     EXPECT_EQ(Fixed->GetProcessTypeID(), 0);

@@ -147,7 +147,7 @@ void TIOUnit::ClearRoutings() {
 
 int32_t TIOUnit::GetDSPCount() {
     const int32_t Count = GetConst(u"RESOURCE.DSP_COUNT", nullptr, 0, 0);
-    if (Count == TKindedValue::NoCapacity || Count == UndefinedConstValue)
+    if (Count == TKindedValue::NoCapacity)
         return 0;
     if (Count < 0 || Count > MaxDSPsPerModule) {
         VAQLog(RoutingLogWarning, u"TIOUnit %u: RESOURCE.DSP_COUNT %d outside 0..%d, limited", GetID(), Count,

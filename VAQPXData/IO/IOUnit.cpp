@@ -50,6 +50,7 @@ void SetDefaultModeBit(int32_t Bit) noexcept {
 
 TIOUnit::TIOUnit(IBlockObject* Parent)
     : TPXXMLObject(Parent, 0, u"TIOUnit", true, 2),
+      TDSPModule(this),
       FPropertyData(this, 14, u"Properties"),
       FAudioProviders(ClassIDOf("TAudioIDProvider"), this, 128, u"AudioProviderID", 0),
       FChannels(ClassIDOf("TIOChannel"), this, 4, u"Channel", 0),

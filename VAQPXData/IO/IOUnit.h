@@ -54,7 +54,8 @@ class TIOUnit : public TPXXMLObject,
                 public IVirtualMixerVirtualChild,
                 public ISignalProvidingObject,
                 public Hwinfo_ns::IUnitPortManager,
-                public IIOUnit {
+                public IIOUnit,
+                public TDSPModule {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TIOUnit";
     static constexpr uint8_t NoMixer = 255;
@@ -277,6 +278,23 @@ public:
     TIOUnit* FindDeviceUnit(uint32_t ID);
     static TIOUnit* AsIOUnit(IIOUnit* Unit);
     static bool IsTemplateID(uint32_t ID) noexcept { return ID >= 0xFF00 && ID <= 0xFFFF; }
+
+    // ---- routing entries and addresses, DSP limits and GPIO output sources (IOUnitRouting.cpp)
+    int32_t AddRouting(bool Flag, uint16_t Count, uint16_t Address, uint8_t PortIn, uint8_t PortOut) override;
+    uint16_t AddRoutingAddr(uint32_t AudioID, uint16_t Count, uint16_t Address, uint8_t Port) override;
+    // The sum of the counts routed at the port in the direction (1: out); by the routing addresses on
+    // the master unit, by the routing entries elsewhere.
+    int32_t GetRoutingOffset(uint8_t Port, bool Output);
+    void ClearRoutings() override;
+    // Whether the unit's block id is the constant "$MASTERUNITID".
+    bool IsMasterUnit();
+    uint32_t GetModuleBlockID() override { return GetID(); }
+    // "RESOURCE.DSP_COUNT", limited to 0 .. MaxDSPsPerModule (undefined: 0).
+    int32_t GetDSPCount() override;
+    void GetDSPLimits(IDSP* DSP) override;
+    Bo_ns::IVAQClass* GetOutputSource(int32_t Index) override;
+    int32_t SetOutputSource(int32_t Index, Bo_ns::IVAQClass* Value) override;
+    static constexpr int32_t MaxDSPsPerModule = 16;
 
 private:
     // The composition of components or sub-units.

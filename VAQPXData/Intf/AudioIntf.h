@@ -3,7 +3,10 @@
 
 #include "Platform/UnicodeString.h"
 
+#include <atomic>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace Bo_ns {
@@ -203,6 +206,8 @@ protected:
 class IFixedProc {
 public:
     virtual int32_t GetFixedProcFunction() = 0;
+    // The name the DSP processing shows for it.
+    virtual UnicodeString GetFixedProcName() { return UnicodeString(); }
 
 protected:
     ~IFixedProc() = default;
@@ -228,6 +233,8 @@ public:
     // The audio sources, a value vector of audio ids.
     virtual Bo_ns::IBVBaseVector* GetMCSources() = 0;
     virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+    // The name the DSP processing shows for it.
+    virtual UnicodeString GetLevelDetectName() { return UnicodeString(); }
 
 protected:
     ~ILevelDetect() = default;
@@ -355,6 +362,158 @@ public:
 
 protected:
     ~IAudioIDProviderSetup() = default;
+};
+
+// ---- DSP processing: process blocks, DSPs, their rating jobs and the modules that carry DSPs
+
+} // namespace Pxd_ns
+
+namespace Dspfunctions_ns {
+class TDSPFunction;
+class TDSPResource;
+struct TDSPChannelResource;
+} // namespace Dspfunctions_ns
+
+namespace Vaqsvc_threads {
+class IThreadedJob;
+}
+
+namespace Pxd_ns {
+
+class IDSP;
+class IFittingProcessor;
+class IDSPProcessBlock;
+
+// Function ids (their low 16 bits) of a set of DSP functions.
+using TDSPFunctionIDSet = std::set<uint16_t>;
+// Process types already charged once on a DSP (plug-in memory of the oldest DSP generation).
+using TDSPChargedTypes = std::set<int32_t>;
+// The process types of a block tree, each once, with the first block of that type.
+using TDSPProcessTypeList = std::vector<std::pair<int32_t, IDSPProcessBlock*>>;
+
+// Sub-processing classes of a process block.
+enum : uint32_t {
+    spcAny = 0,
+    spcStandard = 1,
+    spcAdditional = 2,
+};
+
+// A node of a device's DSP processing tree: one instance of a DSP function with its sub-processings.
+class IDSPProcessBlock {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // Sub-processings whose process type is recorded for the class.
+    virtual int32_t CountSubProcs(uint32_t Class) = 0;
+    // The index-th sub-processing (from 0) whose type is recorded for the class; null when fewer.
+    virtual IDSPProcessBlock* GetSubProc(int32_t Index, uint32_t Class) = 0;
+    // The first sub-processing with both the object ID and the process type, or null.
+    virtual IDSPProcessBlock* FindSubProc(int32_t ObjectID, int32_t ProcessType) = 0;
+    // Whether a sub-processing of the function would still fit into the capacity (true without one).
+    virtual bool CanAddSubProc(int32_t FunctionID) = 0;
+    virtual Dspfunctions_ns::TDSPResource GetCapacity() = 0;
+    virtual Dspfunctions_ns::TDSPResource GetUsedResources() = 0;
+    virtual Dspfunctions_ns::TDSPResource GetUsedResources(TDSPChargedTypes& Charged) = 0;
+    virtual void SetUserValue(int32_t Value) = 0;
+    virtual int32_t GetUserValue() = 0;
+    virtual void SetProcessType(int32_t FunctionID) = 0;
+    // By the function's section name; an unknown name resets the block.
+    virtual void SetProcessTypeByName(const UnicodeString& Name) = 0;
+    // A sub-processing at the position (-1 appends, 0 the front), or the first filler taking its place.
+    virtual IDSPProcessBlock* AddSubProcAt(int32_t ObjectID, int32_t FunctionID, uint32_t Multiplicity,
+                                           int32_t Position, uint32_t Class) = 0;
+    // Sub-processings with the object ID 0xFFFF.
+    virtual int32_t CountFillers() = 0;
+    virtual int32_t GetProcessTypeID() = 0;
+    // Appends the tree's lines, the block's indented by Indent blanks.
+    virtual void DumpTree(std::vector<UnicodeString>& Lines, int32_t Indent) = 0;
+    // The function record of the block (an empty one while it has none).
+    virtual const Dspfunctions_ns::TDSPFunction& GetFunctionRecord() = 0;
+    // Appends a sub-processing of the function, unless a set capacity refuses it (null).
+    virtual IDSPProcessBlock* AddSubProc(int32_t FunctionID, int32_t ObjectID, uint32_t Class) = 0;
+    virtual IDSPProcessBlock* AddSubProcByName(const UnicodeString& Name, uint32_t Class) = 0;
+    virtual void SetMFact(uint32_t Multiplicity) = 0;
+    virtual uint32_t GetMFact() = 0;
+    // Fills up with filler lines to the minimum count and a whole number of line groups; the groups.
+    virtual int32_t EnsureLines(int32_t FunctionID, uint32_t Multiplicity) = 0;
+    virtual int32_t CollectProcessTypes(TDSPProcessTypeList& List) = 0;
+    virtual Dspfunctions_ns::TDSPResource GetFreeResources() = 0;
+    virtual Dspfunctions_ns::TDSPResource GetFreeResources(TDSPChargedTypes& Charged) = 0;
+    virtual double GetRate() = 0;
+    virtual void SetRate(double Rate) = 0;
+    // The free resources as if the block were a sub-processing; the tree is left as it was.
+    virtual Dspfunctions_ns::TDSPResource GetFreeResourcesWith(IDSPProcessBlock* Block) = 0;
+    virtual UnicodeString GetBlockName() = 0;
+    virtual void SetSizing(int32_t A, int32_t B) = 0;
+    // "none" for a block without parent block, else the parent's classes ("Standard", "Additional")
+    // under which the block's type is recorded.
+    virtual UnicodeString GetSubProcClassText(IDSPProcessBlock* Block) = 0;
+    // False when the block's function or a direct sub-processing's has reached its MaxPerDSP on the DSP.
+    virtual bool CheckMaxPerDSP(IDSP* DSP) = 0;
+    virtual int32_t CountTypesInSet(const TDSPFunctionIDSet& Set) = 0;
+    virtual bool MoveSubProcs(uint32_t From, uint32_t To, uint32_t Count) = 0;
+
+protected:
+    ~IDSPProcessBlock() = default;
+};
+
+// The rating job of a DSP: rates one block on the DSP through the DSP's fitting processor.
+class IDSPRateJob {
+public:
+    // Takes the block and the shared pending counter, which it increments.
+    virtual void Setup(IDSPProcessBlock* Block, std::atomic<int32_t>* Pending) = 0;
+    virtual double GetResult() = 0;
+    virtual Vaqsvc_threads::IThreadedJob* AsThreadedJob() = 0;
+    // Rates the block (when the DSP is in a fitting processor), decrements the counter and answers
+    // its new value; 0 when nothing was set up.
+    virtual int32_t Run() = 0;
+    virtual void Release() = 0;
+
+protected:
+    ~IDSPRateJob() = default;
+};
+
+// One DSP: the root block of what is placed on it, with its capacity and its module's channels.
+class IDSP {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual IDSPProcessBlock* AsProcessBlock() = 0;
+    // The fitting processor that owns the DSP list, or null.
+    virtual IFittingProcessor* GetFittingProcessor() = 0;
+    // Takes the DSP generation from the device and the limits as capacity; placed blocks go.
+    virtual void SetCapacity(const Dspfunctions_ns::TDSPResource& Capacity) = 0;
+    // Places the block (its ownership moves to the DSP) before the first reserved-channel block.
+    virtual void InsertProc(IDSPProcessBlock* Block) = 0;
+    virtual Dspfunctions_ns::TDSPChannelResource GetChannelCapacity() = 0;
+    virtual Dspfunctions_ns::TDSPChannelResource GetUsedChannels() = 0;
+    virtual Dspfunctions_ns::TDSPChannelResource GetFreeChannels() = 0;
+    // The free-capacity rating: the larger, the emptier.
+    virtual double GetRating() = 0;
+    virtual Vaqsvc_threads::IThreadedJob* PrepareRateJob(IDSPProcessBlock* Block, std::atomic<int32_t>* Pending) = 0;
+    virtual IDSPRateJob* GetRateJob() = 0;
+    // Blocks of the type (or of its plug-in group) in the DSP's tree; 0 for an unknown type.
+    virtual int32_t CountProcsOfType(int32_t ProcessType) = 0;
+
+protected:
+    ~IDSP() = default;
+};
+
+// The mix-in of objects that carry DSPs (the I/O units): how many, and the limits of each.
+class TDSPModule {
+public:
+    explicit TDSPModule(Bo_ns::IBlockObject* Owner) noexcept : FOwner(Owner) {}
+    virtual ~TDSPModule() = default;
+    TDSPModule(const TDSPModule&) = delete;
+    TDSPModule& operator=(const TDSPModule&) = delete;
+
+    // The object ID of the project object the module belongs to; 0 when it belongs to none.
+    virtual uint32_t GetModuleID();
+    virtual uint32_t GetModuleBlockID() { return 0; }
+    virtual int32_t GetDSPCount() { return 0; }
+    // Fills the DSP's limits and hands them to it.
+    virtual void GetDSPLimits(IDSP* DSP) {}
+
+private:
+    Bo_ns::IBlockObject* FOwner;
 };
 
 } // namespace Pxd_ns

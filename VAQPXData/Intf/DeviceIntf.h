@@ -3,6 +3,7 @@
 
 #include "Platform/UnicodeString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,17 @@ struct TKindedValue {
 };
 
 class IPXObject;
+class IDownmix;
+class IDSP;
+class IDSPProcessBlock;
+class IFaderCh;
+class IFittingProcessor;
+class IFixedProc;
+class ILevelDetect;
+class ISumBus;
+class TNodePath;
+template <class T, size_t N>
+class TStackVector;
 class IAudioIDProvider;
 class IAudioProviderIDs;
 class IHWFitter;
@@ -207,9 +219,47 @@ public:
     // Appends the device's other units with a free port whose interface fits the asking unit's port.
     virtual void ListCompatibleUnits(uint16_t Port, IIOUnit* Asking, std::vector<TCompatibleUnitPort>& List,
                                      bool Flag) {}
+    // ---- what the DSP processing asks of its device
+    // The DSP fitting of a console, or null.
+    virtual IFittingProcessor* GetDSPFitter() { return nullptr; }
+    // Of the paths, those whose every link carries the resource ("RESOURCE.DAin"); the one whose
+    // smallest link value is largest gives Capacity. The number of paths kept; 0 leaves Capacity.
+    virtual int32_t GetBestResourceRoute(TStackVector<TNodePath, 128>& Paths, std::u16string_view Resource,
+                                         int32_t& Capacity) {
+        return 0;
+    }
+    // The device's processing objects by object ID, as the DSP blocks name them; null when none.
+    virtual IFixedProc* FindFixedProc(uint32_t ID) { return nullptr; }
+    virtual ILevelDetect* FindLevelDetect(uint32_t ID) { return nullptr; }
+    virtual IPXObject* FindOutputFct(uint32_t ID) { return nullptr; }
+    virtual IPXObject* FindSuperOutputFct(uint32_t ID) { return nullptr; }
+    virtual ISumBus* FindCleanFeedBus(uint32_t ID) { return nullptr; }
+    virtual ISumBus* FindSumBus(uint32_t ID) { return nullptr; }
+    virtual IPXObject* FindTalkbackMember(uint32_t ID) { return nullptr; }
+    virtual IFaderCh* FindMultiChFaderCh(uint32_t ID) { return nullptr; }
+    virtual IDownmix* FindDownmix(uint32_t ID) { return nullptr; }
 
 protected:
     ~IBaseDevice() = default;
+};
+
+// The fitting constants a console's DSP fitting holds and hands to its process blocks: the process
+// types of the macro blocks and lines, and the sizes of the line groups.
+struct TDSPFittingConsts {
+    int32_t SumBlockType = 0;
+    int32_t SumLineType = 0;
+    int32_t CFLineType = 0;
+    int32_t OFBlockType = 0;
+    int32_t OFLineType = 0;
+    int32_t SOFBlockType = 0;
+    int32_t SOFLineType = 0;
+    int32_t TalkbackBlockType = 0;
+    int32_t TalkbackLineType = 0;
+    int32_t SumInputsDivider = 0;
+    int32_t SOFInputsDivider = 0;
+    int32_t MaxSumLines = 0;
+    int32_t MinOFCount = 0;
+    int32_t MinSOFCount = 0;
 };
 
 // The DSP fitting of a console (its fitting processor).
@@ -217,6 +267,12 @@ class IFittingProcessor {
 public:
     // Brings the DSP fitting up to date (mode 0: as needed); false when it fails.
     virtual bool UpdateDSPFitting(int32_t Mode) = 0;
+    // The fitting constants; false while it holds none.
+    virtual bool GetFittingConsts(TDSPFittingConsts& Consts) { return false; }
+    // The device's DSP generation ("RESOURCE.DSP_PLUGIN_MASK").
+    virtual int32_t GetDSPPluginMask() { return 0; }
+    // How well the block fits on the DSP; 0 = not at all.
+    virtual double RateProcOnDSP(IDSP* DSP, IDSPProcessBlock* Block) { return 0.0; }
 
 protected:
     ~IFittingProcessor() = default;

@@ -15,6 +15,10 @@ namespace Bo_ns {
 class TObjectsList;
 }
 
+namespace Bo_ns {
+class IVAQClass;
+}
+
 namespace Pxd_ns {
 
 class IKeyCarrier;
@@ -111,6 +115,20 @@ public:
     virtual uint32_t GetKeyDescriptionCount() { return 0; }
     virtual IPXObject* GetKeyByNumber(uint32_t Number) { return nullptr; }
     virtual bool HasKeyDescription(uint32_t Number) { return false; }
+    // ---- routing entries and addresses, and the sources of the GPIO outputs
+    // Appends a routing entry between the ports; answers its offset. With Flag the offset is the
+    // input side's.
+    virtual int32_t AddRouting(bool Flag, uint16_t Count, uint16_t Address, uint8_t PortIn, uint8_t PortOut) {
+        return 0;
+    }
+    // Appends a routing address; answers the address.
+    virtual uint16_t AddRoutingAddr(uint32_t AudioID, uint16_t Count, uint16_t Address, uint8_t Port) {
+        return Address;
+    }
+    virtual void ClearRoutings() {}
+    // The "Source" of the n-th GPIO output, or null; writing answers 0 when nothing was written.
+    virtual Bo_ns::IVAQClass* GetOutputSource(int32_t Index) { return nullptr; }
+    virtual int32_t SetOutputSource(int32_t Index, Bo_ns::IVAQClass* Value) { return 0; }
 
 protected:
     ~IIOUnit() = default;

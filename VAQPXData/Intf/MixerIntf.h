@@ -43,6 +43,10 @@ public:
     // The consoles the mixer spans: their number and the console by index (null past the end).
     virtual uint32_t GetConsoleCount() { return 0; }
     virtual IConsoleNet* GetConsole(uint32_t Index) { return nullptr; }
+    // The mixer's name, its multichannel count and its property "AutomixOn".
+    virtual UnicodeString GetMixerName() { return UnicodeString(); }
+    virtual int32_t GetMultiChCount() { return 0; }
+    virtual bool IsAutomixOn() { return false; }
 
 protected:
     ~IVirtualMixer() = default;
@@ -65,6 +69,9 @@ public:
     virtual int32_t GetBusType() = 0;
     // The virtual mixer of the bus, or null.
     virtual IVirtualMixer* GetBusMixer() { return nullptr; }
+    // The bus's name and its audio format (2: surround 5.1).
+    virtual UnicodeString GetBusName() { return UnicodeString(); }
+    virtual int32_t GetBusFormat() { return 0; }
 
 protected:
     ~ISumBus() = default;
@@ -81,6 +88,8 @@ public:
         Layer = 0;
         return nullptr;
     }
+    // The channel's name.
+    virtual UnicodeString GetFaderChName() { return UnicodeString(); }
 
 protected:
     ~IFaderCh() = default;

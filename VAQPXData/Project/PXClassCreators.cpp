@@ -10,6 +10,7 @@
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXData/Audio/DSP.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Audio/Downmix.h"
 #include "VAQPXData/Audio/Fader.h"
@@ -169,12 +170,12 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TSnapshotType", "Pxd_ns::TSnapshotType", A, "", nullptr},
     {"TGlobalPot", "Pxd_ns::TGlobalPot", A, "", &TGlobalPot::Create},
     {"TIOUnitPortConnect", "Pxd_ns::TIOUnitPortConnect", A, "", &TIOUnitPortConnect::Create},
-    {"TDSP", "Pxd_ns::TDSP", A, "", nullptr},
+    {"TDSP", "Pxd_ns::TDSP", A, "", &TDSP::Create},
     {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", &TFaderEncoder::Create},
     {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", &TKeyCarrierUnit::Create},
     {"TIOUnitRoutingAddr", "Pxd_ns::TIOUnitRoutingAddr", A, "", &TIOUnitRoutingAddr::Create},
     {"TIOUnitRouting", "Pxd_ns::TIOUnitRouting", A, "", &TIOUnitRouting::Create},
-    {"TDSPProcessBlock", "Pxd_ns::TDSPProcessBlock", A, "", nullptr},
+    {"TDSPProcessBlock", "Pxd_ns::TDSPProcessBlock", A, "", &TDSPProcessBlock::Create},
     {"TSnapshotPosition", "Pxd_ns::TSnapshotPosition", A, "", nullptr},
     {"TCombinedLogic", "Pxd_ns::TCombinedLogic", A, "", nullptr},
     {"TAudioIDProvider", "Pxd_ns::TAudioIDProvider", A, "", &TAudioIDProvider::Create},

@@ -177,7 +177,12 @@ TEST_F(SnapshotTypes, ATwentyFirstTypeIsRefusedAndAPastedOneKeepsIDZero) {
 }
 
 TEST_F(SnapshotTypes, AddIsOneUndoStep) {
+    Table.Values[u"RESOURCE.MAX_CHANNEL_SETUPS"] = 8;
     AddTypes(1);
+    // Undoing the add leaves the positions of the other types alone.
+    TSnapDeviceDouble* Device = Project->AddDevice(1);
+    Device->AddPosition(1)->SetSetupAllowed(6, true);
+    const std::vector<uint8_t> DeviceBefore = WriteSnapBytes(*Device);
     const std::vector<uint8_t> Before = WriteSnapBytes(*Project->Types);
     TSnapshotType* Added = nullptr;
     const std::vector<UnicodeString> Texts = Recorded([&] { Added = AddSnapshotType(Project->Types); });
@@ -187,6 +192,7 @@ TEST_F(SnapshotTypes, AddIsOneUndoStep) {
     EXPECT_NE(Texts[0].find(u"Add SnapshotType"), UnicodeString::npos) << Texts[0].ToUtf8();
     ASSERT_TRUE(Project->Undo.Undo());
     EXPECT_EQ(WriteSnapBytes(*Project->Types), Before);
+    EXPECT_EQ(WriteSnapBytes(*Device), DeviceBefore);
 }
 
 TEST_F(SnapshotTypes, LabelAndAuthGroupRoundTripAndCopy) {

@@ -74,6 +74,7 @@ public:
     ~TSnapProject() override {
         // The types and devices go while the item register still exists.
         delete Types;
+        DeviceList.DeleteAll(); // the entries only: the devices belong to the project
         for (TSnapDeviceDouble* Device : Devices)
             delete Device;
     }

@@ -8,6 +8,7 @@
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
+#include "fuzz/PXSnapshotFuzzTree.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Stream.SetPosition(0);
     Audio.ReadFromStream(&Stream, nullptr);
     (void)BytesOf(Audio);
+    {
+        pxfuzz::TSnapshotFuzzRoot Snapshots;
+        Stream.SetPosition(0);
+        Snapshots.ReadFromStream(&Stream, nullptr);
+        (void)BytesOf(Snapshots);
+    }
     pxfuzz::StartIOUnitFuzz();
     {
         Pxd_ns::TIOUnit Unit(nullptr);

@@ -9,6 +9,7 @@
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
+#include "fuzz/PXSnapshotFuzzTree.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +74,15 @@ int main(int argc, char** argv) {
     Save(Folder, "audio-objects", AudioBytes);
     Save(Folder, "audio-objects-truncated",
          std::vector<uint8_t>(AudioBytes.begin(), AudioBytes.begin() + AudioBytes.size() * 2 / 3));
+    // A DSP frame, snapshot types, positions and combined logics, and the same cut short.
+    {
+        pxfuzz::TSnapshotFuzzRoot Snapshots;
+        Snapshots.Fill();
+        const std::vector<uint8_t> Bytes = Write(Snapshots);
+        Save(Folder, "snapshot-objects", Bytes);
+        Save(Folder, "snapshot-objects-truncated",
+             std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+    }
     // I/O units: one with a child of every kind, the same of a part the database does not know, and
     // the filled one cut short.
     pxfuzz::StartIOUnitFuzz();

@@ -58,6 +58,10 @@ public:
     int32_t ListComponents(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
     int32_t ListRelatedParts(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
     int32_t ListLogics(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
+    // The part's unique elements of any kind (an element container id, hfc*) as named entries.
+    int32_t ListItemsOfKind(IHWInfo* Part, uint32_t Kind, uint32_t Mask, TObjectsList* List) {
+        return ListElements(Part, Kind, Mask, List);
+    }
     IHWInfo* GetSubPart(IHWInfo* Part, int32_t ID, uint32_t Mask);
     // The first sub-part whose "Port2ID" is the port.
     IHWInfo* FindSubPartByPort(IHWInfo* Part, int32_t PortID, uint32_t Mask);

@@ -252,6 +252,7 @@ class IItemIDProvider;
 class IItemIDProviding;
 class IVAQClass;
 class IVAQEditObject;
+class TObjectsList;
 } // namespace Bo_ns
 
 namespace Vaqdspinfo_ns {
@@ -514,6 +515,56 @@ public:
 
 private:
     Bo_ns::IBlockObject* FOwner;
+};
+
+// ---- DSP frame, combined logics, channel snapshot types and positions
+
+// The clock, sync and power settings of a device's DSP frame.
+class IDSPFrame {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual Bo_ns::IBlockObject* AsTreeObject() = 0;
+    // Appends one entry (id = the constant's value, name = the item's name) per item of the kind that
+    // the units in the controller's domain offer and whose name is a device constant; false when the
+    // device has no controller or its domain no units.
+    virtual bool ListSyncSources(int32_t Kind, Bo_ns::TObjectsList& List) = 0;
+
+protected:
+    ~IDSPFrame() = default;
+};
+
+// A named, numbered logic element of a virtual mixer.
+class ICombinedLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~ICombinedLogic() = default;
+};
+
+// A project-wide class of channel snapshots with an id in the scheme "Ch Snapshot type".
+class ISnapshotType {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual const IPXObject* AsPXObjectConst() const = 0;
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+
+protected:
+    ~ISnapshotType() = default;
+};
+
+// The set-up numbers (0-255) in which a device may store snapshots of one type; its ID is the type's.
+class ISnapshotPosition {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual void AllowAll() = 0;
+    virtual bool IsSetupAllowed(uint8_t Number) = 0;
+    virtual bool HasAnyAllowed() = 0;
+    // True when the set changed.
+    virtual bool SetSetupAllowed(uint8_t Number, bool Allow) = 0;
+
+protected:
+    ~ISnapshotPosition() = default;
 };
 
 } // namespace Pxd_ns

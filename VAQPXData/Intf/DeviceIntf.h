@@ -238,6 +238,19 @@ public:
     virtual IPXObject* FindTalkbackMember(uint32_t ID) { return nullptr; }
     virtual IFaderCh* FindMultiChFaderCh(uint32_t ID) { return nullptr; }
     virtual IDownmix* FindDownmix(uint32_t ID) { return nullptr; }
+    // ---- the controller's domain and the channel set-ups
+    // Appends the units in the resource domain (the resource "RESOURCE.CONTROLLER_DOMAIN") of the
+    // part unit; false when the device reports none.
+    virtual bool ListDomainUnits(IIOUnit* PartUnit, std::u16string_view Resource, std::vector<IIOUnit*>& Units) {
+        return false;
+    }
+    // The device's snapshot positions (one per channel snapshot type, its ID the type's), or null.
+    virtual Bo_ns::IBOBaseVector* GetSnapshotPositionVector() { return nullptr; }
+    // Rebuilds the entry of the set-up number in the device's index of the snapshot types allowed there.
+    virtual void RebuildChannelSetup(uint8_t Number) {}
+    // Gives the device the position of type 1 (every set-up allowed) when it has none, then rebuilds
+    // the index of every set-up number.
+    virtual void InitSnapshotPositions() {}
 
 protected:
     ~IBaseDevice() = default;

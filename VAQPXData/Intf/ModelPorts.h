@@ -111,6 +111,12 @@ public:
     virtual bool DeleteDataSet(uint32_t Version) { return false; }
     virtual bool GetDataSetBytes(uint32_t Version, Platform::TStream& Target) { return false; }
     virtual Bo_ns::IBlockObject* GetDataSetObject(uint32_t Version) { return nullptr; }
+    // Appends the names of the hardware part's items (number and mode) of the kind (an element
+    // container id of a part); false when the part is unknown.
+    virtual bool ListPartItemNames(uint32_t PartNumber, uint32_t PartMode, int32_t Kind,
+                                   std::vector<UnicodeString>& Names) {
+        return false;
+    }
 
 protected:
     ~IPXHWDBPort() = default;

@@ -10,11 +10,15 @@
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXData/Audio/CombinedLogic.h"
 #include "VAQPXData/Audio/DSP.h"
+#include "VAQPXData/Audio/DSPFrame.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Audio/Downmix.h"
 #include "VAQPXData/Audio/Fader.h"
 #include "VAQPXData/Audio/Layer.h"
+#include "VAQPXData/Audio/SnapshotPosition.h"
+#include "VAQPXData/Audio/SnapshotType.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXParamPreparers.h"
 #include "VAQPXData/Base/PXSharedTypes.h"
@@ -102,7 +106,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TLogic", "Pxd_ns::TLogic", A, "", &TLogic::Create},
     {"TAudio", "Pxd_ns::TAudio", A, "", nullptr},
     {"TTFTScheme", "Pxd_ns::TTFTScheme", A, "", nullptr},
-    {"TDSPFrame", "Pxd_ns::TDSPFrame", A, "", nullptr},
+    {"TDSPFrame", "Pxd_ns::TDSPFrame", A, "", &TDSPFrame::Create},
     {"TPXDataHWInfo", "Pxd_ns::TPXDataHWInfo", A, "", &TPXDataHWInfo::Create},
     {"TGlobalData", "Pxd_ns::TGlobalData", A, "", &TGlobalData::Create},
     {"TTalkbackSystem", "Pxd_ns::TTalkbackSystem", A, "", &TTalkbackSystem::Create},
@@ -167,7 +171,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", nullptr},
     {"TGlobalResource", "Pxd_ns::TGlobalResource", A, "", &TGlobalResource::Create},
     {"TSubscriber", "Pxd_ns::TSubscriber", A, "", &TSubscriber::Create},
-    {"TSnapshotType", "Pxd_ns::TSnapshotType", A, "", nullptr},
+    {"TSnapshotType", "Pxd_ns::TSnapshotType", A, "", &TSnapshotType::Create},
     {"TGlobalPot", "Pxd_ns::TGlobalPot", A, "", &TGlobalPot::Create},
     {"TIOUnitPortConnect", "Pxd_ns::TIOUnitPortConnect", A, "", &TIOUnitPortConnect::Create},
     {"TDSP", "Pxd_ns::TDSP", A, "", &TDSP::Create},
@@ -176,8 +180,8 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TIOUnitRoutingAddr", "Pxd_ns::TIOUnitRoutingAddr", A, "", &TIOUnitRoutingAddr::Create},
     {"TIOUnitRouting", "Pxd_ns::TIOUnitRouting", A, "", &TIOUnitRouting::Create},
     {"TDSPProcessBlock", "Pxd_ns::TDSPProcessBlock", A, "", &TDSPProcessBlock::Create},
-    {"TSnapshotPosition", "Pxd_ns::TSnapshotPosition", A, "", nullptr},
-    {"TCombinedLogic", "Pxd_ns::TCombinedLogic", A, "", nullptr},
+    {"TSnapshotPosition", "Pxd_ns::TSnapshotPosition", A, "", &TSnapshotPosition::Create},
+    {"TCombinedLogic", "Pxd_ns::TCombinedLogic", A, "", &TCombinedLogic::Create},
     {"TAudioIDProvider", "Pxd_ns::TAudioIDProvider", A, "", &TAudioIDProvider::Create},
     {"TSOFSource", "Pxd_ns::TSOFSource", A, "", nullptr},
     {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", nullptr},

@@ -326,6 +326,20 @@ public:
         return DataSet != nullptr ? static_cast<Bo_ns::IBlockObject*>(DataSet) : nullptr;
     }
 
+    // Over the function blocks of the part's mode, in the order the part lists its items.
+    bool ListPartItemNames(uint32_t PartNumber, uint32_t PartMode, int32_t Kind,
+                           std::vector<UnicodeString>& Names) override {
+        THWInfoDBQueries Queries;
+        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        if (Part == nullptr || Kind < 0)
+            return false;
+        Bo_ns::TObjectsList Items;
+        Queries.ListItemsOfKind(Part, static_cast<uint32_t>(Kind), ModeBits(Part, PartMode), &Items);
+        for (const Bo_ns::TListObject& Item : Items)
+            Names.push_back(Item.name);
+        return true;
+    }
+
 private:
     static Hwinfo_ns::THWInfoRoot* DataSetOf(uint32_t Version) {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();

@@ -272,11 +272,12 @@ TEST_F(GlobalData, StreamsValuesThenChildrenInOrder) {
         for (const std::u16string& Call : Filter.calls) {
             if (Call.rfind(u"  ", 0) == 0 && Call.rfind(u"   ", 0) != 0 && Call.find(u"Values") == std::u16string::npos)
                 Values.push_back(Call.substr(2));
-            // The node's own children; the elements of the fonts and colour schemes are theirs.
+            // The node's own children; the elements of the fonts, colour schemes and snapshot types are theirs.
             if (Call.rfind(u"BO ", 0) == 0) {
                 const std::u16string Name = Call.substr(3);
                 if (Name.rfind(u"Font ", 0) != 0 && Name.rfind(u"ColorPalette ", 0) != 0 &&
-                    Name.rfind(u"&Colors ", 0) != 0 && Name.rfind(u"ColorCode ", 0) != 0)
+                    Name.rfind(u"&Colors ", 0) != 0 && Name.rfind(u"ColorCode ", 0) != 0 &&
+                    Name.rfind(u"ChannelSnapshotType ", 0) != 0)
                     Children.push_back(Name);
             }
         }

@@ -6,11 +6,13 @@
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "TestSupport/HWDBFixture.h"
+#include "TestSupport/PXTestDoubles.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/XMLClassDef.h"
 #include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Audio/DSPFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,78 @@ TEST_F(PXHWDBPortTest, InstalledOnlyWhereNoOtherPortIsSet) {
     EXPECT_FALSE(RemoveProcessHWDBPort());
     EXPECT_EQ(GetHWDBPort(), &Other);
     SetHWDBPort(nullptr);
+}
+
+// The items of a kind of an imported part over the function blocks of the part's mode, and a DSP frame that lists the
+// ones naming a constant as its sync sources.
+TEST_F(PXHWDBPortTest, ListsThePartItemsOfAKindAndTheFrameTakesThoseThatNameConstants) {
+    vaqtest::THWDBSandbox Hardware;
+    ASSERT_TRUE(Hardware.Import(
+        {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"> Sync set </INFO>"
+                        "<include>defines.xml</include><include>parts.xml</include></HARDWARE>"},
+         {"defines.xml", "<defines><DEFINE type=\"PartType\" Name=\"SyncCard\" Value=\"410\"/>"
+                         "<DEFINE type=\"SYNC\" Name=\"WORDCLOCK\" Value=\"3\"/>"
+                         "<DEFINE type=\"SYNC\" Name=\"AES1\" Value=\"0\"/>"
+                         "<DEFINE type=\"RESOURCE\" Name=\"MAX_CHANNEL_SETUPS\" Value=\"32\"/></defines>"},
+         {"parts.xml", "<PARTLIST><PART typeid=\"$SyncCard\" name=\"Sync card\">"
+                       "<PARTMODE ID=\"0\" NAME=\"Base\" ACTIVEFCTBLOCKS=\"0\"/>"
+                       "<PARTMODE ID=\"1\" NAME=\"Full\" ACTIVEFCTBLOCKS=\"0,1\"/>"
+                       "<FUNCTIONBLOCK ID=\"0\" NAME=\"Clock\">"
+                       "<INTERFACE PortID=\"1\" Name=\"SYNC.WORDCLOCK\" Type=\"Sync\"/>"
+                       "<INTERFACE PortID=\"2\" Name=\"NOT_A_CONSTANT\" Type=\"Sync\"/></FUNCTIONBLOCK>"
+                       "<FUNCTIONBLOCK ID=\"1\" NAME=\"AES\">"
+                       "<INTERFACE PortID=\"3\" Name=\"SYNC.AES1\" Type=\"Sync\"/></FUNCTIONBLOCK>"
+                       "</PART></PARTLIST>"}}));
+    constexpr int32_t Interfaces = 12;
+    std::vector<UnicodeString> Names;
+    ASSERT_TRUE(Port->ListPartItemNames(410, 0, Interfaces, Names));
+    EXPECT_EQ(Names, (std::vector<UnicodeString>{u"SYNC.WORDCLOCK", u"NOT_A_CONSTANT"}));
+    Names.clear();
+    ASSERT_TRUE(Port->ListPartItemNames(410, 1, Interfaces, Names));
+    EXPECT_EQ(Names.size(), 3u);
+    Names.clear();
+    EXPECT_TRUE(Port->ListPartItemNames(410, 0, 16, Names));
+    EXPECT_TRUE(Names.empty());
+    EXPECT_FALSE(Port->ListPartItemNames(411, 0, Interfaces, Names));
+    EXPECT_FALSE(Port->ListPartItemNames(410, 0, -1, Names));
+    EXPECT_EQ(Port->GetDefine(u"RESOURCE.MAX_CHANNEL_SETUPS").Value, 32);
+
+    // A frame of a device whose controller's domain holds two units of that part in the two modes.
+    class TSyncUnit : public pxtest::TFakeUnit {
+    public:
+        TSyncUnit(uint32_t ID, uint32_t Mode) : TFakeUnit(nullptr, ID), FMode(Mode) {}
+        uint32_t GetPartNumber() override { return 410; }
+        uint32_t GetPartMode() override { return FMode; }
+
+    private:
+        uint32_t FMode;
+    };
+    class TSyncDevice : public pxtest::TFakeDevice {
+    public:
+        TSyncDevice() : TFakeDevice(nullptr, 1) {}
+        IIOUnit* GetUnitForResource(std::u16string_view Resource) override {
+            return Resource == u"CONTROLLER" ? &Controller : nullptr;
+        }
+        bool ListDomainUnits(IIOUnit*, std::u16string_view, std::vector<IIOUnit*>& Units) override {
+            Units = {&Base, &Full};
+            return true;
+        }
+        TSyncUnit Controller{1, 0}, Base{2, 0}, Full{3, 1};
+    };
+    IPXHWDBPort* Previous = GetHWDBPort();
+    SetHWDBPort(Port);
+    {
+        TSyncDevice Device;
+        TDSPFrame Frame(&Device, 6);
+        Bo_ns::TObjectsList Sources;
+        ASSERT_TRUE(Frame.ListSyncSources(Interfaces, Sources));
+        std::vector<std::pair<uint32_t, std::u16string>> Entries;
+        for (const Bo_ns::TListObject& Entry : Sources)
+            Entries.emplace_back(Entry.id, Entry.name);
+        EXPECT_EQ(Entries, (std::vector<std::pair<uint32_t, std::u16string>>{
+                               {3, u"SYNC.WORDCLOCK"}, {3, u"SYNC.WORDCLOCK"}, {0, u"SYNC.AES1"}}));
+    }
+    SetHWDBPort(Previous);
 }
 
 } // namespace

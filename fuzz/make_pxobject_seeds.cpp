@@ -2,6 +2,7 @@
 // of XML classes, the audio objects and I/O units with a child of every kind) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Devices/AudioSection.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
@@ -69,6 +70,15 @@ int main(int argc, char** argv) {
     Save(Folder, "audio-objects", AudioBytes);
     Save(Folder, "audio-objects-truncated",
          std::vector<uint8_t>(AudioBytes.begin(), AudioBytes.begin() + AudioBytes.size() * 2 / 3));
+    // A console's audio section with balance pot ids, and the same cut short.
+    {
+        Pxd_ns::TAudio Section(nullptr, 8);
+        for (uint32_t Index = 0; Index < 4; ++Index)
+            Section.GetBalancePotProvider(Index).SetPotBase(static_cast<uint16_t>(0x40 + Index));
+        const std::vector<uint8_t> Bytes = Write(Section);
+        Save(Folder, "audio-section", Bytes);
+        Save(Folder, "audio-section-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
+    }
     // I/O units: one with a child of every kind, the same of a part the database does not know, and
     // the filled one cut short.
     pxfuzz::StartIOUnitFuzz();

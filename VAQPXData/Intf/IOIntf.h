@@ -16,6 +16,8 @@ class IKeyCarrier;
 class IKeyCarrierAssistant;
 class IPXObject;
 class ILogicIDProviding;
+class ISignalProvidingObject;
+class ITBChannel;
 
 // An I/O channel of a unit: its "IOType" (1 when unset; 13 and 14 MADI, 15 and 16 Interlink) and
 // its "HWLabel".
@@ -73,6 +75,9 @@ public:
     virtual IKeyCarrier* GetUnitKeyCarrier() { return nullptr; }
     // Appends the first logic source of each of the unit's input logics.
     virtual void ListInputLogicSources(std::vector<IPXObject*>& Sources) {}
+    // Joins the channel with the next one into a two-channel channel, or splits it; may hand back
+    // another channel object through Channel. True when anything changed.
+    virtual bool SetChannelStereo(ITBChannel*& Channel, bool On) { return false; }
 
 protected:
     ~IIOUnit() = default;
@@ -168,5 +173,17 @@ protected:
 
 IUnitProjectServices* GetUnitProjectServices() noexcept;
 void SetUnitProjectServices(IUnitProjectServices* Services) noexcept;
+
+// An I/O channel as the audio section asks it: its signals, its project object and, per channel
+// index, the id of the output routing that feeds it (0: none).
+class ITBChannel {
+public:
+    virtual ISignalProvidingObject* GetChannelSignals() = 0;
+    virtual IPXObject* GetChannelPXObject() = 0;
+    virtual uint32_t GetOutputRoutingID(uint32_t Index) = 0;
+
+protected:
+    ~ITBChannel() = default;
+};
 
 } // namespace Pxd_ns

@@ -10,6 +10,9 @@
 #include "VAQPXData/Ids/AudioIDProviders.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <mutex>
+#include <set>
+
 namespace Pxd_ns {
 
 using namespace Bo_ns;
@@ -43,11 +46,32 @@ const TVAQClassID* AudioElementClass(const char* Name) {
 
 constexpr uint32_t AudioWarnCode = 0x2003;
 
+// The sections alive in the process. An after-load repair registered by a section that has gone
+// since (its device deleted before the project ran its procedures) finds it missing here and does
+// nothing; the project itself may be going away at that time, so the section does not call into it.
+std::mutex AudioSectionsLock;
+std::set<const void*> AudioSectionsAlive;
+
+void KeepAudioSection(const void* Section) {
+    std::lock_guard<std::mutex> Guard(AudioSectionsLock);
+    AudioSectionsAlive.insert(Section);
+}
+
+void ForgetAudioSection(const void* Section) {
+    std::lock_guard<std::mutex> Guard(AudioSectionsLock);
+    AudioSectionsAlive.erase(Section);
+}
+
+bool IsAudioSectionAlive(const void* Section) {
+    std::lock_guard<std::mutex> Guard(AudioSectionsLock);
+    return AudioSectionsAlive.count(Section) != 0;
+}
+
 } // namespace
 
 TAudio::TAudio(IBlockObject* Parent, uint32_t ID)
     : TPXObject(Parent, ID, false, 0),
-      TSignalProvidingObject(static_cast<TBlockObject*>(this), AudioSectionRanges, 4),
+      TSignalProvidingObject(static_cast<TBlockObject*>(this), AudioSectionRanges, 4, TPXObject::GetDevice()),
       FBalance{},
       FSelLists(AudioElementClass("TSelSourceList"), this, 2, u"SelList", 0x80),
       FMuteLogics(AudioElementClass("TMuteLogic"), this, 3, u"MuteLogic", 0),
@@ -75,15 +99,11 @@ TAudio::TAudio(IBlockObject* Parent, uint32_t ID)
     if (const TVAQClassID* Class = FindPXClassID("TAudio"))
         SetClassInfo(Class);
     InitDefaults();
+    KeepAudioSection(this);
 }
 
 TAudio::~TAudio() {
-    if (IPXProject* Project = GetProject()) {
-        if (FRepairPending)
-            Project->RemoveObjectAfterLoadProc(RepairPotsVersion, &TAudio::RepairPotsProc, this);
-        if (FLayersPending)
-            Project->RemoveObjectAfterLoadProc(RemoveLayersVersion, &TAudio::RemoveLayersProc, this);
-    }
+    ForgetAudioSection(this);
     DropDefaultObjects();
     for (uint32_t Index = ListCount; Index-- > 0;)
         FLists[Index]->DeleteAll();
@@ -163,12 +183,16 @@ int16_t TAudio::DoIOObject(TBlockFilter* Filter) {
 }
 
 void TAudio::RepairPotsProc(void* Object, TPXProject*) {
+    if (!IsAudioSectionAlive(Object))
+        return;
     auto* Audio = static_cast<TAudio*>(Object);
     Audio->FRepairPending = false;
     Audio->RepairPotsAfterLoad();
 }
 
 void TAudio::RemoveLayersProc(void* Object, TPXProject*) {
+    if (!IsAudioSectionAlive(Object))
+        return;
     auto* Audio = static_cast<TAudio*>(Object);
     Audio->FLayersPending = false;
     Audio->RemoveFaderLayersWithoutChannel();

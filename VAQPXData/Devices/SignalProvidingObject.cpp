@@ -8,19 +8,11 @@
 
 namespace Pxd_ns {
 
-namespace {
-
-IBaseDevice* SignalOwnerDevice(Bo_ns::IBlockObject* Owner) {
-    auto* Object = Owner != nullptr ? dynamic_cast<IPXObject*>(Owner) : nullptr;
-    return Object != nullptr ? Object->GetDevice() : nullptr;
-}
-
-} // namespace
-
-TSignalProvidingObject::TSignalProvidingObject(Bo_ns::IBlockObject* Owner, TAudioIDCreationInfo* Infos, uint32_t Count)
+TSignalProvidingObject::TSignalProvidingObject(Bo_ns::IBlockObject* Owner, TAudioIDCreationInfo* Infos, uint32_t Count,
+                                               IBaseDevice* Device)
     : FProviders(new TAudioIDProviders(Owner, ProvidersID, nullptr, 0)) {
     if (Infos != nullptr && Count > 0)
-        FProviders->CreateProviders(Infos, Count, SignalOwnerDevice(Owner));
+        FProviders->CreateProviders(Infos, Count, Device);
 }
 
 TSignalProvidingObject::~TSignalProvidingObject() {

@@ -2,6 +2,7 @@
 // that belong to one virtual mixer, and FindVirtualMixer.
 #pragma once
 
+#include "VAQPXData/Ids/AudioIDProviders.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 
@@ -14,16 +15,17 @@ class IBlockObject;
 namespace Pxd_ns {
 
 class TAudioIDCreationInfo;
-class TAudioIDProviders;
 
 // Owns the object's audio-id providers: a list under the owner's block object with block id 128
 // and element name "AudioProviderID", which the owner streams as "&APIDs". Given creation infos,
-// the providers are made at once on the owner's device; other owners make theirs later.
+// the providers are made at once, on the device given (the owner's, which the owner looks up: the
+// mix-in is built before the owner is whole); other owners make theirs later.
 class TSignalProvidingObject : public ISignalProvidingObject {
 public:
     static constexpr uint32_t ProvidersID = 128;
 
-    TSignalProvidingObject(Bo_ns::IBlockObject* Owner, TAudioIDCreationInfo* Infos, uint32_t Count);
+    TSignalProvidingObject(Bo_ns::IBlockObject* Owner, TAudioIDCreationInfo* Infos, uint32_t Count,
+                           IBaseDevice* Device = nullptr);
     virtual ~TSignalProvidingObject();
     TSignalProvidingObject(const TSignalProvidingObject&) = delete;
     TSignalProvidingObject& operator=(const TSignalProvidingObject&) = delete;

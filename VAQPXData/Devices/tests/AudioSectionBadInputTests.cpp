@@ -51,9 +51,11 @@ public:
             FinishIOJob(Values);
         }
         for (const TLayoutChild& Child : Children) {
-            IBlockObject* Object = Child.Kind == TLayoutChild::List        ? &Source.GetList(Child.Index)
-                                   : Child.Kind == TLayoutChild::Providers ? Source.GetProviderList()
-                                                                           : &Filler;
+            IBlockObject* Object = &Filler;
+            if (Child.Kind == TLayoutChild::List)
+                Object = &Source.GetList(Child.Index);
+            else if (Child.Kind == TLayoutChild::Providers)
+                Object = Source.GetProviderList();
             Filter->DoIONamedBO(Child.Name, Object, Child.ID);
         }
         return Filter->GetResult();

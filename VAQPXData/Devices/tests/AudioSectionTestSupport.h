@@ -87,7 +87,7 @@ public:
         return Index == 0 && Provider ? Provider.get() : nullptr;
     }
     IIOUnit* GetIOUnit() override { return Unit; }
-    UnicodeString GetDisplayName() override { return u"Channel " + UnicodeString(std::to_string(GetID())); }
+    UnicodeString GetDisplayName() override { return u"Channel " + UnicodeString::FromUtf8(std::to_string(GetID())); }
 
     std::unique_ptr<TChannelProvider> Provider;
     IIOUnit* Unit = nullptr;
@@ -157,7 +157,7 @@ public:
             PropMember(u"Min", Min, ttypInt32),
             PropMember(u"Max", Max, ttypInt32),
             PropMember(u"Pool", Pool, ttypUInt8),
-            PropMember(u"Stereo", Stereo, ttypBool),
+            PropMember(u"Stereo", Stereo, ttypUInt8),
             PropMember(u"DefaultView", DefaultView, ttypInt32),
             PropMember(u"Priority", Priority, ttypUInt8),
         };
@@ -248,7 +248,7 @@ public:
     int32_t Min = 0;
     int32_t Max = 0;
     uint8_t Pool = 0;
-    bool Stereo = false;
+    uint8_t Stereo = 0;
     int32_t DefaultView = 0;
     uint8_t Priority = 0;
     uint32_t Mixer = 255;
@@ -308,7 +308,9 @@ protected:
     // A console with the id and its members; its audio section.
     TAudio* AddConsole(uint32_t ID = 5) {
         Device = AddDevice(13, ID);
-        Device->CreateConsoleChildren();
+        // A console in its list has made its members already.
+        if (Device->GetAudio() == nullptr)
+            Device->CreateConsoleChildren();
         Audio = dynamic_cast<TAudio*>(Device->GetAudio());
         Config = dynamic_cast<TChannelListConfig*>(Device->GetIOConfig());
         return Audio;

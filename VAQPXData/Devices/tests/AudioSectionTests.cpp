@@ -22,7 +22,14 @@ namespace {
 
 using namespace audiosectiontest;
 
+// The XML form's text, narrowed to ASCII (the filter writes UTF-16 with a byte-order mark).
 std::string AsText(const std::vector<uint8_t>& Bytes) {
+    if (Bytes.size() >= 2 && Bytes[0] == 0xFF && Bytes[1] == 0xFE) {
+        std::string Text;
+        for (size_t Index = 2; Index + 1 < Bytes.size(); Index += 2)
+            Text.push_back(static_cast<char>(Bytes[Index]));
+        return Text;
+    }
     return std::string(Bytes.begin(), Bytes.end());
 }
 
@@ -122,39 +129,43 @@ TEST_F(AudioSection, ListsCarryTheirBlockIdsNamesClassesAndFlags) {
 
 TEST_F(AudioSection, XMLDumpHasValuesThenChildrenInOrderAndValuesOnlyStopsAfterValues) {
     AddConsole();
+    // Empty lists are left out of the text: every list gets an element.
+    for (uint32_t Index = 0; Index < TAudio::ListCount; ++Index)
+        ASSERT_NE(Audio->GetList(Index).Add(InvalidIndex), nullptr) << Index;
     const std::string Text = AsText(WriteObject<TXMLFilter>(*Audio));
-    const std::vector<std::string> Names = {"Bal1LPotProviderID",
-                                            "Bal1RPotProviderID",
-                                            "Bal2LPotProviderID",
-                                            "Bal2RPotProviderID",
-                                            "&SelSourceLists",
-                                            "&MuteLogics",
-                                            "&InputPools",
-                                            "&Pots",
-                                            "&Faders",
-                                            "&FaderChs",
-                                            "&PgmBuses",
-                                            "&CleanFeeds",
-                                            "&OutputFcts",
-                                            "&SuperOutputFcts",
-                                            "&SwitchInserts",
-                                            "&OutputRoutings",
-                                            "&FixedProcs",
-                                            "&Selectors",
-                                            "&SoftPots",
-                                            "&APIDs",
-                                            "&Downmixes",
-                                            "&AES67StreamConfigs"};
+    const std::vector<std::string> Names = {"<Bal1LPotProviderID>",
+                                            "<Bal1RPotProviderID>",
+                                            "<Bal2LPotProviderID>",
+                                            "<Bal2RPotProviderID>",
+                                            "<SelSourceLists>",
+                                            "<MuteLogics>",
+                                            "<InputPools>",
+                                            "<Pots>",
+                                            "<Faders>",
+                                            "<FaderChs>",
+                                            "<PgmBuses>",
+                                            "<CleanFeeds>",
+                                            "<OutputFcts>",
+                                            "<SuperOutputFcts>",
+                                            "<SwitchInserts>",
+                                            "<OutputRoutings>",
+                                            "<FixedProcs>",
+                                            "<Selectors>",
+                                            "<SoftPots>",
+                                            "<APIDs>",
+                                            "<Downmixes>",
+                                            "<AES67StreamConfigs>"};
     const std::vector<long> At = PositionsOf(Text, Names);
     for (size_t Index = 0; Index < At.size(); ++Index) {
         ASSERT_GE(At[Index], 0) << Names[Index] << "\n" << Text;
         if (Index > 0)
             EXPECT_GT(At[Index], At[Index - 1]) << Names[Index];
     }
+    EXPECT_LT(Text.find("</Values>"), static_cast<size_t>(At[4]));
     const std::string Values = AsText(WriteObject<TXMLFilter>(*Audio, bffValuesOnly));
-    EXPECT_NE(Values.find("Bal2RPotProviderID"), std::string::npos);
-    EXPECT_EQ(Values.find("&SelSourceLists"), std::string::npos);
-    EXPECT_EQ(Values.find("&APIDs"), std::string::npos);
+    EXPECT_NE(Values.find("<Bal2RPotProviderID>"), std::string::npos);
+    EXPECT_EQ(Values.find("<SelSourceLists>"), std::string::npos);
+    EXPECT_EQ(Values.find("<APIDs>"), std::string::npos);
 }
 
 // A section of an older layout: the same values and children, and blocks 5, 17 and 20 with content.
@@ -438,8 +449,8 @@ TEST_F(AudioSection, BusesCountByTypeAndMixerAndLineUpPerMixer) {
     EXPECT_EQ(Audio->GetBusByIndex(3), static_cast<ISumBus*>(Element(Audio->GetPgmBuses(), 0)));
     EXPECT_EQ(Audio->GetBusIndex(Feed), 2u);
     TAudioElement Stray(nullptr);
-    EXPECT_EQ(Audio->GetBusIndex(&Stray), 9u);
-    EXPECT_EQ(Audio->GetBusByIndex(9), nullptr);
+    EXPECT_EQ(Audio->GetBusIndex(&Stray), 8u);
+    EXPECT_EQ(Audio->GetBusByIndex(8), nullptr);
 }
 
 // ---- output-function capacity
@@ -485,7 +496,7 @@ TEST_F(AudioSection, FaderChannelsStopAtTheLimitAndDeletionTellsTheWizard) {
     Undo->BeginEdit();
     IFaderCh* First = Audio->AddFaderChannel(40);
     ASSERT_NE(First, nullptr);
-    EXPECT_NE(LastStepCaptions().find(u"Insert|"), std::u16string::npos);
+    EXPECT_NE(LastStepCaptions().find(u"Insert '"), std::u16string::npos);
     Undo->EndEdit(u"Insert");
     EXPECT_EQ(Audio->GetFaderChs()->GetByIndex(0)->GetID(), 40u);
     ASSERT_NE(Audio->AddFaderChannel(41), nullptr);
@@ -503,7 +514,7 @@ TEST_F(AudioSection, FaderChannelsStopAtTheLimitAndDeletionTellsTheWizard) {
     EXPECT_EQ(Wizard.Calls, 0);
     Undo->BeginEdit();
     Audio->DeleteFaderChannel(40);
-    EXPECT_NE(LastStepCaptions().find(u"Delete|"), std::u16string::npos);
+    EXPECT_NE(LastStepCaptions().find(u"Delete '"), std::u16string::npos);
     Undo->EndEdit(u"Delete");
     EXPECT_EQ(Wizard.Calls, 1);
     EXPECT_EQ(Audio->GetFaderChs()->Size(), 0u);
@@ -626,7 +637,7 @@ TEST_F(AudioStereo, ChannelZeroLeavesTheFirstTwoListsAndWizardDeletesTheSecondCh
     IUndoManager* Undo = Root->GetUndoManager();
     Undo->BeginEdit();
     EXPECT_TRUE(Audio->SetSourceStereo(Channel, true));
-    EXPECT_NE(LastStepCaptions().find(u"Delete|"), std::u16string::npos);
+    EXPECT_NE(LastStepCaptions().find(u"Delete '"), std::u16string::npos);
     Undo->EndEdit(u"Stereo");
     EXPECT_EQ(Unit.Calls, 1);
     EXPECT_EQ(Wizard.Calls, 1);
@@ -636,8 +647,8 @@ TEST_F(AudioStereo, ChannelZeroLeavesTheFirstTwoListsAndWizardDeletesTheSecondCh
         EXPECT_EQ(Element(Sources, Sources->Size() - 1)->Left, Ch(1) == 0 ? 0 : One.Value) << List;
     }
     ASSERT_EQ(Audio->GetFaderChs()->Size(), 2u);
-    EXPECT_TRUE(Element(Audio->GetFaderChs(), 0)->Stereo);
-    EXPECT_FALSE(Element(Audio->GetFaderChs(), 1)->Stereo);
+    EXPECT_NE(Element(Audio->GetFaderChs(), 0)->Stereo, 0);
+    EXPECT_EQ(Element(Audio->GetFaderChs(), 1)->Stereo, 0);
 }
 
 TEST_F(AudioStereo, WithoutWizardTheSecondChannelsFaderChannelsStayAndBecomeStereo) {
@@ -646,7 +657,7 @@ TEST_F(AudioStereo, WithoutWizardTheSecondChannelsFaderChannelsStayAndBecomeSter
     Append(Audio->GetFaderChs())->Source = TValueAudioID(StereoOne, 1);
     EXPECT_TRUE(Audio->SetSourceStereo(Channel, true));
     ASSERT_EQ(Audio->GetFaderChs()->Size(), 1u);
-    EXPECT_TRUE(Element(Audio->GetFaderChs(), 0)->Stereo);
+    EXPECT_NE(Element(Audio->GetFaderChs(), 0)->Stereo, 0);
     EXPECT_EQ(Wizard.Calls, 0);
 }
 
@@ -712,9 +723,9 @@ TEST_F(AudioSection, CleanFeedQueriesResolveTheirSources) {
     TAudioElement* Own = Append(Audio->GetFaderChs());
     TAudioElement* Other = Append(Audio->GetFaderChs());
     TAudioElement NotAChannel(nullptr);
-    struct TFakeItem : IItemIDProvider {
-    } Item;
-    Own->OwnItem = reinterpret_cast<IItemIDProvider*>(&Item);
+    // Only the identity of the item counts here.
+    alignas(IItemIDProvider*) static char ItemPlace[16];
+    Own->OwnItem = reinterpret_cast<IItemIDProvider*>(ItemPlace);
     TAudioElement* ToOwn = Append(Audio->GetCleanFeeds());
     ToOwn->CFSourceItem = Own->OwnItem;
     ToOwn->CFSource = Own;

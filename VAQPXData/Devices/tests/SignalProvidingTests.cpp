@@ -119,7 +119,7 @@ TEST_F(MixIns, SignalOwnerWithoutInfosHasNoProvidersAndAnswersNone) {
 // ---- AES67 stream configurations
 
 const char* const AES67Classes = "<HARDWARE><INFO Version=\"0x09640000\"/><XMLCLASS classname=\"TAES67StreamConfig\">"
-                                 "<SUBBLOCK ID=\"1\" name=\"Stream\">"
+                                 "<SUBBLOCK ID=\"1\" name=\"Values\">"
                                  "<PROPERTY name=\"Source\" type=\"UINT\" Value=\"0\"/>"
                                  "<PROPERTY name=\"Channels\" type=\"UINT\" Value=\"2\"/>"
                                  "<PROPERTY name=\"Multicast\" type=\"UINT\" Value=\"0\"/>"
@@ -138,10 +138,16 @@ TEST_F(AES67Config, DeclaredSettingsStreamAndRoundTrip) {
     Config->SetPropValue<uint32_t>(u"Channels", 8);
     const std::string Text = [&] {
         const std::vector<uint8_t> Bytes = WriteObject<TXMLFilter>(*Config);
-        return std::string(Bytes.begin(), Bytes.end());
+        std::string Narrow;
+        for (size_t Index = 2; Index + 1 < Bytes.size(); Index += 2)
+            Narrow.push_back(static_cast<char>(Bytes[Index]));
+        return Narrow;
     }();
-    EXPECT_NE(Text.find("Source"), std::string::npos) << Text;
-    EXPECT_NE(Text.find("Multicast"), std::string::npos) << Text;
+    // The settings are written in "Values", after the class name.
+    const size_t Values = Text.find("<Values>", Text.find("</XMLSchema>"));
+    ASSERT_NE(Values, std::string::npos) << Text;
+    EXPECT_NE(Text.find("<SOURCE>0x05000123</SOURCE>", Values), std::string::npos) << Text;
+    EXPECT_NE(Text.find("<MULTICAST>", Values), std::string::npos) << Text;
     TAES67StreamConfig Copy(nullptr);
     ASSERT_LT(ReadObject<TBinaryFilter32>(Copy, WriteObject<TBinaryFilter32>(*Config)), bfrFirstError);
     EXPECT_EQ(Copy.GetPropValue<uint32_t>(u"Source"), 0x05000123u);
@@ -158,7 +164,10 @@ TEST_F(AES67Config, WithoutTheClassOnlyFixedDataAndOneWarning) {
     EXPECT_EQ(Log.With(u"No XML class definition for").size(), 1u);
     EXPECT_FALSE(Config.HasProperty(u"Source", false));
     const std::vector<uint8_t> Bytes = WriteObject<TXMLFilter>(Config);
-    EXPECT_EQ(std::string(Bytes.begin(), Bytes.end()).find("Source"), std::string::npos);
+    std::string Narrow;
+    for (size_t Index = 2; Index + 1 < Bytes.size(); Index += 2)
+        Narrow.push_back(static_cast<char>(Bytes[Index]));
+    EXPECT_EQ(Narrow.find("<SOURCE>"), std::string::npos);
     TAES67StreamConfig Copy(nullptr);
     EXPECT_LT(ReadObject<TXMLFilter>(Copy, Bytes), bfrFirstError);
 }

@@ -1,9 +1,11 @@
 // The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects and into an
 // object of an XML class, which must either take the data or stay exactly as they were, into a tree of audio
 // objects, which must stay sound, into an I/O unit, which must end in a code or take the data without a crash, and
-// into a console's logic, whose level detectors must keep as many sources as their formats name.
+// into a console's logic, whose level detectors must keep as many sources as their formats name, and into a
+// console's audio section, which must stay writable.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Devices/AudioSection.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
@@ -79,6 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             std::fprintf(stderr, "a level detector's sources do not follow its format\n");
             std::abort();
         }
+    }
+    // A console's audio section outside a device takes what it can and can be written again.
+    {
+        Pxd_ns::TAudio Section(nullptr, 8);
+        Stream.SetPosition(0);
+        (void)Section.ReadFromStream(&Stream, nullptr);
+        Section.RepairPotsAfterLoad();
+        Section.RemoveFaderLayersWithoutChannel();
+        (void)BytesOf(Section);
     }
     return 0;
 }

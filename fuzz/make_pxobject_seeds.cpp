@@ -2,6 +2,7 @@
 // of XML classes, the audio objects, I/O units with a child of every kind and a console's logic) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/AudioIDProviders.h"
@@ -82,6 +83,15 @@ int main(int argc, char** argv) {
         Save(Folder, "snapshot-objects", Bytes);
         Save(Folder, "snapshot-objects-truncated",
              std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+    }
+    // A console's audio section with balance pot ids, and the same cut short.
+    {
+        Pxd_ns::TAudio Section(nullptr, 8);
+        for (uint32_t Index = 0; Index < 4; ++Index)
+            Section.GetBalancePotProvider(Index).SetPotBase(static_cast<uint16_t>(0x40 + Index));
+        const std::vector<uint8_t> Bytes = Write(Section);
+        Save(Folder, "audio-section", Bytes);
+        Save(Folder, "audio-section-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
     }
     // I/O units: one with a child of every kind, the same of a part the database does not know, and
     // the filled one cut short.

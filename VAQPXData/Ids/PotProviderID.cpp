@@ -53,6 +53,20 @@ TPotProviderID::~TPotProviderID() {
             Blocks->UnregisterAlloc(this);
 }
 
+void TPotProviderID::RemoveFromPotIDs() {
+    LeaveTable();
+    if (FAlloc != nullptr) {
+        if (FRegister)
+            if (TPotProviderIDs* Table = FAlloc->GetPotProviderIDs())
+                Table->Unregister(this);
+        if (FAllocated)
+            if (TPotProviderIDs* Blocks = FAlloc->GetPotAllocIDs())
+                Blocks->UnregisterAlloc(this);
+    }
+    FRegister = false;
+    FAllocated = false;
+}
+
 UnicodeString TPotProviderID::GetProviderText() {
     return Platform::Format(u"%s %d", GetPotKindName(FKind), static_cast<int32_t>(GetPotBase()));
 }

@@ -57,6 +57,9 @@ public:
     // Sets every pot id of the owner's project that names this provider's address (device 0) to 0;
     // the number of ids cleared.
     uint32_t ClearReferences();
+    // Takes its addresses out of the device's pot ids: it leaves the provider table and gives its
+    // block back to the allocation provider. Its base stays as it is; destruction then releases nothing.
+    void RemoveFromPotIDs();
     // The table is going away before the provider: it is no longer one to leave.
     void ForgetTable(TPotProviderIDs* Table) noexcept {
         if (FEntered == Table)

@@ -107,6 +107,18 @@ class ISignalProvidingObject {
 public:
     virtual uint32_t GetAudioIDProviderCount() = 0;
     virtual IAudioIDProvider* GetAudioIDProviderAt(uint32_t Index) = 0;
+    // The id that provider Provider hands out for the channel; null when it gives none or there is
+    // no such provider.
+    virtual IAudioID* GetAudioID(uint32_t Provider, uint32_t Channel) {
+        IAudioIDProvider* Found = GetAudioIDProviderAt(Provider);
+        return Found != nullptr ? Found->GetAudioIDAt(Channel) : nullptr;
+    }
+    // The owned list of providers, or null where the object keeps them otherwise.
+    virtual IAudioIDProviders* GetAudioIDProviders() { return nullptr; }
+    // The first provider whose range covers the address span with its direction, or null.
+    virtual IAudioIDProvider* FindAudioIDProvider(IAudioAddr& Addr) { return nullptr; }
+    // Makes or adapts the providers from the owner's properties; nothing by default.
+    virtual void UpdateAudioIDProviders() {}
 
 protected:
     ~ISignalProvidingObject() = default;
@@ -308,6 +320,8 @@ class ILayer {
 public:
     virtual IPXObject* AsPXObject() = 0;
     virtual Vaqdspinfo_ns::TDSPPluginIDs* GetDSPPluginIDs() = 0;
+    // Takes the processing settings of the other layer of the same input pool.
+    virtual void UpdatePoolProcessings(ILayer* Other) {}
 
 protected:
     ~ILayer() = default;
@@ -565,6 +579,102 @@ public:
 
 protected:
     ~ISnapshotPosition() = default;
+};
+
+// ---- the audio section of a console and what it hands out
+
+class IEncoder;
+class IFader;
+class IFaderCh;
+class ISumBus;
+class IOutputRouting;
+class ITBChannel;
+
+// One AES67 stream configuration of a console; its settings are the properties of its XML class.
+class IAES67StreamConfig {
+public:
+    virtual IPXObject* GetPXObject() = 0;
+
+protected:
+    ~IAES67StreamConfig() = default;
+};
+
+// The audio section of a console device: its lists of audio and mixing objects and the questions the
+// editors ask of them.
+class IAudio {
+public:
+    virtual IPXObject* GetPXObject() = 0;
+    virtual ISignalProvidingObject* GetSignalProvidingObject() = 0;
+    // ---- the lists
+    virtual Bo_ns::IBOBaseVector* GetFixedProcs() = 0;
+    virtual Bo_ns::IBOBaseVector* GetFaders() = 0;
+    virtual Bo_ns::IBOBaseVector* GetFaderChs() = 0;
+    virtual Bo_ns::IBOBaseVector* GetPgmBuses() = 0;
+    virtual Bo_ns::IBOBaseVector* GetOutputFcts() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSuperOutputFcts() = 0;
+    virtual Bo_ns::IBOBaseVector* GetCleanFeeds() = 0;
+    virtual Bo_ns::IBOBaseVector* GetPots() = 0;
+    virtual Bo_ns::IBOBaseVector* GetMuteLogics() = 0;
+    virtual Bo_ns::IBOBaseVector* GetInputPools() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSelSourceLists() = 0;
+    virtual Bo_ns::IBOBaseVector* GetOutputRoutings() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSelectors() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSwitchInserts() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSoftPots() = 0;
+    virtual Bo_ns::IBOBaseVector* GetDownmixes() = 0;
+    virtual Bo_ns::IBOBaseVector* GetAES67StreamConfigs() = 0;
+    // ---- fader channels, selector sources and routings
+    // A new fader channel with the id (undo step "Insert"); null at the limit "RESOURCE.MAX_FADER_CHS".
+    virtual IFaderCh* AddFaderChannel(uint32_t ID) = 0;
+    // Deletes the fader channel with the id (undo step "Delete"); nothing when no channel has it.
+    virtual void DeleteFaderChannel(uint32_t ID) = 0;
+    virtual uint32_t CountSelectorSources() = 0;
+    // Every fader channel of the pool takes the view's id as its "DefaultView".
+    virtual void SetPoolDefaultView(uint32_t Pool, Bo_ns::IBlockObject* View) = 0;
+    virtual void RemoveAudioIDFromAllSelectorSourceLists(IAudioID* ID) = 0;
+    // Nothing when the index is not below the number of lists.
+    virtual void RemoveAudioIDFromSelectorSourceList(IAudioID* ID, uint32_t ListIndex) = 0;
+    virtual void AddAudioIDToSelectorSourceList(IAudioID* ID, uint32_t ListIndex) = 0;
+    virtual uint32_t CountSelectorAndInsertRoutings() = 0;
+    // DefaultObjectID gives the section's own default object, made on first request.
+    virtual IOutputRouting* GetOutputRouting(uint32_t ID) = 0;
+    virtual IAES67StreamConfig* GetAES67StreamConfig(uint32_t ID) = 0;
+    // The I/O channel fed by the routing, among the channels of the unit (0: any unit); null when none.
+    virtual ITBChannel* GetOutputRoutingChannel(IOutputRouting* Routing, uint32_t UnitID) = 0;
+    virtual ITBChannel* FindRoutedUnitChannel(uint32_t UnitID) = 0;
+    // The base address of the channel's provider 0 OR the channel number's low byte; 0 without one.
+    virtual uint16_t GetSourceAddress(ITBChannel* Channel, uint32_t Number) = 0;
+    virtual void UpdatePoolProcessings(IFaderCh* Channel) = 0;
+    // ---- pots, layers and buses
+    virtual void CreateBalancePots() = 0;
+    virtual uint32_t CountLayers() = 0;
+    virtual uint32_t GetMaxLayerCount() = 0;
+    // The fader that holds the n-th layer with a fader channel (from 0) and that layer's id; null past the end.
+    virtual IFader* GetLayerByIndex(uint32_t Index, uint32_t& LayerID) = 0;
+    // Mixer 255: every mixer.
+    virtual uint32_t CountBuses(int32_t BusType, uint8_t Mixer) = 0;
+    // A bus not in bus order gives the number of buses in bus order.
+    virtual uint32_t GetBusIndex(ISumBus* Bus) = 0;
+    virtual ISumBus* GetBusByIndex(uint32_t Index) = 0;
+    virtual void AddSoftPot() = 0;
+    virtual bool DeleteSoftPot(uint32_t ID) = 0;
+    virtual bool IsCleanFeedSource(IPXObject* Object) = 0;
+    virtual IFaderCh* FindFaderChannelBySource(ITBChannel* Channel) = 0;
+    // Switches the I/O channel to stereo or mono; true when the unit changed it.
+    virtual bool SetSourceStereo(ITBChannel* Channel, bool Stereo) = 0;
+    virtual IPXObject* GetOutputFctByID(uint32_t ID) = 0;
+    virtual IPXObject* GetSelectorByID(uint32_t ID) = 0;
+    virtual IEncoder* GetPotByID(uint32_t ID) = 0;
+    virtual IEncoder* AppendPot() = 0;
+    virtual uint32_t CountCleanFeedsOfOtherFaderChannels(IFaderCh* Channel) = 0;
+    // The capacity of output functions: maximum, used, whether prioritisation is allowed; the
+    // functions' "Priority" bytes are ORed into AnyPriority, which the caller sets first.
+    virtual void GetOutputFctCapacity(int32_t& Maximum, int32_t& Used, int32_t& Prioritisation,
+                                      uint8_t& AnyPriority) = 0;
+    virtual void RemoveFaderLayersWithoutChannel() = 0;
+
+protected:
+    ~IAudio() = default;
 };
 
 } // namespace Pxd_ns

@@ -28,6 +28,8 @@ class ILogicIDProviding;
 struct TUnitItemAddr;
 class IConsoleNet;
 class IVirtualMixer;
+class ISignalProvidingObject;
+class ITBChannel;
 
 // An I/O channel of a unit: its "IOType" (1 when unset; 13 and 14 MADI, 15 and 16 Interlink) and
 // its "HWLabel".
@@ -129,6 +131,9 @@ public:
     // The "Source" of the n-th GPIO output, or null; writing answers 0 when nothing was written.
     virtual Bo_ns::IVAQClass* GetOutputSource(int32_t Index) { return nullptr; }
     virtual int32_t SetOutputSource(int32_t Index, Bo_ns::IVAQClass* Value) { return 0; }
+    // Joins the channel with the next one into a two-channel channel, or splits it; may hand back
+    // another channel object through Channel. True when anything changed.
+    virtual bool SetChannelStereo(ITBChannel*& Channel, bool On) { return false; }
 
 protected:
     ~IIOUnit() = default;
@@ -241,5 +246,17 @@ protected:
     ~IIOConfig() = default;
 };
 void SetUnitProjectServices(IUnitProjectServices* Services) noexcept;
+
+// An I/O channel as the audio section asks it: its signals, its project object and, per channel
+// index, the id of the output routing that feeds it (0: none).
+class ITBChannel {
+public:
+    virtual ISignalProvidingObject* GetChannelSignals() = 0;
+    virtual IPXObject* GetChannelPXObject() = 0;
+    virtual uint32_t GetOutputRoutingID(uint32_t Index) = 0;
+
+protected:
+    ~ITBChannel() = default;
+};
 
 } // namespace Pxd_ns

@@ -8,12 +8,14 @@
 
 namespace Bo_ns {
 class IBlockObject;
+class IBOBaseVector;
 class IItemIDProvider;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
 
 class IPXObject;
+class IAudioID;
 class ILogicProviderID;
 class IPotProviderID;
 class IFader;
@@ -57,6 +59,10 @@ class IVirtualMixerVirtualChild {
 public:
     // 255: none.
     virtual uint8_t GetVirtualMixerNumber() = 0;
+    // Each class that keeps the number sets it its own way; false when nothing was set.
+    virtual bool SetVirtualMixerNumber(uint8_t Number) { return false; }
+    // The virtual mixer the number names on the object's device; null for 255 or outside a device.
+    virtual IVirtualMixer* GetVirtualMixer() { return nullptr; }
 
 protected:
     ~IVirtualMixerVirtualChild() = default;
@@ -72,6 +78,11 @@ public:
     // The bus's name and its audio format (2: surround 5.1).
     virtual UnicodeString GetBusName() { return UnicodeString(); }
     virtual int32_t GetBusFormat() { return 0; }
+    // What the audio section asks of its buses: the bus as project object, its mixer number (255:
+    // none) and its byte "BusNumber".
+    virtual IPXObject* GetBusPXObject() { return nullptr; }
+    virtual uint8_t GetBusMixerNumber() { return 255; }
+    virtual uint8_t GetBusNumber() { return 0; }
 
 protected:
     ~ISumBus() = default;
@@ -90,6 +101,10 @@ public:
     }
     // The channel's name.
     virtual UnicodeString GetFaderChName() { return UnicodeString(); }
+    // The channel as project object (properties "Pool", "Stereo", "DefaultView") and its "SOURCE"
+    // audio id (null when the channel has none).
+    virtual IPXObject* GetFaderChPXObject() { return nullptr; }
+    virtual IAudioID* GetFaderChSource() { return nullptr; }
 
 protected:
     ~IFaderCh() = default;
@@ -106,6 +121,10 @@ public:
     virtual IPXObject* GetEncoderUnitItem() { return nullptr; }
     virtual uint32_t GetEncoderHWNumber() { return 0; }
     virtual int32_t GetEncoderKind() { return 0; }
+    // The pot id value (0: none); a soft pot's provider value, whose low 16 bits name its pot.
+    virtual uint32_t GetPotIDValue() { return 0; }
+    virtual void SetPotIDValue(uint32_t Value) {}
+    virtual uint32_t GetPotProviderValue() { return 0; }
 
 protected:
     ~IEncoder() = default;
@@ -118,8 +137,38 @@ protected:
 };
 // A source of a rotary selector's source list.
 class ISelectorSource {
+public:
+    // "SourceLeft" and "SourceRight" as audio-id values.
+    virtual void SetSelSourceValues(uint32_t Left, uint32_t Right) {}
+    virtual uint32_t GetSourceLeftValue() { return 0; }
+    virtual uint32_t GetSourceRightValue() { return 0; }
+
 protected:
     ~ISelectorSource() = default;
+};
+
+// A list of selector sources.
+class ISelSourceList {
+public:
+    virtual IPXObject* GetSelSourceListPXObject() = 0;
+    // The sources (elements are selector sources).
+    virtual Bo_ns::IBOBaseVector* GetSelSources() = 0;
+    // The source that uses the audio id, or null.
+    virtual Bo_ns::IBlockObject* FindSourceOf(IAudioID* ID) = 0;
+
+protected:
+    ~ISelSourceList() = default;
+};
+
+// An output routing: what it routes ("SOURCE").
+class IOutputRouting {
+public:
+    virtual IPXObject* GetRoutingPXObject() = 0;
+    // Null when it routes nothing.
+    virtual IAudioID* GetRoutingSource() = 0;
+
+protected:
+    ~IOutputRouting() = default;
 };
 
 } // namespace Pxd_ns

@@ -12,6 +12,8 @@ namespace Pxd_ns {
 
 // The selector with which a device lists its AES67 stream objects.
 inline constexpr uint32_t SelAES67Streams = 0x80000011;
+// The selector of the I/O configuration's listing of the device's I/O channels.
+inline constexpr uint32_t SelIOChannels = 0x80000001;
 
 // A device's lists of objects, by selector.
 class IDeviceObjectLists {

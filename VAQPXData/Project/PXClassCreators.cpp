@@ -24,6 +24,8 @@
 #include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Devices/AES67StreamConfig.h"
+#include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Devices/DeviceUser.h"
 #include "VAQPXData/Devices/WebConfig.h"
@@ -104,7 +106,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TLogicProviderID", "Pxd_ns::TLogicProviderID", B, "", &TLogicProviderID::Create, &PrepareLogicProviderIDParams},
     {"TPotProviderID", "Pxd_ns::TPotProviderID", B, "", nullptr, &PreparePotProviderIDParams},
     {"TLogic", "Pxd_ns::TLogic", A, "", &TLogic::Create},
-    {"TAudio", "Pxd_ns::TAudio", A, "", nullptr},
+    {"TAudio", "Pxd_ns::TAudio", A, "", &TAudio::Create},
     {"TTFTScheme", "Pxd_ns::TTFTScheme", A, "", nullptr},
     {"TDSPFrame", "Pxd_ns::TDSPFrame", A, "", &TDSPFrame::Create},
     {"TPXDataHWInfo", "Pxd_ns::TPXDataHWInfo", A, "", &TPXDataHWInfo::Create},
@@ -219,7 +221,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TCategory", "Pxd_ns::TCategory", A, "", &TCategory::Create},
     {"TControlLink", "Pxd_ns::TControlLink", A, "", nullptr},
     {"TControlLinkCondition", "Pxd_ns::TControlLinkCondition", A, "", nullptr},
-    {"TAES67StreamConfig", "Pxd_ns::TAES67StreamConfig", A, "", nullptr},
+    {"TAES67StreamConfig", "Pxd_ns::TAES67StreamConfig", A, "", &TAES67StreamConfig::Create},
     {"TWebConfig", "Pxd_ns::TWebConfig", A, "", &TWebConfig::Create},
     {"TWebUnitConfig", "Pxd_ns::TWebUnitConfig", A, "", &TWebUnitConfig::Create},
     {"TWebConsoleConfig", "Pxd_ns::TWebConsoleConfig", A, "", &TWebConsoleConfig::Create},

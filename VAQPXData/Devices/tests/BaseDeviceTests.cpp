@@ -204,7 +204,8 @@ TEST_F(BaseDevice, ConsoleMembersAreMadeOnlyWhenTheirClassIsRegistered) {
     // Classes nobody registered stay null, and the device copes.
     EXPECT_EQ(Console->GetAudio(), nullptr);
     EXPECT_EQ(Console->GetTreeChildCount(), 4u);
-    EXPECT_EQ(Console->GetTreeChild(1), nullptr);
+    EXPECT_EQ(Console->GetTreeChild(1), Console->GetAudio());
+    EXPECT_EQ(Other->GetAudio(), nullptr);
     EXPECT_EQ(Console->GetTreeChild(9), nullptr);
 }
 

@@ -98,7 +98,6 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 
 // Classes whose subsystems are not built yet; each is registered as it lands.
 const std::set<std::string> NotYetBuilt = {"TPotProviderID",
-                                           "TAudio",
                                            "TTFTScheme",
                                            "TInputPool",
                                            "TClockLogic",
@@ -152,7 +151,6 @@ const std::set<std::string> NotYetBuilt = {"TPotProviderID",
                                            "TAutomixGroup",
                                            "TControlLink",
                                            "TControlLinkCondition",
-                                           "TAES67StreamConfig",
                                            "TKeyCarrierAssistantPage",
                                            "TKeyCarrierAssistant",
                                            "TTFTFlexKeyPosInfo",

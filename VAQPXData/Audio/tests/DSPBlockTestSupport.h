@@ -146,9 +146,14 @@ public:
     UnicodeString GetFixedProcName() override { return u"FP Mic 1"; }
 };
 
+// Only the name is asked of it here.
 class TLevelDetectDouble : public ILevelDetect {
 public:
     UnicodeString GetLevelDetectName() override { return u"LV Main"; }
+    IPXObject* AsPXObject() override { return nullptr; }
+    ILogicIDProviding* AsLogicIDProviding() override { return nullptr; }
+    Bo_ns::IBVBaseVector* GetMCSources() override { return nullptr; }
+    Bo_ns::IItemIDProviding* AsItemIDProviding() override { return nullptr; }
 };
 
 class TFaderChDouble : public IFaderCh {

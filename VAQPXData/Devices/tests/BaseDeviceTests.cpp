@@ -202,9 +202,10 @@ TEST_F(BaseDevice, ConsoleMembersAreMadeOnlyWhenTheirClassIsRegistered) {
     EXPECT_EQ(Console->GetIOConfig()->GetID(), 29u);
     EXPECT_EQ(Other->GetIOConfig(), nullptr);
     // Classes nobody registered stay null, and the device copes.
-    EXPECT_EQ(Console->GetAudio(), nullptr);
+    EXPECT_EQ(Console->GetTFTSchemeObject(), nullptr);
+    EXPECT_EQ(Console->GetFittingProcessor(), nullptr);
     EXPECT_EQ(Console->GetTreeChildCount(), 4u);
-    EXPECT_EQ(Console->GetTreeChild(1), Console->GetAudio());
+    EXPECT_EQ(Console->GetTreeChild(3), Console->GetTFTSchemeObject());
     EXPECT_EQ(Other->GetAudio(), nullptr);
     EXPECT_EQ(Console->GetTreeChild(9), nullptr);
 }

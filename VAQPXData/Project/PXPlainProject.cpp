@@ -31,15 +31,15 @@ TPXPlainProject::~TPXPlainProject() {
 }
 
 void TPXPlainProject::RegisterClasses() {
-    static std::once_flag Once;
-    std::call_once(Once, [] {
-        TVAQClassBroker& Broker = *GetClassBroker();
-        if (!Broker.IsRegistered(&ClassID_TBVarString2))
-            Broker.Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
-                            &TBVarString2::TypeHook);
-        if (!Broker.IsRegistered(&ClassID_TPXObject))
-            Broker.Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
-    });
+    // Checked at every project, not once: the project classes' end takes their own creator of the
+    // project object away again, also when it was the one a plain project found.
+    static std::mutex Guard;
+    std::lock_guard Lock(Guard);
+    TVAQClassBroker& Broker = *GetClassBroker();
+    if (!Broker.IsRegistered(&ClassID_TBVarString2))
+        Broker.Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2", &TBVarString2::TypeHook);
+    if (!Broker.IsRegistered(&ClassID_TPXObject))
+        Broker.Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
 }
 
 TPXProjectFactory TPXPlainProject::Factory() {

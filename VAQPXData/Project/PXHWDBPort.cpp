@@ -40,6 +40,21 @@ TKindedValue ToModel(const Hwinfo_ns::TKindedValue& Value) {
     return Result;
 }
 
+// Hands each term of the key-term list to Take; false without an active data set or terms.
+template <class TTake>
+bool ForEachKeyTerm(std::u16string_view ListName, TTake&& Take) {
+    THWInfoDBQueries Queries;
+    if (Queries.GetActiveSet() == nullptr)
+        return false;
+    Bo_ns::TObjectsList Terms;
+    Queries.KeyTerms(UnicodeString(ListName), &Terms);
+    if (Terms.empty())
+        return false;
+    for (const Bo_ns::TListObject& Term : Terms)
+        Take(Term);
+    return true;
+}
+
 // Turns the database's two notices of a change into the model's: (old, new) before the switch,
 // (new, new) after it.
 class TClientLink final : public Hwinfo_ns::IHWDBClient {
@@ -131,29 +146,11 @@ public:
     }
 
     bool GetKeyTerms(std::u16string_view ListName, std::vector<uint32_t>& IDs) override {
-        THWInfoDBQueries Queries;
-        if (Queries.GetActiveSet() == nullptr)
-            return false;
-        Bo_ns::TObjectsList Terms;
-        Queries.KeyTerms(UnicodeString(ListName), &Terms);
-        if (Terms.empty())
-            return false;
-        for (const Bo_ns::TListObject& Term : Terms)
-            IDs.push_back(Term.id);
-        return true;
+        return ForEachKeyTerm(ListName, [&](const Bo_ns::TListObject& Term) { IDs.push_back(Term.id); });
     }
 
     bool GetKeyTermNames(std::u16string_view ListName, std::vector<UnicodeString>& Names) override {
-        THWInfoDBQueries Queries;
-        if (Queries.GetActiveSet() == nullptr)
-            return false;
-        Bo_ns::TObjectsList Terms;
-        Queries.KeyTerms(UnicodeString(ListName), &Terms);
-        if (Terms.empty())
-            return false;
-        for (const Bo_ns::TListObject& Term : Terms)
-            Names.push_back(Term.name);
-        return true;
+        return ForEachKeyTerm(ListName, [&](const Bo_ns::TListObject& Term) { Names.push_back(Term.name); });
     }
 
     // The name of the value in the namespace of the list.

@@ -158,8 +158,9 @@ TEST_F(AudioSection, XMLDumpHasValuesThenChildrenInOrderAndValuesOnlyStopsAfterV
     const std::vector<long> At = PositionsOf(Text, Names);
     for (size_t Index = 0; Index < At.size(); ++Index) {
         ASSERT_GE(At[Index], 0) << Names[Index] << "\n" << Text;
-        if (Index > 0)
+        if (Index > 0) {
             EXPECT_GT(At[Index], At[Index - 1]) << Names[Index];
+        }
     }
     EXPECT_LT(Text.find("</Values>"), static_cast<size_t>(At[4]));
     const std::string Values = AsText(WriteObject<TXMLFilter>(*Audio, bffValuesOnly));

@@ -9,6 +9,7 @@
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/ValuePresentations.h"
+#include "VAQPXData/Devices/Administration.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Ids/PotProviderID.h"
 #include "VAQPXData/Project/PXProject.h"
@@ -75,6 +76,8 @@ TGlobalData::TGlobalData(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, 
     FLogicProvider = FLogicProviderObject.get();
     FDeviceLinks = std::make_unique<TPXDeviceVec>(ClassIDOf("TDeviceLink"), this, 7, u"DeviceLink", 0);
     FHWInfo = new TPXDataHWInfo(this, 13);
+    // The administration of console users has no class of the class broker: the node makes it.
+    FAdministration = new TAdministration(this, 10);
     if (IVAQClass* Palettes = MakeByClassID(FindPXClassID("TColorPalettes"), this)) {
         FColorPalettes = dynamic_cast<IBlockObject*>(Palettes);
         if (FColorPalettes == nullptr)

@@ -149,7 +149,7 @@ private:
     std::unique_ptr<TLogicProviderID> FLogicProviderObject;
     ILogicProviderID* FLogicProvider = nullptr;
     std::unique_ptr<TPXObjectVec> FDeviceLinks;
-    Bo_ns::IBlockObject* FAdministration = nullptr; // none until its class exists
+    Bo_ns::IBlockObject* FAdministration = nullptr; // child 10, made by the node
     TPXDataHWInfo* FHWInfo = nullptr;               // owned
     Bo_ns::IBlockObject* FColorPalettes = nullptr;  // made by its class id; owned
     std::unique_ptr<TPXObjectVec> FGlobalLabels;

@@ -173,10 +173,11 @@ TEST_F(GlobalData, MembersListsAndTree) {
     EXPECT_EQ(Logics->GetLogicCount(), 200u);
     EXPECT_EQ(Logics->GetOwner(), static_cast<IPXObject*>(&Node));
 
-    // Tree: administration (none before its class exists), device links, talkback system.
+    // Tree: administration (child 10), device links, talkback system.
     EXPECT_EQ(Node.GetTreeChildCount(), 3u);
-    EXPECT_EQ(Node.GetTreeChild(0), nullptr);
-    EXPECT_EQ(Node.GetAdministration(), nullptr);
+    ASSERT_NE(Node.GetAdministration(), nullptr);
+    EXPECT_EQ(Node.GetTreeChild(0)->GetID(), 10u);
+    EXPECT_EQ(dynamic_cast<IAdministration*>(Node.GetTreeChild(0)), Node.GetAdministration());
     EXPECT_EQ(Node.GetTreeChild(1), dynamic_cast<IBlockObject*>(Node.GetDeviceLinks()));
     EXPECT_EQ(Node.GetTreeChild(2), Node.GetTalkbackObject());
     EXPECT_EQ(Node.GetTreeChild(3), nullptr);
@@ -291,8 +292,9 @@ TEST_F(GlobalData, StreamsValuesThenChildrenInOrder) {
         EXPECT_EQ(Children,
                   (std::vector<std::u16string>{
                       u"TalkbackSystem id=0 {", u"&GlobalLogics id=2 {", u"&GlobalResources id=6 {",
-                      u"DeviceLinks id=7 {", u"&SnapshotTypes id=11 {", u"&GlobalPots id=12 {", u"PXDataHWInfo id=0 {",
-                      u"&Fonts id=15 {", u"ColorPalettes id=16 {", u"&GlobalLabels id=17 {", u"&Categories id=19 {"}));
+                      u"DeviceLinks id=7 {", u"Administration id=0 {", u"&AuthGroups id=0 {", u"&DeviceUsers id=0 {",
+                      u"&SnapshotTypes id=11 {", u"&GlobalPots id=12 {", u"PXDataHWInfo id=0 {", u"&Fonts id=15 {",
+                      u"ColorPalettes id=16 {", u"&GlobalLabels id=17 {", u"&Categories id=19 {"}));
     }
 }
 

@@ -81,6 +81,17 @@ int main(int argc, char** argv) {
         }
         Save(Folder, "valid-global-objects", pxrootfuzz::WriteFile(Globals));
     }
+    {
+        // The administration with its user groups and two console users.
+        Pxd_ns::TPXProject Users(nullptr, 3, nullptr);
+        if (Pxd_ns::IAdministration* Administration = Users.GetGlobalDataObject()->GetAdministration()) {
+            Administration->InitNew();
+            for (const char16_t* Name : {u"Operator", u"Engineer"})
+                if (auto* User = dynamic_cast<Pxd_ns::TPXObject*>(Administration->GetUsers()->Add(Bo_ns::InvalidIndex)))
+                    User->SetLabel(Name);
+        }
+        Save(Folder, "valid-users-groups", pxrootfuzz::WriteFile(Users));
+    }
 
     // The extra data with its children filled.
     {

@@ -30,9 +30,17 @@ void ReportGlobalNumberOutOfRange(IPXObject* Object, const char16_t* What, uint3
         Platform::Format(u"%s %u lies outside 1-%u: its address is not placed", What, Number, Max);
     VAQLog(GlobalNumberWarning, u"%s", Text);
     IPXProject* Project = Object != nullptr ? Object->GetProject() : nullptr;
-    if (Bo_ns::TVAQResultInfos* Results = Project != nullptr ? Project->GetResultInfoList() : nullptr)
-        if (Bo_ns::IVAQResultInfo* Message = Results->AppendMessage())
-            Message->SetMessage(Bo_ns::risWarning, Text);
+    Bo_ns::TVAQResultInfos* Results = Project != nullptr ? Project->GetResultInfoList() : nullptr;
+    if (Results == nullptr)
+        return;
+    // The project keeps its messages in its file: a message read back with it is not added a second
+    // time, else every save and load of the same file would add one more.
+    for (uint32_t Index = 0; Index < Results->Size(); ++Index)
+        if (Bo_ns::IVAQResultInfo* Stored = Results->GetMessage(Index);
+            Stored != nullptr && Stored->GetText(nullptr) == Text)
+            return;
+    if (Bo_ns::IVAQResultInfo* Message = Results->AppendMessage())
+        Message->SetMessage(Bo_ns::risWarning, Text);
 }
 
 } // namespace Pxd_ns

@@ -293,6 +293,11 @@ TEST_F(GlobalObjects, NumbersReadOutsideTheirRangesKeepTheObjectUnplacedWithAWar
     const UnicodeString Messages = Copy.GetResultInfos()->GetAllText();
     EXPECT_NE(Messages.find(u"Global Logic GL 201"), UnicodeString::npos) << Messages.ToUtf8();
     EXPECT_NE(Messages.find(u"Global Pot 21"), UnicodeString::npos) << Messages.ToUtf8();
+    // Saved with its messages and read again, the project holds each warning once.
+    const uint32_t Count = Copy.GetResultInfoList()->Size();
+    TPXProject Again(nullptr, 2, nullptr);
+    ASSERT_LT(ReadRoot(Again, WriteRoot(Copy)), bfrFirstError);
+    EXPECT_EQ(Again.GetResultInfoList()->Size(), Count) << Again.GetResultInfos()->GetAllText().ToUtf8();
 }
 
 // ---- global pots

@@ -155,6 +155,9 @@ public:
         return static_cast<int32_t>(CountUnitsOfType(PartType, 255));
     }
     uint32_t GetUnitOrdinal(IIOUnit* Unit, uint8_t Mixer, uint32_t& Count);
+    // The units that share the part unit's domain: those whose constant of that name has the part
+    // unit's nonzero value, in container order; a part unit without a value is a domain of its own.
+    bool ListDomainUnits(IIOUnit* PartUnit, std::u16string_view Resource, std::vector<IIOUnit*>& Units) override;
     void DelUnits();
     bool DeleteConsoleNet(IPXObject* Net);
     uint32_t CountKeyCarriers(uint8_t Mixer) override;

@@ -441,6 +441,35 @@ uint32_t TBaseDevice::GetUnitOrdinal(IIOUnit* Unit, uint8_t Mixer, uint32_t& Cou
     return Position;
 }
 
+namespace {
+// A unit's domain number: its part's constant of that name; 0 when it has none.
+int32_t DomainOf(IIOUnit* Unit, std::u16string_view Resource) {
+    IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
+    if (Object == nullptr)
+        return 0;
+    const int32_t Value = Object->GetConst(Resource, nullptr, 0, 0);
+    return Value == 0x7FFFFFFA || Value == 0x7FFFFFFF ? 0 : Value;
+}
+} // namespace
+
+bool TBaseDevice::ListDomainUnits(IIOUnit* PartUnit, std::u16string_view Resource, std::vector<IIOUnit*>& Units) {
+    if (PartUnit == nullptr)
+        return false;
+    const int32_t Domain = DomainOf(PartUnit, Resource);
+    if (Domain == 0) {
+        Units.push_back(PartUnit);
+        return true;
+    }
+    TUnitWalk Walk(*this);
+    Walk.ForEach([&](IBlockObject* Element) {
+        IIOUnit* Unit = UnitOfElement(Element);
+        if (Unit != nullptr && !Unit->IsReservedNumber() && DomainOf(Unit, Resource) == Domain)
+            Units.push_back(Unit);
+        return true;
+    });
+    return true;
+}
+
 void TBaseDevice::AddUnitToRegister(IIOUnit* Unit) {
     if (Unit != nullptr)
         FUnitRegister[static_cast<uint16_t>(Unit->GetUnitBlockID())] = Unit;

@@ -286,6 +286,48 @@ TEST_F(DeviceUnits, OrdinalsAndCountsByTypeAndMixer) {
     EXPECT_EQ(Device->CountUnitsOfType(7, 255), 0u);
 }
 
+// A unit whose part gives it a controller domain.
+class TDomainUnit : public TTestUnit {
+public:
+    using TTestUnit::TTestUnit;
+    static IVAQClass* Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+        auto* Made = new TDomainUnit(Parent);
+        ClassInfo = Made->GetClassInfo();
+        return static_cast<TPXObject*>(Made);
+    }
+    int32_t GetConst(std::u16string_view Key, IVAQClass*, int32_t Default, uint32_t) override {
+        return Key == u"RESOURCE.CONTROLLER_DOMAIN" ? Domain : Default;
+    }
+    int32_t Domain = 0;
+};
+
+TEST_F(DeviceUnits, DomainUnitsShareThePartUnitsDomain) {
+    GetClassBroker()->Unregister(UnitClass);
+    GetClassBroker()->Register(UnitClass, &TDomainUnit::Create, "deviceunittests::TDomainUnit");
+    TBaseDevice* Device = AddDevice();
+    AddUnits(*Device, {{1, 5}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 7}});
+    const int32_t Domains[] = {2, 2, 0, 3, 2, 0x7FFFFFFA};
+    for (uint16_t ID = 1; ID <= 6; ++ID)
+        dynamic_cast<TDomainUnit*>(Device->GetIOUnit(ID))->Domain = Domains[ID - 1];
+    Unit(*Device, 5)->Reserved = true;
+    const auto Listed = [&](uint16_t ID) {
+        std::vector<uint32_t> IDs;
+        std::vector<IIOUnit*> Units;
+        EXPECT_TRUE(Device->ListDomainUnits(Device->GetIOUnit(ID), u"RESOURCE.CONTROLLER_DOMAIN", Units));
+        for (IIOUnit* Member : Units)
+            IDs.push_back(Member->GetUnitBlockID());
+        return IDs;
+    };
+    EXPECT_EQ(Listed(1), (std::vector<uint32_t>{1, 2})); // the reserved unit is left out
+    EXPECT_EQ(Listed(4), (std::vector<uint32_t>{4}));
+    // Without a domain (none, or the not-found marker) the part unit is a domain of its own.
+    EXPECT_EQ(Listed(3), (std::vector<uint32_t>{3}));
+    EXPECT_EQ(Listed(6), (std::vector<uint32_t>{6}));
+    std::vector<IIOUnit*> Units;
+    EXPECT_FALSE(Device->ListDomainUnits(nullptr, u"RESOURCE.CONTROLLER_DOMAIN", Units));
+    EXPECT_TRUE(Units.empty());
+}
+
 // ---- key carriers and input logics
 
 class TKeyMixer : public TPXObject, public IVirtualMixer {

@@ -85,6 +85,16 @@ void StoreHeld(TVAQPropertyData& Held, const TVAQPropertyData& Value) {
     Held.SetFlags(Flags, true);
 }
 
+// The member of a bit storage, widened to 32 bits.
+uint32_t ReadMember(const tstor& Storage) noexcept {
+    const uint32_t Width = Storage.GetMemberBits();
+    if (Width == 8)
+        return *static_cast<const uint8_t*>(Storage.GetAddress());
+    if (Width == 16)
+        return *static_cast<const uint16_t*>(Storage.GetAddress());
+    return *static_cast<const uint32_t*>(Storage.GetAddress());
+}
+
 // The field value of a member: (member AND mask) shifted right by the offset.
 uint32_t FieldOf(uint32_t Member, const tstor& Storage) noexcept {
     const uint32_t Offset = Storage.GetOffset();
@@ -545,15 +555,7 @@ bool TVAQMProperty::ReadDirect(TVAQPropertyData& Value, bool Clone) {
             Value.Assign(FValue, Clone);
             return true;
         }
-        const uint32_t Width = Storage.GetMemberBits();
-        uint32_t Member = 0;
-        if (Width == 8)
-            Member = *static_cast<const uint8_t*>(Storage.GetAddress());
-        else if (Width == 16)
-            Member = *static_cast<const uint16_t*>(Storage.GetAddress());
-        else
-            Member = *static_cast<const uint32_t*>(Storage.GetAddress());
-        return FieldToValue(Kind, FieldOf(Member, Storage), Storage, Width, Value);
+        return FieldToValue(Kind, FieldOf(ReadMember(Storage), Storage), Storage, Storage.GetMemberBits(), Value);
     }
     case tskObject: {
         if (Kind != dtkObject)
@@ -625,7 +627,10 @@ void TVAQMProperty::Update() {
     case tskBits8:
     case tskBits16:
     case tskBits32:
-        ReadValue(FValue, false);
+        if (FInfo->GetType()->GetKind() == dtkObject)
+            UpdateHeldNumber();
+        else
+            ReadValue(FValue, false);
         break;
     case tskCache:
         if (FInfo->GetAccess()->HasGetter())
@@ -634,6 +639,19 @@ void TVAQMProperty::Update() {
     default:
         break;
     }
+}
+
+void TVAQMProperty::UpdateHeldNumber() {
+    // A number object kept over bits of a member (an item id in a flag word): another property's
+    // write to the member changes the field, and the held object follows it.
+    EnsureValue();
+    auto* Number = dynamic_cast<THexNum<unsigned int>*>(FValue.AsObject());
+    if (Number == nullptr)
+        return;
+    const tstor& Storage = *FInfo->GetStorage();
+    const uint32_t Field = FieldOf(ReadMember(Storage), Storage);
+    if (Number->GetValue() != Field)
+        Number->SetValue(Field);
 }
 
 // ---- TVAQMProperty: writing ----
@@ -773,13 +791,7 @@ int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
     if (!IsIntegerKind(Kind) && Kind != pdkObject)
         return prUnsupported;
     const uint32_t Width = Storage.GetMemberBits();
-    uint32_t Member = 0;
-    if (Width == 8)
-        Member = *static_cast<uint8_t*>(Storage.GetAddress());
-    else if (Width == 16)
-        Member = *static_cast<uint16_t*>(Storage.GetAddress());
-    else
-        Member = *static_cast<uint32_t*>(Storage.GetAddress());
+    uint32_t Member = ReadMember(Storage);
     const int32_t Code = MergeField(Member, NumberOf(Value), Storage, Width);
     if (Code != prTaken)
         return Code;

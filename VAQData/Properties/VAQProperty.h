@@ -274,6 +274,8 @@ private:
     // Creates the value object of an object type and settles who frees the type's class info.
     void CreateHeldObject(bool TestCloneable);
     void TellObjectProperty();
+    // Sets the held number object of a bit field to the field's value.
+    void UpdateHeldNumber();
     void ReleaseValue() noexcept;
     void RecordChange(const TVAQPropertyData& OldValue);
     bool ReadDirect(TVAQPropertyData& Value, bool Clone);

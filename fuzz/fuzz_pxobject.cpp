@@ -1,11 +1,15 @@
 // The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects and into an
 // object of an XML class, which must either take the data or stay exactly as they were, into a tree of audio
 // objects, which must stay sound, into an I/O unit, which must end in a code or take the data without a crash, and
-// into a console's logic, whose level detectors must keep as many sources as their formats name, and into a
-// console's audio section, which must stay writable.
+// into a console's logic, whose level detectors must keep as many sources as their formats name, into a
+// console's audio section, which must stay writable, and into a control link, a mixer timer and an automix group,
+// which must stay writable.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
+#include "VAQPXData/Devices/AutomixGroup.h"
+#include "VAQPXData/Devices/ControlLink.h"
+#include "VAQPXData/Devices/MixerTimer.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
@@ -90,6 +94,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         Section.RepairPotsAfterLoad();
         Section.RemoveFaderLayersWithoutChannel();
         (void)BytesOf(Section);
+    }
+    // A control link with its conditions, a timer and an automix group take what they can.
+    {
+        Pxd_ns::TControlLink Link(nullptr);
+        Stream.SetPosition(0);
+        (void)Link.ReadFromStream(&Stream, nullptr);
+        (void)BytesOf(Link);
+        Pxd_ns::TMixerTimer Timer(nullptr);
+        Stream.SetPosition(0);
+        (void)Timer.ReadFromStream(&Stream, nullptr);
+        (void)BytesOf(Timer);
+        Pxd_ns::TAutomixGroup Group(nullptr);
+        Stream.SetPosition(0);
+        (void)Group.ReadFromStream(&Stream, nullptr);
+        (void)BytesOf(Group);
     }
     return 0;
 }

@@ -1,8 +1,12 @@
 // Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones, objects
-// of XML classes, the audio objects, I/O units with a child of every kind and a console's logic) into a folder.
+// of XML classes, the audio objects, I/O units with a child of every kind, a console's logic, a control link, a mixer
+// timer and an automix group) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
+#include "VAQPXData/Devices/AutomixGroup.h"
+#include "VAQPXData/Devices/ControlLink.h"
+#include "VAQPXData/Devices/MixerTimer.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/AudioIDProviders.h"
@@ -133,6 +137,32 @@ int main(int argc, char** argv) {
         const std::vector<uint8_t> Bytes = Write(Console);
         Save(Folder, "logic-filled", Bytes);
         Save(Folder, "logic-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+    }
+    // A control link with two conditions (one with a long host), a timer with every option bit and an automix
+    // group, each also cut short.
+    {
+        Pxd_ns::TControlLink Link(nullptr);
+        Link.SetLabel(u"Remote");
+        Link.SetPropValue(u"LocalModuleID", uint32_t{0xFFFF});
+        for (const char16_t* Host : {u"10.0.0.5", u"studio-b.example"})
+            if (auto* Condition = dynamic_cast<Pxd_ns::TPXObject*>(Link.GetConditions()->Add(Bo_ns::InvalidIndex))) {
+                Condition->SetPropValue(u"RemoteHost", UnicodeString(Host));
+                Condition->SetPropValue(u"RemoteAddress", UnicodeString(u"192.168.1.30"));
+            }
+        Pxd_ns::TMixerTimer Timer(nullptr);
+        Timer.SetPropValue(u"Options", uint32_t{0xFFFFFFFF});
+        Pxd_ns::TAutomixGroup Group(nullptr);
+        Group.SetLabel(u"Panel");
+        const struct {
+            const char* Name;
+            Pxd_ns::TPXObject& Object;
+        } Objects[] = {{"control-link", Link}, {"mixer-timer", Timer}, {"automix-group", Group}};
+        for (const auto& Entry : Objects) {
+            const std::vector<uint8_t> Bytes = Write(Entry.Object);
+            Save(Folder, Entry.Name, Bytes);
+            Save(Folder, (std::string(Entry.Name) + "-truncated").c_str(),
+                 std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+        }
     }
     return 0;
 }

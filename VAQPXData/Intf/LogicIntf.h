@@ -235,4 +235,24 @@ protected:
     ~ILogicFct() = default;
 };
 
+// A control link of a device's logic: a local module tied to modules on other hosts.
+class IControlLink {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The link's conditions.
+    virtual Bo_ns::IBOBaseVector* GetConditions() = 0;
+
+protected:
+    ~IControlLink() = default;
+};
+
+// One condition of a control link: a trigger logic id and the remote end it addresses.
+class IControlLinkCondition {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IControlLinkCondition() = default;
+};
+
 } // namespace Pxd_ns

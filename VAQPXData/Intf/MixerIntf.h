@@ -10,6 +10,7 @@ namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
 class IItemIDProvider;
+class IItemIDProviding;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
@@ -169,6 +170,31 @@ public:
 
 protected:
     ~IOutputRouting() = default;
+};
+
+// A timer of a virtual mixer.
+class IMixerTimer {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IMixerTimer() = default;
+};
+
+class IDSPPlugin;
+class IVirtualMixerVirtualChild;
+
+// An automix group of a virtual mixer with its DSP plug-in.
+class IAutomixGroup {
+public:
+    virtual IPXObject* GetPXObject() = 0;
+    virtual Bo_ns::IItemIDProviding* GetItemIDProviding() = 0;
+    // Null when the group has no plug-in.
+    virtual IDSPPlugin* GetPlugin() = 0;
+    virtual IVirtualMixerVirtualChild* GetVirtualMixerVirtualChild() = 0;
+
+protected:
+    ~IAutomixGroup() = default;
 };
 
 } // namespace Pxd_ns

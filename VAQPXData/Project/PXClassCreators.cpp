@@ -26,8 +26,11 @@
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Devices/AES67StreamConfig.h"
 #include "VAQPXData/Devices/AudioSection.h"
+#include "VAQPXData/Devices/AutomixGroup.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/ControlLink.h"
 #include "VAQPXData/Devices/DeviceUser.h"
+#include "VAQPXData/Devices/MixerTimer.h"
 #include "VAQPXData/Devices/WebConfig.h"
 #include "VAQPXData/Devices/WebUnitConfig.h"
 #include "VAQPXData/Global/AuthGroup.h"
@@ -152,7 +155,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TVirtualKeysCarrier", "Pxd_ns::TVirtualKeysCarrier", A, "", nullptr},
     {"TDeviceUser", "Pxd_ns::TDeviceUser", A, "", &TDeviceUser::Create},
     {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", &TAuthGroup::Create},
-    {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", nullptr},
+    {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", &TMixerTimer::Create},
     {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", nullptr},
     {"TIOChannel", "Pxd_ns::TIOChannel", A, "", &TIOChannel::Create},
     {"TInputLogic", "Pxd_ns::TInputLogic", A, "", &TInputLogic::Create},
@@ -211,7 +214,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TFontInfo", "Pxd_ns::TFontInfo", A, "", &TFontInfo::Create},
     {"TColorPalette", "Pxd_ns::TColorPalette", A, "", &TColorPalette::Create},
     {"TColorPalettes", "Pxd_ns::TColorPalettes", A, "0, \"\", 0x10", &TColorPalettes::Create},
-    {"TAutomixGroup", "Pxd_ns::TAutomixGroup", A, "", nullptr},
+    {"TAutomixGroup", "Pxd_ns::TAutomixGroup", A, "", &TAutomixGroup::Create},
     {"TGlobalLabel", "Pxd_ns::TGlobalLabel", A, "", &TGlobalLabel::Create},
     {"TGlobalLabelBase", "Pxd_ns::TGlobalLabelBase", A, "", &TGlobalLabelBase::Create},
     {"TPXFileSet", "Pxd_ns::TPXFileSet", A, "", &TPXFileSet::Create},
@@ -219,8 +222,8 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TPXFileRessourceInfo", "Pxd_ns::TPXFileRessourceInfo", A, "", &TPXFileRessourceInfo::Create},
     {"TPXFileRessourceStream", "Pxd_ns::TPXFileRessourceStream", A, "", &TPXFileRessourceStream::Create},
     {"TCategory", "Pxd_ns::TCategory", A, "", &TCategory::Create},
-    {"TControlLink", "Pxd_ns::TControlLink", A, "", nullptr},
-    {"TControlLinkCondition", "Pxd_ns::TControlLinkCondition", A, "", nullptr},
+    {"TControlLink", "Pxd_ns::TControlLink", A, "", &TControlLink::Create},
+    {"TControlLinkCondition", "Pxd_ns::TControlLinkCondition", A, "", &TControlLinkCondition::Create},
     {"TAES67StreamConfig", "Pxd_ns::TAES67StreamConfig", A, "", &TAES67StreamConfig::Create},
     {"TWebConfig", "Pxd_ns::TWebConfig", A, "", &TWebConfig::Create},
     {"TWebUnitConfig", "Pxd_ns::TWebUnitConfig", A, "", &TWebUnitConfig::Create},

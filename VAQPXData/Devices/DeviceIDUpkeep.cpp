@@ -191,12 +191,17 @@ void TBaseDevice::RenumberAudioIDs(IAudioIDProvider* Provider, uint32_t Count) {
     const uint32_t First = Provider->GetAddr();
     const uint32_t Last = First + Count - 1;
     const uint8_t Device = GetDeviceID();
+    // Only an address inside the range's span (its size, at least the six channels of the widest
+    // channel format) can name the range: the provider of any other is not looked for.
+    const uint32_t SpanEnd = First + std::max<uint32_t>(Provider->GetSize(), 6);
+    const bool Output = Provider->IsOutput();
     std::vector<TAudioID*> Cleared;
     std::vector<TAudioID*> Moved;
     for (TAudioID* ID : IdUpkeepCollect<TAudioID>(Project, IdUpkeepAudioRegister)) {
-        if (ID->GetValue() == 0 || ID->GetDeviceID() != Device || ID->GetProvider() != Provider)
-            continue;
         const uint32_t Number = ID->GetAddr();
+        if (ID->GetValue() == 0 || ID->GetDeviceID() != Device || Number < First || Number >= SpanEnd ||
+            ID->IsOutput() != Output || ID->GetProvider() != Provider)
+            continue;
         if (Number >= First && Number <= Last)
             Cleared.push_back(ID);
         else if (Number > Last)

@@ -136,11 +136,12 @@ void TBaseDevice::ChangeDeviceNumber(uint8_t OldNumber, uint8_t NewNumber) {
         if (IExtraData* Extra = Project->GetProjectExtraData())
             Extra->SetNewDeviceNumber(NewNumber);
     FAPIDRegister.UpdateDeviceID(NewNumber);
+    // Device number 0 names no device: ids without one stay as they are.
+    if (OldNumber == 0)
+        return;
     for (TAudioID* ID : IdUpkeepCollect<TAudioID>(Project, IdUpkeepAudioRegister))
         if (ID->GetValue() != 0 && ID->GetDeviceID() == OldNumber)
             ID->SetDeviceID(NewNumber);
-    if (OldNumber == 0)
-        return;
     for (TLogicID* ID : IdUpkeepCollect<TLogicID>(Project, IdUpkeepLogicRegister)) {
         if (ID->GetDeviceNumber() != OldNumber)
             continue;
@@ -368,10 +369,11 @@ int32_t TBaseDevice::WriteLogicDeduplicateFile(bool Fix, UnicodeString* OutPath)
         *OutPath = UnicodeString();
     IPXProject* Project = GetProject();
     const UnicodeString ProjectFile = Project != nullptr ? Project->GetProjectFileName() : UnicodeString();
-    // A project that was never saved has no folder: the report is not written anywhere else.
+    // A project that was never saved has no folder: the report is not written anywhere else (nor
+    // below the working folder for a file name without a full path).
     const std::filesystem::path Folder = std::filesystem::path(ProjectFile.ToUtf8()).parent_path();
     TLogicProviderIDs* Registry = GetLogicProviderIDs();
-    if (ProjectFile.empty() || Folder.empty() || Registry == nullptr)
+    if (ProjectFile.empty() || !Folder.is_absolute() || Registry == nullptr)
         return 0;
     std::string Label = IdUpkeepFileLabel(GetName());
     const std::string Prefix = "LOGIC_DEDUPLICATE_";

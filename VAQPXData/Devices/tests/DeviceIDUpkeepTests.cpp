@@ -405,8 +405,11 @@ TEST_F(DeviceIDReport, NoReportWithoutAProjectFileOrIntoAPlantedLink) {
     UnicodeString Path = u"unchanged";
     EXPECT_EQ(Device->WriteLogicDeduplicateFile(false, &Path), 0);
     EXPECT_EQ(Path, u"");
-    Manager.FileName = u"project.vx"; // no folder: never the working folder
-    EXPECT_EQ(Device->WriteLogicDeduplicateFile(false, &Path), 0);
+    // No folder or a relative one: never below the working folder.
+    for (const char16_t* Relative : {u"project.vx", u"sub/project.vx"}) {
+        Manager.FileName = Relative;
+        EXPECT_EQ(Device->WriteLogicDeduplicateFile(false, &Path), 0);
+    }
     EXPECT_TRUE(FilesInFolder().empty());
     // A link planted under the report's name is replaced, its target left as it was.
     Manager.FileName = UnicodeString::FromUtf8((Folder / "project.vx").string());

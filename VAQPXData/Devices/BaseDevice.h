@@ -4,6 +4,7 @@
 
 #include "VAQData/Containers/ContainerInstances.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/ObjectList.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Values/IndexedStrings.h"
@@ -24,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Platform {
@@ -38,10 +40,16 @@ class TObjectsList;
 
 namespace Pxd_ns {
 
+class TAudioID;
 class TAudioIDProvider;
 class TLogicID;
+class IEncoder;
 
-class TBaseDevice : public TAllocProvider, public Bo_ns::TTreeObject, public IBaseDevice, public IItemIDProviding {
+class TBaseDevice : public TAllocProvider,
+                    public Bo_ns::TTreeObject,
+                    public IBaseDevice,
+                    public IItemIDProviding,
+                    public ILogicIDProviding {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TBaseDevice";
     // Block ids of the device's members.
@@ -345,6 +353,77 @@ private:
     int8_t FLevelAnlg = 0;
     int8_t FLevelR128 = 0;
     bool FDestroying = false;
+
+public:
+    // ---- id exports, encoder buses, device queries and identifier upkeep
+    // The short and the detailed id export: the logic, audio and pot sections (the detailed one then
+    // a "[Channels.<device>.<mixer>]" section per virtual mixer). Nothing without a list.
+    void ExportIDs(std::vector<UnicodeString>* Lines);
+    void ExportIDs2(std::vector<UnicodeString>* Lines);
+    // "(not selected)" for bus 0, the stored name, else "Encoder bus <n>".
+    UnicodeString GetEncoderBusName(uint32_t Bus);
+    Bo_ns::TBVVector<Bo_ns::TIBString<uint32_t, 16>>& GetEncoderBusNames() noexcept { return FEncBusNames; }
+    // Stores (cut to 16 characters) or, with an empty text, removes the bus's name, after one undo
+    // step on the name list; always true.
+    bool SetEncoderBusName(uint32_t Bus, const UnicodeString& Text);
+    // The fader encoder with the id, made at the end of the container when missing (no undo step);
+    // null for id 0 or when none can be made.
+    IEncoder* GetOrCreateFaderEncoder(uint32_t ID);
+    // Compacts the device's logic ids within "MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"; the table's answer.
+    int32_t CompressLogicIDs(bool Flag);
+    // ---- ILogicIDProviding: the logic section's answers; 0 without one
+    uint32_t GetLogicProviderCount(uint32_t Selector) override;
+    ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) override;
+    // Whether a unit has "RESOURCE.WIDESCREEN" 1; computed once and kept until the units change, the
+    // device is read or the hardware database is updated.
+    bool UsesWidescreenUnit();
+    bool HasWideScreen() override { return UsesWidescreenUnit(); }
+    // Whether an object of this device refers to a file resource of the project.
+    bool UsesFileResources();
+    // The sum of the units' resource counts of the selector; the units add entries to the list.
+    uint32_t CountUnitResources(uint32_t Selector, Bo_ns::TObjectsList* List);
+    // Appends an entry per unit of the device (edit object, block id, label, part type).
+    static void ListUnitsWithLabels(IBaseDevice* Device, Bo_ns::TObjectsList& List);
+    // The override value stored under the CRC-32 of the name as given; false leaves Value as it was.
+    bool GetOverrideValue(const UnicodeString& Name, int32_t& Value);
+    // Renumbering: the logic ids of type 31 of the device number are kept at it by the next change.
+    void PrepareDeviceNumberChange(uint8_t Number);
+    void ChangeDeviceNumber(uint8_t OldNumber, uint8_t NewNumber);
+    // Keep the audio-id references consistent when a range loses or moves its numbers.
+    void RemoveAudioID(TAudioID& Removed);
+    void RenumberAudioIDs(IAudioIDProvider* Provider, uint32_t Count);
+    void UpdateAudioID(TAudioID& Old, TAudioID& New);
+    void ResetItemIDs();
+    uint32_t GetHighestUsedNumber(bool FromGlobalObjects);
+    bool HasForeignReferences(bool Incoming);
+    int32_t CountGlobalLabels() override;
+    bool IsLogicIDVisible(uint32_t ID);
+    bool IsTFTKeyLogicAllowed(uint32_t A, uint32_t B);
+    bool IsLogicFree(uint32_t Number) override { return IsLogicIDVisible(Number); }
+    bool AcceptsTFTEntry(uint32_t Number) override { return IsTFTKeyLogicAllowed(Number, Number); }
+    void RebuildWizardLogicLists();
+    const Bo_ns::TObjectsList& GetHiddenLogicIDs() const noexcept { return FHiddenLogicIDs; }
+    const Bo_ns::TObjectsList& GetAllowedTFTKeyLogics() const noexcept { return FAllowedTFTKeyLogics; }
+    bool HasKeptLogicIDs() const noexcept { return FKeptLogicIDs != nullptr; }
+    // Removes duplicate logic provider ids (Fix) and writes the report beside the project file as
+    // "LOGIC_DEDUPLICATE_<label's letters and digits>.txt"; the path written goes to OutPath. The
+    // registry's answer; 0 and nothing written while the project has no file.
+    int32_t WriteLogicDeduplicateFile(bool Fix, UnicodeString* OutPath);
+    // After-load repairs of older data: they report and record no undo step.
+    void CorrectLogicBaseAddresses();
+    void RemoveInvalidOutputRoutings();
+    void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
+    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+
+private:
+    // Switching "SendLogicControl" on is kept only while the project has a free logic sender.
+    void SendLogicControlBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                                      const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+
+    Bo_ns::TObjectsList FHiddenLogicIDs;
+    Bo_ns::TObjectsList FAllowedTFTKeyLogics;
+    // The logic ids kept at their number by a device-number change, by address (never dereferenced).
+    std::unique_ptr<std::unordered_set<const void*>> FKeptLogicIDs;
 };
 
 } // namespace Pxd_ns

@@ -186,6 +186,12 @@ public:
     bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
     // The provider whose block holds the address, or null.
     IPotProviderID* GetPPIDByAddr(uint16_t Address);
+    // The pot section of a device's id export: "\n[Potentiometer.<device name>]", then one
+    // "0x%08x=%s" line per provider by base address (the device's number in bits 24-31, the base in
+    // 0-15; the provider's text). ExportIDs2 adds a header line and the kind's name. A line break in a
+    // name is written as a blank.
+    void ExportIDs(std::vector<UnicodeString>& Lines, IPXObject* Owner);
+    void ExportIDs2(std::vector<UnicodeString>& Lines, IPXObject* Owner);
 
     IPXObject* GetProjectObject() const noexcept { return FProjectObject; }
     IPXProject* GetProject() const noexcept { return FProject; }

@@ -677,4 +677,13 @@ protected:
     ~IAudio() = default;
 };
 
+// A device's replacement of one named constant.
+class IOverrideValue {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IOverrideValue() = default;
+};
+
 } // namespace Pxd_ns

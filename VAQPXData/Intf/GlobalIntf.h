@@ -115,6 +115,8 @@ public:
     virtual void SyncObjectsIndex(uint16_t ListID, uint8_t Device) {}
     // Copies the index lists of one device for another.
     virtual void CopyObjectsIndexDevice(uint8_t From, uint8_t To) {}
+    // The entry of kind 23: a device took a new number.
+    virtual void SetNewDeviceNumber(uint32_t Number) {}
 
 protected:
     ~IExtraData() = default;

@@ -134,6 +134,12 @@ public:
     // Joins the channel with the next one into a two-channel channel, or splits it; may hand back
     // another channel object through Channel. True when anything changed.
     virtual bool SetChannelStereo(ITBChannel*& Channel, bool On) { return false; }
+    // ---- the unit's resources as its device counts them
+    // The number of the unit's items that the selector counts (with the two further arguments); an
+    // entry per item counted is appended to the list when one is given.
+    virtual uint32_t CountUnitResources(uint32_t Selector, int32_t A, int32_t B, Bo_ns::TObjectsList* List) {
+        return 0;
+    }
 
 protected:
     ~IIOUnit() = default;

@@ -22,6 +22,7 @@ class IPotProviderID;
 class IFader;
 class IKeyCarrier;
 class IConsoleNet;
+class IFaderCh;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -50,6 +51,9 @@ public:
     virtual UnicodeString GetMixerName() { return UnicodeString(); }
     virtual int32_t GetMultiChCount() { return 0; }
     virtual bool IsAutomixOn() { return false; }
+    // ---- the mixer's fader channels as the device's id export lists them
+    virtual uint32_t GetFaderChCount() { return 0; }
+    virtual IFaderCh* GetFaderChAt(uint32_t Index) { return nullptr; }
 
 protected:
     ~IVirtualMixer() = default;
@@ -106,6 +110,8 @@ public:
     // audio id (null when the channel has none).
     virtual IPXObject* GetFaderChPXObject() { return nullptr; }
     virtual IAudioID* GetFaderChSource() { return nullptr; }
+    // The value of the channel's logic id of the index (0 fader start, 1 PFL); 0 when it has none.
+    virtual uint32_t GetFaderChLogicIDValue(uint32_t Index) { return 0; }
 
 protected:
     ~IFaderCh() = default;

@@ -115,6 +115,13 @@ public:
     // The ordering service: the ids of the owner's objects of the order kind (23: a device's units)
     // in the user's order; false when the project keeps no order for them (list order then holds).
     virtual bool GetObjectOrder(IPXObject* Owner, uint32_t Kind, std::vector<uint32_t>& IDs) { return false; }
+    // ---- what a device's id upkeep asks of its project
+    // "MAX_LOGIC_SENDERS" minus the consoles that send logic control (negative when more send).
+    virtual int32_t GetFreeLogicSenders() { return 0; }
+    // An entry of the project's diary (hidden or visible), in an undo step of its own.
+    virtual void AddHistoryMessage(const UnicodeString& Message, bool Hidden) {}
+    // The file the project was last opened from or saved to; empty while it has none.
+    virtual UnicodeString GetProjectFileName() { return UnicodeString(); }
 
 protected:
     ~IPXProject() = default;

@@ -15,6 +15,7 @@
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHistory.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
@@ -344,6 +345,10 @@ int32_t TPXProject::GetFreeLogicSenders() {
             ++Senders;
     }
     return GetConst(u"MAX_LOGIC_SENDERS", nullptr, 0, 0) - Senders;
+}
+
+UnicodeString TPXProject::GetProjectFileName() {
+    return FOwner != nullptr ? FOwner->GetProjectFileName() : UnicodeString();
 }
 
 IVAQResultInfos* TPXProject::GetResultInfos() noexcept {

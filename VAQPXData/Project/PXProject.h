@@ -232,7 +232,9 @@ public:
     TAllocProvider* GetProjectAllocProvider() noexcept { return FAllocProvider.get(); }
     Bo_ns::IVAQResultInfos* GetResultInfos() noexcept;
     // "MAX_LOGIC_SENDERS" minus the devices of kind 7 that send logic control.
-    int32_t GetFreeLogicSenders();
+    int32_t GetFreeLogicSenders() override;
+    // The project manager's file name; empty without manager.
+    UnicodeString GetProjectFileName() override;
     UnicodeString& GetPendingHistoryText() noexcept { return FPendingHistoryText; }
     TPXObjectVec* GetKeyVector() noexcept { return &FKeys; }
     TBaseDevices* GetAllDevices() noexcept { return &FAllDevices; }
@@ -261,7 +263,7 @@ public:
 
     // ---- diary
     // Appends an entry with the message (hidden or visible), stamped now, with the program's version.
-    void AddHistoryMessage(const UnicodeString& Message, bool Hidden);
+    void AddHistoryMessage(const UnicodeString& Message, bool Hidden) override;
 
     // ---- undo
     // One undo step on the object before a change (caption, empty property name and value), through

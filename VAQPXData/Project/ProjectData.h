@@ -91,6 +91,9 @@ public:
     // Adds for each element of the device From a copy (tag and ids) with the device To; the
     // elements present at the start are copied once. Nothing when the two are equal.
     void CopyObjectsIndexDevice(uint8_t From, uint8_t To) override;
+    // Keeps the number a device took last (not stored).
+    void SetNewDeviceNumber(uint32_t Number) override { FNewDeviceNumber = Number; }
+    uint32_t GetNewDeviceNumber() const noexcept { return FNewDeviceNumber; }
 
     TClipboard& Clipboard() noexcept { return FClipboard; }
     Bo_ns::TVAQResultInfos& ResultInfos() noexcept { return FData->FResultInfos; }
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<TExtraDataData> FData;
     std::unique_ptr<TPXObjectVec> FObjectsIndex;
     Bo_ns::IBlockObject* FFileManager = nullptr; // made by its class id; owned
+    uint32_t FNewDeviceNumber = 0;
 };
 
 // Documentation data (block ID 15): holds the project's object-tag manager ("TagManager", block ID 3).

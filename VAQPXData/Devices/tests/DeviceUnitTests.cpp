@@ -153,6 +153,8 @@ TEST_F(DeviceUnits, LimitsReadTheRouterConstantsAndLists) {
     EXPECT_EQ(Device->GetMaxDeviceGlobalLogics(true), 3);
     EXPECT_TRUE(Device->AllowLogicExchange(false));
     EXPECT_FALSE(Device->AllowLogicExchange(true));
+    // Switching it on needs a free logic sender in the project.
+    Table.Values[u"MAX_LOGIC_SENDERS"] = 1;
     Device->SetPropValue(u"SendLogicControl", uint8_t{1});
     EXPECT_TRUE(Device->AllowLogicExchange(true));
     EXPECT_FALSE(Device->AllowAudioNetwork());

@@ -4,7 +4,7 @@
 
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
-#include "VAQPXData/Devices/SignalProvidingObject.h"
+#include "VAQPXData/Audio/SignalProvidingObject.h"
 #include "VAQPXData/Ids/PotProviderID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"

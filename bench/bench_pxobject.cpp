@@ -2,10 +2,13 @@
 // through to the constants table, and a million that hit one of 200 limit overrides of a real device, each against an
 // unordered_map lookup of the same upper-cased key in the same run.
 #include "Platform/Format.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
 #include "VAQPXData/Audio/OverrideValue.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Project/PXClassCreators.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,9 +74,22 @@ const std::unordered_map<std::u16string, int32_t>& Baseline() {
     return Map;
 }
 
-// A device of the project model with 200 overrides, one of them for the key.
-std::unique_ptr<TBaseDevice> DeviceWithOverrides() {
-    auto Device = std::make_unique<TBaseDevice>(nullptr);
+TBaseDevice* MakeDeviceWithOverrides();
+
+// A device of the project model with 200 overrides, one of them for the key; made once and left to the end of the
+// process, as the data layer's start is.
+TBaseDevice* DeviceWithOverrides() {
+    static TBaseDevice* Made = [] {
+        Bo_ns::InitVAQData();
+        Bo_ns::InitPropertyInfo();
+        RegisterPXClasses();
+        return MakeDeviceWithOverrides();
+    }();
+    return Made;
+}
+
+TBaseDevice* MakeDeviceWithOverrides() {
+    auto* Device = new TBaseDevice(nullptr);
     TPXObjectVec* List = Device->GetOverrideValues();
     for (int I = 0; I < 200; ++I) {
         auto* Override = new TOverrideValue(List);
@@ -92,8 +108,8 @@ void Run(benchmark::State& State, bool Hit, bool Real = false) {
         Device.Overrides.emplace(I * 7919u, static_cast<int32_t>(I));
     if (Hit)
         Device.Overrides[OverrideKeyOf(kUpperKey)] = 48;
-    std::unique_ptr<TBaseDevice> RealDevice = Real ? DeviceWithOverrides() : nullptr;
-    auto* Object = Real ? new TBenchObject(RealDevice.get()) : new TBenchObject(&Device);
+    TBaseDevice* RealDevice = Real ? DeviceWithOverrides() : nullptr;
+    auto* Object = Real ? new TBenchObject(RealDevice) : new TBenchObject(&Device);
     TBenchTable Table;
     Table.Values[kUpperKey] = 48;
     SetConstantsTable(&Table);

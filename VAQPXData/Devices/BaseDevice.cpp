@@ -380,9 +380,7 @@ IVirtualMixer* TBaseDevice::GetVirtualMixer(uint8_t Number) {
 }
 
 bool TBaseDevice::LookupOverride(uint32_t KeyCrc, int32_t& Value) {
-    // Most devices override nothing: no look-up under the container's lock then.
-    if (FOverrideValues.Size() == 0)
-        return false;
+    // One look-up under the container's lock; an empty list answers at once.
     IBlockObject* Found = FOverrideValues.GetByIDFast(KeyCrc);
     if (Found == nullptr)
         return false;

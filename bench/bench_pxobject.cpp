@@ -1,12 +1,20 @@
 // Constant lookups of project objects: a million GetConst calls that hit a device override and a million that fall
-// through to the constants table, each against an unordered_map lookup of the same upper-cased key in the same run.
+// through to the constants table, and a million that hit one of 200 limit overrides of a real device, each against an
+// unordered_map lookup of the same upper-cased key in the same run.
+#include "Platform/Format.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Audio/OverrideValue.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Project/PXClassCreators.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,13 +74,42 @@ const std::unordered_map<std::u16string, int32_t>& Baseline() {
     return Map;
 }
 
-void Run(benchmark::State& State, bool Hit) {
+TBaseDevice* MakeDeviceWithOverrides();
+
+// A device of the project model with 200 overrides, one of them for the key; made once and left to the end of the
+// process, as the data layer's start is.
+TBaseDevice* DeviceWithOverrides() {
+    static TBaseDevice* Made = [] {
+        Bo_ns::InitVAQData();
+        Bo_ns::InitPropertyInfo();
+        RegisterPXClasses();
+        return MakeDeviceWithOverrides();
+    }();
+    return Made;
+}
+
+TBaseDevice* MakeDeviceWithOverrides() {
+    auto* Device = new TBaseDevice(nullptr);
+    TPXObjectVec* List = Device->GetOverrideValues();
+    for (int I = 0; I < 200; ++I) {
+        auto* Override = new TOverrideValue(List);
+        List->InsertElem(Bo_ns::InvalidIndex, Override, false);
+        Override->SetPropValue(u"Label",
+                               I == 100 ? UnicodeString(kUpperKey) : Platform::Format(u"RESOURCE.LIMIT_%d", I));
+        Override->SetPropValue(u"Value", I == 100 ? int32_t{48} : int32_t{I});
+    }
+    return Device;
+}
+
+// Hit: the key is overridden; Real: the device is the project model's with its override objects.
+void Run(benchmark::State& State, bool Hit, bool Real = false) {
     TBenchDevice Device;
     for (uint32_t I = 0; I < 200; ++I)
         Device.Overrides.emplace(I * 7919u, static_cast<int32_t>(I));
     if (Hit)
         Device.Overrides[OverrideKeyOf(kUpperKey)] = 48;
-    auto* Object = new TBenchObject(&Device);
+    TBaseDevice* RealDevice = Real ? DeviceWithOverrides() : nullptr;
+    auto* Object = Real ? new TBenchObject(RealDevice) : new TBenchObject(&Device);
     TBenchTable Table;
     Table.Values[kUpperKey] = 48;
     SetConstantsTable(&Table);
@@ -114,9 +151,13 @@ void BM_GetConstOverrideHit(benchmark::State& State) {
 void BM_GetConstFallThrough(benchmark::State& State) {
     Run(State, false);
 }
+void BM_GetConstOf200LimitOverrides(benchmark::State& State) {
+    Run(State, true, true);
+}
 
 BENCHMARK(BM_GetConstOverrideHit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetConstFallThrough)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetConstOf200LimitOverrides)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

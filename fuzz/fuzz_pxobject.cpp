@@ -1,9 +1,9 @@
 // The fuzz target of project objects: reads any bytes through ReadFromStream into a tree of project objects and into an
 // object of an XML class, which must either take the data or stay exactly as they were, into a tree of audio
-// objects, which must stay sound, into an I/O unit, which must end in a code or take the data without a crash, and
-// into a console's logic, whose level detectors must keep as many sources as their formats name, into a
-// console's audio section, which must stay writable, and into a control link, a mixer timer and an automix group,
-// which must stay writable.
+// objects, which must stay sound, into a device's chains, pools, inserts and overrides, which must stay writable, into
+// an I/O unit, which must end in a code or take the data without a crash, into a console's logic, whose level
+// detectors must keep as many sources as their formats name, into a console's audio section, which must stay
+// writable, and into a control link, a mixer timer and an automix group, which must stay writable.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -13,6 +13,7 @@
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
+#include "fuzz/PXAudioObjectFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
 #include "fuzz/PXSnapshotFuzzTree.h"
 
@@ -64,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Stream.SetPosition(0);
     Audio.ReadFromStream(&Stream, nullptr);
     (void)BytesOf(Audio);
+    // A device's chains, pools, inserts and overrides take what they can and stay writable.
+    {
+        pxfuzz::TAudioObjectFuzzDevice Device;
+        Stream.SetPosition(0);
+        Device.ReadFromStream(&Stream, nullptr);
+        (void)BytesOf(Device);
+    }
     {
         pxfuzz::TSnapshotFuzzRoot Snapshots;
         Stream.SetPosition(0);

@@ -1,6 +1,6 @@
 // Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones, objects
-// of XML classes, the audio objects, I/O units with a child of every kind, a console's logic, a control link, a mixer
-// timer and an automix group) into a folder.
+// of XML classes, the audio objects, a device's chains, pools, inserts and overrides, I/O units with a child of every
+// kind, a console's logic, a control link, a mixer timer and an automix group) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -13,6 +13,7 @@
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
+#include "fuzz/PXAudioObjectFuzzTree.h"
 #include "fuzz/PXFuzzTree.h"
 #include "fuzz/PXSnapshotFuzzTree.h"
 
@@ -86,6 +87,15 @@ int main(int argc, char** argv) {
         const std::vector<uint8_t> Bytes = Write(Snapshots);
         Save(Folder, "snapshot-objects", Bytes);
         Save(Folder, "snapshot-objects-truncated",
+             std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+    }
+    // A device's chains, pools, switchable inserts and limit overrides, and the same cut short.
+    {
+        pxfuzz::TAudioObjectFuzzDevice Device;
+        Device.Fill();
+        const std::vector<uint8_t> Bytes = Write(Device);
+        Save(Folder, "audio-chains-overrides", Bytes);
+        Save(Folder, "audio-chains-overrides-truncated",
              std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
     }
     // A console's audio section with balance pot ids, and the same cut short.

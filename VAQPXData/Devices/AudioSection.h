@@ -2,9 +2,9 @@
 // pot provider ids, its own audio-id providers and the questions the editors ask of them.
 #pragma once
 
+#include "VAQPXData/Audio/SignalProvidingObject.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
-#include "VAQPXData/Devices/SignalProvidingObject.h"
 #include "VAQPXData/Ids/PotProviderID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"

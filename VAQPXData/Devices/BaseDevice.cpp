@@ -11,6 +11,7 @@
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Values/CharFilters.h"
+#include "VAQPXData/Audio/OverrideValue.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
@@ -380,14 +381,29 @@ IVirtualMixer* TBaseDevice::GetVirtualMixer(uint8_t Number) {
 }
 
 bool TBaseDevice::LookupOverride(uint32_t KeyCrc, int32_t& Value) {
-    // Most devices override nothing: no look-up under the container's lock then.
-    if (FOverrideValues.Size() == 0)
-        return false;
+    // One look-up under the container's lock; an empty list answers at once.
     IBlockObject* Found = FOverrideValues.GetByIDFast(KeyCrc);
-    auto* Properties = Found != nullptr ? dynamic_cast<IVAQPropertyManager*>(Found) : nullptr;
-    if (Properties == nullptr)
+    if (Found == nullptr)
         return false;
-    Value = Properties->GetPropValue<int32_t>(u"Value");
+    auto* Override = dynamic_cast<TOverrideValue*>(Found);
+    if (Override == nullptr) {
+        // An element of another class answers through its property.
+        auto* Properties = dynamic_cast<IVAQPropertyManager*>(Found);
+        if (Properties == nullptr)
+            return false;
+        Value = Properties->GetPropValue<int32_t>(u"Value");
+        return true;
+    }
+    // Overrides whose labels differ only in case share the key: the first in the list holds.
+    if (Override->SharesKey())
+        for (uint32_t Index = 0; Index < FOverrideValues.Size(); ++Index)
+            if (IBlockObject* Element = FOverrideValues.GetByIndex(Index); Element->GetID() == KeyCrc) {
+                if (auto* First = dynamic_cast<TOverrideValue*>(Element)) {
+                    Override = First;
+                    break;
+                }
+            }
+    Value = Override->GetValue();
     return true;
 }
 

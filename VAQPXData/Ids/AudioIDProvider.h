@@ -118,6 +118,9 @@ public:
     IAudioProviderIDs* GetSubRegisterIntf() override;
     uint32_t GetChildCount() override;
     bool SetDeviceID(uint8_t ID) override;
+    // Set by the owner; not stored.
+    void SetStereoMark(bool Stereo) override { FStereoMark = Stereo; }
+    bool GetStereoMark() override { return FStereoMark; }
 
     TAudioIDProvider* GetProviderObject() noexcept { return this; }
     // No change: false. Else Init with the current description and the new type.
@@ -195,6 +198,7 @@ private:
     IBaseDevice* FDevice = nullptr;
     int32_t FUpdateMode = 0;
     int32_t FUpdateDepth = 0;
+    bool FStereoMark = false;
 };
 
 } // namespace Pxd_ns

@@ -11,7 +11,10 @@
 
 namespace Bo_ns {
 class IBlockObject;
-}
+class IBOBaseVector;
+class IBVBaseVector;
+class IItemIDProviding;
+} // namespace Bo_ns
 
 namespace Pxd_ns {
 
@@ -62,6 +65,9 @@ public:
     virtual uint32_t GetChildCount() { return 0; }
     // Rewrites the device id of the range and of every reference that carried the old one.
     virtual bool SetDeviceID(uint8_t ID) { return false; }
+    // The owner's mark that the range carries a stereo pair (a fixed processing's output).
+    virtual void SetStereoMark(bool Stereo) {}
+    virtual bool GetStereoMark() { return false; }
 
 protected:
     ~IAudioIDProvider() = default;
@@ -220,6 +226,15 @@ public:
     virtual int32_t GetFixedProcFunction() = 0;
     // The name the DSP processing shows for it.
     virtual UnicodeString GetFixedProcName() { return UnicodeString(); }
+    // ---- the chain of DSP functions
+    virtual ISignalProvidingObject* AsSignalProvider() { return nullptr; }
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    // The functions in chain order (elements IFixedProcFct); null where there is no chain.
+    virtual Bo_ns::IBOBaseVector* GetFunctions() { return nullptr; }
+    // The number of functions of the chain whose "Type" is the type.
+    virtual uint32_t CountFunctionsOfType(uint8_t Type) { return 0; }
+    // True when a function of the type may not be added to the chain.
+    virtual bool IsFunctionExcluded(uint8_t Type) { return true; }
 
 protected:
     ~IFixedProc() = default;
@@ -675,6 +690,43 @@ public:
 
 protected:
     ~IAudio() = default;
+};
+
+} // namespace Pxd_ns
+
+// ---- the chains, pools, switchable inserts and limit overrides of a device
+
+namespace Pxd_ns {
+
+// One DSP function of a fixed processing chain: its type and its parameter words.
+class IFixedProcFct {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The parameter words (unsigned 32-bit values).
+    virtual Bo_ns::IBVBaseVector* GetParams() = 0;
+
+protected:
+    ~IFixedProcFct() = default;
+};
+
+// A device's input pool: a label and an item id that fader channels name.
+class IInputPool {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
+
+protected:
+    ~IInputPool() = default;
+};
+
+// A device's switchable insert: one source and one provided signal.
+class ISwitchInsert {
+public:
+    virtual ISignalProvidingObject* AsSignalProvider() = 0;
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~ISwitchInsert() = default;
 };
 
 // A device's replacement of one named constant.

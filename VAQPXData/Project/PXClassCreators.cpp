@@ -16,9 +16,14 @@
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Audio/Downmix.h"
 #include "VAQPXData/Audio/Fader.h"
+#include "VAQPXData/Audio/FixedProc.h"
+#include "VAQPXData/Audio/FixedProcFct.h"
+#include "VAQPXData/Audio/InputPool.h"
 #include "VAQPXData/Audio/Layer.h"
+#include "VAQPXData/Audio/OverrideValue.h"
 #include "VAQPXData/Audio/SnapshotPosition.h"
 #include "VAQPXData/Audio/SnapshotType.h"
+#include "VAQPXData/Audio/SwitchInsert.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXParamPreparers.h"
 #include "VAQPXData/Base/PXSharedTypes.h"
@@ -117,7 +122,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TTalkbackSystem", "Pxd_ns::TTalkbackSystem", A, "", &TTalkbackSystem::Create},
     {"TPXIDProvider", "Pxd_ns::TPXIDProvider", A, "", &TPXIDProvider::Create},
     {"TIOUnit", "Pxd_ns::TIOUnit", A, "", &TIOUnit::Create},
-    {"TInputPool", "Pxd_ns::TInputPool", A, "", nullptr},
+    {"TInputPool", "Pxd_ns::TInputPool", A, "", &TInputPool::Create},
     {"TClockLogic", "Pxd_ns::TClockLogic", A, "", nullptr},
     {"TMuteLogic", "Pxd_ns::TMuteLogic", A, "", nullptr},
     {"TLogicFct", "Pxd_ns::TLogicFct", A, "", &TLogicFct::Create},
@@ -131,9 +136,9 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TSelSourceList", "Pxd_ns::TSelSourceList", A, "", nullptr},
     {"TOFCondition", "Pxd_ns::TOFCondition", A, "", nullptr},
     {"TOutputFct", "Pxd_ns::TOutputFct", A, "", nullptr},
-    {"TSwitchInsert", "Pxd_ns::TSwitchInsert", A, "", nullptr},
-    {"TFixedProc", "Pxd_ns::TFixedProc", A, "", nullptr},
-    {"TFixedProcFct", "Pxd_ns::TFixedProcFct", A, "", nullptr},
+    {"TSwitchInsert", "Pxd_ns::TSwitchInsert", A, "", &TSwitchInsert::Create},
+    {"TFixedProc", "Pxd_ns::TFixedProc", A, "", &TFixedProc::Create},
+    {"TFixedProcFct", "Pxd_ns::TFixedProcFct", A, "", &TFixedProcFct::Create},
     {"TSelector", "Pxd_ns::TSelector", A, "", nullptr},
     {"TTFTView", "Pxd_ns::TTFTView", A, "", nullptr},
     {"TTFTControl", "Pxd_ns::TTFTControl", A, "", nullptr},
@@ -231,7 +236,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TKeyCarrierAssistantPage", "Pxd_ns::TKeyCarrierAssistantPage", A, "", nullptr},
     {"TKeyCarrierAssistant", "Pxd_ns::TKeyCarrierAssistant", A, "", nullptr},
     {"TTFTFlexKeyPosInfo", "Pxd_ns::TTFTFlexKeyPosInfo", A, "", nullptr},
-    {"TOverrideValue", "Pxd_ns::TOverrideValue", A, "", nullptr},
+    {"TOverrideValue", "Pxd_ns::TOverrideValue", A, "", &TOverrideValue::Create},
 }};
 
 std::mutex RegistrationMutex;

@@ -3,8 +3,8 @@
 
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
+#include "VAQPXData/Audio/SignalProvidingObject.h"
 #include "VAQPXData/Devices/AES67StreamConfig.h"
-#include "VAQPXData/Devices/SignalProvidingObject.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/LogicID.h"
 

@@ -99,7 +99,6 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 // Classes whose subsystems are not built yet; each is registered as it lands.
 const std::set<std::string> NotYetBuilt = {"TPotProviderID",
                                            "TTFTScheme",
-                                           "TInputPool",
                                            "TClockLogic",
                                            "TMuteLogic",
                                            "TLogicDelay",
@@ -110,9 +109,6 @@ const std::set<std::string> NotYetBuilt = {"TPotProviderID",
                                            "TSelSourceList",
                                            "TOFCondition",
                                            "TOutputFct",
-                                           "TSwitchInsert",
-                                           "TFixedProc",
-                                           "TFixedProcFct",
                                            "TSelector",
                                            "TTFTView",
                                            "TTFTControl",
@@ -149,8 +145,7 @@ const std::set<std::string> NotYetBuilt = {"TPotProviderID",
                                            "TPXObjRedir",
                                            "TKeyCarrierAssistantPage",
                                            "TKeyCarrierAssistant",
-                                           "TTFTFlexKeyPosInfo",
-                                           "TOverrideValue"};
+                                           "TTFTFlexKeyPosInfo"};
 
 TEST_F(PXCreators, TheTableHas131RowsWithDistinctIDsAndTheirForms) {
     const auto Rows = GetPXCreatorTable();

@@ -1,5 +1,5 @@
 // The signal-providing and virtual-mixer-child mix-ins and the search for an object's virtual mixer.
-#include "VAQPXData/Devices/SignalProvidingObject.h"
+#include "VAQPXData/Audio/SignalProvidingObject.h"
 
 #include "VAQData/Core/BlockObject.h"
 #include "VAQPXData/Base/PXObject.h"

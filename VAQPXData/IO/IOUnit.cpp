@@ -86,6 +86,7 @@ TIOUnit::~TIOUnit() {
     // First out of the device's register, unless the device itself is going.
     LeaveRegister();
     ForgetLiveUnit(this);
+    FEncoderPots.clear();
     delete FKeyCarrier;
     FKeyCarrier = nullptr;
 }
@@ -102,13 +103,15 @@ void TIOUnit::DeclareProperties() {
         PropObject(u"Description", &GetOwnLabel()),
         PropBits<0, 8>(u"MixerID", FMixerID, ttyp(UnicodeString(u"PX5_MIXER"), this, this)),
         PropMember(u"MaxLevels_1_2", FMaxLevels, ttypUInt16),
-        PropBits<0, 8>(u"MaxLevelIn", FMaxLevels, ttyp(dtkInt8, int8_t{-9}, -128, 127)),
+        PropBits<0, 8>(u"MaxLevelIn", FMaxLevels, ttyp(dtkInt8, int8_t{-9}, -128, 127),
+                       tacc(tamDirect, tamDirect, NoEvent, PropEvent<&TIOUnit::MaxLevelInChanged>(this))),
         PropBits<8, 8>(u"MaxLevelOut", FMaxLevels, ttyp(dtkInt8, int8_t{-9}, -128, 127)),
         PropHeld(u"LocationID", ttyp(UnicodeString(u"PX5_LOCATION"), this, this)),
         PropMember(u"PFader", FPFaderOffset, ttyp(UnicodeString(u"PX5_FADERCONTROL"), this, this)),
         PropHeld(u"DefaultView", ttyp(UnicodeString(u"PX5_TFT_VIEW_MASTER_DFLT"), this, this)),
         PropHeld(u"AccessView", ttyp(UnicodeString(u"PX5_TFT_VIEW_MASTER"), this, this)),
-        PropHeld(u"TFTGroup", ttyp(UnicodeString(u"PX5_TFT_VIEWGROUP"), this, this)),
+        PropHeld(u"TFTGroup", ttyp(UnicodeString(u"PX5_TFT_VIEWGROUP"), this, this),
+                 tacc(tamDirect, tamDirect, NoEvent, PropEvent<&TIOUnit::TFTGroupChanged>(this))),
         PropMember(u"ComponentID", FComponentID, ttypUInt16),
         PropMember(u"PackageID", FPackageID, ttypUInt16),
         PropMember(u"ChildId", FChildId, ttypUInt16),
@@ -116,17 +119,21 @@ void TIOUnit::DeclareProperties() {
         PropFunc<&TIOUnit::GetDiffPFaderAssoc>(u"DiffPFaderAssoc", this, ttypInt32),
         PropFunc<&TIOUnit::GetHasGaps>(u"HasGaps", this, ttypBool),
         PropFunc<&TIOUnit::GetHasFader>(u"HasFader", this, ttypBool),
-        PropFunc<&TIOUnit::GetFaderSetting, &TIOUnit::SetFaderSetting>(u"InvertFader", this, ttypUInt8),
-        PropFunc<&TIOUnit::GetFaderSetting, &TIOUnit::SetFaderSetting>(u"ZerodbTop", this, ttypUInt8),
-        PropFunc<&TIOUnit::GetFaderSetting, &TIOUnit::SetFaderSetting>(u"FaderSpeed", this, ttypUInt8),
+        PropFunc<&TIOUnit::GetInvertFader, &TIOUnit::SetInvertFader>(u"InvertFader", this, ttypUInt8),
+        PropFunc<&TIOUnit::GetZerodbTop, &TIOUnit::SetZerodbTop>(u"ZerodbTop", this, ttypUInt8),
+        PropFunc<&TIOUnit::GetFaderSpeed, &TIOUnit::SetFaderSpeed>(u"FaderSpeed", this, ttypUInt8),
         PropHeld(u"FEBInternal", ttypUInt8),
-        PropFunc<&TIOUnit::GetFaderSetting, &TIOUnit::SetFaderSetting>(u"FaderEncoderBus", this, ttypUInt8),
-        PropMember(u"KeyCarrierMode", FKeyCarrierMode, ttypUInt8),
+        PropFunc<&TIOUnit::GetFaderEncoderBusValue, &TIOUnit::SetFaderEncoderBusValue>(u"FaderEncoderBus", this,
+                                                                                       ttypUInt8),
+        PropMember(u"KeyCarrierMode", FKeyCarrierMode, ttypUInt8,
+                   tacc(tamDirect, tamDirect, NoEvent, PropEvent<&TIOUnit::KeyCarrierModeChanged>(this))),
         PropFunc<&TIOUnit::GetAudioBaseInput>(u"AudioBaseInput", this, ttypUInt32),
         PropFunc<&TIOUnit::GetAudioBaseOutput>(u"AudioBaseOutput", this, ttypUInt32),
         PropFunc<&TIOUnit::GetAudioRangeInput>(u"AudioRangeInput", this, ttypUInt32),
         PropFunc<&TIOUnit::GetAudioRangeOutput>(u"AudioRangeOutput", this, ttypUInt32),
-        PropFunc<&TIOUnit::GetLabelValue, &TIOUnit::SetLabelValue>(u"Label", this, ttypText127),
+        PropFunc<&TIOUnit::GetLabelValue, &TIOUnit::SetLabelValue>(u"Label", this, ttypText127,
+                                                                   PropEvent<&TIOUnit::LabelBeforeChange>(this),
+                                                                   PropEvent<&TIOUnit::LabelAfterChange>(this)),
         PropFunc<&TIOUnit::GetEncPerStrip>(u"EncPerStrip", this, ttypUInt32),
         PropFunc<&TIOUnit::GetTypeText>(u"Type", this, ttypText127),
         PropFunc<&TIOUnit::GetModeBitsValue, &TIOUnit::SetModeBitsValue>(u"ModeBits", this, ttypUInt32),
@@ -282,16 +289,6 @@ bool TIOUnit::GetHasGaps(TVAQPropertyData& Value) {
 bool TIOUnit::GetHasFader(TVAQPropertyData& Value) {
     Value = TVAQPropertyData(GetConst(u"RESOURCE.HasFader", nullptr, 0, 0) == 1);
     return true;
-}
-
-// The fader settings live in the unit's mixer; until that is reached they read 0 and take nothing.
-bool TIOUnit::GetFaderSetting(TVAQPropertyData& Value) {
-    Value = TVAQPropertyData(uint8_t{0});
-    return true;
-}
-
-bool TIOUnit::SetFaderSetting(const TVAQPropertyData&) {
-    return false;
 }
 
 bool TIOUnit::GetAudioBaseInput(TVAQPropertyData& Value) {

@@ -9,6 +9,7 @@
 #include "VAQData/Values/IndexedStrings.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Ids/PotProviderID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -82,7 +84,8 @@ public:
     // label), or "%s.%d-%d" (meta unit's long name, TypeID, block id) without a label.
     UnicodeString GetName(bool Long);
     UnicodeString GetName() override { return GetName(false); }
-    UnicodeString GetTypeTag() override { return u"IOU"; }
+    // The tag by the unit's kind (IOUnitKinds.cpp).
+    UnicodeString GetTypeTag() override;
 
     // ---- part
     uint32_t GetTypeID() const noexcept { return FTypeID; }
@@ -97,9 +100,9 @@ public:
     void SetTypeIDRaw(uint32_t TypeID) noexcept { FTypeID = TypeID; }
     void SetModeBitsRaw(uint32_t ModeBits) noexcept { FModeBits = ModeBits; }
 
-    // ---- after-load steps of data 10.1.2.x (filled by the settings of the hardware database)
-    void UpdateEncoders(uint32_t PartType, int32_t Flags) {}
-    void InitDisplays() {}
+    // ---- after-load steps of data 10.1.2.x: the encoders of the part (flag 0) and the displays
+    void UpdateEncoders(uint32_t PartType, int32_t Flags) { UpdateEncoders(GetPartInfo(), Flags); }
+    void InitDisplays() { InitDisplays(GetPartInfo()); }
 
     // ---- members
     TPXObjectVec* GetChannels() noexcept { return &FChannels; }
@@ -296,7 +299,133 @@ public:
     int32_t SetOutputSource(int32_t Index, Bo_ns::IVAQClass* Value) override;
     static constexpr int32_t MaxDSPsPerModule = 16;
 
+    // ---- settings from the hardware database (IOUnitSettings.cpp)
+    // The marker GetConst answers for a constant that nothing defines.
+    static constexpr int32_t UndefinedConstant = 0x7FFFFFFA;
+    // The first PFader value of a unit whose faders the mixer inserts, and the "none" value.
+    static constexpr uint8_t InsertingPFader = 254;
+    static constexpr uint8_t NoPFader = 255;
+    void InitProperties(uint32_t PreviousType, uint32_t PreviousMode);
+    void LimitModeBits(Hwinfo_ns::IHWInfo* Part);
+    void InitKeys();
+    void InitDisplays(Hwinfo_ns::IHWInfo* Part);
+    void InitTFTGroup(Hwinfo_ns::IHWInfo* Part);
+    // The interface map, the read-only "IF_STATE_%d" properties of group 1000 and the drop of wires
+    // whose interface no longer fits.
+    void InitInterfaces();
+    void InitPropertyList(Hwinfo_ns::IHWInfo* Part);
+    int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject* Source) override;
+    // False when another unit of the same parent vector carries the (non-empty) label; compared
+    // exactly by UTF-16 code units.
+    bool IsLabelUnique(const UnicodeString& Text);
+    UnicodeString GetLabel() { return GetName(false); }
+    // The dynamic properties "PFADER" (one byte) and "HASFADER".
+    uint8_t GetPFaderByte();
+    void SetPFaderByte(uint8_t Value);
+    bool GetHasFaderFlag();
+
+    // ---- kinds and texts (IOUnitKinds.cpp)
+    int32_t GetUnitKind();
+    UnicodeString GetDisplayName(bool Flag);
+    UnicodeString GetDisplayName() override { return GetDisplayName(false); }
+    UnicodeString GetFaderText();
+    UnicodeString GetLongText();
+    // Empty for 0; the user's name, else the part's interface name, else "(unknown ifc)".
+    UnicodeString GetInterfaceText(uint32_t Number);
+    bool SetInterfaceLabel(uint32_t Number, const UnicodeString& Text);
+    bool IsReservedID() { return IsTemplateID(GetID()); }
+    bool IsTopLevel() const noexcept { return FChildId == 0 && FComponentID == 0; }
+    // The parent unit of a sub-unit, the package unit of a component, else the unit itself.
+    TIOUnit* GetOwnerUnit();
+    // The unit wired to one of this unit's ports that carry "RESOURCE.MOUNT", or null.
+    TIOUnit* FindMountUnit();
+    bool ListSearchProps(Bo_ns::TObjectsList& List) override;
+    // The nested texts (display names, owner tags) stop at this depth.
+    static constexpr int MaxTextNesting = 8;
+
+    // ---- key carrier, displays, encoders and fader settings (IOUnitKeys.cpp, IOUnitPanel.cpp)
+    bool SetKeyCarrierMode(uint8_t Mode, uint32_t Flags);
+    bool InitDefaultAssistant();
+    IKeyCarrierAssistant* GetAssistant();
+    IKeyCarrierAssistant* GetKeyCarrierAssistant() override { return GetAssistant(); }
+    ITFTView* GetDefaultView();
+    int32_t GetKeyCarrierKind();
+    uint32_t GetKeyDescriptionCount() override;
+    IPXObject* GetKeyByNumber(uint32_t Number) override;
+    bool HasKeyDescription(uint32_t Number) override;
+    bool HasIndependentDefaults();
+    int32_t GetMaxFaderLayers();
+    // The keys the carrier holds, sorted stably by "CarrierType" (signed).
+    void ListKeys(std::vector<IKey*>& Keys);
+    uint32_t GetDefaultUnitType();
+    TIOUnit* GetDefaultUnit(bool Flag = false);
+    void DeleteMixerFaders();
+    void ReleaseDefaultUnit();
+    void InsertMixerFaders();
+    IPXObject* GetDisplay(uint32_t ID);
+    bool IsOwnDisplay(IPXObject* Display);
+    bool MakeDisplayIndependent(IPXObject*& Display, uint32_t ID);
+    bool MakeDisplayDefault(IPXObject*& Display);
+    IPXObject* GetFaderEncoder(uint32_t Number);
+    bool HasFaderEncoder(uint32_t ID);
+    bool InsertFaderEncoder(uint32_t ID);
+    bool DeleteFaderEncoder(uint32_t ID);
+    // The number of encoder addresses the unit holds.
+    uint32_t GetEncoderAddressCount() const noexcept { return FEncoderCount; }
+    void UpdateEncoders(Hwinfo_ns::IHWInfo* Part, int32_t Flags);
+    void UpdateEncoder(Hwinfo_ns::IHWInfo* Part, uint32_t Index, int32_t Flags);
+    void RemoveEncoder(uint32_t Index);
+    // The pot provider of encoder i and its label ("Label", else "FixLabel"), null and empty without one.
+    IPotProviderID* GetEncoderPot(uint32_t Index);
+    UnicodeString GetEncoderLabel(uint32_t Index);
+    bool GetFaderEncoderBus(uint8_t& Value);
+    void SetFaderEncoderBus(uint8_t Value);
+
+    // ---- levels, channel groups and hardware values (IOUnitLevels.cpp)
+    void InitMaxLevels();
+    UnicodeString GetLevelText(IPXObject* Channel, int32_t Value, const int32_t* First, const int32_t* Second);
+    bool IsHeadroomMixed(const std::vector<int32_t>& IOTypes);
+    bool SetGroupSRC(uint32_t Group, bool On);
+    int32_t GetGroupSRCState(uint32_t Group);
+    bool SetGroupAudioGroup(uint32_t Group, uint8_t Value);
+    bool GetPower48VInfo(int32_t& A, int32_t& B, int32_t& C);
+    void SetNetworkDistance(uint32_t Value) noexcept { FNetworkDistance = Value; }
+    uint32_t GetHWConfigValueA() override { return FNetworkDistance; }
+    // Signed audio-id count of the direction (0 inputs, 1 outputs).
+    int32_t GetHWConfigDirectionValue(int32_t Direction);
+
 private:
+    // ---- settings, kinds, keys, panel and levels: private steps
+    bool ConstDefined(std::u16string_view Key);
+    bool GetInterfaceState(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    UnicodeString GetDisplayNameAt(bool Flag, int Depth);
+    UnicodeString GetTypeTagAt(int Depth);
+    TIOUnit* GetDefaultUnitAt(int Depth);
+    IPXObject* GetDisplayAt(uint32_t ID, int Depth);
+    IPXObject* GetFaderEncoderAt(uint32_t Number, int Depth);
+    bool GetFaderEncoderBusAt(uint8_t& Value, int Depth);
+    TKeyCarrierUnit* MakeKeyCarrier(const char* ClassName);
+    bool MixerSettingGet(const char16_t* Name, Bo_ns::TVAQPropertyData& Value);
+    bool MixerSettingSet(const char16_t* Name, const Bo_ns::TVAQPropertyData& Value);
+    void MaxLevelInChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                           const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void KeyCarrierModeChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                               const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void TFTGroupChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                         const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void LabelBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                           const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void LabelAfterChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                          const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    // The number of encoder addresses (from FEncodersProviderID on) and the pot provider of each
+    // encoder, by encoder index.
+    struct TEncoderPot {
+        std::unique_ptr<TPotProviderID> Provider;
+        UnicodeString Label;
+    };
+    uint32_t FEncoderCount = 0;
+    std::map<uint32_t, TEncoderPot> FEncoderPots;
+
     // The composition of components or sub-units.
     void InitBelonging(Hwinfo_ns::IHWInfo* Part, bool SubUnits);
     IIOUnit* CreateBelonging(uint32_t Type, uint16_t Number, bool AsComponent);
@@ -307,8 +436,14 @@ private:
     bool GetDiffPFaderAssoc(Bo_ns::TVAQPropertyData& Value);
     bool GetHasGaps(Bo_ns::TVAQPropertyData& Value);
     bool GetHasFader(Bo_ns::TVAQPropertyData& Value);
-    bool GetFaderSetting(Bo_ns::TVAQPropertyData& Value);
-    bool SetFaderSetting(const Bo_ns::TVAQPropertyData& Value);
+    bool GetInvertFader(Bo_ns::TVAQPropertyData& Value) { return MixerSettingGet(u"InvertFader", Value); }
+    bool SetInvertFader(const Bo_ns::TVAQPropertyData& Value) { return MixerSettingSet(u"InvertFader", Value); }
+    bool GetZerodbTop(Bo_ns::TVAQPropertyData& Value) { return MixerSettingGet(u"ZerodbTop", Value); }
+    bool SetZerodbTop(const Bo_ns::TVAQPropertyData& Value) { return MixerSettingSet(u"ZerodbTop", Value); }
+    bool GetFaderSpeed(Bo_ns::TVAQPropertyData& Value) { return MixerSettingGet(u"FaderSpeed", Value); }
+    bool SetFaderSpeed(const Bo_ns::TVAQPropertyData& Value) { return MixerSettingSet(u"FaderSpeed", Value); }
+    bool GetFaderEncoderBusValue(Bo_ns::TVAQPropertyData& Value);
+    bool SetFaderEncoderBusValue(const Bo_ns::TVAQPropertyData& Value);
     bool GetAudioBaseInput(Bo_ns::TVAQPropertyData& Value);
     bool GetAudioBaseOutput(Bo_ns::TVAQPropertyData& Value);
     bool GetAudioRangeInput(Bo_ns::TVAQPropertyData& Value);

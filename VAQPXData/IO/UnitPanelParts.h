@@ -23,9 +23,28 @@ public:
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override { return Filter->GetResult(); }
-    // 0: the plain carrier.
-    int32_t GetCarrierKind() const noexcept { return 0; }
+    // 0: the plain carrier; the TFT assistant answers 1.
+    virtual int32_t GetCarrierKind() { return 0; }
     TPXObjectVec* GetKeys() noexcept { return FKeys; }
+
+    // ---- the key operations its unit forwards; the keys answer through the key interface
+    // The key with the number (its block id), or null; its position in the key vector (-1 when absent).
+    IPXObject* FindKey(uint32_t Number);
+    int32_t FindKeyPosition(uint32_t Number);
+    // The key with the number, made at the position (clamped to the vector) when missing.
+    IPXObject* MakeKey(uint32_t Number, uint32_t Position);
+    bool KeyHasFunction(uint32_t Number);
+    // False when the key is missing or refuses the function.
+    bool SetKeyFunction(uint32_t Number, int32_t Function);
+    bool DeleteKey(uint32_t Number);
+    void DeleteAllKeys();
+    // The key-function flag word of the key (0 without key).
+    uint32_t GetKeyFctFlags(uint32_t Number);
+    bool ApplyKeyConfig(uint32_t Number, const UnicodeString& Text);
+    // Each key of the other carrier: the own key with its number at its position takes its function.
+    void CopyKeysFrom(TKeyCarrierUnit* Other);
+    // Runs before the carrier is replaced by another.
+    virtual void PrepareReplacement() {}
     // The provider id under which the keys allocate their ids (0: none yet).
     uint16_t& KeysProviderID() noexcept { return FKeysProviderID; }
 

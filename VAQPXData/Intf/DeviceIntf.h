@@ -121,6 +121,8 @@ protected:
 };
 
 // A device of the project.
+class IPowerResourceSource;
+
 class IBaseDevice {
 public:
     // 7: a console on the network; 11: a device the program does not support.
@@ -251,9 +253,31 @@ public:
     // Gives the device the position of type 1 (every set-up allowed) when it has none, then rebuilds
     // the index of every set-up number.
     virtual void InitSnapshotPositions() {}
+    // ---- what a unit asks of its device for its levels, encoders and settings
+    // The device's power mode (4: the 48 V information applies); its power-resource source (null
+    // without one) and the units that supply the unit with power (list "PowInfModObjs").
+    virtual int32_t GetPowerMode() { return 0; }
+    virtual IPowerResourceSource* GetPowerResourceSource() { return nullptr; }
+    virtual void ListPowerSuppliers(IIOUnit* Unit, std::vector<IIOUnit*>& Suppliers) {}
+    // The device's fader encoder of the number, created on demand; null for number 0 or without one.
+    virtual IPXObject* GetFaderEncoderByNumber(uint32_t Number) { return nullptr; }
+    // Brings the device's views of its units up to date after a unit's settings were copied.
+    virtual void RefreshUnits() {}
 
 protected:
     ~IBaseDevice() = default;
+};
+
+// The power values a device's hardware fitting gives its units, by unit id, resource key and kind.
+class IPowerResourceSource {
+public:
+    // The value of the unit for the key and kind; false when there is none.
+    virtual bool GetPowerValue(uint32_t UnitID, std::u16string_view Key, uint32_t Kind, int32_t& Value) = 0;
+    // Whether the unit supplies the key: 0 not, 1 the first kind of supplier, 2 the second kind.
+    virtual int32_t GetSupplierKind(uint32_t UnitID, std::u16string_view Key) = 0;
+
+protected:
+    ~IPowerResourceSource() = default;
 };
 
 // The fitting constants a console's DSP fitting holds and hands to its process blocks: the process

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
+namespace Hwinfo_ns {
+class IHWViewAssistant;
+}
+
 namespace Pxd_ns {
 
 class IPXObject;
+class ITFTView;
 
 // A key of a key carrier.
 class IKey {
@@ -30,6 +35,12 @@ public:
     // The position text that the key's carrier gives for the key, and the key's own text.
     virtual UnicodeString GetKeyPositionText() { return {}; }
     virtual UnicodeString GetKeyText() { return {}; }
+    // ---- what a unit's initialisation does with its keys: give the key a function (false when
+    // refused), the key-function flag word of the key (value 2: a default may be applied over a
+    // function), and apply a configuration text to the settings of the key's function.
+    virtual bool SetKeyFunction(int32_t Function) { return false; }
+    virtual uint32_t GetKeyFctFlags() { return 0; }
+    virtual bool ApplyKeyConfig(const UnicodeString& Text) { return false; }
 
 protected:
     ~IKey() = default;
@@ -50,6 +61,13 @@ class IKeyCarrierAssistant {
 public:
     virtual bool IsAssistantEmpty() = 0;
     virtual bool UsesTFTView(uint32_t ID) = 0;
+    // ---- what its unit asks of the assistant: apply the view-assistant definition of the
+    // hardware database (false when it does not take it), its view, its TFT group, and the
+    // "ActiveView" text of its active page.
+    virtual bool ApplyAssistantDefinition(Hwinfo_ns::IHWViewAssistant* Definition) { return false; }
+    virtual ITFTView* GetAssistantView() { return nullptr; }
+    virtual void SetAssistantTFTGroup(uint32_t Group) {}
+    virtual UnicodeString GetActiveViewText() { return {}; }
 
 protected:
     ~IKeyCarrierAssistant() = default;

@@ -5,6 +5,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Bo_ns {
 class IBlockObject;
@@ -23,6 +24,7 @@ class IFader;
 class IKeyCarrier;
 class IConsoleNet;
 class IFaderCh;
+class IIOUnit;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -54,6 +56,20 @@ public:
     // ---- the mixer's fader channels as the device's id export lists them
     virtual uint32_t GetFaderChCount() { return 0; }
     virtual IFaderCh* GetFaderChAt(uint32_t Index) { return nullptr; }
+    // ---- what a unit asks of its mixer: the mixer's unit of a part type (null when none), the
+    // fader settings the mixer keeps for its units ("InvertFader", "ZerodbTop", "FaderSpeed"; false
+    // when the mixer has no such setting), and the faders that come and go with a unit.
+    virtual IIOUnit* GetMixerUnitOfType(uint32_t PartType) { return nullptr; }
+    virtual bool GetMixerFaderSetting(std::u16string_view Name, uint8_t& Value) { return false; }
+    virtual bool SetMixerFaderSetting(std::u16string_view Name, uint8_t Value) { return false; }
+    // Records "Insert Faders" and appends the number of new faders.
+    virtual void InsertMixerFaders(uint32_t Count) {}
+    // When the mixer holds at least StripCount faders: records "Delete Fader with Unit" and deletes
+    // that many from the end of its fader list.
+    virtual void DeleteUnitFaders(uint32_t StripCount) {}
+    // Unless another unit of the device with a non-reserved id in this mixer has the same default
+    // unit: records "Delete DefaultUnit" and deletes the mixer's unit of the unit's default unit type.
+    virtual void DeleteDefaultUnitOf(IIOUnit* Unit) {}
 
 protected:
     ~IVirtualMixer() = default;

@@ -269,6 +269,8 @@ protected:
                 Text += std::u16string(Saved->Description) + u"|";
         return Text;
     }
+
+public:
     // A property's number: an id's value, else the integer.
     uint32_t Number(TFaderCh& Channel, const char16_t* Name) {
         TVAQPropertyData Value;
@@ -285,6 +287,7 @@ protected:
         Channel.SetPropData(Name, TVAQPropertyData(static_cast<unsigned int>(Value)));
     }
 
+protected:
     vaqtest::THWDBSandbox Hardware;
     TBaseDevice* Device = nullptr;
     std::vector<std::unique_ptr<TFaderChTestRange>> Ranges;

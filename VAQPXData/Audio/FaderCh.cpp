@@ -368,8 +368,8 @@ int16_t TFaderCh::DoIOObject(TBlockFilter* Filter) {
     if (FMCSources->Size() > Wanted) {
         ::VAQLog(0x2003, u"%s: %u stored multichannel sources, %u kept", GetClassName(), FMCSources->Size(), Wanted);
     }
-    UpdateProperties();
     ResizeMCSources(IsMultiChannel());
+    UpdateProperties();
     return Filter->GetResult();
 }
 

@@ -193,6 +193,9 @@ void TFaderCh::ResizeMCSources(bool On) {
 
 void TFaderCh::RegisterMCSourceProps() {
     DeleteDynaPropGroup(FaderChSourceGroupName);
+    // Most channels have no multichannel sources: no group then.
+    if (FMCSources->Size() == 0)
+        return;
     const uint16_t Group = AddDynaPropGroup(FaderChSourceGroupName, FaderChSourceGroup);
     for (uint32_t Index = 0; Index < FMCSources->Size(); ++Index) {
         TVAQPropertyInfoTypesEx Info = PropObject(Platform::Format(u"MCSOURCE_%d", static_cast<int32_t>(Index)),

@@ -159,7 +159,8 @@ IVAQClass* TFaderCh::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
 }
 
 void TFaderCh::DeclareProperties() {
-    ttyp* OnOff = FOnOff.get();
+    // Each flag takes its own copy of the "ONOFF" type: a shared object type's class info would outlive no owner.
+    const ttyp& OnOff = *FOnOff;
     const tacc ReadOnly(1, 0);
     const tacc NoWrite(1, 0);
     auto After = [](TVAQPropEvent Event) { return tacc(TVAQPropEvent{}, Event); };

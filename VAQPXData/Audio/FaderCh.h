@@ -209,7 +209,7 @@ private:
     TLogicID FLampSource1_2;
     TLogicID FLampSource2_2;
     Bo_ns::TBVIVector<TAudioID>* FMCSources; // owned child
-    // The owned type parts: "ONOFF" (shared by the bit properties) and the two provider types.
+    // The "ONOFF" type, of which every flag property takes its own copy.
     std::unique_ptr<Bo_ns::ttyp> FOnOff;
     uint8_t FLogicFcts = 0;
     uint8_t FFaderStartValue = 0;

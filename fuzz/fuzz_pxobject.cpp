@@ -2,14 +2,16 @@
 // object of an XML class, which must either take the data or stay exactly as they were, into a tree of audio
 // objects, which must stay sound, into a device's chains, pools, inserts and overrides, which must stay writable, into
 // an I/O unit, which must end in a code or take the data without a crash, into a console's logic, whose level
-// detectors must keep as many sources as their formats name, into a console's audio section, which must stay
-// writable, and into a control link, a mixer timer and an automix group, which must stay writable.
+// detectors must keep as many sources as their formats name, into a console's fader channels, which keep six
+// multichannel sources or none, into a console's audio section, which must stay writable, and into a control link,
+// a mixer timer and an automix group, which must stay writable.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/Devices/AutomixGroup.h"
 #include "VAQPXData/Devices/ControlLink.h"
 #include "VAQPXData/Devices/MixerTimer.h"
+#include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
@@ -93,6 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             std::fprintf(stderr, "a level detector's sources do not follow its format\n");
             std::abort();
         }
+    }
+    // A console's fader channels: whatever they take, each holds six multichannel sources or none.
+    {
+        pxfuzz::TFaderChFuzzConsole Console;
+        Stream.SetPosition(0);
+        (void)Console.ReadFromStream(&Stream, nullptr);
+        if (!Console.SourcesFollowMultiChannel()) {
+            std::fprintf(stderr, "a fader channel's multichannel sources do not follow its flag\n");
+            std::abort();
+        }
+        (void)BytesOf(Console);
     }
     // A console's audio section outside a device takes what it can and can be written again.
     {

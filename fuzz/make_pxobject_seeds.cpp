@@ -1,6 +1,6 @@
 // Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones, objects
 // of XML classes, the audio objects, a device's chains, pools, inserts and overrides, I/O units with a child of every
-// kind, a console's logic, a control link, a mixer timer and an automix group) into a folder.
+// kind, a console's logic and its fader channels, a control link, a mixer timer and an automix group) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -10,6 +10,7 @@
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/AudioIDProviders.h"
+#include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
@@ -173,6 +174,14 @@ int main(int argc, char** argv) {
             Save(Folder, (std::string(Entry.Name) + "-truncated").c_str(),
                  std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
         }
+    }
+    // A console with 250 filled fader channels, and the same cut short.
+    {
+        pxfuzz::TFaderChFuzzConsole Console;
+        Console.Fill(250);
+        const std::vector<uint8_t> Bytes = Write(Console);
+        Save(Folder, "faderch-filled", Bytes);
+        Save(Folder, "faderch-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 3));
     }
     return 0;
 }

@@ -290,6 +290,7 @@ class TDSPPluginIDs;
 
 namespace Pxd_ns {
 
+class IFader;
 class IFaderCh;
 class IVirtualMixer;
 class IVirtualMixerVirtualChild;
@@ -337,6 +338,10 @@ public:
     virtual Vaqdspinfo_ns::TDSPPluginIDs* GetDSPPluginIDs() = 0;
     // Takes the processing settings of the other layer of the same input pool.
     virtual void UpdatePoolProcessings(ILayer* Other) {}
+    // What the layer test of a fader channel asks: the count the layer reports of its uses, and the
+    // fader that carries the layer (its parent's parent), or null.
+    virtual uint32_t GetLayerUseCount() { return 0; }
+    virtual IFader* GetCarryingFader() { return nullptr; }
 
 protected:
     ~ILayer() = default;
@@ -356,6 +361,8 @@ public:
     // source is copied into the layer's plug-in ids. True when something changed.
     virtual bool SetLayerFaderChannel(uint32_t LayerID, IFaderCh* Channel, Bo_ns::IBlockObject* DSPFctSource) = 0;
     virtual Bo_ns::IItemIDProvider* GetItemIDProvider() = 0;
+    // The value the layer test of a fader channel compares with 1.
+    virtual int32_t GetFaderLayerMode() { return 0; }
 
 protected:
     ~IFader() = default;

@@ -310,6 +310,8 @@ public:
     virtual int32_t GetDSPPluginMask() { return 0; }
     // How well the block fits on the DSP; 0 = not at all.
     virtual double RateProcOnDSP(IDSP* DSP, IDSPProcessBlock* Block) { return 0.0; }
+    // The device's "RESOURCE.MIN_OF_COUNT" value.
+    virtual int32_t GetMinOFCount() { return 0; }
 
 protected:
     ~IFittingProcessor() = default;

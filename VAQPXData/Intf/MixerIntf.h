@@ -10,6 +10,7 @@
 namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
+class IBVBaseVector;
 class IItemIDProvider;
 class IItemIDProviding;
 } // namespace Bo_ns
@@ -23,8 +24,12 @@ class IPotProviderID;
 class IFader;
 class IKeyCarrier;
 class IConsoleNet;
+class ICleanFeedBus;
 class IFaderCh;
 class IIOUnit;
+class ILogicIDProviding;
+class IPotIDProviding;
+class IVirtualMixerVirtualChild;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -71,6 +76,21 @@ public:
     // unit: records "Delete DefaultUnit" and deletes the mixer's unit of the unit's default unit type.
     virtual void DeleteDefaultUnitOf(IIOUnit* Unit) {}
 
+    // ---- what fader channels ask of their mixer
+    // How many clean-feed buses can still be added when Wanted are asked for (per channel when PerChannel
+    // is set, for the channel given); Result carries the mixer's own result code. 0: no room.
+    virtual int32_t CheckBusLimits(int32_t& Result, uint32_t Wanted, bool PerChannel, IFaderCh* Channel) {
+        Result = 0;
+        return 0;
+    }
+    // Makes a clean-feed bus for the channel (stereo or mono) and returns it; null when none was made.
+    virtual ICleanFeedBus* InsertCleanFeed(bool Stereo, IFaderCh* Channel) { return nullptr; }
+    // The item id in the mixer's property "DefaultFaderViewType" (0: no value), and its setter.
+    virtual uint32_t GetDefaultFaderViewType() { return 0; }
+    virtual void SetDefaultFaderViewType(uint32_t ViewTypeItemID) {}
+    // The mixer's item-id provider (the scope of references meant within the mixer), or null.
+    virtual Bo_ns::IItemIDProvider* GetMixerItemIDProvider() { return nullptr; }
+
 protected:
     ~IVirtualMixer() = default;
 };
@@ -109,6 +129,38 @@ protected:
     ~ISumBus() = default;
 };
 
+// A clean-feed (N-1) bus of a mixer: "CFSource" names the fader channel it is for by item id (empty:
+// none), "BusType" its bus type, its stereo flag and its "Label".
+class ICleanFeedBus {
+public:
+    virtual IPXObject* GetCleanFeedPXObject() = 0;
+    // Whether "CFSource" refers to the provider; whether it is empty.
+    virtual bool IsCFSourceOf(Bo_ns::IItemIDProvider* Provider) = 0;
+    virtual bool IsCFSourceEmpty() = 0;
+    // Makes "CFSource" refer to the provider; null: the empty value of the scheme "Fader Channel".
+    virtual void SetCFSource(Bo_ns::IItemIDProvider* Provider) = 0;
+    virtual void SetCleanFeedBusType(int32_t Type) = 0;
+    virtual void SetCleanFeedStereo(bool Stereo) = 0;
+    virtual void SetCleanFeedLabel(const UnicodeString& Label) = 0;
+
+protected:
+    ~ICleanFeedBus() = default;
+};
+
+// The snapshot channel of a device that stands for one fader channel (by block id) in one mixer.
+class IMixerSnapshotChannel {
+public:
+    // Whether it belongs to the fader channel with the block id.
+    virtual bool IsOfFaderChannel(uint32_t BlockID) = 0;
+    // Binds it to the fader channel with the block id in the mixer.
+    virtual void BindFaderChannel(uint32_t BlockID, uint8_t Mixer) = 0;
+    // The fader channel with the block id is gone.
+    virtual void DropFaderChannel(uint32_t BlockID) = 0;
+
+protected:
+    ~IMixerSnapshotChannel() = default;
+};
+
 // A fader channel.
 class IFaderCh {
 public:
@@ -128,6 +180,23 @@ public:
     virtual IAudioID* GetFaderChSource() { return nullptr; }
     // The value of the channel's logic id of the index (0 fader start, 1 PFL); 0 when it has none.
     virtual uint32_t GetFaderChLogicIDValue(uint32_t Index) { return 0; }
+
+    // ---- the fader channel's own operations
+    virtual IPXObject* AsPXObject() { return GetFaderChPXObject(); }
+    virtual IPXObject* AsPXObject2() { return GetFaderChPXObject(); }
+    virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+    virtual IPotIDProviding* AsPotIDProviding() { return nullptr; }
+    // The fader that carries the channel on one of its layers 0-3, with the layer; null with layer 0.
+    virtual IFader* FindFader(uint32_t& Layer) { return FindFaderOfChannel(Layer); }
+    virtual IVirtualMixerVirtualChild* AsVirtualMixerChild() { return nullptr; }
+    // Switches "CleanFeed" and attaches, releases (Delete) or unassigns the channel's clean-feed bus;
+    // false when the flag already had the value.
+    virtual bool SetCleanFeed(bool On, bool Delete) { return false; }
+    // The multichannel sources (a value vector of audio ids), or null.
+    virtual Bo_ns::IBVBaseVector* GetMCSources() { return nullptr; }
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
+    // The test of the layers that refer to the channel; true without such layers.
+    virtual bool CheckLayerRefs() { return true; }
 
 protected:
     ~IFaderCh() = default;

@@ -16,6 +16,7 @@
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Audio/Downmix.h"
 #include "VAQPXData/Audio/Fader.h"
+#include "VAQPXData/Audio/FaderCh.h"
 #include "VAQPXData/Audio/FixedProc.h"
 #include "VAQPXData/Audio/FixedProcFct.h"
 #include "VAQPXData/Audio/InputPool.h"
@@ -144,7 +145,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TTFTControl", "Pxd_ns::TTFTControl", A, "", nullptr},
     {"TTFTContainerType", "Pxd_ns::TTFTContainerType", A, "", nullptr},
     {"TKey", "Pxd_ns::TKey", A, "", nullptr},
-    {"TFaderCh", "Pxd_ns::TFaderCh", A, "", nullptr},
+    {"TFaderCh", "Pxd_ns::TFaderCh", A, "", &TFaderCh::Create},
     {"TTalkbackMember", "Pxd_ns::TTalkbackMember", A, "", nullptr},
     {"TPot", "Pxd_ns::TPot", A, "", nullptr},
     {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},

@@ -342,6 +342,10 @@ private:
     int8_t FLevelAnlg = 0;
     int8_t FLevelR128 = 0;
     bool FDestroying = false;
+
+public:
+    // ---- the audio section as the channels reach it
+    IAudio* GetDeviceAudio() override;
 };
 
 } // namespace Pxd_ns

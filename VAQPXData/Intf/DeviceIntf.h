@@ -70,6 +70,7 @@ template <class T, size_t N>
 class TStackVector;
 class IAudioIDProvider;
 class IAudioProviderIDs;
+class IAudio;
 class IHWFitter;
 class IIOUnit;
 class ILogicProviderID;
@@ -251,6 +252,9 @@ public:
     // Gives the device the position of type 1 (every set-up allowed) when it has none, then rebuilds
     // the index of every set-up number.
     virtual void InitSnapshotPositions() {}
+    // ---- the audio section of a console, which keeps the routings and stream configurations of the channels
+    // The device's audio section, or null.
+    virtual IAudio* GetDeviceAudio() { return nullptr; }
 
 protected:
     ~IBaseDevice() = default;

@@ -562,9 +562,10 @@ bool TIOChannel::CopySettingsTo(TIOChannel* Other) {
         if (TIOUnit* Unit = Other->GetOwnerUnit()) {
             const bool Stereo = GetAudioFormat() == 1;
             const bool WasStereo = Other->GetAudioFormat() == 1;
-            // The join may delete the channel handed in: the copy goes on with the one handed back.
+            // The join may delete the channel handed in: the copy goes on with the one handed back. A channel
+            // of the right kind is not converted (the right half of a mono pair stays the target).
             TIOChannel* Converting = Other;
-            if (Unit->SetChannelStereo(Converting, Stereo) && Converting != nullptr) {
+            if (WasStereo != Stereo && Unit->SetChannelStereo(Converting, Stereo) && Converting != nullptr) {
                 Converted = WasStereo != (Converting->GetAudioFormat() == 1) || Converting != Other;
                 Other = Converting;
             }

@@ -56,7 +56,10 @@ void ChannelRecordsDelete(IBOBaseVector* List, IPXObject* Object) {
         List->Delete(Element);
 }
 
+// The object's own label text (empty when it has none: not the default text an editor shows).
 UnicodeString ChannelRecordsLabel(IPXObject* Object) {
+    if (auto* Own = Object != nullptr ? dynamic_cast<TPXObject*>(Object) : nullptr)
+        return Own->GetOwnLabel().GetText();
     auto* Edit = Object != nullptr ? dynamic_cast<IVAQEditObject*>(Object) : nullptr;
     return Edit != nullptr ? Edit->GetLabel() : UnicodeString();
 }
@@ -310,12 +313,10 @@ void TIOChannel::PropagateLabel(const UnicodeString& OldLabel, const UnicodeStri
             if (Entry == nullptr || Entry->GetSourceLeftValue() != FirstValue ||
                 Entry->GetSourceRightValue() != SecondValue)
                 continue;
-            auto* Edit = dynamic_cast<IVAQEditObject*>(Element);
-            if (Edit == nullptr)
-                continue;
-            const UnicodeString Label = Edit->GetLabel();
+            auto* Object = dynamic_cast<IPXObject*>(Element);
+            const UnicodeString Label = ChannelRecordsLabel(Object);
             if (Unconditional || Label.empty() || Label == OldLabel)
-                Edit->SetLabel(NewLabel);
+                ChannelRecordsSetLabel(Object, NewLabel);
         }
     }
 }

@@ -130,7 +130,7 @@ TIOChannel* TIOUnit::FindChannelBySignal(uint32_t SignalNumber, uint32_t Channel
     for (uint32_t Index = 0, Count = FChannels.Size(); Index < Count; ++Index) {
         TIOChannel* Channel = GetChannelAt(Index);
         TAudioIDProvider* First = Channel != nullptr ? Channel->GetFirstProvider() : nullptr;
-        if (First != nullptr && First->GetID() == SignalNumber && First->GetAddr() == (ChannelNumber & 0x7FFF))
+        if (First != nullptr && First->GetID() == SignalNumber && Channel->GetFirstAudioNumber() == ChannelNumber)
             return Channel;
     }
     return nullptr;

@@ -16,6 +16,7 @@
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXIdentityIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
@@ -373,6 +374,10 @@ bool TBaseDevice::SetEventHandler(uint32_t Code, uint32_t Data) noexcept {
 
 IAudioIDProvider* TBaseDevice::GetDeviceAudioIDProvider(int32_t Index) {
     return Index == 1 ? static_cast<IAudioIDProvider*>(FSecondProvider) : FFirstProvider;
+}
+
+IAudio* TBaseDevice::GetDeviceAudio() {
+    return FAudio != nullptr ? dynamic_cast<IAudio*>(FAudio) : nullptr;
 }
 
 IVirtualMixer* TBaseDevice::GetVirtualMixer(uint8_t Number) {

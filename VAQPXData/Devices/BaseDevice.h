@@ -424,6 +424,10 @@ private:
     Bo_ns::TObjectsList FAllowedTFTKeyLogics;
     // The logic ids kept at their number by a device-number change, by address (never dereferenced).
     std::unique_ptr<std::unordered_set<const void*>> FKeptLogicIDs;
+
+public:
+    // ---- the audio section as the channels reach it
+    IAudio* GetDeviceAudio() override;
 };
 
 } // namespace Pxd_ns

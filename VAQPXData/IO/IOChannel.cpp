@@ -12,6 +12,7 @@
 #include "VAQPXData/IO/ChannelSettings.h"
 #include "VAQPXData/IO/IOClassIDs.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/AudioIDProviders.h"
 #include "VAQPXData/Intf/ModelPorts.h"
@@ -37,6 +38,8 @@ constexpr uint32_t IOChannelOutputBit = 0x8000;
 constexpr int32_t IOChannelMoveReferencesKind = 3;
 // The largest mute-logic mask a settings record holds.
 constexpr uint32_t IOChannelMuteMaskBits = 8;
+// Constants at or above this value are the undefined answers.
+constexpr int32_t IOChannelUndefinedConst = 0x7FFFFFF0;
 
 // Set while a channel copies its settings into a linked one: the link's answer copying back is
 // not followed.
@@ -240,6 +243,8 @@ uint32_t TIOChannel::GetSubChannelAudioID(uint32_t Sub) {
 
 IAudioIDProvider* TIOChannel::GetAudioIDProvider(IAudioID* ID) {
     TIOUnit* Unit = GetOwnerUnit();
+    if (FPlacingParent != nullptr)
+        return FPlacingParent;
     if (Unit == nullptr || ID == nullptr)
         return nullptr;
     const bool Output = ID->IsOutput() || (ID->GetAudioIDValue() & IOChannelOutputBit) != 0;
@@ -453,9 +458,7 @@ bool TIOChannel::GetHWLabelValue(TVAQPropertyData& Value) {
 }
 
 bool TIOChannel::GetSourceValue(TVAQPropertyData& Value) {
-    // The routing and stream records that name a channel's source live in the device's audio
-    // object; a channel without them shows no source.
-    Value = TVAQPropertyData(UnicodeString());
+    Value = TVAQPropertyData(GetSourceText());
     return true;
 }
 
@@ -480,12 +483,12 @@ bool TIOChannel::GetAudioFormatValue(TVAQPropertyData& Value) {
 }
 
 bool TIOChannel::GetDefaultSubscrValue(TVAQPropertyData& Value) {
-    Value = TVAQPropertyData(UnicodeString());
+    Value = TVAQPropertyData(GetDefaultSubscr());
     return true;
 }
 
-bool TIOChannel::SetDefaultSubscrValue(const TVAQPropertyData&) {
-    // Without the device's stream configuration list there is nothing to create or delete.
+bool TIOChannel::SetDefaultSubscrValue(const TVAQPropertyData& Value) {
+    SetDefaultSubscr(Value.AsString());
     return true;
 }
 
@@ -531,7 +534,8 @@ void TIOChannel::TakeOverProperties(TIOChannel* Other) {
         CopyProperties(Other);
 }
 
-bool TIOChannel::SetLabel(const UnicodeString& Text, bool) {
+bool TIOChannel::SetLabel(const UnicodeString& Text, bool Propagate) {
+    const UnicodeString OldLabel = GetOwnLabel().GetText();
     RecordUndo(this, u"Change IOChannel Label");
     FLabelRefused = false;
     SetPropData(u"Label", TVAQPropertyData(Text));
@@ -539,6 +543,10 @@ bool TIOChannel::SetLabel(const UnicodeString& Text, bool) {
         FLabelRefused = false;
         return false;
     }
+    // A channel linked to this one takes over its settings (a copy started from within a copy stops).
+    if (TIOChannel* Partner = ResolveDeviceLink())
+        CopySettingsTo(Partner);
+    PropagateLabel(OldLabel, GetOwnLabel().GetText(), Propagate);
     return true;
 }
 
@@ -549,13 +557,28 @@ bool TIOChannel::CopySettingsTo(TIOChannel* Other) {
     struct TReset {
         ~TReset() { IOChannelCopyRunning = false; }
     } Reset;
+    bool Converted = false;
+    if (TAudioIDProvider* First = GetFirstProvider(); First != nullptr && (First->GetAddr() & 1) == 0)
+        if (TIOUnit* Unit = Other->GetOwnerUnit()) {
+            const bool Stereo = GetAudioFormat() == 1;
+            const bool WasStereo = Other->GetAudioFormat() == 1;
+            // The join may delete the channel handed in: the copy goes on with the one handed back. A channel
+            // of the right kind is not converted (the right half of a mono pair stays the target).
+            TIOChannel* Converting = Other;
+            if (WasStereo != Stereo && Unit->SetChannelStereo(Converting, Stereo) && Converting != nullptr) {
+                Converted = WasStereo != (Converting->GetAudioFormat() == 1) || Converting != Other;
+                Other = Converting;
+            }
+            if (Other == this)
+                return Converted;
+        }
     const UnicodeString OldLabel = Other->GetOwnLabel().GetText();
     const uint16_t OldData = Other->FData;
     Other->SetPropData(u"Label", TVAQPropertyData(GetOwnLabel().GetText()));
     Other->SetPropData(u"Headroom", TVAQPropertyData(static_cast<int32_t>(static_cast<int8_t>(FData >> 8))));
     Other->SetPropData(u"Dither", TVAQPropertyData(static_cast<uint32_t>(FData & 0x3)));
     Other->SetPropData(u"AES", TVAQPropertyData(static_cast<uint32_t>((FData >> 2) & 0x1)));
-    return OldLabel != Other->GetOwnLabel().GetText() || OldData != Other->FData;
+    return Converted || OldLabel != Other->GetOwnLabel().GetText() || OldData != Other->FData;
 }
 
 bool TIOChannel::SaveSettings(TChannelSettings* Settings) {
@@ -564,8 +587,10 @@ bool TIOChannel::SaveSettings(TChannelSettings* Settings) {
     Settings->SetSettingsLabel(GetOwnLabel().GetText());
     Settings->Data = FData;
     Settings->Data2 = FData2;
-    Settings->Source = 0;
-    Settings->MuteMask = 0;
+    IAudioID* Source = GetSubChannelSource(0);
+    Settings->Source = Source != nullptr ? Source->GetAudioIDValue() : 0;
+    bool SourceSet = false;
+    Settings->MuteMask = static_cast<uint8_t>(GetMuteLogics(SourceSet));
     return true;
 }
 
@@ -575,6 +600,17 @@ bool TIOChannel::LoadSettings(TChannelSettings* Settings) {
     SetPropData(u"Label", TVAQPropertyData(Settings->GetSettingsLabel()));
     FData = Settings->Data;
     FData2 = Settings->Data2;
+    {
+        TAudioID Source(GetProject(), Settings->Source);
+        SetSubChannelSource(&Source, 0);
+    }
+    // The record keeps eight mute bits; a larger device constant does not read past them.
+    const int32_t MaxMutes = GetConst(u"RESOURCE.MAX_MUTE_LOGICS", nullptr, 0, 0);
+    const uint32_t Mutes = MaxMutes > 0 && MaxMutes < IOChannelUndefinedConst
+                               ? std::min<uint32_t>(static_cast<uint32_t>(MaxMutes), IOChannelMuteMaskBits)
+                               : 0;
+    for (uint32_t Bit = 0; Bit < Mutes; ++Bit)
+        SetMuteLogic(Bit, (Settings->MuteMask >> Bit) & 1);
     UpdateProperties();
     return true;
 }

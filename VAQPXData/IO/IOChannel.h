@@ -16,12 +16,13 @@ class IHWInfo;
 
 namespace Pxd_ns {
 
+class TAudioIDCreationInfo;
 class TAudioIDProvider;
 class TAudioIDProviders;
 class TChannelSettings;
 class TIOUnit;
 
-class TIOChannel : public TPXObject, public ISignalProvidingObject, public IPXChannel {
+class TIOChannel : public TPXObject, public ISignalProvidingObject, public IPXChannel, public ITBChannel {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TIOChannel";
     // The list id of the channel's audio-id providers and the filter flag that leaves them out.
@@ -112,9 +113,48 @@ public:
     bool LoadSettings(TChannelSettings* Settings);
     // The unit whose channel list holds the channel, or null.
     TIOUnit* GetOwnerUnit();
-    // Whether a sub-channel has an output routing; the routings are kept by the device's audio
-    // object, and a channel without them has none.
-    bool HasOutputRouting() { return false; }
+
+    // ---- the records the device's audio section keeps for the channel (IOChannelRecords.cpp)
+    // The device's audio section, or null.
+    IAudio* GetDeviceAudio();
+    // The key is Base + Sub, or the sub-channel's audio id when Base is -1. Routings answer only for
+    // outputs, stream configurations only for inputs.
+    IOutputRouting* GetOutputRouting(uint32_t Sub, int32_t Base = -1);
+    IAES67StreamConfig* GetAES67StreamConfig(uint32_t Sub, int32_t Base = -1);
+    // Whether any sub-channel has an output routing.
+    bool HasOutputRouting();
+    // Re-keys the routings of the sub-channels from From + i to To + i.
+    void MoveOutputRoutings(uint32_t From, uint32_t To);
+    // Creates, changes or (with an unset source) deletes the routing of the sub-channel.
+    bool SetSubChannelSource(IAudioID* Source, uint32_t Sub);
+    // The source of the sub-channel's routing, or null.
+    IAudioID* GetSubChannelSource(uint32_t Sub);
+    // Sets or clears the bit on every routing; true when one changed.
+    bool SetMuteLogic(uint32_t Bit, bool On);
+    // The mask of the first routing; whether its source is set.
+    uint32_t GetMuteLogics(bool& SourceSet);
+    // What feeds the channel as text.
+    UnicodeString GetSourceText();
+    // The "Source" text of sub-channel 0's stream configuration; writing creates, changes or deletes it.
+    UnicodeString GetDefaultSubscr();
+    void SetDefaultSubscr(const UnicodeString& Text);
+    // Runs when the unit deletes the channel: tells the project, deletes the channel's routings and
+    // stream configuration, and releases its providers.
+    virtual void RemoveChannelRecords();
+    // Renames the fader channels and selector entries that show the old label.
+    void PropagateLabel(const UnicodeString& OldLabel, const UnicodeString& NewLabel, bool FaderChannels);
+    // The device link at the channel's first audio id, and the channel at its other end; null without.
+    IDeviceLink* GetDeviceLink();
+    TIOChannel* ResolveDeviceLink();
+
+    // ---- ITBChannel
+    ISignalProvidingObject* GetChannelSignals() override { return this; }
+    IPXObject* GetChannelPXObject() override { return this; }
+    // The id of the routing of the sub-channel; 0 without one.
+    uint32_t GetOutputRoutingID(uint32_t Index) override;
+
+    // (Re)initialises the first provider from the description as a range of the unit's provider.
+    TAudioIDProvider* InitChannelProvider(IAudioIDProvider* UnitProvider, TAudioIDCreationInfo& Info, uint32_t Number);
 
 private:
     void DeclareProperties();
@@ -148,6 +188,8 @@ private:
     std::atomic<Hwinfo_ns::IHWInfo*> FSignalInfo{nullptr};
     // Set by the label check when it put the old label back.
     bool FLabelRefused = false;
+    // While the unit places the first provider: the unit's range it lies in.
+    IAudioIDProvider* FPlacingParent = nullptr;
 };
 
 // The application's mode (0 normal; hidden channels show above 0): by default the process's application

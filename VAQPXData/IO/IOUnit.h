@@ -32,6 +32,8 @@ class TObjectsList;
 
 namespace Pxd_ns {
 
+class TAudioIDCreationInfo;
+class TIOChannel;
 class TKeyCarrierUnit;
 class TPXProject;
 
@@ -528,6 +530,26 @@ private:
     Vaqutil_ns::TSRWLock FChannelListLock;
     // The logic labels kept from a database update to the next "Init Logic"; not streamed.
     std::map<std::u16string, std::vector<TSavedLogicLabel>> FLabelStash;
+
+public:
+    // ---- the unit's audio channels built from its part's signal and channel records (IOUnitAudio.cpp)
+    // Rebuilds channels and providers, keeping the settings of the channels that stay.
+    void InitAudio(Hwinfo_ns::IHWInfo* Part, uint32_t PreviousType, uint32_t PreviousMode);
+    bool DeinitAudio(uint32_t PreviousType);
+    void InitSignalChannels(Hwinfo_ns::IHWInfo* Signal, uint32_t Number, uint32_t PreviousType);
+    // The provider of the signal, made when missing; Base takes its first audio id.
+    IAudioIDProvider* InitAudioProviderID(TAudioIDCreationInfo& Info, uint32_t Number, uint32_t& Base);
+    // A mono channel after the left one that takes over the audio id A's users.
+    TIOChannel* InsertRightChannel(TIOChannel* Left, IAudioID* A);
+    void DeleteChannel(uint32_t Index);
+    // Joins the channel and the next one to a stereo channel, or splits a stereo channel; the channel
+    // becomes the left one of the pair.
+    bool SetChannelStereo(TIOChannel*& Channel, bool Stereo);
+    // The same for the audio section; true when the channel's format changed.
+    bool SetChannelStereo(ITBChannel*& Channel, bool On) override;
+    TIOChannel* FindChannelBySignal(uint32_t SignalNumber, uint32_t ChannelNumber);
+    int32_t IndexOfChannel(TIOChannel* Channel);
+    TIOChannel* GetChannelAt(uint32_t Index);
 };
 
 // The process-wide default mode-bit number: a known part read with ModeBits 0 takes 1 shifted by it.

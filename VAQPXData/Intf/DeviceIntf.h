@@ -70,6 +70,7 @@ template <class T, size_t N>
 class TStackVector;
 class IAudioIDProvider;
 class IAudioProviderIDs;
+class IAudio;
 class IHWFitter;
 class IIOUnit;
 class ILogicProviderID;
@@ -263,6 +264,9 @@ public:
     virtual IPXObject* GetFaderEncoderByNumber(uint32_t Number) { return nullptr; }
     // Brings the device's views of its units up to date after a unit's settings were copied.
     virtual void RefreshUnits() {}
+    // ---- the audio section of a console, which keeps the routings and stream configurations of the channels
+    // The device's audio section, or null.
+    virtual IAudio* GetDeviceAudio() { return nullptr; }
 
 protected:
     ~IBaseDevice() = default;

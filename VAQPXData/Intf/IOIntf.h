@@ -30,6 +30,7 @@ class IConsoleNet;
 class IVirtualMixer;
 class ISignalProvidingObject;
 class ITBChannel;
+class IDeviceLink;
 
 // An I/O channel of a unit: its "IOType" (1 when unset; 13 and 14 MADI, 15 and 16 Interlink) and
 // its "HWLabel".
@@ -229,6 +230,11 @@ public:
                                     uint32_t InterfaceID) = 0;
     // Deletes the device links that end at the unit; true when one was deleted.
     virtual bool RemoveUnitLinks(IIOUnit* Unit) = 0;
+    // ---- the device links of a channel
+    // The link whose "Source" or "Target" is the channel's first audio id, or null.
+    virtual IDeviceLink* GetChannelDeviceLink(IPXChannel* Channel) { return nullptr; }
+    // The channel at the link's other end ("Target" for an output, "Source" for an input), or null.
+    virtual IPXChannel* ResolveDeviceLink(IPXChannel* Channel) { return nullptr; }
 
 protected:
     ~IUnitProjectServices() = default;

@@ -258,6 +258,8 @@ public:
     virtual IPXObject* GetRoutingPXObject() = 0;
     // Null when it routes nothing.
     virtual IAudioID* GetRoutingSource() = 0;
+    // The routing's "Source" id object, set or not, that a new source is assigned to; null when none.
+    virtual IAudioID* GetRoutingSourceID() { return nullptr; }
 
 protected:
     ~IOutputRouting() = default;

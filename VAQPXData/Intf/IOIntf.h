@@ -134,6 +134,10 @@ public:
     // Joins the channel with the next one into a two-channel channel, or splits it; may hand back
     // another channel object through Channel. True when anything changed.
     virtual bool SetChannelStereo(ITBChannel*& Channel, bool On) { return false; }
+    // ---- the hardware-database update of the unit's device
+    // The unit's patches between the versions: phase 1 before the update keeps in the list what phase 0 after the
+    // update needs.
+    virtual void PatchUnit(uint32_t OldVersion, uint32_t NewVersion, int32_t Phase, Bo_ns::TObjectsList& Saved) {}
 
 protected:
     ~IIOUnit() = default;

@@ -5,6 +5,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/ItemIDRef.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Values/HexNum.h"
 #include "VAQPXData/IO/IOUnit.h"
@@ -47,9 +48,12 @@ constexpr uint32_t AssociatedPhysicalFader = 254;
 
 // The number a value holds: a value of a named number type comes as its number object.
 int32_t DeviceLevelNumberOf(const TVAQPropertyData& Value) {
-    if (Value.GetKind() == pdkObject)
+    if (Value.GetKind() == pdkObject) {
         if (const auto* Number = dynamic_cast<const THexNum<unsigned int>*>(Value.AsObject()))
             return static_cast<int32_t>(Number->GetValue());
+        if (const auto* Item = dynamic_cast<const TItemIDRefBase*>(Value.AsObject()))
+            return static_cast<int32_t>(Item->GetValue());
+    }
     return Value.AsInt32();
 }
 
@@ -208,7 +212,10 @@ void TBaseDevice::LevelR128Changed(IVAQProperty*, const TVAQPropertyData&, const
     for (uint32_t Index = 0, Count = Detectors->Size(); Index < Count; ++Index) {
         IBlockObject* Element = Detectors->GetByIndex(Index);
         auto* Properties = Element != nullptr ? dynamic_cast<IVAQPropertyManager*>(Element) : nullptr;
-        if (Properties != nullptr && DeviceLevelProp(Properties, u"Mode", 1) == 2)
+        auto* Detector = Element != nullptr ? dynamic_cast<ILevelDetect*>(Element) : nullptr;
+        const int32_t Mode = Detector != nullptr ? static_cast<int32_t>(Detector->GetLevelDetectMode())
+                                                 : DeviceLevelProp(Properties, u"Mode", 1);
+        if (Properties != nullptr && Mode == 2)
             Properties->SetPropValue(u"Correlation", static_cast<int8_t>(Level));
     }
 }

@@ -245,8 +245,8 @@ TEST_F(DeviceLevels, EachLevelReachesTheChannelsOfItsClassOnEveryUnit) {
     ASSERT_NE(Plain, nullptr);
     auto* LoudnessProps = dynamic_cast<IVAQPropertyManager*>(Loudness);
     auto* PlainProps = dynamic_cast<IVAQPropertyManager*>(Plain);
-    ASSERT_EQ(LoudnessProps->SetPropData(u"Mode", TVAQPropertyData(2u)), prTaken);
-    ASSERT_EQ(PlainProps->SetPropData(u"Mode", TVAQPropertyData(1u)), prTaken);
+    ASSERT_EQ(LoudnessProps->SetPropValue(u"Mode", uint8_t{2}), prTaken);
+    ASSERT_EQ(PlainProps->SetPropValue(u"Mode", uint8_t{1}), prTaken);
     Device->SetPropValue(u"LevelR128", int8_t{-7});
     EXPECT_EQ(LoudnessProps->GetPropValue<int8_t>(u"Correlation"), -7);
     EXPECT_EQ(PlainProps->GetPropValue<int8_t>(u"Correlation"), 0);

@@ -209,6 +209,20 @@ TEST_F(ConsoleNets, AddingAConsoleInsertsTheDummyUnitOnlyWhenTheDatabaseNamesIt)
     EXPECT_EQ(Nets().Size(), 1u);
 }
 
+TEST_F(ConsoleNets, TheSampleDefinitionsNameTheConsoleDummy) {
+    Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    SetHWDBPort(GetProcessHWDBPort());
+    Device = AddDevice();
+    auto* Net = dynamic_cast<TConsoleNet*>(Nets().Add(InvalidIndex));
+    ASSERT_NE(Net, nullptr);
+    ASSERT_NE(Net->GetConsoleUnit(), nullptr);
+    EXPECT_EQ(UnitPartCategory(Net->GetConsoleUnit()), TConsoleNet::ConsoleCategory);
+    EXPECT_EQ(Net->GetLabel(), Net->GetConsoleUnit()->GetUnitName().empty()
+                                   ? Platform::Format(u"Console %d", static_cast<int32_t>(Net->GetID()))
+                                   : Net->GetConsoleUnit()->GetUnitName());
+}
+
 TEST_F(ConsoleNets, WithoutTheDummyPartNoConsoleIsAdded) {
     Load(ConsNetHardware(ConsNetRouterDefines({}), false));
     EXPECT_EQ(Nets().Add(InvalidIndex), nullptr);

@@ -127,10 +127,12 @@ TEST_F(DeviceMixers, TheSnapshotLimitGrowsShrinksOrIsKeptWhenUndefined) {
         vaqtest::TLogCapture Log;
         Device->InitSnapshotPositions();
         EXPECT_EQ(Device->GetMixerSnapshots()->Size(), Case.After);
-        if (Case.After != 0 && Case.Limit != 0)
+        if (Case.After != 0 && Case.Limit != 0) {
             EXPECT_EQ(Device->GetMixerSnapshots()->GetByIndex(Case.After - 1)->GetID(), Case.After);
-        if (Case.Limit == 0)
+        }
+        if (Case.Limit == 0) {
             EXPECT_EQ(Log.With(u"MAX_MIXER_SNAPSHOTS undefined").size(), 1u);
+        }
         Root.reset();
         Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
         SetHWDBPort(&HWDB);

@@ -6,6 +6,7 @@
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 #include "VAQPXData/Base/PXClassIDs.h"

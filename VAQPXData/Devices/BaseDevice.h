@@ -9,6 +9,7 @@
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Values/IndexedStrings.h"
 #include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Devices/ConsoleNet.h"
 #include "VAQPXData/Ids/APIDRegister.h"
 #include "VAQPXData/Ids/AllocProvider.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -267,6 +268,40 @@ public:
     void SetWidescreenMarker(uint32_t Value) noexcept { FWidescreen = Value; }
     Bo_ns::TItemID* GetFitterRef() noexcept { return FFitterRef; }
 
+    // ---- console nets, virtual mixers, snapshot state, channel levels and physical faders
+    TConsoleNets* GetConsoleNetVector() noexcept { return &FConsoleNets; }
+    IConsoleNets* GetConsoleNetList() override { return &FConsoleNets; }
+    IConsoleNet* FindConsoleNetOfUnit(IIOUnit* Unit) override;
+    uint32_t CountMixerConsoles(uint8_t Mixer) override;
+    IConsoleNet* GetMixerConsole(uint8_t Mixer, uint32_t Index) override;
+    uint32_t GetVirtualMixerCount() override { return FVirtualMixers.Size(); }
+    // Appends a mixer (undo step "Add VMixer") numbered the mixer count - 1, or the lowest free number
+    // below 255 when that one is taken; null when all 255 numbers are taken.
+    IVirtualMixer* AddVirtualMixer();
+    void UpdateMixerSnapshotChannels();
+    void InitSnapshotPositions() override;
+    // The position of the snapshot type, made (allowing nothing) when missing.
+    ISnapshotPosition* GetSnapshotPosition(uint32_t TypeID);
+    void RemoveEmptySnapshotPosition(uint32_t TypeID);
+    Bo_ns::IBOBaseVector* GetSnapshotPositionVector() override { return &FSnapshotPositions; }
+    void RebuildChannelSetup(uint8_t Number) override;
+    // The texts of the snapshot types allowed in the set-up, joined by ",".
+    UnicodeString GetChannelSetupMembers(uint8_t Number);
+    // Writes the channel's "Headroom" for the level by its I/O type class; true when the value changed.
+    // Without a unit the channel's own unit is taken.
+    bool ApplyChannelLevel(IPXObject* Channel, int8_t Level, IIOUnit* Unit);
+    bool ApplyDeviceLevel(IPXObject* Channel, IIOUnit* Unit);
+    void SetDefaultLevels();
+    void AssignPhysicalFaders(IPXObject* LeaveOut) override;
+    void CheckPFaderObjects();
+    // Renumbers the physical faders inside one undo edit "RefreshPFaders" (after a project is read).
+    void RefreshPFaders();
+    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+    // The I/O type classes of a channel's "IOType".
+    static bool IsDigitalIOType(int32_t Type) noexcept;
+    static bool IsAnalogueIOType(int32_t Type) noexcept;
+    static constexpr int32_t LimitedAnalogueInput = 17;
+
 protected:
     // A hook of the label check and of the labelling pass.
     void NameBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
@@ -297,7 +332,7 @@ private:
     void ForEachKeyCarrier(uint8_t Mixer, const std::function<bool(IKeyCarrier*)>& Visit);
 
     // Members in the declared order.
-    TPXObjectVec FConsoleNets;
+    TConsoleNets FConsoleNets;
     TAPIDRegister FAPIDRegister;
     TAudioIDProvider* FFirstProvider = nullptr;
     TAudioIDProvider* FSecondProvider = nullptr;
@@ -428,6 +463,24 @@ private:
 public:
     // ---- the audio section as the channels reach it
     IAudio* GetDeviceAudio() override;
+    // ---- console nets, virtual mixers, snapshot state, channel levels and physical faders
+    // The net map: (mixer number << 16) + net index -> the units mounted on that net's console.
+    using TNetMap = std::map<uint32_t, Bo_ns::TObjectsList>;
+    void BuildNetMap(TNetMap& Map);
+    // The numbering pass of one mixer over the net map; the output lists of every entry appended to Output.
+    uint32_t NumberMixerFaders(IVirtualMixer* Mixer, uint8_t Number, TNetMap& Map, Bo_ns::TObjectsList* Output,
+                               IPXObject* LeaveOut);
+    void AssociatePhysicalFaders(TNetMap& Map, IPXObject* LeaveOut);
+    // Resizes the mixer snapshots to "RESOURCE.MAX_MIXER_SNAPSHOTS" and numbers them from 1.
+    void ResizeMixerSnapshots();
+    void LevelDigtChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                          const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    void LevelAnlgChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                          const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    void LevelR128Changed(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                          const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    // Applies the level to the port channels of every unit whose I/O type the test accepts.
+    void ApplyLevelToUnits(int8_t Level, const char16_t* ListName, bool (*Accepts)(int32_t));
 };
 
 } // namespace Pxd_ns

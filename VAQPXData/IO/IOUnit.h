@@ -157,6 +157,8 @@ public:
     int32_t CheckPort(uint16_t LocalPort) override;
     Hwinfo_ns::IUnitPortManager* GetUnitPortManager() override { return this; }
     IVirtualMixer* GetUnitVirtualMixer() override;
+    // The console the unit belongs to, as its device's console nets tell.
+    IConsoleNet* GetConsoleNet() override;
 
     // ---- IUnitPortManager (wiring answers these with the unit's connections)
     UnicodeString GetPortIFType(uint32_t PortID) override;

@@ -240,4 +240,9 @@ IVirtualMixer* TIOUnit::GetUnitVirtualMixer() {
     return Device != nullptr ? Device->GetVirtualMixer(FMixerID) : nullptr;
 }
 
+IConsoleNet* TIOUnit::GetConsoleNet() {
+    IBaseDevice* Device = GetDevice();
+    return Device != nullptr && !Device->IsDeviceDestroying() ? Device->FindConsoleNetOfUnit(this) : nullptr;
+}
+
 } // namespace Pxd_ns

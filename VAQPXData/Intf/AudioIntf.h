@@ -262,6 +262,8 @@ public:
     virtual Bo_ns::IItemIDProviding* AsItemIDProviding() = 0;
     // The name the DSP processing shows for it.
     virtual UnicodeString GetLevelDetectName() { return UnicodeString(); }
+    // The detector's mode (2: loudness), the number its property "Mode" keeps.
+    virtual uint32_t GetLevelDetectMode() { return 1; }
 
 protected:
     ~ILevelDetect() = default;

@@ -77,6 +77,9 @@ class ILogicProviderID;
 class IPotProviderID;
 class IVirtualMixer;
 class IKeyCarrier;
+class IConsoleNet;
+class IConsoleNets;
+class IVirtualMixerVirtualChild;
 class TLogicProviderIDs;
 class TPotProviderIDs;
 struct TUnitItemAddr;
@@ -267,6 +270,16 @@ public:
     // ---- the audio section of a console, which keeps the routings and stream configurations of the channels
     // The device's audio section, or null.
     virtual IAudio* GetDeviceAudio() { return nullptr; }
+    // ---- consoles and physical faders
+    // The device's console nets, or null.
+    virtual IConsoleNets* GetConsoleNetList() { return nullptr; }
+    // The console the unit belongs to: the net of a console unit, else the net it is mounted on; null when none.
+    virtual IConsoleNet* FindConsoleNetOfUnit(IIOUnit* Unit) { return nullptr; }
+    // The consoles whose mixer is the number: their count and the console at the index (null past the end).
+    virtual uint32_t CountMixerConsoles(uint8_t Mixer) { return 0; }
+    virtual IConsoleNet* GetMixerConsole(uint8_t Mixer, uint32_t Index) { return nullptr; }
+    // Numbers the physical faders of the units mounted on the consoles, leaving the unit (a project object) out.
+    virtual void AssignPhysicalFaders(IPXObject* LeaveOut) {}
 
 protected:
     ~IBaseDevice() = default;
@@ -394,9 +407,36 @@ public:
     // Adds the units connected within the console below the unit to the list (each as project object, with the
     // unit's block id as the entry's id), the console's own sub-parts too when Include is set; the number added.
     virtual uint32_t CollectMountedUnits(IIOUnit* Unit, Bo_ns::TObjectsList& List, bool Include) = 0;
+    // ---- the net as the device keeps it
+    // The net as project object, its virtual-mixer membership, and the setting of its mixer number (255: none);
+    // true when the property took the value.
+    virtual IPXObject* AsProjectObject() { return nullptr; }
+    virtual IVirtualMixerVirtualChild* GetMixerChild() { return nullptr; }
+    virtual bool SetMixerID(uint8_t Mixer) { return false; }
 
 protected:
     ~IConsoleNet() = default;
+};
+
+// The consoles of a device: one net per unit of the console category (5), following the device's units.
+class IConsoleNets {
+public:
+    virtual Bo_ns::IBOBaseVector* AsObjectVector() = 0;
+    // The net whose console unit is the unit, or null.
+    virtual IConsoleNet* FindNetOfUnit(IIOUnit* Unit) = 0;
+    // Gives every console unit of the device (only the unit, when one is given) its net.
+    virtual void BuildNets(IIOUnit* Unit) = 0;
+    // Deletes the units mounted on the console unit, at every depth, and then its net.
+    virtual void RemoveNetWithMountedUnits(IIOUnit* Unit) = 0;
+    virtual void RemoveNetOfUnit(IIOUnit* Unit) = 0;
+    // The unit's part category changed from Old to New.
+    virtual void UnitCategoryChanged(IIOUnit* Unit, int32_t New, int32_t Old) = 0;
+    virtual void SetUnitMixer(IIOUnit* Unit, uint8_t Mixer) = 0;
+    // The console unit's block id changed: its net takes the new id. False when no net had the old id.
+    virtual bool ChangeNetID(uint32_t OldID, uint32_t NewID) = 0;
+
+protected:
+    ~IConsoleNets() = default;
 };
 
 } // namespace Pxd_ns

@@ -141,6 +141,10 @@ public:
     virtual uint32_t CountUnitResources(uint32_t Selector, int32_t A, int32_t B, Bo_ns::TObjectsList* List) {
         return 0;
     }
+    // ---- the hardware-database update of the unit's device
+    // The unit's patches between the versions: phase 1 before the update keeps in the list what phase 0 after the
+    // update needs.
+    virtual void PatchUnit(uint32_t OldVersion, uint32_t NewVersion, int32_t Phase, Bo_ns::TObjectsList& Saved) {}
 
 protected:
     ~IIOUnit() = default;

@@ -13,6 +13,7 @@ class IBOBaseVector;
 class IBVBaseVector;
 class IItemIDProvider;
 class IItemIDProviding;
+class TObjectsList;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
@@ -90,9 +91,31 @@ public:
     virtual void SetDefaultFaderViewType(uint32_t ViewTypeItemID) {}
     // The mixer's item-id provider (the scope of references meant within the mixer), or null.
     virtual Bo_ns::IItemIDProvider* GetMixerItemIDProvider() { return nullptr; }
+    // ---- physical faders and the hardware-database update
+    // Numbers the physical faders of the units (project objects) of one console, from the running number on:
+    // appends (unit, fader number as the entry's id) to the output list, leaves the unit LeaveOut out, moves the
+    // running offset on and answers the new running number.
+    virtual uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
+                                          Bo_ns::TObjectsList& Output, IPXObject* LeaveOut) {
+        return Running;
+    }
+    // The number of the mixer's PFader objects, and its setting (undo caption "Fix Amount of PFaders").
+    virtual uint32_t GetPFaderObjectCount() { return 0; }
+    virtual void SetPFaderObjectCount(uint32_t Count) {}
+    // The mixer's step before a hardware-database update.
+    virtual void BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {}
 
 protected:
     ~IVirtualMixer() = default;
+};
+
+// A snapshot channel of a device: it is told the number of the device's virtual mixers.
+class IMixerSnapshotChannel {
+public:
+    virtual void SetMixerCount(uint32_t Count) = 0;
+
+protected:
+    ~IMixerSnapshotChannel() = default;
 };
 
 // An object that also hangs under a virtual mixer.

@@ -66,6 +66,7 @@ public:
 
     uint8_t GetFormat() const noexcept { return FFlags & 0x03; }
     uint8_t GetMode() const noexcept { return (FFlags >> 5) & 0x03; }
+    uint32_t GetLevelDetectMode() override { return GetMode(); }
     bool IsLRMode() const noexcept { return (FFlags & 0x80) != 0; }
     uint8_t GetFlagByte() const noexcept { return FFlags; }
     // The number of sources of a format (0: 1, 1: 2, 2: 6, 3: 0).

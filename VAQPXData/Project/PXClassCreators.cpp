@@ -34,6 +34,7 @@
 #include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/Devices/AutomixGroup.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/ConsoleNet.h"
 #include "VAQPXData/Devices/ControlLink.h"
 #include "VAQPXData/Devices/DeviceUser.h"
 #include "VAQPXData/Devices/MixerTimer.h"
@@ -203,7 +204,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TDSPPluginID", "Vaqdspinfo_ns::TDSPPluginID", A, "", &Vaqdspinfo_ns::TDSPPluginID::Create},
     {"TBUnitItemIdent", "Pxd_ns::TBUnitItemIdent", A, "", &TBUnitItemIdent::Create},
     {"TPotControl", "Pxd_ns::TPotControl", A, "", nullptr},
-    {"TConsoleNet", "Pxd_ns::TConsoleNet", A, "", nullptr},
+    {"TConsoleNet", "Pxd_ns::TConsoleNet", A, "", &TConsoleNet::Create},
     {"TDeviceLink", "Pxd_ns::TDeviceLink", A, "", nullptr},
     {"TPXObjectVec", "Pxd_ns::TPXObjectVec", B, "", &TPXObjectVec::Create},
     {"TIOConfig", "Pxd_ns::TIOConfig", A, "", &TIOConfig::Create},

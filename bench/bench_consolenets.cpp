@@ -1,0 +1,183 @@
+// Physical faders of a device with 8 consoles of 64 mounted units each and 4 mixers (a mixer that numbers one fader
+// per unit): AssignPhysicalFaders against building the same net map alone (each console's mounted units collected
+// into the map under its key). Target: within 3x; the ratio and the time per unit are printed.
+#include "Alternate.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Database/HWInfoDB.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
+#include "VAQPXData/Project/PXProject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace Pxd_ns;
+
+constexpr uint32_t Consoles = 8;
+constexpr uint32_t PanelsPerConsole = 8;
+constexpr uint32_t BelowPerPanel = 7; // 8 panels with 7 units below each: 64 per console
+constexpr uint32_t Mixers = 4;
+constexpr uint32_t ConsoleType = 6401;
+constexpr uint32_t PanelType = 6402;
+
+std::string BenchPart(uint32_t Type, int Category, bool Link) {
+    std::string Text = "<PART typeid=\"" + std::to_string(Type) + "\" name=\"P" + std::to_string(Type) + "\" class=\"" +
+                       std::to_string(Category) +
+                       "\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/><FUNCTIONBLOCK ID=\"0\" NAME=\"B\">";
+    if (Link)
+        Text += R"(<INTERFACE PortID="1" Name="Link" Type="BNLINK"><RESOURCE Name="MOUNT"/></INTERFACE>)";
+    for (int Port = 2; Port <= 9; ++Port)
+        Text += "<INTERFACE PortID=\"" + std::to_string(Port) + "\" Name=\"Mount" + std::to_string(Port) +
+                "\" Type=\"BNMOUNT\"><RESOURCE Name=\"MOUNT\"/></INTERFACE>";
+    return Text + "</FUNCTIONBLOCK></PART>";
+}
+
+// Numbers one fader per unit, as the virtual mixer does for plain panels.
+class TBenchMixer : public TPXObject, public IVirtualMixer {
+public:
+    explicit TBenchMixer(Bo_ns::IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
+        SetClassInfo(FindPXClassID("TVirtualMixer"));
+    }
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo) {
+        auto* Made = new TBenchMixer(Parent);
+        ClassInfo = Made->GetClassInfo();
+        return static_cast<TPXObject*>(Made);
+    }
+    uint8_t GetMixerNumber() override { return static_cast<uint8_t>(GetID()); }
+    Bo_ns::IBlockObject* GetContainerNode(Bo_ns::IBlockObject*) override { return nullptr; }
+    Bo_ns::IBlockObject* GetUnitNode() override { return nullptr; }
+    Bo_ns::IBlockObject* AsMixerBlockObject() override { return this; }
+    uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
+                                  Bo_ns::TObjectsList& Output, IPXObject* LeaveOut) override {
+        for (const Bo_ns::TListObject& Entry : Units) {
+            auto* Unit = Entry.GetObject<IPXObject>();
+            if (Unit != LeaveOut)
+                Output.push_back(Bo_ns::TListObject(Unit, ++Running));
+        }
+        ++Offset;
+        return Running;
+    }
+};
+
+struct TBenchDevice {
+    TPXProject* Root = nullptr;
+    TBaseDevice* Device = nullptr;
+};
+
+// Made once and left to the end of the process.
+TBenchDevice& BenchConsoleDevice() {
+    static TBenchDevice Made = [] {
+        namespace fs = std::filesystem;
+        static std::string Folder = (fs::temp_directory_path() / "bench_consolenets").string();
+        fs::create_directories(Folder + "/defs");
+        ::setenv("VAQ_DATA_DIR", Folder.c_str(), 1);
+        std::ofstream(Folder + "/defs/master.xml")
+            << "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
+        std::ofstream(Folder + "/defs/parts.xml")
+            << "<HARDWARE><DEFINES><DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/></DEFINES><RELATIONS>"
+               "<RELATION key=\"BNMOUNT\" terms=\"BNLINK\"/><RELATION key=\"BNLINK\" terms=\"BNMOUNT\"/></RELATIONS>"
+               "<PARTLIST>"
+            << BenchPart(ConsoleType, 5, false) << BenchPart(PanelType, 1, true) << "</PARTLIST></HARDWARE>";
+        Bo_ns::InitVAQData();
+        Bo_ns::InitPropertyInfo();
+        auto* Db = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"));
+        if (Db == nullptr ||
+            Hwinfo_ns::TXMLImport(UnicodeString::FromUtf8(Folder + "/defs/"))
+                    .Import(dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Db->AddDataSet())) != Hwinfo_ns::hisOk)
+            std::fprintf(stderr, "the hardware definitions did not import: the figures measure nothing\n");
+        SetHWDBPort(GetProcessHWDBPort());
+        RegisterPXClasses();
+        const Bo_ns::TVAQClassID* MixerClass = FindPXClassID("TVirtualMixer");
+        Bo_ns::GetClassBroker()->Unregister(MixerClass);
+        Bo_ns::GetClassBroker()->Register(MixerClass, &TBenchMixer::Create, "TBenchMixer");
+        TBenchDevice Made;
+        Made.Root = new TPXProject(nullptr, 2, nullptr);
+        TPXDeviceVec* List = Made.Root->GetNetDevices();
+        Made.Device = new TBaseDevice(List);
+        List->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
+        Made.Device->SetID(64, Bo_ns::sidNotify);
+        Made.Root->GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
+        TBaseDevice& Device = *Made.Device;
+        for (uint32_t M = 0; M < Mixers; ++M)
+            Device.AddVirtualMixer();
+        auto Insert = [&](uint32_t Type) {
+            return TIOUnit::AsIOUnit(Device.InsertIOUnit(Type, 0, 0, 0, nullptr, nullptr, nullptr));
+        };
+        uint32_t Connected = 0;
+        for (uint32_t C = 0; C < Consoles; ++C) {
+            TIOUnit* Console = Insert(ConsoleType);
+            Console->SetMixerID(static_cast<uint8_t>(C % Mixers));
+            for (uint32_t P = 0; P < PanelsPerConsole; ++P) {
+                TIOUnit* Panel = Insert(PanelType);
+                Connected += Console->ConnectPort(static_cast<uint16_t>(2 + P), Panel, 1, false) ? 1 : 0;
+                for (uint32_t B = 0; B < BelowPerPanel; ++B)
+                    Connected += Panel->ConnectPort(static_cast<uint16_t>(2 + B), Insert(PanelType), 1, false) ? 1 : 0;
+            }
+        }
+        if (Connected != Consoles * PanelsPerConsole * (BelowPerPanel + 1))
+            std::fprintf(stderr, "only %u units mounted: the figures measure less\n", Connected);
+        Device.GetConsoleNetVector()->EnsureBuilt();
+        return Made;
+    }();
+    return Made;
+}
+
+// The net map as the device builds it: each console's mounted units under (mixer << 16) + net index.
+size_t BuildNetMapAlone(TBaseDevice& Device) {
+    std::map<uint32_t, Bo_ns::TObjectsList> Map;
+    TConsoleNets& Nets = *Device.GetConsoleNetVector();
+    size_t Units = 0;
+    for (uint32_t Index = 0; Index < Nets.Size(); ++Index) {
+        TConsoleNet* Net = Nets.NetAt(Index);
+        IIOUnit* Console = Net != nullptr ? Net->GetConsoleUnit() : nullptr;
+        if (Console == nullptr)
+            continue;
+        Bo_ns::TObjectsList& List = Map[uint32_t{Console->GetUnitMixer()} * 65536 + Index];
+        Units += Net->CollectMountedUnits(Console, List, false);
+    }
+    benchmark::DoNotOptimize(Map);
+    return Units;
+}
+
+size_t MountedUnits = 0;
+
+void BM_AssignPhysicalFaders(benchmark::State& State) {
+    TBaseDevice& Device = *BenchConsoleDevice().Device;
+    MountedUnits = BuildNetMapAlone(Device);
+    BenchAlternate::Run(
+        State, "AssignPhysicalFaders", [&] { Device.AssignPhysicalFaders(nullptr); },
+        [&] { benchmark::DoNotOptimize(BuildNetMapAlone(Device)); });
+}
+BENCHMARK(BM_AssignPhysicalFaders)->UseManualTime()->Iterations(30);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    BenchAlternate::PrintRatios("physical faders over building the net map alone (target 3x)");
+    const auto& Pair = BenchAlternate::Pairs()["AssignPhysicalFaders"];
+    if (Pair.Rounds > 0 && MountedUnits > 0)
+        std::printf("  %zu mounted units: %.3f us per unit (mean), %.3f us per unit for the map alone\n", MountedUnits,
+                    Pair.Measured / Pair.Rounds / static_cast<double>(MountedUnits) * 1e6,
+                    Pair.Baseline / Pair.Rounds / static_cast<double>(MountedUnits) * 1e6);
+    return 0;
+}

@@ -40,6 +40,8 @@ namespace Pxd_ns {
 
 class TAudioIDProvider;
 class TLogicID;
+class IWizardData;
+class IWizardsConfigHelper;
 
 class TBaseDevice : public TAllocProvider, public Bo_ns::TTreeObject, public IBaseDevice, public IItemIDProviding {
 public:
@@ -90,7 +92,7 @@ public:
     UnicodeString GetTypeTag() override { return u"Device"; }
     const Bo_ns::TBBaseStringIntf* GetLabelObjectConst() override;
     Bo_ns::TBBaseStringIntf* GetLabelObject() override;
-    uint32_t GetLastChange();
+    virtual uint32_t GetLastChange();
     IBaseDevice* GetDevice() override { return this; }
     virtual bool CanTransfer() { return true; }
     virtual void SetNewDeviceDefaults() {}
@@ -220,7 +222,7 @@ public:
     IAudioProviderIDs* GetAudioIDRegister() override { return &FAPIDRegister; }
     IVirtualMixer* GetVirtualMixer(uint8_t Number) override;
     bool IsWizType1() override { return GetWizType() == 1; }
-    IPXObject* GetWizardData() override { return nullptr; }
+    IPXObject* GetWizardData() override;
 
     // ---- IItemIDProviding
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
@@ -342,6 +344,40 @@ private:
     int8_t FLevelAnlg = 0;
     int8_t FLevelR128 = 0;
     bool FDestroying = false;
+
+public:
+    // ---- device kinds, clone settings and the checks after loading
+    // Raised at every stamp of "LastChange" (in memory only): two changes within one second differ.
+    uint64_t GetChangeCount() const noexcept { return FChangeCount; }
+    virtual uint32_t ListDSPModules(std::vector<IPXObject*>& List) { return 0; }
+    virtual bool CanTransferDefault() { return true; }
+    // Web configuration id, fitter, console nets and unit check, lists, snapshot positions, fitting state.
+    void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
+    // Repairs units of missing mixers, surface units mounted nowhere and units of parts no longer
+    // offered; each repair appends a line to the project's report text.
+    void ValidateIOUnits();
+    // Creates the wizard data and helper when needed and lets the helper refresh them.
+    virtual void UpdateWizardData();
+    IWizardData* GetWizardDataIntf() noexcept { return FWizardData; }
+    // The part types listed under the name: the CONTROLLER part's list, else the database's global
+    // one, appended; whether the result holds any.
+    bool ListPartTypes(std::u16string_view Name, std::vector<uint32_t>& Types);
+
+protected:
+    // Whether a port of the unit with the resource "RESOURCE.MOUNT" is wired.
+    virtual bool HasMountConnection(IIOUnit* Unit);
+
+private:
+    friend class TNetDevice;
+    friend class TCloneDevice;
+    friend class TUnsupportedDevice;
+    void LastChangeStamped(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                           const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    // Base stream and "ForceLoadCounter" inside "Values".
+    int16_t StreamShortValues(Bo_ns::TBlockFilter* Filter);
+    IWizardData* FWizardData = nullptr;             // owned (Release)
+    IWizardsConfigHelper* FWizardsHelper = nullptr; // owned (Release)
+    uint64_t FChangeCount = 0;
 };
 
 } // namespace Pxd_ns

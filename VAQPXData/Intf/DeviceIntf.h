@@ -9,9 +9,14 @@
 #include <vector>
 
 namespace Bo_ns {
+class IBlockObject;
 class IBOBaseVector;
 class TBlockFilterRefExport;
 } // namespace Bo_ns
+
+namespace Platform {
+class TStream;
+}
 
 namespace Vaqutil_ns {
 class IVAQSyncObject;
@@ -76,6 +81,7 @@ class ILogicProviderID;
 class IPotProviderID;
 class IVirtualMixer;
 class IKeyCarrier;
+class ICloneConfig;
 class TLogicProviderIDs;
 class TPotProviderIDs;
 struct TUnitItemAddr;
@@ -251,6 +257,23 @@ public:
     // Gives the device the position of type 1 (every set-up allowed) when it has none, then rebuilds
     // the index of every set-up number.
     virtual void InitSnapshotPositions() {}
+    // ---- device kinds, clones and the checks after loading
+    // A clone's settings, or null for every other kind.
+    virtual ICloneConfig* GetCloneConfig() { return nullptr; }
+    // Rebuilds the lists of logic ids that depend on the device's wizard.
+    virtual void RebuildWizardLogicLists() {}
+    // Sets the default levels of "LevelDigt", "LevelR128" and "LevelAnlg".
+    virtual void SetDefaultLevels() {}
+    // Appends a new virtual mixer; null when none was added.
+    virtual IPXObject* AddVirtualMixer() { return nullptr; }
+    // Gives the units their physical faders again, but the unit left out (null: none).
+    virtual void AssignPhysicalFaders(IIOUnit* Except) {}
+    // Repairs of a loaded console: logic base addresses, output routings without a unit I/O audio-id
+    // registration.
+    virtual void CorrectLogicBaseAddresses() {}
+    virtual void RemoveInvalidOutputRoutings() {}
+    // Builds the console nets for the unit (null: all of the device's console units).
+    virtual void BuildNets(IIOUnit* Unit) {}
 
 protected:
     ~IBaseDevice() = default;
@@ -367,6 +390,19 @@ public:
 
 protected:
     ~IConsoleNet() = default;
+};
+
+// The settings of a clone device: the draft it is made from and its stored device file.
+class ICloneConfig {
+public:
+    virtual IPXObject* GetPXObject() = 0;
+    // The stream block that holds the clone's device file (empty when none was produced).
+    virtual Bo_ns::IBlockObject* GetConfigStream() = 0;
+    // The memory of that stream; never null while the settings exist.
+    virtual Platform::TStream* GetConfigData() = 0;
+
+protected:
+    ~ICloneConfig() = default;
 };
 
 } // namespace Pxd_ns

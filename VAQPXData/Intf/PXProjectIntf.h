@@ -45,6 +45,19 @@ protected:
     ~IClipboard() = default;
 };
 
+// The producer of the device files of the project's clone devices.
+class ICloneDeviceFinalizer {
+public:
+    virtual ~ICloneDeviceFinalizer() = default;
+    // Empties the set of pending clones.
+    virtual void Clear() = 0;
+    // Adds (true when the id names a clone device of the project) or removes (true when it was
+    // pending) the clone's id.
+    virtual bool SetPending(uint32_t CloneID, bool Add) = 0;
+    // Produces the device file of every pending clone that is not current; the number of clones done.
+    virtual uint32_t FinalizeClones(bool Rewrite) = 0;
+};
+
 // The project an object belongs to (the project root).
 class IPXProject {
 public:
@@ -115,6 +128,11 @@ public:
     // The ordering service: the ids of the owner's objects of the order kind (23: a device's units)
     // in the user's order; false when the project keeps no order for them (list order then holds).
     virtual bool GetObjectOrder(IPXObject* Owner, uint32_t Kind, std::vector<uint32_t>& IDs) { return false; }
+    // ---- clones and the report of a loading run
+    // The project's producer of clone device files, or null.
+    virtual ICloneDeviceFinalizer* GetCloneFinalizer() { return nullptr; }
+    // Appends to the text the project keeps for the messages of the loading run.
+    virtual void AppendReportText(const UnicodeString& Text) {}
 
 protected:
     ~IPXProject() = default;

@@ -48,8 +48,9 @@ TEST_F(DeviceKinds, ConsoleWritesItsValuesInOrderThenItsChildren) {
                            u"LevelDigt", u"LevelAnlg", u"LevelR128", u"Options2", u"LogoID"});
     for (size_t Index = 0; Index < Values.size(); ++Index) {
         ASSERT_GE(Values[Index], 0) << Index << UnicodeString(Text).ToUtf8();
-        if (Index > 0)
+        if (Index > 0) {
             EXPECT_LT(Values[Index - 1], Values[Index]) << Index;
+        }
     }
     // The members a console makes today, in the stream's order, after the values.
     const auto Children = PositionsIn(Text, {u"Frame", u"GetLogic", u"GetAudio", u"GetWebConfig"});
@@ -134,9 +135,11 @@ class DeviceKindVersions : public DeviceKindTest, public ::testing::WithParamInt
 TEST_P(DeviceKindVersions, CorrectionsFollowTheStreamVersion) {
     const TVersionCase Case = GetParam();
     auto* From = AddKind<TNetDevice>(13, 64);
-    AddUnit(*From, 10, 20, 0, 255)->PFader = 251;
-    AddUnit(*From, 11, 21, 0, 255)->PFader = 252;
-    AddUnit(*From, 12, 22, 0, 255)->PFader = 255;
+    // Units of an existing mixer, so that the unit check keeps them.
+    AddMixer(*From, 0);
+    AddUnit(*From, 10, 20, 0, 0)->PFader = 251;
+    AddUnit(*From, 11, 21, 0, 0)->PFader = 252;
+    AddUnit(*From, 12, 22, 0, 0)->PFader = 255;
     From->SetPropValue(u"LegacyWizMode", 2u);
     From->SetPropValue(u"LegacyWizType", 1u);
     From->SetPropValue(u"WizMode", 0u);
@@ -240,16 +243,18 @@ TEST_F(DeviceKinds, NewConsoleDefaults) {
     EXPECT_EQ(Console->GetPropValue<uint32_t>(u"InputMeterTimeAttack"), 0u);
     EXPECT_EQ(Console->GetPropValue<uint32_t>(u"InputMeterTimeRelease"), 70u);
     EXPECT_EQ(Console->GetPropValue<uint32_t>(u"TFTAutoAssignment"), 1u);
-    if (auto* Web = dynamic_cast<IVAQPropertyManager*>(Console->GetWebConfig()))
+    if (auto* Web = dynamic_cast<IVAQPropertyManager*>(Console->GetWebConfig())) {
         EXPECT_EQ(Web->GetPropValue<uint32_t>(u"AuthAppMaintenance"), 1u);
+    }
     auto* Frame = dynamic_cast<TDSPFrame*>(Console->GetDSPFrame());
     ASSERT_NE(Frame, nullptr);
     EXPECT_EQ(Frame->GetValues().DSPFrameType, 4);
     EXPECT_EQ(Frame->GetValues().SyncSource1, 0);
     auto* Audio = dynamic_cast<IAudio*>(Console->GetAudio());
     ASSERT_NE(Audio, nullptr);
-    if (Audio->GetMuteLogics()->Size() > 0)
+    if (Audio->GetMuteLogics()->Size() > 0) {
         EXPECT_EQ(Audio->GetMuteLogics()->Size(), 5u);
+    }
 
     // A wizard device gets only the frame's syncs, the console type, the web setting and the meters.
     Calls.clear();

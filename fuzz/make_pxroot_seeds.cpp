@@ -1,12 +1,14 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
 // diary entries, a root whose extra data holds clipboard ids, result messages and an objects index, one with global
-// logics, pots, labels and resources, a project saved with the data set of its hardware-database version (whole, cut
-// and damaged), and one with user colour codes and fonts (whole and damaged).
+// logics, pots, labels and resources, one with a device of every kind, a project saved with the data set of its
+// hardware-database version (whole, cut and damaged), and one with user colour codes and fonts (whole and damaged).
 #include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Devices/CloneDevice.h"
+#include "VAQPXData/Devices/CloneDeviceConfig.h"
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/FontInfo.h"
@@ -91,6 +93,30 @@ int main(int argc, char** argv) {
                     User->SetLabel(Name);
         }
         Save(Folder, "valid-users-groups", pxrootfuzz::WriteFile(Users));
+    }
+    {
+        // Every device kind: a console, a clone of it with a stored device file, unsupported devices of both lists.
+        Pxd_ns::TPXProject Kinds(nullptr, 3, nullptr);
+        auto Add = [&Kinds](Bo_ns::IBOBaseVector* List, uint32_t ID) -> Pxd_ns::TBaseDevice* {
+            auto* Device = dynamic_cast<Pxd_ns::TBaseDevice*>(List->Add(Bo_ns::InvalidIndex));
+            if (Device == nullptr)
+                return nullptr;
+            Device->SetID(ID, Bo_ns::sidNotify);
+            Kinds.GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Device, false);
+            Device->InitNewDevice();
+            return Device;
+        };
+        Pxd_ns::TBaseDevice* Console = Add(Kinds.GetNetDevices(), 64);
+        if (Console != nullptr)
+            Console->SetPropValue(u"LastChange", 1000u);
+        if (auto* Clone = dynamic_cast<Pxd_ns::TCloneDevice*>(Add(Kinds.GetCloneDevices(), 65))) {
+            Clone->GetCloneSettings()->SetPropValue(u"Draft", 64u);
+            Clone->GetCloneSettings()->GetConfigData()->Write("VG6 seed", 8);
+            Clone->GetCloneSettings()->SetPropValue(u"DraftChangeTime", 1000u);
+        }
+        Add(Kinds.GetQL6100Devices(), 66);
+        Add(Kinds.GetKHDevices(), 67);
+        Save(Folder, "valid-device-kinds", pxrootfuzz::WriteFile(Kinds));
     }
 
     // The extra data with its children filled.

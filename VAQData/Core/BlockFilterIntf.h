@@ -138,6 +138,9 @@ public:
     virtual int16_t GetResult() { return bfrOK; }
     // Raises the result code of this level; from bfrWarning on a message is added.
     virtual void SetResult(int16_t Code, const char16_t* Details) {}
+    // Adds a message with the code's text to the message list of the run, leaving the result as it
+    // is: the code of an error is noted at warning level.
+    virtual void AddMessage(int16_t Code, const char16_t* Details) {}
     virtual TBlockFilter* GetParentFilter() { return nullptr; }
     // Sets or clears bffWideStrings.
     virtual void SetWideStrings(bool On) {}

@@ -296,6 +296,18 @@ void TBlockFilterBase::SetResult(int16_t Code, const char16_t* Details) {
                Context, Details != nullptr ? Details : u"");
 }
 
+void TBlockFilterBase::AddMessage(int16_t Code, const char16_t* Details) {
+    if (TBlockMsgVector* List = GetMessages())
+        if (TBlockMsg* Message = List->AddTyped()) {
+            // The message names the code by its text; its level stays below the errors, so that
+            // the run's result (the worst message) is not changed by it.
+            Message->IOState = Code < bfrFirstError ? Code : static_cast<int16_t>(bfrWarning);
+            Message->Context.SetText(GetContext());
+            Message->Details.SetText(Details != nullptr ? UnicodeString(Details) : UnicodeString());
+            Message->Text.SetText(GetBlockFilterResultText(Code));
+        }
+}
+
 TBlockMsgVector* TBlockFilterBase::GetMessages() {
     TBlockFilterBase* Filter = FindMessages();
     if (Filter == nullptr) {

@@ -144,6 +144,7 @@ public:
     Platform::TStream* GetStream() override { return FStream; }
     int16_t GetResult() override { return FResult; }
     void SetResult(int16_t Code, const char16_t* Details) override;
+    void AddMessage(int16_t Code, const char16_t* Details) override;
     TBlockFilter* GetParentFilter() override { return FParent; }
     void SetWideStrings(bool On) override {
         FFlags = On ? (FFlags | bffWideStrings) : (FFlags & ~uint32_t(bffWideStrings));

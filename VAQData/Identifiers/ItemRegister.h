@@ -63,6 +63,8 @@ public:
     void NotifyProviderChanged(IItemIDProvider* Provider) override;
     void SetNoIDCheck(bool Suspend) override;
     bool IsNoIDCheck() override { return FNoIDCheck.load(std::memory_order_acquire) > 0; }
+    void SetExportMode(bool On) override { FExportMode.fetch_add(On ? 1 : -1, std::memory_order_acq_rel); }
+    bool IsExportMode() override { return FExportMode.load(std::memory_order_acquire) > 0; }
     unsigned GetReferencedValues(IItemIDProvider* Provider, TValueRegister* Out) override;
     IItemIDProvider* GetCachedProvider(IItemIDRefBase* Reference) override;
     void UpdateIDPCacheLock(IItemIDProvider* Provider, int Operation) override;
@@ -121,6 +123,7 @@ private:
     std::mutex FValueRegistersLock;
     std::map<uint32_t, std::unique_ptr<TValueRegister>> FValueRegisters;
     std::atomic<int32_t> FNoIDCheck{1};
+    std::atomic<int32_t> FExportMode{0};
     std::atomic<uint64_t> FNextSequence{1};
     // Providers by scheme and value (guarded by the index lock).
     Vaqutil_ns::TSRWLock FIndexLock;

@@ -75,6 +75,9 @@ public:
     // to 0 rebuilds the whole cache.
     virtual void SetNoIDCheck(bool Suspend) = 0;
     virtual bool IsNoIDCheck() = 0;
+    // Counted switch around the copying of a stored configuration out of the project.
+    virtual void SetExportMode(bool On) {}
+    virtual bool IsExportMode() { return false; }
     // Adds the registered values of the references cached for the provider to Out; answers the
     // number of values in Out.
     virtual unsigned GetReferencedValues(IItemIDProvider* Provider, TValueRegister* Out) = 0;

@@ -20,12 +20,14 @@
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXIdentityIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQFunctionProf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
 #include <exception>
+#include <utility>
 
 namespace Pxd_ns {
 
@@ -129,7 +131,8 @@ void TBaseDevice::DeclareProperties() {
                    tacc(tamDirect, tamDirect, PropEvent<&TBaseDevice::NameBeforeChange>(this),
                         PropEvent<&TBaseDevice::NameAfterChange>(this))),
         PropObject(u"ProjectID", &FProjectID),
-        PropMember(u"LastChange", FLastChange, ttypUInt32),
+        PropMember(u"LastChange", FLastChange, ttypUInt32,
+                   tacc(tamDirect, tamDirect, PropEvent<&TBaseDevice::LastChangeStamped>(this))),
         PropBits<0, 3>(u"LegacyWizMode", FOptions, ttypUInt8),
         PropBits<3, 2>(u"LegacyWizType", FOptions, ttypUInt8),
         PropBits<5, 2>(u"ConsoleType", FOptions, ttypUInt8),
@@ -240,6 +243,10 @@ TBaseDevice::~TBaseDevice() {
     Prof.AddMark(u"DelWCH");
     Prof.AddMark(u"DELWGC");
     DeleteMember(FWebConfig);
+    if (FWizardsHelper != nullptr)
+        std::exchange(FWizardsHelper, nullptr)->Release();
+    if (FWizardData != nullptr)
+        std::exchange(FWizardData, nullptr)->Release();
     // The units and the rest of the children go before the register and the providers they use.
     FIOUnits.DeleteAll();
     FThirdPartyUnits.DeleteAll();

@@ -45,6 +45,8 @@ class TAudioID;
 class TAudioIDProvider;
 class TLogicID;
 class IEncoder;
+class IWizardData;
+class IWizardsConfigHelper;
 
 class TBaseDevice : public TAllocProvider,
                     public Bo_ns::TTreeObject,
@@ -99,7 +101,7 @@ public:
     UnicodeString GetTypeTag() override { return u"Device"; }
     const Bo_ns::TBBaseStringIntf* GetLabelObjectConst() override;
     Bo_ns::TBBaseStringIntf* GetLabelObject() override;
-    uint32_t GetLastChange();
+    virtual uint32_t GetLastChange();
     IBaseDevice* GetDevice() override { return this; }
     virtual bool CanTransfer() { return true; }
     virtual void SetNewDeviceDefaults() {}
@@ -232,7 +234,7 @@ public:
     IAudioProviderIDs* GetAudioIDRegister() override { return &FAPIDRegister; }
     IVirtualMixer* GetVirtualMixer(uint8_t Number) override;
     bool IsWizType1() override { return GetWizType() == 1; }
-    IPXObject* GetWizardData() override { return nullptr; }
+    IPXObject* GetWizardData() override;
 
     // ---- IItemIDProviding
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
@@ -271,13 +273,14 @@ public:
     // ---- console nets, virtual mixers, snapshot state, channel levels and physical faders
     TConsoleNets* GetConsoleNetVector() noexcept { return &FConsoleNets; }
     IConsoleNets* GetConsoleNetList() override { return &FConsoleNets; }
+    void BuildNets(IIOUnit* Unit) override;
     IConsoleNet* FindConsoleNetOfUnit(IIOUnit* Unit) override;
     uint32_t CountMixerConsoles(uint8_t Mixer) override;
     IConsoleNet* GetMixerConsole(uint8_t Mixer, uint32_t Index) override;
     uint32_t GetVirtualMixerCount() override { return FVirtualMixers.Size(); }
     // Appends a mixer (undo step "Add VMixer") numbered the mixer count - 1, or the lowest free number
     // below 255 when that one is taken; null when all 255 numbers are taken.
-    IVirtualMixer* AddVirtualMixer();
+    IVirtualMixer* AddVirtualMixer() override;
     void UpdateMixerSnapshotChannels();
     void InitSnapshotPositions() override;
     // The position of the snapshot type, made (allowing nothing) when missing.
@@ -291,7 +294,7 @@ public:
     // Without a unit the channel's own unit is taken.
     bool ApplyChannelLevel(IPXObject* Channel, int8_t Level, IIOUnit* Unit);
     bool ApplyDeviceLevel(IPXObject* Channel, IIOUnit* Unit);
-    void SetDefaultLevels();
+    void SetDefaultLevels() override;
     void AssignPhysicalFaders(IPXObject* LeaveOut) override;
     void CheckPFaderObjects();
     // Renumbers the physical faders inside one undo edit "RefreshPFaders" (after a project is read).
@@ -436,7 +439,7 @@ public:
     bool IsTFTKeyLogicAllowed(uint32_t A, uint32_t B);
     bool IsLogicFree(uint32_t Number) override { return IsLogicIDVisible(Number); }
     bool AcceptsTFTEntry(uint32_t Number) override { return IsTFTKeyLogicAllowed(Number, Number); }
-    void RebuildWizardLogicLists();
+    void RebuildWizardLogicLists() override;
     const Bo_ns::TObjectsList& GetHiddenLogicIDs() const noexcept { return FHiddenLogicIDs; }
     const Bo_ns::TObjectsList& GetAllowedTFTKeyLogics() const noexcept { return FAllowedTFTKeyLogics; }
     bool HasKeptLogicIDs() const noexcept { return FKeptLogicIDs != nullptr; }
@@ -445,8 +448,8 @@ public:
     // registry's answer; 0 and nothing written while the project has no file.
     int32_t WriteLogicDeduplicateFile(bool Fix, UnicodeString* OutPath);
     // After-load repairs of older data: they report and record no undo step.
-    void CorrectLogicBaseAddresses();
-    void RemoveInvalidOutputRoutings();
+    void CorrectLogicBaseAddresses() override;
+    void RemoveInvalidOutputRoutings() override;
     void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
     bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
 
@@ -481,6 +484,38 @@ public:
                           const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
     // Applies the level to the port channels of every unit whose I/O type the test accepts.
     void ApplyLevelToUnits(int8_t Level, const char16_t* ListName, bool (*Accepts)(int32_t));
+    // ---- device kinds, clone settings and the checks after loading
+    // Raised at every stamp of "LastChange" (in memory only): two changes within one second differ.
+    uint64_t GetChangeCount() const noexcept { return FChangeCount; }
+    virtual uint32_t ListDSPModules(std::vector<IPXObject*>& List) { return 0; }
+    virtual bool CanTransferDefault() { return true; }
+    // Web configuration id, fitter, console nets and unit check, lists, snapshot positions, fitting state.
+    void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
+    // Repairs units of missing mixers, surface units mounted nowhere and units of parts no longer
+    // offered; each repair appends a line to the project's report text.
+    void ValidateIOUnits();
+    // Creates the wizard data and helper when needed and lets the helper refresh them.
+    virtual void UpdateWizardData();
+    IWizardData* GetWizardDataIntf() noexcept { return FWizardData; }
+    // The part types listed under the name: the CONTROLLER part's list, else the database's global
+    // one, appended; whether the result holds any.
+    bool ListPartTypes(std::u16string_view Name, std::vector<uint32_t>& Types);
+
+protected:
+    // Whether a port of the unit with the resource "RESOURCE.MOUNT" is wired.
+    virtual bool HasMountConnection(IIOUnit* Unit);
+
+private:
+    friend class TNetDevice;
+    friend class TCloneDevice;
+    friend class TUnsupportedDevice;
+    void LastChangeStamped(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                           const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    // Base stream and "ForceLoadCounter" inside "Values".
+    int16_t StreamShortValues(Bo_ns::TBlockFilter* Filter);
+    IWizardData* FWizardData = nullptr;             // owned (Release)
+    IWizardsConfigHelper* FWizardsHelper = nullptr; // owned (Release)
+    uint64_t FChangeCount = 0;
 };
 
 } // namespace Pxd_ns

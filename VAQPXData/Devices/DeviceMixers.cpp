@@ -39,6 +39,10 @@ ISnapshotPosition* PositionOf(IBlockObject* Element) {
 
 // ---- consoles
 
+void TBaseDevice::BuildNets(IIOUnit* Unit) {
+    FConsoleNets.BuildNets(Unit);
+}
+
 IConsoleNet* TBaseDevice::FindConsoleNetOfUnit(IIOUnit* Unit) {
     if (Unit == nullptr)
         return nullptr;

@@ -9,9 +9,14 @@
 #include <vector>
 
 namespace Bo_ns {
+class IBlockObject;
 class IBOBaseVector;
 class TBlockFilterRefExport;
 } // namespace Bo_ns
+
+namespace Platform {
+class TStream;
+}
 
 namespace Vaqutil_ns {
 class IVAQSyncObject;
@@ -80,6 +85,7 @@ class IKeyCarrier;
 class IConsoleNet;
 class IConsoleNets;
 class IVirtualMixerVirtualChild;
+class ICloneConfig;
 class TLogicProviderIDs;
 class TPotProviderIDs;
 struct TUnitItemAddr;
@@ -280,6 +286,21 @@ public:
     virtual IConsoleNet* GetMixerConsole(uint8_t Mixer, uint32_t Index) { return nullptr; }
     // Numbers the physical faders of the units mounted on the consoles, leaving the unit (a project object) out.
     virtual void AssignPhysicalFaders(IPXObject* LeaveOut) {}
+    // ---- device kinds, clones and the checks after loading
+    // A clone's settings, or null for every other kind.
+    virtual ICloneConfig* GetCloneConfig() { return nullptr; }
+    // Rebuilds the lists of logic ids that depend on the device's wizard.
+    virtual void RebuildWizardLogicLists() {}
+    // Sets the default levels of "LevelDigt", "LevelR128" and "LevelAnlg".
+    virtual void SetDefaultLevels() {}
+    // Appends a new virtual mixer; null when none was added.
+    virtual IVirtualMixer* AddVirtualMixer() { return nullptr; }
+    // Repairs of a loaded console: logic base addresses, output routings without a unit I/O audio-id
+    // registration.
+    virtual void CorrectLogicBaseAddresses() {}
+    virtual void RemoveInvalidOutputRoutings() {}
+    // Builds the console nets for the unit (null: all of the device's console units).
+    virtual void BuildNets(IIOUnit* Unit) {}
 
 protected:
     ~IBaseDevice() = default;
@@ -437,6 +458,17 @@ public:
 
 protected:
     ~IConsoleNets() = default;
-};
+    // The settings of a clone device: the draft it is made from and its stored device file.
+    class ICloneConfig {
+    public:
+        virtual IPXObject* GetPXObject() = 0;
+        // The stream block that holds the clone's device file (empty when none was produced).
+        virtual Bo_ns::IBlockObject* GetConfigStream() = 0;
+        // The memory of that stream; never null while the settings exist.
+        virtual Platform::TStream* GetConfigData() = 0;
+
+    protected:
+        ~ICloneConfig() = default;
+    };
 
 } // namespace Pxd_ns

@@ -145,6 +145,15 @@ public:
     // The unit's patches between the versions: phase 1 before the update keeps in the list what phase 0 after the
     // update needs.
     virtual void PatchUnit(uint32_t OldVersion, uint32_t NewVersion, int32_t Phase, Bo_ns::TObjectsList& Saved) {}
+    // ---- what the device's checks after loading ask of a unit
+    // The category of the unit's part (1, 2, 14 surface units, 5 console unit, 6 left out of checks).
+    virtual uint32_t GetPartCategory() { return 0; }
+    // Appends the units mounted on the unit.
+    virtual void ListSubMountedUnits(std::vector<IIOUnit*>& Units) {}
+    // Gives the unit its physical fader again (the fader assignment with the part number).
+    virtual void AssignFader(uint32_t PartNumber) {}
+    // The unit's DSP-module part (the unit itself as project object unless a unit answers another).
+    virtual IPXObject* GetDSPModulePart() { return GetUnitPXObject(); }
 
 protected:
     ~IIOUnit() = default;

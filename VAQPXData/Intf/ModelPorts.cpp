@@ -12,6 +12,7 @@ std::atomic<IPXModelPasses*> ModelPasses{nullptr};
 std::atomic<IConstantsTable*> ConstantsTable{nullptr};
 std::atomic<TPXXMLDefinedFactory> XMLDefinedFactory{nullptr};
 std::atomic<IWizardsConfigHelper*> WizardsConfigHelper{nullptr};
+std::atomic<IWizardMaker*> WizardMaker{nullptr};
 } // namespace
 
 void SetHWDBPort(IPXHWDBPort* Port) noexcept {
@@ -37,6 +38,12 @@ void SetWizardsConfigHelper(IWizardsConfigHelper* Helper) noexcept {
 }
 IWizardsConfigHelper* GetWizardsConfigHelper() noexcept {
     return WizardsConfigHelper.load(std::memory_order_acquire);
+}
+void SetWizardMaker(IWizardMaker* Maker) noexcept {
+    WizardMaker.store(Maker, std::memory_order_release);
+}
+IWizardMaker* GetWizardMaker() noexcept {
+    return WizardMaker.load(std::memory_order_acquire);
 }
 TPXXMLDefinedFactory SetXMLDefinedFactory(TPXXMLDefinedFactory Factory) noexcept {
     return XMLDefinedFactory.exchange(Factory, std::memory_order_acq_rel);

@@ -23,6 +23,7 @@ struct TVAQClassID;
 namespace Pxd_ns {
 
 class IWizardsConfigHelper;
+class IWizardMaker;
 
 // Notified by the hardware database around a change of the database; empties its cached lists.
 class IHWDBClient {
@@ -158,5 +159,7 @@ void SetConstantsTable(IConstantsTable* Table) noexcept;
 IConstantsTable* GetConstantsTable() noexcept;
 void SetWizardsConfigHelper(IWizardsConfigHelper* Helper) noexcept;
 IWizardsConfigHelper* GetWizardsConfigHelper() noexcept;
+void SetWizardMaker(IWizardMaker* Maker) noexcept;
+IWizardMaker* GetWizardMaker() noexcept;
 
 } // namespace Pxd_ns

@@ -45,6 +45,19 @@ protected:
     ~IClipboard() = default;
 };
 
+// The producer of the device files of the project's clone devices.
+class ICloneDeviceFinalizer {
+public:
+    virtual ~ICloneDeviceFinalizer() = default;
+    // Empties the set of pending clones.
+    virtual void Clear() = 0;
+    // Adds (true when the id names a clone device of the project) or removes (true when it was
+    // pending) the clone's id.
+    virtual bool SetPending(uint32_t CloneID, bool Add) = 0;
+    // Produces the device file of every pending clone that is not current; the number of clones done.
+    virtual uint32_t FinalizeClones(bool Rewrite) = 0;
+};
+
 // The project an object belongs to (the project root).
 class IPXProject {
 public:
@@ -122,6 +135,11 @@ public:
     virtual void AddHistoryMessage(const UnicodeString& Message, bool Hidden) {}
     // The file the project was last opened from or saved to; empty while it has none.
     virtual UnicodeString GetProjectFileName() { return UnicodeString(); }
+    // ---- clones and the report of a loading run
+    // The project's producer of clone device files, or null.
+    virtual ICloneDeviceFinalizer* GetCloneFinalizer() { return nullptr; }
+    // Appends to the text the project keeps for the messages of the loading run.
+    virtual void AppendReportText(const UnicodeString& Text) {}
 
 protected:
     ~IPXProject() = default;

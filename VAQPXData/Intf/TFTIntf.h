@@ -43,6 +43,8 @@ class ITFTScheme {
 public:
     virtual uint32_t GetViewCount() = 0;
     virtual ITFTView* GetView(uint32_t Index) = 0;
+    // The second object the scheme answers besides itself (a console shows it as its last tree child).
+    virtual IPXObject* GetSecondObject() { return nullptr; }
 
 protected:
     ~ITFTScheme() = default;

@@ -18,6 +18,17 @@ public:
     virtual uint32_t GetMultiIOModulePart(int32_t Module) = 0;
     // The TFT view of the wizard's data, or null.
     virtual IPXObject* GetWizardView() { return nullptr; }
+    // ---- what the device asks of its wizard data
+    // The data as project object (property "WizMode"), or null.
+    virtual IPXObject* AsWizardPXObject() { return nullptr; }
+    // Sets the data up for its device.
+    virtual void SetupWizardData() {}
+    // A copy of the data, owned by the caller (Release), or null.
+    virtual IWizardData* CopyWizardData() { return nullptr; }
+    // Restores the console settings (on-air and off-air colours, logo) from the copy.
+    virtual void RestoreConsoleSettings(IWizardData* From) {}
+    // Frees the data.
+    virtual void Release() {}
 
 protected:
     ~IWizardData() = default;
@@ -27,9 +38,27 @@ protected:
 class IWizardsConfigHelper {
 public:
     virtual void UpdateChannelAssignment(IBaseDevice* Device) = 0;
+    // ---- what a device asks of the helper it owns
+    // Refreshes the wizard's global configuration.
+    virtual void InitGlobalConfig() {}
+    // Whether the wizards configuration version of a device is accepted.
+    virtual bool AcceptsConfigVersion(uint32_t Version) { return true; }
+    // Frees a helper made for a device.
+    virtual void Release() {}
 
 protected:
     ~IWizardsConfigHelper() = default;
+};
+
+// Makes the wizard data and the wizards configuration helper of a device (from the hardware
+// database the process uses and the device).
+class IWizardMaker {
+public:
+    virtual IWizardData* MakeWizardData(IBaseDevice* Device) = 0;
+    virtual IWizardsConfigHelper* MakeConfigHelper(IBaseDevice* Device) = 0;
+
+protected:
+    ~IWizardMaker() = default;
 };
 
 } // namespace Pxd_ns

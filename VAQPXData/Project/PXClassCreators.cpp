@@ -34,10 +34,12 @@
 #include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/Devices/AutomixGroup.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/CloneDevice.h"
 #include "VAQPXData/Devices/ConsoleNet.h"
 #include "VAQPXData/Devices/ControlLink.h"
 #include "VAQPXData/Devices/DeviceUser.h"
 #include "VAQPXData/Devices/MixerTimer.h"
+#include "VAQPXData/Devices/NetDevice.h"
 #include "VAQPXData/Devices/WebConfig.h"
 #include "VAQPXData/Devices/WebUnitConfig.h"
 #include "VAQPXData/Global/AuthGroup.h"
@@ -152,9 +154,9 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
     {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", nullptr},
     {"TBaseDevice", "Pxd_ns::TBaseDevice", A, "", &TBaseDevice::Create},
-    {"TNetDevice", "Pxd_ns::TNetDevice", A, "", nullptr},
-    {"TUnsupportedDevice", "Pxd_ns::TUnsupportedDevice", A, "", nullptr},
-    {"TCloneDevice", "Pxd_ns::TCloneDevice", A, "", nullptr},
+    {"TNetDevice", "Pxd_ns::TNetDevice", A, "", &TNetDevice::Create},
+    {"TUnsupportedDevice", "Pxd_ns::TUnsupportedDevice", A, "", &TUnsupportedDevice::Create},
+    {"TCloneDevice", "Pxd_ns::TCloneDevice", A, "", &TCloneDevice::Create},
     {"TThirdPartyDevice", "Pxd_ns::TThirdPartyDevice", A, "", nullptr},
     {"TThirdPartyUnit", "Pxd_ns::TThirdPartyUnit", A, "", nullptr},
     {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", nullptr},

@@ -228,6 +228,11 @@ public:
     IDocuData* GetDocuData() noexcept { return FDocuData; }
     IGeneralData* GetGeneralData() noexcept { return FGeneralData; }
     ICloneDeviceFinalizer* GetCloneDeviceFinalizer() noexcept { return FCloneFinalizer.get(); }
+    ICloneDeviceFinalizer* GetCloneFinalizer() override { return FCloneFinalizer.get(); }
+    // The text of the messages of the loading run.
+    void AppendReportText(const UnicodeString& Text) override { FReportText += Text; }
+    const UnicodeString& GetReportText() const noexcept { return FReportText; }
+    void ClearReportText() { FReportText = UnicodeString(); }
     TGlobalIDProvider* GetGlobalIDProvider() noexcept { return FGlobalIDProvider.get(); }
     TAllocProvider* GetProjectAllocProvider() noexcept { return FAllocProvider.get(); }
     Bo_ns::IVAQResultInfos* GetResultInfos() noexcept;
@@ -362,6 +367,7 @@ private:
     TExtraData* FExtraData = nullptr;
     TGeneralData* FGeneralData = nullptr;
     std::unique_ptr<TCloneDeviceFinalizer> FCloneFinalizer;
+    UnicodeString FReportText;
     uint32_t FOptions = 0;
     std::unique_ptr<IPXXMLDefined> FXMLDefined;
     // The five global-data properties listed here by reference.

@@ -1,6 +1,6 @@
 // The project-wide data objects that the project root owns: the global data (its own header), the extra data with the
 // clipboard, result messages and objects index, the documentation data with the project's tag manager, the general data
-// node of the project tree, the logic monitor in its least form, and the clone-device finaliser the root hands out.
+// node of the project tree, the logic monitor in its least form, and the clone-device finalizer the root hands out.
 #pragma once
 
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -11,7 +11,14 @@
 #include "VAQPXData/Project/GlobalData.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
+
+namespace Platform {
+class TMemoryStream;
+class TStream;
+} // namespace Platform
 
 namespace Bo_ns {
 class TObjectTagManager;
@@ -43,14 +50,6 @@ public:
 
 protected:
     ~IGeneralData() = default;
-};
-
-class ICloneDeviceFinalizer {
-public:
-    virtual IPXProject* GetFinalizerProject() = 0;
-
-protected:
-    ~ICloneDeviceFinalizer() = default;
 };
 
 inline constexpr Bo_ns::TVAQClassID ClassID_TGeneralData{
@@ -159,13 +158,63 @@ public:
     Bo_ns::IBlockObject* GetTreeChild(uint32_t Kind) override;
 };
 
+class TBaseDevice;
+
+// A draft's serialised configuration as the finalizer keeps it: the draft's change (time stamp and
+// in-memory count) last written into the stream and the one a clone was last produced from.
+struct TMemoryStreamObject {
+    TMemoryStreamObject();
+    TMemoryStreamObject(const TMemoryStreamObject& Other);
+    TMemoryStreamObject& operator=(const TMemoryStreamObject&) = delete;
+    ~TMemoryStreamObject();
+
+    std::unique_ptr<Platform::TMemoryStream> Stream;
+    bool Written = false;
+    uint32_t ExportedChange = 0;
+    uint64_t ExportedCount = 0;
+    uint32_t AppliedChange = 0;
+    uint64_t AppliedCount = 0;
+    bool Applied = false;
+};
+
+struct TCloneFinalizerData {
+    std::map<uint32_t, TMemoryStreamObject> Cache;
+    std::set<uint32_t> Pending;
+};
+
+// The producer of clone device files: reads the draft's configuration into a working console of the
+// project, gives it the clone's label and id and writes it into the clone's settings.
 class TCloneDeviceFinalizer : public ICloneDeviceFinalizer {
 public:
-    explicit TCloneDeviceFinalizer(IPXProject* Project) noexcept : FProject(Project) {}
-    IPXProject* GetFinalizerProject() override { return FProject; }
+    // The item-id provider ids of the working device and of a clone being rebuilt.
+    static constexpr uint32_t WorkingDeviceID = 125;
+    static constexpr uint32_t RebuildingCloneID = 126;
+
+    explicit TCloneDeviceFinalizer(IPXProject* Project);
+    ~TCloneDeviceFinalizer() override;
+    IPXProject* GetFinalizerProject() noexcept { return FProject; }
+
+    void Clear() override;
+    bool SetPending(uint32_t CloneID, bool Add) override;
+    uint32_t FinalizeClones(bool Rewrite) override;
+
+    const TCloneFinalizerData& GetData() const noexcept { return *FData; }
+
+protected:
+    // Writes the draft into the cache entry's stream (a seam for counting).
+    virtual void SerializeDraft(TBaseDevice& Draft, Platform::TMemoryStream& Stream);
+    // Reads the cached draft into the working device (a seam for failing reads).
+    virtual int16_t ReadDraftInto(TBaseDevice& Working, Platform::TMemoryStream& Stream);
+    // Writes the working device as the clone's device file (a seam for looking at the working device).
+    virtual bool ExportWorking(TBaseDevice& Working, Platform::TStream& Target, bool Rewrite);
 
 private:
+    // Produces the clone's device file through the working device; true when it was written.
+    bool Rebuild(TBaseDevice& Clone, TBaseDevice& Draft, TBaseDevice& Working, TMemoryStreamObject& Entry,
+                 bool Rewrite);
+
     IPXProject* FProject;
+    std::unique_ptr<TCloneFinalizerData> FData;
 };
 
 } // namespace Pxd_ns

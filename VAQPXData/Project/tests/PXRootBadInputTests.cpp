@@ -9,7 +9,9 @@
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Values/CharFilters.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
+#include "VAQPXData/Devices/NetDevice.h"
 #include "VAQPXData/Project/LocationName.h"
+#include "VAQPXData/Project/PXProjectClassIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,11 @@ TEST_F(PXRootBadInput, UnknownOptionBitsAreKept) {
 }
 
 TEST_F(PXRootBadInput, ADeviceOfAnUnregisteredClassFailsTheReadWithItsClassID) {
+    // The console's class taken out for this test, entered again at its end.
+    GetClassBroker()->Unregister(&ClassID_TNetDevice);
+    struct TReenter {
+        ~TReenter() { GetClassBroker()->Register(&ClassID_TNetDevice, &TNetDevice::Create, TNetDevice::ClassName); }
+    } Reenter;
     TPXProject Source(nullptr, 2, nullptr);
     auto Children = ChildrenOf(Source);
     TPXObjectVec Devices(&ClassID_TPXObject, nullptr, 13, u"NetDevice", 0);

@@ -4,6 +4,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Pxd_ns {
 
@@ -30,6 +31,8 @@ public:
     // The position text that the key's carrier gives for the key, and the key's own text.
     virtual UnicodeString GetKeyPositionText() { return {}; }
     virtual UnicodeString GetKeyText() { return {}; }
+    // Whether the key's function is the one of the name ("UserDefined").
+    virtual bool HasKeyFunction(std::u16string_view Name) { return false; }
 
 protected:
     ~IKey() = default;

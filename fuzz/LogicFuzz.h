@@ -5,6 +5,7 @@
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQPXData/Ids/AllocProvider.h"
+#include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Logic/ClockLogic.h"
 #include "VAQPXData/Logic/LevelDetect.h"
 #include "VAQPXData/Logic/Logic.h"

@@ -327,6 +327,11 @@ TEST_F(LogicSourcePattern, GlobalPlacesAndIdsWithoutOwner) {
     }
     TLogicID Free(0x03000005u, 0);
     EXPECT_EQ(BuildAcceptSpec(&Free, false).Capabilities, 0x40u);
+    // A value vector of the clipboard: any source first, then the place is none of the kinds.
+    IClipboard* Clipboard = Root->GetExtraData()->GetClipboard();
+    TBVIVector<TLogicID> Copied(dynamic_cast<IBlockObject*>(Clipboard), Register(), 9, u"Copied", 0);
+    Copied.Resize(1, Copied.CreateElement());
+    EXPECT_EQ(BuildAcceptSpec(&Copied[0], false).Capabilities, 0x40u);
     EXPECT_EQ(BuildAcceptSpec(nullptr, false).Capabilities, 0x40u);
 }
 
@@ -401,10 +406,11 @@ TEST_F(LogicSourcePattern, MatchOverAllBits) {
             Spec.Options = (Flags >> 3) & 1;
             Spec.Device = 1;
             const bool Match = MatchPattern(Pattern, Spec);
-            if (Pattern.Kind == 0)
+            if (Pattern.Kind == 0) {
                 EXPECT_TRUE(Match) << Flags << " " << Capabilities;
-            else if ((Flags & 0x01) != 0)
+            } else if ((Flags & 0x01) != 0) {
                 EXPECT_FALSE(Match) << Flags << " " << Capabilities;
+            }
         }
     }
 }

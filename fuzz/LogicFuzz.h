@@ -1,12 +1,17 @@
 // The console of the project-object fuzz target and its seed writer: a device double of kind 7 with its own logic
-// address space and a logic container, filled with logic functions, level detectors and a script.
+// address space and a logic container, filled with logic functions, level detectors and a script, or with delays,
+// clock logics and pot controls.
 #pragma once
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQPXData/Ids/AllocProvider.h"
+#include "VAQPXData/Ids/LogicProviderID.h"
+#include "VAQPXData/Logic/ClockLogic.h"
 #include "VAQPXData/Logic/LevelDetect.h"
 #include "VAQPXData/Logic/Logic.h"
+#include "VAQPXData/Logic/LogicDelay.h"
 #include "VAQPXData/Logic/LogicFct.h"
+#include "VAQPXData/Logic/PotControl.h"
 #include "VAQPXData/Logic/ScriptLUA.h"
 
 #include <cstdint>
@@ -61,6 +66,31 @@ public:
                 Detector->SetPropValue(u"Hold", uint16_t{25});
             }
         Logic->GetScript().SetScript(u"return 1");
+    }
+
+    // A function, two delays (one triggered by the function), two clock logics, two pot controls.
+    void FillTimed() {
+        using namespace Pxd_ns;
+        auto* Function = dynamic_cast<TLogicFct*>(Logic->GetLogicFcts()->Add(Bo_ns::InvalidIndex));
+        for (uint16_t Tenths : {uint16_t{0}, uint16_t{10000}})
+            if (auto* Delay = dynamic_cast<TLogicDelay*>(Logic->GetLogicDelays()->Add(Bo_ns::InvalidIndex))) {
+                Delay->SetPropValue(u"TriggerDelay", Tenths);
+                Delay->SetPropValue(u"AndWithSource", uint8_t{1});
+                if (Function != nullptr && Delay->GetSource() != nullptr)
+                    Delay->GetSource()->SetValue(Function->GetProvider().GetLogicID());
+            }
+        for (uint32_t Days : {uint32_t{0}, uint32_t{127}})
+            if (auto* Clock = dynamic_cast<TClockLogic*>(Logic->GetClockLogics()->Add(Bo_ns::InvalidIndex))) {
+                Clock->SetPropValue(u"StartTime", uint32_t{86399});
+                Clock->SetPropValue(u"StartDays", Days);
+                Clock->SetPropValue(u"StopDays", uint32_t{1});
+            }
+        for (int8_t Level : {int8_t{-128}, int8_t{127}})
+            if (auto* Control = dynamic_cast<TPotControl*>(Logic->GetPotControls()->Add(Bo_ns::InvalidIndex))) {
+                Control->SetPropValue(u"TargetLevel", Level);
+                Control->SetPropValue(u"BlendTime2", uint16_t{65535});
+                Control->SetLabel(u"Fade");
+            }
     }
 
     // Whether every detector holds as many sources as its format names.

@@ -183,5 +183,14 @@ int main(int argc, char** argv) {
         Save(Folder, "faderch-filled", Bytes);
         Save(Folder, "faderch-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 3));
     }
+    // A console's delays, clock logics and pot controls, and the same cut short.
+    {
+        pxfuzz::TLogicFuzzConsole Console;
+        Console.FillTimed();
+        const std::vector<uint8_t> Bytes = Write(Console);
+        Save(Folder, "logic-timed", Bytes);
+        Save(Folder, "logic-timed-truncated",
+             std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+    }
     return 0;
 }

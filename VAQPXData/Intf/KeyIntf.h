@@ -4,6 +4,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Hwinfo_ns {
 class IHWViewAssistant;
@@ -41,6 +42,8 @@ public:
     virtual bool SetKeyFunction(int32_t Function) { return false; }
     virtual uint32_t GetKeyFctFlags() { return 0; }
     virtual bool ApplyKeyConfig(const UnicodeString& Text) { return false; }
+    // Whether the key's function is the one of the name ("UserDefined").
+    virtual bool HasKeyFunction(std::u16string_view Name) { return false; }
 
 protected:
     ~IKey() = default;

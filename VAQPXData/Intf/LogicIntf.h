@@ -3,6 +3,7 @@
 
 #include "Platform/UnicodeString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -181,6 +182,7 @@ protected:
 } // namespace Pxd_ns
 
 namespace Bo_ns {
+class IBlockObject;
 class IBOBaseVector;
 class IBVBaseVector;
 } // namespace Bo_ns
@@ -254,5 +256,99 @@ public:
 protected:
     ~IControlLinkCondition() = default;
 };
+
+// ---- delays, clock logics, mute logics, pot controls and the logic monitor
+
+class TPotID;
+
+// A logic delay: follows its source after a delay, as an impulse of a set length.
+class ILogicDelay {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+
+protected:
+    ~ILogicDelay() = default;
+};
+
+// A clock logic: on between a start and a stop time on chosen weekdays.
+class IClockLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+
+protected:
+    ~IClockLogic() = default;
+};
+
+// A numbered group of audio objects muted together.
+class IMuteLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IMuteLogic() = default;
+};
+
+// A logic-driven move of a pot.
+class IPotControl {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IPotControl() = default;
+};
+
+// A named set of logic ids that the user watches.
+class IPXLogicMonitorSet {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The list of logic ids, a value vector.
+    virtual Bo_ns::IBVBaseVector* GetLogicIDs() = 0;
+
+protected:
+    ~IPXLogicMonitorSet() = default;
+};
+
+// The project's logic monitor.
+class IPXLogicMonitor {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // The container of the monitor sets.
+    virtual Bo_ns::IBOBaseVector* GetMonitorSets() { return nullptr; }
+
+protected:
+    ~IPXLogicMonitor() = default;
+};
+
+// Owners of logic-id places that the logic source patterns tell apart by their class.
+class ISnapshotLogic {
+protected:
+    ~ISnapshotLogic() = default;
+};
+class IOFCondition {
+protected:
+    ~IOFCondition() = default;
+};
+class ISOFSource {
+protected:
+    ~ISOFSource() = default;
+};
+
+// Makes the extended description of a pot that a pot control writes beside its values: an object
+// with the parent and child id, describing the pot the id names. The maker is set once by the part of
+// the program that owns the description's class; while none is set, no description is written.
+using TExtPotInfoCreator = Bo_ns::IBlockObject* (*)(Bo_ns::IBlockObject* Parent, uint32_t ID, TPotID* Pot);
+inline std::atomic<TExtPotInfoCreator>& ExtPotInfoCreatorSlot() noexcept {
+    static std::atomic<TExtPotInfoCreator> Slot{nullptr};
+    return Slot;
+}
+// The maker before the call; null takes it away.
+inline TExtPotInfoCreator SetExtPotInfoCreator(TExtPotInfoCreator Creator) noexcept {
+    return ExtPotInfoCreatorSlot().exchange(Creator);
+}
+inline TExtPotInfoCreator GetExtPotInfoCreator() noexcept {
+    return ExtPotInfoCreatorSlot().load();
+}
 
 } // namespace Pxd_ns

@@ -20,6 +20,9 @@ public:
     // Whether the control has a list of entries, and the number of the entry for the control.
     virtual bool HasEntryList() { return false; }
     virtual uint32_t GetEntryNumber() { return 0; }
+    // ---- what the logic source patterns ask: the control's kind (its logic ids are the properties
+    // "LOGIC1" and "ShowCondition" of its project object)
+    virtual int32_t GetControlKind() { return 0; }
 
 protected:
     ~ITFTControl() = default;

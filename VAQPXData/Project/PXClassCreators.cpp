@@ -72,9 +72,14 @@
 #include "VAQPXData/Ids/PotID.h"
 #include "VAQPXData/Ids/ProjectContainers.h"
 #include "VAQPXData/Ids/StreamNameID.h"
+#include "VAQPXData/Logic/ClockLogic.h"
 #include "VAQPXData/Logic/LevelDetect.h"
 #include "VAQPXData/Logic/Logic.h"
+#include "VAQPXData/Logic/LogicDelay.h"
 #include "VAQPXData/Logic/LogicFct.h"
+#include "VAQPXData/Logic/LogicMonitorSet.h"
+#include "VAQPXData/Logic/MuteLogic.h"
+#include "VAQPXData/Logic/PotControl.h"
 #include "VAQPXData/Logic/ScriptLUA.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
@@ -127,11 +132,11 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TPXIDProvider", "Pxd_ns::TPXIDProvider", A, "", &TPXIDProvider::Create},
     {"TIOUnit", "Pxd_ns::TIOUnit", A, "", &TIOUnit::Create},
     {"TInputPool", "Pxd_ns::TInputPool", A, "", &TInputPool::Create},
-    {"TClockLogic", "Pxd_ns::TClockLogic", A, "", nullptr},
-    {"TMuteLogic", "Pxd_ns::TMuteLogic", A, "", nullptr},
+    {"TClockLogic", "Pxd_ns::TClockLogic", A, "", &TClockLogic::Create},
+    {"TMuteLogic", "Pxd_ns::TMuteLogic", A, "", &TMuteLogic::Create},
     {"TLogicFct", "Pxd_ns::TLogicFct", A, "", &TLogicFct::Create},
     {"TLevelDetect", "Pxd_ns::TLevelDetect", A, "", &TLevelDetect::Create},
-    {"TLogicDelay", "Pxd_ns::TLogicDelay", A, "", nullptr},
+    {"TLogicDelay", "Pxd_ns::TLogicDelay", A, "", &TLogicDelay::Create},
     {"TScript", "Pxd_ns::TScript", A, "", nullptr},
     {"TScriptLUA", "Pxd_ns::TScriptLUA", A, "", &TScriptLUA::Create},
     {"TLUAScriptTrigger", "Pxd_ns::TLUAScriptTrigger", A, "", nullptr},
@@ -165,7 +170,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TDeviceUser", "Pxd_ns::TDeviceUser", A, "", &TDeviceUser::Create},
     {"TAuthGroup", "Pxd_ns::TAuthGroup", A, "", &TAuthGroup::Create},
     {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", &TMixerTimer::Create},
-    {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", nullptr},
+    {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", &TPXLogicMonitorSet::Create},
     {"TIOChannel", "Pxd_ns::TIOChannel", A, "", &TIOChannel::Create},
     {"TInputLogic", "Pxd_ns::TInputLogic", A, "", &TInputLogic::Create},
     {"TOutputLogic", "Pxd_ns::TOutputLogic", A, "", &TOutputLogic::Create},
@@ -205,7 +210,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TDSPPluginChannelDefault", "Pxd_ns::TDSPPluginChannelDefault", A, "", &TDSPPluginChannelDefault::Create},
     {"TDSPPluginID", "Vaqdspinfo_ns::TDSPPluginID", A, "", &Vaqdspinfo_ns::TDSPPluginID::Create},
     {"TBUnitItemIdent", "Pxd_ns::TBUnitItemIdent", A, "", &TBUnitItemIdent::Create},
-    {"TPotControl", "Pxd_ns::TPotControl", A, "", nullptr},
+    {"TPotControl", "Pxd_ns::TPotControl", A, "", &TPotControl::Create},
     {"TConsoleNet", "Pxd_ns::TConsoleNet", A, "", &TConsoleNet::Create},
     {"TDeviceLink", "Pxd_ns::TDeviceLink", A, "", nullptr},
     {"TPXObjectVec", "Pxd_ns::TPXObjectVec", B, "", &TPXObjectVec::Create},

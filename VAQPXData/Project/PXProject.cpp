@@ -299,6 +299,11 @@ IObjectTagManager* TPXProject::GetTagManager() {
     return FDocuData != nullptr ? FDocuData->GetTagManager() : nullptr;
 }
 
+void TPXProject::GetGlobalContainers(IBlockObject*& First, IBlockObject*& Second) {
+    First = FGlobalData;
+    Second = FGeneralData;
+}
+
 TValueRegister* TPXProject::GetValueRegister(uint32_t Kind) {
     switch (Kind) {
     case 1:

@@ -152,6 +152,8 @@ public:
     Bo_ns::TValueRegister* GetValueRegister(uint32_t Kind) override;
     uint32_t GetFileVersion() override { return FFileVersion; }
     IPXObject* GetGlobalData() override { return FGlobalData; }
+    // The global data node (with the global logics) and the general data node.
+    void GetGlobalContainers(Bo_ns::IBlockObject*& First, Bo_ns::IBlockObject*& Second) override;
     // The extra data's stored result messages.
     Bo_ns::TVAQResultInfos* GetResultInfoList() override;
 

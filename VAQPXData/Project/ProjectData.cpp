@@ -1,9 +1,12 @@
-// The project-wide data objects of the project root: documentation data, general data node and logic monitor.
+// The project-wide data objects of the project root: documentation data, general data node and logic monitor with its
+// sets.
 #include "VAQPXData/Project/ProjectData.h"
 
+#include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
@@ -54,10 +57,22 @@ int16_t TDocuData::DoIOObject(TBlockFilter* Filter) {
 
 // ---- logic monitor
 
-TPXLogicMonitor::TPXLogicMonitor(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, ID, false, 0) {}
+TPXLogicMonitor::TPXLogicMonitor(IBlockObject* Parent, uint32_t ID)
+    : TPXObject(Parent, ID, false, 0),
+      FMonitorSets(FindPXClassID("TPXLogicMonitorSet"), this, MonitorSetsID, u"LMS", 0x80) {}
 
 int16_t TPXLogicMonitor::DoIOObject(TBlockFilter* Filter) {
-    return StreamValuesBlock(Filter, [](TBlockFilter*) {});
+    StreamValuesBlock(Filter, [](TBlockFilter*) {});
+    if ((Filter->GetFlags() & bffValuesOnly) == 0 && Filter->GetResult() < bfrFirstError) {
+        IBlockObject* Child = &FMonitorSets;
+        Filter->DoIONamedBO(u"&MonitorSets", Child, static_cast<int32_t>(MonitorSetsID));
+    }
+    return Filter->GetResult();
+}
+
+bool TPXLogicMonitor::ListSearchProps(TObjectsList& List) {
+    List.Clear();
+    return false;
 }
 
 // ---- general data

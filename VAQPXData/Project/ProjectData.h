@@ -1,6 +1,6 @@
 // The project-wide data objects that the project root owns: the global data (its own header), the extra data with the
 // clipboard, result messages and objects index, the documentation data with the project's tag manager, the general data
-// node of the project tree, the logic monitor in its least form, and the clone-device finalizer the root hands out.
+// node of the project tree, the logic monitor with its sets, and the clone-device finaliser the root hands out.
 #pragma once
 
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -34,14 +34,6 @@ public:
 
 protected:
     ~IDocuData() = default;
-};
-
-class IPXLogicMonitor {
-public:
-    virtual IPXObject* AsPXObject() = 0;
-
-protected:
-    ~IPXLogicMonitor() = default;
 };
 
 class IGeneralData {
@@ -129,14 +121,23 @@ private:
     Bo_ns::TObjectTagManager* FTags = nullptr; // child, owned
 };
 
-// Logic monitor (block ID 12).
+// Logic monitor (block ID 12): the user's sets of watched logic ids ("&MonitorSets", child 2, elements
+// "LMS").
 class TPXLogicMonitor : public TPXObject, public IPXLogicMonitor {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TPXLogicMonitor";
+    static constexpr uint32_t MonitorSetsID = 2;
     explicit TPXLogicMonitor(Bo_ns::IBlockObject* Parent, uint32_t ID = 12);
+    // An empty "Values", then "&MonitorSets" unless the filter streams values only.
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"LogicMonitor"; }
+    bool ListSearchProps(Bo_ns::TObjectsList& List) override;
     IPXObject* AsPXObject() override { return this; }
+    Bo_ns::IBOBaseVector* GetMonitorSets() override { return &FMonitorSets; }
+    TPXObjectVec& MonitorSets() noexcept { return FMonitorSets; }
+
+private:
+    TPXObjectVec FMonitorSets;
 };
 
 // General data ("General", block ID 0): a node of the project tree that shows the documentation data, the

@@ -33,19 +33,20 @@ class LogicBadInput : public LogicTest {
 protected:
     void SetUp() override {
         LogicTest::SetUp();
-        for (const char* Name : {"TLogicDelay", "TPotControl"})
+        for (const char* Name : {"TScript", "TSelectorLogic"})
             GetClassBroker()->Register(FindPXClassID(Name), &TBreakingElement::Create, "logicbadinputtests::Element");
         TBreakingElement::Breaks = false;
     }
     void TearDown() override {
         TBreakingElement::Breaks = false;
         Root.reset();
-        for (const char* Name : {"TLogicDelay", "TPotControl"})
+        for (const char* Name : {"TScript", "TSelectorLogic"})
             GetClassBroker()->Unregister(FindPXClassID(Name));
         LogicTest::TearDown();
     }
 
-    // A function with a source, a stereo and a six-channel detector, a delay, a pot control and a script.
+    // A function with a source, a stereo and a six-channel detector, an element of each of the two containers
+    // whose classes are still to come, and a script.
     static void Fill(TLogic& Logic) {
         TLogicFct& Function = AddFunction(Logic);
         Function.Sources().Resize(1, Function.Sources().CreateElement());
@@ -55,8 +56,8 @@ protected:
         Loud.InitNewDetector();
         Loud.SetPropValue(u"Mode", uint8_t{2});
         Loud.SetFormat(2);
-        Logic.GetLogicDelays()->Add(InvalidIndex);
-        Logic.GetPotControls()->Add(InvalidIndex);
+        Logic.GetScripts()->Add(InvalidIndex);
+        Logic.GetSelectorLogics()->Add(InvalidIndex);
         Logic.GetScript().SetScript(u"return 1");
     }
     // The read's code; a throw out of the reader counts as a failure of the test.
@@ -92,7 +93,7 @@ TEST_F(LogicBadInput, CutAtEveryOffset) {
     EXPECT_EQ(WriteObject<TBinaryFilter32>(Target), Image);
 }
 
-TEST_F(LogicBadInput, BrokenDelayStopsTheRead) {
+TEST_F(LogicBadInput, BrokenElementStopsTheRead) {
     TBaseDevice* From = AddDevice(13, 64);
     Fill(LogicOf(*From));
     const std::vector<uint8_t> Image = WriteObject<TBinaryFilter32>(LogicOf(*From));
@@ -101,7 +102,7 @@ TEST_F(LogicBadInput, BrokenDelayStopsTheRead) {
     EXPECT_GE(Read(Target, Image), bfrFirstError);
     EXPECT_EQ(Target.GetLogicFcts()->Size(), 1u);
     EXPECT_EQ(Target.GetLevelDetects()->Size(), 2u);
-    EXPECT_EQ(Target.GetPotControls()->Size(), 0u);
+    EXPECT_EQ(Target.GetSelectorLogics()->Size(), 0u);
     EXPECT_EQ(Target.GetScript().GetScript(), u"");
     ExpectSourcesFollowFormats(Target, Image.size());
 }
@@ -112,18 +113,18 @@ TEST_F(LogicBadInput, ElementOfAClassNobodyRegistered) {
     Fill(LogicOf(*From));
     const std::vector<uint8_t> Binary = WriteObject<TBinaryFilter32>(LogicOf(*From));
     const std::vector<uint8_t> Text = WriteObject<TXMLFilter>(LogicOf(*From));
-    GetClassBroker()->Unregister(FindPXClassID("TLogicDelay"));
+    GetClassBroker()->Unregister(FindPXClassID("TScript"));
     TLogic& Target = LogicOf(*AddDevice(13, 65));
     EXPECT_LT(Read(Target, Binary), bfrFirstError);
     EXPECT_EQ(Target.GetLogicFcts()->Size(), 1u);
-    EXPECT_EQ(Target.GetLogicDelays()->Size(), 0u);
-    EXPECT_EQ(Target.GetPotControls()->Size(), 1u);
+    EXPECT_EQ(Target.GetScripts()->Size(), 0u);
+    EXPECT_EQ(Target.GetSelectorLogics()->Size(), 1u);
     EXPECT_EQ(Target.GetScript().GetScript(), u"return 1");
     TLogic& FromText = LogicOf(*AddDevice(13, 66));
     EXPECT_LT(ReadObject<TXMLFilter>(FromText, Text), bfrFirstError);
-    EXPECT_EQ(FromText.GetPotControls()->Size(), 1u);
+    EXPECT_EQ(FromText.GetSelectorLogics()->Size(), 1u);
     EXPECT_EQ(FromText.GetScript().GetScript(), u"return 1");
-    GetClassBroker()->Register(FindPXClassID("TLogicDelay"), &TBreakingElement::Create, "logicbadinputtests::Element");
+    GetClassBroker()->Register(FindPXClassID("TScript"), &TBreakingElement::Create, "logicbadinputtests::Element");
 }
 
 TEST_F(LogicBadInput, TooManySourcesAndValuesAtTheirLimits) {

@@ -450,8 +450,6 @@ public:
     // After-load repairs of older data: they report and record no undo step.
     void CorrectLogicBaseAddresses() override;
     void RemoveInvalidOutputRoutings() override;
-    void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
-    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
 
 private:
     // Switching "SendLogicControl" on is kept only while the project has a free logic sender.

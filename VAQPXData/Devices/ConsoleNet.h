@@ -3,7 +3,7 @@
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQPXData/Base/PXObjectVec.h"
-#include "VAQPXData/Devices/SignalProvidingObject.h"
+#include "VAQPXData/Audio/SignalProvidingObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 
 #include <cstdint>

@@ -59,7 +59,10 @@ IPXObject* TBaseDevice::GetWizardData() {
 
 // ---- after reading
 
-void TBaseDevice::AfterReadHook(TBlockFilter*) {
+void TBaseDevice::AfterReadHook(TBlockFilter* Filter) {
+    TAllocProvider::AfterReadHook(Filter);
+    // The units just read decide anew whether a wide-screen unit is there.
+    FWidescreen = WidescreenUnknown;
     if (FWebConfig != nullptr)
         FWebConfig->SetID(WebConfigID, sidQuiet);
     DelFitter();

@@ -441,15 +441,4 @@ void TBaseDevice::RemoveInvalidOutputRoutings() {
         Project->AddHistoryMessage(Report, true);
 }
 
-void TBaseDevice::AfterReadHook(TBlockFilter* Filter) {
-    TAllocProvider::AfterReadHook(Filter);
-    FWidescreen = WidescreenUnknown;
-    RebuildWizardLogicLists();
-}
-
-bool TBaseDevice::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
-    FWidescreen = WidescreenUnknown;
-    return TAllocProvider::BeforeHWInfoUpdate(OldVersion, NewVersion);
-}
-
 } // namespace Pxd_ns

@@ -2,6 +2,9 @@
 // channels, its snapshot positions and channel set-ups, and its step before a hardware-database update.
 #include "VAQPXData/Devices/BaseDevice.h"
 
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Intf/AudioIntf.h"
@@ -126,6 +129,10 @@ void TBaseDevice::ResizeMixerSnapshots() {
         Limit = MaxMixerSnapshots;
     }
     const auto Wanted = static_cast<uint32_t>(std::max(Limit, 0));
+    // Without the snapshot class registered no snapshot can be made: the list stays as it is.
+    const TVAQClassID* SnapshotClass = FindPXClassID("TMixerSnapshot");
+    if (FMixerSnapshots.Size() < Wanted && (SnapshotClass == nullptr || !GetClassBroker()->IsRegistered(SnapshotClass)))
+        return;
     while (FMixerSnapshots.Size() < Wanted)
         if (FMixerSnapshots.Add(InvalidIndex) == nullptr)
             break;
@@ -223,6 +230,8 @@ UnicodeString TBaseDevice::GetChannelSetupMembers(uint8_t Number) {
 // ---- the hardware-database update
 
 bool TBaseDevice::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
+    // The updated parts decide anew whether a wide-screen unit is there.
+    FWidescreen = WidescreenUnknown;
     const auto Old = static_cast<uint32_t>(OldVersion);
     const auto New = static_cast<uint32_t>(NewVersion);
     std::map<uint32_t, TObjectsList> Saved;

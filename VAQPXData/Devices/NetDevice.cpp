@@ -183,7 +183,7 @@ void TNetDevice::RemoveRoutingsProc(void* Object, TPXProject*) {
 }
 
 void TNetDevice::RefreshPFadersProc(void* Object, TPXProject*) {
-    NetDevOf(Object)->AssignPhysicalFaders(nullptr);
+    NetDevOf(Object)->RefreshPFaders();
 }
 
 void TNetDevice::FaderReassignProc(void* Object, TPXProject*) {

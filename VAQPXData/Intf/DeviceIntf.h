@@ -458,17 +458,19 @@ public:
 
 protected:
     ~IConsoleNets() = default;
-    // The settings of a clone device: the draft it is made from and its stored device file.
-    class ICloneConfig {
-    public:
-        virtual IPXObject* GetPXObject() = 0;
-        // The stream block that holds the clone's device file (empty when none was produced).
-        virtual Bo_ns::IBlockObject* GetConfigStream() = 0;
-        // The memory of that stream; never null while the settings exist.
-        virtual Platform::TStream* GetConfigData() = 0;
+};
 
-    protected:
-        ~ICloneConfig() = default;
-    };
+// The settings of a clone device: the draft it is made from and its stored device file.
+class ICloneConfig {
+public:
+    virtual IPXObject* GetPXObject() = 0;
+    // The stream block that holds the clone's device file (empty when none was produced).
+    virtual Bo_ns::IBlockObject* GetConfigStream() = 0;
+    // The memory of that stream; never null while the settings exist.
+    virtual Platform::TStream* GetConfigData() = 0;
+
+protected:
+    ~ICloneConfig() = default;
+};
 
 } // namespace Pxd_ns

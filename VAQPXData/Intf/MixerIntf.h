@@ -109,15 +109,6 @@ protected:
     ~IVirtualMixer() = default;
 };
 
-// A snapshot channel of a device: it is told the number of the device's virtual mixers.
-class IMixerSnapshotChannel {
-public:
-    virtual void SetMixerCount(uint32_t Count) = 0;
-
-protected:
-    ~IMixerSnapshotChannel() = default;
-};
-
 // An object that also hangs under a virtual mixer.
 class IVirtualMixerVirtualChild {
 public:
@@ -174,11 +165,13 @@ protected:
 class IMixerSnapshotChannel {
 public:
     // Whether it belongs to the fader channel with the block id.
-    virtual bool IsOfFaderChannel(uint32_t BlockID) = 0;
+    virtual bool IsOfFaderChannel(uint32_t BlockID) { return false; }
     // Binds it to the fader channel with the block id in the mixer.
-    virtual void BindFaderChannel(uint32_t BlockID, uint8_t Mixer) = 0;
+    virtual void BindFaderChannel(uint32_t BlockID, uint8_t Mixer) {}
     // The fader channel with the block id is gone.
-    virtual void DropFaderChannel(uint32_t BlockID) = 0;
+    virtual void DropFaderChannel(uint32_t BlockID) {}
+    // The device's number of mixers changed.
+    virtual void SetMixerCount(uint32_t Count) {}
 
 protected:
     ~IMixerSnapshotChannel() = default;

@@ -99,11 +99,11 @@ public:
     TRecordingConsole(IBlockObject* Parent, std::vector<std::string>& Calls) : TNetDevice(Parent), FCalls(Calls) {}
     void RebuildWizardLogicLists() override { FCalls.push_back("RebuildWizardLogicLists"); }
     void SetDefaultLevels() override { FCalls.push_back("SetDefaultLevels"); }
-    IPXObject* AddVirtualMixer() override {
+    IVirtualMixer* AddVirtualMixer() override {
         FCalls.push_back("AddVirtualMixer");
         return nullptr;
     }
-    void AssignPhysicalFaders(IIOUnit* Except) override { FCalls.push_back("AssignPhysicalFaders"); }
+    void AssignPhysicalFaders(IPXObject*) override { FCalls.push_back("AssignPhysicalFaders"); }
     void CorrectLogicBaseAddresses() override { FCalls.push_back("CorrectLogicBaseAddresses"); }
     void RemoveInvalidOutputRoutings() override { FCalls.push_back("RemoveInvalidOutputRoutings"); }
     void BuildNets(IIOUnit*) override { FCalls.push_back("BuildNets"); }

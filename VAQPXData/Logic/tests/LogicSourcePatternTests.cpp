@@ -129,6 +129,8 @@ protected:
         Table.Values[u"RESOURCE.MAX_DEVICE_SEND_GLOBAL_LOGICS_VAV"] = 12;
         Table.Values[u"RESOURCE.MAX_DEVICE_GLOBAL_LOGICS_VAV"] = 8;
         Table.Values[u"RESOURCE.ALLOW_LOGIC_EXCHANGE_VAV"] = 1;
+        // Switching "SendLogicControl" on needs a free logic sender in the project.
+        Table.Values[u"MAX_LOGIC_SENDERS"] = 1;
     }
     TPatternDevice& AddPatternDevice(uint32_t ID) {
         TPXObjectVec* List = Root->GetNetDevices();

@@ -206,9 +206,10 @@ TEST_F(PXCreators, EveryRegisteredClassRoundTrips) {
             // A downmix read without its plug-in takes the one a new downmix gets: from then on it
             // round-trips.
             // A colour scheme read without an export id takes the default one, and global data read without
-            // colour schemes makes the default ones: from then on they round-trip.
+            // colour schemes makes the default ones, and a console read gets its first snapshot position: from
+            // then on they round-trip.
             const std::string_view Name(Entry.Name);
-            if (Name == "TDownmix" || Name == "TColorPalette" || Name == "TGlobalData") {
+            if (Name == "TDownmix" || Name == "TColorPalette" || Name == "TGlobalData" || Name == "TNetDevice") {
                 ASSERT_LT(ReadBlock(*Object, Bytes), bfrFirstError);
                 Bytes = WriteBlock(*Object);
             }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "VAQData/Core/BlockFilterIntf.h"
-#include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Audio/SignalProvidingObject.h"
+#include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 
 #include <cstdint>

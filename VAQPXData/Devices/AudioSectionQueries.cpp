@@ -92,6 +92,8 @@ void TAudio::DeleteFaderChannel(uint32_t ID) {
     if (Found == nullptr)
         return;
     RecordListStep(FFaderChs, u"Delete");
+    // The channel gives back its clean-feed bus, snapshot channels and provided ids first.
+    Found->BeforeDelete();
     FFaderChs.Delete(Found);
     if (IsWizardMode())
         UpdateWizardAssignment();

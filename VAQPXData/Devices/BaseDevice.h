@@ -292,8 +292,8 @@ public:
     UnicodeString GetChannelSetupMembers(uint8_t Number);
     // Writes the channel's "Headroom" for the level by its I/O type class; true when the value changed.
     // Without a unit the channel's own unit is taken.
-    bool ApplyChannelLevel(IPXObject* Channel, int8_t Level, IIOUnit* Unit);
-    bool ApplyDeviceLevel(IPXObject* Channel, IIOUnit* Unit);
+    bool ApplyChannelLevel(IPXObject* Channel, int8_t Level, IIOUnit* Unit) override;
+    bool ApplyDeviceLevel(IPXObject* Channel, IIOUnit* Unit) override;
     void SetDefaultLevels() override;
     void AssignPhysicalFaders(IPXObject* LeaveOut) override;
     void CheckPFaderObjects();

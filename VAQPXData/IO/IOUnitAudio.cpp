@@ -241,6 +241,12 @@ void TIOUnit::InitSignalChannels(IHWInfo* Signal, uint32_t Number, uint32_t Prev
         return Value >= UnitAudioUndefinedConst ? 0 : Value;
     };
     const bool DefaultLabels = ConstOf(u"resource.NoDefaultLabels") == 0;
+    // With the level from the last mode, the channel of the first record (when there is one) gives the level of the
+    // channels made anew.
+    const bool LevelFromLastMode = ConstOf(u"resource.DefaultLevelFromLastMode") == 1;
+    bool HasLevelSource = false;
+    int8_t SourceLevel = 0;
+    bool FirstRecord = true;
     Hwinfo_ns::THWInfoDBQueries Queries;
     IHWInfo* Part = GetPartInfo();
     std::set<uint32_t> ReInit;
@@ -310,6 +316,11 @@ void TIOUnit::InitSignalChannels(IHWInfo* Signal, uint32_t Number, uint32_t Prev
         const uint32_t Count = TIOChannel::SubChannelsOfFormat(Format);
         const uint32_t Key = ((Offset + Base) & 0x7FFF) | Direction;
         TIOChannel* Match = TakeExisting(Key);
+        if (FirstRecord && LevelFromLastMode && Match != nullptr) {
+            HasLevelSource = true;
+            SourceLevel = static_cast<int8_t>(Match->GetPropValue<int32_t>(u"Headroom"));
+        }
+        FirstRecord = false;
         const int32_t IOType = static_cast<int32_t>(UnitAudioValue(Record, u"IOType"));
         if (Match == nullptr && static_cast<int64_t>(Offset) <= Last)
             continue;
@@ -327,6 +338,12 @@ void TIOUnit::InitSignalChannels(IHWInfo* Signal, uint32_t Number, uint32_t Prev
                 UnitAudioTakeNamedProps(Channel, Record, PropNames);
             else
                 Channel->IOCh_InitPropsByHWCh(Record);
+            if (IBaseDevice* Owner = GetDevice()) {
+                if (HasLevelSource)
+                    Owner->ApplyChannelLevel(Channel, SourceLevel, this);
+                else
+                    Owner->ApplyDeviceLevel(Channel, this);
+            }
             if (DefaultLabels)
                 Channel->GetOwnLabel().SetText(UnitAudioText(Record, u"Label"));
             Last = static_cast<int64_t>(Offset) + Count - 1;

@@ -295,6 +295,11 @@ public:
     virtual void SetDefaultLevels() {}
     // Appends a new virtual mixer; null when none was added.
     virtual IVirtualMixer* AddVirtualMixer() { return nullptr; }
+    // ---- the level setters of a new channel (a project object of the unit): from a level value (a headroom
+    // kept within the unit's "RESOURCE.MAX_DBU"), or by the unit (the device's level for the channel's I/O type).
+    // True when the channel's "Headroom" changed.
+    virtual bool ApplyChannelLevel(IPXObject* Channel, int8_t Level, IIOUnit* Unit) { return false; }
+    virtual bool ApplyDeviceLevel(IPXObject* Channel, IIOUnit* Unit) { return false; }
     // Repairs of a loaded console: logic base addresses, output routings without a unit I/O audio-id
     // registration.
     virtual void CorrectLogicBaseAddresses() {}

@@ -169,6 +169,11 @@ public:
         return static_cast<TPXObject*>(Made);
     }
     ~TAudioElement() override { delete Sources; }
+    void BeforeDelete() override {
+        ++BeforeDeletes;
+        TPXObject::BeforeDelete();
+    }
+    static inline int BeforeDeletes = 0;
     int16_t DoIOObject(TBlockFilter* Filter) override {
         if (FailOnRead && Filter->GetState() == bfsReading) {
             Filter->SetResult(bfrFirstError, u"element refused");

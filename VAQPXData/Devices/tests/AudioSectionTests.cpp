@@ -508,7 +508,9 @@ TEST_F(AudioSection, FaderChannelsStopAtTheLimitAndDeletionTellsTheWizard) {
     EXPECT_EQ(Audio->GetFaderChs()->Size(), 2u);
 
     SetWizMode(0);
+    const int CleanUps = TAudioElement::BeforeDeletes;
     Audio->DeleteFaderChannel(41);
+    EXPECT_EQ(TAudioElement::BeforeDeletes, CleanUps + 1) << "the channel cleans up before it goes";
     EXPECT_EQ(Wizard.Calls, 0);
     SetWizMode(2);
     Audio->DeleteFaderChannel(99);

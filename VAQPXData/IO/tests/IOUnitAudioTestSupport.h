@@ -179,7 +179,17 @@ public:
     IAudioProviderIDs* GetAudioIDRegister() override { return &Register; }
     IAudio* GetDeviceAudio() override { return Section; }
     IPXObject* GetWizardData() override { return &Wizard; }
+    // The level setters record (channel id, level; "by the unit" as 1000).
+    bool ApplyChannelLevel(IPXObject* Channel, int8_t Level, IIOUnit*) override {
+        LevelCalls.emplace_back(Channel->AsBlockObject()->GetID(), Level);
+        return true;
+    }
+    bool ApplyDeviceLevel(IPXObject* Channel, IIOUnit*) override {
+        LevelCalls.emplace_back(Channel->AsBlockObject()->GetID(), 1000);
+        return true;
+    }
 
+    std::vector<std::pair<uint32_t, int32_t>> LevelCalls;
     TAPIDRegister Register;
     TAudioIDProvider* Roots[2] = {};
     TAudio* Section = nullptr;

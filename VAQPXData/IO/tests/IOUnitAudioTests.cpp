@@ -58,6 +58,22 @@ TEST_F(IOUnitAudio, InitAudioAgainKeepsUserSettingsAndAReinitEntryRebuildsItsCha
         EXPECT_LT(ID, 0x10000u);
 }
 
+TEST_F(IOUnitAudio, ChannelsMadeAnewTakeTheirLevelFromTheDevice) {
+    TIOUnit* Unit = AddAudioUnit();
+    const uint32_t In = BaseOf(Unit, false);
+    // Every channel made gets its level by the unit.
+    ASSERT_EQ(Device->LevelCalls.size(), ChannelIDs(Unit).size());
+    for (const auto& [ID, Level] : Device->LevelCalls)
+        EXPECT_EQ(Level, 1000) << ID;
+    // With the level from the last mode, a rebuilt channel takes the first record's channel's headroom.
+    Device->SetConst(u"RESOURCE.DEFAULTLEVELFROMLASTMODE", 1);
+    ChannelWithID(Unit, In)->SetPropData(u"Headroom", TVAQPropertyData(int32_t{-9}));
+    Device->LevelCalls.clear();
+    Unit->InitAudio(Unit->GetPartInfo(), AudioCardPreviousType, 0);
+    ASSERT_EQ(Device->LevelCalls.size(), 1u) << "only the channel the exchange list names is rebuilt";
+    EXPECT_EQ(Device->LevelCalls[0], (std::pair<uint32_t, int32_t>{In + 1, -9}));
+}
+
 TEST_F(IOUnitAudio, NoDefaultLabelsLeavesNewChannelsUnlabelled) {
     Device->SetConst(u"RESOURCE.NODEFAULTLABELS", 1);
     TIOUnit* Unit = AddAudioUnit();

@@ -5,16 +5,14 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockFilterIntf.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/Filters/StreamHeader.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Values/CharFilters.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Base/ValuePresentations.h"
+#include "VAQPXData/Devices/LogicIDProperty.h"
 #include "VAQPXData/Ids/LogicID.h"
-#include "VAQPXData/Intf/PXProjectIntf.h"
 
 namespace Pxd_ns {
 
@@ -22,21 +20,7 @@ using namespace Bo_ns;
 
 namespace {
 
-constexpr uint32_t ControlLinkLogicIDRegister = 1;
 constexpr uint16_t ControlLinkBlockFlags = 2;
-
-// "Trigger": the named logic-id type with the project's logic-id register, its name as the relation and
-// the options 2; a plain number while the type is not registered.
-TVAQPropertyInfoTypesEx ControlLinkTriggerProp(TPXObject* Owner) {
-    if (GetClassBroker()->FindClassByName(UnicodeString(u"PX5_LOGICID")) == nullptr)
-        return PropHeld(u"Trigger", ttypUInt32);
-    IPXProject* Project = Owner->GetProject();
-    void* Register = Project != nullptr ? Project->GetValueRegister(ControlLinkLogicIDRegister) : nullptr;
-    return PropHeld(u"Trigger",
-                    ttyp(UnicodeString(u"PX5_LOGICID"), Owner,
-                         TVAQVarParam(TVAQPropertyData(Register), TVAQPropertyData(UnicodeString(u"Trigger")),
-                                      TVAQPropertyData(uint32_t{2}))));
-}
 
 // A host name or dotted IPv4 address, checked by the process's host-or-address filter.
 ttyp ControlLinkHostType() {
@@ -49,14 +33,6 @@ ttyp ControlLinkHostType() {
 UnicodeString DottedAddress(uint32_t Address) {
     return Platform::Format(u"%d.%d.%d.%d", static_cast<int>(Address >> 24), static_cast<int>(Address >> 16 & 0xFF),
                             static_cast<int>(Address >> 8 & 0xFF), static_cast<int>(Address & 0xFF));
-}
-
-// Whether the filter reads a stream of a data version below the one given; a stream without a data
-// version is never old.
-bool ControlLinkReadsDataBefore(TBlockFilter* Filter, int64_t Version) {
-    const TBlockFilterVersion* Record = Filter->GetVersion();
-    return Filter->GetState() == bfsReading && Record != nullptr && Record->FileVersionRead.GetValue() != 0 &&
-           Filter->IsFileVersionLess(Version);
 }
 
 // Every property of the object inside "Values".
@@ -76,7 +52,7 @@ TControlLinkCondition::TControlLinkCondition(IBlockObject* Parent)
     if (const TVAQClassID* ID = FindPXClassID("TControlLinkCondition"))
         SetClassInfo(ID);
     TVAQPropertyInfoTypesEx Props[] = {
-        ControlLinkTriggerProp(this),
+        LogicIDReferenceProp(*this, u"Trigger"),
         PropMember(u"RemoteAddress", FRemoteAddress, ttypUInt32, taccReadWrite, PresIPAddressEdit()),
         PropMember(u"RemoteModuleID", FRemoteModuleID, ttypUInt16),
         PropHeld(u"RemoteHost", ControlLinkHostType()),
@@ -95,7 +71,8 @@ IVAQClass* TControlLinkCondition::Create(IBlockObject* Parent, TVAQClassInfo*& C
 
 int16_t TControlLinkCondition::DoIOObject(TBlockFilter* Filter) {
     ControlLinkStreamValues(*this, Filter);
-    if (ControlLinkReadsDataBefore(Filter, RemoteHostDataVersion)) {
+    // A stream without a data version (an object copy) is never old.
+    if (Filter->GetState() == bfsReading && Filter->IsFileVersionLess(RemoteHostDataVersion)) {
         UpdateProperties();
         SetPropValue(u"RemoteHost", DottedAddress(FRemoteAddress));
     }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr uint32_t DeviceMixersWarning = 0x2003;
 // The default a constant lookup answers when nothing defines the constant, and the unset value.
-constexpr int32_t DeviceMixersUndefined = 0x7FFFFFFA;
+constexpr int32_t DeviceMixersUndefined = ConstNotFoundValue;
 constexpr int32_t MaxChannelSetups = 256;
 constexpr int32_t MaxMixerSnapshots = 65535;
 constexpr uint32_t NoFreeMixerNumber = 255;

@@ -448,7 +448,7 @@ int32_t DomainOf(IIOUnit* Unit, std::u16string_view Resource) {
     if (Object == nullptr)
         return 0;
     const int32_t Value = Object->GetConst(Resource, nullptr, 0, 0);
-    return Value == 0x7FFFFFFA || Value == 0x7FFFFFFF ? 0 : Value;
+    return Value == ConstNotFoundValue || Value == UndefinedConstValue ? 0 : Value;
 }
 } // namespace
 

@@ -24,8 +24,9 @@ class IVAQSyncObject;
 
 namespace Pxd_ns {
 
-// The value of a constant that is not defined.
+// The value of a constant that is not defined, and the answer of a lookup that no source knows.
 inline constexpr int32_t UndefinedConstValue = 0x7FFFFFFF;
+inline constexpr int32_t ConstNotFoundValue = 0x7FFFFFFA;
 
 // The answer of a constant lookup and the cost of a route: a value and its kind (0 unset, 1 a
 // summable amount, 3 a minimum, 4 a fixed value). 0x7FFFFFFA in a minimum means no capacity.

@@ -1,4 +1,4 @@
-// TLogicSourcePattern and TLogicAcceptSpec: the pattern of a logic source, the specification of a place and their
+// TLogicSourcePattern and TLogicAcceptSpec: the pattern of a logic source, the accept record of a place and their
 // match.
 #include "VAQPXData/Logic/LogicSourcePattern.h"
 

@@ -63,9 +63,9 @@ struct TLogicAcceptSpec {
     UnicodeString GetDebugText() const;
 };
 
-// The specification of the place that holds the id; WithoutDevice leaves the device and its limit 0.
+// The accept record of the place that holds the id; WithoutDevice leaves the device and its limit 0.
 TLogicAcceptSpec BuildAcceptSpec(TLogicID* Place, bool WithoutDevice);
-// Whether the place of the specification may take the source of the pattern.
+// Whether the place of the accept record may take the source of the pattern.
 bool MatchPattern(const TLogicSourcePattern& Pattern, const TLogicAcceptSpec& Spec) noexcept;
 
 } // namespace Pxd_ns

@@ -106,7 +106,7 @@ void BM_ReadConsoles(benchmark::State& State) {
     const size_t Wanted = static_cast<size_t>(Bytes->Size()) > Empty ? (Bytes->Size() - Empty) / PerChar / Objects : 0;
     auto Generic = MakeGeneric(std::min<size_t>(Wanted, 200));
 
-    double ReadSeconds = 0, BaselineSeconds = 0, CheckSeconds = 0;
+    double ReadSeconds = 0, BaselineSeconds = 0, CheckSeconds = 0, MakeSeconds = 0;
     for (auto _ : State) {
         const auto T0 = std::chrono::steady_clock::now();
         auto Copy = std::make_unique<TPXProject>(nullptr, 2, nullptr);
@@ -133,9 +133,13 @@ void BM_ReadConsoles(benchmark::State& State) {
         ReadSeconds += std::chrono::duration<double>(T1 - T0).count();
         CheckSeconds += std::chrono::duration<double>(C1 - C0).count();
         BaselineSeconds += Make + std::chrono::duration<double>(G1 - G0).count();
+        MakeSeconds += Make;
     }
     State.counters["read_over_make_and_generic"] = BaselineSeconds > 0 ? ReadSeconds / BaselineSeconds : 0;
     State.counters["checks_over_read"] = ReadSeconds > 0 ? CheckSeconds / ReadSeconds : 0;
+    State.counters["read_ms"] = ReadSeconds * 1e3 / static_cast<double>(State.iterations());
+    State.counters["make_ms"] = MakeSeconds * 1e3 / static_cast<double>(State.iterations());
+    State.counters["generic_ms"] = (BaselineSeconds - MakeSeconds) * 1e3 / static_cast<double>(State.iterations());
     State.counters["objects"] = static_cast<double>(Classes.size());
     State.counters["bytes"] = static_cast<double>(Bytes->Size());
     State.counters["generic_bytes"] = static_cast<double>(Generic->Size());

@@ -19,6 +19,7 @@
 #include "HWDB/XMLParser/HWXMLImport.h"
 #include "VAQUtil/VAQChecksum.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -180,6 +181,25 @@ TEST_F(SampleImportTest, CoreUnitsAndInsertConnectExclusion) {
     EXPECT_TRUE(ember->HasNoInsertConnectInterface());
     EXPECT_FALSE(core->HasNoInsertConnectInterface());
     EXPECT_FALSE(frame->HasNoInsertConnectInterface());
+}
+
+// A console drops units of part types it does not offer when a project is read: every part of the
+// program's own set must be offered by one of the four lists, or a saved console loses its units.
+TEST_F(SampleImportTest, EveryPartIsOfferedToAConsole) {
+    std::vector<int32_t> offered;
+    for (const char16_t* key : {u"CORE_UNITS_VISIBLE", u"IO_UNITS", u"IO_UNITS_VISIBLE", u"IGNORE_ON_VALIDATE"}) {
+        Bo_ns::TObjectsList terms;
+        root->GetRelations()->GetKeyTerms(key, &terms);
+        for (const Bo_ns::TListObject& term : terms)
+            offered.push_back(static_cast<int32_t>(term.id));
+    }
+    ASSERT_GT(root->GetParts()->Size(), 0u);
+    for (uint32_t index = 0; index < root->GetParts()->Size(); ++index) {
+        auto* part = dynamic_cast<THWPartInfo*>(root->GetParts()->GetByIndex(index));
+        ASSERT_NE(part, nullptr);
+        EXPECT_NE(std::find(offered.begin(), offered.end(), part->GetTypeID()), offered.end())
+            << "part type " << part->GetTypeID() << " is offered by no list";
+    }
 }
 
 TEST_F(SampleImportTest, PortsRulesMappingAndConnections) {

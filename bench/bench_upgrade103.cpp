@@ -1,7 +1,9 @@
 // The aux bus renumbering of the data-version 10.3 upgrade: 16 aux buses behind 16 program buses with 20,000 item ids
-// referring to them, against listing the same references alone (the least work a renumbering needs). Target: within 2x.
+// referring to them, against listing the same references alone (the least work a renumbering needs; target within 2x),
+// and against that listing plus the notified change of every moving id in one undo step (the floor of the model).
 #include "Alternate.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
@@ -159,6 +161,42 @@ void BM_AuxBusNrIncrement(benchmark::State& State) {
     State.counters["listed"] = static_cast<double>(Listed);
 }
 BENCHMARK(BM_AuxBusNrIncrement)->UseManualTime()->Iterations(10);
+
+// The floor of any renumbering in this model: the same listing plus the notified change of every listed id that
+// moves, in one undo step (each change records its owner and updates the register's cache).
+void BM_AuxBusNrIncrementOverNotifiedChanges(benchmark::State& State) {
+    TBenchUpgrade& Bench = Setting();
+    IUndoManager* Undo = Bench.Root->GetUndoManager();
+    BenchAlternate::Run(
+        State, "over notified changes", 0,
+        [&] {
+            uint32_t Offset = 0;
+            Upgrade_10_3::AuxBusNrIncrement(Bench.Device, Offset);
+            benchmark::DoNotOptimize(Offset);
+        },
+        [&] {
+            Bench.Reset();
+            Undo->BeginEdit();
+            Undo->SaveObject(Bench.Device, u"floor", UnicodeString(), UnicodeString());
+            TValueRegister Found;
+            for (uint32_t Index = 0; Index < AuxBuses; ++Index) {
+                IItemIDProvider* Provider = Bench.Numbers[Index + 1].get();
+                Provider->ListReferences(&Found, nullptr);
+                std::vector<IItemIDRefBase*> Moving;
+                for (IRegisteredValue* Value : Found) {
+                    auto* Bus = dynamic_cast<ISumBus*>(Value->GetOwner());
+                    if (Bus == nullptr || Bus->GetBusType() == 1)
+                        if (auto* Reference = dynamic_cast<IItemIDRefBase*>(Value))
+                            Moving.push_back(Reference);
+                }
+                for (IItemIDRefBase* Reference : Moving)
+                    Reference->SetValue(Index + 1 + AuxBuses, true);
+            }
+            Undo->EndEdit(u"floor");
+        },
+        [&] { Bench.Reset(); });
+}
+BENCHMARK(BM_AuxBusNrIncrementOverNotifiedChanges)->UseManualTime()->Iterations(10);
 
 } // namespace
 

@@ -145,6 +145,8 @@ void AuxBusNrIncrement(IBaseDevice* Device, uint32_t& Offset) {
     InDeviceUndoStep(Console, AuxBusNrCaption, [&] {
         IAudio* Audio = AudioOf(Device);
         TVAQResultInfos* Problems = ExtraDataResults(ProjectOf(Device));
+        // The names of the lines are made only while the log takes them.
+        const bool LogLines = Vaqinfo_ns::CodePasses(DebugLogCode, Vaqinfo_ns::InfoFormatter().GetMessageFilter());
         std::unordered_set<IRegisteredValue*> Renumbered;
         TValueRegister Listed;
         for (auto [Bus, Element] : BusesOfType(Audio, 1)) {
@@ -162,7 +164,9 @@ void AuxBusNrIncrement(IBaseDevice* Device, uint32_t& Offset) {
                                             Number, Number + S));
                 continue;
             }
-            const UnicodeString BusName = BusPX != nullptr ? BusPX->GetName() : Bus->GetBusName();
+            const UnicodeString BusName = !LogLines          ? UnicodeString()
+                                          : BusPX != nullptr ? BusPX->GetName()
+                                                             : Bus->GetBusName();
             Provider->ListReferences(&Listed, nullptr);
             for (IRegisteredValue* Value : Listed) {
                 if (!Renumbered.insert(Value).second)
@@ -174,7 +178,7 @@ void AuxBusNrIncrement(IBaseDevice* Device, uint32_t& Offset) {
                 auto* OwnerBus = dynamic_cast<ISumBus*>(Owner);
                 if (OwnerBus != nullptr && OwnerBus->GetBusType() != 1)
                     continue;
-                if (Owner != nullptr)
+                if (Owner != nullptr && LogLines)
                     VAQLog(DebugLogCode, u"AUX-Increment(%hhu): %s - %s", static_cast<uint8_t>(Number), BusName,
                            Owner->GetName());
                 Reference->SetValue(Number + S, true);

@@ -11,6 +11,7 @@
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Audio/InputPool.h"
 #include "VAQPXData/Base/IDSchemes.h"
+#include "VAQPXData/Devices/LogicIDProperty.h"
 #include "VAQPXData/Devices/NetDevice.h"
 #include "VAQPXData/Devices/Upgrade103.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
@@ -91,6 +92,8 @@ public:
             PropHeld(u"Pool", UpgradeNamedType(this, u"PX5_INPUTPOOL")),
             PropHeld(u"AuxBus", UpgradeNamedType(this, u"PX5_BUS_NUMBER")),
             PropFunc<&TUpgradeChannel::GetPGM1, &TUpgradeChannel::SetPGM1>(u"PGM1", this, ttypUInt8),
+            LogicIDReferenceProp(*this, u"Start"),
+            PropHeld(u"Source", UpgradeNamedType(this, u"PX5_AUDIOID")),
         };
         AddProperties(Props);
     }
@@ -649,6 +652,11 @@ TEST_F(Upgrade103, PropertyReadersAnswerOnlyTheirOwnKindOfValue) {
     }
     EXPECT_EQ(Upgrade::GetLogicIDProperty(Channel, u"Pool"), nullptr);
     EXPECT_EQ(Upgrade::GetAudioIDProperty(Channel, u"Pool"), nullptr);
+    EXPECT_NE(Upgrade::GetLogicIDProperty(Channel, u"Start"), nullptr);
+    EXPECT_EQ(Upgrade::GetItemIDProperty(Channel, u"Start"), nullptr);
+    EXPECT_EQ(Upgrade::GetAudioIDProperty(Channel, u"Start"), nullptr);
+    EXPECT_NE(Upgrade::GetAudioIDProperty(Channel, u"Source"), nullptr);
+    EXPECT_EQ(Upgrade::GetLogicIDProperty(Channel, u"Source"), nullptr);
     EXPECT_EQ(Upgrade::GetItemIDProperty(nullptr, u"Pool"), nullptr);
 }
 

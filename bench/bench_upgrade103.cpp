@@ -77,7 +77,7 @@ public:
     int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
 };
 
-// Made once and left to the end of the process.
+// Made once and released at the end of the program.
 struct TBenchUpgrade {
     TPXProject* Root = nullptr;
     TBaseDevice* Device = nullptr;
@@ -85,6 +85,15 @@ struct TBenchUpgrade {
     std::vector<TBenchUser*> Users;
     std::vector<std::unique_ptr<TItemIDProvider>> Numbers;
 
+    // The users and providers first, then the project with its undo history.
+    void Release() {
+        for (TBenchUser* User : Users)
+            delete User;
+        Users.clear();
+        Numbers.clear();
+        delete Root;
+        Root = nullptr;
+    }
     // Every number back where it was before a renumbering.
     void Reset() {
         for (uint32_t Index = 0; Index < AuxBuses; ++Index)
@@ -204,5 +213,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("aux bus renumbering over listing its references (target 2x)");
+    Setting().Release();
+    UnregisterPXClasses();
     return 0;
 }

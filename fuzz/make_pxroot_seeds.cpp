@@ -1,7 +1,8 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
 // diary entries, a root whose extra data holds clipboard ids, result messages and an objects index, one with global
-// logics, pots, labels and resources, one with a device of every kind, a project saved with the data set of its
-// hardware-database version (whole, cut and damaged), and one with user colour codes and fonts (whole and damaged).
+// logics, pots, labels and resources, one with a device of every kind, one with control links, a project saved with the
+// data set of its hardware-database version (whole, cut and damaged), and one with user colour codes and fonts (whole
+// and damaged).
 #include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -9,10 +10,12 @@
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Devices/CloneDevice.h"
 #include "VAQPXData/Devices/CloneDeviceConfig.h"
+#include "VAQPXData/Devices/ControlLink.h"
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/FontInfo.h"
 #include "VAQPXData/Global/GlobalResource.h"
+#include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXHistory.h"
@@ -117,6 +120,32 @@ int main(int argc, char** argv) {
         Add(Kinds.GetQL6100Devices(), 66);
         Add(Kinds.GetKHDevices(), 67);
         Save(Folder, "valid-device-kinds", pxrootfuzz::WriteFile(Kinds));
+    }
+    {
+        // A console whose logic holds control links with their conditions (one with an old address, one with a host).
+        Pxd_ns::TPXProject Links(nullptr, 3, nullptr);
+        if (auto* Console = dynamic_cast<Pxd_ns::TBaseDevice*>(Links.GetNetDevices()->Add(Bo_ns::InvalidIndex))) {
+            Console->SetID(64, Bo_ns::sidNotify);
+            Links.GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Console, false);
+            Console->InitNewDevice();
+            auto* Logic = dynamic_cast<Pxd_ns::ILogic*>(Console->GetLogic());
+            for (uint32_t Number = 0; Logic != nullptr && Number < 2; ++Number)
+                if (auto* Link =
+                        dynamic_cast<Pxd_ns::TControlLink*>(Logic->GetControlLinks()->Add(Bo_ns::InvalidIndex))) {
+                    Link->SetLabel(u"Studio link");
+                    Link->SetPropValue(u"LocalModuleID", 4u + Number);
+                    for (uint32_t Condition = 0; Condition < 2; ++Condition)
+                        if (auto* Made = dynamic_cast<Pxd_ns::TControlLinkCondition*>(
+                                Link->GetConditions()->Add(Bo_ns::InvalidIndex))) {
+                            Made->SetPropValue(u"RemoteModuleID", 12u + Condition);
+                            if (Condition == 0)
+                                Made->SetPropValue(u"RemoteAddress", UnicodeString(u"10.0.0.5"));
+                            else
+                                Made->SetPropValue(u"RemoteHost", UnicodeString(u"desk-2.studio"));
+                        }
+                }
+        }
+        Save(Folder, "valid-control-links", pxrootfuzz::WriteFile(Links));
     }
 
     // The extra data with its children filled.

@@ -11,6 +11,7 @@ namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
 class IBVBaseVector;
+class IItemID;
 class IItemIDProvider;
 class IItemIDProviding;
 class TObjectsList;
@@ -104,6 +105,13 @@ public:
     virtual void SetPFaderObjectCount(uint32_t Count) {}
     // The mixer's step before a hardware-database update.
     virtual void BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {}
+    // ---- what the data-version upgrade asks of a mixer
+    // The provider of the mixer's provided logic id of the index (0-17; 3 is "PGM 1"), or with Special its single
+    // special logic id; null beyond.
+    virtual ILogicProviderID* GetMixerLogicProvider(uint32_t Index, bool Special) { return nullptr; }
+    // The vector of the mixer's channel default plug-ins (element name "Vector", block id 15); the defaults of the
+    // Aux/Bus control n have the block id 0x400 + n. Null when the mixer has none.
+    virtual Bo_ns::IBOBaseVector* GetChannelDefaults() { return nullptr; }
 
 protected:
     ~IVirtualMixer() = default;
@@ -138,6 +146,9 @@ public:
     virtual IPXObject* GetBusPXObject() { return nullptr; }
     virtual uint8_t GetBusMixerNumber() { return 255; }
     virtual uint8_t GetBusNumber() { return 0; }
+    // ---- what the data-version upgrade asks of a bus
+    // The item id of the property "BusNumber", whose provider's number is the bus number; null when there is none.
+    virtual Bo_ns::IItemID* GetBusNumberID() { return nullptr; }
 
 protected:
     ~ISumBus() = default;

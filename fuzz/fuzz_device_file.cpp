@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    static devicefilefuzz::TDeviceFileSetting Setting;
+    // Made once and kept to the end of the process: the class broker it registers with goes first.
+    static devicefilefuzz::TDeviceFileSetting& Setting = *new devicefilefuzz::TDeviceFileSetting;
     Pxd_ns::TBaseDevice* Console = Setting.NewProjectWithConsole(u"Fuzz Desk");
     if (Console == nullptr) {
         std::fprintf(stderr, "the fixed project could not be made\n");

@@ -45,9 +45,13 @@ int main(int argc, char** argv) {
     Platform::TMemoryStream Other;
     if (Setting.Manager->ExportDevice(Console, Other))
         SaveSeed(Folder, "valid-other-project", BytesOf(Other));
-    const std::filesystem::path Base = Folder / "base-config.tmp";
-    if (Setting.Manager->DoSaveBaseConfig(UnicodeString::FromUtf8(Base.string()), true, true, false, nullptr)) {
-        std::filesystem::rename(Base, Folder / "base-config");
-    }
+    // The base configuration is saved in a folder of its own, where the save may keep its backups.
+    const std::filesystem::path Scratch = std::filesystem::temp_directory_path() / "device-file-seeds";
+    std::filesystem::create_directories(Scratch);
+    const std::filesystem::path Base = Scratch / "base-config.vp9";
+    if (Setting.Manager->DoSaveBaseConfig(UnicodeString::FromUtf8(Base.string()), true, true, false, nullptr))
+        std::filesystem::copy_file(Base, Folder / "base-config", std::filesystem::copy_options::overwrite_existing);
+    std::error_code Ec;
+    std::filesystem::remove_all(Scratch, Ec);
     return 0;
 }

@@ -46,7 +46,8 @@ struct TImportBench {
 };
 
 TImportBench& Bench() {
-    static TImportBench Made;
+    // Kept to the end of the process: the classes and the database it uses are never torn down.
+    static TImportBench& Made = *new TImportBench;
     static const bool Started = [] {
         static std::string Folder = (std::filesystem::temp_directory_path() / "bench_device_import").string();
         std::filesystem::create_directories(Folder);
@@ -58,8 +59,12 @@ TImportBench& Bench() {
         SetHWDBPort(GetProcessHWDBPort());
         RegisterPXClasses();
         Made.Manager = std::make_unique<TPXProjectManager>(TPXManagedRoot::Factory());
+        Made.Manager->SetWriteDataVersion(0x0A020300);
         Made.Manager->SetModeProvider([] { return 0u; });
-        Made.Manager->SetMessageHandler([](uint32_t, const UnicodeString&, std::u16string_view) { return 6; });
+        Made.Manager->SetMessageHandler([](uint32_t ID, const UnicodeString& Text, std::u16string_view) {
+            std::fprintf(stderr, "message %08x: %s\n", ID, Text.ToUtf8().c_str());
+            return 6;
+        });
         Made.Manager->NewProject(0);
         Made.Console = dynamic_cast<TBaseDevice*>(Made.Manager->NewDevice(7));
         if (Made.Console == nullptr) {

@@ -1,8 +1,9 @@
 // A console of 64 I/O units and 4,000 logic functions on the compiled-in sample set, written as a device file and
 // read back over itself through the project manager (ImportDevice), against the two things every such read must
 // do: make the same objects through the class broker (make only) and read the same bytes with the big-binary reader
-// into a fresh console. Target: within 1.5x of the two added. The export is reported as a ratio to the big-binary
-// writer alone on the same tree.
+// into a fresh console. Target: within 1.5x of the two added. The copy step of the replacement (the old device takes
+// the device read through a write and a read in memory) is reported beside the same baseline, and the export as a
+// ratio to the big-binary writer alone on the same tree.
 #include "Alternate.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "MakeOnly.h"
@@ -40,6 +41,8 @@ constexpr uint32_t SampleMicCard = 401;
 struct TImportBench {
     std::unique_ptr<TPXProjectManager> Manager;
     TBaseDevice* Console = nullptr;
+    // Where the copy step of a replacement is timed on its own.
+    TBaseDevice* Second = nullptr;
     std::string File;
     std::vector<const Bo_ns::TVAQClassID*> Classes;
     Platform::TMemoryStream Bytes;
@@ -83,6 +86,7 @@ TImportBench& Bench() {
             std::fprintf(stderr, "the console could not be exported\n");
             std::exit(1);
         }
+        Made.Second = dynamic_cast<TBaseDevice*>(Made.Manager->NewDevice(7));
         Made.Classes = BenchMakeOnly::RecordClasses(*static_cast<TPXObject*>(Made.Console));
         std::printf("console: %u units, %u logic functions, %zu records, %lld bytes\n", UnitCount,
                     Functions != nullptr ? Functions->Size() : 0u, Made.Classes.size(),
@@ -121,6 +125,21 @@ void BM_ImportDevice(benchmark::State& State) {
         [] {});
 }
 BENCHMARK(BM_ImportDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The step of a replacement that the old device copies the device read (a write and a read of the tree in memory),
+// beside the same baseline: what a replacement costs above one read.
+void BM_CopyStep(benchmark::State& State) {
+    TImportBench& B = Bench();
+    BenchAlternate::Run(
+        State, "copy step/(make+read)", static_cast<size_t>(B.Bytes.Size()),
+        [&] { benchmark::DoNotOptimize(B.Second->CopyFromObject(static_cast<TPXObject*>(B.Console), nullptr)); },
+        [&] {
+            BenchMakeOnly::MakeAndDropSeconds(B.Classes);
+            ReadGeneric(B);
+        },
+        [] {});
+}
+BENCHMARK(BM_CopyStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ExportDevice(benchmark::State& State) {
     TImportBench& B = Bench();

@@ -5,6 +5,7 @@
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Filters/BigBinaryFilter.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Intf/ModelPorts.h"
@@ -418,6 +419,35 @@ TEST_F(DeviceOps, DeclinedOrRefusedReplacementsChangeNothing) {
     auto* Clone = dynamic_cast<TBaseDevice*>(Root()->GetCloneDevices()->GetByIndex(0));
     EXPECT_FALSE(Manager->ReplaceDevice(File, Clone, false, u"", 0, false));
     EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0xa102000b});
+    ExpectSettled();
+}
+
+TEST_F(DeviceOps, WizardModeAndStringFormOfTheFileAreChecked) {
+    TBaseDevice* Console = NewConsole(u"Narrow");
+    ASSERT_NE(Console, nullptr);
+    Console->SetPropValue(u"LogoID", uint32_t{5});
+    // A device file written with narrow strings reads only as an uncompressed one.
+    Platform::TMemoryStream Narrow;
+    {
+        TBlockFilterVersion Version = Manager->GetFilterVersion();
+        TBigBinaryFilter Writer(&Narrow, 6, &Version);
+        ASSERT_LT(Writer.Write(u"VG6", Root()->GetGlobalData()->AsBlockObject()), bfrFirstError);
+        ASSERT_LT(Writer.Write(u"VX10", static_cast<TPXObject*>(Console)), bfrFirstError);
+    }
+    Console->SetPropValue(u"LogoID", uint32_t{1});
+    ASSERT_TRUE(Manager->ReplaceDevice(Narrow, Console, false, u"", 0, true));
+    EXPECT_EQ(Console->GetPropValue<uint32_t>(u"LogoID"), 5u);
+    ExpectSettled();
+
+    // A wizard device takes no file of a device without the wizard.
+    Platform::TMemoryStream Plain;
+    ASSERT_TRUE(Manager->ExportDevice(Console, Plain));
+    Console->SetPropValue(u"WizMode", uint32_t{1});
+    const std::vector<uint8_t> Before = ProjectBytes();
+    Shown.clear();
+    EXPECT_FALSE(Manager->ReplaceDevice(Plain, Console, false, u"", 0, false));
+    EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0x21020024});
+    EXPECT_EQ(ProjectBytes(), Before);
     ExpectSettled();
 }
 

@@ -578,6 +578,39 @@ TEST_F(DeviceOps, BaseConfigLoadCopiesDevice64AndKeepsTheTargetProjectID) {
     ExpectSettled();
 }
 
+TEST_F(DeviceOps, CategoriesComeOnlyIntoAProjectWithoutAndOnlyWithADoneCopy) {
+    auto Categories = [this] { return Root()->GetGlobalDataObject()->GetCategories(); };
+    // A base configuration and a device file that carry two categories.
+    ASSERT_TRUE(Manager->NewProject(0));
+    TBaseDevice* Base = NewConsole(u"Base Desk");
+    ASSERT_NE(Base, nullptr);
+    for (int I = 0; I < 2; ++I)
+        ASSERT_NE(Categories()->Add(InvalidIndex), nullptr);
+    ASSERT_TRUE(Manager->DoSaveBaseConfig(Path("base.vp9"), true, true, false, nullptr));
+    Installer.Items[100] = Bytes(Dir / "base.vp9");
+    Base->SetPropValue(u"ProjectID", UnicodeString(u"OTHR"));
+    Platform::TMemoryStream File;
+    ASSERT_TRUE(Manager->ExportDevice(Base, File));
+
+    // A declined replacement takes none.
+    ASSERT_TRUE(Manager->NewProject(0));
+    TBaseDevice* Target = NewConsole(u"Target");
+    ASSERT_NE(Target, nullptr);
+    Answer = 7;
+    EXPECT_FALSE(Manager->ReplaceDevice(File, Target, true, u"", 0, false));
+    EXPECT_EQ(Categories()->Size(), 0u);
+    // A loaded base configuration gives them to a project without.
+    ASSERT_TRUE(Manager->LoadBaseConfig(64, Target, nullptr, 100));
+    EXPECT_EQ(Categories()->Size(), 2u);
+    // A project with one keeps its own.
+    ASSERT_TRUE(Manager->NewProject(0));
+    Target = NewConsole(u"Target");
+    ASSERT_NE(Categories()->Add(InvalidIndex), nullptr);
+    ASSERT_TRUE(Manager->LoadBaseConfig(64, Target, nullptr, 100));
+    EXPECT_EQ(Categories()->Size(), 1u);
+    ExpectSettled();
+}
+
 TEST_F(DeviceOps, WizardBaseConfigsAskTheirItemsAndRefuseOtherModes) {
     TBaseDevice* Target = NewConsole(u"Target");
     ASSERT_NE(Target, nullptr);

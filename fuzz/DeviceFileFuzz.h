@@ -3,6 +3,7 @@
 #pragma once
 
 #include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/PXModelClock.h"
@@ -21,7 +22,7 @@ namespace devicefilefuzz {
 class TDeviceFileSetting {
 public:
     TDeviceFileSetting() {
-        static const bool Started = (Bo_ns::InitVAQData(), true);
+        static const bool Started = (Bo_ns::InitVAQData(), Bo_ns::InitPropertyInfo(), true);
         (void)Started;
         Pxd_ns::RegisterPXClasses();
         PreviousClock = Pxd_ns::SetPXModelClock(+[]() -> int64_t { return 0x5F000000; });

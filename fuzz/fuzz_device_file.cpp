@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // Made once and kept to the end of the process: the class broker it registers with goes first.
-    static devicefilefuzz::TDeviceFileSetting& Setting = *new devicefilefuzz::TDeviceFileSetting;
+    // The classes and the manager for this input only, as the other project fuzz targets keep them.
+    devicefilefuzz::TDeviceFileSetting Setting;
     Pxd_ns::TBaseDevice* Console = Setting.NewProjectWithConsole(u"Fuzz Desk");
     if (Console == nullptr) {
         std::fprintf(stderr, "the fixed project could not be made\n");

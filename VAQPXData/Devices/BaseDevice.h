@@ -15,6 +15,7 @@
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQUtil/VAQSync.h"
 
@@ -514,6 +515,17 @@ private:
     IWizardData* FWizardData = nullptr;             // owned (Release)
     IWizardsConfigHelper* FWizardsHelper = nullptr; // owned (Release)
     uint64_t FChangeCount = 0;
+
+public:
+    // ---- a device the project manager makes by kind
+    // The set-up of a device just made by kind; nothing in the base.
+    virtual void SetUpNewDevice() {}
+    // The handler the device tells of its hardware fitting.
+    void SetFittingHandler(const TPXFittingHandler& Handler) { FFittingHandler = Handler; }
+    const TPXFittingHandler& GetFittingHandler() const noexcept { return FFittingHandler; }
+
+private:
+    TPXFittingHandler FFittingHandler;
 };
 
 } // namespace Pxd_ns

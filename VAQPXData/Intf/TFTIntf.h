@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+namespace Bo_ns {
+class TBlockFilterVersion;
+}
+
 namespace Pxd_ns {
 
 class IPXObject;
@@ -79,6 +83,26 @@ public:
 
 protected:
     ~IImportMapping() = default;
+};
+
+// The TFT view data carried from one device to another (device files, base configurations): the
+// views of a source device are taken in, checked against a target device and imported into it.
+class IBaseDevice;
+class ITFTImportExportControl {
+public:
+    virtual ~ITFTImportExportControl() = default;
+    // Takes in the view data of the device.
+    virtual void ExportViews(IBaseDevice* Source) = 0;
+    // The view data of the device take the version words of a stream.
+    virtual void CopyVersion(IBaseDevice* Target, const Bo_ns::TBlockFilterVersion& Version) = 0;
+    // 0 when the views taken in fit the device; otherwise the code of the reason, with the number
+    // its message names.
+    virtual int32_t Check(IBaseDevice* Target, int32_t Mode, int32_t& Count) = 0;
+    // Imports the views taken in into the device.
+    virtual void ImportViews(IBaseDevice* Target) = 0;
+    // The block id of the palette object (type 6) of the value among the data taken in; false when
+    // there is none.
+    virtual bool FindPalette(int32_t Value, uint32_t& PaletteID) = 0;
 };
 
 } // namespace Pxd_ns

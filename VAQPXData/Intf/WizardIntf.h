@@ -1,6 +1,8 @@
 // The console wizard's data of a device.
 #pragma once
 
+#include "Platform/UnicodeString.h"
+
 #include <cstdint>
 
 namespace Pxd_ns {
@@ -29,6 +31,9 @@ public:
     virtual void RestoreConsoleSettings(IWizardData* From) {}
     // Frees the data.
     virtual void Release() {}
+    // ---- logo of a base configuration
+    // The logo elements of the wizard's views show the stored picture of the hash.
+    virtual void SetLogoHash(const UnicodeString& Hash) {}
 
 protected:
     ~IWizardData() = default;

@@ -291,7 +291,7 @@ void TPXProjectManager::ActivateTemp() {
 bool TPXProjectManager::NewProject(int32_t WizardKind) {
     Vaqinfo_ns::TFunctionProf Prof(u"TPXProjectManager::NewProject");
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::NewProject");
-    if (WizardKind == 13 || WizardKind == 107 || WizardKind == 108) {
+    if (WizardKind == 107 || WizardKind == 108) {
         VAQLog(
             LogWarning,
             u"TPXProjectManager::NewProject - wizard kind %d needs a device of its kind, which cannot be created yet",
@@ -320,6 +320,11 @@ bool TPXProjectManager::NewProject(int32_t WizardKind) {
     FFileDataVersion = FFilterVersion.CurrentFileVersion.GetValue();
     if (WizardKind == 0)
         FFileKind = 20;
+    if (WizardKind == 13) {
+        // No device kind 13 exists: the project stays without devices.
+        NewDevice(13);
+        FFileKind = 16;
+    }
     FModified = false;
     FModifiedSinceAutoSave = false;
     Event(pceActivated);

@@ -3,8 +3,10 @@
 // projects.
 #pragma once
 
+#include "Platform/Streams.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Project/PXAppBase.h"
 #include "VAQUtil/VAQSync.h"
 
@@ -16,8 +18,16 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace Inst_ns {
+class IVAQInstaller;
+}
 
 namespace Pxd_ns {
+
+class IBaseDevice;
+class ITFTImportExportControl;
 
 // The file operations of a save, replaceable so that failures can be injected. Each answers as its
 // system call does (-1 and errno on failure).
@@ -143,6 +153,45 @@ public:
     // Where recovery files of projects without a folder go; unset: $XDG_STATE_HOME/vaq/recovery.
     void SetRecoveryFolder(const UnicodeString& Folder) { FRecoveryFolder = Folder; }
 
+    // ---- devices: creation, duplication, device files, text lists and base configurations
+    // A new device of the kind in the project (none: the active one); none for a kind that makes none.
+    IBaseDevice* NewDevice(int32_t Kind, IPXManagedProject* Project = nullptr, TPXProgressCallback Progress = {});
+    // A copy of the device in the active project with ids of its own; none when it could not be made.
+    IBaseDevice* DuplicateDevice(IBaseDevice* Device);
+    // Count clone devices of the draft; false when one could not be made.
+    bool AddCloneDevices(IBaseDevice* Draft, uint32_t Count);
+    // Whether a device of the active project answers its device query.
+    bool QueryDevices();
+    // The device with the project's global data as a device file; only consoles have one.
+    bool ExportDevice(IBaseDevice* Device, Platform::TStream& Stream);
+    bool ExportDevice(IBaseDevice* Device, const UnicodeString& FileName);
+    // Reads a device file over the device (ReplaceDevice with a question).
+    bool ImportDevice(IBaseDevice* Device, const UnicodeString& FileName);
+    // Reads the device file of the stream over the device; the reserved argument is not used.
+    bool ReplaceDevice(Platform::TStream& Stream, IBaseDevice* Device, bool Ask, const UnicodeString& Source,
+                       int32_t Reserved, bool Uncompressed);
+    // The project as the built-in configuration of a wizard device of the mode.
+    bool ExportNAConfig(IBaseDevice* Device, const UnicodeString& FileName, uint8_t WizardMode);
+    bool ExportNBConfig(IBaseDevice* Device, const UnicodeString& FileName) {
+        return ExportNAConfig(Device, FileName, 3);
+    }
+    // The text lists of the devices' ids and channels.
+    bool ExportDeviceIDs(const UnicodeString& FileName);
+    bool ExportChannelList(const UnicodeString& FileName);
+    // Copies the device of the id of a carried base configuration (the install item) into the target.
+    bool LoadBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress, uint32_t ItemID);
+    // The same with the configuration of the wizard mode (1 or 3).
+    bool LoadWizardsBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
+                               int32_t WizardMode);
+    // The active project in the form of a base configuration; the flag is not used.
+    bool DoSaveBaseConfig(const UnicodeString& FileName, bool AsCopy, bool NewFile, bool Flag,
+                          TPXProgressCallback Progress);
+    // Where base configurations come from (unset: the application's installer service).
+    void SetInstaller(Inst_ns::IVAQInstaller* Installer) noexcept { FInstaller = Installer; }
+    // Makes the carrier of TFT view data between devices (unset: one without views).
+    using TTFTControlMaker = std::function<std::unique_ptr<ITFTImportExportControl>()>;
+    void SetTFTControlMaker(TTFTControlMaker Maker) { FTFTControlMaker = std::move(Maker); }
+
 private:
     struct TSaveTarget;
     struct TOpenRead;
@@ -240,6 +289,19 @@ private:
     std::function<uint32_t()> FStampClock;
     std::function<void()> FOnModified;
     TPXFileOps FFileOps;
+
+    // ---- devices
+    struct TBaseConfigLoad;
+    std::unique_ptr<ITFTImportExportControl> MakeTFTControl();
+    bool RunBaseConfigLoad(TBaseConfigLoad& Load);
+    // Writes the bytes beside the file and renames them over it; false with the reason logged.
+    bool WriteFileAtomically(const UnicodeString& FileName, Platform::TMemoryStream& Data);
+    // The lines as a text file (UTF-8, CR LF).
+    bool WriteTextList(const UnicodeString& FileName, const std::vector<UnicodeString>& Lines);
+    // Shows a message box of its own text (no registered message).
+    void ShowPlain(const UnicodeString& Text);
+    Inst_ns::IVAQInstaller* FInstaller = nullptr;
+    TTFTControlMaker FTFTControlMaker;
 };
 
 } // namespace Pxd_ns

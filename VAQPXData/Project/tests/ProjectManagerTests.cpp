@@ -461,11 +461,15 @@ TEST_F(ManagerTest, RunImportReportsTheCheckOrImports) {
 TEST_F(ManagerTest, NewWizardProjectsWaitForDeviceCreation) {
     Manager->NewProject(0);
     IPXManagedProject* Before = Manager->GetActiveProject();
-    for (int32_t Kind : {13, 107, 108}) {
+    for (int32_t Kind : {107, 108}) {
         EXPECT_FALSE(Manager->NewProject(Kind));
         EXPECT_EQ(Manager->GetActiveProject(), Before);
         EXPECT_EQ(Manager->GetProjectFileKind(), 20);
     }
+    // Kind 13 makes no device: a "YIM" project without devices.
+    EXPECT_TRUE(Manager->NewProject(13));
+    EXPECT_NE(Manager->GetActiveProject(), Before);
+    EXPECT_EQ(Manager->GetProjectFileKind(), 16);
 }
 
 TEST_F(ManagerTest, JsonSaveWritesTheTreeAndKeepsTheName) {

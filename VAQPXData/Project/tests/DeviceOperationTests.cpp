@@ -1,0 +1,653 @@
+// Tests of the project manager's device operations: new devices by kind, clones, duplicates, device files written and
+// read back over a device, the wizard configuration export, base configurations and the text lists.
+#include "PXRootTestSupport.h"
+
+#include "TestSupport/HWDBFixture.h"
+#include "TestSupport/LogCapture.h"
+#include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Filters/BigBinaryFilter.h"
+#include "VAQInstaller/Installer.h"
+#include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXData/Project/GlobalData.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
+#include "VAQPXData/Project/PXManagedRoot.h"
+#include "VAQPXData/Project/PXProjectClassIDs.h"
+#include "VAQPXData/Project/PXProjectManager.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+// This file's own names, apart from those of the other test files built with it.
+namespace deviceoperationtests {
+
+namespace {
+
+using namespace pxtest;
+namespace fs = std::filesystem;
+
+// Base configurations by install item, as the carried container hands them out.
+class TBaseConfigInstaller final : public Inst_ns::IVAQInstaller {
+public:
+    Vaqapp::IVAQAppService* GetAppService() override { return nullptr; }
+    Inst_ns::IVAQInstallerDB* GetInstallerDB() override { return nullptr; }
+    void Install() override {}
+    TVAQMemoryStream* GetItemStream(uint32_t) override { return nullptr; }
+    bool CopyItemData(uint32_t ID, Platform::TStream* Destination) override {
+        Asked.push_back(ID);
+        auto Found = Items.find(ID);
+        if (Found == Items.end() || Destination == nullptr)
+            return false;
+        Destination->Write(Found->second.data(), static_cast<int64_t>(Found->second.size()));
+        return true;
+    }
+    bool GetItemVersion(uint32_t, uint32_t&) override { return false; }
+    bool Install(uint32_t) override { return false; }
+    bool GetItemDestination(uint32_t, UnicodeString&) override { return false; }
+
+    std::map<uint32_t, std::string> Items;
+    std::vector<uint32_t> Asked;
+};
+
+// The TFT view carrier: records its calls and answers the check with the code set.
+struct TViewRecord {
+    std::vector<std::string> Calls;
+    int32_t CheckCode = 0;
+    int32_t CheckCount = 0;
+    bool HasPalette = false;
+    uint32_t PaletteID = 0;
+};
+
+class TRecordingViews final : public ITFTImportExportControl {
+public:
+    explicit TRecordingViews(TViewRecord& Record) : FRecord(Record) {}
+    void ExportViews(IBaseDevice*) override { FRecord.Calls.push_back("export"); }
+    void CopyVersion(IBaseDevice*, const TBlockFilterVersion&) override { FRecord.Calls.push_back("version"); }
+    int32_t Check(IBaseDevice*, int32_t Mode, int32_t& Count) override {
+        FRecord.Calls.push_back("check " + std::to_string(Mode));
+        Count = FRecord.CheckCount;
+        return FRecord.CheckCode;
+    }
+    void ImportViews(IBaseDevice*) override { FRecord.Calls.push_back("import"); }
+    bool FindPalette(int32_t, uint32_t& ID) override {
+        ID = FRecord.PaletteID;
+        return FRecord.HasPalette;
+    }
+
+private:
+    TViewRecord& FRecord;
+};
+
+struct TShownMessage {
+    uint32_t ID;
+    std::u16string Text;
+    std::u16string Buttons;
+};
+
+class DeviceOps : public PXRootTest {
+protected:
+    void SetUp() override {
+        PXRootTest::SetUp();
+        // Consoles may send logic control.
+        Table.Values[u"MAX_LOGIC_SENDERS"] = 8;
+        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+        SetHWDBPort(GetProcessHWDBPort());
+        char Template[] = "/tmp/vaq-deviceops-XXXXXX";
+        ASSERT_NE(::mkdtemp(Template), nullptr);
+        Dir = Template;
+        Manager = std::make_unique<TPXProjectManager>(TPXManagedRoot::Factory([this](TPXProject* Root, uint32_t Stage) {
+            if (ThrowInStage == Stage)
+                throw std::runtime_error("after-load procedure failed");
+            Root->RunAfterLoadProcs(Stage);
+        }));
+        Manager->SetWriteDataVersion(0x0A020300);
+        Manager->SetWriteTimeSource([] { return 0x5F000000u; });
+        Manager->SetModeProvider([] { return 0u; });
+        Manager->SetRecoveryFolder(UnicodeString::FromUtf8((Dir / "state").string()));
+        Manager->SetMessageHandler([this](uint32_t ID, const UnicodeString& Text, std::u16string_view Buttons) {
+            Shown.push_back({ID, std::u16string(Text), std::u16string(Buttons)});
+            return Answer;
+        });
+        Manager->SetTFTControlMaker([this] { return std::make_unique<TRecordingViews>(Views); });
+        Manager->SetInstaller(&Installer);
+        Manager->SetOnProjectChange({&OnEvent, this});
+        ASSERT_TRUE(Manager->NewProject(0));
+        Events.clear();
+    }
+    void TearDown() override {
+        Manager.reset();
+        SetHWDBPort(&HWDB);
+        Hardware.reset();
+        std::error_code Ec;
+        fs::remove_all(Dir, Ec);
+        PXRootTest::TearDown();
+    }
+    static void OnEvent(void* Object, IPXProjectManager*, int32_t Code) {
+        static_cast<DeviceOps*>(Object)->Events.push_back(Code);
+    }
+
+    TPXProject* Root() { return dynamic_cast<TPXManagedRoot*>(Manager->GetActiveProject())->Root(); }
+    UnicodeString Path(const char* Name) { return UnicodeString::FromUtf8((Dir / Name).string()); }
+    static std::string Bytes(const fs::path& Path) {
+        std::ifstream In(Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    // The project's whole tree as bytes, to tell whether an operation changed it.
+    std::vector<uint8_t> ProjectBytes() { return WriteRoot(*Root()); }
+    static TBaseDevice* AsDevice(IBaseDevice* Device) { return dynamic_cast<TBaseDevice*>(Device); }
+    TBaseDevice* NewConsole(const char16_t* Label) {
+        TBaseDevice* Device = AsDevice(Manager->NewDevice(7));
+        if (Device != nullptr)
+            Device->AsEditObject()->SetLabel(Label);
+        return Device;
+    }
+    // What must hold after every replacement, done or not.
+    void ExpectSettled() {
+        EXPECT_EQ(static_cast<TPXObject*>(Root())->GetID(), 2u);
+        EXPECT_FALSE(Root()->IsNoIDCheck());
+        EXPECT_FALSE(Manager->IsOpenInProgress());
+        EXPECT_EQ(Manager->GetTempProject(), nullptr);
+    }
+    std::vector<uint32_t> ShownIDs() const {
+        std::vector<uint32_t> IDs;
+        for (const TShownMessage& Message : Shown)
+            IDs.push_back(Message.ID);
+        return IDs;
+    }
+    // A base configuration: a project with one console (device 64) written by DoSaveBaseConfig.
+    std::string MakeBaseConfig(const char16_t* Label, const char16_t* ProjectID) {
+        EXPECT_TRUE(Manager->NewProject(0));
+        TBaseDevice* Base = NewConsole(Label);
+        EXPECT_NE(Base, nullptr);
+        if (Base == nullptr)
+            return {};
+        Base->SetPropValue(u"ProjectID", UnicodeString(ProjectID));
+        EXPECT_TRUE(Manager->DoSaveBaseConfig(Path("base.vp9"), true, true, false, nullptr));
+        std::string Stored = Bytes(Dir / "base.vp9");
+        EXPECT_TRUE(Manager->NewProject(0));
+        return Stored;
+    }
+
+    std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
+    fs::path Dir;
+    std::unique_ptr<TPXProjectManager> Manager;
+    TBaseConfigInstaller Installer;
+    TViewRecord Views;
+    std::vector<TShownMessage> Shown;
+    std::vector<int32_t> Events;
+    int Answer = 6;
+    uint32_t ThrowInStage = 0;
+};
+
+// ---- new devices
+
+struct TKindCase {
+    int32_t Kind;
+    const char16_t* EditName;
+    uint32_t CoreModel;
+    bool SendsLogic;
+};
+
+TEST_F(DeviceOps, NewDeviceMakesEveryKindWithItsSteps) {
+    const TKindCase Cases[] = {
+        {7, u"Add KB Device", 0, false},        {10, u"Add KC", 2993, true},    {12, u"Add Clone Device", 0, false},
+        {103, u"Add KC3", 2003, true},          {104, u"Add KB3", 2063, false}, {106, u"Add KA3", 2033, false},
+        {109, u"Add Tavrel Core", 8338, false},
+    };
+    static int Fitted = 0;
+    const TPXFittingHandler Handler{[](void*, IPXObject*, int32_t, int32_t) { ++Fitted; }, this};
+    Manager->SetFittingCallback(Handler);
+    for (const TKindCase& Case : Cases) {
+        SCOPED_TRACE(Case.Kind);
+        Shown.clear();
+        vaqtest::TLogCapture Log(0xFFFFFFF6);
+        TBaseDevice* Device = AsDevice(Manager->NewDevice(Case.Kind));
+        ASSERT_NE(Device, nullptr);
+        EXPECT_EQ(Root()->GetDeviceByID(Device->GetID()), Device);
+        EXPECT_FALSE(Log.With(UnicodeString(u"Finished edit operation \"") + Case.EditName + u"\"").empty());
+        EXPECT_EQ(Device->GetPropValue<uint32_t>(u"SendLogicControl") != 0, Case.SendsLogic);
+        EXPECT_TRUE(Device->GetFittingHandler() == Handler);
+        if (Case.CoreModel != 0) {
+            EXPECT_EQ(Device->CountUnitsOfType(Case.CoreModel, 255), 1u);
+        }
+        if (Case.Kind == 10) {
+            IIOUnit* Controller = Device->GetPartUnit(u"CONTROLLER");
+            ASSERT_NE(Controller, nullptr);
+            EXPECT_EQ(Controller->GetPartNumber(), 2993u);
+            EXPECT_EQ(Controller->GetUnitPXObject()->AsEditObject()->GetLabel(), u"");
+        }
+        if (Case.Kind == 12) {
+            EXPECT_EQ(Device->GetPropText(u"ProjectID", nullptr, u""), Root()->GetPropText(u"ProjectID", nullptr, u""));
+        }
+        if (Case.Kind == 109) {
+            ASSERT_EQ(Shown.size(), 1u);
+            EXPECT_EQ(Shown[0].Text, u"No base config available - This TODO for Dev/Support)");
+        }
+    }
+}
+
+TEST_F(DeviceOps, NewDeviceOfAnotherMaker) {
+    if (!GetClassBroker()->IsRegistered(&ClassID_TThirdPartyDevice))
+        GTEST_SKIP() << "class not registered yet";
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    TBaseDevice* Device = AsDevice(Manager->NewDevice(6));
+    ASSERT_NE(Device, nullptr);
+    EXPECT_EQ(Root()->GetThirdPartyDevices()->Size(), 1u);
+    EXPECT_FALSE(Log.With(u"Finished edit operation \"Add 3rd party Device\"").empty());
+    EXPECT_FALSE(Device->GetFittingHandler());
+}
+
+TEST_F(DeviceOps, NewDeviceOfNoKindOrWithoutBaseConfigLeavesNothing) {
+    const std::vector<uint8_t> Before = ProjectBytes();
+    for (int32_t Kind : {13, 99, 8, 101, 102, 105, 107, 108}) {
+        SCOPED_TRACE(Kind);
+        vaqtest::TLogCapture Log(0xFFFFFFF6);
+        EXPECT_EQ(Manager->NewDevice(Kind), nullptr);
+        EXPECT_EQ(Root()->GetNetDevices()->Size(), 0u);
+        EXPECT_EQ(ProjectBytes(), Before);
+        if (Kind != 13 && Kind != 99) {
+            EXPECT_FALSE(Log.With(u"is not available").empty());
+        }
+    }
+    // Every base kind asked for its own item; none is carried.
+    EXPECT_EQ(Installer.Asked, (std::vector<uint32_t>{100, 101, 102, 105, 107, 108}));
+}
+
+TEST_F(DeviceOps, BaseKindsCopyDevice64AndTakeTheProjectID) {
+    const std::string Stored = MakeBaseConfig(u"Base Desk", u"ZZZZ");
+    for (uint32_t Item : {100u, 101u, 102u, 105u, 107u, 108u})
+        Installer.Items[Item] = Stored;
+    for (int32_t Kind : {8, 101, 102, 105, 107, 108}) {
+        SCOPED_TRACE(Kind);
+        TBaseDevice* Device = AsDevice(Manager->NewDevice(Kind));
+        ASSERT_NE(Device, nullptr);
+        EXPECT_EQ(Device->GetLabel(), u"Base Desk");
+        EXPECT_EQ(Device->GetPropText(u"ProjectID", nullptr, u""), Root()->GetPropText(u"ProjectID", nullptr, u""));
+        ExpectSettled();
+    }
+    EXPECT_EQ(Root()->GetNetDevices()->Size(), 6u);
+}
+
+TEST_F(DeviceOps, AddCloneDevicesMakesClonesOfTheDraft) {
+    TBaseDevice* Draft = NewConsole(u"Draft");
+    ASSERT_NE(Draft, nullptr);
+    ASSERT_TRUE(Manager->AddCloneDevices(Draft, 3));
+    ASSERT_EQ(Root()->GetCloneDevices()->Size(), 3u);
+    for (uint32_t Index = 0; Index < 3; ++Index) {
+        auto* Clone = dynamic_cast<TBaseDevice*>(Root()->GetCloneDevices()->GetByIndex(Index));
+        ASSERT_NE(Clone, nullptr);
+        auto* Settings = dynamic_cast<IVAQPropertyManager*>(Clone->GetCloneConfig());
+        ASSERT_NE(Settings, nullptr);
+        EXPECT_EQ(Settings->GetPropValue<uint32_t>(u"Draft"), Draft->GetDeviceID());
+    }
+    EXPECT_FALSE(Manager->AddCloneDevices(nullptr, 2));
+}
+
+// ---- duplicates
+
+TEST_F(DeviceOps, DuplicateCopiesTheContentUnderItsOwnID) {
+    TBaseDevice* Source = NewConsole(u"Studio");
+    ASSERT_NE(Source, nullptr);
+    Source->SetPropValue(u"LogoID", uint32_t{7});
+    const std::vector<uint8_t> SourceBytes = WriteObject<TBinaryFilter32>(*static_cast<TPXObject*>(Source));
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    TBaseDevice* Copy = AsDevice(Manager->DuplicateDevice(Source));
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_NE(Copy->GetID(), Source->GetID());
+    EXPECT_EQ(Copy->GetLabel(), u"Studio");
+    EXPECT_EQ(Copy->GetPropValue<uint32_t>(u"LogoID"), 7u);
+    EXPECT_EQ(WriteObject<TBinaryFilter32>(*static_cast<TPXObject*>(Source)), SourceBytes);
+    EXPECT_FALSE(Log.With(u"Duplicating Device").empty());
+    EXPECT_FALSE(Log.With(u"Duplicate Device: duplicated also 0 Object Tags").empty());
+    EXPECT_EQ(Root()->GetNetDevices()->Size(), 2u);
+    ExpectSettled();
+    EXPECT_EQ(Manager->DuplicateDevice(nullptr), nullptr);
+}
+
+// ---- device files
+
+TEST_F(DeviceOps, ExportWritesGlobalDataThenTheConsole) {
+    TBaseDevice* Console = NewConsole(u"Desk");
+    ASSERT_NE(Console, nullptr);
+    ASSERT_TRUE(Manager->ExportDevice(Console, Path("desk.vx10")));
+    const std::string File = Bytes(Dir / "desk.vx10");
+    EXPECT_EQ(File.substr(0, 4), std::string("VG6\0", 4));
+    EXPECT_NE(File.find(std::string("VX10", 4), 4), std::string::npos);
+    EXPECT_EQ(Root()->GetLoadState(), 4);
+}
+
+TEST_F(DeviceOps, ExportOfANonConsoleWritesNothing) {
+    Manager->AddCloneDevices(NewConsole(u"Draft"), 1);
+    auto* Clone = dynamic_cast<TBaseDevice*>(Root()->GetCloneDevices()->GetByIndex(0));
+    ASSERT_NE(Clone, nullptr);
+    std::ofstream(Dir / "old.vx10") << "previous file";
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    EXPECT_FALSE(Manager->ExportDevice(Clone, Path("old.vx10")));
+    EXPECT_FALSE(Manager->ExportDevice(Clone, Path("new.vx10")));
+    EXPECT_FALSE(Log.With(u"Export Device failed: could not determine target file type!").empty());
+    EXPECT_EQ(Bytes(Dir / "old.vx10"), "previous file");
+    EXPECT_FALSE(fs::exists(Dir / "new.vx10"));
+    // A folder in the way: the export fails and leaves no file behind.
+    TBaseDevice* Console = NewConsole(u"Desk");
+    fs::create_directory(Dir / "taken.vx10");
+    EXPECT_FALSE(Manager->ExportDevice(Console, Path("taken.vx10")));
+    EXPECT_TRUE(fs::is_directory(Dir / "taken.vx10"));
+}
+
+TEST_F(DeviceOps, ImportReadsTheExportedContentBackOverTheDevice) {
+    TBaseDevice* Console = NewConsole(u"Original");
+    ASSERT_NE(Console, nullptr);
+    Console->SetPropValue(u"LogoID", uint32_t{7});
+    ASSERT_TRUE(Manager->ExportDevice(Console, Path("desk.vx10")));
+    const uint32_t ID = Console->GetID();
+    const UnicodeString ProjectID = Console->GetPropText(u"ProjectID", nullptr, u"");
+    Console->AsEditObject()->SetLabel(u"Changed");
+    Console->SetPropValue(u"LogoID", uint32_t{3});
+    Events.clear();
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    ASSERT_TRUE(Manager->ImportDevice(Console, Path("desk.vx10")));
+    EXPECT_TRUE(Shown.empty());
+    TBaseDevice* Now = AsDevice(Root()->GetDeviceByID(ID));
+    ASSERT_NE(Now, nullptr);
+    EXPECT_EQ(Now->GetLabel(), u"Original");
+    EXPECT_EQ(Now->GetPropValue<uint32_t>(u"LogoID"), 7u);
+    EXPECT_EQ(Now->GetPropText(u"ProjectID", nullptr, u""), ProjectID);
+    ASSERT_FALSE(Events.empty());
+    EXPECT_EQ(Events.front(), pceFinishBegins);
+    EXPECT_EQ(Events.back(), pceFinishEnded);
+    const UnicodeString Expected = u"Device Original replaced from file " + Path("desk.vx10");
+    bool Recorded = false;
+    TPXHistory* History = Root()->GetHistory();
+    for (uint32_t Index = 0; Index < History->Size(); ++Index)
+        if (auto* Entry = dynamic_cast<IVAQPropertyManager*>(History->GetByIndex(Index)))
+            Recorded |= Entry->GetPropText(u"Message", nullptr, u"") == Expected;
+    EXPECT_TRUE(Recorded) << Expected.ToUtf8();
+    EXPECT_EQ(Views.Calls, (std::vector<std::string>{"export", "version", "check 0", "import"}));
+    ExpectSettled();
+}
+
+// Replacements that must leave the project as it was.
+TEST_F(DeviceOps, DeclinedOrRefusedReplacementsChangeNothing) {
+    TBaseDevice* Console = NewConsole(u"Desk");
+    ASSERT_NE(Console, nullptr);
+    Platform::TMemoryStream File;
+    ASSERT_TRUE(Manager->ExportDevice(Console, File));
+    // Another project's id in the file makes the question.
+    Platform::TMemoryStream Other;
+    Console->SetPropValue(u"ProjectID", UnicodeString(u"QQQQ"));
+    ASSERT_TRUE(Manager->ExportDevice(Console, Other));
+    Console->SetPropValue(u"ProjectID", UnicodeString(u"ABCD"));
+    const std::vector<uint8_t> Before = ProjectBytes();
+
+    Answer = 7;
+    EXPECT_FALSE(Manager->ReplaceDevice(Other, Console, true, u"", 0, false));
+    ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0x6102000d});
+    EXPECT_EQ(Shown[0].Text, u"Current project ID is ABCD, loaded device project ID is QQQQ.\n\nReplace device with "
+                             u"loaded data?");
+    EXPECT_EQ(Shown[0].Buttons, u"YN");
+    EXPECT_EQ(ProjectBytes(), Before);
+    ExpectSettled();
+
+    // A TFT view check that fails shows its message.
+    Shown.clear();
+    Answer = 6;
+    Views.CheckCode = 2;
+    Views.CheckCount = 4;
+    EXPECT_FALSE(Manager->ReplaceDevice(File, Console, false, u"", 0, false));
+    EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020036});
+    EXPECT_EQ(ProjectBytes(), Before);
+    ExpectSettled();
+
+    // A stream that is no device file: false, no message.
+    Shown.clear();
+    Views.CheckCode = 0;
+    Platform::TMemoryStream Project;
+    Project.Write("VP9\0", 4);
+    for (int I = 0; I < 40; ++I)
+        Project.Write("\0", 1);
+    EXPECT_FALSE(Manager->ReplaceDevice(Project, Console, false, u"", 0, false));
+    EXPECT_TRUE(Shown.empty());
+
+    // A target that is no console.
+    Manager->AddCloneDevices(Console, 1);
+    auto* Clone = dynamic_cast<TBaseDevice*>(Root()->GetCloneDevices()->GetByIndex(0));
+    EXPECT_FALSE(Manager->ReplaceDevice(File, Clone, false, u"", 0, false));
+    EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0xa102000b});
+    ExpectSettled();
+}
+
+TEST_F(DeviceOps, WizardModeAndStringFormOfTheFileAreChecked) {
+    TBaseDevice* Console = NewConsole(u"Narrow");
+    ASSERT_NE(Console, nullptr);
+    Console->SetPropValue(u"LogoID", uint32_t{5});
+    // A device file written with narrow strings reads only as an uncompressed one.
+    Platform::TMemoryStream Narrow;
+    {
+        TBlockFilterVersion Version = Manager->GetFilterVersion();
+        TBigBinaryFilter Writer(&Narrow, 6, &Version);
+        ASSERT_LT(Writer.Write(u"VG6", Root()->GetGlobalData()->AsBlockObject()), bfrFirstError);
+        ASSERT_LT(Writer.Write(u"VX10", static_cast<TPXObject*>(Console)), bfrFirstError);
+    }
+    Console->SetPropValue(u"LogoID", uint32_t{1});
+    ASSERT_TRUE(Manager->ReplaceDevice(Narrow, Console, false, u"", 0, true));
+    EXPECT_EQ(Console->GetPropValue<uint32_t>(u"LogoID"), 5u);
+    ExpectSettled();
+
+    // A wizard device takes no file of a device without the wizard.
+    Platform::TMemoryStream Plain;
+    ASSERT_TRUE(Manager->ExportDevice(Console, Plain));
+    Console->SetPropValue(u"WizMode", uint32_t{1});
+    const std::vector<uint8_t> Before = ProjectBytes();
+    Shown.clear();
+    EXPECT_FALSE(Manager->ReplaceDevice(Plain, Console, false, u"", 0, false));
+    EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0x21020024});
+    EXPECT_EQ(ProjectBytes(), Before);
+    ExpectSettled();
+}
+
+TEST_F(DeviceOps, ReplaceWithoutQuestionKeepsIDAndProjectID) {
+    TBaseDevice* Console = NewConsole(u"From File");
+    ASSERT_NE(Console, nullptr);
+    Console->SetPropValue(u"ProjectID", UnicodeString(u"AAAA"));
+    Platform::TMemoryStream File;
+    ASSERT_TRUE(Manager->ExportDevice(Console, File));
+    TBaseDevice* Target = NewConsole(u"Target");
+    Target->SetPropValue(u"ProjectID", UnicodeString(u"BBBB"));
+    const uint32_t ID = Target->GetID();
+    ASSERT_TRUE(Manager->ReplaceDevice(File, Target, false, u"", 0, false));
+    EXPECT_TRUE(Shown.empty());
+    TBaseDevice* Now = AsDevice(Root()->GetDeviceByID(ID));
+    ASSERT_NE(Now, nullptr);
+    EXPECT_EQ(Now->GetLabel(), u"From File");
+    EXPECT_EQ(Now->GetPropText(u"ProjectID", nullptr, u""), u"BBBB");
+    ExpectSettled();
+}
+
+TEST_F(DeviceOps, AFailingStepOfTheReplacementLeavesAStateThatOpensAgain) {
+    TBaseDevice* Console = NewConsole(u"Desk");
+    ASSERT_NE(Console, nullptr);
+    Platform::TMemoryStream File;
+    ASSERT_TRUE(Manager->ExportDevice(Console, File));
+    ThrowInStage = LoadStageFixing;
+    EXPECT_FALSE(Manager->ReplaceDevice(File, Console, false, u"", 0, false));
+    ExpectSettled();
+    ThrowInStage = 0;
+    File.SetPosition(0);
+    EXPECT_TRUE(Manager->ReplaceDevice(File, Console, false, u"", 0, false));
+    ExpectSettled();
+}
+
+// Damaged device files: each fails with a message and leaves the project's bytes as they were.
+TEST_F(DeviceOps, DamagedDeviceFilesAreRefused) {
+    TBaseDevice* Console = NewConsole(u"Desk");
+    ASSERT_NE(Console, nullptr);
+    Console->SetPropValue(u"LogoID", uint32_t{7});
+    Platform::TMemoryStream Good;
+    ASSERT_TRUE(Manager->ExportDevice(Console, Good));
+    const std::string Bytes(static_cast<const char*>(Good.Memory()), static_cast<size_t>(Good.Size()));
+    const std::vector<uint8_t> Before = ProjectBytes();
+    auto Refused = [&](const std::string& Damaged) {
+        Platform::TMemoryStream Stream;
+        Stream.Write(Damaged.data(), static_cast<int64_t>(Damaged.size()));
+        Stream.SetPosition(0);
+        const bool Replaced = Manager->ReplaceDevice(Stream, Console, false, u"", 0, false);
+        ExpectSettled();
+        return !Replaced && ProjectBytes() == Before;
+    };
+    // Cut short at every offset of the headers, then at offsets through the body.
+    for (size_t Length = 0; Length < Bytes.size(); Length += Length < 64 ? 1 : 1 + Bytes.size() / 97)
+        EXPECT_TRUE(Refused(Bytes.substr(0, Length))) << Length;
+    // A changed byte in the body breaks the checksum.
+    std::string Flipped = Bytes;
+    Flipped[Bytes.size() / 2] ^= 0x5A;
+    EXPECT_TRUE(Refused(Flipped));
+    // The file's data version too old, and too new for the program.
+    for (uint32_t Version : {0x01000000u, 0x7F000000u}) {
+        std::string Versioned = Bytes;
+        for (int I = 0; I < 4; ++I)
+            Versioned[4 + I] = static_cast<char>(Version >> (24 - 8 * I));
+        EXPECT_TRUE(Refused(Versioned)) << std::hex << Version;
+    }
+    EXPECT_FALSE(Shown.empty());
+}
+
+TEST_F(DeviceOps, ImportRefusesWhatIsNoRegularFile) {
+    TBaseDevice* Console = NewConsole(u"Desk");
+    ASSERT_NE(Console, nullptr);
+    ASSERT_EQ(::mkfifo((Dir / "pipe").c_str(), 0600), 0);
+    fs::create_directory(Dir / "folder");
+    const std::vector<uint8_t> Before = ProjectBytes();
+    for (const char* Name : {"pipe", "folder", "missing"}) {
+        SCOPED_TRACE(Name);
+        Shown.clear();
+        EXPECT_FALSE(Manager->ImportDevice(Console, Path(Name)));
+        EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020006});
+        EXPECT_EQ(ProjectBytes(), Before);
+    }
+    EXPECT_FALSE(Manager->ImportDevice(Console, u"/dev/zero"));
+    ExpectSettled();
+}
+
+// ---- wizard configuration export
+
+TEST_F(DeviceOps, NAConfigIsAProjectFileWithTheWizardMode) {
+    TBaseDevice* Console = NewConsole(u"Desk");
+    ASSERT_NE(Console, nullptr);
+    ASSERT_TRUE(Manager->ExportNAConfig(Console, Path("na.vp9"), 1));
+    EXPECT_EQ(Bytes(Dir / "na.vp9").substr(0, 4), std::string("VP9\0", 4));
+    EXPECT_EQ(Console->GetPropValue<uint32_t>(u"WizMode"), 1u);
+    ASSERT_TRUE(Manager->ExportNBConfig(Console, Path("nb.vp9")));
+    EXPECT_EQ(Console->GetPropValue<uint32_t>(u"WizMode"), 3u);
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    EXPECT_FALSE(Manager->ExportNAConfig(Console, Path("missing/na.vp9"), 1));
+}
+
+// ---- base configurations
+
+TEST_F(DeviceOps, BaseConfigLoadCopiesDevice64AndKeepsTheTargetProjectID) {
+    const std::string Stored = MakeBaseConfig(u"Base Desk", u"AAAA");
+    Installer.Items[100] = Stored;
+    TBaseDevice* Target = NewConsole(u"Target");
+    ASSERT_NE(Target, nullptr);
+    Target->SetPropValue(u"ProjectID", UnicodeString(u"BBBB"));
+    Views.HasPalette = true;
+    ASSERT_TRUE(Manager->LoadBaseConfig(64, Target, nullptr, 100));
+    EXPECT_EQ(Target->GetLabel(), u"Base Desk");
+    EXPECT_EQ(Target->GetPropText(u"ProjectID", nullptr, u""), u"BBBB");
+    EXPECT_EQ(Views.Calls, (std::vector<std::string>{"export", "version", "check 1", "import"}));
+    ExpectSettled();
+
+    // Without device 64 in the configuration, or with a damaged one, the target stays as it is.
+    const std::vector<uint8_t> Before = ProjectBytes();
+    EXPECT_FALSE(Manager->LoadBaseConfig(65, Target, nullptr, 100));
+    std::string Damaged = Stored;
+    Damaged[Damaged.size() / 2] ^= 0x11;
+    Installer.Items[101] = Damaged;
+    EXPECT_FALSE(Manager->LoadBaseConfig(64, Target, nullptr, 101));
+    EXPECT_FALSE(Manager->LoadBaseConfig(64, Target, nullptr, 102));
+    Manager->SetInstaller(nullptr);
+    EXPECT_FALSE(Manager->LoadBaseConfig(64, Target, nullptr, 100));
+    EXPECT_EQ(ProjectBytes(), Before);
+    EXPECT_TRUE(Shown.empty());
+    ExpectSettled();
+}
+
+TEST_F(DeviceOps, CategoriesComeOnlyIntoAProjectWithoutAndOnlyWithADoneCopy) {
+    auto Categories = [this] { return Root()->GetGlobalDataObject()->GetCategories(); };
+    // A base configuration and a device file that carry two categories.
+    ASSERT_TRUE(Manager->NewProject(0));
+    TBaseDevice* Base = NewConsole(u"Base Desk");
+    ASSERT_NE(Base, nullptr);
+    for (int I = 0; I < 2; ++I)
+        ASSERT_NE(Categories()->Add(InvalidIndex), nullptr);
+    ASSERT_TRUE(Manager->DoSaveBaseConfig(Path("base.vp9"), true, true, false, nullptr));
+    Installer.Items[100] = Bytes(Dir / "base.vp9");
+    Base->SetPropValue(u"ProjectID", UnicodeString(u"OTHR"));
+    Platform::TMemoryStream File;
+    ASSERT_TRUE(Manager->ExportDevice(Base, File));
+
+    // A declined replacement takes none.
+    ASSERT_TRUE(Manager->NewProject(0));
+    TBaseDevice* Target = NewConsole(u"Target");
+    ASSERT_NE(Target, nullptr);
+    Answer = 7;
+    EXPECT_FALSE(Manager->ReplaceDevice(File, Target, true, u"", 0, false));
+    EXPECT_EQ(Categories()->Size(), 0u);
+    // A loaded base configuration gives them to a project without.
+    ASSERT_TRUE(Manager->LoadBaseConfig(64, Target, nullptr, 100));
+    EXPECT_EQ(Categories()->Size(), 2u);
+    // A project with one keeps its own.
+    ASSERT_TRUE(Manager->NewProject(0));
+    Target = NewConsole(u"Target");
+    ASSERT_NE(Categories()->Add(InvalidIndex), nullptr);
+    ASSERT_TRUE(Manager->LoadBaseConfig(64, Target, nullptr, 100));
+    EXPECT_EQ(Categories()->Size(), 1u);
+    ExpectSettled();
+}
+
+TEST_F(DeviceOps, WizardBaseConfigsAskTheirItemsAndRefuseOtherModes) {
+    TBaseDevice* Target = NewConsole(u"Target");
+    ASSERT_NE(Target, nullptr);
+    EXPECT_FALSE(Manager->LoadWizardsBaseConfig(64, Target, nullptr, 2));
+    EXPECT_TRUE(Installer.Asked.empty());
+    EXPECT_FALSE(Manager->LoadWizardsBaseConfig(64, Target, nullptr, 1));
+    EXPECT_FALSE(Manager->LoadWizardsBaseConfig(64, Target, nullptr, 3));
+    EXPECT_EQ(Installer.Asked, (std::vector<uint32_t>{107, 108}));
+    ExpectSettled();
+}
+
+TEST_F(DeviceOps, BaseConfigSaveKeepsNameVersionAndModified) {
+    NewConsole(u"Desk");
+    const UnicodeString Name = Manager->GetProjectFileName();
+    const uint32_t Version = Manager->GetFileDataVersion();
+    const bool Modified = Manager->IsModified();
+    ASSERT_TRUE(Manager->DoSaveBaseConfig(Path("base.vp9"), true, true, false, nullptr));
+    EXPECT_EQ(Bytes(Dir / "base.vp9").substr(0, 4), std::string("VP9\0", 4));
+    EXPECT_EQ(Root()->GetLoadState(), 6);
+    EXPECT_EQ(Manager->GetProjectFileName(), Name);
+    EXPECT_EQ(Manager->GetFileDataVersion(), Version);
+    EXPECT_EQ(Manager->IsModified(), Modified);
+}
+
+// ---- text lists
+
+TEST_F(DeviceOps, TextListsHoldASectionPerDevice) {
+    NewConsole(u"Alpha");
+    NewConsole(u"Beta");
+    ASSERT_TRUE(Manager->ExportChannelList(Path("channels.txt")));
+    const std::string Channels = Bytes(Dir / "channels.txt");
+    const std::string ProjectID = Root()->GetPropText(u"ProjectID", nullptr, u"").ToUtf8();
+    EXPECT_EQ(Channels.rfind("[Project]\r\nID=" + ProjectID + "\r\n[GlobalLogics]\r\n", 0), 0u) << Channels;
+    ASSERT_TRUE(Manager->ExportDeviceIDs(Path("ids.txt")));
+    EXPECT_TRUE(fs::exists(Dir / "ids.txt"));
+}
+
+} // namespace
+
+} // namespace deviceoperationtests

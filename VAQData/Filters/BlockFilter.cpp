@@ -619,9 +619,10 @@ int16_t TBlockFilterBase::DoIOProperty(IVAQPropertyIntern* Property) {
 
 int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TSerialized* Serialized) {
     const TVAQPropertyInfoTypesEx& Info = Property->GetDescription();
-    const tstor* Storage = Info.GetStorage();
-    if (Storage == nullptr)
+    if (Info.GetStorage() == nullptr)
         return bfrOK;
+    tstor Resolved;
+    const tstor* Storage = &ResolveStorage(*Property, Resolved);
     // A text not made yet is read or written without making it (see DoIOPendingText); a pass
     // reaches the value object itself.
     const bool Pending =
@@ -660,7 +661,7 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
         Member(static_cast<uint32_t*>(Storage->GetAddress()));
         break;
     case tskObject:
-        Result = DoIOPropertyObject(Info, Value);
+        Result = DoIOPropertyObject(Info, *Storage, Value);
         break;
     case tskCache:
         BeforePropertyWrite(Info, Value);
@@ -732,9 +733,14 @@ void TBlockFilterBase::AfterPropertyRead(const TVAQPropertyInfoTypesEx& Info, TV
 }
 
 int16_t TBlockFilterBase::DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
-    const tstor* Storage = Info.GetStorage();
-    if (Storage == nullptr)
+    if (Info.GetStorage() == nullptr)
         return bfrOK;
+    return DoIOPropertyObject(Info, *Info.GetStorage(), Value);
+}
+
+int16_t TBlockFilterBase::DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, const tstor& Resolved,
+                                             TVAQPropertyData& Value) {
+    const tstor* Storage = &Resolved;
     IVAQClass* Object;
     IBlockValue* Held = nullptr;
     if (Storage->GetKind() == tskHeld) {

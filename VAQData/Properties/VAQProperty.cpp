@@ -325,8 +325,35 @@ IVAQPropertyManager* TVAQPropertyBase::GetOwner() const {
 bool TVAQPropertyBase::SetOwner(IVAQPropertyManagerIntern* Owner) {
     if (Owner == FOwner)
         return false;
+    // A storage kept relative to the manager that declared the property would point into the new
+    // owner: the property takes the places as addresses first.
+    if (const tstor* Storage = FInfo->GetStorage(); Storage != nullptr && Storage->IsRelative())
+        OwnAbsoluteStorage();
     FOwner = Owner;
     return true;
+}
+
+void TVAQPropertyBase::OwnAbsoluteStorage() {
+    const tstor Absolute = FInfo->GetStorage()->Resolve(static_cast<const IVAQPropertyManager*>(FOwner));
+    if ((PlaceFlags() & PlaceInfoMask) == PlaceInfoShared) {
+        // The shared copy stays as it is; the property gets a copy of its own on the heap, which
+        // shares the other parts.
+        auto Own = std::make_unique<TVAQPropertyInfoTypesEx>(TVAQPropertyInfoTypesEx::Clone(*FInfo));
+        Own->OwnStorage(Absolute);
+        FInfo = Own.release();
+        SetPlaceFlag(PlaceInfoMask, false);
+        SetPlaceFlag(PlaceInfoHeap, true);
+        return;
+    }
+    const_cast<TVAQPropertyInfoTypesEx*>(FInfo)->OwnStorage(Absolute);
+}
+
+const tstor& ResolveStorage(const IVAQProperty& Property, tstor& Scratch) noexcept {
+    const tstor& Storage = *Property.GetDescription().GetStorage();
+    if (!Storage.IsRelative())
+        return Storage;
+    Scratch = Storage.Resolve(static_cast<const IVAQPropertyManager*>(Property.GetOwner()));
+    return Scratch;
 }
 
 // Asked for every held value object that is made, of owners of a few kinds.
@@ -442,7 +469,8 @@ void TVAQMProperty::InitValue() {
         break;
     case tskObject:
         if (Kind == dtkObject) {
-            FValue = FInfo->GetStorage()->GetObject();
+            tstor Scratch;
+            FValue = ResolveStorage(*this, Scratch).GetObject();
             FValue.SetFlags(pdfInitialising, true);
         }
         break;
@@ -538,7 +566,8 @@ bool TVAQMProperty::ReadValue(TVAQPropertyData& Value, bool Clone) {
 }
 
 bool TVAQMProperty::ReadDirect(TVAQPropertyData& Value, bool Clone) {
-    const tstor& Storage = *FInfo->GetStorage();
+    tstor Scratch;
+    const tstor& Storage = ResolveStorage(*this, Scratch);
     const ttyp& Type = *FInfo->GetType();
     const int32_t Kind = Type.GetKind();
     switch (Storage.GetKind()) {
@@ -648,7 +677,8 @@ void TVAQMProperty::UpdateHeldNumber() {
     auto* Number = dynamic_cast<THexNum<unsigned int>*>(FValue.AsObject());
     if (Number == nullptr)
         return;
-    const tstor& Storage = *FInfo->GetStorage();
+    tstor Scratch;
+    const tstor& Storage = ResolveStorage(*this, Scratch);
     const uint32_t Field = FieldOf(ReadMember(Storage), Storage);
     if (Number->GetValue() != Field)
         Number->SetValue(Field);
@@ -786,7 +816,8 @@ int32_t TVAQMProperty::StoreDirect(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
-    const tstor& Storage = *FInfo->GetStorage();
+    tstor Scratch;
+    const tstor& Storage = ResolveStorage(*this, Scratch);
     const int32_t Kind = Value.GetKind();
     if (!IsIntegerKind(Kind) && Kind != pdkObject)
         return prUnsupported;
@@ -809,7 +840,8 @@ int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
 int32_t TVAQMProperty::StoreObject(const TVAQPropertyData& Value) {
     if (FInfo->GetType()->GetKind() != dtkObject)
         return prTaken;
-    const tstor& Storage = *FInfo->GetStorage();
+    tstor Scratch;
+    const tstor& Storage = ResolveStorage(*this, Scratch);
     IVAQClass* Object = Storage.GetObject();
     const int32_t Kind = Value.GetKind();
     if (IsIntegerKind(Kind)) {

@@ -126,6 +126,11 @@ public:
 class TPropertyBlock;
 class TVAQMProperty;
 
+// The storage of a property with its places as addresses: a member storage that a class declared
+// is kept relative to the property's manager (tstor::IsRelative), shared by every object of the
+// class, and resolved here into Scratch. A storage without places is answered as it is.
+const tstor& ResolveStorage(const IVAQProperty& Property, tstor& Scratch) noexcept;
+
 // State and plain accessors of a property. The lock (first base) is for the property's users;
 // no operation of the property takes it. A property carries no lock word: its holds live in a
 // table of lock records by address (PropertyLocks), which makes one only while the property is
@@ -223,6 +228,8 @@ protected:
     friend class TPropertyBlock;
 
 private:
+    // Before a change of owner: a relative storage becomes the property's own absolute one.
+    void OwnAbsoluteStorage();
     static const TVAQPropertyInfoTypesEx* Adopt(TVAQPropertyInfoTypesEx& Info, bool Temporary, uint16_t& Place);
     void ReleaseDescription() noexcept;
 };

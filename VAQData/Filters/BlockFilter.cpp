@@ -689,13 +689,23 @@ bool TBlockFilterBase::IsPendingText(IVAQPropertyIntern* Property) noexcept {
 // write gives the type's default text, as the object would; a read makes the object only when
 // the stored text is not that default, and then hands it the text read.
 int16_t TBlockFilterBase::DoIOPendingText(const TVAQPropertyInfoTypesEx& Info, IVAQPropertyIntern* Property) {
+    auto* Pending = static_cast<TVAQMProperty*>(Property); // IsPendingText: of that class
     TVAQClassInfo* ClassInfo = Info.GetType()->GetClassInfo();
     TBVarString2 Text(nullptr, &ClassInfo);
+    // A text read before is kept by the property as plain text until the object is made.
+    if (FState == bfsWriting && !Pending->GetPendingText(Text.GetStringRef()))
+        if (auto* Held = dynamic_cast<TBVarString2*>(Property->GetHeldValue().AsObject()))
+            Text.GetStringRef() = Held->GetStringRef();
     const int16_t Result = DoIO(Info.GetName().c_str(), Text, nullptr);
     if (FState != bfsReading)
         return Result;
     const TBVarString2 Default(nullptr, &ClassInfo);
-    if (Text.IsEqual(Default))
+    if (Text.IsEqual(Default)) {
+        // Back to the default: a text kept from an earlier read is dropped.
+        Pending->DropPendingText();
+        return Result;
+    }
+    if (Pending->KeepPendingText(Text.GetStringRef()))
         return Result;
     if (auto* Held = dynamic_cast<TBVarString2*>(Property->GetHeldValue().AsObject()))
         Held->GetStringRef() = std::move(Text.GetStringRef());

@@ -10,6 +10,7 @@
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyLocks.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Properties/VAQPropertySide.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Values/HexNum.h"
@@ -237,33 +238,72 @@ const TVAQPropertyInfoTypesEx* TVAQPropertyBase::Adopt(TVAQPropertyInfoTypesEx& 
     return Temporary ? new TVAQPropertyInfoTypesEx(std::move(Info)) : new TVAQPropertyInfoTypesEx(Info);
 }
 
-TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
-    : FInfo(nullptr), FOwner(Owner) {
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info) : FInfo(nullptr) {
     uint16_t Place = NoSlot;
     FInfo = Adopt(Info, false, Place);
-    FPlace = Place;
+    FPlace = Place | PlaceOwnerApart;
+    PlaceOwner(Owner);
     PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info)
-    : FInfo(nullptr), FOwner(Owner) {
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info) : FInfo(nullptr) {
     uint16_t Place = NoSlot;
     FInfo = Adopt(Info, true, Place);
-    FPlace = Place;
+    FPlace = Place | PlaceOwnerApart;
+    PlaceOwner(Owner);
     PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TPlaced Placed) noexcept
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TPlaced Placed)
     : FInfo(Placed.Info),
-      FOwner(Owner),
       FPlace(static_cast<uint16_t>((Placed.Slot & PlaceSlotMask) |
-                                   (Placed.InBlock ? PlaceInfoInBlock : PlaceInfoShared))) {
+                                   (Placed.InBlock ? PlaceInfoInBlock : PlaceInfoShared) |
+                                   (Placed.OwnerApart ? PlaceOwnerApart : 0))) {
+    if (Placed.OwnerApart)
+        PlaceOwner(Owner);
     PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 TVAQPropertyBase::~TVAQPropertyBase() {
     ReleaseDescription();
+    if (PlaceFlags() & (PlaceOwnerApart | PlaceTagApart))
+        PropertySide::Forget(this);
     PropertyObjectCount.fetch_sub(1, std::memory_order_relaxed);
+}
+
+IVAQPropertyManagerIntern* TVAQPropertyBase::OwnerOf() const noexcept {
+    const uint16_t Place = PlaceFlags();
+    if (Place & PlaceOwnerApart)
+        return PropertySide::Owner(this);
+    return TPropertyBlock::Of(const_cast<TVAQPropertyBase*>(this), Place & PlaceSlotMask)->GetOwner();
+}
+
+void TVAQPropertyBase::PlaceOwner(IVAQPropertyManagerIntern* Owner) {
+    const uint16_t Slot = PlaceFlags() & PlaceSlotMask;
+    if (Slot != NoSlot && TPropertyBlock::Of(this, Slot)->GetOwner() == Owner) {
+        if (PlaceFlags() & PlaceOwnerApart) {
+            PropertySide::SetOwner(this, nullptr);
+            SetPlaceFlag(PlaceOwnerApart, false);
+        }
+        return;
+    }
+    PropertySide::SetOwner(this, Owner);
+    SetPlaceFlag(PlaceOwnerApart, true);
+}
+
+IVAQPropertyManagerIntern* TVAQPropertyBase::GetOwnerIntern() const {
+    return OwnerOf();
+}
+
+uintptr_t TVAQPropertyBase::GetTag() const {
+    return (PlaceFlags() & PlaceTagApart) ? PropertySide::Tag(this) : 0;
+}
+
+void TVAQPropertyBase::SetTag(uintptr_t Tag) {
+    if (Tag == 0 && (PlaceFlags() & PlaceTagApart) == 0)
+        return;
+    PropertySide::SetTag(this, Tag);
+    SetPlaceFlag(PlaceTagApart, Tag != 0);
 }
 
 void TVAQPropertyBase::ReleaseDescription() noexcept {
@@ -319,22 +359,22 @@ void TVAQPropertyBase::Destroy() {
 }
 
 IVAQPropertyManager* TVAQPropertyBase::GetOwner() const {
-    return FOwner;
+    return OwnerOf();
 }
 
 bool TVAQPropertyBase::SetOwner(IVAQPropertyManagerIntern* Owner) {
-    if (Owner == FOwner)
+    if (Owner == OwnerOf())
         return false;
     // A storage kept relative to the manager that declared the property would point into the new
     // owner: the property takes the places as addresses first.
     if (const tstor* Storage = FInfo->GetStorage(); Storage != nullptr && Storage->IsRelative())
         OwnAbsoluteStorage();
-    FOwner = Owner;
+    PlaceOwner(Owner);
     return true;
 }
 
 void TVAQPropertyBase::OwnAbsoluteStorage() {
-    const tstor Absolute = FInfo->GetStorage()->Resolve(static_cast<const IVAQPropertyManager*>(FOwner));
+    const tstor Absolute = FInfo->GetStorage()->Resolve(static_cast<const IVAQPropertyManager*>(OwnerOf()));
     if ((PlaceFlags() & PlaceInfoMask) == PlaceInfoShared) {
         // The shared copy stays as it is; the property gets a copy of its own on the heap, which
         // shares the other parts.
@@ -358,15 +398,15 @@ const tstor& ResolveStorage(const IVAQProperty& Property, tstor& Scratch) noexce
 
 // Asked for every held value object that is made, of owners of a few kinds.
 IBlockObject* TVAQPropertyBase::GetOwnerObject() const {
-    return MemoCast<IBlockObject>(FOwner);
+    return MemoCast<IBlockObject>(OwnerOf());
 }
 
 void TVAQPropertyBase::SetOrder(uint16_t Order) {
     if (Order == FOrder)
         return;
     FOrder = Order;
-    if (FOwner != nullptr)
-        FOwner->OrderChangedIntern(this);
+    if (IVAQPropertyManagerIntern* Owner = OwnerOf())
+        Owner->OrderChangedIntern(this);
 }
 
 uint32_t TVAQPropertyBase::GetHash(uint32_t Flags) {
@@ -498,14 +538,50 @@ void TVAQMProperty::MakePendingValue() const {
     if (!IsValuePending())
         return;
     auto* Self = const_cast<TVAQMProperty*>(this);
+    // A text read while the object was pending goes into the object.
+    UnicodeString Kept;
+    const bool HasKept = FValue.GetKind() == pdkText;
+    if (HasKept)
+        Kept = FValue.AsString();
     struct TInitialising {
         TVAQPropertyData& Value;
         ~TInitialising() { Value.SetFlags(pdfInitialising, false); }
     } Guard{Self->FValue};
     Self->FValue.SetFlags(pdfInitialising, true);
     Self->CreateHeldObject(true);
+    if (HasKept)
+        if (auto* Text = dynamic_cast<TBVarString2*>(Self->FValue.AsObject()))
+            Text->GetStringRef() = std::move(Kept);
     Self->TellObjectProperty();
     Self->SetPlaceFlag(PlaceValuePending, false);
+}
+
+bool TVAQMProperty::KeepPendingText(const UnicodeString& Text) {
+    if (Text.find(char16_t(0)) != std::u16string::npos)
+        return false;
+    std::lock_guard Lock(PendingValueMutex);
+    if (!IsValuePending())
+        return false;
+    StoreHeld(FValue, TVAQPropertyData(std::u16string_view(Text)));
+    return true;
+}
+
+void TVAQMProperty::DropPendingText() noexcept {
+    std::lock_guard Lock(PendingValueMutex);
+    if (IsValuePending() && FValue.GetKind() == pdkText) {
+        const uint16_t Flags = FValue.GetFlags();
+        FValue.Clear();
+        FValue.SetFlags(Flags, true);
+    }
+}
+
+bool TVAQMProperty::GetPendingText(UnicodeString& Text) const {
+    std::lock_guard Lock(PendingValueMutex);
+    if (!IsValuePending())
+        return false;
+    if (FValue.GetKind() == pdkText)
+        Text = FValue.AsString();
+    return true;
 }
 
 TVAQPropertyData& TVAQMProperty::GetHeldValue() {
@@ -763,8 +839,9 @@ int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
     default:
         break;
     }
-    if ((FPropFlags & ppfUpdateOwner) != 0 && FOwner != nullptr)
-        FOwner->UpdatePropertiesUnlocked();
+    if ((FPropFlags & ppfUpdateOwner) != 0)
+        if (IVAQPropertyManagerIntern* Owner = OwnerOf())
+            Owner->UpdatePropertiesUnlocked();
     return Code;
 }
 
@@ -832,8 +909,8 @@ int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
         *static_cast<uint16_t*>(Storage.GetAddress()) = static_cast<uint16_t>(Member);
     else
         *static_cast<uint32_t*>(Storage.GetAddress()) = Member;
-    if (FOwner != nullptr)
-        FOwner->UpdatePropertiesUnlocked();
+    if (IVAQPropertyManagerIntern* Owner = OwnerOf())
+        Owner->UpdatePropertiesUnlocked();
     return prTaken;
 }
 
@@ -888,9 +965,10 @@ int32_t TVAQMProperty::StoreVector(const TVAQPropertyData& Value) {
 // ---- TVAQMProperty: change hooks ----
 
 void TVAQMProperty::RecordChange(const TVAQPropertyData& OldValue) {
-    if (FOwner == nullptr)
+    IVAQPropertyManagerIntern* Owner = OwnerOf();
+    if (Owner == nullptr)
         return;
-    IVAQChangeRecorder* Recorder = FOwner->GetChangeRecorder();
+    IVAQChangeRecorder* Recorder = Owner->GetChangeRecorder();
     IBlockObject* Object = GetOwnerObject();
     if (Recorder == nullptr || Object == nullptr || !Recorder->IsRecording())
         return;
@@ -975,7 +1053,9 @@ TVAQMProperty* TPropertyBlock::Emplace(IVAQPropertyManagerIntern* Owner, TVAQPro
         return nullptr;
     TVAQPropertyBase::CheckDescription(Info);
     const uint16_t Index = FUsed;
-    TVAQPropertyBase::TPlaced Placed{TVAQPropertyInfoTypesEx::Share(Info), false, Index};
+    if (FUsed == 0 && FOwner == nullptr)
+        FOwner = Owner;
+    TVAQPropertyBase::TPlaced Placed{TVAQPropertyInfoTypesEx::Share(Info), false, Index, Owner != FOwner};
     if (Placed.Info == nullptr) {
         if (FOwnUsed == FOwnCount)
             return nullptr;

@@ -25,7 +25,7 @@ TEST_F(PropertySlim, SizesArePinned) {
     // a change of these sizes multiplies through every large project.
     RecordProperty("sizeof_TVAQMProperty", static_cast<int>(sizeof(TVAQMProperty)));
     RecordProperty("sizeof_TVAQPropertyInfoTypesEx", static_cast<int>(sizeof(TVAQPropertyInfoTypesEx)));
-    EXPECT_EQ(sizeof(TVAQMProperty), 64u);
+    EXPECT_EQ(sizeof(TVAQMProperty), 48u);
     EXPECT_EQ(sizeof(TVAQPropertyInfoTypesEx), 48u);
 }
 

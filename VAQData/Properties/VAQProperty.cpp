@@ -562,7 +562,10 @@ bool TVAQMProperty::KeepPendingText(const UnicodeString& Text) {
     std::lock_guard Lock(PendingValueMutex);
     if (!IsValuePending())
         return false;
-    StoreHeld(FValue, TVAQPropertyData(std::u16string_view(Text)));
+    // One copy of the text, made in place.
+    const uint16_t Flags = FValue.GetFlags();
+    FValue = std::u16string_view(Text);
+    FValue.SetFlags(Flags, true);
     return true;
 }
 

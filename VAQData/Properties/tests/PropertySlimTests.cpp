@@ -66,6 +66,9 @@ TEST_F(PropertySlim, MemberPropertiesTakenOverByAnotherManagerKeepTheirObjectsMe
     IVAQPropertyIntern* mode = other.FindPropertyIntern(u"Mode", false);
     IVAQPropertyIntern* inner = other.FindPropertyIntern(u"Inner", false);
     ASSERT_TRUE(count && mode && inner);
+    EXPECT_EQ(count->GetOwnerIntern(), static_cast<IVAQPropertyManagerIntern*>(&other));
+    EXPECT_EQ(node.FindPropertyIntern(u"Level", false)->GetOwnerIntern(),
+              static_cast<IVAQPropertyManagerIntern*>(&node));
     EXPECT_EQ(count->SetValue(TVAQPropertyData(static_cast<unsigned short>(321))), prTaken);
     EXPECT_EQ(mode->SetValue(TVAQPropertyData(static_cast<unsigned char>(2))), prTaken);
     EXPECT_EQ(node.count, 321);
@@ -77,6 +80,22 @@ TEST_F(PropertySlim, MemberPropertiesTakenOverByAnotherManagerKeepTheirObjectsMe
     TNode fresh;
     EXPECT_TRUE(static_cast<TVAQPropertyBase*>(fresh.FindPropertyIntern(u"Count", false))->SharesDescription());
     EXPECT_FALSE(static_cast<TVAQPropertyBase*>(count)->SharesDescription());
+}
+
+TEST_F(PropertySlim, TagsKeptApartEndWithTheirProperty) {
+    // Tags live in a table by address: a property made where an ended one lived must not inherit
+    // its tag.
+    TPlainManager manager;
+    for (uintptr_t round = 0; round < 3; ++round) {
+        TVAQPropertyRef tagged = AddHeld(manager, u"Tagged", pgFixed);
+        EXPECT_EQ(tagged->GetTag(), 0u);
+        tagged->SetTag(0x1234 + round);
+        TVAQPropertyRef plain = AddHeld(manager, u"Plain", pgFixed);
+        EXPECT_EQ(plain->GetTag(), 0u);
+        EXPECT_EQ(tagged->GetTag(), 0x1234 + round);
+        EXPECT_TRUE(manager.DeleteDynaProp(plain));
+        EXPECT_TRUE(manager.DeleteDynaProp(tagged));
+    }
 }
 
 TEST_F(PropertySlim, AChangeOfASharedDescriptionIsRefused) {

@@ -619,9 +619,10 @@ int16_t TBlockFilterBase::DoIOProperty(IVAQPropertyIntern* Property) {
 
 int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TSerialized* Serialized) {
     const TVAQPropertyInfoTypesEx& Info = Property->GetDescription();
-    const tstor* Storage = Info.GetStorage();
-    if (Storage == nullptr)
+    if (Info.GetStorage() == nullptr)
         return bfrOK;
+    tstor Resolved;
+    const tstor* Storage = &ResolveStorage(*Property, Resolved);
     // A text not made yet is read or written without making it (see DoIOPendingText); a pass
     // reaches the value object itself.
     const bool Pending =
@@ -660,7 +661,7 @@ int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TS
         Member(static_cast<uint32_t*>(Storage->GetAddress()));
         break;
     case tskObject:
-        Result = DoIOPropertyObject(Info, Value);
+        Result = DoIOPropertyObject(Info, *Storage, Value);
         break;
     case tskCache:
         BeforePropertyWrite(Info, Value);
@@ -688,13 +689,23 @@ bool TBlockFilterBase::IsPendingText(IVAQPropertyIntern* Property) noexcept {
 // write gives the type's default text, as the object would; a read makes the object only when
 // the stored text is not that default, and then hands it the text read.
 int16_t TBlockFilterBase::DoIOPendingText(const TVAQPropertyInfoTypesEx& Info, IVAQPropertyIntern* Property) {
+    auto* Pending = static_cast<TVAQMProperty*>(Property); // IsPendingText: of that class
     TVAQClassInfo* ClassInfo = Info.GetType()->GetClassInfo();
     TBVarString2 Text(nullptr, &ClassInfo);
+    // A text read before is kept by the property as plain text until the object is made.
+    if (FState == bfsWriting && !Pending->GetPendingText(Text.GetStringRef()))
+        if (auto* Held = dynamic_cast<TBVarString2*>(Property->GetHeldValue().AsObject()))
+            Text.GetStringRef() = Held->GetStringRef();
     const int16_t Result = DoIO(Info.GetName().c_str(), Text, nullptr);
     if (FState != bfsReading)
         return Result;
     const TBVarString2 Default(nullptr, &ClassInfo);
-    if (Text.IsEqual(Default))
+    if (Text.IsEqual(Default)) {
+        // Back to the default: a text kept from an earlier read is dropped.
+        Pending->DropPendingText();
+        return Result;
+    }
+    if (Pending->KeepPendingText(Text.GetStringRef()))
         return Result;
     if (auto* Held = dynamic_cast<TBVarString2*>(Property->GetHeldValue().AsObject()))
         Held->GetStringRef() = std::move(Text.GetStringRef());
@@ -732,9 +743,14 @@ void TBlockFilterBase::AfterPropertyRead(const TVAQPropertyInfoTypesEx& Info, TV
 }
 
 int16_t TBlockFilterBase::DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value) {
-    const tstor* Storage = Info.GetStorage();
-    if (Storage == nullptr)
+    if (Info.GetStorage() == nullptr)
         return bfrOK;
+    return DoIOPropertyObject(Info, *Info.GetStorage(), Value);
+}
+
+int16_t TBlockFilterBase::DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, const tstor& Resolved,
+                                             TVAQPropertyData& Value) {
+    const tstor* Storage = &Resolved;
     IVAQClass* Object;
     IBlockValue* Held = nullptr;
     if (Storage->GetKind() == tskHeld) {

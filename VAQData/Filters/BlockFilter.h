@@ -178,6 +178,8 @@ public:
     virtual void AfterPropertyRead(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
     // A value object (held or referred to) as a value or as a named block.
     virtual int16_t DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
+    // The same with the storage's places resolved (ResolveStorage).
+    int16_t DoIOPropertyObject(const TVAQPropertyInfoTypesEx& Info, const tstor& Resolved, TVAQPropertyData& Value);
     // A number held by the property, in the width its data type chooses for this filter.
     virtual int16_t DoIOPropertyValue(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
     // A held text whose object the property has not made yet (TVAQMProperty::IsValuePending),

@@ -33,9 +33,10 @@ IVAQClass* TPassFilter::PropertyObject(IVAQPropertyIntern* Property) {
     const TVAQPropertyInfoTypesEx& Info = Property->GetDescription();
     TVAQPropertyData& Value = Property->GetHeldValue();
     const int32_t Kind = Info.GetType() != nullptr ? Info.GetType()->GetKind() : Value.GetKind();
-    const tstor* Storage = Info.GetStorage();
-    if (Kind != pdkObject || Storage == nullptr)
+    if (Kind != pdkObject || Info.GetStorage() == nullptr)
         return nullptr;
+    tstor Resolved;
+    const tstor* Storage = &ResolveStorage(*Property, Resolved);
     if (Storage->GetKind() == tskHeld)
         return Value.AsObject();
     if (Storage->GetKind() == tskObject) {

@@ -10,6 +10,7 @@
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Properties/VAQPropertyLocks.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Properties/VAQPropertySide.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQData/Values/HexNum.h"
@@ -237,33 +238,72 @@ const TVAQPropertyInfoTypesEx* TVAQPropertyBase::Adopt(TVAQPropertyInfoTypesEx& 
     return Temporary ? new TVAQPropertyInfoTypesEx(std::move(Info)) : new TVAQPropertyInfoTypesEx(Info);
 }
 
-TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info)
-    : FInfo(nullptr), FOwner(Owner) {
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx& Info) : FInfo(nullptr) {
     uint16_t Place = NoSlot;
     FInfo = Adopt(Info, false, Place);
-    FPlace = Place;
+    FPlace = Place | PlaceOwnerApart;
+    PlaceOwner(Owner);
     PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info)
-    : FInfo(nullptr), FOwner(Owner) {
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info) : FInfo(nullptr) {
     uint16_t Place = NoSlot;
     FInfo = Adopt(Info, true, Place);
-    FPlace = Place;
+    FPlace = Place | PlaceOwnerApart;
+    PlaceOwner(Owner);
     PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TPlaced Placed) noexcept
+TVAQPropertyBase::TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TPlaced Placed)
     : FInfo(Placed.Info),
-      FOwner(Owner),
       FPlace(static_cast<uint16_t>((Placed.Slot & PlaceSlotMask) |
-                                   (Placed.InBlock ? PlaceInfoInBlock : PlaceInfoShared))) {
+                                   (Placed.InBlock ? PlaceInfoInBlock : PlaceInfoShared) |
+                                   (Placed.OwnerApart ? PlaceOwnerApart : 0))) {
+    if (Placed.OwnerApart)
+        PlaceOwner(Owner);
     PropertyObjectCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 TVAQPropertyBase::~TVAQPropertyBase() {
     ReleaseDescription();
+    if (PlaceFlags() & (PlaceOwnerApart | PlaceTagApart))
+        PropertySide::Forget(this);
     PropertyObjectCount.fetch_sub(1, std::memory_order_relaxed);
+}
+
+IVAQPropertyManagerIntern* TVAQPropertyBase::OwnerOf() const noexcept {
+    const uint16_t Place = PlaceFlags();
+    if (Place & PlaceOwnerApart)
+        return PropertySide::Owner(this);
+    return TPropertyBlock::Of(const_cast<TVAQPropertyBase*>(this), Place & PlaceSlotMask)->GetOwner();
+}
+
+void TVAQPropertyBase::PlaceOwner(IVAQPropertyManagerIntern* Owner) {
+    const uint16_t Slot = PlaceFlags() & PlaceSlotMask;
+    if (Slot != NoSlot && TPropertyBlock::Of(this, Slot)->GetOwner() == Owner) {
+        if (PlaceFlags() & PlaceOwnerApart) {
+            PropertySide::SetOwner(this, nullptr);
+            SetPlaceFlag(PlaceOwnerApart, false);
+        }
+        return;
+    }
+    PropertySide::SetOwner(this, Owner);
+    SetPlaceFlag(PlaceOwnerApart, true);
+}
+
+IVAQPropertyManagerIntern* TVAQPropertyBase::GetOwnerIntern() const {
+    return OwnerOf();
+}
+
+uintptr_t TVAQPropertyBase::GetTag() const {
+    return (PlaceFlags() & PlaceTagApart) ? PropertySide::Tag(this) : 0;
+}
+
+void TVAQPropertyBase::SetTag(uintptr_t Tag) {
+    if (Tag == 0 && (PlaceFlags() & PlaceTagApart) == 0)
+        return;
+    PropertySide::SetTag(this, Tag);
+    SetPlaceFlag(PlaceTagApart, Tag != 0);
 }
 
 void TVAQPropertyBase::ReleaseDescription() noexcept {
@@ -319,27 +359,54 @@ void TVAQPropertyBase::Destroy() {
 }
 
 IVAQPropertyManager* TVAQPropertyBase::GetOwner() const {
-    return FOwner;
+    return OwnerOf();
 }
 
 bool TVAQPropertyBase::SetOwner(IVAQPropertyManagerIntern* Owner) {
-    if (Owner == FOwner)
+    if (Owner == OwnerOf())
         return false;
-    FOwner = Owner;
+    // A storage kept relative to the manager that declared the property would point into the new
+    // owner: the property takes the places as addresses first.
+    if (const tstor* Storage = FInfo->GetStorage(); Storage != nullptr && Storage->IsRelative())
+        OwnAbsoluteStorage();
+    PlaceOwner(Owner);
     return true;
+}
+
+void TVAQPropertyBase::OwnAbsoluteStorage() {
+    const tstor Absolute = FInfo->GetStorage()->Resolve(static_cast<const IVAQPropertyManager*>(OwnerOf()));
+    if ((PlaceFlags() & PlaceInfoMask) == PlaceInfoShared) {
+        // The shared copy stays as it is; the property gets a copy of its own on the heap, which
+        // shares the other parts.
+        auto Own = std::make_unique<TVAQPropertyInfoTypesEx>(TVAQPropertyInfoTypesEx::Clone(*FInfo));
+        Own->OwnStorage(Absolute);
+        FInfo = Own.release();
+        SetPlaceFlag(PlaceInfoMask, false);
+        SetPlaceFlag(PlaceInfoHeap, true);
+        return;
+    }
+    const_cast<TVAQPropertyInfoTypesEx*>(FInfo)->OwnStorage(Absolute);
+}
+
+const tstor& ResolveStorage(const IVAQProperty& Property, tstor& Scratch) noexcept {
+    const tstor& Storage = *Property.GetDescription().GetStorage();
+    if (!Storage.IsRelative())
+        return Storage;
+    Scratch = Storage.Resolve(static_cast<const IVAQPropertyManager*>(Property.GetOwner()));
+    return Scratch;
 }
 
 // Asked for every held value object that is made, of owners of a few kinds.
 IBlockObject* TVAQPropertyBase::GetOwnerObject() const {
-    return MemoCast<IBlockObject>(FOwner);
+    return MemoCast<IBlockObject>(OwnerOf());
 }
 
 void TVAQPropertyBase::SetOrder(uint16_t Order) {
     if (Order == FOrder)
         return;
     FOrder = Order;
-    if (FOwner != nullptr)
-        FOwner->OrderChangedIntern(this);
+    if (IVAQPropertyManagerIntern* Owner = OwnerOf())
+        Owner->OrderChangedIntern(this);
 }
 
 uint32_t TVAQPropertyBase::GetHash(uint32_t Flags) {
@@ -442,7 +509,8 @@ void TVAQMProperty::InitValue() {
         break;
     case tskObject:
         if (Kind == dtkObject) {
-            FValue = FInfo->GetStorage()->GetObject();
+            tstor Scratch;
+            FValue = ResolveStorage(*this, Scratch).GetObject();
             FValue.SetFlags(pdfInitialising, true);
         }
         break;
@@ -470,14 +538,53 @@ void TVAQMProperty::MakePendingValue() const {
     if (!IsValuePending())
         return;
     auto* Self = const_cast<TVAQMProperty*>(this);
+    // A text read while the object was pending goes into the object.
+    UnicodeString Kept;
+    const bool HasKept = FValue.GetKind() == pdkText;
+    if (HasKept)
+        Kept = FValue.AsString();
     struct TInitialising {
         TVAQPropertyData& Value;
         ~TInitialising() { Value.SetFlags(pdfInitialising, false); }
     } Guard{Self->FValue};
     Self->FValue.SetFlags(pdfInitialising, true);
     Self->CreateHeldObject(true);
+    if (HasKept)
+        if (auto* Text = dynamic_cast<TBVarString2*>(Self->FValue.AsObject()))
+            Text->GetStringRef() = std::move(Kept);
     Self->TellObjectProperty();
     Self->SetPlaceFlag(PlaceValuePending, false);
+}
+
+bool TVAQMProperty::KeepPendingText(const UnicodeString& Text) {
+    if (Text.find(char16_t(0)) != std::u16string::npos)
+        return false;
+    std::lock_guard Lock(PendingValueMutex);
+    if (!IsValuePending())
+        return false;
+    // One copy of the text, made in place.
+    const uint16_t Flags = FValue.GetFlags();
+    FValue = std::u16string_view(Text);
+    FValue.SetFlags(Flags, true);
+    return true;
+}
+
+void TVAQMProperty::DropPendingText() noexcept {
+    std::lock_guard Lock(PendingValueMutex);
+    if (IsValuePending() && FValue.GetKind() == pdkText) {
+        const uint16_t Flags = FValue.GetFlags();
+        FValue.Clear();
+        FValue.SetFlags(Flags, true);
+    }
+}
+
+bool TVAQMProperty::GetPendingText(UnicodeString& Text) const {
+    std::lock_guard Lock(PendingValueMutex);
+    if (!IsValuePending())
+        return false;
+    if (FValue.GetKind() == pdkText)
+        Text = FValue.AsString();
+    return true;
 }
 
 TVAQPropertyData& TVAQMProperty::GetHeldValue() {
@@ -538,7 +645,8 @@ bool TVAQMProperty::ReadValue(TVAQPropertyData& Value, bool Clone) {
 }
 
 bool TVAQMProperty::ReadDirect(TVAQPropertyData& Value, bool Clone) {
-    const tstor& Storage = *FInfo->GetStorage();
+    tstor Scratch;
+    const tstor& Storage = ResolveStorage(*this, Scratch);
     const ttyp& Type = *FInfo->GetType();
     const int32_t Kind = Type.GetKind();
     switch (Storage.GetKind()) {
@@ -648,7 +756,8 @@ void TVAQMProperty::UpdateHeldNumber() {
     auto* Number = dynamic_cast<THexNum<unsigned int>*>(FValue.AsObject());
     if (Number == nullptr)
         return;
-    const tstor& Storage = *FInfo->GetStorage();
+    tstor Scratch;
+    const tstor& Storage = ResolveStorage(*this, Scratch);
     const uint32_t Field = FieldOf(ReadMember(Storage), Storage);
     if (Number->GetValue() != Field)
         Number->SetValue(Field);
@@ -733,8 +842,9 @@ int32_t TVAQMProperty::Store(const TVAQPropertyData& Value) {
     default:
         break;
     }
-    if ((FPropFlags & ppfUpdateOwner) != 0 && FOwner != nullptr)
-        FOwner->UpdatePropertiesUnlocked();
+    if ((FPropFlags & ppfUpdateOwner) != 0)
+        if (IVAQPropertyManagerIntern* Owner = OwnerOf())
+            Owner->UpdatePropertiesUnlocked();
     return Code;
 }
 
@@ -786,7 +896,8 @@ int32_t TVAQMProperty::StoreDirect(const TVAQPropertyData& Value) {
 }
 
 int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
-    const tstor& Storage = *FInfo->GetStorage();
+    tstor Scratch;
+    const tstor& Storage = ResolveStorage(*this, Scratch);
     const int32_t Kind = Value.GetKind();
     if (!IsIntegerKind(Kind) && Kind != pdkObject)
         return prUnsupported;
@@ -801,15 +912,16 @@ int32_t TVAQMProperty::StoreBits(const TVAQPropertyData& Value) {
         *static_cast<uint16_t*>(Storage.GetAddress()) = static_cast<uint16_t>(Member);
     else
         *static_cast<uint32_t*>(Storage.GetAddress()) = Member;
-    if (FOwner != nullptr)
-        FOwner->UpdatePropertiesUnlocked();
+    if (IVAQPropertyManagerIntern* Owner = OwnerOf())
+        Owner->UpdatePropertiesUnlocked();
     return prTaken;
 }
 
 int32_t TVAQMProperty::StoreObject(const TVAQPropertyData& Value) {
     if (FInfo->GetType()->GetKind() != dtkObject)
         return prTaken;
-    const tstor& Storage = *FInfo->GetStorage();
+    tstor Scratch;
+    const tstor& Storage = ResolveStorage(*this, Scratch);
     IVAQClass* Object = Storage.GetObject();
     const int32_t Kind = Value.GetKind();
     if (IsIntegerKind(Kind)) {
@@ -856,9 +968,10 @@ int32_t TVAQMProperty::StoreVector(const TVAQPropertyData& Value) {
 // ---- TVAQMProperty: change hooks ----
 
 void TVAQMProperty::RecordChange(const TVAQPropertyData& OldValue) {
-    if (FOwner == nullptr)
+    IVAQPropertyManagerIntern* Owner = OwnerOf();
+    if (Owner == nullptr)
         return;
-    IVAQChangeRecorder* Recorder = FOwner->GetChangeRecorder();
+    IVAQChangeRecorder* Recorder = Owner->GetChangeRecorder();
     IBlockObject* Object = GetOwnerObject();
     if (Recorder == nullptr || Object == nullptr || !Recorder->IsRecording())
         return;
@@ -943,7 +1056,9 @@ TVAQMProperty* TPropertyBlock::Emplace(IVAQPropertyManagerIntern* Owner, TVAQPro
         return nullptr;
     TVAQPropertyBase::CheckDescription(Info);
     const uint16_t Index = FUsed;
-    TVAQPropertyBase::TPlaced Placed{TVAQPropertyInfoTypesEx::Share(Info), false, Index};
+    if (FUsed == 0 && FOwner == nullptr)
+        FOwner = Owner;
+    TVAQPropertyBase::TPlaced Placed{TVAQPropertyInfoTypesEx::Share(Info), false, Index, Owner != FOwner};
     if (Placed.Info == nullptr) {
         if (FOwnUsed == FOwnCount)
             return nullptr;

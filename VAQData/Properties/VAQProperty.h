@@ -126,6 +126,11 @@ public:
 class TPropertyBlock;
 class TVAQMProperty;
 
+// The storage of a property with its places as addresses: a member storage that a class declared
+// is kept relative to the property's manager (tstor::IsRelative), shared by every object of the
+// class, and resolved here into Scratch. A storage without places is answered as it is.
+const tstor& ResolveStorage(const IVAQProperty& Property, tstor& Scratch) noexcept;
+
 // State and plain accessors of a property. The lock (first base) is for the property's users;
 // no operation of the property takes it. A property carries no lock word: its holds live in a
 // table of lock records by address (PropertyLocks), which makes one only while the property is
@@ -134,7 +139,9 @@ class TVAQMProperty;
 // Every object holds several properties, so the property is kept small: the description is a
 // pointer, to the one process-wide copy that every property of an equal declaration shares when
 // the description owns no part (TVAQPropertyInfoTypesEx::Share), else to a copy of its own (in the
-// block the property was made in, or on the heap); the place in a block is a slot number.
+// block the property was made in, or on the heap); the place in a block is a slot number. The
+// owner is the block's (TPropertyBlock::GetOwner) as long as the property stays with it; a
+// property of another owner, and the tag, are kept in a table apart (PropertySide).
 class TVAQPropertyBase : public Vaqutil_ns::IVAQSyncObject, public IVAQPropertyIntern {
 public:
     TVAQPropertyBase(const TVAQPropertyBase&) = delete;
@@ -151,7 +158,7 @@ public:
     // Deletes the property, or, for one made in a shared block, ends it and gives the block back.
     void Destroy() override;
     IVAQPropertyManager* GetOwner() const override;
-    IVAQPropertyManagerIntern* GetOwnerIntern() const override { return FOwner; }
+    IVAQPropertyManagerIntern* GetOwnerIntern() const override;
     bool SetOwner(IVAQPropertyManagerIntern* Owner) override;
     TVAQPropertyData& GetHeldValue() override { return FValue; }
     const TVAQPropertyData& GetHeldValue() const override { return FValue; }
@@ -161,8 +168,9 @@ public:
     // Stores a new order and tells the owner (OrderChangedIntern).
     void SetOrder(uint16_t Order) override;
     const TVAQPropertyInfoTypesEx& GetDescription() const override { return *FInfo; }
-    uintptr_t GetTag() const override { return FTag; }
-    void SetTag(uintptr_t Tag) override { FTag = Tag; }
+    // Kept apart from the property (PropertySide): most properties carry none.
+    uintptr_t GetTag() const override;
+    void SetTag(uintptr_t Tag) override;
     uint32_t GetHash(uint32_t Flags) override;
     void SetPropFlags(uint16_t Flags) override { FPropFlags = Flags; }
     uint16_t GetPropFlags() const override { return FPropFlags; }
@@ -193,12 +201,16 @@ protected:
         const TVAQPropertyInfoTypesEx* Info;
         bool InBlock;
         uint16_t Slot;
+        // The owner is not the block's.
+        bool OwnerApart = false;
     };
-    TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TPlaced Placed) noexcept;
+    TVAQPropertyBase(IVAQPropertyManagerIntern* Owner, TPlaced Placed);
 
     // Where the description lives and where the property does (FPlace).
-    static constexpr uint16_t PlaceSlotMask = 0x0FFF; // the slot in a block; NoSlot for none
-    static constexpr uint16_t NoSlot = 0x0FFF;
+    static constexpr uint16_t PlaceSlotMask = 0x03FF; // the slot in a block; NoSlot for none
+    static constexpr uint16_t NoSlot = 0x03FF;
+    static constexpr uint16_t PlaceTagApart = 0x0400;     // the tag is kept apart
+    static constexpr uint16_t PlaceOwnerApart = 0x0800;   // the owner is kept apart, not the block's
     static constexpr uint16_t PlaceHashDone = 0x1000;     // the hash is computed
     static constexpr uint16_t PlaceInfoMask = 0x6000;     // whose the description is:
     static constexpr uint16_t PlaceInfoShared = 0x0000;   //   the process-wide copy
@@ -210,9 +222,12 @@ protected:
     uint16_t PlaceFlags() const noexcept;
     void SetPlaceFlag(uint16_t Flag, bool On) noexcept;
 
+    // The owner: the block's, or the one kept apart.
+    IVAQPropertyManagerIntern* OwnerOf() const noexcept;
+    // Records the owner: with the block's, or apart.
+    void PlaceOwner(IVAQPropertyManagerIntern* Owner);
+
     const TVAQPropertyInfoTypesEx* FInfo;
-    IVAQPropertyManagerIntern* FOwner;
-    uintptr_t FTag = 0;
     TVAQPropertyData FValue;
     uint32_t FHash = 0;
     uint16_t FOrder = 0xFFFF;
@@ -223,6 +238,8 @@ protected:
     friend class TPropertyBlock;
 
 private:
+    // Before a change of owner: a relative storage becomes the property's own absolute one.
+    void OwnAbsoluteStorage();
     static const TVAQPropertyInfoTypesEx* Adopt(TVAQPropertyInfoTypesEx& Info, bool Temporary, uint16_t& Place);
     void ReleaseDescription() noexcept;
 };
@@ -257,6 +274,16 @@ public:
     int32_t Set(const TVAQPropertyData& Value);
     // Writes a value through storage or setter without checks or callbacks (result codes pr*).
     int32_t Store(const TVAQPropertyData& Value);
+
+    // A text property whose object is not made yet keeps a text read for it as a plain text, and
+    // the object takes it over when it is made. False, keeping nothing, when the object is made
+    // already or the text holds a zero character (the caller then hands the object the text).
+    bool KeepPendingText(const UnicodeString& Text);
+    // The text kept for a pending object, or the default text when none is kept; false when the
+    // object is made already.
+    bool GetPendingText(UnicodeString& Text) const;
+    // Forgets a text kept for a pending object (its object then starts with the default text).
+    void DropPendingText() noexcept;
 
 private:
     friend class TPropertyBlock;
@@ -294,7 +321,7 @@ private:
 class TPropertyBlock {
 public:
     // The most properties one block holds.
-    static constexpr size_t MaxCount = 0x0FFE;
+    static constexpr size_t MaxCount = 0x03FE;
 
     // Room for Count properties and OwnCount descriptions of their own, and with WithList room
     // for a manager's list of Count properties; the maker holds the first reference.
@@ -313,6 +340,9 @@ public:
     // The room for a list of properties (TPropertyList::Borrow), or null when the block has none.
     IVAQPropertyIntern** ListRoom() noexcept;
     size_t ListCapacity() const noexcept { return FListCount; }
+    // The manager that made the block's first property: the owner of every property in it that
+    // does not keep another apart.
+    IVAQPropertyManagerIntern* GetOwner() const noexcept { return FOwner; }
 
     // The block a property made in a block lives in.
     static TPropertyBlock* Of(TVAQPropertyBase* Property, uint16_t Slot) noexcept;
@@ -324,6 +354,7 @@ private:
     void* Slot(uint32_t Index) noexcept;
     void* InfoSlot(uint32_t Index) noexcept;
 
+    IVAQPropertyManagerIntern* FOwner = nullptr;
     std::atomic<uint32_t> FRefs{1};
     uint16_t FUsed = 0;
     uint16_t FCount;

@@ -186,11 +186,25 @@ public:
     uint32_t GetMask() const noexcept { return FMask; }
     uint16_t GetOffset() const noexcept { return FOffset; }
     uint16_t GetCount() const noexcept { return FCount; }
-    // The member of kinds 2 to 4.
-    void* GetAddress() const noexcept { return FAddress; }
-    // The value object of kind 5, under each of its interfaces (null where it has none).
-    IVAQClass* GetObject() const noexcept { return FObject; }
-    IBlockValue* GetBlockValue() const noexcept { return FValue; }
+    // The member of kinds 2 to 4 (null for a relative storage: see Resolve).
+    void* GetAddress() const noexcept { return FRelative ? nullptr : FAddress; }
+    // The value object of kind 5, under each of its interfaces (null where it has none, and for a
+    // relative storage).
+    IVAQClass* GetObject() const noexcept { return FRelative ? nullptr : FObject; }
+    IBlockValue* GetBlockValue() const noexcept { return FRelative ? nullptr : FValue; }
+
+    // A storage of kinds 2 to 5 whose places are kept as distances from a base (the manager of
+    // the declaring object) instead of as addresses, so that every object of a class can share
+    // one storage part and so one description. Resolve gives the storage with the addresses
+    // back; an absolute storage resolves to itself.
+    bool IsRelative() const noexcept { return FRelative != 0; }
+    tstor Resolve(const void* Base) const noexcept;
+    // The one process-wide relative form of this absolute storage for the base (kept until the
+    // process ends), or of a storage without addresses (kind 6) that storage by value; null for
+    // kinds 0 and 1, or when the table of such parts is full.
+    const tstor* ShareRelativeTo(const void* Base) const;
+    // Same layout and places (by address or by distance).
+    bool operator==(const tstor& Other) const noexcept;
     uint32_t GetChildID() const noexcept { return FChildID; }
     uint16_t GetIndex() const noexcept { return static_cast<uint16_t>(FIndex); }
     // Width in bits of the member that holds the field: 8, 16 or 32 for kinds 2, 3, 4 and 6,
@@ -210,6 +224,7 @@ private:
     uint16_t FOffset = 0;
     uint16_t FCount = 0;
     uint8_t FKind = tskCache;
+    uint8_t FRelative = 0;
 };
 
 // ---- Access part ----
@@ -481,6 +496,13 @@ public:
     // type of its class. False when the object is the current one. The description must own its
     // type and storage parts (throws otherwise).
     bool SetValueObject(IVAQClass* Object);
+    // Storage kinds 2 to 6 owned by this description: the storage becomes the shared relative
+    // part for the base (tstor::ShareRelativeTo) and is no longer owned, so that the description
+    // of every object of a class can be one shared copy. False, changing nothing, otherwise.
+    bool ShareStorageRelativeTo(const void* Base);
+    // Gives the description an owned copy of the storage (the absolute form of a relative one),
+    // replacing the one it had.
+    void OwnStorage(const tstor& Storage);
 
     // A description that owns no part and whose name is a shared one can serve every property
     // made from an equal declaration: Share answers the one process-wide copy of it (kept until

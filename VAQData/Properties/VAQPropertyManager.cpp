@@ -351,6 +351,10 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     if (Number == pgNone)
         return;
     THoldSorting Hold(FIOOrder.get());
+    // Member storages are kept relative to this manager: the descriptions of every object of the
+    // class are then equal and share one copy.
+    for (size_t Index = 0; Index < Count; ++Index)
+        Infos[Index].ShareStorageRelativeTo(static_cast<const IVAQPropertyManager*>(this));
     // The properties of one declaration share one heap block; the block lives on until the last
     // of them is destroyed.
     struct TBlockHold {

@@ -1,5 +1,5 @@
 // The process-wide copies of property descriptions that own no part, shared by every property made from an equal
-// declaration.
+// declaration, and the relative storage parts that let the member storages of a class share them.
 #include "VAQData/Properties/VAQPropertyInfo.h"
 
 #include "Platform/UnicodeString.h"
@@ -113,6 +113,136 @@ const TVAQPropertyInfoTypesEx* TVAQPropertyInfoTypesEx::Share(const TVAQProperty
     if (Copy != nullptr)
         Slot = {Key, Copy};
     return Copy;
+}
+
+// ---- Relative storages ----
+
+namespace {
+
+intptr_t Distance(const void* Place, const void* Base) noexcept {
+    return Place == nullptr ? 0 : reinterpret_cast<intptr_t>(Place) - reinterpret_cast<intptr_t>(Base);
+}
+
+void* Rebase(const void* Distance, bool Present, const void* Base) noexcept {
+    if (!Present)
+        return nullptr;
+    return reinterpret_cast<void*>(reinterpret_cast<intptr_t>(Base) + reinterpret_cast<intptr_t>(Distance));
+}
+
+struct TStorageKey {
+    intptr_t Address, Object, Value;
+    uint32_t ChildID, Index, Mask;
+    uint16_t Offset, Count;
+    uint8_t Kind, Present;
+    bool operator==(const TStorageKey&) const = default;
+};
+
+struct TStorageKeyHash {
+    size_t operator()(const TStorageKey& Key) const noexcept {
+        size_t Hash = 0xcbf29ce484222325ull;
+        for (uint64_t Word : {uint64_t(Key.Address), uint64_t(Key.Object), uint64_t(Key.Value),
+                              (uint64_t(Key.ChildID) << 32) | Key.Index, (uint64_t(Key.Mask) << 32) | Key.Offset,
+                              (uint64_t(Key.Count) << 16) | (uint64_t(Key.Kind) << 8) | Key.Present})
+            Hash = (Hash ^ Word) * 0x100000001b3ull;
+        return Hash ^ (Hash >> 29);
+    }
+};
+
+// The relative storage parts, never freed (shared descriptions of any thread point at them) and
+// limited as the shared descriptions are: the distances of members repeat for every object of a
+// class, so the table stays small.
+class TStorageTable {
+public:
+    const tstor* Intern(const TStorageKey& Key, const tstor& Part) {
+        {
+            std::shared_lock Lock(FMutex);
+            auto Found = FParts.find(Key);
+            if (Found != FParts.end())
+                return Found->second;
+        }
+        std::unique_lock Lock(FMutex);
+        auto Found = FParts.find(Key);
+        if (Found != FParts.end())
+            return Found->second;
+        if (FParts.size() >= TShareTable::Limit)
+            return nullptr;
+        return FParts.emplace(Key, new tstor(Part)).first->second;
+    }
+
+private:
+    std::shared_mutex FMutex;
+    std::unordered_map<TStorageKey, const tstor*, TStorageKeyHash> FParts;
+};
+
+TStorageTable& StorageTable() {
+    static TStorageTable* Instance = new TStorageTable();
+    return *Instance;
+}
+
+} // namespace
+
+tstor tstor::Resolve(const void* Base) const noexcept {
+    if (!FRelative)
+        return *this;
+    tstor Absolute(*this);
+    Absolute.FRelative = 0;
+    Absolute.FAddress = Rebase(FAddress, (FRelative & 0x02) != 0, Base);
+    Absolute.FObject = static_cast<IVAQClass*>(Rebase(FObject, (FRelative & 0x04) != 0, Base));
+    Absolute.FValue = static_cast<IBlockValue*>(Rebase(FValue, (FRelative & 0x08) != 0, Base));
+    return Absolute;
+}
+
+const tstor* tstor::ShareRelativeTo(const void* Base) const {
+    if (FRelative || FKind == tskCache || FKind == tskHeld)
+        return nullptr;
+    tstor Part(*this);
+    if (FKind != tskVector) {
+        // Bit 0 marks the form, the others which places are present (a null place stays null).
+        Part.FRelative =
+            static_cast<uint8_t>(0x01 | (FAddress ? 0x02 : 0) | (FObject ? 0x04 : 0) | (FValue ? 0x08 : 0));
+        Part.FAddress = reinterpret_cast<void*>(Distance(FAddress, Base));
+        Part.FObject = reinterpret_cast<IVAQClass*>(Distance(FObject, Base));
+        Part.FValue = reinterpret_cast<IBlockValue*>(Distance(FValue, Base));
+    }
+    const TStorageKey Key{reinterpret_cast<intptr_t>(Part.FAddress),
+                          reinterpret_cast<intptr_t>(Part.FObject),
+                          reinterpret_cast<intptr_t>(Part.FValue),
+                          FChildID,
+                          FIndex,
+                          FMask,
+                          FOffset,
+                          FCount,
+                          FKind,
+                          Part.FRelative};
+    return StorageTable().Intern(Key, Part);
+}
+
+bool tstor::operator==(const tstor& Other) const noexcept {
+    return FAddress == Other.FAddress && FObject == Other.FObject && FValue == Other.FValue &&
+           FChildID == Other.FChildID && FIndex == Other.FIndex && FMask == Other.FMask && FOffset == Other.FOffset &&
+           FCount == Other.FCount && FKind == Other.FKind && FRelative == Other.FRelative;
+}
+
+bool TVAQPropertyInfoTypesEx::ShareStorageRelativeTo(const void* Base) {
+    if ((FOwned & pioStorage) == 0 || FStorage == nullptr)
+        return false;
+    const tstor* Shared = FStorage->ShareRelativeTo(Base);
+    if (Shared == nullptr)
+        return false;
+    CheckChangeable("ShareStorageRelativeTo");
+    delete FStorage;
+    FStorage = const_cast<tstor*>(Shared);
+    FOwned &= static_cast<uint8_t>(~pioStorage);
+    return true;
+}
+
+void TVAQPropertyInfoTypesEx::OwnStorage(const tstor& Storage) {
+    CheckChangeable("OwnStorage");
+    auto Copy = std::make_unique<tstor>(Storage);
+    if (FOwned & pioStorage)
+        delete FStorage;
+    FStorage = Copy.release();
+    FOwned |= pioStorage;
 }
 
 ttyp* SharedObjectTypeOf(const TVAQClassID* ClassID) {

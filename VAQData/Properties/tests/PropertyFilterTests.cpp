@@ -118,6 +118,37 @@ protected:
     std::vector<std::unique_ptr<TConvertedType>> types_;
 };
 
+TEST_F(PropertyFilter, ATextReadWaitsForItsObjectAndStreamsUnchanged) {
+    for (const TForm& Form : Forms) {
+        SCOPED_TRACE(Form.Name);
+        TNode Source;
+        ASSERT_EQ(Source.SetPropValue(u"Label", UnicodeString(u"Kanal 7")), prTaken);
+        int16_t Code = -1;
+        const std::vector<uint8_t> Bytes = Form.Write(Source, 0, &Code);
+        ASSERT_EQ(Code, bfrOK);
+        TNode Empty;
+        const std::vector<uint8_t> EmptyBytes = Form.Write(Empty, 0, &Code);
+
+        // The text read is kept without its object, written back as read, and handed to the
+        // object once the property is used.
+        TNode Copy;
+        ASSERT_EQ(Form.Read(Bytes, Copy, 0), bfrOK);
+        auto* Label = static_cast<TVAQPropertyBase*>(Copy.FindPropertyIntern(u"Label", false));
+        EXPECT_TRUE(Label->IsValuePending());
+        EXPECT_EQ(Form.Write(Copy, 0, &Code), Bytes);
+        EXPECT_EQ(Copy.GetPropText(u"Label", nullptr, u"?"), u"Kanal 7");
+        EXPECT_FALSE(Label->IsValuePending());
+        EXPECT_EQ(Form.Write(Copy, 0, &Code), Bytes);
+
+        // A default text read over a kept one replaces it.
+        TNode Again;
+        ASSERT_EQ(Form.Read(Bytes, Again, 0), bfrOK);
+        ASSERT_EQ(Form.Read(EmptyBytes, Again, 0), bfrOK);
+        EXPECT_EQ(Form.Write(Again, 0, &Code), EmptyBytes);
+        EXPECT_EQ(Again.GetPropText(u"Label", nullptr, u"?"), u"");
+    }
+}
+
 TEST_F(PropertyFilter, EveryStorageKindRoundTripsByteForByte) {
     for (const TForm& Form : Forms) {
         for (uint32_t Flags : {0u, uint32_t(bffWideStrings)}) {

@@ -25,21 +25,22 @@ TEST_F(PropertySlim, SizesArePinned) {
     // a change of these sizes multiplies through every large project.
     RecordProperty("sizeof_TVAQMProperty", static_cast<int>(sizeof(TVAQMProperty)));
     RecordProperty("sizeof_TVAQPropertyInfoTypesEx", static_cast<int>(sizeof(TVAQPropertyInfoTypesEx)));
-    EXPECT_EQ(sizeof(TVAQMProperty), 64u);
+    EXPECT_EQ(sizeof(TVAQMProperty), 48u);
     EXPECT_EQ(sizeof(TVAQPropertyInfoTypesEx), 48u);
 }
 
 TEST_F(PropertySlim, EqualDeclarationsShareOneDescriptionAndOwnedPartsStayOwn) {
     TNode first, second;
-    for (const char16_t* name : {u"Ratio", u"Label", u"Mode", u"Level"}) {
+    for (const char16_t* name : {u"Ratio", u"Label", u"Mode", u"Count", u"Inner", u"Level"}) {
         SCOPED_TRACE(UnicodeString(name).ToUtf8());
         auto* a = static_cast<TVAQPropertyBase*>(first.FindPropertyIntern(name, false));
         auto* b = static_cast<TVAQPropertyBase*>(second.FindPropertyIntern(name, false));
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
-        // Parts given by pointer are shared; a part built in place (the level's range, a bit
-        // field's member) makes the description each property's own.
-        const bool shared = std::u16string_view(name) == u"Ratio" || std::u16string_view(name) == u"Label";
+        // Parts given by pointer are shared, and so are the storages of members (kept relative
+        // to the manager); a part built in place (the level's range) makes the description each
+        // property's own.
+        const bool shared = std::u16string_view(name) != u"Level";
         EXPECT_EQ(a->SharesDescription(), shared);
         EXPECT_EQ(&a->GetDescription() == &b->GetDescription(), shared);
         EXPECT_EQ(a->GetDescription().IsSharedCopy(), shared);
@@ -52,6 +53,49 @@ TEST_F(PropertySlim, EqualDeclarationsShareOneDescriptionAndOwnedPartsStayOwn) {
     EXPECT_EQ(shared.GetType(), ttypDouble);
     EXPECT_EQ(taken.GetType(), ttypDouble);
     EXPECT_EQ(second.GetPropValue<double>(u"Ratio"), 0.0);
+}
+
+TEST_F(PropertySlim, MemberPropertiesTakenOverByAnotherManagerKeepTheirObjectsMembers) {
+    // The shared member storages are kept relative to the declaring manager: a property moved to
+    // another manager must still reach the member of the object that declared it.
+    TNode node;
+    TPlainManager other;
+    for (const char16_t* name : {u"Count", u"Mode", u"Inner"})
+        other.TakeOverProperty(node.FindProperty(name, false), FixedPropGroup);
+    IVAQPropertyIntern* count = other.FindPropertyIntern(u"Count", false);
+    IVAQPropertyIntern* mode = other.FindPropertyIntern(u"Mode", false);
+    IVAQPropertyIntern* inner = other.FindPropertyIntern(u"Inner", false);
+    ASSERT_TRUE(count && mode && inner);
+    EXPECT_EQ(count->GetOwnerIntern(), static_cast<IVAQPropertyManagerIntern*>(&other));
+    EXPECT_EQ(node.FindPropertyIntern(u"Level", false)->GetOwnerIntern(),
+              static_cast<IVAQPropertyManagerIntern*>(&node));
+    EXPECT_EQ(count->SetValue(TVAQPropertyData(static_cast<unsigned short>(321))), prTaken);
+    EXPECT_EQ(mode->SetValue(TVAQPropertyData(static_cast<unsigned char>(2))), prTaken);
+    EXPECT_EQ(node.count, 321);
+    EXPECT_EQ(node.flags, 2 << 3);
+    TVAQPropertyData held;
+    ASSERT_TRUE(inner->GetValue(held));
+    EXPECT_EQ(held.AsObject(), static_cast<IVAQClass*>(&node.inner));
+    // The node's other objects still share the description the moved ones left.
+    TNode fresh;
+    EXPECT_TRUE(static_cast<TVAQPropertyBase*>(fresh.FindPropertyIntern(u"Count", false))->SharesDescription());
+    EXPECT_FALSE(static_cast<TVAQPropertyBase*>(count)->SharesDescription());
+}
+
+TEST_F(PropertySlim, TagsKeptApartEndWithTheirProperty) {
+    // Tags live in a table by address: a property made where an ended one lived must not inherit
+    // its tag.
+    TPlainManager manager;
+    for (uintptr_t round = 0; round < 3; ++round) {
+        TVAQPropertyRef tagged = AddHeld(manager, u"Tagged", pgFixed);
+        EXPECT_EQ(tagged->GetTag(), 0u);
+        tagged->SetTag(0x1234 + round);
+        TVAQPropertyRef plain = AddHeld(manager, u"Plain", pgFixed);
+        EXPECT_EQ(plain->GetTag(), 0u);
+        EXPECT_EQ(tagged->GetTag(), 0x1234 + round);
+        EXPECT_TRUE(manager.DeleteDynaProp(plain));
+        EXPECT_TRUE(manager.DeleteDynaProp(tagged));
+    }
 }
 
 TEST_F(PropertySlim, AChangeOfASharedDescriptionIsRefused) {

@@ -278,5 +278,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("route filter and choice over the flat minima loop (target 2x)");
+    // The project goes before the process ends, with its devices and their fitter records.
+    TRouteBench& Bench = RouteBench();
+    delete Bench.Root;
+    SetHWDBPort(nullptr);
+    delete Bench.Port;
     return 0;
 }

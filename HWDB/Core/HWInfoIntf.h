@@ -10,6 +10,7 @@
 #include <iostream>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace Bo_ns {
 class IBlockObject;
@@ -290,6 +291,11 @@ public:
 
     // ---- fitters, messages
     virtual bool DeleteFitter(uint32_t FitterID) = 0;
+    // Appends a fitter record of the name; its id (0 when none could be made). The record with the
+    // id, or null; the names of the records in their order.
+    virtual uint32_t CreateFitter(const UnicodeString& Name) { return 0; }
+    virtual IHWInfo* GetFitter(uint32_t FitterID) { return nullptr; }
+    virtual std::vector<UnicodeString> ListFitterNames() { return {}; }
     virtual bool GetMessages(TObjectsList* List) = 0;
     virtual bool SaveMessages(const UnicodeString& FileName) = 0;
     // Appends a message of the import: "File %s %s, XML: %s" with the node's document file, the

@@ -13,6 +13,7 @@
 #include "HWDB/XMLParser/HWXMLImport.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQUtil/VAQDbgHelp.h"
@@ -661,6 +662,59 @@ void THWInfoDBImpl::NotifyClientsSecond(uint32_t A, uint32_t B) {
 void THWInfoDBImpl::ClearFitters() {
     std::lock_guard<std::mutex> Guard(FFitterLock);
     FFitters->DeleteAll();
+}
+
+namespace {
+
+// A fitter record that only carries its name: what a device's fitter is while no fitter class is
+// registered with the class broker.
+class THWNamedFitterRecord : public THWInfo {
+public:
+    THWNamedFitterRecord(IBlockObject* Parent, const UnicodeString& Name) : THWInfo(Parent), FName(Name) {}
+    const UnicodeString& GetFitterName() const noexcept { return FName; }
+
+private:
+    UnicodeString FName;
+};
+
+} // namespace
+
+uint32_t THWInfoDBImpl::CreateFitter(const UnicodeString& Name) {
+    std::lock_guard<std::mutex> Guard(FFitterLock);
+    const uint32_t ID = FFitters->GetLowestUniqueID(1);
+    if (ID == 0)
+        return 0;
+    IBlockObject* Record = nullptr;
+    if (GetClassBroker()->IsRegistered(&FitterClassID)) {
+        Record = FFitters->Add(InvalidIndex);
+        if (auto* Properties = Record != nullptr ? dynamic_cast<IVAQPropertyManager*>(Record) : nullptr)
+            if (Properties->HasProperty(u"Name", false))
+                Properties->SetPropValue(u"Name", Name);
+    } else {
+        Record = FFitters->InsertElem(InvalidIndex, new THWNamedFitterRecord(FFitters, Name), true);
+    }
+    if (Record == nullptr)
+        return 0;
+    Record->SetID(ID, sidNotify);
+    return Record->GetID();
+}
+
+IHWInfo* THWInfoDBImpl::GetFitter(uint32_t FitterID) {
+    std::lock_guard<std::mutex> Guard(FFitterLock);
+    return FitterID != 0 ? FFitters->GetRecord(FitterID) : nullptr;
+}
+
+std::vector<UnicodeString> THWInfoDBImpl::ListFitterNames() {
+    std::lock_guard<std::mutex> Guard(FFitterLock);
+    std::vector<UnicodeString> Names;
+    for (uint32_t Index = 0, Count = FFitters->Size(); Index < Count; ++Index) {
+        IBlockObject* Record = FFitters->GetByIndex(Index);
+        if (auto* Named = Record != nullptr ? dynamic_cast<THWNamedFitterRecord*>(Record) : nullptr)
+            Names.push_back(Named->GetFitterName());
+        else if (auto* Properties = Record != nullptr ? dynamic_cast<IVAQPropertyManager*>(Record) : nullptr)
+            Names.push_back(Properties->GetPropText(u"Name", nullptr, u""));
+    }
+    return Names;
 }
 
 bool THWInfoDBImpl::DeleteFitter(uint32_t FitterID) {

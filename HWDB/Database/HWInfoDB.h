@@ -108,6 +108,10 @@ public:
     UnicodeString HashToStr(uint32_t Hash) override;
     void HashStrRegister(uint32_t Hash, const UnicodeString& Name) override;
     bool DeleteFitter(uint32_t FitterID) override;
+    // Made through the class broker when the fitter class is registered, else a plain named record.
+    uint32_t CreateFitter(const UnicodeString& Name) override;
+    IHWInfo* GetFitter(uint32_t FitterID) override;
+    std::vector<UnicodeString> ListFitterNames() override;
     bool GetMessages(TObjectsList* List) override;
     bool SaveMessages(const UnicodeString& FileName) override;
     void ReportImportWarning(const UnicodeString& Text, const Platform::TXmlNode* Node,

@@ -10,6 +10,7 @@
 #include "VAQData/Values/IndexedStrings.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Devices/ConsoleNet.h"
+#include "VAQPXData/IO/IOUnitNwCalc.h"
 #include "VAQPXData/Ids/APIDRegister.h"
 #include "VAQPXData/Ids/AllocProvider.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -128,12 +129,9 @@ public:
     void BeforeDelete() override;
     bool IsDeviceDestroying() override { return FDestroying; }
 
-    // ---- stand-ins of later steps (route search, fitting)
-    virtual bool UpdateSignalRouting() { return true; }
+    // ---- the fitting state (the fitting itself and the routing are declared at the end of the class)
     int32_t GetFittingState() override { return static_cast<int32_t>(FFittingState); }
     void SetFittingState(uint32_t State) noexcept { FFittingState = State; }
-    IHWFitter* GetCurrentFitter() override { return nullptr; }
-    virtual void DelFitter() {}
 
     // ---- constants, part units and limits
     IIOUnit* GetPartUnit(std::u16string_view Role);
@@ -526,6 +524,74 @@ public:
 
 private:
     TPXFittingHandler FFittingHandler;
+
+public:
+    // ---- hardware fitting, unit connections, resource clouds, route search and signal routing
+    // The fitter record "HWFtr_<label>" the device points at, made when the reference does not resolve.
+    IHWFitter* GetCurrentFitter() override;
+    // Deletes the device's fitter record from the hardware database.
+    virtual void DelFitter();
+    // Runs a fitting (flags to the fitter's run): 5 while suspended (counted), a held state unchanged,
+    // else the state the run ends in (3: no ROUTER or an error, 4: fitted).
+    uint32_t DoUpdateHWFitting(uint8_t Flags) override;
+    uint32_t UpdateHWFitting(uint8_t Flags) { return DoUpdateHWFitting(Flags); }
+    // A held state of 3 or 4 becomes 0.
+    void ResetFittingState() override;
+    // Suspension of fitting runs; the last end runs once when runs were asked for meanwhile. The new depth.
+    uint32_t BeginFittingUpdate();
+    uint32_t EndFittingUpdate();
+    uint32_t GetFittingPendingCount() const noexcept { return FFittingPending; }
+    // The id of the fitter record the reference names (0: none).
+    uint32_t GetFitterRecordID();
+    // The device's event handler is set while its code word is not 0; it is called with its data word, the
+    // value, the event code and the object.
+    using TDeviceEventCallback = std::function<void(uint32_t Data, uint32_t Value, int32_t Code, void* Object)>;
+    void SetEventCallback(TDeviceEventCallback Callback) { FEventCallback = std::move(Callback); }
+    // The handler first, then every unit's event hook in container order.
+    void RaiseDeviceEvent(uint32_t Value, int32_t Code, void* Object);
+    // Resets the fitting state, then passes the object and the words to every unit's notification hook.
+    void NotifyUnits(Bo_ns::IVAQClass* Object, intptr_t A = 0, intptr_t B = 0);
+    // Wires a free interface of P (of the resource; all when empty) to a fitting one of Q; the connect
+    // operation's result (1), or 0.
+    int32_t ConnectPartInterfaces(IIOUnit* P, IIOUnit* Q, std::u16string_view Resource, bool Flag);
+    // Wires a free interface of P to Q's interface; 1, or 0 when none can be.
+    int32_t ConnectTwoPartInterfaces(IIOUnit* P, IIOUnit* Q, uint16_t Interface, bool Flag);
+    // Appends the centre and the units that share the resource with it over their wires and sub-units;
+    // the entries in the list, or 0.
+    uint32_t CollectResourceCloud(uint32_t Centre, Bo_ns::TObjectsList& List, std::u16string_view Resource, bool Force);
+    // The current fitter's messages into the list (cleared first) and as lines to the progress monitor.
+    void ListFitterMessages(Bo_ns::TObjectsList* List);
+    // Keeps the paths whose every link carries the required amount of the resource, ordered by their
+    // bottleneck (smallest first; of equal bottlenecks the later path). The number kept.
+    int32_t FilterResourceRoutes(TNodePaths& Paths, std::u16string_view Resource, int32_t Required);
+    // Keeps the one path with the smallest link value (of equal values the later path) and gives that
+    // value; the number kept (0 leaves Best as it was).
+    int32_t GetBestResourceRoute(TNodePaths& Paths, std::u16string_view Resource, int32_t& Best) override;
+    // Clears the routing, fits the device anew and routes every DSP signal of every unit to the master
+    // unit; false when the fitting or a route failed. The fitter's messages go to the monitor list.
+    virtual bool UpdateSignalRouting(Bo_ns::TObjectsList* Monitor = nullptr);
+    void ClearSignalRouting();
+    // Writes the path into the units' routing (a: audio id, b: channel count) and logs it; 1.
+    int32_t LogRoute(const TNodePath& Path, bool Output, uint32_t A, uint16_t B, std::u16string_view Name);
+
+protected:
+    // The network of the units over the links whose ports carry the connection kinds (the unit-network
+    // calculator of the device).
+    virtual void BuildUnitNetwork(const TInterfaceTypeFilter& Kinds, TUnitNeighborMap& Neighbors);
+
+private:
+    UnicodeString FitterRecordName();
+    // Gives the ROUTER unit the id 1 (and the unit of id 1 the ROUTER's), references following.
+    void MoveRouterToFirstID(uint32_t RouterID);
+    void RenumberDeviceUnit(uint32_t OldID, uint32_t NewID);
+    void RunFitting(IHWFitter* Fitter, uint8_t Flags);
+    std::vector<uint32_t> SnapshotUnitIDs();
+    uint32_t CollectCloudOf(uint32_t Centre, Bo_ns::TObjectsList& List, std::u16string_view Resource, bool Force,
+                            uint32_t Depth);
+    // The one choice of a route: the key of the best accepted path, of equal keys the later one.
+    static int32_t ChooseRoute(const int32_t* Keys, const int32_t* Indexes, int32_t Count);
+    uint32_t FFitterRecord = 0;
+    TDeviceEventCallback FEventCallback;
 };
 
 } // namespace Pxd_ns

@@ -108,8 +108,9 @@ ICloneConfig* TCloneDevice::GetCloneConfig() {
     return FCloneConfig;
 }
 
-void TCloneDevice::DoUpdateHWFitting(bool) {
+uint32_t TCloneDevice::DoUpdateHWFitting(uint8_t) {
     FFittingState = 4;
+    return FFittingState;
 }
 
 bool TCloneDevice::WriteDeviceStream(Platform::TStream* Stream, uint32_t, int32_t, int32_t, bool Rewrite) {

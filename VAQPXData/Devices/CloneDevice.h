@@ -34,7 +34,7 @@ public:
     // false, with the target untouched, when nothing current was produced.
     bool WriteDeviceStream(Platform::TStream* Stream, uint32_t Flags, int32_t A, int32_t B, bool Rewrite) override;
     // A clone is not fitted: the state is set to fitted at once.
-    void DoUpdateHWFitting(bool IgnoreResources) override;
+    uint32_t DoUpdateHWFitting(uint8_t Flags) override;
     ICloneConfig* GetCloneConfig() override;
     TCloneDeviceConfig* GetCloneSettings() noexcept { return FCloneConfig; }
 

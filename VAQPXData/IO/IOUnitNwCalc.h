@@ -37,8 +37,19 @@ public:
         return &FItems[FCount++];
     }
     const T& operator[](size_t Index) const noexcept { return Index < FCount ? FItems[Index] : FItems[N]; }
-    T& operator[](size_t Index) noexcept { return Index < FCount ? FItems[Index] : FItems[N]; }
+    // Past the count the spare is made empty again first, so nothing written to it earlier shows.
+    T& operator[](size_t Index) noexcept {
+        if (Index < FCount)
+            return FItems[Index];
+        FItems[N] = T{};
+        return FItems[N];
+    }
     void Clear() noexcept { FCount = 0; }
+    // Keeps the first Count elements (a larger count changes nothing).
+    void Truncate(size_t Count) noexcept {
+        if (Count < FCount)
+            FCount = Count;
+    }
     const T* begin() const noexcept { return FItems.data(); }
     const T* end() const noexcept { return FItems.data() + FCount; }
 

@@ -182,10 +182,11 @@ public:
     // The number of the device's I/O units of the hardware part type (0x1F3F: any mixer unit).
     virtual int32_t CountUnitsOfType(uint32_t PartType) { return 0; }
     // The fitting of the device's configuration onto its hardware: the reset (a state of 3 or 4
-    // becomes 0) and the run, after which GetFittingState tells the result (4: fitted). The run
-    // may be called from a worker thread; it takes the device's own locks.
+    // becomes 0) and the run with the fitter's flags, which answers the state (4: fitted; 5 while
+    // fitting is suspended, not kept). The run may be called from a worker thread; it takes the
+    // device's own locks.
     virtual void ResetFittingState() {}
-    virtual void DoUpdateHWFitting(bool IgnoreResources) {}
+    virtual uint32_t DoUpdateHWFitting(uint8_t Flags) { return 0; }
     // The part type of the device's CONTROLLER unit, the logic controller type that picks the section
     // of the constants table; 0 when the device has none.
     virtual uint32_t GetControllerType() { return 0; }
@@ -236,7 +237,8 @@ public:
     // The DSP fitting of a console, or null.
     virtual IFittingProcessor* GetDSPFitter() { return nullptr; }
     // Of the paths, those whose every link carries the resource ("RESOURCE.DAin"); the one whose
-    // smallest link value is largest gives Capacity. The number of paths kept; 0 leaves Capacity.
+    // smallest link value is smallest (of equal values the later path) is kept and gives Capacity.
+    // The number of paths kept; 0 leaves Capacity.
     virtual int32_t GetBestResourceRoute(TStackVector<TNodePath, 128>& Paths, std::u16string_view Resource,
                                          int32_t& Capacity) {
         return 0;

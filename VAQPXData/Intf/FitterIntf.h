@@ -12,9 +12,20 @@
 
 namespace Bo_ns {
 class IVAQClass;
-}
+class TObjectsList;
+} // namespace Bo_ns
 
 namespace Pxd_ns {
+
+class IIOUnit;
+
+// One wire as the fitter is given it: from a port of a unit's part to a port of another unit's part.
+struct THWConfigConnect {
+    IIOUnit* FromUnit = nullptr;
+    uint16_t FromPort = 0;
+    IIOUnit* ToUnit = nullptr;
+    uint16_t ToPort = 0;
+};
 
 // The fitter of a device.
 class IHWFitter {
@@ -23,6 +34,20 @@ public:
     virtual TKindedValue GetUnitResource(uint32_t UnitID, std::u16string_view Key, uint32_t Option) = 0;
     // A global constant by the hash of its name.
     virtual TKindedValue GetGlobalConst(uint32_t NameHash, uint32_t Option) = 0;
+    // ---- what a device hands its fitter for a run, and what it asks afterwards
+    // The resources the run leaves out (the names of the key terms of "IGNORE_RESOURCES").
+    virtual void SetIgnoreResources(const std::vector<UnicodeString>& Names) {}
+    // A unit whose part takes part in the run; a wire between two such parts.
+    virtual void AddUnitPart(IIOUnit* Unit) {}
+    virtual void AddConnection(const THWConfigConnect& Connect) {}
+    // Runs the fitting with the flags; the state it ends in (4: everything fits).
+    virtual uint32_t Run(uint8_t Flags) { return 0; }
+    // The amount of the resource a unit's port offers, and the port's fitting condition (kind 1
+    // adds to the amount); unset when the fitter knows none.
+    virtual TKindedValue GetPortValue(uint32_t UnitID, uint32_t Port, std::u16string_view Resource) { return {}; }
+    virtual TKindedValue GetPortCondition(uint32_t UnitID, uint32_t Port, std::u16string_view Resource) { return {}; }
+    // Appends the messages of the last run, one entry each named by its text.
+    virtual void ListMessages(Bo_ns::TObjectsList& List) {}
 
 protected:
     ~IHWFitter() = default;

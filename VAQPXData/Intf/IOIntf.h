@@ -4,6 +4,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -41,6 +42,19 @@ public:
 
 protected:
     ~IPXChannel() = default;
+};
+
+// A wire of a unit: its local port and the far unit's id and port.
+struct TUnitPortLink {
+    uint16_t LocalPort = 0;
+    uint16_t RemoteUnit = 0;
+    uint16_t RemotePort = 0;
+};
+
+// A DSP input or output of a unit: its audio id and its channel count.
+struct TUnitDSPSignal {
+    uint32_t AudioID = 0;
+    uint16_t Channels = 0;
 };
 
 // An I/O unit of a device.
@@ -154,6 +168,29 @@ public:
     virtual void AssignFader(uint32_t PartNumber) {}
     // The unit's DSP-module part (the unit itself as project object unless a unit answers another).
     virtual IPXObject* GetDSPModulePart() { return GetUnitPXObject(); }
+    // ---- hardware fitting, unit connections and signal routing of the unit's device
+    // Every reference of the unit (its own id, its wires, package and components) to the unit id
+    // OldID now names NewID.
+    virtual void RenumberUnit(uint32_t OldID, uint32_t NewID) {}
+    // The network group number the device's fitting gives the unit.
+    virtual void SetNetworkGroup(uint32_t Group) {}
+    // The unit's wires in their order, read under the unit's own lock of its wire list.
+    virtual void ListPortLinks(std::vector<TUnitPortLink>& Links) {}
+    // The block id of the unit this one is a component of (0: none), and the ids of its sub-units.
+    virtual uint32_t GetComponentRef() { return 0; }
+    virtual void ListSubUnitIDs(std::vector<uint32_t>& IDs) {}
+    // A free interface of this unit that fits the named unit's port; 0 when none does.
+    virtual uint16_t FindCompatibleInterface(const TUnitItemAddr& Other) { return 0; }
+    // Whether the local port can be wired to the remote unit's port.
+    virtual bool CanConnectPortTo(uint16_t LocalPort, IIOUnit* Remote, uint16_t RemotePort) { return false; }
+    // The id of the unit that owns the port for the resource (a port may stand for a sub-unit's).
+    virtual uint32_t GetPortOwnerID(uint16_t Port, std::u16string_view Resource) { return GetUnitBlockID(); }
+    // The unit's DSP inputs or outputs that need a route to the audio controller.
+    virtual void ListDSPSignals(bool Outputs, std::vector<TUnitDSPSignal>& Signals) {}
+    // The unit's kind for the routing (12: a unit that routes nothing itself).
+    virtual uint32_t GetRoutingKind() { return 0; }
+    // The notification hook: an object and two further words of the device's notification.
+    virtual void OnDeviceNotify(Bo_ns::IVAQClass* Object, intptr_t A, intptr_t B) {}
 
 protected:
     ~IIOUnit() = default;

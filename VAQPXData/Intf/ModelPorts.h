@@ -118,6 +118,22 @@ public:
                                    std::vector<UnicodeString>& Names) {
         return false;
     }
+    // ---- the fitter records of the devices
+    // Appends a new fitter record of the name; its id (0 when there is no database).
+    virtual uint32_t CreateFitter(const UnicodeString& Name) { return 0; }
+    // Deletes the record with the id; false when there is none.
+    virtual bool DeleteFitter(uint32_t ID) { return false; }
+    // Whether a record of the id exists, and its fitter (null while the record is no full fitter).
+    virtual bool HasFitter(uint32_t ID) { return false; }
+    virtual IHWFitter* ResolveFitter(uint32_t ID) { return nullptr; }
+    // The names of the fitter records in their order.
+    virtual std::vector<UnicodeString> ListFitterNames() { return {}; }
+    // The port numbers of the interfaces of a hardware part (number and mode) in the database's
+    // order: all, or those of the resource when one is named; false when the part is unknown.
+    virtual bool ListPartInterfaces(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Resource,
+                                    std::vector<uint16_t>& Ports) {
+        return false;
+    }
 
 protected:
     ~IPXHWDBPort() = default;

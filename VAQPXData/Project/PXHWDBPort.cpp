@@ -337,6 +337,53 @@ public:
         return true;
     }
 
+    uint32_t CreateFitter(const UnicodeString& Name) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->CreateFitter(Name) : 0;
+    }
+
+    bool DeleteFitter(uint32_t ID) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr && ID != 0 && DB->DeleteFitter(ID);
+    }
+
+    bool HasFitter(uint32_t ID) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr && DB->GetFitter(ID) != nullptr;
+    }
+
+    // The record is a fitter only when its class is one; a plain named record answers null.
+    Pxd_ns::IHWFitter* ResolveFitter(uint32_t ID) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        Hwinfo_ns::IHWInfo* Record = DB != nullptr ? DB->GetFitter(ID) : nullptr;
+        return Record != nullptr ? dynamic_cast<Pxd_ns::IHWFitter*>(Record->GetSelf()) : nullptr;
+    }
+
+    std::vector<UnicodeString> ListFitterNames() override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->ListFitterNames() : std::vector<UnicodeString>{};
+    }
+
+    bool ListPartInterfaces(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Resource,
+                            std::vector<uint16_t>& Ports) override {
+        THWInfoDBQueries Queries;
+        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        if (Part == nullptr)
+            return false;
+        Bo_ns::TObjectsList List;
+        if (Resource.empty())
+            Queries.ListInterfaces(Part, ModeBits(Part, PartMode), &List, nullptr);
+        else
+            Queries.ListInterfaces(Part, ModeBits(Part, PartMode), UnicodeString(Resource), &List, nullptr);
+        for (const Bo_ns::TListObject& Entry : List) {
+            Hwinfo_ns::IHWInfo* Record = Entry.GetObject<Hwinfo_ns::IHWInfo>();
+            Bo_ns::IBlockObject* Block = Record != nullptr ? Record->GetBlockObjectIntf() : nullptr;
+            if (Block != nullptr)
+                Ports.push_back(static_cast<uint16_t>(Block->GetID()));
+        }
+        return true;
+    }
+
 private:
     static Hwinfo_ns::THWInfoRoot* DataSetOf(uint32_t Version) {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();

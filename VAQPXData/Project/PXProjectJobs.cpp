@@ -92,7 +92,7 @@ THWFitUpdate::~THWFitUpdate() {
 
 bool THWFitUpdate::FitOnce() {
     FDevice->ResetFittingState();
-    FDevice->DoUpdateHWFitting(false);
+    FDevice->DoUpdateHWFitting(0);
     return FDevice->GetFittingState() == FittedState;
 }
 

@@ -354,7 +354,7 @@ TEST_F(BaseDevice, ValuesStreamNameProjectIdAndTimeOrNoTime) {
 class TRoutingDevice : public TBaseDevice {
 public:
     using TBaseDevice::TBaseDevice;
-    bool UpdateSignalRouting() override { return Routes; }
+    bool UpdateSignalRouting(TObjectsList*) override { return Routes; }
     bool Routes = true;
 };
 
@@ -387,7 +387,11 @@ public:
 };
 
 TEST_F(BaseDevice, DeviceFileOfAConsoleTakesItsFileKindAndAFailedLabellingLeavesItEmpty) {
-    TBaseDevice* Console = AddDevice(13, 64);
+    // The console has no hardware to route; its routing update is taken as done.
+    auto* Console = new TRoutingDevice(Root->GetNetDevices());
+    Root->GetNetDevices()->InsertElem(InvalidIndex, Console, false);
+    Console->SetID(64, sidNotify);
+    Root->GetAllDevices()->InsertElem(InvalidIndex, Console, false);
     TBaseDevice* Stagebox = AddDevice(9, 65);
     EXPECT_EQ(Root->GetDeviceFileKind(Console), 23);
     EXPECT_EQ(Root->GetDeviceFileKind(Stagebox), 0);

@@ -92,10 +92,25 @@ public:
     bool ThrowOnRead = false;
 };
 
+// A network device whose routing update succeeds: the drafts and working devices here have no hardware to route.
+class TRoutedNetDevice : public TNetDevice {
+public:
+    using TNetDevice::TNetDevice;
+    static IVAQClass* Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+        auto* Made = new TRoutedNetDevice(Parent);
+        ClassInfo = Made->GetClassInfo();
+        return static_cast<TPXObject*>(Made);
+    }
+    bool UpdateSignalRouting(TObjectsList*) override { return true; }
+};
+
 class Clones : public DeviceKindTest {
 protected:
     void SetUp() override {
         DeviceKindTest::SetUp();
+        NetClass = FindPXClassID("TNetDevice");
+        GetClassBroker()->Unregister(NetClass);
+        GetClassBroker()->Register(NetClass, &TRoutedNetDevice::Create, "clonetests::TRoutedNetDevice");
         Platform::SetMainThread();
         Vaqinfo_ns::OPMSetMonitor(&Progress);
         Vaqinfo_ns::OPMEnable();
@@ -111,6 +126,8 @@ protected:
         Root.reset();
         Vaqinfo_ns::OPMDisable();
         Vaqinfo_ns::OPMSetMonitor(nullptr);
+        GetClassBroker()->Unregister(NetClass);
+        GetClassBroker()->Register(NetClass, &TNetDevice::Create, TNetDevice::ClassName);
         DeviceKindTest::TearDown();
     }
     TCloneDevice* AddClone(uint32_t ID, uint32_t DraftID, const char16_t* Name) {
@@ -125,6 +142,7 @@ protected:
     static int64_t StoredSize(TCloneDevice& Clone) { return Clone.GetCloneSettings()->GetConfigData()->Size(); }
 
     TCloneProgress Progress;
+    const TVAQClassID* NetClass = nullptr;
     TNetDevice* Draft = nullptr;
     std::unique_ptr<TCountingFinalizer> Finalizer;
 };

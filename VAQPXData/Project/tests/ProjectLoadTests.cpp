@@ -84,9 +84,9 @@ public:
         if (FittingState == 3 || FittingState == 4)
             FittingState = 0;
     }
-    void DoUpdateHWFitting(bool IgnoreResources) override {
+    uint32_t DoUpdateHWFitting(uint8_t Flags) override {
         Runs.fetch_add(1);
-        EXPECT_FALSE(IgnoreResources);
+        EXPECT_EQ(Flags, 0);
         const int32_t Next = FRun < FScript.size() ? FScript[FRun] : 4;
         ++FRun;
         if (Next == -1)
@@ -94,6 +94,7 @@ public:
         if (Next == -2)
             throw std::logic_error("another kind of failure");
         FittingState = Next;
+        return static_cast<uint32_t>(Next);
     }
     std::atomic<int> Runs{0};
 

@@ -154,6 +154,13 @@ public:
     virtual void AssignFader(uint32_t PartNumber) {}
     // The unit's DSP-module part (the unit itself as project object unless a unit answers another).
     virtual IPXObject* GetDSPModulePart() { return GetUnitPXObject(); }
+    // ---- mode switch and unit ids
+    // ModeBits become (ModeBits AND NOT Mask) OR Bits and the unit is rebuilt; false when the bits are the present
+    // ones or the rebuild failed.
+    virtual bool SetModeBits(uint32_t Bits, uint32_t Mask) { return false; }
+    // A unit of the device got the block id New in place of Old: every reference to Old in this unit follows
+    // (Old 0: nothing).
+    virtual void RenumberUnit(uint16_t OldID, uint16_t NewID) {}
 
 protected:
     ~IIOUnit() = default;
@@ -248,6 +255,13 @@ public:
     virtual IDeviceLink* GetChannelDeviceLink(IPXChannel* Channel) { return nullptr; }
     // The channel at the link's other end ("Target" for an output, "Source" for an input), or null.
     virtual IPXChannel* ResolveDeviceLink(IPXChannel* Channel) { return nullptr; }
+    // ---- the device links of a unit
+    // The first link found at the unit, on its source side or its target side; null without one.
+    virtual IDeviceLink* FindUnitDeviceLink(IIOUnit* Unit) { return nullptr; }
+    // The unit at the link's other end from the unit, or null.
+    virtual IIOUnit* GetDeviceLinkPartner(IDeviceLink* Link, IIOUnit* Unit) { return nullptr; }
+    // Deletes the link; true when it went.
+    virtual bool RemoveDeviceLink(IDeviceLink* Link) { return false; }
 
 protected:
     ~IUnitProjectServices() = default;

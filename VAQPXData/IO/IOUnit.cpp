@@ -107,9 +107,7 @@ void TIOUnit::DeclareProperties() {
                        tacc(tamDirect, tamDirect, NoEvent, PropEvent<&TIOUnit::MaxLevelInChanged>(this))),
         PropBits<8, 8>(u"MaxLevelOut", FMaxLevels, ttyp(dtkInt8, int8_t{-9}, -128, 127)),
         PropHeld(u"LocationID", ttyp(UnicodeString(u"PX5_LOCATION"), this, this)),
-        PropMember(
-            u"PFader", FPFaderOffset, ttyp(UnicodeString(u"PX5_FADERCONTROL"), this, this),
-            tacc(tamDirect, tamDirect, PropEvent<&TIOUnit::PFaderEvent>(this), PropEvent<&TIOUnit::PFaderEvent>(this))),
+        PropMember(u"PFader", FPFaderOffset, ttyp(UnicodeString(u"PX5_FADERCONTROL"), this, this)),
         PropHeld(u"DefaultView", ttyp(UnicodeString(u"PX5_TFT_VIEW_MASTER_DFLT"), this, this)),
         PropHeld(u"AccessView", ttyp(UnicodeString(u"PX5_TFT_VIEW_MASTER"), this, this)),
         PropHeld(u"TFTGroup", ttyp(UnicodeString(u"PX5_TFT_VIEWGROUP"), this, this),

@@ -606,7 +606,9 @@ public:
                  std::optional<uint32_t> Mask = {});
     void BeforeDelete() override;
     bool SetMixerID(uint8_t Number);
-    // The PFader change with its hooks: false when the id check keeps the old value.
+    // The PFader change with its hooks before and after it: false when the id check keeps the old value. The
+    // property "PFader" (also written as the stored "PFADER") stays a plain value, as loading and the unit's own
+    // settings write it.
     bool SetPFader(uint8_t Value);
     bool OnPFaderChanging(uint8_t Old, uint8_t New);
     void OnPFaderChanged(uint8_t Old, uint8_t New);
@@ -619,9 +621,6 @@ public:
 private:
     // The interface map and the interface states from the part's interfaces (listed under the name).
     void InitInterfaceStates(const char16_t* ListName);
-    // The hooks of the property "PFader" (quiet while the unit is initialised or loaded).
-    void PFaderEvent(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
-                     const Bo_ns::TVAQPropertyData& New, int32_t Event);
     void RunStep(std::u16string_view Step);
     bool CheckInitIDs(const TPreviousUnit& Previous);
     void ExchangeReport(const TPreviousUnit& Previous);

@@ -7,7 +7,6 @@
 #include "HWDB/Records/HWPartMode.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Filters/StreamHeader.h"
-#include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -117,17 +116,6 @@ bool TIOUnit::SetPFader(uint8_t Value) {
     FPFaderOffset = Value;
     OnPFaderChanged(Old, Value);
     return true;
-}
-
-void TIOUnit::PFaderEvent(IVAQProperty*, const TVAQPropertyData& Old, const TVAQPropertyData& New, int32_t Event) {
-    if (IsInitOrLoading())
-        return;
-    if (Event == tevBeforeChange) {
-        if (!OnPFaderChanging(Old.AsUInt8(), New.AsUInt8()))
-            const_cast<TVAQPropertyData&>(New).Assign(Old, true);
-    } else if (Event == tevAfterChange && Old.AsUInt8() != New.AsUInt8()) {
-        OnPFaderChanged(Old.AsUInt8(), New.AsUInt8());
-    }
 }
 
 bool TIOUnit::OnPFaderChanging(uint8_t Old, uint8_t New) {

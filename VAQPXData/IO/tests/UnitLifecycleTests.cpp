@@ -373,11 +373,8 @@ TEST_F(UnitLifecycle, PFaderMasterNeedsLogicAddressesAndLogsTheChange) {
     EXPECT_FALSE(U->SetPFader(255));
     EXPECT_EQ(U->GetPFaderOffset(), 3);
     EXPECT_TRUE(Host.Showed(u"no more logic addresses available"));
-    // Through the property the hook keeps the old value the same way.
-    U->SetPropData(u"PFader", TVAQPropertyData(uint8_t{255}));
-    EXPECT_EQ(U->GetPFaderOffset(), 3);
     Device->FreeLogic = 1000;
-    U->SetPropData(u"PFader", TVAQPropertyData(uint8_t{255}));
+    EXPECT_TRUE(U->SetPFader(255));
     EXPECT_EQ(U->GetPFaderOffset(), 255);
     EXPECT_EQ(Log.With(u"Unit 10 (Type=7107) PFader is now 255").size(), 1u);
 }

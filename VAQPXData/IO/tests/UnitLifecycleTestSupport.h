@@ -33,6 +33,7 @@ inline constexpr uint32_t LifeSRCType = 7116;
 inline constexpr uint32_t LifeOddType = 7117;
 inline constexpr uint32_t LifeTwiceType = 7118;
 inline constexpr uint32_t LifeSubUnitType = 7119;
+inline constexpr uint32_t LifeMissingType = 7120;
 inline constexpr uint32_t LifeExchangeOldType = 7121;
 inline constexpr uint32_t LifeExchangeNewType = 7122;
 inline constexpr uint32_t LifeNoSignal0Type = 8568;
@@ -104,6 +105,7 @@ inline std::string LifeParts(bool VersionB = false) {
     <DEFINE type="PartType" Name="LifeOdd" Value="7117"/>
     <DEFINE type="PartType" Name="LifeTwice" Value="7118"/>
     <DEFINE type="PartType" Name="LifeSubUnit" Value="7119"/>
+    <DEFINE type="PartType" Name="LifeMissing" Value="7120"/>
     <DEFINE type="PartType" Name="LifeExchangeOld" Value="7121"/>
     <DEFINE type="PartType" Name="LifeExchangeNew" Value="7122"/>
     <DEFINE type="PartType" Name="LifeNoSignal0" Value="8568"/>
@@ -164,6 +166,11 @@ inline std::string LifeParts(bool VersionB = false) {
                           LifePatch(3, "3", "0", "0", "0", "20"));
     if (!VersionB)
         Parts += LifePart(LifeSubUnitType, "Sub Unit", "");
+    // Records naming a sub-unit, a port and a channel the unit lacks.
+    Parts += LifePart(LifeMissingType, "Missing",
+                      LifePatch(1, "6", "0", "0x00050001", "1", "0") + LifePatch(2, "2", "1", "0", "1", "40") +
+                          LifePatch(3, "3", "0", "9", "0", "40") + LifePatch(4, "4", "0x00070000", "0", "1", "41") +
+                          LifePatch(5, "8", "99", "0", "1", "42") + LifePatch(6, "6", "0", "77", "1", "0"));
     // The old part keeps the wire of port 1 and takes it off; the new part puts it back.
     Parts += LifePart(LifeExchangeOldType, "Exchange Old",
                       LifePatch(1, "2", "1", "0", "3", "30") + LifePatch(2, "6", "0", "1", "3", "0"));

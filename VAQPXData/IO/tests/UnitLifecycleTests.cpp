@@ -444,6 +444,27 @@ TEST_F(UnitLifecycle, NotifyUnitIDsSendsTheKindsAndTellsTheDevice) {
     EXPECT_EQ(Device->Calls, (std::vector<std::string>{"ids 0,12", "ids 11,12"}));
 }
 
+TEST_F(UnitLifecycle, FindMountUnitAsksTheUnitsThenTheRegister) {
+    TIOUnit* Meta = Unit(10, LifeCardType);
+    TIOUnit* Sub = Unit(11, LifeCardType);
+    TIOUnit* Loose = Unit(12, LifeCardType);
+    Sub->SetComposition(1, 0, 10, 0);
+    TObjectsList Found;
+    EXPECT_EQ(Sub->FindMountUnit(&Found, nullptr), Meta);
+    ASSERT_EQ(Found.size(), 1u);
+    EXPECT_EQ(Found[0].id, 10u);
+    EXPECT_EQ(Loose->FindMountUnit(nullptr, nullptr), nullptr);
+    // A meta unit id that names no unit (a damaged file) finds nothing.
+    Loose->SetComposition(2, 0, 99, 0);
+    EXPECT_EQ(Loose->FindMountUnit(nullptr, nullptr), nullptr);
+}
+
+TEST_F(UnitLifecycle, DatabaseUpdateLimitsStoredModeBitsToThePart) {
+    TIOUnit* U = Unit(10, LifeCardType, 0xF3);
+    EXPECT_TRUE(U->BeforeHWInfoUpdate(static_cast<int32_t>(LifeVersionA), static_cast<int32_t>(LifeVersionA)));
+    EXPECT_EQ(U->GetModeBits(), 3u);
+}
+
 // ---- undo
 
 TEST_F(UnitLifecycle, UndoOfEachTransitionGivesTheDeviceAsBefore) {

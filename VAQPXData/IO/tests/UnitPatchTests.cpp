@@ -147,6 +147,20 @@ TEST_F(UnitPatches, AReconnectToARemoteUnitDeletedBetweenTheMomentsOnlyLogs) {
     EXPECT_EQ(U->GetConnections()->Size(), 0u);
 }
 
+TEST_F(UnitPatches, RecordsNamingMissingSubUnitsPortsAndChannelsChangeNothing) {
+    vaqtest::TLogCapture Log(0x2006);
+    TIOUnit* U = Unit(10, LifeMissingType);
+    TIOUnit* P = Unit(20, LifePeerType);
+    ASSERT_TRUE(U->ConnectPort(1, P, 2, false));
+    TObjectsList Buffer;
+    UpdateMoments(U, Buffer);
+    // The wire was stored; its restore onto the missing sub-unit 9 did nothing, and the wire stays where it was.
+    EXPECT_EQ(Buffer.size(), 1u);
+    EXPECT_EQ(P->GetConnectedUnit(2), static_cast<IIOUnit*>(U));
+    EXPECT_TRUE(Log.With(u"Restore Connection").empty());
+    EXPECT_EQ(Log.With(u"Patch failed: Type 6 Disconnect").size(), 1u) << "port 77 has no wire";
+}
+
 TEST_F(UnitPatches, StoredSettingsGoWithTheBufferWhenNoRestoreRuns) {
     TIOUnit* U = Unit(10, LifeSettingsType);
     {

@@ -228,7 +228,7 @@ void TBaseDevice::RenumberDeviceUnit(uint32_t OldID, uint32_t NewID) {
         throw Platform::Exception(Platform::Format(u"unit %u could not take the id %u", OldID, NewID));
     for (uint32_t ID : SnapshotUnitIDs())
         if (IIOUnit* Unit = GetIOUnit(ID))
-            Unit->RenumberUnit(OldID, NewID);
+            Unit->RenumberUnit(static_cast<uint16_t>(OldID), static_cast<uint16_t>(NewID));
     FConsoleNets.ChangeNetID(OldID, NewID);
     if (auto* Web = FWebConfig != nullptr ? dynamic_cast<IWebConfig*>(FWebConfig) : nullptr)
         Web->RenumberWebUnitConfig(OldID, NewID);

@@ -16,8 +16,11 @@
 #include "VAQPXData/Intf/MixerIntf.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -271,15 +274,17 @@ public:
     int32_t CollectManualConnections(TIOUnit* Unit, TManualWireMap& Map, bool Mapped);
     void RestoreManualConnections(const TManualWireMap& Mapped, const TManualWireMap& Direct);
     // The part type alone: true when it changed.
-    bool SetType(uint32_t TypeID);
-    void SetModeBits(uint32_t Bits, uint32_t Mask);
+    bool ApplyType(uint32_t TypeID);
+    // The mode bits alone (masked when a mask is given), without any further step.
+    void ApplyModeBits(uint32_t Bits, uint32_t Mask);
     void SetComposition(uint16_t ChildId, uint16_t ComponentID, uint16_t MetaUnitId, uint16_t PackageID) noexcept {
         FChildId = ChildId;
         FComponentID = ComponentID;
         FMetaUnitId = MetaUnitId;
         FPackageID = PackageID;
     }
-    void SetMixerID(uint8_t Mixer) noexcept { FMixerID = Mixer; }
+    // The mixer number alone, without the faders and the units that belong to the unit.
+    void SetMixerIDRaw(uint8_t Mixer) noexcept { FMixerID = Mixer; }
     std::vector<TExchangeConnection>& GetExchangeConnections() noexcept { return FExchangeConnections; }
     // The unit of the device with the block id, as I/O unit, or null.
     TIOUnit* FindDeviceUnit(uint32_t ID);
@@ -552,6 +557,84 @@ public:
     TIOChannel* FindChannelBySignal(uint32_t SignalNumber, uint32_t ChannelNumber);
     int32_t IndexOfChannel(TIOChannel* Channel);
     TIOChannel* GetChannelAt(uint32_t Index);
+
+public:
+    // ---- lifecycle: version patches, database update and loading, mode switch, exchange, deletion and unit ids
+    // (IOUnitPatches.cpp, IOUnitUpdate.cpp, IOUnitLifecycle.cpp, IOUnitExchange.cpp)
+    // The unit's part and mode before a transition, and a third word (a mask, or all bits).
+    struct TPreviousUnit {
+        uint32_t TypeID = 0;
+        uint32_t ModeBits = 0;
+        uint32_t Extra = 0xFFFFFFFF;
+    };
+    // Sees each named step of the unit's transitions before it runs; it may throw. Null: none.
+    using TStepHook = std::function<void(TIOUnit& Unit, std::u16string_view Step)>;
+    static void SetStepHook(TStepHook Hook);
+    // The moments of the patches: before and after a database update, before and after a type change.
+    static constexpr uint32_t PatchAfterUpdate = 0;
+    static constexpr uint32_t PatchBeforeUpdate = 1;
+    static constexpr uint32_t PatchAfterType = 2;
+    static constexpr uint32_t PatchBeforeType = 3;
+    // Replays the part's patch records of the moment that cover the versions; the buffer carries what a store
+    // leaves for the restore of the later moment.
+    void PerformPatches(Hwinfo_ns::IHWInfo* Part, uint32_t Lower, uint32_t Upper, uint32_t Moment,
+                        Bo_ns::TObjectsList& Buffer);
+    void PatchUnit(uint32_t OldVersion, uint32_t NewVersion, int32_t Phase, Bo_ns::TObjectsList& Saved) override;
+    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+    void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
+    void AfterLoad();
+    void InitDefaultLabel();
+    void AddModeMessages(uint32_t A, uint32_t B, uint32_t Flag);
+    // The mode notes for (A, B, Flag): their count; per note an entry (block id, expanded text, tag) when a list
+    // is given.
+    uint32_t ListModeMessages(uint32_t A, uint32_t B, uint32_t Flag, Bo_ns::TObjectsList* List);
+    void DeviceLinkModeSwitch(const TPreviousUnit& Previous);
+    // What an XML-defined control asks: its value, bit position and mask.
+    struct TXMLControl {
+        uint32_t Value = 0;
+        uint32_t BitPosition = 0;
+        uint32_t Mask = 0;
+    };
+    bool OnXMLAction(int32_t Kind, const UnicodeString& Data, const TXMLControl& Control);
+    bool SetOptions(uint8_t Bits, uint8_t Mask);
+    uint8_t GetOptions() const noexcept { return FOptions; }
+    void RemoveUncoveredChannels();
+    bool SetModeBits(uint32_t Bits, uint32_t Mask) override;
+    bool Init(const TPreviousUnit& Previous);
+    // The exchange for another part type; with the type unchanged only the mode (by id, else by bits).
+    bool SetType(uint32_t Type, std::optional<int32_t> ModeID = {}, std::optional<uint32_t> ModeBits = {},
+                 std::optional<uint32_t> Mask = {});
+    void BeforeDelete() override;
+    bool SetMixerID(uint8_t Number);
+    // The PFader change with its hooks before and after it: false when the id check keeps the old value. The
+    // property "PFader" (also written as the stored "PFADER") stays a plain value, as loading and the unit's own
+    // settings write it.
+    bool SetPFader(uint8_t Value);
+    bool OnPFaderChanging(uint8_t Old, uint8_t New);
+    void OnPFaderChanged(uint8_t Old, uint8_t New);
+    bool UpdatePFaderAssoc();
+    void RenumberUnit(uint16_t OldID, uint16_t NewID) override;
+    void NotifyUnitIDs(uint32_t FirstID, uint32_t SecondID);
+    // The unit this one is mounted in, or null; with a result list every candidate found is added.
+    TIOUnit* FindMountUnit(Bo_ns::TObjectsList* Result, Bo_ns::TObjectsList* Working);
+
+private:
+    // The interface map and the interface states from the part's interfaces (listed under the name).
+    void InitInterfaceStates(const char16_t* ListName);
+    void RunStep(std::u16string_view Step);
+    bool CheckInitIDs(const TPreviousUnit& Previous);
+    void ExchangeReport(const TPreviousUnit& Previous);
+    void RebuildKeyCarrier(Hwinfo_ns::IHWInfo* Part);
+    void ResetKeys(const char16_t* Caption);
+    bool PFaderIDCheck();
+    void PatchStoreConnection(uint32_t OldValue, uint32_t BufferID, Bo_ns::TObjectsList& Buffer);
+    void PatchRestoreConnection(uint32_t NewValue, uint32_t BufferID, Bo_ns::TObjectsList& Buffer);
+    void PatchStoreSettings(uint32_t OldValue, uint32_t BufferID, Bo_ns::TObjectsList& Buffer);
+    void PatchRestoreSettings(uint32_t OldValue, uint32_t BufferID, Bo_ns::TObjectsList& Buffer);
+    void PatchDisconnect(uint32_t NewValue);
+    void PatchGroupSRC(uint32_t OldValue, uint32_t NewValue);
+    void PatchDisconnectRemember(uint32_t OldValue, uint32_t BufferID, Bo_ns::TObjectsList& Buffer);
+    void PatchReconnect(uint32_t OldValue, uint32_t NewValue, uint32_t BufferID, Bo_ns::TObjectsList& Buffer);
 };
 
 // The process-wide default mode-bit number: a known part read with ModeBits 0 takes 1 shifted by it.

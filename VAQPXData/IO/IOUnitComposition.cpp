@@ -114,7 +114,7 @@ UnicodeString TIOUnit::GetCompositionText() {
 
 // ---- type and mode
 
-bool TIOUnit::SetType(uint32_t TypeID) {
+bool TIOUnit::ApplyType(uint32_t TypeID) {
     if (TypeID == FTypeID)
         return false;
     FTypeID = TypeID;
@@ -123,7 +123,7 @@ bool TIOUnit::SetType(uint32_t TypeID) {
     return true;
 }
 
-void TIOUnit::SetModeBits(uint32_t Bits, uint32_t Mask) {
+void TIOUnit::ApplyModeBits(uint32_t Bits, uint32_t Mask) {
     FModeBits = Mask != 0 ? Bits & Mask : Bits;
     InitInterfaceMap();
 }
@@ -270,7 +270,7 @@ void TIOUnit::InitBelonging(Hwinfo_ns::IHWInfo* Part, bool SubUnits) {
         const UnicodeString Label = CombiText(Combi, u"Label");
         TIOUnit* Unit = AsIOUnit(SubUnits ? GetSubUnit(Number) : GetComponentUnit(Number));
         if (Unit != nullptr) {
-            if (Unit->SetType(Type)) {
+            if (Unit->ApplyType(Type)) {
                 if (!Label.IsEmpty())
                     Unit->SetLabel(Label);
             } else if (Unit != this) {
@@ -298,7 +298,7 @@ void TIOUnit::InitBelonging(Hwinfo_ns::IHWInfo* Part, bool SubUnits) {
         if (Unit == this)
             continue;
         const auto [Bits, Mask] = CombiModeBits(Combi);
-        Unit->SetModeBits(Bits, Mask);
+        Unit->ApplyModeBits(Bits, Mask);
         if (SubUnits) {
             Unit->FChildId = Number;
             Unit->FMetaUnitId = static_cast<uint16_t>(GetID());
@@ -380,12 +380,12 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWInfo* Part, uint32_t PreviousType, 
             Neighbour = AsIOUnit(Device->CreateIOUnit(Type, 0, 0, false, BlockID));
             if (Neighbour == nullptr)
                 continue;
-            Neighbour->SetModeBits(Bits, 0);
+            Neighbour->ApplyModeBits(Bits, 0);
             if (const UnicodeString Label = CombiText(Combi, u"Label"); !Label.IsEmpty())
                 Neighbour->SetLabel(Label);
         } else if ((CombiInt(Combi, u"Options") & 1) == 0) {
-            Neighbour->SetType(Type);
-            Neighbour->SetModeBits(Bits, Mask);
+            Neighbour->ApplyType(Type);
+            Neighbour->ApplyModeBits(Bits, Mask);
         }
         for (auto [PortName, Port2Name] : {std::pair{u"PortID", u"Port2ID"}, std::pair{u"PortIDB", u"Port2IDB"}}) {
             const auto Port = static_cast<uint16_t>(CombiInt(Combi, PortName));

@@ -35,11 +35,11 @@ bool TIOUnit::SetUnitType(uint32_t PartType, int32_t ModeID, int32_t ModeBits) {
         if (NewBits == 0 || NewBits == FModeBits)
             return false;
         RecordUndo(this, u"Set");
-        SetModeBits(NewBits, 0);
+        ApplyModeBits(NewBits, 0);
         return true;
     }
     RecordUndo(this, u"Set");
-    SetType(PartType);
+    ApplyType(PartType);
     auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
     if (Part == nullptr)
         return false;
@@ -48,7 +48,7 @@ bool TIOUnit::SetUnitType(uint32_t PartType, int32_t ModeID, int32_t ModeBits) {
         return false;
     if (Bits != 0)
         NewBits = Bits;
-    SetModeBits(NewBits, 0);
+    ApplyModeBits(NewBits, 0);
     return true;
 }
 

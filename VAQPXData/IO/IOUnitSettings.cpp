@@ -255,14 +255,14 @@ bool TIOUnit::GetInterfaceState(TVAQPropertyData& Value, const TVAQVarParam& Par
     return true;
 }
 
-void TIOUnit::InitInterfaces() {
+void TIOUnit::InitInterfaceStates(const char16_t* ListName) {
     InitInterfaceMap();
     Hwinfo_ns::IHWInfo* Part = GetPartInfo();
     DeleteDynaPropGroup(u"IF_STATES");
     AddDynaPropGroup(u"IF_STATES", InterfaceStateGroup);
     if (Part != nullptr) {
         Hwinfo_ns::THWInfoDBQueries Queries;
-        TObjectsList Interfaces(nullptr, u"IOU_INTIFS_L");
+        TObjectsList Interfaces(nullptr, ListName);
         Queries.ListInterfaces(Part, FModeBits, &Interfaces, nullptr);
         for (const TListObject& Entry : Interfaces) {
             const uint32_t Number = SettingsRecordNumber(Entry.GetObject<Hwinfo_ns::IHWInfo>());
@@ -272,6 +272,10 @@ void TIOUnit::InitInterfaces() {
             AddDynaProp(Info, InterfaceStateGroup, true);
         }
     }
+}
+
+void TIOUnit::InitInterfaces() {
+    InitInterfaceStates(u"IOU_INTIFS_L");
     // Wires over a port that lost its interface, or whose interface no longer fits the far end.
     std::vector<uint16_t> Dropped;
     for (uint32_t Index = 0, Count = FConnections.Size(); Index < Count; ++Index) {

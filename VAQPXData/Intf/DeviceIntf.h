@@ -309,6 +309,25 @@ public:
     virtual void RemoveInvalidOutputRoutings() {}
     // Builds the console nets for the unit (null: all of the device's console units).
     virtual void BuildNets(IIOUnit* Unit) {}
+    // ---- what a unit's mode switch, exchange and deletion ask of the device
+    // The bracket around a unit's rebuild, and the refresh after it.
+    virtual void BeginUnitUpdate(IIOUnit* Unit) {}
+    virtual void EndUnitUpdate(IIOUnit* Unit) {}
+    virtual void RefreshAfterUnitInit(IIOUnit* Unit) {}
+    // The unit's part class changed from Old to New (the unit register's view), and the unit's mode changed.
+    virtual void UnitClassChanged(IIOUnit* Unit, int32_t OldClass, int32_t NewClass) {}
+    virtual void UnitModeChanged(IIOUnit* Unit) {}
+    // The ordinal of the unit among the device's units of its part, and a count (0: the default label takes no
+    // ordinal).
+    virtual uint32_t GetPartOrdinal(IIOUnit* Unit, uint32_t& Count) {
+        Count = 0;
+        return 0;
+    }
+    // Before a unit is deleted: the device lets go of what it holds for the unit, then of the unit's id.
+    virtual void ReleaseUnitHolds(IIOUnit* Unit) {}
+    virtual void ReleaseUnitID(IIOUnit* Unit) {}
+    // Two unit ids changed places or names.
+    virtual void UnitIDsChanged(uint32_t FirstID, uint32_t SecondID) {}
 
 protected:
     ~IBaseDevice() = default;
@@ -406,6 +425,16 @@ protected:
 
 // A link between the ports of two devices; the only owner that may refer to output audio ids.
 class IDeviceLink {
+public:
+    // ---- what a unit's mode switch asks of a link
+    // "LinkType" (2: the ends carry a value each, 3: the ends switch their mode together).
+    virtual int32_t GetLinkType() { return 0; }
+    // The unit at the "Source" (false) or "Target" (true) end, or null.
+    virtual IIOUnit* GetLinkEndUnit(bool Target) { return nullptr; }
+    // The link's value for one end, and its setting.
+    virtual int32_t GetLinkEndValue(bool Target) { return 0; }
+    virtual void SetLinkEndValue(bool Target, int32_t Value) {}
+
 protected:
     ~IDeviceLink() = default;
 };

@@ -169,9 +169,6 @@ public:
     // The unit's DSP-module part (the unit itself as project object unless a unit answers another).
     virtual IPXObject* GetDSPModulePart() { return GetUnitPXObject(); }
     // ---- hardware fitting, unit connections and signal routing of the unit's device
-    // Every reference of the unit (its own id, its wires, package and components) to the unit id
-    // OldID now names NewID.
-    virtual void RenumberUnit(uint32_t OldID, uint32_t NewID) {}
     // The network group number the device's fitting gives the unit.
     virtual void SetNetworkGroup(uint32_t Group) {}
     // The unit's wires in their order, read under the unit's own lock of its wire list.
@@ -191,6 +188,13 @@ public:
     virtual uint32_t GetRoutingKind() { return 0; }
     // The notification hook: an object and two further words of the device's notification.
     virtual void OnDeviceNotify(Bo_ns::IVAQClass* Object, intptr_t A, intptr_t B) {}
+    // ---- mode switch and unit ids
+    // ModeBits become (ModeBits AND NOT Mask) OR Bits and the unit is rebuilt; false when the bits are the present
+    // ones or the rebuild failed.
+    virtual bool SetModeBits(uint32_t Bits, uint32_t Mask) { return false; }
+    // A unit of the device got the block id New in place of Old: every reference to Old in this unit follows
+    // (Old 0: nothing).
+    virtual void RenumberUnit(uint16_t OldID, uint16_t NewID) {}
 
 protected:
     ~IIOUnit() = default;
@@ -285,6 +289,13 @@ public:
     virtual IDeviceLink* GetChannelDeviceLink(IPXChannel* Channel) { return nullptr; }
     // The channel at the link's other end ("Target" for an output, "Source" for an input), or null.
     virtual IPXChannel* ResolveDeviceLink(IPXChannel* Channel) { return nullptr; }
+    // ---- the device links of a unit
+    // The first link found at the unit, on its source side or its target side; null without one.
+    virtual IDeviceLink* FindUnitDeviceLink(IIOUnit* Unit) { return nullptr; }
+    // The unit at the link's other end from the unit, or null.
+    virtual IIOUnit* GetDeviceLinkPartner(IDeviceLink* Link, IIOUnit* Unit) { return nullptr; }
+    // Deletes the link; true when it went.
+    virtual bool RemoveDeviceLink(IDeviceLink* Link) { return false; }
 
 protected:
     ~IUnitProjectServices() = default;

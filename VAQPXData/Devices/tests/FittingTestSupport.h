@@ -79,7 +79,7 @@ public:
                 return Link.LocalPort;
         return 0;
     }
-    void RenumberUnit(uint32_t OldID, uint32_t NewID) override {
+    void RenumberUnit(uint16_t OldID, uint16_t NewID) override {
         for (TUnitPortLink& Link : Links)
             if (Link.RemoteUnit == OldID)
                 Link.RemoteUnit = static_cast<uint16_t>(NewID);

@@ -135,9 +135,9 @@ TEST_F(RuleWiring, TheProjectsRuleDecidesAModuleSlotBetweenNA2AndNF2Consoles) {
             NA2Console.Mounted.push_back(Device.Add(Next++, Type));
         Mixer.Consoles = {&NA2Console, &NF2Console};
         for (TIOUnit* Unit : {NA2Console.Unit, NF2Console.Unit})
-            Unit->SetMixerID(1);
+            Unit->SetMixerIDRaw(1);
         for (TIOUnit* Unit : NA2Console.Mounted)
-            Unit->SetMixerID(1);
+            Unit->SetMixerIDRaw(1);
 
         TIOUnit* Module = NA2Console.Mounted.front();
         EXPECT_EQ(Module->ConnectPort(1, NF2Console.Unit, 1, false), Case.Wired);

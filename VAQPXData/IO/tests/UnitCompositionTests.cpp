@@ -49,7 +49,7 @@ TEST_F(UnitComposition, ComponentsAreBuiltWiredAndRebuiltKeepingTheUsersWires) {
     TWiringDevice Device;
     TIOUnit* Package = Device.Add(40, WPackageType, 3);
     TIOUnit* Peer = Device.Add(30, WPeerType);
-    Package->SetMixerID(2);
+    Package->SetMixerIDRaw(2);
     Package->InitComponents(Package->GetPartInfo());
     TIOUnit* A = ComponentOf(Package, 1);
     TIOUnit* B = ComponentOf(Package, 2);

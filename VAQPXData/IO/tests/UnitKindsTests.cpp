@@ -46,7 +46,7 @@ TEST_F(UnitKinds, KindTagAndFaderTextFollowPartKeyCarrierAndFaderSettings) {
         if (Case.FixedOne)
             Set->SetConst(u"RESOURCE.FIXED_KEYCARRIER_TYPE", 1);
         TIOUnit* Unit = Plain(ID++, Case.Type);
-        Unit->SetMixerID(Case.Mixer);
+        Unit->SetMixerIDRaw(Case.Mixer);
         Unit->SetPropData(u"PFADER", TVAQPropertyData(Case.PFader));
         EXPECT_EQ(Unit->GetUnitKind(), Case.Kind);
         EXPECT_EQ(Unit->GetTypeTag(), Case.Tag);
@@ -58,8 +58,8 @@ TEST_F(UnitKinds, StoredPFaderOfAnyByteGivesATextAndAKind) {
     Set->SetConst(u"RESOURCE.HASFADER", 1);
     TIOUnit* Fader = Plain(1, Fader4Type);
     TIOUnit* Free = Plain(2, KeyModuleFreeType);
-    Fader->SetMixerID(0);
-    Free->SetMixerID(0);
+    Fader->SetMixerIDRaw(0);
+    Free->SetMixerIDRaw(0);
     for (uint32_t Value = 0; Value < 256; ++Value) {
         const auto Byte = static_cast<uint8_t>(Value);
         Fader->SetPropData(u"PFADER", TVAQPropertyData(Byte));
@@ -87,7 +87,7 @@ TEST_F(UnitKinds, DisplayNamesCarryTheKindsPrefixAndOwnedUnitsTheirOwners) {
     TIOUnit* Card = Plain(2, CardKind4Type);
     Card->SetLabel(u"Rack");
     TIOUnit* Fader = Plain(3, Fader1Type);
-    Fader->SetMixerID(0);
+    Fader->SetMixerIDRaw(0);
     Fader->SetPropData(u"PFADER", TVAQPropertyData(uint8_t{2}));
     Fader->SetLabel(u"Desk");
     TIOUnit* Owned = Plain(4, OwnedType);
@@ -126,7 +126,7 @@ TEST_F(UnitKinds, OwnersInACycleOfStoredIdsEndInTheUnitsOwnLabel) {
 TEST_F(UnitKinds, TemplateUnitsHaveNoFaderTextLongTextOrSearchProperties) {
     Set->SetConst(u"RESOURCE.HASFADER", 1);
     TIOUnit* Template = Plain(0xFF00, Fader4Type);
-    Template->SetMixerID(0);
+    Template->SetMixerIDRaw(0);
     Template->SetLabel(u"Template");
     EXPECT_TRUE(Template->IsReservedID());
     EXPECT_EQ(Template->GetFaderText(), u"");

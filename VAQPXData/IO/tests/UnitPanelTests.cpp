@@ -13,9 +13,9 @@ protected:
     // A template unit of the part in mixer 0 and a fader unit whose default unit it is.
     void MakeFaderWithTemplate(uint32_t TemplateType = Fader4Type) {
         Template = Plain(0xFF00, TemplateType);
-        Template->SetMixerID(0);
+        Template->SetMixerIDRaw(0);
         Fader = Plain(5, Fader4Type);
-        Fader->SetMixerID(0);
+        Fader->SetMixerIDRaw(0);
         Set->Mixers[0].UnitsByType[Fader4Type] = Template;
     }
     TIOUnit* Template = nullptr;
@@ -126,8 +126,8 @@ TEST_F(UnitPanel, DisplaysComeFromTheDefaultUnitUntilMadeIndependentAndBack) {
 TEST_F(UnitPanel, DefaultUnitsThatLeadBackToTheAskingUnitAnswerNone) {
     TIOUnit* A = Plain(1, Fader4Type);
     TIOUnit* B = Plain(2, Fader1Type);
-    A->SetMixerID(0);
-    B->SetMixerID(0);
+    A->SetMixerIDRaw(0);
+    B->SetMixerIDRaw(0);
     Set->Mixers[0].UnitsByType[Fader4Type] = B;
     Set->Mixers[0].UnitsByType[Fader1Type] = A;
     EXPECT_EQ(A->GetDisplay(1), nullptr);
@@ -236,7 +236,7 @@ TEST_F(UnitPanel, FaderSettingsLiveInTheMixer) {
     EXPECT_FALSE(Loose->GetPropData(u"InvertFader", Value) && Value.AsUInt8() == 1);
 
     TIOUnit* Unit = Plain(2, Fader4Type);
-    Unit->SetMixerID(1);
+    Unit->SetMixerIDRaw(1);
     for (const char16_t* Name : {u"InvertFader", u"ZerodbTop", u"FaderSpeed"}) {
         Unit->SetPropData(Name, TVAQPropertyData(uint8_t{3}));
         EXPECT_EQ(Set->Mixers[1].Settings[Name], 3);
@@ -248,12 +248,12 @@ TEST_F(UnitPanel, FaderSettingsLiveInTheMixer) {
 TEST_F(UnitPanel, AMovedUnitWithInsertedFadersTakesThemToTheNewMixerOnly) {
     Set->SetConst(u"RESOURCE.HASFADER", 1);
     TIOUnit* Unit = Plain(1, Fader4Type);
-    Unit->SetMixerID(0);
+    Unit->SetMixerIDRaw(0);
     Unit->SetPropData(u"PFADER", TVAQPropertyData(uint8_t{254}));
     // The order of a change of mixer: leave the old one, take the number, join the new one.
     Unit->DeleteMixerFaders();
     Unit->ReleaseDefaultUnit();
-    Unit->SetMixerID(1);
+    Unit->SetMixerIDRaw(1);
     Unit->InsertMixerFaders();
     EXPECT_EQ(Set->Mixers[0].Calls, std::vector<std::string>{"Delete DefaultUnit"});
     EXPECT_EQ(Set->Mixers[1].Calls, std::vector<std::string>{"Insert Faders 4"});
@@ -265,7 +265,7 @@ TEST_F(UnitPanel, AMovedUnitWithInsertedFadersTakesThemToTheNewMixerOnly) {
     EXPECT_EQ(Set->Mixers[1].Calls.size(), 2u);
 
     TIOUnit* Template = Plain(0xFF00, Fader4Type);
-    Template->SetMixerID(1);
+    Template->SetMixerIDRaw(1);
     Template->SetPropData(u"PFADER", TVAQPropertyData(uint8_t{254}));
     Template->ReleaseDefaultUnit();
     Template->InsertMixerFaders();

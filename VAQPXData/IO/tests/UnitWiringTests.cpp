@@ -122,8 +122,8 @@ TEST_F(UnitWiring, MountPortsTellEachUnitsMixer) {
     TCoreSetting S;
     S.Device.Mixers.push_back(std::make_unique<TMountMixer>(1));
     S.Device.Mixers.push_back(std::make_unique<TMountMixer>(2));
-    S.Core->SetMixerID(1);
-    S.Peer->SetMixerID(2);
+    S.Core->SetMixerIDRaw(1);
+    S.Peer->SetMixerIDRaw(2);
     ASSERT_TRUE(S.Core->ConnectPort(4, S.Peer, 9, false));
     EXPECT_EQ(S.Device.Mixers[0]->Mounted, (std::vector<IPXObject*>{S.Core}));
     EXPECT_EQ(S.Device.Mixers[1]->Mounted, (std::vector<IPXObject*>{S.Peer}));

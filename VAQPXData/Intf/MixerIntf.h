@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace Bo_ns {
 class IBlockObject;
@@ -104,6 +105,16 @@ public:
     virtual void SetPFaderObjectCount(uint32_t Count) {}
     // The mixer's step before a hardware-database update.
     virtual void BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {}
+    // ---- what the DSP fitting asks of a mixer
+    // The mixer's faders, sum buses and clean-feed buses in their lists' order.
+    virtual void ListMixerFaders(std::vector<IFader*>& Faders) {}
+    virtual void ListMixerSumBuses(std::vector<ISumBus*>& Buses) {}
+    virtual void ListMixerCleanFeeds(std::vector<ISumBus*>& Buses) {}
+    // Over its faders, the layers below "RESOURCE.MAX_DEVICE_FADER_LAYERS" (default 4) that hold a
+    // fader channel; its buses of format 2 (5.1); its fader channels with "MultiChannel" set.
+    virtual int32_t CountMixerLayersInUse() { return 0; }
+    virtual int32_t CountMixerSurroundBuses() { return 0; }
+    virtual int32_t CountMixerMultiChannelChs() { return 0; }
 
 protected:
     ~IVirtualMixer() = default;

@@ -88,6 +88,8 @@ public:
     int32_t GetForcedStrategy() const noexcept { return FForcedStrategy; }
     void SetUsedStrategy(int32_t Strategy) noexcept { FUsedStrategy = Strategy; }
     bool IsUpdated() const noexcept { return FUpdated; }
+    // The result of the last run, without running one.
+    bool WasFitted() const noexcept { return FFitted; }
     int32_t GetModuleCount() const noexcept { return FModuleCount; }
     const TDSPFittingConsts& GetConsts() const noexcept { return FConsts; }
     const TChannelTypes& GetChannelTypes() const noexcept { return FChannelTypes; }

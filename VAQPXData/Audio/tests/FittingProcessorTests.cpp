@@ -2,6 +2,8 @@
 // placing and rating on the DSPs, the splits of sum and talkback blocks, and the stream of the processor.
 #include "VAQPXData/Audio/tests/FittingTestSupport.h"
 
+#include "VAQPXData/Audio/FittingReport.h"
+
 #include "Platform/DebugOutput.h"
 #include "Shared/Services/VAQAppBase.h"
 #include "TestSupport/LogCapture.h"
@@ -585,6 +587,78 @@ TEST_F(FittingProcessorTest, StrategyNames) {
                  {-1, u"unknown"}, {4, u"unknown"}, {0x7FFFFFFF, u"unknown"}};
     for (const auto& Case : Cases)
         EXPECT_EQ(TFittingProcessor::GetStrategyName(Case.Value), UnicodeString(Case.Name)) << Case.Value;
+}
+
+} // namespace fittingprocessortests
+
+namespace fittingprocessortests {
+
+// ---- the report snapshot
+
+using TRows = std::vector<std::vector<UnicodeString>>;
+using TFields = std::vector<std::pair<UnicodeString, UnicodeString>>;
+
+TEST_F(FittingProcessorTest, ReportOfTheWorkedExample) {
+    BuildExample();
+    Fit->Modules[0]->SetLabel(u"DSP Card");
+    Proc().SetUsedStrategy(TFittingProcessor::stSpread);
+    ASSERT_TRUE(Proc().UpdateFitting());
+    const TDSPReportSnapshot Report = MakeFittingReport(Proc());
+    EXPECT_EQ(Report.Fields, (TFields{{u"Fitted", u"true"},
+                                      {u"Load", u"24.00005"},
+                                      {u"UsedStrategy", u"1 Spread"},
+                                      {u"TotalTicks", u"76"},
+                                      {u"TotalMemory", u"54"}}));
+    ASSERT_EQ(Report.Tables.size(), 3u);
+    EXPECT_EQ(Report.Tables[0].Columns,
+              (std::vector<UnicodeString>{u"DSP", u"Module", u"Module Label", u"Index", u"Account", u"PMEM", u"DMEM",
+                                          u"SDRAM", u"Cycles", u"Count", u"Ch In", u"Ch Out", u"Rate"}));
+    const TRows DSPs = {
+        {u"16", u"1", u"DSP Card", u"0", u"Capacity", u"1000", u"1000", u"2000000", u"1000", u"10", u"32", u"32",
+         u"31.096000"},
+        {u"16", u"1", u"DSP Card", u"0", u"Used", u"0", u"40", u"960002", u"58", u"3", u"0", u"0", u""},
+        {u"16", u"1", u"DSP Card", u"0", u"Free", u"1000", u"960", u"1039998", u"942", u"7", u"32", u"32", u""},
+        {u"17", u"1", u"DSP Card", u"1", u"Capacity", u"1000", u"1000", u"2000000", u"1000", u"10", u"32", u"32",
+         u"33.000000"},
+        {u"17", u"1", u"DSP Card", u"1", u"Used", u"0", u"14", u"0", u"18", u"1", u"0", u"0", u""},
+        {u"17", u"1", u"DSP Card", u"1", u"Free", u"1000", u"986", u"2000000", u"982", u"9", u"32", u"32", u""},
+    };
+    EXPECT_EQ(Report.Tables[0].Rows, DSPs);
+    // The placed blocks' tree lines: FP1 with its five functions on 16, FP2 with three on 17, each
+    // closed by an empty line.
+    const TRows& Placed = Report.Tables[1].Rows;
+    ASSERT_EQ(Placed.size(), 12u);
+    EXPECT_EQ(Placed[0][0], u"16");
+    EXPECT_EQ(Placed[0][2], u"1");
+    EXPECT_EQ(Placed[0][3].substr(0, 34), u"Type: Fixed Processing, ID: 1, Sub");
+    EXPECT_EQ(Placed[5][3].substr(0, 20), u"    Type: Delay 10s ");
+    EXPECT_EQ(Placed[7][0], u"17");
+    EXPECT_EQ(Placed[7][2], u"2");
+    EXPECT_TRUE(Report.Tables[2].Rows.empty());
+}
+
+TEST_F(FittingProcessorTest, ReportOfAFailedRun) {
+    // No DSP at all: nothing is built and the run fails.
+    Fit->Add<TFitFixedProc>(Fit->Audio.FixedProcs.get(), 1, std::initializer_list<int32_t>{10});
+    EXPECT_FALSE(Proc().UpdateFitting());
+    TDSPReportSnapshot Report = MakeFittingReport(Proc());
+    EXPECT_EQ(Report.Fields, (TFields{{u"Fitted", u"false"},
+                                      {u"Load", u"101.00000"},
+                                      {u"UsedStrategy", u"1 Spread"},
+                                      {u"TotalTicks", u"0"},
+                                      {u"TotalMemory", u"0"}}));
+    EXPECT_TRUE(Report.Tables[0].Rows.empty());
+
+    // A DSP too small for the fixed processing: it stays unplaced.
+    Fit->AddModule(1, 1, Account({1000, 1000, 0, 10, 10, 0, 32, 32}));
+    EXPECT_FALSE(Proc().UpdateFitting());
+    Report = MakeFittingReport(Proc());
+    const TRows& Unplaced = Report.Tables[2].Rows;
+    ASSERT_EQ(Unplaced.size(), 5u);
+    EXPECT_EQ(Unplaced[0][0], u"1");
+    EXPECT_EQ(Unplaced[0][1].substr(0, 34), u"Type: Fixed Processing, ID: 1, Sub");
+    EXPECT_EQ(Unplaced[4][1], u"");
+    EXPECT_EQ(Report.Tables[0].Rows.size(), 3u);
 }
 
 } // namespace fittingprocessortests

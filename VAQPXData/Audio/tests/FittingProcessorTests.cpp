@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace fittingprocessortests {
@@ -578,6 +579,59 @@ TEST_F(FittingProcessorTest, MovingLineGroupsKeepsTheirOrderAndRefusesSmallBlock
 }
 
 // ---- stream
+
+// A recording filter that tells the data version of the stream read.
+class TVersionedFilter : public vaqtest::TRecordingFilter {
+public:
+    TVersionedFilter(int32_t State, uint32_t Flags, uint32_t Version) : TRecordingFilter(State, Flags) {
+        Held.FileVersionRead.SetValue(Version);
+    }
+    TBlockFilterVersion* GetVersion() override { return &Held; }
+    TBlockFilterVersion Held;
+};
+
+TEST_F(FittingProcessorTest, StreamWritesTheStrategiesAndTheDSPListUnlessFlagged) {
+    Fit->AddModule(1, 1, ExampleLimits());
+    ASSERT_TRUE(Proc().InitDSPs());
+    Proc().SetID(3, 0);
+    auto Written = [this](uint32_t Flags) {
+        vaqtest::TRecordingFilter Filter(bfsWriting, Flags);
+        Filter.Write(u"Fitter", &Proc());
+        return Filter.calls;
+    };
+    const auto Calls = Written(0);
+    EXPECT_EQ(std::count(Calls.begin(), Calls.end(), u"  i32 ForcedStrategy=0"), 1);
+    EXPECT_EQ(std::count(Calls.begin(), Calls.end(), u"  i32 UsedStrategy=1"), 1);
+    EXPECT_EQ(std::count(Calls.begin(), Calls.end(), u"BO &DSPs id=2 {"), 1);
+    EXPECT_EQ(Proc().GetID(), 16u);
+    for (uint32_t Flags : {0x400u, 0x800u, 0x1000u}) {
+        const auto Bare = Written(Flags);
+        EXPECT_EQ(std::count(Bare.begin(), Bare.end(), u"BO &DSPs id=2 {"), 0) << Flags;
+    }
+}
+
+TEST_F(FittingProcessorTest, StreamReadsTheStrategiesAndDropsAForcedOneOfOldData) {
+    Fit->AddModule(1, 2, ExampleLimits());
+    const struct {
+        uint32_t Version;
+        int32_t Forced;
+    } Cases[] = {{0x0A000600, 0}, {0x0A0006FF, 0}, {0x0A000700, 2}, {0x0A020000, 2}};
+    for (const auto& Case : Cases) {
+        TVersionedFilter Filter(bfsReading, 0, Case.Version);
+        Filter.feed = {2, 2};
+        Proc().SetID(5, 0);
+        Filter.Read(u"Fitter", &Proc(), false);
+        EXPECT_EQ(Proc().GetForcedStrategy(), Case.Forced) << std::hex << Case.Version;
+        EXPECT_EQ(Proc().GetUsedStrategy(), 2);
+        EXPECT_EQ(Proc().GetID(), 16u);
+        EXPECT_EQ(std::count(Filter.calls.begin(), Filter.calls.end(), u"BO &DSPs id=2 {"), 0);
+    }
+    // After reading, the DSPs are those of the device now.
+    EXPECT_EQ(Proc().GetDSPCount(), 0u);
+    vaqtest::TRecordingFilter After(bfsReading, 0);
+    Proc().AfterReadHook(&After);
+    EXPECT_EQ(Proc().GetDSPCount(), 2u);
+}
 
 TEST_F(FittingProcessorTest, StrategyNames) {
     const struct {

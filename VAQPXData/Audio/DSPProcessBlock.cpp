@@ -329,19 +329,13 @@ void TDSPProcessBlock::SetMFact(uint32_t Multiplicity) {
     FChanged = true;
 }
 
-int32_t TDSPProcessBlock::EnsureLines(int32_t FunctionID, uint32_t Multiplicity) {
-    const TDSPFittingConsts C = GetFittingConsts();
-    int64_t N = 0;
+int64_t TDSPProcessBlock::LineGroupSizeOf(const TDSPFittingConsts& C) const noexcept {
     int64_t G = 1;
     switch (FProcessTypeID) {
     case 0x1205:
     case 0x1305:
-        N = C.MinOFCount;
-        G = C.SOFInputsDivider;
-        break;
     case 0x1207:
     case 0x1307:
-        N = C.MinSOFCount;
         G = C.SOFInputsDivider;
         break;
     case 0x1214:
@@ -353,8 +347,25 @@ int32_t TDSPProcessBlock::EnsureLines(int32_t FunctionID, uint32_t Multiplicity)
     default:
         break;
     }
-    if (G <= 0)
-        G = 1;
+    return G <= 0 ? 1 : G;
+}
+
+int32_t TDSPProcessBlock::EnsureLines(int32_t FunctionID, uint32_t Multiplicity) {
+    const TDSPFittingConsts C = GetFittingConsts();
+    int64_t N = 0;
+    switch (FProcessTypeID) {
+    case 0x1205:
+    case 0x1305:
+        N = C.MinOFCount;
+        break;
+    case 0x1207:
+    case 0x1307:
+        N = C.MinSOFCount;
+        break;
+    default:
+        break;
+    }
+    int64_t G = LineGroupSizeOf(C);
     if (N < 0)
         N = 0;
     if (N > MaxLineCount || G > MaxLineCount) {

@@ -111,6 +111,23 @@ public:
     // The fitting constants of the device's fitting processor, else the device's constants.
     TDSPFittingConsts GetFittingConsts();
 
+    // ---- splitting a block into siblings of its type (sum, talkback, output-function blocks)
+    // The number of lines that move together (the inputs divider of the block's type, at least 1).
+    int32_t GetLineGroupSize();
+    // Moves one line group from Source to Destination: from Source's start (appended) or end
+    // (inserted at the front). False, with nothing moved, below two groups or one group of real lines.
+    static bool MoveBlockLine(TDSPProcessBlock* Source, TDSPProcessBlock* Destination, bool FromEnd);
+    // A new block in this block's list with its type, object ID and sizes; null for other types.
+    TDSPProcessBlock* CloneForSplit();
+    // Moves line groups into a sibling while the DSP still rates it above 0; the sibling, or null
+    // with everything moved back.
+    TDSPProcessBlock* SplitToFit(IDSP* DSP);
+    // Moves line groups into a sibling until it holds its share (used counter above total / parts);
+    // the sibling, or null with everything moved back.
+    TDSPProcessBlock* SplitByCounter(int32_t Counter, int32_t Parts, int32_t Share);
+    // 1.0 plus, for each sub-processing of the other's type, how many positions of the two match.
+    double GetSimilarity(TDSPProcessBlock* Other);
+
     // ---- the resource adjusters
     void AdjustAutomix(Dspfunctions_ns::TDSPResource& Total, const Dspfunctions_ns::TDSPResource& Own,
                        const Dspfunctions_ns::TDSPResource& Children);
@@ -145,6 +162,8 @@ protected:
     friend class TSubProcClassGuard;
 
 private:
+    // The line group size of the block's type by the constants (at least 1, not capped).
+    int64_t LineGroupSizeOf(const TDSPFittingConsts& C) const noexcept;
     void ApplyLine(Dspfunctions_ns::TDSPResource& Total, const Dspfunctions_ns::TDSPResource& Own, int32_t Base,
                    int32_t PairBase, int32_t Mixed);
     void ApplyBlock(Dspfunctions_ns::TDSPResource& Total, const Dspfunctions_ns::TDSPResource& Own,

@@ -522,7 +522,7 @@ bool TBaseDevice::WriteDeviceStream(Platform::TStream* Stream, uint32_t Flags, i
     if (Fitted)
         if (auto* Processor =
                 FFittingProcessor != nullptr ? dynamic_cast<IFittingProcessor*>(FFittingProcessor) : nullptr)
-            Fitted = Processor->UpdateDSPFitting(0);
+            Fitted = Processor->UpdateFitting();
     if (!Fitted) {
         Vaqinfo_ns::ShowStatusText(u"DSP Fitting failed");
         Vaqinfo_ns::InfoFormatter().Print(LogCode, u"DSP Fitting failed.");

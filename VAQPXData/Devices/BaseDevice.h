@@ -484,7 +484,7 @@ public:
     // ---- device kinds, clone settings and the checks after loading
     // Raised at every stamp of "LastChange" (in memory only): two changes within one second differ.
     uint64_t GetChangeCount() const noexcept { return FChangeCount; }
-    virtual uint32_t ListDSPModules(std::vector<IPXObject*>& List) { return 0; }
+    uint32_t ListDSPModules(std::vector<IPXObject*>& List) override { return 0; }
     virtual bool CanTransferDefault() { return true; }
     // Web configuration id, fitter, console nets and unit check, lists, snapshot positions, fitting state.
     void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
@@ -497,6 +497,10 @@ public:
     // The part types listed under the name: the CONTROLLER part's list, else the database's global
     // one, appended; whether the result holds any.
     bool ListPartTypes(std::u16string_view Name, std::vector<uint32_t>& Types);
+    // ---- what the DSP fitting asks of the device
+    IFittingProcessor* GetDSPFitter() override;
+    ILogic* GetDeviceLogic() override;
+    IVirtualMixer* GetVirtualMixerAt(uint32_t Index) override;
 
 protected:
     // Whether a port of the unit with the resource "RESOURCE.MOUNT" is wired.

@@ -302,7 +302,7 @@ uint32_t TNetDevice::ListDSPModules(std::vector<IPXObject*>& List) {
 
 bool TNetDevice::CanTransferDefault() {
     auto* Processor = FFittingProcessor != nullptr ? dynamic_cast<IFittingProcessor*>(FFittingProcessor) : nullptr;
-    return Processor != nullptr && Processor->UpdateDSPFitting(0);
+    return Processor != nullptr && Processor->UpdateFitting();
 }
 
 } // namespace Pxd_ns

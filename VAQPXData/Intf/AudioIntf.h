@@ -738,6 +738,15 @@ protected:
     ~ISwitchInsert() = default;
 };
 
+// A super output function as the DSP fitting reads it: the number of its inputs.
+class ISuperOutputFct {
+public:
+    virtual uint32_t GetSOFInputCount() = 0;
+
+protected:
+    ~ISuperOutputFct() = default;
+};
+
 // A device's replacement of one named constant.
 class IOverrideValue {
 public:

@@ -69,6 +69,9 @@ class IDSPProcessBlock;
 class IFaderCh;
 class IFittingProcessor;
 class IFixedProc;
+class ILogic;
+class ITalkbackSystem;
+class TDSPModule;
 class ILevelDetect;
 class ISumBus;
 class TNodePath;
@@ -328,6 +331,16 @@ public:
     virtual void ReleaseUnitID(IIOUnit* Unit) {}
     // Two unit ids changed places or names.
     virtual void UnitIDsChanged(uint32_t FirstID, uint32_t SecondID) {}
+    // ---- what the DSP fitting asks of its console
+    // Appends the device's DSP modules (the module parts of its units that carry DSPs) in the device's
+    // order; the number appended.
+    virtual uint32_t ListDSPModules(std::vector<IPXObject*>& List) { return 0; }
+    // The device's logic section, or null.
+    virtual ILogic* GetDeviceLogic() { return nullptr; }
+    // The virtual mixer at the index of the device's mixer list, or null past the end.
+    virtual IVirtualMixer* GetVirtualMixerAt(uint32_t Index) { return nullptr; }
+    // The project's talkback system when this device hosts it, else null.
+    virtual ITalkbackSystem* GetHostedTalkbackSystem() { return nullptr; }
 
 protected:
     ~IBaseDevice() = default;
@@ -367,8 +380,9 @@ struct TDSPFittingConsts {
 // The DSP fitting of a console (its fitting processor).
 class IFittingProcessor {
 public:
-    // Brings the DSP fitting up to date (mode 0: as needed); false when it fails.
-    virtual bool UpdateDSPFitting(int32_t Mode) = 0;
+    // Brings the DSP fitting up to date: the hardware fitting, the DSPs, the blocks and their places;
+    // false when some processing found no DSP.
+    virtual bool UpdateFitting() = 0;
     // The fitting constants; false while it holds none.
     virtual bool GetFittingConsts(TDSPFittingConsts& Consts) { return false; }
     // The device's DSP generation ("RESOURCE.DSP_PLUGIN_MASK").
@@ -377,6 +391,25 @@ public:
     virtual double RateProcOnDSP(IDSP* DSP, IDSPProcessBlock* Block) { return 0.0; }
     // The device's "RESOURCE.MIN_OF_COUNT" value.
     virtual int32_t GetMinOFCount() { return 0; }
+    // ---- the fitting's results and settings
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    // The DSP module whose module id is the argument, or null.
+    virtual TDSPModule* FindModule(uint32_t ModuleID) { return nullptr; }
+    // A console runs the fitting once when it never ran; other devices count as fitted.
+    virtual bool IsFitted() { return true; }
+    // How often the device uses the function (or its plug-in group).
+    virtual int32_t CountFunctionUse(int32_t FunctionID) { return 0; }
+    // Over the DSPs: the used ticks, and the used code and data memory.
+    virtual int64_t GetTotalTicks() { return 0; }
+    virtual int64_t GetTotalMemory() { return 0; }
+    // The load in percent of the last run; 101.0 when it failed.
+    virtual double GetLoad() { return 0.0; }
+    virtual Bo_ns::IBOBaseVector* GetDSPs() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetUnassignedProcs() { return nullptr; }
+    virtual const std::vector<TDSPModule*>* GetDSPModules() { return nullptr; }
+    // 0 Auto, 1 Spread, 2 Group, 3 Freeze; stored unchecked.
+    virtual void SetForcedStrategy(int32_t Strategy) {}
+    virtual int32_t GetUsedStrategy() { return 1; }
 
 protected:
     ~IFittingProcessor() = default;

@@ -150,6 +150,9 @@ class ITalkbackSystem {
 public:
     // Merges another project's talkback system; what does not match is appended to the report.
     virtual void ImportTalkback(ITalkbackSystem* Other, UnicodeString& Report) {}
+    // The members as the DSP fitting reads them: their number and the ID of the member at the index.
+    virtual uint32_t GetTalkbackMemberCount() { return 0; }
+    virtual uint32_t GetTalkbackMemberID(uint32_t Index) { return 0; }
 
 protected:
     ~ITalkbackSystem() = default;

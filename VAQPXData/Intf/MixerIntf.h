@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace Bo_ns {
 class IBlockObject;
@@ -112,6 +113,16 @@ public:
     // The vector of the mixer's channel default plug-ins (element name "Vector", block id 15); the defaults of the
     // Aux/Bus control n have the block id 0x400 + n. Null when the mixer has none.
     virtual Bo_ns::IBOBaseVector* GetChannelDefaults() { return nullptr; }
+    // ---- what the DSP fitting asks of a mixer
+    // The mixer's faders, sum buses and clean-feed buses in their lists' order.
+    virtual void ListMixerFaders(std::vector<IFader*>& Faders) {}
+    virtual void ListMixerSumBuses(std::vector<ISumBus*>& Buses) {}
+    virtual void ListMixerCleanFeeds(std::vector<ISumBus*>& Buses) {}
+    // Over its faders, the layers below "RESOURCE.MAX_DEVICE_FADER_LAYERS" (default 4) that hold a
+    // fader channel; its buses of format 2 (5.1); its fader channels with "MultiChannel" set.
+    virtual int32_t CountMixerLayersInUse() { return 0; }
+    virtual int32_t CountMixerSurroundBuses() { return 0; }
+    virtual int32_t CountMixerMultiChannelChs() { return 0; }
 
 protected:
     ~IVirtualMixer() = default;

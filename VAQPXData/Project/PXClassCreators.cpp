@@ -17,6 +17,7 @@
 #include "VAQPXData/Audio/Downmix.h"
 #include "VAQPXData/Audio/Fader.h"
 #include "VAQPXData/Audio/FaderCh.h"
+#include "VAQPXData/Audio/FittingProcessor.h"
 #include "VAQPXData/Audio/FixedProc.h"
 #include "VAQPXData/Audio/FixedProcFct.h"
 #include "VAQPXData/Audio/InputPool.h"
@@ -114,7 +115,7 @@ IVAQClass* CreatePXObject(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
     return Made;
 }
 
-constexpr std::array<TPXCreatorRow, 131> Rows{{
+constexpr std::array<TPXCreatorRow, 132> Rows{{
     {"TPXObject", "Pxd_ns::TPXObject", A, "", &CreatePXObject},
     {"TPXProject", "Pxd_ns::TPXProject", A, "2, null", &TPXProject::Create},
     {"TAudioID", "Pxd_ns::TAudioID", B, "", &TAudioID::Create, &PrepareAudioIDParams},
@@ -198,6 +199,7 @@ constexpr std::array<TPXCreatorRow, 131> Rows{{
     {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", &TKeyCarrierUnit::Create},
     {"TIOUnitRoutingAddr", "Pxd_ns::TIOUnitRoutingAddr", A, "", &TIOUnitRoutingAddr::Create},
     {"TIOUnitRouting", "Pxd_ns::TIOUnitRouting", A, "", &TIOUnitRouting::Create},
+    {"TFittingProcessor", "Pxd_ns::TFittingProcessor", A, "", &TFittingProcessor::Create},
     {"TDSPProcessBlock", "Pxd_ns::TDSPProcessBlock", A, "", &TDSPProcessBlock::Create},
     {"TSnapshotPosition", "Pxd_ns::TSnapshotPosition", A, "", &TSnapshotPosition::Create},
     {"TCombinedLogic", "Pxd_ns::TCombinedLogic", A, "", &TCombinedLogic::Create},

@@ -146,7 +146,7 @@ inline bool InOrder(const std::string& Wide, std::initializer_list<const char*> 
 
 class TFitterDouble : public IFittingProcessor {
 public:
-    bool UpdateDSPFitting(int32_t) override { return true; }
+    bool UpdateFitting() override { return true; }
     bool GetFittingConsts(TDSPFittingConsts& Consts) override {
         Consts.MinOFCount = MinOFCount;
         return HasConsts;

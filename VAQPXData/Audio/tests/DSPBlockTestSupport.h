@@ -97,7 +97,7 @@ public:
         delete DSPs;
     }
     int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
-    bool UpdateDSPFitting(int32_t) override { return true; }
+    bool UpdateFitting() override { return true; }
     bool GetFittingConsts(TDSPFittingConsts& Given) override {
         Given = Consts;
         return true;

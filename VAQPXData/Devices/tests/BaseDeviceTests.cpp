@@ -203,7 +203,10 @@ TEST_F(BaseDevice, ConsoleMembersAreMadeOnlyWhenTheirClassIsRegistered) {
     EXPECT_EQ(Other->GetIOConfig(), nullptr);
     // Classes nobody registered stay null, and the device copes.
     EXPECT_EQ(Console->GetTFTSchemeObject(), nullptr);
-    EXPECT_EQ(Console->GetFittingProcessor(), nullptr);
+    // The DSP fitting is registered: the console makes it as its member 16.
+    ASSERT_NE(Console->GetFittingProcessor(), nullptr);
+    EXPECT_EQ(Console->GetFittingProcessor()->GetID(), 16u);
+    EXPECT_EQ(Console->GetDSPFitter(), dynamic_cast<IFittingProcessor*>(Console->GetFittingProcessor()));
     EXPECT_EQ(Console->GetTreeChildCount(), 4u);
     EXPECT_EQ(Console->GetTreeChild(3), Console->GetTFTSchemeObject());
     EXPECT_EQ(Other->GetAudio(), nullptr);

@@ -1,0 +1,207 @@
+// TFittingProcessor: the three placing steps, the choice of the next block and of the DSP that rates best for it,
+// and the rating of a block on a DSP by the Spread or Group strategy.
+#include "VAQPXData/Audio/DSP.h"
+#include "VAQPXData/Audio/FittingProcessor.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+using Dspfunctions_ns::TDSPChannelResource;
+using Dspfunctions_ns::TDSPResource;
+
+namespace {
+
+constexpr uint32_t FittingLogDetail = 0x2005;
+constexpr uint32_t FittingLogWarning = 0x2003;
+
+} // namespace
+
+void TFittingProcessor::Place(TDSPProcessBlock* Block, TDSP* DSP) {
+    // The DSP takes the block out of the unplaced list as it becomes its parent.
+    DSP->InsertProc(Block);
+}
+
+TDSPProcessBlock* TFittingProcessor::FindProcByCounter(int32_t ProcessType, int32_t Counter) {
+    TDSPProcessBlock* Found = nullptr;
+    int32_t Largest = 0;
+    // An undefined type (0) names no block.
+    if (ProcessType == 0 || Counter < 0 || Counter >= TDSPResource::CounterCount)
+        return nullptr;
+    for (uint32_t I = 0; I < FUnassigned.Size(); ++I) {
+        TDSPProcessBlock* Block = GetUnassignedAt(I);
+        if (Block == nullptr || (ProcessType != AnyType && Block->GetProcessTypeID() != ProcessType))
+            continue;
+        const int32_t Value = Block->GetUsedResources().GetValue(Counter);
+        if (Found == nullptr || Value > Largest) {
+            Found = Block;
+            Largest = Value;
+        }
+    }
+    return Found;
+}
+
+TDSPProcessBlock* TFittingProcessor::FindBiggestChannelProc(const TDSPResource& Capacity) {
+    TDSPProcessBlock* Found = nullptr;
+    double Largest = 0.0;
+    for (uint32_t I = 0; I < FUnassigned.Size(); ++I) {
+        TDSPProcessBlock* Block = GetUnassignedAt(I);
+        if (Block == nullptr || FChannelProcTypes.count(static_cast<uint32_t>(Block->GetProcessTypeID())) == 0)
+            continue;
+        const double Load = TDSPResource::LoadFactor(Block->GetUsedResources(), Capacity);
+        if (Found == nullptr || Load > Largest) {
+            Found = Block;
+            Largest = Load;
+        }
+    }
+    return Found;
+}
+
+TDSP* TFittingProcessor::GetBestDSP() {
+    TDSP* Best = nullptr;
+    double BestRate = 0.0;
+    for (uint32_t I = 0; I < FDSPs.Size(); ++I) {
+        TDSP* DSP = GetDSPAt(I);
+        if (DSP == nullptr)
+            continue;
+        const double Rate = DSP->GetRating();
+        DSP->SetRate(Rate);
+        if (Best == nullptr || Rate > BestRate) {
+            Best = DSP;
+            BestRate = Rate;
+        }
+    }
+    return Best;
+}
+
+TDSP* TFittingProcessor::RateProc(TDSPProcessBlock* Block) {
+    TDSP* Candidate = nullptr;
+    double Best = 0.0;
+    for (uint32_t I = 0; I < FDSPs.Size(); ++I) {
+        TDSP* DSP = GetDSPAt(I);
+        if (DSP == nullptr)
+            continue;
+        const double Rate = RateProcOnDSP(DSP, Block);
+        DSP->SetRate(Rate);
+        if (Rate != 0.0 && (Candidate == nullptr || Rate > Best)) {
+            Candidate = DSP;
+            Best = Rate;
+        }
+    }
+    return Candidate;
+}
+
+double TFittingProcessor::RateProcOnDSP(IDSP* DSP, IDSPProcessBlock* Given) {
+    auto* Block = Given != nullptr ? dynamic_cast<TDSPProcessBlock*>(Given->AsPXObject()) : nullptr;
+    if (DSP == nullptr || Block == nullptr)
+        return 0.0;
+    IDSPProcessBlock* P = DSP->AsProcessBlock();
+    const int32_t T = Block->GetProcessTypeID();
+    if (!Block->CheckMaxPerDSP(DSP))
+        return 0.0;
+    const bool SumLike = T != 0 && (T == FConsts.SumBlockType || T == FConsts.TalkbackBlockType);
+    const bool OutputLike = T != 0 && (T == FConsts.OFBlockType || T == FConsts.SOFBlockType);
+    if (SumLike) {
+        if (static_cast<uint32_t>(Block->CountSubProcs(spcStandard)) > static_cast<uint32_t>(FConsts.MaxSumLines))
+            return 0.0;
+        if (P->FindSubProc(static_cast<int32_t>(Block->GetID()), T) != nullptr)
+            return 0.0;
+    }
+    TDSPResource After = P->GetFreeResourcesWith(Block);
+    for (int32_t K = 0; K <= TDSPResource::rcCount; ++K)
+        if (After.GetValue(K) < 0)
+            return 0.0;
+    const TDSPResource Need = Block->GetUsedResources();
+    TDSPResource Free = P->GetFreeResources();
+    const TDSPChannelResource ChCap = DSP->GetChannelCapacity();
+    const TDSPChannelResource ChFree = DSP->GetFreeChannels();
+    for (int32_t C = 0; C < 2; ++C) {
+        const int32_t K = TDSPResource::rcChIn + C;
+        Free.SetValue(K, ChFree.Values[C]);
+        const int64_t Left = static_cast<int64_t>(ChFree.Values[C]) - Need.GetValue(K);
+        if (Left < 0)
+            return 0.0;
+        After.SetValue(K, static_cast<int32_t>(Left));
+    }
+    double Rate = 0.0;
+    if (FUsedStrategy == stSpread) {
+        TDSPResource Cap = P->GetCapacity();
+        Cap.SetValue(TDSPResource::rcChIn, ChCap.Values[0]);
+        Cap.SetValue(TDSPResource::rcChOut, ChCap.Values[1]);
+        Rate = TDSPResource::WeightedDelta(Free, After, Cap, true);
+        if (SumLike)
+            Rate /= DSP->CountProcsOfType(FConsts.SumBlockType) + DSP->CountProcsOfType(FConsts.TalkbackBlockType) + 1;
+        else if (OutputLike)
+            Rate /= DSP->CountProcsOfType(FConsts.OFBlockType) + DSP->CountProcsOfType(FConsts.SOFBlockType) + 1;
+    } else {
+        auto* Root = dynamic_cast<TDSPProcessBlock*>(P->AsPXObject());
+        Rate = (Root != nullptr ? Root->GetSimilarity(Block) : 1.0) + 1.0;
+    }
+    return Rate;
+}
+
+bool TFittingProcessor::PlaceOutputFunctions() {
+    // Every pass places a block (the unplaced list shrinks) or ends the step.
+    for (;;) {
+        TDSPProcessBlock* Block = FindProcByCounter(FConsts.OFBlockType, TDSPResource::rcTicks);
+        if (Block == nullptr)
+            Block = FindProcByCounter(FConsts.SOFBlockType, TDSPResource::rcTicks);
+        if (Block == nullptr)
+            return true;
+        TDSP* DSP = RateProc(Block);
+        if (DSP == nullptr)
+            return false;
+        Place(Block, DSP);
+    }
+}
+
+bool TFittingProcessor::PlaceSumBuses() {
+    if (FConsts.MaxSumLines == 0 && !FMaxSumLinesLogged &&
+        (FindProcByCounter(FConsts.SumBlockType, TDSPResource::rcTicks) != nullptr ||
+         FindProcByCounter(FConsts.TalkbackBlockType, TDSPResource::rcTicks) != nullptr)) {
+        FMaxSumLinesLogged = true;
+        VAQLog(FittingLogWarning, u"MAX_SUM_LINES is 0: no sum block can be placed");
+    }
+    // Every pass places a block, splits one (which moves at least one line group out of it) or ends
+    // the step; a block that splits keeps fewer lines each time, so the step ends.
+    for (;;) {
+        TDSPProcessBlock* Block = FindProcByCounter(FConsts.SumBlockType, TDSPResource::rcTicks);
+        if (Block == nullptr)
+            Block = FindProcByCounter(FConsts.TalkbackBlockType, TDSPResource::rcTicks);
+        if (Block == nullptr)
+            return true;
+        for (;;) {
+            TDSP* DSP = RateProc(Block);
+            if (DSP != nullptr) {
+                Place(Block, DSP);
+                break;
+            }
+            if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= 5)
+                VAQLog(FittingLogDetail, u"VM %d mixing block splitting from %d lines",
+                       static_cast<int32_t>(Block->GetID() & 0xFF), Block->CountSubProcs(spcStandard));
+            TDSPProcessBlock* Split = Block->SplitToFit(GetBestDSP());
+            if (Split == nullptr)
+                return false;
+            Block = Split;
+        }
+    }
+}
+
+bool TFittingProcessor::PlaceProcessingsLeft() {
+    Vaqinfo_ns::TVAQFI Trace(u"TFittingProcessor::PlaceProcessingsLeft");
+    TDSP* Best = GetBestDSP();
+    const TDSPResource Capacity = Best != nullptr ? Best->GetCapacity() : TDSPResource();
+    int32_t Number = 0;
+    // Every pass places a block or ends the step.
+    for (TDSPProcessBlock* Block = FindBiggestChannelProc(Capacity); Block != nullptr;
+         Block = FindBiggestChannelProc(Capacity)) {
+        Block->SetUserValue(++Number);
+        TDSP* DSP = RateProc(Block);
+        if (DSP == nullptr)
+            return false;
+        Place(Block, DSP);
+    }
+    return true;
+}
+
+} // namespace Pxd_ns

@@ -552,6 +552,9 @@ public:
     TIOChannel* FindChannelBySignal(uint32_t SignalNumber, uint32_t ChannelNumber);
     int32_t IndexOfChannel(TIOChannel* Channel);
     TIOChannel* GetChannelAt(uint32_t Index);
+
+    // ---- what the texts of audio ids show of the unit
+    UnicodeString GetAssocName(uint32_t Assoc) override { return GetInterfaceText(Assoc); }
 };
 
 // The process-wide default mode-bit number: a known part read with ModeBits 0 takes 1 shifted by it.

@@ -38,6 +38,9 @@ class IPXChannel {
 public:
     virtual int32_t GetIOType() = 0;
     virtual UnicodeString GetHWLabelText() = 0;
+    // ---- what the texts of audio ids show of a channel
+    // The channel's "Assoc" value.
+    virtual uint32_t GetChannelAssoc() { return 0; }
 
 protected:
     ~IPXChannel() = default;
@@ -154,6 +157,9 @@ public:
     virtual void AssignFader(uint32_t PartNumber) {}
     // The unit's DSP-module part (the unit itself as project object unless a unit answers another).
     virtual IPXObject* GetDSPModulePart() { return GetUnitPXObject(); }
+    // ---- what the texts of audio ids show of a unit
+    // The name of a channel's association value: empty for 0, else the association's or the interface's name.
+    virtual UnicodeString GetAssocName(uint32_t Assoc) { return UnicodeString(); }
 
 protected:
     ~IIOUnit() = default;

@@ -89,8 +89,15 @@ TDeviceLink* LinkOf(IDeviceLink* Link) {
     return Link != nullptr ? dynamic_cast<TDeviceLink*>(Link) : nullptr;
 }
 
+// The channel at an end of the link, its provider looked up again first: the unit may have rebuilt its channels
+// since the id last looked.
 TIOChannel* LinkEndChannel(TDeviceLink* Link, bool Source) {
-    return Link != nullptr ? LinkChannelOf(Source ? &Link->GetSource() : &Link->GetTarget()) : nullptr;
+    if (Link == nullptr)
+        return nullptr;
+    TAudioID& End = Source ? Link->GetSource() : Link->GetTarget();
+    if (End.IsSet())
+        End.RefreshAudioID();
+    return LinkChannelOf(&End);
 }
 
 } // namespace
@@ -337,16 +344,44 @@ bool TDeviceLinks::IsMADI64(IPXChannel* Channel) {
     return CountMADIChannels(*Unit) == LinkMADIWideCount;
 }
 
-bool TDeviceLinks::SwitchUnitMode(TIOUnit& Unit, uint32_t Bits, uint32_t Mask) {
+bool TDeviceLinks::SwitchUnitMode(TIOUnit& Unit, uint32_t Bits, uint32_t Mask, TDeviceLink* Extra) {
     const uint32_t Word = Unit.GetModeBits();
     const uint32_t Next = (Word & ~Mask) | Bits;
     if (Next == Word)
         return false;
+    // The link ends on the unit, by their place among the unit's channels of their side: the unit's range may
+    // move when its channels are built again, and the ends keep naming the same channels.
+    struct TEnd {
+        TAudioID* ID;
+        bool Output;
+        int32_t Index;
+    };
+    std::vector<TEnd> Ends;
+    auto Note = [&](TDeviceLink* Link) {
+        for (TAudioID* End : {&Link->GetSource(), &Link->GetTarget()}) {
+            TIOChannel* Channel = LinkChannelOf(End);
+            if (Channel != nullptr && LinkUnitOf(Channel) == &Unit)
+                Ends.push_back({End, End->IsOutput(), LinkIndexOf(&Unit, Channel, LinkSideFilter(End->IsOutput()))});
+        }
+    };
+    for (uint32_t Index = 0, Count = Size(); Index < Count; ++Index)
+        if (auto* Link = dynamic_cast<TDeviceLink*>(GetByIndex(Index)))
+            Note(Link);
+    if (Extra != nullptr && GetIndexOf(Extra) < 0)
+        Note(Extra);
     if (IUndoManager* Undo = Unit.GetUndoManager())
         Undo->SaveObject(&Unit, u"Set", u"Mode", UnicodeString());
     Unit.SetModeBits(Next, 0);
     Unit.InitAudio(Unit.GetPartInfo(), Unit.GetPartNumber(), Word);
     Unit.InvalidateChannelLists();
+    for (const TEnd& End : Ends) {
+        TAudioID* First =
+            End.Index < 0
+                ? nullptr
+                : LinkFirstID(LinkUnitChannel(&Unit, static_cast<uint32_t>(End.Index), LinkSideFilter(End.Output)));
+        if (First != nullptr)
+            End.ID->Reattach(nullptr, First->GetValue());
+    }
     return true;
 }
 
@@ -362,7 +397,7 @@ bool TDeviceLinks::SetMADIMode(IPXChannel* Channel, bool Wide) {
     const int32_t Wanted = Wide ? LinkMADIWideCount : LinkMADINarrowCount;
     for (const TPXPartMode& Mode : Modes)
         if (Port->CountPartChannels(Unit.GetPartNumber(), Mode.ActiveFctBlockBits, {63}, {14}) == Wanted)
-            return SwitchUnitMode(Unit, Mode.ActiveFctBlockBits, Mode.BitFilter);
+            return SwitchUnitMode(Unit, Mode.ActiveFctBlockBits, Mode.BitFilter, FValidating);
     return false;
 }
 
@@ -478,13 +513,18 @@ bool TDeviceLinks::RepairChannelCount(TDeviceLink& Link) {
         return false;
     if (LinkCount(Target, CountedFilter | InputsFilter) == LinkCount(Source, CountedFilter | OutputsFilter))
         return false;
-    return SwitchUnitMode(*Target, Source->GetModeBits(), 0xFFFFFFFF);
+    return SwitchUnitMode(*Target, Source->GetModeBits(), 0xFFFFFFFF, &Link);
 }
 
 bool TDeviceLinks::ValidateLink(IDeviceLink* Link) {
     TDeviceLink* Own = LinkOf(Link);
     if (Own == nullptr)
         return false;
+    struct TValidating {
+        TDeviceLink*& Slot;
+        ~TValidating() { Slot = nullptr; }
+    } Validating{FValidating};
+    FValidating = Own;
     try {
         Own->UpdateStatus(this);
         const int32_t Status = Own->GetStatus();

@@ -126,12 +126,15 @@ private:
     bool IsLinkPart(uint32_t PartNumber) const;
     // The number of the unit's channels of the part in its current mode that a MADI port counts.
     int32_t CountMADIChannels(TIOUnit& Unit);
-    // The unit's mode word becomes (word and not Mask) or Bits, with an undo step; false when unchanged.
-    bool SwitchUnitMode(TIOUnit& Unit, uint32_t Bits, uint32_t Mask);
+    // The unit's mode word becomes (word and not Mask) or Bits, with an undo step; false when unchanged. The ends
+    // of the list's links (and of the extra link) on the unit keep naming their channels.
+    bool SwitchUnitMode(TIOUnit& Unit, uint32_t Bits, uint32_t Mask, TDeviceLink* Extra);
 
     // "DLUnitTypes": the part numbers of units that can be linked.
     std::vector<uint32_t> FLinkParts;
     uint32_t FResultMessageID = 0;
+    // The link under validation (not yet in the list), whose ends a mode switch keeps too.
+    TDeviceLink* FValidating = nullptr;
 };
 
 } // namespace Pxd_ns

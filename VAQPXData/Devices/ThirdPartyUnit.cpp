@@ -76,7 +76,7 @@ int16_t TThirdPartyUnit::DoIOObject(TBlockFilter* Filter) {
 }
 
 UnicodeString TThirdPartyUnit::GetName(bool Long) {
-    const UnicodeString Own = TPXXMLObject::GetName();
+    const UnicodeString Own = GetLabel();
     if (!Long)
         return Own;
     IBaseDevice* Device = GetDevice();
@@ -134,6 +134,10 @@ TIOChannel* TThirdPartyUnit::ChannelAt(uint32_t Index, uint8_t Direction) {
             return Channel;
     }
     return nullptr;
+}
+
+IPXChannel* TThirdPartyUnit::GetChannel(uint32_t Index, uint8_t Direction) {
+    return ChannelAt(Index, Direction);
 }
 
 uint32_t TThirdPartyUnit::CountChannels(uint8_t Direction) {

@@ -40,7 +40,7 @@ public:
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"Sel"; }
     uint32_t GetEditFlags() override { return 1; }
-    // Short: the unit's own name; long: "<device name>.<unit name>".
+    // Short: the unit's label; long: "<device name>.<label>".
     UnicodeString GetName(bool Long);
     UnicodeString GetName() override { return GetName(false); }
     // A unit of this class under the same parent with this unit's bytes.
@@ -60,7 +60,7 @@ public:
     UnicodeString GetAssignedUnit() override { return FAssignedUnit.GetText(); }
     bool SetAssignedUnit(const UnicodeString& Text) override;
     IPXChannel* AddChannel(uint32_t Index, uint8_t Direction, const UnicodeString& Name) override;
-    IPXChannel* GetChannel(uint32_t Index, uint8_t Direction) override { return ChannelAt(Index, Direction); }
+    IPXChannel* GetChannel(uint32_t Index, uint8_t Direction) override;
     bool DeleteChannel(uint32_t Index, uint8_t Direction) override;
     uint32_t CountChannels(uint8_t Direction) override;
 

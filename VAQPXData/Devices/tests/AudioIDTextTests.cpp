@@ -20,6 +20,7 @@ protected:
             ++Count;
         return Count;
     }
+    TLinkDevice& Near() { return *static_cast<TLinkDevice*>(Device); }
     TIOUnit* Madi = nullptr;
     TIOUnit* Stream = nullptr;
     TIOUnit* Card = nullptr;
@@ -31,7 +32,7 @@ TEST_F(AudioIDTexts, EmptyAndForeignIdsShowTheirPlaceholders) {
     EXPECT_EQ(Empty.GetSourceUnitText(), u"(none)");
     EXPECT_EQ(Empty.GetIOUnitText(), u"");
     TAudioID* In = FirstID(Nth(Madi, 0, false));
-    Device->Kind = 6;
+    Near().Kind = 6;
     EXPECT_EQ(In->GetText(true, true, true, true), u"(unknown)");
     EXPECT_EQ(In->GetSourceUnitText(), u"(unknown)");
     LinkProj().Devices.erase(1);
@@ -54,7 +55,7 @@ TEST_F(AudioIDTexts, TheSectionsSignalsShowTheirNumbers) {
         IAudioIDProvider* Provider = Device->Section->GetAudioIDProviderAt(Case.Range);
         ASSERT_NE(Provider, nullptr);
         TAudioID ID(Project.get(), Provider, 1);
-        ID.Reattach(Provider, (Provider->GetAddrRecord() & 0xFF000000u) | (Provider->GetAddr() + Case.Offset));
+        ID.Reattach(Provider, 0x01000000u | (Provider->GetAddr() + Case.Offset));
         EXPECT_EQ(ID.GetText(false, false, false, false), Case.Text);
         EXPECT_EQ(ID.GetText(false, false, true, false), u"Truck." + UnicodeString(Case.Text));
     }
@@ -82,9 +83,11 @@ TEST_F(AudioIDTexts, ChannelsShowLabelsAssociationsAndHardwareLabels) {
 
 TEST_F(AudioIDTexts, StereoChannelsNameTheirSubChannels) {
     TIOChannel* Stereo = nullptr;
-    for (uint32_t Index = 0; Stereo == nullptr && Nth(Card, Index, false) != nullptr; ++Index)
-        if (Nth(Card, Index, false)->GetAudioFormat() == 1)
-            Stereo = Nth(Card, Index, false);
+    // The card's outputs are unit I/O signals; "Out 3-4" is a stereo channel.
+    for (uint32_t Index = 0; Stereo == nullptr && Index < Card->GetChannels()->Size(); ++Index)
+        if (auto* Channel = dynamic_cast<TIOChannel*>(Card->GetChannels()->GetByIndex(Index));
+            Channel != nullptr && Channel->IsOutputChannel() && Channel->GetAudioFormat() == 1)
+            Stereo = Channel;
     ASSERT_NE(Stereo, nullptr);
     Stereo->GetOwnLabel().SetText(u"Pair");
     const UnicodeString Left = FirstID(Stereo)->GetText(true, true, false, false);
@@ -99,8 +102,12 @@ TEST_F(AudioIDTexts, StereoChannelsNameTheirSubChannels) {
 }
 
 TEST_F(AudioIDTexts, StreamSendersShowTheirAddressAndNeverASubChannel) {
-    TIOChannel* Sender = Nth(Stream, 0, true);
-    ASSERT_EQ(Sender->GetIOType(), 37);
+    TIOChannel* Sender = nullptr;
+    for (uint32_t Index = 0; Sender == nullptr && Index < Stream->GetChannels()->Size(); ++Index)
+        if (auto* Channel = dynamic_cast<TIOChannel*>(Stream->GetChannels()->GetByIndex(Index));
+            Channel != nullptr && Channel->GetIOType() == 37)
+            Sender = Channel;
+    ASSERT_NE(Sender, nullptr);
     Sender->GetOwnLabel().SetText(u"Feed");
     Device->GetOwnLabel().SetText(u"Truck");
     const UnicodeString Text = FirstID(Sender)->GetText(false, true, false, false);
@@ -130,7 +137,7 @@ TEST_F(AudioIDTexts, PartnersOnAConsoleAreTheNextElementsFirstId) {
                   FirstID(Last)->GetText(true, false, false, false) + u" + (unknown)");
     }
     // Off a console the partner is the next value and the search answers false.
-    Device->Kind = 6;
+    Near().Kind = 6;
     TAudioID Off(0u, 0u);
     EXPECT_FALSE(First->FindPartner(Off));
     EXPECT_EQ(Off.GetValue(), First->GetValue() + 1);

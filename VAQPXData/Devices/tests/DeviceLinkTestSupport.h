@@ -29,12 +29,13 @@ inline std::string LinkChannelRecords(const char* Prefix, int Count, int IOType)
     return Text;
 }
 
-// A part with two modes (blocks 1 and 2) whose unit I/O signals hold Wide and Narrow channels per direction.
+// A part with two modes (blocks 1 and 2) whose unit I/O signals (the same two in both modes, so that a mode switch
+// keeps the channels both list) hold Wide and Narrow channels per direction.
 inline std::string LinkPart(uint32_t Type, const char* Name, int Wide, int Narrow, int InType, int OutType) {
     auto Block = [&](int ID, int Count) {
         return "<FUNCTIONBLOCK ID=\"" + std::to_string(ID) + "\" NAME=\"B" + std::to_string(ID) +
-               "\"><SIGNAL SignalID=\"" + std::to_string(ID * 10 + 1) + "\" Type=\"$UnitIO\" Output=\"$Input\">" +
-               LinkChannelRecords("In ", Count, InType) + "</SIGNAL><SIGNAL SignalID=\"" + std::to_string(ID * 10 + 2) +
+               "\"><SIGNAL SignalID=\"" + std::string("1") + "\" Type=\"$UnitIO\" Output=\"$Input\">" +
+               LinkChannelRecords("In ", Count, InType) + "</SIGNAL><SIGNAL SignalID=\"" + std::string("2") +
                "\" Type=\"$UnitIO\" Output=\"$Output\">" + LinkChannelRecords("Out ", Count, OutType) +
                "</SIGNAL></FUNCTIONBLOCK>";
     };
@@ -46,11 +47,16 @@ inline std::string LinkPart(uint32_t Type, const char* Name, int Wide, int Narro
 }
 
 inline std::string LinkParts() {
-    return "<HARDWARE><RELATIONS><RELATION key=\"DEVICELINK_PARTTYPES\" terms=\"5201, 5202\"/>"
+    return "<HARDWARE><DEFINES><DEFINE type=\"PartType\" Name=\"LinkMadi\" Value=\"5201\"/>"
+           "<DEFINE type=\"PartType\" Name=\"LinkIlk\" Value=\"5202\"/>"
+           "<DEFINE type=\"PartType\" Name=\"LinkStx\" Value=\"5203\"/>"
+           "<DEFINE type=\"IOType\" Name=\"MadiOut\" Value=\"13\"/><DEFINE type=\"IOType\" Name=\"MadiPort\" Value=\"14\"/><DEFINE type=\"IOType\" Name=\"IlkIn\" "
+           "Value=\"15\"/><DEFINE type=\"IOType\" Name=\"IlkOut\" Value=\"16\"/></DEFINES><RELATIONS><RELATION "
+           "key=\"DEVICELINK_PARTTYPES\" terms=\"5201, 5202\"/>"
            "<RELATION key=\"AUDIO_NETWORK_PARTS\" terms=\"5202\"/></RELATIONS>"
            "<STRINGLIST NAME=\"English\"><STRING NAME=\"STR_UNASSIGNED\">(not assigned)</STRING></STRINGLIST>"
            "<PARTLIST>" +
-           LinkPart(LinkMadiType, "MADI", 32, 28, 14, 14) + LinkPart(LinkInterlinkType, "ILK", 8, 4, 15, 16) +
+           LinkPart(LinkMadiType, "MADI", 32, 28, 14, 13) + LinkPart(LinkInterlinkType, "ILK", 8, 4, 15, 16) +
            LinkPart(LinkStreamType, "STX", 2, 1, 3, 37) + "</PARTLIST></HARDWARE>";
 }
 

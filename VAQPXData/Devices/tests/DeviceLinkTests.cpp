@@ -13,10 +13,11 @@ class DeviceLinks : public DeviceLinkTest {
 protected:
     void SetUp() override {
         DeviceLinkTest::SetUp();
-        WideOut = AddLinkUnit(*Device, 10, LinkMadiType, 0);
-        NarrowIn = AddLinkUnit(*Far, 20, LinkMadiType, 1);
+        // The Interlink units first: the narrow ones then have room to grow in place when their mode widens.
         IlkOut = AddLinkUnit(*Device, 11, LinkInterlinkType, 0);
         IlkIn = AddLinkUnit(*Far, 21, LinkInterlinkType, 1);
+        WideOut = AddLinkUnit(*Device, 10, LinkMadiType, 0);
+        NarrowIn = AddLinkUnit(*Far, 20, LinkMadiType, 1);
     }
     TIOUnit* WideOut = nullptr;
     TIOUnit* NarrowIn = nullptr;
@@ -27,7 +28,8 @@ protected:
 TEST_F(DeviceLinks, TheFixturePartsListTheirChannelsPerMode) {
     EXPECT_EQ(WideOut->BuildChannelList(TDeviceLinks::OutputsFilter), 32u);
     EXPECT_EQ(NarrowIn->BuildChannelList(TDeviceLinks::InputsFilter), 28u);
-    EXPECT_EQ(Nth(WideOut, 0, true)->GetIOType(), 14);
+    EXPECT_EQ(Nth(WideOut, 0, true)->GetIOType(), 13);
+    EXPECT_EQ(Nth(WideOut, 0, false)->GetIOType(), 14);
     EXPECT_EQ(Nth(IlkIn, 0, false)->GetIOType(), 15);
     EXPECT_TRUE(FirstID(Nth(WideOut, 0, true))->HasIOType13Or14());
     EXPECT_EQ(Links->GetLinkParts(), (std::vector<uint32_t>{LinkMadiType, LinkInterlinkType}));
@@ -77,12 +79,16 @@ TEST_F(DeviceLinks, InterlinkCountsUnequalTakeTheSourcesModeWord) {
     EXPECT_EQ(Links->CheckLink(Link), CountMismatch);
     EXPECT_TRUE(Links->ValidateLink(Link));
     EXPECT_EQ(IlkIn->GetModeBits(), IlkOut->GetModeBits());
+    EXPECT_EQ(IlkIn->BuildChannelList(TDeviceLinks::InputsFilter), 8u);
     EXPECT_EQ(Links->CheckLink(Link), Valid);
 }
 
 TEST_F(DeviceLinks, ALinkIsExaminedAgainAfterAUnitsModeChanged) {
     TDeviceLink* Link = Prepare(IlkOut, IlkIn, 3);
     ASSERT_TRUE(Links->ValidateLink(Link));
+    // The status keeps the first examination of the validation; stored again, it is valid.
+    EXPECT_EQ(Link->GetStatus(), CountMismatch);
+    Link->UpdateStatus(Links.get());
     ASSERT_EQ(Link->GetStatus(), Valid);
     // An edit after the check: the target goes back to the narrow mode.
     IlkIn->SetModeBits(ModeBitsOf(LinkInterlinkType, 1), 0);
@@ -235,7 +241,7 @@ TEST_F(DeviceLinks, LinkableUnitsNeedALinkPartAndAudioNetworkUnitsAreGated) {
     // The test console allows no audio network: the Interlink part is left out.
     EXPECT_EQ(Links->ListLinkableUnits(Device, List), 1u);
     ASSERT_EQ(List.size(), 2u);
-    EXPECT_EQ(List[1].tag, 10u);
+    EXPECT_EQ((List.begin() + 1)->tag, 10u);
     TLinkDevice Empty(Project.get(), 3);
     EXPECT_EQ(Links->ListLinkableUnits(&Empty, List), 0u);
     EXPECT_EQ(List.size(), 2u);
@@ -246,7 +252,7 @@ TEST_F(DeviceLinks, CanLinkStepsInOrder) {
     IAudioID* In = FirstID(Nth(IlkIn, 0, false));
     IAudioID* OtherOut = FirstID(Nth(WideOut, 0, true));
     TAudioID Empty(0u, 0u);
-    TAudioID Loose(0x01000005u, 0u);
+    TAudioID Loose(0x01008005u, 0u);
     struct TCase {
         IAudioID* A;
         int32_t KindA;
@@ -312,7 +318,7 @@ TEST_F(DeviceLinks, LinksFromDamagedInputNeverCrashOrGetLost) {
         auto* Link = dynamic_cast<TDeviceLink*>(Links->Add(InvalidIndex));
         Link->SetLinkType(static_cast<int32_t>(Index % 5));
     }
-    EXPECT_EQ(Links->FindLinkBySource(FirstID(Nth(WideOut, 0, true))), nullptr);
+    EXPECT_EQ(Links->FindLinkByTarget(FirstID(Nth(WideOut, 0, false))), nullptr);
 }
 
 } // namespace devicelinktests

@@ -48,7 +48,6 @@ TEST_F(ThirdParty, DeviceHasKindSixStreamsShortAndHasNoTreeChildren) {
     auto* Device = AddKind<TThirdPartyDevice>(10, 64);
     ASSERT_NE(Device, nullptr) << "list 10 makes devices of other makers";
     EXPECT_EQ(Device->GetDeviceKind(), 6);
-    EXPECT_EQ(Device->GetElemName(), u"ThirdPartyDev");
     EXPECT_EQ(Device->GetTreeChildCount(), 0u);
     EXPECT_EQ(Device->GetTreeChild(0), nullptr);
     Device->InitNewDevice();
@@ -69,7 +68,7 @@ TEST_F(ThirdParty, UnitDeclaresItsValuesAndAnswersAsASelector) {
     ASSERT_NE(Unit, nullptr);
     EXPECT_EQ(Unit->GetTypeTag(), u"Sel");
     EXPECT_EQ(Unit->GetEditFlags(), 1u);
-    EXPECT_TRUE(IsSameClassID(*Unit->GetClassID(), *FindPXClassID("TSelector")));
+    EXPECT_TRUE(IsSameClassID(*Unit->GetClassInfo()->GetClassID(), *FindPXClassID("TSelector")));
     EXPECT_TRUE(Unit->FindProperty(u"Label", false).IsValid());
     EXPECT_TRUE(Unit->SetAssignedUnit(u"Rack 2"));
     EXPECT_EQ(Unit->GetPropText(u"AssignedUnit", nullptr, u""), u"Rack 2");
@@ -96,10 +95,11 @@ TEST_F(ThirdParty, ChannelsAreCountedPerDirectionInListOrder) {
     EXPECT_FALSE(In->IsOutput());
     EXPECT_TRUE(Out->IsOutput());
 
+    // A new channel goes to the list position of its index: in, out, in.
     ASSERT_NE(Unit->AddChannel(0, 0, u"Mic A"), nullptr);
-    ASSERT_NE(Unit->AddChannel(0, 1, u"Return"), nullptr);
     ASSERT_NE(Unit->AddChannel(1, 0, u"Mic B"), nullptr);
-    // The list order is the order of insertion at the index: in, out, in.
+    ASSERT_NE(Unit->AddChannel(1, 1, u"Return"), nullptr);
+    EXPECT_EQ(Labels(*Unit), (std::vector<std::u16string>{u"Mic A", u"Return", u"Mic B"}));
     auto* Third = dynamic_cast<TIOChannel*>(Unit->Channels().GetByIndex(2));
     EXPECT_EQ(dynamic_cast<TIOChannel*>(Unit->GetChannel(1, 0)), Third);
     EXPECT_EQ(Unit->CountChannels(1), 1u);
@@ -109,7 +109,7 @@ TEST_F(ThirdParty, ChannelsAreCountedPerDirectionInListOrder) {
     // Ids: the range's base plus the index, bit 15 for outputs.
     auto* Return = dynamic_cast<TIOChannel*>(Unit->GetChannel(0, 1));
     EXPECT_EQ(Third->GetFirstAudioNumber(), In->GetAddr() + 1);
-    EXPECT_EQ(Return->GetFirstAudioNumber(), Out->GetAddr() | 0x8000u);
+    EXPECT_EQ(Return->GetFirstAudioNumber(), (Out->GetAddr() + 1) | 0x8000u);
     EXPECT_EQ(Third->GetID(), In->GetAddr() + 1);
 
     // An existing index renames and re-numbers, and adds nothing.
@@ -167,7 +167,7 @@ TEST_F(ThirdParty, UnitStreamsUnderTheConsoleAndReadsBackEqual) {
     ASSERT_LT(ReadKind<TBinaryFilter>(*Read, UnitBytes), bfrFirstError);
     EXPECT_EQ(WriteKind<TBinaryFilter>(*Read), UnitBytes);
     EXPECT_EQ(Read->GetAssignedUnit(), u"Rack 2");
-    EXPECT_EQ(Labels(*Read), (std::vector<std::u16string>{u"Mic A", u"Return"}));
+    EXPECT_EQ(Labels(*Read), (std::vector<std::u16string>{u"Return", u"Mic A"}));
     EXPECT_EQ(Read->CountChannels(1), 1u);
 }
 

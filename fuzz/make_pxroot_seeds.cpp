@@ -1,8 +1,8 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
 // diary entries, a root whose extra data holds clipboard ids, result messages and an objects index, one with global
-// logics, pots, labels and resources, one with a device of every kind, one with control links, a project saved with the
-// data set of its hardware-database version (whole, cut and damaged), and one with user colour codes and fonts (whole
-// and damaged).
+// logics, pots, labels and resources, one with a device of every kind, one with control links, one with devices and
+// units of other makers and device links, a project saved with the data set of its hardware-database version (whole,
+// cut and damaged), and one with user colour codes and fonts (whole and damaged).
 #include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -11,6 +11,8 @@
 #include "VAQPXData/Devices/CloneDevice.h"
 #include "VAQPXData/Devices/CloneDeviceConfig.h"
 #include "VAQPXData/Devices/ControlLink.h"
+#include "VAQPXData/Devices/DeviceLinks.h"
+#include "VAQPXData/Devices/ThirdPartyUnit.h"
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/FontInfo.h"
@@ -146,6 +148,42 @@ int main(int argc, char** argv) {
                 }
         }
         Save(Folder, "valid-control-links", pxrootfuzz::WriteFile(Links));
+        // Devices of other makers with a unit, a console holding units of other makers, and device links.
+        Pxd_ns::TPXProject Makers(nullptr, 3, nullptr);
+        auto Add = [&Makers](Bo_ns::IBOBaseVector* List, uint32_t ID) -> Pxd_ns::TBaseDevice* {
+            auto* Device = dynamic_cast<Pxd_ns::TBaseDevice*>(List->Add(Bo_ns::InvalidIndex));
+            if (Device == nullptr)
+                return nullptr;
+            Device->SetID(ID, Bo_ns::sidNotify);
+            Makers.GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Device, false);
+            Device->InitNewDevice();
+            return Device;
+        };
+        Add(Makers.GetThirdPartyDevices(), 64);
+        if (Pxd_ns::TBaseDevice* Holder = Add(Makers.GetNetDevices(), 218))
+            if (auto* Unit =
+                    dynamic_cast<Pxd_ns::TThirdPartyUnit*>(Holder->GetThirdPartyUnits()->Add(Bo_ns::InvalidIndex))) {
+                Unit->SetLabel(u"Stage");
+                Unit->SetAssignedUnit(u"Rack 2");
+                Unit->CreateAudioIDRanges(4, 2);
+                Unit->AddChannel(0, 0, u"Mic A");
+                Unit->AddChannel(1, 0, u"Mic B");
+                Unit->AddChannel(0, 1, u"Return");
+            }
+        Pxd_ns::IGlobalData* Global = Makers.GetGlobalDataIntf();
+        if (auto* Links = Global != nullptr ? dynamic_cast<Pxd_ns::TDeviceLinks*>(Global->GetDeviceLinks()) : nullptr)
+            for (uint32_t Index = 0; Index < 2; ++Index)
+                if (auto* Link = dynamic_cast<Pxd_ns::TDeviceLink*>(Links->Add(Bo_ns::InvalidIndex))) {
+                    Link->GetSource().SetValue(0xDA008000u + Index);
+                    Link->GetTarget().SetValue(0x40000000u + Index);
+                    Link->SetLinkType(static_cast<int32_t>(2 + Index));
+                }
+        const std::vector<uint8_t> WithMakers = pxrootfuzz::WriteFile(Makers);
+        Save(Folder, "valid-other-makers-links", WithMakers);
+        std::vector<uint8_t> Spoiled = WithMakers;
+        for (size_t I = Spoiled.size() / 2; I < Spoiled.size(); I += 37)
+            Spoiled[I] ^= 0x5A;
+        Save(Folder, "bad-other-makers-links-flipped", Spoiled);
     }
 
     // The extra data with its children filled.

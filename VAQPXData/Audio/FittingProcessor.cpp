@@ -139,7 +139,7 @@ bool TFittingProcessor::UpdateFitting() {
     Vaqinfo_ns::TVAQFI Trace(u"TFittingProcessor::UpdateFitting");
     IBaseDevice* Device = GetDevice();
     if (Device != nullptr && Device->GetDeviceKind() == ConsoleDeviceKind)
-        Device->DoUpdateHWFitting(false);
+        Device->DoUpdateHWFitting(0);
     FUpdated = true;
     FMaxSumLinesLogged = false;
     // A forced strategy takes effect only in the service modes.

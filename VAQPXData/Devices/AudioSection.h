@@ -114,6 +114,13 @@ public:
     uint32_t CountCleanFeedsOfOtherFaderChannels(IFaderCh* Channel) override;
     void GetOutputFctCapacity(int32_t& Maximum, int32_t& Used, int32_t& Prioritisation, uint8_t& AnyPriority) override;
     void RemoveFaderLayersWithoutChannel() override;
+    // The place of the address in the section's range of the kind, from 1; 0 outside it.
+    int32_t GetSignalNumber(uint32_t Addr, uint32_t Kind) override {
+        IAudioIDProvider* Range = Kind < GetAudioIDProviderCount() ? GetAudioIDProviderAt(Kind) : nullptr;
+        if (Range == nullptr || Addr < Range->GetAddr() || Addr - Range->GetAddr() >= Range->GetSize())
+            return 0;
+        return static_cast<int32_t>(Addr - Range->GetAddr()) + 1;
+    }
 
 private:
     static void RepairPotsProc(void* Object, TPXProject* Project);

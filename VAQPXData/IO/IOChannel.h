@@ -91,6 +91,7 @@ public:
     int32_t GetIOType() override;
     UnicodeString GetHWLabelText() override;
     uint32_t GetAssoc();
+    uint32_t GetChannelAssoc() override { return GetAssoc(); }
     uint32_t GetChGroup();
     UnicodeString GetPortLabel();
 

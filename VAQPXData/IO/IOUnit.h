@@ -635,6 +635,10 @@ private:
     void PatchGroupSRC(uint32_t OldValue, uint32_t NewValue);
     void PatchDisconnectRemember(uint32_t OldValue, uint32_t BufferID, Bo_ns::TObjectsList& Buffer);
     void PatchReconnect(uint32_t OldValue, uint32_t NewValue, uint32_t BufferID, Bo_ns::TObjectsList& Buffer);
+
+public:
+    // ---- what the texts of audio ids show of the unit
+    UnicodeString GetAssocName(uint32_t Assoc) override { return GetInterfaceText(Assoc); }
 };
 
 // The process-wide default mode-bit number: a known part read with ModeBits 0 takes 1 shifted by it.

@@ -172,10 +172,21 @@ public:
     bool IsIOTypeSetB() override { return IsIOTypeSet(false); }
     bool HasHardwareIOType() override;
     UnicodeString GetHWLabel() override;
-    // The texts of the referenced signal: "0x%08x" of the value for now.
+    // ---- texts (AudioIDText.cpp)
+    // The name of the referenced signal: the database's "STR_UNASSIGNED" text for an empty id,
+    // "(unknown)" off a console or for what cannot be named; a label alone with PreferLabel, the
+    // channel name with WithSubChannel, the source device's name and the mixer's in front on request.
     UnicodeString GetText(bool PreferLabel, bool WithSubChannel, bool WithDevice, bool WithMixer) override;
+    // The text of a reference that names two channels; the device's name once in front.
     UnicodeString GetPairText(bool PreferLabel, bool WithDevice, bool WithMixer) override;
-    UnicodeString GetIOUnitText() override { return UnicodeString(); }
+    // The second id of a two-channel reference; true when it was looked up on a console.
+    bool FindPartner(TAudioID& Partner);
+    // The name of the I/O unit that holds a unit I/O source; "" for other types.
+    UnicodeString GetIOUnitText() override;
+    // Who refers: "<owner>.<value name>".
+    UnicodeString GetReferenceText();
+    // The unit that holds a console source's channel; "(none)" for an empty id, else "(unknown)".
+    UnicodeString GetSourceUnitText();
     // The tests of the I/O-unit id filters.
     bool HasIOType11();
     bool AlwaysFalse() { return false; }

@@ -1,5 +1,5 @@
 // TAudioID: the signal an audio id refers to: its source device, the providing range found for the value, what
-// that range says of the signal, the tests of the source channel's I/O type, sameness of sources and the texts.
+// that range says of the signal, the tests of the source channel's I/O type, and sameness of sources.
 #include "Platform/Format.h"
 #include "VAQPXData/Base/KindNames.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -181,16 +181,6 @@ bool TAudioID::IsSameChannel(const TAudioID& A, const TAudioID& B) noexcept {
     if (SignalCachedFormat(A.FProviderAddr) == 0 && SignalCachedFormat(B.FProviderAddr) == 0)
         return SubChannel(A) == SubChannel(B);
     return SubChannel(A) <= Highest(B) || SubChannel(B) <= Highest(A);
-}
-
-// ---- texts (the names of the signals come with the texts of audio ids; until then the number)
-
-UnicodeString TAudioID::GetText(bool, bool, bool, bool) {
-    return Platform::Format(u"0x%08x", GetValue());
-}
-
-UnicodeString TAudioID::GetPairText(bool PreferLabel, bool WithDevice, bool WithMixer) {
-    return GetText(PreferLabel, false, WithDevice, WithMixer);
 }
 
 } // namespace Pxd_ns

@@ -696,6 +696,10 @@ public:
     virtual void GetOutputFctCapacity(int32_t& Maximum, int32_t& Used, int32_t& Prioritisation,
                                       uint8_t& AnyPriority) = 0;
     virtual void RemoveFaderLayersWithoutChannel() = 0;
+    // ---- the numbers of the section's own signals
+    // The number (from 1) of the address in the section's range of the kind (0 MIDI, 1 VCA fader, 2
+    // master PGM, 3 master AUX); 0 when the range does not hold it.
+    virtual int32_t GetSignalNumber(uint32_t Addr, uint32_t Kind) { return 0; }
 
 protected:
     ~IAudio() = default;

@@ -467,6 +467,8 @@ public:
     // The link's value for one end, and its setting.
     virtual int32_t GetLinkEndValue(bool Target) { return 0; }
     virtual void SetLinkEndValue(bool Target, int32_t Value) {}
+    // The link as project object.
+    virtual IPXObject* GetPXObject() { return nullptr; }
 
 protected:
     ~IDeviceLink() = default;
@@ -541,6 +543,88 @@ public:
 
 protected:
     ~ICloneConfig() = default;
+};
+
+} // namespace Pxd_ns
+
+namespace Bo_ns {
+class IItemIDProvider;
+class IItemIDProviding;
+class TObjectsList;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+// ---- devices of other makers and the links between the ports of two devices
+
+class IPXChannel;
+class IAudioID;
+class ISignalProvidingObject;
+
+// A unit of a device of another maker: named channels of two directions (0 input, 1 output) and
+// the two audio-id ranges they take their ids from.
+class IThirdPartyUnit {
+public:
+    virtual Bo_ns::IItemIDProvider* GetUnitItemIDProvider() = 0;
+    // Clears the audio-id ranges and the items of the item-id provider.
+    virtual void ResetIDs() = 0;
+    virtual ISignalProvidingObject* GetSignalProvider() = 0;
+    virtual IPXObject* AsProjectObject() = 0;
+    virtual Bo_ns::IItemIDProviding* GetItemProviding() = 0;
+    // The two ranges of unit I/O ids with the numbers of inputs and outputs.
+    virtual void CreateAudioIDRanges(uint32_t Inputs, uint32_t Outputs) = 0;
+    virtual UnicodeString GetAssignedUnit() = 0;
+    virtual bool SetAssignedUnit(const UnicodeString& Text) = 0;
+    // The channel with the index among the channels of the direction, made when there is none; null
+    // for an index outside the direction's range or a direction other than 0 and 1.
+    virtual IPXChannel* AddChannel(uint32_t Index, uint8_t Direction, const UnicodeString& Name) = 0;
+    virtual IPXChannel* GetChannel(uint32_t Index, uint8_t Direction) = 0;
+    // Deletes that channel from the list; false when there is none.
+    virtual bool DeleteChannel(uint32_t Index, uint8_t Direction) = 0;
+    virtual uint32_t CountChannels(uint8_t Direction) = 0;
+
+protected:
+    ~IThirdPartyUnit() = default;
+};
+
+// A port of a unit that an editor offers for linking: the first channel's audio id (none: empty),
+// the kind (2 MADI, 3 Interlink, 98 none) and the name ("MADIsub in", "Interlink out", ...).
+struct TDLPort {
+    uint32_t AudioID = 0;
+    // The name of the port's id.
+    UnicodeString IDName = u"Port unknown";
+    int32_t Kind = 98;
+    UnicodeString Name;
+};
+
+// The project's links between MADI or Interlink ports of two devices.
+class IDeviceLinks {
+public:
+    virtual Bo_ns::IBOBaseVector* GetObjectVec() = 0;
+    virtual bool SetChannelStereo(IPXChannel* Channel, bool On) = 0;
+    virtual bool PushSettingsToPeer(IPXChannel* Channel) = 0;
+    virtual IPXChannel* GetPeerChannel(IPXChannel* Channel) = 0;
+    virtual bool IsChannelLinked(IPXChannel* Channel) = 0;
+    virtual bool RemoveUnitLinks(IIOUnit* Unit) = 0;
+    virtual bool GetUnitLinks(IIOUnit* Unit, IDeviceLink*& Outgoing, IDeviceLink*& Incoming) = 0;
+    virtual int32_t GetHighestRoutedIndex(IDeviceLink* Link) = 0;
+    virtual IIOUnit* GetPeerUnit(IDeviceLink* Link, IIOUnit* Unit) = 0;
+    virtual bool IsMADI64(IPXChannel* Channel) = 0;
+    virtual bool SetMADIMode(IPXChannel* Channel, bool Wide) = 0;
+    virtual bool GetUnitName(IPXObject* Object, UnicodeString& Text) = 0;
+    virtual uint32_t ListLinkableUnits(IBaseDevice* Device, Bo_ns::TObjectsList& List) = 0;
+    virtual TDLPort GetPort(IPXObject* Object, bool Input) = 0;
+    virtual int32_t GetNodeKind(IPXObject* Object) = 0;
+    virtual bool CanLink(IAudioID* A, int32_t KindA, IAudioID* B, int32_t KindB) = 0;
+    virtual IDeviceLink* FindLinkBySource(IAudioID* ID) = 0;
+    virtual IDeviceLink* FindLinkByTarget(IAudioID* ID) = 0;
+    virtual int32_t CheckLink(IDeviceLink* Link) = 0;
+    virtual bool ValidateLink(IDeviceLink* Link) = 0;
+    virtual bool AddLink(IDeviceLink* Link) = 0;
+    virtual uint32_t GetResultMessageID() = 0;
+
+protected:
+    ~IDeviceLinks() = default;
 };
 
 } // namespace Pxd_ns

@@ -39,6 +39,9 @@ class IPXChannel {
 public:
     virtual int32_t GetIOType() = 0;
     virtual UnicodeString GetHWLabelText() = 0;
+    // ---- what the texts of audio ids show of a channel
+    // The channel's "Assoc" value.
+    virtual uint32_t GetChannelAssoc() { return 0; }
 
 protected:
     ~IPXChannel() = default;
@@ -195,6 +198,9 @@ public:
     // A unit of the device got the block id New in place of Old: every reference to Old in this unit follows
     // (Old 0: nothing).
     virtual void RenumberUnit(uint16_t OldID, uint16_t NewID) {}
+    // ---- what the texts of audio ids show of a unit
+    // The name of a channel's association value: empty for 0, else the association's or the interface's name.
+    virtual UnicodeString GetAssocName(uint32_t Assoc) { return UnicodeString(); }
 
 protected:
     ~IIOUnit() = default;

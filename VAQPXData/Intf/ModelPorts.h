@@ -41,6 +41,13 @@ struct TPXListItem {
     UnicodeString Name;
 };
 
+// One mode of a hardware part: its id, "ActiveFctBlockBits" and "BitFilter".
+struct TPXPartMode {
+    uint32_t ID = 0;
+    uint32_t ActiveFctBlockBits = 0;
+    uint32_t BitFilter = 0xFFFFFFFF;
+};
+
 // The one narrow view of the hardware database that the project model uses. The hardware
 // database's adapter implements it; the model holds no database of its own.
 class IPXHWDBPort {
@@ -134,6 +141,16 @@ public:
                                     std::vector<uint16_t>& Ports) {
         return false;
     }
+    // ---- channels and modes of a part
+    // The number of the part's channels in the function blocks of the mask (bit n: block n modulo 32)
+    // whose signal has one of the audio types and whose channel one of the I/O types (an empty list:
+    // any); -1 when the part is unknown.
+    virtual int32_t CountPartChannels(uint32_t PartNumber, uint32_t FctBlockBits,
+                                      const std::vector<uint32_t>& AudioTypes, const std::vector<uint8_t>& IOTypes) {
+        return -1;
+    }
+    // The part's modes in list order; false when the part is unknown.
+    virtual bool ListPartModes(uint32_t PartNumber, std::vector<TPXPartMode>& Modes) { return false; }
 
 protected:
     ~IPXHWDBPort() = default;

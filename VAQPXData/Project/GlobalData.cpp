@@ -10,6 +10,7 @@
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/ValuePresentations.h"
 #include "VAQPXData/Devices/Administration.h"
+#include "VAQPXData/Devices/DeviceLinks.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Ids/PotProviderID.h"
 #include "VAQPXData/Project/PXProject.h"
@@ -74,7 +75,7 @@ TGlobalData::TGlobalData(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, 
     FLogicProviderObject =
         std::make_unique<TLogicProviderID>(this, GlobalLogicProviderKind, GlobalLogicCount, 0, nullptr);
     FLogicProvider = FLogicProviderObject.get();
-    FDeviceLinks = std::make_unique<TPXDeviceVec>(ClassIDOf("TDeviceLink"), this, 7, u"DeviceLink", 0);
+    FDeviceLinks = std::make_unique<TDeviceLinks>(this);
     FHWInfo = new TPXDataHWInfo(this, 13);
     // The administration of console users has no class of the class broker: the node makes it.
     FAdministration = new TAdministration(this, 10);

@@ -38,9 +38,12 @@
 #include "VAQPXData/Devices/CloneDevice.h"
 #include "VAQPXData/Devices/ConsoleNet.h"
 #include "VAQPXData/Devices/ControlLink.h"
+#include "VAQPXData/Devices/DeviceLinks.h"
 #include "VAQPXData/Devices/DeviceUser.h"
 #include "VAQPXData/Devices/MixerTimer.h"
 #include "VAQPXData/Devices/NetDevice.h"
+#include "VAQPXData/Devices/ThirdPartyDevice.h"
+#include "VAQPXData/Devices/ThirdPartyUnit.h"
 #include "VAQPXData/Devices/WebConfig.h"
 #include "VAQPXData/Devices/WebUnitConfig.h"
 #include "VAQPXData/Global/AuthGroup.h"
@@ -163,8 +166,8 @@ constexpr std::array<TPXCreatorRow, 132> Rows{{
     {"TNetDevice", "Pxd_ns::TNetDevice", A, "", &TNetDevice::Create},
     {"TUnsupportedDevice", "Pxd_ns::TUnsupportedDevice", A, "", &TUnsupportedDevice::Create},
     {"TCloneDevice", "Pxd_ns::TCloneDevice", A, "", &TCloneDevice::Create},
-    {"TThirdPartyDevice", "Pxd_ns::TThirdPartyDevice", A, "", nullptr},
-    {"TThirdPartyUnit", "Pxd_ns::TThirdPartyUnit", A, "", nullptr},
+    {"TThirdPartyDevice", "Pxd_ns::TThirdPartyDevice", A, "", &TThirdPartyDevice::Create},
+    {"TThirdPartyUnit", "Pxd_ns::TThirdPartyUnit", A, "", &TThirdPartyUnit::Create},
     {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", nullptr},
     {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", nullptr},
     {"TVirtualKeysCarrier", "Pxd_ns::TVirtualKeysCarrier", A, "", nullptr},
@@ -214,7 +217,7 @@ constexpr std::array<TPXCreatorRow, 132> Rows{{
     {"TBUnitItemIdent", "Pxd_ns::TBUnitItemIdent", A, "", &TBUnitItemIdent::Create},
     {"TPotControl", "Pxd_ns::TPotControl", A, "", &TPotControl::Create},
     {"TConsoleNet", "Pxd_ns::TConsoleNet", A, "", &TConsoleNet::Create},
-    {"TDeviceLink", "Pxd_ns::TDeviceLink", A, "", nullptr},
+    {"TDeviceLink", "Pxd_ns::TDeviceLink", A, "", &TDeviceLink::Create},
     {"TPXObjectVec", "Pxd_ns::TPXObjectVec", B, "", &TPXObjectVec::Create},
     {"TIOConfig", "Pxd_ns::TIOConfig", A, "", &TIOConfig::Create},
     {"TPXObjRedir", "Pxd_ns::TPXObjRedir", B, "", nullptr},

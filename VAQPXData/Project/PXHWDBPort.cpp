@@ -384,6 +384,35 @@ public:
         return true;
     }
 
+    int32_t CountPartChannels(uint32_t PartNumber, uint32_t FctBlockBits, const std::vector<uint32_t>& AudioTypes,
+                              const std::vector<uint8_t>& IOTypes) override {
+        THWInfoDBQueries Queries;
+        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        if (Part == nullptr)
+            return -1;
+        Hwinfo_ns::THWQChannels Query;
+        Query.SetIncludedAudioTypes(&AudioTypes);
+        Query.SetIncludedIOTypes(&IOTypes);
+        Bo_ns::TObjectsList Channels;
+        return Queries.ListPartChannels(Part, FctBlockBits, &Channels, &Query);
+    }
+
+    bool ListPartModes(uint32_t PartNumber, std::vector<TPXPartMode>& Modes) override {
+        THWInfoDBQueries Queries;
+        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        if (Part == nullptr)
+            return false;
+        Bo_ns::TObjectsList Listed;
+        Queries.ListPartModes(Part, &Listed);
+        for (const Bo_ns::TListObject& Entry : Listed) {
+            auto* Mode = dynamic_cast<Hwinfo_ns::THWPartMode*>(Entry.GetObject<Hwinfo_ns::IHWInfo>());
+            if (Mode == nullptr)
+                continue;
+            Modes.push_back({static_cast<uint32_t>(Entry.id), Mode->GetActiveFctBlockBits(), Mode->GetBitFilter()});
+        }
+        return true;
+    }
+
 private:
     static Hwinfo_ns::THWInfoRoot* DataSetOf(uint32_t Version) {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();

@@ -135,6 +135,7 @@ TPXProject::~TPXProject() {
     delete FDocuData;
     delete FLogicMonitor;
     delete FGlobalData;
+    FGlobalData = nullptr;
     delete FExtraData;
     delete FGeneralData;
     delete FHistory;

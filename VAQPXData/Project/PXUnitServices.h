@@ -11,8 +11,10 @@ public:
     // The project's rule table; true for a name it does not hold.
     bool CheckInterfaceRule(const UnicodeString& Name, IIOUnit* Unit, Hwinfo_ns::IUnitPortManager* Other,
                             uint32_t InterfaceID) override;
-    // The project keeps no links that end at a unit yet, so none is released.
+    // The links of the unit's project that end at the unit's first channels.
     bool RemoveUnitLinks(IIOUnit* Unit) override;
+    IDeviceLink* GetChannelDeviceLink(IPXChannel* Channel) override;
+    IPXChannel* ResolveDeviceLink(IPXChannel* Channel) override;
 };
 
 // Sets the project's services as the units' port; unless another's were set meanwhile, takes them away again.

@@ -341,7 +341,10 @@ public:
         return Index < MixerList.size() ? MixerList[Index].get() : nullptr;
     }
     ITalkbackSystem* GetHostedTalkbackSystem() override { return HostsTalkback ? &Talkback : nullptr; }
-    void DoUpdateHWFitting(bool) override { ++HWFittings; }
+    uint32_t DoUpdateHWFitting(uint8_t) override {
+        ++HWFittings;
+        return 4;
+    }
 
     // A constant of the device.
     void Const(const char16_t* Key, int32_t Value) { Overrides[OverrideKeyOf(UnicodeString(Key).UpperCase())] = Value; }

@@ -325,7 +325,7 @@ TEST_F(DeviceKinds, CloneAnswersForItsDraftAndIsNeverFitted) {
     EXPECT_EQ(Settings->GetDraftDevice(), nullptr);
     EXPECT_EQ(Clone->GetLastChange(), 3u);
 
-    Clone->DoUpdateHWFitting(false);
+    Clone->DoUpdateHWFitting(0);
     EXPECT_EQ(Clone->GetFittingState(), 4);
 }
 

@@ -158,14 +158,14 @@ TEST_F(APIDRegisterOfDevice, ExportLinesSortedAndWithoutFixedOrBaseRanges) {
     Desk->Make<TSignalOwner>(22)->Add(TAudioIDCreationInfo(19, 3, 8, false), Desk.get());
     std::vector<UnicodeString> Lines;
     Desk->Register.WriteIDList(Lines);
-    EXPECT_EQ(Lines, (std::vector<UnicodeString>{u"\n[Audio.Desk]", u"0x03000004=0x03000004", u"0x03408010=0x03408010",
-                                                 u"0x03c00020=0x03c00020", u"0x03c07c00=0x03c07c00",
-                                                 u"0x03c07f00=0x03c07f00"}));
+    EXPECT_EQ(Lines,
+              (std::vector<UnicodeString>{u"\n[Audio.Desk]", u"0x03000004=(unknown)", u"0x03408010=(unknown)",
+                                          u"0x03c00020=(unknown)", u"0x03c07c00=(unknown)", u"0x03c07f00=(unknown)"}));
     Lines.clear();
     Desk->Register.WriteIDDetails(Lines);
     EXPECT_EQ(Lines, (std::vector<UnicodeString>{u"\n[Audio.Desk]", u"; ID = Name;Type;Format;IOUnit;Original Label",
-                                                 u"0x03000004=0x03000004;IN;Mono;;",
-                                                 u"0x03408010=0x03408010;PGM OUT;Stereo;;"}));
+                                                 u"0x03000004=(unknown);IN;Mono;;",
+                                                 u"0x03408010=(unknown);PGM OUT;Stereo;;"}));
 }
 
 // ---- bad input

@@ -136,7 +136,7 @@ TEST_F(AudioIDs, ChangeLogLineOnlyFromLevelFive) {
     }
     vaqtest::TLogCapture Log(0x20000005);
     Refs->AddRef(0, u"In")->SetValue(0x03400001);
-    EXPECT_EQ(Log.With(u"AudioID 'Owner.In' changed to 03400001 (0x03400001)").size(), 1u);
+    EXPECT_EQ(Log.With(u"AudioID 'Owner.In' changed to 03400001 ((unknown))").size(), 1u);
     TAudioID Temp(Project.get(), 0u);
     Temp.SetValue(0x03400000);
     EXPECT_EQ(Log.With(u"AudioID '(TEMPVALUE).' changed to 03400000").size(), 1u);
@@ -200,10 +200,10 @@ TEST_F(AudioIDs, ValidateAndClearReportsClearsAndAnswers) {
         const char16_t* Text;
         int32_t Answer;
     } Cases[] = {
-        {0x05000010, u"AudioID 0x05000010 (05000010) refers to an unknown device with ID 5 (Cleared)", 1},
-        {Midi->GetAudioID(1)->GetValue(), u"AudioID 0x03c07f01 (03c07f01) is not accepted here (Cleared)", 1},
-        {0x03000300, u"AudioID 0x03000300 (03000300) does not exist (Cleared)", 1},
-        {0x06000010, u"AudioID 0x06000010 (06000010) was provided by Old and is not longer valid (Cleared)", 2},
+        {0x05000010, u"AudioID (unknown) (05000010) refers to an unknown device with ID 5 (Cleared)", 1},
+        {Midi->GetAudioID(1)->GetValue(), u"AudioID (unknown) (03c07f01) is not accepted here (Cleared)", 1},
+        {0x03000300, u"AudioID (unknown) (03000300) does not exist (Cleared)", 1},
+        {0x06000010, u"AudioID (unknown) (06000010) was provided by Old and is not longer valid (Cleared)", 2},
     };
     vaqtest::TLogCapture Log(0x2006);
     for (const TCase& Case : Cases) {

@@ -520,8 +520,6 @@ private:
 
 public:
     // ---- a device the project manager makes by kind
-    // The set-up of a device just made by kind; nothing in the base.
-    virtual void SetUpNewDevice() {}
     // The handler the device tells of its hardware fitting.
     void SetFittingHandler(const TPXFittingHandler& Handler) { FFittingHandler = Handler; }
     const TPXFittingHandler& GetFittingHandler() const noexcept { return FFittingHandler; }

@@ -96,6 +96,12 @@ IVirtualMixer* TBaseDevice::AddVirtualMixer() {
         if (Number >= NoFreeMixerNumber)
             return nullptr;
     }
+    // Without the mixer class registered no mixer can be made: the device stays without one.
+    const TVAQClassID* MixerClass = FindPXClassID("TVirtualMixer");
+    if (MixerClass == nullptr || !GetClassBroker()->IsRegistered(MixerClass)) {
+        Vaqinfo_ns::InfoFormatter().Print(DeviceMixersWarning, u"Device %s: no virtual mixer can be made", GetName());
+        return nullptr;
+    }
     if (IUndoManager* Undo = FVirtualMixers.GetUndoManager())
         Undo->SaveObject(&FVirtualMixers, u"Add VMixer", u"", u"");
     IBlockObject* Element = FVirtualMixers.Add(InvalidIndex);

@@ -202,7 +202,7 @@ IBaseDevice* TPXProjectManager::NewDevice(int32_t Kind, IPXManagedProject* Proje
     Device->InitNewDevice();
 
     if (Row->SetUp)
-        Device->SetUpNewDevice();
+        Device->SetNewDeviceDefaults();
     if (Row->Fitting)
         Device->SetFittingHandler(FFittingCallback);
     if (Row->ControllerUnit) {

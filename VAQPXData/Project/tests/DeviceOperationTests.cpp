@@ -7,6 +7,7 @@
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/BigBinaryFilter.h"
 #include "VAQInstaller/Installer.h"
+#include "VAQPXData/Audio/DSPFrame.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/WizardIntf.h"
@@ -230,6 +231,36 @@ TEST_F(DeviceOps, NewDeviceMakesEveryKindWithItsSteps) {
             EXPECT_EQ(Shown[0].Text, u"No base config available - This TODO for Dev/Support)");
         }
     }
+}
+
+// A new console on the program's own hardware set: its controller at the master unit id, the DSP frame, one input
+// pool and five mute logics; saved and opened again, it keeps its unit.
+TEST_F(DeviceOps, ANewConsoleOnTheProgramsHardwareStartsWithItsControllerAndKeepsItWhenReadAgain) {
+    TBaseDevice* Console = NewConsole(u"Studio");
+    ASSERT_NE(Console, nullptr);
+    IIOUnit* Controller = Console->GetIOUnit(1);
+    ASSERT_NE(Controller, nullptr) << "the controller sits at the master unit id";
+    EXPECT_EQ(Controller->GetPartNumber(), 200u);
+    EXPECT_EQ(Console->GetPropValue<uint32_t>(u"ConsoleType"), 1u);
+    auto* Frame = dynamic_cast<TDSPFrame*>(Console->GetDSPFrame());
+    ASSERT_NE(Frame, nullptr);
+    EXPECT_EQ(Frame->GetValues().DSPFrameType, 4);
+    auto* Audio = dynamic_cast<IAudio*>(Console->GetAudio());
+    ASSERT_NE(Audio, nullptr);
+    ASSERT_EQ(Audio->GetInputPools()->Size(), 1u);
+    IBlockObject* Pool = Audio->GetInputPools()->GetByIndex(0);
+    EXPECT_EQ(Pool->GetID(), 1u);
+    EXPECT_EQ(dynamic_cast<IPXObject*>(Pool)->AsEditObject()->GetLabel(), u"Pool 1");
+    EXPECT_EQ(Audio->GetMuteLogics()->Size(), 5u);
+
+    const uint32_t ConsoleID = Console->GetID();
+    const std::vector<uint8_t> Saved = WriteRoot(*Root());
+    TPXProject Copy(nullptr, 2, nullptr);
+    ASSERT_LT(ReadRoot(Copy, Saved), bfrFirstError);
+    auto* Opened = dynamic_cast<TBaseDevice*>(Copy.GetNetDevices()->GetByIDFast(ConsoleID));
+    ASSERT_NE(Opened, nullptr);
+    ASSERT_NE(Opened->GetIOUnit(1), nullptr) << "the console's unit is kept when the project is read";
+    EXPECT_EQ(Opened->GetIOUnit(1)->GetPartNumber(), 200u);
 }
 
 TEST_F(DeviceOps, NewDeviceOfAnotherMaker) {

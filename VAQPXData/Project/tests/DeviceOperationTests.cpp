@@ -264,8 +264,6 @@ TEST_F(DeviceOps, ANewConsoleOnTheProgramsHardwareStartsWithItsControllerAndKeep
 }
 
 TEST_F(DeviceOps, NewDeviceOfAnotherMaker) {
-    if (!GetClassBroker()->IsRegistered(&ClassID_TThirdPartyDevice))
-        GTEST_SKIP() << "class not registered yet";
     vaqtest::TLogCapture Log(0xFFFFFFF6);
     TBaseDevice* Device = AsDevice(Manager->NewDevice(6));
     ASSERT_NE(Device, nullptr);

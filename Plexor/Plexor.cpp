@@ -8,6 +8,7 @@
 #include "Platform/Encoding.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
+#include "VAQPXData/Project/ProjectDSPReport.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQDumpText.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
     }
     int runCode = EXIT_SUCCESS;
     if (command.Batch) {
+        // The DSP report covers the consoles of the project the batch opens.
+        static Pxd_ns::TProjectDSPReport dspReport;
+        Plexor_ns::SetDSPFittingReport(&dspReport);
         runCode = Plexor_ns::RunBatch(command);
     } else {
         runCode = Plexor_ns::RunProgram(command.Paths.empty() ? UnicodeString() : command.Paths.front());

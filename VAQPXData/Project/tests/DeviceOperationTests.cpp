@@ -16,6 +16,7 @@
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXData/Project/ProjectDSPReport.h"
 
 #include <sys/stat.h>
 
@@ -261,6 +262,21 @@ TEST_F(DeviceOps, ANewConsoleOnTheProgramsHardwareStartsWithItsControllerAndKeep
     ASSERT_NE(Opened, nullptr);
     ASSERT_NE(Opened->GetIOUnit(1), nullptr) << "the console's unit is kept when the project is read";
     EXPECT_EQ(Opened->GetIOUnit(1)->GetPartNumber(), 200u);
+}
+
+// The batch report lists the project's consoles with their processors; a console without DSPs does not fit.
+TEST_F(DeviceOps, TheDSPReportListsTheConsolesOfTheProject) {
+    NewConsole(u"Studio");
+    ASSERT_NE(Manager->NewDevice(12), nullptr) << "a clone is no console of the report";
+    TProjectDSPReport Report;
+    std::vector<IDSPFittingConsole*> Consoles = Report.ListConsoles(Manager->GetActiveProject()->AsProject());
+    ASSERT_EQ(Consoles.size(), 1u);
+    EXPECT_EQ(Consoles[0]->GetDeviceLabel(), u"Studio");
+    Consoles[0]->UpdateFitting();
+    const TDSPReportSnapshot Snapshot = Consoles[0]->GetReportSnapshot();
+    ASSERT_FALSE(Snapshot.Fields.empty());
+    EXPECT_EQ(Snapshot.Fields[0].first, u"Fitted");
+    EXPECT_TRUE(Report.ListConsoles(nullptr).empty());
 }
 
 TEST_F(DeviceOps, NewDeviceOfAnotherMaker) {

@@ -94,7 +94,7 @@ public:
     std::array<int32_t, 256 * 4> Values{};
 };
 
-class TRouteBenchPort : public IPXHWDBPort {
+class TRouteBenchPort final : public IPXHWDBPort {
 public:
     explicit TRouteBenchPort(IPXHWDBPort* Inner) : FInner(Inner) {}
     uint32_t StrToHash(std::u16string_view Name) override { return FInner->StrToHash(Name); }

@@ -192,7 +192,7 @@ bool TIOUnit::SetInterfaceLabel(uint32_t Number, const UnicodeString& Text) {
         if (Hwinfo_ns::IHWInterface* Interface = GetPortInterface(static_cast<uint16_t>(Number));
             Interface != nullptr && UnitKindInterfaceName(Interface) == Label)
             Label = UnicodeString();
-    if (Label.Length() > UnitInterfaceNameLength)
+    if (static_cast<size_t>(Label.Length()) > UnitInterfaceNameLength)
         Label = UnicodeString(std::u16string_view(Label.c_str(), UnitInterfaceNameLength));
     int32_t Found = -1;
     for (uint32_t Index = 0, Count = FInterfaceNames.Size(); Index < Count; ++Index)

@@ -136,7 +136,8 @@ bool TPXProjectManager::ExportDevice(IBaseDevice* Device, Platform::TStream& Str
     TBlockFilterVersion Version = FFilterVersion;
     TBigBinaryFilter Filter(&Stream, DeviceFileFlags, &Version);
     IBlockObject* Global = DevFileGlobalOf(*Root);
-    const int16_t GlobalResult = Global != nullptr ? Filter.Write(Vaqutil_ns::Vaqfiletypes[1], Global) : bfrFirstError;
+    const int16_t GlobalResult =
+        Global != nullptr ? Filter.Write(Vaqutil_ns::Vaqfiletypes[1], Global) : static_cast<int16_t>(bfrFirstError);
     if (GlobalResult >= bfrFirstError)
         return false;
     // Both blocks must be written for the file to be one.

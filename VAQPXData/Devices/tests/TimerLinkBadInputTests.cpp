@@ -73,8 +73,9 @@ TEST_F(TimerLinkBadInput, GroupsPastTheLettersOrWithoutPlugin) {
     TAutomixGroup Read(Device);
     ASSERT_LT(ReadObject<TBinaryFilter32>(Read, WriteObject<TBinaryFilter32>(Group, bffValuesOnly)), bfrFirstError);
     EXPECT_NO_THROW(Read.UpdatePluginGroupNumber());
-    if (IDSPPlugin* Plugin = Read.GetPlugin())
+    if (IDSPPlugin* Plugin = Read.GetPlugin()) {
         EXPECT_EQ(Plugin->GetPluginType(), 61u);
+    }
 }
 
 } // namespace

@@ -68,6 +68,29 @@ void MergeBack(TDSPProcessBlock& Block, TDSPProcessBlock* Sibling) {
     delete Sibling;
 }
 
+// Runs a split's moves (true: the split succeeded). The sibling is kept only when they succeeded and it still has a
+// line to give; otherwise, and on a throw, every line goes back and the answer is null.
+template <class TMoves>
+TDSPProcessBlock* FinishSplit(TDSPProcessBlock& Block, TDSPProcessBlock* Sibling, TMoves&& Moves) {
+    bool Success = false;
+    try {
+        Success = Moves() && FindMovableLine(*Sibling, false) >= 0;
+    } catch (...) {
+        MergeBack(Block, Sibling);
+        Block.ClearChanged();
+        throw;
+    }
+    if (!Success) {
+        MergeBack(Block, Sibling);
+        Sibling = nullptr;
+    }
+    if (Success)
+        Block.MarkChanged();
+    else
+        Block.ClearChanged();
+    return Sibling;
+}
+
 } // namespace
 
 int32_t TDSPProcessBlock::GetLineGroupSize() {
@@ -116,8 +139,7 @@ TDSPProcessBlock* TDSPProcessBlock::SplitToFit(IDSP* DSP) {
     TDSPProcessBlock* Sibling = CloneForSplit();
     if (Sibling == nullptr)
         return nullptr;
-    bool Success = false;
-    try {
+    return FinishSplit(*this, Sibling, [&] {
         bool SawPositive = false;
         int32_t Remembered = 0;
         double Rating = 0.0;
@@ -138,27 +160,11 @@ TDSPProcessBlock* TDSPProcessBlock::SplitToFit(IDSP* DSP) {
                     if (!Moved)
                         break;
                 }
-                Success = true;
-                break;
+                return true;
             }
         }
-        if (!SawPositive)
-            Success = false;
-        else if (!Success)
-            Success = Rating > 0.0;
-        if (Success && FindMovableLine(*Sibling, false) < 0)
-            Success = false;
-    } catch (...) {
-        MergeBack(*this, Sibling);
-        FChanged = false;
-        throw;
-    }
-    if (!Success) {
-        MergeBack(*this, Sibling);
-        Sibling = nullptr;
-    }
-    FChanged = Success;
-    return Sibling;
+        return SawPositive && Rating > 0.0;
+    });
 }
 
 TDSPProcessBlock* TDSPProcessBlock::SplitByCounter(int32_t Counter, int32_t Parts, int32_t Share) {
@@ -174,33 +180,18 @@ TDSPProcessBlock* TDSPProcessBlock::SplitByCounter(int32_t Counter, int32_t Part
     if (Share > 1)
         Total = Total / Share * Parts;
     const int64_t Portion = Total / Parts;
-    bool Success = false;
-    try {
+    return FinishSplit(*this, Sibling, [&] {
         // Every pass moves a line group or ends the loop.
         for (;;) {
             const bool Enough = Sibling->GetUsedResources().GetValue(Counter) > Portion;
             const bool LinesOK =
                 !SumLike || static_cast<uint32_t>(CountSubProcs(spcStandard)) <= static_cast<uint32_t>(C.MaxSumLines);
-            if (Enough && LinesOK) {
-                Success = true;
-                break;
-            }
+            if (Enough && LinesOK)
+                return true;
             if (!MoveBlockLine(this, Sibling, false))
-                break;
+                return false;
         }
-        if (Success && FindMovableLine(*Sibling, false) < 0)
-            Success = false;
-    } catch (...) {
-        MergeBack(*this, Sibling);
-        FChanged = false;
-        throw;
-    }
-    if (!Success) {
-        MergeBack(*this, Sibling);
-        Sibling = nullptr;
-    }
-    FChanged = Success;
-    return Sibling;
+    });
 }
 
 double TDSPProcessBlock::GetSimilarity(TDSPProcessBlock* Other) {

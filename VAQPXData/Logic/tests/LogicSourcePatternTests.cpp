@@ -1,4 +1,4 @@
-// Logic source patterns: the pattern of each kind of source, the accept specification of each kind of place, and
+// Logic source patterns: the pattern of each kind of source, what each kind of place accepts, and
 // the match of the two.
 #include "LogicTestSupport.h"
 
@@ -272,9 +272,9 @@ TEST_F(LogicSourcePattern, PatternOfARealSystemFunction) {
     EXPECT_EQ(Empty.Pattern, u"");
 }
 
-// ---- accept specifications
+// ---- what each place accepts
 
-TEST_F(LogicSourcePattern, SpecificationOfEachPlace) {
+TEST_F(LogicSourcePattern, WhatEachPlaceAccepts) {
     TPatternDevice& Device = AddPatternDevice(3);
     IBlockObject* Under = LogicOf(Device).AsBlockObject();
     TPatternOwner<TPatternGlobalLogic> Global(Under, 7);

@@ -48,7 +48,10 @@ std::unique_ptr<TBlockFilter> MakeFilter(TForm Form, Platform::TStream* Stream, 
 
 std::string Write(TForm Form, TBlockObject& Root, uint32_t Flags = 0) {
     Platform::TMemoryStream Stream;
-    EXPECT_LT(MakeFilter(Form, &Stream, Flags)->Write(u"DSP", &Root), bfrFirstError);
+    // A fixed write time: two writes of the same object give the same bytes in any second.
+    auto Filter = MakeFilter(Form, &Stream, Flags | bffKeepWriteTime);
+    dynamic_cast<TBlockFilterBase&>(*Filter).GetWriteTime().SetValue(0x5F000000);
+    EXPECT_LT(Filter->Write(u"DSP", &Root), bfrFirstError);
     return std::string(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size()));
 }
 

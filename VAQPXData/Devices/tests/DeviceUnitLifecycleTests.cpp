@@ -134,6 +134,7 @@ TEST_F(DeviceUnitLifecycle, ConsoleNetsFollowTheClassOfTheUnits) {
     TIOUnit* Desk = Insert(DeskType, 4);
     ASSERT_NE(Desk, nullptr);
     EXPECT_EQ(NetIDs(), (std::vector<uint32_t>{4}));
+    ASSERT_NE(Nets().FindNetOfUnit(Desk), nullptr);
     EXPECT_EQ(Nets().FindNetOfUnit(Desk)->GetConsoleUnit(), Desk);
     EXPECT_TRUE(Card->SetType(DeskType));
     EXPECT_EQ(NetIDs(), (std::vector<uint32_t>{4, 3}));
@@ -182,7 +183,7 @@ TEST_F(DeviceUnitLifecycle, UndoGivesTheDeviceBackAfterEachTransition) {
         // The nets brought back find their units again.
         Nets().BuildNets(nullptr);
         EXPECT_EQ(NetIDs(), (std::vector<uint32_t>{4}));
-        EXPECT_EQ(Nets().FindNetOfUnit(Device->GetIOUnit(4)) != nullptr, true);
+        EXPECT_NE(Nets().FindNetOfUnit(Device->GetIOUnit(4)), nullptr);
     }
 }
 

@@ -594,6 +594,32 @@ private:
     static int32_t ChooseRoute(const int32_t* Keys, const int32_t* Indexes, int32_t Count);
     uint32_t FFitterRecord = 0;
     TDeviceEventCallback FEventCallback;
+
+public:
+    // ---- what a unit's mode switch, exchange and deletion ask of the device
+    // The bracket around a unit's rebuild (nestable); the end of the outermost one refreshes the device's views of
+    // its units, as the refresh after a unit's initialisation does: the widescreen answer, the part-unit cache and
+    // the input-logic list are made anew on their next use.
+    void BeginUnitUpdate(IIOUnit* Unit) override;
+    void EndUnitUpdate(IIOUnit* Unit) override;
+    void RefreshAfterUnitInit(IIOUnit* Unit) override;
+    uint32_t GetUnitUpdateDepth() const noexcept { return FUnitUpdateDepth; }
+    // A unit that became a console unit gets its console net, one that stopped being one loses it (an undo step on
+    // the net list); the part units are looked up anew.
+    void UnitClassChanged(IIOUnit* Unit, int32_t OldClass, int32_t NewClass) override;
+    void UnitModeChanged(IIOUnit* Unit) override;
+    // The unit's position among the device's units of its part (any mixer) and their count; a reserved unit is not
+    // among them: count 0.
+    uint32_t GetPartOrdinal(IIOUnit* Unit, uint32_t& Count) override;
+    // A unit being deleted: its console net goes (an undo step on the net list) and the views are refreshed; then
+    // its id leaves the unit register and the part-unit cache.
+    void ReleaseUnitHolds(IIOUnit* Unit) override;
+    void ReleaseUnitID(IIOUnit* Unit) override;
+    void UnitIDsChanged(uint32_t FirstID, uint32_t SecondID) override;
+
+private:
+    void RefreshUnitViews();
+    uint32_t FUnitUpdateDepth = 0;
 };
 
 } // namespace Pxd_ns

@@ -61,6 +61,8 @@ TEST_F(ConsoleNets, NetsFollowTheConsoleUnitsInContainerOrderOnTheFirstWalk) {
     TIOUnit* Nine = Add(ConsoleType, 9, u"Desk");
     Add(ConsoleType, 2);
     Four->SetMixerID(3);
+    // As on a device read from a file: the units are there, their nets not yet.
+    Nets().DeleteAll();
 
     // The const walk does not build; the first walk builds under the vector's own locks (no recursion thrown).
     EXPECT_EQ(Nets().GetCBegin(), Nets().GetCEnd());
@@ -75,8 +77,8 @@ TEST_F(ConsoleNets, NetsFollowTheConsoleUnitsInContainerOrderOnTheFirstWalk) {
     ASSERT_NE(NineNet, nullptr);
     EXPECT_EQ(FourNet->GetVirtualMixerNumber(), 3u);
     EXPECT_EQ(NineNet->GetVirtualMixerNumber(), 255u);
-    EXPECT_EQ(FourNet->GetLabel(), u"Console 4");
-    EXPECT_EQ(FourNet->GetDisplayName(), u"Console 4");
+    EXPECT_EQ(FourNet->GetLabel(), u"Part6301-1");
+    EXPECT_EQ(FourNet->GetDisplayName(), u"Part6301-1");
     EXPECT_EQ(NineNet->GetLabel(), u"Desk");
     EXPECT_EQ(NineNet->GetTypeTag(), u"Console");
     EXPECT_TRUE(NineNet->SetLabel(u"Main"));
@@ -255,6 +257,7 @@ TEST_F(ConsoleNets, StoredNetsBindToTheirUnitsAndValuesOnlyStreamsNone) {
 TEST_F(ConsoleNets, StoredNetsWithoutOrWithTwiceTheUnitIdStayUnbound) {
     Load();
     Add(ConsoleType, 4);
+    Nets().DeleteAll();
     for (uint32_t ID : {4u, 4u, 77u}) {
         IBlockObject* Stored = Nets().InsertElem(InvalidIndex, new TConsoleNet(&Nets()), false);
         Stored->SetID(ID, sidQuiet);

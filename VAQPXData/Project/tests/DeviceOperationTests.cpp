@@ -222,7 +222,8 @@ TEST_F(DeviceOps, NewDeviceMakesEveryKindWithItsSteps) {
             IIOUnit* Controller = Device->GetPartUnit(u"CONTROLLER");
             ASSERT_NE(Controller, nullptr);
             EXPECT_EQ(Controller->GetPartNumber(), 2993u);
-            EXPECT_EQ(Controller->GetUnitPXObject()->AsEditObject()->GetLabel(), u"");
+            // The label cleared before the switch to mode 14 is given anew: the part's name with the ordinal.
+            EXPECT_EQ(Controller->GetUnitPXObject()->AsEditObject()->GetLabel(), u"Sample Controller-1");
         }
         if (Case.Kind == 12) {
             EXPECT_EQ(Device->GetPropText(u"ProjectID", nullptr, u""), Root()->GetPropText(u"ProjectID", nullptr, u""));

@@ -99,47 +99,29 @@ const char* const AnswerParts = R"(<HARDWARE>
   </PARTLIST>
 </HARDWARE>)";
 
-class UnitFittingAnswers : public DeviceTest {
+// The fitting setting with the program's own units and the hardware above.
+class UnitFittingAnswers : public FittingTest {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        GetClassBroker()->Unregister(UnitClass);
-        GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
-        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", AnswerMaster}, {"answers.xml", AnswerParts}}));
-        Port = std::make_unique<TFittingPort>(GetProcessHWDBPort());
-        SetHWDBPort(Port.get());
-        Device = AddDevice();
-        Device->SetLabel(u"Desk");
-    }
-    void TearDown() override {
-        Root.reset();
-        SetHWDBPort(&HWDB);
-        Port.reset();
-        Hardware.reset();
-        DeviceTest::TearDown();
+    void RegisterUnitClass() override { GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName); }
+    vaqtest::THWDefinitions Definitions() override {
+        return {{"master.xml", AnswerMaster}, {"answers.xml", AnswerParts}};
     }
     // A unit of the part; a card also gets its audio channels and their ranges.
-    TIOUnit* Add(uint32_t Type, uint32_t ID) {
+    TIOUnit* AddUnit(uint32_t Type, uint32_t ID) {
         TIOUnit* Unit = TIOUnit::AsIOUnit(Device->InsertIOUnit(Type, ID, 0, 0, nullptr, nullptr, nullptr));
         if (Unit != nullptr && Type == CardPart)
             Unit->InitAudio(Unit->GetPartInfo(), 0, 0);
         return Unit;
     }
-    TScriptedFitter& Fitter() { return Port->Fitter; }
-
-    std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
-    std::unique_ptr<TFittingPort> Port;
-    TBaseDevice* Device = nullptr;
 };
 
 using TConnection = TScriptedFitter::TConnection;
 
 TEST_F(UnitFittingAnswers, TheFittingRunHandsTheFitterEveryWireAndTheUnitsTheirGroups) {
-    TIOUnit* Hub = Add(HubPart, 1);
-    TIOUnit* CardA = Add(CardPart, 2);
-    TIOUnit* CardB = Add(CardPart, 3);
-    TIOUnit* Loose = Add(CardPart, 4);
+    TIOUnit* Hub = AddUnit(HubPart, 1);
+    TIOUnit* CardA = AddUnit(CardPart, 2);
+    TIOUnit* CardB = AddUnit(CardPart, 3);
+    TIOUnit* Loose = AddUnit(CardPart, 4);
     ASSERT_NE(Loose, nullptr);
     ASSERT_TRUE(Hub->ConnectPort(1, CardA, 1, false));
     ASSERT_TRUE(Hub->ConnectPort(2, CardB, 1, false));
@@ -157,8 +139,8 @@ TEST_F(UnitFittingAnswers, TheFittingRunHandsTheFitterEveryWireAndTheUnitsTheirG
 }
 
 TEST_F(UnitFittingAnswers, TheRouterTakesIdOneAndWiresNetsAndWebConfigurationsFollowTheirUnits) {
-    TIOUnit* Desk = Add(DeskPart, 1);
-    TIOUnit* Hub = Add(HubPart, 5);
+    TIOUnit* Desk = AddUnit(DeskPart, 1);
+    TIOUnit* Hub = AddUnit(HubPart, 5);
     ASSERT_NE(Desk, nullptr);
     ASSERT_NE(Hub, nullptr);
     ASSERT_TRUE(Hub->ConnectPort(2, Desk, 1, false));
@@ -191,10 +173,10 @@ TEST_F(UnitFittingAnswers, TheRouterTakesIdOneAndWiresNetsAndWebConfigurationsFo
 }
 
 TEST_F(UnitFittingAnswers, UnitsConnectThroughTheirPartsInterfacesAndNameTheOwnerOfAMappedPort) {
-    TIOUnit* Hub = Add(HubPart, 1);
-    TIOUnit* CardA = Add(CardPart, 2);
-    TIOUnit* CardB = Add(CardPart, 3);
-    TIOUnit* Package = Add(PackagePart, 5);
+    TIOUnit* Hub = AddUnit(HubPart, 1);
+    TIOUnit* CardA = AddUnit(CardPart, 2);
+    TIOUnit* CardB = AddUnit(CardPart, 3);
+    TIOUnit* Package = AddUnit(PackagePart, 5);
     const uint16_t PackageID = 5;
     const uint16_t Number = 1;
     auto* Comp = TIOUnit::AsIOUnit(Device->InsertIOUnit(CompPart, 6, 0, 0, &Number, nullptr, &PackageID));
@@ -228,9 +210,9 @@ TEST_F(UnitFittingAnswers, UnitsConnectThroughTheirPartsInterfacesAndNameTheOwne
 }
 
 TEST_F(UnitFittingAnswers, SignalRoutingWritesEveryCardsSignalsIntoTheMaster) {
-    TIOUnit* Hub = Add(HubPart, 1);
-    TIOUnit* CardA = Add(CardPart, 2);
-    TIOUnit* CardB = Add(CardPart, 3);
+    TIOUnit* Hub = AddUnit(HubPart, 1);
+    TIOUnit* CardA = AddUnit(CardPart, 2);
+    TIOUnit* CardB = AddUnit(CardPart, 3);
     ASSERT_TRUE(Hub->ConnectPort(1, CardA, 1, false));
     ASSERT_TRUE(Hub->ConnectPort(2, CardB, 1, false));
     Fitter().Consts[u"$MASTERUNITID"].Set(1, 4);

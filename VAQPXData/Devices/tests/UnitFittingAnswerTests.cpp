@@ -201,6 +201,10 @@ TEST_F(UnitFittingAnswers, UnitsConnectThroughTheirPartsInterfacesAndNameTheOwne
     // A port that stands for a component's port is owned by the component; plain ports by their unit.
     EXPECT_EQ(Package->GetPortOwnerID(4, u"RESOURCE.DAIN"), CompID);
     EXPECT_EQ(Hub->GetPortOwnerID(1, u"RESOURCE.DAIN"), 1u);
+    // A package whose component is missing owns the port itself.
+    TIOUnit* Bare = AddUnit(PackagePart, 7);
+    ASSERT_NE(Bare, nullptr);
+    EXPECT_EQ(Bare->GetPortOwnerID(4, u"RESOURCE.DAIN"), 7u);
     std::vector<TUnitPortLink> Links;
     Hub->ListPortLinks(Links);
     ASSERT_EQ(Links.size(), 2u);

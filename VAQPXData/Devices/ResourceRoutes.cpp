@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace Pxd_ns {
 
@@ -37,13 +38,77 @@ bool RouteNoCapacity(const TKindedValue& Value) {
     return Value.IsUnset() || Value.IsNoCapacity();
 }
 
-// The ports of a link between two nodes, from each unit towards the other; 0 for a unit the device lacks.
-void RouteLinkPorts(TBaseDevice& Device, TPathNode& From, TPathNode& To, IIOUnit*& FromUnit, IIOUnit*& ToUnit) {
-    FromUnit = Device.GetIOUnit(From.UnitID);
-    ToUnit = Device.GetIOUnit(To.UnitID);
-    From.ExitPort = FromUnit != nullptr && ToUnit != nullptr ? FromUnit->GetPortOf(ToUnit) : 0;
-    To.EntryPort = FromUnit != nullptr && ToUnit != nullptr ? ToUnit->GetPortOf(FromUnit) : 0;
-}
+// The units and link ends of one search. Every path of a stack crosses the same few links again and again, and
+// nothing changes the device during a search: each unit is looked up once and each link asks its two units for
+// their ports once. The tables are direct-mapped (a clash only asks again), made once per search.
+class TRouteLinks {
+public:
+    TRouteLinks(TBaseDevice& Device, std::u16string_view Resource) : FDevice(Device), FResource(Resource) {}
+
+    IIOUnit* Unit(uint32_t ID) {
+        TUnitSlot& Slot = FUnits[ID % UnitSlots];
+        if (!Slot.Known || Slot.ID != ID)
+            Slot = {ID, FDevice.GetIOUnit(ID), true};
+        return Slot.Unit;
+    }
+
+    // The link from the node to the next: the near unit's port towards the far unit and the far unit's port back
+    // (0 for a unit the device lacks); false when a unit is missing. When asked, the unit that owns the near end
+    // for the resource (a port may stand for a sub-unit's).
+    bool Link(TPathNode& From, TPathNode& To, uint32_t* Owner = nullptr) {
+        TLinkSlot& Slot = Find(From.UnitID, To.UnitID);
+        From.ExitPort = Slot.ExitPort;
+        To.EntryPort = Slot.EntryPort;
+        if (!Slot.Whole)
+            return false;
+        if (Owner != nullptr) {
+            if (!Slot.OwnerKnown) {
+                Slot.Owner = Unit(From.UnitID)->GetPortOwnerID(static_cast<uint16_t>(Slot.ExitPort), FResource);
+                Slot.OwnerKnown = true;
+            }
+            *Owner = Slot.Owner;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t UnitSlots = 256;
+    static constexpr size_t LinkSlots = 1024;
+    static constexpr uint32_t LinkShift = 22; // 32 - log2(LinkSlots)
+    struct TUnitSlot {
+        uint32_t ID = 0;
+        IIOUnit* Unit = nullptr;
+        bool Known = false;
+    };
+    struct TLinkSlot {
+        uint32_t From = 0;
+        uint32_t To = 0;
+        uint32_t ExitPort = 0;
+        uint32_t EntryPort = 0;
+        uint32_t Owner = 0;
+        bool Known = false;
+        bool Whole = false;
+        bool OwnerKnown = false;
+    };
+
+    TLinkSlot& Find(uint32_t From, uint32_t To) {
+        TLinkSlot& Slot = FLinks[(((From << 16) ^ To) * 0x9E3779B1u) >> LinkShift];
+        if (Slot.Known && Slot.From == From && Slot.To == To)
+            return Slot;
+        IIOUnit* FromUnit = Unit(From);
+        IIOUnit* ToUnit = Unit(To);
+        const bool Whole = FromUnit != nullptr && ToUnit != nullptr;
+        Slot = {
+            From,  To,   Whole ? FromUnit->GetPortOf(ToUnit) : 0u, Whole ? ToUnit->GetPortOf(FromUnit) : 0u, 0, true,
+            Whole, false};
+        return Slot;
+    }
+
+    TBaseDevice& FDevice;
+    std::u16string_view FResource;
+    std::array<TUnitSlot, UnitSlots> FUnits{};
+    std::array<TLinkSlot, LinkSlots> FLinks{};
+};
 
 // Moves the paths named by Order (original positions) to the front in that order and drops the rest,
 // by swaps in place: no second stack is needed.
@@ -67,21 +132,18 @@ void RouteKeepInOrder(TNodePaths& Paths, const int32_t* Order, int32_t Kept) {
 
 // The bottleneck of a path for the resource: (0x7FFFFFFE, 3) for a path without links, (0x7FFFFFFA, 3)
 // when a link does not carry the resource.
-TKindedValue RouteBottleneck(TBaseDevice& Device, IHWFitter* Fitter, TNodePath& Path, std::u16string_view Resource) {
+TKindedValue RouteBottleneck(TRouteLinks& Links, IHWFitter* Fitter, TNodePath& Path, std::u16string_view Resource) {
     TKindedValue Minimum;
     Minimum.Set(TKindedValue::MinimumStart, 3);
     const size_t Count = Path.Count();
     for (size_t Index = 0; Index + 1 < Count; ++Index) {
         TPathNode& From = Path[Index];
         TPathNode& To = Path[Index + 1];
-        IIOUnit* FromUnit = nullptr;
-        IIOUnit* ToUnit = nullptr;
-        RouteLinkPorts(Device, From, To, FromUnit, ToUnit);
-        if (FromUnit == nullptr || ToUnit == nullptr || Fitter == nullptr) {
+        uint32_t Owner = 0;
+        if (!Links.Link(From, To, &Owner) || Fitter == nullptr) {
             Minimum.Set(TKindedValue::NoCapacity, 3);
             break;
         }
-        const uint32_t Owner = FromUnit->GetPortOwnerID(static_cast<uint16_t>(From.ExitPort), Resource);
         const TKindedValue B = Fitter->GetPortValue(Owner, From.ExitPort, Resource);
         const TKindedValue C = Fitter->GetPortValue(To.UnitID, To.EntryPort, Resource);
         if (RouteNoCapacity(B) || RouteNoCapacity(C)) {
@@ -97,17 +159,14 @@ TKindedValue RouteBottleneck(TBaseDevice& Device, IHWFitter* Fitter, TNodePath& 
 
 // The value of a path as a route: the smallest link end, each end's port value plus its fitting
 // condition when that is an amount; kind 1 while every end was an amount.
-TKindedValue RouteValue(TBaseDevice& Device, IHWFitter* Fitter, TNodePath& Path, std::u16string_view Resource) {
+TKindedValue RouteValue(TRouteLinks& Links, IHWFitter* Fitter, TNodePath& Path, std::u16string_view Resource) {
     TKindedValue Value;
     Value.Set(TKindedValue::MinimumStart, 1);
     const size_t Count = Path.Count();
     for (size_t Index = 0; Index + 1 < Count && Value.IsSum(); ++Index) {
         TPathNode& From = Path[Index];
         TPathNode& To = Path[Index + 1];
-        IIOUnit* FromUnit = nullptr;
-        IIOUnit* ToUnit = nullptr;
-        RouteLinkPorts(Device, From, To, FromUnit, ToUnit);
-        if (FromUnit == nullptr || ToUnit == nullptr || Fitter == nullptr) {
+        if (!Links.Link(From, To) || Fitter == nullptr) {
             Value.Init();
             break;
         }
@@ -141,6 +200,7 @@ int32_t TBaseDevice::FilterResourceRoutes(TNodePaths& Paths, std::u16string_view
     std::u16string Upper(Resource);
     Platform::ToUpperInPlace(Upper);
     IHWFitter* Fitter = GetCurrentFitter();
+    auto Links = std::make_unique<TRouteLinks>(*this, Upper);
 
     std::array<int32_t, RouteStackSize> Keys;
     std::array<int32_t, RouteStackSize> Indexes;
@@ -148,7 +208,7 @@ int32_t TBaseDevice::FilterResourceRoutes(TNodePaths& Paths, std::u16string_view
     const auto Count = static_cast<int32_t>(Paths.Count());
     for (int32_t Index = 0; Index < Count; ++Index) {
         TNodePath& Path = Paths[static_cast<size_t>(Index)];
-        const TKindedValue Minimum = RouteBottleneck(*this, Fitter, Path, Upper);
+        const TKindedValue Minimum = RouteBottleneck(*Links, Fitter, Path, Upper);
         if (Minimum.IsNoCapacity()) {
             RouteLogLeaving(u"TBaseDevice::FilterResourceRoutes", Path, u"will not transport", Upper);
             continue;
@@ -189,6 +249,7 @@ int32_t TBaseDevice::GetBestResourceRoute(TNodePaths& Paths, std::u16string_view
     std::u16string Upper(Resource);
     Platform::ToUpperInPlace(Upper);
     IHWFitter* Fitter = GetCurrentFitter();
+    auto Links = std::make_unique<TRouteLinks>(*this, Upper);
 
     std::array<int32_t, RouteStackSize> Keys;
     std::array<int32_t, RouteStackSize> Indexes;
@@ -196,7 +257,7 @@ int32_t TBaseDevice::GetBestResourceRoute(TNodePaths& Paths, std::u16string_view
     const auto Count = static_cast<int32_t>(Paths.Count());
     for (int32_t Index = 0; Index < Count; ++Index) {
         TNodePath& Path = Paths[static_cast<size_t>(Index)];
-        const TKindedValue Value = RouteValue(*this, Fitter, Path, Upper);
+        const TKindedValue Value = RouteValue(*Links, Fitter, Path, Upper);
         if (!Value.IsSum()) {
             RouteLogLeaving(u"TBaseDevice::GetBestResourceRoute", Path, u"will not transport", Upper);
             continue;

@@ -403,6 +403,18 @@ public:
     // Signed audio-id count of the direction (0 inputs, 1 outputs).
     int32_t GetHWConfigDirectionValue(int32_t Direction);
 
+    // ---- answers to the device's hardware fitting, unit connections and signal routing (IOUnitFitting.cpp); the
+    // notification hook keeps the interface's empty body
+    void SetNetworkGroup(uint32_t Group) override;
+    void ListPortLinks(std::vector<TUnitPortLink>& Links) override;
+    uint32_t GetComponentRef() override;
+    void ListSubUnitIDs(std::vector<uint32_t>& IDs) override;
+    uint16_t FindCompatibleInterface(const TUnitItemAddr& Other) override;
+    bool CanConnectPortTo(uint16_t LocalPort, IIOUnit* Remote, uint16_t RemotePort) override;
+    uint32_t GetPortOwnerID(uint16_t Port, std::u16string_view Resource) override;
+    void ListDSPSignals(bool Outputs, std::vector<TUnitDSPSignal>& Signals) override;
+    uint32_t GetRoutingKind() override;
+
 private:
     // ---- settings, kinds, keys, panel and levels: private steps
     bool ConstDefined(std::u16string_view Key);

@@ -34,6 +34,22 @@ bool CarriesType(Hwinfo_ns::IHWInterface* Interface, uint32_t Hash, Hwinfo_ns::I
            (Database != nullptr && Database->StrToHash(Interface->GetIFType(nullptr, nullptr)) == Hash);
 }
 
+// The two levels of a path search: too large for the stack, and a routing update searches once per unit, so
+// each thread keeps its pair and reuses it (fresh 200 KB blocks cost more than the search). Both come back empty.
+void PathSearchLevels(TNodePaths*& Frontier, TNodePaths*& Next) {
+    struct TLevels {
+        TNodePaths First;
+        TNodePaths Second;
+    };
+    thread_local std::unique_ptr<TLevels> Levels;
+    if (Levels == nullptr)
+        Levels = std::make_unique<TLevels>();
+    Levels->First.Clear();
+    Levels->Second.Clear();
+    Frontier = &Levels->First;
+    Next = &Levels->Second;
+}
+
 } // namespace
 
 bool TNodePath::Contains(uint32_t UnitID) const noexcept {
@@ -124,9 +140,9 @@ size_t TIOUnitNwCalc::FindPaths(uint32_t From, uint32_t To, const TUnitNeighborM
         if (Results.Add(Single) == nullptr)
             ++Dropped;
     } else {
-        // Two levels of 128 paths are too large for the stack.
-        auto Frontier = std::make_unique<TNodePaths>();
-        auto Next = std::make_unique<TNodePaths>();
+        TNodePaths* Frontier = nullptr;
+        TNodePaths* Next = nullptr;
+        PathSearchLevels(Frontier, Next);
         TNodePath Start;
         Start.Add(From);
         Frontier->Add(Start);

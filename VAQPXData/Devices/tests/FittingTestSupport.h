@@ -303,10 +303,10 @@ protected:
     void SetUp() override {
         DeviceTest::SetUp();
         GetClassBroker()->Unregister(UnitClass);
-        GetClassBroker()->Register(UnitClass, &TFittingUnit::Create, "fittingtest::TFittingUnit");
+        RegisterUnitClass();
         FittingJournal().clear();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import(FittingDefinitions(WithStrings())));
+        ASSERT_TRUE(Hardware->Import(Definitions()));
         Port = std::make_unique<TFittingPort>(GetProcessHWDBPort());
         SetHWDBPort(Port.get());
         Device = MakeDevice();
@@ -321,6 +321,11 @@ protected:
     }
     virtual bool WithStrings() const { return true; }
     virtual TBaseDevice* MakeDevice() { return AddDevice(); }
+    // The class the device makes its units of, and the hardware set.
+    virtual void RegisterUnitClass() {
+        GetClassBroker()->Register(UnitClass, &TFittingUnit::Create, "fittingtest::TFittingUnit");
+    }
+    virtual vaqtest::THWDefinitions Definitions() { return FittingDefinitions(WithStrings()); }
     TFittingUnit* Add(uint32_t ID, uint32_t Part = PlainPart) {
         return dynamic_cast<TFittingUnit*>(Device->InsertIOUnit(Part, ID, 0, 0, nullptr, nullptr, nullptr));
     }

@@ -119,6 +119,32 @@ TEST_F(ResourceRoutes, FilterDropsPathsThatCannotCarryTheAmount) {
     EXPECT_EQ(Log.With(u": will not transport RESOURCE.DAIN").size(), 3u);
 }
 
+TEST_F(ResourceRoutes, UnitsSharingATableSlotStayApartAndEverySearchAsksTheWiresAnew) {
+    // 1, 257 and 513 fall into one slot of the search's unit table.
+    Add(1, RouterPart);
+    Add(257);
+    Add(513);
+    Wire(UnitOf(1), 7, UnitOf(257), 8);
+    Wire(UnitOf(257), 9, UnitOf(513), 10);
+    Fitter().Default = Kinded(9, 1);
+    Fitter().Ports[{257, 9}] = Kinded(5, 1);
+    Fitter().Ports[{257, 11}] = Kinded(3, 1);
+    auto Search = [&](const char16_t* Text, int32_t Expected) {
+        auto Paths = std::make_unique<TNodePaths>();
+        Paths->Add(PathOf({1, 257, 513}));
+        ASSERT_EQ(Device->FilterResourceRoutes(*Paths, u"RESOURCE.DAin", 1), 1);
+        EXPECT_EQ((*Paths)[0].Text(), UnicodeString(Text));
+        int32_t Best = 0;
+        ASSERT_EQ(Device->GetBestResourceRoute(*Paths, u"RESOURCE.DAin", Best), 1);
+        EXPECT_EQ(Best, Expected);
+    };
+    Search(u"--o|P0  <U1>  P7|o----o|P8  <U257>  P9|o----o|P10  <U513>  P0|o--", 5);
+    // Rewired between two searches: the next one sees the new port.
+    UnitOf(257)->Links[1].LocalPort = 11;
+    UnitOf(513)->Links[0].RemotePort = 11;
+    Search(u"--o|P0  <U1>  P7|o----o|P8  <U257>  P11|o----o|P10  <U513>  P0|o--", 3);
+}
+
 TEST_F(ResourceRoutes, BestRouteIsTheSmallestValueWithAmountConditionsAdded) {
     MakeThreeRoutes();
     Fitter().Ports[{2, 1}] = Kinded(6, 1);

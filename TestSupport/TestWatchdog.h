@@ -11,10 +11,11 @@
 namespace vaqtest {
 
 // Aborts the process when the test that owns it has not ended in time, so a dead-lock fails the
-// run instead of hanging it.
+// run instead of hanging it. The default limit leaves room for a sanitizer build on a loaded machine
+// (a long table of malformed inputs takes over 10 s there) and stays well below CTest's time-out.
 class TWatchdog {
 public:
-    explicit TWatchdog(std::chrono::seconds limit = std::chrono::seconds(60))
+    explicit TWatchdog(std::chrono::seconds limit = std::chrono::seconds(240))
         : thread_([this, limit] { Watch(limit); }) {}
     ~TWatchdog() {
         {

@@ -97,10 +97,12 @@ inline std::string AudioObjectText(IBlockObject& Object, bool XML, uint32_t Flag
     Platform::TMemoryStream Text;
     {
         std::unique_ptr<TBlockFilter> Writer;
+        // A fixed write time: two writes of the same object give the same text in any second.
         if (XML)
-            Writer.reset(new TXMLFilter(&Text, bffNoJobs | Flags, nullptr));
+            Writer.reset(new TXMLFilter(&Text, bffNoJobs | bffKeepWriteTime | Flags, nullptr));
         else
-            Writer.reset(new TJSONFilter(&Text, bffNoJobs | Flags, nullptr));
+            Writer.reset(new TJSONFilter(&Text, bffNoJobs | bffKeepWriteTime | Flags, nullptr));
+        dynamic_cast<TBlockFilterBase&>(*Writer).GetWriteTime().SetValue(0x5F000000);
         EXPECT_LT(Writer->Write(u"BO", &Object), bfrFirstError);
     }
     const auto* Data = static_cast<const char*>(Text.Memory());

@@ -147,6 +147,16 @@ protected:
         dynamic_cast<TIOUnitPortConnect*>(B->GetConnections()->Add(InvalidIndex))
             ->SetConnection(PortB, static_cast<uint16_t>(A->GetID()), PortA);
     }
+    // A DSP card 4 wired to router 1, over routes that carry 8 channels in and 32 out.
+    TIOUnit* AddRoutedDSPCard() {
+        TIOUnit* Router = AddUnit(1, RRouterType);
+        TIOUnit* Card = AddUnit(4, RDSPType);
+        Wire(Router, 1, Card, 1);
+        Device().Router = Router;
+        Device().Routes[u"RESOURCE.DAin"] = 8;
+        Device().Routes[u"RESOURCE.DAout"] = 32;
+        return Card;
+    }
     static uint32_t Value(IBlockObject* Record, const char16_t* Name) {
         return dynamic_cast<TPXObject*>(Record)->GetPropValue<uint32_t>(Name);
     }
@@ -218,12 +228,7 @@ TEST_F(UnitRouting, TheMasterUnitCountsItsAddressesByDirectionAndPort) {
 }
 
 TEST_F(UnitRouting, DSPLimitsFollowTheConstantsAndTheRoute) {
-    TIOUnit* Router = AddUnit(1, RRouterType);
-    TIOUnit* Card = AddUnit(4, RDSPType);
-    Wire(Router, 1, Card, 1);
-    Device().Router = Router;
-    Device().Routes[u"RESOURCE.DAin"] = 8;
-    Device().Routes[u"RESOURCE.DAout"] = 32;
+    TIOUnit* Card = AddRoutedDSPCard();
     EXPECT_EQ(Card->GetDSPCount(), 2);
     EXPECT_EQ(Card->GetModuleID(), 4u);
     EXPECT_EQ(Card->GetModuleBlockID(), 4u);
@@ -249,13 +254,8 @@ TEST_F(UnitRouting, DSPLimitsFollowTheConstantsAndTheRoute) {
 }
 
 TEST_F(UnitRouting, DSPLimitsOfOneRunMatchTheLimitsAskedOneByOne) {
-    TIOUnit* Router = AddUnit(1, RRouterType);
-    TIOUnit* Routed = AddUnit(4, RDSPType);
+    TIOUnit* Routed = AddRoutedDSPCard();
     TIOUnit* Apart = AddUnit(6, RDSPType);
-    Wire(Router, 1, Routed, 1);
-    Device().Router = Router;
-    Device().Routes[u"RESOURCE.DAin"] = 8;
-    Device().Routes[u"RESOURCE.DAout"] = 32;
     // The DSPs in the order a fitting run asks them: module by module; the routed card again last.
     const std::vector<std::pair<TIOUnit*, uint32_t>> Order = {
         {Routed, 0x40}, {Routed, 0x41}, {Apart, 0x60}, {Apart, 0x61}, {Routed, 0x43}};

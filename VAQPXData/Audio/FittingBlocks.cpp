@@ -414,6 +414,8 @@ bool TFittingProcessor::InitDSPs() {
     }
     FModuleCount = static_cast<int32_t>(FDSPModules.size());
     FDSPPluginMask = 0;
+    // The modules share one look at the device (its unit network) for all their DSPs.
+    std::unique_ptr<TDSPModule::TLimitsRun> LimitsRun;
     for (size_t M = 0; M < FDSPModules.size(); ++M) {
         if (FDSPPluginMask == 0)
             ReadConsts(FModuleObjects[M]);
@@ -424,7 +426,7 @@ bool TFittingProcessor::InitDSPs() {
             if (DSP == nullptr)
                 break;
             DSP->SetID(Module->GetModuleID() * 16 + static_cast<uint32_t>(I), sidQuiet);
-            Module->GetDSPLimits(DSP);
+            Module->GetDSPLimitsInRun(DSP, LimitsRun);
         }
     }
     for (int32_t Type : {FChannelTypes.LevelDetectType, FChannelTypes.LevelDetectTPType,

@@ -137,9 +137,13 @@ void TNetDevice::StreamChildren(TBlockFilter* Filter, bool Reading) {
     Child(u"&GetLogic()", FLogic, 0);
     Child(u"&GetAudio()", FAudio, 0);
     Child(u"&VirtualMixers", &FVirtualMixers, static_cast<int32_t>(VirtualMixersID));
-    // Older streams lack the DSP fitting: read only when its block comes next.
+    // Older streams lack the DSP fitting: read only when its block comes next. A filter that cannot
+    // look ahead leaves the fitting as it is and passes over its block, which the next member would
+    // otherwise take for its own.
     if (!Reading || Filter->PeekNextBlockID() == static_cast<int32_t>(FittingProcessorID))
         Child(u"&GetDSPFitter()", FFittingProcessor, 0);
+    else if (Filter->GetResult() < bfrFirstError)
+        Filter->SkipBlock(static_cast<int32_t>(FittingProcessorID), false);
     Child(u"&GetTFTScheme()", FTFTScheme, 0);
     Child(u"&MixerSnapshots", &FMixerSnapshots, static_cast<int32_t>(MixerSnapshotsID));
     Child(u"&MixerSnapshotChannels", &FSnapshotChannels, static_cast<int32_t>(SnapshotChannelsID));

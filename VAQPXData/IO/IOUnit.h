@@ -304,6 +304,7 @@ public:
     // "RESOURCE.DSP_COUNT", limited to 0 .. MaxDSPsPerModule (undefined: 0).
     int32_t GetDSPCount() override;
     void GetDSPLimits(IDSP* DSP) override;
+    void GetDSPLimitsInRun(IDSP* DSP, std::unique_ptr<TLimitsRun>& Run) override;
     Bo_ns::IVAQClass* GetOutputSource(int32_t Index) override;
     int32_t SetOutputSource(int32_t Index, Bo_ns::IVAQClass* Value) override;
     static constexpr int32_t MaxDSPsPerModule = 16;

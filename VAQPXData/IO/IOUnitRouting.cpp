@@ -157,49 +157,115 @@ int32_t TIOUnit::GetDSPCount() {
     return Count;
 }
 
+namespace {
+
+// What the DSPs of one run share: the router and the unit network over the links that carry the
+// audio controller, built once for the device; and the route capacities of the unit asked last (its
+// DSPs come one after the other).
+class TDSPLimitsRun : public TDSPModule::TLimitsRun {
+public:
+    IBaseDevice* Device = nullptr;
+    IPXHWDBPort* Port = nullptr;
+    IIOUnit* Router = nullptr;
+    TUnitNeighborMap Neighbors;
+    // The units some accepted link leads to.
+    std::set<uint32_t> LinkEnds;
+
+    uint32_t Unit = 0;
+    bool UnitDone = false;
+    size_t PathCount = 0;
+    // Per channel direction (in, out): the best route's capacity, or -1 when no route carries it.
+    int32_t RouteCapacity[2] = {-1, -1};
+};
+
+// The run's state for the device and port, made anew when the run was made for others.
+TDSPLimitsRun& LimitsRunFor(std::unique_ptr<TDSPModule::TLimitsRun>& Run, IBaseDevice* Device, IPXHWDBPort* Port) {
+    auto* Given = dynamic_cast<TDSPLimitsRun*>(Run.get());
+    if (Given != nullptr && Given->Device == Device && Given->Port == Port)
+        return *Given;
+    auto Made = std::make_unique<TDSPLimitsRun>();
+    Made->Device = Device;
+    Made->Port = Port;
+    Made->Router = Device != nullptr ? Device->GetUnitForResource(u"ROUTER") : nullptr;
+    if (Made->Router != nullptr) {
+        TInterfaceTypeFilter Filter;
+        if (Port != nullptr)
+            Filter.insert(Port->StrToHash(u"RESOURCE.AUDIO_CONTROLLER"));
+        TIOUnitNwCalc::GetUnitNeighbors(Device, Made->Neighbors, &Filter);
+        for (const auto& [Unit, Ends] : Made->Neighbors)
+            Made->LinkEnds.insert(Ends.begin(), Ends.end());
+    }
+    Given = Made.get();
+    Run = std::move(Made);
+    return *Given;
+}
+
+} // namespace
+
 void TIOUnit::GetDSPLimits(IDSP* DSP) {
+    std::unique_ptr<TLimitsRun> Run;
+    GetDSPLimitsInRun(DSP, Run);
+}
+
+void TIOUnit::GetDSPLimitsInRun(IDSP* DSP, std::unique_ptr<TLimitsRun>& Run) {
     if (DSP == nullptr)
         return;
     const uint32_t Number = (DSP->AsPXObject()->AsBlockObject()->GetID() & 0xF) + 1;
     IBaseDevice* Device = GetDevice();
-    IIOUnit* Router = Device != nullptr ? Device->GetUnitForResource(u"ROUTER") : nullptr;
+    TDSPLimitsRun& Shared = LimitsRunFor(Run, Device, GetHWDBPort());
 
-    // The paths from the router to this unit over the links that carry the audio controller.
-    auto Paths = std::make_unique<TNodePaths>();
-    size_t PathCount = 0;
-    if (Router != nullptr) {
-        IPXHWDBPort* Port = GetHWDBPort();
-        TInterfaceTypeFilter Filter;
-        if (Port != nullptr)
-            Filter.insert(Port->StrToHash(u"RESOURCE.AUDIO_CONTROLLER"));
-        TUnitNeighborMap Neighbors;
-        TIOUnitNwCalc::GetUnitNeighbors(Device, Neighbors, &Filter);
-        PathCount = TIOUnitNwCalc::FindPaths(Router->GetUnitBlockID(), GetID(), Neighbors, *Paths);
-    }
-    if (PathCount == 0)
-        VAQLog(RoutingLogInfo, u"No route from DSP to Router");
-
-    int32_t Values[Dspfunctions_ns::TDSPResource::CounterCount] = {};
-    for (int32_t Index = 0; Index < Dspfunctions_ns::TDSPResource::CounterCount; ++Index)
-        Values[Index] = LimitOf(GetConst(
-            Platform::Format(u"RESOURCE.DSP%u_%s", Number, UnicodeString(DSPLimitKeys[Index])), nullptr, 0, 0));
-
-    // The channel limits go no higher than the best route carries.
-    if (PathCount != 0) {
-        for (auto [Index, Resource] : {std::pair{Dspfunctions_ns::TDSPResource::rcChIn, u"RESOURCE.DAin"},
-                                       std::pair{Dspfunctions_ns::TDSPResource::rcChOut, u"RESOURCE.DAout"}}) {
-            auto Candidates = std::make_unique<TNodePaths>(*Paths);
-            int32_t Capacity = 0;
-            if (Device->GetBestResourceRoute(*Candidates, Resource, Capacity) <= 0)
-                continue;
-            if (Capacity < 0) {
-                VAQLog(RoutingLogWarning, u"TIOUnit %u: route capacity %d for %s counts as 0", GetID(), Capacity,
-                       UnicodeString(Resource));
-                Capacity = 0;
+    // The paths from the router to this unit, and the channel limits the best route carries.
+    if (!Shared.UnitDone || Shared.Unit != GetID()) {
+        Shared.Unit = GetID();
+        Shared.UnitDone = true;
+        Shared.PathCount = 0;
+        Shared.RouteCapacity[0] = Shared.RouteCapacity[1] = -1;
+        const uint32_t From = Shared.Router != nullptr ? Shared.Router->GetUnitBlockID() : 0;
+        // A unit that no accepted link leads to (or a router with none) has no path: no search.
+        const bool Linked =
+            Shared.Router != nullptr &&
+            (From == GetID() || (Shared.Neighbors.count(From) != 0 && Shared.LinkEnds.count(GetID()) != 0));
+        if (Linked) {
+            auto Paths = std::make_unique<TNodePaths>();
+            Shared.PathCount = TIOUnitNwCalc::FindPaths(From, GetID(), Shared.Neighbors, *Paths);
+            for (int32_t Direction = 0; Shared.PathCount != 0 && Direction < 2; ++Direction) {
+                const char16_t* Resource = Direction == 0 ? u"RESOURCE.DAin" : u"RESOURCE.DAout";
+                auto Candidates = std::make_unique<TNodePaths>(*Paths);
+                int32_t Capacity = 0;
+                if (Device->GetBestResourceRoute(*Candidates, Resource, Capacity) <= 0)
+                    continue;
+                if (Capacity < 0) {
+                    VAQLog(RoutingLogWarning, u"TIOUnit %u: route capacity %d for %s counts as 0", GetID(), Capacity,
+                           UnicodeString(Resource));
+                    Capacity = 0;
+                }
+                Shared.RouteCapacity[Direction] = Capacity;
             }
-            Values[Index] = std::min(Values[Index], Capacity);
         }
     }
+    if (Shared.PathCount == 0)
+        VAQLog(RoutingLogInfo, u"No route from DSP to Router");
+
+    // "RESOURCE.DSP<n>_<limit>".
+    std::u16string Key = u"RESOURCE.DSP";
+    if (Number >= 10)
+        Key += static_cast<char16_t>(u'0' + Number / 10);
+    Key += static_cast<char16_t>(u'0' + Number % 10);
+    Key += u'_';
+    const size_t Stem = Key.size();
+    int32_t Values[Dspfunctions_ns::TDSPResource::CounterCount] = {};
+    for (int32_t Index = 0; Index < Dspfunctions_ns::TDSPResource::CounterCount; ++Index) {
+        Key.resize(Stem);
+        Key += DSPLimitKeys[Index];
+        Values[Index] = LimitOf(GetConst(Key, nullptr, 0, 0));
+    }
+    // The channel limits go no higher than the best route carries.
+    if (Shared.RouteCapacity[0] >= 0)
+        Values[Dspfunctions_ns::TDSPResource::rcChIn] =
+            std::min(Values[Dspfunctions_ns::TDSPResource::rcChIn], Shared.RouteCapacity[0]);
+    if (Shared.RouteCapacity[1] >= 0)
+        Values[Dspfunctions_ns::TDSPResource::rcChOut] =
+            std::min(Values[Dspfunctions_ns::TDSPResource::rcChOut], Shared.RouteCapacity[1]);
 
     Dspfunctions_ns::TDSPResource Limits;
     Limits.SetMemCode(Values[0]);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -550,6 +551,14 @@ public:
     virtual int32_t GetDSPCount() { return 0; }
     // Fills the DSP's limits and hands them to it.
     virtual void GetDSPLimits(IDSP* DSP) {}
+    // What the modules of one device share while the limits of all their DSPs are asked in one go
+    // (the unit network, for example): made by the first module that needs it, handed to the next.
+    class TLimitsRun {
+    public:
+        virtual ~TLimitsRun() = default;
+    };
+    // GetDSPLimits within such a run, with the same answers; the device must not change meanwhile.
+    virtual void GetDSPLimitsInRun(IDSP* DSP, std::unique_ptr<TLimitsRun>& Run) { GetDSPLimits(DSP); }
 
 private:
     Bo_ns::IBlockObject* FOwner;

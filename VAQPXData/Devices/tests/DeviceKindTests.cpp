@@ -4,6 +4,7 @@
 
 #include "VAQData/Filters/BlockMsg.h"
 #include "VAQPXData/Audio/DSPFrame.h"
+#include "VAQPXData/Audio/FittingProcessor.h"
 #include "VAQPXData/Ids/LogicID.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,49 @@ TEST_F(DeviceKinds, WizardSaveRaisesTheConfigVersionOncePerSaveAndWritesWizTypeO
     Console->SetPropValue(u"WizardsConfigVersion", 5u);
     WriteKind<TBinaryFilter32>(*Console);
     EXPECT_EQ(Console->GetPropValue<uint32_t>(u"WizardsConfigVersion"), 5u);
+}
+
+// A binary32 filter that cannot look ahead, nor can the filters of the blocks inside.
+class TNoPeekFilter32 : public TBinaryFilter32 {
+public:
+    using TBinaryFilter32::TBinaryFilter32;
+    int32_t PeekNextBlockID() override { return 0; }
+
+protected:
+    TBinaryFilter* CreateSubFilter() override { return new TNoPeekFilter32(this); }
+    TBinaryFilter* CreateContentFilter(Platform::TStream* Stream, uint32_t Flags) override {
+        return new TNoPeekFilter32(this, Stream, Flags);
+    }
+};
+
+TEST_F(DeviceKinds, DSPFitterIsReadOnlyWhenTheLookAheadNamesItsBlock) {
+    auto* From = AddKind<TNetDevice>(13, 64);
+    auto* Fitter = dynamic_cast<TFittingProcessor*>(From->GetFittingProcessor());
+    ASSERT_NE(Fitter, nullptr);
+    Fitter->SetForcedStrategy(TFittingProcessor::stGroup);
+    // A unit of an existing mixer: the unit list comes after the fitter's block.
+    AddMixer(*From, 0);
+    AddUnit(*From, 10, 20, 0, 0);
+    const std::vector<uint8_t> Bytes = WriteKind<TBinaryFilter32>(*From);
+
+    struct TCase {
+        const char* Filter;
+        bool Peeks;
+        int32_t Strategy;
+    };
+    uint32_t ID = 65;
+    for (const TCase& Case : {TCase{"binary32", true, TFittingProcessor::stGroup},
+                              TCase{"cannot peek", false, TFittingProcessor::stAuto}}) {
+        SCOPED_TRACE(Case.Filter);
+        auto* To = AddKind<TNetDevice>(13, ID++);
+        const int16_t Code = Case.Peeks ? ReadKind<TBinaryFilter32>(*To, Bytes) : ReadKind<TNoPeekFilter32>(*To, Bytes);
+        EXPECT_LT(Code, bfrFirstError);
+        auto* Read = dynamic_cast<TFittingProcessor*>(To->GetFittingProcessor());
+        ASSERT_NE(Read, nullptr);
+        EXPECT_EQ(Read->GetForcedStrategy(), Case.Strategy);
+        // What follows the fitter's block is read either way.
+        EXPECT_NE(To->GetIOUnit(10), nullptr);
+    }
 }
 
 // ---- versions and legacy marks

@@ -147,6 +147,16 @@ protected:
         dynamic_cast<TIOUnitPortConnect*>(B->GetConnections()->Add(InvalidIndex))
             ->SetConnection(PortB, static_cast<uint16_t>(A->GetID()), PortA);
     }
+    // A DSP card 4 wired to router 1, over routes that carry 8 channels in and 32 out.
+    TIOUnit* AddRoutedDSPCard() {
+        TIOUnit* Router = AddUnit(1, RRouterType);
+        TIOUnit* Card = AddUnit(4, RDSPType);
+        Wire(Router, 1, Card, 1);
+        Device().Router = Router;
+        Device().Routes[u"RESOURCE.DAin"] = 8;
+        Device().Routes[u"RESOURCE.DAout"] = 32;
+        return Card;
+    }
     static uint32_t Value(IBlockObject* Record, const char16_t* Name) {
         return dynamic_cast<TPXObject*>(Record)->GetPropValue<uint32_t>(Name);
     }
@@ -218,12 +228,7 @@ TEST_F(UnitRouting, TheMasterUnitCountsItsAddressesByDirectionAndPort) {
 }
 
 TEST_F(UnitRouting, DSPLimitsFollowTheConstantsAndTheRoute) {
-    TIOUnit* Router = AddUnit(1, RRouterType);
-    TIOUnit* Card = AddUnit(4, RDSPType);
-    Wire(Router, 1, Card, 1);
-    Device().Router = Router;
-    Device().Routes[u"RESOURCE.DAin"] = 8;
-    Device().Routes[u"RESOURCE.DAout"] = 32;
+    TIOUnit* Card = AddRoutedDSPCard();
     EXPECT_EQ(Card->GetDSPCount(), 2);
     EXPECT_EQ(Card->GetModuleID(), 4u);
     EXPECT_EQ(Card->GetModuleBlockID(), 4u);
@@ -246,6 +251,34 @@ TEST_F(UnitRouting, DSPLimitsFollowTheConstantsAndTheRoute) {
     Card->GetDSPLimits(&Fourth);
     EXPECT_EQ(Fourth.Capacity.GetChIn(), 0);
     EXPECT_EQ(Log.With(u"counts as 0").size(), 1u);
+}
+
+TEST_F(UnitRouting, DSPLimitsOfOneRunMatchTheLimitsAskedOneByOne) {
+    TIOUnit* Routed = AddRoutedDSPCard();
+    TIOUnit* Apart = AddUnit(6, RDSPType);
+    // The DSPs in the order a fitting run asks them: module by module; the routed card again last.
+    const std::vector<std::pair<TIOUnit*, uint32_t>> Order = {
+        {Routed, 0x40}, {Routed, 0x41}, {Apart, 0x60}, {Apart, 0x61}, {Routed, 0x43}};
+    std::vector<TDSPResource> OneByOne;
+    for (const auto& [Unit, ID] : Order) {
+        TLimitDSP DSP(ID);
+        Unit->GetDSPLimits(&DSP);
+        OneByOne.push_back(DSP.Capacity);
+    }
+    const size_t AskedOneByOne = Device().Asked.size();
+    Device().Asked.clear();
+    std::unique_ptr<TDSPModule::TLimitsRun> Run;
+    for (size_t Index = 0; Index < Order.size(); ++Index) {
+        TLimitDSP DSP(Order[Index].second);
+        Order[Index].first->GetDSPLimitsInRun(&DSP, Run);
+        EXPECT_EQ(DSP.Capacity, OneByOne[Index]) << Index;
+    }
+    // The unit without a route keeps its constants; the routed one is limited by the route.
+    EXPECT_EQ(OneByOne[2].GetChOut(), 16);
+    EXPECT_EQ(OneByOne[0].GetChIn(), 8);
+    // The routes are asked once per run of a unit's DSPs, not per DSP.
+    EXPECT_EQ(AskedOneByOne, 6u);
+    EXPECT_EQ(Device().Asked.size(), 4u);
 }
 
 TEST_F(UnitRouting, WithoutRouterOrPathTheConstantsStand) {

@@ -158,6 +158,39 @@ void TDeviceLink::UpdateStatus(IDeviceLinks* List) {
         FStatus = List->CheckLink(this);
 }
 
+IIOUnit* TDeviceLink::GetLinkEndUnit(bool Target) {
+    return LinkUnitOf(LinkEndChannel(this, !Target));
+}
+
+int32_t TDeviceLink::GetLinkEndValue(bool Target) {
+    IBlockObject* Parent = GetParent();
+    auto* List = Parent != nullptr ? dynamic_cast<TDeviceLinks*>(Parent) : nullptr;
+    TIOChannel* Channel = LinkEndChannel(this, !Target);
+    if (FLinkType != MADILink || List == nullptr || Channel == nullptr || !LinkIsMADIType(Channel->GetIOType()))
+        return -1;
+    try {
+        return List->IsMADI64(Channel) ? 1 : 0;
+    } catch (const std::invalid_argument& Error) {
+        ::VAQLog(LinkLogCode, u"%s", UnicodeString::FromUtf8(Error.what()));
+        return -1;
+    }
+}
+
+void TDeviceLink::SetLinkEndValue(bool Target, int32_t Value) {
+    if (Value != 0 && Value != 1)
+        return;
+    IBlockObject* Parent = GetParent();
+    auto* List = Parent != nullptr ? dynamic_cast<TDeviceLinks*>(Parent) : nullptr;
+    TIOChannel* Channel = LinkEndChannel(this, !Target);
+    if (FLinkType != MADILink || List == nullptr || Channel == nullptr)
+        return;
+    try {
+        List->SetMADIMode(Channel, Value == 1);
+    } catch (const std::invalid_argument& Error) {
+        ::VAQLog(LinkLogCode, u"%s", UnicodeString::FromUtf8(Error.what()));
+    }
+}
+
 // ---- the list
 
 TDeviceLinks::TDeviceLinks(IBlockObject* Parent)

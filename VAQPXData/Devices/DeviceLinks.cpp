@@ -7,6 +7,7 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Audio/AudioObjectIDs.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Devices/BaseDevice.h"
@@ -225,7 +226,7 @@ IDeviceLink* TDeviceLinks::FindLink(IAudioID* ID, bool BySource) {
         }
     }
     for (uint32_t Index = 0, Count = Size(); Index < Count; ++Index) {
-        auto* Link = dynamic_cast<TDeviceLink*>(GetByIndex(Index));
+        auto* Link = CachedCast<TDeviceLink>(GetByIndex(Index));
         if (Link == nullptr)
             continue;
         TAudioID& End = BySource ? Link->GetSource() : Link->GetTarget();

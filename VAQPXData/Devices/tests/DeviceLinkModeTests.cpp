@@ -23,15 +23,7 @@ protected:
         Bo_ns::GetClassBroker()->Unregister(UnitClass);
         Bo_ns::GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", "<HARDWARE><INFO Version=\"0x0A020000\"/><include>io.xml</include>"
-                                                     "<include>iochan.xml</include><include>iounitaudio.xml</include>"
-                                                     "<include>links.xml</include><include>switch.xml</include>"
-                                                     "</HARDWARE>"},
-                                      {"io.xml", iotest::IOParts},
-                                      {"iochan.xml", iounitaudiotest::ChannelParts},
-                                      {"iounitaudio.xml", iounitaudiotest::AudioParts},
-                                      {"links.xml", devicelinktest::LinkParts()},
-                                      {"switch.xml", ModeSwitchTerms}}));
+        ASSERT_TRUE(Hardware->Import(devicelinktest::LinkDefinitions(ModeSwitchTerms)));
         SetHWDBPort(GetProcessHWDBPort());
         Near = AddDevice(13, 64);
         Far = AddDevice(13, 65);

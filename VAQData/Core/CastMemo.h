@@ -43,14 +43,14 @@ To* MemoCast(From* Object) {
     constexpr size_t Sets = 32;
     if (Object == nullptr)
         return nullptr;
-    thread_local std::array<std::array<TEntry, 2>, Sets> Table{};
+    thread_local std::array<std::array<CastMemo_detail::TEntry, 2>, Sets> Table{};
     const std::type_info* Type = &typeid(*Object);
     const intptr_t Place = Address(Object) - Address(dynamic_cast<const void*>(Object));
     uint64_t Hash = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Type)) ^ static_cast<uint64_t>(Place) << 20) *
                     0x9E3779B97F4A7C15ull;
-    std::array<TEntry, 2>& Set = Table[(Hash >> 40) & (Sets - 1)];
+    std::array<CastMemo_detail::TEntry, 2>& Set = Table[(Hash >> 40) & (Sets - 1)];
     for (size_t Way = 0; Way < 2; ++Way) {
-        const TEntry Entry = Set[Way];
+        const CastMemo_detail::TEntry Entry = Set[Way];
         if (Entry.Type == Type && Entry.Place == Place) {
             if (Way != 0) {
                 Set[1] = Set[0];
@@ -63,7 +63,8 @@ To* MemoCast(From* Object) {
     const intptr_t Offset = Result != nullptr ? Address(Result) - Address(Object) : 0;
     if (Fits(Place) && Fits(Offset)) {
         Set[1] = Set[0];
-        Set[0] = TEntry{Type, static_cast<int32_t>(Place), Result != nullptr ? static_cast<int32_t>(Offset) : NoResult};
+        Set[0] = CastMemo_detail::TEntry{Type, static_cast<int32_t>(Place),
+                                         Result != nullptr ? static_cast<int32_t>(Offset) : NoResult};
     }
     return Result;
 }

@@ -7,6 +7,7 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Audio/AudioObjectIDs.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Devices/BaseDevice.h"
@@ -158,6 +159,39 @@ void TDeviceLink::UpdateStatus(IDeviceLinks* List) {
         FStatus = List->CheckLink(this);
 }
 
+IIOUnit* TDeviceLink::GetLinkEndUnit(bool Target) {
+    return LinkUnitOf(LinkEndChannel(this, !Target));
+}
+
+int32_t TDeviceLink::GetLinkEndValue(bool Target) {
+    IBlockObject* Parent = GetParent();
+    auto* List = Parent != nullptr ? dynamic_cast<TDeviceLinks*>(Parent) : nullptr;
+    TIOChannel* Channel = LinkEndChannel(this, !Target);
+    if (FLinkType != MADILink || List == nullptr || Channel == nullptr || !LinkIsMADIType(Channel->GetIOType()))
+        return -1;
+    try {
+        return List->IsMADI64(Channel) ? 1 : 0;
+    } catch (const std::invalid_argument& Error) {
+        ::VAQLog(LinkLogCode, u"%s", UnicodeString::FromUtf8(Error.what()));
+        return -1;
+    }
+}
+
+void TDeviceLink::SetLinkEndValue(bool Target, int32_t Value) {
+    if (Value != 0 && Value != 1)
+        return;
+    IBlockObject* Parent = GetParent();
+    auto* List = Parent != nullptr ? dynamic_cast<TDeviceLinks*>(Parent) : nullptr;
+    TIOChannel* Channel = LinkEndChannel(this, !Target);
+    if (FLinkType != MADILink || List == nullptr || Channel == nullptr)
+        return;
+    try {
+        List->SetMADIMode(Channel, Value == 1);
+    } catch (const std::invalid_argument& Error) {
+        ::VAQLog(LinkLogCode, u"%s", UnicodeString::FromUtf8(Error.what()));
+    }
+}
+
 // ---- the list
 
 TDeviceLinks::TDeviceLinks(IBlockObject* Parent)
@@ -192,7 +226,7 @@ IDeviceLink* TDeviceLinks::FindLink(IAudioID* ID, bool BySource) {
         }
     }
     for (uint32_t Index = 0, Count = Size(); Index < Count; ++Index) {
-        auto* Link = dynamic_cast<TDeviceLink*>(GetByIndex(Index));
+        auto* Link = CachedCast<TDeviceLink>(GetByIndex(Index));
         if (Link == nullptr)
             continue;
         TAudioID& End = BySource ? Link->GetSource() : Link->GetTarget();

@@ -54,8 +54,16 @@ public:
     IPXObject* GetPXObject() override { return this; }
     TAudioID& GetSource() noexcept { return *FSource; }
     TAudioID& GetTarget() noexcept { return *FTarget; }
-    int32_t GetLinkType() const noexcept { return FLinkType; }
     void SetLinkType(int32_t Type) noexcept { FLinkType = Type; }
+    // ---- what a unit's mode switch asks of the link
+    int32_t GetLinkType() override { return FLinkType; }
+    // The unit of the end's channel, or null.
+    IIOUnit* GetLinkEndUnit(bool Target) override;
+    // An end's value on a MADI link is the MADI mode of its unit: 1 in the 32-channel mode, 0 in the other; -1 for
+    // an end without a MADI channel, a link of another type or a link outside a list. Setting 0 or 1 switches the
+    // end's unit to that mode (the list's mode switch, with its undo step); other values change nothing.
+    int32_t GetLinkEndValue(bool Target) override;
+    void SetLinkEndValue(bool Target, int32_t Value) override;
     // Stores the list's examination of the link.
     void UpdateStatus(IDeviceLinks* List);
     int32_t GetStatus() const noexcept { return FStatus; }

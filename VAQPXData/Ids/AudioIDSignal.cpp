@@ -2,6 +2,7 @@
 // that range says of the signal, the tests of the source channel's I/O type, and sameness of sources.
 #include "Platform/Format.h"
 #include "VAQPXData/Base/KindNames.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Intf/IOIntf.h"
@@ -106,7 +107,7 @@ UnicodeString TAudioID::GetDescription() {
 // ---- the source channel
 
 int32_t TAudioID::SourceIOType() {
-    auto* Channel = dynamic_cast<IPXChannel*>(FSourceObject);
+    auto* Channel = CachedCast<IPXChannel>(FSourceObject);
     return Channel != nullptr ? Channel->GetIOType() : -1;
 }
 

@@ -5,6 +5,7 @@
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/KindNames.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Intf/IOIntf.h"
@@ -23,9 +24,11 @@ int32_t TextCachedType(uint32_t ProviderInfo) noexcept {
     return static_cast<int32_t>((ProviderInfo >> InfoTypeShift) & 0xFF);
 }
 
+// The same answer as a dynamic_cast, remembered per kind of object: texts are made for thousands of ids of a few
+// kinds of source at a time.
 template <class I>
 I* TextAs(Bo_ns::IBlockObject* Object) {
-    return Object != nullptr ? dynamic_cast<I*>(Object) : nullptr;
+    return CachedCast<I>(Object);
 }
 
 // The object's label as stored (maybe empty).
@@ -137,11 +140,17 @@ UnicodeString TAudioID::GetText(bool PreferLabel, bool WithSubChannel, bool With
             if (WithSubChannel)
                 Text += Platform::Format(u" %d", static_cast<int32_t>(GetSubChannel()));
         } else if (auto* Channel = TextAs<IPXChannel>(FSourceObject)) {
-            auto* ChannelObject = dynamic_cast<IPXObject*>(Channel);
-            const UnicodeString Label = TextOwnLabel(ChannelObject);
-            const UnicodeString Name = Label.empty() ? Channel->GetHWLabelText() : Label;
+            auto* ChannelObject = TextAs<IPXObject>(FSourceObject);
+            UnicodeString Label = TextOwnLabel(ChannelObject);
+            const bool Sender = Channel->GetIOType() == 37;
+            if (!Sender && PreferLabel && !Label.empty()) {
+                Text = std::move(Label);
+                break;
+            }
+            const UnicodeString HWLabel = Channel->GetHWLabelText();
+            const UnicodeString& Name = Label.empty() ? HWLabel : Label;
             const TTextUnit Unit = TextUnitOf(ChannelObject);
-            if (Channel->GetIOType() == 37) {
+            if (Sender) {
                 IBaseDevice* UnitDevice = Unit.Object != nullptr ? Unit.Object->GetDevice() : nullptr;
                 auto* DeviceObject = UnitDevice != nullptr ? dynamic_cast<IPXObject*>(UnitDevice) : nullptr;
                 Text = Platform::Format(u"%s@%s.%s.%s", Name, TextOwnLabel(Unit.Object), TextOwnLabel(DeviceObject),
@@ -149,18 +158,17 @@ UnicodeString TAudioID::GetText(bool PreferLabel, bool WithSubChannel, bool With
                 ChannelNameSuffix = false;
                 break;
             }
-            if (PreferLabel && !Label.empty()) {
-                Text = Name;
-                break;
+            Text = IsOutput() ? u"OUT " : u"IN ";
+            if (Unit.Unit != nullptr)
+                Text += Unit.Unit->GetAssocName(Channel->GetChannelAssoc());
+            if (HasHardwareIOType()) {
+                Text += u'.';
+                Text += HWLabel;
             }
-            const UnicodeString Assoc =
-                Unit.Unit != nullptr ? Unit.Unit->GetAssocName(Channel->GetChannelAssoc()) : UnicodeString();
-            Text = Platform::Format(u"%s %s", IsOutput() ? u"OUT" : u"IN", Assoc);
-            if (HasHardwareIOType())
-                Text += u"." + Channel->GetHWLabelText();
             if (WithSubChannel && GetFormat() != 0)
                 Text += GetSubChannel() == 1 ? u" R" : u" L";
-            Text += u" : " + Name;
+            Text += u" : ";
+            Text += Name;
         }
         break;
     default:

@@ -48,6 +48,32 @@ IPXChannel* TPXUnitServices::ResolveDeviceLink(IPXChannel* Channel) {
     return Links != nullptr ? Links->GetPeerChannel(Channel) : nullptr;
 }
 
+IDeviceLink* TPXUnitServices::FindUnitDeviceLink(IIOUnit* Unit) {
+    IDeviceLinks* Links = Unit != nullptr ? UnitServicesLinksOf(Unit->GetUnitPXObject()) : nullptr;
+    IDeviceLink* Outgoing = nullptr;
+    IDeviceLink* Incoming = nullptr;
+    if (Links == nullptr || !Links->GetUnitLinks(Unit, Outgoing, Incoming))
+        return nullptr;
+    return Incoming != nullptr ? Incoming : Outgoing;
+}
+
+IIOUnit* TPXUnitServices::GetDeviceLinkPartner(IDeviceLink* Link, IIOUnit* Unit) {
+    IPXObject* Object = Link != nullptr ? Link->GetPXObject() : nullptr;
+    IDeviceLinks* Links = UnitServicesLinksOf(Object);
+    return Links != nullptr ? Links->GetPeerUnit(Link, Unit) : nullptr;
+}
+
+bool TPXUnitServices::RemoveDeviceLink(IDeviceLink* Link) {
+    IPXObject* Object = Link != nullptr ? Link->GetPXObject() : nullptr;
+    IDeviceLinks* Links = UnitServicesLinksOf(Object);
+    Bo_ns::IBOBaseVector* List = Links != nullptr ? Links->GetObjectVec() : nullptr;
+    Bo_ns::IBlockObject* Element = Object != nullptr ? Object->AsBlockObject() : nullptr;
+    if (List == nullptr || Element == nullptr || List->GetIndexOf(Element) < 0)
+        return false;
+    List->Delete(Element);
+    return true;
+}
+
 void ConnectUnitServices() {
     SetUnitProjectServices(&ProjectUnitServices);
 }

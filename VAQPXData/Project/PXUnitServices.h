@@ -15,6 +15,10 @@ public:
     bool RemoveUnitLinks(IIOUnit* Unit) override;
     IDeviceLink* GetChannelDeviceLink(IPXChannel* Channel) override;
     IPXChannel* ResolveDeviceLink(IPXChannel* Channel) override;
+    // The unit's incoming link, else its outgoing one; the link's other unit; a link's deletion from its list.
+    IDeviceLink* FindUnitDeviceLink(IIOUnit* Unit) override;
+    IIOUnit* GetDeviceLinkPartner(IDeviceLink* Link, IIOUnit* Unit) override;
+    bool RemoveDeviceLink(IDeviceLink* Link) override;
 };
 
 // Sets the project's services as the units' port; unless another's were set meanwhile, takes them away again.

@@ -143,6 +143,33 @@ TEST_F(AudioIDTexts, PartnersOnAConsoleAreTheNextElementsFirstId) {
     EXPECT_EQ(Off.GetValue(), First->GetValue() + 1);
 }
 
+TEST_F(AudioIDTexts, OffAConsoleAPairNamesThisAddressAndTheNext) {
+    TAudioID* First = FirstID(Nth(Madi, 4, false));
+    Near().Kind = 6;
+    Near().Name = u"Rack";
+    // Both halves are texts of an id off a console; the device stands once in front.
+    EXPECT_EQ(First->GetPairText(true, false, false), u"(unknown) + (unknown)");
+    const UnicodeString WithDevice = First->GetPairText(true, true, false);
+    EXPECT_EQ(WithDevice, u"Rack.(unknown) + (unknown)");
+    EXPECT_EQ(Occurrences(WithDevice, u"Rack."), 1u);
+}
+
+TEST_F(AudioIDTexts, TheSourceNameIsTheTextOfTheProvidersFirstId) {
+    TIOChannel* Channel = Nth(Madi, 1, false);
+    Channel->GetOwnLabel().SetText(u"Host");
+    TAudioID* ID = FirstID(Channel);
+    // A copy of the value names the same provider; its first id is the channel's.
+    TAudioID Copy(Project.get(), ID->GetValue());
+    EXPECT_EQ(Copy.GetDescription(), u"Host");
+    Channel->GetOwnLabel().SetText(u"");
+    EXPECT_EQ(Copy.GetDescription(), ID->GetText(true, false, false, false));
+    // Without a provider there is no source name.
+    TAudioID Empty(0u, 0u);
+    EXPECT_EQ(Empty.GetDescription(), u"");
+    LinkProj().Devices.erase(1);
+    EXPECT_EQ(Copy.GetDescription(), u"");
+}
+
 TEST_F(AudioIDTexts, ReferenceTextNamesTheOwnerAndTheValue) {
     auto* Link = new TDeviceLink(Links.get());
     Prepared.emplace_back(Link);

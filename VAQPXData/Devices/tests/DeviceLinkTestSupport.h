@@ -61,6 +61,23 @@ inline std::string LinkParts() {
            LinkPart(LinkStreamType, "STX", 2, 1, 3, 37) + "</PARTLIST></HARDWARE>";
 }
 
+// The whole test hardware of the links: the I/O parts the link parts build on, the link parts, and the extra file
+// when one is given.
+inline vaqtest::THWDefinitions LinkDefinitions(const std::string& Extra = {}) {
+    vaqtest::THWDefinitions Files = {
+        {"master.xml", "<HARDWARE><INFO Version=\"0x0A020000\"/><include>io.xml</include>"
+                       "<include>iochan.xml</include><include>iounitaudio.xml</include>"
+                       "<include>links.xml</include>" +
+                           std::string(Extra.empty() ? "" : "<include>extra.xml</include>") + "</HARDWARE>"},
+        {"io.xml", iotest::IOParts},
+        {"iochan.xml", ChannelParts},
+        {"iounitaudio.xml", AudioParts},
+        {"links.xml", LinkParts()}};
+    if (!Extra.empty())
+        Files["extra.xml"] = Extra;
+    return Files;
+}
+
 // The object written through the filter (no stream header) and read back into another.
 template <class TFilter>
 std::vector<uint8_t> LinkWrite(IBlockObject& Object, uint32_t Flags = 0) {
@@ -112,14 +129,7 @@ protected:
         Project.reset();
         Hardware.reset();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", "<HARDWARE><INFO Version=\"0x0A020000\"/><include>io.xml</include>"
-                                                     "<include>iochan.xml</include><include>iounitaudio.xml</include>"
-                                                     "<include>links.xml</include>"
-                                                     "</HARDWARE>"},
-                                      {"io.xml", iotest::IOParts},
-                                      {"iochan.xml", ChannelParts},
-                                      {"iounitaudio.xml", AudioParts},
-                                      {"links.xml", LinkParts()}}));
+        ASSERT_TRUE(Hardware->Import(LinkDefinitions()));
         SetHWDBPort(GetProcessHWDBPort());
         Project = std::make_unique<TLinkProject>();
         auto* Near = new TLinkDevice(Project.get(), 1);

@@ -2,6 +2,7 @@
 // delayed show, the command queue of other threads, the report and bad input.
 #include "Components/Controls/ProgressMonModel.h"
 #include "Platform/Clipboard.h"
+#include "Platform/Threads.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQUtil/VAQVersionData.h"
@@ -44,6 +45,9 @@ protected:
     ModelFixture()
         : model(
               &view, [this] { return tick; }, [this] { return Stamp(second, 7); }) {
+        // The model refreshes its view on the main thread only; a thread of an earlier test may have
+        // asked first and so become the main thread.
+        Platform::SetMainThread();
         model.SetActive(true);
     }
     TRecView view;

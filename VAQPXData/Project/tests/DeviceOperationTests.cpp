@@ -9,6 +9,7 @@
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/Audio/DSPFrame.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXData/Project/GlobalData.h"
@@ -238,6 +239,14 @@ TEST_F(DeviceOps, NewDeviceMakesEveryKindWithItsSteps) {
 // A new console on the program's own hardware set: its controller at the master unit id, the DSP frame, one input
 // pool and five mute logics; saved and opened again, it keeps its unit.
 TEST_F(DeviceOps, ANewConsoleOnTheProgramsHardwareStartsWithItsControllerAndKeepsItWhenReadAgain) {
+    // The program's constants table answers what its hardware leaves open (the size of the logic address
+    // space, the input pools).
+    TConstants Constants;
+    SetConstantsTable(&Constants);
+    struct TRestore {
+        IConstantsTable* Table;
+        ~TRestore() { SetConstantsTable(Table); }
+    } Restore{&Table};
     TBaseDevice* Console = NewConsole(u"Studio");
     ASSERT_NE(Console, nullptr);
     IIOUnit* Controller = Console->GetIOUnit(1);

@@ -4,6 +4,7 @@
 #include "TestSupport/FitConsoleGenerator.h"
 #include "VAQDSPData/DSPFunctions.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 
 #include <cstddef>
@@ -26,6 +27,11 @@ void SetUpOnce() {
     static const bool Done = [] {
         Bo_ns::InitPropertyInfo();
         RegisterPXClasses();
+        // The shared property types the registration made go with the property system at exit.
+        std::atexit([] {
+            DeinitPXSharedTypes();
+            Bo_ns::DeinitPropertyInfo();
+        });
         if (Dspfunctions_ns::TDSPFunctionsInfo::GetCount() == 0)
             Dspfunctions_ns::TDSPFunctionsInfo::ReadIniText(Dspfunctions_ns::TDSPFunctionsInfo::GetBuiltInText());
         return true;

@@ -127,22 +127,37 @@ inline void GenerateFitConsole(TFitConsole& Console, const TFitShape& Shape, con
         Limits.SetValue(K, Shape.Limits[K]);
     for (int32_t M = 0; M < Shape.Modules; ++M)
         Console.AddModule(static_cast<uint32_t>(M + 1), Shape.DSPsPerModule, Limits);
+    // The functions the table allows a device only so often (the delays, the loudness meters) are used
+    // below their limits; past them an EQ or a plain level detector takes their place.
+    // The key LoudnessKey counts the level detectors in the loudness mode.
+    constexpr int32_t LoudnessKey = -1;
+    std::map<int32_t, int32_t> Left = {{22, 64}, {23, 64}, {52, 16}, {LoudnessKey, 8}};
+    auto Take = [&Left](int32_t Type, int32_t Instead) {
+        auto It = Left.find(Type);
+        if (It == Left.end())
+            return Type;
+        return It->second-- > 0 ? Type : Instead;
+    };
     auto Plugins = [&] {
         const int32_t Span = std::max(Shape.PluginsMax - Shape.PluginsMin, 0);
         const int32_t Count = Shape.PluginsMin + static_cast<int32_t>(Pick(static_cast<uint32_t>(Span + 1)));
         std::vector<int32_t> Types;
         for (int32_t I = 0; I < Count; ++I)
-            Types.push_back(FitPluginTypes[Pick(std::size(FitPluginTypes))]);
+            Types.push_back(Take(FitPluginTypes[Pick(std::size(FitPluginTypes))], 10));
         return Types;
     };
-    for (int32_t I = 0; I < Shape.LevelDetectors; ++I)
-        Console.Add<TFitLevelDetect>(Console.Logic.Detectors.get(), static_cast<uint32_t>(I + 1),
-                                     static_cast<int32_t>(Pick(4)), static_cast<int32_t>(Pick(3)));
+    for (int32_t I = 0; I < Shape.LevelDetectors; ++I) {
+        int32_t Mode = static_cast<int32_t>(Pick(4));
+        if (Mode == 2 && Take(LoudnessKey, 0) == 0)
+            Mode = 0;
+        Console.Add<TFitLevelDetect>(Console.Logic.Detectors.get(), static_cast<uint32_t>(I + 1), Mode,
+                                     static_cast<int32_t>(Pick(3)));
+    }
     for (int32_t I = 0; I < Shape.FixedProcs; ++I)
         Console.Add<TFitFixedProc>(Console.Audio.FixedProcs.get(), static_cast<uint32_t>(I), Plugins());
     for (int32_t I = 0; I < Shape.Downmixes; ++I)
         Console.Add<TFitDownmix>(Console.Audio.Downmixes.get(), static_cast<uint32_t>(I + 1),
-                                 std::vector<uint16_t>{58, static_cast<uint16_t>(Pick(2) != 0 ? 52 : 58)});
+                                 std::vector<uint16_t>{58, static_cast<uint16_t>(Pick(2) != 0 ? Take(52, 58) : 58)});
     std::vector<TFitFader*> Faders;
     for (int32_t I = 0; I < Shape.Faders; ++I) {
         TFitFader* Fader = Console.Add<TFitFader>(Console.Audio.Faders.get(), static_cast<uint32_t>(I + 1));

@@ -93,7 +93,10 @@ void TDSP::InsertProc(IDSPProcessBlock* Block) {
             break;
         }
     }
-    // The block leaves the list that owns it and enters this one as its parent in one step.
+    // The block leaves the list that owns it and enters this one as its parent in one step; a block it
+    // leaves no longer has its use.
+    if (TDSPProcessBlock* Before = Placed->GetParentBlock())
+        Before->MarkChanged();
     if (auto* From = dynamic_cast<IBOBaseVector*>(Placed->GetParent())) {
         const int32_t At = From->GetIndexOf(Placed);
         if (At >= 0)

@@ -50,6 +50,36 @@ struct TFitShape {
     int32_t MinSOF = 0;
 };
 
+// The benchmark's consoles: M a large console (96 faders with 4 layers of 3 to 5 plug-ins, 256 fixed processings, 192
+// level detectors, 4 mixers with 64 buses and 16 clean feeds, 130 + 32 output functions, 16 downmixes, 32 talkback
+// members) on 4 modules of 16 DSPs; S a quarter of it on one module, L four times it on 16.
+inline TFitShape FitBenchShape(char Size) {
+    TFitShape Shape;
+    const int32_t Scale = Size == 'S' ? 1 : Size == 'M' ? 4 : 16;
+    Shape.Modules = Size == 'S' ? 1 : Scale;
+    Shape.DSPsPerModule = 16;
+    Shape.Faders = 24 * Scale;
+    Shape.Layers = 4;
+    Shape.PluginsMin = 3;
+    Shape.PluginsMax = 5;
+    Shape.FixedProcs = 64 * Scale;
+    Shape.LevelDetectors = 48 * Scale;
+    Shape.Mixers = Scale;
+    Shape.BusesPerMixer = 64;
+    Shape.CleanFeedsPerMixer = 16;
+    Shape.OutputFcts = Size == 'S' ? 40 : 130 * Scale / 4;
+    Shape.SuperOutputFcts = 8 * Scale;
+    Shape.Downmixes = 4 * Scale;
+    Shape.TalkbackMembers = 8 * Scale;
+    Shape.MultiChannels = 2 * Scale;
+    Shape.Limits[3] = 6000;
+    Shape.Limits[4] = 256;
+    Shape.MaxFaders = 4096;
+    Shape.Limits[6] = 1024;
+    Shape.Limits[7] = 1024;
+    return Shape;
+}
+
 // Answers a number below the bound (0 for a bound of 0 or 1).
 using TFitPick = std::function<uint32_t(uint32_t Bound)>;
 

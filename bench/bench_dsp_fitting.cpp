@@ -34,34 +34,6 @@ void SetUpOnce() {
     (void)Done;
 }
 
-// M as the issue of the large console has it; S a quarter of it on one module, L four times it on 16.
-TFitShape ShapeOf(char Size) {
-    TFitShape Shape;
-    const int32_t Scale = Size == 'S' ? 1 : Size == 'M' ? 4 : 16;
-    Shape.Modules = Size == 'S' ? 1 : Scale;
-    Shape.DSPsPerModule = 16;
-    Shape.Faders = 24 * Scale;
-    Shape.Layers = 4;
-    Shape.PluginsMin = 3;
-    Shape.PluginsMax = 5;
-    Shape.FixedProcs = 64 * Scale;
-    Shape.LevelDetectors = 48 * Scale;
-    Shape.Mixers = Scale;
-    Shape.BusesPerMixer = 64;
-    Shape.CleanFeedsPerMixer = 16;
-    Shape.OutputFcts = Size == 'S' ? 40 : 130 * Scale / 4;
-    Shape.SuperOutputFcts = 8 * Scale;
-    Shape.Downmixes = 4 * Scale;
-    Shape.TalkbackMembers = 8 * Scale;
-    Shape.MultiChannels = 2 * Scale;
-    Shape.Limits[3] = 6000;
-    Shape.Limits[4] = 256;
-    Shape.MaxFaders = 4096;
-    Shape.Limits[6] = 1024;
-    Shape.Limits[7] = 1024;
-    return Shape;
-}
-
 // The blocks' used accounts in building order and the DSPs' capacities with their modules' channels.
 struct TFlat {
     std::vector<TDSPResource> Need;
@@ -130,7 +102,7 @@ TFitBench& Bench(char Size) {
     Slot = std::make_unique<TFitBench>();
     TFitBench& B = *Slot;
     B.Console = std::make_unique<TFitConsole>();
-    GenerateFitConsole(*B.Console, ShapeOf(Size), SeededPick(72));
+    GenerateFitConsole(*B.Console, FitBenchShape(Size), SeededPick(72));
     TFittingProcessor& Proc = *B.Console->Processor;
     // The blocks as built, for the flat placement.
     Proc.ResetFitting();

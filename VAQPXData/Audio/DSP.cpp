@@ -116,10 +116,20 @@ std::vector<TDSP*> TDSP::ModuleDSPs() {
     }
     const uint32_t Module = GetID() >> 4;
     const uint32_t Size = List->Size();
+    // A fitting run rates every block on every DSP: while the list keeps its size and this DSP its ID,
+    // the module is the one found before.
+    const bool Keep = UsesUsedCache();
+    if (Keep && !FModuleDSPs.empty() && FModuleKeyID == GetID() && FModuleKeySize == Size)
+        return FModuleDSPs;
     for (uint32_t I = 0; I < Size; ++I) {
         auto* DSP = dynamic_cast<TDSP*>(List->GetByIndex(I));
         if (DSP != nullptr && DSP->GetID() >> 4 == Module)
             DSPs.push_back(DSP);
+    }
+    if (Keep) {
+        FModuleDSPs = DSPs;
+        FModuleKeyID = GetID();
+        FModuleKeySize = Size;
     }
     return DSPs;
 }

@@ -76,6 +76,10 @@ private:
 
     Dspfunctions_ns::TDSPChannelResource FChannelCapacity;
     TRateJob* FRateJob; // owned
+    // The module's DSPs as last found, for this DSP's ID and the list's size then.
+    std::vector<TDSP*> FModuleDSPs;
+    uint32_t FModuleKeyID = 0;
+    uint32_t FModuleKeySize = 0;
 };
 
 } // namespace Pxd_ns

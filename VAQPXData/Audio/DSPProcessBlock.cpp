@@ -514,7 +514,7 @@ const std::map<uint16_t, int32_t>& TDSPProcessBlock::KeptTypeCounts() {
 }
 
 int32_t TDSPProcessBlock::CountTypesInSet(const TDSPFunctionIDSet& Set) {
-    if (IsUsedCaching()) {
+    if (UsesUsedCache()) {
         const std::map<uint16_t, int32_t>& Counts = KeptTypeCounts();
         int32_t Kept = 0;
         for (uint16_t Type : Set) {

@@ -87,6 +87,12 @@ void Check(TFittingProcessor& Proc, const char* Run) {
 
 } // namespace
 
+// libFuzzer sets up before the first input, so that its leak check of an input sees none of the set-up.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetUpOnce();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     SetUpOnce();
     TFitBytes Bytes(Data, Size);

@@ -122,11 +122,6 @@ TFitBench& Bench(char Size) {
     B.Fitted = Proc.UpdateFitting();
     B.Blocks = B.Flat.Need.size();
     B.Classes = BenchMakeOnly::RecordClasses(Proc);
-    for (uint32_t I = 0; I < Proc.GetUnassignedCount() && I < 3; ++I)
-        std::printf("  unplaced %x: %s\n", Proc.GetUnassignedAt(I)->GetProcessTypeID(),
-                    UnicodeString(Proc.GetUnassignedAt(I)->GetUsedResources().Dump()).ToUtf8().c_str());
-    if (Proc.GetDSPCount() != 0)
-        std::printf("  DSP 0 free: %s\n", UnicodeString(Proc.GetDSPAt(0)->GetFreeResources().Dump()).ToUtf8().c_str());
     std::printf("%c: %zu blocks built, %u DSPs, %u unplaced, fitted %s, load %.2f\n", Size, B.Blocks,
                 Proc.GetDSPCount(), Proc.GetUnassignedCount(), B.Fitted ? "yes" : "no", Proc.GetLoad());
     return B;

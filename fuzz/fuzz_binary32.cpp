@@ -1,11 +1,11 @@
 // The fuzz target of the binary32 reader: reads any bytes into a small block-object tree with a result-message list
-// (and with DSP plug-ins when the selector asks) on one thread and with read jobs on a small pool, which must agree and
-// never crash.
+// (and with DSP plug-ins, or plug-ins and a DSP fitting processor, when the selector asks) on one thread and with read
+// jobs on a small pool, which must agree and never crash.
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQJobQueue.h"
 #include "VAQData/Filters/Binary32Filter.h"
-#include "fuzz/DSPFuzzTree.h"
+#include "fuzz/FitterFuzzTree.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,15 +48,16 @@ struct TOutcome {
 
 // Reads the stream into a tree whose children ask for read jobs; with Jobs null everything is read
 // on this thread.
-TOutcome ReadOnce(const uint8_t* Data, size_t Size, uint32_t Flags, bool Plugins, IDataJobQueue* Jobs) {
+TOutcome ReadOnce(const uint8_t* Data, size_t Size, uint32_t Flags, bool Plugins, bool Fitter, IDataJobQueue* Jobs) {
     TOutcome Outcome;
     Platform::TMemoryStream Stream;
     if (Size > 0)
         Stream.Write(Data, static_cast<int64_t>(Size));
     Stream.SetPosition(0);
+    TFuzzFitterRoot FitterRoot(nullptr, 0);
     TFuzzPluginRoot PluginRoot(nullptr, 0);
     TFuzzRoot PlainRoot(nullptr, 0);
-    TFuzzRoot& Root = Plugins ? PluginRoot : PlainRoot;
+    TFuzzRoot& Root = Fitter ? FitterRoot : Plugins ? static_cast<TFuzzRoot&>(PluginRoot) : PlainRoot;
     Root.SetChildFlags(TBinaryFilter32::BlockFlagReadJob);
     SetDataJobQueue(Jobs);
     try {
@@ -71,8 +72,10 @@ TOutcome ReadOnce(const uint8_t* Data, size_t Size, uint32_t Flags, bool Plugins
     SetDataJobQueue(nullptr);
     if (Outcome.Threw || Outcome.Code >= bfrFirstError)
         return Outcome;
-    if (Plugins && PluginRoot.TextLength() == 0)
+    if (Plugins && !Fitter && PluginRoot.TextLength() == 0)
         std::abort(); // every plug-in has a text
+    if (Fitter && (FitterRoot.TextLength() == 0 || FitterRoot.Fitter.GetID() != Pxd_ns::TFittingProcessor::ProcessorID))
+        std::abort(); // the processor keeps its object ID whatever it read
     Platform::TMemoryStream Out;
     TBinaryFilter32 Writer(&Out, (Flags & ~uint32_t(bffContinued)) | bffKeepWriteTime, &FuzzVersion);
     Writer.Write(u"TST", &Root);
@@ -94,8 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         return 0;
     const uint32_t Flags = FlagsForSelector(Data[0]);
     const bool Plugins = SelectsPlugins(Data[0]);
-    const TOutcome Single = ReadOnce(Data + 1, Size - 1, Flags, Plugins, nullptr);
-    const TOutcome Threaded = ReadOnce(Data + 1, Size - 1, Flags, Plugins, PoolFor(Data[0]));
+    const bool Fitter = SelectsFitter(Data[0]);
+    const TOutcome Single = ReadOnce(Data + 1, Size - 1, Flags, Plugins, Fitter, nullptr);
+    const TOutcome Threaded = ReadOnce(Data + 1, Size - 1, Flags, Plugins, Fitter, PoolFor(Data[0]));
     const bool SingleFailed = Single.Threw || Single.Code >= bfrFirstError;
     const bool ThreadedFailed = Threaded.Threw || Threaded.Code >= bfrFirstError;
     if (SingleFailed != ThreadedFailed)

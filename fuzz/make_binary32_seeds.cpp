@@ -1,7 +1,7 @@
 // Writes the seed inputs of the binary32 fuzz target (valid trees in each form and for each job pool, with and without
-// DSP plug-ins, plus a few broken ones) into a folder.
+// DSP plug-ins, one with a DSP fitting processor, plus a few broken ones) into a folder.
 #include "VAQData/Filters/Binary32Filter.h"
-#include "fuzz/DSPFuzzTree.h"
+#include "fuzz/FitterFuzzTree.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,11 +17,16 @@ using namespace fuzztree;
 namespace {
 
 std::vector<uint8_t> WriteTree(uint8_t Selector, unsigned LeafCount, unsigned MessageCount = 0) {
+    TFuzzFitterRoot FitterRoot;
     TFuzzPluginRoot PluginRoot;
     TFuzzRoot PlainRoot;
-    TFuzzRoot& Root = SelectsPlugins(Selector) ? PluginRoot : PlainRoot;
-    if (SelectsPlugins(Selector))
-        PluginRoot.FillPlugins();
+    const bool Fitter = SelectsFitter(Selector);
+    TFuzzPluginRoot& WithPlugins = Fitter ? FitterRoot : PluginRoot;
+    TFuzzRoot& Root = Fitter || SelectsPlugins(Selector) ? static_cast<TFuzzRoot&>(WithPlugins) : PlainRoot;
+    if (Fitter || SelectsPlugins(Selector))
+        WithPlugins.FillPlugins();
+    if (Fitter)
+        FitterRoot.FillFitter();
     Root.Fill(LeafCount);
     Root.FillResults(MessageCount);
     Platform::TMemoryStream Stream;
@@ -65,6 +70,8 @@ int main(int argc, char** argv) {
     // Selectors 8 to 15 read into the root with DSP plug-ins.
     Save(Folder, "valid-dsp-plugins", WriteTree(8, 1));
     Save(Folder, "valid-dsp-plugins-wide-two-workers", WriteTree(15, 2, 1));
+    // Selectors from 16 read into the root with plug-ins and a DSP fitting processor.
+    Save(Folder, "valid-dsp-fitter", WriteTree(16 + 2, 1));
 
     // Broken copies of the header-less tree, whose root block header starts right after the selector.
     const std::vector<uint8_t> Good = WriteTree(2, 2);

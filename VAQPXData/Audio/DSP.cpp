@@ -93,7 +93,10 @@ void TDSP::InsertProc(IDSPProcessBlock* Block) {
             break;
         }
     }
-    // The block leaves the list that owns it and enters this one as its parent in one step.
+    // The block leaves the list that owns it and enters this one as its parent in one step; a block it
+    // leaves no longer has its use.
+    if (TDSPProcessBlock* Before = Placed->GetParentBlock())
+        Before->MarkChanged();
     if (auto* From = dynamic_cast<IBOBaseVector*>(Placed->GetParent())) {
         const int32_t At = From->GetIndexOf(Placed);
         if (At >= 0)
@@ -104,21 +107,28 @@ void TDSP::InsertProc(IDSPProcessBlock* Block) {
     MarkChanged();
 }
 
-std::vector<TDSP*> TDSP::ModuleDSPs() {
-    std::vector<TDSP*> DSPs;
+const std::vector<TDSP*>& TDSP::ModuleDSPs() {
     auto* List = dynamic_cast<IBOBaseVector*>(GetParent());
     if (List == nullptr) {
-        DSPs.push_back(this);
-        return DSPs;
+        FModuleDSPs.assign(1, this);
+        FModuleKeySize = 0;
+        return FModuleDSPs;
     }
     const uint32_t Module = GetID() >> 4;
     const uint32_t Size = List->Size();
+    // A fitting run rates every block on every DSP: while the list keeps its size and this DSP its ID,
+    // the module is the one found before.
+    if (UsesUsedCache() && FModuleKeySize != 0 && FModuleKeyID == GetID() && FModuleKeySize == Size)
+        return FModuleDSPs;
+    FModuleDSPs.clear();
     for (uint32_t I = 0; I < Size; ++I) {
         auto* DSP = dynamic_cast<TDSP*>(List->GetByIndex(I));
         if (DSP != nullptr && DSP->GetID() >> 4 == Module)
-            DSPs.push_back(DSP);
+            FModuleDSPs.push_back(DSP);
     }
-    return DSPs;
+    FModuleKeyID = GetID();
+    FModuleKeySize = Size;
+    return FModuleDSPs;
 }
 
 TDSPChannelResource TDSP::GetChannelCapacity() {
@@ -178,6 +188,13 @@ int32_t TDSP::CountProcsOfType(int32_t ProcessType) {
     Dspfunctions_ns::TDSPFunctionPtr Function = TDSPFunctionsInfo::FindFunction(ProcessType, GetDSPMask());
     if (Function == nullptr)
         return 0;
+    // A run asks for the same types in every trial: the sets found stay with the DSP while it keeps its use.
+    const bool Keep = UsesUsedCache();
+    if (Keep) {
+        auto Found = FTypeSets.find(ProcessType);
+        if (Found != FTypeSets.end())
+            return CountTypesInSet(Found->second);
+    }
     TDSPFunctionIDSet Set;
     if (!Function->PluginGroup.IsEmpty()) {
         std::vector<uint32_t> IDs;
@@ -188,6 +205,8 @@ int32_t TDSP::CountProcsOfType(int32_t ProcessType) {
     }
     if (Set.empty())
         Set.insert(static_cast<uint16_t>(ProcessType));
+    if (Keep)
+        FTypeSets[ProcessType] = Set;
     return CountTypesInSet(Set);
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Pxd_ns {
@@ -72,10 +73,16 @@ public:
 private:
     friend class TRateJob;
     // The DSPs of this one's module in its list (itself included).
-    std::vector<TDSP*> ModuleDSPs();
+    const std::vector<TDSP*>& ModuleDSPs();
 
     Dspfunctions_ns::TDSPChannelResource FChannelCapacity;
     TRateJob* FRateJob; // owned
+    // The types counted for a process type (its plug-in group, else itself), found once per DSP.
+    std::map<int32_t, TDSPFunctionIDSet> FTypeSets;
+    // The module's DSPs as last found, for this DSP's ID and the list's size then (size 0: none kept).
+    std::vector<TDSP*> FModuleDSPs;
+    uint32_t FModuleKeyID = 0;
+    uint32_t FModuleKeySize = 0;
 };
 
 } // namespace Pxd_ns

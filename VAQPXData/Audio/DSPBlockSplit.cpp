@@ -124,7 +124,7 @@ TDSPProcessBlock* TDSPProcessBlock::CloneForSplit() {
     Sibling->FSizeA = FSizeA;
     Sibling->FSizeB = FSizeB;
     Sibling->FPairCount = FPairCount;
-    Sibling->FChanged = true;
+    Sibling->MarkChanged();
     return Sibling;
 }
 

@@ -10,6 +10,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Pxd_ns {
 
@@ -42,6 +43,11 @@ uint32_t RoundUpToGroup(uint32_t N, int32_t G) noexcept {
     return static_cast<uint32_t>(std::min<uint64_t>(Rounded, INT32_MAX));
 }
 
+std::atomic<bool> UsedCaching{true};
+// Moves on with every switch of the caching, so that nothing kept before counts; starts above 0.
+std::atomic<uint64_t> UsedEpoch{1};
+std::atomic<uint64_t> UsedComputations{0};
+
 } // namespace
 
 TDSPProcessBlock::TDSPProcessBlock(IBlockObject* Parent)
@@ -56,6 +62,9 @@ TDSPProcessBlock::TDSPProcessBlock(IBlockObject* Parent, int32_t ProcessType) : 
 }
 
 TDSPProcessBlock::~TDSPProcessBlock() {
+    // The block above no longer has this one's use in it.
+    if (TDSPProcessBlock* Parent = GetParentBlock())
+        Parent->DropKeptUse();
     DeleteSubProcs();
     delete FSubProcs;
 }
@@ -178,14 +187,14 @@ void TDSPProcessBlock::Reset() {
     FSizeB = 0;
     FPairCount = 0;
     FResourceAdjuster = nullptr;
-    FChanged = true;
+    MarkChanged();
 }
 
 void TDSPProcessBlock::SetCapacity(const TDSPResource& Capacity) {
     DeleteSubProcs();
     FCapacity = Capacity;
     FCapacitySet = true;
-    FChanged = true;
+    MarkChanged();
 }
 
 void TDSPProcessBlock::SetProcessType(int32_t FunctionID) {
@@ -194,7 +203,7 @@ void TDSPProcessBlock::SetProcessType(int32_t FunctionID) {
         return;
     }
     if (FunctionID == FProcessTypeID) {
-        FChanged = true;
+        MarkChanged();
         return;
     }
     DeleteSubProcs();
@@ -203,7 +212,7 @@ void TDSPProcessBlock::SetProcessType(int32_t FunctionID) {
     Dspfunctions_ns::TDSPFunctionPtr Function = TDSPFunctionsInfo::FindFunction(FunctionID, GetDSPMask());
     if (Function == nullptr) {
         // An unknown function: the type is kept with the record the block had.
-        FChanged = true;
+        MarkChanged();
         return;
     }
     FFunction = std::move(Function);
@@ -212,7 +221,7 @@ void TDSPProcessBlock::SetProcessType(int32_t FunctionID) {
         AddSubProc(FFunction->DefaultProcs[I], 0, spcStandard);
     FMFact = 1;
     SetupByType();
-    FChanged = true;
+    MarkChanged();
 }
 
 void TDSPProcessBlock::SetupByType() {
@@ -290,7 +299,7 @@ const TDSPFunction& TDSPProcessBlock::GetFunctionRecord() {
 void TDSPProcessBlock::SetSizing(int32_t A, int32_t B) {
     FSizeA = A;
     FSizeB = B;
-    FChanged = true;
+    MarkChanged();
 }
 
 // ---- sizes
@@ -326,7 +335,7 @@ void TDSPProcessBlock::SetMFact(uint32_t Multiplicity) {
     } else if (Type != 0 && (Type == C.OFBlockType || Type == C.OFLineType || Type == 61)) {
         FMFact = Multiplicity;
     }
-    FChanged = true;
+    MarkChanged();
 }
 
 int64_t TDSPProcessBlock::LineGroupSizeOf(const TDSPFittingConsts& C) const noexcept {
@@ -380,7 +389,7 @@ int32_t TDSPProcessBlock::EnsureLines(int32_t FunctionID, uint32_t Multiplicity)
     for (int64_t Count = GetSubProcCount(); Count < Target; ++Count)
         if (AddSubProcAt(FillerID, FunctionID, Multiplicity, -1, spcStandard) == nullptr)
             break;
-    FChanged = true;
+    MarkChanged();
     return static_cast<int32_t>(GetSubProcCount() / G);
 }
 
@@ -444,7 +453,7 @@ IDSPProcessBlock* TDSPProcessBlock::AddSubProc(int32_t FunctionID, int32_t Objec
         }
     }
     RecordClass(Class, FunctionID);
-    FChanged = true;
+    MarkChanged();
     return Sub;
 }
 
@@ -455,7 +464,7 @@ IDSPProcessBlock* TDSPProcessBlock::AddSubProcByName(const UnicodeString& Name, 
 
 IDSPProcessBlock* TDSPProcessBlock::AddSubProcAt(int32_t ObjectID, int32_t FunctionID, uint32_t Multiplicity,
                                                  int32_t Position, uint32_t Class) {
-    FChanged = true;
+    MarkChanged();
     if (ObjectID != FillerID) {
         for (uint32_t I = 0; I < GetSubProcCount(); ++I) {
             TDSPProcessBlock* Filler = GetSubProcAt(I);
@@ -485,11 +494,36 @@ bool TDSPProcessBlock::MoveSubProcs(uint32_t From, uint32_t To, uint32_t Count) 
     if (From >= Size || To >= Size || Count == 0 || Count > Size - std::max(From, To))
         return false;
     const bool Moved = FSubProcs->Move(From, To, Count);
-    FChanged = true;
+    MarkChanged();
     return Moved;
 }
 
+const std::map<uint16_t, int32_t>& TDSPProcessBlock::KeptTypeCounts() {
+    const uint64_t Now = UsedEpoch.load(std::memory_order_relaxed);
+    if (FTypesEpoch != Now) {
+        FTypeCounts.clear();
+        if (FProcessTypeID != 0)
+            ++FTypeCounts[static_cast<uint16_t>(FProcessTypeID)];
+        for (uint32_t I = 0; I < GetSubProcCount(); ++I)
+            if (TDSPProcessBlock* Sub = GetSubProcAt(I))
+                for (const auto& [Type, Count] : Sub->KeptTypeCounts())
+                    FTypeCounts[Type] += Count;
+        FTypesEpoch = Now;
+    }
+    return FTypeCounts;
+}
+
 int32_t TDSPProcessBlock::CountTypesInSet(const TDSPFunctionIDSet& Set) {
+    if (UsesUsedCache()) {
+        const std::map<uint16_t, int32_t>& Counts = KeptTypeCounts();
+        int32_t Kept = 0;
+        for (uint16_t Type : Set) {
+            auto It = Counts.find(Type);
+            if (It != Counts.end())
+                Kept += It->second;
+        }
+        return Kept;
+    }
     int32_t Count = Set.count(static_cast<uint16_t>(FProcessTypeID)) != 0 && FProcessTypeID != 0 ? 1 : 0;
     for (uint32_t I = 0; I < GetSubProcCount(); ++I)
         if (TDSPProcessBlock* Sub = GetSubProcAt(I))
@@ -525,16 +559,54 @@ bool TDSPProcessBlock::CheckMaxPerDSP(IDSP* DSP) {
 
 // ---- resources
 
+void TDSPProcessBlock::SetUsedCaching(bool On) noexcept {
+    UsedCaching.store(On, std::memory_order_relaxed);
+    UsedEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool TDSPProcessBlock::IsUsedCaching() noexcept {
+    return UsedCaching.load(std::memory_order_relaxed);
+}
+
+uint64_t TDSPProcessBlock::GetUsedComputations() noexcept {
+    return UsedComputations.load(std::memory_order_relaxed);
+}
+
+void TDSPProcessBlock::ResetUsedComputations() noexcept {
+    UsedComputations.store(0, std::memory_order_relaxed);
+}
+
+bool TDSPProcessBlock::UsesUsedCache() {
+    return IsUsedCaching() && (GetDSPMask() & 0x01) == 0;
+}
+
+void TDSPProcessBlock::DropKeptUse() noexcept {
+    for (TDSPProcessBlock* Block = this; Block != nullptr; Block = Block->GetParentBlock()) {
+        Block->FUsedEpoch = 0;
+        Block->FTypesEpoch = 0;
+    }
+}
+
 TDSPResource TDSPProcessBlock::GetUsedResources() {
     TDSPChargedTypes Charged;
-    return GetUsedResources(Charged);
+    if (!UsesUsedCache())
+        return GetUsedResources(Charged);
+    const uint64_t Now = UsedEpoch.load(std::memory_order_relaxed);
+    if (FUsedEpoch != Now) {
+        FUsedCache = GetUsedResources(Charged);
+        FUsedEpoch = Now;
+    }
+    return FUsedCache;
 }
 
 TDSPResource TDSPProcessBlock::GetUsedResources(TDSPChargedTypes& Charged) {
+    UsedComputations.fetch_add(1, std::memory_order_relaxed);
     TDSPResource Children;
+    // Without the charging per type each sub-processing answers from what it keeps.
+    const bool Kept = UsesUsedCache();
     for (uint32_t I = 0; I < GetSubProcCount(); ++I)
         if (TDSPProcessBlock* Sub = GetSubProcAt(I))
-            Children += Sub->GetUsedResources(Charged);
+            Children += Kept ? Sub->GetUsedResources() : Sub->GetUsedResources(Charged);
     TDSPResource Total = Children;
     TDSPResource Own;
     if (FFunction != nullptr) {
@@ -560,7 +632,9 @@ TDSPResource TDSPProcessBlock::GetFreeResources() {
 }
 
 TDSPResource TDSPProcessBlock::GetFreeResources(TDSPChargedTypes& Charged) {
-    return FCapacitySet ? FCapacity - GetUsedResources(Charged) : FCapacity;
+    if (!FCapacitySet)
+        return FCapacity;
+    return FCapacity - (UsesUsedCache() ? GetUsedResources() : GetUsedResources(Charged));
 }
 
 bool TDSPProcessBlock::CanAddSubProc(int32_t FunctionID) {
@@ -577,7 +651,7 @@ bool TDSPProcessBlock::CanAddSubProc(int32_t FunctionID) {
             ~TDropTrial() { List.Delete(static_cast<IBlockObject*>(Trial)); }
         } Drop{*FSubProcs, Trial};
         Trial->SetProcessType(FunctionID);
-        FChanged = true;
+        MarkChanged();
         Used = GetUsedResources();
     }
     return !FCapacitySet || TDSPResource::FitsIn(Used, FCapacity);
@@ -587,6 +661,13 @@ TDSPResource TDSPProcessBlock::GetFreeResourcesWith(IDSPProcessBlock* Block) {
     auto* Borrowed = Block != nullptr ? dynamic_cast<TDSPProcessBlock*>(Block->AsPXObject()) : nullptr;
     if (Borrowed == nullptr || Borrowed == this)
         return FCapacity - GetUsedResources();
+    // Without an adjuster of its own a block's use is its own plus its sub-processings': the block's
+    // use adds to what is kept, and nothing moves.
+    if (FResourceAdjuster == nullptr && UsesUsedCache() && Borrowed->UsesUsedCache()) {
+        TDSPResource Used = GetUsedResources();
+        Used += Borrowed->GetUsedResources();
+        return FCapacity - Used;
+    }
     TSubProcClassGuard Classes(*this);
     IBlockObject* Owner = Borrowed->GetParent();
     // The block is in this list only for the computation: its parent stays, so only its own list owns
@@ -603,7 +684,7 @@ TDSPResource TDSPProcessBlock::GetFreeResourcesWith(IDSPProcessBlock* Block) {
         }
     } GiveBack{*this, Borrowed, Owner};
     InsertBorrowed(InvalidIndex, Borrowed);
-    FChanged = true;
+    MarkChanged();
     return FCapacity - GetUsedResources();
 }
 

@@ -91,12 +91,28 @@ public:
     // Blocks whose lines may be split off into a sibling block.
     static bool IsBlockType(int32_t ProcessType) noexcept;
     bool IsBlockType() const noexcept { return IsBlockType(FProcessTypeID); }
-    void MarkChanged() noexcept { FChanged = true; }
+    // Marks the block changed; what it and the blocks above it keep of their use is dropped.
+    void MarkChanged() noexcept {
+        FChanged = true;
+        DropKeptUse();
+    }
     void ClearChanged() noexcept { FChanged = false; }
     bool IsChanged() const noexcept { return FChanged; }
+    // A block keeps its used resources until it or a block below it changes or is deleted; not under the
+    // DSP generation 0x01, whose plug-in memory is charged once per type across a tree. Off (for every
+    // block of the process), every call walks the subtree.
+    static void SetUsedCaching(bool On) noexcept;
+    static bool IsUsedCaching() noexcept;
+    bool UsesUsedCache();
+    // Counts of the walks of a subtree node by node since the last reset (process-wide).
+    static uint64_t GetUsedComputations() noexcept;
+    static void ResetUsedComputations() noexcept;
     // The DSP generation: the device's fitting processor's, fetched once and kept.
     int32_t GetDSPMask();
-    void SetDSPMask(int32_t Mask) noexcept { FDSPMask = Mask; }
+    void SetDSPMask(int32_t Mask) noexcept {
+        FDSPMask = Mask;
+        DropKeptUse();
+    }
     int32_t GetSizeA() const noexcept { return FSizeA; }
     int32_t GetSizeB() const noexcept { return FSizeB; }
     int32_t GetPairCount() const noexcept { return FPairCount; }
@@ -147,6 +163,10 @@ public:
                       const Dspfunctions_ns::TDSPResource& Children);
 
 protected:
+    // Drops the kept use of this block and of every block above it.
+    void DropKeptUse() noexcept;
+    // The kept counts of the subtree's types, made when nothing is kept.
+    const std::map<uint16_t, int32_t>& KeptTypeCounts();
     // Records the function id under class 0 and under the class.
     void RecordClass(uint32_t Class, int32_t FunctionID);
     void DeleteSubProcs();
@@ -182,6 +202,12 @@ private:
     int32_t FDSPMask = 0;
     uint32_t FMFact = 0;
     bool FChanged = true;
+    Dspfunctions_ns::TDSPResource FUsedCache;
+    // The caching generation the kept use belongs to; 0: nothing kept.
+    uint64_t FUsedEpoch = 0;
+    // The blocks of the subtree by type (type 0 left out), kept like the use.
+    std::map<uint16_t, int32_t> FTypeCounts;
+    uint64_t FTypesEpoch = 0;
     int32_t FSizeA = 0;
     int32_t FSizeB = 0;
     int32_t FPairCount = 0;

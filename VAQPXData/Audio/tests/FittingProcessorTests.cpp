@@ -7,6 +7,8 @@
 #include "Platform/DebugOutput.h"
 #include "Shared/Services/VAQAppBase.h"
 #include "TestSupport/LogCapture.h"
+#include "VAQData/Filters/JSON/JSONFilter.h"
+#include "VAQData/Filters/XML/XMLFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,45 @@ TEST_F(FittingProcessorTest, RunsOnlyForConsolesAndResetsAForcedStrategyInNormal
         EXPECT_EQ(Proc().GetForcedStrategy(), 0) << Forced;
     }
     EXPECT_EQ(Fit->HWFittings, 3);
+}
+
+// The router unit's part (the test unit's 0x1234, mode 2) with a resource of its own.
+const char* const ConstSourceMaster =
+    "<HARDWARE><INFO Version=\"0x0A020000\"/>"
+    "<DEFINES><DEFINE type=\"PartType\" Name=\"Router\" Value=\"4660\"/>"
+    "<DEFINE type=\"resource\" Name=\"MAX_SUM_LINES\" Value=\"1\"/></DEFINES>"
+    "<PARTLIST><PART typeid=\"$Router\" name=\"Router\"><PARTMODE ID=\"2\" NAME=\"Main\" ACTIVEFCTBLOCKS=\"0\"/>"
+    "<FUNCTIONBLOCK ID=\"0\" NAME=\"Core\"><DEFINES><RESOURCE Name=\"MAX_SUM_LINES\" Value=\"22\"/>"
+    "</DEFINES></FUNCTIONBLOCK></PART></PARTLIST></HARDWARE>";
+
+// A key the hardware declares as a resource is answered by its define before the table, so the table's
+// turn is shown with a key the hardware does not declare.
+TEST_F(FittingProcessorTest, ConstantsComeFromTheDeviceThenThePartThenTheTable) {
+    Hardware.reset();
+    Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+    ASSERT_TRUE(Hardware->Import({{"master.xml", ConstSourceMaster}}));
+    TFakeUnit Router(nullptr, 9);
+    Fit->RouterUnit = &Router;
+    Fit->AddModule(1, 1, ExampleLimits());
+    Table.Values[u"RESOURCE.SUM_INPUTS_DIVIDER"] = 3;
+    const struct {
+        const char16_t* Key;
+        bool Device;
+        int32_t Expected;
+    } Cases[] = {{u"RESOURCE.MAX_SUM_LINES", true, 33},
+                 {u"RESOURCE.MAX_SUM_LINES", false, 22},
+                 {u"RESOURCE.SUM_INPUTS_DIVIDER", true, 33},
+                 {u"RESOURCE.SUM_INPUTS_DIVIDER", false, 3}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << UnicodeString(Case.Key).ToUtf8() << ", device " << Case.Device);
+        Fit->Overrides.clear();
+        if (Case.Device)
+            Fit->Const(Case.Key, 33);
+        ASSERT_TRUE(Proc().InitDSPs());
+        const TDSPFittingConsts& Consts = Proc().GetConsts();
+        EXPECT_EQ(UnicodeString(Case.Key) == u"RESOURCE.MAX_SUM_LINES" ? Consts.MaxSumLines : Consts.SumInputsDivider,
+                  Case.Expected);
+    }
 }
 
 TEST_F(FittingProcessorTest, AutoTriesTheOtherStrategyAndRestoresTheFirstAfterTwoFailures) {
@@ -631,6 +672,45 @@ TEST_F(FittingProcessorTest, StreamReadsTheStrategiesAndDropsAForcedOneOfOldData
     vaqtest::TRecordingFilter After(bfsReading, 0);
     Proc().AfterReadHook(&After);
     EXPECT_EQ(Proc().GetDSPCount(), 2u);
+}
+
+// Both strategies survive the text forms; the DSP list written with them is skipped when read.
+template <class TFilter>
+void ExpectStrategiesRoundTrip(TFittingProcessor& From, TFittingProcessor& To) {
+    const std::vector<uint8_t> Image = WriteObject<TFilter>(From);
+    ASSERT_LT(ReadObject<TFilter>(To, Image), bfrFirstError);
+    EXPECT_EQ(To.GetForcedStrategy(), From.GetForcedStrategy());
+    EXPECT_EQ(To.GetUsedStrategy(), From.GetUsedStrategy());
+    EXPECT_EQ(To.GetID(), TFittingProcessor::ProcessorID);
+    // The reader built the DSPs of its own device, not those of the stream.
+    EXPECT_EQ(To.GetDSPCount(), 1u);
+    EXPECT_EQ(To.GetDSPAt(0)->GetSubProcCount(), 0u);
+}
+
+TEST_F(FittingProcessorTest, TextFormsKeepBothStrategies) {
+    BuildExample();
+    ASSERT_TRUE(Proc().UpdateFitting());
+    ASSERT_EQ(Proc().GetDSPCount(), 2u);
+    TFitConsole Other;
+    Other.AddModule(3, 1, ExampleLimits());
+    const struct { int32_t Forced, Used; } Cases[] = {{1, 2}, {2, 1}, {3, 2}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.Forced << "/" << Case.Used);
+        Proc().SetForcedStrategy(Case.Forced);
+        Proc().SetUsedStrategy(Case.Used);
+        Other.Processor->SetForcedStrategy(0);
+        Other.Processor->SetUsedStrategy(0);
+        {
+            SCOPED_TRACE("XML");
+            ExpectStrategiesRoundTrip<TXMLFilter>(Proc(), *Other.Processor);
+        }
+        Other.Processor->SetForcedStrategy(0);
+        Other.Processor->SetUsedStrategy(0);
+        {
+            SCOPED_TRACE("JSON");
+            ExpectStrategiesRoundTrip<TJSONFilter>(Proc(), *Other.Processor);
+        }
+    }
 }
 
 TEST_F(FittingProcessorTest, StrategyNames) {

@@ -39,6 +39,8 @@ std::atomic<long> Blocks{0};
 // larger size.
 constexpr size_t SizeSlots = 257;
 std::array<std::atomic<long>, SizeSlots> LiveOfSize{};
+// The heap that the blocks of the last slot take, by their own sizes.
+std::atomic<long> LargeBytes{0};
 bool ListSizes = false;
 
 inline size_t SlotOf(void* Block) noexcept {
@@ -51,13 +53,21 @@ inline void Count() noexcept {
 }
 
 inline void Made(void* Block) noexcept {
-    if (Block != nullptr && Counting.load(std::memory_order_relaxed))
-        LiveOfSize[SlotOf(Block)].fetch_add(1, std::memory_order_relaxed);
+    if (Block == nullptr || !Counting.load(std::memory_order_relaxed))
+        return;
+    const size_t Slot = SlotOf(Block);
+    LiveOfSize[Slot].fetch_add(1, std::memory_order_relaxed);
+    if (Slot == SizeSlots - 1)
+        LargeBytes.fetch_add(static_cast<long>(malloc_usable_size(Block) + 8), std::memory_order_relaxed);
 }
 
 inline void Freed(void* Block) noexcept {
-    if (Block != nullptr && Counting.load(std::memory_order_relaxed))
-        LiveOfSize[SlotOf(Block)].fetch_sub(1, std::memory_order_relaxed);
+    if (Block == nullptr || !Counting.load(std::memory_order_relaxed))
+        return;
+    const size_t Slot = SlotOf(Block);
+    LiveOfSize[Slot].fetch_sub(1, std::memory_order_relaxed);
+    if (Slot == SizeSlots - 1)
+        LargeBytes.fetch_sub(static_cast<long>(malloc_usable_size(Block) + 8), std::memory_order_relaxed);
 }
 } // namespace
 
@@ -111,11 +121,12 @@ namespace {
 using namespace Bo_ns;
 
 // The block sizes that the last census left taking the most heap, per object (a block of 16 n + 8
-// usable bytes costs 16 n + 16).
+// usable bytes costs 16 n + 16; the blocks of the last slot count by their own sizes).
 void PrintSizes(double Objects) {
     std::array<std::pair<double, size_t>, SizeSlots> Costs{};
     for (size_t Slot = 0; Slot < SizeSlots; ++Slot)
         Costs[Slot] = {static_cast<double>(LiveOfSize[Slot].load()) * static_cast<double>(16 * Slot + 16), Slot};
+    Costs[SizeSlots - 1].first = static_cast<double>(LargeBytes.load());
     std::sort(Costs.begin(), Costs.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
     for (size_t Rank = 0; Rank < 12 && Costs[Rank].first > 0; ++Rank) {
         const size_t Slot = Costs[Rank].second;
@@ -132,6 +143,7 @@ void Census(const char* Name, double Objects, F&& Read) {
     Blocks = 0;
     for (auto& Slot : LiveOfSize)
         Slot = 0;
+    LargeBytes = 0;
     Counting = true;
     Read();
     Counting = false;

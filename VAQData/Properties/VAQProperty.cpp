@@ -1037,15 +1037,16 @@ TPropertyBlock* TPropertyBlock::Make(size_t Count, size_t OwnCount, bool WithLis
         throw std::length_error("TPropertyBlock: unsupported property count");
     static_assert(alignof(TVAQMProperty) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     static_assert(sizeof(TVAQPropertyInfoTypesEx) % alignof(IVAQPropertyIntern*) == 0);
+    static_assert(MaxCount < (1u << 10) - 1 && sizeof(TPropertyBlock) == 16,
+                  "the counts and references of a block fit its head");
     const size_t ListCount = WithList ? Count : 0;
     void* Memory = ::operator new(SlotsOffset() + Count * sizeof(TVAQMProperty) +
                                   OwnCount * sizeof(TVAQPropertyInfoTypesEx) + ListCount * sizeof(IVAQPropertyIntern*));
-    return new (Memory)
-        TPropertyBlock(static_cast<uint16_t>(Count), static_cast<uint16_t>(OwnCount), static_cast<uint16_t>(ListCount));
+    return new (Memory) TPropertyBlock(static_cast<uint16_t>(Count), static_cast<uint16_t>(OwnCount), WithList);
 }
 
 IVAQPropertyIntern** TPropertyBlock::ListRoom() noexcept {
-    if (FListCount == 0)
+    if (!FWithList)
         return nullptr;
     return reinterpret_cast<IVAQPropertyIntern**>(static_cast<char*>(InfoSlot(0)) +
                                                   size_t{FOwnCount} * sizeof(TVAQPropertyInfoTypesEx));
@@ -1055,7 +1056,7 @@ TVAQMProperty* TPropertyBlock::Emplace(IVAQPropertyManagerIntern* Owner, TVAQPro
     if (FUsed == FCount)
         return nullptr;
     TVAQPropertyBase::CheckDescription(Info);
-    const uint16_t Index = FUsed;
+    const uint16_t Index = static_cast<uint16_t>(FUsed);
     if (FUsed == 0 && FOwner == nullptr)
         FOwner = Owner;
     TVAQPropertyBase::TPlaced Placed{TVAQPropertyInfoTypesEx::Share(Info), false, Index, Owner != FOwner};

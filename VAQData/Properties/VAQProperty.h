@@ -339,7 +339,7 @@ public:
     void Release() noexcept;
     // The room for a list of properties (TPropertyList::Borrow), or null when the block has none.
     IVAQPropertyIntern** ListRoom() noexcept;
-    size_t ListCapacity() const noexcept { return FListCount; }
+    size_t ListCapacity() const noexcept { return FWithList ? FCount : 0; }
     // The manager that made the block's first property: the owner of every property in it that
     // does not keep another apart.
     IVAQPropertyManagerIntern* GetOwner() const noexcept { return FOwner; }
@@ -348,19 +348,23 @@ public:
     static TPropertyBlock* Of(TVAQPropertyBase* Property, uint16_t Slot) noexcept;
 
 private:
-    TPropertyBlock(uint16_t Count, uint16_t OwnCount, uint16_t ListCount) noexcept
-        : FCount(Count), FOwnCount(OwnCount), FListCount(ListCount) {}
+    TPropertyBlock(uint16_t Count, uint16_t OwnCount, bool WithList) noexcept
+        : FCount(Count), FWithList(WithList), FUsed(0), FOwnUsed(0), FOwnCount(OwnCount) {}
     static size_t SlotsOffset() noexcept;
     void* Slot(uint32_t Index) noexcept;
     void* InfoSlot(uint32_t Index) noexcept;
 
+    // Every object with properties has a block, so its head takes 16 bytes: the counts are at
+    // most MaxCount and take ten bits each; they change only while the maker fills the block,
+    // before it is shared, and are only read afterwards. The references are at most MaxCount + 1
+    // (the maker's and one per property).
     IVAQPropertyManagerIntern* FOwner = nullptr;
-    std::atomic<uint32_t> FRefs{1};
-    uint16_t FUsed = 0;
-    uint16_t FCount;
-    uint16_t FOwnUsed = 0;
-    uint16_t FOwnCount;
-    uint16_t FListCount;
+    std::atomic<uint16_t> FRefs{1};
+    uint16_t FCount : 10;
+    uint16_t FWithList : 1; // room for a manager's list of FCount properties after the descriptions
+    uint32_t FUsed : 10;
+    uint32_t FOwnUsed : 10;
+    uint32_t FOwnCount : 10;
 };
 
 } // namespace Bo_ns

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <typeinfo>
@@ -118,6 +119,41 @@ private:
     std::unordered_map<UnicodeString, std::vector<IVAQPropertyIntern*>, TNameHash, TNameEqual> FMap;
 };
 
+// The named groups are registered under the manager's lock; the order is made and the name index
+// built inside the manager's operations, as before they were kept together.
+struct TVAQPropertyManager::TExtras {
+    std::unique_ptr<std::map<UnicodeString, uint16_t, std::less<>>> Groups;
+    std::unique_ptr<TPropertyIOOrder> IOOrder;
+    // Built once the list grows past a few properties, so that a lookup by name does not walk
+    // the whole list of an object with many; held in place, as most managers with extras have it.
+    std::optional<TPropertyNameIndex> NameIndex;
+};
+
+TVAQPropertyManager::TExtras& TVAQPropertyManager::Extras() {
+    if (!FExtras)
+        FExtras = std::make_unique<TExtras>();
+    return *FExtras;
+}
+
+std::map<UnicodeString, uint16_t, std::less<>>* TVAQPropertyManager::Groups() const noexcept {
+    return FExtras ? FExtras->Groups.get() : nullptr;
+}
+
+TPropertyIOOrder* TVAQPropertyManager::IOOrder() const noexcept {
+    return FExtras ? FExtras->IOOrder.get() : nullptr;
+}
+
+TPropertyIOOrder& TVAQPropertyManager::MakeIOOrder() {
+    auto& Order = Extras().IOOrder;
+    if (!Order)
+        Order = std::make_unique<TPropertyIOOrder>(FProperties);
+    return *Order;
+}
+
+TPropertyNameIndex* TVAQPropertyManager::NameIndex() const noexcept {
+    return FExtras && FExtras->NameIndex ? &*FExtras->NameIndex : nullptr;
+}
+
 // ---- the property list ----
 
 void TPropertyList::Grow(size_t Count) {
@@ -172,13 +208,15 @@ TVAQPropertyManager::TVAQPropertyManager(IBlockObject* Start) {
 }
 
 TVAQPropertyManager::~TVAQPropertyManager() {
-    FIOOrder.reset();
+    if (FExtras)
+        FExtras->IOOrder.reset();
     RemoveAllProperties();
-    FGroups.reset();
+    FExtras.reset();
 }
 
 void TVAQPropertyManager::RemoveAllProperties() {
-    FNameIndex.reset();
+    if (FExtras)
+        FExtras->NameIndex.reset();
     while (!FProperties.empty()) {
         IVAQPropertyIntern* Property = FProperties.front();
         RemovePropertyIntern(Property);
@@ -212,8 +250,8 @@ UnicodeString TVAQPropertyManager::GetRefName() {
 // ---- lookup ----
 
 IVAQPropertyIntern* TVAQPropertyManager::FindListed(std::u16string_view Name) const {
-    if (FNameIndex)
-        return FNameIndex->Find(Name);
+    if (const TPropertyNameIndex* Index = NameIndex())
+        return Index->Find(Name);
     for (IVAQPropertyIntern* Property : FProperties)
         if (SameName(Property->GetDescription().GetName(), Name))
             return Property;
@@ -350,7 +388,7 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     const uint16_t Number = GroupOfName(Group);
     if (Number == pgNone)
         return;
-    THoldSorting Hold(FIOOrder.get());
+    THoldSorting Hold(IOOrder());
     // Member storages are kept relative to this manager: the descriptions of every object of the
     // class are then equal and share one copy.
     for (size_t Index = 0; Index < Count; ++Index)
@@ -376,7 +414,7 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     const UnicodeString* Given[Local];
     IVAQPropertyIntern* Made[Local];
     size_t MadeCount = 0;
-    const bool FromEmpty = FProperties.empty() && !FNameIndex && Count <= Local;
+    const bool FromEmpty = FProperties.empty() && NameIndex() == nullptr && Count <= Local;
     const auto FindGiven = [&](const UnicodeString& Name) -> IVAQPropertyIntern* {
         for (size_t Before = 0; Before < MadeCount; ++Before)
             if (Given[Before] == &Name || SameName(*Given[Before], Name))
@@ -442,15 +480,16 @@ bool TVAQPropertyManager::InsertProperty(uint16_t Group, const TVAQPropertyRef& 
 bool TVAQPropertyManager::AddPropertyIntern(IVAQPropertyIntern* Property) {
     Property->AttachRef(this);
     FProperties.push_back(Property);
-    if (FNameIndex) {
-        FNameIndex->Add(Property);
+    if (TPropertyNameIndex* Index = NameIndex()) {
+        Index->Add(Property);
     } else if (FProperties.size() >= NameIndexThreshold) {
-        auto Index = std::make_unique<TPropertyNameIndex>();
+        TPropertyNameIndex Built;
         for (IVAQPropertyIntern* Listed : FProperties)
-            Index->Add(Listed);
-        FNameIndex = std::move(Index);
+            Built.Add(Listed);
+        Extras().NameIndex.emplace(std::move(Built));
     }
-    return FIOOrder ? FIOOrder->AddProperty(Property) : false;
+    TPropertyIOOrder* Order = IOOrder();
+    return Order != nullptr ? Order->AddProperty(Property) : false;
 }
 
 bool TVAQPropertyManager::RemoveProperty(IVAQPropertyIntern* Property) {
@@ -462,14 +501,14 @@ bool TVAQPropertyManager::RemoveProperty(IVAQPropertyIntern* Property) {
 }
 
 void TVAQPropertyManager::RemovePropertyIntern(IVAQPropertyIntern* Property) {
-    if (FIOOrder)
-        FIOOrder->RemoveProperty(Property);
+    if (TPropertyIOOrder* Order = IOOrder())
+        Order->RemoveProperty(Property);
     Property->DetachRef(this);
     auto Pos = std::find(FProperties.begin(), FProperties.end(), Property);
     if (Pos != FProperties.end())
         FProperties.erase(Pos);
-    if (FNameIndex)
-        FNameIndex->Remove(Property);
+    if (TPropertyNameIndex* Index = NameIndex())
+        Index->Remove(Property);
 }
 
 bool TVAQPropertyManager::DeleteDynaPropIntern(IVAQPropertyIntern* Property) {
@@ -518,11 +557,12 @@ uint16_t TVAQPropertyManager::AddDynaPropGroup(std::u16string_view Group, uint16
         FHasFixedGroup = true;
         return Number;
     }
-    if (!FGroups)
-        FGroups = std::make_unique<std::map<UnicodeString, uint16_t, std::less<>>>();
-    auto It = FGroups->find(Group);
-    if (It == FGroups->end())
-        FGroups->emplace(UnicodeString(Group), Number);
+    auto& Map = Extras().Groups;
+    if (!Map)
+        Map = std::make_unique<std::map<UnicodeString, uint16_t, std::less<>>>();
+    auto It = Map->find(Group);
+    if (It == Map->end())
+        Map->emplace(UnicodeString(Group), Number);
     else
         It->second = Number;
     return Number;
@@ -534,10 +574,11 @@ uint16_t TVAQPropertyManager::GetDynaPropGroup(std::u16string_view Group) {
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::GetDynaPropGroup");
     if (Group == FixedPropGroup)
         return FHasFixedGroup ? FFixedGroup : uint16_t(pgNone);
-    if (!FGroups)
+    const auto* Map = Groups();
+    if (Map == nullptr)
         return pgNone;
-    auto It = FGroups->find(Group);
-    return It == FGroups->end() ? uint16_t(pgNone) : It->second;
+    auto It = Map->find(Group);
+    return It == Map->end() ? uint16_t(pgNone) : It->second;
 }
 
 bool TVAQPropertyManager::FindGroupNumber(std::u16string_view Group, uint16_t& Number) const {
@@ -545,10 +586,11 @@ bool TVAQPropertyManager::FindGroupNumber(std::u16string_view Group, uint16_t& N
         Number = FFixedGroup;
         return FHasFixedGroup;
     }
-    if (!FGroups)
+    const auto* Map = Groups();
+    if (Map == nullptr)
         return false;
-    auto It = FGroups->find(Group);
-    if (It == FGroups->end())
+    auto It = Map->find(Group);
+    if (It == Map->end())
         return false;
     Number = It->second;
     return true;
@@ -576,7 +618,7 @@ bool TVAQPropertyManager::DeleteDynaPropGroup(std::u16string_view Group) {
         FFixedGroup = pgNone;
         FHasFixedGroup = false;
     } else {
-        FGroups->erase(FGroups->find(Group));
+        Groups()->erase(Groups()->find(Group));
     }
     return true;
 }

@@ -429,19 +429,24 @@ private:
     void ListInto(TObjectsList& List, bool Recursive, std::u16string_view Prefix, TListVisit* Visit);
     void ListInto(TPropertyRefVector& Vector, bool Recursive, std::u16string_view Prefix, TListVisit* Visit);
 
+    // What few managers use, kept in one block made when the first of it is needed: the named
+    // groups besides "__FIXED_PROP__", the group order of GetDynaPropByOrder and the name index.
+    struct TExtras;
+    TExtras& Extras();
+    std::map<UnicodeString, uint16_t, std::less<>>* Groups() const noexcept;
+    TPropertyIOOrder* IOOrder() const noexcept;
+    // The group order, made on first use.
+    TPropertyIOOrder& MakeIOOrder();
+    TPropertyNameIndex* NameIndex() const noexcept;
+
     Vaqutil_ns::TSRWLock FLock;
-    // The group "__FIXED_PROP__", which nearly every object has, kept beside the map; the other
-    // named groups in a map made when the first one is registered.
+    // The group "__FIXED_PROP__", which nearly every object has, kept apart from the other groups.
     uint16_t FFixedGroup = pgNone;
     bool FHasFixedGroup = false;
-    std::unique_ptr<std::map<UnicodeString, uint16_t, std::less<>>> FGroups;
+    uint32_t FPropertiesHash = 0;
+    std::unique_ptr<TExtras> FExtras;
     TPropertyList FProperties;
     TVAQPropertyManager* FParent = nullptr;
-    uint32_t FPropertiesHash = 0;
-    std::unique_ptr<TPropertyIOOrder> FIOOrder;
-    // Built once the list grows past a few properties, so that a lookup by name does not walk
-    // the whole list of an object with many.
-    std::unique_ptr<TPropertyNameIndex> FNameIndex;
 };
 
 // ---- listing, hashing and texts over managers ----

@@ -81,9 +81,7 @@ void TPropertyIOOrder::ReleaseSorting() {
 // ---- order lookups of the manager ----
 
 IVAQPropertyIntern* TVAQPropertyManager::GetDynaPropByOrderIntern(uint32_t Index, uint16_t Group) {
-    if (!FIOOrder)
-        FIOOrder = std::make_unique<TPropertyIOOrder>(FProperties);
-    return FIOOrder->GetByOrder(Group, Index);
+    return MakeIOOrder().GetByOrder(Group, Index);
 }
 
 IVAQPropertyIntern* TVAQPropertyManager::GetDynaPropByOrderIntern(uint32_t Index, std::u16string_view Group) {
@@ -99,8 +97,8 @@ TVAQPropertyRef TVAQPropertyManager::GetDynaPropByOrder(uint32_t Index, uint16_t
 }
 
 void TVAQPropertyManager::OrderChangedIntern(IVAQPropertyIntern* Property) {
-    if (FIOOrder && Property != nullptr)
-        FIOOrder->Resort(Property->GetGroupID());
+    if (TPropertyIOOrder* Order = IOOrder(); Order != nullptr && Property != nullptr)
+        Order->Resort(Property->GetGroupID());
 }
 
 void TVAQPropertyManager::OrderChanged(const TVAQPropertyRef& Ref) {

@@ -187,7 +187,16 @@ TBVarString2::TBVarString2(const TBVarString2& Other)
       FOwner(Other.FOwner),
       FText(Other.FText) {}
 
-TBVarString2::~TBVarString2() = default;
+TBVarString2::~TBVarString2() {
+    EndIO();
+}
+
+void TBVarString2::EndIO() noexcept {
+    if (FIOSize & IOOwned)
+        delete[] FIOBuffer;
+    FIOBuffer = nullptr;
+    FIOSize = 0;
+}
 
 void TBVarString2::InitFromParams(const TVAQVarParam& Params) {
     const TVAQPropertyData& Text = Params[0];
@@ -469,18 +478,17 @@ void TBVarString2::EncodeField(bool Wide, uint8_t* Field, uint32_t Size) {
 
 uint8_t* TBVarString2::LockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t* Status, uint8_t* Scratch,
                                     uint32_t ScratchSize) {
-    FIOOwned.reset();
+    EndIO();
     const bool Writing = Filter != nullptr && Filter->GetState() == bfsWriting;
     if (Writing)
         Cut();
     const uint32_t Size = FieldSize(Wide);
     uint8_t* Buffer = Scratch;
-    if (Scratch == nullptr || ScratchSize < Size) {
-        FIOOwned = std::make_unique<uint8_t[]>(Size > 0 ? Size : 1);
-        Buffer = FIOOwned.get();
-    }
+    const bool Own = Scratch == nullptr || ScratchSize < Size;
+    if (Own)
+        Buffer = new uint8_t[Size > 0 ? Size : 1];
     if (Status != nullptr)
-        *Status = FIOOwned ? 1 : 0;
+        *Status = Own ? 1 : 0;
     // A fixed field is zero after the text; a counted field is read only as far as its count.
     const uint32_t Zeroed = (FFlags & vsfFixedSize) ? Size : IsBigSize() ? 2 : 1;
     if (Size > 0)
@@ -488,7 +496,7 @@ uint8_t* TBVarString2::LockIOBuffer(TBlockFilter* Filter, bool Wide, uint8_t* St
     if (Writing && Size > 0)
         EncodeField(Wide, Buffer, Size);
     FIOBuffer = Buffer;
-    FIOSize = Size;
+    FIOSize = Size | (Own ? IOOwned : 0);
     return Buffer;
 }
 
@@ -556,13 +564,12 @@ void TBVarString2::UnlockIOBuffer(TBlockFilter*, bool Wide, uint8_t, bool Readin
     if (FIOBuffer == nullptr)
         throw Platform::Exception(u"TBVarString2::UnlockIOBuffer without LockIOBuffer");
     if (Buffer != FIOBuffer) {
-        FIOBuffer = nullptr;
-        FIOOwned.reset();
+        EndIO();
         throw Platform::Exception(u"TBVarString2::UnlockIOBuffer: not the buffer that LockIOBuffer answered");
     }
     if (Reading) {
         // Stored as decoded, unannounced; whole characters beyond the limits are dropped.
-        DecodeField(Wide, FIOBuffer, FIOSize, FText);
+        DecodeField(Wide, FIOBuffer, FIOSize & ~IOOwned, FText);
         const bool Utf8 = (FFlags & vsfUTF8) != 0;
         // A unit gives at most three UTF-8 bytes (a surrogate pair four for two units): a text within
         // the unit limit and three times within the byte limit keeps both, the usual case.
@@ -570,9 +577,7 @@ void TBVarString2::UnlockIOBuffer(TBlockFilter*, bool Wide, uint8_t, bool Readin
         if (Units > FMaxLength || (Utf8 && 3 * Units > GetByteLimit(false)))
             FText.resize(PrefixWithin(FText, FMaxLength, Utf8, GetByteLimit(false)));
     }
-    FIOBuffer = nullptr;
-    FIOSize = 0;
-    FIOOwned.reset();
+    EndIO();
 }
 
 // ---- the process-wide default string ----

@@ -190,17 +190,24 @@ private:
     // Decodes the field into Text (its storage is reused); a refused UTF-8 field gives no text.
     void DecodeField(bool Wide, const uint8_t* Field, uint32_t Size, UnicodeString& Text) const;
 
+    // Frees the buffer of a stream pass when the value made it itself, and forgets the pass.
+    void EndIO() noexcept;
+
+    // Every project object holds a label value, so the pass state takes no more room than a
+    // pointer and the size word, which fills the gap after the flags.
+    static constexpr uint32_t IOOwned = 0x80000000u; // FIOSize: FIOBuffer is the value's own heap block
+
     ICharFilter* FFilter = nullptr;
     uint16_t FMaxLength = DefaultMaxLength;
     uint16_t FFlags = 0;
+    // Between LockIOBuffer and UnlockIOBuffer: the size of the buffer answered, with IOOwned when
+    // the filter's scratch buffer was too small and the value took a buffer of its own.
+    uint32_t FIOSize = 0;
     IBlockObject* FOwner = nullptr;
     UnicodeString FText;
     Vaqutil_ns::TSRWLock FLock;
-    // Between LockIOBuffer and UnlockIOBuffer: the buffer answered, its size, and the own buffer
-    // when the filter's scratch buffer was too small.
+    // Between LockIOBuffer and UnlockIOBuffer: the buffer answered.
     uint8_t* FIOBuffer = nullptr;
-    uint32_t FIOSize = 0;
-    std::unique_ptr<uint8_t[]> FIOOwned;
 };
 
 // The names under which a property source gives the flags, the maximum length and the text.

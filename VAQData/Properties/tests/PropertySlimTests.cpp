@@ -29,6 +29,13 @@ TEST_F(PropertySlim, SizesArePinned) {
     EXPECT_EQ(sizeof(TVAQPropertyInfoTypesEx), 48u);
 }
 
+TEST_F(PropertySlim, ManagerSizeIsPinned) {
+    // Every project object and hardware record is a manager; its rarely used parts (named groups,
+    // group order, name index) live in a block made on use.
+    RecordProperty("sizeof_TVAQPropertyManager", static_cast<int>(sizeof(TVAQPropertyManager)));
+    EXPECT_EQ(sizeof(TVAQPropertyManager), 80u);
+}
+
 TEST_F(PropertySlim, EqualDeclarationsShareOneDescriptionAndOwnedPartsStayOwn) {
     TNode first, second;
     for (const char16_t* name : {u"Ratio", u"Label", u"Mode", u"Count", u"Inner", u"Level"}) {

@@ -360,6 +360,28 @@ TEST(VarString2, BufferHoldsTheWholeFieldOfTheForm) {
     small.UnlockIOBuffer(&writer, false, status, false, used);
 }
 
+TEST(VarString2, PassStateStaysSmallAndItsOwnBufferIsFreed) {
+    // Every project object holds a label value.
+    EXPECT_EQ(sizeof(TBVarString2), 120u);
+    // A value's own buffer is freed when a new pass starts and when the value ends with a pass
+    // still open (the leak check of the sanitised build sees a lost one).
+    vaqtest::TRecordingFilter writer(bfsWriting);
+    uint8_t status = 0;
+    {
+        TBVarString2 value(u"abc", 255, 0);
+        uint8_t* first = value.LockIOBuffer(&writer, false, &status, nullptr, 0);
+        ASSERT_EQ(status, 1);
+        EXPECT_EQ(first[0], 3);
+        uint8_t* second = value.LockIOBuffer(&writer, true, &status, nullptr, 0);
+        ASSERT_EQ(status, 1);
+        EXPECT_EQ(second[0], 6);
+    }
+    // After an open pass the value still streams byte for byte.
+    TBVarString2 value(u"abc", 255, 0);
+    value.LockIOBuffer(&writer, false, &status, nullptr, 0);
+    EXPECT_EQ(WriteField(value, false), (Bytes{3, 'a', 'b', 'c'}));
+}
+
 // Mended: a UTF-8 field is cut at a character boundary, never inside a character.
 TEST(VarString2, Utf8FieldsEndAtCharacterBoundaries) {
     TBVarString2 fixed(u"\u00E9\u00E9\u00E9", 5, vsfUTF8 | vsfFixedSize);

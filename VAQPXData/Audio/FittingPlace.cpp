@@ -4,6 +4,9 @@
 #include "VAQPXData/Audio/FittingProcessor.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace Pxd_ns {
 
 using namespace Bo_ns;
@@ -77,11 +80,20 @@ TDSP* TFittingProcessor::GetBestDSP() {
 TDSP* TFittingProcessor::RateProc(TDSPProcessBlock* Block) {
     TDSP* Candidate = nullptr;
     double Best = 0.0;
+    if (Block == nullptr)
+        return nullptr;
+    // A block whose functions set no limit per DSP passes that check on every DSP.
+    bool Limited = Block->GetFunctionRecord().MaxPerDSP > 0;
+    for (uint32_t I = 0; I < Block->GetSubProcCount() && !Limited; ++I) {
+        TDSPProcessBlock* Sub = Block->GetSubProcAt(I);
+        Limited = Sub != nullptr && Sub->GetFunctionRecord().MaxPerDSP > 0;
+    }
     for (uint32_t I = 0; I < FDSPs.Size(); ++I) {
         TDSP* DSP = GetDSPAt(I);
         if (DSP == nullptr)
             continue;
-        const double Rate = RateProcOnDSP(DSP, Block);
+        ++FTrials;
+        const double Rate = RateOnDSP(DSP, Block, Limited);
         DSP->SetRate(Rate);
         if (Rate != 0.0 && (Candidate == nullptr || Rate > Best)) {
             Candidate = DSP;
@@ -95,9 +107,13 @@ double TFittingProcessor::RateProcOnDSP(IDSP* DSP, IDSPProcessBlock* Given) {
     auto* Block = Given != nullptr ? dynamic_cast<TDSPProcessBlock*>(Given->AsPXObject()) : nullptr;
     if (DSP == nullptr || Block == nullptr)
         return 0.0;
+    return RateOnDSP(DSP, Block, true);
+}
+
+double TFittingProcessor::RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, bool CheckLimits) {
     IDSPProcessBlock* P = DSP->AsProcessBlock();
     const int32_t T = Block->GetProcessTypeID();
-    if (!Block->CheckMaxPerDSP(DSP))
+    if (CheckLimits && !Block->CheckMaxPerDSP(DSP))
         return 0.0;
     const bool SumLike = T != 0 && (T == FConsts.SumBlockType || T == FConsts.TalkbackBlockType);
     const bool OutputLike = T != 0 && (T == FConsts.OFBlockType || T == FConsts.SOFBlockType);
@@ -191,10 +207,29 @@ bool TFittingProcessor::PlaceProcessingsLeft() {
     Vaqinfo_ns::TVAQFI Trace(u"TFittingProcessor::PlaceProcessingsLeft");
     TDSP* Best = GetBestDSP();
     const TDSPResource Capacity = Best != nullptr ? Best->GetCapacity() : TDSPResource();
+    // The step neither splits nor adds blocks, so an unplaced block keeps its use and its load
+    // factor: each is computed once, and every pass picks from them as FindBiggestChannelProc
+    // would (the largest, the first of equals, in the unplaced list's order).
+    struct TCandidate {
+        TDSPProcessBlock* Block;
+        double Load;
+    };
+    std::vector<TCandidate> Candidates;
+    Candidates.reserve(FUnassigned.Size());
+    for (uint32_t I = 0; I < FUnassigned.Size(); ++I) {
+        TDSPProcessBlock* Block = GetUnassignedAt(I);
+        if (Block != nullptr && FChannelProcTypes.count(static_cast<uint32_t>(Block->GetProcessTypeID())) != 0)
+            Candidates.push_back({Block, TDSPResource::LoadFactor(Block->GetUsedResources(), Capacity)});
+    }
     int32_t Number = 0;
-    // Every pass places a block or ends the step.
-    for (TDSPProcessBlock* Block = FindBiggestChannelProc(Capacity); Block != nullptr;
-         Block = FindBiggestChannelProc(Capacity)) {
+    // Every pass places a block (it leaves the candidates) or ends the step.
+    while (!Candidates.empty()) {
+        size_t Found = 0;
+        for (size_t I = 1; I < Candidates.size(); ++I)
+            if (Candidates[I].Load > Candidates[Found].Load)
+                Found = I;
+        TDSPProcessBlock* Block = Candidates[Found].Block;
+        Candidates.erase(Candidates.begin() + static_cast<std::ptrdiff_t>(Found));
         Block->SetUserValue(++Number);
         TDSP* DSP = RateProc(Block);
         if (DSP == nullptr)

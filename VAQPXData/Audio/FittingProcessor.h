@@ -98,6 +98,8 @@ public:
     TDSP* GetDSPAt(uint32_t Index);
     uint32_t GetUnassignedCount() { return FUnassigned.Size(); }
     TDSPProcessBlock* GetUnassignedAt(uint32_t Index);
+    // The blocks rated on a DSP by RateProc since the last try began (ResetFitting).
+    uint64_t GetTrials() const noexcept { return FTrials; }
 
     // ---- the run
     bool FitAuto();
@@ -121,6 +123,9 @@ public:
     TDSPProcessBlock* FindBiggestChannelProc(const Dspfunctions_ns::TDSPResource& Capacity);
 
 private:
+    // RateProcOnDSP on a block known to be one; CheckLimits false skips the check of the functions'
+    // limits per DSP (for a block none of whose functions sets one).
+    double RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, bool CheckLimits);
     // Places the block on the DSP: the DSP takes it out of the unplaced list.
     void Place(TDSPProcessBlock* Block, TDSP* DSP);
     // A new block at the end of the unplaced list, typed, with the object ID.
@@ -161,6 +166,7 @@ private:
     TPXObjectVec FDSPs;
     TPXObjectVec FUnassigned;
     double FLoad = 0.0;
+    uint64_t FTrials = 0;
 };
 
 } // namespace Pxd_ns

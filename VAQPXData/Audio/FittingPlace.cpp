@@ -4,7 +4,9 @@
 #include "VAQPXData/Audio/FittingProcessor.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Pxd_ns {
@@ -82,18 +84,28 @@ TDSP* TFittingProcessor::RateProc(TDSPProcessBlock* Block) {
     double Best = 0.0;
     if (Block == nullptr)
         return nullptr;
-    // A block whose functions set no limit per DSP passes that check on every DSP.
-    bool Limited = Block->GetFunctionRecord().MaxPerDSP > 0;
-    for (uint32_t I = 0; I < Block->GetSubProcCount() && !Limited; ++I) {
+    // What the block asks of every DSP alike, found once: the types of its functions that set a limit
+    // per DSP (in CheckMaxPerDSP's order), and the free channels of each module, which no rating changes.
+    std::vector<TTypeLimit> Limits;
+    if (Block->GetFunctionRecord().MaxPerDSP > 0)
+        Limits.push_back({Block->GetProcessTypeID(), Block->GetFunctionRecord().MaxPerDSP});
+    for (uint32_t I = 0; I < Block->GetSubProcCount(); ++I) {
         TDSPProcessBlock* Sub = Block->GetSubProcAt(I);
-        Limited = Sub != nullptr && Sub->GetFunctionRecord().MaxPerDSP > 0;
+        if (Sub != nullptr && Sub->GetFunctionRecord().MaxPerDSP > 0)
+            Limits.push_back({Sub->GetProcessTypeID(), Sub->GetFunctionRecord().MaxPerDSP});
     }
+    std::vector<std::pair<uint32_t, TDSPChannelResource>> ModulesFree;
     for (uint32_t I = 0; I < FDSPs.Size(); ++I) {
         TDSP* DSP = GetDSPAt(I);
         if (DSP == nullptr)
             continue;
+        const uint32_t Module = DSP->GetID() >> 4;
+        auto Free = std::find_if(ModulesFree.begin(), ModulesFree.end(),
+                                 [Module](const auto& Known) { return Known.first == Module; });
+        if (Free == ModulesFree.end())
+            Free = ModulesFree.insert(ModulesFree.end(), {Module, DSP->GetFreeChannels()});
         ++FTrials;
-        const double Rate = RateOnDSP(DSP, Block, Limited);
+        const double Rate = RateOnDSP(DSP, Block, &Limits, &Free->second);
         DSP->SetRate(Rate);
         if (Rate != 0.0 && (Candidate == nullptr || Rate > Best)) {
             Candidate = DSP;
@@ -107,14 +119,21 @@ double TFittingProcessor::RateProcOnDSP(IDSP* DSP, IDSPProcessBlock* Given) {
     auto* Block = Given != nullptr ? dynamic_cast<TDSPProcessBlock*>(Given->AsPXObject()) : nullptr;
     if (DSP == nullptr || Block == nullptr)
         return 0.0;
-    return RateOnDSP(DSP, Block, true);
+    return RateOnDSP(DSP, Block, nullptr, nullptr);
 }
 
-double TFittingProcessor::RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, bool CheckLimits) {
+double TFittingProcessor::RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, const std::vector<TTypeLimit>* Limits,
+                                    const TDSPChannelResource* ModuleFree) {
     IDSPProcessBlock* P = DSP->AsProcessBlock();
     const int32_t T = Block->GetProcessTypeID();
-    if (CheckLimits && !Block->CheckMaxPerDSP(DSP))
-        return 0.0;
+    if (Limits == nullptr) {
+        if (!Block->CheckMaxPerDSP(DSP))
+            return 0.0;
+    } else {
+        for (const TTypeLimit& Limit : *Limits)
+            if (DSP->CountProcsOfType(Limit.Type) >= Limit.MaxPerDSP)
+                return 0.0;
+    }
     const bool SumLike = T != 0 && (T == FConsts.SumBlockType || T == FConsts.TalkbackBlockType);
     const bool OutputLike = T != 0 && (T == FConsts.OFBlockType || T == FConsts.SOFBlockType);
     if (SumLike) {
@@ -130,7 +149,7 @@ double TFittingProcessor::RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, bool Che
     const TDSPResource Need = Block->GetUsedResources();
     TDSPResource Free = P->GetFreeResources();
     const TDSPChannelResource ChCap = DSP->GetChannelCapacity();
-    const TDSPChannelResource ChFree = DSP->GetFreeChannels();
+    const TDSPChannelResource ChFree = ModuleFree != nullptr ? *ModuleFree : DSP->GetFreeChannels();
     for (int32_t C = 0; C < 2; ++C) {
         const int32_t K = TDSPResource::rcChIn + C;
         Free.SetValue(K, ChFree.Values[C]);

@@ -123,9 +123,15 @@ public:
     TDSPProcessBlock* FindBiggestChannelProc(const Dspfunctions_ns::TDSPResource& Capacity);
 
 private:
-    // RateProcOnDSP on a block known to be one; CheckLimits false skips the check of the functions'
-    // limits per DSP (for a block none of whose functions sets one).
-    double RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, bool CheckLimits);
+    // A type of a block's function and that function's limit of blocks of the type on one DSP.
+    struct TTypeLimit {
+        int32_t Type;
+        int32_t MaxPerDSP;
+    };
+    // RateProcOnDSP on a block known to be one. Limits, when given, are the block's TTypeLimit in place
+    // of CheckMaxPerDSP; ModuleFree, when given, the free channels of the DSP's module.
+    double RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, const std::vector<TTypeLimit>* Limits,
+                     const Dspfunctions_ns::TDSPChannelResource* ModuleFree);
     // Places the block on the DSP: the DSP takes it out of the unplaced list.
     void Place(TDSPProcessBlock* Block, TDSP* DSP);
     // A new block at the end of the unplaced list, typed, with the object ID.

@@ -66,6 +66,7 @@ int32_t LevelDetectFunctionOfMode(int32_t Mode) {
 } // namespace
 
 bool TFittingProcessor::ResetFitting() {
+    FTrials = 0;
     // A processor that never had its DSPs (a new device) takes them first, so that the first try of
     // a run sees the DSPs it may place on.
     if (!FDSPsInitialised)

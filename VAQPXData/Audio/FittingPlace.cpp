@@ -4,6 +4,11 @@
 #include "VAQPXData/Audio/FittingProcessor.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 namespace Pxd_ns {
 
 using namespace Bo_ns;
@@ -77,11 +82,30 @@ TDSP* TFittingProcessor::GetBestDSP() {
 TDSP* TFittingProcessor::RateProc(TDSPProcessBlock* Block) {
     TDSP* Candidate = nullptr;
     double Best = 0.0;
+    if (Block == nullptr)
+        return nullptr;
+    // What the block asks of every DSP alike, found once: the types of its functions that set a limit
+    // per DSP (in CheckMaxPerDSP's order), and the free channels of each module, which no rating changes.
+    std::vector<TTypeLimit> Limits;
+    if (Block->GetFunctionRecord().MaxPerDSP > 0)
+        Limits.push_back({Block->GetProcessTypeID(), Block->GetFunctionRecord().MaxPerDSP});
+    for (uint32_t I = 0; I < Block->GetSubProcCount(); ++I) {
+        TDSPProcessBlock* Sub = Block->GetSubProcAt(I);
+        if (Sub != nullptr && Sub->GetFunctionRecord().MaxPerDSP > 0)
+            Limits.push_back({Sub->GetProcessTypeID(), Sub->GetFunctionRecord().MaxPerDSP});
+    }
+    std::vector<std::pair<uint32_t, TDSPChannelResource>> ModulesFree;
     for (uint32_t I = 0; I < FDSPs.Size(); ++I) {
         TDSP* DSP = GetDSPAt(I);
         if (DSP == nullptr)
             continue;
-        const double Rate = RateProcOnDSP(DSP, Block);
+        const uint32_t Module = DSP->GetID() >> 4;
+        auto Free = std::find_if(ModulesFree.begin(), ModulesFree.end(),
+                                 [Module](const auto& Known) { return Known.first == Module; });
+        if (Free == ModulesFree.end())
+            Free = ModulesFree.insert(ModulesFree.end(), {Module, DSP->GetFreeChannels()});
+        ++FTrials;
+        const double Rate = RateOnDSP(DSP, Block, &Limits, &Free->second);
         DSP->SetRate(Rate);
         if (Rate != 0.0 && (Candidate == nullptr || Rate > Best)) {
             Candidate = DSP;
@@ -95,10 +119,21 @@ double TFittingProcessor::RateProcOnDSP(IDSP* DSP, IDSPProcessBlock* Given) {
     auto* Block = Given != nullptr ? dynamic_cast<TDSPProcessBlock*>(Given->AsPXObject()) : nullptr;
     if (DSP == nullptr || Block == nullptr)
         return 0.0;
+    return RateOnDSP(DSP, Block, nullptr, nullptr);
+}
+
+double TFittingProcessor::RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, const std::vector<TTypeLimit>* Limits,
+                                    const TDSPChannelResource* ModuleFree) {
     IDSPProcessBlock* P = DSP->AsProcessBlock();
     const int32_t T = Block->GetProcessTypeID();
-    if (!Block->CheckMaxPerDSP(DSP))
-        return 0.0;
+    if (Limits == nullptr) {
+        if (!Block->CheckMaxPerDSP(DSP))
+            return 0.0;
+    } else {
+        for (const TTypeLimit& Limit : *Limits)
+            if (DSP->CountProcsOfType(Limit.Type) >= Limit.MaxPerDSP)
+                return 0.0;
+    }
     const bool SumLike = T != 0 && (T == FConsts.SumBlockType || T == FConsts.TalkbackBlockType);
     const bool OutputLike = T != 0 && (T == FConsts.OFBlockType || T == FConsts.SOFBlockType);
     if (SumLike) {
@@ -114,7 +149,7 @@ double TFittingProcessor::RateProcOnDSP(IDSP* DSP, IDSPProcessBlock* Given) {
     const TDSPResource Need = Block->GetUsedResources();
     TDSPResource Free = P->GetFreeResources();
     const TDSPChannelResource ChCap = DSP->GetChannelCapacity();
-    const TDSPChannelResource ChFree = DSP->GetFreeChannels();
+    const TDSPChannelResource ChFree = ModuleFree != nullptr ? *ModuleFree : DSP->GetFreeChannels();
     for (int32_t C = 0; C < 2; ++C) {
         const int32_t K = TDSPResource::rcChIn + C;
         Free.SetValue(K, ChFree.Values[C]);
@@ -191,10 +226,29 @@ bool TFittingProcessor::PlaceProcessingsLeft() {
     Vaqinfo_ns::TVAQFI Trace(u"TFittingProcessor::PlaceProcessingsLeft");
     TDSP* Best = GetBestDSP();
     const TDSPResource Capacity = Best != nullptr ? Best->GetCapacity() : TDSPResource();
+    // The step neither splits nor adds blocks, so an unplaced block keeps its use and its load
+    // factor: each is computed once, and every pass picks from them as FindBiggestChannelProc
+    // would (the largest, the first of equals, in the unplaced list's order).
+    struct TCandidate {
+        TDSPProcessBlock* Block;
+        double Load;
+    };
+    std::vector<TCandidate> Candidates;
+    Candidates.reserve(FUnassigned.Size());
+    for (uint32_t I = 0; I < FUnassigned.Size(); ++I) {
+        TDSPProcessBlock* Block = GetUnassignedAt(I);
+        if (Block != nullptr && FChannelProcTypes.count(static_cast<uint32_t>(Block->GetProcessTypeID())) != 0)
+            Candidates.push_back({Block, TDSPResource::LoadFactor(Block->GetUsedResources(), Capacity)});
+    }
     int32_t Number = 0;
-    // Every pass places a block or ends the step.
-    for (TDSPProcessBlock* Block = FindBiggestChannelProc(Capacity); Block != nullptr;
-         Block = FindBiggestChannelProc(Capacity)) {
+    // Every pass places a block (it leaves the candidates) or ends the step.
+    while (!Candidates.empty()) {
+        size_t Found = 0;
+        for (size_t I = 1; I < Candidates.size(); ++I)
+            if (Candidates[I].Load > Candidates[Found].Load)
+                Found = I;
+        TDSPProcessBlock* Block = Candidates[Found].Block;
+        Candidates.erase(Candidates.begin() + static_cast<std::ptrdiff_t>(Found));
         Block->SetUserValue(++Number);
         TDSP* DSP = RateProc(Block);
         if (DSP == nullptr)

@@ -98,6 +98,8 @@ public:
     TDSP* GetDSPAt(uint32_t Index);
     uint32_t GetUnassignedCount() { return FUnassigned.Size(); }
     TDSPProcessBlock* GetUnassignedAt(uint32_t Index);
+    // The blocks rated on a DSP by RateProc since the last try began (ResetFitting).
+    uint64_t GetTrials() const noexcept { return FTrials; }
 
     // ---- the run
     bool FitAuto();
@@ -121,6 +123,15 @@ public:
     TDSPProcessBlock* FindBiggestChannelProc(const Dspfunctions_ns::TDSPResource& Capacity);
 
 private:
+    // A type of a block's function and that function's limit of blocks of the type on one DSP.
+    struct TTypeLimit {
+        int32_t Type;
+        int32_t MaxPerDSP;
+    };
+    // RateProcOnDSP on a block known to be one. Limits, when given, are the block's TTypeLimit in place
+    // of CheckMaxPerDSP; ModuleFree, when given, the free channels of the DSP's module.
+    double RateOnDSP(IDSP* DSP, TDSPProcessBlock* Block, const std::vector<TTypeLimit>* Limits,
+                     const Dspfunctions_ns::TDSPChannelResource* ModuleFree);
     // Places the block on the DSP: the DSP takes it out of the unplaced list.
     void Place(TDSPProcessBlock* Block, TDSP* DSP);
     // A new block at the end of the unplaced list, typed, with the object ID.
@@ -161,6 +172,7 @@ private:
     TPXObjectVec FDSPs;
     TPXObjectVec FUnassigned;
     double FLoad = 0.0;
+    uint64_t FTrials = 0;
 };
 
 } // namespace Pxd_ns

@@ -73,11 +73,14 @@ TEST_F(FittingCacheTest, RunsAreTheSameWithAndWithoutTheKeptUse) {
 }
 
 // Each trial (a block rated on a DSP) asks the DSP and the block for their use a few times; with the use kept,
-// only the nodes a placement or a split changed are computed again.
+// only the nodes a placement or a split changed are computed again. A try rates each block on each DSP at most
+// once, besides the failed rating before each split.
 TEST_F(FittingCacheTest, ALargeConsoleComputesEachNodeABoundedNumberOfTimes) {
     TFitConsole Console;
     GenerateFitConsole(Console, FitBenchShape('M'), SeededPick(72));
     TFittingProcessor& Proc = *Console.Processor;
+    ASSERT_TRUE(Proc.ResetFitting());
+    const uint64_t Built = Proc.GetUnassignedCount();
     TDSPProcessBlock::ResetUsedComputations();
     ASSERT_TRUE(Proc.UpdateFitting());
     const uint64_t Computed = TDSPProcessBlock::GetUsedComputations();
@@ -87,9 +90,14 @@ TEST_F(FittingCacheTest, ALargeConsoleComputesEachNodeABoundedNumberOfTimes) {
         Blocks += Proc.GetDSPAt(D)->GetSubProcCount();
         Nodes += CountNodes(*Proc.GetDSPAt(D));
     }
-    // Every block (splits included) rated on every DSP is the most trials a run makes.
+    // Every block (splits included) rated on every DSP, and once more on every DSP for each split (the rating
+    // that failed before it), is the most trials a try makes.
+    ASSERT_GE(Blocks, Built);
+    const uint64_t Splits = Blocks - Built;
     const uint64_t Trials = Blocks * Proc.GetDSPCount();
     EXPECT_GT(Blocks, 800u);
+    EXPECT_GE(Proc.GetTrials(), Built * Proc.GetDSPCount());
+    EXPECT_LE(Proc.GetTrials(), (Blocks + Splits) * Proc.GetDSPCount());
     EXPECT_LE(Computed, 4 * Trials + Nodes) << Blocks << " blocks, " << Nodes << " nodes";
 }
 

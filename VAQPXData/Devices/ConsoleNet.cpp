@@ -14,6 +14,7 @@
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace Pxd_ns {
@@ -301,8 +302,13 @@ void TConsoleNets::BuildNets(IIOUnit* Unit) {
         if (IIOUnit* Each = Device->GetIOUnitAt(Index);
             Each != nullptr && UnitPartCategory(Each) == TConsoleNet::ConsoleCategory)
             Consoles.push_back(Each);
+    // The units that have a net, gathered once: a search per console would walk all nets for each unit.
+    std::unordered_set<IIOUnit*> WithNet;
+    for (uint32_t Index = 0, Count = Size(); Index < Count; ++Index)
+        if (TConsoleNet* Net = NetAt(Index); Net != nullptr && Net->GetConsoleUnit() != nullptr)
+            WithNet.insert(Net->GetConsoleUnit());
     for (IIOUnit* Console : Consoles)
-        if (FindNetOfUnit(Console) == nullptr)
+        if (WithNet.insert(Console).second)
             AddNetFor(Console);
 }
 

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -278,6 +280,93 @@ bool TIOChannel::IsCoveredByUnit() {
 // The caches are atomic: readers on several threads may fill one at once, and each finds the same
 // record, so no lock of the channel is taken (a caller may hold it already).
 
+// The records a channel looks up, listed once per unit while a record scope is open.
+struct TChannelRecordScope::TState {
+    struct TSignal {
+        uint32_t Type;
+        bool Output;
+        IHWInfo* Record;
+    };
+    struct TSpan {
+        int64_t Offset;
+        int64_t Length;
+        IHWInfo* Record;
+    };
+    TIOUnit* Unit = nullptr;
+    IHWInfo* Part = nullptr;
+    uint32_t ModeBits = 0;
+    bool SignalsListed = false;
+    std::vector<TSignal> Signals;
+    std::unordered_map<IHWInfo*, std::vector<TSpan>> Channels;
+    TState* Outer = nullptr;
+};
+
+namespace {
+
+thread_local TChannelRecordScope::TState* OpenRecordScope = nullptr;
+
+// The signal records of the unit's part in its modes, in the database's order.
+std::vector<TChannelRecordScope::TState::TSignal> ListSignalRecords(IHWInfo* Part, uint32_t ModeBits) {
+    Hwinfo_ns::THWInfoDBQueries Queries;
+    TObjectsList Signals(nullptr, u"IOCH_SIGIDS_L");
+    Queries.ListSignals(Part, ModeBits, &Signals, 0xC0000000);
+    std::vector<TChannelRecordScope::TState::TSignal> Result;
+    for (const TListObject& Entry : Signals)
+        if (auto* Record = Entry.GetObject<IHWInfo>())
+            Result.push_back({RecordNumber(Record, u"Type"), RecordNumber(Record, u"IOFlag") != 0, Record});
+    return Result;
+}
+
+// The channel records of a signal with the index range each covers: up to the next record's offset, the last
+// one (or one before a missing record) its own "Range".
+std::vector<TChannelRecordScope::TState::TSpan> ListChannelSpans(IHWInfo* Signal) {
+    Hwinfo_ns::THWInfoDBQueries Queries;
+    TObjectsList Channels(nullptr, u"IOCH_CHANNELS_L");
+    Queries.ListSignalChannels(Signal, &Channels, nullptr);
+    std::vector<TChannelRecordScope::TState::TSpan> Result;
+    for (size_t At = 0; At < Channels.size(); ++At) {
+        auto* Record = Channels[At].GetObject<IHWInfo>();
+        if (Record == nullptr)
+            continue;
+        const int64_t Offset = RecordNumber(Record, u"Offset");
+        int64_t Length = RecordNumber(Record, u"Range");
+        if (At + 1 < Channels.size())
+            if (auto* Next = Channels[At + 1].GetObject<IHWInfo>())
+                Length = static_cast<int64_t>(RecordNumber(Next, u"Offset")) - Offset;
+        Result.push_back({Offset, Length, Record});
+    }
+    return Result;
+}
+
+// The open scope of the unit, its lists dropped when the unit's part or modes changed since they were made.
+TChannelRecordScope::TState* RecordScopeOf(TIOUnit* Unit, IHWInfo* Part) {
+    TChannelRecordScope::TState* State = OpenRecordScope;
+    if (State == nullptr || State->Unit != Unit)
+        return nullptr;
+    const uint32_t ModeBits = Unit->GetModeBits();
+    if (State->Part != Part || State->ModeBits != ModeBits) {
+        State->Part = Part;
+        State->ModeBits = ModeBits;
+        State->SignalsListed = false;
+        State->Signals.clear();
+        State->Channels.clear();
+    }
+    return State;
+}
+
+} // namespace
+
+TChannelRecordScope::TChannelRecordScope(TIOUnit* Unit) : FState(new TState) {
+    FState->Unit = Unit;
+    FState->Outer = OpenRecordScope;
+    OpenRecordScope = FState;
+}
+
+TChannelRecordScope::~TChannelRecordScope() {
+    OpenRecordScope = FState->Outer;
+    delete FState;
+}
+
 IHWInfo* TIOChannel::GetSignalInfo() {
     if (IHWInfo* Cached = FSignalInfo.load())
         return Cached;
@@ -286,19 +375,22 @@ IHWInfo* TIOChannel::GetSignalInfo() {
     IHWInfo* Part = Unit != nullptr ? Unit->GetPartInfo() : nullptr;
     if (Part == nullptr || First == nullptr)
         return nullptr;
-    Hwinfo_ns::THWInfoDBQueries Queries;
-    TObjectsList Signals(nullptr, u"IOCH_SIGIDS_L");
-    Queries.ListSignals(Part, Unit->GetModeBits(), &Signals, 0xC0000000);
-    for (const TListObject& Entry : Signals) {
-        auto* Record = Entry.GetObject<IHWInfo>();
-        if (Record == nullptr)
-            continue;
-        if (RecordNumber(Record, u"Type") == First->GetType() &&
-            (RecordNumber(Record, u"IOFlag") != 0) == First->IsOutput()) {
-            FSignalInfo.store(Record);
-            return Record;
+    std::vector<TChannelRecordScope::TState::TSignal> Listed;
+    const std::vector<TChannelRecordScope::TState::TSignal>* Signals = &Listed;
+    if (TChannelRecordScope::TState* Scope = RecordScopeOf(Unit, Part)) {
+        if (!Scope->SignalsListed) {
+            Scope->Signals = ListSignalRecords(Part, Scope->ModeBits);
+            Scope->SignalsListed = true;
         }
+        Signals = &Scope->Signals;
+    } else {
+        Listed = ListSignalRecords(Part, Unit->GetModeBits());
     }
+    for (const auto& Signal : *Signals)
+        if (Signal.Type == First->GetType() && Signal.Output == First->IsOutput()) {
+            FSignalInfo.store(Signal.Record);
+            return Signal.Record;
+        }
     return nullptr;
 }
 
@@ -313,23 +405,23 @@ IHWInfo* TIOChannel::GetChannelInfo(bool Second) {
         return nullptr;
     const int64_t Index = static_cast<int64_t>(First->GetAddr() & 0x7FFF) -
                           static_cast<int64_t>(UnitProvider->GetAddr() & 0x7FFF) + (Second ? 1 : 0);
-    Hwinfo_ns::THWInfoDBQueries Queries;
-    TObjectsList Channels(nullptr, u"IOCH_CHANNELS_L");
-    Queries.ListSignalChannels(Signal, &Channels, nullptr);
-    for (size_t At = 0; At < Channels.size(); ++At) {
-        auto* Record = Channels[At].GetObject<IHWInfo>();
-        if (Record == nullptr)
-            continue;
-        const int64_t Offset = RecordNumber(Record, u"Offset");
-        int64_t Length = RecordNumber(Record, u"Range");
-        if (At + 1 < Channels.size())
-            if (auto* Next = Channels[At + 1].GetObject<IHWInfo>())
-                Length = static_cast<int64_t>(RecordNumber(Next, u"Offset")) - Offset;
-        if (Offset <= Index && Index < Offset + Length) {
-            Cache.store(Record);
-            return Record;
-        }
+    std::vector<TChannelRecordScope::TState::TSpan> Listed;
+    const std::vector<TChannelRecordScope::TState::TSpan>* Spans = &Listed;
+    TIOUnit* Unit = GetOwnerUnit();
+    TChannelRecordScope::TState* Scope = Unit != nullptr ? RecordScopeOf(Unit, Unit->GetPartInfo()) : nullptr;
+    if (Scope != nullptr) {
+        auto Found = Scope->Channels.find(Signal);
+        if (Found == Scope->Channels.end())
+            Found = Scope->Channels.emplace(Signal, ListChannelSpans(Signal)).first;
+        Spans = &Found->second;
+    } else {
+        Listed = ListChannelSpans(Signal);
     }
+    for (const auto& Span : *Spans)
+        if (Span.Offset <= Index && Index < Span.Offset + Span.Length) {
+            Cache.store(Span.Record);
+            return Span.Record;
+        }
     return nullptr;
 }
 

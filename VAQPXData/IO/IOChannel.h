@@ -199,4 +199,19 @@ using TIOAppModeReader = std::function<uint32_t()>;
 uint32_t GetIOAppMode();
 void SetIOAppModeReader(TIOAppModeReader Reader);
 
+// While it lives (on its thread), the channels of the unit look up the part's signal and channel records once for
+// all of them instead of once per channel; a unit reading its children opens one. Scopes nest.
+class TChannelRecordScope {
+public:
+    explicit TChannelRecordScope(TIOUnit* Unit);
+    ~TChannelRecordScope();
+    TChannelRecordScope(const TChannelRecordScope&) = delete;
+    TChannelRecordScope& operator=(const TChannelRecordScope&) = delete;
+    // The listings (defined with the channel's look-ups).
+    struct TState;
+
+private:
+    TState* FState;
+};
+
 } // namespace Pxd_ns

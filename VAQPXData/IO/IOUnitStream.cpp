@@ -1,4 +1,5 @@
 // The stream operation of the I/O unit and its after-load procedures.
+#include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOUnit.h"
 
 #include "HWDB/Database/HWInfoDBQueries.h"
@@ -164,6 +165,8 @@ void TIOUnit::StreamKeyCarrier(TBlockFilter* Filter, bool Reading) {
 void TIOUnit::StreamChildren(TBlockFilter* Filter) {
     if ((Filter->GetFlags() & NoChildrenFlag) != 0)
         return;
+    // The channels read below look their hardware records up through one shared listing.
+    const TChannelRecordScope Records(this);
     auto Child = [Filter](const char16_t* Name, IBlockObject* Object) {
         IBlockObject* Target = Object;
         if (Object == nullptr || Filter->GetResult() >= bfrFirstError)

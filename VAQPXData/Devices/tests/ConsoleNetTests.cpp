@@ -248,6 +248,9 @@ TEST_F(ConsoleNets, StoredNetsBindToTheirUnitsAndValuesOnlyStreamsNone) {
     Nets().BuildNets(nullptr);
     EXPECT_EQ(NetIDs(), (std::vector<uint32_t>{4, 9}));
     EXPECT_EQ(dynamic_cast<TConsoleNet*>(Nets().GetByIndex(1))->GetConsoleUnit(), Device->GetIOUnit(9));
+    // Built again, the bound nets are found: nothing is added.
+    Nets().BuildNets(nullptr);
+    EXPECT_EQ(NetIDs(), (std::vector<uint32_t>{4, 9}));
 
     // The values-only image holds no nets.
     ASSERT_LT(ReadObject<TBinaryFilter32>(Nets(), Values), bfrFirstError);

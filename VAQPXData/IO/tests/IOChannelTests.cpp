@@ -205,6 +205,30 @@ TEST_F(IOChannel, ComputedValuesComeFromTheRecordOfSubChannelZero) {
     }
 }
 
+TEST_F(IOChannel, ChannelsOfAUnitInARecordScopeFindTheRecordsTheyFindWithoutOne) {
+    for (uint32_t Format : {0u, 1u}) {
+        TIOUnit* Plain = AddUnit(10 + 2 * Format);
+        TIOUnit* Shared = AddUnit(11 + 2 * Format);
+        const TChannelRecordScope Records(Shared);
+        for (bool Output : {false, true})
+            for (uint32_t Offset = 0; Offset < 16; ++Offset) {
+                SCOPED_TRACE(Offset + 100 * Format + (Output ? 1000 : 0));
+                TIOChannel* Expected = AddChannel(Plain, Output, Offset, Format);
+                TIOChannel* Channel = AddChannel(Shared, Output, Offset, Format);
+                EXPECT_EQ(Channel->GetSignalInfo(), Expected->GetSignalInfo());
+                EXPECT_EQ(Channel->GetChannelInfo(false), Expected->GetChannelInfo(false));
+                EXPECT_EQ(Channel->GetChannelInfo(true), Expected->GetChannelInfo(true));
+                EXPECT_EQ(Text(Channel, u"PortLabel"), Text(Expected, u"PortLabel"));
+            }
+        // A channel whose range lies on no record finds one once it moves onto a record: misses are not kept.
+        TIOChannel* Beyond = AddChannel(Shared, false, 20);
+        EXPECT_EQ(Beyond->GetChannelInfo(false), nullptr);
+        SetRange(Beyond, AnalogType, false, InputBase + 2, 1);
+        ASSERT_NE(Beyond->GetChannelInfo(false), nullptr);
+        EXPECT_EQ(Text(Beyond->GetChannelInfo(false)->GetPropertyManagerIntf(), u"Label"), u"In 3-4");
+    }
+}
+
 TEST_F(IOChannel, TwoStreamChannelsCannotShareALabelAndAFixedOneAsksFirst) {
     TIOUnit* Unit = AddUnit(3);
     TIOChannel* TxA = AddChannel(Unit, true, 0);

@@ -183,10 +183,6 @@ void TPropertyList::FreeData() noexcept {
     }
 }
 
-TPropertyList::value_type TPropertyList::SlotOfLender(size_t Index) const noexcept {
-    return FLender->PropertyOfSlot(static_cast<uint32_t>(Index));
-}
-
 void TPropertyList::push_back(value_type Property) {
     // The block's next slot is named by the size alone.
     if ((FCapacity & Lent) != 0 && FSize < capacity() && Property == SlotOfLender(LentFirst() + FSize)) {

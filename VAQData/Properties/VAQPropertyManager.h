@@ -301,7 +301,9 @@ public:
 private:
     void Grow(size_t Count);
     void FreeData() noexcept;
-    value_type SlotOfLender(size_t Index) const noexcept;
+    value_type SlotOfLender(size_t Index) const noexcept {
+        return FLender->PropertyOfSlot(static_cast<uint32_t>(Index));
+    }
 
     static constexpr uint32_t InPlace = 1;
     static constexpr uint32_t Lent = 0x80000000u; // FCapacity: the elements are FLender's slots

@@ -136,10 +136,18 @@ void PrintSizes(double Objects) {
     }
 }
 
+// The heap in use: the arena's blocks and the large blocks the allocator maps on their own (those of
+// 128 KiB and more, such as the item register's and the block index's tables), which the arena's
+// figure leaves out.
+size_t HeapInUse() {
+    const struct mallinfo2 Info = mallinfo2();
+    return Info.uordblks + Info.hblkhd;
+}
+
 // Runs the read with counting on and prints blocks and heap bytes taken per object.
 template <class F>
 void Census(const char* Name, double Objects, F&& Read) {
-    const size_t Before = mallinfo2().uordblks;
+    const size_t Before = HeapInUse();
     Blocks = 0;
     for (auto& Slot : LiveOfSize)
         Slot = 0;
@@ -147,7 +155,7 @@ void Census(const char* Name, double Objects, F&& Read) {
     Counting = true;
     Read();
     Counting = false;
-    const size_t After = mallinfo2().uordblks;
+    const size_t After = HeapInUse();
     std::printf("%-34s %9.0f objects  %6.2f heap blocks  %7.1f heap bytes per object\n", Name, Objects,
                 static_cast<double>(Blocks.load()) / Objects, static_cast<double>(After - Before) / Objects);
     if (ListSizes)

@@ -1002,11 +1002,6 @@ bool TVAQMProperty::AfterChange(const TVAQPropertyData& OldValue) {
 
 // ---- TPropertyBlock ----
 
-size_t TPropertyBlock::SlotsOffset() noexcept {
-    constexpr size_t Align = alignof(TVAQMProperty);
-    return (sizeof(TPropertyBlock) + Align - 1) / Align * Align;
-}
-
 void* TPropertyBlock::Slot(uint32_t Index) noexcept {
     return reinterpret_cast<char*>(this) + SlotsOffset() + size_t{Index} * sizeof(TVAQMProperty);
 }
@@ -1032,24 +1027,15 @@ size_t TPropertyBlock::CountOwn(const TVAQPropertyInfoTypesEx* Infos, size_t Cou
     return Own;
 }
 
-TPropertyBlock* TPropertyBlock::Make(size_t Count, size_t OwnCount, bool WithList) {
+TPropertyBlock* TPropertyBlock::Make(size_t Count, size_t OwnCount) {
     if (Count == 0 || Count > MaxCount || OwnCount > Count)
         throw std::length_error("TPropertyBlock: unsupported property count");
     static_assert(alignof(TVAQMProperty) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    static_assert(sizeof(TVAQPropertyInfoTypesEx) % alignof(IVAQPropertyIntern*) == 0);
     static_assert(MaxCount < (1u << 10) - 1 && sizeof(TPropertyBlock) == 16,
                   "the counts and references of a block fit its head");
-    const size_t ListCount = WithList ? Count : 0;
-    void* Memory = ::operator new(SlotsOffset() + Count * sizeof(TVAQMProperty) +
-                                  OwnCount * sizeof(TVAQPropertyInfoTypesEx) + ListCount * sizeof(IVAQPropertyIntern*));
-    return new (Memory) TPropertyBlock(static_cast<uint16_t>(Count), static_cast<uint16_t>(OwnCount), WithList);
-}
-
-IVAQPropertyIntern** TPropertyBlock::ListRoom() noexcept {
-    if (!FWithList)
-        return nullptr;
-    return reinterpret_cast<IVAQPropertyIntern**>(static_cast<char*>(InfoSlot(0)) +
-                                                  size_t{FOwnCount} * sizeof(TVAQPropertyInfoTypesEx));
+    void* Memory =
+        ::operator new(SlotsOffset() + Count * sizeof(TVAQMProperty) + OwnCount * sizeof(TVAQPropertyInfoTypesEx));
+    return new (Memory) TPropertyBlock(static_cast<uint16_t>(Count), static_cast<uint16_t>(OwnCount));
 }
 
 TVAQMProperty* TPropertyBlock::Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info) {

@@ -323,9 +323,9 @@ public:
     // The most properties one block holds.
     static constexpr size_t MaxCount = 0x03FE;
 
-    // Room for Count properties and OwnCount descriptions of their own, and with WithList room
-    // for a manager's list of Count properties; the maker holds the first reference.
-    static TPropertyBlock* Make(size_t Count, size_t OwnCount, bool WithList = false);
+    // Room for Count properties and OwnCount descriptions of their own; the maker holds the first
+    // reference.
+    static TPropertyBlock* Make(size_t Count, size_t OwnCount);
     // The number of descriptions of the array that cannot be shared.
     static size_t CountOwn(const TVAQPropertyInfoTypesEx* Infos, size_t Count) noexcept;
     TPropertyBlock(const TPropertyBlock&) = delete;
@@ -337,9 +337,14 @@ public:
     TVAQMProperty* Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
     void AddRef() noexcept { FRefs.fetch_add(1, std::memory_order_relaxed); }
     void Release() noexcept;
-    // The room for a list of properties (TPropertyList::Borrow), or null when the block has none.
-    IVAQPropertyIntern** ListRoom() noexcept;
-    size_t ListCapacity() const noexcept { return FWithList ? FCount : 0; }
+    // The number of slots, and the property made in a slot (a manager's list names the properties
+    // of its first declaration so, TPropertyList::Borrow); for a slot not made yet, the address
+    // its property would have.
+    size_t SlotCount() const noexcept { return FCount; }
+    IVAQPropertyIntern* PropertyOfSlot(uint32_t Index) noexcept {
+        return static_cast<TVAQMProperty*>(
+            static_cast<void*>(reinterpret_cast<char*>(this) + SlotsOffset() + size_t{Index} * sizeof(TVAQMProperty)));
+    }
     // The manager that made the block's first property: the owner of every property in it that
     // does not keep another apart.
     IVAQPropertyManagerIntern* GetOwner() const noexcept { return FOwner; }
@@ -348,9 +353,11 @@ public:
     static TPropertyBlock* Of(TVAQPropertyBase* Property, uint16_t Slot) noexcept;
 
 private:
-    TPropertyBlock(uint16_t Count, uint16_t OwnCount, bool WithList) noexcept
-        : FCount(Count), FWithList(WithList), FUsed(0), FOwnUsed(0), FOwnCount(OwnCount) {}
-    static size_t SlotsOffset() noexcept;
+    TPropertyBlock(uint16_t Count, uint16_t OwnCount) noexcept
+        : FCount(Count), FUsed(0), FOwnUsed(0), FOwnCount(OwnCount) {}
+    static constexpr size_t SlotsOffset() noexcept {
+        return (sizeof(TPropertyBlock) + alignof(TVAQMProperty) - 1) / alignof(TVAQMProperty) * alignof(TVAQMProperty);
+    }
     void* Slot(uint32_t Index) noexcept;
     void* InfoSlot(uint32_t Index) noexcept;
 
@@ -361,7 +368,6 @@ private:
     IVAQPropertyManagerIntern* FOwner = nullptr;
     std::atomic<uint16_t> FRefs{1};
     uint16_t FCount : 10;
-    uint16_t FWithList : 1; // room for a manager's list of FCount properties after the descriptions
     uint32_t FUsed : 10;
     uint32_t FOwnUsed : 10;
     uint32_t FOwnCount : 10;

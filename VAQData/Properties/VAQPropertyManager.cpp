@@ -161,7 +161,8 @@ void TPropertyList::Grow(size_t Count) {
     if (Capacity > CapacityMask)
         throw std::length_error("TPropertyList: too many properties");
     auto* Data = new value_type[Capacity];
-    std::copy(FData, FData + FSize, Data);
+    for (size_t Index = 0; Index < FSize; ++Index)
+        Data[Index] = (*this)[Index];
     // The one in place is overwritten by nothing: FInPlace stays unused once the list moved.
     FreeData();
     FData = Data;
@@ -182,23 +183,46 @@ void TPropertyList::FreeData() noexcept {
     }
 }
 
+void TPropertyList::push_back(value_type Property) {
+    // The block's next slot is named by the size alone.
+    if ((FCapacity & Lent) != 0 && FSize < capacity() && Property == SlotOfLender(LentFirst() + FSize)) {
+        ++FSize;
+        return;
+    }
+    if ((FCapacity & Lent) != 0 || FSize == capacity())
+        Grow(FSize + 1);
+    FData[FSize++] = Property;
+}
+
 bool TPropertyList::Borrow(TPropertyBlock* Block) noexcept {
     if (FSize != 0 || FData != FInPlace || Block == nullptr)
         return false;
-    IVAQPropertyIntern** Room = Block->ListRoom();
-    if (Room == nullptr)
-        return false;
     Block->AddRef();
     FLender = Block;
-    FData = Room;
-    FCapacity = static_cast<uint32_t>(Block->ListCapacity()) | Lent;
+    FData = nullptr;
+    FCapacity = static_cast<uint32_t>(Block->SlotCount()) | Lent;
     return true;
 }
 
-TPropertyList::iterator TPropertyList::erase(iterator Pos) noexcept {
-    std::copy(Pos + 1, end(), Pos);
+TPropertyList::iterator TPropertyList::erase(iterator Pos) {
+    const size_t Index = Pos.Index();
+    if (FCapacity & Lent) {
+        // The first or last element goes without a copy (a manager removes its properties from
+        // the front when it ends).
+        if (Index == 0) {
+            FCapacity += uint32_t{1} << LentFirstShift;
+            --FSize;
+            return {this, 0};
+        }
+        if (Index + 1 == FSize) {
+            --FSize;
+            return {this, Index};
+        }
+        Grow(FSize);
+    }
+    std::copy(FData + Index + 1, FData + FSize, FData + Index);
     --FSize;
-    return Pos;
+    return {this, Index};
 }
 
 // ---- construction ----
@@ -402,9 +426,9 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
                 Block->Release();
         }
     } Block{Count > 1 && Count <= TPropertyBlock::MaxCount
-                ? TPropertyBlock::Make(Count, TPropertyBlock::CountOwn(Infos, Count), FProperties.empty())
+                ? TPropertyBlock::Make(Count, TPropertyBlock::CountOwn(Infos, Count))
                 : nullptr};
-    // The first declaration of an object lists its properties in the block's room.
+    // The first declaration of an object lists its properties as the block's slots.
     FProperties.Borrow(Block.Block);
     FProperties.reserve(FProperties.size() + Count);
     // A constructor declares its properties on a manager that has none yet: then the list holds

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -230,15 +231,44 @@ public:
 };
 
 // The listed properties of a manager in the order they were added: one in place, the properties a
-// class declares together in room of their property block (lent to the list, which holds a
-// reference on the block while it uses it), more in one heap block that doubles, so that an
-// object allocates nothing for its list. Iterators are plain pointers; adding may move the
-// elements.
+// class declares together as the slots of their property block (the list holds a reference on the
+// block while it names them so, and stores no pointer of its own), more in one heap block that
+// doubles, so that an object allocates nothing for its list. A change other than adding the
+// block's next property copies the elements into the heap block first; adding may move them.
 class TPropertyList {
 public:
     using value_type = IVAQPropertyIntern*;
-    using iterator = IVAQPropertyIntern**;
-    using const_iterator = IVAQPropertyIntern* const*;
+
+    // Reads the elements by position, so that a list whose elements are a block's slots needs no
+    // array of them.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = IVAQPropertyIntern*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = IVAQPropertyIntern*;
+
+        const_iterator() noexcept = default;
+        const_iterator(const TPropertyList* List, size_t Index) noexcept : FList(List), FIndex(Index) {}
+        IVAQPropertyIntern* operator*() const noexcept { return (*FList)[FIndex]; }
+        const_iterator& operator++() noexcept {
+            ++FIndex;
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator Before = *this;
+            ++FIndex;
+            return Before;
+        }
+        bool operator==(const const_iterator& Other) const noexcept { return FIndex == Other.FIndex; }
+        size_t Index() const noexcept { return FIndex; }
+
+    private:
+        const TPropertyList* FList = nullptr;
+        size_t FIndex = 0;
+    };
+    using iterator = const_iterator;
 
     TPropertyList() noexcept = default;
     ~TPropertyList() { FreeData(); }
@@ -247,36 +277,42 @@ public:
 
     size_t size() const noexcept { return FSize; }
     bool empty() const noexcept { return FSize == 0; }
-    size_t capacity() const noexcept { return FCapacity & CapacityMask; }
-    iterator begin() noexcept { return FData; }
-    iterator end() noexcept { return FData + FSize; }
-    const_iterator begin() const noexcept { return FData; }
-    const_iterator end() const noexcept { return FData + FSize; }
-    value_type operator[](size_t Index) const noexcept { return FData[Index]; }
-    value_type front() const noexcept { return FData[0]; }
-
-    void push_back(value_type Property) {
-        if (FSize == capacity())
-            Grow(FSize + 1);
-        FData[FSize++] = Property;
+    size_t capacity() const noexcept {
+        return (FCapacity & Lent) != 0 ? (FCapacity & LentSlots) - LentFirst() : FCapacity & CapacityMask;
     }
+    const_iterator begin() const noexcept { return {this, 0}; }
+    const_iterator end() const noexcept { return {this, FSize}; }
+    value_type operator[](size_t Index) const noexcept {
+        return (FCapacity & Lent) != 0 ? SlotOfLender(LentFirst() + Index) : FData[Index];
+    }
+    value_type front() const noexcept { return (*this)[0]; }
+
+    void push_back(value_type Property);
     // Room for Count properties in all, taken in one block.
     void reserve(size_t Count) {
         if (Count > capacity())
             Grow(Count);
     }
-    iterator erase(iterator Pos) noexcept;
-    // An empty list takes the block's room for its properties (and a reference on the block);
-    // false, with nothing taken, when the list is not empty or the block has no room.
+    iterator erase(iterator Pos);
+    // An empty list names the properties of the block's slots, in order, as they are added (and
+    // takes a reference on the block); false, with nothing taken, when the list is not empty.
     bool Borrow(TPropertyBlock* Block) noexcept;
 
 private:
     void Grow(size_t Count);
     void FreeData() noexcept;
+    value_type SlotOfLender(size_t Index) const noexcept {
+        return FLender->PropertyOfSlot(static_cast<uint32_t>(Index));
+    }
 
     static constexpr uint32_t InPlace = 1;
-    static constexpr uint32_t Lent = 0x80000000u; // FCapacity: the elements live in FLender's room
+    static constexpr uint32_t Lent = 0x80000000u; // FCapacity: the elements are FLender's slots
     static constexpr uint32_t CapacityMask = ~Lent;
+    // A lent list names the slots from LentFirst on (its first elements may have been removed);
+    // FCapacity holds the first slot and the block's slots.
+    static constexpr uint32_t LentSlots = 0x07FF;
+    static constexpr uint32_t LentFirstShift = 16;
+    size_t LentFirst() const noexcept { return (FCapacity & CapacityMask) >> LentFirstShift; }
     value_type* FData = FInPlace;
     uint32_t FSize = 0;
     uint32_t FCapacity = InPlace;

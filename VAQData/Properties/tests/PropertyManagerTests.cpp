@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 // This file's own names, apart from those of the other test files built with it.
 namespace propertymanagertests {
@@ -200,6 +201,36 @@ TEST_F(PropertyManager, ADeclarationOnAnEmptyManagerAddsEachNameOnce) {
         const TVAQPropertyRef p1 = manager.FindProperty(u"P1", false);
         ASSERT_TRUE(p1.IsValid());
         EXPECT_EQ(p1->GetOrder(), extra + 5) << extra;
+    }
+}
+
+TEST_F(PropertyManager, ADeclaredListKeepsItsOrderThroughDeletionsAndLaterAdditions) {
+    // The list of a first declaration names its block's slots; each row deletes names in turn,
+    // from the front, the back and the middle, then adds one; the rest keep their order.
+    struct Case {
+        std::vector<std::u16string> Deleted;
+        std::vector<std::u16string> Left;
+    };
+    const Case cases[] = {
+        {{}, {u"A", u"B", u"C", u"D", u"New"}}, {{u"A"}, {u"B", u"C", u"D", u"New"}},
+        {{u"A", u"B", u"C", u"D"}, {u"New"}},   {{u"D"}, {u"A", u"B", u"C", u"New"}},
+        {{u"B"}, {u"A", u"C", u"D", u"New"}},   {{u"A", u"D", u"C"}, {u"B", u"New"}},
+    };
+    for (const Case& c : cases) {
+        TPlainManager manager;
+        TVAQPropertyInfoTypesEx props[] = {PropHeld(u"A", ttypInt32), PropHeld(u"B", ttypInt32),
+                                           PropHeld(u"C", ttypInt32), PropHeld(u"D", ttypInt32)};
+        manager.AddProperties(props, std::size(props), FixedPropGroup);
+        for (const std::u16string& name : c.Deleted)
+            EXPECT_TRUE(manager.DeleteDynaProp(name));
+        AddHeld(manager, u"New", pgFixed);
+        std::vector<std::u16string> names;
+        for (IVAQPropertyIntern* property : manager.GetPropertyList())
+            names.emplace_back(property->GetDescription().GetName());
+        EXPECT_EQ(names, c.Left) << c.Deleted.size();
+        for (const std::u16string& name : c.Left)
+            EXPECT_TRUE(manager.FindProperty(name).IsValid());
+        EXPECT_EQ(manager.GetDynaPropCount(pgAll), static_cast<int32_t>(c.Left.size()));
     }
 }
 

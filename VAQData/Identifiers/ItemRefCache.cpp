@@ -36,6 +36,17 @@ TIDPCacheItem* FindEntry(TIDPCache* Table, IItemIDProvider* Key) {
     return Table->Find(Key);
 }
 
+// The counterpart's entry for a link to it, with its registration number in Sequence (the highest
+// number when it has no entry); a provider's links part is made when Make asks for it.
+TIIDCacheItem* LinkEntry(TIIDCache* Table, IItemIDRefBase* Key, bool, uint64_t& Sequence) {
+    TIIDCacheItem* Found = FindEntry(Table, Key);
+    Sequence = Found != nullptr ? Found->GetSequence() : std::numeric_limits<uint64_t>::max();
+    return Found;
+}
+TIDPCacheItem* LinkEntry(TIDPCache* Table, IItemIDProvider* Key, bool Make, uint64_t& Sequence) {
+    return Table->Reach(Key, Make, Sequence);
+}
+
 // The places of the first block of a provider table, doubled for each further block up to 1,024
 // from the seventh on.
 constexpr size_t kFirstPlaces = 16;
@@ -72,9 +83,9 @@ void TIDCacheItem<TKey, TVal>::ResetRefs() {
 template <class TKey, class TVal>
 void TIDCacheItem<TKey, TVal>::AddRef(TVal Counterpart, bool Mutual) {
     ItemRegisterDetail::TTableShared Other(FOtherLock, "TIDCacheItem<TKey,TVal>::AddRef");
-    TIDCacheItem<TVal, TKey>* OtherEntry = FindEntry(FOtherTable, Counterpart);
-    AddRefOneSide(Counterpart,
-                  OtherEntry != nullptr ? OtherEntry->GetSequence() : std::numeric_limits<uint64_t>::max());
+    uint64_t Sequence = 0;
+    TIDCacheItem<TVal, TKey>* OtherEntry = LinkEntry(FOtherTable, Counterpart, Mutual, Sequence);
+    AddRefOneSide(Counterpart, Sequence);
     if (Mutual && OtherEntry != nullptr)
         OtherEntry->AddRefOneSide(FKey, FSequence);
 }
@@ -181,31 +192,51 @@ TIDPCache::THandle::~THandle() {
 }
 
 TIDPCache::~TIDPCache() {
-    FIndex.ForEach([](TIDPCacheItem* Entry) { Entry->~TIDPCacheItem(); });
+    FIndex.ForEach([](const TCell& Cell) {
+        if (TIDPCacheItem* Links = TCell::LinksOf(Cell.Word.load(std::memory_order_relaxed)))
+            Links->~TIDPCacheItem();
+    });
 }
 
-TIDPCacheItem& TIDPCache::TryEmplace(IItemIDProvider* Provider, uint64_t Sequence, TIIDCache* OtherTable,
-                                     Vaqutil_ns::TSRWLock* OtherLock) {
-    if (TIDPCacheItem* Found = Find(Provider))
-        return *Found;
-    TPlace* Place = TakePlace();
-    auto* Entry = new (Place->Bytes) TIDPCacheItem(Provider, Sequence, OtherTable, OtherLock);
-    try {
-        FIndex.Insert(ItemRegisterDetail::AddressKey(Provider), Entry);
-    } catch (...) {
-        Entry->~TIDPCacheItem();
-        GivePlace(Entry);
-        throw;
+void TIDPCache::TryEmplace(IItemIDProvider* Provider, uint64_t Sequence) {
+    if (!Contains(Provider))
+        FIndex.Insert(ItemRegisterDetail::AddressKey(Provider), TCell(Sequence));
+}
+
+TIDPCacheItem* TIDPCache::Reach(IItemIDProvider* Provider, bool Make, uint64_t& Sequence) {
+    TCell* Cell = FIndex.Find(ItemRegisterDetail::AddressKey(Provider));
+    if (Cell == nullptr) {
+        Sequence = std::numeric_limits<uint64_t>::max();
+        return nullptr;
     }
-    return *Entry;
+    uintptr_t Word = Cell->Word.load(std::memory_order_acquire);
+    if (TIDPCacheItem* Links = TCell::LinksOf(Word)) {
+        Sequence = Links->GetSequence();
+        return Links;
+    }
+    Sequence = static_cast<uint64_t>(Word) >> 1;
+    if (!Make)
+        return nullptr;
+    // Other threads that hold the table's lock shared may link the same provider now: the first
+    // links part set in the cell is the one, the others go back.
+    auto* Made = new (TakePlace()->Bytes) TIDPCacheItem(Provider, Sequence, FOtherTable, FOtherLock);
+    if (Cell->Word.compare_exchange_strong(Word, reinterpret_cast<uintptr_t>(Made), std::memory_order_acq_rel,
+                                           std::memory_order_acquire))
+        return Made;
+    Made->~TIDPCacheItem();
+    GivePlace(Made);
+    return TCell::LinksOf(Word);
 }
 
-TIDPCache::THandle TIDPCache::Extract(IItemIDProvider* Provider) {
-    TIDPCacheItem* Entry = Find(Provider);
-    if (Entry == nullptr)
-        return THandle();
-    FIndex.Erase(ItemRegisterDetail::AddressKey(Provider));
-    return THandle(this, Entry);
+bool TIDPCache::Extract(IItemIDProvider* Provider, THandle& Taken) {
+    const uint64_t Key = ItemRegisterDetail::AddressKey(Provider);
+    TCell* Cell = FIndex.Find(Key);
+    if (Cell == nullptr)
+        return false;
+    TIDPCacheItem* Links = TCell::LinksOf(Cell->Word.load(std::memory_order_acquire));
+    FIndex.Erase(Key);
+    Taken = THandle(Links != nullptr ? this : nullptr, Links);
+    return true;
 }
 
 TIDPCache::TPlace* TIDPCache::TakePlace() {

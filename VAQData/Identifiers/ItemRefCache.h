@@ -124,14 +124,16 @@ private:
 };
 
 // Provider -> the references that resolve to it: one entry per registered provider, so a large
-// project holds tens of thousands. Each entry keeps its address for its life in the table (other
-// threads reach an entry by address while they hold the table's lock shared); the entries lie in
-// blocks of their own, found through an open-addressing index, so an entry costs no heap block and
-// no tree walk. Find needs the table's lock shared, TryEmplace and Extract exclusive, as with a map;
-// the places of entries are handed out and back under a lock of the table's own.
+// project holds tens of thousands, most of them never linked to a reference. An entry is a cell of
+// an open-addressing table (the provider's registration number and its links part); the links
+// part, a full cache item, is made when the first reference links to the provider and lies in
+// blocks of its own, so it keeps its address while other threads reach it under the table's lock
+// held shared. Find and Reach need the table's lock shared, TryEmplace and Extract exclusive, as
+// with a map; the places of links parts are handed out and back under a lock of the table's own.
 class TIDPCache {
 public:
-    // An entry taken out of the table: destroyed, and its place given back, with the handle.
+    // The links part of an entry taken out of the table: destroyed, and its place given back, with
+    // the handle.
     class THandle {
     public:
         THandle() noexcept = default;
@@ -151,24 +153,50 @@ public:
         TIDPCacheItem* FEntry = nullptr;
     };
 
-    TIDPCache() = default;
+    // The links parts made here reach the references' entries in OtherTable under OtherLock.
+    TIDPCache(TIIDCache* OtherTable, Vaqutil_ns::TSRWLock* OtherLock) noexcept
+        : FOtherTable(OtherTable), FOtherLock(OtherLock) {}
     ~TIDPCache();
     TIDPCache(const TIDPCache&) = delete;
     TIDPCache& operator=(const TIDPCache&) = delete;
 
     size_t size() const noexcept { return FIndex.size(); }
-    // The provider's entry, or null.
-    TIDPCacheItem* Find(IItemIDProvider* Provider) const noexcept {
-        TIDPCacheItem* const* Found = FIndex.Find(ItemRegisterDetail::AddressKey(Provider));
-        return Found != nullptr ? *Found : nullptr;
+    bool Contains(IItemIDProvider* Provider) const noexcept {
+        return FIndex.Find(ItemRegisterDetail::AddressKey(Provider)) != nullptr;
     }
-    // The provider's entry; a new one (dirty, without links) when it had none.
-    TIDPCacheItem& TryEmplace(IItemIDProvider* Provider, uint64_t Sequence, TIIDCache* OtherTable,
-                              Vaqutil_ns::TSRWLock* OtherLock);
-    // Takes the provider's entry out of the table (an empty handle when it has none).
-    THandle Extract(IItemIDProvider* Provider);
+    // The links part of the provider's entry, or null (no entry, or no reference linked yet).
+    TIDPCacheItem* Find(IItemIDProvider* Provider) const noexcept {
+        const TCell* Cell = FIndex.Find(ItemRegisterDetail::AddressKey(Provider));
+        return Cell != nullptr ? TCell::LinksOf(Cell->Word.load(std::memory_order_acquire)) : nullptr;
+    }
+    // For a link from a reference: the provider's registration number in Sequence (the highest
+    // number when it has no entry) and the links part of its entry, made now when Make asks for it
+    // (null without entry, or when it has none and Make is false).
+    TIDPCacheItem* Reach(IItemIDProvider* Provider, bool Make, uint64_t& Sequence);
+    // Adds the provider's entry, without links, unless it has one.
+    void TryEmplace(IItemIDProvider* Provider, uint64_t Sequence);
+    // Takes the provider's entry out of the table (false when it had none); its links part, if it
+    // had one, goes to Taken.
+    bool Extract(IItemIDProvider* Provider, THandle& Taken);
 
 private:
+    // The provider's registration number while it has no links part (shifted up by one, with the
+    // low bit set), else the address of its links part, which holds the number.
+    struct TCell {
+        std::atomic<uintptr_t> Word{0};
+
+        TCell() noexcept = default;
+        explicit TCell(uint64_t Sequence) noexcept : Word(Tagged(Sequence)) {}
+        // Cells move only while the table's lock is held exclusively.
+        TCell(TCell&& Other) noexcept : Word(Other.Word.load(std::memory_order_relaxed)) {}
+        TCell& operator=(TCell&&) = delete;
+
+        static uintptr_t Tagged(uint64_t Sequence) noexcept { return static_cast<uintptr_t>(Sequence << 1) | 1; }
+        static TIDPCacheItem* LinksOf(uintptr_t Word) noexcept {
+            return (Word & 1) == 0 ? reinterpret_cast<TIDPCacheItem*>(Word) : nullptr;
+        }
+    };
+    static_assert(sizeof(uintptr_t) == sizeof(uint64_t), "a cell's word holds a registration number");
     union TPlace {
         TPlace* NextFree;
         alignas(TIDPCacheItem) unsigned char Bytes[sizeof(TIDPCacheItem)];
@@ -176,7 +204,9 @@ private:
     TPlace* TakePlace();
     void GivePlace(TIDPCacheItem* Entry) noexcept;
 
-    ItemRegisterDetail::TFlatTable<TIDPCacheItem*> FIndex;
+    ItemRegisterDetail::TFlatTable<TCell> FIndex;
+    TIIDCache* FOtherTable;
+    Vaqutil_ns::TSRWLock* FOtherLock;
     std::mutex FPlacesLock;
     std::vector<std::unique_ptr<TPlace[]>> FBlocks;
     TPlace* FFree = nullptr;

@@ -106,13 +106,35 @@ struct TItemRegister::TValueIndex {
         std::vector<TEntry> FMore;
     };
 
-    // The providers under one scheme and value: nearly always one, held inline; the others (a value
-    // shared by many, such as the id of providers not yet numbered) in a list of their own, so
-    // adding one more costs the same however many there are.
-    struct TBucket {
-        TEntry First{};
-        std::unique_ptr<std::vector<TEntry>> More;
+    // The providers under one scheme and value: nearly always one, held in the bucket's one word;
+    // several (a value shared by many, such as the id of providers not yet numbered) in a list of
+    // their own with their registration numbers, so adding one more costs the same however many
+    // there are. The low bit of the word tells the list from the provider.
+    class TBucket {
+    public:
+        TBucket() noexcept = default;
+        explicit TBucket(IItemIDProvider* Provider) noexcept : FWord(reinterpret_cast<uintptr_t>(Provider)) {}
+        TBucket(TBucket&& Other) noexcept : FWord(std::exchange(Other.FWord, 0)) {}
+        TBucket& operator=(TBucket&&) = delete;
+        ~TBucket() { delete List(); }
+
+        // The one provider, or null for a list.
+        IItemIDProvider* Single() const noexcept {
+            return (FWord & 1) == 0 ? reinterpret_cast<IItemIDProvider*>(FWord) : nullptr;
+        }
+        std::vector<TEntry>* List() const noexcept {
+            return (FWord & 1) != 0 ? reinterpret_cast<std::vector<TEntry>*>(FWord & ~uintptr_t{1}) : nullptr;
+        }
+        void Set(std::unique_ptr<std::vector<TEntry>> List) noexcept {
+            delete this->List();
+            FWord = reinterpret_cast<uintptr_t>(List.release()) | 1;
+        }
+
+    private:
+        uintptr_t FWord = 0;
     };
+    static_assert(alignof(IItemIDProvider) >= 2, "the low bit of a provider's address is free");
+    static_assert(sizeof(TBucket) == sizeof(void*));
 
     // Held inline in two tables, so a provider costs no heap block of its own here.
     static_assert(sizeof(TRecord) <= 32);
@@ -136,16 +158,34 @@ struct TItemRegister::TValueIndex {
         return Keys;
     }
 
+    // The number under which the provider registered in the scheme.
+    uint64_t SequenceOf(IItemIDProvider* Provider, uint32_t SchemaID) const {
+        const TRecord* Record = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        if (Record == nullptr)
+            return 0;
+        if (Record->FirstSchemaID == SchemaID || !Record->More)
+            return Record->FirstSequence;
+        for (const TMembership& Member : *Record->More)
+            if (Member.SchemaID == SchemaID)
+                return Member.Sequence;
+        return Record->FirstSequence;
+    }
+
     void Link(const TMembership& Member, IItemIDProvider* Provider, const TKeys& Keys) {
         for (uint8_t I = 0; I < Keys.Count; ++I) {
             const uint64_t At = Key(Member.SchemaID, Keys.Values[I]);
             const TEntry Entry{Member.Sequence, Provider};
-            if (TBucket* Bucket = ByValue.Find(At)) {
-                if (!Bucket->More)
-                    Bucket->More = std::make_unique<std::vector<TEntry>>();
-                Bucket->More->push_back(Entry);
+            TBucket* Bucket = ByValue.Find(At);
+            if (Bucket == nullptr) {
+                ByValue.Insert(At, TBucket(Provider));
+            } else if (IItemIDProvider* Single = Bucket->Single()) {
+                auto List = std::make_unique<std::vector<TEntry>>();
+                List->reserve(2);
+                List->push_back(TEntry{SequenceOf(Single, Member.SchemaID), Single});
+                List->push_back(Entry);
+                Bucket->Set(std::move(List));
             } else {
-                ByValue.Insert(At, TBucket{Entry, nullptr});
+                Bucket->List()->push_back(Entry);
             }
         }
     }
@@ -155,24 +195,22 @@ struct TItemRegister::TValueIndex {
             TBucket* Bucket = ByValue.Find(At);
             if (Bucket == nullptr)
                 continue;
-            std::vector<TEntry>* More = Bucket->More.get();
-            if (Bucket->First.Provider == Provider) {
-                if (More == nullptr || More->empty()) {
+            if (IItemIDProvider* Single = Bucket->Single()) {
+                if (Single == Provider)
                     ByValue.Erase(At);
-                    continue;
-                }
-                Bucket->First = More->back(); // the order is the sequences', restored by Collect
-                More->pop_back();
                 continue;
             }
-            if (More == nullptr)
-                continue;
-            auto Found = std::find_if(More->begin(), More->end(),
+            std::vector<TEntry>& List = *Bucket->List();
+            auto Found = std::find_if(List.begin(), List.end(),
                                       [Provider](const TEntry& Entry) { return Entry.Provider == Provider; });
-            if (Found != More->end()) {
-                *Found = More->back();
-                More->pop_back();
-            }
+            if (Found == List.end())
+                continue;
+            *Found = List.back(); // the order is the sequences', restored by Collect
+            List.pop_back();
+            // A list stays a list while it has entries: a value that providers pass through one
+            // after another (the id of those not numbered yet) keeps its list.
+            if (List.empty())
+                ByValue.Erase(At);
         }
     }
 
@@ -249,9 +287,10 @@ struct TItemRegister::TValueIndex {
     void Collect(uint32_t SchemaID, uint32_t Value, TCandidates& Out) const {
         const TBucket* Bucket = ByValue.Find(Key(SchemaID, Value));
         if (Bucket != nullptr) {
-            Out.Add(Bucket->First);
-            if (Bucket->More)
-                for (const TEntry& Entry : *Bucket->More)
+            if (IItemIDProvider* Single = Bucket->Single())
+                Out.Add(TEntry{0, Single}); // alone: its number is not needed for the order
+            else
+                for (const TEntry& Entry : *Bucket->List())
                     Out.Add(Entry);
         }
         auto Items = Out.Items();
@@ -683,20 +722,20 @@ void TItemRegister::UpdateIDPCacheLock(IItemIDProvider* Provider, int Operation)
     if (Operation == icoRegisterProvider) {
         {
             Vaqutil_ns::TBAutoLock Guard(&FIDPLock, 1, "TItemRegister::UpdateIDPCacheLock");
-            FIDPCache.TryEmplace(Provider, FNextSequence.fetch_add(1), &FIIDCache, &FIIDLock);
+            FIDPCache.TryEmplace(Provider, FNextSequence.fetch_add(1));
         }
         if (LogLevelAtLeast(6))
             VAQLog(kLogDebugHeavy, u"IDPCache register IDP(%p, %s)", Provider, Provider->GetName(nullptr));
     } else if (Operation == icoUnregisterProvider) {
         TIDPCache::THandle Node;
+        bool Removed = false;
         {
             Vaqutil_ns::TBAutoLock Guard(&FIDPLock, 1, "TItemRegister::UpdateIDPCacheLock");
-            Node = FIDPCache.Extract(Provider);
+            Removed = FIDPCache.Extract(Provider, Node);
         }
         // Taken out of the table first, so no lock of this table is held while the references'
         // entries are reached.
-        const bool Removed = !Node.empty();
-        if (Removed)
+        if (!Node.empty())
             Node.mapped().ResetRefs();
         if (LogLevelAtLeast(6))
             VAQLog(kLogDebugHeavy, u"IDPCache unregister IDP(%p, %s) Success(%d)", Provider, Provider->GetName(nullptr),

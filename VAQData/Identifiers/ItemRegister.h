@@ -117,7 +117,7 @@ private:
     std::mutex FHandlerLock;
     TItemRegisterChangeHandler FHandler;
     std::atomic<bool> FHasHandler{false}; // whether FHandler is set, so that calls without one take no lock
-    TIDPCache FIDPCache;
+    TIDPCache FIDPCache{&FIIDCache, &FIIDLock};
     TIIDCache FIIDCache;
     std::map<uint32_t, TProvSchemaState> FSchemes;
     std::mutex FValueRegistersLock;

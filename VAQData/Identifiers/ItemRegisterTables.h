@@ -1,5 +1,5 @@
-// The item register's tables of providers: an open-addressing table held in one block, and the ordered list of a
-// scheme's providers built on it.
+// The item register's tables of providers: a packed table of entries found through an open-addressing index, and the
+// ordered list of a scheme's providers built on it.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +23,15 @@ inline uint64_t MixKey(uint64_t Key) noexcept {
     return Key;
 }
 
-// Entries keyed by a 64-bit number, held inline in one array (linear probing, removal by backward
-// shift, so no tombstones pile up). Several entries may share a key; a lookup visits all of them.
-// A register holds one entry per provider here, so none of them costs a heap block of its own.
-// Only the cells that hold an entry are ever constructed: a new array is not filled first, which
-// matters to a table that grows to tens of thousands of entries while a project is read.
+// Entries keyed by a 64-bit number, held inline and packed in one array in the order they came
+// (the last one fills the place of one removed), found through an index of their positions: an
+// open-addressing table of 32-bit cells (linear probing, removal by backward shift, so no
+// tombstones pile up) kept at most half full. Several entries may share a key; a lookup visits all
+// of them. A register holds one entry per provider here, so none of them costs a heap block of its
+// own, and the index's slack costs 4 bytes a cell instead of a whole entry. Only the places that
+// hold an entry are ever constructed: a new array is not filled first, which matters to a table
+// that grows to tens of thousands of entries while a project is read. Insert and Erase may move
+// entries; a pointer from Find stays valid until the next one of them.
 template <class TValue>
 class TFlatTable {
 public:
@@ -45,33 +49,34 @@ public:
     bool empty() const noexcept { return FCount == 0; }
 
     void Reserve(size_t Count) {
-        size_t Capacity = 16;
-        while (Capacity * 3 < Count * 4)
-            Capacity *= 2;
-        if (Capacity > FCapacity)
-            Rehash(Capacity);
+        if (Count > FRoom)
+            Regrow(Count);
+        if (Count * 2 > FSlots.size())
+            Reindex(SlotsFor(Count));
     }
 
     void Clear() noexcept {
-        for (size_t Pos = 0; Pos < FCapacity; ++Pos)
-            if (FUsed[Pos])
-                FCells[Pos].~TCell();
+        for (size_t At = 0; At < FCount; ++At)
+            FCells[At].~TCell();
         ::operator delete(FCells);
         FCells = nullptr;
-        FUsed.clear();
-        FCapacity = 0;
+        FSlots.clear();
+        FSlots.shrink_to_fit();
+        FRoom = 0;
         FCount = 0;
     }
 
     // Adds an entry (also under a key that is already there).
     TValue& Insert(uint64_t Key, TValue Value) {
-        if ((FCount + 1) * 4 > FCapacity * 3)
-            Rehash(FCapacity == 0 ? 16 : FCapacity * 2);
+        if ((FCount + 1) * 2 > FSlots.size())
+            Reindex(SlotsFor(FCount + 1));
+        if (FCount == FRoom)
+            Regrow(FRoom == 0 ? 8 : FRoom * 2);
+        TCell* Cell = new (&FCells[FCount]) TCell{Key, std::move(Value)};
         size_t Pos = Home(Key);
-        while (FUsed[Pos])
+        while (FSlots[Pos] != kFree)
             Pos = (Pos + 1) & Mask();
-        TCell* Cell = new (&FCells[Pos]) TCell{Key, std::move(Value)};
-        FUsed[Pos] = 1;
+        FSlots[Pos] = static_cast<uint32_t>(FCount);
         ++FCount;
         return Cell->Value;
     }
@@ -80,7 +85,7 @@ public:
     template <class TPred>
     TValue* Find(uint64_t Key, TPred&& Accept) noexcept {
         const size_t Pos = FindPos(Key, Accept);
-        return Pos != npos ? &FCells[Pos].Value : nullptr;
+        return Pos != npos ? &FCells[FSlots[Pos]].Value : nullptr;
     }
     TValue* Find(uint64_t Key) noexcept {
         return Find(Key, [](const TValue&) { return true; });
@@ -88,7 +93,7 @@ public:
     const TValue* Find(uint64_t Key) const noexcept {
         auto Any = [](const TValue&) { return true; };
         const size_t Pos = FindPos(Key, Any);
-        return Pos != npos ? &FCells[Pos].Value : nullptr;
+        return Pos != npos ? &FCells[FSlots[Pos]].Value : nullptr;
     }
 
     // Calls Visit for every entry under the key.
@@ -96,17 +101,16 @@ public:
     void ForKey(uint64_t Key, TVisit&& Visit) const {
         if (FCount == 0)
             return;
-        for (size_t Pos = Home(Key); FUsed[Pos]; Pos = (Pos + 1) & Mask())
-            if (FCells[Pos].Key == Key)
-                Visit(FCells[Pos].Value);
+        for (size_t Pos = Home(Key); FSlots[Pos] != kFree; Pos = (Pos + 1) & Mask())
+            if (FCells[FSlots[Pos]].Key == Key)
+                Visit(FCells[FSlots[Pos]].Value);
     }
 
     // Calls Visit for every entry.
     template <class TVisit>
     void ForEach(TVisit&& Visit) const {
-        for (size_t Pos = 0; Pos < FCapacity; ++Pos)
-            if (FUsed[Pos])
-                Visit(FCells[Pos].Value);
+        for (size_t At = 0; At < FCount; ++At)
+            Visit(FCells[At].Value);
     }
 
     // Removes the first entry under the key that the predicate accepts; false when there is none.
@@ -124,64 +128,89 @@ public:
 
 private:
     static constexpr size_t npos = ~size_t(0);
+    static constexpr uint32_t kFree = ~uint32_t(0);
 
-    size_t Mask() const noexcept { return FCapacity - 1; }
+    // The index cells for Count entries: a power of two, at least twice Count.
+    static size_t SlotsFor(size_t Count) noexcept {
+        size_t Slots = 16;
+        while (Slots < Count * 2)
+            Slots *= 2;
+        return Slots;
+    }
+    size_t Mask() const noexcept { return FSlots.size() - 1; }
     size_t Home(uint64_t Key) const noexcept { return static_cast<size_t>(MixKey(Key)) & Mask(); }
 
+    // The index cell of the first entry under the key that the predicate accepts.
     template <class TPred>
     size_t FindPos(uint64_t Key, TPred& Accept) const {
         if (FCount == 0)
             return npos;
-        for (size_t Pos = Home(Key); FUsed[Pos]; Pos = (Pos + 1) & Mask())
-            if (FCells[Pos].Key == Key && Accept(FCells[Pos].Value))
+        for (size_t Pos = Home(Key); FSlots[Pos] != kFree; Pos = (Pos + 1) & Mask()) {
+            const TCell& Cell = FCells[FSlots[Pos]];
+            if (Cell.Key == Key && Accept(Cell.Value))
                 return Pos;
+        }
         return npos;
     }
 
-    // Moves the entry of one used cell into an empty one.
-    void MoveCell(size_t From, size_t To) noexcept {
-        new (&FCells[To]) TCell{FCells[From].Key, std::move(FCells[From].Value)};
-        FCells[From].~TCell();
+    // The index cell that names the entry at the place.
+    size_t SlotOf(size_t At) const noexcept {
+        size_t Pos = Home(FCells[At].Key);
+        while (FSlots[Pos] != At)
+            Pos = (Pos + 1) & Mask();
+        return Pos;
     }
 
     void EraseAt(size_t Hole) {
-        FCells[Hole].~TCell();
-        // Moves later entries of the run back into the hole where their home allows it.
-        for (size_t Pos = (Hole + 1) & Mask(); FUsed[Pos]; Pos = (Pos + 1) & Mask()) {
-            const size_t Want = Home(FCells[Pos].Key);
-            // The entry may fill the hole when its home does not lie cyclically in (Hole, Pos].
+        const size_t At = FSlots[Hole];
+        // Moves later cells of the run back into the hole where their home allows it.
+        for (size_t Pos = (Hole + 1) & Mask(); FSlots[Pos] != kFree; Pos = (Pos + 1) & Mask()) {
+            const size_t Want = Home(FCells[FSlots[Pos]].Key);
+            // The cell may fill the hole when its home does not lie cyclically in (Hole, Pos].
             const bool Stays = Hole <= Pos ? (Want > Hole && Want <= Pos) : (Want > Hole || Want <= Pos);
             if (Stays)
                 continue;
-            MoveCell(Pos, Hole);
+            FSlots[Hole] = FSlots[Pos];
             Hole = Pos;
         }
-        FUsed[Hole] = 0;
+        FSlots[Hole] = kFree;
+        // The last entry takes the freed place.
+        const size_t Last = FCount - 1;
+        FCells[At].~TCell();
+        if (At != Last) {
+            FSlots[SlotOf(Last)] = static_cast<uint32_t>(At);
+            new (&FCells[At]) TCell{FCells[Last].Key, std::move(FCells[Last].Value)};
+            FCells[Last].~TCell();
+        }
         --FCount;
     }
 
-    void Rehash(size_t Capacity) {
-        static_assert(std::is_nothrow_move_constructible_v<TValue>, "entries move between cells without failing");
-        std::vector<uint8_t> Used(Capacity);
-        auto* Cells = static_cast<TCell*>(::operator new(Capacity * sizeof(TCell)));
-        std::swap(Cells, FCells);
-        Used.swap(FUsed);
-        const size_t OldCapacity = std::exchange(FCapacity, Capacity);
-        for (size_t Old = 0; Old < OldCapacity; ++Old)
-            if (Used[Old]) {
-                size_t Pos = Home(Cells[Old].Key);
-                while (FUsed[Pos])
-                    Pos = (Pos + 1) & Mask();
-                new (&FCells[Pos]) TCell{Cells[Old].Key, std::move(Cells[Old].Value)};
-                Cells[Old].~TCell();
-                FUsed[Pos] = 1;
-            }
-        ::operator delete(Cells);
+    void Regrow(size_t Room) {
+        static_assert(std::is_nothrow_move_constructible_v<TValue>, "entries move between places without failing");
+        auto* Cells = static_cast<TCell*>(::operator new(Room * sizeof(TCell)));
+        for (size_t At = 0; At < FCount; ++At) {
+            new (&Cells[At]) TCell{FCells[At].Key, std::move(FCells[At].Value)};
+            FCells[At].~TCell();
+        }
+        ::operator delete(FCells);
+        FCells = Cells;
+        FRoom = Room;
     }
 
-    TCell* FCells = nullptr;    // FCapacity cells, constructed where FUsed says so
-    std::vector<uint8_t> FUsed; // whether the cell of the same index holds an entry
-    size_t FCapacity = 0;       // a power of two, or 0
+    void Reindex(size_t Slots) {
+        std::vector<uint32_t> Index(Slots, kFree);
+        Index.swap(FSlots);
+        for (size_t At = 0; At < FCount; ++At) {
+            size_t Pos = Home(FCells[At].Key);
+            while (FSlots[Pos] != kFree)
+                Pos = (Pos + 1) & Mask();
+            FSlots[Pos] = static_cast<uint32_t>(At);
+        }
+    }
+
+    TCell* FCells = nullptr;      // FCount entries in places 0 .. FCount - 1, room for FRoom
+    std::vector<uint32_t> FSlots; // the index: the place of an entry, or kFree
+    size_t FRoom = 0;
     size_t FCount = 0;
 };
 

@@ -521,6 +521,31 @@ TEST_F(ItemRegister, LinkedEntriesLeaveConcurrently) {
     }
 }
 
+// A provider's links are made when the first reference links to it: many references that a
+// parallel rebuild links to one provider at once all end up on both sides, every round.
+TEST_F(ItemRegister, ManyReferencesLinkingOneProviderAtOnceAreAllKept) {
+    TTestPool Pool(8);
+    for (int Round = 0; Round < 40; ++Round) {
+        TItemRegister Register(&Pool, 8);
+        TFakeProvider Provider(&Scheme, 5, &Register);
+        TFakeProvider Unnamed(&Scheme, 6, &Register);
+        std::vector<std::unique_ptr<TFakeItemID>> Refs;
+        for (int I = 0; I < 64; ++I) {
+            Refs.push_back(std::make_unique<TFakeItemID>(Register, &Def, 5));
+            Refs.back()->Notify(iccChanged);
+        }
+        Register.SetNoIDCheck(false);
+        ASSERT_EQ(Register.GetCachedReferences(&Provider).size(), 64u) << Round;
+        for (const auto& Ref : Refs)
+            ASSERT_EQ(Register.GetCachedProvider(Ref.get()), &Provider);
+        EXPECT_TRUE(Register.GetCachedReferences(&Unnamed).empty());
+        EXPECT_EQ(Register.GetIDPCacheSize(), 2u);
+        Refs.clear();
+        EXPECT_TRUE(Register.GetCachedReferences(&Provider).empty());
+    }
+    EXPECT_EQ(Pool.Failures, 0);
+}
+
 // Providers and references that come and go on another thread while rebuilds run wait for the
 // pass; afterwards one more pass leaves both tables agreeing.
 TEST_F(ItemRegister, LifeCyclesDuringRebuildsKeepTablesConsistent) {

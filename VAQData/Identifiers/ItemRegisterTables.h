@@ -23,15 +23,123 @@ inline uint64_t MixKey(uint64_t Key) noexcept {
     return Key;
 }
 
-// Entries keyed by a 64-bit number, held inline and packed in one array in the order they came
-// (the last one fills the place of one removed), found through an index of their positions: an
+// An index of the positions of entries that lie packed in an array of their owner's: an
 // open-addressing table of 32-bit cells (linear probing, removal by backward shift, so no
-// tombstones pile up) kept at most half full. Several entries may share a key; a lookup visits all
-// of them. A register holds one entry per provider here, so none of them costs a heap block of its
-// own, and the index's slack costs 4 bytes a cell instead of a whole entry. Only the places that
-// hold an entry are ever constructed: a new array is not filled first, which matters to a table
-// that grows to tens of thousands of entries while a project is read. Insert and Erase may move
-// entries; a pointer from Find stays valid until the next one of them.
+// tombstones pile up) kept at most half full. The owner tells the key of the entry at a position
+// (KeyAt); several entries may share a key. The index's slack costs 4 bytes a cell instead of a
+// whole entry.
+class TPositionIndex {
+public:
+    static constexpr size_t npos = ~size_t(0);
+
+    size_t size() const noexcept { return FCount; }
+
+    // Makes room for Count positions; all held ones are placed anew.
+    template <class TKeyAt>
+    void Reserve(size_t Count, TKeyAt&& KeyAt) {
+        if (Count * 2 > FCells.size())
+            Reindex(CellsFor(Count), KeyAt);
+    }
+    void Clear() noexcept {
+        FCells.clear();
+        FCells.shrink_to_fit();
+        FCount = 0;
+    }
+
+    // Adds the position of an entry under the key (room must be made first with Reserve).
+    void Insert(uint64_t Key, size_t Position) {
+        size_t Cell = Home(Key);
+        while (FCells[Cell] != kFree)
+            Cell = Next(Cell);
+        FCells[Cell] = static_cast<uint32_t>(Position);
+        ++FCount;
+    }
+
+    // The cell of the first position under the key whose entry the predicate accepts, or npos.
+    template <class TKeyAt, class TPred>
+    size_t Find(uint64_t Key, TKeyAt&& KeyAt, TPred&& Accept) const {
+        if (FCount == 0)
+            return npos;
+        for (size_t Cell = Home(Key); FCells[Cell] != kFree; Cell = Next(Cell))
+            if (KeyAt(FCells[Cell]) == Key && Accept(FCells[Cell]))
+                return Cell;
+        return npos;
+    }
+    size_t PositionIn(size_t Cell) const noexcept { return FCells[Cell]; }
+
+    // The cell that holds the position (which must be held).
+    template <class TKeyAt>
+    size_t CellOf(size_t Position, TKeyAt&& KeyAt) const noexcept {
+        size_t Cell = Home(KeyAt(Position));
+        while (FCells[Cell] != Position)
+            Cell = Next(Cell);
+        return Cell;
+    }
+    void Repoint(size_t Cell, size_t Position) noexcept { FCells[Cell] = static_cast<uint32_t>(Position); }
+
+    // Frees the cell; later cells of its run move back where their home allows it.
+    template <class TKeyAt>
+    void EraseCell(size_t Hole, TKeyAt&& KeyAt) noexcept {
+        for (size_t Cell = Next(Hole); FCells[Cell] != kFree; Cell = Next(Cell)) {
+            const size_t Want = Home(KeyAt(FCells[Cell]));
+            // The cell may fill the hole when its home does not lie cyclically in (Hole, Cell].
+            const bool Stays = Hole <= Cell ? (Want > Hole && Want <= Cell) : (Want > Hole || Want <= Cell);
+            if (Stays)
+                continue;
+            FCells[Hole] = FCells[Cell];
+            Hole = Cell;
+        }
+        FCells[Hole] = kFree;
+        --FCount;
+    }
+
+    // Places the positions 0 .. Count - 1 anew, in an index sized for them, once Renumber (which
+    // must not throw) has moved the entries to those places.
+    template <class TRenumber, class TKeyAt>
+    void Rebuild(size_t Count, TRenumber&& Renumber, TKeyAt&& KeyAt) {
+        std::vector<uint32_t> Cells(CellsFor(Count), kFree);
+        Renumber();
+        FCells.swap(Cells);
+        FCount = 0;
+        for (size_t Position = 0; Position < Count; ++Position)
+            Insert(KeyAt(Position), Position);
+    }
+
+private:
+    static constexpr uint32_t kFree = ~uint32_t(0);
+
+    // The cells for Count positions: a power of two, at least twice Count.
+    static size_t CellsFor(size_t Count) noexcept {
+        size_t Cells = 16;
+        while (Cells < Count * 2)
+            Cells *= 2;
+        return Cells;
+    }
+    size_t Mask() const noexcept { return FCells.size() - 1; }
+    size_t Home(uint64_t Key) const noexcept { return static_cast<size_t>(MixKey(Key)) & Mask(); }
+    size_t Next(size_t Cell) const noexcept { return (Cell + 1) & Mask(); }
+
+    template <class TKeyAt>
+    void Reindex(size_t Cells, TKeyAt& KeyAt) {
+        std::vector<uint32_t> Old(Cells, kFree);
+        Old.swap(FCells);
+        FCount = 0;
+        for (uint32_t Position : Old)
+            if (Position != kFree)
+                Insert(KeyAt(Position), Position);
+    }
+
+    std::vector<uint32_t> FCells; // a position, or kFree
+    size_t FCount = 0;
+};
+
+// Entries keyed by a 64-bit number, held inline and packed in one array in the order they came
+// (the last one fills the place of one removed), found through an index of their positions.
+// Several entries may share a key; a lookup visits all of them. A register holds one entry per
+// provider here, so none of them costs a heap block of its own. Only the places that hold an entry
+// are ever constructed: a new array is not filled first, which matters to a table that grows to
+// tens of thousands of entries while a project is read. Insert and Erase may move entries; a
+// pointer from Find stays valid until the next one of them.
 template <class TValue>
 class TFlatTable {
 public:
@@ -51,8 +159,7 @@ public:
     void Reserve(size_t Count) {
         if (Count > FRoom)
             Regrow(Count);
-        if (Count * 2 > FSlots.size())
-            Reindex(SlotsFor(Count));
+        FIndex.Reserve(Count, KeyAt());
     }
 
     void Clear() noexcept {
@@ -60,23 +167,18 @@ public:
             FCells[At].~TCell();
         ::operator delete(FCells);
         FCells = nullptr;
-        FSlots.clear();
-        FSlots.shrink_to_fit();
+        FIndex.Clear();
         FRoom = 0;
         FCount = 0;
     }
 
     // Adds an entry (also under a key that is already there).
     TValue& Insert(uint64_t Key, TValue Value) {
-        if ((FCount + 1) * 2 > FSlots.size())
-            Reindex(SlotsFor(FCount + 1));
+        FIndex.Reserve(FCount + 1, KeyAt());
         if (FCount == FRoom)
             Regrow(FRoom == 0 ? 8 : FRoom * 2);
         TCell* Cell = new (&FCells[FCount]) TCell{Key, std::move(Value)};
-        size_t Pos = Home(Key);
-        while (FSlots[Pos] != kFree)
-            Pos = (Pos + 1) & Mask();
-        FSlots[Pos] = static_cast<uint32_t>(FCount);
+        FIndex.Insert(Key, FCount);
         ++FCount;
         return Cell->Value;
     }
@@ -84,26 +186,25 @@ public:
     // The first entry under the key that the predicate accepts, or null.
     template <class TPred>
     TValue* Find(uint64_t Key, TPred&& Accept) noexcept {
-        const size_t Pos = FindPos(Key, Accept);
-        return Pos != npos ? &FCells[FSlots[Pos]].Value : nullptr;
+        const size_t Cell = FindCell(Key, Accept);
+        return Cell != npos ? &FCells[FIndex.PositionIn(Cell)].Value : nullptr;
     }
     TValue* Find(uint64_t Key) noexcept {
         return Find(Key, [](const TValue&) { return true; });
     }
     const TValue* Find(uint64_t Key) const noexcept {
         auto Any = [](const TValue&) { return true; };
-        const size_t Pos = FindPos(Key, Any);
-        return Pos != npos ? &FCells[FSlots[Pos]].Value : nullptr;
+        const size_t Cell = FindCell(Key, Any);
+        return Cell != npos ? &FCells[FIndex.PositionIn(Cell)].Value : nullptr;
     }
 
     // Calls Visit for every entry under the key.
     template <class TVisit>
     void ForKey(uint64_t Key, TVisit&& Visit) const {
-        if (FCount == 0)
-            return;
-        for (size_t Pos = Home(Key); FSlots[Pos] != kFree; Pos = (Pos + 1) & Mask())
-            if (FCells[FSlots[Pos]].Key == Key)
-                Visit(FCells[FSlots[Pos]].Value);
+        FIndex.Find(Key, KeyAt(), [&](size_t At) {
+            Visit(FCells[At].Value);
+            return false;
+        });
     }
 
     // Calls Visit for every entry.
@@ -116,10 +217,20 @@ public:
     // Removes the first entry under the key that the predicate accepts; false when there is none.
     template <class TPred>
     bool Erase(uint64_t Key, TPred&& Accept) {
-        const size_t Pos = FindPos(Key, Accept);
-        if (Pos == npos)
+        const size_t Cell = FindCell(Key, Accept);
+        if (Cell == npos)
             return false;
-        EraseAt(Pos);
+        const size_t At = FIndex.PositionIn(Cell);
+        FIndex.EraseCell(Cell, KeyAt());
+        // The last entry takes the freed place.
+        const size_t Last = FCount - 1;
+        FCells[At].~TCell();
+        if (At != Last) {
+            FIndex.Repoint(FIndex.CellOf(Last, KeyAt()), At);
+            new (&FCells[At]) TCell{FCells[Last].Key, std::move(FCells[Last].Value)};
+            FCells[Last].~TCell();
+        }
+        --FCount;
         return true;
     }
     bool Erase(uint64_t Key) {
@@ -127,62 +238,14 @@ public:
     }
 
 private:
-    static constexpr size_t npos = ~size_t(0);
-    static constexpr uint32_t kFree = ~uint32_t(0);
+    static constexpr size_t npos = TPositionIndex::npos;
 
-    // The index cells for Count entries: a power of two, at least twice Count.
-    static size_t SlotsFor(size_t Count) noexcept {
-        size_t Slots = 16;
-        while (Slots < Count * 2)
-            Slots *= 2;
-        return Slots;
+    auto KeyAt() const noexcept {
+        return [this](size_t At) { return FCells[At].Key; };
     }
-    size_t Mask() const noexcept { return FSlots.size() - 1; }
-    size_t Home(uint64_t Key) const noexcept { return static_cast<size_t>(MixKey(Key)) & Mask(); }
-
-    // The index cell of the first entry under the key that the predicate accepts.
     template <class TPred>
-    size_t FindPos(uint64_t Key, TPred& Accept) const {
-        if (FCount == 0)
-            return npos;
-        for (size_t Pos = Home(Key); FSlots[Pos] != kFree; Pos = (Pos + 1) & Mask()) {
-            const TCell& Cell = FCells[FSlots[Pos]];
-            if (Cell.Key == Key && Accept(Cell.Value))
-                return Pos;
-        }
-        return npos;
-    }
-
-    // The index cell that names the entry at the place.
-    size_t SlotOf(size_t At) const noexcept {
-        size_t Pos = Home(FCells[At].Key);
-        while (FSlots[Pos] != At)
-            Pos = (Pos + 1) & Mask();
-        return Pos;
-    }
-
-    void EraseAt(size_t Hole) {
-        const size_t At = FSlots[Hole];
-        // Moves later cells of the run back into the hole where their home allows it.
-        for (size_t Pos = (Hole + 1) & Mask(); FSlots[Pos] != kFree; Pos = (Pos + 1) & Mask()) {
-            const size_t Want = Home(FCells[FSlots[Pos]].Key);
-            // The cell may fill the hole when its home does not lie cyclically in (Hole, Pos].
-            const bool Stays = Hole <= Pos ? (Want > Hole && Want <= Pos) : (Want > Hole || Want <= Pos);
-            if (Stays)
-                continue;
-            FSlots[Hole] = FSlots[Pos];
-            Hole = Pos;
-        }
-        FSlots[Hole] = kFree;
-        // The last entry takes the freed place.
-        const size_t Last = FCount - 1;
-        FCells[At].~TCell();
-        if (At != Last) {
-            FSlots[SlotOf(Last)] = static_cast<uint32_t>(At);
-            new (&FCells[At]) TCell{FCells[Last].Key, std::move(FCells[Last].Value)};
-            FCells[Last].~TCell();
-        }
-        --FCount;
+    size_t FindCell(uint64_t Key, TPred& Accept) const {
+        return FIndex.Find(Key, KeyAt(), [&](size_t At) { return Accept(FCells[At].Value); });
     }
 
     void Regrow(size_t Room) {
@@ -197,19 +260,8 @@ private:
         FRoom = Room;
     }
 
-    void Reindex(size_t Slots) {
-        std::vector<uint32_t> Index(Slots, kFree);
-        Index.swap(FSlots);
-        for (size_t At = 0; At < FCount; ++At) {
-            size_t Pos = Home(FCells[At].Key);
-            while (FSlots[Pos] != kFree)
-                Pos = (Pos + 1) & Mask();
-            FSlots[Pos] = static_cast<uint32_t>(At);
-        }
-    }
-
-    TCell* FCells = nullptr;      // FCount entries in places 0 .. FCount - 1, room for FRoom
-    std::vector<uint32_t> FSlots; // the index: the place of an entry, or kFree
+    TCell* FCells = nullptr; // FCount entries in places 0 .. FCount - 1, room for FRoom
+    TPositionIndex FIndex;
     size_t FRoom = 0;
     size_t FCount = 0;
 };
@@ -219,7 +271,8 @@ inline uint64_t AddressKey(const void* Address) noexcept {
 }
 
 // The providers of one scheme in the order they registered (their sequence numbers rise), found by
-// address. Left providers leave a hole that later registrations and the next compaction fill.
+// address through an index of their places. Left providers leave a hole that later registrations
+// and the next compaction fill.
 class TSchemeProviders {
 public:
     struct TSlot {
@@ -254,27 +307,24 @@ public:
         return {End, End};
     }
     size_t size() const noexcept { return FByAddress.size(); }
-    bool Contains(IItemIDProvider* Provider) const noexcept { return FByAddress.Find(AddressKey(Provider)) != nullptr; }
+    bool Contains(IItemIDProvider* Provider) const noexcept { return FindCell(Provider) != TPositionIndex::npos; }
 
     // Adds the provider at the end; its sequence must be the highest so far.
     void Append(uint64_t Sequence, IItemIDProvider* Provider) {
+        FByAddress.Reserve(FByAddress.size() + 1, KeyAt());
         FSlots.push_back(TSlot{Sequence, Provider});
-        try {
-            FByAddress.Insert(AddressKey(Provider), static_cast<uint32_t>(FSlots.size() - 1));
-        } catch (...) {
-            FSlots.pop_back();
-            throw;
-        }
+        FByAddress.Insert(AddressKey(Provider), FSlots.size() - 1);
     }
 
     // False when the provider is not in the list.
     bool Remove(IItemIDProvider* Provider) {
-        const uint32_t* Index = FByAddress.Find(AddressKey(Provider));
-        if (Index == nullptr)
+        const size_t Cell = FindCell(Provider);
+        if (Cell == TPositionIndex::npos)
             return false;
-        FSlots[*Index].Provider = nullptr;
-        FByAddress.Erase(AddressKey(Provider));
-        if (FByAddress.empty()) {
+        const size_t At = FByAddress.PositionIn(Cell);
+        FByAddress.EraseCell(Cell, KeyAt());
+        FSlots[At].Provider = nullptr;
+        if (FByAddress.size() == 0) {
             FSlots.clear();
         } else if (FSlots.size() >= 64 && FSlots.size() > 2 * FByAddress.size()) {
             Compact();
@@ -283,19 +333,31 @@ public:
     }
 
 private:
-    void Compact() {
-        size_t To = 0;
-        for (size_t From = 0; From < FSlots.size(); ++From)
-            if (FSlots[From].Provider != nullptr) {
-                FSlots[To] = FSlots[From];
-                *FByAddress.Find(AddressKey(FSlots[To].Provider)) = static_cast<uint32_t>(To);
-                ++To;
-            }
-        FSlots.resize(To);
+    // The key of the provider at a place of FSlots.
+    struct TKeyAt {
+        const TSchemeProviders* List;
+        uint64_t operator()(size_t At) const noexcept { return AddressKey(List->FSlots[At].Provider); }
+    };
+    TKeyAt KeyAt() const noexcept { return TKeyAt{this}; }
+    size_t FindCell(IItemIDProvider* Provider) const noexcept {
+        return FByAddress.Find(AddressKey(Provider), KeyAt(), [](size_t) { return true; });
     }
 
-    std::vector<TSlot> FSlots;       // in registration order, with holes
-    TFlatTable<uint32_t> FByAddress; // provider -> its slot
+    void Compact() {
+        FByAddress.Rebuild(
+            FByAddress.size(),
+            [this]() noexcept {
+                size_t To = 0;
+                for (size_t From = 0; From < FSlots.size(); ++From)
+                    if (FSlots[From].Provider != nullptr)
+                        FSlots[To++] = FSlots[From];
+                FSlots.resize(To);
+            },
+            KeyAt());
+    }
+
+    std::vector<TSlot> FSlots; // in registration order, with holes
+    TPositionIndex FByAddress; // the places of the providers in FSlots
 };
 
 } // namespace ItemRegisterDetail

@@ -87,10 +87,13 @@ TEST_F(GeneralData, ShowsTheProjectsDocumentationFontsAndPalettesByKindAndHasNoC
     TObjectsList Search;
     EXPECT_FALSE(General->ListSearchProps(Search));
     EXPECT_EQ(Search.size(), 0u);
-    // A project round trip adds nothing under "General".
+    // A project round trip adds nothing under "General". Neither side keeps the edit steps of its
+    // making, whose wall-clock times would reach the diary entry that saving writes.
+    Root.GetUndoManager()->DeleteHistory();
     const std::vector<uint8_t> Bytes = WriteRoot(Root);
     TPXProject Copy(nullptr, 2, nullptr);
     ASSERT_LT(ReadRoot(Copy, Bytes), bfrFirstError);
+    Copy.GetUndoManager()->DeleteHistory();
     EXPECT_EQ(WriteRoot(Copy), Bytes);
     auto* CopyGeneral = dynamic_cast<TGeneralData*>(Copy.GetGeneralData());
     EXPECT_EQ(CopyGeneral->GetChildList() != nullptr ? CopyGeneral->GetChildList()->size() : 0u, 0u);

@@ -263,6 +263,20 @@ struct TItemRegister::TValueIndex {
             }
     }
 
+    // Brings the provider's entry in the scheme to the values it was read with: moves it, or adds
+    // it when the index does not hold it in that scheme.
+    void Refresh(uint32_t SchemaID, uint64_t Sequence, IItemIDProvider* Provider, const TKeys& Keys) {
+        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        bool Member = Found != nullptr && Found->FirstSchemaID == SchemaID;
+        if (Found != nullptr && !Member && Found->More)
+            for (const TMembership& Each : *Found->More)
+                Member = Member || Each.SchemaID == SchemaID;
+        if (Member)
+            Move(*Found, Provider, Keys);
+        else
+            Add(SchemaID, Sequence, Provider, Keys);
+    }
+
     TMove Move(IItemIDProvider* Provider, const TKeys& Keys) {
         TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
         if (Found == nullptr)
@@ -422,7 +436,15 @@ void TItemRegister::RefreshIndex(bool Always) {
         return; // another thread has just done it
     FIndexStale.store(false, std::memory_order_release);
     const uint64_t Writes = FIndexWrites.load(std::memory_order_acquire);
-    auto Fresh = std::make_unique<TValueIndex>();
+    // The providers are read without the index lock (they may report to this register while they
+    // answer); the index then moves those whose values differ, in place, so a refresh of an index
+    // that is nearly right allocates next to nothing.
+    struct TReading {
+        const ItemRegisterDetail::TSchemeProviders::TSlot* Slot;
+        uint32_t SchemaID;
+        TValueIndex::TKeys Keys;
+    };
+    std::vector<TReading> Readings;
     {
         struct TRefreshing {
             const TItemRegister* Previous;
@@ -432,15 +454,15 @@ void TItemRegister::RefreshIndex(bool Always) {
         size_t Count = 0;
         for (const auto& Scheme : FSchemes)
             Count += Scheme.second.Providers.size();
-        Fresh->ByValue.Reserve(Count);
-        Fresh->Records.Reserve(Count);
+        Readings.reserve(Count);
         for (const auto& [SchemaID, State] : FSchemes)
             for (const auto& Slot : State.Providers)
-                Fresh->Add(SchemaID, Slot.Sequence, Slot.Provider, TValueIndex::Read(Slot.Provider));
+                Readings.push_back(TReading{&Slot, SchemaID, TValueIndex::Read(Slot.Provider)});
     }
     {
         Vaqutil_ns::TBAutoLock Guard(&FIndexLock, 1, "TItemRegister::RefreshIndex");
-        FIndex.swap(Fresh);
+        for (const TReading& Reading : Readings)
+            FIndex->Refresh(Reading.SchemaID, Reading.Slot->Sequence, Reading.Slot->Provider, Reading.Keys);
         // A provider moved while it was being read: its move may be lost, so read again later.
         if (FIndexWrites.load(std::memory_order_acquire) != Writes)
             FIndexStale.store(true, std::memory_order_release);

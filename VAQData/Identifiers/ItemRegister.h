@@ -100,7 +100,7 @@ private:
     void RunStep(TIIDCacheItem& Entry, int Operation);
     void ResolveEntry(TIIDCacheItem& Entry);
     void Rebuild();
-    // Reads every provider's id into a new index (the schema lock held shared by the caller).
+    // Reads every provider's id and brings the index in step (the schema lock held shared by the caller).
     void RefreshIndex(bool Always);
     // Moves the provider to the values it has now, until a second reading agrees.
     void Reindex(IItemIDProvider* Provider);

@@ -1,5 +1,4 @@
-// Locks of the data model: the lock interface, the slim, reader-slot, striped and re-entrant locks, and the scoped
-// guard.
+// Locks of the data model: the lock interface, slim, reader-slot, striped and re-entrant locks, the scoped guard.
 #pragma once
 
 #include <atomic>

@@ -192,6 +192,44 @@ void TSRWLock::UnlockExclusive() {
     FWord.UnlockExclusive(this);
 }
 
+// ---- TStripedLockGuard ----
+
+namespace {
+
+struct alignas(64) TStripe {
+    TSlimLockWord Word;
+};
+
+TStripe Stripes[TStripedLockGuard::StripeCount];
+
+// The words of the table that this thread holds, a bit each.
+thread_local constinit std::uint64_t tHeldStripes = 0;
+static_assert(TStripedLockGuard::StripeCount <= 64, "a bit per word in tHeldStripes");
+
+} // namespace
+
+std::size_t TStripedLockGuard::StripeOf(const void* Object) noexcept {
+    // Objects are at least 8 bytes apart; the multiplication spreads neighbours over the table.
+    const auto Address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Object));
+    return static_cast<std::size_t>(((Address >> 3) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+TStripedLockGuard::TStripedLockGuard(const void* Object, const char* Text) : FStripe(StripeOf(Object)) {
+    const std::uint64_t Bit = std::uint64_t{1} << FStripe;
+    FTaken = (tHeldStripes & Bit) == 0;
+    if (!FTaken)
+        return;
+    Stripes[FStripe].Word.LockExclusive(&Stripes[FStripe], "striped lock", Text);
+    tHeldStripes |= Bit;
+}
+
+TStripedLockGuard::~TStripedLockGuard() {
+    if (!FTaken)
+        return;
+    tHeldStripes &= ~(std::uint64_t{1} << FStripe);
+    Stripes[FStripe].Word.UnlockExclusive(&Stripes[FStripe]);
+}
+
 // ---- TReaderSlotLock ----
 
 // Threads take the slots in turn as they first read, so up to eight threads never share one.

@@ -1,4 +1,4 @@
-// Locks of the data model: the lock interface, the slim reader/writer lock, the re-entrant lock and the scoped guard.
+// Locks of the data model: the lock interface, slim, reader-slot, striped and re-entrant locks, the scoped guard.
 #pragma once
 
 #include <atomic>
@@ -123,6 +123,29 @@ private:
     alignas(64) std::atomic<std::uint32_t> FWriter{0};
     // Lets one writer at a time raise the flag.
     TSlimLockWord FWriters;
+};
+
+// Exclusive holds for objects too many and too small to carry a lock word each (every project object's label
+// value): a process-wide table of slim lock words, each on a cache line of its own, chosen by the object's
+// address. Objects that map to one word share it, so a hold is brief. A thread that asks for a word it already
+// holds (for the same object or for another one that maps to it) takes it once: the inner guard neither waits
+// nor releases. Holds of two different words at once are the caller's to order; the value types that use the
+// table take one object's word at a time and call no other code while they hold it.
+class TStripedLockGuard {
+public:
+    static constexpr std::size_t StripeCount = 64;
+
+    TStripedLockGuard(const void* Object, const char* Text);
+    ~TStripedLockGuard();
+    TStripedLockGuard(const TStripedLockGuard&) = delete;
+    TStripedLockGuard& operator=(const TStripedLockGuard&) = delete;
+
+    // The word that Object maps to, below StripeCount.
+    static std::size_t StripeOf(const void* Object) noexcept;
+
+private:
+    std::size_t FStripe;
+    bool FTaken; // false for a guard inside another of this thread on the same word
 };
 
 class TVAQSyncObject;

@@ -264,7 +264,7 @@ UnicodeString TBVarString2::GetTypeName() const {
 
 void TBVarString2::Clear() {
     {
-        Vaqutil_ns::TBAutoLock Guard(&FLock, 1, "TBVarString2::Clear");
+        Vaqutil_ns::TStripedLockGuard Guard(this, "TBVarString2::Clear");
         FText.clear();
     }
     AnnounceChange();
@@ -310,7 +310,7 @@ bool TBVarString2::SetText(const UnicodeString& Text) {
         return false;
     bool Changed;
     {
-        Vaqutil_ns::TBAutoLock Guard(&FLock, 1, "TBVarString2::ReduceLength_VarString2");
+        Vaqutil_ns::TStripedLockGuard Guard(this, "TBVarString2::ReduceLength_VarString2");
         UnicodeString Before = std::move(FText);
         FText = Text;
         const bool Dropped = Reduce(FMaxLength);
@@ -330,7 +330,7 @@ bool TBVarString2::SetTextInOut(UnicodeString& Text) {
 }
 
 bool TBVarString2::Cut() {
-    Vaqutil_ns::TBAutoLock Guard(&FLock, 1, "TBVarString2::Cut");
+    Vaqutil_ns::TStripedLockGuard Guard(this, "TBVarString2::Cut");
     return Reduce(FMaxLength);
 }
 

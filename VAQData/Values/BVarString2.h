@@ -51,8 +51,9 @@ void SetVarStringEvaluator(TVarStringEvaluator Evaluator) noexcept;
 // Class-info parameters: 0 default text, 1 maximum length, 2 flags, 3 character filter (a pointer
 // to an ICharFilter); missing ones take empty text, 255, 0 and no filter (every character valid).
 //
-// Locking: SetText (storing and cutting), Cut and printf take the value's lock exclusively; the
-// readers take none, so the owner keeps readers and writers apart. One filter streams a value at
+// Locking: SetText (storing and cutting), Clear, Cut and printf hold the value's word of the striped
+// lock table (Vaqutil_ns::TStripedLockGuard) while they change the text, and take no other lock then;
+// the readers take none, so the owner keeps readers and writers apart. One filter streams a value at
 // a time.
 class TBVarString2 : public IVAQClass, public IBlockValue, public TBBaseStringIntf {
 public:
@@ -156,7 +157,7 @@ public:
     template <class... A>
     TBVarString2& printf(std::u16string_view Format, const A&... Args) {
         UnicodeString Result = Platform::Format(Format, Args...);
-        Vaqutil_ns::TBAutoLock Guard(&FLock, 1, "TBVarString2::printf");
+        Vaqutil_ns::TStripedLockGuard Guard(this, "TBVarString2::printf");
         FText = std::move(Result);
         return *this;
     }
@@ -205,7 +206,6 @@ private:
     uint32_t FIOSize = 0;
     IBlockObject* FOwner = nullptr;
     UnicodeString FText;
-    Vaqutil_ns::TSRWLock FLock;
     // Between LockIOBuffer and UnlockIOBuffer: the buffer answered.
     uint8_t* FIOBuffer = nullptr;
 };

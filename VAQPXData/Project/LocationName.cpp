@@ -26,22 +26,24 @@ const TObjectIDSchema* LocationSchema() {
     return &Own;
 }
 
-TLocationName::TLocationName(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
+TLocationName::TLocationName(IBlockObject* Parent)
+    : TPXObject(Parent, 0, false, 0),
+      FProvider(this, nullptr, DeclareLocation(), LocationSchema(), CachedCast<IIDSpace>(Parent), true) {
+    FProvider.Register();
+}
+
+IItemRegister* TLocationName::DeclareLocation() {
     SetClassInfo(&ClassID_TLocationName);
     TVAQPropertyInfoTypesEx Props[] = {
         PropObject(u"Label", &GetOwnLabel()),
     };
     AddProperties(Props, std::size(Props), FixedPropGroup);
     IPXProject* Project = GetProject();
-    auto* Space = CachedCast<IIDSpace>(Parent);
-    FProvider.emplace(this, nullptr, Project != nullptr ? Project->AsIR() : nullptr, LocationSchema(), Space, true);
-    FProvider->Register();
+    return Project != nullptr ? Project->AsIR() : nullptr;
 }
 
 TLocationName::~TLocationName() {
-    if (FProvider)
-        FProvider->Withdraw();
-    FProvider.reset();
+    FProvider.Withdraw();
 }
 
 IVAQClass* TLocationName::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
@@ -57,23 +59,21 @@ int16_t TLocationName::DoIOObject(TBlockFilter* Filter) {
 bool TLocationName::SetID(uint32_t ID, int Mode) {
     const uint32_t Old = GetID();
     const bool Changed = TPXObject::SetID(ID, Mode);
-    if (FProvider && GetID() != Old)
-        FProvider->OwnerIDChanged(GetID());
+    if (GetID() != Old)
+        FProvider.OwnerIDChanged(GetID());
     return Changed;
 }
 
 void TLocationName::AfterAdd() {
-    if (FProvider)
-        FProvider->AssignNewID();
+    FProvider.AssignNewID();
 }
 
 void TLocationName::Clear() {
-    if (FProvider)
-        FProvider->Release(nullptr); // the item ids naming the object fall back to their default
+    FProvider.Release(nullptr); // the item ids naming the object fall back to their default
 }
 
 IItemIDProvider* TLocationName::GetItemIDProvider() {
-    return FProvider ? &*FProvider : nullptr;
+    return &FProvider;
 }
 
 } // namespace Pxd_ns

@@ -5,8 +5,6 @@
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQPXData/Base/PXObject.h"
 
-#include <optional>
-
 namespace Bo_ns {
 class TObjectIDSchema;
 } // namespace Bo_ns
@@ -47,9 +45,14 @@ public:
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
 private:
+    // Sets the class info and the "Label" property, which the provider's owner shows from the moment
+    // the provider enters the register; answers the project's item register (null without project).
+    Bo_ns::IItemRegister* DeclareLocation();
+
     // Held in the object itself: a list of locations is read and made in one go, and a separate
-    // heap block per location showed in that time.
-    std::optional<Bo_ns::TItemIDProvider> FProvider;
+    // heap block per location showed in that time. Made after the class info and the label; enters
+    // the register inactive and is registered in the constructor's body.
+    Bo_ns::TItemIDProvider FProvider;
 };
 
 // The id scheme "Location": the one of the registered data type "PX5_LOCATION" when there is one,

@@ -1,4 +1,4 @@
-// Tests of the locks: slim reader/writer lock, re-entrant lock and the scoped guard.
+// Tests of the locks: slim reader/writer lock, reader-slot lock, striped lock, re-entrant lock and the scoped guard.
 #include "VAQUtil/VAQSync.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <semaphore>
 #include <string>
 #include <thread>
@@ -432,6 +433,90 @@ TEST(Locks, WritersExcludeEveryoneUnderLoad) {
         EXPECT_EQ(Violations, 0);
         EXPECT_EQ(Counter, Expected);
     }
+}
+
+// ---- TStripedLockGuard ----
+
+// Addresses inside one block: Count of them that map to one word and one that maps to another.
+struct TStripeObjects {
+    std::vector<const void*> Same;
+    const void* Other = nullptr;
+};
+
+TStripeObjects ObjectsOnOneStripe(const char* Block, std::size_t Size, std::size_t Count) {
+    TStripeObjects Found;
+    const std::size_t Stripe = TStripedLockGuard::StripeOf(Block);
+    for (std::size_t i = 0; i < Size; i += 8) {
+        if (TStripedLockGuard::StripeOf(Block + i) == Stripe) {
+            if (Found.Same.size() < Count)
+                Found.Same.push_back(Block + i);
+        } else if (Found.Other == nullptr) {
+            Found.Other = Block + i;
+        }
+    }
+    return Found;
+}
+
+TEST(StripedLock, AThreadTakesItsWordOnceAndOthersWaitUntilTheOuterGuardEnds) {
+    static char Block[8192];
+    const TStripeObjects Objects = ObjectsOnOneStripe(Block, sizeof(Block), 2);
+    ASSERT_EQ(Objects.Same.size(), 2u);
+    ASSERT_NE(Objects.Other, nullptr);
+    const void* A = Objects.Same[0];
+    const void* B = Objects.Same[1];
+
+    std::atomic<bool> WaiterIn{false};
+    std::unique_ptr<TWorker> Waiter;
+    {
+        TStripedLockGuard Outer(A, "outer");
+        {
+            // Another object on the same word, and the same object again: neither waits.
+            TStripedLockGuard SameWord(B, "same word");
+            TStripedLockGuard SameObject(A, "same object");
+        }
+        // The inner guards released nothing: another thread still waits for the word.
+        Waiter = std::make_unique<TWorker>([&] {
+            TStripedLockGuard Guard(B, "waiter");
+            WaiterIn = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return Waiter->Sleeps(); }));
+        EXPECT_FALSE(WaiterIn);
+        // A word of its own is free meanwhile.
+        TWorker OtherWord([&] { TStripedLockGuard Guard(Objects.Other, "other word"); });
+        EXPECT_TRUE(OtherWord.Finished());
+    }
+    EXPECT_TRUE(Waiter->Finished());
+    EXPECT_TRUE(WaiterIn);
+}
+
+TEST(StripedLock, WritersOnObjectsThatShareAWordExcludeEachOther) {
+    static char Block[16384];
+    const TStripeObjects Objects = ObjectsOnOneStripe(Block, sizeof(Block), 4);
+    ASSERT_EQ(Objects.Same.size(), 4u);
+    constexpr int Threads = 4;
+    constexpr int Iterations = 5000;
+    long Counter = 0; // plain: a race here is also reported by ThreadSanitizer
+    std::atomic<int> Inside{0}, Violations{0};
+    std::vector<std::unique_ptr<TWorker>> Workers;
+    for (int t = 0; t < Threads; ++t)
+        Workers.push_back(std::make_unique<TWorker>([&, t] {
+            for (int i = 0; i < Iterations; ++i) {
+                TStripedLockGuard Guard(Objects.Same[(t + i) % Objects.Same.size()], "load");
+                // Every third hold also takes a second object of the word, as a nested writer would.
+                std::optional<TStripedLockGuard> Nested;
+                if (i % 3 == 0)
+                    Nested.emplace(Objects.Same[(t + i + 1) % Objects.Same.size()], "nested");
+                if (Inside.fetch_add(1) != 0)
+                    ++Violations;
+                ++Counter;
+                Inside.fetch_sub(1);
+            }
+        }));
+    for (auto& Worker : Workers)
+        EXPECT_TRUE(Worker->Finished());
+    Workers.clear();
+    EXPECT_EQ(Violations, 0);
+    EXPECT_EQ(Counter, long{Threads} * Iterations);
 }
 
 // ---- TVAQSyncObject ----

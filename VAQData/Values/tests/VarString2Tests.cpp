@@ -5,6 +5,7 @@
 #include "Platform/Exception.h"
 #include "Platform/Messages.h"
 #include "TestSupport/RecordingFilter.h"
+#include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQPropertyData.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -165,6 +167,44 @@ TEST(VarString2, PrintfStoresUncutAndCutReduces) {
     utf8.printf(u"%s", u"\U0001F600\U0001F600");
     EXPECT_TRUE(utf8.Cut()); // 4 units > 3: one pair goes
     EXPECT_EQ(utf8.GetText(), u"\U0001F600");
+}
+
+TEST(VarString2, WritersOfValuesThatShareALockWordRunOnSeveralThreads) {
+    // Values whose addresses map to one word of the striped lock table: one that every thread
+    // formats and cuts, and one of each thread's own that it sets and clears.
+    constexpr int Threads = 4;
+    std::vector<std::unique_ptr<TBVarString2>> Pool;
+    std::vector<TBVarString2*> OnOneWord;
+    for (int i = 0; i < 4096 && OnOneWord.size() < Threads + 1; ++i) {
+        Pool.push_back(std::make_unique<TBVarString2>(u"", 8, 0));
+        if (OnOneWord.empty() || Vaqutil_ns::TStripedLockGuard::StripeOf(Pool.back().get()) ==
+                                     Vaqutil_ns::TStripedLockGuard::StripeOf(OnOneWord.front()))
+            OnOneWord.push_back(Pool.back().get());
+    }
+    ASSERT_EQ(OnOneWord.size(), size_t{Threads + 1});
+    TBVarString2& Shared = *OnOneWord[0];
+
+    vaqtest::TWatchdog Watchdog;
+    constexpr int Iterations = 2000;
+    std::vector<std::thread> Workers;
+    for (int t = 0; t < Threads; ++t)
+        Workers.emplace_back([&, t] {
+            TBVarString2& Own = *OnOneWord[t + 1];
+            for (int i = 0; i < Iterations; ++i) {
+                Shared.printf(u"thread %d pass %d", t, i);
+                Shared.Cut();
+                Own.SetText(Platform::Format(u"%d:%d", t, i));
+                if (i % 7 == 0)
+                    Own.Clear();
+            }
+        });
+    for (std::thread& Worker : Workers)
+        Worker.join();
+    for (int t = 0; t < Threads; ++t)
+        EXPECT_EQ(OnOneWord[t + 1]->GetText(), Platform::Format(u"%d:%d", t, Iterations - 1));
+    // The last writer's text, cut to the maximum length.
+    EXPECT_EQ(Shared.GetText().substr(0, 7), u"thread ");
+    EXPECT_EQ(Shared.Length(), 8);
 }
 
 TEST(VarString2, NumbersFromTheText) {
@@ -361,8 +401,8 @@ TEST(VarString2, BufferHoldsTheWholeFieldOfTheForm) {
 }
 
 TEST(VarString2, PassStateStaysSmallAndItsOwnBufferIsFreed) {
-    // Every project object holds a label value.
-    EXPECT_EQ(sizeof(TBVarString2), 120u);
+    // Every project object holds a label value: the pin keeps the value from growing.
+    EXPECT_EQ(sizeof(TBVarString2), 96u);
     // A value's own buffer is freed when a new pass starts and when the value ends with a pass
     // still open (the leak check of the sanitised build sees a lost one).
     vaqtest::TRecordingFilter writer(bfsWriting);

@@ -21,7 +21,9 @@ namespace {
 using Vaqasync_ns::TVAQAsynchServiceBase;
 using Vaqasync_ns::TVAQAsyncTaskBase;
 
-constexpr int64_t kWaitMs = 10000;
+// How long a wait for another thread may last before the test fails instead of hanging: long enough
+// for a machine that runs many test programs at once, as the test watchdog allows.
+constexpr int64_t kWaitMs = 240000;
 
 std::atomic<int64_t> g_now{0};
 

@@ -20,7 +20,9 @@ namespace {
 using Basecontrol::IVAQBaseControlRender;
 using Basecontrol::TVAQBaseControlRenderer;
 
-constexpr int64_t kWaitMs = 10000;
+// How long a wait for another thread may last before the test fails instead of hanging: long enough
+// for a machine that runs many test programs at once, as the test watchdog allows.
+constexpr int64_t kWaitMs = 240000;
 
 // A control without a window: its size is what the test sets, its frames fill the layer with one
 // colour and may be held at a gate or made to throw.

@@ -8,8 +8,10 @@
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 
 namespace Hwinfo_ns {
@@ -75,6 +77,52 @@ protected:
 
 private:
     std::atomic<IHWInfoRoot*> FCachedRoot{nullptr};
+};
+
+// The descriptions of a record class whose properties are all held values, kept as the
+// process-wide shared copies: made from the class's declaration (Make) once for each start of the
+// static property parts, so that making a record builds no description. A declaration that cannot
+// be shared is made and declared for each record, as AddProperties does.
+template <size_t N>
+class THeldDeclaration {
+public:
+    using TMake = std::array<Bo_ns::TVAQPropertyInfoTypesEx, N> (*)();
+    explicit THeldDeclaration(TMake Make) noexcept : FMake(Make) {}
+
+    void DeclareOn(TVAQPropertyManager& Manager) {
+        const uint64_t Generation = Bo_ns::GetStaticPartsGeneration();
+        if (FGeneration.load(std::memory_order_acquire) != Generation)
+            Renew(Generation);
+        if (FAllShared) {
+            Manager.AddSharedProperties(FShared.data(), N);
+            return;
+        }
+        auto Infos = FMake();
+        Manager.AddProperties(Infos.data(), N, Bo_ns::FixedPropGroup);
+    }
+
+private:
+    void Renew(uint64_t Generation) {
+        std::lock_guard Lock(FRenewing);
+        if (FGeneration.load(std::memory_order_acquire) == Generation)
+            return;
+        auto Infos = FMake();
+        bool AllShared = true;
+        for (size_t Index = 0; Index < N; ++Index) {
+            FShared[Index] = Bo_ns::TVAQPropertyInfoTypesEx::Share(Infos[Index]);
+            AllShared = AllShared && FShared[Index] != nullptr;
+        }
+        FAllShared = AllShared;
+        FGeneration.store(Generation, std::memory_order_release);
+    }
+
+    TMake FMake;
+    std::mutex FRenewing;
+    // The copies and whether all could be shared belong to the generation stored last; they
+    // change only when the static parts are made anew, while no record is made.
+    std::atomic<uint64_t> FGeneration{0};
+    std::array<const Bo_ns::TVAQPropertyInfoTypesEx*, N> FShared{};
+    bool FAllShared = false;
 };
 
 // A vector of hardware records of one element class, created through the class broker. Its

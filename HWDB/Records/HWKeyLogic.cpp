@@ -18,20 +18,22 @@ constexpr std::initializer_list<std::u16string_view> PartCombiValues = {
 } // namespace
 
 THWKeyInfo::THWKeyInfo(IBlockObject* Parent) : THWInfo(Parent) {
-    TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"Type", ttypUInt32),
-        PropHeld(u"X", ttypInt32),
-        PropHeld(u"Y", ttypInt32),
-        PropHeld(u"DefaultText", ttypText127),
-        PropHeld(u"KeyFctListLink", ttypText127),
-        PropHeld(u"Name", ttypText127),
-        PropHeld(u"StripMapID", ttypUInt32),
-        PropHeld(u"Flags", ttypUInt32),
-        PropHeld(u"DefaultFct", ttypUInt32),
-        PropHeld(u"ConfigLocked", ttypUInt32),
-        PropHeld(u"ConfigStr", ttypText4096),
-    };
-    AddProperties(Props);
+    static THeldDeclaration<11> Declaration([] {
+        return std::array<TVAQPropertyInfoTypesEx, 11>{
+            PropHeld(u"Type", ttypUInt32),
+            PropHeld(u"X", ttypInt32),
+            PropHeld(u"Y", ttypInt32),
+            PropHeld(u"DefaultText", ttypText127),
+            PropHeld(u"KeyFctListLink", ttypText127),
+            PropHeld(u"Name", ttypText127),
+            PropHeld(u"StripMapID", ttypUInt32),
+            PropHeld(u"Flags", ttypUInt32),
+            PropHeld(u"DefaultFct", ttypUInt32),
+            PropHeld(u"ConfigLocked", ttypUInt32),
+            PropHeld(u"ConfigStr", ttypText4096),
+        };
+    });
+    Declaration.DeclareOn(*this);
 }
 
 UnicodeString THWKeyInfo::GetDisplayName() {
@@ -75,16 +77,18 @@ int16_t THWLogic::DoIOObject(TBlockFilter* Filter) {
 }
 
 THWPartCombi::THWPartCombi(IBlockObject* Parent) : THWInfo(Parent) {
-    TVAQPropertyInfoTypesEx Props[] = {
-        PropHeld(u"TypeID", ttypUInt32),        PropHeld(u"PortID", ttypUInt32),
-        PropHeld(u"Unit2ID", ttypUInt32),       PropHeld(u"Port2ID", ttypUInt32),
-        PropHeld(u"KeyOffset", ttypUInt32),     PropHeld(u"EncoderOffset", ttypUInt32),
-        PropHeld(u"DisplayOffset", ttypUInt32), PropHeld(u"ModeID", ttypUInt32),
-        PropHeld(u"PortIDB", ttypUInt32),       PropHeld(u"Unit2IDB", ttypUInt32),
-        PropHeld(u"Port2IDB", ttypUInt32),      PropHeld(u"Label", ttypText127),
-        PropHeld(u"Options", ttypUInt32),
-    };
-    AddProperties(Props);
+    static THeldDeclaration<13> Declaration([] {
+        return std::array<TVAQPropertyInfoTypesEx, 13>{
+            PropHeld(u"TypeID", ttypUInt32),        PropHeld(u"PortID", ttypUInt32),
+            PropHeld(u"Unit2ID", ttypUInt32),       PropHeld(u"Port2ID", ttypUInt32),
+            PropHeld(u"KeyOffset", ttypUInt32),     PropHeld(u"EncoderOffset", ttypUInt32),
+            PropHeld(u"DisplayOffset", ttypUInt32), PropHeld(u"ModeID", ttypUInt32),
+            PropHeld(u"PortIDB", ttypUInt32),       PropHeld(u"Unit2IDB", ttypUInt32),
+            PropHeld(u"Port2IDB", ttypUInt32),      PropHeld(u"Label", ttypText127),
+            PropHeld(u"Options", ttypUInt32),
+        };
+    });
+    Declaration.DeclareOn(*this);
 }
 
 UnicodeString THWPartCombi::GetDisplayName() {

@@ -7,8 +7,12 @@
 #include "Platform/Streams.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/StreamHeader.h"
+
+#include <algorithm>
+#include <vector>
 
 // This file's own names, apart from those of the other test files built with it.
 namespace datasetroottests {
@@ -160,6 +164,46 @@ TEST_F(TRootTest, ReadingThroughBinary32CachesTheRawBlockAsAReadableStream) {
     Bo_ns::TBinaryFilter32 other(cached, 0, &Bo_ns::HWInfoFileVersion);
     EXPECT_FALSE(other.GetCurrentBOStream(&target, 3, true));
     EXPECT_EQ(target.Size(), 0);
+}
+
+// The raw block is the same bytes whether the data set is read from a plain memory stream of
+// either kind (handed over where they lie) or from another stream (copied through a buffer).
+TEST_F(TRootTest, TheCachedBlockIsTheSameBytesFromEveryKindOfStream) {
+    THWInfoRoot* root = AddSet(0x07400000);
+    root->GetRelations()->AddTerms(u"PORTA", u"", u"PORTB, PORTC");
+    root->AddDefine(u"Mode", u"Fast", 2);
+    Platform::TMemoryStream written;
+    {
+        Bo_ns::TBinaryFilter32 writer(&written, Bo_ns::bffKeepWriteTime, &Bo_ns::HWInfoFileVersion);
+        ASSERT_LE(writer.Write(u"BO", root), 0);
+    }
+    const auto* Bytes = static_cast<const uint8_t*>(written.Memory());
+    const std::vector<uint8_t> Whole(Bytes, Bytes + written.Size());
+    // A derived stream is not read in place.
+    struct TOtherStream : Platform::TMemoryStream {};
+    auto CachedFrom = [&](Platform::TStream& Source) {
+        Source.Write(Whole.data(), static_cast<int64_t>(Whole.size()));
+        Source.SetPosition(0);
+        THWInfoRoot copy(nullptr);
+        Bo_ns::TBinaryFilter32 reader(&Source, 0, &Bo_ns::HWInfoFileVersion);
+        EXPECT_LE(reader.Read(u"BO", &copy, false), 0);
+        EXPECT_EQ(Source.Position(), static_cast<int64_t>(Whole.size()));
+        Platform::TMemoryStream* cached = copy.GetCachedStream();
+        if (cached == nullptr)
+            return std::vector<uint8_t>();
+        const auto* Cached = static_cast<const uint8_t*>(cached->Memory());
+        return std::vector<uint8_t>(Cached, Cached + cached->Size());
+    };
+    Platform::TMemoryStream plain;
+    Bo_ns::TVAQMemoryStream own;
+    TOtherStream other;
+    const std::vector<uint8_t> FromPlain = CachedFrom(plain);
+    ASSERT_GT(FromPlain.size(), static_cast<size_t>(Bo_ns::BinStreamHeaderSize));
+    EXPECT_EQ(CachedFrom(own), FromPlain);
+    EXPECT_EQ(CachedFrom(other), FromPlain);
+    // Past the stream header the cache holds the root's block as it was written.
+    const std::vector<uint8_t> Block(FromPlain.begin() + Bo_ns::BinStreamHeaderSize, FromPlain.end());
+    EXPECT_NE(std::search(Whole.begin(), Whole.end(), Block.begin(), Block.end()), Whole.end());
 }
 
 } // namespace datasetroottests

@@ -6,6 +6,7 @@
 #include "HWDB/Records/HWChangeMessage.h"
 #include "HWDB/Records/HWChannel.h"
 #include "HWDB/Records/HWDisplay.h"
+#include "HWDB/Records/HWKeyLogic.h"
 #include "Platform/Streams.h"
 #include "Platform/XmlDocument.h"
 #include "VAQData/Filters/Binary32Filter.h"
@@ -61,6 +62,62 @@ TEST_F(THWDBTest, RecordsFindTheirDataSetAndKeepIt) {
     EXPECT_EQ(db->GetDisplayName(), u"HW Info database");
     EXPECT_EQ(loose.GetLangString(u"$abc"), u"$ABC");
     EXPECT_EQ(define->GetDisplayName(), u"GAIN: 6");
+}
+
+// Key and sub-part records keep their descriptions as shared copies made once: the copies follow
+// the static parts when these are made anew, and say what the declaration says.
+TEST_F(THWDBTest, KeyAndSubPartRecordsDescribeTheirValuesWithTheStaticPartsOfTheDay) {
+    auto Check = [](TVAQPropertyManager& Record,
+                    std::initializer_list<std::pair<const char16_t*, Bo_ns::ttyp*>> Values) {
+        ASSERT_EQ(Record.GetPropertyList().size(), Values.size());
+        size_t Index = 0;
+        for (const auto& [Name, Type] : Values) {
+            const Bo_ns::TVAQPropertyInfoTypesEx& Info = Record.GetPropertyList()[Index]->GetDescription();
+            EXPECT_EQ(Info.GetName(), Name);
+            EXPECT_EQ(Info.GetType(), Type) << UnicodeString(Name).ToUtf8();
+            EXPECT_EQ(Info.GetStorage(), Bo_ns::tstorHeld);
+            EXPECT_TRUE(Info.IsSharedCopy());
+            EXPECT_EQ(Record.GetPropertyList()[Index]->GetOrder(), Index);
+            ++Index;
+        }
+    };
+    for (int Round = 0; Round < 2; ++Round) {
+        SCOPED_TRACE(Round);
+        if (Round == 1) {
+            // The static parts are made anew (the fixture holds them once).
+            Bo_ns::DeinitPropertyInfo();
+            Bo_ns::InitPropertyInfo();
+        }
+        THWKeyInfo Key(nullptr);
+        Check(Key, {{u"Type", Bo_ns::ttypUInt32},
+                    {u"X", Bo_ns::ttypInt32},
+                    {u"Y", Bo_ns::ttypInt32},
+                    {u"DefaultText", Bo_ns::ttypText127},
+                    {u"KeyFctListLink", Bo_ns::ttypText127},
+                    {u"Name", Bo_ns::ttypText127},
+                    {u"StripMapID", Bo_ns::ttypUInt32},
+                    {u"Flags", Bo_ns::ttypUInt32},
+                    {u"DefaultFct", Bo_ns::ttypUInt32},
+                    {u"ConfigLocked", Bo_ns::ttypUInt32},
+                    {u"ConfigStr", Bo_ns::ttypText4096}});
+        EXPECT_EQ(Key.SetPropValue(u"ConfigStr", UnicodeString(u"cfg")), Bo_ns::prTaken);
+        EXPECT_EQ(Key.GetPropText(u"ConfigStr", nullptr, u""), u"cfg");
+        THWPartCombi Sub(nullptr);
+        ASSERT_EQ(Sub.GetPropertyList().size(), 13u);
+        Check(Sub, {{u"TypeID", Bo_ns::ttypUInt32},
+                    {u"PortID", Bo_ns::ttypUInt32},
+                    {u"Unit2ID", Bo_ns::ttypUInt32},
+                    {u"Port2ID", Bo_ns::ttypUInt32},
+                    {u"KeyOffset", Bo_ns::ttypUInt32},
+                    {u"EncoderOffset", Bo_ns::ttypUInt32},
+                    {u"DisplayOffset", Bo_ns::ttypUInt32},
+                    {u"ModeID", Bo_ns::ttypUInt32},
+                    {u"PortIDB", Bo_ns::ttypUInt32},
+                    {u"Unit2IDB", Bo_ns::ttypUInt32},
+                    {u"Port2IDB", Bo_ns::ttypUInt32},
+                    {u"Label", Bo_ns::ttypText127},
+                    {u"Options", Bo_ns::ttypUInt32}});
+    }
 }
 
 TEST_F(THWDBTest, RecordVectorsListTheirElementsAsRecords) {

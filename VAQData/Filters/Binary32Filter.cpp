@@ -289,6 +289,13 @@ bool TBinaryFilter32::GetCurrentBOStream(Platform::TStream* Target, int32_t Filt
     const int64_t Length = static_cast<int64_t>(FBlockSize) + Header;
     if (Start < 0 || Start + Length > FStream->Size())
         return false;
+    if (Length == 0)
+        return true;
+    // From a stream in memory the bytes are written as they lie there, unless the target is that
+    // stream (its growth would move them).
+    int64_t Size = 0;
+    if (const uint8_t* Memory = StreamMemory(Size); Memory != nullptr && Target != FStream)
+        return Target->Write(Memory + Start, Length) == Length;
     const int64_t Kept = StreamPosition();
     std::vector<uint8_t> Bytes(static_cast<size_t>(Length));
     StreamSeek(Start);

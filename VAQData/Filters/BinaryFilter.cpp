@@ -216,17 +216,23 @@ void TBinaryFilter::ReportShortRead(uint32_t Count, int64_t Got) {
            static_cast<int>(Count), static_cast<int>(Got), VAQDebug_GetStackDump());
 }
 
-const uint8_t* TBinaryFilter::ReadInPlace(uint32_t Count, std::vector<uint8_t>& Spare) {
-    const uint8_t* Memory = nullptr;
-    int64_t Size = 0;
+const uint8_t* TBinaryFilter::StreamMemory(int64_t& Size) const noexcept {
     if (FDirect != nullptr) {
-        Memory = static_cast<const uint8_t*>(FDirect->Memory());
         Size = FDirect->Size();
-    } else if (FStream != nullptr && typeid(*FStream) == typeid(Platform::TMemoryStream)) {
-        auto* Stream = static_cast<Platform::TMemoryStream*>(FStream);
-        Memory = static_cast<const uint8_t*>(Stream->Memory());
-        Size = Stream->Size();
+        return static_cast<const uint8_t*>(FDirect->Memory());
     }
+    if (FStream != nullptr && typeid(*FStream) == typeid(Platform::TMemoryStream)) {
+        auto* Stream = static_cast<Platform::TMemoryStream*>(FStream);
+        Size = Stream->Size();
+        return static_cast<const uint8_t*>(Stream->Memory());
+    }
+    Size = 0;
+    return nullptr;
+}
+
+const uint8_t* TBinaryFilter::ReadInPlace(uint32_t Count, std::vector<uint8_t>& Spare) {
+    int64_t Size = 0;
+    const uint8_t* Memory = StreamMemory(Size);
     if (Memory != nullptr) {
         const int64_t Position = StreamPosition();
         if (Position >= 0 && Position <= Size && int64_t{Count} <= Size - Position) {

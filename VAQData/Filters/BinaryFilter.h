@@ -201,6 +201,9 @@ protected:
     }
     // The stream when it is a plain TVAQMemoryStream, else null.
     static TVAQMemoryStream* DirectStream(Platform::TStream* Stream) noexcept;
+    // The bytes and size of the filter's stream when it is a plain memory stream of either kind, else
+    // null (the bytes stay valid until the stream changes size).
+    const uint8_t* StreamMemory(int64_t& Size) const noexcept;
 
     uint32_t FBlockSize = 0;
     int64_t FReadableEnd = 0;

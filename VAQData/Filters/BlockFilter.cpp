@@ -692,6 +692,10 @@ int16_t TBlockFilterBase::DoIOPendingText(const TVAQPropertyInfoTypesEx& Info, I
     auto* Pending = static_cast<TVAQMProperty*>(Property); // IsPendingText: of that class
     TVAQClassInfo* ClassInfo = Info.GetType()->GetClassInfo();
     TBVarString2 Text(nullptr, &ClassInfo);
+    // A text made of the type holds the type's default text until it is read.
+    UnicodeString Default;
+    if (FState == bfsReading)
+        Default = Text.GetStringRef();
     // A text read before is kept by the property as plain text until the object is made.
     if (FState == bfsWriting && !Pending->GetPendingText(Text.GetStringRef()))
         if (auto* Held = dynamic_cast<TBVarString2*>(Property->GetHeldValue().AsObject()))
@@ -699,8 +703,7 @@ int16_t TBlockFilterBase::DoIOPendingText(const TVAQPropertyInfoTypesEx& Info, I
     const int16_t Result = DoIO(Info.GetName().c_str(), Text, nullptr);
     if (FState != bfsReading)
         return Result;
-    const TBVarString2 Default(nullptr, &ClassInfo);
-    if (Text.IsEqual(Default)) {
+    if (Text.GetStringRef() == Default) {
         // Back to the default: a text kept from an earlier read is dropped.
         Pending->DropPendingText();
         return Result;

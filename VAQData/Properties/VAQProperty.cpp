@@ -1019,14 +1019,6 @@ TPropertyBlock* TPropertyBlock::Of(TVAQPropertyBase* Property, uint16_t Slot) no
                                              size_t{Slot} * sizeof(TVAQMProperty));
 }
 
-size_t TPropertyBlock::CountOwn(const TVAQPropertyInfoTypesEx* Infos, size_t Count) noexcept {
-    size_t Own = 0;
-    for (size_t Index = 0; Index < Count; ++Index)
-        if (!Infos[Index].IsShareable())
-            ++Own;
-    return Own;
-}
-
 TPropertyBlock* TPropertyBlock::Make(size_t Count, size_t OwnCount) {
     if (Count == 0 || Count > MaxCount || OwnCount > Count)
         throw std::length_error("TPropertyBlock: unsupported property count");

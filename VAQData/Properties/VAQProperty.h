@@ -326,8 +326,6 @@ public:
     // Room for Count properties and OwnCount descriptions of their own; the maker holds the first
     // reference.
     static TPropertyBlock* Make(size_t Count, size_t OwnCount);
-    // The number of descriptions of the array that cannot be shared.
-    static size_t CountOwn(const TVAQPropertyInfoTypesEx* Infos, size_t Count) noexcept;
     TPropertyBlock(const TPropertyBlock&) = delete;
     TPropertyBlock& operator=(const TPropertyBlock&) = delete;
 

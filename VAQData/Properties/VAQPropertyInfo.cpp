@@ -12,6 +12,7 @@
 #include "VAQData/Values/CharFilters.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <atomic>
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
@@ -931,6 +932,7 @@ namespace {
 
 std::mutex StaticPartsLock;
 int StaticPartsStarted = 0;
+std::atomic<uint64_t> StaticPartsGeneration{0};
 
 TVAQVarParam TextParams(const char16_t* Default, int32_t MaxLength) {
     return TVAQVarParam(TVAQPropertyData(Default), TVAQPropertyData(MaxLength));
@@ -971,6 +973,7 @@ void InitPropertyInfo() {
     std::lock_guard Guard(StaticPartsLock);
     if (StaticPartsStarted++ > 0)
         return;
+    StaticPartsGeneration.fetch_add(1, std::memory_order_acq_rel);
     InitCharFilters();
     tstorCache = new tstor(tskCache);
     tstorHeld = new tstor(tskHeld);
@@ -1001,6 +1004,10 @@ void InitPropertyInfo() {
     ttypIP4Address = SharedObjectType(&ClassID_TBVarString2, TextParams(u"0.0.0.0", 15, 0, CharFilterDecimal));
     ttypHostAddress = SharedObjectType(&ClassID_TBVarString2, TextParams(u"", 255, 64, CharFilterHostOrIP4));
     PropertyInfoEmpty = new TVAQPropertyInfoTypesEx(u"<EMPTY>", ttyp(dtkBool), tstorCache, taccNone, tpresDefault);
+}
+
+uint64_t GetStaticPartsGeneration() noexcept {
+    return StaticPartsGeneration.load(std::memory_order_acquire);
 }
 
 void DeinitPropertyInfo() {

@@ -593,5 +593,8 @@ extern TVAQPropertyInfoTypesEx* PropertyInfoEmpty;
 // be in use at the end.
 void InitPropertyInfo();
 void DeinitPropertyInfo();
+// A number that changes each time the static parts are made anew: what was kept of parts made
+// before (a shared description of them) belongs to parts that are gone.
+uint64_t GetStaticPartsGeneration() noexcept;
 
 } // namespace Bo_ns

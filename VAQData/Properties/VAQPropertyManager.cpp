@@ -412,22 +412,44 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     const uint16_t Number = GroupOfName(Group);
     if (Number == pgNone)
         return;
-    THoldSorting Hold(IOOrder());
     // Member storages are kept relative to this manager: the descriptions of every object of the
     // class are then equal and share one copy.
     for (size_t Index = 0; Index < Count; ++Index)
         Infos[Index].ShareStorageRelativeTo(static_cast<const IVAQPropertyManager*>(this));
+    DeclareProperties(Count, Number, [Infos](size_t Index) -> TVAQPropertyInfoTypesEx& { return Infos[Index]; });
+}
+
+void TVAQPropertyManager::AddSharedProperties(const TVAQPropertyInfoTypesEx* const* Shared, size_t Count,
+                                              std::u16string_view Group) {
+    for (size_t Index = 0; Index < Count; ++Index)
+        if (Shared[Index] == nullptr || !Shared[Index]->IsSharedCopy())
+            throw Platform::Exception(u"TVAQPropertyManager: a declaration given as shared is not a shared copy");
+    const uint16_t Number = GroupOfName(Group);
+    if (Number == pgNone)
+        return;
+    // A shared copy is never changed on the way: it owns no part to make relative, and a property
+    // made from it refers to it as it is instead of taking it over.
+    DeclareProperties(Count, Number, [Shared](size_t Index) -> TVAQPropertyInfoTypesEx& {
+        return const_cast<TVAQPropertyInfoTypesEx&>(*Shared[Index]);
+    });
+}
+
+template <class TInfoAt>
+void TVAQPropertyManager::DeclareProperties(size_t Count, uint16_t Number, TInfoAt&& InfoAt) {
+    THoldSorting Hold(IOOrder());
     // The properties of one declaration share one heap block; the block lives on until the last
     // of them is destroyed.
+    size_t Own = 0;
+    for (size_t Index = 0; Index < Count; ++Index)
+        if (!InfoAt(Index).IsShareable())
+            ++Own;
     struct TBlockHold {
         TPropertyBlock* Block;
         ~TBlockHold() {
             if (Block != nullptr)
                 Block->Release();
         }
-    } Block{Count > 1 && Count <= TPropertyBlock::MaxCount
-                ? TPropertyBlock::Make(Count, TPropertyBlock::CountOwn(Infos, Count))
-                : nullptr};
+    } Block{Count > 1 && Count <= TPropertyBlock::MaxCount ? TPropertyBlock::Make(Count, Own) : nullptr};
     // The first declaration of an object lists its properties as the block's slots.
     FProperties.Borrow(Block.Block);
     FProperties.reserve(FProperties.size() + Count);
@@ -454,7 +476,7 @@ void TVAQPropertyManager::AddProperties(TVAQPropertyInfoTypesEx* Infos, size_t C
     for (size_t Index = 0; Index < Count; ++Index) {
         // A description whose name is taken by another kind of property adds nothing; a new
         // property takes the description whole, its name too (the array is spent afterwards).
-        TVAQPropertyInfoTypesEx& Info = Infos[Index];
+        TVAQPropertyInfoTypesEx& Info = InfoAt(Index);
         const bool Plain = FromEmpty && Info.GetName().find(u'.') == std::u16string::npos;
         IVAQPropertyIntern* Property = Plain ? FindGiven(Info.GetName()) : FindPropertyIntern(Info.GetName(), false);
         if (Property != nullptr) {

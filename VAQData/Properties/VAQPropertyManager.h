@@ -374,6 +374,10 @@ public:
     void AddProperties(TVAQPropertyInfoTypesEx (&Infos)[N], std::u16string_view Group = FixedPropGroup) {
         AddProperties(Infos, N, Group);
     }
+    // Declares properties as AddProperties does, from descriptions that are process-wide shared
+    // copies (TVAQPropertyInfoTypesEx::Share), which stay as they are; throws for any other.
+    void AddSharedProperties(const TVAQPropertyInfoTypesEx* const* Shared, size_t Count,
+                             std::u16string_view Group = FixedPropGroup);
 
     // IVAQPropertyRef
     UnicodeString GetRefName() override;
@@ -456,6 +460,9 @@ public:
 
 private:
     struct TListVisit;
+    // The properties of Count descriptions (InfoAt(Index) answers each) in the group numbered.
+    template <class TInfoAt>
+    void DeclareProperties(size_t Count, uint16_t Number, TInfoAt&& InfoAt);
     IVAQPropertyIntern* FindListed(std::u16string_view Name) const;
     uint16_t GroupOfName(std::u16string_view Group);
     // The number of a registered group; false when the name is not registered. Takes no lock.

@@ -149,6 +149,37 @@ TEST_F(PropertyFilter, ATextReadWaitsForItsObjectAndStreamsUnchanged) {
     }
 }
 
+// The common node plus a held text of the given type; a type given by pointer is shared, so the
+// text waits for its object as the standard text types do.
+class TDefaultTextNode : public TNode {
+public:
+    explicit TDefaultTextNode(ttyp* Named) {
+        TVAQPropertyInfoTypesEx Props[] = {PropHeld(u"Named", Named)};
+        AddProperties(Props);
+    }
+};
+
+TEST_F(PropertyFilter, ATextReadIsKeptUnlessItIsItsTypesDefault) {
+    // The default of this type is "x", so an empty text read is a text of its own.
+    ttyp_u Named(&ClassID_TBVarString2, TVAQVarParam(TVAQPropertyData(u"x"), TVAQPropertyData(8)));
+    for (const TForm& Form : Forms) {
+        for (const char16_t* Stored : {u"", u"x", u"y"}) {
+            SCOPED_TRACE(testing::Message() << Form.Name << " '" << UnicodeString(Stored).ToUtf8() << "'");
+            TDefaultTextNode Source(&Named);
+            ASSERT_EQ(Source.GetPropText(u"Named", nullptr, u"?"), u"x");
+            Source.SetPropValue(u"Named", UnicodeString(Stored));
+            int16_t Code = -1;
+            const std::vector<uint8_t> Bytes = Form.Write(Source, 0, &Code);
+            ASSERT_EQ(Code, bfrOK);
+            TDefaultTextNode Copy(&Named);
+            ASSERT_EQ(Form.Read(Bytes, Copy, 0), bfrOK);
+            EXPECT_TRUE(static_cast<TVAQPropertyBase*>(Copy.FindPropertyIntern(u"Named", false))->IsValuePending());
+            EXPECT_EQ(Form.Write(Copy, 0, &Code), Bytes);
+            EXPECT_EQ(Copy.GetPropText(u"Named", nullptr, u"?"), UnicodeString(Stored));
+        }
+    }
+}
+
 TEST_F(PropertyFilter, EveryStorageKindRoundTripsByteForByte) {
     for (const TForm& Form : Forms) {
         for (uint32_t Flags : {0u, uint32_t(bffWideStrings)}) {

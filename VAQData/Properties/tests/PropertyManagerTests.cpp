@@ -154,6 +154,39 @@ TEST_F(PropertyManager, StaticPropertiesTakeTheirArrayPositionsAsOrder) {
     EXPECT_EQ(manager.GetDynaPropCount(pgAll), 0);
 }
 
+TEST_F(PropertyManager, SharedDescriptionsDeclareWhatTheirArrayDeclares) {
+    TPlainManager fromArray;
+    TVAQPropertyInfoTypesEx props[] = {PropHeld(u"Gain", ttypInt32), PropHeld(u"Label", ttypText127),
+                                       PropHeld(u"gain", ttypInt32)};
+    fromArray.AddProperties(props);
+    TVAQPropertyInfoTypesEx again[] = {PropHeld(u"Gain", ttypInt32), PropHeld(u"Label", ttypText127),
+                                       PropHeld(u"gain", ttypInt32)};
+    const TVAQPropertyInfoTypesEx* shared[] = {TVAQPropertyInfoTypesEx::Share(again[0]),
+                                               TVAQPropertyInfoTypesEx::Share(again[1]),
+                                               TVAQPropertyInfoTypesEx::Share(again[2])};
+    TPlainManager fromShared;
+    fromShared.AddSharedProperties(shared, std::size(shared));
+    ASSERT_EQ(fromShared.GetPropertyList().size(), fromArray.GetPropertyList().size());
+    for (size_t i = 0; i < fromArray.GetPropertyList().size(); ++i) {
+        IVAQPropertyIntern* a = fromArray.GetPropertyList()[i];
+        IVAQPropertyIntern* b = fromShared.GetPropertyList()[i];
+        EXPECT_EQ(&b->GetDescription(), &a->GetDescription()) << i;
+        EXPECT_EQ(b->GetOrder(), a->GetOrder()) << i;
+        EXPECT_EQ(b->GetOwnerIntern(), &fromShared);
+    }
+    ASSERT_EQ(fromShared.SetPropValue(u"Gain", 7), prTaken);
+    EXPECT_EQ(fromShared.GetPropValue<int32_t>(u"GAIN"), 7);
+    EXPECT_EQ(fromArray.GetPropValue<int32_t>(u"Gain"), 0);
+    EXPECT_TRUE(shared[0]->IsSharedCopy());
+
+    // A description of its own is refused before anything is declared.
+    TVAQPropertyInfoTypesEx own = PropHeld(u"Other", ttypInt32);
+    const TVAQPropertyInfoTypesEx* mixed[] = {shared[0], &own};
+    TPlainManager refused;
+    EXPECT_THROW(refused.AddSharedProperties(mixed, std::size(mixed)), Platform::Exception);
+    EXPECT_EQ(refused.GetDynaPropCount(pgAll), 0);
+}
+
 TEST_F(PropertyManager, ReuseReturnsAnEqualPropertyAndRefusesAnotherKind) {
     TPlainManager manager;
     manager.AddDynaPropGroup(u"Dyn", 5);

@@ -192,6 +192,24 @@ void TSRWLock::UnlockExclusive() {
     FWord.UnlockExclusive(this);
 }
 
+// ---- TWordLock ----
+
+void TWordLock::LockShared(const char* Text) {
+    FWord.LockShared(this, "slim lock", Text);
+}
+
+void TWordLock::UnlockShared() {
+    FWord.UnlockShared(this);
+}
+
+void TWordLock::LockExclusive(const char* Text) {
+    FWord.LockExclusive(this, "slim lock", Text);
+}
+
+void TWordLock::UnlockExclusive() {
+    FWord.UnlockExclusive(this);
+}
+
 // ---- TStripedLockGuard ----
 
 namespace {

@@ -92,6 +92,27 @@ private:
 
 static_assert(sizeof(TSRWLock) <= 24, "TSRWLock must stay slim: interface pointer, state word and owner text");
 
+// The slim lock word alone behind the lock interface, without the owner text: for objects so many that
+// eight bytes each count (every property manager). The same rules as TSRWLock.
+class TWordLock : public IVAQSyncObject {
+public:
+    TWordLock() noexcept = default;
+    TWordLock(const TWordLock&) = delete;
+    TWordLock& operator=(const TWordLock&) = delete;
+    ~TWordLock() override = default;
+
+    void LockShared(const char* Text) override;
+    void UnlockShared() override;
+    void LockExclusive(const char* Text) override;
+    void UnlockExclusive() override;
+    TSyncObjData* GetSyncData() override { return nullptr; }
+
+private:
+    TSlimLockWord FWord;
+};
+
+static_assert(sizeof(TWordLock) == 16, "TWordLock: interface pointer and state word");
+
 // Reader/writer lock for a table that many threads read at once: a reader counts itself in one of eight
 // slots, each on a cache line of its own and chosen per thread, so readers on different threads write no
 // common word; a writer raises its flag and waits until every slot is empty. Writer-preferring: a reader

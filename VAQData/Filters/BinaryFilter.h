@@ -37,6 +37,8 @@ public:
     ~TBinaryFilter() override;
 
     UnicodeString GetFilterName() override { return u"TBinaryFilter"; }
+    // A stream needs no property object to read or write a value kept in a member.
+    bool TakesDeclaredProperties() override { return GetState() == bfsReading || GetState() == bfsWriting; }
     void Init(Platform::TStream* Stream, uint32_t Flags, TBlockFilterVersion* Version) override {
         TBlockFilterBase::Init(Stream, Flags, Version);
         FDirect = DirectStream(Stream);

@@ -617,6 +617,22 @@ int16_t TBlockFilterBase::DoIOProperty(IVAQPropertyIntern* Property) {
     return Result;
 }
 
+int16_t TBlockFilterBase::DoIODeclaredProperty(IVAQPropertyManager* Owner, const TVAQPropertyInfoTypesEx& Info) {
+    // Such a property keeps its value object in a member and has no after-change callback: the
+    // object value is all there is to stream.
+    FValueName = Info.GetName().c_str();
+    int16_t Result;
+    try {
+        TVAQPropertyData Unused;
+        Result = DoIOPropertyObject(Info, Info.GetStorage()->Resolve(Owner), Unused);
+    } catch (...) {
+        FValueName = nullptr;
+        throw;
+    }
+    FValueName = nullptr;
+    return Result;
+}
+
 int16_t TBlockFilterBase::DoIOPropertyByStorage(IVAQPropertyIntern* Property, TSerialized* Serialized) {
     const TVAQPropertyInfoTypesEx& Info = Property->GetDescription();
     if (Info.GetStorage() == nullptr)

@@ -172,6 +172,10 @@ public:
     // Streams one property under its name by its storage kind; each storage place goes at most
     // once per run. After a read that succeeded (0 or 1) the after-change callback hears event 8.
     int16_t DoIOProperty(IVAQPropertyIntern* Property) override;
+    // A declared property not made yet (its value kept in a member of the owner) streams as
+    // DoIOProperty streams it. Only the stream filters take such properties
+    // (TakesDeclaredProperties); a pass sees every property object.
+    int16_t DoIODeclaredProperty(IVAQPropertyManager* Owner, const TVAQPropertyInfoTypesEx& Info) override;
     // Writing, with a converter: the low 32 bits of the value become the converted value.
     virtual void BeforePropertyWrite(const TVAQPropertyInfoTypesEx& Info, TVAQPropertyData& Value);
     // Reading: the converted value, or a bit-field value object's after-read hook.

@@ -38,6 +38,8 @@ class TInitFilter final : public TBlockFilterPass {
 public:
     explicit TInitFilter(int32_t State) : TBlockFilterPass(State) { FFilterType = 5; }
     UnicodeString GetFilterName() override { return u"InitFilter"; }
+    // Clearing a value kept in a member needs no property object.
+    bool TakesDeclaredProperties() override { return true; }
     // One object, without a lock; an exception in its stream operation is logged by the guard and
     // passed on.
     int16_t Read(const char16_t*, IBlockObject* Root, bool) override {

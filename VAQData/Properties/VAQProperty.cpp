@@ -1058,6 +1058,34 @@ TVAQMProperty* TPropertyBlock::Emplace(IVAQPropertyManagerIntern* Owner, TVAQPro
     }
 }
 
+TPropertyBlock* TPropertyBlock::MakeDeclared(IVAQPropertyManagerIntern* Owner,
+                                             const TVAQPropertyInfoTypesEx* const* Shared, size_t Count,
+                                             uint16_t Group) {
+    TPropertyBlock* Block = Make(Count, 0);
+    size_t Made = 0;
+    try {
+        for (; Made < Count; ++Made) {
+            // A shared copy is referred to as it is, never taken over (see Emplace).
+            TVAQMProperty* Property =
+                Block->Emplace(Owner, std::move(const_cast<TVAQPropertyInfoTypesEx&>(*Shared[Made])));
+            if (Property == nullptr)
+                throw std::logic_error("TPropertyBlock: a declared description is not shared");
+            Property->FGroupID = Group;
+            Property->FOrder = static_cast<uint16_t>(Made);
+        }
+    } catch (...) {
+        Block->Discard(Made);
+        throw;
+    }
+    return Block;
+}
+
+void TPropertyBlock::Discard(size_t Made) noexcept {
+    for (size_t Index = 0; Index < Made; ++Index)
+        static_cast<TVAQMProperty*>(PropertyOfSlot(static_cast<uint32_t>(Index)))->Destroy();
+    Release();
+}
+
 void TPropertyBlock::Release() noexcept {
     if (FRefs.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;

@@ -333,6 +333,14 @@ public:
     // it needs, is taken); the property takes the description over as the property's own
     // constructor does.
     TVAQMProperty* Emplace(IVAQPropertyManagerIntern* Owner, TVAQPropertyInfoTypesEx&& Info);
+    // A full block of the properties of Count shared descriptions, in the group numbered and with
+    // their positions as order numbers, as a manager declares them; the maker holds the first
+    // reference.
+    static TPropertyBlock* MakeDeclared(IVAQPropertyManagerIntern* Owner, const TVAQPropertyInfoTypesEx* const* Shared,
+                                        size_t Count, uint16_t Group);
+    // Ends the first Made properties of a block that nobody else has seen and gives the maker's
+    // reference back.
+    void Discard(size_t Made) noexcept;
     void AddRef() noexcept { FRefs.fetch_add(1, std::memory_order_relaxed); }
     void Release() noexcept;
     // The number of slots, and the property made in a slot (a manager's list names the properties

@@ -7,11 +7,15 @@
 #include "VAQData/Core/CastMemo.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -157,51 +161,83 @@ TPropertyNameIndex* TVAQPropertyManager::NameIndex() const noexcept {
 // ---- the property list ----
 
 void TPropertyList::Grow(size_t Count) {
-    size_t Capacity = std::max<size_t>(Count, capacity() * 2);
+    size_t Capacity = std::max<size_t>({Count, capacity() * 2, 2});
     if (Capacity > CapacityMask)
         throw std::length_error("TPropertyList: too many properties");
-    auto* Data = new value_type[Capacity];
+    auto Data = std::make_unique<value_type[]>(Capacity);
     for (size_t Index = 0; Index < FSize; ++Index)
         Data[Index] = (*this)[Index];
-    // The one in place is overwritten by nothing: FInPlace stays unused once the list moved.
     FreeData();
-    FData = Data;
+    FWord = reinterpret_cast<uintptr_t>(Data.release());
     FCapacity = static_cast<uint32_t>(Capacity);
 }
 
 void TPropertyList::FreeData() noexcept {
     if (FCapacity & Lent) {
-        TPropertyBlock* Lender = FLender;
-        FInPlace[0] = nullptr;
-        FCapacity = InPlace;
-        FData = FInPlace;
-        Lender->Release();
-    } else if (FData != FInPlace) {
-        delete[] FData;
-        FData = FInPlace;
-        FCapacity = InPlace;
+        const uintptr_t Word = std::atomic_ref<uintptr_t>(FWord).load(std::memory_order_acquire);
+        if ((Word & DeclaredBit) == 0)
+            reinterpret_cast<TPropertyBlock*>(Word)->Release();
+    } else if (FCapacity != InPlace) {
+        delete[] reinterpret_cast<value_type*>(FWord);
     }
+    FWord = 0;
+    FCapacity = InPlace;
 }
 
 void TPropertyList::push_back(value_type Property) {
     // The block's next slot is named by the size alone.
-    if ((FCapacity & Lent) != 0 && FSize < capacity() && Property == SlotOfLender(LentFirst() + FSize)) {
+    if ((FCapacity & Lent) != 0 && FSize < capacity() && Property == (*this)[FSize]) {
         ++FSize;
         return;
     }
     if ((FCapacity & Lent) != 0 || FSize == capacity())
         Grow(FSize + 1);
-    FData[FSize++] = Property;
+    if (FCapacity == InPlace)
+        FWord = reinterpret_cast<uintptr_t>(Property);
+    else
+        reinterpret_cast<value_type*>(FWord)[FSize] = Property;
+    ++FSize;
 }
 
 bool TPropertyList::Borrow(TPropertyBlock* Block) noexcept {
-    if (FSize != 0 || FData != FInPlace || Block == nullptr)
+    if (FSize != 0 || FCapacity != InPlace || Block == nullptr)
         return false;
     Block->AddRef();
-    FLender = Block;
-    FData = nullptr;
+    FWord = reinterpret_cast<uintptr_t>(Block);
     FCapacity = static_cast<uint32_t>(Block->SlotCount()) | Lent;
     return true;
+}
+
+bool TPropertyList::Defer(const TDeclaredProperties* Declared) noexcept {
+    if (FSize != 0 || FCapacity != InPlace || Declared == nullptr || Declared->Count == 0)
+        return false;
+    FWord = reinterpret_cast<uintptr_t>(Declared) | DeclaredBit;
+    FCapacity = uint32_t{Declared->Count} | Lent;
+    FSize = Declared->Count;
+    return true;
+}
+
+bool TPropertyList::DropDeclared() noexcept {
+    if (Declared() == nullptr)
+        return false;
+    FWord = 0;
+    FCapacity = InPlace;
+    FSize = 0;
+    return true;
+}
+
+uintptr_t TPropertyList::MakeDeclared(uintptr_t Word) const {
+    const auto* Declared = reinterpret_cast<const TDeclaredProperties*>(Word & ~DeclaredBit);
+    TPropertyBlock* Block = TPropertyBlock::MakeDeclared(TVAQPropertyManager::OwnerOfList(this), Declared->Infos,
+                                                         Declared->Count, Declared->Group);
+    // The maker's reference becomes the list's, as a borrowed block's.
+    uintptr_t Expected = Word;
+    if (std::atomic_ref<uintptr_t>(FWord).compare_exchange_strong(Expected, reinterpret_cast<uintptr_t>(Block),
+                                                                  std::memory_order_acq_rel, std::memory_order_acquire))
+        return reinterpret_cast<uintptr_t>(Block);
+    // Another reader came first: its properties are the object's.
+    Block->Discard(Declared->Count);
+    return Expected;
 }
 
 TPropertyList::iterator TPropertyList::erase(iterator Pos) {
@@ -220,9 +256,24 @@ TPropertyList::iterator TPropertyList::erase(iterator Pos) {
         }
         Grow(FSize);
     }
-    std::copy(FData + Index + 1, FData + FSize, FData + Index);
+    if (FCapacity == InPlace) {
+        FWord = 0;
+    } else {
+        value_type* Data = reinterpret_cast<value_type*>(FWord);
+        std::copy(Data + Index + 1, Data + FSize, Data + Index);
+    }
     --FSize;
     return {this, Index};
+}
+
+TVAQPropertyManager* TVAQPropertyManager::OwnerOfList(const TPropertyList* List) noexcept {
+    // The list is a member of its manager only; the manager has no virtual base, so the member
+    // lies at one offset in every manager.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr size_t Offset = offsetof(TVAQPropertyManager, FProperties);
+#pragma GCC diagnostic pop
+    return reinterpret_cast<TVAQPropertyManager*>(const_cast<char*>(reinterpret_cast<const char*>(List) - Offset));
 }
 
 // ---- construction ----
@@ -241,6 +292,8 @@ TVAQPropertyManager::~TVAQPropertyManager() {
 void TVAQPropertyManager::RemoveAllProperties() {
     if (FExtras)
         FExtras->NameIndex.reset();
+    // Properties declared and never made end with nothing to end.
+    FProperties.DropDeclared();
     while (!FProperties.empty()) {
         IVAQPropertyIntern* Property = FProperties.front();
         RemovePropertyIntern(Property);
@@ -366,6 +419,12 @@ void TVAQPropertyManager::UpdatePropertiesUnlocked() {
 
 void TVAQPropertyManager::UpgradeData(IDataUpgradeInfo* Info) {
     TBAutoLock Lock(&FLock, 0, "TVAQPropertyManager::UpgradeData");
+    // Only a type with an upgrade handler needs the property objects of a declaration not made yet.
+    if (const TDeclaredProperties* Declared = FProperties.Declared())
+        if (std::none_of(Declared->Infos, Declared->Infos + Declared->Count, [](const TVAQPropertyInfoTypesEx* Shared) {
+                return Shared->GetType()->GetUpgradeHandler() != nullptr;
+            }))
+            return;
     for (size_t Index = 0; Index < FProperties.size(); ++Index)
         FProperties[Index]->UpgradeData(Info);
 }
@@ -434,8 +493,95 @@ void TVAQPropertyManager::AddSharedProperties(const TVAQPropertyInfoTypesEx* con
     });
 }
 
+namespace {
+
+// The declarations listed before their properties are made, one record for each sequence of
+// shared copies and group; never freed, as the shared copies are not.
+class TDeclarationTable {
+public:
+    const TDeclaredProperties* Find(const TVAQPropertyInfoTypesEx* const* Shared, size_t Count, uint16_t Group) {
+        // Objects of one class are made one after another: the thread's last answer usually fits.
+        thread_local const TDeclaredProperties* Last = nullptr;
+        if (Last != nullptr && Fits(*Last, Shared, Count, Group))
+            return Last;
+        std::lock_guard Guard(FLock);
+        const std::u16string_view Key(reinterpret_cast<const char16_t*>(Shared),
+                                      Count * sizeof(*Shared) / sizeof(char16_t));
+        auto Found = FByKey.find(std::u16string(Key) + char16_t(Group));
+        if (Found == FByKey.end()) {
+            auto& Record = FRecords.emplace_back();
+            Record.Infos.assign(Shared, Shared + Count);
+            Record.Declared = {Group, static_cast<uint16_t>(Count), Record.Infos.data()};
+            Found = FByKey.emplace(std::u16string(Key) + char16_t(Group), &Record.Declared).first;
+        }
+        Last = Found->second;
+        return Last;
+    }
+
+private:
+    struct TRecord {
+        std::vector<const TVAQPropertyInfoTypesEx*> Infos;
+        TDeclaredProperties Declared{};
+    };
+    static bool Fits(const TDeclaredProperties& Declared, const TVAQPropertyInfoTypesEx* const* Shared, size_t Count,
+                     uint16_t Group) noexcept {
+        return Declared.Group == Group && Declared.Count == Count && std::equal(Shared, Shared + Count, Declared.Infos);
+    }
+
+    std::mutex FLock;
+    std::deque<TRecord> FRecords;
+    std::unordered_map<std::u16string, const TDeclaredProperties*> FByKey;
+};
+
+TDeclarationTable& Declarations() {
+    static auto* Table = new TDeclarationTable; // outlives every object that refers to its records
+    return *Table;
+}
+
+// A property whose object need not exist for its value to be read, written or streamed: the value
+// is an object kept in a member of the declaring object, and no change event asks for the
+// property itself.
+bool KeepsNothingOfItsOwn(const TVAQPropertyInfoTypesEx& Info) {
+    const tstor* Storage = Info.GetStorage();
+    const ttyp* Type = Info.GetType();
+    const tacc* Access = Info.GetAccess();
+    return Storage != nullptr && Storage->GetKind() == tskObject && Storage->IsRelative() && Type != nullptr &&
+           Type->GetKind() == dtkObject && (Access == nullptr || !Access->GetAfterChange()) &&
+           Info.GetName().find(u'.') == std::u16string::npos;
+}
+
+// Declarations of more properties are made at once: they are rare among objects made by the thousand.
+constexpr size_t MaxDeferred = 4;
+
+} // namespace
+
+template <class TInfoAt>
+bool TVAQPropertyManager::DeferDeclaration(size_t Count, uint16_t Number, TInfoAt& InfoAt) {
+    if (Count == 0 || Count > MaxDeferred || !FProperties.empty() || IOOrder() != nullptr || NameIndex() != nullptr)
+        return false;
+    const TVAQPropertyInfoTypesEx* Shared[MaxDeferred];
+    for (size_t Index = 0; Index < Count; ++Index) {
+        TVAQPropertyInfoTypesEx& Info = InfoAt(Index);
+        if (!KeepsNothingOfItsOwn(Info))
+            return false;
+        TVAQPropertyBase::CheckDescription(Info);
+        Shared[Index] = TVAQPropertyInfoTypesEx::Share(Info);
+        if (Shared[Index] == nullptr)
+            return false;
+        // A repeated name adds nothing when declared at once; keep that rule in one place.
+        for (size_t Before = 0; Before < Index; ++Before)
+            if (SameName(Shared[Before]->GetName(), Shared[Index]->GetName()))
+                return false;
+    }
+    FProperties.Defer(Declarations().Find(Shared, Count, Number));
+    FPropertiesHash = 0;
+    return true;
+}
+
 template <class TInfoAt>
 void TVAQPropertyManager::DeclareProperties(size_t Count, uint16_t Number, TInfoAt&& InfoAt) {
+    if (DeferDeclaration(Count, Number, InfoAt))
+        return;
     THoldSorting Hold(IOOrder());
     // The properties of one declaration share one heap block; the block lives on until the last
     // of them is destroyed.

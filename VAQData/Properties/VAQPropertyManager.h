@@ -53,6 +53,13 @@ class IPropertyIOFilter {
 public:
     // Streams one property under its name; 0 when the pass may go on.
     virtual int16_t DoIOProperty(IVAQPropertyIntern* Property) = 0;
+    // Whether the filter streams a declared property that its manager has not made yet from the
+    // description alone (DoIODeclaredProperty); otherwise the manager makes the property first and
+    // hands it to DoIOProperty. Only a filter that does with a property no more than stream its
+    // value (and keeps no pointer to it) says yes.
+    virtual bool TakesDeclaredProperties() { return false; }
+    // Streams a declared property of Owner that is not made yet, as DoIOProperty would stream it.
+    virtual int16_t DoIODeclaredProperty(IVAQPropertyManager* Owner, const TVAQPropertyInfoTypesEx& Info);
 
 protected:
     ~IPropertyIOFilter() = default;
@@ -230,11 +237,26 @@ public:
     virtual void DeleteDynaPropGroupIntern(std::u16string_view Group) = 0;
 };
 
+// The properties of one declaration that a manager lists before it has made their objects: only
+// properties that keep their values in members of the object (so that a property object holds
+// nothing of its own) are declared so. The record is process-wide and never freed; objects of one
+// class share it.
+struct TDeclaredProperties {
+    uint16_t Group;
+    uint16_t Count;
+    const TVAQPropertyInfoTypesEx* const* Infos; // Count shared copies, in declaration order
+};
+
 // The listed properties of a manager in the order they were added: one in place, the properties a
 // class declares together as the slots of their property block (the list holds a reference on the
 // block while it names them so, and stores no pointer of its own), more in one heap block that
 // doubles, so that an object allocates nothing for its list. A change other than adding the
 // block's next property copies the elements into the heap block first; adding may move them.
+//
+// A declaration of member-kept properties is listed before its block is made: the block and its
+// properties are made when an element is first read by position (by whichever thread comes first;
+// they stay for the list's life, so pointers handed out stay valid), and streaming reaches the
+// members through the descriptions without them (TVAQPropertyManager::IOProperties).
 class TPropertyList {
 public:
     using value_type = IVAQPropertyIntern*;
@@ -251,7 +273,7 @@ public:
 
         const_iterator() noexcept = default;
         const_iterator(const TPropertyList* List, size_t Index) noexcept : FList(List), FIndex(Index) {}
-        IVAQPropertyIntern* operator*() const noexcept { return (*FList)[FIndex]; }
+        IVAQPropertyIntern* operator*() const { return (*FList)[FIndex]; }
         const_iterator& operator++() noexcept {
             ++FIndex;
             return *this;
@@ -282,10 +304,15 @@ public:
     }
     const_iterator begin() const noexcept { return {this, 0}; }
     const_iterator end() const noexcept { return {this, FSize}; }
-    value_type operator[](size_t Index) const noexcept {
-        return (FCapacity & Lent) != 0 ? SlotOfLender(LentFirst() + Index) : FData[Index];
+    // Makes the properties of a declaration listed without them (may throw for want of memory).
+    value_type operator[](size_t Index) const {
+        if ((FCapacity & Lent) != 0)
+            return LenderOf()->PropertyOfSlot(static_cast<uint32_t>(LentFirst() + Index));
+        if (FCapacity == InPlace)
+            return reinterpret_cast<value_type>(FWord);
+        return reinterpret_cast<value_type*>(FWord)[Index];
     }
-    value_type front() const noexcept { return (*this)[0]; }
+    value_type front() const { return (*this)[0]; }
 
     void push_back(value_type Property);
     // Room for Count properties in all, taken in one block.
@@ -297,30 +324,48 @@ public:
     // An empty list names the properties of the block's slots, in order, as they are added (and
     // takes a reference on the block); false, with nothing taken, when the list is not empty.
     bool Borrow(TPropertyBlock* Block) noexcept;
+    // An empty list names the properties of the declaration, not made yet; false, with nothing
+    // changed, when the list is not empty.
+    bool Defer(const TDeclaredProperties* Declared) noexcept;
+    // The declaration whose properties are not made yet, or null.
+    const TDeclaredProperties* Declared() const noexcept {
+        if ((FCapacity & Lent) == 0)
+            return nullptr;
+        const uintptr_t Word = std::atomic_ref<uintptr_t>(FWord).load(std::memory_order_acquire);
+        return (Word & DeclaredBit) != 0 ? reinterpret_cast<const TDeclaredProperties*>(Word & ~DeclaredBit) : nullptr;
+    }
+    // Empties a list whose declared properties were never made (true); false for any other list.
+    bool DropDeclared() noexcept;
 
 private:
     void Grow(size_t Count);
     void FreeData() noexcept;
-    value_type SlotOfLender(size_t Index) const noexcept {
-        return FLender->PropertyOfSlot(static_cast<uint32_t>(Index));
+    TPropertyBlock* LenderOf() const {
+        const uintptr_t Word = std::atomic_ref<uintptr_t>(FWord).load(std::memory_order_acquire);
+        return reinterpret_cast<TPropertyBlock*>((Word & DeclaredBit) != 0 ? MakeDeclared(Word) : Word);
     }
+    // Makes the block of the declaration in Word and lists it in its place; answers the block
+    // listed then (another thread's, when it came first).
+    uintptr_t MakeDeclared(uintptr_t Word) const;
 
     static constexpr uint32_t InPlace = 1;
-    static constexpr uint32_t Lent = 0x80000000u; // FCapacity: the elements are FLender's slots
+    static constexpr uint32_t Lent = 0x80000000u; // FCapacity: the elements are the lender's slots
     static constexpr uint32_t CapacityMask = ~Lent;
     // A lent list names the slots from LentFirst on (its first elements may have been removed);
     // FCapacity holds the first slot and the block's slots.
     static constexpr uint32_t LentSlots = 0x07FF;
     static constexpr uint32_t LentFirstShift = 16;
+    // FWord of a lent list: the declaration (this bit set) until its block is made, then the block.
+    static constexpr uintptr_t DeclaredBit = 1;
     size_t LentFirst() const noexcept { return (FCapacity & CapacityMask) >> LentFirstShift; }
-    value_type* FData = FInPlace;
     uint32_t FSize = 0;
     uint32_t FCapacity = InPlace;
-    union {
-        value_type FInPlace[InPlace];
-        TPropertyBlock* FLender;
-    };
+    // By FCapacity: the one element in place (InPlace), the heap array (a larger capacity), or for
+    // a lent list the block or the declaration (read and set atomically: the block of a
+    // declaration is made by a reader).
+    mutable uintptr_t FWord = 0;
 };
+static_assert(alignof(TPropertyBlock) >= 2 && alignof(TDeclaredProperties) >= 2, "the low bit of FWord is free");
 
 // The properties of one group sorted by order number, kept for GetDynaPropByOrder once it is
 // first asked for. Ties keep the order in which the properties were added. Not guarded: it runs
@@ -456,13 +501,20 @@ public:
     // The listed properties in the order they were added; read only under the lock (or by the
     // thread that owns the object).
     const TPropertyList& GetPropertyList() const noexcept { return FProperties; }
-    Vaqutil_ns::TSRWLock& GetPropertyLock() noexcept { return FLock; }
+    Vaqutil_ns::TWordLock& GetPropertyLock() noexcept { return FLock; }
 
 private:
     struct TListVisit;
+    friend class TPropertyList;
     // The properties of Count descriptions (InfoAt(Index) answers each) in the group numbered.
     template <class TInfoAt>
     void DeclareProperties(size_t Count, uint16_t Number, TInfoAt&& InfoAt);
+    // Lists the declaration without making its properties, when every one keeps its value in a
+    // member and the manager lists nothing yet; false, with nothing changed, otherwise.
+    template <class TInfoAt>
+    bool DeferDeclaration(size_t Count, uint16_t Number, TInfoAt& InfoAt);
+    // The manager whose list this is.
+    static TVAQPropertyManager* OwnerOfList(const TPropertyList* List) noexcept;
     IVAQPropertyIntern* FindListed(std::u16string_view Name) const;
     uint16_t GroupOfName(std::u16string_view Group);
     // The number of a registered group; false when the name is not registered. Takes no lock.
@@ -482,7 +534,7 @@ private:
     TPropertyIOOrder& MakeIOOrder();
     TPropertyNameIndex* NameIndex() const noexcept;
 
-    Vaqutil_ns::TSRWLock FLock;
+    Vaqutil_ns::TWordLock FLock;
     // The group "__FIXED_PROP__", which nearly every object has, kept apart from the other groups.
     uint16_t FFixedGroup = pgNone;
     bool FHasFixedGroup = false;

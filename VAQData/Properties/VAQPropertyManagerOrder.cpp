@@ -118,6 +118,10 @@ struct TOrderedEntry {
 
 } // namespace
 
+int16_t IPropertyIOFilter::DoIODeclaredProperty(IVAQPropertyManager*, const TVAQPropertyInfoTypesEx&) {
+    throw Platform::Exception(u"IPropertyIOFilter: the filter does not stream declared properties");
+}
+
 int32_t TVAQPropertyManager::IOProperties(TBlockFilter* Filter, int32_t Group, bool Ordered) {
     // Properties stream through the filter's own property path (the filter base's), the one way a
     // property's storage, width and conversion reach a stream or a pass.
@@ -128,10 +132,28 @@ int32_t TVAQPropertyManager::IOProperties(TBlockFilter* Filter, int32_t Group, b
         return PropertyFilter->DoIOProperty(Property);
     };
 
+    // Declared properties not made yet are streamed from their descriptions, in declaration order
+    // (their order numbers), by a filter that needs no property objects; for any other, reading
+    // the list makes them.
+    size_t First = 0;
+    if (const TDeclaredProperties* Declared = FProperties.Declared();
+        Declared != nullptr && PropertyFilter->TakesDeclaredProperties()) {
+        const bool InGroup = !Ordered || Group < 0 || static_cast<uint32_t>(Group) == Declared->Group;
+        for (; InGroup && First < Declared->Count; ++First) {
+            const int16_t Result = PropertyFilter->DoIODeclaredProperty(this, *Declared->Infos[First]);
+            if (Result != bfrOK)
+                return Result;
+        }
+        // A streamed value may have added to the list; the ordered pass takes the list as it was.
+        if (Ordered)
+            return bfrOK;
+        First = Declared->Count;
+    }
+
     if (!Ordered) {
         int16_t Result = bfrOK;
         // By position, since a streamed value may add to the list.
-        for (size_t Index = 0; Index < FProperties.size(); ++Index) {
+        for (size_t Index = First; Index < FProperties.size(); ++Index) {
             Result = Stream(FProperties[Index]);
             if (Result != bfrOK)
                 break;

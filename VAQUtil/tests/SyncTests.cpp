@@ -384,17 +384,22 @@ TEST(Locks, WritersExcludeEveryoneUnderLoad) {
     };
     constexpr int Iterations = 3000;
     for (const TCase& Case :
-         {TCase{"slim lock", false, 4}, TCase{"reader-slot lock", false, 11}, TCase{"re-entrant lock", true, 4},
-          TCase{"re-entrant locks sharing one record", true, 4}}) {
+         {TCase{"slim lock", false, 4}, TCase{"word lock", false, 4}, TCase{"reader-slot lock", false, 11},
+          TCase{"re-entrant lock", true, 4}, TCase{"re-entrant locks sharing one record", true, 4}}) {
         SCOPED_TRACE(Case.Name);
         const int Threads = Case.Threads;
         TSRWLock Slim;
+        TWordLock Word;
         TReaderSlotLock Slots;
         TVAQSyncObject Owner(nullptr, 0);
         TVAQSyncObject Sharer(&Owner, 2);
         auto LockOf = [&](int Thread) -> IVAQSyncObject* {
-            if (!Case.SharedExcludes)
-                return std::string(Case.Name) == "slim lock" ? static_cast<IVAQSyncObject*>(&Slim) : &Slots;
+            if (!Case.SharedExcludes) {
+                const std::string Name = Case.Name;
+                if (Name == "slim lock")
+                    return &Slim;
+                return Name == "word lock" ? static_cast<IVAQSyncObject*>(&Word) : &Slots;
+            }
             if (std::string(Case.Name).find("sharing") != std::string::npos && Thread % 2 == 1)
                 return &Sharer;
             return &Owner;

@@ -59,6 +59,8 @@ public:
     // block leaves the object's values as they were and empties what it holds. The object's ID
     // comes from the block's "BlockInfo", else from a non-zero ID given, else it keeps its own.
     int16_t DoIONamedBO(const char16_t* Name, IBlockObject*& Object, int32_t ID) override;
+    // A text stream needs no property object to read or write a value kept in a member.
+    bool TakesDeclaredProperties() override { return GetState() == bfsReading || GetState() == bfsWriting; }
 
     // Ends a nested block: its filter's results pass to this one and it is released.
     int32_t EndSubBlock(TBlockFilter*& SubFilter, uint32_t Option) override;

@@ -1,9 +1,12 @@
 // Tests of the slim property form: the pinned sizes, descriptions shared by equal declarations, the table of lock
 // records, and one object's properties read and written from many threads while another lists and streams it.
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "TestSupport/PropertyManagerSupport.h"
 #include "TestSupport/RecordingFilter.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Values/BVarString2.h"
 
 #include <atomic>
 #include <string>
@@ -20,6 +23,37 @@ using vaqtest::TRecordingFilter;
 
 class PropertySlim : public PropertyTest {};
 
+// Declares only text values kept in its members, as a location name does, so its property objects
+// are made when first reached.
+class TNamed : public TEditBase, public TVAQPropertyManager {
+public:
+    TNamed() : TEditBase(nullptr), TVAQPropertyManager(nullptr) {
+        TVAQPropertyInfoTypesEx Props[] = {PropObject(u"Label", &label), PropObject(u"Note", &note)};
+        AddProperties(Props);
+    }
+    int16_t DoIOObject(TBlockFilter* filter) override { return static_cast<int16_t>(IOProperties(filter, -1, true)); }
+
+    TBVarString2 label{u"", 64, 0};
+    TBVarString2 note{u"", 64, 0};
+};
+
+const TBlockFilterVersion SlimVersion(0x01020300, 0x01000000, 0, 0x01000000);
+
+std::string Written(TNamed& named) {
+    Platform::TMemoryStream stream;
+    TBinaryFilter32 writer(&stream, bffKeepWriteTime, &SlimVersion);
+    EXPECT_EQ(writer.Write(u"TST", &named), bfrOK);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+void ReadInto(const std::string& bytes, TNamed& named) {
+    Platform::TMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    TBinaryFilter32 reader(&stream, bffNoJobs, &SlimVersion);
+    EXPECT_EQ(reader.Read(u"TST", &named, true), bfrOK);
+}
+
 TEST_F(PropertySlim, SizesArePinned) {
     // Every project object and hardware record holds one property object per declared property:
     // a change of these sizes multiplies through every large project.
@@ -33,7 +67,86 @@ TEST_F(PropertySlim, ManagerSizeIsPinned) {
     // Every project object and hardware record is a manager; its rarely used parts (named groups,
     // group order, name index) live in a block made on use.
     RecordProperty("sizeof_TVAQPropertyManager", static_cast<int>(sizeof(TVAQPropertyManager)));
-    EXPECT_EQ(sizeof(TVAQPropertyManager), 80u);
+    EXPECT_EQ(sizeof(TVAQPropertyManager), 64u);
+}
+
+TEST_F(PropertySlim, MemberValuesStreamWithoutPropertyObjectsWhichAreMadeOnceOnFirstUse) {
+    const int32_t before = GetPropertyObjectCount();
+    TNamed source;
+    source.label.GetStringRef() = u"Desk 1";
+    source.note.GetStringRef() = u"east wall";
+    EXPECT_EQ(source.GetPropertyList().size(), 2u);
+    const std::string bytes = Written(source);
+    TNamed target;
+    ReadInto(bytes, target);
+    EXPECT_EQ(target.label.GetStringRef(), u"Desk 1");
+    EXPECT_EQ(target.note.GetStringRef(), u"east wall");
+    // Declaring, writing and reading made no property object.
+    EXPECT_EQ(GetPropertyObjectCount(), before);
+
+    // The first lookup makes the declaration's properties, as a declaration made at once would
+    // have them; later lookups and the list answer the same objects.
+    IVAQPropertyIntern* note = target.FindPropertyIntern(u"NOTE", false);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(GetPropertyObjectCount(), before + 2);
+    IVAQPropertyIntern* label = target.FindPropertyIntern(u"Label", false);
+    EXPECT_EQ(target.GetPropertyList()[0], label);
+    EXPECT_EQ(target.GetPropertyList()[1], note);
+    EXPECT_EQ(target.FindPropertyIntern(u"Note", false), note);
+    EXPECT_EQ(label->GetOrder(), 0);
+    EXPECT_EQ(note->GetOrder(), 1);
+    EXPECT_EQ(label->GetGroupID(), note->GetGroupID());
+    EXPECT_EQ(target.GetDynaPropCount(FixedPropGroup), 2);
+    UnicodeString text;
+    EXPECT_TRUE(note->GetText(text, nullptr));
+    EXPECT_EQ(text, u"east wall");
+    EXPECT_EQ(note->SetValue(TVAQPropertyData(UnicodeString(u"north"))), prTaken);
+    EXPECT_EQ(target.note.GetStringRef(), u"north");
+    EXPECT_EQ(GetPropertyObjectCount(), before + 2);
+
+    // Made or not, the object writes the same bytes.
+    target.note.GetStringRef() = u"east wall";
+    EXPECT_EQ(Written(target), bytes);
+    // A pass sees the property objects themselves.
+    TNamed walked;
+    TRecordingFilter pass;
+    EXPECT_EQ(pass.Write(u"Named", &walked), bfrOK);
+    EXPECT_EQ(GetPropertyObjectCount(), before + 4);
+}
+
+TEST_F(PropertySlim, ThreadsThatReachDeclaredPropertiesAtOnceAllGetTheSameObjects) {
+    vaqtest::TWatchdog watchdog;
+    const int32_t before = GetPropertyObjectCount();
+    for (int round = 0; round < 40; ++round) {
+        TNamed named;
+        named.note.GetStringRef() = u"shared";
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::vector<IVAQPropertyIntern*> found(8, nullptr);
+        std::atomic<int> bad{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&, t] {
+                ready.fetch_add(1);
+                while (!go.load())
+                    std::this_thread::yield();
+                found[t] = named.FindPropertyIntern(t % 2 == 0 ? u"Note" : u"Label", false);
+                UnicodeString text;
+                IVAQPropertyIntern* note = named.GetPropertyList()[1];
+                if (!note->GetText(text, nullptr) || text != u"shared")
+                    ++bad;
+            });
+        while (ready.load() < 8)
+            std::this_thread::yield();
+        go = true;
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(bad.load(), 0);
+        for (int t = 0; t < 8; ++t)
+            EXPECT_EQ(found[t], named.GetPropertyList()[t % 2 == 0 ? 1 : 0]) << "round " << round;
+        // The readers that lost the race left no property behind.
+        EXPECT_EQ(GetPropertyObjectCount(), before + 2);
+    }
 }
 
 TEST_F(PropertySlim, EqualDeclarationsShareOneDescriptionAndOwnedPartsStayOwn) {

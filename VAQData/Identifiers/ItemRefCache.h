@@ -123,17 +123,19 @@ private:
     std::atomic<int32_t> FFlags{1};
 };
 
-// The index side of a provider's entry in the table by provider (TIDPCache): the values it stands
-// under now, the scheme it registered under first with that registration's number, and whether it
-// stands under further schemes (which the index keeps apart, as few providers do). Read and written
-// only under the register's index lock.
+// The index side of a provider's entry in the table by provider (TIDPCache): the value it stands
+// under, the scheme it registered under first with that registration's number, and whether it
+// stands under a second value (its previous id, while its id changes) or further schemes, both of
+// which the index keeps apart, as few providers have them at any time. Read and written only under
+// the register's index lock.
 struct TProviderRecord {
-    static constexpr uint32_t kIndexed = 1; // the index holds the provider
-    static constexpr uint32_t kMore = 2;    // it stands under further schemes
-    uint32_t Values[2] = {0, 0};            // the second is the first again when it stands under one value
+    static constexpr uint8_t kIndexed = 1;   // the index holds the provider
+    static constexpr uint8_t kMore = 2;      // it stands under further schemes
+    static constexpr uint8_t kTwoValues = 4; // it stands under a second, higher value
+    uint32_t Value = 0;
     uint32_t FirstSchemaID = 0;
-    uint32_t Flags = 0;
-    uint64_t FirstSequence = 0;
+    uint64_t FirstSequence : 61 = 0; // registration numbers stay far below 2^61
+    uint64_t Flags : 3 = 0;
 };
 
 // The table by provider: one entry per provider that the reference cache or the index by value
@@ -233,7 +235,7 @@ private:
         }
     };
     static_assert(sizeof(uintptr_t) == sizeof(uint64_t), "a cell's word holds a registration number");
-    static_assert(sizeof(TCell) <= 32, "with its key, an entry fills 40 bytes");
+    static_assert(sizeof(TCell) <= 24, "with its key, an entry fills 32 bytes");
     union TPlace {
         TPlace* NextFree;
         alignas(TIDPCacheItem) unsigned char Bytes[sizeof(TIDPCacheItem)];

@@ -73,16 +73,27 @@ struct TItemRegister::TValueIndex {
 
     explicit TValueIndex(TIDPCache& Providers) : Records(Providers) {}
 
-    static TKeys KeysOf(const TRecord& Record) {
+    TKeys KeysOf(const TRecord& Record, IItemIDProvider* Provider) const {
         TKeys Keys;
-        Keys.Values[Keys.Count++] = Record.Values[0];
-        if (Record.Values[1] != Record.Values[0])
-            Keys.Values[Keys.Count++] = Record.Values[1];
+        Keys.Values[Keys.Count++] = Record.Value;
+        if ((Record.Flags & TRecord::kTwoValues) != 0)
+            Keys.Values[Keys.Count++] = *Second.Find(ItemRegisterDetail::AddressKey(Provider));
         return Keys;
     }
-    static void SetKeys(TRecord& Record, const TKeys& Keys) {
-        Record.Values[0] = Keys.Values[0];
-        Record.Values[1] = Keys.Values[Keys.Count - 1];
+    void SetKeys(TRecord& Record, IItemIDProvider* Provider, const TKeys& Keys) {
+        const uint64_t Key = ItemRegisterDetail::AddressKey(Provider);
+        const bool Held = (Record.Flags & TRecord::kTwoValues) != 0;
+        if (Keys.Count == 2) {
+            if (Held)
+                *Second.Find(Key) = Keys.Values[1];
+            else
+                Second.Insert(Key, Keys.Values[1]);
+            Record.Flags |= TRecord::kTwoValues;
+        } else if (Held) {
+            Second.Erase(Key);
+            Record.Flags &= ~TRecord::kTwoValues;
+        }
+        Record.Value = Keys.Values[0];
     }
     static TMembership First(const TRecord& Record) { return {Record.FirstSchemaID, Record.FirstSequence}; }
     static void SetFirst(TRecord& Record, const TMembership& Member) {
@@ -152,9 +163,11 @@ struct TItemRegister::TValueIndex {
     static_assert(sizeof(TBucket) == sizeof(void*));
 
     // Held inline, so a provider costs no heap block of its own here.
-    static_assert(sizeof(TRecord) <= 24);
+    static_assert(sizeof(TRecord) <= 16);
     ItemRegisterDetail::TFlatTable<TBucket> ByValue; // one bucket per scheme and value
     TIDPCache& Records;                              // the record parts, by the provider's address
+    // The second values of the providers whose ids are changing, by their addresses.
+    ItemRegisterDetail::TFlatTable<uint32_t> Second;
     // The further scheme numbers of the providers registered under several, by their addresses.
     ItemRegisterDetail::TFlatTable<std::vector<TMembership>> More;
 
@@ -238,8 +251,13 @@ struct TItemRegister::TValueIndex {
             Link(Member, Provider, Keys);
             try {
                 TRecord& Record = Records.MakeRecord(Provider);
-                SetKeys(Record, Keys);
                 SetFirst(Record, Member);
+                try {
+                    SetKeys(Record, Provider, Keys);
+                } catch (...) {
+                    Records.DropRecord(Provider);
+                    throw;
+                }
             } catch (...) {
                 Unlink(Member, Provider, Keys);
                 throw;
@@ -264,8 +282,11 @@ struct TItemRegister::TValueIndex {
         TRecord& Record = *Found;
         std::vector<TMembership>* Further = MoreOf(Record, Provider);
         if (Record.FirstSchemaID == SchemaID) {
-            Unlink(First(Record), Provider, KeysOf(Record));
+            const TKeys Keys = KeysOf(Record, Provider);
+            Unlink(First(Record), Provider, Keys);
             if (Further == nullptr) {
+                if (Keys.Count == 2)
+                    Second.Erase(ItemRegisterDetail::AddressKey(Provider));
                 Records.DropRecord(Provider);
                 return;
             }
@@ -278,7 +299,7 @@ struct TItemRegister::TValueIndex {
                                        [SchemaID](const TMembership& Each) { return Each.SchemaID == SchemaID; });
             if (Member == Further->end())
                 return;
-            Unlink(*Member, Provider, KeysOf(Record));
+            Unlink(*Member, Provider, KeysOf(Record, Provider));
             Further->erase(Member);
         }
         if (Further->empty()) {
@@ -309,7 +330,7 @@ struct TItemRegister::TValueIndex {
         return Move(*Found, Provider, Keys) ? TMove::Moved : TMove::Same;
     }
     bool Move(TRecord& Record, IItemIDProvider* Provider, const TKeys& Keys) {
-        const TKeys Held = KeysOf(Record);
+        const TKeys Held = KeysOf(Record, Provider);
         if (Held == Keys)
             return false;
         Unlink(First(Record), Provider, Held);
@@ -319,7 +340,7 @@ struct TItemRegister::TValueIndex {
                 Unlink(Member, Provider, Held);
                 Link(Member, Provider, Keys);
             }
-        SetKeys(Record, Keys);
+        SetKeys(Record, Provider, Keys);
         return true;
     }
 

@@ -1,5 +1,5 @@
-// The entries of the item register's two-way cache between references and providers, and the table locks a rebuild
-// holds.
+// The entries of the item register's two-way cache between references and providers, the table by provider that the
+// cache shares with the index by value, and the table locks a rebuild holds.
 #pragma once
 
 #include "VAQData/Identifiers/ItemRegisterIntf.h"

@@ -266,12 +266,11 @@ struct TItemRegister::TValueIndex {
         }
         // A further scheme of a provider already indexed.
         Move(*Found, Provider, Keys);
-        const uint64_t Key = ItemRegisterDetail::AddressKey(Provider);
-        std::vector<TMembership>* Further = MoreOf(*Found, Provider);
-        if (Further == nullptr)
-            Further = &More.Insert(Key, {});
+        if (std::vector<TMembership>* Further = MoreOf(*Found, Provider))
+            Further->push_back(Member);
+        else
+            More.Insert(ItemRegisterDetail::AddressKey(Provider), std::vector<TMembership>{Member});
         Found->Flags |= TRecord::kMore;
-        Further->push_back(Member);
         Link(Member, Provider, Keys);
     }
 

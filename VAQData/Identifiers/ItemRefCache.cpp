@@ -198,18 +198,32 @@ TIDPCache::~TIDPCache() {
     });
 }
 
+TIDPCacheItem* TIDPCache::Find(IItemIDProvider* Provider) noexcept {
+    ItemRegisterDetail::TTableShared Guard(&FLock, "TIDPCache::Find");
+    const TCell* Cell = FIndex.Find(ItemRegisterDetail::AddressKey(Provider));
+    return Cell != nullptr ? TCell::LinksOf(Cell->Word.load(std::memory_order_acquire)) : nullptr;
+}
+
 void TIDPCache::TryEmplace(IItemIDProvider* Provider, uint64_t Sequence) {
-    if (!Contains(Provider))
-        FIndex.Insert(ItemRegisterDetail::AddressKey(Provider), TCell(Sequence));
+    Vaqutil_ns::TBAutoLock Guard(&FLock, 1, "TIDPCache::TryEmplace");
+    const uint64_t Key = ItemRegisterDetail::AddressKey(Provider);
+    TCell* Cell = FIndex.Find(Key);
+    if (Cell == nullptr)
+        Cell = &FIndex.Insert(Key, TCell());
+    else if (Cell->Word.load(std::memory_order_relaxed) != 0)
+        return;
+    Cell->Word.store(TCell::Tagged(Sequence), std::memory_order_release);
+    ++FCached;
 }
 
 TIDPCacheItem* TIDPCache::Reach(IItemIDProvider* Provider, bool Make, uint64_t& Sequence) {
+    ItemRegisterDetail::TTableShared Guard(&FLock, "TIDPCache::Reach");
     TCell* Cell = FIndex.Find(ItemRegisterDetail::AddressKey(Provider));
-    if (Cell == nullptr) {
+    uintptr_t Word = Cell != nullptr ? Cell->Word.load(std::memory_order_acquire) : 0;
+    if (Word == 0) {
         Sequence = std::numeric_limits<uint64_t>::max();
         return nullptr;
     }
-    uintptr_t Word = Cell->Word.load(std::memory_order_acquire);
     if (TIDPCacheItem* Links = TCell::LinksOf(Word)) {
         Sequence = Links->GetSequence();
         return Links;
@@ -217,8 +231,8 @@ TIDPCacheItem* TIDPCache::Reach(IItemIDProvider* Provider, bool Make, uint64_t& 
     Sequence = static_cast<uint64_t>(Word) >> 1;
     if (!Make)
         return nullptr;
-    // Other threads that hold the table's lock shared may link the same provider now: the first
-    // links part set in the cell is the one, the others go back.
+    // Other threads that hold the IDP lock shared may link the same provider now: the first links
+    // part set in the cell is the one, the others go back.
     auto* Made = new (TakePlace()->Bytes) TIDPCacheItem(Provider, Sequence, FOtherTable, FOtherLock);
     if (Cell->Word.compare_exchange_strong(Word, reinterpret_cast<uintptr_t>(Made), std::memory_order_acq_rel,
                                            std::memory_order_acquire))
@@ -229,14 +243,48 @@ TIDPCacheItem* TIDPCache::Reach(IItemIDProvider* Provider, bool Make, uint64_t& 
 }
 
 bool TIDPCache::Extract(IItemIDProvider* Provider, THandle& Taken) {
+    Vaqutil_ns::TBAutoLock Guard(&FLock, 1, "TIDPCache::Extract");
+    const uint64_t Key = ItemRegisterDetail::AddressKey(Provider);
+    TCell* Cell = FIndex.Find(Key);
+    const uintptr_t Word = Cell != nullptr ? Cell->Word.load(std::memory_order_acquire) : 0;
+    if (Word == 0)
+        return false;
+    TIDPCacheItem* Links = TCell::LinksOf(Word);
+    if ((Cell->Record.Flags & TProviderRecord::kIndexed) != 0)
+        Cell->Word.store(0, std::memory_order_release);
+    else
+        FIndex.Erase(Key);
+    --FCached;
+    Taken = THandle(Links != nullptr ? this : nullptr, Links);
+    return true;
+}
+
+TProviderRecord* TIDPCache::FindRecord(IItemIDProvider* Provider) noexcept {
+    TCell* Cell = FIndex.Find(ItemRegisterDetail::AddressKey(Provider));
+    return Cell != nullptr && (Cell->Record.Flags & TProviderRecord::kIndexed) != 0 ? &Cell->Record : nullptr;
+}
+
+TProviderRecord& TIDPCache::MakeRecord(IItemIDProvider* Provider) {
     const uint64_t Key = ItemRegisterDetail::AddressKey(Provider);
     TCell* Cell = FIndex.Find(Key);
     if (Cell == nullptr)
-        return false;
-    TIDPCacheItem* Links = TCell::LinksOf(Cell->Word.load(std::memory_order_acquire));
-    FIndex.Erase(Key);
-    Taken = THandle(Links != nullptr ? this : nullptr, Links);
-    return true;
+        Cell = &FIndex.Insert(Key, TCell());
+    if ((Cell->Record.Flags & TProviderRecord::kIndexed) == 0) {
+        Cell->Record = TProviderRecord();
+        Cell->Record.Flags = TProviderRecord::kIndexed;
+    }
+    return Cell->Record;
+}
+
+void TIDPCache::DropRecord(IItemIDProvider* Provider) noexcept {
+    const uint64_t Key = ItemRegisterDetail::AddressKey(Provider);
+    TCell* Cell = FIndex.Find(Key);
+    if (Cell == nullptr)
+        return;
+    if (Cell->Word.load(std::memory_order_acquire) == 0)
+        FIndex.Erase(Key);
+    else
+        Cell->Record = TProviderRecord();
 }
 
 TIDPCache::TPlace* TIDPCache::TakePlace() {

@@ -1,5 +1,5 @@
-// The entries of the item register's two-way cache between references and providers, and the table locks a rebuild
-// holds.
+// The entries of the item register's two-way cache between references and providers, the table by provider that the
+// cache shares with the index by value, and the table locks a rebuild holds.
 #pragma once
 
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
@@ -36,9 +36,9 @@ struct TCacheTableOf<IItemIDProvider*, IItemIDRefBase*> {
 
 // The table locks that a running rebuild holds shared while this thread works for it.
 struct TPassLocks {
-    const Vaqutil_ns::TSRWLock* Locks[4] = {};
+    const Vaqutil_ns::TSRWLock* Locks[5] = {};
     bool Holds(const Vaqutil_ns::TSRWLock* Lock) const noexcept {
-        return Lock == Locks[0] || Lock == Locks[1] || Lock == Locks[2] || Lock == Locks[3];
+        return Lock == Locks[0] || Lock == Locks[1] || Lock == Locks[2] || Lock == Locks[3] || Lock == Locks[4];
     }
 };
 TPassLocks& PassLocks() noexcept;
@@ -123,13 +123,35 @@ private:
     std::atomic<int32_t> FFlags{1};
 };
 
-// Provider -> the references that resolve to it: one entry per registered provider, so a large
-// project holds tens of thousands, most of them never linked to a reference. An entry is a cell of
-// an open-addressing table (the provider's registration number and its links part); the links
-// part, a full cache item, is made when the first reference links to the provider and lies in
-// blocks of its own, so it keeps its address while other threads reach it under the table's lock
-// held shared. Find and Reach need the table's lock shared, TryEmplace and Extract exclusive, as
-// with a map; the places of links parts are handed out and back under a lock of the table's own.
+// The index side of a provider's entry in the table by provider (TIDPCache): the value it stands
+// under, the scheme it registered under first with that registration's number, and whether it
+// stands under a second value (its previous id, while its id changes) or further schemes, both of
+// which the index keeps apart, as few providers have them at any time. Read and written only under
+// the register's index lock.
+struct TProviderRecord {
+    static constexpr uint8_t kIndexed = 1;   // the index holds the provider
+    static constexpr uint8_t kMore = 2;      // it stands under further schemes
+    static constexpr uint8_t kTwoValues = 4; // it stands under a second, higher value
+    uint32_t Value = 0;
+    uint32_t FirstSchemaID = 0;
+    uint64_t FirstSequence : 61 = 0; // registration numbers stay far below 2^61
+    uint64_t Flags : 3 = 0;
+};
+
+// The table by provider: one entry per provider that the reference cache or the index by value
+// holds, so a large project's tens of thousands of providers cost one cell and one key each. An
+// entry has two parts, each guarded by the lock of the side that owns it:
+// - the cache part (IDP lock): the provider's registration number while no reference links to it
+//   (most never are), else its links part, a full cache item made when the first reference links
+//   to it, which lies in blocks of its own and so keeps its address while other threads reach it
+//   under the IDP lock held shared;
+// - the record part (index lock), see TProviderRecord.
+// An entry leaves the table when neither part is held. Adding and removing entries moves others,
+// so the table has a lock of its own, innermost: each side takes it shared to find an entry and
+// exclusively to add or remove one (a rebuild holds it shared for its workers). Find and Reach need
+// the IDP lock shared, TryEmplace and Extract exclusive, as with a map; the record calls need the
+// index lock exclusive and a TRecordsGuard. The places of links parts are handed out and back
+// under a lock of the table's own.
 class TIDPCache {
 public:
     // The links part of an entry taken out of the table: destroyed, and its place given back, with
@@ -153,6 +175,15 @@ public:
         TIDPCacheItem* FEntry = nullptr;
     };
 
+    // The table's own lock held exclusively for the record calls of the index side.
+    class TRecordsGuard {
+    public:
+        explicit TRecordsGuard(TIDPCache& Table) : FGuard(&Table.FLock, 1, "TIDPCache::TRecordsGuard") {}
+
+    private:
+        Vaqutil_ns::TBAutoLock FGuard;
+    };
+
     // The links parts made here reach the references' entries in OtherTable under OtherLock.
     TIDPCache(TIIDCache* OtherTable, Vaqutil_ns::TSRWLock* OtherLock) noexcept
         : FOtherTable(OtherTable), FOtherLock(OtherLock) {}
@@ -160,35 +191,42 @@ public:
     TIDPCache(const TIDPCache&) = delete;
     TIDPCache& operator=(const TIDPCache&) = delete;
 
-    size_t size() const noexcept { return FIndex.size(); }
-    bool Contains(IItemIDProvider* Provider) const noexcept {
-        return FIndex.Find(ItemRegisterDetail::AddressKey(Provider)) != nullptr;
-    }
-    // The links part of the provider's entry, or null (no entry, or no reference linked yet).
-    TIDPCacheItem* Find(IItemIDProvider* Provider) const noexcept {
-        const TCell* Cell = FIndex.Find(ItemRegisterDetail::AddressKey(Provider));
-        return Cell != nullptr ? TCell::LinksOf(Cell->Word.load(std::memory_order_acquire)) : nullptr;
-    }
+    // The table's own lock, which a rebuild holds shared for its workers.
+    Vaqutil_ns::TSRWLock* GetLock() noexcept { return &FLock; }
+
+    // The number of providers with a cache part.
+    size_t size() const noexcept { return FCached; }
+    // The links part of the provider's entry, or null (no cache part, or no reference linked yet).
+    TIDPCacheItem* Find(IItemIDProvider* Provider) noexcept;
     // For a link from a reference: the provider's registration number in Sequence (the highest
-    // number when it has no entry) and the links part of its entry, made now when Make asks for it
-    // (null without entry, or when it has none and Make is false).
+    // number when it has no cache part) and the links part of its entry, made now when Make asks
+    // for it (null without cache part, or when it has no links part and Make is false).
     TIDPCacheItem* Reach(IItemIDProvider* Provider, bool Make, uint64_t& Sequence);
-    // Adds the provider's entry, without links, unless it has one.
+    // Gives the provider a cache part, without links, unless it has one.
     void TryEmplace(IItemIDProvider* Provider, uint64_t Sequence);
-    // Takes the provider's entry out of the table (false when it had none); its links part, if it
-    // had one, goes to Taken.
+    // Takes the provider's cache part away (false when it had none); its links part, if it had
+    // one, goes to Taken.
     bool Extract(IItemIDProvider* Provider, THandle& Taken);
 
+    // The provider's record part, or null when the index does not hold it. Valid until the next
+    // MakeRecord or DropRecord.
+    TProviderRecord* FindRecord(IItemIDProvider* Provider) noexcept;
+    // The provider's record part, made (empty, marked indexed) when it has none.
+    TProviderRecord& MakeRecord(IItemIDProvider* Provider);
+    // Takes the provider's record part away.
+    void DropRecord(IItemIDProvider* Provider) noexcept;
+
 private:
-    // The provider's registration number while it has no links part (shifted up by one, with the
-    // low bit set), else the address of its links part, which holds the number.
+    // The cache part is one word: 0 when the entry has none; the provider's registration number
+    // while it has no links part (shifted up by one, with the low bit set); else the address of its
+    // links part, which holds the number.
     struct TCell {
         std::atomic<uintptr_t> Word{0};
+        TProviderRecord Record;
 
         TCell() noexcept = default;
-        explicit TCell(uint64_t Sequence) noexcept : Word(Tagged(Sequence)) {}
         // Cells move only while the table's lock is held exclusively.
-        TCell(TCell&& Other) noexcept : Word(Other.Word.load(std::memory_order_relaxed)) {}
+        TCell(TCell&& Other) noexcept : Word(Other.Word.load(std::memory_order_relaxed)), Record(Other.Record) {}
         TCell& operator=(TCell&&) = delete;
 
         static uintptr_t Tagged(uint64_t Sequence) noexcept { return static_cast<uintptr_t>(Sequence << 1) | 1; }
@@ -197,6 +235,7 @@ private:
         }
     };
     static_assert(sizeof(uintptr_t) == sizeof(uint64_t), "a cell's word holds a registration number");
+    static_assert(sizeof(TCell) <= 24, "with its key, an entry fills 32 bytes");
     union TPlace {
         TPlace* NextFree;
         alignas(TIDPCacheItem) unsigned char Bytes[sizeof(TIDPCacheItem)];
@@ -205,6 +244,8 @@ private:
     void GivePlace(TIDPCacheItem* Entry) noexcept;
 
     ItemRegisterDetail::TFlatTable<TCell> FIndex;
+    Vaqutil_ns::TSRWLock FLock; // the table's structure
+    size_t FCached = 0;         // cells with a cache part (guarded by the IDP lock)
     TIIDCache* FOtherTable;
     Vaqutil_ns::TSRWLock* FOtherLock;
     std::mutex FPlacesLock;

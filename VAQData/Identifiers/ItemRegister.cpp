@@ -52,7 +52,9 @@ const TObjectIDSortBase& DefaultSort() {
 
 // Providers by scheme and value, and the values each provider stands under: its id and, while
 // an id change is in progress, its previous id. Several providers may stand under one value; a
-// lookup takes them in the order they registered.
+// lookup takes them in the order they registered. What the index keeps per provider lies in the
+// record part of the provider's entry in the table by provider, which the reference cache shares;
+// every call that reads or writes records holds that table's records guard.
 struct TItemRegister::TValueIndex {
     struct TKeys {
         uint32_t Values[2] = {0, 0};
@@ -67,20 +69,44 @@ struct TItemRegister::TValueIndex {
         uint32_t SchemaID;
         uint64_t Sequence;
     };
-    // Laid out to fill 32 bytes: one is held per provider.
-    struct TRecord {
-        TKeys Keys;
-        uint32_t FirstSchemaID = 0;
-        uint64_t FirstSequence = 0;
-        std::unique_ptr<std::vector<TMembership>> More; // further scheme numbers the provider registered under
+    using TRecord = TProviderRecord;
 
-        TMembership First() const { return {FirstSchemaID, FirstSequence}; }
-        void SetFirst(const TMembership& Member) {
-            FirstSchemaID = Member.SchemaID;
-            FirstSequence = Member.Sequence;
+    explicit TValueIndex(TIDPCache& Providers) : Records(Providers) {}
+
+    TKeys KeysOf(const TRecord& Record, IItemIDProvider* Provider) const {
+        TKeys Keys;
+        Keys.Values[Keys.Count++] = Record.Value;
+        if ((Record.Flags & TRecord::kTwoValues) != 0)
+            Keys.Values[Keys.Count++] = *Second.Find(ItemRegisterDetail::AddressKey(Provider));
+        return Keys;
+    }
+    void SetKeys(TRecord& Record, IItemIDProvider* Provider, const TKeys& Keys) {
+        const uint64_t Key = ItemRegisterDetail::AddressKey(Provider);
+        const bool Held = (Record.Flags & TRecord::kTwoValues) != 0;
+        if (Keys.Count == 2) {
+            if (Held)
+                *Second.Find(Key) = Keys.Values[1];
+            else
+                Second.Insert(Key, Keys.Values[1]);
+            Record.Flags |= TRecord::kTwoValues;
+        } else if (Held) {
+            Second.Erase(Key);
+            Record.Flags &= ~TRecord::kTwoValues;
         }
-        bool HasMore() const { return More != nullptr && !More->empty(); }
-    };
+        Record.Value = Keys.Values[0];
+    }
+    static TMembership First(const TRecord& Record) { return {Record.FirstSchemaID, Record.FirstSequence}; }
+    static void SetFirst(TRecord& Record, const TMembership& Member) {
+        Record.FirstSchemaID = Member.SchemaID;
+        Record.FirstSequence = Member.Sequence;
+    }
+    // The further schemes of the provider, or null.
+    std::vector<TMembership>* MoreOf(const TRecord& Record, IItemIDProvider* Provider) {
+        return (Record.Flags & TRecord::kMore) != 0 ? More.Find(ItemRegisterDetail::AddressKey(Provider)) : nullptr;
+    }
+    const std::vector<TMembership>* MoreOf(const TRecord& Record, IItemIDProvider* Provider) const {
+        return (Record.Flags & TRecord::kMore) != 0 ? More.Find(ItemRegisterDetail::AddressKey(Provider)) : nullptr;
+    }
     enum class TMove { NotIndexed, Same, Moved };
 
     // The entries of one value, copied out so that the providers are asked without the lock.
@@ -136,10 +162,14 @@ struct TItemRegister::TValueIndex {
     static_assert(alignof(IItemIDProvider) >= 2, "the low bit of a provider's address is free");
     static_assert(sizeof(TBucket) == sizeof(void*));
 
-    // Held inline in two tables, so a provider costs no heap block of its own here.
-    static_assert(sizeof(TRecord) <= 32);
+    // Held inline, so a provider costs no heap block of its own here.
+    static_assert(sizeof(TRecord) <= 16);
     ItemRegisterDetail::TFlatTable<TBucket> ByValue; // one bucket per scheme and value
-    ItemRegisterDetail::TFlatTable<TRecord> Records; // by the provider's address
+    TIDPCache& Records;                              // the record parts, by the provider's address
+    // The second values of the providers whose ids are changing, by their addresses.
+    ItemRegisterDetail::TFlatTable<uint32_t> Second;
+    // The further scheme numbers of the providers registered under several, by their addresses.
+    ItemRegisterDetail::TFlatTable<std::vector<TMembership>> More;
 
     static uint64_t Key(uint32_t SchemaID, uint32_t Value) { return (uint64_t(SchemaID) << 32) | Value; }
 
@@ -160,14 +190,14 @@ struct TItemRegister::TValueIndex {
 
     // The number under which the provider registered in the scheme.
     uint64_t SequenceOf(IItemIDProvider* Provider, uint32_t SchemaID) const {
-        const TRecord* Record = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        const TRecord* Record = Records.FindRecord(Provider);
         if (Record == nullptr)
             return 0;
-        if (Record->FirstSchemaID == SchemaID || !Record->More)
-            return Record->FirstSequence;
-        for (const TMembership& Member : *Record->More)
-            if (Member.SchemaID == SchemaID)
-                return Member.Sequence;
+        if (Record->FirstSchemaID != SchemaID)
+            if (const std::vector<TMembership>* Further = MoreOf(*Record, Provider))
+                for (const TMembership& Member : *Further)
+                    if (Member.SchemaID == SchemaID)
+                        return Member.Sequence;
         return Record->FirstSequence;
     }
 
@@ -216,14 +246,18 @@ struct TItemRegister::TValueIndex {
 
     void Add(uint32_t SchemaID, uint64_t Sequence, IItemIDProvider* Provider, const TKeys& Keys) {
         const TMembership Member{SchemaID, Sequence};
-        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        TRecord* Found = Records.FindRecord(Provider);
         if (Found == nullptr) {
             Link(Member, Provider, Keys);
             try {
-                TRecord Record;
-                Record.Keys = Keys;
-                Record.SetFirst(Member);
-                Records.Insert(ItemRegisterDetail::AddressKey(Provider), std::move(Record));
+                TRecord& Record = Records.MakeRecord(Provider);
+                SetFirst(Record, Member);
+                try {
+                    SetKeys(Record, Provider, Keys);
+                } catch (...) {
+                    Records.DropRecord(Provider);
+                    throw;
+                }
             } catch (...) {
                 Unlink(Member, Provider, Keys);
                 throw;
@@ -232,45 +266,56 @@ struct TItemRegister::TValueIndex {
         }
         // A further scheme of a provider already indexed.
         Move(*Found, Provider, Keys);
-        if (!Found->More)
-            Found->More = std::make_unique<std::vector<TMembership>>();
-        Found->More->push_back(Member);
+        if (std::vector<TMembership>* Further = MoreOf(*Found, Provider))
+            Further->push_back(Member);
+        else
+            More.Insert(ItemRegisterDetail::AddressKey(Provider), std::vector<TMembership>{Member});
+        Found->Flags |= TRecord::kMore;
         Link(Member, Provider, Keys);
     }
 
     void Remove(uint32_t SchemaID, IItemIDProvider* Provider) {
-        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        TRecord* Found = Records.FindRecord(Provider);
         if (Found == nullptr)
             return;
         TRecord& Record = *Found;
+        std::vector<TMembership>* Further = MoreOf(Record, Provider);
         if (Record.FirstSchemaID == SchemaID) {
-            Unlink(Record.First(), Provider, Record.Keys);
-            if (!Record.HasMore()) {
-                Records.Erase(ItemRegisterDetail::AddressKey(Provider));
+            const TKeys Keys = KeysOf(Record, Provider);
+            Unlink(First(Record), Provider, Keys);
+            if (Further == nullptr) {
+                if (Keys.Count == 2)
+                    Second.Erase(ItemRegisterDetail::AddressKey(Provider));
+                Records.DropRecord(Provider);
                 return;
             }
-            Record.SetFirst(Record.More->front());
-            Record.More->erase(Record.More->begin());
-            return;
+            SetFirst(Record, Further->front());
+            Further->erase(Further->begin());
+        } else {
+            if (Further == nullptr)
+                return;
+            auto Member = std::find_if(Further->begin(), Further->end(),
+                                       [SchemaID](const TMembership& Each) { return Each.SchemaID == SchemaID; });
+            if (Member == Further->end())
+                return;
+            Unlink(*Member, Provider, KeysOf(Record, Provider));
+            Further->erase(Member);
         }
-        if (!Record.More)
-            return;
-        for (auto Member = Record.More->begin(); Member != Record.More->end(); ++Member)
-            if (Member->SchemaID == SchemaID) {
-                Unlink(*Member, Provider, Record.Keys);
-                Record.More->erase(Member);
-                return;
-            }
+        if (Further->empty()) {
+            More.Erase(ItemRegisterDetail::AddressKey(Provider));
+            Record.Flags &= ~TRecord::kMore;
+        }
     }
 
     // Brings the provider's entry in the scheme to the values it was read with: moves it, or adds
     // it when the index does not hold it in that scheme.
     void Refresh(uint32_t SchemaID, uint64_t Sequence, IItemIDProvider* Provider, const TKeys& Keys) {
-        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        TRecord* Found = Records.FindRecord(Provider);
         bool Member = Found != nullptr && Found->FirstSchemaID == SchemaID;
-        if (Found != nullptr && !Member && Found->More)
-            for (const TMembership& Each : *Found->More)
-                Member = Member || Each.SchemaID == SchemaID;
+        if (Found != nullptr && !Member)
+            if (const std::vector<TMembership>* Further = MoreOf(*Found, Provider))
+                for (const TMembership& Each : *Further)
+                    Member = Member || Each.SchemaID == SchemaID;
         if (Member)
             Move(*Found, Provider, Keys);
         else
@@ -278,22 +323,23 @@ struct TItemRegister::TValueIndex {
     }
 
     TMove Move(IItemIDProvider* Provider, const TKeys& Keys) {
-        TRecord* Found = Records.Find(ItemRegisterDetail::AddressKey(Provider));
+        TRecord* Found = Records.FindRecord(Provider);
         if (Found == nullptr)
             return TMove::NotIndexed;
         return Move(*Found, Provider, Keys) ? TMove::Moved : TMove::Same;
     }
     bool Move(TRecord& Record, IItemIDProvider* Provider, const TKeys& Keys) {
-        if (Record.Keys == Keys)
+        const TKeys Held = KeysOf(Record, Provider);
+        if (Held == Keys)
             return false;
-        Unlink(Record.First(), Provider, Record.Keys);
-        Link(Record.First(), Provider, Keys);
-        if (Record.More)
-            for (const TMembership& Member : *Record.More) {
-                Unlink(Member, Provider, Record.Keys);
+        Unlink(First(Record), Provider, Held);
+        Link(First(Record), Provider, Keys);
+        if (const std::vector<TMembership>* Further = MoreOf(Record, Provider))
+            for (const TMembership& Member : *Further) {
+                Unlink(Member, Provider, Held);
                 Link(Member, Provider, Keys);
             }
-        Record.Keys = Keys;
+        SetKeys(Record, Provider, Keys);
         return true;
     }
 
@@ -315,7 +361,7 @@ struct TItemRegister::TValueIndex {
 };
 
 TItemRegister::TItemRegister(IDataJobQueue* Queue, uint32_t Workers)
-    : FIndex(std::make_unique<TValueIndex>()), FQueue(Queue) {
+    : FIndex(std::make_unique<TValueIndex>(FIDPCache)), FQueue(Queue) {
     if (Workers == 0)
         Workers = std::max(1u, std::thread::hardware_concurrency());
     FWorkers = std::min(Workers, 32u);
@@ -353,6 +399,7 @@ void TItemRegister::RegisterObjectProvider(const unsigned& SchemaID, IItemIDProv
             State.Providers.Append(Sequence, Provider);
             try {
                 Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::RegisterObjectProvider");
+                TIDPCache::TRecordsGuard Records(FIDPCache);
                 FIndex->Add(SchemaID, Sequence, Provider, Keys);
             } catch (...) {
                 State.Providers.Remove(Provider);
@@ -390,6 +437,7 @@ void TItemRegister::UnregisterObjectProvider(const unsigned& SchemaID, IItemIDPr
             State.Providers.Remove(Provider);
             {
                 Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 1, "TItemRegister::UnregisterObjectProvider");
+                TIDPCache::TRecordsGuard Records(FIDPCache);
                 FIndex->Remove(SchemaID, Provider);
             }
             CallHandler(Provider, ireRemoved);
@@ -420,6 +468,7 @@ void TItemRegister::Reindex(IItemIDProvider* Provider) {
         const TValueIndex::TKeys Keys = TValueIndex::Read(Provider);
         {
             Vaqutil_ns::TBAutoLock Guard(&FIndexLock, 1, "TItemRegister::ProviderIDChanged");
+            TIDPCache::TRecordsGuard Records(FIDPCache);
             if (FIndex->Move(Provider, Keys) != TValueIndex::TMove::Moved)
                 return;
             FIndexWrites.fetch_add(1, std::memory_order_acq_rel);
@@ -461,6 +510,7 @@ void TItemRegister::RefreshIndex(bool Always) {
     }
     {
         Vaqutil_ns::TBAutoLock Guard(&FIndexLock, 1, "TItemRegister::RefreshIndex");
+        TIDPCache::TRecordsGuard Records(FIDPCache);
         for (const TReading& Reading : Readings)
             FIndex->Refresh(Reading.SchemaID, Reading.Slot->Sequence, Reading.Slot->Provider, Reading.Keys);
         // A provider moved while it was being read: its move may be lost, so read again later.
@@ -876,7 +926,7 @@ public:
     TIDPUpdate& operator=(const TIDPUpdate&) = delete;
 
     void DoTheWork() {
-        // The caller of the rebuild holds the four table locks shared until every job is done.
+        // The caller of the rebuild holds the five table locks shared until every job is done.
         auto& Locks = ItemRegisterDetail::PassLocks();
         const ItemRegisterDetail::TPassLocks Saved = Locks;
         Locks = FRegister->FPassLocks;
@@ -942,6 +992,7 @@ void TItemRegister::Rebuild() {
         // from the providers, and stays as it is until the pass is over.
         RefreshIndex(true);
         Vaqutil_ns::TBAutoLock IndexGuard(&FIndexLock, 0, "TItemRegister::SetNoIDCheck");
+        Vaqutil_ns::TBAutoLock ProvidersGuard(FIDPCache.GetLock(), 0, "TItemRegister::SetNoIDCheck");
         // This thread works for the pass too (its lookups, and jobs run here when no worker takes them).
         auto& Locks = ItemRegisterDetail::PassLocks();
         struct TRestore {

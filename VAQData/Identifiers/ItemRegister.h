@@ -32,8 +32,9 @@ namespace Bo_ns {
 // register without naming the provider marks the index stale, and the next lookup (or rebuild)
 // reads every provider's id once to make it current again.
 //
-// Lock order: IDP or IID lock, schema lock, refresh lock, then the index lock (innermost: no
-// provider is called while it is held).
+// Lock order: IDP or IID lock, schema lock, refresh lock, the index lock (no provider is called
+// while it is held), then the lock of the table by provider (innermost), which the reference cache
+// and the index share: one entry per provider holds the cache's part and the index's record.
 class TItemRegister : public IItemRegister {
 public:
     // The providers of one scheme, in the order they registered.
@@ -133,7 +134,8 @@ private:
     std::mutex FRefreshLock;               // one refresh at a time
     IDataJobQueue* FQueue;
     uint32_t FWorkers;
-    const ItemRegisterDetail::TPassLocks FPassLocks{{&FIDPLock, &FIIDLock, &FSchemaLock, &FIndexLock}};
+    const ItemRegisterDetail::TPassLocks FPassLocks{
+        {&FIDPLock, &FIIDLock, &FSchemaLock, &FIndexLock, FIDPCache.GetLock()}};
 };
 
 } // namespace Bo_ns

@@ -2,6 +2,7 @@
 // ordered list of a scheme's providers built on it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -25,19 +26,20 @@ inline uint64_t MixKey(uint64_t Key) noexcept {
 
 // An index of the positions of entries that lie packed in an array of their owner's: an
 // open-addressing table of 32-bit cells (linear probing, removal by backward shift, so no
-// tombstones pile up) kept at most half full. The owner tells the key of the entry at a position
-// (KeyAt); several entries may share a key. The index's slack costs 4 bytes a cell instead of a
-// whole entry.
+// tombstones pile up) kept at most three quarters full; it grows to half full, to any number of
+// cells (a key's home is its hash scaled to the number), so it takes 1.3 to 2 cells an entry. The
+// owner tells the key of the entry at a position (KeyAt); several entries may share a key. The
+// index's slack costs 4 bytes a cell instead of a whole entry.
 class TPositionIndex {
 public:
     static constexpr size_t npos = ~size_t(0);
 
     size_t size() const noexcept { return FCount; }
 
-    // Makes room for Count positions; all held ones are placed anew.
+    // Makes room for Count positions; all held ones are placed anew when the index grows.
     template <class TKeyAt>
     void Reserve(size_t Count, TKeyAt&& KeyAt) {
-        if (Count * 2 > FCells.size())
+        if (Count * 4 > FCells.size() * 3)
             Reindex(CellsFor(Count), KeyAt);
     }
     void Clear() noexcept {
@@ -108,16 +110,13 @@ public:
 private:
     static constexpr uint32_t kFree = ~uint32_t(0);
 
-    // The cells for Count positions: a power of two, at least twice Count.
-    static size_t CellsFor(size_t Count) noexcept {
-        size_t Cells = 16;
-        while (Cells < Count * 2)
-            Cells *= 2;
-        return Cells;
+    // The cells for Count positions: twice Count, in steps of 16.
+    static size_t CellsFor(size_t Count) noexcept { return std::max<size_t>(16, (Count * 2 + 15) / 16 * 16); }
+    size_t Home(uint64_t Key) const noexcept {
+        // The hash's upper half scaled to the cells (fewer than 2^32: positions are 32-bit).
+        return static_cast<size_t>(((MixKey(Key) >> 32) * FCells.size()) >> 32);
     }
-    size_t Mask() const noexcept { return FCells.size() - 1; }
-    size_t Home(uint64_t Key) const noexcept { return static_cast<size_t>(MixKey(Key)) & Mask(); }
-    size_t Next(size_t Cell) const noexcept { return (Cell + 1) & Mask(); }
+    size_t Next(size_t Cell) const noexcept { return Cell + 1 == FCells.size() ? 0 : Cell + 1; }
 
     template <class TKeyAt>
     void Reindex(size_t Cells, TKeyAt& KeyAt) {

@@ -602,6 +602,69 @@ TEST_F(ItemRegister, LifeCyclesDuringRebuildsKeepTablesConsistent) {
     EXPECT_EQ(BackLinks, Linked);
 }
 
+// A provider's cache entry and its place in the index by value share one entry of the table by
+// provider, and each leaves on its own: a provider that leaves one of its two schemes (its cache
+// entry goes, and with it the links of the references) stays indexed in the other and follows its
+// moves there; given a cache entry again, it keeps it after it leaves the index. All of it while
+// rebuilds run on workers; afterwards the cache holds exactly the providers that stayed.
+TEST_F(ItemRegister, ProvidersLeavingOneSideOfTheirEntryDuringRebuildsKeepTheOther) {
+    TObjectIDSchema Second{u"Second", 0x7E570004, 1, 1000, 0, u"(None)", 0, iamLowestFree, &ByteIDConverter(), nullptr};
+    TTestPool Pool(4);
+    TItemRegister Register(&Pool, 4);
+    std::vector<std::unique_ptr<TFakeProvider>> Providers;
+    std::vector<std::unique_ptr<TFakeItemID>> Refs;
+    for (uint32_t I = 1; I <= 50; ++I)
+        Providers.push_back(std::make_unique<TFakeProvider>(&Scheme, I, &Register));
+    for (uint32_t I = 0; I < 1200; ++I)
+        Refs.push_back(std::make_unique<TFakeItemID>(Register, &Def, I % 60 + 1));
+    Register.SetNoIDCheck(false);
+    auto Find = [&](const TObjectIDSchema& In, unsigned Value) {
+        return Register.FindProviderID(&In, nullptr, &Value);
+    };
+
+    std::atomic<bool> Stop{false};
+    std::thread Churn([&] {
+        for (uint32_t Round = 0; Round == 0 || !Stop.load(); ++Round) {
+            const uint32_t Value = 51 + Round % 10;
+            TFakeProvider Extra(&Scheme, Value, &Register);
+            Register.RegisterObjectProvider(Second.SchemaID, &Extra);
+            EXPECT_EQ(Find(Scheme, Value), &Extra);
+            Register.UnregisterObjectProvider(Scheme.SchemaID, &Extra);
+            EXPECT_EQ(Find(Scheme, Value), nullptr);
+            EXPECT_EQ(Find(Second, Value), &Extra);
+            Extra.ChangeID(Value + 100);
+            EXPECT_EQ(Find(Second, Value + 100), &Extra);
+            EXPECT_EQ(Find(Second, Value), nullptr);
+            Register.UpdateIDPCacheLock(&Extra, icoRegisterProvider);
+            Register.UnregisterObjectProvider(Second.SchemaID, &Extra);
+            EXPECT_EQ(Find(Second, Value + 100), nullptr);
+            EXPECT_TRUE(Register.GetCachedReferences(&Extra).empty());
+        }
+    });
+    for (int Pass = 0; Pass < 20; ++Pass) {
+        Register.SetNoIDCheck(true);
+        for (size_t I = Pass; I < Refs.size(); I += 3)
+            Refs[I]->Notify(iccChanged);
+        Register.SetNoIDCheck(false);
+    }
+    Stop = true;
+    Churn.join();
+    Register.SetNoIDCheck(true);
+    for (auto& Ref : Refs)
+        Ref->Notify(iccChanged);
+    Register.SetNoIDCheck(false);
+    EXPECT_EQ(Pool.Failures, 0);
+    EXPECT_EQ(Register.GetIDPCacheSize(), Providers.size());
+    for (auto& Ref : Refs) {
+        const auto Set = Register.GetCachedProviders(Ref.get());
+        ASSERT_EQ(Set.size(), Ref->GetValue() <= 50 ? 1u : 0u) << Ref->GetValue();
+    }
+    size_t BackLinks = 0;
+    for (auto& P : Providers)
+        BackLinks += Register.GetCachedReferences(P.get()).size();
+    EXPECT_EQ(BackLinks, Refs.size() / 60 * 50);
+}
+
 // Providers move on one thread while another looks them up and rebuilds run on workers: the
 // providers that stay put are always found, and after the last pass every reference is linked to
 // the provider that holds its value.

@@ -53,6 +53,14 @@ const TObjectIDSchema* SchemaParam(const TVAQClassInfo* Info) {
     return Schema;
 }
 
+// Scheme, id space and register from the class parameters; the scheme first, which throws when the
+// class info is missing.
+TItemIDProviderPlace PlaceParam(const TVAQClassInfo* Info) {
+    const TObjectIDSchema* Schema = SchemaParam(Info);
+    return {Schema, PointerParam<IIDSpace>(Info->GetParams(), ippIDSpace),
+            PointerParam<IItemRegister>(Info->GetParams(), ippItemRegister)};
+}
+
 const TObjectIDSchema* CheckSchema(const TObjectIDSchema* Schema) {
     if (Schema == nullptr)
         throw Platform::Exception(u"TItemIDProvider: a provider needs an id scheme");
@@ -102,13 +110,13 @@ std::atomic<std::ptrdiff_t> OwnerPartOffset{0};
 
 // ---- the shared record of scheme, id space and register
 
-TItemIDProviderPlace::TRef::TRef(const TObjectIDSchema* Schema, IIDSpace* IDSpace, IItemRegister* Register) {
+TItemIDProviderPlace::TRef::TRef(const TItemIDProviderPlace& Place) {
     TPlaces& Table = Places();
     std::lock_guard<std::mutex> Guard(Table.Lock);
-    auto [It, Made] = Table.Entries.try_emplace(TPlaces::TKey(Schema, IDSpace, Register),
-                                                TPlaces::TEntry{{Schema, IDSpace, Register}, 0});
-    ++It->second.Users;
-    FPlace = &It->second.Place;
+    const TPlaces::TKey Key(Place.Schema, Place.IDSpace, Place.Register);
+    TPlaces::TEntry& Entry = Table.Entries.try_emplace(Key, TPlaces::TEntry{Place, 0}).first->second;
+    ++Entry.Users;
+    FPlace = &Entry.Place;
 }
 
 TItemIDProviderPlace::TRef::~TRef() {
@@ -125,7 +133,7 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, I
                                  const TObjectIDSchema* Schema, IIDSpace* IDSpace, bool OwnerReports)
     : IVAQClass(&ClassID_TItemIDProvider),
       THexNum<unsigned int>(0),
-      FPlace(CheckSchema(Schema), IDSpace, ItemRegister),
+      FPlace({CheckSchema(Schema), IDSpace, ItemRegister}),
       FOwner(Owner),
       FParent(Parent),
       FKind(ipkBlockID) {
@@ -140,7 +148,7 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, I
 TItemIDProvider::TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, const TObjectIDSchema* Schema)
     : IVAQClass(&ClassID_TItemIDProvider),
       THexNum<unsigned int>(Number),
-      FPlace(CheckSchema(Schema), nullptr, ItemRegister),
+      FPlace({CheckSchema(Schema), nullptr, ItemRegister}),
       FOwner(nullptr),
       FParent(nullptr),
       FKind(ipkNumber) {
@@ -155,8 +163,7 @@ TItemIDProvider::TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, c
 TItemIDProvider::TItemIDProvider(IBlockObject* Owner, TVAQClassInfo* ClassInfo)
     : IVAQClass(ClassInfo),
       THexNum<unsigned int>(0),
-      FPlace(SchemaParam(ClassInfo), PointerParam<IIDSpace>(ClassInfo->GetParams(), ippIDSpace),
-             PointerParam<IItemRegister>(ClassInfo->GetParams(), ippItemRegister)),
+      FPlace(PlaceParam(ClassInfo)),
       FOwner(Owner),
       FParent(PointerParam<IItemIDProvider>(ClassInfo->GetParams(), ippParent)),
       FKind(ClassInfo->GetParams().Get(ippKind).AsInt32()) {

@@ -57,7 +57,7 @@ struct TItemIDProviderPlace {
     // it go on destruction (the last user frees it).
     class TRef {
     public:
-        TRef(const TObjectIDSchema* Schema, IIDSpace* IDSpace, IItemRegister* Register);
+        explicit TRef(const TItemIDProviderPlace& Place);
         ~TRef();
         TRef(const TRef&) = delete;
         TRef& operator=(const TRef&) = delete;

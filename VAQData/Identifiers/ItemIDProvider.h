@@ -62,7 +62,6 @@ struct TItemIDProviderPlace {
         TRef(const TRef&) = delete;
         TRef& operator=(const TRef&) = delete;
         const TItemIDProviderPlace* operator->() const noexcept { return FPlace; }
-        const TItemIDProviderPlace* Get() const noexcept { return FPlace; }
 
     private:
         const TItemIDProviderPlace* FPlace;

@@ -20,7 +20,11 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <map>
+#include <mutex>
 #include <random>
+#include <tuple>
 
 namespace Bo_ns {
 
@@ -49,6 +53,14 @@ const TObjectIDSchema* SchemaParam(const TVAQClassInfo* Info) {
     return Schema;
 }
 
+// Scheme, id space and register from the class parameters; the scheme first, which throws when the
+// class info is missing.
+TItemIDProviderPlace PlaceParam(const TVAQClassInfo* Info) {
+    const TObjectIDSchema* Schema = SchemaParam(Info);
+    return {Schema, PointerParam<IIDSpace>(Info->GetParams(), ippIDSpace),
+            PointerParam<IItemRegister>(Info->GetParams(), ippItemRegister)};
+}
+
 const TObjectIDSchema* CheckSchema(const TObjectIDSchema* Schema) {
     if (Schema == nullptr)
         throw Platform::Exception(u"TItemIDProvider: a provider needs an id scheme");
@@ -73,7 +85,47 @@ std::vector<IRegisteredValue*> Sorted(TValueRegister& Listed) {
     return Values;
 }
 
+// The shared records of providers, by scheme, id space and register, with their number of users.
+// Made on first use and never freed, so providers that outlive the static objects still find it.
+struct TPlaces {
+    using TKey = std::tuple<const TObjectIDSchema*, IIDSpace*, IItemRegister*>;
+    struct TEntry {
+        TItemIDProviderPlace Place;
+        size_t Users;
+    };
+    std::mutex Lock;
+    std::map<TKey, TEntry> Entries;
+};
+
+TPlaces& Places() {
+    static auto* Table = new TPlaces();
+    return *Table;
+}
+
+// How far a block object's IBlockObject part lies from its start: the same for every block
+// object, noted when a provider starts to watch its owner.
+std::atomic<std::ptrdiff_t> OwnerPartOffset{0};
+
 } // namespace
+
+// ---- the shared record of scheme, id space and register
+
+TItemIDProviderPlace::TRef::TRef(const TItemIDProviderPlace& Place) {
+    TPlaces& Table = Places();
+    std::lock_guard<std::mutex> Guard(Table.Lock);
+    const TPlaces::TKey Key(Place.Schema, Place.IDSpace, Place.Register);
+    TPlaces::TEntry& Entry = Table.Entries.try_emplace(Key, TPlaces::TEntry{Place, 0}).first->second;
+    ++Entry.Users;
+    FPlace = &Entry.Place;
+}
+
+TItemIDProviderPlace::TRef::~TRef() {
+    TPlaces& Table = Places();
+    std::lock_guard<std::mutex> Guard(Table.Lock);
+    auto It = Table.Entries.find(TPlaces::TKey(FPlace->Schema, FPlace->IDSpace, FPlace->Register));
+    if (It != Table.Entries.end() && --It->second.Users == 0)
+        Table.Entries.erase(It);
+}
 
 // ---- construction
 
@@ -81,44 +133,38 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, IItemIDProvider* Parent, I
                                  const TObjectIDSchema* Schema, IIDSpace* IDSpace, bool OwnerReports)
     : IVAQClass(&ClassID_TItemIDProvider),
       THexNum<unsigned int>(0),
-      FSchema(CheckSchema(Schema)),
+      FPlace({CheckSchema(Schema), IDSpace, ItemRegister}),
       FOwner(Owner),
-      FIDSpace(IDSpace),
-      FRegister(ItemRegister),
       FParent(Parent),
       FKind(ipkBlockID) {
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
     if (!OwnerReports)
         WatchOwner();
-    if (FRegister != nullptr)
-        FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
+    if (IItemRegister* Register = FPlace->Register)
+        Register->RegisterObjectProvider(FPlace->Schema->SchemaID, this);
 }
 
 TItemIDProvider::TItemIDProvider(uint32_t Number, IItemRegister* ItemRegister, const TObjectIDSchema* Schema)
     : IVAQClass(&ClassID_TItemIDProvider),
       THexNum<unsigned int>(Number),
-      FSchema(CheckSchema(Schema)),
+      FPlace({CheckSchema(Schema), nullptr, ItemRegister}),
       FOwner(nullptr),
-      FIDSpace(nullptr),
-      FRegister(ItemRegister),
       FParent(nullptr),
       FKind(ipkNumber) {
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
     WatchOwner();
-    if (FRegister != nullptr)
-        FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
+    if (IItemRegister* Register = FPlace->Register)
+        Register->RegisterObjectProvider(FPlace->Schema->SchemaID, this);
     Register();
 }
 
 TItemIDProvider::TItemIDProvider(IBlockObject* Owner, TVAQClassInfo* ClassInfo)
     : IVAQClass(ClassInfo),
       THexNum<unsigned int>(0),
-      FSchema(SchemaParam(ClassInfo)),
+      FPlace(PlaceParam(ClassInfo)),
       FOwner(Owner),
-      FIDSpace(PointerParam<IIDSpace>(ClassInfo->GetParams(), ippIDSpace)),
-      FRegister(PointerParam<IItemRegister>(ClassInfo->GetParams(), ippItemRegister)),
       FParent(PointerParam<IItemIDProvider>(ClassInfo->GetParams(), ippParent)),
       FKind(ClassInfo->GetParams().Get(ippKind).AsInt32()) {
     const TVAQVarParam& Params = GetClassInfo()->GetParams();
@@ -136,16 +182,16 @@ TItemIDProvider::TItemIDProvider(IBlockObject* Owner, TVAQClassInfo* ClassInfo)
     LogConstructed();
     FReportedID.store(ReadID(), std::memory_order_release);
     WatchOwner();
-    if (FRegister != nullptr)
-        FRegister->RegisterObjectProvider(FSchema->SchemaID, this);
+    if (IItemRegister* Register = FPlace->Register)
+        Register->RegisterObjectProvider(FPlace->Schema->SchemaID, this);
     Register();
 }
 
 TItemIDProvider::~TItemIDProvider() {
-    if (FWatched != nullptr)
-        TBlockObject::ClearIDWatcher(FWatched, this);
-    if (FRegister != nullptr)
-        FRegister->UnregisterObjectProvider(FSchema->SchemaID, this);
+    if (const TBlockObject* Block = Watched())
+        TBlockObject::ClearIDWatcher(Block, this);
+    if (IItemRegister* Register = FPlace->Register)
+        Register->UnregisterObjectProvider(FPlace->Schema->SchemaID, this);
     VAQLog(LogDebugHeavy, u"TItemIDProvider (%p) destroyed", static_cast<IItemIDProvider*>(this));
 }
 
@@ -158,10 +204,22 @@ void TItemIDProvider::WatchOwner() {
     if (FKind != ipkBlockID)
         return;
     // Asked once for every provider made, so through the remembered cast of the owner's type.
-    if (auto* Block = MemoCast<TBlockObject>(FOwner)) {
-        Block->SetIDWatcher(this);
-        FWatched = Block;
-    }
+    auto* Block = MemoCast<TBlockObject>(FOwner);
+    // Watched() finds the block object again from the owner's address, which needs the owner to be
+    // the block object's own IBlockObject part (it is unless a class has two such parts).
+    if (Block == nullptr || static_cast<IBlockObject*>(Block) != FOwner)
+        return;
+    OwnerPartOffset.store(reinterpret_cast<const char*>(FOwner) - reinterpret_cast<const char*>(Block),
+                          std::memory_order_relaxed);
+    Block->SetIDWatcher(this);
+    SetState(WatchingBit, true);
+}
+
+const TBlockObject* TItemIDProvider::Watched() const noexcept {
+    if (!TestState(WatchingBit))
+        return nullptr;
+    return reinterpret_cast<const TBlockObject*>(reinterpret_cast<const char*>(FOwner) -
+                                                 OwnerPartOffset.load(std::memory_order_relaxed));
 }
 
 void TItemIDProvider::BlockIDChanged(IBlockObject*, uint32_t, uint32_t NewID) {
@@ -171,7 +229,7 @@ void TItemIDProvider::BlockIDChanged(IBlockObject*, uint32_t, uint32_t NewID) {
 
 void TItemIDProvider::LogConstructed() {
     VAQLog(LogDebugHeavy, u"TItemIDProvider (%p) constructed", static_cast<IItemIDProvider*>(this));
-    if (FSchema->AllocMode == iamRandom)
+    if (FPlace->Schema->AllocMode == iamRandom)
         RandomEngine();
 }
 
@@ -189,7 +247,7 @@ void TItemIDProvider::SetState(int32_t Bit, bool On) noexcept {
 }
 
 TItemIDProviderStates TItemIDProvider::GetStateFlags() const {
-    return TItemIDProviderStates(FStates.load(std::memory_order_acquire));
+    return TItemIDProviderStates(FStates.load(std::memory_order_acquire) & ~(1u << WatchingBit));
 }
 
 void TItemIDProvider::BeginChange() {
@@ -213,7 +271,7 @@ uint32_t TItemIDProvider::ReadID() const {
     case ipkComposed:
         return FValue;
     default:
-        return FSchema->DefaultID;
+        return FPlace->Schema->DefaultID;
     }
 }
 
@@ -227,13 +285,13 @@ uint32_t TItemIDProvider::GetID() const {
 }
 
 void TItemIDProvider::ReportID(bool Own) const {
-    if (FRegister == nullptr)
+    if (FPlace->Register == nullptr)
         return;
-    FRegister->ProviderIDChanged(const_cast<TItemIDProvider*>(this));
+    FPlace->Register->ProviderIDChanged(const_cast<TItemIDProvider*>(this));
     // A change noticed outside this provider's own id change may have come with others (a
     // container renumbering its elements).
     if (!Own && !TestState(ipsChanging))
-        FRegister->ProviderIDChanged(nullptr);
+        FPlace->Register->ProviderIDChanged(nullptr);
 }
 
 void TItemIDProvider::StoreID(uint32_t ID) {
@@ -297,7 +355,7 @@ void TItemIDProvider::SetID(uint32_t ID) {
     BeginChange();
     const uint32_t Previous = GetPreviousID();
     TValueRegister Listed;
-    const bool Follow = TestState(ipsRegistered) && Previous != ID && Previous != FSchema->DefaultID;
+    const bool Follow = TestState(ipsRegistered) && Previous != ID && Previous != FPlace->Schema->DefaultID;
     if (Follow)
         ListReferences(&Listed, nullptr);
     if (Wanted(LogDebug))
@@ -310,7 +368,7 @@ void TItemIDProvider::SetID(uint32_t ID) {
 
 void TItemIDProvider::ResetToSpecial() {
     SetState(ipsResetting, true);
-    SetID(FSchema->SpecialID);
+    SetID(FPlace->Schema->SpecialID);
     SetState(ipsResetting, false);
 }
 
@@ -330,18 +388,18 @@ void TItemIDProvider::ForceID(uint32_t ID) {
 }
 
 uint32_t TItemIDProvider::ChooseRandomID(uint32_t Current) {
-    const uint32_t Min = FSchema->MinID;
-    const uint32_t Max = FSchema->MaxID;
+    const uint32_t Min = FPlace->Schema->MinID;
+    const uint32_t Max = FPlace->Schema->MaxID;
     if (Max < Min)
         return Current;
     std::uniform_int_distribution<uint32_t> Draw(Min, Max);
     for (int Try = 0; Try < ItemIDRandomTries; ++Try) {
         const uint32_t ID = Draw(RandomEngine());
-        if (FIDSpace == nullptr || !FIDSpace->HasID(ID))
+        if (FPlace->IDSpace == nullptr || !FPlace->IDSpace->HasID(ID))
             return ID;
     }
     // Most of the range is in use: the lowest free id, when there is one.
-    const uint32_t Lowest = FIDSpace->GetLowestUniqueID(Min);
+    const uint32_t Lowest = FPlace->IDSpace->GetLowestUniqueID(Min);
     if (Lowest >= Min && Lowest <= Max)
         return Lowest;
     VAQLog(LogError, u"ItemIDProvider '%s' no free ID in %u..%u, the ID stays %u", GetName(nullptr), Min, Max, Current);
@@ -349,33 +407,35 @@ uint32_t TItemIDProvider::ChooseRandomID(uint32_t Current) {
 }
 
 void TItemIDProvider::AssignNewID() {
-    FSchema->Lock();
+    const TObjectIDSchema* Schema = FPlace->Schema;
+    IIDSpace* Space = FPlace->IDSpace;
+    Schema->Lock();
     try {
         uint32_t ID = GetID();
-        switch (FSchema->AllocMode) {
+        switch (Schema->AllocMode) {
         case iamRandom:
             ID = ChooseRandomID(ID);
             break;
         case iamRenumber:
-            if (FIDSpace != nullptr) {
-                FIDSpace->RecalcIDs(FSchema->MinID);
-                if (FRegister != nullptr)
-                    FRegister->ProviderIDChanged(nullptr); // the ids of the whole container moved
+            if (Space != nullptr) {
+                Space->RecalcIDs(Schema->MinID);
+                if (FPlace->Register != nullptr)
+                    FPlace->Register->ProviderIDChanged(nullptr); // the ids of the whole container moved
             }
             ID = GetID();
             break;
         case iamLowestFree:
-            if (FIDSpace != nullptr)
-                ID = FIDSpace->GetLowestUniqueID(FSchema->MinID);
+            if (Space != nullptr)
+                ID = Space->GetLowestUniqueID(Schema->MinID);
             break;
         case iamAboveHighest:
-            if (FIDSpace != nullptr)
-                ID = FIDSpace->GetHighestUniqueID(FSchema->MinID, FSchema->MaxID);
+            if (Space != nullptr)
+                ID = Space->GetHighestUniqueID(Schema->MinID, Schema->MaxID);
             break;
         case iamGenerator:
-            if (FSchema->IDGenerator != nullptr) {
+            if (Schema->IDGenerator != nullptr) {
                 uint8_t Flag = 0;
-                ID = FSchema->IDGenerator->GenerateID(FOwner, Flag);
+                ID = Schema->IDGenerator->GenerateID(FOwner, Flag);
             }
             break;
         default:
@@ -384,18 +444,18 @@ void TItemIDProvider::AssignNewID() {
         SetID(ID);
         Register();
     } catch (...) {
-        FSchema->Unlock();
+        Schema->Unlock();
         throw;
     }
-    FSchema->Unlock();
+    Schema->Unlock();
 }
 
 // ---- registration and references
 
 void TItemIDProvider::Register() {
     SetState(ipsRegistered, true);
-    if (FRegister != nullptr)
-        FRegister->NotifyProviderChanged(this);
+    if (FPlace->Register != nullptr)
+        FPlace->Register->NotifyProviderChanged(this);
 }
 
 void TItemIDProvider::ClearOwnerID() {
@@ -415,14 +475,14 @@ void TItemIDProvider::ListReferences(TValueRegister* Destination, IItemIDRefFilt
     if (Destination == nullptr)
         return;
     Destination->clear();
-    if (!TestState(ipsRegistered) || FRegister == nullptr)
+    if (!TestState(ipsRegistered) || FPlace->Register == nullptr)
         return;
     if (Filter == nullptr) {
-        FRegister->GetReferencedValues(this, Destination);
+        FPlace->Register->GetReferencedValues(this, Destination);
         return;
     }
     TValueRegister All;
-    FRegister->GetReferencedValues(this, &All);
+    FPlace->Register->GetReferencedValues(this, &All);
     for (IRegisteredValue* Value : Sorted(All)) {
         if (auto* Single = dynamic_cast<TItemID*>(Value)) {
             if (Filter->Accept(Single))
@@ -481,7 +541,7 @@ void TItemIDProvider::Release(const uint32_t* NewID) {
         }
         ClearOwnerID();
         Unregister();
-        if (FSchema->AllocMode == iamRenumber)
+        if (FPlace->Schema->AllocMode == iamRenumber)
             RenumberSchema();
     } catch (...) {
         SetState(ipsReleasing, false);
@@ -491,10 +551,10 @@ void TItemIDProvider::Release(const uint32_t* NewID) {
 }
 
 void TItemIDProvider::RenumberSchema() {
-    if (FRegister == nullptr)
+    if (FPlace->Register == nullptr)
         return;
     TObjectsList List;
-    FRegister->ListProviderIDs(FSchema, &List);
+    FPlace->Register->ListProviderIDs(FPlace->Schema, &List);
     List.Sort();
     for (auto It = List.begin(); It != List.end();) {
         auto* Provider = It->GetObject<IItemIDProvider>();
@@ -504,7 +564,7 @@ void TItemIDProvider::RenumberSchema() {
         else
             ++It;
     }
-    uint32_t Counter = FSchema->MinID;
+    uint32_t Counter = FPlace->Schema->MinID;
     for (TListObject& Entry : List) {
         IItemIDProvider* P = Entry.GetObject<IItemIDProvider>();
         IItemIDProvider* Q = nullptr;
@@ -518,7 +578,7 @@ void TItemIDProvider::RenumberSchema() {
         const bool Displace = Q != nullptr && Q != P && Q != this;
         const uint32_t OldID = P->GetID();
         if (Displace)
-            Q->SetIDEx(FSchema->SpecialID, true);
+            Q->SetIDEx(FPlace->Schema->SpecialID, true);
         Entry.id = Counter;
         P->SetIDEx(Counter, true);
         ++Counter;
@@ -589,15 +649,15 @@ bool TItemIDProvider::IDPathMatch(IItemIDRefBase* Reference) {
 
 UnicodeString TItemIDProvider::GetName(IBlockObject* Context) {
     const uint32_t ID = GetID();
-    const TGetObjectIDText* Getter = FSchema->TextGetter;
-    if (Getter != nullptr && (ID == FSchema->DefaultID || Getter->HasText(ID, this, Context))) {
+    const TGetObjectIDText* Getter = FPlace->Schema->TextGetter;
+    if (Getter != nullptr && (ID == FPlace->Schema->DefaultID || Getter->HasText(ID, this, Context))) {
         UnicodeString Text = Getter->GetText(ID, this, Context);
         if (!Text.empty())
             return Text;
     }
     if (auto* Edit = dynamic_cast<IVAQEditObject*>(FOwner))
         return Edit->GetLabel();
-    return Platform::Format(u"%s.%d (generic)", FSchema->Name, static_cast<int32_t>(ID));
+    return Platform::Format(u"%s.%d (generic)", FPlace->Schema->Name, static_cast<int32_t>(ID));
 }
 
 UnicodeString TItemIDProvider::GetValueText() {

@@ -45,6 +45,29 @@ inline constexpr uint32_t ItemIDLogCategory = 0x20000000;
 // How many random draws a provider makes before it takes the lowest free id.
 inline constexpr int ItemIDRandomTries = 64;
 
+// The scheme, id space and register of a provider: one record for all providers with the same three,
+// kept while one of them uses it. Never changed once made, so the register's worker jobs read it
+// without a lock.
+struct TItemIDProviderPlace {
+    const TObjectIDSchema* Schema;
+    IIDSpace* IDSpace;
+    IItemRegister* Register;
+
+    // The shared use of one record: takes it on construction (making it when it is new) and lets
+    // it go on destruction (the last user frees it).
+    class TRef {
+    public:
+        explicit TRef(const TItemIDProviderPlace& Place);
+        ~TRef();
+        TRef(const TRef&) = delete;
+        TRef& operator=(const TRef&) = delete;
+        const TItemIDProviderPlace* operator->() const noexcept { return FPlace; }
+
+    private:
+        const TItemIDProviderPlace* FPlace;
+    };
+};
+
 // The id that one object (or a bare number) offers to the references of its scheme. It chooses
 // new ids by its scheme's allocation mode and keeps the referring references in step when its id
 // changes or it goes away. No lock of its own: id changes come from the editing and loading code;
@@ -54,10 +77,15 @@ inline constexpr int ItemIDRandomTries = 64;
 // id that changed behind its back (the owner renumbered, a number read from a stream) is noticed
 // at the next reading of the id and reported then, together with the warning that others may
 // have changed the same way.
+//
+// Layout: every location and many other project objects hold a provider by value, so it is kept
+// small. The watcher interface comes before the number part, so that the state flags sit in the
+// tail padding of the number part; the scheme, id space and register, which thousands of
+// providers of one list have in common, live in one shared record (TItemIDProviderPlace).
 class TItemIDProvider : public IVAQClass,
                         public IItemIDProvider,
-                        public THexNum<unsigned int>,
-                        private IBlockIDWatcher {
+                        private IBlockIDWatcher,
+                        public THexNum<unsigned int> {
 public:
     static constexpr const TVAQClassID& ClassID = ClassID_TItemIDProvider;
     static constexpr const char* ClassName = "Bo_ns::TItemIDProvider";
@@ -94,7 +122,7 @@ public:
     void AssignNewID() override;
     void ResetToSpecial() override;
     void ChangeID(uint32_t ID) override;
-    const TObjectIDSchema* GetSchema() const override { return FSchema; }
+    const TObjectIDSchema* GetSchema() const override { return FPlace->Schema; }
     bool IsReferencedBy(IItemIDRefBase* Reference) override;
     bool IDPathMatch(IItemIDRefBase* Reference) override;
     bool IDPathMatch(IItemIDProvider* Other) override;
@@ -126,11 +154,14 @@ public:
     void GetAsText(UnicodeString& Text, bool) override { Text = GetValueText(); }
 
     int32_t GetKind() const noexcept { return FKind; }
-    IItemRegister* GetItemRegister() const noexcept { return FRegister; }
-    IIDSpace* GetIDSpace() const noexcept { return FIDSpace; }
+    IItemRegister* GetItemRegister() const noexcept { return FPlace->Register; }
+    IIDSpace* GetIDSpace() const noexcept { return FPlace->IDSpace; }
     const std::vector<IVAQClass*>& GetObjects() const noexcept;
 
 private:
+    // State bit, not shown by GetStateFlags: the provider watches its owner's id.
+    static constexpr int32_t WatchingBit = 31;
+
     bool TestState(int32_t Bit) const noexcept { return (FStates.load(std::memory_order_acquire) & (1u << Bit)) != 0; }
     void SetState(int32_t Bit, bool On) noexcept;
     void BeginChange();
@@ -151,13 +182,15 @@ private:
     void ReportID(bool Own) const;
     // A provider of its owner's block id hears every change of that id, also one made elsewhere.
     void WatchOwner();
+    // The owner as the block object whose id this provider watches, or null. Found from the
+    // owner's address alone, since the owner may already be gone when the provider goes.
+    const TBlockObject* Watched() const noexcept;
     void BlockIDChanged(IBlockObject* Object, uint32_t OldID, uint32_t NewID) override;
 
-    std::atomic<uint32_t> FStates{0}; // the used bits of the state set (ips*)
-    const TObjectIDSchema* FSchema;
+    // The used bits of the state set (ips*), and above them WatchingBit.
+    std::atomic<uint32_t> FStates{0};
+    TItemIDProviderPlace::TRef FPlace; // the scheme, id space and register
     IBlockObject* FOwner;
-    IIDSpace* FIDSpace;
-    IItemRegister* FRegister;
     IItemIDProvider* FParent;
     // Not owned; only providers made by class have any, so the others keep no list.
     std::unique_ptr<std::vector<IVAQClass*>> FObjects;
@@ -165,7 +198,6 @@ private:
     int32_t FSortKey = static_cast<int32_t>(UNDEFINED_NUMBER);
     std::atomic<uint32_t> FPreviousID{0};
     mutable std::atomic<uint32_t> FReportedID{0}; // the id the register was last told of
-    TBlockObject* FWatched = nullptr;             // the owner whose id this provider watches
 };
 
 // Fills the class parameters with which a provider for the owner is created.

@@ -142,6 +142,79 @@ TEST_F(ItemIDProviderTest, IdAndSortKeyByKind) {
     EXPECT_EQ(Bare.GetID(), 11u);
 }
 
+TEST_F(ItemIDProviderTest, SizeIsPinned) {
+    // Every location and many other project objects hold a provider by value: a change of this
+    // size multiplies through every large project.
+    RecordProperty("sizeof_TItemIDProvider", static_cast<int>(sizeof(TItemIDProvider)));
+    EXPECT_EQ(sizeof(TItemIDProvider), 96u);
+}
+
+// Providers with the same scheme, id space and register share one record of the three; each keeps
+// its own three when others come and go.
+TEST_F(ItemIDProviderTest, SchemeSpaceAndRegisterStayWithEachProvider) {
+    TScheme& S = Keep(iamKeep);
+    TScheme& T = Keep(iamKeep);
+    TElements Other;
+    auto First = std::make_unique<TItemIDProvider>(Elements.AddWithID(1), nullptr, &Items, &S.Scheme, &Elements);
+    TItemIDProvider Second(Elements.AddWithID(2), nullptr, &Items, &S.Scheme, &Elements);
+    TItemIDProvider OtherSpace(Other.AddWithID(1), nullptr, &Items, &S.Scheme, &Other);
+    TItemIDProvider OtherScheme(Elements.AddWithID(3), nullptr, &Items, &T.Scheme, &Elements);
+    TItemIDProvider NoRegister(Elements.AddWithID(4), nullptr, nullptr, &S.Scheme, &Elements);
+    TItemIDProvider Bare(9, &Items, &T.Scheme);
+    First.reset();
+    auto Third = std::make_unique<TItemIDProvider>(Elements.AddWithID(5), nullptr, &Items, &S.Scheme, &Elements);
+
+    struct Case {
+        const TItemIDProvider* Provider;
+        const TObjectIDSchema* Schema;
+        IIDSpace* Space;
+        IItemRegister* Register;
+    };
+    const Case Cases[] = {
+        {&Second, &S.Scheme, &Elements, &Items},      {&OtherSpace, &S.Scheme, &Other, &Items},
+        {&OtherScheme, &T.Scheme, &Elements, &Items}, {&NoRegister, &S.Scheme, &Elements, nullptr},
+        {&Bare, &T.Scheme, nullptr, &Items},          {Third.get(), &S.Scheme, &Elements, &Items},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(C.Provider->GetSchema(), C.Schema) << C.Provider->GetID();
+        EXPECT_EQ(C.Provider->GetIDSpace(), C.Space) << C.Provider->GetID();
+        EXPECT_EQ(C.Provider->GetItemRegister(), C.Register) << C.Provider->GetID();
+    }
+    Third.reset();
+    Second.Register();
+    uint32_t Two = 2;
+    EXPECT_EQ(Items.FindProviderID(&S.Scheme, nullptr, &Two), &Second);
+}
+
+// A provider of its owner's block id watches the owner without showing it in its state flags, and
+// ends the watch when it goes, also when the owner went first.
+TEST_F(ItemIDProviderTest, WatchOfTheOwnerEndsWithTheProvider) {
+    TScheme& S = Keep(iamKeep);
+    TElement* Owner = Elements.AddWithID(4);
+    uint32_t Five = 5;
+    {
+        TItemIDProvider Provider(Owner, nullptr, &Items, &S.Scheme, &Elements);
+        EXPECT_TRUE(Provider.GetStateFlags().none());
+        Provider.Register();
+        EXPECT_EQ(Provider.GetStateFlags().count(), 1u);
+        Owner->SetID(5, sidNotify);
+        EXPECT_EQ(Items.FindProviderID(&S.Scheme, nullptr, &Five), &Provider);
+    }
+    Owner->SetID(6, sidNotify); // would reach the provider that has gone if it still watched
+    EXPECT_EQ(Owner->GetID(), 6u);
+
+    // An owner whose block object part is not its first base, gone before its provider.
+    auto Labelled = std::make_unique<TLabelled>(nullptr, 3);
+    auto Provider = std::make_unique<TItemIDProvider>(Labelled.get(), nullptr, &Items, &S.Scheme, nullptr);
+    Provider->Register();
+    Labelled->SetID(8, sidNotify);
+    uint32_t Eight = 8;
+    EXPECT_EQ(Items.FindProviderID(&S.Scheme, nullptr, &Eight), Provider.get());
+    Provider->Withdraw();
+    Labelled.reset();
+    Provider.reset();
+}
+
 TEST_F(ItemIDProviderTest, ComposedProviderByClassAndItsValueText) {
     TScheme& S = Keep(iamKeep);
     TBVarString2 Low(u"5", 10, 0);

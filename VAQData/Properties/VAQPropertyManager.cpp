@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -502,35 +502,21 @@ public:
     const TDeclaredProperties* Find(const TVAQPropertyInfoTypesEx* const* Shared, size_t Count, uint16_t Group) {
         // Objects of one class are made one after another: the thread's last answer usually fits.
         thread_local const TDeclaredProperties* Last = nullptr;
-        if (Last != nullptr && Fits(*Last, Shared, Count, Group))
+        if (Last != nullptr && Last->Group == Group && Last->Count == Count &&
+            std::equal(Shared, Shared + Count, Last->Infos))
             return Last;
         std::lock_guard Guard(FLock);
-        const std::u16string_view Key(reinterpret_cast<const char16_t*>(Shared),
-                                      Count * sizeof(*Shared) / sizeof(char16_t));
-        auto Found = FByKey.find(std::u16string(Key) + char16_t(Group));
-        if (Found == FByKey.end()) {
-            auto& Record = FRecords.emplace_back();
-            Record.Infos.assign(Shared, Shared + Count);
-            Record.Declared = {Group, static_cast<uint16_t>(Count), Record.Infos.data()};
-            Found = FByKey.emplace(std::u16string(Key) + char16_t(Group), &Record.Declared).first;
-        }
-        Last = Found->second;
+        // The map's nodes stay where they are, so a record may name its key's descriptions.
+        auto [Found, Made] = FRecords.try_emplace({Group, std::vector(Shared, Shared + Count)});
+        if (Made)
+            Found->second = {Group, static_cast<uint16_t>(Count), Found->first.second.data()};
+        Last = &Found->second;
         return Last;
     }
 
 private:
-    struct TRecord {
-        std::vector<const TVAQPropertyInfoTypesEx*> Infos;
-        TDeclaredProperties Declared{};
-    };
-    static bool Fits(const TDeclaredProperties& Declared, const TVAQPropertyInfoTypesEx* const* Shared, size_t Count,
-                     uint16_t Group) noexcept {
-        return Declared.Group == Group && Declared.Count == Count && std::equal(Shared, Shared + Count, Declared.Infos);
-    }
-
     std::mutex FLock;
-    std::deque<TRecord> FRecords;
-    std::unordered_map<std::u16string, const TDeclaredProperties*> FByKey;
+    std::map<std::pair<uint16_t, std::vector<const TVAQPropertyInfoTypesEx*>>, TDeclaredProperties> FRecords;
 };
 
 TDeclarationTable& Declarations() {

@@ -54,6 +54,10 @@ constexpr int HexDigitValue(char16_t c) noexcept {
         return c - u'A' + 10;
     return -1;
 }
+// The same for an 8-bit character (ASCII digits only).
+constexpr int HexDigitValue(char c) noexcept {
+    return HexDigitValue(static_cast<char16_t>(static_cast<unsigned char>(c)));
+}
 // The code page byte of a character, or -1 when the code page lacks it.
 int CharToCp1252(char16_t ch) noexcept;
 

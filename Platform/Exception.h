@@ -4,7 +4,9 @@
 #include "Platform/Encoding.h"
 #include "Platform/UnicodeString.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string_view>
 
 namespace Platform {
 
@@ -17,5 +19,27 @@ public:
 private:
     UnicodeString message_;
 };
+
+// What an exception says: the platform exception's message as thrown, a standard exception's text
+// (UTF-8, else code page 1252).
+inline UnicodeString ExceptionText(const std::exception& e) {
+    if (const auto* platform = dynamic_cast<const Exception*>(&e))
+        return platform->Message();
+    std::u16string text;
+    if (!Utf8ToUtf16(e.what(), text))
+        text = Cp1252ToUtf16(e.what());
+    return UnicodeString(std::move(text));
+}
+
+// The same for a caught exception of any kind; one that is no standard exception gives unknown.
+inline UnicodeString ExceptionText(std::exception_ptr error, std::u16string_view unknown = u"unknown exception") {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return ExceptionText(e);
+    } catch (...) {
+        return UnicodeString(std::u16string(unknown));
+    }
+}
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
+#include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Platform/Threads.h"
 
@@ -182,21 +183,6 @@ void Complete(std::shared_ptr<TCompletion>&& c) {
     waiter->wake.notify_all();
 }
 
-std::u16string ExceptionText(std::exception_ptr error) {
-    std::string what;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-        what = "unknown exception";
-    }
-    std::u16string text;
-    if (!Platform::Utf8ToUtf16(what, text))
-        text = Platform::Cp1252ToUtf16(what);
-    return text;
-}
-
 void ReportException(std::exception_ptr error, HWND wnd, UINT msg) {
     Platform::TMessageExceptionHandler hook;
     {
@@ -209,7 +195,8 @@ void ReportException(std::exception_ptr error, HWND wnd, UINT msg) {
         return;
     }
     Platform::OutputDebugString(Platform::Format(u"Exception in window procedure (window 0x%08llX, message 0x%04X): %s",
-                                                 static_cast<unsigned long long>(wnd), msg, ExceptionText(error)));
+                                                 static_cast<unsigned long long>(wnd), msg,
+                                                 Platform::ExceptionText(error)));
 }
 
 LRESULT CallProc(const TWindow& w, const TMsg& m) {

@@ -2,6 +2,7 @@
 #include "VAQUtil/VAQOptions.h"
 
 #include "Platform/Encoding.h"
+#include "Platform/Exception.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProcessTools.h"
 
@@ -35,13 +36,6 @@ bool ReadOnlyRoot(TVAQRootKey rootKind) {
     return rootKind == TVAQRootKey::LocalMachine && !IsElevated();
 }
 
-UnicodeString ExceptionText(const std::exception& e) {
-    std::u16string text;
-    if (!Platform::Utf8ToUtf16(e.what(), text))
-        text = Platform::Cp1252ToUtf16(e.what());
-    return text;
-}
-
 void LogRightsFailure() {
     InfoFormatter().Print(0x2002, u"Exception while writing options to registry. Insufficient rights?");
 }
@@ -50,7 +44,7 @@ void LogRightsFailure() {
 // the log engine runs (error level of the general and the options category), on standard error
 // before it runs (the same text once, however many reads meet it in a row).
 void ReportSettingsFileError(const std::exception& e) {
-    const UnicodeString text = ExceptionText(e);
+    const UnicodeString text = Platform::ExceptionText(e);
     if (Vaqinfo_ns::InfoFormatterActive()) {
         InfoFormatter().Print(0x2102, u"%s; the default settings are used", text);
         return;
@@ -222,7 +216,7 @@ bool TVAQOptions::IsKnownVAQApp(const UnicodeString& programName, TVAQRootKey ro
         if (dynamic_cast<const Platform::ESettingsFileError*>(&e))
             ReportSettingsFileError(e);
         InfoFormatter().Print(0x2005, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(%s)! err(%s)",
-                              programName, ExceptionText(e));
+                              programName, Platform::ExceptionText(e));
     } catch (...) {
         InfoFormatter().Print(0x2005, u"TVAQOptions::IsKnownVAQApp - Could NOT detect AppName(%s)! UNKNOWN-err",
                               programName);

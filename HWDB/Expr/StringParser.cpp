@@ -3,6 +3,7 @@
 
 #include "HWDB/Core/HWLogCodes.h"
 #include "HWDB/Expr/StringParserText.h"
+#include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -23,16 +24,6 @@ namespace {
 
 constexpr bool IsDigit(char16_t C) noexcept {
     return C >= u'0' && C <= u'9';
-}
-
-int HexDigit(char16_t C) noexcept {
-    if (C >= u'0' && C <= u'9')
-        return C - u'0';
-    if (C >= u'a' && C <= u'f')
-        return C - u'a' + 10;
-    if (C >= u'A' && C <= u'F')
-        return C - u'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -102,7 +93,7 @@ bool ConvertNumber(std::u16string_view Text, int32_t& Value) noexcept {
             return false;
         uint32_t Number = 0;
         for (char16_t C : Digits) {
-            const int D = HexDigit(C);
+            const int D = Platform::HexDigitValue(C);
             if (D < 0)
                 return false;
             Number = (Number << 4) | static_cast<uint32_t>(D);

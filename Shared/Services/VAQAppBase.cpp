@@ -85,15 +85,7 @@ UnicodeString PathText(const std::string& utf8) {
 UnicodeString ExceptionMessage(std::exception_ptr exception) {
     if (!exception)
         return UnicodeString(u"(no exception)");
-    try {
-        std::rethrow_exception(exception);
-    } catch (const Platform::Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return PathText(e.what());
-    } catch (...) {
-        return UnicodeString(u"Unknown exception");
-    }
+    return Platform::ExceptionText(exception, u"Unknown exception");
 }
 
 // The window through which other threads reach the data-objects provider.

@@ -2,6 +2,7 @@
 // pattern.
 #pragma once
 
+#include "Platform/Encoding.h"
 #include "Platform/Exception.h"
 #include "VAQData/Core/VAQClassID.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -19,13 +20,10 @@ namespace Bo_ns {
 namespace classid_detail {
 
 constexpr uint32_t HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<uint32_t>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<uint32_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return static_cast<uint32_t>(c - 'a' + 10);
-    throw std::invalid_argument("Class id text holds a character that is no hexadecimal digit");
+    const int digit = Platform::HexDigitValue(c);
+    if (digit < 0)
+        throw std::invalid_argument("Class id text holds a character that is no hexadecimal digit");
+    return static_cast<uint32_t>(digit);
 }
 
 constexpr uint32_t HexField(std::string_view text, size_t pos, size_t digits) {

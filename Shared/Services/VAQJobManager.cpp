@@ -31,18 +31,7 @@ std::function<void(uint32_t)> g_startHook;
 
 // The message of an exception, for the log.
 UnicodeString ExceptionMessage(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Platform::Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        std::u16string text;
-        if (Platform::Utf8ToUtf16(e.what(), text))
-            return UnicodeString(std::move(text));
-        return UnicodeString::FromAnsi(e.what());
-    } catch (...) {
-        return UnicodeString(u"?");
-    }
+    return Platform::ExceptionText(error, u"?");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Shared/Services/VAQServiceThreads.h"
 
 #include "Platform/Encoding.h"
+#include "Platform/Exception.h"
 #include "Shared/Services/VAQDataJobsAdapter.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
@@ -15,15 +16,6 @@ namespace Vaqsvc_threads {
 namespace {
 
 constexpr uint32_t kLogServiceError = 0x202;
-
-UnicodeString ExceptionText(const std::exception& e) {
-    if (const auto* platform = dynamic_cast<const Platform::Exception*>(&e))
-        return platform->Message();
-    std::u16string text;
-    if (Platform::Utf8ToUtf16(e.what(), text))
-        return UnicodeString(std::move(text));
-    return UnicodeString::FromAnsi(e.what());
-}
 
 } // namespace
 
@@ -57,7 +49,7 @@ bool TVAQServiceThreads::Init(IVAQApp*, const TVAQClassID*) {
     } catch (const std::exception& e) {
         // Threads the system refuses: nothing stays half started.
         Vaqinfo_ns::InfoFormatter().Print(kLogServiceError, u"Could not start TVAQServiceThreads: %s",
-                                          ExceptionText(e));
+                                          Platform::ExceptionText(e));
         Stop();
         return false;
     }

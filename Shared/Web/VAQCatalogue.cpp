@@ -59,16 +59,6 @@ bool StartsWithHttps(std::u16string_view url) {
     return true;
 }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
 // A picture caller: certificate checks on, the picture cap and the request time-outs.
 class TPictureCaller : public http_ns::TVAQHttpRequestCallerBase {
 public:
@@ -255,7 +245,7 @@ uint32_t TCatalogueModel::ParseHexVersion(std::u16string_view text) {
     uint32_t version = 0;
     uint32_t weight = 1;
     for (size_t i = text.size(); i > 0; --i) {
-        const int digit = HexDigit(text[i - 1]);
+        const int digit = Platform::HexDigitValue(text[i - 1]);
         if (digit < 0)
             break;
         version += static_cast<uint32_t>(digit) * weight;

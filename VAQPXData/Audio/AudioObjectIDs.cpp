@@ -64,8 +64,7 @@ void StreamAudioObjectProperty(TPXObject& Owner, TBlockFilter* Filter, std::u16s
 }
 
 TValueRegister* AudioObjectIDRegisterOf(TPXObject& Owner) {
-    IPXProject* Project = Owner.GetProject();
-    return Project != nullptr ? Project->GetValueRegister(AudioIDBits::AudioIDRegisterNumber) : nullptr;
+    return ProjectValueRegister(Owner.GetProject(), AudioIDBits::AudioIDRegisterNumber);
 }
 
 void MakeAudioObjectItemID(std::optional<TItemIDProvider>& Provider, TPXObject& Owner, const char16_t* SchemeName) {

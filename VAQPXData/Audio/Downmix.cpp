@@ -35,8 +35,7 @@ const TVAQClassID& DownmixClassID() noexcept {
 }
 
 TValueRegister* AudioRegisterOf(TPXObject& Object) {
-    IPXProject* Project = Object.GetProject();
-    return Project != nullptr ? Project->GetValueRegister(AudioIDRegister) : nullptr;
+    return ProjectValueRegister(Object.GetProject(), AudioIDRegister);
 }
 
 // Gives the audio id the name; number, parent and register stay.

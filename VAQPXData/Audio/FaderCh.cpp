@@ -31,8 +31,7 @@ constexpr uint32_t FaderChLogicRegister = 1;
 constexpr uint32_t FaderChAudioRegister = 2;
 
 TValueRegister* FaderChRegisterOf(TPXObject& Object, uint32_t Number) {
-    IPXProject* Project = Object.GetProject();
-    return Project != nullptr ? Project->GetValueRegister(Number) : nullptr;
+    return ProjectValueRegister(Object.GetProject(), Number);
 }
 
 // A registered data type by name with the owner as context; a copy of the fallback where the type is not

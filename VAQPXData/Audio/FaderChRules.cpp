@@ -178,9 +178,7 @@ void TFaderCh::ResizeMCSources(bool On) {
     if (FMCSources->Size() != Count) {
         IPXProject* Project = GetProject();
         FMCSources->Resize(
-            Count,
-            TAudioID(FMCSources, Project != nullptr ? Project->GetValueRegister(FaderChAudioRegisterNumber) : nullptr,
-                     UnicodeString()));
+            Count, TAudioID(FMCSources, ProjectValueRegister(Project, FaderChAudioRegisterNumber), UnicodeString()));
     }
     for (uint32_t Index = 0; Index < Count; ++Index) {
         TAudioID& Source = (*FMCSources)[Index];

@@ -74,7 +74,7 @@ IPXProject* ProjectOf(IBlockObject* Owner) {
 // The owner project's value register of the kind as a parameter; empty without project.
 TVAQPropertyData RegisterParam(IBlockObject* Owner, uint32_t Kind) {
     IPXProject* Project = ProjectOf(Owner);
-    return TVAQPropertyData(static_cast<void*>(Project != nullptr ? Project->GetValueRegister(Kind) : nullptr));
+    return TVAQPropertyData(static_cast<void*>(ProjectValueRegister(Project, Kind)));
 }
 
 UnicodeString Relation(IVAQPropertyManager* Source) {

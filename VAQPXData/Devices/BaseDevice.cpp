@@ -59,7 +59,7 @@ IPXProject* ProjectOfParent(IBlockObject* Parent) {
 }
 
 TValueRegister* LogicRegisterOf(IPXProject* Project) {
-    return Project != nullptr ? Project->GetValueRegister(1) : nullptr;
+    return ProjectValueRegister(Project, 1);
 }
 
 } // namespace

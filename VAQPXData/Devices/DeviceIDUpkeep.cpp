@@ -47,7 +47,7 @@ constexpr size_t IdUpkeepMaxFileName = 255;
 template <class T>
 std::vector<T*> IdUpkeepCollect(IPXProject* Project, uint32_t Kind) {
     std::vector<T*> Found;
-    TValueRegister* Register = Project != nullptr ? Project->GetValueRegister(Kind) : nullptr;
+    TValueRegister* Register = ProjectValueRegister(Project, Kind);
     if (Register == nullptr)
         return Found;
     struct TLister : IValueLister {

@@ -18,7 +18,7 @@ TVAQPropertyInfoTypesEx LogicIDReferenceProp(TPXObject& Owner, const char16_t* N
     if (GetClassBroker()->FindClassByName(UnicodeString(u"PX5_LOGICID")) == nullptr)
         return PropHeld(Name, ttypUInt32);
     IPXProject* Project = Owner.GetProject();
-    void* Register = Project != nullptr ? Project->GetValueRegister(LogicIDPropertyRegister) : nullptr;
+    void* Register = ProjectValueRegister(Project, LogicIDPropertyRegister);
     return PropHeld(Name, ttyp(UnicodeString(u"PX5_LOGICID"), &Owner,
                                TVAQVarParam(TVAQPropertyData(Register), TVAQPropertyData(UnicodeString(Name)),
                                             TVAQPropertyData(uint32_t{2}))));

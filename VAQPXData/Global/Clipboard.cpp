@@ -14,7 +14,7 @@ using namespace Bo_ns;
 namespace {
 
 TValueRegister* ClipboardRegister(IPXProject* Project, uint32_t Kind) {
-    return Project != nullptr ? Project->GetValueRegister(Kind) : nullptr;
+    return ProjectValueRegister(Project, Kind);
 }
 
 // Whether an element equals the value, under the vector's shared lock.

@@ -31,8 +31,7 @@ void StreamGlobalLogicProperty(TPXObject& Object, TBlockFilter* Filter, std::u16
 }
 
 TValueRegister* GlobalLogicRegisterOf(TPXObject& Object) {
-    IPXProject* Project = Object.GetProject();
-    return Project != nullptr ? Project->GetValueRegister(GlobalLogicIDRegister) : nullptr;
+    return ProjectValueRegister(Object.GetProject(), GlobalLogicIDRegister);
 }
 
 } // namespace

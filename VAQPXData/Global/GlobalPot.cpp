@@ -24,8 +24,7 @@ constexpr uint32_t GlobalPotIDRegister = 3;
 constexpr uint32_t GlobalPotNoRefreshFlag = 0x400;
 
 TValueRegister* GlobalPotRegisterOf(TPXObject& Object) {
-    IPXProject* Project = Object.GetProject();
-    return Project != nullptr ? Project->GetValueRegister(GlobalPotIDRegister) : nullptr;
+    return ProjectValueRegister(Object.GetProject(), GlobalPotIDRegister);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Result codes, type detection by header bytes, the PNG header check and the confined export path of stored files.
 #include "VAQPXData/Global/ResFileCheck.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Streams.h"
 
 #include <array>
@@ -47,10 +48,6 @@ uint32_t ReadResFileBE32(const uint8_t* Bytes) {
 
 char16_t UpperResFileHexDigit(char16_t Digit) {
     return Digit >= u'a' && Digit <= u'f' ? static_cast<char16_t>(Digit - u'a' + u'A') : Digit;
-}
-
-bool IsResFileHexDigit(char16_t Digit) {
-    return (Digit >= u'0' && Digit <= u'9') || (Digit >= u'A' && Digit <= u'F') || (Digit >= u'a' && Digit <= u'f');
 }
 
 bool IsResExtensionChar(char16_t Char) {
@@ -107,7 +104,7 @@ bool ResFileHeaderMatches(std::u16string_view HeaderText, std::u16string_view He
     if (HeaderID.empty() || HeaderID.size() % 2 != 0 || HeaderID.size() > 32 || HeaderID.size() > HeaderText.size())
         return false;
     for (size_t Index = 0; Index < HeaderID.size(); ++Index)
-        if (!IsResFileHexDigit(HeaderID[Index]) ||
+        if (Platform::HexDigitValue(HeaderID[Index]) < 0 ||
             UpperResFileHexDigit(HeaderID[Index]) != UpperResFileHexDigit(HeaderText[Index]))
             return false;
     return true;

@@ -11,6 +11,7 @@
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/AudioIDProviders.h"
+#include "VAQPXData/Ids/Constants.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <memory>
@@ -49,30 +50,8 @@ uint32_t UnitAudioRecordNumber(IHWInfo* Record) {
 
 // A number of a database list in decimal or with "0x" in hexadecimal; 0 for other text.
 uint32_t UnitAudioListedNumber(const TListObject& Entry) {
-    if (Entry.id != 0)
-        return Entry.id;
-    std::u16string_view View(Entry.name.c_str(), Entry.name.size());
-    uint32_t Base = 10;
-    if (View.size() > 2 && View[0] == u'0' && (View[1] == u'x' || View[1] == u'X')) {
-        Base = 16;
-        View.remove_prefix(2);
-    }
-    uint64_t Value = 0;
-    for (char16_t C : View) {
-        uint32_t Digit = 0;
-        if (C >= u'0' && C <= u'9')
-            Digit = C - u'0';
-        else if (Base == 16 && C >= u'a' && C <= u'f')
-            Digit = C - u'a' + 10;
-        else if (Base == 16 && C >= u'A' && C <= u'F')
-            Digit = C - u'A' + 10;
-        else
-            return 0;
-        Value = Value * Base + Digit;
-        if (Value > 0xFFFFFFFFu)
-            return 0;
-    }
-    return static_cast<uint32_t>(Value);
+    return Entry.id != 0 ? Entry.id
+                         : TConstants::ParseValue(std::u16string_view(Entry.name.c_str(), Entry.name.size()));
 }
 
 // The channel's properties named in the list taken over from the record, in whatever case the record spells them.

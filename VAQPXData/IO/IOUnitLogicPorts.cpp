@@ -7,6 +7,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Ids/Constants.h"
 
 #include <algorithm>
 #include <set>
@@ -33,28 +34,7 @@ UnicodeString LogicRecordText(IHWInfo* Record, const char16_t* Name) {
 
 // A number of a database list written in decimal or with "0x" in hexadecimal; 0 for other text.
 uint32_t ListedNumber(const UnicodeString& Text) {
-    std::u16string_view View(Text.c_str(), Text.size());
-    uint32_t Base = 10;
-    if (View.size() > 2 && View[0] == u'0' && (View[1] == u'x' || View[1] == u'X')) {
-        Base = 16;
-        View.remove_prefix(2);
-    }
-    uint64_t Value = 0;
-    for (char16_t C : View) {
-        uint32_t Digit = 0;
-        if (C >= u'0' && C <= u'9')
-            Digit = C - u'0';
-        else if (Base == 16 && C >= u'a' && C <= u'f')
-            Digit = C - u'a' + 10;
-        else if (Base == 16 && C >= u'A' && C <= u'F')
-            Digit = C - u'A' + 10;
-        else
-            return 0;
-        Value = Value * Base + Digit;
-        if (Value > 0xFFFFFFFFu)
-            return 0;
-    }
-    return static_cast<uint32_t>(Value);
+    return TConstants::ParseValue(std::u16string_view(Text.c_str(), Text.size()));
 }
 
 // The port with the id, appended with that id when missing.

@@ -36,7 +36,7 @@ IPXProject* TAudioID::ProjectOf(Bo_ns::IBlockObject* Owner) noexcept {
 }
 
 Bo_ns::TValueRegister* TAudioID::ProjectRegister(IPXProject* Project) noexcept {
-    return Project != nullptr ? Project->GetValueRegister(AudioIDRegisterNumber) : nullptr;
+    return ProjectValueRegister(Project, AudioIDRegisterNumber);
 }
 
 TAudioID::TAudioID(Bo_ns::IBlockObject* Parent, Bo_ns::TValueRegister* Register, const UnicodeString& Name,

@@ -425,8 +425,7 @@ bool TAudioIDProvider::SetDeviceID(uint8_t ID) {
 template <class F>
 void TAudioIDProvider::CollectIDs(F&& Wanted, std::vector<TAudioID*>& List) {
     IPXProject* Project = GetProject();
-    Bo_ns::TValueRegister* Register =
-        Project != nullptr ? Project->GetValueRegister(AudioIDBits::AudioIDRegisterNumber) : nullptr;
+    Bo_ns::TValueRegister* Register = ProjectValueRegister(Project, AudioIDBits::AudioIDRegisterNumber);
     if (Register == nullptr)
         return;
     struct TLister : Bo_ns::IValueLister {

@@ -41,7 +41,7 @@ IAllocProvider* ProjectAllocProvider(IPXObject* Owner) {
 
 Bo_ns::TValueRegister* LogicIDRegisterOf(IPXObject* Owner) {
     IPXProject* Project = Owner != nullptr ? Owner->GetProject() : nullptr;
-    return Project != nullptr ? Project->GetValueRegister(ProviderLogicIDRegister) : nullptr;
+    return ProjectValueRegister(Project, ProviderLogicIDRegister);
 }
 
 // The logic ids of one device whose addresses lie in [First, First + Count).

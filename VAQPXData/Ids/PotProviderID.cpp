@@ -110,7 +110,7 @@ uint32_t TPotProviderID::ClearReferences() {
     if (FBaseStorage == nullptr || FOffset == Unplaced)
         return 0;
     IPXProject* Project = FOwner != nullptr ? FOwner->GetProject() : nullptr;
-    Bo_ns::TValueRegister* Register = Project != nullptr ? Project->GetValueRegister(3) : nullptr;
+    Bo_ns::TValueRegister* Register = ProjectValueRegister(Project, 3);
     if (Register == nullptr)
         return 0;
     const uint32_t Own = GetPotBase();

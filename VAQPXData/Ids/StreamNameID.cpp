@@ -62,7 +62,7 @@ IVAQClass* TStreamNameID::Create(IBlockObject* Owner, TVAQClassInfo*& ClassInfo)
 
 void TStreamNameID::Join() {
     FProject = ProjectOfRoot(TBVarString2::GetOwner());
-    FRegister = FProject != nullptr ? FProject->GetValueRegister(StreamNameRegister) : nullptr;
+    FRegister = ProjectValueRegister(FProject, StreamNameRegister);
     Register();
 }
 

@@ -145,6 +145,11 @@ protected:
     ~IPXProject() = default;
 };
 
+// One of the project's value registers; null while there is no project.
+inline Bo_ns::TValueRegister* ProjectValueRegister(IPXProject* Project, uint32_t Number) {
+    return Project != nullptr ? Project->GetValueRegister(Number) : nullptr;
+}
+
 // Objects that have an item-id provider: the data layer's interface, so that its passes find
 // the providers of project objects.
 using Bo_ns::IItemIDProviding;

@@ -42,8 +42,7 @@ constexpr const char16_t* LevelDetectChannelNames[] = {u"Left", u"Right",       
                                                        u"LFE",  u"Left Surround", u"Right Surround"};
 
 TValueRegister* LevelDetectAudioRegisterOf(TPXObject& Object) {
-    IPXProject* Project = Object.GetProject();
-    return Project != nullptr ? Project->GetValueRegister(LevelDetectAudioRegister) : nullptr;
+    return ProjectValueRegister(Object.GetProject(), LevelDetectAudioRegister);
 }
 
 // The number a property value stands for: an integer, or the number of an id value.

@@ -19,8 +19,7 @@ namespace {
 constexpr uint32_t LogicFctIDRegister = 1;
 
 TValueRegister* LogicFctRegisterOf(TPXObject& Object) {
-    IPXProject* Project = Object.GetProject();
-    return Project != nullptr ? Project->GetValueRegister(LogicFctIDRegister) : nullptr;
+    return ProjectValueRegister(Object.GetProject(), LogicFctIDRegister);
 }
 
 } // namespace

@@ -18,8 +18,7 @@ namespace {
 constexpr uint32_t MonitorSetIDRegister = 1;
 
 TValueRegister* MonitorSetRegisterOf(TPXObject& Object) {
-    IPXProject* Project = Object.GetProject();
-    return Project != nullptr ? Project->GetValueRegister(MonitorSetIDRegister) : nullptr;
+    return ProjectValueRegister(Object.GetProject(), MonitorSetIDRegister);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // device, and a device's wizard configuration written as a project file.
 #include "VAQPXData/Project/DeviceOperationsImpl.h"
 
+#include "Platform/Exception.h"
 #include "Platform/FileIO.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQMemoryStream.h"
@@ -79,16 +80,6 @@ uint32_t DevFileTFTMessage(int32_t Code) {
     }
 }
 
-UnicodeString DevFileExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& Error) {
-        return UnicodeString::FromUtf8(Error.what());
-    } catch (...) {
-        return u"unknown exception";
-    }
-}
-
 } // namespace
 
 // ---- the TFT view carrier without views
@@ -158,7 +149,7 @@ bool TPXProjectManager::ExportDevice(IBaseDevice* Device, const UnicodeString& F
     try {
         Written = ExportDevice(Device, Data) && WriteFileAtomically(FileName, Data);
     } catch (...) {
-        VAQLog(LogWarning, u"%s", DevFileExceptionText());
+        VAQLog(LogWarning, u"%s", Platform::ExceptionText(std::current_exception()));
     }
     if (!Written)
         VAQLog(LogWarning, u"Export Device failed to: \"%s\"!", FileName);
@@ -325,7 +316,7 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
         Finish();
         return Done;
     } catch (...) {
-        const UnicodeString Text = DevFileExceptionText();
+        const UnicodeString Text = Platform::ExceptionText(std::current_exception());
         VAQLog(LogError, u"TPXProjectManager::ReplaceDevice: %s", Text);
         Done = false;
         Cleaned = false;
@@ -377,7 +368,7 @@ bool TPXProjectManager::ExportNAConfig(IBaseDevice* Device, const UnicodeString&
             Result = bfrFirstError;
         }
     } catch (...) {
-        VAQLog(LogWarning, u"%s", DevFileExceptionText());
+        VAQLog(LogWarning, u"%s", Platform::ExceptionText(std::current_exception()));
         Result = bfrFirstError;
     }
     FFileDataVersion = Written;

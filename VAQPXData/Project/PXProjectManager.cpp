@@ -64,16 +64,6 @@ private:
     T FOld;
 };
 
-UnicodeString ExceptionText(std::exception_ptr E) {
-    try {
-        std::rethrow_exception(E);
-    } catch (const std::exception& X) {
-        return UnicodeString::FromUtf8(X.what());
-    } catch (...) {
-        return u"unknown exception";
-    }
-}
-
 } // namespace
 
 UnicodeString PXVersionText(uint32_t Version) {
@@ -383,7 +373,7 @@ void TPXProjectManager::ReadProjectStream(Platform::TStream& Stream, IPXManagedP
         Out.Result = Filter.Read(Tag, Project->AsBO(), false);
     } catch (...) {
         Out.Result = bfrFirstError;
-        Out.ErrorText = ExceptionText(std::current_exception());
+        Out.ErrorText = Platform::ExceptionText(std::current_exception());
     }
     if (Out.Result == bfrCRCFailed) {
         // The stream was not read: no versions, the text of a damaged file.
@@ -472,7 +462,7 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
         }
     } catch (...) {
         Read.Result = bfrFirstError;
-        Read.ErrorText = ExceptionText(std::current_exception());
+        Read.ErrorText = Platform::ExceptionText(std::current_exception());
     }
     bool Success = true;
     if (Read.Result >= bfrFirstError) {
@@ -621,7 +611,7 @@ bool TPXProjectManager::FinishOpenProject(int32_t HWUpdateMode) {
         return FinishOpenProjectSteps(Project, HWUpdateMode, NoIDCheckOff);
     } catch (...) {
         // Whatever step failed, the manager leaves the open behind it so that later opens work.
-        const UnicodeString Text = ExceptionText(std::current_exception());
+        const UnicodeString Text = Platform::ExceptionText(std::current_exception());
         if (FActive.get() == Project) {
             if (NoIDCheckOff != 0)
                 Project->SetNoIDCheck(false);

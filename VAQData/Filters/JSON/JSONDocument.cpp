@@ -9,10 +9,6 @@ namespace Bo_ns {
 
 namespace {
 
-int HexValue(char C) noexcept {
-    return Platform::HexDigitValue(static_cast<unsigned char>(C));
-}
-
 void AppendUtf8(std::string& Out, uint32_t C) {
     if (C < 0x80) {
         Out += static_cast<char>(C);
@@ -135,7 +131,7 @@ bool TJSONDocument::ParseString(std::string_view& Out) {
                     return false;
                 Value = 0;
                 for (int K = 0; K < 4; ++K) {
-                    const int V = HexValue(FText[FPos + K]);
+                    const int V = Platform::HexDigitValue(FText[FPos + K]);
                     if (V < 0)
                         return false;
                     Value = Value << 4 | static_cast<uint32_t>(V);

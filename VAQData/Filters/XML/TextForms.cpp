@@ -29,14 +29,6 @@ void AppendHex(std::string& Out, uint64_t Value, int Digits, bool Upper) {
         Out += HexDigits[(Value >> Shift) & 0xF];
 }
 
-namespace {
-
-int HexValue(char C) noexcept {
-    return Platform::HexDigitValue(static_cast<unsigned char>(C));
-}
-
-} // namespace
-
 TNumberRead ParseInteger(std::string_view Text, int Bits, bool Signed, uint64_t& Out) {
     const uint64_t Mask = Bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << Bits) - 1;
     size_t Skip = 0;
@@ -49,7 +41,7 @@ TNumberRead ParseInteger(std::string_view Text, int Bits, bool Signed, uint64_t&
         uint64_t Value = 0;
         size_t Significant = 0;
         for (char C : Digits) {
-            const int V = HexValue(C);
+            const int V = Platform::HexDigitValue(C);
             if (V < 0)
                 return TNumberRead::Invalid;
             if (Significant != 0 || V != 0)
@@ -237,7 +229,7 @@ bool IsHexBytesText(std::string_view Text) {
     if (Text.size() % 2 != 0)
         return false;
     for (char C : Text)
-        if (HexValue(C) < 0)
+        if (Platform::HexDigitValue(C) < 0)
             return false;
     return true;
 }
@@ -279,7 +271,8 @@ bool ReadHexBytes(std::string_view Text, Platform::TStream* Stream) {
         return true;
     std::vector<uint8_t> Bytes(Text.size() / 2);
     for (size_t I = 0; I < Bytes.size(); ++I)
-        Bytes[I] = static_cast<uint8_t>(HexValue(Text[2 * I]) << 4 | HexValue(Text[2 * I + 1]));
+        Bytes[I] =
+            static_cast<uint8_t>(Platform::HexDigitValue(Text[2 * I]) << 4 | Platform::HexDigitValue(Text[2 * I + 1]));
     Stream->SetSize(0);
     Stream->SetPosition(0);
     if (!Bytes.empty())

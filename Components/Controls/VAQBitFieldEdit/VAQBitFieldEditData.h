@@ -3,9 +3,9 @@
 #pragma once
 
 #include "Components/Controls/BaseControl/VAQCanvas.h"
-#include "Components/Controls/Framework/ActionMgr.h"
 #include "Platform/Graphics.h"
 #include "Platform/UnicodeString.h"
+#include "VAQPXLogic/Framework/ActionMgr.h"
 #include "VAQUtil/VAQMsgForm.h"
 #include "VAQUtil/VAQSync.h"
 

@@ -1,8 +1,8 @@
 // The controller factory and the base container of controllers.
-#include "Components/Controls/Framework/ECFactory.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
 
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include <algorithm>
 

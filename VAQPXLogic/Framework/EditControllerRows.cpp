@@ -1,12 +1,12 @@
 // The edit-controller base: rows, selection, the nested GUI lock, row keys and property texts.
-#include "Components/Controls/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/Visualizer.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/Visualizer.h"
 #include "VAQUtil/VAQChecksum.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The visualizer base and the registry of visualizer creators.
-#include "Components/Controls/Framework/Visualizer.h"
+#include "VAQPXLogic/Framework/Visualizer.h"
 
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <map>

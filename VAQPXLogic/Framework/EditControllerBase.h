@@ -3,12 +3,12 @@
 // controller's message window.
 #pragma once
 
-#include "Components/Controls/Framework/ECDragObject.h"
-#include "Components/Controls/Framework/EditControllerIntf.h"
 #include "Platform/CustomAction.h"
 #include "Platform/Messages.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQPXLogic/Framework/ECDragObject.h"
+#include "VAQPXLogic/Framework/EditControllerIntf.h"
 
 #include <bitset>
 #include <cstdint>

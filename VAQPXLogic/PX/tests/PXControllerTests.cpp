@@ -1,11 +1,11 @@
 // Tests of the project-object controller base: the undo manager of the context's project, the captions of the
 // property-reference actions, the notice after each undo step, the kind hook and the running application.
-#include "Components/Controls/tests/ECTestSupport.h"
 #include "TestSupport/PXTestDoubles.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ItemRegister.h"
+#include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 

@@ -1,5 +1,5 @@
 // The property types of action parameters.
-#include "Components/Controls/Framework/ActionParamTypes.h"
+#include "VAQPXLogic/Framework/ActionParamTypes.h"
 
 #include "Platform/UnicodeString.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"

@@ -1,15 +1,15 @@
 // The edit-controller base: numbered actions with their states, undo steps, forwarding to slaves, enabling, the
 // action list and the set-property action.
-#include "Components/Controls/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/EditClipboard.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // Tests of the controllers' actions: states seen by master and slave, forwarding, undo steps and their titles,
 // property writes, parameters, enabling and the action list, and the faults of throwing or self-destroying handlers.
-#include "Components/Controls/Framework/ActionParamTypes.h"
-#include "Components/Controls/Framework/ECFactory.h"
-#include "Components/Controls/tests/ECTestSupport.h"
 #include "Platform/Format.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQPXLogic/Framework/ActionParamTypes.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
+#include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
 #include <thread>
 

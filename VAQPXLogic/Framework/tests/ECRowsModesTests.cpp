@@ -1,8 +1,8 @@
 // Tests of the controllers' edit modes, rows and selection, the GUI lock, row keys, options, slaves, the clipboard,
 // the element actions of the block-object and block-value branches and the release of a discarded project.
-#include "Components/Controls/Framework/EditClipboard.h"
-#include "Components/Controls/tests/ECTestSupport.h"
 #include "VAQData/Containers/ContainerInstances.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
+#include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
 namespace ecrowsmodestests {
 

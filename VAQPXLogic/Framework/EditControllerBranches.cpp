@@ -1,11 +1,11 @@
 // The block-object and block-value branches of the controller base.
-#include "Components/Controls/Framework/EditControllerBranches.h"
+#include "VAQPXLogic/Framework/EditControllerBranches.h"
 
-#include "Components/Controls/Framework/EditClipboard.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
 
 #include <algorithm>
 #include <typeinfo>

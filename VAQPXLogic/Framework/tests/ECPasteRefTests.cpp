@@ -1,11 +1,11 @@
 // Tests of pasting the edit clipboard into a controller, the property-reference action on item-id sets and the owned
 // copies of object lists.
-#include "Components/Controls/Framework/EditClipboard.h"
-#include "Components/Controls/tests/ECTestSupport.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDBits.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ItemRegister.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
+#include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
 namespace ecpastereftests {
 

@@ -2,7 +2,7 @@
 // destroyed safely) and the base container of controllers.
 #pragma once
 
-#include "Components/Controls/Framework/EditControllerIntf.h"
+#include "VAQPXLogic/Framework/EditControllerIntf.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,6 @@
 // are block objects with properties, a project root with an undo manager, and a recording controller.
 #pragma once
 
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/EditClipboard.h"
-#include "Components/Controls/Framework/EditControllerBranches.h"
 #include "Shared/Services/VAQApp.h"
 #include "TestSupport/PropertyTestSupport.h"
 #include "VAQData/Containers/BOSortedVector.h"
@@ -12,6 +9,9 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
+#include "VAQPXLogic/Framework/EditControllerBranches.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // action in the dynamic property group "__ACTION_PARAMS__".
 #pragma once
 
-#include "Components/Controls/Framework/ActionParamTypes.h"
 #include "Platform/UnicodeString.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Core/VAQPropertyData.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXLogic/Framework/ActionParamTypes.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
 // The drag and action-parameter object of the edit controllers.
-#include "Components/Controls/Framework/ECDragObject.h"
+#include "VAQPXLogic/Framework/ECDragObject.h"
 
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Properties/VAQProperty.h"

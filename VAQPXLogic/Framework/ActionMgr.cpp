@@ -1,5 +1,5 @@
 // The list of clickable areas of a drawn control.
-#include "Components/Controls/Framework/ActionMgr.h"
+#include "VAQPXLogic/Framework/ActionMgr.h"
 
 namespace EC_ns {
 

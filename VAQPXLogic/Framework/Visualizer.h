@@ -2,8 +2,8 @@
 // the Delete, Escape and Enter keys, and the registry of visualizer creators per view-control type.
 #pragma once
 
-#include "Components/Controls/Framework/EditControllerIntf.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQPXLogic/Framework/EditControllerIntf.h"
 
 #include <functional>
 #include <typeinfo>

@@ -1,11 +1,11 @@
 // The edit-controller base: construction and end, edit modes, context, slaves and masters, the message window.
-#include "Components/Controls/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/ECInit.h"
-#include "Components/Controls/Framework/EditClipboard.h"
-#include "Components/Controls/Framework/Visualizer.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/ECInit.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
+#include "VAQPXLogic/Framework/Visualizer.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // vector) and TVAQEditControllerBlockValue (rows are the values of a block-value vector).
 #pragma once
 
-#include "Components/Controls/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
 namespace Bo_ns {
 class IBOBaseVector;

@@ -1,11 +1,11 @@
 // Tests of the controller factory and containers, the visualizer base and its registry, the controllers' interface
 // ids, and the action areas of drawn controls (handlers run outside the manager's lock).
-#include "Components/Controls/Framework/ActionMgr.h"
-#include "Components/Controls/Framework/ECFactory.h"
-#include "Components/Controls/Framework/ECInit.h"
-#include "Components/Controls/Framework/Visualizer.h"
-#include "Components/Controls/tests/ECTestSupport.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQPXLogic/Framework/ActionMgr.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
+#include "VAQPXLogic/Framework/ECInit.h"
+#include "VAQPXLogic/Framework/Visualizer.h"
+#include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
 #include <atomic>
 #include <cstring>

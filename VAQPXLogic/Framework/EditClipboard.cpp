@@ -1,10 +1,10 @@
 // The process-wide edit clipboard of the controllers.
-#include "Components/Controls/Framework/EditClipboard.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
 
-#include "Components/Controls/Framework/EditControllerBase.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include <atomic>
 #include <unordered_set>

@@ -1,5 +1,5 @@
 // The controllers' narrow link to the application object.
-#include "Components/Controls/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
 
 #include "Shared/Services/VAQApp.h"
 

@@ -13,9 +13,9 @@ constexpr uint64_t kEstimateEveryMs = 1000;
 } // namespace
 
 void TProgressTimeLeft::Restart(uint64_t now) {
-    caption_.clear();
-    startTick_ = now;
-    nextEstimateTick_ = now + kFirstEstimateMs;
+    FCaption.clear();
+    FStartTick = now;
+    FNextEstimateTick = now + kFirstEstimateMs;
 }
 
 UnicodeString TProgressTimeLeft::CaptionFor(uint64_t left) {
@@ -31,12 +31,12 @@ void TProgressTimeLeft::Update(uint32_t percent, uint64_t now, bool taskBegun, u
         Restart(now);
     if (percent == 0)
         return;
-    if (now <= nextEstimateTick_ + kEstimateEveryMs)
+    if (now <= FNextEstimateTick + kEstimateEveryMs)
         return;
-    nextEstimateTick_ = now;
-    const uint64_t elapsed = now - startTick_;
+    FNextEstimateTick = now;
+    const uint64_t elapsed = now - FStartTick;
     const uint64_t done = std::min<uint32_t>(percent, 100);
-    caption_ = CaptionFor(elapsed * 100 / done - elapsed);
+    FCaption = CaptionFor(elapsed * 100 / done - elapsed);
 }
 
 } // namespace Vaqinfo_ns

@@ -16,13 +16,13 @@ public:
     // runnablePosition: its last position. The first estimate comes more than 5000 ms after the
     // start, later ones at most once per 1000 ms; 0 (re)starts the estimate.
     void Update(uint32_t percent, uint64_t now, bool taskBegun, uint32_t runnablePosition);
-    const UnicodeString& Caption() const { return caption_; }
+    const UnicodeString& Caption() const { return FCaption; }
     static UnicodeString CaptionFor(uint64_t leftMs);
 
 private:
-    UnicodeString caption_;
-    uint64_t startTick_ = 0;
-    uint64_t nextEstimateTick_ = 4000;
+    UnicodeString FCaption;
+    uint64_t FStartTick = 0;
+    uint64_t FNextEstimateTick = 4000;
 };
 
 } // namespace Vaqinfo_ns

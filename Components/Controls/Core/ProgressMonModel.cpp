@@ -68,110 +68,110 @@ UnicodeString OPMMessageTypeText(int32_t type) {
 
 // ---- Adapter ----
 
-TOPMTreeMonAdapter::TOPMTreeMonAdapter(TProgressMonModel& model) : model_(model), lock_(nullptr, 0) {}
+TOPMTreeMonAdapter::TOPMTreeMonAdapter(TProgressMonModel& model) : FModel(model), FLock(nullptr, 0) {}
 TOPMTreeMonAdapter::~TOPMTreeMonAdapter() = default;
 
 void TOPMTreeMonAdapter::BeginTask(const UnicodeString& title, uint32_t steps) {
-    model_.BeginTask(title, static_cast<int32_t>(steps));
+    FModel.BeginTask(title, static_cast<int32_t>(steps));
 }
 void TOPMTreeMonAdapter::SetStepCount(uint32_t count) {
-    model_.SetTaskMax(static_cast<int32_t>(count));
+    FModel.SetTaskMax(static_cast<int32_t>(count));
 }
 void TOPMTreeMonAdapter::SetPosition(uint32_t position) {
-    model_.SetTaskPosition(static_cast<int32_t>(position));
+    FModel.SetTaskPosition(static_cast<int32_t>(position));
 }
 void TOPMTreeMonAdapter::SetTaskText(const UnicodeString& text) {
-    model_.SetTaskText(text);
+    FModel.SetTaskText(text);
 }
 void TOPMTreeMonAdapter::EndTask(bool success) {
-    model_.EndTask(success);
+    FModel.EndTask(success);
 }
 void TOPMTreeMonAdapter::Deactivate() {
-    model_.SetActive(false);
+    FModel.SetActive(false);
 }
 void TOPMTreeMonAdapter::Activate() {
-    model_.SetActive(true);
+    FModel.SetActive(true);
 }
 bool TOPMTreeMonAdapter::SetNotifyHandler(TNotifyHandler handler) {
-    if (!handler && !model_.HasMonitorEvent())
+    if (!handler && !FModel.HasMonitorEvent())
         return false;
-    model_.SetMonitorEvent(std::move(handler));
+    FModel.SetMonitorEvent(std::move(handler));
     return true;
 }
 void TOPMTreeMonAdapter::StepWithText(const UnicodeString& text, uint32_t steps) {
-    model_.StepTask(text, static_cast<int32_t>(steps));
+    FModel.StepTask(text, static_cast<int32_t>(steps));
 }
 void TOPMTreeMonAdapter::AddInfo(const UnicodeString& text) {
-    model_.AddTaskMessage(text, opm_InfoMsg);
+    FModel.AddTaskMessage(text, opm_InfoMsg);
 }
 void TOPMTreeMonAdapter::AddWarning(const UnicodeString& text) {
-    model_.AddTaskMessage(text, opm_WarnMsg);
+    FModel.AddTaskMessage(text, opm_WarnMsg);
 }
 void TOPMTreeMonAdapter::AddError(const UnicodeString& text) {
-    model_.AddTaskMessage(text, opm_ErrorMsg);
+    FModel.AddTaskMessage(text, opm_ErrorMsg);
 }
 void TOPMTreeMonAdapter::Hide() {
-    model_.SetHidden(true);
+    FModel.SetHidden(true);
 }
 void TOPMTreeMonAdapter::Show() {
-    model_.SetHidden(false);
+    FModel.SetHidden(false);
 }
 
 bool TOPMTreeMonAdapter::PostCommand(uint8_t id, const UnicodeString& text, int32_t value) {
-    TBAutoLock guard(&lock_, 1, "TOPMTreeMonAdapter::PostCommand");
-    if (queue_.size() >= OPMCommandQueueLimit) {
-        ++dropped_;
-        if (!overflowLogged_) {
-            overflowLogged_ = true;
+    TBAutoLock guard(&FLock, 1, "TOPMTreeMonAdapter::PostCommand");
+    if (FQueue.size() >= OPMCommandQueueLimit) {
+        ++FDropped;
+        if (!FOverflowLogged) {
+            FOverflowLogged = true;
             VAQLog(0x20002,
                    u"TOPMTreeMonAdapter::PostCommand - command queue full (%u commands), further commands "
                    u"are dropped",
-                   static_cast<uint32_t>(queue_.size()));
+                   static_cast<uint32_t>(FQueue.size()));
         }
         return false;
     }
     // Only the first command of a batch posts the message; the consumer takes the whole queue.
-    const bool post = queue_.empty();
-    queue_.push_back({id, text, value});
+    const bool post = FQueue.empty();
+    FQueue.push_back({id, text, value});
     if (post)
-        ::PostMessage(model_.Window(), VAQ_WM_OPM_COMMANDS, 0, 0);
+        ::PostMessage(FModel.Window(), VAQ_WM_OPM_COMMANDS, 0, 0);
     return true;
 }
 
 void TOPMTreeMonAdapter::TakeCommands(std::deque<OPM_Command_Data>& out) {
-    TBAutoLock guard(&lock_, 1, "TOPMTreeMonAdapter::TakeCommands");
-    for (OPM_Command_Data& c : queue_)
+    TBAutoLock guard(&FLock, 1, "TOPMTreeMonAdapter::TakeCommands");
+    for (OPM_Command_Data& c : FQueue)
         out.push_back(std::move(c));
-    queue_.clear();
-    overflowLogged_ = false;
+    FQueue.clear();
+    FOverflowLogged = false;
 }
 
 uint64_t TOPMTreeMonAdapter::DroppedCommands() {
-    TBAutoLock guard(&lock_, 0, "TOPMTreeMonAdapter::DroppedCommands");
-    return dropped_;
+    TBAutoLock guard(&FLock, 0, "TOPMTreeMonAdapter::DroppedCommands");
+    return FDropped;
 }
 
 // ---- Model ----
 
 TProgressMonModel::TProgressMonModel(IProgressMonView* view, TTickSource ticks, TDateTimeSource now)
-    : view_(view), ticks_(std::move(ticks)), now_(std::move(now)), adapter_(*this) {
+    : FView(view), FTicks(std::move(ticks)), FNow(std::move(now)), FAdapter(*this) {
     // Every position update reads the ticks for its once-a-second throttle: the coarse monotonic
     // clock (a few milliseconds' resolution, as a tick count has) costs a fraction of the fine one.
-    if (!ticks_)
-        ticks_ = [] {
+    if (!FTicks)
+        FTicks = [] {
             timespec ts{};
             clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
             return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 +
                                          static_cast<uint64_t>(ts.tv_nsec) / 1000000);
         };
-    if (!now_)
-        now_ = [] { return Platform::Now(); };
-    dateTimeText_ = [](Platform::TDateTime dt) { return Platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss", dt); };
-    window_ = ::AllocateHWnd([this](HWND, UINT msg, WPARAM w, LPARAM l) { return WndProc(msg, w, l); });
+    if (!FNow)
+        FNow = [] { return Platform::Now(); };
+    FDateTimeText = [](Platform::TDateTime dt) { return Platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss", dt); };
+    FWindow = ::AllocateHWnd([this](HWND, UINT msg, WPARAM w, LPARAM l) { return WndProc(msg, w, l); });
 }
 
 TProgressMonModel::~TProgressMonModel() {
-    ::DeallocateHWnd(window_);
+    ::DeallocateHWnd(FWindow);
 }
 
 LRESULT TProgressMonModel::WndProc(UINT msg, WPARAM, LPARAM) {
@@ -181,45 +181,45 @@ LRESULT TProgressMonModel::WndProc(UINT msg, WPARAM, LPARAM) {
 }
 
 TOpmTreeTask* TProgressMonModel::GetCurrentTask() {
-    if (tasks_.empty())
+    if (FTasks.empty())
         return nullptr;
-    for (TOpmTreeTask* t = &tasks_.back(); t; t = t->Parent)
+    for (TOpmTreeTask* t = &FTasks.back(); t; t = t->Parent)
         if (t->InternalState == opmTaskRunning)
             return t;
     return nullptr;
 }
 
 void TProgressMonModel::Notify(uint16_t code) {
-    if (monitorEvent_)
-        monitorEvent_(&adapter_, code, kEventValue);
+    if (FMonitorEvent)
+        FMonitorEvent(&FAdapter, code, kEventValue);
 }
 
 void TProgressMonModel::ClearTasks() {
-    tasks_.clear();
-    rootTaskCount_ = 0;
-    lastRoot_ = -1;
-    roots_.clear();
+    FTasks.clear();
+    FRootTaskCount = 0;
+    FLastRoot = -1;
+    FRoots.clear();
 }
 
 void TProgressMonModel::SetActive(bool active) {
-    if (active == active_)
+    if (active == FActive)
         return;
-    active_ = active;
+    FActive = active;
     if (active) {
-        firstShowPending_ = true;
-        if (view_)
-            view_->SetBarPosition(0);
-        startTick_ = 0;
+        FFirstShowPending = true;
+        if (FView)
+            FView->SetBarPosition(0);
+        FStartTick = 0;
         ClearTasks();
         UpdateView(false, nullptr);
-        lastUpdateTick_ = 0;
-        startTick_ = Now();
-        spinnerIndex_ = 0;
-        if (view_) {
-            view_->SetSpinnerText(kSpinner[0]);
-            view_->SetFrameHeight(detailed_ ? kDetailedHeight : designHeight_);
+        FLastUpdateTick = 0;
+        FStartTick = Now();
+        FSpinnerIndex = 0;
+        if (FView) {
+            FView->SetSpinnerText(kSpinner[0]);
+            FView->SetFrameHeight(FDetailed ? kDetailedHeight : FDesignHeight);
         }
-        if (viewMode_ == -1)
+        if (FViewMode == -1)
             SetViewMode(0);
         Notify(opmEventActivated);
     } else {
@@ -228,50 +228,50 @@ void TProgressMonModel::SetActive(bool active) {
 }
 
 void TProgressMonModel::SetHidden(bool hidden) {
-    if (hidden == hidden_)
+    if (hidden == FHidden)
         return;
-    hidden_ = hidden;
+    FHidden = hidden;
     if (hidden) {
-        if (view_)
-            view_->HideHost();
+        if (FView)
+            FView->HideHost();
     } else {
         UpdateView(true, nullptr);
     }
 }
 
 void TProgressMonModel::SetDetailed(bool detailed) {
-    if (detailed == detailed_)
+    if (detailed == FDetailed)
         return;
-    detailed_ = detailed;
-    if (view_)
-        view_->SetFrameHeight(detailed ? kDetailedHeight : designHeight_);
+    FDetailed = detailed;
+    if (FView)
+        FView->SetFrameHeight(detailed ? kDetailedHeight : FDesignHeight);
 }
 
 void TProgressMonModel::SetViewMode(int32_t mode) {
-    viewMode_ = mode;
+    FViewMode = mode;
     UpdateView(true, nullptr);
 }
 
 void TProgressMonModel::SetMonitorEvent(IOPMProgressMonitor::TNotifyHandler handler) {
     Notify(opmEventDetached);
-    monitorEvent_ = std::move(handler);
+    FMonitorEvent = std::move(handler);
     Notify(opmEventAttached);
 }
 
 void TProgressMonModel::BeginTask(const UnicodeString& name, int32_t max) {
     TOpmTreeTask* parent = GetCurrentTask();
-    TOpmTreeTask& task = tasks_.emplace_back();
+    TOpmTreeTask& task = FTasks.emplace_back();
     task.InternalState = opmTaskRunning;
     task.Name = name;
     task.Max = max;
-    task.StartTime = now_();
+    task.StartTime = FNow();
     if (parent) {
         task.Parent = parent;
         ++parent->ChildCount;
     } else {
-        ++rootTaskCount_;
-        lastRoot_ = static_cast<int32_t>(tasks_.size() - 1);
-        roots_.push_back(lastRoot_);
+        ++FRootTaskCount;
+        FLastRoot = static_cast<int32_t>(FTasks.size() - 1);
+        FRoots.push_back(FLastRoot);
     }
     UpdateView(true, nullptr);
 }
@@ -316,7 +316,7 @@ void TProgressMonModel::StepTask(const UnicodeString& text, int32_t steps) {
 void TProgressMonModel::EndTask(bool ok) {
     if (TOpmTreeTask* task = GetCurrentTask()) {
         task->InternalState = ok ? opmTaskDoneOK : opmTaskDoneFailed;
-        task->StopTime = now_();
+        task->StopTime = FNow();
     }
     UpdateView(true, nullptr);
 }
@@ -325,7 +325,7 @@ void TProgressMonModel::AddTaskMessage(const UnicodeString& text, int32_t type) 
     TOpmTreeTask* task = GetCurrentTask();
     if (!task)
         return;
-    task->Messages.push_back({text, type, now_()});
+    task->Messages.push_back({text, type, FNow()});
     task->UserState = std::max(task->UserState, type);
     UpdateView(true, nullptr);
 }
@@ -335,51 +335,51 @@ void TProgressMonModel::UpdateView(bool force, TOpmTreeTask* task) {
         return;
     const uint32_t now = Now();
     // At most one unforced refresh per interval (tick differences are unsigned, so the wrap is harmless).
-    if (!force && lastUpdateTick_ != 0 && (startTick_ == 0 || now - lastUpdateTick_ <= updateInterval_))
+    if (!force && FLastUpdateTick != 0 && (FStartTick == 0 || now - FLastUpdateTick <= FUpdateInterval))
         return;
-    if (viewMode_ == -1)
+    if (FViewMode == -1)
         return;
-    lastUpdateTick_ = now;
-    ++refreshes_;
+    FLastUpdateTick = now;
+    ++FRefreshes;
     if (!force)
-        ++unforcedRefreshes_;
-    if (view_)
-        view_->RebuildNodes();
+        ++FUnforcedRefreshes;
+    if (FView)
+        FView->RebuildNodes();
 
-    spinnerIndex_ = static_cast<uint8_t>((spinnerIndex_ + 1) % 4);
-    if (view_)
-        view_->SetSpinnerText(kSpinner[spinnerIndex_]);
+    FSpinnerIndex = static_cast<uint8_t>((FSpinnerIndex + 1) % 4);
+    if (FView)
+        FView->SetSpinnerText(kSpinner[FSpinnerIndex]);
 
     int32_t percent = 0;
-    if (lastRoot_ >= 0) {
-        const TOpmTreeTask& root = tasks_[lastRoot_];
+    if (FLastRoot >= 0) {
+        const TOpmTreeTask& root = FTasks[FLastRoot];
         if (root.Position > 0 && root.Max > 0)
             percent =
                 static_cast<int32_t>(std::clamp(static_cast<double>(root.Position) / root.Max * 100.0, 0.0, 100.0));
     }
-    if (view_)
-        view_->SetBarPosition(percent);
+    if (FView)
+        FView->SetBarPosition(percent);
     if (task)
         task->LastShownPosition = task->Position;
 
-    if (!active_ || hidden_ || lastUpdateTick_ - startTick_ < showDelay_)
+    if (!FActive || FHidden || FLastUpdateTick - FStartTick < FShowDelay)
         return;
-    if (view_)
-        view_->ShowMonitor();
-    if (firstShowPending_) {
-        firstShowPending_ = false;
-        if (showDelay_ != 0)
+    if (FView)
+        FView->ShowMonitor();
+    if (FFirstShowPending) {
+        FFirstShowPending = false;
+        if (FShowDelay != 0)
             VAQLog(0x20005,
                    u"TProgressMonTreeFrm::UpdateView - > Show delayed (%u ms) progress dialog, possible long term (%i "
                    u"ms) running task\n%s",
-                   showDelay_, static_cast<int32_t>(lastUpdateTick_ - startTick_), VAQDebug_GetStackDump(0, true));
+                   FShowDelay, static_cast<int32_t>(FLastUpdateTick - FStartTick), VAQDebug_GetStackDump(0, true));
     }
 }
 
 void TProgressMonModel::ProcessProgressCommandQueue() {
-    Platform::RemovePostedMessages(window_, VAQ_WM_OPM_COMMANDS);
+    Platform::RemovePostedMessages(FWindow, VAQ_WM_OPM_COMMANDS);
     std::deque<OPM_Command_Data> commands;
-    adapter_.TakeCommands(commands);
+    FAdapter.TakeCommands(commands);
     for (const OPM_Command_Data& c : commands) {
         switch (c.CommandID) {
         case 1:
@@ -423,41 +423,41 @@ void TProgressMonModel::ProcessProgressCommandQueue() {
 // ---- Nodes ----
 
 int32_t TProgressMonModel::RootCount() const {
-    if (viewMode_ == 1)
-        return detailed_ ? static_cast<int32_t>(tasks_.size()) : (rootTaskCount_ > 0 ? 1 : 0);
-    if (viewMode_ == 0)
-        return detailed_ ? rootTaskCount_ : (rootTaskCount_ > 0 ? 1 : 0);
+    if (FViewMode == 1)
+        return FDetailed ? static_cast<int32_t>(FTasks.size()) : (FRootTaskCount > 0 ? 1 : 0);
+    if (FViewMode == 0)
+        return FDetailed ? FRootTaskCount : (FRootTaskCount > 0 ? 1 : 0);
     return 0;
 }
 
 TOpmNode TProgressMonModel::Root(int32_t row) const {
     TOpmNode node;
     node.Kind = 1;
-    if (viewMode_ == 1) {
+    if (FViewMode == 1) {
         node.Index = row;
         return node;
     }
     // Root nodes take the root tasks in the order they were begun.
-    if (row < 0 || row >= static_cast<int32_t>(roots_.size())) {
+    if (row < 0 || row >= static_cast<int32_t>(FRoots.size())) {
         node.Kind = 0;
         return node;
     }
-    node.Index = roots_[row];
+    node.Index = FRoots[row];
     return node;
 }
 
 int32_t TProgressMonModel::RootRowOf(int32_t taskIndex) const {
-    const auto found = std::lower_bound(roots_.begin(), roots_.end(), taskIndex);
-    return found != roots_.end() && *found == taskIndex ? static_cast<int32_t>(found - roots_.begin()) : -1;
+    const auto found = std::lower_bound(FRoots.begin(), FRoots.end(), taskIndex);
+    return found != FRoots.end() && *found == taskIndex ? static_cast<int32_t>(found - FRoots.begin()) : -1;
 }
 
 int32_t TProgressMonModel::ChildCount(const TOpmNode& node) const {
-    if (!detailed_ || node.Index < 0 || node.Index >= static_cast<int32_t>(tasks_.size()))
+    if (!FDetailed || node.Index < 0 || node.Index >= static_cast<int32_t>(FTasks.size()))
         return 0;
-    const TOpmTreeTask& task = tasks_[node.Index];
-    if (viewMode_ == 0 && (node.Kind == 1 || node.Kind == 4))
+    const TOpmTreeTask& task = FTasks[node.Index];
+    if (FViewMode == 0 && (node.Kind == 1 || node.Kind == 4))
         return static_cast<int32_t>(task.Messages.size()) + task.ChildCount;
-    if (viewMode_ == 1 && node.Kind == 1)
+    if (FViewMode == 1 && node.Kind == 1)
         return static_cast<int32_t>(task.Messages.size());
     return 0;
 }
@@ -466,7 +466,7 @@ TOpmNode TProgressMonModel::Child(const TOpmNode& node, int32_t row) const {
     TOpmNode child;
     if (row < 0 || row >= ChildCount(node))
         return child;
-    const TOpmTreeTask& task = tasks_[node.Index];
+    const TOpmTreeTask& task = FTasks[node.Index];
     if (row < static_cast<int32_t>(task.Messages.size())) {
         child.Kind = 2;
         child.Index = row;
@@ -474,8 +474,8 @@ TOpmNode TProgressMonModel::Child(const TOpmNode& node, int32_t row) const {
         return child;
     }
     int32_t k = row - static_cast<int32_t>(task.Messages.size());
-    for (size_t i = node.Index + 1; i < tasks_.size(); ++i)
-        if (tasks_[i].Parent == &task && k-- == 0) {
+    for (size_t i = node.Index + 1; i < FTasks.size(); ++i)
+        if (FTasks[i].Parent == &task && k-- == 0) {
             child.Kind = 4;
             child.Index = static_cast<int32_t>(i);
             return child;
@@ -484,24 +484,24 @@ TOpmNode TProgressMonModel::Child(const TOpmNode& node, int32_t row) const {
 }
 
 UnicodeString TProgressMonModel::NodeText(const TOpmNode& node) const {
-    const int32_t count = static_cast<int32_t>(tasks_.size());
+    const int32_t count = static_cast<int32_t>(FTasks.size());
     if ((node.Kind == 1 || node.Kind == 4) && node.Index >= 0 && node.Index < count) {
-        const TOpmTreeTask& task = tasks_[node.Index];
-        if (detailed_)
+        const TOpmTreeTask& task = FTasks[node.Index];
+        if (FDetailed)
             return task.Name;
         const TOpmTreeTask* current = const_cast<TProgressMonModel*>(this)->GetCurrentTask();
         return task.Name + u" : " + (current && current != &task ? current->Name : task.Text);
     }
     if (node.Kind == 2 && node.Task >= 0 && node.Task < count && node.Index >= 0 &&
-        node.Index < static_cast<int32_t>(tasks_[node.Task].Messages.size()))
-        return tasks_[node.Task].Messages[node.Index].Text;
+        node.Index < static_cast<int32_t>(FTasks[node.Task].Messages.size()))
+        return FTasks[node.Task].Messages[node.Index].Text;
     return u"!! UNKNOWN Nodetype !!";
 }
 
 int32_t TProgressMonModel::NodeImage(const TOpmNode& node) const {
-    if (node.Kind == 2 && node.Task >= 0 && node.Task < static_cast<int32_t>(tasks_.size()) && node.Index >= 0 &&
-        node.Index < static_cast<int32_t>(tasks_[node.Task].Messages.size())) {
-        switch (tasks_[node.Task].Messages[node.Index].Type) {
+    if (node.Kind == 2 && node.Task >= 0 && node.Task < static_cast<int32_t>(FTasks.size()) && node.Index >= 0 &&
+        node.Index < static_cast<int32_t>(FTasks[node.Task].Messages.size())) {
+        switch (FTasks[node.Task].Messages[node.Index].Type) {
         case opm_SuccessMsg:
             return 1;
         case opm_WarnMsg:
@@ -512,32 +512,32 @@ int32_t TProgressMonModel::NodeImage(const TOpmNode& node) const {
             return -1;
         }
     }
-    if ((node.Kind == 1 || node.Kind == 4) && node.Index >= 0 && node.Index < static_cast<int32_t>(tasks_.size())) {
-        const int32_t state = tasks_[node.Index].InternalState;
+    if ((node.Kind == 1 || node.Kind == 4) && node.Index >= 0 && node.Index < static_cast<int32_t>(FTasks.size())) {
+        const int32_t state = FTasks[node.Index].InternalState;
         return state == opmTaskDoneOK ? 1 : state == opmTaskDoneFailed ? 0 : -1;
     }
     return -1;
 }
 
 bool TProgressMonModel::NodeExpanded(const TOpmNode& node) const {
-    if (!detailed_ || node.Index < 0 || node.Index >= static_cast<int32_t>(tasks_.size()))
+    if (!FDetailed || node.Index < 0 || node.Index >= static_cast<int32_t>(FTasks.size()))
         return false;
-    if (viewMode_ == 1)
+    if (FViewMode == 1)
         return node.Kind == 1;
-    return (node.Kind == 1 || node.Kind == 4) && tasks_[node.Index].InternalState == opmTaskRunning;
+    return (node.Kind == 1 || node.Kind == 4) && FTasks[node.Index].InternalState == opmTaskRunning;
 }
 
 // ---- Report ----
 
 UnicodeString TProgressMonModel::GetTaskRecordsText() const {
     auto stamp = [this](Platform::TDateTime dt) {
-        return Platform::Format(u"%s.%hu", dateTimeText_(dt),
+        return Platform::Format(u"%s.%hu", FDateTimeText(dt),
                                 static_cast<uint16_t>(Platform::DecodeDateTime(dt).millisecond));
     };
     UnicodeString text =
         u"TASKRECORD FORMAT\tTaskname\tTaskInternalState\tTaskUserState\tTaskStartTime\tTaskStopTime\r\n"
         u"MESSAGERECORD FORMAT\t\t\tMessageType\tMessageText\tMessageLogTime\r\n";
-    for (const TOpmTreeTask& task : tasks_) {
+    for (const TOpmTreeTask& task : FTasks) {
         text += u"Task\t";
         text +=
             Platform::Format(u"%s\t%s\t%s\t%s\t%s", RecordField(task.Name), OPMTaskStateText(task.InternalState),

@@ -125,11 +125,11 @@ public:
     uint64_t DroppedCommands();
 
 private:
-    TProgressMonModel& model_;
-    Vaqutil_ns::TVAQSyncObject lock_;
-    std::deque<OPM_Command_Data> queue_;
-    uint64_t dropped_ = 0;
-    bool overflowLogged_ = false;
+    TProgressMonModel& FModel;
+    Vaqutil_ns::TVAQSyncObject FLock;
+    std::deque<OPM_Command_Data> FQueue;
+    uint64_t FDropped = 0;
+    bool FOverflowLogged = false;
 };
 
 class TProgressMonModel {
@@ -146,17 +146,17 @@ public:
     TProgressMonModel(const TProgressMonModel&) = delete;
     TProgressMonModel& operator=(const TProgressMonModel&) = delete;
 
-    TOPMTreeMonAdapter& Monitor() { return adapter_; }
-    HWND Window() const { return window_; }
-    void SetView(IProgressMonView* view) { view_ = view; }
-    void SetDateTimeText(TDateTimeText text) { dateTimeText_ = std::move(text); }
+    TOPMTreeMonAdapter& Monitor() { return FAdapter; }
+    HWND Window() const { return FWindow; }
+    void SetView(IProgressMonView* view) { FView = view; }
+    void SetDateTimeText(TDateTimeText text) { FDateTimeText = std::move(text); }
 
     void SetActive(bool active);
     void SetHidden(bool hidden);
     void SetDetailed(bool detailed);
     void SetViewMode(int32_t mode);
     void SetMonitorEvent(IOPMProgressMonitor::TNotifyHandler handler);
-    bool HasMonitorEvent() const { return static_cast<bool>(monitorEvent_); }
+    bool HasMonitorEvent() const { return static_cast<bool>(FMonitorEvent); }
 
     void BeginTask(const UnicodeString& name, int32_t max);
     void SetTaskMax(int32_t max);
@@ -169,22 +169,22 @@ public:
     void ProcessProgressCommandQueue();
 
     TOpmTreeTask* GetCurrentTask();
-    const std::deque<TOpmTreeTask>& Tasks() const { return tasks_; }
-    int32_t RootTaskCount() const { return rootTaskCount_; }
-    bool Active() const { return active_; }
-    bool Hidden() const { return hidden_; }
-    bool Detailed() const { return detailed_; }
-    int32_t ViewMode() const { return viewMode_; }
-    uint32_t ShowDelay() const { return showDelay_; }
-    void SetShowDelay(uint32_t ms) { showDelay_ = ms; }
-    uint32_t UpdateInterval() const { return updateInterval_; }
-    void SetUpdateInterval(uint32_t ms) { updateInterval_ = ms; }
-    int32_t DesignHeight() const { return designHeight_; }
-    void SetDesignHeight(int32_t height) { designHeight_ = height; }
+    const std::deque<TOpmTreeTask>& Tasks() const { return FTasks; }
+    int32_t RootTaskCount() const { return FRootTaskCount; }
+    bool Active() const { return FActive; }
+    bool Hidden() const { return FHidden; }
+    bool Detailed() const { return FDetailed; }
+    int32_t ViewMode() const { return FViewMode; }
+    uint32_t ShowDelay() const { return FShowDelay; }
+    void SetShowDelay(uint32_t ms) { FShowDelay = ms; }
+    uint32_t UpdateInterval() const { return FUpdateInterval; }
+    void SetUpdateInterval(uint32_t ms) { FUpdateInterval = ms; }
+    int32_t DesignHeight() const { return FDesignHeight; }
+    void SetDesignHeight(int32_t height) { FDesignHeight = height; }
     // The refreshes that reached the view (rebuilt the nodes).
-    uint64_t RefreshCount() const { return refreshes_; }
+    uint64_t RefreshCount() const { return FRefreshes; }
     // Those of them that were not forced.
-    uint64_t UnforcedRefreshCount() const { return unforcedRefreshes_; }
+    uint64_t UnforcedRefreshCount() const { return FUnforcedRefreshes; }
 
     // The nodes of the view: root count, a root, a node's child count and children, its texts and image.
     int32_t RootCount() const;
@@ -206,38 +206,38 @@ public:
     void CopyToClipboard(bool withApplicationInfo) const;
 
 private:
-    uint32_t Now() const { return ticks_(); }
+    uint32_t Now() const { return FTicks(); }
     void UpdateTaskPosition(TOpmTreeTask* task, int32_t position);
     void ClearTasks();
     void Notify(uint16_t code);
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
-    IProgressMonView* view_;
-    TTickSource ticks_;
-    TDateTimeSource now_;
-    TDateTimeText dateTimeText_;
-    TOPMTreeMonAdapter adapter_;
-    std::deque<TOpmTreeTask> tasks_;
-    bool active_ = false;
-    int32_t rootTaskCount_ = 0;
+    IProgressMonView* FView;
+    TTickSource FTicks;
+    TDateTimeSource FNow;
+    TDateTimeText FDateTimeText;
+    TOPMTreeMonAdapter FAdapter;
+    std::deque<TOpmTreeTask> FTasks;
+    bool FActive = false;
+    int32_t FRootTaskCount = 0;
     // The last root task begun (the bar follows it); -1 for none.
-    int32_t lastRoot_ = -1;
+    int32_t FLastRoot = -1;
     // The indexes of the root tasks in the order begun.
-    std::vector<int32_t> roots_;
-    uint32_t updateInterval_ = 1000;
-    uint32_t showDelay_ = 0;
-    bool detailed_ = false;
-    int32_t designHeight_ = 37;
-    uint32_t startTick_ = 0;
-    uint32_t lastUpdateTick_ = 0;
-    uint8_t spinnerIndex_ = 0;
-    int32_t viewMode_ = -1;
-    bool hidden_ = false;
-    bool firstShowPending_ = false;
-    IOPMProgressMonitor::TNotifyHandler monitorEvent_;
-    uint64_t refreshes_ = 0;
-    uint64_t unforcedRefreshes_ = 0;
-    HWND window_ = 0;
+    std::vector<int32_t> FRoots;
+    uint32_t FUpdateInterval = 1000;
+    uint32_t FShowDelay = 0;
+    bool FDetailed = false;
+    int32_t FDesignHeight = 37;
+    uint32_t FStartTick = 0;
+    uint32_t FLastUpdateTick = 0;
+    uint8_t FSpinnerIndex = 0;
+    int32_t FViewMode = -1;
+    bool FHidden = false;
+    bool FFirstShowPending = false;
+    IOPMProgressMonitor::TNotifyHandler FMonitorEvent;
+    uint64_t FRefreshes = 0;
+    uint64_t FUnforcedRefreshes = 0;
+    HWND FWindow = 0;
 };
 
 // The variant text of the report's title line.

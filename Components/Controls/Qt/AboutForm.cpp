@@ -33,7 +33,7 @@ QString AboutQString(const UnicodeString& s) {
 
 TAboutForm::TAboutForm(QWidget* owner, const UnicodeString& buildDate, const UnicodeString& buildTime,
                        const UnicodeString& info, uint32_t dataSpecVersion)
-    : QDialog(owner), buildDate_(buildDate), buildTime_(buildTime), info_(info) {
+    : QDialog(owner), FBuildDate(buildDate), FBuildTime(buildTime), FInfo(info) {
     setWindowTitle(QStringLiteral("Information"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(498, 352);
@@ -42,83 +42,83 @@ TAboutForm::TAboutForm(QWidget* owner, const UnicodeString& buildDate, const Uni
     setFont(tahoma);
 
     auto* layout = new QVBoxLayout(this);
-    pageControl1_ = new QTabWidget(this);
-    layout->addWidget(pageControl1_);
+    FPageControl1 = new QTabWidget(this);
+    layout->addWidget(FPageControl1);
 
-    tabSheet1_ = new QWidget;
-    auto* groupBox2 = new QGroupBox(tabSheet1_);
-    auto* sheet1Layout = new QVBoxLayout(tabSheet1_);
+    FTabSheet1 = new QWidget;
+    auto* groupBox2 = new QGroupBox(FTabSheet1);
+    auto* sheet1Layout = new QVBoxLayout(FTabSheet1);
     sheet1Layout->addWidget(groupBox2);
     auto* aboutLayout = new QVBoxLayout(groupBox2);
     auto* titleRow = new QHBoxLayout;
-    imgMainIcon_ = new QLabel(groupBox2);
-    imgMainIcon_->setFixedSize(32, 32);
-    labelTitle_ = new QLabel(groupBox2);
+    FImgMainIcon = new QLabel(groupBox2);
+    FImgMainIcon->setFixedSize(32, 32);
+    FLabelTitle = new QLabel(groupBox2);
     QFont titleFont(tahoma);
     titleFont.setPixelSize(19);
     titleFont.setBold(true);
-    labelTitle_->setFont(titleFont);
-    titleRow->addWidget(imgMainIcon_);
-    titleRow->addWidget(labelTitle_, 1);
+    FLabelTitle->setFont(titleFont);
+    titleRow->addWidget(FImgMainIcon);
+    titleRow->addWidget(FLabelTitle, 1);
     aboutLayout->addLayout(titleRow);
-    labelVersion_ = new QLabel(QStringLiteral("Version"), groupBox2);
-    labelInfo_ = new QLabel(QStringLiteral("Info"), groupBox2);
-    labelTimestamp_ = new QLabel(QStringLiteral("No timestamp available"), groupBox2);
-    aboutLayout->addWidget(labelVersion_);
-    aboutLayout->addWidget(labelInfo_);
-    aboutLayout->addWidget(labelTimestamp_);
+    FLabelVersion = new QLabel(QStringLiteral("Version"), groupBox2);
+    FLabelInfo = new QLabel(QStringLiteral("Info"), groupBox2);
+    FLabelTimestamp = new QLabel(QStringLiteral("No timestamp available"), groupBox2);
+    aboutLayout->addWidget(FLabelVersion);
+    aboutLayout->addWidget(FLabelInfo);
+    aboutLayout->addWidget(FLabelTimestamp);
     auto* supportRow = new QHBoxLayout;
     supportRow->addWidget(new QLabel(QStringLiteral("Get support:"), groupBox2));
-    label1_ = new QLabel(AboutQString(kAboutSupportAddress), groupBox2);
-    label1_->setCursor(Qt::PointingHandCursor);
-    label1_->setForegroundRole(QPalette::Highlight);
-    supportRow->addWidget(label1_, 1);
+    FLabel1 = new QLabel(AboutQString(kAboutSupportAddress), groupBox2);
+    FLabel1->setCursor(Qt::PointingHandCursor);
+    FLabel1->setForegroundRole(QPalette::Highlight);
+    supportRow->addWidget(FLabel1, 1);
     aboutLayout->addLayout(supportRow);
     aboutLayout->addStretch(1);
-    pageControl1_->addTab(tabSheet1_, QStringLiteral("About this software"));
+    FPageControl1->addTab(FTabSheet1, QStringLiteral("About this software"));
 
-    tabSheet3_ = new QWidget;
-    auto* sheet3Layout = new QVBoxLayout(tabSheet3_);
-    auto* groupBox3 = new QGroupBox(tabSheet3_);
+    FTabSheet3 = new QWidget;
+    auto* sheet3Layout = new QVBoxLayout(FTabSheet3);
+    auto* groupBox3 = new QGroupBox(FTabSheet3);
     sheet3Layout->addWidget(groupBox3);
     auto* panel1 = new QVBoxLayout(groupBox3);
     panel1->setContentsMargins(5, 5, 5, 5);
-    lvComponents_ = new QTreeWidget(groupBox3);
-    lvComponents_->setColumnCount(3);
-    lvComponents_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Location")});
-    lvComponents_->setColumnWidth(0, 100);
-    lvComponents_->setColumnWidth(1, 100);
-    lvComponents_->header()->setStretchLastSection(true);
-    lvComponents_->header()->setSectionsClickable(false);
-    lvComponents_->setRootIsDecorated(false);
-    lvComponents_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvComponents_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    panel1->addWidget(lvComponents_);
-    pageControl1_->addTab(tabSheet3_, QStringLiteral("Components"));
+    FLvComponents = new QTreeWidget(groupBox3);
+    FLvComponents->setColumnCount(3);
+    FLvComponents->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Location")});
+    FLvComponents->setColumnWidth(0, 100);
+    FLvComponents->setColumnWidth(1, 100);
+    FLvComponents->header()->setStretchLastSection(true);
+    FLvComponents->header()->setSectionsClickable(false);
+    FLvComponents->setRootIsDecorated(false);
+    FLvComponents->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FLvComponents->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    panel1->addWidget(FLvComponents);
+    FPageControl1->addTab(FTabSheet3, QStringLiteral("Components"));
 
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(new QLabel(QStringLiteral("Configuration editor for networked mixing consoles."), this), 1);
-    button1_ = new QPushButton(QStringLiteral("Close"), this);
-    bottomRow->addWidget(button1_);
+    FButton1 = new QPushButton(QStringLiteral("Close"), this);
+    bottomRow->addWidget(FButton1);
     layout->addLayout(bottomRow);
-    button1_->setDefault(true);
-    button1_->setFocus();
+    FButton1->setDefault(true);
+    FButton1->setFocus();
 
-    connect(button1_, &QPushButton::clicked, this, [this] { done(1); });
-    connect(lvComponents_, &QTreeWidget::itemDoubleClicked, this, [this] { LvComponentsDblClick(); });
-    label1_->installEventFilter(this);
+    connect(FButton1, &QPushButton::clicked, this, [this] { done(1); });
+    connect(FLvComponents, &QTreeWidget::itemDoubleClicked, this, [this] { LvComponentsDblClick(); });
+    FLabel1->installEventFilter(this);
     UrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     const TProgramVersionFacts facts = ReadProgramVersionFacts(DialogVersionData());
-    labelVersion_->setText(AboutQString(AboutVersionLine(facts.Packed, dataSpecVersion)));
+    FLabelVersion->setText(AboutQString(AboutVersionLine(facts.Packed, dataSpecVersion)));
     const UnicodeString revision = AboutRevisionText(facts.Packed);
-    labelTitle_->setText(AboutQString(facts.ProductName));
-    labelTitle_->setToolTip(QString::fromStdString(Platform::GetProgramPath()));
-    labelTimestamp_->setText(AboutQString(buildDate_ + u", " + buildTime_));
-    labelInfo_->setText(AboutQString(revision.empty() ? info_ : revision));
-    imgMainIcon_->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    FLabelTitle->setText(AboutQString(facts.ProductName));
+    FLabelTitle->setToolTip(QString::fromStdString(Platform::GetProgramPath()));
+    FLabelTimestamp->setText(AboutQString(FBuildDate + u", " + FBuildTime));
+    FLabelInfo->setText(AboutQString(revision.empty() ? FInfo : revision));
+    FImgMainIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     FillComponents();
-    pageControl1_->setCurrentWidget(tabSheet1_);
+    FPageControl1->setCurrentWidget(FTabSheet1);
 }
 
 TAboutForm::~TAboutForm() {
@@ -128,13 +128,13 @@ TAboutForm::~TAboutForm() {
 void TAboutForm::FillComponents() {
     int rows = 0;
     if (Vaqapp::IVAQApp* app = Vaqapp::GetHostVAQApp()) {
-        installer_ = app->QueryService(Inst_ns::IVAQInstaller::GetServiceID(), true);
-        auto* installer = dynamic_cast<Inst_ns::IVAQInstaller*>(installer_);
+        FInstaller = app->QueryService(Inst_ns::IVAQInstaller::GetServiceID(), true);
+        auto* installer = dynamic_cast<Inst_ns::IVAQInstaller*>(FInstaller);
         Inst_ns::IVAQInstallerDB* db = installer ? installer->GetInstallerDB() : nullptr;
         Inst_ns::IVAQInstallerDataSet* dataSet = db ? db->GetDataSet() : nullptr;
         Inst_ns::TVAQInstallItemVector* files = dataSet ? dataSet->GetFiles() : nullptr;
         if (files) {
-            lvComponents_->setUpdatesEnabled(false);
+            FLvComponents->setUpdatesEnabled(false);
             for (uint32_t i = 0; i < files->Size(); ++i) {
                 Inst_ns::TVAQInstallItem* item = (*files)[i];
                 if (!item)
@@ -143,28 +143,28 @@ void TAboutForm::FillComponents() {
                 if (name.empty())
                     name = item->GetFileName();
                 const uint32_t version = item->GetVersion();
-                auto* row = new QTreeWidgetItem(lvComponents_);
+                auto* row = new QTreeWidgetItem(FLvComponents);
                 row->setText(0, AboutQString(name));
                 row->setText(1, version != 0 ? AboutQString(Inst_ns::VersionText(version)) : QString());
                 row->setText(2, AboutQString(item->GetDestination(true)));
                 ++rows;
             }
-            lvComponents_->setUpdatesEnabled(true);
+            FLvComponents->setUpdatesEnabled(true);
         }
     }
-    pageControl1_->setTabVisible(pageControl1_->indexOf(tabSheet3_), installer_ != nullptr && rows > 0);
+    FPageControl1->setTabVisible(FPageControl1->indexOf(FTabSheet3), FInstaller != nullptr && rows > 0);
 }
 
 bool TAboutForm::ComponentsTabVisible() const {
-    return pageControl1_->isTabVisible(pageControl1_->indexOf(tabSheet3_));
+    return FPageControl1->isTabVisible(FPageControl1->indexOf(FTabSheet3));
 }
 
 void TAboutForm::ReleaseInstaller() {
-    if (!installer_)
+    if (!FInstaller)
         return;
     if (Vaqapp::IVAQApp* app = Vaqapp::GetHostVAQApp())
-        app->ReleaseService(installer_, Inst_ns::IVAQInstaller::GetServiceID());
-    installer_ = nullptr;
+        app->ReleaseService(FInstaller, Inst_ns::IVAQInstaller::GetServiceID());
+    FInstaller = nullptr;
 }
 
 void TAboutForm::done(int result) {
@@ -181,7 +181,7 @@ void TAboutForm::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == label1_ && e->type() == QEvent::MouseButtonRelease &&
+    if (watched == FLabel1 && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         Label1Click();
         return true;
@@ -190,13 +190,13 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TAboutForm::Label1Click() {
-    const QUrl url(label1_->text(), QUrl::StrictMode);
+    const QUrl url(FLabel1->text(), QUrl::StrictMode);
     if (url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty() && UrlOpener)
         UrlOpener(url);
 }
 
 void TAboutForm::LvComponentsDblClick() {
-    QTreeWidgetItem* row = lvComponents_->currentItem();
+    QTreeWidgetItem* row = FLvComponents->currentItem();
     if (!row)
         return;
     const QString location = row->text(2);
@@ -211,7 +211,7 @@ void TAboutForm::LvComponentsDblClick() {
 
 int TAboutDlg::Execute(const UnicodeString& buildDate, const UnicodeString& buildTime, const UnicodeString& info,
                        uint32_t dataSpecVersion) {
-    TAboutForm form(owner_, buildDate, buildTime, info, dataSpecVersion);
+    TAboutForm form(FOwner, buildDate, buildTime, info, dataSpecVersion);
     return form.exec();
 }
 

@@ -35,19 +35,19 @@ public:
                const UnicodeString& info, uint32_t dataSpecVersion);
     ~TAboutForm() override;
 
-    QTabWidget* PageControl1() const { return pageControl1_; }
-    QWidget* TabSheet1() const { return tabSheet1_; }
-    QWidget* TabSheet3() const { return tabSheet3_; }
+    QTabWidget* PageControl1() const { return FPageControl1; }
+    QWidget* TabSheet1() const { return FTabSheet1; }
+    QWidget* TabSheet3() const { return FTabSheet3; }
     bool ComponentsTabVisible() const;
-    QLabel* ImgMainIcon() const { return imgMainIcon_; }
-    QLabel* LabelTitle() const { return labelTitle_; }
-    QLabel* LabelVersion() const { return labelVersion_; }
-    QLabel* LabelInfo() const { return labelInfo_; }
-    QLabel* LabelTimestamp() const { return labelTimestamp_; }
-    QLabel* Label1() const { return label1_; }
-    QTreeWidget* LvComponents() const { return lvComponents_; }
-    QPushButton* Button1() const { return button1_; }
-    bool HoldsInstallerService() const { return installer_ != nullptr; }
+    QLabel* ImgMainIcon() const { return FImgMainIcon; }
+    QLabel* LabelTitle() const { return FLabelTitle; }
+    QLabel* LabelVersion() const { return FLabelVersion; }
+    QLabel* LabelInfo() const { return FLabelInfo; }
+    QLabel* LabelTimestamp() const { return FLabelTimestamp; }
+    QLabel* Label1() const { return FLabel1; }
+    QTreeWidget* LvComponents() const { return FLvComponents; }
+    QPushButton* Button1() const { return FButton1; }
+    bool HoldsInstallerService() const { return FInstaller != nullptr; }
 
     // The support link: opened only as an https address.
     void Label1Click();
@@ -67,33 +67,33 @@ private:
     void FillComponents();
     void ReleaseInstaller();
 
-    QTabWidget* pageControl1_;
-    QWidget* tabSheet1_;
-    QWidget* tabSheet3_;
-    QLabel* imgMainIcon_;
-    QLabel* labelTitle_;
-    QLabel* labelVersion_;
-    QLabel* labelInfo_;
-    QLabel* labelTimestamp_;
-    QLabel* label1_;
-    QTreeWidget* lvComponents_;
-    QPushButton* button1_;
-    Vaqapp::IVAQAppService* installer_ = nullptr;
-    UnicodeString buildDate_;
-    UnicodeString buildTime_;
-    UnicodeString info_;
+    QTabWidget* FPageControl1;
+    QWidget* FTabSheet1;
+    QWidget* FTabSheet3;
+    QLabel* FImgMainIcon;
+    QLabel* FLabelTitle;
+    QLabel* FLabelVersion;
+    QLabel* FLabelInfo;
+    QLabel* FLabelTimestamp;
+    QLabel* FLabel1;
+    QTreeWidget* FLvComponents;
+    QPushButton* FButton1;
+    Vaqapp::IVAQAppService* FInstaller = nullptr;
+    UnicodeString FBuildDate;
+    UnicodeString FBuildTime;
+    UnicodeString FInfo;
 };
 
 // Shows the about window modally.
 class TAboutDlg {
 public:
-    explicit TAboutDlg(QWidget* owner = nullptr) : owner_(owner) {}
+    explicit TAboutDlg(QWidget* owner = nullptr) : FOwner(owner) {}
     // The window's result: 1 for Close.
     int Execute(const UnicodeString& buildDate, const UnicodeString& buildTime, const UnicodeString& info,
                 uint32_t dataSpecVersion);
 
 private:
-    QWidget* owner_;
+    QWidget* FOwner;
 };
 
 } // namespace Vaqdialogs_ns

@@ -66,7 +66,7 @@ void TBrowseFoldersDialog::SetFolder(const UnicodeString& folder) {
         ++first;
     while (last > first && IsBrowseBlank(folder[last - 1]))
         --last;
-    folder_ = UnicodeString(std::u16string_view(folder).substr(first, last - first));
+    FFolder = UnicodeString(std::u16string_view(folder).substr(first, last - first));
 }
 
 bool TBrowseFoldersDialog::Execute() {
@@ -74,27 +74,27 @@ bool TBrowseFoldersDialog::Execute() {
 }
 
 bool TBrowseFoldersDialog::Execute(QWidget* parent) {
-    const std::optional<QString> rootPath = BrowseRootPath(RootPlace(root_));
+    const std::optional<QString> rootPath = BrowseRootPath(RootPlace(FRoot));
     if (!rootPath) {
         VAQLog(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_WARN,
                u"TBrowseFoldersDialog::Execute - root %s has no folder on this system!",
-               UnicodeString(RootName(root_)));
+               UnicodeString(RootName(FRoot)));
         return false;
     }
     TBrowseRequest request;
-    request.Folder = folder_;
-    request.Title = title_;
+    request.Folder = FFolder;
+    request.Title = FTitle;
     request.RootPath = BrowseUString(*rootPath);
-    request.Flags = BrowseFlags(options_);
-    request.OnlyDirs = (options_ & (1u << bffReturnOnlyDirs)) != 0;
+    request.Flags = BrowseFlags(FOptions);
+    request.OnlyDirs = (FOptions & (1u << bffReturnOnlyDirs)) != 0;
     request.Parent = parent;
     const std::optional<UnicodeString> chosen = Chooser ? Chooser(request) : BrowseWithDialog(request);
     if (!chosen || chosen->empty())
         return false;
-    folder_ = *chosen;
+    FFolder = *chosen;
     const QString path = QDir::cleanPath(BrowseQString(*chosen));
     const QString name = QFileInfo(path).fileName();
-    displayName_ = BrowseUString(name.isEmpty() ? path : name);
+    FDisplayName = BrowseUString(name.isEmpty() ? path : name);
     return true;
 }
 

@@ -27,16 +27,16 @@ public:
     // Answers the chosen path, or none when the user cancels. The default shows a directory dialog.
     using TChooser = std::function<std::optional<UnicodeString>(const TBrowseRequest& request)>;
 
-    const UnicodeString& Folder() const { return folder_; }
+    const UnicodeString& Folder() const { return FFolder; }
     // Stores the text without blanks around it.
     void SetFolder(const UnicodeString& folder);
-    const UnicodeString& DisplayName() const { return displayName_; }
-    tagTBrowseFoldersRoot Root() const { return root_; }
-    void SetRoot(tagTBrowseFoldersRoot root) { root_ = root; }
-    TBrowseFoldersOptions Options() const { return options_; }
-    void SetOptions(TBrowseFoldersOptions options) { options_ = options; }
-    const UnicodeString& Title() const { return title_; }
-    void SetTitle(const UnicodeString& title) { title_ = title; }
+    const UnicodeString& DisplayName() const { return FDisplayName; }
+    tagTBrowseFoldersRoot Root() const { return FRoot; }
+    void SetRoot(tagTBrowseFoldersRoot root) { FRoot = root; }
+    TBrowseFoldersOptions Options() const { return FOptions; }
+    void SetOptions(TBrowseFoldersOptions options) { FOptions = options; }
+    const UnicodeString& Title() const { return FTitle; }
+    void SetTitle(const UnicodeString& title) { FTitle = title; }
 
     // True when a folder was chosen: Folder and DisplayName then hold it. False when the user cancels or the root
     // has no folder on this system (logged); Folder stays as it was.
@@ -47,11 +47,11 @@ public:
     TChooser Chooser;
 
 private:
-    UnicodeString folder_;
-    UnicodeString displayName_;
-    tagTBrowseFoldersRoot root_ = bfrDesktop;
-    TBrowseFoldersOptions options_ = BrowseOptions({bffReturnOnlyDirs});
-    UnicodeString title_;
+    UnicodeString FFolder;
+    UnicodeString FDisplayName;
+    tagTBrowseFoldersRoot FRoot = bfrDesktop;
+    TBrowseFoldersOptions FOptions = BrowseOptions({bffReturnOnlyDirs});
+    UnicodeString FTitle;
 };
 
 } // namespace Vaqdialogs_ns

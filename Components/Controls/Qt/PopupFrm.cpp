@@ -47,35 +47,35 @@ int32_t TPopupBaseFrame::ShowPopup(const QString& buttons, bool withTabs) {
 // ---- Window ----
 
 TPopupFrm::TPopupFrm(QWidget* owner, bool withTabs, const QString& buttons, TPopupBaseFrame* frame)
-    : QDialog(owner, Qt::Tool), frame_(frame) {
+    : QDialog(owner, Qt::Tool), FFrame(frame) {
     setObjectName(QStringLiteral("PopupFrm"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    panel2_ = new QWidget(this);
-    panel2_->setObjectName(QStringLiteral("Panel2"));
-    auto* inner = new QVBoxLayout(panel2_);
+    FPanel2 = new QWidget(this);
+    FPanel2->setObjectName(QStringLiteral("Panel2"));
+    auto* inner = new QVBoxLayout(FPanel2);
     inner->setContentsMargins(0, 0, 0, 0);
-    tabControl_ = new QTabWidget(panel2_);
-    tabControl_->setObjectName(QStringLiteral("TabControl1"));
-    inner->addWidget(tabControl_);
-    panel1_ = new QWidget(this);
-    panel1_->setObjectName(QStringLiteral("Panel1"));
-    panel1_->setFixedHeight(kPanelHeight);
-    layout->addWidget(panel2_, 1);
-    layout->addWidget(panel1_);
+    FTabControl = new QTabWidget(FPanel2);
+    FTabControl->setObjectName(QStringLiteral("TabControl1"));
+    inner->addWidget(FTabControl);
+    FPanel1 = new QWidget(this);
+    FPanel1->setObjectName(QStringLiteral("Panel1"));
+    FPanel1->setFixedHeight(kPanelHeight);
+    layout->addWidget(FPanel2, 1);
+    layout->addWidget(FPanel1);
 
     const QSize frameSize = frame->size();
     if (withTabs) {
-        tabControl_->addTab(frame, QString());
+        FTabControl->addTab(frame, QString());
     } else {
-        tabControl_->hide();
+        FTabControl->hide();
         inner->addWidget(frame);
     }
     const QMargins m = layout->contentsMargins();
     resize(2 * kBorderWidth + m.left() + frameSize.width() + m.right(), kPanelHeight + frameSize.height());
     frame->show();
-    panel1_->resize(width(), kPanelHeight);
+    FPanel1->resize(width(), kPanelHeight);
     CreateButtons(buttons);
     UpdateActions();
 }
@@ -86,15 +86,15 @@ TPopupFrm::~TPopupFrm() {
 
 void TPopupFrm::UpdateCaption() {
     QString caption;
-    frame_->GetPopupCaption(caption);
+    FFrame->GetPopupCaption(caption);
     setWindowTitle(caption);
 }
 
 void TPopupFrm::CreateButtons(const QString& code) {
     const std::u16string text(reinterpret_cast<const char16_t*>(code.utf16()), static_cast<size_t>(code.size()));
-    for (const TPopupButtonPlace& place : PopupButtonLayout(text, panel1_->width(), kPanelHeight)) {
+    for (const TPopupButtonPlace& place : PopupButtonLayout(text, FPanel1->width(), kPanelHeight)) {
         auto* button = new QPushButton(
-            QString::fromUtf16(place.Caption.data(), static_cast<qsizetype>(place.Caption.size())), panel1_);
+            QString::fromUtf16(place.Caption.data(), static_cast<qsizetype>(place.Caption.size())), FPanel1);
         button->setGeometry(place.Bounds.left, place.Bounds.top, place.Bounds.Width(),
                             place.Bounds.bottom - place.Bounds.top);
         button->setProperty("ModalResult", place.ModalResult);
@@ -107,14 +107,14 @@ void TPopupFrm::CreateButtons(const QString& code) {
             if (result != mrNone)
                 done(result);
         });
-        buttons_.push_back(button);
+        FButtons.push_back(button);
     }
 }
 
 void TPopupFrm::UpdateActions() {
     std::set<int32_t> results;
-    frame_->GetPopupResults(results);
-    for (QPushButton* b : buttons_)
+    FFrame->GetPopupResults(results);
+    for (QPushButton* b : FButtons)
         b->setEnabled(results.count(b->property("ModalResult").toInt()) != 0);
 }
 
@@ -129,13 +129,13 @@ bool TPopupFrm::event(QEvent* e) {
 
 void TPopupFrm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    frame_->PopupShown();
+    FFrame->PopupShown();
 }
 
 void TPopupFrm::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         // A Close button marked as cancel button takes Esc with its own result.
-        for (QPushButton* b : buttons_)
+        for (QPushButton* b : FButtons)
             if (b->property("CancelButton").toBool()) {
                 done(b->property("ModalResult").toInt());
                 return;
@@ -152,18 +152,18 @@ void TPopupFrm::done(int result) {
 }
 
 void TPopupFrm::FormClose() {
-    if (closed_)
+    if (FClosed)
         return;
-    closed_ = true;
+    FClosed = true;
     // The frame leaves the window; its owner keeps it.
-    if (frame_ && frame_->parentWidget()) {
-        frame_->hide();
-        frame_->setParent(nullptr);
+    if (FFrame && FFrame->parentWidget()) {
+        FFrame->hide();
+        FFrame->setParent(nullptr);
     }
     // A button may be the sender of the click that ends the window: freed once its handler returned.
-    for (QPushButton* b : buttons_)
+    for (QPushButton* b : FButtons)
         b->deleteLater();
-    buttons_.clear();
+    FButtons.clear();
 }
 
 void KeepFormOnScreen(QWidget* form, const std::vector<Platform::TRect>& monitors) {

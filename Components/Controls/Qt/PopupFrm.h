@@ -46,10 +46,10 @@ public:
     virtual void UpdateCaption();
     // Enables exactly the buttons whose result the frame allows (runs whenever the window is idle).
     void UpdateActions();
-    const std::vector<QPushButton*>& Buttons() const { return buttons_; }
-    QWidget* Panel1() const { return panel1_; }
-    QWidget* Panel2() const { return panel2_; }
-    TPopupBaseFrame* Frame() const { return frame_; }
+    const std::vector<QPushButton*>& Buttons() const { return FButtons; }
+    QWidget* Panel1() const { return FPanel1; }
+    QWidget* Panel2() const { return FPanel2; }
+    TPopupBaseFrame* Frame() const { return FFrame; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -61,12 +61,12 @@ private:
     void CreateButtons(const QString& code);
     void FormClose();
 
-    QWidget* panel1_;
-    QWidget* panel2_;
-    QTabWidget* tabControl_;
-    TPopupBaseFrame* frame_;
-    std::vector<QPushButton*> buttons_;
-    bool closed_ = false;
+    QWidget* FPanel1;
+    QWidget* FPanel2;
+    QTabWidget* FTabControl;
+    TPopupBaseFrame* FFrame;
+    std::vector<QPushButton*> FButtons;
+    bool FClosed = false;
 };
 
 // Moves the form back when the part of it 50 pixels inside its edges lies outside every monitor (monitors: their

@@ -32,40 +32,40 @@ TProgressFrm::TProgressFrm(QWidget* parent, TTickSource ticks) : QDialog(parent)
     setWindowTitle(QStringLiteral("Executing Action ..."));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    pnlTime_ = new QWidget(this);
-    pnlTime_->setObjectName(QStringLiteral("PnlTime"));
-    auto* timeRow = new QHBoxLayout(pnlTime_);
-    imageClock_ = new QLabel(pnlTime_);
-    imageClock_->setObjectName(QStringLiteral("ImageClock"));
-    imageClock_->setFixedSize(49, 49);
-    imageClock_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_BrowserReload).pixmap(48, 48));
-    timeLeft_ = new QLabel(QStringLiteral("00:00:00"), pnlTime_);
-    timeLeft_->setObjectName(QStringLiteral("TimeLeft"));
-    timeLeft_->setFixedSize(252, 21);
-    timeRow->addWidget(imageClock_);
-    timeRow->addWidget(timeLeft_);
-    monBar_ = new TProgressMonTreeFrm(this, std::move(ticks));
-    monBar_->setObjectName(QStringLiteral("MonBar"));
-    monBar_->setMinimumWidth(561);
-    pnlCancel_ = new QWidget(this);
-    pnlCancel_->setObjectName(QStringLiteral("PnlCancel"));
-    auto* cancelRow = new QHBoxLayout(pnlCancel_);
-    cancelBtn_ = new QPushButton(QStringLiteral("Cancel"), pnlCancel_);
-    cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
-    cancelBtn_->setFixedSize(75, 25);
-    copyBtn_ = new QPushButton(pnlCancel_);
-    copyBtn_->setObjectName(QStringLiteral("BitBtn1"));
-    copyBtn_->setFixedSize(25, 25);
-    copyBtn_->setToolTip(QStringLiteral("Copy to clipboard."));
-    copyBtn_->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    FPnlTime = new QWidget(this);
+    FPnlTime->setObjectName(QStringLiteral("PnlTime"));
+    auto* timeRow = new QHBoxLayout(FPnlTime);
+    FImageClock = new QLabel(FPnlTime);
+    FImageClock->setObjectName(QStringLiteral("ImageClock"));
+    FImageClock->setFixedSize(49, 49);
+    FImageClock->setPixmap(QApplication::style()->standardIcon(QStyle::SP_BrowserReload).pixmap(48, 48));
+    FTimeLeft = new QLabel(QStringLiteral("00:00:00"), FPnlTime);
+    FTimeLeft->setObjectName(QStringLiteral("TimeLeft"));
+    FTimeLeft->setFixedSize(252, 21);
+    timeRow->addWidget(FImageClock);
+    timeRow->addWidget(FTimeLeft);
+    FMonBar = new TProgressMonTreeFrm(this, std::move(ticks));
+    FMonBar->setObjectName(QStringLiteral("MonBar"));
+    FMonBar->setMinimumWidth(561);
+    FPnlCancel = new QWidget(this);
+    FPnlCancel->setObjectName(QStringLiteral("PnlCancel"));
+    auto* cancelRow = new QHBoxLayout(FPnlCancel);
+    FCancelBtn = new QPushButton(QStringLiteral("Cancel"), FPnlCancel);
+    FCancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    FCancelBtn->setFixedSize(75, 25);
+    FCopyBtn = new QPushButton(FPnlCancel);
+    FCopyBtn->setObjectName(QStringLiteral("BitBtn1"));
+    FCopyBtn->setFixedSize(25, 25);
+    FCopyBtn->setToolTip(QStringLiteral("Copy to clipboard."));
+    FCopyBtn->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cancelRow->addStretch();
-    cancelRow->addWidget(cancelBtn_);
-    cancelRow->addWidget(copyBtn_);
-    layout->addWidget(pnlTime_);
-    layout->addWidget(monBar_);
-    layout->addWidget(pnlCancel_);
-    connect(cancelBtn_, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
-    connect(copyBtn_, &QPushButton::clicked, this, [this] { monBar_->CopyToClipboard(true); });
+    cancelRow->addWidget(FCancelBtn);
+    cancelRow->addWidget(FCopyBtn);
+    layout->addWidget(FPnlTime);
+    layout->addWidget(FMonBar);
+    layout->addWidget(FPnlCancel);
+    connect(FCancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(FCopyBtn, &QPushButton::clicked, this, [this] { FMonBar->CopyToClipboard(true); });
 }
 
 void TProgressFrm::closeEvent(QCloseEvent* e) {
@@ -80,8 +80,8 @@ void TProgressFrm::reject() {
     // Esc clicks the copy button, which never closes a visible window.
     if (!isVisible())
         QDialog::reject();
-    else if (copyBtn_->isVisible())
-        copyBtn_->click();
+    else if (FCopyBtn->isVisible())
+        FCopyBtn->click();
 }
 
 void TProgressFrm::showEvent(QShowEvent* e) {
@@ -100,7 +100,7 @@ void TProgressFrm::hideEvent(QHideEvent* e) {
 }
 
 void TProgressFrm::CancelBtnClick() {
-    abort_ = true;
+    FAbort = true;
     // Hidden, a pending modal display ends with Cancel.
     if (isModal())
         done(QDialog::Rejected);
@@ -109,131 +109,131 @@ void TProgressFrm::CancelBtnClick() {
 
 // ---- Dialog ----
 
-TProgressDlg::TProgressDlg(QObject* owner, TTickSource ticks) : QObject(owner), ticks_(std::move(ticks)) {
-    if (!ticks_)
-        ticks_ = [] { return Platform::GetTickCount64(); };
-    form_ = new TProgressFrm(nullptr, [this] { return static_cast<uint32_t>(ticks_()); });
-    form_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+TProgressDlg::TProgressDlg(QObject* owner, TTickSource ticks) : QObject(owner), FTicks(std::move(ticks)) {
+    if (!FTicks)
+        FTicks = [] { return Platform::GetTickCount64(); };
+    FForm = new TProgressFrm(nullptr, [this] { return static_cast<uint32_t>(FTicks()); });
+    FForm->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // Cancel is reported once: the monitor's refresh at the end of the run may show the window again before Stop
     // hides it, and Abort is never reset.
-    form_->OnHide = [this] {
-        if (OnCancel && form_->Abort() && !cancelReported_) {
-            cancelReported_ = true;
+    FForm->OnHide = [this] {
+        if (OnCancel && FForm->Abort() && !FCancelReported) {
+            FCancelReported = true;
             OnCancel(this);
         }
     };
-    form_->OnShow = [this] {
-        if (form_->PnlCancel()->isVisibleTo(form_))
+    FForm->OnShow = [this] {
+        if (FForm->PnlCancel()->isVisibleTo(FForm))
             Vaqutil_ns::CursorHost().SetCursor(Vaqutil_ns::crDefault);
     };
 }
 
 TProgressDlg::~TProgressDlg() {
     // Only our own monitor is taken from the facade; another host may have registered since.
-    if (OPMGetMonitor() == &form_->MonBar()->Monitor())
+    if (OPMGetMonitor() == &FForm->MonBar()->Monitor())
         OPMSetMonitor(nullptr);
-    form_->OnHide = nullptr;
-    form_->OnShow = nullptr;
-    delete form_;
+    FForm->OnHide = nullptr;
+    FForm->OnShow = nullptr;
+    delete FForm;
 }
 
 void TProgressDlg::Start(const UnicodeString& text, bool marquee, bool showMonitor, bool showCancel, bool showTimeLeft,
                          uint32_t showDelay) {
-    TProgressMonTreeFrm* bar = form_->MonBar();
-    form_->PnlCancel()->hide();
+    TProgressMonTreeFrm* bar = FForm->MonBar();
+    FForm->PnlCancel()->hide();
     bar->Model().SetShowDelay(showDelay);
     OPMSetMonitor(&bar->Monitor());
     OPMEnable();
     Vaqutil_ns::CursorHost().SetCursor(Vaqutil_ns::crHourGlass);
 
     UpdateTimeLeft(0);
-    runnable_.Start(text, 1);
-    marquee_ = marquee;
+    FRunnable.Start(text, 1);
+    FMarquee = marquee;
     if (marquee)
         bar->Bar()->setRange(0, 0);
     else
         bar->Bar()->setRange(0, 100);
-    form_->setWindowTitle(QApplication::applicationDisplayName());
+    FForm->setWindowTitle(QApplication::applicationDisplayName());
 
     bar->setVisible(showMonitor);
-    form_->ImageClock()->setVisible(!showMonitor);
-    form_->TimeLeft()->setVisible(showTimeLeft);
-    form_->TimeLeft()->clear();
-    form_->PnlTime()->setVisible(showTimeLeft || !showMonitor);
+    FForm->ImageClock()->setVisible(!showMonitor);
+    FForm->TimeLeft()->setVisible(showTimeLeft);
+    FForm->TimeLeft()->clear();
+    FForm->PnlTime()->setVisible(showTimeLeft || !showMonitor);
 
-    showDelay_ = showDelay;
-    startTick_ = ticks_();
-    running_ = true;
+    FShowDelay = showDelay;
+    FStartTick = FTicks();
+    FRunning = true;
     if (showDelay == 0)
-        form_->show();
-    form_->PnlCancel()->setVisible(showCancel);
+        FForm->show();
+    FForm->PnlCancel()->setVisible(showCancel);
 }
 
 void TProgressDlg::SetProgress(uint32_t max, uint32_t position) {
-    const uint64_t now = ticks_();
-    if (running_ && !form_->isVisible() && now > startTick_ + showDelay_)
-        form_->show();
+    const uint64_t now = FTicks();
+    if (FRunning && !FForm->isVisible() && now > FStartTick + FShowDelay)
+        FForm->show();
     UpdateTimeLeft(position);
-    runnable_.SetStepCount(max);
-    runnable_.SetPosition(position);
+    FRunnable.SetStepCount(max);
+    FRunnable.SetPosition(position);
 }
 
 void TProgressDlg::UpdateTimeLeft(uint32_t percent) {
-    estimate_.Update(percent, ticks_(), runnable_.Started(), runnable_.Position());
-    const QString caption = DlgText(estimate_.Caption());
-    if (form_->TimeLeft()->text() != caption)
-        form_->TimeLeft()->setText(caption);
+    FEstimate.Update(percent, FTicks(), FRunnable.Started(), FRunnable.Position());
+    const QString caption = DlgText(FEstimate.Caption());
+    if (FForm->TimeLeft()->text() != caption)
+        FForm->TimeLeft()->setText(caption);
 }
 
 void TProgressDlg::Stop() {
-    if (marquee_)
-        form_->MonBar()->Bar()->setRange(0, 100);
-    running_ = false;
-    runnable_.Finish(true);
-    form_->hide();
+    if (FMarquee)
+        FForm->MonBar()->Bar()->setRange(0, 100);
+    FRunning = false;
+    FRunnable.Finish(true);
+    FForm->hide();
     OPMDisable();
     Vaqutil_ns::CursorHost().SetCursor(Vaqutil_ns::crDefault);
 }
 
 void TProgressDlg::ShowMessages(int32_t viewMode) {
-    TProgressMonModel& model = form_->MonBar()->Model();
-    const bool cancelShown = form_->PnlCancel()->isVisibleTo(form_);
+    TProgressMonModel& model = FForm->MonBar()->Model();
+    const bool cancelShown = FForm->PnlCancel()->isVisibleTo(FForm);
     const bool detailed = model.Detailed();
     const int32_t mode = model.ViewMode();
     model.SetDetailed(true);
     model.SetViewMode(viewMode);
-    form_->PnlCancel()->setVisible(true);
-    if (form_->isVisible())
-        form_->hide();
-    form_->exec();
-    form_->PnlCancel()->setVisible(cancelShown);
+    FForm->PnlCancel()->setVisible(true);
+    if (FForm->isVisible())
+        FForm->hide();
+    FForm->exec();
+    FForm->PnlCancel()->setVisible(cancelShown);
     model.SetDetailed(detailed);
     model.SetViewMode(mode);
 }
 
 bool TProgressDlg::GetStayOnTop() const {
-    return form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return FForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void TProgressDlg::SetStayOnTop(bool on) {
-    const bool shown = form_->isVisible();
-    form_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    const bool shown = FForm->isVisible();
+    FForm->setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (shown)
-        form_->show();
+        FForm->show();
 }
 
 int32_t TProgressDlg::LastProgressValue() const {
-    return runnable_.Started() ? static_cast<int32_t>(runnable_.Position()) : -1;
+    return FRunnable.Started() ? static_cast<int32_t>(FRunnable.Position()) : -1;
 }
 
 void TProgressDlg::SetProgressMessageViewActive(bool on) {
-    messageViewActive_ = on;
-    form_->MonBar()->Model().SetDetailed(on);
+    FMessageViewActive = on;
+    FForm->MonBar()->Model().SetDetailed(on);
 }
 
 void TProgressDlg::SetProgressClipboardVisible(bool on) {
-    clipboardVisible_ = on;
-    form_->CopyBtn()->setVisible(on);
+    FClipboardVisible = on;
+    FForm->CopyBtn()->setVisible(on);
 }
 
 } // namespace Vaqinfo_ns

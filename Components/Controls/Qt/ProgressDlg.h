@@ -21,14 +21,14 @@ public:
     using TTickSource = TProgressMonTreeFrm::TTickSource;
     explicit TProgressFrm(QWidget* parent = nullptr, TTickSource ticks = {});
 
-    TProgressMonTreeFrm* MonBar() const { return monBar_; }
-    QWidget* PnlTime() const { return pnlTime_; }
-    QLabel* ImageClock() const { return imageClock_; }
-    QLabel* TimeLeft() const { return timeLeft_; }
-    QWidget* PnlCancel() const { return pnlCancel_; }
-    QPushButton* CancelBtn() const { return cancelBtn_; }
-    QPushButton* CopyBtn() const { return copyBtn_; }
-    bool Abort() const { return abort_; }
+    TProgressMonTreeFrm* MonBar() const { return FMonBar; }
+    QWidget* PnlTime() const { return FPnlTime; }
+    QLabel* ImageClock() const { return FImageClock; }
+    QLabel* TimeLeft() const { return FTimeLeft; }
+    QWidget* PnlCancel() const { return FPnlCancel; }
+    QPushButton* CancelBtn() const { return FCancelBtn; }
+    QPushButton* CopyBtn() const { return FCopyBtn; }
+    bool Abort() const { return FAbort; }
 
     std::function<void()> OnShow;
     std::function<void()> OnHide;
@@ -42,14 +42,14 @@ protected:
 private:
     void CancelBtnClick();
 
-    TProgressMonTreeFrm* monBar_;
-    QWidget* pnlTime_;
-    QLabel* imageClock_;
-    QLabel* timeLeft_;
-    QWidget* pnlCancel_;
-    QPushButton* cancelBtn_;
-    QPushButton* copyBtn_;
-    bool abort_ = false;
+    TProgressMonTreeFrm* FMonBar;
+    QWidget* FPnlTime;
+    QLabel* FImageClock;
+    QLabel* FTimeLeft;
+    QWidget* FPnlCancel;
+    QPushButton* FCancelBtn;
+    QPushButton* FCopyBtn;
+    bool FAbort = false;
 };
 
 class TProgressDlg : public QObject {
@@ -72,31 +72,31 @@ public:
 
     bool GetStayOnTop() const;
     void SetStayOnTop(bool on);
-    bool Abort() const { return form_->Abort(); }
+    bool Abort() const { return FForm->Abort(); }
     int32_t LastProgressValue() const;
-    bool GetProgressMessageViewActive() const { return messageViewActive_; }
+    bool GetProgressMessageViewActive() const { return FMessageViewActive; }
     void SetProgressMessageViewActive(bool on);
-    bool GetProgressClipboardVisible() const { return clipboardVisible_; }
+    bool GetProgressClipboardVisible() const { return FClipboardVisible; }
     void SetProgressClipboardVisible(bool on);
-    TProgressFrm* Form() const { return form_; }
-    bool Running() const { return running_; }
+    TProgressFrm* Form() const { return FForm; }
+    bool Running() const { return FRunning; }
 
     TNotifyEvent OnCancel;
 
 private:
     void UpdateTimeLeft(uint32_t percent);
 
-    TTickSource ticks_;
-    TOPMRunable runnable_;
-    TProgressTimeLeft estimate_;
-    TProgressFrm* form_;
-    bool messageViewActive_ = false;
-    bool clipboardVisible_ = true;
-    uint64_t startTick_ = 0;
-    uint32_t showDelay_ = 0;
-    bool marquee_ = false;
-    bool running_ = false;
-    bool cancelReported_ = false;
+    TTickSource FTicks;
+    TOPMRunable FRunnable;
+    TProgressTimeLeft FEstimate;
+    TProgressFrm* FForm;
+    bool FMessageViewActive = false;
+    bool FClipboardVisible = true;
+    uint64_t FStartTick = 0;
+    uint32_t FShowDelay = 0;
+    bool FMarquee = false;
+    bool FRunning = false;
+    bool FCancelReported = false;
 };
 
 } // namespace Vaqinfo_ns

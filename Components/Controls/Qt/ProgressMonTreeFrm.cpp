@@ -55,11 +55,11 @@ QModelIndex TProgressMonItemModel::IndexOf(const TOpmNode& node, int column) con
     // The row of a node within its parent.
     if (node.Kind == 2)
         return createIndex(node.Index, column, Pack(node));
-    const auto& tasks = model_.Tasks();
+    const auto& tasks = FModel.Tasks();
     if (node.Index < 0 || node.Index >= static_cast<int32_t>(tasks.size()))
         return {};
     if (node.Kind == 1) {
-        const int row = model_.ViewMode() == 1 ? node.Index : model_.RootRowOf(node.Index);
+        const int row = FModel.ViewMode() == 1 ? node.Index : FModel.RootRowOf(node.Index);
         return row < 0 ? QModelIndex() : createIndex(row, column, Pack(node));
     }
     const TOpmTreeTask* parent = tasks[node.Index].Parent;
@@ -76,11 +76,11 @@ QModelIndex TProgressMonItemModel::index(int row, int column, const QModelIndex&
         return {};
     TOpmNode node;
     if (!parent.isValid()) {
-        if (row >= model_.RootCount())
+        if (row >= FModel.RootCount())
             return {};
-        node = model_.Root(row);
+        node = FModel.Root(row);
     } else {
-        node = model_.Child(NodeOf(parent), row);
+        node = FModel.Child(NodeOf(parent), row);
     }
     if (node.Kind == 0)
         return {};
@@ -89,11 +89,11 @@ QModelIndex TProgressMonItemModel::index(int row, int column, const QModelIndex&
 
 QModelIndex TProgressMonItemModel::parent(const QModelIndex& child) const {
     const TOpmNode node = NodeOf(child);
-    const auto& tasks = model_.Tasks();
+    const auto& tasks = FModel.Tasks();
     if (node.Kind == 2) {
         if (node.Task < 0 || node.Task >= static_cast<int32_t>(tasks.size()))
             return {};
-        const bool root = model_.ViewMode() == 1 || !tasks[node.Task].Parent;
+        const bool root = FModel.ViewMode() == 1 || !tasks[node.Task].Parent;
         return IndexOf({root ? 1 : 4, node.Task, -1}, 0);
     }
     if (node.Kind == 4 && node.Index >= 0 && node.Index < static_cast<int32_t>(tasks.size())) {
@@ -107,10 +107,10 @@ QModelIndex TProgressMonItemModel::parent(const QModelIndex& child) const {
 
 int TProgressMonItemModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
-        return model_.RootCount();
+        return FModel.RootCount();
     if (parent.column() != 0)
         return 0;
-    return model_.ChildCount(NodeOf(parent));
+    return FModel.ChildCount(NodeOf(parent));
 }
 
 int TProgressMonItemModel::columnCount(const QModelIndex&) const {
@@ -122,10 +122,10 @@ QVariant TProgressMonItemModel::data(const QModelIndex& index, int role) const {
         return {};
     const TOpmNode node = NodeOf(index);
     if (role == Qt::DisplayRole && index.column() == 0)
-        return MonText(model_.NodeText(node));
+        return MonText(FModel.NodeText(node));
     if (role == Qt::DecorationRole && index.column() == 1) {
         QStyle* style = QApplication::style();
-        switch (model_.NodeImage(node)) {
+        switch (FModel.NodeImage(node)) {
         case 0:
             return style->standardIcon(QStyle::SP_MessageBoxCritical);
         case 1:
@@ -142,7 +142,7 @@ QVariant TProgressMonItemModel::data(const QModelIndex& index, int role) const {
 // ---- Frame ----
 
 TProgressMonTreeFrm::TProgressMonTreeFrm(QWidget* parent, TTickSource ticks)
-    : QWidget(parent), model_(this, std::move(ticks)) {
+    : QWidget(parent), FModel(this, std::move(ticks)) {
     setObjectName(QStringLiteral("ProgressMonTreeFrm"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -158,31 +158,31 @@ TProgressMonTreeFrm::TProgressMonTreeFrm(QWidget* parent, TTickSource ticks)
     panel->setFixedHeight(16);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    bar_ = new QProgressBar(panel);
-    bar_->setObjectName(QStringLiteral("Bar"));
-    bar_->setRange(0, 100);
-    bar_->setValue(0);
-    bar_->setTextVisible(false);
-    spinner_ = new QLabel(QStringLiteral("X"), panel);
-    spinner_->setObjectName(QStringLiteral("PrgsMsgTurn"));
-    spinner_->setFixedWidth(12);
-    spinner_->setAlignment(Qt::AlignCenter);
-    row->addWidget(bar_);
-    row->addWidget(spinner_);
+    FBar = new QProgressBar(panel);
+    FBar->setObjectName(QStringLiteral("Bar"));
+    FBar->setRange(0, 100);
+    FBar->setValue(0);
+    FBar->setTextVisible(false);
+    FSpinner = new QLabel(QStringLiteral("X"), panel);
+    FSpinner->setObjectName(QStringLiteral("PrgsMsgTurn"));
+    FSpinner->setFixedWidth(12);
+    FSpinner->setAlignment(Qt::AlignCenter);
+    row->addWidget(FBar);
+    row->addWidget(FSpinner);
     layout->addWidget(panel);
-    tree_ = new QTreeView(this);
-    tree_->setObjectName(QStringLiteral("FVST"));
-    tree_->setHeaderHidden(true);
-    tree_->setFrameShape(QFrame::NoFrame);
-    items_ = new TProgressMonItemModel(model_, this);
-    tree_->setModel(items_);
-    tree_->header()->setStretchLastSection(false);
-    tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree_->header()->resizeSection(1, 45);
-    layout->addWidget(tree_);
-    model_.SetDesignHeight(37);
+    FTree = new QTreeView(this);
+    FTree->setObjectName(QStringLiteral("FVST"));
+    FTree->setHeaderHidden(true);
+    FTree->setFrameShape(QFrame::NoFrame);
+    FItems = new TProgressMonItemModel(FModel, this);
+    FTree->setModel(FItems);
+    FTree->header()->setStretchLastSection(false);
+    FTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    FTree->header()->resizeSection(1, 45);
+    layout->addWidget(FTree);
+    FModel.SetDesignHeight(37);
     setFixedHeight(37);
-    model_.SetDateTimeText([](Platform::TDateTime dt) {
+    FModel.SetDateTimeText([](Platform::TDateTime dt) {
         const Platform::TDateTimeParts p = Platform::DecodeDateTime(dt);
         const QDateTime when(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
         const QLocale locale;
@@ -192,35 +192,35 @@ TProgressMonTreeFrm::TProgressMonTreeFrm(QWidget* parent, TTickSource ticks)
 }
 
 TProgressMonTreeFrm::~TProgressMonTreeFrm() {
-    model_.SetView(nullptr);
+    FModel.SetView(nullptr);
 }
 
 void TProgressMonTreeFrm::RebuildNodes() {
-    tree_->setUpdatesEnabled(false);
-    items_->Reset();
-    if (model_.Detailed())
+    FTree->setUpdatesEnabled(false);
+    FItems->Reset();
+    if (FModel.Detailed())
         ExpandRunning(QModelIndex());
-    tree_->setUpdatesEnabled(true);
+    FTree->setUpdatesEnabled(true);
 }
 
 void TProgressMonTreeFrm::ExpandRunning(const QModelIndex& parent) {
-    const int rows = items_->rowCount(parent);
+    const int rows = FItems->rowCount(parent);
     for (int r = 0; r < rows; ++r) {
-        const QModelIndex index = items_->index(r, 0, parent);
-        if (model_.NodeExpanded(items_->NodeOf(index))) {
-            tree_->setExpanded(index, true);
+        const QModelIndex index = FItems->index(r, 0, parent);
+        if (FModel.NodeExpanded(FItems->NodeOf(index))) {
+            FTree->setExpanded(index, true);
             ExpandRunning(index);
         }
     }
 }
 
 void TProgressMonTreeFrm::SetSpinnerText(const UnicodeString& text) {
-    spinner_->setText(MonText(text));
+    FSpinner->setText(MonText(text));
 }
 
 void TProgressMonTreeFrm::SetBarPosition(int32_t percent) {
-    if (bar_->maximum() > 0)
-        bar_->setValue(percent);
+    if (FBar->maximum() > 0)
+        FBar->setValue(percent);
 }
 
 void TProgressMonTreeFrm::ShowMonitor() {

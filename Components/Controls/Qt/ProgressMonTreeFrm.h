@@ -19,7 +19,7 @@ namespace Vaqinfo_ns {
 class TProgressMonItemModel : public QAbstractItemModel {
 public:
     explicit TProgressMonItemModel(TProgressMonModel& model, QObject* parent = nullptr)
-        : QAbstractItemModel(parent), model_(model) {}
+        : QAbstractItemModel(parent), FModel(model) {}
     void Reset();
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -30,7 +30,7 @@ public:
 
 private:
     QModelIndex IndexOf(const TOpmNode& node, int column) const;
-    TProgressMonModel& model_;
+    TProgressMonModel& FModel;
 };
 
 class TProgressMonTreeFrm : public QWidget, public IProgressMonView {
@@ -39,14 +39,14 @@ public:
     explicit TProgressMonTreeFrm(QWidget* parent = nullptr, TTickSource ticks = {});
     ~TProgressMonTreeFrm() override;
 
-    TProgressMonModel& Model() { return model_; }
+    TProgressMonModel& Model() { return FModel; }
     // The monitor that the hosting form registers with the facade.
-    TOPMTreeMonAdapter& Monitor() { return model_.Monitor(); }
-    QProgressBar* Bar() const { return bar_; }
-    QLabel* Spinner() const { return spinner_; }
-    QTreeView* Tree() const { return tree_; }
-    TProgressMonItemModel* ItemModel() const { return items_; }
-    void CopyToClipboard(bool withApplicationInfo) { model_.CopyToClipboard(withApplicationInfo); }
+    TOPMTreeMonAdapter& Monitor() { return FModel.Monitor(); }
+    QProgressBar* Bar() const { return FBar; }
+    QLabel* Spinner() const { return FSpinner; }
+    QTreeView* Tree() const { return FTree; }
+    TProgressMonItemModel* ItemModel() const { return FItems; }
+    void CopyToClipboard(bool withApplicationInfo) { FModel.CopyToClipboard(withApplicationInfo); }
 
     // IProgressMonView
     void RebuildNodes() override;
@@ -59,11 +59,11 @@ public:
 private:
     void ExpandRunning(const QModelIndex& parent);
 
-    TProgressMonModel model_;
-    QProgressBar* bar_ = nullptr;
-    QLabel* spinner_ = nullptr;
-    QTreeView* tree_ = nullptr;
-    TProgressMonItemModel* items_ = nullptr;
+    TProgressMonModel FModel;
+    QProgressBar* FBar = nullptr;
+    QLabel* FSpinner = nullptr;
+    QTreeView* FTree = nullptr;
+    TProgressMonItemModel* FItems = nullptr;
 };
 
 } // namespace Vaqinfo_ns

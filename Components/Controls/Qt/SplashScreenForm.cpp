@@ -65,24 +65,24 @@ TSplashScreenForm::TSplashScreenForm(QWidget* owner)
     auto* panel1 = new QWidget(this);
     auto* panelLayout = new QVBoxLayout(panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    screenImageMain_ = new QLabel(panel1);
-    screenImageMain_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblVersion_ = SplashLabel("version", 11, false, panel1);
-    lblDbgInfo_ = SplashLabel("dbginfos", 11, false, panel1);
-    lblAppVariant_ = SplashLabel("Series 74", 24, true, panel1);
-    lblAppVariant_->setWordWrap(true);
-    lblAppVariant_->hide();
-    panelLayout->addWidget(screenImageMain_);
-    panelLayout->addWidget(lblVersion_);
-    panelLayout->addWidget(lblDbgInfo_);
-    panelLayout->addWidget(lblAppVariant_);
+    FScreenImageMain = new QLabel(panel1);
+    FScreenImageMain->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FLblVersion = SplashLabel("version", 11, false, panel1);
+    FLblDbgInfo = SplashLabel("dbginfos", 11, false, panel1);
+    FLblAppVariant = SplashLabel("Series 74", 24, true, panel1);
+    FLblAppVariant->setWordWrap(true);
+    FLblAppVariant->hide();
+    panelLayout->addWidget(FScreenImageMain);
+    panelLayout->addWidget(FLblVersion);
+    panelLayout->addWidget(FLblDbgInfo);
+    panelLayout->addWidget(FLblAppVariant);
     layout->addWidget(panel1);
     layout->addStretch(1);
     auto* monitorRow = new QVBoxLayout;
     monitorRow->setContentsMargins(10, 0, 10, 15);
-    progMon_ = new Vaqinfo_ns::TProgressMonTreeFrm(this);
-    progMon_->setFixedHeight(35);
-    monitorRow->addWidget(progMon_);
+    FProgMon = new Vaqinfo_ns::TProgressMonTreeFrm(this);
+    FProgMon->setFixedHeight(35);
+    monitorRow->addWidget(FProgMon);
     layout->addLayout(monitorRow);
 
     const std::optional<std::span<const uint8_t>> bytes = SplashPictureBytes();
@@ -94,26 +94,26 @@ TSplashScreenForm::TSplashScreenForm(QWidget* owner)
         QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
         for (int32_t y = 0; y < picture.Height(); ++y)
             std::copy_n(picture.ScanLine(y), picture.Width(), reinterpret_cast<uint32_t*>(image.scanLine(y)));
-        screenImageMain_->setPixmap(QPixmap::fromImage(image));
-        pictureLoaded_ = true;
+        FScreenImageMain->setPixmap(QPixmap::fromImage(image));
+        FPictureLoaded = true;
     } else {
         VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_DEBUG,
                u"ERROR: Could not load SplashScreen image from RCDATA resource \"Bitmap_SplashScreen\"!");
     }
-    Vaqinfo_ns::OPMSetMonitor(&progMon_->Monitor());
+    Vaqinfo_ns::OPMSetMonitor(&FProgMon->Monitor());
 }
 
 TSplashScreenForm::~TSplashScreenForm() {
-    if (Vaqinfo_ns::OPMGetMonitor() == &progMon_->Monitor())
+    if (Vaqinfo_ns::OPMGetMonitor() == &FProgMon->Monitor())
         Vaqinfo_ns::OPMSetMonitor(nullptr);
 }
 
 void TSplashScreenForm::FormShow() {
     const TProgramVersionFacts facts = ReadProgramVersionFacts(DialogVersionData());
-    lblDbgInfo_->setText(QString());
-    lblAppVariant_->setText(SplashQString(Vaqinfo_ns::OPMApplicationVariant));
+    FLblDbgInfo->setText(QString());
+    FLblAppVariant->setText(SplashQString(Vaqinfo_ns::OPMApplicationVariant));
     Vaqinfo_ns::OPMEnable();
-    lblVersion_->setText(SplashQString(SplashVersionLine(facts.Packed)));
+    FLblVersion->setText(SplashQString(SplashVersionLine(facts.Packed)));
     update();
 }
 

@@ -28,12 +28,12 @@ public:
     // Gives the monitor back while it is still the registered one.
     ~TSplashScreenForm() override;
 
-    QLabel* ScreenImageMain() const { return screenImageMain_; }
-    QLabel* LblVersion() const { return lblVersion_; }
-    QLabel* LblDbgInfo() const { return lblDbgInfo_; }
-    QLabel* LblAppVariant() const { return lblAppVariant_; }
-    Vaqinfo_ns::TProgressMonTreeFrm* ProgMon() const { return progMon_; }
-    bool PictureLoaded() const { return pictureLoaded_; }
+    QLabel* ScreenImageMain() const { return FScreenImageMain; }
+    QLabel* LblVersion() const { return FLblVersion; }
+    QLabel* LblDbgInfo() const { return FLblDbgInfo; }
+    QLabel* LblAppVariant() const { return FLblAppVariant; }
+    Vaqinfo_ns::TProgressMonTreeFrm* ProgMon() const { return FProgMon; }
+    bool PictureLoaded() const { return FPictureLoaded; }
 
     void FormShow();
     void FormDeactivate();
@@ -43,12 +43,12 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    QLabel* screenImageMain_;
-    QLabel* lblVersion_;
-    QLabel* lblDbgInfo_;
-    QLabel* lblAppVariant_;
-    Vaqinfo_ns::TProgressMonTreeFrm* progMon_;
-    bool pictureLoaded_ = false;
+    QLabel* FScreenImageMain;
+    QLabel* FLblVersion;
+    QLabel* FLblDbgInfo;
+    QLabel* FLblAppVariant;
+    Vaqinfo_ns::TProgressMonTreeFrm* FProgMon;
+    bool FPictureLoaded = false;
 };
 
 } // namespace Vaqdialogs_ns

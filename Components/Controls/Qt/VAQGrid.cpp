@@ -20,109 +20,109 @@ QString ToQ(const UnicodeString& s) {
 } // namespace
 
 TVAQGrid::TVAQGrid(QWidget* parent) : QAbstractScrollArea(parent) {
-    color_ = palette().color(QPalette::Base);
-    fixedColor_ = palette().color(QPalette::Button);
-    colWidths_.assign(5, defaultColWidth_);
-    rowHeights_.assign(5, defaultRowHeight_);
+    FColor = palette().color(QPalette::Base);
+    FFixedColor = palette().color(QPalette::Button);
+    FColWidths.assign(5, FDefaultColWidth);
+    FRowHeights.assign(5, FDefaultRowHeight);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void TVAQGrid::SetColCount(int32_t n) {
-    colWidths_.resize(static_cast<size_t>(std::max(n, 0)), defaultColWidth_);
-    fixedCols_ = std::min(fixedCols_, ColCount());
-    col_ = std::clamp(col_, fixedCols_, std::max(fixedCols_, ColCount() - 1));
-    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, ColCount() - 1));
+    FColWidths.resize(static_cast<size_t>(std::max(n, 0)), FDefaultColWidth);
+    FFixedCols = std::min(FFixedCols, ColCount());
+    FCol = std::clamp(FCol, FFixedCols, std::max(FFixedCols, ColCount() - 1));
+    FLeftCol = std::clamp(FLeftCol, FFixedCols, std::max(FFixedCols, ColCount() - 1));
     viewport()->update();
 }
 
 void TVAQGrid::SetRowCount(int32_t n) {
-    rowHeights_.resize(static_cast<size_t>(std::max(n, 0)), defaultRowHeight_);
-    fixedRows_ = std::min(fixedRows_, RowCount());
-    row_ = std::clamp(row_, fixedRows_, std::max(fixedRows_, RowCount() - 1));
-    topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, RowCount() - 1));
+    FRowHeights.resize(static_cast<size_t>(std::max(n, 0)), FDefaultRowHeight);
+    FFixedRows = std::min(FFixedRows, RowCount());
+    FRow = std::clamp(FRow, FFixedRows, std::max(FFixedRows, RowCount() - 1));
+    FTopRow = std::clamp(FTopRow, FFixedRows, std::max(FFixedRows, RowCount() - 1));
     viewport()->update();
 }
 
 void TVAQGrid::SetFixedCols(int32_t n) {
-    fixedCols_ = std::clamp(n, 0, ColCount());
-    col_ = std::max(col_, fixedCols_);
-    leftCol_ = std::max(leftCol_, fixedCols_);
+    FFixedCols = std::clamp(n, 0, ColCount());
+    FCol = std::max(FCol, FFixedCols);
+    FLeftCol = std::max(FLeftCol, FFixedCols);
     viewport()->update();
 }
 
 void TVAQGrid::SetFixedRows(int32_t n) {
-    fixedRows_ = std::clamp(n, 0, RowCount());
-    row_ = std::max(row_, fixedRows_);
-    topRow_ = std::max(topRow_, fixedRows_);
+    FFixedRows = std::clamp(n, 0, RowCount());
+    FRow = std::max(FRow, FFixedRows);
+    FTopRow = std::max(FTopRow, FFixedRows);
     viewport()->update();
 }
 
 void TVAQGrid::SetDefaultColWidth(int32_t w) {
-    defaultColWidth_ = w;
-    std::fill(colWidths_.begin(), colWidths_.end(), w);
+    FDefaultColWidth = w;
+    std::fill(FColWidths.begin(), FColWidths.end(), w);
     viewport()->update();
 }
 
 void TVAQGrid::SetDefaultRowHeight(int32_t h) {
-    defaultRowHeight_ = h;
-    std::fill(rowHeights_.begin(), rowHeights_.end(), h);
+    FDefaultRowHeight = h;
+    std::fill(FRowHeights.begin(), FRowHeights.end(), h);
     viewport()->update();
 }
 
 void TVAQGrid::SetColWidth(int32_t col, int32_t w) {
     if (col >= 0 && col < ColCount())
-        colWidths_[col] = std::max(w, 0);
+        FColWidths[col] = std::max(w, 0);
     viewport()->update();
 }
 
 void TVAQGrid::SetRowHeight(int32_t row, int32_t h) {
     if (row >= 0 && row < RowCount())
-        rowHeights_[row] = std::max(h, 0);
+        FRowHeights[row] = std::max(h, 0);
     viewport()->update();
 }
 
 void TVAQGrid::SetGridLineWidth(int32_t w) {
-    lineWidth_ = std::max(w, 0);
+    FLineWidth = std::max(w, 0);
     viewport()->update();
 }
 
 void TVAQGrid::SetOption(TVAQGridOption option, bool on) {
     if (on)
-        options2_ |= 1u << option;
+        FOptions2 |= 1u << option;
     else
-        options2_ &= ~(1u << option);
+        FOptions2 &= ~(1u << option);
     viewport()->update();
 }
 
 void TVAQGrid::EndUpdate() {
-    updating_ = false;
+    FUpdating = false;
     viewport()->update();
 }
 
 bool TVAQGrid::SelectCell(int32_t col, int32_t row) {
-    if (col < fixedCols_ || row < fixedRows_ || col >= ColCount() || row >= RowCount())
+    if (col < FFixedCols || row < FFixedRows || col >= ColCount() || row >= RowCount())
         return false;
     bool can = true;
     if (OnSelectCell)
         OnSelectCell(this, col, row, can);
     if (!can)
         return false;
-    col_ = col;
-    row_ = row;
+    FCol = col;
+    FRow = row;
     // Highlighted headers follow the current cell.
     viewport()->update();
     return true;
 }
 
 void TVAQGrid::SetTopRow(int32_t row) {
-    topRow_ = std::clamp(row, fixedRows_, std::max(fixedRows_, RowCount() - 1));
+    FTopRow = std::clamp(row, FFixedRows, std::max(FFixedRows, RowCount() - 1));
     viewport()->update();
 }
 
 void TVAQGrid::SetLeftCol(int32_t col) {
-    leftCol_ = std::clamp(col, fixedCols_, std::max(fixedCols_, ColCount() - 1));
+    FLeftCol = std::clamp(col, FFixedCols, std::max(FFixedCols, ColCount() - 1));
     viewport()->update();
 }
 
@@ -131,26 +131,26 @@ int32_t TVAQGrid::Offset(const std::vector<int32_t>& sizes, int32_t fixed, int32
     int32_t pos = 0;
     if (index < fixed) {
         for (int32_t i = 0; i < index; ++i)
-            pos += sizes[i] + lineWidth_;
+            pos += sizes[i] + FLineWidth;
         return pos;
     }
     if (index < first)
         return -1;
     for (int32_t i = 0; i < fixed; ++i)
-        pos += sizes[i] + lineWidth_;
+        pos += sizes[i] + FLineWidth;
     for (int32_t i = first; i < index; ++i)
-        pos += sizes[i] + lineWidth_;
+        pos += sizes[i] + FLineWidth;
     return pos;
 }
 
 QRect TVAQGrid::CellRect(int32_t col, int32_t row) const {
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
         return {};
-    const int32_t x = Offset(colWidths_, fixedCols_, leftCol_, col);
-    const int32_t y = Offset(rowHeights_, fixedRows_, topRow_, row);
+    const int32_t x = Offset(FColWidths, FFixedCols, FLeftCol, col);
+    const int32_t y = Offset(FRowHeights, FFixedRows, FTopRow, row);
     if (x < 0 || y < 0)
         return {};
-    return QRect(x, y, colWidths_[col] + lineWidth_, rowHeights_[row] + lineWidth_);
+    return QRect(x, y, FColWidths[col] + FLineWidth, FRowHeights[row] + FLineWidth);
 }
 
 bool TVAQGrid::MouseToCell(const QPoint& p, int32_t& col, int32_t& row) const {
@@ -159,7 +159,7 @@ bool TVAQGrid::MouseToCell(const QPoint& p, int32_t& col, int32_t& row) const {
         for (int32_t i = 0; i < static_cast<int32_t>(sizes.size()); ++i) {
             if (i >= fixed && i < first)
                 continue;
-            const int32_t next = pos + sizes[i] + lineWidth_;
+            const int32_t next = pos + sizes[i] + FLineWidth;
             if (v >= pos && v < next) {
                 out = i;
                 return true;
@@ -168,28 +168,28 @@ bool TVAQGrid::MouseToCell(const QPoint& p, int32_t& col, int32_t& row) const {
         }
         return false;
     };
-    return find(colWidths_, fixedCols_, leftCol_, p.x(), col) && find(rowHeights_, fixedRows_, topRow_, p.y(), row);
+    return find(FColWidths, FFixedCols, FLeftCol, p.x(), col) && find(FRowHeights, FFixedRows, FTopRow, p.y(), row);
 }
 
 void TVAQGrid::paintEvent(QPaintEvent*) {
-    if (updating_)
+    if (FUpdating)
         return;
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), color_);
+    painter.fillRect(viewport()->rect(), FColor);
     const QRect area = viewport()->rect();
     for (int32_t r = 0; r < RowCount(); ++r) {
-        if (r >= fixedRows_ && r < topRow_)
+        if (r >= FFixedRows && r < FTopRow)
             continue;
         for (int32_t c = 0; c < ColCount(); ++c) {
-            if (c >= fixedCols_ && c < leftCol_)
+            if (c >= FFixedCols && c < FLeftCol)
                 continue;
             const QRect rect = CellRect(c, r);
             if (rect.isEmpty() || !rect.intersects(area))
                 continue;
             uint8_t state = 0;
-            if (c < fixedCols_ || r < fixedRows_)
+            if (c < FFixedCols || r < FFixedRows)
                 state |= gdFixed;
-            else if (c == col_ && r == row_)
+            else if (c == FCol && r == FRow)
                 state |= gdSelected | (hasFocus() ? gdFocused : 0);
             DrawCell(painter, c, r, rect, state);
         }
@@ -198,25 +198,25 @@ void TVAQGrid::paintEvent(QPaintEvent*) {
 }
 
 void TVAQGrid::DrawCell(QPainter& painter, int32_t col, int32_t row, const QRect& rect, uint8_t state) {
-    if (defaultDrawing_) {
+    if (FDefaultDrawing) {
         QColor text = palette().color(QPalette::Text);
         QColor brush, pen;
         if (state & gdFixed) {
-            if ((HasOption(dgoHighlightFixedRow) && row == row_) || (HasOption(dgoHighlightFixedCol) && col == col_)) {
+            if ((HasOption(dgoHighlightFixedRow) && row == FRow) || (HasOption(dgoHighlightFixedCol) && col == FCol)) {
                 brush = palette().color(QPalette::Highlight);
                 text = palette().color(QPalette::HighlightedText);
-                pen = color_;
+                pen = FColor;
             } else {
-                brush = fixedColor_;
-                pen = color_;
+                brush = FFixedColor;
+                pen = FColor;
             }
         } else if (state & gdSelected) {
             brush = palette().color(QPalette::Highlight);
             text = palette().color(QPalette::HighlightedText);
-            pen = fixedColor_;
+            pen = FFixedColor;
         } else {
-            brush = color_;
-            pen = fixedColor_;
+            brush = FColor;
+            pen = FFixedColor;
         }
         painter.fillRect(rect, brush);
         UnicodeString cellText;
@@ -247,24 +247,24 @@ void TVAQGrid::ApplyBar(bool vertical, const std::optional<TGridScrollInfo>& inf
     if (!info)
         return;
     QScrollBar* bar = vertical ? verticalScrollBar() : horizontalScrollBar();
-    syncingBars_ = true;
+    FSyncingBars = true;
     // The window system's range nMin..nMax with a page of nPage scrolls over nMax - nPage + 1 positions.
     bar->setRange(0, std::max(0, info->Max - std::max(info->Page, 1) + 1));
     bar->setPageStep(std::max(info->Page, 1));
     bar->setValue(info->Pos);
-    syncingBars_ = false;
+    FSyncingBars = false;
 }
 
 void TVAQGrid::UpdateScrollBars() {
     const bool proportional = HasOption(dgoProportionalScroll);
-    const auto v = ComputeGridScroll(rowHeights_, fixedRows_, topRow_, lineWidth_, height(), proportional,
+    const auto v = ComputeGridScroll(FRowHeights, FFixedRows, FTopRow, FLineWidth, height(), proportional,
                                      verticalScrollBar()->value());
-    const auto h = ComputeGridScroll(colWidths_, fixedCols_, leftCol_, lineWidth_, width(), proportional,
+    const auto h = ComputeGridScroll(FColWidths, FFixedCols, FLeftCol, FLineWidth, width(), proportional,
                                      horizontalScrollBar()->value());
     if (v)
-        lastV_ = v;
+        FLastV = v;
     if (h)
-        lastH_ = h;
+        FLastH = h;
     ApplyBar(true, v);
     ApplyBar(false, h);
 }
@@ -277,10 +277,10 @@ void TVAQGrid::resizeEvent(QResizeEvent* e) {
 void TVAQGrid::mousePressEvent(QMouseEvent* e) {
     int32_t c = 0, r = 0;
     if (e->button() == Qt::LeftButton && MouseToCell(e->position().toPoint(), c, r)) {
-        if (c < fixedCols_ && r >= fixedRows_)
-            SelectCell(std::max(col_, fixedCols_), r);
-        else if (!(c < fixedCols_ && r < fixedRows_))
-            SelectCell(c, std::max(r, fixedRows_));
+        if (c < FFixedCols && r >= FFixedRows)
+            SelectCell(std::max(FCol, FFixedCols), r);
+        else if (!(c < FFixedCols && r < FFixedRows))
+            SelectCell(c, std::max(r, FFixedRows));
         viewport()->update();
     }
     QAbstractScrollArea::mousePressEvent(e);
@@ -293,7 +293,7 @@ void TVAQGrid::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TVAQGrid::keyPressEvent(QKeyEvent* e) {
-    int32_t c = col_, r = row_;
+    int32_t c = FCol, r = FRow;
     switch (e->key()) {
     case Qt::Key_Up:
         --r;
@@ -315,7 +315,7 @@ void TVAQGrid::keyPressEvent(QKeyEvent* e) {
 }
 
 void TVAQGrid::scrollContentsBy(int, int) {
-    if (syncingBars_)
+    if (FSyncingBars)
         return;
     // A thumb moved by the user: the same share of the scrollable rows (columns).
     auto map = [](QScrollBar* bar, int32_t fixed, int32_t count) {
@@ -324,8 +324,8 @@ void TVAQGrid::scrollContentsBy(int, int) {
             return fixed;
         return fixed + static_cast<int32_t>(static_cast<int64_t>(bar->value()) * (count - 1 - fixed) / range);
     };
-    topRow_ = map(verticalScrollBar(), fixedRows_, RowCount());
-    leftCol_ = map(horizontalScrollBar(), fixedCols_, ColCount());
+    FTopRow = map(verticalScrollBar(), FFixedRows, RowCount());
+    FLeftCol = map(horizontalScrollBar(), FFixedCols, ColCount());
     viewport()->update();
 }
 

@@ -35,43 +35,43 @@ public:
 
     void SetColCount(int32_t n);
     void SetRowCount(int32_t n);
-    int32_t ColCount() const { return static_cast<int32_t>(colWidths_.size()); }
-    int32_t RowCount() const { return static_cast<int32_t>(rowHeights_.size()); }
+    int32_t ColCount() const { return static_cast<int32_t>(FColWidths.size()); }
+    int32_t RowCount() const { return static_cast<int32_t>(FRowHeights.size()); }
     void SetFixedCols(int32_t n);
     void SetFixedRows(int32_t n);
-    int32_t FixedCols() const { return fixedCols_; }
-    int32_t FixedRows() const { return fixedRows_; }
+    int32_t FixedCols() const { return FFixedCols; }
+    int32_t FixedRows() const { return FFixedRows; }
     void SetDefaultColWidth(int32_t w);
     void SetDefaultRowHeight(int32_t h);
     void SetColWidth(int32_t col, int32_t w);
     void SetRowHeight(int32_t row, int32_t h);
     void SetGridLineWidth(int32_t w);
-    int32_t Col() const { return col_; }
-    int32_t Row() const { return row_; }
+    int32_t Col() const { return FCol; }
+    int32_t Row() const { return FRow; }
     // Makes the cell current when OnSelectCell allows it.
     bool SelectCell(int32_t col, int32_t row);
-    int32_t TopRow() const { return topRow_; }
+    int32_t TopRow() const { return FTopRow; }
     void SetTopRow(int32_t row);
-    int32_t LeftCol() const { return leftCol_; }
+    int32_t LeftCol() const { return FLeftCol; }
     void SetLeftCol(int32_t col);
 
     void SetOption(TVAQGridOption option, bool on);
-    bool HasOption(TVAQGridOption option) const { return (options2_ & (1u << option)) != 0; }
-    void SetDefaultDrawing(bool on) { defaultDrawing_ = on; }
-    void SetColor(const QColor& c) { color_ = c; }
-    void SetFixedColor(const QColor& c) { fixedColor_ = c; }
+    bool HasOption(TVAQGridOption option) const { return (FOptions2 & (1u << option)) != 0; }
+    void SetDefaultDrawing(bool on) { FDefaultDrawing = on; }
+    void SetColor(const QColor& c) { FColor = c; }
+    void SetFixedColor(const QColor& c) { FFixedColor = c; }
 
-    void BeginUpdate() { updating_ = true; }
+    void BeginUpdate() { FUpdating = true; }
     void EndUpdate();
-    bool Updating() const { return updating_; }
+    bool Updating() const { return FUpdating; }
 
     // The cell's rectangle in the viewport; empty when it does not show.
     QRect CellRect(int32_t col, int32_t row) const;
     // The cell under a viewport point; false outside the cells.
     bool MouseToCell(const QPoint& p, int32_t& col, int32_t& row) const;
     // What the last scroll bar update set (none: left alone).
-    std::optional<TGridScrollInfo> LastVerticalScroll() const { return lastV_; }
-    std::optional<TGridScrollInfo> LastHorizontalScroll() const { return lastH_; }
+    std::optional<TGridScrollInfo> LastVerticalScroll() const { return FLastV; }
+    std::optional<TGridScrollInfo> LastHorizontalScroll() const { return FLastH; }
     void UpdateScrollBars();
 
     TGetCellTextEvent OnGetCellText;
@@ -91,25 +91,25 @@ private:
     int32_t Offset(const std::vector<int32_t>& sizes, int32_t fixed, int32_t first, int32_t index) const;
     void ApplyBar(bool vertical, const std::optional<TGridScrollInfo>& info);
 
-    std::vector<int32_t> colWidths_;
-    std::vector<int32_t> rowHeights_;
-    int32_t defaultColWidth_ = 64;
-    int32_t defaultRowHeight_ = 24;
-    int32_t fixedCols_ = 1;
-    int32_t fixedRows_ = 1;
-    int32_t lineWidth_ = 1;
-    int32_t col_ = 1;
-    int32_t row_ = 1;
-    int32_t topRow_ = 1;
-    int32_t leftCol_ = 1;
-    uint32_t options2_ = 1u << dgoProportionalScroll;
-    bool defaultDrawing_ = true;
-    bool updating_ = false;
-    bool syncingBars_ = false;
-    QColor color_;
-    QColor fixedColor_;
-    std::optional<TGridScrollInfo> lastV_;
-    std::optional<TGridScrollInfo> lastH_;
+    std::vector<int32_t> FColWidths;
+    std::vector<int32_t> FRowHeights;
+    int32_t FDefaultColWidth = 64;
+    int32_t FDefaultRowHeight = 24;
+    int32_t FFixedCols = 1;
+    int32_t FFixedRows = 1;
+    int32_t FLineWidth = 1;
+    int32_t FCol = 1;
+    int32_t FRow = 1;
+    int32_t FTopRow = 1;
+    int32_t FLeftCol = 1;
+    uint32_t FOptions2 = 1u << dgoProportionalScroll;
+    bool FDefaultDrawing = true;
+    bool FUpdating = false;
+    bool FSyncingBars = false;
+    QColor FColor;
+    QColor FFixedColor;
+    std::optional<TGridScrollInfo> FLastV;
+    std::optional<TGridScrollInfo> FLastH;
 };
 
 } // namespace Vaqgrid_ns

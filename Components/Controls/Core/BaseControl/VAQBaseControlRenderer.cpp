@@ -35,75 +35,75 @@ uint32_t RenderProcessorCount() {
 
 // ---- render thread ----
 
-TVAQBaseControlThread::TVAQBaseControlThread(TVAQBaseControlRenderer* renderer) : renderer_(renderer) {}
+TVAQBaseControlThread::TVAQBaseControlThread(TVAQBaseControlRenderer* renderer) : FRenderer(renderer) {}
 
 TVAQBaseControlThread::~TVAQBaseControlThread() {
     TerminateAndWait();
 }
 
 void TVAQBaseControlThread::Execute() {
-    const UnicodeString name = renderer_->GetName();
+    const UnicodeString name = FRenderer->GetName();
     Platform::SetCurrentThreadName(name.ToUtf8());
     VAQLog(0x405, u"%s(0x%08x) - %s , enter", u"TVAQBaseControlThread::Execute", ThreadID(), name);
     while (!Terminated()) {
-        renderer_->WaitForRenderEvent();
+        FRenderer->WaitForRenderEvent();
         if (Terminated())
             break;
         Vaqinfo_ns::TVAQExceptionStruct guard("BaseControlThread", "TVAQBaseControlThread::Execute", 43,
                                               "FRenderer->DoRender()");
-        guard.Call([this] { renderer_->DoRender(); });
+        guard.Call([this] { FRenderer->DoRender(); });
     }
     VAQLog(0x405, u"%s(0x%08x) - done", u"TVAQBaseControlThread::Execute", ThreadID());
     // Ended on its own (a failed frame): the renderer's window restarts it on the GUI thread.
-    if (const HWND wnd = noticeWnd_.load())
-        PostMessage(wnd, noticeMsg_.load(), 0, 0);
+    if (const HWND wnd = FNoticeWnd.load())
+        PostMessage(wnd, FNoticeMsg.load(), 0, 0);
 }
 
 // ---- renderer ----
 
 TVAQBaseControlRenderer::TVAQBaseControlRenderer(IVAQBaseControl* control, bool threaded)
-    : control_(control), threaded_(threaded) {
-    VAQLog(0x405, u"%s FControl(%p) Renderer(%p)", u"TVAQBaseControlRenderer::TVAQBaseControlRenderer", control_, this);
+    : FControl(control), FThreaded(threaded) {
+    VAQLog(0x405, u"%s FControl(%p) Renderer(%p)", u"TVAQBaseControlRenderer::TVAQBaseControlRenderer", FControl, this);
 }
 
 TVAQBaseControlRenderer::~TVAQBaseControlRenderer() {
-    VAQLog(0x405, u"%s FControl(%p) Renderer(%p)", u"~TVAQBaseControlRenderer::TVAQBaseControlRenderer", control_,
+    VAQLog(0x405, u"%s FControl(%p) Renderer(%p)", u"~TVAQBaseControlRenderer::TVAQBaseControlRenderer", FControl,
            this);
     TVAQBaseControlRenderer::Done();
 }
 
 void TVAQBaseControlRenderer::SetClock(TRenderClock clock) {
-    clock_ = std::move(clock);
+    FClock = std::move(clock);
 }
 
 int64_t TVAQBaseControlRenderer::Now() {
-    return clock_.Now ? clock_.Now() : Vaqinfo_ns::InfoFormatter().GetTimeStamp();
+    return FClock.Now ? FClock.Now() : Vaqinfo_ns::InfoFormatter().GetTimeStamp();
 }
 
 void TVAQBaseControlRenderer::SleepMs(int64_t ms) {
-    if (clock_.Sleep)
-        clock_.Sleep(ms);
+    if (FClock.Sleep)
+        FClock.Sleep(ms);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void TVAQBaseControlRenderer::Init() {
-    nextFrameTime_.store(Now());
-    if (!canvas_) {
-        frameInterval_ = RenderProcessorCount() < 2 ? kSlowFrameIntervalMs : kFrameIntervalMs;
-        layers_[0] = std::make_unique<TPaintBufferInfo>(0);
-        layers_[1] = std::make_unique<TPaintBufferInfo>(1);
-        canvas_ = Vaqpaint_ns::CreateCanvas();
-        if (threaded_) {
-            renderEvent_ = std::make_unique<Platform::TEvent>(false, false);
-            window_ = AllocateHWnd([this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WndProc(w, m, wp, lp); });
-            thread_ = std::make_unique<TVAQBaseControlThread>(this);
-            thread_->SetEndNotice(window_, kRestartMessage);
-            thread_->Start();
+    FNextFrameTime.store(Now());
+    if (!FCanvas) {
+        FFrameInterval = RenderProcessorCount() < 2 ? kSlowFrameIntervalMs : kFrameIntervalMs;
+        FLayers[0] = std::make_unique<TPaintBufferInfo>(0);
+        FLayers[1] = std::make_unique<TPaintBufferInfo>(1);
+        FCanvas = Vaqpaint_ns::CreateCanvas();
+        if (FThreaded) {
+            FRenderEvent = std::make_unique<Platform::TEvent>(false, false);
+            FWindow = AllocateHWnd([this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WndProc(w, m, wp, lp); });
+            FThread = std::make_unique<TVAQBaseControlThread>(this);
+            FThread->SetEndNotice(FWindow, kRestartMessage);
+            FThread->Start();
         }
     }
-    if (control_)
-        control_->RendererInit(true, this);
+    if (FControl)
+        FControl->RendererInit(true, this);
 }
 
 LRESULT TVAQBaseControlRenderer::WndProc(HWND, UINT msg, WPARAM, LPARAM) {
@@ -119,92 +119,92 @@ void TVAQBaseControlRenderer::RestartRenderer() {
 }
 
 void TVAQBaseControlRenderer::Done() {
-    if (threaded_) {
-        if (thread_)
-            thread_->SetEndNotice(0, 0);
+    if (FThreaded) {
+        if (FThread)
+            FThread->SetEndNotice(0, 0);
         StopPainter();
-        thread_.reset();
-        renderEvent_.reset();
-        if (window_) {
+        FThread.reset();
+        FRenderEvent.reset();
+        if (FWindow) {
             // A notice still queued for the window goes with it.
-            DeallocateHWnd(window_);
-            window_ = 0;
+            DeallocateHWnd(FWindow);
+            FWindow = 0;
         }
     }
-    canvas_.reset();
-    std::lock_guard<std::mutex> g(lock_);
-    layers_[0].reset();
-    layers_[1].reset();
+    FCanvas.reset();
+    std::lock_guard<std::mutex> g(FLock);
+    FLayers[0].reset();
+    FLayers[1].reset();
 }
 
 UnicodeString TVAQBaseControlRenderer::GetName() {
-    return control_ ? control_->GetName() : UnicodeString();
+    return FControl ? FControl->GetName() : UnicodeString();
 }
 
 Platform::TWaitResult TVAQBaseControlRenderer::WaitForRenderEvent() {
-    return renderEvent_ ? renderEvent_->WaitFor(-1) : Platform::TWaitResult::Timeout;
+    return FRenderEvent ? FRenderEvent->WaitFor(-1) : Platform::TWaitResult::Timeout;
 }
 
 void TVAQBaseControlRenderer::SetRenderEvent() {
-    validLayers_.store(0);
-    if (!threaded_) {
+    FValidLayers.store(0);
+    if (!FThreaded) {
         DoRender();
         return;
     }
-    if (!thread_)
+    if (!FThread)
         Init();
     VAQLog(0x406, u"SetRenderEvent");
-    renderEvent_->SetEvent();
+    FRenderEvent->SetEvent();
 }
 
 void TVAQBaseControlRenderer::StopPainter() {
-    if (!threaded_ || !thread_)
+    if (!FThreaded || !FThread)
         return;
     VAQLog(0x405, u"%s FControl(%p) Renderer(%p) Thread(%p) stopping", u"TVAQBaseControlRenderer::StopPainter",
-           control_, this, thread_.get());
-    thread_->Terminate();
-    renderEvent_->SetEvent();
-    thread_->WaitFor();
-    VAQLog(0x405, u"%s FControl(%p) Renderer(%p) Thread(%p) stopped", u"TVAQBaseControlRenderer::StopPainter", control_,
-           this, thread_.get());
+           FControl, this, FThread.get());
+    FThread->Terminate();
+    FRenderEvent->SetEvent();
+    FThread->WaitFor();
+    VAQLog(0x405, u"%s FControl(%p) Renderer(%p) Thread(%p) stopped", u"TVAQBaseControlRenderer::StopPainter", FControl,
+           this, FThread.get());
 }
 
 void TVAQBaseControlRenderer::SetFlags(uint32_t mask, bool on) {
-    uint32_t old = flags_.load();
-    while (!flags_.compare_exchange_weak(old, (old & ~mask) | (on ? mask : 0))) {
+    uint32_t old = FFlags.load();
+    while (!FFlags.compare_exchange_weak(old, (old & ~mask) | (on ? mask : 0))) {
     }
 }
 
 TPaintBufferInfo* TVAQBaseControlRenderer::GetPaintBuffer() {
-    return Layer(drawLayer_.load());
+    return Layer(FDrawLayer.load());
 }
 
 void TVAQBaseControlRenderer::DoRender() {
     // A request made while this renderer draws on the same thread (unthreaded) runs once after the frame.
-    if (inFrame_) {
-        again_ = true;
+    if (FInFrame) {
+        FAgain = true;
         return;
     }
-    inFrame_ = true;
+    FInFrame = true;
     do {
-        again_ = false;
+        FAgain = false;
         try {
             RenderFrame();
         } catch (...) {
-            if (canvas_ && canvas_->Active())
-                canvas_->End();
+            if (FCanvas && FCanvas->Active())
+                FCanvas->End();
             const UnicodeString text = ExceptionMessageText(std::current_exception());
             VAQLog(0x401, u"TVAQBaseControlRenderer::DoRender : %s", text);
             if (Platform::IsMainThread())
                 Vaqinfo_ns::InfoFormatter().DisplayMessage(0xA0000000, text, u"O");
-            if (thread_) {
+            if (FThread) {
                 // The thread's end notice restarts the renderer on the GUI thread.
-                thread_->Terminate();
-                again_ = false;
+                FThread->Terminate();
+                FAgain = false;
             }
         }
-    } while (again_ && !threaded_);
-    inFrame_ = false;
+    } while (FAgain && !FThreaded);
+    FInFrame = false;
 }
 
 void TVAQBaseControlRenderer::RenderFrame() {
@@ -216,8 +216,8 @@ void TVAQBaseControlRenderer::RenderFrame() {
     prof.AddMark(u"PreparePaint()");
     const bool ok = BeforePaint();
     prof.AddMark(u"SuccessBefore = BeforePaint()");
-    if (ok && control_) {
-        control_->Render(this);
+    if (ok && FControl) {
+        FControl->Render(this);
         prof.AddMark(u"FControl->Render(this)");
         AfterPaint();
         prof.AddMark(u"AfterPaint()");
@@ -226,14 +226,14 @@ void TVAQBaseControlRenderer::RenderFrame() {
 
 void TVAQBaseControlRenderer::LimitFPS() {
     const int64_t now = Now();
-    const int64_t wait = std::min<int64_t>(nextFrameTime_.load() - now, frameInterval_);
+    const int64_t wait = std::min<int64_t>(FNextFrameTime.load() - now, FFrameInterval);
     int64_t start = now;
     if (wait > 0) {
         SleepMs(wait);
         start = now + wait;
     }
     // Counted from the frame's start after the wait, so that frames keep one interval apart.
-    nextFrameTime_.store(start + frameInterval_);
+    FNextFrameTime.store(start + FFrameInterval);
 }
 
 std::unique_ptr<Platform::TBitmap> TVAQBaseControlRenderer::DoInitPaintBuffer(TPaintBufferInfo& layer, int32_t width,
@@ -247,23 +247,23 @@ std::unique_ptr<Platform::TBitmap> TVAQBaseControlRenderer::DoInitPaintBuffer(TP
 }
 
 bool TVAQBaseControlRenderer::BeforePaint() {
-    VAQLog(0x405, u"%s FControl(%p)", u"TVAQBaseControlRenderer::BeforePaint", control_);
-    const int32_t index = drawLayer_.load();
+    VAQLog(0x405, u"%s FControl(%p)", u"TVAQBaseControlRenderer::BeforePaint", FControl);
+    const int32_t index = FDrawLayer.load();
     TPaintBufferInfo* layer = Layer(index);
-    if (!layer || !control_ || !canvas_)
+    if (!layer || !FControl || !FCanvas)
         return false;
     int32_t width = layer->Width();
     int32_t height = layer->Height();
-    control_->GetControlSize(width, height);
+    FControl->GetControlSize(width, height);
     if (layer->Bitmap) {
         if (width != layer->Width() || height != layer->Height()) {
             VAQLog(0x406, u"%s FControl(%p) AdjustCtrlSize W/H(%d/%d) => W/H(%d/%d)",
-                   u"TVAQBaseControlRenderer::BeforePaint", control_, layer->Width(), layer->Height(), width, height);
+                   u"TVAQBaseControlRenderer::BeforePaint", FControl, layer->Width(), layer->Height(), width, height);
             layer->Bitmap.reset();
-            control_->SetControlSize(width, height);
+            FControl->SetControlSize(width, height);
         }
     } else {
-        control_->SetControlSize(width, height);
+        FControl->SetControlSize(width, height);
     }
     bool made = false;
     if (!layer->Bitmap) {
@@ -280,40 +280,40 @@ bool TVAQBaseControlRenderer::BeforePaint() {
             return false;
         }
         VAQLog(0x405, u"BeforePaint - created new buffer layer(%i)", index);
-        validLayers_.fetch_and(~(1u << index));
+        FValidLayers.fetch_and(~(1u << index));
         made = true;
     }
-    canvas_->Begin(*layer->Bitmap);
+    FCanvas->Begin(*layer->Bitmap);
     if (made || !LayerValid(index)) {
         ResetBufferLayer();
-        validLayers_.fetch_or(1u << index);
+        FValidLayers.fetch_or(1u << index);
     }
-    control_->BeforeRender();
+    FControl->BeforeRender();
     return true;
 }
 
 void TVAQBaseControlRenderer::AfterPaint() {
-    if (canvas_ && canvas_->Active())
-        canvas_->End();
+    if (FCanvas && FCanvas->Active())
+        FCanvas->End();
     SwapBuffers();
-    if (control_)
-        control_->RenderFinished();
+    if (FControl)
+        FControl->RenderFinished();
 }
 
 void TVAQBaseControlRenderer::SwapBuffers() {
-    std::lock_guard<std::mutex> g(lock_);
-    const int32_t old = drawLayer_.load();
+    std::lock_guard<std::mutex> g(FLock);
+    const int32_t old = FDrawLayer.load();
     const int32_t now = old ^ 1;
-    drawLayer_.exchange(now);
-    VAQLog(0x405, u"%s FControl(%p) BufferSwapped(%d -> %d)", u"TVAQBaseControlRenderer::SwapBuffers", control_, old,
+    FDrawLayer.exchange(now);
+    VAQLog(0x405, u"%s FControl(%p) BufferSwapped(%d -> %d)", u"TVAQBaseControlRenderer::SwapBuffers", FControl, old,
            now);
 }
 
 void TVAQBaseControlRenderer::Show(const TLayerCopy& copy, const Platform::TRect* rect) {
-    if (!thread_)
+    if (!FThread)
         Init();
-    std::lock_guard<std::mutex> g(lock_);
-    const int32_t draw = drawLayer_.load();
+    std::lock_guard<std::mutex> g(FLock);
+    const int32_t draw = FDrawLayer.load();
     const int32_t paint = draw ^ 1;
     TPaintBufferInfo* layer = Layer(paint);
     if (!layer || !layer->Bitmap) {

@@ -39,17 +39,17 @@ public:
 
     // Where the end notice goes when the thread ends on its own (a failed frame); 0: nowhere.
     void SetEndNotice(HWND wnd, UINT msg) {
-        noticeMsg_.store(msg);
-        noticeWnd_.store(wnd);
+        FNoticeMsg.store(msg);
+        FNoticeWnd.store(wnd);
     }
 
 protected:
     void Execute() override;
 
 private:
-    TVAQBaseControlRenderer* renderer_;
-    std::atomic<HWND> noticeWnd_{0};
-    std::atomic<UINT> noticeMsg_{0};
+    TVAQBaseControlRenderer* FRenderer;
+    std::atomic<HWND> FNoticeWnd{0};
+    std::atomic<UINT> FNoticeMsg{0};
 };
 
 // Draws a control's frames into two layers of bitmaps, on a render thread of its own when threaded,
@@ -71,13 +71,13 @@ public:
     void SetRenderEvent() override;
     void Show(const TLayerCopy& copy, const Platform::TRect* rect) override;
     void DoRender() override;
-    Vaqpaint_ns::IVAQCanvas* GetCanvas() override { return canvas_.get(); }
+    Vaqpaint_ns::IVAQCanvas* GetCanvas() override { return FCanvas.get(); }
     Vaqpaint_ns::TPaintBufferInfo* GetPaintBuffer() override;
-    int32_t GetDrawLayer() override { return drawLayer_.load(); }
+    int32_t GetDrawLayer() override { return FDrawLayer.load(); }
     void StopPainter() override;
     void SetFlags(uint32_t mask, bool on) override;
-    void ClearFlags() override { flags_.store(0); }
-    bool HasFlags(uint32_t mask) override { return (flags_.load() & mask) != 0; }
+    void ClearFlags() override { FFlags.store(0); }
+    bool HasFlags(uint32_t mask) override { return (FFlags.load() & mask) != 0; }
     std::unique_ptr<Platform::TBitmap> DoInitPaintBuffer(Vaqpaint_ns::TPaintBufferInfo& layer, int32_t width,
                                                          int32_t height) override;
     void PreparePaint() override {}
@@ -90,20 +90,20 @@ public:
     // The end notice of a render thread that ended on its own: a new thread (GUI thread).
     void RestartRenderer();
 
-    bool Threaded() const { return threaded_; }
-    int32_t FrameInterval() const { return frameInterval_; }
-    bool HasRenderThread() const { return thread_ != nullptr; }
-    IVAQBaseControl* Control() const { return control_; }
+    bool Threaded() const { return FThreaded; }
+    int32_t FrameInterval() const { return FFrameInterval; }
+    bool HasRenderThread() const { return FThread != nullptr; }
+    IVAQBaseControl* Control() const { return FControl; }
     // Takes effect at once; set it before the first frame.
     void SetClock(TRenderClock clock);
 
 protected:
-    Vaqpaint_ns::TPaintBufferInfo* Layer(int32_t index) { return layers_[index & 1].get(); }
+    Vaqpaint_ns::TPaintBufferInfo* Layer(int32_t index) { return FLayers[index & 1].get(); }
     void SwapBuffers();
     // Runs the frame steps; the exceptions are handled by DoRender.
     void RenderFrame();
     // The layer ready to be drawn after the base BeforePaint; null when it has no bitmap.
-    bool LayerValid(int32_t index) const { return (validLayers_.load() & (1u << index)) != 0; }
+    bool LayerValid(int32_t index) const { return (FValidLayers.load() & (1u << index)) != 0; }
 
 private:
     void LimitFPS();
@@ -111,23 +111,23 @@ private:
     void SleepMs(int64_t ms);
     LRESULT WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    std::mutex lock_; // SwapBuffers, Show
-    IVAQBaseControl* const control_;
-    std::atomic<int64_t> nextFrameTime_{0};
-    std::unique_ptr<TVAQBaseControlThread> thread_;
-    std::unique_ptr<Platform::TEvent> renderEvent_;
-    std::unique_ptr<Vaqpaint_ns::TPaintBufferInfo> layers_[2];
-    std::unique_ptr<Vaqpaint_ns::IVAQCanvas> canvas_;
-    std::atomic<int32_t> drawLayer_{0};
-    std::atomic<uint32_t> validLayers_{0};
-    const bool threaded_;
-    int32_t frameInterval_ = kFrameIntervalMs;
-    std::atomic<uint32_t> flags_{0};
-    HWND window_ = 0; // receives the render thread's end notice
-    TRenderClock clock_;
+    std::mutex FLock; // SwapBuffers, Show
+    IVAQBaseControl* const FControl;
+    std::atomic<int64_t> FNextFrameTime{0};
+    std::unique_ptr<TVAQBaseControlThread> FThread;
+    std::unique_ptr<Platform::TEvent> FRenderEvent;
+    std::unique_ptr<Vaqpaint_ns::TPaintBufferInfo> FLayers[2];
+    std::unique_ptr<Vaqpaint_ns::IVAQCanvas> FCanvas;
+    std::atomic<int32_t> FDrawLayer{0};
+    std::atomic<uint32_t> FValidLayers{0};
+    const bool FThreaded;
+    int32_t FFrameInterval = kFrameIntervalMs;
+    std::atomic<uint32_t> FFlags{0};
+    HWND FWindow = 0; // receives the render thread's end notice
+    TRenderClock FClock;
     // Unthreaded: a frame is being drawn on this renderer, and a request came meanwhile.
-    bool inFrame_ = false;
-    bool again_ = false;
+    bool FInFrame = false;
+    bool FAgain = false;
 };
 
 } // namespace Basecontrol

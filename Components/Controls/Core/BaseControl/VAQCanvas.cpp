@@ -39,55 +39,55 @@ Platform::ARGB ColorToPixel(TColor colour) {
 }
 
 void TVAQBitmapCanvas::Begin(Platform::TBitmap& target) {
-    target_ = &target;
+    FTarget = &target;
     target.Canvas().RemoveClip();
 }
 
 void TVAQBitmapCanvas::End() {
-    if (target_)
-        target_->Canvas().RemoveClip();
-    target_ = nullptr;
+    if (FTarget)
+        FTarget->Canvas().RemoveClip();
+    FTarget = nullptr;
 }
 
 void TVAQBitmapCanvas::SetPen(TColor colour, int32_t) {
-    pen_ = ColorToPixel(colour);
+    FPen = ColorToPixel(colour);
 }
 
 void TVAQBitmapCanvas::SetBrush(TColor colour, bool clear) {
-    brush_ = ColorToPixel(colour);
-    brushClear_ = clear;
+    FBrush = ColorToPixel(colour);
+    FBrushClear = clear;
 }
 
 void TVAQBitmapCanvas::Fill(const TRect& rect, Platform::ARGB colour) {
-    if (target_ && !rect.IsEmpty())
-        target_->Canvas().FillRect(rect, colour);
+    if (FTarget && !rect.IsEmpty())
+        FTarget->Canvas().FillRect(rect, colour);
 }
 
 void TVAQBitmapCanvas::FillRect(const TRect& rect) {
-    if (!brushClear_)
-        Fill(rect, brush_);
+    if (!FBrushClear)
+        Fill(rect, FBrush);
 }
 
 void TVAQBitmapCanvas::Rectangle(const TRect& r) {
     FillRect(r);
-    Fill({r.left, r.top, r.right, r.top + 1}, pen_);
-    Fill({r.left, r.bottom - 1, r.right, r.bottom}, pen_);
-    Fill({r.left, r.top, r.left + 1, r.bottom}, pen_);
-    Fill({r.right - 1, r.top, r.right, r.bottom}, pen_);
+    Fill({r.left, r.top, r.right, r.top + 1}, FPen);
+    Fill({r.left, r.bottom - 1, r.right, r.bottom}, FPen);
+    Fill({r.left, r.top, r.left + 1, r.bottom}, FPen);
+    Fill({r.right - 1, r.top, r.right, r.bottom}, FPen);
 }
 
 void TVAQBitmapCanvas::Line(const TPoint& from, const TPoint& to) {
-    if (!target_)
+    if (!FTarget)
         return;
     // Bresenham; the end point is left out, as the platform's LineTo does.
     int32_t x = from.x, y = from.y;
     const int32_t dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
     const int32_t sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
     int32_t err = dx + dy;
-    Platform::TCanvas& c = target_->Canvas();
+    Platform::TCanvas& c = FTarget->Canvas();
     while (x != to.x || y != to.y) {
-        if (x >= 0 && y >= 0 && x < target_->Width() && y < target_->Height())
-            c.SetPixel(x, y, pen_);
+        if (x >= 0 && y >= 0 && x < FTarget->Width() && y < FTarget->Height())
+            c.SetPixel(x, y, FPen);
         const int32_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -106,13 +106,13 @@ void TVAQBitmapCanvas::Polygon(const std::vector<TPoint>& points) {
 }
 
 void TVAQBitmapCanvas::SetClipRect(const TRect& clip) {
-    if (target_)
-        target_->Canvas().SetClipRect(clip);
+    if (FTarget)
+        FTarget->Canvas().SetClipRect(clip);
 }
 
 void TVAQBitmapCanvas::RemoveClip() {
-    if (target_)
-        target_->Canvas().RemoveClip();
+    if (FTarget)
+        FTarget->Canvas().RemoveClip();
 }
 
 void TVAQBitmapCanvas::DrawCheckBox(const TRect& rect, bool checked, bool enabled) {

@@ -64,7 +64,7 @@ class TVAQBitmapCanvas : public IVAQCanvas {
 public:
     void Begin(Platform::TBitmap& target) override;
     void End() override;
-    bool Active() const override { return target_ != nullptr; }
+    bool Active() const override { return FTarget != nullptr; }
     void SetPen(TColor colour, int32_t width) override;
     void SetBrush(TColor colour, bool clear = false) override;
     void SetFont(const UnicodeString&, int32_t, bool, bool, TColor) override {}
@@ -83,10 +83,10 @@ public:
 private:
     void Fill(const TRect& rect, Platform::ARGB colour);
 
-    Platform::TBitmap* target_ = nullptr;
-    Platform::ARGB pen_ = 0xFF000000;
-    Platform::ARGB brush_ = 0xFFFFFFFF;
-    bool brushClear_ = false;
+    Platform::TBitmap* FTarget = nullptr;
+    Platform::ARGB FPen = 0xFF000000;
+    Platform::ARGB FBrush = 0xFFFFFFFF;
+    bool FBrushClear = false;
 };
 
 // The ARGB pixel of a platform colour (opaque).

@@ -7,20 +7,20 @@
 namespace Vaqtimer_ns {
 
 void THRTimerEvent::SetEvent() {
-    std::lock_guard<std::mutex> g(clock_.lock_);
-    set_ = true;
-    clock_.cond_.notify_all();
+    std::lock_guard<std::mutex> g(FClock.FLock);
+    FSet = true;
+    FClock.FCond.notify_all();
 }
 
 void THRTimerEvent::ResetEvent() {
-    std::lock_guard<std::mutex> g(clock_.lock_);
-    set_ = false;
-    clock_.cond_.notify_all();
+    std::lock_guard<std::mutex> g(FClock.FLock);
+    FSet = false;
+    FClock.FCond.notify_all();
 }
 
 bool THRTimerEvent::IsSet() {
-    std::lock_guard<std::mutex> g(clock_.lock_);
-    return set_;
+    std::lock_guard<std::mutex> g(FClock.FLock);
+    return FSet;
 }
 
 uint64_t THRTimerClock::NowLocked() {
@@ -30,39 +30,39 @@ uint64_t THRTimerClock::NowLocked() {
 }
 
 uint64_t THRTimerClock::NowMs() {
-    std::lock_guard<std::mutex> g(lock_);
+    std::lock_guard<std::mutex> g(FLock);
     return NowLocked();
 }
 
 bool THRTimerClock::Ready(const TWaiter& waiter) {
     for (const THRTimerEvent* e : waiter.events)
-        if (e->set_)
+        if (e->FSet)
             return true;
     return waiter.limited && NowLocked() >= waiter.deadline;
 }
 
 void THRTimerClock::Block(std::unique_lock<std::mutex>& lock, const TWaiter& waiter) {
     if (!waiter.limited) {
-        cond_.wait(lock);
+        FCond.wait(lock);
         return;
     }
     const uint64_t now = NowLocked();
     if (now < waiter.deadline)
-        cond_.wait_for(lock, std::chrono::milliseconds(waiter.deadline - now));
+        FCond.wait_for(lock, std::chrono::milliseconds(waiter.deadline - now));
 }
 
 int THRTimerClock::WaitAny(std::initializer_list<THRTimerEvent*> events, int64_t timeoutMs) {
-    std::unique_lock<std::mutex> lock(lock_);
+    std::unique_lock<std::mutex> lock(FLock);
     const TWaiter waiter{events, NowLocked() + static_cast<uint64_t>(std::max<int64_t>(timeoutMs, 0)), timeoutMs >= 0};
-    waiters_.push_back(&waiter);
-    cond_.notify_all();
+    FWaiters.push_back(&waiter);
+    FCond.notify_all();
     int result = -1;
     for (;;) {
         int index = 0;
         for (THRTimerEvent* e : events) {
-            if (e->set_) {
-                if (!e->manual_)
-                    e->set_ = false;
+            if (e->FSet) {
+                if (!e->FManual)
+                    e->FSet = false;
                 result = index;
                 break;
             }
@@ -72,35 +72,35 @@ int THRTimerClock::WaitAny(std::initializer_list<THRTimerEvent*> events, int64_t
             break;
         Block(lock, waiter);
     }
-    waiters_.erase(std::find(waiters_.begin(), waiters_.end(), &waiter));
-    cond_.notify_all();
+    FWaiters.erase(std::find(FWaiters.begin(), FWaiters.end(), &waiter));
+    FCond.notify_all();
     return result;
 }
 
 void THRTimerFakeClock::Block(std::unique_lock<std::mutex>& lock, const TWaiter&) {
-    cond_.wait(lock);
+    FCond.wait(lock);
 }
 
 bool THRTimerFakeClock::Quiet() {
-    if (waiters_.empty())
+    if (FWaiters.empty())
         return false;
-    for (const TWaiter* w : waiters_)
+    for (const TWaiter* w : FWaiters)
         if (Ready(*w))
             return false;
     return true;
 }
 
 void THRTimerFakeClock::Settle() {
-    std::unique_lock<std::mutex> lock(lock_);
-    cond_.wait(lock, [this] { return Quiet(); });
+    std::unique_lock<std::mutex> lock(FLock);
+    FCond.wait(lock, [this] { return Quiet(); });
 }
 
 void THRTimerFakeClock::Advance(uint64_t ms) {
-    std::unique_lock<std::mutex> lock(lock_);
-    cond_.wait(lock, [this] { return Quiet(); });
-    now_ += ms;
-    cond_.notify_all();
-    cond_.wait(lock, [this] { return Quiet(); });
+    std::unique_lock<std::mutex> lock(FLock);
+    FCond.wait(lock, [this] { return Quiet(); });
+    FNow += ms;
+    FCond.notify_all();
+    FCond.wait(lock, [this] { return Quiet(); });
 }
 
 } // namespace Vaqtimer_ns

@@ -16,7 +16,7 @@ class THRTimerClock;
 class THRTimerEvent {
 public:
     THRTimerEvent(THRTimerClock& clock, bool manualReset, bool initialState)
-        : clock_(clock), manual_(manualReset), set_(initialState) {}
+        : FClock(clock), FManual(manualReset), FSet(initialState) {}
     THRTimerEvent(const THRTimerEvent&) = delete;
     THRTimerEvent& operator=(const THRTimerEvent&) = delete;
 
@@ -26,9 +26,9 @@ public:
 
 private:
     friend class THRTimerClock;
-    THRTimerClock& clock_;
-    const bool manual_;
-    bool set_;
+    THRTimerClock& FClock;
+    const bool FManual;
+    bool FSet;
 };
 
 // The steady clock in milliseconds; waits end at the first set event or the time-out.
@@ -51,9 +51,9 @@ protected:
     virtual void Block(std::unique_lock<std::mutex>& lock, const TWaiter& waiter);
     bool Ready(const TWaiter& waiter);
 
-    std::mutex lock_;
-    std::condition_variable cond_;
-    std::vector<const TWaiter*> waiters_;
+    std::mutex FLock;
+    std::condition_variable FCond;
+    std::vector<const TWaiter*> FWaiters;
 
 private:
     friend class THRTimerEvent;
@@ -68,12 +68,12 @@ public:
     void Settle();
 
 protected:
-    uint64_t NowLocked() override { return now_; }
+    uint64_t NowLocked() override { return FNow; }
     void Block(std::unique_lock<std::mutex>& lock, const TWaiter& waiter) override;
 
 private:
     bool Quiet();
-    uint64_t now_ = 0;
+    uint64_t FNow = 0;
 };
 
 } // namespace Vaqtimer_ns

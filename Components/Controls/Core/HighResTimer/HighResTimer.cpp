@@ -19,13 +19,13 @@ uint32_t Low32(const void* p) {
 // Clears the running flag however the handler ends.
 class TWorkingGuard {
 public:
-    explicit TWorkingGuard(std::atomic<bool>& flag) : flag_(flag) {}
-    ~TWorkingGuard() { flag_.store(false); }
+    explicit TWorkingGuard(std::atomic<bool>& flag) : FFlag(flag) {}
+    ~TWorkingGuard() { FFlag.store(false); }
     TWorkingGuard(const TWorkingGuard&) = delete;
     TWorkingGuard& operator=(const TWorkingGuard&) = delete;
 
 private:
-    std::atomic<bool>& flag_;
+    std::atomic<bool>& FFlag;
 };
 
 } // namespace
@@ -33,12 +33,12 @@ private:
 // ---- Timer ----
 
 THighResTimer::THighResTimer(TGetNameEvent onGetName, std::shared_ptr<THRTimerClock> clock)
-    : onGetName_(std::move(onGetName)),
-      clock_(clock ? std::move(clock) : std::make_shared<THRTimerClock>()),
-      stateEvent_(*clock_, true, false),
-      answerEvent_(*clock_, true, false) {
-    window_ = ::AllocateHWnd([this](HWND, UINT msg, WPARAM w, LPARAM l) { return WndProc(msg, w, l); });
-    VAQLog(0x8005, u"THighResTimer::Init allocated new window handle(0x%08X)", static_cast<uint32_t>(window_));
+    : FOnGetName(std::move(onGetName)),
+      FClock(clock ? std::move(clock) : std::make_shared<THRTimerClock>()),
+      FStateEvent(*FClock, true, false),
+      FAnswerEvent(*FClock, true, false) {
+    FWindow = ::AllocateHWnd([this](HWND, UINT msg, WPARAM w, LPARAM l) { return WndProc(msg, w, l); });
+    VAQLog(0x8005, u"THighResTimer::Init allocated new window handle(0x%08X)", static_cast<uint32_t>(FWindow));
     StartThread();
 }
 
@@ -47,7 +47,7 @@ THighResTimer::~THighResTimer() {
     SetEnabled(false);
     StopThread();
     VAQLog(0x205, u"%s Event handle closed", Name);
-    ::DeallocateHWnd(window_);
+    ::DeallocateHWnd(FWindow);
 }
 
 const Platform::TPublishedClass& THighResTimer::GetPublishedClass() const {
@@ -74,33 +74,33 @@ const Platform::TPublishedClass& THighResTimer::GetPublishedClass() const {
 }
 
 void THighResTimer::StartThread() {
-    thread_ = std::make_unique<THighResTimerThread>(*this, synced_);
-    thread_->Start();
+    FThread = std::make_unique<THighResTimerThread>(*this, FSynced);
+    FThread->Start();
 }
 
 void THighResTimer::StopThread() {
-    if (!thread_)
+    if (!FThread)
         return;
-    thread_->Terminate();
-    VAQLog(0x205, u"%s Thread 0x%08x termination signaled", Name, thread_->ThreadID());
-    stateEvent_.SetEvent();
+    FThread->Terminate();
+    VAQLog(0x205, u"%s Thread 0x%08x termination signaled", Name, FThread->ThreadID());
+    FStateEvent.SetEvent();
     VAQLog(0x205, u"%s Thread event set. Waiting for end of thread", Name);
-    thread_.reset();
+    FThread.reset();
     VAQLog(0x205, u"%s Killed thread", Name);
 }
 
 void THighResTimer::SetInterval(uint32_t ms) {
-    if (interval_.exchange(ms) != ms)
-        stateEvent_.SetEvent();
+    if (FInterval.exchange(ms) != ms)
+        FStateEvent.SetEvent();
 }
 
 void THighResTimer::SetEnabled(bool enabled) {
-    if (enabled_.load() == enabled)
+    if (FEnabled.load() == enabled)
         return;
-    enabled_.store(enabled);
-    answerEvent_.ResetEvent();
-    stateEvent_.SetEvent();
-    if (clock_->WaitAny({&answerEvent_}, HRTimerAnswerWaitMs) < 0)
+    FEnabled.store(enabled);
+    FAnswerEvent.ResetEvent();
+    FStateEvent.SetEvent();
+    if (FClock->WaitAny({&FAnswerEvent}, HRTimerAnswerWaitMs) < 0)
         VAQLog(0x202, u"Timeout on wait for response to state change; %s: State is now %d", Name,
                static_cast<int32_t>(enabled));
     else
@@ -108,40 +108,40 @@ void THighResTimer::SetEnabled(bool enabled) {
 }
 
 void THighResTimer::SetSynced(bool synced) {
-    if (synced == synced_)
+    if (synced == FSynced)
         return;
     StopThread();
-    synced_ = synced;
+    FSynced = synced;
     StartThread();
 }
 
 void THighResTimer::SetOnTimer(TTimerEvent handler) {
-    std::lock_guard<std::mutex> g(handlerLock_);
-    onTimer_ = std::move(handler);
+    std::lock_guard<std::mutex> g(FHandlerLock);
+    FOnTimer = std::move(handler);
 }
 
 uint64_t THighResTimer::ReleasedTicks() const {
-    return thread_ ? thread_->ReleasedTicks() : 0;
+    return FThread ? FThread->ReleasedTicks() : 0;
 }
 
 void THighResTimer::DoTimer() {
-    if (!enabled_.load())
+    if (!FEnabled.load())
         return;
     TTimerEvent handler;
     {
-        std::lock_guard<std::mutex> g(handlerLock_);
-        handler = onTimer_;
+        std::lock_guard<std::mutex> g(FHandlerLock);
+        handler = FOnTimer;
     }
-    if (!handler || working_.exchange(true))
+    if (!handler || FWorking.exchange(true))
         return;
-    TWorkingGuard guard(working_);
+    TWorkingGuard guard(FWorking);
     handler(this);
 }
 
 LRESULT THighResTimer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == VAQ_WM_HRTIMER_TICK) {
-        if (thread_)
-            thread_->Release();
+        if (FThread)
+            FThread->Release();
         Vaqinfo_ns::TVAQExceptionStruct("HighResTimer", "THighResTimer::WndProc", 138, "DoTimer()").Call([&] {
             DoTimer();
         });
@@ -164,25 +164,25 @@ LRESULT THighResTimer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---- Thread ----
 
 THighResTimerThread::THighResTimerThread(THighResTimer& timer, bool synced)
-    : timer_(timer), clock_(*timer.clock_), released_(*timer.clock_, false, true), synced_(synced) {}
+    : FTimer(timer), FClock(*timer.FClock), FReleased(*timer.FClock, false, true), FSynced(synced) {}
 
 THighResTimerThread::~THighResTimerThread() {
     TerminateAndWait();
 }
 
 UnicodeString THighResTimerThread::NameText(const char16_t* fallback) const {
-    return timer_.onGetName_ ? timer_.onGetName_() : UnicodeString(fallback);
+    return FTimer.FOnGetName ? FTimer.FOnGetName() : UnicodeString(fallback);
 }
 
 void THighResTimerThread::HandOver() {
-    if (synced_) {
-        Vaqutil_ns::PostMessageChecked(timer_.window_, VAQ_WM_HRTIMER_TICK, 0, 0, u"THighResTimerThread::Execute");
+    if (FSynced) {
+        Vaqutil_ns::PostMessageChecked(FTimer.FWindow, VAQ_WM_HRTIMER_TICK, 0, 0, u"THighResTimerThread::Execute");
         return;
     }
-    released_.SetEvent();
+    FReleased.SetEvent();
     try {
         Vaqinfo_ns::TVAQExceptionStruct("HighResTimerThread", "THighResTimerThread::DoTimer", 132, "HRT->DoTimer()")
-            .Call([&] { timer_.DoTimer(); });
+            .Call([&] { FTimer.DoTimer(); });
     } catch (...) {
         // Reported by the guard; the loop goes on.
     }
@@ -191,26 +191,26 @@ void THighResTimerThread::HandOver() {
 void THighResTimerThread::Execute() {
     Platform::SetCurrentThreadName(NameText(u"VAQ_HRTIMER").ToUtf8());
     VAQLog(0x8004, u"THighResTimerThread::Execute - %s(0x%08X) wnd-handle(0x%08x) -> enter loop ...", NameText(u"this"),
-           ThreadID(), static_cast<uint32_t>(timer_.window_));
+           ThreadID(), static_cast<uint32_t>(FTimer.FWindow));
     uint16_t timeouts = 0;
     while (!Terminated()) {
-        const int64_t wait = timer_.enabled_.load() ? static_cast<int64_t>(timer_.interval_.load()) : -1;
-        const int result = clock_.WaitAny({&timer_.stateEvent_}, wait);
+        const int64_t wait = FTimer.FEnabled.load() ? static_cast<int64_t>(FTimer.FInterval.load()) : -1;
+        const int result = FClock.WaitAny({&FTimer.FStateEvent}, wait);
         if (Terminated())
             break;
         if (result < 0) {
-            const uint64_t start = clock_.NowMs();
-            const int release = clock_.WaitAny({&released_, &timer_.stateEvent_}, HRTimerReleaseWaitMs);
+            const uint64_t start = FClock.NowMs();
+            const int release = FClock.WaitAny({&FReleased, &FTimer.FStateEvent}, HRTimerReleaseWaitMs);
             if (release == 0) {
-                const uint64_t count = ++releasedCount_;
+                const uint64_t count = ++FReleasedCount;
                 timeouts = 0;
-                const uint64_t waited = clock_.NowMs() - start;
-                if (waited > timer_.interval_.load())
+                const uint64_t waited = FClock.NowMs() - start;
+                if (waited > FTimer.FInterval.load())
                     VAQLog(0x8003,
                            u"%s(0x%08X) - Detected notable deferment(%lli ms) of next timer call release, tmr-iv(%u "
                            u"ms) wnd(0x%08x) released-tmrcalls(%lli)!",
                            NameText(u"THighResTimerThread::Execute"), ThreadID(), static_cast<long long>(waited),
-                           timer_.interval_.load(), static_cast<uint32_t>(timer_.window_),
+                           FTimer.FInterval.load(), static_cast<uint32_t>(FTimer.FWindow),
                            static_cast<long long>(count));
                 HandOver();
             } else if (release < 0) {
@@ -221,14 +221,14 @@ void THighResTimerThread::Execute() {
                            u"wnd(0x%08x)!",
                            NameText(u"THighResTimerThread::Execute"), ThreadID(),
                            static_cast<uint32_t>(HRTimerReleaseWaitMs), timeouts,
-                           static_cast<uint32_t>(timer_.window_));
+                           static_cast<uint32_t>(FTimer.FWindow));
             } else {
-                timer_.stateEvent_.ResetEvent();
-                timer_.answerEvent_.SetEvent();
+                FTimer.FStateEvent.ResetEvent();
+                FTimer.FAnswerEvent.SetEvent();
             }
         } else {
-            timer_.stateEvent_.ResetEvent();
-            timer_.answerEvent_.SetEvent();
+            FTimer.FStateEvent.ResetEvent();
+            FTimer.FAnswerEvent.SetEvent();
         }
     }
 }

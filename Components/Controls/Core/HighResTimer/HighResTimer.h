@@ -37,18 +37,18 @@ public:
     THighResTimer(const THighResTimer&) = delete;
     THighResTimer& operator=(const THighResTimer&) = delete;
 
-    uint32_t GetInterval() const { return interval_.load(); }
+    uint32_t GetInterval() const { return FInterval.load(); }
     // A new interval restarts the current wait.
     void SetInterval(uint32_t ms);
-    bool GetEnabled() const { return enabled_.load(); }
+    bool GetEnabled() const { return FEnabled.load(); }
     // Waits up to 1000 ms for the thread's answer; the new state stands either way.
     void SetEnabled(bool enabled);
-    bool GetSynced() const { return synced_; }
+    bool GetSynced() const { return FSynced; }
     // Replaces the thread.
     void SetSynced(bool synced);
-    bool Working() const { return working_.load(); }
+    bool Working() const { return FWorking.load(); }
     void SetOnTimer(TTimerEvent handler);
-    HWND Window() const { return window_; }
+    HWND Window() const { return FWindow; }
     uint64_t ReleasedTicks() const;
 
     // The tick: runs OnTimer when enabled and not already running.
@@ -62,18 +62,18 @@ private:
     void StopThread();
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
-    TGetNameEvent onGetName_;
-    std::shared_ptr<THRTimerClock> clock_;
-    std::atomic<uint32_t> interval_{1000};
-    std::atomic<bool> enabled_{false};
-    std::atomic<bool> working_{false};
-    bool synced_ = true;
-    std::mutex handlerLock_;
-    TTimerEvent onTimer_;
-    THRTimerEvent stateEvent_;
-    THRTimerEvent answerEvent_;
-    HWND window_ = 0;
-    std::unique_ptr<THighResTimerThread> thread_;
+    TGetNameEvent FOnGetName;
+    std::shared_ptr<THRTimerClock> FClock;
+    std::atomic<uint32_t> FInterval{1000};
+    std::atomic<bool> FEnabled{false};
+    std::atomic<bool> FWorking{false};
+    bool FSynced = true;
+    std::mutex FHandlerLock;
+    TTimerEvent FOnTimer;
+    THRTimerEvent FStateEvent;
+    THRTimerEvent FAnswerEvent;
+    HWND FWindow = 0;
+    std::unique_ptr<THighResTimerThread> FThread;
 };
 
 class THighResTimerThread : public Platform::TThread {
@@ -82,8 +82,8 @@ public:
     ~THighResTimerThread() override;
 
     // Lets the next tick go: the previous one was taken.
-    void Release() { released_.SetEvent(); }
-    uint64_t ReleasedTicks() const { return releasedCount_.load(); }
+    void Release() { FReleased.SetEvent(); }
+    uint64_t ReleasedTicks() const { return FReleasedCount.load(); }
 
 protected:
     void Execute() override;
@@ -92,11 +92,11 @@ private:
     UnicodeString NameText(const char16_t* fallback) const;
     void HandOver();
 
-    THighResTimer& timer_;
-    THRTimerClock& clock_;
-    THRTimerEvent released_;
-    const bool synced_;
-    std::atomic<uint64_t> releasedCount_{0};
+    THighResTimer& FTimer;
+    THRTimerClock& FClock;
+    THRTimerEvent FReleased;
+    const bool FSynced;
+    std::atomic<uint64_t> FReleasedCount{0};
 };
 
 } // namespace Vaqtimer_ns

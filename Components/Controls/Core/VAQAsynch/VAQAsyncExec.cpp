@@ -76,10 +76,10 @@ void ApplyThreadPriority(int32_t index, const std::string& threadName) {
 }
 
 void TVAQAsyncExecThread::Execute() {
-    Platform::SetCurrentThreadName(name_);
-    ApplyThreadPriority(priority_, name_);
+    Platform::SetCurrentThreadName(FName);
+    ApplyThreadPriority(FPriority, FName);
     Vaqinfo_ns::TVAQExceptionStruct guard("VAQAsync", "TVAQAsyncExecThread::Execute", 94, "FAE->ExecLoop()");
-    guard.Call([this] { executor_->ExecLoop(); });
+    guard.Call([this] { FExecutor->ExecLoop(); });
 }
 
 IVAQAsyncExec* GetDummyExecutor() {
@@ -87,7 +87,7 @@ IVAQAsyncExec* GetDummyExecutor() {
     return &dummy;
 }
 
-TVAQAsynchExecBase::TVAQAsynchExecBase(const UnicodeString& name) : name_(name) {}
+TVAQAsynchExecBase::TVAQAsynchExecBase(const UnicodeString& name) : FName(name) {}
 
 TVAQAsynchExecBase::~TVAQAsynchExecBase() {
     Done();
@@ -96,127 +96,127 @@ TVAQAsynchExecBase::~TVAQAsynchExecBase() {
 }
 
 int32_t TVAQAsynchExecBase::GetPriority() {
-    IVAQAsyncTask* task = task_.load();
+    IVAQAsyncTask* task = FTask.load();
     return task ? task->GetPriority() : 0;
 }
 
 std::string TVAQAsynchExecBase::GetThreadName() {
-    UnicodeString text = name_;
-    std::lock_guard<std::mutex> g(taskNameLock_);
-    if (task_.load() != nullptr)
-        text += Platform::Format(u"-T(%s)", taskName_);
+    UnicodeString text = FName;
+    std::lock_guard<std::mutex> g(FTaskNameLock);
+    if (FTask.load() != nullptr)
+        text += Platform::Format(u"-T(%s)", FTaskName);
     return text.ToUtf8();
 }
 
 bool TVAQAsynchExecBase::Init() {
-    if (initialised_.load() != 0)
+    if (FInitialised.load() != 0)
         return true;
-    loopEvent_ = std::make_unique<Platform::TEvent>(false, false);
+    FLoopEvent = std::make_unique<Platform::TEvent>(false, false);
     // Set before the worker starts: its loop runs while the executor is initialised.
     int32_t expected = 0;
-    initialised_.compare_exchange_strong(expected, 1);
+    FInitialised.compare_exchange_strong(expected, 1);
     StartThread();
     return true;
 }
 
 void TVAQAsynchExecBase::StartThread() {
-    if (worker_)
+    if (FWorker)
         return;
     // Name and priority are read here, on the caller's thread, before the worker runs.
-    worker_ = std::make_unique<TVAQAsyncExecThread>(this, GetThreadName(), GetPriority());
-    worker_->Start();
+    FWorker = std::make_unique<TVAQAsyncExecThread>(this, GetThreadName(), GetPriority());
+    FWorker->Start();
 }
 
 void TVAQAsynchExecBase::SetTask(IVAQAsyncTask* task) {
-    if (initialised_.load() != 0)
+    if (FInitialised.load() != 0)
         Cancel();
     {
-        std::lock_guard<std::recursive_mutex> g(lock_);
-        task_.store(task);
+        std::lock_guard<std::recursive_mutex> g(FLock);
+        FTask.store(task);
     }
     {
         const UnicodeString name = task != nullptr ? task->GetName() : UnicodeString();
-        std::lock_guard<std::mutex> g(taskNameLock_);
-        taskName_ = name;
+        std::lock_guard<std::mutex> g(FTaskNameLock);
+        FTaskName = name;
     }
     Init();
 }
 
 void TVAQAsynchExecBase::Trigger() {
-    if (initialised_.load() == 0 || !Cancel())
+    if (FInitialised.load() == 0 || !Cancel())
         return;
-    std::lock_guard<std::recursive_mutex> g(lock_);
-    if (IVAQAsyncTask* task = task_.load())
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    if (IVAQAsyncTask* task = FTask.load())
         task->Prepare();
     int32_t expected = 1;
-    cancelled_.compare_exchange_strong(expected, 0);
+    FCancelled.compare_exchange_strong(expected, 0);
     VAQLog(kCodeExecTrace, u"Task %S set event", GetThreadName());
-    loopEvent_->SetEvent();
+    FLoopEvent->SetEvent();
 }
 
 bool TVAQAsynchExecBase::Cancel() {
-    if (initialised_.load() == 0)
+    if (FInitialised.load() == 0)
         return false;
     int32_t expected = 0;
-    const bool wasRunning = cancelled_.compare_exchange_strong(expected, 1);
+    const bool wasRunning = FCancelled.compare_exchange_strong(expected, 1);
     // The due time is cleared after the flag is set, so that a task waiting for either sees both.
-    if (IVAQAsyncTask* task = task_.load())
+    if (IVAQAsyncTask* task = FTask.load())
         task->ClearDueTime();
     if (wasRunning) {
         // Under the lock: after a run in progress has finished.
-        std::lock_guard<std::recursive_mutex> g(lock_);
+        std::lock_guard<std::recursive_mutex> g(FLock);
         ResetOnCancel();
     }
     return true;
 }
 
 void TVAQAsynchExecBase::ResetOnCancel() {
-    if (pendingResults_.load() == 0) {
+    if (FPendingResults.load() == 0) {
         VAQLog(kCodeExecTrace, u"Task %S reset on cancel, without taskcancel", GetThreadName());
     } else {
         VAQLog(kCodeExecTrace, u"Task %S processing reset on cancel ...", GetThreadName());
-        pendingResults_.store(0);
+        FPendingResults.store(0);
         Platform::RemoveQueuedCalls(this);
         VAQLog(kCodeExecTrace, u"Task %S processing reset on cancel finished", GetThreadName());
     }
-    if (IVAQAsyncTask* task = task_.load())
+    if (IVAQAsyncTask* task = FTask.load())
         task->ResetOnCancel();
 }
 
 bool TVAQAsynchExecBase::Done() {
-    if (initialised_.load() == 0 || !Cancel())
+    if (FInitialised.load() == 0 || !Cancel())
         return false;
     int32_t expected = 1;
-    initialised_.compare_exchange_strong(expected, 0);
-    if (worker_) {
-        worker_->Terminate();
-        loopEvent_->SetEvent();
-        worker_->WaitFor();
-        worker_.reset();
+    FInitialised.compare_exchange_strong(expected, 0);
+    if (FWorker) {
+        FWorker->Terminate();
+        FLoopEvent->SetEvent();
+        FWorker->WaitFor();
+        FWorker.reset();
     }
-    loopEvent_.reset();
-    task_.store(nullptr);
+    FLoopEvent.reset();
+    FTask.store(nullptr);
     // Whatever the pending count says: no queued result or message may reach a task that is gone.
     Platform::RemoveQueuedCalls(this);
     return false;
 }
 
 void TVAQAsynchExecBase::ExecLoop() {
-    while (initialised_.load() != 0) {
-        loopEvent_->WaitFor(-1);
-        if (initialised_.load() == 0)
+    while (FInitialised.load() != 0) {
+        FLoopEvent->WaitFor(-1);
+        if (FInitialised.load() == 0)
             break;
         VAQLog(kCodeExecTrace, u"Task %S got event", GetThreadName());
         if (IsCancelled())
             continue;
         try {
-            std::lock_guard<std::recursive_mutex> g(lock_);
-            loopEvent_->ResetEvent();
-            IVAQAsyncTask* task = task_.load();
+            std::lock_guard<std::recursive_mutex> g(FLock);
+            FLoopEvent->ResetEvent();
+            IVAQAsyncTask* task = FTask.load();
             if (!IsCancelled() && task) {
-                pendingResults_.fetch_add(1);
+                FPendingResults.fetch_add(1);
                 VAQLog(kCodeExecTrace, u"Task %S running...", GetThreadName());
-                startTime_.store(AsyncNowUs());
+                FStartTime.store(AsyncNowUs());
                 task->Execute();
                 VAQLog(kCodeExecTrace, u"Task %S finished", GetThreadName());
                 if (!IsCancelled()) {
@@ -227,7 +227,7 @@ void TVAQAsynchExecBase::ExecLoop() {
             }
         } catch (...) {
             // No result of a failed run is handed over.
-            pendingResults_.store(0);
+            FPendingResults.store(0);
             const std::exception_ptr error = std::current_exception();
             UnicodeString shown;
             try {
@@ -247,32 +247,32 @@ void TVAQAsynchExecBase::ExecLoop() {
 }
 
 void TVAQAsynchExecBase::ProcessResult() {
-    std::lock_guard<std::recursive_mutex> g(lock_);
-    if (pendingResults_.load() <= 0)
+    std::lock_guard<std::recursive_mutex> g(FLock);
+    if (FPendingResults.load() <= 0)
         return;
-    IVAQAsyncTask* task = task_.load();
+    IVAQAsyncTask* task = FTask.load();
     if (!task)
         return;
     task->ClearDueTime();
     if (IsCancelled())
         return;
-    pendingResults_.store(0);
+    FPendingResults.store(0);
     VAQLog(kCodeExecTrace, u"Task %S processing result...", GetThreadName());
     task->ProcessResult();
     VAQLog(kCodeExecTrace, u"Task %S processing result finished", GetThreadName());
 }
 
 bool TVAQAsynchExecBase::WaitResult(int64_t ms) {
-    if (initialised_.load() == 0)
+    if (FInitialised.load() == 0)
         return false;
     if (IsCancelled())
         return true;
     const int64_t start = AsyncNowMs();
     for (;;) {
         const bool limitPassed = ms >= 0 && AsyncNowMs() - start >= ms;
-        std::unique_lock<std::recursive_mutex> g(lock_, std::try_to_lock);
+        std::unique_lock<std::recursive_mutex> g(FLock, std::try_to_lock);
         if (g.owns_lock()) {
-            if (pendingResults_.load() > 0) {
+            if (FPendingResults.load() > 0) {
                 Platform::RemoveQueuedCalls(this);
                 ProcessResult();
                 return true;
@@ -289,15 +289,15 @@ bool TVAQAsynchExecBase::WaitResult(int64_t ms) {
 
 bool TVAQAsynchExecBase::Release() {
     int32_t expected = 1;
-    if (!inUse_.compare_exchange_strong(expected, 0))
+    if (!FInUse.compare_exchange_strong(expected, 0))
         return false;
-    task_.store(nullptr);
+    FTask.store(nullptr);
     return true;
 }
 
 bool TVAQAsynchExecBase::Acquire() {
     int32_t expected = 0;
-    return inUse_.compare_exchange_strong(expected, 1);
+    return FInUse.compare_exchange_strong(expected, 1);
 }
 
 } // namespace Vaqasync_ns

@@ -16,16 +16,16 @@ class TVAQAsynchExecBase;
 class TVAQAsyncExecThread : public Platform::TThread {
 public:
     TVAQAsyncExecThread(TVAQAsynchExecBase* executor, std::string name, int32_t priority)
-        : executor_(executor), name_(std::move(name)), priority_(priority) {}
+        : FExecutor(executor), FName(std::move(name)), FPriority(priority) {}
     ~TVAQAsyncExecThread() override { TerminateAndWait(); }
 
 protected:
     void Execute() override;
 
 private:
-    TVAQAsynchExecBase* executor_;
-    std::string name_;
-    int32_t priority_;
+    TVAQAsynchExecBase* FExecutor;
+    std::string FName;
+    int32_t FPriority;
 };
 
 // The scheduling of the calling thread for a task's priority index: 0 background (idle class),
@@ -42,11 +42,11 @@ public:
     TVAQAsynchExecBase(const TVAQAsynchExecBase&) = delete;
     TVAQAsynchExecBase& operator=(const TVAQAsynchExecBase&) = delete;
 
-    bool IsCancelled() override { return cancelled_.load() != 0; }
-    bool IsInitialized() override { return initialised_.load() != 0; }
+    bool IsCancelled() override { return FCancelled.load() != 0; }
+    bool IsInitialized() override { return FInitialised.load() != 0; }
     int32_t GetPriority() override;
-    int64_t GetStartTime() override { return startTime_.load(); }
-    IVAQAsyncTask* GetTask() override { return task_.load(); }
+    int64_t GetStartTime() override { return FStartTime.load(); }
+    IVAQAsyncTask* GetTask() override { return FTask.load(); }
 
     virtual void ExecLoop();
     virtual void StartThread();
@@ -60,31 +60,31 @@ public:
 
     bool Release() override;
     bool Acquire() override;
-    bool IsFree() override { return inUse_.load() == 0; }
+    bool IsFree() override { return FInUse.load() == 0; }
 
     // The executor's name and "-T(<task name>)" while it has a task.
     std::string GetThreadName();
-    const UnicodeString& Name() const { return name_; }
+    const UnicodeString& Name() const { return FName; }
 
 private:
     // Main thread (queued), or the waiter in WaitResult: hands the pending result to the task.
     void ProcessResult();
     void ResetOnCancel();
 
-    std::unique_ptr<TVAQAsyncExecThread> worker_;
-    std::atomic<int32_t> initialised_{0};
-    std::atomic<int32_t> cancelled_{1};
-    std::atomic<int32_t> pendingResults_{0};
-    std::unique_ptr<Platform::TEvent> loopEvent_;
-    std::recursive_mutex lock_;
-    const UnicodeString name_;
-    std::atomic<IVAQAsyncTask*> task_{nullptr};
+    std::unique_ptr<TVAQAsyncExecThread> FWorker;
+    std::atomic<int32_t> FInitialised{0};
+    std::atomic<int32_t> FCancelled{1};
+    std::atomic<int32_t> FPendingResults{0};
+    std::unique_ptr<Platform::TEvent> FLoopEvent;
+    std::recursive_mutex FLock;
+    const UnicodeString FName;
+    std::atomic<IVAQAsyncTask*> FTask{nullptr};
     // The task's name, taken when the task is set: the worker's log lines never call into a task
     // that may be going away on another thread. Its own lock, never held while waiting.
-    std::mutex taskNameLock_;
-    UnicodeString taskName_;
-    std::atomic<int32_t> inUse_{0};
-    std::atomic<int64_t> startTime_{0};
+    std::mutex FTaskNameLock;
+    UnicodeString FTaskName;
+    std::atomic<int32_t> FInUse{0};
+    std::atomic<int64_t> FStartTime{0};
 };
 
 // The executor of synchronous starts: never cancelled, does nothing.

@@ -22,11 +22,11 @@ TVAQTask_AsynchServiceBaseCycle::TVAQTask_AsynchServiceBaseCycle()
     : TVAQAsyncTaskBase(1, nullptr, u"ASYNC_SVC_CYCLE") {}
 
 void TVAQTask_AsynchServiceBaseCycle::Prepare() {
-    cycleService_.store(dynamic_cast<TVAQAsynchServiceBase*>(GetService()));
+    FCycleService.store(dynamic_cast<TVAQAsynchServiceBase*>(GetService()));
 }
 
 void TVAQTask_AsynchServiceBaseCycle::Wake() {
-    wake_.SetEvent();
+    FWake.SetEvent();
 }
 
 void TVAQTask_AsynchServiceBaseCycle::ClearDueTime() {
@@ -35,30 +35,30 @@ void TVAQTask_AsynchServiceBaseCycle::ClearDueTime() {
 }
 
 void TVAQTask_AsynchServiceBaseCycle::Execute() {
-    TVAQAsynchServiceBase* const service = cycleService_.load();
+    TVAQAsynchServiceBase* const service = FCycleService.load();
     if (!service)
         return;
     while (!IsCancelled()) {
-        const int64_t due = service->nextDue_.load();
-        if (due != 0 && !service->cycleQueued_.load()) {
+        const int64_t due = service->FNextDue.load();
+        if (due != 0 && !service->FCycleQueued.load()) {
             const int64_t now = AsyncNowMs();
             if (now >= due) {
-                service->cycleQueued_.store(true);
+                service->FCycleQueued.store(true);
                 Platform::QueueToMainThread([service] { service->Cycle(); }, service);
                 continue;
             }
-            wake_.WaitFor(std::min(due - now, kCycleRecheckMs));
+            FWake.WaitFor(std::min(due - now, kCycleRecheckMs));
             continue;
         }
         // Nothing due, or a Cycle call is queued: wait for a new due time, a Cycle or a cancel.
-        wake_.WaitFor(-1);
+        FWake.WaitFor(-1);
     }
 }
 
 bool TVAQTask_AsynchServiceBaseCycle::ProcessResult() {
-    if (TVAQAsynchServiceBase* service = cycleService_.load()) {
+    if (TVAQAsynchServiceBase* service = FCycleService.load()) {
         Platform::RemoveQueuedCalls(service);
-        service->cycleQueued_.store(false);
+        service->FCycleQueued.store(false);
     }
     return true;
 }
@@ -69,14 +69,14 @@ void TVAQTask_AsynchServiceBaseCycle::ResetOnCancel() {
 
 // ---- service ----
 
-TVAQAsynchServiceBase::TVAQAsynchServiceBase() : data_(std::make_unique<TVAQAsynchServiceBaseData>()) {}
+TVAQAsynchServiceBase::TVAQAsynchServiceBase() : FData(std::make_unique<TVAQAsynchServiceBaseData>()) {}
 
 TVAQAsynchServiceBase::~TVAQAsynchServiceBase() {
-    data_->cycleTask.Detach();
+    FData->cycleTask.Detach();
     std::vector<std::unique_ptr<TVAQAsynchExecBase>> executors;
     {
-        std::lock_guard<std::mutex> g(listLock_);
-        executors.swap(executors_);
+        std::lock_guard<std::mutex> g(FListLock);
+        executors.swap(FExecutors);
     }
     for (auto& executor : executors) {
         try {
@@ -86,24 +86,24 @@ TVAQAsynchServiceBase::~TVAQAsynchServiceBase() {
         }
     }
     Platform::RemoveQueuedCalls(this);
-    data_.reset();
+    FData.reset();
 }
 
 TVAQAsynchExecBase* TVAQAsynchServiceBase::NewExecutor() {
-    std::lock_guard<std::mutex> g(listLock_);
-    executors_.push_back(
-        std::make_unique<TVAQAsynchExecBase>(Platform::Format(u"RODUROV%u", static_cast<unsigned>(executors_.size()))));
-    return executors_.back().get();
+    std::lock_guard<std::mutex> g(FListLock);
+    FExecutors.push_back(
+        std::make_unique<TVAQAsynchExecBase>(Platform::Format(u"RODUROV%u", static_cast<unsigned>(FExecutors.size()))));
+    return FExecutors.back().get();
 }
 
 size_t TVAQAsynchServiceBase::ExecutorCount() {
-    std::lock_guard<std::mutex> g(listLock_);
-    return executors_.size();
+    std::lock_guard<std::mutex> g(FListLock);
+    return FExecutors.size();
 }
 
 TVAQAsynchExecBase* TVAQAsynchServiceBase::Executor(size_t index) {
-    std::lock_guard<std::mutex> g(listLock_);
-    return index < executors_.size() ? executors_[index].get() : nullptr;
+    std::lock_guard<std::mutex> g(FListLock);
+    return index < FExecutors.size() ? FExecutors[index].get() : nullptr;
 }
 
 IVAQAsyncExec* TVAQAsynchServiceBase::GetExecutor(int32_t kind) {
@@ -111,8 +111,8 @@ IVAQAsyncExec* TVAQAsynchServiceBase::GetExecutor(int32_t kind) {
         return nullptr;
     TVAQAsynchExecBase* found = nullptr;
     {
-        std::lock_guard<std::mutex> g(listLock_);
-        for (auto& executor : executors_)
+        std::lock_guard<std::mutex> g(FListLock);
+        for (auto& executor : FExecutors)
             if (executor->IsFree()) {
                 found = executor.get();
                 break;
@@ -128,8 +128,8 @@ IVAQAsyncExec* TVAQAsynchServiceBase::GetExecutor(int32_t kind) {
 void TVAQAsynchServiceBase::ReleaseExecutor(IVAQAsyncExec* executor) {
     TVAQAsynchExecBase* mine = nullptr;
     {
-        std::lock_guard<std::mutex> g(listLock_);
-        for (auto& e : executors_)
+        std::lock_guard<std::mutex> g(FListLock);
+        for (auto& e : FExecutors)
             if (e.get() == executor)
                 mine = e.get();
     }
@@ -141,9 +141,9 @@ void TVAQAsynchServiceBase::ReleaseExecutor(IVAQAsyncExec* executor) {
         return;
     bool otherInUse = false;
     {
-        std::lock_guard<std::mutex> g(listLock_);
-        for (auto& e : executors_)
-            if (e.get() != data_->cycleExecutor && !e->IsFree())
+        std::lock_guard<std::mutex> g(FListLock);
+        for (auto& e : FExecutors)
+            if (e.get() != FData->cycleExecutor && !e->IsFree())
                 otherInUse = true;
     }
     if (!otherInUse)
@@ -159,32 +159,32 @@ void TVAQAsynchServiceBase::Reserve(int32_t kind, int32_t count) {
 }
 
 void TVAQAsynchServiceBase::EnsureCycle() {
-    TVAQTask_AsynchServiceBaseCycle& cycle = data_->cycleTask;
-    if (!data_->starting && !cycle.GetExecutor()) {
-        data_->starting = true;
+    TVAQTask_AsynchServiceBaseCycle& cycle = FData->cycleTask;
+    if (!FData->starting && !cycle.GetExecutor()) {
+        FData->starting = true;
         cycle.SetService(this);
-        data_->cycleExecutor = cycle.GetExecutor();
-        data_->starting = false;
+        FData->cycleExecutor = cycle.GetExecutor();
+        FData->starting = false;
     }
     if (cycle.GetExecutor() && cycle.IsCancelled())
         cycle.Start(false);
 }
 
 void TVAQAsynchServiceBase::StopCycle() {
-    if (data_->cycleTask.GetExecutor())
-        data_->cycleTask.Cancel();
+    if (FData->cycleTask.GetExecutor())
+        FData->cycleTask.Cancel();
 }
 
 bool TVAQAsynchServiceBase::CycleRunning() {
-    return data_->cycleTask.GetExecutor() && !data_->cycleTask.IsCancelled();
+    return FData->cycleTask.GetExecutor() && !FData->cycleTask.IsCancelled();
 }
 
 void TVAQAsynchServiceBase::DueTimeChanged() {
     int64_t next = 0;
     {
-        std::lock_guard<std::mutex> g(listLock_);
-        for (auto& e : executors_) {
-            if (e.get() == data_->cycleExecutor || e->IsFree())
+        std::lock_guard<std::mutex> g(FListLock);
+        for (auto& e : FExecutors) {
+            if (e.get() == FData->cycleExecutor || e->IsFree())
                 continue;
             if (IVAQAsyncTask* task = e->GetTask()) {
                 const int64_t due = task->GetDueTime();
@@ -193,18 +193,18 @@ void TVAQAsynchServiceBase::DueTimeChanged() {
             }
         }
     }
-    nextDue_.store(next);
-    data_->cycleTask.Wake();
+    FNextDue.store(next);
+    FData->cycleTask.Wake();
 }
 
 void TVAQAsynchServiceBase::Cycle() {
-    cycleQueued_.store(false);
+    FCycleQueued.store(false);
     const int64_t now = AsyncNowMs();
     std::vector<TVAQAsynchExecBase*> due;
     {
-        std::lock_guard<std::mutex> g(listLock_);
-        for (auto& e : executors_) {
-            if (e.get() == data_->cycleExecutor)
+        std::lock_guard<std::mutex> g(FListLock);
+        for (auto& e : FExecutors) {
+            if (e.get() == FData->cycleExecutor)
                 continue;
             IVAQAsyncTask* task = e->GetTask();
             if (!task)

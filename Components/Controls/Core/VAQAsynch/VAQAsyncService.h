@@ -31,8 +31,8 @@ public:
 
 private:
     friend class TVAQAsynchServiceBase;
-    std::atomic<TVAQAsynchServiceBase*> cycleService_{nullptr};
-    Platform::TEvent wake_{false, false};
+    std::atomic<TVAQAsynchServiceBase*> FCycleService{nullptr};
+    Platform::TEvent FWake{false, false};
 };
 
 struct TVAQAsynchServiceBaseData {
@@ -64,17 +64,17 @@ public:
     TVAQAsynchExecBase* Executor(size_t index);
     bool CycleRunning();
     // The earliest due time of the lent executors' tasks (0: none), as the cycle sees it.
-    int64_t NextDue() const { return nextDue_.load(); }
+    int64_t NextDue() const { return FNextDue.load(); }
 
 private:
     friend class TVAQTask_AsynchServiceBaseCycle;
     TVAQAsynchExecBase* NewExecutor();
 
-    std::mutex listLock_; // the list; its executors are used on the main thread only
-    std::vector<std::unique_ptr<TVAQAsynchExecBase>> executors_;
-    std::unique_ptr<TVAQAsynchServiceBaseData> data_;
-    std::atomic<int64_t> nextDue_{0};
-    std::atomic<bool> cycleQueued_{false};
+    std::mutex FListLock; // the list; its executors are used on the main thread only
+    std::vector<std::unique_ptr<TVAQAsynchExecBase>> FExecutors;
+    std::unique_ptr<TVAQAsynchServiceBaseData> FData;
+    std::atomic<int64_t> FNextDue{0};
+    std::atomic<bool> FCycleQueued{false};
 };
 
 } // namespace Vaqasync_ns

@@ -6,7 +6,7 @@
 namespace Vaqasync_ns {
 
 TVAQAsyncTaskBase::TVAQAsyncTaskBase(int32_t kind, IVAQAsyncService* service, const UnicodeString& name)
-    : name_(name), kind_(kind) {
+    : FName(name), FKind(kind) {
     if (kind != 0 && service)
         SetService(service);
 }
@@ -16,66 +16,66 @@ TVAQAsyncTaskBase::~TVAQAsyncTaskBase() {
 }
 
 void TVAQAsyncTaskBase::Borrow() {
-    executor_ = service_->GetExecutor(kind_);
-    if (executor_)
-        executor_->SetTask(this);
+    FExecutor = FService->GetExecutor(FKind);
+    if (FExecutor)
+        FExecutor->SetTask(this);
 }
 
 void TVAQAsyncTaskBase::SetService(IVAQAsyncService* service) {
-    flags_ = 0;
-    if (service_ && service_ != service && executor_) {
-        service_->ReleaseExecutor(executor_);
-        executor_ = nullptr;
-        service_ = nullptr;
+    FFlags = 0;
+    if (FService && FService != service && FExecutor) {
+        FService->ReleaseExecutor(FExecutor);
+        FExecutor = nullptr;
+        FService = nullptr;
     }
-    service_ = service;
-    if (service_ && kind_ != 0 && !executor_)
+    FService = service;
+    if (FService && FKind != 0 && !FExecutor)
         Borrow();
 }
 
 void TVAQAsyncTaskBase::SetKind(int32_t kind) {
-    const bool changed = kind != kind_;
-    kind_ = kind;
-    if (kind_ == 0 || !service_)
+    const bool changed = kind != FKind;
+    FKind = kind;
+    if (FKind == 0 || !FService)
         return;
-    if (executor_ && changed) {
-        service_->ReleaseExecutor(executor_);
-        executor_ = nullptr;
+    if (FExecutor && changed) {
+        FService->ReleaseExecutor(FExecutor);
+        FExecutor = nullptr;
     }
-    if (!executor_)
+    if (!FExecutor)
         Borrow();
 }
 
 bool TVAQAsyncTaskBase::Start(bool synchronous) {
-    if (updateCount_ == 0 && Attached())
+    if (FUpdateCount == 0 && Attached())
         Cancel();
     if (synchronous) {
-        IVAQAsyncExec* const borrowed = executor_;
-        executor_ = GetDummyExecutor();
+        IVAQAsyncExec* const borrowed = FExecutor;
+        FExecutor = GetDummyExecutor();
         bool result = false;
         try {
             Prepare();
             Execute();
             result = ProcessResult();
         } catch (...) {
-            executor_ = borrowed;
+            FExecutor = borrowed;
             throw;
         }
-        executor_ = borrowed;
+        FExecutor = borrowed;
         return result;
     }
     if (!Attached())
         return false;
-    if (updateCount_ > 0) {
-        flags_ |= 1u;
+    if (FUpdateCount > 0) {
+        FFlags |= 1u;
         return false;
     }
-    if (interval_ == 0) {
-        executor_->Trigger();
+    if (FInterval == 0) {
+        FExecutor->Trigger();
     } else {
-        executor_->Cancel();
-        dueTime_.store(AsyncNowMs() + interval_);
-        service_->DueTimeChanged();
+        FExecutor->Cancel();
+        FDueTime.store(AsyncNowMs() + FInterval);
+        FService->DueTimeChanged();
     }
     return true;
 }
@@ -83,39 +83,39 @@ bool TVAQAsyncTaskBase::Start(bool synchronous) {
 void TVAQAsyncTaskBase::Cancel() {
     if (!Attached())
         return;
-    flags_ &= ~1u;
-    executor_->Cancel();
+    FFlags &= ~1u;
+    FExecutor->Cancel();
 }
 
 void TVAQAsyncTaskBase::Detach() {
     if (Attached())
-        service_->ReleaseExecutor(executor_);
-    executor_ = nullptr;
-    service_ = nullptr;
+        FService->ReleaseExecutor(FExecutor);
+    FExecutor = nullptr;
+    FService = nullptr;
 }
 
 bool TVAQAsyncTaskBase::SetPriority(int32_t index) {
-    return priority_.exchange(index) != index;
+    return FPriority.exchange(index) != index;
 }
 
 bool TVAQAsyncTaskBase::WaitResult(int64_t ms) {
-    return Attached() ? executor_->WaitResult(ms) : false;
+    return Attached() ? FExecutor->WaitResult(ms) : false;
 }
 
 void TVAQAsyncTaskBase::BeginUpdate() {
-    if (++updateCount_ == 1)
+    if (++FUpdateCount == 1)
         Cancel();
 }
 
 void TVAQAsyncTaskBase::EndUpdate() {
-    if (updateCount_ > 0)
-        --updateCount_;
-    if (updateCount_ == 0 && (flags_ & 1u) != 0)
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    if (FUpdateCount == 0 && (FFlags & 1u) != 0)
         Start(false);
 }
 
 bool TVAQAsyncTaskBase::IsCancelled() {
-    return Attached() ? executor_->IsCancelled() : false;
+    return Attached() ? FExecutor->IsCancelled() : false;
 }
 
 } // namespace Vaqasync_ns

@@ -23,43 +23,43 @@ public:
     bool Start(bool synchronous) override;
     void Cancel() override;
     void Detach() override;
-    IVAQAsyncExec* GetExecutor() override { return executor_; }
+    IVAQAsyncExec* GetExecutor() override { return FExecutor; }
     bool SetPriority(int32_t index) override;
     bool WaitResult(int64_t ms) override;
-    void SetInterval(int32_t ms) override { interval_ = ms; }
+    void SetInterval(int32_t ms) override { FInterval = ms; }
 
-    UnicodeString GetName() override { return name_; }
+    UnicodeString GetName() override { return FName; }
     void Execute() override {}
     void Prepare() override {}
     bool ProcessResult() override { return false; }
     void ResetOnCancel() override {}
     void BeginUpdate() override;
     void EndUpdate() override;
-    int32_t GetUpdateCount() override { return updateCount_; }
+    int32_t GetUpdateCount() override { return FUpdateCount; }
     bool IsCancelled() override;
-    int32_t GetPriority() override { return priority_.load(); }
-    int32_t GetInterval() override { return static_cast<int32_t>(interval_); }
-    int64_t GetDueTime() override { return dueTime_.load(); }
-    void ClearDueTime() override { dueTime_.store(0); }
+    int32_t GetPriority() override { return FPriority.load(); }
+    int32_t GetInterval() override { return static_cast<int32_t>(FInterval); }
+    int64_t GetDueTime() override { return FDueTime.load(); }
+    void ClearDueTime() override { FDueTime.store(0); }
 
-    IVAQAsyncService* GetService() const { return service_; }
-    int32_t GetKind() const { return kind_; }
+    IVAQAsyncService* GetService() const { return FService; }
+    int32_t GetKind() const { return FKind; }
 
 protected:
-    bool Attached() const { return executor_ && service_ && kind_ != 0; }
+    bool Attached() const { return FExecutor && FService && FKind != 0; }
 
 private:
     void Borrow();
 
-    const UnicodeString name_;
-    int32_t kind_;
-    std::atomic<int32_t> priority_{0};
-    int64_t interval_ = 0;
-    std::atomic<int64_t> dueTime_{0};
-    int32_t updateCount_ = 0;
-    uint32_t flags_ = 0; // bit 0: a start was asked for while updating
-    IVAQAsyncService* service_ = nullptr;
-    IVAQAsyncExec* executor_ = nullptr;
+    const UnicodeString FName;
+    int32_t FKind;
+    std::atomic<int32_t> FPriority{0};
+    int64_t FInterval = 0;
+    std::atomic<int64_t> FDueTime{0};
+    int32_t FUpdateCount = 0;
+    uint32_t FFlags = 0; // bit 0: a start was asked for while updating
+    IVAQAsyncService* FService = nullptr;
+    IVAQAsyncExec* FExecutor = nullptr;
 };
 
 } // namespace Vaqasync_ns

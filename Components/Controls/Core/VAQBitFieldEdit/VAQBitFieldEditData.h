@@ -99,7 +99,7 @@ public:
     void ToggleBit(int32_t bit);
 
     std::vector<TBitFieldCell> ShownCells();
-    EC_ns::TVAQActionMgr& Actions() { return actions_; }
+    EC_ns::TVAQActionMgr& Actions() { return FActions; }
     int32_t BoxSize();
     int32_t TextOffset();
     int32_t Spacing();
@@ -110,32 +110,32 @@ private:
     bool CalcSizeLocked(int32_t& width, int32_t& height);
     void CellClicked(int32_t bit);
 
-    IVAQBitFieldHost& host_;
-    Vaqutil_ns::TVAQSyncObject lock_;
-    std::map<int32_t, UnicodeString> labels_;
-    uint64_t dataBits_ = 0;
-    int32_t usedBits_ = 0;
-    int32_t columns_ = 1;
-    Platform::TColor color_ = Platform::clBtnFace;
-    Platform::TColor textColor_ = Platform::clWindowText;
-    bool borderVisible_ = false;
-    int32_t margin_ = 3;
-    int32_t spacing_ = 3;
-    int32_t defaultColumnWidth_ = 1;
-    int32_t boxSize_ = 1;
-    int32_t textOffset_ = 5;
-    int32_t updateCount_ = 0;
-    std::map<int32_t, int32_t> columnWidths_;
-    double scale_ = 1.0;
-    bool keepText_ = false;
-    TChangeEvent onChange_;
-    TDrawBitsEvent onDrawBits_;
-    int32_t width_ = 0;
-    int32_t height_ = 0;
-    bool enabled_ = true;
-    UnicodeString fontName_ = u"Tahoma";
-    int32_t fontSize_ = 8;
-    EC_ns::TVAQActionMgr actions_;
+    IVAQBitFieldHost& FHost;
+    Vaqutil_ns::TVAQSyncObject FLock;
+    std::map<int32_t, UnicodeString> FLabels;
+    uint64_t FDataBits = 0;
+    int32_t FUsedBits = 0;
+    int32_t FColumns = 1;
+    Platform::TColor FColor = Platform::clBtnFace;
+    Platform::TColor FTextColor = Platform::clWindowText;
+    bool FBorderVisible = false;
+    int32_t FMargin = 3;
+    int32_t FSpacing = 3;
+    int32_t FDefaultColumnWidth = 1;
+    int32_t FBoxSize = 1;
+    int32_t FTextOffset = 5;
+    int32_t FUpdateCount = 0;
+    std::map<int32_t, int32_t> FColumnWidths;
+    double FScale = 1.0;
+    bool FKeepText = false;
+    TChangeEvent FOnChange;
+    TDrawBitsEvent FOnDrawBits;
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+    bool FEnabled = true;
+    UnicodeString FFontName = u"Tahoma";
+    int32_t FFontSize = 8;
+    EC_ns::TVAQActionMgr FActions;
 };
 
 } // namespace Basecontrol

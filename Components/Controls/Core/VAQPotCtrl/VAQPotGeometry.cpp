@@ -27,71 +27,71 @@ int32_t SaturateToInt32(double value) {
 }
 
 int32_t TVAQPotGeometry::ClampValue(int64_t value) const {
-    if (style_ == dpsNormal) {
-        if (value < min_)
-            value = min_;
-        if (value > max_)
-            value = max_;
+    if (FStyle == dpsNormal) {
+        if (value < FMin)
+            value = FMin;
+        if (value > FMax)
+            value = FMax;
     }
     return SaturateToInt32(value);
 }
 
 void TVAQPotGeometry::SetPositionRaw(int64_t value) {
-    position_ = SaturateToInt32(value);
+    FPosition = SaturateToInt32(value);
 }
 
 bool TVAQPotGeometry::SetPosition(int32_t value) {
     const int32_t v = ClampValue(value);
-    if (v == position_)
+    if (v == FPosition)
         return false;
-    position_ = v;
+    FPosition = v;
     return true;
 }
 
 void TVAQPotGeometry::Recompute() {
-    const int64_t range = std::llabs(static_cast<int64_t>(max_) - min_);
-    range_ = range == 0 ? 1 : range;
-    if (position_ < min_)
-        position_ = min_;
-    if (position_ > max_)
-        position_ = max_;
-    sweep_ = range_ < 5 ? static_cast<int32_t>(range_) * 30 : 270;
-    startAngle_ = static_cast<int32_t>((360 - sweep_) * 0.5);
+    const int64_t range = std::llabs(static_cast<int64_t>(FMax) - FMin);
+    FRange = range == 0 ? 1 : range;
+    if (FPosition < FMin)
+        FPosition = FMin;
+    if (FPosition > FMax)
+        FPosition = FMax;
+    FSweep = FRange < 5 ? static_cast<int32_t>(FRange) * 30 : 270;
+    FStartAngle = static_cast<int32_t>((360 - FSweep) * 0.5);
 }
 
 bool TVAQPotGeometry::SetMin(int32_t value) {
-    if (value == min_)
+    if (value == FMin)
         return false;
-    min_ = value;
+    FMin = value;
     Recompute();
     return true;
 }
 
 bool TVAQPotGeometry::SetMax(int32_t value) {
-    if (value == max_)
+    if (value == FMax)
         return false;
-    max_ = value;
+    FMax = value;
     Recompute();
     return true;
 }
 
 Platform::TPoint TVAQPotGeometry::AngleToPoint(double degrees, double radius) const {
     const double a = degrees * kDegToRad;
-    return {SaturateToInt32(std::sin(-a) * radius + potX_ + 0.5), SaturateToInt32(std::cos(-a) * radius + potY_ + 0.5)};
+    return {SaturateToInt32(std::sin(-a) * radius + FPotX + 0.5), SaturateToInt32(std::cos(-a) * radius + FPotY + 0.5)};
 }
 
 TPotPoint TVAQPotGeometry::ValueToPoint(int64_t value, double radius) const {
     const double degrees =
-        static_cast<double>(value - min_) * (static_cast<double>(sweep_) / static_cast<double>(range_)) + startAngle_;
+        static_cast<double>(value - FMin) * (static_cast<double>(FSweep) / static_cast<double>(FRange)) + FStartAngle;
     return {AngleToPoint(degrees, radius), degrees * kDegToRad};
 }
 
 int32_t TVAQPotGeometry::PointToValue(bool shift, int32_t x, int32_t y) const {
-    const int64_t dx = static_cast<int64_t>(potX_) - x;
-    const int64_t dy = static_cast<int64_t>(potY_) - y;
+    const int64_t dx = static_cast<int64_t>(FPotX) - x;
+    const int64_t dy = static_cast<int64_t>(FPotY) - y;
     const double distance = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-    if (potSize_ > distance)
-        return position_;
+    if (FPotSize > distance)
+        return FPosition;
     int32_t h;
     if (dx != 0 && dy != 0) {
         const int32_t l = static_cast<int32_t>(std::atan(static_cast<double>(dy) / dx) * kRadToDeg);
@@ -102,47 +102,47 @@ int32_t TVAQPotGeometry::PointToValue(bool shift, int32_t x, int32_t y) const {
         h = dx <= 0 ? 270 : 90;
     }
     if (shift)
-        h = h < 90 ? startAngle_ : (h <= 270 ? 180 : 360 - startAngle_);
-    const double v = min_ + (h - startAngle_) * (static_cast<double>(range_) / sweep_) + 0.5;
+        h = h < 90 ? FStartAngle : (h <= 270 ? 180 : 360 - FStartAngle);
+    const double v = FMin + (h - FStartAngle) * (static_cast<double>(FRange) / FSweep) + 0.5;
     return ClampValue(SaturateToInt32(v));
 }
 
 bool TVAQPotGeometry::InScaleSquare(int32_t x, int32_t y) const {
-    const int64_t dx = static_cast<int64_t>(x) - potX_;
-    const int64_t dy = static_cast<int64_t>(y) - potY_;
-    return dx >= -int64_t{scalaSize_} && dx < scalaSize_ && dy >= -int64_t{scalaSize_} && dy < scalaSize_;
+    const int64_t dx = static_cast<int64_t>(x) - FPotX;
+    const int64_t dy = static_cast<int64_t>(y) - FPotY;
+    return dx >= -int64_t{FScalaSize} && dx < FScalaSize && dy >= -int64_t{FScalaSize} && dy < FScalaSize;
 }
 
 void TVAQPotGeometry::Drag(bool shift, int32_t x, int32_t y) {
-    position_ = PointToValue(shift, x, y);
-    if (style_ == dpsPulse) {
+    FPosition = PointToValue(shift, x, y);
+    if (FStyle == dpsPulse) {
         // A scaling below 1 counts as 1.
-        const int64_t scaling = scaling_ < 1 ? 1 : scaling_;
-        difference_ = SaturateToInt32((static_cast<int64_t>(x) - lastX_) / scaling);
-        lastX_ = x;
+        const int64_t scaling = FScaling < 1 ? 1 : FScaling;
+        FDifference = SaturateToInt32((static_cast<int64_t>(x) - FLastX) / scaling);
+        FLastX = x;
     }
 }
 
 void TVAQPotGeometry::Wheel(int32_t notches, bool leftButton) {
     int64_t target;
     if (leftButton) {
-        if (position_ < 0)
-            target = notches < 0 ? min_ : 0;
-        else if (position_ > 0)
-            target = notches < 0 ? 0 : max_;
+        if (FPosition < 0)
+            target = notches < 0 ? FMin : 0;
+        else if (FPosition > 0)
+            target = notches < 0 ? 0 : FMax;
         else
-            target = notches < 0 ? min_ : max_;
+            target = notches < 0 ? FMin : FMax;
     } else {
-        target = static_cast<int64_t>(position_) + notches;
+        target = static_cast<int64_t>(FPosition) + notches;
     }
-    position_ = ClampValue(target);
+    FPosition = ClampValue(target);
 }
 
 TPotKeyResult TVAQPotGeometry::Key(TPotKey key) {
     TPotKeyResult result;
-    const int64_t p = position_;
-    if (style_ == dpsNormal) {
-        const int64_t step = std::max<int64_t>(range_ * 5 / 100, 1);
+    const int64_t p = FPosition;
+    if (FStyle == dpsNormal) {
+        const int64_t step = std::max<int64_t>(FRange * 5 / 100, 1);
         int64_t target = p;
         switch (key) {
         case TPotKey::kpLeft:
@@ -160,10 +160,10 @@ TPotKeyResult TVAQPotGeometry::Key(TPotKey key) {
             target = p - step;
             break;
         case TPotKey::kpHome:
-            target = min_;
+            target = FMin;
             break;
         case TPotKey::kpEnd:
-            target = max_;
+            target = FMax;
             break;
         case TPotKey::kpEnter:
             result.Notify = TPotNotify::pnCommit;
@@ -177,25 +177,25 @@ TPotKeyResult TVAQPotGeometry::Key(TPotKey key) {
     }
     switch (key) {
     case TPotKey::kpPageUp:
-        difference_ = 10;
+        FDifference = 10;
         break;
     case TPotKey::kpPageDown:
-        difference_ = -10;
+        FDifference = -10;
         break;
     case TPotKey::kpLeft:
     case TPotKey::kpDown:
-        difference_ = -1;
+        FDifference = -1;
         break;
     case TPotKey::kpUp:
     case TPotKey::kpRight:
-        difference_ = 1;
+        FDifference = 1;
         break;
     default:
         result.Handled = true;
         result.Notify = TPotNotify::pnChange;
         return result;
     }
-    SetPositionRaw(p + difference_);
+    SetPositionRaw(p + FDifference);
     result.Handled = true;
     result.Notify = TPotNotify::pnChange;
     return result;

@@ -38,27 +38,27 @@ public:
     static constexpr double kDegToRad = 3.14 / 180.0;
     static constexpr double kRadToDeg = 180.0 / 3.14;
 
-    int32_t Position() const { return position_; }
-    int32_t Min() const { return min_; }
-    int32_t Max() const { return max_; }
+    int32_t Position() const { return FPosition; }
+    int32_t Min() const { return FMin; }
+    int32_t Max() const { return FMax; }
     // |Max − Min|, 1 when they are equal; held at the 32-bit limit, while the angles use the full 64-bit range.
-    int32_t Range() const { return SaturateToInt32(range_); }
-    int32_t Sweep() const { return sweep_; }
-    int32_t StartAngle() const { return startAngle_; }
-    int32_t Difference() const { return difference_; }
-    TVAQPotCtrlStyle Style() const { return style_; }
-    int32_t Scaling() const { return scaling_; }
-    int32_t PotX() const { return potX_; }
-    int32_t PotY() const { return potY_; }
-    int32_t PotSize() const { return potSize_; }
-    int32_t ScalaSize() const { return scalaSize_; }
+    int32_t Range() const { return SaturateToInt32(FRange); }
+    int32_t Sweep() const { return FSweep; }
+    int32_t StartAngle() const { return FStartAngle; }
+    int32_t Difference() const { return FDifference; }
+    TVAQPotCtrlStyle Style() const { return FStyle; }
+    int32_t Scaling() const { return FScaling; }
+    int32_t PotX() const { return FPotX; }
+    int32_t PotY() const { return FPotY; }
+    int32_t PotSize() const { return FPotSize; }
+    int32_t ScalaSize() const { return FScalaSize; }
 
-    void SetStyle(TVAQPotCtrlStyle style) { style_ = style; }
-    void SetScaling(int32_t scaling) { scaling_ = scaling; }
-    void SetPotX(int32_t x) { potX_ = x; }
-    void SetPotY(int32_t y) { potY_ = y; }
-    void SetPotSize(int32_t size) { potSize_ = size; }
-    void SetScalaSize(int32_t size) { scalaSize_ = size; }
+    void SetStyle(TVAQPotCtrlStyle style) { FStyle = style; }
+    void SetScaling(int32_t scaling) { FScaling = scaling; }
+    void SetPotX(int32_t x) { FPotX = x; }
+    void SetPotY(int32_t y) { FPotY = y; }
+    void SetPotSize(int32_t size) { FPotSize = size; }
+    void SetScalaSize(int32_t size) { FScalaSize = size; }
 
     // Normal style: the value held within [Min, Max] (raised to Min first, then lowered to Max); pulse: as given.
     // True when the position changed.
@@ -76,7 +76,7 @@ public:
 
     // True inside the square of half-side ScalaSize around the centre (right and bottom edges outside).
     bool InScaleSquare(int32_t x, int32_t y) const;
-    void BeginDrag(int32_t x) { lastX_ = x; }
+    void BeginDrag(int32_t x) { FLastX = x; }
     // One step of a drag to the point.
     void Drag(bool shift, int32_t x, int32_t y);
     // A wheel turn of whole notches (positive: forward); with the left button held, a jump to a landmark.
@@ -87,20 +87,20 @@ private:
     void Recompute();
     void SetPositionRaw(int64_t value);
 
-    int32_t position_ = 0;
-    int32_t min_ = 0;
-    int32_t max_ = 100;
-    int64_t range_ = 100;
-    int32_t sweep_ = 270;
-    int32_t startAngle_ = 45;
-    int32_t difference_ = 0;
-    int32_t lastX_ = 0;
-    int32_t scaling_ = 2;
-    int32_t potX_ = 50;
-    int32_t potY_ = 15;
-    int32_t potSize_ = 10;
-    int32_t scalaSize_ = 15;
-    TVAQPotCtrlStyle style_ = dpsNormal;
+    int32_t FPosition = 0;
+    int32_t FMin = 0;
+    int32_t FMax = 100;
+    int64_t FRange = 100;
+    int32_t FSweep = 270;
+    int32_t FStartAngle = 45;
+    int32_t FDifference = 0;
+    int32_t FLastX = 0;
+    int32_t FScaling = 2;
+    int32_t FPotX = 50;
+    int32_t FPotY = 15;
+    int32_t FPotSize = 10;
+    int32_t FScalaSize = 15;
+    TVAQPotCtrlStyle FStyle = dpsNormal;
 };
 
 } // namespace Vaqpot_ns

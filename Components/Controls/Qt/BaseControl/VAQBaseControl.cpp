@@ -53,7 +53,7 @@ int32_t ClampSize(LPARAM value) {
 } // namespace
 
 TVAQBaseControl::TVAQBaseControl(QWidget* parent) : QWidget(parent) {
-    window_ = AllocateHWnd([this](HWND, UINT msg, WPARAM wp, LPARAM lp) { return WndProc(msg, wp, lp); });
+    FWindow = AllocateHWnd([this](HWND, UINT msg, WPARAM wp, LPARAM lp) { return WndProc(msg, wp, lp); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -61,29 +61,29 @@ TVAQBaseControl::TVAQBaseControl(QWidget* parent) : QWidget(parent) {
 }
 
 TVAQBaseControl::~TVAQBaseControl() {
-    if (renderer_)
-        FreeRenderer(renderer_);
-    DeallocateHWnd(window_);
-    window_ = 0;
+    if (FRenderer)
+        FreeRenderer(FRenderer);
+    DeallocateHWnd(FWindow);
+    FWindow = 0;
 }
 
 void TVAQBaseControl::AfterConstruction() {
-    if (renderer_)
+    if (FRenderer)
         return;
-    renderer_ = CreateRenderer();
-    if (renderer_)
-        renderer_->Init();
+    FRenderer = CreateRenderer();
+    if (FRenderer)
+        FRenderer->Init();
 }
 
 UnicodeString TVAQBaseControl::GetName() {
-    std::lock_guard<std::mutex> g(nameLock_);
-    return name_.empty() ? UnicodeString(u"VAQBASECTRL") : name_;
+    std::lock_guard<std::mutex> g(FNameLock);
+    return FName.empty() ? UnicodeString(u"VAQBASECTRL") : FName;
 }
 
 void TVAQBaseControl::SetName(const UnicodeString& name) {
     {
-        std::lock_guard<std::mutex> g(nameLock_);
-        name_ = name;
+        std::lock_guard<std::mutex> g(FNameLock);
+        FName = name;
     }
     setObjectName(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
 }
@@ -97,39 +97,39 @@ bool TVAQBaseControl::FreeRenderer(IVAQBaseControlRender*& renderer) {
         renderer->Done();
         delete renderer;
     }
-    if (renderer_ == renderer)
-        renderer_ = nullptr;
+    if (FRenderer == renderer)
+        FRenderer = nullptr;
     renderer = nullptr;
     return true;
 }
 
 void TVAQBaseControl::DoRepaint() {
-    if (!showing_.load() || updateCount_ != 0 || !renderer_)
+    if (!FShowing.load() || FUpdateCount != 0 || !FRenderer)
         return;
     VAQLog(kCodeTrace, u"%s FControl(%p)", u"TVAQBaseControl::DoRepaint", this);
-    renderer_->SetRenderEvent();
+    FRenderer->SetRenderEvent();
 }
 
 void TVAQBaseControl::RenderFinished() {
     DoRenderFinished();
-    if (showing_.load())
-        Vaqutil_ns::PostMessageChecked(window_, VAQ_WM_AFTER_PAINT, 0, 0, u"TVAQBaseControl::RenderFinished");
+    if (FShowing.load())
+        Vaqutil_ns::PostMessageChecked(FWindow, VAQ_WM_AFTER_PAINT, 0, 0, u"TVAQBaseControl::RenderFinished");
 }
 
 void TVAQBaseControl::GetControlSize(int32_t& width, int32_t& height) {
-    width = width_.load();
-    height = height_.load();
+    width = FWidth.load();
+    height = FHeight.load();
 }
 
 void TVAQBaseControl::SetControlSize(int32_t width, int32_t height) {
-    if (window_ == 0)
+    if (FWindow == 0)
         return;
     const WPARAM wp = static_cast<WPARAM>(static_cast<intptr_t>(width));
     const LPARAM lp = static_cast<LPARAM>(height);
     if (Platform::IsMainThread())
-        SendMessage(window_, VAQ_WM_SIZE_CHANGE, wp, lp);
+        SendMessage(FWindow, VAQ_WM_SIZE_CHANGE, wp, lp);
     else
-        Vaqutil_ns::PostMessageChecked(window_, VAQ_WM_SIZE_CHANGE, wp, lp, u"TVAQBaseControl::SetControlSize");
+        Vaqutil_ns::PostMessageChecked(FWindow, VAQ_WM_SIZE_CHANGE, wp, lp, u"TVAQBaseControl::SetControlSize");
 }
 
 LRESULT TVAQBaseControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -163,16 +163,16 @@ LRESULT TVAQBaseControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TVAQBaseControl::EndUpdate() {
-    if (updateCount_ > 0)
-        --updateCount_;
-    if (updateCount_ == 0)
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    if (FUpdateCount == 0)
         DoRepaint();
 }
 
 void TVAQBaseControl::TrackMouseLeave() {
     // Qt reports every leave; the flag only says that one is awaited.
-    if (!leaveTracking_)
-        leaveTracking_ = true;
+    if (!FLeaveTracking)
+        FLeaveTracking = true;
 }
 
 bool TVAQBaseControl::MouseLeave() {
@@ -184,8 +184,8 @@ bool TVAQBaseControl::MouseLeave() {
 
 void TVAQBaseControl::ShowPopupMenu(int32_t x, int32_t y) {
     VAQLog(kCodeInput, u"%s At (%d, %d)", u"TVAQBaseControl::ShowPopupMenu", x, y);
-    if (popupMenu_)
-        popupMenu_->popup(QPoint(x, y));
+    if (FPopupMenu)
+        FPopupMenu->popup(QPoint(x, y));
 }
 
 void TVAQBaseControl::DragCanceled() {
@@ -195,24 +195,24 @@ void TVAQBaseControl::DragCanceled() {
 
 void TVAQBaseControl::DoHandleResize() {
     const QRect bounds = geometry();
-    if (bounds != lastBounds_)
+    if (bounds != FLastBounds)
         DoRepaint();
-    lastBounds_ = bounds;
+    FLastBounds = bounds;
 }
 
 void TVAQBaseControl::PublishSize() {
-    width_.store(width());
-    height_.store(height());
+    FWidth.store(width());
+    FHeight.store(height());
 }
 
 void TVAQBaseControl::PublishShowing() {
-    showing_.store(isVisible());
+    FShowing.store(isVisible());
 }
 
 bool TVAQBaseControl::event(QEvent* e) {
     // Keys arrive here first while the control takes the cursor keys: the hook may take a key
     // (clearing it), else the normal handling delivers it once more through keyPressEvent.
-    if (e->type() == QEvent::KeyPress && cursorKeys_) {
+    if (e->type() == QEvent::KeyPress && FCursorKeys) {
         auto* k = static_cast<QKeyEvent*>(e);
         uint16_t key = KeyFromQt(k->key());
         const TShiftState shift = ShiftFromQt(k->modifiers(), Qt::NoButton);
@@ -227,11 +227,11 @@ bool TVAQBaseControl::event(QEvent* e) {
 }
 
 void TVAQBaseControl::paintEvent(QPaintEvent*) {
-    if (!renderer_)
+    if (!FRenderer)
         return;
     VAQLog(kCodeTrace, u"%s FControl(%p)", u"TVAQBaseControl::Paint", this);
     QPainter painter(this);
-    renderer_->Show(
+    FRenderer->Show(
         [&painter](const Platform::TBitmap& layer, const Platform::TRect& rect) {
             const QImage image = Vaqpaint_ns::TVAQQtCanvas::ImageOver(layer);
             painter.drawImage(QPoint(rect.left, rect.top), image,
@@ -267,7 +267,7 @@ void TVAQBaseControl::mousePressEvent(QMouseEvent* e) {
     const TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
     const TMouseButton button = ButtonFromQt(e->button());
     const int32_t x = static_cast<int32_t>(e->position().x()), y = static_cast<int32_t>(e->position().y());
-    pressedInside_ = e->button() == Qt::LeftButton;
+    FPressedInside = e->button() == Qt::LeftButton;
     VAQLog(kCodeInput, u"%s At (%d, %d) Button: %s Keys: %s", u"TVAQBaseControl::MouseDown", x, y,
            MouseButtonText(button), ShiftStateText(shift));
     Guarded("TVAQBaseControl::MouseDown", 456, "DoHandleMouseDown(Button, Shift, X, Y)",
@@ -282,11 +282,11 @@ void TVAQBaseControl::mouseReleaseEvent(QMouseEvent* e) {
            MouseButtonText(button), ShiftStateText(shift));
     Guarded("TVAQBaseControl::MouseUp", 474, "DoHandleMouseUp(Button, Shift, X, Y)",
             [&] { DoHandleMouseUp(button, shift, x, y); });
-    if (e->button() == Qt::LeftButton && pressedInside_ && rect().contains(x, y)) {
+    if (e->button() == Qt::LeftButton && FPressedInside && rect().contains(x, y)) {
         VAQLog(kCodeInput, u"%s", u"TVAQBaseControl::Click");
         Guarded("TVAQBaseControl::Click", 415, "DoHandleClick()", [&] { DoHandleClick(); });
     }
-    pressedInside_ = false;
+    FPressedInside = false;
 }
 
 void TVAQBaseControl::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -311,7 +311,7 @@ void TVAQBaseControl::wheelEvent(QWheelEvent* e) {
 
 void TVAQBaseControl::leaveEvent(QEvent* e) {
     MouseLeave();
-    leaveTracking_ = false;
+    FLeaveTracking = false;
     QWidget::leaveEvent(e);
 }
 

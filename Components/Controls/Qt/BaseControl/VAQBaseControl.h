@@ -45,14 +45,14 @@ public:
     // thread. Call it once the derived control is constructed; the first show does it otherwise.
     void AfterConstruction();
 
-    virtual void Lock() { controlLock_.lock(); }
-    virtual void Unlock() { controlLock_.unlock(); }
+    virtual void Lock() { FControlLock.lock(); }
+    virtual void Unlock() { FControlLock.unlock(); }
 
     // IVAQBaseControl
     UnicodeString GetName() override;
     IVAQBaseControlRender* CreateRenderer() override;
     bool FreeRenderer(IVAQBaseControlRender*& renderer) override;
-    IVAQBaseControlRender* GetRenderer() override { return renderer_; }
+    IVAQBaseControlRender* GetRenderer() override { return FRenderer; }
     void RendererInit(bool initialised, IVAQBaseControlRender* renderer) override {}
     void DoRepaint() override;
     void Render(IVAQBaseControlRender* renderer) override { DoRender(renderer); }
@@ -64,9 +64,9 @@ public:
     virtual bool DoHandleMessage(TVAQControlMessage& message) { return false; }
     virtual bool MouseLeave();
 
-    void BeginUpdate() { ++updateCount_; }
+    void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
-    int32_t UpdateCount() const { return updateCount_; }
+    int32_t UpdateCount() const { return FUpdateCount; }
     void TrackMouseLeave();
     void ShowPopupMenu(int32_t x, int32_t y);
     // The hook of a drag this control started that ended without a target.
@@ -74,13 +74,13 @@ public:
 
     // The component name; empty gives "VAQBASECTRL".
     void SetName(const UnicodeString& name);
-    bool GetCursorKeys() const { return cursorKeys_; }
-    void SetCursorKeys(bool on) { cursorKeys_ = on; }
-    QMenu* PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    bool GetCursorKeys() const { return FCursorKeys; }
+    void SetCursorKeys(bool on) { FCursorKeys = on; }
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
     // The control's dispatcher window (messages 0x5800 to 0x5802).
-    HWND Window() const { return window_; }
-    bool Showing() const { return showing_.load(); }
+    HWND Window() const { return FWindow; }
+    bool Showing() const { return FShowing.load(); }
 
 protected:
     virtual void DoRender(IVAQBaseControlRender* renderer) {}
@@ -125,20 +125,20 @@ private:
     void PublishShowing();
     void KeyHook(const char16_t* function, int line, const char* callText, bool down, uint16_t& key, TShiftState shift);
 
-    std::recursive_mutex controlLock_;
-    IVAQBaseControlRender* renderer_ = nullptr;
-    QRect lastBounds_;
-    int32_t updateCount_ = 0;
-    bool leaveTracking_ = false;
-    bool cursorKeys_ = false;
-    bool pressedInside_ = false;
-    QMenu* popupMenu_ = nullptr;
-    HWND window_ = 0;
-    std::mutex nameLock_;
-    UnicodeString name_;
-    std::atomic<int32_t> width_{0};
-    std::atomic<int32_t> height_{0};
-    std::atomic<bool> showing_{false};
+    std::recursive_mutex FControlLock;
+    IVAQBaseControlRender* FRenderer = nullptr;
+    QRect FLastBounds;
+    int32_t FUpdateCount = 0;
+    bool FLeaveTracking = false;
+    bool FCursorKeys = false;
+    bool FPressedInside = false;
+    QMenu* FPopupMenu = nullptr;
+    HWND FWindow = 0;
+    std::mutex FNameLock;
+    UnicodeString FName;
+    std::atomic<int32_t> FWidth{0};
+    std::atomic<int32_t> FHeight{0};
+    std::atomic<bool> FShowing{false};
 };
 
 } // namespace Basecontrol

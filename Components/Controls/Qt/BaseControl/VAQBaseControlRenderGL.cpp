@@ -9,23 +9,23 @@
 namespace Basecontrol {
 
 TVAQBaseControlRenderGL::TVAQBaseControlRenderGL(IVAQBaseControl* control, bool threaded, Vaqapp::IVAQApp* app)
-    : TVAQBaseControlRenderer(control, threaded), app_(app) {}
+    : TVAQBaseControlRenderer(control, threaded), FApp(app) {}
 
 TVAQBaseControlRenderGL::~TVAQBaseControlRenderGL() {
     TVAQBaseControlRenderGL::Done();
 }
 
 Vaqapp::IVAQApp* TVAQBaseControlRenderGL::App() const {
-    return app_ ? app_ : GetProcessVAQApp();
+    return FApp ? FApp : GetProcessVAQApp();
 }
 
 void TVAQBaseControlRenderGL::Init() {
-    if (!service_) {
+    if (!FService) {
         if (Vaqapp::IVAQApp* app = App()) {
             const auto* id = Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID();
             if (Vaqapp::IVAQAppService* answer = app->QueryService(id, true)) {
-                service_ = dynamic_cast<Vaqsvc_ogl::IVAQServiceOpenGL*>(answer);
-                if (service_)
+                FService = dynamic_cast<Vaqsvc_ogl::IVAQServiceOpenGL*>(answer);
+                if (FService)
                     CreateGLTarget(1, 1);
                 else
                     app->ReleaseService(answer, id); // not the service asked for: its use goes back
@@ -36,25 +36,25 @@ void TVAQBaseControlRenderGL::Init() {
 }
 
 Vaqsvc_ogl::ITFTOffscreenSurface* TVAQBaseControlRenderGL::CreateGLTarget(uint32_t first, uint32_t second) {
-    if (!surface_ && service_) {
-        surface_ = service_->CreateTFTOffscreen(first, second);
-        if (surface_)
-            VAQLog(0x404, u"OpenGL Renderer: %S", surface_->GetRendererName());
+    if (!FSurface && FService) {
+        FSurface = FService->CreateTFTOffscreen(first, second);
+        if (FSurface)
+            VAQLog(0x404, u"OpenGL Renderer: %S", FSurface->GetRendererName());
     }
-    return surface_;
+    return FSurface;
 }
 
 void TVAQBaseControlRenderGL::Done() {
     TVAQBaseControlRenderer::Done();
-    if (service_) {
-        if (surface_)
-            service_->DestroyTFTWindow(surface_);
-        surface_ = nullptr;
+    if (FService) {
+        if (FSurface)
+            FService->DestroyTFTWindow(FSurface);
+        FSurface = nullptr;
         if (Vaqapp::IVAQApp* app = App())
-            app->ReleaseService(service_->GetAppService(), Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID());
-        service_ = nullptr;
+            app->ReleaseService(FService->GetAppService(), Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID());
+        FService = nullptr;
     }
-    surface_ = nullptr;
+    FSurface = nullptr;
 }
 
 bool TVAQBaseControlRenderGL::BeforePaint() {
@@ -62,14 +62,14 @@ bool TVAQBaseControlRenderGL::BeforePaint() {
     if (!TVAQBaseControlRenderer::BeforePaint())
         return false;
     Vaqpaint_ns::TPaintBufferInfo* layer = GetPaintBuffer();
-    if (!surface_) {
+    if (!FSurface) {
         if (GetCanvas() && GetCanvas()->Active())
             GetCanvas()->End();
         return false;
     }
-    if (surface_->GetWidth() != layer->Width() || surface_->GetHeight() != layer->Height())
+    if (FSurface->GetWidth() != layer->Width() || FSurface->GetHeight() != layer->Height())
         VAQLog(0x405, u"TVAQBaseControlRenderGL::BeforePaint -> Buffer Size changed, set to GL-Window ...");
-    surface_->SetSize(layer->Width(), layer->Height());
+    FSurface->SetSize(layer->Width(), layer->Height());
     return true;
 }
 
@@ -77,18 +77,18 @@ void TVAQBaseControlRenderGL::AfterPaint() {
     if (GetCanvas() && GetCanvas()->Active())
         GetCanvas()->End();
     Vaqpaint_ns::TPaintBufferInfo* layer = GetPaintBuffer();
-    if (surface_ && layer) {
+    if (FSurface && layer) {
         const uint32_t size = static_cast<uint32_t>(layer->Width()) * static_cast<uint32_t>(layer->Height()) * 4;
         uint32_t value = 0;
-        uint32_t state = surface_->ReadPixels(nullptr, &value);
+        uint32_t state = FSurface->ReadPixels(nullptr, &value);
         if (state != 0) {
             VAQLog(0x402, u"TVAQBaseControlRenderGL::AfterPaint !!!! ERROR-State(%u). Buffer-ID(%i) Size(%u)", state,
                    layer->ID, size);
-        } else if (layer->Bitmap && surface_->GetWidth() == layer->Width() &&
-                   surface_->GetHeight() == layer->Height()) {
+        } else if (layer->Bitmap && FSurface->GetWidth() == layer->Width() &&
+                   FSurface->GetHeight() == layer->Height()) {
             // The surface hands its rows out bottom-up; the layer holds them top down.
             Platform::TBitmap& bitmap = *layer->Bitmap;
-            state = surface_->ReadPixels(bitmap.ScanLine(0), &value);
+            state = FSurface->ReadPixels(bitmap.ScanLine(0), &value);
             if (state != 0) {
                 VAQLog(0x402, u"TVAQBaseControlRenderGL::AfterPaint -> Got invalid State(%u). Buffer-ID(%i) Size(%u)",
                        state, layer->ID, size);

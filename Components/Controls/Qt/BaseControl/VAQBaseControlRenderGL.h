@@ -25,14 +25,14 @@ public:
 
     Vaqsvc_ogl::ITFTOffscreenSurface* CreateGLTarget(uint32_t first, uint32_t second);
     // The surface, for the TFT drawers.
-    Vaqsvc_ogl::ITFTOffscreenSurface* GetGLTarget() const { return surface_; }
+    Vaqsvc_ogl::ITFTOffscreenSurface* GetGLTarget() const { return FSurface; }
 
 private:
     Vaqapp::IVAQApp* App() const;
 
-    Vaqapp::IVAQApp* const app_;
-    Vaqsvc_ogl::ITFTOffscreenSurface* surface_ = nullptr;
-    Vaqsvc_ogl::IVAQServiceOpenGL* service_ = nullptr;
+    Vaqapp::IVAQApp* const FApp;
+    Vaqsvc_ogl::ITFTOffscreenSurface* FSurface = nullptr;
+    Vaqsvc_ogl::IVAQServiceOpenGL* FService = nullptr;
 };
 
 } // namespace Basecontrol

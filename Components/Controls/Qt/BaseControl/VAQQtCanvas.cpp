@@ -23,7 +23,7 @@ QColor QtColor(TColor colour) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-TVAQQtCanvas::TVAQQtCanvas() : pen_(Qt::black), brush_(Qt::white), fontColour_(Qt::black) {}
+TVAQQtCanvas::TVAQQtCanvas() : FPen(Qt::black), FBrush(Qt::white), FFontColour(Qt::black) {}
 
 TVAQQtCanvas::~TVAQQtCanvas() {
     End();
@@ -45,58 +45,58 @@ QImage TVAQQtCanvas::ImageOver(const Platform::TBitmap& bitmap) {
 
 void TVAQQtCanvas::Begin(Platform::TBitmap& target) {
     End();
-    image_ = ImageOver(target);
-    if (image_.isNull())
+    FImage = ImageOver(target);
+    if (FImage.isNull())
         return;
-    painter_.begin(&image_);
-    painter_.setPen(pen_);
-    painter_.setBrush(brush_);
-    painter_.setFont(font_);
+    FPainter.begin(&FImage);
+    FPainter.setPen(FPen);
+    FPainter.setBrush(FBrush);
+    FPainter.setFont(FFont);
 }
 
 void TVAQQtCanvas::End() {
-    if (painter_.isActive())
-        painter_.end();
-    image_ = QImage();
+    if (FPainter.isActive())
+        FPainter.end();
+    FImage = QImage();
 }
 
 void TVAQQtCanvas::SetPen(TColor colour, int32_t width) {
-    pen_ = QPen(QtColor(colour), width);
+    FPen = QPen(QtColor(colour), width);
     if (Active())
-        painter_.setPen(pen_);
+        FPainter.setPen(FPen);
 }
 
 void TVAQQtCanvas::SetBrush(TColor colour, bool clear) {
-    brush_ = clear ? QBrush(Qt::NoBrush) : QBrush(QtColor(colour));
+    FBrush = clear ? QBrush(Qt::NoBrush) : QBrush(QtColor(colour));
     if (Active())
-        painter_.setBrush(brush_);
+        FPainter.setBrush(FBrush);
 }
 
 void TVAQQtCanvas::SetFont(const UnicodeString& name, int32_t sizePt, bool bold, bool italic, TColor colour) {
-    font_ = QFont(ToQString(name), sizePt > 0 ? sizePt : -1, bold ? QFont::Bold : QFont::Normal, italic);
-    fontColour_ = QtColor(colour);
+    FFont = QFont(ToQString(name), sizePt > 0 ? sizePt : -1, bold ? QFont::Bold : QFont::Normal, italic);
+    FFontColour = QtColor(colour);
     if (Active())
-        painter_.setFont(font_);
+        FPainter.setFont(FFont);
 }
 
 void TVAQQtCanvas::FillRect(const TRect& rect) {
-    if (Active() && brush_.style() != Qt::NoBrush)
-        painter_.fillRect(ToQRect(rect), brush_);
+    if (Active() && FBrush.style() != Qt::NoBrush)
+        FPainter.fillRect(ToQRect(rect), FBrush);
 }
 
 void TVAQQtCanvas::Rectangle(const TRect& rect) {
     if (Active())
-        painter_.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
+        FPainter.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
 }
 
 void TVAQQtCanvas::Ellipse(const TRect& rect) {
     if (Active())
-        painter_.drawEllipse(ToQRect(rect).adjusted(0, 0, -1, -1));
+        FPainter.drawEllipse(ToQRect(rect).adjusted(0, 0, -1, -1));
 }
 
 void TVAQQtCanvas::Line(const TPoint& from, const TPoint& to) {
     if (Active())
-        painter_.drawLine(from.x, from.y, to.x, to.y);
+        FPainter.drawLine(from.x, from.y, to.x, to.y);
 }
 
 void TVAQQtCanvas::Polygon(const std::vector<TPoint>& points) {
@@ -105,32 +105,32 @@ void TVAQQtCanvas::Polygon(const std::vector<TPoint>& points) {
     QPolygon polygon;
     for (const TPoint& p : points)
         polygon << QPoint(p.x, p.y);
-    painter_.drawPolygon(polygon);
+    FPainter.drawPolygon(polygon);
 }
 
 void TVAQQtCanvas::TextOut(int32_t x, int32_t y, const UnicodeString& text) {
     if (!Active())
         return;
-    painter_.save();
-    painter_.setPen(fontColour_);
-    const QFontMetrics metrics(font_);
-    painter_.drawText(x, y + metrics.ascent(), ToQString(text));
-    painter_.restore();
+    FPainter.save();
+    FPainter.setPen(FFontColour);
+    const QFontMetrics metrics(FFont);
+    FPainter.drawText(x, y + metrics.ascent(), ToQString(text));
+    FPainter.restore();
 }
 
 TPoint TVAQQtCanvas::TextExtent(const UnicodeString& text) {
-    const QFontMetrics metrics(font_);
+    const QFontMetrics metrics(FFont);
     return TPoint{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
 
 void TVAQQtCanvas::SetClipRect(const TRect& clip) {
     if (Active())
-        painter_.setClipRect(ToQRect(clip));
+        FPainter.setClipRect(ToQRect(clip));
 }
 
 void TVAQQtCanvas::RemoveClip() {
     if (Active())
-        painter_.setClipping(false);
+        FPainter.setClipping(false);
 }
 
 void TVAQQtCanvas::DrawCheckBox(const TRect& rect, bool checked, bool enabled) {
@@ -138,20 +138,20 @@ void TVAQQtCanvas::DrawCheckBox(const TRect& rect, bool checked, bool enabled) {
         return;
     const QRect r = ToQRect(rect);
     const QColor frame = enabled ? QColor(Qt::black) : QColor(Qt::gray);
-    painter_.save();
-    painter_.fillRect(r, enabled ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
-    painter_.setPen(frame);
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawRect(r.adjusted(0, 0, -1, -1));
+    FPainter.save();
+    FPainter.fillRect(r, enabled ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
+    FPainter.setPen(frame);
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.drawRect(r.adjusted(0, 0, -1, -1));
     if (checked) {
         QPen tick(frame, std::max(1, r.width() / 8));
-        painter_.setPen(tick);
-        painter_.drawLine(r.left() + r.width() / 5, r.top() + r.height() / 2, r.left() + r.width() * 2 / 5,
+        FPainter.setPen(tick);
+        FPainter.drawLine(r.left() + r.width() / 5, r.top() + r.height() / 2, r.left() + r.width() * 2 / 5,
                           r.bottom() - r.height() / 4);
-        painter_.drawLine(r.left() + r.width() * 2 / 5, r.bottom() - r.height() / 4, r.right() - r.width() / 5,
+        FPainter.drawLine(r.left() + r.width() * 2 / 5, r.bottom() - r.height() / 4, r.right() - r.width() / 5,
                           r.top() + r.height() / 4);
     }
-    painter_.restore();
+    FPainter.restore();
 }
 
 void TVAQQtCanvas::DrawEdge(const TRect& rect, bool raised) {
@@ -160,14 +160,14 @@ void TVAQQtCanvas::DrawEdge(const TRect& rect, bool raised) {
     const QRect r = ToQRect(rect).adjusted(0, 0, -1, -1);
     const QColor light = QtColor(Platform::clBtnHighlight);
     const QColor dark = QtColor(Platform::clBtnShadow);
-    painter_.save();
-    painter_.setPen(raised ? light : dark);
-    painter_.drawLine(r.topLeft(), r.topRight());
-    painter_.drawLine(r.topLeft(), r.bottomLeft());
-    painter_.setPen(raised ? dark : light);
-    painter_.drawLine(r.bottomLeft(), r.bottomRight());
-    painter_.drawLine(r.topRight(), r.bottomRight());
-    painter_.restore();
+    FPainter.save();
+    FPainter.setPen(raised ? light : dark);
+    FPainter.drawLine(r.topLeft(), r.topRight());
+    FPainter.drawLine(r.topLeft(), r.bottomLeft());
+    FPainter.setPen(raised ? dark : light);
+    FPainter.drawLine(r.bottomLeft(), r.bottomRight());
+    FPainter.drawLine(r.topRight(), r.bottomRight());
+    FPainter.restore();
 }
 
 } // namespace Vaqpaint_ns

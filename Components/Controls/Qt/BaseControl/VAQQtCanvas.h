@@ -19,7 +19,7 @@ public:
 
     void Begin(Platform::TBitmap& target) override;
     void End() override;
-    bool Active() const override { return painter_.isActive(); }
+    bool Active() const override { return FPainter.isActive(); }
     void SetPen(TColor colour, int32_t width) override;
     void SetBrush(TColor colour, bool clear = false) override;
     void SetFont(const UnicodeString& name, int32_t sizePt, bool bold, bool italic, TColor colour) override;
@@ -41,12 +41,12 @@ public:
     static QImage ImageOver(const Platform::TBitmap& bitmap);
 
 private:
-    QImage image_;
-    QPainter painter_;
-    QPen pen_;
-    QBrush brush_;
-    QFont font_;
-    QColor fontColour_;
+    QImage FImage;
+    QPainter FPainter;
+    QPen FPen;
+    QBrush FBrush;
+    QFont FFont;
+    QColor FFontColour;
 };
 
 QColor QtColor(TColor colour);

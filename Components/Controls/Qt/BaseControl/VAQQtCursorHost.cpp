@@ -16,17 +16,17 @@ std::atomic<TVAQQtCursorHost*> g_installedHost{nullptr};
 } // namespace
 
 TVAQQtCursorHost::TVAQQtCursorHost() {
-    table_[Vaqutil_ns::crArrow] = Qt::ArrowCursor;
-    table_[Vaqutil_ns::crHourGlass] = Qt::WaitCursor;
-    table_[Vaqutil_ns::crDrag] = Qt::DragMoveCursor;
-    table_[Vaqutil_ns::crAppStart] = Qt::BusyCursor;
+    FTable[Vaqutil_ns::crArrow] = Qt::ArrowCursor;
+    FTable[Vaqutil_ns::crHourGlass] = Qt::WaitCursor;
+    FTable[Vaqutil_ns::crDrag] = Qt::DragMoveCursor;
+    FTable[Vaqutil_ns::crAppStart] = Qt::BusyCursor;
     g_installedHost.store(this);
 }
 
 TVAQQtCursorHost::~TVAQQtCursorHost() {
     TVAQQtCursorHost* self = this;
     g_installedHost.compare_exchange_strong(self, nullptr);
-    if (overriding_ && QGuiApplication::instance())
+    if (FOverriding && QGuiApplication::instance())
         QGuiApplication::restoreOverrideCursor();
 }
 
@@ -35,36 +35,36 @@ TVAQQtCursorHost* TVAQQtCursorHost::Installed() {
 }
 
 void TVAQQtCursorHost::Register(Vaqutil_ns::TCursor cursor, Qt::CursorShape shape) {
-    std::lock_guard<std::mutex> g(lock_);
-    table_[cursor] = shape;
+    std::lock_guard<std::mutex> g(FLock);
+    FTable[cursor] = shape;
 }
 
 bool TVAQQtCursorHost::Has(Vaqutil_ns::TCursor cursor) const {
-    std::lock_guard<std::mutex> g(lock_);
-    return table_.count(cursor) != 0;
+    std::lock_guard<std::mutex> g(FLock);
+    return FTable.count(cursor) != 0;
 }
 
 QCursor TVAQQtCursorHost::CursorFor(Vaqutil_ns::TCursor cursor) const {
-    std::lock_guard<std::mutex> g(lock_);
-    const auto it = table_.find(cursor);
-    return QCursor(it == table_.end() ? Qt::ArrowCursor : it->second);
+    std::lock_guard<std::mutex> g(FLock);
+    const auto it = FTable.find(cursor);
+    return QCursor(it == FTable.end() ? Qt::ArrowCursor : it->second);
 }
 
 void TVAQQtCursorHost::SetCursor(Vaqutil_ns::TCursor cursor) {
-    cursor_ = cursor;
+    FCursor = cursor;
     if (!QGuiApplication::instance())
         return;
     if (cursor == Vaqutil_ns::crDefault) {
-        if (overriding_)
+        if (FOverriding)
             QGuiApplication::restoreOverrideCursor();
-        overriding_ = false;
+        FOverriding = false;
         return;
     }
-    if (overriding_)
+    if (FOverriding)
         QGuiApplication::changeOverrideCursor(CursorFor(cursor));
     else
         QGuiApplication::setOverrideCursor(CursorFor(cursor));
-    overriding_ = true;
+    FOverriding = true;
 }
 
 bool VAQResourceLoad() {

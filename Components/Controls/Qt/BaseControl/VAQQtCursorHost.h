@@ -22,7 +22,7 @@ class TVAQQtCursorHost : public Vaqutil_ns::ICursorHost {
 public:
     TVAQQtCursorHost();
     ~TVAQQtCursorHost() override;
-    Vaqutil_ns::TCursor GetCursor() const override { return cursor_; }
+    Vaqutil_ns::TCursor GetCursor() const override { return FCursor; }
     void SetCursor(Vaqutil_ns::TCursor cursor) override;
 
     // Adds a cursor to the table; later entries replace earlier ones.
@@ -35,10 +35,10 @@ public:
     static TVAQQtCursorHost* Installed();
 
 private:
-    mutable std::mutex lock_;
-    std::map<Vaqutil_ns::TCursor, Qt::CursorShape> table_;
-    Vaqutil_ns::TCursor cursor_ = Vaqutil_ns::crDefault;
-    bool overriding_ = false;
+    mutable std::mutex FLock;
+    std::map<Vaqutil_ns::TCursor, Qt::CursorShape> FTable;
+    Vaqutil_ns::TCursor FCursor = Vaqutil_ns::crDefault;
+    bool FOverriding = false;
 };
 
 // Puts the four cursors of the drawn controls into the installed Qt host's table (indices 10 to

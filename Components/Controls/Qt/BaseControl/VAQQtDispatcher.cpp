@@ -25,15 +25,15 @@ struct TVAQQtDispatcherBridge::TShared {
     std::atomic<bool> posted{false};
 };
 
-TVAQQtDispatcherBridge::TVAQQtDispatcherBridge() : shared_(std::make_shared<TShared>()) {
-    shared_->target = this;
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-        ++timerTurns_;
+TVAQQtDispatcherBridge::TVAQQtDispatcherBridge() : FShared(std::make_shared<TShared>()) {
+    FShared->target = this;
+    FTimer.setSingleShot(true);
+    FTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FTimer, &QTimer::timeout, this, [this] {
+        ++FTimerTurns;
         Process();
     });
-    std::weak_ptr<TShared> weak = shared_;
+    std::weak_ptr<TShared> weak = FShared;
     Platform::SetMainThreadWakeHook([weak] {
         const auto shared = weak.lock();
         if (!shared || shared->posted.exchange(true))
@@ -45,22 +45,22 @@ TVAQQtDispatcherBridge::TVAQQtDispatcherBridge() : shared_(std::make_shared<TSha
             shared->posted.store(false);
     });
     // Work queued before the bridge existed.
-    shared_->posted.store(true);
+    FShared->posted.store(true);
     QCoreApplication::postEvent(this, new QEvent(kWakeEvent));
 }
 
 TVAQQtDispatcherBridge::~TVAQQtDispatcherBridge() {
     Platform::SetMainThreadWakeHook(nullptr);
-    std::lock_guard<std::mutex> g(shared_->lock);
-    shared_->target = nullptr;
+    std::lock_guard<std::mutex> g(FShared->lock);
+    FShared->target = nullptr;
 }
 
 bool TVAQQtDispatcherBridge::event(QEvent* e) {
     if (e->type() != kWakeEvent)
         return QObject::event(e);
-    ++wakes_;
+    ++FWakes;
     // Cleared first: whatever is queued from now on posts a new event.
-    shared_->posted.store(false);
+    FShared->posted.store(false);
     Process();
     return true;
 }
@@ -73,10 +73,10 @@ void TVAQQtDispatcherBridge::Process() {
 void TVAQQtDispatcherBridge::RearmTimer() {
     const int64_t due = Platform::NextTimerDueMs();
     if (due < 0) {
-        timer_.stop();
+        FTimer.stop();
         return;
     }
-    timer_.start(static_cast<int>(std::min<int64_t>(due, 24LL * 3600 * 1000)));
+    FTimer.start(static_cast<int>(std::min<int64_t>(due, 24LL * 3600 * 1000)));
 }
 
 } // namespace Basecontrol

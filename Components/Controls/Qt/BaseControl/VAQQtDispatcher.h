@@ -17,8 +17,8 @@ public:
     ~TVAQQtDispatcherBridge() override;
 
     // Wake events handled and timer turns taken, for tests and measurements.
-    uint64_t Wakes() const { return wakes_; }
-    uint64_t TimerTurns() const { return timerTurns_; }
+    uint64_t Wakes() const { return FWakes; }
+    uint64_t TimerTurns() const { return FTimerTurns; }
 
 protected:
     bool event(QEvent* e) override;
@@ -28,10 +28,10 @@ private:
     void Process();
     void RearmTimer();
 
-    std::shared_ptr<TShared> shared_;
-    QTimer timer_;
-    uint64_t wakes_ = 0;
-    uint64_t timerTurns_ = 0;
+    std::shared_ptr<TShared> FShared;
+    QTimer FTimer;
+    uint64_t FWakes = 0;
+    uint64_t FTimerTurns = 0;
 };
 
 } // namespace Basecontrol

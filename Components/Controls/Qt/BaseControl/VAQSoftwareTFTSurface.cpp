@@ -25,7 +25,7 @@ const Vaqsvc_ogl::TTFTRendererProvider kSoftwareProvider{&SoftwareSetCompilerPat
 
 void TVAQSoftwareTFTSurface::SetSize(int32_t width, int32_t height) {
     try {
-        bitmap_.SetSize(width, height);
+        FBitmap.SetSize(width, height);
     } catch (const std::invalid_argument&) {
         // Out of range: the surface keeps its size, which the renderer then sees as not matching.
     }
@@ -36,10 +36,10 @@ uint32_t TVAQSoftwareTFTSurface::ReadPixels(void* pixels, uint32_t* value) {
         *value = 0;
     if (!pixels)
         return 0;
-    const int32_t w = bitmap_.Width(), h = bitmap_.Height();
+    const int32_t w = FBitmap.Width(), h = FBitmap.Height();
     auto* out = static_cast<uint8_t*>(pixels);
     for (int32_t row = 0; row < h; ++row)
-        std::memcpy(out + static_cast<size_t>(row) * w * 4, bitmap_.ScanLine(h - 1 - row), static_cast<size_t>(w) * 4);
+        std::memcpy(out + static_cast<size_t>(row) * w * 4, FBitmap.ScanLine(h - 1 - row), static_cast<size_t>(w) * 4);
     return 0;
 }
 

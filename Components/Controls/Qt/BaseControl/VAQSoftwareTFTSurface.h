@@ -14,14 +14,14 @@ public:
     // A size out of range leaves the surface as it was.
     void SetSize(int32_t width, int32_t height) override;
     uint32_t ReadPixels(void* pixels, uint32_t* value) override;
-    int32_t GetWidth() override { return bitmap_.Width(); }
-    int32_t GetHeight() override { return bitmap_.Height(); }
+    int32_t GetWidth() override { return FBitmap.Width(); }
+    int32_t GetHeight() override { return FBitmap.Height(); }
     const char* GetRendererName() override { return "Software"; }
 
-    Platform::TBitmap& Bitmap() { return bitmap_; }
+    Platform::TBitmap& Bitmap() { return FBitmap; }
 
 private:
-    Platform::TBitmap bitmap_;
+    Platform::TBitmap FBitmap;
 };
 
 // The provider of software surfaces, which the window layer's start installs unless a renderer is

@@ -11,21 +11,21 @@ namespace Basecontrol {
 // Measures labels in the control's font on the GUI thread.
 class TVAQBitFieldEdit::TMeasure : public Vaqinfo_ns::IVAQTextMeasure {
 public:
-    explicit TMeasure(QWidget& control) : control_(control) {}
+    explicit TMeasure(QWidget& control) : FControl(control) {}
     int TextWidth(std::u16string_view line) override {
-        return QFontMetrics(control_.font())
+        return QFontMetrics(FControl.font())
             .horizontalAdvance(QString::fromUtf16(line.data(), static_cast<qsizetype>(line.size())));
     }
-    int LineHeight() override { return QFontMetrics(control_.font()).height(); }
+    int LineHeight() override { return QFontMetrics(FControl.font()).height(); }
 
 private:
-    QWidget& control_;
+    QWidget& FControl;
 };
 
 TVAQBitFieldEdit::TVAQBitFieldEdit(QWidget* parent)
     : TVAQBaseControl(parent),
-      measure_(std::make_unique<TMeasure>(*this)),
-      data_(std::make_unique<TVAQBitFieldEditData>(static_cast<IVAQBitFieldHost&>(*this))) {
+      FMeasure(std::make_unique<TMeasure>(*this)),
+      FData(std::make_unique<TVAQBitFieldEditData>(static_cast<IVAQBitFieldHost&>(*this))) {
     CopyState();
 }
 
@@ -45,16 +45,16 @@ UnicodeString TVAQBitFieldEdit::GetName() {
 
 void TVAQBitFieldEdit::SetOnChange(TChangeEvent handler) {
     if (!handler) {
-        data_->SetOnChange({});
+        FData->SetOnChange({});
         return;
     }
-    data_->SetOnChange([this, handler = std::move(handler)](int32_t bit) { handler(this, bit); });
+    FData->SetOnChange([this, handler = std::move(handler)](int32_t bit) { handler(this, bit); });
 }
 
 void TVAQBitFieldEdit::CopyState() {
     const QFont f = font();
     const QString family = f.family();
-    data_->SetControlState(
+    FData->SetControlState(
         width(), height(), isEnabled(),
         UnicodeString(reinterpret_cast<const char16_t*>(family.utf16()), static_cast<size_t>(family.size())),
         f.pointSize() > 0 ? f.pointSize() : 8);
@@ -62,11 +62,11 @@ void TVAQBitFieldEdit::CopyState() {
 
 void TVAQBitFieldEdit::DoRender(IVAQBaseControlRender* renderer) {
     if (Vaqpaint_ns::IVAQCanvas* canvas = renderer ? renderer->GetCanvas() : nullptr)
-        data_->Render(*canvas);
+        FData->Render(*canvas);
 }
 
 void TVAQBitFieldEdit::DoHandleResize() {
-    data_->HandleResize(width(), height());
+    FData->HandleResize(width(), height());
     TVAQBaseControl::DoHandleResize();
 }
 
@@ -76,7 +76,7 @@ void TVAQBitFieldEdit::DoHandleMouseDown(TMouseButton, TShiftState, int32_t, int
 }
 
 void TVAQBitFieldEdit::DoHandleMouseUp(TMouseButton, TShiftState, int32_t x, int32_t y) {
-    data_->MouseUp(x, y);
+    FData->MouseUp(x, y);
 }
 
 void TVAQBitFieldEdit::changeEvent(QEvent* e) {
@@ -84,13 +84,13 @@ void TVAQBitFieldEdit::changeEvent(QEvent* e) {
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange) {
         CopyState();
         if (e->type() == QEvent::FontChange)
-            data_->CalcSize();
+            FData->CalcSize();
         RequestFrame();
     }
 }
 
 void TVAQBitFieldEdit::RequestFrame() {
-    ++frames_;
+    ++FFrames;
     DoRepaint();
 }
 
@@ -100,7 +100,7 @@ void TVAQBitFieldEdit::SetControlSize(int32_t width, int32_t height) {
 }
 
 Vaqinfo_ns::IVAQTextMeasure& TVAQBitFieldEdit::LabelMeasure() {
-    return *measure_;
+    return *FMeasure;
 }
 
 double TVAQBitFieldEdit::ScaleFactor() {

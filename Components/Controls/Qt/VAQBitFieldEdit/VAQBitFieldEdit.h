@@ -17,15 +17,15 @@ public:
     explicit TVAQBitFieldEdit(QWidget* parent = nullptr);
     ~TVAQBitFieldEdit() override;
 
-    TVAQBitFieldEditData& Data() { return *data_; }
-    int32_t GetUsedBits() override { return data_->GetUsedBits(); }
-    uint64_t GetDataBits() override { return data_->GetDataBits(); }
+    TVAQBitFieldEditData& Data() { return *FData; }
+    int32_t GetUsedBits() override { return FData->GetUsedBits(); }
+    uint64_t GetDataBits() override { return FData->GetDataBits(); }
     UnicodeString GetName() override;
     // The text a click gives the control (unless KeepText).
-    const UnicodeString& Text() const { return text_; }
+    const UnicodeString& Text() const { return FText; }
     void SetOnChange(TChangeEvent handler);
     // Frames requested since construction.
-    int FramesRequested() const { return frames_; }
+    int FramesRequested() const { return FFrames; }
 
 protected:
     void DoRender(IVAQBaseControlRender* renderer) override;
@@ -40,14 +40,14 @@ private:
     void SetControlSize(int32_t width, int32_t height) override;
     Vaqinfo_ns::IVAQTextMeasure& LabelMeasure() override;
     double ScaleFactor() override;
-    void SetControlText(const UnicodeString& text) override { text_ = text; }
+    void SetControlText(const UnicodeString& text) override { FText = text; }
     void CopyState();
 
     class TMeasure;
-    std::unique_ptr<TMeasure> measure_;
-    std::unique_ptr<TVAQBitFieldEditData> data_;
-    UnicodeString text_;
-    int frames_ = 0;
+    std::unique_ptr<TMeasure> FMeasure;
+    std::unique_ptr<TVAQBitFieldEditData> FData;
+    UnicodeString FText;
+    int FFrames = 0;
 };
 
 } // namespace Basecontrol

@@ -80,7 +80,7 @@ TVAQPotCtrl::TVAQPotCtrl(QWidget* parent) : QWidget(parent) {
 }
 
 TVAQPotCtrl::~TVAQPotCtrl() {
-    destroying_ = true;
+    FDestroying = true;
     OnChange = nullptr;
     OnRClick = nullptr;
     OnEnter = nullptr;
@@ -89,21 +89,21 @@ TVAQPotCtrl::~TVAQPotCtrl() {
 }
 
 void TVAQPotCtrl::ResetColors() {
-    bgColor_ = Platform::clBtnFace;
-    ctrlColor_ = kDefaultCtrlColor;
-    fgColor_ = PotResolved(Platform::clWindowText);
-    markerColor_ = PotResolved(Platform::clWindowText);
-    borderColor_ = Platform::clWhite;
-    markerColorSelected_ = kDefaultMarkerColorSelected;
+    FBgColor = Platform::clBtnFace;
+    FCtrlColor = kDefaultCtrlColor;
+    FFgColor = PotResolved(Platform::clWindowText);
+    FMarkerColor = PotResolved(Platform::clWindowText);
+    FBorderColor = Platform::clWhite;
+    FMarkerColorSelected = kDefaultMarkerColorSelected;
 }
 
 void TVAQPotCtrl::Repaint() {
-    if (!destroying_)
+    if (!FDestroying)
         update();
 }
 
 void TVAQPotCtrl::Changed(bool commit) {
-    if ((commit || changeImmediate_) && OnChange)
+    if ((commit || FChangeImmediate) && OnChange)
         OnChange(this);
     Repaint();
 }
@@ -114,122 +114,122 @@ void TVAQPotCtrl::Notify(TPotNotify notify) {
 }
 
 void TVAQPotCtrl::SetPosition(int32_t value) {
-    if (geometry_.SetPosition(value))
+    if (FGeometry.SetPosition(value))
         Changed(false);
 }
 
 void TVAQPotCtrl::SetMin(int32_t value) {
-    if (geometry_.SetMin(value))
+    if (FGeometry.SetMin(value))
         Changed(false);
 }
 
 void TVAQPotCtrl::SetMax(int32_t value) {
-    if (geometry_.SetMax(value))
+    if (FGeometry.SetMax(value))
         Changed(false);
 }
 
 void TVAQPotCtrl::SetScaling(int32_t value) {
-    geometry_.SetScaling(value);
+    FGeometry.SetScaling(value);
     Repaint();
 }
 
 void TVAQPotCtrl::SetStyle(TVAQPotCtrlStyle style) {
-    geometry_.SetStyle(style);
+    FGeometry.SetStyle(style);
     Repaint();
 }
 
 void TVAQPotCtrl::SetPotSize(int32_t value) {
-    geometry_.SetPotSize(value);
+    FGeometry.SetPotSize(value);
     Repaint();
 }
 
 void TVAQPotCtrl::SetPotX(int32_t value) {
-    geometry_.SetPotX(value);
+    FGeometry.SetPotX(value);
     Repaint();
 }
 
 void TVAQPotCtrl::SetPotY(int32_t value) {
-    geometry_.SetPotY(value);
+    FGeometry.SetPotY(value);
     Repaint();
 }
 
 void TVAQPotCtrl::SetScalaSize(int32_t value) {
-    geometry_.SetScalaSize(value);
+    FGeometry.SetScalaSize(value);
     Repaint();
 }
 
 void TVAQPotCtrl::SetEffect3D(int32_t value) {
-    effect3D_ = std::clamp(value, -100, 100);
+    FEffect3D = std::clamp(value, -100, 100);
     Repaint();
 }
 
 void TVAQPotCtrl::SetValueFieldLength(int32_t value) {
-    valueFieldLength_ = value;
+    FValueFieldLength = value;
     Repaint();
 }
 
 void TVAQPotCtrl::SetFGColor(TColor c) {
-    fgColor_ = PotResolved(c);
+    FFgColor = PotResolved(c);
     Repaint();
 }
 
 void TVAQPotCtrl::SetBGColor(TColor c) {
-    bgColor_ = c;
+    FBgColor = c;
     Repaint();
 }
 
 void TVAQPotCtrl::SetCtrlColor(TColor c) {
-    ctrlColor_ = PotResolved(c);
+    FCtrlColor = PotResolved(c);
     Repaint();
 }
 
 void TVAQPotCtrl::SetBorderColor(TColor c) {
-    borderColor_ = PotResolved(c);
+    FBorderColor = PotResolved(c);
     Repaint();
 }
 
 void TVAQPotCtrl::SetMarkerColor(TColor c) {
-    markerColor_ = PotResolved(c);
+    FMarkerColor = PotResolved(c);
     Repaint();
 }
 
 void TVAQPotCtrl::SetMarkerColorSelected(TColor c) {
-    markerColorSelected_ = PotResolved(c);
+    FMarkerColorSelected = PotResolved(c);
     Repaint();
 }
 
 void TVAQPotCtrl::SetCaption(const UnicodeString& text) {
-    caption_ = text;
+    FCaption = text;
     Repaint();
 }
 
 void TVAQPotCtrl::SetUnits(const UnicodeString& text) {
-    units_ = text;
+    FUnits = text;
     Repaint();
 }
 
 void TVAQPotCtrl::SetMinStr(const UnicodeString& text) {
-    minStr_ = text;
+    FMinStr = text;
     Repaint();
 }
 
 void TVAQPotCtrl::SetDisableHideValue(bool on) {
-    disableHideValue_ = on;
+    FDisableHideValue = on;
     Repaint();
 }
 
 void TVAQPotCtrl::SetBG(bool assigned) {
-    hasBG_ = assigned;
+    FHasBG = assigned;
     Repaint();
 }
 
 void TVAQPotCtrl::SetBorderVisible(bool on) {
-    borderVisible_ = on;
+    FBorderVisible = on;
     Repaint();
 }
 
 void TVAQPotCtrl::SetSimpleMarker(bool on) {
-    simpleMarker_ = on;
+    FSimpleMarker = on;
     Repaint();
 }
 
@@ -240,10 +240,10 @@ void TVAQPotCtrl::mousePressEvent(QMouseEvent* e) {
         return;
     const QPoint pt = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
-        if (geometry_.InScaleSquare(pt.x(), pt.y())) {
+        if (FGeometry.InScaleSquare(pt.x(), pt.y())) {
             setFocus(Qt::MouseFocusReason);
-            sliding_ = true;
-            geometry_.BeginDrag(pt.x());
+            FSliding = true;
+            FGeometry.BeginDrag(pt.x());
         }
         Repaint();
     } else if (e->button() == Qt::RightButton) {
@@ -254,27 +254,27 @@ void TVAQPotCtrl::mousePressEvent(QMouseEvent* e) {
 }
 
 void TVAQPotCtrl::mouseMoveEvent(QMouseEvent* e) {
-    if (!isEnabled() || !sliding_)
+    if (!isEnabled() || !FSliding)
         return;
     if (e->buttons() & Qt::LeftButton) {
         const QPoint pt = e->position().toPoint();
-        geometry_.Drag((e->modifiers() & Qt::ShiftModifier) != 0, pt.x(), pt.y());
+        FGeometry.Drag((e->modifiers() & Qt::ShiftModifier) != 0, pt.x(), pt.y());
         Changed(false);
     } else {
         // The button went up outside our sight: the drag ends without a commit.
-        sliding_ = false;
+        FSliding = false;
     }
 }
 
 void TVAQPotCtrl::mouseReleaseEvent(QMouseEvent* e) {
-    if (!isEnabled() || !hasFocus_ || e->button() != Qt::LeftButton)
+    if (!isEnabled() || !FHasFocus || e->button() != Qt::LeftButton)
         return;
-    sliding_ = false;
+    FSliding = false;
     Changed(true);
 }
 
 void TVAQPotCtrl::leaveEvent(QEvent* e) {
-    if (!sliding_ && hasFocus_) {
+    if (!FSliding && FHasFocus) {
         Changed(true);
         return;
     }
@@ -292,7 +292,7 @@ void TVAQPotCtrl::wheelEvent(QWheelEvent* e) {
         return;
     setFocus(Qt::MouseFocusReason);
     const int32_t notches = e->angleDelta().y() / 120;
-    geometry_.Wheel(notches, (e->buttons() & Qt::LeftButton) != 0);
+    FGeometry.Wheel(notches, (e->buttons() & Qt::LeftButton) != 0);
     Changed(false);
     e->accept();
 }
@@ -302,7 +302,7 @@ void TVAQPotCtrl::keyPressEvent(QKeyEvent* e) {
         QWidget::keyPressEvent(e);
         return;
     }
-    const TPotKeyResult result = geometry_.Key(PotKeyOf(e->key()));
+    const TPotKeyResult result = FGeometry.Key(PotKeyOf(e->key()));
     Notify(result.Notify);
     if (result.Handled)
         e->accept();
@@ -314,7 +314,7 @@ void TVAQPotCtrl::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     if (!isEnabled())
         return;
-    hasFocus_ = true;
+    FHasFocus = true;
     if (OnEnter)
         OnEnter(this);
     Repaint();
@@ -324,7 +324,7 @@ void TVAQPotCtrl::focusOutEvent(QFocusEvent* e) {
     QWidget::focusOutEvent(e);
     if (!isEnabled())
         return;
-    hasFocus_ = false;
+    FHasFocus = false;
     Changed(true);
     if (OnExit)
         OnExit(this);
@@ -349,14 +349,14 @@ bool TVAQPotCtrl::event(QEvent* e) {
 // ---- Painting ----
 
 void TVAQPotCtrl::paintEvent(QPaintEvent*) {
-    Paint(image_);
+    Paint(FImage);
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    p.drawImage(0, 0, FImage);
 }
 
 const QImage& TVAQPotCtrl::RenderImage() {
-    Paint(image_);
-    return image_;
+    Paint(FImage);
+    return FImage;
 }
 
 void TVAQPotCtrl::Paint(QImage& image) {
@@ -368,9 +368,9 @@ void TVAQPotCtrl::Paint(QImage& image) {
         image.fill(Qt::transparent);
     }
     QPainter p(&image);
-    if (!hasBG_)
-        p.fillRect(0, 0, w, h, PotQColor(bgColor_));
-    if (borderVisible_) {
+    if (!FHasBG)
+        p.fillRect(0, 0, w, h, PotQColor(FBgColor));
+    if (FBorderVisible) {
         // Etched: a sunken outer edge and a raised inner one.
         const QColor shadow = PotQColor(Platform::clBtnShadow), light = PotQColor(Platform::clBtnHighlight);
         p.setPen(shadow);
@@ -388,35 +388,35 @@ void TVAQPotCtrl::Paint(QImage& image) {
     const QFontMetrics metrics(font());
     const int32_t t = metrics.height();
     const bool enabled = isEnabled();
-    if (!caption_.empty()) {
+    if (!FCaption.empty()) {
         p.setPen(enabled ? PotQColor(Platform::clWindowText) : kPotGrey);
-        p.drawText(QPoint(5, h / 2 - t / 2 + metrics.ascent()), PotQString(caption_));
+        p.drawText(QPoint(5, h / 2 - t / 2 + metrics.ascent()), PotQString(FCaption));
     }
 
     // The value box and its text.
-    const int64_t potY = geometry_.PotY();
+    const int64_t potY = FGeometry.PotY();
     UnicodeString text;
     QColor textColour = PotQColor(Platform::clWindowText);
-    if (!enabled && !disableHideValue_) {
+    if (!enabled && !FDisableHideValue) {
         text = u"-";
         textColour = kPotGrey;
-    } else if (!minStr_.empty() && geometry_.Position() == geometry_.Min()) {
-        text = minStr_;
+    } else if (!FMinStr.empty() && FGeometry.Position() == FGeometry.Min()) {
+        text = FMinStr;
     } else {
-        text = Platform::Format(u"%d %s", geometry_.Position(), units_);
+        text = Platform::Format(u"%d %s", FGeometry.Position(), FUnits);
         if (OnGetValueStr)
             OnGetValueStr(this, text);
     }
-    shownValueText_ = text;
-    const int32_t fieldLength = PotPaintSize(valueFieldLength_, w - 10);
+    FShownValueText = text;
+    const int32_t fieldLength = PotPaintSize(FValueFieldLength, w - 10);
     if (fieldLength > 0) {
         const int32_t left = w - fieldLength - 10, right = w - 10;
         const int32_t top = SaturateToInt32(static_cast<double>(potY) - 0.7 * t);
         const int32_t bottom = SaturateToInt32(static_cast<double>(potY) + 0.7 * t);
         if (bottom > top && top < h && bottom > 0) {
             const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
-            p.fillRect(box, PotQColor(bgColor_));
-            p.setPen(PotQColor(fgColor_));
+            p.fillRect(box, PotQColor(FBgColor));
+            p.setPen(PotQColor(FFgColor));
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
             const QString shown = PotQString(text);
@@ -430,21 +430,21 @@ void TVAQPotCtrl::Paint(QImage& image) {
     }
 
     const int32_t limit = 2 * std::max(w, h);
-    const int32_t radius = PotPaintSize(geometry_.PotSize(), limit);
-    const int32_t scala = PotPaintSize(geometry_.ScalaSize(), limit);
+    const int32_t radius = PotPaintSize(FGeometry.PotSize(), limit);
+    const int32_t scala = PotPaintSize(FGeometry.ScalaSize(), limit);
     // Nothing of a knob whose square lies wholly outside the control is drawn.
     const int64_t reach = std::max(radius, scala) + 2;
-    const int64_t cx = geometry_.PotX(), cy = geometry_.PotY();
+    const int64_t cx = FGeometry.PotX(), cy = FGeometry.PotY();
     if (cx + reach < 0 || cx - reach >= w || cy + reach < 0 || cy - reach >= h)
         return;
-    if (geometry_.Style() == dpsNormal) {
+    if (FGeometry.Style() == dpsNormal) {
         if (scala > 0) {
-            const double step = std::max(static_cast<double>(geometry_.Sweep()) / geometry_.Range(), 15.0);
-            p.setPen(QPen(PotQColor(fgColor_), 1));
+            const double step = std::max(static_cast<double>(FGeometry.Sweep()) / FGeometry.Range(), 15.0);
+            p.setPen(QPen(PotQColor(FFgColor), 1));
             p.setRenderHint(QPainter::Antialiasing, true);
-            for (double a = geometry_.StartAngle(); a <= 360 - geometry_.StartAngle(); a += step) {
-                const Platform::TPoint from = geometry_.AngleToPoint(a, radius + 2);
-                const Platform::TPoint to = geometry_.AngleToPoint(a, scala);
+            for (double a = FGeometry.StartAngle(); a <= 360 - FGeometry.StartAngle(); a += step) {
+                const Platform::TPoint from = FGeometry.AngleToPoint(a, radius + 2);
+                const Platform::TPoint to = FGeometry.AngleToPoint(a, scala);
                 p.drawLine(from.x, from.y, to.x, to.y);
             }
         }
@@ -465,21 +465,21 @@ void TVAQPotCtrl::PaintKnob(QPainter& p, int32_t radius) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setPen(Qt::NoPen);
-    const float e = isEnabled() ? static_cast<float>(effect3D_) : 0.0f;
-    const QColor light = PotQColor(Vaqpaint_ns::ScaleColor(ctrlColor_, e));
-    const QColor dark = PotQColor(Vaqpaint_ns::ScaleColor(ctrlColor_, -e));
+    const float e = isEnabled() ? static_cast<float>(FEffect3D) : 0.0f;
+    const QColor light = PotQColor(Vaqpaint_ns::ScaleColor(FCtrlColor, e));
+    const QColor dark = PotQColor(Vaqpaint_ns::ScaleColor(FCtrlColor, -e));
     auto gradient = [&](const QRectF& over) {
         QLinearGradient g(over.topLeft(), over.bottomRight());
         g.setColorAt(0, light);
         g.setColorAt(1, dark);
         return g;
     };
-    const double cx = geometry_.PotX(), cy = geometry_.PotY(), r = radius;
+    const double cx = FGeometry.PotX(), cy = FGeometry.PotY(), r = radius;
     const QRectF knob(cx - r, cy - r, 2 * r, 2 * r);
     p.setBrush(gradient(knob));
     p.drawEllipse(knob);
     // Seven grip dots that turn with the value.
-    const double at = geometry_.ValueToPoint(geometry_.Position(), r).Angle * TVAQPotGeometry::kRadToDeg;
+    const double at = FGeometry.ValueToPoint(FGeometry.Position(), r).Angle * TVAQPotGeometry::kRadToDeg;
     const double dot = 0.33 * r;
     for (int i = 0; i < 7; ++i) {
         const double a = (at + i * 360.0 / 7) * TVAQPotGeometry::kDegToRad;
@@ -494,9 +494,9 @@ void TVAQPotCtrl::PaintKnob(QPainter& p, int32_t radius) {
 }
 
 void TVAQPotCtrl::PaintMarker(QPainter& p, int32_t radius) {
-    const TPotPoint from = geometry_.ValueToPoint(geometry_.Position(), 4);
-    const TPotPoint to = geometry_.ValueToPoint(geometry_.Position(), radius - 4);
-    if (simpleMarker_) {
+    const TPotPoint from = FGeometry.ValueToPoint(FGeometry.Position(), 4);
+    const TPotPoint to = FGeometry.ValueToPoint(FGeometry.Position(), radius - 4);
+    if (FSimpleMarker) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(kPotGrey, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(from.Pt.x, from.Pt.y, to.Pt.x, to.Pt.y);
@@ -505,8 +505,8 @@ void TVAQPotCtrl::PaintMarker(QPainter& p, int32_t radius) {
         return;
     }
     // The shade follows the angle in radians, so it barely moves; that is the look the control always had.
-    const int32_t s = (static_cast<int32_t>(from.Angle) - geometry_.StartAngle()) % 180 / 2;
-    const TColor colour = hasFocus_ ? markerColorSelected_ : markerColor_;
+    const int32_t s = (static_cast<int32_t>(from.Angle) - FGeometry.StartAngle()) % 180 / 2;
+    const TColor colour = FHasFocus ? FMarkerColorSelected : FMarkerColor;
     const float shade = static_cast<float>(s) * 10.0f / 9.0f;
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(PotQColor(Vaqpaint_ns::ScaleColor(colour, -shade)), 3, Qt::SolidLine, Qt::RoundCap));
@@ -518,7 +518,7 @@ void TVAQPotCtrl::PaintMarker(QPainter& p, int32_t radius) {
 void TVAQPotCtrl::PaintPulseDot(QImage& image, int32_t radius) {
     // W white, S silver, G grey, blank untouched; rows and columns from −2 to +2 around the point.
     static constexpr char kDot[5][6] = {" WWS ", "WWSSG", "WSSSG", "WSSGG", " GGG "};
-    const Platform::TPoint c = geometry_.ValueToPoint(geometry_.Position(), 0.75 * radius).Pt;
+    const Platform::TPoint c = FGeometry.ValueToPoint(FGeometry.Position(), 0.75 * radius).Pt;
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 5; ++col) {
             const char k = kDot[row][col];

@@ -28,72 +28,72 @@ public:
     explicit TVAQPotCtrl(QWidget* parent = nullptr);
     ~TVAQPotCtrl() override;
 
-    int32_t Position() const { return geometry_.Position(); }
+    int32_t Position() const { return FGeometry.Position(); }
     void SetPosition(int32_t value);
-    int32_t Min() const { return geometry_.Min(); }
+    int32_t Min() const { return FGeometry.Min(); }
     void SetMin(int32_t value);
-    int32_t Max() const { return geometry_.Max(); }
+    int32_t Max() const { return FGeometry.Max(); }
     void SetMax(int32_t value);
-    int32_t Scaling() const { return geometry_.Scaling(); }
+    int32_t Scaling() const { return FGeometry.Scaling(); }
     void SetScaling(int32_t value);
-    TVAQPotCtrlStyle Style() const { return geometry_.Style(); }
+    TVAQPotCtrlStyle Style() const { return FGeometry.Style(); }
     void SetStyle(TVAQPotCtrlStyle style);
-    int32_t Difference() const { return geometry_.Difference(); }
-    int32_t PotSize() const { return geometry_.PotSize(); }
+    int32_t Difference() const { return FGeometry.Difference(); }
+    int32_t PotSize() const { return FGeometry.PotSize(); }
     void SetPotSize(int32_t value);
-    int32_t PotX() const { return geometry_.PotX(); }
+    int32_t PotX() const { return FGeometry.PotX(); }
     void SetPotX(int32_t value);
-    int32_t PotY() const { return geometry_.PotY(); }
+    int32_t PotY() const { return FGeometry.PotY(); }
     void SetPotY(int32_t value);
-    int32_t ScalaSize() const { return geometry_.ScalaSize(); }
+    int32_t ScalaSize() const { return FGeometry.ScalaSize(); }
     void SetScalaSize(int32_t value);
-    int32_t Effect3D() const { return effect3D_; }
+    int32_t Effect3D() const { return FEffect3D; }
     // Held within −100 to 100.
     void SetEffect3D(int32_t value);
-    int32_t ValueFieldLength() const { return valueFieldLength_; }
+    int32_t ValueFieldLength() const { return FValueFieldLength; }
     void SetValueFieldLength(int32_t value);
 
     // FG, Ctrl, Border, Marker and MarkerSelected resolve a system colour when stored; BG is stored as given.
-    TColor FGColor() const { return fgColor_; }
+    TColor FGColor() const { return FFgColor; }
     void SetFGColor(TColor c);
-    TColor BGColor() const { return bgColor_; }
+    TColor BGColor() const { return FBgColor; }
     void SetBGColor(TColor c);
-    TColor CtrlColor() const { return ctrlColor_; }
+    TColor CtrlColor() const { return FCtrlColor; }
     void SetCtrlColor(TColor c);
-    TColor BorderColor() const { return borderColor_; }
+    TColor BorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor c);
-    TColor MarkerColor() const { return markerColor_; }
+    TColor MarkerColor() const { return FMarkerColor; }
     void SetMarkerColor(TColor c);
-    TColor MarkerColorSelected() const { return markerColorSelected_; }
+    TColor MarkerColorSelected() const { return FMarkerColorSelected; }
     void SetMarkerColorSelected(TColor c);
 
-    const UnicodeString& Caption() const { return caption_; }
+    const UnicodeString& Caption() const { return FCaption; }
     void SetCaption(const UnicodeString& text);
-    const UnicodeString& Units() const { return units_; }
+    const UnicodeString& Units() const { return FUnits; }
     void SetUnits(const UnicodeString& text);
-    const UnicodeString& MinStr() const { return minStr_; }
+    const UnicodeString& MinStr() const { return FMinStr; }
     void SetMinStr(const UnicodeString& text);
-    bool DisableHideValue() const { return disableHideValue_; }
+    bool DisableHideValue() const { return FDisableHideValue; }
     void SetDisableHideValue(bool on);
     // While a background picture is assigned the background is not cleared (the picture is not drawn).
-    bool HasBG() const { return hasBG_; }
+    bool HasBG() const { return FHasBG; }
     void SetBG(bool assigned);
-    bool BorderVisible() const { return borderVisible_; }
+    bool BorderVisible() const { return FBorderVisible; }
     void SetBorderVisible(bool on);
-    bool SimpleMarker() const { return simpleMarker_; }
+    bool SimpleMarker() const { return FSimpleMarker; }
     void SetSimpleMarker(bool on);
-    bool ChangeImmediate() const { return changeImmediate_; }
-    void SetChangeImmediate(bool on) { changeImmediate_ = on; }
-    bool Sliding() const { return sliding_; }
-    bool HasFocus() const { return hasFocus_; }
+    bool ChangeImmediate() const { return FChangeImmediate; }
+    void SetChangeImmediate(bool on) { FChangeImmediate = on; }
+    bool Sliding() const { return FSliding; }
+    bool HasFocus() const { return FHasFocus; }
 
-    const TVAQPotGeometry& Geometry() const { return geometry_; }
-    TPotPoint ValueToPoint(int64_t value, double radius) const { return geometry_.ValueToPoint(value, radius); }
+    const TVAQPotGeometry& Geometry() const { return FGeometry; }
+    TPotPoint ValueToPoint(int64_t value, double radius) const { return FGeometry.ValueToPoint(value, radius); }
 
     // The frame as the next paint shows it, drawn now into the off-screen image.
     const QImage& RenderImage();
     // The value box's text as the last frame drew it.
-    const UnicodeString& ShownValueText() const { return shownValueText_; }
+    const UnicodeString& ShownValueText() const { return FShownValueText; }
 
     TNotifyEvent OnChange;
     TNotifyEvent OnRClick;
@@ -124,28 +124,28 @@ private:
     void PaintMarker(class QPainter& p, int32_t radius);
     void PaintPulseDot(QImage& image, int32_t radius);
 
-    TVAQPotGeometry geometry_;
-    int32_t effect3D_ = 100;
-    int32_t valueFieldLength_ = 50;
-    TColor fgColor_ = 0;
-    TColor bgColor_ = 0;
-    TColor ctrlColor_ = 0;
-    TColor borderColor_ = 0;
-    TColor markerColor_ = 0;
-    TColor markerColorSelected_ = 0;
-    UnicodeString caption_;
-    UnicodeString units_;
-    UnicodeString minStr_;
-    UnicodeString shownValueText_;
-    bool disableHideValue_ = false;
-    bool hasBG_ = false;
-    bool borderVisible_ = false;
-    bool simpleMarker_ = false;
-    bool changeImmediate_ = false;
-    bool sliding_ = false;
-    bool hasFocus_ = false;
-    bool destroying_ = false;
-    QImage image_;
+    TVAQPotGeometry FGeometry;
+    int32_t FEffect3D = 100;
+    int32_t FValueFieldLength = 50;
+    TColor FFgColor = 0;
+    TColor FBgColor = 0;
+    TColor FCtrlColor = 0;
+    TColor FBorderColor = 0;
+    TColor FMarkerColor = 0;
+    TColor FMarkerColorSelected = 0;
+    UnicodeString FCaption;
+    UnicodeString FUnits;
+    UnicodeString FMinStr;
+    UnicodeString FShownValueText;
+    bool FDisableHideValue = false;
+    bool FHasBG = false;
+    bool FBorderVisible = false;
+    bool FSimpleMarker = false;
+    bool FChangeImmediate = false;
+    bool FSliding = false;
+    bool FHasFocus = false;
+    bool FDestroying = false;
+    QImage FImage;
 };
 
 } // namespace Vaqpot_ns

@@ -3,10 +3,10 @@
 
 #include "PX5AppIntf.h"
 
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/EditControllerBase.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQApp.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
 namespace Plexor_ns {
 

@@ -2,7 +2,7 @@
 // registered with the application while it runs.
 #pragma once
 
-#include "Components/Controls/Framework/ECFactory.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
 
 #include <cstdint>
 

@@ -3,10 +3,6 @@
 
 #include "ECContainerPX5.h"
 
-#include "Components/Controls/Framework/ActionParamTypes.h"
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/EditClipboard.h"
-#include "Components/Controls/Framework/EditControllerBase.h"
 #include "HWDB/Classes/HWXMLClass.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -19,6 +15,10 @@
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/Framework/ActionParamTypes.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 

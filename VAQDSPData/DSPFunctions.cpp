@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -19,6 +21,10 @@
 #include <utility>
 
 namespace Dspfunctions_ns {
+
+// The built-in text: data/dsp/DSPResource.ini, compiled in at build time.
+extern const uint8_t DSPResourceText[];
+extern const size_t DSPResourceTextSize;
 
 namespace {
 
@@ -399,6 +405,10 @@ uint32_t TDSPFunction::GetParamWord(uint32_t Instance, uint32_t Word) const noex
 
 uint32_t TDSPFunction::GetKey() const noexcept {
     return FunctionKey(FunctionID, DSPMask);
+}
+
+std::string_view TDSPFunctionsInfo::GetBuiltInText() noexcept {
+    return std::string_view(reinterpret_cast<const char*>(DSPResourceText), DSPResourceTextSize);
 }
 
 void TDSPFunctionsInfo::ReadIniFile() {

@@ -1,6 +1,6 @@
 // Controller rows: 100,000 rows refilled, all selected and each looked up by its object, against a hash map of the
 // same object pointers.
-#include "Components/Controls/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include <benchmark/benchmark.h>
 

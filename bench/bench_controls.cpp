@@ -2,12 +2,12 @@
 // layer against memcpy, the collapse of repeated delayed starts of a task with its cycle's idle wake-ups, progress
 // updates into the monitor frame against the disabled facade, a forced refresh of a large run, and the pacing of the
 // high-resolution timer against a bare sleeping thread.
-#include "Components/Controls/BaseControl/VAQBaseControlRenderer.h"
-#include "Components/Controls/BaseControl/VAQControlsStart.h"
-#include "Components/Controls/BaseControl/VAQQtCanvas.h"
-#include "Components/Controls/HighResTimer/HighResTimer.h"
-#include "Components/Controls/ProgressMonTreeFrm.h"
-#include "Components/Controls/VAQAsynch/VAQAsyncService.h"
+#include "Components/Controls/Core/BaseControl/VAQBaseControlRenderer.h"
+#include "Components/Controls/Core/HighResTimer/HighResTimer.h"
+#include "Components/Controls/Core/VAQAsynch/VAQAsyncService.h"
+#include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
+#include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
+#include "Components/Controls/Qt/ProgressMonTreeFrm.h"
 #include "Platform/Messages.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQProgramFacts.h"

@@ -14,6 +14,17 @@ bash scripts/setup.sh
 echo "== layout of the C++ files"
 bash scripts/format.sh --check
 
+echo "== Qt includes"
+# Qt is included only on the window layer's Qt side and above it (the program, its later windows, the benchmarks).
+qt_includes=$(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!Components/Controls/Qt/' \
+  ':!Components/VAQPXControls/' ':!Plexor/' ':!bench/' |
+  xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Qt[A-Za-z0-9]*/|Q[A-Za-z0-9]+>)' || true)
+if [ -n "$qt_includes" ]; then
+  echo "These files include Qt outside the window layer's Qt side (Components/Controls/Qt):"
+  echo "$qt_includes" | sed 's/^/  /'
+  exit 1
+fi
+
 jobs=$(nproc)
 build_root=${VAQ_BUILD_ROOT:-build}
 # The compiler cache lives in the user's cache folder, so a later run on the same machine (also
@@ -63,7 +74,8 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 '*ActionMgrThreads*:*ActionParamTypes*:*RenderThread*:*AsyncExec*:*PropertySlim*:*ProviderIDTable*:'\
 '*ProgressMonModelThreads*:*BitFieldEditDataThreads*:*TimerFixture*:*HighResTimer*:*AudioIDThreads*'
 tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDataFilters VAQDataIdentifiers VAQDataEdit
-  VAQDataPasses HWDB VAQPXDataBase VAQPXDataGlobal VAQPXDataLogic VAQPXData VAQDSPData VAQControlsCore)
+  VAQDataPasses HWDB VAQPXDataBase VAQPXDataGlobal VAQPXDataLogic VAQPXData VAQDSPData VAQPXLogicFramework
+  VAQControlsCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

@@ -3,9 +3,6 @@
 #include "Plexor/ECContainerPX5.h"
 #include "Plexor/PX5App.h"
 
-#include "Components/Controls/Framework/ECAppLink.h"
-#include "Components/Controls/Framework/EditClipboard.h"
-#include "Components/Controls/Framework/EditControllerBranches.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/tests/AppTestSupport.h"
@@ -20,6 +17,9 @@
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXPlainProject.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
+#include "VAQPXLogic/Framework/EditControllerBranches.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 #include <gtest/gtest.h>

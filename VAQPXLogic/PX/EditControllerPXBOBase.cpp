@@ -1,10 +1,10 @@
 // The base of every project-object controller.
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
 
-#include "Components/Controls/Framework/ECAppLink.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
 
 #include <mutex>
 

@@ -2,7 +2,7 @@
 // the property-reference actions on the user-group and mixer sets, the kind hook and the notice after each undo step.
 #pragma once
 
-#include "Components/Controls/Framework/EditControllerBranches.h"
+#include "VAQPXLogic/Framework/EditControllerBranches.h"
 
 #include <functional>
 

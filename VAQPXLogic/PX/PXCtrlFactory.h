@@ -2,7 +2,7 @@
 // registers its kind.
 #pragma once
 
-#include "Components/Controls/Framework/ECFactory.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
 
 namespace Pxd_ns {
 

@@ -1,0 +1,54 @@
+// The Qt canvas of the drawn controls: a QPainter on a QImage over a layer's pixels.
+#pragma once
+
+#include "Components/Controls/Core/BaseControl/VAQCanvas.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+namespace Vaqpaint_ns {
+
+// Draws with Qt into the bound layer. Usable on any thread: it touches no widget and no style.
+class TVAQQtCanvas : public IVAQCanvas {
+public:
+    TVAQQtCanvas();
+    ~TVAQQtCanvas() override;
+
+    void Begin(Platform::TBitmap& target) override;
+    void End() override;
+    bool Active() const override { return FPainter.isActive(); }
+    void SetPen(TColor colour, int32_t width) override;
+    void SetBrush(TColor colour, bool clear = false) override;
+    void SetFont(const UnicodeString& name, int32_t sizePt, bool bold, bool italic, TColor colour) override;
+    void FillRect(const TRect& rect) override;
+    void Rectangle(const TRect& rect) override;
+    void Ellipse(const TRect& rect) override;
+    void Line(const TPoint& from, const TPoint& to) override;
+    void Polygon(const std::vector<TPoint>& points) override;
+    void TextOut(int32_t x, int32_t y, const UnicodeString& text) override;
+    TPoint TextExtent(const UnicodeString& text) override;
+    void SetClipRect(const TRect& clip) override;
+    void RemoveClip() override;
+    void DrawCheckBox(const TRect& rect, bool checked, bool enabled) override;
+    void DrawEdge(const TRect& rect, bool raised) override;
+
+    // A QImage that shares the bitmap's pixels (read and write).
+    static QImage ImageOver(Platform::TBitmap& bitmap);
+    // A read-only QImage over the bitmap's pixels.
+    static QImage ImageOver(const Platform::TBitmap& bitmap);
+
+private:
+    QImage FImage;
+    QPainter FPainter;
+    QPen FPen;
+    QBrush FBrush;
+    QFont FFont;
+    QColor FFontColour;
+};
+
+QColor QtColor(TColor colour);
+
+} // namespace Vaqpaint_ns

@@ -1,0 +1,295 @@
+// The block-object and block-value branches of the controller base.
+#include "VAQPXLogic/Framework/EditControllerBranches.h"
+
+#include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/BlockValue.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace EC_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+IBlockObject* TreeRoot(IBlockObject* Object) {
+    while (Object && Object->GetParent())
+        Object = Object->GetParent();
+    return Object;
+}
+
+} // namespace
+
+// ---- Block objects ----
+
+void TVAQEditControllerBlockObject::RenumberIfAsked(IBOBaseVector* Vector) {
+    if (!Vector || Vector->Size() == 0)
+        return;
+    if (GetOption(ecoRenumberFrom0))
+        Vector->RecalcIDs(0);
+    else if (GetOption(ecoRenumberFrom1))
+        Vector->RecalcIDs(1);
+}
+
+IBOBaseVector* TVAQEditControllerBlockObject::GetEditedVector() {
+    return dynamic_cast<IBOBaseVector*>(GetContext());
+}
+
+uint32_t TVAQEditControllerBlockObject::GetNewElementID() {
+    IBOBaseVector* Vector = GetEditedVector();
+    const uint32_t Count = Vector ? Vector->Size() : 0;
+    return GetOption(ecoRenumberFrom0) && Count > 0 ? Count - 1 : Count;
+}
+
+void TVAQEditControllerBlockObject::FillObjectList(TObjectsList& List, const TListObject* Parent, uint16_t Level) {
+    if (Level != 0)
+        return;
+    if (IBOBaseVector* Vector = GetEditedVector())
+        Vector->ListObjects(&List);
+}
+
+bool TVAQEditControllerBlockObject::CreateNewElement(IBlockObject*& Element, TVAQEditCtrlDragObject*) {
+    Element = nullptr;
+    IBOBaseVector* Vector = GetEditedVector();
+    if (!Vector || !IsActionEnabled(ecaAdd))
+        return false;
+    if (IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(dynamic_cast<IBlockObject*>(Vector), u"Add", {}, {});
+    RenumberIfAsked(Vector);
+    const uint32_t ID = GetNewElementID();
+    Element = Vector->Add(InvalidIndex);
+    if (Element)
+        Element->SetID(ID, 0);
+    return Element != nullptr;
+}
+
+bool TVAQEditControllerBlockObject::RemoveListObject(const TListObject& Entry) {
+    IBOBaseVector* Vector = GetEditedVector();
+    IBlockObject* Block = ToBlockObject(&Entry);
+    if (!Vector || !Block || Vector->GetIndexOf(Block) < 0)
+        return false;
+    // The clipboard must not keep the removed element.
+    if (TVAQEditClipboard* Clipboard = GetEditClipboard(false))
+        Clipboard->DropReferencesBelow(Block);
+    Vector->Delete(Block);
+    return true;
+}
+
+bool TVAQEditControllerBlockObject::AcceptsPaste(const TVAQEditClipboard& Clipboard) {
+    IBOBaseVector* Vector = GetEditedVector();
+    auto* VectorBlock = dynamic_cast<IBlockObject*>(Vector);
+    if (!VectorBlock)
+        return false;
+    for (const TListObject& Entry : Clipboard.GetObjects()) {
+        IBlockObject* Block = ToBlockObject(&Entry);
+        if (!Block)
+            continue;
+        for (IBlockObject* Up = VectorBlock; Up != nullptr; Up = Up->GetParent())
+            if (Up == Block)
+                return false;
+    }
+    return true;
+}
+
+int32_t TVAQEditControllerBlockObject::PasteObjects(const TObjectsList& Objects, bool Cut,
+                                                    std::vector<IVAQEditObject*>& Pasted) {
+    IBOBaseVector* Vector = GetEditedVector();
+    auto* VectorBlock = dynamic_cast<IBlockObject*>(Vector);
+    if (!Vector || !VectorBlock)
+        return 0;
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo)
+        Undo->SaveObject(VectorBlock, u"Paste", {}, {});
+    RenumberIfAsked(Vector);
+    int32_t Count = 0;
+    std::vector<IBlockObject*> Originals;
+    for (const TListObject& Entry : Objects) {
+        IBlockObject* Source = ToBlockObject(&Entry);
+        if (!Source)
+            continue;
+        if (Cut && Source->GetParent() == VectorBlock) {
+            // Cut and pasted into its own vector: it stays.
+            Pasted.push_back(dynamic_cast<IVAQEditObject*>(Source));
+            ++Count;
+            continue;
+        }
+        const uint32_t ID = GetNewElementID();
+        IBlockObject* Element = Vector->Add(InvalidIndex);
+        if (!Element)
+            continue;
+        // Only an element of the source's own class can take its data.
+        if (typeid(*Element) != typeid(*Source)) {
+            Vector->Delete(Element);
+            continue;
+        }
+        Element->CopyFrom(Source, nullptr);
+        Element->SetID(ID, 0);
+        Pasted.push_back(dynamic_cast<IVAQEditObject*>(Element));
+        ++Count;
+        // A cut from another tree (another project, another undo history) leaves its original alone.
+        if (Cut && TreeRoot(Source) == TreeRoot(VectorBlock))
+            Originals.push_back(Source);
+    }
+    // A cut's originals leave their vectors once every copy is made; one that lies below another original goes
+    // with it.
+    std::vector<IBlockObject*> Doomed;
+    for (IBlockObject* Original : Originals) {
+        bool Below = false;
+        for (IBlockObject* Up = Original->GetParent(); Up != nullptr && !Below; Up = Up->GetParent())
+            Below = std::find(Originals.begin(), Originals.end(), Up) != Originals.end();
+        if (!Below && std::find(Doomed.begin(), Doomed.end(), Original) == Doomed.end())
+            Doomed.push_back(Original);
+    }
+    for (IBlockObject* Original : Doomed) {
+        auto* From = dynamic_cast<IBOBaseVector*>(Original->GetParent());
+        if (!From || From->GetIndexOf(Original) < 0)
+            continue;
+        if (Undo)
+            Undo->SaveObject(Original->GetParent(), u"Cut", {}, {});
+        if (TVAQEditClipboard* Clipboard = GetEditClipboard(false))
+            Clipboard->DropReferencesBelow(Original);
+        From->Delete(Original);
+    }
+    return Count;
+}
+
+int32_t TVAQEditControllerBlockObject::MoveObjects(int32_t Index, const TObjectsList& Rows) {
+    IBOBaseVector* Vector = GetEditedVector();
+    if (!Vector || Rows.empty())
+        return 0;
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo) {
+        Undo->BeginEdit();
+        Undo->SaveObject(dynamic_cast<IBlockObject*>(Vector), u"Move", {}, {});
+    }
+    int32_t Moved = 0;
+    try {
+        RenumberIfAsked(Vector);
+        uint32_t Target = Index < 0 || uint32_t(Index) >= Vector->Size() ? Vector->Size() : uint32_t(Index);
+        for (const TListObject& Entry : Rows) {
+            IBlockObject* Block = ToBlockObject(&Entry);
+            const int32_t From = Block ? Vector->GetIndexOf(Block) : -1;
+            if (From < 0)
+                continue;
+            // Taking the element out first shifts the target when it lies behind.
+            const uint32_t To = uint32_t(From) < Target ? Target - 1 : Target;
+            if (uint32_t(From) != To && dynamic_cast<ISortableContainer*>(Vector) &&
+                dynamic_cast<ISortableContainer*>(Vector)->Move(uint32_t(From), To, 1))
+                ++Moved;
+            Target = To + 1;
+        }
+    } catch (...) {
+        if (Undo)
+            Undo->UndoCurrent(u"Move ");
+        throw;
+    }
+    if (Undo) {
+        if (Moved > 0)
+            Undo->EndEdit(u"Move ");
+        else
+            Undo->UndoCurrent(u"Move ");
+    }
+    if (Moved > 0)
+        UpdateObjectsList();
+    return Moved;
+}
+
+void TVAQEditControllerBlockObject::PrepareRename(TVAQEditCtrlDragObject* DragObject) {
+    if (!DragObject)
+        return;
+    TObjectsList& Selected = GetSelectedList();
+    if (Selected.size() > 1) {
+        DragObject->SetParameter(u"LabelText", UnicodeString(u"<Object MultiRename>"));
+        return;
+    }
+    IVAQEditObject* Edit = GetFirstSelected();
+    DragObject->SetParameter(u"LabelText", Edit ? Edit->GetLabel() : UnicodeString());
+}
+
+bool TVAQEditControllerBlockObject::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                                                   bool& UpdateView) {
+    switch (ActionID) {
+    case ecaAdd: {
+        Handled = true;
+        IBlockObject* Element = nullptr;
+        if (!CreateNewElement(Element, Parameters))
+            return false;
+        UpdateObjectsList();
+        if (!RunAutoSelect(dynamic_cast<IVAQEditObject*>(Element)))
+            Select(dynamic_cast<IVAQEditObject*>(Element), true);
+        UpdateView = true;
+        return true;
+    }
+    case ecaDelete: {
+        Handled = true;
+        IBOBaseVector* Vector = GetEditedVector();
+        if (!Vector || GetSelectedList().empty())
+            return false;
+        if (IUndoManager* Undo = GetUndoManager())
+            Undo->SaveObject(dynamic_cast<IBlockObject*>(Vector), u"Delete", {}, {});
+        TObjectsList Doomed;
+        for (const TListObject& Entry : GetSelectedList())
+            Doomed.push_back(Entry);
+        ClearSelection(false);
+        bool Any = false;
+        for (const TListObject& Entry : Doomed)
+            Any |= RemoveListObject(Entry);
+        UpdateObjectsList();
+        UpdateView = true;
+        return Any;
+    }
+    case ecaRename: {
+        Handled = true;
+        IVAQEditObject* Edit = GetFirstSelected();
+        if (!Parameters || !Edit || GetSelectedList().size() != 1)
+            return false;
+        const UnicodeString Label = Parameters->GetParameter<UnicodeString>(u"LabelText");
+        if (IUndoManager* Undo = GetUndoManager())
+            Undo->SaveObject(ToBlockObject(GetFirstSelectedEntry()), u"Rename", u"Label", Label);
+        UpdateView = true;
+        return Edit->SetLabel(Label);
+    }
+    default:
+        return TVAQEditControllerBase::DoOnActionBase(ActionID, Parameters, Handled, UpdateView);
+    }
+}
+
+// ---- Block values ----
+
+IBVBaseVector* TVAQEditControllerBlockValue::GetEditedVector() {
+    return dynamic_cast<IBVBaseVector*>(GetContext());
+}
+
+void TVAQEditControllerBlockValue::FillObjectList(TObjectsList& List, const TListObject*, uint16_t Level) {
+    IBVBaseVector* Vector = GetEditedVector();
+    if (!Vector || Level != 0)
+        return;
+    const uint32_t Count = Vector->Size();
+    for (uint32_t I = 0; I < Count; ++I)
+        List.push_back(TListObject(I, UnicodeString(), Vector->GetNumber(I)));
+}
+
+bool TVAQEditControllerBlockValue::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                                                  bool& UpdateView) {
+    if (ActionID != ecaAdd)
+        return TVAQEditControllerBase::DoOnActionBase(ActionID, Parameters, Handled, UpdateView);
+    Handled = true;
+    IBVBaseVector* Vector = GetEditedVector();
+    if (!Vector || !IsActionEnabled(ecaAdd))
+        return false;
+    if (IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(GetContext(), u"Add", {}, {});
+    const uint32_t Position = Vector->Size();
+    if (!Vector->AddNew(Position))
+        return false;
+    UpdateObjectsList();
+    SelectIndex(int32_t(Position), true);
+    UpdateView = true;
+    return true;
+}
+
+} // namespace EC_ns

@@ -1,0 +1,60 @@
+// The two branches of the controller base: TVAQEditControllerBlockObject (rows are the elements of a block-object
+// vector) and TVAQEditControllerBlockValue (rows are the values of a block-value vector).
+#pragma once
+
+#include "VAQPXLogic/Framework/EditControllerBase.h"
+
+namespace Bo_ns {
+class IBOBaseVector;
+class IBVBaseVector;
+} // namespace Bo_ns
+
+namespace EC_ns {
+
+class TVAQEditControllerBlockObject : public TVAQEditControllerBase {
+public:
+    TVAQEditControllerBlockObject(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
+        : TVAQEditControllerBase(Container, Init) {}
+
+    // The edited vector: the context as a block-object vector, or null.
+    Bo_ns::IBOBaseVector* GetEditedVector();
+    // The id a new element gets: the element count (one less with option 1).
+    virtual uint32_t GetNewElementID();
+    // Puts the one selected object's label, or "<Object MultiRename>", into the "LabelText" parameter.
+    void PrepareRename(TVAQEditCtrlDragObject* DragObject);
+
+protected:
+    void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;
+    // 1 adds an element and selects it, 7 removes the selection, 8 renames the one selected object.
+    bool DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled, bool& UpdateView) override;
+    // Creates the new element while action 1 is enabled; whether one was made.
+    virtual bool CreateNewElement(Bo_ns::IBlockObject*& Element, TVAQEditCtrlDragObject* Parameters);
+    virtual bool RemoveListObject(const Bo_ns::TListObject& Entry);
+    // Options 1 and 2: renumbers the edited vector's ids from 0 or 1 before elements are inserted or moved.
+    void RenumberIfAsked(Bo_ns::IBOBaseVector* Vector);
+    // Moves the rows' elements to the index (the end for -1 or past it) in one undo step "Move ".
+    int32_t MoveObjects(int32_t Index, const Bo_ns::TObjectsList& Rows) override;
+    // There is an edited vector, and no clipboard object is that vector or lies above it.
+    bool AcceptsPaste(const TVAQEditClipboard& Clipboard) override;
+    // Adds a copy of each block object of the vector's element class (ids from GetNewElementID, after the
+    // renumbering of options 1 and 2); a cut removes each original from its own vector after copying it, and an
+    // original already in the edited vector stays where it is.
+    int32_t PasteObjects(const Bo_ns::TObjectsList& Objects, bool Cut,
+                         std::vector<Bo_ns::IVAQEditObject*>& Pasted) override;
+};
+
+class TVAQEditControllerBlockValue : public TVAQEditControllerBase {
+public:
+    TVAQEditControllerBlockValue(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
+        : TVAQEditControllerBase(Container, Init) {}
+
+    Bo_ns::IBVBaseVector* GetEditedVector();
+
+protected:
+    // One row per value (id = the value's position, name = its text).
+    void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;
+    // 1 adds a value to the vector; the new value is the selected row afterwards.
+    bool DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled, bool& UpdateView) override;
+};
+
+} // namespace EC_ns

@@ -1,6 +1,6 @@
 // The global data node: construction with its members in order, its seven properties and their rules, and the
 // operations through which the program reaches its members.
-#include "VAQPXData/Project/GlobalData.h"
+#include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 
 #include "VAQData/Core/VAQClassBroker.h"
@@ -9,11 +9,9 @@
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/ValuePresentations.h"
-#include "VAQPXData/Devices/Administration.h"
-#include "VAQPXData/Devices/DeviceLinks.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Ids/PotProviderID.h"
-#include "VAQPXData/Project/PXProject.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 
 #include <optional>
 
@@ -75,10 +73,13 @@ TGlobalData::TGlobalData(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, 
     FLogicProviderObject =
         std::make_unique<TLogicProviderID>(this, GlobalLogicProviderKind, GlobalLogicCount, 0, nullptr);
     FLogicProvider = FLogicProviderObject.get();
-    FDeviceLinks = std::make_unique<TDeviceLinks>(this);
+    const TGlobalDataDeviceMakers Makers = GetGlobalDataDeviceMakers();
+    if (Makers.DeviceLinks != nullptr)
+        FDeviceLinks.reset(Makers.DeviceLinks(this));
     FHWInfo = new TPXDataHWInfo(this, 13);
     // The administration of console users has no class of the class broker: the node makes it.
-    FAdministration = new TAdministration(this, 10);
+    if (Makers.Administration != nullptr)
+        FAdministration = Makers.Administration(this, 10);
     if (IVAQClass* Palettes = MakeByClassID(FindPXClassID("TColorPalettes"), this)) {
         FColorPalettes = dynamic_cast<IBlockObject*>(Palettes);
         if (FColorPalettes == nullptr)
@@ -190,11 +191,6 @@ void TGlobalData::SetDefaults() {
 }
 
 // ---- members
-
-TPXProject* TGlobalData::Project() {
-    IPXProject* Owner = GetProject();
-    return Owner != nullptr ? dynamic_cast<TPXProject*>(Owner) : nullptr;
-}
 
 IBlockObject* TGlobalData::GetTreeChild(uint32_t Kind) {
     switch (Kind) {

@@ -5,8 +5,8 @@
 
 #include "VAQData/Core/BlockObject.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Global/PXDataHWInfo.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
-#include "VAQPXData/Project/PXDataHWInfo.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,6 @@ class TLogicProviderID;
 
 class TPotProviderID;
 class TPXObjectVec;
-class TPXProject;
 
 inline constexpr Bo_ns::TVAQClassID ClassID_TGlobalData{
     0x82931791, 0x1DB0, 0x48C5, {0x9C, 0x9C, 0x76, 0x42, 0x58, 0x6E, 0xF7, 0x45}};
@@ -127,7 +126,6 @@ private:
     void PreviewPaletteAfterChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
                                    const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
     void EnsureTalkbackSystem();
-    TPXProject* Project();
     // One undo step on the list before an add or a delete; none without a project.
     void RecordListStep(TPXObjectVec* List, const char16_t* Caption);
     // The element with the number, or null; the element made when there is none (an undo step

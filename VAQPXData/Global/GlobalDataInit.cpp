@@ -5,10 +5,10 @@
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
-#include "VAQPXData/Project/GlobalData.h"
-#include "VAQPXData/Project/PXProject.h"
 
 namespace Pxd_ns {
 
@@ -112,13 +112,13 @@ bool TGlobalData::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
 }
 
 void TGlobalData::UpgradeKeyViewContainers() {
-    TPXProject* Root = Project();
-    if (Root == nullptr)
+    IPXProject* Root = GetProject();
+    Bo_ns::IBOBaseVector* Keys = Root != nullptr ? Root->GetProjectKeys() : nullptr;
+    if (Keys == nullptr)
         return;
     uint32_t Container = 0;
     if (const TObjectIDSchema* Scheme = FindNamedIDScheme(u"Device TFT Container"))
         FindItem(this, u"PX5_TFT_CONTAINER", Scheme->DefaultID, Container);
-    TPXObjectVec* Keys = Root->GetKeyVector();
     for (uint32_t Index = 0; Index < Keys->Size(); ++Index) {
         IBlockObject* Element = Keys->GetByIndex(Index);
         auto* Key = dynamic_cast<IKey*>(Element);

@@ -1,6 +1,6 @@
 // The global data node's operations on its lists of global logics, snapshot types, fonts and global resources; the
 // classes of those lists bring their bodies.
-#include "VAQPXData/Project/GlobalData.h"
+#include "VAQPXData/Global/GlobalData.h"
 
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -15,7 +15,7 @@
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
-#include "VAQPXData/Project/PXProject.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>

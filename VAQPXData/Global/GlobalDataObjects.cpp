@@ -1,6 +1,6 @@
 // The global data node's numbered global objects: global logics, pots and labels found or made by number, checked and
 // deleted with undo, and the search for a free subscriber id over all global resources.
-#include "VAQPXData/Project/GlobalData.h"
+#include "VAQPXData/Global/GlobalData.h"
 
 #include "VAQData/Core/BlockObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
@@ -11,7 +11,7 @@
 #include "VAQPXData/Global/GlobalResource.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PotID.h"
-#include "VAQPXData/Project/PXProject.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "VAQData/Values/HexNum.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
+#include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Ids/PotProviderID.h"
-#include "VAQPXData/Project/GlobalData.h"
-#include "VAQPXData/Project/PXProject.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 
 namespace Pxd_ns {
 
@@ -77,8 +77,10 @@ int16_t TGlobalData::DoIOObject(TBlockFilter* Filter) {
     Child(u"&Categories", FCategories.get(), 19, 19);
 
     if (Reading && Filter->GetResult() < bfrFirstError && Filter->IsFileVersionLess(GlobalFontsVersion))
-        if (TPXProject* Root = Project())
-            Root->AddAfterLoadProc(GlobalFontsVersion, TALProc::Bind<&TGlobalData::InitFonts>(this), plsFinalize);
+        if (IPXProject* Root = GetProject())
+            Root->AddObjectFinalizeProc(
+                GlobalFontsVersion, [](void* Node, TPXProject*) { static_cast<TGlobalData*>(Node)->InitFonts(); },
+                this);
     return Filter->GetResult();
 }
 

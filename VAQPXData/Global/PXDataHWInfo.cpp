@@ -1,14 +1,13 @@
 // The project's hardware-database record: its two versions, and the carried data set taken into the database on
 // reading and refreshed from it on saving.
-#include "VAQPXData/Project/PXDataHWInfo.h"
+#include "VAQPXData/Global/PXDataHWInfo.h"
 
 #include "Platform/Format.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Intf/ModelPorts.h"
-#include "VAQPXData/Project/PXProject.h"
-#include "VAQPXData/Project/PXProjectClassIDs.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Pxd_ns {
@@ -24,9 +23,8 @@ constexpr int32_t DataSetBlockID = 2;
 constexpr uint16_t SavePurpose = 2;
 constexpr uint32_t LogCarriedDataSet = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
 
-TPXProject* RootOf(IPXObject* Object) {
-    IPXProject* Project = Object->GetProject();
-    return Project != nullptr ? dynamic_cast<TPXProject*>(Project) : nullptr;
+IPXProject* RootOf(IPXObject* Object) {
+    return Object->GetProject();
 }
 
 } // namespace
@@ -80,8 +78,8 @@ void TPXDataHWInfo::SelectProjectVersion() {
     Port->SelectVersion(FVersion);
     if (Before == FVersion || Port->GetSelectedVersion() != FVersion)
         return;
-    if (TPXProject* Root = RootOf(this); Root != nullptr && Root->GetGlobalIDProvider() != nullptr)
-        Root->GetGlobalIDProvider()->UpdateProviders();
+    if (IPXProject* Root = RootOf(this))
+        Root->UpdateGlobalIDProviders();
 }
 
 void TPXDataHWInfo::ReadDataSet(TBlockFilter* Filter) {
@@ -104,9 +102,10 @@ void TPXDataHWInfo::ReadDataSet(TBlockFilter* Filter) {
         // place of a version it holds.
         const int16_t Result = Port->AddDataSetFromBytes(*FDataSet->GetStream(), FVersion);
         if (Result < bfrFirstError) {
-            TPXProject* Root = RootOf(this);
+            IPXProject* Root = RootOf(this);
+            auto* RootObject = Root != nullptr ? dynamic_cast<TPXObject*>(Root->AsPXO()) : nullptr;
             VAQLog(LogCarriedDataSet, u"HWDB: took HWDB V%08x from the project \"%s\" into the database", FVersion,
-                   Root != nullptr ? Root->GetLabel() : UnicodeString());
+                   RootObject != nullptr ? RootObject->GetLabel() : UnicodeString());
             SelectProjectVersion();
         } else {
             Vaqinfo_ns::InfoFormatter().DisplayMessage(
@@ -122,8 +121,8 @@ void TPXDataHWInfo::WriteDataSet(TBlockFilter* Filter) {
     IPXHWDBPort* Port = GetHWDBPort();
     if (Port == nullptr || !Port->HasVersion(FVersion))
         return;
-    TPXProject* Root = RootOf(this);
-    if (Root == nullptr || Root->GetStreamPurpose() != SavePurpose)
+    IPXProject* Root = RootOf(this);
+    if (Root == nullptr || Root->GetProjectStreamPurpose() != SavePurpose)
         return;
     const uint32_t Flags = Filter->GetFlags();
     if ((Flags & AnalysisFlag) != 0) {

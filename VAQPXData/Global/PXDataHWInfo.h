@@ -13,6 +13,9 @@ class TBlockStream;
 
 namespace Pxd_ns {
 
+inline constexpr Bo_ns::TVAQClassID ClassID_TPXDataHWInfo{
+    0xA00151CC, 0xC6BE, 0x4EE2, {0xBD, 0xAD, 0x7B, 0xB4, 0x7A, 0x3C, 0xDA, 0xB5}};
+
 // The message shown when a carried data set cannot be taken (kind 1).
 inline constexpr uint32_t CarriedDataSetMessageID = 0x20000000;
 

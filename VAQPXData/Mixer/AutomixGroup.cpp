@@ -1,5 +1,5 @@
 // TAutomixGroup: construction with its item-id provider and plug-in, the stream, the label and the mixer it belongs to.
-#include "VAQPXData/Devices/AutomixGroup.h"
+#include "VAQPXData/Mixer/AutomixGroup.h"
 
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"

@@ -1,5 +1,5 @@
 // TMixerTimer: its properties over the options word and its stream.
-#include "VAQPXData/Devices/MixerTimer.h"
+#include "VAQPXData/Mixer/MixerTimer.h"
 
 #include "VAQPXData/Devices/LogicIDProperty.h"
 

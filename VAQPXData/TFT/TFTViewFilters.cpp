@@ -1,4 +1,5 @@
-#include "VAQPXData/Base/TFTViewFilters.h"
+// The value filters of the TFT views by wizard mode, view type and excluded views, and the view lists' resetter.
+#include "VAQPXData/TFT/TFTViewFilters.h"
 
 #include "Platform/Format.h"
 #include "Shared/Services/VAQApp.h"
@@ -530,5 +531,11 @@ IHWDBClient& ViewListsClient() {
     static TViewListsClient Client;
     return Client;
 }
+
+namespace {
+// The wizard's filter clients carry the view-list resetter from program start.
+[[maybe_unused]] const bool ViewListFiltersSet =
+    (SetViewListFilters({&ViewListsClient(), &ResetContainerViewFilters}), true);
+} // namespace
 
 } // namespace Pxd_ns

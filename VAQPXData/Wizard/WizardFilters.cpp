@@ -1,6 +1,6 @@
-#include "VAQPXData/Base/WizardFilters.h"
-
-#include "VAQPXData/Base/TFTViewFilters.h"
+// The wizard filters: wizard parts by mode, multi-I/O modules, fader numbers, TFT view groups and container types, and
+// the wizard's hardware-database clients.
+#include "VAQPXData/Wizard/WizardFilters.h"
 
 #include "Platform/Registry.h"
 #include "VAQData/Core/BlockObject.h"
@@ -263,9 +263,10 @@ TFilterClients WizardFilterClients() {
     Clients.WizardParts[0] = &WizardFaderPartFilter();
     Clients.WizardParts[1] = &WizardConsoleTypeFilter();
     Clients.WizardParts[2] = &WizardDSPControllerFilter();
-    Clients.ViewLists = &ViewListsClient();
+    Clients.ViewLists = GetViewListFilters().Client;
     Clients.ResetViewFilters = [] {
-        ResetContainerViewFilters();
+        if (const TViewListFilters Views = GetViewListFilters(); Views.Reset != nullptr)
+            Views.Reset();
         WizardFaderPartFilter().Reset();
         WizardConsoleTypeFilter().Reset();
         WizardDSPControllerFilter().Reset();

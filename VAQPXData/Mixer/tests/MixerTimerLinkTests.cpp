@@ -7,12 +7,12 @@
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
-#include "VAQPXData/Devices/AutomixGroup.h"
 #include "VAQPXData/Devices/ControlLink.h"
-#include "VAQPXData/Devices/MixerTimer.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Mixer/AutomixGroup.h"
+#include "VAQPXData/Mixer/MixerTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "VAQPXData/Devices/tests/DeviceTestSupport.h"
 
 #include "VAQData/Filters/Binary32Filter.h"
-#include "VAQPXData/Devices/AutomixGroup.h"
 #include "VAQPXData/Devices/ControlLink.h"
-#include "VAQPXData/Devices/MixerTimer.h"
 #include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQPXData/Mixer/AutomixGroup.h"
+#include "VAQPXData/Mixer/MixerTimer.h"
 
 #include <gtest/gtest.h>
 

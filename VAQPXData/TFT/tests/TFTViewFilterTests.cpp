@@ -4,8 +4,8 @@
 
 #include "TestSupport/ItemRegisterFakes.h"
 #include "TestSupport/LogCapture.h"
-#include "VAQPXData/Base/TFTViewFilters.h"
-#include "VAQPXData/Base/WizardFilters.h"
+#include "VAQPXData/TFT/TFTViewFilters.h"
+#include "VAQPXData/Wizard/WizardFilters.h"
 
 #include <gtest/gtest.h>
 

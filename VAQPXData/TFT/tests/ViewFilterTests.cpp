@@ -3,10 +3,10 @@
 #include "TestSupport/PXTestDoubles.h"
 
 #include "TestSupport/ItemRegisterFakes.h"
-#include "VAQPXData/Base/TFTViewFilters.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/TFT/TFTViewFilters.h"
 
 #include <gtest/gtest.h>
 

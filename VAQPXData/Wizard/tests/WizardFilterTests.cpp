@@ -2,9 +2,9 @@
 #include "TestSupport/PXTestDoubles.h"
 
 #include "TestSupport/ItemRegisterFakes.h"
-#include "VAQPXData/Base/WizardFilters.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXData/Wizard/WizardFilters.h"
 
 #include <gtest/gtest.h>
 

@@ -74,8 +74,8 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 '*ActionMgrThreads*:*ActionParamTypes*:*RenderThread*:*AsyncExec*:*PropertySlim*:*ProviderIDTable*:'\
 '*ProgressMonModelThreads*:*BitFieldEditDataThreads*:*TimerFixture*:*HighResTimer*:*AudioIDThreads*'
 tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDataFilters VAQDataIdentifiers VAQDataEdit
-  VAQDataPasses HWDB VAQPXDataBase VAQPXDataGlobal VAQPXDataLogic VAQPXData VAQDSPData VAQPXLogicFramework
-  VAQControlsCore)
+  VAQDataPasses HWDB VAQPXDataBase VAQPXDataTFT VAQPXDataWizard VAQPXDataGlobal VAQPXDataLogic VAQPXData VAQDSPData
+  VAQPXLogicFramework VAQControlsCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

@@ -122,6 +122,11 @@ THWPartMode* THWPartInfo::FindModeByFctBlockBits(uint32_t Bits) {
     return nullptr;
 }
 
+IHWInfo* THWPartInfo::FindModeRecord(uint32_t Bits) {
+    THWPartMode* Mode = FindModeByFctBlockBits(Bits);
+    return Mode != nullptr ? Mode->GetHWInfo() : nullptr;
+}
+
 namespace {
 
 // The terms of a relation key in the data set that holds the part.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Core/HWQueryCache.h"
 #include "HWDB/Core/HWUnitPortManager.h"
 #include "HWDB/Records/HWRecordContainers.h"
@@ -52,7 +53,7 @@ constexpr uint32_t FctBlockBit(int64_t ID) noexcept {
     return 1u << (static_cast<uint32_t>(ID) & 31u);
 }
 
-class THWPartInfo : public THWInfo, public IUnitPortManager {
+class THWPartInfo : public THWInfo, public IUnitPortManager, public IHWPartInfo {
 public:
     static constexpr TVAQClassID ClassID{0x246F2689, 0x6AA2, 0x45B8, {0xA3, 0x51, 0xDC, 0xC4, 0xA5, 0x4B, 0x02, 0xA9}};
 
@@ -68,30 +69,32 @@ public:
     void AfterAdd() override { CreateDefaultMode(); }
 
     IHWInfo* GetHWInfo() { return this; }
-    int32_t GetClass() const noexcept { return FClass; }
+    IHWInfo* GetPartRecord() override { return this; }
+    int32_t GetClass() const noexcept override { return FClass; }
     int32_t GetTypeID() const noexcept { return FTypeID; }
     int32_t GetModeBits() const noexcept { return 0; }
-    uint32_t GetAllFctBlockBits();
-    int32_t GetKeyCount() const noexcept { return FMetaKeyCount * FStripCount; }
-    int32_t GetDisplayCount() const noexcept { return FMetaDisplayCount * FStripCount; }
-    int32_t GetEncoderCount() const noexcept { return FMetaEncCount * FStripCount; }
-    int32_t GetMetaKeyCount() const noexcept { return FMetaKeyCount; }
-    int32_t GetMetaDisplayCount() const noexcept { return FMetaDisplayCount; }
-    int32_t GetMetaEncCount() const noexcept { return FMetaEncCount; }
-    int32_t GetStripCount() const noexcept { return FStripCount; }
+    uint32_t GetAllFctBlockBits() override;
+    int32_t GetKeyCount() const noexcept override { return FMetaKeyCount * FStripCount; }
+    int32_t GetDisplayCount() const noexcept override { return FMetaDisplayCount * FStripCount; }
+    int32_t GetEncoderCount() const noexcept override { return FMetaEncCount * FStripCount; }
+    int32_t GetMetaKeyCount() const noexcept override { return FMetaKeyCount; }
+    int32_t GetMetaDisplayCount() const noexcept override { return FMetaDisplayCount; }
+    int32_t GetMetaEncCount() const noexcept override { return FMetaEncCount; }
+    int32_t GetStripCount() const noexcept override { return FStripCount; }
     int32_t GetStripWidth() const noexcept { return FStripWidth; }
-    UnicodeString GetName() { return FName.GetText(); }
+    UnicodeString GetName() override { return FName.GetText(); }
     UnicodeString GetDefaultLabel();
     UnicodeString GetWizardLabel();
     UnicodeString GetDescription() { return GetPropText(u"Description", nullptr, u""); }
     int32_t GetMaxDataDWords() const noexcept { return FMaxDataDWords; }
-    int32_t GetDefaultMode() const noexcept { return FDefaultMode; }
+    int32_t GetDefaultMode() const noexcept override { return FDefaultMode; }
     // "ActiveFctBlockBits" of the default mode; 1 when that mode does not exist.
-    uint32_t GetDefaultModeFctBlockBits();
+    uint32_t GetDefaultModeFctBlockBits() override;
     // The first mode whose active bits, masked by its filter, equal the bits masked by it; or null.
     THWPartMode* FindModeByFctBlockBits(uint32_t Bits);
+    IHWInfo* FindModeRecord(uint32_t Bits) override;
     uint32_t GetKeyAddressOffset() const noexcept { return FKeyAddressOffset; }
-    uint32_t GetKeyAddressCount() const noexcept { return FKeyAddressCount; }
+    uint32_t GetKeyAddressCount() const noexcept override { return FKeyAddressCount; }
     IHWInfo* GetView(int32_t ID);
     // The constant of the upper-cased name in the first selected function block that defines it.
     TKindedValue GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name);

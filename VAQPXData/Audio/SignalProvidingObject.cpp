@@ -1,4 +1,4 @@
-// The signal-providing and virtual-mixer-child mix-ins and the search for an object's virtual mixer.
+// The signal-providing mix-in.
 #include "VAQPXData/Audio/SignalProvidingObject.h"
 
 #include "VAQData/Core/BlockObject.h"
@@ -38,30 +38,6 @@ IAudioIDProviders* TSignalProvidingObject::GetAudioIDProviders() {
 
 IAudioIDProvider* TSignalProvidingObject::FindAudioIDProvider(IAudioAddr& Addr) {
     return FProviders->FindProvider(Addr);
-}
-
-IVirtualMixer* TVirtualMixerVirtualChild::GetVirtualMixer() {
-    auto* Object = dynamic_cast<IPXObject*>(this);
-    if (Object == nullptr || FMixerNumber == NoMixer)
-        return nullptr;
-    IBaseDevice* Device = Object->GetDevice();
-    return Device != nullptr ? Device->GetVirtualMixer(FMixerNumber) : nullptr;
-}
-
-bool FindVirtualMixer(Bo_ns::IBlockObject* Object, IVirtualMixer*& Mixer) {
-    Mixer = nullptr;
-    for (Bo_ns::IBlockObject* Step = Object; Step != nullptr; Step = Step->GetParent()) {
-        if (auto* Found = dynamic_cast<IVirtualMixer*>(Step)) {
-            Mixer = Found;
-            return true;
-        }
-        if (auto* Child = dynamic_cast<IVirtualMixerVirtualChild*>(Step)) {
-            Mixer = Child->GetVirtualMixer();
-            if (Mixer != nullptr)
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace Pxd_ns

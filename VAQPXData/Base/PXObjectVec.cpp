@@ -1,7 +1,10 @@
-// TPXObjectVec: construction, listings, project and the paste of element properties.
+// TPXObjectVec: construction, listings, project and the paste of element properties; the device vector's reading.
 #include "VAQPXData/Base/PXObjectVec.h"
 
+#include "Platform/Format.h"
+#include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 
@@ -91,6 +94,24 @@ int32_t TPXObjectVec::Paste(IVAQEditObject* Source) {
         ++Pasted;
     }
     return Pasted;
+}
+
+int16_t TPXDeviceVec::DoIOObject(TBlockFilter* Filter) {
+    if (Filter->GetState() == bfsReading && !GetClassBroker()->IsRegistered(GetClassID())) {
+        // Nothing to create while the list is empty; an element of a class that cannot be made
+        // fails the read, never the program.
+        Filter->AllowBlockEnd();
+        const int32_t Next = Filter->PeekNextBlockID();
+        if (Next <= 0) {
+            ClearWithoutNotify();
+            return bfrOK;
+        }
+        Filter->SetResult(bfrNoInstance, Platform::Format(u"%s: element class %s is not registered", GetContainerName(),
+                                                          ClassIDToString(*GetClassID()))
+                                             .c_str());
+        return bfrNoInstance;
+    }
+    return TPXObjectVec::DoIOObject(Filter);
 }
 
 } // namespace Pxd_ns

@@ -1,5 +1,5 @@
 // TPXObjectVec: the owning vector of project objects of one class, which knows its project and is an edit object
-// itself.
+// itself; TPXDeviceVec, the vector of a list of devices that reads while its element class is not registered.
 #pragma once
 
 #include "VAQData/Containers/BOSortedVector.h"
@@ -77,6 +77,17 @@ public:
 
 private:
     Bo_ns::TVAQEditObjectIBBC FEdit;
+};
+
+// A vector of project devices. It reads an element only when the stream holds one, so a list of a
+// device class that is not registered yet reads while it is empty; an element of an unregistered
+// class fails the read with the class id in the message.
+class TPXDeviceVec : public TPXObjectVec {
+public:
+    TPXDeviceVec(const Bo_ns::TVAQClassID* ElementClassID, Bo_ns::IBlockObject* Parent, uint32_t ID,
+                 const char16_t* ElementName, uint16_t BlockFlags = 0)
+        : TPXObjectVec(ElementClassID, Parent, ID, ElementName, BlockFlags) {}
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
 };
 
 } // namespace Pxd_ns

@@ -897,6 +897,20 @@ Vaqutil_ns::TSRWLock ClientsLock;
 TFilterClients Clients;
 } // namespace
 
+namespace {
+std::atomic<IHWDBClient*> ViewListClient{nullptr};
+std::atomic<void (*)()> ViewListReset{nullptr};
+} // namespace
+
+void SetViewListFilters(const TViewListFilters& Filters) noexcept {
+    ViewListClient.store(Filters.Client, std::memory_order_release);
+    ViewListReset.store(Filters.Reset, std::memory_order_release);
+}
+
+TViewListFilters GetViewListFilters() noexcept {
+    return {ViewListClient.load(std::memory_order_acquire), ViewListReset.load(std::memory_order_acquire)};
+}
+
 void SetFurtherFilterClients(const TFilterClients& NewClients) noexcept {
     Vaqutil_ns::TBAutoLock Lock(&ClientsLock, 1, "SetFurtherFilterClients");
     Clients = NewClients;

@@ -363,6 +363,15 @@ struct TFilterClients {
 };
 void SetFurtherFilterClients(const TFilterClients& Clients) noexcept;
 
+// The view-list resetter of the TFT view filters and the emptying of their caches, which the wizard's filter clients
+// carry along; the TFT view filters set them when the program loads (null before, and in a program without them).
+struct TViewListFilters {
+    IHWDBClient* Client = nullptr;
+    void (*Reset)() = nullptr;
+};
+void SetViewListFilters(const TViewListFilters& Filters) noexcept;
+TViewListFilters GetViewListFilters() noexcept;
+
 // Registers the hardware-database clients with the port (wizard part filters, colour codes, DSP menus,
 // then the view-list resetter).
 void ConnectFiltersToHWDB();

@@ -2,7 +2,7 @@
 // follows the device's console units.
 #include "VAQPXData/Devices/ConsoleNet.h"
 
-#include "HWDB/Records/HWPartInfo.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
@@ -37,7 +37,7 @@ uint16_t ConsoleNetComponentOf(TIOUnit* Unit) {
 
 int32_t UnitPartCategory(IIOUnit* Unit) {
     TIOUnit* Own = TIOUnit::AsIOUnit(Unit);
-    auto* Part = Own != nullptr ? dynamic_cast<Hwinfo_ns::THWPartInfo*>(Own->GetPartInfo()) : nullptr;
+    auto* Part = Own != nullptr ? Hwinfo_ns::AsPartInfo(Own->GetPartInfo()) : nullptr;
     return Part != nullptr ? Part->GetClass() : 0;
 }
 

@@ -10,11 +10,13 @@
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
+#include "VAQPXData/Devices/Administration.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -631,5 +633,17 @@ void TDeviceLinks::PushInterlinkSettings(TIOUnit* A, TIOUnit* B, bool Outputs) {
             From->CopySettingsTo(To);
     }
 }
+
+namespace {
+TPXObjectVec* MakeGlobalDeviceLinks(IBlockObject* Parent) {
+    return new TDeviceLinks(Parent);
+}
+IBlockObject* MakeGlobalAdministration(IBlockObject* Parent, uint32_t ID) {
+    return new TAdministration(Parent, ID);
+}
+// The global data node makes its device links and its administration through these makers, from program start.
+[[maybe_unused]] const bool GlobalDataMakersSet =
+    (SetGlobalDataDeviceMakers({&MakeGlobalDeviceLinks, &MakeGlobalAdministration}), true);
+} // namespace
 
 } // namespace Pxd_ns

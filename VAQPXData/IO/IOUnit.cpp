@@ -1,8 +1,8 @@
 // The I/O unit: construction, declared properties, accessors and the device's register.
 #include "VAQPXData/IO/IOUnit.h"
 
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "HWDB/Records/HWPartMode.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockFilterIntf.h"
@@ -215,9 +215,8 @@ Hwinfo_ns::IHWInfo* TIOUnit::GetPartInfo() {
 }
 
 Hwinfo_ns::IHWInfo* TIOUnit::GetMode() {
-    Hwinfo_ns::THWPartInfo* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
-    Hwinfo_ns::THWPartMode* Mode = Part != nullptr ? Part->FindModeByFctBlockBits(FModeBits) : nullptr;
-    return Mode != nullptr ? Mode->GetHWInfo() : nullptr;
+    Hwinfo_ns::IHWPartInfo* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
+    return Part != nullptr ? Part->FindModeRecord(FModeBits) : nullptr;
 }
 
 uint32_t TIOUnit::GetModeIDValue() {
@@ -326,13 +325,13 @@ bool TIOUnit::SetLabelValue(const TVAQPropertyData& Value) {
 }
 
 bool TIOUnit::GetEncPerStrip(TVAQPropertyData& Value) {
-    Hwinfo_ns::THWPartInfo* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    Hwinfo_ns::IHWPartInfo* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     Value = TVAQPropertyData(Part != nullptr ? static_cast<uint32_t>(Part->GetMetaEncCount()) : 0u);
     return true;
 }
 
 bool TIOUnit::GetTypeText(TVAQPropertyData& Value) {
-    Hwinfo_ns::THWPartInfo* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    Hwinfo_ns::IHWPartInfo* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     // The text of an unknown part is "(unknown", as the stored files and the printouts know it.
     Value = TVAQPropertyData(Part != nullptr ? Part->GetName() : UnicodeString(u"(unknown"));
     return true;

@@ -26,7 +26,6 @@
 namespace Hwinfo_ns {
 class IHWInfo;
 class IHWInterface;
-class THWPartInfo;
 } // namespace Hwinfo_ns
 
 namespace Bo_ns {

@@ -1,7 +1,7 @@
 // The I/O unit's composition: its sub-units, component units and related parts built from the hardware database,
 // the user's wires kept over a rebuild, the removal of the belonging units and the lookups by number.
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "Platform/Format.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
@@ -337,10 +337,10 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWInfo* Part, uint32_t PreviousType, 
     for (Hwinfo_ns::IHWInfo* Old : Records(OldList))
         OldNumbers.insert(RecordNumber(Old));
     const bool TypeKept = PreviousType == FTypeID;
-    auto* OwnPart = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Part);
+    auto* OwnPart = Hwinfo_ns::AsPartInfo(Part);
     const int32_t OwnClass = OwnPart != nullptr ? OwnPart->GetClass() : 0;
     auto ClassOf = [](TIOUnit* Unit) {
-        auto* UnitPart = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Unit->GetPartInfo());
+        auto* UnitPart = Hwinfo_ns::AsPartInfo(Unit->GetPartInfo());
         return UnitPart != nullptr ? UnitPart->GetClass() : 0;
     };
 

@@ -2,8 +2,8 @@
 // hooks around a change and the association taken from the mount, and the upkeep of unit ids: renumbering, the
 // notice of changed ids and the search for the unit it is mounted in.
 #include "HWDB/Core/HWInfoIntf.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "HWDB/Records/HWPartMode.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Filters/StreamHeader.h"
@@ -34,7 +34,7 @@ uint32_t ExchangeDataVersion() {
 }
 
 uint32_t ExchangeStripCount(Hwinfo_ns::IHWInfo* Part) {
-    auto* Record = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Part);
+    auto* Record = Hwinfo_ns::AsPartInfo(Part);
     const int32_t Strips = Record != nullptr ? Record->GetStripCount() : 0;
     // A part without strips counts as one strip.
     return Strips > 0 ? static_cast<uint32_t>(Strips) : 1;
@@ -57,12 +57,12 @@ bool TIOUnit::SetType(uint32_t Type, std::optional<int32_t> ModeID, std::optiona
         return false;
     }
     // The new part and a given mode are checked before anything changes.
-    auto* NewPart = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Queries.GetPartInfo(static_cast<int32_t>(Type)));
+    auto* NewPart = Hwinfo_ns::AsPartInfo(Queries.GetPartInfo(static_cast<int32_t>(Type)));
     uint32_t NewBits = 0;
     if (NewPart != nullptr) {
         NewBits = NewPart->GetDefaultModeFctBlockBits();
         if (ModeID && *ModeID != NewPart->GetDefaultMode()) {
-            auto* Mode = dynamic_cast<Hwinfo_ns::THWPartMode*>(Queries.GetPartMode(NewPart, *ModeID));
+            auto* Mode = dynamic_cast<Hwinfo_ns::THWPartMode*>(Queries.GetPartMode(NewPart->GetPartRecord(), *ModeID));
             if (Mode == nullptr)
                 return false;
             NewBits = Mode->GetActiveFctBlockBits();
@@ -90,14 +90,14 @@ bool TIOUnit::SetType(uint32_t Type, std::optional<int32_t> ModeID, std::optiona
         InitInterfaceMap();
     }
     RunStep(u"PatchesAfter");
-    PerformPatches(NewPart, Lower, 0xFFFFFFFF, PatchAfterType, Buffer);
+    PerformPatches(NewPart != nullptr ? NewPart->GetPartRecord() : nullptr, Lower, 0xFFFFFFFF, PatchAfterType, Buffer);
     return Result;
 }
 
 // ---- physical fader
 
 bool TIOUnit::PFaderIDCheck() {
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     const uint32_t Count = Part != nullptr ? Part->GetKeyAddressCount() : 0;
     auto* Alloc = dynamic_cast<IAllocProvider*>(GetDevice());
     if (Count == 0 || Alloc == nullptr ||
@@ -129,7 +129,7 @@ void TIOUnit::OnPFaderChanged(uint8_t Old, uint8_t New) {
     if (IsTemplateID(GetID())) {
         InitDisplays(Part);
     } else if (New < ExchangeFirstSpecialPFader && (GetUnitKind() == 1 || GetUnitKind() == 14)) {
-        auto* Record = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Part);
+        auto* Record = Hwinfo_ns::AsPartInfo(Part);
         const bool PerStrip = Record != nullptr && (Record->GetMetaKeyCount() > 0 ||
                                                     Record->GetMetaDisplayCount() > 0 || Record->GetMetaEncCount() > 0);
         FDefaultUnitId = 0;

@@ -1,7 +1,7 @@
 // The I/O unit's key carrier: its mode (plain carrier or TFT assistant), the assistant's view and group, the key
 // descriptions of the part and the unit's key list.
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "HWDB/Views/HWViewAssistant.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQPXData/Base/PXClassIDs.h"
@@ -123,7 +123,7 @@ int32_t TIOUnit::GetKeyCarrierKind() {
 // ---- key descriptions of the part
 
 uint32_t TIOUnit::GetKeyDescriptionCount() {
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     return Part != nullptr ? static_cast<uint32_t>(std::max(Part->GetKeyCount(), 0)) : 0;
 }
 
@@ -140,7 +140,7 @@ bool TIOUnit::HasKeyDescription(uint32_t Number) {
 }
 
 bool TIOUnit::HasIndependentDefaults() {
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     if (Part == nullptr || IsReservedID())
         return false;
     if (Part->GetMetaKeyCount() == 0 && Part->GetMetaDisplayCount() == 0 && Part->GetMetaEncCount() == 0)
@@ -154,7 +154,7 @@ int32_t TIOUnit::GetMaxFaderLayers() {
 
 void TIOUnit::ListKeys(std::vector<IKey*>& Keys) {
     Keys.clear();
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     if (Part == nullptr || FKeyCarrier == nullptr)
         return;
     // Only the keys the carrier holds are walked, whatever total the definition claims.

@@ -1,8 +1,8 @@
 // The I/O unit's kind and texts: kind by part and key carrier, type tag, fader and long text, display name, the
 // user's interface names, the owner and mount units and the search properties.
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Records/HWInterface.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "Platform/Format.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
@@ -25,7 +25,7 @@ UnicodeString UnitKindInterfaceName(Hwinfo_ns::IHWInterface* Interface) {
 } // namespace
 
 int32_t TIOUnit::GetUnitKind() {
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     if (Part == nullptr)
         return 0;
     const int32_t Kind = Part->GetClass();
@@ -117,7 +117,7 @@ UnicodeString TIOUnit::GetFaderText() {
         return {};
     if (FMixerID == NoMixer)
         return u"(no mixer)";
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     const int32_t Strips = Part != nullptr ? Part->GetStripCount() : 0;
     const int32_t First = static_cast<int32_t>(GetPFaderByte()) + 1;
     const char16_t* Prefix = Kind == 14 ? u"#C + " : u"";

@@ -1,7 +1,7 @@
 // The I/O unit's transitions: the switch of its mode, the rebuild from its part after a change of type or mode with
 // the id check and the exchange report, the deletion from its device and the change of its mixer.
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOUnit.h"
@@ -95,7 +95,7 @@ bool LifecyclePartListNames(Hwinfo_ns::IHWInfo* Part, uint32_t ModeBits, const U
 }
 
 int32_t LifecyclePartClass(Hwinfo_ns::IHWInfo* Part) {
-    auto* Record = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Part);
+    auto* Record = Hwinfo_ns::AsPartInfo(Part);
     return Record != nullptr ? Record->GetClass() : -1;
 }
 
@@ -108,7 +108,7 @@ struct TUnitAddressNeeds {
 
 TUnitAddressNeeds LifecycleAddressNeeds(Hwinfo_ns::IHWInfo* Part, uint32_t ModeBits) {
     TUnitAddressNeeds Needs;
-    auto* Record = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Part);
+    auto* Record = Hwinfo_ns::AsPartInfo(Part);
     if (Record == nullptr)
         return Needs;
     Hwinfo_ns::THWInfoDBQueries Queries;

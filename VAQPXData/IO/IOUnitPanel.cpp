@@ -1,7 +1,7 @@
 // The I/O unit's panel parts: its default unit, the faders its mixer keeps for it, displays and fader encoders of
 // its own or of its default unit, its encoders as pot providers, and the fader settings kept by its mixer.
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -72,7 +72,7 @@ void TIOUnit::DeleteMixerFaders() {
     IVirtualMixer* Mixer = GetUnitVirtualMixer();
     if (Mixer == nullptr || !GetHasFaderFlag() || GetPFaderByte() > NewPFaderOffset)
         return;
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     Mixer->DeleteUnitFaders(Part != nullptr ? static_cast<uint32_t>(std::max(Part->GetStripCount(), 0)) : 0);
 }
 
@@ -86,7 +86,7 @@ void TIOUnit::InsertMixerFaders() {
     IVirtualMixer* Mixer = GetUnitVirtualMixer();
     if (Mixer == nullptr || !GetHasFaderFlag() || IsReservedID() || GetPFaderByte() != InsertingPFader)
         return;
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     Mixer->InsertMixerFaders(Part != nullptr ? static_cast<uint32_t>(std::max(Part->GetStripCount(), 0)) : 0);
 }
 
@@ -98,7 +98,7 @@ IPXObject* TIOUnit::GetDisplay(uint32_t ID) {
 
 IPXObject* TIOUnit::GetDisplayAt(uint32_t ID, int Depth) {
     if (IsReservedID()) {
-        auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+        auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
         const int32_t Count = Part != nullptr ? Part->GetMetaDisplayCount() : 0;
         // A part without displays per strip has none to give.
         if (Count <= 0)
@@ -157,7 +157,7 @@ IPXObject* TIOUnit::GetFaderEncoderAt(uint32_t Number, int Depth) {
         const uint32_t Bus = GetPropValue<uint8_t>(u"FEBInternal");
         if (Bus == 0)
             return Device->GetFaderEncoderByNumber(0);
-        auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+        auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
         const int32_t Count = Part != nullptr ? Part->GetMetaEncCount() : 0;
         // Without encoders per strip the number is 0 (none).
         if (Count <= 0)
@@ -203,7 +203,7 @@ bool TIOUnit::DeleteFaderEncoder(uint32_t ID) {
 // ---- encoders
 
 void TIOUnit::UpdateEncoders(Hwinfo_ns::IHWInfo* PartInfo, int32_t Flags) {
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(PartInfo);
+    auto* Part = Hwinfo_ns::AsPartInfo(PartInfo);
     const uint32_t Present = FEncoderCount;
     const int64_t Total = Part != nullptr ? static_cast<int64_t>(std::max(Part->GetMetaEncCount(), 0)) *
                                                 static_cast<int64_t>(std::max(Part->GetStripCount(), 0))

@@ -1,8 +1,8 @@
 // The I/O unit's settings from the hardware database: properties from constants and keep lists, key functions,
 // displays, TFT group, interface states, the copy of another unit's settings and the label rules.
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Records/HWInterface.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -140,7 +140,7 @@ void TIOUnit::InitProperties(uint32_t PreviousType, uint32_t PreviousMode) {
 void TIOUnit::LimitModeBits(Hwinfo_ns::IHWInfo* Part) {
     if (Part == nullptr)
         return;
-    auto* Record = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Part);
+    auto* Record = Hwinfo_ns::AsPartInfo(Part);
     if (Record != nullptr)
         FModeBits &= Record->GetAllFctBlockBits();
 }
@@ -198,7 +198,7 @@ void TIOUnit::InitDisplays(Hwinfo_ns::IHWInfo* Part) {
     if (Kind == 7)
         return;
     RecordUndo(&FDisplays, u"Init Displays");
-    auto* Record = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Part);
+    auto* Record = Hwinfo_ns::AsPartInfo(Part);
     const auto Count = static_cast<uint32_t>(std::max(Record != nullptr ? Record->GetDisplayCount() : 0, 0));
     if (Kind == 1)
         FDisplays.Resize(IsReservedID() ? Count : 0);

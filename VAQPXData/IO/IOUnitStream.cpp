@@ -2,8 +2,8 @@
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOUnit.h"
 
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
@@ -96,7 +96,7 @@ void TIOUnit::StreamValues(TBlockFilter* Sub, bool Reading, bool WithStripCounts
     uint16_t DisplaysPerStrip = 0;
     uint16_t EncodersPerStrip = 0;
     if (WithStripCounts)
-        if (Hwinfo_ns::THWPartInfo* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo())) {
+        if (Hwinfo_ns::IHWPartInfo* Part = Hwinfo_ns::AsPartInfo(GetPartInfo())) {
             KeysPerStrip = static_cast<uint16_t>(Part->GetMetaKeyCount());
             DisplaysPerStrip = static_cast<uint16_t>(Part->GetMetaDisplayCount());
             EncodersPerStrip = static_cast<uint16_t>(Part->GetMetaEncCount());

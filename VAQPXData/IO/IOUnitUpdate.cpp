@@ -1,9 +1,9 @@
 // The I/O unit after a change of the hardware database's version and after loading: the rebuild from its part, the
 // default label, the notes of its active modes, the mode switch passed to a linked partner, the mode and option
 // changes that XML-defined controls ask for, and the removal of channels no provider covers.
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Expr/StringParser.h"
-#include "HWDB/Records/HWPartInfo.h"
 #include "HWDB/Records/HWPartMode.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQStringParser.h"
@@ -103,7 +103,7 @@ bool TIOUnit::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
     RunStep(u"PartTypeSpecials");
     if (FTypeID == UpdatePartWithoutSignal0) {
         Hwinfo_ns::THWInfoDBQueries Queries;
-        auto* Record = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Part);
+        auto* Record = Hwinfo_ns::AsPartInfo(Part);
         if (Record != nullptr && Queries.GetSignal(Part, 0, 1) == nullptr && FModeBits < 2)
             FModeBits = Record->GetDefaultModeFctBlockBits();
     } else if (FTypeID == UpdatePartMaxLevels) {
@@ -145,7 +145,7 @@ void TIOUnit::AfterLoad() {
 void TIOUnit::InitDefaultLabel() {
     if (!GetOwnLabel().GetText().IsEmpty())
         return;
-    auto* Part = dynamic_cast<Hwinfo_ns::THWPartInfo*>(GetPartInfo());
+    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     if (Part == nullptr)
         return;
     UnicodeString Label = Part->GetName();

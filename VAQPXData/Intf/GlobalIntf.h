@@ -28,6 +28,7 @@ class ILogicIDProviding;
 class ILogicProviderID;
 class IPotProviderID;
 class IPXObject;
+class TPXObjectVec;
 
 // The label and the source of a global logic.
 class IGlobalLogicBase {
@@ -276,5 +277,15 @@ public:
 protected:
     ~IGlobalData() = default;
 };
+
+// The makers of the global data node's members whose classes live with the devices: the list of device links (list
+// 7) and the administration of console users (child 10). The devices' folder sets them when the program loads; a node
+// made without them has neither member.
+struct TGlobalDataDeviceMakers {
+    TPXObjectVec* (*DeviceLinks)(Bo_ns::IBlockObject* Parent) = nullptr;
+    Bo_ns::IBlockObject* (*Administration)(Bo_ns::IBlockObject* Parent, uint32_t ID) = nullptr;
+};
+void SetGlobalDataDeviceMakers(const TGlobalDataDeviceMakers& Makers) noexcept;
+TGlobalDataDeviceMakers GetGlobalDataDeviceMakers() noexcept;
 
 } // namespace Pxd_ns

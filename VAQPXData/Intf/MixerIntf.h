@@ -28,6 +28,7 @@ class IFader;
 class IKeyCarrier;
 class IConsoleNet;
 class ICleanFeedBus;
+class ISumBus;
 class IFaderCh;
 class IIOUnit;
 class ILogicIDProviding;

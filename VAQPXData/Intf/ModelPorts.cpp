@@ -1,5 +1,6 @@
 // The process's ports of the project model: hardware database, passes and constants table.
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 
 #include <atomic>
@@ -13,6 +14,8 @@ std::atomic<IConstantsTable*> ConstantsTable{nullptr};
 std::atomic<TPXXMLDefinedFactory> XMLDefinedFactory{nullptr};
 std::atomic<IWizardsConfigHelper*> WizardsConfigHelper{nullptr};
 std::atomic<IWizardMaker*> WizardMaker{nullptr};
+std::atomic<decltype(TGlobalDataDeviceMakers::DeviceLinks)> DeviceLinksMaker{nullptr};
+std::atomic<decltype(TGlobalDataDeviceMakers::Administration)> AdministrationMaker{nullptr};
 } // namespace
 
 void SetHWDBPort(IPXHWDBPort* Port) noexcept {
@@ -50,6 +53,14 @@ TPXXMLDefinedFactory SetXMLDefinedFactory(TPXXMLDefinedFactory Factory) noexcept
 }
 TPXXMLDefinedFactory GetXMLDefinedFactory() noexcept {
     return XMLDefinedFactory.load(std::memory_order_acquire);
+}
+
+void SetGlobalDataDeviceMakers(const TGlobalDataDeviceMakers& Makers) noexcept {
+    DeviceLinksMaker.store(Makers.DeviceLinks, std::memory_order_release);
+    AdministrationMaker.store(Makers.Administration, std::memory_order_release);
+}
+TGlobalDataDeviceMakers GetGlobalDataDeviceMakers() noexcept {
+    return {DeviceLinksMaker.load(std::memory_order_acquire), AdministrationMaker.load(std::memory_order_acquire)};
 }
 
 } // namespace Pxd_ns

@@ -140,6 +140,18 @@ public:
     virtual ICloneDeviceFinalizer* GetCloneFinalizer() { return nullptr; }
     // Appends to the text the project keeps for the messages of the loading run.
     virtual void AppendReportText(const UnicodeString& Text) {}
+    // ---- what the global data node asks of its project
+    // An after-load procedure of an object for the data version Key that runs in the finishing stage,
+    // after the fixing ones; false when the project runs none.
+    virtual bool AddObjectFinalizeProc(uint32_t Key, void (*Code)(void* Object, TPXProject* Project), void* Object) {
+        return false;
+    }
+    // The project's key list, or null.
+    virtual Bo_ns::IBOBaseVector* GetProjectKeys() { return nullptr; }
+    // What the project streams for (2: a save); 0 when it tells none.
+    virtual uint16_t GetProjectStreamPurpose() { return 0; }
+    // Rebuilds the providers of the project's global id provider, after the hardware database changed.
+    virtual void UpdateGlobalIDProviders() {}
 
 protected:
     ~IPXProject() = default;

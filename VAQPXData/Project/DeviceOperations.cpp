@@ -8,7 +8,7 @@
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Passes/RefSystemPass.h"
 #include "VAQPXData/Devices/BaseDevice.h"
-#include "VAQPXData/Project/GlobalData.h"
+#include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectManagerImpl.h"
 #include "VAQUtil/VAQFunctionProf.h"

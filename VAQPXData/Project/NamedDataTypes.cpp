@@ -10,11 +10,11 @@
 #include "VAQPXData/Base/NamedTypeDefs.h"
 #include "VAQPXData/Base/OldDataConverters.h"
 #include "VAQPXData/Base/PXClassIDs.h"
-#include "VAQPXData/Base/TFTViewFilters.h"
 #include "VAQPXData/Base/ValueFilters.h"
-#include "VAQPXData/Base/WizardFilters.h"
 #include "VAQPXData/Global/FileDB.h"
 #include "VAQPXData/Ids/StreamNameID.h"
+#include "VAQPXData/TFT/TFTViewFilters.h"
+#include "VAQPXData/Wizard/WizardFilters.h"
 
 #include <atomic>
 #include <climits>

@@ -1,8 +1,9 @@
-// The creators of the project classes: one row per class id of the project model, with the form of its creator, and
-// the registration of the creators with the class broker.
+// The start and stop of the project classes: each model folder's creator rows (Register<Folder>Classes) entered into
+// the class broker, and the listing of all rows.
 #pragma once
 
 #include "VAQData/Core/VAQClassInfo.h"
+#include "VAQPXData/Base/PXClassRegistry.h"
 
 #include <cstddef>
 #include <span>
@@ -13,22 +14,7 @@ class TAudioID;
 class TLogicID;
 class TPotID;
 
-// How a creator builds its object: form A runs the class's ordinary constructor with the parent and
-// defaults (plus the row's arguments) and stamps the registered class id; form B runs the
-// constructor for the class broker with the broker's class info.
-enum class TPXCreatorForm : char { A = 'A', B = 'B' };
-
-struct TPXCreatorRow {
-    const char* Name;          // class name without namespace
-    const char* QualifiedName; // for the broker, such as "Pxd_ns::TPXObject"
-    TPXCreatorForm Form;
-    const char* Arguments;             // further constructor arguments of form A, or empty
-    Bo_ns::TVAQClassCreateFunc Create; // null while the class is not built
-    // The parameter preparer the broker runs when a property of the class is declared, or null.
-    Bo_ns::TVAQClassTypeHook Prepare = nullptr;
-};
-
-// All rows, in the order of the class-id table.
+// All rows of every folder, in the order of the class-id table.
 std::span<const TPXCreatorRow> GetPXCreatorTable();
 
 // The start of the project classes: builds the shared string types, registers the named data types,

@@ -49,24 +49,6 @@ ttyp TextType(const char16_t* Default, int32_t MaxLength, int32_t Flags, ICharFi
 
 // ---- device vectors
 
-int16_t TPXDeviceVec::DoIOObject(TBlockFilter* Filter) {
-    if (Filter->GetState() == bfsReading && !GetClassBroker()->IsRegistered(GetClassID())) {
-        // Nothing to create while the list is empty; an element of a class that cannot be made
-        // fails the read, never the program.
-        Filter->AllowBlockEnd();
-        const int32_t Next = Filter->PeekNextBlockID();
-        if (Next <= 0) {
-            ClearWithoutNotify();
-            return bfrOK;
-        }
-        Filter->SetResult(bfrNoInstance, Platform::Format(u"%s: element class %s is not registered", GetContainerName(),
-                                                          ClassIDToString(*GetClassID()))
-                                             .c_str());
-        return bfrNoInstance;
-    }
-    return TPXObjectVec::DoIOObject(Filter);
-}
-
 TBaseDevices::TBaseDevices(IBlockObject* Parent, uint32_t ID, const char16_t* ElementName)
     : TPXDeviceVec(&ClassID_TBaseDevice, Parent, ID, ElementName, 0) {}
 

@@ -35,17 +35,6 @@ namespace Pxd_ns {
 class TPXHistory;
 class IPXProjectManager;
 
-// A vector of project devices. It reads an element only when the stream holds one, so a list of a
-// device class that is not registered yet reads while it is empty; an element of an unregistered
-// class fails the read with the class id in the message.
-class TPXDeviceVec : public TPXObjectVec {
-public:
-    TPXDeviceVec(const Bo_ns::TVAQClassID* ElementClassID, Bo_ns::IBlockObject* Parent, uint32_t ID,
-                 const char16_t* ElementName, uint16_t BlockFlags = 0)
-        : TPXObjectVec(ElementClassID, Parent, ID, ElementName, BlockFlags) {}
-    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
-};
-
 // The project's base devices; its readers are told that it holds devices.
 class TBaseDevices : public TPXDeviceVec {
 public:
@@ -225,6 +214,16 @@ public:
     }
     void RemoveObjectAfterLoadProc(uint32_t Key, void (*Code)(void*, TPXProject*), void* Object) override {
         DelAfterLoadProc(Key, TALProc(Code, Object));
+    }
+    bool AddObjectFinalizeProc(uint32_t Key, void (*Code)(void*, TPXProject*), void* Object) override {
+        AddAfterLoadProc(Key, TALProc(Code, Object), plsFinalize);
+        return true;
+    }
+    Bo_ns::IBOBaseVector* GetProjectKeys() override { return &FKeys; }
+    uint16_t GetProjectStreamPurpose() override { return FStreamPurpose; }
+    void UpdateGlobalIDProviders() override {
+        if (FGlobalIDProvider != nullptr)
+            FGlobalIDProvider->UpdateProviders();
     }
     IPXLogicMonitor* GetLogicMonitor() noexcept { return FLogicMonitor; }
     IDocuData* GetDocuData() noexcept { return FDocuData; }

@@ -7,8 +7,8 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Global/Clipboard.h"
+#include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
-#include "VAQPXData/Project/GlobalData.h"
 
 #include <cstdint>
 #include <map>

@@ -8,7 +8,7 @@
 #include "VAQPXData/Audio/SnapshotType.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
-#include "VAQPXData/Project/GlobalData.h"
+#include "VAQPXData/Global/GlobalData.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/NamedTypeDefs.h"
 #include "VAQPXData/Base/OldDataConverters.h"
-#include "VAQPXData/Base/TFTViewFilters.h"
 #include "VAQPXData/Base/ValueFilters.h"
-#include "VAQPXData/Base/WizardFilters.h"
 #include "VAQPXData/Global/FileDB.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 #include "VAQPXData/Ids/StreamNameID.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
+#include "VAQPXData/TFT/TFTViewFilters.h"
+#include "VAQPXData/Wizard/WizardFilters.h"
 
 #include <gtest/gtest.h>
 

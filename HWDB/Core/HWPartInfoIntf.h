@@ -1,0 +1,44 @@
+// IHWPartInfo: what the project model reads of a hardware part record, so that it needs no record class of the
+// database.
+#pragma once
+
+#include "HWDB/Core/HWInfoIntf.h"
+#include "Platform/UnicodeString.h"
+
+#include <cstdint>
+
+namespace Hwinfo_ns {
+
+class IHWPartInfo {
+public:
+    // The part as a record of the database (for the queries that take a part).
+    virtual IHWInfo* GetPartRecord() = 0;
+    virtual int32_t GetClass() const noexcept = 0;
+    virtual UnicodeString GetName() = 0;
+    // The keys, displays and encoders of one strip, the strips, and the totals over all strips.
+    virtual int32_t GetMetaKeyCount() const noexcept = 0;
+    virtual int32_t GetMetaDisplayCount() const noexcept = 0;
+    virtual int32_t GetMetaEncCount() const noexcept = 0;
+    virtual int32_t GetStripCount() const noexcept = 0;
+    virtual int32_t GetKeyCount() const noexcept = 0;
+    virtual int32_t GetDisplayCount() const noexcept = 0;
+    virtual int32_t GetEncoderCount() const noexcept = 0;
+    virtual uint32_t GetKeyAddressCount() const noexcept = 0;
+    // The bits of all function blocks; the default mode's id and its "ActiveFctBlockBits" (1 when that mode does not
+    // exist).
+    virtual uint32_t GetAllFctBlockBits() = 0;
+    virtual int32_t GetDefaultMode() const noexcept = 0;
+    virtual uint32_t GetDefaultModeFctBlockBits() = 0;
+    // The record of the first mode whose active bits, masked by its filter, equal the bits masked by it; or null.
+    virtual IHWInfo* FindModeRecord(uint32_t Bits) = 0;
+
+protected:
+    ~IHWPartInfo() = default;
+};
+
+// The part of a record: null for no record and for a record that is no part.
+inline IHWPartInfo* AsPartInfo(IHWInfo* Record) {
+    return Record != nullptr ? dynamic_cast<IHWPartInfo*>(Record) : nullptr;
+}
+
+} // namespace Hwinfo_ns

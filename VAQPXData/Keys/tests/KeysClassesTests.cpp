@@ -1,0 +1,25 @@
+// Tests of the Keys folder's registration: the creator rows it hands to the class factory's start.
+#include "TestSupport/PXClassRows.h"
+#include "VAQPXData/Keys/KeysClasses.h"
+
+#include <gtest/gtest.h>
+
+namespace keysclassestests {
+
+namespace {
+
+using namespace pxtest;
+
+TEST(KeysClasses, HandsItsRowsInOneCall) {
+    TRowCollector Registrar;
+    RegisterKeysClasses(Registrar);
+    EXPECT_EQ(Registrar.Calls, 1);
+    ExpectRowsInClassTable(Registrar.Rows);
+    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{}));
+    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TKey", "TVirtualKeysCarrier", "TKeyCarrierAssistantPage",
+                                                         "TKeyCarrierAssistant"}));
+}
+
+} // namespace
+
+} // namespace keysclassestests

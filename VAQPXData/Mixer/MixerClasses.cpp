@@ -1,0 +1,39 @@
+// RegisterMixerClasses: the creator rows of the virtual mixer's objects: timers, automix groups, selectors, output
+// functions, talkback members, pots, buses, routing and snapshots.
+#include "VAQPXData/Mixer/MixerClasses.h"
+
+#include "VAQPXData/Mixer/AutomixGroup.h"
+#include "VAQPXData/Mixer/MixerTimer.h"
+
+namespace Pxd_ns {
+
+void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
+    using enum TPXCreatorForm;
+    static constexpr TPXCreatorRow Rows[] = {
+        {"TSelSource", "Pxd_ns::TSelSource", A, "", nullptr},
+        {"TSelSourceList", "Pxd_ns::TSelSourceList", A, "", nullptr},
+        {"TOFCondition", "Pxd_ns::TOFCondition", A, "", nullptr},
+        {"TOutputFct", "Pxd_ns::TOutputFct", A, "", nullptr},
+        {"TSelector", "Pxd_ns::TSelector", A, "", nullptr},
+        {"TTalkbackMember", "Pxd_ns::TTalkbackMember", A, "", nullptr},
+        {"TPot", "Pxd_ns::TPot", A, "", nullptr},
+        {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
+        {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", nullptr},
+        {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", nullptr},
+        {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", nullptr},
+        {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", &TMixerTimer::Create},
+        {"TSumBus", "Pxd_ns::TSumBus", A, "", nullptr},
+        {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", nullptr},
+        {"TOutputRouting", "Pxd_ns::TOutputRouting", A, "", nullptr},
+        {"TSuperOutputFct", "Pxd_ns::TSuperOutputFct", A, "", nullptr},
+        {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", nullptr},
+        {"TMixerSnapshot", "Pxd_ns::TMixerSnapshot", A, "", nullptr},
+        {"TSOFSource", "Pxd_ns::TSOFSource", A, "", nullptr},
+        {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", nullptr},
+        {"TSOFInputs", "Pxd_ns::TSOFInputs", A, "0, \"INPUT\", 2", nullptr},
+        {"TAutomixGroup", "Pxd_ns::TAutomixGroup", A, "", &TAutomixGroup::Create},
+    };
+    Registrar.Enter(Rows);
+}
+
+} // namespace Pxd_ns

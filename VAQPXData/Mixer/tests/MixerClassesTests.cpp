@@ -1,0 +1,43 @@
+// Tests of the Mixer folder's registration: the creator rows it hands to the class factory's start.
+#include "TestSupport/PXClassRows.h"
+#include "VAQPXData/Mixer/MixerClasses.h"
+
+#include <gtest/gtest.h>
+
+namespace mixerclassestests {
+
+namespace {
+
+using namespace pxtest;
+
+TEST(MixerClasses, HandsItsRowsInOneCall) {
+    TRowCollector Registrar;
+    RegisterMixerClasses(Registrar);
+    EXPECT_EQ(Registrar.Calls, 1);
+    ExpectRowsInClassTable(Registrar.Rows);
+    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{"TMixerTimer", "TAutomixGroup"}));
+    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TSelector",
+                                                         "TSelSource",
+                                                         "TSelSourceList",
+                                                         "TOFCondition",
+                                                         "TOutputFct",
+                                                         "TSuperOutputFct",
+                                                         "TSOFSource",
+                                                         "TSOFSources",
+                                                         "TSOFInputs",
+                                                         "TTalkbackMember",
+                                                         "TPot",
+                                                         "TSoftPot",
+                                                         "TExtPotInfo",
+                                                         "TPGMRoutingRule",
+                                                         "TVirtualMixer",
+                                                         "TSumBus",
+                                                         "TCleanFeedBus",
+                                                         "TOutputRouting",
+                                                         "TMixerSnapshotChannel",
+                                                         "TMixerSnapshot"}));
+}
+
+} // namespace
+
+} // namespace mixerclassestests

@@ -1,0 +1,25 @@
+// Tests of the TFT folder's registration: the creator rows it hands to the class factory's start.
+#include "TestSupport/PXClassRows.h"
+#include "VAQPXData/TFT/TFTClasses.h"
+
+#include <gtest/gtest.h>
+
+namespace tftclassestests {
+
+namespace {
+
+using namespace pxtest;
+
+TEST(TFTClasses, HandsItsRowsInOneCall) {
+    TRowCollector Registrar;
+    RegisterTFTClasses(Registrar);
+    EXPECT_EQ(Registrar.Calls, 1);
+    ExpectRowsInClassTable(Registrar.Rows);
+    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{}));
+    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TTFTScheme", "TTFTView", "TTFTControl", "TTFTContainerType",
+                                                         "TTFTFlexKeyPosInfo"}));
+}
+
+} // namespace
+
+} // namespace tftclassestests

@@ -1,0 +1,11 @@
+// RegisterWizardClasses: the creator rows of the Wizard folder's classes, which the class factory's start enters.
+#pragma once
+
+#include "VAQPXData/Base/PXClassRegistry.h"
+
+namespace Pxd_ns {
+
+// Hands the rows of the wizard's classes (none yet) to the registrar, in the order of the class-id table.
+void RegisterWizardClasses(IPXClassRegistrar& Registrar);
+
+} // namespace Pxd_ns

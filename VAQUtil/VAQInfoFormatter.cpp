@@ -67,7 +67,8 @@ void TVAQInfoFormatter::Start(const TVAQInfoSettings& settings) {
         if (!logFileBase_.empty() && !logDirectory_.empty()) {
             const std::string reason = PrepareLogFolder(logDirectory_.substr(0, logDirectory_.size() - 1));
             if (!reason.empty())
-                logFolderFailure_ = logFailure_ = "the log folder " + logDirectory_ + " " + reason;
+                logFolderFailure_ = logFailure_ =
+                    "the log folder " + logDirectory_.substr(0, logDirectory_.size() - 1) + ": " + reason;
         }
     }
     moduleName_ = settings.moduleName;

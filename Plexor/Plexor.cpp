@@ -69,7 +69,8 @@ bool AsksForLogFile(const std::vector<UnicodeString>& args) {
 int FinishOutput(int exitCode) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
-        std::fprintf(stderr, "Could not write to standard output: %s\n", std::strerror(error ? error : EIO));
+        std::fprintf(stderr, "Could not write to standard output: %s\n",
+                     Vaqinfo_ns::SystemReason(error ? error : EIO).c_str());
         return EXIT_FAILURE;
     }
     return exitCode;

@@ -396,11 +396,11 @@ void TVAQInfoFormatter::SaveStrings() {
             error = errno;
     }
     if (error) {
-        const char* reason = error == ELOOP    ? "is a symbolic link"
-                             : error == EMLINK ? "has another name (a hard link)"
-                             : error == EPERM  ? "belongs to another user"
-                             : error == EINVAL ? "is not a regular file"
-                                               : std::strerror(error);
+        const std::string reason = error == ELOOP    ? "is a symbolic link"
+                                   : error == EMLINK ? "has another name (a hard link)"
+                                   : error == EPERM  ? "belongs to another user"
+                                   : error == EINVAL ? "is not a regular file"
+                                                     : SystemReason(error);
         logFailure_ = path + ": " + reason;
         Platform::OutputDebugString(u"TVAQInfoFormatter::SaveStrings Unable to write to Log File!");
         return;

@@ -33,14 +33,6 @@ std::string UserHome() {
     return {};
 }
 
-// The system's text of an error in the style of the other reasons: without a capital.
-std::string SystemReason(int error) {
-    std::string text = std::strerror(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    return text;
-}
-
 } // namespace
 
 std::string LogDirectoryFrom(const char* logDir, const char* stateHome, const char* home, const char* runtimeDir,
@@ -84,6 +76,14 @@ std::string PrepareLogFolder(const std::string& dir) {
     if (st.st_mode & (S_IWOTH | S_IWGRP))
         return "writable by other users";
     return {};
+}
+
+// The system's text of an error in the style of the other reasons: without a capital.
+std::string SystemReason(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
 }
 
 int OpenLogFileForAppend(const char* path) noexcept {

@@ -22,6 +22,10 @@ std::string DefaultLogDirectory();
 // capital, ...).
 std::string PrepareLogFolder(const std::string& dir);
 
+// The system's text of an error ("no such file or directory"), without the capital that would set it
+// apart from the other reasons.
+std::string SystemReason(int error);
+
 // Opens a log or dump file for appending without following a link at its name: an existing file
 // is used only when it is a regular file of the user's own; a new one is created exclusively
 // (mode 0600) and starts with the UTF-8 byte-order mark. -1 with errno set on failure (ELOOP for a

@@ -180,7 +180,7 @@ TEST(LogFiles, OnlyAWrittenLogIsReported) {
         {dir / "shared", u"trace", "the log folder " + (dir / "shared") + ": writable by other users"},
         {dir / "group", u"trace", "the log folder " + (dir / "group") + ": writable by other users"},
         {dir / "file/logs", u"trace", "the log folder " + (dir / "file/logs") + ": not a directory"},
-        {dir / "logs", UnicodeString(std::u16string(300, u'x')), "File name too long"},
+        {dir / "logs", UnicodeString(std::u16string(300, u'x')), "file name too long"},
     };
     for (const auto& c : failing) {
         report = RunWithLog(c.folder, c.base);

@@ -283,6 +283,32 @@ UnicodeString TXmlNode::Xml() const {
     return FromNodeText(SaveUtf8(Node(node_), "", pugi::format_raw | pugi::format_no_declaration).c_str());
 }
 
+UnicodeString TXmlNode::StartTag(size_t MaxChars) const {
+    if (!node_)
+        return {};
+    const pugi::xml_node n = Node(node_);
+    UnicodeString Text;
+    if (n.type() != pugi::node_element) {
+        Text = Xml();
+    } else {
+        pugi::xml_document Copy;
+        pugi::xml_node Element = Copy.append_child(n.name());
+        for (const pugi::xml_attribute Attribute : n.attributes())
+            Element.append_attribute(Attribute.name()).set_value(Attribute.value());
+        std::string Tag = SaveUtf8(Copy, "", pugi::format_raw | pugi::format_no_declaration);
+        if (n.first_child() && Tag.size() >= 2 && Tag.ends_with("/>"))
+            Tag.erase(Tag.size() - 2, 1);
+        Text = FromNodeText(Tag.c_str());
+    }
+    if (Text.size() > MaxChars) {
+        // A character of two code units is not split.
+        const bool HighSurrogate = MaxChars > 0 && Text[MaxChars - 1] >= 0xD800 && Text[MaxChars - 1] <= 0xDBFF;
+        Text.resize(HighSurrogate ? MaxChars - 1 : MaxChars);
+        Text += u"...";
+    }
+    return Text;
+}
+
 const char* TXmlNode::NameUtf8() const noexcept {
     const pugi::xml_node n = Node(node_);
     return n.type() == pugi::node_element ? n.name() : "";

@@ -124,6 +124,10 @@ public:
     UnicodeString Text() const;
     // The node written as XML, without formatting and without a declaration.
     UnicodeString Xml() const;
+    // An element's start tag as XML ("<PART typeid=\"1\">", "<KEY/>" for one without children),
+    // other nodes as Xml() gives them; a text longer than MaxChars characters is cut there and
+    // ends with "...". For messages that show where something stands.
+    UnicodeString StartTag(size_t MaxChars) const;
     // The element's tag name as the document holds it (UTF-8); "" for other nodes. Valid while the
     // node lives.
     const char* NameUtf8() const noexcept;

@@ -98,6 +98,7 @@ int RunBatch(const TStartCommand& Command) {
             }
             std::string Text;
             Pxd_ns::IDSPFittingReport* Report = GetDSPFittingReport();
+            int32_t Reported = 0;
             if (Report != nullptr) {
                 for (Pxd_ns::IDSPFittingConsole* Console : Report->ListConsoles(App.GetCurrentProject())) {
                     if (Console == nullptr)
@@ -105,12 +106,21 @@ int RunBatch(const TStartCommand& Command) {
                     try {
                         Console->UpdateFitting();
                         Text += FormatDSPReport(Console->GetDeviceLabel(), Console->GetReportSnapshot());
+                        ++Reported;
                     } catch (const std::exception& Error) {
                         return Fail(Platform::Format(u"The DSP fitting of \"%s\" failed: %s", Console->GetDeviceLabel(),
                                                      UnicodeString::FromUtf8(Error.what())));
                     }
                 }
+                // The devices left out are named, so that a short report is not taken for a whole one.
+                for (const auto& [Label, Reason] : Report->GetLeftOut()) {
+                    Pxd_ns::TDSPReportSnapshot LeftOut;
+                    LeftOut.Fields.emplace_back(u"Left out", Reason);
+                    Text += FormatDSPReport(Label, LeftOut);
+                }
             }
+            if (Reported == 0)
+                Text += "The project has no console with DSP\n";
             if (Command.OutFile.empty()) {
                 if (std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size())
                     return Fail(u"Could not write the report to standard output");

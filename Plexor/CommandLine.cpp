@@ -69,6 +69,9 @@ TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
         }
         const bool Switch = Options && ((Arg.size() > 1 && Arg[0] == u'-') || IsSlashSwitch(Arg));
         if (!Switch) {
+            // An empty name names no file: it would create a new project without a word.
+            if (Arg.empty())
+                Refuse(u"A project file name cannot be empty");
             Command.Paths.push_back(Arg);
             continue;
         }
@@ -90,8 +93,10 @@ TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
         } else if (StartsWithNoCase(Body, u"csdepth:")) {
             if (int Depth = 0; !TryStrToInt(Body.substr(8), Depth) || Depth < 0 || Depth > 255)
                 Refuse(Platform::Format(u"Option '%s' needs a number from 0 to 255", Arg));
-        } else if (StartsWithNoCase(Body, u"file:") || Lower == u"debughelp" || Lower == u"version" ||
-                   Lower == u"console" || Lower == u"memlog") {
+        } else if (Lower == u"debughelp") {
+            Command.DebugHelp = true;
+        } else if (StartsWithNoCase(Body, u"file:") || Lower == u"version" || Lower == u"console" ||
+                   Lower == u"memlog") {
             // The log engine and the application read these.
         } else if (StartsWithNoCase(Body, u"cpu")) {
             std::u16string_view Value = Body.substr(3);

@@ -12,6 +12,8 @@ namespace Plexor_ns {
 struct TStartCommand {
     // "--help", "-h", "/help", "/h" or "/?": print the usage and end.
     bool Help = false;
+    // "-debughelp": print the log options and end.
+    bool DebugHelp = false;
     // A switch of the batch mode besides the usage (/dsp-dump, /load, /out).
     bool Batch = false;
     // "/dsp-dump": write the DSP report of the project "/load" names, to "/out" or standard output.
@@ -32,8 +34,8 @@ struct TStartCommand {
 // - "-csdepth:<n>": 0 to 255;
 // - "-cpu<n>", "-cpu:<n>" or "-cpu <n>": 2 to 31;
 // - "/load <file>", "/out <file>": a file.
-// "-file:<base>", "-debughelp", "-version", "-console", "-memlog" take what they take; any other switch
-// is unknown.
+// "-file:<base>", "-version", "-console", "-memlog" take what they take; any other switch is unknown.
+// An empty project file name is refused.
 TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args);
 
 // The usage: what the program takes, with the switches, their values and ranges.

@@ -11,6 +11,8 @@
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXAppBase.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
@@ -20,6 +22,7 @@
 #include "VAQUtil/VAQMsgForm.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -31,7 +34,6 @@ namespace Plexor_ns {
 namespace {
 
 constexpr uint32_t LogInfo = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_INFO;
-constexpr uint32_t LogError = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_ERROR;
 
 // Shows messages on the terminal and answers at once, as a message shown nowhere would: the
 // program never waits for a key.
@@ -80,9 +82,18 @@ struct TPropertyParts {
     ~TPropertyParts() { Bo_ns::DeinitPropertyInfo(); }
 };
 
+// The data set the open project asks for; 0 when it names none.
+uint32_t ProjectDataSet(TPX5App& App) {
+    Pxd_ns::IPXProject* Project = App.GetCurrentProject();
+    auto* Global = Project != nullptr ? dynamic_cast<Pxd_ns::IGlobalData*>(Project->GetGlobalData()) : nullptr;
+    Pxd_ns::IPXDataHWInfo* Record = Global != nullptr ? Global->GetDataHWInfo() : nullptr;
+    return Record != nullptr ? Record->GetProjectHWInfoVersion() : 0;
+}
+
 // Says which hardware database was loaded, with its version; a file of the data folder that failed to
-// load is named with the reason on standard error.
-void ReportHWDB() {
+// load, or could not be reached, is named with the reason on standard error. A project that asks for
+// another data set than the one loaded is told with the one in use.
+void ReportHWDB(TPX5App& App) {
     auto* Database = Hwinfo_ns::GetHWInfoDBPtr();
     auto* Impl = Database != nullptr ? dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Database->AsHWInfo()) : nullptr;
     if (Impl == nullptr)
@@ -91,20 +102,39 @@ void ReportHWDB() {
     UnicodeString Failure = Impl->GetLastExternalError();
     while (!Failure.empty() && (Failure.back() == u'.' || Failure.back() == u' '))
         Failure.pop_back();
+    // A missing file is no failure; one there, or one behind a folder that may not be entered, is.
     struct stat St {};
-    if (!Failure.empty() && ::lstat(Path.c_str(), &St) == 0) {
+    const bool Reached = ::lstat(Path.c_str(), &St) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    if (!Failure.empty() && Reached) {
         std::fflush(stdout);
         std::fprintf(stderr, "The hardware database could not be loaded: %s; the program's own is used\n",
                      Failure.ToUtf8().c_str());
     }
-    const uint32_t Version = Database->GetActiveVersion();
-    const std::string VersionText = Pxd_ns::PXVersionText(Version).ToUtf8();
-    if (Database->CountDataSetsOfSource(Hwinfo_ns::hdsExternalFile) != 0)
-        std::printf("Hardware database: %s (data set %s)\n", Path.c_str(), VersionText.c_str());
-    else if (Version != 0)
-        std::printf("Hardware database: the program's own (data set %s)\n", VersionText.c_str());
-    else
-        std::printf("Hardware database: none\n");
+    const auto Text = [](uint32_t Version) { return Pxd_ns::PXVersionText(Version).ToUtf8(); };
+    const auto VersionOf = [](Hwinfo_ns::IHWInfoRoot* DataSet) {
+        return DataSet != nullptr && DataSet->GetRootInfo() != nullptr ? DataSet->GetRootInfo()->Version : 0u;
+    };
+    const uint32_t Active = Database->GetActiveVersion();
+    uint32_t Loaded = VersionOf(Database->GetNewestDataSetOfSource(Hwinfo_ns::hdsExternalFile));
+    if (Loaded != 0) {
+        std::printf("Hardware database: %s (data set %s)\n", Path.c_str(), Text(Loaded).c_str());
+    } else {
+        Loaded = VersionOf(Database->GetNewestDataSetOfSource(Hwinfo_ns::hdsCompiledIn));
+        if (Loaded == 0)
+            Loaded = Active;
+        if (Loaded != 0)
+            std::printf("Hardware database: the program's own (data set %s)\n", Text(Loaded).c_str());
+        else
+            std::printf("Hardware database: none\n");
+    }
+    const uint32_t Asked = ProjectDataSet(App);
+    if (Asked == 0 || (Asked == Loaded && Active == Loaded))
+        return;
+    Hwinfo_ns::THWInfoRootInfo Info;
+    const bool Carried = Active != Loaded && Database->HasDataSet(Active, &Info) &&
+                         Info.DataSource != Hwinfo_ns::hdsCompiledIn && Info.DataSource != Hwinfo_ns::hdsExternalFile;
+    std::printf("The project asks for data set %s; data set %s is in use%s\n", Text(Asked).c_str(),
+                Text(Active).c_str(), Carried ? ", carried by the project" : "");
 }
 
 } // namespace
@@ -142,7 +172,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         App.StartUp();
         Host.Release(App.GetStartProjectState() != TStartProject::Failed);
         if (ReportDatabase)
-            ReportHWDB();
+            ReportHWDB(App);
         if (App.GetProjManager() == nullptr) {
             std::fprintf(stderr, "The project manager could not be started\n");
             ExitCode = 1;
@@ -163,7 +193,10 @@ void ReportOpenFailure(TPX5App& App, const UnicodeString& ProjectPath) {
     const UnicodeString Line = Platform::Format(u"Could not open \"%s\": %s", ProjectPath, App.GetStartProjectReason());
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", Line.ToUtf8().c_str());
-    VAQLog(LogError, u"%s (%s)", Line, App.GetStartProjectError());
+    // At every level, in the category that "-file:" turns on and in that of the messages: the log
+    // has the detail.
+    VAQLog(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_COMMON, u"%s (%s)", Line,
+           App.GetStartProjectError());
 }
 
 int RunProgram(const UnicodeString& ProjectPath) {

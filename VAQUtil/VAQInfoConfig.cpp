@@ -78,8 +78,7 @@ TVAQCommandSwitches TVAQInfoFormatter::ParseCommandLine(const std::vector<Unicod
             settings.filter |= VAQ_CAT_GENERAL;
             fileGiven = !settings.logFileBase.empty();
             if (!fileGiven)
-                sw.warnings.push_back(
-                    Platform::Format(u"Warning: %s: no log file name given; no log file is written", arg));
+                sw.warnings.push_back(Platform::Format(u"Warning: %s names no file; no log file is written", arg));
         } else if (IsSwitch(arg, u"version")) {
             sw.version = true;
         } else if (IsSwitch(arg, u"console")) {
@@ -180,8 +179,11 @@ int TVAQInfoFormatter::Construct(const TVAQStartInfo& info) {
         Print(VAQ_CAT_CALLSTACK, u"Max. depth: %d", maxDepth_);
     }
     if (sw.version) {
-        PrintVersion();
-        return 0;
+        if (PrintVersion())
+            return 0;
+        // A report that was asked for and not written fails the run.
+        std::fputs("Could not write the version report to standard output\n", stderr);
+        return 1;
     }
     if (sw.console && WriteLn())
         Vaqutil_ns::PrintVersionInfo(Vaqutil_ns::ProgramFilePath());

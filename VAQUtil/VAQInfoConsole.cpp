@@ -104,11 +104,13 @@ void TVAQInfoFormatter::WriteConsole(std::u16string_view text) {
         Platform::WriteAll(STDOUT_FILENO, Platform::Utf16ToUtf8(text));
 }
 
-void TVAQInfoFormatter::PrintVersion() {
+bool TVAQInfoFormatter::PrintVersion() {
     if (!WriteLn())
-        return;
+        return false;
     Vaqutil_ns::PrintVersionInfo(Vaqutil_ns::ProgramFilePath());
+    const bool Written = !std::ferror(stdout);
     PrintVAQArtifactInfos();
+    return Platform::WriteAll(STDOUT_FILENO, "\n") && Written;
 }
 
 void TVAQInfoFormatter::PrintVAQArtifactInfos() {

@@ -67,7 +67,8 @@ void TVAQInfoFormatter::Start(const TVAQInfoSettings& settings) {
         if (!logFileBase_.empty() && !logDirectory_.empty()) {
             const std::string reason = PrepareLogFolder(logDirectory_.substr(0, logDirectory_.size() - 1));
             if (!reason.empty())
-                logFolderFailure_ = logFailure_ = "the log folder " + logDirectory_ + " " + reason;
+                logFolderFailure_ = logFailure_ =
+                    "the log folder " + logDirectory_.substr(0, logDirectory_.size() - 1) + ": " + reason;
         }
     }
     moduleName_ = settings.moduleName;
@@ -395,11 +396,11 @@ void TVAQInfoFormatter::SaveStrings() {
             error = errno;
     }
     if (error) {
-        const char* reason = error == ELOOP    ? "is a symbolic link"
-                             : error == EMLINK ? "has another name (a hard link)"
-                             : error == EPERM  ? "belongs to another user"
-                             : error == EINVAL ? "is not a regular file"
-                                               : std::strerror(error);
+        const std::string reason = error == ELOOP    ? "is a symbolic link"
+                                   : error == EMLINK ? "has another name (a hard link)"
+                                   : error == EPERM  ? "belongs to another user"
+                                   : error == EINVAL ? "is not a regular file"
+                                                     : SystemReason(error);
         logFailure_ = path + ": " + reason;
         Platform::OutputDebugString(u"TVAQInfoFormatter::SaveStrings Unable to write to Log File!");
         return;

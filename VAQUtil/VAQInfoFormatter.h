@@ -54,6 +54,9 @@ constexpr size_t kMaxBody = kFormatBuffer - 1;
 // Pending text above this many characters is written at once.
 constexpr size_t kPendingFlushLimit = 65520;
 
+// The help on the log options that "-debughelp" shows.
+const char16_t* DebugHelpText() noexcept;
+
 // The six-character tag of a code's level (bits 0-2 index a table of eight).
 const char16_t* LevelTag(uint32_t code) noexcept;
 
@@ -256,7 +259,8 @@ public:
     // The terminal: WriteLn makes sure the process can write to one; the reports go there.
     bool WriteLn();
     void WriteConsole(std::u16string_view text);
-    void PrintVersion();
+    // The version report, its last line ended; false when it could not be written whole.
+    bool PrintVersion();
     void PrintVAQArtifactInfos();
     void ReleaseConsole();
     bool HasConsole() const noexcept { return console_; }

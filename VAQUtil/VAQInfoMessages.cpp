@@ -20,7 +20,7 @@ const char16_t kHelpText[] = u"Help on integrated debug message output engine\n"
                              u"<flags>:\t combination of flags and message level\n"
                              u"<depth>:\t max. call stack depth to display, 0-255\n"
                              u"\t if not available the message level will be used\n"
-                             u"<file>:\t Save output to file <file>-<date>-<nr>.log\n"
+                             u"<file>:\t Save output to file <file>-<date>-<nr>-<pid>.log\n"
                              u"\n"
                              u"Available flags:\n"
                              u"0x00000200\t enable call stack tracing\n"
@@ -82,6 +82,10 @@ bool SameText(const char16_t* a, const char16_t* b) {
 }
 
 } // namespace
+
+const char16_t* DebugHelpText() noexcept {
+    return kHelpText;
+}
 
 void TVAQInfoFormatter::RegisterBuiltInMessages() {
     RegisterMessages(kBuiltInMessages, static_cast<int>(std::size(kBuiltInMessages)));

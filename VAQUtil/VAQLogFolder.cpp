@@ -61,21 +61,29 @@ std::string PrepareLogFolder(const std::string& dir) {
     for (size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
         const std::string part = dir.substr(0, end);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return std::strerror(errno);
+            return SystemReason(errno);
         if (end == std::string::npos)
             break;
     }
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0)
-        return std::strerror(errno);
+        return SystemReason(errno);
     if (!S_ISDIR(st.st_mode))
-        return "is not a folder";
+        return "not a folder";
     if (st.st_uid != ::geteuid())
-        return "belongs to another user";
+        return "a folder of another user";
     // Others of the group are other users too.
     if (st.st_mode & (S_IWOTH | S_IWGRP))
-        return "is writable by other users";
+        return "writable by other users";
     return {};
+}
+
+// The system's text of an error in the style of the other reasons: without a capital.
+std::string SystemReason(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
 }
 
 int OpenLogFileForAppend(const char* path) noexcept {

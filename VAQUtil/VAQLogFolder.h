@@ -18,8 +18,13 @@ std::string DefaultLogDirectory();
 
 // Makes the folder with the missing folders above it (mode 0700) and checks that it is a folder
 // (a link to one counts) owned by the user and not writable by others. Empty when it may hold the
-// logs, else the reason ("is not a folder", the system's text, ...).
+// logs, else the reason ("not a folder", "writable by other users", the system's text without a
+// capital, ...).
 std::string PrepareLogFolder(const std::string& dir);
+
+// The system's text of an error ("no such file or directory"), without the capital that would set it
+// apart from the other reasons.
+std::string SystemReason(int error);
 
 // Opens a log or dump file for appending without following a link at its name: an existing file
 // is used only when it is a regular file of the user's own; a new one is created exclusively

@@ -348,6 +348,7 @@ TXMLPropertyGroup* TXMLClass::AddXMLPropGroup(const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"TXMLClass::AddXMLPropGroup");
     const int32_t ID = ReadXMLIntAttribute(this, Node, u"ID", Missing, u"");
     if (ID == Missing) {
+        StopAttributeReading(Node);
         ReportXMLClassWarning(u"XML Class Def Property Group: XML attribute 'ID' is mandatory", Node);
         return nullptr;
     }
@@ -508,7 +509,8 @@ TXMLClass* AddXMLClassToRoot(IHWInfoRoot* Root, const Platform::TXmlNode& Node) 
         return nullptr;
     const UnicodeString Name = ReadXMLTextAttribute(Node, u"classname", UnicodeString()).UpperCase();
     if (Name.empty()) {
-        ReportXMLClassWarning(u"XML CLass definition requires 'classname' attribute", Node);
+        StopAttributeReading(Node);
+        ReportXMLClassWarning(u"XML Class definition requires the attribute 'classname'", Node);
         return nullptr;
     }
     const uint32_t Hash = HWStringHash(Name);

@@ -587,7 +587,11 @@ void THWInfoDBImpl::ReportImportWarning(const UnicodeString& Text, const Platfor
         UnicodeString File = FileNameOnly(DocumentFile.empty() ? CurrentImportDocument() : DocumentFile);
         if (const int32_t Line = Node->Line(); Line > 0)
             File += Platform::Format(u":%d", Line);
-        Message = Platform::Format(u"File %s %s, XML: %s", File, Text, Node->Xml());
+        // One line: the text, then the start of the element.
+        std::u16string_view Line(Text);
+        while (!Line.empty() && (Line.back() == u'\n' || Line.back() == u'\r'))
+            Line.remove_suffix(1);
+        Message = Platform::Format(u"File %s %s, XML: %s", File, Line, Node->StartTag(XMLShownChars));
     }
     std::lock_guard<std::mutex> Guard(FMessagesLock);
     FMessages.push_back(TListObject(Message + u"\r\n"));

@@ -111,6 +111,11 @@ TXMLAttributeUse* TXMLAttributeUse::Of(const Platform::TXmlNode& Node) noexcept 
     return nullptr;
 }
 
+void StopAttributeReading(const Platform::TXmlNode& Node) noexcept {
+    if (TXMLAttributeUse* Use = TXMLAttributeUse::Of(Node))
+        Use->Stop();
+}
+
 void TXMLAttributeUse::Note(size_t Index) noexcept {
     FAsked = true;
     if (Index < 64)

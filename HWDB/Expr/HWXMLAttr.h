@@ -15,9 +15,14 @@ namespace Hwinfo_ns {
 // Every attribute reader looks attributes up through it.
 Platform::TXmlAttribute FindXMLAttribute(const Platform::TXmlNode& Node, std::u16string_view Name);
 
+// Import messages show an element by its start tag, cut to this many characters.
+inline constexpr size_t XMLShownChars = 200;
+
 // While it is open, notes for one element which of its attributes the readers look up on this
 // thread (through FindXMLAttribute); the import reports the others as unknown. Uses nest: a
-// look-up is noted by the innermost open use of its element.
+// look-up is noted by the innermost open use of its element. A reader that stops at a missing
+// required attribute says so (StopAttributeReading): the attributes it did not reach are then not
+// reported.
 class TXMLAttributeUse {
 public:
     explicit TXMLAttributeUse(const Platform::TXmlNode& Node) noexcept;
@@ -25,8 +30,11 @@ public:
     TXMLAttributeUse(const TXMLAttributeUse&) = delete;
     TXMLAttributeUse& operator=(const TXMLAttributeUse&) = delete;
 
-    // Whether a reader asked for any attribute of the element, found or not.
-    bool Asked() const noexcept { return FAsked; }
+    // Whether a reader asked for any attribute of the element, found or not, and did not stop
+    // reading it.
+    bool Asked() const noexcept { return FAsked && !FStopped; }
+    void Stop() noexcept { FStopped = true; }
+    bool Stopped() const noexcept { return FStopped; }
     // The element's attributes that no reader looked up, in document order (of the first 64).
     std::vector<Platform::TXmlAttribute> Unread() const;
 
@@ -39,7 +47,13 @@ private:
     TXMLAttributeUse* FOuter;
     uint64_t FRead = 0;
     bool FAsked = false;
+    bool FStopped = false;
 };
+
+// The reader of the element stopped at a missing or unusable required attribute, which its own
+// message names: the element's other attributes are not reported as unknown, and the import does
+// not read its children (they would have no record to go to).
+void StopAttributeReading(const Platform::TXmlNode& Node) noexcept;
 
 // Every value is first expanded against the reading record (its '$'-variables and functions);
 // expressions are evaluated with the record as the context. Nothing read during an import assigns:

@@ -175,6 +175,13 @@ bool TStringParser::GetValue(UnicodeString Name, int32_t& Value, IVAQClass* Cont
     UnicodeString ContextName = Name;
     if (!ResolveNameContext(Name, Context, ContextName))
         return false;
+    if (Name == u"OBJECTID" && !ContextName.empty()) {
+        // The named object was not found: the context is not that object, and it has no id.
+        Value = HWUndefined;
+        VAQLog(LogValueTrace, u"Get: ObjectID = %d (0x%08x) (Object: %s)", Value, static_cast<uint32_t>(Value),
+               ContextName);
+        return false;
+    }
     if (Context != nullptr && Name == u"OBJECTID") {
         Value = HWUndefined;
         if (auto* Block = dynamic_cast<IBlockObject*>(Context)) {

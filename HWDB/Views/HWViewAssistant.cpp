@@ -286,6 +286,7 @@ IHWInfo* IHWViewAssistant::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) 
     const uint32_t Replaces = ReadUInt(Parent, Node, u"replaces", 0);
     const UnicodeString Name = GetStringAttribute(Parent, Node, u"name", u"");
     if (ID == static_cast<uint32_t>(HWAttrAbsent)) {
+        StopAttributeReading(Node);
         Report(Parent, Platform::Format(u"ViewAssistant Name(%s): ID attribute(UINT) is mandatory!", Name), Node);
         return nullptr;
     }

@@ -44,7 +44,9 @@ void ReportWarning(IHWInfo* Record, const UnicodeString& Text, const Platform::T
 // The record keeps the no-value id when its id attribute was missing; that is reported.
 void RequireID(THWInfo* Record, const Platform::TXmlNode& Node, std::u16string_view Attribute) {
     if (Record->GetID() == static_cast<uint32_t>(HWAttrAbsent))
-        ReportWarning(Record, Platform::Format(u"Element requires \"%s\"-attribute: %s", Attribute, Node.Xml()), Node);
+        ReportWarning(
+            Record, Platform::Format(u"Element requires \"%s\"-attribute: %s", Attribute, Node.StartTag(XMLShownChars)),
+            Node);
 }
 
 // The lowest id from 1 upward that no record of the container uses.

@@ -171,7 +171,9 @@ auto ForwardToDefaultBlock(THWPartInfo* Part, const Platform::TXmlNode& Node, Re
     -> decltype(Read(static_cast<THWFctBlock*>(nullptr))) {
     if (THWFctBlock* Block = Part->GetDefaultFctBlock(0))
         return Read(Block);
-    Report(Part, Platform::Format(u"An element refers to an undefined Function block: %s", Node.Xml()), Node);
+    Report(Part,
+           Platform::Format(u"An element refers to an undefined Function block: %s", Node.StartTag(XMLShownChars)),
+           Node);
     if constexpr (!std::is_void_v<decltype(Read(static_cast<THWFctBlock*>(nullptr)))>)
         return nullptr;
 }

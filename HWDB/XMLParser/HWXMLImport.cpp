@@ -207,8 +207,11 @@ UnicodeString GetHWInfoStateName(int32_t State) {
 IHWInfo* AddPartToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node) {
     const int32_t Type = GetIntAttribute(Root, Node, u"typeid", HWAttrAbsent, u"PartType");
     if (Type == HWAttrAbsent) {
+        // The part is not read: its other attributes are not named as unknown.
+        StopAttributeReading(Node);
         if (IHWInfoDB* Database = Root->GetHWInfoDB())
-            Database->ReportImportWarning(Platform::Format(u"Invalid Part TypeID at %s", Node.Xml()), &Node);
+            Database->ReportImportWarning(
+                u"Invalid Part TypeID: <PART> requires the attribute 'typeid' with a part type", &Node);
         return nullptr;
     }
     // A second definition of a type stays, as it always did, but is named: the look-ups by type
@@ -404,7 +407,8 @@ int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Conte
     } Attributes(*this, Node);
     if (!Dispatch(Keyword, Node, ChildContext, InPart, State, Skip))
         return State;
-    if (Skip)
+    // An element whose reader stopped at a missing required attribute has been reported once.
+    if (Skip || Attributes.Use.Stopped())
         return State;
     // The children share one context; whether it is a part or a block is asked once, when the
     // first child is read (most elements that make a record have none).
@@ -420,7 +424,9 @@ int32_t TXMLImport::ImportXMLNode(const Platform::TXmlNode& Node, IHWInfo* Conte
             ChildInPart = IsPartOrBlock(ChildContext) ? Yes : No;
         const int32_t Result = ImportXMLNode(Child, ChildContext, ChildInPart == Yes, State);
         if (Result != hisOk && Result != hisAlreadyImported)
-            Report(Platform::Format(u"XML Import error %s at: %s\n", GetHWInfoStateName(Result), Child.Xml()), nullptr);
+            Report(Platform::Format(u"XML Import error %s at: %s\n", GetHWInfoStateName(Result),
+                                    Child.StartTag(XMLShownChars)),
+                   nullptr);
     }
     return State;
 }

@@ -237,7 +237,7 @@ TEST_F(THWDBTest, MessagesAreSavedOnceAndOnlyWhenThereAreAny) {
     EXPECT_FALSE(db->SaveMessages(u"xml_reimport.log"));
     EXPECT_FALSE(std::filesystem::exists(PathOf("xml_reimport.log")));
     Platform::TXmlDocument doc;
-    ASSERT_TRUE(doc.LoadXml(u"<ROOT><MESSAGE Version=\"3\">Gr\u00FC\u00DFe</MESSAGE></ROOT>"));
+    ASSERT_TRUE(doc.LoadXml(u"<ROOT><MESSAGE Version=\"3\" Note=\"Gr\u00FC\u00DFe\">Text</MESSAGE></ROOT>"));
     const Platform::TXmlNode node = doc.DocumentElement().FirstChild();
     db->ReportImportWarning(u"first", nullptr);
     db->ReportImportWarning(u"second", &node, u"/some/folder/parts.xml");

@@ -471,6 +471,10 @@ TEST_F(StringParserRecords, FailuresAreNotAnsweredAsSuccess) {
              {u"$NOSUCH.OBJECTEXISTS", 0, nullptr},
              {u"$NOSUCH.OBJECTEXISTS + 1", 1, nullptr},
              {u"$REC3.OBJECTEXISTS", 1, nullptr},
+             // nor has it an id: not the context's own
+             {u"$NOSUCH.OBJECTID", U, nullptr},
+             {u"$NOSUCH.OBJECTID + 1", U, nullptr},
+             {u"$REC3.OBJECTID", 3, nullptr},
              // a write to an object that is not found fails and writes nothing
              {u"NOSUCH.X:3", -1, u"No Context found with name: NOSUCH"},
              // a value that does not evaluate is not written as the undefined marker

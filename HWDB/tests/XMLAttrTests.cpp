@@ -108,9 +108,9 @@ TEST_F(XMLAttrTest, IntegerAttributes) {
         EXPECT_NE(Text.find(u"<PART"), UnicodeString::npos); // with the element
     }
     ASSERT_EQ(Warnings.size(), 2u);
-    EXPECT_NE(Warnings[0].find(u"WARNING: Value not in namespace: PartType.7\n"), UnicodeString::npos)
+    EXPECT_NE(Warnings[0].find(u"WARNING: Value not in namespace: PartType.7, XML: <PART"), UnicodeString::npos)
         << Warnings[0].ToUtf8();
-    EXPECT_NE(Warnings[1].find(u"WARNING: Value not in namespace: NS.123456789\n"), UnicodeString::npos)
+    EXPECT_NE(Warnings[1].find(u"WARNING: Value not in namespace: NS.123456789, XML: <PART"), UnicodeString::npos)
         << Warnings[1].ToUtf8();
 }
 

@@ -229,7 +229,7 @@ TEST_F(TXMLClassTest, IdsOfPropertiesAndClassesAreTheHashesOfTheirTexts) {
     EXPECT_EQ(MessagesWith(u"XML Definition of class <CLASS_SAMPLE_CHANNEL> does already exists!"), 1u);
     TXml nameless(u"<XMLCLASS/>");
     EXPECT_EQ(AddXMLClassToRoot(root, nameless.Root()), nullptr);
-    EXPECT_EQ(MessagesWith(u"XML CLass definition requires 'classname' attribute"), 1u);
+    EXPECT_EQ(MessagesWith(u"XML Class definition requires the attribute 'classname'"), 1u);
 }
 
 TEST_F(TXMLClassTest, ClassesRoundTripAndALoadPatchesTheKindPropertyOfKnownFamilies) {

@@ -123,7 +123,8 @@ TEST_F(XMLImportTest, PartElementsWithoutTheirReadersAreSkipped) {
     Write("master.xml", std::string("<HARDWARE>") + Info +
                             "<PART typeid=\"5\" name=\"P\"><KEY ID=\"1\"><nonsense/></KEY></PART></HARDWARE>");
     ASSERT_EQ(Run(), hisOk);
-    EXPECT_NE(All().find("XML Import warning: <KEY> is not supported yet\n"), std::string::npos) << All();
+    EXPECT_NE(All().find("XML Import warning: <KEY> is not supported yet, XML: <KEY ID=\"1\">\r\n"), std::string::npos)
+        << All();
     EXPECT_NE(All().find("WARNING: Value not in namespace: PartType.5"), std::string::npos) << All();
     EXPECT_EQ(All().find("'NONSENSE'"), std::string::npos);
 }
@@ -177,8 +178,8 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
            head + "<PART typeid=\"1\"><FUNCTIONBLOCK ID=\"0\"><CHANNEL/></FUNCTIONBLOCK></PART></HARDWARE>"}},
          hisXMLStructError,
          {"<CHANNEL> is only valid in <SIGNAL>", "XML Import error hisXMLStructError at: <CHANNEL/>\n",
-          "XML Import error hisXMLStructError at: <FUNCTIONBLOCK ID=\"0\"><CHANNEL/></FUNCTIONBLOCK>\n",
-          "XML Import error hisXMLStructError at: <PART typeid=\"1\"><FUNCTIONBLOCK"}},
+          "XML Import error hisXMLStructError at: <FUNCTIONBLOCK ID=\"0\">\n",
+          "XML Import error hisXMLStructError at: <PART typeid=\"1\">\n"}},
         {"XMLCLASS in a PART",
          {{"master.xml", head + "<PART typeid=\"1\"><XMLCLASS classname=\"a\"/></PART></HARDWARE>"}},
          hisXMLStructError,
@@ -195,7 +196,7 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
          {{"master.xml", "<HARDWARE><PART typeid=\"1\"><KEY/></PART>" + std::string(Info) + "</HARDWARE>"}},
          hisVersionInfoRequired,
          {"XML Import error hisVersionInfoRequired at: <KEY/>",
-          "XML Import error hisVersionInfoRequired at: <PART typeid=\"1\"><KEY/></PART>"}},
+          "XML Import error hisVersionInfoRequired at: <PART typeid=\"1\">\n"}},
         {"INFO without Version",
          {{"master.xml", "<HARDWARE><INFO Version=\"/\"/></HARDWARE>"}},
          hisVersionInfoRequired,
@@ -213,17 +214,18 @@ TEST_F(XMLImportTest, MalformedSetsEndInTheirStateWithTheirMessages) {
         {"PART without typeid",
          {{"master.xml", head + "<PART typeid=\"/\"/><PART/></HARDWARE>"}},
          hisOk,
-         {"Invalid Part TypeID at <PART typeid=\"/\"/>", "Invalid Part TypeID at <PART/>"}},
+         {"Invalid Part TypeID: <PART> requires the attribute 'typeid' with a part type, XML: <PART typeid=\"/\"/>",
+          "Invalid Part TypeID: <PART> requires the attribute 'typeid' with a part type, XML: <PART/>"}},
         {"unknown element in a PART",
          {{"master.xml", head + "<PART typeid=\"1\"><FOO/></PART></HARDWARE>"}},
          hisOk,
-         {"XML Import warning: invalid key word or no known property of class 'THWPartInfo': 'FOO'\n"}},
+         {"XML Import warning: invalid key word or no known property of class 'THWPartInfo': 'FOO', XML: <FOO/>\r\n"}},
         {"undefined type in an included file",
          {{"master.xml", head + "<include>parts.xml</include><PART typeid=\"8\"/></HARDWARE>"},
           {"parts.xml", "<PARTLIST><PART typeid=\"7\"/></PARTLIST>"}},
          hisOk,
-         {"File parts.xml:1 WARNING: Value not in namespace: PartType.7\n",
-          "File master.xml:1 WARNING: Value not in namespace: PartType.8\n"}},
+         {"File parts.xml:1 WARNING: Value not in namespace: PartType.7, XML: <PART typeid=\"7\"/>\r\n",
+          "File master.xml:1 WARNING: Value not in namespace: PartType.8, XML: <PART typeid=\"8\"/>\r\n"}},
         {"DEFINE twice",
          {{"master.xml", head + "<DEFINE Name=\"A\" Value=\"1\"/><DEFINE Name=\"a\" Value=\"2\"/></HARDWARE>"}},
          hisOk,
@@ -282,7 +284,24 @@ TEST_F(XMLImportTest, EachQuietMistakeGivesOneMessageWithFileAndLine) {
         {"same type id twice", master, replaced(parts, "$Fader", "$Core"), "File parts.xml:3 ",
          "Part TypeID 10 is defined more than once"},
         {"unknown attribute", master, replaced(parts, "name=\"Core\"", "nmae=\"Core\""), "File parts.xml:2 ",
-         "unknown attribute 'nmae' of <PART>"},
+         "unknown attribute 'nmae' of <PART>, XML: <PART typeid=\"$Core\" nmae=\"Core\">\r\n"},
+        // A reader that stops at a missing required attribute names it; the attributes and children it
+        // did not reach are neither unknown nor misplaced.
+        {"PART without typeid", master,
+         replaced(parts, "typeid=\"$Fader\" name=\"Fader\"", "name=\"Fader\" class=\"1\""), "File parts.xml:3 ",
+         "<PART> requires the attribute 'typeid' with a part type, XML: <PART name=\"Fader\" class=\"1\">\r\n"},
+        {"XMLCLASS without classname",
+         replaced(master, "<include>", "<XMLCLASS blockfilterflags=\"1\"><SUBBLOCK ID=\"1\"/></XMLCLASS>\n<include>"),
+         parts, "File master.xml:5 ", "requires the attribute 'classname', XML: <XMLCLASS blockfilterflags=\"1\">\r\n"},
+        {"SUBBLOCK without ID",
+         replaced(master, "<include>",
+                  "<XMLCLASS classname=\"c\"><SUBBLOCK name=\"n\"><PROPERTY name=\"p\"/></SUBBLOCK></XMLCLASS>\n"
+                  "<include>"),
+         parts, "File master.xml:5 ", "attribute 'ID' is mandatory, XML: <SUBBLOCK name=\"n\">\r\n"},
+        // A long element is shown by its start, cut.
+        {"long element", master,
+         replaced(parts, "name=\"Core\">", "nmae=\"" + std::string(300, 'x') + "\">" + std::string(50, ' ')),
+         "File parts.xml:2 ", "unknown attribute 'nmae' of <PART>, XML: <PART typeid=\"$Core\" nmae=\"xxx"},
         {"version that is no number", replaced(master, "0x08010000", "banana"), parts, "File master.xml:2 ",
          "undefined value 'banana' in Version=\"banana\""},
     };
@@ -300,6 +319,7 @@ TEST_F(XMLImportTest, EachQuietMistakeGivesOneMessageWithFileAndLine) {
         ASSERT_EQ(messages.size(), 1u) << All();
         EXPECT_EQ(messages[0].rfind(c.at, 0), 0u) << messages[0];
         EXPECT_NE(messages[0].find(c.text), std::string::npos) << messages[0];
+        EXPECT_LE(messages[0].size(), 400u) << messages[0];
     }
 }
 

@@ -55,6 +55,10 @@ while IFS='|' read -r name mistake where text; do
     fail "$name: no message at $where with '$text': $(cat err.txt)"
   elif ! grep -q "not written" err.txt; then
     fail "$name: the end of the run is not told: $(cat err.txt)"
+  elif [ "$(grep -c "^File " err.txt)" -ne 1 ]; then
+    fail "$name: not one message: $(cat err.txt)"
+  elif [ -n "$(awk 'length > 300' err.txt)" ]; then
+    fail "$name: a message line is too long: $(cat err.txt)"
   else
     passed=$((passed + 1))
   fi
@@ -68,6 +72,8 @@ undefined define|s/name="Fader"/name="Fader" class="$NoSuchDefine"/|parts.xml:3 
 same type id|s/typeid="$Fader"/typeid="$Core"/|parts.xml:3 |TypeID 10 is defined more than once
 unknown attribute|s/name="Core"/nmae="Core"/|parts.xml:2 |unknown attribute 'nmae'
 version not a number|s/Version="0x08010000"/Version="banana"/|master.xml:2 |banana
+part without typeid|s/typeid="$Fader" name="Fader"/name="Fader" class="1"/|parts.xml:3 |requires the attribute 'typeid'
+class without classname|s#<include>#<XMLCLASS blockfilterflags="1"/><include>#|master.xml:5 |requires the attribute 'classname'
 CASES
 
 # A missing output folder is named and not made.
@@ -98,14 +104,23 @@ else
   fail "a missing set: exit $code, $(cat err.txt)"
 fi
 
-# Wrong use gives the usage.
-"$tool" clean 2> err.txt
+# Wrong use gives the usage on standard error; the usage asked for goes to standard output.
+"$tool" clean > out.txt 2> err.txt
 code=$?
-if [ "$code" -eq 2 ] && grep -q "^usage: hwdb_import" err.txt; then
+if [ "$code" -eq 2 ] && grep -q "^usage: hwdb_import" err.txt && [ ! -s out.txt ]; then
   passed=$((passed + 1))
 else
   fail "a missing argument: exit $code"
 fi
+for help in --help -h; do
+  "$tool" "$help" > out.txt 2> err.txt
+  code=$?
+  if [ "$code" -eq 0 ] && grep -q "^usage: hwdb_import" out.txt && [ ! -s err.txt ]; then
+    passed=$((passed + 1))
+  else
+    fail "$help: exit $code, $(cat err.txt)"
+  fi
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
     bool AllowWarnings = false;
     for (int I = 1; I < argc; ++I) {
         const std::string_view Argument = argv[I];
+        if (Argument == "--help" || Argument == "-h") {
+            // Asked for: the usage goes to standard output.
+            std::fputs(Usage, stdout);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
         if (Argument == "--allow-warnings") {
             AllowWarnings = true;
         } else if (Argument == "--reference" && I + 1 < argc && !HasReference && argv[I + 1][0] != '\0') {

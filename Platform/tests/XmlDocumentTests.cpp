@@ -249,6 +249,20 @@ TEST(XmlDocument, BuildsAndSavesUtf16WithMarkAndDeclaration) {
               u"<BlockInfo note=\"a &quot;quoted&quot; &lt;tag> &amp; \u20AC\"><ID>0x00000001</ID></BlockInfo>");
 }
 
+// Messages show where something stands by the element's start tag, cut to a length.
+TEST(XmlDocument, StartTagsLeaveOutChildrenAndAreCut) {
+    TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(u"<r a=\"1 &amp; 2\" b=\"x\"><k/><t>text</t><e>\U0001D11E</e></r>"));
+    const TXmlNode root = doc.DocumentElement();
+    EXPECT_EQ(root.StartTag(100), u"<r a=\"1 &amp; 2\" b=\"x\">");
+    EXPECT_EQ(root.FirstChild().StartTag(100), u"<k/>");
+    EXPECT_EQ(root.StartTag(8), u"<r a=\"1 ...");
+    EXPECT_EQ(root.FindChild(u"t").FirstChild().StartTag(100), u"text");
+    // A character of two code units is not split.
+    EXPECT_EQ(root.FindChild(u"e").FirstChild().StartTag(1), u"...");
+    EXPECT_EQ(TXmlNode().StartTag(10), u"");
+}
+
 TEST(XmlDocument, KeepsLineBreaksAndTabsThroughSaveAndLoad) {
     const std::u16string value = u"a\tb\r\nc\rd\ne";
     TXmlDocument doc;

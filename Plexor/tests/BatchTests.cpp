@@ -43,6 +43,9 @@ TEST(BatchCommandTest, SwitchesTakeTheirFiles) {
         {{u"/dsp-dump", u"/load", u"/out", u"r.txt"}, 1, u"Option '/load' needs a file name"},
         {{u"/dsp-dump", u"/load", u"p.vp10", u"/out"}, 1, u"Option '/out' needs a file name"},
         {{u"-zzz", u"/load"}, 2, u"Unknown option '-zzz'"},
+        // an empty name names no project
+        {{u""}, 2, u"A project file name cannot be empty"},
+        {{u"--", u""}, 2, u"A project file name cannot be empty"},
     };
     for (const TCase& c : refused) {
         const TStartCommand command = Parse(c.args);
@@ -55,6 +58,7 @@ TEST(BatchCommandTest, SwitchesTakeTheirFiles) {
     EXPECT_EQ(CheckBatchCommand(Parse({u"/dsp-dump", u"/load", u"p.vp10", u"/out", u"/"})),
               u"Cannot write the report to \"/\": it is a folder");
     EXPECT_TRUE(Parse({u"/?"}).Help);
+    EXPECT_TRUE(Parse({u"-DebugHelp"}).DebugHelp);
 }
 
 TEST(BatchReportTest, FieldsThenTablesOneLineEachWithoutStrayBreaks) {
@@ -92,11 +96,13 @@ struct TConsole : Pxd_ns::IDSPFittingConsole {
 };
 struct TReport : Pxd_ns::IDSPFittingReport {
     std::vector<Pxd_ns::IDSPFittingConsole*> consoles;
+    std::vector<std::pair<UnicodeString, UnicodeString>> leftOut;
     std::vector<Pxd_ns::IPXProject*> asked;
     std::vector<Pxd_ns::IDSPFittingConsole*> ListConsoles(Pxd_ns::IPXProject* project) override {
         asked.push_back(project);
         return consoles;
     }
+    std::vector<std::pair<UnicodeString, UnicodeString>> GetLeftOut() override { return leftOut; }
 };
 
 struct BatchRunTest : apptest::TAppFixture {
@@ -148,6 +154,13 @@ TEST_F(BatchRunTest, WritesEachConsolesReportOrFailsWithoutWriting) {
     command.LoadFile = UnicodeString::FromUtf8(dir / "missing.vp10");
     EXPECT_EQ(RunBatch(command), 1);
     EXPECT_EQ(report.asked.size(), 2u);
+    // Devices left out are named with the reason; without a console the report says so.
+    command.LoadFile = UnicodeString::FromUtf8(project);
+    TReport others;
+    others.leftOut = {{u"Clone 1", u"a clone"}};
+    SetDSPFittingReport(&others);
+    EXPECT_EQ(RunBatch(command), 0);
+    EXPECT_EQ(ReadAll(dir / "report.txt"), "[Clone 1]\nLeft out\ta clone\nThe project has no console with DSP\n");
     unsetenv("VAQ_DATA_DIR");
 }
 

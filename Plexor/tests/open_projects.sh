@@ -80,8 +80,40 @@ done <<TABLE
 /dsp-dump /load x.vp10 y.vp10|2|err|Only one project can be opened
 TABLE
 
-# A write error on standard output fails the run.
+# A write error on standard output fails the run; the version report ends its last line. Without a
+# terminal of its own the program cannot write the report elsewhere.
 "$program" --help >/dev/full 2>/dev/null && fail "--help to a full device exits 0"
+detached=""
+command -v setsid >/dev/null 2>&1 && detached="setsid -w"
+$detached "$program" /version >/dev/full 2>"$folder/err" && fail "/version to a full device exits 0"
+grep -q "^Could not write the version report" "$folder/err" || fail "/version to a full device: $(cat "$folder/err")"
+"$program" /version >"$folder/out" 2>&1 || fail "/version: exit $?"
+[ "$(tail -c 1 "$folder/out" | od -An -c | tr -d ' ')" = '\n' ] || fail "the version report does not end a line"
+passed=$((passed + 3))
+
+# An empty name names no project: refused before anything starts.
+rm -rf "$folder/logs"
+"$program" -file:run "" >"$folder/out" 2>"$folder/err"; code=$?
+[ "$code" -eq 2 ] && [ "$(head -n 1 "$folder/err")" = "A project file name cannot be empty" ] || fail "an empty name: exit $code: $(cat "$folder/err")"
+[ ! -s "$folder/out" ] && [ ! -e "$folder/logs" ] || fail "an empty name: something was done: $(cat "$folder/out")"
+passed=$((passed + 1))
+
+# The log options: to standard output, without a button line, with the file names the log gets.
+"$program" -debughelp >"$folder/out" 2>"$folder/err"; code=$?
+[ "$code" -eq 0 ] && [ ! -s "$folder/err" ] || fail "-debughelp: exit $code: $(cat "$folder/err")"
+grep -q "^Help on integrated debug message output engine" "$folder/out" || fail "-debughelp: $(cat "$folder/out")"
+grep -q "OK" "$folder/out" && fail "-debughelp shows a button: $(cat "$folder/out")"
+grep -q "<file>-<date>-<nr>-<pid>.log" "$folder/out" || fail "-debughelp: the log file name differs: $(cat "$folder/out")"
+passed=$((passed + 1))
+
+# A log folder that cannot be made: said in one line, and the log goes to the user's private folder.
+: >"$folder/home/.profile"
+out=$(VAQ_LOG_DIR="$folder/home/.profile/logs" "$program" -file:fallback 2>"$folder/err"); code=$?
+written=$(printf '%s\n' "$out" | sed -n 's/^Log written to //p')
+[ "$code" -eq 0 ] && [ -n "$written" ] && [ -f "$written" ] || fail "a log folder that cannot be made: exit $code: $out $(cat "$folder/err")"
+[ "$(cat "$folder/err")" = "The log folder $folder/home/.profile/logs cannot be used: not a directory; the log goes to $(dirname "$written")" ] ||
+    fail "a log folder that cannot be made: $(cat "$folder/err")"
+rm -f "$written" "$folder/home/.profile"
 passed=$((passed + 1))
 
 # Files that cannot be opened: one line with the reason, exit 1, the file as it was.
@@ -93,6 +125,14 @@ printf 'Just some text\n' >"$bad/text.vp10"
 head -c 100 "$sample" >"$bad/truncated.vp10"
 cp "$sample" "$bad/flipped.vp10"
 printf 'X' | dd of="$bad/flipped.vp10" bs=1 seek=40 conv=notrunc 2>/dev/null
+# The same damage under a renewed checksum (the trailer is the CRC-32 of the rest, big-endian; gzip
+# ends with the same CRC-32, little-endian).
+size=$(wc -c <"$bad/flipped.vp10")
+head -c $((size - 4)) "$bad/flipped.vp10" >"$bad/damaged.vp10"
+crc=$(gzip -c <"$bad/damaged.vp10" | tail -c 8 | head -c 4 | od -An -tu1)
+# shellcheck disable=SC2086
+(set -- $crc && for byte in "$4" "$3" "$2" "$1"; do printf "\\$(printf '%03o' "$byte")"; done) >>"$bad/damaged.vp10"
+cp "$sample" "$bad/$(printf 'name\377.vp10')"
 ln -s loop-b "$bad/loop-a"
 ln -s loop-a "$bad/loop-b"
 truncate -s 2G "$bad/zeros.vp10"
@@ -128,20 +168,49 @@ empty.vp10|not a project file
 text.vp10|not a project file
 truncated.vp10|truncated
 flipped.vp10|damaged (checksum)
+damaged.vp10|damaged (unreadable content)
 unreadable.vp10|permission denied
 loop-a|too many levels of symbolic links
 zeros.vp10|not a project file
-missing.vp10|The file does not exist
+missing.vp10|no such file
 TABLE
+# A data folder the user may not enter: said in one line, and the program goes on with its own database.
+locked="$folder/locked"
+mkdir -p "$locked"
+printf 'x' >"$locked/HWInfo.vhi"
+chmod 000 "$locked"
+if [ "$(id -u)" -ne 0 ] || [ -n "$as_user" ]; then
+    runner=""
+    [ "$(id -u)" -eq 0 ] && runner=$as_user
+    # shellcheck disable=SC2086
+    VAQ_DATA_DIR="$locked" $runner "$program" "$sample" >"$folder/out" 2>"$folder/err"; code=$?
+    [ "$code" -eq 0 ] && [ "$(wc -l <"$folder/err")" -eq 1 ] &&
+        grep -q "^The hardware database could not be loaded: $locked/HWInfo.vhi: .*; the program's own is used\$" "$folder/err" ||
+        fail "a data folder that may not be entered: exit $code: $(cat "$folder/err")"
+    grep -q "^Hardware database: the program's own" "$folder/out" || fail "own database not named: $(cat "$folder/out")"
+    passed=$((passed + 1))
+fi
+chmod 700 "$locked"
+# A name that is not valid UTF-8: the file is there, but the name cannot be passed on; shown with its byte.
+"$program" "$bad/$(printf 'name\377.vp10')" >"$folder/out" 2>"$folder/err"; code=$?
+[ "$code" -eq 1 ] && [ "$(cat "$folder/err")" = "Could not open \"$bad/name\\xFF.vp10\": the file name is not valid UTF-8" ] ||
+    fail "a name that is not UTF-8: exit $code: $(cat "$folder/err")"
+passed=$((passed + 1))
 [ "$(ls -l --time-style=full-iso "$bad")" = "$before" ] || fail "a file that failed to open was changed"
 run "$bad/flipped.vp10"
 logged "Could not open \"$bad/flipped.vp10\": damaged (checksum)" || fail "the failure is not logged"
-passed=$((passed + 1))
+# With no filter of its own a log file still has the failure and the reader's detail.
+rm -rf "$folder/logs"
+"$program" -file:plain "$bad/damaged.vp10" >/dev/null 2>&1
+logged "Could not open \"$bad/damaged.vp10\": damaged (unreadable content)" || fail "the failure is not in a plain log"
+logged "Compressed block" || fail "the reader's detail is not in a plain log"
+passed=$((passed + 2))
 
-# Batch mode: the DSP report of the sample (it has no consoles, so the report is empty), to standard output or a
+# Batch mode: the DSP report of the sample (it has no consoles, which the report says), to standard output or a
 # file; a file that cannot be opened or a report that cannot be written: one line, exit 1.
 out=$("$program" /dsp-dump /load "$sample" 2>"$folder/err"); code=$?
-[ "$code" -eq 0 ] && [ -z "$out" ] && [ ! -s "$folder/err" ] || fail "dsp-dump to standard output: exit $code: $out $(cat "$folder/err")"
+[ "$code" -eq 0 ] && [ "$out" = "The project has no console with DSP" ] && [ ! -s "$folder/err" ] ||
+    fail "dsp-dump to standard output: exit $code: $out $(cat "$folder/err")"
 "$program" /dsp-dump /load "$sample" /out "$folder/report.txt" >"$folder/out" 2>"$folder/err"; code=$?
 [ "$code" -eq 0 ] && [ -f "$folder/report.txt" ] && [ ! -s "$folder/out" ] || fail "dsp-dump to a file: exit $code: $(cat "$folder/err")"
 "$program" /dsp-dump /load "$sample" /out "$folder/none/report.txt" >/dev/null 2>"$folder/err"; code=$?

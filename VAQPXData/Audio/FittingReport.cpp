@@ -82,6 +82,9 @@ TDSPReportSnapshot MakeFittingReport(TFittingProcessor& Processor) {
         for (const UnicodeString& Line : Lines)
             Unplaced.Rows.push_back({Number(I + 1), Line});
     }
+    // A run that placed nothing fitted nothing: it is not told as fitted.
+    if (Processor.WasFitted() && Placed.Rows.empty())
+        Snapshot.Fields[0].second = u"nothing to place";
     Snapshot.Tables = {std::move(DSPs), std::move(Placed), std::move(Unplaced)};
     return Snapshot;
 }

@@ -98,6 +98,8 @@ protected:
 class IDSPFittingReport {
 public:
     virtual std::vector<IDSPFittingConsole*> ListConsoles(IPXProject* Project) = 0;
+    // The devices the last listing left out, each with its label and the reason in a few words.
+    virtual std::vector<std::pair<UnicodeString, UnicodeString>> GetLeftOut() { return {}; }
 
 protected:
     ~IDSPFittingReport() = default;

@@ -364,7 +364,7 @@ TPXFileIdentity FileIdentityOf(const fs::path& Path, const struct stat& St) {
 UnicodeString OpenErrorReason(int Error) {
     switch (Error) {
     case ENOENT:
-        return u"The file does not exist";
+        return u"no such file";
     case EACCES:
     case EPERM:
         return u"permission denied";
@@ -372,8 +372,13 @@ UnicodeString OpenErrorReason(int Error) {
         return u"too many levels of symbolic links";
     case EISDIR:
         return u"not a regular file";
-    default:
-        return ErrnoText(Error);
+    default: {
+        // The system's words in the style of the others: without a capital.
+        UnicodeString Text = ErrnoText(Error);
+        if (Text.size() > 1 && Text[0] >= u'A' && Text[0] <= u'Z' && !(Text[1] >= u'A' && Text[1] <= u'Z'))
+            Text[0] = static_cast<char16_t>(Text[0] - u'A' + u'a');
+        return Text;
+    }
     }
 }
 

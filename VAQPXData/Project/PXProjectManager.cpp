@@ -34,8 +34,7 @@ namespace {
 const char16_t* const CRCErrorText = u"Could not open project because of CRC error!";
 
 // A few words on why a read project could not be taken.
-UnicodeString OpenReadReason(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftwareVersion,
-                             const UnicodeString& ErrorText) {
+UnicodeString OpenReadReason(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftwareVersion) {
     switch (Result) {
     case bfrCRCFailed:
         return u"damaged (checksum)";
@@ -46,7 +45,8 @@ UnicodeString OpenReadReason(int16_t Result, uint32_t FileVersion, uint32_t Lowe
     case bfrSoftwareTooOld:
         return Platform::Format(u"it needs program version %s or newer", PXVersionText(LowestSoftwareVersion));
     default:
-        return ErrorText.empty() ? UnicodeString(u"damaged") : ErrorText;
+        // The reader's own text (codes, block details) goes to the log; the user gets the words.
+        return u"damaged (unreadable content)";
     }
 }
 
@@ -410,7 +410,7 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
         }
         VAQLog(LogWarning, u"Failed to open file: %s - Files does not exist!", FileName);
         FLastError = u"The file does not exist";
-        FLastOpenReason = FLastError;
+        FLastOpenReason = u"no such file";
         return false;
     }
     if (FOpenInProgress) {
@@ -471,7 +471,7 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
         VAQLog(LogWarning, u"Failed to open file: %s IOError: %s", FileName, Read.ErrorText);
         FLastError = Read.ErrorText;
         if (FLastOpenReason.empty())
-            FLastOpenReason = OpenReadReason(Read.Result, Read.FileVersion, Read.LowestSoftwareVersion, Read.ErrorText);
+            FLastOpenReason = OpenReadReason(Read.Result, Read.FileVersion, Read.LowestSoftwareVersion);
         Success = false;
     }
     // Name, kind and data version wait for the project to become active.

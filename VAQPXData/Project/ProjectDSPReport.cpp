@@ -27,21 +27,40 @@ TProjectDSPReport::~TProjectDSPReport() = default;
 
 std::vector<IDSPFittingConsole*> TProjectDSPReport::ListConsoles(IPXProject* Project) {
     FConsoles.clear();
+    FLeftOut.clear();
     std::vector<IDSPFittingConsole*> Listed;
     auto* Root = Project != nullptr ? dynamic_cast<TPXProject*>(Project) : nullptr;
     if (Root == nullptr)
         return Listed;
+    const auto LeaveOut = [this](TBaseDevice& Device, const char16_t* Reason) {
+        FLeftOut.emplace_back(Device.AsEditObject()->GetLabel(), Reason);
+    };
     auto* Consoles = Root->GetNetDevices();
     for (uint32_t Index = 0, Count = Consoles->Size(); Index < Count; ++Index) {
         auto* Device = dynamic_cast<TBaseDevice*>(Consoles->GetByIndex(Index));
-        if (Device == nullptr || Device->GetDeviceKind() != 7)
+        if (Device == nullptr)
             continue;
+        if (Device->GetDeviceKind() != 7) {
+            LeaveOut(*Device, u"not a console");
+            continue;
+        }
         auto* Processor = dynamic_cast<TFittingProcessor*>(Device->GetDSPFitter());
-        if (Processor == nullptr)
+        if (Processor == nullptr) {
+            LeaveOut(*Device, u"a console without DSP fitting");
             continue;
+        }
         FConsoles.push_back(std::make_unique<TConsole>(*Device, *Processor));
         Listed.push_back(FConsoles.back().get());
     }
+    const struct {
+        TPXDeviceVec* Devices;
+        const char16_t* Reason;
+    } Others[] = {{Root->GetCloneDevices(), u"a clone, without DSP fitting of its own"},
+                  {Root->GetThirdPartyDevices(), u"a device of another maker"}};
+    for (const auto& Other : Others)
+        for (uint32_t Index = 0, Count = Other.Devices->Size(); Index < Count; ++Index)
+            if (auto* Device = dynamic_cast<TBaseDevice*>(Other.Devices->GetByIndex(Index)))
+                LeaveOut(*Device, Other.Reason);
     return Listed;
 }
 

@@ -10,17 +10,20 @@ namespace Pxd_ns {
 
 class TBaseDevice;
 
-// Lists the project's consoles that carry a DSP fitting processor, in the project's order. The consoles it
-// hands out stay valid until the next listing.
+// Lists the project's consoles that carry a DSP fitting processor, in the project's order, and keeps the
+// devices it left out (consoles without a processor, clones, devices of other makers) with the reason. The
+// consoles it hands out stay valid until the next listing.
 class TProjectDSPReport final : public IDSPFittingReport {
 public:
     TProjectDSPReport();
     ~TProjectDSPReport();
     std::vector<IDSPFittingConsole*> ListConsoles(IPXProject* Project) override;
+    std::vector<std::pair<UnicodeString, UnicodeString>> GetLeftOut() override { return FLeftOut; }
 
 private:
     class TConsole;
     std::vector<std::unique_ptr<TConsole>> FConsoles;
+    std::vector<std::pair<UnicodeString, UnicodeString>> FLeftOut;
 };
 
 } // namespace Pxd_ns

@@ -56,7 +56,7 @@ TEST(InfoConfig, CommandLineOptions) {
         {{u"-csdepth:300"}, 0, 44, u"", {u"Warning: -csdepth:300: the call stack depth must be 0-255; 44 is used"}},
         {{u"-csdepth:-1"}, 0, 255, u"", {u"Warning: -csdepth:-1: the call stack depth must be 0-255; 255 is used"}},
         {{u"-csdepth:deep"}, 0, 0, u"", {u"Warning: -csdepth:deep: the call stack depth must be 0-255; 0 is used"}},
-        {{u"-file:"}, 0x100, 50, u"", {u"Warning: -file:: no log file name given; no log file is written"}},
+        {{u"-file:"}, 0x100, 50, u"", {u"Warning: -file: names no file; no log file is written"}},
     };
     for (const auto& c : cases) {
         TVAQInfoSettings s;

@@ -57,20 +57,20 @@ TEST(LogFolder, MadePrivateAndCheckedWhenThere) {
     EXPECT_EQ(PrepareLogFolder(logs + "/"), ""); // again, and with a trailing slash
 
     vaqtest::WriteFile(dir / "file", "x");
-    EXPECT_EQ(PrepareLogFolder(dir / "file"), "is not a folder");
-    EXPECT_EQ(PrepareLogFolder(dir / "file/sub"), "Not a directory");
+    EXPECT_EQ(PrepareLogFolder(dir / "file"), "not a folder");
+    EXPECT_EQ(PrepareLogFolder(dir / "file/sub"), "not a directory");
     fs::create_directory(dir / "shared");
     ::chmod((dir / "shared").c_str(), 01777);
-    EXPECT_EQ(PrepareLogFolder(dir / "shared"), "is writable by other users");
+    EXPECT_EQ(PrepareLogFolder(dir / "shared"), "writable by other users");
     fs::create_directory(dir / "group");
     ::chmod((dir / "group").c_str(), 0770);
-    EXPECT_EQ(PrepareLogFolder(dir / "group"), "is writable by other users");
+    EXPECT_EQ(PrepareLogFolder(dir / "group"), "writable by other users");
     fs::create_directory_symlink(dir / "state", dir / "link");
     EXPECT_EQ(PrepareLogFolder(dir / "link"), ""); // a link to a folder of the user's own is fine
     if (::geteuid() == 0) {
         fs::create_directory(dir / "theirs");
         ASSERT_EQ(::chown((dir / "theirs").c_str(), kOtherUser, kOtherUser), 0);
-        EXPECT_EQ(PrepareLogFolder(dir / "theirs"), "belongs to another user");
+        EXPECT_EQ(PrepareLogFolder(dir / "theirs"), "a folder of another user");
     }
 }
 
@@ -176,10 +176,11 @@ TEST(LogFiles, OnlyAWrittenLogIsReported) {
         UnicodeString base;
         std::string failure;
     } failing[] = {
-        {dir / "file", u"trace", "the log folder " + (dir / "file/") + " is not a folder"},
-        {dir / "shared", u"trace", "the log folder " + (dir / "shared/") + " is writable by other users"},
-        {dir / "group", u"trace", "the log folder " + (dir / "group/") + " is writable by other users"},
-        {dir / "logs", UnicodeString(std::u16string(300, u'x')), "File name too long"},
+        {dir / "file", u"trace", "the log folder " + (dir / "file") + ": not a folder"},
+        {dir / "shared", u"trace", "the log folder " + (dir / "shared") + ": writable by other users"},
+        {dir / "group", u"trace", "the log folder " + (dir / "group") + ": writable by other users"},
+        {dir / "file/logs", u"trace", "the log folder " + (dir / "file/logs") + ": not a directory"},
+        {dir / "logs", UnicodeString(std::u16string(300, u'x')), "file name too long"},
     };
     for (const auto& c : failing) {
         report = RunWithLog(c.folder, c.base);

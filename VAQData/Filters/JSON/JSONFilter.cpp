@@ -142,9 +142,10 @@ uint32_t TJSONFilter::Lookup(std::string_view Name, bool CheckID, int16_t Missin
         return None;
     }
     TMemberIndex& Index = IndexOf(FObject);
-    // A name that begins with a digit was written with "_" in front, as in XML, by earlier versions.
+    // A name that begins with a digit was written with "_" in front, as in XML, by earlier versions,
+    // and an empty one as "_".
     std::string Earlier;
-    if (!Name.empty() && Name[0] >= '0' && Name[0] <= '9')
+    if (Name.empty() || (Name[0] >= '0' && Name[0] <= '9'))
         Earlier = "_" + std::string(Name);
     size_t Taken = Index.Take(Name);
     if (Taken == TTextChildIndex::None && !Earlier.empty())

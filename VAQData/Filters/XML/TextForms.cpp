@@ -17,7 +17,7 @@ std::string ReducedName(const char16_t* Name, TNameForm Form) {
     for (const char16_t* C = Name; C != nullptr && *C != 0; ++C)
         if ((*C >= u'A' && *C <= u'Z') || (*C >= u'a' && *C <= u'z') || (*C >= u'0' && *C <= u'9'))
             Reduced += static_cast<char>(*C);
-    if (Reduced.empty() || (Form == TNameForm::XML && Reduced[0] >= '0' && Reduced[0] <= '9'))
+    if (Form == TNameForm::XML && (Reduced.empty() || (Reduced[0] >= '0' && Reduced[0] <= '9')))
         Reduced.insert(Reduced.begin(), '_');
     return Reduced;
 }

@@ -18,12 +18,13 @@ constexpr int32_t MaxBlockDepth = 1000;
 // The largest document the text forms read.
 constexpr int64_t MaxDocumentBytes = int64_t{1} << 30;
 
-// Which form a name is reduced for: an XML element name may not begin with a digit, a JSON member
-// name may.
+// Which form a name is reduced for: an XML element name may not begin with a digit and may not be
+// empty, a JSON member name may.
 enum class TNameForm { XML, JSON };
 
-// The name reduced to ASCII letters and digits; "_" when nothing is left, and in XML "_" in front
-// when it begins with a digit, so that it is an element name. The same on writing and on looking up.
+// The name reduced to ASCII letters and digits; in XML "_" when nothing is left and "_" in front
+// when it begins with a digit, so that it is an element name; in JSON "" when nothing is left. The
+// same on writing and on looking up.
 std::string ReducedName(const char16_t* Name, TNameForm Form = TNameForm::XML);
 
 // ReducedName without a heap allocation for names of up to 78 characters.
@@ -47,7 +48,7 @@ public:
             FLong = ReducedName(Name, Form);
             FView = FLong;
         } else {
-            if (Size == 0)
+            if (Size == 0 && Form == TNameForm::XML)
                 FShort[Size++] = '_';
             FView = std::string_view(FShort, Size);
         }

@@ -98,6 +98,15 @@ bool TXMLFilter::ValueText(const char16_t* Name, std::string_view& Text) {
     const TXmlNode Element = Lookup(Name, false);
     if (!Element)
         return false;
+    // A value is text: an element inside is no part of it, and no value is read.
+    for (TXmlNode Child = Element.FirstChild(); Child; Child = Child.NextSibling()) {
+        if (Child.NodeType() == Platform::TXmlNodeType::Element) {
+            SetResult(bfrWrongType, Platform::Format(u"%s: the value holds the element <%s>", Name,
+                                                     UnicodeString::FromUtf8(Child.NameUtf8()))
+                                        .c_str());
+            return false;
+        }
+    }
     Text = Element.TextUtf8(FDoc->Spare);
     return true;
 }

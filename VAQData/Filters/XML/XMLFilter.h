@@ -80,7 +80,8 @@ private:
     TChildIndex& IndexOf(const Platform::TXmlNode& Node);
     // The index of FNode, looked up once.
     TChildIndex& OwnIndex();
-    // The text of a value element, or null with the result set when it is missing.
+    // The text of a value element; false with the result set when it is missing, or 102 when it
+    // holds an element.
     bool ValueText(const char16_t* Name, std::string_view& Text);
     int16_t Integer(const char16_t* Name, void* Value, int Bits, bool Signed);
     // Adds an element with an ASCII text (numbers).

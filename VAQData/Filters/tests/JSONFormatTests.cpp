@@ -381,13 +381,14 @@ TEST(JSONFormat, RepeatedNamesReadBackInOrder) {
     ExpectRepeatedNamesReadBack<TJSONFilter>();
 }
 
-// A member name may begin with a digit in JSON; files that carry the "_" of the XML element names
-// read into the same tree.
-TEST(JSONFormat, NamesThatBeginWithADigit) {
+// A member name may begin with a digit in JSON, and a name with no letter or digit is "" (it stays
+// a name of its own); files that carry the "_" of the XML element names read into the same tree.
+TEST(JSONFormat, NamesThatBeginWithADigitOrAreEmpty) {
     const auto Writer = [](uint32_t Value, uint32_t ChildValue) {
         return [=](TBlockFilter* F) {
-            uint32_t V = Value;
+            uint32_t V = Value, E = Value + 1;
             F->DoIO(u"2nd", V);
+            F->DoIO(u"\u00a7", E);
             TProbe Child(nullptr, 9);
             Child.Step = [=](TBlockFilter* G) {
                 uint32_t C = ChildValue;
@@ -399,17 +400,19 @@ TEST(JSONFormat, NamesThatBeginWithADigit) {
     };
     const std::string Text = WriteProbe(Writer(7, 11));
     EXPECT_NE(Text.find("\"2nd\" : 7"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("\"\" : 8"), std::string::npos) << Text;
     EXPECT_NE(Text.find("\"3rd\" : {"), std::string::npos) << Text;
     EXPECT_EQ(Text.find('_'), std::string::npos) << Text;
 
     std::string Earlier = Text;
-    for (const char* Name : {"\"2nd\"", "\"3rd\""})
+    for (const char* Name : {"\"2nd\"", "\"3rd\"", "\"\" :"})
         Earlier.replace(Earlier.find(Name), 1, "\"_");
     for (const std::string& Document : {Text, Earlier}) {
         SCOPED_TRACE(Document);
-        uint32_t V = 0, C = 0;
+        uint32_t V = 0, E = 0, C = 0;
         const TRead R = ReadProbe(Document, [&](TBlockFilter* F) {
             F->DoIO(u"2nd", V);
+            F->DoIO(u"\u00a7", E);
             TProbe Child(nullptr, 0);
             Child.Step = [&](TBlockFilter* G) { return G->DoIO(u"V", C); };
             IBlockObject* Object = &Child;
@@ -417,6 +420,7 @@ TEST(JSONFormat, NamesThatBeginWithADigit) {
         });
         EXPECT_EQ(R.Code, 0) << Platform::Utf16ToUtf8(R.Report);
         EXPECT_EQ(V, 7u);
+        EXPECT_EQ(E, 8u);
         EXPECT_EQ(C, 11u);
         // What was read writes the same bytes again.
         EXPECT_EQ(WriteProbe(Writer(V, C)), Text);

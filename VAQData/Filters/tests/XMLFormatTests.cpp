@@ -127,6 +127,23 @@ TEST(XMLFormat, NumberTextsWrittenAndRead) {
     }
 }
 
+// A value element that holds elements is malformed: 102, and the value stays as it was.
+TEST(XMLFormat, ValuesThatHoldElementsAreRefused) {
+    for (const char* Content : {"<b>x</b>", "a<b/>c", "<b/>", "<b>5</b>"}) {
+        SCOPED_TRACE(Content);
+        TBVarString<50> Text;
+        Text.SetText(u"kept");
+        uint32_t Number = 7;
+        const std::string Value = std::string("<V>") + Content + "</V>";
+        const TRead R1 = ReadProbe(Doc(Value), [&](TBlockFilter* F) { return F->DoIO(u"V", Text, nullptr); });
+        const TRead R2 = ReadProbe(Doc(Value), [&](TBlockFilter* F) { return F->DoIO(u"V", Number); });
+        EXPECT_EQ(R1.Code, bfrWrongType);
+        EXPECT_EQ(R2.Code, bfrWrongType);
+        EXPECT_EQ(Text.GetStringRef(), u"kept");
+        EXPECT_EQ(Number, 7u);
+    }
+}
+
 TEST(XMLFormat, NamesTextsAndStreams) {
     Platform::TMemoryStream Data;
     std::vector<uint8_t> Raw(300);

@@ -771,6 +771,16 @@ TEST_F(FittingProcessorTest, ReportOfTheWorkedExample) {
     EXPECT_TRUE(Report.Tables[2].Rows.empty());
 }
 
+// A run with DSPs and nothing to place is not reported as a fitting.
+TEST_F(FittingProcessorTest, ReportOfARunWithNothingToPlace) {
+    Fit->AddModule(1, 1, Account({1000, 1000, 2000000, 1000, 10, 0, 32, 32}));
+    Proc().UpdateFitting();
+    const TDSPReportSnapshot Report = MakeFittingReport(Proc());
+    ASSERT_FALSE(Report.Fields.empty());
+    EXPECT_EQ(Report.Fields[0], (std::pair<UnicodeString, UnicodeString>{u"Fitted", u"nothing to place"}));
+    EXPECT_TRUE(Report.Tables[1].Rows.empty());
+}
+
 TEST_F(FittingProcessorTest, ReportOfAFailedRun) {
     // No DSP at all: nothing is built and the run fails.
     Fit->Add<TFitFixedProc>(Fit->Audio.FixedProcs.get(), 1, std::initializer_list<int32_t>{10});

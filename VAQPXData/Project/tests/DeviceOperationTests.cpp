@@ -278,15 +278,22 @@ TEST_F(DeviceOps, ANewConsoleOnTheProgramsHardwareStartsWithItsControllerAndKeep
 TEST_F(DeviceOps, TheDSPReportListsTheConsolesOfTheProject) {
     NewConsole(u"Studio");
     ASSERT_NE(Manager->NewDevice(12), nullptr) << "a clone is no console of the report";
+    ASSERT_NE(Manager->NewDevice(6), nullptr) << "nor is a device of another maker";
     TProjectDSPReport Report;
     std::vector<IDSPFittingConsole*> Consoles = Report.ListConsoles(Manager->GetActiveProject()->AsProject());
     ASSERT_EQ(Consoles.size(), 1u);
+    // The devices left out are named with the reason.
+    const std::vector<std::pair<UnicodeString, UnicodeString>> LeftOut = Report.GetLeftOut();
+    ASSERT_EQ(LeftOut.size(), 2u);
+    EXPECT_EQ(LeftOut[0].second, u"a clone, without DSP fitting of its own");
+    EXPECT_EQ(LeftOut[1].second, u"a device of another maker");
     EXPECT_EQ(Consoles[0]->GetDeviceLabel(), u"Studio");
     Consoles[0]->UpdateFitting();
     const TDSPReportSnapshot Snapshot = Consoles[0]->GetReportSnapshot();
     ASSERT_FALSE(Snapshot.Fields.empty());
     EXPECT_EQ(Snapshot.Fields[0].first, u"Fitted");
     EXPECT_TRUE(Report.ListConsoles(nullptr).empty());
+    EXPECT_TRUE(Report.GetLeftOut().empty());
 }
 
 TEST_F(DeviceOps, NewDeviceOfAnotherMaker) {

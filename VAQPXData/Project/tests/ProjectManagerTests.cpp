@@ -146,9 +146,12 @@ TEST_F(ManagerTest, FailedOpensShowTheirMessageAndChangeNothing) {
     // "VP\09" is told as kind VP9, but the reader finds another file id; the trailer is renewed.
     std::string OtherID = Good;
     OtherID.replace(0, 4, std::string("VP\09", 4));
-    const uint32_t Crc = Vaqutil_ns::Crc32Buffer(OtherID.data(), OtherID.size() - 4);
-    for (int I = 0; I < 4; ++I)
-        OtherID[OtherID.size() - 4 + I] = static_cast<char>(Crc >> (24 - 8 * I));
+    const auto RenewTrailer = [](std::string& Bytes) {
+        const uint32_t Crc = Vaqutil_ns::Crc32Buffer(Bytes.data(), Bytes.size() - 4);
+        for (int I = 0; I < 4; ++I)
+            Bytes[Bytes.size() - 4 + I] = static_cast<char>(Crc >> (24 - 8 * I));
+    };
+    RenewTrailer(OtherID);
     struct TCase {
         const char* Name;
         std::string Bytes;
@@ -197,6 +200,8 @@ TEST_F(ManagerTest, OpenRefusesMissingFilesFoldersAndFifosWithoutWaiting) {
     vaqtest::TLogCapture Log;
     EXPECT_FALSE(Manager->BeginOpenProject(Path("missing.vp10"), nullptr));
     EXPECT_EQ(Log.With(u"Files does not exist!").size(), 1u);
+    // The reason in the words of the others: without a capital.
+    EXPECT_EQ(Manager->GetLastOpenReason(), u"no such file");
     EXPECT_FALSE(Manager->IsOpenInProgress());
 
     fs::create_directory(Dir / "folder.vp10");
@@ -232,6 +237,9 @@ TEST_F(ManagerTest, ReadErrorsAndTruncationsFailCleanly) {
     ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020006});
     EXPECT_NE(Shown[0].Text.find(u"read error injected"), std::u16string::npos)
         << UnicodeString(Shown[0].Text).ToUtf8();
+    // The reader's own text is the error for the log; the user's reason is in words.
+    EXPECT_EQ(Manager->GetLastOpenReason(), u"damaged (unreadable content)");
+    EXPECT_NE(Manager->GetLastError().find(u"read error injected"), std::u16string::npos);
     Manager->DiscardOpenProject();
     Hooks.ThrowOnRead = false;
     EXPECT_TRUE(Open("good.vp10"));
@@ -249,6 +257,7 @@ TEST_F(ManagerTest, AnUnknownClassInTheFileFailsTheOpenWithItsID) {
     ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020006});
     EXPECT_NE(UnicodeString(Shown[0].Text).UpperCase().find(u"DEADBEEF"), std::u16string::npos)
         << UnicodeString(Shown[0].Text).ToUtf8();
+    EXPECT_EQ(Manager->GetLastOpenReason(), u"damaged (unreadable content)");
     Manager->DiscardOpenProject();
     EXPECT_EQ(Manager->GetActiveProject(), Before);
 }

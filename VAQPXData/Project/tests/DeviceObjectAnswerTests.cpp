@@ -339,6 +339,20 @@ TEST_F(DeviceAnswers, DSPBlocksNameTheConsolesProcessingObjects) {
     EXPECT_EQ(Console->FindDownmix(Downmix->GetID() + 100), nullptr);
 }
 
+// The console's loudness level goes to its loudness detectors, and to no other detector.
+TEST_F(DeviceAnswers, TheLoudnessLevelIsCopiedIntoTheLoudnessDetectors) {
+    IVAQPropertyManager* Loudness = PropertiesOf(Logic->GetLevelDetects()->Add(InvalidIndex));
+    IVAQPropertyManager* Peak = PropertiesOf(Logic->GetLevelDetects()->Add(InvalidIndex));
+    ASSERT_NE(Loudness, nullptr);
+    ASSERT_NE(Peak, nullptr);
+    Loudness->SetPropData(u"Mode", TVAQPropertyData(2u));
+    Peak->SetPropData(u"Mode", TVAQPropertyData(1u));
+    ASSERT_EQ(dynamic_cast<ILevelDetect*>(Loudness)->GetLevelDetectMode(), 2u);
+    Console->SetPropValue(u"LevelR128", int8_t{-23});
+    EXPECT_EQ(Loudness->GetPropValue<int8_t>(u"Correlation"), -23);
+    EXPECT_EQ(Peak->GetPropValue<int8_t>(u"Correlation"), 0);
+}
+
 // ---- units and the console network
 
 TEST_F(DeviceAnswers, AUnitIsDeletedThroughTheDeviceWhenItIsTheDevicesOwn) {

@@ -228,7 +228,9 @@ public:
     bool LookupOverride(uint32_t KeyCrc, int32_t& Value) override;
     IIOUnit* GetUnitForResource(std::u16string_view Resource) override { return GetPartUnit(Resource); }
     bool AllowsLogicExchange(bool AsSender) override { return AllowLogicExchange(AsSender); }
-    bool HasFaderListEntry(int32_t List, uint32_t Number) override { return false; }
+    // List 1: the faders of the device's audio section, by their fader number (the item id "PFader");
+    // list 2: the device's fader encoders, by their id. Number 0 of list 2 is no encoder.
+    bool HasFaderListEntry(int32_t List, uint32_t Number) override;
     IAudioIDProvider* GetDeviceAudioIDProvider(int32_t Index) override;
     IAudioProviderIDs* GetAudioIDRegister() override { return &FAPIDRegister; }
     IVirtualMixer* GetVirtualMixer(uint8_t Number) override;
@@ -428,6 +430,8 @@ public:
     void ChangeDeviceNumber(uint8_t OldNumber, uint8_t NewNumber);
     // Keep the audio-id references consistent when a range loses or moves its numbers.
     void RemoveAudioID(TAudioID& Removed);
+    // The same through the interface: an id that is no TAudioID clears nothing.
+    void RemoveAudioID(IAudioID& Removed) override;
     void RenumberAudioIDs(IAudioIDProvider* Provider, uint32_t Count);
     void UpdateAudioID(TAudioID& Old, TAudioID& New);
     void ResetItemIDs();
@@ -620,6 +624,29 @@ public:
 private:
     void RefreshUnitViews();
     uint32_t FUnitUpdateDepth = 0;
+
+public:
+    // ---- what the other parts ask of the device's own objects
+    // The processing objects by object ID: a fixed processing of the audio section, a level detector of the
+    // logic, a fader channel of the audio section with "MultiChannel" set, a downmix of the audio section.
+    IFixedProc* FindFixedProc(uint32_t ID) override;
+    ILevelDetect* FindLevelDetect(uint32_t ID) override;
+    IFaderCh* FindMultiChFaderCh(uint32_t ID) override;
+    IDownmix* FindDownmix(uint32_t ID) override;
+    // The address of the logic's system function (kind 9) whose offset is the number; 0 without logic.
+    uint16_t GetSystemLogicAddress(uint32_t Number) override;
+    // The fader encoder with the id, made when missing (as GetOrCreateFaderEncoder); null for 0.
+    IPXObject* GetFaderEncoderByNumber(uint32_t Number) override;
+    // After a unit's settings were copied: the views of the units are made anew on their next use.
+    void RefreshUnits() override { RefreshUnitViews(); }
+    // A console (kind 7) is a device on the console network.
+    bool IsInConsoleNetwork() override { return IsConsole(); }
+    // The deletion of the unit by its id when it is this device's unit of that id.
+    bool DeleteIOUnit(IIOUnit* Unit) override;
+
+private:
+    // The device's fader encoder element with the id, made when missing; null for 0.
+    Bo_ns::IBlockObject* FaderEncoderElement(uint32_t ID);
 };
 
 } // namespace Pxd_ns

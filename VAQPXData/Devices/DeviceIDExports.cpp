@@ -105,16 +105,8 @@ bool TBaseDevice::SetEncoderBusName(uint32_t Bus, const UnicodeString& Text) {
 }
 
 IEncoder* TBaseDevice::GetOrCreateFaderEncoder(uint32_t ID) {
-    if (ID == 0)
-        return nullptr;
-    IBlockObject* Found = FFaderEncoders.GetByIDFast(ID);
-    if (Found == nullptr) {
-        Found = FFaderEncoders.Add(InvalidIndex);
-        if (Found == nullptr)
-            return nullptr;
-        Found->SetID(ID, sidNotify);
-    }
-    return dynamic_cast<IEncoder*>(Found);
+    IBlockObject* Found = FaderEncoderElement(ID);
+    return Found != nullptr ? dynamic_cast<IEncoder*>(Found) : nullptr;
 }
 
 // ---- logic ids

@@ -399,6 +399,14 @@ bool TAudioIDProvider::SetOwnerDevice(IBaseDevice* Device, bool AllocateNow) {
     return true;
 }
 
+void TAudioIDProvider::RemoveReferences() {
+    if (FDevice == nullptr || FDevice->IsDeviceDestroying() || FDevice->GetDeviceKind() != AudioIDBits::ConsoleKind ||
+        GetType() == 0)
+        return;
+    if (TAudioID* First = GetAudioID(0))
+        FDevice->RemoveAudioID(*First);
+}
+
 void TAudioIDProvider::Clear() {
     ClearCache();
     LeaveParent();

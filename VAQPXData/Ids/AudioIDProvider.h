@@ -152,8 +152,8 @@ public:
     void Init(TAudioIDCreationInfo& Info, uint32_t ID);
     // Moves the provider to another device; false for the same device.
     bool SetOwnerDevice(IBaseDevice* Device, bool AllocateNow);
-    // The device's removal of the references to channel 0's source; no device offers it yet.
-    void RemoveReferences() {}
+    // On a console device with a type: the device clears every reference to channel 0's source.
+    void RemoveReferences();
     // Destroys the cached ids, leaves the parent's register and tells the project (code 7).
     void Clear();
     // ---- IAudioIDProviderSetup: an owner's creation record (owner type, format, channel value as

@@ -77,6 +77,7 @@ class ISumBus;
 class TNodePath;
 template <class T, size_t N>
 class TStackVector;
+class IAudioID;
 class IAudioIDProvider;
 class IAudioProviderIDs;
 class IAudio;
@@ -217,6 +218,9 @@ public:
     virtual bool IsWizType1() { return false; }
     // The logic address of the device's system function with the number; 0 when it has none.
     virtual uint16_t GetSystemLogicAddress(uint32_t Number) { return 0; }
+    // Clears every reference of the project to the source of the audio id (an undo step "Remove AudioID"
+    // on each holder); the id itself is cleared last when it is one of them.
+    virtual void RemoveAudioID(IAudioID& Removed) {}
     // ---- the device's unit list as the wiring and the network search walk it
     // The lock of the unit list (taken shared for a walk), the count and the unit at an index.
     virtual Vaqutil_ns::IVAQSyncObject* GetIOUnitListLock() { return nullptr; }

@@ -133,6 +133,30 @@ TEST_F(DeviceIDUpkeep, RemoveAudioIDClearsTheReferencesOfTheSameSource) {
     EXPECT_GE(CountOf(Captions, u"Remove AudioID"), 1u);
 }
 
+// A channel that goes takes its signals with it: every reference to them is cleared, with one undo step each.
+TEST_F(DeviceIDUpkeep, ReleasedSignalsLeaveNoReferenceBehind) {
+    AddConsole(5);
+    TIdOwner* Signals = Owner(Device);
+    TAudioIDProvider* Stereo = Signals->Range(2, 1, 2, 0x10);
+    TIdOwner* Kept = Owner(Device);
+    TAudioIDProvider* Mono = Kept->Range(2, 0, 1, 0x30);
+    TIdOwner* Refs = Owner(Device);
+    TAudioID* Left = Refs->Audio(Stereo->GetAudioID(0)->GetValue());
+    TAudioID* Right = Refs->Audio(Stereo->GetAudioID(1)->GetValue());
+    TAudioID* Other = Refs->Audio(Mono->GetAudioID(0)->GetValue());
+    const uint32_t OtherValue = Other->GetValue();
+    ASSERT_NE(Left->GetValue(), 0u);
+    IUndoManager* Undo = Root->GetUndoManager();
+    Undo->BeginEdit();
+    Signals->Providers->ClearAll();
+    const std::u16string Captions = LastStepCaptions();
+    Undo->EndEdit(u"Delete");
+    EXPECT_EQ(Left->GetValue(), 0u);
+    EXPECT_EQ(Right->GetValue(), 0u);
+    EXPECT_EQ(Other->GetValue(), OtherValue);
+    EXPECT_GE(CountOf(Captions, u"Remove AudioID"), 2u);
+}
+
 TEST_F(DeviceIDUpkeep, RenumberAudioIDsClearsTheRemovedNumbersAndMovesTheOnesAbove) {
     AddConsole(5);
     TIdOwner* Signals = Owner(Device);

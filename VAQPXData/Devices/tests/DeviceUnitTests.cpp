@@ -234,7 +234,7 @@ TEST_F(DeviceUnits, DeleteOfAMissingUnitLogsANullUnit) {
     EXPECT_EQ(Log.With(u"Delete Unit (9) Ptr(").size(), 1u);
     EXPECT_TRUE(Device->DeleteIOUnit(1));
     EXPECT_EQ(Device->GetIOUnits()->Size(), 0u);
-    EXPECT_FALSE(Device->DeleteIOUnit(0));
+    EXPECT_FALSE(Device->DeleteIOUnit(0u));
     EXPECT_FALSE(Device->DeleteIOUnit(65535));
 }
 

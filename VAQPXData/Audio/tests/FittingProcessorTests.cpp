@@ -719,6 +719,34 @@ TEST_F(FittingProcessorTest, StreamReadsTheStrategiesAndDropsAForcedOneOfOldData
     EXPECT_EQ(Proc().GetDSPCount(), 2u);
 }
 
+// A parent that streams one child under the name "Fitter", and a child that writes an empty block under its id.
+class TFitterHolder : public TBlockObject {
+public:
+    explicit TFitterHolder(IBlockObject* Child) : TBlockObject(nullptr, 1), Child(Child) {}
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        Filter->DoIONamedBO(u"Fitter", Child, 0);
+        return Filter->GetResult();
+    }
+    IBlockObject* Child;
+};
+class TEmptyBlock : public TBlockObject {
+public:
+    explicit TEmptyBlock(uint32_t ID) : TBlockObject(nullptr, ID) {}
+    int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
+};
+
+// Mended: a block the processor did not stream (an empty one) gave it the id read; the id is fixed.
+TEST_F(FittingProcessorTest, StreamNeverChangesTheProcessorsID) {
+    for (uint32_t Read : {0x28000000u, 0u, 5u}) {
+        TEmptyBlock Empty(Read);
+        TFitterHolder Writer(&Empty);
+        const std::vector<uint8_t> Image = pxtest::WriteObject<TBinaryFilter32>(Writer);
+        TFitterHolder Reader(&Proc());
+        pxtest::ReadObject<TBinaryFilter32>(Reader, Image);
+        EXPECT_EQ(Proc().GetID(), TFittingProcessor::ProcessorID) << std::hex << Read;
+    }
+}
+
 // Both strategies survive the text forms; the DSP list written with them is skipped when read.
 template <class TFilter>
 void ExpectStrategiesRoundTrip(TFittingProcessor& From, TFittingProcessor& To) {

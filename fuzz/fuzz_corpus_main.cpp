@@ -1,4 +1,4 @@
-// Runs the fuzz target over every file of the folders and files named on the command line, without libFuzzer.
+// Runs the fuzz target over the files of the folders and files named on the command line, without libFuzzer.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -6,6 +6,18 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VAQ_FUZZ_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VAQ_FUZZ_LEAK_CHECK)
+#define VAQ_FUZZ_LEAK_CHECK 1
+#endif
+#ifdef VAQ_FUZZ_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
 
@@ -54,5 +66,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%zu inputs ran\n", Count);
+#ifdef VAQ_FUZZ_LEAK_CHECK
+    // Checked while what the target keeps for the whole run is still alive, as libFuzzer checks after an input: a
+    // block that nothing the checker can see points to is a leak even when a destructor at exit would free it.
+    // Without leak detection (ASAN_OPTIONS detect_leaks=0) the call finds nothing.
+    std::fflush(stdout);
+    if (__lsan_do_recoverable_leak_check() != 0) {
+        std::fprintf(stderr, "memory leaked while the inputs ran\n");
+        return 1;
+    }
+#endif
     return 0;
 }

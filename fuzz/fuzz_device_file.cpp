@@ -8,22 +8,49 @@
 #include <filesystem>
 #include <unistd.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // The classes and the manager for this input only, as the other project fuzz targets keep them.
+namespace {
+
+// The classes, the manager and the fixed project with its bytes, kept for the whole process; an input that the
+// console takes changes the project, which is then made again before the next input.
+struct TFixture {
     devicefilefuzz::TDeviceFileSetting Setting;
-    Pxd_ns::TBaseDevice* Console = Setting.NewProjectWithConsole(u"Fuzz Desk");
-    if (Console == nullptr) {
-        std::fprintf(stderr, "the fixed project could not be made\n");
-        std::abort();
+    Pxd_ns::TBaseDevice* Console = nullptr;
+    std::vector<uint8_t> Before;
+
+    TFixture() { Make(); }
+    void Make() {
+        Console = Setting.NewProjectWithConsole(u"Fuzz Desk");
+        if (Console == nullptr) {
+            std::fprintf(stderr, "the fixed project could not be made\n");
+            std::abort();
+        }
+        Before = Setting.ProjectBytes();
     }
-    const std::vector<uint8_t> Before = Setting.ProjectBytes();
+};
+
+TFixture& Fixture() {
+    static TFixture Kept;
+    return Kept;
+}
+
+} // namespace
+
+// libFuzzer sets up before the first input, so that its leak check of an input sees none of the set-up.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)Fixture();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    TFixture& Fixed = Fixture();
+    devicefilefuzz::TDeviceFileSetting& Setting = Fixed.Setting;
     Platform::TMemoryStream Stream;
     if (Size > 0)
         Stream.Write(Data, static_cast<int64_t>(Size));
     Stream.SetPosition(0);
     bool Replaced = false;
     try {
-        Replaced = Setting.Manager->ReplaceDevice(Stream, Console, false, UnicodeString(), 0, false);
+        Replaced = Setting.Manager->ReplaceDevice(Stream, Fixed.Console, false, UnicodeString(), 0, false);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "the replacement threw: %s\n", Error.what());
         std::abort();
@@ -33,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         std::abort();
     }
     if (!Replaced) {
-        if (Setting.ProjectBytes() != Before) {
+        if (Setting.ProjectBytes() != Fixed.Before) {
             std::fprintf(stderr, "a refused device file changed the project\n");
             std::abort();
         }
@@ -54,5 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         std::fprintf(stderr, "a project that took the device file does not save and open again\n");
         std::abort();
     }
+    // The next input starts from the fixed project again.
+    Fixed.Make();
     return 0;
 }

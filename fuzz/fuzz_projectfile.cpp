@@ -58,6 +58,11 @@ struct TParts {
     }
 };
 
+// The project classes once per process: registering and dropping them for every input cost more than most opens.
+void SetUpOnce() {
+    static const TParts Parts;
+}
+
 std::unique_ptr<Pxd_ns::TPXProjectManager> MakeManager() {
     auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
     Manager->SetWriteDataVersion(0x0A020300);
@@ -92,7 +97,6 @@ void OpenBytes(const uint8_t* Data, size_t Size) {
     }
     const UnicodeString Path = UnicodeString::FromUtf8("/proc/self/fd/" + std::to_string(Fd));
     {
-        const TParts Parts;
         auto Manager = MakeManager();
         if (OpenFile(*Manager, Path)) {
             const UnicodeString Saved = UnicodeString::FromUtf8((SaveFolder() / "saved.vp10").string());
@@ -114,7 +118,16 @@ void OpenBytes(const uint8_t* Data, size_t Size) {
 
 } // namespace
 
+// libFuzzer sets up before the first input, so that its leak check of an input sees none of the set-up.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetUpOnce();
+    (void)SaveFolder();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    SetUpOnce();
+    (void)SaveFolder();
     OpenBytes(Data, Size);
     // The same bytes with a matching checksum trailer, so that changes reach the reader.
     if (Size >= 36) {

@@ -8,8 +8,24 @@
 #include <cstdlib>
 #include <exception>
 
+namespace {
+
+// The project classes once per process: registering and dropping them for every input cost more than most reads.
+const pxrootfuzz::TRootClasses& Classes() {
+    static const pxrootfuzz::TRootClasses Kept;
+    return Kept;
+}
+
+} // namespace
+
+// libFuzzer sets up before the first input, so that its leak check of an input sees none of the set-up.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)Classes();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const pxrootfuzz::TRootClasses Classes;
+    (void)Classes();
     Pxd_ns::TPXProject Root(nullptr, 3, nullptr);
     int16_t Code = Bo_ns::bfrFirstError;
     try {

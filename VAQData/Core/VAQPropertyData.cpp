@@ -6,6 +6,25 @@
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VAQ_LEAK_CHECKED_VALUES 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VAQ_LEAK_CHECKED_VALUES)
+#define VAQ_LEAK_CHECKED_VALUES 1
+#endif
+
+#ifdef VAQ_LEAK_CHECKED_VALUES
+// The 12-byte value keeps its text or object pointer behind the kind and the flags, at an offset that is not a multiple
+// of 8 wherever the value lies at an 8-byte boundary. The leak checker looks only at aligned words unless told
+// otherwise, and would count every text or object held only by such a value as lost while it is still owned (the
+// fuzzers check after each input). Settings from LSAN_OPTIONS still come after this one.
+extern "C" const char* __lsan_default_options() {
+    return "use_unaligned=1";
+}
+#endif
+
 namespace Bo_ns {
 
 // ---- kind names ----

@@ -41,9 +41,18 @@ bool MoveOneLine(TDSPProcessBlock& Source, TDSPProcessBlock& Destination, bool F
     if (Index < 0)
         return false;
     TDSPProcessBlock* Line = Source.GetSubProcAt(static_cast<uint32_t>(Index));
-    if (Destination.AddSubProcAt(static_cast<int32_t>(Line->GetID()), Line->GetProcessTypeID(), Line->GetMFact(),
-                                 FromEnd ? 0 : -1, spcStandard) == nullptr)
+    IDSPProcessBlock* Placed = Destination.AddSubProcAt(static_cast<int32_t>(Line->GetID()), Line->GetProcessTypeID(),
+                                                        Line->GetMFact(), FromEnd ? 0 : -1, spcStandard);
+    if (Placed == nullptr)
         return false;
+    // A line given back may have taken the place of a filler behind the lines; it belongs at the front, so that a
+    // group given back line by line from its end keeps its order.
+    if (FromEnd)
+        for (uint32_t At = 1; At < Destination.GetSubProcCount(); ++At)
+            if (static_cast<IDSPProcessBlock*>(Destination.GetSubProcAt(At)) == Placed) {
+                Destination.MoveSubProcs(At, 0, 1);
+                break;
+            }
     if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= 5)
         VAQLog(BlockSplitLogDetail, u"Moved Block Line %s from %s to %s", Line->GetBlockName(), Source.GetBlockName(),
                Destination.GetBlockName());

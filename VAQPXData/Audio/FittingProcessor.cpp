@@ -45,7 +45,7 @@ uint32_t FittingAppMode() {
 } // namespace
 
 TFittingProcessor::TFittingProcessor(IBlockObject* Parent)
-    : TPXObject(Parent, ProcessorID, false, 0),
+    : TPXObject(Parent, ProcessorID, false, bofKeepID),
       FDSPs(FittingDSPClassID(), this, DSPsChildID, u"DSP", 0),
       FUnassigned(FittingBlockClassID(), this, UnassignedChildID, u"UnassignedProc", 0) {
     SetClassInfo(&FittingProcessorClassID());

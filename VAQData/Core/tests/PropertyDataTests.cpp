@@ -11,6 +11,19 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROPERTYDATA_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(PROPERTYDATA_LEAK_CHECKED)
+#define PROPERTYDATA_LEAK_CHECKED 1
+#endif
+#ifdef PROPERTYDATA_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // This file's own names, apart from those of the other test files built with it.
 namespace propertydatatests {
@@ -326,6 +339,25 @@ TEST(VarParam, ClearEmptiesInPlaceAndHeapLists) {
     heap.Clear();
     EXPECT_EQ(heap.Count(), 0);
     inPlace.Clear(); // a second Clear has nothing left to destroy
+}
+
+#ifdef PROPERTYDATA_LEAK_CHECKED
+// Kept alive across the leak check like a list of a static presentation.
+std::unique_ptr<TVAQVarParam> HeldList;
+#endif
+
+// Mended: the text of a list's first value sits at an offset the leak checker skipped by default, so a copy kept for
+// the whole run was reported as lost (the fuzzers check for leaks while such lists are alive).
+TEST(VarParam, ATextHeldInAKeptListIsNotReportedAsLeaked) {
+#ifdef PROPERTYDATA_LEAK_CHECKED
+    const TVAQVarParam original(TVAQPropertyData(u"dB"));
+    HeldList = std::make_unique<TVAQVarParam>(original);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    EXPECT_EQ(HeldList->Get(0).AsString(), u"dB");
+    HeldList.reset();
+#else
+    GTEST_SKIP() << "only with AddressSanitizer";
+#endif
 }
 
 } // namespace

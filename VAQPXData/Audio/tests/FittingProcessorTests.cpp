@@ -619,6 +619,51 @@ TEST_F(FittingProcessorTest, MovingLineGroupsKeepsTheirOrderAndRefusesSmallBlock
     EXPECT_EQ(Block->SplitByCounter(3, -1, 1), nullptr);
 }
 
+// With groups of several lines a block gets fillers behind its lines; lines given back still land in front, in order.
+TEST_F(FittingProcessorTest, GroupsOfSeveralLinesComeBackInTheirOrder) {
+    Fit->AddModule(1, 1, ExampleLimits());
+    auto IDs = [](TDSPProcessBlock* Block) {
+        std::vector<uint32_t> Order;
+        for (uint32_t I = 0; I < Block->GetSubProcCount(); ++I)
+            Order.push_back(Block->GetSubProcAt(I)->GetID());
+        return Order;
+    };
+    auto Lines = [](uint32_t From, uint32_t To) {
+        std::vector<uint32_t> Order;
+        for (uint32_t ID = From; ID < To; ++ID)
+            Order.push_back(ID);
+        return Order;
+    };
+    for (uint32_t G : {2u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "group of " << G);
+        Fit->Const(u"RESOURCE.SUM_INPUTS_DIVIDER", static_cast<int32_t>(G));
+        ASSERT_TRUE(Proc().InitDSPs());
+        auto NewBlock = [&](uint32_t Count) {
+            auto* Block = dynamic_cast<TDSPProcessBlock*>(Proc().GetUnassignedProcs()->Add(InvalidIndex));
+            Block->SetID(1, 0);
+            Block->SetProcessType(0x1214);
+            for (uint32_t ID = 0; ID < Count; ++ID)
+                Block->AddSubProc(0x1215, static_cast<int32_t>(ID), spcStandard);
+            return Block;
+        };
+        // Three groups: two move out, the last of them comes back in front of the group left.
+        TDSPProcessBlock* Block = NewBlock(3 * G);
+        TDSPProcessBlock* Sibling = Block->CloneForSplit();
+        ASSERT_NE(Sibling, nullptr);
+        ASSERT_TRUE(TDSPProcessBlock::MoveBlockLine(Block, Sibling, false));
+        ASSERT_TRUE(TDSPProcessBlock::MoveBlockLine(Block, Sibling, false));
+        EXPECT_EQ(IDs(Sibling), Lines(0, 2 * G));
+        ASSERT_TRUE(TDSPProcessBlock::MoveBlockLine(Sibling, Block, true));
+        EXPECT_EQ(IDs(Block), Lines(G, 3 * G));
+        EXPECT_EQ(IDs(Sibling), Lines(0, G));
+
+        // A split that cannot reach its share gives every line back in the order it had.
+        TDSPProcessBlock* Whole = NewBlock(2 * G);
+        EXPECT_EQ(Whole->SplitByCounter(3, 1, 1), nullptr);
+        EXPECT_EQ(IDs(Whole), Lines(0, 2 * G));
+    }
+}
+
 // ---- stream
 
 // A recording filter that tells the data version of the stream read.
@@ -672,6 +717,34 @@ TEST_F(FittingProcessorTest, StreamReadsTheStrategiesAndDropsAForcedOneOfOldData
     vaqtest::TRecordingFilter After(bfsReading, 0);
     Proc().AfterReadHook(&After);
     EXPECT_EQ(Proc().GetDSPCount(), 2u);
+}
+
+// A parent that streams one child under the name "Fitter", and a child that writes an empty block under its id.
+class TFitterHolder : public TBlockObject {
+public:
+    explicit TFitterHolder(IBlockObject* Child) : TBlockObject(nullptr, 1), Child(Child) {}
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        Filter->DoIONamedBO(u"Fitter", Child, 0);
+        return Filter->GetResult();
+    }
+    IBlockObject* Child;
+};
+class TEmptyBlock : public TBlockObject {
+public:
+    explicit TEmptyBlock(uint32_t ID) : TBlockObject(nullptr, ID) {}
+    int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
+};
+
+// Mended: a block the processor did not stream (an empty one) gave it the id read; the id is fixed.
+TEST_F(FittingProcessorTest, StreamNeverChangesTheProcessorsID) {
+    for (uint32_t Read : {0x28000000u, 0u, 5u}) {
+        TEmptyBlock Empty(Read);
+        TFitterHolder Writer(&Empty);
+        const std::vector<uint8_t> Image = pxtest::WriteObject<TBinaryFilter32>(Writer);
+        TFitterHolder Reader(&Proc());
+        pxtest::ReadObject<TBinaryFilter32>(Reader, Image);
+        EXPECT_EQ(Proc().GetID(), TFittingProcessor::ProcessorID) << std::hex << Read;
+    }
 }
 
 // Both strategies survive the text forms; the DSP list written with them is skipped when read.

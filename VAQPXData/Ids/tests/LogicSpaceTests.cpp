@@ -256,6 +256,29 @@ TEST_F(LogicSpace, FirstFitWithRealProviders) {
     EXPECT_EQ(Alloc1()->CountAddr(), 3u + 2u + 4u + 1u);
 }
 
+// In a space that reaches past 0x2000, a run found there steps over the blocks read into that range
+// as over any other block.
+TEST_F(LogicSpace, RunsPastTheShiftedRangeNeverOverlapItsBlocks) {
+    HWDB.Defines[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = TKindedValue{0x3000, 4};
+    auto* Wide = new TDevice(Project.get(), 3);
+    ASSERT_EQ(Wide->GetMaxLogicProviderIDs(), 0x3000u);
+    TOwner* Owner = OwnerIn(Wide);
+    TLogicProviderID* Below = Owner->Add(6, 0x1FFF); // [1, 0x2000)
+    ASSERT_EQ(Below->GetLogicBase(), 1);
+    TLogicProviderID* Shifted = Owner->Add(6, 4);
+    ASSERT_EQ(Shifted->GetLogicBase(), 0x2000); // the first run past the full range below
+    Shifted->SetBase(0x2002, false, false);     // a block read with the import shift: [0x2002, 0x2006)
+    const struct {
+        uint16_t Count;
+        uint32_t Base;
+    } Cases[] = {{2, 0x2000}, {3, 0x2006}, {1, 0x2009}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Owner->Add(6, Case.Count)->GetLogicBase(), Case.Base) << Case.Count;
+    uint32_t Start = 1;
+    EXPECT_TRUE(Wide->GetLogicAllocIDs()->FindFreeAddr(Start, 4, 0x3000, nullptr));
+    EXPECT_EQ(Start, 0x200Au);
+}
+
 TEST_F(LogicSpace, RegistrationNoticesAndConflicts) {
     vaqtest::TLogCapture Log(0x2005);
     TOwner* Owner = OwnerIn(Device1);

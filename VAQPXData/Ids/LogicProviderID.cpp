@@ -246,6 +246,8 @@ bool TLogicProviderID::Allocate() {
     if (Registry == nullptr)
         return false;
     LeaveAlloc();
+    // No other allocation searches the registry until this block is entered there.
+    std::lock_guard<std::mutex> Placing(Registry->GetPlacementLock());
     uint32_t Start = 1;
     if (!Registry->FindFreeAddr(Start, FCount, Provider->GetMaxLogicProviderIDs(), nullptr))
         return false;

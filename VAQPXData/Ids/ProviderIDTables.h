@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Pxd_ns {
@@ -113,6 +114,9 @@ public:
     uint32_t CountAddr();
     // Whether the registry holds the provider.
     bool Holds(ILogicProviderID* Provider);
+    // Held by an allocation from its search for a free run until its block is entered, so that two
+    // allocations at once never take the same run; taken before the registry's lock, never inside it.
+    std::mutex& GetPlacementLock() noexcept { return FPlacementLock; }
 
     // One provider as the walks below see it, read under the registry's lock: its key (device number
     // of its logic id * 2^24 + address), base and count.
@@ -156,6 +160,7 @@ private:
     void EraseUnlocked(size_t Position);
 
     Vaqutil_ns::TSRWLock FTableLock;
+    std::mutex FPlacementLock;
     IPXObject* FProjectObject;
     IPXProject* FProject;
     // The blocks [0, FGaplessCount) of the list, walked from address 1, leave the candidate at

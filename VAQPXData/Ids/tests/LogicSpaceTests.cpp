@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -277,6 +278,38 @@ TEST_F(LogicSpace, RunsPastTheShiftedRangeNeverOverlapItsBlocks) {
     uint32_t Start = 1;
     EXPECT_TRUE(Wide->GetLogicAllocIDs()->FindFreeAddr(Start, 4, 0x3000, nullptr));
     EXPECT_EQ(Start, 0x200Au);
+}
+
+// Allocations on several threads at once each get a run of their own.
+TEST_F(LogicSpace, AllocationsAtOnceNeverShareARun) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(120));
+    TOwner* Owner = OwnerIn(Device1);
+    constexpr int Threads = 8, Rounds = 40;
+    std::vector<std::vector<std::unique_ptr<TLogicProviderID>>> Made(Threads);
+    std::atomic<int> Ready{0};
+    std::vector<std::thread> Workers;
+    for (int Index = 0; Index < Threads; ++Index)
+        Workers.emplace_back([&, Index] {
+            ++Ready;
+            while (Ready < Threads) {
+            }
+            for (int Round = 0; Round < Rounds; ++Round)
+                Made[static_cast<size_t>(Index)].push_back(
+                    std::make_unique<TLogicProviderID>(Owner, 6, static_cast<uint16_t>(1 + Round % 3), 1, Device1));
+        });
+    for (std::thread& Worker : Workers)
+        Worker.join();
+    std::vector<std::pair<uint32_t, uint32_t>> Blocks;
+    for (auto& Mine : Made)
+        for (auto& Provider : Mine) {
+            ASSERT_NE(Provider->GetLogicBase(), 0);
+            Blocks.emplace_back(Provider->GetLogicBase(), Provider->GetLogicCount());
+        }
+    std::sort(Blocks.begin(), Blocks.end());
+    for (size_t Index = 1; Index < Blocks.size(); ++Index)
+        EXPECT_LE(Blocks[Index - 1].first + Blocks[Index - 1].second, Blocks[Index].first) << Index;
+    for (auto& Mine : Made)
+        Mine.clear(); // before the owner goes
 }
 
 TEST_F(LogicSpace, RegistrationNoticesAndConflicts) {

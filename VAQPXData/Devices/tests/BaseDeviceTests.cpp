@@ -214,6 +214,28 @@ TEST_F(BaseDevice, AMemberThatThrowsLeavesNoHalfMadeDevice) {
     EXPECT_NE(AddDevice(13, 64)->GetFittingProcessor(), nullptr);
 }
 
+// Objects of the device lists go after the root's own parts: one that adds or takes back an after-load
+// procedure while the root is destroyed reaches nothing of what is gone, and adds nothing.
+TEST_F(BaseDevice, AfterLoadProceduresAreLeftAloneWhileTheRootGoes) {
+    struct TLeaving : TPXObject {
+        TLeaving(IBlockObject* Parent, bool& Added) : TPXObject(Parent, 0, false, 0), Added(Added) {}
+        ~TLeaving() override {
+            if (IPXProject* Project = GetProject()) {
+                Project->RemoveObjectAfterLoadProc(7, &Nothing, this);
+                Added = Project->AddObjectAfterLoadProc(7, &Nothing, this);
+            }
+        }
+        static void Nothing(void*, TPXProject*) {}
+        bool& Added;
+    };
+    bool Added = true;
+    TPXObjectVec* List = ListOf(8);
+    List->InsertElem(InvalidIndex, new TLeaving(List, Added), false);
+    ASSERT_TRUE(Root->AddObjectAfterLoadProc(7, &TLeaving::Nothing, this));
+    Root.reset();
+    EXPECT_FALSE(Added);
+}
+
 TEST_F(BaseDevice, ConsoleMembersAreMadeOnlyWhenTheirClassIsRegistered) {
     GetClassBroker()->Unregister(FindPXClassID("TIOConfig"));
     GetClassBroker()->Register(FindPXClassID("TIOConfig"), &TStreamingIOConfig::Create, "basedevicetests::TIOConfig");

@@ -193,6 +193,16 @@ TEST_F(PXXMLObject, TheBrokersFormSetsTheInitialValue) {
     EXPECT_EQ(Log->With(u"no expression engine for the initial value 'MODE:=2'").size(), 1u);
 }
 
+// The broker's form takes [type, value, index]: the index of the declaring property is no block id.
+TEST_F(PXXMLObject, TheIndexOfTheBrokersFormIsNoBlockID) {
+    for (const char16_t* Index : {u"5", u"0", u"", u"x"}) {
+        std::unique_ptr<TPXXMLObject> Object = Make(u"TEST_A", {TVAQPropertyData(u"3"), TVAQPropertyData(Index)});
+        ASSERT_NE(Object, nullptr);
+        EXPECT_EQ(Object->GetID(), 0u) << UnicodeString(Index).ToUtf8();
+        EXPECT_EQ(Object->GetPropValue<uint32_t>(u"MODE"), 3u);
+    }
+}
+
 TEST_F(PXXMLObject, AClassInfoWithoutAnXMLTypeSelectsNoClass) {
     const size_t Before = Log->With(u"No XML class definition for ''").size();
     for (const TVAQVarParam& Params :

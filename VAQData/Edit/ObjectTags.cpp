@@ -326,7 +326,11 @@ void TObjectTagManager::DeleteTagsByUID(const TUID& Path) {
     const TIDPath Target = Path.Snapshot();
     for (uint32_t I = FTags.Size(); I-- > 0;) {
         auto* Tag = dynamic_cast<TObjectTag*>(FTags.GetByIndex(I));
-        if (Tag != nullptr && IsPathPrefix(Tag->GetPath().Snapshot(), Target))
+        if (Tag == nullptr)
+            continue;
+        // A tag without a path marks no object under the path: it stays.
+        const TIDPath Own = Tag->GetPath().Snapshot();
+        if (!Own.empty() && IsPathPrefix(Own, Target))
             FTags.Delete(I);
     }
 }

@@ -165,6 +165,7 @@ private:
     void OnDefaultViewChanged(Bo_ns::IVAQProperty*, const TData& Old, const TData& New, int32_t Event);
     void OnPoolChanged(Bo_ns::IVAQProperty*, const TData& Old, const TData& New, int32_t Event);
     void BeforeMultiChannelChange(Bo_ns::IVAQProperty*, const TData& Old, const TData& New, int32_t Event);
+    void BeforeGainChange(Bo_ns::IVAQProperty*, const TData& Old, const TData& New, int32_t Event);
     void OnMultiChannelChanged(Bo_ns::IVAQProperty*, const TData& Old, const TData& New, int32_t Event);
     void BeforeCleanFeedChange(Bo_ns::IVAQProperty*, const TData& Old, const TData& New, int32_t Event);
     void OnCleanFeedChanged(Bo_ns::IVAQProperty*, const TData& Old, const TData& New, int32_t Event);

@@ -147,6 +147,21 @@ void TFaderCh::BeforeMultiChannelChange(IVAQProperty*, const TData& Old, const T
         const_cast<TData&>(New).Assign(Old, true);
 }
 
+// The default analogue gain takes values of its type's range (-20 to 75 dB) only; any other keeps the old.
+void TFaderCh::BeforeGainChange(IVAQProperty* Property, const TData& Old, const TData& New, int32_t Event) {
+    if (Event != tevBeforeChange || Property == nullptr)
+        return;
+    // The signed kinds read signed; an unsigned kind's unused payload bytes are 0.
+    const int32_t Kind = New.GetKind();
+    const int64_t Gain = Kind == pdkInt8    ? int64_t{New.AsInt8()}
+                         : Kind == pdkInt16 ? int64_t{New.AsInt16()}
+                         : Kind == pdkInt32 ? int64_t{New.AsInt32()}
+                                            : int64_t{New.AsUInt32()};
+    const ttyp* Type = Property->GetDescription().GetType();
+    if (Type != nullptr && Type->HasRange() && (Gain < Type->GetMin() || Gain > Type->GetMax()))
+        const_cast<TData&>(New).Assign(Old, true);
+}
+
 void TFaderCh::BeforeHasAltSourceChange(IVAQProperty*, const TData& Old, const TData& New, int32_t Event) {
     if (Event == tevBeforeChange && IsMultiChannel())
         const_cast<TData&>(New).Assign(Old, true);

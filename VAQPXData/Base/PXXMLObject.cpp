@@ -55,6 +55,10 @@ TPXXMLObject::TPXXMLObject(IBlockObject* Parent, uint32_t ID, const UnicodeStrin
 TPXXMLObject::TPXXMLObject(IBlockObject* Parent, TVAQClassInfo* ClassInfo)
     : TPXObject(Parent, ClassInfo), TVAQXMLDefined(this) {
     if (const TVAQXMLObjectDef* Def = XMLObjectDefOf(GetClassInfo())) {
+        // The value-and-index form: its third parameter is the declaring property's index, no block
+        // id; the object's id is its container's business.
+        if (GetID() != 0)
+            SetID(0, sidQuiet);
         SelectClass(Def->GetClassKey() != nullptr ? UnicodeString(Def->GetClassKey()) : UnicodeString());
     } else {
         // A class info that names no XML object type selects no class, as an unknown key would.

@@ -84,7 +84,19 @@ TBaseDevice::TBaseDevice(IBlockObject* Parent)
       FFaderEncoders(FindPXClassID("TFaderEncoder"), this, FaderEncodersID, u"FaderEncoder", 0),
       FOverrideValues(FindPXClassID("TOverrideValue"), this, OverrideValuesID, u"OverrideValue", 0) {
     ++DeviceCountOfProcess;
-    IPXProject* Project = ProjectOfParent(Parent);
+    // A part whose construction throws (a member's class among them) leaves no half-made device: what
+    // was made is released in the destructor's order, before the members it is entered in go, and the
+    // exception passes on.
+    try {
+        Construct(ProjectOfParent(Parent));
+    } catch (...) {
+        ReleaseParts();
+        --DeviceCountOfProcess;
+        throw;
+    }
+}
+
+void TBaseDevice::Construct(IPXProject* Project) {
     // The two root ranges of the device's audio address space (inputs, outputs).
     for (uint32_t Root = 0; Root < 2; ++Root) {
         TAudioIDCreationInfo Info(0, 3, 0x8000, Root == 1);
@@ -218,6 +230,10 @@ void TBaseDevice::DeleteConsoleMembers() {
 }
 
 TBaseDevice::~TBaseDevice() {
+    ReleaseParts();
+}
+
+void TBaseDevice::ReleaseParts() {
     Vaqinfo_ns::TFunctionProf Prof(u"~TBaseDevice::TBaseDevice");
     FDestroying = true;
     if (IPXProject* Project = GetProject())

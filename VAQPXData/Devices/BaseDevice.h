@@ -315,6 +315,10 @@ protected:
 
 private:
     friend class TUnitWalk;
+    // The constructor's work after the members are made; the release of the parts it makes, which
+    // the destructor runs and a throwing construction runs before its members go.
+    void Construct(IPXProject* Project);
+    void ReleaseParts();
     void DeclareProperties();
     bool GetControllerTypeValue(Bo_ns::TVAQPropertyData& Value);
     // A member made through the class broker by class name under the device; null (with one debug

@@ -402,12 +402,15 @@ bool TDeviceUser::GetPassword(TVAQPropertyData& Value) {
 bool TDeviceUser::SetPassword(const TVAQPropertyData& Value) {
     if (Value.GetKind() != pdkText && Value.GetKind() != pdkEmpty)
         return false;
-    const UnicodeString Text = Value.AsString();
+    UnicodeString Text = Value.AsString();
     std::u16string Clear(Text.c_str(), Text.size());
+    WipeText(Text);
     if (FReading) {
-        // Kept until the read decides whether the password of this data version is hashed.
+        // Kept until the read decides whether the password of this data version is hashed. Copied and
+        // wiped, not moved: a short text moved leaves its characters in the source's own buffer.
         WipeClearPassword();
-        FClearPassword = std::move(Clear);
+        FClearPassword.assign(Clear);
+        WipeText(Clear);
         return true;
     }
     HashPassword(Clear);

@@ -75,6 +75,13 @@ TColorPalette::TColorPalette(IBlockObject* Parent) : TPXXMLObject(Parent, 0, u"T
 }
 
 TColorPalette::~TColorPalette() {
+    if (FPendingUpgrades != 0)
+        if (IPXProject* Project = GetProject()) {
+            if ((FPendingUpgrades & 1) != 0)
+                Project->RemoveObjectAfterLoadProc(PaletteUserIDsVersion, &UpgradeUserIDsProc, this);
+            if ((FPendingUpgrades & 2) != 0)
+                Project->RemoveObjectAfterLoadProc(PaletteChannelColorVersion, &UpgradeChannelColorProc, this);
+        }
     FColors.reset();
     if (FProvider)
         FProvider->Withdraw();
@@ -287,16 +294,19 @@ int16_t TColorPalette::DoIOObject(TBlockFilter* Filter) {
     }
     if (Reading && Filter->GetResult() < bfrFirstError) {
         if (IPXProject* Project = GetProject()) {
-            if (Filter->IsFileVersionLess(PaletteUserIDsVersion))
-                Project->AddObjectAfterLoadProc(PaletteUserIDsVersion, &UpgradeUserIDsProc, this);
-            if (Filter->IsFileVersionLess(PaletteChannelColorVersion))
-                Project->AddObjectAfterLoadProc(PaletteChannelColorVersion, &UpgradeChannelColorProc, this);
+            if (Filter->IsFileVersionLess(PaletteUserIDsVersion) && (FPendingUpgrades & 1) == 0 &&
+                Project->AddObjectAfterLoadProc(PaletteUserIDsVersion, &UpgradeUserIDsProc, this))
+                FPendingUpgrades |= 1;
+            if (Filter->IsFileVersionLess(PaletteChannelColorVersion) && (FPendingUpgrades & 2) == 0 &&
+                Project->AddObjectAfterLoadProc(PaletteChannelColorVersion, &UpgradeChannelColorProc, this))
+                FPendingUpgrades |= 2;
         }
     }
     return Filter->GetResult();
 }
 
 void TColorPalette::UpgradeUserColorIDs() {
+    FPendingUpgrades &= ~1;
     const bool Master = GetID() == 0;
     for (uint32_t ID = 32; ID <= 37; ++ID) {
         TColorCode* Code = FindCode(ID);
@@ -324,6 +334,7 @@ void TColorPalette::UpgradeUserColorIDs() {
 }
 
 void TColorPalette::UpgradeChannelColor() {
+    FPendingUpgrades &= ~2;
     FillDefaultColors(0, false);
     TColorCode* Code = FindCode(22);
     const TBuiltInColor* Row = FindBuiltInColor(22);

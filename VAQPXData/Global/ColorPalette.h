@@ -83,6 +83,9 @@ private:
 
     std::optional<Bo_ns::TItemIDProvider> FProvider;
     std::unique_ptr<TPXObjectVec> FColors;
+    // The upgrades registered with the project that have not run yet (bit 0 the user ids, bit 1 the
+    // channel colour): a scheme that goes first takes them back.
+    uint8_t FPendingUpgrades = 0;
 };
 
 // The project's colour schemes (the global data's child 16, elements "ColorPalette").

@@ -227,7 +227,9 @@ IAudioID* TAudioIDProvider::GetAudioIDAt(uint32_t Index) {
 
 TAudioID* TAudioIDProvider::GetAudioID(uint32_t Index) {
     const uint32_t Format = GetFormat();
-    if (Index >= RangeChannelCount(Format, GetSize()))
+    // An index past the channel count, or whose address would pass the last address of the 15-bit
+    // space (a range read from a file may reach past it) and carry into the output bit, is taken as 0.
+    if (Index >= RangeChannelCount(Format, GetSize()) || (AddrRecord() & AddrBaseMask) + Index > AddrBaseMask)
         Index = 0;
     if (FDevice == nullptr) {
         Vaqutil_ns::TBAutoLock Lock(&FCacheLock, 0, "TAudioIDProvider::GetAudioID");

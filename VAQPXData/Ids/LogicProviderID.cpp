@@ -246,6 +246,8 @@ bool TLogicProviderID::Allocate() {
     if (Registry == nullptr)
         return false;
     LeaveAlloc();
+    // No other allocation searches the registry until this block is entered there.
+    std::lock_guard<std::mutex> Placing(Registry->GetPlacementLock());
     uint32_t Start = 1;
     if (!Registry->FindFreeAddr(Start, FCount, Provider->GetMaxLogicProviderIDs(), nullptr))
         return false;
@@ -361,6 +363,7 @@ bool TLogicProviderID::SetCount(uint16_t Count, bool ClearRefs, bool Relocate) {
     if (Count == FCount && !Relocate)
         return false;
     const uint16_t OldBase = GetLogicBase();
+    const uint16_t OldCount = FCount;
     if (FCount != 0) {
         LeaveReg();
         if (ClearRefs) {
@@ -377,10 +380,14 @@ bool TLogicProviderID::SetCount(uint16_t Count, bool ClearRefs, bool Relocate) {
         *FBaseStorage = 0;
         return true;
     }
-    if (GetLogicBase() != 0)
+    if (GetLogicBase() != 0) {
         EnterAlloc();
-    else
-        Allocate();
+    } else if (!Allocate() && Relocate && OldBase != 0 && Count <= OldCount && OwnsBase()) {
+        // No room elsewhere: the ids of the old block keep their addresses, so the block stays where it
+        // was and keeps them; at base 0 a block allocated there later would take them over.
+        *FBaseStorage = OldBase;
+        EnterAlloc();
+    }
     EnterReg();
     // A block that was never placed has no references; a failed allocation moves nothing.
     if (Relocate && GetLogicBase() != 0 && OldBase != 0)

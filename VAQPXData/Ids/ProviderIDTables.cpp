@@ -362,6 +362,25 @@ bool TLogicProviderIDs::FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t L
         if (Excluded != nullptr)
             while (Candidate < Limit && Excluded->Contains(static_cast<uint32_t>(Candidate)))
                 ++Candidate;
+        // The walk leaves the blocks based at 0x2000 or above alone; a run that reaches among them
+        // still steps over each it would overlap, so it never takes addresses of a block read with
+        // the import shift.
+        for (bool Moved = true; Moved && Candidate + Count > ShiftedAddressBase && Candidate + Count < Limit;) {
+            Moved = false;
+            for (ILogicProviderID* Block : List) {
+                const uint64_t Base = Block->GetLogicBase();
+                const uint64_t End = Base + Block->GetLogicCount();
+                if (Base >= ShiftedAddressBase && Base < Candidate + Count && Candidate < End) {
+                    Candidate = End;
+                    Moved = true;
+                }
+            }
+            if (Excluded != nullptr)
+                while (Candidate < Limit && Excluded->Contains(static_cast<uint32_t>(Candidate))) {
+                    ++Candidate;
+                    Moved = true;
+                }
+        }
         Start = static_cast<uint32_t>(Candidate);
         return Candidate + Count < Limit;
     }

@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Pxd_ns {
@@ -33,8 +34,8 @@ private:
     std::unique_ptr<std::bitset<65536>> FBits;
 };
 
-// Blocks based at or above this address form a range of their own that the free-block search leaves alone (where
-// addresses read from foreign data are moved to).
+// Blocks based at or above this address form a range of their own (where addresses read from foreign data are moved
+// to): the walks of the free-block searches leave them alone (a logic run found among them still steps over them).
 inline constexpr uint32_t ShiftedAddressBase = 0x2000;
 
 // Keeps the walks over the logic registries (the duplicate report, the compression, the exports) apart
@@ -103,8 +104,9 @@ public:
     // Whether the provider's address lies in [base, base + count) of a block of the registry.
     bool IsAllocated(ILogicProviderID* Provider);
     // First fit below the limit, from Start (in: where to begin, out: the start found), ignoring the
-    // blocks based at 0x2000 or above and then skipping the addresses of Excluded (may be null). True
-    // when Start + Count stays below the limit: the address limit - 1 is never allocated.
+    // blocks based at 0x2000 or above and then skipping the addresses of Excluded (may be null); a run
+    // that then overlaps a block based at 0x2000 or above moves past it. True when Start + Count
+    // stays below the limit: the address limit - 1 is never allocated.
     bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
     // The first provider in list order whose address is the address, or null.
     ILogicProviderID* GetLPIDByAddr(uint16_t Address);
@@ -112,6 +114,9 @@ public:
     uint32_t CountAddr();
     // Whether the registry holds the provider.
     bool Holds(ILogicProviderID* Provider);
+    // Held by an allocation from its search for a free run until its block is entered, so that two
+    // allocations at once never take the same run; taken before the registry's lock, never inside it.
+    std::mutex& GetPlacementLock() noexcept { return FPlacementLock; }
 
     // One provider as the walks below see it, read under the registry's lock: its key (device number
     // of its logic id * 2^24 + address), base and count.
@@ -155,6 +160,7 @@ private:
     void EraseUnlocked(size_t Position);
 
     Vaqutil_ns::TSRWLock FTableLock;
+    std::mutex FPlacementLock;
     IPXObject* FProjectObject;
     IPXProject* FProject;
     // The blocks [0, FGaplessCount) of the list, walked from address 1, leave the candidate at

@@ -55,7 +55,8 @@ public:
     virtual uint32_t StrToHash(std::u16string_view Name) = 0;
     // A define of the current data set; the undefined marker when it does not exist.
     virtual TKindedValue GetDefine(std::u16string_view Name) = 0;
-    // A define of a hardware part (number and mode).
+    // A define of a hardware part: its number and a unit's mode word (the function-block bits the
+    // unit's mode record is found by; 0 for the default mode), as every PartMode argument below.
     virtual TKindedValue GetPartDefine(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name) = 0;
     // A text setting by name ("ExcludeSearchProps", definition names).
     virtual UnicodeString GetTextSetting(std::u16string_view Name) = 0;

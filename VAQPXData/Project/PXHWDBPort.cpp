@@ -430,10 +430,12 @@ private:
     }
 
     // The function blocks the mode makes active; the default mode's for a mode the part lacks.
+    // The function blocks of the part's mode that a unit's mode word selects, as the unit finds its
+    // mode record; a word of 0 (no unit) and a word no mode matches take the part's default mode.
     static uint32_t ModeBits(THWPartInfo* Part, uint32_t PartMode) {
-        Hwinfo_ns::IHWInfo* Mode = Part->GetPartModes()->GetRecord(PartMode);
-        if (auto* Record = Mode != nullptr ? dynamic_cast<Hwinfo_ns::THWPartMode*>(Mode) : nullptr)
-            return Record->GetActiveFctBlockBits();
+        Hwinfo_ns::THWPartMode* Mode = PartMode != 0 ? Part->FindModeByFctBlockBits(PartMode) : nullptr;
+        if (Mode != nullptr)
+            return Mode->GetActiveFctBlockBits();
         return Part->GetDefaultModeFctBlockBits();
     }
 

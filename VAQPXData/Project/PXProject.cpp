@@ -104,6 +104,7 @@ TPXProject::TPXProject(IBlockObject* Parent, uint32_t ID, IPXProjectManager* Own
 }
 
 TPXProject::~TPXProject() {
+    FTearingDown = true;
     // The audio ids that go with the tree below must not tell a root that is half gone.
     for (IRegisteredValue* Value : FAudioIDs)
         if (auto* ID = dynamic_cast<TAudioID*>(Value))

@@ -208,12 +208,17 @@ public:
     TGlobalData* GetGlobalDataObject() noexcept { return FGlobalData; }
     IExtraData* GetExtraData() noexcept { return FExtraData; }
     IExtraData* GetProjectExtraData() override { return FExtraData; }
+    // While the root is destroyed its procedures never run: objects that go with it neither add nor
+    // remove any (the inbox and its lock may be gone before the device lists).
     bool AddObjectAfterLoadProc(uint32_t Key, void (*Code)(void*, TPXProject*), void* Object) override {
+        if (FTearingDown)
+            return false;
         AddAfterLoadProc(Key, TALProc(Code, Object), plsFixing);
         return true;
     }
     void RemoveObjectAfterLoadProc(uint32_t Key, void (*Code)(void*, TPXProject*), void* Object) override {
-        DelAfterLoadProc(Key, TALProc(Code, Object));
+        if (!FTearingDown)
+            DelAfterLoadProc(Key, TALProc(Code, Object));
     }
     bool AddObjectFinalizeProc(uint32_t Key, void (*Code)(void*, TPXProject*), void* Object) override {
         AddAfterLoadProc(Key, TALProc(Code, Object), plsFinalize);
@@ -330,6 +335,8 @@ private:
     // Made once the root knows its project; they go before the rest of the root.
     std::unique_ptr<TGlobalIDProvider> FGlobalIDProvider;
     uint8_t FFlags = 0;
+    // Set first in the destructor; declared before every list of objects, so it outlives them.
+    bool FTearingDown = false;
     uint32_t FPrevHWInfoVersion = 0;
     uint32_t FHWInfoUpdateRunning = 0;
     TPXObjectVec FKeys;

@@ -221,6 +221,13 @@ TEST_F(FaderCh, ValueRangesAndTexts) {
         Channel.SetPropValue(u"DefaultAnalogGain", Gain);
         EXPECT_EQ(Channel.GetPropValue<int8_t>(u"DefaultAnalogGain"), Gain);
     }
+    // A gain outside -20 to 75 dB is refused, whatever the kind it comes in.
+    for (const TVAQPropertyData& Gain :
+         {TVAQPropertyData(int32_t{100}), TVAQPropertyData(int32_t{76}), TVAQPropertyData(int32_t{-21}),
+          TVAQPropertyData(int8_t{-128}), TVAQPropertyData(uint8_t{200}), TVAQPropertyData(uint32_t{0xFFFFFFFF})}) {
+        Channel.SetPropData(u"DefaultAnalogGain", Gain);
+        EXPECT_EQ(Channel.GetPropValue<int8_t>(u"DefaultAnalogGain"), 75) << Gain.AsInt32();
+    }
     EXPECT_EQ(Channel.GetPropText(u"DefaultAnalogGain", nullptr, UnicodeString()).find(u"dB") != UnicodeString::npos,
               true);
     // "MicControl" and "PreAmpControl" are one logic id.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,49 @@ TEST_F(BaseDevice, KindFollowsTheHoldingListAndConsoleMembersOnlyForConsoles) {
     EXPECT_EQ(UnicodeString(Loose.GetElemName()), u"BaseDev"); // in a list the element takes its class name
     EXPECT_EQ(Loose.GetDeviceKind(), 0);
     EXPECT_EQ(Loose.GetTypeName(), u"0");
+}
+
+// A member whose construction throws: the device releases what it made and the exception reaches the
+// caller; nothing of the device stays behind.
+TEST_F(BaseDevice, AMemberThatThrowsLeavesNoHalfMadeDevice) {
+    struct TThrowing {
+        static IVAQClass* Create(IBlockObject*, TVAQClassInfo*&) { throw std::runtime_error("member refused"); }
+    };
+    const int64_t Devices = TBaseDevice::GetDeviceCount();
+    const int64_t Ranges = TAudioIDProvider::GetInstanceCount();
+    GetClassBroker()->Unregister(FindPXClassID("TIOConfig"));
+    GetClassBroker()->Register(FindPXClassID("TIOConfig"), &TThrowing::Create, "basedevicetests::TThrowing");
+    TPXObjectVec* List = ListOf(13);
+    const uint32_t Before = List->Size();
+    EXPECT_THROW(TBaseDevice Device(List), std::runtime_error);
+    GetClassBroker()->Unregister(FindPXClassID("TIOConfig"));
+    EXPECT_EQ(TBaseDevice::GetDeviceCount(), Devices);
+    EXPECT_EQ(TAudioIDProvider::GetInstanceCount(), Ranges);
+    EXPECT_EQ(List->Size(), Before);
+    // The next device of the list is made as usual.
+    EXPECT_NE(AddDevice(13, 64)->GetFittingProcessor(), nullptr);
+}
+
+// Objects of the device lists go after the root's own parts: one that adds or takes back an after-load
+// procedure while the root is destroyed reaches nothing of what is gone, and adds nothing.
+TEST_F(BaseDevice, AfterLoadProceduresAreLeftAloneWhileTheRootGoes) {
+    struct TLeaving : TPXObject {
+        TLeaving(IBlockObject* Parent, bool& Added) : TPXObject(Parent, 0, false, 0), Added(Added) {}
+        ~TLeaving() override {
+            if (IPXProject* Project = GetProject()) {
+                Project->RemoveObjectAfterLoadProc(7, &Nothing, this);
+                Added = Project->AddObjectAfterLoadProc(7, &Nothing, this);
+            }
+        }
+        static void Nothing(void*, TPXProject*) {}
+        bool& Added;
+    };
+    bool Added = true;
+    TPXObjectVec* List = ListOf(8);
+    List->InsertElem(InvalidIndex, new TLeaving(List, Added), false);
+    ASSERT_TRUE(Root->AddObjectAfterLoadProc(7, &TLeaving::Nothing, this));
+    Root.reset();
+    EXPECT_FALSE(Added);
 }
 
 TEST_F(BaseDevice, ConsoleMembersAreMadeOnlyWhenTheirClassIsRegistered) {

@@ -109,6 +109,37 @@ TEST_F(DeviceUnits, LowestPriorityPlaysTheRoleAndTheCacheFollowsDeletion) {
     EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), nullptr);
 }
 
+// A unit's defines come from the function blocks of its current mode, also when the part's mode ids
+// are not their function-block bits: mode 1 runs block 1 (bits 2), mode 2 block 0 (bits 1).
+TEST_F(DeviceUnits, DefinesFollowTheModeOfTheUnitWhateverItsModeID) {
+    const std::string Crossed =
+        "<PART typeid=\"20\" name=\"P20\"><DEFAULTMODE> 1 </DEFAULTMODE>"
+        "<PARTMODE ID=\"1\" NAME=\"Wide\" ACTIVEFCTBLOCKS=\"1\"/><PARTMODE ID=\"2\" NAME=\"Narrow\" "
+        "ACTIVEFCTBLOCKS=\"0\"/>"
+        "<FUNCTIONBLOCK ID=\"0\" NAME=\"B0\"><DEFINES><RESOURCE Name=\"ROUTER_PRIORITY\" Value=\"9\"/></DEFINES>"
+        "</FUNCTIONBLOCK><FUNCTIONBLOCK ID=\"1\" NAME=\"B1\"><DEFINES><RESOURCE Name=\"ROUTER_PRIORITY\" Value=\"1\"/>"
+        "</DEFINES></FUNCTIONBLOCK></PART>";
+    ImportParts("0x0A000000", Crossed + DevicePart(21, {{"ROUTER_PRIORITY", 5}}));
+    TBaseDevice* Device = AddDevice();
+    AddUnits(*Device, {{1, 20}, {2, 21}});
+    // The unit answers its mode word (its function-block bits) as a unit does.
+    auto* Unit = dynamic_cast<TTestUnit*>(Device->GetIOUnit(1));
+    ASSERT_NE(Unit, nullptr);
+    const struct {
+        uint32_t ModeBits;
+        int32_t Priority;
+        uint32_t RouterID;
+    } Cases[] = {{2, 1, 1}, {1, 9, 2}};
+    for (const auto& Case : Cases) {
+        Unit->PartMode = Case.ModeBits;
+        Device->ClearPartUnitCache();
+        EXPECT_EQ(GetProcessHWDBPort()->GetPartDefine(20, Unit->GetPartMode(), u"RESOURCE.ROUTER_PRIORITY").Value,
+                  Case.Priority)
+            << Case.ModeBits;
+        EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), Device->GetIOUnit(Case.RouterID)) << Case.ModeBits;
+    }
+}
+
 TEST_F(DeviceUnits, OlderDatabasesLetUnitOnePlayTheRole) {
     ImportParts("0x09620000", DevicePart(20, {}) + DevicePart(21, {}));
     TBaseDevice* Device = AddDevice();

@@ -162,6 +162,23 @@ TEST_F(AudioIDProviders, BaseAddrRangeIdsBeyondTheFirst64) {
     EXPECT_EQ(Range->GetCapacity(), 100u);
 }
 
+// A range read at the end of the address space (never placed there) keeps every id inside the space:
+// an index whose address would pass 0x7FFF is taken as 0 instead of carrying into the output bit.
+TEST_F(AudioIDProviders, IdsNeverCarryPastTheLastAddressIntoTheOutputBit) {
+    TAudioIDProvider* Range = Signals->Add(TAudioIDCreationInfo(63, 3, 16, false), Desk.get());
+    const struct {
+        uint32_t Base, Index, Address;
+    } Cases[] = {{0x7FFF, 0, 0x7FFF},  {0x7FFF, 1, 0x7FFF}, {0x7FFF, 15, 0x7FFF},
+                 {0x7FF0, 15, 0x7FFF}, {0x7FF8, 7, 0x7FFF}, {0x7FF8, 8, 0x7FF8}};
+    for (const auto& Case : Cases) {
+        TAudioIDCreationInfo Read(63, 3, 16, false, Case.Base, 0, 0);
+        Range->AssignRange(Read, 63);
+        const uint32_t Value = Range->GetAudioID(Case.Index)->GetValue();
+        EXPECT_EQ(Value & 0xFFFF, Case.Address) << std::hex << Case.Base << " " << Case.Index;
+        EXPECT_EQ(Value & 0xFF000000, 0x03000000u);
+    }
+}
+
 TEST_F(AudioIDProviders, AChildThatFitsNowhereTakesNoPlace) {
     TAudioIDProvider* Parent = Desk->Make<TSignalOwner>(22)->Add(TAudioIDCreationInfo(63, 3, 4, false), Desk.get());
     auto* Inner = Desk->Make<TRangeOwner>(23);

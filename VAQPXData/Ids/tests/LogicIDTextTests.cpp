@@ -750,6 +750,37 @@ TEST_F(LogicText, CompressionAbortsOnASecondFailure) {
               1u);
 }
 
+// A block that no free run below the device's limit can take keeps its place in a mode-0 compression,
+// so the ids at its addresses go on naming it: a block allocated later cannot land on them.
+TEST_F(LogicText, CompressionKeepsABlockThatFindsNoRoomWhereItWas) {
+    vaqtest::TLogCapture Log(0x2004);
+    const uint32_t Max = Device->GetMaxLogicProviderIDs();
+    ASSERT_GT(Max, 16u);
+    TSource* Old = Make<TSource>(Device, 2, u"Old");
+    TLogicProviderID* Filler = Old->Block(6, static_cast<uint16_t>(Max - 4)); // [1, Max - 3)
+    ASSERT_EQ(Filler->GetLogicBase(), 1);
+    // A block read past the limit: [Max - 3, Max + 1).
+    TLogicProviderID* Stuck = Old->Block(6, 4);
+    Stuck->SetBase(static_cast<uint16_t>(Max - 3), false, false);
+    ASSERT_EQ(Device->GetLPIDByAddr(static_cast<uint16_t>(Max - 3)), Stuck);
+    TLogicID* Ref = Make<TSource>(Device, 3)->ID(0x01000000 | (Max - 3));
+
+    EXPECT_EQ(Alloc()->CompressLogicIDs(Max, 0), 1);
+    EXPECT_EQ(Stuck->GetLogicBase(), Max - 3);
+    EXPECT_EQ(Stuck->GetLogicCount(), 4);
+    EXPECT_EQ(Ref->GetAddress(), Max - 3);
+    EXPECT_EQ(Device->GetLPIDByAddr(static_cast<uint16_t>(Max - 3)), Stuck);
+    EXPECT_EQ(Log.With(u"failed to relocate on first try. 4 LogicIDs").size(), 1u);
+
+    // The newcomer finds no room either, and takes nothing of the old block's.
+    TLogicProviderID* Newcomer = Make<TSource>(Device, 4, u"Newcomer")->Block(6, 2);
+    EXPECT_EQ(Newcomer->GetLogicBase(), 0);
+    EXPECT_EQ(Device->GetLPIDByAddr(static_cast<uint16_t>(Max - 3)), Stuck);
+    const UnicodeString Text = Ref->GetText(false, false, nullptr);
+    EXPECT_NE(Text.find(u"Old"), UnicodeString::npos) << Text.ToUtf8();
+    EXPECT_EQ(Text.find(u"Newcomer"), UnicodeString::npos) << Text.ToUtf8();
+}
+
 // ---- exports
 
 TEST_F(LogicText, ExportsOfProjectAndDevice) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -254,6 +255,61 @@ TEST_F(LogicSpace, FirstFitWithRealProviders) {
     EXPECT_TRUE(Alloc1()->Holds(Shifted));
     EXPECT_EQ(Owner->Add(6, 1)->GetLogicBase(), 6);
     EXPECT_EQ(Alloc1()->CountAddr(), 3u + 2u + 4u + 1u);
+}
+
+// In a space that reaches past 0x2000, a run found there steps over the blocks read into that range
+// as over any other block.
+TEST_F(LogicSpace, RunsPastTheShiftedRangeNeverOverlapItsBlocks) {
+    HWDB.Defines[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = TKindedValue{0x3000, 4};
+    auto* Wide = new TDevice(Project.get(), 3);
+    ASSERT_EQ(Wide->GetMaxLogicProviderIDs(), 0x3000u);
+    TOwner* Owner = OwnerIn(Wide);
+    TLogicProviderID* Below = Owner->Add(6, 0x1FFF); // [1, 0x2000)
+    ASSERT_EQ(Below->GetLogicBase(), 1);
+    TLogicProviderID* Shifted = Owner->Add(6, 4);
+    ASSERT_EQ(Shifted->GetLogicBase(), 0x2000); // the first run past the full range below
+    Shifted->SetBase(0x2002, false, false);     // a block read with the import shift: [0x2002, 0x2006)
+    const struct {
+        uint16_t Count;
+        uint32_t Base;
+    } Cases[] = {{2, 0x2000}, {3, 0x2006}, {1, 0x2009}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Owner->Add(6, Case.Count)->GetLogicBase(), Case.Base) << Case.Count;
+    uint32_t Start = 1;
+    EXPECT_TRUE(Wide->GetLogicAllocIDs()->FindFreeAddr(Start, 4, 0x3000, nullptr));
+    EXPECT_EQ(Start, 0x200Au);
+}
+
+// Allocations on several threads at once each get a run of their own.
+TEST_F(LogicSpace, AllocationsAtOnceNeverShareARun) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(120));
+    TOwner* Owner = OwnerIn(Device1);
+    constexpr int Threads = 8, Rounds = 40;
+    std::vector<std::vector<std::unique_ptr<TLogicProviderID>>> Made(Threads);
+    std::atomic<int> Ready{0};
+    std::vector<std::thread> Workers;
+    for (int Index = 0; Index < Threads; ++Index)
+        Workers.emplace_back([&, Index] {
+            ++Ready;
+            while (Ready < Threads) {
+            }
+            for (int Round = 0; Round < Rounds; ++Round)
+                Made[static_cast<size_t>(Index)].push_back(
+                    std::make_unique<TLogicProviderID>(Owner, 6, static_cast<uint16_t>(1 + Round % 3), 1, Device1));
+        });
+    for (std::thread& Worker : Workers)
+        Worker.join();
+    std::vector<std::pair<uint32_t, uint32_t>> Blocks;
+    for (auto& Mine : Made)
+        for (auto& Provider : Mine) {
+            ASSERT_NE(Provider->GetLogicBase(), 0);
+            Blocks.emplace_back(Provider->GetLogicBase(), Provider->GetLogicCount());
+        }
+    std::sort(Blocks.begin(), Blocks.end());
+    for (size_t Index = 1; Index < Blocks.size(); ++Index)
+        EXPECT_LE(Blocks[Index - 1].first + Blocks[Index - 1].second, Blocks[Index].first) << Index;
+    for (auto& Mine : Made)
+        Mine.clear(); // before the owner goes
 }
 
 TEST_F(LogicSpace, RegistrationNoticesAndConflicts) {

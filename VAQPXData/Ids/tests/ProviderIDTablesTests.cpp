@@ -228,7 +228,8 @@ TEST(LogicTables, FirstFitAroundBlocksAndExcludedAddresses) {
         {1, 7, 4096, true, 12},
         {4091, 5, 4096, false, 4091},
         {4090, 5, 4096, true, 4090},
-        {0x2008, 16, 0x3000, true, 0x2008}, // the shifted block is ignored
+        {0x2000, 16, 0x3000, true, 0x2000}, // the walk ignores the shifted block; the run ends before it
+        {0x2008, 16, 0x3000, true, 0x2074}, // a run that would overlap it steps past it
     };
     for (const TCase& Case : Cases) {
         uint32_t Start = Case.Start;

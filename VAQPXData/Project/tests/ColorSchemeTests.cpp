@@ -397,6 +397,33 @@ TEST_F(ColorSchemes, OldUserCodesMoveAboveTheTFTCodes) {
     EXPECT_EQ(Code(0, 38)->GetPropText(u"ExportID", nullptr, u""), u"P7_Color_38");
 }
 
+// A scheme read from older data registers its upgrades with the project; deleted before they run, it
+// takes them back, so the after-load pass never reaches it. Going with the project, it asks nothing.
+TEST_F(ColorSchemes, ASchemeThatGoesBeforeItsUpgradesTakesThemBack) {
+    Platform::TMemoryStream Stream;
+    {
+        TBlockFilterVersion Old(0x08000000, 0, 0, 0);
+        TBinaryFilter32 Filter(&Stream, bffNoJobs, &Old);
+        ASSERT_LT(Filter.Write(u"S", &Scheme(1)), bfrFirstError);
+    }
+    const auto* Data = static_cast<const uint8_t*>(Stream.Memory());
+    const std::vector<uint8_t> Bytes(Data, Data + Stream.Size());
+    const size_t Before = Root->CountAfterLoadProcs();
+    for (bool DeleteFirst : {true, false}) {
+        IBlockObject* Added = List->Add(InvalidIndex);
+        ASSERT_NE(Added, nullptr);
+        ASSERT_LT(ReadObject(Added, Bytes), bfrFirstError);
+        ASSERT_EQ(Root->CountAfterLoadProcs(), Before + 2);
+        if (DeleteFirst) {
+            List->Delete(Added);
+            EXPECT_EQ(Root->CountAfterLoadProcs(), Before);
+            Root->RunAfterLoadProcs(0xFFFFFFFF);
+        }
+    }
+    // The last scheme's upgrades are still pending: the project goes with them.
+    Root.reset();
+}
+
 TEST_F(ColorSchemes, ChannelColourFollowsTheSchemePosition) {
     IBlockObject* Third = List->Add(InvalidIndex);
     ASSERT_NE(Third, nullptr);

@@ -303,7 +303,8 @@ TEST_F(PXHWDBPortTest, ListsThePartItemsOfAKindAndTheFrameTakesThoseThatNameCons
     ASSERT_TRUE(Port->ListPartItemNames(410, 0, Interfaces, Names));
     EXPECT_EQ(Names, (std::vector<UnicodeString>{u"SYNC.WORDCLOCK", u"NOT_A_CONSTANT"}));
     Names.clear();
-    ASSERT_TRUE(Port->ListPartItemNames(410, 1, Interfaces, Names));
+    // A unit's mode word is its function-block bits: 0b11 is the mode "Full".
+    ASSERT_TRUE(Port->ListPartItemNames(410, 0b11, Interfaces, Names));
     EXPECT_EQ(Names.size(), 3u);
     Names.clear();
     EXPECT_TRUE(Port->ListPartItemNames(410, 0, 16, Names));
@@ -332,7 +333,7 @@ TEST_F(PXHWDBPortTest, ListsThePartItemsOfAKindAndTheFrameTakesThoseThatNameCons
             Units = {&Base, &Full};
             return true;
         }
-        TSyncUnit Controller{1, 0}, Base{2, 0}, Full{3, 1};
+        TSyncUnit Controller{1, 0}, Base{2, 0b01}, Full{3, 0b11};
     };
     IPXHWDBPort* Previous = GetHWDBPort();
     SetHWDBPort(Port);

@@ -53,7 +53,8 @@ std::string Classes(bool WithExtra) {
            "\"><SUBBLOCK ID=\"1\"><PROPERTY name=\"Mode\" type=\"UINT\" Value=\"0\"/></SUBBLOCK></XMLCLASS>"
            "<XMLCLASS classname=\"TEST_B\">"
            "<SUBBLOCK ID=\"2\" name=\"Other\"><PROPERTY name=\"Level\" type=\"UINT\" Value=\"4\"/>"
-           "<PROPERTY name=\"LABEL\" type=\"UINT\" Value=\"0\"/></SUBBLOCK>"
+           "<PROPERTY name=\"LABEL\" type=\"UINT\" Value=\"0\"/>"
+           "<PROPERTY name=\"Title\" type=\"PX_GLABEL_NAME\" Value=\"\"/></SUBBLOCK>"
            "</XMLCLASS></HARDWARE>";
 }
 
@@ -191,6 +192,28 @@ TEST_F(PXXMLObject, TheBrokersFormSetsTheInitialValue) {
     std::unique_ptr<TPXXMLObject> Object = Make(u"TEST_A", {TVAQPropertyData(u"MODE:=2")});
     EXPECT_EQ(Object->GetPropValue<uint32_t>(u"MODE"), 0u);
     EXPECT_EQ(Log->With(u"no expression engine for the initial value 'MODE:=2'").size(), 1u);
+}
+
+// A text property of an XML class is made on the object, takes a text and streams it.
+TEST_F(PXXMLObject, TextPropertiesOfTheClassAreMade) {
+    TPXXMLObject Object(nullptr, 4, u"TEST_B", false, 0);
+    ASSERT_TRUE(Object.HasProperty(u"Title"));
+    EXPECT_EQ(Object.GetPropText(u"Title", nullptr, u""), u"");
+    Object.SetPropData(u"Title", TVAQPropertyData(UnicodeString(u"Studio 7")));
+    EXPECT_EQ(Object.GetPropText(u"Title", nullptr, u""), u"Studio 7");
+    TPXXMLObject Copy(nullptr, 4, u"TEST_B", false, 0);
+    ASSERT_TRUE(ReadInto(Copy, BytesOf(Object)));
+    EXPECT_EQ(Copy.GetPropText(u"Title", nullptr, u""), u"Studio 7");
+}
+
+// The broker's form takes [type, value, index]: the index of the declaring property is no block id.
+TEST_F(PXXMLObject, TheIndexOfTheBrokersFormIsNoBlockID) {
+    for (const char16_t* Index : {u"5", u"0", u"", u"x"}) {
+        std::unique_ptr<TPXXMLObject> Object = Make(u"TEST_A", {TVAQPropertyData(u"3"), TVAQPropertyData(Index)});
+        ASSERT_NE(Object, nullptr);
+        EXPECT_EQ(Object->GetID(), 0u) << UnicodeString(Index).ToUtf8();
+        EXPECT_EQ(Object->GetPropValue<uint32_t>(u"MODE"), 3u);
+    }
 }
 
 TEST_F(PXXMLObject, AClassInfoWithoutAnXMLTypeSelectsNoClass) {

@@ -362,6 +362,7 @@ struct TFilterClients {
     void (*ResetViewFilters)() = nullptr;
 };
 void SetFurtherFilterClients(const TFilterClients& Clients) noexcept;
+TFilterClients GetFurtherFilterClients() noexcept;
 
 // Registers the hardware-database clients with the port (wizard part filters, colour codes, DSP menus,
 // then the view-list resetter).

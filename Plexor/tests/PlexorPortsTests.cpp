@@ -19,25 +19,18 @@ namespace {
 
 using namespace Plexor_ns;
 
-// The application tests' setting, with every category of the log captured.
-struct PlexorPortsTest : ::testing::Test {
-    vaqtest::TTempDir dir;
-    apptest::TFakeFacts facts;
-    svctest::TTextLogCapture log{0xFFFFFF00u | Vaqinfo_ns::VAQ_LVL_DEBUG, true};
-
+// The application tests' setting, with the log's filter opened to every category.
+struct PlexorPortsTest : apptest::TAppFixture {
     void SetUp() override {
-        setenv("VAQ_SETTINGS_DIR", dir.path.c_str(), 1);
+        TAppFixture::SetUp();
         setenv("VAQ_DATA_DIR", dir.path.c_str(), 1);
-        facts.path = dir / "Plexor";
-        Vaqapp::SetProgramFacts(&facts);
-        Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
+        Vaqinfo_ns::TVAQInfoSettings Settings;
+        Settings.filter = 0xFFFFFF00u | Vaqinfo_ns::VAQ_LVL_DEBUG;
+        Vaqinfo_ns::InfoFormatter().Start(Settings);
     }
     void TearDown() override {
-        Vaqapp::SetProgramFacts(nullptr);
-        Vaqapp::SetVAQDataHooks(nullptr, nullptr);
-        Vaqinfo_ns::InfoFormatter().SetMessageDisplay(true);
         unsetenv("VAQ_DATA_DIR");
-        unsetenv("VAQ_SETTINGS_DIR");
+        TAppFixture::TearDown();
     }
     // The ports the check expects after the start, by name.
     static std::vector<std::string> Unset(bool OnlyOfTheRun) {

@@ -80,6 +80,11 @@ TEST_F(CheckPasses, DataFixRecordsEachCorrectionInWalkOrder) {
     EXPECT_EQ(List.GetMessage(1)->GetText(nullptr), u"second");
     EXPECT_EQ(List.GetMessage(1)->GetUIDAuto()->GetIDPath()->ToString(), PathText(Grandchild));
     EXPECT_EQ(Root.Checked.Fixes, 1);
+    // Each message knows the class of the object whose walk met the value.
+    ASSERT_NE(Pass.GetMessageClass(0), nullptr);
+    EXPECT_TRUE(IsSameClassID(*Pass.GetMessageClass(0), TNode::ClassID));
+    ASSERT_NE(Pass.GetMessageClass(1), nullptr);
+    EXPECT_EQ(Pass.GetMessageClass(2), nullptr);
 
     // Nothing is examined outside the write state.
     TBlockFilterDataFix Idle(bfsReading);
@@ -120,6 +125,9 @@ TEST_F(CheckPasses, ValidationReportsOneMessagePerFailureAndGoesOnPastProperties
     TBlockFilterDataValidator Pass;
     EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
     EXPECT_EQ(Pass.GetMessages()->Size(), 3u);
+    EXPECT_EQ(Pass.GetFailureCount(), 3u);
+    EXPECT_EQ(Pass.GetFailureText(), u"Validation failed: (unknown)\nValidation failed: (unknown)\n"
+                                     u"Validation failed: TPropertyNode\n");
     EXPECT_EQ(Child->Held.Validations.load(), 2); // once per pass, also after the failures above it
     EXPECT_EQ(Log.With(u"Validation failed: (unknown)").size(), 2u);
     EXPECT_FALSE(Log.With(u"Validation failed: TPropertyNode").empty());
@@ -181,6 +189,9 @@ TEST_F(CheckPasses, ValidationJobsReportTheirFailuresToTheCallingPass) {
         TBlockFilterDataValidator Pass;
         EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
         EXPECT_EQ(Pass.GetMessages()->Size(), 1u); // taken over once
+        // Every failure a job found is counted and reported.
+        EXPECT_EQ(Pass.GetFailureCount(), 2u);
+        EXPECT_EQ(Pass.GetFailureText(), u"Validation failed: TNode\nValidation failed: TNode\n");
 
         // With bffNoJobs, or off the main thread, the object is validated in line.
         TBlockFilterDataValidator InLine(bfsWriting, bffNoJobs);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -136,6 +137,18 @@ TEST_F(CheckPasses, ValidationReportsOneMessagePerFailureAndGoesOnPastProperties
     EXPECT_EQ(Idle.Write(u"Project", &Root), bfrOK);
 }
 
+TEST_F(CheckPasses, ValidationKeepsTheFirstReportLinesAndCountsTheRest) {
+    TNode Root(nullptr, 1);
+    for (uint32_t I = 0; I < TBlockFilterDataValidator::MaxReportedFailures + 5; ++I)
+        Root.AddNode(I + 2)->Checked.Valid = 0;
+    TBlockFilterDataValidator Pass(bfsWriting, bffNoJobs);
+    EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
+    EXPECT_EQ(Pass.GetFailureCount(), TBlockFilterDataValidator::MaxReportedFailures + 5);
+    const UnicodeString Text = Pass.GetFailureText();
+    EXPECT_EQ(std::count(Text.begin(), Text.end(), u'\n'), TBlockFilterDataValidator::MaxReportedFailures + 1);
+    EXPECT_NE(Text.find(u"... and 5 more\n"), UnicodeString::npos);
+}
+
 TEST_F(CheckPasses, ValidationWithoutTheQueueRunsInLineAndSaysSo) {
     vaqtest::TLogCapture Log(0x1FFFF6);
     SetDataJobQueue(nullptr);
@@ -191,7 +204,9 @@ TEST_F(CheckPasses, ValidationJobsReportTheirFailuresToTheCallingPass) {
         EXPECT_EQ(Pass.GetMessages()->Size(), 1u); // taken over once
         // Every failure a job found is counted and reported.
         EXPECT_EQ(Pass.GetFailureCount(), 2u);
-        EXPECT_EQ(Pass.GetFailureText(), u"Validation failed: TNode\nValidation failed: TNode\n");
+        const UnicodeString Text = Pass.GetFailureText();
+        EXPECT_EQ(std::count(Text.begin(), Text.end(), u'\n'), 2);
+        EXPECT_EQ(Text.rfind(u"Validation failed: ", 0), 0u); // the jobs' lines, in the order they finished
 
         // With bffNoJobs, or off the main thread, the object is validated in line.
         TBlockFilterDataValidator InLine(bfsWriting, bffNoJobs);

@@ -3,6 +3,7 @@
 #include "PlexorPorts.h"
 
 #include "HWDB/Expr/HWExpressionNames.h"
+#include "HWDB/Expr/StringParser.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Base/OldDataConverters.h"
 #include "VAQPXData/Base/ValueFilters.h"
@@ -98,6 +99,9 @@ const TModelPort Ports[] = {
     OwnedPort<&GetUnitProjectServices>(
         "SetUnitProjectServices", "the project classes' registration: the project's unit services", TPortLife::Service),
     // ---- set once for the process
+    OwnedPort<&Hwinfo_ns::TStringParser::GetConfigPartLookup>(
+        "Hwinfo_ns::TStringParser::SetConfigPartLookup",
+        "the application object (LinkStringParser): the evaluator's constants of configured parts", TPortLife::Process),
     {"SetFurtherFilterClients", "the named data types: the wizard part filters and the view-list resetter",
      TPortLife::Process, nullptr, &HaveFurtherFilterClients, nullptr, nullptr},
     OwnedPort<&Filedb::GetFileDBSchema>("Filedb::SetFileDBSchema", "the named data types: the id scheme \"FileDB\"",

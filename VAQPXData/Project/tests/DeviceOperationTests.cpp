@@ -884,6 +884,30 @@ TEST_F(DeviceOpsRealPasses, DuplicateFixesAndLocalisesTheCopyForReal) {
     ExpectSettled();
 }
 
+TEST_F(DeviceOpsRealPasses, AReferenceToAnotherDevicesLogicIsFoundAndRepaired) {
+    TBaseDevice* First = NewConsole(u"Studio A");
+    TBaseDevice* Second = NewConsole(u"Studio B");
+    ASSERT_NE(First, nullptr);
+    ASSERT_NE(Second, nullptr);
+    // A system logic of the other console, which the first may not reference.
+    First->SetPropValue(u"ESAM2OffLogicID", (Second->GetDeviceID() << 24) | 10u);
+    IPXModelPasses& Real = *GetProcessModelPasses();
+    UnicodeString Text;
+    EXPECT_EQ(Real.Validate(u"Project", static_cast<TPXObject*>(Root()), Text), 1u);
+    EXPECT_EQ(Text, u"Validation failed: TNetDevice\n");
+    bool Ran = false;
+    std::vector<TPXResultMessage> Messages;
+    EXPECT_EQ(Real.FixData(u"Project", static_cast<TPXObject*>(Root()), Ran, Messages, Text), 1u);
+    EXPECT_TRUE(Ran);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].PropertyName, u"ESAM2OffLogicID");
+    EXPECT_NE(Messages[0].Text.find(u"is not accepted here (Cleared)"), UnicodeString::npos)
+        << Messages[0].Text.ToUtf8();
+    ASSERT_NE(Messages[0].ObjectClass, nullptr);
+    EXPECT_EQ(First->GetPropValue<uint32_t>(u"ESAM2OffLogicID"), 0u);
+    EXPECT_TRUE(Root()->ValidData());
+}
+
 } // namespace
 
 } // namespace deviceoperationtests

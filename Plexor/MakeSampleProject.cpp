@@ -1,5 +1,6 @@
 // Writes the sample project through the project manager: a new project with a title, location names and a diary
 // entry, saved with a fixed model clock.
+#include "Plexor/PlexorPorts.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     }
     Bo_ns::InitPropertyInfo();
     Pxd_ns::RegisterPXClasses();
+    // The model's ports as the program sets them.
+    Plexor_ns::SetModelPorts();
     // The string values and the object tags of the documentation data.
     Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
     if (!Broker.IsRegistered(&Bo_ns::ClassID_TBVarString2))
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
             Result = 1;
         }
     }
+    Plexor_ns::ClearModelPorts();
     Pxd_ns::UnregisterPXClasses();
     Bo_ns::DeinitPropertyInfo();
     return Result;

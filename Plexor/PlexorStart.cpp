@@ -3,6 +3,7 @@
 #include "PlexorStart.h"
 
 #include "PX5App.h"
+#include "PlexorPorts.h"
 
 #include "HWDB/Core/HWFiles.h"
 #include "HWDB/Database/HWInfoDB.h"
@@ -152,6 +153,9 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
     // The project-data service registers the project classes while it runs.
     const Vaqsvc_pxd::TClassRegistration PreviousRegistration =
         Vaqsvc_pxd::SetProjectClassesRegistration(&Pxd_ns::PXClassesRegistration);
+    // The model's ports that the program owns, before the start project is read; the others are set
+    // by their owners while the application starts, and the table is checked after it.
+    SetModelPorts();
     Pxd_ns::TPXAppParts AppParts;
     AppParts.createProjectManager = []() -> std::unique_ptr<Pxd_ns::IPXAppProjectManager> {
         auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
@@ -171,6 +175,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         Host.Hold();
         App.StartUp();
         Host.Release(App.GetStartProjectState() != TStartProject::Failed);
+        CheckModelPorts();
         if (ReportDatabase)
             ReportHWDB(App);
         if (App.GetProjManager() == nullptr) {
@@ -184,6 +189,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         App.ShutDown();
         Vaqinfo_ns::SetMsgFormHost(nullptr);
     }
+    ClearModelPorts();
     Vaqsvc_pxd::SetProjectClassesRegistration(PreviousRegistration);
     return ExitCode;
 }

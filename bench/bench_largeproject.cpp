@@ -1,8 +1,10 @@
 // Opening large projects through the project manager from the file it saves: 65,000 objects (60,000 labelled
 // locations and 5,000 diary entries) and ten times that. Each open runs in a fresh process (this program started
-// again), so its peak memory is its own; the read, the after-load steps and the shutdown are timed apart. Targets on a
+// again) with the model's ports as the program sets them, so its peak memory is its own; the read, the after-load
+// steps (with the validation and the references resolved again) and the shutdown are timed apart. Targets on a
 // quiet machine: the large project opens within 3 s and 400 MB more than the process held before, and ten times the
 // objects take at most 10.5 times the time.
+#include "Plexor/PlexorPorts.h"
 #include "ProjectClasses.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
@@ -88,6 +90,11 @@ long MaxRssKiB() {
 // The child's part: opens the file, closes it, and prints the seconds of each step and the memory.
 int OpenChild(const char* File) {
     RegisterClasses();
+    // The model's ports as the program sets them, so that the open validates, fixes and resolves as the
+    // program's does; VAQ_BENCH_NO_PASSES=1 opens without them, for the cost of the passes.
+    const char* NoPasses = std::getenv("VAQ_BENCH_NO_PASSES");
+    if (NoPasses == nullptr || std::string(NoPasses) != "1")
+        Plexor_ns::SetModelPorts();
     auto Manager = MakeManager();
     const long Before = MaxRssKiB();
     const auto T0 = Clock::now();
@@ -108,6 +115,7 @@ int OpenChild(const char* File) {
     const auto T3 = Clock::now();
     auto S = [](auto A, auto B) { return std::chrono::duration<double>(B - A).count(); };
     std::printf("%.6f %.6f %.6f %ld %ld\n", S(T0, T1), S(T1, T2), S(T2, T3), Before, Peak);
+    Plexor_ns::ClearModelPorts();
     return 0;
 }
 

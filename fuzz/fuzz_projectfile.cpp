@@ -1,6 +1,7 @@
 // The fuzz target of project files: any bytes, as a file, are opened through the project manager (begin, then finish
-// or discard), once as they are and once with a matching checksum. A project that opens is saved into a temporary
-// folder and must open again.
+// or discard) with the model's own passes, once as they are and once with a matching checksum. A project that opens
+// is saved into a temporary folder and must open again.
+#include "Plexor/PlexorPorts.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -50,9 +51,12 @@ struct TParts {
         if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
             Bo_ns::RegisterObjectTagClasses(Broker);
         Pxd_ns::RegisterPXClasses();
+        // The model's ports as the program sets them: the open validates, fixes and resolves for real.
+        Plexor_ns::SetModelPorts();
         Pxd_ns::SetPXModelClock([]() -> int64_t { return 0x65000000; });
     }
     ~TParts() {
+        Plexor_ns::ClearModelPorts();
         Pxd_ns::UnregisterPXClasses();
         Bo_ns::DeinitPropertyInfo();
     }

@@ -105,6 +105,7 @@ public:
     static void ReleaseOperatorMap();
 
     static void SetConfigPartLookup(THWConfigPartConstFunc Lookup) noexcept;
+    static THWConfigPartConstFunc GetConfigPartLookup() noexcept;
 };
 
 } // namespace Hwinfo_ns

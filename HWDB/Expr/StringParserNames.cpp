@@ -159,6 +159,10 @@ void TStringParser::SetConfigPartLookup(THWConfigPartConstFunc Lookup) noexcept 
     ConfigPartLookup.store(Lookup);
 }
 
+THWConfigPartConstFunc TStringParser::GetConfigPartLookup() noexcept {
+    return ConfigPartLookup.load();
+}
+
 void TStringParser::ResolveContext(UnicodeString& Name, IVAQClass*& Context, UnicodeString& ContextName) {
     ResolveNameContext(Name, Context, ContextName);
 }

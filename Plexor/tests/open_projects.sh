@@ -21,6 +21,8 @@ run "$sample"
 [ "$code" -eq 0 ] || fail "the sample: exit $code: $err"
 printf '%s\n' "$out" | grep -qF "Opened \"$sample\" (VP10, data version 10.2.3.0)" || fail "no open reported: $out"
 logged "Opened \"$sample\"" || fail "the open is not logged"
+logged 'Data validation of "Project": nothing found' || fail "the sample's validation did not run or found something"
+logged "Data fix:" && fail "the sample was corrected on open"
 passed=$((passed + 1))
 
 run -cpu 4 "$sample"

@@ -4,6 +4,7 @@
 
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
+#include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQProperty.h"
@@ -12,14 +13,25 @@ namespace Bo_ns {
 
 TBlockFilterDataFix::TBlockFilterDataFix(int32_t State) : TPassFilter(State, bffPass, 9) {}
 
+int16_t TBlockFilterDataFix::WalkHolder(IBlockObject* Object, const char* Function, int Line, bool Locked) {
+    IBlockObject* Outer = FHolder;
+    FHolder = Object;
+    struct TBack {
+        IBlockObject*& Holder;
+        IBlockObject* Outer;
+        ~TBack() { Holder = Outer; }
+    } Back{FHolder, Outer};
+    return Locked ? LockedWalk(Object, Function, Line) : GuardedIO(Object, Function, Line);
+}
+
 int16_t TBlockFilterDataFix::Write(const char16_t*, IBlockObject* Root) {
-    return LockedWalk(Root, "TBlockFilterDataFix::Write", __LINE__);
+    return WalkHolder(Root, "TBlockFilterDataFix::Write", __LINE__, true);
 }
 
 int16_t TBlockFilterDataFix::DoIONamedBO(const char16_t*, IBlockObject*& Object, int32_t) {
     if (FState != bfsWriting || Object == nullptr)
         return GetResult();
-    return GuardedIO(Object, "TBlockFilterDataFix::DoIONamedBO", __LINE__);
+    return WalkHolder(Object, "TBlockFilterDataFix::DoIONamedBO", __LINE__, false);
 }
 
 int16_t TBlockFilterDataFix::DoIO(const char16_t* Name, IBlockValue& Value, const void*) {
@@ -63,6 +75,10 @@ void TBlockFilterDataFix::FixValue(IValidateData* Value, const char16_t* Name, b
     Message->SetDataOpType(rioDataFix);
     Message->SetMessage(Fixed.GetSeverity(), Fixed.GetText(nullptr));
     Message->SetPropertyName(Name != nullptr ? UnicodeString(Name) : UnicodeString());
+    FClasses.resize(FResults.Size() - 1, nullptr);
+    auto* Holder = dynamic_cast<IVAQClass*>(FHolder);
+    const TVAQClassInfo* Info = Holder != nullptr ? Holder->GetClassInfo() : nullptr;
+    FClasses.push_back(Info != nullptr ? Info->GetClassID() : nullptr);
 }
 
 } // namespace Bo_ns

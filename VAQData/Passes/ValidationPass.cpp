@@ -90,6 +90,14 @@ bool TBlockFilterDataValidator::PushJob(const char16_t* Name, IBlockObject* Obje
             TBlockFilterDataValidator Local(State, bffNoJobs);
             Local.Write(JobName.c_str(), Object);
             RaiseTo(FJobResult, Local.GetResult());
+            if (const uint32_t Found = Local.GetFailureCount(); Found != 0) {
+                std::vector<UnicodeString> Lines;
+                {
+                    std::lock_guard Lock(Local.FFailureLock);
+                    Lines.swap(Local.FFailureLines);
+                }
+                AddFailures(Found, Lines);
+            }
         } catch (...) {
             const UnicodeString Text = Vaqinfo_ns::GetExceptionText(std::current_exception());
             Vaqinfo_ns::InfoFormatter().Print(LogJobError, u"Validate BO(%s) Error: %s", Object->GetClassName(), Text);
@@ -140,9 +148,28 @@ void TBlockFilterDataValidator::Check(IValidateData* Value) {
     if (Value == nullptr || Value->Validate() == 1)
         return;
     IBlockObject* Current = GetCurrentObject();
-    Vaqinfo_ns::InfoFormatter().Print(LogValidation, u"Validation failed: %s",
-                                      Current != nullptr ? Current->GetClassName() : UnicodeString(u"(unknown)"));
+    const UnicodeString ClassName = Current != nullptr ? Current->GetClassName() : UnicodeString(u"(unknown)");
+    Vaqinfo_ns::InfoFormatter().Print(LogValidation, u"Validation failed: %s", ClassName);
+    AddFailures(1, {u"Validation failed: " + ClassName});
     SetResult(bfrInvalidItem, u"");
+}
+
+void TBlockFilterDataValidator::AddFailures(uint32_t Count, const std::vector<UnicodeString>& Lines) {
+    std::lock_guard Lock(FFailureLock);
+    for (const UnicodeString& Line : Lines)
+        if (FFailureLines.size() < MaxReportedFailures)
+            FFailureLines.push_back(Line);
+    FFailures.fetch_add(Count);
+}
+
+UnicodeString TBlockFilterDataValidator::GetFailureText() const {
+    std::lock_guard Lock(FFailureLock);
+    UnicodeString Text;
+    for (const UnicodeString& Line : FFailureLines)
+        Text += Line + u"\n";
+    if (const uint32_t Count = FFailures.load(); Count > MaxReportedFailures)
+        Text += u"... and " + UnicodeString::FromUtf8(std::to_string(Count - MaxReportedFailures)) + u" more\n";
+    return Text;
 }
 
 } // namespace Bo_ns

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Bo_ns {
 
@@ -43,16 +45,28 @@ public:
     // Validator jobs that exist in the process now.
     static int32_t GetJobCount() noexcept;
 
+    // The values found invalid by this pass and its jobs, and the text of their reports, one line
+    // each ("Validation failed: " and the class name of the object met), the first
+    // MaxReportedFailures of them and then a line with the count of the others.
+    uint32_t GetFailureCount() const noexcept { return FFailures.load(); }
+    UnicodeString GetFailureText() const;
+    static constexpr uint32_t MaxReportedFailures = 20;
+
 private:
     void Check(IValidateData* Value);
+    // Counts failures and keeps their lines while there is room.
+    void AddFailures(uint32_t Count, const std::vector<UnicodeString>& Lines);
     // Queues the object's validation; false when it was not queued.
     bool PushJob(const char16_t* Name, IBlockObject* Object);
 
     TVAQResultInfos FResults;
     IDataJobQueue* FQueue;
-    std::unique_ptr<TDataJobBundle> FBundle; // open during a Write on the main thread
-    std::atomic<int32_t> FPending{0};        // jobs of this pass not yet finished
-    std::atomic<int16_t> FJobResult{0};      // the worst code the jobs reached
+    std::unique_ptr<TDataJobBundle> FBundle;  // open during a Write on the main thread
+    std::atomic<int32_t> FPending{0};         // jobs of this pass not yet finished
+    std::atomic<int16_t> FJobResult{0};       // the worst code the jobs reached
+    std::atomic<uint32_t> FFailures{0};       // invalid values met, jobs included
+    mutable std::mutex FFailureLock;          // guards FFailureLines against the jobs
+    std::vector<UnicodeString> FFailureLines; // the first failures' lines
 };
 
 } // namespace Bo_ns

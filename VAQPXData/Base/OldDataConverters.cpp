@@ -480,6 +480,10 @@ void SetOldDataDefaultScheme(TOldDataRule Rule, const TObjectIDSchema* Schema) n
     DefaultSchemes[size_t(Rule)].store(Schema, std::memory_order_release);
 }
 
+const TObjectIDSchema* GetOldDataDefaultScheme(TOldDataRule Rule) noexcept {
+    return DefaultSchemes[size_t(Rule)].load(std::memory_order_acquire);
+}
+
 namespace {
 // The converters exist from program start, before any stream is read.
 [[maybe_unused]] const auto& StartupConverters = OldDataConverters();

@@ -81,6 +81,7 @@ const TOldDataConverter& OldDataConverter(TOldDataRule Rule);
 // processing); the registry of named data types names it once before any stream is read.
 // Without one the value stays.
 void SetOldDataDefaultScheme(TOldDataRule Rule, const Bo_ns::TObjectIDSchema* Schema) noexcept;
+const Bo_ns::TObjectIDSchema* GetOldDataDefaultScheme(TOldDataRule Rule) noexcept;
 
 // The named converters.
 inline const TOldDataConverter& V8_0_0_REMOVE_BYTE() {

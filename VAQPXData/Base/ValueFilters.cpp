@@ -916,6 +916,11 @@ void SetFurtherFilterClients(const TFilterClients& NewClients) noexcept {
     Clients = NewClients;
 }
 
+TFilterClients GetFurtherFilterClients() noexcept {
+    Vaqutil_ns::TBAutoLock Lock(&ClientsLock, 0, "GetFurtherFilterClients");
+    return Clients;
+}
+
 void ConnectFiltersToHWDB() {
     IPXHWDBPort* Port = GetHWDBPort();
     if (Port == nullptr)

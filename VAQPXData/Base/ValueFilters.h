@@ -362,6 +362,7 @@ struct TFilterClients {
     void (*ResetViewFilters)() = nullptr;
 };
 void SetFurtherFilterClients(const TFilterClients& Clients) noexcept;
+TFilterClients GetFurtherFilterClients() noexcept;
 
 // The view-list resetter of the TFT view filters and the emptying of their caches, which the wizard's filter clients
 // carry along; the TFT view filters set them when the program loads (null before, and in a program without them).

@@ -256,6 +256,10 @@ void SetIDValueTexts(IIDValueTexts* Texts) noexcept {
     IDValueTexts.store(Texts, std::memory_order_release);
 }
 
+IIDValueTexts* GetIDValueTexts() noexcept {
+    return IDValueTexts.load(std::memory_order_acquire);
+}
+
 tpres* PresTimestamp() {
     return All().Timestamp.get();
 }

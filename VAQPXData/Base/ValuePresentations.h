@@ -31,6 +31,7 @@ protected:
 };
 // Set once by their owner; null (the default) shows id values as decimal numbers.
 void SetIDValueTexts(IIDValueTexts* Texts) noexcept;
+IIDValueTexts* GetIDValueTexts() noexcept;
 
 // The presentations: process-wide, built at program start and never changed.
 Bo_ns::tpres* PresTimestamp();

@@ -29,6 +29,10 @@ TStreamAnalysis SetStreamAnalysis(TStreamAnalysis analysis) noexcept {
     return streamAnalysis.exchange(analysis);
 }
 
+TStreamAnalysis GetStreamAnalysis() noexcept {
+    return streamAnalysis.load();
+}
+
 TVAQFileDBManager::TVAQFileDBManager(IBlockObject* parent, uint32_t id, IItemRegister* itemRegister,
                                      uint32_t providerValue, const TVAQClassID* elementClassID)
     : IVAQClass(&ClassID),

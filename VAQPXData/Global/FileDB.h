@@ -60,6 +60,7 @@ struct TFileDBStreamCounts {
 using TStreamAnalysis = bool (*)(IBlockObject* root, const char16_t* rootName, TFileDBStreamCounts& counts);
 // The analysis the data layer's passes offer (null: none, the size is then 0). Answers the one before.
 TStreamAnalysis SetStreamAnalysis(TStreamAnalysis analysis) noexcept;
+TStreamAnalysis GetStreamAnalysis() noexcept;
 
 // The id scheme "FileDB" of the databases' provider numbers, set once by the program's start (null:
 // none; a database made then has no provider). Answers the one before.

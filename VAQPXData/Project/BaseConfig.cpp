@@ -7,7 +7,6 @@
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/BlockMsg.h"
-#include "VAQData/Passes/RefSystemPass.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/PXModelClock.h"
@@ -141,7 +140,7 @@ bool TPXProjectManager::RunBaseConfigLoad(TBaseConfigLoad& Load) {
         TPXProject* TempRoot = DevOpRootOf(Temp);
         TBaseDevice* Source = nullptr;
         if (Read.Result < bfrFirstError && TempRoot != nullptr) {
-            TBlockFilterRefSystem(0x10, true).Write(u"Project", Temp->AsBO());
+            DevOpResolveReferences(u"Project", Temp->AsBO());
             Temp->ReInitAfterLoad();
             Temp->RunAfterLoadProcs(LoadStageFixing);
             Temp->SetNoIDCheck(true);
@@ -197,7 +196,7 @@ bool TPXProjectManager::RunBaseConfigLoad(TBaseConfigLoad& Load) {
                     Mixer->SetPropValue(u"DefaultPalette", PaletteID);
             }
         if (TargetProject != nullptr) {
-            TBlockFilterRefSystem(0x10, true).Write(u"Project", TargetProject->AsBO());
+            DevOpResolveReferences(u"Project", TargetProject->AsBO());
             TargetProject->FixData();
             TargetProject->RunAfterLoadProcs(LoadStageFinalize);
         }

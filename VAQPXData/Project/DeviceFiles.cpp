@@ -9,7 +9,6 @@
 #include "VAQData/Filters/BigBinaryFilter.h"
 #include "VAQData/Filters/Binary32Filter.h"
 #include "VAQData/Filters/BlockMsg.h"
-#include "VAQData/Passes/RefSystemPass.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Global/PXModelClock.h"
@@ -212,7 +211,7 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
         Cleaned = true;
         DiscardTemp();
         if (Done) {
-            TBlockFilterRefSystem(0x10, true).Write(u"Project", Active->AsBO());
+            DevOpResolveReferences(u"Project", Active->AsBO());
             Active->FixData();
             Active->SetNoIDCheck(false);
             Active->ReInitAfterLoad();
@@ -254,7 +253,7 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
             }
         }
         if (Result < bfrFirstError) {
-            TBlockFilterRefSystem(0x10, true).Write(u"Project", Temp->AsBO());
+            DevOpResolveReferences(u"Project", Temp->AsBO());
             Temp->ReInitAfterLoad();
             Temp->RunAfterLoadProcs(LoadStageFixing);
             New->FixData(nullptr);
@@ -301,7 +300,7 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
                     // The device stays as it was; the replacement did not happen.
                     ReportOpenError(Copied, FileVersion, LowestSoftware, u"The device could not take the data read");
                 } else {
-                    TBlockFilterRefSystem(0x10, true).Write(u"Device", static_cast<TPXObject*>(Old));
+                    DevOpResolveReferences(u"Device", static_cast<TPXObject*>(Old));
                     if (!Source.empty())
                         Root->AddHistoryMessage(Platform::Format(u"Device %s replaced from %s", Old->GetName(), Source),
                                                 true);

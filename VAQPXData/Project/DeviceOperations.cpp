@@ -1,12 +1,12 @@
 // The project manager's devices: new devices by kind, clones of a draft, duplicates and the text lists of ids and
 // channels.
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Project/DeviceOperationsImpl.h"
 
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Identifiers/UID.h"
-#include "VAQData/Passes/RefSystemPass.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Project/PXProject.h"
@@ -96,6 +96,11 @@ UnicodeString DevOpRootProjectID(TPXProject& Root) {
 
 TPXProject* DevOpRootOf(IPXManagedProject* Project) {
     return Project != nullptr ? dynamic_cast<TPXProject*>(Project->AsProject()) : nullptr;
+}
+
+int16_t DevOpResolveReferences(const char16_t* RootName, IBlockObject* Object) {
+    IPXModelPasses* Passes = GetModelPasses();
+    return Passes != nullptr ? Passes->ResolveReferences(RootName, Object) : int16_t(0);
 }
 
 TBaseDevice* DevOpDeviceOf(IBaseDevice* Device) {
@@ -317,7 +322,7 @@ IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {
             return nullptr;
         Temp->SetNoIDCheck(true);
         const int16_t Taken = Between->CopyFromObject(static_cast<TPXObject*>(Source), nullptr);
-        TBlockFilterRefSystem(0x10, true).Write(u"TmpProject", Temp->AsBO());
+        DevOpResolveReferences(u"TmpProject", Temp->AsBO());
         Temp->SetNoIDCheck(false);
         if (Taken >= bfrFirstError) {
             VAQLog(LogWarning, u"Duplicate Device: the device could not be copied (%d)", int32_t(Taken));
@@ -330,7 +335,7 @@ IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {
             return nullptr;
         }
         Copy->SetID(CopyID, sidQuiet);
-        TBlockFilterRefSystem(0x10, true).Write(u"NewBD", Active->AsBO());
+        DevOpResolveReferences(u"NewBD", Active->AsBO());
         Active->SetNoIDCheck(false);
         Copy->FixData(nullptr);
         Copy->LocalizeIDs(false);

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace Bo_ns {
+class IBlockObject;
+}
+
 namespace Pxd_ns {
 
 class TBaseDevice;
@@ -28,5 +32,8 @@ bool DevOpRemoveDevice(TBaseDevice* Device);
 void DevOpEnrol(TPXProject& Root, TBaseDevice* Device);
 // The project without categories takes those of the other one.
 void DevOpTakeCategories(TPXProject& Into, TPXProject& From);
+// Resolves the references of the tree again through the model's passes; the pass's code, 0 without
+// passes.
+int16_t DevOpResolveReferences(const char16_t* RootName, Bo_ns::IBlockObject* Object);
 
 } // namespace Pxd_ns

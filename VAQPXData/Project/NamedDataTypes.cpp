@@ -711,4 +711,8 @@ void SetTFTContainerProviderParamBuilder(Bo_ns::TItemIDProviderParamBuilder Buil
     TFTContainerParams.store(Builder, std::memory_order_release);
 }
 
+Bo_ns::TItemIDProviderParamBuilder GetTFTContainerProviderParamBuilder() noexcept {
+    return TFTContainerParams.load(std::memory_order_acquire);
+}
+
 } // namespace Pxd_ns

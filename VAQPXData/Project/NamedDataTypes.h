@@ -30,5 +30,6 @@ std::u16string_view GetNamedDataTypeName(size_t Index) noexcept;
 // The class registration sets the function that fills the construction parameters of the TFT
 // container's id provider ("PX5_TFT_CONTAINER_IDPROVIDER"); until then the provider gets none.
 void SetTFTContainerProviderParamBuilder(Bo_ns::TItemIDProviderParamBuilder Builder) noexcept;
+Bo_ns::TItemIDProviderParamBuilder GetTFTContainerProviderParamBuilder() noexcept;
 
 } // namespace Pxd_ns

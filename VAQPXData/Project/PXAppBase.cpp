@@ -187,6 +187,10 @@ TClassRegistration SetProjectClassesRegistration(TClassRegistration registration
     return projectClassesRegistration.exchange(registration);
 }
 
+TClassRegistration GetProjectClassesRegistration() noexcept {
+    return projectClassesRegistration.load();
+}
+
 IVAQAppService* IVAQServicePXData::Create(IVAQApp* app) {
     return Vaqapp::CreateAppService<TVAQServicePXData>(u"Could not create TVAQServicePXData: %s", app);
 }

@@ -135,6 +135,7 @@ using TClassRegistration = void (*)(bool add);
 // The registration of the project model's classes that the service runs after the file database's
 // class (and removes again at shut-down); null: none. Answers the one before.
 TClassRegistration SetProjectClassesRegistration(TClassRegistration registration) noexcept;
+TClassRegistration GetProjectClassesRegistration() noexcept;
 
 class IVAQServicePXData {
 public:

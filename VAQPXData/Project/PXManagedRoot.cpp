@@ -4,12 +4,15 @@
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQPXData/Project/PXProject.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Pxd_ns {
 
 using namespace Bo_ns;
 
 namespace {
+
+constexpr uint32_t RootLogWarning = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
 
 TPXDataHWInfo* HWInfoOf(TPXProject* Root) {
     TGlobalData* Global = Root->GetGlobalDataObject();
@@ -106,6 +109,9 @@ size_t TPXManagedRoot::CountResultInfos() {
 void TPXManagedRoot::FixData() {
     std::vector<TPXResultMessage> Results;
     FRoot->FixData(&Results);
+    // Each correction is reported; the manager tells the user that the project was corrected.
+    for (const TPXResultMessage& Result : Results)
+        VAQLog(RootLogWarning, u"Data fix: %s: %s", Result.PropertyName, Result.Text);
     FFixes += Results.size();
 }
 

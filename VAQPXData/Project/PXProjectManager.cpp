@@ -821,7 +821,20 @@ bool TPXProjectManager::RunImport(void* Source, IPXImporter* Importer) {
             throw;
         }
         FActive->SetNoIDCheck(false);
+        // What the import brought in is validated and, where invalid, corrected as on open.
+        bool Corrected = false;
+        if (!FActive->ValidData()) {
+            const size_t Before = FActive->CountResultInfos();
+            FActive->FixData();
+            Corrected = FActive->CountResultInfos() != Before;
+        }
+        if (Corrected) {
+            FModified = true;
+            FModifiedSinceAutoSave = true;
+        }
         Event(pceFinishEnded);
+        if (Corrected)
+            Show(0x21020032, u"");
         return Imported == 0;
     }
     static const std::pair<int32_t, uint32_t> Messages[] = {

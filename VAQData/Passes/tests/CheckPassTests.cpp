@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -80,6 +81,11 @@ TEST_F(CheckPasses, DataFixRecordsEachCorrectionInWalkOrder) {
     EXPECT_EQ(List.GetMessage(1)->GetText(nullptr), u"second");
     EXPECT_EQ(List.GetMessage(1)->GetUIDAuto()->GetIDPath()->ToString(), PathText(Grandchild));
     EXPECT_EQ(Root.Checked.Fixes, 1);
+    // Each message knows the class of the object whose walk met the value.
+    ASSERT_NE(Pass.GetMessageClass(0), nullptr);
+    EXPECT_TRUE(IsSameClassID(*Pass.GetMessageClass(0), TNode::ClassID));
+    ASSERT_NE(Pass.GetMessageClass(1), nullptr);
+    EXPECT_EQ(Pass.GetMessageClass(2), nullptr);
 
     // Nothing is examined outside the write state.
     TBlockFilterDataFix Idle(bfsReading);
@@ -120,12 +126,27 @@ TEST_F(CheckPasses, ValidationReportsOneMessagePerFailureAndGoesOnPastProperties
     TBlockFilterDataValidator Pass;
     EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
     EXPECT_EQ(Pass.GetMessages()->Size(), 3u);
+    EXPECT_EQ(Pass.GetFailureCount(), 3u);
+    EXPECT_EQ(Pass.GetFailureText(), u"Validation failed: (unknown)\nValidation failed: (unknown)\n"
+                                     u"Validation failed: TPropertyNode\n");
     EXPECT_EQ(Child->Held.Validations.load(), 2); // once per pass, also after the failures above it
     EXPECT_EQ(Log.With(u"Validation failed: (unknown)").size(), 2u);
     EXPECT_FALSE(Log.With(u"Validation failed: TPropertyNode").empty());
 
     TBlockFilterDataValidator Idle(bfsReading);
     EXPECT_EQ(Idle.Write(u"Project", &Root), bfrOK);
+}
+
+TEST_F(CheckPasses, ValidationKeepsTheFirstReportLinesAndCountsTheRest) {
+    TNode Root(nullptr, 1);
+    for (uint32_t I = 0; I < TBlockFilterDataValidator::MaxReportedFailures + 5; ++I)
+        Root.AddNode(I + 2)->Checked.Valid = 0;
+    TBlockFilterDataValidator Pass(bfsWriting, bffNoJobs);
+    EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
+    EXPECT_EQ(Pass.GetFailureCount(), TBlockFilterDataValidator::MaxReportedFailures + 5);
+    const UnicodeString Text = Pass.GetFailureText();
+    EXPECT_EQ(std::count(Text.begin(), Text.end(), u'\n'), TBlockFilterDataValidator::MaxReportedFailures + 1);
+    EXPECT_NE(Text.find(u"... and 5 more\n"), UnicodeString::npos);
 }
 
 TEST_F(CheckPasses, ValidationWithoutTheQueueRunsInLineAndSaysSo) {
@@ -181,6 +202,11 @@ TEST_F(CheckPasses, ValidationJobsReportTheirFailuresToTheCallingPass) {
         TBlockFilterDataValidator Pass;
         EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
         EXPECT_EQ(Pass.GetMessages()->Size(), 1u); // taken over once
+        // Every failure a job found is counted and reported.
+        EXPECT_EQ(Pass.GetFailureCount(), 2u);
+        const UnicodeString Text = Pass.GetFailureText();
+        EXPECT_EQ(std::count(Text.begin(), Text.end(), u'\n'), 2);
+        EXPECT_EQ(Text.rfind(u"Validation failed: ", 0), 0u); // the jobs' lines, in the order they finished
 
         // With bffNoJobs, or off the main thread, the object is validated in line.
         TBlockFilterDataValidator InLine(bfsWriting, bffNoJobs);

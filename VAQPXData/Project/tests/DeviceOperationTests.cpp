@@ -6,18 +6,24 @@
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/BigBinaryFilter.h"
+#include "VAQData/Passes/AnalysePass.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/Audio/DSPFrame.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/GlobalData.h"
+#include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/Constants.h"
+#include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Ids/PotID.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
+#include "VAQPXData/Project/PXModelPasses.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXData/Project/ProjectDSPReport.h"
+#include "VAQUtil/VAQStringIniFile.h"
 
 #include <sys/stat.h>
 
@@ -708,6 +714,205 @@ TEST_F(DeviceOps, TextListsHoldASectionPerDevice) {
     EXPECT_EQ(Channels.rfind("[Project]\r\nID=" + ProjectID + "\r\n[GlobalLogics]\r\n", 0), 0u) << Channels;
     ASSERT_TRUE(Manager->ExportDeviceIDs(Path("ids.txt")));
     EXPECT_TRUE(fs::exists(Dir / "ids.txt"));
+}
+
+// ---- with the model's own passes
+
+// The device operations, open and import with the passes the program's start sets, in place of the stand-in.
+// The constants are the program's own table too.
+class DeviceOpsRealPasses : public DeviceOps {
+protected:
+    void SetUp() override {
+        DeviceOps::SetUp();
+        SetModelPasses(GetProcessModelPasses());
+        SetConstantsTable(&Constants);
+        ASSERT_TRUE(Manager->NewProject(0));
+        Events.clear();
+    }
+    void TearDown() override {
+        SetModelPasses(&Passes);
+        DeviceOps::TearDown();
+        SetConstantsTable(&Table);
+    }
+    const std::string_view BuiltIn = TConstants::GetBuiltInText();
+    TConstants Constants{Vaqutil_ns::TStringIniFile(BuiltIn.data(), static_cast<int>(BuiltIn.size()), false)};
+};
+
+// The id values of a tree (logic, audio and pot ids) with the device number each names.
+class TIDCollector final : public TValueVisitPass {
+public:
+    TIDCollector() : TValueVisitPass(bfsWriting, 9, "TIDCollector::Write", "TIDCollector::DoIONamedBO") {}
+    UnicodeString GetFilterName() override { return u"IDCollector"; }
+    struct TFound {
+        char Type;
+        uint32_t Value;
+        uint8_t Device;
+        int32_t Kind;
+    };
+    std::vector<TFound> Found;
+
+protected:
+    void VisitValue(IVAQClass* Value) override {
+        if (auto* Logic = dynamic_cast<TLogicID*>(Value); Logic != nullptr && Logic->GetValue() != 0)
+            Found.push_back({'L', Logic->GetValue(), Logic->GetDeviceNumber(), Logic->GetKind()});
+        else if (auto* Audio = dynamic_cast<TAudioID*>(Value); Audio != nullptr && Audio->GetValue() != 0)
+            Found.push_back({'A', Audio->GetValue(), Audio->GetDeviceID(), 0});
+        else if (auto* Pot = dynamic_cast<TPotID*>(Value); Pot != nullptr && Pot->GetValue() != 0)
+            Found.push_back({'P', Pot->GetValue(), 0, Pot->GetKind()});
+    }
+};
+
+std::vector<TIDCollector::TFound> IDsOf(TBaseDevice* Device) {
+    TIDCollector Pass;
+    Pass.Write(u"Device", static_cast<TPXObject*>(Device));
+    return Pass.Found;
+}
+
+// Opens the file through the manager; the shown messages and the log of the open.
+struct TOpened {
+    bool Done = false;
+    std::vector<uint32_t> Shown;
+    std::vector<std::u16string> Validation;
+    std::vector<std::u16string> Fixes;
+};
+
+class DeviceOpsOpen : public DeviceOpsRealPasses {
+protected:
+    TBaseDevice* FirstDevice() { return AsDevice(dynamic_cast<IBaseDevice*>(Root()->GetNetDevices()->GetByIndex(0))); }
+    TOpened Open(const char* Name) {
+        TOpened Result;
+        Shown.clear();
+        vaqtest::TLogCapture Log(0xFFFFFFF6);
+        if (Manager->BeginOpenProject(Path(Name), nullptr)) {
+            Manager->FinishOpenProject(0);
+            Result.Done = Manager->GetLastError().empty() && !Manager->IsOpenInProgress();
+        }
+        Result.Shown = ShownIDs();
+        Result.Validation = Log.With(u"Data validation of");
+        Result.Fixes = Log.With(u"Data fix:");
+        return Result;
+    }
+};
+
+TEST_F(DeviceOpsOpen, ABrokenReferenceIsRepairedOnOpenReportedAndTheRepairIsSaved) {
+    TBaseDevice* Console = NewConsole(u"Studio");
+    ASSERT_NE(Console, nullptr);
+    const uint32_t Default = Console->GetPropValue<uint32_t>(u"LogoID");
+    // A project without findings opens quietly: validation runs and finds nothing.
+    ASSERT_TRUE(Manager->SaveProject(Path("clean.vp10"), false, true, false, nullptr));
+    TOpened Clean = Open("clean.vp10");
+    ASSERT_TRUE(Clean.Done);
+    ASSERT_EQ(Clean.Validation.size(), 1u);
+    EXPECT_NE(Clean.Validation[0].find(u"nothing found"), std::u16string::npos)
+        << UnicodeString(Clean.Validation[0]).ToUtf8();
+    EXPECT_TRUE(Clean.Fixes.empty());
+    EXPECT_FALSE(Manager->IsModified());
+
+    // The logo names a picture file the project does not hold.
+    Console = FirstDevice();
+    ASSERT_NE(Console, nullptr);
+    Console->SetPropValue(u"LogoID", uint32_t{7});
+    EXPECT_FALSE(Root()->ValidData());
+    ASSERT_TRUE(Manager->SaveProject(Path("broken.vp10"), false, true, false, nullptr));
+
+    TOpened Broken = Open("broken.vp10");
+    ASSERT_TRUE(Broken.Done);
+    ASSERT_EQ(Broken.Validation.size(), 1u);
+    EXPECT_NE(Broken.Validation[0].find(u"1 finding"), std::u16string::npos)
+        << UnicodeString(Broken.Validation[0]).ToUtf8();
+    ASSERT_EQ(Broken.Fixes.size(), 1u);
+    EXPECT_NE(Broken.Fixes[0].find(u"LogoID"), std::u16string::npos) << UnicodeString(Broken.Fixes[0]).ToUtf8();
+    EXPECT_NE(Broken.Fixes[0].find(u"0x00000007 does not (longer) exist"), std::u16string::npos);
+    EXPECT_NE(std::find(Broken.Shown.begin(), Broken.Shown.end(), 0x21020032u), Broken.Shown.end());
+    EXPECT_TRUE(Manager->IsModified());
+    TBaseDevice* Opened = FirstDevice();
+    ASSERT_NE(Opened, nullptr);
+    EXPECT_EQ(Opened->GetPropValue<uint32_t>(u"LogoID"), Default);
+    EXPECT_TRUE(Root()->ValidData());
+
+    // The saved file holds the repaired reference: it opens without findings.
+    ASSERT_TRUE(Manager->SaveProject(Path("repaired.vp10"), false, true, false, nullptr));
+    TOpened Repaired = Open("repaired.vp10");
+    ASSERT_TRUE(Repaired.Done);
+    EXPECT_TRUE(Repaired.Fixes.empty());
+    EXPECT_EQ(std::find(Repaired.Shown.begin(), Repaired.Shown.end(), 0x21020032u), Repaired.Shown.end());
+    ASSERT_NE(FirstDevice(), nullptr);
+    EXPECT_EQ(FirstDevice()->GetPropValue<uint32_t>(u"LogoID"), Default);
+}
+
+// Plants a reference to a file the project does not hold into the first device it imports into.
+class TBrokenLogoImporter final : public IPXImporter {
+public:
+    int32_t Check(void*, int32_t& Count) override {
+        Count = 0;
+        return 0;
+    }
+    int32_t Import(void*, IPXManagedProject* Project) override {
+        auto* Root = dynamic_cast<TPXProject*>(Project->AsProject());
+        auto* Device = Root != nullptr ? dynamic_cast<TBaseDevice*>(Root->GetNetDevices()->GetByIndex(0)) : nullptr;
+        if (Device == nullptr)
+            return 1;
+        Device->SetPropValue(u"LogoID", uint32_t{9});
+        return 0;
+    }
+};
+
+TEST_F(DeviceOpsRealPasses, ImportValidatesAndRepairsWhatItBroughtIn) {
+    TBaseDevice* Console = NewConsole(u"Studio");
+    ASSERT_NE(Console, nullptr);
+    const uint32_t Default = Console->GetPropValue<uint32_t>(u"LogoID");
+    Shown.clear();
+    TBrokenLogoImporter Importer;
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    EXPECT_TRUE(Manager->RunImport(nullptr, &Importer));
+    EXPECT_EQ(Console->GetPropValue<uint32_t>(u"LogoID"), Default);
+    EXPECT_EQ(Log.With(u"Data fix:").size(), 1u);
+    EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0x21020032});
+    EXPECT_TRUE(Root()->ValidData());
+}
+
+TEST_F(DeviceOpsRealPasses, DuplicateFixesAndLocalisesTheCopyForReal) {
+    TBaseDevice* Source = NewConsole(u"Studio");
+    ASSERT_NE(Source, nullptr);
+    // A system logic of the source device.
+    Source->SetPropValue(u"ESAM2OffLogicID", (Source->GetDeviceID() << 24) | 10u);
+    const std::vector<TIDCollector::TFound> Before = IDsOf(Source);
+    ASSERT_FALSE(Before.empty());
+    TBaseDevice* Copy = AsDevice(Manager->DuplicateDevice(Source));
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_EQ(IDsOf(Source).size(), Before.size());
+    // No id of the copy names the source device, and the project is valid with both.
+    for (const TIDCollector::TFound& Found : IDsOf(Copy)) {
+        EXPECT_NE(Found.Device, Source->GetDeviceID()) << Found.Type << " " << Found.Value;
+        for (const TIDCollector::TFound& Original : Before)
+            EXPECT_NE(Found.Value, Original.Value) << Found.Type;
+    }
+    EXPECT_TRUE(Root()->ValidData());
+    ExpectSettled();
+}
+
+TEST_F(DeviceOpsRealPasses, AReferenceToAnotherDevicesLogicIsFoundAndRepaired) {
+    TBaseDevice* First = NewConsole(u"Studio A");
+    TBaseDevice* Second = NewConsole(u"Studio B");
+    ASSERT_NE(First, nullptr);
+    ASSERT_NE(Second, nullptr);
+    // A system logic of the other console, which the first may not reference.
+    First->SetPropValue(u"ESAM2OffLogicID", (Second->GetDeviceID() << 24) | 10u);
+    IPXModelPasses& Real = *GetProcessModelPasses();
+    UnicodeString Text;
+    EXPECT_EQ(Real.Validate(u"Project", static_cast<TPXObject*>(Root()), Text), 1u);
+    EXPECT_EQ(Text, u"Validation failed: TNetDevice\n");
+    bool Ran = false;
+    std::vector<TPXResultMessage> Messages;
+    EXPECT_EQ(Real.FixData(u"Project", static_cast<TPXObject*>(Root()), Ran, Messages, Text), 1u);
+    EXPECT_TRUE(Ran);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].PropertyName, u"ESAM2OffLogicID");
+    EXPECT_NE(Messages[0].Text.find(u"is not accepted here (Cleared)"), UnicodeString::npos)
+        << Messages[0].Text.ToUtf8();
+    ASSERT_NE(Messages[0].ObjectClass, nullptr);
+    EXPECT_EQ(First->GetPropValue<uint32_t>(u"ESAM2OffLogicID"), 0u);
+    EXPECT_TRUE(Root()->ValidData());
 }
 
 } // namespace

@@ -1,0 +1,189 @@
+// The table of the project model's ports with their owners, the start and stop of those the program owns, and the
+// check after the start.
+#include "PlexorPorts.h"
+
+#include "HWDB/Expr/HWExpressionNames.h"
+#include "HWDB/Expr/StringParser.h"
+#include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Base/OldDataConverters.h"
+#include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Base/ValuePresentations.h"
+#include "VAQPXData/Global/FileDB.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/LogicIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXData/Project/NamedDataTypes.h"
+#include "VAQPXData/Project/PXAppBase.h"
+#include "VAQPXData/Project/PXModelPasses.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <iterator>
+#include <mutex>
+
+namespace Plexor_ns {
+
+namespace {
+
+using namespace Pxd_ns;
+
+constexpr uint32_t LogError = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_ERROR;
+
+// A port of the run whose owner is one object of the process: set to it, cleared while it still
+// holds it. Get answers the port, Set sets it, Owner answers the owner.
+template <auto Get, auto Set, auto Owner>
+constexpr TModelPort RunPort(const char* Name, const char* Description) {
+    return {Name,
+            Description,
+            TPortLife::Run,
+            nullptr,
+            [] { return Get() != nullptr; },
+            [] { Set(Owner()); },
+            [] {
+                if (Get() == Owner())
+                    Set(nullptr);
+            }};
+}
+
+template <auto Get>
+constexpr TModelPort OwnedPort(const char* Name, const char* Description, TPortLife Life) {
+    return {Name, Description, Life, nullptr, [] { return Get() != nullptr; }, nullptr, nullptr};
+}
+
+constexpr TModelPort DefaultPort(const char* Name, const char* Description) {
+    return {Name, Description, TPortLife::Default, nullptr, nullptr, nullptr, nullptr};
+}
+
+constexpr TModelPort LaterPort(const char* Name, const char* Description, const char* Title) {
+    return {Name, Description, TPortLife::Later, Title, nullptr, nullptr, nullptr};
+}
+
+// The process's one object of an owner class that is made for its port.
+template <class TOwner>
+TOwner* ProcessObject() noexcept {
+    static TOwner Object;
+    return &Object;
+}
+
+Filedb::TStreamAnalysis ProcessStreamAnalysis() noexcept {
+    return &AnalyseFileDBStream;
+}
+
+IPXModelPasses* ProcessModelPasses() noexcept {
+    return GetProcessModelPasses();
+}
+
+bool HaveFurtherFilterClients() {
+    return GetFurtherFilterClients().ResetViewFilters != nullptr;
+}
+
+constexpr const char* ExpressionsTitle = "Expression identifiers, functions and assignment, and the engine behind the "
+                                         "model's three expression seams";
+
+// Every port of the project model, in the order the start sets them. A port whose owner a later
+// work builds is marked with that work's title; that work makes it a port of the run here.
+const TModelPort Ports[] = {
+    // ---- set by their owners while the application starts
+    OwnedPort<&Vaqsvc_pxd::GetProjectClassesRegistration>("Vaqsvc_pxd::SetProjectClassesRegistration",
+                                                          "the program's start: the project classes' registration",
+                                                          TPortLife::Service),
+    OwnedPort<&GetXMLDefinedFactory>("SetXMLDefinedFactory", "the application object (TPXAppBase): XML-defined parts",
+                                     TPortLife::Service),
+    OwnedPort<&GetHWDBPort>("SetHWDBPort", "the project-data service: the hardware database's adapter (PXHWDBPort)",
+                            TPortLife::Service),
+    OwnedPort<&GetConstantsTable>("SetConstantsTable", "the project classes' registration: the constants table",
+                                  TPortLife::Service),
+    OwnedPort<&GetTFTContainerProviderParamBuilder>(
+        "SetTFTContainerProviderParamBuilder",
+        "the project classes' registration: the parameters of the TFT container providers", TPortLife::Service),
+    OwnedPort<&GetUnitProjectServices>(
+        "SetUnitProjectServices", "the project classes' registration: the project's unit services", TPortLife::Service),
+    // ---- set once for the process
+    OwnedPort<&Hwinfo_ns::TStringParser::GetConfigPartLookup>(
+        "Hwinfo_ns::TStringParser::SetConfigPartLookup",
+        "the application object (LinkStringParser): the evaluator's constants of configured parts", TPortLife::Process),
+    {"SetFurtherFilterClients", "the named data types: the wizard part filters and the view-list resetter",
+     TPortLife::Process, nullptr, &HaveFurtherFilterClients, nullptr, nullptr},
+    OwnedPort<&Filedb::GetFileDBSchema>("Filedb::SetFileDBSchema", "the named data types: the id scheme \"FileDB\"",
+                                        TPortLife::Process),
+    {"SetOldDataDefaultScheme", "the id schemes: the default dim level's and fixed processing's schemes",
+     TPortLife::Process, nullptr,
+     [] {
+         return GetOldDataDefaultScheme(TOldDataRule::DefaultDimLevel) != nullptr &&
+                GetOldDataDefaultScheme(TOldDataRule::ConvertFixedProc) != nullptr;
+     },
+     nullptr, nullptr},
+    // ---- set by the start and cleared by the stop
+    RunPort<&GetModelPasses, &SetModelPasses, &ProcessModelPasses>(
+        "SetModelPasses", "the model's passes (TPXModelPasses): validation, data fix, references, id localising"),
+    RunPort<&Filedb::GetStreamAnalysis, &Filedb::SetStreamAnalysis, &ProcessStreamAnalysis>(
+        "Filedb::SetStreamAnalysis", "the analysis pass: the file databases' stream size"),
+    // ---- answered by built-in defaults; tools and tests set their own
+    DefaultPort("SetPXModelClock", "the system clock"),
+    DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),
+    DefaultPort("SetAppModeReader", "the application object's mode: TFT view filters"),
+    DefaultPort("SetIOAppModeReader", "the application object's mode: hidden I/O channels"),
+    DefaultPort("SetItemFilterReader", "the user's settings: the wizard filters' \"ItemFilter\""),
+    DefaultPort("SetDefaultModeBit", "the default mode bit of I/O units"),
+    // ---- owners built later
+    // Set by the start once its class is there:
+    // RunPort<&GetIDValueTexts, &SetIDValueTexts, &ProcessObject<TPXIDValueTexts>>("SetIDValueTexts", "...")
+    LaterPort("SetIDValueTexts", "the id value texts (TPXIDValueTexts)", "id value texts"),
+    LaterPort("SetXMLExpressionEngine", "the expression engine of XML-defined parts", ExpressionsTitle),
+    LaterPort("Bo_ns::SetVarStringEvaluator", "the expression engine of variable texts", ExpressionsTitle),
+    LaterPort("Hwinfo_ns::SetExpressionNameLister", "the expression engine's names", ExpressionsTitle),
+    LaterPort("IPotProviderRegistry", "the pot-provider registries of devices and global data",
+              "Pot ids, pot provider ids and the pot-id address space of devices and the project"),
+    LaterPort("SetExtPotInfoCreator", "the external pot information",
+              "Fader layers, a mixer's faders, fader channels and units, and the pots and soft pots of a device"),
+    LaterPort("TPX5App::SetKeyFunctionCatalogue", "the key-function catalogue",
+              "Key-function catalogue, key functions with change actions, key colours, labels and logic entries"),
+    LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",
+              "TFT display data II: controls with their events and roles; view export, import and reference fixing"),
+    LaterPort(
+        "SetWizardMaker", "the console wizard",
+        "Console wizard I: wizard data, configuration helper, validation, core type, fader count, console models"),
+    LaterPort("SetWizardsConfigHelper", "the wizard configuration's helper",
+              "Console wizard II: property callbacks, Multi-IO and audio modules, channels, TFT set-up and read-back"),
+};
+
+// Interface defaults left for later issues: begin
+// Interface defaults left for later issues: end
+
+std::mutex PortsLock;
+
+} // namespace
+
+std::span<const TModelPort> GetModelPorts() noexcept {
+    return Ports;
+}
+
+void SetModelPorts() {
+    std::lock_guard Lock(PortsLock);
+    for (const TModelPort& Port : Ports)
+        if (Port.Life == TPortLife::Run && Port.Set != nullptr)
+            Port.Set();
+}
+
+void ClearModelPorts() {
+    std::lock_guard Lock(PortsLock);
+    for (auto It = std::rbegin(Ports); It != std::rend(Ports); ++It)
+        if (It->Life == TPortLife::Run && It->Clear != nullptr)
+            It->Clear();
+}
+
+std::vector<std::string> CheckModelPorts() {
+    std::vector<std::string> Missing;
+    for (const TModelPort& Port : Ports) {
+        const bool Expected =
+            Port.Life == TPortLife::Run || Port.Life == TPortLife::Service || Port.Life == TPortLife::Process;
+        if (!Expected || Port.IsSet == nullptr || Port.IsSet())
+            continue;
+        Missing.emplace_back(Port.Name);
+        VAQLog(LogError, u"The model's port %s is not set (its owner: %s)", UnicodeString::FromUtf8(Port.Name),
+               UnicodeString::FromUtf8(Port.Owner));
+    }
+    return Missing;
+}
+
+} // namespace Plexor_ns

@@ -1,0 +1,125 @@
+// Tests of the model's ports as the program's own start sets them: every port not left for later is set while the
+// program runs and those of the run are cleared after it; a port left unset is named in one ERROR line.
+#include "Plexor/PX5App.h"
+#include "Plexor/PlexorPorts.h"
+#include "Plexor/PlexorStart.h"
+
+#include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Project/PXModelPasses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace plexorportstests {
+
+namespace {
+
+using namespace Plexor_ns;
+
+// The application tests' setting, with the log's filter opened to every category.
+struct PlexorPortsTest : apptest::TAppFixture {
+    void SetUp() override {
+        TAppFixture::SetUp();
+        setenv("VAQ_DATA_DIR", dir.path.c_str(), 1);
+        Vaqinfo_ns::TVAQInfoSettings Settings;
+        Settings.filter = 0xFFFFFF00u | Vaqinfo_ns::VAQ_LVL_DEBUG;
+        Vaqinfo_ns::InfoFormatter().Start(Settings);
+    }
+    void TearDown() override {
+        unsetenv("VAQ_DATA_DIR");
+        TAppFixture::TearDown();
+    }
+    // The ports the check expects after the start, by name.
+    static std::vector<std::string> Unset(bool OnlyOfTheRun) {
+        std::vector<std::string> Names;
+        for (const TModelPort& Port : GetModelPorts()) {
+            const bool Run = Port.Life == TPortLife::Run || Port.Life == TPortLife::Service;
+            const bool Checked = Run || (!OnlyOfTheRun && Port.Life == TPortLife::Process);
+            if (Checked && Port.IsSet != nullptr && !Port.IsSet())
+                Names.emplace_back(Port.Name);
+        }
+        return Names;
+    }
+    static std::vector<std::string> SetNow() {
+        std::vector<std::string> Names;
+        for (const TModelPort& Port : GetModelPorts())
+            if ((Port.Life == TPortLife::Run || Port.Life == TPortLife::Service) && Port.IsSet != nullptr &&
+                Port.IsSet())
+                Names.emplace_back(Port.Name);
+        return Names;
+    }
+};
+
+TEST_F(PlexorPortsTest, EveryPortHasAnOwnerAndWhatTheCheckNeeds) {
+    ASSERT_FALSE(GetModelPorts().empty());
+    for (const TModelPort& Port : GetModelPorts()) {
+        SCOPED_TRACE(Port.Name);
+        EXPECT_NE(std::string(Port.Owner), "");
+        EXPECT_EQ(Port.Later != nullptr, Port.Life == TPortLife::Later);
+        const bool Checked =
+            Port.Life == TPortLife::Run || Port.Life == TPortLife::Service || Port.Life == TPortLife::Process;
+        EXPECT_EQ(Port.IsSet != nullptr, Checked);
+        EXPECT_EQ(Port.Set != nullptr && Port.Clear != nullptr, Port.Life == TPortLife::Run);
+    }
+}
+
+TEST_F(PlexorPortsTest, TheRealStartSetsEveryPortNotLeftForLaterAndTheStopClearsThoseOfTheRun) {
+    apptest::TWatchdog watchdog;
+    ASSERT_EQ(SetNow(), std::vector<std::string>()) << "a port of the run was set before the start";
+    std::vector<std::string> UnsetWhileRunning{"(not asked)"};
+    Pxd_ns::IPXModelPasses* Passes = nullptr;
+    ASSERT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      UnsetWhileRunning = Unset(false);
+                      Passes = Pxd_ns::GetModelPasses();
+                      return 0;
+                  },
+                  false),
+              0);
+    EXPECT_EQ(UnsetWhileRunning, std::vector<std::string>());
+    // The passes are the model's own, not a stand-in.
+    EXPECT_EQ(Passes, Pxd_ns::GetProcessModelPasses());
+    EXPECT_EQ(SetNow(), std::vector<std::string>()) << "a port of the run was left set after the stop";
+    EXPECT_FALSE(log.Contains(u"is not set (its owner")) << UnicodeString(log.Text()).ToUtf8();
+}
+
+TEST_F(PlexorPortsTest, APortLeftUnsetIsNamedInOneErrorLine) {
+    apptest::TWatchdog watchdog;
+    std::vector<std::string> Missing;
+    std::u16string Lines;
+    ASSERT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      log.Clear();
+                      Pxd_ns::SetModelPasses(nullptr);
+                      Missing = CheckModelPorts();
+                      Lines = log.Text();
+                      SetModelPorts();
+                      return 0;
+                  },
+                  false),
+              0);
+    EXPECT_EQ(Missing, std::vector<std::string>{"SetModelPasses"});
+    size_t ErrorLines = 0;
+    size_t Start = 0;
+    while (Start < Lines.size()) {
+        size_t End = Lines.find(u'\n', Start);
+        if (End == std::u16string::npos)
+            End = Lines.size();
+        const std::u16string_view Line(Lines.data() + Start, End - Start);
+        if (Line.find(u"ERROR") != std::u16string_view::npos) {
+            ++ErrorLines;
+            EXPECT_NE(Line.find(u"SetModelPasses"), std::u16string_view::npos) << UnicodeString(Line).ToUtf8();
+        }
+        Start = End + 1;
+    }
+    EXPECT_EQ(ErrorLines, 1u);
+}
+
+} // namespace
+
+} // namespace plexorportstests

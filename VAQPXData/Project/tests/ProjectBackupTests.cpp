@@ -563,14 +563,14 @@ TEST_F(BackupTest, AVersionBackupRefusesAFifoInThePlaceOfTheFile) {
     Manager->SetWriteDataVersion(0x09016400);
     WriteBytes(Dir / "a.vp10", MakeProjectBytes(u"VP9", ManagerVersion(0x09006400)));
     ASSERT_TRUE(Open("a.vp10"));
-    // The file is swapped for a FIFO without a writer: the backup refuses it at once, never reads it,
-    // and the save stops before it replaces anything.
+    // The file is swapped for a FIFO without a writer: the save refuses it at once, before the backup
+    // would read it, and stops before it replaces anything.
     fs::remove(Dir / "a.vp10");
     ASSERT_EQ(::mkfifo((Dir / "a.vp10").c_str(), 0600), 0);
     vaqtest::TWatchdog Watchdog;
     Shown.clear();
     EXPECT_FALSE(Save("a.vp10"));
-    ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020040});
+    EXPECT_TRUE(Shown.empty());
     EXPECT_NE(Manager->GetLastError().ToUtf8().find("not a regular file"), std::string::npos)
         << Manager->GetLastError().ToUtf8();
     EXPECT_EQ(fs::symlink_status(Dir / "a.vp10").type(), fs::file_type::fifo);

@@ -303,7 +303,8 @@ private:
     struct TBaseConfigLoad;
     std::unique_ptr<ITFTImportExportControl> MakeTFTControl();
     bool RunBaseConfigLoad(TBaseConfigLoad& Load);
-    // Writes the bytes beside the file and renames them over it; false with the reason logged.
+    // Writes the bytes beside the file and renames them over it through the safe writer (a link,
+    // folder, device, FIFO or read-only file at the name is refused); false with the reason logged.
     bool WriteFileAtomically(const UnicodeString& FileName, Platform::TMemoryStream& Data);
     // The lines as a text file (UTF-8, CR LF).
     bool WriteTextList(const UnicodeString& FileName, const std::vector<UnicodeString>& Lines);

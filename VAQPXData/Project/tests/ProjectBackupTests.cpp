@@ -879,8 +879,27 @@ TEST_F(BackupTest, LargeFileOpenChild) {
 }
 
 TEST_F(BackupTest, AProjectFileIsReadIntoMemoryOnce) {
-    // A valid project whose file goes on with holes up to 2 GiB.
     constexpr int64_t Size = int64_t(2) << 30;
+    // A 2 GiB file whose header announces a root larger than the file is refused before its body is
+    // read.
+    std::string Bytes = MakeProjectBytes(u"VP9", ManagerVersion());
+    for (size_t I = 28; I < 32; ++I)
+        Bytes[I] = static_cast<char>(0xFF);
+    WriteBytes(Dir / "announced.vp10", Bytes);
+    ASSERT_EQ(::truncate((Dir / "announced.vp10").c_str(), Size), 0);
+    struct rusage Before {};
+    ::getrusage(RUSAGE_SELF, &Before);
+    EXPECT_FALSE(Manager->BeginOpenProject(Path("announced.vp10"), nullptr));
+    Manager->DiscardOpenProject();
+    struct rusage After {};
+    ::getrusage(RUSAGE_SELF, &After);
+    EXPECT_EQ(Manager->GetLastOpenReason(), u"truncated");
+    EXPECT_LT((After.ru_maxrss - Before.ru_maxrss) * 1024, Size / 16);
+
+    // A valid project whose file goes on with holes up to 2 GiB.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory counts in the peak: the read of 2 GiB is measured without one";
+#endif
     std::string MemAvailable;
     {
         std::ifstream Info("/proc/meminfo");

@@ -112,8 +112,19 @@ protected:
     }
     void TearDown() override {
         Faults = TFaults{};
+        if (!OwnDir.empty()) {
+            Manager.reset();
+            Dir = OwnDir;
+        }
         ManagerTest::TearDown();
     }
+    // In a child process that a test started: works in that test's folder, which stays when it ends.
+    void WorkIn(const char* Folder) {
+        OwnDir = Dir;
+        Dir = Folder;
+        Manager = MakeManager();
+    }
+    fs::path OwnDir;
     bool Save(const std::string& Name, bool AsCopy = false, bool NewFile = false) {
         return Manager->SaveProject(Path(Name), AsCopy, NewFile, false, nullptr);
     }
@@ -506,9 +517,7 @@ TEST_F(BackupTest, KilledSaveChild) {
     const char* At = std::getenv(kKillAtVar);
     if (Target == nullptr || At == nullptr)
         GTEST_SKIP() << "the saving process of ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris";
-    const fs::path Own = Dir;
-    Dir = Target;
-    Manager = MakeManager();
+    WorkIn(Target);
     Manager->SetBackupCount(2);
     ASSERT_TRUE(Open("a.vp10"));
     Relabel(u"v4");
@@ -516,8 +525,6 @@ TEST_F(BackupTest, KilledSaveChild) {
     Kill = TKillPoint{std::atol(At), 0, std::getenv(kKillNamedVar) != nullptr, {}};
     Manager->SetFileOps(KillingOps);
     EXPECT_TRUE(Save("a.vp10"));
-    Manager.reset();
-    Dir = Own;
 }
 
 TEST_F(BackupTest, ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris) {
@@ -608,9 +615,7 @@ TEST_F(BackupTest, RacingSaveChild) {
     const char* Go = std::getenv(kRaceGoVar);
     if (Target == nullptr || Label == nullptr || Ready == nullptr || Go == nullptr)
         GTEST_SKIP() << "a saving process of TwoProgramsSavingOneFileAtOnceNeverBothSucceed";
-    const fs::path Own = Dir;
-    Dir = Target;
-    Manager = MakeManager();
+    WorkIn(Target);
     Manager->SetBackupCount(2);
     ASSERT_TRUE(Open("a.vp10"));
     Active()->GetOwnLabel().SetText(UnicodeString::FromUtf8(Label));
@@ -620,8 +625,6 @@ TEST_F(BackupTest, RacingSaveChild) {
     ASSERT_EQ(::read(std::atoi(Go), &Byte, 1), 1);
     const bool Saved = Save("a.vp10");
     WriteBytes(Dir / (std::string("result-") + Label), Saved ? "saved" : Manager->GetLastError().ToUtf8());
-    Manager.reset();
-    Dir = Own;
 }
 
 TEST_F(BackupTest, TwoProgramsSavingOneFileAtOnceNeverBothSucceed) {
@@ -814,17 +817,13 @@ TEST_F(BackupTest, NoProcSaveChild) {
     const char* Target = std::getenv(kNoProcDirVar);
     if (Target == nullptr)
         GTEST_SKIP() << "the saving process of WithoutProcOrLinksTheNamedTemporaryTakesTheBytes";
-    const fs::path Own = Dir;
-    Dir = Target;
-    Manager = MakeManager();
+    WorkIn(Target);
     ASSERT_TRUE(Open("a.vp10"));
     Relabel(u"without proc");
     Manager->MarkModified();
     const bool Saved = Save("a.vp10");
     WriteBytes(Dir / "result", std::string(fs::exists("/proc/self") ? "proc " : "") +
                                    (Saved ? "saved" : Manager->GetLastError().ToUtf8()));
-    Manager.reset();
-    Dir = Own;
 }
 
 // Between fork and exec: a mount namespace of its own with an empty /proc.

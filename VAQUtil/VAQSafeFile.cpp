@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace Vaqutil_ns {
@@ -30,10 +31,7 @@ int SystemLink(const char* From, const char* To) {
     return ::linkat(AT_FDCWD, From, AT_FDCWD, To, AT_SYMLINK_FOLLOW);
 }
 int SystemLock(int Fd) {
-    struct flock Lock {};
-    Lock.l_type = F_WRLCK;
-    Lock.l_whence = SEEK_SET;
-    return ::fcntl(Fd, F_OFD_SETLK, &Lock);
+    return ::flock(Fd, LOCK_EX | LOCK_NB);
 }
 
 fs::path FolderOf(const fs::path& File) {
@@ -289,7 +287,8 @@ fs::path TFileLock::LockFileOf(const fs::path& File) {
 
 TFileLock::TFileLock(const fs::path& File, int WaitMs, const TSafeFileOps& Given) : FLockPath(LockFileOf(File)) {
     const TSafeFileOps Ops = WithSystemOps(Given);
-    FFd = ::open(FLockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666 & ~CreationMask());
+    // Read access is enough for the lock, so that every user who may save the file can take it.
+    FFd = ::open(FLockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (FFd < 0) {
         FError = errno;
         return;
@@ -304,7 +303,7 @@ TFileLock::TFileLock(const fs::path& File, int WaitMs, const TSafeFileOps& Given
         FError = errno;
         if (FError == EINTR)
             continue;
-        if (FError != EAGAIN && FError != EACCES)
+        if (FError != EWOULDBLOCK && FError != EAGAIN)
             break;
         if (Waited >= WaitMs) {
             FState = Busy;

@@ -19,7 +19,7 @@ struct TSafeFileOps {
     int (*Rename)(const char* From, const char* To) = nullptr;
     // Gives the unnamed temporary its name: From is its "/proc/self/fd/<n>" (linkat, links followed).
     int (*Link)(const char* From, const char* To) = nullptr;
-    // One attempt to take the write lock of the open lock file without waiting (an OFD lock).
+    // One attempt to take the lock of the open lock file without waiting (flock, exclusive).
     int (*Lock)(int Fd) = nullptr;
 };
 
@@ -93,9 +93,10 @@ std::string CheckOutputTarget(const std::string& Target, const std::vector<std::
 bool WriteOutputFile(const std::string& Target, const void* Data, size_t Size, const std::vector<std::string>& Inputs,
                      std::string& Error, const TSafeFileOps& Ops = {});
 
-// The advisory lock of a file that programs save: a write lock on an open file description of a lock
-// file beside it (never on the file itself, which a save replaces). The kernel frees it when the
-// process ends, however it ends. Held from construction until destruction, unless it could not be.
+// The advisory lock of a file that programs save: an exclusive flock lock, which belongs to one open
+// file description, on a lock file beside it (never on the file itself, which a save replaces). The
+// kernel frees it when the process ends, however it ends. Held from construction until destruction,
+// unless it could not be.
 class TFileLock {
 public:
     enum TState { Held, Unsupported, Busy };

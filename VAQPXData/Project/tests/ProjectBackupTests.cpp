@@ -850,6 +850,9 @@ TEST_F(BackupTest, WithoutProcOrLinksTheNamedTemporaryTakesTheBytes) {
     EXPECT_EQ(Active()->GetOwnLabel().GetText(), u"named");
 
     // A process without /proc at all.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's runtime needs /proc: the save without it is run without one";
+#endif
     vaqtest::TWatchdog Watchdog;
     const int Status =
         WaitFor(SpawnSelf("NoProcSaveChild", {std::string(kNoProcDirVar) + "=" + Dir.string()}, &HideProc));

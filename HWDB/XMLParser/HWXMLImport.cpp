@@ -238,8 +238,6 @@ public:
     TVAQXMLImportDocumentBase* CreateDocument(const UnicodeString& Name) override {
         return Adopt(Name, new TDocument());
     }
-    // The import's own limit, checked before the preload looks for includes.
-    int32_t MaxElementDepth() const override { return MaxNestingDepth; }
     int32_t GetPartCount() {
         if (!FCounted && GetDocument() != nullptr) {
             FCounted = true;

@@ -57,8 +57,9 @@ public:
     virtual TVAQXMLImportDocumentBase* CreateDocument(const UnicodeString& Name);
     // Runs after a successful load.
     virtual void AfterLoad() {}
-    // The deepest nesting of elements a document may have (its document element is at depth 1); a
-    // deeper one fails to load before anything walks it.
+    // The deepest nesting of elements a document may have (its document element is at depth 1): the
+    // data layer's block depth. A deeper one fails to load before anything walks it; an importer's
+    // own, lower limit reports what lies between.
     virtual int32_t MaxElementDepth() const { return 1000; }
     // Drops the parsed document; a loaded document returns to state 1.
     virtual void Unload();

@@ -7,6 +7,7 @@
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQSafeFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -41,9 +42,9 @@ void AppendRow(std::string& Out, const std::vector<UnicodeString>& Cells) {
     Out += '\n';
 }
 
-bool IsFolder(const UnicodeString& Path) {
-    struct stat St {};
-    return ::stat(Path.ToUtf8().c_str(), &St) == 0 && S_ISDIR(St.st_mode);
+// The report goes to standard output without /out, or with "/out -".
+bool ToStandardOutput(const TStartCommand& Command) {
+    return Command.OutFile.empty() || Command.OutFile == u"-";
 }
 
 int Fail(const UnicodeString& Text) {
@@ -81,8 +82,13 @@ UnicodeString CheckBatchCommand(const TStartCommand& Command) {
         return u"Batch mode needs a command: /dsp-dump /load <file> [/out <file>]";
     if (Command.LoadFile.empty())
         return u"/dsp-dump needs the project: /load <file>";
-    if (!Command.OutFile.empty() && IsFolder(Command.OutFile))
-        return Platform::Format(u"Cannot write the report to \"%s\": it is a folder", Command.OutFile);
+    if (!ToStandardOutput(Command)) {
+        const std::string Problem =
+            Vaqutil_ns::CheckOutputTarget(Command.OutFile.ToUtf8(), {Command.LoadFile.ToUtf8()});
+        if (!Problem.empty())
+            return Platform::Format(u"Cannot write the report to \"%s\": %s", Command.OutFile,
+                                    UnicodeString::FromUtf8(Problem));
+    }
     return UnicodeString();
 }
 
@@ -121,19 +127,16 @@ int RunBatch(const TStartCommand& Command) {
             }
             if (Reported == 0)
                 Text += "The project has no console with DSP\n";
-            if (Command.OutFile.empty()) {
+            if (ToStandardOutput(Command)) {
                 if (std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size())
                     return Fail(u"Could not write the report to standard output");
                 return 0;
             }
-            try {
-                Platform::TMemoryStream Stream;
-                Stream.Write(Text.data(), static_cast<int64_t>(Text.size()));
-                Stream.SaveToFile(Command.OutFile);
-            } catch (const std::exception& Error) {
+            std::string Error;
+            if (!Vaqutil_ns::WriteOutputFile(Command.OutFile.ToUtf8(), Text.data(), Text.size(),
+                                             {Command.LoadFile.ToUtf8()}, Error))
                 return Fail(Platform::Format(u"Cannot write the report to \"%s\": %s", Command.OutFile,
-                                             UnicodeString::FromUtf8(Error.what())));
-            }
+                                             UnicodeString::FromUtf8(Error)));
             return 0;
         },
         false);

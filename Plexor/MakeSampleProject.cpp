@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", Text.ToUtf8().c_str());
             return 0;
         });
+        // The file the command names is this tool's output: an older sample there is replaced.
+        Manager.SetReplaceConfirmation([](const UnicodeString&) { return true; });
         Manager.NewProject(0);
         Pxd_ns::TPXProject* Project = dynamic_cast<Pxd_ns::TPXManagedRoot*>(Manager.GetActiveProject())->Root();
         Project->SetPropValue(u"Title", UnicodeString(u"Sample"));

@@ -59,6 +59,8 @@ std::unique_ptr<Pxd_ns::TPXProjectManager> MakeManager() {
 // saves it through the manager.
 void Generate(const fs::path& File, uint32_t Times) {
     auto Manager = MakeManager();
+    // The file the command names is the generator's output: one there from an earlier run is replaced.
+    Manager->SetReplaceConfirmation([](const UnicodeString&) { return true; });
     Manager->NewProject(0);
     Pxd_ns::TPXProject* Project = dynamic_cast<Pxd_ns::TPXManagedRoot*>(Manager->GetActiveProject())->Root();
     Project->SetPropValue(u"Title", UnicodeString(u"Large"));

@@ -31,6 +31,8 @@ public:
         Manager->SetWriteTimeSource([] { return 0x5F000000u; });
         Manager->SetModeProvider([] { return 0u; });
         Manager->SetMessageHandler([](uint32_t, const UnicodeString&, std::u16string_view) { return 6; });
+        // The saved file of the last input is this run's own: it is replaced.
+        Manager->SetReplaceConfirmation([](const UnicodeString&) { return true; });
     }
     ~TDeviceFileSetting() {
         Manager.reset();

@@ -71,6 +71,8 @@ std::unique_ptr<Pxd_ns::TPXProjectManager> MakeManager() {
     auto Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
     Manager->SetWriteDataVersion(0x0A020300);
     Manager->SetMessageHandler([](uint32_t, const UnicodeString&, std::u16string_view) { return 0; });
+    // The saved file of the last input is this run's own: it is replaced.
+    Manager->SetReplaceConfirmation([](const UnicodeString&) { return true; });
     Manager->SetModeProvider([] { return 0u; });
     Manager->SetRecoveryFolder(UnicodeString::FromUtf8((SaveFolder() / "recovery").string()));
     return Manager;

@@ -89,10 +89,39 @@ fi
 mkdir -p taken/out.vhi
 "$tool" clean taken/out.vhi 2> err.txt
 code=$?
-if [ "$code" -eq 1 ] && grep -q "could not write taken/out.vhi: .*[Ii]s a directory" err.txt; then
+if [ "$code" -eq 1 ] && grep -q "could not write taken/out.vhi: .*folder" err.txt; then
   passed=$((passed + 1))
 else
   fail "an output that cannot be written: exit $code, $(cat err.txt)"
+fi
+
+# The output never replaces an input, what is no regular file, or a read-only file: one line, exit 1,
+# the target as it was.
+mkfifo fifo.vhi
+ln -s out.vhi link.vhi
+echo kept > readonly.vhi
+chmod 0444 readonly.vhi
+for target in clean/master.xml fifo.vhi link.vhi readonly.vhi; do
+  before=$(ls -l "$target")
+  "$tool" clean "$target" 2> err.txt
+  code=$?
+  if [ "$code" -eq 1 ] && [ "$(wc -l < err.txt)" -eq 1 ] && grep -q "could not write $target: " err.txt &&
+     [ "$(ls -l "$target")" = "$before" ]; then
+    passed=$((passed + 1))
+  else
+    fail "the output $target: exit $code, $(cat err.txt)"
+  fi
+done
+
+# Elements nested far deeper than the import allows: no crash, exit 1, no temporary folder left.
+mkdir deep tmp
+awk 'BEGIN { printf "<HARDWARE>"; for (i = 0; i < 200000; i++) printf "<a>"; for (i = 0; i < 200000; i++) printf "</a>"; print "</HARDWARE>" }' > deep/master.xml
+TMPDIR="$work/tmp" "$tool" deep deep.vhi 2> err.txt
+code=$?
+if [ "$code" -eq 1 ] && grep -q "nested deeper than" err.txt && [ -z "$(ls tmp)" ] && [ ! -e deep.vhi ]; then
+  passed=$((passed + 1))
+else
+  fail "a deep element: exit $code, $(ls tmp), $(cat err.txt)"
 fi
 
 # A missing set ends in a named state.

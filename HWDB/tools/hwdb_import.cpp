@@ -8,9 +8,11 @@
 #include "HWDB/XMLParser/HWXMLImport.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
+#include "VAQUtil/VAQSafeFile.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +35,29 @@ bool IsFolder(const std::string& Path) {
     std::error_code Error;
     return std::filesystem::is_directory(Path, Error);
 }
+
+// The files of the definitions folder, which the output must never replace.
+std::vector<std::string> InputFiles(const std::string& Folder) {
+    std::vector<std::string> Files;
+    std::error_code Error;
+    for (std::filesystem::recursive_directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error))
+        if (It->is_regular_file(Error))
+            Files.push_back(It->path().string());
+    return Files;
+}
+
+// The private temporary folder of the run, removed however the run ends.
+struct TTemporaryFolder {
+    std::string Path;
+    ~TTemporaryFolder() {
+        std::error_code Error;
+        if (!Path.empty())
+            std::filesystem::remove_all(Path, Error);
+    }
+};
+
+int Run(const std::string& Folder, const std::string& Output, const std::string& ReferenceFolder, bool AllowWarnings,
+        const std::string& Template, const std::vector<std::string>& Inputs);
 
 } // namespace
 
@@ -76,13 +101,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hwdb_import: the reference folder does not exist: %s\n", ReferenceFolder.c_str());
         return 1;
     }
+    const std::vector<std::string> Inputs = InputFiles(Folder);
+    if (const std::string Problem = Vaqutil_ns::CheckOutputTarget(Output, Inputs); !Problem.empty()) {
+        std::fprintf(stderr, "hwdb_import: could not write %s: %s\n", Output.c_str(), Problem.c_str());
+        return 1;
+    }
     // The database's own files go to a private temporary folder, never to the user's data folder.
-    char Template[] = "/tmp/hwdb_import-XXXXXX";
-    if (::mkdtemp(Template) == nullptr) {
+    std::error_code NoTemp;
+    std::string Template = (std::filesystem::temp_directory_path(NoTemp) / "hwdb_import-XXXXXX").string();
+    if (NoTemp || ::mkdtemp(Template.data()) == nullptr) {
         std::perror("hwdb_import: temporary folder");
         return 1;
     }
-    ::setenv("VAQ_DATA_DIR", Template, 1);
+    const TTemporaryFolder Temporary{Template};
+    ::setenv("VAQ_DATA_DIR", Template.c_str(), 1);
+    try {
+        return Run(Folder, Output, ReferenceFolder, AllowWarnings, Template, Inputs);
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "hwdb_import: the import of %s failed: %s\n", Folder.c_str(), Error.what());
+    } catch (...) {
+        std::fprintf(stderr, "hwdb_import: the import of %s failed\n", Folder.c_str());
+    }
+    return 1;
+}
+
+namespace {
+
+int Run(const std::string& Folder, const std::string& Output, const std::string& ReferenceFolder, bool AllowWarnings,
+        const std::string& Template, const std::vector<std::string>& Inputs) {
     Bo_ns::InitVAQData();
     Bo_ns::InitPropertyInfo();
     RegisterHWInfoTypes();
@@ -128,14 +174,18 @@ int main(int argc, char** argv) {
             } else {
                 // The database writes into the private folder; the file is then saved at the
                 // output's place, whose folder exists.
-                const std::string Written = std::string(Template) + "/HWInfo.vhi";
+                const std::string Written = Template + "/HWInfo.vhi";
                 std::vector<uint8_t> Bytes;
                 UnicodeString Error = u"the database could not be written";
+                std::string OutputError;
                 if (!Database->WriteHWI(UnicodeString::FromUtf8(Written), false) ||
-                    ReadRegularFile(Written, uint64_t{1} << 32, Bytes, Error) != THWFileRead::OK ||
-                    !SaveHWFile(Output, Bytes.data(), Bytes.size(), Error)) {
-                    std::fprintf(stderr, "hwdb_import: could not write %s: %s\n", Output.c_str(),
-                                 Error.ToUtf8().c_str());
+                    ReadRegularFile(Written, uint64_t{1} << 32, Bytes, Error) != THWFileRead::OK) {
+                    OutputError = Error.ToUtf8();
+                } else {
+                    Vaqutil_ns::WriteOutputFile(Output, Bytes.data(), Bytes.size(), Inputs, OutputError);
+                }
+                if (!OutputError.empty()) {
+                    std::fprintf(stderr, "hwdb_import: could not write %s: %s\n", Output.c_str(), OutputError.c_str());
                     Result = 1;
                 }
             }
@@ -144,7 +194,7 @@ int main(int argc, char** argv) {
         DestroyHWDB();
     }
     Bo_ns::DeinitPropertyInfo();
-    std::error_code Error;
-    std::filesystem::remove_all(Template, Error);
     return Result;
 }
+
+} // namespace

@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <vector>
 
 namespace batchtests {
@@ -56,7 +61,7 @@ TEST(BatchCommandTest, SwitchesTakeTheirFiles) {
               u"Batch mode needs a command: /dsp-dump /load <file> [/out <file>]");
     EXPECT_EQ(CheckBatchCommand(Parse({u"/dsp-dump"})), u"/dsp-dump needs the project: /load <file>");
     EXPECT_EQ(CheckBatchCommand(Parse({u"/dsp-dump", u"/load", u"p.vp10", u"/out", u"/"})),
-              u"Cannot write the report to \"/\": it is a folder");
+              u"Cannot write the report to \"/\": it is a folder, not a regular file");
     EXPECT_TRUE(Parse({u"/?"}).Help);
     EXPECT_TRUE(Parse({u"-DebugHelp"}).DebugHelp);
 }
@@ -161,6 +166,39 @@ TEST_F(BatchRunTest, WritesEachConsolesReportOrFailsWithoutWriting) {
     SetDSPFittingReport(&others);
     EXPECT_EQ(RunBatch(command), 0);
     EXPECT_EQ(ReadAll(dir / "report.txt"), "[Clone 1]\nLeft out\ta clone\nThe project has no console with DSP\n");
+
+    // The report never takes the place of its project, of what is no regular file, or of a read-only
+    // file: exit 1 and the target as it was.
+    command.LoadFile = UnicodeString::FromUtf8(project);
+    second.fails = false;
+    const std::string projectBytes = ReadAll(project);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("report.txt", (dir / "link.txt").c_str()), 0);
+    const int readOnly = ::open((dir / "readonly.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0444);
+    ASSERT_TRUE(Platform::WriteAll(readOnly, "kept"));
+    ::close(readOnly);
+    std::vector<std::string> targets = {project, dir / "fifo", dir / "link.txt", dir / "readonly.txt"};
+    if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        targets.push_back(dir / "null");
+    else
+        std::printf("[  NOTE    ] a device node needs the super-user; that case is left out\n");
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        command.OutFile = UnicodeString::FromUtf8(target);
+        EXPECT_EQ(RunBatch(command), 1);
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    EXPECT_EQ(ReadAll(project), projectBytes);
+    EXPECT_EQ(ReadAll(dir / "readonly.txt"), "kept");
+    // "-" stands for standard output.
+    command.OutFile = u"-";
+    EXPECT_EQ(RunBatch(command), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "-"));
     unsetenv("VAQ_DATA_DIR");
 }
 

@@ -402,13 +402,12 @@ bool TPXProjectManager::WriteTextList(const UnicodeString& FileName, const std::
 }
 
 bool TPXProjectManager::WriteFileAtomically(const UnicodeString& FileName, Platform::TMemoryStream& Data) {
-    try {
-        Data.SaveToFile(FileName);
+    std::string Error;
+    if (Vaqutil_ns::WriteOutputFile(FileName.ToUtf8(), Data.Memory(), static_cast<size_t>(Data.Size()), {}, Error,
+                                    FFileOps))
         return true;
-    } catch (const std::exception& Error) {
-        VAQLog(LogWarning, u"Could not write \"%s\": %s", FileName, UnicodeString::FromUtf8(Error.what()));
-        return false;
-    }
+    VAQLog(LogWarning, u"Could not write \"%s\": %s", FileName, UnicodeString::FromUtf8(Error));
+    return false;
 }
 
 } // namespace Pxd_ns

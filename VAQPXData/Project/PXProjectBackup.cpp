@@ -10,6 +10,7 @@
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQFileKinds.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -38,174 +39,78 @@ UnicodeString ErrnoText(int Error) {
     return UnicodeString::FromUtf8(std::strerror(Error));
 }
 
-long DefaultWrite(int Fd, const void* Buffer, size_t Count) {
-    return static_cast<long>(::write(Fd, Buffer, Count));
-}
-int DefaultSync(int Fd) {
-    return ::fsync(Fd);
-}
-int DefaultRename(const char* From, const char* To) {
-    return ::rename(From, To);
-}
-
-// A passing name beside the file: "<file>.~<pid>-<n>.tmp".
-fs::path PassingName(const fs::path& Beside) {
-    static std::atomic<uint32_t> Counter{0};
-    fs::path Path = Beside;
-    Path += ".~" + std::to_string(::getpid()) + "-" + std::to_string(Counter.fetch_add(1)) + ".tmp";
-    return Path;
+// The process id of a passing name "<name>.~<pid>-<n><suffix>" of the file's name; 0 for any other name.
+long PassingNamePid(const std::string& Entry, const std::string& Name, std::string_view Suffix) {
+    const std::string Prefix = Name + ".~";
+    if (Entry.size() <= Prefix.size() + Suffix.size() || Entry.compare(0, Prefix.size(), Prefix) != 0 ||
+        Entry.compare(Entry.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
+        return 0;
+    const std::string_view Rest(Entry.c_str() + Prefix.size(), Entry.size() - Prefix.size() - Suffix.size());
+    const size_t Dash = Rest.find('-');
+    if (Dash == 0 || Dash == std::string_view::npos || Dash + 1 == Rest.size() ||
+        Rest.find_first_not_of("0123456789-") != std::string_view::npos || Rest.find('-', Dash + 1) != Rest.npos)
+        return 0;
+    return std::strtol(std::string(Rest.substr(0, Dash)).c_str(), nullptr, 10);
 }
 
-// A file beside the target that takes the new bytes before it replaces the target. Where the file
-// system allows, it has no name until it is complete, so that a process killed while writing leaves
-// nothing behind; elsewhere it has a passing name from the start.
-class TTempFile {
-public:
-    // Mode is the widest the file may have while it is written.
-    TTempFile(const fs::path& Target, mode_t Mode) : FTarget(Target) {
-        const fs::path Folder = Target.has_parent_path() ? Target.parent_path() : fs::path(".");
-        FFd = ::open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
-        for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
-            FPath = PassingName(Target);
-            FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
-            if (FFd < 0 && errno != EEXIST) {
-                FPath.clear();
-                break;
-            }
-        }
-        FError = FFd < 0 ? errno : 0;
-    }
-    ~TTempFile() {
-        if (FFd >= 0)
-            ::close(FFd);
-        if (!FKept && !FPath.empty())
-            ::unlink(FPath.c_str());
-    }
-    TTempFile(const TTempFile&) = delete;
-    TTempFile& operator=(const TTempFile&) = delete;
-
-    bool IsOpen() const noexcept { return FFd >= 0; }
-    int Error() const noexcept { return FError; }
-    int Fd() const noexcept { return FFd; }
-    // The passing name, once the file has one.
-    const fs::path& Path() const noexcept { return FPath; }
-    // Gives an unnamed file its passing name and closes the file; false with errno on a failure.
-    bool Finish() {
-        const std::string Self = "/proc/self/fd/" + std::to_string(FFd);
-        for (int Attempt = 0; Attempt < 100 && FPath.empty(); ++Attempt) {
-            const fs::path Name = PassingName(FTarget);
-            if (::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                FPath = Name;
-            else if (errno != EEXIST)
-                return false;
-        }
-        if (FPath.empty()) {
-            errno = EEXIST;
-            return false;
-        }
-        const int Fd = FFd;
-        FFd = -1;
-        return ::close(Fd) == 0;
-    }
-    void Keep() noexcept { FKept = true; }
-
-private:
-    fs::path FTarget;
-    fs::path FPath;
-    int FFd = -1;
-    int FError = 0;
-    bool FKept = false;
-};
-
-// Flushes the folder's entries to disk through the sync operation; 0 or the error number.
-int SyncFolder(const TPXFileOps& Ops, const fs::path& Folder) {
-    const int Fd = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Fd < 0)
-        return errno;
-    const int Result = Ops.Sync(Fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
-    ::close(Fd);
-    return Result;
+bool ProcessEnded(long Pid) {
+    return Pid > 0 && Pid != ::getpid() && ::kill(static_cast<pid_t>(Pid), 0) != 0 && errno == ESRCH;
 }
 
 // Removes the passing files "<name>.~<pid>-<n>.tmp" of the file's name in the folder that a process
 // left behind that no longer runs.
 void RemoveStaleTemporaries(const fs::path& Folder, const std::string& Name) {
     std::error_code Ec;
-    const std::string Prefix = Name + ".~";
     for (fs::directory_iterator It(Folder, Ec), End; !Ec && It != End; It.increment(Ec)) {
-        const std::string Entry = It->path().filename().string();
-        if (Entry.size() <= Prefix.size() + 4 || Entry.compare(0, Prefix.size(), Prefix) != 0 ||
-            Entry.compare(Entry.size() - 4, 4, ".tmp") != 0)
-            continue;
-        const std::string_view Rest(Entry.c_str() + Prefix.size(), Entry.size() - Prefix.size() - 4);
-        const size_t Dash = Rest.find('-');
-        if (Dash == 0 || Dash == std::string_view::npos || Dash + 1 == Rest.size() ||
-            Rest.find_first_not_of("0123456789-") != std::string_view::npos || Rest.find('-', Dash + 1) != Rest.npos)
-            continue;
-        const long Pid = std::strtol(std::string(Rest.substr(0, Dash)).c_str(), nullptr, 10);
-        if (Pid <= 0 || Pid == ::getpid() || ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno != ESRCH)
+        if (!ProcessEnded(PassingNamePid(It->path().filename().string(), Name, ".tmp")))
             continue;
         if (fs::is_regular_file(fs::symlink_status(It->path(), Ec)) && ::unlink(It->path().c_str()) == 0)
             VAQLog(LogInfo, u"Removed %s that an ended process left behind", FromPath(It->path()));
     }
 }
 
-// The process's file mode creation mask, read without changing it.
-mode_t CreationMask() {
-    std::string Status;
+// The spare name of the replaced file in the backup folder while the backups turn over:
+// "<name>.~<pid>-<n>.spare". Unlike a temporary it may be the only copy of a version, so a spare left
+// behind is moved into the backups, never deleted unread.
+constexpr std::string_view SpareSuffix = ".spare";
+
+// Whether the two regular files hold the same bytes (both read whole, with the project file cap).
+bool SameContent(const fs::path& A, const fs::path& B) {
+    std::string First;
+    std::string Second;
     Platform::TFileReadError Failure;
-    if (Platform::ReadRegularFile("/proc/self/status", 1 << 16, Status, Failure)) {
-        if (const size_t At = Status.find("\nUmask:"); At != std::string::npos)
-            return static_cast<mode_t>(std::strtoul(Status.c_str() + At + 8, nullptr, 8) & 0777);
-    }
-    return 022;
+    return Platform::ReadRegularFile(A.string(), MaxProjectFileSize, First, Failure) &&
+           Platform::ReadRegularFile(B.string(), MaxProjectFileSize, Second, Failure) && First == Second;
 }
 
-// Gives a new file the owner, group and mode of the file it replaces, or the mode a new file gets.
-// The owner changes only where the process may; a group the user is no member of is left.
-void TakeOverAttributes(int Fd, const struct stat* Replaced) {
-    if (Replaced == nullptr) {
-        ::fchmod(Fd, 0666 & ~CreationMask());
-        return;
-    }
-    if (Replaced->st_uid != ::geteuid() || Replaced->st_gid != ::getegid()) {
-        if (::fchown(Fd, Replaced->st_uid, Replaced->st_gid) != 0 && errno == EPERM)
-            ::fchown(Fd, static_cast<uid_t>(-1), Replaced->st_gid);
-    }
-    // After the owner: a change of owner clears the set-id bits.
-    ::fchmod(Fd, Replaced->st_mode & 07777);
-}
-
-// Writes all bytes through the write operation; false with errno set.
-bool WriteAll(const TPXFileOps& Ops, int Fd, const void* Data, size_t Size) {
-    const auto* Bytes = static_cast<const uint8_t*>(Data);
-    while (Size > 0) {
-        const size_t Chunk = Size > (size_t(1) << 24) ? (size_t(1) << 24) : Size;
-        const long Written = Ops.Write(Fd, Bytes, Chunk);
-        if (Written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+// Moves the spare into the numbered backups "<base>.1" to "<base>.<count>" of the folder: the
+// backups below the first free number move up by one (the last one, when none is free, takes the
+// place of the oldest), then the spare becomes the first. A step that fails ends the move: every
+// version keeps its name and the spare stays, so that a later save or open finishes it. False with
+// the failed step in Error.
+bool MoveSpareIntoBackups(const fs::path& Folder, const std::string& Base, int32_t Count, const fs::path& Spare,
+                          const TPXFileOps& Ops, UnicodeString& Error) {
+    std::error_code Ec;
+    const auto Numbered = [&](int32_t N) { return Folder / (Base + "." + std::to_string(N)); };
+    Count = Count < 1 ? 1 : Count;
+    int32_t Free = Count;
+    for (int32_t N = 1; N <= Count; ++N) {
+        if (!fs::exists(fs::symlink_status(Numbered(N), Ec))) {
+            Free = N;
+            break;
         }
-        if (Written == 0) {
-            errno = EIO;
-            return false;
-        }
-        Bytes += Written;
-        Size -= static_cast<size_t>(Written);
     }
-    return true;
-}
-
-TPXFileOps Effective(const TPXFileOps& Ops) {
-    TPXFileOps E = Ops;
-    if (E.Write == nullptr)
-        E.Write = &DefaultWrite;
-    if (E.Sync == nullptr)
-        E.Sync = &DefaultSync;
-    if (E.Rename == nullptr)
-        E.Rename = &DefaultRename;
-    return E;
+    const auto Move = [&](const fs::path& From, const fs::path& To) {
+        if (Ops.Rename(From.c_str(), To.c_str()) == 0)
+            return true;
+        Error = Platform::Format(u"\"%s\" could not be renamed to \"%s\": %s", FromPath(From), FromPath(To),
+                                 ErrnoText(errno));
+        return false;
+    };
+    for (int32_t N = Free - 1; N >= 1; --N)
+        if (!Move(Numbered(N), Numbered(N + 1)))
+            return false;
+    return Move(Spare, Numbered(1));
 }
 
 // The reason of a failed whole-file read as the manager words it.
@@ -232,25 +137,17 @@ bool CopyFileSafely(const fs::path& From, const fs::path& To, const TPXFileOps& 
         Error = ReadErrorText(Failure);
         return false;
     }
-    TTempFile Temp(To, Source.st_mode & 0777);
+    Vaqutil_ns::TSafeTempFile Temp(To, Source.st_mode & 0777, Ops);
     if (!Temp.IsOpen()) {
         Error = ErrnoText(Temp.Error());
         return false;
     }
-    TakeOverAttributes(Temp.Fd(), &Source);
+    Vaqutil_ns::TakeOverAttributes(Temp.Fd(), &Source);
     errno = 0;
-    bool Ok = WriteAll(Ops, Temp.Fd(), Bytes.data(), Bytes.size());
-    if (Ok && Ops.Sync(Temp.Fd()) != 0)
-        Ok = false;
-    if (Ok && !Temp.Finish())
-        Ok = false;
-    if (Ok && Ops.Rename(Temp.Path().c_str(), To.c_str()) != 0)
-        Ok = false;
-    if (!Ok) {
+    if (!Vaqutil_ns::WriteAll(Ops, Temp.Fd(), Bytes.data(), Bytes.size()) || !Temp.Finish() || !Temp.ReplaceTarget()) {
         Error = ErrnoText(errno != 0 ? errno : EIO);
         return false;
     }
-    Temp.Keep();
     return true;
 }
 
@@ -350,6 +247,46 @@ void RemoveStaleSaveFiles(const fs::path& File, const fs::path& BackupFolder) {
         RemoveStaleTemporaries(BackupFolder, File.filename().string());
 }
 
+UnicodeString FinishUnfinishedRotations(const fs::path& File, const std::string& Name, const fs::path& BackupFolder,
+                                        int32_t Count, const TPXFileOps& Given) {
+    const TPXFileOps Ops = Vaqutil_ns::WithSystemOps(Given);
+    // The spares of ended saves (this process's own saves have ended too), the oldest version first.
+    std::vector<std::pair<int64_t, fs::path>> Spares;
+    std::error_code Ec;
+    for (fs::directory_iterator It(BackupFolder, Ec), End; !Ec && It != End; It.increment(Ec)) {
+        const long Pid = PassingNamePid(It->path().filename().string(), Name, SpareSuffix);
+        struct stat St {};
+        if ((Pid != ::getpid() && !ProcessEnded(Pid)) || ::lstat(It->path().c_str(), &St) != 0 || !S_ISREG(St.st_mode))
+            continue;
+        Spares.emplace_back(int64_t(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec, It->path());
+    }
+    std::sort(Spares.begin(), Spares.end());
+    struct stat Current {};
+    const bool HasFile = ::stat(File.c_str(), &Current) == 0 && S_ISREG(Current.st_mode);
+    for (const auto& [Time, Spare] : Spares) {
+        struct stat St {};
+        if (::lstat(Spare.c_str(), &St) != 0)
+            continue;
+        // A save that ended before it replaced the file left a second name or a copy of it.
+        if (HasFile && ((St.st_dev == Current.st_dev && St.st_ino == Current.st_ino) || SameContent(Spare, File))) {
+            if (::unlink(Spare.c_str()) == 0)
+                VAQLog(LogInfo, u"Removed %s, a second name of %s that an ended save left behind", FromPath(Spare),
+                       FromPath(File));
+            continue;
+        }
+        UnicodeString Error;
+        if (!MoveSpareIntoBackups(BackupFolder, Name, Count, Spare, Ops, Error)) {
+            VAQLog(LogWarning, u"The backups of %s that an ended save left unfinished could not be turned over: %s",
+                   FromPath(File), Error);
+            return Error;
+        }
+        Vaqutil_ns::SyncFolder(Ops, BackupFolder);
+        VAQLog(LogInfo, u"Finished the turn-over of the backups of %s that an ended save left: %s is the first backup",
+               FromPath(File), FromPath(Spare));
+    }
+    return {};
+}
+
 TPXFileIdentity FileIdentityOf(const fs::path& Path, const struct stat& St) {
     TPXFileIdentity Identity;
     Identity.Path = Path.string();
@@ -429,13 +366,29 @@ bool LoadProjectFile(const UnicodeString& FileName, Bo_ns::TVAQMemoryStream& Str
     if (Got < static_cast<ssize_t>(sizeof Head) || !Bo_ns::ReadStreamHeader(Header, &HeadStream, false) ||
         static_cast<uint64_t>(St.st_size) < uint64_t(Bo_ns::BigBinStreamHeaderSize) + Header.RootSize + 4)
         return NotAProject(u"truncated");
-    std::string Bytes;
-    Platform::TFileReadError Failure;
-    if (!Platform::ReadOpenRegularFile(Fd, MaxProjectFileSize, Bytes, Failure, Opened))
-        return Fail(ReadErrorText(Failure));
-    Stream.SetSizeForOverwrite(static_cast<int64_t>(Bytes.size()));
-    if (!Bytes.empty())
-        std::memcpy(Stream.Memory(), Bytes.data(), Bytes.size());
+    if (!S_ISREG(St.st_mode))
+        return Fail(u"not a regular file");
+    if (St.st_size > MaxProjectFileSize)
+        return Fail(Platform::Format(u"larger than %d MiB", int32_t(MaxProjectFileSize >> 20)));
+    // The body goes straight into the stream: a large file is in memory once, not twice.
+    const auto Size = static_cast<size_t>(St.st_size);
+    Stream.SetSizeForOverwrite(static_cast<int64_t>(Size));
+    auto* Into = static_cast<uint8_t*>(Stream.Memory());
+    size_t Done = 0;
+    while (Done < Size) {
+        const size_t Chunk = Size - Done > (size_t(1) << 26) ? (size_t(1) << 26) : Size - Done;
+        const ssize_t Read = ::pread(Fd, Into + Done, Chunk, static_cast<off_t>(Done));
+        if (Read < 0 && errno == EINTR)
+            continue;
+        if (Read <= 0) {
+            const int Error = errno;
+            Stream.Clear();
+            return Fail(Read < 0 ? OpenErrorReason(Error) : UnicodeString(u"truncated"));
+        }
+        Done += static_cast<size_t>(Read);
+    }
+    if (Opened != nullptr)
+        *Opened = St;
     Stream.SetPosition(0);
     return true;
 }
@@ -529,6 +482,10 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
             Target.Path = Final;
         }
     }
+    // From the check that the file is unchanged to the end of the turn-over of its backups, no other
+    // program that locks alike saves it.
+    if (FSaveMode != 2 && !LockSaveTarget(Target))
+        return false;
     if (!CheckReplaceable(Target))
         return false;
     if (VersionBackup) {
@@ -541,7 +498,7 @@ bool TPXProjectManager::PrepareSaveFileName(UnicodeString& FileName, bool AsCopy
                       std::to_string((FFileDataVersion >> 16) & 0xFF) + "-" +
                       std::to_string((FFileDataVersion >> 8) & 0xFF) + "_" + HWPart + Source.filename().string());
         UnicodeString Error;
-        if (!CopyFileSafely(Source, VersionBackup, Effective(FFileOps), Error)) {
+        if (!CopyFileSafely(Source, VersionBackup, Vaqutil_ns::WithSystemOps(FFileOps), Error)) {
             VAQLog(LogWarning, u"TPXProjectManager - the backup %s could not be written: %s", FromPath(VersionBackup),
                    Error);
             FLastError = Platform::Format(u"The backup file could not be created: %s", Error);
@@ -564,25 +521,54 @@ TPXFileIdentity TPXProjectManager::DiskIdentity(const fs::path& Path) {
     return FileIdentityOf(Path, St);
 }
 
+bool TPXProjectManager::LockSaveTarget(TSaveTarget& Target) {
+    Target.Lock = std::make_unique<Vaqutil_ns::TFileLock>(Target.Path, SaveLockWaitMs, FFileOps);
+    switch (Target.Lock->State()) {
+    case Vaqutil_ns::TFileLock::Held:
+        return true;
+    case Vaqutil_ns::TFileLock::Busy:
+        FLastError = Platform::Format(u"The file is being saved by another program: %s", FromPath(Target.Named));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
+    default:
+        VAQLog(LogWarning,
+               u"TPXProjectManager - the file %s is saved without the lock against other programs saving it at the "
+               u"same time: the lock file %s cannot be locked: %s",
+               FromPath(Target.Path), FromPath(Target.Lock->LockPath()), ErrnoText(Target.Lock->Error()));
+        return true;
+    }
+}
+
 bool TPXProjectManager::CheckReplaceable(const TSaveTarget& Target) {
     struct stat St {};
-    if (::stat(Target.Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode))
+    // A link that leads nowhere, in a circle or to anything but a regular file is never replaced by
+    // the file (a link to a regular file was resolved to that file before); nor is a folder, device,
+    // FIFO or socket.
+    if (::lstat(Target.Path.c_str(), &St) != 0)
         return true;
+    if (!S_ISREG(St.st_mode)) {
+        FLastError = Platform::Format(u"Cannot save \"%s\": not a regular file", FromPath(Target.Named));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
+    }
     // The file this project came from or was last saved to must still be the one on disk.
-    if (Target.KnownFile && !FDiskIdentity.Path.empty() && FDiskIdentity.Path == Target.Named.string() &&
-        !(FileIdentityOf(Target.Named, St) == FDiskIdentity)) {
+    const bool OwnFile = !FDiskIdentity.Path.empty() && FDiskIdentity.Path == Target.Named.string();
+    if (Target.KnownFile && OwnFile && !(FileIdentityOf(Target.Named, St) == FDiskIdentity)) {
         FLastError = Platform::Format(u"The file was changed by another program since it was opened: %s",
                                       FromPath(Target.Named));
         VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
         return false;
     }
-    // A file of the user's own without the owner's write right counts as read-only also for the
-    // super-user.
-    const bool ReadOnly = St.st_uid == ::geteuid()
-                              ? (St.st_mode & S_IWUSR) == 0
-                              : ::faccessat(AT_FDCWD, Target.Path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
-    if (ReadOnly) {
+    if (Vaqutil_ns::IsReadOnlyFile(Target.Path.string(), St)) {
         FLastError = Platform::Format(u"The file is read-only: %s", FromPath(Target.Path));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
+    }
+    // Another file than the project's own is replaced only when the caller confirms it. Recovery
+    // files set a foreign one aside instead.
+    if (!OwnFile && FSaveMode != 2 && !(FConfirmReplace && FConfirmReplace(FromPath(Target.Named)))) {
+        FLastError =
+            Platform::Format(u"The file exists and replacing it was not confirmed: %s", FromPath(Target.Named));
         VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
         return false;
     }
@@ -596,14 +582,15 @@ fs::path TPXProjectManager::LinkSpareBackup(const TSaveTarget& Target) {
     // The file itself stays where it is until the new one replaces it: the spare is a second name
     // of it, or a copy where the folder cannot hold one.
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        const fs::path Spare = PassingName(Target.BackupFolder / Target.Named.filename());
+        const fs::path Spare =
+            Vaqutil_ns::PassingName(Target.BackupFolder / Target.Named.filename(), SpareSuffix.data());
         if (::link(Target.Path.c_str(), Spare.c_str()) == 0)
             return Spare;
         if (errno == EEXIST)
             continue;
         UnicodeString Error;
         if (!fs::exists(fs::symlink_status(Spare, Ec)) &&
-            CopyFileSafely(Target.Path, Spare, Effective(FFileOps), Error))
+            CopyFileSafely(Target.Path, Spare, Vaqutil_ns::WithSystemOps(FFileOps), Error))
             return Spare;
         break;
     }
@@ -612,32 +599,23 @@ fs::path TPXProjectManager::LinkSpareBackup(const TSaveTarget& Target) {
 }
 
 void TPXProjectManager::RotateBackups(const TSaveTarget& Target, const fs::path& Spare) {
-    std::error_code Ec;
+    UnicodeString Error;
     const std::string Base = Target.Named.filename().string();
-    const auto Numbered = [&](int32_t N) { return Target.BackupFolder / (Base + "." + std::to_string(N)); };
-    const TPXFileOps Ops = Effective(FFileOps);
-    int Errors = 0;
-    for (int32_t N = FBackupCount - 1; N >= 1; --N) {
-        const fs::path From = Numbered(N);
-        const fs::path To = Numbered(N + 1);
-        if (fs::exists(fs::symlink_status(From, Ec))) {
-            if (Ops.Rename(From.c_str(), To.c_str()) != 0)
-                ++Errors;
-        } else if (fs::exists(fs::symlink_status(To, Ec)) && !fs::remove(To, Ec)) {
-            ++Errors;
-        }
-    }
-    if (Ops.Rename(Spare.c_str(), Numbered(1).c_str()) != 0) {
-        ++Errors;
-        ::unlink(Spare.c_str());
+    if (!MoveSpareIntoBackups(Target.BackupFolder, Base, FBackupCount, Spare, Vaqutil_ns::WithSystemOps(FFileOps),
+                              Error)) {
+        // The new file is in place; the replaced version keeps its spare name, which the next save or
+        // open moves into the backups, and the older backups keep theirs.
+        FRotationError = Platform::Format(
+            u"The file was saved, but its backup \"%s\" was not renewed (%s); the replaced version is kept as \"%s\"",
+            FromPath(Target.BackupFolder / (Base + ".1")), Error, FromPath(Spare));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FRotationError);
+        Show(0xa1020008, u"");
     }
     NoteFolderSync(Target.BackupFolder);
-    if (Errors != 0)
-        Show(0xa1020008, u"");
 }
 
 void TPXProjectManager::NoteFolderSync(const fs::path& Folder) {
-    const int Error = SyncFolder(Effective(FFileOps), Folder);
+    const int Error = Vaqutil_ns::SyncFolder(Vaqutil_ns::WithSystemOps(FFileOps), Folder);
     if (Error == 0 || !FFolderSyncError.empty())
         return;
     FFolderSyncError = Platform::Format(u"The file was written, but the folder \"%s\" could not be flushed to disk: %s",
@@ -663,45 +641,49 @@ void TPXProjectManager::SetAsideForeignRecoveryFile(const fs::path& Path) {
 
 bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size,
                                         UnicodeString& Error) {
-    const TPXFileOps Ops = Effective(FFileOps);
+    const TPXFileOps Ops = Vaqutil_ns::WithSystemOps(FFileOps);
     std::error_code Ec;
     if (FSaveMode == 2) {
         fs::create_directories(Target.Path.parent_path(), Ec);
         SetAsideForeignRecoveryFile(Target.Path);
     }
     RemoveStaleSaveFiles(Target.Path, {});
-    if (Target.Rotate)
+    if (Target.Rotate) {
         RemoveStaleTemporaries(Target.BackupFolder, Target.Named.filename().string());
+        // A turn-over that an earlier save left unfinished comes first, so that its version keeps
+        // its place before the one this save replaces.
+        FinishUnfinishedRotations(Target.Path, Target.Named.filename().string(), Target.BackupFolder, FBackupCount,
+                                  FFileOps);
+    }
     // The new file has the owner, group and mode of the file it replaces; it is never readable by
     // more users than that one while it is written. A new file is private until its mode is set.
     struct stat St {};
     const bool Replaces = ::stat(Target.Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
-    TTempFile Temp(Target.Path, Replaces ? (St.st_mode & 0777) : 0600);
+    Vaqutil_ns::TSafeTempFile Temp(Target.Path, Replaces ? (St.st_mode & 0777) : 0600, Ops);
     if (!Temp.IsOpen()) {
         Error =
             Platform::Format(u"Cannot create a file beside \"%s\": %s", FromPath(Target.Path), ErrnoText(Temp.Error()));
         return false;
     }
-    TakeOverAttributes(Temp.Fd(), Replaces ? &St : nullptr);
-    if (!WriteAll(Ops, Temp.Fd(), Data, Size)) {
+    Vaqutil_ns::TakeOverAttributes(Temp.Fd(), Replaces ? &St : nullptr);
+    if (!Vaqutil_ns::WriteAll(Ops, Temp.Fd(), Data, Size)) {
         Error = Platform::Format(u"Cannot write \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
         return false;
     }
-    if (Ops.Sync(Temp.Fd()) != 0 || !Temp.Finish()) {
+    if (!Temp.Finish()) {
         Error = Platform::Format(u"Cannot flush \"%s\": %s", FromPath(Target.Path), ErrnoText(errno));
         return false;
     }
     // Nothing among the numbered backups changes unless the file is replaced: the old file gets a
     // spare name first, and only after the rename do the backups turn over with it as the first.
     const fs::path Spare = Target.Rotate ? LinkSpareBackup(Target) : fs::path();
-    if (Ops.Rename(Temp.Path().c_str(), Target.Path.c_str()) != 0) {
+    if (!Temp.ReplaceTarget()) {
         const int Failure = errno;
         if (!Spare.empty())
             ::unlink(Spare.c_str());
         Error = Platform::Format(u"Cannot replace \"%s\": %s", FromPath(Target.Path), ErrnoText(Failure));
         return false;
     }
-    Temp.Keep();
     NoteFolderSync(Target.Path.parent_path());
     if (!Spare.empty())
         RotateBackups(Target, Spare);

@@ -442,9 +442,11 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
             std::error_code AbsEc;
             const fs::path Absolute = fs::absolute(fs::path(FileName.ToUtf8()), AbsEc);
             FPendingDiskIdentity = FileIdentityOf(AbsEc ? fs::path(FileName.ToUtf8()) : Absolute, Opened);
-            RemoveStaleSaveFiles(
-                fs::path(FPendingDiskIdentity.Path),
-                fs::path(GetBackupFolder(UnicodeString::FromUtf8(FPendingDiskIdentity.Path)).ToUtf8()));
+            const fs::path Backups(GetBackupFolder(UnicodeString::FromUtf8(FPendingDiskIdentity.Path)).ToUtf8());
+            RemoveStaleSaveFiles(fs::path(FPendingDiskIdentity.Path), Backups);
+            FinishUnfinishedRotations(fs::path(FPendingDiskIdentity.Path),
+                                      fs::path(FPendingDiskIdentity.Path).filename().string(), Backups, FBackupCount,
+                                      FFileOps);
             Prof.AddMark(u"stream.get()->LoadFromFile(FileName)");
             Kind = Vaqutil_ns::GetFileKindOfStream(Stream);
             IPXManagedProject* Temp = CreateTemp(Kind);
@@ -685,6 +687,7 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
         return false;
     UnicodeString Name = FileName;
     FFolderSyncError.clear();
+    FRotationError.clear();
     TSaveTarget Target;
     if (!PrepareSaveFileName(Name, AsCopy, NewFile, Target))
         return false;
@@ -770,17 +773,18 @@ bool TPXProjectManager::DoSave(const UnicodeString& FileName, bool AsCopy, bool 
         FDiskIdentity = DiskIdentity(Target.Named);
     if (!AsCopy) {
         FProjectFileName = UnicodeString::FromUtf8(Target.Named.string());
-        FModified = FModified && !FFolderSyncError.empty();
+        FModified = FModified && !(FFolderSyncError.empty() && FRotationError.empty());
     }
     return FolderSyncReported();
 }
 
 bool TPXProjectManager::FolderSyncReported() {
-    // The file is complete, but a power loss could still undo the save: it is reported as failed
-    // and the project stays modified, so that it is saved again.
-    if (FFolderSyncError.empty())
+    // The file is complete, but a power loss could still undo the save, or the version it replaced
+    // is in no numbered backup yet: it is reported as failed and the project stays modified, so
+    // that it is saved again.
+    if (FFolderSyncError.empty() && FRotationError.empty())
         return true;
-    FLastError = FFolderSyncError;
+    FLastError = !FRotationError.empty() ? FRotationError : FFolderSyncError;
     VAQLog(LogWarning, u"TPXProjectManager::DoSaveProject - %s", FLastError);
     return false;
 }

@@ -8,6 +8,7 @@
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Project/PXAppBase.h"
+#include "VAQUtil/VAQSafeFile.h"
 #include "VAQUtil/VAQSync.h"
 
 #include <atomic>
@@ -29,13 +30,8 @@ namespace Pxd_ns {
 class IBaseDevice;
 class ITFTImportExportControl;
 
-// The file operations of a save, replaceable so that failures can be injected. Each answers as its
-// system call does (-1 and errno on failure).
-struct TPXFileOps {
-    long (*Write)(int Fd, const void* Buffer, size_t Count) = nullptr;
-    int (*Sync)(int Fd) = nullptr;
-    int (*Rename)(const char* From, const char* To) = nullptr;
-};
+// The file operations of a save, replaceable so that failures can be injected.
+using TPXFileOps = Vaqutil_ns::TSafeFileOps;
 
 // One file on disk under its name: what tells it from another file that took the name.
 struct TPXFileIdentity {
@@ -150,6 +146,12 @@ public:
     // Told after MarkModified; the GUI's hook.
     void SetOnModified(std::function<void()> Hook) { FOnModified = std::move(Hook); }
     void SetFileOps(const TPXFileOps& Ops) noexcept { FFileOps = Ops; }
+    // Asked, with the file's name, before a save replaces an existing file that is not the project's
+    // own (the file it was opened from or last saved to): true replaces it. Unset: such a save is
+    // refused, so that no file is ever replaced silently.
+    void SetReplaceConfirmation(std::function<bool(const UnicodeString& FileName)> Confirm) {
+        FConfirmReplace = std::move(Confirm);
+    }
     // Where recovery files of projects without a folder go; unset: $XDG_STATE_HOME/vaq/recovery.
     void SetRecoveryFolder(const UnicodeString& Folder) { FRecoveryFolder = Folder; }
 
@@ -215,6 +217,9 @@ private:
 
     bool DoSave(const UnicodeString& FileName, bool AsCopy, bool NewFile, int32_t WizardMode, bool JSON);
     bool PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target);
+    // Takes the lock against other programs saving the target; false (the last error tells) only
+    // when another program held it for the whole wait. Where no lock can be taken, a warning is logged.
+    bool LockSaveTarget(TSaveTarget& Target);
     // False with the reason in the last error when the existing target must not be replaced.
     bool CheckReplaceable(const TSaveTarget& Target);
     static TPXFileIdentity DiskIdentity(const std::filesystem::path& Path);
@@ -222,7 +227,8 @@ private:
     // Gives the file about to be replaced a spare name in the backup folder; empty when there is
     // no file or the spare could not be made (shown).
     std::filesystem::path LinkSpareBackup(const TSaveTarget& Target);
-    // Shifts the numbered backups up by one and makes the spare the first.
+    // Shifts the numbered backups up by one and makes the spare the first; a failed step is kept in
+    // the rotation error.
     void RotateBackups(const TSaveTarget& Target, const std::filesystem::path& Spare);
     // Flushes the folder's entries to disk after a change in it; the first failure of a save is kept.
     void NoteFolderSync(const std::filesystem::path& Folder);
@@ -281,6 +287,9 @@ private:
     UnicodeString FLastOpenReason;
     // The first folder of this save that could not be flushed to disk, as the message tells it.
     UnicodeString FFolderSyncError;
+    // Why the numbered backups of this save did not turn over, as the message tells it.
+    UnicodeString FRotationError;
+    std::function<bool(const UnicodeString&)> FConfirmReplace;
 
     IPXManagerHWDB* FHWDB = nullptr;
     TShowMessage FShowMessage;
@@ -294,7 +303,8 @@ private:
     struct TBaseConfigLoad;
     std::unique_ptr<ITFTImportExportControl> MakeTFTControl();
     bool RunBaseConfigLoad(TBaseConfigLoad& Load);
-    // Writes the bytes beside the file and renames them over it; false with the reason logged.
+    // Writes the bytes beside the file and renames them over it through the safe writer (a link,
+    // folder, device, FIFO or read-only file at the name is refused); false with the reason logged.
     bool WriteFileAtomically(const UnicodeString& FileName, Platform::TMemoryStream& Data);
     // The lines as a text file (UTF-8, CR LF).
     bool WriteTextList(const UnicodeString& FileName, const std::vector<UnicodeString>& Lines);

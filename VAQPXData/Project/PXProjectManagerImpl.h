@@ -8,6 +8,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 namespace Bo_ns {
@@ -31,7 +32,12 @@ struct TPXProjectManager::TSaveTarget {
     bool Rotate = false;
     // The save replaces the file it knows (not a new file the user chose to replace).
     bool KnownFile = false;
+    // The lock against other programs saving the file, held until the save ends.
+    std::unique_ptr<Vaqutil_ns::TFileLock> Lock;
 };
+
+// How long a save waits for another program's save of the same file, in milliseconds.
+inline constexpr int SaveLockWaitMs = 60000;
 
 // What one read of a project stream found.
 struct TPXProjectManager::TOpenRead {
@@ -77,6 +83,14 @@ UnicodeString OpenErrorReason(int Error);
 // Removes the passing files of a save of the file, beside it and in the backup folder (when given),
 // that a process left behind that no longer runs.
 void RemoveStaleSaveFiles(const std::filesystem::path& File, const std::filesystem::path& BackupFolder);
+
+// Finishes the turn-over of the numbered backups (Count of them, of the file's name Name) that a save
+// left unfinished when it ended between replacing the file and renaming the backups: each spare of
+// an ended save moves into the backups, oldest first, unless it is the file itself (the save ended
+// before it replaced it), when it goes. Empty, or the step that failed (the spares then stay).
+UnicodeString FinishUnfinishedRotations(const std::filesystem::path& File, const std::string& Name,
+                                        const std::filesystem::path& BackupFolder, int32_t Count,
+                                        const TPXFileOps& Ops);
 
 // The identity of the file of the status under the name.
 TPXFileIdentity FileIdentityOf(const std::filesystem::path& Path, const struct stat& St);

@@ -6,6 +6,7 @@
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,14 +62,53 @@ UnicodeString ImportReadErrorText(const Platform::TFileReadError& Error, int64_t
     }
 }
 
+// Visits the elements below the node in document order, without recursion: a deep document must not
+// exhaust the stack.
 template <class F>
 void ForEachElement(const Platform::TXmlNode& Node, F&& Visit) {
-    for (Platform::TXmlNode Child = Node.FirstChild(); Child; Child = Child.NextSibling()) {
-        if (Child.NodeType() != Platform::TXmlNodeType::Element)
+    Platform::TXmlNode Current = Node.FirstChild();
+    while (Current) {
+        const bool Element = Current.NodeType() == Platform::TXmlNodeType::Element;
+        if (Element)
+            Visit(Current);
+        if (Element && Current.FirstChild()) {
+            Current = Current.FirstChild();
             continue;
-        Visit(Child);
-        ForEachElement(Child, Visit);
+        }
+        while (Current && Current != Node && !Current.NextSibling())
+            Current = Current.Parent();
+        if (!Current || Current == Node)
+            break;
+        Current = Current.NextSibling();
     }
+}
+
+// The depth of the deepest element below the node (its children are at depth 1), counted without
+// recursion and no further than Limit + 1.
+int32_t ElementDepth(const Platform::TXmlNode& Node, int32_t Limit) {
+    int32_t Deepest = 0;
+    int32_t Depth = 0;
+    Platform::TXmlNode Current = Node.FirstChild();
+    while (Current) {
+        if (Current.NodeType() == Platform::TXmlNodeType::Element) {
+            Deepest = std::max(Deepest, Depth + 1);
+            if (Deepest > Limit)
+                return Deepest;
+            if (Current.FirstChild()) {
+                Current = Current.FirstChild();
+                ++Depth;
+                continue;
+            }
+        }
+        while (Current && Current != Node && !Current.NextSibling()) {
+            Current = Current.Parent();
+            --Depth;
+        }
+        if (!Current || Current == Node)
+            break;
+        Current = Current.NextSibling();
+    }
+    return Deepest;
 }
 
 } // namespace
@@ -256,6 +296,14 @@ int32_t TVAQXMLImportDocumentBase::LoadDocument() {
                                 u"err-source:\n%s",
                                 Shown, Parse.Reason, static_cast<unsigned>(Parse.ErrorCode), Parse.Line, Parse.LinePos,
                                 Parse.SrcText));
+        return FState;
+    }
+    // Nesting is checked before anything walks the document.
+    if (const int32_t Limit = MaxElementDepth(); ElementDepth(Document->Root(), Limit) > Limit) {
+        FState = xdsLoadFailed;
+        Report(LogLoadError,
+               Platform::Format(u"ImportXML - failed to load file(%s), error(elements nested deeper than %d levels)",
+                                Shown, Limit));
         return FState;
     }
     FDocument = std::move(Document);

@@ -57,6 +57,10 @@ public:
     virtual TVAQXMLImportDocumentBase* CreateDocument(const UnicodeString& Name);
     // Runs after a successful load.
     virtual void AfterLoad() {}
+    // The deepest nesting of elements a document may have (its document element is at depth 1): far
+    // above what any importer reads, far below what would strain the stack of a walk. A deeper one
+    // fails to load before anything walks it; an importer's own, lower limit reports what lies between.
+    virtual int32_t MaxElementDepth() const { return 10000; }
     // Drops the parsed document; a loaded document returns to state 1.
     virtual void Unload();
 

@@ -5,12 +5,17 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +32,8 @@ struct TFaults {
     bool Write = false;
     bool Sync = false;
     bool Rename = false;
+    // Renames fail whose target holds this text, when given.
+    const char* RenameInto = nullptr;
     bool SyncFolder = false;
     // Renames ("rename <to>") and folder flushes ("sync <folder>") in their order, when given.
     std::vector<std::string>* Trace = nullptr;
@@ -79,7 +86,7 @@ int FaultySync(int Fd) {
 int FaultyRename(const char* From, const char* To) {
     if (Faults.Trace != nullptr)
         Faults.Trace->push_back("rename " + std::string(To));
-    if (Faults.Rename) {
+    if (Faults.Rename || (Faults.RenameInto != nullptr && std::strstr(To, Faults.RenameInto) != nullptr)) {
         errno = EBUSY;
         return -1;
     }
@@ -105,8 +112,19 @@ protected:
     }
     void TearDown() override {
         Faults = TFaults{};
+        if (!OwnDir.empty()) {
+            Manager.reset();
+            Dir = OwnDir;
+        }
         ManagerTest::TearDown();
     }
+    // In a child process that a test started: works in that test's folder, which stays when it ends.
+    void WorkIn(const char* Folder) {
+        OwnDir = Dir;
+        Dir = Folder;
+        Manager = MakeManager();
+    }
+    fs::path OwnDir;
     bool Save(const std::string& Name, bool AsCopy = false, bool NewFile = false) {
         return Manager->SaveProject(Path(Name), AsCopy, NewFile, false, nullptr);
     }
@@ -409,32 +427,88 @@ TEST_F(BackupTest, PassingFilesOfEndedProcessesGoWithTheNextSaveOrOpen) {
     }
 }
 
+// This test program started again as a child with the variables in its environment and the one
+// test of the filter; its output goes to /dev/null. Hook, when given, runs in the child between fork
+// and exec (only async-signal-safe calls there) and ends it with its code when that is not 0.
+pid_t SpawnSelf(const std::string& Test, const std::vector<std::string>& Vars, int (*Hook)() = nullptr) {
+    std::string Self(4096, '\0');
+    const ssize_t SelfLength = ::readlink("/proc/self/exe", Self.data(), Self.size());
+    if (SelfLength <= 0)
+        return -1;
+    Self.resize(static_cast<size_t>(SelfLength));
+    std::vector<std::string> Env;
+    for (char** E = environ; *E != nullptr; ++E)
+        if (std::strncmp(*E, "VAQ_CHILD_", 10) != 0)
+            Env.emplace_back(*E);
+    Env.insert(Env.end(), Vars.begin(), Vars.end());
+    std::vector<char*> EnvP;
+    for (std::string& E : Env)
+        EnvP.push_back(E.data());
+    EnvP.push_back(nullptr);
+    std::string Filter = "--gtest_filter=BackupTest." + Test;
+    char* Argv[] = {Self.data(), Filter.data(), nullptr};
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        const int Null = ::open("/dev/null", O_WRONLY);
+        if (Null >= 0) {
+            ::dup2(Null, 1);
+            ::dup2(Null, 2);
+        }
+        if (Hook != nullptr)
+            if (const int Code = Hook(); Code != 0)
+                ::_exit(Code);
+        ::execve(Argv[0], Argv, EnvP.data());
+        ::_exit(127);
+    }
+    return Child;
+}
+
+// The exit status of the child, or -1.
+int WaitFor(pid_t Child) {
+    int Status = 0;
+    return ::waitpid(Child, &Status, 0) == Child ? Status : -1;
+}
+
 // A save killed at a chosen file operation: the writes go out in short pieces, so that a save of a
 // small project passes many moments; the process kills itself before the operation numbered KillAt.
+// The kinds of the operations are kept in their order ('w' write, 's' flush, 'l' link, 'r' rename).
 struct TKillPoint {
     long KillAt = 0; // 0: never
     long Count = 0;
+    bool RefuseLink = false; // the unnamed temporary cannot be linked: the named one takes the bytes
+    std::string Kinds;
 };
 TKillPoint Kill;
-void CountOrDie() {
+void CountOrDie(char Kind) {
+    Kill.Kinds.push_back(Kind);
     if (++Kill.Count == Kill.KillAt)
         ::raise(SIGKILL);
 }
 long KillingWrite(int Fd, const void* Buffer, size_t Count) {
-    CountOrDie();
+    CountOrDie('w');
     return static_cast<long>(::write(Fd, Buffer, Count > 4 ? 4 : Count));
 }
 int KillingSync(int Fd) {
-    CountOrDie();
+    CountOrDie('s');
     return ::fsync(Fd);
 }
 int KillingRename(const char* From, const char* To) {
-    CountOrDie();
+    CountOrDie('r');
     return ::rename(From, To);
 }
+int KillingLink(const char* From, const char* To) {
+    CountOrDie('l');
+    if (Kill.RefuseLink) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::linkat(AT_FDCWD, From, AT_FDCWD, To, AT_SYMLINK_FOLLOW);
+}
+const TPXFileOps KillingOps{&KillingWrite, &KillingSync, &KillingRename, &KillingLink};
 
-constexpr const char* kKillDirVar = "VAQ_KILLED_SAVE_DIR";
-constexpr const char* kKillAtVar = "VAQ_KILLED_SAVE_AT";
+constexpr const char* kKillDirVar = "VAQ_CHILD_KILL_DIR";
+constexpr const char* kKillAtVar = "VAQ_CHILD_KILL_AT";
+constexpr const char* kKillNamedVar = "VAQ_CHILD_KILL_NAMED";
 
 // The saving process of the test below: this test program started again with the folder and the moment
 // in its environment. Run on its own it has nothing to do.
@@ -442,89 +516,409 @@ TEST_F(BackupTest, KilledSaveChild) {
     const char* Target = std::getenv(kKillDirVar);
     const char* At = std::getenv(kKillAtVar);
     if (Target == nullptr || At == nullptr)
-        GTEST_SKIP() << "the saving process of ASaveKilledAtAnyMomentLeavesACompleteFileAndNoDebris";
-    const fs::path Own = Dir;
-    Dir = Target;
-    Manager = MakeManager();
+        GTEST_SKIP() << "the saving process of ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris";
+    WorkIn(Target);
     Manager->SetBackupCount(2);
     ASSERT_TRUE(Open("a.vp10"));
-    Relabel(u"new");
+    Relabel(u"v4");
     Manager->MarkModified();
-    Kill = TKillPoint{std::atol(At), 0};
-    Manager->SetFileOps({&KillingWrite, &KillingSync, &KillingRename});
+    Kill = TKillPoint{std::atol(At), 0, std::getenv(kKillNamedVar) != nullptr, {}};
+    Manager->SetFileOps(KillingOps);
     EXPECT_TRUE(Save("a.vp10"));
-    Manager.reset();
-    Dir = Own;
 }
 
-TEST_F(BackupTest, ASaveKilledAtAnyMomentLeavesACompleteFileAndNoDebris) {
+TEST_F(BackupTest, ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(300));
+    // Three versions: the file and two backups.
+    Manager->SetBackupCount(2);
+    std::vector<std::string> Versions;
+    for (const char16_t* Label : {u"v1", u"v2", u"v3"}) {
+        Relabel(Label);
+        Manager->MarkModified();
+        ASSERT_TRUE(Save("a.vp10", false, Versions.empty()));
+        Versions.push_back(ReadBytes(Dir / "a.vp10"));
+    }
+    const std::vector<std::string> Names = {"a.vp10", "Backup/a.vp10.1", "Backup/a.vp10.2"};
+    const std::vector<std::string> Before = {Versions[2], Versions[1], Versions[0]};
+    const auto Restore = [&] {
+        for (const auto& Entry : fs::directory_iterator(Dir / "Backup"))
+            fs::remove(Entry.path());
+        for (size_t I = 0; I < Names.size(); ++I)
+            WriteBytes(Dir / Names[I], Before[I]);
+    };
+    const auto State = [&] {
+        std::vector<std::string> Files;
+        for (const std::string& Name : Names)
+            Files.push_back(ReadBytes(Dir / Name));
+        return Files;
+    };
+
+    for (const bool Named : {false, true}) {
+        SCOPED_TRACE(Named ? "named temporary" : "unnamed temporary");
+        // The operations of one save and the version it writes, seen in this process.
+        Restore();
+        ASSERT_TRUE(Open("a.vp10"));
+        Relabel(u"v4");
+        Manager->MarkModified();
+        Kill = TKillPoint{0, 0, Named, {}};
+        Manager->SetFileOps(KillingOps);
+        ASSERT_TRUE(Save("a.vp10"));
+        Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+        const std::vector<std::string> After = {ReadBytes(Dir / "a.vp10"), Versions[2], Versions[1]};
+        ASSERT_EQ(State(), After);
+        const std::string Kinds = Kill.Kinds;
+        ASSERT_GE(Kinds.size(), 20u);
+        ASSERT_EQ(Named, Kinds.find("lw") != std::string::npos);
+        // Before each operation that is no write, and before the first and the last write.
+        std::vector<long> Moments;
+        for (size_t I = 0; I < Kinds.size(); ++I)
+            if (Kinds[I] != 'w' || I == 0 || I == Kinds.find_last_of('w'))
+                Moments.push_back(static_cast<long>(I + 1));
+        int Killed = 0;
+        for (const long At : Moments) {
+            SCOPED_TRACE("killed before operation " + std::to_string(At) + " (" + Kinds[At - 1] + ") of " + Kinds);
+            Restore();
+            std::vector<std::string> Vars = {std::string(kKillDirVar) + "=" + Dir.string(),
+                                             std::string(kKillAtVar) + "=" + std::to_string(At)};
+            if (Named)
+                Vars.push_back(std::string(kKillNamedVar) + "=1");
+            const int Status = WaitFor(SpawnSelf("KilledSaveChild", Vars));
+            EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
+            Killed += WIFSIGNALED(Status) ? 1 : 0;
+            // The next open finds the versions as before the save or as after it, and clears what the
+            // killed save left.
+            ASSERT_TRUE(Open("a.vp10"));
+            const std::vector<std::string> Now = State();
+            EXPECT_TRUE(Now == Before || Now == After);
+            for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
+                EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
+                EXPECT_EQ(Entry.path().string().find(".spare"), std::string::npos) << Entry.path();
+            }
+        }
+        // Every moment lies within the save, so each one kills it.
+        EXPECT_EQ(Killed, static_cast<int>(Moments.size()));
+    }
+}
+
+// One of two programs saving one file at once: this test program started again with the folder, its
+// label and the two ends of the start line in its environment. It tells the test that it has opened
+// the file, waits for the start, saves, and leaves its outcome in "result-<label>".
+constexpr const char* kRaceDirVar = "VAQ_CHILD_RACE_DIR";
+constexpr const char* kRaceLabelVar = "VAQ_CHILD_RACE_LABEL";
+constexpr const char* kRaceReadyVar = "VAQ_CHILD_RACE_READY";
+constexpr const char* kRaceGoVar = "VAQ_CHILD_RACE_GO";
+
+TEST_F(BackupTest, RacingSaveChild) {
+    const char* Target = std::getenv(kRaceDirVar);
+    const char* Label = std::getenv(kRaceLabelVar);
+    const char* Ready = std::getenv(kRaceReadyVar);
+    const char* Go = std::getenv(kRaceGoVar);
+    if (Target == nullptr || Label == nullptr || Ready == nullptr || Go == nullptr)
+        GTEST_SKIP() << "a saving process of TwoProgramsSavingOneFileAtOnceNeverBothSucceed";
+    WorkIn(Target);
+    Manager->SetBackupCount(2);
+    ASSERT_TRUE(Open("a.vp10"));
+    Active()->GetOwnLabel().SetText(UnicodeString::FromUtf8(Label));
+    Manager->MarkModified();
+    char Byte = 'r';
+    ASSERT_EQ(::write(std::atoi(Ready), &Byte, 1), 1);
+    ASSERT_EQ(::read(std::atoi(Go), &Byte, 1), 1);
+    const bool Saved = Save("a.vp10");
+    WriteBytes(Dir / (std::string("result-") + Label), Saved ? "saved" : Manager->GetLastError().ToUtf8());
+}
+
+TEST_F(BackupTest, TwoProgramsSavingOneFileAtOnceNeverBothSucceed) {
     vaqtest::TWatchdog Watchdog(std::chrono::seconds(300));
     Manager->SetBackupCount(2);
-    Relabel(u"old");
     ASSERT_TRUE(Save("a.vp10", false, true));
+    const std::string Base = ReadBytes(Dir / "a.vp10");
+    const std::string Changed =
+        "The file was changed by another program since it was opened: " + (Dir / "a.vp10").string();
+    for (int Round = 0; Round < 20; ++Round) {
+        SCOPED_TRACE("round " + std::to_string(Round));
+        WriteBytes(Dir / "a.vp10", Base);
+        int Ready[2];
+        int Go[2];
+        ASSERT_EQ(::pipe(Ready), 0);
+        ASSERT_EQ(::pipe(Go), 0);
+        std::vector<pid_t> Children;
+        for (const char* Label : {"first", "second"}) {
+            fs::remove(Dir / (std::string("result-") + Label));
+            Children.push_back(
+                SpawnSelf("RacingSaveChild",
+                          {std::string(kRaceDirVar) + "=" + Dir.string(), std::string(kRaceLabelVar) + "=" + Label,
+                           std::string(kRaceReadyVar) + "=" + std::to_string(Ready[1]),
+                           std::string(kRaceGoVar) + "=" + std::to_string(Go[0])}));
+        }
+        ::close(Ready[1]);
+        ::close(Go[0]);
+        // Both have opened the file; then both save at once.
+        char Bytes[2];
+        size_t Got = 0;
+        while (Got < 2) {
+            const ssize_t N = ::read(Ready[0], Bytes + Got, 2 - Got);
+            if (N <= 0)
+                break;
+            Got += static_cast<size_t>(N);
+        }
+        EXPECT_EQ(Got, 2u);
+        EXPECT_EQ(::write(Go[1], "gg", 2), 2);
+        ::close(Ready[0]);
+        ::close(Go[1]);
+        for (const pid_t Child : Children)
+            EXPECT_EQ(WaitFor(Child), 0);
+        const std::string First = ReadBytes(Dir / "result-first");
+        const std::string Second = ReadBytes(Dir / "result-second");
+        ASSERT_TRUE((First == "saved" && Second == Changed) || (First == Changed && Second == "saved"))
+            << First << " / " << Second;
+        // The file is the saved one's, whole.
+        ASSERT_TRUE(Open("a.vp10"));
+        EXPECT_EQ(Active()->GetOwnLabel().GetText(), First == "saved" ? u"first" : u"second");
+    }
+}
+
+TEST_F(BackupTest, AFailedTurnOverOfTheBackupsLosesNoVersionAndNamesTheBackup) {
+    Manager->SetBackupCount(3);
+    std::vector<std::string> Versions;
+    const auto SaveVersion = [&](const char16_t* Label) {
+        Relabel(Label);
+        Manager->MarkModified();
+        const bool Saved = Save("a.vp10", false, Versions.empty());
+        Versions.push_back(ReadBytes(Dir / "a.vp10"));
+        return Saved;
+    };
+    ASSERT_TRUE(SaveVersion(u"v1"));
+    ASSERT_TRUE(SaveVersion(u"v2"));
+    const auto Spares = [&] {
+        std::vector<std::string> Found;
+        for (const auto& Entry : fs::directory_iterator(Dir / "Backup"))
+            if (Entry.path().extension() == ".spare")
+                Found.push_back(ReadBytes(Entry.path()));
+        std::sort(Found.begin(), Found.end());
+        return Found;
+    };
+    // The backups cannot be renamed: the new file is in place, the older backup keeps its name, the
+    // replaced version keeps its spare; the save is not told as done. A second such save keeps one more.
+    Faults.RenameInto = "/Backup/";
+    for (const char16_t* Label : {u"v3", u"v4"}) {
+        Shown.clear();
+        EXPECT_FALSE(SaveVersion(Label));
+        const std::string Error = Manager->GetLastError().ToUtf8();
+        EXPECT_EQ(Error.find("The file was saved, but its backup \"" + (Dir / "Backup/a.vp10.1").string() +
+                             "\" was not renewed"),
+                  0u)
+            << Error;
+        EXPECT_NE(Error.find(".spare\""), std::string::npos) << Error;
+        EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020008});
+        EXPECT_TRUE(Manager->IsModified());
+        EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.1"), Versions[0]);
+    }
+    std::vector<std::string> Kept = {Versions[1], Versions[2]};
+    std::sort(Kept.begin(), Kept.end());
+    EXPECT_EQ(Spares(), Kept);
+    // The next good save puts every version in its place, oldest first.
+    Faults = TFaults{};
+    ASSERT_TRUE(SaveVersion(u"v5"));
+    EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.1"), Versions[3]);
+    EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.2"), Versions[2]);
+    EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.3"), Versions[1]);
+    EXPECT_TRUE(Spares().empty());
+    EXPECT_FALSE(Manager->IsModified());
+}
+
+TEST_F(BackupTest, ReadOnlyFilesAreRefusedForEveryUserTheSuperUserToo) {
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    const std::string Bytes = ReadBytes(Dir / "a.vp10");
+    ASSERT_EQ(::chmod((Dir / "a.vp10").c_str(), 0444), 0);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown((Dir / "a.vp10").c_str(), 1234, 5678), 0);
+    else
+        std::printf("[  NOTE    ] runs as the owner; the super-user's case needs the super-user\n");
+    Manager->MarkModified();
+    EXPECT_FALSE(Save("a.vp10"));
+    EXPECT_EQ(Manager->GetLastError(), UnicodeString(u"The file is read-only: ") + Path("a.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "a.vp10"), Bytes);
+    EXPECT_EQ(fs::status(Dir / "a.vp10").permissions(), fs::perms(0444));
+}
+
+TEST_F(BackupTest, ALinkToNoRegularFileIsRefusedAndStays) {
+    fs::create_directories(Dir / "folder.vp10");
+    const struct {
+        const char* Name;
+        fs::path Target;
+    } Cases[] = {
+        {"dangling.vp10", Dir / "nowhere.vp10"},
+        {"loop.vp10", "loop.vp10"},
+        {"folder-link.vp10", Dir / "folder.vp10"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        fs::create_symlink(C.Target, Dir / C.Name);
+        EXPECT_FALSE(Save(C.Name, false, true));
+        EXPECT_EQ(Manager->GetLastError(),
+                  UnicodeString::FromUtf8("Cannot save \"" + (Dir / C.Name).string() + "\": not a regular file"));
+        EXPECT_TRUE(fs::is_symlink(Dir / C.Name));
+        EXPECT_EQ(fs::read_symlink(Dir / C.Name), C.Target);
+    }
+    // A real folder is refused the same way.
+    EXPECT_FALSE(Save("folder.vp10", false, true));
+    EXPECT_TRUE(fs::is_directory(Dir / "folder.vp10"));
+    EXPECT_FALSE(fs::exists(Dir / "nowhere.vp10"));
+}
+
+TEST_F(BackupTest, AnotherFileIsReplacedOnlyWhenTheCallerConfirms) {
+    // A project of an older kind is saved under the new kind's name, beside which a file exists.
+    WriteBytes(Dir / "a.vp9", MakeProjectBytes(u"VP9", ManagerVersion()));
+    WriteBytes(Dir / "a.vp10", "other");
+    ASSERT_TRUE(Open("a.vp9"));
+    ASSERT_EQ(Manager->GetProjectFileName(), Path("a.vp10"));
+    EXPECT_FALSE(Save("a.vp10"));
+    EXPECT_EQ(Manager->GetLastError(),
+              UnicodeString(u"The file exists and replacing it was not confirmed: ") + Path("a.vp10"));
+    std::vector<UnicodeString> Asked;
+    bool Confirm = false;
+    Manager->SetReplaceConfirmation([&](const UnicodeString& Name) {
+        Asked.push_back(Name);
+        return Confirm;
+    });
+    EXPECT_FALSE(Save("a.vp10"));
+    EXPECT_EQ(ReadBytes(Dir / "a.vp10"), "other");
+    Confirm = true;
     ASSERT_TRUE(Save("a.vp10"));
-    // The operations of one save, counted in this process.
-    Kill = TKillPoint{};
-    Manager->SetFileOps({&KillingWrite, &KillingSync, &KillingRename});
+    EXPECT_NE(ReadBytes(Dir / "a.vp10"), "other");
+    // The project's own file is saved again without a question; "save as" onto another file asks.
+    ASSERT_TRUE(Save("a.vp10"));
+    WriteBytes(Dir / "b.vp10", "other");
+    ASSERT_TRUE(Save("b.vp10", false, true));
+    EXPECT_EQ(Asked, (std::vector<UnicodeString>{Path("a.vp10"), Path("a.vp10"), Path("b.vp10")}));
+}
+
+// Where the file system or the process has no locks, the save goes on and says so in the log.
+int NoLock(int) {
+    errno = ENOLCK;
+    return -1;
+}
+int RefusedLink(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+
+TEST_F(BackupTest, WithoutLocksTheSaveGoesOnWithAWarning) {
+    Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename, nullptr, &NoLock});
+    vaqtest::TLogCapture Log;
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    EXPECT_EQ(Log.With(u"is saved without the lock against other programs").size(), 1u);
+}
+
+constexpr const char* kNoProcDirVar = "VAQ_CHILD_NOPROC_DIR";
+
+// The saving process of the test below, started in a mount namespace of its own with an empty /proc.
+TEST_F(BackupTest, NoProcSaveChild) {
+    const char* Target = std::getenv(kNoProcDirVar);
+    if (Target == nullptr)
+        GTEST_SKIP() << "the saving process of WithoutProcOrLinksTheNamedTemporaryTakesTheBytes";
+    WorkIn(Target);
+    ASSERT_TRUE(Open("a.vp10"));
+    Relabel(u"without proc");
+    Manager->MarkModified();
+    const bool Saved = Save("a.vp10");
+    WriteBytes(Dir / "result", std::string(fs::exists("/proc/self") ? "proc " : "") +
+                                   (Saved ? "saved" : Manager->GetLastError().ToUtf8()));
+}
+
+// Between fork and exec: a mount namespace of its own with an empty /proc.
+int HideProc() {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 77;
+    if (::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+        return 77;
+    return 0;
+}
+
+TEST_F(BackupTest, WithoutProcOrLinksTheNamedTemporaryTakesTheBytes) {
+    // The unnamed temporary cannot be linked: its bytes go to a named one with the file's mode.
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    ASSERT_EQ(::chmod((Dir / "a.vp10").c_str(), 0640), 0);
+    Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename, &RefusedLink});
+    Relabel(u"named");
     Manager->MarkModified();
     ASSERT_TRUE(Save("a.vp10"));
-    const long Operations = Kill.Count;
-    ASSERT_GE(Operations, 20);
-    Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+    EXPECT_EQ(fs::status(Dir / "a.vp10").permissions(), fs::perms(0640));
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+        EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
+    ASSERT_TRUE(Open("a.vp10"));
+    EXPECT_EQ(Active()->GetOwnLabel().GetText(), u"named");
 
-    std::string Self(4096, '\0');
-    const ssize_t SelfLength = ::readlink("/proc/self/exe", Self.data(), Self.size());
-    ASSERT_GT(SelfLength, 0);
-    Self.resize(static_cast<size_t>(SelfLength));
-    int Killed = 0;
-    for (int Moment = 0; Moment < 20; ++Moment) {
-        const long At = 1 + Moment * (Operations - 1) / 19;
-        SCOPED_TRACE("killed before operation " + std::to_string(At) + " of " + std::to_string(Operations));
-        std::vector<std::string> Env;
-        for (char** E = environ; *E != nullptr; ++E)
-            if (std::strncmp(*E, "VAQ_KILLED_SAVE_", 16) != 0)
-                Env.emplace_back(*E);
-        Env.push_back(std::string(kKillDirVar) + "=" + Dir.string());
-        Env.push_back(std::string(kKillAtVar) + "=" + std::to_string(At));
-        std::vector<char*> EnvP;
-        for (std::string& E : Env)
-            EnvP.push_back(E.data());
-        EnvP.push_back(nullptr);
-        std::string Filter = "--gtest_filter=BackupTest.KilledSaveChild";
-        char* Argv[] = {Self.data(), Filter.data(), nullptr};
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            // Only async-signal-safe calls between fork and exec.
-            const int Null = ::open("/dev/null", O_WRONLY);
-            if (Null >= 0) {
-                ::dup2(Null, 1);
-                ::dup2(Null, 2);
-            }
-            ::execve(Argv[0], Argv, EnvP.data());
-            ::_exit(127);
-        }
-        int Status = 0;
-        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-        if (WIFSIGNALED(Status)) {
-            EXPECT_EQ(WTERMSIG(Status), SIGKILL);
-            ++Killed;
-        } else {
-            EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
-        }
-        // The next open finds a complete file, the old one or the new, and clears what the killed save
-        // left.
-        ASSERT_TRUE(Open("a.vp10"));
-        const UnicodeString Label = Active()->GetOwnLabel().GetText();
-        EXPECT_TRUE(Label == u"old" || Label == u"new") << Label.ToUtf8();
-        for (const auto& Entry : fs::recursive_directory_iterator(Dir))
-            EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
-        Relabel(u"old");
-        Manager->MarkModified();
-        ASSERT_TRUE(Save("a.vp10"));
+    // A process without /proc at all.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's runtime needs /proc: the save without it is run without one";
+#endif
+    vaqtest::TWatchdog Watchdog;
+    const int Status =
+        WaitFor(SpawnSelf("NoProcSaveChild", {std::string(kNoProcDirVar) + "=" + Dir.string()}, &HideProc));
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77)
+        GTEST_SKIP() << "a mount namespace of its own (unshare) is not available here";
+    EXPECT_EQ(Status, 0);
+    EXPECT_EQ(ReadBytes(Dir / "result"), "saved");
+    ASSERT_TRUE(Open("a.vp10"));
+    EXPECT_EQ(Active()->GetOwnLabel().GetText(), u"without proc");
+}
+
+constexpr const char* kLargeFileVar = "VAQ_CHILD_LARGE_FILE";
+
+// The opening process of the test below: opens the file and leaves the growth of its peak memory.
+TEST_F(BackupTest, LargeFileOpenChild) {
+    const char* File = std::getenv(kLargeFileVar);
+    if (File == nullptr)
+        GTEST_SKIP() << "the opening process of AProjectFileIsReadIntoMemoryOnce";
+    struct rusage Before {};
+    ::getrusage(RUSAGE_SELF, &Before);
+    Manager->BeginOpenProject(UnicodeString::FromUtf8(File), nullptr);
+    Manager->DiscardOpenProject();
+    struct rusage After {};
+    ::getrusage(RUSAGE_SELF, &After);
+    WriteBytes(std::string(File) + ".peak", std::to_string((After.ru_maxrss - Before.ru_maxrss) * 1024));
+}
+
+TEST_F(BackupTest, AProjectFileIsReadIntoMemoryOnce) {
+    constexpr int64_t Size = int64_t(2) << 30;
+    // A 2 GiB file whose header announces a root larger than the file is refused before its body is
+    // read.
+    std::string Bytes = MakeProjectBytes(u"VP9", ManagerVersion());
+    for (size_t I = 28; I < 32; ++I)
+        Bytes[I] = static_cast<char>(0xFF);
+    WriteBytes(Dir / "announced.vp10", Bytes);
+    ASSERT_EQ(::truncate((Dir / "announced.vp10").c_str(), Size), 0);
+    struct rusage Before {};
+    ::getrusage(RUSAGE_SELF, &Before);
+    EXPECT_FALSE(Manager->BeginOpenProject(Path("announced.vp10"), nullptr));
+    Manager->DiscardOpenProject();
+    struct rusage After {};
+    ::getrusage(RUSAGE_SELF, &After);
+    EXPECT_EQ(Manager->GetLastOpenReason(), u"truncated");
+    EXPECT_LT((After.ru_maxrss - Before.ru_maxrss) * 1024, Size / 16);
+
+    // A valid project whose file goes on with holes up to 2 GiB.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory counts in the peak: the read of 2 GiB is measured without one";
+#endif
+    std::string MemAvailable;
+    {
+        std::ifstream Info("/proc/meminfo");
+        for (std::string Line; std::getline(Info, Line);)
+            if (Line.rfind("MemAvailable:", 0) == 0)
+                MemAvailable = Line.substr(13);
     }
-    // Every moment lies within the save, so each one kills it.
-    EXPECT_EQ(Killed, 20);
+    if (std::atoll(MemAvailable.c_str()) < 3 * Size / 1024)
+        GTEST_SKIP() << "needs 6 GiB of free memory for a 2 GiB file";
+    const fs::path File = Dir / "large.vp10";
+    WriteBytes(File, MakeProjectBytes(u"VP9", ManagerVersion()));
+    ASSERT_EQ(::truncate(File.c_str(), Size), 0);
+    vaqtest::TWatchdog Watchdog;
+    EXPECT_EQ(WaitFor(SpawnSelf("LargeFileOpenChild", {std::string(kLargeFileVar) + "=" + File.string()})), 0);
+    const int64_t Peak = std::atoll(ReadBytes(File.string() + ".peak").c_str());
+    EXPECT_GT(Peak, Size / 2);
+    EXPECT_LT(Peak, Size * 6 / 5);
 }
 
 TEST_F(BackupTest, VersionBackupsKeepTheFileOfAnOlderDataVersion) {
@@ -563,19 +957,20 @@ TEST_F(BackupTest, AVersionBackupRefusesAFifoInThePlaceOfTheFile) {
     Manager->SetWriteDataVersion(0x09016400);
     WriteBytes(Dir / "a.vp10", MakeProjectBytes(u"VP9", ManagerVersion(0x09006400)));
     ASSERT_TRUE(Open("a.vp10"));
-    // The file is swapped for a FIFO without a writer: the backup refuses it at once, never reads it,
-    // and the save stops before it replaces anything.
+    // The file is swapped for a FIFO without a writer: the save refuses it at once, before the backup
+    // would read it, and stops before it replaces anything.
     fs::remove(Dir / "a.vp10");
     ASSERT_EQ(::mkfifo((Dir / "a.vp10").c_str(), 0600), 0);
     vaqtest::TWatchdog Watchdog;
     Shown.clear();
     EXPECT_FALSE(Save("a.vp10"));
-    ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020040});
+    EXPECT_TRUE(Shown.empty());
     EXPECT_NE(Manager->GetLastError().ToUtf8().find("not a regular file"), std::string::npos)
         << Manager->GetLastError().ToUtf8();
     EXPECT_EQ(fs::symlink_status(Dir / "a.vp10").type(), fs::file_type::fifo);
     for (const auto& Entry : fs::recursive_directory_iterator(Dir))
-        EXPECT_FALSE(Entry.is_regular_file() && Entry.path().filename().string().find("a.vp10") != std::string::npos)
+        EXPECT_FALSE(Entry.is_regular_file() && Entry.path().filename().string().find("a.vp10") != std::string::npos &&
+                     Entry.path().extension() != ".lock")
             << Entry.path();
 }
 

@@ -15,6 +15,7 @@
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
 #include "VAQPXData/Project/PXAppBase.h"
+#include "VAQPXData/Project/PXIDValueTexts.h"
 #include "VAQPXData/Project/PXModelPasses.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -118,6 +119,8 @@ const TModelPort Ports[] = {
         "SetModelPasses", "the model's passes (TPXModelPasses): validation, data fix, references, id localising"),
     RunPort<&Filedb::GetStreamAnalysis, &Filedb::SetStreamAnalysis, &ProcessStreamAnalysis>(
         "Filedb::SetStreamAnalysis", "the analysis pass: the file databases' stream size"),
+    RunPort<&GetIDValueTexts, &SetIDValueTexts, &ProcessObject<TPXIDValueTexts>>(
+        "SetIDValueTexts", "the id value texts (TPXIDValueTexts): what logic, audio and pot ids refer to"),
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),
@@ -126,9 +129,6 @@ const TModelPort Ports[] = {
     DefaultPort("SetItemFilterReader", "the user's settings: the wizard filters' \"ItemFilter\""),
     DefaultPort("SetDefaultModeBit", "the default mode bit of I/O units"),
     // ---- owners built later
-    // Set by the start once its class is there:
-    // RunPort<&GetIDValueTexts, &SetIDValueTexts, &ProcessObject<TPXIDValueTexts>>("SetIDValueTexts", "...")
-    LaterPort("SetIDValueTexts", "the id value texts (TPXIDValueTexts)", "id value texts"),
     LaterPort("SetXMLExpressionEngine", "the expression engine of XML-defined parts", ExpressionsTitle),
     LaterPort("Bo_ns::SetVarStringEvaluator", "the expression engine of variable texts", ExpressionsTitle),
     LaterPort("Hwinfo_ns::SetExpressionNameLister", "the expression engine's names", ExpressionsTitle),
@@ -147,7 +147,24 @@ const TModelPort Ports[] = {
               "Console wizard II: property callbacks, Multi-IO and audio modules, channels, TFT set-up and read-back"),
 };
 
+// Device interface functions that the device still leaves at their defaults, each with the work that
+// answers it (a test compares this list with the device class).
 // Interface defaults left for later issues: begin
+//   CountSumBuses             "Sum and clean-feed buses, selectors and selector source lists with their numbers, …"
+//   FindCleanFeedBus          the same
+//   FindSumBus                the same (the sum and clean-feed lines carry a bus index, numbered there)
+//   FindOutputFct             "Output functions with their conditions, super output functions with inputs and …"
+//   FindSuperOutputFct        the same
+//   FindTalkbackMember        "Talkback: members and the connection matrix, the talkback system with its matrix …"
+//   GetHostedTalkbackSystem   the same (it needs the project's "MatrixDeviceID")
+//   GetTFTView                "TFT display data I: interfaces, scheme, container types, views, flexible key …"
+//   IsTFTViewUsedByAssistant  "TFT key-carrier assistant: pages, views and controls from a view assistant; …"
+//   GetPowerMode              "Hardware fitter II: fit parts, fit connections, redundancy scenarios, shortage …"
+//   GetPowerResourceSource    the same
+//   ListPowerSuppliers        the same
+//   CreateIOUnit              "Keys, the key-carrier base, the key-carrier collector and virtual keys" (units' keys)
+//   NotifyPortConnection      no device answer is described: the default (nothing to do) is the answer
+//   GetCloneConfig            the clone device answers it; null is every other kind's answer
 // Interface defaults left for later issues: end
 
 std::mutex PortsLock;

@@ -771,7 +771,36 @@ void TItemRegister::SetOnChange(const TItemRegisterChangeHandler& Handler) {
 }
 
 void TItemRegister::NotifyProviderChanged(IItemIDProvider* Provider) {
+    // A provider that becomes active takes up the references set to its id before it came; while
+    // the checks are suspended, the rebuild at their end links them.
+    if (Provider != nullptr && !IsNoIDCheck() && IsActive(Provider))
+        LinkWaitingReferences(Provider);
     CallHandler(Provider, ireChanged);
+}
+
+void TItemRegister::LinkWaitingReferences(IItemIDProvider* Provider) {
+    const TObjectIDSchema* Schema = Provider->GetSchema();
+    if (Schema == nullptr)
+        return;
+    const uint32_t ID = Provider->GetID();
+    // Shared for the whole walk, as for a single resolving step.
+    ItemRegisterDetail::TTableShared Guard(&FIIDLock, "TItemRegister::LinkWaitingReferences");
+    for (auto& [Reference, Entry] : FIIDCache) {
+        const IVAQItemIDDef* Definition = Reference->GetItemIDDef();
+        if (Definition == nullptr || Definition->GetSchema() != Schema)
+            continue;
+        if (dynamic_cast<IItemID*>(Reference) != nullptr) {
+            if (Reference->GetValue() != ID || Entry.GetSingleRef() != nullptr)
+                continue;
+        } else if (dynamic_cast<IItemIDBits*>(Reference) == nullptr) {
+            continue;
+        } else {
+            const std::vector<IItemIDProvider*> Linked = Entry.GetAllRefs();
+            if (std::find(Linked.begin(), Linked.end(), Provider) != Linked.end())
+                continue;
+        }
+        ResolveEntry(Entry);
+    }
 }
 
 void TItemRegister::BeginEditSchema(unsigned SchemaID) {

@@ -100,6 +100,8 @@ private:
 
     void RunStep(TIIDCacheItem& Entry, int Operation);
     void ResolveEntry(TIIDCacheItem& Entry);
+    // Links the references to an arriving provider's id that no lookup could link before it came.
+    void LinkWaitingReferences(IItemIDProvider* Provider);
     void Rebuild();
     // Reads every provider's id and brings the index in step (the schema lock held shared by the caller).
     void RefreshIndex(bool Always);

@@ -5,9 +5,13 @@
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQPXLogic/Framework/EditClipboard.h"
 
 #include <algorithm>
+#include <set>
 #include <typeinfo>
 
 namespace EC_ns {
@@ -20,6 +24,41 @@ IBlockObject* TreeRoot(IBlockObject* Object) {
     while (Object && Object->GetParent())
         Object = Object->GetParent();
     return Object;
+}
+
+// The numbers that the other active providers of the provider's scheme and id path hold.
+std::set<uint32_t> NumbersOfOthers(IItemRegister& Register, TItemIDProvider& Provider) {
+    TObjectsList List;
+    Register.ListProviderIDs(Provider.GetSchema(), &List);
+    std::set<uint32_t> Taken;
+    for (const TListObject& Entry : List) {
+        auto* Other = Entry.GetObject<IItemIDProvider>();
+        if (Other != nullptr && Other != &Provider && Provider.IDPathMatch(Other))
+            Taken.insert(Other->GetID());
+    }
+    return Taken;
+}
+
+// A pasted copy whose provider carries a number that another provider of its scheme holds takes a new number: the
+// references to the old one belong to the original. The provider's own allocation chooses first, out of the lookups,
+// so that no reference follows the copy; when that leaves the number taken, the lowest free number of the scheme.
+void GiveCopyItsOwnNumber(IBlockObject* Element) {
+    auto* Providing = dynamic_cast<IItemIDProviding*>(Element);
+    auto* Provider = Providing != nullptr ? dynamic_cast<TItemIDProvider*>(Providing->GetItemIDProvider()) : nullptr;
+    IItemRegister* Register = Provider != nullptr ? Provider->GetItemRegister() : nullptr;
+    if (Register == nullptr || NumbersOfOthers(*Register, *Provider).count(Provider->GetID()) == 0)
+        return;
+    Provider->Withdraw();
+    Provider->AssignNewID();
+    const std::set<uint32_t> Taken = NumbersOfOthers(*Register, *Provider);
+    if (Taken.count(Provider->GetID()) == 0)
+        return;
+    const TObjectIDSchema* Schema = Provider->GetSchema();
+    for (uint64_t ID = Schema->MinID; ID <= Schema->MaxID; ++ID)
+        if (Taken.count(uint32_t(ID)) == 0 && ID != Schema->DefaultID && ID != Schema->SpecialID) {
+            Provider->ForceID(uint32_t(ID));
+            return;
+        }
 }
 
 } // namespace
@@ -128,10 +167,14 @@ int32_t TVAQEditControllerBlockObject::PasteObjects(const TObjectsList& Objects,
         }
         Element->CopyFrom(Source, nullptr);
         Element->SetID(ID, 0);
+        // A cut inside the tree moves the object, and its number goes with it; a copy needs one of its own.
+        const bool Moves = Cut && TreeRoot(Source) == TreeRoot(VectorBlock);
+        if (!Moves)
+            GiveCopyItsOwnNumber(Element);
         Pasted.push_back(dynamic_cast<IVAQEditObject*>(Element));
         ++Count;
         // A cut from another tree (another project, another undo history) leaves its original alone.
-        if (Cut && TreeRoot(Source) == TreeRoot(VectorBlock))
+        if (Moves)
             Originals.push_back(Source);
     }
     // A cut's originals leave their vectors once every copy is made; one that lies below another original goes

@@ -442,6 +442,36 @@ TEST_F(ItemIDProviderTest, ReleaseMovesOrClearsItsReferences) {
     EXPECT_EQ(ToMerged.GetValue(), 8u);
 }
 
+TEST_F(ItemIDProviderTest, IdsSetBeforeTheirProviderCameFollowAndClearAsLinkedOnes) {
+    TScheme& S = Keep(iamKeep);
+    TVAQItemIDDef Def(&S.Scheme, &AnyFilter, 0, nullptr);
+    TElement Holder;
+    TItemID Follows(&Holder, &Items, nullptr, &Def), Cleared(&Holder, &Items, nullptr, &Def);
+    Follows.SetValueNotify(4);
+    Cleared.SetValueNotify(6);
+    TItemIDProvider* Renumbered = AddProvider(S.Scheme, 4);
+    TItemIDProvider* Released = AddProvider(S.Scheme, 6);
+    TValueRegister Listed;
+    Renumbered->ListReferences(&Listed, nullptr);
+    EXPECT_TRUE(Listed.contains(&Follows)) << "the provider lists the id that waited for it";
+
+    Renumbered->SetID(9);
+    EXPECT_EQ(Follows.GetValue(), 9u);
+    EXPECT_EQ(Follows.GetProvider(), Renumbered);
+    Released->Release(nullptr);
+    EXPECT_EQ(Cleared.GetValue(), S.Scheme.DefaultID);
+
+    // While the checks are suspended the provider links nothing itself; the rebuild at their end does.
+    TItemID Later(&Holder, &Items, nullptr, &Def);
+    Later.SetValueNotify(5);
+    Items.SetNoIDCheck(true);
+    TItemIDProvider* Loaded = AddProvider(S.Scheme, 5);
+    EXPECT_TRUE(Items.GetCachedReferences(Loaded).empty());
+    Items.SetNoIDCheck(false);
+    Loaded->SetID(8);
+    EXPECT_EQ(Later.GetValue(), 8u);
+}
+
 TEST_F(ItemIDProviderTest, ReleaseInRenumberModeCloses) {
     TScheme& S = Keep(iamRenumber);
     TItemIDProvider* One = AddProvider(S.Scheme, 1);

@@ -337,6 +337,108 @@ TEST_F(PropertyRefTest, RefusedWithoutProviderOrProperty) {
     EXPECT_EQ(C->States(ecaPropertyAction, C.get()).size() % 4, 0u) << "every run ends with Done";
 }
 
+// ---- Pasted objects with a provider that keeps its own number ----
+
+namespace {
+
+// A channel whose item id is its provider's own stored number, streamed with the channel.
+class TNumberedChannel : public TChannel, public IItemIDProviding {
+public:
+    TNumberedChannel(IBlockObject* Parent, IItemRegister* Items, const TObjectIDSchema* Scheme)
+        : TChannel(Parent), Provider(0, Items, Scheme) {}
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        TChannel::DoIOObject(Filter);
+        uint32_t Number = Provider.GetID();
+        Filter->DoIO(u"Number", Number);
+        if (Filter->GetState() == bfsReading)
+            Provider.ForceID(Number);
+        return Filter->GetResult();
+    }
+    IItemIDProvider* GetItemIDProvider() override { return &Provider; }
+    TItemIDProvider Provider;
+};
+
+class TNumberedVector : public TBOVector<TNumberedChannel, 0, 0> {
+public:
+    TNumberedVector(IBlockObject* Parent, uint32_t ID, IItemRegister* Items, const TObjectIDSchema* Scheme)
+        : TBOVector<TNumberedChannel, 0, 0>(Parent, ID, u"Numbered"), FItems(Items), FScheme(Scheme) {}
+    IBlockObject* CreateElement() override { return new TNumberedChannel(this, FItems, FScheme); }
+    TNumberedChannel* At(uint32_t Index) { return static_cast<TNumberedChannel*>(GetByIndex(Index)); }
+
+private:
+    IItemRegister* FItems;
+    const TObjectIDSchema* FScheme;
+};
+
+// A root with two lists of numbered channels; the first holds the numbers 1 and 2.
+class TNumberedRoot : public TProjectRoot {
+public:
+    TNumberedRoot(IItemRegister* Items, const TObjectIDSchema* Scheme) : TProjectRoot(0) {
+        First = new TNumberedVector(this, 4, Items, Scheme);
+        Second = new TNumberedVector(this, 5, Items, Scheme);
+        for (uint32_t Number : {1u, 2u})
+            static_cast<TNumberedChannel*>(First->Add(InvalidIndex))->Provider.ForceID(Number);
+    }
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        TProjectRoot::DoIOObject(Filter);
+        IBlockObject* Child = First;
+        Filter->DoIONamedBO(u"First", Child, 0);
+        Child = Second;
+        Filter->DoIONamedBO(u"Second", Child, 0);
+        return Filter->GetResult();
+    }
+    TNumberedVector* First;
+    TNumberedVector* Second;
+};
+
+} // namespace
+
+TEST_F(PasteTest, ACopiedProviderNumberThatIsTakenIsReplacedAMovedOneKept) {
+    TItemRegister Items{nullptr, 2};
+    Items.SetNoIDCheck(false);
+    TObjectIDSchema Scheme{u"Numbered", 12, 1, 20, 0xFF, u"(None)", 0xFE, iamKeep, &ByteIDConverter(), nullptr};
+    TNumberedRoot Root(&Items, &Scheme);
+    auto From = MakeController(Root);
+    From->SetContext(Root.First);
+    auto To = MakeController(Root);
+    To->SetContext(Root.Second);
+    for (auto* C : {From.get(), To.get()}) {
+        C->SetActionSet(C->EnabledActions(), {ecaPaste});
+        C->Pastable = true;
+    }
+    const auto Numbers = [](TNumberedVector* List) {
+        std::vector<uint32_t> Out;
+        for (uint32_t I = 0; I < List->Size(); ++I)
+            Out.push_back(List->At(I)->Provider.GetID());
+        return Out;
+    };
+
+    // Copies into the same list and into another: each copy gets the lowest free number, the originals keep theirs.
+    Root.First->At(1)->Gain = 7;
+    From->SetSelectionIndices({1}, {}, false);
+    ASSERT_TRUE(From->ExecuteAction(ecaCopy, nullptr));
+    ASSERT_TRUE(From->ExecuteAction(ecaPaste, nullptr));
+    EXPECT_EQ(Numbers(Root.First), (std::vector<uint32_t>{1, 2, 3}));
+    ASSERT_TRUE(To->ExecuteAction(ecaPaste, nullptr));
+    EXPECT_EQ(Numbers(Root.Second), (std::vector<uint32_t>{4}));
+    EXPECT_EQ(Root.Second->At(0)->Gain, 7) << "the rest of the data is copied";
+
+    // A cut moves the object inside the project: its number goes with it.
+    Clipboard->Clear();
+    From->UpdateObjectsList();
+    From->SelectIndex(0);
+    ASSERT_TRUE(From->ExecuteAction(ecaCut, nullptr));
+    ASSERT_TRUE(To->ExecuteAction(ecaPaste, nullptr));
+    EXPECT_EQ(Numbers(Root.First), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(Numbers(Root.Second), (std::vector<uint32_t>{4, 1}));
+
+    // Undo takes the pasted copy and its number away again.
+    EXPECT_TRUE(Root.Undo->Undo());
+    EXPECT_TRUE(Root.Undo->Undo());
+    EXPECT_EQ(Numbers(Root.Second), std::vector<uint32_t>{});
+    Clipboard->Clear();
+}
+
 // ---- Owned copies of object lists ----
 
 namespace {

@@ -19,18 +19,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VAQ_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(VAQ_LEAK_CHECKED)
-#define VAQ_LEAK_CHECKED 1
-#endif
-#ifdef VAQ_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace Bo_ns {
 
 namespace {
@@ -950,12 +938,8 @@ TVAQVarParam TextParams(const char16_t* Default, int32_t MaxLength, int32_t Opti
 // A static object type, shared from the start: the value objects made with it never free its
 // class info, and no description has to mark it while other threads may use it.
 ttyp_u* SharedObjectType(const TVAQClassID* ClassID, const TVAQVarParam& Params = TVAQVarParam()) {
-#ifdef VAQ_LEAK_CHECKED
-    // The type lives until DeinitPropertyInfo. The text of a parameter sits in a packed value
-    // whose pointer is not word-aligned, so a leak check made meanwhile (the fuzzers check after
-    // each input) cannot see that the type holds it; its blocks are not counted as leaks.
-    __lsan::ScopedDisabler HeldUntilDeinit;
-#endif
+    // The type lives until DeinitPropertyInfo; the leak checker sees the texts its parameters hold
+    // through the unaligned words it reads in sanitizer builds.
     auto* Type = new ttyp_u(ClassID, Params);
     Type->SetUnique(false);
     return Type;

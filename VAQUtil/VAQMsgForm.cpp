@@ -5,6 +5,7 @@
 #include "Platform/DateTime.h"
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
+#include "Platform/Messages.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
 
@@ -110,7 +111,7 @@ IVAQMsgFormHost& GetMsgFormHost() {
 }
 
 TVAQMsgForm::TVAQMsgForm(IVAQMsgFormHost& host, TTickSource ticks)
-    : host_(host), ticks_(ticks ? std::move(ticks) : TTickSource(&Platform::GetTickCount64)) {
+    : host_(host), ticks_(ticks ? std::move(ticks) : TTickSource([] { return uint64_t(Platform::MessageClockMs()); })) {
     pixelsPerInch_ = host_.Screen().pixelsPerInch;
 }
 

@@ -77,7 +77,8 @@ void AddItems(TTarget* Target, const std::vector<TVAQMenuItemDef>& Items, TVAQAc
 } // namespace
 
 void InstallMenuHintRule(QMenu* Menu) {
-    if (!Menu || Menu->findChild<TMenuHintRule*>(QString(), Qt::FindDirectChildrenOnly))
+    // The rule has no meta-object of its own: found by its name.
+    if (!Menu || Menu->findChild<QObject*>(QStringLiteral("vaqMenuHintRule"), Qt::FindDirectChildrenOnly))
         return;
     Menu->installEventFilter(new TMenuHintRule(Menu));
 }

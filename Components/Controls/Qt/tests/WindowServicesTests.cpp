@@ -414,6 +414,12 @@ TEST_F(TMsgFixture, ButtonsSitAtTheFormsBoxesAndKeysAnswer) {
         const QImage icon = d.findChild<QLabel*>(QStringLiteral("Image"))->pixmap().toImage();
         EXPECT_EQ(icon, d.style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32).toImage());
         qttest::SaveScreenshot(d, QStringLiteral("MessageYesNoCancel"));
+        // Pixels: the form's background in its corner, something drawn in the middle of the icon's box.
+        const QImage shot = d.grab().toImage();
+        const QColor background = d.palette().color(QPalette::Window);
+        EXPECT_EQ(shot.pixelColor(2, 2), background);
+        const Vaqinfo_ns::TVAQControlBox& box = form.Image();
+        EXPECT_NE(shot.pixelColor(box.left + box.width / 2, box.top + box.height / 2), background);
         QTest::keyClick(&d, Qt::Key_Escape);
     };
     EXPECT_EQ(form.Execute(kId >> 29, u"Save the project?", kId, u"YNC"), 2);

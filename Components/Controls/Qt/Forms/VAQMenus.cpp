@@ -57,16 +57,28 @@ void AddItems(TTarget* Target, const std::vector<TVAQMenuItemDef>& Items, TVAQAc
             Sub->menuAction()->setVisible(Def.Visible);
             continue;
         }
+        if (Def.Action && Def.Caption.empty() && Def.Visible) {
+            // The action's own QAction: one shortcut per action in a window, shared with tool bars.
+            QAction* Peer = Binding.Peer(Def.Action);
+            if (Peer->objectName().isEmpty())
+                Peer->setObjectName(ToQString(Def.ObjectName));
+            Target->addAction(Peer);
+            continue;
+        }
         QAction* Item = nullptr;
         if (Def.Caption == u"-") {
             Item = Target->addSeparator();
         } else {
             Item = new QAction(Target);
             Target->addAction(Item);
-            if (Def.Action)
+            if (Def.Action) {
+                // An item of its own forwards to the action; its shortcut shows but belongs to the action's own
+                // QAction, so that a window holding both has no ambiguous key.
+                Item->setShortcutContext(Qt::WidgetShortcut);
                 Binding.Attach(Def.Action, Item, ToQString(Def.Caption), Def.Visible);
-            else
+            } else {
                 Item->setText(ToQString(Def.Caption));
+            }
         }
         Item->setObjectName(ToQString(Def.ObjectName));
         if (!Def.Visible)

@@ -15,8 +15,11 @@ namespace Vaqforms_ns {
 
 class TVAQActionBinding;
 
-// Adds the table's items to the menu (or menu bar): every item a QAction of its own, owned by its menu, named by
-// the item's object name and showing its action through the binding; every menu made gets the right-button rule.
+// Adds the table's items to the menu (or menu bar). An item of an action is the action's own QAction (the binding's
+// peer, named by the first row that shows it), so menus and tool bars share its shortcut; an item with a caption of
+// its own or hidden by its row is a QAction of its own, owned by its menu, named by the row, that forwards to the
+// action (its shortcut shows in the menu but acts only through the peer). Every menu made gets the right-button
+// rule.
 void BuildMenu(QMenu* Menu, const std::vector<TVAQMenuItemDef>& Items, TVAQActionBinding& Binding);
 void BuildMenu(QMenuBar* Bar, const std::vector<TVAQMenuItemDef>& Items, TVAQActionBinding& Binding);
 

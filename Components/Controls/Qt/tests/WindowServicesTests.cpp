@@ -26,10 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -351,14 +354,22 @@ TEST(Menus, TablesBuildItemsAndTheRightButtonCopiesTheLongHint) {
     BuildMenu(&root, table, binding);
     auto* file = root.findChild<QMenu*>(QStringLiteral("mnFile"));
     ASSERT_NE(file, nullptr);
-    QAction* openItem = file->findChild<QAction*>(QStringLiteral("mnOpen"));
-    QAction* againItem = file->findChild<QAction*>(QStringLiteral("mnOpenAgain"));
-    QAction* recentItem = file->findChild<QAction*>(QStringLiteral("mnRecent"));
-    QAction* hiddenItem = file->findChild<QAction*>(QStringLiteral("mnHidden"));
+    auto item = [&](const char* name) -> QAction* {
+        for (QAction* a : file->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return nullptr;
+    };
+    QAction* openItem = item("mnOpen");
+    QAction* againItem = item("mnOpenAgain");
+    QAction* recentItem = item("mnRecent");
+    QAction* hiddenItem = item("mnHidden");
     ASSERT_TRUE(openItem && againItem && recentItem && hiddenItem);
+    EXPECT_EQ(openItem, binding.Peer(open)) << "the action's own QAction, shared with tool bars";
+    EXPECT_NE(againItem, openItem);
     EXPECT_EQ(openItem->text(), QStringLiteral("&Open..."));
     EXPECT_EQ(againItem->text(), QStringLiteral("Open &again"));
-    EXPECT_TRUE(file->findChild<QAction*>(QStringLiteral("mnSep"))->isSeparator());
+    EXPECT_TRUE(item("mnSep")->isSeparator());
     open->Caption = u"&Open project...";
     hidden->Visible = true;
     binding.SyncItems();
@@ -380,6 +391,33 @@ TEST(Menus, TablesBuildItemsAndTheRightButtonCopiesTheLongHint) {
     EXPECT_EQ(recents, 1);
     againItem->trigger();
     EXPECT_EQ(opens, 1) << "the item with its own caption runs the action";
+}
+
+TEST(Menus, AShortCutShownInMenuAndToolBarRunsItsActionOnce) {
+    TVAQActionBinding binding;
+    TActionList list;
+    int saves = 0;
+    TCustomAction* save = AddAction(list, 1, u"&Save", saves);
+    save->ShortCut = 0x4053; // Ctrl+S
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QMenuBar(&window);
+    layout->setMenuBar(bar);
+    BuildMenu(bar,
+              {{u"mnFile",
+                u"&File",
+                nullptr,
+                {{u"mnSave", {}, save, {}, true}, {u"mnSaveToo", u"Save &too", save, {}, true}},
+                true}},
+              binding);
+    auto* tools = new QToolBar(&window);
+    layout->addWidget(tools);
+    tools->addAction(binding.Peer(save));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 1000));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1) << "one key, one run: no ambiguous shortcut";
 }
 
 // ---- message dialog ----

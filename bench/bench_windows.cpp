@@ -1,18 +1,19 @@
-// Benchmarks of the window services: the idle pass of the action binding over 60 bound actions whose state did not
-// change, against calling their 60 update handlers alone, interleaved; the pass must send no Qt change signal.
+// Benchmarks of the window services: the idle pass of the action binding over a controller's 60 bound actions whose
+// state did not change, against calling their 60 update handlers alone (the controller's list pass), interleaved; the
+// pass must send no Qt change signal.
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
 #include "Platform/CustomAction.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQProgramFacts.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,38 +24,31 @@ namespace {
 
 constexpr int kActions = 60;
 
-// 60 actions as a controller has them: caption, hint, shortcut, and an update handler that asks an enabled set.
-struct TActions {
-    Platform::TActionList List;
-    std::bitset<256> Enabled;
-    uint64_t Updates = 0;
-
-    TActions() {
+// A controller with 60 actions as the windows bind them: caption, hint, shortcut, enabled by the controller's set.
+class TBenchController : public EC_ns::TVAQEditControllerBase {
+public:
+    TBenchController() : TVAQEditControllerBase(nullptr, nullptr) {
         for (int I = 0; I < kActions; ++I) {
-            auto Action = std::make_unique<Platform::TCustomAction>();
-            Action->Tag = I;
-            Action->Caption = UnicodeString::FromUtf8("&Action number " + std::to_string(I));
-            Action->Hint = u"Does the thing|Does the thing to the selected objects";
-            Action->ShortCut = I < 26 ? 0x4041u + static_cast<uint32_t>(I) : 0;
-            Action->OnExecute = [](Platform::TCustomAction*) {};
-            List.Add(std::move(Action));
-            Enabled.set(static_cast<size_t>(I), I % 3 != 0);
+            AddAction(
+                200 + I, UnicodeString::FromUtf8("ECA_BENCH_" + std::to_string(I)),
+                UnicodeString::FromUtf8("&Action number " + std::to_string(I)), [](Platform::TCustomAction*) {},
+                I < 26 ? 0x4041u + static_cast<uint32_t>(I) : 0,
+                u"Does the thing|Does the thing to the selected objects");
+            if (I % 3 != 0)
+                SetActionSet(EnabledActions(), {200 + I});
         }
-        List.OnUpdate = [this](Platform::TCustomAction* Action) {
-            ++Updates;
-            Action->Enabled = Enabled.test(static_cast<size_t>(Action->Tag));
-            Action->Checked = false;
-        };
     }
+    uint32_t GetControllerKind() override { return 0x01120001; }
 };
 
 void BM_IdlePassOverSixtyActions(benchmark::State& State) {
-    TActions Actions;
+    TBenchController Controller;
+    Platform::TActionList& List = Controller.GetActionList();
     Vaqforms_ns::TVAQActionBinding Binding;
     std::vector<QAction*> Peers;
-    for (int I = 0; I < kActions; ++I)
-        Peers.push_back(Binding.Peer(Actions.List.At(static_cast<size_t>(I))));
-    Binding.RegisterList(&Actions.List);
+    for (size_t I = 0; I < List.Count(); ++I)
+        Peers.push_back(Binding.Peer(List.At(I)));
+    Binding.RegisterList(&List);
     Binding.UpdateActionsNow(); // the first pass copies everything
     uint64_t Changes = 0;
     QObject Counter;
@@ -69,8 +63,12 @@ void BM_IdlePassOverSixtyActions(benchmark::State& State) {
         },
         [&] {
             for (int I = 0; I < kPasses; ++I)
-                Actions.List.UpdateActions();
+                List.UpdateActions();
         });
+    const BenchAlternate::TPair& Pair = BenchAlternate::Pairs()["idle pass / handlers"];
+    const double PerAction = 1e9 / (static_cast<double>(Pair.Rounds) * kPasses * kActions);
+    State.counters["pass ns/action"] = Pair.Measured * PerAction;
+    State.counters["handler ns/action"] = Pair.Baseline * PerAction;
     State.counters["changed signals"] = static_cast<double>(Changes);
     if (Changes != 0)
         State.SkipWithError("an idle pass without changes sent Qt change signals");

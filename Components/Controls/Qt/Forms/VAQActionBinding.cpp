@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Vaqforms_ns {
@@ -58,6 +59,11 @@ uint32_t CodeOfQtKey(int Key) {
         if (K.Key == Key)
             return K.Code;
     return 0;
+}
+
+// Equal texts, compared as bytes (the pass compares every bound action's texts).
+bool SameText(const UnicodeString& A, const UnicodeString& B) noexcept {
+    return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(char16_t)) == 0;
 }
 
 } // namespace
@@ -216,12 +222,23 @@ void TVAQActionBinding::UpdateActionsNow() {
         return; // a handler of the pass processed events
     FInPass = true;
     try {
-        DropDead();
         // A handler may register or drop lists: walk by index over what is there.
-        for (size_t I = 0; I < FLists.size(); ++I)
-            if (!FLists[I].Life.expired())
+        bool Gone = false;
+        for (size_t I = 0; I < FLists.size(); ++I) {
+            if (FLists[I].Life.expired())
+                Gone = true;
+            else
                 FLists[I].List->UpdateActions();
-        SyncItems();
+        }
+        for (size_t I = 0; I < FEntries.size(); ++I) {
+            TEntry& Entry = *FEntries[I];
+            if (Entry.Life.expired() || (!Entry.Item && !Entry.Button))
+                Gone = true;
+            else
+                Sync(Entry);
+        }
+        if (Gone)
+            DropDead();
     } catch (...) {
         FInPass = false;
         const std::exception_ptr Error = std::current_exception();
@@ -264,8 +281,8 @@ QActionGroup* TVAQActionBinding::GroupOf(Platform::TCustomAction* Action) {
 void TVAQActionBinding::Sync(TEntry& Entry) {
     const Platform::TCustomAction& A = *Entry.Action;
     const bool First = !Entry.Synced;
-    const bool CaptionChanged = First || A.Caption != Entry.Caption;
-    const bool HintChanged = First || A.Hint != Entry.Hint;
+    const bool CaptionChanged = First || !SameText(A.Caption, Entry.Caption);
+    const bool HintChanged = First || !SameText(A.Hint, Entry.Hint);
     const bool ShortCutChanged = First || A.ShortCut != Entry.ShortCut;
     const bool Checkable = A.AutoCheck || A.Checked;
     if (QAction* Item = Entry.Item) {
@@ -290,8 +307,9 @@ void TVAQActionBinding::Sync(TEntry& Entry) {
             Item->setActionGroup(Group);
             Entry.Group = Group;
         }
-        if (Item->isChecked() != (Checkable && A.Checked))
-            Item->setChecked(Checkable && A.Checked);
+        // Only a checkable item has a checked state; Qt toggles it itself on a trigger, so it is asked.
+        if (Checkable && Item->isChecked() != A.Checked)
+            Item->setChecked(A.Checked);
     } else if (QAbstractButton* Button = Entry.Button) {
         if (CaptionChanged)
             Button->setText(ToQString(A.Caption));
@@ -309,8 +327,8 @@ void TVAQActionBinding::Sync(TEntry& Entry) {
             Button->setVisible(A.Visible);
         if (First || Checkable != Entry.Checkable)
             Button->setCheckable(Checkable);
-        if (Button->isChecked() != (Checkable && A.Checked))
-            Button->setChecked(Checkable && A.Checked);
+        if (Checkable && Button->isChecked() != A.Checked)
+            Button->setChecked(A.Checked);
     } else {
         return;
     }

@@ -7,6 +7,7 @@
 #include "Components/Controls/Qt/Forms/VAQQtFileDialog.h"
 #include "Components/Controls/Qt/Forms/VAQQtMsgFormHost.h"
 #include "Components/Controls/Qt/Forms/VAQQtScreens.h"
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Platform/Clipboard.h"
 #include "Platform/Messages.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -624,16 +626,20 @@ TEST_F(TMsgFixture, TheWindowServicesInstallTheHostAndTheDialogs) {
 
 TEST(QtFileDialog, ListsTheKindsNameFiltersAndAnswersTheChosenIndex) {
     vaqtest::TWatchdog watchdog;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("ids-export"));
     QStringList listed;
     QString suffix;
     TVAQQtFileDialog::SetShownHook([&](QFileDialog& d) {
         listed = d.nameFilters();
         suffix = d.defaultSuffix();
         d.selectNameFilter(listed.value(1));
-        d.selectFile(QStringLiteral("/tmp/ids-export"));
+        d.selectFile(target);
         static_cast<QDialog&>(d).accept(); // QFileDialog::accept takes the typed name
     });
     TVAQQtFileDialog save(TFileDialogKind::Save);
+    save.InitialDir = FromQString(folder.path());
     PrepareFileDialog(save, 6, u"ids");
     save.Options = SaveDialogOptions;
     ASSERT_TRUE(save.Execute());
@@ -641,9 +647,10 @@ TEST(QtFileDialog, ListsTheKindsNameFiltersAndAnswersTheChosenIndex) {
     EXPECT_EQ(listed[0], QStringLiteral("Ext. VAQ AudioID/LogicID Export (*.vpx)"));
     EXPECT_EQ(save.FilterIndex, 2);
     EXPECT_EQ(suffix, QStringLiteral("vpx"));
-    EXPECT_TRUE(save.FileName.starts_with(u"/tmp/ids-export"));
+    EXPECT_TRUE(save.FileName.starts_with(FromQString(target))) << save.FileName.ToUtf8();
 
     TVAQQtFileDialog open(TFileDialogKind::Open);
+    open.InitialDir = FromQString(folder.path());
     PrepareFileDialog(open, 0, u"any");
     TVAQQtFileDialog::SetShownHook([&](QFileDialog& d) {
         listed = d.nameFilters();

@@ -66,7 +66,7 @@ public:
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
     // ---- mixer child and provided signals
-    uint8_t GetVirtualMixerNumber() override { return FMixer; }
+    uint8_t GetMixerID() override { return FMixer; }
     uint32_t GetAudioIDProviderCount() override { return FProviders->GetProviderCount(); }
     IAudioIDProvider* GetAudioIDProviderAt(uint32_t Index) override { return FProviders->GetProviderAt(Index); }
 

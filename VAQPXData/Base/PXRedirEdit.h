@@ -14,7 +14,7 @@ namespace Pxd_ns {
 class IPXRedirector {
 public:
     // The mapped object, or null.
-    virtual Bo_ns::IBlockObject* GetMappedObject() = 0;
+    virtual Bo_ns::IBlockObject* GetRedirectedObject() = 0;
 
 protected:
     ~IPXRedirector() = default;

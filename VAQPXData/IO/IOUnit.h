@@ -140,7 +140,7 @@ public:
     IAudioIDProvider* GetAudioIDProviderAt(uint32_t Index) override;
 
     // ---- IVirtualMixerVirtualChild
-    uint8_t GetVirtualMixerNumber() override { return FMixerID; }
+    uint8_t GetMixerID() override { return FMixerID; }
 
     // ---- IIOUnit
     uint32_t GetUnitBlockID() override { return GetID(); }

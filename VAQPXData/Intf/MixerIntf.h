@@ -133,9 +133,9 @@ protected:
 class IVirtualMixerVirtualChild {
 public:
     // 255: none.
-    virtual uint8_t GetVirtualMixerNumber() = 0;
+    virtual uint8_t GetMixerID() = 0;
     // Each class that keeps the number sets it its own way; false when nothing was set.
-    virtual bool SetVirtualMixerNumber(uint8_t Number) { return false; }
+    virtual bool SetMixerID(uint8_t Number) { return false; }
     // The virtual mixer the number names on the object's device; null for 255 or outside a device.
     virtual IVirtualMixer* GetVirtualMixer() { return nullptr; }
 

@@ -114,7 +114,7 @@ TEST_F(PXParts, PasteTakesOverElementsOfTheSameID) {
 
 class TRedirector : public IPXRedirector {
 public:
-    IBlockObject* GetMappedObject() override { return Mapped; }
+    IBlockObject* GetRedirectedObject() override { return Mapped; }
     IBlockObject* Mapped = nullptr;
 };
 

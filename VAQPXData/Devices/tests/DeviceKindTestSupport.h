@@ -129,6 +129,7 @@ protected:
         GetClassBroker()->Unregister(UnitClass);
         GetClassBroker()->Register(UnitClass, &TKindTestUnit::Create, "devkindtest::TKindTestUnit");
         MixerClass = FindPXClassID("TVirtualMixer");
+        GetClassBroker()->Unregister(MixerClass);
         GetClassBroker()->Register(MixerClass, &TKindTestMixer::Create, "devkindtest::TKindTestMixer");
     }
     void TearDown() override {

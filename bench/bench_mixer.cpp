@@ -1,4 +1,5 @@
-// A mixer's view of a device list of 4,000 fader channels over 4 mixers: ListObjects plus Count of one mixer's
+// A mixer's view of a device list of 4,000 faders over 4 mixers (the fader list: a fader channel's insertion needs the
+// mixer snapshot channels, which are not built yet): ListObjects plus Count of one mixer's
 // redirector against a plain loop over the same list filtering by mixer number (target: within 1.5x), and a walk over
 // all members by GetAt against ListObjects (target: within 3x). Both ratios are printed.
 #include "Alternate.h"
@@ -21,7 +22,7 @@ namespace {
 
 using namespace Pxd_ns;
 
-constexpr uint32_t Channels = 4000;
+constexpr uint32_t FaderCount = 4000;
 constexpr uint32_t Mixers = 4;
 
 struct TBenchMixers {
@@ -39,7 +40,7 @@ TBenchMixers& BenchMixers() {
         RegisterPXClasses();
         TBenchMixers Made;
         Made.Root = new TPXProject(nullptr, 2, nullptr);
-        TPXObjectVec* Consoles = Made.Root->GetConsoleDevices();
+        TPXDeviceVec* Consoles = Made.Root->GetNetDevices();
         Made.Device = new TBaseDevice(Consoles);
         Consoles->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
         Made.Device->SetID(64, Bo_ns::sidNotify);
@@ -47,21 +48,21 @@ TBenchMixers& BenchMixers() {
         for (uint32_t M = 0; M < Mixers; ++M)
             Made.Device->AddVirtualMixer();
         IAudio* Audio = Made.Device->GetDeviceAudio();
-        Made.List = Audio != nullptr ? Audio->GetFaderChs() : nullptr;
+        Made.List = Audio != nullptr ? Audio->GetFaders() : nullptr;
         IVirtualMixer* Mixer = Made.Device->GetVirtualMixer(1);
-        Made.Redirector = Mixer != nullptr ? Mixer->GetFaderChannelRedirector() : nullptr;
+        Made.Redirector = Mixer != nullptr ? Mixer->GetFaderRedirector() : nullptr;
         if (Made.List == nullptr || Made.Redirector == nullptr) {
-            std::fprintf(stderr, "no fader-channel list or mixer: the figures measure nothing\n");
+            std::fprintf(stderr, "no fader list or mixer: the figures measure nothing\n");
             return Made;
         }
-        for (uint32_t Index = 0; Index < Channels; ++Index) {
-            Bo_ns::IBlockObject* Channel = Made.List->Add(Bo_ns::InvalidIndex);
-            auto* Member = Channel != nullptr ? dynamic_cast<IVirtualMixerVirtualChild*>(Channel) : nullptr;
+        for (uint32_t Index = 0; Index < FaderCount; ++Index) {
+            Bo_ns::IBlockObject* Fader = Made.List->Add(Bo_ns::InvalidIndex);
+            auto* Member = Fader != nullptr ? dynamic_cast<IVirtualMixerVirtualChild*>(Fader) : nullptr;
             if (Member != nullptr)
                 Member->SetMixerID(static_cast<uint8_t>(Index % Mixers));
         }
-        if (Made.Redirector->Count() != Channels / Mixers)
-            std::fprintf(stderr, "the mixer holds %u channels, not %u\n", Made.Redirector->Count(), Channels / Mixers);
+        if (Made.Redirector->Count() != FaderCount / Mixers)
+            std::fprintf(stderr, "the mixer holds %u faders, not %u\n", Made.Redirector->Count(), FaderCount / Mixers);
         return Made;
     }();
     return Made;

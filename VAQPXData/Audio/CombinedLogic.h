@@ -46,7 +46,7 @@ public:
     // ---- interfaces
     IPXObject* AsPXObject() override { return this; }
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
-    uint8_t GetVirtualMixerNumber() override { return GetMixer(); }
+    uint8_t GetMixerID() override { return GetMixer(); }
 
 private:
     // The parent of its parent as a project object, when that is a mixer; else null.

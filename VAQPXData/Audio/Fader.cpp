@@ -12,6 +12,7 @@
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -121,6 +122,11 @@ void TFader::ResetFader() {
 
 bool TFader::SetMixer(uint8_t Number) {
     return SetPropValue<uint8_t>(u"MixerID", Number) == prTaken;
+}
+
+IVirtualMixer* TFader::GetVirtualMixer() {
+    IBaseDevice* Device = FMixer != 255 ? GetDevice() : nullptr;
+    return Device != nullptr ? Device->GetVirtualMixer(FMixer) : nullptr;
 }
 
 IItemIDProvider* TFader::GetItemIDProvider() {

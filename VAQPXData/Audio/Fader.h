@@ -66,7 +66,10 @@ public:
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
     // ---- mixer child and provided signals
-    uint8_t GetVirtualMixerNumber() override { return FMixer; }
+    uint8_t GetMixerID() override { return FMixer; }
+    bool SetMixerID(uint8_t Number) override { return SetMixer(Number); }
+    // The mixer of the number on the fader's device; null for 255 or outside a device.
+    IVirtualMixer* GetVirtualMixer() override;
     uint32_t GetAudioIDProviderCount() override { return FProviders->GetProviderCount(); }
     IAudioIDProvider* GetAudioIDProviderAt(uint32_t Index) override { return FProviders->GetProviderAt(Index); }
 

@@ -94,8 +94,8 @@ public:
     void ClearProvidedReferences();
 
     // ---- IVirtualMixerVirtualChild
-    uint8_t GetVirtualMixerNumber() override { return FMixer; }
-    bool SetVirtualMixerNumber(uint8_t Number) override { return SetMixer(Number); }
+    uint8_t GetMixerID() override { return FMixer; }
+    bool SetMixerID(uint8_t Number) override { return SetMixer(Number); }
     IVirtualMixer* GetVirtualMixer() override;
 
     // ---- IFaderCh

@@ -7,6 +7,7 @@
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Base/PXParamPreparers.h"
+#include "VAQPXData/Base/PXRedirector.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 
 namespace Pxd_ns {
@@ -31,7 +32,7 @@ void RegisterBaseClasses(IPXClassRegistrar& Registrar) {
     static constexpr TPXCreatorRow Rows[] = {
         {"TPXObject", "Pxd_ns::TPXObject", A, "", &CreatePlainPXObject},
         {"TPXObjectVec", "Pxd_ns::TPXObjectVec", B, "", &TPXObjectVec::Create},
-        {"TPXObjRedir", "Pxd_ns::TPXObjRedir", B, "", nullptr},
+        {"TPXObjRedir", "Pxd_ns::TPXObjRedir", B, "", &TPXObjRedir::Create},
         {"TItemID", "Bo_ns::TItemID", B, "", &Bo_ns::TItemID::Create, &PrepareItemIDParams},
         {"TItemIDBits", "Bo_ns::TItemIDBits", B, "", &Bo_ns::TItemIDBits::Create, &PrepareItemIDParams},
         {"TPXXMLObject", "Pxd_ns::TPXXMLObject", B, "", &TPXXMLObject::Create, &PrepareValueIndexParams},

@@ -159,7 +159,7 @@ IPXObject* TPXObject::GetProjectObject(uint32_t Reference) {
 IBlockObject* TPXObject::GetTreeParent() {
     auto* Virtual = dynamic_cast<IVirtualMixerVirtualChild*>(this);
     if (Virtual != nullptr) {
-        const uint8_t Number = Virtual->GetVirtualMixerNumber();
+        const uint8_t Number = Virtual->GetMixerID();
         IBaseDevice* Device = Number != 255 ? GetDevice() : nullptr;
         IVirtualMixer* Mixer = Device != nullptr ? Device->GetVirtualMixer(Number) : nullptr;
         if (Mixer != nullptr) {

@@ -174,7 +174,7 @@ IItemIDProvider* ChooseProvider(uint32_t SchemeNumber, IPXObject* Owner) {
     case snAutomixGroup:
         if (auto* Child = dynamic_cast<IVirtualMixerVirtualChild*>(Owner))
             if (IBaseDevice* Device = Owner->GetDevice())
-                if (IVirtualMixer* Mixer = Device->GetVirtualMixer(Child->GetVirtualMixerNumber()))
+                if (IVirtualMixer* Mixer = Device->GetVirtualMixer(Child->GetMixerID()))
                     Providing = dynamic_cast<IItemIDProviding*>(Mixer);
         break;
     case snColorCode:

@@ -6,7 +6,7 @@
 namespace Pxd_ns {
 
 UnicodeString TVAQEditObjectIPXRD::GetLabel() {
-    Bo_ns::IBlockObject* Mapped = FRedirector != nullptr ? FRedirector->GetMappedObject() : nullptr;
+    Bo_ns::IBlockObject* Mapped = FRedirector != nullptr ? FRedirector->GetRedirectedObject() : nullptr;
     UnicodeString Text = u"const TVAQEditObjectIPXRD * - ";
     if (Mapped == nullptr)
         return Text + u"NO Mapped BO";

@@ -98,14 +98,13 @@ bool IsSameMixer(IBlockObject* Owner, IItemIDProvider* Candidate) {
         return false;
     const TMixerPlace A = MixerPlaceOf(Owner);
     const TMixerPlace B = MixerPlaceOf(ProvidingObject(Candidate));
-    if (A.Child != nullptr && B.Child != nullptr &&
-        A.Child->GetVirtualMixerNumber() == B.Child->GetVirtualMixerNumber())
+    if (A.Child != nullptr && B.Child != nullptr && A.Child->GetMixerID() == B.Child->GetMixerID())
         return true;
     if (A.Mixer != nullptr && A.Mixer == B.Mixer)
         return true;
-    if (A.Mixer != nullptr && B.Child != nullptr && A.Mixer->GetMixerNumber() == B.Child->GetVirtualMixerNumber())
+    if (A.Mixer != nullptr && B.Child != nullptr && A.Mixer->GetMixerNumber() == B.Child->GetMixerID())
         return true;
-    if (B.Mixer != nullptr && A.Child != nullptr && B.Mixer->GetMixerNumber() == A.Child->GetVirtualMixerNumber())
+    if (B.Mixer != nullptr && A.Child != nullptr && B.Mixer->GetMixerNumber() == A.Child->GetMixerID())
         return true;
     return false;
 }
@@ -173,8 +172,7 @@ bool TFaderChsOfMixer::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, c
             return true;
         IFaderCh* Fader = CachedCast<IFaderCh>(ProvidingObject(Candidate));
         const TMixerPlace Place = MixerPlaceOf(Owner);
-        return Fader != nullptr && Place.Child != nullptr &&
-               Fader->GetFaderMixerNumber() == Place.Child->GetVirtualMixerNumber();
+        return Fader != nullptr && Place.Child != nullptr && Fader->GetFaderMixerNumber() == Place.Child->GetMixerID();
     });
 }
 UnicodeString TFaderChsOfMixer::Describe() const {

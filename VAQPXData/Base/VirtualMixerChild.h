@@ -21,7 +21,7 @@ public:
     TVirtualMixerVirtualChild() = default;
     virtual ~TVirtualMixerVirtualChild() = default;
 
-    uint8_t GetVirtualMixerNumber() override { return FMixerNumber; }
+    uint8_t GetMixerID() override { return FMixerNumber; }
     // The mixer the number names on the object's device: null for 255, for an object that is no
     // project object, or outside a device.
     IVirtualMixer* GetVirtualMixer() override;

@@ -245,6 +245,9 @@ void TBaseDevice::ReleaseParts() {
     Prof.AddMark(u"Remove from AllDevs");
     DelFitter();
     Prof.AddMark(u"DelFitter");
+    // The mixers go before the lists they show: their redirectors point into the audio section and the consoles.
+    FVirtualMixers.DeleteAll();
+    Prof.AddMark(u"DelVMixers");
     DeleteMember(FLogic);
     Prof.AddMark(u"DelLogic");
     DeleteMember(FAudio);
@@ -266,7 +269,6 @@ void TBaseDevice::ReleaseParts() {
     // The units and the rest of the children go before the register and the providers they use.
     FIOUnits.DeleteAll();
     FThirdPartyUnits.DeleteAll();
-    FVirtualMixers.DeleteAll();
     FUnitRegister.clear();
     DeleteMember(FDSPFrame);
     if (FItemIDProvider != nullptr)

@@ -48,10 +48,8 @@ public:
     uint32_t CollectMountedUnits(IIOUnit* Unit, Bo_ns::TObjectsList& List, bool Include) override;
     IPXObject* AsProjectObject() override { return this; }
     IVirtualMixerVirtualChild* GetMixerChild() override { return this; }
+    // Also the IVirtualMixerVirtualChild operation of the same name.
     bool SetMixerID(uint8_t Mixer) override;
-
-    // ---- IVirtualMixerVirtualChild
-    bool SetVirtualMixerNumber(uint8_t Number) override { return SetMixerID(Number); }
 
     void SetConsoleUnit(IIOUnit* Unit);
     // The console unit was renumbered: the net takes its new id.

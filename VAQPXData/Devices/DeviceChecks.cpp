@@ -36,13 +36,13 @@ uint32_t DevCheckUnitValue(IIOUnit* Unit, const char16_t* Name) {
 uint8_t DevCheckMixerOf(IIOUnit* Unit) {
     IPXObject* Object = Unit->GetUnitPXObject();
     auto* Child = Object != nullptr ? dynamic_cast<IVirtualMixerVirtualChild*>(Object) : nullptr;
-    return Child != nullptr ? Child->GetVirtualMixerNumber() : Unit->GetUnitMixer();
+    return Child != nullptr ? Child->GetMixerID() : Unit->GetUnitMixer();
 }
 
 void DevCheckSetMixer(IIOUnit* Unit, uint8_t Number) {
     IPXObject* Object = Unit->GetUnitPXObject();
     if (auto* Child = Object != nullptr ? dynamic_cast<IVirtualMixerVirtualChild*>(Object) : nullptr)
-        Child->SetVirtualMixerNumber(Number);
+        Child->SetMixerID(Number);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ uint32_t TBaseDevice::CountMixerConsoles(uint8_t Mixer) {
     FConsoleNets.EnsureBuilt();
     uint32_t Count = 0;
     for (uint32_t Index = 0, Size = FConsoleNets.Size(); Index < Size; ++Index)
-        if (TConsoleNet* Net = FConsoleNets.NetAt(Index); Net != nullptr && Net->GetVirtualMixerNumber() == Mixer)
+        if (TConsoleNet* Net = FConsoleNets.NetAt(Index); Net != nullptr && Net->GetMixerID() == Mixer)
             ++Count;
     return Count;
 }
@@ -77,7 +77,7 @@ uint32_t TBaseDevice::CountMixerConsoles(uint8_t Mixer) {
 IConsoleNet* TBaseDevice::GetMixerConsole(uint8_t Mixer, uint32_t Index) {
     FConsoleNets.EnsureBuilt();
     for (uint32_t At = 0, Size = FConsoleNets.Size(); At < Size; ++At)
-        if (TConsoleNet* Net = FConsoleNets.NetAt(At); Net != nullptr && Net->GetVirtualMixerNumber() == Mixer)
+        if (TConsoleNet* Net = FConsoleNets.NetAt(At); Net != nullptr && Net->GetMixerID() == Mixer)
             if (Index-- == 0)
                 return Net;
     return nullptr;

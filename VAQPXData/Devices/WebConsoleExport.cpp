@@ -136,7 +136,7 @@ UnicodeString TDeviceWebExportSource::GetLabel(IIOUnit* Unit) {
 
 uint8_t TDeviceWebExportSource::GetMixerNumber(IIOUnit* Unit) {
     if (auto* Child = dynamic_cast<IVirtualMixerVirtualChild*>(Unit))
-        return Child->GetVirtualMixerNumber();
+        return Child->GetMixerID();
     return Unit->GetUnitMixer();
 }
 

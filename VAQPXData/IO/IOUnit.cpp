@@ -101,7 +101,8 @@ void TIOUnit::DeclareProperties() {
     const TVAQPropEvent NoEvent;
     TVAQPropertyInfoTypesEx Props[] = {
         PropObject(u"Description", &GetOwnLabel()),
-        PropBits<0, 8>(u"MixerID", FMixerID, ttyp(UnicodeString(u"PX5_MIXER"), this, this)),
+        PropBits<0, 8>(u"MixerID", FMixerID, ttyp(UnicodeString(u"PX5_MIXER"), this, this),
+                       tacc::WithWriteHook(PropWriteHook<&TIOUnit::MixerIDWrite>(this))),
         PropMember(u"MaxLevels_1_2", FMaxLevels, ttypUInt16),
         PropBits<0, 8>(u"MaxLevelIn", FMaxLevels, ttyp(dtkInt8, int8_t{-9}, -128, 127),
                        tacc(tamDirect, tamDirect, NoEvent, PropEvent<&TIOUnit::MaxLevelInChanged>(this))),

@@ -140,7 +140,12 @@ public:
     IAudioIDProvider* GetAudioIDProviderAt(uint32_t Index) override;
 
     // ---- IVirtualMixerVirtualChild
-    uint8_t GetVirtualMixerNumber() override { return FMixerID; }
+    uint8_t GetMixerID() override { return FMixerID; }
+    // Sets "MixerID" through the property manager (its write runs the unit's mixer change); true when it took the
+    // value.
+    bool SetMixerID(uint8_t Number) override;
+    // The mixer of the number on the unit's device; null for 255 or outside a device.
+    IVirtualMixer* GetVirtualMixer() override { return GetUnitVirtualMixer(); }
 
     // ---- IIOUnit
     uint32_t GetUnitBlockID() override { return GetID(); }
@@ -617,7 +622,10 @@ public:
     bool SetType(uint32_t Type, std::optional<int32_t> ModeID = {}, std::optional<uint32_t> ModeBits = {},
                  std::optional<uint32_t> Mask = {});
     void BeforeDelete() override;
-    bool SetMixerID(uint8_t Number);
+    // The unit's change of mixer: its faders leave the old mixer and join the new one, its sub-units and components
+    // follow; false when the number is the unit's already.
+    bool ChangeMixer(uint8_t Number);
+    int32_t MixerIDWrite(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Value);
     // The PFader change with its hooks before and after it: false when the id check keeps the old value. The
     // property "PFader" (also written as the stored "PFADER") stays a plain value, as loading and the unit's own
     // settings write it.

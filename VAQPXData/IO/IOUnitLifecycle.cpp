@@ -227,12 +227,12 @@ bool TIOUnit::Init(const TPreviousUnit& Previous) {
             if ((NewClass == 1 || NewClass == 2 || NewClass == 14) && (Previous.TypeID == 0 || OldClass != NewClass)) {
                 if (IsTemplateID(GetID()))
                     SetPFaderByte(InsertingPFader);
-                SetMixerID(NoMixer);
+                ChangeMixer(NoMixer);
             } else {
                 RebuildKeyCarrier(Part);
                 InitDisplays(Part);
             }
-            SetMixerID(Mixer);
+            ChangeMixer(Mixer);
 
             RunStep(u"RebuildKeyCarrier");
             RebuildKeyCarrier(Part);
@@ -391,7 +391,7 @@ void TIOUnit::BeforeDelete() {
     RunStep(u"RemoveConnects");
     RemoveConnects();
     RunStep(u"LeaveMixer");
-    SetMixerID(NoMixer);
+    ChangeMixer(NoMixer);
     RunStep(u"NotifyDevice");
     IBaseDevice* Device = GetDevice();
     if (Device != nullptr) {
@@ -413,6 +413,18 @@ void TIOUnit::BeforeDelete() {
 // ---- mixer
 
 bool TIOUnit::SetMixerID(uint8_t Number) {
+    return SetPropValue<uint8_t>(u"MixerID", Number) == prTaken;
+}
+
+// A write of "MixerID" is the unit's mixer change; a number past 255 does not fit.
+int32_t TIOUnit::MixerIDWrite(Bo_ns::IVAQProperty*, const Bo_ns::TVAQPropertyData& Value) {
+    const uint32_t Number = Value.AsUInt32();
+    if (Number > NoMixer)
+        return prNoFit;
+    return ChangeMixer(static_cast<uint8_t>(Number)) ? prTaken : prUnchanged;
+}
+
+bool TIOUnit::ChangeMixer(uint8_t Number) {
     if (Number == FMixerID)
         return false;
     DeleteMixerFaders();
@@ -422,7 +434,7 @@ bool TIOUnit::SetMixerID(uint8_t Number) {
     for (Bo_ns::TBVVector<uint32_t>* IDs : {&FSubUnits, &FComponents})
         for (uint32_t Index = 0, Count = IDs->Size(); Index < Count; ++Index)
             if (TIOUnit* Member = FindDeviceUnit((*IDs)[Index]); Member != nullptr && Member != this)
-                Member->SetMixerID(Number);
+                Member->ChangeMixer(Number);
     return true;
 }
 

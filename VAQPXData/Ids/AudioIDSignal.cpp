@@ -92,7 +92,7 @@ IVirtualMixer* TAudioID::GetSourceMixer() {
             return Mixer;
         if (auto* Child = dynamic_cast<IVirtualMixerVirtualChild*>(Up)) {
             IBaseDevice* Device = GetSourceDevice();
-            return Device != nullptr ? Device->GetVirtualMixer(Child->GetVirtualMixerNumber()) : nullptr;
+            return Device != nullptr ? Device->GetVirtualMixer(Child->GetMixerID()) : nullptr;
         }
     }
     return nullptr;

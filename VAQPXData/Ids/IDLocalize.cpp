@@ -106,7 +106,7 @@ IVirtualMixer* TLogicID::GetVirtualMixer(ILogicProviderID* Provider) {
         if (auto* Mixer = dynamic_cast<IVirtualMixer*>(Up))
             return Mixer;
         if (auto* Child = dynamic_cast<IVirtualMixerVirtualChild*>(Up); Child != nullptr && Device != nullptr)
-            if (IVirtualMixer* Mixer = Device->GetVirtualMixer(Child->GetVirtualMixerNumber()))
+            if (IVirtualMixer* Mixer = Device->GetVirtualMixer(Child->GetMixerID()))
                 return Mixer;
     }
     return nullptr;

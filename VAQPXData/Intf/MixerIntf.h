@@ -34,6 +34,7 @@ class IIOUnit;
 class ILogicIDProviding;
 class IPotIDProviding;
 class IVirtualMixerVirtualChild;
+class IPXRedirector;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -124,6 +125,21 @@ public:
     virtual int32_t CountMixerLayersInUse() { return 0; }
     virtual int32_t CountMixerSurroundBuses() { return 0; }
     virtual int32_t CountMixerMultiChannelChs() { return 0; }
+    // ---- the mixer's parts: its ids and object, its views of the device's lists (consoles, faders, fader
+    // channels, sum buses, clean feeds; null when it has none) and its own lists
+    virtual Bo_ns::IItemIDProviding* GetItemIDProviding() { return nullptr; }
+    virtual IPXObject* GetPXObject() { return nullptr; }
+    virtual ILogicIDProviding* GetLogicIDProviding() { return nullptr; }
+    virtual IPXRedirector* GetConsoleRedirector() { return nullptr; }
+    virtual IPXRedirector* GetFaderRedirector() { return nullptr; }
+    virtual IPXRedirector* GetFaderChannelRedirector() { return nullptr; }
+    virtual IPXRedirector* GetSumBusRedirector() { return nullptr; }
+    virtual IPXRedirector* GetCleanFeedRedirector() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetPGMRoutingRules() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetCombinedLogics() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetSnapshotLogics() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetTimers() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetAutomixGroups() { return nullptr; }
 
 protected:
     ~IVirtualMixer() = default;
@@ -133,9 +149,9 @@ protected:
 class IVirtualMixerVirtualChild {
 public:
     // 255: none.
-    virtual uint8_t GetVirtualMixerNumber() = 0;
+    virtual uint8_t GetMixerID() = 0;
     // Each class that keeps the number sets it its own way; false when nothing was set.
-    virtual bool SetVirtualMixerNumber(uint8_t Number) { return false; }
+    virtual bool SetMixerID(uint8_t Number) { return false; }
     // The virtual mixer the number names on the object's device; null for 255 or outside a device.
     virtual IVirtualMixer* GetVirtualMixer() { return nullptr; }
 

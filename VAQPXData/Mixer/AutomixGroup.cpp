@@ -106,7 +106,7 @@ void TAutomixGroup::SetPluginGroupNumber(int32_t Number) {
         FPlugin->SetParm(GroupNumberParam, Number, false);
 }
 
-uint8_t TAutomixGroup::GetVirtualMixerNumber() {
+uint8_t TAutomixGroup::GetMixerID() {
     IBlockObject* Mixer = AutomixGroupMixerOf(GetParent());
     return Mixer != nullptr ? static_cast<uint8_t>(Mixer->GetID()) : NoMixer;
 }

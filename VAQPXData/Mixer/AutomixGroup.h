@@ -50,8 +50,8 @@ public:
     void SetPluginGroupNumber(int32_t Number);
 
     // ---- IVirtualMixerVirtualChild: answered from the group's place
-    uint8_t GetVirtualMixerNumber() override;
-    bool SetVirtualMixerNumber(uint8_t) override { return false; }
+    uint8_t GetMixerID() override;
+    bool SetMixerID(uint8_t) override { return false; }
     IVirtualMixer* GetVirtualMixer() override;
 
     // ---- IAutomixGroup, IItemIDProviding

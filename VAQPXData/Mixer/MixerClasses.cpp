@@ -4,6 +4,7 @@
 
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/VirtualMixer.h"
 
 namespace Pxd_ns {
 
@@ -20,7 +21,7 @@ void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
         {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
         {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", nullptr},
         {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", nullptr},
-        {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", nullptr},
+        {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", &TVirtualMixer::Create},
         {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", &TMixerTimer::Create},
         {"TSumBus", "Pxd_ns::TSumBus", A, "", nullptr},
         {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", nullptr},

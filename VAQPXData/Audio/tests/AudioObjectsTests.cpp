@@ -540,7 +540,7 @@ TEST_F(AudioObjects, AFaderShowsItsLabelWithTheContextLayerLetter) {
 TEST_F(AudioObjects, AFaderSetsItsMixerResetsAndStreamsItsLayers) {
     TFader* Fader = AddFader(u"F");
     EXPECT_TRUE(Fader->SetMixer(2));
-    EXPECT_EQ(Fader->GetVirtualMixerNumber(), 2);
+    EXPECT_EQ(Fader->GetMixerID(), 2);
     TChannelDouble* Channel = AddChannel(5);
     Fader->SetLayerFaderChannel(3, Channel, nullptr);
 
@@ -550,7 +550,7 @@ TEST_F(AudioObjects, AFaderSetsItsMixerResetsAndStreamsItsLayers) {
     auto* Copy = dynamic_cast<TFader*>(Device->Faders->Add(InvalidIndex));
     Faders.push_back(Copy);
     ASSERT_LT(Read(*Copy, Full), bfrFirstError);
-    EXPECT_EQ(Copy->GetVirtualMixerNumber(), 2);
+    EXPECT_EQ(Copy->GetMixerID(), 2);
     ASSERT_EQ(Copy->GetLayers()->Size(), 1u);
     EXPECT_EQ(Copy->GetLayers()->GetByIndex(0)->GetID(), 3u);
 

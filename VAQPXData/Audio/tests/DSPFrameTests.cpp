@@ -400,7 +400,7 @@ TEST_F(CombinedLogic, InAMixersListItBelongsToThatMixerAndRefusesAnother) {
     TCombinedLogic* Logic = AddLogic(u"Mute all");
     ASSERT_NE(Logic, nullptr);
     EXPECT_EQ(Logic->GetMixer(), 2);
-    EXPECT_EQ(Logic->GetVirtualMixerNumber(), 2);
+    EXPECT_EQ(Logic->GetMixerID(), 2);
     EXPECT_EQ(Logic->GetVirtualMixer(), static_cast<IVirtualMixer*>(Mixer));
     ICombinedLogic& Face = *Logic;
     EXPECT_EQ(Face.AsPXObject(), static_cast<IPXObject*>(Logic));

@@ -329,7 +329,7 @@ template <class TBase>
 class TVirtual : public TBase, public IVirtualMixerVirtualChild {
 public:
     TVirtual(IBlockObject* Parent, uint8_t MixerNumber) : TBase(Parent, 1), Number(MixerNumber) {}
-    uint8_t GetVirtualMixerNumber() override { return Number; }
+    uint8_t GetMixerID() override { return Number; }
     uint8_t Number;
 };
 

@@ -85,7 +85,7 @@ public:
 class TMixerChild : public TOwner, public IVirtualMixerVirtualChild {
 public:
     TMixerChild(IBlockObject* Parent, uint32_t ID, uint8_t Number) : TOwner(Parent, ID), Number(Number) {}
-    uint8_t GetVirtualMixerNumber() override { return Number; }
+    uint8_t GetMixerID() override { return Number; }
     uint8_t Number;
 };
 class TMixer : public TOwner, public IVirtualMixer {

@@ -75,8 +75,8 @@ TEST_F(ConsoleNets, NetsFollowTheConsoleUnitsInContainerOrderOnTheFirstWalk) {
     auto* NineNet = dynamic_cast<TConsoleNet*>(Nets().FindNetOfUnit(Nine));
     ASSERT_NE(FourNet, nullptr);
     ASSERT_NE(NineNet, nullptr);
-    EXPECT_EQ(FourNet->GetVirtualMixerNumber(), 3u);
-    EXPECT_EQ(NineNet->GetVirtualMixerNumber(), 255u);
+    EXPECT_EQ(FourNet->GetMixerID(), 3u);
+    EXPECT_EQ(NineNet->GetMixerID(), 255u);
     EXPECT_EQ(FourNet->GetLabel(), u"Part6301-1");
     EXPECT_EQ(FourNet->GetDisplayName(), u"Part6301-1");
     EXPECT_EQ(NineNet->GetLabel(), u"Desk");
@@ -87,10 +87,10 @@ TEST_F(ConsoleNets, NetsFollowTheConsoleUnitsInContainerOrderOnTheFirstWalk) {
 
     // The mixer number follows SetMixerID and SetUnitMixer, as the property "MixerID" of 8 bits.
     EXPECT_TRUE(NineNet->SetMixerID(2));
-    EXPECT_EQ(NineNet->GetVirtualMixerNumber(), 2u);
+    EXPECT_EQ(NineNet->GetMixerID(), 2u);
     EXPECT_TRUE(NineNet->HasProperty(u"MixerID"));
     Nets().SetUnitMixer(Nine, 7);
-    EXPECT_EQ(NineNet->GetVirtualMixerNumber(), 7u);
+    EXPECT_EQ(NineNet->GetMixerID(), 7u);
     Nets().SetUnitMixer(Device->GetIOUnit(5), 1);
     EXPECT_EQ(Nets().Size(), 3u);
 

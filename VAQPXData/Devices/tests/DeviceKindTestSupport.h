@@ -58,8 +58,8 @@ public:
         Units.insert(Units.end(), Mounted.begin(), Mounted.end());
     }
     void AssignFader(uint32_t PartNumber) override { FaderAssignedWith.push_back(PartNumber); }
-    uint8_t GetVirtualMixerNumber() override { return Mixer; }
-    bool SetVirtualMixerNumber(uint8_t Number) override {
+    uint8_t GetMixerID() override { return Mixer; }
+    bool SetMixerID(uint8_t Number) override {
         Mixer = Number;
         return true;
     }
@@ -129,6 +129,7 @@ protected:
         GetClassBroker()->Unregister(UnitClass);
         GetClassBroker()->Register(UnitClass, &TKindTestUnit::Create, "devkindtest::TKindTestUnit");
         MixerClass = FindPXClassID("TVirtualMixer");
+        GetClassBroker()->Unregister(MixerClass);
         GetClassBroker()->Register(MixerClass, &TKindTestMixer::Create, "devkindtest::TKindTestMixer");
     }
     void TearDown() override {

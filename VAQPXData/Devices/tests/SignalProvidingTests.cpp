@@ -35,7 +35,7 @@ class TMixChild : public TPXObject, public TVirtualMixerVirtualChild {
 public:
     explicit TMixChild(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {}
     int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
-    bool SetVirtualMixerNumber(uint8_t Number) override {
+    bool SetMixerID(uint8_t Number) override {
         FMixerNumber = Number;
         return true;
     }
@@ -63,18 +63,18 @@ TEST_F(MixIns, MixerChildFindsItsMixerByNumberOnTheDevice) {
     Device->GetVirtualMixers()->InsertElem(InvalidIndex, Mixer, true);
     auto* Child = new TMixChild(nullptr);
     Audio->GetPots()->InsertElem(InvalidIndex, Child, true);
-    EXPECT_EQ(Child->GetVirtualMixerNumber(), 255);
+    EXPECT_EQ(Child->GetMixerID(), 255);
     EXPECT_EQ(Child->GetVirtualMixer(), nullptr);
-    Child->SetVirtualMixerNumber(2);
+    Child->SetMixerID(2);
     EXPECT_EQ(Child->GetVirtualMixer(), static_cast<IVirtualMixer*>(Mixer));
-    Child->SetVirtualMixerNumber(3);
+    Child->SetMixerID(3);
     EXPECT_EQ(Child->GetVirtualMixer(), nullptr);
     TBareMixChild Bare;
     Bare.Set(2);
     EXPECT_EQ(Bare.GetVirtualMixer(), nullptr);
     // Outside a device.
     TMixChild Loose(nullptr);
-    Loose.SetVirtualMixerNumber(2);
+    Loose.SetMixerID(2);
     EXPECT_EQ(Loose.GetVirtualMixer(), nullptr);
 }
 
@@ -94,7 +94,7 @@ TEST_F(MixIns, FindVirtualMixerWalksUpThroughMixersAndMixerChildren) {
     Audio->GetPots()->InsertElem(InvalidIndex, Listed, true);
     EXPECT_FALSE(FindVirtualMixer(Listed, Found));
     EXPECT_EQ(Found, nullptr);
-    Listed->SetVirtualMixerNumber(1);
+    Listed->SetMixerID(1);
     EXPECT_TRUE(FindVirtualMixer(Listed, Found));
     EXPECT_EQ(Found, static_cast<IVirtualMixer*>(Mixer));
     EXPECT_FALSE(FindVirtualMixer(nullptr, Found));

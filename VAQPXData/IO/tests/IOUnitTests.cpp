@@ -31,7 +31,7 @@ TEST_F(IOUnit, MadeByClassIdWithTheFortyPropertiesInOrder) {
     EXPECT_EQ(UnicodeString(Unit->GetElemName()), u"IOUNIT");
     EXPECT_EQ(Unit->GetPFaderOffset(), 252);
     EXPECT_EQ(Unit->GetTypeID(), 0u);
-    EXPECT_EQ(Unit->GetVirtualMixerNumber(), 255);
+    EXPECT_EQ(Unit->GetMixerID(), 255);
     ASSERT_NE(Unit->GetKeyCarrier(), nullptr);
     EXPECT_EQ(Unit->GetKeyCarrier()->GetID(), 18u);
     EXPECT_EQ(UnicodeString(Unit->GetKeyCarrier()->GetElemName()), u"TIOUnit");

@@ -58,7 +58,7 @@ TEST_F(UnitComposition, ComponentsAreBuiltWiredAndRebuiltKeepingTheUsersWires) {
     EXPECT_EQ(IDsOf(Package->GetComponents()), (std::vector<uint32_t>{A->GetID(), B->GetID()}));
     EXPECT_EQ(A->GetLabel(), u"CompA");
     EXPECT_EQ(A->GetPackageID(), 40);
-    EXPECT_EQ(A->GetVirtualMixerNumber(), 2);
+    EXPECT_EQ(A->GetMixerID(), 2);
     // The A wire of each record: component 1 to the package's port 3, component 2 to component 1's port 2.
     EXPECT_EQ(WiresOf(A), (std::vector<TWire>{{1, 40, 3, 1, true}, {2, B->GetID(), 1, 2, true}}));
     EXPECT_EQ(WiresOf(Package), (std::vector<TWire>{{3, A->GetID(), 1, 3, true}}));

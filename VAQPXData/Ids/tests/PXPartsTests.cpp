@@ -7,7 +7,7 @@
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Values/CharFilters.h"
 #include "VAQPXData/Base/KindNames.h"
-#include "VAQPXData/Base/PXRedirEdit.h"
+#include "VAQPXData/Base/PXRedirector.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
@@ -112,28 +112,23 @@ TEST_F(PXParts, PasteTakesOverElementsOfTheSameID) {
 
 // ---- redirector
 
-class TRedirector : public IPXRedirector {
-public:
-    IBlockObject* GetMappedObject() override { return Mapped; }
-    IBlockObject* Mapped = nullptr;
-};
-
 class TKey : public TCat {
 public:
     using TCat::TCat;
 };
 
-TEST_F(PXParts, RedirectorEditObjectNamesTheMappedClass) {
-    TRedirector Redirector;
-    TVAQEditObjectIPXRD Edit(&Redirector);
+TEST_F(PXParts, RedirectorEditObjectNamesTheRedirectedClass) {
+    TPXObjRedir Empty(nullptr, 0, static_cast<IBlockObject*>(nullptr));
+    TVAQEditObjectIPXRD Edit(&Empty);
     EXPECT_EQ(Edit.GetLabel(), u"const TVAQEditObjectIPXRD * - NO Mapped BO");
     TKey Key(nullptr, 1);
     Key.GetOwnLabel().SetText(u"Key 1");
-    Redirector.Mapped = &Key;
-    EXPECT_EQ(Edit.GetLabel(), u"const TVAQEditObjectIPXRD * - \"TKey\"");
-    EXPECT_FALSE(Edit.SetLabel(u"other"));
+    TPXObjRedir Redirector(nullptr, 0, &Key);
+    TVAQEditObjectIPXRD Named(&Redirector);
+    EXPECT_EQ(Named.GetLabel(), u"const TVAQEditObjectIPXRD * - \"TKey\"");
+    EXPECT_FALSE(Named.SetLabel(u"other"));
     EXPECT_EQ(Key.GetLabel(), u"Key 1");
-    EXPECT_EQ(Edit.CopyPropertiesFrom(&Key), 0);
+    EXPECT_EQ(Named.CopyPropertiesFrom(&Key), 0);
     TVAQEditObjectIPXRD Nothing(nullptr);
     EXPECT_EQ(Nothing.GetLabel(), u"const TVAQEditObjectIPXRD * - NO Mapped BO");
 }

@@ -259,9 +259,9 @@ TEST_F(TimerLinks, AutomixGroupInItsMixersList) {
     EXPECT_EQ(dynamic_cast<TDSPPlugin*>(Group->GetPlugin())->GetID(), 0x3D00u);
     Group->UpdatePluginGroupNumber();
     EXPECT_EQ(Group->GetPlugin()->GetParm(TAutomixGroup::GroupNumberParam), 2);
-    EXPECT_FALSE(Group->SetVirtualMixerNumber(1));
+    EXPECT_FALSE(Group->SetMixerID(1));
     EXPECT_EQ(Group->GetVirtualMixer(), static_cast<IVirtualMixer*>(Mixer));
-    EXPECT_EQ(Group->GetVirtualMixerNumber(), 3u);
+    EXPECT_EQ(Group->GetMixerID(), 3u);
     ASSERT_NE(Group->GetItemIDProvider(), nullptr);
     EXPECT_EQ(UnicodeString(Group->GetItemIDProvider()->GetSchema()->Name), u"AutomixGrp");
     EXPECT_EQ(UnicodeString(TAutomixGroup(nullptr).GetElemName()), u"AMXGroup");
@@ -269,7 +269,7 @@ TEST_F(TimerLinks, AutomixGroupInItsMixersList) {
     // Outside a mixer's list: no mixer, no item id, and assigning one does nothing.
     TAutomixGroup Loose(Device);
     EXPECT_EQ(Loose.GetVirtualMixer(), nullptr);
-    EXPECT_EQ(Loose.GetVirtualMixerNumber(), 255u);
+    EXPECT_EQ(Loose.GetMixerID(), 255u);
     EXPECT_EQ(Loose.GetItemIDProvider(), nullptr);
     EXPECT_NO_THROW(Loose.AssignItemID());
 }

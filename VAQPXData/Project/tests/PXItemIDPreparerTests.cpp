@@ -64,7 +64,7 @@ public:
 class TMixerChild : public TPXObject, public IVirtualMixerVirtualChild {
 public:
     explicit TMixerChild(IBlockObject* Parent) : TPXObject(Parent, 6, false, 0) {}
-    uint8_t GetVirtualMixerNumber() override { return Number; }
+    uint8_t GetMixerID() override { return Number; }
     uint8_t Number = 2;
 };
 

@@ -1,0 +1,402 @@
+// TVirtualMixer: construction with its children, logic ids and item id, the tree, the ids it provides and what it
+// answers of its data model as IVirtualMixer.
+#include "VAQPXData/Mixer/VirtualMixer.h"
+
+#include "Platform/Encoding.h"
+#include "Platform/Format.h"
+#include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Core/CastMemo.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQPXData/Audio/DSPPlugin.h"
+#include "VAQPXData/Base/IDSchemes.h"
+#include "VAQPXData/Base/PXCast.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXValuesBlock.h"
+#include "VAQPXData/Ids/LogicProviderID.h"
+#include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <algorithm>
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+constexpr uint32_t MixerDebugCode = 0x2005;
+// The offsets of the sub-providers in the order they are made.
+constexpr uint16_t SubProviderOffsets[TVirtualMixer::SubProviderCount] = {0, 1,  4,  2,  3,  5,  6,  7,  8,
+                                                                          9, 10, 11, 12, 13, 14, 15, 16, 17};
+// The settings of the mixer that its units ask for by name.
+constexpr const char16_t* MixerFaderSettings[] = {u"InvertFader", u"ZerodBTop", u"FaderSpeed"};
+constexpr const char16_t* MixerSearchProps = u"TalkSource1, TalkSource2, TalkSource3, TalkSource4, ExtendChOn, "
+                                             u"AuthLogic1, AuthLogic2";
+
+IAudio* AudioOf(IBaseDevice* Device) {
+    return Device->GetDeviceAudio();
+}
+IBlockObject* ListObject(IBOBaseVector* List) {
+    return List != nullptr ? List->GetBlockObjectIntf2() : nullptr;
+}
+
+// Where each redirector finds its object on the device of its mixer.
+IBlockObject* LookupAudio(IBaseDevice* Device) {
+    IAudio* Audio = AudioOf(Device);
+    IPXObject* Object = Audio != nullptr ? Audio->GetPXObject() : nullptr;
+    return Object != nullptr ? Object->AsBlockObject() : nullptr;
+}
+IBlockObject* LookupConsoles(IBaseDevice* Device) {
+    IConsoleNets* Nets = Device->GetConsoleNetList();
+    return Nets != nullptr ? ListObject(Nets->AsObjectVector()) : nullptr;
+}
+IBlockObject* LookupFaderChs(IBaseDevice* Device) {
+    IAudio* Audio = AudioOf(Device);
+    return Audio != nullptr ? ListObject(Audio->GetFaderChs()) : nullptr;
+}
+IBlockObject* LookupFaders(IBaseDevice* Device) {
+    IAudio* Audio = AudioOf(Device);
+    return Audio != nullptr ? ListObject(Audio->GetFaders()) : nullptr;
+}
+IBlockObject* LookupSumBuses(IBaseDevice* Device) {
+    IAudio* Audio = AudioOf(Device);
+    return Audio != nullptr ? ListObject(Audio->GetPgmBuses()) : nullptr;
+}
+IBlockObject* LookupCleanFeeds(IBaseDevice* Device) {
+    IAudio* Audio = AudioOf(Device);
+    return Audio != nullptr ? ListObject(Audio->GetCleanFeeds()) : nullptr;
+}
+
+} // namespace
+
+TVirtualMixer::TVirtualMixer(IBlockObject* Parent)
+    : TPXXMLObject(Parent, InitialID, XMLClassKey, false, MixerBlockFlags),
+      FChannelDefaults(
+          std::make_unique<TDSPPluginVec>(&DSPPluginChannelDefaultClassID(), this, ChannelDefaultsID, u"Vector", 0)),
+      FTimers(FindPXClassID("TMixerTimer"), this, TimersID, u"Timer", 0),
+      FPGMRules(FindPXClassID("TPGMRoutingRule"), this, PGMRulesID, u"PGMRules", 0x80),
+      FCombinedLogics(FindPXClassID("TCombinedLogic"), this, CombinedLogicsID, u"COMBINEDLOGIC", 0),
+      FAutomixGroups(FindPXClassID("TAutomixGroup"), this, AutomixGroupsID, u"AMXGroup", 0),
+      FAudio(std::make_unique<TPXRedirector<IAudio>>(this, AudioRedirID, &LookupAudio)),
+      FConsoles(std::make_unique<TRDConsoleNets>(this, ConsoleRedirID, &LookupConsoles)),
+      FFaderChs(std::make_unique<TPXObjRedir>(this, FaderChRedirID, &LookupFaderChs)),
+      FFaders(std::make_unique<TPXObjRedir>(this, FaderRedirID, &LookupFaders)),
+      FSumBuses(std::make_unique<TPXObjRedir>(this, SumBusRedirID, &LookupSumBuses)),
+      FCleanFeeds(std::make_unique<TPXObjRedir>(this, CleanFeedRedirID, &LookupCleanFeeds)),
+      FSnapshotOptions(this, SnapshotOptionsID, u"SnapshotOption"),
+      FUserRestrictions(this, UserRestrictionsID, u"UserRestriction"),
+      FSnapshotLogics(FindPXClassID("TSnapshotLogic"), this, SnapshotLogicsID, u"SnapshotLogic", 0x80) {
+    if (const TVAQClassID* ID = FindPXClassID("TVirtualMixer"))
+        SetClassInfo(ID);
+    SetElemName(u"MIXER");
+    // The key-carrier collection comes with the keys' collector; until then the mixer has none.
+    VAQLog(MixerDebugCode, u"TVirtualMixer: no key-carrier collection yet");
+    FBaseProvider = std::make_unique<TLogicProviderID>(this, MixerFctKind, LogicBlockSize, 0, nullptr);
+    uint16_t* Base = FBaseProvider->GetBaseStorage();
+    for (uint16_t Offset : SubProviderOffsets)
+        FSubProviders[Offset] = std::make_unique<TLogicProviderID>(this, MixerFctKind, Base, Offset);
+    if (const TObjectIDSchema* Schema = FindNamedIDScheme(u"Mixer")) {
+        IPXProject* Project = GetProject();
+        IBaseDevice* Device = GetDevice();
+        auto* DeviceIDs = Device != nullptr ? dynamic_cast<IItemIDProviding*>(Device) : nullptr;
+        FItemID.emplace(this, DeviceIDs != nullptr ? DeviceIDs->GetItemIDProvider() : nullptr,
+                        Project != nullptr ? Project->AsIR() : nullptr, Schema, CachedCast<IIDSpace>(Parent), true);
+        FItemID->Register();
+    }
+    DeclareProperties();
+}
+
+TVirtualMixer::~TVirtualMixer() {
+    if (FItemID)
+        FItemID->Withdraw();
+    FItemID.reset();
+    for (auto& Provider : FSubProviders)
+        Provider.reset();
+    FBaseProvider.reset();
+}
+
+IVAQClass* TVirtualMixer::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+    auto* Made = new TVirtualMixer(Parent);
+    ClassInfo = Made->GetClassInfo();
+    return static_cast<TPXObject*>(Made);
+}
+
+int16_t TVirtualMixer::DoIOObject(TBlockFilter* Filter) {
+    StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { Sub->DoIO(u"ObjectLabel", GetOwnLabel(), nullptr); });
+    return Filter->GetResult();
+}
+
+UnicodeString TVirtualMixer::GetDefaultLabel() {
+    return Platform::Format(u"(%s %d)", GetTypeTag(), static_cast<int32_t>(GetID()));
+}
+
+bool TVirtualMixer::ListSearchProps(TObjectsList& List) {
+    List.FromCommaText(MixerSearchProps);
+    return true;
+}
+
+// ---- tree
+
+uint32_t TVirtualMixer::GetTreeChildCount() {
+    IBaseDevice* Device = GetDevice();
+    return Device != nullptr && Device->GetDeviceKind() == 7 ? 4 : 5;
+}
+
+IBlockObject* TVirtualMixer::GetTreeChild(uint32_t Index) {
+    // The collection of key carriers (the last place) comes with the keys' collector.
+    if (GetTreeChildCount() == 4) {
+        switch (Index) {
+        case 0:
+            return FConsoles.get();
+        case 1:
+            return FFaderChs.get();
+        case 2:
+            return FFaders.get();
+        default:
+            return nullptr;
+        }
+    }
+    switch (Index) {
+    case 2:
+        return FFaderChs.get();
+    case 3:
+        return FFaders.get();
+    default:
+        return nullptr;
+    }
+}
+
+// ---- ids
+
+IItemIDProvider* TVirtualMixer::GetItemIDProvider() {
+    return FItemID ? &*FItemID : nullptr;
+}
+
+uint32_t TVirtualMixer::GetLogicProviderCount(uint32_t Selector) {
+    return Selector != 0 ? 1 : SubProviderCount;
+}
+
+ILogicProviderID* TVirtualMixer::GetLogicProvider(uint32_t Index, uint32_t Selector) {
+    if (Selector != 0)
+        return FBaseProvider.get();
+    return Index < SubProviderCount ? FSubProviders[Index].get() : nullptr;
+}
+
+ILogicProviderID* TVirtualMixer::GetFirstLogicProvider() {
+    return FBaseProvider.get();
+}
+
+ILogicProviderID* TVirtualMixer::GetMixerLogicProvider(uint32_t Index, bool Special) {
+    return GetLogicProvider(Index, Special ? 1 : 0);
+}
+
+// ---- the data model
+
+IBlockObject* TVirtualMixer::GetContainerNode(IBlockObject* Container) {
+    if (Container == nullptr)
+        return nullptr;
+    for (IPXRedirector* Redirector :
+         {static_cast<IPXRedirector*>(FConsoles.get()), static_cast<IPXRedirector*>(FFaderChs.get()),
+          static_cast<IPXRedirector*>(FFaders.get()), static_cast<IPXRedirector*>(FSumBuses.get()),
+          static_cast<IPXRedirector*>(FCleanFeeds.get())})
+        if (Redirector->GetRedirectedObject() == Container)
+            return Redirector->AsBlockObject();
+    return nullptr;
+}
+
+IPXObject* TVirtualMixer::GetCombinedLogic(uint32_t Number) {
+    IBlockObject* Found = FCombinedLogics.GetByIDFast(Number);
+    return Found != nullptr ? dynamic_cast<IPXObject*>(Found) : nullptr;
+}
+
+IKeyCarrier* TVirtualMixer::GetMixerKeyCarrier() {
+    return nullptr;
+}
+
+uint32_t TVirtualMixer::GetConsoleCount() {
+    return FConsoles->Count();
+}
+
+IConsoleNet* TVirtualMixer::GetConsole(uint32_t Index) {
+    if (Index > INT32_MAX)
+        return nullptr;
+    IVAQEditObject* Member = FConsoles->GetAt(static_cast<int32_t>(Index));
+    return Member != nullptr ? dynamic_cast<IConsoleNet*>(Member) : nullptr;
+}
+
+int32_t TVirtualMixer::GetMultiChCount() {
+    int32_t Count = 0;
+    TObjectsList Channels(nullptr, u"VMixerMultiCh");
+    FFaderChs->ListObjects(&Channels);
+    for (const TListObject& Entry : Channels) {
+        auto* Object = dynamic_cast<IPXObject*>(Entry.GetEditObject());
+        if (Object != nullptr && Object->AsPropertyManager()->HasProperty(u"MultiChannel", false) &&
+            Object->AsPropertyManager()->GetPropValue<bool>(u"MultiChannel"))
+            ++Count;
+    }
+    return Count;
+}
+
+bool TVirtualMixer::IsAutomixOn() {
+    return GetPropValue<uint32_t>(u"AutoMixOn") == 1;
+}
+
+uint32_t TVirtualMixer::GetFaderChCount() {
+    return FFaderChs->Count();
+}
+
+IFaderCh* TVirtualMixer::GetFaderChAt(uint32_t Index) {
+    if (Index > INT32_MAX)
+        return nullptr;
+    IVAQEditObject* Member = FFaderChs->GetAt(static_cast<int32_t>(Index));
+    return Member != nullptr ? dynamic_cast<IFaderCh*>(Member) : nullptr;
+}
+
+namespace {
+
+const char16_t* MixerFaderSettingName(std::u16string_view Name) {
+    for (const char16_t* Setting : MixerFaderSettings)
+        if (Platform::SameTextInvariant(Name, Setting))
+            return Setting;
+    return nullptr;
+}
+
+} // namespace
+
+bool TVirtualMixer::GetMixerFaderSetting(std::u16string_view Name, uint8_t& Value) {
+    const char16_t* Setting = MixerFaderSettingName(Name);
+    if (Setting == nullptr)
+        return false;
+    Value = GetPropValue<uint8_t>(Setting);
+    return true;
+}
+
+bool TVirtualMixer::SetMixerFaderSetting(std::u16string_view Name, uint8_t Value) {
+    const char16_t* Setting = MixerFaderSettingName(Name);
+    if (Setting == nullptr)
+        return false;
+    return SetPropValue<uint8_t>(Setting, Value) == prTaken || GetPropValue<uint8_t>(Setting) == Value;
+}
+
+uint32_t TVirtualMixer::GetDefaultFaderViewType() {
+    const uint32_t Value = GetPropValue<uint32_t>(u"DefaultFaderViewType");
+    return Value == 0x7FFFFFFF ? 0 : Value;
+}
+
+void TVirtualMixer::SetDefaultFaderViewType(uint32_t ViewTypeItemID) {
+    SetPropValue<uint32_t>(u"DefaultFaderViewType", ViewTypeItemID);
+}
+
+IBOBaseVector* TVirtualMixer::GetChannelDefaults() {
+    return FChannelDefaults.get();
+}
+
+void TVirtualMixer::ListMixerFaders(std::vector<IFader*>& Faders) {
+    for (int32_t Index = 0;; ++Index) {
+        IVAQEditObject* Member = FFaders->GetAt(Index);
+        if (Member == nullptr)
+            return;
+        if (auto* Fader = dynamic_cast<IFader*>(Member))
+            Faders.push_back(Fader);
+    }
+}
+
+void TVirtualMixer::ListMixerSumBuses(std::vector<ISumBus*>& Buses) {
+    TObjectsList Members(nullptr, u"VMixerSumBuses");
+    FSumBuses->ListObjects(&Members);
+    for (const TListObject& Entry : Members)
+        if (auto* Bus = dynamic_cast<ISumBus*>(Entry.GetEditObject()))
+            Buses.push_back(Bus);
+}
+
+void TVirtualMixer::ListMixerCleanFeeds(std::vector<ISumBus*>& Buses) {
+    TObjectsList Members(nullptr, u"VMixerCleanFeeds");
+    FCleanFeeds->ListObjects(&Members);
+    for (const TListObject& Entry : Members)
+        if (auto* Bus = dynamic_cast<ISumBus*>(Entry.GetEditObject()))
+            Buses.push_back(Bus);
+}
+
+uint32_t TVirtualMixer::GetSnapshotOptionWord() {
+    const unsigned int None = 0;
+    return FSnapshotOptions.Get(0, None);
+}
+
+// ---- what later parts of the mixer answer
+
+void TVirtualMixer::LogNotBuilt(const char16_t* Operation) {
+    VAQLog(MixerDebugCode, u"TVirtualMixer %s: %s is not built yet", GetLabel(), UnicodeString(Operation));
+}
+
+bool TVirtualMixer::AdmitsCleanFeedSource(IPXObject*) {
+    LogNotBuilt(u"AdmitsCleanFeedSource");
+    return false;
+}
+
+IIOUnit* TVirtualMixer::GetMixerUnitOfType(uint32_t) {
+    LogNotBuilt(u"GetMixerUnitOfType");
+    return nullptr;
+}
+
+void TVirtualMixer::InsertMixerFaders(uint32_t) {
+    LogNotBuilt(u"InsertMixerFaders");
+}
+
+void TVirtualMixer::DeleteUnitFaders(uint32_t) {
+    LogNotBuilt(u"DeleteUnitFaders");
+}
+
+void TVirtualMixer::DeleteDefaultUnitOf(IIOUnit*) {
+    LogNotBuilt(u"DeleteDefaultUnitOf");
+}
+
+int32_t TVirtualMixer::CheckBusLimits(int32_t& Result, uint32_t, bool, IFaderCh*) {
+    LogNotBuilt(u"CheckBusLimits");
+    Result = 0;
+    return 0;
+}
+
+ICleanFeedBus* TVirtualMixer::InsertCleanFeed(bool, IFaderCh*) {
+    LogNotBuilt(u"InsertCleanFeed");
+    return nullptr;
+}
+
+void TVirtualMixer::NotifyUnitMounted(IPXObject*) {
+    LogNotBuilt(u"NotifyUnitMounted");
+}
+
+uint32_t TVirtualMixer::NumberPhysicalFaders(uint32_t Running, uint32_t&, TObjectsList&, TObjectsList&, IPXObject*) {
+    LogNotBuilt(u"NumberPhysicalFaders");
+    return Running;
+}
+
+uint32_t TVirtualMixer::GetPFaderObjectCount() {
+    LogNotBuilt(u"GetPFaderObjectCount");
+    return 0;
+}
+
+void TVirtualMixer::SetPFaderObjectCount(uint32_t) {
+    LogNotBuilt(u"SetPFaderObjectCount");
+}
+
+void TVirtualMixer::BeforeMixerHWInfoUpdate(int32_t, int32_t) {
+    LogNotBuilt(u"BeforeMixerHWInfoUpdate");
+}
+
+int32_t TVirtualMixer::CountMixerLayersInUse() {
+    LogNotBuilt(u"CountMixerLayersInUse");
+    return 0;
+}
+
+int32_t TVirtualMixer::CountMixerSurroundBuses() {
+    LogNotBuilt(u"CountMixerSurroundBuses");
+    return 0;
+}
+
+int32_t TVirtualMixer::CountMixerMultiChannelChs() {
+    return GetMultiChCount();
+}
+
+} // namespace Pxd_ns

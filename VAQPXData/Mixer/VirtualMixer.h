@@ -1,0 +1,202 @@
+// TVirtualMixer: one mixing desk of a device with its options, talk, dim, PFL and snapshot settings, its own lists, its
+// logic ids and item id, and its redirector views of the device's consoles, faders, fader channels and buses.
+#pragma once
+
+#include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQData/Values/BVVector.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Base/PXRedirector.h"
+#include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Intf/LogicIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace Pxd_ns {
+
+class TDSPPluginVec;
+class TLogicProviderID;
+
+// A mixer lives in its device's list "VMixer"; its block ID there is its mixer number. It owns none of the device's
+// objects that belong to it: they carry its number, and its redirectors show the device's lists filtered to them.
+// The redirectors and the key-carrier collection are never streamed.
+class TVirtualMixer : public TPXXMLObject,
+                      public Bo_ns::TTreeObject,
+                      public IVirtualMixer,
+                      public Bo_ns::IItemIDProviding,
+                      public ILogicIDProviding {
+public:
+    static constexpr const char* ClassName = "Pxd_ns::TVirtualMixer";
+    static constexpr const char16_t* XMLClassKey = u"TVirtualMixer";
+    static constexpr uint32_t InitialID = 255;
+    static constexpr uint16_t MixerBlockFlags = 2;
+    // Child IDs.
+    static constexpr uint32_t TimersID = 2;
+    static constexpr uint32_t SnapshotOptionsID = 14;
+    static constexpr uint32_t ChannelDefaultsID = 15;
+    static constexpr uint32_t SnapshotLogicsID = 16;
+    static constexpr uint32_t PGMRulesID = 17;
+    static constexpr uint32_t UserRestrictionsID = 18;
+    static constexpr uint32_t CombinedLogicsID = 19;
+    static constexpr uint32_t AudioRedirID = 20;
+    static constexpr uint32_t ConsoleRedirID = 21;
+    static constexpr uint32_t FaderChRedirID = 22;
+    static constexpr uint32_t FaderRedirID = 23;
+    static constexpr uint32_t SumBusRedirID = 24;
+    static constexpr uint32_t CleanFeedRedirID = 25;
+    static constexpr uint32_t AutomixGroupsID = 26;
+    // The mixer's logic block: kind 10 ("MixerFct"), 30 addresses, 18 of them with a sub-provider.
+    static constexpr uint8_t MixerFctKind = 10;
+    static constexpr uint16_t LogicBlockSize = 30;
+    static constexpr uint32_t SubProviderCount = 18;
+    static constexpr uint16_t InitialFaderOptions = 0x0400;
+
+    explicit TVirtualMixer(Bo_ns::IBlockObject* Parent);
+    ~TVirtualMixer() override;
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
+
+    // "Values" with "ObjectLabel"; the redirectors and the collection are never written.
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+    UnicodeString GetTypeTag() override { return u"Mixer"; }
+    // "(Mixer <ID>)": the mixer number itself, whatever its list's flags.
+    UnicodeString GetDefaultLabel() override;
+    // "TalkSource1, TalkSource2, TalkSource3, TalkSource4, ExtendChOn, AuthLogic1, AuthLogic2".
+    bool ListSearchProps(Bo_ns::TObjectsList& List) override;
+
+    // ---- ITreeObject: a console device shows the consoles, fader channels, faders and the key-carrier collection;
+    // other devices two empty places, the fader channels, faders and the collection
+    uint32_t GetTreeChildCount() override;
+    Bo_ns::IBlockObject* GetTreeChild(uint32_t Index) override;
+
+    // ---- IItemIDProviding: the item id of the scheme "Mixer"
+    Bo_ns::IItemIDProvider* GetItemIDProvider() override;
+
+    // ---- ILogicIDProviding: Selector not 0 is the base alone; else the sub-provider of the offset
+    uint32_t GetLogicProviderCount(uint32_t Selector) override;
+    ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) override;
+
+    // ---- IVirtualMixer: the data model
+    uint8_t GetMixerNumber() override { return static_cast<uint8_t>(GetID()); }
+    // The redirector that shows the device list (the list of consoles, fader channels, faders, sum buses or clean
+    // feeds), or null.
+    Bo_ns::IBlockObject* GetContainerNode(Bo_ns::IBlockObject* Container) override;
+    // Units are shown under the mixer itself.
+    Bo_ns::IBlockObject* GetUnitNode() override { return nullptr; }
+    Bo_ns::IBlockObject* AsMixerBlockObject() override { return this; }
+    ILogicProviderID* GetFirstLogicProvider() override;
+    // The element of the combined-logic list with the block ID Number (0-3), or null.
+    IPXObject* GetCombinedLogic(uint32_t Number) override;
+    IKeyCarrier* GetMixerKeyCarrier() override;
+    uint32_t GetConsoleCount() override;
+    IConsoleNet* GetConsole(uint32_t Index) override;
+    UnicodeString GetMixerName() override { return GetLabel(); }
+    // The number of the mixer's fader channels with "MultiChannel" set.
+    int32_t GetMultiChCount() override;
+    bool IsAutomixOn() override;
+    uint32_t GetFaderChCount() override;
+    IFaderCh* GetFaderChAt(uint32_t Index) override;
+    // "InvertFader", "ZerodBTop" and "FaderSpeed" (names without regard to case); false for any other name.
+    bool GetMixerFaderSetting(std::u16string_view Name, uint8_t& Value) override;
+    bool SetMixerFaderSetting(std::u16string_view Name, uint8_t Value) override;
+    uint32_t GetDefaultFaderViewType() override;
+    void SetDefaultFaderViewType(uint32_t ViewTypeItemID) override;
+    Bo_ns::IItemIDProvider* GetMixerItemIDProvider() override { return GetItemIDProvider(); }
+    // Special: the base; else the sub-provider of the offset (0-17), null beyond.
+    ILogicProviderID* GetMixerLogicProvider(uint32_t Index, bool Special) override;
+    Bo_ns::IBOBaseVector* GetChannelDefaults() override;
+    void ListMixerFaders(std::vector<IFader*>& Faders) override;
+    void ListMixerSumBuses(std::vector<ISumBus*>& Buses) override;
+    void ListMixerCleanFeeds(std::vector<ISumBus*>& Buses) override;
+    Bo_ns::IItemIDProviding* GetItemIDProviding() override { return this; }
+    IPXObject* GetPXObject() override { return this; }
+    ILogicIDProviding* GetLogicIDProviding() override { return this; }
+    IPXRedirector* GetConsoleRedirector() override { return FConsoles.get(); }
+    IPXRedirector* GetFaderRedirector() override { return FFaders.get(); }
+    IPXRedirector* GetFaderChannelRedirector() override { return FFaderChs.get(); }
+    IPXRedirector* GetSumBusRedirector() override { return FSumBuses.get(); }
+    IPXRedirector* GetCleanFeedRedirector() override { return FCleanFeeds.get(); }
+    Bo_ns::IBOBaseVector* GetPGMRoutingRules() override { return &FPGMRules; }
+    Bo_ns::IBOBaseVector* GetCombinedLogics() override { return &FCombinedLogics; }
+    Bo_ns::IBOBaseVector* GetSnapshotLogics() override { return &FSnapshotLogics; }
+    Bo_ns::IBOBaseVector* GetTimers() override { return &FTimers; }
+    Bo_ns::IBOBaseVector* GetAutomixGroups() override { return &FAutomixGroups; }
+
+    // ---- IVirtualMixer: what the bus, fader and stream parts of the mixer answer once they are built; until then
+    // none or 0, with one log line
+    bool AdmitsCleanFeedSource(IPXObject* FaderChannel) override;
+    IIOUnit* GetMixerUnitOfType(uint32_t PartType) override;
+    void InsertMixerFaders(uint32_t Count) override;
+    void DeleteUnitFaders(uint32_t StripCount) override;
+    void DeleteDefaultUnitOf(IIOUnit* Unit) override;
+    int32_t CheckBusLimits(int32_t& Result, uint32_t Wanted, bool PerChannel, IFaderCh* Channel) override;
+    ICleanFeedBus* InsertCleanFeed(bool Stereo, IFaderCh* Channel) override;
+    void NotifyUnitMounted(IPXObject* Unit) override;
+    uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
+                                  Bo_ns::TObjectsList& Output, IPXObject* LeaveOut) override;
+    uint32_t GetPFaderObjectCount() override;
+    void SetPFaderObjectCount(uint32_t Count) override;
+    void BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+    int32_t CountMixerLayersInUse() override;
+    int32_t CountMixerSurroundBuses() override;
+    int32_t CountMixerMultiChannelChs() override;
+
+    // ---- the stored fields, as the stream and the tests read them
+    uint8_t GetOptions() const noexcept { return FOptions; }
+    uint8_t GetOptions2() const noexcept { return FOptions2; }
+    uint16_t GetFaderOptions() const noexcept { return FFaderOptions; }
+    uint32_t GetOptions4() const noexcept { return FOptions4; }
+    uint32_t GetOptionsPFL1() const noexcept { return FOptionsPFL1; }
+    uint32_t GetOptionsPFL2() const noexcept { return FOptionsPFL2; }
+    uint32_t GetOptions5() const noexcept { return FOptions5; }
+    uint8_t GetTalkAttenuation() const noexcept { return FTalkAttenuation; }
+    // Element 0 of the snapshot options (child 14); 0 while it has none.
+    uint32_t GetSnapshotOptionWord();
+    TLogicProviderID* GetBaseLogicProvider() noexcept { return FBaseProvider.get(); }
+    TPXRedirector<IAudio>* GetAudioRedirector() noexcept { return FAudio.get(); }
+
+private:
+    void DeclareProperties();
+    // "FlashOnReady" shows its bit and refuses every write.
+    void FlashOnReadyBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                                  const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    // Logs that a part of the mixer is not built yet.
+    void LogNotBuilt(const char16_t* Operation);
+
+    // Stored fields, before the children so that the properties over them are declared on made members.
+    uint8_t FOptions = 0;
+    uint8_t FOptions2 = 0;
+    uint16_t FFaderOptions = InitialFaderOptions;
+    uint32_t FOptions4 = 0;
+    uint32_t FOptionsPFL1 = 0;
+    uint32_t FOptionsPFL2 = 0;
+    uint32_t FOptions5 = 0;
+    uint8_t FTalkAttenuation = 0;
+    // Units whose mixer assignment waits until loading ends, ordered by address.
+    std::set<IIOUnit*> FPendingUnits;
+    std::unique_ptr<TLogicProviderID> FBaseProvider;
+    // Ordered by offset: index = offset.
+    std::array<std::unique_ptr<TLogicProviderID>, SubProviderCount> FSubProviders;
+    std::optional<Bo_ns::TItemIDProvider> FItemID;
+
+    // Children in the order they are made.
+    std::unique_ptr<TDSPPluginVec> FChannelDefaults;
+    TPXObjectVec FTimers;
+    TPXObjectVec FPGMRules;
+    TPXObjectVec FCombinedLogics;
+    TPXObjectVec FAutomixGroups;
+    std::unique_ptr<TPXRedirector<IAudio>> FAudio;
+    std::unique_ptr<TRDConsoleNets> FConsoles;
+    std::unique_ptr<TPXObjRedir> FFaderChs;
+    std::unique_ptr<TPXObjRedir> FFaders;
+    std::unique_ptr<TPXObjRedir> FSumBuses;
+    std::unique_ptr<TPXObjRedir> FCleanFeeds;
+    Bo_ns::TBVVector<unsigned int> FSnapshotOptions;
+    Bo_ns::TBVVector<unsigned short> FUserRestrictions;
+    TPXObjectVec FSnapshotLogics;
+};
+
+} // namespace Pxd_ns

@@ -13,7 +13,10 @@ THWFitCondition::THWFitCondition(IBlockObject* Parent) : THWInfo(Parent) {
 
 THWFitCondition::THWFitCondition(IBlockObject* Parent, uint32_t ResourceID, const TResourceValue& Value,
                                  const UnicodeString& Condition, IHWInfo* Owner)
-    : THWInfo(Parent, ResourceID), FValue(Value), FCondition(Condition), FOwner(Owner) {
+    : THWInfo(Parent, 0, Bo_ns::bofNoAutoAdd), FValue(Value), FCondition(Condition), FOwner(Owner) {
+    // A condition lives for one fit of its part, which owns it: it joins no child list, and nothing
+    // hears of its id.
+    SetID(ResourceID, Bo_ns::sidQuiet);
     SetClassID(&ClassID);
 }
 

@@ -56,6 +56,8 @@ private:
 class THWInfoFitObj : public Pxd_ns::IHWInfoFitObj {
 public:
     IHWFitter* GetFitter() override;
+    // The fitter that makes the object tells it at once, which spares the walk.
+    void SetFitter(IHWFitter* Fitter) noexcept { FFitter = Fitter; }
 
 private:
     IHWFitter* FFitter = nullptr;

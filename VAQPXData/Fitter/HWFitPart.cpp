@@ -6,6 +6,8 @@
 #include "VAQPXData/Fitter/HWFitConnect.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
+
 namespace Hwinfo_ns {
 
 using namespace Bo_ns;
@@ -41,10 +43,6 @@ UnicodeString THWFitPart::GetInfoName() {
     return FConfigPart != nullptr ? FConfigPart->GetName() : UnicodeString();
 }
 
-uint32_t THWFitPart::GetCoreDistance() {
-    return GetPropValue<uint32_t>(u"CORE_DISTANCE");
-}
-
 bool THWFitPart::IsLogged() {
     IHWFitter* Fitter = GetFitter();
     return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= 5 && (Fitter == nullptr || Fitter->IsUnitLogged(GetID()));
@@ -54,9 +52,11 @@ void THWFitPart::AssignConfigPart(IHWConfigPart* Part) {
     FConfigPart = Part;
     if (Part == nullptr)
         return;
-    SetID(Part->GetBlockID(), sidNotify);
+    // The part lives for one fit: its container hears of its id, nothing else does.
+    SetID(Part->GetBlockID(), sidQuiet);
     FHWNumber = Part->GetHWNumber();
-    SetPropValue(u"CORE_DISTANCE", Part->GetHWConfigValueA());
+    FCoreDistance = Part->GetHWConfigValueA();
+    SetPropValue(u"CORE_DISTANCE", FCoreDistance);
 }
 
 bool THWFitPart::AddConnection(IHWFitConnect* Connect) {
@@ -71,16 +71,21 @@ bool THWFitPart::AddConnection(IHWFitConnect* Connect) {
 }
 
 THWFitCondition* THWFitPart::FindCondition(uint32_t ResourceID) {
-    auto It = FConditionIndex.find(ResourceID);
-    return It != FConditionIndex.end() ? FConditions[It->second].get() : nullptr;
+    auto It =
+        std::lower_bound(FConditionIndex.begin(), FConditionIndex.end(), ResourceID,
+                         [](const std::pair<uint32_t, uint32_t>& Entry, uint32_t ID) { return Entry.first < ID; });
+    return It != FConditionIndex.end() && It->first == ResourceID ? FConditions[It->second].get() : nullptr;
 }
 
 void THWFitPart::AddCondition(uint32_t ResourceID, const TResourceValue& Value, const UnicodeString& Condition) {
-    if (THWFitCondition* Present = FindCondition(ResourceID)) {
-        Present->Accumulate(Value);
+    auto It =
+        std::lower_bound(FConditionIndex.begin(), FConditionIndex.end(), ResourceID,
+                         [](const std::pair<uint32_t, uint32_t>& Entry, uint32_t ID) { return Entry.first < ID; });
+    if (It != FConditionIndex.end() && It->first == ResourceID) {
+        FConditions[It->second]->Accumulate(Value);
         return;
     }
-    FConditionIndex.emplace(ResourceID, FConditions.size());
+    FConditionIndex.insert(It, {ResourceID, static_cast<uint32_t>(FConditions.size())});
     FConditions.push_back(std::make_unique<THWFitCondition>(this, ResourceID, Value, Condition, nullptr));
 }
 
@@ -210,14 +215,29 @@ int32_t THWFitPart::Evaluate() {
 }
 
 int32_t THWFitPart::UpdateResourceValues(uint32_t& Known) {
-    THWValueMap Map;
-    ListResourceIds(Map);
+    // The ids ListResourceIds enters, in ascending order: the own ones from the sorted index, those
+    // delivered on the connections merged in.
+    FPassIDs.clear();
+    for (const auto& [ID, Index] : FConditionIndex)
+        if (FConditions[Index]->GetValue().IsValid())
+            FPassIDs.push_back(ID);
+    THWValueMap Delivered;
+    for (THWFitConnect* Connect : FConnections)
+        if (!Connect->IsStandby())
+            Connect->ListDeliveredIds(Delivered);
+    if (!Delivered.empty()) {
+        const size_t Own = FPassIDs.size();
+        for (const auto& [ID, Entry] : Delivered)
+            FPassIDs.push_back(ID);
+        std::inplace_merge(FPassIDs.begin(), FPassIDs.begin() + static_cast<std::ptrdiff_t>(Own), FPassIDs.end());
+        FPassIDs.erase(std::unique(FPassIDs.begin(), FPassIDs.end()), FPassIDs.end());
+    }
     int32_t Updates = 0;
-    for (const auto& [ID, Entry] : Map)
+    for (uint32_t ID : FPassIDs)
         // Only a new delivery counts: an ambiguous one (2) would count every round.
         if (DistributeResource(ID, GetResourceValue(ID, frvStartUndefined)) == 1)
             ++Updates;
-    Known = static_cast<uint32_t>(Map.size());
+    Known = static_cast<uint32_t>(FPassIDs.size());
     if (Known != FKnownCount)
         Updates += 10000000;
     FKnownCount = Known;

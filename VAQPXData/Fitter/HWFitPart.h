@@ -45,6 +45,8 @@ public:
     uint32_t GetFctBlockMask() override { return FFctBlockMask; }
     bool AddConnection(IHWFitConnect* Connect) override;
 
+    // A part is no container of its conditions (they are asked without the cast of the default).
+    Bo_ns::IBBaseContainer* GetBlockContainer() override { return nullptr; }
     // The configured part's name, empty before AssignConfigPart.
     UnicodeString GetInfoName();
     // The data-set define lookup of the expression evaluator reads the part's resource values.
@@ -71,7 +73,8 @@ public:
     // Forgets the connections without telling them.
     void ClearConnections() noexcept { FConnections.clear(); }
     size_t CountConnections() const noexcept { return FConnections.size(); }
-    uint32_t GetCoreDistance();
+    // CORE_DISTANCE, as taken from the configured part.
+    uint32_t GetCoreDistance() const noexcept { return FCoreDistance; }
 
 private:
     int32_t UpdateResourceValues(uint32_t& Known);
@@ -81,12 +84,16 @@ private:
     IHWConfigPart* FConfigPart = nullptr;
     uint32_t FFctBlockMask = 0;
     uint32_t FHWNumber = 0;
+    uint32_t FCoreDistance = 0;
     uint32_t FKnownCount = 0;
     uint32_t FComplexity = 0;
     int32_t FErrorRank = -1;
     std::vector<THWFitConnect*> FConnections;
     std::vector<std::unique_ptr<THWFitCondition>> FConditions;
-    std::map<uint32_t, size_t> FConditionIndex;
+    // Resource id to index into the conditions, by id.
+    std::vector<std::pair<uint32_t, uint32_t>> FConditionIndex;
+    // The ids a pass goes through, kept for their storage.
+    std::vector<uint32_t> FPassIDs;
 };
 
 } // namespace Hwinfo_ns

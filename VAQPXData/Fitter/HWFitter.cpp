@@ -162,6 +162,7 @@ bool THWFitter::SetLabel(const UnicodeString& Label) {
 
 void THWFitter::InsertFitPart(THWFitPart* Part) {
     FParts->InsertElem(InvalidIndex, Part, true);
+    Part->SetFitter(this);
     FOrder.push_back(Part);
 }
 
@@ -177,24 +178,20 @@ void THWFitter::AddFitPart(IHWConfigPart* Part) {
 void THWFitter::AddConnection(const THWConfigConnect& Connect) {
     if (Connect.FromUnit == nullptr && Connect.ToUnit == nullptr)
         return;
-    for (THWFitConnect* Present : GetConnections())
-        if (Present->IsSameConfigConnect(Connect))
-            return;
+    // The same wire in either orientation has one key.
+    std::array<uintptr_t, 2> Ends[2] = {{reinterpret_cast<uintptr_t>(Connect.GetPart(0)), Connect.GetPortID(0)},
+                                        {reinterpret_cast<uintptr_t>(Connect.GetPart(1)), Connect.GetPortID(1)}};
+    if (Ends[1] < Ends[0])
+        std::swap(Ends[0], Ends[1]);
+    if (!FConnectKeys.insert({Ends[0][0], Ends[0][1], Ends[1][0], Ends[1][1]}).second)
+        return;
     auto* Fit = new THWFitConnect(FConnections);
     Fit->SetClassID(&THWFitConnect::ClassID);
     FConnections->InsertElem(InvalidIndex, Fit, true);
+    Fit->SetFitter(this);
+    FConnectOrder.push_back(Fit);
     Fit->AssignConfigConnect(Connect);
-    Fit->SetID(FConnections->Size(), sidNotify);
-}
-
-std::vector<THWFitConnect*> THWFitter::GetConnections() {
-    std::vector<THWFitConnect*> Connections;
-    const uint32_t Count = FConnections->Size();
-    Connections.reserve(Count);
-    for (uint32_t Index = 0; Index < Count; ++Index)
-        if (auto* Connect = dynamic_cast<THWFitConnect*>(FConnections->GetByIndex(Index)))
-            Connections.push_back(Connect);
-    return Connections;
+    Fit->SetID(static_cast<uint32_t>(FConnectOrder.size()), sidQuiet);
 }
 
 THWFitPart* THWFitter::FindPart(uint32_t PartID) {
@@ -218,6 +215,8 @@ void THWFitter::Clear() {
     for (THWFitPart* Part : FOrder)
         Part->ClearConnections();
     FOrder.clear();
+    FConnectOrder.clear();
+    FConnectKeys.clear();
     FParts->DeleteAll();
     FConnections->DeleteAll();
 }
@@ -326,7 +325,7 @@ uint32_t THWFitter::CollectRedundancyPairs() {
 
 bool THWFitter::DoFitRound(int32_t Mask) {
     FScenarioMask = Mask;
-    const std::vector<THWFitConnect*> Connections = GetConnections();
+    const std::vector<THWFitConnect*>& Connections = FConnectOrder;
     Reset();
     auto& Log = Vaqinfo_ns::InfoFormatter();
     int32_t Round = 0;

@@ -7,8 +7,10 @@
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQPXData/Fitter/HWFitConnect.h"
 
+#include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -74,7 +76,7 @@ public:
     static uint32_t ResourceHash(std::u16string_view Name);
     // The parts in evaluation order, the connections in the order of addition.
     const std::vector<THWFitPart*>& GetParts() const noexcept { return FOrder; }
-    std::vector<THWFitConnect*> GetConnections();
+    const std::vector<THWFitConnect*>& GetConnections() const noexcept { return FConnectOrder; }
     THWFitPart* FindPart(uint32_t PartID);
     const THWFitResults& GetResults() const noexcept { return FResults; }
     bool IsAnimated() const noexcept { return FAnimate; }
@@ -99,6 +101,9 @@ private:
     THWDBObjectVector* FParts;
     THWDBObjectVector* FConnections;
     std::vector<THWFitPart*> FOrder;
+    // The connections in the order of addition, and their ends (the lesser end first) to find a duplicate.
+    std::vector<THWFitConnect*> FConnectOrder;
+    std::set<std::array<uintptr_t, 4>> FConnectKeys;
     TObjectsList FIgnored;
     TObjectsList FErrorRanking;
     TObjectsList FResourceFilter;

@@ -157,6 +157,12 @@ TEST_F(FitRecordsInDatabase, FitObjectsFindTheirFitterAndKeepIt) {
     EXPECT_EQ(Fit->GetID(), 5u);
     EXPECT_EQ(Fit->GetInfoName(), UnicodeString(u"Five"));
 
+    // A part the fitter did not tell finds it by walking up from its vector.
+    THWDBObjectVector Inner(&THWFitPart::ClassID, Fitter, 9, u"Inner");
+    THWFitPart Walking(&Inner);
+    EXPECT_EQ(Walking.GetFitter(), static_cast<Pxd_ns::IHWFitter*>(Fitter));
+    EXPECT_EQ(Walking.GetFitter(), static_cast<Pxd_ns::IHWFitter*>(Fitter));
+
     // Under a parent that is no fitter, none is found.
     THWDBObjectVector Foreign(&THWFitPart::ClassID, DB, 9, u"Foreign");
     THWFitPart Outside(&Foreign);

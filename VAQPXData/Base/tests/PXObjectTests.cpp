@@ -290,7 +290,7 @@ TEST_F(PXObject, TheTaggableSetHasItsFortyClasses) {
         Cat.SetClassInfo(&Entry.ID);
         Count += Cat.IsTaggableClass() ? 1 : 0;
     }
-    EXPECT_EQ(GetPXClassTable().size(), 132u);
+    EXPECT_EQ(GetPXClassTable().size(), 136u);
     EXPECT_EQ(Count, 39u);
 }
 

@@ -60,6 +60,10 @@ struct TKindedValue {
                           : Other.Value;
         Kind = Other.Kind;
     }
+    // The names the fitter's resource values use for the same operations.
+    constexpr bool IsAdditive() const noexcept { return IsSum(); }
+    constexpr bool IsConnectionValue() const noexcept { return IsValidMinimum(); }
+    constexpr void Accumulate(const TKindedValue& Other) noexcept { Add(Other); }
 };
 
 class IPXObject;

@@ -21,9 +21,9 @@ TEST_F(DeviceFitting, SuspendedRequestsRunOnceAtTheLastEnd) {
     for (int Request = 0; Request < 3; ++Request)
         EXPECT_EQ(Device->DoUpdateHWFitting(1), 5u);
     EXPECT_EQ(Device->EndFittingUpdate(), 1u);
-    EXPECT_TRUE(Fitter().RunFlags.empty());
+    EXPECT_TRUE(Fitter().ScenarioChecks.empty());
     EXPECT_EQ(Device->EndFittingUpdate(), 0u);
-    EXPECT_EQ(Fitter().RunFlags, (std::vector<uint8_t>{0}));
+    EXPECT_EQ(Fitter().ScenarioChecks, (std::vector<bool>{false}));
     EXPECT_EQ(Device->GetFittingPendingCount(), 0u);
     EXPECT_EQ(Device->GetFittingState(), 4);
 
@@ -33,14 +33,14 @@ TEST_F(DeviceFitting, SuspendedRequestsRunOnceAtTheLastEnd) {
     EXPECT_EQ(Log.With(u"EndFittingUpdate without BeginFittingUpdate").size(), 1u);
     Device->ResetFittingState();
     EXPECT_EQ(Device->DoUpdateHWFitting(0), 4u);
-    EXPECT_EQ(Fitter().RunFlags.size(), 2u);
+    EXPECT_EQ(Fitter().ScenarioChecks.size(), 2u);
 }
 
 TEST_F(DeviceFitting, AHeldResultAnswersUntilReset) {
     Add(1, RouterPart);
     EXPECT_EQ(Device->DoUpdateHWFitting(0), 4u);
     EXPECT_EQ(Device->DoUpdateHWFitting(0), 4u);
-    EXPECT_EQ(Fitter().RunFlags.size(), 1u);
+    EXPECT_EQ(Fitter().ScenarioChecks.size(), 1u);
     // Only the results 3 and 4 are reset.
     for (auto [State, After] : {std::pair{4u, 0}, {3u, 0}, {2u, 2}, {7u, 7}}) {
         Device->SetFittingState(State);
@@ -63,7 +63,7 @@ TEST_F(DeviceFitting, ARunHandsOverUnitsWiresAndIgnoredResources) {
 
     EXPECT_EQ(Device->DoUpdateHWFitting(3), 7u);
     EXPECT_EQ(Device->GetFittingState(), 7);
-    EXPECT_EQ(Fitter().RunFlags, (std::vector<uint8_t>{3}));
+    EXPECT_EQ(Fitter().ScenarioChecks, (std::vector<bool>{true}));
     EXPECT_EQ(Fitter().Parts, (std::vector<uint32_t>{1, 3, 2}));
     using C = TScriptedFitter::TConnection;
     EXPECT_EQ(Fitter().Connections, (std::vector<C>{{1, 1, 3, 2}, {3, 2, 1, 1}, {3, 4, 2, 1}, {2, 1, 3, 4}}));
@@ -86,7 +86,7 @@ TEST_F(DeviceFitting, WithoutRouterTheRunFailsAndItsEmptyRecordReplacesTheOld) {
     EXPECT_NE(Device->GetFitterRecordID(), First);
     EXPECT_FALSE(Port->HasFitter(First));
     EXPECT_EQ(Port->ListFitterNames().size(), 1u);
-    EXPECT_TRUE(Fitter().RunFlags.empty());
+    EXPECT_TRUE(Fitter().ScenarioChecks.empty());
     EXPECT_EQ(FittingJournal(),
               (std::vector<std::string>{"unit 1 event 3", "unit 2 event 3", "unit 1 event 4", "unit 2 event 4"}));
 }

@@ -135,39 +135,39 @@ public:
 // A fitter whose answers are set by the test and which records what it was given.
 class TScriptedFitter : public IHWFitter {
 public:
-    TKindedValue GetUnitResource(uint32_t UnitID, std::u16string_view Key, uint32_t) override {
+    TKindedValue GetPartValue(uint32_t UnitID, std::u16string_view Key, uint32_t) override {
         if (auto Const = Consts.find(std::u16string(Key)); Const != Consts.end())
             return Const->second;
         UnitAsked.push_back(UnitID);
         auto It = UnitValues.find(UnitID);
         return It != UnitValues.end() ? It->second : TKindedValue{};
     }
-    TKindedValue GetGlobalConst(uint32_t, uint32_t) override { return {}; }
-    void SetIgnoreResources(const std::vector<UnicodeString>& Names) override { Ignored = Names; }
-    void AddUnitPart(IIOUnit* Unit) override { Parts.push_back(Unit->GetUnitBlockID()); }
+    TKindedValue GetDataSetDefine(std::u16string_view) override { return {}; }
+    void SetIgnoredResources(const std::vector<UnicodeString>& Names) override { Ignored = Names; }
+    void AddFitPart(IHWConfigPart* Part) override { Parts.push_back(Part->GetBlockID()); }
     void AddConnection(const THWConfigConnect& Connect) override {
         Connections.push_back(
             {Connect.FromUnit->GetUnitBlockID(), Connect.FromPort, Connect.ToUnit->GetUnitBlockID(), Connect.ToPort});
     }
-    uint32_t Run(uint8_t Flags) override {
-        RunFlags.push_back(Flags);
+    uint32_t DoFit(bool ScenarioCheck) override {
+        ScenarioChecks.push_back(ScenarioCheck);
         if (OnRun)
             OnRun();
         if (Throw)
             throw Platform::Exception(u"the fitter broke");
         return Result;
     }
-    TKindedValue GetPortValue(uint32_t UnitID, uint32_t Port, std::u16string_view Resource) override {
+    TKindedValue GetConnectionCapacity(uint32_t UnitID, uint32_t Port, std::u16string_view Resource) override {
         ++PortCalls;
         LastResource = std::u16string(Resource);
         auto It = Ports.find({UnitID, Port});
         return It != Ports.end() ? It->second : Default;
     }
-    TKindedValue GetPortCondition(uint32_t UnitID, uint32_t Port, std::u16string_view) override {
+    TKindedValue GetConnectionDeliveredValue(uint32_t UnitID, uint32_t Port, std::u16string_view) override {
         auto It = Conditions.find({UnitID, Port});
         return It != Conditions.end() ? It->second : TKindedValue{};
     }
-    void ListMessages(Bo_ns::TObjectsList& List) override {
+    void ListResultParts(Bo_ns::TObjectsList& List) override {
         for (const UnicodeString& Text : Messages)
             List.push_back(Bo_ns::TListObject(0, Text, 0));
     }
@@ -185,7 +185,7 @@ public:
     std::vector<UnicodeString> Ignored;
     std::vector<uint32_t> Parts;
     std::vector<TConnection> Connections;
-    std::vector<uint8_t> RunFlags;
+    std::vector<bool> ScenarioChecks;
     std::map<uint32_t, TKindedValue> UnitValues;
     // Answers of the unit resources by key, for every unit (the device's constants while it is fitted).
     std::map<std::u16string, TKindedValue> Consts;

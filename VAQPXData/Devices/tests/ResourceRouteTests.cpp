@@ -318,12 +318,12 @@ TEST_F(SignalRouting, UnitsAreRoutedInOrdinalNameOrderAndTheContainerKeepsItsOrd
     MakeConsole();
     const std::vector<uint32_t> Before = UnitIDs();
     EXPECT_TRUE(Device->UpdateSignalRouting());
-    EXPECT_EQ(Fitter().RunFlags, (std::vector<uint8_t>{1}));
+    EXPECT_EQ(Fitter().ScenarioChecks, (std::vector<bool>{true}));
     EXPECT_EQ(UnitOf(1)->Routes, (std::vector<std::string>{"master 33280 4 0 3", "master 256 2 0 1"}));
     EXPECT_EQ(UnitIDs(), Before);
     // A second update starts from cleared routing and a fresh fitting.
     EXPECT_TRUE(Device->UpdateSignalRouting());
-    EXPECT_EQ(Fitter().RunFlags.size(), 2u);
+    EXPECT_EQ(Fitter().ScenarioChecks.size(), 2u);
     EXPECT_EQ(UnitOf(1)->Routes.size(), 2u);
 }
 

@@ -176,6 +176,10 @@ constexpr TPinnedClass Pinned[] = {
     {"TTFTFlexKeyPosInfo", "{5E4BDFD3-4C3F-4400-97AE-95AB2967D097}", "Pxd_ns::TTFTFlexKeyPosInfo", 'A', "", false,
      false},
     {"TOverrideValue", "{67B0173E-5709-4D0B-A060-3DF8AF752403}", "Pxd_ns::TOverrideValue", 'A', "", true, false},
+    {"THWFitter", "{078C821E-23A2-434A-8632-CA858CF37201}", "Hwinfo_ns::THWFitter", 'A', "", true, false},
+    {"THWFitPart", "{4A71644E-0F89-42EB-B03F-D1235CDB6952}", "Hwinfo_ns::THWFitPart", 'A', "", true, false},
+    {"THWFitConnect", "{F23D0B62-3F6B-44B8-8FDD-FC36AE3EE11A}", "Hwinfo_ns::THWFitConnect", 'A', "", true, false},
+    {"THWFitCondition", "{708EB897-03D1-4986-B7E0-068EA4AAB37E}", "Hwinfo_ns::THWFitCondition", 'A', "", true, false},
 };
 
 class PXClassRegistration : public PXRootTest {};

@@ -46,7 +46,7 @@ TScript::TScript(IBlockObject* Parent)
         PropHeld(u"Script", ttypText4096, tacc(Changed, Changed)),
         PropBits<0, 1>(u"Tested", FFlags, ttyp(dtkUInt8, uint8_t{0}, uint8_t{0}, uint8_t{255})),
         PropHeld(u"FWLabel", ScriptFWLabelType()),
-        TVAQPropertyInfoTypesEx(u"Status", ttypText127, tstorCache, taccReadWrite, tpresDefault),
+        PropHeld(u"Status", ttypText127),
     };
     AddProperties(Props);
     if (TLogicID* Source = GetSource())

@@ -8,6 +8,7 @@
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Base/ValuePresentations.h"
 #include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Logic/LogicObjectParts.h"
 
 namespace Pxd_ns {
 
@@ -15,9 +16,6 @@ using namespace Bo_ns;
 
 namespace {
 
-constexpr int32_t ScriptIDRegister = 1;
-constexpr uint32_t ScriptSourceFlags = 0x02;
-constexpr uint16_t ScriptLabelFlags = vsfIsObjectLabel | vsfNotifyOnChange | vsfUTF8;
 constexpr int32_t ScriptFWLabelLength = 16;
 
 // The characters a firmware label may hold (the list as the device software spells it).
@@ -33,16 +31,12 @@ ttyp ScriptFWLabelType() {
 } // namespace
 
 TScript::TScript(IBlockObject* Parent)
-    : TPXObject(Parent, 0, false, 0), FLabel(this, LabelLength, UnicodeString(), ScriptLabelFlags, nullptr) {
+    : TPXObject(Parent, 0, false, 0), FLabel(this, ShortLabelLength, UnicodeString(), ShortLabelFlags, nullptr) {
     SetClassInfo(FindPXClassID("TScript"));
     const TVAQPropEvent Changed = PropEvent<&TScript::ScriptChanged>(this);
     TVAQPropertyInfoTypesEx Props[] = {
         PropObject(u"Label", &FLabel),
-        PropHeld(u"Source",
-                 ttyp(UnicodeString(u"PX5_LOGICID"), this,
-                      TVAQVarParam(TVAQPropertyData(ScriptIDRegister), TVAQPropertyData(UnicodeString(u"Source")),
-                                   TVAQPropertyData(ScriptSourceFlags))),
-                 taccReadWrite, PresLogicID()),
+        PropHeld(u"Source", LogicSourceType(this, u"Source"), taccReadWrite, PresLogicID()),
         PropHeld(u"Script", ttypText4096, tacc(Changed, Changed)),
         PropBits<0, 1>(u"Tested", FFlags, ttyp(dtkUInt8, uint8_t{0}, uint8_t{0}, uint8_t{255})),
         PropHeld(u"FWLabel", ScriptFWLabelType()),
@@ -102,10 +96,7 @@ int32_t TScript::CopyPropertiesFrom(IVAQEditObject* Source) {
     auto* Other = Source != nullptr ? dynamic_cast<TScript*>(Source) : nullptr;
     if (Other == nullptr || Other == this)
         return 0;
-    TLogicID* Mine = GetSource();
-    TLogicID* Theirs = Other->GetSource();
-    if (Mine != nullptr && Theirs != nullptr)
-        Mine->SetValue(Theirs->GetValue());
+    CopyLogicSource(GetSource(), Other->GetSource());
     FLabel.AssignFrom(&Other->FLabel);
     for (const char16_t* Name : {u"Script", u"FWLabel"})
         SetPropValue(Name, Other->GetPropText(Name, nullptr, UnicodeString()));

@@ -18,7 +18,6 @@ class TLogicID;
 class TScript : public TPXObject, public IScript {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TScript";
-    static constexpr uint16_t LabelLength = 16;
     static constexpr uint16_t ScriptLength = 4096;
 
     explicit TScript(Bo_ns::IBlockObject* Parent);

@@ -15,6 +15,7 @@
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQPXData/Logic/LogicObjectParts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Pxd_ns {
@@ -24,7 +25,6 @@ using namespace Bo_ns;
 namespace {
 
 constexpr uint32_t SelectorLogicWarning = 0x2003;
-constexpr uint16_t SelectorLogicLabelFlags = vsfIsObjectLabel | vsfNotifyOnChange | vsfUTF8;
 
 // The selector reference is of its named data type when that is registered, else a plain number.
 ttyp SelectorLogicSelectorType(TPXObject* Owner) {
@@ -42,7 +42,7 @@ TValueRegister* SelectorLogicAudioRegister(TPXObject& Owner) {
 TSelectorLogic::TSelectorLogic(IBlockObject* Parent)
     : TPXObject(Parent, 0, false, 2),
       FProvider(std::make_unique<TLogicProviderID>(this, SelectorLogicKind, 1, 1, nullptr)),
-      FLabel(this, LabelLength, UnicodeString(), SelectorLogicLabelFlags, nullptr),
+      FLabel(this, ShortLabelLength, UnicodeString(), ShortLabelFlags, nullptr),
       FLeft(std::make_unique<TAudioID>(this, SelectorLogicAudioRegister(*this), u"Left Source", 1, 0)),
       FRight(std::make_unique<TAudioID>(this, SelectorLogicAudioRegister(*this), u"Right Source", 1, 1)) {
     SetClassInfo(FindPXClassID("TSelectorLogic"));

@@ -25,7 +25,6 @@ class TSelectorLogic : public TPXObject, public ISelectorLogic, public ILogicIDP
 public:
     static constexpr const char* ClassName = "Pxd_ns::TSelectorLogic";
     static constexpr uint8_t SelectorLogicKind = 26;
-    static constexpr uint16_t LabelLength = 16;
 
     explicit TSelectorLogic(Bo_ns::IBlockObject* Parent);
     ~TSelectorLogic() override;

@@ -8,16 +8,13 @@
 #include "VAQPXData/Base/ValuePresentations.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Logic/LogicObjectParts.h"
 
 namespace Pxd_ns {
 
 using namespace Bo_ns;
 
 namespace {
-
-constexpr int32_t SnapshotLogicIDRegister = 1;
-constexpr uint32_t SnapshotLogicSourceFlags = 0x02;
-constexpr uint16_t SnapshotLogicLabelFlags = vsfIsObjectLabel | vsfNotifyOnChange | vsfUTF8;
 
 // The logic kinds: unassigned, a key, the fader functions of a channel, of a fader and the second one
 // of a channel.
@@ -39,16 +36,11 @@ bool NamesUserDefinedKey(ILogicID* Candidate) {
 
 TSnapshotLogic::TSnapshotLogic(IBlockObject* Parent)
     : TPXXMLObject(Parent, 0, u"TSnapshotLogic", false, 0),
-      FLabel(this, LabelLength, UnicodeString(), SnapshotLogicLabelFlags, nullptr) {
+      FLabel(this, ShortLabelLength, UnicodeString(), ShortLabelFlags, nullptr) {
     SetClassInfo(FindPXClassID("TSnapshotLogic"));
     TVAQPropertyInfoTypesEx Props[] = {
         PropObject(u"Label", &FLabel),
-        PropHeld(
-            u"SourceID",
-            ttyp(UnicodeString(u"PX5_LOGICID"), this,
-                 TVAQVarParam(TVAQPropertyData(SnapshotLogicIDRegister), TVAQPropertyData(UnicodeString(u"Source")),
-                              TVAQPropertyData(SnapshotLogicSourceFlags))),
-            taccReadWrite, PresLogicID()),
+        PropHeld(u"SourceID", LogicSourceType(this, u"Source"), taccReadWrite, PresLogicID()),
     };
     AddProperties(Props);
     if (TLogicID* Source = GetSource())
@@ -100,10 +92,7 @@ int32_t TSnapshotLogic::CopyPropertiesFrom(IVAQEditObject* Source) {
     auto* Other = Source != nullptr ? dynamic_cast<TSnapshotLogic*>(Source) : nullptr;
     if (Other == nullptr || Other == this)
         return 0;
-    TLogicID* Mine = GetSource();
-    TLogicID* Theirs = Other->GetSource();
-    if (Mine != nullptr && Theirs != nullptr)
-        Mine->SetValue(Theirs->GetValue());
+    CopyLogicSource(GetSource(), Other->GetSource());
     FLabel.AssignFrom(&Other->FLabel);
     UpdateProperties();
     return 1;

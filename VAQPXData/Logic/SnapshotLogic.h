@@ -17,7 +17,6 @@ class TLogicID;
 class TSnapshotLogic : public TPXXMLObject, public ISnapshotLogic {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TSnapshotLogic";
-    static constexpr uint16_t LabelLength = 16;
 
     explicit TSnapshotLogic(Bo_ns::IBlockObject* Parent);
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);

@@ -34,16 +34,6 @@ protected:
             throw std::runtime_error("nothing made");
         return *Made;
     }
-    // The read's code; a throw out of the reader counts as a failure of the test.
-    template <class TFilter>
-    static int16_t Read(IBlockObject& Object, const std::vector<uint8_t>& Bytes) {
-        try {
-            return ReadObject<TFilter>(Object, Bytes);
-        } catch (const std::exception& Error) {
-            ADD_FAILURE() << "the read threw: " << Error.what();
-            return -1;
-        }
-    }
     static std::vector<uint8_t> BytesOf(const std::u16string& Text) {
         const auto* Bytes = reinterpret_cast<const uint8_t*>(Text.data());
         return std::vector<uint8_t>(Bytes, Bytes + Text.size() * 2);
@@ -61,13 +51,6 @@ protected:
         XML.replace(From, Close - From, Text);
         return BytesOf(XML);
     }
-    template <class TFilter>
-    static void CutEverywhere(IBlockObject& From, IBlockObject& Target, size_t Step) {
-        const std::vector<uint8_t> Image = WriteObject<TFilter>(From);
-        for (size_t Length = 0; Length < Image.size(); Length += Step)
-            Read<TFilter>(Target, std::vector<uint8_t>(Image.begin(), Image.begin() + Length));
-        EXPECT_LT(Read<TFilter>(Target, Image), bfrFirstError);
-    }
 };
 
 TEST_F(SelectorScriptBadInput, SelectorLogicNumbersPastTheirLimits) {
@@ -81,15 +64,15 @@ TEST_F(SelectorScriptBadInput, SelectorLogicNumbersPastTheirLimits) {
     // Selector numbers outside 1 to 300 and the invalid marker are held as read.
     for (uint32_t Number : {0u, 301u, 65535u}) {
         const auto Damaged = WithElement(Image, u"SelectorID", Platform::Format(u"(0x%04x) (invalid)", Number));
-        ASSERT_LT(Read<TXMLFilter>(Target, Damaged), bfrFirstError) << Number;
+        ASSERT_LT(ReadCaught<TXMLFilter>(Target, Damaged), bfrFirstError) << Number;
         EXPECT_EQ(Target.GetSelectorRef()->GetValue(), Number);
-        EXPECT_LT(Read<TXMLFilter>(Target, WriteObject<TXMLFilter>(Target)), bfrFirstError);
+        EXPECT_LT(ReadCaught<TXMLFilter>(Target, WriteObject<TXMLFilter>(Target)), bfrFirstError);
     }
     // Sources with the sub-channels 2 and 255 of their ranges.
     for (uint32_t SubChannel : {2u, 255u}) {
         const uint32_t Value = 0x40400010 + SubChannel;
         auto Damaged = WithElement(Image, u"Left", Platform::Format(u"0x%08x", Value));
-        ASSERT_LT(Read<TXMLFilter>(Target, Damaged), bfrFirstError) << SubChannel;
+        ASSERT_LT(ReadCaught<TXMLFilter>(Target, Damaged), bfrFirstError) << SubChannel;
         EXPECT_EQ(Target.GetLeft().GetValue(), Value);
         (void)Target.GetLeft().GetSubChannel();
         (void)Target.GetPropText(u"Left", nullptr, UnicodeString());
@@ -103,10 +86,10 @@ TEST_F(SelectorScriptBadInput, SelectorLogicNumbersPastTheirLimits) {
     };
     Target.SetLabel(u"Kept");
     Target.GetLeft().SetValue(0x40400077);
-    const int16_t Code = Read<TXMLFilter>(Target, Renamed(u"Values>", u"Valuez>"));
+    const int16_t Code = ReadCaught<TXMLFilter>(Target, Renamed(u"Values>", u"Valuez>"));
     EXPECT_TRUE(Code < bfrFirstError || Code >= 999);
     EXPECT_EQ(Target.GetLabel(), u"Kept");
-    EXPECT_LT(Read<TXMLFilter>(Target, Renamed(u"Left>", u"Lefty>")), bfrFirstError);
+    EXPECT_LT(ReadCaught<TXMLFilter>(Target, Renamed(u"Left>", u"Lefty>")), bfrFirstError);
     EXPECT_EQ(Target.GetLeft().GetValue(), 0x40400077u);
     EXPECT_EQ(Target.GetRight().GetValue(), 0x40400011u);
 }
@@ -122,7 +105,7 @@ TEST_F(SelectorScriptBadInput, LogicProviderBasesOfAnyValue) {
     for (uint32_t Base : {0u, 0xFFFFu, uint32_t{Taken}}) {
         TSelectorLogic& Target = Add<TSelectorLogic>(Logic.GetSelectorLogics());
         const auto Damaged = WithElement(Image, u"LogicProviderID", Platform::Format(u"0x%04x", Base));
-        const int16_t Code = Read<TXMLFilter>(Target, Damaged);
+        const int16_t Code = ReadCaught<TXMLFilter>(Target, Damaged);
         EXPECT_TRUE(Code < bfrFirstError || Code >= 999) << Base;
         (void)Target.GetProvider().GetLogicID();
         Target.UpdateLogicIDReferences();
@@ -156,7 +139,7 @@ TEST_F(SelectorScriptBadInput, SnapshotSourcesOfEveryKind) {
         Values.push_back(0x40000000u | Address);
     for (uint32_t Value : Values) {
         const auto Damaged = WithElement(Image, u"SourceID", Platform::Format(u"0x%08x", Value));
-        ASSERT_LT(Read<TXMLFilter>(Snapshot, Damaged), bfrFirstError) << Value;
+        ASSERT_LT(ReadCaught<TXMLFilter>(Snapshot, Damaged), bfrFirstError) << Value;
         // The reader may complete what it reads (the flank of a source); the address stays.
         TLogicID* Source = Snapshot.GetSource();
         EXPECT_EQ(Source->GetAddress(), Value & 0xFFFF);
@@ -188,7 +171,7 @@ TEST_F(SelectorScriptBadInput, OverlongAndBrokenTexts) {
     };
     for (const auto& Case : Cases) {
         const auto Damaged = WithElement(Image, Case.Name, std::u16string(Case.Length, u'q'));
-        ASSERT_LT(Read<TXMLFilter>(Target, Damaged), bfrFirstError) << UnicodeString(Case.Name).ToUtf8();
+        ASSERT_LT(ReadCaught<TXMLFilter>(Target, Damaged), bfrFirstError) << UnicodeString(Case.Name).ToUtf8();
         EXPECT_EQ(Target.GetPropText(Case.Name, nullptr, UnicodeString()).size(), Case.Kept);
     }
     // The same in JSON.
@@ -198,12 +181,12 @@ TEST_F(SelectorScriptBadInput, OverlongAndBrokenTexts) {
     const size_t At = JSON.find("return 1;");
     ASSERT_NE(At, std::string::npos);
     JSON.replace(At, 9, std::string(1000000, 'j'));
-    ASSERT_LT(Read<TJSONFilter>(Target, std::vector<uint8_t>(JSON.begin(), JSON.end())), bfrFirstError);
+    ASSERT_LT(ReadCaught<TJSONFilter>(Target, std::vector<uint8_t>(JSON.begin(), JSON.end())), bfrFirstError);
     EXPECT_EQ(Target.GetPropText(u"Script", nullptr, UnicodeString()), std::u16string(4096, u'j'));
 
     // Lone surrogates in the UTF-16 form and images of an odd number of bytes.
     for (const char16_t* Broken : {u"a\xD800z", u"\xDC00", u"x\xDBFF"}) {
-        const int16_t Code = Read<TXMLFilter>(Target, WithElement(Image, u"Script", Broken));
+        const int16_t Code = ReadCaught<TXMLFilter>(Target, WithElement(Image, u"Script", Broken));
         EXPECT_TRUE(Code < bfrFirstError || Code >= 999);
         const std::u16string Kept = Target.GetPropText(u"Script", nullptr, UnicodeString());
         EXPECT_LE(Kept.size(), 4096u);
@@ -212,7 +195,7 @@ TEST_F(SelectorScriptBadInput, OverlongAndBrokenTexts) {
         std::vector<uint8_t> Odd(Image.begin(), Image.begin() + static_cast<std::ptrdiff_t>(Cut | 1));
         if (Odd.size() > Image.size())
             continue;
-        EXPECT_GE(Read<TXMLFilter>(Target, Odd), bfrFirstError) << Cut;
+        EXPECT_GE(ReadCaught<TXMLFilter>(Target, Odd), bfrFirstError) << Cut;
     }
 }
 

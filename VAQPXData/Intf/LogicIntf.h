@@ -321,8 +321,37 @@ protected:
     ~IPXLogicMonitor() = default;
 };
 
-// Owners of logic-id places that the logic source patterns tell apart by their class.
+// ---- selector logics, snapshot logics and scripts
+
+// A selector logic: one logic source of its own (kind 26) tied to a selector and a left and a right
+// audio source.
+class ISelectorLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+    // The one provider whatever the index and selector; the same operations as ILogicIDProviding.
+    virtual uint32_t GetLogicProviderCount(uint32_t Selector) = 0;
+    virtual ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) = 0;
+
+protected:
+    ~ISelectorLogic() = default;
+};
+
+// A script of a device's logic: a stored script body with its source, labels and last check.
+class IScript {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IScript() = default;
+};
+
+// Owners of logic-id places that the logic source patterns tell apart by their class. A snapshot logic
+// names the logic source by which a mixer's snapshot is recalled.
 class ISnapshotLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
 protected:
     ~ISnapshotLogic() = default;
 };

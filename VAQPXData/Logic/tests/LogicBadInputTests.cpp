@@ -8,7 +8,7 @@ namespace logicbadinputtests {
 
 using namespace logictest;
 
-// An element of the containers whose classes are still to come: streams one value and, while Breaks is
+// An element that stands in for the scripts and selector logics: streams one value and, while Breaks is
 // set, fails when it is read.
 class TBreakingElement : public TPXObject {
 public:
@@ -33,8 +33,10 @@ class LogicBadInput : public LogicTest {
 protected:
     void SetUp() override {
         LogicTest::SetUp();
-        for (const char* Name : {"TScript", "TSelectorLogic"})
+        for (const char* Name : {"TScript", "TSelectorLogic"}) {
+            GetClassBroker()->Unregister(FindPXClassID(Name));
             GetClassBroker()->Register(FindPXClassID(Name), &TBreakingElement::Create, "logicbadinputtests::Element");
+        }
         TBreakingElement::Breaks = false;
     }
     void TearDown() override {
@@ -46,7 +48,7 @@ protected:
     }
 
     // A function with a source, a stereo and a six-channel detector, an element of each of the two containers
-    // whose classes are still to come, and a script.
+    // whose elements the stand-in replaces, and a script.
     static void Fill(TLogic& Logic) {
         TLogicFct& Function = AddFunction(Logic);
         Function.Sources().Resize(1, Function.Sources().CreateElement());

@@ -46,23 +46,6 @@ protected:
             throw std::runtime_error("nothing made");
         return *Made;
     }
-    // The read's code; a throw out of the reader counts as a failure of the test.
-    template <class TFilter>
-    static int16_t Read(IBlockObject& Object, const std::vector<uint8_t>& Bytes) {
-        try {
-            return ReadObject<TFilter>(Object, Bytes);
-        } catch (const std::exception& Error) {
-            ADD_FAILURE() << "the read threw: " << Error.what();
-            return -1;
-        }
-    }
-    template <class TFilter>
-    static void CutEverywhere(IBlockObject& From, IBlockObject& Target, size_t Step) {
-        const std::vector<uint8_t> Image = WriteObject<TFilter>(From);
-        for (size_t Length = 0; Length < Image.size(); Length += Step)
-            Read<TFilter>(Target, std::vector<uint8_t>(Image.begin(), Image.begin() + Length));
-        EXPECT_LT(Read<TFilter>(Target, Image), bfrFirstError);
-    }
     // The XML image with the one place of the value Old (hexadecimal, Digits wide) replaced by New.
     static std::vector<uint8_t> Patched(const std::vector<uint8_t>& Image, uint32_t Old, uint32_t New, int32_t Digits) {
         std::u16string Text = XMLTextOf(Image);
@@ -119,7 +102,7 @@ TEST_F(LogicMoreBadInput, ValuesAtTheirTypeLimits) {
     TLogicDelay& Target = Add<TLogicDelay>(Logic.GetLogicDelays());
     for (uint32_t Stored : {0u, 10001u, 65535u}) {
         const std::vector<uint8_t> Damaged = Patched(Patched(Image, 4321, Stored, 4), 4322, Stored, 4);
-        ASSERT_LT(Read<TXMLFilter>(Target, Damaged), bfrFirstError) << Stored;
+        ASSERT_LT(ReadCaught<TXMLFilter>(Target, Damaged), bfrFirstError) << Stored;
         EXPECT_EQ(Target.GetPropValue<uint32_t>(u"TriggerDelay"), Stored);
         EXPECT_EQ(Target.GetPropValue<uint32_t>(u"ImpulseLength"), Stored);
         EXPECT_EQ(WriteObject<TXMLFilter>(Target), Damaged) << Stored;
@@ -134,7 +117,7 @@ TEST_F(LogicMoreBadInput, ValuesAtTheirTypeLimits) {
     const std::vector<uint8_t> Words =
         Patched(Patched(WriteObject<TXMLFilter>(Clock), 0x00ABABCD, 0xFFFFFFFF, 8), Clock.GetStopWord(), 0xFFFFFFFF, 8);
     TClockLogic& ClockTarget = Add<TClockLogic>(Logic.GetClockLogics());
-    ASSERT_LT(Read<TXMLFilter>(ClockTarget, Words), bfrFirstError);
+    ASSERT_LT(ReadCaught<TXMLFilter>(ClockTarget, Words), bfrFirstError);
     EXPECT_EQ(ClockTarget.GetStartWord(), 0xFFFFFFFFu);
     EXPECT_EQ(ClockTarget.GetStopWord(), 0xFFFFFFFFu);
     EXPECT_EQ(ClockTarget.GetPropValue<uint32_t>(u"StartTime"), 0x1FFFFu);
@@ -144,7 +127,7 @@ TEST_F(LogicMoreBadInput, ValuesAtTheirTypeLimits) {
     // The same read from binary32 and written again.
     TClockLogic& BinaryTarget = Add<TClockLogic>(Logic.GetClockLogics());
     const std::vector<uint8_t> Binary = WriteObject<TBinaryFilter32>(ClockTarget);
-    ASSERT_LT(Read<TBinaryFilter32>(BinaryTarget, Binary), bfrFirstError);
+    ASSERT_LT(ReadCaught<TBinaryFilter32>(BinaryTarget, Binary), bfrFirstError);
     EXPECT_EQ(BinaryTarget.GetStartWord(), 0xFFFFFFFFu);
     EXPECT_EQ(WriteObject<TBinaryFilter32>(BinaryTarget), Binary);
     // A field written afterwards changes its own bits only.
@@ -161,9 +144,9 @@ TEST_F(LogicMoreBadInput, DescriptionOfAnyContentIsSkippedWhole) {
     TPotControl& Binary = Add<TPotControl>(Logic.GetPotControls());
     TPotControl& Text = Add<TPotControl>(Logic.GetPotControls());
     TPotControl& JSON = Add<TPotControl>(Logic.GetPotControls());
-    EXPECT_LT(Read<TBinaryFilter32>(Binary, WriteObject<TBinaryFilter32>(From)), bfrFirstError);
-    EXPECT_LT(Read<TXMLFilter>(Text, WriteObject<TXMLFilter>(From)), bfrFirstError);
-    EXPECT_LT(Read<TJSONFilter>(JSON, WriteObject<TJSONFilter>(From)), bfrFirstError);
+    EXPECT_LT(ReadCaught<TBinaryFilter32>(Binary, WriteObject<TBinaryFilter32>(From)), bfrFirstError);
+    EXPECT_LT(ReadCaught<TXMLFilter>(Text, WriteObject<TXMLFilter>(From)), bfrFirstError);
+    EXPECT_LT(ReadCaught<TJSONFilter>(JSON, WriteObject<TJSONFilter>(From)), bfrFirstError);
     SetExtPotInfoCreator(nullptr);
     for (TPotControl* Read : {&Binary, &Text, &JSON}) {
         EXPECT_EQ(Read->GetPropValue<uint32_t>(u"BlendTime"), 77u);
@@ -179,7 +162,7 @@ TEST_F(LogicMoreBadInput, MonitorSetWithAHundredThousandIds) {
     for (uint32_t Index = 0; Index < Count; ++Index)
         From.IDs()[Index].SetValue(0x40000000u | (Index % 0xFFFF + 1));
     TPXLogicMonitorSet& To = Add<TPXLogicMonitorSet>(&Sets);
-    ASSERT_LT(Read<TBinaryFilter32>(To, WriteObject<TBinaryFilter32>(From)), bfrFirstError);
+    ASSERT_LT(ReadCaught<TBinaryFilter32>(To, WriteObject<TBinaryFilter32>(From)), bfrFirstError);
     ASSERT_EQ(To.IDs().Size(), Count);
     EXPECT_EQ(To.IDs()[Count - 1].GetValue(), 0x40000000u | ((Count - 1) % 0xFFFF + 1));
     EXPECT_EQ(To.IDs()[Count - 1].GetName(), u"Monitored LogicSource");

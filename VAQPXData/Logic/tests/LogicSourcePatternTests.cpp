@@ -116,6 +116,10 @@ public:
     TLogicID Place;
 };
 class TPatternPlain {};
+class TPatternSnapshotLogic : public ISnapshotLogic {
+public:
+    IPXObject* AsPXObject() override { return nullptr; }
+};
 class TPatternGlobalLogic : public IGlobalLogic {
 public:
     IPXObject* AsPXObject() override { return nullptr; }
@@ -278,7 +282,7 @@ TEST_F(LogicSourcePattern, WhatEachPlaceAccepts) {
     TPatternDevice& Device = AddPatternDevice(3);
     IBlockObject* Under = LogicOf(Device).AsBlockObject();
     TPatternOwner<TPatternGlobalLogic> Global(Under, 7);
-    TPatternOwner<ISnapshotLogic> Snapshot(Under, 8);
+    TPatternOwner<TPatternSnapshotLogic> Snapshot(Under, 8);
     TPatternOwner<IOFCondition> ConditionZero(Under, 0);
     TPatternOwner<IOFCondition> Condition(Under, 3);
     TPatternOwner<ISOFSource> SuperSource(Under, 4);

@@ -80,6 +80,25 @@ inline std::u16string XMLTextOf(const std::vector<uint8_t>& Bytes) {
     return std::u16string(reinterpret_cast<const char16_t*>(Bytes.data()), Bytes.size() / 2);
 }
 
+// The read's code; a throw out of the reader counts as a failure of the test.
+template <class TFilter>
+int16_t ReadCaught(Bo_ns::IBlockObject& Object, const std::vector<uint8_t>& Bytes) {
+    try {
+        return ReadObject<TFilter>(Object, Bytes);
+    } catch (const std::exception& Error) {
+        ADD_FAILURE() << "the read threw: " << Error.what();
+        return -1;
+    }
+}
+// Reads every Step-th cut of the object's image into the target, then the whole image, which must read.
+template <class TFilter>
+void CutEverywhere(Bo_ns::IBlockObject& From, Bo_ns::IBlockObject& Target, size_t Step) {
+    const std::vector<uint8_t> Image = WriteObject<TFilter>(From);
+    for (size_t Length = 0; Length < Image.size(); Length += Step)
+        ReadCaught<TFilter>(Target, std::vector<uint8_t>(Image.begin(), Image.begin() + Length));
+    EXPECT_LT(ReadCaught<TFilter>(Target, Image), Bo_ns::bfrFirstError);
+}
+
 class LogicTest : public PXRootTest {
 protected:
     void SetUp() override {

@@ -100,7 +100,6 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 const std::set<std::string> NotYetBuilt = {"TPotProviderID",
                                            "TTFTScheme",
                                            "TScript",
-                                           "TLUAScriptTrigger",
                                            "TSelectorLogic",
                                            "TSelSource",
                                            "TSelSourceList",

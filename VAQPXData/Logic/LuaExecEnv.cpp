@@ -202,6 +202,24 @@ int LuaXPCall(lua_State* L) {
     return lua_gettop(L);
 }
 
+// string.rep with an empty result made at once: the library's loop would copy nothing n times, in C,
+// where the hook cannot stop it.
+int LuaStringRep(lua_State* L) {
+    size_t Length = 0;
+    size_t SeparatorLength = 0;
+    luaL_checklstring(L, 1, &Length);
+    luaL_checkinteger(L, 2);
+    luaL_optlstring(L, 3, "", &SeparatorLength);
+    if (Length == 0 && SeparatorLength == 0) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
 void OpenLibrary(lua_State* L, const char* Name, lua_CFunction Open) {
     luaL_requiref(L, Name, Open, 1);
     lua_pop(L, 1);
@@ -239,6 +257,11 @@ int OpenSandbox(lua_State* L) {
     lua_getglobal(L, "setmetatable");
     lua_pushcclosure(L, LuaSetMetatable, 1);
     lua_setglobal(L, "setmetatable");
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "rep");
+    lua_pushcclosure(L, LuaStringRep, 1);
+    lua_setfield(L, -2, "rep");
+    lua_pop(L, 1);
     lua_getglobal(L, "xpcall");
     lua_pushcclosure(L, LuaXPCall, 1);
     lua_setglobal(L, "xpcall");

@@ -29,7 +29,8 @@ enum : int32_t {
 // an os table with clock, date, difftime and time only; dofile, loadfile, io, package, require and
 // debug are missing, load takes text chunks only (in the sandbox's globals), setmetatable refuses a
 // metatable with a "__gc" field (a finalizer runs with hooks off and could not be stopped), xpcall
-// calls no message handler after the deadline (the handler would run with hooks off), and print appends to the run's
+// calls no message handler after the deadline (the handler would run with hooks off), string.rep of
+// empty texts answers at once (its loop in C would not stop), and print appends to the run's
 // output (at most PrintCap bytes), logged by Execute after the run.
 //
 // The four hooks run on the worker; they must not run script code and must end promptly. A Lua

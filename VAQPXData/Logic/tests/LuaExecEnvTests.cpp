@@ -165,7 +165,8 @@ TEST_F(LuaExecEnvTest, SandboxOffersOnlyItsLibraries) {
                     "assert(load('return 2')() == 2)\n"
                     "local t = {} assert(setmetatable(t, {__index = t}) == t)\n"
                     "assert(not pcall(setmetatable, {}, {__gc = function() end}))\n"
-                    "assert(select(2, xpcall(error, function(m) return 'h:' .. m end, 'e')) == 'h:e')\n");
+                    "assert(select(2, xpcall(error, function(m) return 'h:' .. m end, 'e')) == 'h:e')\n"
+                    "assert(string.rep('', math.maxinteger) == '' and ('ab'):rep(2, ',') == 'ab,ab')\n");
     TLUAExecEnv Env("os.execute('true')");
     EXPECT_EQ(Env.Execute(60000), lesOK);
     EXPECT_NE(Env.GetRuntimeError().find("attempt to call a nil value"), std::string::npos);

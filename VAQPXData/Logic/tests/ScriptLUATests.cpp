@@ -223,6 +223,44 @@ TEST_F(ScriptLUA, ParseIsOneUndoStep) {
     EXPECT_EQ(Text(Trigger(0), u"function"), u"OnKey");
 }
 
+// Malformed and hostile scripts: each parse ends with an answer and a message, never a crash or a hang.
+TEST_F(ScriptLUA, BadScriptsEndWithAStatus) {
+    struct TCase {
+        std::u16string Text;
+        bool Parses;
+        uint32_t Triggers;
+    };
+    const std::u16string Nested = u"x = " + std::u16string(300, u'{') + std::u16string(300, u'}');
+    const std::u16string DeepParam =
+        u"trigger = {{func='f', param=" + std::u16string(60, u'{') + std::u16string(60, u'}') + u"}}";
+    const TCase Cases[] = {
+        {u"", true, 0},
+        {u"--" + std::u16string(32765, u'x'), true, 0},
+        // The text property ends at a NUL character.
+        {std::u16string(u"x = 1\0 y = 2", 13), true, 0},
+        {u"trigger = {{func='f', comment='\\255\\254\\0'}}", true, 1},
+        {u"\x1bLua", false, 0},
+        {Nested, false, 0},
+        {DeepParam, true, 1},
+        {u"trigger = {} for i = 1, 100000 do trigger[i] = {id = 0, func = 'f'} end", true, 100000},
+        {u"trigger = {{[1]=1, [true]=2, [print]=3, [{}]=4, [coroutine.create(print)]=5, [2.5]=6, func='f'}}", true, 1},
+        {u"trigger = {{func='f'}} while true do coroutine.wrap(function() while true do end end)() end", false, 1},
+        {u"trigger = {{func='f'}} local s = string.rep('x', 1 << 30)", true, 1},
+    };
+    for (const TCase& Case : Cases) {
+        // Loops end at a short deadline; the others have the usual one.
+        TScriptLUA::SetParseTimeoutMs(
+            Case.Text.find(u"while true") != std::u16string::npos ? 100 : TScriptLUA::DefaultParseTimeoutMs);
+        Script->SetScript(Case.Text);
+        const std::string Name = Case.Text.size() < 80 ? Script->GetScript().ToUtf8() : "a long script";
+        EXPECT_EQ(Script->ParseTriggers(), Case.Parses) << Name;
+        EXPECT_EQ(Script->Triggers().Size(), Case.Triggers) << Name;
+        EXPECT_EQ(Script->GetPropText(u"ErrorMsg", nullptr, u"").empty(), Case.Parses) << Name;
+        Script->GenerateTriggers();
+    }
+    TScriptLUA::SetParseTimeoutMs(TScriptLUA::DefaultParseTimeoutMs);
+}
+
 // ---- generate
 
 TEST_F(ScriptLUA, GeneratesTheTableText) {

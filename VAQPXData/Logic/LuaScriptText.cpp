@@ -1,8 +1,6 @@
 // Lexical helpers for device scripts: a small scanner that skips Lua comments, strings and long brackets.
 #include "VAQPXData/Logic/LuaScriptText.h"
 
-#include "Platform/Encoding.h"
-
 #include <array>
 
 namespace Pxd_ns {

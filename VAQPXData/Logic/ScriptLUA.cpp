@@ -19,6 +19,7 @@
 #include "VAQPXData/Logic/LuaTriggerReader.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace Pxd_ns {
@@ -173,10 +174,12 @@ bool TScriptLUA::ParseTriggerTable(TLUAScriptTriggers& List, const UnicodeString
     const int32_t Status = Parser.Execute(GetParseTimeoutMs());
     for (const TLUALogLine& Line : Parser.GetLogLines())
         VAQLog(Line.Code, u"%s", UnicodeString(Line.Text));
-    IUndoManager* Undo = List.GetUndoManager();
-    if (Undo != nullptr) {
+    // One undo step: the list as it was. The step is closed before the list changes, so that the new
+    // triggers' values are not recorded one by one (undoing restores the whole list anyway).
+    if (IUndoManager* Undo = List.GetUndoManager()) {
         Undo->BeginEdit();
         Undo->SaveObject(&List, u"Parse Triggers", u"", u"");
+        Undo->EndEdit(u"Parse Triggers");
     }
     List.DeleteAll();
     const bool Trace = TracesOn();
@@ -188,8 +191,6 @@ bool TScriptLUA::ParseTriggerTable(TLUAScriptTriggers& List, const UnicodeString
         if (Trace)
             VAQLog(ScriptTraceLog, u"Parsed LUA Table item: %s", Trigger->Dump());
     }
-    if (Undo != nullptr)
-        Undo->EndEdit(u"Parse Triggers");
     if (Status == lesOK) {
         Error.clear();
         return true;
@@ -212,7 +213,10 @@ bool TScriptLUA::GenerateTriggerTable(TLUAScriptTriggers& List, UnicodeString& S
     }
     UnicodeString Table = Platform::Format(u"{\n\t-- table generated at %s\n",
                                            Platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss", Platform::Now()));
-    for (uint32_t Index = 0, Count = List.Size(); Index < Count; ++Index) {
+    // The script must still fit into "Script" with the new table.
+    const size_t Room = ScriptCap - std::min(ScriptCap, Script.size() - (End - Begin));
+    char16_t Hex[11];
+    for (uint32_t Index = 0, Count = List.Size(); Index < Count && Table.size() <= Room; ++Index) {
         auto* Trigger = dynamic_cast<TLUAScriptTrigger*>(List.GetByIndex(Index));
         if (Trigger == nullptr)
             continue;
@@ -222,17 +226,29 @@ bool TScriptLUA::GenerateTriggerTable(TLUAScriptTriggers& List, UnicodeString& S
             return false;
         }
         const TLogicID* ID = Trigger->GetLogicID();
-        Table += Platform::Format(u"\t{id=0x%08X, func=%s", ID != nullptr ? ID->GetValue() : 0u, Function);
+        const uint32_t Value = ID != nullptr ? ID->GetValue() : 0u;
+        for (int Digit = 0; Digit < 8; ++Digit)
+            Hex[2 + Digit] = u"0123456789ABCDEF"[(Value >> (28 - 4 * Digit)) & 0xF];
+        Hex[0] = u'0';
+        Hex[1] = u'x';
+        Table += u"\t{id=";
+        Table.append(Hex, 10);
+        Table += u", func=";
+        Table += Function;
         const UnicodeString Param = Trigger->GetPropText(u"param", nullptr, UnicodeString());
-        if (!Param.empty())
-            Table += Platform::Format(u", param=%s", Param);
+        if (!Param.empty()) {
+            Table += u", param=";
+            Table += Param;
+        }
         const UnicodeString Comment = Trigger->GetPropText(u"comment", nullptr, UnicodeString());
-        if (!Comment.empty())
-            Table += u", comment=" + QuoteLuaString(Comment);
+        if (!Comment.empty()) {
+            Table += u", comment=";
+            Table += QuoteLuaString(Comment);
+        }
         Table += u"},\n";
     }
     Table += u"}";
-    if (Script.size() - (End - Begin) + Table.size() > ScriptCap) {
+    if (Table.size() > Room) {
         VAQLog(ScriptRefusalLog, u"LUA trigger table not generated: the script would exceed %u characters",
                static_cast<uint32_t>(ScriptCap));
         return false;

@@ -266,6 +266,7 @@ TEST_F(ScriptLUA, BadScriptsEndWithAStatus) {
 TEST_F(ScriptLUA, GeneratesTheTableText) {
     AddTrigger(0x3A01, u"OnKey", u"Key 1");
     AddTrigger(0x40000002, u"keys.OnPress", u"", u"{1, 2}");
+    AddTrigger(0, u"Plain");
     Script->SetScript(u"function OnKey() end\ntrigger = {}\n");
     ASSERT_TRUE(Script->GenerateTriggers());
     const std::u16string First = Script->GetScript();
@@ -274,6 +275,7 @@ TEST_F(ScriptLUA, GeneratesTheTableText) {
     EXPECT_EQ(WithoutDate(First), u"function OnKey() end\ntrigger = {\n"
                                   u"\t{id=0x00003A01, func=OnKey, comment=\"Key 1\"},\n"
                                   u"\t{id=0x40000002, func=keys.OnPress, param={1, 2}},\n"
+                                  u"\t{id=0x00000000, func=Plain},\n"
                                   u"}\n");
     ASSERT_TRUE(Script->GenerateTriggers());
     EXPECT_EQ(WithoutDate(Script->GetScript()), WithoutDate(First));

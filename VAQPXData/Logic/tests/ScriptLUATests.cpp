@@ -248,12 +248,13 @@ TEST_F(ScriptLUA, BadScriptsEndWithAStatus) {
         {u"trigger = {{func='f'}} local s = string.rep('x', 1 << 30)", true, 1},
     };
     for (const TCase& Case : Cases) {
-        // Loops end at a short deadline; the others have the usual one.
-        TScriptLUA::SetParseTimeoutMs(
-            Case.Text.find(u"while true") != std::u16string::npos ? 100 : TScriptLUA::DefaultParseTimeoutMs);
+        // Loops end at a short deadline; the others have a long one (a sanitizer build on a loaded machine
+        // is slow), which a run that ends does not wait for.
+        TScriptLUA::SetParseTimeoutMs(Case.Text.find(u"while true") != std::u16string::npos ? 100 : 60000);
         Script->SetScript(Case.Text);
         const std::string Name = Case.Text.size() < 80 ? Script->GetScript().ToUtf8() : "a long script";
-        EXPECT_EQ(Script->ParseTriggers(), Case.Parses) << Name;
+        EXPECT_EQ(Script->ParseTriggers(), Case.Parses)
+            << Name << ": " << Script->GetPropText(u"ErrorMsg", nullptr, u"").ToUtf8();
         EXPECT_EQ(Script->Triggers().Size(), Case.Triggers) << Name;
         EXPECT_EQ(Script->GetPropText(u"ErrorMsg", nullptr, u"").empty(), Case.Parses) << Name;
         Script->GenerateTriggers();

@@ -3,7 +3,9 @@
 // a 10-million-step loop run in the environment with its deadline hook against the same loop without a hook.
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Logic/LuaExecEnv.h"
+#include "VAQPXData/Logic/LuaTriggerReader.h"
 #include "VAQPXData/Logic/ScriptLUA.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -26,6 +29,17 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point From, Clock::time_point To) {
     return std::chrono::duration<double>(To - From).count();
 }
+
+// The processor time of the whole process (all its threads), in seconds: what the work costs whatever
+// the machine's load does to the wall clock.
+double ProcessSeconds() {
+    timespec Now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+// No-op hook of the bare hooked loop.
+void NoHook(lua_State*, lua_Debug*) {}
 
 struct TBenchStart {
     TBenchStart() {
@@ -91,19 +105,51 @@ void BM_ParseTriggers(benchmark::State& State) {
     TScriptLUA Bare(nullptr, 12);
     double Parsed = 0;
     double Plain = 0;
+    double ParsedCPU = 0;
+    double PlainCPU = 0;
     for (auto _ : State) {
+        const double CPUA = ProcessSeconds();
         const auto A = Clock::now();
         benchmark::DoNotOptimize(Script.ParseTriggers());
         const auto B = Clock::now();
+        const double CPUB = ProcessSeconds();
         BareParse(Text, Bare.Triggers());
         const auto C = Clock::now();
+        const double CPUC = ProcessSeconds();
         Parsed += Seconds(A, B);
         Plain += Seconds(B, C);
+        ParsedCPU += CPUB - CPUA;
+        PlainCPU += CPUC - CPUB;
     }
+    // The runs alone: the parser's run on its worker (records, no triggers) against the bare run.
+    double RunCPU = 0;
+    double BareRunCPU = 0;
+    for (int Round = 0; Round < 50; ++Round) {
+        const double A = ProcessSeconds();
+        {
+            TLUAParser Parser(Text);
+            benchmark::DoNotOptimize(Parser.Execute(60000));
+        }
+        const double B = ProcessSeconds();
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        if (luaL_loadbuffer(L, Text.data(), Text.size(), "=script") == LUA_OK)
+            lua_pcall(L, 0, 0, 0);
+        lua_close(L);
+        const double C = ProcessSeconds();
+        RunCPU += B - A;
+        BareRunCPU += C - B;
+    }
+    std::printf("the run alone: %.2fx the bare run in processor time (%.3f ms against %.3f ms)\n",
+                BareRunCPU > 0 ? RunCPU / BareRunCPU : 0, RunCPU * 1000 / 50, BareRunCPU * 1000 / 50);
     const double Ratio = Plain > 0 ? Parsed / Plain : 0;
+    const double CPURatio = PlainCPU > 0 ? ParsedCPU / PlainCPU : 0;
     State.counters["ratio_to_bare"] = Ratio;
-    std::printf("ParseTriggers of 100 triggers: %.2fx the bare run and fill (target: within 1.5x); %zu triggers\n",
-                Ratio, static_cast<size_t>(Script.Triggers().Size()));
+    State.counters["cpu_ratio_to_bare"] = CPURatio;
+    std::printf("ParseTriggers of 100 triggers: %.2fx the bare run and fill in wall time, %.2fx in processor time "
+                "(target: within 1.5x); %zu triggers; %.3f ms against %.3f ms of processor time\n",
+                Ratio, CPURatio, static_cast<size_t>(Script.Triggers().Size()), ParsedCPU * 1000 / State.iterations(),
+                PlainCPU * 1000 / State.iterations());
 }
 
 const char* const LoopScript = "local x = 0 for i = 1, 10000000 do x = x + i end";
@@ -111,27 +157,42 @@ const char* const LoopScript = "local x = 0 for i = 1, 10000000 do x = x + i end
 void BM_HookedLoop(benchmark::State& State) {
     double Hooked = 0;
     double Plain = 0;
-    for (auto _ : State) {
-        const auto A = Clock::now();
-        TLUAExecEnv Env(LoopScript);
-        benchmark::DoNotOptimize(Env.Execute(60000));
-        const auto B = Clock::now();
+    double BareHooked = 0;
+    auto RunBare = [](bool Hook) {
         lua_State* L = luaL_newstate();
         luaL_openlibs(L);
+        if (Hook)
+            lua_sethook(L, NoHook, LUA_MASKCOUNT, static_cast<int>(TLUAExecEnv::HookInstructionCount));
         luaL_loadstring(L, LoopScript);
         lua_pcall(L, 0, 0, 0);
         lua_close(L);
-        const auto C = Clock::now();
-        Hooked += Seconds(A, B);
-        Plain += Seconds(B, C);
+    };
+    for (auto _ : State) {
+        const double A = ProcessSeconds();
+        {
+            TLUAExecEnv Env(LoopScript);
+            benchmark::DoNotOptimize(Env.Execute(60000));
+        }
+        const double B = ProcessSeconds();
+        RunBare(false);
+        const double C = ProcessSeconds();
+        RunBare(true);
+        const double D = ProcessSeconds();
+        Hooked += B - A;
+        Plain += C - B;
+        BareHooked += D - C;
     }
     const double Ratio = Plain > 0 ? Hooked / Plain : 0;
+    const double Floor = Plain > 0 ? BareHooked / Plain : 0;
     State.counters["ratio_to_unhooked"] = Ratio;
-    std::printf("10-million-step loop: %.3fx the loop without hook (target: within 1.2x)\n", Ratio);
+    State.counters["bare_hook_ratio"] = Floor;
+    std::printf("10-million-step loop in processor time: %.3fx the loop without hook (target: within 1.2x); the same "
+                "count hook set on a bare state: %.3fx\n",
+                Ratio, Floor);
 }
 
 } // namespace
 
-BENCHMARK(BM_ParseTriggers)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ParseTriggers)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_HookedLoop)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_MAIN();

@@ -362,7 +362,14 @@ void TLUARun::CountHook(lua_State* L, lua_Debug* Info) {
 }
 
 void TLUARun::Worker(std::shared_ptr<TLUARun> Run, TLUAExecEnv* Env) {
-    lua_State* L = Run->State;
+    // The worker makes, uses and closes the state: its memory comes from and goes back to one thread's
+    // heap.
+    lua_State* L = lua_newstate(&TLUARun::Allocate, Run.get());
+    if (L != nullptr) {
+        *static_cast<TLUARun**>(lua_getextraspace(L)) = Run.get();
+        lua_atpanic(L, LuaPanic);
+    }
+    Run->State = L;
     int32_t Status = lesOK;
     std::string Error;
     std::string Runtime;
@@ -425,13 +432,8 @@ void TLUARun::Worker(std::shared_ptr<TLUARun> Run, TLUAExecEnv* Env) {
         Run->Finished = true;
     }
     Run->Changed.notify_all();
-    // A run the caller left: close the state here, so nothing of it outlives the worker by much.
-    bool Left = false;
-    {
-        std::lock_guard<std::mutex> Guard(Run->Lock);
-        Left = Run->Abandoned;
-    }
-    if (Left && Run->State != nullptr) {
+    // The caller joins only after this (or has left the run): nothing of the state outlives the worker.
+    if (Run->State != nullptr) {
         lua_close(Run->State);
         Run->State = nullptr;
     }
@@ -447,11 +449,6 @@ void TLUARun::Worker(std::shared_ptr<TLUARun> Run, TLUAExecEnv* Env) {
 TLUAExecEnv::TLUAExecEnv(std::string Script) : FData(std::make_unique<TLUAExecEnvData>()) {
     auto Run = std::make_shared<TLUARun>();
     Run->Script = std::move(Script);
-    Run->State = lua_newstate(&TLUARun::Allocate, Run.get());
-    if (Run->State != nullptr) {
-        *static_cast<TLUARun**>(lua_getextraspace(Run->State)) = Run.get();
-        lua_atpanic(Run->State, LuaPanic);
-    }
     FData->Run = std::move(Run);
 }
 

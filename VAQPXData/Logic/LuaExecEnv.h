@@ -24,8 +24,8 @@ enum : int32_t {
     lesException = 4, // an exception ended the worker
 };
 
-// The chunk runs in a state of its own, made by the constructor with an allocator capped at
-// MemoryCap bytes. The sandbox has the base, string, table, math, utf8 and coroutine libraries and
+// The chunk runs in a state of its own, which the worker makes (with an allocator capped at
+// MemoryCap bytes) and closes. The sandbox has the base, string, table, math, utf8 and coroutine libraries and
 // an os table with clock, date, difftime and time only; dofile, loadfile, io, package, require and
 // debug are missing, load takes text chunks only (in the sandbox's globals), setmetatable refuses a
 // metatable with a "__gc" field (a finalizer runs with hooks off and could not be stopped), xpcall

@@ -364,6 +364,38 @@ protected:
     ~ISOFSource() = default;
 };
 
+// ---- Lua scripts of a device's logic
+
+} // namespace Pxd_ns
+
+namespace Bo_ns {
+class IVAQEditObject;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+// A Lua script with its list of triggers (logic id -> Lua function), kept in step with the table
+// "trigger" in the script's text in both directions.
+class IScriptLUA {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // Fills the trigger list by running the script and reading its table "trigger".
+    virtual bool ParseTriggers() = 0;
+    // Writes the trigger list into the script's table "trigger".
+    virtual bool GenerateTriggers() = 0;
+    // The trigger list's edit object.
+    virtual Bo_ns::IVAQEditObject* GetTriggersEditObject() = 0;
+
+protected:
+    ~IScriptLUA() = default;
+};
+
+// One trigger of a Lua script.
+class ILUAScriptTrigger {
+protected:
+    ~ILUAScriptTrigger() = default;
+};
+
 // Makes the extended description of a pot that a pot control writes beside its values: an object
 // with the parent and child id, describing the pot the id names. The maker is set once by the part of
 // the program that owns the description's class; while none is set, no description is written.

@@ -27,7 +27,7 @@ void RegisterLogicClasses(IPXClassRegistrar& Registrar) {
         {"TLogicDelay", "Pxd_ns::TLogicDelay", A, "", &TLogicDelay::Create},
         {"TScript", "Pxd_ns::TScript", A, "", &TScript::Create},
         {"TScriptLUA", "Pxd_ns::TScriptLUA", A, "", &TScriptLUA::Create},
-        {"TLUAScriptTrigger", "Pxd_ns::TLUAScriptTrigger", A, "", nullptr},
+        {"TLUAScriptTrigger", "Pxd_ns::TLUAScriptTrigger", A, "", &TLUAScriptTrigger::Create},
         {"TSelectorLogic", "Pxd_ns::TSelectorLogic", A, "", &TSelectorLogic::Create},
         {"TPXLogicMonitorSet", "Pxd_ns::TPXLogicMonitorSet", A, "", &TPXLogicMonitorSet::Create},
         {"TSnapshotLogic", "Pxd_ns::TSnapshotLogic", A, "", &TSnapshotLogic::Create},

@@ -105,7 +105,8 @@ TEST_F(LogicBadInput, BrokenElementStopsTheRead) {
     EXPECT_EQ(Target.GetLogicFcts()->Size(), 1u);
     EXPECT_EQ(Target.GetLevelDetects()->Size(), 2u);
     EXPECT_EQ(Target.GetSelectorLogics()->Size(), 0u);
-    EXPECT_EQ(Target.GetScript().GetScript(), u"");
+    // The read stopped before the script: it keeps the text of a new script.
+    EXPECT_EQ(Target.GetScript().GetScript(), TScriptLUA::DefaultScript);
     ExpectSourcesFollowFormats(Target, Image.size());
 }
 

@@ -80,6 +80,9 @@ TEST_F(LogicContainer, TreeChildrenFollowTheScriptAndTheServiceMode) {
     TLogic& Logic = LogicOf(*AddDevice());
     EXPECT_EQ(Logic.GetName(), u"Logic");
     EXPECT_FALSE(Logic.IsTaggableClass());
+    // A new script has a text; an empty one (as a file may hold) hides the node.
+    EXPECT_EQ(Logic.GetTreeChildCount(), 8u);
+    Logic.GetScript().SetScript(u"");
     IBlockObject* Fixed[] = {
         Logic.GetLogicFcts()->GetBlockObjectIntf2(),      Logic.GetLevelDetects()->GetBlockObjectIntf2(),
         Logic.GetLogicDelays()->GetBlockObjectIntf2(),    Logic.GetClockLogics()->GetBlockObjectIntf2(),

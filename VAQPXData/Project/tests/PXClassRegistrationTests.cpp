@@ -51,7 +51,7 @@ constexpr TPinnedClass Pinned[] = {
     {"TLogicDelay", "{B9054D7D-D70A-4488-BF0C-EABDF4160539}", "Pxd_ns::TLogicDelay", 'A', "", true, false},
     {"TScript", "{950543EF-839C-4341-8FEA-C76E6AB0200C}", "Pxd_ns::TScript", 'A', "", true, false},
     {"TScriptLUA", "{514A1743-93B4-4AFA-BE23-CB9B8744FE57}", "Pxd_ns::TScriptLUA", 'A', "", true, false},
-    {"TLUAScriptTrigger", "{64DF2F76-D7D2-43C3-8EC1-3D8FC035FC1C}", "Pxd_ns::TLUAScriptTrigger", 'A', "", false, false},
+    {"TLUAScriptTrigger", "{64DF2F76-D7D2-43C3-8EC1-3D8FC035FC1C}", "Pxd_ns::TLUAScriptTrigger", 'A', "", true, false},
     {"TSelectorLogic", "{BB8CC117-E8A9-471D-96E0-9D7001862888}", "Pxd_ns::TSelectorLogic", 'A', "", true, false},
     {"TSelSource", "{A5C76804-C91B-438E-8C19-3BD12DCDB0B2}", "Pxd_ns::TSelSource", 'A', "", false, false},
     {"TSelSourceList", "{83695422-9D38-4CAD-A2F1-060E6615E9C1}", "Pxd_ns::TSelSourceList", 'A', "", false, false},

@@ -99,7 +99,6 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 // Classes whose subsystems are not built yet; each is registered as it lands.
 const std::set<std::string> NotYetBuilt = {"TPotProviderID",
                                            "TTFTScheme",
-                                           "TLUAScriptTrigger",
                                            "TSelSource",
                                            "TSelSourceList",
                                            "TOFCondition",

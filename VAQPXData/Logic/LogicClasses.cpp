@@ -10,6 +10,7 @@
 #include "VAQPXData/Logic/MuteLogic.h"
 #include "VAQPXData/Logic/PotControl.h"
 #include "VAQPXData/Logic/ScriptLUA.h"
+#include "VAQPXData/Logic/VAQParserMessages.h"
 
 namespace Pxd_ns {
 
@@ -31,6 +32,8 @@ void RegisterLogicClasses(IPXClassRegistrar& Registrar) {
         {"TPotControl", "Pxd_ns::TPotControl", A, "", &TPotControl::Create},
     };
     Registrar.Enter(Rows);
+    // The expression engine's syntax messages, entered at every start.
+    Vaqparser::RegisterParserMessages();
 }
 
 } // namespace Pxd_ns

@@ -249,6 +249,7 @@ TExpression::~TExpression() {
 void TExpression::Tokenize() {
     const char16_t* At = FText;
     const char16_t* const End = FText + FLength;
+    TVAQFailedScan Memo;
     while (At < End && *At != 0 && !FChildren.Full() && !FAllocator->Exhausted()) {
         const size_t Limit = static_cast<size_t>(End - At);
         size_t Taken = 0;
@@ -258,7 +259,7 @@ void TExpression::Tokenize() {
         if (!Child && *At == u'$')
             Child = TakeFunction(At, Limit, Taken);
         if (!Child)
-            Child = TakeOperator(At, Limit, Taken);
+            Child = TakeOperator(At, Limit, Taken, Memo);
         if (!Child && *At == u'$')
             Child = TakeIdentifier(At, Limit, Taken);
         if (!Child)
@@ -308,10 +309,10 @@ IVAQParserBase* TExpression::TakeFunction(const char16_t* At, size_t Limit, size
     return MakeElement<TFunction>(FAllocator, this, At + ArgumentStart, ArgumentLength, Row);
 }
 
-IVAQParserBase* TExpression::TakeOperator(const char16_t* At, size_t Limit, size_t& Taken) {
+IVAQParserBase* TExpression::TakeOperator(const char16_t* At, size_t Limit, size_t& Taken, TVAQFailedScan& Memo) {
     int32_t Row = 0;
     size_t Offset = 0, Scanned = 0;
-    if (!FindOperator(At, Limit, Row, Offset, Scanned))
+    if (!FindOperator(At, Limit, Row, Offset, Scanned, &Memo))
         return nullptr;
     Taken = Scanned;
     return MakeElement<TOperator>(FAllocator, this, At, Scanned, Row, Offset);

@@ -53,6 +53,8 @@ inline void DestroyElement(IVAQParserBase* Element) noexcept {
         Element->~IVAQParserBase();
 }
 
+struct TVAQFailedScan;
+
 // What every element holds: where its text begins, its length and depth, and the code of a reported syntax error.
 class TExpressionBase : public IVAQParserBase {
 public:
@@ -110,7 +112,7 @@ private:
     // The recognisers: each answers the child it made (null when it did not apply) and the characters it took.
     IVAQParserBase* TakeGroup(const char16_t* At, size_t Limit, size_t& Taken);
     IVAQParserBase* TakeFunction(const char16_t* At, size_t Limit, size_t& Taken);
-    IVAQParserBase* TakeOperator(const char16_t* At, size_t Limit, size_t& Taken);
+    IVAQParserBase* TakeOperator(const char16_t* At, size_t Limit, size_t& Taken, TVAQFailedScan& Memo);
     IVAQParserBase* TakeIdentifier(const char16_t* At, size_t Limit, size_t& Taken);
     IVAQParserBase* TakeNumber(const char16_t* At, size_t Limit, size_t& Taken);
     IVAQParserBase* TakeStringLiteral(const char16_t* At, size_t Limit, size_t& Taken);
@@ -346,9 +348,19 @@ bool IsIdentifierChar(char16_t C) noexcept;
 bool IsStringLiteralChar(char16_t C) noexcept;
 bool IsOtherTextSeparator(char16_t C) noexcept;
 
+// What a scan that found no operator leaves for later starts in the same text: where it began (null: nothing kept),
+// the first position before which a bracket, quote or backslash was met, and where it stopped.
+struct TVAQFailedScan {
+    const char16_t* From = nullptr;
+    const char16_t* Clean = nullptr;
+    const char16_t* Stop = nullptr;
+};
+
 // The weakest-binding, rightmost operator outside brackets and quotes before a top-level "," or ";": its row, its
-// offset and the characters scanned. False when there is none.
-bool FindOperator(const char16_t* Text, size_t Limit, int32_t& Row, size_t& Offset, size_t& Scanned) noexcept;
+// offset and the characters scanned. False when there is none. With a memo the tokenizer keeps for one text, a start
+// that an earlier failed scan covers is answered from its first two positions alone, with the same result.
+bool FindOperator(const char16_t* Text, size_t Limit, int32_t& Row, size_t& Offset, size_t& Scanned,
+                  TVAQFailedScan* Memo = nullptr) noexcept;
 // A function name of the table at Text and its bracketed argument: the row, the name's length, the offset of the
 // name and the characters taken in all.
 bool ScanFunctionName(const char16_t* Text, size_t Limit, int32_t& Row, size_t& NameStart, size_t& NameLength,

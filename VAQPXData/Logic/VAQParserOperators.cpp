@@ -162,53 +162,130 @@ const TVAQOperatorRow VAQOperatorTable[VAQOperatorCount] = {
     {1, 0, u":", 7, &AssignOperator, 0x120, 0x37E, vpfPrintNames, 0},
 };
 
-bool FindOperator(const char16_t* Text, size_t Limit, int32_t& Row, size_t& Offset, size_t& Scanned) noexcept {
+namespace {
+
+// For each character below 128, the rows whose text begins with it; word rows, and the symbol rows.
+struct TFirstCharRows {
+    uint32_t Rows[128] = {};
+    uint32_t SymbolRows = 0;
+    constexpr TFirstCharRows() {
+        for (int32_t Index = 1; Index < VAQOperatorCount; ++Index) {
+            const char16_t First = VAQOperatorTable[Index].Text[0];
+            if (First < 128)
+                Rows[First] |= 1u << Index;
+            if (VAQOperatorTable[Index].Word == 0)
+                SymbolRows |= 1u << Index;
+        }
+    }
+};
+
+// One operator scan over a text: each position counts its brackets and quote, stops at a top-level "," or ";", and
+// takes the last row accepted at the weakest precedence.
+class TOperatorScan {
+public:
+    TOperatorScan(const char16_t* Text, const char16_t* End, const TFirstCharRows& Rows) noexcept
+        : FText(Text), FEnd(End), FRows(Rows), FRunEnd(Text) {}
+
+    // Looks at one position; false when the scan stops here.
+    bool Step(const char16_t* P) noexcept {
+        const char16_t C = *P;
+        FCounts.CountParen(C);
+        FCounts.ToggleQuote(C);
+        const bool Empty = FCounts.Empty();
+        if (Empty && (C == u',' || C == u';'))
+            return false;
+        if (Empty && C < 128 && IsOperatorChar(C)) {
+            uint32_t Candidates = FRows.Rows[C];
+            if (!FWordStart)
+                Candidates &= FRows.SymbolRows;
+            if (Candidates != 0)
+                Match(P, Candidates);
+        }
+        const char16_t Next = P + 1 < FEnd ? P[1] : u'\0';
+        FWordStart = (FFirst ? !IsOperatorChar(C) : !IsWordChar(C)) && IsWordChar(Next);
+        FFirst = false;
+        return true;
+    }
+    bool Empty() const noexcept { return FCounts.Empty(); }
+    int32_t Chosen() const noexcept { return FChosen; }
+    size_t ChosenOffset() const noexcept { return FChosenOffset; }
+
+private:
+    void Match(const char16_t* P, uint32_t Candidates) noexcept {
+        if (FRunEnd <= P) {
+            FRunEnd = P;
+            while (FRunEnd < FEnd && IsOperatorChar(*FRunEnd))
+                ++FRunEnd;
+        }
+        const size_t Span = static_cast<size_t>(FRunEnd - P);
+        for (int32_t Index = 1; Index < VAQOperatorCount; ++Index) {
+            if ((Candidates & (1u << Index)) == 0)
+                continue;
+            const TVAQOperatorRow& Entry = VAQOperatorTable[Index];
+            const size_t CompareLength = Entry.Length < 2 ? 1 : Span;
+            if (VAQOperatorTable[FChosen].Precedence <= Entry.Precedence &&
+                CompareLength == static_cast<size_t>(Entry.Length) && Span >= CompareLength &&
+                std::memcmp(P, Entry.Text, CompareLength * sizeof(char16_t)) == 0) {
+                FChosen = Index;
+                FChosenOffset = static_cast<size_t>(P - FText);
+            }
+        }
+    }
+
+    const char16_t* FText;
+    const char16_t* FEnd;
+    const TFirstCharRows& FRows;
+    const char16_t* FRunEnd; // end of the run of operator characters around the current position
+    TVAQBracketCounts FCounts;
+    int32_t FChosen = VAQOperatorNone;
+    size_t FChosenOffset = 0;
+    bool FWordStart = true;
+    bool FFirst = true;
+};
+
+constexpr TFirstCharRows FirstCharRows;
+
+} // namespace
+
+bool FindOperator(const char16_t* Text, size_t Limit, int32_t& Row, size_t& Offset, size_t& Scanned,
+                  TVAQFailedScan* Memo) noexcept {
     const char16_t* const End = Text + Limit;
+    if (Memo && Memo->From && Text > Memo->From && Text < Memo->Clean && Text < Memo->Stop && Memo->Stop <= End) {
+        // An earlier scan over this text found nothing and had no bracket, quote or backslash before this start:
+        // from here on it saw what a new scan sees, but for the word starts of the first two positions.
+        TOperatorScan Near(Text, End, FirstCharRows);
+        for (const char16_t* P = Text; P < Memo->Stop && P < Text + 2; ++P)
+            Near.Step(P);
+        Scanned = static_cast<size_t>(Memo->Stop - Text);
+        if (Near.Chosen() == VAQOperatorNone)
+            return false;
+        Memo->From = nullptr;
+        Row = Near.Chosen();
+        Offset = Near.ChosenOffset();
+        return true;
+    }
     const char16_t* P = Text;
     if (P < End && *P == u'\\')
         P = SkipChar(P, End);
-    int32_t Chosen = VAQOperatorNone;
-    size_t ChosenOffset = 0;
-    bool WordStart = true;
-    bool First = true;
-    TVAQBracketCounts Counts;
-    // End of the run of operator characters that the current position lies in.
-    const char16_t* RunEnd = P;
+    TOperatorScan Scan(Text, End, FirstCharRows);
+    // Starts after Text and before Clean see the same brackets and positions as this scan.
+    const char16_t* Clean = P == Text ? End : Text;
     while (P < End && *P != 0) {
-        const char16_t C = *P;
-        Counts.CountParen(C);
-        Counts.ToggleQuote(C);
-        if (Counts.Empty() && (C == u',' || C == u';'))
+        if (*P == u'\\' && Clean > P)
+            Clean = P;
+        if (!Scan.Step(P))
             break;
-        if (Counts.Empty() && IsOperatorChar(C)) {
-            if (RunEnd <= P) {
-                RunEnd = P;
-                while (RunEnd < End && IsOperatorChar(*RunEnd))
-                    ++RunEnd;
-            }
-            const size_t Span = static_cast<size_t>(RunEnd - P);
-            // Row 0 stands for no operator and is never taken.
-            for (int32_t Index = 1; Index < VAQOperatorCount; ++Index) {
-                const TVAQOperatorRow& Entry = VAQOperatorTable[Index];
-                const size_t CompareLength = Entry.Length < 2 ? 1 : Span;
-                if ((Entry.Word == 0 || WordStart) && VAQOperatorTable[Chosen].Precedence <= Entry.Precedence &&
-                    CompareLength == static_cast<size_t>(Entry.Length) && Span >= CompareLength &&
-                    std::memcmp(P, Entry.Text, CompareLength * sizeof(char16_t)) == 0) {
-                    Chosen = Index;
-                    ChosenOffset = static_cast<size_t>(P - Text);
-                }
-            }
-        }
-        const char16_t Next = P + 1 < End ? P[1] : u'\0';
-        WordStart = (First ? !IsOperatorChar(C) : !IsWordChar(C)) && IsWordChar(Next);
-        First = false;
+        if (!Scan.Empty() && Clean > P + 1)
+            Clean = P + 1;
         P = SkipChar(P, End);
     }
     Scanned = static_cast<size_t>(P - Text);
-    if (Chosen == VAQOperatorNone)
+    if (Memo)
+        *Memo = TVAQFailedScan{Scan.Chosen() == VAQOperatorNone ? Text : nullptr, Clean, P};
+    if (Scan.Chosen() == VAQOperatorNone)
         return false;
-    Row = Chosen;
-    Offset = ChosenOffset;
+    Row = Scan.Chosen();
+    Offset = Scan.ChosenOffset();
     return true;
 }
 

@@ -475,6 +475,37 @@ TEST_F(VAQParser, PrintIntoStringIsWholeAndBufferIsCut) {
     EXPECT_EQ(Cut.size(), 4094u);
 }
 
+// The tokenizer's memory of a failed operator scan answers every later start as a fresh scan would.
+TEST_F(VAQParser, OperatorScanMemoryAnswersAsAFreshScan) {
+    const char16_t* const Pieces[] = {u"a",   u"1",  u" ", u"(", u")",   u"+",   u"-", u"'", u"\\", u",",  u";",
+                                      u"AND", u"OR", u"=", u":", u"MOD", u"SQR", u"_", u".", u"$",  u"EQ", u"x9"};
+    uint32_t Seed = 12345;
+    auto Next = [&Seed] {
+        Seed = Seed * 1103515245u + 12345u;
+        return Seed >> 16;
+    };
+    for (int Round = 0; Round < 3000; ++Round) {
+        std::u16string Text;
+        const size_t Count = 1 + Next() % 12;
+        for (size_t I = 0; I < Count; ++I)
+            Text += Pieces[Next() % std::size(Pieces)];
+        TVAQFailedScan Memo;
+        for (size_t Start = 0; Start < Text.size(); ++Start) {
+            int32_t Row = -1, FreshRow = -1;
+            size_t Offset = 0, Scanned = 0, FreshOffset = 0, FreshScanned = 0;
+            const size_t Limit = Text.size() - Start;
+            const bool Found = FindOperator(Text.data() + Start, Limit, Row, Offset, Scanned, &Memo);
+            const bool Fresh = FindOperator(Text.data() + Start, Limit, FreshRow, FreshOffset, FreshScanned);
+            ASSERT_EQ(Found, Fresh) << UnicodeString(Text).ToUtf8() << " from " << Start;
+            if (Found) {
+                ASSERT_EQ(Row, FreshRow) << UnicodeString(Text).ToUtf8() << " from " << Start;
+                ASSERT_EQ(Offset, FreshOffset) << UnicodeString(Text).ToUtf8() << " from " << Start;
+                ASSERT_EQ(Scanned, FreshScanned) << UnicodeString(Text).ToUtf8() << " from " << Start;
+            }
+        }
+    }
+}
+
 TEST_F(VAQParser, NestedParsersAreCountedPerThread) {
     std::vector<std::unique_ptr<TVAQParserNesting>> Levels;
     for (int32_t I = 1; I <= VAQParserMaxNesting; ++I) {

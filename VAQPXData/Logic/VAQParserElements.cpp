@@ -15,49 +15,6 @@ using Bo_ns::TListObject;
 
 namespace {
 
-// Bits of the character table.
-enum : uint8_t {
-    ccOperator = 0x01,
-    ccWord = 0x02,
-    ccFunctionName = 0x04,
-    ccIdentifier = 0x08,
-    ccStringLiteral = 0x10,
-    ccSeparator = 0x20,
-};
-
-struct TParserCharTable {
-    uint8_t Bits[128] = {};
-    constexpr void Add(const char* Chars, uint8_t Bit) {
-        for (; *Chars; ++Chars)
-            Bits[static_cast<unsigned char>(*Chars)] |= Bit;
-    }
-    constexpr TParserCharTable() {
-        constexpr const char* Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        constexpr const char* Digits = "0123456789";
-        Add("+-*/=^:", ccOperator);
-        Add(Letters, ccOperator);
-        Add("_", ccOperator);
-        Add(Digits, ccWord);
-        Add(Letters, ccWord);
-        Add("_.", ccWord);
-        Add("$_", ccFunctionName);
-        Add(Letters, ccFunctionName);
-        Add("$_.[](){}", ccIdentifier);
-        Add(Letters, ccIdentifier);
-        Add(Digits, ccIdentifier);
-        Add("_.~!?(')", ccStringLiteral);
-        Add(Letters, ccStringLiteral);
-        Add(Digits, ccStringLiteral);
-        Add(" \t\n[],;+-*/=^:$'", ccSeparator);
-    }
-};
-
-constexpr TParserCharTable ParserChars;
-
-inline bool HasBit(char16_t C, uint8_t Bit) noexcept {
-    return C < 128 && (ParserChars.Bits[C] & Bit) != 0;
-}
-
 bool IsSpaceForNumber(char16_t C) noexcept {
     return C == u' ' || (C >= u'\t' && C <= u'\r');
 }
@@ -76,25 +33,6 @@ int DigitValue(char16_t C) noexcept {
 constexpr size_t MaxMessageText = 4095;
 
 } // namespace
-
-bool IsOperatorChar(char16_t C) noexcept {
-    return HasBit(C, ccOperator);
-}
-bool IsWordChar(char16_t C) noexcept {
-    return HasBit(C, ccWord);
-}
-bool IsFunctionNameChar(char16_t C) noexcept {
-    return HasBit(C, ccFunctionName);
-}
-bool IsIdentifierChar(char16_t C) noexcept {
-    return HasBit(C, ccIdentifier);
-}
-bool IsStringLiteralChar(char16_t C) noexcept {
-    return HasBit(C, ccStringLiteral);
-}
-bool IsOtherTextSeparator(char16_t C) noexcept {
-    return HasBit(C, ccSeparator);
-}
 
 size_t ScanNumber(const char16_t* Text, size_t Limit, int32_t& Value) noexcept {
     const char16_t* End = Text + Limit;
@@ -232,13 +170,14 @@ void TExpressionBase::ReportSyntaxError(int32_t Code, const char16_t* Position) 
 
 // ---- TExpression ----
 
-TExpression::TExpression(IVAQParserBase* Owner, const char16_t* Text, size_t Length, uint8_t Mode)
+TExpression::TExpression(IVAQParserBase* Owner, const char16_t* Text, size_t Length, uint8_t Mode,
+                         const TVAQScanHint* Hint)
     : TExpressionBase(Owner, Text, Length),
       FOwner(Owner),
       FAllocator(Owner ? Owner->GetAllocator() : nullptr),
       FMode(Mode) {
     if ((FMode == vekGroup || FMode == vekExpression) && FAllocator)
-        Tokenize();
+        Tokenize(Hint);
 }
 
 TExpression::~TExpression() {
@@ -246,7 +185,7 @@ TExpression::~TExpression() {
         DestroyElement(Child);
 }
 
-void TExpression::Tokenize() {
+void TExpression::Tokenize(const TVAQScanHint* Hint) {
     const char16_t* At = FText;
     const char16_t* const End = FText + FLength;
     TVAQFailedScan Memo;
@@ -259,7 +198,7 @@ void TExpression::Tokenize() {
         if (!Child && *At == u'$')
             Child = TakeFunction(At, Limit, Taken);
         if (!Child)
-            Child = TakeOperator(At, Limit, Taken, Memo);
+            Child = TakeOperator(At, Limit, Taken, Memo, At == FText ? Hint : nullptr);
         if (!Child && *At == u'$')
             Child = TakeIdentifier(At, Limit, Taken);
         if (!Child)
@@ -309,13 +248,17 @@ IVAQParserBase* TExpression::TakeFunction(const char16_t* At, size_t Limit, size
     return MakeElement<TFunction>(FAllocator, this, At + ArgumentStart, ArgumentLength, Row);
 }
 
-IVAQParserBase* TExpression::TakeOperator(const char16_t* At, size_t Limit, size_t& Taken, TVAQFailedScan& Memo) {
+IVAQParserBase* TExpression::TakeOperator(const char16_t* At, size_t Limit, size_t& Taken, TVAQFailedScan& Memo,
+                                          const TVAQScanHint* Hint) {
     int32_t Row = 0;
     size_t Offset = 0, Scanned = 0;
-    if (!FindOperator(At, Limit, Row, Offset, Scanned, &Memo))
+    TVAQScanHint LeftHint;
+    const bool Found = Hint && Hint->At ? ResumeOperatorScan(At, Limit, *Hint, Row, Offset, Scanned, &LeftHint)
+                                        : FindOperator(At, Limit, Row, Offset, Scanned, &Memo, &LeftHint);
+    if (!Found)
         return nullptr;
     Taken = Scanned;
-    return MakeElement<TOperator>(FAllocator, this, At, Scanned, Row, Offset);
+    return MakeElement<TOperator>(FAllocator, this, At, Scanned, Row, Offset, &LeftHint);
 }
 
 IVAQParserBase* TExpression::TakeIdentifier(const char16_t* At, size_t Limit, size_t& Taken) {
@@ -426,7 +369,8 @@ int32_t TExpression::Print(UnicodeString& Out, IVAQClass* Context, std::u16strin
 
 // ---- TOperator ----
 
-TOperator::TOperator(IVAQParserBase* Owner, const char16_t* Text, size_t Length, int32_t Row, size_t Offset)
+TOperator::TOperator(IVAQParserBase* Owner, const char16_t* Text, size_t Length, int32_t Row, size_t Offset,
+                     const TVAQScanHint* LeftHint)
     : TExpressionBase(Owner, Text, Length),
       FOwner(Owner),
       FAllocator(Owner ? Owner->GetAllocator() : nullptr),
@@ -438,9 +382,9 @@ TOperator::TOperator(IVAQParserBase* Owner, const char16_t* Text, size_t Length,
         if (const int32_t Count = FOwner->CountChildren(VAQParserValueMask); Count > 0)
             Target = FOwner->ChildAt(Count - 1, VAQParserValueMask);
     Offset = std::min(Offset, Length);
-    FLeft = Offset == 0 ? AddReference(Target) : AddOperand(Text, Offset, Entry.LeftMask, Target);
+    FLeft = Offset == 0 ? AddReference(Target) : AddOperand(Text, Offset, Entry.LeftMask, Target, LeftHint);
     const size_t RightStart = std::min(Offset + static_cast<size_t>(Entry.Length), Length);
-    FRight = AddOperand(Text + RightStart, Length - RightStart, Entry.RightMask, Target);
+    FRight = AddOperand(Text + RightStart, Length - RightStart, Entry.RightMask, Target, nullptr);
 }
 
 TOperator::~TOperator() {
@@ -459,8 +403,9 @@ IVAQParserBase* TOperator::AddReference(IVAQParserBase* Target) {
     return Reference;
 }
 
-IVAQParserBase* TOperator::AddOperand(const char16_t* Text, size_t Length, uint32_t KindMask, IVAQParserBase* Target) {
-    auto* Operand = MakeElement<TExpression>(FAllocator, this, Text, Length, vekExpression);
+IVAQParserBase* TOperator::AddOperand(const char16_t* Text, size_t Length, uint32_t KindMask, IVAQParserBase* Target,
+                                      const TVAQScanHint* Hint) {
+    auto* Operand = MakeElement<TExpression>(FAllocator, this, Text, Length, vekExpression, Hint);
     if (!Operand)
         return nullptr;
     if (!FElements.Add(Operand)) {

@@ -53,7 +53,143 @@ inline void DestroyElement(IVAQParserBase* Element) noexcept {
         Element->~IVAQParserBase();
 }
 
-struct TVAQFailedScan;
+// ---- scanners; Limit is the number of characters left to the end of the element's text ----
+
+// Past one character: a backslash and the character after it count as one step (one character when the text ends
+// after the backslash); never past End or a terminating zero.
+inline const char16_t* SkipChar(const char16_t* At, const char16_t* End) noexcept {
+    if (At >= End || *At == 0)
+        return At;
+    if (*At == u'\\' && At + 1 < End && At[1] != 0)
+        return At + 2;
+    return At + 1;
+}
+
+// Bracket counters keyed by the opening character: "(" ")" and "[" "]" count up and down, the quote toggles. A
+// counter that reaches 0 is gone; a negative one stays and makes the count fail.
+struct TVAQBracketCounts {
+    int32_t Paren = 0;
+    int32_t Square = 0;
+    int32_t Quote = 0;
+    bool Empty() const noexcept { return Paren == 0 && Square == 0 && Quote == 0; }
+    bool CountParen(char16_t C) noexcept {
+        if (C == u'(')
+            ++Paren;
+        else if (C == u')')
+            --Paren;
+        return Paren >= 0;
+    }
+    bool CountSquare(char16_t C) noexcept {
+        if (C == u'[')
+            ++Square;
+        else if (C == u']')
+            --Square;
+        return Square >= 0;
+    }
+    void ToggleQuote(char16_t C) noexcept {
+        if (C == u'\'')
+            Quote = Quote == 0 ? 1 : 0;
+    }
+};
+
+// Character sets of the tokenizer (characters below 128 only).
+namespace ParserChars {
+enum : uint8_t {
+    Operator = 0x01,
+    Word = 0x02,
+    FunctionName = 0x04,
+    Identifier = 0x08,
+    StringLiteral = 0x10,
+    Separator = 0x20,
+};
+struct TTable {
+    uint8_t Bits[128] = {};
+    constexpr void Add(const char* Chars, uint8_t Bit) {
+        for (; *Chars; ++Chars)
+            Bits[static_cast<unsigned char>(*Chars)] |= Bit;
+    }
+    constexpr TTable() {
+        constexpr const char* Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        constexpr const char* Digits = "0123456789";
+        Add("+-*/=^:_", Operator);
+        Add(Letters, Operator);
+        Add(Digits, Word);
+        Add(Letters, Word);
+        Add("_.", Word);
+        Add("$_", FunctionName);
+        Add(Letters, FunctionName);
+        Add("$_.[](){}", Identifier);
+        Add(Letters, Identifier);
+        Add(Digits, Identifier);
+        Add("_.~!?(')", StringLiteral);
+        Add(Letters, StringLiteral);
+        Add(Digits, StringLiteral);
+        Add(" \t\n[],;+-*/=^:$'", Separator);
+    }
+};
+inline constexpr TTable Table;
+inline bool Has(char16_t C, uint8_t Bit) noexcept {
+    return C < 128 && (Table.Bits[C] & Bit) != 0;
+}
+} // namespace ParserChars
+
+inline bool IsOperatorChar(char16_t C) noexcept {
+    return ParserChars::Has(C, ParserChars::Operator);
+}
+inline bool IsWordChar(char16_t C) noexcept {
+    return ParserChars::Has(C, ParserChars::Word);
+}
+inline bool IsFunctionNameChar(char16_t C) noexcept {
+    return ParserChars::Has(C, ParserChars::FunctionName);
+}
+inline bool IsIdentifierChar(char16_t C) noexcept {
+    return ParserChars::Has(C, ParserChars::Identifier);
+}
+inline bool IsStringLiteralChar(char16_t C) noexcept {
+    return ParserChars::Has(C, ParserChars::StringLiteral);
+}
+inline bool IsOtherTextSeparator(char16_t C) noexcept {
+    return ParserChars::Has(C, ParserChars::Separator);
+}
+
+// What a scan that found no operator leaves for later starts in the same text: where it began (null: nothing kept),
+// the first position before which a bracket, quote or backslash was met, and where it stopped.
+struct TVAQFailedScan {
+    const char16_t* From = nullptr;
+    const char16_t* Clean = nullptr;
+    const char16_t* Stop = nullptr;
+};
+
+// The weakest-binding, rightmost operator outside brackets and quotes before a top-level "," or ";": its row, its
+// offset and the characters scanned. False when there is none. With a memo the tokenizer keeps for one text, a start
+// that an earlier failed scan covers is answered from its first two positions alone, with the same result.
+// Where an operator scan stood when it entered the run of operator characters of the row it took. A scan of the left
+// operand's text (the same start, ending at the operator) sees the same up to there and goes on from it.
+struct TVAQScanHint {
+    const char16_t* At = nullptr;
+    TVAQBracketCounts Counts;
+    int32_t Chosen = 0;
+    size_t ChosenOffset = 0;
+    bool WordStart = true;
+    bool First = true;
+};
+
+bool FindOperator(const char16_t* Text, size_t Limit, int32_t& Row, size_t& Offset, size_t& Scanned,
+                  TVAQFailedScan* Memo = nullptr, TVAQScanHint* LeftHint = nullptr) noexcept;
+// FindOperator over the left operand's text of an operator that a scan from the same start found, from its hint.
+bool ResumeOperatorScan(const char16_t* Text, size_t Limit, const TVAQScanHint& Hint, int32_t& Row, size_t& Offset,
+                        size_t& Scanned, TVAQScanHint* LeftHint = nullptr) noexcept;
+// A function name of the table at Text and its bracketed argument: the row, the name's length, the offset of the
+// name and the characters taken in all.
+bool ScanFunctionName(const char16_t* Text, size_t Limit, int32_t& Row, size_t& NameStart, size_t& NameLength,
+                      size_t& Taken) noexcept;
+// The name after the "$" at Text: its start offset and length (0: no name) and the characters taken with the "$".
+void ScanIdentifierName(const char16_t* Text, size_t Limit, size_t& NameStart, size_t& NameLength,
+                        size_t& Taken) noexcept;
+// A number as the C library reads a long with base 0 (leading white space, sign, "0x" hexadecimal, leading "0"
+// octal), 32 bits wide: a value out of range gives 0x7FFFFFFF or 0x80000000. Answers the characters taken (0: no
+// number).
+size_t ScanNumber(const char16_t* Text, size_t Limit, int32_t& Value) noexcept;
 
 // What every element holds: where its text begins, its length and depth, and the code of a reported syntax error.
 class TExpressionBase : public IVAQParserBase {
@@ -95,7 +231,10 @@ protected:
 // text after them is neither kept nor scanned again.
 class TExpression final : public TExpressionBase {
 public:
-    TExpression(IVAQParserBase* Owner, const char16_t* Text, size_t Length, uint8_t Mode);
+    // A hint tells how a scan of the owner operator's text stood at the run of its operator: this expression is that
+    // operator's left operand and its first operator scan goes on from there.
+    TExpression(IVAQParserBase* Owner, const char16_t* Text, size_t Length, uint8_t Mode,
+                const TVAQScanHint* Hint = nullptr);
     ~TExpression() override;
 
     uint8_t GetKind() const override { return FMode; }
@@ -108,11 +247,12 @@ public:
     IVAQParserAlloc* GetAllocator() const override { return FAllocator; }
 
 private:
-    void Tokenize();
+    void Tokenize(const TVAQScanHint* Hint);
     // The recognisers: each answers the child it made (null when it did not apply) and the characters it took.
     IVAQParserBase* TakeGroup(const char16_t* At, size_t Limit, size_t& Taken);
     IVAQParserBase* TakeFunction(const char16_t* At, size_t Limit, size_t& Taken);
-    IVAQParserBase* TakeOperator(const char16_t* At, size_t Limit, size_t& Taken, TVAQFailedScan& Memo);
+    IVAQParserBase* TakeOperator(const char16_t* At, size_t Limit, size_t& Taken, TVAQFailedScan& Memo,
+                                 const TVAQScanHint* Hint);
     IVAQParserBase* TakeIdentifier(const char16_t* At, size_t Limit, size_t& Taken);
     IVAQParserBase* TakeNumber(const char16_t* At, size_t Limit, size_t& Taken);
     IVAQParserBase* TakeStringLiteral(const char16_t* At, size_t Limit, size_t& Taken);
@@ -158,7 +298,9 @@ constexpr int32_t VAQOperatorAssign = 23;
 // owner's element before it) and its right operand (the text after it, or such a reference).
 class TOperator final : public TExpressionBase {
 public:
-    TOperator(IVAQParserBase* Owner, const char16_t* Text, size_t Length, int32_t Row, size_t Offset);
+    // The hint is where the scan that found the operator stood at its run (for the left operand).
+    TOperator(IVAQParserBase* Owner, const char16_t* Text, size_t Length, int32_t Row, size_t Offset,
+              const TVAQScanHint* LeftHint = nullptr);
     ~TOperator() override;
 
     uint8_t GetKind() const override { return vekOperator; }
@@ -175,7 +317,8 @@ public:
 private:
     // Appends an expression over the text and, when none of its children is of a kind in the mask, a reference
     // after it; answers the element appended last.
-    IVAQParserBase* AddOperand(const char16_t* Text, size_t Length, uint32_t KindMask, IVAQParserBase* Target);
+    IVAQParserBase* AddOperand(const char16_t* Text, size_t Length, uint32_t KindMask, IVAQParserBase* Target,
+                               const TVAQScanHint* Hint);
     IVAQParserBase* AddReference(IVAQParserBase* Target);
 
     TStackVector<VAQParserMaxOperands> FElements;
@@ -300,79 +443,7 @@ struct TVAQNamedConstant {
 };
 constexpr int32_t VAQConstantCount = 2;
 extern const TVAQNamedConstant VAQNamedConstants[VAQConstantCount];
-
-// ---- scanners; Limit is the number of characters left to the end of the element's text ----
-
-// Past one character: a backslash and the character after it count as one step (one character when the text ends
-// after the backslash); never past End or a terminating zero.
-inline const char16_t* SkipChar(const char16_t* At, const char16_t* End) noexcept {
-    if (At >= End || *At == 0)
-        return At;
-    if (*At == u'\\' && At + 1 < End && At[1] != 0)
-        return At + 2;
-    return At + 1;
-}
-
-// Bracket counters keyed by the opening character: "(" ")" and "[" "]" count up and down, the quote toggles. A
-// counter that reaches 0 is gone; a negative one stays and makes the count fail.
-struct TVAQBracketCounts {
-    int32_t Paren = 0;
-    int32_t Square = 0;
-    int32_t Quote = 0;
-    bool Empty() const noexcept { return Paren == 0 && Square == 0 && Quote == 0; }
-    bool CountParen(char16_t C) noexcept {
-        if (C == u'(')
-            ++Paren;
-        else if (C == u')')
-            --Paren;
-        return Paren >= 0;
-    }
-    bool CountSquare(char16_t C) noexcept {
-        if (C == u'[')
-            ++Square;
-        else if (C == u']')
-            --Square;
-        return Square >= 0;
-    }
-    void ToggleQuote(char16_t C) noexcept {
-        if (C == u'\'')
-            Quote = Quote == 0 ? 1 : 0;
-    }
-};
-
-// Character sets of the tokenizer.
-bool IsOperatorChar(char16_t C) noexcept;
-bool IsWordChar(char16_t C) noexcept;
-bool IsFunctionNameChar(char16_t C) noexcept;
-bool IsIdentifierChar(char16_t C) noexcept;
-bool IsStringLiteralChar(char16_t C) noexcept;
-bool IsOtherTextSeparator(char16_t C) noexcept;
-
-// What a scan that found no operator leaves for later starts in the same text: where it began (null: nothing kept),
-// the first position before which a bracket, quote or backslash was met, and where it stopped.
-struct TVAQFailedScan {
-    const char16_t* From = nullptr;
-    const char16_t* Clean = nullptr;
-    const char16_t* Stop = nullptr;
-};
-
-// The weakest-binding, rightmost operator outside brackets and quotes before a top-level "," or ";": its row, its
-// offset and the characters scanned. False when there is none. With a memo the tokenizer keeps for one text, a start
-// that an earlier failed scan covers is answered from its first two positions alone, with the same result.
-bool FindOperator(const char16_t* Text, size_t Limit, int32_t& Row, size_t& Offset, size_t& Scanned,
-                  TVAQFailedScan* Memo = nullptr) noexcept;
-// A function name of the table at Text and its bracketed argument: the row, the name's length, the offset of the
-// name and the characters taken in all.
-bool ScanFunctionName(const char16_t* Text, size_t Limit, int32_t& Row, size_t& NameStart, size_t& NameLength,
-                      size_t& Taken) noexcept;
-// The name after the "$" at Text: its start offset and length (0: no name) and the characters taken with the "$".
-void ScanIdentifierName(const char16_t* Text, size_t Limit, size_t& NameStart, size_t& NameLength,
-                        size_t& Taken) noexcept;
 const TVAQNamedConstant* FindConstant(std::u16string_view Name) noexcept;
-// A number as the C library reads a long with base 0 (leading white space, sign, "0x" hexadecimal, leading "0"
-// octal), 32 bits wide: a value out of range gives 0x7FFFFFFF or 0x80000000. Answers the characters taken (0: no
-// number).
-size_t ScanNumber(const char16_t* Text, size_t Limit, int32_t& Value) noexcept;
 
 // ---- values ----
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace Vaqparser {
@@ -135,7 +136,7 @@ constexpr uint32_t ValueMask = VAQParserValueMask;
 
 } // namespace
 
-const TVAQOperatorRow VAQOperatorTable[VAQOperatorCount] = {
+constexpr TVAQOperatorRow VAQOperatorTable[VAQOperatorCount] = {
     {3, 1, u"NOP", 0, &NoOperator, ValueMask, ValueMask, 0, 0},
     {1, 0, u"*", 1, &TwoOperands<&Multiply>, ValueMask, ValueMask, 0, 0},
     {1, 0, u"/", 1, &TwoOperands<&Divide>, ValueMask, ValueMask, 0, 0},
@@ -179,36 +180,75 @@ struct TFirstCharRows {
     }
 };
 
+constexpr TFirstCharRows FirstCharRows;
+
+// The longest row text: in a run of operator characters, a word row of two characters or more matches only where the
+// run's rest is as long as its text.
+constexpr size_t LongestRow = 9;
+static_assert([] {
+    for (const TVAQOperatorRow& Entry : VAQOperatorTable)
+        if (Entry.Length < 1 || static_cast<size_t>(Entry.Length) > LongestRow)
+            return false;
+    return true;
+}());
+
 // One operator scan over a text: each position counts its brackets and quote, stops at a top-level "," or ";", and
-// takes the last row accepted at the weakest precedence.
+// takes the last row accepted at the weakest precedence. For the left operand's scan it remembers where it stood at
+// the run of operator characters of the row it took, at most LongestRow positions before the row: before that, a
+// run that ends at the row (as it does in the left operand's text) matches what it matches here.
 class TOperatorScan {
 public:
-    TOperatorScan(const char16_t* Text, const char16_t* End, const TFirstCharRows& Rows) noexcept
-        : FText(Text), FEnd(End), FRows(Rows), FRunEnd(Text) {}
+    TOperatorScan(const char16_t* Text, const char16_t* End) noexcept : FText(Text), FEnd(End), FRunEnd(Text) {}
+    // Goes on from where a scan of the same text stood.
+    TOperatorScan(const char16_t* Text, const char16_t* End, const TVAQScanHint& Hint) noexcept
+        : FText(Text),
+          FEnd(End),
+          FRunEnd(Hint.At),
+          FCounts(Hint.Counts),
+          FChosen(Hint.Chosen),
+          FChosenOffset(Hint.ChosenOffset),
+          FWordStart(Hint.WordStart),
+          FFirst(Hint.First) {}
 
     // Looks at one position; false when the scan stops here.
     bool Step(const char16_t* P) noexcept {
         const char16_t C = *P;
+        const bool OperatorChar = IsOperatorChar(C);
+        if (OperatorChar) {
+            if (!FInRun)
+                FRunStart = P;
+            TRecent& Point = FRecent[static_cast<size_t>(P - FText) % (LongestRow + 1)];
+            Point.At = P;
+            Point.Paren = FCounts.Paren;
+            Point.Square = FCounts.Square;
+            Point.Quote = FCounts.Quote;
+            Point.Chosen = FChosen;
+            Point.ChosenOffset = FChosenOffset;
+            Point.WordStart = FWordStart;
+            Point.First = FFirst;
+        }
+        FInRun = OperatorChar;
         FCounts.CountParen(C);
         FCounts.ToggleQuote(C);
         const bool Empty = FCounts.Empty();
         if (Empty && (C == u',' || C == u';'))
             return false;
-        if (Empty && C < 128 && IsOperatorChar(C)) {
-            uint32_t Candidates = FRows.Rows[C];
+        if (Empty && OperatorChar) {
+            uint32_t Candidates = FirstCharRows.Rows[C];
             if (!FWordStart)
-                Candidates &= FRows.SymbolRows;
+                Candidates &= FirstCharRows.SymbolRows;
             if (Candidates != 0)
                 Match(P, Candidates);
         }
         const char16_t Next = P + 1 < FEnd ? P[1] : u'\0';
-        FWordStart = (FFirst ? !IsOperatorChar(C) : !IsWordChar(C)) && IsWordChar(Next);
+        FWordStart = (FFirst ? !OperatorChar : !IsWordChar(C)) && IsWordChar(Next);
         FFirst = false;
         return true;
     }
     bool Empty() const noexcept { return FCounts.Empty(); }
     int32_t Chosen() const noexcept { return FChosen; }
     size_t ChosenOffset() const noexcept { return FChosenOffset; }
+    const TVAQScanHint& ChosenRun() const noexcept { return FChosenRun; }
 
 private:
     void Match(const char16_t* P, uint32_t Candidates) noexcept {
@@ -228,46 +268,72 @@ private:
                 std::memcmp(P, Entry.Text, CompareLength * sizeof(char16_t)) == 0) {
                 FChosen = Index;
                 FChosenOffset = static_cast<size_t>(P - FText);
+                const char16_t* From = P - FRunStart > static_cast<ptrdiff_t>(LongestRow) ? P - LongestRow : FRunStart;
+                const TRecent& Point = FRecent[static_cast<size_t>(From - FText) % (LongestRow + 1)];
+                FChosenRun.At = Point.At;
+                FChosenRun.Counts.Paren = Point.Paren;
+                FChosenRun.Counts.Square = Point.Square;
+                FChosenRun.Counts.Quote = Point.Quote;
+                FChosenRun.Chosen = Point.Chosen;
+                FChosenRun.ChosenOffset = Point.ChosenOffset;
+                FChosenRun.WordStart = Point.WordStart;
+                FChosenRun.First = Point.First;
             }
         }
     }
 
     const char16_t* FText;
     const char16_t* FEnd;
-    const TFirstCharRows& FRows;
     const char16_t* FRunEnd; // end of the run of operator characters around the current position
     TVAQBracketCounts FCounts;
     int32_t FChosen = VAQOperatorNone;
     size_t FChosenOffset = 0;
     bool FWordStart = true;
     bool FFirst = true;
+    bool FInRun = false;
+    const char16_t* FRunStart = nullptr;
+    // Where the scan stood at the last positions of the current run, by position; written before it is read, so it
+    // is left uninitialised (a scan is made for every position the tokenizer tries).
+    struct TRecent {
+        const char16_t* At;
+        int32_t Paren, Square, Quote, Chosen;
+        size_t ChosenOffset;
+        bool WordStart, First;
+    };
+    TRecent FRecent[LongestRow + 1];
+    TVAQScanHint FChosenRun;
 };
 
-constexpr TFirstCharRows FirstCharRows;
+bool Answer(const TOperatorScan& Scan, int32_t& Row, size_t& Offset, TVAQScanHint* LeftHint) noexcept {
+    if (Scan.Chosen() == VAQOperatorNone)
+        return false;
+    Row = Scan.Chosen();
+    Offset = Scan.ChosenOffset();
+    if (LeftHint)
+        *LeftHint = Scan.ChosenRun();
+    return true;
+}
 
 } // namespace
 
 bool FindOperator(const char16_t* Text, size_t Limit, int32_t& Row, size_t& Offset, size_t& Scanned,
-                  TVAQFailedScan* Memo) noexcept {
+                  TVAQFailedScan* Memo, TVAQScanHint* LeftHint) noexcept {
     const char16_t* const End = Text + Limit;
     if (Memo && Memo->From && Text > Memo->From && Text < Memo->Clean && Text < Memo->Stop && Memo->Stop <= End) {
         // An earlier scan over this text found nothing and had no bracket, quote or backslash before this start:
         // from here on it saw what a new scan sees, but for the word starts of the first two positions.
-        TOperatorScan Near(Text, End, FirstCharRows);
+        TOperatorScan Near(Text, End);
         for (const char16_t* P = Text; P < Memo->Stop && P < Text + 2; ++P)
             Near.Step(P);
         Scanned = static_cast<size_t>(Memo->Stop - Text);
-        if (Near.Chosen() == VAQOperatorNone)
-            return false;
-        Memo->From = nullptr;
-        Row = Near.Chosen();
-        Offset = Near.ChosenOffset();
-        return true;
+        if (Near.Chosen() != VAQOperatorNone)
+            Memo->From = nullptr;
+        return Answer(Near, Row, Offset, LeftHint);
     }
     const char16_t* P = Text;
     if (P < End && *P == u'\\')
         P = SkipChar(P, End);
-    TOperatorScan Scan(Text, End, FirstCharRows);
+    TOperatorScan Scan(Text, End);
     // Starts after Text and before Clean see the same brackets and positions as this scan.
     const char16_t* Clean = P == Text ? End : Text;
     while (P < End && *P != 0) {
@@ -282,11 +348,18 @@ bool FindOperator(const char16_t* Text, size_t Limit, int32_t& Row, size_t& Offs
     Scanned = static_cast<size_t>(P - Text);
     if (Memo)
         *Memo = TVAQFailedScan{Scan.Chosen() == VAQOperatorNone ? Text : nullptr, Clean, P};
-    if (Scan.Chosen() == VAQOperatorNone)
-        return false;
-    Row = Scan.Chosen();
-    Offset = Scan.ChosenOffset();
-    return true;
+    return Answer(Scan, Row, Offset, LeftHint);
+}
+
+bool ResumeOperatorScan(const char16_t* Text, size_t Limit, const TVAQScanHint& Hint, int32_t& Row, size_t& Offset,
+                        size_t& Scanned, TVAQScanHint* LeftHint) noexcept {
+    const char16_t* const End = Text + Limit;
+    TOperatorScan Scan(Text, End, Hint);
+    const char16_t* P = Hint.At;
+    while (P < End && *P != 0 && Scan.Step(P))
+        P = SkipChar(P, End);
+    Scanned = static_cast<size_t>(P - Text);
+    return Answer(Scan, Row, Offset, LeftHint);
 }
 
 } // namespace Vaqparser

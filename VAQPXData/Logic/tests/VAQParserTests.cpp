@@ -503,6 +503,27 @@ TEST_F(VAQParser, OperatorScanMemoryAnswersAsAFreshScan) {
                 ASSERT_EQ(Scanned, FreshScanned) << UnicodeString(Text).ToUtf8() << " from " << Start;
             }
         }
+        // The left operand's scan from the hint answers as a fresh scan of its text, down a chain of operators.
+        TVAQScanHint Hint{};
+        int32_t Row = 0;
+        size_t Offset = 0, Scanned = 0;
+        bool Found = FindOperator(Text.data(), Text.size(), Row, Offset, Scanned, nullptr, &Hint);
+        while (Found && Offset > 0) {
+            const size_t Left = Offset;
+            int32_t FreshRow = -1;
+            size_t FreshOffset = 0, FreshScanned = 0;
+            const bool Fresh = FindOperator(Text.data(), Left, FreshRow, FreshOffset, FreshScanned);
+            const TVAQScanHint Given = Hint;
+            Found = ResumeOperatorScan(Text.data(), Left, Given, Row, Offset, Scanned, &Hint);
+            ASSERT_EQ(Found, Fresh) << UnicodeString(Text).ToUtf8() << " left " << Left;
+            if (Found) {
+                ASSERT_EQ(Row, FreshRow) << UnicodeString(Text).ToUtf8() << " left " << Left;
+                ASSERT_EQ(Offset, FreshOffset) << UnicodeString(Text).ToUtf8() << " left " << Left;
+                ASSERT_EQ(Scanned, FreshScanned) << UnicodeString(Text).ToUtf8() << " left " << Left;
+            }
+            if (!Hint.At)
+                Found = FindOperator(Text.data(), Left, Row, Offset, Scanned, nullptr, &Hint);
+        }
     }
 }
 

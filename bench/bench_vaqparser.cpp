@@ -125,6 +125,20 @@ void BM_EvaluateParsed(benchmark::State& State) {
 }
 BENCHMARK(BM_EvaluateParsed)->DenseRange(0, 3)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
 
+// Hostile texts of about 60,000 characters: a chain of "+" and a run of "-" (both deeper than the arena holds), and
+// words with an unclosed bracket after each.
+void BM_HostileText(benchmark::State& State) {
+    UnicodeString Text;
+    const char16_t* const Parts[] = {u"1+", u"-", u"a ("};
+    while (Text.size() < 60000)
+        Text += Parts[State.range(0)];
+    Text += u"1";
+    TVAQParser Parser;
+    for (auto _ : State)
+        benchmark::DoNotOptimize(Parser.Parse(Text.c_str()));
+}
+BENCHMARK(BM_HostileText)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // Heap blocks taken by Parse on a parser that exists.
 void PrintParseAllocations() {
     std::printf("\nheap blocks of one Parse on a parser that exists (target 0):\n");

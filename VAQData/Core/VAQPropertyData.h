@@ -21,6 +21,7 @@ enum : uint16_t {
     pdkInt32 = 3,
     pdkFloat = 4,
     pdkDouble = 5,
+    pdkString = 8, // a text the expression engine's functions take and give; held like kind 31, or without text
     pdkBool = 11,
     pdkInt8 = 16,
     pdkUInt8 = 17,
@@ -56,6 +57,7 @@ const char16_t* GetPropDataTypeName(uint16_t kind) noexcept;
 // The integer readers take the low bytes of the payload whatever the kind, so a wider value read
 // as a narrower type gives its low bits; a kind-29 value holding a number or string value gives
 // that value's number instead. No locking: one thread at a time.
+// A string (kind 8) is held like a text, or holds no text at all.
 class TVAQPropertyData {
 public:
     constexpr TVAQPropertyData() noexcept = default;
@@ -91,6 +93,9 @@ public:
     TVAQPropertyData& operator=(const char16_t* text);
     TVAQPropertyData& operator=(std::u16string_view text);
     TVAQPropertyData& operator=(const std::u16string& text) { return *this = std::u16string_view(text); }
+    // Makes the value a kind-8 string: a private copy of the text, or no text at all (AsText answers null) when the
+    // text is null. The kind check and the clearing are those of the typed assignments.
+    TVAQPropertyData& AssignString(const char16_t* text, size_t length);
 
     // Copies kind, payload and flags (keeping this value's pdfDeepClone bit). With clone set an
     // object value is cloned and owned when the clone is a new object; a null object stays no
@@ -115,9 +120,9 @@ public:
     // empty values, pointers and texts give 0.
     double AsDouble() const noexcept;
     void* AsPointer() const noexcept { return Read<void*>(); }
-    // The held text of a kind-31 value, the text of a held variable-length string value, else null.
+    // The held text of a kind-31 or kind-8 value, the text of a held variable-length string value, else null.
     const char16_t* AsText() const noexcept;
-    // The text of a kind-31 value, the text form of a held block value, else empty.
+    // The text of a kind-31 or kind-8 value, the text form of a held block value, else empty.
     UnicodeString AsString() const;
     // The object of a kind-29 value, else null.
     IVAQClass* AsObject() const noexcept;

@@ -13,6 +13,7 @@
 #include "VAQPXData/Logic/ScriptLUA.h"
 #include "VAQPXData/Logic/SelectorLogic.h"
 #include "VAQPXData/Logic/SnapshotLogic.h"
+#include "VAQPXData/Logic/VAQParserMessages.h"
 
 namespace Pxd_ns {
 
@@ -34,6 +35,8 @@ void RegisterLogicClasses(IPXClassRegistrar& Registrar) {
         {"TPotControl", "Pxd_ns::TPotControl", A, "", &TPotControl::Create},
     };
     Registrar.Enter(Rows);
+    // The expression engine's syntax messages, entered at every start.
+    Vaqparser::RegisterParserMessages();
 }
 
 } // namespace Pxd_ns

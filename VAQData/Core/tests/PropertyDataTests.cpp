@@ -287,6 +287,31 @@ TEST(PropertyData, Equality) {
     EXPECT_TRUE(TVAQPropertyData(static_cast<IVAQClass*>(&d1)) != TVAQPropertyData(static_cast<IVAQClass*>(&d3)));
 }
 
+// A kind-8 string is a private copy like a text, or holds no text at all; copies keep either form.
+TEST(PropertyData, StringKindHoldsACopyOrNoText) {
+    std::u16string Source = u"abc";
+    TVAQPropertyData Value;
+    Value.AssignString(Source.data(), 2);
+    Source[0] = u'x';
+    EXPECT_EQ(Value.GetKind(), pdkString);
+    EXPECT_EQ(Value.AsString(), u"ab");
+    const TVAQPropertyData Copy(Value);
+    EXPECT_EQ(Copy.GetKind(), pdkString);
+    EXPECT_NE(Copy.AsText(), Value.AsText());
+    EXPECT_TRUE(Copy == Value);
+    TVAQPropertyData None;
+    None.AssignString(nullptr, 0);
+    EXPECT_EQ(None.GetKind(), pdkString);
+    EXPECT_EQ(None.AsText(), nullptr);
+    TVAQPropertyData NoneCopy;
+    NoneCopy = None;
+    EXPECT_EQ(NoneCopy.GetKind(), pdkString);
+    EXPECT_EQ(NoneCopy.AsText(), nullptr);
+    EXPECT_FALSE(Value == TVAQPropertyData(u"ab")); // another kind
+    Value = 5;
+    EXPECT_EQ(Value.GetKind(), pdkInt32);
+}
+
 TEST(PropertyData, KindNames) {
     struct Case {
         uint16_t kind;

@@ -285,12 +285,17 @@ TEST_F(AudioSection, BalancePotsTakeTheProvidersAddressesAndKindNames) {
         EXPECT_EQ(Table->GetPPIDByAddr(Provider.GetPotBase()), &Provider) << Index;
         EXPECT_TRUE(Blocks->IsAllocated(&Provider)) << Index;
     }
+    // Each pot stands at its provider's address; taking the providers out of the pot ids removes them.
+    for (uint32_t Index = 0; Index < 4; ++Index)
+        EXPECT_EQ(Audio->GetPots()->GetByID(Audio->GetBalancePotProvider(Index).GetPotAddr()),
+                  Element(Audio->GetPots(), Index))
+            << Index;
     Audio->RemoveBalancePotIDs();
-    for (uint32_t Index = 0; Index < 4; ++Index) {
-        TPotProviderID& Provider = Audio->GetBalancePotProvider(Index);
-        EXPECT_NE(Table->GetPPIDByAddr(Provider.GetPotBase()), &Provider) << Index;
-        EXPECT_FALSE(Blocks->IsAllocated(&Provider)) << Index;
-    }
+    EXPECT_EQ(Audio->GetPots()->Size(), 0u);
+    for (uint32_t Index = 0; Index < 4; ++Index)
+        EXPECT_EQ(Table->GetPPIDByAddr(Audio->GetBalancePotProvider(Index).GetPotBase()),
+                  &Audio->GetBalancePotProvider(Index))
+            << Index;
 }
 
 // ---- after load

@@ -288,6 +288,8 @@ TEST(PotTables, BlocksHoldTheirAddresses) {
     Start = 1;
     EXPECT_TRUE(Table.FindFreeAddr(Start, 3, 512, nullptr));
     EXPECT_EQ(Start, 8u);
+    // The blocks go before the registry: none may be left in it.
+    Table.clear();
 }
 
 // ---- the allocation provider

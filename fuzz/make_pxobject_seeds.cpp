@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     {
         Pxd_ns::TAudio Section(nullptr, 8);
         for (uint32_t Index = 0; Index < 4; ++Index)
-            Section.GetBalancePotProvider(Index).SetPotBase(static_cast<uint16_t>(0x40 + Index));
+            Section.GetBalancePotProvider(Index).SetBase(static_cast<uint16_t>(0x40 + Index), false);
         const std::vector<uint8_t> Bytes = Write(Section);
         Save(Folder, "audio-section", Bytes);
         Save(Folder, "audio-section-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));

@@ -557,6 +557,8 @@ struct TProvider : public ILogicProviderID, public IPotProviderID, public IAudio
     explicit TProvider(std::u16string Text, bool Second = false) : Text(std::move(Text)), Second(Second) {}
     IPXObject* GetOwner() override { return nullptr; }
     UnicodeString GetProviderText() override { return Text; }
+    using ILogicProviderID::GetText;
+    UnicodeString GetText(bool, bool) override { return Text; }
     bool IsSecondProvider() override { return Second; }
     std::u16string Text;
     bool Second;

@@ -244,7 +244,7 @@ public:
     uint32_t GetSourceRightValue() override { return Right; }
 
     struct TNoProvider : IPotProviderID {
-        UnicodeString GetProviderText() override { return u"p"; }
+        UnicodeString GetText(bool, bool) override { return u"p"; }
     } Provider;
     uint32_t PotID = 0;
     int32_t Kind = 0;

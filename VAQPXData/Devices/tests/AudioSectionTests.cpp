@@ -9,6 +9,7 @@
 #include "VAQPXData/Audio/Layer.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/ProviderIDTables.h"
+#include "VAQPXData/Project/PXPotProviders.h"
 
 #include <gtest/gtest.h>
 
@@ -285,12 +286,40 @@ TEST_F(AudioSection, BalancePotsTakeTheProvidersAddressesAndKindNames) {
         EXPECT_EQ(Table->GetPPIDByAddr(Provider.GetPotBase()), &Provider) << Index;
         EXPECT_TRUE(Blocks->IsAllocated(&Provider)) << Index;
     }
+    // Each pot stands at its provider's address; taking the providers out of the pot ids removes them.
+    for (uint32_t Index = 0; Index < 4; ++Index)
+        EXPECT_EQ(Audio->GetPots()->GetByID(Audio->GetBalancePotProvider(Index).GetPotAddr()),
+                  Element(Audio->GetPots(), Index))
+            << Index;
     Audio->RemoveBalancePotIDs();
-    for (uint32_t Index = 0; Index < 4; ++Index) {
-        TPotProviderID& Provider = Audio->GetBalancePotProvider(Index);
-        EXPECT_NE(Table->GetPPIDByAddr(Provider.GetPotBase()), &Provider) << Index;
-        EXPECT_FALSE(Blocks->IsAllocated(&Provider)) << Index;
-    }
+    EXPECT_EQ(Audio->GetPots()->Size(), 0u);
+    for (uint32_t Index = 0; Index < 4; ++Index)
+        EXPECT_EQ(Table->GetPPIDByAddr(Audio->GetBalancePotProvider(Index).GetPotBase()),
+                  &Audio->GetBalancePotProvider(Index))
+            << Index;
+}
+
+TEST_F(AudioSection, TheRootListsAConsolesAndTheGlobalPotProvidersByKindRankThenAddress) {
+    AddConsole();
+    IEncoder* Jog = Root->GetGlobalDataObject()->GetOrAddGlobalPot(2);
+    ASSERT_NE(Jog, nullptr);
+    const TPotKindSet Kinds{5, 16, 17, 18, 19};
+    ASSERT_EQ(Root->ListPotProviders(5, Kinds), 5u);
+    // Bal1L (16), Bal2L (17), Bal1R (18), Bal2R (19), then the global pot (kind 5).
+    const uint32_t Order[] = {0, 2, 1, 3};
+    for (uint32_t Index = 0; Index < 4; ++Index)
+        EXPECT_EQ(Root->GetPotProvider(5, Kinds, Index), &Audio->GetBalancePotProvider(Order[Index])) << Index;
+    EXPECT_EQ(Root->GetPotProvider(5, Kinds, 4), Jog->GetEncoderPotProvider());
+    EXPECT_EQ(Root->GetPotProviderNumber(5, TPotKindSet{5}, 0), Jog->GetEncoderPotProvider()->GetPotAddr());
+    EXPECT_EQ(Root->GetPotProviderNumber(5, TPotKindSet{16}, 0),
+              0x05000000u | Audio->GetBalancePotProvider(0).GetPotAddr());
+    // The device's export lists its four balance pots in address order.
+    std::vector<UnicodeString> Lines;
+    Device->GetPotProviderIDs()->ExportIDs2(Lines, Device);
+    ASSERT_EQ(Lines.size(), 6u);
+    EXPECT_EQ(Lines[0], u"[Potentiometer." + Device->GetName() + u"]");
+    EXPECT_EQ(Lines[2].substr(0, 11),
+              Platform::Format(u"0x%08x=", 0x05000000u | Audio->GetBalancePotProvider(0).GetPotAddr()));
 }
 
 // ---- after load

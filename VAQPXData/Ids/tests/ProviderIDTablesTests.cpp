@@ -44,12 +44,13 @@ class TPotBlock : public IPotProviderID {
 public:
     TPotBlock(uint16_t Base, uint16_t Count, int32_t Kind = 0, const char16_t* Name = u"")
         : Base(Base), Count(Count), Kind(Kind), Name(Name) {}
-    UnicodeString GetProviderText() override { return Name; }
+    UnicodeString GetText(bool, bool) override { return Name; }
     bool GetPotKind(int32_t& Out) override {
         Out = Kind;
         return true;
     }
-    uint32_t GetPotNumber() override { return 0x01000000u | Base; }
+    uint32_t GetPotID() override { return 0x01000000u | Base; }
+    bool IsAllocated() override { return true; }
     uint16_t GetPotBase() override { return Base; }
     uint16_t GetPotCount() override { return Count; }
     uint16_t Base;
@@ -276,15 +277,19 @@ TEST(PotTables, BlocksHoldTheirAddresses) {
     TPotBlock A(1, 2), B(5, 3);
     Table.RegisterAlloc(&B);
     Table.RegisterAlloc(&A);
-    EXPECT_EQ(Table.GetPPIDByAddr(2), &A);
-    EXPECT_EQ(Table.GetPPIDByAddr(7), &B);
-    EXPECT_EQ(Table.GetPPIDByAddr(3), nullptr);
+    // A lookup names a provider by its pot address; a block holds the addresses after it.
+    EXPECT_EQ(Table.GetPPIDByAddr(1), &A);
+    EXPECT_EQ(Table.GetPPIDByAddr(5), &B);
+    EXPECT_EQ(Table.GetPPIDByAddr(2), nullptr);
+    EXPECT_TRUE(Table.IsAllocated(&B));
     uint32_t Start = 1;
     EXPECT_TRUE(Table.FindFreeAddr(Start, 2, 512, nullptr));
     EXPECT_EQ(Start, 3u);
     Start = 1;
     EXPECT_TRUE(Table.FindFreeAddr(Start, 3, 512, nullptr));
     EXPECT_EQ(Start, 8u);
+    // The blocks go before the registry: none may be left in it.
+    Table.clear();
 }
 
 // ---- the allocation provider
@@ -388,7 +393,7 @@ TEST_F(AllocProvider, ExportListsProvidersInAddressOrder) {
     ASSERT_NE(Second, std::string::npos) << Text;
     EXPECT_LT(First, Second);
     EXPECT_NE(Text.find("Name:First"), std::string::npos) << Text;
-    EXPECT_NE(Text.find("0X01000003"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("0X00000003"), std::string::npos) << Text;
     EXPECT_NE(Text.find("Type: Channel Name:Pot"), std::string::npos) << Text;
     Provider.GetLogicProviderIDs()->clear();
     Provider.GetPotProviderIDs()->clear();

@@ -33,7 +33,7 @@ constexpr TPinnedClass Pinned[] = {
     {"TLogicID", "{78672BFA-9C5B-412D-8A58-59A10153527D}", "Pxd_ns::TLogicID", 'B', "", true, true},
     {"TPotID", "{4138F25F-7C80-4321-87EA-F801CCA59C0C}", "Pxd_ns::TPotID", 'B', "", true, true},
     {"TLogicProviderID", "{4A0B62E4-DCCE-4799-B44F-6D92B62800F6}", "Pxd_ns::TLogicProviderID", 'B', "", true, true},
-    {"TPotProviderID", "{453C25B1-D049-4AC5-B4BD-DAB3273467F4}", "Pxd_ns::TPotProviderID", 'B', "", false, true},
+    {"TPotProviderID", "{453C25B1-D049-4AC5-B4BD-DAB3273467F4}", "Pxd_ns::TPotProviderID", 'B', "", true, true},
     {"TLogic", "{FC8069A0-F831-4749-86DE-3065421C8CC4}", "Pxd_ns::TLogic", 'A', "", true, false},
     {"TAudio", "{DA9C93AF-CFA1-43FC-8B52-83F0D03D7C61}", "Pxd_ns::TAudio", 'A', "", true, false},
     {"TTFTScheme", "{0D06EB53-E28F-4EEC-BC8D-887086E11B18}", "Pxd_ns::TTFTScheme", 'A', "", false, false},

@@ -97,8 +97,7 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 }
 
 // Classes whose subsystems are not built yet; each is registered as it lands.
-const std::set<std::string> NotYetBuilt = {"TPotProviderID",
-                                           "TTFTScheme",
+const std::set<std::string> NotYetBuilt = {"TTFTScheme",
                                            "TSelSource",
                                            "TSelSourceList",
                                            "TOFCondition",

@@ -90,6 +90,25 @@ TEST(PropertyData, ReadersTakeTheLowBytesOfThePayload) {
     EXPECT_FALSE(TVAQPropertyData(false).AsBool());
 }
 
+TEST(PropertyData, SignedNarrowValuesKeepTheirSignWhenReadWiderUnsignedReadersTakeTheLowBytes) {
+    const TVAQPropertyData Byte(static_cast<signed char>(-9));
+    const TVAQPropertyData Word(static_cast<short>(-300));
+    EXPECT_EQ(Byte.AsInt8(), -9);
+    EXPECT_EQ(Byte.AsInt16(), -9);
+    EXPECT_EQ(Byte.AsInt32(), -9);
+    EXPECT_EQ(Word.AsInt16(), -300);
+    EXPECT_EQ(Word.AsInt32(), -300);
+    // The unsigned readers keep their low-bytes reading, which the stream converters rely on.
+    EXPECT_EQ(Byte.AsUInt8(), 247);
+    EXPECT_EQ(Byte.AsUInt16(), 247);
+    EXPECT_EQ(Byte.AsUInt32(), 247u);
+    EXPECT_EQ(Word.AsUInt32(), 65236u);
+    // Unsigned kinds are never sign-extended.
+    EXPECT_EQ(TVAQPropertyData(static_cast<unsigned char>(247)).AsInt32(), 247);
+    EXPECT_EQ(TVAQPropertyData(static_cast<unsigned short>(65236)).AsInt32(), 65236);
+    EXPECT_TRUE(Byte.AsBool());
+}
+
 TEST(PropertyData, ConstructorsAndTypedAssignmentsSetTheirKinds) {
     struct Case {
         TVAQPropertyData value;

@@ -85,8 +85,9 @@ TEST_F(IOChannel, EachSettingLivesInItsBitsOfDataOrData2) {
         EXPECT_EQ(Channel.GetData2(), Case.Data2) << Case.Value;
         TVAQPropertyData Back;
         ASSERT_TRUE(Channel.GetPropData(Case.Name, Back));
-        // The data layer hands a bit field back unsigned: the 8-bit fields are compared as 8 bits.
-        EXPECT_EQ(static_cast<int8_t>(Back.AsInt32()), static_cast<int8_t>(Case.Value));
+        // A signed 8-bit field reads back with its sign, also through the wider readers.
+        EXPECT_EQ(Back.AsInt32(), Case.Value) << Case.Value;
+        EXPECT_EQ(Channel.GetPropValue<int32_t>(Case.Name), Case.Value);
     }
 }
 

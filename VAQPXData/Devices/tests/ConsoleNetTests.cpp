@@ -225,6 +225,22 @@ TEST_F(ConsoleNets, TheSampleDefinitionsNameTheConsoleDummy) {
                                    : Net->GetConsoleUnit()->GetUnitName());
 }
 
+TEST_F(ConsoleNets, TheSampleIOCardsAreNoConsoles) {
+    Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    SetHWDBPort(GetProcessHWDBPort());
+    Device = AddDevice();
+    // The sample's microphone, line, AES and DSP cards.
+    uint32_t ID = 1;
+    for (const uint32_t Type : {401u, 402u, 403u, 404u}) {
+        TIOUnit* Card = Add(Type, ID++);
+        ASSERT_NE(Card, nullptr) << Type;
+        EXPECT_NE(UnitPartCategory(Card), TConsoleNet::ConsoleCategory) << Type;
+    }
+    Nets().EnsureBuilt();
+    EXPECT_TRUE(NetIDs().empty());
+}
+
 TEST_F(ConsoleNets, WithoutTheDummyPartNoConsoleIsAdded) {
     Load(ConsNetHardware(ConsNetRouterDefines({}), false));
     EXPECT_EQ(Nets().Add(InvalidIndex), nullptr);

@@ -67,7 +67,7 @@ function close_over(f,   todo, n, i, g, h, k) {
 }
 '
 git ls-files -z --cached --others --exclude-standard -- '*/tests/*.cpp' '*/tests/*.h' |
-  xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
+  xargs -0 -r sh -c 'grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"" "$@" || true' includes |
   awk -v floors="$floors" "$folder_awk"'
 BEGIN {
   n = split(floors, lines, "\n")

@@ -52,12 +52,12 @@ IAllocProvider* AllocationOf(IPXProject* Project, IBaseDevice* Device) {
 // TAudioID
 
 bool TAudioID::LocalizeID(void*) {
-    Reattach(nullptr, 0);
+    RefreshOrMarkStale();
     return false;
 }
 
 bool TAudioID::LocalizeIDAlt(void*) {
-    Reattach(nullptr, 0);
+    RefreshOrMarkStale();
     return false;
 }
 

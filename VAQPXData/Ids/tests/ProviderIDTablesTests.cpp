@@ -176,25 +176,25 @@ TEST(ProviderIDTable, ATestThatCallsItsOwnTableThrows) {
 }
 #endif
 
-// Eight readers walk the table with counted loops while one writer adds and removes.
+// Eight readers walk the table with counted loops, without pause, for as long as one writer adds and removes: a
+// waiting writer holds new readers back, so the readers never keep it out.
 TEST(ProviderIDTable, ReadersAndAWriterShareTheTable) {
     vaqtest::TWatchdog Watchdog;
     TTable Table;
     std::vector<std::unique_ptr<TLogicBlock>> Blocks;
     for (uint16_t Index = 0; Index < 32; ++Index)
         Blocks.push_back(std::make_unique<TLogicBlock>(Index, 1));
-    // Bounded walks: the lock lets readers in while a writer waits, so endless readers could starve it.
     std::atomic<uint64_t> Seen{0};
+    std::atomic<bool> WriterDone{false};
     std::vector<std::thread> Readers;
     for (int Reader = 0; Reader < 8; ++Reader)
         Readers.emplace_back([&] {
-            for (int Walk = 0; Walk < 300; ++Walk) {
+            while (!WriterDone.load()) {
                 for (uint32_t Index = 0; Index < Table.size(); ++Index)
                     if (ILogicProviderID* Item = Table.at(Index))
                         Seen += Item->GetLogicBase() < 32 ? 1 : 0;
                 TRecordingFilter All;
                 Table.Filter(All);
-                std::this_thread::yield();
             }
         });
     for (int Round = 0; Round < 20; ++Round) {
@@ -204,6 +204,7 @@ TEST(ProviderIDTable, ReadersAndAWriterShareTheTable) {
         while (Table.size() > 0)
             Table.erase(0);
     }
+    WriterDone = true;
     for (std::thread& Reader : Readers)
         Reader.join();
     EXPECT_EQ(Table.size(), 0u);

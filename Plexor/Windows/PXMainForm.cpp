@@ -11,6 +11,7 @@
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Platform/Graphics.h"
 #include "Plexor/PX5App.h"
+#include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQServiceOpenGL.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -120,6 +121,7 @@ void TPXMainForm::Mark(const UnicodeString& Text) {
 }
 
 TPXMainForm::~TPXMainForm() {
+    CleanUp();
     Vaqforms_ns::WindowActionBinding().UnregisterList(&FActions);
     ::DeallocateHWnd(FHandle);
 }
@@ -332,7 +334,8 @@ void TPXMainForm::StartPlexor(TPX5App& App) {
     FApp = &App;
     App.SetMainWindow(this);
     Mark(u"TPX5App::Start()");
-    App.Events().OnStartup = [this] { HandleStartup(); };
+    WireEvents();
+    App.SetMessageDispatching(Vaqapp::VAQ_WM_PX5APP_FITTING_NOTIFY, FHandle, true, true);
 }
 
 void TPXMainForm::HandleStartup() {
@@ -387,6 +390,12 @@ void TPXMainForm::OnOptionsChanged() {
     }
     if (auto* OpenGL = dynamic_cast<Vaqsvc_ogl::IVAQServiceOpenGL*>(FOpenGLService))
         OpenGL->SetOptions(1u, Settings->GetSettings(u"RenderSoftware", 0) != 0 ? 1u : 0u);
+    if (FHooks.RebuildRecentMenu)
+        FHooks.RebuildRecentMenu();
+    if (FHooks.FreeViews)
+        FHooks.FreeViews(false);
+    if (FHooks.ShowFrame)
+        FHooks.ShowFrame(FApp->GetSelectedObject());
 }
 
 TPXFormPlacement TPXMainForm::DefaultPlacement() const {
@@ -439,10 +448,6 @@ void TPXMainForm::FormShow() {
     raise();
     activateWindow();
     VAQLog(LogWindow, u"TPXMainForm::FormShow - Bring to front done.");
-}
-
-LRESULT TPXMainForm::WindowProc(UINT, WPARAM, LPARAM) {
-    return 0;
 }
 
 } // namespace Plexor_ns

@@ -28,9 +28,56 @@ namespace Vaqapp {
 class IVAQAppService;
 }
 
+namespace Bo_ns {
+class IBlockObject;
+}
+
+namespace Vaqinfo_ns {
+class TProgressDlg;
+}
+
 namespace Plexor_ns {
 
 class TPX5App;
+
+// Messages the main window takes (WM_USER and above).
+inline constexpr UINT VAQ_WM_PX5MAIN_LINK = WM_USER + 0x66;
+inline constexpr UINT VAQ_WM_FRAME_MODIFIED = WM_USER + 0x69;
+inline constexpr UINT VAQ_WM_PX5MAIN_LINK_TEXT = WM_USER + 0x6D;
+inline constexpr UINT VAQ_WM_PX5MAIN_REFRESH_FRAME = WM_USER + 0x6E;
+inline constexpr UINT VAQ_WM_PX5MAIN_HWDB_CACHE = WM_USER + 0x6F;
+inline constexpr UINT VAQ_WM_PX5MAIN_REIMPORT_HWDB = WM_USER + 0x70;
+inline constexpr UINT VAQ_WM_FRAME_TOPIC_CHANGED = WM_USER + 0x77;
+
+// What the main window hands to windows and frames of other parts of the program; an empty one does nothing (and
+// answers as noted).
+struct TPXMainHooks {
+    // The options dialog: its page count and its modal show on a page (true: closed with OK).
+    int32_t OptionsPageCount = 0;
+    std::function<bool(int32_t Page)> ShowOptionsDialog;
+    // The options dialog's re-import of the hardware database; empty: there is no options dialog.
+    std::function<bool()> ReimportHWDB;
+    // Clears the hardware database's image cache; false when that failed (empty: nothing to clear).
+    std::function<bool()> ClearImageCache;
+    // The frame host: cached frames freed (keep the active one), a frame shown for an object, the project change
+    // begun and ended, the devices changed, the non-controller windows cleared, the tool tab captions.
+    std::function<void(bool Keep)> FreeViews;
+    std::function<void(Bo_ns::IBlockObject* Object)> ShowFrame;
+    std::function<void()> PreProjectChange;
+    std::function<void()> ProjectChange;
+    std::function<void()> DevicesChange;
+    std::function<void()> DeinitNoneControllerGUIControls;
+    std::function<void()> UpdateToolTabCaptions;
+    // The active frame: its topic text, its device messages; null frame: none.
+    std::function<void*()> ActiveFrame;
+    std::function<UnicodeString(void* Frame)> TopicText;
+    std::function<void(void* Frame, uint32_t MessageID, void* Message)> HandleDeviceMessage;
+    // Whether the project may be left (empty: true), the recent-files menu rebuilt.
+    std::function<bool()> CheckModified;
+    std::function<void()> RebuildRecentMenu;
+    // The fitting window pointed at the selected device, when it is shown.
+    std::function<void()> UpdateFittingWindow;
+};
 
 // The tab bar of the tool-window pane: each tab carries a grey badge with "0" at its right end.
 class TPXBadgeTabBar : public QTabBar {
@@ -70,6 +117,35 @@ public:
     void FinishStart();
     // Applies the settings: the auto-save timer, the backup levels and folder, the renderer option.
     void OnOptionsChanged();
+    // ---- services of the main window to the commands of the program
+    TPXMainHooks& Hooks() noexcept { return FHooks; }
+    // The progress dialog from the begin (caption, a determinate bar of 1000 steps or an indeterminate one) to the
+    // end; while it runs project commands do nothing and a close request waits for the end.
+    void BeginProgress(const UnicodeString& Caption, bool Determinate);
+    void EndProgress();
+    // The progress callback of long operations: the total (replaced by WritingTotal while an object is written),
+    // the position (the shown one only grows); handles the window's events at most every 20 ms of the message clock
+    // (always on the first and last call); an exception while handling them is logged and goes no further.
+    void LoadProgress(bool Writing, int64_t Total, int64_t Position);
+    // The total of a write: the sum of the analysis counters.
+    void SetWritingTotal(int64_t Total) noexcept { FWritingTotal = Total; }
+    // True from BeginProgress to EndProgress and while LoadProgress handles events: project commands do nothing.
+    bool IsBusy() const noexcept { return FProgressRunning || FProcessing > 0; }
+    Vaqinfo_ns::TProgressDlg* Progress() const noexcept { return FProgress.get(); }
+    // Status panel 1 "Project modified", panel 2 "Updated hardware info available".
+    void UpdateStatus();
+    QString StatusText(int Panel) const;
+    // The fitting bars and window follow the selected device.
+    void UpdateFittingBars();
+    int FittingBarUpdates() const noexcept { return FFittingUpdates; }
+    // Selects the options page (page 0 for one beyond the last), shows the dialog, saves and applies on OK.
+    void ShowOptions(int32_t Page);
+    // The answers to the application's project-change control (1 and 3: 50, 2: 103, others 102).
+    LRESULT OnProjectChangeControl(int32_t Kind);
+    // The clean-up after the loop, in its order: views freed, the project change begun at the application window,
+    // placement saved, projects released, the renderer service released.
+    void CleanUp();
+
     // The marks of the start, in order.
     const std::vector<UnicodeString>& StartMarks() const noexcept { return FMarks; }
     QTimer* AutoSaveTimer() const noexcept { return FAutoSave; }
@@ -88,6 +164,8 @@ public:
     TPX5App* App() const noexcept { return FApp; }
 
 private:
+    void closeEvent(QCloseEvent* Event) override;
+    void WireEvents();
     void BuildLayout();
     void BuildToolBar();
     QWidget* Panel(const char* Name, QWidget* Parent);
@@ -107,6 +185,16 @@ private:
     std::unique_ptr<Vaqforms_ns::IVAQScreens> FDesktop;
     Vaqforms_ns::IVAQScreens* FScreens = nullptr;
     std::vector<UnicodeString> FMarks;
+    TPXMainHooks FHooks;
+    std::unique_ptr<Vaqinfo_ns::TProgressDlg> FProgress;
+    bool FProgressRunning = false;
+    int32_t FProcessing = 0;
+    int64_t FWritingTotal = 0;
+    uint64_t FLastProcessMs = 0;
+    bool FProcessedOnce = false;
+    int FFittingUpdates = 0;
+    bool FCloseWaiting = false;
+    bool FCleanedUp = false;
     double FScale = 1.0;
     Vaqapp::IVAQAppService* FOpenGLService = nullptr;
     bool FOpenGLQueried = false;

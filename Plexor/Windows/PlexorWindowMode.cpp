@@ -137,6 +137,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
 
                 const int LoopCode = QApplication::exec();
                 Form.hide();
+                Form.CleanUp();
                 return LoopCode;
             },
             true, Hooks);

@@ -142,18 +142,24 @@ void TPXMainForm::BuildToolBar() {
     addToolBar(Qt::TopToolBarArea, FToolBar);
     auto& Binding = Vaqforms_ns::WindowActionBinding();
     for (const TPXToolButtonDef& Button : ToolBarTable()) {
+        const UnicodeString Name = Button.Name;
         QAction* Item = nullptr;
         if (UnicodeString(Button.Action).empty()) {
             Item = FToolBar->addSeparator();
+            Item->setObjectName(Vaqforms_ns::ToQString(Name));
+        } else if (Name == u"tbGraphViz") {
+            // The graph button stays off the tool bar whatever its action says.
+            Platform::TCustomAction* Graph = Action(Button.Action);
+            Item = new QAction(FToolBar);
+            Item->setObjectName(Vaqforms_ns::ToQString(Name));
+            Binding.Attach(Graph, Item, Vaqforms_ns::ToQString(Graph->Caption), false);
+            FToolBar->addAction(Item);
         } else {
             Item = Binding.Peer(Action(Button.Action));
             FToolBar->addAction(Item);
         }
         if (QWidget* Widget = FToolBar->widgetForAction(Item))
-            Widget->setObjectName(Vaqforms_ns::ToQString(Button.Name));
-        // Separators carry the row's name as well; tool buttons of actions are named by their widget.
-        if (UnicodeString(Button.Action).empty())
-            Item->setObjectName(Vaqforms_ns::ToQString(Button.Name));
+            Widget->setObjectName(Vaqforms_ns::ToQString(Name));
     }
 }
 
@@ -320,12 +326,10 @@ void TPXMainForm::ApplyStartVisibility(int32_t Mode) {
     Show(u"FittingReportActn", Mode > 0);
     Show(u"ShowXML", Mode > 0);
     Show(u"FileExportDoubleLogics", Mode >= 3);
-    // The graph button and its separator stay off the tool bar.
-    for (const char* Name : {"tbGraphViz", "tbSplitter2"})
-        for (QAction* Item : FToolBar->actions())
-            if (QWidget* Widget = FToolBar->widgetForAction(Item);
-                Widget != nullptr && Widget->objectName() == QString::fromLatin1(Name))
-                Widget->setVisible(false);
+    // The separator before the graph button goes with it.
+    for (QAction* Item : FToolBar->actions())
+        if (Item->objectName() == QStringLiteral("tbSplitter2"))
+            Item->setVisible(false);
     Vaqforms_ns::WindowActionBinding().SyncItems();
 }
 

@@ -3,14 +3,24 @@
 #include "Plexor/Windows/PXMainActions.h"
 #include "Plexor/Windows/PXMainForm.h"
 
+#include "Plexor/PX5App.h"
+#include "Plexor/PlexorStart.h"
+
 #include "Components/Controls/Core/Forms/Screens.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -120,6 +130,11 @@ TEST(MainWindow, MenuAndToolBarShowTheTablesWithTheActionsBound) {
     EXPECT_EQ(Buttons,
               QStringList({"tbFileNew", "tbFileOpen", "tbFileSave", "ToolButton1", "tbPrint", "tbSplitter2",
                            "tbSaveConfigIntoDevice", "ToolButton2", "tbOptions", "ToolButton3", "tbGraphViz"}));
+    Form.ApplyStartVisibility(0);
+    for (const char* Hidden : {"tbGraphViz", "tbSplitter2"})
+        for (QAction* Item : Form.ToolBar()->actions())
+            if (Form.ToolBar()->widgetForAction(Item)->objectName() == QString::fromLatin1(Hidden))
+                EXPECT_FALSE(Item->isVisible()) << Hidden;
     int Runs = 0;
     Form.Action(u"FilePrint")->OnExecute = [&Runs](Platform::TCustomAction*) { ++Runs; };
     Form.ToolBar()->actions().at(4)->trigger();
@@ -197,6 +212,89 @@ TEST(MainWindow, AStoredPlacementOffEveryScreenTakesTheDefault) {
         Form.SetPlacement(Case.Stored);
         EXPECT_EQ(Form.geometry(), Case.Expected);
     }
+}
+
+TEST(MainWindow, TheLayoutHasThePanelsWithTheirSizesAndTheToolTabsTheirBadges) {
+    Vaqforms_ns::TVAQFakeScreens One({{0, 0, 1920, 1080}});
+    TPXMainForm Form;
+    Form.SetScreens(&One);
+    Form.FinishStart();
+    // The tool-window pane is shown for the look of the tabs.
+    Form.findChild<QWidget*>(QStringLiteral("DockPanel"))->show();
+    Form.FormShow();
+    ASSERT_TRUE(qttest::ProcessUntil([&] { return Form.isVisible(); }));
+    const auto Widget = [&](const char* Name) { return Form.findChild<QWidget*>(QString::fromLatin1(Name)); };
+    EXPECT_TRUE(Widget("PanelLeft")->isVisible());
+    EXPECT_EQ(Widget("PanelLeft")->width(), 241);
+    EXPECT_EQ(Form.findChild<QSplitter*>(QStringLiteral("Splitter"))->handleWidth(), 5);
+    EXPECT_EQ(Widget("Panel2")->height(), 30);
+    EXPECT_EQ(Form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text(), QStringLiteral("NO EDIT"));
+    EXPECT_EQ(Form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->font().pixelSize(), 21);
+    EXPECT_EQ(Widget("DockPanel")->height(), 216);
+    EXPECT_EQ(Widget("Panel3")->width(), 523);
+    EXPECT_EQ(Form.findChild<QGroupBox*>(QStringLiteral("GroupBoxProject"))->title(), QStringLiteral("Project"));
+    auto* Pages = Form.findChild<QTabWidget*>(QStringLiteral("ToolWndPageCtrl"));
+    ASSERT_EQ(Pages->count(), 4);
+    EXPECT_EQ(Pages->tabText(0), QStringLiteral("Navigator"));
+    EXPECT_EQ(Pages->tabText(1), QStringLiteral("Search"));
+    EXPECT_EQ(Pages->tabText(2), QStringLiteral("Documentation"));
+    EXPECT_EQ(Pages->tabText(3), QStringLiteral("Messages"));
+    EXPECT_EQ(Pages->currentIndex(), 3);
+
+    // A grey disc at the right end of each tab.
+    auto* Bar = static_cast<TPXBadgeTabBar*>(Pages->tabBar());
+    const QImage Image = Bar->grab().toImage();
+    for (int I = 0; I < Bar->count(); ++I) {
+        const QRect Badge = Bar->BadgeRect(I);
+        // Left of the centre: inside the disc, off the "0".
+        const QPoint Inside(Badge.left() + Badge.width() / 4 + 1, Badge.center().y());
+        EXPECT_EQ(Image.pixelColor(Inside).rgb() & 0xFFFFFF, 0x808080u) << I;
+    }
+}
+
+// Screenshots of the window with the sample project, for people: the window and its open project menu.
+TEST(MainWindow, MainWindowScreens) {
+    apptest::TWatchdog Watchdog;
+    vaqtest::TTempDir Settings;
+    setenv("VAQ_SETTINGS_DIR", Settings.path.c_str(), 1);
+    Vaqforms_ns::TVAQFakeScreens One({{0, 0, 1920, 1080}});
+    TPXMainForm Form;
+    Form.SetScreens(&One);
+    TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](TPX5App& App) { Form.StartPlexor(App); };
+    const int Code = WithApplication(
+        UnicodeString::FromUtf8(PLEXOR_SAMPLE_FILE),
+        [&](TPX5App& App) {
+            EXPECT_EQ(App.GetStartProjectState(), TStartProject::Opened);
+            Form.FinishStart();
+            Form.FormShow();
+            if (!qttest::ProcessUntil([&] { return Form.isVisible(); }))
+                return 1;
+            const QString Window = qttest::SaveScreenshot(Form, QStringLiteral("main-window"));
+            EXPECT_EQ(QImage(Window).width(), 1100);
+            QMenu* Project = MenuOf(Form, "File1");
+            Project->popup(Form.mapToGlobal(QPoint(0, Form.menuBar()->height())));
+            if (!qttest::ProcessUntil([&] { return Project->isVisible(); }))
+                return 1;
+            // The window with the open menu drawn over it at its place.
+            QPixmap Picture = Form.grab();
+            {
+                QPainter Painter(&Picture);
+                Painter.drawPixmap(Form.mapFromGlobal(Project->pos()), Project->grab());
+            }
+            Project->hide();
+            QLabel Shot;
+            Shot.setPixmap(Picture);
+            Shot.resize(Picture.size());
+            const QString Menu = qttest::SaveScreenshot(Shot, QStringLiteral("main-window-project-menu"));
+            EXPECT_EQ(QImage(Menu).width(), 1100);
+            Form.CleanUp();
+            return 0;
+        },
+        false, Hooks);
+    unsetenv("VAQ_SETTINGS_DIR");
+    EXPECT_EQ(Code, 0);
 }
 
 } // namespace mainwindowtests

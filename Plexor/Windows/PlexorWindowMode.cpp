@@ -18,7 +18,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -55,6 +57,26 @@ void DisplayStartMessages(QtMsgType Type, const QMessageLogContext&, const QStri
     Vaqinfo_ns::InfoFormatter().Stop();
     std::_Exit(EXIT_FAILURE);
 }
+
+// The window mode's application: an exception that leaves a handler stops here and goes to the application object's
+// exception handler (its error box); Qt's event handling never sees it.
+class TPXApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    std::function<void(std::exception_ptr)> OnException;
+
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        try {
+            return QApplication::notify(Receiver, Event);
+        } catch (...) {
+            if (OnException)
+                OnException(std::current_exception());
+            else
+                VAQLog(0x105, u"An exception left an event handler before the application started");
+            return false;
+        }
+    }
+};
 
 // SIGINT and SIGTERM write a byte into the pipe; the loop reads it and asks the main window to close.
 int SignalPipe[2] = {-1, -1};
@@ -114,7 +136,7 @@ bool WantsWindow(const TStartCommand& Command) {
 
 int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     const QtMessageHandler Previous = qInstallMessageHandler(DisplayStartMessages);
-    QApplication Application(Argc, Argv);
+    TPXApplication Application(Argc, Argv);
     qInstallMessageHandler(Previous);
     Basecontrol::StartWindowLayer(Vaqapp::ProgramFacts().ProcessorCount());
     Vaqforms_ns::StartWindowServices();
@@ -125,7 +147,12 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
         const TCloseOnSignals CloseOnSignals(Form);
         TApplicationHooks Hooks;
         Hooks.TerminalMessages = false;
-        Hooks.BeforeStart = [&Form](TPX5App& App) { Form.StartPlexor(App); };
+        Hooks.BeforeStart = [&Form, &Application](TPX5App& App) {
+            Application.OnException = [&App](std::exception_ptr Exception) {
+                App.HandleException(nullptr, u"QApplication", Exception);
+            };
+            Form.StartPlexor(App);
+        };
         ExitCode = WithApplication(
             ProjectPath,
             [&](TPX5App& App) {
@@ -138,6 +165,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 const int LoopCode = QApplication::exec();
                 Form.hide();
                 Form.CleanUp();
+                Application.OnException = nullptr;
                 return LoopCode;
             },
             true, Hooks);

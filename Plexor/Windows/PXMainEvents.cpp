@@ -201,6 +201,22 @@ LRESULT TPXMainForm::WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
     }
 }
 
+bool TPXMainForm::SetProjectCommand(const UnicodeString& Name, std::function<void()> Handler) {
+    Platform::TCustomAction* Command = Action(Name);
+    if (Command == nullptr)
+        return false;
+    Command->OnExecute = [this, Handler = std::move(Handler)](Platform::TCustomAction*) {
+        // During an open, save or transfer another command would free the views and the project under it.
+        if (IsBusy()) {
+            VAQLog(LogShutdown, u"TPXMainForm - a command waits for the running operation");
+            return;
+        }
+        if (Handler)
+            Handler();
+    };
+    return true;
+}
+
 void TPXMainForm::ShowOptions(int32_t Page) {
     const int32_t Shown = Page >= 0 && Page < FHooks.OptionsPageCount ? Page : 0;
     if (!FHooks.ShowOptionsDialog || !FHooks.ShowOptionsDialog(Shown))

@@ -105,6 +105,12 @@ TPXMainForm::TPXMainForm(QWidget* Parent) : QMainWindow(Parent) {
     Vaqforms_ns::BuildMenu(menuBar(), MainMenuTable(FActions), Binding);
     BuildToolBar();
     BuildLayout();
+    // Exit: the active frame is asked whether it may be left (the answer does not stop it), then the window closes.
+    SetProjectCommand(u"FileExit", [this] {
+        if (FHooks.CanLeaveFrame)
+            FHooks.CanLeaveFrame();
+        close();
+    });
 
     // Filled by the start: the tool-window pane and the edit menu stay hidden until then.
     findChild<QWidget*>(QStringLiteral("DockPanel"))->hide();

@@ -72,6 +72,8 @@ struct TPXMainHooks {
     std::function<void*()> ActiveFrame;
     std::function<UnicodeString(void* Frame)> TopicText;
     std::function<void(void* Frame, uint32_t MessageID, void* Message)> HandleDeviceMessage;
+    // The active frame asked whether it may be left.
+    std::function<bool()> CanLeaveFrame;
     // Whether the project may be left (empty: true), the recent-files menu rebuilt.
     std::function<bool()> CheckModified;
     std::function<void()> RebuildRecentMenu;
@@ -131,6 +133,9 @@ public:
     void SetWritingTotal(int64_t Total) noexcept { FWritingTotal = Total; }
     // True from BeginProgress to EndProgress and while LoadProgress handles events: project commands do nothing.
     bool IsBusy() const noexcept { return FProgressRunning || FProcessing > 0; }
+    // Sets the handler of a project command (opening, saving, replacing, transfers, exit): it runs only while no
+    // long operation runs. False for a name that is no action.
+    bool SetProjectCommand(const UnicodeString& Name, std::function<void()> Handler);
     Vaqinfo_ns::TProgressDlg* Progress() const noexcept { return FProgress.get(); }
     // Status panel 1 "Project modified", panel 2 "Updated hardware info available".
     void UpdateStatus();

@@ -38,6 +38,14 @@ void SendLink(TPXMainForm& Form, const std::u16string& Text) {
 
 struct MainWindowEvents : apptest::TAppFixture {};
 
+// What the settings restore under the main window's name.
+struct TStoredPlacement final : IPXPlacedForm {
+    TPXFormPlacement Placement;
+    UnicodeString GetFormName() override { return u"PXMainForm"; }
+    TPXFormPlacement GetPlacement() override { return Placement; }
+    void SetPlacement(const TPXFormPlacement& Value) override { Placement = Value; }
+};
+
 } // namespace
 
 TEST_F(MainWindowEvents, LinkTextsOpenOptionPagesOrSayTheyCannotBeHandled) {
@@ -120,8 +128,13 @@ TEST_F(MainWindowEvents, ProjectChangeControlAnswersAndAProgressHoldsCommandsAnd
     EXPECT_TRUE(Form.IsBusy());
     for (const char16_t* Name : {u"TransferLoadToDevice", u"TransferLoadToDeviceForced", u"TransferLoadFromDevice"})
         EXPECT_FALSE(Form.Action(Name)->Enabled);
-    // A close asked for during the operation waits for its end.
+    // Project commands do nothing during the operation; a close asked for waits for its end.
+    int Opens = 0;
+    ASSERT_TRUE(Form.SetProjectCommand(u"FileOpen", [&Opens] { ++Opens; }));
     Form.show();
+    Form.Action(u"FileOpen")->Execute();
+    EXPECT_EQ(Opens, 0);
+    Form.Action(u"FileExit")->Execute();
     EXPECT_FALSE(Form.close());
     EXPECT_TRUE(Form.isVisible());
     Form.LoadProgress(false, 1000, 10);
@@ -130,6 +143,8 @@ TEST_F(MainWindowEvents, ProjectChangeControlAnswersAndAProgressHoldsCommandsAnd
     Form.EndProgress();
     EXPECT_FALSE(Form.IsBusy());
     ASSERT_TRUE(qttest::ProcessUntil([&] { return !Form.isVisible(); }));
+    Form.Action(u"FileOpen")->Execute();
+    EXPECT_EQ(Opens, 1);
 }
 
 // The start with the application object: the marks in order, the devices frame registered, the screens logged,
@@ -170,7 +185,17 @@ TEST_F(MainWindowEvents, TheStartMarksRegistersLogsAndAppliesTheSettings) {
             Form.UpdateStatus();
             EXPECT_EQ(Form.StatusText(1), QString());
             Form.FormShow();
+            Form.setGeometry(300, 200, 1000, 700);
+            const int32_t Changes = App.GetProjectChangeDepth();
+            Frees = 0;
             Form.CleanUp();
+            // The views are freed, the project change is begun at the application window, the placement is kept.
+            EXPECT_EQ(Frees, 1);
+            EXPECT_EQ(App.GetProjectChangeDepth(), Changes + 1);
+            TStoredPlacement Stored;
+            App.GetSettings()->RestoreFormPlacement(Stored, 1, 1, 0, 0);
+            EXPECT_EQ(Stored.Placement.Left, 300);
+            EXPECT_EQ(Stored.Placement.Top, 200);
             return 0;
         },
         false, Hooks);

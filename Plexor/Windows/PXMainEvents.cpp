@@ -11,6 +11,8 @@
 #include "Plexor/PX5App.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQServiceOpenGL.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -124,6 +126,20 @@ LRESULT TPXMainForm::OnProjectChangeControl(int32_t Kind) {
 
 LRESULT TPXMainForm::WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
     switch (Msg) {
+    case Vaqapp::VAQ_WM_PX5MAIN_CURRENT_OBJECT: {
+        // Slot 0: the tree's first selected object; slot 1: its device.
+        Bo_ns::IBlockObject* Selected = FHooks.SelectedObject ? FHooks.SelectedObject() : nullptr;
+        Bo_ns::IBlockObject* Device = nullptr;
+        for (Bo_ns::IBlockObject* Object = Selected; Object != nullptr && Device == nullptr;
+             Object = Object->GetParent())
+            if (dynamic_cast<Pxd_ns::IBaseDevice*>(Object) != nullptr)
+                Device = Object;
+        if (WParam != 0)
+            *reinterpret_cast<Bo_ns::IBlockObject**>(WParam) = Selected;
+        if (LParam != 0)
+            *reinterpret_cast<Bo_ns::IBlockObject**>(LParam) = Device;
+        return 0;
+    }
     case VAQ_WM_FRAME_MODIFIED:
         UpdateStatus();
         return 0;
@@ -244,6 +260,11 @@ QString TPXMainForm::StatusText(int Panel) const {
 
 void TPXMainForm::UpdateFittingBars() {
     ++FFittingUpdates;
+    // The fitting resources show for a console whose wizard type is not 1.
+    Pxd_ns::IBaseDevice* Device = FApp != nullptr ? FApp->GetActiveDevice() : nullptr;
+    const bool Console = Device != nullptr && Device->GetDeviceKind() == 7 && !Device->IsWizType1();
+    if (QWidget* Resources = findChild<QWidget*>(QStringLiteral("PanelResources")))
+        Resources->setVisible(Console);
     if (FHooks.UpdateFittingWindow)
         FHooks.UpdateFittingWindow();
 }

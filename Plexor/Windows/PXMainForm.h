@@ -72,6 +72,8 @@ struct TPXMainHooks {
     std::function<void*()> ActiveFrame;
     std::function<UnicodeString(void* Frame)> TopicText;
     std::function<void(void* Frame, uint32_t MessageID, void* Message)> HandleDeviceMessage;
+    // The project tree's first selected object; empty: none.
+    std::function<Bo_ns::IBlockObject*()> SelectedObject;
     // The active frame asked whether it may be left.
     std::function<bool()> CanLeaveFrame;
     // Whether the project may be left (empty: true), the recent-files menu rebuilt.

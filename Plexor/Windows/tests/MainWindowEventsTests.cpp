@@ -112,6 +112,14 @@ TEST_F(MainWindowEvents, MessagesOfTheCacheReimportTopicAndFittingAreAnswered) {
     EXPECT_EQ(Form.FittingBarUpdates(), 0);
     Send(Form, Vaqapp::VAQ_WM_PX5APP_FITTING_NOTIFY, reinterpret_cast<WPARAM>(Fitting));
     EXPECT_EQ(Form.FittingBarUpdates(), 1);
+
+    // The current objects: none selected gives two empty slots.
+    int Marker = 0;
+    void* Slots[2] = {&Marker, &Marker};
+    Send(Form, Vaqapp::VAQ_WM_PX5MAIN_CURRENT_OBJECT, reinterpret_cast<WPARAM>(&Slots[0]),
+         reinterpret_cast<LPARAM>(&Slots[1]));
+    EXPECT_EQ(Slots[0], nullptr);
+    EXPECT_EQ(Slots[1], nullptr);
 }
 
 TEST_F(MainWindowEvents, ProjectChangeControlAnswersAndAProgressHoldsCommandsAndTheClose) {

@@ -6,6 +6,8 @@
 
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQFormsStart.h"
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "Components/Controls/Qt/SplashScreenForm.h"
 #include "Plexor/CommandLine.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
@@ -78,6 +80,17 @@ public:
     }
 };
 
+// While the window runs: Qt's messages go to the log; a fatal one is said on standard error as well.
+void RunningMessages(QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+    VAQLog(0x105, u"Qt: %s", Vaqforms_ns::FromQString(Text));
+    if (Type == QtFatalMsg) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", Text.toStdString().c_str());
+        Vaqinfo_ns::InfoFormatter().Stop();
+        std::abort();
+    }
+}
+
 // SIGINT and SIGTERM write a byte into the pipe; the loop reads it and asks the main window to close.
 int SignalPipe[2] = {-1, -1};
 
@@ -137,7 +150,7 @@ bool WantsWindow(const TStartCommand& Command) {
 int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     const QtMessageHandler Previous = qInstallMessageHandler(DisplayStartMessages);
     TPXApplication Application(Argc, Argv);
-    qInstallMessageHandler(Previous);
+    qInstallMessageHandler(RunningMessages);
     Basecontrol::StartWindowLayer(Vaqapp::ProgramFacts().ProcessorCount());
     Vaqforms_ns::StartWindowServices();
 
@@ -145,6 +158,15 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     {
         TPXMainForm Form;
         const TCloseOnSignals CloseOnSignals(Form);
+        // The splash window on top while the application starts; a program without its picture starts without it.
+        std::unique_ptr<Vaqdialogs_ns::TSplashScreenForm> Splash;
+        try {
+            Splash = std::make_unique<Vaqdialogs_ns::TSplashScreenForm>();
+            Splash->show();
+            QApplication::processEvents();
+        } catch (const std::exception& Error) {
+            VAQLog(0x105, u"The splash window cannot be shown: %s", UnicodeString::FromUtf8(Error.what()));
+        }
         TApplicationHooks Hooks;
         Hooks.TerminalMessages = false;
         Hooks.BeforeStart = [&Form, &Application](TPX5App& App) {
@@ -160,7 +182,10 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 ReportStartProject(App, ProjectPath);
                 std::fflush(stdout);
                 Form.FinishStart();
+                if (Splash)
+                    Splash->hide();
                 Form.FormShow();
+                Splash.reset();
 
                 const int LoopCode = QApplication::exec();
                 Form.hide();
@@ -172,6 +197,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     }
     Vaqforms_ns::StopWindowServices();
     Basecontrol::StopWindowLayer();
+    qInstallMessageHandler(Previous);
     return ExitCode;
 }
 

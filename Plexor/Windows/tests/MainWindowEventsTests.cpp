@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,45 @@ TEST_F(MainWindowEvents, ProjectChangeControlAnswersAndAProgressHoldsCommandsAnd
     ASSERT_TRUE(qttest::ProcessUntil([&] { return !Form.isVisible(); }));
     Form.Action(u"FileOpen")->Execute();
     EXPECT_EQ(Opens, 1);
+}
+
+// Events are handled on the first and last call of a progress and between at most every 20 ms of the message
+// clock; the shown position only grows.
+TEST_F(MainWindowEvents, LoadProgressHandlesEventsAtMostEvery20ms) {
+    struct TCounter : QObject {
+        int Handled = 0;
+        bool event(QEvent* Event) override {
+            if (Event->type() != QEvent::User)
+                return QObject::event(Event);
+            ++Handled;
+            return true;
+        }
+    } Counter;
+    std::atomic<int64_t> Now{1000};
+    Platform::SetMessageClock([&Now] { return Now.load(); });
+    TPXMainForm Form;
+    Form.BeginProgress(u"x", true);
+    // Each call finds one event waiting; it is handled only when the call handles events.
+    const auto Call = [&](int64_t Position) {
+        QCoreApplication::postEvent(&Counter, new QEvent(QEvent::User));
+        const int Before = Counter.Handled;
+        Form.LoadProgress(false, 100, Position);
+        return Counter.Handled > Before;
+    };
+    EXPECT_TRUE(Call(1));
+    Now += 5;
+    EXPECT_FALSE(Call(2));
+    Now += 14;
+    EXPECT_FALSE(Call(3));
+    Now += 1;
+    EXPECT_TRUE(Call(40));
+    Now += 1;
+    EXPECT_FALSE(Call(30));
+    EXPECT_EQ(Form.Progress()->LastProgressValue(), 40);
+    EXPECT_TRUE(Call(100));
+    Form.EndProgress();
+    QCoreApplication::sendPostedEvents(&Counter);
+    Platform::SetMessageClock(nullptr);
 }
 
 // The start with the application object: the marks in order, the devices frame registered, the screens logged,

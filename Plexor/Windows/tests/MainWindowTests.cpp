@@ -131,10 +131,13 @@ TEST(MainWindow, MenuAndToolBarShowTheTablesWithTheActionsBound) {
               QStringList({"tbFileNew", "tbFileOpen", "tbFileSave", "ToolButton1", "tbPrint", "tbSplitter2",
                            "tbSaveConfigIntoDevice", "ToolButton2", "tbOptions", "ToolButton3", "tbGraphViz"}));
     Form.ApplyStartVisibility(0);
-    for (const char* Hidden : {"tbGraphViz", "tbSplitter2"})
-        for (QAction* Item : Form.ToolBar()->actions())
-            if (Form.ToolBar()->widgetForAction(Item)->objectName() == QString::fromLatin1(Hidden))
+    for (const char* Hidden : {"tbGraphViz", "tbSplitter2"}) {
+        for (QAction* Item : Form.ToolBar()->actions()) {
+            if (Form.ToolBar()->widgetForAction(Item)->objectName() == QString::fromLatin1(Hidden)) {
                 EXPECT_FALSE(Item->isVisible()) << Hidden;
+            }
+        }
+    }
     int Runs = 0;
     Form.Action(u"FilePrint")->OnExecute = [&Runs](Platform::TCustomAction*) { ++Runs; };
     Form.ToolBar()->actions().at(4)->trigger();

@@ -6,44 +6,88 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Bo_ns {
+class IBlockObject;
+}
+
 namespace Hwinfo_ns {
 class IHWViewAssistant;
-}
+} // namespace Hwinfo_ns
+
+class IVAQConfigurableControl;
 
 namespace Pxd_ns {
 
 class IPXObject;
 class ITFTView;
+class IKeyCarrier;
+class ILogicIDProviding;
+class IVirtualMixerVirtualChild;
 
-// A key of a key carrier.
+// A key of a key carrier: a key of a hardware unit, a soft button of a TFT control or a virtual key of a mixer.
+// The slots that the key-function catalogue, the colours and the labels fill answer false, 0 or empty until then.
 class IKey {
 public:
-    // The carrier type of the key's carrier.
-    virtual uint32_t GetCarrierType() = 0;
-    // The 16-bit function code of the key.
-    virtual uint16_t GetKeyFunction() = 0;
-    // The unit type of the unit the key sits on (2: a fader).
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual const IPXObject* AsPXObjectConst() { return nullptr; }
+    virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+    virtual ::IVAQConfigurableControl* AsConfigurableControl() { return nullptr; }
+    virtual IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() { return nullptr; }
+    // The key's ID, or the number an assisted TFT control gives it.
+    virtual int32_t GetKeyNumber() { return 0; }
+    // Whether the key's function is the one of the name ("UserDefined").
+    virtual bool HasFunction(std::u16string_view Name) { return false; }
+    // The 16-bit value of "FunctionID".
+    virtual uint16_t GetFunctionID() = 0;
+    virtual bool IsFunctionAllowed(uint16_t Function) { return false; }
+    virtual UnicodeString GetKeyLabel() { return {}; }
+    // The hardware key type (8 a TFT soft button, 11 a virtual key, other values from the hardware key records).
+    virtual uint32_t GetKeyType() = 0;
+    // The carrier type the key-function filter uses: 0, 1 or 2.
+    virtual uint32_t GetKeyCarrierType() { return 0; }
+    // The name of the panel key type of the key's type; empty when the type has none.
+    virtual UnicodeString GetPanelKeyTypeName() = 0;
+    virtual IKeyCarrier* GetKeyCarrier() { return nullptr; }
+    virtual uint32_t GetColor(uint32_t Entry) { return 0; }
+    virtual bool SwapColorEntry(uint32_t Entry, uint32_t& Color, bool& Flash) { return false; }
+    virtual bool GetLogicEntry(uint32_t Entry, uint32_t& LogicID) { return false; }
+    virtual bool SwapLogicEntry(uint32_t Entry, uint32_t& LogicID) { return false; }
+    virtual uint32_t GetAuthGroups() { return 0; }
+    virtual uint32_t GetColorCount() { return 0; }
+    virtual bool SetLogicEntry(uint32_t Entry, Bo_ns::IBlockObject* Value) { return false; }
+    virtual bool HasDisplay() { return false; }
+    virtual bool IsTFTKey() { return false; }
+    virtual bool GetLogicEntryProperty(uint32_t Entry, Bo_ns::IBlockObject*& Property) { return false; }
+    virtual uint32_t GetLabelCount() { return 0; }
+    // Gives the key a function; false when refused.
+    virtual bool SetFunction(int32_t Function) { return false; }
+    virtual bool AddColor() { return false; }
+    virtual bool DeleteColor(uint32_t Entry) { return false; }
+    virtual bool AddLabel() { return false; }
+    virtual bool DeleteLabel(uint32_t Entry) { return false; }
+    virtual bool MoveColor(uint32_t Entry, int32_t Distance) { return false; }
+    virtual bool MoveLabel(uint32_t Entry, int32_t Distance) { return false; }
+    virtual void SetLabelIfEmpty(const UnicodeString& Text) {}
+    virtual UnicodeString GetFunctionRawText() { return {}; }
+    virtual bool ConnectKeyFctList() { return false; }
+    virtual void DisconnectKeyFctList() {}
+    // 0xFFFF without editor container.
+    virtual uint32_t GetKeyFctListCount() { return 0xFFFF; }
+    // The carrier's configuration lock state of the key (value 2: a default may be applied over a function).
+    virtual uint32_t GetConfigLockState() { return 0; }
+    virtual Bo_ns::IBlockObject* GetKeyTypeRecord() { return nullptr; }
+    virtual uint32_t GetColorRGB(uint32_t Entry) { return 0; }
+
+    // ---- asked by the model's values, filters and units besides the slots above: the unit type of the unit the
+    // key sits on (2: a fader), the TFT control that carries the key, the container element that the key's
+    // "ViewContainer" reference names, the position text its carrier gives it and its own text, and applying a
+    // configuration text to the settings of the key's function.
     virtual int32_t GetUnitType() = 0;
-    // The key kind (8 a TFT button, 11 a key with free fonts).
-    virtual int32_t GetKeyKind() = 0;
-    // The type name of the key's hardware key information; empty when it has none.
-    virtual UnicodeString GetKeyTypeName() = 0;
-    // The TFT control that carries the key, or null.
     virtual IPXObject* GetCarrierTFTControl() { return nullptr; }
-    // The container element that the key's "ViewContainer" reference names, or null (the id itself
-    // is the property's value).
     virtual IPXObject* GetViewContainerElement() { return nullptr; }
-    // The position text that the key's carrier gives for the key, and the key's own text.
     virtual UnicodeString GetKeyPositionText() { return {}; }
     virtual UnicodeString GetKeyText() { return {}; }
-    // ---- what a unit's initialisation does with its keys: give the key a function (false when
-    // refused), the key-function flag word of the key (value 2: a default may be applied over a
-    // function), and apply a configuration text to the settings of the key's function.
-    virtual bool SetKeyFunction(int32_t Function) { return false; }
-    virtual uint32_t GetKeyFctFlags() { return 0; }
     virtual bool ApplyKeyConfig(const UnicodeString& Text) { return false; }
-    // Whether the key's function is the one of the name ("UserDefined").
-    virtual bool HasKeyFunction(std::u16string_view Name) { return false; }
 
 protected:
     ~IKey() = default;

@@ -8,7 +8,8 @@
 
 namespace Bo_ns {
 class IBlockObject;
-}
+class IBOBaseVector;
+} // namespace Bo_ns
 
 namespace Hwinfo_ns {
 class IHWViewAssistant;
@@ -23,6 +24,11 @@ class ITFTView;
 class IKeyCarrier;
 class ILogicIDProviding;
 class IVirtualMixerVirtualChild;
+class IIOUnit;
+class IPXRedirector;
+class IPXObjectVec;
+class ILogicProviderID;
+class IKey;
 
 // A key of a key carrier: a key of a hardware unit, a soft button of a TFT control or a virtual key of a mixer.
 // The slots that the key-function catalogue, the colours and the labels fill answer false, 0 or empty until then.
@@ -93,14 +99,85 @@ protected:
     ~IKey() = default;
 };
 
-// A carrier of keys: a key module of a unit, the keys of a mixer, a TFT view.
+// A carrier of keys: a key module of a unit, the keys of a mixer, a TFT view, a collection of carriers. A key
+// number is the number of a key within its carrier. The defaults are what a carrier that passes a slot on to no one
+// answers.
 class IKeyCarrier {
 public:
+    virtual void Destroy() {}
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual const IPXObject* AsPXObjectConst() { return nullptr; }
+    // The provider whose base address the carrier's keys share, or null.
+    virtual ILogicProviderID* GetKeysProviderID() { return nullptr; }
+    // Added to a key number to give the key's provider offset.
+    virtual int32_t GetKeyAddressOffset() { return -1; }
+    virtual int32_t UpdateKeysProvider() { return 0; }
+    virtual IKey* GetKeyByID(uint32_t Number) { return nullptr; }
+    virtual IKey* GetKeyByIndex(uint32_t Index) { return nullptr; }
+    // -1 for a null key or a key outside the carrier's list.
+    virtual int32_t GetIndexOfKey(IKey* Key) { return -1; }
     // The number of keys the carrier holds.
     virtual uint32_t GetKeyCount() = 0;
+    virtual IKey* GetOrInsertKey(uint32_t Number, uint8_t Force) { return nullptr; }
+    virtual int32_t RemoveKey(IKey*& Key) { return 0; }
+    virtual bool CanDeleteKey(IKey* Key) { return false; }
+    // Deletes the key and clears the pointer; 0 when nothing was deleted.
+    virtual int32_t DeleteKey(IKey*& Key) { return 0; }
+    virtual bool IsOwnKey(IKey* Key) { return true; }
+    virtual bool InsertIndependentKey(uint32_t Number) { return false; }
+    virtual bool HasOwnKeys() { return false; }
+    virtual bool DeleteIndependentKey(uint32_t Number) { return false; }
+    virtual bool KeyFunctionAllowed(uint8_t Number, uint16_t Function) { return false; }
+    virtual bool HoldsKeysOnDefaultUnit() { return false; }
+    // The device constant "RESOURCE.MAX_DEVICE_FADER_LAYERS".
+    virtual int32_t GetMaxFaderLayers() { return 0; }
+    // Keys of the carrier offer logic ids when the mode is 1 or 3.
+    virtual int32_t GetCarrierMode() { return 0; }
+    virtual IPXObjectVec* GetKeyList() { return nullptr; }
+    virtual const IPXObjectVec* GetKeyListConst() { return nullptr; }
+    // The number of the panel or part that carries the keys.
+    virtual uint32_t GetCarrierPartID() { return 0; }
+    // The qualified display text of a key ("Start.Key 12", "Mix.VKey 3").
+    virtual UnicodeString GetKeyIDStr(IKey* Key, uint8_t Flag) { return {}; }
+    // The key's configuration lock bits (value 2: the function may not be changed).
+    virtual uint32_t GetKeyConfigLockState(uint32_t Number) { return 0; }
 
 protected:
     ~IKeyCarrier() = default;
+};
+
+// The side of a carrier that sits on an I/O unit.
+class IKeyCarrierImpl {
+public:
+    virtual IKeyCarrier* AsKeyCarrier() = 0;
+    // The unit the carrier sits on, or null.
+    virtual IIOUnit* GetIOUnit() = 0;
+
+protected:
+    ~IKeyCarrierImpl() = default;
+};
+
+// A carrier over the virtual-keys carriers of a device's source list that belong to one mixer.
+class IKeyCarrierCollector {
+public:
+    virtual IKeyCarrier* AsKeyCarrier() = 0;
+    virtual IPXRedirector* AsRedirector() = 0;
+    // The new virtual-keys carrier as key carrier, or null when refused.
+    virtual IKeyCarrier* InsertVKeyCarrier() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSourceVector() = 0;
+
+protected:
+    ~IKeyCarrierCollector() = default;
+};
+
+// A virtual-keys carrier of a device: one key of a mixer.
+class IVirtualKeysCarrier {
+public:
+    virtual IKeyCarrier* GetKeyCarrierIntf() = 0;
+    virtual ILogicIDProviding* GetLogicIDProvidingIntf() = 0;
+
+protected:
+    ~IVirtualKeysCarrier() = default;
 };
 
 // A key-carrier assistant of an I/O unit.

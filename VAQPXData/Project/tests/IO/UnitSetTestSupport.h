@@ -220,18 +220,17 @@ public:
         return static_cast<TPXObject*>(Made);
     }
     int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
-    uint32_t GetCarrierType() override { return CarrierType; }
-    uint16_t GetKeyFunction() override { return Function; }
+    uint32_t GetKeyType() override { return CarrierType; }
+    uint16_t GetFunctionID() override { return Function; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return {}; }
-    bool SetKeyFunction(int32_t Value) override {
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
+    bool SetFunction(int32_t Value) override {
         if (Value < 0)
             return false;
         Function = static_cast<uint16_t>(Value);
         return true;
     }
-    uint32_t GetKeyFctFlags() override { return Flags; }
+    uint32_t GetConfigLockState() override { return Flags; }
     bool ApplyKeyConfig(const UnicodeString& Text) override {
         Config = Text;
         return true;

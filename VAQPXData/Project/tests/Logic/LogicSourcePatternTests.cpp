@@ -82,13 +82,12 @@ public:
 class TPatternKey : public TPXObject, public IKey {
 public:
     explicit TPatternKey(IBlockObject* Parent) : TPXObject(Parent, 5, false, 0), Place(this, nullptr, u"Key") {}
-    uint32_t GetCarrierType() override { return CarrierType; }
-    uint16_t GetKeyFunction() override { return 0; }
+    uint32_t GetKeyType() override { return CarrierType; }
+    uint16_t GetFunctionID() override { return 0; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 8; }
-    UnicodeString GetKeyTypeName() override { return {}; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
     IPXObject* GetCarrierTFTControl() override { return Carrier; }
-    bool HasKeyFunction(std::u16string_view Name) override { return UserDefined && Name == u"UserDefined"; }
+    bool HasFunction(std::u16string_view Name) override { return UserDefined && Name == u"UserDefined"; }
     uint32_t CarrierType = 8;
     IPXObject* Carrier = nullptr;
     bool UserDefined = false;

@@ -29,7 +29,7 @@ constexpr uint8_t KindChannelFct2 = 23;
 bool NamesUserDefinedKey(ILogicID* Candidate) {
     IPXObject* Source = Candidate->GetSourceObject(nullptr);
     auto* Key = Source != nullptr ? dynamic_cast<IKey*>(Source) : nullptr;
-    return Key != nullptr && Key->HasKeyFunction(u"UserDefined");
+    return Key != nullptr && Key->HasFunction(u"UserDefined");
 }
 
 } // namespace

@@ -179,7 +179,7 @@ public:
         return IDs.back().get();
     }
     // ---- membership
-    uint8_t GetVirtualMixerNumber() override { return Mixer != nullptr ? 1 : 255; }
+    uint8_t GetMixerID() override { return Mixer != nullptr ? 1 : 255; }
     IVirtualMixer* GetVirtualMixer() override { return Mixer; }
     // ---- what the kinds ask
     uint8_t GetFaderMixerNumber() override { return 255; }

@@ -50,11 +50,10 @@ class TTwoIDKey : public TPXObject, public IKey {
 public:
     TTwoIDKey(IBlockObject* Parent, TValueRegister* Register)
         : TPXObject(Parent, 5, false, 0), First(this, Register, u"First"), Second(this, Register, u"Second") {}
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return 0; }
+    uint32_t GetKeyType() override { return 0; }
+    uint16_t GetFunctionID() override { return 0; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return {}; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
     TLogicID First;
     TLogicID Second;
 };

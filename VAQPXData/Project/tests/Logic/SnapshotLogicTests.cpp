@@ -44,12 +44,11 @@ public:
 class TFunctionKey : public TPXObject, public IKey {
 public:
     explicit TFunctionKey(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {}
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return 0; }
+    uint32_t GetKeyType() override { return 0; }
+    uint16_t GetFunctionID() override { return 0; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return {}; }
-    bool HasKeyFunction(std::u16string_view Name) override { return Name == Function; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
+    bool HasFunction(std::u16string_view Name) override { return Name == Function; }
     std::u16string Function;
 };
 

@@ -1,7 +1,6 @@
 // What an expression reaches beyond its own text: the value and print of an identifier (special names, the context
 // object's properties, constants of a configured hardware part), the object an object text selects, the assignment
-// ":" and the functions that open nested parsers or ask the hardware database. Hardware-record resources and the
-// database's hash functions answer as without a database.
+// ":" and the functions that open nested parsers or ask the hardware database through its port.
 #include "VAQPXData/Logic/VAQParser.h"
 #include "VAQPXData/Logic/VAQParserElements.h"
 
@@ -14,6 +13,7 @@
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Intf/FitterIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Vaqparser {
@@ -202,20 +202,79 @@ uint8_t AssignOperator(TVAQPropertyData&, const TVAQOperands& Operands) {
     return vprSuccess;
 }
 
-// The input unchanged.
-TVAQPropertyData CalcFunction(const TVAQPropertyData& Input, TFunction&, IVAQClass*, std::u16string_view, uint32_t) {
-    return Input;
+// The text of a kind-8 value (empty for none); false for every other kind.
+static bool StringInput(const TVAQPropertyData& Input, UnicodeString& Text) {
+    if (Input.GetKind() != Bo_ns::pdkString)
+        return false;
+    const char16_t* Chars = Input.AsText();
+    Text = Chars != nullptr ? UnicodeString(Chars) : UnicodeString();
+    return true;
 }
 
-// An empty value.
-TVAQPropertyData StrToIdFunction(const TVAQPropertyData&, TFunction&, IVAQClass*, std::u16string_view, uint32_t) {
-    return TVAQPropertyData();
+// The hardware database's port, or null when there is no database.
+static Pxd_ns::IPXHWDBPort* DatabasePort() noexcept {
+    Pxd_ns::IPXHWDBPort* Port = Pxd_ns::GetHWDBPort();
+    return Port != nullptr && Port->GetInfoDB() != nullptr ? Port : nullptr;
 }
 
-// A kind-8 string without text.
-TVAQPropertyData IdToStrFunction(const TVAQPropertyData&, TFunction&, IVAQClass*, std::u16string_view, uint32_t) {
+// A copy of the input; a kind-8 input's text evaluated by a nested parser into it, without string mode.
+TVAQPropertyData CalcFunction(const TVAQPropertyData& Input, TFunction& Element, IVAQClass* Context,
+                              std::u16string_view Text, uint32_t Flags) {
+    TVAQPropertyData Result;
+    Result.Assign(Input);
+    UnicodeString Source;
+    if (!StringInput(Input, Source))
+        return Result;
+    TVAQParserNesting Nesting;
+    if (!Nesting.Entered())
+        return Result;
+    TVAQParser Nested(Source.c_str(), Element.GetDepth() + 1);
+    Nested.Evaluate(Result, Context, Text, Flags & ~vpfStringMode);
+    return Result;
+}
+
+// The hash of a kind-8 input's printed text: kind 3, or in string mode a kind-8 text "0X%08X" of its own. Empty
+// without a database.
+TVAQPropertyData StrToIdFunction(const TVAQPropertyData& Input, TFunction& Element, IVAQClass* Context,
+                                 std::u16string_view Text, uint32_t Flags) {
+    TVAQPropertyData Result;
+    Pxd_ns::IPXHWDBPort* Port = DatabasePort();
+    UnicodeString Source;
+    if (Port == nullptr || !StringInput(Input, Source))
+        return Result;
+    TVAQParserNesting Nesting;
+    if (!Nesting.Entered())
+        return Result;
+    TVAQParser Nested(Source.c_str(), Element.GetDepth() + 1);
+    const UnicodeString Printed(Nested.PrintToBuffer(Context, Text, Flags));
+    const uint32_t Hash = Port->StrToHash(Printed);
+    if ((Flags & vpfStringMode) != 0) {
+        const UnicodeString Formatted = Platform::Format(u"0X%08X", Hash);
+        Result.AssignString(Formatted.c_str(), Formatted.size());
+    } else {
+        SetInt32(Result, static_cast<int32_t>(Hash));
+    }
+    return Result;
+}
+
+// A kind-8 text: the one the database remembered for the id that a kind-8 input's text evaluates to; no text without
+// a database.
+TVAQPropertyData IdToStrFunction(const TVAQPropertyData& Input, TFunction& Element, IVAQClass* Context,
+                                 std::u16string_view Text, uint32_t Flags) {
     TVAQPropertyData Result;
     Result.AssignString(nullptr, 0);
+    Pxd_ns::IPXHWDBPort* Port = DatabasePort();
+    UnicodeString Source;
+    if (Port == nullptr || !StringInput(Input, Source))
+        return Result;
+    TVAQParserNesting Nesting;
+    if (!Nesting.Entered())
+        return Result;
+    TVAQParser Nested(Source.c_str(), Element.GetDepth() + 1);
+    TVAQPropertyData Number;
+    Nested.Evaluate(Number, Context, Text, Flags);
+    const UnicodeString Found = Port->HashToStr(static_cast<uint32_t>(OperandNumber(Number)));
+    Result.AssignString(Found.c_str(), Found.size());
     return Result;
 }
 

@@ -3,6 +3,7 @@
 #include "VAQPXData/Logic/VAQParser.h"
 #include "VAQPXData/Logic/VAQParserElements.h"
 
+#include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -10,6 +11,8 @@
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +218,64 @@ TEST_F(VAQParserNames, AssignmentsWithoutTargetOrRightSideChangeNothing) {
     }
     EXPECT_EQ(Assign(u"$A: 1", nullptr), vprSuccess);
     EXPECT_EQ(Logged(u"Set:"), 0u);
+}
+
+TEST_F(VAQParserNames, CalcEvaluatesItsArgumentWhenPrinted) {
+    EXPECT_EQ(PrintExpression(u"$CALC(2*3)", Obj), u"6");
+    EXPECT_EQ(PrintExpression(u"$CALC($X+1)", Obj), u"5");
+    EXPECT_EQ(PrintExpression(u"$CALC(1+2)", Obj, {}, vpfPrintCalls), u"$CALC(1+2)");
+    TVAQPropertyData Value;
+    EXPECT_EQ(Run(u"$CALC(1+2)", Value, Obj), vprSuccess);
+    EXPECT_EQ(Value.GetKind(), pdkEmpty);
+    // A caller's kind-8 value is evaluated.
+    Value.AssignString(u"4*5", 3);
+    EXPECT_EQ(Run(u"$CALC(x)", Value, Obj), vprSuccess);
+    EXPECT_EQ(Value.AsInt32(), 20);
+}
+
+TEST_F(VAQParserNames, HashFunctionsAnswerEmptyWithoutDatabase) {
+    Pxd_ns::SetHWDBPort(nullptr);
+    TVAQPropertyData Value;
+    Value.AssignString(u"FADER", 5);
+    EXPECT_EQ(Run(u"$STRTOID(x)", Value, Obj), vprSuccess);
+    EXPECT_EQ(Value.GetKind(), pdkEmpty);
+    Value.AssignString(u"1", 1);
+    EXPECT_EQ(Run(u"$IDTOSTR(x)", Value, Obj), vprSuccess);
+    EXPECT_EQ(Value.GetKind(), pdkString);
+    EXPECT_EQ(Value.AsText(), nullptr);
+}
+
+TEST_F(VAQParserNames, HashFunctionsAskTheDatabase) {
+    Hwinfo_ns::RegisterHWInfoTypes();
+    vaqtest::THWDBSandbox Hardware;
+    Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
+    const uint32_t Hash = Hardware.Database()->StrToHash(u"FADER");
+
+    TVAQPropertyData Value;
+    Value.AssignString(u"FADER", 5);
+    EXPECT_EQ(Run(u"$STRTOID(x)", Value, Obj), vprSuccess);
+    EXPECT_EQ(Value.GetKind(), pdkInt32);
+    EXPECT_EQ(Value.AsUInt32(), Hash);
+
+    // In string mode every result keeps a text of its own.
+    TVAQPropertyData First;
+    TVAQPropertyData Second;
+    First.AssignString(u"FADER", 5);
+    Second.AssignString(u"OTHER", 5);
+    EXPECT_EQ(Run(u"$STRTOID(x)", First, Obj, {}, vpfStringMode), vprSuccess);
+    EXPECT_EQ(Run(u"$STRTOID(x)", Second, Obj, {}, vpfStringMode), vprSuccess);
+    EXPECT_EQ(First.GetKind(), pdkString);
+    EXPECT_EQ(First.AsString(), Platform::Format(u"0X%08X", Hash));
+    EXPECT_EQ(Second.AsString(), Platform::Format(u"0X%08X", Hardware.Database()->StrToHash(u"OTHER")));
+
+    Value.AssignString(Platform::Format(u"%u", Hash).c_str(), Platform::Format(u"%u", Hash).size());
+    EXPECT_EQ(Run(u"$IDTOSTR(x)", Value, Obj), vprSuccess);
+    EXPECT_EQ(Value.GetKind(), pdkString);
+    EXPECT_EQ(Value.AsString(), u"FADER");
+    Value.AssignString(u"0x12", 4);
+    EXPECT_EQ(Run(u"$IDTOSTR(x)", Value, Obj), vprSuccess);
+    EXPECT_EQ(Value.AsString(), u"Unknown String Hash: 00000012");
+    Pxd_ns::SetHWDBPort(nullptr);
 }
 
 } // namespace vaqparsernamestests

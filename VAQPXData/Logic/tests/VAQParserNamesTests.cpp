@@ -278,4 +278,25 @@ TEST_F(VAQParserNames, HashFunctionsAskTheDatabase) {
     Pxd_ns::SetHWDBPort(nullptr);
 }
 
+TEST_F(VAQParserNames, HostileNamesAndValuesAreHandledSafely) {
+    const std::u16string LongName = u"$" + std::u16string(65534, u'N');
+    const std::u16string Dots = u"$" + std::u16string(1000, u'.');
+    const std::u16string Braces = u"$" + std::u16string(2000, u'{');
+    std::u16string Nested = u"1";
+    for (int Level = 0; Level < 100; ++Level)
+        Nested = u"$CALC(" + Nested + u")";
+    for (const std::u16string& Text :
+         {LongName, Dots, Braces, std::u16string(u"$."), std::u16string(u"$a."), std::u16string(u"$.b"),
+          std::u16string(u"$CONTEXT"), std::u16string(u"$CONTEXT.X"), std::u16string(u"$CONTEXTX"), Nested}) {
+        TVAQPropertyData Value;
+        Run(Text, Value, Obj);
+        Run(Text, Value, Obj, {}, vpfStringMode);
+        PrintExpression(Text, Obj);
+    }
+    // A value far longer than the text property takes is refused by the property; nothing else changes.
+    EXPECT_EQ(Assign(u"$Label:" + std::u16string(10000, u'x'), Obj), vprSuccess);
+    EXPECT_LE(Obj->Label.GetText().size(), 16u);
+    EXPECT_EQ(Obj->A, 0);
+}
+
 } // namespace vaqparsernamestests

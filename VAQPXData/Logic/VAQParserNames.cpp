@@ -167,13 +167,15 @@ uint8_t AssignOperator(TVAQPropertyData&, const TVAQOperands& Operands) {
         } else {
             Number = OperandNumber(Value);
         }
-        if (!Readable) {
-            Vaqinfo_ns::InfoFormatter().Print(AssignLog, u"Error: '%s' is no number for '%s' in '%s'",
-                                              UnicodeString(Value.AsText() ? Value.AsText() : u""), Name,
-                                              ObjectName(Object));
-            return vprSuccess;
+        if (Readable) {
+            Result = Action->SetControlProperty(Name, &Number);
+        } else {
+            Number = 0;
+            Vaqinfo_ns::InfoFormatter().Print(AssignLog, u"%s",
+                                              Platform::Format(u"Error: '%s' is no number for '%s' in '%s'",
+                                                               UnicodeString(Value.AsText() ? Value.AsText() : u""),
+                                                               Name, ObjectName(Object)));
         }
-        Result = Action->SetControlProperty(Name, &Number);
     } else {
         Number = OperandNumber(Value);
         if (IsText(Value)) {

@@ -3,6 +3,7 @@
 #include "VAQPXData/Logic/VAQParser.h"
 #include "VAQPXData/Logic/VAQParserElements.h"
 
+#include "HWDB/Core/HWConfigControlActionIntf.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Core/BlockObject.h"
@@ -19,6 +20,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vaqparsernamestests {
 
@@ -59,6 +62,32 @@ public:
 
 private:
     UnicodeString FName;
+};
+
+// The object as a control action: it records what it is handed.
+class TAction : public TObj, public IHWConfigControlAction {
+public:
+    int32_t SetControlProperty(const UnicodeString& Name, const int32_t* Value) override {
+        Calls.emplace_back(Name, *Value);
+        return 1;
+    }
+    bool FireEvent(uint8_t) override { return false; }
+    bool FindBehaviour(uint8_t, int32_t&) override { return false; }
+    bool DoAction(int32_t) override { return false; }
+    void SetContext(IVAQClass*) override {}
+    IVAQClass* GetContext() override { return nullptr; }
+    void SetActionLinkName(const UnicodeString&) override {}
+    UnicodeString GetActionLinkName() override { return {}; }
+    void FillControl(IVAQConfigurableControl*) override {}
+    void SetControl(IVAQConfigurableControl*) override {}
+    void ReleaseControl() override {}
+    IVAQConfigurableControl* GetControl() override { return nullptr; }
+    int32_t ListDataSource(const UnicodeString&, TObjectsList*) override { return 0; }
+    int32_t ListDataSourceForEvent(uint8_t, TObjectsList*, IVAQClass*) override { return 0; }
+    UnicodeString GetDataSource() override { return {}; }
+    Hwinfo_ns::IHWInfo* GetHWInfo() override { return nullptr; }
+
+    std::vector<std::pair<UnicodeString, int32_t>> Calls;
 };
 
 // A context that is nothing but a class.
@@ -297,6 +326,18 @@ TEST_F(VAQParserNames, HostileNamesAndValuesAreHandledSafely) {
     EXPECT_EQ(Assign(u"$Label:" + std::u16string(10000, u'x'), Obj), vprSuccess);
     EXPECT_LE(Obj->Label.GetText().size(), 16u);
     EXPECT_EQ(Obj->A, 0);
+}
+
+TEST_F(VAQParserNames, ControlActionsAreHandedNumbersOnly) {
+    TAction Action;
+    EXPECT_EQ(Assign(u"$Gain: 3", &Action), vprSuccess);
+    EXPECT_EQ(Assign(u"$Gain:$X", &Action), vprSuccess);
+    EXPECT_EQ(Assign(u"$Gain:abc", &Action), vprSuccess);
+    const std::vector<std::pair<UnicodeString, int32_t>> Expected = {{u"Gain", 3}, {u"Gain", 4}};
+    EXPECT_EQ(Action.Calls, Expected);
+    EXPECT_EQ(Action.Gain, 0) << "the property manager is not written";
+    EXPECT_EQ(Logged(u"Error: 'abc' is no number for 'Gain'"), 1u);
+    EXPECT_EQ(Logged(u"Set: Value = 0 (0x00000000) (Identifier: Gain)"), 1u);
 }
 
 } // namespace vaqparsernamestests

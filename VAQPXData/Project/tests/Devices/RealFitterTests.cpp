@@ -1,6 +1,6 @@
 // Tests of a console's fitting with the hardware database's own fitter: the run, the fitter record it keeps and
 // replaces, and the queries the device asks it afterwards.
-#include "VAQPXData/Devices/tests/FittingTestSupport.h"
+#include "VAQPXData/Project/tests/Devices/FittingTestSupport.h"
 
 namespace realfittertest {
 

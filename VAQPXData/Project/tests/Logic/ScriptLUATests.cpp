@@ -1,5 +1,5 @@
 // Tests of the Lua script object: its properties and streams, the trigger table read from the script and written back.
-#include "VAQPXData/Logic/tests/LogicTestSupport.h"
+#include "VAQPXData/Project/tests/Logic/LogicTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"

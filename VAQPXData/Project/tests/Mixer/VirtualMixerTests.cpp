@@ -1,6 +1,6 @@
 // Tests of the virtual mixer: membership of the device's objects, the redirector views of the device lists, the
 // mixer's children, properties, logic ids, item id and tree.
-#include "VAQPXData/Devices/tests/DeviceTestSupport.h"
+#include "VAQPXData/Project/tests/Devices/DeviceTestSupport.h"
 
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"

@@ -149,9 +149,6 @@ bool WantsWindow(const TStartCommand& Command) {
 
 int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     const QtMessageHandler Previous = qInstallMessageHandler(DisplayStartMessages);
-    // Qt's own event dispatcher, not GLib's: under GLib a posted call that opens a message box while another one is
-    // shown never sees the events posted after it, so the first box could never be answered.
-    setenv("QT_NO_GLIB", "1", 0);
     TPXApplication Application(Argc, Argv);
     qInstallMessageHandler(RunningMessages);
     Basecontrol::StartWindowLayer(Vaqapp::ProgramFacts().ProcessorCount());

@@ -15,8 +15,6 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_FONT_DPI", "96", 1);
     setenv("QT_SCALE_FACTOR", "1", 1);
-    // The program's event dispatcher (Qt's own, not GLib's): see the window mode's start.
-    setenv("QT_NO_GLIB", "1", 0);
     Platform::SetMainThread();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -54,27 +54,6 @@ void CopyHashedNames(TObjectsList& Target, const TObjectsList& Source) {
     }
 }
 
-// Rebuilds the list from the comma-separated tokens as TObjectsList::FromCommaText reads each one
-// (a number an id, any other token a name), token by token, so that a long list takes linear time.
-void ReadCommaList(TObjectsList& List, std::u16string_view Text) {
-    List.Clear();
-    if (Text.empty())
-        return;
-    TObjectsList One;
-    for (size_t Start = 0; Start <= Text.size();) {
-        const size_t Comma = std::min(Text.find(u',', Start), Text.size());
-        // An empty token is read as the text "x": a name, with the undefined number as its id.
-        const std::u16string_view Token = Text.substr(Start, Comma - Start);
-        One.FromCommaText(Token.empty() ? std::u16string_view(u"x") : Token);
-        if (!One.empty()) {
-            List.push_back(One[0]);
-            if (Token.empty())
-                List.back().name.clear();
-        }
-        Start = Comma + 1;
-    }
-}
-
 } // namespace
 
 uint32_t THWFitter::ResourceHash(std::u16string_view Name) {
@@ -138,9 +117,9 @@ void THWFitter::ReadCommandLine() {
         const UnicodeString Upper = UpperArgument(Argument);
         const std::u16string_view Text = Upper;
         if (Text.starts_with(u"-UNITFILTER="))
-            ReadCommaList(Units, Text.substr(12));
+            Units.FromCommaText(Text.substr(12));
         else if (Text.starts_with(u"-RESFILTER="))
-            ReadCommaList(Resources, Text.substr(11));
+            Resources.FromCommaText(Text.substr(11));
         else if (Text.starts_with(u"-ANIMATEFIT"))
             FAnimate = true;
     }

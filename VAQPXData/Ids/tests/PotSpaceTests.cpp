@@ -287,16 +287,18 @@ TEST(PotProviderIDTable, FirstFit) {
     };
     for (const TCase& Case : Cases) {
         TPotProviderIDs Table(nullptr);
+        // Entered and searched through the space's interface.
+        IPotPoviderIDs& Space = Table;
         std::vector<std::unique_ptr<TPotBlock>> Blocks;
         for (auto [Base, Count] : Case.Blocks) {
             Blocks.push_back(std::make_unique<TPotBlock>(Base, Count));
-            Table.RegisterAlloc(Blocks.back().get());
+            Space.RegisterAlloc(Blocks.back().get());
         }
         TAddressSet Excluded;
         for (uint32_t Address : Case.Excluded)
             Excluded.Insert(Address);
         uint32_t Start = Case.Start;
-        EXPECT_EQ(Table.FindFreeAddr(Start, Case.Count, Case.Limit, Case.Excluded.empty() ? nullptr : &Excluded),
+        EXPECT_EQ(Space.FindFreeAddr(Start, Case.Count, Case.Limit, Case.Excluded.empty() ? nullptr : &Excluded),
                   Case.Fits)
             << Case.Count;
         EXPECT_EQ(Start, Case.Found) << Case.Count;
@@ -376,9 +378,10 @@ TEST_F(PotSpace, LookupsAndThePerUnitOperations) {
         Unit.RegisterAlloc(Block);
     // In address order, the holder (register flag 0) before an equal address.
     EXPECT_EQ(Unit.Snapshot(), (std::vector<IPotProviderID*>{&Holder, &Main, &M1, &Aci, &M2}));
-    EXPECT_EQ(Unit.GetPPIDByAddr(0x12), &M1);
-    EXPECT_EQ(Unit.GetPPIDByAddr(0x11), &Main);
-    EXPECT_EQ(Unit.GetPPIDByAddr(0x14), nullptr);
+    IPotPoviderIDs& Space = Unit;
+    EXPECT_EQ(Space.GetPPIDByAddr(0x12), &M1);
+    EXPECT_EQ(Space.GetPPIDByAddr(0x11), &Main);
+    EXPECT_EQ(Space.GetPPIDByAddr(0x14), nullptr);
     EXPECT_EQ(Unit.GetPPIDByAddrOffset(3), &Aci);
     EXPECT_EQ(Unit.GetPPIDByAddrOffset(9), nullptr);
     TPotBlock Inside(0x17, 0), Past(0x18, 0);

@@ -696,6 +696,70 @@ TEST_F(PotSpace, ValueDecodingHooksAndCopies) {
     EXPECT_TRUE(Project->Undo.Records.empty());
 }
 
+// An object whose property "Master" holds a pot id of every kind, with an after-change callback.
+class TPotHolder : public TPXObject {
+public:
+    TPotHolder(IBlockObject* Parent, TValueRegister* Register) : TPXObject(Parent, 3, false, 0) {
+        TVAQPropertyInfoTypesEx Props[] = {
+            PropHeld(u"Master",
+                     ttyp(&ClassID_TPotID, TVAQVarParam(TVAQPropertyData(static_cast<void*>(Register)),
+                                                        TVAQPropertyData(UnicodeString(u"MasterPot")),
+                                                        TVAQPropertyData(static_cast<void*>(&Kinds)))),
+                     tacc(tamDirect, tamDirect, TVAQPropEvent{}, PropEvent<&TPotHolder::MasterChanged>(this)))};
+        AddProperties(Props);
+    }
+    int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
+    TPotID* Master() { return dynamic_cast<TPotID*>(GetPropValue<IVAQClass*>(u"Master")); }
+    void MasterChanged(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t) { ++Changes; }
+    uint32_t Kinds = 0x3FFFFFF;
+    int Changes = 0;
+};
+
+TEST_F(PotSpace, ABoundIDChangesThroughItsPropertyOnce) {
+    if (!GetClassBroker()->IsRegistered(&ClassID_TPotID))
+        GetClassBroker()->Register(&ClassID_TPotID, &TPotID::Create, TPotID::ClassName);
+    auto* Holder = Project->Own(new TPotHolder(Device1, &Project->PotIDs));
+    TPotID* Pot = Holder->Master();
+    ASSERT_NE(Pot, nullptr);
+    EXPECT_TRUE(Pot->IsBound());
+    EXPECT_EQ(Pot->GetName(), u"MasterPot");
+    EXPECT_EQ(Pot->GetAcceptedKinds(), 0x3FFFFFFu);
+    EXPECT_EQ(Holder->Changes, 0) << "binding runs no callback while the property is set up";
+
+    vaqtest::TLogCapture Log(0x20000005 | 0xF);
+    TUndoManager& Recording = Project->TTestProject::Undo;
+    Recording.BeginEdit();
+    Project->Undo.Records.clear();
+    // Through the id: the property's record ("Set") and its callback, no record of the id's own.
+    EXPECT_TRUE(Pot->SetValue(0x01000004));
+    EXPECT_EQ(Holder->Changes, 1);
+    EXPECT_TRUE(Project->Undo.Records.empty());
+    auto* Step = static_cast<TUndoStep*>(Recording.GetLastStep());
+    ASSERT_NE(Step, nullptr);
+    EXPECT_EQ(Step->SavedObjects.size(), 1u);
+    EXPECT_EQ(Log.With(u".MasterPot' changed to 01000004").size(), 1u);
+    EXPECT_FALSE(Pot->SetValue(0x01000004));
+    EXPECT_EQ(Holder->Changes, 1);
+    // Through the property: its callback runs once, not once more from the id.
+    EXPECT_EQ(Holder->SetPropValue(u"Master", uint32_t{0x01000005}), 1);
+    EXPECT_EQ(Pot->GetValue(), 0x01000005u);
+    EXPECT_EQ(Holder->Changes, 2);
+    Recording.EndEdit(u"Pot");
+
+    // Copies are working values: not bound, they record for themselves.
+    TPotID Copy(*Pot);
+    EXPECT_FALSE(Copy.IsBound());
+    EXPECT_TRUE(Copy.SetValue(0x01000006));
+    EXPECT_EQ(Holder->Changes, 2);
+    EXPECT_EQ(Pot->GetValue(), 0x01000005u);
+    EXPECT_EQ(Project->Undo.Records, (std::vector<UnicodeString>{u"PotID BeforeUpdate/"}));
+    // A change off the main thread records nothing but still tells the property.
+    std::thread Job([&] { Pot->SetValue(0x01000007); });
+    Job.join();
+    EXPECT_EQ(Pot->GetValue(), 0x01000007u);
+    EXPECT_EQ(Holder->Changes, 3);
+}
+
 TEST_F(PotSpace, TextsByKind) {
     auto* Mixer = Project->Own(new TPotMixer(Device1));
     Mixer->SetLabel(u"MX");

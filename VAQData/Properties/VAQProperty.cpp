@@ -772,6 +772,25 @@ int32_t TVAQMProperty::SetValue(const TVAQPropertyData& Value) {
     return Set(Converted);
 }
 
+namespace {
+// The property whose Set is storing into its held value object on this thread: the object's own
+// change steps (BeforeChange, AfterChange) are then the Set's, which runs them once itself.
+thread_local const TVAQMProperty* StoringProperty = nullptr;
+
+class TStoringScope {
+public:
+    explicit TStoringScope(const TVAQMProperty* Property) noexcept : FPrevious(StoringProperty) {
+        StoringProperty = Property;
+    }
+    ~TStoringScope() { StoringProperty = FPrevious; }
+    TStoringScope(const TStoringScope&) = delete;
+    TStoringScope& operator=(const TStoringScope&) = delete;
+
+private:
+    const TVAQMProperty* FPrevious;
+};
+} // namespace
+
 int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
     EnsureValue();
     const uint8_t StorageKind = FInfo->GetStorage()->GetKind();
@@ -803,6 +822,7 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
         if (WriteMode > tamFunction)
             return prUnsupported;
         RecordChange(OldValue);
+        TStoringScope Storing(this);
         Code = Store(Value);
     }
     if (Code == prTaken) {
@@ -981,6 +1001,8 @@ void TVAQMProperty::RecordChange(const TVAQPropertyData& OldValue) {
 }
 
 void TVAQMProperty::BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData& OldValue) {
+    if (StoringProperty == this)
+        return;
     EnsureValue();
     if (Value != nullptr && (Value->GetFlags() & pdfInitialising) != 0)
         return;
@@ -989,6 +1011,8 @@ void TVAQMProperty::BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData
 }
 
 bool TVAQMProperty::AfterChange(const TVAQPropertyData& OldValue) {
+    if (StoringProperty == this)
+        return false;
     EnsureValue();
     const uint8_t StorageKind = FInfo->GetStorage()->GetKind();
     if (FInfo->GetType()->GetKind() == dtkObject &&

@@ -52,6 +52,8 @@ TIOUnit::TIOUnit(IBlockObject* Parent)
     : TPXXMLObject(Parent, 0, u"TIOUnit", true, 2),
       TDSPModule(this),
       FPropertyData(this, 14, u"Properties"),
+      FEncodersProvider(this, 0, 0, false, nullptr),
+      FPotProviders(this),
       FAudioProviders(ClassIDOf("TAudioIDProvider"), this, 128, u"AudioProviderID", 0),
       FChannels(ClassIDOf("TIOChannel"), this, 4, u"Channel", 0),
       FConnections(&ClassID_TIOUnitPortConnect, this, 6, u"Vector", 0),
@@ -86,7 +88,7 @@ TIOUnit::~TIOUnit() {
     // First out of the device's register, unless the device itself is going.
     LeaveRegister();
     ForgetLiveUnit(this);
-    FEncoderPots.clear();
+    FPotProviders.DeleteAll();
     delete FKeyCarrier;
     FKeyCarrier = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Ids/PotProviderID.h"
+#include "VAQPXData/Ids/ProviderIDTables.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
@@ -385,11 +386,17 @@ public:
     bool HasFaderEncoder(uint32_t ID);
     bool InsertFaderEncoder(uint32_t ID);
     bool DeleteFaderEncoder(uint32_t ID);
-    // The number of encoder addresses the unit holds.
-    uint32_t GetEncoderAddressCount() const noexcept { return FEncoderCount; }
+    // The number of encoder addresses the unit holds: the count of its block holder.
+    uint32_t GetEncoderAddressCount() { return FEncodersProvider.GetPotCount(); }
+    // The holder of the unit's block of pot addresses (kind 0, never in the provider list) and the
+    // registry of the providers of its controls, which share that block at their index.
+    TPotProviderID& GetEncodersProvider() noexcept { return FEncodersProvider; }
+    TPotProviderIDs& GetUnitPotProviders() noexcept { return FPotProviders; }
     void UpdateEncoders(Hwinfo_ns::IHWInfo* Part, int32_t Flags);
     void UpdateEncoder(Hwinfo_ns::IHWInfo* Part, uint32_t Index, int32_t Flags);
     void RemoveEncoder(uint32_t Index);
+    // The encoder repair: brings the encoders up to the part again.
+    void HardwareHookA() override { UpdateEncoders(GetPartInfo(), 0); }
     // The pot provider of encoder i and its label ("Label", else "FixLabel"), null and empty without one.
     IPotProviderID* GetEncoderPot(uint32_t Index);
     UnicodeString GetEncoderLabel(uint32_t Index);
@@ -444,14 +451,10 @@ private:
                            const Bo_ns::TVAQPropertyData& New, int32_t Event);
     void LabelAfterChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
                           const Bo_ns::TVAQPropertyData& New, int32_t Event);
-    // The number of encoder addresses (from FEncodersProviderID on) and the pot provider of each
-    // encoder, by encoder index.
-    struct TEncoderPot {
-        std::unique_ptr<TPotProviderID> Provider;
-        UnicodeString Label;
-    };
-    uint32_t FEncoderCount = 0;
-    std::map<uint32_t, TEncoderPot> FEncoderPots;
+    // The label of each encoder, by encoder index.
+    std::map<uint32_t, UnicodeString> FEncoderLabels;
+    // Takes the provider out of the unit's registry and destroys it.
+    void DropEncoderPot(IPotProviderID* Provider);
 
     // The composition of components or sub-units.
     void InitBelonging(Hwinfo_ns::IHWInfo* Part, bool SubUnits);
@@ -507,7 +510,8 @@ private:
     // Members in the order of the data model.
     std::map<uint32_t, uint32_t> FCache;
     Bo_ns::TBVVector<uint32_t> FPropertyData;
-    uint16_t FEncodersProviderID = 0;
+    TPotProviderID FEncodersProvider;
+    TPotProviderIDs FPotProviders;
     TPXObjectVec FAudioProviders;
     TPXObjectVec FChannels;
     TPXObjectVec FConnections;

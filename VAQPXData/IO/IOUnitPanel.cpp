@@ -204,7 +204,7 @@ bool TIOUnit::DeleteFaderEncoder(uint32_t ID) {
 
 void TIOUnit::UpdateEncoders(Hwinfo_ns::IHWInfo* PartInfo, int32_t Flags) {
     auto* Part = Hwinfo_ns::AsPartInfo(PartInfo);
-    const uint32_t Present = FEncoderCount;
+    const uint32_t Present = FEncodersProvider.GetPotCount();
     const int64_t Total = Part != nullptr ? static_cast<int64_t>(std::max(Part->GetMetaEncCount(), 0)) *
                                                 static_cast<int64_t>(std::max(Part->GetStripCount(), 0))
                                           : 0;
@@ -232,7 +232,8 @@ void TIOUnit::UpdateEncoders(Hwinfo_ns::IHWInfo* PartInfo, int32_t Flags) {
     }
     const auto Count = static_cast<uint32_t>(Wanted);
     if (Present < Count) {
-        FEncoderCount = Count;
+        // The block first, so that the controls find their addresses allocated.
+        FEncodersProvider.SetAddrRange(static_cast<uint16_t>(Count));
         for (uint32_t Index = 0; Index < Count; ++Index)
             UpdateEncoder(PartInfo, Index, Flags);
         return;
@@ -242,58 +243,63 @@ void TIOUnit::UpdateEncoders(Hwinfo_ns::IHWInfo* PartInfo, int32_t Flags) {
             UpdateEncoder(PartInfo, Index, Flags);
         else
             RemoveEncoder(Index);
-    FEncoderCount = Count;
+    FEncodersProvider.SetAddrRange(static_cast<uint16_t>(Count));
 }
 
 void TIOUnit::UpdateEncoder(Hwinfo_ns::IHWInfo* Part, uint32_t Index, int32_t) {
-    if (Part == nullptr || Index > 0x7FFFFFFF)
+    if (Part == nullptr || Index >= TPotProviderID::Unplaced)
         return;
     Hwinfo_ns::THWInfoDBQueries Queries;
     Hwinfo_ns::IHWInfo* Record = Queries.GetEncoder(Part, static_cast<int32_t>(Index), FModeBits);
     if (Record == nullptr)
         return;
     const auto Kind = static_cast<uint8_t>(PanelRecordInt(Record, u"Type"));
-    auto Found = FEncoderPots.find(Index);
-    if (Found != FEncoderPots.end() && Found->second.Provider->GetKind() != Kind) {
-        FEncoderPots.erase(Found);
-        Found = FEncoderPots.end();
+    const auto Offset = static_cast<uint16_t>(Index);
+    IPotProviderID* Provider = FPotProviders.GetPPIDByAddrOffset(Offset);
+    int32_t Present = -1;
+    if (Provider != nullptr && (!Provider->GetPotKind(Present) || Present != Kind)) {
+        DropEncoderPot(Provider);
+        Provider = nullptr;
     }
-    if (Found == FEncoderPots.end())
-        Found = FEncoderPots
-                    .emplace(Index, TEncoderPot{std::make_unique<TPotProviderID>(this, Kind, &FEncodersProviderID,
-                                                                                 static_cast<uint16_t>(Index)),
-                                                UnicodeString()})
-                    .first;
+    if (Provider == nullptr)
+        // The control shares the unit's block at its index; it enters the device's provider list once
+        // the block is allocated, and the unit's registry at once (the unit owns it).
+        FPotProviders.RegisterAlloc(new TPotProviderID(this, Kind, FEncodersProvider.GetBasePtr(), Offset));
     UnicodeString Label = PanelRecordText(Record, u"Label");
     if (Label.IsEmpty())
         Label = PanelRecordText(Record, u"FixLabel");
-    Found->second.Label = Label;
+    FEncoderLabels[Index] = Label;
 }
 
 void TIOUnit::RemoveEncoder(uint32_t Index) {
-    if (FChildId != 0)
+    if (FChildId != 0 || Index >= TPotProviderID::Unplaced)
         return;
-    FEncoderPots.erase(Index);
+    if (IPotProviderID* Provider = FPotProviders.GetPPIDByAddrOffset(static_cast<uint16_t>(Index)))
+        DropEncoderPot(Provider);
+    FEncoderLabels.erase(Index);
+}
+
+void TIOUnit::DropEncoderPot(IPotProviderID* Provider) {
+    FPotProviders.UnregisterAlloc(Provider);
+    delete Provider;
 }
 
 IPotProviderID* TIOUnit::GetEncoderPot(uint32_t Index) {
-    const auto Found = FEncoderPots.find(Index);
-    return Found != FEncoderPots.end() ? Found->second.Provider.get() : nullptr;
+    return Index < TPotProviderID::Unplaced ? FPotProviders.GetPPIDByAddrOffset(static_cast<uint16_t>(Index)) : nullptr;
 }
 
 bool TIOUnit::GetPotControlLabel(uint16_t Address, UnicodeString& Label) {
-    for (const auto& [Index, Pot] : FEncoderPots)
-        if (Pot.Provider != nullptr && Pot.Provider->GetOffset() != TPotProviderID::Unplaced &&
-            Pot.Provider->GetPotAddr() == Address) {
-            Label = Pot.Label;
+    for (IPotProviderID* Provider : FPotProviders.Snapshot())
+        if (Provider->GetOffset() != TPotProviderID::Unplaced && Provider->GetPotAddr() == Address) {
+            Label = GetEncoderLabel(Provider->GetOffset());
             return true;
         }
     return false;
 }
 
 UnicodeString TIOUnit::GetEncoderLabel(uint32_t Index) {
-    const auto Found = FEncoderPots.find(Index);
-    return Found != FEncoderPots.end() ? Found->second.Label : UnicodeString();
+    const auto Found = FEncoderLabels.find(Index);
+    return Found != FEncoderLabels.end() ? Found->second : UnicodeString();
 }
 
 // ---- fader settings kept by the mixer

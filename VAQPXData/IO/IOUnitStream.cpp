@@ -115,7 +115,11 @@ void TIOUnit::StreamValues(TBlockFilter* Sub, bool Reading, bool WithStripCounts
     Property(u"AccessGroup");
     Sub->DoIO(u"MetaUnitId", FMetaUnitId);
     Sub->DoIO(u"KeysProviderID", KeysProviderID);
-    Sub->DoIO(u"EncodersProviderID", FEncodersProviderID);
+    // The base of the encoders' block; a read one is placed (with the read offset of the device).
+    uint16_t EncodersBase = FEncodersProvider.GetPotBase();
+    Sub->DoIO(u"EncodersProviderID", EncodersBase);
+    if (Reading)
+        FEncodersProvider.ReadBase(EncodersBase);
     // Read values are discarded: the part gives them.
     Sub->DoIO(u"KeysPerStrip", KeysPerStrip);
     Sub->DoIO(u"DisplaysPerStrip", DisplaysPerStrip);

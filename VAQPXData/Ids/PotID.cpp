@@ -111,6 +111,7 @@ TPotID& TPotID::operator=(const TPotID& Other) {
 }
 
 TPotID::~TPotID() {
+    FProperty.Detach();
     --PotIDsAlive;
 }
 
@@ -137,9 +138,15 @@ Bo_ns::IUndoManager* TPotID::RecordingUndo() {
 bool TPotID::SetValue(unsigned int Value) {
     if (Value == GetValue())
         return false;
-    BeforeUpdate();
-    const bool Changed = THexNumRegistered<unsigned int>::SetValue(Value);
-    AfterUpdate();
+    Bo_ns::TVAQPropertyData Record;
+    Record.SetFlags(2, true);
+    BeforeUpdate(Record);
+    bool Changed = true;
+    if (IsBound())
+        FValue = Value;
+    else
+        Changed = THexNumRegistered<unsigned int>::SetValue(Value);
+    AfterUpdate(Record);
     return Changed;
 }
 
@@ -151,12 +158,20 @@ void TPotID::Clear() {
     SetValue(0);
 }
 
-void TPotID::BeforeUpdate() {
+void TPotID::BeforeUpdate(Bo_ns::TVAQPropertyData& Record) {
+    if (IsBound()) {
+        // The property records its own undo step; off the main thread nothing is recorded.
+        if (Platform::IsMainThread())
+            FProperty->BeforeChange(nullptr, Record);
+        return;
+    }
     if (Bo_ns::IUndoManager* Undo = RecordingUndo())
         Undo->SaveObject(GetParent(), u"PotID BeforeUpdate", FName, Platform::Format(u"%08x", GetValue()));
 }
 
-void TPotID::AfterUpdate() {
+void TPotID::AfterUpdate(Bo_ns::TVAQPropertyData& Record) {
+    if (IsBound())
+        FProperty->AfterChange(Record);
     if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() <= 4)
         return;
     UnicodeString Owner = u"(TEMPVALUE)";
@@ -168,6 +183,15 @@ void TPotID::AfterUpdate() {
     }
     Vaqinfo_ns::InfoFormatter().Print(PotIDChangeLog, u"PotID '%s.%s' changed to %08x (%s)", Owner, FName, GetValue(),
                                       GetText(false, false));
+}
+
+void TPotID::BindProperty(Bo_ns::IVAQPropertyIntern* Property) {
+    FProperty.Attach(Property);
+    if (!IsBound())
+        return;
+    Bo_ns::TVAQPropertyData Current;
+    FProperty->ReadValue(Current, false);
+    AfterUpdate(Current);
 }
 
 bool TPotID::SetAddress(uint16_t Address) {
@@ -191,7 +215,7 @@ int32_t TPotID::CopyPropertiesFrom(Bo_ns::IVAQEditObject* Source) {
         return 0;
     // The copy sits where this id sits, so that it localises to this place's device.
     TPotID Copy(GetParent(), static_cast<Bo_ns::TValueRegister*>(nullptr));
-    static_cast<Bo_ns::THexNum<unsigned int>&>(Copy).SetValue(Other->GetValue());
+    Copy.TakeValue(Other->GetValue());
     Copy.LocalizeID(nullptr);
     if (!IsAcceptedPotID(&Copy))
         return 0;
@@ -206,7 +230,7 @@ Bo_ns::IVAQClass* TPotID::Clone(uint8_t) {
     else
         Made = new TPotID(GetParent(), Info);
     if (auto* ID = dynamic_cast<TPotID*>(Made))
-        static_cast<Bo_ns::THexNum<unsigned int>*>(ID)->SetValue(GetValue());
+        ID->TakeValue(GetValue());
     return Made;
 }
 

@@ -6,6 +6,8 @@
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ValueRegister.h"
+#include "VAQData/Properties/VAQProperty.h"
+#include "VAQData/Properties/VAQPropertyRef.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
@@ -26,6 +28,10 @@ class IEncoder;
 // parent given. The accepted kinds are a bit set of pot provider kinds (bit k for kind k, 0-25) that
 // the place may refer to.
 //
+// Once the property that holds it binds it, a change of the id runs through that property's change
+// steps (its undo record and after-change callback); an unbound id (a copy, a working value) records
+// "PotID BeforeUpdate" itself.
+//
 // The id has no lock of its own: its holder guards it, the register guards its set, the provider
 // lookups take the registries' locks. Undo steps are recorded only on the main thread: a pass running
 // as a job changes ids without a record.
@@ -36,7 +42,8 @@ class TPotID : public Bo_ns::THexNumRegistered<unsigned int>,
                public IPotID,
                public Bo_ns::IValidateData,
                public Bo_ns::IIDLocalize,
-               public Bo_ns::IDataID {
+               public Bo_ns::IDataID,
+               public Bo_ns::IVAQPropertyCache {
 public:
     using TRegisterType = Bo_ns::TValueRegister;
     static constexpr const char* ClassName = "Pxd_ns::TPotID";
@@ -84,10 +91,19 @@ public:
     bool SetValue(unsigned int Value) override;
     // Device id and address 0 without notice (validation's clearing).
     void Reset() override;
+    // Gives a working value (a copy, a clone, a temporary) its number: no record, no line, no
+    // property step.
+    void TakeValue(uint32_t Value) noexcept { FValue = Value; }
     // Sets 0 through SetValue (with its record and line).
     void Clear() override;
-    void BeforeUpdate();
-    void AfterUpdate();
+    // Record: the change record (flag 2), which a bound property fills with the value before.
+    void BeforeUpdate(Bo_ns::TVAQPropertyData& Record);
+    void AfterUpdate(Bo_ns::TVAQPropertyData& Record);
+    // Binds the id to the property that holds it (null unbinds), then runs AfterUpdate with the
+    // property's value.
+    void BindProperty(Bo_ns::IVAQPropertyIntern* Property);
+    bool IsBound() const noexcept { return FProperty.IsValid(); }
+    void SetProperty(Bo_ns::IVAQPropertyIntern* Property) override { BindProperty(Property); }
     // Hands the value to a new owner (may be null) and reads its project again.
     void SetOwner(Bo_ns::IBlockObject* Owner);
     uint32_t GetAcceptedKinds() const noexcept { return FKinds; }
@@ -156,6 +172,8 @@ private:
     UnicodeString FName;
     uint32_t FKinds = 0;
     IPXProject* FProject = nullptr;
+    // The property whose value this id is; copies are never bound.
+    Bo_ns::TVAQPropertyRef FProperty{u"TPotID"};
 };
 
 // The number of pot ids alive in the process.

@@ -44,7 +44,7 @@ UnicodeString PotExportHeader(IPXObject* Device) {
 UnicodeString PotExportUnitText(IPotProviderID* Provider, uint32_t Value) {
     IPXObject* Owner = Provider->GetPotOwner();
     TPotID ID(Owner != nullptr ? Owner->AsBlockObject() : nullptr, static_cast<Bo_ns::TValueRegister*>(nullptr));
-    static_cast<Bo_ns::THexNum<unsigned int>&>(ID).SetValue(Value);
+    ID.TakeValue(Value);
     return ID.GetUnitText();
 }
 

@@ -417,7 +417,7 @@ public:
     explicit TPPIDPotID(TPotProviderID& Provider)
         : FID(Provider.GetPotOwner() != nullptr ? Provider.GetPotOwner()->AsBlockObject() : nullptr,
               static_cast<Bo_ns::TValueRegister*>(nullptr)) {
-        static_cast<Bo_ns::THexNum<unsigned int>&>(FID).SetValue(Provider.GetPotID());
+        FID.TakeValue(Provider.GetPotID());
     }
     TPotID& operator*() noexcept { return FID; }
     TPotID* operator->() noexcept { return &FID; }

@@ -185,7 +185,7 @@ private:
 // nothing is called out while it is held (the project's notices 13 and 14, log lines and provider
 // texts come after it is released). Providers remember the registries they entered and leave them
 // when they go; a registry that goes first tells them.
-class TPotProviderIDs : public TPXProviderIDs<IPotProviderID*> {
+class TPotProviderIDs : public TPXProviderIDs<IPotProviderID*>, public IPotPoviderIDs {
 public:
     // ProjectObject: the object whose project receives the notices (may be null).
     explicit TPotProviderIDs(IPXObject* ProjectObject);
@@ -196,8 +196,8 @@ public:
 
     // Enters the provider in its place; another provider at the same address is reported as a
     // conflict (debug log) and both stay.
-    void RegisterAlloc(IPotProviderID* Provider);
-    void UnregisterAlloc(IPotProviderID* Provider);
+    void RegisterAlloc(IPotProviderID* Provider) override;
+    void UnregisterAlloc(IPotProviderID* Provider) override;
     // Enters the provider when its address lies in an allocated block (asked of the provider before
     // the lock is taken) and its base is not 0; tells the project (code 13) when it entered. Answers
     // whether the registry holds the provider afterwards.
@@ -209,14 +209,14 @@ public:
     // First fit below the limit from Start (in: where to begin, out: the candidate), over the blocks
     // based below 0x2000, then past the addresses of Excluded (may be null). True when Start + Count
     // stays below the limit (computed without wrapping: a block past 0xFFFF never fits).
-    bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
+    bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded) override;
     // Finds the first free block of Count addresses from address 1 below the limit, stores its start
     // as the provider's base (its base storage) and enters the provider, all under one hold of the
     // lock, so that two allocations at once never take the same block. False (nothing changed) when
     // no block is free.
     bool AllocateFirstFit(IPotProviderID* Provider, uint16_t Count, uint32_t Limit);
     // The first provider in list order whose pot address is the address, or null.
-    IPotProviderID* GetPPIDByAddr(uint16_t Address);
+    IPotProviderID* GetPPIDByAddr(uint16_t Address) override;
     // The first provider whose offset is the value, or null.
     IPotProviderID* GetPPIDByAddrOffset(uint16_t Offset);
     // Whether the registry holds the provider.

@@ -200,6 +200,24 @@ protected:
     ~IPotIDProviding() = default;
 };
 
+class TAddressSet;
+
+// A registry of one pot address space: the lookup by pot address and the allocation of blocks (the
+// providers that hold blocks enter and leave it; the first-fit search looks for room among them).
+class IPotPoviderIDs {
+public:
+    // The first provider whose pot address is the address, or null.
+    virtual IPotProviderID* GetPPIDByAddr(uint16_t Address) = 0;
+    virtual void RegisterAlloc(IPotProviderID* Provider) = 0;
+    virtual void UnregisterAlloc(IPotProviderID* Provider) = 0;
+    // First fit of Count addresses from Start below the limit, past the addresses of Excluded (may
+    // be null); Start holds the candidate afterwards.
+    virtual bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded) = 0;
+
+protected:
+    ~IPotPoviderIDs() = default;
+};
+
 // A pot id: bits 31-24 the device's ID (0: the project's pots), bits 15-0 the pot address (0: none).
 class IPotID {
 public:

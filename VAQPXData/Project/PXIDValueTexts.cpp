@@ -36,7 +36,7 @@ bool TPXIDValueTexts::GetAudioIDText(IPXObject* Owner, uint32_t Value, UnicodeSt
 
 bool TPXIDValueTexts::GetPotIDText(IPXObject* Owner, uint32_t Value, UnicodeString& Text) {
     TPotID Passing(BlockOf(Owner), static_cast<Bo_ns::TValueRegister*>(nullptr));
-    static_cast<Bo_ns::THexNum<unsigned int>&>(Passing).SetValue(Value);
+    Passing.TakeValue(Value);
     IPotProviderID* Provider = Passing.GetProvider();
     if (Provider == nullptr) {
         Text = Passing.GetLabel();

@@ -287,16 +287,18 @@ TEST(PotProviderIDTable, FirstFit) {
     };
     for (const TCase& Case : Cases) {
         TPotProviderIDs Table(nullptr);
+        // Entered and searched through the space's interface.
+        IPotPoviderIDs& Space = Table;
         std::vector<std::unique_ptr<TPotBlock>> Blocks;
         for (auto [Base, Count] : Case.Blocks) {
             Blocks.push_back(std::make_unique<TPotBlock>(Base, Count));
-            Table.RegisterAlloc(Blocks.back().get());
+            Space.RegisterAlloc(Blocks.back().get());
         }
         TAddressSet Excluded;
         for (uint32_t Address : Case.Excluded)
             Excluded.Insert(Address);
         uint32_t Start = Case.Start;
-        EXPECT_EQ(Table.FindFreeAddr(Start, Case.Count, Case.Limit, Case.Excluded.empty() ? nullptr : &Excluded),
+        EXPECT_EQ(Space.FindFreeAddr(Start, Case.Count, Case.Limit, Case.Excluded.empty() ? nullptr : &Excluded),
                   Case.Fits)
             << Case.Count;
         EXPECT_EQ(Start, Case.Found) << Case.Count;
@@ -376,9 +378,10 @@ TEST_F(PotSpace, LookupsAndThePerUnitOperations) {
         Unit.RegisterAlloc(Block);
     // In address order, the holder (register flag 0) before an equal address.
     EXPECT_EQ(Unit.Snapshot(), (std::vector<IPotProviderID*>{&Holder, &Main, &M1, &Aci, &M2}));
-    EXPECT_EQ(Unit.GetPPIDByAddr(0x12), &M1);
-    EXPECT_EQ(Unit.GetPPIDByAddr(0x11), &Main);
-    EXPECT_EQ(Unit.GetPPIDByAddr(0x14), nullptr);
+    IPotPoviderIDs& Space = Unit;
+    EXPECT_EQ(Space.GetPPIDByAddr(0x12), &M1);
+    EXPECT_EQ(Space.GetPPIDByAddr(0x11), &Main);
+    EXPECT_EQ(Space.GetPPIDByAddr(0x14), nullptr);
     EXPECT_EQ(Unit.GetPPIDByAddrOffset(3), &Aci);
     EXPECT_EQ(Unit.GetPPIDByAddrOffset(9), nullptr);
     TPotBlock Inside(0x17, 0), Past(0x18, 0);
@@ -691,6 +694,70 @@ TEST_F(PotSpace, ValueDecodingHooksAndCopies) {
     ID->Reset();
     EXPECT_EQ(ID->GetValue(), 0u);
     EXPECT_TRUE(Project->Undo.Records.empty());
+}
+
+// An object whose property "Master" holds a pot id of every kind, with an after-change callback.
+class TPotHolder : public TPXObject {
+public:
+    TPotHolder(IBlockObject* Parent, TValueRegister* Register) : TPXObject(Parent, 3, false, 0) {
+        TVAQPropertyInfoTypesEx Props[] = {
+            PropHeld(u"Master",
+                     ttyp(&ClassID_TPotID, TVAQVarParam(TVAQPropertyData(static_cast<void*>(Register)),
+                                                        TVAQPropertyData(UnicodeString(u"MasterPot")),
+                                                        TVAQPropertyData(static_cast<void*>(&Kinds)))),
+                     tacc(tamDirect, tamDirect, TVAQPropEvent{}, PropEvent<&TPotHolder::MasterChanged>(this)))};
+        AddProperties(Props);
+    }
+    int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
+    TPotID* Master() { return dynamic_cast<TPotID*>(GetPropValue<IVAQClass*>(u"Master")); }
+    void MasterChanged(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t) { ++Changes; }
+    uint32_t Kinds = 0x3FFFFFF;
+    int Changes = 0;
+};
+
+TEST_F(PotSpace, ABoundIDChangesThroughItsPropertyOnce) {
+    if (!GetClassBroker()->IsRegistered(&ClassID_TPotID))
+        GetClassBroker()->Register(&ClassID_TPotID, &TPotID::Create, TPotID::ClassName);
+    auto* Holder = Project->Own(new TPotHolder(Device1, &Project->PotIDs));
+    TPotID* Pot = Holder->Master();
+    ASSERT_NE(Pot, nullptr);
+    EXPECT_TRUE(Pot->IsBound());
+    EXPECT_EQ(Pot->GetName(), u"MasterPot");
+    EXPECT_EQ(Pot->GetAcceptedKinds(), 0x3FFFFFFu);
+    EXPECT_EQ(Holder->Changes, 0) << "binding runs no callback while the property is set up";
+
+    vaqtest::TLogCapture Log(0x20000005 | 0xF);
+    TUndoManager& Recording = Project->TTestProject::Undo;
+    Recording.BeginEdit();
+    Project->Undo.Records.clear();
+    // Through the id: the property's record ("Set") and its callback, no record of the id's own.
+    EXPECT_TRUE(Pot->SetValue(0x01000004));
+    EXPECT_EQ(Holder->Changes, 1);
+    EXPECT_TRUE(Project->Undo.Records.empty());
+    auto* Step = static_cast<TUndoStep*>(Recording.GetLastStep());
+    ASSERT_NE(Step, nullptr);
+    EXPECT_EQ(Step->SavedObjects.size(), 1u);
+    EXPECT_EQ(Log.With(u".MasterPot' changed to 01000004").size(), 1u);
+    EXPECT_FALSE(Pot->SetValue(0x01000004));
+    EXPECT_EQ(Holder->Changes, 1);
+    // Through the property: its callback runs once, not once more from the id.
+    EXPECT_EQ(Holder->SetPropValue(u"Master", uint32_t{0x01000005}), 1);
+    EXPECT_EQ(Pot->GetValue(), 0x01000005u);
+    EXPECT_EQ(Holder->Changes, 2);
+    Recording.EndEdit(u"Pot");
+
+    // Copies are working values: not bound, they record for themselves.
+    TPotID Copy(*Pot);
+    EXPECT_FALSE(Copy.IsBound());
+    EXPECT_TRUE(Copy.SetValue(0x01000006));
+    EXPECT_EQ(Holder->Changes, 2);
+    EXPECT_EQ(Pot->GetValue(), 0x01000005u);
+    EXPECT_EQ(Project->Undo.Records, (std::vector<UnicodeString>{u"PotID BeforeUpdate/"}));
+    // A change off the main thread records nothing but still tells the property.
+    std::thread Job([&] { Pot->SetValue(0x01000007); });
+    Job.join();
+    EXPECT_EQ(Pot->GetValue(), 0x01000007u);
+    EXPECT_EQ(Holder->Changes, 3);
 }
 
 TEST_F(PotSpace, TextsByKind) {

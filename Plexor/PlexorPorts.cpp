@@ -13,6 +13,7 @@
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXData/Logic/VAQParserSeams.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
 #include "VAQPXData/Project/PXAppBase.h"
 #include "VAQPXData/Project/PXIDValueTexts.h"
@@ -78,8 +79,15 @@ bool HaveFurtherFilterClients() {
     return GetFurtherFilterClients().ResetViewFilters != nullptr;
 }
 
-constexpr const char* ExpressionsTitle = "Expression identifiers, functions and assignment, and the engine behind the "
-                                         "model's three expression seams";
+Bo_ns::TVarStringEvaluator ProcessVarStringEvaluator() noexcept {
+    return &Vaqparser::EvaluateVarString;
+}
+
+// The lister in use is never null (the least one answers while none is set): the port counts as set
+// while it holds the engine's lister.
+bool HaveExpressionNameLister() {
+    return Hwinfo_ns::GetExpressionNameLister() == Vaqparser::GetProcessNameLister();
+}
 
 // Every port of the project model, in the order the start sets them. A port whose owner a later
 // work builds is marked with that work's title; that work makes it a port of the run here.
@@ -121,6 +129,16 @@ const TModelPort Ports[] = {
         "Filedb::SetStreamAnalysis", "the analysis pass: the file databases' stream size"),
     RunPort<&GetIDValueTexts, &SetIDValueTexts, &ProcessObject<TPXIDValueTexts>>(
         "SetIDValueTexts", "the id value texts (TPXIDValueTexts): what logic, audio and pot ids refer to"),
+    RunPort<&GetXMLExpressionEngine, &SetXMLExpressionEngine, &Vaqparser::GetProcessExpressionEngine>(
+        "SetXMLExpressionEngine", "the expression engine (Vaqparser): hooks of XML-defined parts, evaluations"),
+    RunPort<&Bo_ns::GetVarStringEvaluator, &Bo_ns::SetVarStringEvaluator, &ProcessVarStringEvaluator>(
+        "Bo_ns::SetVarStringEvaluator", "the expression engine (Vaqparser): the numbers of variable texts"),
+    {"Hwinfo_ns::SetExpressionNameLister", "the expression engine (Vaqparser): the names of conditions", TPortLife::Run,
+     nullptr, &HaveExpressionNameLister, [] { Hwinfo_ns::SetExpressionNameLister(Vaqparser::GetProcessNameLister()); },
+     [] {
+         if (HaveExpressionNameLister())
+             Hwinfo_ns::SetExpressionNameLister(nullptr);
+     }},
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),
@@ -129,9 +147,6 @@ const TModelPort Ports[] = {
     DefaultPort("SetItemFilterReader", "the user's settings: the wizard filters' \"ItemFilter\""),
     DefaultPort("SetDefaultModeBit", "the default mode bit of I/O units"),
     // ---- owners built later
-    LaterPort("SetXMLExpressionEngine", "the expression engine of XML-defined parts", ExpressionsTitle),
-    LaterPort("Bo_ns::SetVarStringEvaluator", "the expression engine of variable texts", ExpressionsTitle),
-    LaterPort("Hwinfo_ns::SetExpressionNameLister", "the expression engine's names", ExpressionsTitle),
     LaterPort("SetExtPotInfoCreator", "the external pot information",
               "Fader layers, a mixer's faders, fader channels and units, and the pots and soft pots of a device"),
     LaterPort("TPX5App::SetKeyFunctionCatalogue", "the key-function catalogue",

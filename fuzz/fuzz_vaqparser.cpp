@@ -1,6 +1,9 @@
 // The fuzz target of the logic system's expression engine: the first byte picks the options, the rest is a UTF-16LE
-// text that is parsed, evaluated plainly and in string mode, printed with and without calls, and its names collected.
+// text that is parsed, evaluated plainly and in string mode, printed with and without calls, and its names collected;
+// with a context object its identifiers read and its assignments write that object's properties.
+#include "TestSupport/ExpressionContexts.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Logic/VAQParser.h"
 #include "VAQPXData/Logic/VAQParserElements.h"
 #include "VAQPXData/Logic/VAQParserMessages.h"
@@ -24,24 +27,64 @@ bool KnownCode(uint8_t Code) {
     return Code == vprSuccess || Code == vprImported || Code == vprOperandFailed || Code == vprUnresolved;
 }
 
+// The context of an input (null: none). Every evaluation starts from the object's first values, so that evaluating
+// again gives the same answer, and leaves it within what its properties allow.
+class TContext {
+public:
+    void Pick(uint8_t Options) { FObject = (Options & 4) == 0 ? nullptr : (Options & 8) != 0 ? &Action() : &Object(); }
+    Bo_ns::IVAQClass* Begin() {
+        if (FObject != nullptr)
+            FObject->Reset();
+        Action().Calls.clear();
+        return FObject;
+    }
+    void End() const {
+        if (FObject == nullptr)
+            return;
+        if (FObject->Label.GetText().size() > 16)
+            Fail("a text property took more characters than it allows");
+        if (FObject->Mode != 0)
+            Fail("a read-only property was written");
+        if (FObject == &Action() && FObject->Gain != 0)
+            Fail("an assignment to a control action wrote the property manager");
+    }
+
+private:
+    static vaqtest::TExprObject& Object() {
+        static vaqtest::TExprObject Made;
+        return Made;
+    }
+    static vaqtest::TExprAction& Action() {
+        static vaqtest::TExprAction Made;
+        return Made;
+    }
+    vaqtest::TExprObject* FObject = nullptr;
+};
+
+TContext Context;
+
 // Evaluates and checks what EvaluateInt answers for the same evaluation.
 uint8_t EvaluateChecked(TVAQParser& Parser, std::u16string_view ObjectText, uint32_t Flags) {
     TVAQPropertyData Value;
-    const uint8_t Code = Parser.Evaluate(Value, nullptr, ObjectText, Flags);
+    const uint8_t Code = Parser.Evaluate(Value, Context.Begin(), ObjectText, Flags);
+    Context.End();
     if (!KnownCode(Code))
         Fail("an evaluation answered an unknown code");
     int32_t Number = 0;
     const int32_t Expected = Code == vprSuccess && IntegerValue(Value, Number) ? Number : VAQParserNoValue;
-    if (Parser.EvaluateInt(nullptr, ObjectText, Flags) != Expected)
+    if (Parser.EvaluateInt(Context.Begin(), ObjectText, Flags) != Expected)
         Fail("EvaluateInt differs from the evaluation");
+    Context.End();
     return Code;
 }
 
 UnicodeString PrintChecked(TVAQParser& Parser, std::u16string_view ObjectText, uint32_t Flags) {
     UnicodeString Out;
-    if (Parser.Print(Out, nullptr, ObjectText, Flags) != static_cast<int32_t>(Out.size()))
+    if (Parser.Print(Out, Context.Begin(), ObjectText, Flags) != static_cast<int32_t>(Out.size()))
         Fail("Print answered another length than it wrote");
-    const UnicodeString Buffer(Parser.PrintToBuffer(nullptr, ObjectText, Flags));
+    Context.End();
+    const UnicodeString Buffer(Parser.PrintToBuffer(Context.Begin(), ObjectText, Flags));
+    Context.End();
     if (Buffer.size() > VAQParserPrintChars - 1 || Out.compare(0, Buffer.size(), Buffer) != 0)
         Fail("the print buffer is no prefix of the printed text within its size");
     return Out;
@@ -53,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     static const bool Ready = [] {
         Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
         RegisterParserMessages();
+        vaqtest::RegisterExpressionContextClasses();
+        Bo_ns::InitPropertyInfo();
         return true;
     }();
     (void)Ready;
@@ -62,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     UnicodeString Text;
     for (size_t I = 1; I + 1 < Size; I += 2)
         Text.push_back(static_cast<char16_t>(Data[I] | (Data[I + 1] << 8)));
-    // Bit 0: an object text for the identifiers; bit 1: a parser nested as deep as an element can be.
+    // Bit 0: an object text for the identifiers; bit 1: a parser nested as deep as an element can be; bit 2: the
+    // property-manager double as context; bit 3 with it: the double as a control action.
     const std::u16string_view ObjectText = (Pick & 1) != 0 ? u"Obj" : u"";
+    Context.Pick(Pick);
     TVAQParser Parser(nullptr, (Pick & 2) != 0 ? 255 : 0);
     const bool Parsed = Parser.Parse(Text.c_str());
     if (Parsed != (Parser.GetRoot() != nullptr) || Parser.ArenaFill() > VAQParserArenaSize)
@@ -73,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     EvaluateChecked(Parser, ObjectText, vpfStringMode);
     const UnicodeString Printed = PrintChecked(Parser, ObjectText, 0);
     PrintChecked(Parser, ObjectText, vpfPrintCalls);
+    PrintChecked(Parser, ObjectText, vpfPrintNames);
     Bo_ns::TObjectsList Names;
     Parser.CollectNames(&Names, 0x3FF);
     if (!Parsed && (Plain != vprUnresolved || Printed != u"<empty>" || Names.size() != 0))
@@ -82,5 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Parser.Parse(Text.c_str()) != Parsed || EvaluateChecked(Parser, ObjectText, 0) != Plain ||
         PrintChecked(Parser, ObjectText, 0) != Printed)
         Fail("parsing the text again gave another tree");
+    // As a caller runs an assignment text against its object.
+    TVAQParser Runner;
+    if (!KnownCode(Runner.ParseAndEvaluate(Text.c_str(), Context.Begin())))
+        Fail("ParseAndEvaluate answered an unknown code");
+    Context.End();
     return 0;
 }

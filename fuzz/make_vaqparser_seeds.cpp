@@ -1,9 +1,11 @@
 // Writes the seed files of the expression engine's fuzz target: the texts of its table tests and bad inputs, each
-// behind an option byte. Run by hand only: fuzz_vaqparser_seeds <folder>.
+// behind an option byte, and identifier and assignment texts against the context object. Run by hand only:
+// fuzz_vaqparser_seeds <folder>.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +123,46 @@ int main(int argc, char** argv) {
         std::snprintf(Name, sizeof Name, "bad%03d", Number++);
         Save(Folder / Name, static_cast<uint8_t>(Number % 4), Text);
     }
-    std::printf("%d seeds written to %s\n", static_cast<int>(Table.size() + Bad.size()), argv[1]);
+    // Against the property-manager double (option 4), with an object text (1), as a control action (8).
+    std::u16string NestedCalc = u"$X";
+    for (int Level = 0; Level < 100; ++Level)
+        NestedCalc = u"$CALC(" + NestedCalc + u")";
+    const std::vector<std::pair<uint8_t, std::u16string>> Names = {
+        {4, u"$OBJECTID"},
+        {4, u"$OBJECTEXISTS"},
+        {5, u"$OBJECTEXISTS"},
+        {4, u"$X"},
+        {4, u"$Y"},
+        {4, u"a ${X} b"},
+        {4, u"Gain=$X dB"},
+        {4, u"$CONTEXT.X + $CONTEXT"},
+        {4, u"$A: 1, $B: 2"},
+        {4, u"$A: 1; $B:2"},
+        {4, u"$A:2+3"},
+        {4, u"$A:$X"},
+        {4, u"$Label:Fader1"},
+        {4, u"$Label: Fader1"},
+        {4, u"$Label:'A B'"},
+        {4, u"$Label:" + std::u16string(10000, u'x')},
+        {4, u"$Gain: 300"},
+        {4, u"$Mode: 1"},
+        {4, u"$Nope: 1"},
+        {5, u"${X}:1"},
+        {4, u"$A:"},
+        {4, u"5:3"},
+        {4, u"$CALC($X*2)"},
+        {4, NestedCalc},
+        {4, u"$STRTOID(x) $IDTOSTR(x)"},
+        {12, u"$Gain: 3"},
+        {12, u"$Gain:abc"},
+        {12, u"$Gain:$X"},
+        {12, u"$Label:Fader1, $A:$A+1"},
+    };
+    Number = 0;
+    for (const auto& [Pick, Text] : Names) {
+        std::snprintf(Name, sizeof Name, "names%03d", Number++);
+        Save(Folder / Name, Pick, Text);
+    }
+    std::printf("%d seeds written to %s\n", static_cast<int>(Table.size() + Bad.size() + Names.size()), argv[1]);
     return 0;
 }

@@ -8,7 +8,8 @@
 namespace Hwinfo_ns {
 
 // Lists the names of an expression as they are written ("$MODE"). The logic system's parser
-// answers it once it is there; until then the least lister below does.
+// answers it while the program runs (its port table sets it); otherwise, as in the build-time
+// import tool, the least lister below does.
 class IHWExpressionNameLister {
 public:
     virtual void ListNames(const UnicodeString& Expression, std::vector<UnicodeString>& Names) = 0;

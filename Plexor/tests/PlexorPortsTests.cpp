@@ -1,11 +1,15 @@
 // Tests of the model's ports as the program's own start sets them: every port not left for later is set while the
-// program runs and those of the run are cleared after it; a port left unset is named in one ERROR line.
+// program runs and those of the run are cleared after it; a port left unset is named in one ERROR line; the expression
+// seams run on the engine while the program runs and on their defaults after it.
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorPorts.h"
 #include "Plexor/PlexorStart.h"
 
+#include "HWDB/Expr/HWExpressionNames.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/Project/PXModelPasses.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +122,51 @@ TEST_F(PlexorPortsTest, APortLeftUnsetIsNamedInOneErrorLine) {
         Start = End + 1;
     }
     EXPECT_EQ(ErrorLines, 1u);
+}
+
+// What the three expression seams answer now: a variable text's number, the names of a condition, and an evaluation
+// through the model's engine port (code and number; 0 and 0 without an engine).
+struct TSeamAnswers {
+    int32_t VarStringNumber = -1;
+    std::vector<UnicodeString> Names;
+    uint8_t Code = 0;
+    int32_t Number = 0;
+
+    static TSeamAnswers Ask() {
+        TSeamAnswers Answers;
+        Answers.VarStringNumber = Bo_ns::TBVarString2(u"1+1", 255, 0).GetAsNumber();
+        Hwinfo_ns::GetExpressionNameLister()->ListNames(u"$MODE EQ 1 AND $DEFINED", Answers.Names);
+        if (Pxd_ns::IPXExpressionEngine* Engine = Pxd_ns::GetXMLExpressionEngine()) {
+            Bo_ns::TVAQPropertyData Value;
+            Answers.Code = Engine->Evaluate(u"2*3", nullptr, Value);
+            Answers.Number = Value.AsInt32();
+        }
+        return Answers;
+    }
+};
+
+TEST_F(PlexorPortsTest, TheExpressionSeamsRunOnTheEngineWhileTheProgramRuns) {
+    apptest::TWatchdog watchdog;
+    TSeamAnswers Running;
+    ASSERT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      Running = TSeamAnswers::Ask();
+                      return 0;
+                  },
+                  false),
+              0);
+    EXPECT_EQ(Running.VarStringNumber, 2);
+    EXPECT_EQ(Running.Names, std::vector<UnicodeString>{u"$MODE"}) << "a named constant is no name";
+    EXPECT_EQ(Running.Code, 1);
+    EXPECT_EQ(Running.Number, 6);
+
+    // After the stop: the text is no plain number, the least lister lists every "$" run, and there is no engine.
+    const TSeamAnswers Stopped = TSeamAnswers::Ask();
+    EXPECT_EQ(Stopped.VarStringNumber, 0);
+    EXPECT_EQ(Stopped.Names, (std::vector<UnicodeString>{u"$MODE", u"$DEFINED"}));
+    EXPECT_EQ(Pxd_ns::GetXMLExpressionEngine(), nullptr);
+    EXPECT_EQ(Bo_ns::GetVarStringEvaluator(), nullptr);
 }
 
 } // namespace

@@ -149,6 +149,10 @@ void SetVarStringEvaluator(TVarStringEvaluator Function) noexcept {
     Evaluator.store(Function);
 }
 
+TVarStringEvaluator GetVarStringEvaluator() noexcept {
+    return Evaluator.load();
+}
+
 const char16_t* const VarStringFlagNames[6] = {u"IsObjectLabel",  u"FixedSize", u"BigSize",
                                                u"NotifyOnChange", u"UTF8",      u"UTF8ByteLimit"};
 const uint16_t VarStringFlagValues[6] = {vsfIsObjectLabel,  vsfFixedSize, vsfBigSize,

@@ -42,6 +42,8 @@ void SetVarStringNotifyWindow(TVarStringNotifyWindow Window) noexcept;
 // stores the result; false when the text does not evaluate. The scripting layer sets it.
 using TVarStringEvaluator = bool (*)(IVAQClass* Context, const UnicodeString& Text, TVAQPropertyData& Result);
 void SetVarStringEvaluator(TVarStringEvaluator Evaluator) noexcept;
+// The evaluator set, or null.
+TVarStringEvaluator GetVarStringEvaluator() noexcept;
 
 // A text with a maximum length (UTF-16 units, or UTF-8 bytes with vsfUTF8ByteLimit), an optional
 // character filter applied to the 8-bit stored form, and one of three stored forms: a fixed-size

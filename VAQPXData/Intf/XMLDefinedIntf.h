@@ -9,9 +9,11 @@
 
 namespace Bo_ns {
 class IBlockObject;
+class IVAQClass;
 class IVAQProperty;
 class IVAQPropertyManager;
 class TBlockFilter;
+class TVAQPropertyData;
 class TXMLClassDef;
 } // namespace Bo_ns
 
@@ -80,6 +82,13 @@ public:
 class IPXExpressionEngine {
 public:
     virtual void RunExpression(const UnicodeString& Expression, IPXXMLDefinedOwner* Context) = 0;
+    // Evaluates the text against the context (which may be null) into the value and answers the
+    // engine's code: 1 success, 250 success that reads as not true, 251 an operand failed, 255 an
+    // identifier was not resolved or the text did not parse. For callers without an XML-defined
+    // owner; an engine that cannot evaluate answers 255 and leaves the value as it was.
+    virtual uint8_t Evaluate(const UnicodeString& Text, Bo_ns::IVAQClass* Context, Bo_ns::TVAQPropertyData& Value) {
+        return 255;
+    }
 
 protected:
     ~IPXExpressionEngine() = default;

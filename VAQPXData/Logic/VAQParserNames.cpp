@@ -1,12 +1,15 @@
 // What an expression reaches beyond its own text: the value and print of an identifier (special names, the context
-// object's properties, constants of a configured hardware part), the object an object text selects, the assignment
-// ":" and the functions that open nested parsers or ask the hardware database through its port.
+// object's properties, resources of a hardware record, constants of a configured hardware part), the object an object
+// text selects, the assignment ":" and the functions that open nested parsers or ask the hardware database through its
+// port.
 #include "VAQPXData/Logic/VAQParser.h"
 #include "VAQPXData/Logic/VAQParserElements.h"
 
 #include <string>
 
 #include "HWDB/Core/HWConfigControlActionIntf.h"
+#include "HWDB/Core/HWInfoIntf.h"
+#include "HWDB/Core/HWInfoObject.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQEditObject.h"
@@ -35,6 +38,24 @@ UnicodeString ObjectName(IVAQClass* Object) {
 
 bool IsText(const TVAQPropertyData& Value) noexcept {
     return Value.GetKind() == Bo_ns::pdkText || Value.GetKind() == Bo_ns::pdkString;
+}
+
+// The text the database remembered for the name's hash before this look-up, so that asking does not make a name
+// known (its string hash is asked without remembering it).
+bool RememberedText(Hwinfo_ns::IHWInfoDB& Database, std::u16string_view Name, UnicodeString& Text) {
+    const UnicodeString Normalised = Hwinfo_ns::NormaliseHWName(Name);
+    UnicodeString Known = Database.HashToStr(Hwinfo_ns::HashNormalisedName(Normalised));
+    if (Known != Normalised)
+        return false;
+    Text = std::move(Known);
+    return true;
+}
+
+// Whether the database's newest data set has a resource (constant) of the name.
+bool NewestSetHas(Hwinfo_ns::IHWInfoDB& Database, const UnicodeString& Name) {
+    const uint32_t Newest = Database.GetNewestDataSet();
+    Hwinfo_ns::IHWInfoRoot* Set = Database.GetDataSet(&Newest);
+    return Set != nullptr && Set->HasConst(Name);
 }
 
 } // namespace
@@ -87,6 +108,29 @@ uint8_t TIdentifier::Get(TVAQPropertyData& Value, IVAQClass* Context, std::u16st
                           static_cast<uint32_t>(Number), FName);
             }
             return vprSuccess;
+        }
+    }
+    if (auto* Record = dynamic_cast<Hwinfo_ns::IHWInfo*>(Context)) {
+        if (Hwinfo_ns::IHWInfoDB* Database = Record->GetHWInfoDB()) {
+            UnicodeString Known;
+            if ((Flags & vpfStringMode) != 0 && RememberedText(*Database, FName, Known)) {
+                SetWideText(Value, Known);
+                return vprSuccess;
+            }
+            UnicodeString Resource;
+            if (!ObjectText.empty()) {
+                Resource.assign(ObjectText);
+                Resource.push_back(u'.');
+                Resource += FName;
+            } else {
+                Resource = NewestSetHas(*Database, FName) ? FName : UnicodeString(u"RESOURCE." + FName);
+            }
+            const Hwinfo_ns::TKindedValue Found = Record->GetDefineByHash2(Database->StrToHash(Resource));
+            const int32_t Number = Found.Kind != Hwinfo_ns::hkvNone ? Found.Value : VAQParserNoValue;
+            SetInt32(Value, Number);
+            Log.Print(NameLog, u"Get: Object Resource = %d (0x%08x) (Resource: %s)", Number,
+                      static_cast<uint32_t>(Number), Resource);
+            return Number == VAQParserNoValue ? vprUnresolved : vprSuccess;
         }
     }
     if (auto* Part = dynamic_cast<Pxd_ns::IHWConfigPart*>(Context)) {

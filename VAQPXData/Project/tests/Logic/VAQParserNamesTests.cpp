@@ -1,20 +1,24 @@
-// What expressions reach beyond their text: identifiers read the context object's properties and special names,
-// print as their values or as written, and the assignment ":" sets properties and logs its errors.
+// What expressions reach beyond their text: identifiers read the context object's properties and special names, the
+// resources of a hardware record and the constants of a project object, print as their values or as written, and the
+// assignment ":" sets properties and logs its errors.
 #include "VAQPXData/Logic/VAQParser.h"
 #include "VAQPXData/Logic/VAQParserElements.h"
 
-#include "HWDB/Core/HWConfigControlActionIntf.h"
+#include "TestSupport/ExpressionContexts.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/PXTestDoubles.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQStringIniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -28,66 +32,19 @@ namespace vaqparsernamestests {
 using namespace Vaqparser;
 using namespace Bo_ns;
 
-// An object "Obj" with block ID 7: X = 4, A, B, Label (at most 16 characters), Gain 0..255 and a read-only Mode.
-class TObj : public IVAQClass, public TBlockObject, public TVAQPropertyManager, public TVAQEditObject {
-public:
-    static constexpr TVAQClassID ClassID{0x9A550107, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 7}};
+// An object "Obj" with block ID 7: X = 4, A, B, Label (at most 16 characters), Gain 0..255 and a read-only Mode; the
+// same as a control action that records what it is handed.
+using TObj = vaqtest::TExprObject;
+using TAction = vaqtest::TExprAction;
 
-    explicit TObj(std::u16string_view Name = u"Obj")
-        : IVAQClass(&ClassID),
-          TBlockObject(nullptr, 7, false, 0),
-          TVAQPropertyManager(nullptr),
-          Label(this, 16, u"", 0, nullptr),
-          FName(Name) {
-        TVAQPropertyInfoTypesEx Props[] = {
-            PropMember(u"X", X, ttypInt32),       PropMember(u"A", A, ttypInt32),
-            PropMember(u"B", B, ttypInt32),       PropObject(u"Label", &Label),
-            PropMember(u"Gain", Gain, ttypUInt8), PropMember(u"Mode", Mode, ttypInt32, tacc(tamDirect, tamNone)),
-        };
+// A property manager that is no editable object, so it has no name.
+class TNameless : public IVAQClass, public TVAQPropertyManager {
+public:
+    TNameless() : IVAQClass(&TObj::ClassID), TVAQPropertyManager(nullptr) {
+        TVAQPropertyInfoTypesEx Props[] = {PropMember(u"A", A, ttypInt32)};
         AddProperties(Props);
-        X = 4; // the properties start their members at their defaults
     }
-
-    UnicodeString GetLabel() override { return FName; }
-    bool SetLabel(const UnicodeString&) override { return false; }
-    int32_t CopyPropertiesFrom(IVAQEditObject*) override { return 0; }
-    int16_t DoIOObject(TBlockFilter* Filter) override { return IOProperties(Filter, -1, false); }
-
-    int32_t X = 0;
     int32_t A = 0;
-    int32_t B = 0;
-    TBVarString2 Label;
-    uint8_t Gain = 0;
-    int32_t Mode = 0;
-
-private:
-    UnicodeString FName;
-};
-
-// The object as a control action: it records what it is handed.
-class TAction : public TObj, public IHWConfigControlAction {
-public:
-    int32_t SetControlProperty(const UnicodeString& Name, const int32_t* Value) override {
-        Calls.emplace_back(Name, *Value);
-        return 1;
-    }
-    bool FireEvent(uint8_t) override { return false; }
-    bool FindBehaviour(uint8_t, int32_t&) override { return false; }
-    bool DoAction(int32_t) override { return false; }
-    void SetContext(IVAQClass*) override {}
-    IVAQClass* GetContext() override { return nullptr; }
-    void SetActionLinkName(const UnicodeString&) override {}
-    UnicodeString GetActionLinkName() override { return {}; }
-    void FillControl(IVAQConfigurableControl*) override {}
-    void SetControl(IVAQConfigurableControl*) override {}
-    void ReleaseControl() override {}
-    IVAQConfigurableControl* GetControl() override { return nullptr; }
-    int32_t ListDataSource(const UnicodeString&, TObjectsList*) override { return 0; }
-    int32_t ListDataSourceForEvent(uint8_t, TObjectsList*, IVAQClass*) override { return 0; }
-    UnicodeString GetDataSource() override { return {}; }
-    Hwinfo_ns::IHWInfo* GetHWInfo() override { return nullptr; }
-
-    std::vector<std::pair<UnicodeString, int32_t>> Calls;
 };
 
 // A context that is nothing but a class.
@@ -99,9 +56,7 @@ public:
 class VAQParserNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!GetClassBroker()->IsRegistered(&ClassID_TBVarString2))
-            GetClassBroker()->Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
-                                       &TBVarString2::TypeHook);
+        vaqtest::RegisterExpressionContextClasses();
         InitPropertyInfo();
         Made = std::make_unique<TObj>();
         Obj = Made.get();
@@ -234,6 +189,10 @@ TEST_F(VAQParserNames, AssignmentErrorsAreLoggedAndTheExpressionSucceeds) {
     EXPECT_EQ(Assign(u"$Nope: 1", Obj), vprSuccess);
     EXPECT_EQ(Logged(u"ERROR: 'NOPE' IS NOT A FIELD OF 'OBJ'. FIELDS ARE: X, A, B, LABEL, GAIN, MODE"), 1u);
 
+    TNameless Nameless;
+    EXPECT_EQ(Assign(u"$Nope: 1", &Nameless), vprSuccess);
+    EXPECT_EQ(Logged(u"ERROR: 'NOPE' IS NOT A FIELD OF '(NONAME)'. FIELDS ARE: A"), 1u);
+
     auto Long = std::make_unique<TObj>(std::u16string(1000, u'n'));
     EXPECT_EQ(Assign(u"$Mode: 1", Long.get()), vprSuccess);
     EXPECT_EQ(Logged(u"to (" + std::u16string(1000, u'n') + u".Mode)"), 1u);
@@ -338,6 +297,90 @@ TEST_F(VAQParserNames, ControlActionsAreHandedNumbersOnly) {
     EXPECT_EQ(Action.Gain, 0) << "the property manager is not written";
     EXPECT_EQ(Logged(u"Error: 'abc' is no number for 'Gain'"), 1u);
     EXPECT_EQ(Logged(u"Set: Value = 0 (0x00000000) (Identifier: Gain)"), 1u);
+}
+
+TEST_F(VAQParserNames, HardwareRecordsGiveTheirResources) {
+    Hwinfo_ns::RegisterHWInfoTypes();
+    vaqtest::THWDBSandbox Hardware;
+    ASSERT_TRUE(Hardware.Import({{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/><constants>"
+                                                "<define Name=\"RESOURCE.MAX_FADER_CHS\" Value=\"24\"/>"
+                                                "<define Name=\"PLAIN\" Value=\"3\"/></constants>"
+                                                "<DEFINE type=\"PartType\" Name=\"Desk\" Value=\"5\"/>"
+                                                "<PART typeid=\"$Desk\" name=\"P\"><FUNCTIONBLOCK ID=\"0\" "
+                                                "NAME=\"B0\"/></PART></HARDWARE>"}}));
+    auto* Record = dynamic_cast<IVAQClass*>(Hardware.DataSet()->GetPartInfo(5));
+    ASSERT_NE(Record, nullptr);
+    Hardware.Database()->StrToHash(u"FADER");
+
+    struct TCase {
+        const char16_t* Text;
+        uint32_t Flags;
+        uint8_t Code;
+        int32_t Number; // for a code of success without string mode, and for every failure
+        const char16_t* Resource;
+    };
+    const TCase Cases[] = {
+        {u"$RESOURCE.MAX_FADER_CHS", 0, vprSuccess, 24, u"RESOURCE.MAX_FADER_CHS"},
+        {u"$MAX_FADER_CHS", 0, vprSuccess, 24, u"RESOURCE.MAX_FADER_CHS"},
+        {u"$PLAIN", 0, vprSuccess, 3, u"PLAIN"}, // the data set has the plain name
+        {u"$MAX_FADER_CHS", vpfStringMode, vprSuccess, 24, u"RESOURCE.MAX_FADER_CHS"},
+        {u"$NO_SUCH", 0, vprUnresolved, 0x7FFFFFFF, u"RESOURCE.NO_SUCH"},
+        {u"$NO_SUCH", vpfStringMode, vprUnresolved, 0x7FFFFFFF, u"RESOURCE.NO_SUCH"},
+        {u"$FADER", 0, vprUnresolved, 0x7FFFFFFF, u"RESOURCE.FADER"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(UnicodeString(Case.Text).ToUtf8() + (Case.Flags != 0 ? " (string mode)" : ""));
+        TVAQPropertyData Value;
+        EXPECT_EQ(Run(Case.Text, Value, Record, {}, Case.Flags), Case.Code);
+        EXPECT_EQ(Value.GetKind(), pdkInt32);
+        EXPECT_EQ(Value.AsInt32(), Case.Number);
+        EXPECT_GE(Logged(Platform::Format(u"Get: Object Resource = %d (0x%08x) (Resource: %s)", Case.Number,
+                                          static_cast<uint32_t>(Case.Number), Case.Resource)),
+                  1u);
+    }
+    // A name the database remembered before gives its text in string mode.
+    TVAQPropertyData Value;
+    EXPECT_EQ(Run(u"$FADER", Value, Record, {}, vpfStringMode), vprSuccess);
+    EXPECT_EQ(Value.GetKind(), pdkText);
+    EXPECT_EQ(Value.AsString(), u"FADER");
+    EXPECT_EQ(PrintExpression(u"max $MAX_FADER_CHS, $NO_SUCH, $FADER", Record), u"max 24, $NO_SUCH, FADER");
+}
+
+// A project object answers its constants, here from the built-in table for the device's controller.
+class VAQParserConstants : public pxtest::PXTest {};
+
+class TController : public pxtest::TFakeDevice {
+public:
+    using TFakeDevice::TFakeDevice;
+    uint32_t GetControllerType() override { return 501; }
+};
+
+TEST_F(VAQParserConstants, ProjectObjectsGiveTheirConstants) {
+    Pxd_ns::IPXHWDBPort* Port = Pxd_ns::GetHWDBPort();
+    Pxd_ns::SetHWDBPort(nullptr);
+    Pxd_ns::TConstants Table(Vaqutil_ns::TStringIniFile(Pxd_ns::TConstants::GetBuiltInText().data(),
+                                                        static_cast<int>(Pxd_ns::TConstants::GetBuiltInText().size()),
+                                                        false));
+    Pxd_ns::IConstantsTable* Previous = Pxd_ns::GetConstantsTable();
+    Pxd_ns::SetConstantsTable(&Table);
+    {
+        vaqtest::TLogCapture Capture(0x08002006);
+        pxtest::TTestProject Root;
+        TController Device(&Root);
+        Device.Kind = 1;
+        pxtest::TCat Object(&Device, 3);
+        for (const char16_t* Text : {u"$RESOURCE.MAX_FADERS", u"$MAX_FADERS"}) {
+            TVAQPropertyData Value;
+            const std::u16string Parsed(Text);
+            TVAQParser Parser(Parsed.c_str());
+            EXPECT_EQ(Parser.Evaluate(Value, &Object, {}, 0), vprSuccess);
+            EXPECT_EQ(Value.AsInt32(), 24);
+        }
+        EXPECT_EQ(Capture.With(u"Get: PartInfo Const = 24 (0x00000018) (Resource: RESOURCE.MAX_FADERS)").size(), 1u);
+        EXPECT_EQ(Capture.With(u"Get: PartInfo Const = 24 (0x00000018) (Resource: MAX_FADERS)").size(), 1u);
+    }
+    Pxd_ns::SetConstantsTable(Previous);
+    Pxd_ns::SetHWDBPort(Port);
 }
 
 } // namespace vaqparsernamestests

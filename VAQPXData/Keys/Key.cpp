@@ -93,7 +93,7 @@ void TKey::DeclareProperties() {
         PropFunc<&TKey::GetPanelTypeProp>(u"PanelType", this, ttypUInt32),
         PropFunc<&TKey::GetTFTGroupProp>(u"TFTGROUP8807DISPLAY", this, ttypUInt32),
     };
-    AddProperties(Props, std::size(Props), u"");
+    AddProperties(Props);
 }
 
 // ---- where the key sits

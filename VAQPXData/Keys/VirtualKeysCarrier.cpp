@@ -69,7 +69,7 @@ void TVirtualKeysCarrier::DeclareProperties() {
         Access,
         PropObject(u"KeysProviderID", KeysProvider()),
     };
-    AddProperties(Props, std::size(Props), u"");
+    AddProperties(Props);
 }
 
 void TVirtualKeysCarrier::ReserveKeyAddress() {

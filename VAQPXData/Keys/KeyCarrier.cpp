@@ -39,7 +39,7 @@ UnicodeString MixerPrefix(IBaseDevice* Device, uint8_t Number) {
 
 } // namespace
 
-IKey* AsKey(IBlockObject* Element) {
+IKey* KeyOfElement(IBlockObject* Element) {
     return Element != nullptr ? dynamic_cast<IKey*>(Element) : nullptr;
 }
 

@@ -75,6 +75,6 @@ private:
 };
 
 // The key of the element, or null.
-IKey* AsKey(Bo_ns::IBlockObject* Element);
+IKey* KeyOfElement(Bo_ns::IBlockObject* Element);
 
 } // namespace Pxd_ns

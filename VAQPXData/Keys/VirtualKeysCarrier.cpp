@@ -99,11 +99,12 @@ int16_t TVirtualKeysCarrier::DoIOObject(TBlockFilter* Filter) {
 // ---- the key list
 
 IKey* TVirtualKeysCarrier::GetKeyByID(uint32_t Number) {
-    return AsKey(GetKeys()->GetByID(Number));
+    // The first key of the number in list order, also when a stored list holds two.
+    return KeyOfElement(GetKeys()->SearchElemByID(Number));
 }
 
 IKey* TVirtualKeysCarrier::GetKeyByIndex(uint32_t Index) {
-    return Index < GetKeys()->Size() ? AsKey(GetKeys()->GetByIndex(Index)) : nullptr;
+    return Index < GetKeys()->Size() ? KeyOfElement(GetKeys()->GetByIndex(Index)) : nullptr;
 }
 
 uint32_t TVirtualKeysCarrier::GetKeyCount() {
@@ -125,7 +126,7 @@ IKey* TVirtualKeysCarrier::InsertVKey() {
     if (Made == nullptr)
         return nullptr;
     Made->SetID(KeyID, sidNotify);
-    return AsKey(Made);
+    return KeyOfElement(Made);
 }
 
 int32_t TVirtualKeysCarrier::DeleteKey(IKey*& Key) {
@@ -155,7 +156,7 @@ bool TVirtualKeysCarrier::KeyFunctionAllowed(uint8_t Number, uint16_t Function) 
         return false;
     // A probe key, made and removed again without an undo step.
     IBlockObject* Probe = GetKeys()->Add(InvalidIndex);
-    IKey* Key = AsKey(Probe);
+    IKey* Key = KeyOfElement(Probe);
     if (Key == nullptr) {
         if (Probe != nullptr)
             GetKeys()->Delete(Probe);

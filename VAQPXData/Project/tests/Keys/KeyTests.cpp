@@ -192,6 +192,48 @@ TEST_F(KeysTest, KeysUnderATFTControl) {
     EXPECT_EQ(Key.GetKeyCarrier(), nullptr);
 }
 
+TEST_F(KeysTest, KeysOnTheSideOfAUnit) {
+    {
+        auto Fader = AddUnit(5, 0, 2);
+        TKey* Key = Fader->Side->AddKey(7);
+        ASSERT_NE(Key, nullptr);
+        EXPECT_EQ(Key->GetKeyCarrier(), static_cast<IKeyCarrier*>(Fader->Side.get()));
+        EXPECT_EQ(Key->GetUnitType(), 2);
+        EXPECT_EQ(Key->GetKeyType(), 0u) << "the type of a unit's key is its hardware record's";
+        // Carrier types by the unit's: 2 gives 2 (the filter's 1), 1 gives 0 (the filter's 2), 14 gives 2 (1).
+        const struct {
+            uint32_t Unit;
+            uint32_t Value;
+            uint32_t Filter;
+        } Rows[] = {{2, 2, 1}, {1, 0, 2}, {14, 2, 1}, {11, 0, 0}};
+        for (const auto& Row : Rows) {
+            Fader->CarrierType = Row.Unit;
+            EXPECT_EQ(Key->GetCarrierTypeValue(), Row.Value) << Row.Unit;
+            EXPECT_EQ(Key->GetKeyCarrierType(), Row.Filter) << Row.Unit;
+        }
+        // Type 1: the number plus the carrier's offset; the filter's type 2 places nothing.
+        Fader->CarrierType = 2;
+        Key->UpdateProviderKeyID(7);
+        EXPECT_EQ(Key->GetKeyProvider()->GetLogicOffset(), 107u);
+        Fader->CarrierType = 1;
+        Key->UpdateProviderKeyID(7);
+        EXPECT_EQ(Key->GetKeyProvider()->GetLogicOffset(), 0xFFFFu);
+        // Without a hardware name the number keeps its blank.
+        EXPECT_EQ(Key->ReadPropValue(u"KeyID", false).AsString(), u" 7");
+        EXPECT_EQ(Key->GetDefaultLabel(), u"( 7)");
+        RemoveUnits();
+    }
+    // A unit without hardware of its own: the last unit that names it as default unit gives the carrier.
+    auto Shared = AddUnit(0xFF00, 0, 2);
+    auto First = AddUnit(3, 0xFF00, 2);
+    auto Other = AddUnit(4, 0xFF01, 2);
+    auto Last = AddUnit(6, 0xFF00, 2);
+    TKey* Key = Shared->Side->AddKey(1);
+    ASSERT_NE(Key, nullptr);
+    EXPECT_EQ(Key->GetKeyCarrier(), static_cast<IKeyCarrier*>(Last->Side.get()));
+    RemoveUnits();
+}
+
 TEST_F(KeysTest, AfterLoadProceduresOfAReadKeyGoWithIt) {
     TVirtualKeysCarrier* Carrier = AddCarrier(3, 0);
     const std::vector<uint8_t> Bytes = WriteObject<TBinaryFilter32>(*Carrier);

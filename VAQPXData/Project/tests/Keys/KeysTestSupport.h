@@ -70,6 +70,41 @@ public:
     IPXObject* GetContainerType() override { return nullptr; }
 };
 
+// The side of a unit that carries its keys: the carrier with its key list (the unit key carrier comes later).
+class TUnitSideCarrier : public TPXObject, public IKeyCarrier, public IKeyCarrierImpl {
+public:
+    TUnitSideCarrier(IBlockObject* Parent, IIOUnit* Unit)
+        : TPXObject(Parent, 18, false, 0), Keys(FindPXClassID("TKey"), this, 2, u"Key", 0x80), Unit(Unit) {}
+    uint32_t GetKeyCount() override { return Keys.Size(); }
+    int32_t GetKeyAddressOffset() override { return 100; }
+    IKeyCarrier* AsKeyCarrier() override { return this; }
+    IIOUnit* GetIOUnit() override { return Unit; }
+    TKey* AddKey(uint32_t ID) {
+        auto* Made = dynamic_cast<TKey*>(Keys.Add(InvalidIndex));
+        if (Made != nullptr)
+            Made->SetID(ID, sidQuiet);
+        return Made;
+    }
+    TPXObjectVec Keys;
+    IIOUnit* Unit;
+};
+
+// A unit of the device with its key side and the unit it names as its default unit.
+class TKeyUnit : public TTestUnit {
+public:
+    TKeyUnit(IBlockObject* Parent, uint32_t ID, uint32_t DefaultUnit, uint32_t Type) : TTestUnit(Parent) {
+        TVAQPropertyInfoTypesEx Props[] = {PropMember(u"DefaultUnitID", this->DefaultUnit, ttypUInt32)};
+        AddProperties(Props);
+        this->DefaultUnit = DefaultUnit;
+        CarrierType = Type;
+        SetID(ID, sidQuiet);
+        Side = std::make_unique<TUnitSideCarrier>(this, this);
+        Carrier = Side.get();
+    }
+    uint32_t DefaultUnit = 0;
+    std::unique_ptr<TUnitSideCarrier> Side;
+};
+
 class KeysTest : public DeviceTest {
 protected:
     void SetUp() override {
@@ -93,6 +128,17 @@ protected:
     }
     TVirtualMixer* Mixer(uint8_t Number) { return dynamic_cast<TVirtualMixer*>(Device->GetVirtualMixer(Number)); }
     TPXObjectVec* VirtualKeys() { return Device->GetVirtualKeys(); }
+    // A unit entered in the device's unit list; the list does not own it.
+    std::unique_ptr<TKeyUnit> AddUnit(uint32_t ID, uint32_t DefaultUnit, uint32_t Type) {
+        auto Made = std::make_unique<TKeyUnit>(Device->GetIOUnits(), ID, DefaultUnit, Type);
+        Device->GetIOUnits()->InsertElem(InvalidIndex, Made.get(), false);
+        return Made;
+    }
+    // Takes the units out of the device's list again.
+    void RemoveUnits() {
+        while (Device->GetIOUnits()->Size() > 0)
+            Device->GetIOUnits()->Remove(0u);
+    }
     // A carrier appended to the device's list with the ID and the mixer, with its key when asked for.
     TVirtualKeysCarrier* AddCarrier(uint32_t ID, uint8_t MixerNumber, bool WithKey = true) {
         auto* Made = dynamic_cast<TVirtualKeysCarrier*>(VirtualKeys()->Add(InvalidIndex));

@@ -21,6 +21,7 @@
 #include "VAQPXData/Intf/PXIdentityIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXData/Keys/KeyCarrierCollector.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQFunctionProf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -121,6 +122,7 @@ void TBaseDevice::Construct(IPXProject* Project) {
     FLoadOptions = 0;
     SetElemName(u"BaseDev");
     SetStateBit3();
+    FKeyCarrierCollector = new TKeyCarrierCollector(this, &FVirtualKeys, 0);
     CreateConsoleChildren();
     if (Project != nullptr && Project->AsIR() != nullptr)
         FItemIDProvider->Register();
@@ -217,7 +219,17 @@ void TBaseDevice::CreateConsoleChildren() {
     FAudio = MakeMember("TAudio", AudioID);
     FFittingProcessor = MakeMember("TFittingProcessor", FittingProcessorID);
     FTFTScheme = MakeMember("TTFTScheme", 0);
+    DeleteKeyCarrierCollector();
+    FKeyCarrierCollector = new TKeyCarrierCollector(this, &FVirtualKeys, 0);
     FWebConfig = MakeMember("TWebConfig", WebConfigID);
+}
+
+void TBaseDevice::DeleteKeyCarrierCollector() {
+    delete std::exchange(FKeyCarrierCollector, nullptr);
+}
+
+IKeyCarrierCollector* TBaseDevice::GetKeyCarrierCollector() {
+    return FKeyCarrierCollector;
 }
 
 void TBaseDevice::DeleteConsoleMembers() {
@@ -256,6 +268,7 @@ void TBaseDevice::ReleaseParts() {
     Prof.AddMark(u"DelFitProc");
     DeleteMember(FTFTScheme);
     Prof.AddMark(u"DelTFTs");
+    DeleteKeyCarrierCollector();
     Prof.AddMark(u"DelVKs");
     DeleteMember(FIOConfig);
     Prof.AddMark(u"DelIOCOnfig");

@@ -46,6 +46,7 @@ namespace Pxd_ns {
 class TAudioID;
 class TAudioIDProvider;
 class TLogicID;
+class TKeyCarrierCollector;
 class IEncoder;
 class IWizardData;
 class IWizardsConfigHelper;
@@ -172,6 +173,8 @@ public:
     bool DeleteConsoleNet(IPXObject* Net);
     uint32_t CountKeyCarriers(uint8_t Mixer) override;
     IKeyCarrier* GetKeyCarrier(uint32_t Index, uint8_t Mixer) override;
+    // The collector over the virtual-keys carriers of all mixers; made with the device, anew for a console.
+    IKeyCarrierCollector* GetKeyCarrierCollector() override;
     ITFTView* GetTFTViewAt(uint32_t Index);
     uint32_t GetTFTViewCount();
     uint32_t ListInputLogics();
@@ -326,6 +329,7 @@ private:
     Bo_ns::IBlockObject* MakeMember(const char* ClassName, uint32_t ID);
     static void DeleteMember(Bo_ns::IBlockObject*& Member);
     void DeleteConsoleMembers();
+    void DeleteKeyCarrierCollector();
     // Whether this thread walks the unit container under its shared lock.
     bool IsWalkingUnits() const;
     IIOUnit* FindUnitUnlocked(uint32_t UnitID);
@@ -380,6 +384,7 @@ private:
     Bo_ns::IBlockObject* FTFTScheme = nullptr;
     Bo_ns::IBlockObject* FIOConfig = nullptr;
     Bo_ns::IBlockObject* FWebConfig = nullptr;
+    TKeyCarrierCollector* FKeyCarrierCollector = nullptr;
     // Looked up by the key's view without making a string of it.
     struct TPartKeyHash {
         using is_transparent = void;

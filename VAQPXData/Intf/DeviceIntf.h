@@ -91,6 +91,7 @@ class ILogicProviderID;
 class IPotProviderID;
 class IVirtualMixer;
 class IKeyCarrier;
+class IKeyCarrierCollector;
 class IConsoleNet;
 class IConsoleNets;
 class IVirtualMixerVirtualChild;
@@ -383,6 +384,8 @@ public:
     virtual IKeyCarrier* GetKeyCarrier(uint32_t Index, uint8_t Mixer) { return nullptr; }
     // Rebuilds the lists of logic ids that depend on the device's wizard.
     virtual void RebuildWizardLogicLists() {}
+    // The collector over the device's virtual-keys carriers (all mixers), or null.
+    virtual IKeyCarrierCollector* GetKeyCarrierCollector() { return nullptr; }
 
 protected:
     ~IDeviceKeys() = default;

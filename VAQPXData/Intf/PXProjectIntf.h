@@ -152,6 +152,9 @@ public:
     virtual uint16_t GetProjectStreamPurpose() { return 0; }
     // Rebuilds the providers of the project's global id provider, after the hardware database changed.
     virtual void UpdateGlobalIDProviders() {}
+    // ---- the project's list of all keys: a key enters it when it is made and leaves it (not deleted) when it goes
+    virtual void EnterProjectKey(Bo_ns::IBlockObject* Key) {}
+    virtual void LeaveProjectKey(Bo_ns::IBlockObject* Key) {}
 
 protected:
     ~IPXProject() = default;

@@ -11,6 +11,7 @@ namespace Pxd_ns {
 
 class IPXObject;
 class IKeyCarrier;
+class IKey;
 
 // An element of a TFT view.
 class ITFTControl {
@@ -27,6 +28,13 @@ public:
     // ---- what the logic source patterns ask: the control's kind (its logic ids are the properties
     // "LOGIC1" and "ShowCondition" of its project object)
     virtual int32_t GetControlKind() { return 0; }
+    // ---- what a key under the control asks of it
+    // The control's key carrier (the carrier of the unit its assistant link names, when it names one), or null.
+    virtual IKeyCarrier* GetControlKeyCarrier() { return nullptr; }
+    // The "ViewTypeIntention" of the view the assistant link names: -1 without assistant link, else 0 or 1.
+    virtual int32_t GetLinkedViewIntention() { return -1; }
+    // The number the assisted-key record of the assistant link gives the key; false when there is none.
+    virtual bool GetAssistedKeyNumber(IKey* Key, int32_t& Number) { return false; }
 
 protected:
     ~ITFTControl() = default;

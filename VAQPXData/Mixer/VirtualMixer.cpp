@@ -2,6 +2,8 @@
 // answers of its data model as IVirtualMixer.
 #include "VAQPXData/Mixer/VirtualMixer.h"
 
+#include "VAQPXData/Keys/KeyCarrierCollector.h"
+
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockFilterIntf.h"
@@ -16,6 +18,7 @@
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Keys/KeyCarrierCollector.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -71,6 +74,15 @@ IBlockObject* LookupCleanFeeds(IBaseDevice* Device) {
 
 } // namespace
 
+// The mixer's collector over its device's virtual-keys carriers; none outside a device.
+std::unique_ptr<TKeyCarrierCollector> TVirtualMixer::MakeKeyCarriers(TVirtualMixer* Mixer) {
+    IBaseDevice* Device = Mixer->GetDevice();
+    IKeyCarrierCollector* DeviceKeys = Device != nullptr ? Device->GetKeyCarrierCollector() : nullptr;
+    if (DeviceKeys == nullptr)
+        return nullptr;
+    return std::make_unique<TKeyCarrierCollector>(Mixer, DeviceKeys->GetSourceVector(), 0);
+}
+
 TVirtualMixer::TVirtualMixer(IBlockObject* Parent)
     : TPXXMLObject(Parent, InitialID, XMLClassKey, false, MixerBlockFlags),
       FChannelDefaults(
@@ -85,14 +97,13 @@ TVirtualMixer::TVirtualMixer(IBlockObject* Parent)
       FFaders(std::make_unique<TPXObjRedir>(this, FaderRedirID, &LookupFaders)),
       FSumBuses(std::make_unique<TPXObjRedir>(this, SumBusRedirID, &LookupSumBuses)),
       FCleanFeeds(std::make_unique<TPXObjRedir>(this, CleanFeedRedirID, &LookupCleanFeeds)),
+      FKeyCarriers(MakeKeyCarriers(this)),
       FSnapshotOptions(this, SnapshotOptionsID, u"SnapshotOption"),
       FUserRestrictions(this, UserRestrictionsID, u"UserRestriction"),
       FSnapshotLogics(FindPXClassID("TSnapshotLogic"), this, SnapshotLogicsID, u"SnapshotLogic", 0x80) {
     if (const TVAQClassID* ID = FindPXClassID("TVirtualMixer"))
         SetClassInfo(ID);
     SetElemName(u"MIXER");
-    // The key-carrier collection comes with the keys' collector; until then the mixer has none.
-    VAQLog(MixerDebugCode, u"TVirtualMixer: no key-carrier collection yet");
     FBaseProvider = std::make_unique<TLogicProviderID>(this, MixerFctKind, LogicBlockSize, 0, nullptr);
     uint16_t* Base = FBaseProvider->GetBaseStorage();
     for (uint16_t Offset : SubProviderOffsets)
@@ -145,7 +156,6 @@ uint32_t TVirtualMixer::GetTreeChildCount() {
 }
 
 IBlockObject* TVirtualMixer::GetTreeChild(uint32_t Index) {
-    // The collection of key carriers (the last place) comes with the keys' collector.
     if (GetTreeChildCount() == 4) {
         switch (Index) {
         case 0:
@@ -154,6 +164,8 @@ IBlockObject* TVirtualMixer::GetTreeChild(uint32_t Index) {
             return FFaderChs.get();
         case 2:
             return FFaders.get();
+        case 3:
+            return FKeyCarriers.get();
         default:
             return nullptr;
         }
@@ -163,6 +175,8 @@ IBlockObject* TVirtualMixer::GetTreeChild(uint32_t Index) {
         return FFaderChs.get();
     case 3:
         return FFaders.get();
+    case 4:
+        return FKeyCarriers.get();
     default:
         return nullptr;
     }
@@ -212,7 +226,7 @@ IPXObject* TVirtualMixer::GetCombinedLogic(uint32_t Number) {
 }
 
 IKeyCarrier* TVirtualMixer::GetMixerKeyCarrier() {
-    return nullptr;
+    return FKeyCarriers.get();
 }
 
 uint32_t TVirtualMixer::GetConsoleCount() {

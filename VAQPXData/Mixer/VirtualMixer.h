@@ -20,6 +20,7 @@ namespace Pxd_ns {
 
 class TDSPPluginVec;
 class TLogicProviderID;
+class TKeyCarrierCollector;
 
 // A mixer lives in its device's list "VMixer"; its block ID there is its mixer number. It owns none of the device's
 // objects that belong to it: they carry its number, and its redirectors show the device's lists filtered to them.
@@ -159,6 +160,8 @@ public:
     TPXRedirector<IAudio>* GetAudioRedirector() noexcept { return FAudio.get(); }
 
 private:
+    // The mixer's collector over its device's virtual-keys carriers; null outside a device.
+    static std::unique_ptr<TKeyCarrierCollector> MakeKeyCarriers(TVirtualMixer* Mixer);
     void DeclareProperties();
     // "FlashOnReady" shows its bit and refuses every write.
     void FlashOnReadyBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
@@ -194,6 +197,8 @@ private:
     std::unique_ptr<TPXObjRedir> FFaders;
     std::unique_ptr<TPXObjRedir> FSumBuses;
     std::unique_ptr<TPXObjRedir> FCleanFeeds;
+    // The mixer's view of the device's virtual-keys carriers, with its redirector; null outside a device.
+    std::unique_ptr<TKeyCarrierCollector> FKeyCarriers;
     Bo_ns::TBVVector<unsigned int> FSnapshotOptions;
     Bo_ns::TBVVector<unsigned short> FUserRestrictions;
     TPXObjectVec FSnapshotLogics;

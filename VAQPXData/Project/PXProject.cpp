@@ -130,6 +130,19 @@ TPXProject::~TPXProject() {
     FOldLocationNames.DeleteAll();
 }
 
+void TPXProject::EnterProjectKey(IBlockObject* Key) {
+    if (Key != nullptr)
+        FKeys.InsertElem(InvalidIndex, Key, false);
+}
+
+void TPXProject::LeaveProjectKey(IBlockObject* Key) {
+    for (uint32_t Index = FKeys.Size(); Index > 0; --Index)
+        if (FKeys.GetByIndex(Index - 1) == Key) {
+            FKeys.Remove(Index - 1);
+            return;
+        }
+}
+
 IVAQClass* TPXProject::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
     auto* Project = new TPXProject(Parent, 2, nullptr);
     ClassInfo = Project->GetClassInfo();

@@ -225,6 +225,9 @@ public:
         return true;
     }
     Bo_ns::IBOBaseVector* GetProjectKeys() override { return &FKeys; }
+    // Keys are entered without becoming the list's own; a key leaves from the back, where the last made ones are.
+    void EnterProjectKey(Bo_ns::IBlockObject* Key) override;
+    void LeaveProjectKey(Bo_ns::IBlockObject* Key) override;
     uint16_t GetProjectStreamPurpose() override { return FStreamPurpose; }
     void UpdateGlobalIDProviders() override {
         if (FGlobalIDProvider != nullptr)

@@ -302,6 +302,8 @@ TEST_F(VirtualMixers, TheMixerObjectAndItsChildren) {
                                   {23, nullptr},
                                   {24, nullptr},
                                   {25, nullptr},
+                                  {0, u""},     // the key-carrier collector
+                                  {0, nullptr}, // its redirector
                                   {14, u"SnapshotOption"},
                                   {18, u"UserRestriction"},
                                   {16, u"SnapshotLogic"}};
@@ -543,7 +545,8 @@ TEST_F(VirtualMixers, ItemIdAndTreeChildren) {
     EXPECT_EQ(M.GetTreeChild(0), M.GetConsoleRedirector()->AsBlockObject());
     EXPECT_EQ(M.GetTreeChild(1), M.GetFaderChannelRedirector()->AsBlockObject());
     EXPECT_EQ(M.GetTreeChild(2), M.GetFaderRedirector()->AsBlockObject());
-    EXPECT_EQ(M.GetTreeChild(3), nullptr) << "the key-carrier collection comes with the keys";
+    ASSERT_NE(M.GetMixerKeyCarrier(), nullptr);
+    EXPECT_EQ(M.GetTreeChild(3), M.GetMixerKeyCarrier()->AsPXObject()->AsBlockObject());
     EXPECT_EQ(M.GetTreeChild(5), nullptr);
     // A device of another kind shows no consoles.
     TBaseDevice* Other = AddDevice(10, 65);
@@ -553,6 +556,8 @@ TEST_F(VirtualMixers, ItemIdAndTreeChildren) {
     EXPECT_EQ(Elsewhere.GetTreeChild(1), nullptr);
     EXPECT_EQ(Elsewhere.GetTreeChild(2), Elsewhere.GetFaderChannelRedirector()->AsBlockObject());
     EXPECT_EQ(Elsewhere.GetTreeChild(3), Elsewhere.GetFaderRedirector()->AsBlockObject());
+    ASSERT_NE(Elsewhere.GetMixerKeyCarrier(), nullptr);
+    EXPECT_EQ(Elsewhere.GetTreeChild(4), Elsewhere.GetMixerKeyCarrier()->AsPXObject()->AsBlockObject());
     EXPECT_EQ(Elsewhere.GetTreeChild(5), nullptr);
 }
 

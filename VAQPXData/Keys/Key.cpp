@@ -1,0 +1,521 @@
+// TKey: construction with its computed properties, the key's type, carrier and provider, its texts, its stream and
+// after-load procedures, and its part as a configurable control.
+#include "VAQPXData/Keys/Key.h"
+
+#include "Platform/Format.h"
+#include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Ids/LogicProviderID.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
+
+#include <iterator>
+#include <utility>
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+constexpr uint32_t NoUnitID = 0xFF00;
+
+// The after-load procedures of a read key: the project's check of "PFaderSel", and the two steps of the key
+// function (the scope of its automix group, the data of its keyboard function), which its function fills.
+void CheckKeyPFaderSel(void* Object, TPXProject*) {
+    FixPFaderSel(static_cast<TKey*>(Object));
+}
+void UpdateAMXGroupScope(void*, TPXProject*) {}
+void UpgradeKeyboardFctData(void*, TPXProject*) {}
+
+using TAfterLoadProc = void (*)(void*, TPXProject*);
+constexpr TAfterLoadProc AfterLoadProcs[] = {&CheckKeyPFaderSel, &UpdateAMXGroupScope, &UpgradeKeyboardFctData};
+
+IPXObject* AsPXO(IBlockObject* Object) {
+    return Object != nullptr ? dynamic_cast<IPXObject*>(Object) : nullptr;
+}
+
+// The text of the property, empty when the object has none.
+UnicodeString TextProperty(IVAQPropertyManager& Manager, std::u16string_view Name) {
+    if (!Manager.HasProperty(Name, false))
+        return UnicodeString();
+    return Manager.ReadPropValue(Name, false).AsString();
+}
+
+} // namespace
+
+TKey::TKey(IBlockObject* Parent)
+    : TPXXMLObject(Parent, 0, NoFunctionClass, false, ClassKeyElemNameFlag),
+      FRestrictions(nullptr, u"KeyRestrictions") {
+    SetClassInfo(FindPXClassID("TKey"));
+    uint16_t* Base = &FNoBase;
+    if (IKeyCarrier* Carrier = GetCarrierOfKeyProvider())
+        if (ILogicProviderID* Keys = Carrier->GetKeysProviderID())
+            Base = Keys->GetBaseStorage();
+    FProvider = std::make_unique<TLogicProviderID>(this, 1, Base, NoOffset);
+    FKeyType = ComputeKeyType();
+    DeclareProperties();
+    SetElemName(u"KEY");
+    // Entered last: a construction that fails earlier leaves no entry behind.
+    FKeyProject = GetProject();
+    if (FKeyProject != nullptr)
+        FKeyProject->EnterProjectKey(this);
+}
+
+TKey::~TKey() {
+    UnregisterAfterLoad();
+    if (FKeyProject != nullptr)
+        FKeyProject->LeaveProjectKey(this);
+    if (FContainer != nullptr)
+        std::exchange(FContainer, nullptr)->ReleaseControl();
+    FProvider.reset();
+}
+
+IVAQClass* TKey::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+    auto* Made = new TKey(Parent);
+    ClassInfo = Made->GetClassInfo();
+    return static_cast<TPXObject*>(Made);
+}
+
+void TKey::DeclareProperties() {
+    TVAQPropertyInfoTypesEx Props[] = {
+        PropObject(u"KeyProviderID", FProvider.get(), tacc(1, 0)),
+        PropFunc<&TKey::GetCarrierTypeProp>(u"CarrierType", this, ttypUInt8),
+        PropFunc<&TKey::GetIsIndepProp>(u"IsIndep", this, ttypBool),
+        PropFunc<&TKey::GetKeyTypeProp>(u"KeyType", this, ttypUInt32),
+        PropFunc<&TKey::GetFunctionStrProp>(u"FunctionStr", this, ttypText127),
+        PropFunc<&TKey::GetDefaultOnColorProp>(u"DefaultOnColor", this, ttypUInt32),
+        PropFunc<&TKey::GetKeyIDProp>(u"KeyID", this, ttypText127),
+        PropFunc<&TKey::GetWizTypeProp>(u"WizType", this, ttypUInt8),
+        PropFunc<&TKey::GetPanelTypeProp>(u"PanelType", this, ttypUInt32),
+        PropFunc<&TKey::GetTFTGroupProp>(u"TFTGROUP8807DISPLAY", this, ttypUInt32),
+    };
+    AddProperties(Props);
+}
+
+// ---- where the key sits
+
+ITFTControl* TKey::ParentControl() {
+    IBlockObject* Parent = GetParent();
+    return Parent != nullptr ? dynamic_cast<ITFTControl*>(Parent) : nullptr;
+}
+
+IBlockObject* TKey::Grandparent() {
+    IBlockObject* Parent = GetParent();
+    if (Parent == nullptr || Parent->GetBlockContainer() == nullptr)
+        return nullptr;
+    return Parent->GetParent();
+}
+
+IIOUnit* TKey::GrandparentUnit() {
+    IBlockObject* Carrier = Grandparent();
+    if (Carrier == nullptr)
+        return nullptr;
+    if (auto* Impl = dynamic_cast<IKeyCarrierImpl*>(Carrier))
+        return Impl->GetIOUnit();
+    return dynamic_cast<IIOUnit*>(Carrier);
+}
+
+IKeyCarrier* TKey::GetKeyCarrier() {
+    IKeyCarrier* Result = nullptr;
+    if (IBlockObject* Carrier = Grandparent()) {
+        Result = dynamic_cast<IKeyCarrier*>(Carrier);
+        if (auto* Impl = dynamic_cast<IKeyCarrierImpl*>(Carrier)) {
+            if (IIOUnit* Unit = Impl->GetIOUnit()) {
+                Result = Unit->GetUnitKeyCarrier();
+                const uint32_t UnitID = Unit->GetUnitBlockID();
+                IBaseDevice* Device = GetDevice();
+                if (UnitID >= NoUnitID && Device != nullptr) {
+                    // A unit without hardware of its own: the last unit that names it as its default unit.
+                    for (uint32_t Index = 0; Index < Device->GetIOUnitCount(); ++Index) {
+                        IIOUnit* Other = Device->GetIOUnitAt(Index);
+                        IPXObject* Object = Other != nullptr ? Other->GetUnitPXObject() : nullptr;
+                        if (Object == nullptr || Other->GetUnitBlockID() >= NoUnitID ||
+                            !Object->AsPropertyManager()->HasProperty(u"DefaultUnitID", false))
+                            continue;
+                        if (Object->AsPropertyManager()->GetPropValue<uint32_t>(u"DefaultUnitID") == UnitID)
+                            Result = Other->GetUnitKeyCarrier();
+                    }
+                }
+            }
+        }
+        if (auto* Virtual = Result != nullptr ? dynamic_cast<IVirtualKeysCarrier*>(Result) : nullptr)
+            Result = Virtual->GetKeyCarrierIntf();
+    }
+    if (ITFTControl* Control = ParentControl())
+        Result = Control->GetControlKeyCarrier();
+    return Result;
+}
+
+IKeyCarrier* TKey::GetCarrierOfKeyProvider() {
+    IBlockObject* Carrier = Grandparent();
+    if (auto* Impl = Carrier != nullptr ? dynamic_cast<IKeyCarrierImpl*>(Carrier) : nullptr)
+        return Impl->AsKeyCarrier();
+    if (ITFTControl* Control = ParentControl())
+        return Control->GetControlKeyCarrier();
+    if (auto* Virtual = Carrier != nullptr ? dynamic_cast<IVirtualKeysCarrier*>(Carrier) : nullptr)
+        return Virtual->GetKeyCarrierIntf();
+    return nullptr;
+}
+
+uint32_t TKey::ComputeKeyType() {
+    if (ParentControl() != nullptr)
+        return TFTSoftButton;
+    IBlockObject* Carrier = Grandparent();
+    if (Carrier == nullptr)
+        return 0;
+    // The type of a unit's key is its hardware record's; the unit's key records come with the unit carrier.
+    if (GrandparentUnit() != nullptr)
+        return 0;
+    if (dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr)
+        return VirtualKey;
+    return 0;
+}
+
+uint32_t TKey::GetKeyType() {
+    return ComputeKeyType();
+}
+
+uint32_t TKey::GetCarrierTypeValue() {
+    IBlockObject* Carrier = Grandparent();
+    if (Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr)
+        return 1;
+    if (IIOUnit* Unit = GrandparentUnit()) {
+        const uint32_t Type = Unit->GetKeyCarrierType();
+        if (Type == 2 || Type == 14)
+            return 2;
+    }
+    if (ITFTControl* Control = ParentControl())
+        return Control->GetLinkedViewIntention() == 0 ? 3 : 4;
+    return 0;
+}
+
+uint32_t TKey::GetKeyCarrierType() {
+    IBlockObject* Carrier = Grandparent();
+    if (auto* Impl = Carrier != nullptr ? dynamic_cast<IKeyCarrierImpl*>(Carrier) : nullptr) {
+        IIOUnit* Unit = Impl->GetIOUnit();
+        const uint32_t Type = Unit != nullptr ? Unit->GetKeyCarrierType() : 2;
+        if (Type == 1)
+            return 2;
+        if (Type == 2 || Type == 14)
+            return 1;
+    }
+    if (ITFTControl* Control = ParentControl())
+        return Control->GetLinkedViewIntention() == 0 ? 2 : 1;
+    if (Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr)
+        return 1;
+    return 0;
+}
+
+void TKey::UpdateProviderKeyID(uint32_t Number) {
+    uint16_t Offset = NoOffset;
+    if (GetKeyCarrierType() == 1) {
+        // A TFT control without carrier places nothing.
+        if (IKeyCarrier* Carrier = GetCarrierOfKeyProvider())
+            Offset = static_cast<uint16_t>(Number + static_cast<uint32_t>(Carrier->GetKeyAddressOffset()));
+    }
+    if (FProvider == nullptr)
+        return;
+    FProvider->SetOffset(Offset, false);
+    FProvider->NotifyReferences();
+}
+
+UnicodeString TKey::PanelKeyTypeName(uint32_t Type) {
+    static constexpr const char16_t* Names[] = {
+        u"pktLCD",          u"pktSelector",  u"pkt74Fader",   u"pktTFTSoftBtn", u"pkt74Small",  u"pkt74BigSF",
+        u"pktVirtual",      u"pkt74FaderSF", u"pkt74NFSmall", u"pkt74NFBig",    u"pkt74NABig",  u"pkt74NABigNoRed",
+        u"pkt74NABigFader", u"pktGPI",       u"pkt74BigBF",   u"pkt8807",       u"pktNKK_RdYe", u"pktNKMotorFaderKnob",
+        u"pkt0xxx18x13",    u"pkt0xxx22x13", u"pkt0xxx22x16", u"pkt0xxx16x11",
+    };
+    if (Type == 29)
+        return u"pkt8607";
+    if (Type < 5 || Type - 5 >= std::size(Names))
+        return UnicodeString();
+    return Names[Type - 5];
+}
+
+UnicodeString TKey::GetPanelKeyTypeName() {
+    return PanelKeyTypeName(GetKeyType());
+}
+
+int32_t TKey::GetKeyNumber() {
+    int32_t Number = static_cast<int32_t>(GetID());
+    if (ITFTControl* Control = ParentControl()) {
+        int32_t Assisted = 0;
+        if (Control->GetAssistedKeyNumber(this, Assisted))
+            Number = Assisted;
+    }
+    return Number;
+}
+
+void TKey::InitKey(uint32_t Number) {
+    FKeyType = ComputeKeyType();
+    UpdateProviderKeyID(Number);
+}
+
+// ---- function-related values the function's class holds
+
+uint16_t TKey::GetFunctionID() {
+    return HasProperty(u"FunctionID", false) ? GetPropValue<uint16_t>(u"FunctionID") : 0;
+}
+
+uint32_t TKey::GetAuthGroups() {
+    return HasProperty(u"AuthGroups", false) ? GetPropValue<uint32_t>(u"AuthGroups") : 0;
+}
+
+bool TKey::HasDisplay() {
+    return GetKeyType() == 5 || IsTFTKey();
+}
+
+uint32_t TKey::GetConfigLockState() {
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    return Carrier != nullptr ? Carrier->GetKeyConfigLockState(GetID()) : 0;
+}
+
+IBlockObject* TKey::GetKeyTypeRecord() {
+    return nullptr;
+}
+
+int32_t TKey::GetUnitType() {
+    IIOUnit* Unit = GrandparentUnit();
+    return Unit != nullptr ? static_cast<int32_t>(Unit->GetKeyCarrierType()) : 0;
+}
+
+IPXObject* TKey::GetCarrierTFTControl() {
+    return ParentControl() != nullptr ? AsPXO(GetParent()) : nullptr;
+}
+
+UnicodeString TKey::GetKeyPositionText() {
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    return Carrier != nullptr ? Carrier->GetKeyIDStr(this, 0) : UnicodeString();
+}
+
+// ---- mixer and logic provider
+
+uint8_t TKey::GetMixerID() {
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    auto* Child = Carrier != nullptr ? dynamic_cast<IVirtualMixerVirtualChild*>(Carrier) : nullptr;
+    return Child != nullptr ? Child->GetMixerID() : 255;
+}
+
+IVirtualMixer* TKey::GetVirtualMixer() {
+    const uint8_t Number = GetMixerID();
+    IBaseDevice* Device = GetDevice();
+    return Number != 255 && Device != nullptr ? Device->GetVirtualMixer(Number) : nullptr;
+}
+
+uint32_t TKey::GetLogicProviderCount(uint32_t Selector) {
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    const int32_t Mode = Carrier != nullptr ? Carrier->GetCarrierMode() : 0;
+    return Mode == 1 || Mode == 3 ? 1 : 0;
+}
+
+ILogicProviderID* TKey::GetLogicProvider(uint32_t Index, uint32_t Selector) {
+    return GetLogicProviderCount(Selector) != 0 ? FProvider.get() : nullptr;
+}
+
+// ---- texts
+
+UnicodeString TKey::GetTypeTag() {
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    return Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr ? u"VK" : UnicodeString();
+}
+
+// The number a key's texts show: the carrier's own ID for a virtual key, else the key's ID.
+static int32_t ShownKeyNumber(TKey& Key) {
+    IKeyCarrier* Carrier = Key.GetKeyCarrier();
+    if (Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr)
+        if (IPXObject* Object = Carrier->AsPXObject())
+            return static_cast<int32_t>(Object->AsBlockObject()->GetID());
+    return static_cast<int32_t>(Key.GetID());
+}
+
+UnicodeString TKey::GetDefaultLabel() {
+    return Platform::Format(u"(%s %d)", GetTypeTag(), ShownKeyNumber(*this));
+}
+
+UnicodeString TKey::GetLabel() {
+    UnicodeString Text = TextProperty(*this, u"Label");
+    return Text.empty() ? GetDefaultLabel() : Text;
+}
+
+UnicodeString TKey::GetDisplayName() {
+    IBlockObject* Parent = GetParent();
+    const int32_t Number = GetKeyType() == TFTSoftButton && Parent != nullptr ? static_cast<int32_t>(Parent->GetID())
+                                                                              : static_cast<int32_t>(GetID());
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    IPXObject* CarrierObject = Carrier != nullptr ? Carrier->AsPXObject() : nullptr;
+    const UnicodeString CarrierName = CarrierObject != nullptr ? CarrierObject->GetDisplayName() : UnicodeString();
+    return Platform::Format(u"%s %d %s.%s", GetTypeTag(), Number, CarrierName, GetLabel());
+}
+
+UnicodeString TKey::GetName(bool Qualified) {
+    if (!Qualified)
+        return TPXObject::GetName();
+    IBaseDevice* Device = GetDevice();
+    auto* DeviceObject = Device != nullptr ? dynamic_cast<IPXObject*>(Device) : nullptr;
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    IPXObject* CarrierObject = Carrier != nullptr ? Carrier->AsPXObject() : nullptr;
+    return Platform::Format(u"%s.%s.%s", DeviceObject != nullptr ? DeviceObject->GetName() : u"<NO device>",
+                            CarrierObject != nullptr ? CarrierObject->GetName() : u"<NO Carrier>",
+                            TPXObject::GetName());
+}
+
+UnicodeString TKey::GetKeyNumberText() {
+    return Platform::Format(u"%s %d", GetTypeTag(), ShownKeyNumber(*this));
+}
+
+void TKey::SetLabelIfEmpty(const UnicodeString& Text) {
+    if (HasProperty(u"Label", false) && TextProperty(*this, u"Label").empty())
+        SetPropValue(u"Label", Text);
+}
+
+// ---- computed properties
+
+bool TKey::GetCarrierTypeProp(TVAQPropertyData& Value) {
+    Value = TVAQPropertyData(static_cast<uint8_t>(GetCarrierTypeValue()));
+    return true;
+}
+
+bool TKey::GetIsIndepProp(TVAQPropertyData& Value) {
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    Value = TVAQPropertyData(Carrier != nullptr && Carrier->IsOwnKey(this));
+    return true;
+}
+
+bool TKey::GetKeyTypeProp(TVAQPropertyData& Value) {
+    Value = TVAQPropertyData(GetKeyCarrier() != nullptr ? GetKeyType() : 0u);
+    return true;
+}
+
+bool TKey::GetFunctionStrProp(TVAQPropertyData& Value) {
+    Value = TVAQPropertyData(GetFunctionRawText());
+    return true;
+}
+
+bool TKey::GetDefaultOnColorProp(TVAQPropertyData& Value) {
+    // The hardware key-type record gives it; without one the value is 0.
+    Value = TVAQPropertyData(0u);
+    return true;
+}
+
+bool TKey::GetKeyIDProp(TVAQPropertyData& Value) {
+    Value = TVAQPropertyData(GetKeyNumberText());
+    return true;
+}
+
+bool TKey::GetWizTypeProp(TVAQPropertyData& Value) {
+    IBaseDevice* Device = GetDevice();
+    Value = TVAQPropertyData(static_cast<uint8_t>(Device != nullptr && Device->IsWizType1() ? 1 : 0));
+    return true;
+}
+
+bool TKey::GetPanelTypeProp(TVAQPropertyData& Value) {
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    Value = TVAQPropertyData(Carrier != nullptr ? Carrier->GetCarrierPartID() & 0xFFFFu : 0u);
+    return true;
+}
+
+bool TKey::GetTFTGroupProp(TVAQPropertyData& Value) {
+    // Only the units of hardware number 8807 and 8607 give a TFT group (their sub-unit 11's); every other is 0.
+    Value = TVAQPropertyData(0u);
+    return true;
+}
+
+// ---- stream and life cycle
+
+void TKey::RegisterAfterLoad() {
+    IPXProject* Project = GetProject();
+    if (FAfterLoadRegistered || Project == nullptr)
+        return;
+    bool Added = false;
+    for (TAfterLoadProc Proc : AfterLoadProcs)
+        Added = Project->AddObjectAfterLoadProc(AfterLoadKey, Proc, this) || Added;
+    FAfterLoadRegistered = Added;
+}
+
+void TKey::UnregisterAfterLoad() {
+    if (!FAfterLoadRegistered)
+        return;
+    FAfterLoadRegistered = false;
+    if (IPXProject* Project = GetProject())
+        for (TAfterLoadProc Proc : AfterLoadProcs)
+            Project->RemoveObjectAfterLoadProc(AfterLoadKey, Proc, this);
+}
+
+int16_t TKey::DoIOObject(TBlockFilter* Filter) {
+    const int16_t Result = TPXXMLObject::DoIOObject(Filter);
+    if (Filter != nullptr && Filter->GetState() == bfsReading) {
+        FKeyType = ComputeKeyType();
+        RegisterAfterLoad();
+    }
+    return Result;
+}
+
+void TKey::AfterReadHook(TBlockFilter* Filter) {
+    if (Filter != nullptr && Filter->GetState() == bfsReading && Filter->GetVersion() != nullptr)
+        UpdateProviderKeyID(GetID());
+}
+
+void TKey::OnIDChange(uint32_t OldID, uint32_t* NewID) {
+    TPXXMLObject::OnIDChange(OldID, NewID);
+    if (NewID != nullptr)
+        UpdateProviderKeyID(*NewID);
+}
+
+void TKey::InitValues() {
+    if (FProvider != nullptr)
+        FProvider->NotifyReferences();
+}
+
+int32_t TKey::CopyPropertiesFrom(IVAQEditObject* Source) {
+    auto* Other = Source != nullptr ? dynamic_cast<IKey*>(Source) : nullptr;
+    IPXObject* OtherObject = Other != nullptr ? Other->AsPXObject() : nullptr;
+    if (OtherObject == nullptr || OtherObject == static_cast<IPXObject*>(this))
+        return 0;
+    const uint32_t OwnID = GetID();
+    CopyFrom(OtherObject->AsBlockObject(), nullptr);
+    SetID(OwnID, sidQuiet);
+    LocalizeIDs(false);
+    ValidData();
+    return 1;
+}
+
+bool TKey::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
+    ReleaseConfigAction();
+    TPXXMLObject::BeforeHWInfoUpdate(OldVersion, NewVersion);
+    return true;
+}
+
+// ---- configurable control
+
+void TKey::ReleaseConfigAction() {
+    if (FContainer != nullptr)
+        std::exchange(FContainer, nullptr)->ReleaseControl();
+}
+
+void TKey::RefreshFromAction() {
+    if (FContainer != nullptr)
+        FContainer->FillControl(this);
+}
+
+void TKey::SetActionItems(TObjectsList* Items) {
+    if (Items != nullptr)
+        FRestrictions.Assign(*Items);
+    else
+        FRestrictions.Clear();
+}
+
+void TKey::DisconnectKeyFctList() {
+    ReleaseConfigAction();
+    FRestrictions.Clear();
+}
+
+uint32_t TKey::GetKeyFctListCount() {
+    return FContainer != nullptr ? static_cast<uint32_t>(FRestrictions.size()) : 0xFFFF;
+}
+
+} // namespace Pxd_ns

@@ -1,0 +1,161 @@
+// TKey: one programmable key of a key carrier (a key of a unit, a soft button of a TFT control, a virtual key): its
+// XML-defined settings, its computed properties, its type, carrier, texts and the logic provider it offers.
+#pragma once
+
+#include "HWDB/Core/HWConfigControlActionIntf.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/LogicIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Pxd_ns {
+
+class TLogicProviderID;
+class ITFTControl;
+
+// A key lives in the key list of its carrier (its grandparent) or directly under a TFT control. Its class is the
+// class of its key function, "KeyFunction.NoFct" at first. A key outside such a place answers the "none" values.
+// While it lives it is entered in its project's list of all keys.
+class TKey : public TPXXMLObject,
+             public IVAQConfigurableControl,
+             public IKey,
+             public IVirtualMixerVirtualChild,
+             public ILogicIDProviding {
+public:
+    static constexpr const char* ClassName = "Pxd_ns::TKey";
+    static constexpr const char16_t* NoFunctionClass = u"KeyFunction.NoFct";
+    // The version key of a key's after-load procedures.
+    static constexpr uint32_t AfterLoadKey = 0x09630000;
+    static constexpr uint32_t TFTSoftButton = 8;
+    static constexpr uint32_t VirtualKey = 11;
+    static constexpr uint16_t NoOffset = 0xFFFF;
+
+    explicit TKey(Bo_ns::IBlockObject* Parent);
+    ~TKey() override;
+    TKey(const TKey&) = delete;
+    TKey& operator=(const TKey&) = delete;
+    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
+
+    // ---- the project object
+    // The XML-defined properties; a read refreshes the cached type and registers the after-load procedures.
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
+    // A read with a data version places the provider after the key's number.
+    void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
+    UnicodeString GetTypeTag() override;
+    UnicodeString GetLabel() override;
+    UnicodeString GetDefaultLabel() override;
+    UnicodeString GetDisplayName() override;
+    using TPXObject::GetName;
+    // With Qualified: device, carrier and key names joined by points.
+    UnicodeString GetName(bool Qualified);
+    int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject* Source) override;
+    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+    // The provider offset follows a new number; the first number a key gets runs no hook.
+    void OnIDChange(uint32_t OldID, uint32_t* NewID) override;
+    // In place of the value initialisation: the provider tells the logic ids that point at it.
+    void InitValues() override;
+
+    // ---- IKey
+    IPXObject* AsPXObject() override { return this; }
+    const IPXObject* AsPXObjectConst() override { return this; }
+    ILogicIDProviding* AsLogicIDProviding() override { return this; }
+    ::IVAQConfigurableControl* AsConfigurableControl() override { return this; }
+    IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() override { return this; }
+    int32_t GetKeyNumber() override;
+    uint16_t GetFunctionID() override;
+    UnicodeString GetKeyLabel() override { return GetLabel(); }
+    uint32_t GetKeyType() override;
+    uint32_t GetKeyCarrierType() override;
+    UnicodeString GetPanelKeyTypeName() override;
+    IKeyCarrier* GetKeyCarrier() override;
+    uint32_t GetAuthGroups() override;
+    bool HasDisplay() override;
+    bool IsTFTKey() override { return GetKeyType() == TFTSoftButton; }
+    void SetLabelIfEmpty(const UnicodeString& Text) override;
+    void DisconnectKeyFctList() override;
+    uint32_t GetKeyFctListCount() override;
+    uint32_t GetConfigLockState() override;
+    Bo_ns::IBlockObject* GetKeyTypeRecord() override;
+    int32_t GetUnitType() override;
+    IPXObject* GetCarrierTFTControl() override;
+    UnicodeString GetKeyPositionText() override;
+    UnicodeString GetKeyText() override { return GetLabel(); }
+
+    // ---- IVirtualMixerVirtualChild
+    uint8_t GetMixerID() override;
+    bool SetMixerID(uint8_t Number) override { return false; }
+    IVirtualMixer* GetVirtualMixer() override;
+
+    // ---- ILogicIDProviding: the key provider while the carrier's mode is 1 or 3
+    uint32_t GetLogicProviderCount(uint32_t Selector) override;
+    ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) override;
+
+    // ---- IVAQConfigurableControl
+    void SetConfigAction(IHWConfigControlAction* Action) override { FContainer = Action; }
+    void ReleaseConfigAction() override;
+    void RefreshFromAction() override;
+    void SetActionItems(Bo_ns::TObjectsList* Items) override;
+    Platform::TComponent* GetControlObject() override { return nullptr; }
+    void SetActionLinkName(const UnicodeString& Name) override { FActionLinkName = Name; }
+    UnicodeString GetActionLinkName() override { return FActionLinkName; }
+    void SetActionProperty(const UnicodeString& Name) override { FActionProperty = Name; }
+    UnicodeString GetActionProperty() override { return FActionProperty; }
+    int32_t GetControlValue() override { return 0; }
+    void SetControlValue(int32_t Value) override {}
+
+    // ---- the key's own operations
+    // Refreshes the cached type, places the provider after the number and takes the type's default font.
+    void InitKey(uint32_t Number);
+    // 1 for a virtual-keys carrier, 2 or 0 by the unit's carrier type, 4 or 3 under a TFT control, else 0.
+    uint32_t GetCarrierTypeValue();
+    // The provider's offset: the number plus the key-address offset of the carrier of the provider when the
+    // carrier type is 1, else 0xFFFF; the logic ids that point at the provider are told.
+    void UpdateProviderKeyID(uint32_t Number);
+    // The carrier whose keys provider gives the key's base, or null.
+    IKeyCarrier* GetCarrierOfKeyProvider();
+    // "%s %d" of the type tag and the number (the hardware's name of the key when there is one).
+    UnicodeString GetKeyNumberText();
+    uint32_t GetCachedKeyType() const noexcept { return FKeyType; }
+    TLogicProviderID* GetKeyProvider() const noexcept { return FProvider.get(); }
+    const Bo_ns::TObjectsList& GetRestrictions() const noexcept { return FRestrictions; }
+
+    // The name of the panel key type of the number; empty for a number without one.
+    static UnicodeString PanelKeyTypeName(uint32_t Type);
+
+private:
+    void DeclareProperties();
+    ITFTControl* ParentControl();
+    // The carrier the key's list belongs to, as block object: null when the parent is no list.
+    Bo_ns::IBlockObject* Grandparent();
+    IIOUnit* GrandparentUnit();
+    uint32_t ComputeKeyType();
+    void RegisterAfterLoad();
+    void UnregisterAfterLoad();
+
+    bool GetCarrierTypeProp(Bo_ns::TVAQPropertyData& Value);
+    bool GetIsIndepProp(Bo_ns::TVAQPropertyData& Value);
+    bool GetKeyTypeProp(Bo_ns::TVAQPropertyData& Value);
+    bool GetFunctionStrProp(Bo_ns::TVAQPropertyData& Value);
+    bool GetDefaultOnColorProp(Bo_ns::TVAQPropertyData& Value);
+    bool GetKeyIDProp(Bo_ns::TVAQPropertyData& Value);
+    bool GetWizTypeProp(Bo_ns::TVAQPropertyData& Value);
+    bool GetPanelTypeProp(Bo_ns::TVAQPropertyData& Value);
+    bool GetTFTGroupProp(Bo_ns::TVAQPropertyData& Value);
+
+    UnicodeString FActionLinkName;
+    UnicodeString FActionProperty;
+    IHWConfigControlAction* FContainer = nullptr; // not owned
+    Bo_ns::TObjectsList FRestrictions;
+    // The base of a key that finds no carrier's provider.
+    uint16_t FNoBase = 0;
+    std::unique_ptr<TLogicProviderID> FProvider;
+    uint32_t FKeyType = 0;
+    bool FAfterLoadRegistered = false;
+    IPXProject* FKeyProject = nullptr; // the project whose key list holds the key
+};
+
+} // namespace Pxd_ns

@@ -1,0 +1,95 @@
+// Bad stored input of virtual keys: two keys in one carrier, two keys with one ID, odd key IDs, a mixer that does not
+// exist, a provider base at the top, and a device list ten times its limit.
+#include "VAQPXData/Project/tests/Keys/KeysTestSupport.h"
+
+#include "VAQPXData/Ids/LogicProviderID.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// This file's own names, apart from those of the other test files built with it.
+namespace keybadinputtests {
+
+namespace {
+
+using namespace keystest;
+
+// The carrier written with keys of the IDs in its list, as a stored carrier could hold them.
+std::vector<uint8_t> CarrierWithKeys(TVirtualKeysCarrier& Carrier, std::initializer_list<uint32_t> IDs) {
+    for (uint32_t ID : IDs) {
+        IBlockObject* Key = Carrier.GetKeys()->Add(InvalidIndex);
+        EXPECT_NE(Key, nullptr);
+        if (Key != nullptr)
+            Key->SetID(ID, sidQuiet);
+    }
+    return WriteObject<TBinaryFilter32>(Carrier);
+}
+
+TEST_F(KeysTest, StoredCarriersWithOddKeysLoadAsTheyAre) {
+    const struct {
+        std::initializer_list<uint32_t> IDs;
+        uint32_t Count;
+    } Rows[] = {{{1, 2}, 2}, {{1, 1}, 2}, {{0}, 1}, {{65535}, 1}};
+    uint32_t Number = 10;
+    for (const auto& Row : Rows) {
+        TVirtualKeysCarrier* Source = AddCarrier(Number++, 0, false);
+        const std::vector<uint8_t> Bytes = CarrierWithKeys(*Source, Row.IDs);
+        TVirtualKeysCarrier* Read = AddCarrier(Number++, 0, false);
+        ASSERT_LT(ReadObject<TBinaryFilter32>(*Read, Bytes), bfrFirstError);
+        EXPECT_EQ(Read->GetKeyCount(), Row.Count);
+        EXPECT_EQ(Read->InsertVKey(), nullptr) << "a carrier with a key takes no other";
+        const uint32_t First = *Row.IDs.begin();
+        EXPECT_EQ(Read->GetKeyByID(First), Read->GetKeyByIndex(0)) << "the first of one ID";
+        EXPECT_FALSE(Read->KeyFunctionAllowed(0, 3));
+        for (uint32_t Index = 0; Index < Read->GetKeyCount(); ++Index) {
+            auto* Key = dynamic_cast<TKey*>(Read->GetKeyByIndex(Index));
+            ASSERT_NE(Key, nullptr);
+            EXPECT_EQ(Key->GetKeyType(), 11u);
+            EXPECT_FALSE(Key->GetLabel().empty());
+        }
+    }
+    // The collectors count every key they find.
+    EXPECT_EQ(Device->GetKeyCarrierCollector()->AsKeyCarrier()->GetKeyCount(), 12u);
+}
+
+TEST_F(KeysTest, AMixerThatDoesNotExistAndAProviderAtTheTop) {
+    TVirtualKeysCarrier* Carrier = AddCarrier(3, 0);
+    ASSERT_TRUE(Carrier->SetMixerID(200));
+    Carrier->GetKeysProviderID()->SetBase(0xFFFF, false, false);
+    const std::vector<uint8_t> Bytes = WriteObject<TBinaryFilter32>(*Carrier);
+    TVirtualKeysCarrier* Read = AddCarrier(4, 0, false);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(*Read, Bytes), bfrFirstError);
+    EXPECT_EQ(Read->GetMixerID(), 200);
+    EXPECT_EQ(Read->GetVirtualMixer(), nullptr);
+    EXPECT_EQ(Read->GetKeysProviderID()->GetLogicCount(), 1u);
+    EXPECT_EQ(Read->GetKeyIDStr(Read->GetKeyByID(1), 0), u"VKey 3") << "the stored ID";
+    EXPECT_EQ(Read->GetDisplayName().rfind(u"VKey ", 0), 0u);
+    auto* Key = dynamic_cast<TKey*>(Read->GetKeyByID(1));
+    ASSERT_NE(Key, nullptr);
+    EXPECT_EQ(Key->GetVirtualMixer(), nullptr);
+    // No mixer's collector shows it; the device's does.
+    for (uint8_t Number = 0; Number < 3; ++Number)
+        EXPECT_EQ(Mixer(Number)->GetMixerKeyCarrier()->GetIndexOfKey(Key), -1) << int(Number);
+    EXPECT_EQ(Device->GetKeyCarrierCollector()->AsKeyCarrier()->GetIndexOfKey(Key), 1);
+}
+
+TEST_F(KeysTest, ManyCarriersBeyondTheLimitLoadButTakeNoMore) {
+    Table.Values[u"RESOURCE.MAX_VIRTUAL_KEYS"] = 100;
+    // Ten times the limit: each carrier costs about a millisecond in a debug build, so the count stays small.
+    constexpr uint32_t Count = 1000;
+    TPXObjectVec* List = VirtualKeys();
+    for (uint32_t ID = 1; ID <= Count; ++ID)
+        List->Add(InvalidIndex)->SetID(ID, sidQuiet);
+    const std::vector<uint8_t> Bytes = WriteObject<TBinaryFilter32>(*List);
+    List->DeleteAll();
+    ASSERT_LT(ReadObject<TBinaryFilter32>(*List, Bytes), bfrFirstError);
+    EXPECT_EQ(List->Size(), Count);
+    EXPECT_EQ(Device->GetKeyCarrierCollector()->InsertVKeyCarrier(), nullptr);
+    EXPECT_EQ(Mixer(0)->GetMixerKeyCarrier()->GetKeyCount(), 0u);
+    EXPECT_EQ(List->Size(), Count);
+}
+
+} // namespace
+
+} // namespace keybadinputtests

@@ -182,6 +182,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 ReportStartProject(App, ProjectPath);
                 std::fflush(stdout);
                 Form.FinishStart();
+                // The tool windows of the program come after the application started, before the window shows.
+                Form.CreateToolWindows();
                 if (Splash)
                     Splash->hide();
                 Form.FormShow();

@@ -175,6 +175,12 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
             };
             Form.StartPlexor(App);
         };
+        // Also when the loop never ran (the project manager did not start): the window lets go of the application
+        // before it goes.
+        Hooks.BeforeShutdown = [&Form, &Application](TPX5App&) {
+            Form.CleanUp();
+            Application.OnException = nullptr;
+        };
         ExitCode = WithApplication(
             ProjectPath,
             [&](TPX5App& App) {
@@ -191,8 +197,6 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
 
                 const int LoopCode = QApplication::exec();
                 Form.hide();
-                Form.CleanUp();
-                Application.OnException = nullptr;
                 return LoopCode;
             },
             true, Hooks);

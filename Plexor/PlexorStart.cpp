@@ -191,6 +191,8 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         }
         std::fflush(stdout);
         Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
+        if (Hooks.BeforeShutdown)
+            Hooks.BeforeShutdown(App);
         App.ShutDown();
         if (Hooks.TerminalMessages)
             Vaqinfo_ns::SetMsgFormHost(nullptr);

@@ -19,6 +19,9 @@ int RunProgram(const UnicodeString& ProjectPath);
 // and whether messages go to the terminal (the window mode shows them in its own dialogs).
 struct TApplicationHooks {
     std::function<void(TPX5App& App)> BeforeStart;
+    // Runs before the application shuts down, whether the step ran or not (what BeforeStart tied to the
+    // application lets go of it here).
+    std::function<void(TPX5App& App)> BeforeShutdown;
     bool TerminalMessages = true;
 };
 

@@ -14,6 +14,8 @@
 #include "VAQData/Core/BlockObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
+#include "VAQPXLogic/Framework/ECDragObject.h"
+#include "VAQPXLogic/Framework/EditControllerIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QApplication>
@@ -102,7 +104,36 @@ void TPXMainForm::WireEvents() {
             EndProgress();
     };
     Events.OnProjectChangeControl = [this](int32_t Kind) { return OnProjectChangeControl(Kind); };
-    Events.OnObjectsModified = [this](EC_ns::IVAQEditController*, void*) { UpdateStatus(); };
+    // An action that changes what the DSP fitting needs (by its unique id: the controller's type id and the action
+    // id, 16 bits each) updates the fitting bars; the status follows every change.
+    Events.OnObjectsModified = [this](EC_ns::IVAQEditController* Controller, void* Parameters) {
+        if (Controller != nullptr && Parameters != nullptr && FApp != nullptr) {
+            const auto* Done = static_cast<const EC_ns::TVAQEditCtrlDragObject*>(Parameters);
+            const uint32_t UniqueID =
+                (Controller->GetKind() & 0xFFFFu) << 16 | (static_cast<uint32_t>(Done->ActionID) & 0xFFFFu);
+            if (FApp->IsDSPUpdateFittingAction(UniqueID, Parameters))
+                UpdateFittingBars();
+        }
+        UpdateStatus();
+    };
+    // The source pickers, when their windows exist: pointed at the link's target, shown on request.
+    Events.OnShowLogicSources = [this](void* Link, void* Requester, bool Show) {
+        PickerEvent(LogicSourcesWindowName, Link, Requester, Show, true);
+    };
+    Events.OnShowAudioSources = [this](void* Link, void* Requester, bool Show) {
+        PickerEvent(AudioSourcesWindowName, Link, Requester, Show, true);
+    };
+    Events.OnShowPotSources = [this](void* Link, void* Requester, bool Show) {
+        PickerEvent(PotSourcesWindowName, Link, Requester, Show, false);
+    };
+    Events.OnResetSourceTarget = [this](int32_t Kind, void* Target) {
+        const char16_t* Name = Kind == 1   ? AudioSourcesWindowName
+                               : Kind == 2 ? LogicSourcesWindowName
+                               : Kind == 3 ? PotSourcesWindowName
+                                           : nullptr;
+        if (IPXToolWindow* Picker = Name != nullptr ? ToolWindow(Name) : nullptr)
+            Picker->ResetTarget(Target);
+    };
 }
 
 LRESULT TPXMainForm::OnProjectChangeControl(int32_t Kind) {
@@ -265,8 +296,9 @@ void TPXMainForm::UpdateFittingBars() {
     const bool Console = Device != nullptr && Device->GetDeviceKind() == 7 && !Device->IsWizType1();
     if (QWidget* Resources = findChild<QWidget*>(QStringLiteral("PanelResources")))
         Resources->setVisible(Console);
-    if (FHooks.UpdateFittingWindow)
-        FHooks.UpdateFittingWindow();
+    IPXToolWindow* Fitting = ToolWindow(FittingWindowName);
+    if (Fitting != nullptr && Fitting->Window()->isVisible())
+        Fitting->PointAt(dynamic_cast<Bo_ns::IBlockObject*>(Device));
 }
 
 void TPXMainForm::BeginProgress(const UnicodeString& Caption, bool Determinate) {
@@ -337,27 +369,50 @@ void TPXMainForm::closeEvent(QCloseEvent* Event) {
     Event->accept();
 }
 
+void TPXMainForm::CleanUpStep(const char16_t* Step) {
+    VAQLog(LogShutdown, u"TPXMainForm::CleanUp - %s", Step);
+}
+
 void TPXMainForm::CleanUp() {
     if (FCleanedUp)
         return;
     FCleanedUp = true;
-    VAQLog(LogShutdown, u"TPXMainForm::CleanUp - views");
+    FAutoSave->stop();
+    CleanUpStep(u"views freed");
     if (FHooks.FreeViews)
         FHooks.FreeViews(false);
+    CleanUpStep(u"project change begun");
     if (FApp != nullptr)
         ::SendMessage(FApp->GetHandle(), Vaqapp::VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, ProjectChangeBegin, 0);
+    CleanUpStep(u"tool windows freed");
+    for (const UnicodeString& Name : CleanUpFirstWindows())
+        TakeWindow(Name).reset();
+    CleanUpStep(u"placement saved, projects released");
     if (FApp != nullptr && FApp->GetSettings() != nullptr)
         FApp->GetSettings()->SaveFormPlacement(*this);
-    FAutoSave->stop();
+    if (FApp != nullptr)
+        if (auto* Manager = dynamic_cast<Pxd_ns::IPXProjectManager*>(FApp->GetProjManager()))
+            Manager->CloseProjects();
+    CleanUpStep(u"analysis dropped");
+    FWritingTotal = 0;
+    CleanUpStep(u"other windows freed");
+    while (!FWindows.empty()) {
+        std::unique_ptr<IPXToolWindow> Last = std::move(FWindows.back().second);
+        FWindows.pop_back();
+        Last.reset();
+    }
+    CleanUpStep(u"renderer service released");
     if (FApp != nullptr && FOpenGLService != nullptr)
         FApp->ReleaseService(FOpenGLService, Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID());
     FOpenGLService = nullptr;
+    CleanUpStep(u"application let go");
     if (FApp != nullptr) {
         FApp->SetMessageDispatching(Vaqapp::VAQ_WM_PX5APP_FITTING_NOTIFY, FHandle, false, false);
         FApp->Events() = TPX5AppEvents{};
         FApp->SetMainWindow(nullptr);
     }
     FApp = nullptr;
+    EnableShowCommands();
 }
 
 } // namespace Plexor_ns

@@ -13,11 +13,14 @@
 #include "Plexor/PX5App.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQServiceOpenGL.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include <QAction>
 #include <QFrame>
@@ -43,6 +46,11 @@ constexpr int DefaultWidth = 1100;
 constexpr int DefaultHeight = 750;
 // The class id under which the devices frame is registered.
 constexpr const char16_t* DevicesFrameKey = u"{2AD7C9CD-18FA-42EC-90CF-E6597C94A803}";
+// The commands that show a tool window, and the window each shows.
+constexpr std::pair<const char16_t*, const char16_t*> ShowCommands[] = {
+    {u"ShowLogicSources", LogicSourcesWindowName}, {u"ShowAudioSources", AudioSourcesWindowName},
+    {u"ShowPotSources", PotSourcesWindowName},     {u"ShowKeyFunctions", KeyFunctionsWindowName},
+    {u"ShowLogicIDs", IDsViewWindowName},          {u"FittingReportActn", FittingWindowName}};
 
 QColor FixedColor(Platform::TColor Colour) {
     const uint32_t Rgb = Platform::ColorToRGB(Colour);
@@ -111,6 +119,32 @@ TPXMainForm::TPXMainForm(QWidget* Parent) : QMainWindow(Parent) {
             FHooks.CanLeaveFrame();
         close();
     });
+
+    // A show command shows its window, restored when minimised: the IDs view refreshed, the fitting window pointed
+    // at the selected console. Off until the window exists.
+    for (const auto& [Name, Window] : ShowCommands) {
+        Platform::TCustomAction* Command = Action(Name);
+        if (Command == nullptr)
+            continue;
+        Command->Enabled = false;
+        const UnicodeString WindowName = Window;
+        Command->OnExecute = [this, WindowName](Platform::TCustomAction*) {
+            IPXToolWindow* Tool = ToolWindow(WindowName);
+            if (Tool == nullptr)
+                return;
+            if (WindowName == FittingWindowName) {
+                Pxd_ns::IBaseDevice* Device = FApp != nullptr ? FApp->GetActiveDevice() : nullptr;
+                if (Device == nullptr || Device->GetDeviceKind() != 7)
+                    return;
+                ShowToolWindow(*Tool);
+                Tool->PointAt(dynamic_cast<Bo_ns::IBlockObject*>(Device));
+                return;
+            }
+            ShowToolWindow(*Tool);
+            if (WindowName == IDsViewWindowName)
+                Tool->Refresh();
+        };
+    }
 
     // Filled by the start: the tool-window pane and the edit menu stay hidden until then.
     findChild<QWidget*>(QStringLiteral("DockPanel"))->hide();
@@ -393,6 +427,14 @@ void TPXMainForm::OnOptionsChanged() {
         Manager->SetBackupCount(static_cast<uint32_t>(std::max(0, Settings->GetSettings(u"BackupLevels", 0))));
         Manager->SetBackupFolder(Settings->GetBackupDir());
     }
+    if (FHooks.RebuildRecentMenu)
+        FHooks.RebuildRecentMenu();
+    // The source windows that exist take the hide-unlabeled switch (those made later take it when they pick).
+    for (const char16_t* Name : {AudioSourcesWindowName, LogicSourcesWindowName})
+        if (IPXToolWindow* Sources = ToolWindow(Name)) {
+            Sources->SetHideUnlabeled(Settings->GetSettings(u"HideUnlabeled", 0) != 0);
+            Sources->Refresh();
+        }
     // The renderer's service is asked for once and kept until the clean-up releases it.
     if (!FOpenGLQueried) {
         FOpenGLQueried = true;
@@ -400,12 +442,79 @@ void TPXMainForm::OnOptionsChanged() {
     }
     if (auto* OpenGL = dynamic_cast<Vaqsvc_ogl::IVAQServiceOpenGL*>(FOpenGLService))
         OpenGL->SetOptions(1u, Settings->GetSettings(u"RenderSoftware", 0) != 0 ? 1u : 0u);
-    if (FHooks.RebuildRecentMenu)
-        FHooks.RebuildRecentMenu();
     if (FHooks.FreeViews)
         FHooks.FreeViews(false);
     if (FHooks.ShowFrame)
         FHooks.ShowFrame(FApp->GetSelectedObject());
+}
+
+void TPXMainForm::CreateToolWindows() {
+    for (const UnicodeString& Name : StartToolWindows()) {
+        if (ToolWindow(Name) != nullptr)
+            continue;
+        std::unique_ptr<IPXToolWindow> Window = WindowRegistry().Create(Name, this);
+        if (!Window)
+            continue;
+        VAQLog(LogWindow, u"TPXMainForm - tool window %s made", Name);
+        AdoptWindow(Name, std::move(Window));
+    }
+    EnableShowCommands();
+}
+
+void TPXMainForm::EnableShowCommands() {
+    for (const auto& [Name, Window] : ShowCommands)
+        if (Platform::TCustomAction* Command = Action(Name))
+            Command->Enabled = ToolWindow(Window) != nullptr;
+    Vaqforms_ns::WindowActionBinding().SyncItems();
+}
+
+IPXToolWindow* TPXMainForm::ToolWindow(const UnicodeString& Name) const {
+    for (const auto& [Kept, Window] : FWindows)
+        if (Kept == Name)
+            return Window.get();
+    return nullptr;
+}
+
+void TPXMainForm::AdoptWindow(const UnicodeString& Name, std::unique_ptr<IPXToolWindow> Window) {
+    if (!Window || Window->Window() == nullptr)
+        return;
+    std::unique_ptr<IPXToolWindow> Old = TakeWindow(Name);
+    FWindows.emplace_back(Name, std::move(Window));
+    Old.reset();
+}
+
+std::unique_ptr<IPXToolWindow> TPXMainForm::TakeWindow(const UnicodeString& Name) {
+    for (auto Entry = FWindows.begin(); Entry != FWindows.end(); ++Entry)
+        if (Entry->first == Name) {
+            std::unique_ptr<IPXToolWindow> Window = std::move(Entry->second);
+            FWindows.erase(Entry);
+            return Window;
+        }
+    return nullptr;
+}
+
+void TPXMainForm::ShowToolWindow(IPXToolWindow& Tool) {
+    QWidget* Window = Tool.Window();
+    if (Window->isMinimized())
+        Window->showNormal();
+    else
+        Window->show();
+    Window->raise();
+    Window->activateWindow();
+}
+
+void TPXMainForm::PickerEvent(const char16_t* Name, void* Link, void* Requester, bool Show, bool TakesSettings) {
+    IPXToolWindow* Picker = ToolWindow(Name);
+    if (Picker == nullptr)
+        return;
+    Picker->SetLinkTarget(Link, Requester);
+    TPXConfig* Settings = FApp != nullptr ? FApp->GetSettings() : nullptr;
+    if (TakesSettings && Settings != nullptr) {
+        Picker->SetAutoSelectNext(Settings->GetSettings(u"AutoSelectNext", 1));
+        Picker->SetHideUnlabeled(Settings->GetSettings(u"HideUnlabeled", 0) != 0);
+    }
+    if (Show)
+        ShowToolWindow(*Picker);
 }
 
 TPXFormPlacement TPXMainForm::DefaultPlacement() const {

@@ -2,6 +2,8 @@
 // tool-window pane, the start of the application object and the window's placement.
 #pragma once
 
+#include "PXWindowRegistry.h"
+
 #include "Plexor/PX5AppIntf.h"
 #include "Plexor/PXConfig.h"
 
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -79,8 +82,6 @@ struct TPXMainHooks {
     // Whether the project may be left (empty: true), the recent-files menu rebuilt.
     std::function<bool()> CheckModified;
     std::function<void()> RebuildRecentMenu;
-    // The fitting window pointed at the selected device, when it is shown.
-    std::function<void()> UpdateFittingWindow;
 };
 
 // The tab bar of the tool-window pane: each tab carries a grey badge with "0" at its right end.
@@ -119,8 +120,16 @@ public:
     void HandleStartup();
     // The start after the application started: the settings loaded and applied.
     void FinishStart();
-    // Applies the settings: the auto-save timer, the backup levels and folder, the renderer option.
+    // Applies the settings in order: the auto-save timer, the backup levels and folder, the recent files, the
+    // audio and logic sources windows' hide-unlabeled switch, the renderer option, the views freed, the frame shown.
     void OnOptionsChanged();
+    // The tool windows of the registry, made after the application started (in their start order; a name without
+    // an entry is skipped); the commands that show them are on only for the windows that exist.
+    void CreateToolWindows();
+    // A window kept by the main window (a tool window, or one another part of the program hands over); null.
+    IPXToolWindow* ToolWindow(const UnicodeString& Name) const;
+    // Keeps a window under its class name until the clean-up frees it (replacing one of the same name).
+    void AdoptWindow(const UnicodeString& Name, std::unique_ptr<IPXToolWindow> Window);
     // ---- services of the main window to the commands of the program
     TPXMainHooks& Hooks() noexcept { return FHooks; }
     // The progress dialog from the begin (caption, a determinate bar of 1000 steps or an indeterminate one) to the
@@ -142,15 +151,18 @@ public:
     // Status panel 1 "Project modified", panel 2 "Updated hardware info available".
     void UpdateStatus();
     QString StatusText(int Panel) const;
-    // The fitting bars and window follow the selected device.
+    // The fitting bars and the shown fitting window follow the selected device.
     void UpdateFittingBars();
     int FittingBarUpdates() const noexcept { return FFittingUpdates; }
     // Selects the options page (page 0 for one beyond the last), shows the dialog, saves and applies on OK.
     void ShowOptions(int32_t Page);
     // The answers to the application's project-change control (1 and 3: 50, 2: 103, others 102).
     LRESULT OnProjectChangeControl(int32_t Kind);
-    // The clean-up after the loop, in its order: views freed, the project change begun at the application window,
-    // placement saved, projects released, the renderer service released.
+    // The clean-up after the loop, each step logged, in this order: the views freed, the project change begun at the
+    // application window, the windows freed (the sources, ports, pot sources, key functions, IDs view, fitting,
+    // statistics, tree, logic and history windows first), the placement saved and the projects released, the
+    // analysis counters dropped, the other windows freed, the renderer service released, the application let go
+    // (it shuts down after the loop's caller returns).
     void CleanUp();
 
     // The marks of the start, in order.
@@ -179,6 +191,11 @@ private:
     LRESULT WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam);
     void Mark(const UnicodeString& Text);
     bool OnSomeScreen(const TPXFormPlacement& Placement) const;
+    void PickerEvent(const char16_t* Name, void* Link, void* Requester, bool Show, bool TakesSettings);
+    void ShowToolWindow(IPXToolWindow& Tool);
+    void EnableShowCommands();
+    void CleanUpStep(const char16_t* Step);
+    std::unique_ptr<IPXToolWindow> TakeWindow(const UnicodeString& Name);
 
     Platform::TActionList FActions;
     HWND FHandle = 0;
@@ -192,6 +209,8 @@ private:
     std::unique_ptr<Vaqforms_ns::IVAQScreens> FDesktop;
     Vaqforms_ns::IVAQScreens* FScreens = nullptr;
     std::vector<UnicodeString> FMarks;
+    // The windows kept, in the order they came.
+    std::vector<std::pair<UnicodeString, std::unique_ptr<IPXToolWindow>>> FWindows;
     TPXMainHooks FHooks;
     std::unique_ptr<Vaqinfo_ns::TProgressDlg> FProgress;
     bool FProgressRunning = false;

@@ -175,6 +175,12 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
             };
             Form.StartPlexor(App);
         };
+        // Also when the loop never ran (the project manager did not start): the window lets go of the application
+        // before it goes.
+        Hooks.BeforeShutdown = [&Form, &Application](TPX5App&) {
+            Form.CleanUp();
+            Application.OnException = nullptr;
+        };
         ExitCode = WithApplication(
             ProjectPath,
             [&](TPX5App& App) {
@@ -182,6 +188,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 ReportStartProject(App, ProjectPath);
                 std::fflush(stdout);
                 Form.FinishStart();
+                // The tool windows of the program come after the application started, before the window shows.
+                Form.CreateToolWindows();
                 if (Splash)
                     Splash->hide();
                 Form.FormShow();
@@ -189,8 +197,6 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
 
                 const int LoopCode = QApplication::exec();
                 Form.hide();
-                Form.CleanUp();
-                Application.OnException = nullptr;
                 return LoopCode;
             },
             true, Hooks);

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace starttests {
 
@@ -87,5 +88,23 @@ TEST_F(StartTest, AProjectOfANewerDataSetIsToldWithTheDataSetInUse) {
 }
 
 } // namespace
+
+// The hook before the shutdown runs after the step, while the application still runs.
+TEST_F(StartTest, TheShutdownHookRunsAfterTheStepWhileTheApplicationRuns) {
+    apptest::TWatchdog watchdog;
+    std::vector<std::string> steps;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    hooks.BeforeShutdown = [&steps](TPX5App& app) { steps.push_back(app.IsRunning() ? "hook, running" : "hook"); };
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&steps](TPX5App&) {
+                      steps.push_back("step");
+                      return 3;
+                  },
+                  false, hooks),
+              3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"step", "hook, running"}));
+}
 
 } // namespace starttests

@@ -27,6 +27,14 @@ code=$?
 printf '%s\n' "$out" | grep -q '^Cannot open the display: .*; start with --headless to work without a window$' ||
     fail "unreachable display: no line: $out"
 [ ! -e "$folder/logs" ] || [ -z "$(ls -A "$folder/logs")" ] || fail "unreachable display: a log was made"
+# A display name of 4 KiB, and one that is no UTF-8: the same line, exit 1.
+long=$(printf ':%04096d' 0)
+for name in "$long" "$(printf ':\377\376x')"; do
+    out=$(DISPLAY="$name" "$program" "$sample" 2>&1)
+    code=$?
+    [ "$code" -eq 1 ] || fail "odd display name: exit $code"
+    printf '%s\n' "$out" | grep -q '^Cannot open the display: ' || fail "odd display name: no line"
+done
 
 # The window off-screen: the project opens, the window is shown, SIGTERM closes it and the program ends with 0.
 QT_QPA_PLATFORM=offscreen "$program" -debug:0x105 -file:window "$sample" >"$folder/out.txt" 2>&1 &

@@ -10,7 +10,9 @@
 #include "Plexor/PlexorStart.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQServiceDialogs.h"
+#include "Shared/Services/VAQServiceOpenGL.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQPXData/Project/PXProjectManager.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,83 @@ TEST_F(MainWindowEvents, TheStartMarksRegistersLogsAndAppliesTheSettings) {
     EXPECT_EQ(Code, 0);
     EXPECT_TRUE(log.Contains(u"Screen size: 1920x1080"));
     EXPECT_TRUE(log.Contains(u"Monitor 0 (prim.), Rect = (0, 0):(1920, 1080)"));
+}
+
+} // namespace mainwindoweventstests
+
+namespace mainwindoweventstests {
+
+// The settings reach the project manager and the renderer; the status shows a modified project; a delete's end
+// clears the windows outside the controllers, other states and actions change nothing; an exception while a
+// progress handles events is logged and goes no further.
+TEST_F(MainWindowEvents, SettingsStatusActionStatesAndAFailingEventHandler) {
+    apptest::TWatchdog Watchdog;
+    TPXMainForm Form;
+    int Clears = 0;
+    Form.Hooks().DeinitNoneControllerGUIControls = [&Clears] { ++Clears; };
+    TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](TPX5App& App) { Form.StartPlexor(App); };
+    const int Code = WithApplication(
+        UnicodeString(),
+        [&](TPX5App& App) {
+            // The renderer runs before the settings are first applied (the window asks for it once).
+            Vaqapp::IVAQAppService* Renderer = App.QueryService(Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID(), true);
+            auto* OpenGL = dynamic_cast<Vaqsvc_ogl::IVAQServiceOpenGL*>(Renderer);
+            EXPECT_NE(OpenGL, nullptr);
+            Form.FinishStart();
+            TPXConfig& Settings = *App.GetSettings();
+            Settings.SetSettings(u"BackupLevels", 4);
+            Settings.SetSettings(u"RenderSoftware", 1);
+            Settings.SetBackupDir(u"/srv/backups");
+            Form.OnOptionsChanged();
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            if (Manager == nullptr) {
+                ADD_FAILURE() << "no project manager";
+                return 1;
+            }
+            EXPECT_EQ(Manager->GetBackupCount(), 4);
+            EXPECT_EQ(Manager->GetBackupFolder(u"/x/a.vp10"), u"/srv/backups");
+            if (OpenGL != nullptr)
+                EXPECT_EQ(OpenGL->GetOptions(1u), 1u);
+
+            Form.UpdateStatus();
+            EXPECT_EQ(Form.StatusText(1), QString());
+            Manager->MarkModified();
+            Form.UpdateStatus();
+            EXPECT_EQ(Form.StatusText(1), QStringLiteral("Project modified"));
+            EXPECT_EQ(Form.StatusText(2), QString()) << "the data set in use is the newest";
+
+            struct TState {
+                WPARAM Action;
+                LPARAM State;
+                int Clears;
+            };
+            for (const TState State : {TState{7, 2, 1}, TState{7, 1, 0}, TState{7, 3, 0}, TState{105, 2, 0}}) {
+                Clears = 0;
+                ::SendMessage(App.GetHandle(), Vaqapp::VAQ_WM_EC_ACTION_STATE, State.Action, State.State);
+                EXPECT_EQ(Clears, State.Clears) << State.Action << " " << State.State;
+            }
+
+            struct TThrower : QObject {
+                bool event(QEvent* Event) override {
+                    if (Event->type() != QEvent::User)
+                        return QObject::event(Event);
+                    throw std::runtime_error("handler failed");
+                }
+            } Thrower;
+            Form.BeginProgress(u"x", true);
+            QCoreApplication::postEvent(&Thrower, new QEvent(QEvent::User));
+            EXPECT_NO_THROW(Form.LoadProgress(false, 10, 1));
+            Form.EndProgress();
+            EXPECT_TRUE(log.Contains(u"Exception caught while Application->ProcessMessages()!"));
+            Form.CleanUp();
+            if (Renderer != nullptr)
+                App.ReleaseService(Renderer, Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID());
+            return 0;
+        },
+        false, Hooks);
+    EXPECT_EQ(Code, 0);
 }
 
 } // namespace mainwindoweventstests

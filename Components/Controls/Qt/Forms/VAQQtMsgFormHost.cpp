@@ -5,6 +5,7 @@
 #include "Platform/Messages.h"
 #include "Platform/Threads.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -215,10 +216,16 @@ int TVAQQtMsgFormHost::ShowModal(TVAQMsgForm& Form) {
         Platform::Synchronize([&] { Result = ShowModal(Form); });
         return Result;
     }
-    // One message at a time: wait, handling events, until the one that shows is closed.
+    // One message at a time: wait, handling events, until the one that shows is closed. The wait may start inside
+    // the delivery of a posted event (a posted call asking a message) while more events wait behind it, the answer
+    // to the shown message among them. Under GLib's event dispatcher the loop delivers posted events only after a
+    // wake-up that came after the running delivery began, and this wait posts nothing of its own (a dialog does, by
+    // showing itself): without the wake-up the events behind it would stay queued and both messages wait for ever.
     while (g_shown) {
         QEventLoop Wait;
         g_waiting.push_back(&Wait);
+        if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
+            Dispatcher->wakeUp();
         Wait.exec();
         std::erase(g_waiting, &Wait);
     }

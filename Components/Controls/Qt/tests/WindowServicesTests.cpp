@@ -533,47 +533,55 @@ TEST_F(TMsgFixture, TheCountdownFollowsTheMessageClock) {
     EXPECT_TRUE(enabledAt5s);
 }
 
-// Off until a box asked from a posted call while another is shown gets the events posted after it: under GLib's
-// dispatcher the click that answers the first box is never delivered inside the nested box's wait, and both hang.
-TEST_F(TMsgFixture, DISABLED_TwoMessagesShowOneAfterTheOther) {
-    std::vector<QString> order;
-    int shownAtOnce = 0;
-    int nestedResult = -1, workerResult = -1;
-    std::thread worker;
-    host.OnShown = [&](QDialog& d) {
-        const QString text = d.findChild<QLabel*>(QStringLiteral("Label"))->text();
-        order.push_back(text);
-        int visible = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            visible += w->objectName() == QStringLiteral("VAQMsgForm") && w->isVisible();
-        shownAtOnce = std::max(shownAtOnce, visible);
-        if (text == QStringLiteral("first")) {
-            // Asked from inside the first one's loop, and from a worker; then the first one is answered.
-            QTimer::singleShot(0, &d, [&] {
-                Vaqinfo_ns::TVAQMsgForm nested(host);
-                nestedResult = nested.Execute(4, u"nested", 1, u"YN");
-            });
-            worker = std::thread([&] {
-                Platform::Synchronize([&] {
-                    Vaqinfo_ns::TVAQMsgForm fromWorker(host);
-                    workerResult = fromWorker.Execute(4, u"worker", 1, u"OC");
+// Two messages asked while one shows, one from a call posted inside its loop and one from a worker: each shows after
+// the one before it closed, never two at once. The click that answers the first one is posted behind the call that
+// asks the nested one, so the nested one's wait must deliver events queued before it began; the case without the
+// worker has no later event to wake the loop.
+TEST_F(TMsgFixture, TwoMessagesShowOneAfterTheOther) {
+    for (const bool withWorker : {false, true}) {
+        SCOPED_TRACE(withWorker ? "nested and worker" : "nested");
+        std::vector<QString> order;
+        int shownAtOnce = 0;
+        int nestedResult = -1, workerResult = -1;
+        std::thread worker;
+        host.OnShown = [&](QDialog& d) {
+            const QString text = d.findChild<QLabel*>(QStringLiteral("Label"))->text();
+            order.push_back(text);
+            int visible = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                visible += w->objectName() == QStringLiteral("VAQMsgForm") && w->isVisible();
+            shownAtOnce = std::max(shownAtOnce, visible);
+            if (text == QStringLiteral("first")) {
+                // Asked from inside the first one's loop (and from a worker); then the first one is answered.
+                QTimer::singleShot(0, &d, [&] {
+                    Vaqinfo_ns::TVAQMsgForm nested(host);
+                    nestedResult = nested.Execute(4, u"nested", 1, u"YN");
                 });
-            });
-            QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(Button(d, 'O'), Qt::LeftButton); });
-        } else {
-            QTest::mouseClick(Button(d, text == QStringLiteral("nested") ? 'N' : 'C'), Qt::LeftButton);
+                if (withWorker)
+                    worker = std::thread([&] {
+                        Platform::Synchronize([&] {
+                            Vaqinfo_ns::TVAQMsgForm fromWorker(host);
+                            workerResult = fromWorker.Execute(4, u"worker", 1, u"OC");
+                        });
+                    });
+                QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(Button(d, 'O'), Qt::LeftButton); });
+            } else {
+                QTest::mouseClick(Button(d, text == QStringLiteral("nested") ? 'N' : 'C'), Qt::LeftButton);
+            }
+        };
+        Vaqinfo_ns::TVAQMsgForm first(host);
+        EXPECT_EQ(first.Execute(4, u"first", 1, u"O"), 1);
+        if (withWorker) {
+            qttest::ProcessUntil([&] { return workerResult != -1; });
+            worker.join();
+            EXPECT_EQ(workerResult, 2);
         }
-    };
-    Vaqinfo_ns::TVAQMsgForm first(host);
-    EXPECT_EQ(first.Execute(4, u"first", 1, u"O"), 1);
-    qttest::ProcessUntil([&] { return workerResult != -1; });
-    worker.join();
-    EXPECT_EQ(nestedResult, 7);
-    EXPECT_EQ(workerResult, 2);
-    ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(order[0], QStringLiteral("first"));
-    EXPECT_EQ(shownAtOnce, 1);
-    EXPECT_EQ(TVAQQtMsgFormHost::ShownDialog(), nullptr);
+        EXPECT_EQ(nestedResult, 7);
+        ASSERT_EQ(order.size(), withWorker ? 3u : 2u);
+        EXPECT_EQ(order[0], QStringLiteral("first"));
+        EXPECT_EQ(shownAtOnce, 1);
+        EXPECT_EQ(TVAQQtMsgFormHost::ShownDialog(), nullptr);
+    }
 }
 
 TEST_F(TMsgFixture, OddTextsAndLettersShowAndAnswer) {

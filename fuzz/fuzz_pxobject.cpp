@@ -4,7 +4,8 @@
 // an I/O unit, which must end in a code or take the data without a crash, into a console's logic, whose level
 // detectors must keep as many sources as their formats name, into a console's fader channels, which keep six
 // multichannel sources or none, into a console's audio section, which must stay writable, and into a control link,
-// a mixer timer, an automix group and a snapshot logic, which must stay writable.
+// a mixer timer, an automix group and a snapshot logic, which must stay writable, and into a sum bus, a clean feed, a
+// selector and a selector source list, which must stay writable too.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -13,6 +14,9 @@
 #include "VAQPXData/Logic/SnapshotLogic.h"
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/SelSourceList.h"
+#include "VAQPXData/Mixer/Selector.h"
+#include "VAQPXData/Mixer/SumBus.h"
 #include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/LogicFuzz.h"
@@ -138,6 +142,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         (void)Snapshot.ReadFromStream(&Stream, nullptr);
         (void)Snapshot.CanReference(Snapshot.GetSource(), Snapshot.GetSource());
         (void)BytesOf(Snapshot);
+    }
+    // A sum bus, a clean feed, a selector and a source list take what they can and can be written again.
+    {
+        Pxd_ns::TSumBus Bus(nullptr);
+        Pxd_ns::TCleanFeedBus Feed(nullptr);
+        Pxd_ns::TSelector Selector(nullptr);
+        Pxd_ns::TSelSourceList List(nullptr);
+        for (Pxd_ns::TPXObject* Object :
+             {static_cast<Pxd_ns::TPXObject*>(&Bus), static_cast<Pxd_ns::TPXObject*>(&Feed),
+              static_cast<Pxd_ns::TPXObject*>(&Selector), static_cast<Pxd_ns::TPXObject*>(&List)}) {
+            Stream.SetPosition(0);
+            (void)Object->ReadFromStream(&Stream, nullptr);
+            (void)BytesOf(*Object);
+        }
+        (void)Bus.GetDisplayName();
+        (void)Feed.GetSourceLabel();
+        (void)Selector.GetDisplayName();
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones, objects
 // of XML classes, the audio objects, a device's chains, pools, inserts and overrides, I/O units with a child of every
-// kind, a console's logic and its fader channels, a control link, a mixer timer, an automix group and a snapshot
-// logic) into a folder.
+// kind, a console's logic and its fader channels, a control link, a mixer timer, an automix group, a snapshot logic,
+// a sum bus, a clean feed, a selector and a selector source list with entries) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -13,6 +13,9 @@
 #include "VAQPXData/Logic/SnapshotLogic.h"
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/SelSourceList.h"
+#include "VAQPXData/Mixer/Selector.h"
+#include "VAQPXData/Mixer/SumBus.h"
 #include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/LogicFuzz.h"
@@ -199,6 +202,38 @@ int main(int argc, char** argv) {
         Save(Folder, "logic-timed", Bytes);
         Save(Folder, "logic-timed-truncated",
              std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+    }
+    // A sum bus, a clean feed, a selector with its signals and a source list with entries, each also cut short.
+    {
+        Pxd_ns::TSumBus Bus(nullptr);
+        Bus.SetLabel(u"Aux");
+        Bus.SetPropValue(u"Threshold", int32_t{-12});
+        Bus.SetPropValue(u"LimiterOn", uint32_t{1});
+        Bus.UpdateAudioIDProvider();
+        Pxd_ns::TCleanFeedBus Feed(nullptr);
+        Feed.SetLabel(u"N-1");
+        Feed.UpdateAudioIDProvider();
+        Pxd_ns::TSelector Selector(nullptr);
+        Selector.SetLabel(u"Lines");
+        Selector.InitProvidedIDs();
+        Selector.GetLeftSource().SetValue(0x05000101);
+        Pxd_ns::TSelSourceList List(nullptr);
+        List.SetLabel(u"Sources");
+        for (uint32_t Value : {0x05000101u, 0x05000203u})
+            if (auto* Entry = dynamic_cast<Pxd_ns::TSelSource*>(List.GetEntries()->Add(Bo_ns::InvalidIndex))) {
+                Entry->SetSelSourceValues(Value, Value + 1);
+                Entry->SetLabel(u"Entry");
+            }
+        const struct {
+            const char* Name;
+            Pxd_ns::TPXObject& Object;
+        } Objects[] = {{"sum-bus", Bus}, {"clean-feed", Feed}, {"selector", Selector}, {"selector-list", List}};
+        for (const auto& Entry : Objects) {
+            const std::vector<uint8_t> Bytes = Write(Entry.Object);
+            Save(Folder, Entry.Name, Bytes);
+            Save(Folder, (std::string(Entry.Name) + "-truncated").c_str(),
+                 std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+        }
     }
     return 0;
 }

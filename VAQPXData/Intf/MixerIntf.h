@@ -35,6 +35,7 @@ class ILogicIDProviding;
 class IPotIDProviding;
 class IVirtualMixerVirtualChild;
 class IPXRedirector;
+class ISignalProvidingObject;
 
 // A virtual mixer of a device.
 class IVirtualMixer {
@@ -177,6 +178,18 @@ public:
     // ---- what the data-version upgrade asks of a bus
     // The item id of the property "BusNumber", whose provider's number is the bus number; null when there is none.
     virtual Bo_ns::IItemID* GetBusNumberID() { return nullptr; }
+    // ---- the bus's parts and its type, format and texts
+    virtual IPXObject* AsPXObject() { return GetBusPXObject(); }
+    virtual IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() { return nullptr; }
+    virtual ISignalProvidingObject* AsSignalProvidingObject() { return nullptr; }
+    // What the bus takes its signal from: "Aux 3", the clean feed's channel source or "(none)".
+    virtual UnicodeString GetSourceLabel() { return UnicodeString(); }
+    // False when nothing changes or the bus is a clean feed.
+    virtual bool SetBusType(int32_t Type) { return false; }
+    // The device's limit for buses of the bus's type; 0 when the device has none.
+    virtual int32_t GetMaxBusCount() { return 0; }
+    // Whether the format was taken.
+    virtual bool SetBusFormat(int32_t Format) { return false; }
 
 protected:
     ~ISumBus() = default;
@@ -195,6 +208,11 @@ public:
     virtual void SetCleanFeedBusType(int32_t Type) = 0;
     virtual void SetCleanFeedStereo(bool Stereo) = 0;
     virtual void SetCleanFeedLabel(const UnicodeString& Label) = 0;
+    // ---- the clean feed's parts
+    virtual IPXObject* AsPXObject() { return GetCleanFeedPXObject(); }
+    virtual ISumBus* AsSumBus() { return nullptr; }
+    virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+    virtual IPotIDProviding* AsPotIDProviding() { return nullptr; }
 
 protected:
     ~ICleanFeedBus() = default;
@@ -283,8 +301,13 @@ protected:
     ~IEncoder() = default;
 };
 
-// Kinds that are told apart by their kind alone.
+// A selector of a device: its signals, its object and its number.
 class ISelector {
+public:
+    virtual ISignalProvidingObject* AsSignalProvidingObject() { return nullptr; }
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual Bo_ns::IItemIDProvider* GetItemIDProvider() { return nullptr; }
+
 protected:
     ~ISelector() = default;
 };
@@ -295,6 +318,7 @@ public:
     virtual void SetSelSourceValues(uint32_t Left, uint32_t Right) {}
     virtual uint32_t GetSourceLeftValue() { return 0; }
     virtual uint32_t GetSourceRightValue() { return 0; }
+    virtual IPXObject* AsPXObject() { return nullptr; }
 
 protected:
     ~ISelectorSource() = default;
@@ -308,6 +332,15 @@ public:
     virtual Bo_ns::IBOBaseVector* GetSelSources() = 0;
     // The source that uses the audio id, or null.
     virtual Bo_ns::IBlockObject* FindSourceOf(IAudioID* ID) = 0;
+    // ---- the list's parts and its searches
+    virtual IPXObject* AsPXObject() { return GetSelSourceListPXObject(); }
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
+    // The entry that carries the source (both channels of a stereo left channel, a mono source
+    // twice), or null.
+    virtual IPXObject* FindEntryForSource(IAudioID* ID) { return nullptr; }
+    // The first entry with exactly these two sources, or null.
+    virtual IPXObject* FindEntryForPair(IAudioID* Left, IAudioID* Right) { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetEntries() { return GetSelSources(); }
 
 protected:
     ~ISelSourceList() = default;

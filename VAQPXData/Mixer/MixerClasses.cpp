@@ -4,6 +4,9 @@
 
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/SelSourceList.h"
+#include "VAQPXData/Mixer/Selector.h"
+#include "VAQPXData/Mixer/SumBus.h"
 #include "VAQPXData/Mixer/VirtualMixer.h"
 
 namespace Pxd_ns {
@@ -11,11 +14,11 @@ namespace Pxd_ns {
 void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
     using enum TPXCreatorForm;
     static constexpr TPXCreatorRow Rows[] = {
-        {"TSelSource", "Pxd_ns::TSelSource", A, "", nullptr},
-        {"TSelSourceList", "Pxd_ns::TSelSourceList", A, "", nullptr},
+        {"TSelSource", "Pxd_ns::TSelSource", A, "", &TSelSource::Create},
+        {"TSelSourceList", "Pxd_ns::TSelSourceList", A, "", &TSelSourceList::Create},
         {"TOFCondition", "Pxd_ns::TOFCondition", A, "", nullptr},
         {"TOutputFct", "Pxd_ns::TOutputFct", A, "", nullptr},
-        {"TSelector", "Pxd_ns::TSelector", A, "", nullptr},
+        {"TSelector", "Pxd_ns::TSelector", A, "", &TSelector::Create},
         {"TTalkbackMember", "Pxd_ns::TTalkbackMember", A, "", nullptr},
         {"TPot", "Pxd_ns::TPot", A, "", nullptr},
         {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
@@ -23,8 +26,8 @@ void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
         {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", nullptr},
         {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", &TVirtualMixer::Create},
         {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", &TMixerTimer::Create},
-        {"TSumBus", "Pxd_ns::TSumBus", A, "", nullptr},
-        {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", nullptr},
+        {"TSumBus", "Pxd_ns::TSumBus", A, "", &TSumBus::Create},
+        {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", &TCleanFeedBus::Create},
         {"TOutputRouting", "Pxd_ns::TOutputRouting", A, "", nullptr},
         {"TSuperOutputFct", "Pxd_ns::TSuperOutputFct", A, "", nullptr},
         {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", nullptr},

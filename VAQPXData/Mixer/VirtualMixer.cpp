@@ -4,6 +4,7 @@
 
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
+#include "VAQDSPData/DSPParamInfo.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
@@ -32,6 +33,20 @@ constexpr uint16_t SubProviderOffsets[TVirtualMixer::SubProviderCount] = {0, 1, 
                                                                           9, 10, 11, 12, 13, 14, 15, 16, 17};
 // The settings of the mixer that its units ask for by name.
 constexpr const char16_t* MixerFaderSettings[] = {u"InvertFader", u"ZerodBTop", u"FaderSpeed"};
+// The properties streamed between "Options2" and "Options4", in their stored order.
+constexpr const char16_t* StreamedMiddleProps[] = {
+    u"AuthLogic1",      u"AuthLogic2",       u"SnapshotGroup",  u"ExtendChOn",
+    u"DimTime2",        u"DimTime1",         u"FaderSpeed",     u"OffAirOffMovesFaderDown",
+    u"AutoMixOn",       u"OffAirIgnoreFSOn", u"SharedChannels", u"AutoDim",
+    u"DefaultDimLevel", u"LowestDimLevel",   u"ACCSelector",    u"DefaultPalette"};
+// Older data: the EQ quality as a number (before 9.0.4.0) and the aux gain "off" at -61 (before 10.2).
+constexpr uint16_t FlashOnReadyBit = 0x0100;
+constexpr int64_t EQQualityListVersion = 0x09000400;
+constexpr int64_t AuxGainOffVersion = 0x0A020000;
+constexpr uint16_t EQPluginType = 10;
+constexpr uint32_t EQQualityParam = 3;
+constexpr uint16_t AuxPluginType = 4;
+constexpr uint32_t AuxGainParam = 1;
 constexpr const char16_t* MixerSearchProps = u"TalkSource1, TalkSource2, TalkSource3, TalkSource4, ExtendChOn, "
                                              u"AuthLogic1, AuthLogic2";
 
@@ -124,8 +139,93 @@ IVAQClass* TVirtualMixer::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo
 }
 
 int16_t TVirtualMixer::DoIOObject(TBlockFilter* Filter) {
-    StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { Sub->DoIO(u"ObjectLabel", GetOwnLabel(), nullptr); });
+    const bool Reading = Filter->GetState() == bfsReading;
+    StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { StreamValues(Sub); });
+    StreamChildren(Filter);
+    if (Reading && Filter->GetResult() < bfrFirstError) {
+        RepairSnapshotOptions();
+        // "FlashOnReady" is not part of the stored data: its bit reads back clear.
+        FFaderOptions &= static_cast<uint16_t>(~FlashOnReadyBit);
+        UpgradeChannelDefaults(Filter);
+    }
     return Filter->GetResult();
+}
+
+void TVirtualMixer::StreamValues(TBlockFilter* Filter) {
+    IPropertyIOFilter* PropertyIO = Filter->GetPropertyIO();
+    auto Property = [this, PropertyIO](const char16_t* Name) {
+        TVAQPropertyRef Ref = FindProperty(Name, false);
+        if (Ref.IsValid() && PropertyIO != nullptr)
+            PropertyIO->DoIOProperty(Ref.Get());
+    };
+    Filter->DoIO(u"ObjectLabel", GetOwnLabel(), nullptr);
+    Property(u"TalkSource1");
+    Property(u"TalkSource2");
+    Filter->DoIO(u"TalkAttenuation", FTalkAttenuation);
+    Property(u"TalkbackMemberID");
+    Filter->DoIO(u"Options", FOptions);
+    Property(u"MixerFctsProviderID");
+    Filter->DoIO(u"Options2", FOptions2);
+    for (const char16_t* Name : StreamedMiddleProps)
+        Property(Name);
+    Filter->DoIO(u"Options4", FOptions4);
+    Filter->DoIO(u"OptionsPFL1", FOptionsPFL1);
+    Filter->DoIO(u"OptionsPFL2", FOptionsPFL2);
+    Property(u"DefaultFaderViewType");
+    Property(u"TalkSource3");
+    Property(u"TalkSource4");
+    Filter->DoIO(u"Options5", FOptions5);
+}
+
+void TVirtualMixer::StreamChildren(TBlockFilter* Filter) {
+    struct TChildRow {
+        const char16_t* Name;
+        IBlockObject* Object;
+        uint32_t ID;
+    };
+    const TChildRow Rows[] = {
+        {u"&SnapshotOptions", &FSnapshotOptions, SnapshotOptionsID},
+        {u"&Timers", &FTimers, TimersID},
+        {u"&Defaults", FChannelDefaults.get(), ChannelDefaultsID},
+        {u"&SnapshotLogics", &FSnapshotLogics, SnapshotLogicsID},
+        {u"&PGMRoutingRules", &FPGMRules, PGMRulesID},
+        {u"&UserRestricts", &FUserRestrictions, UserRestrictionsID},
+        {u"&CombinedLogics", &FCombinedLogics, CombinedLogicsID},
+        {u"&AMXGroups", &FAutomixGroups, AutomixGroupsID},
+    };
+    for (const TChildRow& Row : Rows) {
+        if ((Filter->GetFlags() & bffValuesOnly) != 0 || Filter->GetResult() >= bfrFirstError)
+            return;
+        IBlockObject* Given = Row.Object;
+        Filter->DoIONamedBO(Row.Name, Given, static_cast<int32_t>(Row.ID));
+    }
+}
+
+void TVirtualMixer::RepairSnapshotOptions() {
+    // The snapshot-option properties live in element 0: a stream without it gets one, all options off.
+    if (FSnapshotOptions.Size() == 0) {
+        FSnapshotOptions.Resize(1, 0u);
+        VAQLog(MixerDebugCode, u"TVirtualMixer %s: no snapshot options read; all off", GetLabel());
+    }
+}
+
+void TVirtualMixer::UpgradeChannelDefaults(TBlockFilter* Filter) {
+    const bool OldQuality = Filter->IsFileVersionLess(EQQualityListVersion);
+    const bool OldAuxGain = Filter->IsFileVersionLess(AuxGainOffVersion);
+    if (!OldQuality && !OldAuxGain)
+        return;
+    for (uint32_t Index = 0, Count = FChannelDefaults->Size(); Index < Count; ++Index) {
+        IDSPPlugin* Default = (*FChannelDefaults)[Index];
+        if (Default == nullptr)
+            continue;
+        const uint16_t Type = Default->GetPluginType();
+        if (OldQuality && Type == EQPluginType) {
+            const int32_t Old = std::clamp(Default->GetParm(EQQualityParam), 1, 30);
+            Default->SetParm(EQQualityParam, Vaqdspinfo_ns::UpgradeEQQuality(static_cast<uint8_t>(Old)), false);
+        }
+        if (OldAuxGain && Type == AuxPluginType)
+            Default->SetParm(AuxGainParam, Vaqdspinfo_ns::UpgradeAuxGain(Default->GetParm(AuxGainParam)), false);
+    }
 }
 
 UnicodeString TVirtualMixer::GetDefaultLabel() {

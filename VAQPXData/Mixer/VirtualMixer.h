@@ -59,7 +59,9 @@ public:
     ~TVirtualMixer() override;
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
-    // "Values" with "ObjectLabel"; the redirectors and the collection are never written.
+    // "Values" (label, talk, option words and the stored properties), then the eight named children unless the
+    // filter streams values only; reading upgrades older channel defaults. The redirectors and the collection are
+    // never written.
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"Mixer"; }
     // "(Mixer <ID>)": the mixer number itself, whatever its list's flags.
@@ -160,6 +162,12 @@ public:
 
 private:
     void DeclareProperties();
+    void StreamValues(Bo_ns::TBlockFilter* Filter);
+    void StreamChildren(Bo_ns::TBlockFilter* Filter);
+    // After reading: element 0 of the snapshot options exists.
+    void RepairSnapshotOptions();
+    // The EQ quality (type 10, parameter 3) and the aux gain (type 4, parameter 1) of older data.
+    void UpgradeChannelDefaults(Bo_ns::TBlockFilter* Filter);
     // "FlashOnReady" shows its bit and refuses every write.
     void FlashOnReadyBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
                                   const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);

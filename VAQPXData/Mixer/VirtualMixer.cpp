@@ -8,6 +8,7 @@
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXCast.h"
@@ -16,6 +17,7 @@
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -28,6 +30,13 @@ using namespace Bo_ns;
 namespace {
 
 constexpr uint32_t MixerDebugCode = 0x2005;
+constexpr uint32_t MixerWarningCode = 0x2003;
+constexpr uint32_t MaxUserGroup = 15;
+constexpr uint32_t AnyFeature = 0xFFFF;
+constexpr uint32_t AutomixGroupCount = 3;
+// What the constant lookup answers when a limit is not defined, and the largest limit taken.
+constexpr int32_t UndefinedLimit = 0x7FFFFFFA;
+constexpr int32_t MaxResourceLimit = 65535;
 // The offsets of the sub-providers in the order they are made.
 constexpr uint16_t SubProviderOffsets[TVirtualMixer::SubProviderCount] = {0, 1,  4,  2,  3,  5,  6,  7,  8,
                                                                           9, 10, 11, 12, 13, 14, 15, 16, 17};
@@ -424,6 +433,104 @@ uint32_t TVirtualMixer::GetSnapshotOptionWord() {
     return FSnapshotOptions.Get(0, None);
 }
 
+// ---- label
+
+bool TVirtualMixer::LabelMatchesSnapshotGroup() {
+    const UnicodeString Label = GetOwnLabel().GetText();
+    const UnicodeString Group = GetPropText(u"SnapshotGroup", nullptr, u"");
+    const std::u16string_view L(Label.c_str(), Label.size());
+    const std::u16string_view G(Group.c_str(), Group.size());
+    const size_t Length = std::min(L.size(), G.size());
+    return Length == 0 || L.find(G.substr(0, Length)) != std::u16string_view::npos;
+}
+
+bool TVirtualMixer::SetLabel(const UnicodeString& Text) {
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo != nullptr)
+        Undo->SaveObject(this, u"Set", u"Label", Text);
+    bool Changed = false;
+    if (LabelMatchesSnapshotGroup() && GetPropText(u"SnapshotGroup", nullptr, u"") != Text)
+        Changed = SetPropValue(u"SnapshotGroup", Text) == prTaken;
+    if (GetOwnLabel().GetText() != Text)
+        Changed = GetOwnLabel().SetText(Text) || Changed;
+    if (!Changed && Undo != nullptr)
+        Undo->DiscardLastObject();
+    return Changed;
+}
+
+// ---- user restrictions
+
+bool TVirtualMixer::SetRestriction(uint32_t Feature, uint32_t Group, bool On) {
+    if (Group > MaxUserGroup || Feature >= FUserRestrictions.Size())
+        return false;
+    const unsigned short Old = FUserRestrictions[Feature];
+    const auto Bit = static_cast<unsigned short>(1u << Group);
+    const auto New = static_cast<unsigned short>(On ? (Old | Bit) : (Old & ~Bit));
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo != nullptr)
+        Undo->SaveObject(this, u"Set Restriction", Platform::Format(u"FeatureID_%u", Feature), u"");
+    if (!FUserRestrictions.Update(Feature, New) && Undo != nullptr)
+        Undo->DiscardLastObject();
+    return true;
+}
+
+bool TVirtualMixer::GetRestriction(uint32_t Feature, uint32_t Group) {
+    if (Group > MaxUserGroup)
+        return false;
+    const auto Bit = static_cast<unsigned short>(1u << Group);
+    if (Feature == AnyFeature) {
+        for (uint32_t Index = 0, Count = FUserRestrictions.Size(); Index < Count; ++Index)
+            if ((FUserRestrictions[Index] & Bit) != 0)
+                return true;
+        return false;
+    }
+    const unsigned short None = 0;
+    return (FUserRestrictions.Get(Feature, None) & Bit) != 0;
+}
+
+// ---- resources
+
+uint32_t TVirtualMixer::ResizeToLimit(TPXObjectVec& List, const char16_t* Name) {
+    const uint32_t Before = List.Size();
+    int32_t Limit = GetConst(Name, nullptr, UndefinedLimit, 0);
+    if (Limit == UndefinedLimit || Limit == UndefinedConstValue) {
+        VAQLog(MixerWarningCode, u"TVirtualMixer %s: %s undefined, %u kept", GetLabel(), UnicodeString(Name), Before);
+        return Before;
+    }
+    if (Limit > MaxResourceLimit) {
+        VAQLog(MixerWarningCode, u"TVirtualMixer %s: %s %d taken as %d", GetLabel(), UnicodeString(Name), Limit,
+               MaxResourceLimit);
+        Limit = MaxResourceLimit;
+    }
+    List.Resize(static_cast<uint32_t>(std::max(Limit, 0)));
+    List.RecalcIDs(0);
+    return Before;
+}
+
+void TVirtualMixer::UpdateMixerResources() {
+    std::vector<uint32_t> Common;
+    IPXHWDBPort* Port = GetHWDBPort();
+    if (Port != nullptr && Port->GetKeyTerms(u"CommonRestrictions", Common) &&
+        FUserRestrictions.Size() < Common.size()) {
+        const uint32_t Old = FUserRestrictions.Size();
+        FUserRestrictions.Resize(static_cast<uint32_t>(Common.size()), static_cast<unsigned short>(0));
+        for (uint32_t Index = Old; Index < Common.size(); ++Index)
+            SetRestriction(Common[Index], MaxUserGroup, true);
+    }
+    ResizeToLimit(FTimers, u"MAX_MIXER_TIMERS");
+    FAutomixGroups.Resize(AutomixGroupCount);
+    const uint32_t Logics = ResizeToLimit(FCombinedLogics, u"MAX_COMBINED_LOGICS");
+    for (uint32_t Index = Logics, Count = FCombinedLogics.Size(); Index < Count; ++Index)
+        if (auto* Logic = dynamic_cast<TPXObject*>(FCombinedLogics.GetByIndex(Index)))
+            Logic->SetLabel(Platform::Format(u"Combined Logic %u", Index + 1));
+}
+
+bool TVirtualMixer::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
+    UpdateMixerResources();
+    HWInfoUpdateChilds(OldVersion, NewVersion);
+    return true;
+}
+
 // ---- what later parts of the mixer answer
 
 void TVirtualMixer::LogNotBuilt(const char16_t* Operation) {
@@ -481,8 +588,8 @@ void TVirtualMixer::SetPFaderObjectCount(uint32_t) {
     LogNotBuilt(u"SetPFaderObjectCount");
 }
 
-void TVirtualMixer::BeforeMixerHWInfoUpdate(int32_t, int32_t) {
-    LogNotBuilt(u"BeforeMixerHWInfoUpdate");
+void TVirtualMixer::BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
+    BeforeHWInfoUpdate(OldVersion, NewVersion);
 }
 
 int32_t TVirtualMixer::CountMixerLayersInUse() {

@@ -146,6 +146,26 @@ public:
     int32_t CountMixerSurroundBuses() override;
     int32_t CountMixerMultiChannelChs() override;
 
+    // ---- label: renaming takes "SnapshotGroup" along while it matches the label; one undo step "Set", dropped
+    // when nothing changed
+    bool SetLabel(const UnicodeString& Text) override;
+    // True when the label or "SnapshotGroup" is empty, or the label contains the first n characters of the group
+    // (n the shorter length).
+    bool LabelMatchesSnapshotGroup();
+
+    // ---- user restrictions (child 18): one word per feature, one bit per user group 0-15
+    // Sets or clears the group's bit of the feature; false for a feature past the list or a group above 15. The
+    // undo step "Set Restriction" is dropped when the entry did not change.
+    bool SetRestriction(uint32_t Feature, uint32_t Group, bool On);
+    // The group's bit of the feature; for feature 0xFFFF whether any feature has it. False for a group above 15.
+    bool GetRestriction(uint32_t Feature, uint32_t Group);
+    uint32_t GetRestrictionCount() { return FUserRestrictions.Size(); }
+
+    // ---- resources: restrictions extended by the hardware database's common list (group 15 on), timers and
+    // combined logics sized to the device's limits, three automix groups
+    void UpdateMixerResources();
+    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+
     // ---- the stored fields, as the stream and the tests read them
     uint8_t GetOptions() const noexcept { return FOptions; }
     uint8_t GetOptions2() const noexcept { return FOptions2; }
@@ -171,6 +191,9 @@ private:
     // "FlashOnReady" shows its bit and refuses every write.
     void FlashOnReadyBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
                                   const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    // Resizes the list to the device's limit Name and renumbers it from 0; an undefined limit keeps the list, one
+    // above 65535 is taken as 65535 (both logged). The size before.
+    uint32_t ResizeToLimit(TPXObjectVec& List, const char16_t* Name);
     // Logs that a part of the mixer is not built yet.
     void LogNotBuilt(const char16_t* Operation);
 

@@ -28,7 +28,9 @@ inline const char* const MixerLists = "<HARDWARE><INFO Version=\"0x0A000000\"/><
                                       "<DEFINE type=\"DIM_LEVEL_TIMES\" Name=\"Fast\" Value=\"0\"/>"
                                       "<DEFINE type=\"MXTIMER_MODES\" Name=\"Up\" Value=\"0\"/>"
                                       "<DEFINE type=\"MXTIMER_MODES\" Name=\"Down\" Value=\"1\"/>"
-                                      "</DEFINES></HARDWARE>";
+                                      "</DEFINES><RELATIONS>"
+                                      "<RELATION key=\"CommonRestrictions\" terms=\"0, 1, 2, 3\"/>"
+                                      "</RELATIONS></HARDWARE>";
 
 class VirtualMixerTest : public DeviceTest {
 protected:

@@ -34,6 +34,7 @@ constexpr uint32_t MixerWarningCode = 0x2003;
 constexpr uint32_t MaxUserGroup = 15;
 constexpr uint32_t AnyFeature = 0xFFFF;
 constexpr uint32_t AutomixGroupCount = 3;
+constexpr uint8_t NewMixerFaderSpeed = 7;
 // What the constant lookup answers when a limit is not defined, and the largest limit taken.
 constexpr int32_t UndefinedLimit = 0x7FFFFFFA;
 constexpr int32_t MaxResourceLimit = 65535;
@@ -529,6 +530,87 @@ bool TVirtualMixer::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
     UpdateMixerResources();
     HWInfoUpdateChilds(OldVersion, NewVersion);
     return true;
+}
+
+// ---- life cycle
+
+namespace {
+
+// A hardware definition by its name ("$SPACE.NAME" or "SPACE.NAME"), or the fallback when the database lacks it.
+int32_t DefinitionOr(std::u16string_view Name, int32_t Fallback) {
+    if (!Name.empty() && Name.front() == u'$')
+        Name.remove_prefix(1);
+    IPXHWDBPort* Port = GetHWDBPort();
+    if (Port == nullptr)
+        return Fallback;
+    const TKindedValue Value = Port->GetDefine(Name);
+    return Value.Kind == 0 || Value.Value == UndefinedConstValue ? Fallback : Value.Value;
+}
+
+// Deletes the members of a redirector from its device list, first to last; stops (logged) when a turn removes
+// nothing, so that a refused delete cannot spin.
+void DeleteMembers(TPXObjRedir& Members, const UnicodeString& MixerName, const char16_t* What) {
+    IBlockObject* List = Members.GetRedirectedObject();
+    auto* Vector = List != nullptr ? dynamic_cast<IBOBaseVector*>(List) : nullptr;
+    while (Members.Count() > 0) {
+        const uint32_t Before = Members.Count();
+        IVAQEditObject* First = Members.GetAt(0);
+        auto* Element = First != nullptr ? dynamic_cast<IBlockObject*>(First) : nullptr;
+        if (Vector != nullptr && Element != nullptr)
+            Vector->Delete(Element);
+        if (Members.Count() >= Before) {
+            VAQLog(MixerWarningCode, u"TVirtualMixer %s: %s not deleted, %u left", MixerName, UnicodeString(What),
+                   Members.Count());
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void TVirtualMixer::InitDimDefaults() {
+    SetPropValue<uint32_t>(u"DefaultDimLevel", static_cast<uint32_t>(DefinitionOr(u"$LUMI_LEVEL.LUM_DIMMED", 2)));
+    SetPropValue<uint32_t>(u"LowestDimLevel", static_cast<uint32_t>(DefinitionOr(u"$LUMI_LEVEL.LUM_OFF", 0)));
+    SetPropValue<uint32_t>(u"DimTime1", static_cast<uint32_t>(DefinitionOr(u"$DIM_TIME.DT_60MIN", 60)));
+    SetPropValue<uint32_t>(u"DimTime2", static_cast<uint32_t>(DefinitionOr(u"$DIM_TIME.DT_1MIN", 1)));
+}
+
+void TVirtualMixer::InitDefaultPalette() {
+    if (SetPropValue<uint32_t>(u"DefaultPalette", 1u) != prTaken)
+        SetPropValue<uint32_t>(u"DefaultPalette", 0u);
+}
+
+void TVirtualMixer::InitNewMixer() {
+    UpdateMixerResources();
+    for (const char16_t* Option : {u"ssopChParamMixer", u"ssopChAssignMixer", u"ssopBusRouteMixer", u"ssopChParamCh"})
+        SetPropValue<uint8_t>(Option, 1);
+    SetPropValue<uint8_t>(u"FaderSpeed", NewMixerFaderSpeed);
+    InitDimDefaults();
+    InitDefaultPalette();
+    SetLabel(Platform::Format(u"Mixer %u", GetID() + 1));
+}
+
+void TVirtualMixer::DeleteContents() {
+    const UnicodeString Name = GetLabel();
+    // Consoles go through the device, which knows their units.
+    while (FConsoles->Count() > 0) {
+        const uint32_t Before = FConsoles->Count();
+        IBaseDevice* Device = GetDevice();
+        IConsoleNets* Nets = Device != nullptr ? Device->GetConsoleNetList() : nullptr;
+        IBOBaseVector* List = Nets != nullptr ? Nets->AsObjectVector() : nullptr;
+        IVAQEditObject* First = FConsoles->GetAt(0);
+        auto* Element = First != nullptr ? dynamic_cast<IBlockObject*>(First) : nullptr;
+        if (List != nullptr && Element != nullptr)
+            List->Delete(Element);
+        if (FConsoles->Count() >= Before) {
+            VAQLog(MixerWarningCode, u"TVirtualMixer %s: consoles not deleted, %u left", Name, FConsoles->Count());
+            break;
+        }
+    }
+    DeleteMembers(*FFaderChs, Name, u"fader channels");
+    DeleteMembers(*FSumBuses, Name, u"sum buses");
+    DeleteMembers(*FCleanFeeds, Name, u"clean feeds");
+    DeleteMembers(*FFaders, Name, u"faders");
 }
 
 // ---- what later parts of the mixer answer

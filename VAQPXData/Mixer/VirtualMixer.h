@@ -166,6 +166,18 @@ public:
     void UpdateMixerResources();
     bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
 
+    // ---- life cycle
+    // The defaults of a mixer newly numbered in its device's list: resources, snapshot options, fader speed 7, dim
+    // and palette defaults, the label "Mixer <ID + 1>".
+    void InitNewMixer() override;
+    // Empties the mixer's members out of the device lists before it is deleted: consoles, fader channels, sum buses,
+    // clean feeds and faders. A turn that removes nothing ends that step (logged).
+    void DeleteContents() override;
+    // The dim defaults from the hardware definitions, else 2, 0, 60 and 1.
+    void InitDimDefaults();
+    // "DefaultPalette" 1, else 0.
+    void InitDefaultPalette();
+
     // ---- the stored fields, as the stream and the tests read them
     uint8_t GetOptions() const noexcept { return FOptions; }
     uint8_t GetOptions2() const noexcept { return FOptions2; }

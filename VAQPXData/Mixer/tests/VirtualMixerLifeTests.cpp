@@ -53,10 +53,13 @@ TEST_F(MixerLife, RenamingTakesAMatchingGroupAlongInOneStep) {
 }
 
 TEST_F(MixerLife, RestrictionsExtendedFromTheCommonListWithGroupFifteen) {
+    TVirtualMixer Made(nullptr);
+    EXPECT_EQ(Made.GetRestrictionCount(), 0u);
+    EXPECT_FALSE(Made.SetRestriction(0, 1, true)); // no feature yet
+    Made.UpdateMixerResources();
+    EXPECT_EQ(Made.GetRestrictionCount(), 4u);
+    // A mixer added to the device has them from its defaults.
     TVirtualMixer& M = *Mixer(0);
-    EXPECT_EQ(M.GetRestrictionCount(), 0u);
-    EXPECT_FALSE(M.SetRestriction(0, 1, true)); // no feature yet
-    M.UpdateMixerResources();
     ASSERT_EQ(M.GetRestrictionCount(), 4u);
     for (uint32_t Feature = 0; Feature < 4; ++Feature)
         EXPECT_TRUE(M.GetRestriction(Feature, 15)) << Feature;
@@ -108,6 +111,41 @@ TEST_F(MixerLife, UndefinedLimitsKeepTimersAndCombinedLogics) {
     EXPECT_EQ(M.GetTimers()->Size(), Timers);
     EXPECT_EQ(M.GetCombinedLogics()->Size(), Logics);
     EXPECT_EQ(M.GetAutomixGroups()->Size(), 3u);
+}
+
+TEST_F(MixerLife, ANewMixerTakesItsDefaults) {
+    // The third mixer of the device (ID 2); the test hardware has no dim definitions and no palette list.
+    TVirtualMixer& M = *Mixer(2);
+    EXPECT_EQ(M.GetOwnLabel().GetText(), u"Mixer 3");
+    EXPECT_EQ(M.GetPropText(u"SnapshotGroup", nullptr, u""), u"Mixer 3");
+    for (const char16_t* Option : {u"ssopChParamMixer", u"ssopChAssignMixer", u"ssopBusRouteMixer", u"ssopChParamCh"})
+        EXPECT_EQ(M.GetPropValue<uint8_t>(Option), 1);
+    EXPECT_EQ(M.GetPropValue<uint8_t>(u"ssopFaderValuesMixer"), 0);
+    EXPECT_EQ(M.GetPropValue<uint8_t>(u"FaderSpeed"), 7);
+    EXPECT_EQ(M.GetPropValue<uint32_t>(u"DefaultDimLevel"), 2u);
+    EXPECT_EQ(M.GetPropValue<uint32_t>(u"LowestDimLevel"), 0u);
+    EXPECT_EQ(M.GetAutomixGroups()->Size(), 3u);
+    EXPECT_TRUE(M.GetRestriction(0xFFFF, 15));
+    // A read mixer gets none of this.
+    TVirtualMixer Read(nullptr);
+    TVirtualMixer Empty(nullptr);
+    const std::vector<uint8_t> Image = WriteObject<TXMLFilter>(Empty);
+    ASSERT_LT(ReadObject<TXMLFilter>(Read, Image), bfrFirstError);
+    EXPECT_EQ(Read.GetPropValue<uint8_t>(u"FaderSpeed"), 0);
+    EXPECT_EQ(Read.GetRestrictionCount(), 0u);
+}
+
+TEST_F(MixerLife, DeleteContentsEmptiesOnlyItsOwnMembers) {
+    ASSERT_NE(AddFader(1, u"One A"), nullptr);
+    ASSERT_NE(AddFader(0, u"Zero"), nullptr);
+    ASSERT_NE(AddFader(1, u"One B"), nullptr);
+    Mixer(1)->DeleteContents();
+    EXPECT_EQ(Mixer(1)->GetFaderRedirector()->Count(), 0u);
+    ASSERT_EQ(Mixer(0)->GetFaderRedirector()->Count(), 1u);
+    EXPECT_EQ(Faders()->Size(), 1u);
+    // Nothing left: nothing to do.
+    Mixer(1)->DeleteContents();
+    EXPECT_EQ(Faders()->Size(), 1u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -116,10 +117,18 @@ TEST_F(MixerStream, FlashOnReadyIsNotStoredAndReadsBackAsZero) {
     // The property refuses writes; a stored fader word with its bit set still reads back without it.
     From.SetPropValue<uint8_t>(u"FlashOnReady", 1);
     EXPECT_EQ(From.GetPropValue<uint8_t>(u"FlashOnReady"), 0);
+    const uint16_t Word = From.GetFaderOptions();
+    ASSERT_EQ(Word & 0x0100, 0);
     std::string Text = WriteText(From);
-    const size_t At = Text.find("<FaderSpeed>0x0409<");
-    ASSERT_NE(At, std::string::npos) << Text;
-    Text.replace(At, 19, "<FaderSpeed>0x0509<");
+    auto Element = [](unsigned Value) {
+        char Hex[32];
+        std::snprintf(Hex, sizeof Hex, "<FaderSpeed>0x%04x<", Value);
+        return std::string(Hex);
+    };
+    const std::string Stored = Element(Word);
+    const size_t At = Text.find(Stored);
+    ASSERT_NE(At, std::string::npos) << Stored << Text;
+    Text.replace(At, Stored.size(), Element(Word | 0x0100u));
     std::vector<uint8_t> Wide = {0xFF, 0xFE};
     for (char C : Text) {
         Wide.push_back(static_cast<uint8_t>(C));
@@ -129,7 +138,7 @@ TEST_F(MixerStream, FlashOnReadyIsNotStoredAndReadsBackAsZero) {
     ASSERT_LT(ReadObject<TXMLFilter>(To, Wide), bfrFirstError);
     EXPECT_EQ(To.GetPropValue<uint8_t>(u"FaderSpeed"), 9);
     EXPECT_EQ(To.GetPropValue<uint8_t>(u"FlashOnReady"), 0);
-    EXPECT_EQ(To.GetFaderOptions(), 0x0409);
+    EXPECT_EQ(To.GetFaderOptions(), Word);
 }
 
 TEST_F(MixerStream, ValuesComeInTheStoredOrderWithTheirWidths) {

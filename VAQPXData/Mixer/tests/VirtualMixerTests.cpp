@@ -224,7 +224,9 @@ TEST_F(VirtualMixers, TheMixerObjectAndItsChildren) {
     EXPECT_EQ(std::u16string_view(Loose.GetElemName()), u"MIXER");
     TVirtualMixer* One = Mixer(1);
     EXPECT_EQ(One->GetTypeTag(), u"Mixer");
-    EXPECT_EQ(One->GetLabel(), u"(Mixer 1)");
+    // A mixer added to its device takes the new mixer's label; the default label is the number's.
+    EXPECT_EQ(One->GetLabel(), u"Mixer 2");
+    EXPECT_EQ(One->GetDefaultLabel(), u"(Mixer 1)");
     EXPECT_EQ(One->GetMixerNumber(), 1);
     EXPECT_EQ(One->GetClassName(), u"TVirtualMixer");
     struct TChildRow {
@@ -367,7 +369,8 @@ TEST_F(VirtualMixers, ThePropertiesInRegistrationOrder) {
 }
 
 TEST_F(VirtualMixers, BitFieldsTouchOnlyTheirBits) {
-    TVirtualMixer& M = *Mixer(0);
+    // A mixer as made, before a device gives it the new mixer's defaults.
+    TVirtualMixer M(nullptr);
     EXPECT_EQ(M.GetFaderOptions(), 0x0400);
     EXPECT_EQ(M.GetPropValue<uint32_t>(u"DefaultDimLevel"), 1u);
     EXPECT_EQ(M.SetPropValue<uint32_t>(u"DJ_PFL", 1), prTaken);

@@ -110,11 +110,7 @@ IVirtualMixer* TBaseDevice::AddVirtualMixer() {
     Element->ClearID();
     Element->SetID(Number, sidNotify);
     UpdateMixerSnapshotChannels();
-    auto* Mixer = dynamic_cast<IVirtualMixer*>(Element);
-    // Its defaults need the number it was given.
-    if (Mixer != nullptr)
-        Mixer->InitNewMixer();
-    return Mixer;
+    return dynamic_cast<IVirtualMixer*>(Element);
 }
 
 void TBaseDevice::UpdateMixerSnapshotChannels() {

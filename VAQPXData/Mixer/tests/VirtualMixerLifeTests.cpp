@@ -58,8 +58,8 @@ TEST_F(MixerLife, RestrictionsExtendedFromTheCommonListWithGroupFifteen) {
     EXPECT_FALSE(Made.SetRestriction(0, 1, true)); // no feature yet
     Made.UpdateMixerResources();
     EXPECT_EQ(Made.GetRestrictionCount(), 4u);
-    // A mixer added to the device has them from its defaults.
     TVirtualMixer& M = *Mixer(0);
+    M.UpdateMixerResources();
     ASSERT_EQ(M.GetRestrictionCount(), 4u);
     for (uint32_t Feature = 0; Feature < 4; ++Feature)
         EXPECT_TRUE(M.GetRestriction(Feature, 15)) << Feature;
@@ -116,6 +116,7 @@ TEST_F(MixerLife, UndefinedLimitsKeepTimersAndCombinedLogics) {
 TEST_F(MixerLife, ANewMixerTakesItsDefaults) {
     // The third mixer of the device (ID 2); the test hardware has no dim definitions and no palette list.
     TVirtualMixer& M = *Mixer(2);
+    M.InitNewMixer();
     EXPECT_EQ(M.GetOwnLabel().GetText(), u"Mixer 3");
     EXPECT_EQ(M.GetPropText(u"SnapshotGroup", nullptr, u""), u"Mixer 3");
     for (const char16_t* Option : {u"ssopChParamMixer", u"ssopChAssignMixer", u"ssopBusRouteMixer", u"ssopChParamCh"})

@@ -4,7 +4,22 @@
 namespace Platform {
 
 bool TCustomAction::Execute() {
-    if (!Enabled || !OnExecute)
+    if (!Enabled)
+        return false;
+    if (AutoCheck) {
+        if (GroupIndex > 0) {
+            if (FList)
+                for (size_t I = 0; I < FList->Count(); ++I) {
+                    TCustomAction* Other = FList->At(I);
+                    if (Other != this && Other->GroupIndex == GroupIndex)
+                        Other->Checked = false;
+                }
+            Checked = true;
+        } else {
+            Checked = !Checked;
+        }
+    }
+    if (!OnExecute)
         return false;
     OnExecute(this);
     return true;

@@ -36,13 +36,18 @@ public:
     bool Visible = true;
     TExecuteEvent OnExecute;
 
-    // Runs the handler while the action is enabled; true when a handler ran.
+    // While the action is enabled: an auto-check action first takes its new checked state (one of a group, i.e. a
+    // group index above 0, is checked and the others of its group in its list are cleared; any other toggles),
+    // then the handler runs. True when a handler ran.
     bool Execute();
     TActionList* GetActionList() const noexcept { return FList; }
+    // Expires when the action goes, for those that show it and may outlive it (main thread only).
+    std::weak_ptr<const void> LifeToken() const noexcept { return FLife; }
 
 private:
     friend class TActionList;
     TActionList* FList = nullptr;
+    std::shared_ptr<const void> FLife = std::make_shared<char>(0);
 };
 
 // Owns actions in the order they were added; an update pass hands each one to the update handler,
@@ -65,9 +70,12 @@ public:
     TUpdateEvent OnUpdate;
     // Calls the update handler for every action (nothing without one).
     void UpdateActions();
+    // Expires when the list goes (main thread only).
+    std::weak_ptr<const void> LifeToken() const noexcept { return FLife; }
 
 private:
     std::vector<std::unique_ptr<TCustomAction>> FActions;
+    std::shared_ptr<const void> FLife = std::make_shared<char>(0);
 };
 
 } // namespace Platform

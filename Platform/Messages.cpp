@@ -44,11 +44,12 @@ struct TSentMessage : TCompletion {
     TMsg msg;
 };
 
+// A timer's interval and due time are on the message clock, in milliseconds.
 struct TTimer {
     HWND wnd;
     UINT_PTR id;
-    TClock::duration interval;
-    TClock::time_point due;
+    int64_t interval;
+    int64_t due;
 };
 
 // The message queue of one thread.
@@ -95,6 +96,10 @@ struct TDispatcher {
     std::mutex wakeLock;
     std::shared_ptr<const std::function<void()>> wakeHook;
     std::atomic<bool> hasWakeHook{false};
+
+    std::mutex clockLock;
+    std::shared_ptr<const Platform::TMessageClock> clock; // null: the steady clock
+    std::atomic<bool> hasClock{false};
 };
 
 TDispatcher& D() {
@@ -103,6 +108,23 @@ TDispatcher& D() {
 }
 
 thread_local uint32_t t_lastPostError = ERROR_SUCCESS;
+
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now().time_since_epoch()).count();
+}
+
+// The message clock's reading in milliseconds.
+int64_t NowMs() {
+    TDispatcher& d = D();
+    if (!d.hasClock.load(std::memory_order_acquire))
+        return SteadyMs();
+    std::shared_ptr<const Platform::TMessageClock> clock;
+    {
+        std::lock_guard<std::mutex> g(d.clockLock);
+        clock = d.clock;
+    }
+    return clock && *clock ? (*clock)() : SteadyMs();
+}
 
 // Tells the loop that drives the main thread that something waits there; no dispatcher lock held.
 void WakeMainHook() {
@@ -326,9 +348,9 @@ bool WaitForCompletion(TThreadQueue& q, TCompletion& c, std::optional<TClock::ti
     }
 }
 
-// Under q.lock: the time of the earliest timer, if any.
-std::optional<TClock::time_point> NextTimer(const TThreadQueue& q) {
-    std::optional<TClock::time_point> next;
+// Under q.lock: the message-clock time of the earliest timer, if any.
+std::optional<int64_t> NextTimer(const TThreadQueue& q) {
+    std::optional<int64_t> next;
     for (const TTimer& t : q.timers)
         if (!next || t.due < *next)
             next = t.due;
@@ -336,7 +358,7 @@ std::optional<TClock::time_point> NextTimer(const TThreadQueue& q) {
 }
 
 // Under q.lock: whether anything waits for the thread.
-bool AnythingPending(const TThreadQueue& q, bool isMain, TClock::time_point now) {
+bool AnythingPending(const TThreadQueue& q, bool isMain, int64_t now) {
     if (!q.posted.empty() || !q.sent.empty() || q.quit)
         return true;
     if (isMain && D().callsPending.load() > 0)
@@ -346,7 +368,8 @@ bool AnythingPending(const TThreadQueue& q, bool isMain, TClock::time_point now)
 }
 
 // Waits on the thread's own queue until pending(q) holds or the time-out passes; wakes for the
-// next timer so that the predicate can see it due.
+// next timer so that the predicate can see it due. The time-out is real time; a timer's wait is its
+// distance on the message clock, taken as real time from now.
 template <class P>
 bool WaitOwn(int64_t timeoutMs, P pending) {
     TThreadQueue& q = *OwnQueue();
@@ -357,13 +380,17 @@ bool WaitOwn(int64_t timeoutMs, P pending) {
     std::unique_lock<std::mutex> g(q.lock);
     for (;;) {
         const auto now = TClock::now();
-        if (pending(q, isMain, now))
+        const int64_t clockNow = NowMs();
+        if (pending(q, isMain, clockNow))
             return true;
         if (deadline && now >= *deadline)
             return false;
         std::optional<TClock::time_point> until = deadline;
-        if (const auto next = NextTimer(q); next && (!until || *next < *until))
-            until = next;
+        if (const auto next = NextTimer(q)) {
+            const auto timerAt = now + std::chrono::milliseconds(std::max<int64_t>(*next - clockNow, 0));
+            if (!until || timerAt < *until)
+                until = timerAt;
+        }
         if (until)
             q.wake.wait_until(g, *until);
         else
@@ -373,7 +400,7 @@ bool WaitOwn(int64_t timeoutMs, P pending) {
 
 // Takes one due timer of the window (any window for 0) as a WM_TIMER message; under q.lock.
 bool TakeDueTimer(TThreadQueue& q, HWND filter, bool remove, TMsg& msg) {
-    const auto now = TClock::now();
+    const int64_t now = NowMs();
     for (TTimer& t : q.timers) {
         if (t.due > now || (filter != 0 && t.wnd != filter))
             continue;
@@ -389,7 +416,7 @@ bool FireDueTimers(TThreadQueue& q) {
     std::vector<std::pair<HWND, UINT_PTR>> due;
     {
         std::lock_guard<std::mutex> g(q.lock);
-        const auto now = TClock::now();
+        const int64_t now = NowMs();
         for (TTimer& t : q.timers) {
             if (t.due > now)
                 continue;
@@ -635,14 +662,14 @@ UINT_PTR SetTimer(HWND wnd, UINT_PTR id, UINT ms) {
     const TWindow w = FindWindow(wnd);
     if (!w.owner)
         return 0;
-    const TClock::duration interval = std::chrono::milliseconds(std::max<UINT>(ms, 1));
+    const int64_t interval = std::max<UINT>(ms, 1);
     {
         std::lock_guard<std::mutex> g(w.owner->lock);
         if (!w.owner->alive)
             return 0;
         auto it = std::find_if(w.owner->timers.begin(), w.owner->timers.end(),
                                [&](const TTimer& t) { return t.wnd == wnd && t.id == id; });
-        const TTimer timer{wnd, id, interval, TClock::now() + interval};
+        const TTimer timer{wnd, id, interval, NowMs() + interval};
         if (it != w.owner->timers.end())
             *it = timer;
         else
@@ -713,12 +740,11 @@ bool WaitMessage(int64_t timeoutMs) {
 }
 
 bool WaitSentMessage(int64_t timeoutMs) {
-    return WaitOwn(timeoutMs,
-                   [](const TThreadQueue& q, bool isMain, TClock::time_point) { return SentPending(q, isMain); });
+    return WaitOwn(timeoutMs, [](const TThreadQueue& q, bool isMain, int64_t) { return SentPending(q, isMain); });
 }
 
 bool WaitSentMessageUntil(int64_t timeoutMs, const std::function<bool()>& ready) {
-    return WaitOwn(timeoutMs, [&ready](const TThreadQueue& q, bool isMain, TClock::time_point) {
+    return WaitOwn(timeoutMs, [&ready](const TThreadQueue& q, bool isMain, int64_t) {
         return SentPending(q, isMain) || (ready && ready());
     });
 }
@@ -814,11 +840,21 @@ int64_t NextTimerDueMs() {
     const auto next = NextTimer(q);
     if (!next)
         return -1;
-    const auto now = TClock::now();
-    if (*next <= now)
-        return 0;
-    // Rounded up, so that a timer woken at the answer is due.
-    return std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
+    return std::max<int64_t>(*next - NowMs(), 0);
+}
+
+void SetMessageClock(TMessageClock clock) {
+    TDispatcher& d = D();
+    std::lock_guard<std::mutex> g(d.clockLock);
+    if (clock)
+        d.clock = std::make_shared<const TMessageClock>(std::move(clock));
+    else
+        d.clock.reset();
+    d.hasClock.store(d.clock != nullptr, std::memory_order_release);
+}
+
+int64_t MessageClockMs() {
+    return NowMs();
 }
 
 bool CheckSynchronize() {

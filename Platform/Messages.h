@@ -146,6 +146,16 @@ void SetMainThreadWakeHook(std::function<void()> hook);
 // Milliseconds until the calling thread's next timer is due: 0 when one is due now, -1 when it has
 // no timer.
 int64_t NextTimerDueMs();
+// The clock of the dispatcher's timers (SetTimer, NextTimerDueMs and the timers' turns in
+// ProcessMessages, PeekMessage and the waits): milliseconds, by default the steady clock. Tests set
+// a clock they step and call ProcessMessages, so that no test sleeps; an empty clock restores the
+// default. The clock is called on any thread that uses the dispatcher, with a queue's lock held:
+// it must be quick, safe from several threads and must not use the dispatcher. Timers keep the due
+// times they took from the clock before.
+using TMessageClock = std::function<int64_t()>;
+void SetMessageClock(TMessageClock clock);
+// The message clock's reading in milliseconds.
+int64_t MessageClockMs();
 // Runs the queued main-thread calls; on the main thread only (elsewhere it throws). Answers
 // whether it ran any.
 bool CheckSynchronize();

@@ -93,6 +93,8 @@ TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
         } else if (StartsWithNoCase(Body, u"csdepth:")) {
             if (int Depth = 0; !TryStrToInt(Body.substr(8), Depth) || Depth < 0 || Depth > 255)
                 Refuse(Platform::Format(u"Option '%s' needs a number from 0 to 255", Arg));
+        } else if (Arg == u"--headless") {
+            Command.Headless = true;
         } else if (Lower == u"debughelp") {
             Command.DebugHelp = true;
         } else if (StartsWithNoCase(Body, u"file:") || Lower == u"version" || Lower == u"console" ||
@@ -129,7 +131,8 @@ TStartCommand ParseStartCommand(const std::vector<UnicodeString>& Args) {
 
 std::string UsageText() {
     return "Usage: Plexor [options] [--] [<project file>]\n"
-           "Opens the project file, or creates a new project when none is named.\n"
+           "Opens the project file, or creates a new project when none is named; on a display (QT_QPA_PLATFORM,\n"
+           "WAYLAND_DISPLAY or DISPLAY set) it shows the main window with it.\n"
            "\n"
            "Options:\n"
            "  -debug:<flags>      log filter, a 32-bit number (decimal or 0x hexadecimal), e.g. -debug:0x105\n"
@@ -139,6 +142,7 @@ std::string UsageText() {
            "  -cpu <n>, -cpu:<n>  worker threads of the job manager, 2 to 31\n"
            "  /version            print the version report and end\n"
            "  /console            print the version report and go on\n"
+           "  --headless          work without a window, also when a display is named\n"
            "  -h, --help          show this text and end (also /help, /h, /?)\n"
            "  --                  end of the options: what follows is a file name\n"
            "\n"

@@ -14,6 +14,8 @@ struct TStartCommand {
     bool Help = false;
     // "-debughelp": print the log options and end.
     bool DebugHelp = false;
+    // "--headless": no window even when a display is named.
+    bool Headless = false;
     // A switch of the batch mode besides the usage (/dsp-dump, /load, /out).
     bool Batch = false;
     // "/dsp-dump": write the DSP report of the project "/load" names, to "/out" or standard output.

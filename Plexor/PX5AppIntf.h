@@ -84,6 +84,9 @@ struct TPX5AppEvents {
     // (picker kind 1 audio, 2 logic, 3 pots; the target going away)
     std::function<void(int32_t Kind, void* Target)> OnResetSourceTarget;
     std::function<void(IPXDeviceDiscovery* Devices)> OnDevicesChange;
+    // A device's message (its id and the message record) and the communication client's progress (its record).
+    std::function<void(uint32_t MessageID, void* Message)> OnDeviceMessage;
+    std::function<void(void* Progress)> OnConnectionProgress;
 };
 
 // The program's application object.

@@ -3,6 +3,7 @@
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "PlexorStart.h"
+#include "Windows/PlexorWindowMode.h"
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
         static Pxd_ns::TProjectDSPReport dspReport;
         Plexor_ns::SetDSPFittingReport(&dspReport);
         runCode = Plexor_ns::RunBatch(command);
+    } else if (Plexor_ns::WantsWindow(command)) {
+        runCode =
+            Plexor_ns::RunWindowProgram(argc, argv, command.Paths.empty() ? UnicodeString() : command.Paths.front());
     } else {
         runCode = Plexor_ns::RunProgram(command.Paths.empty() ? UnicodeString() : command.Paths.front());
     }

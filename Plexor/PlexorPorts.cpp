@@ -132,8 +132,6 @@ const TModelPort Ports[] = {
     LaterPort("SetXMLExpressionEngine", "the expression engine of XML-defined parts", ExpressionsTitle),
     LaterPort("Bo_ns::SetVarStringEvaluator", "the expression engine of variable texts", ExpressionsTitle),
     LaterPort("Hwinfo_ns::SetExpressionNameLister", "the expression engine's names", ExpressionsTitle),
-    LaterPort("IPotProviderRegistry", "the pot-provider registries of devices and global data",
-              "Pot ids, pot provider ids and the pot-id address space of devices and the project"),
     LaterPort("SetExtPotInfoCreator", "the external pot information",
               "Fader layers, a mixer's faders, fader channels and units, and the pots and soft pots of a device"),
     LaterPort("TPX5App::SetKeyFunctionCatalogue", "the key-function catalogue",

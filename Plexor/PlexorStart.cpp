@@ -140,8 +140,8 @@ void ReportHWDB(TPX5App& App) {
 
 } // namespace
 
-int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TPX5App& App)>& Run,
-                    bool ReportDatabase) {
+int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TPX5App& App)>& Run, bool ReportDatabase,
+                    const TApplicationHooks& Hooks) {
     TPropertyParts Parts;
     // The string values and the object tags of the documentation data.
     Bo_ns::TVAQClassBroker& Broker = *Bo_ns::GetClassBroker();
@@ -170,11 +170,16 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         App.SetHWDBStartOption(Hwinfo_ns::hisXML, false);
         // Messages are shown on the terminal; those of an open that fails give way to one line.
         static TTerminalHost Host;
-        Vaqinfo_ns::SetMsgFormHost(&Host);
+        if (Hooks.TerminalMessages) {
+            Vaqinfo_ns::SetMsgFormHost(&Host);
+            Host.Hold();
+        }
         App.SetStartProject(ProjectPath);
-        Host.Hold();
+        if (Hooks.BeforeStart)
+            Hooks.BeforeStart(App);
         App.StartUp();
-        Host.Release(App.GetStartProjectState() != TStartProject::Failed);
+        if (Hooks.TerminalMessages)
+            Host.Release(App.GetStartProjectState() != TStartProject::Failed);
         CheckModelPorts();
         if (ReportDatabase)
             ReportHWDB(App);
@@ -187,7 +192,8 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         std::fflush(stdout);
         Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
         App.ShutDown();
-        Vaqinfo_ns::SetMsgFormHost(nullptr);
+        if (Hooks.TerminalMessages)
+            Vaqinfo_ns::SetMsgFormHost(nullptr);
     }
     ClearModelPorts();
     Vaqsvc_pxd::SetProjectClassesRegistration(PreviousRegistration);
@@ -206,29 +212,31 @@ void ReportOpenFailure(TPX5App& App, const UnicodeString& ProjectPath) {
 }
 
 int RunProgram(const UnicodeString& ProjectPath) {
-    return WithApplication(ProjectPath, [&ProjectPath](TPX5App& App) {
-        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
-        switch (App.GetStartProjectState()) {
-        case TStartProject::None:
-            std::printf("Created a new project\n");
-            VAQLog(LogInfo, u"Created a new project");
-            return 0;
-        case TStartProject::Opened: {
-            const int32_t Kind = Manager != nullptr ? Manager->GetProjectFileKind() : 0;
-            const UnicodeString Line =
-                Platform::Format(u"Opened \"%s\" (%s, data version %s)", ProjectPath,
-                                 Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
-                                 Pxd_ns::PXVersionText(Manager != nullptr ? Manager->GetFileDataVersion() : 0));
-            std::printf("%s\n", Line.ToUtf8().c_str());
-            VAQLog(LogInfo, u"%s", Line);
-            return 0;
-        }
-        case TStartProject::Failed:
-            break;
-        }
-        ReportOpenFailure(App, ProjectPath);
-        return 1;
-    });
+    return WithApplication(ProjectPath, [&ProjectPath](TPX5App& App) { return ReportStartProject(App, ProjectPath); });
+}
+
+int ReportStartProject(TPX5App& App, const UnicodeString& ProjectPath) {
+    auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+    switch (App.GetStartProjectState()) {
+    case TStartProject::None:
+        std::printf("Created a new project\n");
+        VAQLog(LogInfo, u"Created a new project");
+        return 0;
+    case TStartProject::Opened: {
+        const int32_t Kind = Manager != nullptr ? Manager->GetProjectFileKind() : 0;
+        const UnicodeString Line =
+            Platform::Format(u"Opened \"%s\" (%s, data version %s)", ProjectPath,
+                             Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
+                             Pxd_ns::PXVersionText(Manager != nullptr ? Manager->GetFileDataVersion() : 0));
+        std::printf("%s\n", Line.ToUtf8().c_str());
+        VAQLog(LogInfo, u"%s", Line);
+        return 0;
+    }
+    case TStartProject::Failed:
+        break;
+    }
+    ReportOpenFailure(App, ProjectPath);
+    return 1;
 }
 
 } // namespace Plexor_ns

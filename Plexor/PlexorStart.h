@@ -15,11 +15,22 @@ class TPX5App;
 // project that could not be opened.
 int RunProgram(const UnicodeString& ProjectPath);
 
+// What a start with a window changes: a step before the application starts (the main window takes its events),
+// and whether messages go to the terminal (the window mode shows them in its own dialogs).
+struct TApplicationHooks {
+    std::function<void(TPX5App& App)> BeforeStart;
+    bool TerminalMessages = true;
+};
+
 // Starts the application with the project at the path (a new one when it is empty), runs the step
 // and shuts down; answers the step's exit code (1 when the project manager did not start). With
 // ReportDatabase the hardware database in use is named on standard output.
 int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TPX5App& App)>& Run,
-                    bool ReportDatabase = true);
+                    bool ReportDatabase = true, const TApplicationHooks& Hooks = {});
+
+// Tells how the start project went: "Opened ..." or "Created a new project" on standard output, or the line of
+// ReportOpenFailure; answers 0, or 1 for a project that could not be opened.
+int ReportStartProject(TPX5App& App, const UnicodeString& ProjectPath);
 
 // One line on standard error, and the log, for a start project that could not be opened.
 void ReportOpenFailure(TPX5App& App, const UnicodeString& ProjectPath);

@@ -127,18 +127,18 @@ public:
 
 class TFakeFitter : public IHWFitter {
 public:
-    TKindedValue GetUnitResource(uint32_t UnitID, std::u16string_view Key, uint32_t Option) override {
+    TKindedValue GetPartValue(uint32_t UnitID, std::u16string_view Key, uint32_t Option) override {
         Calls.push_back(Platform::Format(u"resource %u %s %x", UnitID, UnicodeString(Key), Option));
         auto It = Resources.find(std::u16string(Key));
         return It != Resources.end() ? It->second : TKindedValue{};
     }
-    TKindedValue GetGlobalConst(uint32_t NameHash, uint32_t) override {
-        Calls.push_back(Platform::Format(u"global %u", NameHash));
-        auto It = Globals.find(NameHash);
+    TKindedValue GetDataSetDefine(std::u16string_view Key) override {
+        Calls.push_back(Platform::Format(u"define %s", UnicodeString(Key)));
+        auto It = Globals.find(std::u16string(Key));
         return It != Globals.end() ? It->second : TKindedValue{};
     }
     std::map<std::u16string, TKindedValue> Resources;
-    std::map<uint32_t, TKindedValue> Globals;
+    std::map<std::u16string, TKindedValue> Globals;
     std::vector<std::u16string> Calls;
 };
 

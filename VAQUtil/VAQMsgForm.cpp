@@ -5,6 +5,7 @@
 #include "Platform/DateTime.h"
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
+#include "Platform/Messages.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
 
@@ -27,6 +28,34 @@ constexpr TButtonKind kButtonKinds[] = {
     {u'O', u"&OK", 1},    {u'C', u"&Cancel", 2}, {u'A', u"&Abort", 3},
     {u'R', u"&Retry", 4}, {u'Y', u"&Yes", 6},    {u'N', u"&No", 7},
 };
+
+bool IsButtonLetter(char16_t c) {
+    for (const auto& k : kButtonKinds)
+        if (k.letter == c)
+            return true;
+    return false;
+}
+
+// The button letters without the characters that name no button (a blank button would answer 0); the countdown
+// "T" keeps its digit. Without any button letter left, the form shows OK.
+UnicodeString KnownButtonLetters(const UnicodeString& buttons) {
+    UnicodeString kept;
+    bool any = false;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const char16_t c = buttons[i];
+        if (c == u'T') {
+            kept.push_back(c);
+            if (i + 1 < buttons.size() && buttons[i + 1] >= u'0' && buttons[i + 1] <= u'9')
+                kept.push_back(buttons[++i]);
+        } else if (c == u'!' || IsButtonLetter(c)) {
+            kept.push_back(c);
+            any = any || c != u'!';
+        }
+    }
+    if (!any)
+        kept.push_back(u'O');
+    return kept;
+}
 
 // Label size of a text of several lines.
 void MeasureLines(const UnicodeString& text, IVAQTextMeasure& measure, int& width, int& height) {
@@ -110,7 +139,7 @@ IVAQMsgFormHost& GetMsgFormHost() {
 }
 
 TVAQMsgForm::TVAQMsgForm(IVAQMsgFormHost& host, TTickSource ticks)
-    : host_(host), ticks_(ticks ? std::move(ticks) : TTickSource(&Platform::GetTickCount64)) {
+    : host_(host), ticks_(ticks ? std::move(ticks) : TTickSource([] { return uint64_t(Platform::MessageClockMs()); })) {
     pixelsPerInch_ = host_.Screen().pixelsPerInch;
 }
 
@@ -187,6 +216,7 @@ void TVAQMsgForm::Layout(uint32_t kind, const UnicodeString& text, uint32_t id, 
     idLabel_.visible = m != std::u16string::npos;
     if (idLabel_.visible)
         buttons.erase(m, 1);
+    buttons = KnownButtonLetters(buttons);
 
     const int n = static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](char16_t c) {
         return c == u'O' || c == u'R' || c == u'C' || c == u'N' || c == u'Y' || c == u'A';
@@ -213,9 +243,10 @@ void TVAQMsgForm::CreateButtons(UnicodeString buttons, int count) {
     const size_t t = buttons.find(u'T');
     if (t != std::u16string::npos) {
         const char16_t digit = t + 1 < buttons.size() ? buttons[t + 1] : 0;
-        const int seconds = digit >= u'0' && digit <= u'9' ? digit - u'0' : 0;
+        const bool isDigit = digit >= u'0' && digit <= u'9';
+        const int seconds = isDigit ? digit - u'0' : 0;
         deadline_ = ticks_() + static_cast<uint64_t>(seconds) * 1000;
-        buttons.erase(t, t + 1 < buttons.size() ? 2 : 1);
+        buttons.erase(t, isDigit ? 2 : 1); // a "T" without its digit takes no button letter with it
         waiting = true;
         OnTimer();
     }

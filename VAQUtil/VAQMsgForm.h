@@ -54,6 +54,7 @@ public:
 
 class TVAQMsgForm {
 public:
+    // Milliseconds of the countdown; by default the message clock (Platform::MessageClockMs).
     using TTickSource = std::function<uint64_t()>;
 
     explicit TVAQMsgForm(IVAQMsgFormHost& host, TTickSource ticks = {});

@@ -37,11 +37,12 @@ const char* Shown(const char* Text) {
     return Text != nullptr ? Text : "(no owner text)";
 }
 
-// Throws when the request would wait forever for a hold of this same thread.
-void CheckRequest(const void* Key, const char* Kind, bool Exclusive, const char* Text) {
+// Throws when the request would wait forever for a hold of this same thread; with SharedTwice a second
+// shared hold counts too (a writer-preferring lock makes it wait behind a waiting writer).
+void CheckRequest(const void* Key, const char* Kind, bool Exclusive, const char* Text, bool SharedTwice = false) {
     for (std::size_t i = tHeld.Count; i-- > 0;) {
         const THeldLock& Held = tHeld.Items[i];
-        if (Held.Key != Key || (!Exclusive && !Held.Exclusive))
+        if (Held.Key != Key || (!Exclusive && !Held.Exclusive && !SharedTwice))
             continue;
         throw ELockRecursion(std::string("Lock recursion: this thread holds the ") + Kind + " " +
                              (Held.Exclusive ? "exclusive" : "shared") + " as \"" + Shown(Held.Text) +
@@ -87,16 +88,17 @@ void TSlimLockWord::WakeAll() noexcept {
 }
 
 void TSlimLockWord::LockShared(const void* Key, const char* Kind, const char* Text) {
+    std::uint32_t State = FState.load(std::memory_order_relaxed);
 #ifdef VAQ_LOCK_CHECKS
-    CheckRequest(Key, Kind, false, Text);
+    CheckRequest(Key, Kind, false, Text, (State & PreferWritersBit) != 0);
 #else
     (void)Key;
     (void)Kind;
     (void)Text;
 #endif
-    std::uint32_t State = FState.load(std::memory_order_relaxed);
     for (;;) {
-        if ((State & WriterBit) == 0) {
+        // A writer that holds the word keeps readers out, and on a writer-preferring word so does one that waits.
+        if ((State & (WriterBit | WriterWaitsBit)) == 0) {
             if (FState.compare_exchange_weak(State, State + 1, std::memory_order_acquire, std::memory_order_relaxed))
                 break;
             continue;
@@ -141,16 +143,17 @@ void TSlimLockWord::LockExclusive(const void* Key, const char* Kind, const char*
 #endif
     std::uint32_t State = FState.load(std::memory_order_relaxed);
     for (;;) {
-        if ((State & ~WaitersBit) == 0) {
-            if (FState.compare_exchange_weak(State, State | WriterBit, std::memory_order_acquire,
+        if ((State & (WriterBit | ReaderMask)) == 0) {
+            // The writer-waiting bit goes with the taking; other waiting writers raise it again when they wake.
+            if (FState.compare_exchange_weak(State, (State & ~WriterWaitsBit) | WriterBit, std::memory_order_acquire,
                                              std::memory_order_relaxed))
                 break;
             continue;
         }
-        if ((State & WaitersBit) == 0 &&
-            !FState.compare_exchange_weak(State, State | WaitersBit, std::memory_order_relaxed))
+        const std::uint32_t Raised = State | WaitersBit | ((State & PreferWritersBit) != 0 ? WriterWaitsBit : 0u);
+        if (Raised != State && !FState.compare_exchange_weak(State, Raised, std::memory_order_relaxed))
             continue;
-        WaitWhile(State | WaitersBit);
+        WaitWhile(Raised);
         State = FState.load(std::memory_order_relaxed);
     }
 #ifdef VAQ_LOCK_CHECKS
@@ -165,8 +168,9 @@ void TSlimLockWord::UnlockExclusive(const void* Key) noexcept {
     (void)Key;
 #endif
     // With the writer bit set no reader holds the lock, so the word is the writer bit plus maybe the
-    // waiter bit; everyone who sleeps is woken and tries again.
-    if ((FState.exchange(0, std::memory_order_release) & WaitersBit) != 0)
+    // waiter bits and the fixed mode bit; everyone who sleeps is woken and tries again.
+    const std::uint32_t Mode = FState.load(std::memory_order_relaxed) & PreferWritersBit;
+    if ((FState.exchange(Mode, std::memory_order_release) & WaitersBit) != 0)
         WakeAll();
 }
 

@@ -34,14 +34,24 @@ public:
     explicit ELockRecursion(const std::string& Message) : std::logic_error(Message) {}
 };
 
-// The slim locks' reader/writer word: one 32-bit state (reader count, writer bit, waiter bit) with
-// futex waits. Reader-preferring: a new reader gets in whenever no writer holds it, even while writers
-// wait. Not re-entrant and no upgrade from shared to exclusive; in checked builds (VAQ_LOCK_CHECKS) such
-// a request throws ELockRecursion instead of hanging. Key names the lock in the checks (the object
-// that holds the word) and Kind how the message calls it. Needs no heap and no clean-up.
+// How a slim lock word lets readers in while a writer waits.
+enum class TLockPreference : std::uint8_t {
+    Readers, // a new reader gets in whenever no writer holds the lock, even while writers wait
+    Writers, // a new reader waits while a writer waits, so readers that keep coming never keep a writer out
+};
+
+// The slim locks' reader/writer word: one 32-bit state (reader count, writer bit, waiter bit, and for a
+// writer-preferring word its mode bit and a writer-waiting bit) with futex waits. Reader-preferring unless
+// made with TLockPreference::Writers. Not re-entrant and no upgrade from shared to exclusive; in checked
+// builds (VAQ_LOCK_CHECKS) such a request throws ELockRecursion instead of hanging, and on a
+// writer-preferring word so does a second shared request of the same thread (it would wait forever behind
+// a waiting writer). Key names the lock in the checks (the object that holds the word) and Kind how the
+// message calls it. Needs no heap and no clean-up.
 class TSlimLockWord {
 public:
     TSlimLockWord() noexcept = default;
+    explicit TSlimLockWord(TLockPreference Preference) noexcept
+        : FState(Preference == TLockPreference::Writers ? PreferWritersBit : 0u) {}
     TSlimLockWord(const TSlimLockWord&) = delete;
     TSlimLockWord& operator=(const TSlimLockWord&) = delete;
 
@@ -52,8 +62,10 @@ public:
 
 private:
     static constexpr std::uint32_t WriterBit = 0x80000000u;
-    static constexpr std::uint32_t WaitersBit = 0x40000000u; // a thread may sleep on the word
-    static constexpr std::uint32_t ReaderMask = 0x3FFFFFFFu;
+    static constexpr std::uint32_t WaitersBit = 0x40000000u;       // a thread may sleep on the word
+    static constexpr std::uint32_t WriterWaitsBit = 0x20000000u;   // a writer waits (writer-preferring only)
+    static constexpr std::uint32_t PreferWritersBit = 0x10000000u; // fixed at construction
+    static constexpr std::uint32_t ReaderMask = 0x0FFFFFFFu;
 
     void WaitWhile(std::uint32_t Seen) noexcept;
     void WakeAll() noexcept;
@@ -69,7 +81,8 @@ static_assert(sizeof(TSlimLockWord) == 4 && std::atomic<std::uint32_t>::is_alway
 class TSRWLock : public IVAQSyncObject {
 public:
     TSRWLock() noexcept = default;
-    // A copy gets its own fresh, free lock: neither the lock state nor the owner text is copied.
+    explicit TSRWLock(TLockPreference Preference) noexcept : FWord(Preference) {}
+    // A copy gets its own fresh, free, reader-preferring lock: neither the lock state nor the owner text is copied.
     TSRWLock(const TSRWLock&) noexcept : TSRWLock() {}
     // Assignment keeps this object's own lock as it is, for the same reason.
     TSRWLock& operator=(const TSRWLock&) noexcept { return *this; }

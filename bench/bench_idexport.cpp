@@ -191,7 +191,7 @@ void BM_ExportIDs2(benchmark::State& State) {
             TPotProviderIDs* Pots = Device.GetPotProviderIDs();
             for (uint32_t I = 0, N = Pots->size(); I < N; ++I)
                 if (IPotProviderID* Pot = Pots->at(I))
-                    Sum += Pot->GetPotBase() + Pot->GetPotName().size();
+                    Sum += Pot->GetPotBase() + Pot->GetText(false, false).size();
             for (uint32_t M = 0, N = Device.GetVirtualMixers()->Size(); M < N; ++M) {
                 auto* Mixer = dynamic_cast<TBenchMixer*>(Device.GetVirtualMixers()->GetByIndex(M));
                 Sum += Mixer->GetLabel().size();

@@ -77,20 +77,20 @@ public:
 class TRouteBenchFitter : public IHWFitter {
 public:
     TRouteBenchFitter() { Values.fill(64); }
-    TKindedValue GetUnitResource(uint32_t, std::u16string_view Key, uint32_t) override {
+    TKindedValue GetPartValue(uint32_t, std::u16string_view Key, uint32_t) override {
         TKindedValue Value;
         if (Key == u"$MASTERUNITID")
             Value.Set(1, 4);
         return Value;
     }
-    TKindedValue GetGlobalConst(uint32_t, uint32_t) override { return {}; }
-    uint32_t Run(uint8_t) override { return 4; }
-    TKindedValue GetPortValue(uint32_t UnitID, uint32_t Port, std::u16string_view) override {
+    TKindedValue GetDataSetDefine(std::u16string_view) override { return {}; }
+    uint32_t DoFit(bool) override { return 4; }
+    TKindedValue GetConnectionCapacity(uint32_t UnitID, uint32_t Port, std::u16string_view) override {
         TKindedValue Value;
         Value.Set(Values[(UnitID & 0xFF) * 4 + (Port & 3)], 1);
         return Value;
     }
-    TKindedValue GetPortCondition(uint32_t, uint32_t, std::u16string_view) override { return {}; }
+    TKindedValue GetConnectionDeliveredValue(uint32_t, uint32_t, std::u16string_view) override { return {}; }
     std::array<int32_t, 256 * 4> Values{};
 };
 
@@ -223,8 +223,8 @@ int64_t FlatMinima(IHWFitter& Fitter, const std::vector<std::array<uint16_t, 2>>
     for (uint32_t Copy = 0; Copy < 128; ++Copy) {
         int32_t Bottleneck = TKindedValue::MinimumStart;
         for (uint32_t Link = 0; Link + 1 < RouteUnits; ++Link) {
-            const TKindedValue B = Fitter.GetPortValue(Link + 1, Ports[Link][0], u"RESOURCE.DAIN");
-            const TKindedValue C = Fitter.GetPortValue(Link + 2, Ports[Link][1], u"RESOURCE.DAIN");
+            const TKindedValue B = Fitter.GetConnectionCapacity(Link + 1, Ports[Link][0], u"RESOURCE.DAIN");
+            const TKindedValue C = Fitter.GetConnectionCapacity(Link + 2, Ports[Link][1], u"RESOURCE.DAIN");
             Bottleneck = std::min({Bottleneck, B.Value, C.Value});
         }
         Sum += Bottleneck;
@@ -233,10 +233,10 @@ int64_t FlatMinima(IHWFitter& Fitter, const std::vector<std::array<uint16_t, 2>>
     for (uint32_t Copy = 0; Copy < 1; ++Copy) {
         int32_t Value = TKindedValue::MinimumStart;
         for (uint32_t Link = 0; Link + 1 < RouteUnits; ++Link) {
-            TKindedValue A = Fitter.GetPortValue(Link + 1, Ports[Link][0], u"RESOURCE.DAIN");
-            TKindedValue B = Fitter.GetPortValue(Link + 2, Ports[Link][1], u"RESOURCE.DAIN");
-            const TKindedValue CA = Fitter.GetPortCondition(Link + 1, Ports[Link][0], u"RESOURCE.DAIN");
-            const TKindedValue CB = Fitter.GetPortCondition(Link + 2, Ports[Link][1], u"RESOURCE.DAIN");
+            TKindedValue A = Fitter.GetConnectionCapacity(Link + 1, Ports[Link][0], u"RESOURCE.DAIN");
+            TKindedValue B = Fitter.GetConnectionCapacity(Link + 2, Ports[Link][1], u"RESOURCE.DAIN");
+            const TKindedValue CA = Fitter.GetConnectionDeliveredValue(Link + 1, Ports[Link][0], u"RESOURCE.DAIN");
+            const TKindedValue CB = Fitter.GetConnectionDeliveredValue(Link + 2, Ports[Link][1], u"RESOURCE.DAIN");
             if (CA.IsSum())
                 A.Add(CA);
             if (CB.IsSum())

@@ -27,11 +27,10 @@ constexpr uint32_t kCandidates = 10000;
 class TBenchKey : public TPXObject, public IKey {
 public:
     TBenchKey() : TPXObject(nullptr, 2, false, 0) {}
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return 0; }
+    uint32_t GetKeyType() override { return 0; }
+    uint16_t GetFunctionID() override { return 0; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return UnicodeString(); }
+    UnicodeString GetPanelKeyTypeName() override { return UnicodeString(); }
 };
 
 class TBenchHWDB : public IPXHWDBPort {

@@ -1,10 +1,12 @@
 // The console of the project-object fuzz target and its seed writer: a device double of kind 7 with its own logic
-// address space and a logic container, filled with logic functions, level detectors and a script, or with delays,
-// clock logics and pot controls.
+// address space and a logic container, filled with logic functions, level detectors, a selector logic and scripts, or
+// with delays, clock logics and pot controls.
 #pragma once
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQPXData/Ids/AllocProvider.h"
+#include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Logic/ClockLogic.h"
 #include "VAQPXData/Logic/LevelDetect.h"
@@ -12,7 +14,9 @@
 #include "VAQPXData/Logic/LogicDelay.h"
 #include "VAQPXData/Logic/LogicFct.h"
 #include "VAQPXData/Logic/PotControl.h"
+#include "VAQPXData/Logic/Script.h"
 #include "VAQPXData/Logic/ScriptLUA.h"
+#include "VAQPXData/Logic/SelectorLogic.h"
 
 #include <cstdint>
 
@@ -44,7 +48,7 @@ public:
     }
 
     // Two functions (one with sources and "And"), a mono, a stereo left/right and a six-channel detector,
-    // a script.
+    // the Lua script, a selector logic and a script.
     void Fill() {
         using namespace Pxd_ns;
         auto* First = dynamic_cast<TLogicFct*>(Logic->GetLogicFcts()->Add(Bo_ns::InvalidIndex));
@@ -66,6 +70,21 @@ public:
                 Detector->SetPropValue(u"Hold", uint16_t{25});
             }
         Logic->GetScript().SetScript(u"return 1");
+        // A selector logic and a script that names it.
+        auto* Selector = dynamic_cast<TSelectorLogic*>(Logic->GetSelectorLogics()->Add(Bo_ns::InvalidIndex));
+        if (Selector != nullptr) {
+            Selector->GetLeft().SetValue(0x40400010);
+            Selector->GetRight().SetValue(0x40400011);
+            Selector->SetLabel(u"Sel");
+        }
+        if (auto* Script = dynamic_cast<TScript*>(Logic->GetScripts()->Add(Bo_ns::InvalidIndex))) {
+            Script->SetLabel(u"Gain up+1");
+            Script->SetPropValue(u"Script", UnicodeString(u"return $level + 1;"));
+            Script->SetPropValue(u"Status", UnicodeString(u"OK"));
+            Script->SetPropValue(u"Tested", uint8_t{1});
+            if (Selector != nullptr && Script->GetSource() != nullptr)
+                Script->GetSource()->SetValue(Selector->GetProvider().GetLogicID());
+        }
     }
 
     // A function, two delays (one triggered by the function), two clock logics, two pot controls.

@@ -82,11 +82,10 @@ public:
         IOProperties(Filter, -1, true);
         return Filter->GetResult();
     }
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return uint16_t(Function.GetValue()); }
+    uint32_t GetKeyType() override { return 0; }
+    uint16_t GetFunctionID() override { return uint16_t(Function.GetValue()); }
     int32_t GetUnitType() override { return 2; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return {}; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
 
     void Fill(uint32_t Seed) {
         Level = int32_t(Seed * 7);

@@ -4,11 +4,13 @@
 // an I/O unit, which must end in a code or take the data without a crash, into a console's logic, whose level
 // detectors must keep as many sources as their formats name, into a console's fader channels, which keep six
 // multichannel sources or none, into a console's audio section, which must stay writable, and into a control link,
-// a mixer timer and an automix group, which must stay writable.
+// a mixer timer, an automix group and a snapshot logic, which must stay writable.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/Devices/ControlLink.h"
+#include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Logic/SnapshotLogic.h"
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
 #include "fuzz/FaderChFuzz.h"
@@ -130,6 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         Stream.SetPosition(0);
         (void)Group.ReadFromStream(&Stream, nullptr);
         (void)BytesOf(Group);
+        // A snapshot logic also answers whether it may name the source it read.
+        Pxd_ns::TSnapshotLogic Snapshot(nullptr);
+        Stream.SetPosition(0);
+        (void)Snapshot.ReadFromStream(&Stream, nullptr);
+        (void)Snapshot.CanReference(Snapshot.GetSource(), Snapshot.GetSource());
+        (void)BytesOf(Snapshot);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones, objects
 // of XML classes, the audio objects, a device's chains, pools, inserts and overrides, I/O units with a child of every
-// kind, a console's logic and its fader channels, a control link, a mixer timer and an automix group) into a folder.
+// kind, a console's logic and its fader channels, a control link, a mixer timer, an automix group and a snapshot
+// logic) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -8,6 +9,8 @@
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/AudioIDProviders.h"
+#include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Logic/SnapshotLogic.h"
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
 #include "fuzz/FaderChFuzz.h"
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
     {
         Pxd_ns::TAudio Section(nullptr, 8);
         for (uint32_t Index = 0; Index < 4; ++Index)
-            Section.GetBalancePotProvider(Index).SetPotBase(static_cast<uint16_t>(0x40 + Index));
+            Section.GetBalancePotProvider(Index).SetBase(static_cast<uint16_t>(0x40 + Index), false);
         const std::vector<uint8_t> Bytes = Write(Section);
         Save(Folder, "audio-section", Bytes);
         Save(Folder, "audio-section-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
@@ -149,8 +152,8 @@ int main(int argc, char** argv) {
         Save(Folder, "logic-filled", Bytes);
         Save(Folder, "logic-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
     }
-    // A control link with two conditions (one with a long host), a timer with every option bit and an automix
-    // group, each also cut short.
+    // A control link with two conditions (one with a long host), a timer with every option bit, an automix group
+    // and a snapshot logic, each also cut short.
     {
         Pxd_ns::TControlLink Link(nullptr);
         Link.SetLabel(u"Remote");
@@ -164,10 +167,15 @@ int main(int argc, char** argv) {
         Timer.SetPropValue(u"Options", uint32_t{0xFFFFFFFF});
         Pxd_ns::TAutomixGroup Group(nullptr);
         Group.SetLabel(u"Panel");
+        Pxd_ns::TSnapshotLogic Snapshot(nullptr);
+        Snapshot.SetLabel(u"Scene");
+        if (Snapshot.GetSource() != nullptr)
+            Snapshot.GetSource()->SetValue(0x40000021);
         const struct {
             const char* Name;
             Pxd_ns::TPXObject& Object;
-        } Objects[] = {{"control-link", Link}, {"mixer-timer", Timer}, {"automix-group", Group}};
+        } Objects[] = {
+            {"control-link", Link}, {"mixer-timer", Timer}, {"automix-group", Group}, {"snapshot-logic", Snapshot}};
         for (const auto& Entry : Objects) {
             const std::vector<uint8_t> Bytes = Write(Entry.Object);
             Save(Folder, Entry.Name, Bytes);

@@ -2,12 +2,15 @@
 // diary entries, a root whose extra data holds clipboard ids, result messages and an objects index, one with global
 // logics, pots, labels and resources, one with a device of every kind, one with control links, one with devices and
 // units of other makers and device links, a project saved with the data set of its hardware-database version (whole,
-// cut and damaged), and one with user colour codes and fonts (whole and damaged).
+// cut and damaged), one with user colour codes and fonts (whole and damaged), and a console whose fader channels,
+// balance and global pots hold pot ids and pot provider bases across the address space (whole, cut and damaged).
 #include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Identifiers/UID.h"
+#include "VAQPXData/Audio/FaderCh.h"
 #include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/Devices/CloneDevice.h"
 #include "VAQPXData/Devices/CloneDeviceConfig.h"
 #include "VAQPXData/Devices/ControlLink.h"
@@ -16,6 +19,7 @@
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/FontInfo.h"
+#include "VAQPXData/Global/GlobalPot.h"
 #include "VAQPXData/Global/GlobalResource.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Project/LocationName.h"
@@ -213,6 +217,40 @@ int main(int argc, char** argv) {
                 Element->IDs().Insert(Bo_ns::InvalidIndex, Bo_ns::THexNum<unsigned int>(Value));
         }
         Save(Folder, "valid-extradata", pxrootfuzz::WriteFile(Extra));
+    }
+
+    {
+        // A console with fader channels and balance pots whose pot provider bases lie across the space (0, 1,
+        // 0x01FF, 0x0200, 0x2000, 0xE001, 0xFFFF), two providers of one address, and global pots whose source pot
+        // ids name device 255, carry bits 23-16 or an address of 0 with a device; whole, cut and damaged.
+        Pxd_ns::TPXProject Pots(nullptr, 3, nullptr);
+        Pots.SetPropValue(u"ProjectID", UnicodeString(u"POTS"));
+        if (auto* Console = dynamic_cast<Pxd_ns::TBaseDevice*>(Pots.GetNetDevices()->Add(Bo_ns::InvalidIndex))) {
+            Console->SetID(64, Bo_ns::sidNotify);
+            Pots.GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Console, false);
+            Console->InitNewDevice();
+            const uint16_t Bases[] = {0, 1, 0x01FF, 0x0200, 0x2000, 0xE001, 0xFFFF, 0x0200};
+            if (auto* Audio = dynamic_cast<Pxd_ns::TAudio*>(Console->GetDeviceAudio())) {
+                for (uint32_t Index = 0; Index < 4; ++Index)
+                    Audio->GetBalancePotProvider(Index).SetBase(Bases[Index + 4], false);
+                for (uint16_t Base : {Bases[0], Bases[1], Bases[2], Bases[3]})
+                    if (auto* Channel = dynamic_cast<Pxd_ns::TFaderCh*>(Audio->AddFaderChannel(0)))
+                        Channel->GetChannelPotProvider().SetBase(Base, false);
+            }
+        }
+        Pxd_ns::TGlobalData& Node = *Pots.GetGlobalDataObject();
+        const uint32_t SourcePots[] = {0xFF000003u, 0x40120005u, 0x40000000u};
+        for (uint32_t Number = 1; Number <= 3; ++Number)
+            if (auto* Pot = dynamic_cast<Pxd_ns::TGlobalPot*>(Node.GetOrAddGlobalPot(Number)))
+                Pot->GetSourcePot().SetValue(SourcePots[Number - 1]);
+        const std::vector<uint8_t> WithPots = pxrootfuzz::WriteFile(Pots);
+        Save(Folder, "valid-pot-ids", WithPots);
+        Save(Folder, "bad-pot-ids-truncated",
+             std::vector<uint8_t>(WithPots.begin(), WithPots.begin() + WithPots.size() * 2 / 3));
+        std::vector<uint8_t> Bent = WithPots;
+        for (size_t I = Bent.size() / 4; I < Bent.size(); I += 53)
+            Bent[I] ^= 0x29;
+        Save(Folder, "bad-pot-ids-flipped", Bent);
     }
 
     // A project save while the database holds the project's version carries that data set.

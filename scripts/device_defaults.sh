@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the list of device interface defaults: the IBaseDevice functions that TBaseDevice does not override must be
-# exactly the names listed in the given file between the lines
+# Checks the list of device interface defaults: the IBaseDevice functions (those of its role interfaces) that
+# TBaseDevice does not override must be exactly the names listed in the given file between the lines
 #   // Interface defaults left for later issues: begin
 #   // Interface defaults left for later issues: end
 # one name a line, as the line's first word after the comment slashes (the rest of the line is free text).
@@ -50,7 +50,9 @@ class_names() {
     ' "$@"
 }
 
-virtuals=$(class_names "$interface" IBaseDevice virtual)
+# IBaseDevice is the sum of its role interfaces: its virtuals are theirs and its own.
+roles=$(perl -0ne 'print join("\n", $1 =~ /public\s+(\w+)/g), "\n" if /\bclass\s+IBaseDevice\s*:([^{]*)\{/' "$interface")
+virtuals=$(for class in IBaseDevice $roles; do class_names "$interface" "$class" virtual; done | sort -u)
 overrides=$(class_names "$device" TBaseDevice override)
 missing=$(comm -23 <(echo "$virtuals") <(echo "$overrides"))
 

@@ -11,6 +11,7 @@ packages=(
   libargon2-dev xxd
   libpng-dev libjpeg62-turbo-dev
   qt6-base-dev fonts-dejavu-core
+  liblua5.3-dev
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

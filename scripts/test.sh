@@ -25,6 +25,14 @@ if [ -n "$qt_includes" ]; then
   exit 1
 fi
 
+echo "== test includes"
+# Each folder's tests include that folder, the folders below it and TestSupport; a test that needs more moves up.
+if ! up_includes=$(bash scripts/test_includes.sh); then
+  echo "These test files include a folder above their own (see the floors in docs/architecture.md):"
+  echo "$up_includes"
+  exit 1
+fi
+
 jobs=$(nproc)
 build_root=${VAQ_BUILD_ROOT:-build}
 # The compiler cache lives in the user's cache folder, so a later run on the same machine (also
@@ -74,8 +82,8 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 '*ActionMgrThreads*:*ActionParamTypes*:*RenderThread*:*AsyncExec*:*PropertySlim*:*ProviderIDTable*:'\
 '*ProgressMonModelThreads*:*BitFieldEditDataThreads*:*TimerFixture*:*HighResTimer*:*AudioIDThreads*'
 tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDataFilters VAQDataIdentifiers VAQDataEdit
-  VAQDataPasses HWDB VAQPXDataBase VAQPXDataTFT VAQPXDataWizard VAQPXDataGlobal VAQPXDataLogic VAQPXData VAQDSPData
-  VAQPXLogicFramework VAQControlsCore)
+  VAQDataPasses VAQServicesPasses HWDB VAQPXDataBase VAQPXDataTFT VAQPXDataWizard VAQPXDataGlobal VAQPXDataProjectGlobal
+  VAQPXDataProjectLogic VAQPXDataProjectTFT VAQPXData VAQDSPData VAQPXLogicFramework VAQControlsCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

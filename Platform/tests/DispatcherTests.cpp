@@ -559,4 +559,76 @@ TEST_F(DispatcherTest, NextTimerDueMsTellsTheNearestTimer) {
     EXPECT_EQ(Platform::NextTimerDueMs(), -1);
 }
 
+// ---- the message clock ----
+
+// A stepped message clock for the scope; the steady clock again after it.
+class TSteppedClock {
+public:
+    TSteppedClock() {
+        Platform::SetMessageClock([this] { return now.load(); });
+    }
+    ~TSteppedClock() { Platform::SetMessageClock(nullptr); }
+    void Step(int64_t ms) { now.fetch_add(ms); }
+    std::atomic<int64_t> now{5000000};
+};
+
+class DispatcherClockTest : public DispatcherTest {};
+
+TEST_F(DispatcherClockTest, TimersFollowTheSteppedClock) {
+    TSteppedClock clock;
+    int fired = 0;
+    TWnd w([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        fired += msg == WM_TIMER;
+        return 0;
+    });
+    ASSERT_EQ(SetTimer(w.wnd, 1, 100), 1u);
+    EXPECT_EQ(Platform::NextTimerDueMs(), 100);
+    clock.Step(99);
+    EXPECT_EQ(Platform::NextTimerDueMs(), 1);
+    Platform::ProcessMessages();
+    TMsg msg;
+    EXPECT_FALSE(PeekMessage(msg, false));
+    EXPECT_EQ(fired, 0) << "not due at 99 ms";
+    clock.Step(1);
+    EXPECT_EQ(Platform::NextTimerDueMs(), 0);
+    EXPECT_TRUE(Platform::WaitMessage(0)) << "a due timer is pending";
+    Platform::ProcessMessages();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(Platform::NextTimerDueMs(), 100) << "the next turn counts from the clock's reading";
+    Platform::ProcessMessages();
+    EXPECT_EQ(fired, 1);
+    clock.Step(250); // a late turn fires once, not once per missed interval
+    Platform::ProcessMessages();
+    EXPECT_EQ(fired, 2);
+    KillTimer(w.wnd, 1);
+}
+
+TEST_F(DispatcherClockTest, WorkersPostAndSetTimersWhileTheClockSteps) {
+    TSteppedClock clock;
+    constexpr int kPosts = 2000;
+    int received = 0;
+    int timers = 0;
+    TWnd w([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        received += msg == WM_USER;
+        timers += msg == WM_TIMER;
+        return 0;
+    });
+    ASSERT_EQ(SetTimer(w.wnd, 9, 5), 9u);
+    RunWorkersWhileProcessing(2, [&](int i) {
+        for (int n = 0; n < kPosts; ++n) {
+            while (!PostMessage(w.wnd, WM_USER, 0, 0))
+                std::this_thread::yield(); // the queue is full: the main thread is behind
+            if (i == 1 && n % 100 == 0)
+                SetTimer(w.wnd, 10, 7); // reads the clock on the worker
+            if (n % 10 == 0)
+                clock.Step(1);
+        }
+    });
+    Platform::ProcessMessages();
+    EXPECT_EQ(received, 2 * kPosts);
+    EXPECT_GT(timers, 0);
+    KillTimer(w.wnd, 9);
+    KillTimer(w.wnd, 10);
+}
+
 } // namespace dispatchertests

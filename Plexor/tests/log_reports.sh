@@ -1,6 +1,8 @@
 #!/bin/sh
 # The program's report of its log: a written log is named, an empty "-file:" base writes none and fails.
 set -u
+# Without a display the program works without a window.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 program=$1
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT

@@ -3,6 +3,8 @@
 # unknown switches and bad switch values before anything starts; a file it cannot open gets one line with
 # the reason, and the file stays as it was.
 set -u
+# Without a display the program works without a window.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 sample=$2
 folder=$(mktemp -d)

@@ -3,6 +3,8 @@
 # program loads and names; a file there that fails to load is named with the reason, and the program goes on
 # with its own database.
 set -u
+# Without a display the program works without a window.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 program=$1
 import=$2
 definitions=$3

@@ -265,16 +265,18 @@ const char16_t* TObjectsList::ToText(std::u16string_view separator) {
 
 void TObjectsList::FromCommaText(std::u16string_view text) {
     Clear();
-    const int32_t count = Vaqutil_ns::CountTokens(u',', text);
-    UnicodeString token;
-    for (int32_t i = 0; i < count; ++i) {
-        token.clear();
-        Vaqutil_ns::GetToken(u',', text, uint32_t(i), token);
+    if (text.empty())
+        return;
+    // One walk over the text: each token trimmed, a number an id, any other token (also an empty one) a name.
+    for (size_t start = 0; start <= text.size();) {
+        const size_t comma = std::min(text.find(u',', start), text.size());
+        const UnicodeString token = Trim(text.substr(start, comma - start));
         const int32_t value = StrToIntDef(token, kUndefinedNumber);
         if (value == kUndefinedNumber)
             entries_.emplace_back(uint32_t(kUndefinedNumber), token, 0);
         else
             entries_.emplace_back(uint32_t(value), UnicodeString(), 0);
+        start = comma + 1;
     }
 }
 

@@ -188,6 +188,20 @@ TVAQPropertyData& TVAQPropertyData::operator=(std::u16string_view text) {
     return *this;
 }
 
+TVAQPropertyData& TVAQPropertyData::AssignString(const char16_t* text, size_t length) {
+    CheckKind(pdkString);
+    char16_t* copy = nullptr;
+    if (text) {
+        copy = new char16_t[length + 1];
+        if (length)
+            std::memcpy(copy, text, length * sizeof(char16_t));
+        copy[length] = 0;
+    }
+    Clear();
+    Write<char16_t*>(pdkString, copy);
+    return *this;
+}
+
 void TVAQPropertyData::SetText(std::u16string_view text) {
     // A private, zero-terminated copy.
     auto* copy = new char16_t[text.size() + 1];
@@ -205,7 +219,9 @@ void TVAQPropertyData::Assign(const TVAQPropertyData& source, bool clone) {
     const uint16_t flags = uint16_t(keep | source.flags_);
     char16_t* textCopy = nullptr;
     IVAQClass* object = nullptr;
-    if (source.kind_ == pdkText) {
+    if (source.kind_ == pdkString && !source.Read<const char16_t*>()) {
+        // A string without text stays one.
+    } else if (source.kind_ == pdkText || source.kind_ == pdkString) {
         const char16_t* text = source.AsText();
         const size_t len = text ? std::char_traits<char16_t>::length(text) : 0;
         textCopy = new char16_t[len + 1];
@@ -221,8 +237,8 @@ void TVAQPropertyData::Assign(const TVAQPropertyData& source, bool clone) {
     kind_ = source.kind_;
     std::memcpy(payload_, source.payload_, sizeof(payload_));
     flags_ = flags;
-    if (kind_ == pdkText) {
-        Write<char16_t*>(pdkText, textCopy);
+    if (kind_ == pdkText || kind_ == pdkString) {
+        Write<char16_t*>(kind_, textCopy);
     } else if (kind_ == pdkObject) {
         Write<IVAQClass*>(pdkObject, object);
         // Own the object only when it is a new one (a clone that is not the source itself).
@@ -231,7 +247,7 @@ void TVAQPropertyData::Assign(const TVAQPropertyData& source, bool clone) {
 }
 
 void TVAQPropertyData::Clear() noexcept {
-    if (kind_ == pdkText)
+    if (kind_ == pdkText || kind_ == pdkString)
         delete[] Read<char16_t*>();
     else if (kind_ == pdkObject && (flags_ & pdfOwnsObject))
         delete Read<IVAQClass*>();
@@ -241,7 +257,7 @@ void TVAQPropertyData::Clear() noexcept {
 }
 
 const char16_t* TVAQPropertyData::AsText() const noexcept {
-    if (kind_ == pdkText)
+    if (kind_ == pdkText || kind_ == pdkString)
         return Read<const char16_t*>();
     if (kind_ == pdkObject)
         if (auto* value = dynamic_cast<IBlockValue*>(Read<IVAQClass*>()))
@@ -250,7 +266,7 @@ const char16_t* TVAQPropertyData::AsText() const noexcept {
 }
 
 UnicodeString TVAQPropertyData::AsString() const {
-    if (kind_ == pdkText) {
+    if (kind_ == pdkText || kind_ == pdkString) {
         const char16_t* text = Read<const char16_t*>();
         return text ? UnicodeString(text) : UnicodeString();
     }
@@ -322,7 +338,7 @@ double TVAQPropertyData::AsDouble() const noexcept {
 bool TVAQPropertyData::operator==(const TVAQPropertyData& other) const {
     if (kind_ != other.kind_)
         return false;
-    if (kind_ == pdkText) {
+    if (kind_ == pdkText || kind_ == pdkString) {
         const char16_t* a = Read<const char16_t*>();
         const char16_t* b = other.Read<const char16_t*>();
         return std::u16string_view(a ? a : u"") == std::u16string_view(b ? b : u"");

@@ -21,6 +21,7 @@ enum : uint16_t {
     pdkInt32 = 3,
     pdkFloat = 4,
     pdkDouble = 5,
+    pdkString = 8, // a text the expression engine's functions take and give; held like kind 31, or without text
     pdkBool = 11,
     pdkInt8 = 16,
     pdkUInt8 = 17,
@@ -54,8 +55,10 @@ const char16_t* GetPropDataTypeName(uint16_t kind) noexcept;
 // A text (kind 31) is always a private heap copy freed by the value; an object (kind 29) is
 // deleted by the value only while pdfOwnsObject is set; a pointer (kind 26) is never freed.
 // The integer readers take the low bytes of the payload whatever the kind, so a wider value read
-// as a narrower type gives its low bits; a kind-29 value holding a number or string value gives
-// that value's number instead. No locking: one thread at a time.
+// as a narrower type gives its low bits; the wider signed readers keep the sign of a signed 8- or
+// 16-bit value (-9 stays -9), the unsigned ones its low bytes (247); a kind-29 value holding a number or string value
+// gives that value's number instead. No locking: one thread at a time.
+// A string (kind 8) is held like a text, or holds no text at all.
 class TVAQPropertyData {
 public:
     constexpr TVAQPropertyData() noexcept = default;
@@ -91,6 +94,9 @@ public:
     TVAQPropertyData& operator=(const char16_t* text);
     TVAQPropertyData& operator=(std::u16string_view text);
     TVAQPropertyData& operator=(const std::u16string& text) { return *this = std::u16string_view(text); }
+    // Makes the value a kind-8 string: a private copy of the text, or no text at all (AsText answers null) when the
+    // text is null. The kind check and the clearing are those of the typed assignments.
+    TVAQPropertyData& AssignString(const char16_t* text, size_t length);
 
     // Copies kind, payload and flags (keeping this value's pdfDeepClone bit). With clone set an
     // object value is cloned and owned when the clone is a new object; a null object stays no
@@ -105,9 +111,9 @@ public:
 
     int8_t AsInt8() const noexcept { return GetValue<int8_t>(Read<int8_t>()); }
     uint8_t AsUInt8() const noexcept { return GetValue<uint8_t>(Read<uint8_t>()); }
-    int16_t AsInt16() const noexcept { return GetValue<int16_t>(Read<int16_t>()); }
+    int16_t AsInt16() const noexcept { return GetValue<int16_t>(ReadSigned<int16_t>()); }
     uint16_t AsUInt16() const noexcept { return GetValue<uint16_t>(Read<uint16_t>()); }
-    int32_t AsInt32() const noexcept { return GetValue<int32_t>(Read<int32_t>()); }
+    int32_t AsInt32() const noexcept { return GetValue<int32_t>(ReadSigned<int32_t>()); }
     uint32_t AsUInt32() const noexcept { return GetValue<uint32_t>(Read<uint32_t>()); }
     bool AsBool() const noexcept { return GetValue<int16_t>(Read<int16_t>()) != 0; }
     // The number the value holds as a double, by its kind: a double as it is, a float widened,
@@ -115,9 +121,9 @@ public:
     // empty values, pointers and texts give 0.
     double AsDouble() const noexcept;
     void* AsPointer() const noexcept { return Read<void*>(); }
-    // The held text of a kind-31 value, the text of a held variable-length string value, else null.
+    // The held text of a kind-31 or kind-8 value, the text of a held variable-length string value, else null.
     const char16_t* AsText() const noexcept;
-    // The text of a kind-31 value, the text form of a held block value, else empty.
+    // The text of a kind-31 or kind-8 value, the text form of a held block value, else empty.
     UnicodeString AsString() const;
     // The object of a kind-29 value, else null.
     IVAQClass* AsObject() const noexcept;
@@ -143,6 +149,15 @@ private:
         T v;
         std::memcpy(&v, payload_, sizeof(T));
         return v;
+    }
+    // Read<T>, except that a signed value narrower than T is sign-extended.
+    template <class T>
+    T ReadSigned() const noexcept {
+        if (sizeof(T) > sizeof(int8_t) && kind_ == pdkInt8)
+            return static_cast<T>(Read<int8_t>());
+        if (sizeof(T) > sizeof(int16_t) && kind_ == pdkInt16)
+            return static_cast<T>(Read<int16_t>());
+        return Read<T>();
     }
     template <class T>
     void Write(uint16_t kind, T v) noexcept {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string_view>
 
 namespace Bo_ns {
 
@@ -220,8 +221,17 @@ void TItemIDRefBase::AfterChange(TVAQPropertyData& Record) {
 }
 
 bool TItemIDRefBase::SetAsText(const UnicodeString& Text) {
+    // The text forms write the number in hexadecimal and in brackets before the item's name:
+    // "(0x0007) name". Other bracketed texts (an item's default label such as "( 2)") are no number.
+    std::u16string_view Number = Text;
+    if (!Number.empty() && Number.front() == u'(') {
+        const size_t Close = Number.find(u')');
+        if (Close == std::u16string_view::npos || Number.substr(1, 2) != u"0x")
+            return false;
+        Number = Number.substr(1, Close - 1);
+    }
     uint32_t Parsed = 0;
-    if (!ParseHexNumText(Text, Parsed) || Parsed == FValue)
+    if (!ParseHexNumText(Number, Parsed) || Parsed == FValue)
         return false;
     FValue = Parsed;
     return true;

@@ -318,12 +318,8 @@ int16_t TFaderCh::DoIOObject(TBlockFilter* Filter) {
         Sub->DoIO(u"RemoteSrcID", FRemoteSource, nullptr);
         uint16_t PotBase = FPot->GetPotBase();
         Sub->DoIO(u"ChannelPotProviderID", PotBase);
-        if (Reading && PotBase != FPot->GetPotBase()) {
-            IAllocProvider* Alloc = GetAllocProvider();
-            if (Alloc != nullptr && Alloc->IsShiftPotIDsOnRead() && PotBase != 0)
-                PotBase = static_cast<uint16_t>(PotBase + 0x2000);
-            FPot->SetPotBase(PotBase);
-        }
+        if (Reading)
+            FPot->ReadBase(PotBase);
         Property(u"MicSource");
         Sub->DoIO(u"ChannelOnID", FChannelOn, nullptr);
         Sub->DoIO(u"ChannelOffID", FChannelOff, nullptr);

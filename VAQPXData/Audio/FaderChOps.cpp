@@ -151,7 +151,7 @@ void TFaderCh::ClearProvidedReferences() {
     FPFL->ClearReferences();
     FFaderFct->ClearReferences();
     FFaderFct2->ClearReferences();
-    FPot->ClearReferences();
+    FPot->RemoveFromPotIDs();
 }
 
 void TFaderCh::BeforeDelete() {

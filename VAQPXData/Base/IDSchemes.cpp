@@ -100,7 +100,7 @@ bool TGetTFTControlText::HasText(uint32_t ID, IItemIDProvider*, IBlockObject* Co
 UnicodeString TGetViewText::GetText(uint32_t ID, IItemIDProvider* Item, IBlockObject* Context) const {
     if (ID == 0) {
         if (IKey* Key = CachedCast<IKey>(Context)) {
-            switch (Key->GetKeyFunction()) {
+            switch (Key->GetFunctionID()) {
             case 0xA003:
             case 0xA001:
             case 0xA005:

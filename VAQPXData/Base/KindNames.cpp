@@ -200,4 +200,12 @@ const char16_t* GetPotKindName(int32_t Kind) noexcept {
     return PotKinds[static_cast<size_t>(Kind)];
 }
 
+int32_t GetKindRank(int32_t Kind) noexcept {
+    static constexpr std::array<int32_t, 26> Ranks = {0, 10, 11, 12, 13, 14, 45, 0,  0,  0,  0,  0,  0,
+                                                      0, 0,  0,  1,  2,  3,  4,  16, 17, 18, 19, 20, 21};
+    if (Kind < 0 || Kind >= static_cast<int32_t>(Ranks.size()))
+        return 0;
+    return Ranks[static_cast<size_t>(Kind)];
+}
+
 } // namespace Pxd_ns

@@ -32,5 +32,9 @@ const char16_t* GetLogicProviderKindName(uint8_t Kind, ILogicProviderID* Provide
 const char16_t* GetLogicProviderKindShortName(uint8_t Kind, ILogicProviderID* Provider);
 // The name of a pot-provider kind (0-25; rows 7 to 15 are empty); "(unknown)" for any other number.
 const char16_t* GetPotKindName(int32_t Kind) noexcept;
+// The place of a pot-provider kind in listings grouped by kind (lower first): 0 for kinds 0 and 7-15,
+// 1-4 for the balance kinds 16-19, 10-14 for kinds 1-5, 16-21 for kinds 20-25, 45 for soft pots (6);
+// 0 outside 0-25.
+int32_t GetKindRank(int32_t Kind) noexcept;
 
 } // namespace Pxd_ns

@@ -78,7 +78,7 @@ struct THolder {
         Pot = CachedCast<IPotObject>(Object) != nullptr;
     }
     bool TFTOfType(int32_t Type) const { return TFT != nullptr && TFT->GetControlType() == Type; }
-    bool KeyWithFunction(uint16_t Function) const { return Key != nullptr && Key->GetKeyFunction() == Function; }
+    bool KeyWithFunction(uint16_t Function) const { return Key != nullptr && Key->GetFunctionID() == Function; }
 };
 
 // The width in bytes in old data, or -1 for the default width.
@@ -179,7 +179,7 @@ uint32_t KeyTypeRule(const THolder& H, IBlockObject* Object, uint32_t Value) {
         IPXObject* PXO = CachedCast<IPXObject>(Object);
         IPXProject* Project = PXO != nullptr ? PXO->GetProject() : nullptr;
         int32_t KeyType = 0;
-        if (Project == nullptr || !Project->FindHWKeyType(H.Key->GetCarrierType(), KeyType))
+        if (Project == nullptr || !Project->FindHWKeyType(H.Key->GetKeyType(), KeyType))
             return Value;
         switch (KeyType) {
         case 1:

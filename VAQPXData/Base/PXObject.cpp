@@ -495,7 +495,7 @@ void TPXObject::ListProvidedIDs(TObjectsList* List, uint32_t Selector, bool Recu
     if (auto* Pots = dynamic_cast<IPotIDProviding*>(this))
         for (uint32_t I = 0, N = Pots->GetPotProviderCount(Selector); I < N; ++I)
             if (IPotProviderID* Provider = Pots->GetPotProvider(I, Selector))
-                List->push_back(TListObject(Provider, 0, Provider->GetProviderText(), pidPot));
+                List->push_back(TListObject(Provider, 0, Provider->GetText(false, false), pidPot));
     if (auto* Signals = dynamic_cast<ISignalProvidingObject*>(this))
         for (uint32_t I = 0, N = Signals->GetAudioIDProviderCount(); I < N; ++I)
             if (IAudioIDProvider* Provider = Signals->GetAudioIDProviderAt(I))

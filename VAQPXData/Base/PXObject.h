@@ -130,6 +130,11 @@ public:
     virtual bool IsCompatibleRef(ILogicID* A, ILogicID* B) = 0;
     virtual bool CanReference(ILogicID* A, ILogicID* B) = 0;
     virtual bool CanBeReferenced() = 0;
+    // Whether the holder, a pot id of this object, may refer to the candidate from the device and
+    // mixer of the filter; true unless the class decides otherwise.
+    virtual bool CanReferencePot(IPotID* Holder, IPotID* Candidate, IBaseDevice* Device, IVirtualMixer* Mixer) {
+        return true;
+    }
     virtual int16_t WriteToStream(Platform::TStream* Stream, Bo_ns::TBlockFilterVersion* Version) = 0;
     virtual int16_t ReadFromStream(Platform::TStream* Stream, Bo_ns::TBlockFilterVersion* Version) = 0;
     virtual void ListProvidedIDs(Bo_ns::TObjectsList* List, uint32_t Selector, bool Recursive) = 0;

@@ -126,8 +126,7 @@ int32_t TPXObject::GetConst(std::u16string_view Key, IVAQClass* Context, int32_t
             if (Unit != nullptr) {
                 if (!Unit->IsInitialising() && ((Flags & gcfAnyFittingState) != 0 || Device->GetFittingState() == 4) &&
                     Fitter != nullptr) {
-                    const TKindedValue Value =
-                        Fitter->GetUnitResource(Unit->GetUnitBlockID(), Name, PartResourceOption);
+                    const TKindedValue Value = Fitter->GetPartValue(Unit->GetUnitBlockID(), Name, PartResourceOption);
                     if ((Value.Kind == 1 || Value.Kind == 4) && Value.Value != UndefinedConstValue) {
                         LogSource(Name, u"PART_RESOURCE", Value);
                         return Value.Value;
@@ -143,7 +142,7 @@ int32_t TPXObject::GetConst(std::u16string_view Key, IVAQClass* Context, int32_t
             }
         }
         if (Port != nullptr && Fitter != nullptr) {
-            const TKindedValue Value = Fitter->GetGlobalConst(Port->StrToHash(Name), 0);
+            const TKindedValue Value = Fitter->GetDataSetDefine(Name);
             if (Value.Kind != 0) {
                 LogSource(Name, u"GLOBAL_CONST", Value);
                 return Value.Value;

@@ -360,7 +360,7 @@ bool TFilterFontTypes::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, c
         if (Candidate == nullptr)
             return false;
         IKey* Key = CachedCast<IKey>(Owner);
-        const int32_t KeyKind = Key != nullptr ? Key->GetKeyKind() : -1;
+        const int32_t KeyKind = Key != nullptr ? static_cast<int32_t>(Key->GetKeyType()) : -1;
         if (KeyKind == 11)
             return true;
         int32_t Intention = 0;
@@ -800,7 +800,7 @@ bool TColorCodeFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, c
         if (Kind.AllCodes)
             return true;
         if (IKey* Key = Kind.Key) {
-            const UnicodeString TypeName = Key->GetKeyTypeName();
+            const UnicodeString TypeName = Key->GetPanelKeyTypeName();
             if (TypeName.IsEmpty())
                 return InList(FKeyColors, u"KEY_COLORS", ID);
             IPXHWDBPort* Port = GetHWDBPort();

@@ -126,15 +126,11 @@ int16_t TAudio::DoIOObject(TBlockFilter* Filter) {
     TBlockFilter* Values = Filter;
     AttachIOJob(Values, GetValuesName(), 1, 0, static_cast<uint16_t>(-1), false);
     if (Values != nullptr) {
-        IAllocProvider* Alloc = GetAllocProvider();
         for (uint32_t Index = 0; Index < 4; ++Index) {
             uint16_t Number = FBalance[Index]->GetPotBase();
             Values->DoIO(AudioBalanceSlots[Index].Name, Number);
-            if (Reading) {
-                if (Alloc != nullptr && Alloc->IsShiftPotIDsOnRead())
-                    Number = static_cast<uint16_t>(Number + 0x2000);
-                FBalance[Index]->SetPotBase(Number);
-            }
+            if (Reading)
+                FBalance[Index]->ReadBase(Number);
         }
     }
     FinishIOJob(Values);
@@ -276,14 +272,10 @@ void TAudio::RemoveFaderLayersWithoutChannel() {
 // ---- balance pots
 
 void TAudio::CreateBalancePots() {
-    for (TPotProviderID* Provider : FBalance) {
-        IEncoder* Pot = AppendPot();
-        if (Pot == nullptr)
-            continue;
-        Pot->SetPotIDValue(Provider->GetPotBase());
-        if (IPXObject* Object = Pot->GetEncoderObject())
-            Object->AsEditObject()->SetLabel(GetPotKindName(Provider->GetKind()));
-    }
+    // Each pot is the device's pot of its provider's address (its block ID), labelled with the kind's name.
+    for (TPotProviderID* Provider : FBalance)
+        if (IEncoder* Pot = Provider->GetOrInsertEncoder(GetPotKindName(Provider->GetKind()), false))
+            Pot->SetPotIDValue(Provider->GetPotBase());
 }
 
 void TAudio::RemoveBalancePotIDs() {

@@ -45,7 +45,7 @@ public:
     UnicodeString GetDisplayName() override { return GetDisplayName(nullptr); }
     UnicodeString GetName() override { return u"Audio"; }
     bool IsTaggableClass() override { return false; }
-    // Takes the four balance pot provider ids out of the device's pot ids: Bal1L, Bal1R, Bal2L, Bal2R.
+    // Clears the pot ids that name the four balance pots and removes their pots: Bal1L, Bal1R, Bal2L, Bal2R.
     virtual void RemoveBalancePotIDs();
     // The project tree shows the output functions, super output functions, fixed processings and downmixes.
     uint32_t GetTreeChildCount() override { return 4; }

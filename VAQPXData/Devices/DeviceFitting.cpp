@@ -151,7 +151,7 @@ void TBaseDevice::RunFitting(IHWFitter* Fitter, uint8_t Flags) {
     IPXHWDBPort* Port = GetHWDBPort();
     std::vector<UnicodeString> Ignored;
     Port->GetKeyTermNames(u"IGNORE_RESOURCES", Ignored);
-    Fitter->SetIgnoreResources(Ignored);
+    Fitter->SetIgnoredResources(Ignored);
 
     // The ROUTER is found and moved to id 1 before the container is read under its shared lock: the
     // move changes ids, which needs the container to itself.
@@ -180,7 +180,7 @@ void TBaseDevice::RunFitting(IHWFitter* Fitter, uint8_t Flags) {
             return true;
         auto Group = Groups.find(Element->GetID());
         Unit->SetNetworkGroup(Group != Groups.end() ? Group->second : TIOUnitNwCalc::NoPath);
-        Fitter->AddUnitPart(Unit);
+        Fitter->AddFitPart(dynamic_cast<IHWConfigPart*>(Unit));
         return true;
     });
     std::vector<TUnitPortLink> Links;
@@ -202,7 +202,8 @@ void TBaseDevice::RunFitting(IHWFitter* Fitter, uint8_t Flags) {
         }
         return true;
     });
-    FFittingState = Fitter->Run(Flags);
+    // Bit 0 of the flags asks for the redundancy scenarios.
+    FFittingState = Fitter->DoFit((Flags & 1) != 0);
 }
 
 void TBaseDevice::MoveRouterToFirstID(uint32_t RouterID) {

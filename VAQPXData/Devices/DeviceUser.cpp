@@ -321,10 +321,11 @@ int16_t TDeviceUser::DoIOObject(TBlockFilter* Filter) {
                 TBVarString2 Text(this, TBVarString2::DefaultMaxLength, UnicodeString(), 0, nullptr);
                 Sub->DoIO(Name, Text, nullptr);
                 if (Key == u"Password") {
-                    const UnicodeString Clear = Text.GetText();
+                    // Copied from the value's own buffer, which is wiped: no further copy of the clear text.
+                    UnicodeString& Clear = Text.GetStringRef();
                     WipeClearPassword();
                     FClearPassword.assign(Clear.c_str(), Clear.size());
-                    Text.SetText(UnicodeString());
+                    WipeText(Clear);
                 }
                 continue;
             }

@@ -144,8 +144,8 @@ TKindedValue RouteBottleneck(TRouteLinks& Links, IHWFitter* Fitter, TNodePath& P
             Minimum.Set(TKindedValue::NoCapacity, 3);
             break;
         }
-        const TKindedValue B = Fitter->GetPortValue(Owner, From.ExitPort, Resource);
-        const TKindedValue C = Fitter->GetPortValue(To.UnitID, To.EntryPort, Resource);
+        const TKindedValue B = Fitter->GetConnectionCapacity(Owner, From.ExitPort, Resource);
+        const TKindedValue C = Fitter->GetConnectionCapacity(To.UnitID, To.EntryPort, Resource);
         if (RouteNoCapacity(B) || RouteNoCapacity(C)) {
             Minimum.Set(TKindedValue::NoCapacity, 3);
             break;
@@ -171,13 +171,13 @@ TKindedValue RouteValue(TRouteLinks& Links, IHWFitter* Fitter, TNodePath& Path, 
             break;
         }
         TKindedValue A;
-        A.Set(Fitter->GetPortValue(From.UnitID, From.ExitPort, Resource).Value, 1);
+        A.Set(Fitter->GetConnectionCapacity(From.UnitID, From.ExitPort, Resource).Value, 1);
         TKindedValue B;
-        B.Set(Fitter->GetPortValue(To.UnitID, To.EntryPort, Resource).Value, 1);
-        const TKindedValue ConditionA = Fitter->GetPortCondition(From.UnitID, From.ExitPort, Resource);
+        B.Set(Fitter->GetConnectionCapacity(To.UnitID, To.EntryPort, Resource).Value, 1);
+        const TKindedValue ConditionA = Fitter->GetConnectionDeliveredValue(From.UnitID, From.ExitPort, Resource);
         if (ConditionA.IsSum())
             A.Add(ConditionA);
-        const TKindedValue ConditionB = Fitter->GetPortCondition(To.UnitID, To.EntryPort, Resource);
+        const TKindedValue ConditionB = Fitter->GetConnectionDeliveredValue(To.UnitID, To.EntryPort, Resource);
         if (ConditionB.IsSum())
             B.Add(ConditionB);
         Value.Value = std::min({Value.Value, A.Value, B.Value});

@@ -98,7 +98,7 @@ uint32_t TBaseDevice::CollectCloudOf(uint32_t Centre, TObjectsList& List, std::u
     IHWFitter* Fitter = GetCurrentFitter();
     if (Fitter == nullptr)
         return 0;
-    const TKindedValue Value = Fitter->GetUnitResource(Centre, Resource, 0);
+    const TKindedValue Value = Fitter->GetPartValue(Centre, Resource, 0);
     if (!Value.HasFixedValue() && !Value.IsSum())
         return 0;
     IPXObject* Object = Unit->GetUnitPXObject();
@@ -107,8 +107,8 @@ uint32_t TBaseDevice::CollectCloudOf(uint32_t Centre, TObjectsList& List, std::u
     std::vector<TUnitPortLink> Links;
     Unit->ListPortLinks(Links);
     for (const TUnitPortLink& Link : Links) {
-        const TKindedValue Far = Fitter->GetPortValue(Link.RemoteUnit, Link.RemotePort, Resource);
-        const TKindedValue Own = Fitter->GetPortValue(Centre, Link.LocalPort, Resource);
+        const TKindedValue Far = Fitter->GetConnectionCapacity(Link.RemoteUnit, Link.RemotePort, Resource);
+        const TKindedValue Own = Fitter->GetConnectionCapacity(Centre, Link.LocalPort, Resource);
         if (Far.IsUnset() || Far.IsNoCapacity() || Own.IsUnset() || Own.IsNoCapacity())
             continue;
         CollectCloudOf(Link.RemoteUnit, List, Resource, Force, Depth + 1);
@@ -139,7 +139,7 @@ void TBaseDevice::ListFitterMessages(TObjectsList* List) {
     IHWFitter* Fitter = GetCurrentFitter();
     if (Fitter == nullptr)
         return;
-    Fitter->ListMessages(Target);
+    Fitter->ListResultParts(Target);
     for (const TListObject& Entry : Target)
         Vaqinfo_ns::OPMAddInfo(Entry.name);
 }

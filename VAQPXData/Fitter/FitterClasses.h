@@ -5,7 +5,7 @@
 
 namespace Pxd_ns {
 
-// Hands the rows of the fitter's classes (none yet) to the registrar, in the order of the class-id table.
+// Hands the rows of the fitter's records to the registrar, in the order of the class-id table.
 void RegisterFitterClasses(IPXClassRegistrar& Registrar);
 
 } // namespace Pxd_ns

@@ -11,6 +11,7 @@
 #include "VAQPXData/Base/ValuePresentations.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Ids/PotProviderID.h"
+#include "VAQPXData/Ids/ProviderIDTables.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 
 #include <optional>
@@ -226,6 +227,15 @@ void TGlobalData::EnsureTalkbackSystem() {
 IBOBaseVector* TGlobalData::GetSnapshotTypes() {
     return FSnapshotTypes.get();
 }
+void TGlobalData::WalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) {
+    IPXProject* Project = GetProject();
+    IPXObject* Root = Project != nullptr ? Project->AsPXO() : nullptr;
+    IAllocProvider* Alloc = Root != nullptr ? Root->GetAllocProvider() : nullptr;
+    if (TPotProviderIDs* Registry = Alloc != nullptr ? Alloc->GetPotProviderIDs() : nullptr)
+        for (IPotProviderID* Provider : Registry->Snapshot())
+            Visit(Provider);
+}
+
 IPotProviderID* TGlobalData::GetGlobalPotProvider() {
     return FPotProvider.get();
 }

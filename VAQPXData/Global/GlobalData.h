@@ -7,6 +7,7 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Global/PXDataHWInfo.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/PXIdentityIntf.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,7 @@ inline constexpr uint32_t GlobalFontsVersion = 0x09000800;
 // Below this hardware-database version the keys' view containers are upgraded.
 inline constexpr uint32_t GlobalKeyViewContainersVersion = 0x08630000;
 
-class TGlobalData : public TPXObject, public Bo_ns::TTreeObject, public IGlobalData {
+class TGlobalData : public TPXObject, public Bo_ns::TTreeObject, public IGlobalData, public IPotProviderRegistry {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TGlobalData";
     explicit TGlobalData(Bo_ns::IBlockObject* Parent, uint32_t ID = 2);
@@ -111,6 +112,8 @@ public:
     // ---- members
     TPXDataHWInfo* GetHWInfo() noexcept { return FHWInfo; }
     TPotProviderID* GetPotProvider() noexcept { return FPotProvider.get(); }
+    // The pot providers of the project's own address space (the global pots), in address order.
+    void WalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) override;
     uint32_t GetOptions() const noexcept { return FOptions; }
     Bo_ns::IBlockObject* GetTalkbackObject() noexcept { return FTalkback; }
 

@@ -125,7 +125,7 @@ void TGlobalData::UpgradeKeyViewContainers() {
         auto* Object = dynamic_cast<IPXObject*>(Element);
         if (Key == nullptr || Object == nullptr)
             continue;
-        const uint16_t Function = Key->GetKeyFunction();
+        const uint16_t Function = Key->GetFunctionID();
         if (Function == KeyFctView || Function == KeyFctFaderViews) {
             const char16_t* Name = Function == KeyFctView ? u"View" : u"FaderViews";
             ITFTView* View = ViewOf(Object, Name);

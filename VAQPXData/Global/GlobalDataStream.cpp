@@ -27,7 +27,7 @@ int16_t TGlobalData::DoIOObject(TBlockFilter* Filter) {
         THexNum<unsigned short> PotBase(0);
         Sub->DoIO(u"PreDOIOPotProviderID", PotBase, nullptr);
         if (Reading && PotBase.GetValue() != 0)
-            FPotProvider->SetPotBase(PotBase.GetValue());
+            FPotProvider->ReadBase(PotBase.GetValue());
         IPropertyIOFilter* PropertyIO = Sub->GetPropertyIO();
         auto Property = [this, PropertyIO](const char16_t* Name) {
             TVAQPropertyRef Ref = FindProperty(Name, false);

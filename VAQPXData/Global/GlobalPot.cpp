@@ -75,7 +75,7 @@ IVAQClass* TGlobalPot::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
 }
 
 bool TGlobalPot::GetProviderValue(TVAQPropertyData& Value) {
-    Value = TVAQPropertyData(static_cast<uint32_t>(FProvider->GetPotBase()));
+    Value = TVAQPropertyData(static_cast<uint32_t>(FProvider->GetPotAddr()));
     return true;
 }
 
@@ -131,7 +131,7 @@ void TGlobalPot::AfterReadHook(TBlockFilter* Filter) {
 }
 
 void TGlobalPot::Clear() {
-    FProvider->ClearReferences();
+    FProvider->RemoveFromPotIDs();
 }
 
 void TGlobalPot::OnIDChanged(uint32_t OldID, uint32_t NewID) {

@@ -54,7 +54,7 @@ public:
     void OnIDChanged(uint32_t OldID, uint32_t NewID) override;
 
     // ---- IEncoder: no hardware unit, kind 5
-    UnicodeString GetEncoderName() override { return GetLabel(); }
+    UnicodeString GetText(bool) override { return GetLabel(); }
     IPXObject* GetEncoderObject() override { return this; }
     IPotProviderID* GetEncoderPotProvider() override;
     int32_t GetEncoderKind() override;

@@ -159,6 +159,7 @@ public:
     bool IsMountedUnit() override { return FPackageID != 0 || FMetaUnitId != 0; }
     uint8_t GetUnitMixer() override { return FMixerID; }
     UnicodeString GetUnitName() override { return GetName(false); }
+    bool GetPotControlLabel(uint16_t Address, UnicodeString& Label) override;
     void AddPackageMember(IIOUnit* Unit, bool AsComponent) override;
     void ListInputLogicSources(std::vector<IPXObject*>& Sources) override;
     int32_t CheckPort(uint16_t LocalPort) override;

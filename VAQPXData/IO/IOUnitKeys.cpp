@@ -173,7 +173,7 @@ void TIOUnit::ListKeys(std::vector<IKey*>& Keys) {
     for (const auto& Entry : Held)
         Keys.push_back(Entry.second);
     std::stable_sort(Keys.begin(), Keys.end(), [](IKey* A, IKey* B) {
-        return static_cast<int32_t>(A->GetCarrierType()) < static_cast<int32_t>(B->GetCarrierType());
+        return static_cast<int32_t>(A->GetKeyType()) < static_cast<int32_t>(B->GetKeyType());
     });
 }
 

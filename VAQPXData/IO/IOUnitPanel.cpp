@@ -281,6 +281,16 @@ IPotProviderID* TIOUnit::GetEncoderPot(uint32_t Index) {
     return Found != FEncoderPots.end() ? Found->second.Provider.get() : nullptr;
 }
 
+bool TIOUnit::GetPotControlLabel(uint16_t Address, UnicodeString& Label) {
+    for (const auto& [Index, Pot] : FEncoderPots)
+        if (Pot.Provider != nullptr && Pot.Provider->GetOffset() != TPotProviderID::Unplaced &&
+            Pot.Provider->GetPotAddr() == Address) {
+            Label = Pot.Label;
+            return true;
+        }
+    return false;
+}
+
 UnicodeString TIOUnit::GetEncoderLabel(uint32_t Index) {
     const auto Found = FEncoderPots.find(Index);
     return Found != FEncoderPots.end() ? Found->second.Label : UnicodeString();

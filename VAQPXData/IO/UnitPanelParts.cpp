@@ -57,12 +57,12 @@ IPXObject* TKeyCarrierUnit::MakeKey(uint32_t Number, uint32_t Position) {
 
 bool TKeyCarrierUnit::KeyHasFunction(uint32_t Number) {
     IKey* Key = AsKey(FindKey(Number));
-    return Key != nullptr && Key->GetKeyFunction() != 0;
+    return Key != nullptr && Key->GetFunctionID() != 0;
 }
 
 bool TKeyCarrierUnit::SetKeyFunction(uint32_t Number, int32_t Function) {
     IKey* Key = AsKey(FindKey(Number));
-    return Key != nullptr && Key->SetKeyFunction(Function);
+    return Key != nullptr && Key->SetFunction(Function);
 }
 
 bool TKeyCarrierUnit::DeleteKey(uint32_t Number) {
@@ -78,7 +78,7 @@ void TKeyCarrierUnit::DeleteAllKeys() {
 
 uint32_t TKeyCarrierUnit::GetKeyFctFlags(uint32_t Number) {
     IKey* Key = AsKey(FindKey(Number));
-    return Key != nullptr ? Key->GetKeyFctFlags() : 0;
+    return Key != nullptr ? Key->GetConfigLockState() : 0;
 }
 
 bool TKeyCarrierUnit::ApplyKeyConfig(uint32_t Number, const UnicodeString& Text) {
@@ -97,7 +97,7 @@ void TKeyCarrierUnit::CopyKeysFrom(TKeyCarrierUnit* Other) {
         const uint32_t Number = Source->GetID();
         MakeKey(Number, Index);
         if (IKey* Key = AsKey(dynamic_cast<IPXObject*>(Source)))
-            SetKeyFunction(Number, Key->GetKeyFunction());
+            SetKeyFunction(Number, Key->GetFunctionID());
     }
 }
 

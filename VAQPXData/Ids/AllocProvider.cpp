@@ -94,18 +94,20 @@ void TAllocProvider::ExportProviderRefs(const UnicodeString& Prefix, Bo_ns::TBlo
         Export.AddEntry(LogicSection, Key, Comment);
     }
     const UnicodeString PotSection = Prefix + u".PotProviders";
-    FPotProviders->DoSort(&TPotProviderIDs::Before);
-    for (uint32_t Index = 0; Index < FPotProviders->size(); ++Index) {
-        IPotProviderID* Provider = FPotProviders->at(Index);
-        if (Provider == nullptr)
-            continue;
+    TLogicWalkGate::TWalk Gate;
+    for (IPotProviderID* Provider : FPotProviders->Snapshot()) {
         int32_t Kind = 0;
         Provider->GetPotKind(Kind);
-        UnicodeString Key = Platform::Format(u"0x%08x", Provider->GetPotNumber());
+        UnicodeString Key = Platform::Format(u"0x%08x", static_cast<uint32_t>(Provider->GetPotAddr()));
         UnicodeString Comment =
-            Platform::Format(u"Type: %s Name:%s", UnicodeString(GetPotKindName(Kind)), Provider->GetPotName());
+            Platform::Format(u"Type: %s Name:%s", UnicodeString(GetPotKindName(Kind)), Provider->GetText(false, false));
         Export.AddEntry(PotSection, Key, Comment);
     }
+}
+
+void TAllocProvider::WalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) {
+    for (IPotProviderID* Provider : FPotProviders->Snapshot())
+        Visit(Provider);
 }
 
 } // namespace Pxd_ns

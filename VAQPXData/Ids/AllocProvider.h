@@ -5,6 +5,7 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/ProviderIDTables.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/PXIdentityIntf.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,9 +14,10 @@ namespace Pxd_ns {
 
 // Writes nothing of its own: the provider ids are stored with their owners. The tables lock
 // themselves; the switches and the limit are plain fields.
-class TAllocProvider : public TPXObject, public IAllocProvider {
+class TAllocProvider : public TPXObject, public IAllocProvider, public IPotProviderRegistry {
 public:
-    // The size of the pot address space.
+    // The size of the pot address space that the capacity test asks about (allocation itself takes
+    // the project's limit of the logic space: this test refuses earlier and loses nothing).
     static constexpr uint32_t MaxPotProviderIDs = 512;
 
     // The parent must belong to a project (the tables keep it). The size of the logic space is read
@@ -40,6 +42,8 @@ public:
     uint32_t GetMaxPotProviderIDs() override { return MaxPotProviderIDs; }
     ILogicProviderID* GetLPIDByAddr(uint16_t Address) override;
     IPotProviderID* GetPPIDByAddr(uint16_t Address) override;
+    // The registered pot providers of the space, in address order.
+    void WalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) override;
 
 private:
     std::unique_ptr<TLogicProviderIDs> FLogicAlloc;

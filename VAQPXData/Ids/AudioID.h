@@ -135,7 +135,7 @@ public:
     // Output ids take the device's second range.
     bool GetDistinguishingFlag() override { return IsOutput(); }
     UnicodeString GetAudioIDText() override { return GetText(false, false, false, false); }
-    void RefreshAudioID() override { Refresh(nullptr); }
+    void RefreshAudioID() override { RefreshOrMarkStale(); }
     uint32_t GetAudioIDValue() override { return GetValue(); }
     bool IsOutput() override { return (GetValue() & AudioIDBits::OutputBit) != 0; }
     // 0 when the value is 0, else the cached type code.
@@ -259,6 +259,13 @@ private:
     uint8_t FPreferredSubChannel = 0;
     uint8_t FSourceDeviceKind = 0;
     uint8_t FChannelIndex = 0;
+    // An id that a provider keeps for one of its channels (OwnedByProvider) is brought up to date by that
+    // provider under its cache lock when it hands the id out; a refresh from elsewhere (after loading, the
+    // localising) only marks it stale for the provider (OwnedStale), so no other thread writes it.
+    enum : uint8_t { NotOwned = 0, OwnedByProvider = 1, OwnedStale = 2 };
+    std::atomic<uint8_t> FOwned{NotOwned};
+    // Refresh, or for a provider's own id the stale mark.
+    void RefreshOrMarkStale();
     IPXProject* FProject = nullptr;
     // The providing range as last found: its info record (size, type code), its address record
     // and the object that holds it.

@@ -243,6 +243,7 @@ TAudioID* TAudioIDProvider::GetAudioID(uint32_t Index) {
             TAudioID* Entry = FCache[Index].get();
             const uint32_t Addr = AddrRecord();
             if ((Addr >> 24) == DeviceID && Entry->FProviderAddr == Addr && Entry->FProviderInfo == InfoRecord() &&
+                Entry->FOwned.load(std::memory_order_acquire) == TAudioID::OwnedByProvider &&
                 (!Console || Entry->FValue == Addr + Index))
                 return Entry;
         }
@@ -250,8 +251,10 @@ TAudioID* TAudioIDProvider::GetAudioID(uint32_t Index) {
     Vaqutil_ns::TBAutoLock Lock(&FCacheLock, 1, "TAudioIDProvider::GetAudioID");
     if (FCache.size() <= Index)
         FCache.resize(Index + 1);
-    if (FCache[Index] == nullptr)
+    if (FCache[Index] == nullptr) {
         FCache[Index] = std::make_unique<TAudioID>(GetProject(), this, AudioIDBits::FlagSilent);
+        FCache[Index]->FOwned.store(TAudioID::OwnedByProvider, std::memory_order_release);
+    }
     TAudioID* Entry = FCache[Index].get();
     if ((AddrRecord() >> 24) != DeviceID) {
         uint32_t Addr = AddrRecord();
@@ -259,8 +262,11 @@ TAudioID* TAudioIDProvider::GetAudioID(uint32_t Index) {
                                             std::memory_order_acq_rel)) {
         }
     }
-    // Also when the range moved or changed its type or size: the entry's cached records would be stale.
-    if (Entry->FProviderAddr != AddrRecord() || Entry->FProviderInfo != InfoRecord() || Entry->GetFormat() != Format)
+    // Also when the range moved or changed its type or size, or a refresh marked the entry stale: its cached
+    // records would be stale.
+    uint8_t Stale = TAudioID::OwnedStale;
+    if (Entry->FOwned.compare_exchange_strong(Stale, TAudioID::OwnedByProvider, std::memory_order_acq_rel) ||
+        Entry->FProviderAddr != AddrRecord() || Entry->FProviderInfo != InfoRecord() || Entry->GetFormat() != Format)
         Entry->Reattach(this, DeviceID << 24);
     if (Console)
         Entry->FValue = AddrRecord() + Index;

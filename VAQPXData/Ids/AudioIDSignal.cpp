@@ -79,6 +79,14 @@ void TAudioID::Refresh(IAudioIDProvider* Provider) {
     FSourceObject = Provider != nullptr ? SignalHolderOf(Provider) : nullptr;
 }
 
+void TAudioID::RefreshOrMarkStale() {
+    uint8_t Owned = FOwned.load(std::memory_order_acquire);
+    if (Owned == NotOwned)
+        Refresh(nullptr);
+    else if (Owned == OwnedByProvider)
+        FOwned.compare_exchange_strong(Owned, OwnedStale, std::memory_order_acq_rel);
+}
+
 void TAudioID::Reattach(IAudioIDProvider* Provider, uint32_t Value) {
     // Directly: no notification and no undo step.
     if (Value != 0)

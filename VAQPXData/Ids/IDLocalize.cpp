@@ -52,12 +52,12 @@ IAllocProvider* AllocationOf(IPXProject* Project, IBaseDevice* Device) {
 // TAudioID
 
 bool TAudioID::LocalizeID(void*) {
-    Reattach(nullptr, 0);
+    RefreshOrMarkStale();
     return false;
 }
 
 bool TAudioID::LocalizeIDAlt(void*) {
-    Reattach(nullptr, 0);
+    RefreshOrMarkStale();
     return false;
 }
 
@@ -150,38 +150,9 @@ bool TLogicID::LocalizeSystemID() {
 // TPotID
 
 bool TPotID::SetDeviceID(uint8_t ID) {
+    if (ID == GetDeviceID())
+        return false;
     return SetValue((GetValue() & 0x00FFFFFF) | (uint32_t{ID} << 24));
-}
-
-IPXProject* TPotID::GetProject() {
-    return ProjectOf(GetParent());
-}
-
-IBaseDevice* TPotID::GetDevice() {
-    IPXProject* Project = GetProject();
-    return Project != nullptr && GetDeviceID() != 0 ? Project->GetDeviceByID(GetDeviceID()) : nullptr;
-}
-
-IBaseDevice* TPotID::GetOwnerDevice() {
-    for (Bo_ns::IBlockObject* Up = GetParent(); Up != nullptr; Up = Up->GetParent())
-        if (auto* Device = dynamic_cast<IBaseDevice*>(Up))
-            return Device;
-    return nullptr;
-}
-
-IPotProviderID* TPotID::GetProvider() {
-    if (GetAddress() == 0)
-        return nullptr;
-    IAllocProvider* Allocation = AllocationOf(GetProject(), GetDevice());
-    return Allocation != nullptr ? Allocation->GetPPIDByAddr(GetAddress()) : nullptr;
-}
-
-int32_t TPotID::GetKind() {
-    IPotProviderID* Provider = GetProvider();
-    int32_t Kind = 0;
-    if (Provider == nullptr || !Provider->GetPotKind(Kind))
-        return 0;
-    return Kind;
 }
 
 bool TPotID::LocalizeID(void*) {

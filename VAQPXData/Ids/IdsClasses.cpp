@@ -9,6 +9,7 @@
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Ids/PXIDProvider.h"
 #include "VAQPXData/Ids/PotID.h"
+#include "VAQPXData/Ids/PotProviderID.h"
 #include "VAQPXData/Ids/ProjectContainers.h"
 #include "VAQPXData/Ids/StreamNameID.h"
 
@@ -22,7 +23,7 @@ void RegisterIdsClasses(IPXClassRegistrar& Registrar) {
         {"TPotID", "Pxd_ns::TPotID", B, "", &TPotID::Create, &PreparePotIDParams},
         {"TLogicProviderID", "Pxd_ns::TLogicProviderID", B, "", &TLogicProviderID::Create,
          &PrepareLogicProviderIDParams},
-        {"TPotProviderID", "Pxd_ns::TPotProviderID", B, "", nullptr, &PreparePotProviderIDParams},
+        {"TPotProviderID", "Pxd_ns::TPotProviderID", B, "", &TPotProviderID::Create, &PreparePotProviderIDParams},
         {"TPXIDProvider", "Pxd_ns::TPXIDProvider", A, "", &TPXIDProvider::Create},
         {"TAudioIDProvider", "Pxd_ns::TAudioIDProvider", A, "", &TAudioIDProvider::Create},
         {"TStreamNameID", "Pxd_ns::TStreamNameID", B, "", &TStreamNameID::Create, &PrepareStreamNameIDParams},

@@ -157,7 +157,7 @@ bool TLogicID::IsAcceptedBy(ILogicID* Candidate, const TLogicAcceptContext& Cont
             return First;
         IPXObject* Source = Candidate->GetSourceObject(nullptr);
         auto* Key = Source != nullptr ? dynamic_cast<IKey*>(Source) : nullptr;
-        if (Key == nullptr || Key->GetCarrierType() != KeyCarrierTypeTFT)
+        if (Key == nullptr || Key->GetKeyType() != KeyCarrierTypeTFT)
             return First;
         IPXObject* Carrier = Key->GetCarrierTFTControl();
         auto* Control = Carrier != nullptr ? dynamic_cast<ITFTControl*>(Carrier) : nullptr;

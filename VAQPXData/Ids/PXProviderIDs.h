@@ -18,10 +18,11 @@ inline constexpr uint32_t BreachLog = 0x2003;
 } // namespace ProviderIDsDetail
 
 // Every operation takes the table's own lock for its duration, shared to read and exclusive to change, and names
-// itself in the lock's owner text. The lock is not re-entrant: a filter's Test and a sort comparison run while it
-// is held and must not call the same table. The table owns none of the providers. A position is an index from the
-// front; callers walk a table with a counted loop (size, at), each call locking on its own, and skip a null element:
-// a writer may shorten the table between two calls.
+// itself in the lock's owner text. The lock prefers writers: while a writer waits, new readers wait behind it, so
+// readers that keep coming never keep a change out. It is not re-entrant: a filter's Test and a sort comparison
+// run while it is held and must not call the same table. The table owns none of the providers. A position is an index
+// from the front; callers walk a table with a counted loop (size, at), each call locking on its own, and skip a null
+// element: a writer may shorten the table between two calls.
 template <typename T>
 class TPXProviderIDs : public Vaqutil_ns::TSRWLock {
 public:
@@ -35,7 +36,7 @@ public:
         virtual bool Test(T Element) { return false; }
     };
 
-    TPXProviderIDs() = default;
+    TPXProviderIDs() : TSRWLock(Vaqutil_ns::TLockPreference::Writers) {}
     ~TPXProviderIDs() override = default;
     TPXProviderIDs(const TPXProviderIDs&) = delete;
     TPXProviderIDs& operator=(const TPXProviderIDs&) = delete;

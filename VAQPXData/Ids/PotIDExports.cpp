@@ -1,6 +1,6 @@
 // TPotProviderIDs: the pot section of a device's id export texts.
-#include "VAQPXData/Base/KindNames.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Ids/PotID.h"
 #include "VAQPXData/Ids/ProviderIDTables.h"
 
 #include "Platform/Format.h"
@@ -19,60 +19,56 @@ UnicodeString PotExportSingleLine(UnicodeString Text) {
 }
 
 struct TPotExportEntry {
-    uint32_t Value;
-    UnicodeString Name;
-    int32_t Kind;
+    IPotProviderID* Provider;
+    uint16_t Address;
 };
 
-// The providers with their values and texts, by base address; read under the table's lock and texts
-// asked after it.
-std::vector<TPotExportEntry> PotExportEntries(TPotProviderIDs& Table, IPXObject* Owner) {
-    auto* Device = Owner != nullptr ? dynamic_cast<IBaseDevice*>(Owner) : nullptr;
-    const uint32_t DeviceBits = Device != nullptr ? uint32_t{Device->GetDeviceID()} << 24 : 0;
-    std::vector<IPotProviderID*> Providers;
-    Providers.reserve(Table.size());
-    struct TCollect : TPXProviderIDs<IPotProviderID*>::IListFilter {
-        std::vector<IPotProviderID*>& Out;
-        explicit TCollect(std::vector<IPotProviderID*>& Out) : Out(Out) {}
-        bool Test(IPotProviderID* Provider) override {
-            if (Provider != nullptr)
-                Out.push_back(Provider);
-            return false;
-        }
-    } Collect(Providers);
-    Table.Filter(Collect);
+// The providers in address order: read under the registry's shared lock; a provider that moved with a
+// shared block is put in its place in the copy.
+std::vector<TPotExportEntry> PotExportEntries(TPotProviderIDs& Registry) {
     std::vector<TPotExportEntry> Entries;
-    Entries.reserve(Providers.size());
-    for (IPotProviderID* Provider : Providers) {
-        int32_t Kind = 0;
-        if (!Provider->GetPotKind(Kind))
-            Kind = -1;
-        Entries.push_back({DeviceBits | Provider->GetPotBase(), PotExportSingleLine(Provider->GetPotName()), Kind});
-    }
-    std::stable_sort(Entries.begin(), Entries.end(),
-                     [](const TPotExportEntry& A, const TPotExportEntry& B) { return A.Value < B.Value; });
+    for (IPotProviderID* Provider : Registry.Snapshot())
+        Entries.push_back({Provider, Provider->GetPotAddr()});
+    const auto ByAddress = [](const TPotExportEntry& A, const TPotExportEntry& B) { return A.Address < B.Address; };
+    if (!std::is_sorted(Entries.begin(), Entries.end(), ByAddress))
+        std::stable_sort(Entries.begin(), Entries.end(), ByAddress);
     return Entries;
 }
 
-UnicodeString PotExportHeader(IPXObject* Owner) {
-    return u"\n[Potentiometer." + PotExportSingleLine(Owner != nullptr ? Owner->GetName() : UnicodeString()) + u"]";
+UnicodeString PotExportHeader(IPXObject* Device) {
+    const bool IsDevice = Device != nullptr && dynamic_cast<IBaseDevice*>(Device) != nullptr;
+    return u"[Potentiometer." + (IsDevice ? PotExportSingleLine(Device->GetName()) : UnicodeString(u"unknown")) + u"]";
+}
+
+// The provider's pot id, where its owner sits, for the unit text.
+UnicodeString PotExportUnitText(IPotProviderID* Provider, uint32_t Value) {
+    IPXObject* Owner = Provider->GetPotOwner();
+    TPotID ID(Owner != nullptr ? Owner->AsBlockObject() : nullptr, static_cast<Bo_ns::TValueRegister*>(nullptr));
+    static_cast<Bo_ns::THexNum<unsigned int>&>(ID).SetValue(Value);
+    return ID.GetUnitText();
 }
 
 } // namespace
 
-void TPotProviderIDs::ExportIDs(std::vector<UnicodeString>& Lines, IPXObject* Owner) {
-    Lines.push_back(PotExportHeader(Owner));
-    for (const TPotExportEntry& Entry : PotExportEntries(*this, Owner))
-        Lines.push_back(Platform::Format(u"0x%08x=%s", Entry.Value, Entry.Name));
+void TPotProviderIDs::ExportIDs(std::vector<UnicodeString>& Lines, IPXObject* Device) {
+    Lines.push_back(PotExportHeader(Device));
+    // The walk gate keeps the providers alive while their texts are asked without the lock.
+    TLogicWalkGate::TWalk Gate;
+    for (const TPotExportEntry& Entry : PotExportEntries(*this))
+        Lines.push_back(Platform::Format(u"0x%08x=%s", Entry.Provider->GetPotID(),
+                                         PotExportSingleLine(Entry.Provider->GetText(false, false))));
 }
 
-void TPotProviderIDs::ExportIDs2(std::vector<UnicodeString>& Lines, IPXObject* Owner) {
-    Lines.push_back(PotExportHeader(Owner));
-    Lines.push_back(u"; ID = Name;Kind");
-    for (const TPotExportEntry& Entry : PotExportEntries(*this, Owner))
-        Lines.push_back(
-            Platform::Format(u"0x%08x=%s;%s", Entry.Value, Entry.Name,
-                             Entry.Kind >= 0 ? UnicodeString(GetPotKindName(Entry.Kind)) : UnicodeString()));
+void TPotProviderIDs::ExportIDs2(std::vector<UnicodeString>& Lines, IPXObject* Device) {
+    Lines.push_back(PotExportHeader(Device));
+    Lines.push_back(u";ID = Name;Type;IOUnit");
+    TLogicWalkGate::TWalk Gate;
+    for (const TPotExportEntry& Entry : PotExportEntries(*this)) {
+        const uint32_t Value = Entry.Provider->GetPotID();
+        Lines.push_back(Platform::Format(u"0x%08x=%s;%s", Value,
+                                         PotExportSingleLine(Entry.Provider->GetText(false, false)),
+                                         PotExportSingleLine(PotExportUnitText(Entry.Provider, Value))));
+    }
 }
 
 } // namespace Pxd_ns

@@ -54,72 +54,12 @@ TLogicWalkGate::TWalk::~TWalk() {
 
 namespace {
 
-struct TBlock {
-    uint32_t Base;
-    uint32_t Count;
-};
-
-// First fit over blocks in address order: a gap before a block takes the candidate when it holds
-// Count addresses, ends below the limit and its first address is not excluded; otherwise the
-// candidate moves past the block. Then the candidate moves up over excluded addresses.
-bool FirstFit(const std::vector<TBlock>& Blocks, uint32_t& Start, uint32_t Count, uint32_t Limit,
-              const TAddressSet* Excluded) {
-    uint64_t Candidate = Start;
-    for (const TBlock& Block : Blocks) {
-        if (Block.Base >= ShiftedAddressBase)
-            continue;
-        if (uint64_t{Block.Base} + Block.Count < Candidate)
-            continue;
-        if (Block.Base >= Candidate + Count && Candidate + Count < Limit &&
-            (Excluded == nullptr || !Excluded->Contains(static_cast<uint32_t>(Candidate))))
-            break;
-        Candidate = uint64_t{Block.Base} + Block.Count;
-    }
-    if (Excluded != nullptr)
-        while (Candidate < Limit && Excluded->Contains(static_cast<uint32_t>(Candidate)))
-            ++Candidate;
-    Start = static_cast<uint32_t>(Candidate);
-    return Candidate + Count < Limit;
-}
-
-template <typename T>
-class TCollect : public TPXProviderIDs<T>::IListFilter {
-public:
-    bool Test(T Element) override {
-        if (Element != nullptr)
-            Items.push_back(Element);
-        return false;
-    }
-    std::vector<T> Items;
-};
-
-template <typename T>
-class TFindElement : public TPXProviderIDs<T>::IListFilter {
-public:
-    explicit TFindElement(T Wanted) noexcept : FWanted(Wanted) {}
-    bool Test(T Element) override { return Element == FWanted; }
-
-private:
-    T FWanted;
-};
-
 uint32_t LogicAddressOf(ILogicProviderID* Provider) {
     return static_cast<uint16_t>(Provider->GetLogicBase() + Provider->GetLogicOffset());
 }
 
 IPXProject* ProjectOf(IPXObject* Object) {
     return Object != nullptr ? Object->GetProject() : nullptr;
-}
-
-// Removes every entry of the element; the caller holds the derived table's lock.
-template <typename T>
-void EraseEvery(TPXProviderIDs<T>& Table, T Element) {
-    for (uint32_t Index = 0; Index < Table.size();) {
-        if (Table.at(Index) == Element)
-            Table.erase(Index);
-        else
-            ++Index;
-    }
 }
 
 } // namespace
@@ -413,97 +353,342 @@ uint32_t TLogicProviderIDs::CountAddr() {
 
 // ---- pot provider ids
 
+namespace {
+
+uint32_t PotAddressOf(IPotProviderID* Provider) {
+    return Provider->GetPotAddr();
+}
+
+UnicodeString PotOwnerClassOf(IPotProviderID* Provider) {
+    IPXObject* Owner = Provider->GetPotOwner();
+    Bo_ns::IBlockObject* Block = Owner != nullptr ? Owner->AsBlockObject() : nullptr;
+    return Block != nullptr ? Block->GetClassName() : UnicodeString();
+}
+
+constexpr int32_t PotRegisteredNotice = 13;
+constexpr int32_t PotUnregisteredNotice = 14;
+
+} // namespace
+
 TPotProviderIDs::TPotProviderIDs(IPXObject* ProjectObject)
     : FProjectObject(ProjectObject), FProject(ProjectOf(ProjectObject)) {}
 
 TPotProviderIDs::~TPotProviderIDs() {
-    // Placed providers that outlive the table (global pots go after the project's tables) must not
-    // leave it later.
-    for (TPotProviderID* Provider : FPlaced)
-        Provider->ForgetTable(this);
+    // Providers that outlive the registry must not leave it later.
+    for (IPotProviderID* Provider : Snapshot())
+        if (auto* Own = dynamic_cast<TPotProviderID*>(Provider))
+            Own->ForgetRegistry(this);
 }
 
 bool TPotProviderIDs::Before(IPotProviderID* A, IPotProviderID* B) {
-    return A->GetPotBase() < B->GetPotBase();
+    const uint32_t AddressA = PotAddressOf(A);
+    const uint32_t AddressB = PotAddressOf(B);
+    if (AddressA != AddressB)
+        return AddressA < AddressB;
+    return A->GetRegisterFlag() == 0 && B->GetRegisterFlag() != 0;
+}
+
+size_t TPotProviderIDs::FindUnlocked(IPotProviderID* Provider) {
+    std::deque<IPotProviderID*>& Items = ItemsUnlocked();
+    const uint32_t Address = PotAddressOf(Provider);
+    auto It = std::lower_bound(Items.begin(), Items.end(), Address,
+                               [](IPotProviderID* A, uint32_t Wanted) { return PotAddressOf(A) < Wanted; });
+    for (; It != Items.end() && PotAddressOf(*It) == Address; ++It)
+        if (*It == Provider)
+            return static_cast<size_t>(It - Items.begin());
+    // A provider that shares a block may have moved with it behind the registry's back.
+    const auto Any = std::find(Items.begin(), Items.end(), Provider);
+    return static_cast<size_t>(Any - Items.begin());
+}
+
+void TPotProviderIDs::EnsureOrderUnlocked() {
+    std::deque<IPotProviderID*>& Items = ItemsUnlocked();
+    if (!std::is_sorted(Items.begin(), Items.end(), &TPotProviderIDs::Before))
+        std::stable_sort(Items.begin(), Items.end(), &TPotProviderIDs::Before);
+    FGaplessCount = 0;
+    FGaplessEnd = 1;
+}
+
+void TPotProviderIDs::InsertUnlocked(IPotProviderID* Provider) {
+    std::deque<IPotProviderID*>& Items = ItemsUnlocked();
+    const auto It = std::upper_bound(Items.begin(), Items.end(), Provider, &TPotProviderIDs::Before);
+    const size_t Position = static_cast<size_t>(It - Items.begin());
+    Items.insert(It, Provider);
+    if (Position < FGaplessCount) {
+        FGaplessCount = 0;
+        FGaplessEnd = 1;
+    }
+}
+
+void TPotProviderIDs::EraseUnlocked(size_t Position) {
+    std::deque<IPotProviderID*>& Items = ItemsUnlocked();
+    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(Position));
+    if (Position < FGaplessCount) {
+        FGaplessCount = 0;
+        FGaplessEnd = 1;
+    }
+}
+
+bool TPotProviderIDs::Holds(IPotProviderID* Provider) {
+    Vaqutil_ns::TBAutoLock Lock(this, 0, "TPotProviderIDs::Holds");
+    return Provider != nullptr && FindUnlocked(Provider) < ItemsUnlocked().size();
+}
+
+std::vector<IPotProviderID*> TPotProviderIDs::Snapshot() {
+    Vaqutil_ns::TBAutoLock Lock(this, 0, "TPotProviderIDs::Snapshot");
+    return {ItemsUnlocked().begin(), ItemsUnlocked().end()};
 }
 
 void TPotProviderIDs::RegisterAlloc(IPotProviderID* Provider) {
     if (Provider == nullptr)
         return;
-    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::RegisterAlloc");
-    push_back(Provider);
-    DoSort(&TPotProviderIDs::Before);
+    IPotProviderID* Existing = nullptr;
+    {
+        Vaqutil_ns::TBAutoLock Lock(this, 1, "TPotProviderIDs::RegisterAlloc");
+        std::deque<IPotProviderID*>& List = ItemsUnlocked();
+        if (FindUnlocked(Provider) < List.size())
+            return;
+        const uint32_t Address = PotAddressOf(Provider);
+        const auto It = std::lower_bound(List.begin(), List.end(), Address,
+                                         [](IPotProviderID* A, uint32_t Wanted) { return PotAddressOf(A) < Wanted; });
+        if (It != List.end() && PotAddressOf(*It) == Address)
+            Existing = *It;
+        InsertUnlocked(Provider);
+    }
+    LogAlloc(Provider, Existing);
 }
 
 void TPotProviderIDs::UnregisterAlloc(IPotProviderID* Provider) {
-    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::UnregisterAlloc");
-    EraseEvery<IPotProviderID*>(*this, Provider);
-}
-
-void TPotProviderIDs::Register(IPotProviderID* Provider) {
     if (Provider == nullptr)
         return;
-    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::Register");
-    TFindElement<IPotProviderID*> Find(Provider);
-    if (!Filter(Find))
-        push_back(Provider);
+    {
+        Vaqutil_ns::TBAutoLock Lock(this, 1, "TPotProviderIDs::UnregisterAlloc");
+        const size_t Position = FindUnlocked(Provider);
+        if (Position >= ItemsUnlocked().size())
+            return;
+        EraseUnlocked(Position);
+    }
+    if (DebugLevel())
+        VAQLog(RegistryLog, u"PPIDs UNREG ALLOC %p @%p %s:%04x(+%d)", Ptr(Provider), Ptr(this),
+               PotOwnerClassOf(Provider), static_cast<uint32_t>(Provider->GetPotBase()),
+               static_cast<int32_t>(Provider->GetPotCount()));
 }
 
-void TPotProviderIDs::RegisterPlaced(TPotProviderID* Provider) {
-    Register(Provider);
-    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::RegisterPlaced");
-    FPlaced.push_back(Provider);
-}
-
-void TPotProviderIDs::UnregisterPlaced(TPotProviderID* Provider) {
-    Unregister(Provider);
-    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::UnregisterPlaced");
-    FPlaced.erase(std::remove(FPlaced.begin(), FPlaced.end(), Provider), FPlaced.end());
+bool TPotProviderIDs::Register(IPotProviderID* Provider) {
+    if (Provider == nullptr || Provider->GetPotBase() == 0 || !Provider->IsAllocated())
+        return false;
+    {
+        Vaqutil_ns::TBAutoLock Lock(this, 1, "TPotProviderIDs::Register");
+        if (FindUnlocked(Provider) < ItemsUnlocked().size())
+            return true;
+        InsertUnlocked(Provider);
+    }
+    if (FProject != nullptr)
+        FProject->NotifyChangeCtrl(PotRegisteredNotice, 0);
+    if (DebugLevel())
+        VAQLog(RegistryLog, u"PPID %p register at PPIDs(%p)", Ptr(Provider), Ptr(this));
+    return true;
 }
 
 void TPotProviderIDs::Unregister(IPotProviderID* Provider) {
-    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::Unregister");
-    EraseEvery<IPotProviderID*>(*this, Provider);
+    if (Provider == nullptr)
+        return;
+    {
+        Vaqutil_ns::TBAutoLock Lock(this, 1, "TPotProviderIDs::Unregister");
+        const size_t Position = FindUnlocked(Provider);
+        if (Position >= ItemsUnlocked().size())
+            return;
+        EraseUnlocked(Position);
+    }
+    if (DebugLevel())
+        VAQLog(RegistryLog, u"PPID %p unregister from PPIDs(%p)", Ptr(Provider), Ptr(this));
+    if (FProject != nullptr)
+        FProject->NotifyChangeCtrl(PotUnregisteredNotice, 0);
 }
 
 bool TPotProviderIDs::IsAllocated(IPotProviderID* Provider) {
     if (Provider == nullptr)
         return false;
-    const uint32_t Address = Provider->GetPotBase();
-    return GetPPIDByAddr(static_cast<uint16_t>(Address)) != nullptr;
+    const uint32_t Address = PotAddressOf(Provider);
+    Vaqutil_ns::TBAutoLock Lock(this, 0, "TPotProviderIDs::IsAllocated");
+    std::deque<IPotProviderID*>& List = ItemsUnlocked();
+    const auto Covers = [Address](IPotProviderID* Block) {
+        const uint32_t Base = Block->GetPotBase();
+        return Base <= Address && Address < Base + uint32_t{Block->GetPotCount()};
+    };
+    // A block that holds the address usually starts just before it: search back from there first.
+    const auto Split = std::upper_bound(List.begin(), List.end(), Address,
+                                        [](uint32_t Value, IPotProviderID* A) { return Value < PotAddressOf(A); });
+    for (auto It = Split; It != List.begin();)
+        if (Covers(*--It))
+            return true;
+    return std::any_of(Split, List.end(), Covers);
 }
 
 bool TPotProviderIDs::FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded) {
-    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TPotProviderIDs::FindFreeAddr");
-    DoSort(&TPotProviderIDs::Before);
-    TCollect<IPotProviderID*> All;
-    Filter(All);
-    std::vector<TBlock> Blocks;
-    Blocks.reserve(All.Items.size());
-    for (IPotProviderID* Provider : All.Items)
-        Blocks.push_back({Provider->GetPotBase(), Provider->GetPotCount()});
-    return FirstFit(Blocks, Start, Count, Limit, Excluded);
+    Vaqutil_ns::TBAutoLock Lock(this, 1, "TPotProviderIDs::FindFreeAddr");
+    return FindFreeUnlocked(Start, Count, Limit, Excluded);
+}
+
+bool TPotProviderIDs::AllocateFirstFit(IPotProviderID* Provider, uint16_t Count, uint32_t Limit) {
+    uint16_t* Base = Provider != nullptr ? Provider->GetBasePtr() : nullptr;
+    if (Base == nullptr)
+        return false;
+    IPotProviderID* Existing = nullptr;
+    {
+        Vaqutil_ns::TBAutoLock Lock(this, 1, "TPotProviderIDs::AllocateFirstFit");
+        uint32_t Start = 1;
+        if (!FindFreeUnlocked(Start, Count, Limit, nullptr))
+            return false;
+        *Base = static_cast<uint16_t>(Start);
+        std::deque<IPotProviderID*>& List = ItemsUnlocked();
+        const auto It = std::lower_bound(List.begin(), List.end(), Start,
+                                         [](IPotProviderID* A, uint32_t Wanted) { return PotAddressOf(A) < Wanted; });
+        if (It != List.end() && PotAddressOf(*It) == PotAddressOf(Provider))
+            Existing = *It;
+        InsertUnlocked(Provider);
+    }
+    LogAlloc(Provider, Existing);
+    return true;
+}
+
+void TPotProviderIDs::LogAlloc(IPotProviderID* Provider, IPotProviderID* Existing) {
+    if (!DebugLevel())
+        return;
+    if (Existing != nullptr)
+        VAQLog(RegistryLog, u"Address conflict:\tExisting(%s) vs. new(%s)", Existing->GetText(true, false),
+               Provider->GetText(true, false));
+    VAQLog(RegistryLog, u"PPIDs REG ALLOC PPID(%p) @AllocProv(%p) %s:%04x(+%d)", Ptr(Provider), Ptr(this),
+           PotOwnerClassOf(Provider), static_cast<uint32_t>(Provider->GetPotBase()),
+           static_cast<int32_t>(Provider->GetPotCount()));
+}
+
+bool TPotProviderIDs::FindFreeUnlocked(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded) {
+    std::deque<IPotProviderID*>& List = ItemsUnlocked();
+    for (;;) {
+        // From address 1 the walk takes up where the run without gaps ended.
+        const bool FromOne = Start == 1 && Count != 0;
+        size_t Index = FromOne ? FGaplessCount : 0;
+        uint64_t Candidate = FromOne ? FGaplessEnd : Start;
+        bool Gapless = FromOne;
+        uint32_t Previous = Index > 0 ? PotAddressOf(List[Index - 1]) : 0;
+        bool Disordered = false;
+        for (; Index < List.size(); ++Index) {
+            IPotProviderID* Block = List[Index];
+            const uint32_t Address = PotAddressOf(Block);
+            if (Address < Previous) {
+                Disordered = true;
+                break;
+            }
+            Previous = Address;
+            const uint64_t Base = Block->GetPotBase();
+            const uint64_t End = Base + Block->GetPotCount();
+            if (Base >= ShiftedAddressBase || End < Candidate) {
+                if (Gapless) {
+                    FGaplessCount = Index + 1;
+                    FGaplessEnd = static_cast<uint32_t>(Candidate);
+                }
+                continue;
+            }
+            if (Base >= Candidate + Count && Candidate + Count < Limit &&
+                (Excluded == nullptr || !Excluded->Contains(static_cast<uint32_t>(Candidate))))
+                break;
+            if (Base > Candidate)
+                Gapless = false;
+            Candidate = End;
+            if (Gapless) {
+                FGaplessCount = Index + 1;
+                FGaplessEnd = static_cast<uint32_t>(Candidate);
+            }
+        }
+        if (Disordered) {
+            EnsureOrderUnlocked();
+            continue;
+        }
+        if (Excluded != nullptr)
+            while (Candidate < Limit && Excluded->Contains(static_cast<uint32_t>(Candidate)))
+                ++Candidate;
+        Start = static_cast<uint32_t>(std::min<uint64_t>(Candidate, UINT32_MAX));
+        return Candidate + Count < Limit;
+    }
 }
 
 IPotProviderID* TPotProviderIDs::GetPPIDByAddr(uint16_t Address) {
-    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 0, "TPotProviderIDs::GetPPIDByAddr");
-    class THolding : public IListFilter {
-    public:
-        explicit THolding(uint32_t Address) noexcept : FAddress(Address) {}
-        bool Test(IPotProviderID* Provider) override {
-            if (Provider == nullptr || Provider->GetPotBase() > FAddress ||
-                FAddress >= uint32_t{Provider->GetPotBase()} + Provider->GetPotCount())
-                return false;
-            Found = Provider;
-            return true;
-        }
-        IPotProviderID* Found = nullptr;
+    Vaqutil_ns::TBAutoLock Lock(this, 0, "TPotProviderIDs::GetPPIDByAddr");
+    std::deque<IPotProviderID*>& List = ItemsUnlocked();
+    const uint32_t Wanted = Address;
+    const auto It = std::lower_bound(List.begin(), List.end(), Wanted,
+                                     [](IPotProviderID* A, uint32_t Value) { return PotAddressOf(A) < Value; });
+    if (It != List.end() && PotAddressOf(*It) == Wanted)
+        return *It;
+    // A provider that moved with a shared block behind the registry's back is still found.
+    for (IPotProviderID* Provider : List)
+        if (PotAddressOf(Provider) == Wanted)
+            return Provider;
+    return nullptr;
+}
 
-    private:
-        uint32_t FAddress;
-    } Holding(Address);
-    Filter(Holding);
-    return Holding.Found;
+IPotProviderID* TPotProviderIDs::GetPPIDByAddrOffset(uint16_t Offset) {
+    Vaqutil_ns::TBAutoLock Lock(this, 0, "TPotProviderIDs::GetPPIDByAddrOffset");
+    for (IPotProviderID* Provider : ItemsUnlocked())
+        if (Provider->GetOffset() == Offset)
+            return Provider;
+    return nullptr;
+}
+
+namespace {
+
+bool IsPotKind(IPotProviderID* Provider, int32_t Kind) {
+    int32_t Own = -1;
+    return Provider->GetPotKind(Own) && Own == Kind;
+}
+
+} // namespace
+
+int32_t TPotProviderIDs::CountKind(int32_t Kind) {
+    Vaqutil_ns::TBAutoLock Lock(this, 0, "TPotProviderIDs::CountKind");
+    int32_t Count = 0;
+    for (IPotProviderID* Provider : ItemsUnlocked())
+        Count += IsPotKind(Provider, Kind) ? 1 : 0;
+    return Count;
+}
+
+int32_t TPotProviderIDs::IndexInKind(uint16_t Offset, int32_t Kind) {
+    Vaqutil_ns::TBAutoLock Lock(this, 0, "TPotProviderIDs::IndexInKind");
+    int32_t Index = 0;
+    for (IPotProviderID* Provider : ItemsUnlocked()) {
+        if (!IsPotKind(Provider, Kind))
+            continue;
+        if (Provider->GetOffset() == Offset)
+            return Index;
+        ++Index;
+    }
+    return 0;
+}
+
+IPotProviderID* TPotProviderIDs::GetNthOfKind(int32_t Kind, int32_t N) {
+    Vaqutil_ns::TBAutoLock Lock(this, 0, "TPotProviderIDs::GetNthOfKind");
+    int32_t Index = 0;
+    for (IPotProviderID* Provider : ItemsUnlocked())
+        if (IsPotKind(Provider, Kind) && Index++ == N)
+            return Provider;
+    return nullptr;
+}
+
+void TPotProviderIDs::DeleteAll() {
+    std::deque<IPotProviderID*> Taken;
+    {
+        Vaqutil_ns::TBAutoLock Lock(this, 1, "TPotProviderIDs::DeleteAll");
+        Taken.swap(ItemsUnlocked());
+        FGaplessCount = 0;
+        FGaplessEnd = 1;
+    }
+    // Out of the list first, so that a provider leaving its registries on its way does not find it.
+    for (IPotProviderID* Provider : Taken) {
+        if (auto* Own = dynamic_cast<TPotProviderID*>(Provider))
+            Own->ForgetRegistry(this);
+        delete Provider;
+    }
 }
 
 } // namespace Pxd_ns

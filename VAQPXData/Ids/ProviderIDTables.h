@@ -15,8 +15,6 @@
 
 namespace Pxd_ns {
 
-class TPotProviderID;
-
 class IPXObject;
 class IPXProject;
 
@@ -172,41 +170,96 @@ private:
     size_t FOffsetEntries = 0;
 };
 
-// A table of one pot address space; a pot provider's block is [base, base + count).
+// A registry of one pot address space. Every allocation provider owns two: the allocation registry holds
+// the blocks that providers have allocated (RegisterAlloc, UnregisterAlloc, FindFreeAddr, IsAllocated),
+// the provider registry the providers that pot ids resolve to (Register, Unregister, GetPPIDByAddr, the
+// exports). An I/O unit keeps one of its own for the providers of its controls (the per-unit operations).
+// Each holds a provider at most once: entering it again changes nothing.
+//
+// The list is kept in order (by pot address, among equal addresses the providers without register
+// flag first, then by arrival) as providers enter, so lookups search and the free-block search walks
+// without sorting; a provider moves only while it is out of the registry (a provider sharing another's
+// block that moved with it is put back in place by the next search, and still found by a lookup).
+//
+// Locks: one list lock (the base table's), exclusive for changes, shared for lookups and exports;
+// nothing is called out while it is held (the project's notices 13 and 14, log lines and provider
+// texts come after it is released). Providers remember the registries they entered and leave them
+// when they go; a registry that goes first tells them.
 class TPotProviderIDs : public TPXProviderIDs<IPotProviderID*> {
 public:
+    // ProjectObject: the object whose project receives the notices (may be null).
     explicit TPotProviderIDs(IPXObject* ProjectObject);
     ~TPotProviderIDs() override;
 
-    // By base address.
+    // The order of the registry.
     static bool Before(IPotProviderID* A, IPotProviderID* B);
 
+    // Enters the provider in its place; another provider at the same address is reported as a
+    // conflict (debug log) and both stay.
     void RegisterAlloc(IPotProviderID* Provider);
     void UnregisterAlloc(IPotProviderID* Provider);
-    void Register(IPotProviderID* Provider);
+    // Enters the provider when its address lies in an allocated block (asked of the provider before
+    // the lock is taken) and its base is not 0; tells the project (code 13) when it entered. Answers
+    // whether the registry holds the provider afterwards.
+    bool Register(IPotProviderID* Provider);
+    // Takes the provider out; tells the project (code 14) only when it was there.
     void Unregister(IPotProviderID* Provider);
-    // A provider of the external-base form, told when the table goes before it.
-    void RegisterPlaced(TPotProviderID* Provider);
-    void UnregisterPlaced(TPotProviderID* Provider);
+    // Whether the provider's pot address lies in [base, base + count) of a block of the registry.
     bool IsAllocated(IPotProviderID* Provider);
+    // First fit below the limit from Start (in: where to begin, out: the candidate), over the blocks
+    // based below 0x2000, then past the addresses of Excluded (may be null). True when Start + Count
+    // stays below the limit (computed without wrapping: a block past 0xFFFF never fits).
     bool FindFreeAddr(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
-    // The provider whose block holds the address, or null.
+    // Finds the first free block of Count addresses from address 1 below the limit, stores its start
+    // as the provider's base (its base storage) and enters the provider, all under one hold of the
+    // lock, so that two allocations at once never take the same block. False (nothing changed) when
+    // no block is free.
+    bool AllocateFirstFit(IPotProviderID* Provider, uint16_t Count, uint32_t Limit);
+    // The first provider in list order whose pot address is the address, or null.
     IPotProviderID* GetPPIDByAddr(uint16_t Address);
-    // The pot section of a device's id export: "\n[Potentiometer.<device name>]", then one
-    // "0x%08x=%s" line per provider by base address (the device's number in bits 24-31, the base in
-    // 0-15; the provider's text). ExportIDs2 adds a header line and the kind's name. A line break in a
-    // name is written as a blank.
-    void ExportIDs(std::vector<UnicodeString>& Lines, IPXObject* Owner);
-    void ExportIDs2(std::vector<UnicodeString>& Lines, IPXObject* Owner);
+    // The first provider whose offset is the value, or null.
+    IPotProviderID* GetPPIDByAddrOffset(uint16_t Offset);
+    // Whether the registry holds the provider.
+    bool Holds(IPotProviderID* Provider);
+
+    // ---- per unit: the providers of one kind in list order
+    int32_t CountKind(int32_t Kind);
+    // The position among the providers of the kind of the first one with the offset; 0 when none.
+    int32_t IndexInKind(uint16_t Offset, int32_t Kind);
+    // The n-th provider of the kind (from 0), or null.
+    IPotProviderID* GetNthOfKind(int32_t Kind, int32_t N);
+    // Takes every provider out and destroys it (the unit owns its control providers).
+    void DeleteAll();
+
+    // The providers in list order, read under the shared lock.
+    std::vector<IPotProviderID*> Snapshot();
+
+    // The pot section of a device's id export: "[Potentiometer.<device name>]" ("unknown" when the
+    // object is no device), ";ID = Name;Type;IOUnit", then per provider in address order
+    // "0x%08x=%s;%s" (its pot id's value, its text, its I/O unit's text). ExportIDs is the older
+    // form: "0x%08x=%s" lines. A line break in a text is written as a blank.
+    void ExportIDs2(std::vector<UnicodeString>& Lines, IPXObject* Device);
+    void ExportIDs(std::vector<UnicodeString>& Lines, IPXObject* Device);
 
     IPXObject* GetProjectObject() const noexcept { return FProjectObject; }
     IPXProject* GetProject() const noexcept { return FProject; }
 
 private:
-    Vaqutil_ns::TSRWLock FTableLock;
+    // The position of the provider, or the size; the caller holds the lock.
+    size_t FindUnlocked(IPotProviderID* Provider);
+    void InsertUnlocked(IPotProviderID* Provider);
+    void EraseUnlocked(size_t Position);
+    // Puts the list in order when a provider's address changed behind the registry's back.
+    void EnsureOrderUnlocked();
+    bool FindFreeUnlocked(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
+    void LogAlloc(IPotProviderID* Provider, IPotProviderID* Existing);
+
     IPXObject* FProjectObject;
     IPXProject* FProject;
-    std::vector<TPotProviderID*> FPlaced;
+    // The blocks [0, FGaplessCount) of the list, walked from address 1, leave the candidate at
+    // FGaplessEnd whatever the count searched for.
+    size_t FGaplessCount = 0;
+    uint32_t FGaplessEnd = 1;
 };
 
 } // namespace Pxd_ns

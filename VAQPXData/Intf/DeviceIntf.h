@@ -60,6 +60,10 @@ struct TKindedValue {
                           : Other.Value;
         Kind = Other.Kind;
     }
+    // The names the fitter's resource values use for the same operations.
+    constexpr bool IsAdditive() const noexcept { return IsSum(); }
+    constexpr bool IsConnectionValue() const noexcept { return IsValidMinimum(); }
+    constexpr void Accumulate(const TKindedValue& Other) noexcept { Add(Other); }
 };
 
 class IPXObject;
@@ -135,44 +139,24 @@ protected:
     ~IAllocProvider() = default;
 };
 
-// A device of the project.
+// The roles of a device of the project. New code takes the role it needs; IBaseDevice is their sum for callers that
+// hold a whole device. A device operation a later change adds goes into the role that is its.
 class IPowerResourceSource;
 
-class IBaseDevice {
+// The device's kind, id, constants and capabilities.
+class IDeviceIdentity {
 public:
     // 7: a console on the network; 11: a device the program does not support.
     virtual int32_t GetDeviceKind() = 0;
     // The device's id (its block id), the number audio ids carry in bits 24-31.
     virtual uint8_t GetDeviceID() { return 0; }
-    // The register of the device's typed audio-id providers, or null.
-    virtual IAudioProviderIDs* GetAudioIDRegister() { return nullptr; }
     // The device's override of a constant, its override objects keyed by the CRC-32 of the
     // upper-cased key's UTF-16LE text; Value is preset to the caller's default. True when found.
     virtual bool LookupOverride(uint32_t KeyCrc, int32_t& Value) = 0;
-    // The unit that serves a resource ("ROUTER"), picked by the units' priorities; null if none.
-    virtual IIOUnit* GetUnitForResource(std::u16string_view Resource) = 0;
-    virtual int32_t GetFittingState() = 0;
-    virtual IHWFitter* GetCurrentFitter() = 0;
     // Logic exchange: the device's constant is not 0 and, as sender, "SendLogicControl" is set.
     virtual bool AllowsLogicExchange(bool AsSender) = 0;
-    // Whether the device's first (1) or second (2) fader list has an entry with the number.
-    virtual bool HasFaderListEntry(int32_t List, uint32_t Number) = 0;
-    // The device's first (0) or second (1) audio-id provider.
-    virtual IAudioIDProvider* GetDeviceAudioIDProvider(int32_t Index) = 0;
-    // The virtual mixer with the number, or null.
-    virtual IVirtualMixer* GetVirtualMixer(uint8_t Number) = 0;
-    // The number of the device's virtual mixers.
-    virtual uint32_t GetVirtualMixerCount() { return 0; }
     // Whether one of the device's I/O units has the hardware constant "RESOURCE.WIDESCREEN" equal to 1.
     virtual bool HasWideScreen() { return false; }
-    // The number of the device's sum buses of the bus type (0 PGM, 3 clean feed).
-    virtual int32_t CountSumBuses(int32_t BusType) { return 0; }
-    // The device's wizard data (property "WizMode"), or null.
-    virtual IPXObject* GetWizardData() { return nullptr; }
-    // The device's TFT view with the id (properties "ViewType" and its label), or null.
-    virtual IPXObject* GetTFTView(uint32_t ID) { return nullptr; }
-    // Whether a key-carrier assistant of the device uses the TFT view with the id.
-    virtual bool IsTFTViewUsedByAssistant(uint32_t ID) { return false; }
     // Capabilities by the device's constants: talkback matrix controller and global resource
     // controller in a console network (the "_VAV" constants), and whether the device is in one.
     virtual bool AllowTalkbackMatrix() { return false; }
@@ -183,45 +167,62 @@ public:
     virtual bool IsBusFormatAllowed(int32_t Format, int32_t BusType) { return false; }
     // The number of the project's global labels that belong to the device.
     virtual int32_t CountGlobalLabels() { return 0; }
-    // The number of the device's I/O units of the hardware part type (0x1F3F: any mixer unit).
-    virtual int32_t CountUnitsOfType(uint32_t PartType) { return 0; }
-    // The fitting of the device's configuration onto its hardware: the reset (a state of 3 or 4
-    // becomes 0) and the run with the fitter's flags, which answers the state (4: fitted; 5 while
-    // fitting is suspended, not kept). The run may be called from a worker thread; it takes the
-    // device's own locks.
-    virtual void ResetFittingState() {}
-    virtual uint32_t DoUpdateHWFitting(uint8_t Flags) { return 0; }
     // The part type of the device's CONTROLLER unit, the logic controller type that picks the section
     // of the constants table; 0 when the device has none.
     virtual uint32_t GetControllerType() { return 0; }
-    // The register of the device's I/O units: a unit enters when it is made under the device and
-    // leaves first when it goes; the unit with the block id, or null.
-    virtual void AddUnitToRegister(IIOUnit* Unit) {}
-    virtual void RemoveUnitFromRegister(IIOUnit* Unit) {}
-    virtual IIOUnit* FindRegisteredUnit(uint16_t ID) { return nullptr; }
     // True while the device is being destroyed: its units then call nothing of it.
     virtual bool IsDeviceDestroying() { return false; }
-    // A port connection of the unit changed its far end from the old to the new address.
-    virtual void NotifyPortConnection(IIOUnit* Unit, const TUnitItemAddr& Old, const TUnitItemAddr& New) {}
-    // ---- what logic ids ask of the device they name or sit in
+    // Whether the device is configured by wizard type 1 (property "WizType").
+    virtual bool IsWizType1() { return false; }
+    // A clone's settings, or null for every other kind.
+    virtual ICloneConfig* GetCloneConfig() { return nullptr; }
+    // Sets the default levels of "LevelDigt", "LevelR128" and "LevelAnlg".
+    virtual void SetDefaultLevels() {}
+
+protected:
+    ~IDeviceIdentity() = default;
+};
+
+// The ids the device provides and what logic and audio ids ask of the device they name or sit in.
+class IDeviceIds {
+public:
+    // The register of the device's typed audio-id providers, or null.
+    virtual IAudioProviderIDs* GetAudioIDRegister() { return nullptr; }
+    // The device's first (0) or second (1) audio-id provider.
+    virtual IAudioIDProvider* GetDeviceAudioIDProvider(int32_t Index) = 0;
     // False when the device's list of barred logics holds the function number.
     virtual bool IsLogicFree(uint32_t Number) { return true; }
     // False when the device's list of TFT entries is not empty and does not hold the number.
     virtual bool AcceptsTFTEntry(uint32_t Number) { return true; }
-    // ---- units and their roles
-    // The I/O unit with the id, or null.
-    virtual IIOUnit* GetIOUnitByID(uint32_t ID) { return nullptr; }
-    // The number of key carriers for the mixer (255: all) and the carrier at the index, or null.
-    virtual uint32_t CountKeyCarriers(uint8_t Mixer) { return 0; }
-    virtual IKeyCarrier* GetKeyCarrier(uint32_t Index, uint8_t Mixer) { return nullptr; }
-    // Whether the device is configured by wizard type 1 (property "WizType").
-    virtual bool IsWizType1() { return false; }
     // The logic address of the device's system function with the number; 0 when it has none.
     virtual uint16_t GetSystemLogicAddress(uint32_t Number) { return 0; }
     // Clears every reference of the project to the source of the audio id (an undo step "Remove AudioID"
     // on each holder); the id itself is cleared last when it is one of them.
     virtual void RemoveAudioID(IAudioID& Removed) {}
-    // ---- the device's unit list as the wiring and the network search walk it
+    // Repairs the logic base addresses of a loaded console.
+    virtual void CorrectLogicBaseAddresses() {}
+
+protected:
+    ~IDeviceIds() = default;
+};
+
+// The device's I/O units: its unit list and register, what a unit asks of its device (levels, power,
+// encoders), and what a unit's mode switch, exchange and deletion tell it.
+class IDeviceUnits {
+public:
+    // The unit that serves a resource ("ROUTER"), picked by the units' priorities; null if none.
+    virtual IIOUnit* GetUnitForResource(std::u16string_view Resource) = 0;
+    // The number of the device's I/O units of the hardware part type (0x1F3F: any mixer unit).
+    virtual int32_t CountUnitsOfType(uint32_t PartType) { return 0; }
+    // The register of the device's I/O units: a unit enters when it is made under the device and
+    // leaves first when it goes; the unit with the block id, or null.
+    virtual void AddUnitToRegister(IIOUnit* Unit) {}
+    virtual void RemoveUnitFromRegister(IIOUnit* Unit) {}
+    virtual IIOUnit* FindRegisteredUnit(uint16_t ID) { return nullptr; }
+    // A port connection of the unit changed its far end from the old to the new address.
+    virtual void NotifyPortConnection(IIOUnit* Unit, const TUnitItemAddr& Old, const TUnitItemAddr& New) {}
+    // The I/O unit with the id, or null.
+    virtual IIOUnit* GetIOUnitByID(uint32_t ID) { return nullptr; }
     // The lock of the unit list (taken shared for a walk), the count and the unit at an index.
     virtual Vaqutil_ns::IVAQSyncObject* GetIOUnitListLock() { return nullptr; }
     virtual uint32_t GetIOUnitCount() { return 0; }
@@ -240,40 +241,11 @@ public:
     // Appends the device's other units with a free port whose interface fits the asking unit's port.
     virtual void ListCompatibleUnits(uint16_t Port, IIOUnit* Asking, std::vector<TCompatibleUnitPort>& List,
                                      bool Flag) {}
-    // ---- what the DSP processing asks of its device
-    // The DSP fitting of a console, or null.
-    virtual IFittingProcessor* GetDSPFitter() { return nullptr; }
-    // Of the paths, those whose every link carries the resource ("RESOURCE.DAin"); the one whose
-    // smallest link value is smallest (of equal values the later path) is kept and gives Capacity.
-    // The number of paths kept; 0 leaves Capacity.
-    virtual int32_t GetBestResourceRoute(TStackVector<TNodePath, 128>& Paths, std::u16string_view Resource,
-                                         int32_t& Capacity) {
-        return 0;
-    }
-    // The device's processing objects by object ID, as the DSP blocks name them; null when none.
-    virtual IFixedProc* FindFixedProc(uint32_t ID) { return nullptr; }
-    virtual ILevelDetect* FindLevelDetect(uint32_t ID) { return nullptr; }
-    virtual IPXObject* FindOutputFct(uint32_t ID) { return nullptr; }
-    virtual IPXObject* FindSuperOutputFct(uint32_t ID) { return nullptr; }
-    virtual ISumBus* FindCleanFeedBus(uint32_t ID) { return nullptr; }
-    virtual ISumBus* FindSumBus(uint32_t ID) { return nullptr; }
-    virtual IPXObject* FindTalkbackMember(uint32_t ID) { return nullptr; }
-    virtual IFaderCh* FindMultiChFaderCh(uint32_t ID) { return nullptr; }
-    virtual IDownmix* FindDownmix(uint32_t ID) { return nullptr; }
-    // ---- the controller's domain and the channel set-ups
     // Appends the units in the resource domain (the resource "RESOURCE.CONTROLLER_DOMAIN") of the
     // part unit; false when the device reports none.
     virtual bool ListDomainUnits(IIOUnit* PartUnit, std::u16string_view Resource, std::vector<IIOUnit*>& Units) {
         return false;
     }
-    // The device's snapshot positions (one per channel snapshot type, its ID the type's), or null.
-    virtual Bo_ns::IBOBaseVector* GetSnapshotPositionVector() { return nullptr; }
-    // Rebuilds the entry of the set-up number in the device's index of the snapshot types allowed there.
-    virtual void RebuildChannelSetup(uint8_t Number) {}
-    // Gives the device the position of type 1 (every set-up allowed) when it has none, then rebuilds
-    // the index of every set-up number.
-    virtual void InitSnapshotPositions() {}
-    // ---- what a unit asks of its device for its levels, encoders and settings
     // The device's power mode (4: the 48 V information applies); its power-resource source (null
     // without one) and the units that supply the unit with power (list "PowInfModObjs").
     virtual int32_t GetPowerMode() { return 0; }
@@ -283,40 +255,11 @@ public:
     virtual IPXObject* GetFaderEncoderByNumber(uint32_t Number) { return nullptr; }
     // Brings the device's views of its units up to date after a unit's settings were copied.
     virtual void RefreshUnits() {}
-    // ---- the audio section of a console, which keeps the routings and stream configurations of the channels
-    // The device's audio section, or null.
-    virtual IAudio* GetDeviceAudio() { return nullptr; }
-    // ---- consoles and physical faders
-    // The device's console nets, or null.
-    virtual IConsoleNets* GetConsoleNetList() { return nullptr; }
-    // The console the unit belongs to: the net of a console unit, else the net it is mounted on; null when none.
-    virtual IConsoleNet* FindConsoleNetOfUnit(IIOUnit* Unit) { return nullptr; }
-    // The consoles whose mixer is the number: their count and the console at the index (null past the end).
-    virtual uint32_t CountMixerConsoles(uint8_t Mixer) { return 0; }
-    virtual IConsoleNet* GetMixerConsole(uint8_t Mixer, uint32_t Index) { return nullptr; }
-    // Numbers the physical faders of the units mounted on the consoles, leaving the unit (a project object) out.
-    virtual void AssignPhysicalFaders(IPXObject* LeaveOut) {}
-    // ---- device kinds, clones and the checks after loading
-    // A clone's settings, or null for every other kind.
-    virtual ICloneConfig* GetCloneConfig() { return nullptr; }
-    // Rebuilds the lists of logic ids that depend on the device's wizard.
-    virtual void RebuildWizardLogicLists() {}
-    // Sets the default levels of "LevelDigt", "LevelR128" and "LevelAnlg".
-    virtual void SetDefaultLevels() {}
-    // Appends a new virtual mixer; null when none was added.
-    virtual IVirtualMixer* AddVirtualMixer() { return nullptr; }
-    // ---- the level setters of a new channel (a project object of the unit): from a level value (a headroom
+    // The level setters of a new channel (a project object of the unit): from a level value (a headroom
     // kept within the unit's "RESOURCE.MAX_DBU"), or by the unit (the device's level for the channel's I/O type).
     // True when the channel's "Headroom" changed.
     virtual bool ApplyChannelLevel(IPXObject* Channel, int8_t Level, IIOUnit* Unit) { return false; }
     virtual bool ApplyDeviceLevel(IPXObject* Channel, IIOUnit* Unit) { return false; }
-    // Repairs of a loaded console: logic base addresses, output routings without a unit I/O audio-id
-    // registration.
-    virtual void CorrectLogicBaseAddresses() {}
-    virtual void RemoveInvalidOutputRoutings() {}
-    // Builds the console nets for the unit (null: all of the device's console units).
-    virtual void BuildNets(IIOUnit* Unit) {}
-    // ---- what a unit's mode switch, exchange and deletion ask of the device
     // The bracket around a unit's rebuild, and the refresh after it.
     virtual void BeginUnitUpdate(IIOUnit* Unit) {}
     virtual void EndUnitUpdate(IIOUnit* Unit) {}
@@ -335,10 +278,86 @@ public:
     virtual void ReleaseUnitID(IIOUnit* Unit) {}
     // Two unit ids changed places or names.
     virtual void UnitIDsChanged(uint32_t FirstID, uint32_t SecondID) {}
-    // ---- what the DSP fitting asks of its console
+
+protected:
+    ~IDeviceUnits() = default;
+};
+
+// The fitting of the device's configuration onto its hardware, the routes of its resources and its DSP
+// fitting.
+class IDeviceFitting {
+public:
+    virtual int32_t GetFittingState() = 0;
+    virtual IHWFitter* GetCurrentFitter() = 0;
+    // The fitting of the device's configuration onto its hardware: the reset (a state of 3 or 4
+    // becomes 0) and the run with the fitter's flags, which answers the state (4: fitted; 5 while
+    // fitting is suspended, not kept). The run may be called from a worker thread; it takes the
+    // device's own locks.
+    virtual void ResetFittingState() {}
+    virtual uint32_t DoUpdateHWFitting(uint8_t Flags) { return 0; }
+    // The DSP fitting of a console, or null.
+    virtual IFittingProcessor* GetDSPFitter() { return nullptr; }
+    // Of the paths, those whose every link carries the resource ("RESOURCE.DAin"); the one whose
+    // smallest link value is smallest (of equal values the later path) is kept and gives Capacity.
+    // The number of paths kept; 0 leaves Capacity.
+    virtual int32_t GetBestResourceRoute(TStackVector<TNodePath, 128>& Paths, std::u16string_view Resource,
+                                         int32_t& Capacity) {
+        return 0;
+    }
     // Appends the device's DSP modules (the module parts of its units that carry DSPs) in the device's
     // order; the number appended.
     virtual uint32_t ListDSPModules(std::vector<IPXObject*>& List) { return 0; }
+
+protected:
+    ~IDeviceFitting() = default;
+};
+
+// The device's mixers with their audio section, processing objects, consoles and physical faders, channel
+// set-ups, logic section and talkback.
+class IDeviceMixers {
+public:
+    // Whether the device's first (1) or second (2) fader list has an entry with the number.
+    virtual bool HasFaderListEntry(int32_t List, uint32_t Number) = 0;
+    // The virtual mixer with the number, or null.
+    virtual IVirtualMixer* GetVirtualMixer(uint8_t Number) = 0;
+    // The number of the device's virtual mixers.
+    virtual uint32_t GetVirtualMixerCount() { return 0; }
+    // The number of the device's sum buses of the bus type (0 PGM, 3 clean feed).
+    virtual int32_t CountSumBuses(int32_t BusType) { return 0; }
+    // The device's processing objects by object ID, as the DSP blocks name them; null when none.
+    virtual IFixedProc* FindFixedProc(uint32_t ID) { return nullptr; }
+    virtual ILevelDetect* FindLevelDetect(uint32_t ID) { return nullptr; }
+    virtual IPXObject* FindOutputFct(uint32_t ID) { return nullptr; }
+    virtual IPXObject* FindSuperOutputFct(uint32_t ID) { return nullptr; }
+    virtual ISumBus* FindCleanFeedBus(uint32_t ID) { return nullptr; }
+    virtual ISumBus* FindSumBus(uint32_t ID) { return nullptr; }
+    virtual IPXObject* FindTalkbackMember(uint32_t ID) { return nullptr; }
+    virtual IFaderCh* FindMultiChFaderCh(uint32_t ID) { return nullptr; }
+    virtual IDownmix* FindDownmix(uint32_t ID) { return nullptr; }
+    // The device's snapshot positions (one per channel snapshot type, its ID the type's), or null.
+    virtual Bo_ns::IBOBaseVector* GetSnapshotPositionVector() { return nullptr; }
+    // Rebuilds the entry of the set-up number in the device's index of the snapshot types allowed there.
+    virtual void RebuildChannelSetup(uint8_t Number) {}
+    // Gives the device the position of type 1 (every set-up allowed) when it has none, then rebuilds
+    // the index of every set-up number.
+    virtual void InitSnapshotPositions() {}
+    // The device's audio section, or null.
+    virtual IAudio* GetDeviceAudio() { return nullptr; }
+    // The device's console nets, or null.
+    virtual IConsoleNets* GetConsoleNetList() { return nullptr; }
+    // The console the unit belongs to: the net of a console unit, else the net it is mounted on; null when none.
+    virtual IConsoleNet* FindConsoleNetOfUnit(IIOUnit* Unit) { return nullptr; }
+    // The consoles whose mixer is the number: their count and the console at the index (null past the end).
+    virtual uint32_t CountMixerConsoles(uint8_t Mixer) { return 0; }
+    virtual IConsoleNet* GetMixerConsole(uint8_t Mixer, uint32_t Index) { return nullptr; }
+    // Numbers the physical faders of the units mounted on the consoles, leaving the unit (a project object) out.
+    virtual void AssignPhysicalFaders(IPXObject* LeaveOut) {}
+    // Appends a new virtual mixer; null when none was added.
+    virtual IVirtualMixer* AddVirtualMixer() { return nullptr; }
+    // Repairs of a loaded console: removes output routings without a unit I/O audio-id registration.
+    virtual void RemoveInvalidOutputRoutings() {}
+    // Builds the console nets for the unit (null: all of the device's console units).
+    virtual void BuildNets(IIOUnit* Unit) {}
     // The device's logic section, or null.
     virtual ILogic* GetDeviceLogic() { return nullptr; }
     // The virtual mixer at the index of the device's mixer list, or null past the end.
@@ -346,6 +365,36 @@ public:
     // The project's talkback system when this device hosts it, else null.
     virtual ITalkbackSystem* GetHostedTalkbackSystem() { return nullptr; }
 
+protected:
+    ~IDeviceMixers() = default;
+};
+
+// The device's key carriers, TFT views and wizard.
+class IDeviceKeys {
+public:
+    // The device's wizard data (property "WizMode"), or null.
+    virtual IPXObject* GetWizardData() { return nullptr; }
+    // The device's TFT view with the id (properties "ViewType" and its label), or null.
+    virtual IPXObject* GetTFTView(uint32_t ID) { return nullptr; }
+    // Whether a key-carrier assistant of the device uses the TFT view with the id.
+    virtual bool IsTFTViewUsedByAssistant(uint32_t ID) { return false; }
+    // The number of key carriers for the mixer (255: all) and the carrier at the index, or null.
+    virtual uint32_t CountKeyCarriers(uint8_t Mixer) { return 0; }
+    virtual IKeyCarrier* GetKeyCarrier(uint32_t Index, uint8_t Mixer) { return nullptr; }
+    // Rebuilds the lists of logic ids that depend on the device's wizard.
+    virtual void RebuildWizardLogicLists() {}
+
+protected:
+    ~IDeviceKeys() = default;
+};
+
+// A device of the project: every role of it.
+class IBaseDevice : public IDeviceIdentity,
+                    public IDeviceIds,
+                    public IDeviceUnits,
+                    public IDeviceFitting,
+                    public IDeviceMixers,
+                    public IDeviceKeys {
 protected:
     ~IBaseDevice() = default;
 };

@@ -98,6 +98,11 @@ public:
     // The unit's mixer (255: none) and its short name.
     virtual uint8_t GetUnitMixer() { return 255; }
     virtual UnicodeString GetUnitName() { return UnicodeString(); }
+    // The text of the unit's module (what its pots act on); the unit's name unless the unit says more.
+    virtual UnicodeString GetModuleText() { return GetUnitName(); }
+    // The hardware label ("FixLabel") of the unit's control at the pot address; false when no control
+    // of the unit has that address.
+    virtual bool GetPotControlLabel(uint16_t Address, UnicodeString& Label) { return false; }
     // Takes the unit into the package as a component or as a child.
     virtual void AddPackageMember(IIOUnit* Unit, bool AsComponent) {}
     // The carrier type of the unit's key carrier (1 and 3 carry keys) and the carrier, or null.

@@ -6,57 +6,178 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Bo_ns {
+class IBlockObject;
+class IBOBaseVector;
+} // namespace Bo_ns
+
 namespace Hwinfo_ns {
 class IHWViewAssistant;
-}
+} // namespace Hwinfo_ns
+
+class IVAQConfigurableControl;
 
 namespace Pxd_ns {
 
 class IPXObject;
 class ITFTView;
+class IKeyCarrier;
+class ILogicIDProviding;
+class IVirtualMixerVirtualChild;
+class IIOUnit;
+class IPXRedirector;
+class IPXObjectVec;
+class ILogicProviderID;
+class IKey;
 
-// A key of a key carrier.
+// A key of a key carrier: a key of a hardware unit, a soft button of a TFT control or a virtual key of a mixer.
+// The slots that the key-function catalogue, the colours and the labels fill answer false, 0 or empty until then.
 class IKey {
 public:
-    // The carrier type of the key's carrier.
-    virtual uint32_t GetCarrierType() = 0;
-    // The 16-bit function code of the key.
-    virtual uint16_t GetKeyFunction() = 0;
-    // The unit type of the unit the key sits on (2: a fader).
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual const IPXObject* AsPXObjectConst() { return nullptr; }
+    virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+    virtual ::IVAQConfigurableControl* AsConfigurableControl() { return nullptr; }
+    virtual IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() { return nullptr; }
+    // The key's ID, or the number an assisted TFT control gives it.
+    virtual int32_t GetKeyNumber() { return 0; }
+    // Whether the key's function is the one of the name ("UserDefined").
+    virtual bool HasFunction(std::u16string_view Name) { return false; }
+    // The 16-bit value of "FunctionID".
+    virtual uint16_t GetFunctionID() = 0;
+    virtual bool IsFunctionAllowed(uint16_t Function) { return false; }
+    virtual UnicodeString GetKeyLabel() { return {}; }
+    // The hardware key type (8 a TFT soft button, 11 a virtual key, other values from the hardware key records).
+    virtual uint32_t GetKeyType() = 0;
+    // The carrier type the key-function filter uses: 0, 1 or 2.
+    virtual uint32_t GetKeyCarrierType() { return 0; }
+    // The name of the panel key type of the key's type; empty when the type has none.
+    virtual UnicodeString GetPanelKeyTypeName() = 0;
+    virtual IKeyCarrier* GetKeyCarrier() { return nullptr; }
+    virtual uint32_t GetColor(uint32_t Entry) { return 0; }
+    virtual bool SwapColorEntry(uint32_t Entry, uint32_t& Color, bool& Flash) { return false; }
+    virtual bool GetLogicEntry(uint32_t Entry, uint32_t& LogicID) { return false; }
+    virtual bool SwapLogicEntry(uint32_t Entry, uint32_t& LogicID) { return false; }
+    virtual uint32_t GetAuthGroups() { return 0; }
+    virtual uint32_t GetColorCount() { return 0; }
+    virtual bool SetLogicEntry(uint32_t Entry, Bo_ns::IBlockObject* Value) { return false; }
+    virtual bool HasDisplay() { return false; }
+    virtual bool IsTFTKey() { return false; }
+    virtual bool GetLogicEntryProperty(uint32_t Entry, Bo_ns::IBlockObject*& Property) { return false; }
+    virtual uint32_t GetLabelCount() { return 0; }
+    // Gives the key a function; false when refused.
+    virtual bool SetFunction(int32_t Function) { return false; }
+    virtual bool AddColor() { return false; }
+    virtual bool DeleteColor(uint32_t Entry) { return false; }
+    virtual bool AddLabel() { return false; }
+    virtual bool DeleteLabel(uint32_t Entry) { return false; }
+    virtual bool MoveColor(uint32_t Entry, int32_t Distance) { return false; }
+    virtual bool MoveLabel(uint32_t Entry, int32_t Distance) { return false; }
+    virtual void SetLabelIfEmpty(const UnicodeString& Text) {}
+    virtual UnicodeString GetFunctionRawText() { return {}; }
+    virtual bool ConnectKeyFctList() { return false; }
+    virtual void DisconnectKeyFctList() {}
+    // 0xFFFF without editor container.
+    virtual uint32_t GetKeyFctListCount() { return 0xFFFF; }
+    // The carrier's configuration lock state of the key (value 2: a default may be applied over a function).
+    virtual uint32_t GetConfigLockState() { return 0; }
+    virtual Bo_ns::IBlockObject* GetKeyTypeRecord() { return nullptr; }
+    virtual uint32_t GetColorRGB(uint32_t Entry) { return 0; }
+
+    // ---- asked by the model's values, filters and units besides the slots above: the unit type of the unit the
+    // key sits on (2: a fader), the TFT control that carries the key, the container element that the key's
+    // "ViewContainer" reference names, the position text its carrier gives it and its own text, and applying a
+    // configuration text to the settings of the key's function.
     virtual int32_t GetUnitType() = 0;
-    // The key kind (8 a TFT button, 11 a key with free fonts).
-    virtual int32_t GetKeyKind() = 0;
-    // The type name of the key's hardware key information; empty when it has none.
-    virtual UnicodeString GetKeyTypeName() = 0;
-    // The TFT control that carries the key, or null.
     virtual IPXObject* GetCarrierTFTControl() { return nullptr; }
-    // The container element that the key's "ViewContainer" reference names, or null (the id itself
-    // is the property's value).
     virtual IPXObject* GetViewContainerElement() { return nullptr; }
-    // The position text that the key's carrier gives for the key, and the key's own text.
     virtual UnicodeString GetKeyPositionText() { return {}; }
     virtual UnicodeString GetKeyText() { return {}; }
-    // ---- what a unit's initialisation does with its keys: give the key a function (false when
-    // refused), the key-function flag word of the key (value 2: a default may be applied over a
-    // function), and apply a configuration text to the settings of the key's function.
-    virtual bool SetKeyFunction(int32_t Function) { return false; }
-    virtual uint32_t GetKeyFctFlags() { return 0; }
     virtual bool ApplyKeyConfig(const UnicodeString& Text) { return false; }
-    // Whether the key's function is the one of the name ("UserDefined").
-    virtual bool HasKeyFunction(std::u16string_view Name) { return false; }
 
 protected:
     ~IKey() = default;
 };
 
-// A carrier of keys: a key module of a unit, the keys of a mixer, a TFT view.
+// A carrier of keys: a key module of a unit, the keys of a mixer, a TFT view, a collection of carriers. A key
+// number is the number of a key within its carrier. The defaults are what a carrier that passes a slot on to no one
+// answers.
 class IKeyCarrier {
 public:
+    virtual void Destroy() {}
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual const IPXObject* AsPXObjectConst() { return nullptr; }
+    // The provider whose base address the carrier's keys share, or null.
+    virtual ILogicProviderID* GetKeysProviderID() { return nullptr; }
+    // Added to a key number to give the key's provider offset.
+    virtual int32_t GetKeyAddressOffset() { return -1; }
+    virtual int32_t UpdateKeysProvider() { return 0; }
+    virtual IKey* GetKeyByID(uint32_t Number) { return nullptr; }
+    virtual IKey* GetKeyByIndex(uint32_t Index) { return nullptr; }
+    // -1 for a null key or a key outside the carrier's list.
+    virtual int32_t GetIndexOfKey(IKey* Key) { return -1; }
     // The number of keys the carrier holds.
     virtual uint32_t GetKeyCount() = 0;
+    virtual IKey* GetOrInsertKey(uint32_t Number, uint8_t Force) { return nullptr; }
+    virtual int32_t RemoveKey(IKey*& Key) { return 0; }
+    virtual bool CanDeleteKey(IKey* Key) { return false; }
+    // Deletes the key and clears the pointer; 0 when nothing was deleted.
+    virtual int32_t DeleteKey(IKey*& Key) { return 0; }
+    virtual bool IsOwnKey(IKey* Key) { return true; }
+    virtual bool InsertIndependentKey(uint32_t Number) { return false; }
+    virtual bool HasOwnKeys() { return false; }
+    virtual bool DeleteIndependentKey(uint32_t Number) { return false; }
+    virtual bool KeyFunctionAllowed(uint8_t Number, uint16_t Function) { return false; }
+    virtual bool HoldsKeysOnDefaultUnit() { return false; }
+    // The device constant "RESOURCE.MAX_DEVICE_FADER_LAYERS".
+    virtual int32_t GetMaxFaderLayers() { return 0; }
+    // Keys of the carrier offer logic ids when the mode is 1 or 3.
+    virtual int32_t GetCarrierMode() { return 0; }
+    virtual IPXObjectVec* GetKeyList() { return nullptr; }
+    virtual const IPXObjectVec* GetKeyListConst() { return nullptr; }
+    // The number of the panel or part that carries the keys.
+    virtual uint32_t GetCarrierPartID() { return 0; }
+    // The qualified display text of a key ("Start.Key 12", "Mix.VKey 3").
+    virtual UnicodeString GetKeyIDStr(IKey* Key, uint8_t Flag) { return {}; }
+    // The key's configuration lock bits (value 2: the function may not be changed).
+    virtual uint32_t GetKeyConfigLockState(uint32_t Number) { return 0; }
 
 protected:
     ~IKeyCarrier() = default;
+};
+
+// The side of a carrier that sits on an I/O unit.
+class IKeyCarrierImpl {
+public:
+    virtual IKeyCarrier* AsKeyCarrier() = 0;
+    // The unit the carrier sits on, or null.
+    virtual IIOUnit* GetIOUnit() = 0;
+
+protected:
+    ~IKeyCarrierImpl() = default;
+};
+
+// A carrier over the virtual-keys carriers of a device's source list that belong to one mixer.
+class IKeyCarrierCollector {
+public:
+    virtual IKeyCarrier* AsKeyCarrier() = 0;
+    virtual IPXRedirector* AsRedirector() = 0;
+    // The new virtual-keys carrier as key carrier, or null when refused.
+    virtual IKeyCarrier* InsertVKeyCarrier() = 0;
+    virtual Bo_ns::IBOBaseVector* GetSourceVector() = 0;
+
+protected:
+    ~IKeyCarrierCollector() = default;
+};
+
+// A virtual-keys carrier of a device: one key of a mixer.
+class IVirtualKeysCarrier {
+public:
+    virtual IKeyCarrier* GetKeyCarrierIntf() = 0;
+    virtual ILogicIDProviding* GetLogicIDProvidingIntf() = 0;
+
+protected:
+    ~IVirtualKeysCarrier() = default;
 };
 
 // A key-carrier assistant of an I/O unit.

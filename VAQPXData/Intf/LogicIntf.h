@@ -135,23 +135,62 @@ protected:
     ~ILogicIDProviding() = default;
 };
 
+// ---- pots: what pot ids, pot provider ids, their address spaces and the pots know of each other
+
+class IPotID;
+class IEncoder;
+class IFixEncoders;
+
+// A provider of a block of pot addresses (kinds 0-25, see GetPotKindName): its pot address is base +
+// offset; an offset of 0xFFFF marks a provider that is never registered and never clears pot ids.
 class IPotProviderID {
 public:
-    virtual UnicodeString GetProviderText() = 0;
+    virtual ~IPotProviderID() = default;
     // The provider's kind (0-25); false when it has no kind value.
     virtual bool GetPotKind(int32_t& Kind) { return false; }
-    virtual uint32_t GetPotNumber() { return 0; }
-    virtual UnicodeString GetPotName() { return GetProviderText(); }
+    // The device whose address space holds the provider, or null (the project's space).
+    virtual IBaseDevice* GetDevice() { return nullptr; }
+    // Moves the provider to another offset of its block; false for the same offset.
+    virtual bool SetOffset(uint16_t Offset) { return false; }
+    virtual uint16_t GetOffset() { return 0; }
     // The object that owns the provider, or null.
     virtual IPXObject* GetPotOwner() { return nullptr; }
-    // The first pot address of the block and the number of its addresses.
+    virtual UnicodeString GetKindText(bool WithSide) { return {}; }
+    // The first pot address of the block and where it is stored.
     virtual uint16_t GetPotBase() { return 0; }
+    virtual uint16_t* GetBasePtr() { return nullptr; }
+    // Moves the block's base; with ClearRefs the pot ids of the old address are cleared first.
+    virtual void SetBase(uint16_t Base, bool ClearRefs) {}
+    // Base + offset, modulo 65536.
+    virtual uint16_t GetPotAddr() { return static_cast<uint16_t>(GetPotBase() + GetOffset()); }
+    // Whether the pot address lies in an allocated block of the space.
+    virtual bool IsAllocated() { return false; }
+    // A fresh block at the first free place; false without count or base.
+    virtual bool Reallocate() { return false; }
+    // Clears every pot id that refers to the provider and removes the device's pot of its address.
+    virtual void RemoveFromPotIDs() {}
+    virtual UnicodeString GetKindName() { return {}; }
+    virtual UnicodeString GetSourceText() { return {}; }
+    virtual UnicodeString GetText(bool WithSide, bool WithDevice) { return {}; }
+    // Changes the number of addresses of the block; false for the same count.
+    virtual bool SetAddrRange(uint16_t Count) { return false; }
+    // The number of addresses of the block (0: none of its own).
     virtual uint16_t GetPotCount() { return 0; }
-
-protected:
-    ~IPotProviderID() = default;
+    // The value of the provider's pot id: the device's ID in bits 31-24, the pot address in 15-0
+    // (0 without device, except for global pots).
+    virtual uint32_t GetPotID() { return 0; }
+    // The pot ids of the project that refer to the provider.
+    virtual void ListPotIDs(std::vector<IPotID*>& List) {}
+    // The pot object of the provider's address, or null; GetOrInsertEncoder appends one when the
+    // device has none and labels it unless KeepLabel; RemoveEncoder deletes it.
+    virtual IEncoder* GetEncoder() { return nullptr; }
+    virtual IEncoder* GetOrInsertEncoder(const UnicodeString& Label, bool KeepLabel) { return nullptr; }
+    virtual void RemoveEncoder() {}
+    virtual uint8_t GetRegisterFlag() { return 0; }
+    virtual IFixEncoders* AsFixEncoders() { return nullptr; }
 };
 
+// Objects that own pot provider ids; the selector is handed on unchanged.
 class IPotIDProviding {
 public:
     virtual uint32_t GetPotProviderCount(uint32_t Selector) = 0;
@@ -159,6 +198,39 @@ public:
 
 protected:
     ~IPotIDProviding() = default;
+};
+
+// A pot id: bits 31-24 the device's ID (0: the project's pots), bits 15-0 the pot address (0: none).
+class IPotID {
+public:
+    virtual IPotID* AsPotID() { return this; }
+    virtual bool Equals(IPotID* Other) = 0;
+    virtual IBaseDevice* GetDevice() = 0;
+    virtual IVirtualMixer* GetMixer() = 0;
+    virtual bool IsSet() = 0;
+    virtual uint8_t GetDeviceID() const = 0;
+    virtual bool SetDeviceID(uint8_t ID) = 0;
+    virtual IBaseDevice* GetOwnerDevice() = 0;
+    virtual uint16_t GetAddress() const = 0;
+    virtual bool SetAddress(uint16_t Address) = 0;
+    virtual unsigned int GetValue() const = 0;
+    virtual UnicodeString GetText(bool WithSide, bool WithDevice) = 0;
+    virtual UnicodeString GetUnitText() = 0;
+    virtual UnicodeString GetSourceText() = 0;
+    virtual UnicodeString GetKindText(bool WithSide) = 0;
+    virtual UnicodeString GetOwnerName() = 0;
+    virtual bool HasProvider() = 0;
+    virtual IPotProviderID* GetProvider() = 0;
+    virtual IPXObject* GetProviderObject() = 0;
+    virtual int32_t GetKind() = 0;
+    virtual bool IsAcceptedPotID(IPotID* Candidate) = 0;
+    // The filter: the candidate's device and mixer (none for kinds 0 and 5).
+    virtual bool IsAccepted(IPotID* Candidate, IBaseDevice* Device, IVirtualMixer* Mixer) = 0;
+    virtual IEncoder* GetEncoder() = 0;
+    virtual bool IsHardwarePot() = 0;
+
+protected:
+    ~IPotID() = default;
 };
 
 // An object whose logic sources show a name of their own: the display name for one of its providers
@@ -321,8 +393,37 @@ protected:
     ~IPXLogicMonitor() = default;
 };
 
-// Owners of logic-id places that the logic source patterns tell apart by their class.
+// ---- selector logics, snapshot logics and scripts
+
+// A selector logic: one logic source of its own (kind 26) tied to a selector and a left and a right
+// audio source.
+class ISelectorLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual ILogicIDProviding* AsLogicIDProviding() = 0;
+    // The one provider whatever the index and selector; the same operations as ILogicIDProviding.
+    virtual uint32_t GetLogicProviderCount(uint32_t Selector) = 0;
+    virtual ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) = 0;
+
+protected:
+    ~ISelectorLogic() = default;
+};
+
+// A script of a device's logic: a stored script body with its source, labels and last check.
+class IScript {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IScript() = default;
+};
+
+// Owners of logic-id places that the logic source patterns tell apart by their class. A snapshot logic
+// names the logic source by which a mixer's snapshot is recalled.
 class ISnapshotLogic {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
 protected:
     ~ISnapshotLogic() = default;
 };
@@ -333,6 +434,38 @@ protected:
 class ISOFSource {
 protected:
     ~ISOFSource() = default;
+};
+
+// ---- Lua scripts of a device's logic
+
+} // namespace Pxd_ns
+
+namespace Bo_ns {
+class IVAQEditObject;
+} // namespace Bo_ns
+
+namespace Pxd_ns {
+
+// A Lua script with its list of triggers (logic id -> Lua function), kept in step with the table
+// "trigger" in the script's text in both directions.
+class IScriptLUA {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    // Fills the trigger list by running the script and reading its table "trigger".
+    virtual bool ParseTriggers() = 0;
+    // Writes the trigger list into the script's table "trigger".
+    virtual bool GenerateTriggers() = 0;
+    // The trigger list's edit object.
+    virtual Bo_ns::IVAQEditObject* GetTriggersEditObject() = 0;
+
+protected:
+    ~IScriptLUA() = default;
+};
+
+// One trigger of a Lua script.
+class ILUAScriptTrigger {
+protected:
+    ~ILUAScriptTrigger() = default;
 };
 
 // Makes the extended description of a pot that a pot control writes beside its values: an object

@@ -261,17 +261,23 @@ protected:
     ~IFaderCh() = default;
 };
 
-// An encoder: a hardware pot, a soft pot or a global pot. A pot outside a hardware unit answers the
-// unit queries with 0.
+// An encoder: a hardware pot, a soft pot, a global pot or a TFT element. A pot outside a hardware unit
+// answers the unit queries with 0.
 class IEncoder {
 public:
-    virtual UnicodeString GetEncoderName() { return UnicodeString(); }
+    // The pot's text; with the side of a balance pot.
+    virtual UnicodeString GetText(bool WithSide) { return UnicodeString(); }
     virtual IPXObject* GetEncoderObject() { return nullptr; }
-    virtual IPXObject* GetEncoderUnit() { return nullptr; }
+    // The index of the pot among the pots of its kind in its unit.
+    virtual uint16_t GetLocalIndex() { return 0; }
     virtual IPotProviderID* GetEncoderPotProvider() { return nullptr; }
+    virtual int32_t ApplyControlType(int32_t Type) { return 0; }
+    // The block object that owns the control (Outer: the outermost one).
+    virtual Bo_ns::IBlockObject* GetControlOwner(bool Outer) { return nullptr; }
+    virtual int32_t GetEncoderKind() { return 0; }
+    virtual IPXObject* GetEncoderUnit() { return nullptr; }
     virtual IPXObject* GetEncoderUnitItem() { return nullptr; }
     virtual uint32_t GetEncoderHWNumber() { return 0; }
-    virtual int32_t GetEncoderKind() { return 0; }
     // The pot id value (0: none); a soft pot's provider value, whose low 16 bits name its pot.
     virtual uint32_t GetPotIDValue() { return 0; }
     virtual void SetPotIDValue(uint32_t Value) {}

@@ -68,6 +68,9 @@ public:
     virtual void* GetInfoDB() = 0;
     // The database's own item register (the ids of its records), or null.
     virtual Bo_ns::IItemRegister* GetItemRegister() { return nullptr; }
+    // The text that StrToHash remembered for the hash (the database's own answer for one it never
+    // saw); empty without a database.
+    virtual UnicodeString HashToStr(uint32_t) { return {}; }
     // The ids that the key terms of the list name; false when the list does not exist.
     virtual bool GetKeyTerms(std::u16string_view ListName, std::vector<uint32_t>& IDs) { return false; }
     // The names of the key terms of the list; false when the list does not exist.

@@ -28,9 +28,9 @@ protected:
 // A registry of pot providers (a device's, or the global data's).
 class IPotProviderRegistry {
 public:
-    // Sorts the registry under its lock, then calls the visitor with each provider in order while
-    // the lock is held; the visitor must not change the registry.
-    virtual void SortAndWalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) = 0;
+    // Calls the visitor with each registered provider in address order (read under the registry's
+    // lock, visited after it).
+    virtual void WalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) = 0;
 
 protected:
     ~IPotProviderRegistry() = default;

@@ -111,7 +111,7 @@ TLogicSourcePattern::TLogicSourcePattern(ILogicID* Source) {
         auto* Key = Object != nullptr ? dynamic_cast<IKey*>(Object) : nullptr;
         if (Key == nullptr)
             break;
-        if (Key->GetCarrierType() == PatternKeyCarrierTFT) {
+        if (Key->GetKeyType() == PatternKeyCarrierTFT) {
             IPXObject* Carrier = Key->GetCarrierTFTControl();
             auto* Control = Carrier != nullptr ? dynamic_cast<ITFTControl*>(Carrier) : nullptr;
             if (Control != nullptr && Control->HasEntryList() && Device != nullptr &&
@@ -120,7 +120,7 @@ TLogicSourcePattern::TLogicSourcePattern(ILogicID* Source) {
                 Pattern += u"!";
             }
         }
-        if (Key->HasKeyFunction(u"UserDefined")) {
+        if (Key->HasFunction(u"UserDefined")) {
             Flags |= SnapshotUsable;
             Pattern += u"SL";
         }

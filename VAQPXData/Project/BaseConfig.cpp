@@ -1,5 +1,6 @@
-// The project manager's base configurations: a carried project whose device 64 a new device starts from, and the
-// active project saved in that form.
+// The project manager's base configurations (TPXBaseConfigs): a carried project whose device 64 a new device starts
+// from, and the active project saved in that form.
+#include "VAQPXData/Project/BaseConfig.h"
 #include "VAQPXData/Project/DeviceOperationsImpl.h"
 
 #include "Platform/Format.h"
@@ -24,7 +25,7 @@ namespace Pxd_ns {
 using namespace Bo_ns;
 
 // What one load of a base configuration is asked for.
-struct TPXProjectManager::TBaseConfigLoad {
+struct TPXBaseConfigs::TLoad {
     uint32_t DeviceID = 64;
     IBaseDevice* Target = nullptr;
     TPXProgressCallback Progress;
@@ -74,27 +75,27 @@ UnicodeString BaseConfigLogoHash(TPXProject& Root) {
 
 } // namespace
 
-bool TPXProjectManager::LoadBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
-                                       uint32_t ItemID) {
-    TBaseConfigLoad Load{DeviceID, Target, std::move(Progress), ItemID, false};
-    return RunBaseConfigLoad(Load);
+bool TPXBaseConfigs::LoadBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
+                                    uint32_t ItemID) {
+    TLoad Load{DeviceID, Target, std::move(Progress), ItemID, false};
+    return Run(Load);
 }
 
-bool TPXProjectManager::LoadWizardsBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
-                                              int32_t WizardMode) {
+bool TPXBaseConfigs::LoadWizardsBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
+                                           int32_t WizardMode) {
     if (WizardMode != 1 && WizardMode != 3)
         return false;
-    TBaseConfigLoad Load{DeviceID, Target, std::move(Progress), WizardMode == 1 ? 107u : 108u, true};
-    return RunBaseConfigLoad(Load);
+    TLoad Load{DeviceID, Target, std::move(Progress), WizardMode == 1 ? 107u : 108u, true};
+    return Run(Load);
 }
 
-bool TPXProjectManager::RunBaseConfigLoad(TBaseConfigLoad& Load) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::LoadBaseConfig");
+bool TPXBaseConfigs::Run(TLoad& Load) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 1, "TPXProjectManager::LoadBaseConfig");
     TBaseDevice* Target = DevOpDeviceOf(Load.Target);
     TPXProject* TargetRoot = DevOpRootOfDevice(Target);
     if (Target == nullptr || TargetRoot == nullptr)
         return false;
-    IPXManagedProject* Active = FActive.get();
+    IPXManagedProject* Active = FManager.FActive.get();
     // The target's project as the manager knows it, for its after-load runs.
     IPXManagedProject* TargetProject = DevOpRootOf(Active) == TargetRoot ? Active : nullptr;
     auto RunTargetStage = [&](uint32_t Stage) {
@@ -107,18 +108,18 @@ bool TPXProjectManager::RunBaseConfigLoad(TBaseConfigLoad& Load) {
 
     bool Success = false;
     bool Ended = false;
-    TBaseConfigInstaller Installer(FInstaller);
+    TBaseConfigInstaller Installer(FManager.FInstaller);
     auto End = [&] {
         if (Ended)
             return;
         Ended = true;
-        FOpenInProgress = false;
+        FManager.FOpenInProgress = false;
         if (Load.Wizard)
             TargetRegister->SetNoIDCheck(false);
-        DiscardTemp();
+        FManager.DiscardTemp();
     };
     try {
-        IPXManagedProject* Temp = CreateTemp(17);
+        IPXManagedProject* Temp = FManager.CreateTemp(17);
         if (Load.Wizard)
             TargetRegister->SetNoIDCheck(true);
         TVAQMemoryStream Stream(0x10000);
@@ -126,15 +127,15 @@ bool TPXProjectManager::RunBaseConfigLoad(TBaseConfigLoad& Load) {
             End();
             return false;
         }
-        FOpenInProgress = true;
-        TBlockFilterVersion Version = FFilterVersion;
+        FManager.FOpenInProgress = true;
+        TBlockFilterVersion Version = FManager.FFilterVersion;
         Stream.SetPosition(0);
         const int32_t Kind = Vaqutil_ns::GetFileKindOfStream(Stream);
-        TOpenRead Read;
+        TPXProjectManager::TOpenRead Read;
         Temp->AddOwnAfterLoadProc();
-        ReadProjectStream(Stream, Temp,
-                          Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0], 0x10044,
-                          Load.Progress, Read);
+        FManager.ReadProjectStream(Stream, Temp,
+                                   Vaqutil_ns::Vaqfiletypes[Kind >= 0 && Kind < Vaqutil_ns::kFileKindCount ? Kind : 0],
+                                   0x10044, Load.Progress, Read);
         if (Read.Result == bfrCRCFailed)
             Read.ErrorText = BaseConfigCRCText;
         TPXProject* TempRoot = DevOpRootOf(Temp);
@@ -149,8 +150,8 @@ bool TPXProjectManager::RunBaseConfigLoad(TBaseConfigLoad& Load) {
             Temp->RunAfterLoadProcs(LoadStageFinalize);
             if (!Valid)
                 Temp->FixData();
-            if (FFittingCallback)
-                Temp->SetDevicesFittingHandler(FFittingCallback);
+            if (FManager.FFittingCallback)
+                Temp->SetDevicesFittingHandler(FManager.FFittingCallback);
             Source = DevOpFindDevice(*TempRoot, Load.DeviceID);
         }
         if (Read.Result >= bfrFirstError || Source == nullptr) {
@@ -175,7 +176,7 @@ bool TPXProjectManager::RunBaseConfigLoad(TBaseConfigLoad& Load) {
             End();
             return false;
         }
-        std::unique_ptr<ITFTImportExportControl> Views = MakeTFTControl();
+        std::unique_ptr<ITFTImportExportControl> Views = FManager.MakeTFTControl();
         Views->ExportViews(Source);
         Views->CopyVersion(Target, Version);
         int32_t Count = 0;
@@ -216,22 +217,22 @@ bool TPXProjectManager::RunBaseConfigLoad(TBaseConfigLoad& Load) {
         try {
             End();
         } catch (...) {
-            FOpenInProgress = false;
+            FManager.FOpenInProgress = false;
         }
-        Event(pceFinishEnded);
+        FManager.Event(pceFinishEnded);
         return false;
     }
 }
 
-bool TPXProjectManager::DoSaveBaseConfig(const UnicodeString& FileName, bool AsCopy, bool NewFile, bool,
-                                         TPXProgressCallback Progress) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::DoSaveBaseConfig");
-    IPXManagedProject* Project = FActive.get();
+bool TPXBaseConfigs::DoSaveBaseConfig(const UnicodeString& FileName, bool AsCopy, bool NewFile, bool,
+                                      TPXProgressCallback Progress) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::DoSaveBaseConfig");
+    IPXManagedProject* Project = FManager.FActive.get();
     if (Project == nullptr)
         return false;
     UnicodeString Name = FileName;
-    TSaveTarget Target;
-    if (!PrepareSaveFileName(Name, AsCopy, NewFile, Target))
+    TPXProjectManager::TSaveTarget Target;
+    if (!FManager.PrepareSaveFileName(Name, AsCopy, NewFile, Target))
         return false;
     IBlockObject* Root = Project->AsBO();
     const uint16_t IOParameter = static_cast<uint16_t>(*Root->GetIOParamPtr());
@@ -245,15 +246,16 @@ bool TPXProjectManager::DoSaveBaseConfig(const UnicodeString& FileName, bool AsC
         TVAQMemoryStream Stream(0x10000);
         Stream.SetCapacity(0x800000);
         Project->SetLoadState(6);
-        TBinaryFilter32 Filter(&Stream, 0x42 | uint32_t(bffKeepWriteTime), &FFilterVersion);
-        Filter.GetWriteTime().SetValue(FWriteTime ? FWriteTime() : static_cast<uint32_t>(PXModelNow()));
+        TBinaryFilter32 Filter(&Stream, 0x42 | uint32_t(bffKeepWriteTime), &FManager.FFilterVersion);
+        Filter.GetWriteTime().SetValue(FManager.FWriteTime ? FManager.FWriteTime()
+                                                           : static_cast<uint32_t>(PXModelNow()));
         if (Progress)
             Filter.SetProgressCallback(Progress, 100);
         Result = Filter.Write(u"VP9", Root);
         if (Result >= bfrFirstError) {
             if (TBlockMsg* Worst = Filter.GetWorstMessage(); Worst != nullptr)
                 Error = Worst->GetMessageText();
-        } else if (!WriteSaveTarget(Target, Stream.Memory(), static_cast<size_t>(Stream.Size()), Error)) {
+        } else if (!FManager.WriteSaveTarget(Target, Stream.Memory(), static_cast<size_t>(Stream.Size()), Error)) {
             Result = bfrFirstError;
         }
     } catch (const std::exception& Failure) {
@@ -267,6 +269,23 @@ bool TPXProjectManager::DoSaveBaseConfig(const UnicodeString& FileName, bool AsC
     if (!Error.empty())
         VAQLog(LogWarning, u"TPXProjectManager::DoSaveBaseConfig - %s", Error);
     return false;
+}
+
+// ---- the manager's calls
+
+bool TPXProjectManager::LoadBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
+                                       uint32_t ItemID) {
+    return FBaseConfigs->LoadBaseConfig(DeviceID, Target, std::move(Progress), ItemID);
+}
+
+bool TPXProjectManager::LoadWizardsBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
+                                              int32_t WizardMode) {
+    return FBaseConfigs->LoadWizardsBaseConfig(DeviceID, Target, std::move(Progress), WizardMode);
+}
+
+bool TPXProjectManager::DoSaveBaseConfig(const UnicodeString& FileName, bool AsCopy, bool NewFile, bool Flag,
+                                         TPXProgressCallback Progress) {
+    return FBaseConfigs->DoSaveBaseConfig(FileName, AsCopy, NewFile, Flag, std::move(Progress));
 }
 
 } // namespace Pxd_ns

@@ -1,5 +1,6 @@
-// The project manager's device files: a console with the project's global data written to a file, read back over a
-// device, and a device's wizard configuration written as a project file.
+// The project manager's device files (TPXDeviceOperations): a console with the project's global data written to a file,
+// read back over a device, and a device's wizard configuration written as a project file.
+#include "VAQPXData/Project/DeviceOperations.h"
 #include "VAQPXData/Project/DeviceOperationsImpl.h"
 
 #include "Platform/Exception.h"
@@ -81,40 +82,10 @@ uint32_t DevFileTFTMessage(int32_t Code) {
 
 } // namespace
 
-// ---- the TFT view carrier without views
-
-namespace {
-
-class TNoViewsControl final : public ITFTImportExportControl {
-public:
-    void ExportViews(IBaseDevice*) override {}
-    void CopyVersion(IBaseDevice*, const TBlockFilterVersion&) override {}
-    int32_t Check(IBaseDevice*, int32_t, int32_t& Count) override {
-        Count = 0;
-        return 0;
-    }
-    void ImportViews(IBaseDevice*) override {}
-    bool FindPalette(int32_t, uint32_t&) override { return false; }
-};
-
-} // namespace
-
-std::unique_ptr<ITFTImportExportControl> TPXProjectManager::MakeTFTControl() {
-    std::unique_ptr<ITFTImportExportControl> Control = FTFTControlMaker ? FTFTControlMaker() : nullptr;
-    return Control ? std::move(Control) : std::make_unique<TNoViewsControl>();
-}
-
-void TPXProjectManager::ShowPlain(const UnicodeString& Text) {
-    if (FShowMessage)
-        FShowMessage(0, Text, u"");
-    else
-        Vaqinfo_ns::InfoFormatter().DisplayMessage(0, Text, u"");
-}
-
 // ---- writing a device file
 
-bool TPXProjectManager::ExportDevice(IBaseDevice* Device, Platform::TStream& Stream) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::ExportDevice");
+bool TPXDeviceOperations::ExportDevice(IBaseDevice* Device, Platform::TStream& Stream) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::ExportDevice");
     TBaseDevice* Source = DevOpDeviceOf(Device);
     TPXProject* Root = DevOpRootOfDevice(Source);
     const int32_t Kind = Root != nullptr ? Root->GetDeviceFileKind(Source) : 0;
@@ -123,7 +94,7 @@ bool TPXProjectManager::ExportDevice(IBaseDevice* Device, Platform::TStream& Str
         return false;
     }
     Root->GetLoadState() = 4;
-    TBlockFilterVersion Version = FFilterVersion;
+    TBlockFilterVersion Version = FManager.FFilterVersion;
     TBigBinaryFilter Filter(&Stream, DeviceFileFlags, &Version);
     IBlockObject* Global = DevFileGlobalOf(*Root);
     const int16_t GlobalResult =
@@ -134,8 +105,8 @@ bool TPXProjectManager::ExportDevice(IBaseDevice* Device, Platform::TStream& Str
     return Filter.Write(Vaqutil_ns::Vaqfiletypes[Kind], static_cast<TPXObject*>(Source)) < bfrFirstError;
 }
 
-bool TPXProjectManager::ExportDevice(IBaseDevice* Device, const UnicodeString& FileName) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::ExportDevice");
+bool TPXDeviceOperations::ExportDevice(IBaseDevice* Device, const UnicodeString& FileName) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::ExportDevice");
     TBaseDevice* Source = DevOpDeviceOf(Device);
     TPXProject* Root = DevOpRootOfDevice(Source);
     if (Root == nullptr || Root->GetDeviceFileKind(Source) == 0) {
@@ -157,47 +128,47 @@ bool TPXProjectManager::ExportDevice(IBaseDevice* Device, const UnicodeString& F
 
 // ---- reading a device file over a device
 
-bool TPXProjectManager::ImportDevice(IBaseDevice* Device, const UnicodeString& FileName) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::ImportDevice");
+bool TPXDeviceOperations::ImportDevice(IBaseDevice* Device, const UnicodeString& FileName) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 1, "TPXProjectManager::ImportDevice");
     std::string Bytes;
     Platform::TFileReadError Error;
     if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxDeviceFileSize, Bytes, Error)) {
         VAQLog(LogWarning, u"Import Device: cannot read \"%s\": %s", FileName, UnicodeString::FromUtf8(Error.reason));
-        Show(0xa1020006, u"", UnicodeString::FromUtf8(Error.reason));
+        FManager.Show(0xa1020006, u"", UnicodeString::FromUtf8(Error.reason));
         return false;
     }
     TVAQMemoryStream Stream(0x10000);
     Stream.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
     Stream.SetPosition(0);
     const UnicodeString Source = Platform::Format(u"file %s", FileName);
-    Event(pceFinishBegins);
+    FManager.Event(pceFinishBegins);
     const bool Replaced = ReplaceDevice(Stream, Device, true, Source, 0, false);
     if (Replaced)
-        if (FActive)
-            FActive->AsProject()->AddHistoryMessage(Source, true);
-    Event(pceFinishEnded);
+        if (FManager.FActive)
+            FManager.FActive->AsProject()->AddHistoryMessage(Source, true);
+    FManager.Event(pceFinishEnded);
     return Replaced;
 }
 
-bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* Device, bool Ask,
-                                      const UnicodeString& Source, int32_t, bool Uncompressed) {
+bool TPXDeviceOperations::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* Device, bool Ask,
+                                        const UnicodeString& Source, int32_t, bool Uncompressed) {
     Vaqinfo_ns::TFunctionProf Prof(u"TPXProjectManager::ReplaceDevice");
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::ReplaceDevice");
-    TBlockFilterVersion Version = FFilterVersion;
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 1, "TPXProjectManager::ReplaceDevice");
+    TBlockFilterVersion Version = FManager.FFilterVersion;
     if (Vaqutil_ns::GetFileKindOfStream(Stream) != 1)
         return false;
     TBinStreamHeader Header;
     if (!ReadStreamHeader(Header, &Stream, false))
         return false;
     uint32_t Flags = Uncompressed ? 6u : DeviceFileFlags;
-    if (GetVAQMode() > 0)
+    if (FManager.GetVAQMode() > 0)
         Flags |= 0x20000;
     TBaseDevice* Old = DevOpDeviceOf(Device);
     TPXProject* Root = DevOpRootOfDevice(Old);
-    IPXManagedProject* Active = FActive.get();
+    IPXManagedProject* Active = FManager.FActive.get();
     const int32_t Kind = Root != nullptr ? Root->GetDeviceFileKind(Old) : 0;
     if (Kind <= 0 || Kind >= Vaqutil_ns::kFileKindCount || Active == nullptr || DevOpRootOf(Active) != Root) {
-        Show(0xa102000b, u"");
+        FManager.Show(0xa102000b, u"");
         return false;
     }
 
@@ -209,7 +180,7 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
         if (Cleaned)
             return;
         Cleaned = true;
-        DiscardTemp();
+        FManager.DiscardTemp();
         if (Done) {
             DevOpResolveReferences(u"Project", Active->AsBO());
             Active->FixData();
@@ -219,12 +190,12 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
         } else {
             Active->SetNoIDCheck(false);
         }
-        FOpenInProgress = false;
+        FManager.FOpenInProgress = false;
     };
     try {
-        IPXManagedProject* Temp = CreateTemp(1);
+        IPXManagedProject* Temp = FManager.CreateTemp(1);
         Active->SetNoIDCheck(true);
-        FOpenInProgress = true;
+        FManager.FOpenInProgress = true;
         TPXProject* TempRoot = DevOpRootOf(Temp);
         TBaseDevice* New = TempRoot != nullptr ? DevOpDeviceOf(NewDevice(Old->GetDeviceKind(), Temp)) : nullptr;
         IBlockObject* TempGlobal = TempRoot != nullptr ? DevFileGlobalOf(*TempRoot) : nullptr;
@@ -259,12 +230,12 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
             New->FixData(nullptr);
         }
         if (Result >= bfrFirstError) {
-            ReportOpenError(Result, FileVersion, LowestSoftware, ErrorText);
+            FManager.ReportOpenError(Result, FileVersion, LowestSoftware, ErrorText);
             Finish();
             return false;
         }
         if (DevFileWizardMode(*Old) && DevFileWizardMode(*New) != DevFileWizardMode(*Old)) {
-            Show(0x21020024, u"");
+            FManager.Show(0x21020024, u"");
             Finish();
             return false;
         }
@@ -280,15 +251,15 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
         bool Yes = true;
         if (!Question.empty() && Ask) {
             Question += u"\nReplace device with loaded data?";
-            Yes = Show(0x6102000d, u"YN", Question) == 6;
+            Yes = FManager.Show(0x6102000d, u"YN", Question) == 6;
         }
         if (Yes) {
-            std::unique_ptr<ITFTImportExportControl> Views = MakeTFTControl();
+            std::unique_ptr<ITFTImportExportControl> Views = FManager.MakeTFTControl();
             Views->ExportViews(New);
             Views->CopyVersion(Old, Version);
             int32_t Count = 0;
             if (const int32_t Code = Views->Check(Old, 0, Count); Code != 0) {
-                Show(DevFileTFTMessage(Code), u"T3O", Count);
+                FManager.Show(DevFileTFTMessage(Code), u"T3O", Count);
                 Yes = false;
             }
             if (Yes) {
@@ -298,7 +269,8 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
                 Old->SetPropValue(u"ProjectID", OldProjectID);
                 if (Copied >= bfrFirstError) {
                     // The device stays as it was; the replacement did not happen.
-                    ReportOpenError(Copied, FileVersion, LowestSoftware, u"The device could not take the data read");
+                    FManager.ReportOpenError(Copied, FileVersion, LowestSoftware,
+                                             u"The device could not take the data read");
                 } else {
                     DevOpResolveReferences(u"Device", static_cast<TPXObject*>(Old));
                     if (!Source.empty())
@@ -322,31 +294,31 @@ bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* De
         try {
             Finish();
         } catch (...) {
-            FOpenInProgress = false;
+            FManager.FOpenInProgress = false;
         }
-        Event(pceFinishEnded);
-        Show(0xa1020006, u"", Text);
+        FManager.Event(pceFinishEnded);
+        FManager.Show(0xa1020006, u"", Text);
         return false;
     }
 }
 
 // ---- the wizard configuration of a device as a project file
 
-bool TPXProjectManager::ExportNAConfig(IBaseDevice* Device, const UnicodeString& FileName, uint8_t WizardMode) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::ExportNAConfig");
+bool TPXDeviceOperations::ExportNAConfig(IBaseDevice* Device, const UnicodeString& FileName, uint8_t WizardMode) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::ExportNAConfig");
     TBaseDevice* Target = DevOpDeviceOf(Device);
     TPXProject* Root = DevOpRootOfDevice(Target);
-    IPXManagedProject* Active = FActive.get();
+    IPXManagedProject* Active = FManager.FActive.get();
     if (Target == nullptr || Root == nullptr || Active == nullptr || DevOpRootOf(Active) != Root)
         return false;
     UnicodeString Name = FileName;
     bool NewFile = false;
-    TSaveTarget SaveTarget;
-    if (!PrepareSaveFileName(Name, false, NewFile, SaveTarget))
+    TPXProjectManager::TSaveTarget SaveTarget;
+    if (!FManager.PrepareSaveFileName(Name, false, NewFile, SaveTarget))
         return false;
     IBlockObject* RootObject = Active->AsBO();
     const uint16_t IOParameter = static_cast<uint16_t>(*RootObject->GetIOParamPtr());
-    Event(pceFinishBegins);
+    FManager.Event(pceFinishBegins);
     Target->SetPropValue(u"WizMode", static_cast<uint32_t>(WizardMode));
     Target->UpdateWizardData();
     const uint16_t SaveIOParameter = static_cast<uint16_t>(IOParameter | 2);
@@ -357,12 +329,14 @@ bool TPXProjectManager::ExportNAConfig(IBaseDevice* Device, const UnicodeString&
         TVAQMemoryStream Stream(0x10000);
         Stream.SetCapacity(0x800000);
         Active->SetLoadState(2);
-        TBinaryFilter32 Filter(&Stream, 0x242 | uint32_t(bffKeepWriteTime), &FFilterVersion);
-        Filter.GetWriteTime().SetValue(FWriteTime ? FWriteTime() : static_cast<uint32_t>(PXModelNow()));
+        TBinaryFilter32 Filter(&Stream, 0x242 | uint32_t(bffKeepWriteTime), &FManager.FFilterVersion);
+        Filter.GetWriteTime().SetValue(FManager.FWriteTime ? FManager.FWriteTime()
+                                                           : static_cast<uint32_t>(PXModelNow()));
         Result = Filter.Write(Vaqutil_ns::Vaqfiletypes[17], RootObject);
         Written = Filter.GetVersion()->CurrentFileVersion.GetValue();
         UnicodeString Error;
-        if (Result < bfrFirstError && !WriteSaveTarget(SaveTarget, Stream.Memory(), size_t(Stream.Size()), Error)) {
+        if (Result < bfrFirstError &&
+            !FManager.WriteSaveTarget(SaveTarget, Stream.Memory(), size_t(Stream.Size()), Error)) {
             VAQLog(LogWarning, u"%s", Error);
             Result = bfrFirstError;
         }
@@ -370,10 +344,10 @@ bool TPXProjectManager::ExportNAConfig(IBaseDevice* Device, const UnicodeString&
         VAQLog(LogWarning, u"%s", Platform::ExceptionText(std::current_exception()));
         Result = bfrFirstError;
     }
-    FFileDataVersion = Written;
+    FManager.FFileDataVersion = Written;
     Active->SetFileDataVersion(Written);
     RootObject->SetIOParam(&IOParameter);
-    Event(pceFinishEnded);
+    FManager.Event(pceFinishEnded);
     if (Result < bfrFirstError)
         return true;
     VAQLog(LogWarning, u"Could not write NA BuildIn Config project file \"%s\"!", Name);

@@ -1,5 +1,6 @@
-// The project manager's devices: new devices by kind, clones of a draft, duplicates and the text lists of ids and
-// channels.
+// The project manager's device operations (TPXDeviceOperations): new devices by kind, clones of a draft, duplicates and
+// the text lists of ids and channels; the manager's calls of all its device operations.
+#include "VAQPXData/Project/DeviceOperations.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Project/DeviceOperationsImpl.h"
 
@@ -163,10 +164,10 @@ void DevOpTakeCategories(TPXProject& Into, TPXProject& From) {
 
 // ---- new devices
 
-IBaseDevice* TPXProjectManager::NewDevice(int32_t Kind, IPXManagedProject* Project, TPXProgressCallback Progress) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::NewDevice");
+IBaseDevice* TPXDeviceOperations::NewDevice(int32_t Kind, IPXManagedProject* Project, TPXProgressCallback Progress) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 1, "TPXProjectManager::NewDevice");
     if (Project == nullptr)
-        Project = FActive.get();
+        Project = FManager.FActive.get();
     TPXProject* Root = DevOpRootOf(Project);
     const TDevOpKindRow* Row = DevOpFindKind(Kind);
     if (Root == nullptr || Row == nullptr)
@@ -209,7 +210,7 @@ IBaseDevice* TPXProjectManager::NewDevice(int32_t Kind, IPXManagedProject* Proje
     if (Row->SetUp)
         Device->SetNewDeviceDefaults();
     if (Row->Fitting)
-        Device->SetFittingHandler(FFittingCallback);
+        Device->SetFittingHandler(FManager.FFittingCallback);
     if (Row->ControllerUnit) {
         IIOUnit* Controller = Device->GetPartUnit(u"CONTROLLER");
         if (Controller == nullptr)
@@ -237,9 +238,9 @@ IBaseDevice* TPXProjectManager::NewDevice(int32_t Kind, IPXManagedProject* Proje
 
     bool Loaded = true;
     if (Row->BaseItem != 0)
-        Loaded = LoadBaseConfig(64, Device, Progress, Row->BaseItem);
+        Loaded = FManager.LoadBaseConfig(64, Device, Progress, Row->BaseItem);
     else if (Row->WizardMode != 0)
-        Loaded = LoadWizardsBaseConfig(64, Device, Progress, Row->WizardMode);
+        Loaded = FManager.LoadWizardsBaseConfig(64, Device, Progress, Row->WizardMode);
     if (!Loaded) {
         VAQLog(LogWarning, u"Base configuration %d is not available",
                static_cast<int32_t>(Row->BaseItem != 0 ? Row->BaseItem : (Row->WizardMode == 1 ? 107 : 108)));
@@ -251,12 +252,12 @@ IBaseDevice* TPXProjectManager::NewDevice(int32_t Kind, IPXManagedProject* Proje
     if (Row->BaseItem != 0 || Row->WizardMode != 0 || Row->List == 1)
         Device->SetPropValue(u"ProjectID", DevOpRootProjectID(*Root));
     if (Row->NoBaseConfigNote)
-        ShowPlain(u"No base config available - This TODO for Dev/Support)");
+        FManager.ShowPlain(u"No base config available - This TODO for Dev/Support)");
     EndEdit(false);
     return Device;
 }
 
-bool TPXProjectManager::AddCloneDevices(IBaseDevice* Draft, uint32_t Count) {
+bool TPXDeviceOperations::AddCloneDevices(IBaseDevice* Draft, uint32_t Count) {
     TBaseDevice* DraftDevice = DevOpDeviceOf(Draft);
     if (DraftDevice == nullptr)
         return false;
@@ -275,9 +276,9 @@ bool TPXProjectManager::AddCloneDevices(IBaseDevice* Draft, uint32_t Count) {
     return true;
 }
 
-bool TPXProjectManager::QueryDevices() {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::QueryDevices");
-    TPXProject* Root = DevOpRootOf(FActive.get());
+bool TPXDeviceOperations::QueryDevices() {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::QueryDevices");
+    TPXProject* Root = DevOpRootOf(FManager.FActive.get());
     if (Root == nullptr)
         return false;
     // The device query answers true in the device base, which every device kind keeps.
@@ -286,11 +287,11 @@ bool TPXProjectManager::QueryDevices() {
 
 // ---- duplicates
 
-IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {
+IBaseDevice* TPXDeviceOperations::DuplicateDevice(IBaseDevice* Device) {
     TBaseDevice* Source = DevOpDeviceOf(Device);
     VAQLog(LogDebug, u"Duplicating Device %s", Source != nullptr ? Source->GetName() : UnicodeString(u"(none)"));
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::DuplicateDevice");
-    IPXManagedProject* Active = FActive.get();
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 1, "TPXProjectManager::DuplicateDevice");
+    IPXManagedProject* Active = FManager.FActive.get();
     TPXProject* Root = DevOpRootOf(Active);
     if (Source == nullptr || Root == nullptr)
         return nullptr;
@@ -299,15 +300,15 @@ IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {
         return nullptr;
     const uint32_t CopyID = Copy->GetID();
 
-    FOpenInProgress = true;
+    FManager.FOpenInProgress = true;
     Active->SetNoIDCheck(true);
     bool Done = false;
     // Whatever happens, the temporary project goes, the checks come back and the open ends; a copy
     // that was not completed is removed again.
     TDevOpScope Restore([&] {
-        DiscardTemp();
+        FManager.DiscardTemp();
         Active->SetNoIDCheck(false);
-        FOpenInProgress = false;
+        FManager.FOpenInProgress = false;
         if (!Done)
             DevOpRemoveDevice(DevOpFindDevice(*Root, CopyID));
     });
@@ -315,7 +316,7 @@ IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {
     TUID CopyPath(nullptr, 0, static_cast<TPXObject*>(Copy));
 
     try {
-        IPXManagedProject* Temp = CreateTemp(0);
+        IPXManagedProject* Temp = FManager.CreateTemp(0);
         TPXProject* TempRoot = DevOpRootOf(Temp);
         TBaseDevice* Between = DevOpDeviceOf(NewDevice(Source->GetDeviceKind(), Temp));
         if (TempRoot == nullptr || Between == nullptr)
@@ -329,7 +330,7 @@ IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {
             return nullptr;
         }
         const int16_t Given = Copy->CopyFromObject(static_cast<TPXObject*>(Between), nullptr);
-        DiscardTemp();
+        FManager.DiscardTemp();
         if (Given >= bfrFirstError) {
             VAQLog(LogWarning, u"Duplicate Device: the device could not be copied (%d)", int32_t(Given));
             return nullptr;
@@ -350,16 +351,16 @@ IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {
         return Copy;
     } catch (const std::exception& Error) {
         VAQLog(LogError, u"Duplicate Device failed: %s", UnicodeString::FromUtf8(Error.what()));
-        Event(pceFinishEnded);
+        FManager.Event(pceFinishEnded);
         return nullptr;
     }
 }
 
 // ---- text lists
 
-bool TPXProjectManager::ExportDeviceIDs(const UnicodeString& FileName) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::ExportDeviceIDs");
-    TPXProject* Root = DevOpRootOf(FActive.get());
+bool TPXDeviceOperations::ExportDeviceIDs(const UnicodeString& FileName) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::ExportDeviceIDs");
+    TPXProject* Root = DevOpRootOf(FManager.FActive.get());
     if (Root == nullptr)
         return false;
     std::vector<UnicodeString> Lines;
@@ -368,9 +369,9 @@ bool TPXProjectManager::ExportDeviceIDs(const UnicodeString& FileName) {
     return WriteTextList(FileName, Lines);
 }
 
-bool TPXProjectManager::ExportChannelList(const UnicodeString& FileName) {
-    Vaqutil_ns::TBAutoLock Lock(&FLock, 0, "TPXProjectManager::ExportChannelList");
-    TPXProject* Root = DevOpRootOf(FActive.get());
+bool TPXDeviceOperations::ExportChannelList(const UnicodeString& FileName) {
+    Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::ExportChannelList");
+    TPXProject* Root = DevOpRootOf(FManager.FActive.get());
     if (Root == nullptr)
         return false;
     std::vector<UnicodeString> Lines;
@@ -392,7 +393,7 @@ bool TPXProjectManager::ExportChannelList(const UnicodeString& FileName) {
     return WriteTextList(FileName, Lines);
 }
 
-bool TPXProjectManager::WriteTextList(const UnicodeString& FileName, const std::vector<UnicodeString>& Lines) {
+bool TPXDeviceOperations::WriteTextList(const UnicodeString& FileName, const std::vector<UnicodeString>& Lines) {
     Platform::TMemoryStream Data;
     for (const UnicodeString& Line : Lines) {
         const std::string Bytes = Line.ToUtf8() + "\r\n";
@@ -401,13 +402,60 @@ bool TPXProjectManager::WriteTextList(const UnicodeString& FileName, const std::
     return WriteFileAtomically(FileName, Data);
 }
 
-bool TPXProjectManager::WriteFileAtomically(const UnicodeString& FileName, Platform::TMemoryStream& Data) {
+bool TPXDeviceOperations::WriteFileAtomically(const UnicodeString& FileName, Platform::TMemoryStream& Data) {
     std::string Error;
     if (Vaqutil_ns::WriteOutputFile(FileName.ToUtf8(), Data.Memory(), static_cast<size_t>(Data.Size()), {}, Error,
-                                    FFileOps))
+                                    FManager.FFileOps))
         return true;
     VAQLog(LogWarning, u"Could not write \"%s\": %s", FileName, UnicodeString::FromUtf8(Error));
     return false;
+}
+
+// ---- the manager's calls
+
+IBaseDevice* TPXProjectManager::NewDevice(int32_t Kind, IPXManagedProject* Project, TPXProgressCallback Progress) {
+    return FDevices->NewDevice(Kind, Project, std::move(Progress));
+}
+
+IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {
+    return FDevices->DuplicateDevice(Device);
+}
+
+bool TPXProjectManager::AddCloneDevices(IBaseDevice* Draft, uint32_t Count) {
+    return FDevices->AddCloneDevices(Draft, Count);
+}
+
+bool TPXProjectManager::QueryDevices() {
+    return FDevices->QueryDevices();
+}
+
+bool TPXProjectManager::ExportDevice(IBaseDevice* Device, Platform::TStream& Stream) {
+    return FDevices->ExportDevice(Device, Stream);
+}
+
+bool TPXProjectManager::ExportDevice(IBaseDevice* Device, const UnicodeString& FileName) {
+    return FDevices->ExportDevice(Device, FileName);
+}
+
+bool TPXProjectManager::ImportDevice(IBaseDevice* Device, const UnicodeString& FileName) {
+    return FDevices->ImportDevice(Device, FileName);
+}
+
+bool TPXProjectManager::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* Device, bool Ask,
+                                      const UnicodeString& Source, int32_t Reserved, bool Uncompressed) {
+    return FDevices->ReplaceDevice(Stream, Device, Ask, Source, Reserved, Uncompressed);
+}
+
+bool TPXProjectManager::ExportNAConfig(IBaseDevice* Device, const UnicodeString& FileName, uint8_t WizardMode) {
+    return FDevices->ExportNAConfig(Device, FileName, WizardMode);
+}
+
+bool TPXProjectManager::ExportDeviceIDs(const UnicodeString& FileName) {
+    return FDevices->ExportDeviceIDs(FileName);
+}
+
+bool TPXProjectManager::ExportChannelList(const UnicodeString& FileName) {
+    return FDevices->ExportChannelList(FileName);
 }
 
 } // namespace Pxd_ns

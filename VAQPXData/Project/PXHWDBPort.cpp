@@ -140,6 +140,11 @@ public:
 
     void* GetInfoDB() override { return Hwinfo_ns::GetHWInfoDBPtr(); }
 
+    UnicodeString HashToStr(uint32_t Hash) override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->HashToStr(Hash) : UnicodeString();
+    }
+
     Bo_ns::IItemRegister* GetItemRegister() override {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
         return DB != nullptr ? DB->GetItemRegister() : nullptr;

@@ -42,7 +42,7 @@ bool TPXIDValueTexts::GetPotIDText(IPXObject* Owner, uint32_t Value, UnicodeStri
         Text = Passing.GetLabel();
         return false;
     }
-    Text = Provider->GetProviderText();
+    Text = Provider->GetText(false, false);
     return true;
 }
 

@@ -1,9 +1,13 @@
-// The project root's pot-provider list: the providers of a device and of the global data picked by kind, answered
-// under one lock per call so that two callers never read each other's list.
+// The project root's pot-provider list: the providers of a device and of the global data picked by kind, ordered by
+// the rank of their kind and then by pot address, answered under one lock per call so that two callers never read
+// each other's list.
 #include "VAQPXData/Project/PXProject.h"
 
 #include "VAQData/Core/ObjectList.h"
+#include "VAQPXData/Base/KindNames.h"
 #include "VAQPXData/Intf/PXIdentityIntf.h"
+
+#include <algorithm>
 
 namespace Pxd_ns {
 
@@ -11,8 +15,18 @@ using namespace Bo_ns;
 
 namespace {
 
-// The kind of the global data's pot providers.
-constexpr int32_t GlobalPotKind = 5;
+// Listings group providers by the rank of their kind, then by pot address.
+bool ListedBefore(IPotProviderID* A, IPotProviderID* B) {
+    int32_t KindA = -1;
+    int32_t KindB = -1;
+    A->GetPotKind(KindA);
+    B->GetPotKind(KindB);
+    const int32_t RankA = GetKindRank(KindA);
+    const int32_t RankB = GetKindRank(KindB);
+    if (RankA != RankB)
+        return RankA < RankB;
+    return A->GetPotAddr() < B->GetPotAddr();
+}
 
 } // namespace
 
@@ -21,13 +35,10 @@ size_t TPXProject::FillPotProviders(uint8_t DeviceID, TPotKindSet Kinds) {
     const TFilterPotproviderIDs Filter(FPotProviders, Kinds);
     if (IBaseDevice* Device = GetDeviceByID(DeviceID))
         if (auto* Registry = dynamic_cast<IPotProviderRegistry*>(Device))
-            Registry->SortAndWalkPotProviders(Filter);
-    if (Kinds.Contains(GlobalPotKind))
-        if (auto* Registry = dynamic_cast<IPotProviderRegistry*>(FGlobalData))
-            Registry->SortAndWalkPotProviders([this](IPotProviderID* Provider) {
-                if (Provider != nullptr)
-                    FPotProviders.push_back(Provider);
-            });
+            Registry->WalkPotProviders(Filter);
+    if (auto* Registry = dynamic_cast<IPotProviderRegistry*>(FGlobalData))
+        Registry->WalkPotProviders(Filter);
+    std::stable_sort(FPotProviders.begin(), FPotProviders.end(), &ListedBefore);
     return FPotProviders.size();
 }
 
@@ -43,7 +54,7 @@ IPotProviderID* TPXProject::GetPotProvider(uint8_t DeviceID, TPotKindSet Kinds, 
 
 uint32_t TPXProject::GetPotProviderNumber(uint8_t DeviceID, TPotKindSet Kinds, size_t Index) {
     std::lock_guard Lock(FPotLock);
-    return Index < FillPotProviders(DeviceID, Kinds) ? FPotProviders[Index]->GetPotNumber() : 0;
+    return Index < FillPotProviders(DeviceID, Kinds) ? FPotProviders[Index]->GetPotID() : 0;
 }
 
 size_t TPXProject::ListPotProviderObjects(uint8_t DeviceID, TPotKindSet Kinds, TObjectsList& List) {
@@ -55,10 +66,10 @@ size_t TPXProject::ListPotProviderObjects(uint8_t DeviceID, TPotKindSet Kinds, T
             List.push_back(TListObject(u"(unknown)"));
             continue;
         }
-        UnicodeString Text = Provider->GetPotName();
+        UnicodeString Text = Provider->GetText(false, false);
         if (IPXObject* Owner = Provider->GetPotOwner())
             Text += u" (" + Owner->GetName() + u")";
-        List.push_back(TListObject(Provider, 0, Text, Provider->GetPotNumber()));
+        List.push_back(TListObject(Provider, 0, Text, Provider->GetPotID()));
     }
     return List.size();
 }

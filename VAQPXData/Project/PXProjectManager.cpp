@@ -3,6 +3,9 @@
 
 #include "VAQPXData/Project/PXProjectManagerImpl.h"
 
+#include "VAQPXData/Project/BaseConfig.h"
+#include "VAQPXData/Project/DeviceOperations.h"
+
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "Shared/Services/VAQApp.h"
@@ -17,6 +20,7 @@
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQFunctionProf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
 
 #include <cerrno>
@@ -75,7 +79,10 @@ bool TPXProjectManager::TLessPXProject::operator()(IPXManagedProject* L, IPXMana
     return L->AsBO()->GetID() < R->AsBO()->GetID();
 }
 
-TPXProjectManager::TPXProjectManager(TPXProjectFactory Factory, bool StartUp) : FFactory(std::move(Factory)) {
+TPXProjectManager::TPXProjectManager(TPXProjectFactory Factory, bool StartUp)
+    : FFactory(std::move(Factory)),
+      FDevices(std::make_unique<TPXDeviceOperations>(*this)),
+      FBaseConfigs(std::make_unique<TPXBaseConfigs>(*this)) {
     RegisterProjectManagerMessages();
     FFilterVersion = TBlockFilterVersion(0, 0x09016400, 0x09640000, 0x08020400);
     if (StartUp) {
@@ -850,6 +857,36 @@ bool TPXProjectManager::RunImport(void* Source, IPXImporter* Importer) {
             Show(ID, u"T3O", Count);
     Event(pceFinishEnded);
     return false;
+}
+
+// ---- the TFT view carrier without views
+
+namespace {
+
+class TNoViewsControl final : public ITFTImportExportControl {
+public:
+    void ExportViews(IBaseDevice*) override {}
+    void CopyVersion(IBaseDevice*, const TBlockFilterVersion&) override {}
+    int32_t Check(IBaseDevice*, int32_t, int32_t& Count) override {
+        Count = 0;
+        return 0;
+    }
+    void ImportViews(IBaseDevice*) override {}
+    bool FindPalette(int32_t, uint32_t&) override { return false; }
+};
+
+} // namespace
+
+std::unique_ptr<ITFTImportExportControl> TPXProjectManager::MakeTFTControl() {
+    std::unique_ptr<ITFTImportExportControl> Control = FTFTControlMaker ? FTFTControlMaker() : nullptr;
+    return Control ? std::move(Control) : std::make_unique<TNoViewsControl>();
+}
+
+void TPXProjectManager::ShowPlain(const UnicodeString& Text) {
+    if (FShowMessage)
+        FShowMessage(0, Text, u"");
+    else
+        Vaqinfo_ns::InfoFormatter().DisplayMessage(0, Text, u"");
 }
 
 } // namespace Pxd_ns

@@ -29,6 +29,8 @@ namespace Pxd_ns {
 
 class IBaseDevice;
 class ITFTImportExportControl;
+class TPXBaseConfigs;
+class TPXDeviceOperations;
 
 // The file operations of a save, replaceable so that failures can be injected.
 using TPXFileOps = Vaqutil_ns::TSafeFileOps;
@@ -155,7 +157,8 @@ public:
     // Where recovery files of projects without a folder go; unset: $XDG_STATE_HOME/vaq/recovery.
     void SetRecoveryFolder(const UnicodeString& Folder) { FRecoveryFolder = Folder; }
 
-    // ---- devices: creation, duplication, device files, text lists and base configurations
+    // ---- devices: creation, duplication, device files, text lists and base configurations (TPXDeviceOperations and
+    // TPXBaseConfigs, which the manager owns, do the work)
     // A new device of the kind in the project (none: the active one); none for a kind that makes none.
     IBaseDevice* NewDevice(int32_t Kind, IPXManagedProject* Project = nullptr, TPXProgressCallback Progress = {});
     // A copy of the device in the active project with ids of its own; none when it could not be made.
@@ -195,6 +198,10 @@ public:
     void SetTFTControlMaker(TTFTControlMaker Maker) { FTFTControlMaker = std::move(Maker); }
 
 private:
+    // The manager's device operations and base configurations reach its projects, lock, messages and save steps.
+    friend class TPXDeviceOperations;
+    friend class TPXBaseConfigs;
+
     struct TSaveTarget;
     struct TOpenRead;
     struct TLessPXProject {
@@ -300,18 +307,14 @@ private:
     TPXFileOps FFileOps;
 
     // ---- devices
-    struct TBaseConfigLoad;
+    // The carrier of TFT view data between devices (the maker's, else one without views).
     std::unique_ptr<ITFTImportExportControl> MakeTFTControl();
-    bool RunBaseConfigLoad(TBaseConfigLoad& Load);
-    // Writes the bytes beside the file and renames them over it through the safe writer (a link,
-    // folder, device, FIFO or read-only file at the name is refused); false with the reason logged.
-    bool WriteFileAtomically(const UnicodeString& FileName, Platform::TMemoryStream& Data);
-    // The lines as a text file (UTF-8, CR LF).
-    bool WriteTextList(const UnicodeString& FileName, const std::vector<UnicodeString>& Lines);
     // Shows a message box of its own text (no registered message).
     void ShowPlain(const UnicodeString& Text);
     Inst_ns::IVAQInstaller* FInstaller = nullptr;
     TTFTControlMaker FTFTControlMaker;
+    std::unique_ptr<TPXDeviceOperations> FDevices;
+    std::unique_ptr<TPXBaseConfigs> FBaseConfigs;
 };
 
 } // namespace Pxd_ns

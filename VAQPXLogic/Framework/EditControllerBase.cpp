@@ -4,8 +4,6 @@
 #include "VAQData/Core/BlockObject.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECInit.h"
-#include "VAQPXLogic/Framework/EditClipboard.h"
-#include "VAQPXLogic/Framework/Visualizer.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -76,9 +74,7 @@ TVAQEditControllerBase::TVAQEditControllerBase(IVAQEC_Container* Container, TVAQ
 TVAQEditControllerBase::~TVAQEditControllerBase() {
     if (FWindow != 0)
         ::DeallocateHWnd(FWindow);
-    if (FVisualizer)
-        FVisualizer->DetachController();
-    FVisualizer.reset();
+    ReleaseVisualizer();
     // Release the slaves, then leave the masters.
     std::vector<TSlaveEntry> Slaves;
     Slaves.swap(FSlaves);
@@ -94,8 +90,7 @@ TVAQEditControllerBase::~TVAQEditControllerBase() {
     Masters.swap(FMasters);
     for (TVAQEditControllerBase* Master : Masters)
         Master->RemoveSlave(this);
-    if (TVAQEditClipboard* Clipboard = GetEditClipboard(false))
-        Clipboard->ForgetController(this);
+    LeaveClipboard();
 }
 
 void TVAQEditControllerBase::Initialize() {
@@ -355,19 +350,6 @@ void TVAQEditControllerBase::RemoveMaster(TVAQEditControllerBase* Master) {
     FMasters.erase(std::remove(FMasters.begin(), FMasters.end(), Master), FMasters.end());
 }
 
-// ---- Visualizer ----
-
-void TVAQEditControllerBase::SetViewControl(TVAQViewControl* Control) {
-    if (FVisualizer) {
-        FVisualizer->DetachController();
-        FVisualizer.reset();
-    }
-    if (Control)
-        FVisualizer.reset(CreateVisualizer(this, Control));
-    if (FVisualizer)
-        OnVisualizerSet();
-}
-
 // ---- Messages ----
 
 LRESULT TVAQEditControllerBase::WindowProc(HWND, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -419,8 +401,7 @@ void TVAQEditControllerBase::DropReferencesBelow(IBlockObject* Object) {
     DropListReferencesBelow(FReselect, Object);
     if (FDragObject)
         FDragObject->DropReferencesBelow(Object);
-    if (TVAQEditClipboard* Clipboard = GetEditClipboard(false))
-        Clipboard->DropReferencesBelow(Object);
+    DropClipboardReferencesBelow(Object);
     if (FContext && IsAtOrBelowObject(FContext, Object)) {
         FContext = nullptr;
         ClearSelection(false);

@@ -412,6 +412,11 @@ private:
     };
 
     void InitOptions();
+    // The controller's links to its visualizer and the shared clipboard (EditControllerLinks.cpp): the
+    // visualizer is detached and goes; the clipboard forgets the controller, or the objects at or below one.
+    void ReleaseVisualizer();
+    void LeaveClipboard();
+    void DropClipboardReferencesBelow(Bo_ns::IBlockObject* Object);
     void StepEditMode(int8_t Mode);
     void NotifyActionState(int32_t ActionID, uint8_t State, TVAQEditCtrlDragObject* Parameters);
     bool ForwardAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters,
@@ -430,7 +435,11 @@ private:
     UnicodeString FCaption;
     IVAQEC_Container* FContainer;
     TVAQViewControl* FInitControl = nullptr;
-    std::unique_ptr<TVisualizerBase> FVisualizer;
+    // Deletes a visualizer where its class is known (EditControllerLinks.cpp).
+    struct TVisualizerDelete {
+        void operator()(TVisualizerBase* Visualizer) const noexcept;
+    };
+    std::unique_ptr<TVisualizerBase, TVisualizerDelete> FVisualizer;
     HWND FWindow = 0;
 
     int8_t FEditMode = cmOff;

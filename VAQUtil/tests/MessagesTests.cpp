@@ -194,6 +194,27 @@ TEST_F(TMessagesFixture, LongTextWrapsAtBlanksWithinHalfTheScreen) {
     EXPECT_EQ(one, u"a\n" + std::u16string(200, u'x') + u" b");
 }
 
+TEST_F(TMessagesFixture, LettersThatNameNoButtonLeaveOKAlone) {
+    struct Case {
+        const char16_t* letters;
+        const char16_t* captions; // one letter per button
+        bool waits;
+    };
+    const Case cases[] = {{u"QZ", u"O", false}, {u"", u"O", false},     {u"T", u"O", true},   {u"T99", u"O", true},
+                          {u"!", u"O", false},  {u"YQN", u"YN", false}, {u"!ZC", u"C", false}};
+    for (const Case& c : cases) {
+        TVAQMsgForm form(host, [] { return uint64_t(1000); });
+        form.Layout(4, u"Odd", 1, c.letters);
+        UnicodeString letters;
+        for (const auto& b : form.Buttons()) {
+            letters.push_back(b.letter);
+            EXPECT_NE(b.result, 0) << UnicodeString(c.letters).ToUtf8();
+        }
+        EXPECT_EQ(letters, c.captions) << UnicodeString(c.letters).ToUtf8();
+        EXPECT_EQ(!form.PanelEnabled(), c.waits) << UnicodeString(c.letters).ToUtf8();
+    }
+}
+
 TEST_F(TMessagesFixture, CountdownDisablesButtonsUntilTheDeadline) {
     uint64_t now = 100000;
     TVAQMsgForm form(host, [&] { return now; });

@@ -211,6 +211,38 @@ TEST(SRWLock, ANewReaderGetsInWhileAWriterWaits) {
     EXPECT_TRUE(WriterIn);
 }
 
+TEST(SRWLock, AWriterPreferringLockHoldsNewReadersBackWhileAWriterWaits) {
+    TSRWLock Lock(TLockPreference::Writers);
+    std::atomic<bool> WriterIn{false}, LateReaderIn{false};
+    Lock.LockShared("first reader");
+    Lock.UnlockShared();
+    Lock.LockShared("first reader");
+    TWorker Writer([&] {
+        Lock.LockExclusive("writer");
+        WriterIn = true;
+        Lock.UnlockExclusive();
+    });
+    EXPECT_TRUE(WaitFor([&] { return Writer.Sleeps() || WriterIn; }));
+    EXPECT_FALSE(WriterIn);
+    TWorker LateReader([&] {
+        Lock.LockShared("late reader");
+        LateReaderIn = true;
+        Lock.UnlockShared();
+    });
+    EXPECT_TRUE(WaitFor([&] { return LateReader.Sleeps() || LateReaderIn; }));
+    EXPECT_FALSE(LateReaderIn);
+    Lock.UnlockShared();
+    EXPECT_TRUE(Writer.Finished());
+    EXPECT_TRUE(LateReader.Finished());
+    EXPECT_TRUE(WriterIn);
+    EXPECT_TRUE(LateReaderIn);
+    // Free again, in its mode: taken and given back both ways.
+    Lock.LockExclusive("afterwards");
+    Lock.UnlockExclusive();
+    Lock.LockShared("afterwards");
+    Lock.UnlockShared();
+}
+
 TEST(ReaderSlotLock, ReadersShareAWaitingWriterHoldsNewReadersBackAndGetsInWhenTheyLeave) {
     TReaderSlotLock Lock;
     std::atomic<int> ReadersIn{0};
@@ -309,6 +341,18 @@ TEST(SRWLockChecks, TakingAHeldLockAgainOnTheSameThreadThrowsWithBothTexts) {
             EXPECT_NO_THROW(Take(Lock, true, "afterwards"));
             Release(Lock, true);
         }
+    });
+}
+
+TEST(SRWLockChecks, AWriterPreferringLockAlsoRefusesASecondSharedHoldOfTheSameThread) {
+    OnBoundedThread([] {
+        TSRWLock Lock(TLockPreference::Writers);
+        Lock.LockShared("TOuter::Walk");
+        EXPECT_THROW(Lock.LockShared("TInner::Walk"), ELockRecursion);
+        EXPECT_THROW(Lock.LockExclusive("TInner::Change"), ELockRecursion);
+        Lock.UnlockShared();
+        EXPECT_NO_THROW(Lock.LockExclusive("afterwards"));
+        Lock.UnlockExclusive();
     });
 }
 

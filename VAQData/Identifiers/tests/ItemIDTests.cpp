@@ -270,6 +270,14 @@ TEST_F(ItemIDTest, TextInputStoresWithoutNotification) {
     EXPECT_TRUE(Ref.SetAsText(u"0x2A"));
     EXPECT_EQ(Ref.GetValue(), 42u);
     EXPECT_FALSE(Ref.SetAsText(u"nonsense"));
+    // The form the text filters write: the number in brackets, then the item's name.
+    EXPECT_TRUE(Ref.SetAsText(u"(0x0007) Selector 7"));
+    EXPECT_EQ(Ref.GetValue(), 7u);
+    EXPECT_TRUE(Ref.SetAsText(u"(0x00000009) (invalid)"));
+    EXPECT_EQ(Ref.GetValue(), 9u);
+    for (const char16_t* Broken : {u"(0x0008", u"(name) 0x0008", u"()", u"( 8)", u"(8) name"})
+        EXPECT_FALSE(Ref.SetAsText(Broken)) << UnicodeString(Broken).ToUtf8();
+    EXPECT_EQ(Ref.GetValue(), 9u);
     EXPECT_TRUE(Journal.empty());
 }
 

@@ -28,11 +28,10 @@ class TKeyHolder : public TPXObject, public IKey {
 public:
     explicit TKeyHolder(IBlockObject* Parent, uint16_t Function = 0, int32_t UnitType = 0)
         : TPXObject(Parent, 20, false, 0), Function(Function), UnitType(UnitType) {}
-    uint32_t GetCarrierType() override { return 77; }
-    uint16_t GetKeyFunction() override { return Function; }
+    uint32_t GetKeyType() override { return 77; }
+    uint16_t GetFunctionID() override { return Function; }
     int32_t GetUnitType() override { return UnitType; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return UnicodeString(); }
+    UnicodeString GetPanelKeyTypeName() override { return UnicodeString(); }
     uint16_t Function;
     int32_t UnitType;
 };

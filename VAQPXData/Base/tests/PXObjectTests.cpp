@@ -78,7 +78,7 @@ TEST_F(PXObject, GetConstTakesTheFirstSourceThatAnswers) {
         D.Overrides[Crc] = 1;
         F.Resources[Key] = {2, 4};
         H.PartDefines[Key] = {3, 4};
-        F.Globals[H.StrToHash(Key)] = {4, 1};
+        F.Globals[Key] = {4, 1};
         H.Defines[Key] = {5, 4};
         T.Values[Key] = 6;
     };
@@ -133,7 +133,7 @@ TEST_F(PXObject, GetConstTakesTheFirstSourceThatAnswers) {
              All(D, U, F, H, T);
              D.Kind = 4;
              D.Overrides.clear();
-             F.Globals[H.StrToHash(Key)] = {0, 3};
+             F.Globals[Key] = {0, 3};
          },
          0, 9, 0},
         {"hardware define of kind 4",
@@ -206,7 +206,7 @@ TEST_F(PXObject, GetConstLogsItsSourceOnlyAtLevelSix) {
         }
         Fitter.Resources.clear();
         Device.Kind = 4;
-        Fitter.Globals[HWDB.StrToHash(Key)] = {0, 0};
+        Fitter.Globals[Key] = {0, 0};
         HWDB.Defines[Key] = {0, 0};
         Cat->GetConst(Key, nullptr, 0, 0);
         EXPECT_EQ(Log.With(u"GetConst: <RESOURCE.A> source=PART_RESOURCE value=42").size(), Level == 6 ? 1u : 0u);
@@ -290,7 +290,7 @@ TEST_F(PXObject, TheTaggableSetHasItsFortyClasses) {
         Cat.SetClassInfo(&Entry.ID);
         Count += Cat.IsTaggableClass() ? 1 : 0;
     }
-    EXPECT_EQ(GetPXClassTable().size(), 132u);
+    EXPECT_EQ(GetPXClassTable().size(), 136u);
     EXPECT_EQ(Count, 39u);
 }
 
@@ -557,6 +557,8 @@ struct TProvider : public ILogicProviderID, public IPotProviderID, public IAudio
     explicit TProvider(std::u16string Text, bool Second = false) : Text(std::move(Text)), Second(Second) {}
     IPXObject* GetOwner() override { return nullptr; }
     UnicodeString GetProviderText() override { return Text; }
+    using ILogicProviderID::GetText;
+    UnicodeString GetText(bool, bool) override { return Text; }
     bool IsSecondProvider() override { return Second; }
     std::u16string Text;
     bool Second;

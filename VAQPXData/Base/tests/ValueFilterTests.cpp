@@ -53,11 +53,10 @@ public:
 class TKeyOwner : public TOwner, public IKey {
 public:
     using TOwner::TOwner;
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return 0; }
+    uint16_t GetFunctionID() override { return 0; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return KeyKind; }
-    UnicodeString GetKeyTypeName() override { return TypeName; }
+    uint32_t GetKeyType() override { return static_cast<uint32_t>(KeyKind); }
+    UnicodeString GetPanelKeyTypeName() override { return TypeName; }
     UnicodeString TypeName;
     int32_t KeyKind = 0;
 };

@@ -15,7 +15,8 @@ TEST(FitterClasses, HandsItsRowsInOneCall) {
     RegisterFitterClasses(Registrar);
     EXPECT_EQ(Registrar.Calls, 1);
     ExpectRowsInClassTable(Registrar.Rows);
-    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{}));
+    EXPECT_EQ(Registrar.Built(),
+              (std::set<std::string>{"THWFitter", "THWFitPart", "THWFitConnect", "THWFitCondition"}));
     EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{}));
 }
 

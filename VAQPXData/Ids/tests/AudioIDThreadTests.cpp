@@ -85,6 +85,68 @@ TEST_F(AudioIDThreads, ReattachWhileSiblingsRegisterAfterLoading) {
     IDs.clear();
 }
 
+TEST_F(AudioIDThreads, TheAfterLoadRefreshLeavesARangesOwnIdsToTheRangeWhileOthersAskForThem) {
+    vaqtest::TWatchdog Watchdog;
+    Project = std::make_unique<TAudioProject>();
+    // Not a console: a range's own ids hold only the device id, so a refresh that searched the device's
+    // register for them would find another range.
+    Desk = std::make_unique<TAudioDevice>(Project.get(), 3, 1);
+    auto* Owner = Desk->Make<TSignalOwner>(20);
+    std::vector<TAudioIDProvider*> Ranges;
+    std::vector<TAudioID*> Own;
+    for (uint32_t Index = 0; Index < 64; ++Index) {
+        Ranges.push_back(Owner->Add(TAudioIDCreationInfo(2, 1, 2, false), Desk.get()));
+        Own.push_back(Ranges.back()->GetAudioID(0));
+        Own.push_back(Ranges.back()->GetAudioID(1));
+    }
+    std::vector<std::unique_ptr<TAudioID>> References;
+    for (size_t Index = 0; Index < 2000; ++Index)
+        References.push_back(std::make_unique<TAudioID>(Project.get(), Ranges[Index % Ranges.size()]->GetAddrRecord() +
+                                                                           static_cast<uint32_t>(Index / 64 % 2)));
+    std::vector<Bo_ns::IRegisteredValue*> Registered(Project->AudioIDs.begin(), Project->AudioIDs.end());
+
+    // The project's refresh after loading runs over its register (the ranges' own ids included) on
+    // workers, while other threads ask the ranges for their ids.
+    auto RefreshAll = [&](size_t First, size_t Step) {
+        for (size_t Index = First; Index < Registered.size(); Index += Step)
+            if (auto* ID = dynamic_cast<IAudioID*>(Registered[Index]))
+                ID->RefreshAudioID();
+    };
+    constexpr size_t Workers = 4;
+    std::atomic<size_t> Wrong{0};
+    std::vector<std::thread> Threads;
+    for (size_t Worker = 0; Worker < Workers; ++Worker) {
+        Threads.emplace_back([&, Worker] {
+            for (int Round = 0; Round < 4; ++Round)
+                RefreshAll(Worker, Workers);
+        });
+        Threads.emplace_back([&, Worker] {
+            for (int Round = 0; Round < 40; ++Round)
+                for (size_t Index = Worker; Index < Ranges.size(); Index += Workers) {
+                    TAudioID* ID = Ranges[Index]->GetAudioID(Round % 2);
+                    if (ID == nullptr || ID->GetCachedProviderAddr() != Ranges[Index]->GetAddrRecord())
+                        Wrong.fetch_add(1);
+                }
+        });
+    }
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    EXPECT_EQ(Wrong.load(), 0u);
+
+    // Once more on one thread: the ranges' own ids still name their ranges, and are handed out as they were.
+    RefreshAll(0, 1);
+    for (size_t Index = 0; Index < Own.size(); ++Index) {
+        TAudioIDProvider* Range = Ranges[Index / 2];
+        EXPECT_EQ(Own[Index]->GetCachedProviderAddr(), Range->GetAddrRecord()) << Index;
+        EXPECT_EQ(Range->GetAudioID(static_cast<uint32_t>(Index % 2)), Own[Index]);
+        EXPECT_EQ(Own[Index]->GetSourceDeviceKind(), 1);
+    }
+    // The references found their ranges.
+    for (size_t Index = 0; Index < References.size(); ++Index)
+        EXPECT_EQ(References[Index]->GetCachedProviderAddr(), Ranges[Index % Ranges.size()]->GetAddrRecord());
+    References.clear();
+}
+
 } // namespace
 
 } // namespace audioidthreadtests

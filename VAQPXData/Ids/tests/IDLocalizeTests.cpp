@@ -38,7 +38,7 @@ struct TLogicProvider : ILogicProviderID {
 
 struct TPotProvider : IPotProviderID {
     explicit TPotProvider(int32_t Kind) : Kind(Kind) {}
-    UnicodeString GetProviderText() override { return u"pot"; }
+    UnicodeString GetText(bool, bool) override { return u"pot"; }
     bool GetPotKind(int32_t& Value) override {
         Value = Kind;
         return true;

@@ -189,11 +189,10 @@ public:
 class TKeyOwner : public TOwner, public IKey {
 public:
     using TOwner::TOwner;
-    uint32_t GetCarrierType() override { return CarrierType; }
-    uint16_t GetKeyFunction() override { return 0; }
+    uint32_t GetKeyType() override { return CarrierType; }
+    uint16_t GetFunctionID() override { return 0; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return {}; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
     IPXObject* GetCarrierTFTControl() override { return Carrier; }
     uint32_t CarrierType = 0;
     IPXObject* Carrier = nullptr;

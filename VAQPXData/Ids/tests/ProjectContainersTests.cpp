@@ -149,9 +149,13 @@ TEST_P(IDContainer, ClassTextLookupAndListing) {
         ASSERT_NE(Entry, nullptr);
         EXPECT_EQ(Entry, dynamic_cast<IVAQEditObject*>(IDs.GetValueAt(I)));
     }
-    // A logic id shows its source (none outside a project); the other numbers their hexadecimal text.
+    // A logic or pot id shows its source (none outside a project); the other numbers their hexadecimal text.
     const bool Logic = std::string(GetParam().name) == "LogicIDs";
-    EXPECT_EQ(List[0].GetEditObject()->GetLabel(), Logic ? u" (unknown)" : HasRegister() ? u"0x0000001F" : u"0x1F");
+    const bool Pot = std::string(GetParam().name) == "PotIDs";
+    EXPECT_EQ(List[0].GetEditObject()->GetLabel(), Logic           ? u" (unknown)"
+                                                   : Pot           ? u"(none)"
+                                                   : HasRegister() ? u"0x0000001F"
+                                                                   : u"0x1F");
 }
 
 INSTANTIATE_TEST_SUITE_P(Project, IDContainer, ::testing::ValuesIn(Containers()),

@@ -44,12 +44,13 @@ class TPotBlock : public IPotProviderID {
 public:
     TPotBlock(uint16_t Base, uint16_t Count, int32_t Kind = 0, const char16_t* Name = u"")
         : Base(Base), Count(Count), Kind(Kind), Name(Name) {}
-    UnicodeString GetProviderText() override { return Name; }
+    UnicodeString GetText(bool, bool) override { return Name; }
     bool GetPotKind(int32_t& Out) override {
         Out = Kind;
         return true;
     }
-    uint32_t GetPotNumber() override { return 0x01000000u | Base; }
+    uint32_t GetPotID() override { return 0x01000000u | Base; }
+    bool IsAllocated() override { return true; }
     uint16_t GetPotBase() override { return Base; }
     uint16_t GetPotCount() override { return Count; }
     uint16_t Base;
@@ -175,25 +176,25 @@ TEST(ProviderIDTable, ATestThatCallsItsOwnTableThrows) {
 }
 #endif
 
-// Eight readers walk the table with counted loops while one writer adds and removes.
+// Eight readers walk the table with counted loops, without pause, for as long as one writer adds and removes: a
+// waiting writer holds new readers back, so the readers never keep it out.
 TEST(ProviderIDTable, ReadersAndAWriterShareTheTable) {
     vaqtest::TWatchdog Watchdog;
     TTable Table;
     std::vector<std::unique_ptr<TLogicBlock>> Blocks;
     for (uint16_t Index = 0; Index < 32; ++Index)
         Blocks.push_back(std::make_unique<TLogicBlock>(Index, 1));
-    // Bounded walks: the lock lets readers in while a writer waits, so endless readers could starve it.
     std::atomic<uint64_t> Seen{0};
+    std::atomic<bool> WriterDone{false};
     std::vector<std::thread> Readers;
     for (int Reader = 0; Reader < 8; ++Reader)
         Readers.emplace_back([&] {
-            for (int Walk = 0; Walk < 300; ++Walk) {
+            while (!WriterDone.load()) {
                 for (uint32_t Index = 0; Index < Table.size(); ++Index)
                     if (ILogicProviderID* Item = Table.at(Index))
                         Seen += Item->GetLogicBase() < 32 ? 1 : 0;
                 TRecordingFilter All;
                 Table.Filter(All);
-                std::this_thread::yield();
             }
         });
     for (int Round = 0; Round < 20; ++Round) {
@@ -203,6 +204,7 @@ TEST(ProviderIDTable, ReadersAndAWriterShareTheTable) {
         while (Table.size() > 0)
             Table.erase(0);
     }
+    WriterDone = true;
     for (std::thread& Reader : Readers)
         Reader.join();
     EXPECT_EQ(Table.size(), 0u);
@@ -276,15 +278,19 @@ TEST(PotTables, BlocksHoldTheirAddresses) {
     TPotBlock A(1, 2), B(5, 3);
     Table.RegisterAlloc(&B);
     Table.RegisterAlloc(&A);
-    EXPECT_EQ(Table.GetPPIDByAddr(2), &A);
-    EXPECT_EQ(Table.GetPPIDByAddr(7), &B);
-    EXPECT_EQ(Table.GetPPIDByAddr(3), nullptr);
+    // A lookup names a provider by its pot address; a block holds the addresses after it.
+    EXPECT_EQ(Table.GetPPIDByAddr(1), &A);
+    EXPECT_EQ(Table.GetPPIDByAddr(5), &B);
+    EXPECT_EQ(Table.GetPPIDByAddr(2), nullptr);
+    EXPECT_TRUE(Table.IsAllocated(&B));
     uint32_t Start = 1;
     EXPECT_TRUE(Table.FindFreeAddr(Start, 2, 512, nullptr));
     EXPECT_EQ(Start, 3u);
     Start = 1;
     EXPECT_TRUE(Table.FindFreeAddr(Start, 3, 512, nullptr));
     EXPECT_EQ(Start, 8u);
+    // The blocks go before the registry: none may be left in it.
+    Table.clear();
 }
 
 // ---- the allocation provider
@@ -388,7 +394,7 @@ TEST_F(AllocProvider, ExportListsProvidersInAddressOrder) {
     ASSERT_NE(Second, std::string::npos) << Text;
     EXPECT_LT(First, Second);
     EXPECT_NE(Text.find("Name:First"), std::string::npos) << Text;
-    EXPECT_NE(Text.find("0X01000003"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("0X00000003"), std::string::npos) << Text;
     EXPECT_NE(Text.find("Type: Channel Name:Pot"), std::string::npos) << Text;
     Provider.GetLogicProviderIDs()->clear();
     Provider.GetPotProviderIDs()->clear();

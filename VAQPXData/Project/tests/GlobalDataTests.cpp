@@ -71,11 +71,10 @@ public:
         auto It = Refs.find(std::u16string(Name));
         return It != Refs.end() ? It->second : nullptr;
     }
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return Fct; }
+    uint32_t GetKeyType() override { return 0; }
+    uint16_t GetFunctionID() override { return Fct; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return {}; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
     std::map<std::u16string, IPXObject*> Refs;
     uint16_t Fct;
 };

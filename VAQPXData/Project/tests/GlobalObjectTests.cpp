@@ -289,7 +289,7 @@ TEST_F(GlobalObjects, NumbersReadOutsideTheirRangesKeepTheObjectUnplacedWithAWar
     EXPECT_EQ(Logic(Copy, 201)->GetProvider().GetLogicOffset(), TLogicProviderID::Unplaced);
     auto* Pot = dynamic_cast<TGlobalPot*>(Global(Copy).GetGlobalPots()->GetByID(21));
     ASSERT_NE(Pot, nullptr);
-    EXPECT_EQ(Pot->GetProvider().GetPotOffset(), TPotProviderID::Unplaced);
+    EXPECT_EQ(Pot->GetProvider().GetOffset(), TPotProviderID::Unplaced);
     const UnicodeString Messages = Copy.GetResultInfos()->GetAllText();
     EXPECT_NE(Messages.find(u"Global Logic GL 201"), UnicodeString::npos) << Messages.ToUtf8();
     EXPECT_NE(Messages.find(u"Global Pot 21"), UnicodeString::npos) << Messages.ToUtf8();
@@ -304,17 +304,17 @@ TEST_F(GlobalObjects, NumbersReadOutsideTheirRangesKeepTheObjectUnplacedWithAWar
 
 TEST_F(GlobalObjects, GlobalPotsTakeTheirAddressesAndDropIdsNamingThemOnDelete) {
     TPXProject Root(nullptr, 2, nullptr);
-    Global(Root).GetPotProvider()->SetPotBase(300);
+    Global(Root).GetPotProvider()->SetBase(300, false);
     IEncoder* First = Global(Root).GetOrAddGlobalPot(1);
     IEncoder* Last = Global(Root).GetOrAddGlobalPot(20);
     ASSERT_NE(First, nullptr);
     ASSERT_NE(Last, nullptr);
     EXPECT_EQ(First->GetEncoderPotProvider()->GetPotBase(), 300);
-    EXPECT_EQ(Last->GetEncoderPotProvider()->GetPotBase(), 319);
+    EXPECT_EQ(Last->GetEncoderPotProvider()->GetPotAddr(), 319);
     // The encoder slots: label, object, no unit, the provider, no item, no number, kind 5.
     auto* Pot = dynamic_cast<TGlobalPot*>(First);
     Pot->SetLabel(u"Jog");
-    EXPECT_EQ(First->GetEncoderName(), u"Jog");
+    EXPECT_EQ(First->GetText(false), u"Jog");
     EXPECT_EQ(First->GetEncoderObject(), static_cast<IPXObject*>(Pot));
     EXPECT_EQ(First->GetEncoderUnit(), nullptr);
     EXPECT_EQ(First->GetEncoderPotProvider(), static_cast<IPotProviderID*>(&Pot->GetProvider()));
@@ -337,7 +337,7 @@ TEST_F(GlobalObjects, GlobalPotsTakeTheirAddressesAndDropIdsNamingThemOnDelete) 
 
 TEST_F(GlobalObjects, GlobalPotStreamWritesDummy0AndIgnoresWhatIsStored) {
     TPXProject Root(nullptr, 2, nullptr);
-    Global(Root).GetPotProvider()->SetPotBase(40);
+    Global(Root).GetPotProvider()->SetBase(40, false);
     auto* Pot = dynamic_cast<TGlobalPot*>(Global(Root).GetOrAddGlobalPot(3));
     Pot->SetLabel(u"Fader");
     Pot->GetSourcePot().SetValue(0x01000009);
@@ -349,7 +349,7 @@ TEST_F(GlobalObjects, GlobalPotStreamWritesDummy0AndIgnoresWhatIsStored) {
     ASSERT_NE(Read, nullptr);
     EXPECT_EQ(Read->GetOwnLabel().GetText(), u"Fader");
     EXPECT_EQ(Read->GetSourcePot().GetValue(), 0x01000009u);
-    EXPECT_EQ(Read->GetProvider().GetPotOffset(), 2);
+    EXPECT_EQ(Read->GetProvider().GetOffset(), 2);
 }
 
 // ---- management

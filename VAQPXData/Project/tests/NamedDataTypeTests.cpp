@@ -640,11 +640,10 @@ TEST_F(NamedTypes, TextsOfSpecialIDs) {
 class TTextKey : public TCat, public IKey {
 public:
     explicit TTextKey(uint16_t Function) : TCat(nullptr), Function(Function) {}
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return Function; }
+    uint32_t GetKeyType() override { return 0; }
+    uint16_t GetFunctionID() override { return Function; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return u""; }
+    UnicodeString GetPanelKeyTypeName() override { return u""; }
     uint16_t Function;
 };
 class TTextFader : public TCat, public IFaderCh {

@@ -97,11 +97,7 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 }
 
 // Classes whose subsystems are not built yet; each is registered as it lands.
-const std::set<std::string> NotYetBuilt = {"TPotProviderID",
-                                           "TTFTScheme",
-                                           "TScript",
-                                           "TLUAScriptTrigger",
-                                           "TSelectorLogic",
+const std::set<std::string> NotYetBuilt = {"TTFTScheme",
                                            "TSelSource",
                                            "TSelSourceList",
                                            "TOFCondition",
@@ -121,7 +117,6 @@ const std::set<std::string> NotYetBuilt = {"TPotProviderID",
                                            "TCleanFeedBus",
                                            "TOutputRouting",
                                            "TSuperOutputFct",
-                                           "TSnapshotLogic",
                                            "TMixerSnapshotChannel",
                                            "TMixerSnapshot",
                                            "TDisplayLine",
@@ -135,8 +130,8 @@ const std::set<std::string> NotYetBuilt = {"TPotProviderID",
 TEST_F(PXCreators, TheTableHas131RowsWithDistinctIDsAndTheirForms) {
     const auto Rows = GetPXCreatorTable();
     const auto IDs = GetPXClassTable();
-    ASSERT_EQ(Rows.size(), 132u);
-    ASSERT_EQ(IDs.size(), 132u);
+    ASSERT_EQ(Rows.size(), 136u);
+    ASSERT_EQ(IDs.size(), 136u);
     std::set<std::string> Texts;
     std::set<uint32_t> FirstWords;
     std::string FormB;
@@ -150,9 +145,9 @@ TEST_F(PXCreators, TheTableHas131RowsWithDistinctIDsAndTheirForms) {
         if (Rows[Index].Form == TPXCreatorForm::B)
             FormB += std::string(Rows[Index].Name) + " ";
     }
-    EXPECT_EQ(Texts.size(), 132u);
+    EXPECT_EQ(Texts.size(), 136u);
     // The broker keys classes by their first 32 bits alone.
-    EXPECT_EQ(FirstWords.size(), 132u);
+    EXPECT_EQ(FirstWords.size(), 136u);
     EXPECT_EQ(FormB, "TAudioID TLogicID TPotID TLogicProviderID TPotProviderID TPXObjectVec TPXObjRedir TDSPPluginIDs "
                      "TItemID TItemIDBits TColorRef TPXXMLObject TStreamNameID ");
     EXPECT_STREQ(Rows[1].Arguments, "2, null");

@@ -198,12 +198,17 @@ TEST_F(PXHWDBPortTest, KeyTermsListsAndTextsOfTheSampleSet) {
 
     std::vector<TPXListItem> Items;
     ASSERT_TRUE(Port->GetListItems(u"UnitClassType", 0, 0, Items));
-    ASSERT_EQ(Items.size(), 7u);
+    ASSERT_EQ(Items.size(), 8u);
     bool FoundPanel = false;
-    for (const TPXListItem& Item : Items)
+    bool FoundConsole = false;
+    for (const TPXListItem& Item : Items) {
         if (Item.ID == 14)
             FoundPanel = Item.Name.UpperCase().ToUtf8().find("PANEL") != std::string::npos;
+        if (Item.ID == 5)
+            FoundConsole = Item.Name.UpperCase().ToUtf8().find("CONSOLE") != std::string::npos;
+    }
     EXPECT_TRUE(FoundPanel);
+    EXPECT_TRUE(FoundConsole);
     std::vector<TPXListItem> Empty;
     EXPECT_FALSE(Port->GetListItems(u"NoSuchList", 0, 0, Empty));
     EXPECT_FALSE(Port->GetListItems(u"NoSuchOption", CoreType, 0, Empty));

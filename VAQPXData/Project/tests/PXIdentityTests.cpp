@@ -63,12 +63,13 @@ class TPot : public IPotProviderID {
 public:
     TPot(const char16_t* Name, int32_t Kind, uint32_t Number, IPXObject* Owner = nullptr, bool HasKind = true)
         : Name(Name), Kind(Kind), Number(Number), Owner(Owner), HasKind(HasKind) {}
-    UnicodeString GetProviderText() override { return Name; }
+    UnicodeString GetText(bool, bool) override { return Name; }
     bool GetPotKind(int32_t& Value) override {
         Value = Kind;
         return HasKind;
     }
-    uint32_t GetPotNumber() override { return Number; }
+    uint32_t GetPotID() override { return Number; }
+    uint16_t GetPotAddr() override { return static_cast<uint16_t>(Number); }
     IPXObject* GetPotOwner() override { return Owner; }
     UnicodeString Name;
     int32_t Kind;
@@ -91,9 +92,8 @@ public:
             for (size_t Index = 0; Index < Streams; ++Index)
                 Objects.push_back(this);
     }
-    void SortAndWalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) override {
+    void WalkPotProviders(const std::function<void(IPotProviderID*)>& Visit) override {
         std::lock_guard Lock(Mutex);
-        std::sort(Pots.begin(), Pots.end(), [](TPot* A, TPot* B) { return A->Number < B->Number; });
         for (TPot* Pot : Pots)
             Visit(Pot);
     }
@@ -403,8 +403,8 @@ TEST_F(PXIdentity, PotProvidersAreListedByKind) {
     Console->Pots = {&Fader, &Encoder, &NoKind, &Outside};
 
     EXPECT_EQ(Root.ListPotProviders(3, TPotKindSet{2, 4}), 2u);
-    EXPECT_EQ(Root.GetPotProvider(3, TPotKindSet{2, 4}, 0), &Encoder); // sorted by the registry
-    EXPECT_EQ(Root.GetPotProvider(3, TPotKindSet{2, 4}, 1), &Fader);
+    EXPECT_EQ(Root.GetPotProvider(3, TPotKindSet{2, 4}, 0), &Fader); // by the rank of the kind first
+    EXPECT_EQ(Root.GetPotProvider(3, TPotKindSet{2, 4}, 1), &Encoder);
     EXPECT_EQ(Root.GetPotProvider(3, TPotKindSet{2, 4}, 2), nullptr);
     EXPECT_EQ(Root.GetPotProviderNumber(3, TPotKindSet{2}, 0), 20u);
     EXPECT_EQ(Root.GetPotProviderNumber(3, TPotKindSet{2}, 1), 0u);
@@ -418,10 +418,10 @@ TEST_F(PXIdentity, PotProvidersAreListedByKind) {
 
     TObjectsList List;
     EXPECT_EQ(Root.ListPotProviderObjects(3, TPotKindSet{2, 4}, List), 2u);
-    EXPECT_EQ(List[0].name, u"Encoder");
-    EXPECT_EQ(List[0].tag, 10u);
-    EXPECT_EQ(List[1].name, u"Fader 1 (" + Console->GetName() + u")");
-    EXPECT_EQ(List[1].tag, 20u);
+    EXPECT_EQ(List[0].name, u"Fader 1 (" + Console->GetName() + u")");
+    EXPECT_EQ(List[0].tag, 20u);
+    EXPECT_EQ(List[1].name, u"Encoder");
+    EXPECT_EQ(List[1].tag, 10u);
 }
 
 TEST_F(PXIdentity, TwoCallersNeverReadEachOthersPotList) {

@@ -81,11 +81,10 @@ public:
 class TShowKey : public TProps, public IKey {
 public:
     TShowKey(IBlockObject* Parent, uint32_t ID) : TProps(Parent, ID, {{u"ViewContainer", 0}}) {}
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return 0xA001; }
+    uint32_t GetKeyType() override { return 0; }
+    uint16_t GetFunctionID() override { return 0xA001; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return {}; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
     IPXObject* GetCarrierTFTControl() override { return Carrier; }
     IPXObject* GetViewContainerElement() override { return Element; }
     IPXObject* Carrier = nullptr;

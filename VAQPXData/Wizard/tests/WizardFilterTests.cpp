@@ -54,11 +54,10 @@ public:
 class TKeyObject : public TPXObject, public IKey {
 public:
     explicit TKeyObject(IBlockObject* Parent) : TPXObject(Parent, 41, false, 0) {}
-    uint32_t GetCarrierType() override { return 0; }
-    uint16_t GetKeyFunction() override { return 0; }
+    uint32_t GetKeyType() override { return 0; }
+    uint16_t GetFunctionID() override { return 0; }
     int32_t GetUnitType() override { return 0; }
-    int32_t GetKeyKind() override { return 0; }
-    UnicodeString GetKeyTypeName() override { return UnicodeString(); }
+    UnicodeString GetPanelKeyTypeName() override { return UnicodeString(); }
 };
 
 class TWizardHWDB : public TFakeHWDB {

@@ -1,6 +1,6 @@
 // The back-buffer renderer: layers, frame pacing, the render thread, the buffer swap and the copy of the shown layer.
 #include "Components/Controls/Core/BaseControl/VAQBaseControlRenderer.h"
-#include "Components/Controls/Core/BaseControl/VAQExceptionText.h"
+#include "Platform/Exception.h"
 
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQFunctionProf.h"
@@ -193,7 +193,7 @@ void TVAQBaseControlRenderer::DoRender() {
         } catch (...) {
             if (FCanvas && FCanvas->Active())
                 FCanvas->End();
-            const UnicodeString text = ExceptionMessageText(std::current_exception());
+            const UnicodeString text = Platform::ExceptionText(std::current_exception());
             VAQLog(0x401, u"TVAQBaseControlRenderer::DoRender : %s", text);
             if (Platform::IsMainThread())
                 Vaqinfo_ns::InfoFormatter().DisplayMessage(0xA0000000, text, u"O");
@@ -272,7 +272,7 @@ bool TVAQBaseControlRenderer::BeforePaint() {
         } catch (...) {
             layer->Bitmap.reset();
             VAQLog(0x402, u"::BeforePaint: Create BackBuffer FAILED! %s",
-                   ExceptionMessageText(std::current_exception()));
+                   Platform::ExceptionText(std::current_exception()));
             return false;
         }
         if (!layer->Bitmap) {
@@ -329,7 +329,7 @@ void TVAQBaseControlRenderer::Show(const TLayerCopy& copy, const Platform::TRect
         copy(*layer->Bitmap, r);
     } catch (...) {
         VAQLog(0x402, u"::Paint: BitBlt failed! draw-layer(%i) paint-layer(%i) HDC(%p) %s", draw, paint, &copy,
-               ExceptionMessageText(std::current_exception()));
+               Platform::ExceptionText(std::current_exception()));
         // The next frame that draws into this layer makes a new one.
         layer->Bitmap.reset();
     }

@@ -1,6 +1,6 @@
 // The executor: worker loop, trigger and cancel, hand-over of results to the main thread, waiting for a result.
 #include "Components/Controls/Core/VAQAsynch/VAQAsyncExec.h"
-#include "Components/Controls/Core/BaseControl/VAQExceptionText.h"
+#include "Platform/Exception.h"
 
 #include "Platform/Messages.h"
 #include "VAQUtil/VAQDbgHelp.h"
@@ -233,7 +233,7 @@ void TVAQAsynchExecBase::ExecLoop() {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                shown = Basecontrol::ExceptionMessageText(error);
+                shown = Platform::ExceptionText(error);
                 VAQLog(kCodeExecError, u"TVAQAsynchExecBase::ExecLoop : %s", shown);
             } catch (...) {
                 VAQLog(kCodeExecError, u"TVAQAsynchExecBase::ExecLoop : Taskloop failed!");

@@ -1,7 +1,7 @@
 // The drawn control on Qt: its window messages, the frame hand-shake with the renderer, and input turned into guarded
 // hooks.
 #include "Components/Controls/Qt/BaseControl/VAQBaseControl.h"
-#include "Components/Controls/Core/BaseControl/VAQExceptionText.h"
+#include "Platform/Exception.h"
 
 #include "Components/Controls/Core/BaseControl/VAQBaseControlRenderer.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
@@ -36,7 +36,7 @@ void Guarded(const char* function, int line, const char* callText, F&& call) {
         guard.Call(std::forward<F>(call));
     } catch (...) {
         VAQLog(kCodeBoundary, u"%s : %s - dropped at the window boundary", function,
-               ExceptionMessageText(std::current_exception()));
+               Platform::ExceptionText(std::current_exception()));
     }
 }
 

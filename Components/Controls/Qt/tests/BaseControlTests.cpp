@@ -2,7 +2,7 @@
 // pop-up message and destruction.
 #include "Components/Controls/Core/BaseControl/VAQBaseControlRenderer.h"
 #include "Components/Controls/Qt/BaseControl/VAQBaseControl.h"
-#include "Components/Controls/Qt/tests/QtTestSupport.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Platform/Messages.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"

@@ -1,8 +1,8 @@
 // Tests of the bit-field edit and the draw panel on Qt (off-screen): a click flips a bit, the disabled look, frames
 // during updates; the panel's colour and the inset rectangle its handler gets.
 #include "Components/Controls/Qt/HighResTimer/DrawPanel.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQBitFieldEdit/VAQBitFieldEdit.h"
-#include "Components/Controls/Qt/tests/QtTestSupport.h"
 #include "TestSupport/TestWatchdog.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // dialog.
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtDispatcher.h"
-#include "Components/Controls/Qt/tests/QtTestSupport.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Platform/Messages.h"
 #include "TestSupport/TestWatchdog.h"
 

@@ -1,0 +1,210 @@
+// TPXMainForm: the program's main window on Qt: its actions, main menu, tool bar, status bar, panels and the docked
+// tool-window pane, the start of the application object and the window's placement.
+#pragma once
+
+#include "Plexor/PX5AppIntf.h"
+#include "Plexor/PXConfig.h"
+
+#include "Platform/CustomAction.h"
+
+#include <QMainWindow>
+#include <QTabBar>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace Vaqforms_ns {
+class IVAQScreens;
+}
+
+namespace Vaqapp {
+class IVAQAppService;
+}
+
+namespace Bo_ns {
+class IBlockObject;
+}
+
+namespace Vaqinfo_ns {
+class TProgressDlg;
+}
+
+namespace Plexor_ns {
+
+class TPX5App;
+
+// Messages the main window takes (WM_USER and above).
+inline constexpr UINT VAQ_WM_PX5MAIN_LINK = WM_USER + 0x66;
+inline constexpr UINT VAQ_WM_FRAME_MODIFIED = WM_USER + 0x69;
+inline constexpr UINT VAQ_WM_PX5MAIN_LINK_TEXT = WM_USER + 0x6D;
+inline constexpr UINT VAQ_WM_PX5MAIN_REFRESH_FRAME = WM_USER + 0x6E;
+inline constexpr UINT VAQ_WM_PX5MAIN_HWDB_CACHE = WM_USER + 0x6F;
+inline constexpr UINT VAQ_WM_PX5MAIN_REIMPORT_HWDB = WM_USER + 0x70;
+inline constexpr UINT VAQ_WM_FRAME_TOPIC_CHANGED = WM_USER + 0x77;
+
+// What the main window hands to windows and frames of other parts of the program; an empty one does nothing (and
+// answers as noted).
+struct TPXMainHooks {
+    // The options dialog: its page count and its modal show on a page (true: closed with OK).
+    int32_t OptionsPageCount = 0;
+    std::function<bool(int32_t Page)> ShowOptionsDialog;
+    // The options dialog's re-import of the hardware database; empty: there is no options dialog.
+    std::function<bool()> ReimportHWDB;
+    // Clears the hardware database's image cache; false when that failed (empty: nothing to clear).
+    std::function<bool()> ClearImageCache;
+    // The frame host: cached frames freed (keep the active one), a frame shown for an object, the project change
+    // begun and ended, the devices changed, the non-controller windows cleared, the tool tab captions.
+    std::function<void(bool Keep)> FreeViews;
+    std::function<void(Bo_ns::IBlockObject* Object)> ShowFrame;
+    std::function<void()> PreProjectChange;
+    std::function<void()> ProjectChange;
+    std::function<void()> DevicesChange;
+    std::function<void()> DeinitNoneControllerGUIControls;
+    std::function<void()> UpdateToolTabCaptions;
+    // The active frame: its topic text, its device messages; null frame: none.
+    std::function<void*()> ActiveFrame;
+    std::function<UnicodeString(void* Frame)> TopicText;
+    std::function<void(void* Frame, uint32_t MessageID, void* Message)> HandleDeviceMessage;
+    // The project tree's first selected object; empty: none.
+    std::function<Bo_ns::IBlockObject*()> SelectedObject;
+    // The active frame asked whether it may be left.
+    std::function<bool()> CanLeaveFrame;
+    // Whether the project may be left (empty: true), the recent-files menu rebuilt.
+    std::function<bool()> CheckModified;
+    std::function<void()> RebuildRecentMenu;
+    // The fitting window pointed at the selected device, when it is shown.
+    std::function<void()> UpdateFittingWindow;
+};
+
+// The tab bar of the tool-window pane: each tab carries a grey badge with "0" at its right end.
+class TPXBadgeTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    // The badge's rectangle of the tab: its right end, as wide as the tab is high less 5.
+    QRect BadgeRect(int Index) const;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+};
+
+// The main window. Made hidden; StartPlexor wires the application to it before the application starts, FinishStart
+// applies the settings after, FormShow places and shows it.
+class TPXMainForm : public QMainWindow, public IPXMainWindow, public IPXPlacedForm {
+public:
+    explicit TPXMainForm(QWidget* Parent = nullptr);
+    ~TPXMainForm() override;
+
+    // ---- IPXMainWindow
+    HWND GetHandle() override { return FHandle; }
+    int32_t GetPixelsPerInch() override;
+
+    // ---- IPXPlacedForm: the rectangle of the normal state and the state (0 normal, 1 minimised, 2 maximised).
+    // A placement whose top 100 x 30 pixels lie on no screen takes the default placement.
+    UnicodeString GetFormName() override { return u"PXMainForm"; }
+    TPXFormPlacement GetPlacement() override;
+    void SetPlacement(const TPXFormPlacement& Placement) override;
+
+    // The screens the window is placed on and logged with (the desktop's unless a test sets others; not owned).
+    void SetScreens(Vaqforms_ns::IVAQScreens* Screens);
+    // The first steps of the start: the application's events and its main window; the application starts after.
+    void StartPlexor(TPX5App& App);
+    // The application's start event: the frame information, the visibility of the start and the screens logged.
+    void HandleStartup();
+    // The start after the application started: the settings loaded and applied.
+    void FinishStart();
+    // Applies the settings: the auto-save timer, the backup levels and folder, the renderer option.
+    void OnOptionsChanged();
+    // ---- services of the main window to the commands of the program
+    TPXMainHooks& Hooks() noexcept { return FHooks; }
+    // The progress dialog from the begin (caption, a determinate bar of 1000 steps or an indeterminate one) to the
+    // end; while it runs project commands do nothing and a close request waits for the end.
+    void BeginProgress(const UnicodeString& Caption, bool Determinate);
+    void EndProgress();
+    // The progress callback of long operations: the total (replaced by WritingTotal while an object is written),
+    // the position (the shown one only grows); handles the window's events at most every 20 ms of the message clock
+    // (always on the first and last call); an exception while handling them is logged and goes no further.
+    void LoadProgress(bool Writing, int64_t Total, int64_t Position);
+    // The total of a write: the sum of the analysis counters.
+    void SetWritingTotal(int64_t Total) noexcept { FWritingTotal = Total; }
+    // True from BeginProgress to EndProgress and while LoadProgress handles events: project commands do nothing.
+    bool IsBusy() const noexcept { return FProgressRunning || FProcessing > 0; }
+    // Sets the handler of a project command (opening, saving, replacing, transfers, exit): it runs only while no
+    // long operation runs. False for a name that is no action.
+    bool SetProjectCommand(const UnicodeString& Name, std::function<void()> Handler);
+    Vaqinfo_ns::TProgressDlg* Progress() const noexcept { return FProgress.get(); }
+    // Status panel 1 "Project modified", panel 2 "Updated hardware info available".
+    void UpdateStatus();
+    QString StatusText(int Panel) const;
+    // The fitting bars and window follow the selected device.
+    void UpdateFittingBars();
+    int FittingBarUpdates() const noexcept { return FFittingUpdates; }
+    // Selects the options page (page 0 for one beyond the last), shows the dialog, saves and applies on OK.
+    void ShowOptions(int32_t Page);
+    // The answers to the application's project-change control (1 and 3: 50, 2: 103, others 102).
+    LRESULT OnProjectChangeControl(int32_t Kind);
+    // The clean-up after the loop, in its order: views freed, the project change begun at the application window,
+    // placement saved, projects released, the renderer service released.
+    void CleanUp();
+
+    // The marks of the start, in order.
+    const std::vector<UnicodeString>& StartMarks() const noexcept { return FMarks; }
+    QTimer* AutoSaveTimer() const noexcept { return FAutoSave; }
+    // The visibility rules of the start at the application's mode (0 normal, above 0 the developer modes).
+    void ApplyStartVisibility(int32_t Mode);
+    // The default placement on the screens, the stored placement restored, the window shown and brought to front.
+    void FormShow();
+    // The default placement: 1100 x 750, centred on one screen, at (100, 100) on several.
+    TPXFormPlacement DefaultPlacement() const;
+
+    Platform::TActionList& Actions() noexcept { return FActions; }
+    Platform::TCustomAction* Action(const UnicodeString& Name) const;
+    QToolBar* ToolBar() const noexcept { return FToolBar; }
+    // The item of the main menu with the object name; null.
+    QAction* MenuItem(const char* Name) const;
+    TPX5App* App() const noexcept { return FApp; }
+
+private:
+    void closeEvent(QCloseEvent* Event) override;
+    void WireEvents();
+    void BuildLayout();
+    void BuildToolBar();
+    QWidget* Panel(const char* Name, QWidget* Parent);
+    LRESULT WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam);
+    void Mark(const UnicodeString& Text);
+    bool OnSomeScreen(const TPXFormPlacement& Placement) const;
+
+    Platform::TActionList FActions;
+    HWND FHandle = 0;
+    TPX5App* FApp = nullptr;
+    QToolBar* FToolBar = nullptr;
+    QLabel* FStatusModified = nullptr;
+    QLabel* FStatusHardware = nullptr;
+    QLabel* FTopicLabel = nullptr;
+    QTabWidget* FToolPages = nullptr;
+    QTimer* FAutoSave = nullptr;
+    std::unique_ptr<Vaqforms_ns::IVAQScreens> FDesktop;
+    Vaqforms_ns::IVAQScreens* FScreens = nullptr;
+    std::vector<UnicodeString> FMarks;
+    TPXMainHooks FHooks;
+    std::unique_ptr<Vaqinfo_ns::TProgressDlg> FProgress;
+    bool FProgressRunning = false;
+    int32_t FProcessing = 0;
+    int64_t FWritingTotal = 0;
+    uint64_t FLastProcessMs = 0;
+    bool FProcessedOnce = false;
+    int FFittingUpdates = 0;
+    bool FCloseWaiting = false;
+    bool FCleanedUp = false;
+    double FScale = 1.0;
+    Vaqapp::IVAQAppService* FOpenGLService = nullptr;
+    bool FOpenGLQueried = false;
+};
+
+} // namespace Plexor_ns

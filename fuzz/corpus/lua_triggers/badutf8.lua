@@ -1,0 +1,1 @@
+trigger = {{func='f', comment='ÿşÃ'}} -- Ã(

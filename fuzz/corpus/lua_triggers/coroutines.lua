@@ -1,0 +1,1 @@
+trigger = {{func='f'}} while true do coroutine.wrap(function() while true do end end)() end

@@ -1,0 +1,1 @@
+t = {} t[1] = t trigger = {{func='f', param=t}}

@@ -1,0 +1,1 @@
+trigger = {{id=1 << 40, func='a'}, {id=-1, func='b'}, {id=0/0, func='c'}, {id=1.5, func='d'}, {id=math.huge, func='e'}}

@@ -1,0 +1,1 @@
+trigger = {{[1]=1, [true]=2, [print]=3, [{}]=4, [coroutine.create(print)]=5, [2.5]=6, func='f'}}

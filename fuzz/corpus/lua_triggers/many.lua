@@ -1,0 +1,1 @@
+trigger = {} for i = 1, 100000 do trigger[i] = {id = i, func = 'f'} end

@@ -1,0 +1,1 @@
+trigger = {{func='f'}} local t = {} for i = 1, 1e9 do t[i] = i end

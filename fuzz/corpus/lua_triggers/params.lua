@@ -1,0 +1,1 @@
+trigger = {{id=1, func=function() end, param={1, 'a', {3}, x=2}}, {func='g', param=5}, {func='h', param=true}}

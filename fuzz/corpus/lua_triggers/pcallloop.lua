@@ -1,0 +1,1 @@
+trigger = {{func='f'}} while true do pcall(function() while true do end end) end

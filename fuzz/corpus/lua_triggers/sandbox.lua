@@ -1,0 +1,1 @@
+os.execute('true') io.open('x') require('x') dofile('x') load(string.dump(print))

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Fails when a test file includes a header of a folder above its own: each folder's tests use that folder, the
+# folders below it (the floors of docs/architecture.md) and TestSupport. Prints each such include with file and line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Each folder with the folders it may include directly; what those may include is allowed too.
+floors='
+Platform:
+VAQUtil: Platform
+VAQData/Core: VAQUtil
+VAQData/Values: VAQData/Core
+VAQData/Containers: VAQData/Values
+VAQData/Properties: VAQData/Containers
+VAQData/Filters: VAQData/Properties
+VAQData/Identifiers: VAQData/Filters
+VAQData/Edit: VAQData/Identifiers
+VAQData/Passes: VAQData/Edit
+VAQData: VAQData/Passes
+HWDB/Core: VAQData
+HWDB/Expr: HWDB/Core
+HWDB/Records: HWDB/Expr
+HWDB/Views: HWDB/Records
+HWDB/Classes: HWDB/Views
+HWDB/DataSet: HWDB/Classes
+HWDB/XMLParser: HWDB/DataSet
+HWDB/Database: HWDB/XMLParser
+HWDB: HWDB/Database
+Shared/Services: HWDB
+Shared/Web: Shared/Services
+VAQInstaller: Shared/Web
+VAQDSPData: VAQInstaller
+VAQPXData/Intf: VAQDSPData
+VAQPXData/Base: VAQPXData/Intf
+VAQPXData/Ids: VAQPXData/Base
+VAQPXData/Keys: VAQPXData/Ids
+VAQPXData/IO: VAQPXData/Keys
+VAQPXData/Logic: VAQPXData/Ids
+VAQPXData/Audio: VAQPXData/Ids
+VAQPXData/Global: VAQPXData/Ids
+VAQPXData/TFT: VAQPXData/Keys VAQPXData/Global
+VAQPXData/Devices: VAQPXData/Audio VAQPXData/IO
+VAQPXData/Mixer: VAQPXData/Devices VAQPXData/Logic
+VAQPXData/Fitter: VAQPXData/Base
+VAQPXData/Wizard: VAQPXData/Ids
+VAQPXData/Project: VAQPXData/Mixer VAQPXData/TFT VAQPXData/Fitter VAQPXData/Wizard
+VAQPXLogic/Framework: VAQPXData/Project
+Components/Controls/Core: VAQPXLogic/Framework
+Components/Controls/Qt: Components/Controls/Core
+VAQPXLogic/PX: Components/Controls/Qt
+Plexor: VAQPXLogic/PX
+'
+
+# The folder of a path: the deepest folder of the list above that holds it.
+folder_awk='
+function folder_of(path,   best, f) {
+  best = ""
+  for (f in below) if (index(path, f "/") == 1 && length(f) > length(best)) best = f
+  return best
+}
+function close_over(f,   todo, n, i, g, h, k) {
+  if (f in closed) return
+  n = split(direct[f], todo, " ")
+  for (i = 1; i <= n; i++) if (todo[i] != "") { close_over(todo[i]); allowed[f, todo[i]] = 1
+    for (k in allowed) { split(k, h, SUBSEP); if (h[1] == todo[i]) allowed[f, h[2]] = 1 } }
+  closed[f] = 1
+}
+'
+git ls-files -z --cached --others --exclude-standard -- '*/tests/*.cpp' '*/tests/*.h' |
+  xargs -0 -r sh -c 'grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"" "$@" || true' includes |
+  awk -v floors="$floors" "$folder_awk"'
+BEGIN {
+  n = split(floors, lines, "\n")
+  for (i = 1; i <= n; i++) {
+    if (lines[i] == "") continue
+    split(lines[i], parts, ":")
+    below[parts[1]] = 1; direct[parts[1]] = parts[2]
+  }
+  for (f in below) close_over(f)
+  bad = 0
+}
+{
+  file = $0; sub(/:.*/, "", file)
+  header = $0; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
+  own = file; sub(/\/tests\/.*/, "", own); own = folder_of(own "/x")
+  if (own == "" || index(header, "TestSupport/") == 1 || index(header, "/") == 0) next
+  to = folder_of(header)
+  if (to == "" || to == own || ((own, to) in allowed)) next
+  print "  " file ": " header " (" to " is not below " own ")"
+  bad++
+}
+END { exit bad > 0 }'

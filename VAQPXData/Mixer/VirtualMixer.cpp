@@ -9,6 +9,7 @@
 #include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXCast.h"
@@ -568,16 +569,33 @@ void DeleteMembers(TPXObjRedir& Members, const UnicodeString& MixerName, const c
 
 } // namespace
 
+bool TVirtualMixer::SetListNumber(const char16_t* Name, const char16_t* TypeName, uint32_t Number) {
+    // The list value is the id the project gives the type's entry of that number; a number the hardware's list
+    // lacks would leave a reference to nothing, so the property keeps its value.
+    IPXProject* Project = GetProject();
+    IItemRegister* Register = Project != nullptr ? Project->AsIR() : nullptr;
+    const unsigned Wanted = Number;
+    IItemIDProvider* Provider =
+        Register != nullptr ? Register->FindProviderIDByType(UnicodeString(TypeName), &Wanted) : nullptr;
+    if (Provider == nullptr) {
+        VAQLog(MixerDebugCode, u"TVirtualMixer %s: %s has no entry %u; %s kept", GetLabel(), UnicodeString(TypeName),
+               Number, UnicodeString(Name));
+        return false;
+    }
+    return SetPropValue<uint32_t>(Name, Provider->GetID()) == prTaken;
+}
+
 void TVirtualMixer::InitDimDefaults() {
-    SetPropValue<uint32_t>(u"DefaultDimLevel", static_cast<uint32_t>(DefinitionOr(u"$LUMI_LEVEL.LUM_DIMMED", 2)));
-    SetPropValue<uint32_t>(u"LowestDimLevel", static_cast<uint32_t>(DefinitionOr(u"$LUMI_LEVEL.LUM_OFF", 0)));
-    SetPropValue<uint32_t>(u"DimTime1", static_cast<uint32_t>(DefinitionOr(u"$DIM_TIME.DT_60MIN", 60)));
-    SetPropValue<uint32_t>(u"DimTime2", static_cast<uint32_t>(DefinitionOr(u"$DIM_TIME.DT_1MIN", 1)));
+    SetListNumber(u"DefaultDimLevel", u"PX5_DIM_LEVEL_DEFAULT",
+                  static_cast<uint32_t>(DefinitionOr(u"$LUMI_LEVEL.LUM_DIMMED", 2)));
+    SetListNumber(u"LowestDimLevel", u"PX5_DIM_LEVEL", static_cast<uint32_t>(DefinitionOr(u"$LUMI_LEVEL.LUM_OFF", 0)));
+    SetListNumber(u"DimTime1", u"PX5_DIM_TIME_START", static_cast<uint32_t>(DefinitionOr(u"$DIM_TIME.DT_60MIN", 60)));
+    SetListNumber(u"DimTime2", u"PX5_DIM_TIME_LEVEL", static_cast<uint32_t>(DefinitionOr(u"$DIM_TIME.DT_1MIN", 1)));
 }
 
 void TVirtualMixer::InitDefaultPalette() {
-    if (SetPropValue<uint32_t>(u"DefaultPalette", 1u) != prTaken)
-        SetPropValue<uint32_t>(u"DefaultPalette", 0u);
+    if (!SetListNumber(u"DefaultPalette", u"PX5_PALETTE2", 1))
+        SetListNumber(u"DefaultPalette", u"PX5_PALETTE2", 0);
 }
 
 void TVirtualMixer::InitNewMixer() {

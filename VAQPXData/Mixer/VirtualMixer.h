@@ -173,9 +173,10 @@ public:
     // Empties the mixer's members out of the device lists before it is deleted: consoles, fader channels, sum buses,
     // clean feeds and faders. A turn that removes nothing ends that step (logged).
     void DeleteContents() override;
-    // The dim defaults from the hardware definitions, else 2, 0, 60 and 1.
+    // The dim defaults from the hardware definitions, else 2, 0, 60 and 1, each as the project's entry of that
+    // number in the property's list; a number the list lacks leaves the property as it is.
     void InitDimDefaults();
-    // "DefaultPalette" 1, else 0.
+    // "DefaultPalette": the palette list's entry 1, else its entry 0.
     void InitDefaultPalette();
 
     // ---- the stored fields, as the stream and the tests read them
@@ -206,6 +207,9 @@ private:
     // Resizes the list to the device's limit Name and renumbers it from 0; an undefined limit keeps the list, one
     // above 65535 is taken as 65535 (both logged). The size before.
     uint32_t ResizeToLimit(TPXObjectVec& List, const char16_t* Name);
+    // Sets the property to the project's entry of the named list type with the number; false (logged, the property
+    // unchanged) when the project has no such entry.
+    bool SetListNumber(const char16_t* Name, const char16_t* TypeName, uint32_t Number);
     // Logs that a part of the mixer is not built yet.
     void LogNotBuilt(const char16_t* Operation);
 

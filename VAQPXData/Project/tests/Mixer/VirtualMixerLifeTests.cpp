@@ -58,8 +58,8 @@ TEST_F(MixerLife, RestrictionsExtendedFromTheCommonListWithGroupFifteen) {
     EXPECT_FALSE(Made.SetRestriction(0, 1, true)); // no feature yet
     Made.UpdateMixerResources();
     EXPECT_EQ(Made.GetRestrictionCount(), 4u);
+    // A mixer added to the device has them from its defaults.
     TVirtualMixer& M = *Mixer(0);
-    M.UpdateMixerResources();
     ASSERT_EQ(M.GetRestrictionCount(), 4u);
     for (uint32_t Feature = 0; Feature < 4; ++Feature)
         EXPECT_TRUE(M.GetRestriction(Feature, 15)) << Feature;
@@ -114,9 +114,9 @@ TEST_F(MixerLife, UndefinedLimitsKeepTimersAndCombinedLogics) {
 }
 
 TEST_F(MixerLife, ANewMixerTakesItsDefaults) {
-    // The third mixer of the device (ID 2); the test hardware has no dim definitions and no palette list.
+    // The third mixer of the device (ID 2), added by the device; the test hardware has no dim definitions and no
+    // palette list, but lists that hold the fallback numbers.
     TVirtualMixer& M = *Mixer(2);
-    M.InitNewMixer();
     EXPECT_EQ(M.GetOwnLabel().GetText(), u"Mixer 3");
     EXPECT_EQ(M.GetPropText(u"SnapshotGroup", nullptr, u""), u"Mixer 3");
     for (const char16_t* Option : {u"ssopChParamMixer", u"ssopChAssignMixer", u"ssopBusRouteMixer", u"ssopChParamCh"})
@@ -125,6 +125,8 @@ TEST_F(MixerLife, ANewMixerTakesItsDefaults) {
     EXPECT_EQ(M.GetPropValue<uint8_t>(u"FaderSpeed"), 7);
     EXPECT_EQ(M.GetPropValue<uint32_t>(u"DefaultDimLevel"), 2u);
     EXPECT_EQ(M.GetPropValue<uint32_t>(u"LowestDimLevel"), 0u);
+    EXPECT_EQ(M.GetPropValue<uint32_t>(u"DimTime1"), 60u);
+    EXPECT_EQ(M.GetPropValue<uint32_t>(u"DimTime2"), 1u);
     EXPECT_EQ(M.GetAutomixGroups()->Size(), 3u);
     EXPECT_TRUE(M.GetRestriction(0xFFFF, 15));
     // A read mixer gets none of this.
@@ -134,6 +136,33 @@ TEST_F(MixerLife, ANewMixerTakesItsDefaults) {
     ASSERT_LT(ReadObject<TXMLFilter>(Read, Image), bfrFirstError);
     EXPECT_EQ(Read.GetPropValue<uint8_t>(u"FaderSpeed"), 0);
     EXPECT_EQ(Read.GetRestrictionCount(), 0u);
+}
+
+// Hardware with dim definitions whose numbers its lists hold, and lists without the fallback numbers.
+class MixerLifeDefined : public VirtualMixerTest {
+protected:
+    MixerLifeDefined() { Lists = DefinedLists; }
+    static constexpr const char* DefinedLists = "<HARDWARE><INFO Version=\"0x0A000000\"/><DEFINES>"
+                                                "<DEFINE type=\"LUMI_LEVEL\" Name=\"LUM_DIMMED\" Value=\"1\"/>"
+                                                "<DEFINE type=\"LUMI_LEVEL\" Name=\"LUM_OFF\" Value=\"3\"/>"
+                                                "<DEFINE type=\"DIM_TIME\" Name=\"DT_60MIN\" Value=\"5\"/>"
+                                                "<DEFINE type=\"DIM_TIME\" Name=\"DT_1MIN\" Value=\"9\"/>"
+                                                "<DEFINE type=\"ALL_LUMI_LEVELS\" Name=\"Dim\" Value=\"1\"/>"
+                                                "<DEFINE type=\"DIM_LUMI_LEVELS\" Name=\"Off\" Value=\"3\"/>"
+                                                "<DEFINE type=\"DIM_START_TIMES\" Name=\"Short\" Value=\"5\"/>"
+                                                "<DEFINE type=\"DIM_LEVEL_TIMES\" Name=\"Long\" Value=\"7\"/>"
+                                                "</DEFINES></HARDWARE>";
+};
+
+TEST_F(MixerLifeDefined, DimDefaultsFollowTheDefinitionsAndNeverNameAMissingEntry) {
+    TVirtualMixer& M = *Mixer(1);
+    EXPECT_EQ(M.GetPropValue<uint32_t>(u"DefaultDimLevel"), 1u);
+    EXPECT_EQ(M.GetPropValue<uint32_t>(u"LowestDimLevel"), 3u);
+    EXPECT_EQ(M.GetPropValue<uint32_t>(u"DimTime1"), 5u);
+    // DT_1MIN names 9, which the list lacks: the value stays as made, and the project stays valid.
+    TVirtualMixer Made(nullptr);
+    EXPECT_EQ(M.GetPropValue<uint32_t>(u"DimTime2"), Made.GetPropValue<uint32_t>(u"DimTime2"));
+    EXPECT_TRUE(Root->ValidData());
 }
 
 TEST_F(MixerLife, DeleteContentsEmptiesOnlyItsOwnMembers) {

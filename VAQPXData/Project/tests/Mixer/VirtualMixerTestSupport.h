@@ -23,9 +23,12 @@ using namespace devicetest;
 inline const char* const MixerLists = "<HARDWARE><INFO Version=\"0x0A000000\"/><DEFINES>"
                                       "<DEFINE type=\"ALL_LUMI_LEVELS\" Name=\"Dark\" Value=\"0\"/>"
                                       "<DEFINE type=\"ALL_LUMI_LEVELS\" Name=\"Dim\" Value=\"1\"/>"
+                                      "<DEFINE type=\"ALL_LUMI_LEVELS\" Name=\"Dimmed\" Value=\"2\"/>"
                                       "<DEFINE type=\"DIM_LUMI_LEVELS\" Name=\"Low\" Value=\"0\"/>"
                                       "<DEFINE type=\"DIM_START_TIMES\" Name=\"Soon\" Value=\"0\"/>"
+                                      "<DEFINE type=\"DIM_START_TIMES\" Name=\"Hour\" Value=\"60\"/>"
                                       "<DEFINE type=\"DIM_LEVEL_TIMES\" Name=\"Fast\" Value=\"0\"/>"
+                                      "<DEFINE type=\"DIM_LEVEL_TIMES\" Name=\"Minute\" Value=\"1\"/>"
                                       "<DEFINE type=\"MXTIMER_MODES\" Name=\"Up\" Value=\"0\"/>"
                                       "<DEFINE type=\"MXTIMER_MODES\" Name=\"Down\" Value=\"1\"/>"
                                       "</DEFINES><RELATIONS>"
@@ -37,8 +40,11 @@ protected:
     void SetUp() override {
         DeviceTest::SetUp();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", MixerLists}}));
+        ASSERT_TRUE(Hardware->Import({{"master.xml", Lists}}));
         SetHWDBPort(GetProcessHWDBPort());
+        // The project loads its value lists from the hardware it is made on.
+        Root.reset();
+        Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
         Device = AddDevice();
         ASSERT_NE(Device->GetDeviceAudio(), nullptr);
         for (int Index = 0; Index < 3; ++Index)
@@ -80,6 +86,8 @@ protected:
         return Narrow;
     }
 
+    // The hardware definitions imported; a derived fixture may give others before its set-up.
+    const char* Lists = MixerLists;
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
     TBaseDevice* Device = nullptr;
 };

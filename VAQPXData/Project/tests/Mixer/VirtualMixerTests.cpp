@@ -224,7 +224,9 @@ TEST_F(VirtualMixers, TheMixerObjectAndItsChildren) {
     EXPECT_EQ(std::u16string_view(Loose.GetElemName()), u"MIXER");
     TVirtualMixer* One = Mixer(1);
     EXPECT_EQ(One->GetTypeTag(), u"Mixer");
-    EXPECT_EQ(One->GetLabel(), u"(Mixer 1)");
+    // A mixer added to its device takes the new mixer's label; the default label is the number's.
+    EXPECT_EQ(One->GetLabel(), u"Mixer 2");
+    EXPECT_EQ(One->GetDefaultLabel(), u"(Mixer 1)");
     EXPECT_EQ(One->GetMixerNumber(), 1);
     EXPECT_EQ(One->GetClassName(), u"TVirtualMixer");
     struct TChildRow {

@@ -110,7 +110,11 @@ IVirtualMixer* TBaseDevice::AddVirtualMixer() {
     Element->ClearID();
     Element->SetID(Number, sidNotify);
     UpdateMixerSnapshotChannels();
-    return dynamic_cast<IVirtualMixer*>(Element);
+    auto* Mixer = dynamic_cast<IVirtualMixer*>(Element);
+    // Its defaults need the number it was given.
+    if (Mixer != nullptr)
+        Mixer->InitNewMixer();
+    return Mixer;
 }
 
 void TBaseDevice::UpdateMixerSnapshotChannels() {

@@ -141,6 +141,10 @@ public:
     virtual Bo_ns::IBOBaseVector* GetSnapshotLogics() { return nullptr; }
     virtual Bo_ns::IBOBaseVector* GetTimers() { return nullptr; }
     virtual Bo_ns::IBOBaseVector* GetAutomixGroups() { return nullptr; }
+    // ---- life cycle: the defaults of a new mixer once its device numbered it; emptying its members out of the
+    // device lists before it is deleted
+    virtual void InitNewMixer() {}
+    virtual void DeleteContents() {}
 
 protected:
     ~IVirtualMixer() = default;

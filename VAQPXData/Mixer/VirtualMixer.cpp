@@ -6,9 +6,12 @@
 
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
+#include "VAQDSPData/DSPParamInfo.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXCast.h"
@@ -17,6 +20,7 @@
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Keys/KeyCarrierCollector.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -30,11 +34,33 @@ using namespace Bo_ns;
 namespace {
 
 constexpr uint32_t MixerDebugCode = 0x2005;
+constexpr uint32_t MixerWarningCode = 0x2003;
+constexpr uint32_t MaxUserGroup = 15;
+constexpr uint32_t AnyFeature = 0xFFFF;
+constexpr uint32_t AutomixGroupCount = 3;
+constexpr uint8_t NewMixerFaderSpeed = 7;
+// What the constant lookup answers when a limit is not defined, and the largest limit taken.
+constexpr int32_t UndefinedLimit = 0x7FFFFFFA;
+constexpr int32_t MaxResourceLimit = 65535;
 // The offsets of the sub-providers in the order they are made.
 constexpr uint16_t SubProviderOffsets[TVirtualMixer::SubProviderCount] = {0, 1,  4,  2,  3,  5,  6,  7,  8,
                                                                           9, 10, 11, 12, 13, 14, 15, 16, 17};
 // The settings of the mixer that its units ask for by name.
 constexpr const char16_t* MixerFaderSettings[] = {u"InvertFader", u"ZerodBTop", u"FaderSpeed"};
+// The properties streamed between "Options2" and "Options4", in their stored order.
+constexpr const char16_t* StreamedMiddleProps[] = {
+    u"AuthLogic1",      u"AuthLogic2",       u"SnapshotGroup",  u"ExtendChOn",
+    u"DimTime2",        u"DimTime1",         u"FaderSpeed",     u"OffAirOffMovesFaderDown",
+    u"AutoMixOn",       u"OffAirIgnoreFSOn", u"SharedChannels", u"AutoDim",
+    u"DefaultDimLevel", u"LowestDimLevel",   u"ACCSelector",    u"DefaultPalette"};
+// Older data: the EQ quality as a number (before 9.0.4.0) and the aux gain "off" at -61 (before 10.2).
+constexpr uint16_t FlashOnReadyBit = 0x0100;
+constexpr int64_t EQQualityListVersion = 0x09000400;
+constexpr int64_t AuxGainOffVersion = 0x0A020000;
+constexpr uint16_t EQPluginType = 10;
+constexpr uint32_t EQQualityParam = 3;
+constexpr uint16_t AuxPluginType = 4;
+constexpr uint32_t AuxGainParam = 1;
 constexpr const char16_t* MixerSearchProps = u"TalkSource1, TalkSource2, TalkSource3, TalkSource4, ExtendChOn, "
                                              u"AuthLogic1, AuthLogic2";
 
@@ -135,8 +161,93 @@ IVAQClass* TVirtualMixer::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo
 }
 
 int16_t TVirtualMixer::DoIOObject(TBlockFilter* Filter) {
-    StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { Sub->DoIO(u"ObjectLabel", GetOwnLabel(), nullptr); });
+    const bool Reading = Filter->GetState() == bfsReading;
+    StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { StreamValues(Sub); });
+    StreamChildren(Filter);
+    if (Reading && Filter->GetResult() < bfrFirstError) {
+        RepairSnapshotOptions();
+        // "FlashOnReady" is not part of the stored data: its bit reads back clear.
+        FFaderOptions &= static_cast<uint16_t>(~FlashOnReadyBit);
+        UpgradeChannelDefaults(Filter);
+    }
     return Filter->GetResult();
+}
+
+void TVirtualMixer::StreamValues(TBlockFilter* Filter) {
+    IPropertyIOFilter* PropertyIO = Filter->GetPropertyIO();
+    auto Property = [this, PropertyIO](const char16_t* Name) {
+        TVAQPropertyRef Ref = FindProperty(Name, false);
+        if (Ref.IsValid() && PropertyIO != nullptr)
+            PropertyIO->DoIOProperty(Ref.Get());
+    };
+    Filter->DoIO(u"ObjectLabel", GetOwnLabel(), nullptr);
+    Property(u"TalkSource1");
+    Property(u"TalkSource2");
+    Filter->DoIO(u"TalkAttenuation", FTalkAttenuation);
+    Property(u"TalkbackMemberID");
+    Filter->DoIO(u"Options", FOptions);
+    Property(u"MixerFctsProviderID");
+    Filter->DoIO(u"Options2", FOptions2);
+    for (const char16_t* Name : StreamedMiddleProps)
+        Property(Name);
+    Filter->DoIO(u"Options4", FOptions4);
+    Filter->DoIO(u"OptionsPFL1", FOptionsPFL1);
+    Filter->DoIO(u"OptionsPFL2", FOptionsPFL2);
+    Property(u"DefaultFaderViewType");
+    Property(u"TalkSource3");
+    Property(u"TalkSource4");
+    Filter->DoIO(u"Options5", FOptions5);
+}
+
+void TVirtualMixer::StreamChildren(TBlockFilter* Filter) {
+    struct TChildRow {
+        const char16_t* Name;
+        IBlockObject* Object;
+        uint32_t ID;
+    };
+    const TChildRow Rows[] = {
+        {u"&SnapshotOptions", &FSnapshotOptions, SnapshotOptionsID},
+        {u"&Timers", &FTimers, TimersID},
+        {u"&Defaults", FChannelDefaults.get(), ChannelDefaultsID},
+        {u"&SnapshotLogics", &FSnapshotLogics, SnapshotLogicsID},
+        {u"&PGMRoutingRules", &FPGMRules, PGMRulesID},
+        {u"&UserRestricts", &FUserRestrictions, UserRestrictionsID},
+        {u"&CombinedLogics", &FCombinedLogics, CombinedLogicsID},
+        {u"&AMXGroups", &FAutomixGroups, AutomixGroupsID},
+    };
+    for (const TChildRow& Row : Rows) {
+        if ((Filter->GetFlags() & bffValuesOnly) != 0 || Filter->GetResult() >= bfrFirstError)
+            return;
+        IBlockObject* Given = Row.Object;
+        Filter->DoIONamedBO(Row.Name, Given, static_cast<int32_t>(Row.ID));
+    }
+}
+
+void TVirtualMixer::RepairSnapshotOptions() {
+    // The snapshot-option properties live in element 0: a stream without it gets one, all options off.
+    if (FSnapshotOptions.Size() == 0) {
+        FSnapshotOptions.Resize(1, 0u);
+        VAQLog(MixerDebugCode, u"TVirtualMixer %s: no snapshot options read; all off", GetLabel());
+    }
+}
+
+void TVirtualMixer::UpgradeChannelDefaults(TBlockFilter* Filter) {
+    const bool OldQuality = Filter->IsFileVersionLess(EQQualityListVersion);
+    const bool OldAuxGain = Filter->IsFileVersionLess(AuxGainOffVersion);
+    if (!OldQuality && !OldAuxGain)
+        return;
+    for (uint32_t Index = 0, Count = FChannelDefaults->Size(); Index < Count; ++Index) {
+        IDSPPlugin* Default = (*FChannelDefaults)[Index];
+        if (Default == nullptr)
+            continue;
+        const uint16_t Type = Default->GetPluginType();
+        if (OldQuality && Type == EQPluginType) {
+            const int32_t Old = std::clamp(Default->GetParm(EQQualityParam), 1, 30);
+            Default->SetParm(EQQualityParam, Vaqdspinfo_ns::UpgradeEQQuality(static_cast<uint8_t>(Old)), false);
+        }
+        if (OldAuxGain && Type == AuxPluginType)
+            Default->SetParm(AuxGainParam, Vaqdspinfo_ns::UpgradeAuxGain(Default->GetParm(AuxGainParam)), false);
+    }
 }
 
 UnicodeString TVirtualMixer::GetDefaultLabel() {
@@ -338,6 +449,202 @@ uint32_t TVirtualMixer::GetSnapshotOptionWord() {
     return FSnapshotOptions.Get(0, None);
 }
 
+// ---- label
+
+bool TVirtualMixer::LabelMatchesSnapshotGroup() {
+    const UnicodeString Label = GetOwnLabel().GetText();
+    const UnicodeString Group = GetPropText(u"SnapshotGroup", nullptr, u"");
+    const std::u16string_view L(Label.c_str(), Label.size());
+    const std::u16string_view G(Group.c_str(), Group.size());
+    const size_t Length = std::min(L.size(), G.size());
+    return Length == 0 || L.find(G.substr(0, Length)) != std::u16string_view::npos;
+}
+
+bool TVirtualMixer::SetLabel(const UnicodeString& Text) {
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo != nullptr)
+        Undo->SaveObject(this, u"Set", u"Label", Text);
+    bool Changed = false;
+    if (LabelMatchesSnapshotGroup() && GetPropText(u"SnapshotGroup", nullptr, u"") != Text)
+        Changed = SetPropValue(u"SnapshotGroup", Text) == prTaken;
+    if (GetOwnLabel().GetText() != Text)
+        Changed = GetOwnLabel().SetText(Text) || Changed;
+    if (!Changed && Undo != nullptr)
+        Undo->DiscardLastObject();
+    return Changed;
+}
+
+// ---- user restrictions
+
+bool TVirtualMixer::SetRestriction(uint32_t Feature, uint32_t Group, bool On) {
+    if (Group > MaxUserGroup || Feature >= FUserRestrictions.Size())
+        return false;
+    const unsigned short Old = FUserRestrictions[Feature];
+    const auto Bit = static_cast<unsigned short>(1u << Group);
+    const auto New = static_cast<unsigned short>(On ? (Old | Bit) : (Old & ~Bit));
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo != nullptr)
+        Undo->SaveObject(this, u"Set Restriction", Platform::Format(u"FeatureID_%u", Feature), u"");
+    if (!FUserRestrictions.Update(Feature, New) && Undo != nullptr)
+        Undo->DiscardLastObject();
+    return true;
+}
+
+bool TVirtualMixer::GetRestriction(uint32_t Feature, uint32_t Group) {
+    if (Group > MaxUserGroup)
+        return false;
+    const auto Bit = static_cast<unsigned short>(1u << Group);
+    if (Feature == AnyFeature) {
+        for (uint32_t Index = 0, Count = FUserRestrictions.Size(); Index < Count; ++Index)
+            if ((FUserRestrictions[Index] & Bit) != 0)
+                return true;
+        return false;
+    }
+    const unsigned short None = 0;
+    return (FUserRestrictions.Get(Feature, None) & Bit) != 0;
+}
+
+// ---- resources
+
+uint32_t TVirtualMixer::ResizeToLimit(TPXObjectVec& List, const char16_t* Name) {
+    const uint32_t Before = List.Size();
+    int32_t Limit = GetConst(Name, nullptr, UndefinedLimit, 0);
+    if (Limit == UndefinedLimit || Limit == UndefinedConstValue) {
+        VAQLog(MixerWarningCode, u"TVirtualMixer %s: %s undefined, %u kept", GetLabel(), UnicodeString(Name), Before);
+        return Before;
+    }
+    if (Limit > MaxResourceLimit) {
+        VAQLog(MixerWarningCode, u"TVirtualMixer %s: %s %d taken as %d", GetLabel(), UnicodeString(Name), Limit,
+               MaxResourceLimit);
+        Limit = MaxResourceLimit;
+    }
+    List.Resize(static_cast<uint32_t>(std::max(Limit, 0)));
+    List.RecalcIDs(0);
+    return Before;
+}
+
+void TVirtualMixer::UpdateMixerResources() {
+    std::vector<uint32_t> Common;
+    IPXHWDBPort* Port = GetHWDBPort();
+    if (Port != nullptr && Port->GetKeyTerms(u"CommonRestrictions", Common) &&
+        FUserRestrictions.Size() < Common.size()) {
+        const uint32_t Old = FUserRestrictions.Size();
+        FUserRestrictions.Resize(static_cast<uint32_t>(Common.size()), static_cast<unsigned short>(0));
+        for (uint32_t Index = Old; Index < Common.size(); ++Index)
+            SetRestriction(Common[Index], MaxUserGroup, true);
+    }
+    ResizeToLimit(FTimers, u"MAX_MIXER_TIMERS");
+    FAutomixGroups.Resize(AutomixGroupCount);
+    const uint32_t Logics = ResizeToLimit(FCombinedLogics, u"MAX_COMBINED_LOGICS");
+    for (uint32_t Index = Logics, Count = FCombinedLogics.Size(); Index < Count; ++Index)
+        if (auto* Logic = dynamic_cast<TPXObject*>(FCombinedLogics.GetByIndex(Index)))
+            Logic->SetLabel(Platform::Format(u"Combined Logic %u", Index + 1));
+}
+
+bool TVirtualMixer::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
+    UpdateMixerResources();
+    HWInfoUpdateChilds(OldVersion, NewVersion);
+    return true;
+}
+
+// ---- life cycle
+
+namespace {
+
+// A hardware definition by its name ("$SPACE.NAME" or "SPACE.NAME"), or the fallback when the database lacks it.
+int32_t DefinitionOr(std::u16string_view Name, int32_t Fallback) {
+    if (!Name.empty() && Name.front() == u'$')
+        Name.remove_prefix(1);
+    IPXHWDBPort* Port = GetHWDBPort();
+    if (Port == nullptr)
+        return Fallback;
+    const TKindedValue Value = Port->GetDefine(Name);
+    return Value.Kind == 0 || Value.Value == UndefinedConstValue ? Fallback : Value.Value;
+}
+
+// Deletes the members of a redirector from its device list, first to last; stops (logged) when a turn removes
+// nothing, so that a refused delete cannot spin.
+void DeleteMembers(TPXObjRedir& Members, const UnicodeString& MixerName, const char16_t* What) {
+    IBlockObject* List = Members.GetRedirectedObject();
+    auto* Vector = List != nullptr ? dynamic_cast<IBOBaseVector*>(List) : nullptr;
+    while (Members.Count() > 0) {
+        const uint32_t Before = Members.Count();
+        IVAQEditObject* First = Members.GetAt(0);
+        auto* Element = First != nullptr ? dynamic_cast<IBlockObject*>(First) : nullptr;
+        if (Vector != nullptr && Element != nullptr)
+            Vector->Delete(Element);
+        if (Members.Count() >= Before) {
+            VAQLog(MixerWarningCode, u"TVirtualMixer %s: %s not deleted, %u left", MixerName, UnicodeString(What),
+                   Members.Count());
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool TVirtualMixer::SetListNumber(const char16_t* Name, const char16_t* TypeName, uint32_t Number) {
+    // The list value is the id the project gives the type's entry of that number; a number the hardware's list
+    // lacks would leave a reference to nothing, so the property keeps its value.
+    IPXProject* Project = GetProject();
+    IItemRegister* Register = Project != nullptr ? Project->AsIR() : nullptr;
+    const unsigned Wanted = Number;
+    IItemIDProvider* Provider =
+        Register != nullptr ? Register->FindProviderIDByType(UnicodeString(TypeName), &Wanted) : nullptr;
+    if (Provider == nullptr) {
+        VAQLog(MixerDebugCode, u"TVirtualMixer %s: %s has no entry %u; %s kept", GetLabel(), UnicodeString(TypeName),
+               Number, UnicodeString(Name));
+        return false;
+    }
+    return SetPropValue<uint32_t>(Name, Provider->GetID()) == prTaken;
+}
+
+void TVirtualMixer::InitDimDefaults() {
+    SetListNumber(u"DefaultDimLevel", u"PX5_DIM_LEVEL_DEFAULT",
+                  static_cast<uint32_t>(DefinitionOr(u"$LUMI_LEVEL.LUM_DIMMED", 2)));
+    SetListNumber(u"LowestDimLevel", u"PX5_DIM_LEVEL", static_cast<uint32_t>(DefinitionOr(u"$LUMI_LEVEL.LUM_OFF", 0)));
+    SetListNumber(u"DimTime1", u"PX5_DIM_TIME_START", static_cast<uint32_t>(DefinitionOr(u"$DIM_TIME.DT_60MIN", 60)));
+    SetListNumber(u"DimTime2", u"PX5_DIM_TIME_LEVEL", static_cast<uint32_t>(DefinitionOr(u"$DIM_TIME.DT_1MIN", 1)));
+}
+
+void TVirtualMixer::InitDefaultPalette() {
+    if (!SetListNumber(u"DefaultPalette", u"PX5_PALETTE2", 1))
+        SetListNumber(u"DefaultPalette", u"PX5_PALETTE2", 0);
+}
+
+void TVirtualMixer::InitNewMixer() {
+    UpdateMixerResources();
+    for (const char16_t* Option : {u"ssopChParamMixer", u"ssopChAssignMixer", u"ssopBusRouteMixer", u"ssopChParamCh"})
+        SetPropValue<uint8_t>(Option, 1);
+    SetPropValue<uint8_t>(u"FaderSpeed", NewMixerFaderSpeed);
+    InitDimDefaults();
+    InitDefaultPalette();
+    SetLabel(Platform::Format(u"Mixer %u", GetID() + 1));
+}
+
+void TVirtualMixer::DeleteContents() {
+    const UnicodeString Name = GetLabel();
+    // Consoles go through the device, which knows their units.
+    while (FConsoles->Count() > 0) {
+        const uint32_t Before = FConsoles->Count();
+        IBaseDevice* Device = GetDevice();
+        IConsoleNets* Nets = Device != nullptr ? Device->GetConsoleNetList() : nullptr;
+        IBOBaseVector* List = Nets != nullptr ? Nets->AsObjectVector() : nullptr;
+        IVAQEditObject* First = FConsoles->GetAt(0);
+        auto* Element = First != nullptr ? dynamic_cast<IBlockObject*>(First) : nullptr;
+        if (List != nullptr && Element != nullptr)
+            List->Delete(Element);
+        if (FConsoles->Count() >= Before) {
+            VAQLog(MixerWarningCode, u"TVirtualMixer %s: consoles not deleted, %u left", Name, FConsoles->Count());
+            break;
+        }
+    }
+    DeleteMembers(*FFaderChs, Name, u"fader channels");
+    DeleteMembers(*FSumBuses, Name, u"sum buses");
+    DeleteMembers(*FCleanFeeds, Name, u"clean feeds");
+    DeleteMembers(*FFaders, Name, u"faders");
+}
+
 // ---- what later parts of the mixer answer
 
 void TVirtualMixer::LogNotBuilt(const char16_t* Operation) {
@@ -395,8 +702,8 @@ void TVirtualMixer::SetPFaderObjectCount(uint32_t) {
     LogNotBuilt(u"SetPFaderObjectCount");
 }
 
-void TVirtualMixer::BeforeMixerHWInfoUpdate(int32_t, int32_t) {
-    LogNotBuilt(u"BeforeMixerHWInfoUpdate");
+void TVirtualMixer::BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
+    BeforeHWInfoUpdate(OldVersion, NewVersion);
 }
 
 int32_t TVirtualMixer::CountMixerLayersInUse() {

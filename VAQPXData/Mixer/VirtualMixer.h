@@ -60,7 +60,9 @@ public:
     ~TVirtualMixer() override;
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
-    // "Values" with "ObjectLabel"; the redirectors and the collection are never written.
+    // "Values" (label, talk, option words and the stored properties), then the eight named children unless the
+    // filter streams values only; reading upgrades older channel defaults. The redirectors and the collection are
+    // never written.
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"Mixer"; }
     // "(Mixer <ID>)": the mixer number itself, whatever its list's flags.
@@ -145,6 +147,39 @@ public:
     int32_t CountMixerSurroundBuses() override;
     int32_t CountMixerMultiChannelChs() override;
 
+    // ---- label: renaming takes "SnapshotGroup" along while it matches the label; one undo step "Set", dropped
+    // when nothing changed
+    bool SetLabel(const UnicodeString& Text) override;
+    // True when the label or "SnapshotGroup" is empty, or the label contains the first n characters of the group
+    // (n the shorter length).
+    bool LabelMatchesSnapshotGroup();
+
+    // ---- user restrictions (child 18): one word per feature, one bit per user group 0-15
+    // Sets or clears the group's bit of the feature; false for a feature past the list or a group above 15. The
+    // undo step "Set Restriction" is dropped when the entry did not change.
+    bool SetRestriction(uint32_t Feature, uint32_t Group, bool On);
+    // The group's bit of the feature; for feature 0xFFFF whether any feature has it. False for a group above 15.
+    bool GetRestriction(uint32_t Feature, uint32_t Group);
+    uint32_t GetRestrictionCount() { return FUserRestrictions.Size(); }
+
+    // ---- resources: restrictions extended by the hardware database's common list (group 15 on), timers and
+    // combined logics sized to the device's limits, three automix groups
+    void UpdateMixerResources();
+    bool BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+
+    // ---- life cycle
+    // The defaults of a mixer newly numbered in its device's list: resources, snapshot options, fader speed 7, dim
+    // and palette defaults, the label "Mixer <ID + 1>".
+    void InitNewMixer() override;
+    // Empties the mixer's members out of the device lists before it is deleted: consoles, fader channels, sum buses,
+    // clean feeds and faders. A turn that removes nothing ends that step (logged).
+    void DeleteContents() override;
+    // The dim defaults from the hardware definitions, else 2, 0, 60 and 1, each as the project's entry of that
+    // number in the property's list; a number the list lacks leaves the property as it is.
+    void InitDimDefaults();
+    // "DefaultPalette": the palette list's entry 1, else its entry 0.
+    void InitDefaultPalette();
+
     // ---- the stored fields, as the stream and the tests read them
     uint8_t GetOptions() const noexcept { return FOptions; }
     uint8_t GetOptions2() const noexcept { return FOptions2; }
@@ -163,9 +198,21 @@ private:
     // The mixer's collector over its device's virtual-keys carriers; null outside a device.
     static std::unique_ptr<TKeyCarrierCollector> MakeKeyCarriers(TVirtualMixer* Mixer);
     void DeclareProperties();
+    void StreamValues(Bo_ns::TBlockFilter* Filter);
+    void StreamChildren(Bo_ns::TBlockFilter* Filter);
+    // After reading: element 0 of the snapshot options exists.
+    void RepairSnapshotOptions();
+    // The EQ quality (type 10, parameter 3) and the aux gain (type 4, parameter 1) of older data.
+    void UpgradeChannelDefaults(Bo_ns::TBlockFilter* Filter);
     // "FlashOnReady" shows its bit and refuses every write.
     void FlashOnReadyBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
                                   const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
+    // Resizes the list to the device's limit Name and renumbers it from 0; an undefined limit keeps the list, one
+    // above 65535 is taken as 65535 (both logged). The size before.
+    uint32_t ResizeToLimit(TPXObjectVec& List, const char16_t* Name);
+    // Sets the property to the project's entry of the named list type with the number; false (logged, the property
+    // unchanged) when the project has no such entry.
+    bool SetListNumber(const char16_t* Name, const char16_t* TypeName, uint32_t Number);
     // Logs that a part of the mixer is not built yet.
     void LogNotBuilt(const char16_t* Operation);
 

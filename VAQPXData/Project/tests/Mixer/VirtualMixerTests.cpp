@@ -1,6 +1,6 @@
 // Tests of the virtual mixer: membership of the device's objects, the redirector views of the device lists, the
 // mixer's children, properties, logic ids, item id and tree.
-#include "VAQPXData/Project/tests/Devices/DeviceTestSupport.h"
+#include "VAQPXData/Project/tests/Mixer/VirtualMixerTestSupport.h"
 
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
@@ -24,69 +24,9 @@ namespace virtualmixertests {
 namespace {
 
 using namespace devicetest;
+using namespace mixertest;
 
-// The hardware lists behind the mixer's list types.
-const char* const MixerLists = "<HARDWARE><INFO Version=\"0x0A000000\"/><DEFINES>"
-                               "<DEFINE type=\"ALL_LUMI_LEVELS\" Name=\"Dark\" Value=\"0\"/>"
-                               "<DEFINE type=\"ALL_LUMI_LEVELS\" Name=\"Dim\" Value=\"1\"/>"
-                               "<DEFINE type=\"DIM_LUMI_LEVELS\" Name=\"Low\" Value=\"0\"/>"
-                               "<DEFINE type=\"DIM_START_TIMES\" Name=\"Soon\" Value=\"0\"/>"
-                               "<DEFINE type=\"DIM_LEVEL_TIMES\" Name=\"Fast\" Value=\"0\"/>"
-                               "<DEFINE type=\"MXTIMER_MODES\" Name=\"Up\" Value=\"0\"/>"
-                               "<DEFINE type=\"MXTIMER_MODES\" Name=\"Down\" Value=\"1\"/>"
-                               "</DEFINES></HARDWARE>";
-
-class VirtualMixers : public DeviceTest {
-protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", MixerLists}}));
-        SetHWDBPort(GetProcessHWDBPort());
-        Device = AddDevice();
-        ASSERT_NE(Device->GetDeviceAudio(), nullptr);
-        for (int Index = 0; Index < 3; ++Index)
-            ASSERT_NE(Device->AddVirtualMixer(), nullptr);
-    }
-    void TearDown() override {
-        Root.reset();
-        SetHWDBPort(&HWDB);
-        Hardware.reset();
-        DeviceTest::TearDown();
-    }
-    TVirtualMixer* Mixer(uint8_t Number) { return dynamic_cast<TVirtualMixer*>(Device->GetVirtualMixer(Number)); }
-    IBOBaseVector* Faders() { return Device->GetDeviceAudio()->GetFaders(); }
-    // Appends a fader of the mixer with the label.
-    TFader* AddFader(uint8_t Number, const char16_t* Label = u"") {
-        auto* Made = dynamic_cast<TFader*>(Faders()->Add(InvalidIndex));
-        if (Made == nullptr)
-            return nullptr;
-        Made->SetID(Faders()->Size(), sidQuiet);
-        if (Number != 255)
-            EXPECT_TRUE(Made->SetMixerID(Number));
-        if (Label[0] != 0)
-            Made->SetLabel(Label);
-        return Made;
-    }
-    std::vector<UnicodeString> Labels(IPXRedirector& Redirector) {
-        std::vector<UnicodeString> Texts;
-        for (int32_t Index = 0; Index < static_cast<int32_t>(Redirector.Count()); ++Index)
-            Texts.push_back(Redirector.GetAt(Index)->GetLabel());
-        return Texts;
-    }
-
-    // The object written as XML, narrowed (UTF-16 without the byte-order mark).
-    static std::string WriteText(IBlockObject& Object) {
-        const std::vector<uint8_t> Bytes = WriteObject<TXMLFilter>(Object);
-        std::string Narrow;
-        for (size_t Index = 2; Index + 1 < Bytes.size(); Index += 2)
-            Narrow.push_back(static_cast<char>(Bytes[Index]));
-        return Narrow;
-    }
-
-    std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
-    TBaseDevice* Device = nullptr;
-};
+using VirtualMixers = mixertest::VirtualMixerTest;
 
 // ---- membership
 
@@ -284,7 +224,9 @@ TEST_F(VirtualMixers, TheMixerObjectAndItsChildren) {
     EXPECT_EQ(std::u16string_view(Loose.GetElemName()), u"MIXER");
     TVirtualMixer* One = Mixer(1);
     EXPECT_EQ(One->GetTypeTag(), u"Mixer");
-    EXPECT_EQ(One->GetLabel(), u"(Mixer 1)");
+    // A mixer added to its device takes the new mixer's label; the default label is the number's.
+    EXPECT_EQ(One->GetLabel(), u"Mixer 2");
+    EXPECT_EQ(One->GetDefaultLabel(), u"(Mixer 1)");
     EXPECT_EQ(One->GetMixerNumber(), 1);
     EXPECT_EQ(One->GetClassName(), u"TVirtualMixer");
     struct TChildRow {
@@ -429,7 +371,8 @@ TEST_F(VirtualMixers, ThePropertiesInRegistrationOrder) {
 }
 
 TEST_F(VirtualMixers, BitFieldsTouchOnlyTheirBits) {
-    TVirtualMixer& M = *Mixer(0);
+    // A mixer as made, before a device gives it the new mixer's defaults.
+    TVirtualMixer M(nullptr);
     EXPECT_EQ(M.GetFaderOptions(), 0x0400);
     EXPECT_EQ(M.GetPropValue<uint32_t>(u"DefaultDimLevel"), 1u);
     EXPECT_EQ(M.SetPropValue<uint32_t>(u"DJ_PFL", 1), prTaken);

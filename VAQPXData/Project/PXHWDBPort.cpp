@@ -307,12 +307,12 @@ public:
     // Over the function blocks of the part's mode, in the order the part lists its items.
     bool ListPartItemNames(uint32_t PartNumber, uint32_t PartMode, int32_t Kind,
                            std::vector<UnicodeString>& Names) override {
-        IHWPartInfo* Part = PartOf(PartNumber);
+        IHWDBQueries* Queries = nullptr;
+        IHWPartInfo* Part = PartOf(PartNumber, Queries);
         if (Part == nullptr || Kind < 0)
             return false;
         Bo_ns::TObjectsList Items;
-        QueriesOf(Hwinfo_ns::GetHWInfoDBPtr())
-            ->ListItemsOfKind(Part->GetPartRecord(), static_cast<uint32_t>(Kind), ModeBits(Part, PartMode), &Items);
+        Queries->ListItemsOfKind(Part->GetPartRecord(), static_cast<uint32_t>(Kind), ModeBits(Part, PartMode), &Items);
         for (const Bo_ns::TListObject& Item : Items)
             Names.push_back(Item.name);
         return true;
@@ -347,10 +347,10 @@ public:
 
     bool ListPartInterfaces(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Resource,
                             std::vector<uint16_t>& Ports) override {
-        IHWPartInfo* Part = PartOf(PartNumber);
+        IHWDBQueries* Queries = nullptr;
+        IHWPartInfo* Part = PartOf(PartNumber, Queries);
         if (Part == nullptr)
             return false;
-        IHWDBQueries* Queries = QueriesOf(Hwinfo_ns::GetHWInfoDBPtr());
         Bo_ns::TObjectsList List;
         if (Resource.empty())
             Queries->ListInterfaces(Part->GetPartRecord(), ModeBits(Part, PartMode), &List, nullptr);
@@ -368,23 +368,24 @@ public:
 
     int32_t CountPartChannels(uint32_t PartNumber, uint32_t FctBlockBits, const std::vector<uint32_t>& AudioTypes,
                               const std::vector<uint8_t>& IOTypes) override {
-        IHWPartInfo* Part = PartOf(PartNumber);
+        IHWDBQueries* Queries = nullptr;
+        IHWPartInfo* Part = PartOf(PartNumber, Queries);
         if (Part == nullptr)
             return -1;
         Hwinfo_ns::THWQChannels Query;
         Query.SetIncludedAudioTypes(&AudioTypes);
         Query.SetIncludedIOTypes(&IOTypes);
         Bo_ns::TObjectsList Channels;
-        return QueriesOf(Hwinfo_ns::GetHWInfoDBPtr())
-            ->ListPartChannels(Part->GetPartRecord(), FctBlockBits, &Channels, &Query);
+        return Queries->ListPartChannels(Part->GetPartRecord(), FctBlockBits, &Channels, &Query);
     }
 
     bool ListPartModes(uint32_t PartNumber, std::vector<TPXPartMode>& Modes) override {
-        IHWPartInfo* Part = PartOf(PartNumber);
+        IHWDBQueries* Queries = nullptr;
+        IHWPartInfo* Part = PartOf(PartNumber, Queries);
         if (Part == nullptr)
             return false;
         Bo_ns::TObjectsList Listed;
-        QueriesOf(Hwinfo_ns::GetHWInfoDBPtr())->ListPartModes(Part->GetPartRecord(), &Listed);
+        Queries->ListPartModes(Part->GetPartRecord(), &Listed);
         for (const Bo_ns::TListObject& Entry : Listed) {
             Hwinfo_ns::IHWPartMode* Mode = Hwinfo_ns::AsPartMode(Entry.GetObject<Hwinfo_ns::IHWInfo>());
             if (Mode == nullptr)
@@ -402,11 +403,15 @@ private:
         return DB->GetDataSet(&Version);
     }
 
-    // The part of the number in the active data set; null without one.
-    static IHWPartInfo* PartOf(uint32_t PartNumber) {
-        IHWDBQueries* Queries = QueriesOf(Hwinfo_ns::GetHWInfoDBPtr());
+    // The part of the number in the active data set, and the questions it was found by; null without one.
+    static IHWPartInfo* PartOf(uint32_t PartNumber, IHWDBQueries*& Queries) {
+        Queries = QueriesOf(Hwinfo_ns::GetHWInfoDBPtr());
         return Queries != nullptr ? Hwinfo_ns::AsPartInfo(Queries->GetPartInfo(static_cast<int32_t>(PartNumber)))
                                   : nullptr;
+    }
+    static IHWPartInfo* PartOf(uint32_t PartNumber) {
+        IHWDBQueries* Queries = nullptr;
+        return PartOf(PartNumber, Queries);
     }
 
     // The function blocks the mode makes active; the default mode's for a mode the part lacks.

@@ -205,10 +205,12 @@ public:
         auto It = Texts.find(std::u16string(Name));
         return It != Texts.end() ? UnicodeString(It->second) : UnicodeString();
     }
-    void* GetXMLClassRegistry() override { return static_cast<Bo_ns::IVAQXMLDefinitionProvider*>(&XMLRegistry); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return &XMLRegistry; }
     void AddClient(IHWDBClient*) override {}
     void RemoveClient(IHWDBClient*) override {}
-    void* GetInfoDB() override { return this; }
+    Hwinfo_ns::IHWInfoDB* GetInfoDB() override { return nullptr; }
+    // Answers as a port with a database, without one behind it.
+    bool HasDatabase() override { return true; }
 
     std::map<std::u16string, TKindedValue> Defines;
     std::map<std::u16string, TKindedValue> PartDefines;

@@ -138,10 +138,12 @@ public:
     TKindedValue GetDefine(std::u16string_view) override { return {}; }
     TKindedValue GetPartDefine(uint32_t, uint32_t, std::u16string_view) override { return {}; }
     UnicodeString GetTextSetting(std::u16string_view) override { return {}; }
-    void* GetXMLClassRegistry() override { return nullptr; }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return nullptr; }
     void AddClient(IHWDBClient*) override {}
     void RemoveClient(IHWDBClient*) override {}
-    void* GetInfoDB() override { return this; }
+    Hwinfo_ns::IHWInfoDB* GetInfoDB() override { return nullptr; }
+    // Answers as a port with a database, without one behind it.
+    bool HasDatabase() override { return true; }
     bool GetListItems(std::u16string_view ListName, uint32_t, uint32_t, std::vector<TPXListItem>& Items) override {
         auto Found = Lists.find(std::u16string(ListName));
         if (Found == Lists.end()) {

@@ -72,10 +72,10 @@ public:
     TKindedValue GetDefine(std::u16string_view) override { return {}; }
     TKindedValue GetPartDefine(uint32_t, uint32_t, std::u16string_view) override { return {}; }
     UnicodeString GetTextSetting(std::u16string_view) override { return {}; }
-    void* GetXMLClassRegistry() override { return static_cast<IVAQXMLDefinitionProvider*>(this); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return this; }
     void AddClient(IHWDBClient*) override {}
     void RemoveClient(IHWDBClient*) override {}
-    void* GetInfoDB() override { return nullptr; }
+    Hwinfo_ns::IHWInfoDB* GetInfoDB() override { return nullptr; }
 
 private:
     std::unique_ptr<TVAQPropertyManager> FSource;

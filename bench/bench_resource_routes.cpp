@@ -103,10 +103,12 @@ public:
         return FInner->GetPartDefine(Part, Mode, Name);
     }
     UnicodeString GetTextSetting(std::u16string_view Name) override { return FInner->GetTextSetting(Name); }
-    void* GetXMLClassRegistry() override { return FInner->GetXMLClassRegistry(); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return FInner->GetXMLClassRegistry(); }
     void AddClient(IHWDBClient* Client) override { FInner->AddClient(Client); }
     void RemoveClient(IHWDBClient* Client) override { FInner->RemoveClient(Client); }
-    void* GetInfoDB() override { return FInner->GetInfoDB(); }
+    Hwinfo_ns::IHWInfoDB* GetInfoDB() override { return FInner->GetInfoDB(); }
+    bool HasDatabase() override { return FInner->HasDatabase(); }
+    Hwinfo_ns::IHWDBQueries* GetQueries() override { return FInner->GetQueries(); }
     uint32_t GetSelectedVersion() override { return FInner->GetSelectedVersion(); }
     bool GetKeyTermNames(std::u16string_view List, std::vector<UnicodeString>& Names) override {
         return FInner->GetKeyTermNames(List, Names);

@@ -39,10 +39,10 @@ public:
     TKindedValue GetDefine(std::u16string_view) override { return {}; }
     TKindedValue GetPartDefine(uint32_t, uint32_t, std::u16string_view) override { return {}; }
     UnicodeString GetTextSetting(std::u16string_view) override { return {}; }
-    void* GetXMLClassRegistry() override { return nullptr; }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return nullptr; }
     void AddClient(IHWDBClient*) override {}
     void RemoveClient(IHWDBClient*) override {}
-    void* GetInfoDB() override { return nullptr; }
+    Hwinfo_ns::IHWInfoDB* GetInfoDB() override { return nullptr; }
     bool GetKeyTerms(std::u16string_view, std::vector<uint32_t>& IDs) override {
         for (uint32_t I = 0; I < 64; ++I)
             IDs.push_back(I * 3);

@@ -80,7 +80,7 @@ public:
     }
     ~TXMLObject() override { Part.reset(); }
     int16_t DoIOObject(TBlockFilter* Filter) override { return Part->DoIOObject(Filter, this); }
-    void* GetXMLClassRegistry() override { return static_cast<IVAQXMLDefinitionProvider*>(&Registry()); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return &Registry(); }
     bool EvaluateCondition(const UnicodeString&) override { return true; }
     IVAQPropertyManager* GetPropertyManager() override { return this; }
     void* GetProjectService() override { return nullptr; }

@@ -122,7 +122,7 @@ public:
         FinishIOJob(Filter);
         return Part->DoIOObject(Filter, this);
     }
-    void* GetXMLClassRegistry() override { return static_cast<IVAQXMLDefinitionProvider*>(&Registry()); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return &Registry(); }
     bool EvaluateCondition(const UnicodeString& Condition) override {
         return Condition != u"$MODE EQ 1" || GetPropValue<uint32_t>(u"MODE") == 1;
     }

@@ -34,6 +34,18 @@ if ! up_includes=$(bash scripts/test_includes.sh); then
   exit 1
 fi
 
+echo "== hardware database includes of the model"
+# The model reaches the hardware database through its port and HWDB/Core; only the fitter's folder includes the
+# database object and its records (its fitter is a record of the database).
+hwdb_includes=$(git ls-files -z --cached --others --exclude-standard -- 'VAQPXData/*.cpp' 'VAQPXData/*.h' \
+  ':!VAQPXData/Fitter/' ':(exclude,glob)VAQPXData/**/tests/**' |
+  xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"HWDB/(Database|Records)/' || true)
+if [ -n "$hwdb_includes" ]; then
+  echo "These model files include HWDB/Database or HWDB/Records outside VAQPXData/Fitter:"
+  echo "$hwdb_includes" | sed 's/^/  /'
+  exit 1
+fi
+
 jobs=$(nproc)
 build_root=${VAQ_BUILD_ROOT:-build}
 # The compiler cache lives in the user's cache folder, so a later run on the same machine (also

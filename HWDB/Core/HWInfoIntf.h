@@ -24,6 +24,7 @@ class TObjectsList;
 } // namespace Bo_ns
 
 namespace Platform {
+class TMemoryStream;
 class TStream;
 class TXmlNode;
 } // namespace Platform
@@ -69,8 +70,10 @@ enum : uint32_t {
     hdsCompiledIn = 1,
     hdsExternalFile = 2,
     hdsXMLImport = 3,
+    hdsProject = 4,
 };
 
+class IHWDBQueries;
 class IHWInfoDB;
 class IHWInfoRoot;
 class IHWDefines;
@@ -164,6 +167,8 @@ public:
     virtual Bo_ns::TGlobalDefBuffer* GetXMLClassDefs() noexcept = 0;
     virtual THWDBObjectVector* GetPaintCmds() noexcept = 0;
     virtual THWDBObjectVector* GetViewAssistants() noexcept = 0;
+    // The bytes the data set was read from, or null when it keeps none.
+    virtual Platform::TMemoryStream* GetCachedStream() noexcept = 0;
 
 protected:
     ~IHWInfoRoot() = default;
@@ -266,6 +271,11 @@ public:
     virtual uint32_t CountDataSetsOfSource(uint32_t DataSource) = 0;
     virtual bool ReImportXML() = 0;
     virtual bool PurgeXMLDataSets() = 0;
+    // Adds the data set of the version from its bytes (one data set's binary32 stream), taken only when it reads
+    // cleanly, is of that version and the database lacks it and is not full; the data set then carries the data
+    // source. The result code of the read: bfrNoInstance (1012) when the database is full, bfrFirstError (999) or
+    // more for a set that was not taken, the database then as it was, also when the read throws.
+    virtual int16_t AddDataSetFromStream(Platform::TStream& Bytes, uint32_t Version, uint32_t DataSource) = 0;
 
     // ---- files
     virtual bool WriteHWI(const UnicodeString& FileName, bool Compress) = 0;
@@ -308,6 +318,8 @@ public:
     virtual Bo_ns::TItemRegister* GetItemRegister() = 0;
     virtual IHWInfo* AsHWInfo() = 0;
     virtual IHWFittingProvider* AsFittingProvider() = 0;
+    // The questions about the database's active data set, answered by the database itself.
+    virtual IHWDBQueries* GetQueries() = 0;
     virtual void RegisterClient(IHWDBClient* Client) = 0;
     virtual int32_t UnregisterClient(IHWDBClient* Client) = 0;
     virtual void NotifyClients(uint32_t A, uint32_t B) = 0;

@@ -1,5 +1,5 @@
-// IHWPartInfo: what the project model reads of a hardware part record, so that it needs no record class of the
-// database.
+// IHWPartInfo and IHWPartMode: what the project model reads of a hardware part record and of its modes, so that it
+// needs no record class of the database.
 #pragma once
 
 #include "HWDB/Core/HWInfoIntf.h"
@@ -31,14 +31,32 @@ public:
     virtual uint32_t GetDefaultModeFctBlockBits() = 0;
     // The record of the first mode whose active bits, masked by its filter, equal the bits masked by it; or null.
     virtual IHWInfo* FindModeRecord(uint32_t Bits) = 0;
+    // The constant of the upper-cased name in the first function block the bits select that defines it.
+    virtual TKindedValue GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) = 0;
 
 protected:
     ~IHWPartInfo() = default;
 };
 
+// What the model reads of one mode of a part: the function blocks it makes active and the filter its bits are
+// compared through.
+class IHWPartMode {
+public:
+    virtual uint32_t GetActiveFctBlockBits() = 0;
+    virtual uint32_t GetBitFilter() = 0;
+
+protected:
+    ~IHWPartMode() = default;
+};
+
 // The part of a record: null for no record and for a record that is no part.
 inline IHWPartInfo* AsPartInfo(IHWInfo* Record) {
     return Record != nullptr ? dynamic_cast<IHWPartInfo*>(Record) : nullptr;
+}
+
+// The mode of a record: null for no record and for a record that is no part mode.
+inline IHWPartMode* AsPartMode(IHWInfo* Record) {
+    return Record != nullptr ? dynamic_cast<IHWPartMode*>(Record) : nullptr;
 }
 
 } // namespace Hwinfo_ns

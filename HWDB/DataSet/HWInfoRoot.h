@@ -73,7 +73,7 @@ public:
     IHWInfo* GetPartInfo(int32_t PartType) override;
     // The root's own block as last read through binary32 (a stream with its own header), or null
     // before the first read; empty when the copy failed.
-    Platform::TMemoryStream* GetCachedStream() noexcept { return FCachedStream.get(); }
+    Platform::TMemoryStream* GetCachedStream() noexcept override { return FCachedStream.get(); }
     // Registers the class-name fallbacks of the relation "DATATYPES_FALLBACK" with the class
     // broker and builds the class definitions of the XML classes. Always true.
     bool DoCacheXMLClassDefs();

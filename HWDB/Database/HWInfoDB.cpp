@@ -375,6 +375,32 @@ bool THWInfoDBImpl::PurgeXMLDataSets() {
     return Deleted;
 }
 
+// The set is read into a list of its own first and joins the database only once it is known to be whole and of the
+// version asked for, so that a broken or forged set never replaces, shadows or half-enters the database, also when
+// the read throws.
+int16_t THWInfoDBImpl::AddDataSetFromStream(Platform::TStream& Bytes, uint32_t Version, uint32_t DataSource) {
+    if (FDataSets->Size() >= MaxDataSets)
+        return bfrNoInstance;
+    if (Version == 0 || HasDataSet(Version, nullptr))
+        return bfrFirstError;
+    THWDBObjectVector Staging(&THWInfoRoot::ClassID, nullptr, 2, u"DataSet", 0);
+    auto* DataSet = dynamic_cast<THWInfoRoot*>(Staging.Add(Bo_ns::InvalidIndex));
+    if (DataSet == nullptr)
+        return bfrNoInstance;
+    Bytes.SetPosition(0);
+    TBinaryFilter32 Filter(&Bytes, bffOtherPreview, &HWInfoFileVersion);
+    const int16_t Result = Filter.Read(u"BO", DataSet, true);
+    if (Result >= bfrFirstError)
+        return Result;
+    if (DataSet->GetID() != Version || HasDataSet(Version, nullptr) || FDataSets->Size() >= MaxDataSets)
+        return bfrFirstError;
+    DataSet->SetDataSource(DataSource);
+    Staging.Remove(0u);
+    FDataSets->InsertElem(Bo_ns::InvalidIndex, DataSet, true);
+    DataSet->DoAfterLoading(&Filter);
+    return Result;
+}
+
 int16_t THWInfoDBImpl::ReadDataSet(Platform::TStream* Stream, IHWInfoRoot* Destination) {
     if (Stream == nullptr || Destination == nullptr)
         return bfrNoInstance;

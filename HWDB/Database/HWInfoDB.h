@@ -7,6 +7,7 @@
 #include "HWDB/Core/HWInfoObject.h"
 #include "HWDB/Core/HWNameRegister.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Records/HWStringList.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Identifiers/ItemRegister.h"
@@ -96,6 +97,7 @@ public:
     uint32_t CountDataSetsOfSource(uint32_t DataSource) override;
     bool ReImportXML() override;
     bool PurgeXMLDataSets() override;
+    int16_t AddDataSetFromStream(Platform::TStream& Bytes, uint32_t Version, uint32_t DataSource) override;
     bool WriteHWI(const UnicodeString& FileName, bool Compress) override;
     bool WriteXML(const UnicodeString& FileName) override;
     bool LoadExternal(const UnicodeString& FileName) override;
@@ -120,6 +122,7 @@ public:
     Bo_ns::TItemRegister* GetItemRegister() override { return &FItemRegister; }
     IHWInfo* AsHWInfo() override { return this; }
     IHWFittingProvider* AsFittingProvider() override { return this; }
+    IHWDBQueries* GetQueries() override { return &FQueries; }
     void RegisterClient(IHWDBClient* Client) override;
     int32_t UnregisterClient(IHWDBClient* Client) override;
     void NotifyClients(uint32_t A, uint32_t B) override;
@@ -186,6 +189,7 @@ private:
     Bo_ns::TItemRegister FItemRegister;
     std::mutex FClientsLock;
     std::vector<IHWDBClient*> FClients; // registration order
+    THWInfoDBQueries FQueries{this};
 };
 
 // Creates the one database (registering the record classes first) and answers the process-wide

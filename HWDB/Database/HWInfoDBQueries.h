@@ -2,9 +2,11 @@
 // options, key terms, defines, audio types, view ports, view assistants and configuration control actions.
 #pragma once
 
+#include "HWDB/Core/HWChannelQuery.h"
 #include "HWDB/Core/HWConfigControlActionIntf.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWQueryIntf.h"
-#include "HWDB/Records/HWChannelQuery.h"
+#include "HWDB/DataSet/HWInfoRoot.h"
 #include "VAQData/Properties/XMLClassDef.h"
 
 #include <cstdint>
@@ -17,7 +19,6 @@ class IXMLClass;
 namespace Hwinfo_ns {
 
 class IHWViewAssistant;
-class THWInfoRoot;
 class THWPartInfo;
 
 // The questions answer from the active data set, or from the part record a caller gives; they
@@ -26,72 +27,72 @@ class THWPartInfo;
 // operations append to the caller's list and answer its size afterwards. A function-block mask
 // selects the blocks whose id modulo 32 is a set bit. It is also the registry of the XML class
 // definitions of the active data set.
-class THWInfoDBQueries : public Bo_ns::IVAQXMLDefinitionProvider {
+class THWInfoDBQueries final : public IHWDBQueries {
 public:
     // Without a database given, each question asks the process-wide one.
     explicit THWInfoDBQueries(IHWInfoDB* Database = nullptr) : FDatabase(Database) {}
 
-    IHWInfoDB* GetDatabase() const noexcept;
-    THWInfoRoot* GetActiveSet() const;
+    IHWInfoDB* GetDatabase() const noexcept override;
+    THWInfoRoot* GetActiveSet() const override;
 
     // ---- parts and their records
     int32_t ListParts(TObjectsList* List);
-    IHWInfo* GetPartInfo(int32_t TypeID);
+    IHWInfo* GetPartInfo(int32_t TypeID) override;
     // The vector listings (record, id, unique name) of the part's modes, function blocks, patches.
-    int32_t ListPartModes(IHWInfo* Part, TObjectsList* List);
+    int32_t ListPartModes(IHWInfo* Part, TObjectsList* List) override;
     int32_t ListFctBlocks(IHWInfo* Part, TObjectsList* List);
-    int32_t ListPatches(IHWInfo* Part, TObjectsList* List);
+    int32_t ListPatches(IHWInfo* Part, TObjectsList* List) override;
     // Named entries (record, id, display name) of the part's properties and views.
-    int32_t ListPartProperties(IHWInfo* Part, TObjectsList* List);
+    int32_t ListPartProperties(IHWInfo* Part, TObjectsList* List) override;
     int32_t ListPartViews(IHWInfo* Part, TObjectsList* List);
-    IHWInfo* GetPartMode(IHWInfo* Part, int32_t ID);
-    IHWInfo* GetFctBlock(IHWInfo* Part, int32_t ID);
+    IHWInfo* GetPartMode(IHWInfo* Part, int32_t ID) override;
+    IHWInfo* GetFctBlock(IHWInfo* Part, int32_t ID) override;
     IHWInfo* GetPartProperty(IHWInfo* Part, int32_t ID);
     IHWInfo* GetPartView(IHWInfo* Part, int32_t ID);
     int32_t CountMetaElements(IHWInfo* Part);
 
     // ---- elements of a part, over the selected function blocks (the part's cached queries)
-    int32_t ListSubParts(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
-    int32_t ListKeys(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
+    int32_t ListSubParts(IHWInfo* Part, uint32_t Mask, TObjectsList* List) override;
+    int32_t ListKeys(IHWInfo* Part, uint32_t Mask, TObjectsList* List) override;
     int32_t ListDisplays(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
     int32_t ListEncoders(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
-    int32_t ListComponents(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
-    int32_t ListRelatedParts(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
-    int32_t ListLogics(IHWInfo* Part, uint32_t Mask, TObjectsList* List);
+    int32_t ListComponents(IHWInfo* Part, uint32_t Mask, TObjectsList* List) override;
+    int32_t ListRelatedParts(IHWInfo* Part, uint32_t Mask, TObjectsList* List) override;
+    int32_t ListLogics(IHWInfo* Part, uint32_t Mask, TObjectsList* List) override;
     // The part's unique elements of any kind (an element container id, hfc*) as named entries.
-    int32_t ListItemsOfKind(IHWInfo* Part, uint32_t Kind, uint32_t Mask, TObjectsList* List) {
+    int32_t ListItemsOfKind(IHWInfo* Part, uint32_t Kind, uint32_t Mask, TObjectsList* List) override {
         return ListElements(Part, Kind, Mask, List);
     }
-    IHWInfo* GetSubPart(IHWInfo* Part, int32_t ID, uint32_t Mask);
+    IHWInfo* GetSubPart(IHWInfo* Part, int32_t ID, uint32_t Mask) override;
     // The first sub-part whose "Port2ID" is the port.
     IHWInfo* FindSubPartByPort(IHWInfo* Part, int32_t PortID, uint32_t Mask);
     // Key numbers count from 1. With sub-parts the number runs, modulo the keys per strip, through
     // the sub-parts' keys in order; without, the part's key whose id is the number. None when the
     // keys per strip cannot be told (a strip count or key count of 0).
-    IHWInfo* GetKey(IHWInfo* Part, int32_t Number, uint32_t Mask);
+    IHWInfo* GetKey(IHWInfo* Part, int32_t Number, uint32_t Mask) override;
     // Indexes count from 0: through the sub-parts' displays (encoders), or the part's own.
     IHWInfo* GetDisplay(IHWInfo* Part, int32_t Index, uint32_t Mask);
-    IHWInfo* GetEncoder(IHWInfo* Part, int32_t Index, uint32_t Mask);
+    IHWInfo* GetEncoder(IHWInfo* Part, int32_t Index, uint32_t Mask) override;
     int32_t ListDisplayLines(IHWInfo* Display, TObjectsList* List);
     IHWInfo* GetDisplayLine(IHWInfo* Part, int32_t DisplayIndex, int32_t LineID);
-    IHWInfo* GetInterface(IHWInfo* Part, int32_t ID, uint32_t Mask);
-    IHWInfo* GetSignal(IHWInfo* Part, int32_t ID, uint32_t Mask);
+    IHWInfo* GetInterface(IHWInfo* Part, int32_t ID, uint32_t Mask) override;
+    IHWInfo* GetSignal(IHWInfo* Part, int32_t ID, uint32_t Mask) override;
     IHWInfo* GetLogic(IHWInfo* Part, int32_t ID, uint32_t Mask);
-    IHWInfo* GetRouting(IHWInfo* Part, int32_t ID, uint32_t Mask);
+    IHWInfo* GetRouting(IHWInfo* Part, int32_t ID, uint32_t Mask) override;
 
     // The interfaces, without those whose rule outcome is "$NONE".
-    int32_t ListInterfaces(IHWInfo* Part, uint32_t Mask, TObjectsList* List, IHWInterfaceRuleContext* Context);
+    int32_t ListInterfaces(IHWInfo* Part, uint32_t Mask, TObjectsList* List, IHWInterfaceRuleContext* Context) override;
     // The interfaces whose effective interface has the resource (its name hashed as given), and
     // without those whose rule outcome is "$NONE"; with neither a resource nor a context the
     // list stays unchanged.
     int32_t ListInterfaces(IHWInfo* Part, uint32_t Mask, const UnicodeString& Resource, TObjectsList* List,
-                           IHWInterfaceRuleContext* Context);
+                           IHWInterfaceRuleContext* Context) override;
     // "ABC*" keeps the type texts that begin with ABC, "abc" the texts equal to ABC.
-    int32_t ListInterfacesOfType(IHWInfo* Part, uint32_t Mask, const UnicodeString& Type, TObjectsList* List);
+    int32_t ListInterfacesOfType(IHWInfo* Part, uint32_t Mask, const UnicodeString& Type, TObjectsList* List) override;
     // Bit 31 keeps the signals whose "IOFlag" is set, bit 30 those whose flag is clear.
-    int32_t ListSignals(IHWInfo* Part, uint32_t Mask, TObjectsList* List, uint32_t Selection);
-    int32_t ListSignalChannels(IHWInfo* Signal, TObjectsList* List, const THWQChannels* Query);
-    int32_t ListPartChannels(IHWInfo* Part, uint32_t Mask, TObjectsList* List, const THWQChannels* Query);
+    int32_t ListSignals(IHWInfo* Part, uint32_t Mask, TObjectsList* List, uint32_t Selection) override;
+    int32_t ListSignalChannels(IHWInfo* Signal, TObjectsList* List, const THWQChannels* Query) override;
+    int32_t ListPartChannels(IHWInfo* Part, uint32_t Mask, TObjectsList* List, const THWQChannels* Query) override;
     IHWInfo* GetSignalChannel(IHWInfo* Signal, int32_t ID);
     // Writes the signal's channel vector (null for no signal) into Vector; answers 0.
     int32_t GetSignalChannelVector(IHWInfo* Signal, Bo_ns::IBOBaseVector*& Vector);
@@ -100,18 +101,18 @@ public:
     int32_t ListViewPorts(IHWInfo* View, TObjectsList* List, const THWPortNameFunc& PortName);
 
     // ---- options and key terms
-    int32_t PartOptions(IHWInfo* Part, uint32_t Mask, const UnicodeString& Option, TObjectsList* List);
-    int32_t AutoConnects(IHWInfo* Part, uint32_t Mask, int32_t InterfaceNumber, TObjectsList* List);
+    int32_t PartOptions(IHWInfo* Part, uint32_t Mask, const UnicodeString& Option, TObjectsList* List) override;
+    int32_t AutoConnects(IHWInfo* Part, uint32_t Mask, int32_t InterfaceNumber, TObjectsList* List) override;
     int32_t InterfaceOptions(IHWInfo* Interface, const UnicodeString& Option, TObjectsList* List);
     // The terms of the relation key in the data set (the active one when none is given).
-    int32_t KeyTerms(const UnicodeString& Key, TObjectsList* List, IHWInfoRoot* DataSet = nullptr);
+    int32_t KeyTerms(const UnicodeString& Key, TObjectsList* List, IHWInfoRoot* DataSet = nullptr) override;
     UnicodeString GetKeyTerm(const UnicodeString& Key);
     bool HasKeyTerm(const UnicodeString& Key, const UnicodeString& Term);
     int32_t GetKeyTermValue(const UnicodeString& Key);
 
     // ---- defines and constants
     // Empties the list, then one entry per define in the namespace: the define, its value, its name.
-    int32_t FindDefines(const UnicodeString& Namespace, TObjectsList* List);
+    int32_t FindDefines(const UnicodeString& Namespace, TObjectsList* List) override;
     TKindedValue GetPartResource(int32_t PartType, uint32_t FctBlockBits, const UnicodeString& Name);
     int32_t GetAudioTypeID(const UnicodeString& Name, const UnicodeString& Type);
     int32_t GetAudioTypePort(const UnicodeString& Name, const UnicodeString& Type);
@@ -127,7 +128,7 @@ public:
     // complete once they are in the data set (nothing is loaded in the background), so true
     // whenever there is an active data set.
     bool AreDrawingsReady();
-    IHWViewAssistant* GetViewAssistant(int32_t ID);
+    IHWViewAssistant* GetViewAssistant(int32_t ID) override;
 
     // ---- the XML classes of the active data set
     // The class whose block id is the string hash of the name, or null.

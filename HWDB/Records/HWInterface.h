@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Core/HWInterfaceIntf.h"
 #include "HWDB/Core/HWUnitPortManager.h"
 #include "HWDB/Records/HWFctBlock.h"
 
@@ -28,34 +29,6 @@ class THWPartInfo;
 class THWRelations;
 class THWResource;
 struct THWRelationKeySlot;
-
-class IHWInterface {
-public:
-    virtual IHWInfo* GetHWInfo() = 0;
-    // Whether the relation table of the data set names the two effective types (either way).
-    virtual bool CanConnect(IHWInterface* Other, IUnitPortManager* PortManager, IUnitPortManager* OtherPortManager) = 0;
-    // Whether the relation table of the data set lists the term under the effective type.
-    virtual bool IsRelated(const UnicodeString& Term, IUnitPortManager* PortManager) = 0;
-    // The port of a sub-part that this port stands for: itself without a mapping, null when the
-    // mapping names nothing. Computed once.
-    virtual IHWInterface* GetMappedInterface() = 0;
-    // The effective type in the unit context: through the unit's mapping, then the bound rule,
-    // else "IFType".
-    virtual UnicodeString GetIFType(IUnitPortManager* PortManager, IUnitPortManager* OtherPortManager) = 0;
-    virtual bool HasResourceNamed(const UnicodeString& Name) = 0;
-    virtual bool HasResource(uint32_t ID) = 0;
-    // "<part name>.<Name>", or "" while the interface is under no part.
-    virtual UnicodeString GetFullName() = 0;
-    virtual uint32_t GetParamCount() = 0;
-    // The parameter, 0 beyond the parameters.
-    virtual uint32_t GetParam(uint32_t Index) = 0;
-    virtual Bo_ns::IBOBaseVector* GetResources() = 0;
-    // The record behind the interface, or null when it is another kind of object.
-    virtual THWInterface* AsHWInterface() noexcept { return nullptr; }
-
-protected:
-    ~IHWInterface() = default;
-};
 
 // Values, in stream order: "Name", "IFType" (127 characters each), "MapUnit", "MapPort" (16 bits),
 // "Group". Children: "Resource" (2), "InterfaceParam" (3), "KeyValue" (4). No class derives from

@@ -97,7 +97,7 @@ public:
     uint32_t GetKeyAddressCount() const noexcept override { return FKeyAddressCount; }
     IHWInfo* GetView(int32_t ID);
     // The constant of the upper-cased name in the first selected function block that defines it.
-    TKindedValue GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name);
+    TKindedValue GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) override;
     // True when an interface of the default mode's blocks has an "IFType" listed under the relation
     // key "No_InsertConnect_IntfTypes" of the part's data set.
     bool HasNoInsertConnectInterface();

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
 
 namespace Hwinfo_ns {
 
 // Values, in stream order: "Name", "Description", "ActiveFctBlockBits" (default 1, block 0),
 // "Condition" and "BitFilter" (default 0xFFFFFFFF).
-class THWPartMode : public THWInfo {
+class THWPartMode : public THWInfo, public IHWPartMode {
 public:
     static constexpr TVAQClassID ClassID{0xEC424E44, 0x1800, 0x4C54, {0x9D, 0x52, 0x56, 0xB9, 0xB9, 0x35, 0x2E, 0x03}};
 
@@ -17,8 +18,8 @@ public:
     UnicodeString GetDisplayName() override;
     int16_t DoIOObject(TBlockFilter* Filter) override;
     IHWInfo* GetHWInfo() { return this; }
-    uint32_t GetActiveFctBlockBits() { return GetPropValue<uint32_t>(u"ActiveFctBlockBits"); }
-    uint32_t GetBitFilter() { return GetPropValue<uint32_t>(u"BitFilter"); }
+    uint32_t GetActiveFctBlockBits() override { return GetPropValue<uint32_t>(u"ActiveFctBlockBits"); }
+    uint32_t GetBitFilter() override { return GetPropValue<uint32_t>(u"BitFilter"); }
     // The first non-empty "altname" / "altdescription" of the active function blocks of the part
     // that holds the mode, blocks 0 to 31 in order. False when none has one: the text then holds
     // the last block's empty text, or is unchanged when no active block exists.

@@ -2,8 +2,8 @@
 // types.
 #include "HWDB/tests/HWDBTestSupport.h"
 
+#include "HWDB/Core/HWChannelQuery.h"
 #include "HWDB/Records/HWChannel.h"
-#include "HWDB/Records/HWChannelQuery.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 
 #include <memory>

@@ -147,7 +147,7 @@ IItemRegister* TPXXMLObject::GetItemRegister() {
     return Project != nullptr ? Project->AsIR() : nullptr;
 }
 
-void* TPXXMLObject::GetXMLClassRegistry() {
+Bo_ns::IVAQXMLDefinitionProvider* TPXXMLObject::GetXMLClassRegistry() {
     IPXHWDBPort* Port = GetHWDBPort();
     return Port != nullptr ? Port->GetXMLClassRegistry() : nullptr;
 }

@@ -49,7 +49,7 @@ public:
 
     // ---- what the XML-defined part asks its owner
     // The class-definition registry of the hardware database; null without one.
-    void* GetXMLClassRegistry() override;
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override;
     // True for an empty text; otherwise true exactly when the expression evaluator answers 1.
     bool EvaluateCondition(const UnicodeString& Condition) override;
     Bo_ns::IVAQPropertyManager* GetPropertyManager() override { return AsPropertyManager(); }

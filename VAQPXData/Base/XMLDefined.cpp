@@ -285,7 +285,7 @@ TVAQXMLDefined::~TVAQXMLDefined() {
 }
 
 IVAQXMLDefinitionProvider* TVAQXMLDefined::Registry() {
-    return static_cast<IVAQXMLDefinitionProvider*>(FOwner->GetXMLClassRegistry());
+    return FOwner->GetXMLClassRegistry();
 }
 
 UnicodeString TVAQXMLDefined::GetXMLClassName(bool AfterDot) {

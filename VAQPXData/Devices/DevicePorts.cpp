@@ -1,7 +1,7 @@
 // TBaseDevice: the ports of its units and their compatibility: whether a unit can be wired to a part, the lists of a
 // unit's interfaces, and the units with a free port that fits a port or a part; the unit list as the units walk it.
-#include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWInterface.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWInterfaceIntf.h"
 #include "Platform/Encoding.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQPXData/Devices/BaseDevice.h"
@@ -25,15 +25,14 @@ uint16_t PortIDOf(Hwinfo_ns::IHWInterface* Interface) {
 }
 
 UnicodeString PortNameOf(Hwinfo_ns::IHWInterface* Interface) {
-    Hwinfo_ns::THWInterface* Record = Interface != nullptr ? Interface->AsHWInterface() : nullptr;
-    return Record != nullptr ? Record->GetPropText(u"Name", nullptr, u"") : UnicodeString();
+    return Hwinfo_ns::GetInterfaceName(Interface);
 }
 
 // The interfaces of a part in the mode: of the type the filter text names, or all.
 void ListPartPorts(Hwinfo_ns::IHWInfo* Part, uint32_t Mode, const UnicodeString& Filter, TObjectsList& List) {
     if (Part == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     if (Filter.IsEmpty())
         Queries.ListInterfaces(Part, Mode, &List, nullptr);
     else
@@ -94,7 +93,7 @@ bool TBaseDevice::IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartM
     TObjectsList& Ports = Interfaces != nullptr ? *Interfaces : Working;
     if (Ports.empty())
         ListPartPorts(Own->GetPartInfo(), Own->GetModeBits(), Filter, Ports);
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Theirs(nullptr, u"BDIsCnctblIFs2");
     ListPartPorts(Queries.GetPartInfo(static_cast<int32_t>(PartType)), PartMode, Filter, Theirs);
     if (Theirs.empty())
@@ -124,7 +123,7 @@ uint32_t TBaseDevice::ListUnitPortInterfaces(IIOUnit* Unit, uint32_t Mode, const
     Hwinfo_ns::IHWInfo* Part = Own != nullptr ? Own->GetPartInfo() : nullptr;
     if (Part == nullptr)
         return 0;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Ports(nullptr, u"BDGetUnitPtsIFList");
     if (Kind.IsEmpty())
         Queries.ListInterfaces(Part, Own->GetModeBits(), &Ports, nullptr);
@@ -211,7 +210,7 @@ uint32_t TBaseDevice::ListCompatibleUnits(uint32_t PartType, const UnicodeString
     std::u16string Resource = u"RESOURCE.";
     Resource.append(Kind.c_str(), Kind.Length());
     Platform::ToUpperInPlace(Resource);
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     Hwinfo_ns::IHWInfo* Part = Queries.GetPartInfo(static_cast<int32_t>(PartType));
     if (Part == nullptr)
         return 0;

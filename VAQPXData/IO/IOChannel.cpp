@@ -1,8 +1,8 @@
 // One audio channel of an I/O unit.
 #include "VAQPXData/IO/IOChannel.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
@@ -307,7 +307,7 @@ thread_local TChannelRecordScope::TState* OpenRecordScope = nullptr;
 
 // The signal records of the unit's part in its modes, in the database's order.
 std::vector<TChannelRecordScope::TState::TSignal> ListSignalRecords(IHWInfo* Part, uint32_t ModeBits) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Signals(nullptr, u"IOCH_SIGIDS_L");
     Queries.ListSignals(Part, ModeBits, &Signals, 0xC0000000);
     std::vector<TChannelRecordScope::TState::TSignal> Result;
@@ -320,7 +320,7 @@ std::vector<TChannelRecordScope::TState::TSignal> ListSignalRecords(IHWInfo* Par
 // The channel records of a signal with the index range each covers: up to the next record's offset, the last
 // one (or one before a missing record) its own "Range".
 std::vector<TChannelRecordScope::TState::TSpan> ListChannelSpans(IHWInfo* Signal) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Channels(nullptr, u"IOCH_CHANNELS_L");
     Queries.ListSignalChannels(Signal, &Channels, nullptr);
     std::vector<TChannelRecordScope::TState::TSpan> Result;
@@ -454,7 +454,7 @@ UnicodeString TIOChannel::GetPortLabel() {
     if (Unit == nullptr || GetChannelInfo(false) == nullptr)
         return u"(unknown)";
     IHWInfo* Part = Unit->GetPartInfo();
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     std::set<uint32_t> Seen;
     UnicodeString Text;
     for (uint32_t Sub = 0, Count = GetSubChannelCount(); Sub < Count; ++Sub) {
@@ -595,7 +595,7 @@ void TIOChannel::IOCh_InitPropsByHWCh(IHWInfo* Record) {
     IVAQPropertyManager* Source = Record != nullptr ? Record->GetPropertyManagerIntf() : nullptr;
     if (Source == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Names(nullptr, u"IOCH_INITPROPS_L");
     Queries.KeyTerms(u"IOCh_InitPropsByHWCh", &Names);
     // The database keeps the names in upper case: each of the channel's settings named there is

@@ -1,8 +1,8 @@
 // The I/O overview of a console device.
 #include "VAQPXData/IO/IOConfig.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQPXData/IO/IOClassIDs.h"
@@ -86,7 +86,7 @@ std::vector<IIOUnit*> TIOConfig::OrderedUnits() {
 
 std::vector<uint32_t> TIOConfig::ShowAlwaysTypes() {
     std::vector<uint32_t> Types;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     if (Queries.GetActiveSet() == nullptr)
         return Types;
     TObjectsList List(nullptr, u"IOC_SHOWALWAYS_L");
@@ -109,7 +109,7 @@ std::vector<uint32_t> TIOConfig::ShowAlwaysTypes() {
 }
 
 bool TIOConfig::UnitMatches(IIOUnit* Unit, uint32_t Filter, const std::vector<uint32_t>& ShowAlways) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     IHWInfo* Part =
         Queries.GetActiveSet() != nullptr ? Queries.GetPartInfo(static_cast<int32_t>(Unit->GetPartNumber())) : nullptr;
     const uint32_t Mode = Unit->GetPartMode();

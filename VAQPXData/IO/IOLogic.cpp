@@ -1,8 +1,8 @@
 // The GPIO ports of a unit.
 #include "VAQPXData/IO/IOLogic.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -70,7 +70,7 @@ Hwinfo_ns::IHWInfo* TIOLogic::GetHWLogicInfo() {
     Hwinfo_ns::IHWInfo* Part = Unit->GetPartInfo();
     if (Part == nullptr)
         return nullptr;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Logics(nullptr, u"IOL_LOGICS_L");
     Queries.ListLogics(Part, Unit->GetModeBits(), &Logics);
     int32_t Running = 0;

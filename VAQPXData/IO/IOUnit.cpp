@@ -1,9 +1,8 @@
 // The I/O unit: construction, declared properties, accessors and the device's register.
 #include "VAQPXData/IO/IOUnit.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartMode.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
@@ -213,7 +212,7 @@ TIOUnit* TIOUnit::GetMetaUnit() {
 Hwinfo_ns::IHWInfo* TIOUnit::GetPartInfo() {
     if (FTypeID == 0)
         return nullptr;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     return Queries.GetPartInfo(static_cast<int32_t>(FTypeID));
 }
 

@@ -2,8 +2,8 @@
 // and deletion of its channels.
 #include "VAQPXData/IO/IOUnit.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
@@ -118,7 +118,7 @@ TIOChannel* TIOUnit::FindChannelBySignal(uint32_t SignalNumber, uint32_t Channel
 // ---- building from the part
 
 void TIOUnit::InitAudio(IHWInfo* Part, uint32_t PreviousType, uint32_t) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     if (Queries.GetActiveSet() == nullptr)
         return;
     RecordUndo(&FChannels, u"Init Audio");
@@ -226,7 +226,7 @@ void TIOUnit::InitSignalChannels(IHWInfo* Signal, uint32_t Number, uint32_t Prev
     bool HasLevelSource = false;
     int8_t SourceLevel = 0;
     bool FirstRecord = true;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     IHWInfo* Part = GetPartInfo();
     std::set<uint32_t> ReInit;
     TObjectsList PropNames(nullptr, u"IOU_INITSIGCHS_RNTPRPS");

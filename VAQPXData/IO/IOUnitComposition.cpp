@@ -1,7 +1,7 @@
 // The I/O unit's composition: its sub-units, component units and related parts built from the hardware database,
 // the user's wires kept over a rebuild, the removal of the belonging units and the lookups by number.
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "Platform/Format.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
@@ -39,7 +39,7 @@ uint32_t RecordNumber(Hwinfo_ns::IHWInfo* Record) {
 
 // The mode record's bits and mask of a composition record's part (0 and 0 without the mode).
 std::pair<uint32_t, uint32_t> CombiModeBits(Hwinfo_ns::IHWInfo* Record) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     Hwinfo_ns::IHWInfo* Part = Queries.GetPartInfo(CombiInt(Record, u"TypeID"));
     Hwinfo_ns::IHWInfo* Mode = Part != nullptr ? Queries.GetPartMode(Part, CombiInt(Record, u"ModeID")) : nullptr;
     if (Mode == nullptr)
@@ -224,7 +224,7 @@ void TIOUnit::InitBelonging(Hwinfo_ns::IHWInfo* Part, bool SubUnits) {
 
     TBVVector<uint32_t>& IDs = SubUnits ? FSubUnits : FComponents;
     RecordUndo(&IDs, SubUnits ? u"Init Sub-Units" : u"Init Components");
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList List(nullptr, SubUnits ? u"IOU_INTSUBUNTS_L" : u"IOU_INITCMPS_L");
     if (SubUnits)
         Queries.ListSubParts(Part, FModeBits, &List);
@@ -327,7 +327,7 @@ void TIOUnit::InitRelatedParts(Hwinfo_ns::IHWInfo* Part, uint32_t PreviousType, 
     IBaseDevice* Device = GetDevice();
     if (Device == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList List(nullptr, u"IOU_RELATED_PARTS_LIST");
     Queries.ListRelatedParts(Part, FModeBits, &List);
     TObjectsList OldList(nullptr, u"IOU_RELATED_PARTS_LIST_OLD");
@@ -403,7 +403,7 @@ void TIOUnit::RemoveRelatedParts(uint32_t PreviousType, uint32_t PreviousMode) {
     if (IsTemplateID(GetID()))
         return;
     IBaseDevice* Device = GetDevice();
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     Hwinfo_ns::IHWInfo* Part = GetPartInfo();
     Hwinfo_ns::IHWInfo* Previous = Queries.GetPartInfo(static_cast<int32_t>(PreviousType));
     if (Device == nullptr || Part == nullptr || Previous == nullptr || PreviousMode == 0)

@@ -1,10 +1,9 @@
 // The I/O unit's exchange for another part type with the patches of both parts, its physical-fader number with the
 // hooks around a change and the association taken from the mount, and the upkeep of unit ids: renumbering, the
 // notice of changed ids and the search for the unit it is mounted in.
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWPartMode.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQPXData/IO/IOUnit.h"
@@ -46,10 +45,10 @@ uint32_t ExchangeStripCount(Hwinfo_ns::IHWInfo* Part) {
 
 bool TIOUnit::SetType(uint32_t Type, std::optional<int32_t> ModeID, std::optional<uint32_t> ModeBits,
                       std::optional<uint32_t> Mask) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     if (Type == FTypeID) {
         if (ModeID) {
-            auto* Mode = dynamic_cast<Hwinfo_ns::THWPartMode*>(Queries.GetPartMode(GetPartInfo(), *ModeID));
+            Hwinfo_ns::IHWPartMode* Mode = Hwinfo_ns::AsPartMode(Queries.GetPartMode(GetPartInfo(), *ModeID));
             return Mode != nullptr && SetModeBits(Mode->GetActiveFctBlockBits(), 0xFFFFFFFF);
         }
         if (ModeBits)
@@ -62,7 +61,8 @@ bool TIOUnit::SetType(uint32_t Type, std::optional<int32_t> ModeID, std::optiona
     if (NewPart != nullptr) {
         NewBits = NewPart->GetDefaultModeFctBlockBits();
         if (ModeID && *ModeID != NewPart->GetDefaultMode()) {
-            auto* Mode = dynamic_cast<Hwinfo_ns::THWPartMode*>(Queries.GetPartMode(NewPart->GetPartRecord(), *ModeID));
+            Hwinfo_ns::IHWPartMode* Mode =
+                Hwinfo_ns::AsPartMode(Queries.GetPartMode(NewPart->GetPartRecord(), *ModeID));
             if (Mode == nullptr)
                 return false;
             NewBits = Mode->GetActiveFctBlockBits();
@@ -190,7 +190,7 @@ bool TIOUnit::UpdatePFaderAssoc() {
     TIOUnit* Mount = FindMountUnit();
     if (Mount == nullptr)
         return false;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Interfaces(nullptr, u"IOU_UPDTPAS_MNTIFS");
     Queries.ListInterfaces(Mount->GetPartInfo(), Mount->FModeBits, u"RESOURCE.MOUNT", &Interfaces, nullptr);
     for (const TListObject& Entry : Interfaces) {
@@ -285,7 +285,7 @@ TIOUnit* TIOUnit::FindMountUnit(TObjectsList* Result, TObjectsList* Working) {
     // A desk unit: the unit at each mount interface of kind 5.
     if (GetUnitKind() == 11)
         if (Hwinfo_ns::IHWInfo* Part = GetPartInfo()) {
-            Hwinfo_ns::THWInfoDBQueries Queries;
+            Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
             TObjectsList Interfaces(nullptr, u"DSKUNIT_MNTIFS");
             Queries.ListInterfaces(Part, FModeBits, u"RESOURCE.MOUNT", &Interfaces, nullptr);
             for (const TListObject& Entry : Interfaces) {

@@ -1,7 +1,7 @@
 // The I/O unit's key carrier: its mode (plain carrier or TFT assistant), the assistant's view and group, the key
 // descriptions of the part and the unit's key list.
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Views/HWViewAssistant.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQPXData/Base/PXClassIDs.h"
@@ -56,7 +56,7 @@ bool TIOUnit::SetKeyCarrierMode(uint8_t Mode, uint32_t Flags) {
         const int32_t Number = GetConst(u"RESOURCE.DefaultAssistant", nullptr, UndefinedConstant, 0);
         if (Number == UndefinedConstant)
             return false;
-        Hwinfo_ns::THWInfoDBQueries Queries;
+        Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
         Hwinfo_ns::IHWViewAssistant* Definition = Queries.GetViewAssistant(Number);
         if (Definition == nullptr)
             return false;
@@ -135,7 +135,7 @@ bool TIOUnit::HasKeyDescription(uint32_t Number) {
     Hwinfo_ns::IHWInfo* Part = GetPartInfo();
     if (Part == nullptr || Number > 0x7FFFFFFF)
         return false;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     return Queries.GetKey(Part, static_cast<int32_t>(Number), FModeBits) != nullptr;
 }
 

@@ -1,8 +1,8 @@
 // The I/O unit's kind and texts: kind by part and key carrier, type tag, fader and long text, display name, the
 // user's interface names, the owner and mount units and the search properties.
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWInterfaceIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWInterface.h"
 #include "Platform/Format.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
@@ -18,8 +18,7 @@ namespace {
 constexpr size_t UnitInterfaceNameLength = 16;
 
 UnicodeString UnitKindInterfaceName(Hwinfo_ns::IHWInterface* Interface) {
-    Hwinfo_ns::THWInterface* Record = Interface != nullptr ? Interface->AsHWInterface() : nullptr;
-    return Record != nullptr ? Record->GetPropText(u"Name", nullptr, u"") : UnicodeString();
+    return Hwinfo_ns::GetInterfaceName(Interface);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The I/O unit's transitions: the switch of its mode, the rebuild from its part after a change of type or mode with
 // the id check and the exchange report, the deletion from its device and the change of its mixer.
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOUnit.h"
@@ -85,7 +85,7 @@ uint32_t LifecycleListedNumber(const TListObject& Entry) {
 // Whether the part's list of the name (for the mode) names the type.
 bool LifecyclePartListNames(Hwinfo_ns::IHWInfo* Part, uint32_t ModeBits, const UnicodeString& Name,
                             const char16_t* ListName, uint32_t Type) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList List(nullptr, ListName);
     Queries.PartOptions(Part, ModeBits, Name, &List);
     for (const TListObject& Entry : List)
@@ -111,7 +111,7 @@ TUnitAddressNeeds LifecycleAddressNeeds(Hwinfo_ns::IHWInfo* Part, uint32_t ModeB
     auto* Record = Hwinfo_ns::AsPartInfo(Part);
     if (Record == nullptr)
         return Needs;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Logics(nullptr, u"IOU_INITCHK_L");
     Queries.ListLogics(Part, ModeBits, &Logics);
     for (const TListObject& Entry : Logics) {
@@ -160,7 +160,7 @@ bool TIOUnit::CheckInitIDs(const TPreviousUnit& Previous) {
     auto* Alloc = dynamic_cast<IAllocProvider*>(Device);
     if (Alloc == nullptr)
         return true;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     const TUnitAddressNeeds New = LifecycleAddressNeeds(GetPartInfo(), FModeBits);
     const TUnitAddressNeeds Old =
         Previous.TypeID != 0
@@ -195,7 +195,7 @@ bool TIOUnit::Init(const TPreviousUnit& Previous) {
     bool Result = false;
     {
         TUnitRebuildScope Scope(FInInit, Device, this);
-        Hwinfo_ns::THWInfoDBQueries Queries;
+        Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
         Hwinfo_ns::IHWInfo* Part = GetPartInfo();
         Hwinfo_ns::IHWInfo* OldPart =
             Previous.TypeID != 0 ? Queries.GetPartInfo(static_cast<int32_t>(Previous.TypeID)) : nullptr;
@@ -281,7 +281,7 @@ void TIOUnit::ExchangeReport(const TPreviousUnit& Previous) {
         Warning = Part->GetLangString(Key);
         if (Warning.UpperCase() == Key.UpperCase())
             Warning.clear();
-        Hwinfo_ns::THWInfoDBQueries Queries;
+        Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
         TObjectsList Channels(nullptr, u"IOU_AFTINT_CHS");
         Queries.PartOptions(Part, FModeBits,
                             Platform::Format(u"EXCHANGE_%04d_REINIT_AUDIO", static_cast<int32_t>(Previous.TypeID)),
@@ -324,7 +324,7 @@ void TIOUnit::RebuildKeyCarrier(Hwinfo_ns::IHWInfo* Part) {
         SetKeyCarrierMode(FKeyCarrierMode, 0);
     if (FKeyCarrier == nullptr || Part == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Keys(nullptr, u"IOU_RBKEYS_L");
     Queries.ListKeys(Part, FModeBits, &Keys);
     std::set<uint32_t> Numbers;

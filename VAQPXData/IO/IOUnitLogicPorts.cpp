@@ -2,8 +2,8 @@
 // hardware-database update or a unit exchange.
 #include "VAQPXData/IO/IOUnit.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
@@ -58,7 +58,7 @@ void TIOUnit::InitLogic(IHWInfo* Part, uint32_t PreviousType) {
         FGPOs.DeleteAll();
         return;
     }
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Logics(nullptr, u"IOU_INTLOGC_IDS");
     if (Part != nullptr)
         Queries.ListLogics(Part, FModeBits, &Logics);
@@ -113,7 +113,7 @@ void TIOUnit::SaveLogicLabels(IHWInfo* PreviousPart) {
     FLabelStash.clear();
     if (PreviousPart == nullptr || GetPartInfo() == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Logics(nullptr, u"IOU_HWIUPDTCUD_IDS");
     Queries.ListLogics(PreviousPart, FModeBits, &Logics);
     std::vector<TSavedLogicLabel>& Saved = FLabelStash[LogicStashName];

@@ -1,8 +1,8 @@
 // The unit network: reciprocal links of a device's units, the search of simple paths and the shortest distances.
 #include "VAQPXData/IO/IOUnitNwCalc.h"
 
-#include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWInterface.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWInterfaceIntf.h"
 #include "Platform/Format.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
@@ -79,7 +79,7 @@ void TIOUnitNwCalc::GetUnitNeighbors(IBaseDevice* Device, TUnitNeighborMap& Neig
     if (Device == nullptr)
         return;
     std::unordered_map<Hwinfo_ns::IHWInterface*, bool> Accepted;
-    Hwinfo_ns::IHWInfoDB* Database = Hwinfo_ns::THWInfoDBQueries().GetDatabase();
+    Hwinfo_ns::IHWInfoDB* Database = GetHWDBQueries().GetDatabase();
     auto Passes = [&](TIOUnit* Unit, uint16_t Port) {
         Hwinfo_ns::IHWInterface* Interface = Unit->GetPortInterface(Port);
         if (Interface == nullptr)

@@ -1,7 +1,7 @@
 // The I/O unit's panel parts: its default unit, the faders its mixer keeps for it, displays and fader encoders of
 // its own or of its default unit, its encoders as pot providers, and the fader settings kept by its mixer.
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -249,7 +249,7 @@ void TIOUnit::UpdateEncoders(Hwinfo_ns::IHWInfo* PartInfo, int32_t Flags) {
 void TIOUnit::UpdateEncoder(Hwinfo_ns::IHWInfo* Part, uint32_t Index, int32_t) {
     if (Part == nullptr || Index >= TPotProviderID::Unplaced)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     Hwinfo_ns::IHWInfo* Record = Queries.GetEncoder(Part, static_cast<int32_t>(Index), FModeBits);
     if (Record == nullptr)
         return;

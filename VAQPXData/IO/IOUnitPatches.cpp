@@ -1,6 +1,6 @@
 // The I/O unit's version patches: the part's patch records replayed at a database update or a type change, with
 // the buffer that carries stored connections and channel settings from one moment to the next.
-#include "HWDB/Database/HWInfoDBQueries.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "VAQPXData/IO/ChannelSettings.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOUnit.h"
@@ -42,7 +42,7 @@ void TIOUnit::PerformPatches(Hwinfo_ns::IHWInfo* Part, uint32_t Lower, uint32_t 
                              TObjectsList& Buffer) {
     if (Part == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Patches(nullptr, u"IOU_PFMPATCHS_L");
     Queries.ListPatches(Part, &Patches);
     auto& Log = Vaqinfo_ns::InfoFormatter();

@@ -1,7 +1,7 @@
 // The I/O unit's port mapping: ports resolved down to the serving sub-unit and back up to the parent, the interface
 // records of its part, the interface mapping map, the port-manager answers and the lists of wired units and options.
-#include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWInterface.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWInterfaceIntf.h"
 #include "Platform/Format.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
@@ -21,8 +21,7 @@ std::atomic<IUnitProjectServices*> UnitProjectServices{nullptr};
 constexpr uint32_t PortMapLogCode = 0x805;
 
 uint32_t PortMapNumber(Hwinfo_ns::IHWInterface* Interface, std::u16string_view Name) {
-    Hwinfo_ns::THWInterface* Record = Interface != nullptr ? Interface->AsHWInterface() : nullptr;
-    return Record != nullptr ? Record->GetPropValue<uint32_t>(Name) & 0xFFFF : 0;
+    return Hwinfo_ns::GetInterfaceNumber(Interface, Name) & 0xFFFF;
 }
 
 uint16_t PortOfInterface(Hwinfo_ns::IHWInterface* Interface) {
@@ -62,7 +61,7 @@ Hwinfo_ns::IHWInterface* TIOUnit::GetPortInterface(uint16_t Port) {
     Hwinfo_ns::IHWInfo* Part = GetPartInfo();
     if (Part == nullptr || Port == 0)
         return nullptr;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     Hwinfo_ns::IHWInfo* Record = Queries.GetInterface(Part, Port, FModeBits);
     return Record != nullptr ? dynamic_cast<Hwinfo_ns::IHWInterface*>(Record) : nullptr;
 }
@@ -71,7 +70,7 @@ Hwinfo_ns::IHWInfo* TIOUnit::GetPartCombi() {
     TIOUnit* Meta = GetMetaUnit();
     if (Meta == nullptr)
         return nullptr;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     return Queries.GetSubPart(Meta->GetPartInfo(), FChildId, Meta->GetModeBits());
 }
 
@@ -80,7 +79,7 @@ void TIOUnit::InitInterfaceMap() {
     Hwinfo_ns::IHWInfo* Part = GetPartInfo();
     if (Part == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Interfaces(nullptr, u"IOU_INTIFS_L");
     Queries.ListInterfaces(Part, FModeBits, &Interfaces, nullptr);
     const bool Logged = Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= 5;
@@ -94,12 +93,10 @@ void TIOUnit::InitInterfaceMap() {
         if (Logged) {
             // The base record: the sub-part's interface that the port stands for.
             Hwinfo_ns::IHWInterface* Base = Interface->GetMappedInterface();
-            Hwinfo_ns::THWInterface* BaseRecord = Base != nullptr ? Base->AsHWInterface() : nullptr;
-            Vaqinfo_ns::InfoFormatter().Print(
-                PortMapLogCode, u"Add IF Mapping: (Unit.IF.IFType) %d.%s.%s -> %d.%d.%s", static_cast<int32_t>(GetID()),
-                Interface->AsHWInterface()->GetPropText(u"Name", nullptr, u""), Interface->GetIFType(nullptr, nullptr),
-                static_cast<int32_t>(MapUnit), static_cast<int32_t>(MapPort),
-                BaseRecord != nullptr ? BaseRecord->GetPropText(u"Name", nullptr, u"") : UnicodeString());
+            Vaqinfo_ns::InfoFormatter().Print(PortMapLogCode, u"Add IF Mapping: (Unit.IF.IFType) %d.%s.%s -> %d.%d.%s",
+                                              static_cast<int32_t>(GetID()), Hwinfo_ns::GetInterfaceName(Interface),
+                                              Interface->GetIFType(nullptr, nullptr), static_cast<int32_t>(MapUnit),
+                                              static_cast<int32_t>(MapPort), Hwinfo_ns::GetInterfaceName(Base));
         }
     }
 }
@@ -127,7 +124,7 @@ IIOUnit* TIOUnit::FindComponentUnit(IIOUnit* Unit, uint16_t& Port) {
     TIOUnit* Parent = Own->FMetaUnitId != 0 ? Own->GetMetaUnit() : Own->GetPackageUnit();
     if (Parent == nullptr || Parent == Own)
         return Unit;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Interfaces(nullptr, u"IOU_GTMPPT_L");
     Queries.ListInterfaces(Parent->GetPartInfo(), Parent->GetModeBits(), &Interfaces, nullptr);
     for (const TListObject& Entry : Interfaces) {
@@ -185,13 +182,13 @@ int32_t TIOUnit::ListUnitPartOptions(IIOUnit* Unit, const char16_t* Name, TObjec
         return -1;
     TObjectsList Working(nullptr, u"Tmp_ListUnitPartOptions");
     TObjectsList* Into = List != nullptr ? List : &Working;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     return Queries.PartOptions(Own->GetPartInfo(), Own->GetModeBits(), UnicodeString(Name), Into);
 }
 
 int64_t TIOUnit::ListPartInterfacesOfType(const UnicodeString& TypeName, TObjectsList* List) {
     TObjectsList Working(nullptr, u"IOU_LSTIFSOFTP_L");
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     return Queries.ListInterfacesOfType(GetPartInfo(), FModeBits, TypeName, List != nullptr ? List : &Working);
 }
 

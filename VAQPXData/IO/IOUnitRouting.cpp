@@ -2,7 +2,7 @@
 // GPIO outputs by index.
 #include "VAQPXData/IO/IOUnit.h"
 
-#include "HWDB/Database/HWInfoDBQueries.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "Platform/Format.h"
 #include "VAQDSPData/DSPResource.h"
 #include "VAQPXData/IO/IOUnitNwCalc.h"
@@ -92,7 +92,7 @@ int32_t TIOUnit::AddRouting(bool Flag, uint16_t Count, uint16_t Address, uint8_t
     int64_t Channels = Count;
     // The part's routing record of the port pair, when it has one, gives count and offset.
     if (Hwinfo_ns::IHWInfo* Part = GetPartInfo()) {
-        Hwinfo_ns::THWInfoDBQueries Queries;
+        Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
         const auto ID = static_cast<int32_t>((uint32_t{PortIn} << 16) | PortOut);
         if (Hwinfo_ns::IHWInfo* Record = Queries.GetRouting(Part, ID, FModeBits)) {
             if (IVAQPropertyManager* Props = Record->GetPropertyManagerIntf()) {

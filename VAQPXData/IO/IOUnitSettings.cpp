@@ -1,8 +1,8 @@
 // The I/O unit's settings from the hardware database: properties from constants and keep lists, key functions,
 // displays, TFT group, interface states, the copy of another unit's settings and the label rules.
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWInterfaceIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWInterface.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -86,7 +86,7 @@ bool TIOUnit::ConstDefined(std::u16string_view Key) {
 // ---- properties from constants
 
 void TIOUnit::InitProperties(uint32_t PreviousType, uint32_t PreviousMode) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     Hwinfo_ns::IHWInfo* Part = GetPartInfo();
     std::set<std::u16string> Kept;
     if (Part != nullptr) {
@@ -149,7 +149,7 @@ void TIOUnit::InitPropertyList(Hwinfo_ns::IHWInfo* Part) {
     FPropertyData.Clear();
     if (Part == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList List(nullptr, u"IOU_PROPLIST_L");
     Queries.ListPartProperties(Part, &List);
     for (const TListObject& Entry : List)
@@ -162,7 +162,7 @@ void TIOUnit::InitKeys() {
     Hwinfo_ns::IHWInfo* Part = GetPartInfo();
     if (Part == nullptr || FKeyCarrier == nullptr)
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Keys(nullptr, u"IOU_INITKEYS_L");
     Queries.ListKeys(Part, FModeBits, &Keys);
     for (const TListObject& Entry : Keys) {
@@ -215,7 +215,7 @@ void TIOUnit::InitDisplays(Hwinfo_ns::IHWInfo* Part) {
 void TIOUnit::InitTFTGroup(Hwinfo_ns::IHWInfo* Part) {
     if (Part == nullptr || IsReservedID())
         return;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Listed(nullptr, u"IOU_TFTTypes");
     Queries.KeyTerms(u"TFT_LIST", &Listed);
     std::set<uint32_t> TFTTypes;
@@ -261,7 +261,7 @@ void TIOUnit::InitInterfaceStates(const char16_t* ListName) {
     DeleteDynaPropGroup(u"IF_STATES");
     AddDynaPropGroup(u"IF_STATES", InterfaceStateGroup);
     if (Part != nullptr) {
-        Hwinfo_ns::THWInfoDBQueries Queries;
+        Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
         TObjectsList Interfaces(nullptr, ListName);
         Queries.ListInterfaces(Part, FModeBits, &Interfaces, nullptr);
         for (const TListObject& Entry : Interfaces) {

@@ -2,8 +2,8 @@
 // channel lists, and the concentrator hook of the device's notifications.
 #include "VAQPXData/IO/IOUnit.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQPXData/IO/IOChannel.h"
@@ -140,7 +140,7 @@ uint32_t TIOUnit::ListPortSignals(const TUnitItemAddr& Ident, uint32_t Filter, T
 }
 
 uint32_t TIOUnit::ListPartSignals(uint32_t Flags, TObjectsList* List, bool CountOnly) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     IHWInfo* Part = Queries.GetActiveSet() != nullptr ? GetPartInfo() : nullptr;
     if (Part == nullptr)
         return 0;
@@ -252,7 +252,7 @@ uint32_t TIOUnit::SignalLayoutChecksum(const UnicodeString& Layout) {
 }
 
 UnicodeString TIOUnit::GetSignalLayoutText() {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     IHWInfo* Part = Queries.GetActiveSet() != nullptr ? GetPartInfo() : nullptr;
     UnicodeString Text;
     if (Part == nullptr)

@@ -1,10 +1,9 @@
 // The I/O unit after a change of the hardware database's version and after loading: the rebuild from its part, the
 // default label, the notes of its active modes, the mode switch passed to a linked partner, the mode and option
 // changes that XML-defined controls ask for, and the removal of channels no provider covers.
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Expr/StringParser.h"
-#include "HWDB/Records/HWPartMode.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQStringParser.h"
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -102,7 +101,7 @@ bool TIOUnit::BeforeHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
     ReconnectAfterInit();
     RunStep(u"PartTypeSpecials");
     if (FTypeID == UpdatePartWithoutSignal0) {
-        Hwinfo_ns::THWInfoDBQueries Queries;
+        Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
         auto* Record = Hwinfo_ns::AsPartInfo(Part);
         if (Record != nullptr && Queries.GetSignal(Part, 0, 1) == nullptr && FModeBits < 2)
             FModeBits = Record->GetDefaultModeFctBlockBits();
@@ -166,7 +165,7 @@ uint32_t TIOUnit::ListModeMessages(uint32_t A, uint32_t B, uint32_t Flag, TObjec
     Hwinfo_ns::IHWInfo* Part = GetPartInfo();
     if (Part == nullptr)
         return 0;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     uint32_t Count = 0;
     for (int32_t Bit = 0; Bit < 32; ++Bit) {
         if ((FModeBits & (1u << Bit)) == 0)
@@ -208,7 +207,7 @@ void TIOUnit::AddModeMessages(uint32_t A, uint32_t B, uint32_t Flag) {
 // ---- the mode switch of a linked partner
 
 void TIOUnit::DeviceLinkModeSwitch(const TPreviousUnit& Previous) {
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Types(nullptr, u"DevLink_PartTypesModeSwitch");
     Queries.KeyTerms(u"DEVICELINK_PARTTYPES_MODESWITCH", &Types);
     bool Listed = false;

@@ -1,7 +1,7 @@
 // The I/O unit's port wiring: connecting and disconnecting ports at both ends with interface checks, the automatic
 // follow-on connections of coupled ports, and the questions which unit is wired at a port and which port leads to one.
-#include "HWDB/Database/HWInfoDBQueries.h"
-#include "HWDB/Records/HWInterface.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWInterfaceIntf.h"
 #include "Platform/Format.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/IO/IOUnit.h"
@@ -34,7 +34,7 @@ std::vector<uint16_t> CoupledPorts(Hwinfo_ns::IHWInfo* Part, uint32_t ModeBits, 
     std::vector<uint16_t> Ports;
     if (Part == nullptr)
         return Ports;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList List(nullptr, Name);
     Queries.AutoConnects(Part, ModeBits, Port, &List);
     for (const TListObject& Entry : List) {
@@ -253,7 +253,7 @@ uint16_t TIOUnit::GetPortOf(IIOUnit* Remote) {
         if (auto* Record = AsConnect(dynamic_cast<IIOUnitPortConnect*>(FConnections.GetByIndex(Index)));
             Record != nullptr && Record->GetRemoteUnitID() == FarID)
             return static_cast<uint16_t>(Record->GetID());
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Interfaces(nullptr, u"IOU_GTPRTOF_IFS");
     Queries.ListInterfaces(GetPartInfo(), FModeBits, &Interfaces, nullptr);
     for (const TListObject& Entry : Interfaces) {
@@ -283,7 +283,7 @@ bool TIOUnit::IsInterfaceCompatible(uint16_t LocalPort, IIOUnit* Remote, uint16_
 
 bool TIOUnit::HasCompatibleInterface(uint16_t LocalPort, uint32_t RemotePartType, const UnicodeString& Name) {
     Hwinfo_ns::IHWInterface* Own = GetPortInterface(LocalPort);
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     Hwinfo_ns::IHWInfo* RemotePart = Queries.GetPartInfo(static_cast<int32_t>(RemotePartType));
     if (Own == nullptr || RemotePart == nullptr)
         return false;
@@ -293,8 +293,7 @@ bool TIOUnit::HasCompatibleInterface(uint16_t LocalPort, uint32_t RemotePartType
         auto* Theirs = dynamic_cast<Hwinfo_ns::IHWInterface*>(Entry.GetObject<Hwinfo_ns::IHWInfo>());
         if (Theirs == nullptr)
             continue;
-        Hwinfo_ns::THWInterface* Record = Theirs->AsHWInterface();
-        if (!Name.IsEmpty() && (Record == nullptr || Record->GetPropText(u"Name", nullptr, u"") != Name))
+        if (!Name.IsEmpty() && Hwinfo_ns::GetInterfaceName(Theirs) != Name)
             continue;
         if (Own->CanConnect(Theirs, this, nullptr))
             return true;
@@ -307,7 +306,7 @@ uint16_t TIOUnit::FindCompatibleFreePort(const TUnitItemAddr& Remote) {
     Hwinfo_ns::IHWInterface* Theirs = Far != nullptr ? Far->GetPortInterface(Remote.PortOrItem) : nullptr;
     if (Theirs == nullptr)
         return 0;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Interfaces(nullptr, u"IOU_GTCMPIFS_L");
     Queries.ListInterfaces(GetPartInfo(), FModeBits, &Interfaces, nullptr);
     for (const TListObject& Entry : Interfaces) {
@@ -325,7 +324,7 @@ uint16_t TIOUnit::FindCompatibleFreePort(const TUnitItemAddr& Remote) {
 int32_t TIOUnit::CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* Interface) {
     if (Interface == nullptr)
         return 0;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Interfaces(nullptr, u"IOU_CNTCMPIFS_L");
     Queries.ListInterfaces(GetPartInfo(), FModeBits, &Interfaces, nullptr);
     int32_t Count = 0;
@@ -338,13 +337,12 @@ int32_t TIOUnit::CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* Interface) {
 
 bool TIOUnit::GetMXNetSlotUnit(IIOUnit*& Unit, uint32_t Index) {
     Unit = nullptr;
-    Hwinfo_ns::THWInfoDBQueries Queries;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     TObjectsList Interfaces(nullptr, u"IOU_MXNETSLOT_L");
     Queries.ListInterfaces(GetPartInfo(), FModeBits, &Interfaces, nullptr);
     for (const TListObject& Entry : Interfaces) {
         auto* Own = dynamic_cast<Hwinfo_ns::IHWInterface*>(Entry.GetObject<Hwinfo_ns::IHWInfo>());
-        Hwinfo_ns::THWInterface* Record = Own != nullptr ? Own->AsHWInterface() : nullptr;
-        if (Record == nullptr || Record->GetPropText(u"Name", nullptr, u"").UpperCase().Pos(u"MXNETSLOT") != 1)
+        if (Hwinfo_ns::GetInterfaceName(Own).UpperCase().Pos(u"MXNETSLOT") != 1)
             continue;
         const uint32_t Port = Own->GetParam(Index);
         uint16_t FarPort = 0;
@@ -356,8 +354,7 @@ bool TIOUnit::GetMXNetSlotUnit(IIOUnit*& Unit, uint32_t Index) {
 
 UnicodeString TIOUnit::GetPortName(uint16_t Port) {
     Hwinfo_ns::IHWInterface* Interface = GetPortInterface(Port);
-    Hwinfo_ns::THWInterface* Record = Interface != nullptr ? MapInterfaceToParent(Interface)->AsHWInterface() : nullptr;
-    return Record != nullptr ? Record->GetPropText(u"Name", nullptr, u"") : UnicodeString();
+    return Interface != nullptr ? Hwinfo_ns::GetInterfaceName(MapInterfaceToParent(Interface)) : UnicodeString();
 }
 
 UnicodeString TIOUnit::GetRemotePortName(uint16_t Port) {

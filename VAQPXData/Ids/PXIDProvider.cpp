@@ -111,7 +111,7 @@ IBaseDevice* TPXIDProvider::GetDevice() {
     return FOwner != nullptr ? FOwner->GetDevice() : nullptr;
 }
 
-void* TPXIDProvider::GetXMLClassRegistry() {
+Bo_ns::IVAQXMLDefinitionProvider* TPXIDProvider::GetXMLClassRegistry() {
     IPXHWDBPort* Port = GetHWDBPort();
     return Port != nullptr ? Port->GetXMLClassRegistry() : nullptr;
 }

@@ -64,7 +64,7 @@ public:
 
     // What the XML-defined part asks: the hardware database's registry, conditions always hold,
     // this object's property manager, no project service.
-    void* GetXMLClassRegistry() override;
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override;
     bool EvaluateCondition(const UnicodeString&) override { return true; }
     Bo_ns::IVAQPropertyManager* GetPropertyManager() override { return AsPropertyManager(); }
     void* GetProjectService() override { return nullptr; }

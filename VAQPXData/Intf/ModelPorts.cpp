@@ -3,6 +3,8 @@
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
+
 #include <atomic>
 
 namespace Pxd_ns {
@@ -23,6 +25,14 @@ void SetHWDBPort(IPXHWDBPort* Port) noexcept {
 }
 IPXHWDBPort* GetHWDBPort() noexcept {
     return HWDBPort.load(std::memory_order_acquire);
+}
+Hwinfo_ns::IHWDBQueries& GetHWDBQueries() {
+    // The interface's own answers are those of a database without a data set.
+    struct TNoQueries final : Hwinfo_ns::IHWDBQueries {};
+    static TNoQueries NoQueries;
+    IPXHWDBPort* Port = GetHWDBPort();
+    Hwinfo_ns::IHWDBQueries* Queries = Port != nullptr ? Port->GetQueries() : nullptr;
+    return Queries != nullptr ? *Queries : NoQueries;
 }
 void SetModelPasses(IPXModelPasses* Passes) noexcept {
     ModelPasses.store(Passes, std::memory_order_release);

@@ -17,8 +17,14 @@ class TStream;
 namespace Bo_ns {
 class IBlockObject;
 class IItemRegister;
+class IVAQXMLDefinitionProvider;
 struct TVAQClassID;
 } // namespace Bo_ns
+
+namespace Hwinfo_ns {
+class IHWDBQueries;
+class IHWInfoDB;
+} // namespace Hwinfo_ns
 
 namespace Pxd_ns {
 
@@ -60,12 +66,17 @@ public:
     virtual TKindedValue GetPartDefine(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name) = 0;
     // A text setting by name ("ExcludeSearchProps", definition names).
     virtual UnicodeString GetTextSetting(std::u16string_view Name) = 0;
-    // The registry of XML class definitions, opaque to the model.
-    virtual void* GetXMLClassRegistry() = 0;
+    // The registry of XML class definitions; null without a database.
+    virtual Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() = 0;
     virtual void AddClient(IHWDBClient* Client) = 0;
     virtual void RemoveClient(IHWDBClient* Client) = 0;
-    // The database object itself, opaque to the model.
-    virtual void* GetInfoDB() = 0;
+    // The database object itself; null without one.
+    virtual Hwinfo_ns::IHWInfoDB* GetInfoDB() = 0;
+    // Whether there is a database to ask.
+    virtual bool HasDatabase() { return GetInfoDB() != nullptr; }
+    // The database's questions about parts and their elements, options, key terms and defines; null without a
+    // database (GetHWDBQueries answers for every caller).
+    virtual Hwinfo_ns::IHWDBQueries* GetQueries() { return nullptr; }
     // The database's own item register (the ids of its records), or null.
     virtual Bo_ns::IItemRegister* GetItemRegister() { return nullptr; }
     // The text that StrToHash remembered for the hash (the database's own answer for one it never
@@ -190,6 +201,9 @@ protected:
 // owner clears its port (null) before it goes.
 void SetHWDBPort(IPXHWDBPort* Port) noexcept;
 IPXHWDBPort* GetHWDBPort() noexcept;
+// The questions of the port's database; while there is no port or no database, questions that answer as a database
+// without a data set does (nothing found).
+Hwinfo_ns::IHWDBQueries& GetHWDBQueries();
 void SetModelPasses(IPXModelPasses* Passes) noexcept;
 IPXModelPasses* GetModelPasses() noexcept;
 void SetConstantsTable(IConstantsTable* Table) noexcept;

@@ -12,6 +12,7 @@ class IBlockObject;
 class IVAQClass;
 class IVAQProperty;
 class IVAQPropertyManager;
+class IVAQXMLDefinitionProvider;
 class TBlockFilter;
 class TVAQPropertyData;
 class TXMLClassDef;
@@ -32,9 +33,8 @@ protected:
 // What an XML-defined part asks the object it belongs to.
 class IPXXMLDefinedOwner {
 public:
-    // The registry of XML class definitions (a Bo_ns::IVAQXMLDefinitionProvider); null when there
-    // is none.
-    virtual void* GetXMLClassRegistry() = 0;
+    // The registry of XML class definitions; null when there is none.
+    virtual Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() = 0;
     // Whether a property definition's condition holds.
     virtual bool EvaluateCondition(const UnicodeString& Condition) = 0;
     // The manager that receives the defined properties.

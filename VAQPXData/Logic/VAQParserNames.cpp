@@ -260,7 +260,7 @@ static bool StringInput(const TVAQPropertyData& Input, UnicodeString& Text) {
 // The hardware database's port, or null when there is no database.
 static Pxd_ns::IPXHWDBPort* DatabasePort() noexcept {
     Pxd_ns::IPXHWDBPort* Port = Pxd_ns::GetHWDBPort();
-    return Port != nullptr && Port->GetInfoDB() != nullptr ? Port : nullptr;
+    return Port != nullptr && Port->HasDatabase() ? Port : nullptr;
 }
 
 // A copy of the input; a kind-8 input's text evaluated by a nested parser into it, without string mode.

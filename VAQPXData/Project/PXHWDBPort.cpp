@@ -2,15 +2,15 @@
 // texts, evaluation, versions and change notes from the process's database.
 #include "VAQPXData/Project/PXHWDBPort.h"
 
+#include "HWDB/Core/HWChannelQuery.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoObject.h"
-#include "HWDB/Database/HWInfoDB.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Expr/StringParser.h"
-#include "HWDB/Records/HWPartInfo.h"
-#include "HWDB/Records/HWPartMode.h"
 #include "Platform/Streams.h"
+#include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/ObjectList.h"
-#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 
 #include <algorithm>
@@ -22,14 +22,9 @@ namespace Pxd_ns {
 
 namespace {
 
+using Hwinfo_ns::IHWDBQueries;
 using Hwinfo_ns::IHWInfoDB;
-using Hwinfo_ns::THWInfoDBQueries;
-using Hwinfo_ns::THWPartInfo;
-
-// The data source of a data set that came from a project file.
-constexpr uint32_t DataSourceProject = 4;
-// The flags of the binary32 read of one data set.
-constexpr uint32_t DataSetReadFlags = Bo_ns::bffOtherPreview;
+using Hwinfo_ns::IHWPartInfo;
 
 TKindedValue ToModel(const Hwinfo_ns::TKindedValue& Value) {
     TKindedValue Result;
@@ -40,14 +35,20 @@ TKindedValue ToModel(const Hwinfo_ns::TKindedValue& Value) {
     return Result;
 }
 
+// The questions of the database when it has an active data set; else null.
+IHWDBQueries* QueriesOf(IHWInfoDB* DB) {
+    IHWDBQueries* Queries = DB != nullptr ? DB->GetQueries() : nullptr;
+    return Queries != nullptr && Queries->GetActiveSet() != nullptr ? Queries : nullptr;
+}
+
 // Hands each term of the key-term list to Take; false without an active data set or terms.
 template <class TTake>
 bool ForEachKeyTerm(std::u16string_view ListName, TTake&& Take) {
-    THWInfoDBQueries Queries;
-    if (Queries.GetActiveSet() == nullptr)
+    IHWDBQueries* Queries = QueriesOf(Hwinfo_ns::GetHWInfoDBPtr());
+    if (Queries == nullptr)
         return false;
     Bo_ns::TObjectsList Terms;
-    Queries.KeyTerms(UnicodeString(ListName), &Terms);
+    Queries->KeyTerms(UnicodeString(ListName), &Terms);
     if (Terms.empty())
         return false;
     for (const Bo_ns::TListObject& Term : Terms)
@@ -87,8 +88,7 @@ public:
     }
 
     TKindedValue GetPartDefine(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name) override {
-        THWInfoDBQueries Queries;
-        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        IHWPartInfo* Part = PartOf(PartNumber);
         if (Part == nullptr)
             return {};
         return ToModel(Part->GetFctBlockConst(ModeBits(Part, PartMode), UnicodeString(Name)));
@@ -102,12 +102,8 @@ public:
         return DB->GetLangString(UnicodeString(Name));
     }
 
-    void* GetXMLClassRegistry() override {
-        if (Hwinfo_ns::GetHWInfoDBPtr() == nullptr)
-            return nullptr;
-        // The model reads the registry as the provider of the class definitions.
-        return static_cast<Bo_ns::IVAQXMLDefinitionProvider*>(&FRegistry);
-    }
+    // The database's questions are also the registry of the XML classes of its active data set.
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return GetQueries(); }
 
     void AddClient(Pxd_ns::IHWDBClient* Client) override {
         if (Client == nullptr)
@@ -138,7 +134,12 @@ public:
         FLinks.clear();
     }
 
-    void* GetInfoDB() override { return Hwinfo_ns::GetHWInfoDBPtr(); }
+    IHWInfoDB* GetInfoDB() override { return Hwinfo_ns::GetHWInfoDBPtr(); }
+
+    IHWDBQueries* GetQueries() override {
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->GetQueries() : nullptr;
+    }
 
     UnicodeString HashToStr(uint32_t Hash) override {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
@@ -174,17 +175,17 @@ public:
     // function blocks of its mode.
     bool GetListItems(std::u16string_view ListName, uint32_t PartNumber, uint32_t PartMode,
                       std::vector<TPXListItem>& Items) override {
-        THWInfoDBQueries Queries;
-        if (Queries.GetActiveSet() == nullptr)
+        IHWDBQueries* Queries = QueriesOf(Hwinfo_ns::GetHWInfoDBPtr());
+        if (Queries == nullptr)
             return false;
         Bo_ns::TObjectsList List;
         if (PartNumber == 0) {
-            Queries.FindDefines(UnicodeString(ListName), &List);
+            Queries->FindDefines(UnicodeString(ListName), &List);
         } else {
-            THWPartInfo* Part = PartOf(Queries, PartNumber);
+            IHWPartInfo* Part = PartOf(PartNumber);
             if (Part == nullptr)
                 return false;
-            Queries.PartOptions(Part, ModeBits(Part, PartMode), UnicodeString(ListName), &List);
+            Queries->PartOptions(Part->GetPartRecord(), ModeBits(Part, PartMode), UnicodeString(ListName), &List);
         }
         if (List.empty())
             return false;
@@ -200,12 +201,12 @@ public:
 
     // A property of the part record, else a constant of the function blocks of the mode.
     bool GetPartProperty(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Name, bool& Value) override {
-        THWInfoDBQueries Queries;
-        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        IHWPartInfo* Part = PartOf(PartNumber);
         if (Part == nullptr || Name.empty())
             return false;
-        if (Part->HasProperty(Name, false)) {
-            Value = Part->GetPropValue<int32_t>(Name) != 0;
+        Bo_ns::IVAQPropertyManager* Properties = Part->GetPartRecord()->GetPropertyManagerIntf();
+        if (Properties != nullptr && Properties->HasProperty(Name, false)) {
+            Value = Properties->GetPropValue<int32_t>(Name) != 0;
             return true;
         }
         const Hwinfo_ns::TKindedValue Const = Part->GetFctBlockConst(ModeBits(Part, PartMode), UnicodeString(Name));
@@ -215,10 +216,7 @@ public:
         return true;
     }
 
-    bool HasPart(uint32_t PartNumber) override {
-        THWInfoDBQueries Queries;
-        return PartOf(Queries, PartNumber) != nullptr;
-    }
+    bool HasPart(uint32_t PartNumber) override { return PartOf(PartNumber) != nullptr; }
 
     // Evaluated without assignments: the model's conditions and defaults only read. Without an
     // object the names are those of the database (the defines of the selected data set).
@@ -277,32 +275,10 @@ public:
         return DB != nullptr && Version != 0 && DB->HasDataSet(Version, nullptr);
     }
 
-    // The set is read into a list of its own first and joins the database only once it is known
-    // to be whole and of the version asked for, so that a broken or forged set never replaces,
-    // shadows or half-enters the database, also when the read throws.
+    // The database takes the set only when it reads whole and is of the version, and marks it as taken from a project.
     int16_t AddDataSetFromBytes(Platform::TStream& Bytes, uint32_t Version) override {
-        auto* DB = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::GetHWInfoDBPtr());
-        if (DB == nullptr || DB->GetDataSets()->Size() >= Hwinfo_ns::MaxDataSets)
-            return Bo_ns::bfrNoInstance;
-        if (Version == 0 || DB->HasDataSet(Version, nullptr))
-            return Bo_ns::bfrFirstError;
-        Hwinfo_ns::THWDBObjectVector Staging(&Hwinfo_ns::THWInfoRoot::ClassID, nullptr, 2, u"DataSet", 0);
-        auto* DataSet = dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Staging.Add(Bo_ns::InvalidIndex));
-        if (DataSet == nullptr)
-            return Bo_ns::bfrNoInstance;
-        Bytes.SetPosition(0);
-        Bo_ns::TBinaryFilter32 Filter(&Bytes, DataSetReadFlags, &Bo_ns::HWInfoFileVersion);
-        const int16_t Result = Filter.Read(u"BO", DataSet, true);
-        if (Result >= Bo_ns::bfrFirstError)
-            return Result;
-        if (DataSet->GetID() != Version || DB->HasDataSet(Version, nullptr) ||
-            DB->GetDataSets()->Size() >= Hwinfo_ns::MaxDataSets)
-            return Bo_ns::bfrFirstError;
-        DataSet->SetDataSource(DataSourceProject);
-        Staging.Remove(0u);
-        DB->GetDataSets()->InsertElem(Bo_ns::InvalidIndex, DataSet, true);
-        DataSet->DoAfterLoading(&Filter);
-        return Result;
+        IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
+        return DB != nullptr ? DB->AddDataSetFromStream(Bytes, Version, Hwinfo_ns::hdsProject) : Bo_ns::bfrNoInstance;
     }
 
     bool DeleteDataSet(uint32_t Version) override {
@@ -311,7 +287,7 @@ public:
     }
 
     bool GetDataSetBytes(uint32_t Version, Platform::TStream& Target) override {
-        Hwinfo_ns::THWInfoRoot* DataSet = DataSetOf(Version);
+        Hwinfo_ns::IHWInfoRoot* DataSet = DataSetOf(Version);
         Platform::TMemoryStream* Source = DataSet != nullptr ? DataSet->GetCachedStream() : nullptr;
         if (Source == nullptr || Source->Size() == 0)
             return false;
@@ -324,19 +300,19 @@ public:
     }
 
     Bo_ns::IBlockObject* GetDataSetObject(uint32_t Version) override {
-        Hwinfo_ns::THWInfoRoot* DataSet = DataSetOf(Version);
-        return DataSet != nullptr ? static_cast<Bo_ns::IBlockObject*>(DataSet) : nullptr;
+        Hwinfo_ns::IHWInfoRoot* DataSet = DataSetOf(Version);
+        return DataSet != nullptr ? DataSet->GetHWInfo()->GetBlockObjectIntf() : nullptr;
     }
 
     // Over the function blocks of the part's mode, in the order the part lists its items.
     bool ListPartItemNames(uint32_t PartNumber, uint32_t PartMode, int32_t Kind,
                            std::vector<UnicodeString>& Names) override {
-        THWInfoDBQueries Queries;
-        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        IHWDBQueries* Queries = nullptr;
+        IHWPartInfo* Part = PartOf(PartNumber, Queries);
         if (Part == nullptr || Kind < 0)
             return false;
         Bo_ns::TObjectsList Items;
-        Queries.ListItemsOfKind(Part, static_cast<uint32_t>(Kind), ModeBits(Part, PartMode), &Items);
+        Queries->ListItemsOfKind(Part->GetPartRecord(), static_cast<uint32_t>(Kind), ModeBits(Part, PartMode), &Items);
         for (const Bo_ns::TListObject& Item : Items)
             Names.push_back(Item.name);
         return true;
@@ -371,15 +347,16 @@ public:
 
     bool ListPartInterfaces(uint32_t PartNumber, uint32_t PartMode, std::u16string_view Resource,
                             std::vector<uint16_t>& Ports) override {
-        THWInfoDBQueries Queries;
-        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        IHWDBQueries* Queries = nullptr;
+        IHWPartInfo* Part = PartOf(PartNumber, Queries);
         if (Part == nullptr)
             return false;
         Bo_ns::TObjectsList List;
         if (Resource.empty())
-            Queries.ListInterfaces(Part, ModeBits(Part, PartMode), &List, nullptr);
+            Queries->ListInterfaces(Part->GetPartRecord(), ModeBits(Part, PartMode), &List, nullptr);
         else
-            Queries.ListInterfaces(Part, ModeBits(Part, PartMode), UnicodeString(Resource), &List, nullptr);
+            Queries->ListInterfaces(Part->GetPartRecord(), ModeBits(Part, PartMode), UnicodeString(Resource), &List,
+                                    nullptr);
         for (const Bo_ns::TListObject& Entry : List) {
             Hwinfo_ns::IHWInfo* Record = Entry.GetObject<Hwinfo_ns::IHWInfo>();
             Bo_ns::IBlockObject* Block = Record != nullptr ? Record->GetBlockObjectIntf() : nullptr;
@@ -391,26 +368,26 @@ public:
 
     int32_t CountPartChannels(uint32_t PartNumber, uint32_t FctBlockBits, const std::vector<uint32_t>& AudioTypes,
                               const std::vector<uint8_t>& IOTypes) override {
-        THWInfoDBQueries Queries;
-        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        IHWDBQueries* Queries = nullptr;
+        IHWPartInfo* Part = PartOf(PartNumber, Queries);
         if (Part == nullptr)
             return -1;
         Hwinfo_ns::THWQChannels Query;
         Query.SetIncludedAudioTypes(&AudioTypes);
         Query.SetIncludedIOTypes(&IOTypes);
         Bo_ns::TObjectsList Channels;
-        return Queries.ListPartChannels(Part, FctBlockBits, &Channels, &Query);
+        return Queries->ListPartChannels(Part->GetPartRecord(), FctBlockBits, &Channels, &Query);
     }
 
     bool ListPartModes(uint32_t PartNumber, std::vector<TPXPartMode>& Modes) override {
-        THWInfoDBQueries Queries;
-        THWPartInfo* Part = PartOf(Queries, PartNumber);
+        IHWDBQueries* Queries = nullptr;
+        IHWPartInfo* Part = PartOf(PartNumber, Queries);
         if (Part == nullptr)
             return false;
         Bo_ns::TObjectsList Listed;
-        Queries.ListPartModes(Part, &Listed);
+        Queries->ListPartModes(Part->GetPartRecord(), &Listed);
         for (const Bo_ns::TListObject& Entry : Listed) {
-            auto* Mode = dynamic_cast<Hwinfo_ns::THWPartMode*>(Entry.GetObject<Hwinfo_ns::IHWInfo>());
+            Hwinfo_ns::IHWPartMode* Mode = Hwinfo_ns::AsPartMode(Entry.GetObject<Hwinfo_ns::IHWInfo>());
             if (Mode == nullptr)
                 continue;
             Modes.push_back({static_cast<uint32_t>(Entry.id), Mode->GetActiveFctBlockBits(), Mode->GetBitFilter()});
@@ -419,33 +396,34 @@ public:
     }
 
 private:
-    static Hwinfo_ns::THWInfoRoot* DataSetOf(uint32_t Version) {
+    static Hwinfo_ns::IHWInfoRoot* DataSetOf(uint32_t Version) {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
         if (DB == nullptr || Version == 0)
             return nullptr;
-        Hwinfo_ns::IHWInfoRoot* Root = DB->GetDataSet(&Version);
-        return Root != nullptr ? dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Root) : nullptr;
+        return DB->GetDataSet(&Version);
     }
 
-    static THWPartInfo* PartOf(THWInfoDBQueries& Queries, uint32_t PartNumber) {
-        if (Queries.GetActiveSet() == nullptr)
-            return nullptr;
-        Hwinfo_ns::IHWInfo* Info = Queries.GetPartInfo(static_cast<int32_t>(PartNumber));
-        return Info != nullptr ? dynamic_cast<THWPartInfo*>(Info) : nullptr;
+    // The part of the number in the active data set, and the questions it was found by; null without one.
+    static IHWPartInfo* PartOf(uint32_t PartNumber, IHWDBQueries*& Queries) {
+        Queries = QueriesOf(Hwinfo_ns::GetHWInfoDBPtr());
+        return Queries != nullptr ? Hwinfo_ns::AsPartInfo(Queries->GetPartInfo(static_cast<int32_t>(PartNumber)))
+                                  : nullptr;
+    }
+    static IHWPartInfo* PartOf(uint32_t PartNumber) {
+        IHWDBQueries* Queries = nullptr;
+        return PartOf(PartNumber, Queries);
     }
 
     // The function blocks the mode makes active; the default mode's for a mode the part lacks.
     // The function blocks of the part's mode that a unit's mode word selects, as the unit finds its
     // mode record; a word of 0 (no unit) and a word no mode matches take the part's default mode.
-    static uint32_t ModeBits(THWPartInfo* Part, uint32_t PartMode) {
-        Hwinfo_ns::THWPartMode* Mode = PartMode != 0 ? Part->FindModeByFctBlockBits(PartMode) : nullptr;
+    static uint32_t ModeBits(IHWPartInfo* Part, uint32_t PartMode) {
+        Hwinfo_ns::IHWPartMode* Mode = PartMode != 0 ? Hwinfo_ns::AsPartMode(Part->FindModeRecord(PartMode)) : nullptr;
         if (Mode != nullptr)
             return Mode->GetActiveFctBlockBits();
         return Part->GetDefaultModeFctBlockBits();
     }
 
-    // The registry of the XML classes over the process's database.
-    THWInfoDBQueries FRegistry;
     std::mutex FClientsLock;
     std::map<Pxd_ns::IHWDBClient*, std::unique_ptr<TClientLink>> FLinks;
 };

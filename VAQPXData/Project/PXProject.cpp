@@ -408,7 +408,7 @@ IBlockObject* TPXProject::GetTreeChild(uint32_t Index) {
 
 // ---- XML-defined part's owner
 
-void* TPXProject::GetXMLClassRegistry() {
+Bo_ns::IVAQXMLDefinitionProvider* TPXProject::GetXMLClassRegistry() {
     IPXHWDBPort* Port = GetHWDBPort();
     return Port != nullptr ? Port->GetXMLClassRegistry() : nullptr;
 }

@@ -151,7 +151,7 @@ public:
     Bo_ns::IBlockObject* GetTreeChild(uint32_t Index) override;
 
     // ---- XML-defined part's owner
-    void* GetXMLClassRegistry() override;
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override;
     bool EvaluateCondition(const UnicodeString& Condition) override;
     Bo_ns::IVAQPropertyManager* GetPropertyManager() override { return this; }
     void* GetProjectService() override { return nullptr; }

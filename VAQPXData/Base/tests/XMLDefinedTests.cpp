@@ -70,7 +70,7 @@ public:
         FinishIOJob(filter);
         return part->DoIOObject(filter, this);
     }
-    void* GetXMLClassRegistry() override { return static_cast<IVAQXMLDefinitionProvider*>(registry); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return registry; }
     bool EvaluateCondition(const UnicodeString& condition) override {
         ++evaluations;
         return condition == u"$MODE EQ 1" ? GetPropValue<uint32_t>(u"MODE") == 1 : holds;

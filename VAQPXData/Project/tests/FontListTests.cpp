@@ -38,7 +38,9 @@ const char* const FontClasses =
 // The process port for the XML classes of the sandbox, the rest from the fake.
 class TFontPort : public TFakeHWDB {
 public:
-    void* GetXMLClassRegistry() override { return GetProcessHWDBPort()->GetXMLClassRegistry(); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override {
+        return GetProcessHWDBPort()->GetXMLClassRegistry();
+    }
 };
 
 // An object of the project that refers to a font.

@@ -36,7 +36,9 @@ const char* const SelectorLabelClasses = "<HARDWARE><XMLCLASS classname=\"Global
 
 class TLabelPort : public TFakeHWDB {
 public:
-    void* GetXMLClassRegistry() override { return GetProcessHWDBPort()->GetXMLClassRegistry(); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override {
+        return GetProcessHWDBPort()->GetXMLClassRegistry();
+    }
 };
 
 class GlobalLabels : public PXRootTest {

@@ -165,10 +165,10 @@ TEST_F(PXAppBaseTest, AnotherPortSetBeforeTheStartIsKept) {
         TKindedValue GetDefine(std::u16string_view) override { return {}; }
         TKindedValue GetPartDefine(uint32_t, uint32_t, std::u16string_view) override { return {}; }
         UnicodeString GetTextSetting(std::u16string_view) override { return {}; }
-        void* GetXMLClassRegistry() override { return nullptr; }
+        Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return nullptr; }
         void AddClient(IHWDBClient*) override {}
         void RemoveClient(IHWDBClient*) override {}
-        void* GetInfoDB() override { return nullptr; }
+        Hwinfo_ns::IHWInfoDB* GetInfoDB() override { return nullptr; }
     } other;
     SetHWDBPort(&other);
     {

@@ -2,7 +2,9 @@
 // and properties, key terms, value lists, texts, evaluation, clients, and its installation.
 #include "VAQPXData/Project/PXHWDBPort.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "TestSupport/HWDBFixture.h"
@@ -44,10 +46,10 @@ public:
     TKindedValue GetDefine(std::u16string_view) override { return {}; }
     TKindedValue GetPartDefine(uint32_t, uint32_t, std::u16string_view) override { return {}; }
     UnicodeString GetTextSetting(std::u16string_view) override { return {}; }
-    void* GetXMLClassRegistry() override { return nullptr; }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return nullptr; }
     void AddClient(IHWDBClient*) override {}
     void RemoveClient(IHWDBClient*) override {}
-    void* GetInfoDB() override { return nullptr; }
+    Hwinfo_ns::IHWInfoDB* GetInfoDB() override { return nullptr; }
 };
 
 class PXHWDBPortTest : public ::testing::Test {
@@ -240,6 +242,49 @@ TEST_F(PXHWDBPortTest, EvaluatesWithoutAssignmentsAndReachesTheClassRegistry) {
     ASSERT_NE(Registry, nullptr);
     // The model reads it as the provider of the class definitions of the selected data set.
     EXPECT_NE(static_cast<Bo_ns::IVAQXMLDefinitionProvider*>(Registry)->GetClassDefBuffer(), nullptr);
+}
+
+// The model asks the database's questions only through the set port: without it, or without a database, they find
+// nothing and leave the caller's list as it was.
+TEST_F(PXHWDBPortTest, TheModelsQuestionsComeFromTheSetPortsDatabase) {
+    Bo_ns::TObjectsList List;
+    List.push_back(Bo_ns::TListObject());
+    auto ExpectNothing = [&](const char* Case) {
+        SCOPED_TRACE(Case);
+        Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
+        EXPECT_EQ(Queries.GetActiveSet(), nullptr);
+        EXPECT_EQ(Queries.GetPartInfo(static_cast<int32_t>(CoreType)), nullptr);
+        EXPECT_EQ(Queries.ListPartModes(nullptr, &List), 1);
+        EXPECT_EQ(Queries.GetClassDefBuffer(), nullptr);
+    };
+    ASSERT_EQ(GetHWDBPort(), nullptr);
+    ExpectNothing("no port, no database");
+    ASSERT_TRUE(InstallProcessHWDBPort());
+    EXPECT_EQ(Port->GetQueries(), nullptr);
+    ExpectNothing("the port without a database");
+    ASSERT_TRUE(RemoveProcessHWDBPort());
+
+    Hwinfo_ns::IHWInfoDB* DB = StartSample();
+    ASSERT_NE(DB, nullptr);
+    ExpectNothing("a database without the port");
+    ASSERT_TRUE(InstallProcessHWDBPort());
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
+    EXPECT_EQ(&Queries, DB->GetQueries());
+    EXPECT_EQ(Port->GetXMLClassRegistry(), static_cast<Bo_ns::IVAQXMLDefinitionProvider*>(&Queries));
+    Hwinfo_ns::IHWPartInfo* Part = Hwinfo_ns::AsPartInfo(Queries.GetPartInfo(static_cast<int32_t>(CoreType)));
+    ASSERT_NE(Part, nullptr);
+    // The part's modes read through IHWPartMode are those the port lists.
+    std::vector<TPXPartMode> Modes;
+    ASSERT_TRUE(Port->ListPartModes(CoreType, Modes));
+    ASSERT_FALSE(Modes.empty());
+    for (const TPXPartMode& Mode : Modes) {
+        Hwinfo_ns::IHWPartMode* Record =
+            Hwinfo_ns::AsPartMode(Queries.GetPartMode(Part->GetPartRecord(), static_cast<int32_t>(Mode.ID)));
+        ASSERT_NE(Record, nullptr);
+        EXPECT_EQ(Record->GetActiveFctBlockBits(), Mode.ActiveFctBlockBits);
+        EXPECT_EQ(Record->GetBitFilter(), Mode.BitFilter);
+    }
+    EXPECT_EQ(Hwinfo_ns::AsPartMode(Part->GetPartRecord()), nullptr);
 }
 
 TEST_F(PXHWDBPortTest, ClientsHearASwitchOfTheDataSetUntilTheyAreRemoved) {

@@ -65,7 +65,9 @@ public:
         ++TextFetches;
         return TFakeHWDB::GetTextSetting(Name);
     }
-    void* GetXMLClassRegistry() override { return GetProcessHWDBPort()->GetXMLClassRegistry(); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override {
+        return GetProcessHWDBPort()->GetXMLClassRegistry();
+    }
     bool Evaluate(std::u16string_view Expression, IPXObject* Context, int32_t& Value) override {
         auto It = Answers.find(std::u16string(Expression));
         if (It != Answers.end()) {

@@ -186,7 +186,9 @@ const char* const CategoryClasses = "<HARDWARE><XMLCLASS classname=\"CLASS_PX5_C
 // The port that hands the test's class registry to the XML-defined objects.
 class TCategoryPort : public TFakeHWDB {
 public:
-    void* GetXMLClassRegistry() override { return GetProcessHWDBPort()->GetXMLClassRegistry(); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override {
+        return GetProcessHWDBPort()->GetXMLClassRegistry();
+    }
 };
 
 class Category : public PXRootTest {

@@ -208,10 +208,12 @@ public:
         return FInner->GetPartDefine(Part, Mode, Name);
     }
     UnicodeString GetTextSetting(std::u16string_view Name) override { return FInner->GetTextSetting(Name); }
-    void* GetXMLClassRegistry() override { return FInner->GetXMLClassRegistry(); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override { return FInner->GetXMLClassRegistry(); }
     void AddClient(IHWDBClient* Client) override { FInner->AddClient(Client); }
     void RemoveClient(IHWDBClient* Client) override { FInner->RemoveClient(Client); }
-    void* GetInfoDB() override { return FInner->GetInfoDB(); }
+    Hwinfo_ns::IHWInfoDB* GetInfoDB() override { return FInner->GetInfoDB(); }
+    bool HasDatabase() override { return FInner->HasDatabase(); }
+    Hwinfo_ns::IHWDBQueries* GetQueries() override { return FInner->GetQueries(); }
     Bo_ns::IItemRegister* GetItemRegister() override { return FInner->GetItemRegister(); }
     bool GetKeyTerms(std::u16string_view List, std::vector<uint32_t>& IDs) override {
         return FInner->GetKeyTerms(List, IDs);

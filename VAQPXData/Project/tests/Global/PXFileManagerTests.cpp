@@ -140,7 +140,9 @@ private:
 
 class TResFilesPort : public TFakeHWDB {
 public:
-    void* GetXMLClassRegistry() override { return GetProcessHWDBPort()->GetXMLClassRegistry(); }
+    Bo_ns::IVAQXMLDefinitionProvider* GetXMLClassRegistry() override {
+        return GetProcessHWDBPort()->GetXMLClassRegistry();
+    }
     bool GetListText(std::u16string_view ListName, int32_t Value, UnicodeString& Text) override {
         return GetProcessHWDBPort()->GetListText(ListName, Value, Text);
     }

@@ -1,5 +1,5 @@
 // THWQChannels: the criteria setters, the signal and channel tests and the filtered channel listings.
-#include "HWDB/Records/HWChannelQuery.h"
+#include "HWDB/Core/HWChannelQuery.h"
 
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"

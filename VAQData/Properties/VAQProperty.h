@@ -101,7 +101,8 @@ public:
     virtual void SetPropFlags(uint16_t Flags) = 0;
     virtual uint16_t GetPropFlags() const = 0;
     // Called by a held value object before it changes (Value null) with the record that receives
-    // the old value, and after it changed with that record.
+    // the old value, and after it changed with that record. While the property's own write stores
+    // into the object, both do nothing: the write runs its steps once itself.
     virtual void BeforeChange(const TVAQPropertyData* Value, TVAQPropertyData& OldValue) = 0;
     virtual bool AfterChange(const TVAQPropertyData& OldValue) = 0;
     // Hands the record to the upgrade handler of the type, if it has one.

@@ -1,10 +1,16 @@
 // Tests of the pots of a console's I/O unit: the unit's block of pot addresses in the device's space, the providers
 // of its controls sharing it in the unit's own registry and in the device's, the pot ids that resolve to them, and
-// what is left when the unit goes.
+// what is left when the unit goes; a project saved as XML and as JSON keeps every pot number.
 #include "VAQPXData/Project/tests/Devices/ConsoleNetTestSupport.h"
 
+#include "VAQData/Filters/JSON/JSONFilter.h"
+#include "VAQData/Filters/XML/XMLFilter.h"
+#include "VAQPXData/Devices/AudioSection.h"
+#include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Ids/PotID.h"
 #include "VAQPXData/Ids/ProviderIDTables.h"
+#include "VAQPXData/Logic/Logic.h"
+#include "VAQPXData/Logic/PotControl.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +45,44 @@ inline vaqtest::THWDefinitions UnitPotHardware() {
             {"parts.xml", Set}};
 }
 
+// The key until its class lands: the text formats make an element of a unit's key list before they
+// find the list's end, so reading a unit needs the class even when the unit has no keys.
+class TKeyStandIn : public TPXObject {
+public:
+    explicit TKeyStandIn(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {}
+    static IVAQClass* Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+        auto* Made = new TKeyStandIn(Parent);
+        ClassInfo = Made->GetClassInfo();
+        return static_cast<TPXObject*>(Made);
+    }
+    int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
+};
+
 class UnitPots : public ConsoleNetTest {
 protected:
     void SetUp() override {
         ConsoleNetTest::SetUp();
         Load(UnitPotHardware());
+        const TVAQClassID* Key = FindPXClassID("TKey");
+        if (Key != nullptr && !GetClassBroker()->IsRegistered(Key)) {
+            GetClassBroker()->Register(Key, &TKeyStandIn::Create, "unitpottests::TKeyStandIn");
+            KeyStandIn = Key;
+        }
     }
+    void TearDown() override {
+        Root.reset();
+        if (KeyStandIn != nullptr)
+            GetClassBroker()->Unregister(KeyStandIn);
+        ConsoleNetTest::TearDown();
+    }
+    const TVAQClassID* KeyStandIn = nullptr;
     // The encoder repair of the unit: its encoders brought up to its part.
     static void Repair(TIOUnit* Unit) { static_cast<IFixEncoders*>(Unit)->HardwareHookA(); }
     // A pot id held by the device, pointing at the address of the device's space.
     std::unique_ptr<TPotID> IDAt(uint16_t Address) {
         auto ID = std::make_unique<TPotID>(static_cast<IBlockObject*>(Device), Root->GetValueRegister(3));
         ID->SetAcceptedKinds(0x3FFFFFF);
-        static_cast<THexNum<unsigned int>*>(ID.get())->SetValue(uint32_t{Device->GetDeviceID()} << 24 | Address);
+        ID->TakeValue(uint32_t{Device->GetDeviceID()} << 24 | Address);
         return ID;
     }
 };
@@ -174,6 +205,70 @@ TEST_F(UnitPots, TheStoredBlockBaseIsWhereTheControlsComeBack) {
                   Read->GetEncoderPot(Index))
             << Index;
     EXPECT_EQ(Other->GetEncodersProvider().GetPotBase(), OtherBase);
+}
+
+// Pot ids of every place (a unit's controls, a balance pot, a global pot) held by pot controls, and the stored base
+// of the unit's block, read back from XML and from JSON: the same numbers, resolving to the same kinds.
+TEST_F(UnitPots, XMLAndJSONKeepEveryPotNumber) {
+    if (Device->GetAudio() == nullptr)
+        Device->CreateConsoleChildren();
+    auto* Audio = dynamic_cast<TAudio*>(Device->GetAudio());
+    ASSERT_NE(Audio, nullptr);
+    auto* Logic = dynamic_cast<TLogic*>(Device->GetLogic());
+    ASSERT_NE(Logic, nullptr);
+    TIOUnit* Unit = Add(PotCardType, 3, u"Desk");
+    ASSERT_NE(Unit, nullptr);
+    Repair(Unit);
+    IEncoder* Global = Root->GetGlobalDataObject()->GetOrAddGlobalPot(2);
+    ASSERT_NE(Global, nullptr);
+    ASSERT_NE(Global->GetEncoderPotProvider(), nullptr);
+
+    const uint32_t DeviceBits = uint32_t{Device->GetDeviceID()} << 24;
+    const uint16_t Base = Unit->GetEncodersProvider().GetPotBase();
+    ASSERT_NE(Base, 0);
+    const std::pair<uint32_t, int32_t> Pots[] = {{DeviceBits | Base, 1},
+                                                 {DeviceBits | (Base + 1u), 20},
+                                                 {DeviceBits | Audio->GetBalancePotProvider(3).GetPotAddr(), 19},
+                                                 {Global->GetEncoderPotProvider()->GetPotID(), 5}};
+    std::vector<TPotControl*> Controls;
+    for (const auto& [Value, Kind] : Pots) {
+        Controls.push_back(dynamic_cast<TPotControl*>(Logic->GetPotControls()->Add(InvalidIndex)));
+        ASSERT_NE(Controls.back(), nullptr);
+        Controls.back()->GetPot()->SetValue(Value);
+        ASSERT_EQ(Controls.back()->GetPot()->GetKind(), Kind) << std::hex << Value;
+    }
+
+    uint32_t UnitID = 3;
+    for (bool XML : {true, false}) {
+        SCOPED_TRACE(XML ? "XML" : "JSON");
+        const std::vector<uint8_t> UnitImage = XML ? WriteObject<TXMLFilter>(*Unit) : WriteObject<TJSONFilter>(*Unit);
+        std::vector<std::vector<uint8_t>> Images;
+        for (TPotControl* Control : Controls)
+            Images.push_back(XML ? WriteObject<TXMLFilter>(*Control) : WriteObject<TJSONFilter>(*Control));
+        // The unit goes: its controls' ids point nowhere until the unit read back brings them again.
+        Unit->BeforeDelete();
+        ASSERT_TRUE(Device->DeleteIOUnit(UnitID));
+        EXPECT_EQ(Controls[0]->GetPot()->GetKind(), 0);
+        auto* Read = dynamic_cast<TIOUnit*>(Device->GetIOUnits()->Add(InvalidIndex));
+        ASSERT_NE(Read, nullptr);
+        ASSERT_LT(XML ? ReadObject<TXMLFilter>(*Read, UnitImage) : ReadObject<TJSONFilter>(*Read, UnitImage),
+                  bfrFirstError);
+        EXPECT_EQ(Read->GetEncodersProvider().GetPotBase(), Base);
+        Repair(Read);
+        Unit = Read;
+        UnitID = Read->GetID();
+        Controls.clear();
+        for (uint32_t Index = 0; Index < std::size(Pots); ++Index) {
+            auto* Control = dynamic_cast<TPotControl*>(Logic->GetPotControls()->Add(InvalidIndex));
+            ASSERT_NE(Control, nullptr);
+            ASSERT_LT(XML ? ReadObject<TXMLFilter>(*Control, Images[Index])
+                          : ReadObject<TJSONFilter>(*Control, Images[Index]),
+                      bfrFirstError);
+            EXPECT_EQ(Control->GetPot()->GetValue(), Pots[Index].first) << Index;
+            EXPECT_EQ(Control->GetPot()->GetKind(), Pots[Index].second) << Index;
+            Controls.push_back(Control);
+        }
+    }
 }
 
 } // namespace unitpottests

@@ -1,9 +1,12 @@
 // The logic system's expression engine: parse and evaluate against the hardware definitions' evaluator
 // (TStringParser::Evaluate) on the same texts without a context, evaluating a parsed tree against parsing and
-// evaluating the text, and the heap blocks a parse takes once the parser exists (operator new counted).
+// evaluating the text, an identifier and an assignment against the property manager's own look-up and write, and the
+// heap blocks a parse takes once the parser exists (operator new counted).
 #include "Alternate.h"
 
 #include "HWDB/Expr/StringParser.h"
+#include "TestSupport/ExpressionContexts.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Logic/VAQParser.h"
 #include "VAQPXData/Logic/VAQParserMessages.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -125,6 +128,84 @@ void BM_EvaluateParsed(benchmark::State& State) {
 }
 BENCHMARK(BM_EvaluateParsed)->DenseRange(0, 3)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
 
+// The context of the identifier and the assignment: "Gain" among 50 properties.
+vaqtest::TExprObject& Context() {
+    static vaqtest::TExprObject Object(u"Obj", 44);
+    return Object;
+}
+
+// "$Gain" parsed once and evaluated, against the same look-up without the engine: FindProperty and its integer.
+void BM_IdentifierRead(benchmark::State& State) {
+    vaqtest::TExprObject& Object = Context();
+    Object.Gain = 9;
+    TVAQParser Parsed(u"$Gain");
+    int64_t Sum = 0;
+    BenchAlternate::Run(
+        State, "identifier/$Gain",
+        [&] {
+            for (int K = 0; K < Rounds; ++K) {
+                TVAQPropertyData Value;
+                Parsed.Evaluate(Value, &Object, {}, 0);
+                Sum += Value.AsInt32();
+            }
+        },
+        [&] {
+            for (int K = 0; K < Rounds; ++K) {
+                Bo_ns::TVAQPropertyRef Ref = Object.FindProperty(u"Gain", true);
+                TVAQPropertyData Value;
+                Ref->GetValue(Value);
+                Sum += Value.AsInt32();
+            }
+        });
+    benchmark::DoNotOptimize(Sum);
+}
+BENCHMARK(BM_IdentifierRead)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+// "$Gain: 3" parsed once and evaluated, against the property manager's write by name.
+void BM_Assignment(benchmark::State& State) {
+    vaqtest::TExprObject& Object = Context();
+    TVAQParser Parsed(u"$Gain: 3");
+    int64_t Sum = 0;
+    BenchAlternate::Run(
+        State, "assignment/$Gain: 3",
+        [&] {
+            for (int K = 0; K < Rounds; ++K) {
+                TVAQPropertyData Value;
+                Sum += Parsed.Evaluate(Value, &Object, {}, 0);
+            }
+        },
+        [&] {
+            for (int K = 0; K < Rounds; ++K)
+                Sum += Object.SetPropValue(u"Gain", uint8_t{3});
+        });
+    if (Object.Gain != 3)
+        State.SkipWithError("the assignment did not set Gain");
+    benchmark::DoNotOptimize(Sum);
+}
+BENCHMARK(BM_Assignment)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+// What the assignment hands the property manager: the right side is evaluated in string mode, so the property gets
+// the text "3" to read, against SetPropValue of the number.
+void BM_AssignmentText(benchmark::State& State) {
+    vaqtest::TExprObject& Object = Context();
+    int64_t Sum = 0;
+    BenchAlternate::Run(
+        State, "text write/Gain \"3\"",
+        [&] {
+            for (int K = 0; K < Rounds; ++K) {
+                TVAQPropertyData Value;
+                Value = std::u16string_view(u"3");
+                Sum += Object.WritePropValue(u"Gain", Value);
+            }
+        },
+        [&] {
+            for (int K = 0; K < Rounds; ++K)
+                Sum += Object.SetPropValue(u"Gain", uint8_t{3});
+        });
+    benchmark::DoNotOptimize(Sum);
+}
+BENCHMARK(BM_AssignmentText)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
+
 // Hostile texts of about 60,000 characters: a chain of "+" and a run of "-" (both deeper than the arena holds), and
 // words with an unclosed bracket after each.
 void BM_HostileText(benchmark::State& State) {
@@ -157,10 +238,15 @@ void PrintParseAllocations() {
 int main(int argc, char** argv) {
     Vaqinfo_ns::InfoFormatter().SetMessageDisplay(false);
     RegisterParserMessages();
+    vaqtest::RegisterExpressionContextClasses();
+    Bo_ns::InitPropertyInfo();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("VAQParser: parse+evaluate and EvaluateExpressionInt / TStringParser::Evaluate "
-                                "(target 1x); evaluate tree / parse+evaluate (target 0.3x)");
+                                "(target 1x); evaluate tree / parse+evaluate (target 0.3x); identifier / FindProperty "
+                                "and its integer (target 2x); assignment / SetPropValue (target 1.5x); text write / "
+                                "SetPropValue (the assignment's share "
+                                "in the property manager)");
     PrintParseAllocations();
     benchmark::Shutdown();
     return 0;

@@ -12,6 +12,7 @@
 #include "HWDB/Core/HWInfoObject.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -31,7 +32,7 @@ bool StartsWith(std::u16string_view Text, std::u16string_view Prefix) noexcept {
 }
 
 UnicodeString ObjectName(IVAQClass* Object) {
-    if (auto* Edit = dynamic_cast<Bo_ns::IVAQEditObject*>(Object))
+    if (auto* Edit = Bo_ns::MemoCast<Bo_ns::IVAQEditObject>(Object))
         return Edit->GetLabel();
     return u"(noname)";
 }
@@ -62,7 +63,7 @@ bool NewestSetHas(Hwinfo_ns::IHWInfoDB& Database, const UnicodeString& Name) {
 
 // Object texts select no other object: the context, or none for a "$CONTEXT" text against a block object.
 IVAQClass* ResolveObjectText(IVAQClass* Context, std::u16string_view ObjectText) {
-    if (Context != nullptr && StartsWith(ObjectText, u"$CONTEXT") && dynamic_cast<Bo_ns::IBlockObject*>(Context))
+    if (Context != nullptr && StartsWith(ObjectText, u"$CONTEXT") && Bo_ns::MemoCast<Bo_ns::IBlockObject>(Context))
         return nullptr;
     return Context;
 }
@@ -74,7 +75,7 @@ uint8_t TIdentifier::Get(TVAQPropertyData& Value, IVAQClass* Context, std::u16st
         Context = ResolveContext(Context, ObjectText);
     auto& Log = Vaqinfo_ns::InfoFormatter();
     if (Context != nullptr && FName == u"OBJECTID") {
-        if (auto* Block = dynamic_cast<Bo_ns::IBlockObject*>(Context)) {
+        if (auto* Block = Bo_ns::MemoCast<Bo_ns::IBlockObject>(Context)) {
             const uint32_t ID = Block->GetID();
             Value.Clear();
             Value = static_cast<unsigned int>(ID);
@@ -90,7 +91,7 @@ uint8_t TIdentifier::Get(TVAQPropertyData& Value, IVAQClass* Context, std::u16st
                   UnicodeString(ObjectText));
         return vprSuccess;
     }
-    if (auto* Manager = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Context)) {
+    if (auto* Manager = Bo_ns::MemoCast<Bo_ns::IVAQPropertyManager>(Context)) {
         Bo_ns::TVAQPropertyRef Ref = Manager->FindProperty(FName, true);
         if (Ref.IsValid()) {
             if ((Flags & vpfStringMode) != 0) {
@@ -110,7 +111,7 @@ uint8_t TIdentifier::Get(TVAQPropertyData& Value, IVAQClass* Context, std::u16st
             return vprSuccess;
         }
     }
-    if (auto* Record = dynamic_cast<Hwinfo_ns::IHWInfo*>(Context)) {
+    if (auto* Record = Bo_ns::MemoCast<Hwinfo_ns::IHWInfo>(Context)) {
         if (Hwinfo_ns::IHWInfoDB* Database = Record->GetHWInfoDB()) {
             UnicodeString Known;
             if ((Flags & vpfStringMode) != 0 && RememberedText(*Database, FName, Known)) {
@@ -133,7 +134,7 @@ uint8_t TIdentifier::Get(TVAQPropertyData& Value, IVAQClass* Context, std::u16st
             return Number == VAQParserNoValue ? vprUnresolved : vprSuccess;
         }
     }
-    if (auto* Part = dynamic_cast<Pxd_ns::IHWConfigPart*>(Context)) {
+    if (auto* Part = Bo_ns::MemoCast<Pxd_ns::IHWConfigPart>(Context)) {
         UnicodeString ConstName;
         if (!ObjectText.empty()) {
             ConstName.assign(ObjectText);
@@ -197,12 +198,12 @@ uint8_t AssignOperator(TVAQPropertyData&, const TVAQOperands& Operands) {
     if (Operands.Right->Get(Value, Operands.Context, Operands.Text, Operands.Flags | vpfStringMode) != vprSuccess)
         return vprSuccess;
     const UnicodeString Name(Identifier->OwnText());
-    auto* Manager = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Object);
+    auto* Manager = Bo_ns::MemoCast<Bo_ns::IVAQPropertyManager>(Object);
     if (Manager == nullptr)
         return vprSuccess;
     int32_t Number = 0;
     int32_t Result = 0;
-    if (auto* Action = dynamic_cast<IHWConfigControlAction*>(Object)) {
+    if (auto* Action = Bo_ns::MemoCast<IHWConfigControlAction>(Object)) {
         bool Readable = true;
         if (IsText(Value)) {
             const char16_t* Chars = Value.AsText();

@@ -19,6 +19,7 @@
 #include "VAQPXData/Mixer/SumBus.h"
 #include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
+#include "fuzz/KeysFuzzTree.h"
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXAudioObjectFuzzTree.h"
@@ -159,6 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         (void)Bus.GetDisplayName();
         (void)Feed.GetSourceLabel();
         (void)Selector.GetDisplayName();
+    }
+    // A device's virtual keys take what they can; the collector finds every key it counts and the list stays writable.
+    {
+        pxfuzz::TKeysFuzzDevice Keys;
+        Stream.SetPosition(0);
+        (void)Keys.ReadFromStream(&Stream, nullptr);
+        if (!Keys.CollectorAgrees()) {
+            std::fprintf(stderr, "the key-carrier collector counts a key it does not find\n");
+            std::abort();
+        }
+        (void)BytesOf(Keys);
     }
     return 0;
 }

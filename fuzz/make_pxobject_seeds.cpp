@@ -18,6 +18,7 @@
 #include "VAQPXData/Mixer/SumBus.h"
 #include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
+#include "fuzz/KeysFuzzTree.h"
 #include "fuzz/LogicFuzz.h"
 #include "fuzz/PXAudioFuzzTree.h"
 #include "fuzz/PXAudioObjectFuzzTree.h"
@@ -234,6 +235,14 @@ int main(int argc, char** argv) {
             Save(Folder, (std::string(Entry.Name) + "-truncated").c_str(),
                  std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
         }
+    }
+    // A device with virtual keys, and the same cut short.
+    {
+        pxfuzz::TKeysFuzzDevice Keys;
+        Keys.Fill();
+        const std::vector<uint8_t> Bytes = Write(Keys);
+        Save(Folder, "virtual-keys", Bytes);
+        Save(Folder, "virtual-keys-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
     }
     return 0;
 }

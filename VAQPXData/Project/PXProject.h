@@ -293,7 +293,7 @@ public:
     void AddAfterLoadProc(uint32_t Key, TALProc Proc, uint32_t Stages);
     // Registers with the stage plsFixing unless the key's queue already holds the procedure.
     void AddDistinctAfterLoadProc(uint32_t Key, TALProc Proc);
-    // Removes the first record of the procedure; the key's queue stays (maybe empty) until a run.
+    // Removes the last record of the procedure; the key's queue stays (maybe empty) until a run.
     void DelAfterLoadProc(uint32_t Key, TALProc Proc);
     // Runs the procedures whose stages share a bit with the mask, in ascending key order, the
     // queue of one key front to back. The register's lock is not held while a procedure runs,

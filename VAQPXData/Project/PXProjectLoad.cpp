@@ -71,9 +71,11 @@ void TPXProject::DelAfterLoadProc(uint32_t Key, TALProc Proc) {
     if (!FAfterLoadProcs)
         return;
     std::deque<TALProcInfo>& Queue = (*FAfterLoadProcs)[Key];
-    for (auto It = Queue.begin(); It != Queue.end(); ++It)
+    // From the back: objects mostly go in the reverse order of their registration (a list deletes its last
+    // element first), so that the removals of a whole tree stay linear.
+    for (auto It = Queue.rbegin(); It != Queue.rend(); ++It)
         if (It->Proc == Proc) {
-            Queue.erase(It);
+            Queue.erase(std::next(It).base());
             return;
         }
 }

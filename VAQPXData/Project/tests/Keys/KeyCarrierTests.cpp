@@ -257,6 +257,13 @@ TEST_F(KeysTest, DevicesAndMixersWithVirtualKeysGoInAnyOrder) {
     ASSERT_NE(Carrier, nullptr);
     ASSERT_NE(Carrier->InsertVKey(), nullptr);
     Root.reset();
+    // A list that goes before its collector: the collector's end touches nothing of it.
+    auto List = std::make_unique<TPXObjectVec>(FindPXClassID("TVirtualKeysCarrier"), nullptr, 22, u"VIRTUALKEY", 0);
+    List->Add(InvalidIndex);
+    auto Collector = std::make_unique<TKeyCarrierCollector>(nullptr, List.get(), 0);
+    EXPECT_EQ(Collector->GetKeyCount(), 0u);
+    List.reset();
+    Collector.reset();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Benchmarks of the window services: the idle pass of the action binding over a controller's 60 bound actions whose
 // state did not change, against calling their 60 update handlers alone (the controller's list pass), interleaved; the
-// pass must send no Qt change signal.
+// pass must send no Qt change signal. With the program's windows also: opening the large project (65,000 objects)
+// with the main window's progress callback against the same open with an empty callback (target: within 1.05x), and
+// the start to the shown main window with the sample against the headless start with it (printed).
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
@@ -10,14 +12,27 @@
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#ifdef BENCH_MAIN_WINDOW
+#include "LargeProject.h"
+#include "Plexor/PX5App.h"
+#include "Plexor/PlexorPorts.h"
+#include "Plexor/PlexorStart.h"
+#include "Plexor/Windows/PXMainForm.h"
+#endif
+
 #include <QAction>
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,6 +90,106 @@ void BM_IdlePassOverSixtyActions(benchmark::State& State) {
 }
 BENCHMARK(BM_IdlePassOverSixtyActions)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+#ifdef BENCH_MAIN_WINDOW
+
+namespace fs = std::filesystem;
+
+// A folder of the run's own for the settings, the data and the generated project.
+const fs::path& RunFolder() {
+    static const fs::path Folder = [] {
+        fs::path Made = fs::temp_directory_path() / ("bench_windows." + std::to_string(::getpid()));
+        fs::create_directories(Made / "settings");
+        setenv("VAQ_SETTINGS_DIR", (Made / "settings").c_str(), 1);
+        return Made;
+    }();
+    return Folder;
+}
+
+// Opens the project through a manager set up as the program's, with the progress callback, and closes it.
+void OpenLarge(const fs::path& File, const Pxd_ns::TPXProgressCallback& Progress) {
+    auto Manager = BenchProject::MakeManager();
+    if (!Manager->BeginOpenProject(UnicodeString::FromUtf8(File.string()), Progress))
+        throw std::runtime_error("open: " + Manager->GetLastError().ToUtf8());
+    Manager->FinishOpenProject(0);
+    Manager->CloseProjects();
+}
+
+void BM_OpenLargeProjectWithTheWindowsProgress(benchmark::State& State) {
+    BenchProject::RegisterClasses();
+    const fs::path File = RunFolder() / "large.vp10";
+    if (!fs::exists(File))
+        BenchProject::Generate(File, 1);
+    Plexor_ns::SetModelPorts();
+    Plexor_ns::TPXMainForm Form;
+    Form.BeginProgress(u"Open", true);
+    int64_t Calls = 0;
+    BenchAlternate::Run(
+        State, "open with the window's progress / with an empty callback",
+        [&] {
+            OpenLarge(File, [&Form, &Calls](Bo_ns::TBlockFilter*, int64_t Total, int64_t Done) {
+                ++Calls;
+                Form.LoadProgress(false, Total, Done);
+            });
+        },
+        [&] { OpenLarge(File, [](Bo_ns::TBlockFilter*, int64_t, int64_t) {}); });
+    Form.EndProgress();
+    Form.CleanUp();
+    Plexor_ns::ClearModelPorts();
+    State.counters["progress calls per open"] = static_cast<double>(Calls) / std::max<int64_t>(1, State.iterations());
+}
+BENCHMARK(BM_OpenLargeProjectWithTheWindowsProgress)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From the start of the application with the sample to the shown main window, against the headless start to the
+// opened sample; each side ends with its shutdown, which is not timed.
+void BM_StartToTheShownWindow(benchmark::State& State) {
+    RunFolder();
+    using Clock = std::chrono::steady_clock;
+    const UnicodeString Sample = UnicodeString::FromUtf8(BENCH_SAMPLE_FILE);
+    double Window = 0, Headless = 0;
+    for (auto _ : State) {
+        double Shown = 0;
+        Clock::time_point Start = Clock::now();
+        {
+            Plexor_ns::TPXMainForm Form;
+            Plexor_ns::TApplicationHooks Hooks;
+            Hooks.TerminalMessages = false;
+            Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
+            Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
+            Plexor_ns::WithApplication(
+                Sample,
+                [&](Plexor_ns::TPX5App&) {
+                    Form.FinishStart();
+                    Form.CreateToolWindows();
+                    Form.FormShow();
+                    QApplication::processEvents();
+                    Shown = std::chrono::duration<double>(Clock::now() - Start).count();
+                    return 0;
+                },
+                false, Hooks);
+        }
+        Start = Clock::now();
+        Plexor_ns::TApplicationHooks Plain;
+        Plain.TerminalMessages = false;
+        Plexor_ns::WithApplication(
+            Sample,
+            [&](Plexor_ns::TPX5App&) {
+                Headless += std::chrono::duration<double>(Clock::now() - Start).count();
+                return 0;
+            },
+            false, Plain);
+        Window += Shown;
+        State.SetIterationTime(Shown);
+    }
+    const double Rounds = static_cast<double>(State.iterations());
+    State.counters["window start ms"] = Window / Rounds * 1000;
+    State.counters["headless start ms"] = Headless / Rounds * 1000;
+    std::printf("Start with the sample: to the shown window %.1f ms, headless %.1f ms (%.2fx)\n",
+                Window / Rounds * 1000, Headless / Rounds * 1000, Headless > 0 ? Window / Headless : 0.0);
+}
+BENCHMARK(BM_StartToTheShownWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +205,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     BenchAlternate::PrintRatios("Window services, measured over baseline");
     Basecontrol::StopWindowLayer();
+#ifdef BENCH_MAIN_WINDOW
+    std::error_code Ignored;
+    fs::remove_all(RunFolder(), Ignored);
+#endif
     Vaqinfo_ns::InfoFormatter().Stop();
     return 0;
 }

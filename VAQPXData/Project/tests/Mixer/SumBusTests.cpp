@@ -442,6 +442,15 @@ TEST_F(SumBuses, CleanFeedHooksMakeAndRemoveTheDevicePot) {
     Audio->GetCleanFeeds()->Delete(Feed);
     EXPECT_EQ(Audio->GetPots()->Size(), Pots);
     EXPECT_EQ(PotID->GetValue(), 0u);
+
+    // A pot removed before its feed goes leaves nothing to do.
+    TCleanFeedBus* Second = AddCleanFeed();
+    IBlockObject* SecondPot = Audio->GetPots()->GetByID(Second->GetPotProviderID().GetPotAddr());
+    ASSERT_NE(SecondPot, nullptr);
+    Audio->GetPots()->Delete(SecondPot);
+    Second->BeforeDelete();
+    Audio->GetCleanFeeds()->Delete(Second);
+    EXPECT_EQ(Audio->GetPots()->Size(), Pots);
 }
 
 TEST_F(SumBuses, PlainBusHooksOnlyRecordTheUnplacedType) {

@@ -82,6 +82,16 @@ TEST_F(SumBuses, TypeKindIndexAndLimitFollowThePlace) {
         ASSERT_NE(Provider(*Case.Bus), nullptr);
         EXPECT_EQ(Provider(*Case.Bus)->GetType(), Case.Kind);
     }
+    // What the audio section, the DSP fitting and the upgrade ask of a bus.
+    ASSERT_TRUE(Aux->SetMixerID(1));
+    Set(*Aux, u"BusNumber", 3);
+    EXPECT_EQ(Aux->GetBusMixer(), Device->GetVirtualMixer(1));
+    EXPECT_EQ(Aux->GetBusMixerNumber(), 1);
+    EXPECT_EQ(Aux->GetBusNumber(), 3);
+    ASSERT_NE(Aux->GetBusNumberID(), nullptr);
+    EXPECT_EQ(Aux->GetBusNumberID()->AsItemIDRefBase()->GetValue(), 3u);
+    EXPECT_EQ(Aux->GetBusName(), Aux->GetDisplayName());
+    EXPECT_EQ(Aux->GetBusPXObject(), static_cast<IPXObject*>(Aux));
     EXPECT_EQ(BusTypes::Name(3), u"Clean Feed");
     EXPECT_EQ(BusTypes::Name(99), u"");
     EXPECT_EQ(BusTypes::KindCode(7), 0u);
@@ -442,6 +452,15 @@ TEST_F(SumBuses, CleanFeedHooksMakeAndRemoveTheDevicePot) {
     Audio->GetCleanFeeds()->Delete(Feed);
     EXPECT_EQ(Audio->GetPots()->Size(), Pots);
     EXPECT_EQ(PotID->GetValue(), 0u);
+
+    // A pot removed before its feed goes leaves nothing to do.
+    TCleanFeedBus* Second = AddCleanFeed();
+    IBlockObject* SecondPot = Audio->GetPots()->GetByID(Second->GetPotProviderID().GetPotAddr());
+    ASSERT_NE(SecondPot, nullptr);
+    Audio->GetPots()->Delete(SecondPot);
+    Second->BeforeDelete();
+    Audio->GetCleanFeeds()->Delete(Second);
+    EXPECT_EQ(Audio->GetPots()->Size(), Pots);
 }
 
 TEST_F(SumBuses, PlainBusHooksOnlyRecordTheUnplacedType) {

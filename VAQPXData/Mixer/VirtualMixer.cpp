@@ -463,7 +463,11 @@ bool TVirtualMixer::SetLabel(const UnicodeString& Text) {
 // ---- user restrictions
 
 bool TVirtualMixer::SetRestriction(uint32_t Feature, uint32_t Group, bool On) {
-    if (Group > MaxUserGroup || Feature >= FUserRestrictions.Size())
+    if (Group > MaxUserGroup)
+        return false;
+    if (Feature >= AnyFeature)
+        return SetSpecialRestriction(Feature, Group, On);
+    if (Feature >= FUserRestrictions.Size())
         return false;
     const unsigned short Old = FUserRestrictions[Feature];
     const auto Bit = static_cast<unsigned short>(1u << Group);
@@ -486,6 +490,8 @@ bool TVirtualMixer::GetRestriction(uint32_t Feature, uint32_t Group) {
                 return true;
         return false;
     }
+    if (Feature > AnyFeature)
+        return GetSpecialRestriction(Feature, Group);
     const unsigned short None = 0;
     return (FUserRestrictions.Get(Feature, None) & Bit) != 0;
 }
@@ -603,6 +609,7 @@ void TVirtualMixer::InitNewMixer() {
     for (const char16_t* Option : {u"ssopChParamMixer", u"ssopChAssignMixer", u"ssopBusRouteMixer", u"ssopChParamCh"})
         SetPropValue<uint8_t>(Option, 1);
     SetPropValue<uint8_t>(u"FaderSpeed", NewMixerFaderSpeed);
+    InitSnapshotLoadability();
     InitDimDefaults();
     InitDefaultPalette();
     SetLabel(Platform::Format(u"Mixer %u", GetID() + 1));

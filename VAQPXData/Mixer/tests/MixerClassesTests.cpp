@@ -15,12 +15,12 @@ TEST(MixerClasses, HandsItsRowsInOneCall) {
     RegisterMixerClasses(Registrar);
     EXPECT_EQ(Registrar.Calls, 1);
     ExpectRowsInClassTable(Registrar.Rows);
-    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{"TMixerTimer", "TAutomixGroup", "TVirtualMixer"}));
+    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{"TMixerTimer", "TAutomixGroup", "TVirtualMixer",
+                                                        "TPGMRoutingRule", "TMixerSnapshotChannel", "TMixerSnapshot"}));
     EXPECT_EQ(Registrar.ToCome(),
               (std::set<std::string>{"TSelector", "TSelSource", "TSelSourceList", "TOFCondition", "TOutputFct",
                                      "TSuperOutputFct", "TSOFSource", "TSOFSources", "TSOFInputs", "TTalkbackMember",
-                                     "TPot", "TSoftPot", "TExtPotInfo", "TPGMRoutingRule", "TSumBus", "TCleanFeedBus",
-                                     "TOutputRouting", "TMixerSnapshotChannel", "TMixerSnapshot"}));
+                                     "TPot", "TSoftPot", "TExtPotInfo", "TSumBus", "TCleanFeedBus", "TOutputRouting"}));
 }
 
 } // namespace

@@ -134,7 +134,15 @@ public:
     void InsertMixerFaders(uint32_t Count) override;
     void DeleteUnitFaders(uint32_t StripCount) override;
     void DeleteDefaultUnitOf(IIOUnit* Unit) override;
+    // How many of Wanted clean feeds fit: none when the device has no logic block of "CLEANFEED_PROVIDERID_COUNT"
+    // addresses or no pot address left for each; no more than "RESOURCE.MAX_CLEANFEEDS" clean feeds (with PerChannel
+    // those of other fader channels than Channel counted) and "RESOURCE.MAX_BUSES" buses and clean feeds. Result takes
+    // the message of the last limit met and is left alone when nothing limits; never negative.
     int32_t CheckBusLimits(int32_t& Result, uint32_t Wanted, bool PerChannel, IFaderCh* Channel) override;
+    // The members of the sum-bus view, then those of the clean-feed view.
+    void ListBuses(Bo_ns::TObjectsList& List);
+    // The mixer's sum buses and clean feeds of format 2 (5.1).
+    int32_t CountFormat2Buses();
     ICleanFeedBus* InsertCleanFeed(bool Stereo, IFaderCh* Channel) override;
     void NotifyUnitMounted(IPXObject* Unit) override;
     uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,

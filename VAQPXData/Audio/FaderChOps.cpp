@@ -111,7 +111,7 @@ bool TFaderCh::SetMixer(uint8_t Number) {
         if (Own == nullptr)
             return true;
     }
-    Own->BindFaderChannel(GetID(), Number);
+    Own->SetChannelID(Number, GetID());
     return true;
 }
 
@@ -159,7 +159,7 @@ void TFaderCh::BeforeDelete() {
     if (IBOBaseVector* Channels = FaderChSnapshotChannels(GetDevice()))
         for (uint32_t Index = 0; Index < Channels->Size(); ++Index)
             if (IMixerSnapshotChannel* Channel = FaderChSnapshotAt(*Channels, Index))
-                Channel->DropFaderChannel(GetID());
+                Channel->ClearChannelID(GetID());
     ClearProvidedReferences();
     if (FItemID)
         FItemID->Release(nullptr);

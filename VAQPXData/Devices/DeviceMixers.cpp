@@ -121,7 +121,7 @@ void TBaseDevice::UpdateMixerSnapshotChannels() {
     const uint32_t Mixers = FVirtualMixers.Size();
     for (uint32_t Index = 0, Count = FSnapshotChannels.Size(); Index < Count; ++Index)
         if (auto* Channel = dynamic_cast<IMixerSnapshotChannel*>(FSnapshotChannels.GetByIndex(Index)))
-            Channel->SetMixerCount(Mixers);
+            Channel->ResizeChannelIDs(Mixers);
 }
 
 void TBaseDevice::ResizeMixerSnapshots() {

@@ -222,17 +222,23 @@ protected:
     ~ICleanFeedBus() = default;
 };
 
-// The snapshot channel of a device that stands for one fader channel (by block id) in one mixer.
+// The snapshot channel of a device: entry m of its channel ids is the id of the fader channel it stands for in mixer m
+// (0: none).
 class IMixerSnapshotChannel {
 public:
-    // Whether it belongs to the fader channel with the block id.
-    virtual bool IsOfFaderChannel(uint32_t BlockID) { return false; }
-    // Binds it to the fader channel with the block id in the mixer.
-    virtual void BindFaderChannel(uint32_t BlockID, uint8_t Mixer) {}
-    // The fader channel with the block id is gone.
-    virtual void DropFaderChannel(uint32_t BlockID) {}
-    // The device's number of mixers changed.
-    virtual void SetMixerCount(uint32_t Count) {}
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    // The channel-id list (16-bit entries), or null.
+    virtual Bo_ns::IBVBaseVector* GetChannelIDs() { return nullptr; }
+    // Sized to Count entries, new entries 0 (the device's number of mixers changed).
+    virtual void ResizeChannelIDs(uint32_t Count) {}
+    // Every entry equal to the id becomes 0 (the fader channel is gone).
+    virtual void ClearChannelID(uint32_t ChannelID) {}
+    // Whether an entry is neither 0 nor the id.
+    virtual bool HasOtherChannelID(uint32_t ChannelID) { return false; }
+    // Every entry 0, then entry Mixer the id, the list grown to hold it.
+    virtual void SetChannelID(uint32_t Mixer, uint32_t ChannelID) {}
+    // Whether some entry is the id (never for 0): the snapshot channel belongs to that fader channel.
+    virtual bool IsOfFaderChannel(uint32_t ChannelID) { return false; }
 
 protected:
     ~IMixerSnapshotChannel() = default;
@@ -370,6 +376,28 @@ public:
 
 protected:
     ~IMixerTimer() = default;
+};
+
+// A mixer snapshot of a device.
+class IMixerSnapshot {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IMixerSnapshot() = default;
+};
+
+// A PGM routing rule of a virtual mixer: a 64-bit deny mask.
+class IPGMRoutingRule {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() = 0;
+    // False when the mask is the current one.
+    virtual bool SetDenyMask(uint64_t Mask) = 0;
+    virtual uint64_t GetDenyMask() = 0;
+
+protected:
+    ~IPGMRoutingRule() = default;
 };
 
 class IDSPPlugin;

@@ -3,7 +3,9 @@
 #include "VAQPXData/Mixer/MixerClasses.h"
 
 #include "VAQPXData/Mixer/AutomixGroup.h"
+#include "VAQPXData/Mixer/MixerSnapshot.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/PGMRoutingRule.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
@@ -23,15 +25,15 @@ void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
         {"TPot", "Pxd_ns::TPot", A, "", nullptr},
         {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
         {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", nullptr},
-        {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", nullptr},
+        {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", &TPGMRoutingRule::Create},
         {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", &TVirtualMixer::Create},
         {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", &TMixerTimer::Create},
         {"TSumBus", "Pxd_ns::TSumBus", A, "", &TSumBus::Create},
         {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", &TCleanFeedBus::Create},
         {"TOutputRouting", "Pxd_ns::TOutputRouting", A, "", nullptr},
         {"TSuperOutputFct", "Pxd_ns::TSuperOutputFct", A, "", nullptr},
-        {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", nullptr},
-        {"TMixerSnapshot", "Pxd_ns::TMixerSnapshot", A, "", nullptr},
+        {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", &TMixerSnapshotChannel::Create},
+        {"TMixerSnapshot", "Pxd_ns::TMixerSnapshot", A, "", &TMixerSnapshot::Create},
         {"TSOFSource", "Pxd_ns::TSOFSource", A, "", nullptr},
         {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", nullptr},
         {"TSOFInputs", "Pxd_ns::TSOFInputs", A, "0, \"INPUT\", 2", nullptr},

@@ -42,6 +42,11 @@ constexpr uint8_t NewMixerFaderSpeed = 7;
 // What the constant lookup answers when a limit is not defined, and the largest limit taken.
 constexpr int32_t UndefinedLimit = 0x7FFFFFFA;
 constexpr int32_t MaxResourceLimit = 65535;
+// The messages a caller shows when fewer clean feeds fit than it asked for.
+constexpr int32_t NoCleanFeedRoomCode = 553779240;
+constexpr int32_t NoBusRoomCode = 553779241;
+constexpr int32_t NoLogicRoomCode = 553779242;
+constexpr int32_t NoPotRoomCode = 1627521100;
 // The offsets of the sub-providers in the order they are made.
 constexpr uint16_t SubProviderOffsets[TVirtualMixer::SubProviderCount] = {0, 1,  4,  2,  3,  5,  6,  7,  8,
                                                                           9, 10, 11, 12, 13, 14, 15, 16, 17};
@@ -477,7 +482,11 @@ bool TVirtualMixer::SetLabel(const UnicodeString& Text) {
 // ---- user restrictions
 
 bool TVirtualMixer::SetRestriction(uint32_t Feature, uint32_t Group, bool On) {
-    if (Group > MaxUserGroup || Feature >= FUserRestrictions.Size())
+    if (Group > MaxUserGroup)
+        return false;
+    if (Feature >= AnyFeature)
+        return SetSpecialRestriction(Feature, Group, On);
+    if (Feature >= FUserRestrictions.Size())
         return false;
     const unsigned short Old = FUserRestrictions[Feature];
     const auto Bit = static_cast<unsigned short>(1u << Group);
@@ -500,6 +509,8 @@ bool TVirtualMixer::GetRestriction(uint32_t Feature, uint32_t Group) {
                 return true;
         return false;
     }
+    if (Feature > AnyFeature)
+        return GetSpecialRestriction(Feature, Group);
     const unsigned short None = 0;
     return (FUserRestrictions.Get(Feature, None) & Bit) != 0;
 }
@@ -617,6 +628,7 @@ void TVirtualMixer::InitNewMixer() {
     for (const char16_t* Option : {u"ssopChParamMixer", u"ssopChAssignMixer", u"ssopBusRouteMixer", u"ssopChParamCh"})
         SetPropValue<uint8_t>(Option, 1);
     SetPropValue<uint8_t>(u"FaderSpeed", NewMixerFaderSpeed);
+    InitSnapshotLoadability();
     InitDimDefaults();
     InitDefaultPalette();
     SetLabel(Platform::Format(u"Mixer %u", GetID() + 1));
@@ -673,10 +685,53 @@ void TVirtualMixer::DeleteDefaultUnitOf(IIOUnit*) {
     LogNotBuilt(u"DeleteDefaultUnitOf");
 }
 
-int32_t TVirtualMixer::CheckBusLimits(int32_t& Result, uint32_t, bool, IFaderCh*) {
-    LogNotBuilt(u"CheckBusLimits");
-    Result = 0;
-    return 0;
+int32_t TVirtualMixer::CheckBusLimits(int32_t& Result, uint32_t Wanted, bool PerChannel, IFaderCh* Channel) {
+    IBaseDevice* Device = GetDevice();
+    auto* Alloc = Device != nullptr ? dynamic_cast<IAllocProvider*>(Device) : nullptr;
+    IAudio* Audio = Device != nullptr ? AudioOf(Device) : nullptr;
+    if (Alloc == nullptr || Audio == nullptr)
+        return 0;
+    const int64_t Asked = std::min<int64_t>(Wanted, INT32_MAX);
+    int64_t Room = Asked;
+    const int32_t Block = GetConst(u"CLEANFEED_PROVIDERID_COUNT", nullptr, 0, 0);
+    const auto BlockSize = static_cast<uint16_t>(std::clamp(Block, 0, static_cast<int32_t>(UINT16_MAX)));
+    if (!Alloc->CanAllocLogicProviderIDs(BlockSize, Wanted)) {
+        Room = 0;
+        Result = NoLogicRoomCode;
+    }
+    if (!Alloc->CanAllocPotProviderIDs(1, Wanted)) {
+        Room = 0;
+        Result = NoPotRoomCode;
+    }
+    IBOBaseVector* CleanFeeds = Audio->GetCleanFeeds();
+    IBOBaseVector* SumBuses = Audio->GetPgmBuses();
+    const int64_t Feeds = CleanFeeds != nullptr ? CleanFeeds->Size() : 0;
+    const int64_t Buses = (SumBuses != nullptr ? SumBuses->Size() : 0) + Feeds;
+    const int64_t Counted = PerChannel ? Audio->CountCleanFeedsOfOtherFaderChannels(Channel) : Feeds;
+    const int32_t MaxFeeds = GetConst(u"RESOURCE.MAX_CLEANFEEDS", nullptr, UndefinedLimit, 0);
+    if (MaxFeeds != UndefinedLimit && MaxFeeds != UndefinedConstValue && Room + Counted >= MaxFeeds) {
+        Room = MaxFeeds - Counted;
+        Result = NoCleanFeedRoomCode;
+    }
+    const int32_t MaxBuses = GetConst(u"RESOURCE.MAX_BUSES", nullptr, UndefinedLimit, 0);
+    if (MaxBuses != UndefinedLimit && MaxBuses != UndefinedConstValue && Buses + Room >= MaxBuses) {
+        Room = MaxBuses - Buses;
+        Result = NoBusRoomCode;
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(Room, 0, Asked));
+}
+
+void TVirtualMixer::ListBuses(TObjectsList& List) {
+    FSumBuses->ListObjects(&List);
+    FCleanFeeds->ListObjects(&List);
+}
+
+int32_t TVirtualMixer::CountFormat2Buses() {
+    std::vector<ISumBus*> Buses;
+    ListMixerSumBuses(Buses);
+    ListMixerCleanFeeds(Buses);
+    return static_cast<int32_t>(
+        std::count_if(Buses.begin(), Buses.end(), [](ISumBus* Bus) { return Bus->GetBusFormat() == 2; }));
 }
 
 ICleanFeedBus* TVirtualMixer::InsertCleanFeed(bool, IFaderCh*) {
@@ -712,8 +767,7 @@ int32_t TVirtualMixer::CountMixerLayersInUse() {
 }
 
 int32_t TVirtualMixer::CountMixerSurroundBuses() {
-    LogNotBuilt(u"CountMixerSurroundBuses");
-    return 0;
+    return CountFormat2Buses();
 }
 
 int32_t TVirtualMixer::CountMixerMultiChannelChs() {

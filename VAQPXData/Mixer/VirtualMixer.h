@@ -135,7 +135,15 @@ public:
     void InsertMixerFaders(uint32_t Count) override;
     void DeleteUnitFaders(uint32_t StripCount) override;
     void DeleteDefaultUnitOf(IIOUnit* Unit) override;
+    // How many of Wanted clean feeds fit: none when the device has no logic block of "CLEANFEED_PROVIDERID_COUNT"
+    // addresses or no pot address left for each; no more than "RESOURCE.MAX_CLEANFEEDS" clean feeds (with PerChannel
+    // those of other fader channels than Channel counted) and "RESOURCE.MAX_BUSES" buses and clean feeds. Result takes
+    // the message of the last limit met and is left alone when nothing limits; never negative.
     int32_t CheckBusLimits(int32_t& Result, uint32_t Wanted, bool PerChannel, IFaderCh* Channel) override;
+    // The members of the sum-bus view, then those of the clean-feed view.
+    void ListBuses(Bo_ns::TObjectsList& List);
+    // The mixer's sum buses and clean feeds of format 2 (5.1).
+    int32_t CountFormat2Buses();
     ICleanFeedBus* InsertCleanFeed(bool Stereo, IFaderCh* Channel) override;
     void NotifyUnitMounted(IPXObject* Unit) override;
     uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
@@ -156,9 +164,12 @@ public:
 
     // ---- user restrictions (child 18): one word per feature, one bit per user group 0-15
     // Sets or clears the group's bit of the feature; false for a feature past the list or a group above 15. The
-    // undo step "Set Restriction" is dropped when the entry did not change.
+    // undo step "Set Restriction" is dropped when the entry did not change. The features the device numbers
+    // "UserRestrictionFeature.urcSaveMX" and "urcSaveCh" (0xFFFF or above) set the group in the "AuthGroup" of every
+    // mixer snapshot (true when any changed) or of the channel snapshot type 1.
     bool SetRestriction(uint32_t Feature, uint32_t Group, bool On);
-    // The group's bit of the feature; for feature 0xFFFF whether any feature has it. False for a group above 15.
+    // The group's bit of the feature; for feature 0xFFFF whether any feature has it; for "urcSaveMX" whether mixer
+    // snapshot 1 has it, for "urcSaveCh" whether channel snapshot type 1 has it. False for a group above 15.
     bool GetRestriction(uint32_t Feature, uint32_t Group);
     uint32_t GetRestrictionCount() { return FUserRestrictions.Size(); }
 
@@ -179,6 +190,9 @@ public:
     void InitDimDefaults();
     // "DefaultPalette": the palette list's entry 1, else its entry 0.
     void InitDefaultPalette();
+    // Adds the mixer to "LoadableTo" of the device's mixer snapshots 6m+1 to max(20, 6m+6) (m its ID; for the first
+    // mixer 1 to max(20, the number of snapshots)).
+    void InitSnapshotLoadability();
 
     // ---- the stored fields, as the stream and the tests read them
     uint8_t GetOptions() const noexcept { return FOptions; }
@@ -213,6 +227,12 @@ private:
     // Sets the property to the project's entry of the named list type with the number; false (logged, the property
     // unchanged) when the project has no such entry.
     bool SetListNumber(const char16_t* Name, const char16_t* TypeName, uint32_t Number);
+    // The device's list of mixer snapshots ("MXSnap"), or null.
+    Bo_ns::IBOBaseVector* GetDeviceSnapshots();
+    // The project's channel snapshot type with ID 1, or null.
+    Bo_ns::IBlockObject* GetChannelSnapshotType();
+    bool SetSpecialRestriction(uint32_t Feature, uint32_t Group, bool On);
+    bool GetSpecialRestriction(uint32_t Feature, uint32_t Group);
     // Logs that a part of the mixer is not built yet.
     void LogNotBuilt(const char16_t* Operation);
 

@@ -16,11 +16,11 @@ TEST(MixerClasses, HandsItsRowsInOneCall) {
     EXPECT_EQ(Registrar.Calls, 1);
     ExpectRowsInClassTable(Registrar.Rows);
     EXPECT_EQ(Registrar.Built(), (std::set<std::string>{"TMixerTimer", "TAutomixGroup", "TVirtualMixer", "TSelector",
-                                                        "TSelSource", "TSelSourceList", "TSumBus", "TCleanFeedBus"}));
-    EXPECT_EQ(Registrar.ToCome(),
-              (std::set<std::string>{"TOFCondition", "TOutputFct", "TSuperOutputFct", "TSOFSource", "TSOFSources",
-                                     "TSOFInputs", "TTalkbackMember", "TPot", "TSoftPot", "TExtPotInfo",
-                                     "TPGMRoutingRule", "TOutputRouting", "TMixerSnapshotChannel", "TMixerSnapshot"}));
+                                                        "TSelSource", "TSelSourceList", "TSumBus", "TCleanFeedBus",
+                                                        "TPGMRoutingRule", "TMixerSnapshotChannel", "TMixerSnapshot"}));
+    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TOFCondition", "TOutputFct", "TSuperOutputFct", "TSOFSource",
+                                                         "TSOFSources", "TSOFInputs", "TTalkbackMember", "TPot",
+                                                         "TSoftPot", "TExtPotInfo", "TOutputRouting"}));
 }
 
 } // namespace

@@ -62,11 +62,11 @@ public:
     }
     int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
     bool IsOfFaderChannel(uint32_t BlockID) override { return Channel == BlockID; }
-    void BindFaderChannel(uint32_t BlockID, uint8_t Number) override {
+    void SetChannelID(uint32_t Number, uint32_t BlockID) override {
         Channel = BlockID;
-        Mixer = Number;
+        Mixer = static_cast<uint8_t>(Number);
     }
-    void DropFaderChannel(uint32_t BlockID) override { Dropped.push_back(BlockID); }
+    void ClearChannelID(uint32_t BlockID) override { Dropped.push_back(BlockID); }
 
     uint32_t Channel = 0;
     uint8_t Mixer = 255;

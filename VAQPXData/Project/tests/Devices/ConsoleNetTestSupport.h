@@ -159,7 +159,7 @@ public:
         ClassInfo = Made->GetClassInfo();
         return static_cast<TPXObject*>(Made);
     }
-    void SetMixerCount(uint32_t Count) override { Mixers = Count; }
+    void ResizeChannelIDs(uint32_t Count) override { Mixers = Count; }
     bool BeforeHWInfoUpdate(int32_t, int32_t) override {
         ConsNetSteps().push_back("child");
         return true;

@@ -165,6 +165,20 @@ TEST_F(MixerLifeDefined, DimDefaultsFollowTheDefinitionsAndNeverNameAMissingEntr
     EXPECT_TRUE(Root->ValidData());
 }
 
+TEST_F(MixerLife, CheckBusLimitsWithoutAddressesFitsNothing) {
+    // The bare device has no logic address space: nothing fits, and the code names the logic addresses.
+    TVirtualMixer& M = *Mixer(0);
+    int32_t Code = 77;
+    EXPECT_EQ(M.CheckBusLimits(Code, 4, false, nullptr), 0);
+    EXPECT_EQ(Code, 553779242);
+    Code = 77;
+    EXPECT_EQ(M.CheckBusLimits(Code, 0xFFFFFFFFu, true, nullptr), 0);
+    EXPECT_EQ(M.CountFormat2Buses(), 0);
+    TObjectsList Buses(nullptr, u"Buses");
+    M.ListBuses(Buses);
+    EXPECT_EQ(Buses.size(), 0u);
+}
+
 TEST_F(MixerLife, DeleteContentsEmptiesOnlyItsOwnMembers) {
     ASSERT_NE(AddFader(1, u"One A"), nullptr);
     ASSERT_NE(AddFader(0, u"Zero"), nullptr);

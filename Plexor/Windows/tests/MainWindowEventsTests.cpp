@@ -8,6 +8,7 @@
 #include "Platform/Messages.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
+#include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQServiceDialogs.h"
 #include "Shared/Services/VAQServiceOpenGL.h"
@@ -207,49 +208,43 @@ TEST_F(MainWindowEvents, TheStartMarksRegistersLogsAndAppliesTheSettings) {
     Form.SetScreens(&Screens);
     int Frees = 0;
     Form.Hooks().FreeViews = [&Frees](bool Keep) { Frees += Keep ? 100 : 1; };
-    TApplicationHooks Hooks;
-    Hooks.TerminalMessages = false;
-    Hooks.BeforeStart = [&Form](TPX5App& App) { Form.StartPlexor(App); };
-    const int Code = WithApplication(
-        UnicodeString(),
-        [&](TPX5App& App) {
-            Form.FinishStart();
-            EXPECT_EQ(Form.StartMarks(),
-                      (std::vector<UnicodeString>{u"TPX5App::Start()", u"FPX5App->StartUp()",
-                                                  u"FPX5App->GetConfig().Load()", u"OnOptionsChanged(NULL)"}));
-            TPXFrameInfo Info;
-            EXPECT_TRUE(App.GetGUIEditorInfo(u"{2AD7C9CD-18FA-42EC-90CF-E6597C94A803}", Info));
-            EXPECT_EQ(Frees, 1);
-            App.GetSettings()->SetSettings(u"AutoSaveInterval", 5);
-            App.GetSettings()->SetSettings(u"AutoSave", 1);
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+        Form.FinishStart();
+        EXPECT_EQ(Form.StartMarks(),
+                  (std::vector<UnicodeString>{u"TPX5App::Start()", u"FPX5App->StartUp()",
+                                              u"FPX5App->GetConfig().Load()", u"OnOptionsChanged(NULL)"}));
+        TPXFrameInfo Info;
+        EXPECT_TRUE(App.GetGUIEditorInfo(u"{2AD7C9CD-18FA-42EC-90CF-E6597C94A803}", Info));
+        EXPECT_EQ(Frees, 1);
+        App.GetSettings()->SetSettings(u"AutoSaveInterval", 5);
+        App.GetSettings()->SetSettings(u"AutoSave", 1);
+        Form.OnOptionsChanged();
+        EXPECT_EQ(Form.AutoSaveTimer()->interval(), 300000);
+        EXPECT_TRUE(Form.AutoSaveTimer()->isActive());
+        // An interval of 0 or less never makes a timer that saves continuously.
+        if (App.GetSettings()->SetSettings(u"AutoSaveInterval", 0)) {
             Form.OnOptionsChanged();
-            EXPECT_EQ(Form.AutoSaveTimer()->interval(), 300000);
-            EXPECT_TRUE(Form.AutoSaveTimer()->isActive());
-            // An interval of 0 or less never makes a timer that saves continuously.
-            if (App.GetSettings()->SetSettings(u"AutoSaveInterval", 0)) {
-                Form.OnOptionsChanged();
-                EXPECT_EQ(Form.AutoSaveTimer()->interval(), 60000);
-            }
-            App.GetSettings()->SetSettings(u"AutoSave", 0);
-            Form.OnOptionsChanged();
-            EXPECT_FALSE(Form.AutoSaveTimer()->isActive());
-            Form.UpdateStatus();
-            EXPECT_EQ(Form.StatusText(1), QString());
-            Form.FormShow();
-            Form.setGeometry(300, 200, 1000, 700);
-            const int32_t Changes = App.GetProjectChangeDepth();
-            Frees = 0;
-            Form.CleanUp();
-            // The views are freed, the project change is begun at the application window, the placement is kept.
-            EXPECT_EQ(Frees, 1);
-            EXPECT_EQ(App.GetProjectChangeDepth(), Changes + 1);
-            TStoredPlacement Stored;
-            App.GetSettings()->RestoreFormPlacement(Stored, 1, 1, 0, 0);
-            EXPECT_EQ(Stored.Placement.Left, 300);
-            EXPECT_EQ(Stored.Placement.Top, 200);
-            return 0;
-        },
-        false, Hooks);
+            EXPECT_EQ(Form.AutoSaveTimer()->interval(), 60000);
+        }
+        App.GetSettings()->SetSettings(u"AutoSave", 0);
+        Form.OnOptionsChanged();
+        EXPECT_FALSE(Form.AutoSaveTimer()->isActive());
+        Form.UpdateStatus();
+        EXPECT_EQ(Form.StatusText(1), QString());
+        Form.FormShow();
+        Form.setGeometry(300, 200, 1000, 700);
+        const int32_t Changes = App.GetProjectChangeDepth();
+        Frees = 0;
+        Form.CleanUp();
+        // The views are freed, the project change is begun at the application window, the placement is kept.
+        EXPECT_EQ(Frees, 1);
+        EXPECT_EQ(App.GetProjectChangeDepth(), Changes + 1);
+        TStoredPlacement Stored;
+        App.GetSettings()->RestoreFormPlacement(Stored, 1, 1, 0, 0);
+        EXPECT_EQ(Stored.Placement.Left, 300);
+        EXPECT_EQ(Stored.Placement.Top, 200);
+        return 0;
+    });
     EXPECT_EQ(Code, 0);
     EXPECT_TRUE(log.Contains(u"Screen size: 1920x1080"));
     EXPECT_TRUE(log.Contains(u"Monitor 0 (prim.), Rect = (0, 0):(1920, 1080)"));
@@ -267,68 +262,63 @@ TEST_F(MainWindowEvents, SettingsStatusActionStatesAndAFailingEventHandler) {
     TPXMainForm Form;
     int Clears = 0;
     Form.Hooks().DeinitNoneControllerGUIControls = [&Clears] { ++Clears; };
-    TApplicationHooks Hooks;
-    Hooks.TerminalMessages = false;
-    Hooks.BeforeStart = [&Form](TPX5App& App) { Form.StartPlexor(App); };
-    const int Code = WithApplication(
-        UnicodeString(),
-        [&](TPX5App& App) {
-            // The renderer runs before the settings are first applied (the window asks for it once).
-            Vaqapp::IVAQAppService* Renderer = App.QueryService(Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID(), true);
-            auto* OpenGL = dynamic_cast<Vaqsvc_ogl::IVAQServiceOpenGL*>(Renderer);
-            EXPECT_NE(OpenGL, nullptr);
-            Form.FinishStart();
-            TPXConfig& Settings = *App.GetSettings();
-            Settings.SetSettings(u"BackupLevels", 4);
-            Settings.SetSettings(u"RenderSoftware", 1);
-            Settings.SetBackupDir(u"/srv/backups");
-            Form.OnOptionsChanged();
-            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
-            if (Manager == nullptr) {
-                ADD_FAILURE() << "no project manager";
-                return 1;
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+        // The renderer runs before the settings are first applied (the window asks for it once).
+        Vaqapp::IVAQAppService* Renderer = App.QueryService(Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID(), true);
+        auto* OpenGL = dynamic_cast<Vaqsvc_ogl::IVAQServiceOpenGL*>(Renderer);
+        EXPECT_NE(OpenGL, nullptr);
+        Form.FinishStart();
+        TPXConfig& Settings = *App.GetSettings();
+        Settings.SetSettings(u"BackupLevels", 4);
+        Settings.SetSettings(u"RenderSoftware", 1);
+        Settings.SetBackupDir(u"/srv/backups");
+        Form.OnOptionsChanged();
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        if (Manager == nullptr) {
+            ADD_FAILURE() << "no project manager";
+            return 1;
+        }
+        EXPECT_EQ(Manager->GetBackupCount(), 4);
+        EXPECT_EQ(Manager->GetBackupFolder(u"/x/a.vp10"), u"/srv/backups");
+        if (OpenGL != nullptr) {
+            EXPECT_EQ(OpenGL->GetOptions(1u), 1u);
+        }
+
+        Form.UpdateStatus();
+        EXPECT_EQ(Form.StatusText(1), QString());
+        Manager->MarkModified();
+        Form.UpdateStatus();
+        EXPECT_EQ(Form.StatusText(1), QStringLiteral("Project modified"));
+        EXPECT_EQ(Form.StatusText(2), QString()) << "the data set in use is the newest";
+
+        struct TState {
+            WPARAM Action;
+            LPARAM State;
+            int Clears;
+        };
+        for (const TState State : {TState{7, 2, 1}, TState{7, 1, 0}, TState{7, 3, 0}, TState{105, 2, 0}}) {
+            Clears = 0;
+            ::SendMessage(App.GetHandle(), Vaqapp::VAQ_WM_EC_ACTION_STATE, State.Action, State.State);
+            EXPECT_EQ(Clears, State.Clears) << State.Action << " " << State.State;
+        }
+
+        struct TThrower : QObject {
+            bool event(QEvent* Event) override {
+                if (Event->type() != QEvent::User)
+                    return QObject::event(Event);
+                throw std::runtime_error("handler failed");
             }
-            EXPECT_EQ(Manager->GetBackupCount(), 4);
-            EXPECT_EQ(Manager->GetBackupFolder(u"/x/a.vp10"), u"/srv/backups");
-            if (OpenGL != nullptr)
-                EXPECT_EQ(OpenGL->GetOptions(1u), 1u);
-
-            Form.UpdateStatus();
-            EXPECT_EQ(Form.StatusText(1), QString());
-            Manager->MarkModified();
-            Form.UpdateStatus();
-            EXPECT_EQ(Form.StatusText(1), QStringLiteral("Project modified"));
-            EXPECT_EQ(Form.StatusText(2), QString()) << "the data set in use is the newest";
-
-            struct TState {
-                WPARAM Action;
-                LPARAM State;
-                int Clears;
-            };
-            for (const TState State : {TState{7, 2, 1}, TState{7, 1, 0}, TState{7, 3, 0}, TState{105, 2, 0}}) {
-                Clears = 0;
-                ::SendMessage(App.GetHandle(), Vaqapp::VAQ_WM_EC_ACTION_STATE, State.Action, State.State);
-                EXPECT_EQ(Clears, State.Clears) << State.Action << " " << State.State;
-            }
-
-            struct TThrower : QObject {
-                bool event(QEvent* Event) override {
-                    if (Event->type() != QEvent::User)
-                        return QObject::event(Event);
-                    throw std::runtime_error("handler failed");
-                }
-            } Thrower;
-            Form.BeginProgress(u"x", true);
-            QCoreApplication::postEvent(&Thrower, new QEvent(QEvent::User));
-            EXPECT_NO_THROW(Form.LoadProgress(false, 10, 1));
-            Form.EndProgress();
-            EXPECT_TRUE(log.Contains(u"Exception caught while Application->ProcessMessages()!"));
-            Form.CleanUp();
-            if (Renderer != nullptr)
-                App.ReleaseService(Renderer, Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID());
-            return 0;
-        },
-        false, Hooks);
+        } Thrower;
+        Form.BeginProgress(u"x", true);
+        QCoreApplication::postEvent(&Thrower, new QEvent(QEvent::User));
+        EXPECT_NO_THROW(Form.LoadProgress(false, 10, 1));
+        Form.EndProgress();
+        EXPECT_TRUE(log.Contains(u"Exception caught while Application->ProcessMessages()!"));
+        Form.CleanUp();
+        if (Renderer != nullptr)
+            App.ReleaseService(Renderer, Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID());
+        return 0;
+    });
     EXPECT_EQ(Code, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "Components/Controls/Core/Forms/Screens.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 
 #include <QAction>
@@ -263,11 +264,8 @@ TEST(MainWindow, MainWindowScreens) {
     Vaqforms_ns::TVAQFakeScreens One({{0, 0, 1920, 1080}});
     TPXMainForm Form;
     Form.SetScreens(&One);
-    TApplicationHooks Hooks;
-    Hooks.TerminalMessages = false;
-    Hooks.BeforeStart = [&Form](TPX5App& App) { Form.StartPlexor(App); };
-    const int Code = WithApplication(
-        UnicodeString::FromUtf8(PLEXOR_SAMPLE_FILE),
+    const int Code = mainwindowtest::WithStartedForm(
+        Form,
         [&](TPX5App& App) {
             EXPECT_EQ(App.GetStartProjectState(), TStartProject::Opened);
             Form.FinishStart();
@@ -292,10 +290,9 @@ TEST(MainWindow, MainWindowScreens) {
             Shot.resize(Picture.size());
             const QString Menu = qttest::SaveScreenshot(Shot, QStringLiteral("main-window-project-menu"));
             EXPECT_EQ(QImage(Menu).width(), 1100);
-            Form.CleanUp();
             return 0;
         },
-        false, Hooks);
+        UnicodeString::FromUtf8(PLEXOR_SAMPLE_FILE));
     unsetenv("VAQ_SETTINGS_DIR");
     EXPECT_EQ(Code, 0);
 }

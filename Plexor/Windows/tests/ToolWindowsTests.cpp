@@ -7,6 +7,7 @@
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
+#include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
@@ -91,23 +92,16 @@ struct ToolWindows : apptest::TAppFixture {
     apptest::TWatchdog Watchdog;
     TJournal Journal;
 
-    // Runs the body with the form started on the application (the tool windows made), then cleans the form up (once
-    // only: a body may have done it).
+    // Runs the body with the form started on the application (the tool windows made); the form is cleaned up
+    // before the application shuts down (once only: a body may have done it).
     template <class F>
     void Started(TPXMainForm& Form, F&& Body) {
-        TApplicationHooks Hooks;
-        Hooks.TerminalMessages = false;
-        Hooks.BeforeStart = [&Form](TPX5App& App) { Form.StartPlexor(App); };
-        const int Code = WithApplication(
-            UnicodeString(),
-            [&](TPX5App& App) {
-                Form.FinishStart();
-                Form.CreateToolWindows();
-                Body(App);
-                Form.CleanUp();
-                return 0;
-            },
-            false, Hooks);
+        const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+            Form.FinishStart();
+            Form.CreateToolWindows();
+            Body(App);
+            return 0;
+        });
         EXPECT_EQ(Code, 0);
     }
 };

@@ -12,6 +12,7 @@
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQUtil/VAQChecksum.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -135,13 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     SetUpOnce();
     (void)SaveFolder();
     OpenBytes(Data, Size);
-    // The same bytes with a matching checksum trailer, so that changes reach the reader.
+    // The same bytes with a matching checksum trailer, so that changes reach the reader; bytes whose trailer
+    // already matches were opened just now, and each open costs a new project root.
     if (Size >= 36) {
         std::vector<uint8_t> Fixed(Data, Data + Size);
         const uint32_t Crc = Vaqutil_ns::Crc32Buffer(Fixed.data(), Size - 4);
         for (int I = 0; I < 4; ++I)
             Fixed[Size - 4 + I] = static_cast<uint8_t>(Crc >> (24 - 8 * I));
-        OpenBytes(Fixed.data(), Fixed.size());
+        if (!std::equal(Fixed.begin(), Fixed.end(), Data))
+            OpenBytes(Fixed.data(), Fixed.size());
     }
     return 0;
 }

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Pxd_ns {
@@ -476,7 +478,13 @@ struct TSchemes {
                     Row.Swap, Row.AllocMode, ConverterOf(Row.Converter), GeneratorOf(Row.Generator)));
             All.push_back(Owned.back().get());
         }
+        // Every new object looks its scheme up by name: an index instead of comparing the names in turn.
+        for (const TObjectIDSchema* Schema : All)
+            ByName[Schema->Name].push_back(Schema);
     }
+
+    // The schemes of each name, in the order of All.
+    std::unordered_map<std::u16string_view, std::vector<const TObjectIDSchema*>> ByName;
 };
 
 const TSchemes& Schemes() {
@@ -485,9 +493,10 @@ const TSchemes& Schemes() {
 }
 
 const TObjectIDSchema* Find(const TSchemes& Set, std::u16string_view Name, int32_t No, int64_t MaxID) noexcept {
-    for (const TObjectIDSchema* Schema : Set.All) {
-        if (Name != Schema->Name)
-            continue;
+    const auto Named = Set.ByName.find(Name);
+    if (Named == Set.ByName.end())
+        return nullptr;
+    for (const TObjectIDSchema* Schema : Named->second) {
         if (No >= 0 && Schema->SchemaID != static_cast<uint32_t>(No))
             continue;
         if (MaxID >= 0 && Schema->MaxID != static_cast<uint64_t>(MaxID))

@@ -2,6 +2,8 @@
 #include "VAQPXData/Base/PXClassIDs.h"
 
 #include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace Pxd_ns {
 
@@ -154,10 +156,15 @@ std::span<const TPXClassEntry> GetPXClassTable() noexcept {
 }
 
 const Bo_ns::TVAQClassID* FindPXClassID(std::string_view Name) noexcept {
-    for (const TPXClassEntry& Entry : ClassTable)
-        if (Name == Entry.Name)
-            return &Entry.ID;
-    return nullptr;
+    // Looked up for every new object: an index made once, the first entry of a name winning.
+    static const std::unordered_map<std::string_view, const Bo_ns::TVAQClassID*> Index = [] {
+        std::unordered_map<std::string_view, const Bo_ns::TVAQClassID*> Made;
+        for (const TPXClassEntry& Entry : ClassTable)
+            Made.emplace(Entry.Name, &Entry.ID);
+        return Made;
+    }();
+    const auto Found = Index.find(Name);
+    return Found != Index.end() ? Found->second : nullptr;
 }
 
 } // namespace Pxd_ns

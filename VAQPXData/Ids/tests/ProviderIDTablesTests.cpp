@@ -369,8 +369,10 @@ TEST_F(AllocProvider, DatabaseConstantSetsTheLogicSpaceOnce) {
 
 TEST_F(AllocProvider, ExportListsProvidersInAddressOrder) {
     TAllocProvider Provider(Root.get(), 0, 0);
+    // The export writes its file when it goes: keep it out of the working folder.
+    const UnicodeString FileName = UnicodeString::FromUtf8(::testing::TempDir() + "provider-refs-export.txt");
     {
-        TBlockFilterRefExport Export(u"unused.txt");
+        TBlockFilterRefExport Export(FileName);
         Provider.ExportProviderRefs(u"Global", Export);
         EXPECT_EQ(Export.GetItemCount(), 0u);
     }
@@ -379,7 +381,7 @@ TEST_F(AllocProvider, ExportListsProvidersInAddressOrder) {
     Provider.GetLogicProviderIDs()->Register(&High);
     Provider.GetLogicProviderIDs()->Register(&Low);
     Provider.GetPotProviderIDs()->Register(&Pot);
-    TBlockFilterRefExport Export(u"unused.txt");
+    TBlockFilterRefExport Export(FileName);
     Provider.ExportProviderRefs(u"Global", Export);
     const std::string Text = Export.MakeListing().ToUtf8();
     const size_t LogicSection = Text.find("[Global.LogicProviders]");

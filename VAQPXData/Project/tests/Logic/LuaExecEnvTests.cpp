@@ -140,7 +140,9 @@ TEST_F(LuaExecEnvTest, WorkerBlockedInCIsLeftAfterTheGrace) {
     TLUAExecEnv::SetGraceMs(20);
     {
         TBlockingEnv Env("block()");
-        EXPECT_EQ(Env.Execute(20), lesTimeout);
+        // The deadline leaves the worker ample time to start its state and enter the C function, also on a
+        // loaded machine; the grace after it is what is tested.
+        EXPECT_EQ(Env.Execute(300), lesTimeout);
         EXPECT_EQ(Log.With(u"its worker is left running").size(), 1u);
         EXPECT_FALSE(Env.GetStatusText().empty());
         {

@@ -203,7 +203,8 @@ TEST_F(ScriptLUA, FailureSetsTheErrorMessage) {
     EXPECT_EQ(Log.With(u"Error parsing Custom functions script:\n\n script:1: unexpected symbol near '='").size(), 1u);
     EXPECT_EQ(Script->Triggers().Size(), 0u);
 
-    TScriptLUA::SetParseTimeoutMs(20);
+    // The deadline counts from the worker's start: it leaves ample time to reach the loop on a loaded machine.
+    TScriptLUA::SetParseTimeoutMs(300);
     Script->SetScript(u"trigger = {{func='f'}} while true do end");
     EXPECT_FALSE(Script->ParseTriggers());
     TScriptLUA::SetParseTimeoutMs(TScriptLUA::DefaultParseTimeoutMs);

@@ -12,6 +12,8 @@
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQServiceOpenGL.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Filters/BlockFilter.h"
+#include "VAQData/Passes/AnalysePass.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
@@ -353,6 +355,14 @@ void TPXMainForm::LoadProgress(bool Writing, int64_t Total, int64_t Position) {
         VAQLog(LogProcessFailure, u"Exception caught while Application->ProcessMessages()!");
     }
     --FProcessing;
+}
+
+void TPXMainForm::LoadProgress(Bo_ns::TBlockFilter* Sender, int64_t Total, int64_t Position) {
+    LoadProgress(Sender != nullptr && Sender->GetState() == Bo_ns::bfsWriting, Total, Position);
+}
+
+void TPXMainForm::SetAnalysis(const Bo_ns::TResultAnaFilter& Result) noexcept {
+    FWritingTotal = Result.ObjectsTotal();
 }
 
 void TPXMainForm::closeEvent(QCloseEvent* Event) {

@@ -33,7 +33,9 @@ class IVAQAppService;
 
 namespace Bo_ns {
 class IBlockObject;
-}
+class TBlockFilter;
+struct TResultAnaFilter;
+} // namespace Bo_ns
 
 namespace Vaqinfo_ns {
 class TProgressDlg;
@@ -136,12 +138,16 @@ public:
     // end; while it runs project commands do nothing and a close request waits for the end.
     void BeginProgress(const UnicodeString& Caption, bool Determinate);
     void EndProgress();
-    // The progress callback of long operations: the total (replaced by WritingTotal while an object is written),
-    // the position (the shown one only grows); handles the window's events at most every 20 ms of the message clock
-    // (always on the first and last call); an exception while handling them is logged and goes no further.
+    // The progress callback of long operations: the total (replaced by the analysis total while an object is
+    // written), the position (the shown one only grows); handles the window's events at most every 20 ms of the
+    // message clock (always on the first and last call); an exception while handling them is logged and goes no
+    // further.
     void LoadProgress(bool Writing, int64_t Total, int64_t Position);
-    // The total of a write: the sum of the analysis counters.
-    void SetWritingTotal(int64_t Total) noexcept { FWritingTotal = Total; }
+    // The callback as the block filters call it: a sender in the writing state writes an object.
+    void LoadProgress(Bo_ns::TBlockFilter* Sender, int64_t Total, int64_t Position);
+    // The analysis of the save before its write: the objects, the containers with elements and the visited empty
+    // containers it counted are the total of the write.
+    void SetAnalysis(const Bo_ns::TResultAnaFilter& Result) noexcept;
     // True from BeginProgress to EndProgress and while LoadProgress handles events: project commands do nothing.
     bool IsBusy() const noexcept { return FProgressRunning || FProcessing > 0; }
     // Sets the handler of a project command (opening, saving, replacing, transfers, exit): it runs only while no

@@ -3,6 +3,7 @@
 #include "Plexor/Windows/PXMainForm.h"
 
 #include "Components/Controls/Core/Forms/Screens.h"
+#include "Components/Controls/Core/ProgressMonModel.h"
 #include "Components/Controls/Qt/ProgressDlg.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Platform/Messages.h"
@@ -13,6 +14,10 @@
 #include "Shared/Services/VAQServiceDialogs.h"
 #include "Shared/Services/VAQServiceOpenGL.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "TestSupport/HWDBFixture.h"
+#include "VAQData/Filters/BinaryFilter.h"
+#include "VAQData/Passes/AnalysePass.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 
 #include <QCloseEvent>
@@ -23,6 +28,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mainwindoweventstests {
@@ -317,6 +323,118 @@ TEST_F(MainWindowEvents, SettingsStatusActionStatesAndAFailingEventHandler) {
         Form.CleanUp();
         if (Renderer != nullptr)
             App.ReleaseService(Renderer, Vaqsvc_ogl::IVAQServiceOpenGL::GetServiceID());
+        return 0;
+    });
+    EXPECT_EQ(Code, 0);
+}
+
+} // namespace mainwindoweventstests
+
+namespace mainwindoweventstests {
+
+// A project on a data set below the newest of the hardware database is told so in the status bar; on the newest
+// it is not.
+TEST_F(MainWindowEvents, TheStatusTellsOfANewerHardwareDataSet) {
+    apptest::TWatchdog Watchdog;
+    TPXMainForm Form;
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App&) {
+        vaqtest::THWDBSandbox Hardware;
+        for (const char* Version : {"0x08010000", "0x08020000"})
+            EXPECT_TRUE(Hardware.Import(
+                {{"master.xml", std::string("<HARDWARE><INFO Version=\"") + Version + "\"/></HARDWARE>"}}));
+        // The port the project's hardware record selects its data set with.
+        Pxd_ns::IPXHWDBPort* Port = Pxd_ns::GetHWDBPort();
+        if (Port == nullptr) {
+            ADD_FAILURE() << "no hardware database port";
+            return 1;
+        }
+        EXPECT_EQ(Port->GetNewestVersion(), 0x08020000u);
+        struct TCase {
+            uint32_t Selected;
+            const char* Text;
+        };
+        for (const TCase& Case : {TCase{0x08010000, "Updated hardware info available"}, TCase{0x08020000, ""}}) {
+            EXPECT_TRUE(Port->SelectVersion(Case.Selected));
+            Form.UpdateStatus();
+            EXPECT_EQ(Form.StatusText(2).toStdString(), Case.Text) << std::hex << Case.Selected;
+        }
+        return 0;
+    });
+    EXPECT_EQ(Code, 0);
+}
+
+// While an object is written the progress runs against the total of the save's analysis (its objects, containers
+// with elements and visited empty containers); a read, or a call without a filter, keeps the total it gives.
+TEST_F(MainWindowEvents, AWriteReportsAgainstTheTotalOfTheAnalysis) {
+    apptest::TWatchdog Watchdog;
+    TPXMainForm Form;
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+        auto* Manager = dynamic_cast<Pxd_ns::IPXProjectManager*>(App.GetProjManager());
+        Pxd_ns::IPXManagedProject* Project = Manager != nullptr ? Manager->GetActiveProject() : nullptr;
+        if (Project == nullptr) {
+            ADD_FAILURE() << "no project";
+            return 1;
+        }
+        Bo_ns::TAnalyseFilter Analysis(Bo_ns::bfsWriting);
+        Analysis.Write(u"Save project, analyze", Project->AsBO());
+        Bo_ns::TResultAnaFilter Result;
+        Analysis.GetResultCopy(Result);
+        const int32_t Sum = static_cast<int32_t>(Result[1] + Result[3] + Result[4]);
+        EXPECT_GT(Sum, 0);
+        Form.SetAnalysis(Result);
+
+        Form.BeginProgress(u"Save project", true);
+        const auto Maximum = [&Form] {
+            const Vaqinfo_ns::TOpmTreeTask* Task = Form.Progress()->Form()->MonBar()->Model().GetCurrentTask();
+            return Task != nullptr ? Task->Max : -1;
+        };
+        EXPECT_EQ(Maximum(), 1000);
+        // A real write of the project: each of its reports (total 0, the objects written) shows the analysis total.
+        std::vector<int32_t> Shown;
+        Platform::TMemoryStream Stream;
+        Bo_ns::TBinaryFilter Writer(&Stream, Bo_ns::bffNoStreamHeader, nullptr);
+        Writer.SetProgressCallback(
+            [&](Bo_ns::TBlockFilter* Sender, int64_t Total, int64_t Done) {
+                Form.LoadProgress(Sender, Total, Done);
+                Shown.push_back(Maximum());
+            },
+            0);
+        Writer.Write(u"Save project", Project->AsBO());
+        for (const int32_t Max : Shown)
+            EXPECT_EQ(Max, Sum);
+        // The analysis filter is in the writing state too; a reading one and no filter keep their totals.
+        Form.LoadProgress(&Analysis, 0, 3);
+        EXPECT_EQ(Maximum(), Sum);
+        Bo_ns::TAnalyseFilter Reading(Bo_ns::bfsReading);
+        Form.LoadProgress(&Reading, 500, 4);
+        EXPECT_EQ(Maximum(), 500);
+        Form.LoadProgress(static_cast<Bo_ns::TBlockFilter*>(nullptr), 600, 5);
+        EXPECT_EQ(Maximum(), 600);
+        Form.EndProgress();
+        return 0;
+    });
+    EXPECT_EQ(Code, 0);
+}
+
+// The window asks for the renderer once, when the settings are first applied, and the clean-up gives it back.
+TEST_F(MainWindowEvents, TheCleanUpReleasesTheRendererService) {
+    apptest::TWatchdog Watchdog;
+    TPXMainForm Form;
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+        const auto References = [&App] {
+            for (const Vaqapp::TVAQAppServiceInfo& Info : App.GetServiceInfos())
+                if (Info.Name != nullptr && std::u16string_view(Info.Name) == u"VAQSvcOpenGL")
+                    return Info.RefCount;
+            return -1;
+        };
+        const int32_t Before = References();
+        EXPECT_GE(Before, 0) << "the renderer is registered";
+        Form.FinishStart();
+        EXPECT_EQ(References(), Before + 1);
+        Form.OnOptionsChanged();
+        EXPECT_EQ(References(), Before + 1) << "asked for once";
+        Form.CleanUp();
+        EXPECT_EQ(References(), Before);
         return 0;
     });
     EXPECT_EQ(Code, 0);

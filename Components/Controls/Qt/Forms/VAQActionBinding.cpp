@@ -61,8 +61,9 @@ uint32_t CodeOfQtKey(int Key) {
     return 0;
 }
 
-// Equal texts, compared as bytes (the pass compares every bound action's texts).
-bool SameText(const UnicodeString& A, const UnicodeString& B) noexcept {
+// Equal texts, compared as bytes. The idle pass compares every bound action's texts, mostly equal ones, so the cost
+// is reading them.
+inline bool SameText(const UnicodeString& A, const UnicodeString& B) noexcept {
     return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(char16_t)) == 0;
 }
 
@@ -122,6 +123,17 @@ struct TVAQActionBinding::TEntry {
     bool Visible = false;
     bool Checkable = false;
     QActionGroup* Group = nullptr;
+
+    // Whether the action shows what was last copied to the item: the flags and the shortcut first, the texts last.
+    // A checkable item answers no: Qt toggles its checked state itself, so the item is asked.
+    bool Unchanged() const noexcept {
+        const Platform::TCustomAction& A = *Action;
+        if (!Synced || A.Enabled != Enabled || A.Visible != Visible || A.ShortCut != ShortCut)
+            return false;
+        if (A.AutoCheck || A.Checked || Checkable || Group)
+            return false;
+        return SameText(A.Caption, Caption) && SameText(A.Hint, Hint);
+    }
 };
 
 TVAQActionBinding::TVAQActionBinding(QObject* Parent) : QObject(Parent) {
@@ -234,7 +246,7 @@ void TVAQActionBinding::UpdateActionsNow() {
             TEntry& Entry = *FEntries[I];
             if (Entry.Life.expired() || (!Entry.Item && !Entry.Button))
                 Gone = true;
-            else
+            else if (!Entry.Unchanged())
                 Sync(Entry);
         }
         if (Gone)

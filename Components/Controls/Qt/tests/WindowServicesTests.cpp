@@ -172,6 +172,47 @@ TEST(ActionBinding, AnIdlePassThatChangesNothingSignalsNothing) {
     EXPECT_TRUE(peers[2]->isEnabled());
 }
 
+// The pass skips an item when nothing changed: each single change, a text rewritten in place with its length kept
+// among them, still reaches the item, and the pass after it is quiet again.
+TEST(ActionBinding, TheIdlePassCopiesEveryChangeAloneAndThenIsQuiet) {
+    TVAQActionBinding binding;
+    TActionList list;
+    int runs = 0;
+    TCustomAction* a = AddAction(list, 1, u"&Paste A", runs);
+    a->Hint = u"Paste|Pastes /x/a";
+    QAction* peer = binding.Peer(a);
+    binding.RegisterList(&list);
+    int changes = 0;
+    QObject counter;
+    QObject::connect(peer, &QAction::changed, &counter, [&] { ++changes; });
+    struct TCase {
+        const char* What;
+        std::function<void()> Change;
+        std::function<bool()> Shown;
+    };
+    const TCase cases[] = {
+        {"caption in place", [&] { a->Caption[7] = u'B'; }, [&] { return peer->text() == QStringLiteral("&Paste B"); }},
+        {"long hint in place", [&] { a->Hint.back() = u'b'; },
+         [&] { return ActionLongHint(peer) == QStringLiteral("Pastes /x/b"); }},
+        {"short hint", [&] { a->Hint = u"Paste it|Pastes /x/b"; },
+         [&] { return peer->toolTip() == QStringLiteral("Paste it"); }},
+        {"shortcut", [&] { a->ShortCut = 0x4056; },
+         [&] { return peer->shortcut() == QKeySequence(QStringLiteral("Ctrl+V")); }},
+        {"enabled", [&] { a->Enabled = false; }, [&] { return !peer->isEnabled(); }},
+        {"visible", [&] { a->Visible = false; }, [&] { return !peer->isVisible(); }},
+        {"checked", [&] { a->Checked = true; }, [&] { return peer->isCheckable() && peer->isChecked(); }},
+        {"unchecked", [&] { a->Checked = false; }, [&] { return !peer->isCheckable(); }},
+    };
+    for (const TCase& c : cases) {
+        c.Change();
+        binding.UpdateActionsNow();
+        EXPECT_TRUE(c.Shown()) << c.What;
+        const int after = changes;
+        binding.UpdateActionsNow();
+        EXPECT_EQ(changes, after) << c.What;
+    }
+}
+
 TEST(ActionBinding, ATriggerWhileTheHandlerRunsIsIgnoredWithALogLine) {
     vaqtest::TLogCapture log(0x00020006);
     TVAQActionBinding binding;

@@ -27,19 +27,6 @@ constexpr int32_t CleanFeedBusType = 3;
 constexpr const char16_t* FaderChChannelNames[] = {u"Left", u"Right",         u"Center",
                                                    u"LFE",  u"Left Surround", u"Right Surround"};
 
-// The number a property value stands for: an integer, an item-id reference's number or an id value.
-uint32_t FaderChNumberOf(const TVAQPropertyData& Value) {
-    if (Value.GetKind() == pdkObject) {
-        IVAQClass* Object = Value.AsObject();
-        if (auto* Reference = Object != nullptr ? dynamic_cast<IItemIDRefBase*>(Object) : nullptr)
-            return Reference->GetValue();
-        if (auto* Number = Object != nullptr ? dynamic_cast<THexNum<unsigned int>*>(Object) : nullptr)
-            return Number->GetValue();
-        return 0;
-    }
-    return Value.AsUInt32();
-}
-
 IAudioID* FaderChAudioIDOf(const TVAQPropertyData& Value) {
     if (Value.GetKind() != pdkObject)
         return nullptr;
@@ -67,7 +54,7 @@ uint32_t FaderChPropNumber(TPXObject& Object, std::u16string_view Name) {
     TVAQPropertyData Value;
     if (!Object.HasProperty(Name, false) || !Object.GetPropData(Name, Value))
         return 0;
-    return FaderChNumberOf(Value);
+    return PropertyNumberOf(Value);
 }
 
 bool FaderChIsPlainFormat(int32_t Type) {
@@ -221,7 +208,7 @@ void TFaderCh::RegisterMCSourceProps() {
 // ---- clean feed
 
 void TFaderCh::BeforeCleanFeedChange(IVAQProperty*, const TData& Old, const TData& New, int32_t Event) {
-    if (Event != tevBeforeChange || FaderChNumberOf(New) == 0)
+    if (Event != tevBeforeChange || PropertyNumberOf(New) == 0)
         return;
     if (CleanFeedRoom(GetVirtualMixer(), true) <= 0)
         const_cast<TData&>(New).Assign(Old, true);
@@ -421,7 +408,7 @@ bool TFaderCh::SetMuteLogicBit(const TData& In, const TVAQVarParam& Params) {
     const int32_t Number = Params.Count() > 0 ? Params[0].AsInt32() : 0;
     if (Number <= 0)
         return false;
-    const bool On = FaderChNumberOf(In) != 0;
+    const bool On = PropertyNumberOf(In) != 0;
     for (const char16_t* Name : {u"MuteLogic", u"CombinedLogic"}) {
         auto* Bits = dynamic_cast<IItemIDBits*>(FaderChReference(*this, Name));
         if (Bits == nullptr)
@@ -440,7 +427,7 @@ bool TFaderCh::GetOnStartChecked(TData& Out) {
 }
 
 bool TFaderCh::SetOnStartChecked(const TData& In) {
-    FOnStart.SetValue(FaderChNumberOf(In) != 0 ? FDefaultOnStart : 0u);
+    FOnStart.SetValue(PropertyNumberOf(In) != 0 ? FDefaultOnStart : 0u);
     return true;
 }
 

@@ -3,8 +3,10 @@
 
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockValue.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Values/HexNum.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 
@@ -400,6 +402,18 @@ std::optional<uint32_t> ParseIPv4(std::u16string_view Text) {
     if (At != Text.size())
         return std::nullopt;
     return Address;
+}
+
+uint32_t PropertyNumberOf(const TVAQPropertyData& Value) {
+    if (Value.GetKind() == Bo_ns::pdkObject) {
+        Bo_ns::IVAQClass* Object = Value.AsObject();
+        if (auto* Reference = Object != nullptr ? dynamic_cast<Bo_ns::IItemIDRefBase*>(Object) : nullptr)
+            return Reference->GetValue();
+        if (auto* Number = Object != nullptr ? dynamic_cast<Bo_ns::THexNum<unsigned int>*>(Object) : nullptr)
+            return Number->GetValue();
+        return 0;
+    }
+    return Value.AsUInt32();
 }
 
 } // namespace Pxd_ns

@@ -12,11 +12,16 @@
 
 namespace Bo_ns {
 class tpres;
+class TVAQPropertyData;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
 
 class IPXObject;
+
+// The number a property value stands for: an integer, an item-id reference's number or an id value; 0 for
+// another object.
+uint32_t PropertyNumberOf(const Bo_ns::TVAQPropertyData& Value);
 
 // The display texts of id values, given by the subsystems that own those ids. Each answers false
 // when the value refers to no object.

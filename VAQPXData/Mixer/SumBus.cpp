@@ -77,18 +77,6 @@ constexpr uint32_t SumBusLogicFlags = 2;
 constexpr uint32_t SumBusProviderChannels = 8;
 constexpr uint32_t SumBusSurroundFormat = 2;
 
-uint32_t SumBusNumberOf(const TVAQPropertyData& Value) {
-    if (Value.GetKind() == pdkObject) {
-        IVAQClass* Object = Value.AsObject();
-        if (auto* Reference = Object != nullptr ? dynamic_cast<IItemIDRefBase*>(Object) : nullptr)
-            return Reference->GetValue();
-        if (auto* Number = Object != nullptr ? dynamic_cast<THexNum<unsigned int>*>(Object) : nullptr)
-            return Number->GetValue();
-        return 0;
-    }
-    return Value.AsUInt32();
-}
-
 void SumBusRefuse(const TVAQPropertyData& Old, const TVAQPropertyData& New) {
     const_cast<TVAQPropertyData&>(New).Assign(Old, true);
 }
@@ -158,7 +146,7 @@ uint32_t TSumBus::PropertyNumber(std::u16string_view Name) {
     TVAQPropertyData Value;
     if (!GetPropData(Name, Value))
         return 0;
-    return SumBusNumberOf(Value);
+    return PropertyNumberOf(Value);
 }
 
 bool TSumBus::SetListValue(std::u16string_view Property, const char16_t* TypeName, uint32_t Number) {
@@ -321,7 +309,7 @@ void TSumBus::OnSourceChanged(IVAQProperty*, const TData&, const TData&, int32_t
 void TSumBus::BeforeFormatChange(IVAQProperty*, const TData& Old, const TData& New, int32_t Event) {
     if (Event != tevBeforeChange)
         return;
-    const uint32_t Format = SumBusNumberOf(New);
+    const uint32_t Format = PropertyNumberOf(New);
     if (Format > SumBusSurroundFormat || (Format == SumBusSurroundFormat && GetBusType() == BusTypes::CleanFeed))
         SumBusRefuse(Old, New);
 }

@@ -278,7 +278,8 @@ public:
     // The database takes the set only when it reads whole and is of the version, and marks it as taken from a project.
     int16_t AddDataSetFromBytes(Platform::TStream& Bytes, uint32_t Version) override {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
-        return DB != nullptr ? DB->AddDataSetFromStream(Bytes, Version, Hwinfo_ns::hdsProject) : Bo_ns::bfrNoInstance;
+        return DB != nullptr ? DB->AddDataSetFromStream(Bytes, Version, Hwinfo_ns::hdsProject)
+                             : static_cast<int16_t>(Bo_ns::bfrNoInstance);
     }
 
     bool DeleteDataSet(uint32_t Version) override {

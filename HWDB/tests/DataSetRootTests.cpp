@@ -192,7 +192,11 @@ TEST_F(TRootTest, TheCachedBlockIsTheSameBytesFromEveryKindOfStream) {
         if (cached == nullptr)
             return std::vector<uint8_t>();
         const auto* Cached = static_cast<const uint8_t*>(cached->Memory());
-        return std::vector<uint8_t>(Cached, Cached + cached->Size());
+        std::vector<uint8_t> Result(Cached, Cached + cached->Size());
+        // The cache's own stream header carries the time it was made: a second may tick between reads.
+        if (Result.size() >= 12)
+            std::fill(Result.begin() + 8, Result.begin() + 12, uint8_t(0));
+        return Result;
     };
     Platform::TMemoryStream plain;
     Bo_ns::TVAQMemoryStream own;

@@ -204,8 +204,9 @@ void ExpectContainerRoundTrip(TLogic& From, TLogic& To, bool ByteExact) {
     EXPECT_EQ(Second->GetLabel(), u"Second");
     EXPECT_EQ(Second->GetSource()->GetValue(), Original->GetProvider().GetLogicID());
     EXPECT_EQ(Second->GetPropText(u"Script", nullptr, UnicodeString()), u"echo 1;");
-    if (ByteExact)
+    if (ByteExact) {
         EXPECT_EQ(WriteObject<TFilter>(To), Image);
+    }
 }
 
 TEST_F(Script, ContainerWithASelectorLogicAndTwoScripts) {

@@ -190,8 +190,9 @@ void ExpectSelectorLogicRoundTrip(TSelectorLogic& From, TSelectorLogic& To, bool
     EXPECT_EQ(To.GetRight().GetValue(), From.GetRight().GetValue());
     EXPECT_EQ(To.GetSelectorRef()->GetValue(), 7u);
     EXPECT_EQ(To.GetLabel(), u"Studio");
-    if (ByteExact)
+    if (ByteExact) {
         EXPECT_EQ(WriteObject<TFilter>(To), Image);
+    }
 }
 
 // The texts of the item ids name the selector, so every device holds a selector 7.

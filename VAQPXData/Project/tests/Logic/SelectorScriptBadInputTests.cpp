@@ -144,8 +144,9 @@ TEST_F(SelectorScriptBadInput, SnapshotSourcesOfEveryKind) {
         TLogicID* Source = Snapshot.GetSource();
         EXPECT_EQ(Source->GetAddress(), Value & 0xFFFF);
         const bool Accepted = Snapshot.CanReference(Source, Source);
-        if (Value == Selector.GetProvider().GetLogicID() || Value == Clock.GetProvider().GetLogicID())
+        if (Value == Selector.GetProvider().GetLogicID() || Value == Clock.GetProvider().GetLogicID()) {
             EXPECT_FALSE(Accepted) << Value;
+        }
         (void)Snapshot.GetPropText(u"SourceID", nullptr, UnicodeString());
         EXPECT_EQ(Snapshot.GetLabel(), u"Scene");
     }

@@ -151,8 +151,9 @@ TEST_F(SnapshotLogic, StreamsTheSourceBeforeTheLabel) {
         ASSERT_LT(Read(Copy, Image), bfrFirstError);
         EXPECT_EQ(Copy.GetSource()->GetValue(), 0x40000021u);
         EXPECT_EQ(Copy.GetLabel(), u"Scene");
-        if (ByteExact)
+        if (ByteExact) {
             EXPECT_EQ(Write(Copy), Image);
+        }
     };
     RoundTrip([](IBlockObject& O) { return WriteObject<TBinaryFilter32>(O); },
               [](IBlockObject& O, const std::vector<uint8_t>& B) { return ReadObject<TBinaryFilter32>(O, B); }, true);

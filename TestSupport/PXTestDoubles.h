@@ -285,18 +285,21 @@ protected:
         Previous = GetVAQDataObjects();
         SetVAQDataObjects(&Roots);
         SetHWDBPort(&HWDB);
+        PreviousConstants = GetConstantsTable();
         SetConstantsTable(&Table);
         SetModelPasses(&Passes);
     }
     void TearDown() override {
         SetModelPasses(nullptr);
-        SetConstantsTable(nullptr);
+        // The table in place before the test (the process's own) comes back; none of the test's may stay.
+        SetConstantsTable(PreviousConstants);
         SetHWDBPort(nullptr);
         SetVAQDataObjects(Previous);
         TPropertyPartsTest::TearDown();
     }
     TOneRoot Roots;
     IVAQDataObjects* Previous = nullptr;
+    IConstantsTable* PreviousConstants = nullptr;
     TFakeHWDB HWDB;
     TFakeTable Table;
     TFakePasses Passes;

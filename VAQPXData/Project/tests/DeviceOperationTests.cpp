@@ -730,9 +730,11 @@ protected:
         Events.clear();
     }
     void TearDown() override {
+        // Back to the fixture's own doubles first: the base puts back what was there before the test, and the
+        // constants of this fixture go with it.
         SetModelPasses(&Passes);
-        DeviceOps::TearDown();
         SetConstantsTable(&Table);
+        DeviceOps::TearDown();
     }
     const std::string_view BuiltIn = TConstants::GetBuiltInText();
     TConstants Constants{Vaqutil_ns::TStringIniFile(BuiltIn.data(), static_cast<int>(BuiltIn.size()), false)};

@@ -4,7 +4,7 @@
 # run-times, for the fuzz build.
 set -euo pipefail
 packages=(
-  build-essential g++ cmake ninja-build ccache pkg-config clang-format
+  build-essential g++ cmake ninja-build ccache pkg-config clang-format lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libpugixml-dev libpcre2-dev
   libcurl4-openssl-dev libssl-dev libjsoncpp-dev

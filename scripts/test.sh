@@ -57,11 +57,13 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 # Debug builds with line tables only (-g1): enough for the sanitizers' stack traces, and much
-# cheaper to compile and link than full debug information.
+# cheaper to compile and link than full debug information. LLVM's linker links a sanitizer build's
+# programs in about a quarter of the CPU time of the GNU linker.
 configure() { # dir, extra cmake arguments
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+    -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
 }
 
 # Prints how many test runs the test programs of the last CTest run made (a repeated program counts each

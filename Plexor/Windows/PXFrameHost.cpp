@@ -65,9 +65,6 @@ TPXFrameHost::TPXFrameHost(TPXMainForm& Form)
       FTopicLabel(Form.findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))),
       FToolPages(Form.findChild<QTabWidget*>(QStringLiteral("ToolWndPageCtrl"))),
       FPixelsPerInch([&Form] { return Form.GetPixelsPerInch(); }) {
-    static const bool Registered =
-        Vaqinfo_ns::InfoFormatter().RegisterMessages(HostMessages, static_cast<int>(std::size(HostMessages)));
-    (void)Registered;
     SetFramesMainWindow(Form.GetHandle(), &Form);
     TPXMainHooks& Hooks = Form.Hooks();
     Hooks.FreeViews = [this](bool Keep) { FreeViews(Keep); };
@@ -142,14 +139,13 @@ void TPXFrameHost::UpdateTitle(bool Always) {
         FForm.setWindowTitle(Vaqforms_ns::ToQString(Platform::Format(u"%s - %s", ApplicationTitle, FileName)));
         return;
     }
-    // An unsaved project (a file name without folder) shows the project's name.
-    const bool HasFolder = FileName.find(u'/') != UnicodeString::npos || FileName.find(u'\\') != UnicodeString::npos;
+    // An unsaved project (a file name without folder) shows the project's name. The manager answers such a
+    // project's name as its file name, so the name is shown whenever the file has no folder: where the two are
+    // equal that is the title the project change set.
     Pxd_ns::IPXManagedProject* Project = Manager->GetActiveProject();
-    if (HasFolder || Project == nullptr)
+    if (Manager->HasProjectFolder() || Project == nullptr)
         return;
-    const UnicodeString Name = Project->GetLabel();
-    if (Name != FileName)
-        FForm.setWindowTitle(Vaqforms_ns::ToQString(Platform::Format(u"%s - %s", ApplicationTitle, Name)));
+    FForm.setWindowTitle(Vaqforms_ns::ToQString(Platform::Format(u"%s - %s", ApplicationTitle, Project->GetLabel())));
 }
 
 bool TPXFrameHost::ShowFrame(Bo_ns::IBlockObject* Object) {
@@ -186,6 +182,8 @@ void TPXFrameHost::ShowFrame(const TPXFrameClass* Class, Bo_ns::IBlockObject* Ob
         ShowFrameSteps(Class, Object, Same);
     } catch (...) {
         const UnicodeString Text = Platform::ExceptionText(std::current_exception());
+        // The message table is the application's: the text is entered when it is needed.
+        Vaqinfo_ns::InfoFormatter().RegisterMessages(HostMessages, static_cast<int>(std::size(HostMessages)));
         Vaqinfo_ns::InfoFormatter().ShowMessageID(ShowFrameFailed, u"O", u"TPXMainForm::ShowFrame",
                                                   Class != nullptr ? Class->ClassName : UnicodeString(), Text);
         TakeOff(FActive);

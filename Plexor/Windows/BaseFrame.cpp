@@ -4,6 +4,7 @@
 
 #include "PXMainForm.h"
 
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/VAQConfigControls.h"
 #include "Platform/Format.h"
 #include "Platform/Graphics.h"
@@ -39,14 +40,6 @@ constexpr int32_t LayoutExtentLimit = 32767;
 
 HWND MainWindow = 0;
 QWidget* MainWidget = nullptr;
-
-QString ToQ(const UnicodeString& Text) {
-    return QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size()));
-}
-
-UnicodeString FromQ(const QString& Text) {
-    return UnicodeString(reinterpret_cast<const char16_t*>(Text.utf16()), static_cast<size_t>(Text.size()));
-}
 
 int Extent(const QSplitter& Splitter) {
     return Splitter.orientation() == Qt::Horizontal ? Splitter.width() : Splitter.height();
@@ -226,7 +219,7 @@ void TBaseFrame::DisableFrame() {
 // ---- look and layouts
 
 UnicodeString TBaseFrame::SplitterSection(const QSplitter& Splitter) {
-    return GetSettingsSection() + u"." + FromQ(Splitter.objectName());
+    return GetSettingsSection() + u"." + Vaqforms_ns::FromQString(Splitter.objectName());
 }
 
 void TBaseFrame::ApplyLook() {
@@ -324,7 +317,8 @@ void TBaseFrame::ShowPanelsFor(const Bo_ns::TObjectsList& Objects) {
     for (size_t I = 0; I < Objects.size(); ++I) {
         const UnicodeString& Name = Objects[I].name;
         const size_t Dot = Name.find(u'.');
-        const QString Key = ToQ(Dot == UnicodeString::npos ? Name : UnicodeString(Name.substr(0, Dot))).toUpper();
+        const QString Key =
+            Vaqforms_ns::ToQString(Dot == UnicodeString::npos ? Name : UnicodeString(Name.substr(0, Dot))).toUpper();
         QWidget* Match = nullptr;
         for (QWidget* Panel : FPanels)
             if (Shown.count(Panel) == 0 && Panel->objectName().toUpper() == Key) {

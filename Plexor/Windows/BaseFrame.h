@@ -61,7 +61,8 @@ protected:
 };
 
 // The base of every editing frame. Made by its class's create function, which calls AfterConstruction once the
-// derived frame is built; freed through FreeFrame (BeforeDestruction runs first, while the frame is whole).
+// derived frame is built; freed through FreeFrame (BeforeDestruction runs first, while the frame is whole). A frame
+// that owns its controllers and may be deleted otherwise calls BeforeDestruction first in its own destructor.
 class TBaseFrame : public Vaqpopup_ns::TPopupBaseFrame, public Platform::TComponent, public IVAQConfigurableControl {
 public:
     // The class name is the settings section of the frame's layouts.

@@ -211,9 +211,9 @@ void TPXFrameHost::ShowFrameSteps(const TPXFrameClass* Class, Bo_ns::IBlockObjec
             FDockPanel->setVisible(Show);
         if (FDockSplitter != nullptr) {
             FDockSplitter->setVisible(Show);
-            if (Show)
-                FDockSplitter->setFixedHeight(
-                    static_cast<int>(std::lround(DockSplitterHeight * FPixelsPerInch() / 96.0)));
+            const int Height = static_cast<int>(std::lround(DockSplitterHeight * FPixelsPerInch() / 96.0));
+            if (Show && (FDockSplitter->minimumHeight() != Height || FDockSplitter->maximumHeight() != Height))
+                FDockSplitter->setFixedHeight(Height);
         }
     }
     if (Class == nullptr)
@@ -234,7 +234,7 @@ void TPXFrameHost::ShowFrameSteps(const TPXFrameClass* Class, Bo_ns::IBlockObjec
         FActive = Frame;
         FActiveClass = Class;
     }
-    if (FPanelRight != nullptr) {
+    if (FPanelRight != nullptr && FActive->parentWidget() != FPanelRight) {
         FActive->setParent(FPanelRight);
         if (FPanelRight->layout() != nullptr)
             FPanelRight->layout()->addWidget(FActive);

@@ -3,6 +3,7 @@
 // binding to a configuration control action.
 #include "Plexor/Windows/BaseFrame.h"
 
+#include "Platform/Registry.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Windows/PXMainForm.h"
@@ -483,6 +484,18 @@ TEST_F(BaseFrame, SplittersTakeTheLookAndTheirStoredPositionsPerFrameClass) {
                 Frame = new TSplitFrame();
                 Frame->AfterConstruction();
                 EXPECT_EQ(Frame->Splitter->sizes().value(0), Default) << Stored.L;
+                TBaseFrame::FreeFrame(Frame);
+            }
+            // Text where a number belongs, empty or 64 KiB long.
+            for (const std::u16string& Garbage :
+                 {std::u16string(u"abc"), std::u16string(), std::u16string(64 * 1024, u'9')}) {
+                Platform::TRegistry Store;
+                EXPECT_TRUE(Store.OpenKey(UnicodeString(kPXConfigKey), true));
+                Store.WriteString(u"TSplitFrame.SplitterMain.L", UnicodeString(Garbage));
+                Store.CloseKey();
+                Frame = new TSplitFrame();
+                Frame->AfterConstruction();
+                EXPECT_EQ(Frame->Splitter->sizes().value(0), Default);
                 TBaseFrame::FreeFrame(Frame);
             }
             return 0;

@@ -41,6 +41,12 @@ constexpr int32_t LayoutExtentLimit = 32767;
 HWND MainWindow = 0;
 QWidget* MainWidget = nullptr;
 
+// The frames that exist (main thread only).
+std::set<TBaseFrame*>& LiveFrames() {
+    static std::set<TBaseFrame*> Frames;
+    return Frames;
+}
+
 int Extent(const QSplitter& Splitter) {
     return Splitter.orientation() == Qt::Horizontal ? Splitter.width() : Splitter.height();
 }
@@ -76,9 +82,11 @@ TBaseFrame::TBaseFrame(QWidget* Owner, UnicodeString ClassName)
         THandlerScope Scope(*this);
         return WindowProc(Msg, WParam, LParam);
     });
+    LiveFrames().insert(this);
 }
 
 TBaseFrame::~TBaseFrame() {
+    LiveFrames().erase(this);
     BeforeDestruction();
     // The timer goes with the window: no notice after the frame.
     ::DeallocateHWnd(FWindow);
@@ -226,8 +234,10 @@ void TBaseFrame::ApplyLook() {
     for (QSplitter* Splitter : findChildren<QSplitter*>())
         if (Splitter->isVisibleTo(this))
             ApplySplitterLook(*Splitter);
-    for (QScrollArea* Area : findChildren<QScrollArea*>())
-        Area->setWidgetResizable(false);
+    for (QScrollArea* Area : findChildren<QScrollArea*>()) {
+        Area->horizontalScrollBar()->setTracking(true);
+        Area->verticalScrollBar()->setTracking(true);
+    }
 }
 
 void TBaseFrame::ApplySplitterLook(QSplitter& Splitter) {
@@ -371,6 +381,11 @@ void TBaseFrame::ForgetObject(Bo_ns::IBlockObject* Object) {
             FPending = nullptr;
             return;
         }
+}
+
+void TBaseFrame::ForgetPendingObjects() {
+    for (TBaseFrame* Frame : LiveFrames())
+        Frame->FPending = nullptr;
 }
 
 LRESULT TBaseFrame::WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) {

@@ -157,6 +157,8 @@ public:
     bool ModifiedTimerRunning() const noexcept { return FTimerRunning; }
     // Forgets the pending object when it is the object or below it (the object goes away).
     void ForgetObject(Bo_ns::IBlockObject* Object);
+    // Every frame of the process forgets its pending object (a project change begins: the objects go).
+    static void ForgetPendingObjects();
 
     // Enables or disables the control and its children; enabling also enables its parents.
     static void SetControlsEnabled(QWidget* Control, bool Enable);

@@ -331,6 +331,8 @@ void TPXFrameHost::UpdateToolWindowsProject() {
 
 void TPXFrameHost::PreProjectChange() {
     Vaqinfo_ns::TFunctionProf Prof(u"TPXMainForm::PreProjectChange");
+    // A modification notice still to come would name an object of the project that goes.
+    TBaseFrame::ForgetPendingObjects();
     FreeViews(false);
     Prof.AddMark(u"FreeViews");
     DeinitNoneControllerGUIControls();

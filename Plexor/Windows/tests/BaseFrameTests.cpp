@@ -15,6 +15,7 @@
 #include "VAQPXLogic/Framework/EditControllerIntf.h"
 #include "VAQUtil/VAQColors.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
@@ -81,6 +82,8 @@ public:
     IPXSubFrameManager* GetSubFrameContainer() override { return Manager.get(); }
     int32_t GetValue() override { return 5; }
     void PanelShown(QWidget* Panel) override { FJournal.push_back("shown " + Panel->objectName().toStdString()); }
+    QWidget* GetHintControl() override { return HintControl; }
+    QWidget* HintControl = nullptr;
 
     std::unique_ptr<TManager> Manager;
 
@@ -283,6 +286,32 @@ TEST_F(BaseFrame, TheConfigurableControlUnlinksAnswersZeroAndReadsEmpty) {
     EXPECT_TRUE(Frame.IsInitialized()) << "read only";
     for (const char16_t* Name : {u"ActionLinkName", u"ControlPtr", u"ActionProperty"})
         EXPECT_NE(Platform::GetPropInfo(Frame, Name), nullptr);
+    // Hints: the hint control shows a control's tooltip and is cleared by one that has a tooltip.
+    QLabel Hint;
+    QWidget Plain, Tipped;
+    Tipped.setToolTip(QStringLiteral("Tip"));
+    Frame.ShowControlHint(&Tipped);
+    EXPECT_TRUE(Hint.text().isEmpty()) << "no hint control";
+    Frame.HintControl = &Hint;
+    Frame.ShowControlHint(&Tipped);
+    EXPECT_EQ(Hint.text(), QStringLiteral("Tip"));
+    Frame.ClearControlHint(&Plain);
+    EXPECT_EQ(Hint.text(), QStringLiteral("Tip"));
+    Frame.ClearControlHint(&Tipped);
+    EXPECT_TRUE(Hint.text().isEmpty());
+    Frame.HintControl = nullptr;
+    // Enabling with the parents: enabling enables each parent, disabling only the control.
+    QWidget Outer;
+    auto* Inner = new QWidget(&Outer);
+    auto* Leaf = new QWidget(Inner);
+    Outer.setEnabled(false);
+    TBaseFrame::SetEnabledWithParents(Leaf, false);
+    EXPECT_FALSE(Leaf->isEnabledTo(Inner));
+    TBaseFrame::SetEnabledWithParents(Leaf, true);
+    EXPECT_TRUE(Outer.isEnabled());
+    EXPECT_TRUE(Leaf->isEnabled());
+    TBaseFrame::SetEnabledWithParents(Inner, false);
+    EXPECT_TRUE(Outer.isEnabled());
     // The container names its frame.
     EXPECT_EQ(Frame.Container().GetLogName().substr(0, 13), u"TTestFrame(0x");
     EXPECT_EQ(TVAQECContainerPX5BF(nullptr).GetLogName(), u"NO BaseFrame ECC");

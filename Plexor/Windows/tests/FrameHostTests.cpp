@@ -358,8 +358,12 @@ TEST_F(FrameHost, ProjectAndDeviceChangesTakeTheirStepsInOrder) {
         ASSERT_TRUE(Host.ShowFrame(&Net));
         const std::string Frame = Text(Host.ActiveFrame()->objectName());
 
+        // A frame outside the cache with a notice to come: the object it names goes with the project.
+        TJournalFrame Loose(Journal, u"TLooseFrame");
+        Loose.NotifyModified(&Net, true);
         Journal.clear();
         Host.PreProjectChange();
+        EXPECT_EQ(Loose.PendingModified(), nullptr);
         EXPECT_EQ(Journal, (TJournal{Frame + " disable", Frame + " disable", Frame + " disable",
                                      "TVAQLogicSources drop contents", "TVAQAudioSources drop contents",
                                      "TVAQPotSourceFrm drop contents", "TLogicIDsViewFrm no project",

@@ -243,10 +243,11 @@ TEST_F(BaseFrame, FreeingStoresDisablesUnlinksUnregistersAndRemovesBeforeTheLast
     Frame->SetConfigAction(&Behavior);
     Frame->EnableFrame();
     Journal.clear();
+    const EC_ns::IVAQEC_Container* Container = &Frame->Container();
     TBaseFrame::FreeFrame(Frame);
     EXPECT_EQ(Journal, (TJournal{"BeforeDisable", "DoDisable", "unlink the frame", "DoDisable"}));
     EXPECT_EQ(Bound.GetEditMode(), EC_ns::cmOff);
-    EXPECT_EQ(Bound.GetECContainer(), &Frame->Container()) << "the controller is the derived frame's to free";
+    EXPECT_EQ(Bound.GetECContainer(), Container) << "the controller is the derived frame's to free";
     Bound.SetContainer(nullptr);
 }
 

@@ -211,9 +211,11 @@ void TPXFrameHost::ShowFrameSteps(const TPXFrameClass* Class, Bo_ns::IBlockObjec
             FDockPanel->setVisible(Show);
         if (FDockSplitter != nullptr) {
             FDockSplitter->setVisible(Show);
-            const int Height = static_cast<int>(std::lround(DockSplitterHeight * FPixelsPerInch() / 96.0));
-            if (Show && (FDockSplitter->minimumHeight() != Height || FDockSplitter->maximumHeight() != Height))
-                FDockSplitter->setFixedHeight(Height);
+            if (Show) {
+                const int Height = static_cast<int>(std::lround(DockSplitterHeight * FPixelsPerInch() / 96.0));
+                if (FDockSplitter->minimumHeight() != Height || FDockSplitter->maximumHeight() != Height)
+                    FDockSplitter->setFixedHeight(Height);
+            }
         }
     }
     if (Class == nullptr)

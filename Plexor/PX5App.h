@@ -122,6 +122,7 @@ public:
     // Sets the catalogue and registers the notifier that forwards its codes to the windows; null
     // detaches the catalogue.
     void SetKeyFunctionCatalogue(IPXKeyFunctionCatalogue* Catalogue);
+    IPXKeyFunctionCatalogue* GetKeyFunctionCatalogue() const noexcept { return FCatalogue; }
     // Controller actions (unique ids) that need the DSP fitting updated.
     void RegisterDSPUpdateFittingAction(uint32_t UniqueActionID) { FDSPFittingActions.insert(UniqueActionID); }
     // The controllers registered with the application, in registration order.

@@ -2,7 +2,9 @@
 // state did not change, against calling their 60 update handlers alone (the controller's list pass), interleaved; the
 // pass must send no Qt change signal. With the program's windows also: opening the large project (65,000 objects)
 // with the main window's progress callback against the same open with an empty callback (target: within 1.05x), and
-// the start to the shown main window with the sample against the headless start with it (printed).
+// the start to the shown main window with the sample against the headless start with it (printed); a cached frame
+// shown again against its own switching calls (target: within 1.2x), and 10,000 modification notices giving one
+// message.
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
@@ -17,7 +19,11 @@
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorPorts.h"
 #include "Plexor/PlexorStart.h"
+#include "Plexor/Windows/PXFrameHost.h"
 #include "Plexor/Windows/PXMainForm.h"
+#include "VAQData/Core/VAQClassInfo.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Project/PXProjectClassIDs.h"
 #endif
 
 #include <QAction>
@@ -25,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -187,6 +194,117 @@ void BM_StartToTheShownWindow(benchmark::State& State) {
                 Window / Rounds * 1000, Headless / Rounds * 1000, Headless > 0 ? Window / Headless : 0.0);
 }
 BENCHMARK(BM_StartToTheShownWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame with the controllers of an editing frame (bound to it, switched on and off with it).
+class TBenchFrame final : public Plexor_ns::TBaseFrame {
+public:
+    TBenchFrame() : TBaseFrame(nullptr, u"TWizardFrm") {
+        for (auto& Controller : FControllers) {
+            Controller = std::make_unique<TBenchFrameController>(&Container());
+            Container().RegisterController(Controller.get());
+        }
+    }
+    ~TBenchFrame() override {
+        BeforeDestruction();
+        for (auto& Controller : FControllers)
+            Controller->SetContainer(nullptr);
+    }
+    void SelectObject(Bo_ns::IBlockObject* Object) override { FSelected = Object; }
+
+private:
+    class TBenchFrameController final : public EC_ns::TVAQEditControllerBase {
+    public:
+        explicit TBenchFrameController(EC_ns::IVAQEC_Container* Container)
+            : TVAQEditControllerBase(Container, nullptr) {}
+        uint32_t GetControllerKind() override { return 0x01120002; }
+    };
+    std::unique_ptr<TBenchFrameController> FControllers[8];
+    Bo_ns::IBlockObject* FSelected = nullptr;
+};
+
+// An object of the networked console class and one below it: both show the wizard frame.
+struct TBenchObject : Pxd_ns::TPXObject {
+    explicit TBenchObject(Bo_ns::IBlockObject* Parent) : TPXObject(Parent, 0, false, Bo_ns::bofNoAutoAdd) {}
+    explicit TBenchObject(const Bo_ns::TVAQClassID* ClassID)
+        : TPXObject(nullptr, Bo_ns::GetConstantClassInfo(ClassID)) {}
+};
+
+// 1,000 selections alternating between two objects of one frame class (the cached frame reused) against calling
+// DisableFrame, EnableFrame and SelectObject on the frame directly (target: within 1.2x).
+void BM_FrameReuse(benchmark::State& State) {
+    Plexor_ns::FrameClasses().Register(u"TWizardFrm", [](QWidget*) {
+        auto* Frame = new TBenchFrame();
+        Frame->AfterConstruction();
+        return static_cast<Plexor_ns::TBaseFrame*>(Frame);
+    });
+    TBenchObject Device(&Pxd_ns::ClassID_TNetDevice);
+    TBenchObject Unit(&Device);
+    {
+        Plexor_ns::TPXMainForm Form;
+        Plexor_ns::TPXFrameHost Host(Form);
+        Host.ShowFrame(&Device);
+        Plexor_ns::TBaseFrame* Frame = Host.ActiveFrame();
+        constexpr int kSelections = 1000;
+        BenchAlternate::Run(
+            State, "frame reuse / frame calls",
+            [&] {
+                for (int I = 0; I < kSelections; ++I)
+                    Host.ShowFrame(I % 2 == 0 ? static_cast<Bo_ns::IBlockObject*>(&Unit) : &Device);
+            },
+            [&] {
+                for (int I = 0; I < kSelections; ++I) {
+                    Frame->DisableFrame();
+                    Frame->EnableFrame();
+                    Frame->SelectObject(I % 2 == 0 ? static_cast<Bo_ns::IBlockObject*>(&Unit) : &Device);
+                }
+            });
+        if (Host.CachedCount() != 1 || Host.ActiveFrame() != Frame)
+            State.SkipWithError("the frame was not reused");
+    }
+    Plexor_ns::FrameClasses().Unregister(u"TWizardFrm");
+}
+BENCHMARK(BM_FrameReuse)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 10,000 modification notices within 100 ms of each other give one message (the count is the check; the time per
+// notice is printed).
+void BM_ModificationNotices(benchmark::State& State) {
+    std::atomic<int64_t> Now{1000};
+    Platform::SetMessageClock([&Now] { return Now.load(); });
+    int Messages = 0;
+    const HWND Main = ::AllocateHWnd([&Messages](HWND, UINT Msg, WPARAM, LPARAM) {
+        if (Msg == Plexor_ns::VAQ_WM_FRAME_MODIFIED)
+            ++Messages;
+        return LRESULT(0);
+    });
+    Plexor_ns::SetFramesMainWindow(Main, nullptr);
+    TBenchObject Object(static_cast<Bo_ns::IBlockObject*>(nullptr));
+    bool OneEach = true;
+    {
+        TBenchFrame Frame;
+        for (auto _ : State) {
+            Messages = 0;
+            const auto Start = std::chrono::steady_clock::now();
+            for (int I = 0; I < 10000; ++I) {
+                Frame.NotifyModified(&Object, true);
+                if (I % 100 == 0) {
+                    ++Now;
+                    Platform::ProcessMessages();
+                }
+            }
+            State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
+            Now += 101;
+            Platform::ProcessMessages();
+            OneEach = OneEach && Messages == 1;
+        }
+    }
+    Plexor_ns::SetFramesMainWindow(0, nullptr);
+    ::DeallocateHWnd(Main);
+    Platform::SetMessageClock(nullptr);
+    State.counters["messages per 10,000"] = Messages;
+    if (!OneEach)
+        State.SkipWithError("the notices did not give one message");
+}
+BENCHMARK(BM_ModificationNotices)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #endif
 

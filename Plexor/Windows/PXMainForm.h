@@ -84,6 +84,8 @@ struct TPXMainHooks {
     // Whether the project may be left (empty: true), the recent-files menu rebuilt.
     std::function<bool()> CheckModified;
     std::function<void()> RebuildRecentMenu;
+    // Registers the main window's undo-state handler with the application's undo manager (after a project change).
+    std::function<void()> RegisterUndoHandler;
 };
 
 // The tab bar of the tool-window pane: each tab carries a grey badge with "0" at its right end.

@@ -16,6 +16,10 @@ namespace Bo_ns {
 class IBlockObject;
 }
 
+namespace Pxd_ns {
+class IPXProject;
+}
+
 namespace Plexor_ns {
 
 // Class names of the tool windows, as the registry keys them.
@@ -32,6 +36,7 @@ inline constexpr const char16_t* UnitPrintViewWindowName = u"TUnitPrintViewFrm";
 inline constexpr const char16_t* StatisticsWindowName = u"TTickStatsFrm";
 inline constexpr const char16_t* TreeFrameName = u"TTreeFrm";
 inline constexpr const char16_t* LogicFormName = u"TLogicFrm";
+inline constexpr const char16_t* ValidationWindowName = u"TValidationForm";
 
 // The tool windows the start creates after the application started, in this order.
 const std::vector<UnicodeString>& StartToolWindows();
@@ -58,6 +63,11 @@ public:
     virtual void Refresh() {}
     // A window that follows the selected device (the fitting window): pointed at it, or at nothing.
     virtual void PointAt(Bo_ns::IBlockObject* /*Device*/) {}
+    // A window that shows the project (IDs view, statistics, history, validation, logic form): takes it, or lets
+    // go of it (null).
+    virtual void SetProject(Pxd_ns::IPXProject* /*Project*/) {}
+    // The project tree: the project is about to change (true) or has changed (false).
+    virtual void ProjectChange(bool /*Begins*/) {}
 };
 
 // Makes the window with the main window as owner.

@@ -2,6 +2,7 @@
 // and the close request on SIGINT and SIGTERM.
 #include "PlexorWindowMode.h"
 
+#include "PXFrameHost.h"
 #include "PXMainForm.h"
 
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
@@ -157,6 +158,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     int ExitCode = 0;
     {
         TPXMainForm Form;
+        // The editing area: the frame hooks of the window.
+        TPXFrameHost FrameHost(Form);
         const TCloseOnSignals CloseOnSignals(Form);
         // The splash window on top while the application starts; a program without its picture starts without it.
         std::unique_ptr<Vaqdialogs_ns::TSplashScreenForm> Splash;
@@ -177,7 +180,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
         };
         // Also when the loop never ran (the project manager did not start): the window lets go of the application
         // before it goes.
-        Hooks.BeforeShutdown = [&Form, &Application](TPX5App&) {
+        Hooks.BeforeShutdown = [&Form, &FrameHost, &Application](TPX5App&) {
+            FrameHost.RegisterToolTabs(false);
             Form.CleanUp();
             Application.OnException = nullptr;
         };
@@ -190,6 +194,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 Form.FinishStart();
                 // The tool windows of the program come after the application started, before the window shows.
                 Form.CreateToolWindows();
+                FrameHost.RegisterToolTabs(true);
                 if (Splash)
                     Splash->hide();
                 Form.FormShow();

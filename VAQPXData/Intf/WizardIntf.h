@@ -14,17 +14,17 @@ class IBaseDevice;
 class IWizardData {
 public:
     // Whether the wizard's choices already use the hardware part.
-    virtual bool UsesPart(uint32_t PartNumber) = 0;
+    virtual bool IsPartTypeInUse(uint32_t PartNumber) = 0;
     // The number of Multi-IO modules and the part module n (1 to the count) holds; 0 for none.
     virtual int32_t GetMultiIOModuleCount() = 0;
     virtual uint32_t GetMultiIOModulePart(int32_t Module) = 0;
     // The TFT view of the wizard's data, or null.
-    virtual IPXObject* GetWizardView() { return nullptr; }
+    virtual IPXObject* GetMainView() { return nullptr; }
     // ---- what the device asks of its wizard data
     // The data as project object (property "WizMode"), or null.
-    virtual IPXObject* AsWizardPXObject() { return nullptr; }
+    virtual IPXObject* GetPXObject() { return nullptr; }
     // Sets the data up for its device.
-    virtual void SetupWizardData() {}
+    virtual void Reset() {}
     // A copy of the data, owned by the caller (Release), or null.
     virtual IWizardData* CopyWizardData() { return nullptr; }
     // Restores the console settings (on-air and off-air colours, logo) from the copy.
@@ -45,7 +45,7 @@ public:
     virtual void UpdateChannelAssignment(IBaseDevice* Device) = 0;
     // ---- what a device asks of the helper it owns
     // Refreshes the wizard's global configuration.
-    virtual void InitGlobalConfig() {}
+    virtual void InitWizardGlobalConfig() {}
     // Whether the wizards configuration version of a device is accepted.
     virtual bool AcceptsConfigVersion(uint32_t Version) { return true; }
     // Frees a helper made for a device.

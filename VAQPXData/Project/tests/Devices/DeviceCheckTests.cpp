@@ -174,7 +174,10 @@ public:
     void RestoreConsoleSettings(IWizardData* From) override {
         Log.push_back(From == &CopyObject ? "RestoreFromCopy" : "RestoreFromOther");
     }
-    void InitWizardGlobalConfig() override { Log.push_back("Init"); }
+    int32_t InitWizardGlobalConfig() override {
+        Log.push_back("Init");
+        return 1;
+    }
     bool AcceptsConfigVersion(uint32_t Version) override {
         Log.push_back("Accepts " + std::to_string(Version));
         return Accept;

@@ -3,6 +3,7 @@
 #include "VAQPXData/Wizard/WizardData.h"
 
 #include "Platform/Encoding.h"
+#include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQPropertyData.h"
@@ -12,6 +13,7 @@
 #include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -507,6 +509,148 @@ IPXObject* TWizardData::GetMainViewControl() {
     TBlockObjectList* Children = Object != nullptr ? Object->GetChildList() : nullptr;
     IBlockObject* First = Children != nullptr && !Children->empty() ? Children->front() : nullptr;
     return First != nullptr ? dynamic_cast<IPXObject*>(First) : nullptr;
+}
+
+// ---- condition lists
+
+std::vector<TWizardData::TTerm> TWizardData::ConditionTerms(const UnicodeString& Key) {
+    const std::vector<UnicodeString> Names = WizardTermNames(Key);
+    const std::vector<uint32_t> Numbers = WizardTermIDs(Key);
+    std::vector<TTerm> Terms;
+    for (size_t Index = 0; Index < Names.size(); ++Index)
+        Terms.push_back({Names[Index], Index < Numbers.size() ? Numbers[Index] : 0});
+    return Terms;
+}
+
+namespace {
+
+IOFCondition* AsCondition(IBlockObject* Object) {
+    return Object != nullptr ? dynamic_cast<IOFCondition*>(Object) : nullptr;
+}
+ILogicFct* AsLogicFct(IBlockObject* Object) {
+    return Object != nullptr ? dynamic_cast<ILogicFct*>(Object) : nullptr;
+}
+uint32_t ReadNumberOf(IBlockObject* Object, std::u16string_view Name) {
+    const uint32_t Value = ReadUIntOf(Object != nullptr ? dynamic_cast<IPXObject*>(Object) : nullptr, Name);
+    return Value == InvalidMarker ? 0 : Value;
+}
+bool WriteNumberOf(IBlockObject* Object, std::u16string_view Name, uint32_t Value) {
+    IPXObject* PXO = Object != nullptr ? dynamic_cast<IPXObject*>(Object) : nullptr;
+    if (PXO == nullptr)
+        return false;
+    const int32_t Result = PXO->AsPropertyManager()->SetPropData(Name, TVAQPropertyData(Value));
+    return Result == prTaken || Result == prUnchanged;
+}
+// The number of the logic function's source whose id is n; false when it has none.
+bool LogicSourceOf(ILogicFct* Function, uint32_t N, uint32_t& Number) {
+    IBVBaseVector* Sources = Function->GetSources();
+    if (Sources == nullptr || Sources->GetByID(N) == nullptr)
+        return false;
+    IBlockValue* Wanted = Sources->GetByID(N);
+    for (uint32_t Index = 0, Count = Sources->Size(); Index < Count; ++Index)
+        if (Sources->GetValueAt(Index) == Wanted) {
+            Number = Sources->GetNumber(Index);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+uint32_t TWizardData::ResolveLogicIDItem(const TTerm& Item) {
+    IBlockObject* Named = ResolveObjectName(Item.Name);
+    if (AsCondition(Named) != nullptr)
+        return ReadNumberOf(Named, u"Condition");
+    const uint32_t Device = FDevice != nullptr ? FDevice->GetDeviceID() : 0;
+    return (Device << 24) | (Item.Number & 0xFFFFFF);
+}
+
+uint32_t TWizardData::GetConditionLogicID(const UnicodeString& Key) {
+    const std::vector<TTerm> Terms = ConditionTerms(Key);
+    IBlockObject* Target = Terms.empty() ? nullptr : ResolveObjectName(Terms[0].Name);
+    if (AsCondition(Target) != nullptr)
+        return ReadNumberOf(Target, u"Condition");
+    uint32_t Number = 0;
+    if (ILogicFct* Function = AsLogicFct(Target);
+        Function != nullptr && Terms.size() > 1 && LogicSourceOf(Function, Terms[1].Number, Number))
+        return Number;
+    return 0;
+}
+
+uint32_t TWizardData::GetConditionSource(const UnicodeString& Key) {
+    const std::vector<TTerm> Terms = ConditionTerms(Key);
+    IBlockObject* Target = Terms.empty() ? nullptr : ResolveObjectName(Terms[0].Name);
+    return AsCondition(Target) != nullptr ? ReadNumberOf(Target, u"Source1") : 0;
+}
+
+bool TWizardData::SetConditionSource(const UnicodeString& Key, uint32_t AudioID) {
+    const std::vector<TTerm> Terms = ConditionTerms(Key);
+    IBlockObject* Target = Terms.empty() ? nullptr : ResolveObjectName(Terms[0].Name);
+    if (AudioID == 0 || AsCondition(Target) == nullptr)
+        return false;
+    return WriteNumberOf(Target, u"Source1", AudioID);
+}
+
+bool TWizardData::SetConditionLogicID(const UnicodeString& Key, uint32_t LogicID) {
+    const std::vector<TTerm> Terms = ConditionTerms(Key);
+    bool Named = false;
+    for (size_t Index = 0; Index < Terms.size();) {
+        IBlockObject* Target = ResolveObjectName(Terms[Index].Name);
+        if (AsCondition(Target) != nullptr) {
+            WriteNumberOf(Target, u"Condition", LogicID);
+            Named = true;
+            Index += 1;
+        } else if (ILogicFct* Function = AsLogicFct(Target); Function != nullptr && Index + 1 < Terms.size()) {
+            Function->SetSource(Terms[Index + 1].Number, LogicID);
+            Named = true;
+            Index += 2;
+        } else {
+            Index += 1;
+        }
+    }
+    return Named;
+}
+
+bool TWizardData::IsConditionAssigned(const UnicodeString& Key) {
+    const std::vector<TTerm> Terms = ConditionTerms(Key);
+    IBlockObject* Target = Terms.empty() ? nullptr : ResolveObjectName(Terms[0].Name);
+    if (AsCondition(Target) != nullptr && Terms.size() > 1) {
+        const uint32_t Own = ReadNumberOf(Target, u"Condition");
+        return Own != 0 && Own == ResolveLogicIDItem(Terms[1]);
+    }
+    uint32_t Number = 0;
+    if (ILogicFct* Function = AsLogicFct(Target);
+        Function != nullptr && Terms.size() > 2 && LogicSourceOf(Function, Terms[1].Number, Number))
+        return Number != 0 && Number == ResolveLogicIDItem(Terms[2]);
+    return false;
+}
+
+bool TWizardData::AssignConditions(const UnicodeString& Key, bool On) {
+    const std::vector<TTerm> Terms = ConditionTerms(Key);
+    bool Result = false;
+    for (size_t Index = 0; Index < Terms.size();) {
+        IBlockObject* Target = ResolveObjectName(Terms[Index].Name);
+        if (AsCondition(Target) != nullptr && Index + 1 < Terms.size()) {
+            Result = WriteNumberOf(Target, u"Condition", On ? ResolveLogicIDItem(Terms[Index + 1]) : 0);
+            Index += 2;
+        } else if (ILogicFct* Function = AsLogicFct(Target); Function != nullptr && Index + 2 < Terms.size()) {
+            Result = Function->SetSource(Terms[Index + 1].Number, On ? ResolveLogicIDItem(Terms[Index + 2]) : 0);
+            Index += 3;
+        } else {
+            Index += 1;
+        }
+    }
+    return Result;
+}
+
+bool TWizardData::SetSelSourceStereo(ISumBus* Bus, uint8_t Mode) {
+    if (Bus == nullptr)
+        return false;
+    if (Mode == 1)
+        Bus->SetBusFormat(1);
+    else if (Mode == 0)
+        Bus->SetBusFormat(0);
+    return true;
 }
 
 // ---- property writes on other objects

@@ -66,6 +66,13 @@ public:
     uint8_t GetWizMode() override { return FWizMode; }
     IPXObject* GetMainView() override;
     IPXObject* GetMainViewControl() override;
+    uint32_t GetConditionLogicID(const UnicodeString& Key) override;
+    uint32_t GetConditionSource(const UnicodeString& Key) override;
+    bool SetConditionSource(const UnicodeString& Key, uint32_t AudioID) override;
+    bool SetConditionLogicID(const UnicodeString& Key, uint32_t LogicID) override;
+    bool IsConditionAssigned(const UnicodeString& Key) override;
+    bool AssignConditions(const UnicodeString& Key, bool On) override;
+    bool SetSelSourceStereo(ISumBus* Bus, uint8_t Mode) override;
     bool SetObjectPropertyFrom(IPXObject* Object, const UnicodeString& Name, IPXObject* Value) override;
     bool SetObjectPropertyUInt(IPXObject* Object, const UnicodeString& Name, uint32_t Value) override;
     bool SetObjectPropertyObject(IPXObject* Object, const UnicodeString& Name, IPXObject* Value) override;
@@ -152,6 +159,15 @@ private:
     void ClearReferences();
     void ResolveNamedObjects();
     IBlockObject* ResolveObjectName(const UnicodeString& Name);
+    // The items of a condition list: each term's name and the number it carries.
+    struct TTerm {
+        UnicodeString Name;
+        uint32_t Number = 0;
+    };
+    std::vector<TTerm> ConditionTerms(const UnicodeString& Key);
+    // The logic id a logic-id item stands for: a named condition's "Condition", else the device's id in bits 24 to 31
+    // and the item's number in the low 24 bits.
+    uint32_t ResolveLogicIDItem(const TTerm& Item);
     uint8_t ModeOr(uint8_t Mode) const noexcept { return Mode != 0 ? Mode : FWizMode; }
     uint32_t ReadUInt(const char16_t* Name);
     uint8_t ItemOf(const Bo_ns::TVAQVarParam& Params) const;

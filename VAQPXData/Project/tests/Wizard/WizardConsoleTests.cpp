@@ -5,7 +5,11 @@
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PXTestDoubles.h"
+#include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Intf/LogicIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Wizard/WizardData.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
@@ -252,6 +256,90 @@ TEST_F(WizardConsole, AModeWithoutWizardDataAnswersZeroAndLogsEachMissingKeyOnce
     EXPECT_EQ(Data->GetFaderModuleCount(1), 2u);
 }
 
+// An output-function condition and a logic function of the device, found by their names.
+class TTestCondition : public TPXObject, public IOFCondition {
+public:
+    explicit TTestCondition(IBlockObject* Parent) : TPXObject(Parent, 0, false, bofNoAutoAdd) {
+        TVAQPropertyInfoTypesEx Props[] = {PropMember(u"Condition", Condition, ttypUInt32),
+                                           PropMember(u"Source1", Source, ttypUInt32)};
+        AddProperties(Props);
+    }
+    uint32_t Condition = 0;
+    uint32_t Source = 0;
+};
+class TTestLogicFct : public TPXObject, public ILogicFct {
+public:
+    explicit TTestLogicFct(IBlockObject* Parent) : TPXObject(Parent, 0, false, bofNoAutoAdd) {}
+    IPXObject* AsPXObject() override { return this; }
+    ILogicIDProviding* AsLogicIDProviding() override { return nullptr; }
+    IBVBaseVector* GetSources() override { return nullptr; }
+    bool SetSource(uint32_t Index, uint32_t Address) override {
+        if (Index >= 4)
+            return false;
+        Sources[Index] = Address;
+        return true;
+    }
+    uint32_t Sources[4] = {};
+};
+
+TEST_F(WizardConsole, ConditionListsStepOverTheirTargetsAndSkipWhatNamesNone) {
+    BuildConsole(1);
+    StartWizard();
+    const UnicodeString Base = Device->GetFullUniqueName(nullptr, nullptr) + u".";
+    TTestCondition CondA(Device), CondB(Device);
+    TTestLogicFct LogicF(Device);
+    for (auto [Name, Object] :
+         {std::pair<const char16_t*, TBlockObject*>{u"CONDA", &CondA}, {u"CONDB", &CondB}, {u"LOGICF", &LogicF}})
+        TUniqueNameRegistry::Instance().Register(Platform::Format(u"%s%s", Base, Name), Object);
+
+    // Writing: a condition takes one item, a logic function two (its source position), "Junk" names nothing.
+    EXPECT_TRUE(Data->SetConditionLogicID(u"WIZ_TEST_CONDITIONS", 0x40000011));
+    EXPECT_EQ(CondA.Condition, 0x40000011u);
+    EXPECT_EQ(LogicF.Sources[2], 0x40000011u);
+    EXPECT_EQ(CondB.Condition, 0x40000011u);
+    EXPECT_EQ(Data->GetConditionLogicID(u"WIZ_TEST_CONDITIONS"), 0x40000011u);
+    EXPECT_TRUE(Data->SetConditionSource(u"WIZ_TEST_CONDITIONS", 0x12));
+    EXPECT_EQ(Data->GetConditionSource(u"WIZ_TEST_CONDITIONS"), 0x12u);
+    EXPECT_FALSE(Data->SetConditionSource(u"WIZ_TEST_CONDITIONS", 0));
+    EXPECT_FALSE(Data->SetConditionSource(u"WIZ_TEST_LOGIC_FIRST", 0x12));
+    EXPECT_FALSE(Data->SetConditionLogicID(u"NO_SUCH_LIST", 1));
+
+    // Assigning: a condition takes two items, a logic function three; a numeric item is the device's logic id.
+    const uint32_t Device64 = 64u << 24;
+    EXPECT_TRUE(Data->AssignConditions(u"WIZ_TEST_ASSIGN", true));
+    EXPECT_EQ(CondA.Condition, Device64 | 77u);
+    EXPECT_EQ(LogicF.Sources[3], Device64 | 88u);
+    EXPECT_EQ(CondB.Condition, Device64 | 77u);
+    EXPECT_TRUE(Data->IsConditionAssigned(u"WIZ_TEST_ASSIGN"));
+    EXPECT_TRUE(Data->AssignConditions(u"WIZ_TEST_ASSIGN", false));
+    EXPECT_EQ(CondA.Condition, 0u);
+    EXPECT_EQ(LogicF.Sources[3], 0u);
+    EXPECT_FALSE(Data->IsConditionAssigned(u"WIZ_TEST_ASSIGN"));
+}
+
+// A bus that records the formats it is given.
+class TFormatBus : public ISumBus {
+public:
+    int32_t GetBusType() override { return 1; }
+    bool SetBusFormat(int32_t Format) override {
+        Formats.push_back(Format);
+        return true;
+    }
+    std::vector<int32_t> Formats;
+};
+
+TEST_F(WizardConsole, SelectorStereoSetsTheBusFormatOfItsMode) {
+    BuildConsole(1);
+    StartWizard();
+    TFormatBus Bus;
+    EXPECT_FALSE(Data->SetSelSourceStereo(nullptr, 1));
+    // The bus's signal is in no selector-source list: the format is set all the same.
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 1));
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 0));
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 7));
+    EXPECT_EQ(Bus.Formats, (std::vector<int32_t>{1, 0}));
+}
+
 // ---- the search and the validation
 
 TEST_F(WizardConsole, InitFindsTheUnitsAndCountsTheFaders) {
@@ -412,6 +500,16 @@ TEST_F(WizardConsole, AnotherCoreTypeRetypesTheCoreAndReconnectsItsPorts) {
     EXPECT_NE(Lines[0].find(u"7420 to Core port 10."), std::u16string::npos);
     EXPECT_NE(Lines[1].find(u"7430 to Core port 11."), std::u16string::npos);
     EXPECT_NE(Lines[2].find(u"7430 to Core port 12."), std::u16string::npos);
+}
+
+TEST_F(WizardConsole, AConsoleWithoutWizardKeepsItsCore) {
+    BuildConsole(1);
+    StartWizard();
+    Device->SetPropData(u"WizMode", TVAQPropertyData(uint8_t{0}));
+    Data.reset(new TWizardData(Device));
+    Data->KACoreUnit() = Core;
+    EXPECT_TRUE(TWizardsConfigHelper::ChangeCoreType(*Data, BigCoreType));
+    EXPECT_EQ(TypeOfUnit(1), CoreType);
 }
 
 TEST_F(WizardConsole, AnOccupiedCorePortIsNotReconnected) {

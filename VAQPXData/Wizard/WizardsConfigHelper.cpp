@@ -551,6 +551,8 @@ bool TWizardsConfigHelper::ChangeFaderCount(TWizardData& Data, uint32_t Count, u
             IIOUnit* Last = Faders.back();
             SetCount(Current - UnitFaderCount(Last));
             Faders.pop_back();
+            // Its wires go first, so that the ports it held at the core and the desk are free again.
+            Last->RemoveConnects();
             if (!Device->DeleteIOUnit(Last))
                 return false;
             RefreshDSPFitting(Device);

@@ -428,6 +428,14 @@ TEST_F(WizardConsole, TheFaderCountGrowsModuleByModuleAndShrinksFromTheEnd) {
     EXPECT_EQ(Log.With(u"Wizard: Reconnect Centralmodule to Console.").size() >= 2, true);
     EXPECT_NE(Desk->GetPortOf(First), 0);
     EXPECT_NE(Desk->GetPortOf(Central), 0);
+
+    // Down to 4 and up again: the ports the modules left are free for the new ones.
+    ASSERT_TRUE(TWizardsConfigHelper::ChangeFaderCount(*Data, 4, 0));
+    EXPECT_TRUE(Data->GetFaderUnits().empty());
+    EXPECT_EQ(Core->GetConnectedUnit(11), nullptr);
+    EXPECT_EQ(Desk->GetPartNumber(), Desk4Type);
+    ASSERT_TRUE(TWizardsConfigHelper::ChangeFaderCount(*Data, 16, 0));
+    EXPECT_EQ(Data->GetFaderUnits().size(), 2u);
 }
 
 TEST_F(WizardConsole, SixteenFadersAreRefusedWhileEveryMultiIOPositionIsUsed) {

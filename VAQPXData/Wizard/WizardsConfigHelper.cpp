@@ -106,6 +106,22 @@ bool ConnectAny(IIOUnit* P, IIOUnit* Q) {
     return false;
 }
 
+// The TFT view that the unit's "DefaultView" names, and the element of a view with the id; null when missing.
+IPXObject* DefaultViewOf(IBaseDevice* Device, IIOUnit* Unit) {
+    const uint32_t ID = ReadUInt(PropsOf(Unit), u"DefaultView");
+    return Device != nullptr && ID != 0 && ID != 0x7FFFFFFF ? Device->GetTFTView(ID) : nullptr;
+}
+IPXObject* ViewElement(IPXObject* View, int32_t ElementID) {
+    IBlockObject* Object = View != nullptr && ElementID > 0 ? View->AsBlockObject() : nullptr;
+    TBlockObjectList* Children = Object != nullptr ? Object->GetChildList() : nullptr;
+    if (Children == nullptr)
+        return nullptr;
+    for (IBlockObject* Child : *Children)
+        if (Child != nullptr && Child->GetID() == static_cast<uint32_t>(ElementID))
+            return dynamic_cast<IPXObject*>(Child);
+    return nullptr;
+}
+
 void RefreshDSPFitting(IBaseDevice* Device) {
     if (IFittingProcessor* Fitting = Device != nullptr ? Device->GetDSPFitter() : nullptr)
         Fitting->UpdateFitting();
@@ -359,6 +375,16 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
         Faders.empty() ? 4 : 4 + ((UnitFaderCount(Faders.front()) * static_cast<uint32_t>(Faders.size())) % 256);
     Data.SetPropData(u"FaderCount", TVAQPropertyData(Count));
 
+    // The views shown in the upper containers of the first two fader modules.
+    for (uint32_t K = 1; K <= 2 && K <= Faders.size(); ++K) {
+        IPXObject* Element =
+            ViewElement(DefaultViewOf(FDevice, Faders[K - 1]),
+                        TWizardData::WizardConstant(Platform::Format(u"WIZARD_UPPER_CONTAINER_FADER_%u", K)));
+        const uint32_t View = Element != nullptr ? ReadUInt(Element->AsPropertyManager(), u"ViewID") : 0x7FFFFFFF;
+        if (View != 0x7FFFFFFF)
+            Data.SetPropData(Platform::Format(u"ViewCentralModF%u", K), TVAQPropertyData(View));
+    }
+
     // Power supplies at the core's power inputs.
     Data.GetPowerSupplyUnits().clear();
     IIOUnit* Core = Data.GetKACoreUnit();
@@ -382,8 +408,15 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
     Data.DanteUltimoUnit() = UnitAtCorePort(Data, P + u"DanteUltimo");
     Data.DeskUnit() = UnitOfKey(FDevice, P + u"Desk");
     VAQLog(LogProgress, u"Wizard: Found Desk Unit %d.", TypeOf(Data.DeskUnit()));
-    if (Data.CentralModulUnit() != nullptr)
+    if (Data.CentralModulUnit() != nullptr) {
         VAQLog(LogProgress, u"Wizard: Found CentralModule Unit %d.", TypeOf(Data.CentralModulUnit()));
+        IPXObject* Element = ViewElement(DefaultViewOf(FDevice, Data.CentralModulUnit()),
+                                         TWizardData::WizardConstant(Platform::Format(
+                                             u"WizMode%d_WIZARD_UPPER_CONTAINER_CENTRAL", GetWizardMode())));
+        const uint32_t View = Element != nullptr ? ReadUInt(Element->AsPropertyManager(), u"ViewID") : 0x7FFFFFFF;
+        if (View != 0x7FFFFFFF && FDevice->GetTFTView(View) != nullptr)
+            Data.SetPropData(u"ViewCentralModC", TVAQPropertyData(View));
+    }
 
     // Audio modules.
     Data.MADISubModUnit() = UnitAtCorePort(Data, P + u"SubMod_MADI");
@@ -545,6 +578,16 @@ bool TWizardsConfigHelper::ChangeFaderCount(TWizardData& Data, uint32_t Count, u
                 return false;
             if (Props != nullptr)
                 Props->SetPropData(u"DefaultView", TVAQPropertyData(ViewID));
+            // The view of the module's upper container, when its element there is a container (element type 28).
+            IPXObject* Element =
+                ViewElement(DefaultViewOf(Device, Unit),
+                            TWizardData::WizardConstant(Platform::Format(u"WIZARD_UPPER_CONTAINER_FADER_%u", K)));
+            const uint32_t Type = Element != nullptr ? ReadUInt(Element->AsPropertyManager(), u"ElemType") & 0xFF : 0;
+            const int32_t Container =
+                Type == 28 ? static_cast<int32_t>(ReadUInt(Element->AsPropertyManager(), u"ViewID") & 0xFF) : -1;
+            if (Container > 0)
+                Data.SetPropData(Platform::Format(u"ViewCentralModF%u", K),
+                                 TVAQPropertyData(static_cast<uint32_t>(Container)));
         }
         // Shrinking: modules from the end until the count is not above the wanted one.
         while (Count < Current && !Faders.empty()) {

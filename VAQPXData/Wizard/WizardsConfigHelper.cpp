@@ -139,7 +139,9 @@ void FitDevice(IBaseDevice* Device) {
 // is committed.
 class TWizardEdit {
 public:
-    TWizardEdit(TWizardData& Data, const char16_t* Name) : FData(Data), FName(Name) {
+    // SaveUnits: the edit changes units, and the device's unit list is recorded before; otherwise only what the
+    // project records itself is undone, and an edit that recorded nothing leaves no undo step.
+    TWizardEdit(TWizardData& Data, const char16_t* Name, bool SaveUnits = true) : FData(Data), FName(Name) {
         FWasConfiguring = Data.IsConfiguring();
         FIDs = Data.SaveUnitIDs();
         FCopy = std::make_unique<TWizardData>(Data);
@@ -148,8 +150,9 @@ public:
             Data.GetWizardDevice() != nullptr ? dynamic_cast<IPXObject*>(Data.GetWizardDevice()) : nullptr;
         IPXProject* Project = Device != nullptr ? Device->GetProject() : nullptr;
         FUndo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
-        if (FUndo != nullptr) {
+        if (FUndo != nullptr)
             FUndo->BeginEdit();
+        if (FUndo != nullptr && SaveUnits) {
             // The device's unit list holds the units with their wiring and types; the device records its own
             // inserts and deletes besides.
             IIOUnit* Core = Data.GetKACoreUnit();
@@ -176,8 +179,10 @@ public:
         try {
             if (FUndo != nullptr)
                 FUndo->UndoCurrent(FName);
+            // The rolled-back units are objects of their own again: the copy finds them by their ids before its
+            // properties, some of which read the units, are copied back.
+            FCopy->RebindUnits(FIDs);
             FData.AssignFrom(*FCopy);
-            FData.RebindUnits(FIDs);
         } catch (...) {
             VAQLog(LogWarning, u"Wizard: %s could not be undone.", FName);
         }
@@ -264,7 +269,7 @@ bool TWizardsConfigHelper::AcceptsConfigVersion(uint32_t Version) {
 int32_t TWizardsConfigHelper::RunUpdate(uint32_t Request, uint32_t Version) {
     if (FData == nullptr || !CanUpdate(Request) || !UpdatePreConfig(Version))
         return 0;
-    TWizardEdit Edit(*FData, u"Wizard Update");
+    TWizardEdit Edit(*FData, u"Wizard Update", false);
     try {
         const int32_t Result = InitWizardGlobalConfig();
         if (Result == 0)

@@ -528,6 +528,11 @@ TEST_F(WizardConsole, AnOccupiedCorePortIsNotReconnected) {
     EXPECT_FALSE(TWizardsConfigHelper::ReconnectUnitToCorePort(*Data, Box, u"ModFader_1"));
     EXPECT_EQ(Log.With(u"Wizard: NO Reconnect Unitype 7460 to Core port 11. Port still connected!").size(), 1u);
     EXPECT_EQ(Box->GetPortOf(Core), 0);
+    // A key without a constant, and one naming a port the core lacks, connect nothing either.
+    for (const char16_t* Key : {u"ModIO_7", u"ModIO_9"})
+        EXPECT_FALSE(TWizardsConfigHelper::ReconnectUnitToCorePort(*Data, Box, Key)) << UnicodeString(Key).ToUtf8();
+    EXPECT_EQ(Box->GetPortOf(Core), 0);
+    EXPECT_EQ(Log.With(u"WIZARDTYPE.WizMode1_ModIO_7_Port.").size(), 1u);
 }
 
 // ---- the console models and the device

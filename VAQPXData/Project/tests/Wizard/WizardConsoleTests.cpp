@@ -510,6 +510,22 @@ TEST_F(WizardConsole, AnotherCoreTypeRetypesTheCoreAndReconnectsItsPorts) {
     EXPECT_NE(Lines[2].find(u"7430 to Core port 12."), std::u16string::npos);
 }
 
+TEST_F(WizardConsole, TheLastMultiIOBoxIsTriedTwiceAndAFailureIsReported) {
+    BuildConsole(2);
+    StartWizard();
+    // Position 2 of the Multi-IO boxes is the core port of fader module 2, which is reconnected first.
+    TIOUnit* BoxA = Add(MultiIOType, 20);
+    TIOUnit* BoxB = Add(MultiIOType, 21);
+    Data->GetMultiIOUnits() = {BoxA, BoxB};
+    vaqtest::TLogCapture Log(0x2006);
+    EXPECT_FALSE(TWizardsConfigHelper::ReconnectCorePorts(*Data));
+    EXPECT_EQ(Core->GetConnectedUnit(20), BoxA);
+    EXPECT_EQ(Core->GetConnectedUnit(12), Device->GetIOUnit(6));
+    EXPECT_EQ(Log.With(u"Wizard: NO Reconnect Unitype 7460 to Core port 12. Port still connected!").size(), 2u);
+    // The power supply is connected again over its interface.
+    EXPECT_EQ(Core->GetConnectedUnit(30), Device->GetIOUnit(7));
+}
+
 TEST_F(WizardConsole, AConsoleWithoutWizardKeepsItsCore) {
     BuildConsole(1);
     StartWizard();

@@ -535,8 +535,10 @@ bool TWizardsConfigHelper::ChangeFaderCount(TWizardData& Data, uint32_t Count, u
     uint32_t Current = ReadUInt(&Data, u"FaderCount");
     if (Current == Count)
         return false;
-    const uint32_t Modules = Data.GetFaderModuleCount(0);
-    const uint32_t Positions = Modules - Data.CountFaderPositionsWithMultiIO();
+    // A database count out of range (negative, or more positions than a port number can name) counts as none.
+    const uint32_t Read = Data.GetFaderModuleCount(0);
+    const uint32_t Modules = Read <= 255 ? Read : 0;
+    const uint32_t Positions = Modules - std::min(Modules, Data.CountFaderPositionsWithMultiIO());
     std::vector<IIOUnit*>& Faders = Data.GetFaderUnits();
     const uint32_t ModuleType = !Faders.empty() ? TypeOf(Faders.back()) : ReadUInt(&Data, u"FaderType");
     if (Count > Positions * 6 + 4 || (Data.CountMultiIOUnits() >= Data.GetMultiIOMaxNumber(0) && Count == 16)) {

@@ -18,6 +18,7 @@
 #include "VAQPXData/Project/PXAppBase.h"
 #include "VAQPXData/Project/PXIDValueTexts.h"
 #include "VAQPXData/Project/PXModelPasses.h"
+#include "VAQPXData/Wizard/WizardsConfigHelper.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <iterator>
@@ -79,6 +80,10 @@ bool HaveFurtherFilterClients() {
     return GetFurtherFilterClients().ResetViewFilters != nullptr;
 }
 
+IWizardMaker* ProcessWizardMaker() noexcept {
+    return &GetProcessWizardMaker();
+}
+
 Bo_ns::TVarStringEvaluator ProcessVarStringEvaluator() noexcept {
     return &Vaqparser::EvaluateVarString;
 }
@@ -133,6 +138,8 @@ const TModelPort Ports[] = {
         "SetXMLExpressionEngine", "the expression engine (Vaqparser): hooks of XML-defined parts, evaluations"),
     RunPort<&Bo_ns::GetVarStringEvaluator, &Bo_ns::SetVarStringEvaluator, &ProcessVarStringEvaluator>(
         "Bo_ns::SetVarStringEvaluator", "the expression engine (Vaqparser): the numbers of variable texts"),
+    RunPort<&GetWizardMaker, &SetWizardMaker, &ProcessWizardMaker>(
+        "SetWizardMaker", "the console wizard (TWizardMaker): a wizard console's data and configuration helper"),
     {"Hwinfo_ns::SetExpressionNameLister", "the expression engine (Vaqparser): the names of conditions", TPortLife::Run,
      nullptr, &HaveExpressionNameLister, [] { Hwinfo_ns::SetExpressionNameLister(Vaqparser::GetProcessNameLister()); },
      [] {
@@ -153,9 +160,6 @@ const TModelPort Ports[] = {
               "Key-function catalogue, key functions with change actions, key colours, labels and logic entries"),
     LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",
               "TFT display data II: controls with their events and roles; view export, import and reference fixing"),
-    LaterPort(
-        "SetWizardMaker", "the console wizard",
-        "Console wizard I: wizard data, configuration helper, validation, core type, fader count, console models"),
     LaterPort("SetWizardsConfigHelper", "the wizard configuration's helper",
               "Console wizard II: property callbacks, Multi-IO and audio modules, channels, TFT set-up and read-back"),
 };

@@ -139,7 +139,7 @@ IItemIDProviding* TFTElementsProviding(IPXObject* Owner) {
     if (auto* Control = dynamic_cast<ITFTControl*>(Owner))
         return ProvidingOf(Control->GetControlView());
     if (auto* Wizard = dynamic_cast<IWizardData*>(Owner))
-        if (IPXObject* View = Wizard->GetWizardView())
+        if (IPXObject* View = Wizard->GetMainView())
             return ProvidingOf(View);
     const TVAQClassID* ViewClass = FindPXClassID("TTFTView");
     IPXObject* Ancestor = ViewClass != nullptr ? FindAncestorByClass(Owner, ViewClass) : nullptr;

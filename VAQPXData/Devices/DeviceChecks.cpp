@@ -54,7 +54,7 @@ void TBaseDevice::LastChangeStamped(IVAQProperty*, const TVAQPropertyData&, cons
 }
 
 IPXObject* TBaseDevice::GetWizardData() {
-    return FWizardData != nullptr ? FWizardData->AsWizardPXObject() : nullptr;
+    return FWizardData != nullptr ? FWizardData->GetPXObject() : nullptr;
 }
 
 // ---- after reading
@@ -215,12 +215,12 @@ void TBaseDevice::UpdateWizardData() {
         FWizardData = Maker->MakeWizardData(this);
         if (FWizardData == nullptr)
             return;
-        FWizardData->SetupWizardData();
+        FWizardData->Reset();
         FWizardsHelper = Maker->MakeConfigHelper(this);
     }
     if (FWizardsHelper == nullptr)
         return;
-    FWizardsHelper->InitGlobalConfig();
+    FWizardsHelper->InitWizardGlobalConfig();
     IWizardData* Copy = FWizardData->CopyWizardData();
     if (!FWizardsHelper->AcceptsConfigVersion((FWizardOptions >> 16) & 0xFF))
         FWizardData->RestoreConsoleSettings(Copy);

@@ -124,7 +124,7 @@ bool TWizardModePartsFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candid
         const int32_t Bit = ((Status.Value % 32) + 32) % 32;
         if ((uint32_t(Mask) >> Bit) & 1u)
             return true;
-        return Wizard->UsesPart(Part);
+        return Wizard->IsPartTypeInUse(Part);
     });
 }
 UnicodeString TWizardModePartsFilter::Describe() const {

@@ -88,10 +88,10 @@ public:
 class TWizard : public TPXObject, public IWizardData {
 public:
     explicit TWizard(IBlockObject* Parent) : TPXObject(Parent, 8, false, 0) {}
-    bool UsesPart(uint32_t) override { return false; }
+    bool IsPartTypeInUse(uint32_t) override { return false; }
     int32_t GetMultiIOModuleCount() override { return 0; }
     uint32_t GetMultiIOModulePart(int32_t) override { return 0; }
-    IPXObject* GetWizardView() override { return View; }
+    IPXObject* GetMainView() override { return View; }
     IPXObject* View = nullptr;
 };
 

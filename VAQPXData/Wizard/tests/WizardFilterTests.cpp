@@ -32,7 +32,7 @@ public:
         TVAQPropertyInfoTypesEx Props[] = {PropMember(u"WizMode", WizMode, ttypUInt8)};
         AddProperties(Props);
     }
-    bool UsesPart(uint32_t Part) override { return Used.count(Part) != 0; }
+    bool IsPartTypeInUse(uint32_t Part) override { return Used.count(Part) != 0; }
     int32_t GetMultiIOModuleCount() override { return int32_t(Modules.size()); }
     uint32_t GetMultiIOModulePart(int32_t Module) override {
         return Module >= 1 && size_t(Module) <= Modules.size() ? Modules[size_t(Module) - 1] : 0;

@@ -154,7 +154,7 @@ TEST_F(DeviceCheckParts, OfferedPartsAndExchangeTypesKeepTheirUnits) {
 
 class TRecordingWizard : public IWizardData, public IWizardsConfigHelper, public IWizardMaker {
 public:
-    bool UsesPart(uint32_t) override { return false; }
+    bool IsPartTypeInUse(uint32_t) override { return false; }
     int32_t GetMultiIOModuleCount() override { return 0; }
     uint32_t GetMultiIOModulePart(int32_t) override { return 0; }
     void UpdateChannelAssignment(IBaseDevice*) override {}
@@ -166,7 +166,7 @@ public:
         Log.push_back("MakeHelper");
         return this;
     }
-    void SetupWizardData() override { Log.push_back("Setup"); }
+    void Reset() override { Log.push_back("Setup"); }
     IWizardData* CopyWizardData() override {
         Log.push_back("Copy");
         return &CopyObject;
@@ -174,7 +174,10 @@ public:
     void RestoreConsoleSettings(IWizardData* From) override {
         Log.push_back(From == &CopyObject ? "RestoreFromCopy" : "RestoreFromOther");
     }
-    void InitGlobalConfig() override { Log.push_back("Init"); }
+    int32_t InitWizardGlobalConfig() override {
+        Log.push_back("Init");
+        return 1;
+    }
     bool AcceptsConfigVersion(uint32_t Version) override {
         Log.push_back("Accepts " + std::to_string(Version));
         return Accept;
@@ -182,7 +185,7 @@ public:
     void Release() override {}
 
     struct TCopy : IWizardData {
-        bool UsesPart(uint32_t) override { return false; }
+        bool IsPartTypeInUse(uint32_t) override { return false; }
         int32_t GetMultiIOModuleCount() override { return 0; }
         uint32_t GetMultiIOModulePart(int32_t) override { return 0; }
     } CopyObject;

@@ -1,0 +1,630 @@
+// Tests of the console wizard on a wizard console built from the wizard's test definitions: the wizard data with its
+// defaults, copies and queries, the search and validation of the console's units, the changes of the fader count and
+// of the core type with their undo, the console models and the device's refresh.
+#include "VAQPXData/Project/tests/Devices/ConsoleNetTestSupport.h"
+
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/PXTestDoubles.h"
+#include "VAQData/Core/UniqueNames.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Intf/LogicIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Wizard/WizardData.h"
+#include "VAQPXData/Wizard/WizardsConfigHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace wizardconsoletests {
+
+namespace {
+
+using namespace consnettest;
+
+constexpr uint32_t CoreType = 7401;
+constexpr uint32_t BigCoreType = 7402;
+constexpr uint32_t Desk4Type = 7410;
+constexpr uint32_t Desk10Type = 7411;
+constexpr uint32_t Desk16Type = 7412;
+constexpr uint32_t CentralType = 7420;
+constexpr uint32_t FaderType = 7430;
+constexpr uint32_t EmptyFaderType = 7431;
+constexpr uint32_t PowerType = 7440;
+constexpr uint32_t MultiIOType = 7460;
+
+std::string ReadFixture(const char* Name) {
+    std::ifstream File(std::string(VAQ_WIZARD_TEST_DATA) + "/" + Name);
+    std::stringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+// A device whose unit insert makes the program's units (or fails, or throws, when told).
+class TWizardDevice : public TBaseDevice {
+public:
+    using TBaseDevice::TBaseDevice;
+    IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t, uint16_t, bool, uint16_t BlockID) override {
+        if (Throw)
+            throw Platform::Exception(u"no unit");
+        if (Fail)
+            return nullptr;
+        uint32_t ID = BlockID;
+        while (ID == 0 || GetIOUnit(ID) != nullptr)
+            ID = NextID++;
+        return InsertIOUnit(PartType, ID, 0, 0, nullptr, nullptr, nullptr);
+    }
+    bool Throw = false;
+    bool Fail = false;
+    uint32_t NextID = 50;
+};
+
+// Keeps the texts of the messages shown.
+class TWizardMessages : public TDeviceMessageHost {
+public:
+    int ShowModal(Vaqinfo_ns::TVAQMsgForm& Form) override {
+        Texts.push_back(Form.LabelText());
+        return TDeviceMessageHost::ShowModal(Form);
+    }
+    std::vector<UnicodeString> Texts;
+};
+
+class WizardConsole : public ConsoleNetTest {
+protected:
+    void SetUp() override {
+        ConsoleNetTest::SetUp();
+        Vaqinfo_ns::SetMsgFormHost(&Messages);
+        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+        ASSERT_TRUE(Hardware->Import({{"master.xml", ReadFixture("wizard_master.xml")},
+                                      {"wizard_console.xml", ReadFixture("wizard_console.xml")}}));
+        SetHWDBPort(GetProcessHWDBPort());
+        TPXObjectVec* List = ListOf(13);
+        Wizard = new TWizardDevice(List);
+        List->InsertElem(InvalidIndex, Wizard, false);
+        Wizard->SetID(64, sidNotify);
+        Root->GetAllDevices()->InsertElem(InvalidIndex, Wizard, false);
+        Device = Wizard;
+        ASSERT_EQ(Device->SetPropData(u"WizMode", TVAQPropertyData(uint8_t{1})), prTaken);
+    }
+    void TearDown() override {
+        TWizardsConfigHelper::SetInstalledVersionReader(nullptr);
+        Helper.reset();
+        Data.reset();
+        Vaqinfo_ns::SetMsgFormHost(&Host);
+        ConsoleNetTest::TearDown();
+    }
+    // Core 1, desk 3, central module 4 at core port 10, the fader modules 5 and 6 at ports 11 and 12, power 7 at
+    // port 30.
+    void BuildConsole(uint32_t FaderModules, uint32_t DeskType = Desk16Type, uint32_t ModuleType = FaderType) {
+        if (Device->GetVirtualMixerCount() == 0)
+            ASSERT_NE(Device->AddVirtualMixer(), nullptr);
+        Core = Add(CoreType, 1);
+        Desk = Add(DeskType, 3);
+        Central = Add(CentralType, 4);
+        ASSERT_TRUE(Core && Desk && Central);
+        ASSERT_TRUE(Central->ConnectPort(1, Core, 10, false));
+        for (uint32_t Index = 0; Index < FaderModules; ++Index) {
+            TIOUnit* Module = Add(ModuleType, 5 + Index);
+            ASSERT_TRUE(Module->ConnectPort(1, Core, static_cast<uint16_t>(11 + Index), false));
+        }
+        TIOUnit* Power = Add(PowerType, 7);
+        ASSERT_TRUE(Power->ConnectPort(1, Core, 30, false));
+    }
+    // The wizard data and helper of the device, filled from the project.
+    void StartWizard() {
+        Data.reset(new TWizardData(Device));
+        Data->Reset();
+        Helper.reset(CreateWizardsConfigHelper(Data.get(), Device));
+        ASSERT_NE(Helper, nullptr);
+        EXPECT_EQ(Helper->InitWizardGlobalConfig(), 1);
+    }
+    uint32_t Prop(const char16_t* Name) { return Data->GetPropValue<uint32_t>(Name); }
+    UnicodeString Text(const char16_t* Name) {
+        TVAQPropertyData Value;
+        return Data->GetPropData(Name, Value) ? Value.AsString() : UnicodeString(u"<none>");
+    }
+    uint32_t TypeOfUnit(uint32_t ID) {
+        IIOUnit* Unit = Device->GetIOUnit(ID);
+        return Unit != nullptr ? Unit->GetPartNumber() : 0;
+    }
+    std::vector<uint8_t> DeviceBytes() { return pxtest::BytesOf(*static_cast<IPXObject*>(Device)); }
+
+    struct TDataDeleter {
+        void operator()(TWizardData* D) const { D->Release(); }
+    };
+    struct THelperDeleter {
+        void operator()(TWizardsConfigHelper* H) const { H->Release(); }
+    };
+    TWizardDevice* Wizard = nullptr;
+    TIOUnit* Core = nullptr;
+    TIOUnit* Desk = nullptr;
+    TIOUnit* Central = nullptr;
+    std::unique_ptr<TWizardData, TDataDeleter> Data;
+    std::unique_ptr<TWizardsConfigHelper, THelperDeleter> Helper;
+    TWizardMessages Messages;
+};
+
+// ---- the data
+
+TEST_F(WizardConsole, NewDataTakesTheDeviceModeAndTheTableDefaults) {
+    vaqtest::TLogCapture Log(0x2006);
+    Data.reset(new TWizardData(Device));
+    EXPECT_EQ(Data->GetWizMode(), 1);
+    EXPECT_EQ(Prop(u"WizMode"), 1u);
+    EXPECT_FALSE(Data->IsConfiguring());
+    EXPECT_EQ(Data->GetStateFlags(), 0u);
+    EXPECT_EQ(Prop(u"PCTftViewON_AutoMoveIOMode"), 1u);
+    EXPECT_EQ(Data->GetPropValue<int32_t>(u"CUESPLIT_POT_VALUE"), 0);
+    EXPECT_EQ(Text(u"DeviceName"), u"Device");
+    TVAQPropertyData Sync;
+    ASSERT_TRUE(Data->GetPropData(u"Sync44kHz", Sync));
+    EXPECT_EQ(Sync.GetKind(), TVAQPropertyData(uint8_t{0}).GetKind());
+    EXPECT_EQ(Data->GetKACoreUnit(), nullptr);
+    EXPECT_TRUE(Data->GetFaderUnits().empty());
+    // The mode, the labels and the availability of the Multi-IO modules are read-only.
+    for (const char16_t* Name : {u"WizMode", u"MultiIOModule_1_Label", u"MultiIOModule_6_available", u"LogoID"})
+        EXPECT_NE(Data->SetPropData(Name, TVAQPropertyData(uint32_t{2})), prTaken) << UnicodeString(Name).ToUtf8();
+    EXPECT_EQ(Data->GetWizMode(), 1);
+    // Without a device the mode is 255, and nothing is reported.
+    TWizardData Lone(nullptr);
+    EXPECT_EQ(Lone.GetWizMode(), 255);
+    EXPECT_TRUE(Log.With(u"Wizard:").empty());
+}
+
+TEST_F(WizardConsole, TheViewNameMapIsFilledOnceForTheProcess) {
+    std::vector<std::thread> Threads;
+    for (int Index = 0; Index < 2; ++Index)
+        Threads.emplace_back([this] { TWizardData Made(Device); });
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    TWizardData Again(Device);
+    EXPECT_EQ(TWizardData::ViewNameMapFills(), 1u);
+    const auto& Map = TWizardData::ViewNameMap();
+    ASSERT_EQ(Map.size(), 3u);
+    EXPECT_EQ(Map.at(u"VIEWCENTRALMODF2"), 23);
+    EXPECT_EQ(Map.at(u"VIEWCENTRALMODC"), 21);
+}
+
+TEST_F(WizardConsole, ResetSharesTheDeviceWizTypeAndCopiesKeepTheConsoleSettingsApart) {
+    BuildConsole(2);
+    StartWizard();
+    // The shared property: a write on the data is the device's.
+    ASSERT_EQ(Data->SetPropData(u"WizType", TVAQPropertyData(uint8_t{2})), prTaken);
+    EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizType"), 2u);
+
+    ASSERT_EQ(Data->SetPropData(u"TalkAttenuation", TVAQPropertyData(uint8_t{7})), prTaken);
+    ASSERT_EQ(Data->SetPropData(u"TX_TFTOnAirText", TVAQPropertyData(u"ON AIR")), prTaken);
+    std::unique_ptr<TWizardData, TDataDeleter> Copy(static_cast<TWizardData*>(Data->CopyWizardData()));
+    EXPECT_TRUE(Copy->IsConfiguring());
+    EXPECT_EQ(Copy->GetPropValue<uint32_t>(u"TalkAttenuation"), 7u);
+    TVAQPropertyData OnAir;
+    ASSERT_TRUE(Copy->GetPropData(u"TX_TFTOnAirText", OnAir));
+    EXPECT_EQ(OnAir.AsString(), u"ON AIR");
+    EXPECT_EQ(Copy->GetFaderUnits(), Data->GetFaderUnits());
+    EXPECT_EQ(Copy->GetKACoreUnit(), Data->GetKACoreUnit());
+
+    // Assigning back takes everything but the colours and the logo; the colour indexes are taken.
+    ASSERT_EQ(Copy->SetPropData(u"TX_TFTOnAirColor.__color_idx", TVAQPropertyData(uint32_t{5})), prTaken);
+    ASSERT_EQ(Copy->SetPropData(u"TalkAttenuation", TVAQPropertyData(uint8_t{9})), prTaken);
+    EXPECT_TRUE(Data->AssignFrom(*Copy));
+    EXPECT_EQ(Prop(u"TalkAttenuation"), 9u);
+    EXPECT_EQ(Prop(u"TX_TFTOnAirColor.__color_idx"), 5u);
+    // The device's refusal of a version restores just the colours and the logo.
+    ASSERT_EQ(Copy->SetPropData(u"TX_TFTOffAirColor.__color_idx", TVAQPropertyData(uint32_t{6})), prTaken);
+    ASSERT_EQ(Copy->SetPropData(u"TalkAttenuation", TVAQPropertyData(uint8_t{3})), prTaken);
+    Data->RestoreConsoleSettings(Copy.get());
+    EXPECT_EQ(Prop(u"TX_TFTOffAirColor.__color_idx"), 6u);
+    EXPECT_EQ(Prop(u"TalkAttenuation"), 9u);
+}
+
+TEST_F(WizardConsole, MultiIOQueriesAnswerNoneOutsideTheModules) {
+    BuildConsole(1);
+    StartWizard();
+    auto& Boxes = Data->GetMultiIOUnits();
+    Boxes.assign(6, nullptr);
+    Boxes[1] = Core;
+    EXPECT_EQ(Data->GetMultiIOUnit(0), nullptr);
+    EXPECT_EQ(Data->GetMultiIOUnit(7), nullptr);
+    EXPECT_EQ(Data->GetMultiIOUnit(2), Core);
+    EXPECT_EQ(Data->GetMultiIOModulePart(2), CoreType);
+    EXPECT_EQ(Data->GetMultiIOModulePart(1), 0u);
+    EXPECT_EQ(Data->CountMultiIOUnits(), 1u);
+    EXPECT_EQ(Data->GetMultiIOModuleCount(), 2);
+    // Position 1 (port 20) is free; position 2 is port 12, free too until a module sits there.
+    EXPECT_EQ(Data->GetFirstFreeMultiIOPosition(), 1u);
+    TIOUnit* Box = Add(MultiIOType, 20);
+    ASSERT_TRUE(Box->ConnectPort(1, Core, 20, false));
+    EXPECT_EQ(Data->GetFirstFreeMultiIOPosition(), 2u);
+    EXPECT_TRUE(Data->IsPartTypeInUse(CoreType));
+    EXPECT_TRUE(Data->IsPartTypeInUse(FaderType));
+    EXPECT_FALSE(Data->IsPartTypeInUse(MultiIOType));
+}
+
+TEST_F(WizardConsole, AModeWithoutWizardDataAnswersZeroAndLogsEachMissingKeyOnce) {
+    BuildConsole(1);
+    ASSERT_EQ(Device->SetPropData(u"WizMode", TVAQPropertyData(uint8_t{2})), prTaken);
+    vaqtest::TLogCapture Log(0x2006);
+    Data.reset(new TWizardData(Device));
+    EXPECT_EQ(Data->GetFirstFreeMultiIOPosition(), 0u);
+    EXPECT_EQ(Data->GetFaderModuleCount(0), 0u);
+    EXPECT_EQ(Data->GetFaderModuleCount(0), 0u);
+    EXPECT_EQ(Log.With(u"WIZARDTYPE.WizMode2_ModFader.").size(), 1u);
+    EXPECT_EQ(Data->GetFaderModuleCount(1), 2u);
+}
+
+// An output-function condition and a logic function of the device, found by their names.
+class TTestCondition : public TPXObject, public IOFCondition {
+public:
+    explicit TTestCondition(IBlockObject* Parent) : TPXObject(Parent, 0, false, bofNoAutoAdd) {
+        TVAQPropertyInfoTypesEx Props[] = {PropMember(u"Condition", Condition, ttypUInt32),
+                                           PropMember(u"Source1", Source, ttypUInt32)};
+        AddProperties(Props);
+    }
+    uint32_t Condition = 0;
+    uint32_t Source = 0;
+};
+class TTestLogicFct : public TPXObject, public ILogicFct {
+public:
+    explicit TTestLogicFct(IBlockObject* Parent) : TPXObject(Parent, 0, false, bofNoAutoAdd) {}
+    IPXObject* AsPXObject() override { return this; }
+    ILogicIDProviding* AsLogicIDProviding() override { return nullptr; }
+    IBVBaseVector* GetSources() override { return nullptr; }
+    bool SetSource(uint32_t Index, uint32_t Address) override {
+        if (Index >= 4)
+            return false;
+        Sources[Index] = Address;
+        return true;
+    }
+    uint32_t Sources[4] = {};
+};
+
+TEST_F(WizardConsole, ConditionListsStepOverTheirTargetsAndSkipWhatNamesNone) {
+    BuildConsole(1);
+    StartWizard();
+    const UnicodeString Base = Device->GetFullUniqueName(nullptr, nullptr) + u".";
+    TTestCondition CondA(Device), CondB(Device);
+    TTestLogicFct LogicF(Device);
+    for (auto [Name, Object] :
+         {std::pair<const char16_t*, TBlockObject*>{u"CONDA", &CondA}, {u"CONDB", &CondB}, {u"LOGICF", &LogicF}})
+        TUniqueNameRegistry::Instance().Register(Platform::Format(u"%s%s", Base, Name), Object);
+
+    // Writing: a condition takes one item, a logic function two (its source position), "Junk" names nothing.
+    EXPECT_TRUE(Data->SetConditionLogicID(u"WIZ_TEST_CONDITIONS", 0x40000011));
+    EXPECT_EQ(CondA.Condition, 0x40000011u);
+    EXPECT_EQ(LogicF.Sources[2], 0x40000011u);
+    EXPECT_EQ(CondB.Condition, 0x40000011u);
+    EXPECT_EQ(Data->GetConditionLogicID(u"WIZ_TEST_CONDITIONS"), 0x40000011u);
+    EXPECT_TRUE(Data->SetConditionSource(u"WIZ_TEST_CONDITIONS", 0x12));
+    EXPECT_EQ(Data->GetConditionSource(u"WIZ_TEST_CONDITIONS"), 0x12u);
+    EXPECT_FALSE(Data->SetConditionSource(u"WIZ_TEST_CONDITIONS", 0));
+    EXPECT_FALSE(Data->SetConditionSource(u"WIZ_TEST_LOGIC_FIRST", 0x12));
+    EXPECT_FALSE(Data->SetConditionLogicID(u"NO_SUCH_LIST", 1));
+
+    // Assigning: a condition takes two items, a logic function three; a numeric item is the device's logic id.
+    const uint32_t Device64 = 64u << 24;
+    EXPECT_TRUE(Data->AssignConditions(u"WIZ_TEST_ASSIGN", true));
+    EXPECT_EQ(CondA.Condition, Device64 | 77u);
+    EXPECT_EQ(LogicF.Sources[3], Device64 | 88u);
+    EXPECT_EQ(CondB.Condition, Device64 | 77u);
+    EXPECT_TRUE(Data->IsConditionAssigned(u"WIZ_TEST_ASSIGN"));
+    EXPECT_TRUE(Data->AssignConditions(u"WIZ_TEST_ASSIGN", false));
+    EXPECT_EQ(CondA.Condition, 0u);
+    EXPECT_EQ(LogicF.Sources[3], 0u);
+    EXPECT_FALSE(Data->IsConditionAssigned(u"WIZ_TEST_ASSIGN"));
+}
+
+// A bus that records the formats it is given.
+class TFormatBus : public ISumBus {
+public:
+    int32_t GetBusType() override { return 1; }
+    bool SetBusFormat(int32_t Format) override {
+        Formats.push_back(Format);
+        return true;
+    }
+    std::vector<int32_t> Formats;
+};
+
+TEST_F(WizardConsole, SelectorStereoSetsTheBusFormatOfItsMode) {
+    BuildConsole(1);
+    StartWizard();
+    TFormatBus Bus;
+    EXPECT_FALSE(Data->SetSelSourceStereo(nullptr, 1));
+    // The bus's signal is in no selector-source list: the format is set all the same.
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 1));
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 0));
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 7));
+    EXPECT_EQ(Bus.Formats, (std::vector<int32_t>{1, 0}));
+}
+
+// ---- the search and the validation
+
+TEST_F(WizardConsole, InitFindsTheUnitsAndCountsTheFaders) {
+    struct TCase {
+        uint32_t Modules;
+        uint32_t Faders;
+        bool Valid;
+    };
+    for (const TCase& Case : {TCase{2, 16, true}, TCase{1, 10, true}, TCase{0, 4, false}}) {
+        SCOPED_TRACE(Case.Modules);
+        BuildConsole(Case.Modules);
+        vaqtest::TLogCapture Log(0x2006);
+        StartWizard();
+        EXPECT_EQ(Prop(u"FaderCount"), Case.Faders);
+        EXPECT_EQ(Prop(u"FaderType"), FaderType);
+        EXPECT_EQ(Data->GetFaderUnits().size(), Case.Modules);
+        EXPECT_EQ(Log.With(u"Wizard: Found FaderModule Unit 7430.").size(), Case.Modules);
+        EXPECT_EQ(Data->GetKACoreUnit(), Core);
+        EXPECT_EQ(Data->GetCentralModulUnit(), Central);
+        EXPECT_EQ(Data->DeskUnit(), Desk);
+        ASSERT_EQ(Data->GetPowerSupplyUnits().size(), 1u);
+        EXPECT_EQ(Prop(u"DSPControllerType"), CoreType);
+        EXPECT_FALSE(Data->IsConfiguring());
+        EXPECT_EQ(Helper->GetFirstFaderUnit(), Case.Modules > 0 ? Device->GetIOUnit(5) : nullptr);
+        EXPECT_EQ(Helper->Validate(Data.get()), Case.Valid);
+        EXPECT_EQ(Log.With(u"Wizard: Config is VALID!").size(), Case.Valid ? 1u : 0u);
+        EXPECT_EQ(Log.With(u"Wizard: Config is NOT VALID!").size(), Case.Valid ? 0u : 1u);
+        Helper.reset();
+        Data.reset();
+        for (uint32_t ID : {1, 3, 4, 5, 6, 7})
+            Device->DeleteIOUnit(ID);
+    }
+}
+
+TEST_F(WizardConsole, ValidateFailsForACoreOfAnotherTypeAndForAMissingPowerSupply) {
+    BuildConsole(1);
+    StartWizard();
+    ASSERT_TRUE(Helper->Validate(Data.get()));
+    Data->GetPowerSupplyUnits().clear();
+    EXPECT_FALSE(Helper->Validate(Data.get()));
+    StartWizard();
+    Data->KACoreUnit() = Central;
+    EXPECT_FALSE(Helper->Validate(Data.get()));
+}
+
+// ---- the fader count
+
+TEST_F(WizardConsole, TheFaderCountGrowsModuleByModuleAndShrinksFromTheEnd) {
+    BuildConsole(0, Desk4Type);
+    StartWizard();
+    ASSERT_EQ(Prop(u"FaderCount"), 4u);
+    vaqtest::TLogCapture Log(0x2006);
+    // Above the limit of 2 positions x 6 + 4.
+    EXPECT_FALSE(TWizardsConfigHelper::ChangeFaderCount(*Data, 17, 0));
+    ASSERT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_NE(Messages.Texts[0].find(u"The current number of APC Connection are not compatible to Core."),
+              UnicodeString::npos);
+    // The same count asks nothing.
+    EXPECT_FALSE(TWizardsConfigHelper::ChangeFaderCount(*Data, 4, 0));
+    EXPECT_EQ(Messages.Texts.size(), 1u);
+
+    ASSERT_TRUE(TWizardsConfigHelper::ChangeFaderCount(*Data, 16, 0));
+    EXPECT_EQ(Prop(u"FaderCount"), 16u);
+    ASSERT_EQ(Data->GetFaderUnits().size(), 2u);
+    for (uint32_t K : {1u, 2u}) {
+        IIOUnit* Module = Data->GetFaderUnits()[K - 1];
+        IPXObject* Object = Module->GetUnitPXObject();
+        EXPECT_EQ(Module->GetPartNumber(), FaderType);
+        TVAQPropertyData Label;
+        ASSERT_TRUE(Object->AsPropertyManager()->GetPropData(u"Label", Label));
+        EXPECT_EQ(Label.AsString(), Platform::Format(u"FaderModule-%u", K));
+        EXPECT_EQ(Core->GetConnectedUnit(static_cast<uint16_t>(10 + K)), Module);
+        EXPECT_EQ(Module->GetUnitMixer(), 0);
+        EXPECT_EQ(Object->AsPropertyManager()->GetPropValue<uint32_t>(u"DefaultView"), 30 + K);
+    }
+    EXPECT_EQ(Desk->GetPartNumber(), Desk16Type);
+
+    // Down to 10: module 2 goes, the desk follows the count and takes the modules again.
+    IIOUnit* First = Data->GetFaderUnits()[0];
+    const uint32_t SecondID = Data->GetFaderUnits()[1]->GetUnitBlockID();
+    ASSERT_TRUE(TWizardsConfigHelper::ChangeFaderCount(*Data, 10, 0));
+    EXPECT_EQ(Prop(u"FaderCount"), 10u);
+    EXPECT_EQ(Data->GetFaderUnits(), std::vector<IIOUnit*>{First});
+    EXPECT_EQ(Device->GetIOUnit(SecondID), nullptr);
+    EXPECT_EQ(Desk->GetPartNumber(), Desk10Type);
+    EXPECT_EQ(Log.With(u"Wizard: Reconnect Centralmodule to Console.").size() >= 2, true);
+    EXPECT_NE(Desk->GetPortOf(First), 0);
+    EXPECT_NE(Desk->GetPortOf(Central), 0);
+
+    // Down to 4 and up again: the ports the modules left are free for the new ones.
+    ASSERT_TRUE(TWizardsConfigHelper::ChangeFaderCount(*Data, 4, 0));
+    EXPECT_TRUE(Data->GetFaderUnits().empty());
+    EXPECT_EQ(Core->GetConnectedUnit(11), nullptr);
+    EXPECT_EQ(Desk->GetPartNumber(), Desk4Type);
+    ASSERT_TRUE(TWizardsConfigHelper::ChangeFaderCount(*Data, 16, 0));
+    EXPECT_EQ(Data->GetFaderUnits().size(), 2u);
+}
+
+TEST_F(WizardConsole, SixteenFadersAreRefusedWhileEveryMultiIOPositionIsUsed) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    TIOUnit* BoxA = Add(MultiIOType, 20);
+    TIOUnit* BoxB = Add(MultiIOType, 21);
+    Data->GetMultiIOUnits() = {BoxA, BoxB};
+    EXPECT_FALSE(TWizardsConfigHelper::ChangeFaderCount(*Data, 16, 0));
+    EXPECT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_EQ(Prop(u"FaderCount"), 10u);
+    EXPECT_TRUE(TWizardsConfigHelper::ChangeFaderCount(*Data, 4, 0));
+    EXPECT_EQ(Prop(u"FaderCount"), 4u);
+}
+
+// A failed insert, a module without faders or one that throws: the change is refused and the project and the data
+// are as before.
+TEST_F(WizardConsole, AFailedGrowthLeavesTheProjectAndTheDataAsTheyWere) {
+    enum TFault { Fails, Throws, NoFaders };
+    for (TFault Fault : {Fails, Throws, NoFaders}) {
+        SCOPED_TRACE(int(Fault));
+        BuildConsole(1, Desk10Type, Fault == NoFaders ? EmptyFaderType : FaderType);
+        StartWizard();
+        if (Fault == NoFaders) {
+            // A module of the empty part counts no faders.
+            EXPECT_EQ(Prop(u"FaderCount"), 4u);
+        }
+        Wizard->Fail = Fault == Fails;
+        Wizard->Throw = Fault == Throws;
+        const uint32_t Before = Prop(u"FaderCount");
+        const std::vector<uint8_t> Bytes = DeviceBytes();
+        const uint32_t Units = Device->GetIOUnitCount();
+        EXPECT_FALSE(TWizardsConfigHelper::ChangeFaderCount(*Data, 16, 0));
+        EXPECT_EQ(Prop(u"FaderCount"), Before);
+        EXPECT_EQ(Device->GetIOUnitCount(), Units);
+        EXPECT_EQ(DeviceBytes(), Bytes);
+        ASSERT_EQ(Data->GetFaderUnits().size(), 1u);
+        EXPECT_EQ(Data->GetFaderUnits()[0], Device->GetIOUnit(5));
+        EXPECT_EQ(Data->GetKACoreUnit(), Device->GetIOUnit(1));
+        EXPECT_FALSE(Data->IsConfiguring());
+        Wizard->Fail = Wizard->Throw = false;
+        Helper.reset();
+        Data.reset();
+        for (uint32_t ID : {1, 3, 4, 5, 6, 7})
+            Device->DeleteIOUnit(ID);
+    }
+}
+
+// ---- the core type and the reconnection
+
+TEST_F(WizardConsole, AnotherCoreTypeRetypesTheCoreAndReconnectsItsPorts) {
+    BuildConsole(2);
+    StartWizard();
+    {
+        vaqtest::TLogCapture Log(0x2006);
+        EXPECT_TRUE(TWizardsConfigHelper::ChangeCoreType(*Data, CoreType));
+        EXPECT_EQ(Log.With(u"Wizard: Change KA Core type to 74-7401.").size(), 1u);
+        EXPECT_TRUE(Log.With(u"Wizard: Start reconnecting").empty());
+    }
+    vaqtest::TLogCapture Log(0x2006);
+    EXPECT_TRUE(TWizardsConfigHelper::ChangeCoreType(*Data, BigCoreType));
+    EXPECT_EQ(TypeOfUnit(1), BigCoreType);
+    EXPECT_EQ(Data->GetStateFlags(), 0u);
+    IIOUnit* NewCore = Device->GetIOUnit(1);
+    EXPECT_EQ(NewCore->GetConnectedUnit(10), Device->GetIOUnit(4));
+    EXPECT_EQ(NewCore->GetConnectedUnit(11), Device->GetIOUnit(5));
+    EXPECT_EQ(NewCore->GetConnectedUnit(12), Device->GetIOUnit(6));
+    const auto Lines = Log.With(u"Wizard: Reconnect Unitype");
+    ASSERT_EQ(Lines.size(), 3u);
+    EXPECT_NE(Lines[0].find(u"7420 to Core port 10."), std::u16string::npos);
+    EXPECT_NE(Lines[1].find(u"7430 to Core port 11."), std::u16string::npos);
+    EXPECT_NE(Lines[2].find(u"7430 to Core port 12."), std::u16string::npos);
+}
+
+TEST_F(WizardConsole, TheLastMultiIOBoxIsTriedTwiceAndAFailureIsReported) {
+    BuildConsole(2);
+    StartWizard();
+    // Position 2 of the Multi-IO boxes is the core port of fader module 2, which is reconnected first.
+    TIOUnit* BoxA = Add(MultiIOType, 20);
+    TIOUnit* BoxB = Add(MultiIOType, 21);
+    Data->GetMultiIOUnits() = {BoxA, BoxB};
+    vaqtest::TLogCapture Log(0x2006);
+    EXPECT_FALSE(TWizardsConfigHelper::ReconnectCorePorts(*Data));
+    EXPECT_EQ(Core->GetConnectedUnit(20), BoxA);
+    EXPECT_EQ(Core->GetConnectedUnit(12), Device->GetIOUnit(6));
+    EXPECT_EQ(Log.With(u"Wizard: NO Reconnect Unitype 7460 to Core port 12. Port still connected!").size(), 2u);
+    // The power supply is connected again over its interface.
+    EXPECT_EQ(Core->GetConnectedUnit(30), Device->GetIOUnit(7));
+}
+
+TEST_F(WizardConsole, AConsoleWithoutWizardKeepsItsCore) {
+    BuildConsole(1);
+    StartWizard();
+    Device->SetPropData(u"WizMode", TVAQPropertyData(uint8_t{0}));
+    Data.reset(new TWizardData(Device));
+    Data->KACoreUnit() = Core;
+    EXPECT_TRUE(TWizardsConfigHelper::ChangeCoreType(*Data, BigCoreType));
+    EXPECT_EQ(TypeOfUnit(1), CoreType);
+}
+
+TEST_F(WizardConsole, AnOccupiedCorePortIsNotReconnected) {
+    BuildConsole(1);
+    StartWizard();
+    TIOUnit* Box = Add(MultiIOType, 20);
+    vaqtest::TLogCapture Log(0x2003);
+    EXPECT_FALSE(TWizardsConfigHelper::ReconnectUnitToCorePort(*Data, Box, u"ModFader_1"));
+    EXPECT_EQ(Log.With(u"Wizard: NO Reconnect Unitype 7460 to Core port 11. Port still connected!").size(), 1u);
+    EXPECT_EQ(Box->GetPortOf(Core), 0);
+    // A key without a constant, and one naming a port the core lacks, connect nothing either.
+    for (const char16_t* Key : {u"ModIO_7", u"ModIO_9"})
+        EXPECT_FALSE(TWizardsConfigHelper::ReconnectUnitToCorePort(*Data, Box, Key)) << UnicodeString(Key).ToUtf8();
+    EXPECT_EQ(Box->GetPortOf(Core), 0);
+    EXPECT_EQ(Log.With(u"WIZARDTYPE.WizMode1_ModIO_7_Port.").size(), 1u);
+}
+
+// ---- the console models and the device
+
+TEST_F(WizardConsole, TheDeviceModeChoosesTheModelHelper) {
+    struct TCase {
+        uint8_t Mode;
+        int Kind; // 0 none, 1 NA2, 3 NB2
+    };
+    for (const TCase& Case : {TCase{1, 1}, TCase{2, 1}, TCase{3, 3}, TCase{0, 0}, TCase{255, 0}, TCase{4, 0}}) {
+        SCOPED_TRACE(int(Case.Mode));
+        Device->SetPropData(u"WizMode", TVAQPropertyData(Case.Mode));
+        ASSERT_EQ(Device->GetPropValue<uint32_t>(u"WizMode"), Case.Mode);
+        std::unique_ptr<TWizardsConfigHelper, THelperDeleter> Made(CreateWizardsConfigHelper(nullptr, Device));
+        if (Case.Kind == 0) {
+            EXPECT_EQ(Made, nullptr);
+            continue;
+        }
+        ASSERT_NE(Made, nullptr);
+        EXPECT_EQ(Made->GetWizardMode(), Case.Kind);
+        EXPECT_EQ(dynamic_cast<TWizardConfigHelperNB2*>(Made.get()) != nullptr, Case.Kind == 3);
+    }
+}
+
+TEST_F(WizardConsole, APreConfigurationNewerThanTheInstalledOneIsNotTaken) {
+    BuildConsole(1);
+    StartWizard();
+    for (uint32_t Installed : {5u, 0u}) {
+        TWizardsConfigHelper::SetInstalledVersionReader([Installed] { return Installed; });
+        for (uint32_t Version : {6u, 5u, 4u, 0u, 255u}) {
+            SCOPED_TRACE(testing::Message() << Installed << " / " << Version);
+            vaqtest::TLogCapture Log(0x2006);
+            const bool Taken = Installed == 0 || Version <= Installed;
+            EXPECT_EQ(Helper->UpdatePreConfig(Version), Taken);
+            EXPECT_EQ(Log.With(u"Wizard: Update NA preConfig!").size(), 1u);
+            EXPECT_EQ(Log.With(u"Wizard: Updating of Wizardproject done...!").size(), Taken ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(WizardConsole, ARefusedUpdateLeavesDataAndProjectAsTheyWere) {
+    BuildConsole(2);
+    StartWizard();
+    TWizardsConfigHelper::SetInstalledVersionReader([] { return 5u; });
+    ASSERT_EQ(Device->SetPropData(u"WizardsConfigVersion", TVAQPropertyData(uint8_t{6})), prTaken);
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    EXPECT_EQ(Helper->Update(0), 0);
+    EXPECT_EQ(Prop(u"FaderCount"), 10u);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+    EXPECT_FALSE(Helper->AcceptsConfigVersion(6));
+    // A version the installation knows runs the search again.
+    ASSERT_EQ(Device->SetPropData(u"WizardsConfigVersion", TVAQPropertyData(uint8_t{5})), prTaken);
+    EXPECT_EQ(Helper->Update(0), 1);
+    EXPECT_EQ(Prop(u"FaderCount"), 16u);
+}
+
+TEST_F(WizardConsole, TheDeviceRefreshMakesDataAndHelperOnceAndNeverStreamsThem) {
+    BuildConsole(2);
+    SetWizardMaker(&GetProcessWizardMaker());
+    Device->UpdateWizardData();
+    IPXObject* Made = Device->GetWizardData();
+    TWizardData* Refreshed = TWizardData::Of(Made);
+    ASSERT_NE(Refreshed, nullptr);
+    EXPECT_EQ(Refreshed->GetPropValue<uint32_t>(u"FaderCount"), 16u);
+    Device->UpdateWizardData();
+    EXPECT_EQ(Device->GetWizardData(), Made);
+    SetWizardMaker(nullptr);
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    const std::string Text(Bytes.begin(), Bytes.end());
+    std::u16string Wide(u"WizardCfgObject");
+    const std::string WideBytes(reinterpret_cast<const char*>(Wide.data()), Wide.size() * 2);
+    EXPECT_EQ(Text.find("WizardCfgObject"), std::string::npos);
+    EXPECT_EQ(Text.find(WideBytes), std::string::npos);
+}
+
+} // namespace
+
+} // namespace wizardconsoletests

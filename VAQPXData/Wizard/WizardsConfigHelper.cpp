@@ -1,0 +1,734 @@
+// TWizardsConfigHelper: the update, the search of a wizard console's units, the validation, the core-type and
+// fader-count changes inside one undoable edit, the reconnection of units; the console models and the maker.
+#include "VAQPXData/Wizard/WizardsConfigHelper.h"
+
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
+#include "Shared/Services/VAQApp.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQPropertyData.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQInstaller/Installer.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Wizard/WizardData.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace Pxd_ns {
+
+using namespace Bo_ns;
+
+namespace {
+
+constexpr uint32_t LogProgress = TWizardData::LogProgress;
+constexpr uint32_t LogResult = TWizardData::LogResult;
+constexpr uint32_t LogWarning = TWizardData::LogWarning;
+// "The current number of APC Connection are not compatible to Core. ..."
+constexpr uint32_t FaderCountRefusedMessage = 0x21020022;
+constexpr uint32_t PreConfigItem = 107;
+
+UnicodeString Prefix(uint32_t Mode) {
+    return Platform::Format(u"WizMode%u_", Mode);
+}
+
+IVAQPropertyManager* PropsOf(IIOUnit* Unit) {
+    IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
+    return Object != nullptr ? Object->AsPropertyManager() : nullptr;
+}
+
+uint32_t ReadUInt(IVAQPropertyManager* Manager, std::u16string_view Name) {
+    TVAQPropertyData Value;
+    if (Manager == nullptr || !Manager->GetPropData(Name, Value) || Value.GetKind() == pdkEmpty)
+        return 0x7FFFFFFF;
+    return Value.AsUInt32();
+}
+
+// The mode of the wizard data's property "WizMode" (255 without one).
+uint8_t PropertyMode(TWizardData& Data) {
+    return static_cast<uint8_t>(ReadUInt(&Data, u"WizMode") & 0xFF);
+}
+
+uint32_t TypeOf(IIOUnit* Unit) {
+    return Unit != nullptr ? Unit->GetPartNumber() : 0;
+}
+
+uint16_t CorePort(const UnicodeString& Key) {
+    return static_cast<uint16_t>(TWizardData::WizardConstant(Key + u"_Port"));
+}
+
+IIOUnit* UnitOfKey(IBaseDevice* Device, const UnicodeString& Key) {
+    const int32_t ID = TWizardData::WizardConstant(Key + u"_ID");
+    return Device != nullptr && ID > 0 ? Device->GetIOUnitByID(static_cast<uint32_t>(ID)) : nullptr;
+}
+
+IIOUnit* UnitAtCorePort(TWizardData& Data, const UnicodeString& Key) {
+    const uint16_t Port = CorePort(Key);
+    return Data.GetKACoreUnit() != nullptr && Port != 0 ? Data.GetKACoreUnit()->GetConnectedUnit(Port) : nullptr;
+}
+
+std::vector<uint16_t> InterfacesOf(IIOUnit* Unit) {
+    std::vector<uint16_t> Ports;
+    if (IPXHWDBPort* Port = GetHWDBPort())
+        Port->ListPartInterfaces(Unit->GetPartNumber(), Unit->GetPartMode(), u"", Ports);
+    return Ports;
+}
+
+// The unit's first free interface that may be wired to the target's port.
+bool ConnectAt(IIOUnit* Unit, IIOUnit* Target, uint16_t Port) {
+    if (Unit == nullptr || Target == nullptr || Port == 0)
+        return false;
+    for (uint16_t Own : InterfacesOf(Unit))
+        if (Unit->GetConnectedUnit(Own) == nullptr && Unit->CanConnectPortTo(Own, Target, Port))
+            return Unit->ConnectPort(Own, Target, Port, false);
+    return false;
+}
+
+// The first free interface of P that the other unit has a fitting free interface for.
+bool ConnectAny(IIOUnit* P, IIOUnit* Q) {
+    if (P == nullptr || Q == nullptr)
+        return false;
+    for (uint16_t Own : InterfacesOf(P)) {
+        if (P->GetConnectedUnit(Own) != nullptr)
+            continue;
+        const uint16_t Fitting =
+            Q->FindCompatibleInterface(TUnitItemAddr(static_cast<uint16_t>(P->GetUnitBlockID()), Own));
+        if (Fitting != 0)
+            return P->ConnectPort(Own, Q, Fitting, false);
+    }
+    return false;
+}
+
+// The TFT view that the unit's "DefaultView" names, and the element of a view with the id; null when missing.
+IPXObject* DefaultViewOf(IBaseDevice* Device, IIOUnit* Unit) {
+    const uint32_t ID = ReadUInt(PropsOf(Unit), u"DefaultView");
+    return Device != nullptr && ID != 0 && ID != 0x7FFFFFFF ? Device->GetTFTView(ID) : nullptr;
+}
+IPXObject* ViewElement(IPXObject* View, int32_t ElementID) {
+    IBlockObject* Object = View != nullptr && ElementID > 0 ? View->AsBlockObject() : nullptr;
+    TBlockObjectList* Children = Object != nullptr ? Object->GetChildList() : nullptr;
+    if (Children == nullptr)
+        return nullptr;
+    for (IBlockObject* Child : *Children)
+        if (Child != nullptr && Child->GetID() == static_cast<uint32_t>(ElementID))
+            return dynamic_cast<IPXObject*>(Child);
+    return nullptr;
+}
+
+void RefreshDSPFitting(IBaseDevice* Device) {
+    if (IFittingProcessor* Fitting = Device != nullptr ? Device->GetDSPFitter() : nullptr)
+        Fitting->UpdateFitting();
+}
+
+// The fit the wizard asks for: the held state first, so that the run does not answer it stale.
+void FitDevice(IBaseDevice* Device) {
+    if (Device == nullptr)
+        return;
+    Device->ResetFittingState();
+    Device->DoUpdateHWFitting(0);
+}
+
+// One edit of the project around a change of the wizard: undone as a whole, with the wizard data put back, unless it
+// is committed.
+class TWizardEdit {
+public:
+    // SaveUnits: the edit changes units, and the device's unit list is recorded before; otherwise only what the
+    // project records itself is undone, and an edit that recorded nothing leaves no undo step.
+    TWizardEdit(TWizardData& Data, const char16_t* Name, bool SaveUnits = true) : FData(Data), FName(Name) {
+        FWasConfiguring = Data.IsConfiguring();
+        FIDs = Data.SaveUnitIDs();
+        FCopy = std::make_unique<TWizardData>(Data);
+        FData.SetConfiguring(FWasConfiguring);
+        IPXObject* Device =
+            Data.GetWizardDevice() != nullptr ? dynamic_cast<IPXObject*>(Data.GetWizardDevice()) : nullptr;
+        IPXProject* Project = Device != nullptr ? Device->GetProject() : nullptr;
+        FUndo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
+        if (FUndo != nullptr)
+            FUndo->BeginEdit();
+        if (FUndo != nullptr && SaveUnits) {
+            // The device's unit list holds the units with their wiring and types; the device records its own
+            // inserts and deletes besides.
+            IIOUnit* Core = Data.GetKACoreUnit();
+            IPXObject* CoreObject = Core != nullptr ? Core->GetUnitPXObject() : nullptr;
+            IBlockObject* Units = CoreObject != nullptr ? CoreObject->AsBlockObject()->GetParent() : nullptr;
+            FUndo->SaveObject(Units != nullptr ? Units : Device->AsBlockObject(), FName, UnicodeString(),
+                              UnicodeString());
+        }
+    }
+    ~TWizardEdit() {
+        if (!FDone)
+            Fail();
+    }
+    TWizardEdit(const TWizardEdit&) = delete;
+    TWizardEdit& operator=(const TWizardEdit&) = delete;
+
+    void Commit() {
+        FDone = true;
+        if (FUndo != nullptr)
+            FUndo->EndEdit(FName);
+    }
+    void Fail() noexcept {
+        FDone = true;
+        try {
+            if (FUndo != nullptr)
+                FUndo->UndoCurrent(FName);
+            // The rolled-back units are objects of their own again: the copy finds them by their ids before its
+            // properties, some of which read the units, are copied back.
+            FCopy->RebindUnits(FIDs);
+            FData.AssignFrom(*FCopy);
+        } catch (...) {
+            VAQLog(LogWarning, u"Wizard: %s could not be undone.", FName);
+        }
+        FData.SetConfiguring(FWasConfiguring);
+    }
+
+private:
+    TWizardData& FData;
+    UnicodeString FName;
+    bool FWasConfiguring = false;
+    bool FDone = false;
+    TWizardData::TUnitIDs FIDs;
+    std::unique_ptr<TWizardData> FCopy;
+    IUndoManager* FUndo = nullptr;
+};
+
+// The configuring state for the length of a scope.
+class TConfiguring {
+public:
+    explicit TConfiguring(TWizardData& Data) : FData(Data) { FData.SetConfiguring(true); }
+    ~TConfiguring() { FData.SetConfiguring(false); }
+    TConfiguring(const TConfiguring&) = delete;
+    TConfiguring& operator=(const TConfiguring&) = delete;
+
+private:
+    TWizardData& FData;
+};
+
+std::mutex VersionReaderLock;
+TWizardsConfigHelper::TInstalledVersionReader& VersionReader() {
+    static TWizardsConfigHelper::TInstalledVersionReader R;
+    return R;
+}
+
+uint32_t ReadInstalledFromApp() {
+    Vaqapp::IVAQApp* App = GetProcessVAQApp();
+    if (App == nullptr)
+        return 0;
+    Vaqapp::IVAQAppService* Service = App->QueryService(Inst_ns::IVAQInstaller::GetServiceID(), true);
+    auto* Installer = Service != nullptr ? dynamic_cast<Inst_ns::IVAQInstaller*>(Service) : nullptr;
+    uint32_t Version = 0;
+    if (Installer == nullptr || !Installer->GetItemVersion(PreConfigItem, Version))
+        Version = 0;
+    if (Service != nullptr)
+        App->ReleaseService(Service, Inst_ns::IVAQInstaller::GetServiceID());
+    return Version;
+}
+
+} // namespace
+
+// ---- construction and the update
+
+TWizardsConfigHelper::TWizardsConfigHelper(TWizardData* Data, IBaseDevice* Device) : FData(Data), FDevice(Device) {}
+
+void TWizardsConfigHelper::SetInstalledVersionReader(TInstalledVersionReader NewReader) {
+    std::lock_guard<std::mutex> Guard(VersionReaderLock);
+    VersionReader() = std::move(NewReader);
+}
+
+uint32_t TWizardsConfigHelper::ReadInstalledVersion() {
+    TInstalledVersionReader Copy;
+    {
+        std::lock_guard<std::mutex> Guard(VersionReaderLock);
+        Copy = VersionReader();
+    }
+    try {
+        return Copy ? Copy() : ReadInstalledFromApp();
+    } catch (...) {
+        return 0;
+    }
+}
+
+int32_t TWizardsConfigHelper::Update(uint32_t Request) {
+    IPXObject* Device = FDevice != nullptr ? dynamic_cast<IPXObject*>(FDevice) : nullptr;
+    const uint32_t Version =
+        ReadUInt(Device != nullptr ? Device->AsPropertyManager() : nullptr, u"WizardsConfigVersion") & 0xFF;
+    return RunUpdate(Request, Version);
+}
+
+bool TWizardsConfigHelper::AcceptsConfigVersion(uint32_t Version) {
+    return RunUpdate(0, Version) != 0;
+}
+
+int32_t TWizardsConfigHelper::RunUpdate(uint32_t Request, uint32_t Version) {
+    if (FData == nullptr || !CanUpdate(Request) || !UpdatePreConfig(Version))
+        return 0;
+    TWizardEdit Edit(*FData, u"Wizard Update", false);
+    try {
+        const int32_t Result = InitWizardGlobalConfig();
+        if (Result == 0)
+            return 0;
+        Edit.Commit();
+        return Result;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool TWizardsConfigHelper::CheckPreConfig(uint32_t Version, const char16_t* LogText) {
+    const uint32_t Installed = ReadInstalledVersion();
+    VAQLog(LogProgress, LogText);
+    if (Installed != 0 && Installed < Version)
+        return false;
+    VAQLog(LogResult, u"Wizard: Updating of Wizardproject %s!", UnicodeString(u"done..."));
+    return true;
+}
+
+bool TWizardConfigHelperNA2::UpdatePreConfig(uint32_t Version) {
+    return CheckPreConfig(Version, u"Wizard: Update NA preConfig!");
+}
+
+bool TWizardConfigHelperNB2::UpdatePreConfig(uint32_t Version) {
+    return CheckPreConfig(Version, u"Wizard: Update NB preConfig!");
+}
+
+void TWizardsConfigHelper::LeaveWizardMode() {
+    VAQLog(LogResult, u"Wizard: Leave WizardMode!");
+}
+
+bool TWizardsConfigHelper::DeInitWizardGlobalConfig() {
+    VAQLog(LogProgress, u"Wizard: DeInitWizardGlobalConfig.");
+    if (FData != nullptr)
+        FData->Reset();
+    return true;
+}
+
+IIOUnit* TWizardsConfigHelper::GetFirstFaderUnit() {
+    return FData != nullptr && !FData->GetFaderUnits().empty() ? FData->GetFaderUnits().front() : nullptr;
+}
+IIOUnit* TWizardsConfigHelper::GetDeskUnit() {
+    return FData != nullptr ? FData->DeskUnit() : nullptr;
+}
+bool TWizardsConfigHelper::HasMADISubModule() {
+    return FData != nullptr && FData->GetMADISubModUnit() != nullptr;
+}
+bool TWizardsConfigHelper::HasGigabitAudioModule() {
+    return FData != nullptr && FData->GetGigabitAudioUnit() != nullptr;
+}
+
+uint32_t TWizardsConfigHelper::UnitFaderCount(IIOUnit* Unit) {
+    IPXHWDBPort* Port = GetHWDBPort();
+    Hwinfo_ns::IHWDBQueries* Queries = Port != nullptr ? Port->GetQueries() : nullptr;
+    if (Unit == nullptr || Queries == nullptr)
+        return 0;
+    Hwinfo_ns::IHWPartInfo* Part =
+        Hwinfo_ns::AsPartInfo(Queries->GetPartInfo(static_cast<int32_t>(Unit->GetPartNumber())));
+    const int32_t Strips = Part != nullptr ? Part->GetStripCount() : 0;
+    return Strips > 0 ? static_cast<uint32_t>(Strips) : 0;
+}
+
+// ---- the search of the console's units
+
+IIOUnit* TWizardsConfigHelper::FindCoreUnit(TWizardData& Data) {
+    const UnicodeString Key = Prefix(PropertyMode(Data)) + u"DSPCtrl";
+    Data.KACoreUnit() = UnitOfKey(Data.GetWizardDevice(), Key);
+    if (Data.KACoreUnit() != nullptr)
+        Data.SetPropData(u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(TypeOf(Data.KACoreUnit()))));
+    return Data.KACoreUnit();
+}
+
+int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
+    if (FData == nullptr)
+        return 1;
+    TWizardData& Data = *FData;
+    VAQLog(LogProgress, u"Wizard: InitWizardGlobalConfig.");
+    TConfiguring Configuring(Data);
+    DeInitWizardGlobalConfig();
+    FindCoreUnit(Data);
+    VAQLog(LogProgress, u"Wizard: Found KACore Unit %d.", TypeOf(Data.KACoreUnit()));
+    const UnicodeString P = Prefix(Data.GetWizMode());
+    Data.ConsoleUnit() = UnitOfKey(FDevice, P + u"CONSOLE");
+
+    // Fader modules.
+    const int32_t Max = std::clamp(TWizardData::WizardConstant(P + u"ModFader_MAXNUMBER"), 0, 255);
+    std::vector<IIOUnit*>& Faders = Data.GetFaderUnits();
+    Faders.clear();
+    const std::vector<uint32_t> Allowed = TWizardData::WizardTermIDs(P + u"ModFader");
+    uint32_t FaderType = ReadUInt(&Data, u"FaderType");
+    if (FaderType == 0x7FFFFFFF)
+        FaderType = 0;
+    for (int32_t N = 1; N <= Max; ++N) {
+        IIOUnit* Unit = UnitAtCorePort(Data, P + Platform::Format(u"ModFader_%d", N));
+        if (Unit == nullptr || ReadUInt(PropsOf(Unit), u"HasFader") != 1 ||
+            std::find(Allowed.begin(), Allowed.end(), TypeOf(Unit)) == Allowed.end())
+            continue;
+        VAQLog(LogProgress, u"Wizard: Found FaderModule Unit %d.", TypeOf(Unit));
+        Faders.push_back(Unit);
+        if (FaderType == 0)
+            FaderType = TypeOf(Unit);
+    }
+    if (FaderType == 0 && !Allowed.empty())
+        FaderType = Allowed.front();
+    Data.SetPropData(u"FaderType", TVAQPropertyData(FaderType));
+    const uint32_t Count =
+        Faders.empty() ? 4 : 4 + ((UnitFaderCount(Faders.front()) * static_cast<uint32_t>(Faders.size())) % 256);
+    Data.SetPropData(u"FaderCount", TVAQPropertyData(Count));
+
+    // The views shown in the upper containers of the first two fader modules.
+    for (uint32_t K = 1; K <= 2 && K <= Faders.size(); ++K) {
+        IPXObject* Element =
+            ViewElement(DefaultViewOf(FDevice, Faders[K - 1]),
+                        TWizardData::WizardConstant(Platform::Format(u"WIZARD_UPPER_CONTAINER_FADER_%u", K)));
+        const uint32_t View = Element != nullptr ? ReadUInt(Element->AsPropertyManager(), u"ViewID") : 0x7FFFFFFF;
+        if (View != 0x7FFFFFFF)
+            Data.SetPropData(Platform::Format(u"ViewCentralModF%u", K), TVAQPropertyData(View));
+    }
+
+    // Power supplies at the core's power inputs.
+    Data.GetPowerSupplyUnits().clear();
+    IIOUnit* Core = Data.GetKACoreUnit();
+    IPXHWDBPort* Port = GetHWDBPort();
+    Hwinfo_ns::IHWDBQueries* Queries = Port != nullptr ? Port->GetQueries() : nullptr;
+    if (Core != nullptr && Queries != nullptr) {
+        if (Hwinfo_ns::IHWInfo* Part = Queries->GetPartInfo(static_cast<int32_t>(Core->GetPartNumber()))) {
+            TObjectsList Inputs(nullptr, u"WizPowerInputs");
+            Queries->ListInterfacesOfType(Part, ~0u, u"KelvoPowerIn", &Inputs);
+            for (const TListObject& Input : Inputs) {
+                IIOUnit* Unit = Core->GetConnectedUnit(static_cast<uint16_t>(Input.id));
+                if (Unit == nullptr)
+                    continue;
+                VAQLog(LogProgress, u"Wizard: Found PowerModule Unit %d.", TypeOf(Unit));
+                Data.GetPowerSupplyUnits().push_back(Unit);
+            }
+        }
+    }
+
+    Data.CentralModulUnit() = UnitAtCorePort(Data, P + u"ModCentral");
+    Data.DanteUltimoUnit() = UnitAtCorePort(Data, P + u"DanteUltimo");
+    Data.DeskUnit() = UnitOfKey(FDevice, P + u"Desk");
+    VAQLog(LogProgress, u"Wizard: Found Desk Unit %d.", TypeOf(Data.DeskUnit()));
+    if (Data.CentralModulUnit() != nullptr) {
+        VAQLog(LogProgress, u"Wizard: Found CentralModule Unit %d.", TypeOf(Data.CentralModulUnit()));
+        IPXObject* Element = ViewElement(DefaultViewOf(FDevice, Data.CentralModulUnit()),
+                                         TWizardData::WizardConstant(Platform::Format(
+                                             u"WizMode%d_WIZARD_UPPER_CONTAINER_CENTRAL", GetWizardMode())));
+        const uint32_t View = Element != nullptr ? ReadUInt(Element->AsPropertyManager(), u"ViewID") : 0x7FFFFFFF;
+        if (View != 0x7FFFFFFF && FDevice->GetTFTView(View) != nullptr)
+            Data.SetPropData(u"ViewCentralModC", TVAQPropertyData(View));
+    }
+
+    // Audio modules.
+    Data.MADISubModUnit() = UnitAtCorePort(Data, P + u"SubMod_MADI");
+    if (Data.MADISubModUnit() != nullptr)
+        VAQLog(LogProgress, u"Wizard: Found MADI Submodule Unit %d.", TypeOf(Data.MADISubModUnit()));
+    if (CorePort(P + u"GigabitAudioModulePort") != 0)
+        Data.GigabitAudioUnit() = UnitAtCorePort(Data, P + u"GigabitAudioModulePort");
+    if (Data.GigabitAudioUnit() != nullptr)
+        VAQLog(LogProgress, u"Wizard: Found Gigabit Audio Module %d.", TypeOf(Data.GigabitAudioUnit()));
+    IIOUnit* Dante = UnitAtCorePort(Data, P + u"DanteAudioModule");
+    if (Dante != nullptr &&
+        TypeOf(Dante) == static_cast<uint32_t>(TWizardData::WizardConstant(P + u"DanteAudioModule"))) {
+        Data.DanteAudioUnit() = Dante;
+        VAQLog(LogProgress, u"Wizard: Found Dante Audio Module %d.", TypeOf(Dante));
+    }
+    IIOUnit* AES67 = UnitAtCorePort(Data, P + u"AES67AudioModule");
+    if (AES67 != nullptr &&
+        TypeOf(AES67) == static_cast<uint32_t>(TWizardData::WizardConstant(P + u"AES67AudioModule")))
+        Data.AES67AudioUnit() = AES67;
+    if (CorePort(P + u"USB16ChsAudioModule") != 0)
+        Data.USB16ChsAudioUnit() = UnitAtCorePort(Data, P + u"USB16ChsAudioModule");
+    if (Data.USB16ChsAudioUnit() != nullptr)
+        VAQLog(LogProgress, u"Wizard: Found USB16Chs Audio Module %d.", TypeOf(Data.USB16ChsAudioUnit()));
+    return 1;
+}
+
+// ---- validation
+
+bool TWizardsConfigHelper::ValidateUnitByPossibleTypes(const UnicodeString& Key, IIOUnit* Unit) {
+    if (Unit == nullptr)
+        return false;
+    const std::vector<uint32_t> Types = TWizardData::WizardTermIDs(Key);
+    return std::find(Types.begin(), Types.end(), TypeOf(Unit)) != Types.end();
+}
+
+bool TWizardsConfigHelper::Validate(IWizardData* Given) {
+    auto* Data = Given != nullptr ? TWizardData::Of(Given->GetPXObject()) : nullptr;
+    if (Data == nullptr) {
+        VAQLog(LogResult, u"Wizard: Config is NOT VALID!");
+        return false;
+    }
+    const UnicodeString P = Prefix(PropertyMode(*Data));
+    const std::vector<IIOUnit*>& Faders = Data->GetFaderUnits();
+    const std::vector<IIOUnit*>& Power = Data->GetPowerSupplyUnits();
+    const uint32_t FaderType = ReadUInt(Data, u"FaderType");
+    IIOUnit* Ctrl = UnitOfKey(FDevice, P + u"DSPCtrl");
+    IIOUnit* Central = UnitOfKey(FDevice, P + u"ModCentral");
+    const bool Rules[] = {
+        GetWizardMode() > 0,
+        ReadUInt(Data, u"FaderCount") >= 4,
+        FaderType > 0 && FaderType != 0xFFFF && FaderType != 0x7FFFFFFF,
+        !Faders.empty(),
+        Data->GetKACoreUnit() != nullptr,
+        Data->DeskUnit() != nullptr,
+        Data->GetCentralModulUnit() != nullptr,
+        !Power.empty(),
+        Ctrl != nullptr && Ctrl == Data->GetKACoreUnit(),
+        ValidateUnitByPossibleTypes(P + u"DSPCtrl", Ctrl),
+        Data->DeskUnit() != nullptr,
+        ValidateUnitByPossibleTypes(P + u"Desk", Data->DeskUnit()),
+        Central != nullptr && Central == Data->GetCentralModulUnit(),
+        ValidateUnitByPossibleTypes(P + u"ModCentral", Central),
+        Faders.empty() || (UnitOfKey(FDevice, P + u"ModFader_1") != nullptr &&
+                           UnitOfKey(FDevice, P + u"ModFader_1") == Faders.front()),
+        Faders.empty() || ValidateUnitByPossibleTypes(P + u"ModFader", UnitOfKey(FDevice, P + u"ModFader_1")),
+        !Power.empty() && UnitOfKey(FDevice, P + u"PowerSupply") == Power.front(),
+        ValidateUnitByPossibleTypes(P + u"PowerSupply", UnitOfKey(FDevice, P + u"PowerSupply")),
+    };
+    const bool Valid = std::all_of(std::begin(Rules), std::end(Rules), [](bool Rule) { return Rule; });
+    VAQLog(LogResult, Valid ? u"Wizard: Config is VALID!" : u"Wizard: Config is NOT VALID!");
+    return Valid;
+}
+
+// ---- changes
+
+bool TWizardsConfigHelper::ChangeCoreType(TWizardData& Data, uint32_t PartType) {
+    const uint8_t Mode = PropertyMode(Data);
+    if (Mode == 0)
+        return true;
+    VAQLog(LogProgress, u"Wizard: Change KA Core type to 74-%d.", PartType);
+    IIOUnit* Core = Data.GetKACoreUnit();
+    if (Core == nullptr)
+        return false;
+    if (Core->GetPartNumber() == PartType)
+        return true;
+    TWizardEdit Edit(Data, u"Wizard Change Core Type");
+    try {
+        Data.ChangeStateFlags(1, true);
+        bool Changed = false;
+        try {
+            Changed = Core->SetUnitType(PartType, 0, 0);
+        } catch (...) {
+            Data.ChangeStateFlags(1, false);
+            throw;
+        }
+        Data.ChangeStateFlags(1, false);
+        if (!Changed)
+            return false;
+        IBaseDevice* Device = Data.GetWizardDevice();
+        FitDevice(Device);
+        ReconnectCorePorts(Data);
+        Edit.Commit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TWizardsConfigHelper::ChangeFaderCount(TWizardData& Data, uint32_t Count, uint32_t) {
+    VAQLog(LogProgress, u"Wizard: Change Fadercount to %d.", Count);
+    uint32_t Current = ReadUInt(&Data, u"FaderCount");
+    if (Current == Count)
+        return false;
+    // A database count out of range (negative, or more positions than a port number can name) counts as none.
+    const uint32_t Read = Data.GetFaderModuleCount(0);
+    const uint32_t Modules = Read <= 255 ? Read : 0;
+    const uint32_t Positions = Modules - std::min(Modules, Data.CountFaderPositionsWithMultiIO());
+    std::vector<IIOUnit*>& Faders = Data.GetFaderUnits();
+    const uint32_t ModuleType = !Faders.empty() ? TypeOf(Faders.back()) : ReadUInt(&Data, u"FaderType");
+    if (Count > Positions * 6 + 4 || (Data.CountMultiIOUnits() >= Data.GetMultiIOMaxNumber(0) && Count == 16)) {
+        Vaqinfo_ns::InfoFormatter().ShowMessageID(FaderCountRefusedMessage, u"", u"", u"KACore option");
+        return false;
+    }
+    IBaseDevice* Device = Data.GetWizardDevice();
+    IIOUnit* Desk = Data.DeskUnit();
+    if (Device == nullptr || Data.GetKACoreUnit() == nullptr || Desk == nullptr)
+        return false;
+    const uint8_t Mode = PropertyMode(Data);
+    const UnicodeString P = Prefix(Mode);
+    TWizardEdit Edit(Data, u"Wizard Change Fader Count");
+    try {
+        auto SetCount = [&](uint32_t Value) {
+            Current = Value & 0xFF;
+            Data.SetPropData(u"FaderCount", TVAQPropertyData(Current));
+        };
+        // Growing: one module after the other, until the count is reached; a module that cannot be made or adds no
+        // faders, or a position past the core's fader positions, refuses the whole change.
+        while (Current < Count) {
+            const uint32_t K = static_cast<uint32_t>(Faders.size()) + 1;
+            if (K > Modules)
+                return false;
+            const uint16_t Port = CorePort(P + Platform::Format(u"ModFader_%d", K));
+            IIOUnit* Unit = Device->CreateIOUnit(ModuleType, 0, 0, false, 0);
+            if (Unit == nullptr)
+                return false;
+            IVAQPropertyManager* Props = PropsOf(Unit);
+            if (Props != nullptr)
+                Props->SetPropData(u"MixerID", TVAQPropertyData(uint8_t{0}));
+            const uint32_t Before = Current;
+            SetCount(Current + UnitFaderCount(Unit));
+            Faders.push_back(Unit);
+            if (Current <= Before)
+                return false;
+            const int32_t ViewID =
+                TWizardData::WizardConstant(Platform::Format(u"WizMode%d_MASTERVIEW_FADERMOD_%u", Mode, K));
+            if (Props != nullptr) {
+                Props->SetPropData(u"Label", TVAQPropertyData(Platform::Format(u"FaderModule-%u", K)));
+            }
+            RefreshDSPFitting(Device);
+            if (!ConnectAt(Unit, Data.GetKACoreUnit(), Port))
+                return false;
+            if (Props != nullptr)
+                Props->SetPropData(u"DefaultView", TVAQPropertyData(ViewID));
+            // The view of the module's upper container, when its element there is a container (element type 28).
+            IPXObject* Element =
+                ViewElement(DefaultViewOf(Device, Unit),
+                            TWizardData::WizardConstant(Platform::Format(u"WIZARD_UPPER_CONTAINER_FADER_%u", K)));
+            const uint32_t Type = Element != nullptr ? ReadUInt(Element->AsPropertyManager(), u"ElemType") & 0xFF : 0;
+            const int32_t Container =
+                Type == 28 ? static_cast<int32_t>(ReadUInt(Element->AsPropertyManager(), u"ViewID") & 0xFF) : -1;
+            if (Container > 0)
+                Data.SetPropData(Platform::Format(u"ViewCentralModF%u", K),
+                                 TVAQPropertyData(static_cast<uint32_t>(Container)));
+        }
+        // Shrinking: modules from the end until the count is not above the wanted one.
+        while (Count < Current && !Faders.empty()) {
+            IIOUnit* Last = Faders.back();
+            SetCount(Current - UnitFaderCount(Last));
+            Faders.pop_back();
+            // Its wires go first, so that the ports it held at the core and the desk are free again.
+            Last->RemoveConnects();
+            if (!Device->DeleteIOUnit(Last))
+                return false;
+            RefreshDSPFitting(Device);
+        }
+        Desk->RemoveConnects();
+        const int32_t DeskType =
+            TWizardData::WizardConstant(P + Platform::Format(u"FaderFrame_%hhu", static_cast<uint8_t>(Current)));
+        if (DeskType <= 0 || !Desk->SetUnitType(static_cast<uint32_t>(DeskType), 0, 0))
+            return false;
+        ReconnectToDesk(Data);
+        Device->AssignPhysicalFaders(nullptr);
+        Edit.Commit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TWizardsConfigHelper::ReconnectCorePorts(TWizardData& Data) {
+    VAQLog(LogProgress, u"Wizard: Start reconnecting all ports of KA Core");
+    IIOUnit* Core = Data.GetKACoreUnit();
+    if (Core == nullptr)
+        return false;
+    const UnicodeString P = Prefix(PropertyMode(Data));
+    Core->RemoveConnects();
+    if (Data.GetCentralModulUnit() != nullptr)
+        ReconnectUnitToCorePort(Data, Data.GetCentralModulUnit(), u"ModCentral");
+    if (Data.DanteUltimoUnit() != nullptr)
+        ReconnectUnitToCorePort(Data, Data.DanteUltimoUnit(), u"DanteUltimo");
+    if (Data.GetDanteAudioUnit() != nullptr)
+        ReconnectUnitToCorePort(Data, Data.GetDanteAudioUnit(), u"DanteAudioModule");
+    if (Data.GetUSB16ChsAudioUnit() != nullptr)
+        ReconnectUnitToCorePort(Data, Data.GetUSB16ChsAudioUnit(), u"USB16ChsAudioModule");
+    bool Ok = true;
+    for (IIOUnit* Supply : Data.GetPowerSupplyUnits())
+        Ok = ConnectAny(Core, Supply) && Ok;
+    const std::vector<IIOUnit*>& Faders = Data.GetFaderUnits();
+    for (size_t K = 1; K <= Faders.size(); ++K)
+        Ok = ReconnectUnitToCorePort(Data, Faders[K - 1], Platform::Format(u"ModFader_%d", int(K))) && Ok;
+    const uint32_t Last = Data.GetMultiIOMaxNumber(0);
+    const uint32_t Boxes = Data.CountMultiIOUnits();
+    uint32_t Present = 0;
+    const std::vector<IIOUnit*>& MultiIO = Data.GetMultiIOUnits();
+    for (size_t K = 1; K <= MultiIO.size(); ++K) {
+        IIOUnit* Box = MultiIO[K - 1];
+        if (Box == nullptr)
+            continue;
+        ++Present;
+        if (Ok)
+            Ok = ReconnectUnitToCorePort(Data, Box, Platform::Format(u"ModIO_%d", int(K)));
+        if (!Ok && Present == Boxes && ReconnectUnitToCorePort(Data, Box, Platform::Format(u"ModIO_%u", Last))) {
+            Ok = true;
+            Data.SetPropData(TWizardData::GetMultiIOTypePropertyName(Last), TVAQPropertyData(TypeOf(Box)));
+        }
+    }
+    if (Data.GetMADISubModUnit() != nullptr)
+        Ok = ConnectAt(Data.GetMADISubModUnit(), Core, CorePort(P + u"SubMod_MADI")) && Ok;
+    if (Data.GetGigabitAudioUnit() != nullptr)
+        Ok = ConnectAt(Data.GetGigabitAudioUnit(), Core, CorePort(P + u"GigabitAudioModulePort")) && Ok;
+    if (Data.GetAES67AudioUnit() != nullptr)
+        Ok = ConnectAny(Core, Data.GetAES67AudioUnit()) && Ok;
+    return Ok;
+}
+
+bool TWizardsConfigHelper::ReconnectUnitToCorePort(TWizardData& Data, IIOUnit* Unit, const UnicodeString& Key) {
+    IIOUnit* Core = Data.GetKACoreUnit();
+    if (Core == nullptr || Unit == nullptr)
+        return false;
+    const uint16_t Port = CorePort(Prefix(PropertyMode(Data)) + Key);
+    if (Core->GetConnectedUnit(Port) == nullptr) {
+        VAQLog(LogProgress, u"Wizard: Reconnect Unitype %d to Core port %d.", TypeOf(Unit), Port);
+        return ConnectAt(Unit, Core, Port);
+    }
+    VAQLog(LogWarning, u"Wizard: NO Reconnect Unitype %d to Core port %d. Port still connected!", TypeOf(Unit), Port);
+    return false;
+}
+
+bool TWizardsConfigHelper::ReconnectToDesk(TWizardData& Data) {
+    IIOUnit* Desk = Data.DeskUnit();
+    ReconnectUnitTo(Data.GetCentralModulUnit(), 0xFF, Desk);
+    for (IIOUnit* Unit : Data.GetFaderUnits())
+        if (Unit != nullptr)
+            ReconnectUnitTo(Unit, 0xFF, Desk);
+    return true;
+}
+
+bool TWizardsConfigHelper::ReconnectUnitTo(IIOUnit* Unit, uint8_t, IIOUnit* Target) {
+    VAQLog(LogProgress, u"Wizard: Reconnect Centralmodule to Console.");
+    if (Unit == nullptr || Target == nullptr)
+        return false;
+    if (const uint16_t Wired = Target->GetPortOf(Unit); Wired != 0)
+        Target->DisconnectPort(Wired);
+    uint16_t Chosen = 0;
+    for (uint16_t Interface : InterfacesOf(Target))
+        if (Unit->FindCompatibleInterface(TUnitItemAddr(static_cast<uint16_t>(Target->GetUnitBlockID()), Interface)) !=
+                0 &&
+            Target->GetConnectedUnit(Interface) == nullptr)
+            Chosen = Interface;
+    return ConnectAt(Unit, Target, Chosen);
+}
+
+// ---- the console models and the maker
+
+TWizardsConfigHelper* CreateWizardsConfigHelper(TWizardData* Data, IBaseDevice* Device) {
+    IPXObject* Object = Device != nullptr ? dynamic_cast<IPXObject*>(Device) : nullptr;
+    const auto Mode =
+        static_cast<int8_t>(ReadUInt(Object != nullptr ? Object->AsPropertyManager() : nullptr, u"WizMode") & 0xFF);
+    if (Mode == 1 || Mode == 2)
+        return new TWizardConfigHelperNA2(Data, Device);
+    if (Mode == 3)
+        return new TWizardConfigHelperNB2(Data, Device);
+    return nullptr;
+}
+
+IWizardData* TWizardMaker::MakeWizardData(IBaseDevice* Device) {
+    return Device != nullptr ? new TWizardData(Device) : nullptr;
+}
+
+IWizardsConfigHelper* TWizardMaker::MakeConfigHelper(IBaseDevice* Device) {
+    TWizardData* Data = Device != nullptr ? TWizardData::Of(Device->GetWizardData()) : nullptr;
+    return Data != nullptr ? CreateWizardsConfigHelper(Data, Device) : nullptr;
+}
+
+TWizardMaker& GetProcessWizardMaker() {
+    static TWizardMaker Maker;
+    return Maker;
+}
+
+} // namespace Pxd_ns

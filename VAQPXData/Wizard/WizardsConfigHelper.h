@@ -1,0 +1,94 @@
+// TWizardsConfigHelper: finds the units of a wizard console in its project, validates them, changes the core type and
+// the fader count and reconnects units; the console models' helpers and the maker of the wizard data and helpers.
+#pragma once
+
+#include "VAQPXData/Intf/WizardIntf.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Pxd_ns {
+
+class TWizardData;
+class IIOUnit;
+
+class TWizardsConfigHelper : public IWizardsConfigHelper {
+public:
+    TWizardsConfigHelper(TWizardData* Data, IBaseDevice* Device);
+    virtual ~TWizardsConfigHelper() = default;
+
+    // ---- IWizardsConfigHelper
+    uint8_t GetWizardMode() override = 0;
+    int32_t Update(uint32_t Request) override;
+    void LeaveWizardMode() override;
+    bool Validate(IWizardData* Data) override;
+    int32_t InitWizardGlobalConfig() override;
+    IIOUnit* GetFirstFaderUnit() override;
+    IIOUnit* GetDeskUnit() override;
+    bool HasMADISubModule() override;
+    bool HasGigabitAudioModule() override;
+    bool CanUpdate(uint32_t) override { return true; }
+    bool UpdatePreConfig(uint32_t Version) override = 0;
+    // The channel assignment follows the fader channels of the audio pages (later: the wizard's channel pages).
+    void UpdateChannelAssignment(IBaseDevice*) override {}
+    bool AcceptsConfigVersion(uint32_t Version) override;
+    void Release() override { delete this; }
+
+    bool DeInitWizardGlobalConfig();
+
+    // ---- the operations on a wizard data (the property hooks call them)
+    static IIOUnit* FindCoreUnit(TWizardData& Data);
+    static bool ChangeCoreType(TWizardData& Data, uint32_t PartType);
+    static bool ChangeFaderCount(TWizardData& Data, uint32_t Count, uint32_t Flag);
+    static bool ReconnectCorePorts(TWizardData& Data);
+    static bool ReconnectUnitToCorePort(TWizardData& Data, IIOUnit* Unit, const UnicodeString& Key);
+    static bool ReconnectToDesk(TWizardData& Data);
+    static bool ReconnectUnitTo(IIOUnit* Unit, uint8_t PortSelector, IIOUnit* Target);
+    static bool ValidateUnitByPossibleTypes(const UnicodeString& Key, IIOUnit* Unit);
+
+    // The fader count of a unit's part (its strips).
+    static uint32_t UnitFaderCount(IIOUnit* Unit);
+    // The version of the installed pre-configuration (install item 107); 0 when unknown. Tests set their own reader;
+    // null puts back the application's installer.
+    using TInstalledVersionReader = std::function<uint32_t()>;
+    static void SetInstalledVersionReader(TInstalledVersionReader Reader);
+    static uint32_t ReadInstalledVersion();
+
+protected:
+    // The update with a given configuration version, inside one edit that is undone when it fails.
+    int32_t RunUpdate(uint32_t Request, uint32_t Version);
+    bool CheckPreConfig(uint32_t Version, const char16_t* LogText);
+
+    TWizardData* FData;
+    IBaseDevice* FDevice;
+};
+
+// Wizard modes 1 and 2.
+class TWizardConfigHelperNA2 : public TWizardsConfigHelper {
+public:
+    using TWizardsConfigHelper::TWizardsConfigHelper;
+    uint8_t GetWizardMode() override { return 1; }
+    bool UpdatePreConfig(uint32_t Version) override;
+};
+
+// Wizard mode 3.
+class TWizardConfigHelperNB2 : public TWizardsConfigHelper {
+public:
+    using TWizardsConfigHelper::TWizardsConfigHelper;
+    uint8_t GetWizardMode() override { return 3; }
+    bool UpdatePreConfig(uint32_t Version) override;
+};
+
+// The helper of the device's wizard mode (1, 2: NA2; 3: NB2), owned by the caller; null for every other mode.
+TWizardsConfigHelper* CreateWizardsConfigHelper(TWizardData* Data, IBaseDevice* Device);
+
+// The maker the device asks for its wizard data and helper.
+class TWizardMaker : public IWizardMaker {
+public:
+    IWizardData* MakeWizardData(IBaseDevice* Device) override;
+    IWizardsConfigHelper* MakeConfigHelper(IBaseDevice* Device) override;
+};
+// The process's maker.
+TWizardMaker& GetProcessWizardMaker();
+
+} // namespace Pxd_ns

@@ -132,6 +132,12 @@ private:
     // The carrier the key's list belongs to, as block object: null when the parent is no list.
     Bo_ns::IBlockObject* Grandparent();
     IIOUnit* GrandparentUnit();
+    // The first unit above the key: a unit, or the unit of a carrier that sits on one.
+    IIOUnit* NearestUnit();
+    // The hardware record of the unit's key with the key's ID ("Type", "Flags", "Name"), or null.
+    Bo_ns::IVAQPropertyManager* HardwareRecord(IIOUnit* Unit);
+    // Bit 0 of the record's "Flags"; false without a record.
+    bool HasRecordFlag0(IIOUnit* Unit);
     uint32_t ComputeKeyType();
     void RegisterAfterLoad();
     void UnregisterAfterLoad();

@@ -11,11 +11,14 @@
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace Keyfunctions_ns {
@@ -579,6 +582,47 @@ UnicodeString TKFCatalogue::KF_GetFunctionText(uint16_t ID, Pxd_ns::IKeyCarrier*
         return KF_GetInfoLabel(Group.InfoType, Group.InfoIndex) + u"->" + Info.Label;
     }
     return Info.Label;
+}
+
+// ---- what keys ask
+
+namespace {
+std::atomic<TKFCatalogue*> ProcessCatalogue{nullptr};
+} // namespace
+
+TKFCatalogue* SetKeyFunctionCatalogue(TKFCatalogue* Catalogue) noexcept {
+    return ProcessCatalogue.exchange(Catalogue, std::memory_order_acq_rel);
+}
+
+TKFCatalogue* GetKeyFunctionCatalogue() noexcept {
+    return ProcessCatalogue.load(std::memory_order_acquire);
+}
+
+bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns::IKeyCarrier* Carrier,
+                             Pxd_ns::IKey* Key, int32_t CarrierType) {
+    const auto ModuleType = static_cast<uint16_t>(Carrier != nullptr ? Carrier->GetCarrierPartID() : 0);
+    Pxd_ns::IPXObject* CarrierObject = Carrier != nullptr ? Carrier->AsPXObject() : nullptr;
+    Pxd_ns::IBaseDevice* Device = CarrierObject != nullptr ? CarrierObject->GetDevice() : nullptr;
+    if (CarrierType == 0) {
+        if (Key != nullptr)
+            CarrierType = static_cast<int32_t>(Key->GetKeyCarrierType());
+        else if (Carrier != nullptr)
+            CarrierType = Carrier->GetCarrierMode();
+    }
+    // The current function always stays allowed.
+    if (Key != nullptr && Key->GetFunctionID() == Function)
+        return true;
+    if (Catalogue == nullptr)
+        return false;
+    const TKFInfo& Info = Catalogue->KF_GetKFInfo(Function, false);
+    if (!Catalogue->KF_IsValidInfo(Info))
+        return false;
+    const bool Talkback = Device != nullptr && Device->AllowTalkbackMatrix();
+    const bool Resource = Device != nullptr && Device->AllowResource();
+    return Catalogue->KF_IsModuleTypeAllowed(ModuleType, Info) &&
+           Catalogue->KF_IsCarrierTypeAllowed(CarrierType, Info) &&
+           (Talkback || !Catalogue->KF_IsTalkBackFunction(Info)) &&
+           (Resource || !Catalogue->KF_IsResourceFunction(Info));
 }
 
 } // namespace Keyfunctions_ns

@@ -19,6 +19,7 @@ class IVAQPropertyManager;
 } // namespace Bo_ns
 
 namespace Pxd_ns {
+class IKey;
 class IKeyCarrier;
 class IPXHWDBPort;
 } // namespace Pxd_ns
@@ -195,5 +196,15 @@ private:
     TKFNotifier FNotifier;
     UnicodeString FMessages;
 };
+
+// Whether the function may be given to a key of the carrier: the key's current function always may; any other must
+// be in the catalogue, allowed there for the carrier's part number and for the carrier type (0: the key's filter
+// type, or the carrier's mode without key), and a talkback or resource function needs the device's permission.
+bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns::IKeyCarrier* Carrier,
+                             Pxd_ns::IKey* Key, int32_t CarrierType);
+
+// The process's catalogue, which keys ask; null until its owner sets one. The previous one is answered.
+TKFCatalogue* SetKeyFunctionCatalogue(TKFCatalogue* Catalogue) noexcept;
+TKFCatalogue* GetKeyFunctionCatalogue() noexcept;
 
 } // namespace Keyfunctions_ns

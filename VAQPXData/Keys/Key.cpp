@@ -16,6 +16,7 @@
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/Keys/KFCatalogue.h"
 
 #include <algorithm>
 #include <iterator>
@@ -332,6 +333,25 @@ IIOUnit* TKey::NearestUnit() {
 
 uint16_t TKey::GetFunctionID() {
     return HasProperty(u"FunctionID", false) ? GetPropValue<uint16_t>(u"FunctionID") : 0;
+}
+
+bool TKey::HasFunction(std::u16string_view Name) {
+    UnicodeString Wanted(Name);
+    if (Wanted.find(u"KEYFUNCTION") == UnicodeString::npos)
+        Wanted = u"KEYFUNCTION." + Wanted;
+    return Wanted.UpperCase() == GetXMLClassName(false).UpperCase();
+}
+
+bool TKey::IsFunctionAllowed(uint16_t Function) {
+    if (!FRestrictions.empty()) {
+        bool Listed = false;
+        for (const TListObject& Entry : FRestrictions)
+            Listed = Listed || Entry.id == Function;
+        if (!Listed)
+            return false;
+    }
+    return Keyfunctions_ns::IsKeyFunctionAllowedFor(Keyfunctions_ns::GetKeyFunctionCatalogue(), Function,
+                                                    GetKeyCarrier(), this, 0);
 }
 
 uint32_t TKey::GetAuthGroups() {

@@ -67,6 +67,10 @@ public:
     IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() override { return this; }
     int32_t GetKeyNumber() override;
     uint16_t GetFunctionID() override;
+    // Whether the key's class is the function's ("KEYFUNCTION." put in front of a name without it), case ignored.
+    bool HasFunction(std::u16string_view Name) override;
+    // Not when the restriction list lacks it; else as the process's catalogue allows it for the key's carrier.
+    bool IsFunctionAllowed(uint16_t Function) override;
     UnicodeString GetKeyLabel() override { return GetLabel(); }
     uint32_t GetKeyType() override;
     uint32_t GetKeyCarrierType() override;

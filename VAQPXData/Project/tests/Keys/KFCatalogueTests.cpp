@@ -63,7 +63,9 @@ const std::string CatalogueXML =
     EntryClass("KG_Main", {{"Functions", "NoFct, Mute, Talk, Deny, Both, Shared"}}) +
     EntryClass("KG_Talk", {{"Functions", "Talk, Hidden"}, {"ModeFilter", "Tft"}}) +
     EntryClass("KG_Loop", {{"Functions", "KEYFUNCTIONGROUP.LOOP, Solo"}, {"ModeFilter", "UnitKeys, Tft"}}) +
-    EntryClass("KG_Res", {{"Functions", "keyfunction.Res"}}) + "</HARDWARE>";
+    EntryClass("KG_Res", {{"Functions", "keyfunction.Res"}}) +
+    "<XMLCLASS classname=\"KeyFunction.NoFct\"><SUBBLOCK ID=\"1\" name=\"Values\">"
+    "<PROPERTY name=\"FunctionID\" type=\"UINT\" Value=\"0\"/></SUBBLOCK></XMLCLASS></HARDWARE>";
 
 class KFCatalogueTest : public KeysTest {
 protected:
@@ -265,6 +267,45 @@ TEST_F(KFCatalogueTest, TheNotifierHearsBuildAndClear) {
     EXPECT_TRUE(Catalogue->LoadKeyFunctionsConfig(true));
     EXPECT_EQ(Second.Codes, (std::vector<int32_t>{4, 5, 1, 2}));
     EXPECT_TRUE(Catalogue->KF_SetNotifier({}));
+}
+
+TEST_F(KFCatalogueTest, AKeyAsksTheCatalogueForAFunction) {
+    TKey* Key = KeyOf(AddCarrier(3, 0));
+    ASSERT_NE(Key, nullptr);
+    // Its class names its function.
+    EXPECT_TRUE(Key->HasFunction(u"NoFct"));
+    EXPECT_TRUE(Key->HasFunction(u"KEYFUNCTION.NOFCT"));
+    EXPECT_FALSE(Key->HasFunction(u"keyfunction.nofct")) << "a name without KEYFUNCTION in capitals gets it in front";
+    EXPECT_FALSE(Key->HasFunction(u"Mute"));
+    // A virtual key: carrier part 60000, filter type 1. Without a catalogue only its current function is allowed.
+    EXPECT_EQ(Keyfunctions_ns::GetKeyFunctionCatalogue(), nullptr);
+    EXPECT_FALSE(Key->IsFunctionAllowed(6));
+    EXPECT_TRUE(Key->IsFunctionAllowed(0));
+    Keyfunctions_ns::SetKeyFunctionCatalogue(Catalogue.get());
+    const struct {
+        uint16_t ID;
+        bool Allowed;
+    } Rows[] = {{6, true}, {3, true}, {1, false}, {2, false}, {200, false}, {10, false}};
+    for (const auto& Row : Rows)
+        EXPECT_EQ(Key->IsFunctionAllowed(Row.ID), Row.Allowed) << Row.ID;
+    // The current function stays allowed though the catalogue refuses it.
+    ASSERT_EQ(Key->SetPropValue<uint32_t>(u"FunctionID", 1), 1);
+    EXPECT_TRUE(Key->IsFunctionAllowed(1));
+    // The editor's restriction list comes first.
+    TObjectsList Only(nullptr, u"KFOnly");
+    Only.push_back(TListObject(3u, u"Deny", 0u));
+    Key->SetActionItems(&Only);
+    EXPECT_FALSE(Key->IsFunctionAllowed(6));
+    EXPECT_TRUE(Key->IsFunctionAllowed(3));
+    Keyfunctions_ns::SetKeyFunctionCatalogue(nullptr);
+
+    // For a carrier alone: its mode is the carrier type; a talkback function needs the device's permission.
+    TModeCarrier Desk(2, 3);
+    EXPECT_TRUE(IsKeyFunctionAllowedFor(Catalogue.get(), 1, &Desk, nullptr, 1)) << "the type given";
+    EXPECT_FALSE(IsKeyFunctionAllowedFor(Catalogue.get(), 1, &Desk, nullptr, 0)) << "mode 2 is no unit key";
+    EXPECT_FALSE(IsKeyFunctionAllowedFor(Catalogue.get(), 2, &Desk, nullptr, 0)) << "talkback without a device";
+    EXPECT_FALSE(IsKeyFunctionAllowedFor(Catalogue.get(), 8, &Desk, nullptr, 0)) << "resource without a device";
+    EXPECT_TRUE(IsKeyFunctionAllowedFor(Catalogue.get(), 6, &Desk, nullptr, 0));
 }
 
 // A chain of groups each holding the next: the build stops expanding below the depth limit and says so.

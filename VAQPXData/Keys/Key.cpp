@@ -363,8 +363,10 @@ bool TKey::HasDisplay() {
 }
 
 uint32_t TKey::GetConfigLockState() {
-    IKeyCarrier* Carrier = GetKeyCarrier();
-    return Carrier != nullptr ? Carrier->GetKeyConfigLockState(GetID()) : 0;
+    // The lock comes from the key carrier of the unit the key sits on; keys of no unit are never locked.
+    IIOUnit* Unit = GrandparentUnit();
+    IKeyCarrier* Carrier = Unit != nullptr ? Unit->GetUnitKeyCarrier() : nullptr;
+    return Carrier != nullptr ? Carrier->GetKeyConfigLockState(static_cast<uint32_t>(GetKeyNumber())) : 0;
 }
 
 IBlockObject* TKey::GetKeyTypeRecord() {

@@ -281,6 +281,11 @@ TEST_F(KeysTest, UnitKeysAnswerFromTheirHardwareRecords) {
     EXPECT_EQ(Flagged->GetKeyProvider()->GetLogicOffset(), 0xFFFFu);
     Fader->CarrierType = 2;
     EXPECT_EQ(Flagged->GetCarrierTypeValue(), 2u) << "the flag counts for kind 14 only";
+    // The lock state is the unit's carrier's for the key's number; a virtual key has no unit and no lock.
+    Fader->Side->LockedKey = 2;
+    EXPECT_EQ(Flagged->GetConfigLockState(), 2u);
+    EXPECT_EQ(Lcd->GetConfigLockState(), 0u);
+    EXPECT_EQ(KeyOf(AddCarrier(9, 0))->GetConfigLockState(), 0u);
 
     // Hardware numbers 8807 and 8607 show the TFT group of their sub-unit 11; a default unit shows its hardware's.
     TKeyUnit Sub(nullptr, 40, 0, 0);

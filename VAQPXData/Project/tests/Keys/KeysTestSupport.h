@@ -113,6 +113,7 @@ public:
         : TPXObject(Parent, 18, false, 0), Keys(FindPXClassID("TKey"), this, 2, u"Key", 0x80), Unit(Unit) {}
     uint32_t GetKeyCount() override { return Keys.Size(); }
     int32_t GetKeyAddressOffset() override { return 100; }
+    uint32_t GetKeyConfigLockState(uint32_t Number) override { return Number == LockedKey ? 2 : 0; }
     IKeyCarrier* AsKeyCarrier() override { return this; }
     IIOUnit* GetIOUnit() override { return Unit; }
     TKey* AddKey(uint32_t ID) {
@@ -123,6 +124,7 @@ public:
     }
     TPXObjectVec Keys;
     IIOUnit* Unit;
+    uint32_t LockedKey = 0;
 };
 
 // A unit of the device with its key side, the unit it names as its default unit, its TFT group and its sub-units.

@@ -268,7 +268,7 @@ public:
     void RemoveRelatedParts(uint32_t PreviousType, uint32_t PreviousMode);
     void RemoveUnitSubUnits();
     void RemoveComponentUnits();
-    IIOUnit* GetSubUnit(uint32_t Number);
+    IIOUnit* GetSubUnit(uint32_t Number) override;
     IIOUnit* GetComponentUnit(uint32_t Number);
     void AddSubUnitID(uint32_t ID) { FSubUnits.Insert(Bo_ns::InvalidIndex, ID); }
     void AddComponentID(uint32_t ID) { FComponents.Insert(Bo_ns::InvalidIndex, ID); }

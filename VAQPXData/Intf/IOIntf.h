@@ -206,6 +206,9 @@ public:
     // ---- what the texts of audio ids show of a unit
     // The name of a channel's association value: empty for 0, else the association's or the interface's name.
     virtual UnicodeString GetAssocName(uint32_t Assoc) { return UnicodeString(); }
+    // ---- what the keys on a unit ask of it
+    // The unit's sub-unit with the number (0: the unit itself), or null.
+    virtual IIOUnit* GetSubUnit(uint32_t Number) { return Number == 0 ? this : nullptr; }
 
 protected:
     ~IIOUnit() = default;

@@ -2,16 +2,23 @@
 // after-load procedures, and its part as a configurable control.
 #include "VAQPXData/Keys/Key.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWInfoIntf.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/Keys/KFCatalogue.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -22,6 +29,11 @@ using namespace Bo_ns;
 namespace {
 
 constexpr uint32_t NoUnitID = 0xFF00;
+// The hardware numbers whose units show a TFT group, and the number of the sub-unit that holds it.
+constexpr uint32_t TFTGroupParts[] = {8807, 8607};
+constexpr uint32_t TFTGroupSubUnit = 11;
+// How far up a key looks for the unit it sits on.
+constexpr int MaxUnitDepth = 8;
 
 // The after-load procedures of a read key: the project's check of "PFaderSel", and the two steps of the key
 // function (the scope of its automix group, the data of its keyboard function), which its function fills.
@@ -43,6 +55,46 @@ UnicodeString TextProperty(IVAQPropertyManager& Manager, std::u16string_view Nam
     if (!Manager.HasProperty(Name, false))
         return UnicodeString();
     return Manager.ReadPropValue(Name, false).AsString();
+}
+
+// The number the property holds, or the fallback when the object has none.
+uint32_t NumberProperty(IVAQPropertyManager* Manager, std::u16string_view Name, uint32_t Fallback) {
+    if (Manager == nullptr || !Manager->HasProperty(Name, false))
+        return Fallback;
+    return Manager->GetPropValue<uint32_t>(Name);
+}
+
+// The hardware record of the unit's key with the number (its part's key element in the unit's mode), or null.
+IVAQPropertyManager* UnitKeyRecord(IIOUnit* Unit, uint32_t Number) {
+    if (Unit == nullptr || Number == 0 || Number > 0x7FFFFFFF)
+        return nullptr;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
+    Hwinfo_ns::IHWInfo* Part = Queries.GetPartInfo(static_cast<int32_t>(Unit->GetPartNumber()));
+    Hwinfo_ns::IHWInfo* Record =
+        Part != nullptr ? Queries.GetKey(Part, static_cast<int32_t>(Number), Unit->GetPartMode()) : nullptr;
+    return Record != nullptr ? Record->GetPropertyManagerIntf() : nullptr;
+}
+
+// A unit without hardware of its own (ID 0xFF00 or above) stands for the last unit of its device that names it as
+// its default unit; any other unit stands for itself. Null when no unit names it.
+IIOUnit* HardwareUnitOf(IIOUnit* Unit, IBaseDevice* Device) {
+    if (Unit == nullptr)
+        return nullptr;
+    const uint32_t UnitID = Unit->GetUnitBlockID();
+    if (UnitID < NoUnitID)
+        return Unit;
+    IIOUnit* Found = nullptr;
+    if (Device == nullptr)
+        return Found;
+    for (uint32_t Index = 0; Index < Device->GetIOUnitCount(); ++Index) {
+        IIOUnit* Other = Device->GetIOUnitAt(Index);
+        IPXObject* Object = Other != nullptr ? Other->GetUnitPXObject() : nullptr;
+        if (Object == nullptr || Other->GetUnitBlockID() >= NoUnitID)
+            continue;
+        if (NumberProperty(Object->AsPropertyManager(), u"DefaultUnitID", NoUnitID - 1) == UnitID)
+            Found = Other;
+    }
+    return Found;
 }
 
 } // namespace
@@ -126,20 +178,10 @@ IKeyCarrier* TKey::GetKeyCarrier() {
         if (auto* Impl = dynamic_cast<IKeyCarrierImpl*>(Carrier)) {
             if (IIOUnit* Unit = Impl->GetIOUnit()) {
                 Result = Unit->GetUnitKeyCarrier();
-                const uint32_t UnitID = Unit->GetUnitBlockID();
-                IBaseDevice* Device = GetDevice();
-                if (UnitID >= NoUnitID && Device != nullptr) {
-                    // A unit without hardware of its own: the last unit that names it as its default unit.
-                    for (uint32_t Index = 0; Index < Device->GetIOUnitCount(); ++Index) {
-                        IIOUnit* Other = Device->GetIOUnitAt(Index);
-                        IPXObject* Object = Other != nullptr ? Other->GetUnitPXObject() : nullptr;
-                        if (Object == nullptr || Other->GetUnitBlockID() >= NoUnitID ||
-                            !Object->AsPropertyManager()->HasProperty(u"DefaultUnitID", false))
-                            continue;
-                        if (Object->AsPropertyManager()->GetPropValue<uint32_t>(u"DefaultUnitID") == UnitID)
-                            Result = Other->GetUnitKeyCarrier();
-                    }
-                }
+                // A unit without hardware of its own: the last unit that names it as its default unit.
+                if (Unit->GetUnitBlockID() >= NoUnitID)
+                    if (IIOUnit* Hardware = HardwareUnitOf(Unit, GetDevice()))
+                        Result = Hardware->GetUnitKeyCarrier();
             }
         }
         if (auto* Virtual = Result != nullptr ? dynamic_cast<IVirtualKeysCarrier*>(Result) : nullptr)
@@ -167,9 +209,9 @@ uint32_t TKey::ComputeKeyType() {
     IBlockObject* Carrier = Grandparent();
     if (Carrier == nullptr)
         return 0;
-    // The type of a unit's key is its hardware record's; the unit's key records come with the unit carrier.
-    if (GrandparentUnit() != nullptr)
-        return 0;
+    // The type of a unit's key is its hardware record's.
+    if (IIOUnit* Unit = GrandparentUnit())
+        return NumberProperty(HardwareRecord(Unit), u"Type", 0);
     if (dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr)
         return VirtualKey;
     return 0;
@@ -185,8 +227,10 @@ uint32_t TKey::GetCarrierTypeValue() {
         return 1;
     if (IIOUnit* Unit = GrandparentUnit()) {
         const uint32_t Type = Unit->GetKeyCarrierType();
-        if (Type == 2 || Type == 14)
+        if (Type == 2)
             return 2;
+        if (Type == 14)
+            return HasRecordFlag0(Unit) ? 0 : 2;
     }
     if (ITFTControl* Control = ParentControl())
         return Control->GetLinkedViewIntention() == 0 ? 3 : 4;
@@ -200,8 +244,10 @@ uint32_t TKey::GetKeyCarrierType() {
         const uint32_t Type = Unit != nullptr ? Unit->GetKeyCarrierType() : 2;
         if (Type == 1)
             return 2;
-        if (Type == 2 || Type == 14)
+        if (Type == 2)
             return 1;
+        if (Type == 14)
+            return HasRecordFlag0(Unit) ? 2 : 1;
     }
     if (ITFTControl* Control = ParentControl())
         return Control->GetLinkedViewIntention() == 0 ? 2 : 1;
@@ -254,12 +300,58 @@ int32_t TKey::GetKeyNumber() {
 void TKey::InitKey(uint32_t Number) {
     FKeyType = ComputeKeyType();
     UpdateProviderKeyID(Number);
+    auto* Record = dynamic_cast<IVAQPropertyManager*>(GetKeyTypeRecord());
+    TVAQPropertyData Font;
+    if (Record != nullptr && Record->HasProperty(u"DefaultFont", false) && HasProperty(u"FontOptions", false) &&
+        Record->GetPropData(u"DefaultFont", Font))
+        SetPropData(u"FontOptions", Font);
+}
+
+// ---- the hardware records of the key
+
+IVAQPropertyManager* TKey::HardwareRecord(IIOUnit* Unit) {
+    return UnitKeyRecord(Unit, GetID());
+}
+
+bool TKey::HasRecordFlag0(IIOUnit* Unit) {
+    return (NumberProperty(HardwareRecord(Unit), u"Flags", 0) & 1u) != 0;
+}
+
+IIOUnit* TKey::NearestUnit() {
+    IBlockObject* Object = GetParent();
+    for (int Depth = 0; Object != nullptr && Depth < MaxUnitDepth; ++Depth, Object = Object->GetParent()) {
+        if (auto* Impl = dynamic_cast<IKeyCarrierImpl*>(Object))
+            if (IIOUnit* Unit = Impl->GetIOUnit())
+                return Unit;
+        if (auto* Unit = dynamic_cast<IIOUnit*>(Object))
+            return Unit;
+    }
+    return nullptr;
 }
 
 // ---- function-related values the function's class holds
 
 uint16_t TKey::GetFunctionID() {
     return HasProperty(u"FunctionID", false) ? GetPropValue<uint16_t>(u"FunctionID") : 0;
+}
+
+bool TKey::HasFunction(std::u16string_view Name) {
+    UnicodeString Wanted(Name);
+    if (Wanted.find(u"KEYFUNCTION") == UnicodeString::npos)
+        Wanted = u"KEYFUNCTION." + Wanted;
+    return Wanted.UpperCase() == GetXMLClassName(false).UpperCase();
+}
+
+bool TKey::IsFunctionAllowed(uint16_t Function) {
+    if (!FRestrictions.empty()) {
+        bool Listed = false;
+        for (const TListObject& Entry : FRestrictions)
+            Listed = Listed || Entry.id == Function;
+        if (!Listed)
+            return false;
+    }
+    return Keyfunctions_ns::IsKeyFunctionAllowedFor(Keyfunctions_ns::GetKeyFunctionCatalogue(), Function,
+                                                    GetKeyCarrier(), this, 0);
 }
 
 uint32_t TKey::GetAuthGroups() {
@@ -271,12 +363,19 @@ bool TKey::HasDisplay() {
 }
 
 uint32_t TKey::GetConfigLockState() {
-    IKeyCarrier* Carrier = GetKeyCarrier();
-    return Carrier != nullptr ? Carrier->GetKeyConfigLockState(GetID()) : 0;
+    // The lock comes from the key carrier of the unit the key sits on; keys of no unit are never locked.
+    IIOUnit* Unit = GrandparentUnit();
+    IKeyCarrier* Carrier = Unit != nullptr ? Unit->GetUnitKeyCarrier() : nullptr;
+    return Carrier != nullptr ? Carrier->GetKeyConfigLockState(static_cast<uint32_t>(GetKeyNumber())) : 0;
 }
 
 IBlockObject* TKey::GetKeyTypeRecord() {
-    return nullptr;
+    const unsigned Type = GetKeyType();
+    IPXProject* Project = GetProject();
+    IItemRegister* Register = Project != nullptr ? Project->AsIR() : nullptr;
+    IItemIDProvider* Item = Register != nullptr ? Register->FindProviderIDByType(u"VAQ_HW_KEYTYPE", &Type) : nullptr;
+    // The item's owner is the object that holds the record's properties.
+    return Item != nullptr ? Item->GetOwner() : nullptr;
 }
 
 int32_t TKey::GetUnitType() {
@@ -365,6 +464,14 @@ UnicodeString TKey::GetName(bool Qualified) {
 }
 
 UnicodeString TKey::GetKeyNumberText() {
+    IBlockObject* Carrier = Grandparent();
+    auto* Impl = Carrier != nullptr ? dynamic_cast<IKeyCarrierImpl*>(Carrier) : nullptr;
+    if (IIOUnit* Unit = Impl != nullptr ? Impl->GetIOUnit() : nullptr)
+        if (IVAQPropertyManager* Record = HardwareRecord(Unit)) {
+            UnicodeString Name = TextProperty(*Record, u"Name");
+            if (!Name.empty())
+                return Name;
+        }
     return Platform::Format(u"%s %d", GetTypeTag(), ShownKeyNumber(*this));
 }
 
@@ -398,7 +505,8 @@ bool TKey::GetFunctionStrProp(TVAQPropertyData& Value) {
 
 bool TKey::GetDefaultOnColorProp(TVAQPropertyData& Value) {
     // The hardware key-type record gives it; without one the value is 0.
-    Value = TVAQPropertyData(0u);
+    Value =
+        TVAQPropertyData(NumberProperty(dynamic_cast<IVAQPropertyManager*>(GetKeyTypeRecord()), u"DefaultOnColor", 0));
     return true;
 }
 
@@ -421,7 +529,14 @@ bool TKey::GetPanelTypeProp(TVAQPropertyData& Value) {
 
 bool TKey::GetTFTGroupProp(TVAQPropertyData& Value) {
     // Only the units of hardware number 8807 and 8607 give a TFT group (their sub-unit 11's); every other is 0.
-    Value = TVAQPropertyData(0u);
+    uint32_t Group = 0;
+    IIOUnit* Unit = HardwareUnitOf(NearestUnit(), GetDevice());
+    const uint32_t Part = Unit != nullptr ? Unit->GetPartNumber() : 0;
+    if (std::find(std::begin(TFTGroupParts), std::end(TFTGroupParts), Part) != std::end(TFTGroupParts))
+        if (IIOUnit* Sub = Unit->GetSubUnit(TFTGroupSubUnit))
+            if (IPXObject* Object = Sub->GetUnitPXObject())
+                Group = NumberProperty(Object->AsPropertyManager(), u"TFTGroup", 0);
+    Value = TVAQPropertyData(Group);
     return true;
 }
 

@@ -67,6 +67,10 @@ public:
     IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() override { return this; }
     int32_t GetKeyNumber() override;
     uint16_t GetFunctionID() override;
+    // Whether the key's class is the function's ("KEYFUNCTION." put in front of a name without it), case ignored.
+    bool HasFunction(std::u16string_view Name) override;
+    // Not when the restriction list lacks it; else as the process's catalogue allows it for the key's carrier.
+    bool IsFunctionAllowed(uint16_t Function) override;
     UnicodeString GetKeyLabel() override { return GetLabel(); }
     uint32_t GetKeyType() override;
     uint32_t GetKeyCarrierType() override;
@@ -132,6 +136,12 @@ private:
     // The carrier the key's list belongs to, as block object: null when the parent is no list.
     Bo_ns::IBlockObject* Grandparent();
     IIOUnit* GrandparentUnit();
+    // The first unit above the key: a unit, or the unit of a carrier that sits on one.
+    IIOUnit* NearestUnit();
+    // The hardware record of the unit's key with the key's ID ("Type", "Flags", "Name"), or null.
+    Bo_ns::IVAQPropertyManager* HardwareRecord(IIOUnit* Unit);
+    // Bit 0 of the record's "Flags"; false without a record.
+    bool HasRecordFlag0(IIOUnit* Unit);
     uint32_t ComputeKeyType();
     void RegisterAfterLoad();
     void UnregisterAfterLoad();

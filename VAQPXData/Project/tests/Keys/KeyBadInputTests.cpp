@@ -2,10 +2,14 @@
 // exist, a provider base at the top, and a device list ten times its limit.
 #include "VAQPXData/Project/tests/Keys/KeysTestSupport.h"
 
+#include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -72,6 +76,39 @@ TEST_F(KeysTest, AMixerThatDoesNotExistAndAProviderAtTheTop) {
     for (uint8_t Number = 0; Number < 3; ++Number)
         EXPECT_EQ(Mixer(Number)->GetMixerKeyCarrier()->GetIndexOfKey(Key), -1) << int(Number);
     EXPECT_EQ(Device->GetKeyCarrierCollector()->AsKeyCarrier()->GetIndexOfKey(Key), 1);
+}
+
+// The bytes with every UTF-16 copy of the text replaced by the other text.
+std::vector<uint8_t> Replaced(const std::vector<uint8_t>& Bytes, std::u16string_view Text, std::u16string_view By) {
+    std::u16string Xml(reinterpret_cast<const char16_t*>(Bytes.data()), Bytes.size() / 2);
+    for (size_t At = Xml.find(Text); At != std::u16string::npos; At = Xml.find(Text, At + By.size()))
+        Xml.replace(At, Text.size(), By);
+    std::vector<uint8_t> Out(Xml.size() * 2);
+    std::memcpy(Out.data(), Xml.data(), Out.size());
+    return Out;
+}
+
+TEST_F(KeysTest, AStoredKeyOfAClassTheDatabaseLacks) {
+    TVirtualKeysCarrier* Source = AddCarrier(3, 0);
+    TKey* Key = KeyOf(Source);
+    ASSERT_NE(Key, nullptr);
+    ASSERT_EQ(Key->SetPropValue(u"Label", u"Talk"), 1);
+    const std::vector<uint8_t> Bytes =
+        Replaced(WriteObject<TXMLFilter>(*Source), u"KEYFUNCTION.NOFCT", u"KEYFUNCTION.GONE");
+    TVirtualKeysCarrier* Read = AddCarrier(4, 0, false);
+    // It loads: the key keeps the name of its class, so a database that has it gives the key its settings again.
+    ASSERT_LT(ReadObject<TXMLFilter>(*Read, Bytes), bfrFirstError);
+    ASSERT_EQ(Read->GetKeyCount(), 1u);
+    auto* Loaded = dynamic_cast<TKey*>(Read->GetKeyByIndex(0));
+    ASSERT_NE(Loaded, nullptr);
+    EXPECT_EQ(Loaded->GetXMLClassLabel(), u"KEYFUNCTION.GONE");
+    EXPECT_EQ(Loaded->GetKeyType(), 11u);
+    EXPECT_EQ(Loaded->GetLabel(), u"(VK 3)") << "no class, no label; the stored carrier ID";
+    EXPECT_EQ(Loaded->GetFunctionID(), 0u);
+    const std::vector<uint8_t> Again = WriteObject<TXMLFilter>(*Read);
+    EXPECT_NE(std::u16string_view(reinterpret_cast<const char16_t*>(Again.data()), Again.size() / 2)
+                  .find(u"KEYFUNCTION.GONE"),
+              std::u16string_view::npos);
 }
 
 TEST_F(KeysTest, ManyCarriersBeyondTheLimitLoadButTakeNoMore) {

@@ -4,11 +4,14 @@
 
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
+#include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/IO/UnitPanelParts.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,84 @@ TEST_F(KeysTest, KeysOnTheSideOfAUnit) {
     RemoveUnits();
 }
 
+// The type, flag, name and key-type record of a unit's key come from the hardware records of the unit's part.
+TEST_F(KeysTest, UnitKeysAnswerFromTheirHardwareRecords) {
+    auto Fader = AddUnit(5, 0, 2);
+    Fader->PartType = FaderKeysPart;
+    const struct {
+        uint32_t ID;
+        uint32_t Type;
+        const char16_t* TypeName;
+        const char16_t* KeyID;
+        uint32_t OnColor;
+        bool HasRecord;
+    } Rows[] = {{1, 5, u"pktLCD", u"Sel 1", 6, true},
+                {2, 20, u"pkt8807", u" 2", 9, true},
+                {3, 9, u"pkt74Small", u"Aux", 0, false},
+                {4, 0, u"", u" 4", 0, false}};
+    for (const auto& Row : Rows) {
+        TKey* Key = Fader->Side->AddKey(Row.ID);
+        ASSERT_NE(Key, nullptr);
+        EXPECT_EQ(Key->GetKeyType(), Row.Type) << Row.ID;
+        EXPECT_EQ(Key->GetPropValue<uint32_t>(u"KeyType"), Row.Type) << Row.ID;
+        EXPECT_EQ(Key->GetPanelKeyTypeName(), Row.TypeName) << Row.ID;
+        EXPECT_EQ(Key->HasDisplay(), Row.Type == 5) << Row.ID;
+        EXPECT_EQ(Key->ReadPropValue(u"KeyID", false).AsString(), Row.KeyID) << Row.ID;
+        EXPECT_EQ(Key->GetPropValue<uint32_t>(u"DefaultOnColor"), Row.OnColor) << Row.ID;
+        EXPECT_EQ(Key->GetKeyTypeRecord() != nullptr, Row.HasRecord) << Row.ID;
+        EXPECT_EQ(Key->GetPropValue<uint32_t>(u"TFTGROUP8807DISPLAY"), 0u) << "another hardware number";
+    }
+    // The key type's default font becomes the key's font.
+    auto* Lcd = dynamic_cast<TKey*>(Fader->Side->Keys.GetByIndex(0));
+    ASSERT_NE(Lcd, nullptr);
+    Lcd->InitKey(1);
+    EXPECT_EQ(Lcd->GetPropValue<uint32_t>(u"FontOptions"), 3u);
+    auto* Flagged = dynamic_cast<TKey*>(Fader->Side->Keys.GetByIndex(1));
+    ASSERT_NE(Flagged, nullptr);
+    // Unit kind 14: bit 0 of the record's "Flags" makes the key's carrier type 0 (the filter's 2), else 2 (1).
+    Fader->CarrierType = 14;
+    EXPECT_EQ(Flagged->GetCarrierTypeValue(), 0u);
+    EXPECT_EQ(Flagged->GetKeyCarrierType(), 2u);
+    EXPECT_EQ(Lcd->GetCarrierTypeValue(), 2u);
+    EXPECT_EQ(Lcd->GetKeyCarrierType(), 1u);
+    Flagged->UpdateProviderKeyID(2);
+    EXPECT_EQ(Flagged->GetKeyProvider()->GetLogicOffset(), 0xFFFFu);
+    Fader->CarrierType = 2;
+    EXPECT_EQ(Flagged->GetCarrierTypeValue(), 2u) << "the flag counts for kind 14 only";
+    // The lock state is the unit's carrier's for the key's number; a virtual key has no unit and no lock.
+    Fader->Side->LockedKey = 2;
+    EXPECT_EQ(Flagged->GetConfigLockState(), 2u);
+    EXPECT_EQ(Lcd->GetConfigLockState(), 0u);
+    EXPECT_EQ(KeyOf(AddCarrier(9, 0))->GetConfigLockState(), 0u);
+
+    // Hardware numbers 8807 and 8607 show the TFT group of their sub-unit 11; a default unit shows its hardware's.
+    TKeyUnit Sub(nullptr, 40, 0, 0);
+    Sub.TFTGroup = 7;
+    auto Tft = AddUnit(6, 0, 2);
+    auto Shared = AddUnit(0xFF02, 0, 2);
+    Tft->DefaultUnit = 0xFF02;
+    TKey* TftKey = Tft->Side->AddKey(1);
+    TKey* SharedKey = Shared->Side->AddKey(1);
+    ASSERT_NE(TftKey, nullptr);
+    ASSERT_NE(SharedKey, nullptr);
+    const struct {
+        uint32_t Part;
+        bool WithSub;
+        uint32_t Group;
+        uint32_t Type;
+    } Parts[] = {{8807, true, 7, 20}, {8607, true, 7, 29}, {8807, false, 0, 20}, {FaderKeysPart, true, 0, 5}};
+    for (const auto& Row : Parts) {
+        Tft->PartType = Row.Part;
+        Tft->SubUnits.clear();
+        if (Row.WithSub)
+            Tft->SubUnits[11] = &Sub;
+        EXPECT_EQ(TftKey->GetPropValue<uint32_t>(u"TFTGROUP8807DISPLAY"), Row.Group) << Row.Part;
+        EXPECT_EQ(SharedKey->GetPropValue<uint32_t>(u"TFTGROUP8807DISPLAY"), Row.Group) << Row.Part;
+        EXPECT_EQ(TftKey->GetKeyType(), Row.Type) << Row.Part;
+    }
+    RemoveUnits();
+}
+
 TEST_F(KeysTest, AfterLoadProceduresOfAReadKeyGoWithIt) {
     TVirtualKeysCarrier* Carrier = AddCarrier(3, 0);
     const std::vector<uint8_t> Bytes = WriteObject<TBinaryFilter32>(*Carrier);
@@ -263,6 +344,72 @@ TEST_F(KeysTest, AKeyRoundTripsThroughTheFormats) {
     ASSERT_NE(ThroughJSON, nullptr);
     ASSERT_LT(ReadObject<TJSONFilter>(*ThroughJSON, WriteObject<TJSONFilter>(*Key)), bfrFirstError);
     EXPECT_EQ(WriteObject<TBinaryFilter32>(*ThroughJSON), Binary);
+}
+
+// The stored form of a unit's keys: its child "Keys" holds one "Key" block per key, the function's class and the
+// values of its properties.
+#define KEYS_STORED_CLASS                                                                                              \
+    u"<XMLSchema>"                                                                                                     \
+    u"<BlockInfo><ID>0x0000ffff</ID><BlockOption>0x00000000</BlockOption></BlockInfo>"                                 \
+    u"<Values>"                                                                                                        \
+    u"<BlockInfo><ID>0x00000001</ID><BlockOption>0x00000000</BlockOption></BlockInfo>"                                 \
+    u"<ClassDefName>KEYFUNCTION.NOFCT</ClassDefName><PropertyXMLClassType />"                                          \
+    u"</Values></XMLSchema>"
+const char16_t* const StoredUnitKeys =
+    u"<Keys>"
+    u"<BlockInfo><ID>0x00000002</ID><BlockOption>0x00000000</BlockOption></BlockInfo>"
+    u"<Key>"
+    u"<BlockInfo><ID>0x00000003</ID><BlockOption>0x00000000</BlockOption></BlockInfo>" KEYS_STORED_CLASS u"<Values>"
+    u"<BlockInfo><ID>0x00000001</ID><BlockOption>0x00000000</BlockOption></BlockInfo>"
+    u"<FUNCTIONID>0x00000000</FUNCTIONID><LABEL>Talk</LABEL>"
+    u"<AUTHGROUPS>0x00000005</AUTHGROUPS>"
+    u"</Values></Key>"
+    u"<Key>"
+    u"<BlockInfo><ID>0x00000004</ID><BlockOption>0x00000000</BlockOption></BlockInfo>" KEYS_STORED_CLASS u"<Values>"
+    u"<BlockInfo><ID>0x00000001</ID><BlockOption>0x00000000</BlockOption></BlockInfo>"
+    u"<FUNCTIONID>0x00000000</FUNCTIONID><LABEL>Cue</LABEL>"
+    u"</Values></Key>"
+    u"</Keys>";
+#undef KEYS_STORED_CLASS
+
+TEST_F(KeysTest, AStoredUnitLoadsWithItsKeys) {
+    // A unit written as the program writes it; its keys are the stored ones.
+    TIOUnit Unit(Device->GetIOUnits());
+    Unit.SetID(9, sidQuiet);
+    Unit.SetTypeIDRaw(FaderKeysPart);
+    Unit.SetModeBitsRaw(1);
+    ASSERT_NE(Unit.GetKeyCarrier()->MakeKey(1, 0), nullptr);
+    const std::vector<uint8_t> Written = WriteObject<TXMLFilter>(Unit);
+    std::u16string Xml(reinterpret_cast<const char16_t*>(Written.data()), Written.size() / 2);
+    const size_t From = Xml.find(u"<Keys>");
+    const size_t To = Xml.find(u"</Keys>");
+    ASSERT_NE(From, std::u16string::npos);
+    ASSERT_NE(To, std::u16string::npos);
+    Xml.replace(From, To + 7 - From, StoredUnitKeys);
+    std::vector<uint8_t> Stored(Xml.size() * 2);
+    std::memcpy(Stored.data(), Xml.data(), Stored.size());
+
+    TIOUnit Read(Device->GetIOUnits());
+    ASSERT_LT(ReadObject<TXMLFilter>(Read, Stored), bfrFirstError);
+    TPXObjectVec* Keys = Read.GetKeyCarrier()->GetKeys();
+    ASSERT_EQ(Keys->Size(), 2u);
+    auto* Talk = dynamic_cast<TKey*>(Read.GetKeyCarrier()->FindKey(3));
+    auto* Cue = dynamic_cast<TKey*>(Read.GetKeyCarrier()->FindKey(4));
+    ASSERT_NE(Talk, nullptr);
+    ASSERT_NE(Cue, nullptr);
+    EXPECT_EQ(Talk->GetLabel(), u"Talk");
+    EXPECT_EQ(Talk->GetAuthGroups(), 5u);
+    EXPECT_EQ(Talk->GetXMLClassLabel(), u"KEYFUNCTION.NOFCT");
+    EXPECT_EQ(Cue->GetLabel(), u"Cue");
+    EXPECT_EQ(Cue->GetXMLClassLabel(), u"KEYFUNCTION.NOFCT");
+    // Both are the project's keys, beside the written unit's own.
+    IBOBaseVector* All = Root->GetProjectKeys();
+    EXPECT_EQ(All->Size(), 3u);
+    // Written again, the unit keeps the stored names.
+    const std::vector<uint8_t> Again = WriteObject<TXMLFilter>(Read);
+    const std::u16string AgainXml(reinterpret_cast<const char16_t*>(Again.data()), Again.size() / 2);
+    EXPECT_NE(AgainXml.find(u"<Keys>"), std::u16string::npos);
+    EXPECT_NE(AgainXml.find(u"<Key>"), std::u16string::npos);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "VAQPXData/Project/tests/Devices/DeviceTestSupport.h"
 
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Keys/Key.h"
 #include "VAQPXData/Keys/KeyCarrierCollector.h"
@@ -13,14 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace keystest {
 
 using namespace devicetest;
 
-// The key's function class with a function id and a label, the virtual-keys carrier's class with a value that never
-// travels, and the lists the mixers declare their properties with.
+inline constexpr uint32_t FaderKeysPart = 7001;
+
+// The key's function class with a function id, a label and a font, the virtual-keys carrier's class with a value
+// that never travels, and the lists the mixers declare their properties with; the hardware key types 5 and 20 with
+// their default colour and font; a fader unit with three keys (one with the flag bit 0) and the two units of hardware
+// number 8807 and 8607 with one key each.
 inline const char* const KeyClasses =
     "<HARDWARE><INFO Version=\"0x0A000000\"/><DEFINES>"
     "<DEFINE type=\"ALL_LUMI_LEVELS\" Name=\"Dark\" Value=\"0\"/>"
@@ -28,11 +34,41 @@ inline const char* const KeyClasses =
     "<DEFINE type=\"DIM_START_TIMES\" Name=\"Soon\" Value=\"0\"/>"
     "<DEFINE type=\"DIM_LEVEL_TIMES\" Name=\"Fast\" Value=\"0\"/>"
     "<DEFINE type=\"MXTIMER_MODES\" Name=\"Up\" Value=\"0\"/>"
+    "<DEFINE type=\"PartType\" Name=\"FaderKeys\" Value=\"7001\"/>"
+    "<DEFINE type=\"PartType\" Name=\"Tft8807\" Value=\"8807\"/>"
+    "<DEFINE type=\"PartType\" Name=\"Tft8607\" Value=\"8607\"/>"
+    "<DEFINE type=\"UnitClassType\" Name=\"FaderClass\" Value=\"1\"/>"
+    "<DEFINE type=\"PanelKeyType\" Name=\"Lcd\" Value=\"5\"/>"
+    "<DEFINE type=\"PanelKeyType\" Name=\"Small\" Value=\"9\"/>"
+    "<DEFINE type=\"PanelKeyType\" Name=\"Key8807\" Value=\"20\"/>"
+    "<DEFINE type=\"PanelKeyType\" Name=\"Key8607\" Value=\"29\"/>"
+    "<DEFINE type=\"KeyTypes\" Name=\"KT_LCD\" Value=\"5\"/>"
+    "<DEFINE type=\"KeyTypes\" Name=\"KT_8807\" Value=\"20\"/>"
     "</DEFINES>"
+    "<XMLCLASS classname=\"KT_LCD\"><SUBBLOCK ID=\"0\" name=\"KeyType\">"
+    "<PROPERTY name=\"DefaultOnColor\" type=\"UINT\" Value=\"6\"/>"
+    "<PROPERTY name=\"DefaultFont\" type=\"UINT\" Value=\"3\"/>"
+    "</SUBBLOCK></XMLCLASS>"
+    "<XMLCLASS classname=\"KT_8807\"><SUBBLOCK ID=\"0\" name=\"KeyType\">"
+    "<PROPERTY name=\"DefaultOnColor\" type=\"UINT\" Value=\"9\"/>"
+    "</SUBBLOCK></XMLCLASS>"
+    "<PARTLIST>"
+    "<PART typeid=\"7001\" name=\"Fader Keys\" class=\"1\"><PARTMODE ID=\"0\" NAME=\"F\" ACTIVEFCTBLOCKS=\"0\"/>"
+    "<FUNCTIONBLOCK ID=\"0\" NAME=\"Keys\">"
+    "<KEY ID=\"1\" type=\"5\" name=\"Sel 1\"/>"
+    "<KEY ID=\"2\" type=\"20\" Flags=\"1\"/>"
+    "<KEY ID=\"3\" type=\"9\" name=\"Aux\"/>"
+    "</FUNCTIONBLOCK></PART>"
+    "<PART typeid=\"8807\" name=\"TFT Keys\" class=\"1\"><PARTMODE ID=\"0\" NAME=\"T\" ACTIVEFCTBLOCKS=\"0\"/>"
+    "<FUNCTIONBLOCK ID=\"0\" NAME=\"Keys\"><KEY ID=\"1\" type=\"20\" name=\"T1\"/></FUNCTIONBLOCK></PART>"
+    "<PART typeid=\"8607\" name=\"TFT Keys Small\" class=\"1\"><PARTMODE ID=\"0\" NAME=\"T\" ACTIVEFCTBLOCKS=\"0\"/>"
+    "<FUNCTIONBLOCK ID=\"0\" NAME=\"Keys\"><KEY ID=\"1\" type=\"29\" name=\"S1\"/></FUNCTIONBLOCK></PART>"
+    "</PARTLIST>"
     "<XMLCLASS classname=\"KeyFunction.NoFct\"><SUBBLOCK ID=\"1\" name=\"Values\">"
     "<PROPERTY name=\"FunctionID\" type=\"UINT\" Value=\"0\"/>"
     "<PROPERTY name=\"Label\" type=\"PX5_OBJECT_LABEL\" Value=\"\"/>"
     "<PROPERTY name=\"AuthGroups\" type=\"UINT\" Value=\"0\"/>"
+    "<PROPERTY name=\"FontOptions\" type=\"UINT\" Value=\"0\"/>"
     "</SUBBLOCK></XMLCLASS>"
     "<XMLCLASS classname=\"TVirtualKeysCarrier\"><SUBBLOCK ID=\"1\" name=\"Values\">"
     "<PROPERTY name=\"CarrierExtra\" type=\"UINT\" Value=\"7\"/></SUBBLOCK></XMLCLASS>"
@@ -77,6 +113,7 @@ public:
         : TPXObject(Parent, 18, false, 0), Keys(FindPXClassID("TKey"), this, 2, u"Key", 0x80), Unit(Unit) {}
     uint32_t GetKeyCount() override { return Keys.Size(); }
     int32_t GetKeyAddressOffset() override { return 100; }
+    uint32_t GetKeyConfigLockState(uint32_t Number) override { return Number == LockedKey ? 2 : 0; }
     IKeyCarrier* AsKeyCarrier() override { return this; }
     IIOUnit* GetIOUnit() override { return Unit; }
     TKey* AddKey(uint32_t ID) {
@@ -87,21 +124,31 @@ public:
     }
     TPXObjectVec Keys;
     IIOUnit* Unit;
+    uint32_t LockedKey = 0;
 };
 
-// A unit of the device with its key side and the unit it names as its default unit.
+// A unit of the device with its key side, the unit it names as its default unit, its TFT group and its sub-units.
 class TKeyUnit : public TTestUnit {
 public:
     TKeyUnit(IBlockObject* Parent, uint32_t ID, uint32_t DefaultUnit, uint32_t Type) : TTestUnit(Parent) {
-        TVAQPropertyInfoTypesEx Props[] = {PropMember(u"DefaultUnitID", this->DefaultUnit, ttypUInt32)};
+        TVAQPropertyInfoTypesEx Props[] = {PropMember(u"DefaultUnitID", this->DefaultUnit, ttypUInt32),
+                                           PropMember(u"TFTGroup", TFTGroup, ttypUInt32)};
         AddProperties(Props);
         this->DefaultUnit = DefaultUnit;
         CarrierType = Type;
         SetID(ID, sidQuiet);
+        // The mode of function block 0, where the test parts keep their keys.
+        PartMode = 1;
         Side = std::make_unique<TUnitSideCarrier>(this, this);
         Carrier = Side.get();
     }
+    IIOUnit* GetSubUnit(uint32_t Number) override {
+        const auto Found = SubUnits.find(Number);
+        return Found != SubUnits.end() ? Found->second : nullptr;
+    }
     uint32_t DefaultUnit = 0;
+    uint32_t TFTGroup = 0;
+    std::map<uint32_t, IIOUnit*> SubUnits;
     std::unique_ptr<TUnitSideCarrier> Side;
 };
 
@@ -114,6 +161,10 @@ protected:
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
         ASSERT_TRUE(Hardware->Import({{"master.xml", KeyClasses}}));
         SetHWDBPort(GetProcessHWDBPort());
+        // The project's items of the database's value lists (the hardware key types among them), with the
+        // properties of their classes as the program gives them.
+        PreviousFactory = SetXMLDefinedFactory(&MakeVAQXMLDefined);
+        Root->UpdateGlobalIDProviders();
         Device = AddDevice();
         for (int Index = 0; Index < 3; ++Index)
             ASSERT_NE(Device->AddVirtualMixer(), nullptr);
@@ -122,6 +173,7 @@ protected:
     }
     void TearDown() override {
         Root.reset();
+        SetXMLDefinedFactory(PreviousFactory);
         SetHWDBPort(&HWDB);
         Hardware.reset();
         DeviceTest::TearDown();
@@ -165,6 +217,7 @@ protected:
     }
 
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
+    TPXXMLDefinedFactory PreviousFactory = nullptr;
     TBaseDevice* Device = nullptr;
     IUndoManager* Undo = nullptr;
 };

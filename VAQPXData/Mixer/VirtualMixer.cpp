@@ -734,11 +734,6 @@ int32_t TVirtualMixer::CountFormat2Buses() {
         std::count_if(Buses.begin(), Buses.end(), [](ISumBus* Bus) { return Bus->GetBusFormat() == 2; }));
 }
 
-ICleanFeedBus* TVirtualMixer::InsertCleanFeed(bool, IFaderCh*) {
-    LogNotBuilt(u"InsertCleanFeed");
-    return nullptr;
-}
-
 void TVirtualMixer::NotifyUnitMounted(IPXObject*) {
     LogNotBuilt(u"NotifyUnitMounted");
 }

@@ -144,7 +144,16 @@ public:
     void ListBuses(Bo_ns::TObjectsList& List);
     // The mixer's sum buses and clean feeds of format 2 (5.1).
     int32_t CountFormat2Buses();
+    // ---- buses: the device's sum-bus and clean-feed lists, each step recorded for undo in a project
+    // A new sum bus of the mixer, format 1, its type left as made; its ID is the list's last position unless another
+    // bus holds that number (then the lowest free one). Null when the device has no list or it makes no bus.
+    ISumBus* InsertBus();
+    // A new clean feed of the mixer (stereo: format 1, else 0) with the channel as its source (none: the empty
+    // reference); the list is renumbered from 0. Null when the device has no list or it makes no clean feed.
     ICleanFeedBus* InsertCleanFeed(bool Stereo, IFaderCh* Channel) override;
+    // Deletes the device's sum bus (types 0-2) or clean feed (type 3, its source cleared first) with the ID and
+    // renumbers that list from 0: 1. Any other type or an ID the list lacks: 0, nothing changed.
+    int32_t DeleteBus(int32_t ID, int32_t Type);
     void NotifyUnitMounted(IPXObject* Unit) override;
     uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
                                   Bo_ns::TObjectsList& Output, IPXObject* LeaveOut) override;
@@ -233,6 +242,9 @@ private:
     Bo_ns::IBlockObject* GetChannelSnapshotType();
     bool SetSpecialRestriction(uint32_t Feature, uint32_t Group, bool On);
     bool GetSpecialRestriction(uint32_t Feature, uint32_t Group);
+    // The device's clean-feed or sum-bus list, or null.
+    Bo_ns::IBOBaseVector* GetDeviceBusList(bool CleanFeeds);
+    void RecordBusStep(Bo_ns::IBOBaseVector& List, const char16_t* Caption);
     // Logs that a part of the mixer is not built yet.
     void LogNotBuilt(const char16_t* Operation);
 

@@ -13,10 +13,13 @@
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Logic/SnapshotLogic.h"
 #include "VAQPXData/Mixer/AutomixGroup.h"
+#include "VAQPXData/Mixer/MixerSnapshot.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/PGMRoutingRule.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
+#include "VAQPXData/Mixer/VirtualMixer.h"
 #include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/KeysFuzzTree.h"
@@ -171,6 +174,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             std::abort();
         }
         (void)BytesOf(Keys);
+    }
+    // A mixer, a snapshot channel and a PGM routing rule take what they can; a rule read whole has its two deny
+    // words.
+    {
+        Pxd_ns::TVirtualMixer Mixer(nullptr);
+        Stream.SetPosition(0);
+        (void)Mixer.ReadFromStream(&Stream, nullptr);
+        (void)Mixer.GetSnapshotOptionWord();
+        (void)Mixer.GetDisplayName();
+        (void)BytesOf(Mixer);
+        Pxd_ns::TMixerSnapshotChannel Channel(nullptr);
+        Stream.SetPosition(0);
+        (void)Channel.ReadFromStream(&Stream, nullptr);
+        (void)Channel.HasOtherChannelID(3);
+        (void)BytesOf(Channel);
+        Pxd_ns::TPGMRoutingRule Rule(nullptr);
+        Stream.SetPosition(0);
+        if (Rule.ReadFromStream(&Stream, nullptr) < Bo_ns::bfrFirstError && Rule.GetDenyWordCount() < 2) {
+            std::fprintf(stderr, "a PGM rule read with fewer than two deny words\n");
+            std::abort();
+        }
+        (void)Rule.GetDenyMask();
+        (void)BytesOf(Rule);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // Writes the seed inputs of the project-object fuzz target (the filled tree, an empty tree, a few broken ones, objects
 // of XML classes, the audio objects, a device's chains, pools, inserts and overrides, I/O units with a child of every
 // kind, a console's logic and its fader channels, a control link, a mixer timer, an automix group, a snapshot logic,
-// a sum bus, a clean feed, a selector and a selector source list with entries) into a folder.
+// a sum bus, a clean feed, a selector and a selector source list with entries, a virtual mixer with its children,
+// a snapshot channel and a PGM routing rule) into a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -10,12 +11,16 @@
 #include "VAQPXData/Ids/AudioIDProvider.h"
 #include "VAQPXData/Ids/AudioIDProviders.h"
 #include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Logic/SnapshotLogic.h"
 #include "VAQPXData/Mixer/AutomixGroup.h"
+#include "VAQPXData/Mixer/MixerSnapshot.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/PGMRoutingRule.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
+#include "VAQPXData/Mixer/VirtualMixer.h"
 #include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
 #include "fuzz/KeysFuzzTree.h"
@@ -243,6 +248,37 @@ int main(int argc, char** argv) {
         const std::vector<uint8_t> Bytes = Write(Keys);
         Save(Folder, "virtual-keys", Bytes);
         Save(Folder, "virtual-keys-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
+    }
+    // A mixer with an element in each of its children, a snapshot channel and a PGM routing rule, each also cut short.
+    {
+        Pxd_ns::TVirtualMixer Mixer(nullptr);
+        Mixer.SetLabel(u"Main");
+        Mixer.SetPropValue(u"FaderSpeed", uint8_t{7});
+        Mixer.SetPropValue(u"ssopChParamMixer", uint8_t{1});
+        Mixer.UpdateMixerResources();
+        for (Bo_ns::IBOBaseVector* List : {Mixer.GetTimers(), Mixer.GetPGMRoutingRules(), Mixer.GetCombinedLogics(),
+                                           Mixer.GetAutomixGroups(), Mixer.GetSnapshotLogics()})
+            List->Add(Bo_ns::InvalidIndex);
+        if (auto* Default = dynamic_cast<Pxd_ns::IDSPPlugin*>(Mixer.GetChannelDefaults()->Add(Bo_ns::InvalidIndex)))
+            Default->SetPluginType(10, 1);
+        if (auto* Rule = dynamic_cast<Pxd_ns::TPGMRoutingRule*>(Mixer.GetPGMRoutingRules()->GetByIndex(0)))
+            Rule->SetDenyMask(0x0000000300000001ull);
+        Pxd_ns::TMixerSnapshotChannel Channel(nullptr);
+        Channel.ResizeChannelIDs(4);
+        Channel.SetChannelID(2, 17);
+        Pxd_ns::TPGMRoutingRule Rule(nullptr);
+        Rule.SetLabel(u"No PGM 2");
+        Rule.SetDenyMask(0x8000000200000004ull);
+        const struct {
+            const char* Name;
+            Pxd_ns::TPXObject& Object;
+        } Objects[] = {{"virtual-mixer", Mixer}, {"snapshot-channel", Channel}, {"pgm-rule", Rule}};
+        for (const auto& Entry : Objects) {
+            const std::vector<uint8_t> Bytes = Write(Entry.Object);
+            Save(Folder, Entry.Name, Bytes);
+            Save(Folder, (std::string(Entry.Name) + "-truncated").c_str(),
+                 std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+        }
     }
     return 0;
 }

@@ -399,12 +399,17 @@ bool TBaseDevice::DeleteConsoleNet(IPXObject* Net) {
     // Only a console net of this device stands for one of its units.
     if (Net == nullptr || FConsoleNets.GetIndexOf(Net->AsBlockObject()) < 0)
         return false;
-    IIOUnit* Unit = Net->GetIOUnit();
+    // The net's own console unit: a net sits in the device's list, not under its unit.
+    auto* Console = dynamic_cast<IConsoleNet*>(Net);
+    IIOUnit* Unit = Console != nullptr ? Console->GetConsoleUnit() : nullptr;
     if (Unit == nullptr)
         return false;
     if (IUndoManager* Undo = UndoOf())
         Undo->SaveObject(&FIOUnits, u"Delete ConsoleNet", u"", u"");
-    FIOUnits.DeleteByID(Unit->GetUnitBlockID());
+    const uint32_t UnitID = Unit->GetUnitBlockID();
+    // The net goes with its unit, so that no console of a mixer is left without one.
+    ReleaseUnitHolds(Unit);
+    FIOUnits.DeleteByID(UnitID);
     return true;
 }
 

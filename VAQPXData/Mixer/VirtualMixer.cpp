@@ -37,6 +37,8 @@ constexpr uint32_t MixerDebugCode = 0x2005;
 constexpr uint32_t MixerWarningCode = 0x2003;
 constexpr uint32_t MaxUserGroup = 15;
 constexpr uint32_t AnyFeature = 0xFFFF;
+constexpr uint16_t AnyGroupBit = 0x8000;
+constexpr uint16_t AnyGroupClears = 0x00FF;
 constexpr uint32_t AutomixGroupCount = 3;
 constexpr uint8_t NewMixerFaderSpeed = 7;
 // What the constant lookup answers when a limit is not defined, and the largest limit taken.
@@ -490,7 +492,13 @@ bool TVirtualMixer::SetRestriction(uint32_t Feature, uint32_t Group, bool On) {
         return false;
     const unsigned short Old = FUserRestrictions[Feature];
     const auto Bit = static_cast<unsigned short>(1u << Group);
-    const auto New = static_cast<unsigned short>(On ? (Old | Bit) : (Old & ~Bit));
+    auto New = static_cast<unsigned short>(On ? (Old | Bit) : (Old & ~Bit));
+    // Group 15 stands for any group: turning it on clears the single groups 0-7, and turning a single group on
+    // clears it.
+    if (On && Group == MaxUserGroup)
+        New &= static_cast<unsigned short>(~AnyGroupClears);
+    else if (On)
+        New &= static_cast<unsigned short>(~AnyGroupBit);
     IUndoManager* Undo = GetUndoManager();
     if (Undo != nullptr)
         Undo->SaveObject(this, u"Set Restriction", Platform::Format(u"FeatureID_%u", Feature), u"");
@@ -631,30 +639,55 @@ void TVirtualMixer::InitNewMixer() {
     InitSnapshotLoadability();
     InitDimDefaults();
     InitDefaultPalette();
+    InitNewBuses();
     SetLabel(Platform::Format(u"Mixer %u", GetID() + 1));
+    InitChannelDefaults();
 }
 
 void TVirtualMixer::DeleteContents() {
     const UnicodeString Name = GetLabel();
-    // Consoles go through the device, which knows their units.
+    // Consoles go through the device, which knows their units and numbers the physical faders again.
     while (FConsoles->Count() > 0) {
         const uint32_t Before = FConsoles->Count();
-        IBaseDevice* Device = GetDevice();
-        IConsoleNets* Nets = Device != nullptr ? Device->GetConsoleNetList() : nullptr;
-        IBOBaseVector* List = Nets != nullptr ? Nets->AsObjectVector() : nullptr;
-        IVAQEditObject* First = FConsoles->GetAt(0);
-        auto* Element = First != nullptr ? dynamic_cast<IBlockObject*>(First) : nullptr;
-        if (List != nullptr && Element != nullptr)
-            List->Delete(Element);
+        DeleteConsole(0);
         if (FConsoles->Count() >= Before) {
             VAQLog(MixerWarningCode, u"TVirtualMixer %s: consoles not deleted, %u left", Name, FConsoles->Count());
             break;
         }
     }
     DeleteMembers(*FFaderChs, Name, u"fader channels");
-    DeleteMembers(*FSumBuses, Name, u"sum buses");
-    DeleteMembers(*FCleanFeeds, Name, u"clean feeds");
+    // Buses go through DeleteBus, so that a clean feed lets go of its source and both lists stay numbered.
+    for (TPXObjRedir* Buses : {FSumBuses.get(), FCleanFeeds.get()}) {
+        while (Buses->Count() > 0) {
+            const uint32_t Before = Buses->Count();
+            IVAQEditObject* First = Buses->GetAt(0);
+            auto* Bus = First != nullptr ? dynamic_cast<ISumBus*>(First) : nullptr;
+            auto* Element = First != nullptr ? dynamic_cast<IBlockObject*>(First) : nullptr;
+            if (Bus != nullptr && Element != nullptr)
+                DeleteBus(static_cast<int32_t>(Element->GetID()), Buses == FCleanFeeds.get() ? 3 : 0);
+            if (Buses->Count() >= Before) {
+                VAQLog(MixerWarningCode, u"TVirtualMixer %s: buses not deleted, %u left", Name, Buses->Count());
+                break;
+            }
+        }
+    }
     DeleteMembers(*FFaders, Name, u"faders");
+    for (auto& Provider : FSubProviders)
+        if (Provider != nullptr)
+            Provider->NotifyReferences();
+    if (FKeyCarriers != nullptr) {
+        while (FKeyCarriers->GetKeyCount() > 0) {
+            const uint32_t Before = FKeyCarriers->GetKeyCount();
+            IKey* Key = FKeyCarriers->GetKeyByIndex(0);
+            if (Key != nullptr)
+                FKeyCarriers->DeleteKey(Key);
+            if (FKeyCarriers->GetKeyCount() >= Before) {
+                VAQLog(MixerWarningCode, u"TVirtualMixer %s: key carriers not deleted, %u left", Name,
+                       FKeyCarriers->GetKeyCount());
+                break;
+            }
+        }
+    }
 }
 
 // ---- what later parts of the mixer answer
@@ -732,11 +765,6 @@ int32_t TVirtualMixer::CountFormat2Buses() {
     ListMixerCleanFeeds(Buses);
     return static_cast<int32_t>(
         std::count_if(Buses.begin(), Buses.end(), [](ISumBus* Bus) { return Bus->GetBusFormat() == 2; }));
-}
-
-ICleanFeedBus* TVirtualMixer::InsertCleanFeed(bool, IFaderCh*) {
-    LogNotBuilt(u"InsertCleanFeed");
-    return nullptr;
 }
 
 void TVirtualMixer::NotifyUnitMounted(IPXObject*) {

@@ -69,6 +69,12 @@ public:
     UnicodeString GetDefaultLabel() override;
     // "TalkSource1, TalkSource2, TalkSource3, TalkSource4, ExtendChOn, AuthLogic1, AuthLogic2".
     bool ListSearchProps(Bo_ns::TObjectsList& List) override;
+    // The label; with the device "<device name>.<label>".
+    UnicodeString GetName(bool WithDevice);
+    using TPXObject::GetName;
+    // "Mixing Functions.Talk Source <n>" for the property of "TalkSource<n>" (1-4), else the label.
+    UnicodeString GetDisplayName(Bo_ns::IVAQProperty* Property);
+    using TPXObject::GetDisplayName;
 
     // ---- ITreeObject: a console device shows the consoles, fader channels, faders and the key-carrier collection;
     // other devices two empty places, the fader channels, faders and the collection
@@ -144,7 +150,23 @@ public:
     void ListBuses(Bo_ns::TObjectsList& List);
     // The mixer's sum buses and clean feeds of format 2 (5.1).
     int32_t CountFormat2Buses();
+    // ---- buses: the device's sum-bus and clean-feed lists, each step recorded for undo in a project
+    // A new sum bus of the mixer, format 1, its type left as made; its ID is the list's last position unless another
+    // bus holds that number (then the lowest free one). Null when the device has no list or it makes no bus.
+    ISumBus* InsertBus();
+    // A new clean feed of the mixer (stereo: format 1, else 0) with the channel as its source (none: the empty
+    // reference); the list is renumbered from 0. Null when the device has no list or it makes no clean feed.
     ICleanFeedBus* InsertCleanFeed(bool Stereo, IFaderCh* Channel) override;
+    // Deletes the device's sum bus (types 0-2) or clean feed (type 3, its source cleared first) with the ID and
+    // renumbers that list from 0: 1. Any other type or an ID the list lacks: 0, nothing changed.
+    int32_t DeleteBus(int32_t ID, int32_t Type);
+    // ---- consoles: the device's console list
+    // A new console of the device made a member of the mixer, its unit too, which is named "Console <n>" after the
+    // console's position in the device's list; null when the device makes none.
+    IConsoleNet* AddConsole();
+    // The device deletes the mixer's console at the index of the mixer's consoles (undo step "Delete ConsoleNet")
+    // and numbers its physical faders again; whether a console was deleted. Nothing without such a console.
+    bool DeleteConsole(uint32_t Index);
     void NotifyUnitMounted(IPXObject* Unit) override;
     uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
                                   Bo_ns::TObjectsList& Output, IPXObject* LeaveOut) override;
@@ -190,6 +212,11 @@ public:
     void InitDimDefaults();
     // "DefaultPalette": the palette list's entry 1, else its entry 0.
     void InitDefaultPalette();
+    // The three sum buses of a new mixer: PFL, then two programme buses with bus numbers 0 and 1.
+    void InitNewBuses();
+    // The six channel defaults of a new mixer (EQ variants 1-4, type 21 variants 1 and 2) with their function's
+    // default words, when a DSP module of the device has a plug-in generation; none otherwise.
+    void InitChannelDefaults();
     // Adds the mixer to "LoadableTo" of the device's mixer snapshots 6m+1 to max(20, 6m+6) (m its ID; for the first
     // mixer 1 to max(20, the number of snapshots)).
     void InitSnapshotLoadability();
@@ -218,6 +245,9 @@ private:
     void RepairSnapshotOptions();
     // The EQ quality (type 10, parameter 3) and the aux gain (type 4, parameter 1) of older data.
     void UpgradeChannelDefaults(Bo_ns::TBlockFilter* Filter);
+    // A new "DefaultFaderViewType" clears "DefaultView" of the mixer's fader channels whose view is of another type.
+    void OnDefaultFaderViewTypeChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
+                                       const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
     // "FlashOnReady" shows its bit and refuses every write.
     void FlashOnReadyBeforeChange(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& OldValue,
                                   const Bo_ns::TVAQPropertyData& NewValue, int32_t Event);
@@ -233,6 +263,11 @@ private:
     Bo_ns::IBlockObject* GetChannelSnapshotType();
     bool SetSpecialRestriction(uint32_t Feature, uint32_t Group, bool On);
     bool GetSpecialRestriction(uint32_t Feature, uint32_t Group);
+    // Sets the bus's "BusNumber" to the project's bus number with the hint; false when the project has none.
+    bool SetBusNumberHint(ISumBus& Bus, uint32_t Hint);
+    // The device's clean-feed or sum-bus list, or null.
+    Bo_ns::IBOBaseVector* GetDeviceBusList(bool CleanFeeds);
+    void RecordBusStep(Bo_ns::IBOBaseVector& List, const char16_t* Caption);
     // Logs that a part of the mixer is not built yet.
     void LogNotBuilt(const char16_t* Operation);
 

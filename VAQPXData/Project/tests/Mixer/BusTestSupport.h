@@ -91,10 +91,13 @@ protected:
         DeviceTest::TearDown();
     }
 
-    // Mixers up to the number given (0 ...).
-    void AddMixers(uint32_t Count) {
+    // Mixers up to the number given (0 ...). Each new mixer brings its three sum buses; without KeepBuses the
+    // sum-bus list starts empty again.
+    void AddMixers(uint32_t Count, bool KeepBuses = false) {
         while (Device->GetVirtualMixerCount() < Count)
             ASSERT_NE(Device->AddVirtualMixer(), nullptr);
+        if (!KeepBuses)
+            Audio->GetPgmBuses()->Clear();
     }
     template <class T>
     static T* Made(IBOBaseVector* List) {

@@ -2,7 +2,9 @@
 // device's limits.
 #include "VAQPXData/Project/tests/Mixer/VirtualMixerTestSupport.h"
 
+#include "Platform/Format.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Audio/OverrideValue.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,46 @@ TEST_F(MixerLife, RestrictionsExtendedFromTheCommonListWithGroupFifteen) {
     EXPECT_EQ(M.GetRestrictionCount(), 4u);
 }
 
+TEST_F(MixerLife, GroupFifteenStandsForAnyGroup) {
+    TVirtualMixer& M = *Mixer(0);
+    ASSERT_EQ(M.GetRestrictionCount(), 4u);
+    auto Word = [&M](uint32_t Feature) {
+        uint32_t Bits = 0;
+        for (uint32_t Group = 0; Group <= 15; ++Group)
+            Bits |= M.GetRestriction(Feature, Group) ? 1u << Group : 0u;
+        return Bits;
+    };
+    struct TStep {
+        uint32_t Group;
+        bool On;
+        uint32_t After;
+    };
+    // From 0x8000: a single group clears "any"; "any" clears groups 0-7 but not 8-14; clearing "any" leaves 0.
+    const TStep Steps[] = {{0, true, 0x0001},  {7, true, 0x0081},   {15, true, 0x8000},
+                           {2, true, 0x0004},  {9, true, 0x0204},   {15, true, 0x8200},
+                           {9, false, 0x8000}, {15, false, 0x0000}, {15, false, 0x0000}};
+    for (const TStep& Step : Steps) {
+        EXPECT_TRUE(M.SetRestriction(3, Step.Group, Step.On));
+        EXPECT_EQ(Word(3), Step.After) << (&Step - Steps);
+    }
+    EXPECT_EQ(Word(2), 0x8000u) << "other features untouched";
+}
+
+TEST_F(MixerLife, NamesWithTheDeviceAndOfTheTalkSources) {
+    TVirtualMixer& M = *Mixer(1);
+    EXPECT_EQ(M.GetName(false), u"Mixer 2");
+    auto* DeviceObject = dynamic_cast<IPXObject*>(Device);
+    ASSERT_NE(DeviceObject, nullptr);
+    EXPECT_EQ(M.GetName(true), DeviceObject->GetName() + u".Mixer 2");
+    for (int Number = 1; Number <= 4; ++Number) {
+        const UnicodeString Name = Platform::Format(u"TalkSource%d", Number);
+        EXPECT_EQ(M.GetDisplayName(M.FindProperty(Name, false).Get()),
+                  Platform::Format(u"Mixing Functions.Talk Source %d", Number));
+    }
+    EXPECT_EQ(M.GetDisplayName(M.FindProperty(u"FaderSpeed", false).Get()), u"Mixer 2");
+    EXPECT_EQ(M.GetDisplayName(nullptr), u"Mixer 2");
+}
+
 TEST_F(MixerLife, AnUnchangedRestrictionLeavesNoUndoStep) {
     TVirtualMixer& M = *Mixer(0);
     M.UpdateMixerResources();
@@ -111,6 +153,30 @@ TEST_F(MixerLife, UndefinedLimitsKeepTimersAndCombinedLogics) {
     EXPECT_EQ(M.GetTimers()->Size(), Timers);
     EXPECT_EQ(M.GetCombinedLogics()->Size(), Logics);
     EXPECT_EQ(M.GetAutomixGroups()->Size(), 3u);
+}
+
+TEST_F(MixerLife, DefinedLimitsSizeTimersAndCombinedLogics) {
+    auto Limit = [this](const char16_t* Name, int32_t Value) {
+        auto* Override = dynamic_cast<TOverrideValue*>(Device->GetOverrideValues()->Add(InvalidIndex));
+        ASSERT_NE(Override, nullptr);
+        Override->SetPropValue(u"Label", UnicodeString(Name));
+        Override->SetPropValue(u"Value", Value);
+    };
+    Limit(u"MAX_MIXER_TIMERS", 3);
+    Limit(u"MAX_COMBINED_LOGICS", 4);
+    TVirtualMixer& M = *Mixer(1);
+    M.GetCombinedLogics()->Resize(1);
+    dynamic_cast<TPXObject*>(M.GetCombinedLogics()->GetByIndex(0))->SetLabel(u"Kept");
+    M.UpdateMixerResources();
+    EXPECT_EQ(M.GetTimers()->Size(), 3u);
+    ASSERT_EQ(M.GetCombinedLogics()->Size(), 4u);
+    const char16_t* Labels[] = {u"Kept", u"Combined Logic 2", u"Combined Logic 3", u"Combined Logic 4"};
+    for (uint32_t Index = 0; Index < 4; ++Index) {
+        IBlockObject* Logic = M.GetCombinedLogics()->GetByIndex(Index);
+        EXPECT_EQ(Logic->GetID(), Index);
+        EXPECT_EQ(dynamic_cast<TPXObject*>(Logic)->GetOwnLabel().GetText(), Labels[Index]) << Index;
+    }
+    EXPECT_EQ(M.GetCombinedLogic(3), dynamic_cast<IPXObject*>(M.GetCombinedLogics()->GetByIndex(3)));
 }
 
 TEST_F(MixerLife, ANewMixerTakesItsDefaults) {
@@ -176,7 +242,7 @@ TEST_F(MixerLife, CheckBusLimitsWithoutAddressesFitsNothing) {
     EXPECT_EQ(M.CountFormat2Buses(), 0);
     TObjectsList Buses(nullptr, u"Buses");
     M.ListBuses(Buses);
-    EXPECT_EQ(Buses.size(), 0u);
+    EXPECT_EQ(Buses.size(), 3u) << "a new mixer's own sum buses";
 }
 
 TEST_F(MixerLife, DeleteContentsEmptiesOnlyItsOwnMembers) {

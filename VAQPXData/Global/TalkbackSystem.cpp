@@ -9,6 +9,7 @@
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
+#include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/TalkbackMatrix.h"
 #include "VAQPXData/Global/TalkbackMember.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -53,34 +54,6 @@ uint32_t NumberOf(const TVAQPropertyData& Value) {
     return Value.AsUInt32();
 }
 
-bool SameName(const UnicodeString& A, const char16_t* B) {
-    const std::u16string_view Other(B);
-    if (A.size() != Other.size())
-        return false;
-    for (size_t At = 0; At < Other.size(); ++At) {
-        const auto Lower = [](char16_t C) { return C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C + 32) : C; };
-        if (Lower(A[At]) != Lower(Other[At]))
-            return false;
-    }
-    return true;
-}
-
-// The property of the group with the name; invalid when the group has none.
-TVAQPropertyRef GroupProperty(IVAQPropertyManager& Manager, uint16_t Group, const char16_t* Name) {
-    const int32_t Count = Manager.GetDynaPropCount(Group);
-    for (int32_t Index = 0; Index < Count; ++Index) {
-        TVAQPropertyRef Ref = Manager.GetDynaPropByOrder(static_cast<uint32_t>(Index), Group);
-        if (Ref.IsValid() && SameName(Ref.Get()->GetDescription().GetName(), Name))
-            return Ref;
-    }
-    return TVAQPropertyRef();
-}
-
-uint32_t RefNumber(const TVAQPropertyRef& Ref) {
-    TVAQPropertyData Value;
-    return Ref.IsValid() && Ref.Get()->GetValue(Value) ? NumberOf(Value) : 0;
-}
-
 } // namespace
 
 TTalkbackSystem::TTalkbackSystem(IBlockObject* Parent, uint32_t ID)
@@ -101,6 +74,9 @@ TTalkbackSystem::TTalkbackSystem(IBlockObject* Parent, uint32_t ID)
         PropObject(u"Colors", static_cast<TPXObject*>(FKeyColors.get())),
     };
     AddProperties(Props, std::size(Props), FixedPropGroup);
+    // Registering stored the types' defaults; these are the system's own.
+    FIndicationTimeout = DefaultIndicationTimeout;
+    FRelease = DefaultRelease;
 }
 
 TTalkbackSystem::~TTalkbackSystem() {
@@ -246,39 +222,35 @@ void TTalkbackSystem::Reinit() {
     UpdateMembers(false, Device);
 }
 
-uint8_t TTalkbackSystem::GetKeyColor(uint32_t Entry) {
+TColorRef* TTalkbackSystem::FindKeyColor(uint32_t Entry) {
     IVAQPropertyManager* Manager = FKeyColors->AsPropertyManager();
-    if (Manager == nullptr || Entry == 0 || Entry > 0xFFFF)
-        return 0;
-    const auto Group = static_cast<uint16_t>(Entry);
-    TVAQPropertyRef Color = GroupProperty(*Manager, Group, ColorIndexName);
-    if (!Color.IsValid())
-        return 0;
-    const uint32_t Flash = RefNumber(GroupProperty(*Manager, Group, FlashName));
-    return static_cast<uint8_t>((RefNumber(Color) & 0x7F) | (Flash != 0 ? 0x80 : 0));
+    if (Manager == nullptr || Entry == 0)
+        return nullptr;
+    TPropertyRefVector Properties;
+    Manager->ListProperties(Properties, false);
+    uint32_t Number = 0;
+    for (const TVAQPropertyRef& Ref : Properties) {
+        TVAQPropertyData Value;
+        if (!Ref.IsValid() || !Ref.Get()->GetValue(Value))
+            continue;
+        auto* Color = Value.AsObject() != nullptr ? dynamic_cast<TColorRef*>(Value.AsObject()) : nullptr;
+        if (Color != nullptr && ++Number == Entry)
+            return Color;
+    }
+    return nullptr;
+}
+
+uint8_t TTalkbackSystem::GetKeyColor(uint32_t Entry) {
+    TColorRef* Color = FindKeyColor(Entry);
+    return Color != nullptr ? static_cast<uint8_t>(Color->GetColorID() | (Color->GetFlash() ? 0x80u : 0u)) : 0;
 }
 
 void TTalkbackSystem::SetKeyColor(uint32_t Entry, uint8_t Packed) {
-    IVAQPropertyManager* Manager = FKeyColors->AsPropertyManager();
-    if (Manager == nullptr || Entry == 0 || Entry > 0xFFFF)
+    TColorRef* Color = FindKeyColor(Entry);
+    if (Color == nullptr)
         return;
-    const auto Group = static_cast<uint16_t>(Entry);
-    TVAQPropertyRef Color = GroupProperty(*Manager, Group, ColorIndexName);
-    if (!Color.IsValid())
-        return;
-    TVAQPropertyRef Flash = GroupProperty(*Manager, Group, FlashName);
-    IPXProject* Project = GetProject();
-    IItemRegister* Register = Project != nullptr ? Project->AsIR() : nullptr;
-    // The project's item for the number under the type, else the plain number.
-    const auto ItemNumber = [Register](const char16_t* TypeName, uint32_t Number) {
-        const unsigned Wanted = Number;
-        IItemIDProvider* Item =
-            Register != nullptr ? Register->FindProviderIDByType(UnicodeString(TypeName), &Wanted) : nullptr;
-        return Item != nullptr ? Item->GetID() : Number;
-    };
-    Color.Get()->SetValue(TVAQPropertyData(ItemNumber(u"PX5_COLORCODE", Packed & 0x7Fu)));
-    if (Flash.IsValid())
-        Flash.Get()->SetValue(TVAQPropertyData(ItemNumber(u"ONOFF", Packed >> 7)));
+    Color->SetPropValue<uint32_t>(ColorIndexName, Packed & 0x7Fu);
+    Color->SetPropValue<bool>(FlashName, (Packed >> 7) != 0);
 }
 
 void TTalkbackSystem::ImportTalkback(ITalkbackSystem* Other, UnicodeString& Report) {

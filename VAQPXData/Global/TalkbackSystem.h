@@ -10,6 +10,7 @@
 
 namespace Pxd_ns {
 
+class TColorRef;
 class TTalkbackMatrix;
 
 inline constexpr Bo_ns::TVAQClassID ClassID_TTalkbackSystem{
@@ -17,8 +18,9 @@ inline constexpr Bo_ns::TVAQClassID ClassID_TTalkbackSystem{
 
 // The system's device is its matrix device ("MatrixDeviceID"), so constants read through it come from there. A new
 // matrix device is checked first (room for 2 logic addresses per member; the member limit, which may delete members
-// from the end once the user agrees), then every member's ids move to it. The key colours are the property groups
-// of an object of the XML class "TBSystemKeyColors" (child 2), entry n being group n with "__color_idx" and "flash".
+// from the end once the user agrees), then every member's ids move to it. The key colours are the colour references
+// ("__color_idx", "flash") among the properties of an object of the XML class "TBSystemKeyColors" (child 2): entry n
+// is the n-th of them in the object's property list, counted from 1.
 class TTalkbackSystem : public TPXXMLObject, public ITalkbackSystem {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TTalkbackSystem";
@@ -66,6 +68,8 @@ private:
                                  const Bo_ns::TVAQPropertyData& New, int32_t Event);
     // Every member's ids: renewed in the device, or given back without one.
     void UpdateMembers(bool Renew, IBaseDevice* Device);
+    // The colour reference of the key colour entry, or null.
+    TColorRef* FindKeyColor(uint32_t Entry);
 
     std::unique_ptr<TTalkbackMatrix> FMatrix;
     std::unique_ptr<TPXXMLObject> FKeyColors;

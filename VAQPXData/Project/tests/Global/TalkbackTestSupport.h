@@ -34,11 +34,10 @@ inline std::string TalkbackHardware(int MaxSize = 64, int LogicAddresses = 4000)
                                 "\"/><DEFINE type=\"resource\" Name=\"MAX_TALKBACK_SIZE\" Value=\"" +
                                 std::to_string(MaxSize) + "\"/></DEFINES>";
     Text.replace(Text.find("</DEFINES>"), 10, Defines);
-    std::string Colors = "<XMLCLASS classname=\"TBSystemKeyColors\">";
-    for (int Entry = 1; Entry <= 3; ++Entry)
-        Colors += "<SUBBLOCK ID=\"" + std::to_string(Entry) + "\" name=\"TBColor" + std::to_string(Entry) +
-                  "\"><PROPERTY name=\"__color_idx\" type=\"PX5_COLORCODE\" Value=\"0\"/>"
-                  "<PROPERTY name=\"flash\" type=\"ONOFF\" Value=\"0\"/></SUBBLOCK>";
+    std::string Colors = "<XMLCLASS classname=\"TBSystemKeyColors\"><SUBBLOCK ID=\"1\" name=\"KeyColors\">";
+    for (const char* Name : {"TalkColor", "ListenColor", "BusyColor"})
+        Colors += std::string("<PROPERTY name=\"") + Name + "\" type=\"PX5_COLOR\" Value=\"0\"/>";
+    Colors += "</SUBBLOCK>";
     Colors += "</XMLCLASS></HARDWARE>";
     Text.replace(Text.rfind("</HARDWARE>"), 11, Colors);
     return Text;

@@ -120,6 +120,9 @@ int16_t TTalkbackMember::DoIOObject(TBlockFilter* Filter) {
         StreamMemberProperty(*this, Sub, u"RedLightLogic");
     });
     if ((Filter->GetFlags() & bffValuesOnly) == 0 && Filter->GetResult() < bfrFirstError) {
+        // A member without providers reads as one that has none.
+        if (Reading)
+            Filter->AllowBlockEnd();
         IBlockObject* Child = FProviders;
         Filter->DoIONamedBO(u"&APIDs", Child, static_cast<int32_t>(ProvidersID));
     }

@@ -30,16 +30,11 @@ constexpr const char16_t* KeySourceName = u"TBSrc";
 constexpr const char16_t* KeyDestName = u"TBDest";
 constexpr const char16_t* MixerMemberName = u"TalkbackMemberID";
 
-// The number a property holds: the value of an item-id reference, else the plain number; 0 when it has none.
+// The number a property holds; 0 when it has none.
 uint32_t PropertyNumber(IPXObject& Object, std::u16string_view Name) {
     IVAQPropertyManager* Manager = Object.AsPropertyManager();
     TVAQPropertyData Value;
-    if (Manager == nullptr || !Manager->GetPropData(Name, Value))
-        return 0;
-    if (auto* Class = Value.AsObject())
-        if (auto* Reference = dynamic_cast<IItemIDRefBase*>(Class))
-            return Reference->GetValue();
-    return Value.AsUInt32();
+    return Manager != nullptr && Manager->GetPropData(Name, Value) ? TalkbackValueNumber(Value) : 0;
 }
 
 // Sets the property to no member.
@@ -57,6 +52,13 @@ uint8_t WithState(uint8_t Entry, uint8_t State) {
 }
 
 } // namespace
+
+uint32_t TalkbackValueNumber(const TVAQPropertyData& Value) {
+    if (auto* Class = Value.AsObject())
+        if (auto* Reference = dynamic_cast<IItemIDRefBase*>(Class))
+            return Reference->GetValue();
+    return Value.AsUInt32();
+}
 
 uint32_t TalkbackKeyMember(IKey& Key, std::u16string_view Property) {
     IPXObject* Object = Key.AsPXObject();

@@ -100,6 +100,8 @@ private:
     TEntries FEntries;
 };
 
+// The number a value holds: that of an item-id reference, else the plain number.
+uint32_t TalkbackValueNumber(const Bo_ns::TVAQPropertyData& Value);
 // The number a talkback key names in the property ("TBSrc", "TBDest"); 0 when none.
 uint32_t TalkbackKeyMember(IKey& Key, std::u16string_view Property);
 

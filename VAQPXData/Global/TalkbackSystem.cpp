@@ -46,14 +46,6 @@ TPropPart<ttyp> DeviceType(std::optional<ttyp>& Holder, IBlockObject* Context, I
     return TPropPart<ttyp>(*Holder);
 }
 
-// The number a value holds: that of an item-id reference, else the plain number.
-uint32_t NumberOf(const TVAQPropertyData& Value) {
-    if (auto* Class = Value.AsObject())
-        if (auto* Reference = dynamic_cast<IItemIDRefBase*>(Class))
-            return Reference->GetValue();
-    return Value.AsUInt32();
-}
-
 } // namespace
 
 TTalkbackSystem::TTalkbackSystem(IBlockObject* Parent, uint32_t ID)
@@ -130,7 +122,7 @@ bool TTalkbackSystem::ListSearchProps(TObjectsList& List) {
 
 uint32_t TTalkbackSystem::GetMatrixDeviceNumber() {
     TVAQPropertyData Value;
-    return GetPropData(MatrixDeviceName, Value) ? NumberOf(Value) : 0;
+    return GetPropData(MatrixDeviceName, Value) ? TalkbackValueNumber(Value) : 0;
 }
 
 IBaseDevice* TTalkbackSystem::GetMatrixDevice() {
@@ -173,7 +165,7 @@ void TTalkbackSystem::MatrixDeviceBeforeChange(IVAQProperty*, const TVAQProperty
         return;
     const uint32_t Limit = GetMaxTalkbackSize();
     const uint32_t Count = FMatrix->GetMemberList().Size();
-    const uint32_t Number = NumberOf(New);
+    const uint32_t Number = TalkbackValueNumber(New);
     IPXProject* Project = GetProject();
     if (IBaseDevice* Device = Number != 0 && Project != nullptr ? Project->GetDeviceByID(Number) : nullptr) {
         auto* Provider = dynamic_cast<IAllocProvider*>(Device);

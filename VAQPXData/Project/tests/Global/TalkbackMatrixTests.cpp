@@ -265,6 +265,11 @@ TEST_F(TalkbackTest, ImportAddsMissingMembersAndReportsMismatches) {
     EXPECT_TRUE(HasIDs(*Added));
     EXPECT_EQ(Table().size(), 3u);
     EXPECT_EQ(Table()[2].size(), 3u);
+    // The import of the global logics takes the talkback along with the same report.
+    UnicodeString Again;
+    Root->GetGlobalDataIntf()->ImportGlobalLogics(Theirs.GetGlobalDataIntf(), Again);
+    EXPECT_NE(Again.find(u"Talkback Member \"Host\": Existent and imported data don't match.\n"), UnicodeString::npos);
+    EXPECT_EQ(Members().Size(), 3u);
 }
 
 } // namespace

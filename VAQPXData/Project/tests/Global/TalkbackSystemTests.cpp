@@ -200,6 +200,20 @@ TEST_F(TalkbackTest, TheStreamCarriesValuesColoursAndMatrixAndReadsBack) {
     EXPECT_EQ(System->GetMatrixDevice(), static_cast<IBaseDevice*>(Device));
 }
 
+TEST_F(TalkbackTest, TheProjectsAfterLoadStepReattachesTheMembers) {
+    ASSERT_TRUE(SetMatrixDevice(Device->GetID()));
+    AddMember();
+    AddMember();
+    const uint16_t Dest = Member(1)->GetDestProvider().GetLogicBase();
+    const uint32_t Allocated = Device->GetLogicAllocIDs()->size();
+    vaqtest::TLogCapture Log(0x2005);
+    Root->ReInitAfterLoad();
+    EXPECT_EQ(Log.With(u"TTalkbackSystem::Reinit : TBD = ").size(), 1u);
+    EXPECT_EQ(Device->GetLogicAllocIDs()->size(), Allocated);
+    EXPECT_EQ(Member(1)->GetDestProvider().GetLogicBase(), Dest);
+    EXPECT_TRUE(HasIDs(*Member(1)));
+}
+
 TEST_F(TalkbackTest, AMatrixDeviceThatIsGoneGivesNoDevice) {
     TBaseDevice* Other = AddDevice(13, 65);
     ASSERT_TRUE(SetMatrixDevice(Other->GetID()));

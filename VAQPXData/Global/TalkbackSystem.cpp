@@ -161,7 +161,8 @@ void TTalkbackSystem::UpdateMembers(bool Renew, IBaseDevice* Device) {
 
 void TTalkbackSystem::MatrixDeviceBeforeChange(IVAQProperty*, const TVAQPropertyData& Old, const TVAQPropertyData& New,
                                                int32_t Event) {
-    if (Event != tevBeforeChange || FReading)
+    // The same device again changes nothing, so nothing may be given back either.
+    if (Event != tevBeforeChange || FReading || TalkbackValueNumber(New) == TalkbackValueNumber(Old))
         return;
     const uint32_t Limit = GetMaxTalkbackSize();
     const uint32_t Count = FMatrix->GetMemberList().Size();

@@ -60,6 +60,11 @@ TEST_F(TalkbackTest, ChoosingADeviceGivesEveryMemberNewIDsThere) {
     for (uint32_t Index = 0; Index < 3; ++Index)
         EXPECT_TRUE(HasIDs(*Member(Index))) << Index;
     const uint32_t Allocated = Device->GetLogicAllocIDs()->size();
+    // The same device again keeps the ids.
+    const uint16_t Dest = Member(0)->GetDestProvider().GetLogicBase();
+    ASSERT_TRUE(SetMatrixDevice(Device->GetID()));
+    EXPECT_EQ(Member(0)->GetDestProvider().GetLogicBase(), Dest);
+    EXPECT_TRUE(HasIDs(*Member(0)));
     // Another device: the ids move; the first device gives them back.
     TBaseDevice* Other = AddDevice(13, 65);
     const uint32_t OtherBefore = Other->GetLogicAllocIDs()->size();

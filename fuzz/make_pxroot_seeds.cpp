@@ -1,9 +1,10 @@
 // Writes the seed inputs of the project-root fuzz target into a folder: an empty root, a root with location names and
 // diary entries, a root whose extra data holds clipboard ids, result messages and an objects index, one with global
-// logics, pots, labels and resources, one with a device of every kind, one with control links, one with devices and
-// units of other makers and device links, a project saved with the data set of its hardware-database version (whole,
-// cut and damaged), one with user colour codes and fonts (whole and damaged), and a console whose fader channels,
-// balance and global pots hold pot ids and pot provider bases across the address space (whole, cut and damaged).
+// logics, pots, labels and resources, one with a device of every kind, one with a talkback system of three members
+// (whole and cut), one with control links, one with devices and units of other makers and device links, a project
+// saved with the data set of its hardware-database version (whole, cut and damaged), one with user colour codes and
+// fonts (whole and damaged), and a console whose fader channels, balance and global pots hold pot ids and pot provider
+// bases across the address space (whole, cut and damaged).
 #include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Containers/HexUintIDs.h"
 #include "VAQData/Identifiers/ResultInfo.h"
@@ -21,6 +22,9 @@
 #include "VAQPXData/Global/FontInfo.h"
 #include "VAQPXData/Global/GlobalPot.h"
 #include "VAQPXData/Global/GlobalResource.h"
+#include "VAQPXData/Global/TalkbackMatrix.h"
+#include "VAQPXData/Global/TalkbackMember.h"
+#include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
@@ -126,6 +130,30 @@ int main(int argc, char** argv) {
         Add(Kinds.GetQL6100Devices(), 66);
         Add(Kinds.GetKHDevices(), 67);
         Save(Folder, "valid-device-kinds", pxrootfuzz::WriteFile(Kinds));
+    }
+    {
+        // The talkback system of the global data: a console as its matrix device, three members and connections.
+        Pxd_ns::TPXProject Talk(nullptr, 3, nullptr);
+        if (auto* Console = dynamic_cast<Pxd_ns::TBaseDevice*>(Talk.GetNetDevices()->Add(Bo_ns::InvalidIndex))) {
+            Console->SetID(64, Bo_ns::sidNotify);
+            Talk.GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Console, false);
+            Console->InitNewDevice();
+        }
+        if (auto* System = dynamic_cast<Pxd_ns::TTalkbackSystem*>(Talk.GetGlobalDataObject()->GetTalkbackSystem())) {
+            System->SetPropValue<uint32_t>(u"MatrixDeviceID", 64u);
+            Pxd_ns::TTalkbackMatrix& Matrix = System->GetMatrixObject();
+            for (const char16_t* Label : {u"Host", u"Guest", u"Studio"})
+                if (auto* Member =
+                        dynamic_cast<Pxd_ns::TTalkbackMember*>(Matrix.GetMemberList().Add(Bo_ns::InvalidIndex)))
+                    Member->GetOwnLabel().SetText(Label);
+            Matrix.ToggleConnection(0, 1);
+            Matrix.TogglePriority(0, 1);
+            Matrix.ToggleListEntry(2, 0);
+        }
+        const std::vector<uint8_t> WithTalkback = pxrootfuzz::WriteFile(Talk);
+        Save(Folder, "valid-talkback", WithTalkback);
+        Save(Folder, "bad-talkback-truncated",
+             std::vector<uint8_t>(WithTalkback.begin(), WithTalkback.begin() + WithTalkback.size() * 3 / 4));
     }
     {
         // A console whose logic holds control links with their conditions (one with an old address, one with a host).

@@ -248,12 +248,17 @@ TBaseDevice::~TBaseDevice() {
 void TBaseDevice::ReleaseParts() {
     Vaqinfo_ns::TFunctionProf Prof(u"~TBaseDevice::TBaseDevice");
     FDestroying = true;
+    // A talkback system hosted here keeps no ids in a device that goes: once the device has left the project's
+    // list, its members give theirs back.
+    ITalkbackSystem* Hosted = GetHostedTalkbackSystem();
     if (IPXProject* Project = GetProject())
         if (IBOBaseVector* All = Project->GetAllDeviceList()) {
             const int32_t Index = All->GetIndexOf(this);
             if (Index >= 0)
                 All->Remove(static_cast<uint32_t>(Index));
         }
+    if (Hosted != nullptr)
+        Hosted->Reinit();
     Prof.AddMark(u"Remove from AllDevs");
     DelFitter();
     Prof.AddMark(u"DelFitter");

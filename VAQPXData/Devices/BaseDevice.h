@@ -642,6 +642,10 @@ public:
     ILevelDetect* FindLevelDetect(uint32_t ID) override;
     IFaderCh* FindMultiChFaderCh(uint32_t ID) override;
     IDownmix* FindDownmix(uint32_t ID) override;
+    // The project's talkback system when this device is its matrix device, and that system's member with the
+    // number; null otherwise.
+    ITalkbackSystem* GetHostedTalkbackSystem() override;
+    IPXObject* FindTalkbackMember(uint32_t ID) override;
     // The address of the logic's system function (kind 9) whose offset is the number; 0 without logic.
     uint16_t GetSystemLogicAddress(uint32_t Number) override;
     // The fader encoder with the id, made when missing (as GetOrCreateFaderEncoder); null for 0.

@@ -17,6 +17,7 @@
 #include "VAQPXData/Global/PXFileManager.h"
 #include "VAQPXData/Global/PXFileRessource.h"
 #include "VAQPXData/Global/PXFileRessourceInfo.h"
+#include "VAQPXData/Global/TalkbackMember.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 
 namespace Pxd_ns {
@@ -46,6 +47,7 @@ void RegisterGlobalClasses(IPXClassRegistrar& Registrar) {
         {"TPXFileRessourceInfo", "Pxd_ns::TPXFileRessourceInfo", A, "", &TPXFileRessourceInfo::Create},
         {"TPXFileRessourceStream", "Pxd_ns::TPXFileRessourceStream", A, "", &TPXFileRessourceStream::Create},
         {"TCategory", "Pxd_ns::TCategory", A, "", &TCategory::Create},
+        {"TTalkbackMember", "Pxd_ns::TTalkbackMember", A, "", &TTalkbackMember::Create},
     };
     Registrar.Enter(Rows);
 }

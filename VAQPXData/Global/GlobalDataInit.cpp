@@ -80,6 +80,9 @@ void TGlobalData::InitAfterLoad() {
         Palettes->CreateDefaults();
     InitFonts();
     EnsureTalkbackSystem();
+    // The member ids read from a file are re-attached to the matrix device before anything uses them.
+    if (ITalkbackSystem* Talkback = GetTalkbackSystem())
+        Talkback->Reinit();
     NameGlobalLogics();
     InitSnapshotTypes();
     // Both previews are set again on every run, whatever they held.

@@ -28,6 +28,7 @@ class ILogicIDProviding;
 class ILogicProviderID;
 class IPotProviderID;
 class IPXObject;
+class ISignalProvidingObject;
 class TPXObjectVec;
 
 // The label and the source of a global logic.
@@ -146,6 +147,31 @@ protected:
     ~ICategory() = default;
 };
 
+// The talkback matrix: its members and one entry byte per ordered pair (source row, destination column). An entry's
+// bits 0-5 hold the connection state (0 none, 1 made in the matrix, 2 in the matrix and by a talkback key, 3 by a
+// key only), bit 6 the list entry, bit 7 the priority. A row or column past the members changes nothing.
+class ITalkbackMatrix {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual Bo_ns::IBOBaseVector* GetMembers() = 0;
+    // Brings the key states (2 and 3) in line with the project's talkback keys.
+    virtual void SyncKeyConnections() = 0;
+    virtual uint8_t GetEntry(uint32_t Row, uint32_t Column) = 0;
+    // Each records one undo step when it changes the entry.
+    virtual void ToggleConnection(uint32_t Row, uint32_t Column) = 0;
+    virtual void TogglePriority(uint32_t Row, uint32_t Column) = 0;
+    virtual void ToggleListEntry(uint32_t Row, uint32_t Column) = 0;
+    // The list bits of a row; no undo steps.
+    virtual void ClearListRow(uint32_t Row) = 0;
+    virtual void SetListRow(uint32_t Row) = 0;
+    virtual void ListKeyConnectionsRow(uint32_t Row) = 0;
+    // Adds the other matrix's members missing here; members that differ are named in the report.
+    virtual void ImportMatrix(ITalkbackMatrix* Other, UnicodeString& Report) = 0;
+
+protected:
+    ~ITalkbackMatrix() = default;
+};
+
 // The talkback system.
 class ITalkbackSystem {
 public:
@@ -154,6 +180,18 @@ public:
     // The members as the DSP fitting reads them: their number and the ID of the member at the index.
     virtual uint32_t GetTalkbackMemberCount() { return 0; }
     virtual uint32_t GetTalkbackMemberID(uint32_t Index) { return 0; }
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    // The device that hosts the matrix ("MatrixDeviceID"); null when unset or unresolved.
+    virtual IBaseDevice* GetMatrixDevice() { return nullptr; }
+    virtual ITalkbackMatrix* GetMatrix() { return nullptr; }
+    // A talkback key colour entry packed in one byte: bits 0-6 the colour index, bit 7 flashing; 0 for an unknown
+    // entry, which SetKeyColor leaves alone.
+    virtual uint8_t GetKeyColor(uint32_t Entry) { return 0; }
+    virtual void SetKeyColor(uint32_t Entry, uint8_t Packed) {}
+    // The most members the matrix device takes.
+    virtual uint32_t GetMaxTalkbackSize() { return 0; }
+    // Re-attaches the ids read from a file to the matrix device; allocates nothing.
+    virtual void Reinit() {}
 
 protected:
     ~ITalkbackSystem() = default;
@@ -161,6 +199,14 @@ protected:
 
 // A source or destination of the talkback system; its "Label" property names it.
 class ITalkbackMember {
+public:
+    virtual ISignalProvidingObject* AsSignalProvidingObject() { return nullptr; }
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
+    virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+    // The talkback system's matrix device, which is the member's device.
+    virtual IBaseDevice* GetMatrixDevice() { return nullptr; }
+
 protected:
     ~ITalkbackMember() = default;
 };

@@ -1,5 +1,5 @@
 // RegisterMixerClasses: the creator rows of the virtual mixer's objects: timers, automix groups, selectors, output
-// functions, talkback members, pots, buses, routing and snapshots.
+// functions, pots, buses, routing and snapshots.
 #include "VAQPXData/Mixer/MixerClasses.h"
 
 #include "VAQPXData/Mixer/AutomixGroup.h"
@@ -21,7 +21,6 @@ void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
         {"TOFCondition", "Pxd_ns::TOFCondition", A, "", nullptr},
         {"TOutputFct", "Pxd_ns::TOutputFct", A, "", nullptr},
         {"TSelector", "Pxd_ns::TSelector", A, "", &TSelector::Create},
-        {"TTalkbackMember", "Pxd_ns::TTalkbackMember", A, "", nullptr},
         {"TPot", "Pxd_ns::TPot", A, "", nullptr},
         {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
         {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", nullptr},

@@ -18,9 +18,9 @@ TEST(MixerClasses, HandsItsRowsInOneCall) {
     EXPECT_EQ(Registrar.Built(), (std::set<std::string>{"TMixerTimer", "TAutomixGroup", "TVirtualMixer", "TSelector",
                                                         "TSelSource", "TSelSourceList", "TSumBus", "TCleanFeedBus",
                                                         "TPGMRoutingRule", "TMixerSnapshotChannel", "TMixerSnapshot"}));
-    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TOFCondition", "TOutputFct", "TSuperOutputFct", "TSOFSource",
-                                                         "TSOFSources", "TSOFInputs", "TTalkbackMember", "TPot",
-                                                         "TSoftPot", "TExtPotInfo", "TOutputRouting"}));
+    EXPECT_EQ(Registrar.ToCome(),
+              (std::set<std::string>{"TOFCondition", "TOutputFct", "TSuperOutputFct", "TSOFSource", "TSOFSources",
+                                     "TSOFInputs", "TPot", "TSoftPot", "TExtPotInfo", "TOutputRouting"}));
 }
 
 } // namespace

@@ -272,12 +272,15 @@ TEST_F(GlobalData, StreamsValuesThenChildrenInOrder) {
         for (const std::u16string& Call : Filter.calls) {
             if (Call.rfind(u"  ", 0) == 0 && Call.rfind(u"   ", 0) != 0 && Call.find(u"Values") == std::u16string::npos)
                 Values.push_back(Call.substr(2));
-            // The node's own children; the elements of the fonts, colour schemes and snapshot types are theirs.
+            // The node's own children; the elements of the fonts, colour schemes and snapshot types are theirs, and
+            // the talkback system's key colours and matrix with its lists are the system's.
             if (Call.rfind(u"BO ", 0) == 0) {
                 const std::u16string Name = Call.substr(3);
                 if (Name.rfind(u"Font ", 0) != 0 && Name.rfind(u"ColorPalette ", 0) != 0 &&
                     Name.rfind(u"&Colors ", 0) != 0 && Name.rfind(u"ColorCode ", 0) != 0 &&
-                    Name.rfind(u"ChannelSnapshotType ", 0) != 0)
+                    Name.rfind(u"ChannelSnapshotType ", 0) != 0 && Name.rfind(u"&KeyColors ", 0) != 0 &&
+                    Name.rfind(u"&Matrix ", 0) != 0 && Name.rfind(u"&Members ", 0) != 0 &&
+                    Name.rfind(u"&Entries ", 0) != 0)
                     Children.push_back(Name);
             }
         }

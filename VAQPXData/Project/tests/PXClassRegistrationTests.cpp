@@ -66,7 +66,7 @@ constexpr TPinnedClass Pinned[] = {
     {"TTFTContainerType", "{3B286DE5-2387-4646-8C23-6B1DE7D7BDBC}", "Pxd_ns::TTFTContainerType", 'A', "", false, false},
     {"TKey", "{87111385-3019-4573-935D-583707606B50}", "Pxd_ns::TKey", 'A', "", true, false},
     {"TFaderCh", "{872AEC88-12D4-4228-9A3A-F6CAABA1C708}", "Pxd_ns::TFaderCh", 'A', "", true, false},
-    {"TTalkbackMember", "{0F68B697-54E2-4DA8-AEFD-CDCA122093D5}", "Pxd_ns::TTalkbackMember", 'A', "", false, false},
+    {"TTalkbackMember", "{0F68B697-54E2-4DA8-AEFD-CDCA122093D5}", "Pxd_ns::TTalkbackMember", 'A', "", true, false},
     {"TPot", "{3CA12E84-CE0B-4498-800B-382961751040}", "Pxd_ns::TPot", 'A', "", false, false},
     {"TSoftPot", "{98CBDD48-D03A-4F21-9AEB-55544AFC77D1}", "Pxd_ns::TSoftPot", 'A', "", false, false},
     {"TExtPotInfo", "{A808BC96-A2AA-4CCD-B51B-B3AE5CCB96F0}", "Pxd_ns::TExtPotInfo", 'A', "", false, false},

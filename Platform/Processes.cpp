@@ -187,6 +187,10 @@ bool IsElevated() {
 }
 
 int StartProcess(const std::vector<std::string>& argv, uint32_t& processId) {
+    return StartProcess(argv, std::string(), processId);
+}
+
+int StartProcess(const std::vector<std::string>& argv, const std::string& workingDirectory, uint32_t& processId) {
     if (argv.empty() || argv[0].empty())
         return EINVAL;
     std::vector<char*> args;
@@ -194,8 +198,15 @@ int StartProcess(const std::vector<std::string>& argv, uint32_t& processId) {
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (const int e = ::posix_spawn_file_actions_init(&actions))
+        return e;
+    int e = workingDirectory.empty() ? 0 : ::posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     pid_t pid = 0;
-    if (const int e = ::posix_spawn(&pid, argv[0].c_str(), nullptr, nullptr, args.data(), environ))
+    if (e == 0)
+        e = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (e)
         return e;
     processId = static_cast<uint32_t>(pid);
     return 0;

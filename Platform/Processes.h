@@ -49,6 +49,9 @@ bool IsElevated();
 // Starts argv[0] (a path; no search in PATH and never through a shell) with the given arguments
 // and the own environment. Answers 0 and the new process id, or an errno.
 int StartProcess(const std::vector<std::string>& argv, uint32_t& processId);
+// The same, the program started in the working directory (the own one when empty); a directory that cannot be
+// entered fails the start.
+int StartProcess(const std::vector<std::string>& argv, const std::string& workingDirectory, uint32_t& processId);
 
 // Outcome of TProcessHandle::WaitFor.
 enum class TProcessWait { Ended, Timeout, Failed };

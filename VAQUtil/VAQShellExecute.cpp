@@ -178,8 +178,8 @@ bool TVaqShellExecute::Call() {
     if (called_)
         throw std::logic_error("TVaqShellExecute::Call: one object serves one call");
     called_ = true;
-    config_ = TConfig{Verb,    FileName,  Parameters, UseShellExecuteEx, WaitForProcess, PumpMessages,
-                      PumpWnd, TimeOutMs, Starter};
+    config_ = TConfig{Verb,    FileName,  Parameters,   UseShellExecuteEx, WaitForProcess, PumpMessages,
+                      PumpWnd, TimeOutMs, EndOnTimeOut, WorkingDirectory,  Starter};
 
     const auto start = TClock::now();
     auto lastProgress = start;
@@ -260,10 +260,14 @@ void TVaqShellExecute::Run() {
     // Programs run from an argument vector; there is no shell to open documents and no elevation.
     const char16_t* refusal = nullptr;
     std::vector<std::string> argv(1);
+    std::string directory;
     if (!c.verb.empty() && !Platform::SameTextInvariant(c.verb, u"open")) {
         refusal = u"only the verb \"open\" runs a program, and never elevated";
     } else if (c.fileName.empty() || c.fileName[0] != u'/' || !ToArgument(c.fileName, argv[0])) {
         refusal = u"the file is no absolute program path";
+    } else if (!c.workingDirectory.empty() &&
+               (c.workingDirectory[0] != u'/' || !ToArgument(c.workingDirectory, directory))) {
+        refusal = u"the working directory is no absolute path";
     } else {
         for (const auto& p : c.parameters) {
             if (!ToArgument(p, argv.emplace_back())) {
@@ -280,7 +284,7 @@ void TVaqShellExecute::Run() {
 
     uint32_t pid = 0;
     if (!c.useEx) {
-        const int error = c.starter(argv, pid);
+        const int error = c.starter(argv, directory, pid);
         if (error) {
             SetResult(false, TShellExecState::Failed);
             InfoFormatter().PrintWin32Error(
@@ -295,7 +299,7 @@ void TVaqShellExecute::Run() {
     }
 
     InfoFormatter().Print(0x8004, u"TVaqShellExecute::Execute START - call of %s", callText);
-    const int error = c.starter(argv, pid);
+    const int error = c.starter(argv, directory, pid);
     std::unique_ptr<Platform::TProcessHandle> process;
     if (error == 0) {
         processId_.store(pid);
@@ -343,6 +347,8 @@ void TVaqShellExecute::WaitForEnd(Platform::TProcessHandle& process, const Unico
                 0x8002, u"TVaqShellExecute::Execute - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
                 callText, 0u);
             SetResult(false, TShellExecState::TimedOut);
+            if (c.endOnTimeOut)
+                process.Terminate();
             break;
         case Platform::TProcessWait::Failed:
             InfoFormatter().PrintWin32Error(
@@ -386,6 +392,8 @@ void TVaqShellExecute::WaitForEnd(Platform::TProcessHandle& process, const Unico
                 u"TVaqShellExecute::Execute/PumpMsgs - failed to stop process call %s, TIMEOUT, error = 0x%08X ",
                 callText, 0u);
             SetResult(false, TShellExecState::TimedOut);
+            if (c.endOnTimeOut)
+                process.Terminate();
             ReapWhenEnded(pid);
             return;
         }

@@ -26,8 +26,10 @@ enum class TShellExecState : uint8_t {
     Refused,  // the verb, the file or an argument is not allowed; nothing was started
 };
 
-// Starts argv[0] with the arguments; answers 0 and the process id, or an errno.
-using TProcessStarter = std::function<int(const std::vector<std::string>& argv, uint32_t& processId)>;
+// Starts argv[0] with the arguments in the working directory (the own one when empty); answers 0 and the process
+// id, or an errno.
+using TProcessStarter =
+    std::function<int(const std::vector<std::string>& argv, const std::string& workingDirectory, uint32_t& processId)>;
 
 // Runs one program, given by its absolute path and an argument vector, on a worker thread: never
 // through a shell and never elevated. Call starts the worker and handles the calling thread's
@@ -72,12 +74,19 @@ public:
     HWND PumpWnd = 0;
     // For the worker's wait and for Call; negative waits without limit.
     int32_t TimeOutMs = 1000;
+    // With WaitForProcess: a program still running when the time-out passes is ended.
+    bool EndOnTimeOut = false;
     // With ConsoleProgress, Call writes ConsoleText and " : " to the standard output, then a "."
     // for every 500 ms of waiting.
     UnicodeString ConsoleText;
     bool ConsoleProgress = false;
+    // The directory the program starts in (an absolute path); empty: the own one.
+    UnicodeString WorkingDirectory;
     // How programs are started; tests put their own here.
-    TProcessStarter Starter = Platform::StartProcess;
+    TProcessStarter Starter = [](const std::vector<std::string>& argv, const std::string& workingDirectory,
+                                 uint32_t& processId) {
+        return Platform::StartProcess(argv, workingDirectory, processId);
+    };
 
     // Results, valid after Call.
     bool Success = false;
@@ -103,6 +112,8 @@ private:
         bool pumpMessages = false;
         HWND pumpWnd = 0;
         int32_t timeOutMs = 1000;
+        bool endOnTimeOut = false;
+        UnicodeString workingDirectory;
         TProcessStarter starter;
     };
     // What the worker found; Call takes it over when the worker is done in time.

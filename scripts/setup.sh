@@ -12,6 +12,8 @@ packages=(
   libpng-dev libjpeg62-turbo-dev
   qt6-base-dev fonts-dejavu-core
   liblua5.3-dev
+  # The hardware fitter's device graph is rendered by the layout tool dot (at run time only).
+  graphviz
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -33,6 +33,9 @@ public:
     virtual IHWInfo* FindModeRecord(uint32_t Bits) = 0;
     // The constant of the upper-cased name in the first function block the bits select that defines it.
     virtual TKindedValue GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) = 0;
+    // The elements of a type (a function block's container id) in the selected function blocks, one per element id;
+    // Out's entries are replaced by them (each entry's object is the element's record). Answers the count.
+    virtual int32_t GetUniqueElems(int32_t Type, uint32_t FctBlockBits, TObjectsList* Out) = 0;
 
 protected:
     ~IHWPartInfo() = default;

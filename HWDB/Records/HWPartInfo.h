@@ -134,6 +134,9 @@ public:
     }
     // The count; with a list, its entries are replaced by copies of the cached result.
     int32_t CountUniqueElems(int32_t Type, uint32_t Bits, TObjectsList* Out);
+    int32_t GetUniqueElems(int32_t Type, uint32_t Bits, TObjectsList* Out) override {
+        return CountUniqueElems(Type, Bits, Out);
+    }
     // The unique element with that block id; false (Out unchanged) when there is none.
     bool GetUniqueElement(int32_t Type, uint32_t Bits, int32_t ID, Bo_ns::TListObject& Out);
     // The terms of the relations keyed by the name in the selected blocks' relation tables of

@@ -242,7 +242,7 @@ public:
     uint32_t CountChildUnits();
     virtual bool UpgradeProperties(int32_t OldVersion, int32_t NewVersion);
     uint32_t GetHWConfigValueA() override { return 0; }
-    uint32_t GetHWConfigValueB() override { return 0; }
+    int32_t GetHWConfigValueB(bool) override { return 0; }
     void* GetHWInfoDB() override;
     int32_t GetConst(std::u16string_view Key, Bo_ns::IVAQClass* Context, int32_t Default, uint32_t Flags) override;
     int32_t GetConstDefault(std::u16string_view Key, Bo_ns::IVAQClass* Context, int32_t Default,

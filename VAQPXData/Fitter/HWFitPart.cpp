@@ -2,6 +2,12 @@
 // resource values and its results.
 #include "VAQPXData/Fitter/HWFitPart.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
+#include "HWDB/Core/HWUnitPortManager.h"
+#include "HWDB/Records/HWFctBlock.h"
+#include "HWDB/Records/HWResource.h"
+#include "Platform/Format.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Fitter/HWFitConnect.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -48,8 +54,18 @@ bool THWFitPart::IsLogged() {
     return Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= 5 && (Fitter == nullptr || Fitter->IsUnitLogged(GetID()));
 }
 
+UnicodeString THWFitPart::GetDebugText() {
+    if (FConfigPart == nullptr)
+        return {};
+    return Platform::Format(u"%d %s (D=%d)", static_cast<int32_t>(GetID()), GetInfoName(),
+                            static_cast<int32_t>(FCoreDistance));
+}
+
 void THWFitPart::AssignConfigPart(IHWConfigPart* Part) {
     FConfigPart = Part;
+    FDefinition = nullptr;
+    for (TObjectsList& List : FElements)
+        List.Clear();
     if (Part == nullptr)
         return;
     // The part lives for one fit: its container hears of its id, nothing else does.
@@ -57,6 +73,23 @@ void THWFitPart::AssignConfigPart(IHWConfigPart* Part) {
     FHWNumber = Part->GetHWNumber();
     FCoreDistance = Part->GetHWConfigValueA();
     SetPropValue(u"CORE_DISTANCE", FCoreDistance);
+    auto* Unit = dynamic_cast<Pxd_ns::IIOUnit*>(Part);
+    IUnitPortManager* Ports = Unit != nullptr ? Unit->GetUnitPortManager() : nullptr;
+    if (Ports == nullptr)
+        return;
+    FFctBlockMask = Ports->GetUnitModeBits();
+    const int32_t PartID = Ports->GetUnitTypeID();
+    IHWInfoDB* Database = GetHWInfoDBPtr();
+    IHWDBQueries* Queries = Database != nullptr ? Database->GetQueries() : nullptr;
+    FDefinition = Queries != nullptr ? AsPartInfo(Queries->GetPartInfo(PartID)) : nullptr;
+    // A part id the data set lacks: the part keeps only its audio demand.
+    if (FDefinition == nullptr)
+        return;
+    const int32_t Types[] = {hfcResource, hfcRules, hfcConsts};
+    for (size_t Index = 0; Index < FElements.size(); ++Index)
+        FDefinition->GetUniqueElems(Types[Index], FFctBlockMask, &FElements[Index]);
+    IHWFitter* Fitter = GetFitter();
+    FErrorRank = Fitter != nullptr ? Fitter->GetErrorRank(static_cast<uint32_t>(PartID)) : -1;
 }
 
 bool THWFitPart::AddConnection(IHWFitConnect* Connect) {
@@ -92,6 +125,25 @@ void THWFitPart::AddCondition(uint32_t ResourceID, const TResourceValue& Value, 
 void THWFitPart::Reset() {
     FConditions.clear();
     FConditionIndex.clear();
+    IHWFitter* Fitter = GetFitter();
+    const int32_t Kinds[] = {1, 2, 4};
+    for (size_t Index = 0; Index < FElements.size(); ++Index) {
+        for (const TListObject& Entry : FElements[Index]) {
+            IHWInfo* Record = Entry.GetObject<IHWInfo>();
+            auto* Resource = Record != nullptr ? dynamic_cast<THWResource*>(Record) : nullptr;
+            if (Resource == nullptr)
+                continue;
+            const uint32_t ID = Resource->GetHash();
+            if (Fitter != nullptr && Fitter->IsResourceIgnored(ID))
+                continue;
+            AddCondition(ID, TResourceValue{Resource->GetPropValue<int32_t>(u"Value"), Kinds[Index]},
+                         Resource->GetPropText(u"Condition", nullptr, u""));
+        }
+    }
+    if (FConfigPart != nullptr) {
+        AddCondition(Pxd_ns::ResourceIDDAin, TResourceValue{FConfigPart->GetHWConfigValueB(false), 1}, {});
+        AddCondition(Pxd_ns::ResourceIDDAout, TResourceValue{FConfigPart->GetHWConfigValueB(true), 1}, {});
+    }
     const uint32_t Distance = ~GetCoreDistance() & 0xFFu;
     const uint32_t Connections = static_cast<uint32_t>(FConnections.size());
     const uint32_t Conditions = static_cast<uint32_t>(FConditions.size());

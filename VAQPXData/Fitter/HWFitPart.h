@@ -2,8 +2,10 @@
 // by round, and its shortages and broken rules.
 #pragma once
 
+#include "VAQData/Core/ObjectList.h"
 #include "VAQPXData/Fitter/HWFitCondition.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,7 +43,7 @@ public:
     int32_t GetErrorRankValue() override { return FErrorRank; }
     bool IsForConfigPart(IHWConfigPart* Part) override { return Part != nullptr && Part == FConfigPart; }
     IHWConfigPart* GetConfigPart() override { return FConfigPart; }
-    IHWPartInfo* GetPartInfo() override { return nullptr; }
+    IHWPartInfo* GetPartInfo() override { return FDefinition; }
     uint32_t GetFctBlockMask() override { return FFctBlockMask; }
     bool AddConnection(IHWFitConnect* Connect) override;
 
@@ -49,12 +51,18 @@ public:
     Bo_ns::IBBaseContainer* GetBlockContainer() override { return nullptr; }
     // The configured part's name, empty before AssignConfigPart.
     UnicodeString GetInfoName();
+    // "<id> <name> (D=<core distance>)", empty before AssignConfigPart.
+    UnicodeString GetDebugText();
+    // The configured part's hardware number; 0 when it has none.
+    uint32_t GetHWNumber() const noexcept { return FHWNumber; }
     // The data-set define lookup of the expression evaluator reads the part's resource values.
     TKindedValue GetDefineByHash2(const uint32_t& Hash) override;
 
-    // Takes over the configured part: its id, hardware number and distance from the core.
+    // Takes over the configured part: its id, hardware number and distance from the core, and, when it is a unit
+    // with a port manager, its part definition's resources, rules and constants in the selected function blocks.
     void AssignConfigPart(IHWConfigPart* Part);
-    // Rebuilds the conditions and computes the complexity key.
+    // Rebuilds the conditions from the definition's elements and the configured part's audio demand, and computes
+    // the complexity key.
     virtual void Reset();
     // One pass; the number of updates.
     virtual int32_t Evaluate();
@@ -82,12 +90,15 @@ private:
     bool IsLogged();
 
     IHWConfigPart* FConfigPart = nullptr;
+    IHWPartInfo* FDefinition = nullptr;
     uint32_t FFctBlockMask = 0;
     uint32_t FHWNumber = 0;
     uint32_t FCoreDistance = 0;
     uint32_t FKnownCount = 0;
     uint32_t FComplexity = 0;
     int32_t FErrorRank = -1;
+    // The definition's elements of types 13 (resources), 14 (rules) and 15 (constants).
+    std::array<TObjectsList, 3> FElements;
     std::vector<THWFitConnect*> FConnections;
     std::vector<std::unique_ptr<THWFitCondition>> FConditions;
     // Resource id to index into the conditions, by id.

@@ -2,6 +2,7 @@
 // the results' order and texts, and the queries the device and the fit objects ask.
 #include "VAQPXData/Fitter/HWFitter.h"
 
+#include "HWDB/Core/HWInterfaceIntf.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
 #include "Platform/Format.h"
@@ -299,19 +300,136 @@ void THWFitter::Reset() {
 }
 
 uint32_t THWFitter::CollectRedundancyPairs() {
-    return 0;
+    if (FPairsCollected)
+        return FScenarioCount;
+    FPairsCollected = true;
+    auto& Log = Vaqinfo_ns::InfoFormatter();
+    for (THWFitConnect* Connect : FConnectOrder) {
+        for (uint32_t End = 0; End < 2; ++End) {
+            THWFitPart* Part = Connect->GetEnd(End);
+            IHWInterface* Interface = Part != nullptr ? Connect->GetEndInterface(End) : nullptr;
+            IHWInfo* Record = Interface != nullptr ? Interface->GetHWInfo() : nullptr;
+            IVAQPropertyManager* Properties = Record != nullptr ? Record->GetPropertyManagerIntf() : nullptr;
+            const uint32_t Group = Properties != nullptr ? Properties->GetPropValue<uint32_t>(u"Group") : 0;
+            if (Group == 0)
+                continue;
+            std::vector<uint32_t>& IDs = FPairs[(Part->GetID() << 16) + Group];
+            IDs.push_back(Connect->GetID());
+            if (IDs.size() > 2) {
+                TIOUnitFitResult Record10;
+                Record10.Kind = 10;
+                Record10.Reference = Part->GetID();
+                Record10.Text = u"Too much redundancy ports";
+                Record10.CoreDistance = Part->GetCoreDistance();
+                FResults.push_back(std::move(Record10));
+            }
+        }
+    }
+    for (auto It = FPairs.begin(); It != FPairs.end();) {
+        if (It->second.size() != 2) {
+            It = FPairs.erase(It);
+            continue;
+        }
+        for (uint32_t ID : It->second)
+            if (ID >= 1 && ID <= FConnectOrder.size())
+                FConnectOrder[ID - 1]->SetRedundancyGroup(It->first);
+        ++It;
+    }
+    if (FPairs.empty())
+        return FScenarioCount = 0;
+    Log.Print(FitterWarnCode, u"Several Power scenarios will be checked. Use MsgLevel5 for detailed output");
+    int32_t Running = 0;
+    for (const auto& [Key, IDs] : FPairs)
+        for (uint32_t ID : IDs)
+            Log.Print(FitterTraceCode, u"Scene%03d Part %u Group %u ConID %08X", Running++, Key >> 16, Key & 0xFFFFu,
+                      ID);
+    const size_t Pairs = FPairs.size();
+    if (Pairs <= kMaxFullScenarioPairs) {
+        FScenarioCount = 1u << Pairs;
+    } else {
+        // Every single feed lost, and all or none switched over.
+        FScenarioCount = static_cast<uint32_t>(Pairs + 2);
+        const unsigned long long All = Pairs < 64 ? 1ull << Pairs : ~0ull;
+        Log.Print(FitterWarnCode, u"Power scenarios limited to %d of %llu combinations",
+                  static_cast<int32_t>(FScenarioCount), All);
+    }
+    return FScenarioCount;
+}
+
+void THWFitter::SelectScenario(uint32_t Scenario) {
+    const size_t Pairs = FPairs.size();
+    FScenarioBits.assign(Pairs, false);
+    if (Pairs <= kMaxFullScenarioPairs) {
+        for (size_t Pair = 0; Pair < Pairs; ++Pair)
+            FScenarioBits[Pair] = ((Scenario >> Pair) & 1u) != 0;
+    } else if (Scenario == 1) {
+        FScenarioBits.assign(Pairs, true);
+    } else if (Scenario >= 2 && Scenario - 2 < Pairs) {
+        FScenarioBits[Scenario - 2] = true;
+    }
+}
+
+bool THWFitter::IsStandbyInScenario(uint32_t Group, uint32_t ConnectionID) {
+    size_t Pair = 0;
+    for (const auto& [Key, IDs] : FPairs) {
+        if (Key == Group) {
+            const bool Bit = FScenarioMask == -1 || (Pair < FScenarioBits.size() && FScenarioBits[Pair]);
+            return IDs[Bit ? 1 : 0] == ConnectionID;
+        }
+        ++Pair;
+    }
+    return false;
+}
+
+void THWFitter::AddRedundancyReport(bool Errors) {
+    auto& Log = Vaqinfo_ns::InfoFormatter();
+    if (Errors && !FPairs.empty()) {
+        TIOUnitFitResult Header;
+        Header.Kind = 1;
+        Header.Text = u"The redundancy scenario was computed as the following:";
+        FResults.push_back(std::move(Header));
+    }
+    // The lines are composed only when they are kept or logged.
+    if (!Errors && Log.GetMessageLevel() < 5)
+        return;
+    size_t Pair = 0;
+    for (const auto& [Key, IDs] : FPairs) {
+        const bool Bit = Pair < FScenarioBits.size() && FScenarioBits[Pair];
+        ++Pair;
+        const uint32_t UsedID = IDs[Bit ? 0 : 1];
+        const uint32_t StandbyID = IDs[Bit ? 1 : 0];
+        if (UsedID == 0 || UsedID > FConnectOrder.size() || StandbyID == 0 || StandbyID > FConnectOrder.size())
+            continue;
+        THWFitConnect* Used = FConnectOrder[UsedID - 1];
+        THWFitConnect* Standby = FConnectOrder[StandbyID - 1];
+        UnicodeString Line =
+            Platform::Format(u"Connection %s<->%s used instead %s<->%s", Used->GetEndName(0, true),
+                             Used->GetEndName(1, true), Standby->GetEndName(0, true), Standby->GetEndName(1, true));
+        Log.Print(FitterTraceCode, u"%s", Line);
+        if (Errors) {
+            TIOUnitFitResult Record;
+            Record.Kind = 1;
+            Record.Text = std::move(Line);
+            FResults.push_back(std::move(Record));
+        }
+    }
 }
 
 bool THWFitter::DoFitRound(int32_t Mask) {
     FScenarioMask = Mask;
     const std::vector<THWFitConnect*>& Connections = FConnectOrder;
+    if (Mask != -1)
+        SelectScenario(static_cast<uint32_t>(Mask));
+    if (FResults.empty())
+        for (THWFitConnect* Connect : Connections)
+            Connect->SetStandby(IsStandbyInScenario(Connect->GetRedundancyGroup(), Connect->GetID()));
     Reset();
     auto& Log = Vaqinfo_ns::InfoFormatter();
     int32_t Round = 0;
     bool Converged = false;
     while (Round < kMaxFitRounds) {
         if (FAnimate)
-            WriteDeviceGraph(false, Round);
+            WriteDeviceGraph(false, Round, false);
         int64_t Updates = 0;
         for (THWFitPart* Part : FOrder)
             Updates += Part->Evaluate();
@@ -325,7 +443,7 @@ bool THWFitter::DoFitRound(int32_t Mask) {
     }
     FRounds = Round;
     if (FAnimate)
-        WriteDeviceGraph(false, Round);
+        WriteDeviceGraph(false, Round, false);
     if (!Converged) {
         Log.Print(FitterWarnCode, u"Fitting did not converge after %d rounds", Round);
         TIOUnitFitResult Record;
@@ -347,7 +465,10 @@ bool THWFitter::DoFitRound(int32_t Mask) {
         if (!Connect->IsStandby())
             Connect->CollectFitResults(FResults);
     }
-    return FResults.empty();
+    const bool Fits = FResults.empty();
+    if (Mask != -1)
+        AddRedundancyReport(!Fits);
+    return Fits;
 }
 
 uint32_t THWFitter::DoFit(bool ScenarioCheck) {
@@ -414,46 +535,6 @@ UnicodeString THWFitter::GetFirstResultText() {
         return {};
     SortResults();
     return GetResultText(FResults.front(), false);
-}
-
-UnicodeString THWFitter::GetResultText(const TIOUnitFitResult& Result, bool WithCode) {
-    IHWInfoDB* Database = GetHWInfoDBPtr();
-    if (Database == nullptr)
-        return u"Error in database. Please restart application!";
-    if (Result.Kind == 0)
-        return u"OK";
-    const UnicodeString Prefix = Result.Kind < 10 ? u"W" : u"E";
-    UnicodeString Text =
-        WithCode ? Platform::Format(u"%s%04X ", Prefix, static_cast<uint32_t>(Result.Kind)) : UnicodeString();
-    const auto PartName = [&](uint32_t ID) {
-        THWFitPart* Part = FindPart(ID);
-        return Part != nullptr ? Part->GetInfoName() : UnicodeString(u"(unknown)");
-    };
-    switch (Result.Kind) {
-    case 1:
-        return Text + Result.Text;
-    case 10:
-    case 11:
-        return Text + Platform::Format(u"Module %s : %s", PartName(Result.Reference), Result.Text);
-    case 12:
-        return Text + Platform::Format(u"Module %s : shortage in %s (%d )", PartName(Result.Reference),
-                                       Database->HashToStr(Result.Resource), std::abs(Result.Value));
-    case 13:
-        return Text +
-               Platform::Format(u"Module %s : %s", PartName(Result.Reference), Database->HashToStr(Result.Resource));
-    case 15:
-        return Text + Platform::Format(u"Connection %s.%u <-> %s.%u does not provide enough %s",
-                                       PartName(Result.Reference >> 16), Result.Reference & 0xFFFFu,
-                                       PartName(Result.Reference2 >> 16), Result.Reference2 & 0xFFFFu,
-                                       Database->HashToStr(Result.Resource));
-    default:
-        return Platform::Format(u"Reference %d Resource %s Value %d (Text: %s)", static_cast<int32_t>(Result.Reference),
-                                Database->HashToStr(Result.Resource), Result.Value, Result.Text);
-    }
-}
-
-void THWFitter::WriteDeviceGraph(bool, int32_t) {
-    // The device graph comes with the shortage report; until then there is nothing to write.
 }
 
 } // namespace Hwinfo_ns

@@ -6,6 +6,7 @@
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQPXData/Fitter/HWFitConnect.h"
+#include "VAQUtil/VAQShellExecute.h"
 
 #include <array>
 #include <map>
@@ -23,6 +24,17 @@ using Pxd_ns::TIOUnitFitResult;
 inline constexpr int32_t kMaxFitRounds = 10000;
 // Result collection takes no further part or connection once the list holds more records.
 inline constexpr size_t kFitResultLimit = 100;
+
+// Where the device graph goes and how the layout tool runs.
+struct TDeviceGraphSettings {
+    // The folder of the graph files; empty: "vaq/graph" in the user's cache folder.
+    std::string Folder;
+    // The layout tool; empty: "dot" found in PATH.
+    std::string Dot;
+    // How the tool and the viewer are started; empty: the platform's start.
+    Vaqutil_ns::TProcessStarter Starter;
+    int32_t TimeOutMs = 30000;
+};
 
 // A record of the hardware database's fitter list; its label is the property "Name".
 class THWFitter : public THWInfo, public Bo_ns::TVAQEditObject, public Pxd_ns::IHWFitter {
@@ -52,7 +64,7 @@ public:
     uint32_t DoFit(bool ScenarioCheck) override;
     void ListResultParts(Bo_ns::TObjectsList& List) override;
     UnicodeString GetFirstResultText() override;
-    void WriteDeviceGraph(bool Detailed, int32_t Round) override;
+    bool WriteDeviceGraph(bool Detailed, int32_t Round, bool Show) override;
     void SetIgnoredResources(const std::vector<UnicodeString>& Names) override;
     void SetLogFilters(const Bo_ns::TObjectsList* Resources, const Bo_ns::TObjectsList* Units) override;
     UnicodeString GetResultText(const TIOUnitFitResult& Result, bool WithCode) override;
@@ -80,7 +92,17 @@ public:
     THWFitPart* FindPart(uint32_t PartID);
     const THWFitResults& GetResults() const noexcept { return FResults; }
     bool IsAnimated() const noexcept { return FAnimate; }
+    // The scenario being fitted (its number), -1 in a plain run.
     int32_t GetScenarioMask() const noexcept { return FScenarioMask; }
+    // Whether the connection is on standby in the current scenario (in a plain run, the second of each pair).
+    bool IsStandbyInScenario(uint32_t Group, uint32_t ConnectionID);
+    // The pair table: key (part id << 16 | group) to its two connection ids.
+    const std::map<uint32_t, std::vector<uint32_t>>& GetRedundancyPairs() const noexcept { return FPairs; }
+    // The scenarios a scenario check plays through: every combination up to kMaxFullScenarioPairs pairs.
+    static constexpr uint32_t kMaxFullScenarioPairs = 10;
+    // The DOT text of the device graph.
+    UnicodeString BuildDeviceGraph(bool Detailed);
+    TDeviceGraphSettings& GraphSettings() noexcept { return FGraph; }
     // The rounds of the last fit of a scenario.
     int32_t GetRoundCount() const noexcept { return FRounds; }
     // Appends a part that is made elsewhere (the parts' vector owns it afterwards).
@@ -93,8 +115,17 @@ private:
     void ReadErrorRanking();
     void Reset();
     bool DoFitRound(int32_t Mask);
-    // The number of scenarios of the redundancy pairs (none yet).
+    // Builds the pair table once; the number of scenarios, 0 without pairs.
     uint32_t CollectRedundancyPairs();
+    // Sets which connection of each pair is on standby in the scenario.
+    void SelectScenario(uint32_t Scenario);
+    void AddRedundancyReport(bool Errors);
+    UnicodeString ShortageText(const TIOUnitFitResult& Result, IHWInfoDB* Database);
+    UnicodeString PortName(uint32_t PartID, uint32_t Port);
+    // The folder of the graph files, made when missing; empty (logged) when it cannot be used.
+    std::string GraphFolder();
+    // Renders the graph file into tree<Round>.svg; true when the tool ended with 0 and the file is there.
+    bool RenderGraph(const std::string& Folder, int32_t Round);
     void Notify(int32_t Event, int32_t Value);
     THWFitConnect* ConnectionAt(uint32_t PartID, uint32_t Port);
 
@@ -109,7 +140,13 @@ private:
     TObjectsList FResourceFilter;
     TObjectsList FUnitFilter;
     std::map<uint32_t, std::vector<uint32_t>> FPairs;
+    bool FPairsCollected = false;
+    uint32_t FScenarioCount = 0;
     int32_t FScenarioMask = -1;
+    // Per pair in key order, the scenario's bit: set, the pair's second connection is on standby; clear, its
+    // first.
+    std::vector<bool> FScenarioBits;
+    TDeviceGraphSettings FGraph;
     THWFitResults FResults;
     bool FAnimate = false;
     int32_t FRounds = 0;

@@ -413,6 +413,9 @@ public:
     bool GetPower48VInfo(int32_t& A, int32_t& B, int32_t& C);
     void SetNetworkDistance(uint32_t Value) noexcept { FNetworkDistance = Value; }
     uint32_t GetHWConfigValueA() override { return FNetworkDistance; }
+    // The fitter's audio demand of the direction: a fixed-input unit offers 32 inputs and no outputs,
+    // any other unit needs the channels of its audio-id providers of that direction.
+    int32_t GetHWConfigValueB(bool Output) override;
     // Signed audio-id count of the direction (0 inputs, 1 outputs).
     int32_t GetHWConfigDirectionValue(int32_t Direction);
 
@@ -435,6 +438,8 @@ private:
     UnicodeString GetDisplayNameAt(bool Flag, int Depth);
     UnicodeString GetTypeTagAt(int Depth);
     TIOUnit* GetDefaultUnitAt(int Depth);
+    // Minus the channels of the audio-id providers of the direction.
+    int32_t AudioDemand(bool Output);
     IPXObject* GetDisplayAt(uint32_t ID, int Depth);
     IPXObject* GetFaderEncoderAt(uint32_t Number, int Depth);
     bool GetFaderEncoderBusAt(uint8_t& Value, int Depth);

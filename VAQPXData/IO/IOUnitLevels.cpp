@@ -19,6 +19,8 @@ constexpr uint32_t LevelPartMaxDBU = 2605;
 constexpr uint32_t LevelPartTypeLevels = 8193;
 constexpr uint32_t LevelPartFixedInputs = 2828;
 constexpr int32_t LevelFixedInputCount = 32;
+// The first of the two part types whose units the fitter counts as offering fixed inputs.
+constexpr uint32_t FitPartFixedInputs = 7170;
 // Audio channels of both directions on every port.
 constexpr uint32_t HeadroomSignalFilter = 0xC0000001;
 constexpr int32_t HeadroomNone = -127;
@@ -234,13 +236,22 @@ bool TIOUnit::GetPower48VInfo(int32_t& A, int32_t& B, int32_t& C) {
 int32_t TIOUnit::GetHWConfigDirectionValue(int32_t Direction) {
     if (FTypeID == 0 || FTypeID == LevelPartFixedInputs)
         return Direction == 0 ? LevelFixedInputCount : 0;
+    return AudioDemand(Direction != 0);
+}
+
+int32_t TIOUnit::GetHWConfigValueB(bool Output) {
+    if (FTypeID == FitPartFixedInputs || FTypeID == FitPartFixedInputs + 1)
+        return Output ? 0 : LevelFixedInputCount;
+    return AudioDemand(Output);
+}
+
+int32_t TIOUnit::AudioDemand(bool Output) {
     int64_t Sum = 0;
     for (uint32_t Index = 0, Count = FAudioProviders.Size(); Index < Count; ++Index) {
         IAudioIDProvider* Provider = GetAudioIDProviderAt(Index);
         if (Provider == nullptr)
             continue;
-        const bool Output = (Provider->GetAddrRecord() & 0x8000) != 0;
-        if (Output == (Direction != 0))
+        if (((Provider->GetAddrRecord() & 0x8000) != 0) == Output)
             Sum += Provider->GetInfoRecord() & 0xFFFF;
     }
     return static_cast<int32_t>(-Sum);

@@ -114,7 +114,9 @@ public:
     // Appends one entry per part of the last run's results, named by its result's text.
     virtual void ListResultParts(Bo_ns::TObjectsList& List) {}
     virtual UnicodeString GetFirstResultText() { return {}; }
-    virtual void WriteDeviceGraph(bool Detailed, int32_t Round) {}
+    // Writes the device's graph for the round and lets the outside layout tool render it; with Show the
+    // picture is opened when it was rendered. False when the graph could not be written or rendered.
+    virtual bool WriteDeviceGraph(bool Detailed, int32_t Round, bool Show) { return false; }
     // The resources the run leaves out, by name (none: the list is emptied).
     virtual void SetIgnoredResources(const std::vector<UnicodeString>& Names) {}
     // The resources and part ids the logs and the graph show (each may be none).
@@ -192,7 +194,9 @@ public:
     virtual uint32_t GetHWNumber() = 0;
     virtual void* GetHWInfoDB() = 0;
     virtual uint32_t GetHWConfigValueA() = 0;
-    virtual uint32_t GetHWConfigValueB() = 0;
+    // The part's own audio demand of a direction (false inputs, true outputs): negative, the channels
+    // it needs; positive, what it offers.
+    virtual int32_t GetHWConfigValueB(bool Output) = 0;
     virtual uint32_t GetBlockID() = 0;
     virtual UnicodeString GetInterfaceText() = 0;
 

@@ -61,7 +61,7 @@ struct TRecordingStarter {
     std::shared_ptr<std::vector<std::vector<std::string>>> calls =
         std::make_shared<std::vector<std::vector<std::string>>>();
     TProcessStarter Starter() const {
-        return [calls = calls](const std::vector<std::string>& argv, uint32_t& pid) {
+        return [calls = calls](const std::vector<std::string>& argv, const std::string&, uint32_t& pid) {
             calls->push_back(argv);
             return Platform::StartProcess({"/bin/true"}, pid);
         };

@@ -175,8 +175,8 @@ TEST_F(FitRecordsInDatabase, ComplexityKeyPacksDistanceConnectionsConditionsAndI
     ASSERT_NE(Fitter, nullptr);
     TScriptPart* Near = ScriptPart(Fitter, 7, u"Near");
     Near->Reset();
-    // Distance 0, no connection, no condition, id 7.
-    EXPECT_EQ(Near->GetComplexity(), (0x3Fu << 26) | (~7u & 0x3FFFu));
+    // Distance 0, no connection, the two audio demands, id 7.
+    EXPECT_EQ(Near->GetComplexity(), (0x3Fu << 26) | (2u << 14) | (~7u & 0x3FFFu));
     TScriptPart* Far = new TScriptPart;
     Fitter->InsertFitPart(Far);
     Far->AssignConfigPart(Part(16, u"Far", 3));

@@ -207,17 +207,18 @@ TEST_F(FitterTest, IgnoredResourcesAndErrorRanking) {
 }
 
 TEST_F(FitterTest, ConnectionsJoinTheirPartsOnceAndClearEmptiesTheFit) {
+    ASSERT_TRUE(Hardware->Import(FitHardware()));
     THWFitter* Fitter = NewFitter();
     ASSERT_NE(Fitter, nullptr);
-    TFakePart* A = Part(1, u"A");
-    TFakePart* B = Part(2, u"B");
-    TFakePart* Missing = Part(3, u"Missing");
+    TFakePart* A = Part(1, u"A", 0, ftProbeA);
+    TFakePart* B = Part(2, u"B", 0, ftProbeB);
+    TFakePart* Missing = Part(3, u"Missing", 0, ftProbeB);
     Fitter->AddFitPart(A);
     Fitter->AddFitPart(B);
     Fitter->AddFitPart(nullptr);
-    Fitter->AddConnection(THWConfigConnect{A, 3, B, 7});
-    Fitter->AddConnection(THWConfigConnect{B, 7, A, 3});
-    Fitter->AddConnection(THWConfigConnect{A, 4, Missing, 1});
+    Fitter->AddConnection(THWConfigConnect{A, 3, B, 3});
+    Fitter->AddConnection(THWConfigConnect{B, 3, A, 3});
+    Fitter->AddConnection(THWConfigConnect{A, 4, Missing, 4});
     Fitter->AddConnection(THWConfigConnect{});
     ASSERT_EQ(Fitter->GetParts().size(), 2u);
     const std::vector<THWFitConnect*> Connections = Fitter->GetConnections();
@@ -228,7 +229,7 @@ TEST_F(FitterTest, ConnectionsJoinTheirPartsOnceAndClearEmptiesTheFit) {
     ASSERT_NE(FitA, nullptr);
     EXPECT_EQ(FitA->CountConnections(), 1u);
     EXPECT_EQ(FitA->FindConnectionAt(3), Connections[0]);
-    EXPECT_EQ(FitA->FindConnectionAt(4), nullptr);
+    EXPECT_EQ(FitA->FindConnectionAt(4), nullptr) << "a wire to a part without a fit part joins no part";
     // The queries answer the unset value for what is missing.
     EXPECT_TRUE(Fitter->GetConnectionCapacity(1, 9, u"RESOURCE.DAin").IsUnset());
     EXPECT_TRUE(Fitter->GetConnectionDeliveredValue(7, 3, u"RESOURCE.DAin").IsUnset());

@@ -30,7 +30,7 @@ public:
     uint32_t GetHWNumber() override { return 0; }
     void* GetHWInfoDB() override { return nullptr; }
     uint32_t GetHWConfigValueA() override { return 0; }
-    uint32_t GetHWConfigValueB() override { return 0; }
+    int32_t GetHWConfigValueB(bool) override { return 0; }
     uint32_t GetBlockID() override { return 0; }
     UnicodeString GetInterfaceText() override { return {}; }
     std::vector<UnicodeString> Keys;

@@ -117,6 +117,30 @@ protected:
 
 using TConnection = TScriptedFitter::TConnection;
 
+TEST_F(UnitFittingAnswers, TheDatabasesFitterFitsATwoUnitConsole) {
+    // The process's own port: the fitting runs the hardware database's fitter.
+    SetHWDBPort(GetProcessHWDBPort());
+    TIOUnit* Hub = AddUnit(HubPart, 1);
+    TIOUnit* Desk = AddUnit(DeskPart, 2);
+    ASSERT_TRUE(Hub->ConnectPort(1, Desk, 1, false));
+    EXPECT_EQ(Device->DoUpdateHWFitting(0), 4u);
+    Pxd_ns::IHWFitter* Fitter = Device->GetCurrentFitter();
+    ASSERT_NE(Fitter, nullptr);
+    EXPECT_EQ(Fitter->GetPartValue(2, u"OBJECTID", 0).Value, 2);
+    EXPECT_EQ(Fitter->GetFirstResultText(), UnicodeString());
+
+    // A card's channels need audio that nothing offers: a shortage of the card.
+    TIOUnit* Card = AddUnit(CardPart, 3);
+    ASSERT_TRUE(Hub->ConnectPort(2, Card, 1, false));
+    Device->ResetFittingState();
+    EXPECT_EQ(Device->DoUpdateHWFitting(0), 3u);
+    Fitter = Device->GetCurrentFitter();
+    ASSERT_NE(Fitter, nullptr);
+    EXPECT_EQ(Fitter->GetPartValue(3, u"RESOURCE.DAin", 0x10000000).Value, -2);
+    // Without an amount format in the string table the text is the format's key, as the table answers it.
+    EXPECT_EQ(Fitter->GetFirstResultText().ToUtf8(), "Module Answer Card-1 : RESOURCE.DAIN_FORMAT");
+}
+
 TEST_F(UnitFittingAnswers, TheFittingRunHandsTheFitterEveryWireAndTheUnitsTheirGroups) {
     TIOUnit* Hub = AddUnit(HubPart, 1);
     TIOUnit* CardA = AddUnit(CardPart, 2);

@@ -120,6 +120,14 @@ TEST_F(UnitLevels, HardwareValuesAreTheDistanceAndTheSignedAudioCounts) {
     EXPECT_EQ(Unit->GetHWConfigValueA(), 3u);
     EXPECT_EQ(Unit->GetHWConfigDirectionValue(0), -32);
     EXPECT_EQ(Unit->GetHWConfigDirectionValue(1), -16);
+    // The fitter's audio demand: the channels of the direction, or the 32 inputs of a fixed-input unit.
+    EXPECT_EQ(Unit->GetHWConfigValueB(false), -32);
+    EXPECT_EQ(Unit->GetHWConfigValueB(true), -16);
+    for (uint32_t Type : {7170u, 7171u}) {
+        TIOUnit* Fixed = AddUnit(Type - 7160, Type);
+        EXPECT_EQ(Fixed->GetHWConfigValueB(false), 32);
+        EXPECT_EQ(Fixed->GetHWConfigValueB(true), 0);
+    }
     for (uint32_t Type : {FixedInputsType, 0u}) {
         TIOUnit* Fixed = AddUnit(Type == 0 ? 2 : 3, Type);
         EXPECT_EQ(Fixed->GetHWConfigDirectionValue(0), 32);

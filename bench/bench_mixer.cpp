@@ -163,10 +163,12 @@ TBaseDevice* AddMixerDevice(TPXProject& Root, uint32_t ID, bool Fill) {
 }
 
 void BM_ReadMixers(benchmark::State& State) {
-    TBenchMixers& Made = BenchMixers();
+    (void)BenchMixers();
     InitProjectFileVersion();
-    TBaseDevice* Source = AddMixerDevice(*Made.Root, 65, true);
-    TBaseDevice* Target = AddMixerDevice(*Made.Root, 66, false);
+    // A project of its own: the 4,000 faders of the views' project would weigh on every item id the read links.
+    static TPXProject* Root = new TPXProject(nullptr, 2, nullptr);
+    TBaseDevice* Source = AddMixerDevice(*Root, 65, true);
+    TBaseDevice* Target = AddMixerDevice(*Root, 66, false);
     Platform::TMemoryStream Image;
     {
         Bo_ns::TBinaryFilter32 Writer(&Image, Bo_ns::bffNoJobs, &Bo_ns::ProjectFileVersion);

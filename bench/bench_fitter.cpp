@@ -5,6 +5,7 @@
 // N = 100 with p = 0, 4 and 10 redundancy pairs (power feeds of the core), against p = 0 fitted once per scenario in
 // the same run: target within 1.3x.
 #include "Alternate.h"
+#include "HWDB/Core/HWUnitPortManager.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"

@@ -5,6 +5,7 @@
 // N = 100 with p = 0, 4 and 10 redundancy pairs (power feeds of the core), against p = 0 fitted once per scenario in
 // the same run: target within 1.3x.
 #include "Alternate.h"
+#include "HWDB/Core/HWUnitPortManager.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
@@ -36,6 +37,8 @@ constexpr int ResourcesPerPart = 5;
 // Part types of the scenario bench: a core with 20 power inputs in ten groups, and a supply.
 constexpr int32_t PairCoreType = 7201;
 constexpr int32_t PairSupplyType = 7202;
+// The core's power inputs, past the ports that join its modules.
+constexpr int PairFirstPort = 2001;
 
 // A configured part that is a unit; with a part type it has a port manager naming its definition.
 class TBenchUnit : public IIOUnit, public IHWConfigPart, public Hwinfo_ns::IUnitPortManager {
@@ -141,8 +144,8 @@ std::unique_ptr<TConsole> MakeConsole(uint32_t Modules, uint32_t Pairs = 0) {
         auto* Supply = new TBenchFitPart(NoResources, 0);
         Console->Fitter->InsertFitPart(Supply);
         Supply->AssignConfigPart(Console->Units.back().get());
-        Console->Fitter->AddConnection(
-            THWConfigConnect{Console->Units.back().get(), 1, Console->Units[0].get(), static_cast<uint16_t>(1 + Feed)});
+        Console->Fitter->AddConnection(THWConfigConnect{Console->Units.back().get(), 1, Console->Units[0].get(),
+                                                        static_cast<uint16_t>(PairFirstPort + Feed)});
     }
     return Console;
 }
@@ -150,9 +153,10 @@ std::unique_ptr<TConsole> MakeConsole(uint32_t Modules, uint32_t Pairs = 0) {
 // The definitions of the scenario bench's core and supply.
 bool ImportPairParts(Hwinfo_ns::IHWInfoDB* Database, const std::string& Folder) {
     std::string Ports;
-    for (int Port = 1; Port <= 20; ++Port)
+    for (int Port = PairFirstPort; Port < PairFirstPort + 20; ++Port)
         Ports += "<INTERFACE PortID=\"" + std::to_string(Port) + "\" Name=\"KelvoPowerIn\" Type=\"P\" Group=\"" +
-                 std::to_string((Port + 1) / 2) + "\"><RESOURCE Name=\"DAin\" Value=\"100\"/></INTERFACE>";
+                 std::to_string((Port - PairFirstPort) / 2 + 1) +
+                 "\"><RESOURCE Name=\"DAin\" Value=\"100\"/></INTERFACE>";
     std::filesystem::create_directories(Folder + "/defs");
     std::ofstream(Folder + "/defs/master.xml")
         << "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace fittertest {
@@ -176,9 +179,17 @@ protected:
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
         DB = Hardware->Database();
         ASSERT_NE(DB, nullptr);
+        // A graph that a fit writes (animation) goes below the sandbox, never to the user's cache.
+        if (const char* Cache = std::getenv("XDG_CACHE_HOME"))
+            OldCache = Cache;
+        ::setenv("XDG_CACHE_HOME", Hardware->PathOf("cache").c_str(), 1);
         Bo_ns::GetClassBroker()->Register(&THWFitter::ClassID, &CreateHWRecord<THWFitter>, "Hwinfo_ns::THWFitter");
     }
     void TearDown() override {
+        if (OldCache)
+            ::setenv("XDG_CACHE_HOME", OldCache->c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
         Hardware.reset();
         Parts.clear();
         Bo_ns::GetClassBroker()->Unregister(&THWFitter::ClassID);
@@ -207,6 +218,7 @@ protected:
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
     THWInfoDBImpl* DB = nullptr;
     std::vector<std::unique_ptr<TFakePart>> Parts;
+    std::optional<std::string> OldCache;
 };
 
 } // namespace fittertest

@@ -327,15 +327,8 @@ TEST_F(FitReport, TheGraphGoesToTheUsersCacheFolder) {
     THWFitter* Fitter = CoreAndModule();
     ASSERT_NE(Fitter, nullptr);
     Fitter->GraphSettings().Folder.clear();
-    const char* Old = std::getenv("XDG_CACHE_HOME");
-    const std::string Saved = Old != nullptr ? Old : "";
-    ::setenv("XDG_CACHE_HOME", Hardware->PathOf("cache").c_str(), 1);
-    const bool Written = Fitter->WriteDeviceGraph(false, 0, false);
-    if (Old != nullptr)
-        ::setenv("XDG_CACHE_HOME", Saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CACHE_HOME");
-    EXPECT_TRUE(Written);
+    // The fixture's cache folder is the sandbox's "cache".
+    EXPECT_TRUE(Fitter->WriteDeviceGraph(false, 0, false));
     EXPECT_EQ(ReadBytes(Hardware->PathOf("cache/vaq/graph/DeviceTree.txt")), GoldenGraph);
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0].Directory, Hardware->PathOf("cache/vaq/graph"));

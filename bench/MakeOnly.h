@@ -9,7 +9,7 @@
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQClassInfo.h"
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -42,17 +42,25 @@ inline std::vector<const Bo_ns::TVAQClassID*> RecordClasses(Bo_ns::IBlockObject&
     return Classes;
 }
 
-// Seconds to make one object of each class through the broker, keep them all, and drop them.
+// The calling thread's CPU time in seconds.
+inline double ThreadSeconds() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+// Seconds of the thread's CPU clock to make one object of each class through the broker, keep them all, and drop
+// them.
 inline double MakeAndDropSeconds(const std::vector<const Bo_ns::TVAQClassID*>& Classes) {
     std::vector<std::unique_ptr<Bo_ns::IVAQClass>> Made;
     Made.reserve(Classes.size());
-    const auto Start = std::chrono::steady_clock::now();
+    const double Start = ThreadSeconds();
     for (const Bo_ns::TVAQClassID* Class : Classes) {
         Bo_ns::TVAQClassInfo* Info = nullptr;
         Made.emplace_back(Bo_ns::GetClassBroker()->Create(Class, nullptr, Info, 0));
     }
     Made.clear();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    return ThreadSeconds() - Start;
 }
 
 } // namespace BenchMakeOnly

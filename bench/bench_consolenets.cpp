@@ -1,6 +1,7 @@
 // Physical faders of a device with 8 consoles of 64 mounted units each and 4 mixers (a mixer that numbers one fader
-// per unit): AssignPhysicalFaders against building the same net map alone (each console's mounted units collected
-// into the map under its key). Target: within 3x; the ratio and the time per unit are printed.
+// per unit): AssignPhysicalFaders on a fresh device each round against building the same net map alone (each
+// console's mounted units collected into the map under its key). Target: within 3x; the ratio and the time per unit are
+// printed.
 #include "Alternate.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/Database/HWInfoDB.h"
@@ -82,9 +83,9 @@ struct TBenchDevice {
     TBaseDevice* Device = nullptr;
 };
 
-// Made once and left to the end of the process.
-TBenchDevice& BenchConsoleDevice() {
-    static TBenchDevice Made = [] {
+// The hardware definitions and the classes, set up once for the process.
+void Start() {
+    static const bool Started = [] {
         namespace fs = std::filesystem;
         static std::string Folder = (fs::temp_directory_path() / "bench_consolenets").string();
         fs::create_directories(Folder + "/defs");
@@ -108,35 +109,41 @@ TBenchDevice& BenchConsoleDevice() {
         const Bo_ns::TVAQClassID* MixerClass = FindPXClassID("TVirtualMixer");
         Bo_ns::GetClassBroker()->Unregister(MixerClass);
         Bo_ns::GetClassBroker()->Register(MixerClass, &TBenchMixer::Create, "TBenchMixer");
-        TBenchDevice Made;
-        Made.Root = new TPXProject(nullptr, 2, nullptr);
-        TPXDeviceVec* List = Made.Root->GetNetDevices();
-        Made.Device = new TBaseDevice(List);
-        List->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
-        Made.Device->SetID(64, Bo_ns::sidNotify);
-        Made.Root->GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
-        TBaseDevice& Device = *Made.Device;
-        for (uint32_t M = 0; M < Mixers; ++M)
-            Device.AddVirtualMixer();
-        auto Insert = [&](uint32_t Type) {
-            return TIOUnit::AsIOUnit(Device.InsertIOUnit(Type, 0, 0, 0, nullptr, nullptr, nullptr));
-        };
-        uint32_t Connected = 0;
-        for (uint32_t C = 0; C < Consoles; ++C) {
-            TIOUnit* Console = Insert(ConsoleType);
-            Console->SetMixerID(static_cast<uint8_t>(C % Mixers));
-            for (uint32_t P = 0; P < PanelsPerConsole; ++P) {
-                TIOUnit* Panel = Insert(PanelType);
-                Connected += Console->ConnectPort(static_cast<uint16_t>(2 + P), Panel, 1, false) ? 1 : 0;
-                for (uint32_t B = 0; B < BelowPerPanel; ++B)
-                    Connected += Panel->ConnectPort(static_cast<uint16_t>(2 + B), Insert(PanelType), 1, false) ? 1 : 0;
-            }
-        }
-        if (Connected != Consoles * PanelsPerConsole * (BelowPerPanel + 1))
-            std::fprintf(stderr, "only %u units mounted: the figures measure less\n", Connected);
-        Device.GetConsoleNetVector()->EnsureBuilt();
-        return Made;
+        return true;
     }();
+    (void)Started;
+}
+
+// A fresh device of its own project: AssignPhysicalFaders changes nothing on a device it has numbered once.
+TBenchDevice MakeConsoleDevice() {
+    Start();
+    TBenchDevice Made;
+    Made.Root = new TPXProject(nullptr, 2, nullptr);
+    TPXDeviceVec* List = Made.Root->GetNetDevices();
+    Made.Device = new TBaseDevice(List);
+    List->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
+    Made.Device->SetID(64, Bo_ns::sidNotify);
+    Made.Root->GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
+    TBaseDevice& Device = *Made.Device;
+    for (uint32_t M = 0; M < Mixers; ++M)
+        Device.AddVirtualMixer();
+    auto Insert = [&](uint32_t Type) {
+        return TIOUnit::AsIOUnit(Device.InsertIOUnit(Type, 0, 0, 0, nullptr, nullptr, nullptr));
+    };
+    uint32_t Connected = 0;
+    for (uint32_t C = 0; C < Consoles; ++C) {
+        TIOUnit* Console = Insert(ConsoleType);
+        Console->SetMixerID(static_cast<uint8_t>(C % Mixers));
+        for (uint32_t P = 0; P < PanelsPerConsole; ++P) {
+            TIOUnit* Panel = Insert(PanelType);
+            Connected += Console->ConnectPort(static_cast<uint16_t>(2 + P), Panel, 1, false) ? 1 : 0;
+            for (uint32_t B = 0; B < BelowPerPanel; ++B)
+                Connected += Panel->ConnectPort(static_cast<uint16_t>(2 + B), Insert(PanelType), 1, false) ? 1 : 0;
+        }
+    }
+    if (Connected != Consoles * PanelsPerConsole * (BelowPerPanel + 1))
+        std::fprintf(stderr, "only %u units mounted: the figures measure less\n", Connected);
+    Device.GetConsoleNetVector()->EnsureBuilt();
     return Made;
 }
 
@@ -159,14 +166,19 @@ size_t BuildNetMapAlone(TBaseDevice& Device) {
 
 size_t MountedUnits = 0;
 
+// Each round numbers the faders of a device made fresh (untimed) for it, and builds the same device's net map.
 void BM_AssignPhysicalFaders(benchmark::State& State) {
-    TBaseDevice& Device = *BenchConsoleDevice().Device;
-    MountedUnits = BuildNetMapAlone(Device);
+    TBenchDevice Fresh;
     BenchAlternate::Run(
-        State, "AssignPhysicalFaders", [&] { Device.AssignPhysicalFaders(nullptr); },
-        [&] { benchmark::DoNotOptimize(BuildNetMapAlone(Device)); });
+        State, "AssignPhysicalFaders", 0, [&] { Fresh.Device->AssignPhysicalFaders(nullptr); },
+        [&] { MountedUnits = BuildNetMapAlone(*Fresh.Device); },
+        [&] {
+            delete Fresh.Root;
+            Fresh = MakeConsoleDevice();
+        });
+    delete Fresh.Root;
 }
-BENCHMARK(BM_AssignPhysicalFaders)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_AssignPhysicalFaders)->UseManualTime()->Iterations(11);
 
 } // namespace
 
@@ -176,8 +188,8 @@ int main(int argc, char** argv) {
     BenchAlternate::PrintRatios("physical faders over building the net map alone (target 3x)");
     const auto& Pair = BenchAlternate::Pairs()["AssignPhysicalFaders"];
     if (Pair.Rounds > 0 && MountedUnits > 0)
-        std::printf("  %zu mounted units: %.3f us per unit (mean), %.3f us per unit for the map alone\n", MountedUnits,
-                    Pair.Measured / Pair.Rounds / static_cast<double>(MountedUnits) * 1e6,
-                    Pair.Baseline / Pair.Rounds / static_cast<double>(MountedUnits) * 1e6);
+        std::printf("  %zu mounted units: %.3f us per unit (median), %.3f us per unit for the map alone\n",
+                    MountedUnits, BenchAlternate::Median(Pair.MeasuredRounds) / static_cast<double>(MountedUnits) * 1e6,
+                    BenchAlternate::Median(Pair.BaselineRounds) / static_cast<double>(MountedUnits) * 1e6);
     return 0;
 }

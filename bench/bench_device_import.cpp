@@ -1,9 +1,9 @@
 // A console of 64 I/O units and 4,000 logic functions on the compiled-in sample set, written as a device file and
-// read back over itself through the project manager (ImportDevice), against the two things every such read must
-// do: make the same objects through the class broker (make only) and read the same bytes with the big-binary reader
-// into a fresh console. Target: within 1.5x of the two added. The copy step of the replacement (the old device takes
-// the device read through a write and a read in memory) is reported beside the same baseline, and the export as a
-// ratio to the big-binary writer alone on the same tree.
+// read back over itself through the project manager (ImportDevice), against what every such read must do: read the
+// same bytes with the big-binary reader into a fresh console, which makes each of the same objects once, and drop
+// them again as the import drops the device it replaces. Target: within 1.5x. The copy step of the replacement (the old
+// device takes the device read through a write and a read in memory) is reported beside the same baseline, and the
+// export as a ratio to the big-binary writer alone on the same tree.
 #include "Alternate.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "MakeOnly.h"
@@ -97,49 +97,56 @@ TImportBench& Bench() {
     return Made;
 }
 
-// The bytes read by the big-binary reader alone into a fresh console of a scratch project.
-void ReadGeneric(TImportBench& B) {
-    TPXProject Scratch(nullptr, 3, nullptr);
-    Bo_ns::IBlockObject* Made = Scratch.GetNetDevices()->Add(Bo_ns::InvalidIndex);
+// A fresh console in a scratch project, made untimed before each round, for the big-binary reader to read into.
+struct TScratch {
+    std::unique_ptr<TPXProject> Project;
+    Bo_ns::IBlockObject* Console = nullptr;
+
+    void Make() {
+        Project = std::make_unique<TPXProject>(nullptr, 3, nullptr);
+        Console = Project->GetNetDevices()->Add(Bo_ns::InvalidIndex);
+    }
+};
+
+// The bytes read by the big-binary reader alone into the scratch console, and the console dropped again.
+void ReadGeneric(TImportBench& B, TScratch& Scratch) {
     B.Bytes.SetPosition(0);
     Bo_ns::TBlockFilterVersion Version = B.Manager->GetFilterVersion();
-    Bo_ns::TBigBinaryFilter Reader(&B.Bytes, 0x46, &Version);
-    IPXObject* Global = Scratch.GetGlobalData();
-    benchmark::DoNotOptimize(Reader.Read(Vaqutil_ns::Vaqfiletypes[1], Global->AsBlockObject(), false));
-    benchmark::DoNotOptimize(Reader.Read(Vaqutil_ns::Vaqfiletypes[23], Made, false));
+    {
+        Bo_ns::TBigBinaryFilter Reader(&B.Bytes, 0x46, &Version);
+        IPXObject* Global = Scratch.Project->GetGlobalData();
+        benchmark::DoNotOptimize(Reader.Read(Vaqutil_ns::Vaqfiletypes[1], Global->AsBlockObject(), false));
+        benchmark::DoNotOptimize(Reader.Read(Vaqutil_ns::Vaqfiletypes[23], Scratch.Console, false));
+    }
+    Scratch.Project->GetNetDevices()->Delete(Scratch.Console);
+    Scratch.Console = nullptr;
 }
 
 void BM_ImportDevice(benchmark::State& State) {
     TImportBench& B = Bench();
     const UnicodeString File = UnicodeString::FromUtf8(B.File);
+    TScratch Scratch;
     BenchAlternate::Run(
-        State, "import/(make+read)", static_cast<size_t>(B.Bytes.Size()),
+        State, "import/read", static_cast<size_t>(B.Bytes.Size()),
         [&] {
             if (!B.Manager->ImportDevice(B.Console, File))
                 State.SkipWithError("the import failed");
         },
-        [&] {
-            BenchMakeOnly::MakeAndDropSeconds(B.Classes);
-            ReadGeneric(B);
-        },
-        [] {});
+        [&] { ReadGeneric(B, Scratch); }, [&] { Scratch.Make(); });
 }
-BENCHMARK(BM_ImportDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ImportDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 // The step of a replacement that the old device copies the device read (a write and a read of the tree in memory),
 // beside the same baseline: what a replacement costs above one read.
 void BM_CopyStep(benchmark::State& State) {
     TImportBench& B = Bench();
+    TScratch Scratch;
     BenchAlternate::Run(
-        State, "copy step/(make+read)", static_cast<size_t>(B.Bytes.Size()),
+        State, "copy step/read", static_cast<size_t>(B.Bytes.Size()),
         [&] { benchmark::DoNotOptimize(B.Second->CopyFromObject(static_cast<TPXObject*>(B.Console), nullptr)); },
-        [&] {
-            BenchMakeOnly::MakeAndDropSeconds(B.Classes);
-            ReadGeneric(B);
-        },
-        [] {});
+        [&] { ReadGeneric(B, Scratch); }, [&] { Scratch.Make(); });
 }
-BENCHMARK(BM_CopyStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CopyStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 void BM_ExportDevice(benchmark::State& State) {
     TImportBench& B = Bench();
@@ -159,7 +166,7 @@ void BM_ExportDevice(benchmark::State& State) {
         },
         [] {});
 }
-BENCHMARK(BM_ExportDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExportDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // through the class broker plus the binary32 read of a generic tree of as many objects and bytes; the checks after
 // reading (console nets and the unit check) against the read. Targets: the read within 1.5x of the two added, the
 // checks within 25% of the read. Both ratios are printed with the load.
+#include "Alternate.h"
+#include "GenericTree.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "MakeOnly.h"
 #include "Platform/Streams.h"
@@ -18,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,66 +91,61 @@ void BM_ReadConsoles(benchmark::State& State) {
     std::unique_ptr<TPXProject> Source = MakeProject();
     auto Bytes = WriteRoot(*Source, u"PROJECT");
     std::vector<const Bo_ns::TVAQClassID*> Classes = BenchMakeOnly::RecordClasses(*Source);
-    // A generic tree of as many objects, its leaves' texts as long as it takes to match the bytes.
-    auto MakeGeneric = [&Classes](size_t Length) {
-        vaqtest::TLeafVector Generic(nullptr, 1);
-        for (size_t I = 0; I < Classes.size(); ++I) {
-            auto* Leaf = Generic.AddTyped();
-            Leaf->Number = static_cast<uint32_t>(I);
-            Leaf->Text.SetText(UnicodeString(Length, u'g'));
-        }
-        return WriteRoot(Generic, u"BO");
-    };
-    const size_t Objects = Classes.empty() ? 1 : Classes.size();
-    const size_t Empty = static_cast<size_t>(MakeGeneric(0)->Size());
-    const size_t PerChar = std::max<size_t>(1, (static_cast<size_t>(MakeGeneric(1)->Size()) - Empty) / Objects);
-    const size_t Wanted = static_cast<size_t>(Bytes->Size()) > Empty ? (Bytes->Size() - Empty) / PerChar / Objects : 0;
-    auto Generic = MakeGeneric(std::min<size_t>(Wanted, 200));
+    // A generic tree of as many objects and bytes.
+    auto Generic = BenchGeneric::MatchingImage(Classes.size(), Bytes->Size(),
+                                               [](vaqtest::TLeafVector& Tree) { return WriteRoot(Tree, u"BO"); });
 
-    double ReadSeconds = 0, BaselineSeconds = 0, CheckSeconds = 0, MakeSeconds = 0;
+    // Each round reads the project (its teardown counted with it) and makes the same objects plus reads the generic
+    // tree (its teardown counted likewise), the two sides in turn first; the checks after reading are timed apart.
+    BenchAlternate::TPair Read, Checks, Make;
+    bool ReadFirst = true;
     for (auto _ : State) {
-        const auto T0 = std::chrono::steady_clock::now();
-        auto Copy = std::make_unique<TPXProject>(nullptr, 2, nullptr);
-        ReadRoot(*Bytes, *Copy, u"PROJECT");
-        const auto T1 = std::chrono::steady_clock::now();
-        State.PauseTiming();
-        // The checks after reading once more on every console, timed on their own.
-        const auto C0 = std::chrono::steady_clock::now();
-        for (uint32_t Index = 0; Index < Copy->GetNetDevices()->Size(); ++Index)
-            if (auto* Console = dynamic_cast<TBaseDevice*>(Copy->GetNetDevices()->GetByIndex(Index))) {
-                Console->BuildNets(nullptr);
-                Console->ValidateIOUnits();
-            }
-        const auto C1 = std::chrono::steady_clock::now();
-        Copy.reset();
-        const double Make = BenchMakeOnly::MakeAndDropSeconds(Classes);
-        const auto G0 = std::chrono::steady_clock::now();
-        {
-            vaqtest::TLeafVector Read(nullptr, 1);
-            ReadRoot(*Generic, Read, u"BO");
-        }
-        const auto G1 = std::chrono::steady_clock::now();
-        State.ResumeTiming();
-        ReadSeconds += std::chrono::duration<double>(T1 - T0).count();
-        CheckSeconds += std::chrono::duration<double>(C1 - C0).count();
-        BaselineSeconds += Make + std::chrono::duration<double>(G1 - G0).count();
-        MakeSeconds += Make;
+        double ReadTime = 0, CheckTime = 0, MakeTime = 0, GenericTime = 0;
+        auto ReadSide = [&] {
+            const double T0 = BenchAlternate::ThreadSeconds();
+            auto Copy = std::make_unique<TPXProject>(nullptr, 2, nullptr);
+            ReadRoot(*Bytes, *Copy, u"PROJECT");
+            const double T1 = BenchAlternate::ThreadSeconds();
+            for (uint32_t Index = 0; Index < Copy->GetNetDevices()->Size(); ++Index)
+                if (auto* Console = dynamic_cast<TBaseDevice*>(Copy->GetNetDevices()->GetByIndex(Index))) {
+                    Console->BuildNets(nullptr);
+                    Console->ValidateIOUnits();
+                }
+            const double T2 = BenchAlternate::ThreadSeconds();
+            Copy.reset();
+            const double T3 = BenchAlternate::ThreadSeconds();
+            ReadTime = (T1 - T0) + (T3 - T2);
+            CheckTime = T2 - T1;
+        };
+        auto BaselineSide = [&] {
+            MakeTime = BenchMakeOnly::MakeAndDropSeconds(Classes);
+            GenericTime = BenchAlternate::Seconds([&] {
+                vaqtest::TLeafVector Copy(nullptr, 1);
+                ReadRoot(*Generic, Copy, u"BO");
+            });
+        };
+        BenchAlternate::InTurn(ReadFirst, ReadSide, BaselineSide);
+        BenchAlternate::Add(Read, ReadTime, MakeTime + GenericTime);
+        BenchAlternate::Add(Checks, CheckTime, ReadTime);
+        BenchAlternate::Add(Make, MakeTime, GenericTime);
+        State.SetIterationTime(ReadTime);
     }
-    State.counters["read_over_make_and_generic"] = BaselineSeconds > 0 ? ReadSeconds / BaselineSeconds : 0;
-    State.counters["checks_over_read"] = ReadSeconds > 0 ? CheckSeconds / ReadSeconds : 0;
-    State.counters["read_ms"] = ReadSeconds * 1e3 / static_cast<double>(State.iterations());
-    State.counters["make_ms"] = MakeSeconds * 1e3 / static_cast<double>(State.iterations());
-    State.counters["generic_ms"] = (BaselineSeconds - MakeSeconds) * 1e3 / static_cast<double>(State.iterations());
+    const double ReadOverBaseline = BenchAlternate::MedianRatio(Read);
+    const double ChecksOverRead = BenchAlternate::MedianRatio(Checks);
+    State.counters["read_over_make_and_generic"] = ReadOverBaseline;
+    State.counters["checks_over_read"] = ChecksOverRead;
+    State.counters["read_ms"] = BenchAlternate::Median(Read.MeasuredRounds) * 1e3;
+    State.counters["make_ms"] = BenchAlternate::Median(Make.MeasuredRounds) * 1e3;
+    State.counters["generic_ms"] = BenchAlternate::Median(Make.BaselineRounds) * 1e3;
     State.counters["objects"] = static_cast<double>(Classes.size());
     State.counters["bytes"] = static_cast<double>(Bytes->Size());
     State.counters["generic_bytes"] = static_cast<double>(Generic->Size());
     State.counters["load1"] = Load1();
     std::printf("read / (make only + generic read) = %.3f (target 1.5); checks / read = %.3f (target 0.25); "
-                "load %.2f\n",
-                BaselineSeconds > 0 ? ReadSeconds / BaselineSeconds : 0,
-                ReadSeconds > 0 ? CheckSeconds / ReadSeconds : 0, Load1());
+                "CPU clock, median of %d rounds, load %.2f\n",
+                ReadOverBaseline, ChecksOverRead, Read.Rounds, Load1());
 }
-BENCHMARK(BM_ReadConsoles)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadConsoles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // A console of 200 I/O units on the compiled-in sample set: the cached ROUTER lookup against an unordered_map lookup
-// plus the container's id lookup, the uncached search (reported), and "RESOURCE.MAX_FADERS" through the device down to
-// the constants table against the same lookup straight on the table. Targets: both ratios within 3x.
+// of a prepared key plus the container's id lookup, the uncached search (reported), and "RESOURCE.MAX_FADERS" through
+// the device down to the constants table against the same lookup straight on the table. Targets: both ratios within 3x.
 #include "Alternate.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -83,10 +83,8 @@ void BM_CachedRouter(benchmark::State& State) {
         },
         [&] {
             for (int I = 0; I < Calls; ++I) {
-                // The least work: the key made and found, and the unit found by its id.
-                std::u16string Made = u"RESOURCE.";
-                Made += u"ROUTER_PRIORITY";
-                Sink = Device.GetIOUnits()->GetByIDFast(Map.find(Made)->second);
+                // The least work: the prepared key found, and the unit found by its id.
+                Sink = Device.GetIOUnits()->GetByIDFast(Map.find(Key)->second);
                 benchmark::DoNotOptimize(Sink);
             }
         });

@@ -1,6 +1,9 @@
-// Reading 250 filled fader channels of a console through binary32, beside two baselines of the same run: making the
-// same channels through the class broker with no byte read, and the generic read of a block tree with as many objects.
+// Reading 250 filled fader channels of a console through binary32, beside two baselines of the same rounds: making
+// the same channels through the class broker with no byte read, and the generic read of a block tree with as many
+// objects and bytes.
 // Target: the channels' read within 1.5x of the two baselines together. Also the time to construct 250 channels.
+#include "Alternate.h"
+#include "GenericTree.h"
 #include "MakeOnly.h"
 #include "Platform/Streams.h"
 #include "TestSupport/BlockTree.h"
@@ -13,10 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,86 +53,75 @@ int16_t ReadStream(Platform::TMemoryStream& Stream, TRoot& Root) {
     return Reader.Read(u"BO", &Root, false);
 }
 
-double Seconds(std::chrono::steady_clock::time_point From) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - From).count();
-}
+// The rounds' figures: channels over make only + generic read, channels over make only; the construction times.
+BenchAlternate::TPair ToBoth, ToMake;
+std::vector<double> Constructs;
+size_t ObjectCount = 0, ImageBytes = 0, GenericBytes = 0;
 
-struct TFigures {
-    double Channels = 0;
-    double Generic = 0;
-    double MakeOnly = 0;
-    double Construct = 0;
-    int Rounds = 0;
-    size_t Objects = 0;
-    size_t Bytes = 0;
-} Figures;
-
-// Each round reads the channels into an empty console (timed), then, alternated in the same round, the generic tree
-// of as many objects, the making of the same objects through the broker, and the construction of 250 channels in a
-// console of their own.
+// Each round reads the channels into an empty console and, the two sides in turn first, reads the generic tree of as
+// many objects and bytes and makes the same objects through the broker (each read's teardown counted with it); then
+// it times the construction of 250 channels in a console of their own.
 void BM_ReadFaderChannels(benchmark::State& State) {
     Start();
     pxfuzz::TFaderChFuzzConsole Source;
     Source.Fill(ChannelCount);
     auto Image = WriteStream(Source);
     const std::vector<const Bo_ns::TVAQClassID*> Classes = BenchMakeOnly::RecordClasses(Source);
-    vaqtest::TLeafVector Generic(nullptr, 1);
-    for (size_t I = 0; I < Classes.size(); ++I) {
-        auto* Leaf = Generic.AddTyped();
-        Leaf->Number = static_cast<uint32_t>(I);
-        Leaf->Text.SetText(u"Channel");
-    }
-    auto GenericStream = WriteStream(Generic);
+    // A generic tree of as many objects and bytes.
+    auto GenericStream = BenchGeneric::MatchingImage(Classes.size(), Image->Size(),
+                                                     [](vaqtest::TLeafVector& Tree) { return WriteStream(Tree); });
+    bool ChannelsFirst = true;
     for (auto _ : State) {
-        const auto T0 = std::chrono::steady_clock::now();
-        {
-            pxfuzz::TFaderChFuzzConsole Copy;
-            benchmark::DoNotOptimize(ReadStream(*Image, Copy));
-        }
-        const double Channels = Seconds(T0);
-        State.PauseTiming();
-        const auto G0 = std::chrono::steady_clock::now();
-        {
-            vaqtest::TLeafVector Copy(nullptr, 1);
-            benchmark::DoNotOptimize(ReadStream(*GenericStream, Copy));
-        }
-        Figures.Generic += Seconds(G0);
-        Figures.MakeOnly += BenchMakeOnly::MakeAndDropSeconds(Classes);
+        double Channels = 0, Generic = 0, Make = 0;
+        auto ChannelsSide = [&] {
+            Channels = BenchAlternate::Seconds([&] {
+                pxfuzz::TFaderChFuzzConsole Copy;
+                benchmark::DoNotOptimize(ReadStream(*Image, Copy));
+            });
+        };
+        auto BaselineSide = [&] {
+            Generic = BenchAlternate::Seconds([&] {
+                vaqtest::TLeafVector Copy(nullptr, 1);
+                benchmark::DoNotOptimize(ReadStream(*GenericStream, Copy));
+            });
+            Make = BenchMakeOnly::MakeAndDropSeconds(Classes);
+        };
+        BenchAlternate::InTurn(ChannelsFirst, ChannelsSide, BaselineSide);
         {
             pxfuzz::TFaderChFuzzConsole Made;
-            const auto C0 = std::chrono::steady_clock::now();
-            for (uint32_t Index = 0; Index < ChannelCount; ++Index)
-                Made.Channels->Add(Bo_ns::InvalidIndex);
-            Figures.Construct += Seconds(C0);
+            Constructs.push_back(BenchAlternate::Seconds([&] {
+                for (uint32_t Index = 0; Index < ChannelCount; ++Index)
+                    Made.Channels->Add(Bo_ns::InvalidIndex);
+            }));
         }
-        State.ResumeTiming();
-        Figures.Channels += Channels;
-        ++Figures.Rounds;
+        BenchAlternate::Add(ToBoth, Channels, Make + Generic);
+        BenchAlternate::Add(ToMake, Channels, Make);
+        State.SetIterationTime(Channels);
     }
-    Figures.Objects = Classes.size();
-    Figures.Bytes = static_cast<size_t>(Image->Size());
+    ObjectCount = Classes.size();
+    ImageBytes = static_cast<size_t>(Image->Size());
+    GenericBytes = static_cast<size_t>(GenericStream->Size());
     State.counters["objects"] = static_cast<double>(Classes.size());
     State.counters["bytes"] = static_cast<double>(Image->Size());
+    State.counters["generic_bytes"] = static_cast<double>(GenericStream->Size());
 }
 
-BENCHMARK(BM_ReadFaderChannels)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReadFaderChannels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    double Load[3] = {0, 0, 0};
-    if (getloadavg(Load, 3) != 3)
-        Load[0] = Load[1] = Load[2] = -1;
-    if (Figures.Generic > 0 && Figures.MakeOnly > 0 && Figures.Rounds > 0) {
-        std::printf("\n%u channels, %zu objects, %zu bytes; load %.2f %.2f %.2f\n", ChannelCount, Figures.Objects,
-                    Figures.Bytes, Load[0], Load[1], Load[2]);
-        std::printf("  channels / make only:                 %6.2fx\n", Figures.Channels / Figures.MakeOnly);
+    if (ToBoth.Rounds > 0) {
+        BenchAlternate::PrintLoadLine("Reading fader channels");
+        std::printf("  %u channels, %zu objects, %zu bytes; the generic tree %zu bytes\n", ChannelCount, ObjectCount,
+                    ImageBytes, GenericBytes);
+        std::printf("  channels / make only:                  %6.2fx\n", BenchAlternate::MedianRatio(ToMake));
         std::printf("  channels / (make only + generic read): %6.2fx  (target 1.5x)\n",
-                    Figures.Channels / (Figures.MakeOnly + Figures.Generic));
-        std::printf("  construct %u channels:               %8.3f ms\n", ChannelCount,
-                    1000.0 * Figures.Construct / Figures.Rounds);
+                    BenchAlternate::MedianRatio(ToBoth));
+        std::printf("  construct %u channels:                %8.3f ms\n", ChannelCount,
+                    1000.0 * BenchAlternate::Median(Constructs));
     }
     return 0;
 }

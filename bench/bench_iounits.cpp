@@ -1,6 +1,9 @@
 // Reading a device of 200 I/O units with 8 port connections and 16 GPIO ports each through binary32, beside two
-// baselines of the same run: making the same objects through the class broker with no byte read, and the generic read
-// of a block tree with as many objects. Target: the units' read within 1.5x of the two baselines together.
+// baselines of the same rounds: making the same objects through the class broker with no byte read, and the generic
+// read of a block tree with as many objects and bytes. Target: the units' read within 1.5x of the two baselines
+// together.
+#include "Alternate.h"
+#include "GenericTree.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/Database/HWInfoDBQueries.h"
 #include "MakeOnly.h"
@@ -19,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,20 +104,12 @@ int16_t ReadStream(Platform::TMemoryStream& Stream, TRoot& Root) {
     return Reader.Read(u"BO", &Root, false);
 }
 
-double Seconds(std::chrono::steady_clock::time_point From) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - From).count();
-}
+// The rounds' figures: units over make only + generic read, units over make only, units over generic read.
+BenchAlternate::TPair ToBoth, ToMake, ToGeneric;
+size_t ObjectCount = 0, ImageBytes = 0, GenericBytes = 0;
 
-struct TFigures {
-    double Units = 0;
-    double Generic = 0;
-    double MakeOnly = 0;
-    size_t Objects = 0;
-    size_t Bytes = 0;
-} Figures;
-
-// Each round reads the device (timed), then, alternated in the same round, the generic tree of as
-// many objects and the making of the same objects through the broker.
+// Each round reads the device and, the two sides in turn first, reads the generic tree of as many objects and bytes
+// and makes the same objects through the broker; each read's teardown is counted with it.
 void BM_ReadUnits(benchmark::State& State) {
     Start();
     InitProjectFileVersion();
@@ -123,54 +117,54 @@ void BM_ReadUnits(benchmark::State& State) {
     Fill(Source);
     auto Device = WriteStream(Source);
     const std::vector<const Bo_ns::TVAQClassID*> Classes = BenchMakeOnly::RecordClasses(Source);
-    vaqtest::TLeafVector Generic(nullptr, 1);
-    for (size_t I = 0; I < Classes.size(); ++I) {
-        auto* Leaf = Generic.AddTyped();
-        Leaf->Number = static_cast<uint32_t>(I);
-        Leaf->Text.SetText(u"GPI");
-    }
-    auto GenericStream = WriteStream(Generic);
+    // A generic tree of as many objects and bytes.
+    auto GenericStream = BenchGeneric::MatchingImage(Classes.size(), Device->Size(),
+                                                     [](vaqtest::TLeafVector& Tree) { return WriteStream(Tree); });
+    bool UnitsFirst = true;
     for (auto _ : State) {
-        const auto T0 = std::chrono::steady_clock::now();
-        {
-            TBenchDevice Copy;
-            benchmark::DoNotOptimize(ReadStream(*Device, Copy));
-        }
-        const double Units = Seconds(T0);
-        State.PauseTiming();
-        const auto G0 = std::chrono::steady_clock::now();
-        {
-            vaqtest::TLeafVector Copy(nullptr, 1);
-            benchmark::DoNotOptimize(ReadStream(*GenericStream, Copy));
-        }
-        Figures.Generic += Seconds(G0);
-        Figures.MakeOnly += BenchMakeOnly::MakeAndDropSeconds(Classes);
-        State.ResumeTiming();
-        Figures.Units += Units;
+        double Units = 0, Generic = 0, Make = 0;
+        auto UnitsSide = [&] {
+            Units = BenchAlternate::Seconds([&] {
+                TBenchDevice Copy;
+                benchmark::DoNotOptimize(ReadStream(*Device, Copy));
+            });
+        };
+        auto BaselineSide = [&] {
+            Generic = BenchAlternate::Seconds([&] {
+                vaqtest::TLeafVector Copy(nullptr, 1);
+                benchmark::DoNotOptimize(ReadStream(*GenericStream, Copy));
+            });
+            Make = BenchMakeOnly::MakeAndDropSeconds(Classes);
+        };
+        BenchAlternate::InTurn(UnitsFirst, UnitsSide, BaselineSide);
+        BenchAlternate::Add(ToBoth, Units, Make + Generic);
+        BenchAlternate::Add(ToMake, Units, Make);
+        BenchAlternate::Add(ToGeneric, Units, Generic);
+        State.SetIterationTime(Units);
     }
-    Figures.Objects = Classes.size();
-    Figures.Bytes = static_cast<size_t>(Device->Size());
+    ObjectCount = Classes.size();
+    ImageBytes = static_cast<size_t>(Device->Size());
+    GenericBytes = static_cast<size_t>(GenericStream->Size());
     State.counters["objects"] = static_cast<double>(Classes.size());
     State.counters["bytes"] = static_cast<double>(Device->Size());
+    State.counters["generic_bytes"] = static_cast<double>(GenericStream->Size());
 }
 
-BENCHMARK(BM_ReadUnits)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReadUnits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    double Load[3] = {0, 0, 0};
-    if (getloadavg(Load, 3) != 3)
-        Load[0] = Load[1] = Load[2] = -1;
-    if (Figures.Generic > 0 && Figures.MakeOnly > 0) {
-        std::printf("\n%u units, %zu objects, %zu bytes; load %.2f %.2f %.2f\n", UnitCount, Figures.Objects,
-                    Figures.Bytes, Load[0], Load[1], Load[2]);
-        std::printf("  units / make only:                 %6.2fx\n", Figures.Units / Figures.MakeOnly);
-        std::printf("  units / generic read:              %6.2fx\n", Figures.Units / Figures.Generic);
+    if (ToBoth.Rounds > 0) {
+        BenchAlternate::PrintLoadLine("Reading I/O units");
+        std::printf("  %u units, %zu objects, %zu bytes; the generic tree %zu bytes\n", UnitCount, ObjectCount,
+                    ImageBytes, GenericBytes);
+        std::printf("  units / make only:                  %6.2fx\n", BenchAlternate::MedianRatio(ToMake));
+        std::printf("  units / generic read:               %6.2fx\n", BenchAlternate::MedianRatio(ToGeneric));
         std::printf("  units / (make only + generic read): %6.2fx  (target 1.5x)\n",
-                    Figures.Units / (Figures.MakeOnly + Figures.Generic));
+                    BenchAlternate::MedianRatio(ToBoth));
     }
     return 0;
 }

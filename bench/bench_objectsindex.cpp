@@ -114,7 +114,28 @@ void BM_SyncObjectsIndex(benchmark::State& State) {
         benchmark::DoNotOptimize(Held.data());
     };
     auto Measured = [&] { Extra.SyncObjectsIndex(ListID, DeviceNumber); };
-    BenchAlternate::Run(State, "SyncObjectsIndex", 0, Measured, Baseline, Prepare);
+    // Both sides start from the element as an editor leaves it, made again untimed before each side: the baseline
+    // after the synchronisation would sort a list it had already put in order.
+    BenchAlternate::TPair Pair;
+    bool MeasuredFirst = true;
+    for (auto _ : State) {
+        double A = 0, C = 0;
+        BenchAlternate::InTurn(
+            MeasuredFirst,
+            [&] {
+                Prepare();
+                A = BenchAlternate::Seconds(Measured);
+            },
+            [&] {
+                Prepare();
+                C = BenchAlternate::Seconds(Baseline);
+            });
+        BenchAlternate::Add(Pair, A, C);
+        State.SetIterationTime(A);
+    }
+    BenchAlternate::Pairs()["SyncObjectsIndex"] = Pair;
+    Prepare();
+    Measured();
     if (Element->IDs().Size() != IndexSize)
         throw std::runtime_error("the synchronised list has the wrong size");
     const double Total = Collect + Sort;

@@ -1,6 +1,7 @@
 // Opening a project that carries the data set of its hardware-database version while the database lacks it, against,
-// in the same iterations, loading the database file of the same data set and reading the same project without the
-// carried set. The ratios are printed at the end, with the machine's load.
+// in the same rounds and in turn first, loading the database file of the same data set into a database that lacks it
+// too and reading the same project without the carried set. The median ratios are printed at the end, with the load.
+#include "Alternate.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/VAQMemoryStream.h"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,39 +87,39 @@ TSetup& Setup() {
     return Made;
 }
 
-template <class F>
-double Seconds(F&& Body) {
-    const auto Start = std::chrono::steady_clock::now();
-    Body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
-double Carried = 0, Loaded = 0, PlainRead = 0;
-int Rounds = 0;
+BenchAlternate::TPair ToLoadAndRead, ToLoad;
 
 void BM_OpenCarryingProject(benchmark::State& State) {
     TSetup& S = Setup();
+    bool CarriedFirst = true;
     for (auto _ : State) {
-        // Untimed: the database without the project's version, and two new roots.
-        S.DB->DeleteDataSet(S.Version);
+        // Untimed: two new roots. Before each side the database is left without the project's version, so that
+        // loading the file (which drops every data set the database holds) drops nothing the carried read has not
+        // had to find missing either.
         auto Taking = std::make_unique<TPXProject>(nullptr, 3, nullptr);
         auto Plain = std::make_unique<TPXProject>(nullptr, 3, nullptr);
-        const double A = Seconds([&] {
-            if (TSetup::Read(*Taking, S.WithSet) >= bfrFirstError)
-                throw std::runtime_error("the carried data set was not taken");
-        });
-        const double B = Seconds([&] {
-            if (!S.DB->LoadExternal(u"Sample.vhi"))
-                throw std::runtime_error("loading the database file failed");
-        });
-        const double C = Seconds([&] {
-            if (TSetup::Read(*Plain, S.WithoutSet) >= bfrFirstError)
-                throw std::runtime_error("reading the project failed");
-        });
-        Carried += A;
-        Loaded += B;
-        PlainRead += C;
-        ++Rounds;
+        double A = 0, B = 0, C = 0;
+        auto CarriedSide = [&] {
+            S.DB->DeleteDataSet(S.Version);
+            A = BenchAlternate::Seconds([&] {
+                if (TSetup::Read(*Taking, S.WithSet) >= bfrFirstError)
+                    throw std::runtime_error("the carried data set was not taken");
+            });
+        };
+        auto BaselineSide = [&] {
+            S.DB->DeleteDataSet(S.Version);
+            B = BenchAlternate::Seconds([&] {
+                if (!S.DB->LoadExternal(u"Sample.vhi"))
+                    throw std::runtime_error("loading the database file failed");
+            });
+            C = BenchAlternate::Seconds([&] {
+                if (TSetup::Read(*Plain, S.WithoutSet) >= bfrFirstError)
+                    throw std::runtime_error("reading the project failed");
+            });
+        };
+        BenchAlternate::InTurn(CarriedFirst, CarriedSide, BaselineSide);
+        BenchAlternate::Add(ToLoadAndRead, A, B + C);
+        BenchAlternate::Add(ToLoad, A, B);
         State.SetIterationTime(A);
     }
     State.counters["bytes"] = static_cast<double>(S.WithSet.Size());
@@ -132,17 +132,16 @@ BENCHMARK(BM_OpenCarryingProject)->Iterations(200)->UseManualTime()->Unit(benchm
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    double Load[3] = {0, 0, 0};
-    if (FILE* F = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(F, "%lf %lf %lf", &Load[0], &Load[1], &Load[2]) != 3)
-            Load[0] = Load[1] = Load[2] = 0;
-        std::fclose(F);
+    if (ToLoadAndRead.Rounds > 0) {
+        BenchAlternate::PrintLoadLine("Opening a project with its carried data set");
+        std::printf("  to loading the database file plus reading the project without it: %.2fx (target 1.3x)\n"
+                    "  to loading the database file alone:                               %.2fx\n"
+                    "  median ms: carried read %.3f, file load %.3f, file load and plain read %.3f (%d rounds)\n",
+                    BenchAlternate::MedianRatio(ToLoadAndRead), BenchAlternate::MedianRatio(ToLoad),
+                    BenchAlternate::Median(ToLoad.MeasuredRounds) * 1e3,
+                    BenchAlternate::Median(ToLoad.BaselineRounds) * 1e3,
+                    BenchAlternate::Median(ToLoadAndRead.BaselineRounds) * 1e3, ToLoadAndRead.Rounds);
     }
-    if (Rounds > 0 && Loaded > 0)
-        std::printf("\nOpening a project with its carried data set (%d rounds, load %.2f %.2f %.2f):\n"
-                    "  to loading the database file plus reading the project without it: %.2fx (target 1.3x)\n"
-                    "  to loading the database file alone:                               %.2fx\n",
-                    Rounds, Load[0], Load[1], Load[2], Carried / (Loaded + PlainRead), Carried / Loaded);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,7 @@
-// The unit network of a device: the neighbour map plus all distances from unit 1 on rings with chords of 100, 1,000
-// and 10,000 units (six links each), alternated with building the map alone; and the path search on a complete graph
-// of 12 units, where both lists of 128 paths fill. Printed: time per unit of the 10,000 case over the 100 case
-// (target within 2x) and the distances over the map alone (target within 3x).
+// The unit network of a device: the neighbour map plus all distances from unit 1 on trees of 100, 1,000 and 10,000
+// units (six links each; the search reaches every unit), alternated with building the map alone; and the path search on
+// a complete graph of 12 units, where both lists of 128 paths fill. Printed: time per unit of the 10,000 case over the
+// 100 case (target within 2x) and the distances over the map alone (target within 3x).
 #include "Alternate.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
@@ -55,7 +55,9 @@ public:
     uint32_t GetIOUnitCount() override { return Units->Size(); }
     IIOUnit* GetIOUnitAt(uint32_t Index) override { return dynamic_cast<TIOUnit*>(Units->GetByIndex(Index)); }
 
-    // Units 1..Count on a ring with chords to i+7 and i+Count/3: six links each.
+    // Units 1..Count as a tree in which each unit links to five children (ports 2-6) and its parent (port 1): six
+    // links each, and every unit within MaxPathNodes nodes of unit 1 up to 5^8 units, so that the search from unit 1
+    // reaches them all.
     void Fill(uint32_t Count) {
         std::vector<TIOUnit*> Made;
         for (uint32_t ID = 1; ID <= Count; ++ID) {
@@ -69,12 +71,13 @@ public:
             auto* Record = dynamic_cast<IIOUnitPortConnect*>(Made[A - 1]->GetConnections()->Add(0xFFFFFFFF));
             Record->SetConnection(PortA, static_cast<uint16_t>(B), PortB);
         };
-        const uint32_t Steps[3] = {1, 7, Count / 3};
         for (uint32_t ID = 1; ID <= Count; ++ID)
-            for (uint16_t Kind = 0; Kind < 3; ++Kind) {
-                const uint32_t Other = (ID - 1 + Steps[Kind]) % Count + 1;
-                Wire(ID, static_cast<uint16_t>(2 * Kind + 1), Other, static_cast<uint16_t>(2 * Kind + 2));
-                Wire(Other, static_cast<uint16_t>(2 * Kind + 2), ID, static_cast<uint16_t>(2 * Kind + 1));
+            for (uint16_t Child = 0; Child < 5; ++Child) {
+                const uint32_t Other = 5 * (ID - 1) + 2 + Child;
+                if (Other > Count)
+                    break;
+                Wire(ID, static_cast<uint16_t>(2 + Child), Other, 1);
+                Wire(Other, 1, ID, static_cast<uint16_t>(2 + Child));
             }
     }
 
@@ -116,6 +119,8 @@ void BM_Distances(benchmark::State& State) {
             benchmark::DoNotOptimize(Map);
         });
     State.counters["reached"] = static_cast<double>(Reached);
+    if (Reached != Count)
+        State.SkipWithError("the search did not reach every unit");
 }
 BENCHMARK(BM_Distances)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -146,14 +151,12 @@ int main(int argc, char** argv) {
     const auto Small = Pairs.find("distances 100");
     const auto Large = Pairs.find("distances 10000");
     if (Small != Pairs.end() && Large != Pairs.end() && Small->second.Rounds > 0 && Large->second.Rounds > 0) {
-        const double PerUnitSmall = Small->second.Measured / Small->second.Rounds / 100.0;
-        const double PerUnitLarge = Large->second.Measured / Large->second.Rounds / 10000.0;
-        const double BestSmall = Small->second.BestMeasured / 100.0;
-        const double BestLarge = Large->second.BestMeasured / 10000.0;
-        std::printf("  per unit, 10,000 units / 100 units: %6.2fx (mean) %6.2fx (best)  (target 2x)\n",
-                    PerUnitLarge / PerUnitSmall, BestLarge / BestSmall);
-        std::printf("  distances / map alone (10,000):     %6.2fx (mean)  (target 3x)\n",
-                    Large->second.Measured / Large->second.Baseline);
+        const double PerUnitSmall = BenchAlternate::Median(Small->second.MeasuredRounds) / 100.0;
+        const double PerUnitLarge = BenchAlternate::Median(Large->second.MeasuredRounds) / 10000.0;
+        std::printf("  per unit, 10,000 units / 100 units: %6.2fx (median)  (target 2x)\n",
+                    PerUnitLarge / PerUnitSmall);
+        std::printf("  distances / map alone (10,000):     %6.2fx (median)  (target 3x)\n",
+                    BenchAlternate::MedianRatio(Large->second));
     }
     return 0;
 }

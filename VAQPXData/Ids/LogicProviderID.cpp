@@ -3,6 +3,7 @@
 
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQPXData/Base/KindNames.h"
 #include "VAQPXData/Base/NamedTypeDefs.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -28,7 +29,7 @@ bool Debugging() {
 IBaseDevice* DeviceOfOwner(IPXObject* Owner) {
     if (Owner == nullptr)
         return nullptr;
-    if (auto* Device = dynamic_cast<IBaseDevice*>(Owner))
+    if (auto* Device = Bo_ns::MemoCast<IBaseDevice>(Owner))
         return Device;
     return Owner->GetDevice();
 }
@@ -186,8 +187,9 @@ bool TLogicProviderID::Assign(Bo_ns::IVAQClass* Source) {
 // ---- where the provider lives
 
 IBaseDevice* TLogicProviderID::GetDevice() {
+    // Every logic id's value asks for its device: the casts are remembered per kind of object.
     if (FAllocProvider != nullptr)
-        if (auto* Device = dynamic_cast<IBaseDevice*>(FAllocProvider))
+        if (auto* Device = Bo_ns::MemoCast<IBaseDevice>(FAllocProvider))
             return Device;
     return DeviceOfOwner(FOwner);
 }
@@ -203,7 +205,7 @@ IAllocProvider* TLogicProviderID::LookUpAllocProvider() {
 
 uint32_t TLogicProviderID::GetLogicID() {
     IBaseDevice* Device = GetDevice();
-    auto* Block = Device != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(Device) : nullptr;
+    auto* Block = Bo_ns::MemoCast<Bo_ns::IBlockObject>(Device);
     if (Block != nullptr)
         return (Block->GetID() & 0xFF) << 24 | GetAddress();
     return FKind == GlobalLogicKind ? GetAddress() : 0;

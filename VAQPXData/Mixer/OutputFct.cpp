@@ -9,6 +9,7 @@
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Audio/AudioObjectIDs.h"
 #include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXSharedTypes.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Base/ValuePresentations.h"
 #include "VAQPXData/Ids/AudioID.h"
@@ -91,6 +92,10 @@ void OFCopyIDValues(TPXObject& Target, TPXObject& Source, std::u16string_view Na
     if (auto* Pot = dynamic_cast<TPotID*>(Mine))
         if (auto* Other = dynamic_cast<TPotID*>(Theirs))
             Pot->SetValue(Other->GetValue());
+}
+
+ttyp* OFLabelType() {
+    return PXSharedTypesBuilt() ? PXSharedTypes().Text16A : ttypText127;
 }
 
 void OFDeleteAll(TPXObjectVec& List) {
@@ -200,6 +205,18 @@ TPotID* TOFCondition::GetPot(uint32_t Number) {
 
 // ---- TOutputFct
 
+bool TOutputFct::GetLabelProp(TVAQPropertyData& Out) {
+    Out = TVAQPropertyData(std::u16string_view(GetOwnLabel().GetText()));
+    return true;
+}
+
+bool TOutputFct::SetLabelProp(const TVAQPropertyData& In) {
+    UnicodeString Text = In.AsString();
+    if (Text.size() > LabelLength)
+        Text.resize(LabelLength);
+    return GetOwnLabel().SetText(Text);
+}
+
 TAudioIDCreationInfo TOutputFct::CreationInfo() {
     return TAudioIDCreationInfo(SignalType, 0, 1, false);
 }
@@ -211,7 +228,7 @@ TOutputFct::TOutputFct(IBlockObject* Parent)
           new TPXObjectVec(FindPXClassID("TOFCondition"), this, ConditionsID, u"OFCONDITION", OFConditionListFlags)) {
     SetClassInfo(FindPXClassID("TOutputFct"));
     TVAQPropertyInfoTypesEx Props[] = {
-        PropObject(u"Label", &GetOwnLabel()),
+        PropFunc<&TOutputFct::GetLabelProp, &TOutputFct::SetLabelProp>(u"Label", this, OFLabelType()),
         PropBits<0, 1>(u"Priority", FOptions, AudioObjectTypeOf(*this, u"PX5_OF_PRIO", *ttypUInt8)),
     };
     AddProperties(Props);

@@ -70,6 +70,7 @@ public:
     static constexpr uint32_t ConditionsID = 2;
     // Audio-id type of the signal.
     static constexpr uint32_t SignalType = 7;
+    static constexpr size_t LabelLength = 16;
 
     explicit TOutputFct(Bo_ns::IBlockObject* Parent);
     ~TOutputFct() override;
@@ -100,6 +101,9 @@ public:
     TPXObjectVec& Conditions() noexcept { return *FConditions; }
 
 private:
+    bool GetLabelProp(Bo_ns::TVAQPropertyData& Out);
+    // At most LabelLength characters are kept.
+    bool SetLabelProp(const Bo_ns::TVAQPropertyData& In);
     // Replaces the conditions by copies of the other's, renumbered from 0; with RightChannel the stereo left
     // sources of the copies become right ones.
     void CopyConditionsFrom(TOutputFct& Other, bool RightChannel);

@@ -34,6 +34,8 @@ Bo_ns::IVAQClass* OFHeldObject(TPXObject& Owner, std::u16string_view Name);
 Bo_ns::IBlockObject* OFGrandParent(Bo_ns::IBlockObject& Object, uint32_t Steps);
 // The value of the named audio-, logic- or pot-id property of the source, set on the target's.
 void OFCopyIDValues(TPXObject& Target, TPXObject& Source, std::u16string_view Name);
+// Text of at most 16 characters through the project's label filter.
+Bo_ns::ttyp* OFLabelType();
 // Deletes every element of the list.
 void OFDeleteAll(TPXObjectVec& List);
 

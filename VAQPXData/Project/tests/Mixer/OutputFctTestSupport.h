@@ -32,14 +32,18 @@ using faderchtest::TFaderChTestRange;
 
 using TResources = std::vector<std::pair<std::string, long long>>;
 
-// Hardware definitions with the resources (name without "RESOURCE.", value) and the priorities of output functions.
+// Hardware definitions with the resources (name without "RESOURCE.", value), the priorities of output functions and
+// the XML classes of conditions and sources.
 inline vaqtest::THWDefinitions OFHardware(const TResources& Resources) {
     std::string Defines = "<DEFINE type=\"OF_PRIORITIES\" Name=\"Double\" Value=\"0\"/>"
                           "<DEFINE type=\"OF_PRIORITIES\" Name=\"Single\" Value=\"1\"/>";
     for (const auto& [Name, Value] : Resources)
         Defines += "<DEFINE type=\"RESOURCE\" Name=\"" + Name + "\" Value=\"" + std::to_string(Value) + "\"/>";
-    return {{"master.xml", "<HARDWARE><INFO Version=\"0x0A000000\"/><include>lists.xml</include></HARDWARE>"},
-            {"lists.xml", "<defines>" + Defines + "</defines>"}};
+    return {{"master.xml", "<HARDWARE><INFO Version=\"0x0A000000\"/><include>lists.xml</include>"
+                           "<include>classes.xml</include></HARDWARE>"},
+            {"lists.xml", "<defines>" + Defines + "</defines>"},
+            {"classes.xml", "<HARDWARE><XMLCLASS classname=\"TOFCondition\"/>"
+                            "<XMLCLASS classname=\"TSOFCondition\"/></HARDWARE>"}};
 }
 
 // The object written as XML, narrowed (UTF-16 without the byte-order mark).

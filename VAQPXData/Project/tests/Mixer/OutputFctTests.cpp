@@ -67,6 +67,7 @@ TEST_F(OutputFcts, ANewOutputFunctionHoldsTheDefaultCondition) {
     EXPECT_EQ(Default->GetDisplayName(), Function->GetDisplayName() + u" Cond 1");
     EXPECT_EQ(Default->GetTypeTag(), u"OF");
     EXPECT_EQ(Default->GetOutputFct(), static_cast<IOutputFct*>(Function));
+    EXPECT_NE(Default->GetXMLClassDef(), nullptr) << "bound to the XML class of its key";
 
     TOFCondition* Second = AddCondition(*Function);
     EXPECT_EQ(Second->GetID(), 1u);

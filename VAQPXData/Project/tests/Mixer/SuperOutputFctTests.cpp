@@ -156,6 +156,7 @@ TEST_F(SuperOutputFcts, TheDefaultSourceRefusesReferencesAndShowsDefault) {
     EXPECT_EQ(BuildAcceptSpec(Second->GetConditionID(), false).Capabilities, TLogicAcceptSpec::LogicExchangeCapable);
     EXPECT_EQ(Default->GetTypeTag(), u"SOF");
     EXPECT_EQ(Second->GetSuperOutputFct(), static_cast<ISuperOutputFct*>(Function));
+    EXPECT_NE(Default->GetXMLClassDef(), nullptr) << "bound to the XML class of its key";
     // The default source's logic condition is copied like any other.
     Second->GetConditionID()->SetValue(0x05000077);
     EXPECT_EQ(Default->CopyPropertiesFrom(Second), 1);

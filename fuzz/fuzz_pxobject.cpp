@@ -5,7 +5,8 @@
 // detectors must keep as many sources as their formats name, into a console's fader channels, which keep six
 // multichannel sources or none, into a console's audio section, which must stay writable, and into a control link,
 // a mixer timer, an automix group and a snapshot logic, which must stay writable, and into a sum bus, a clean feed, a
-// selector and a selector source list, which must stay writable too.
+// selector and a selector source list, which must stay writable too, and into an output function, a super output
+// function and an output routing, which must stay writable and name their parts.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -15,10 +16,13 @@
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerSnapshot.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/OutputFct.h"
+#include "VAQPXData/Mixer/OutputRouting.h"
 #include "VAQPXData/Mixer/PGMRoutingRule.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
+#include "VAQPXData/Mixer/SuperOutputFct.h"
 #include "VAQPXData/Mixer/VirtualMixer.h"
 #include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
@@ -163,6 +167,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         (void)Bus.GetDisplayName();
         (void)Feed.GetSourceLabel();
         (void)Selector.GetDisplayName();
+    }
+    // An output function, a super output function and an output routing take what they can, name their parts and can
+    // be written again.
+    {
+        Pxd_ns::TOutputFct Function(nullptr);
+        Pxd_ns::TSuperOutputFct Super(nullptr);
+        Pxd_ns::TOutputRouting Routing(nullptr);
+        for (Pxd_ns::TPXObject* Object :
+             {static_cast<Pxd_ns::TPXObject*>(&Function), static_cast<Pxd_ns::TPXObject*>(&Super),
+              static_cast<Pxd_ns::TPXObject*>(&Routing)}) {
+            Stream.SetPosition(0);
+            (void)Object->ReadFromStream(&Stream, nullptr);
+            (void)BytesOf(*Object);
+            (void)Object->GetDisplayName();
+        }
+        for (uint32_t Index = 0; Index < Function.Conditions().Size(); ++Index)
+            if (auto* Condition = dynamic_cast<Pxd_ns::TOFCondition*>(Function.Conditions().GetByIndex(Index)))
+                (void)Condition->GetDisplayName();
+        for (uint32_t Input = 0; Input < Super.Inputs().Size(); ++Input)
+            if (Pxd_ns::TSOFSources* Sources = Super.Inputs().InputAt(Input))
+                for (uint32_t Index = 0; Index < Sources->Size(); ++Index)
+                    if (Pxd_ns::TSOFSource* Source = Sources->SourceAt(Index)) {
+                        (void)Source->GetDisplayName();
+                        (void)Source->GetLevelText();
+                    }
     }
     // A device's virtual keys take what they can; the collector finds every key it counts and the list stays writable.
     {

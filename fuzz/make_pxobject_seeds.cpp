@@ -2,7 +2,8 @@
 // of XML classes, the audio objects, a device's chains, pools, inserts and overrides, I/O units with a child of every
 // kind, a console's logic and its fader channels, a control link, a mixer timer, an automix group, a snapshot logic,
 // a sum bus, a clean feed, a selector and a selector source list with entries, a virtual mixer with its children,
-// a snapshot channel and a PGM routing rule) into a folder.
+// a snapshot channel, a PGM routing rule, an output function, a super output function and an output routing) into
+// a folder.
 #include "Platform/Streams.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -16,10 +17,13 @@
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerSnapshot.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/OutputFct.h"
+#include "VAQPXData/Mixer/OutputRouting.h"
 #include "VAQPXData/Mixer/PGMRoutingRule.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
+#include "VAQPXData/Mixer/SuperOutputFct.h"
 #include "VAQPXData/Mixer/VirtualMixer.h"
 #include "fuzz/FaderChFuzz.h"
 #include "fuzz/IOUnitFuzz.h"
@@ -234,6 +238,37 @@ int main(int argc, char** argv) {
             const char* Name;
             Pxd_ns::TPXObject& Object;
         } Objects[] = {{"sum-bus", Bus}, {"clean-feed", Feed}, {"selector", Selector}, {"selector-list", List}};
+        for (const auto& Entry : Objects) {
+            const std::vector<uint8_t> Bytes = Write(Entry.Object);
+            Save(Folder, Entry.Name, Bytes);
+            Save(Folder, (std::string(Entry.Name) + "-truncated").c_str(),
+                 std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+        }
+    }
+    // An output function with three conditions, a super output function with two inputs and an output routing, each
+    // also cut short.
+    {
+        Pxd_ns::TOutputFct Function(nullptr);
+        Function.SetLabel(u"PGM L");
+        for (int8_t Level : {int8_t{-6}, int8_t{-101}})
+            if (auto* Condition = dynamic_cast<Pxd_ns::TOFCondition*>(Function.Conditions().Add(Bo_ns::InvalidIndex)))
+                Condition->SetPropValue<int8_t>(u"Level1", Level);
+        Function.Conditions().RecalcIDs(0);
+        Function.InitProvidedIDs();
+        Pxd_ns::TSuperOutputFct Super(nullptr);
+        Super.SetLabel(u"Mix");
+        Super.Inputs().Resize(2);
+        Super.Inputs().RecalcIDs(0);
+        for (uint32_t Input = 0; Input < 2; ++Input)
+            if (Pxd_ns::TSOFSources* Sources = Super.Inputs().InputAt(Input))
+                Sources->EnsureOneSource();
+        Super.InitProvidedIDs();
+        Pxd_ns::TOutputRouting Routing(nullptr);
+        Routing.SetPropValue<uint32_t>(u"MuteLogics", 3);
+        const struct {
+            const char* Name;
+            Pxd_ns::TPXObject& Object;
+        } Objects[] = {{"output-function", Function}, {"super-output-function", Super}, {"output-routing", Routing}};
         for (const auto& Entry : Objects) {
             const std::vector<uint8_t> Bytes = Write(Entry.Object);
             Save(Folder, Entry.Name, Bytes);

@@ -751,10 +751,17 @@ protected:
     ~ISwitchInsert() = default;
 };
 
-// A super output function as the DSP fitting reads it: the number of its inputs.
+// A super output function: the number of its inputs (as the DSP fitting reads it), its signal, its
+// inputs and its right-channel twin.
 class ISuperOutputFct {
 public:
     virtual uint32_t GetSOFInputCount() = 0;
+    virtual ISignalProvidingObject* AsSignalProvidingObject() { return nullptr; }
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    // The input list (elements are inputs, each a list of sources); null where there is none.
+    virtual Bo_ns::IBOBaseVector* GetInputs() { return nullptr; }
+    // Makes this one the right-channel twin of the other.
+    virtual void TakeRFromL(ISuperOutputFct* Other) {}
 
 protected:
     ~ISuperOutputFct() = default;

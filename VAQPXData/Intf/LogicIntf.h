@@ -445,11 +445,27 @@ public:
 protected:
     ~ISnapshotLogic() = default;
 };
+class IOutputFct;
+class ISuperOutputFct;
+// A condition of an output function; its logic condition is such a place.
 class IOFCondition {
+public:
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    // The output function two parent steps up; null when there is none.
+    virtual IOutputFct* GetOutputFct() { return nullptr; }
+
 protected:
     ~IOFCondition() = default;
 };
+// A source of an input of a super output function; its logic condition is such a place.
 class ISOFSource {
+public:
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    // The level in dB ("Off" for -101) and the pot, as text.
+    virtual UnicodeString GetLevelText() { return UnicodeString(); }
+    // The super output function three parent steps up; null when there is none.
+    virtual ISuperOutputFct* GetSuperOutputFct() { return nullptr; }
+
 protected:
     ~ISOFSource() = default;
 };

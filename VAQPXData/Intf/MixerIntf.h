@@ -364,6 +364,7 @@ public:
     virtual IAudioID* GetRoutingSource() = 0;
     // The routing's "Source" id object, set or not, that a new source is assigned to; null when none.
     virtual IAudioID* GetRoutingSourceID() { return nullptr; }
+    virtual IPXObject* AsPXObject() { return GetRoutingPXObject(); }
 
 protected:
     ~IOutputRouting() = default;
@@ -414,6 +415,43 @@ public:
 
 protected:
     ~IAutomixGroup() = default;
+};
+
+// ---- output functions and super output functions
+
+class IPXObjectVec;
+
+// An output function: its signal, its conditions (block ID 0 the default one) and its right-channel twin.
+class IOutputFct {
+public:
+    virtual ISignalProvidingObject* AsSignalProvidingObject() = 0;
+    virtual IPXObject* AsPXObject() = 0;
+    virtual Bo_ns::IBOBaseVector* GetConditions() = 0;
+    // Makes this one the right-channel twin of the other; nothing for another class or itself.
+    virtual void TakeRFromL(IOutputFct* Other) = 0;
+
+protected:
+    ~IOutputFct() = default;
+};
+
+// The input list of a super output function.
+class ISOFInputs {
+public:
+    virtual IPXObjectVec* AsPXObjectVec() = 0;
+    virtual Bo_ns::IBOBaseVector* AsBOBaseVector() = 0;
+
+protected:
+    ~ISOFInputs() = default;
+};
+
+// One input of a super output function: its list of sources (block ID 0 the default one).
+class ISOFSources {
+public:
+    virtual IPXObjectVec* AsPXObjectVec() = 0;
+    virtual Bo_ns::IBOBaseVector* AsBOBaseVector() = 0;
+
+protected:
+    ~ISOFSources() = default;
 };
 
 } // namespace Pxd_ns

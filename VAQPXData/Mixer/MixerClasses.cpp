@@ -5,10 +5,13 @@
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerSnapshot.h"
 #include "VAQPXData/Mixer/MixerTimer.h"
+#include "VAQPXData/Mixer/OutputFct.h"
+#include "VAQPXData/Mixer/OutputRouting.h"
 #include "VAQPXData/Mixer/PGMRoutingRule.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
+#include "VAQPXData/Mixer/SuperOutputFct.h"
 #include "VAQPXData/Mixer/VirtualMixer.h"
 
 namespace Pxd_ns {
@@ -18,8 +21,8 @@ void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
     static constexpr TPXCreatorRow Rows[] = {
         {"TSelSource", "Pxd_ns::TSelSource", A, "", &TSelSource::Create},
         {"TSelSourceList", "Pxd_ns::TSelSourceList", A, "", &TSelSourceList::Create},
-        {"TOFCondition", "Pxd_ns::TOFCondition", A, "", nullptr},
-        {"TOutputFct", "Pxd_ns::TOutputFct", A, "", nullptr},
+        {"TOFCondition", "Pxd_ns::TOFCondition", A, "", &TOFCondition::Create},
+        {"TOutputFct", "Pxd_ns::TOutputFct", A, "", &TOutputFct::Create},
         {"TSelector", "Pxd_ns::TSelector", A, "", &TSelector::Create},
         {"TPot", "Pxd_ns::TPot", A, "", nullptr},
         {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
@@ -29,13 +32,13 @@ void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
         {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", &TMixerTimer::Create},
         {"TSumBus", "Pxd_ns::TSumBus", A, "", &TSumBus::Create},
         {"TCleanFeedBus", "Pxd_ns::TCleanFeedBus", A, "", &TCleanFeedBus::Create},
-        {"TOutputRouting", "Pxd_ns::TOutputRouting", A, "", nullptr},
-        {"TSuperOutputFct", "Pxd_ns::TSuperOutputFct", A, "", nullptr},
+        {"TOutputRouting", "Pxd_ns::TOutputRouting", A, "", &TOutputRouting::Create},
+        {"TSuperOutputFct", "Pxd_ns::TSuperOutputFct", A, "", &TSuperOutputFct::Create},
         {"TMixerSnapshotChannel", "Pxd_ns::TMixerSnapshotChannel", A, "", &TMixerSnapshotChannel::Create},
         {"TMixerSnapshot", "Pxd_ns::TMixerSnapshot", A, "", &TMixerSnapshot::Create},
-        {"TSOFSource", "Pxd_ns::TSOFSource", A, "", nullptr},
-        {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", nullptr},
-        {"TSOFInputs", "Pxd_ns::TSOFInputs", A, "0, \"INPUT\", 2", nullptr},
+        {"TSOFSource", "Pxd_ns::TSOFSource", A, "", &TSOFSource::Create},
+        {"TSOFSources", "Pxd_ns::TSOFSources", A, "0, \"SOURCE\", 2", &TSOFSources::Create},
+        {"TSOFInputs", "Pxd_ns::TSOFInputs", A, "0, \"INPUT\", 2", &TSOFInputs::Create},
         {"TAutomixGroup", "Pxd_ns::TAutomixGroup", A, "", &TAutomixGroup::Create},
     };
     Registrar.Enter(Rows);

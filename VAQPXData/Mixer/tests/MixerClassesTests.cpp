@@ -15,12 +15,12 @@ TEST(MixerClasses, HandsItsRowsInOneCall) {
     RegisterMixerClasses(Registrar);
     EXPECT_EQ(Registrar.Calls, 1);
     ExpectRowsInClassTable(Registrar.Rows);
-    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{"TMixerTimer", "TAutomixGroup", "TVirtualMixer", "TSelector",
-                                                        "TSelSource", "TSelSourceList", "TSumBus", "TCleanFeedBus",
-                                                        "TPGMRoutingRule", "TMixerSnapshotChannel", "TMixerSnapshot"}));
-    EXPECT_EQ(Registrar.ToCome(),
-              (std::set<std::string>{"TOFCondition", "TOutputFct", "TSuperOutputFct", "TSOFSource", "TSOFSources",
-                                     "TSOFInputs", "TPot", "TSoftPot", "TExtPotInfo", "TOutputRouting"}));
+    EXPECT_EQ(Registrar.Built(),
+              (std::set<std::string>{"TMixerTimer", "TAutomixGroup", "TVirtualMixer", "TSelector", "TSelSource",
+                                     "TSelSourceList", "TSumBus", "TCleanFeedBus", "TPGMRoutingRule",
+                                     "TMixerSnapshotChannel", "TMixerSnapshot", "TOFCondition", "TOutputFct",
+                                     "TSuperOutputFct", "TSOFSource", "TSOFSources", "TSOFInputs", "TOutputRouting"}));
+    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TPot", "TSoftPot", "TExtPotInfo"}));
 }
 
 } // namespace

@@ -98,20 +98,13 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 
 // Classes whose subsystems are not built yet; each is registered as it lands.
 const std::set<std::string> NotYetBuilt = {"TTFTScheme",
-                                           "TOFCondition",
-                                           "TOutputFct",
                                            "TTFTView",
                                            "TTFTControl",
                                            "TTFTContainerType",
                                            "TPot",
                                            "TSoftPot",
                                            "TExtPotInfo",
-                                           "TOutputRouting",
-                                           "TSuperOutputFct",
                                            "TDisplayLine",
-                                           "TSOFSource",
-                                           "TSOFSources",
-                                           "TSOFInputs",
                                            "TKeyCarrierAssistantPage",
                                            "TKeyCarrierAssistant",
                                            "TTFTFlexKeyPosInfo"};

@@ -170,8 +170,6 @@ const TModelPort Ports[] = {
 //   FindSuperOutputFct        the same
 //   FindTalkbackMember        "Talkback: members and the connection matrix, the talkback system with its matrix …"
 //   GetHostedTalkbackSystem   the same (it needs the project's "MatrixDeviceID")
-//   GetTFTView                "TFT display data I: interfaces, scheme, container types, views, flexible key …"
-//   IsTFTViewUsedByAssistant  "TFT key-carrier assistant: pages, views and controls from a view assistant; …"
 //   GetPowerMode              "Hardware fitter II: fit parts, fit connections, redundancy scenarios, shortage …"
 //   GetPowerResourceSource    the same
 //   ListPowerSuppliers        the same

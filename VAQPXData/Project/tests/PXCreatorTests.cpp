@@ -97,25 +97,10 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 }
 
 // Classes whose subsystems are not built yet; each is registered as it lands.
-const std::set<std::string> NotYetBuilt = {"TTFTScheme",
-                                           "TOFCondition",
-                                           "TOutputFct",
-                                           "TTFTView",
-                                           "TTFTControl",
-                                           "TTFTContainerType",
-                                           "TTalkbackMember",
-                                           "TPot",
-                                           "TSoftPot",
-                                           "TExtPotInfo",
-                                           "TOutputRouting",
-                                           "TSuperOutputFct",
-                                           "TDisplayLine",
-                                           "TSOFSource",
-                                           "TSOFSources",
-                                           "TSOFInputs",
-                                           "TKeyCarrierAssistantPage",
-                                           "TKeyCarrierAssistant",
-                                           "TTFTFlexKeyPosInfo"};
+const std::set<std::string> NotYetBuilt = {
+    "TOFCondition", "TOutputFct",  "TTFTControl",    "TTalkbackMember",          "TPot",
+    "TSoftPot",     "TExtPotInfo", "TOutputRouting", "TSuperOutputFct",          "TDisplayLine",
+    "TSOFSource",   "TSOFSources", "TSOFInputs",     "TKeyCarrierAssistantPage", "TKeyCarrierAssistant"};
 
 TEST_F(PXCreators, TheTableHas131RowsWithDistinctIDsAndTheirForms) {
     const auto Rows = GetPXCreatorTable();

@@ -76,10 +76,11 @@ double Seconds(std::chrono::steady_clock::time_point From) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - From).count();
 }
 
-// The page: a rebuild and the hit tests.
-double PageRun(TTFTView& View, const std::vector<Platform::TPoint>& Hits) {
+// The page: a rebuild and the hit tests; the rebuild's share is added to Rebuild.
+double PageRun(TTFTView& View, const std::vector<Platform::TPoint>& Hits, double& Rebuild) {
     const auto From = std::chrono::steady_clock::now();
     View.RebuildHitMap();
+    Rebuild += Seconds(From);
     uintptr_t Sum = 0;
     for (const auto& Point : Hits)
         Sum += reinterpret_cast<uintptr_t>(View.GetControlAt(Point));
@@ -117,14 +118,15 @@ void BM_HitMap(benchmark::State& State) {
         Control->SetID(static_cast<uint32_t>(I + 1), sidQuiet);
         Control->Rect = Rects[I];
     }
-    double Page = 0, Plain = 0;
+    double Page = 0, Plain = 0, Rebuild = 0;
     for (auto _ : State) {
-        Page += PageRun(View, Hits);
+        Page += PageRun(View, Hits, Rebuild);
         Plain += PlainRun(Rects, Hits);
     }
     State.counters["ratio"] = Page / Plain;
-    std::printf("hit map, %zu controls: page %.2f ms, plain %.2f ms, ratio %.2f (target 1.5)\n", Count,
-                1000 * Page / State.iterations(), 1000 * Plain / State.iterations(), Page / Plain);
+    std::printf("hit map, %zu controls: page %.2f ms (rebuild %.2f ms), plain %.2f ms, ratio %.2f (target 1.5)\n",
+                Count, 1000 * Page / State.iterations(), 1000 * Rebuild / State.iterations(),
+                1000 * Plain / State.iterations(), Page / Plain);
 }
 
 BENCHMARK(BM_HitMap)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);

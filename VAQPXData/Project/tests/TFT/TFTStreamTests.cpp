@@ -123,6 +123,39 @@ TEST_F(TFTStream, ReadersGiveWhatIsValidOrTheirCodeOnBadInput) {
     }
 }
 
+TEST_F(TFTStream, OddNamesAndReferencesLoadWithoutHarm) {
+    Fill();
+    auto* Typed = dynamic_cast<TTFTView*>(Scheme->GetView(0));
+    ASSERT_NE(Typed, nullptr);
+    // Weekday names of 4 and 0 characters, and a position naming an element the page does not have.
+    Scheme->SetPropData(u"tue", TVAQPropertyData(u"Tues"));
+    Scheme->SetPropData(u"wed", TVAQPropertyData(u""));
+    auto* Info = dynamic_cast<TTFTFlexKeyPosInfo*>(Typed->GetFlexKeyPosInfos()->GetByID(3));
+    ASSERT_NE(Info, nullptr);
+    Info->SetPropValue<uint32_t>(u"TftElemID", 999);
+    EXPECT_FALSE(Typed->DeleteFlexKeyPosInfo(7));
+    const std::vector<uint8_t> Binary = WriteObject<TBinaryFilter32>(*Scheme);
+    TTFTScheme Read(Console, 0);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(Read, Binary), bfrFirstError);
+    EXPECT_EQ(Read.GetPropText(u"tue", nullptr, u"").size(), 4u);
+    EXPECT_TRUE(Read.GetPropText(u"wed", nullptr, u"").empty());
+    EXPECT_EQ(Read.GetViewCount(), 2u);
+    // The text readers, cut at many places, load what is valid or answer their code.
+    const std::vector<uint8_t> Xml = WriteObject<TXMLFilter>(*Scheme);
+    const std::vector<uint8_t> Json = WriteObject<TJSONFilter>(*Scheme);
+    auto Cut = [](const std::vector<uint8_t>& Bytes, size_t Size) {
+        return std::vector<uint8_t>(Bytes.begin(),
+                                    Bytes.begin() + static_cast<ptrdiff_t>(std::min(Size, Bytes.size())));
+    };
+    for (size_t Size = 0; Size < std::max(Xml.size(), Json.size()); Size += 97) {
+        TTFTScheme FromXml(Console, 0), FromJson(Console, 0);
+        (void)ReadObject<TXMLFilter>(FromXml, Cut(Xml, Size));
+        (void)ReadObject<TJSONFilter>(FromJson, Cut(Json, Size));
+        EXPECT_LE(FromXml.GetViewCount(), 2u) << Size;
+        EXPECT_LE(FromJson.GetViewCount(), 2u) << Size;
+    }
+}
+
 TEST_F(TFTStream, OddValuesLoadWithoutHarm) {
     Fill();
     auto* Typed = dynamic_cast<TTFTView*>(Scheme->GetView(0));

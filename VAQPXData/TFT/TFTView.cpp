@@ -447,7 +447,7 @@ void TTFTView::InvalidatePreviewOnce(std::vector<TTFTView*>& Visited) {
     if (std::find(Visited.begin(), Visited.end(), this) != Visited.end())
         return;
     Visited.push_back(this);
-    FPreview.exchange(nullptr);
+    FPreview.Exchange(nullptr);
     if (!FViewIDProvider)
         return;
     TValueRegister References;
@@ -468,16 +468,13 @@ void TTFTView::InvalidatePreviewOnce(std::vector<TTFTView*>& Visited) {
 }
 
 std::shared_ptr<const Platform::TBitmap> TTFTView::GetPreviewBitmap() {
-    std::shared_ptr<const Platform::TBitmap> Current = FPreview.load();
+    std::shared_ptr<const Platform::TBitmap> Current = FPreview.Load();
     if (Current != nullptr)
         return Current;
     auto Made = std::make_shared<Platform::TBitmap>();
     Made->SetSize(std::clamp(FWidth, 0, TFTRasterSize), std::clamp(FHeight, 0, TFTRasterSize));
-    std::shared_ptr<const Platform::TBitmap> New = std::move(Made);
     // The loser of a race drops its own picture and hands out the one installed first.
-    if (FPreview.compare_exchange_strong(Current, New))
-        return New;
-    return Current;
+    return FPreview.InstallIfEmpty(std::move(Made));
 }
 
 // ---- flexible key positions

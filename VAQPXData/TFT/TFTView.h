@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace Pxd_ns {
@@ -40,6 +41,33 @@ public:
     static constexpr const char* ClassName = "Pxd_ns::TPXFlexKeyPosButtonRefs";
     TPXFlexKeyPosButtonRefs(Bo_ns::IBlockObject* Parent, uint32_t ID);
     UnicodeString GetTypeTag() override { return u"FlexKey"; }
+};
+
+// The page's cached picture, shared with the drawing threads that hold it: installed only where none is (the loser of
+// a race keeps the winner's), dropped by exchange. A short lock guards the pointer (the standard library's atomic
+// shared pointer reads it under a lock its unlock does not publish, which race checkers report).
+class TTFTPreviewSlot {
+public:
+    std::shared_ptr<const Platform::TBitmap> Load() const {
+        std::lock_guard<std::mutex> Guard(FLock);
+        return FPicture;
+    }
+    std::shared_ptr<const Platform::TBitmap> Exchange(std::shared_ptr<const Platform::TBitmap> Picture) {
+        std::lock_guard<std::mutex> Guard(FLock);
+        FPicture.swap(Picture);
+        return Picture;
+    }
+    // Installs the picture when none is there; answers the installed one.
+    std::shared_ptr<const Platform::TBitmap> InstallIfEmpty(std::shared_ptr<const Platform::TBitmap> Picture) {
+        std::lock_guard<std::mutex> Guard(FLock);
+        if (FPicture == nullptr)
+            FPicture = std::move(Picture);
+        return FPicture;
+    }
+
+private:
+    mutable std::mutex FLock;
+    std::shared_ptr<const Platform::TBitmap> FPicture;
 };
 
 // Holds the page's control vector so that it exists before the key-carrier collector that walks it.
@@ -109,7 +137,7 @@ public:
     bool RescaleControls(int32_t OldWidth, int32_t NewWidth, int32_t OldHeight, int32_t NewHeight, bool& CanMove,
                          bool& CanResize) override;
     uint16_t GetKeysProviderIDDummy() override { return FKeysProviderIDDummy; }
-    bool HasPreviewBitmap() override { return FPreview.load() != nullptr; }
+    bool HasPreviewBitmap() override { return FPreview.Load() != nullptr; }
     void InvalidatePreview() override;
     std::shared_ptr<const Platform::TBitmap> GetPreviewBitmap() override;
     TPXFlexKeyPosButtonRefs* GetFlexKeyPosButtonRefs() override { return FButtonRefs.get(); }
@@ -164,7 +192,7 @@ private:
     std::unique_ptr<TPXFlexKeyPosButtonRefs> FButtonRefs;
     TPXObjectVec FFlexKeyPosItems;
     std::unique_ptr<uint16_t[]> FHitMap;
-    std::atomic<std::shared_ptr<const Platform::TBitmap>> FPreview;
+    TTFTPreviewSlot FPreview;
     std::map<uint32_t, bool> FRescaleCheckCache;
     int16_t FClickCount = -1;
     bool FConversionsRegistered = false;

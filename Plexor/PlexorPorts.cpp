@@ -172,8 +172,6 @@ const TModelPort Ports[] = {
 //   FindSumBus                the same (the sum and clean-feed lines carry a bus index, numbered there)
 //   FindOutputFct             "Output functions with their conditions, super output functions with inputs and …"
 //   FindSuperOutputFct        the same
-//   GetTFTView                "TFT display data I: interfaces, scheme, container types, views, flexible key …"
-//   IsTFTViewUsedByAssistant  "TFT key-carrier assistant: pages, views and controls from a view assistant; …"
 //   GetPowerMode              "Hardware fitter II: fit parts, fit connections, redundancy scenarios, shortage …"
 //   GetPowerResourceSource    the same
 //   ListPowerSuppliers        the same

@@ -26,6 +26,7 @@
 #include "VAQPXData/Global/TalkbackMember.h"
 #include "VAQPXData/Global/TalkbackSystem.h"
 #include "VAQPXData/Intf/LogicIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXHistory.h"
@@ -328,6 +329,26 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "no hardware database: the seeds with a carried data set are not written\n");
         return 1;
+    }
+    {
+        // A console with its TFT scheme: a container type, three views, one without a type.
+        Pxd_ns::TPXProject Pages(nullptr, 3, nullptr);
+        if (auto* Console = dynamic_cast<Pxd_ns::TBaseDevice*>(Pages.GetNetDevices()->Add(Bo_ns::InvalidIndex))) {
+            Console->SetID(64, Bo_ns::sidNotify);
+            Pages.GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Console, false);
+            Console->InitNewDevice();
+            auto* Scheme = dynamic_cast<Pxd_ns::ITFTScheme*>(Console->GetTFTSchemeObject());
+            Pxd_ns::ITFTContainerType* Type = Scheme != nullptr ? Scheme->FindOrAddContainerType(0, 1, true) : nullptr;
+            for (uint32_t Number = 0; Scheme != nullptr && Number < 3; ++Number)
+                if (Pxd_ns::ITFTView* View = Scheme->AddView())
+                    View->GetObject()->AsPropertyManager()->SetPropValue(
+                        u"viewtype",
+                        Number < 2 && Type != nullptr ? Type->GetObject()->AsBlockObject()->GetID() : 255u);
+        }
+        const std::vector<uint8_t> WithPages = pxrootfuzz::WriteFile(Pages);
+        Save(Folder, "valid-tft-scheme", WithPages);
+        Save(Folder, "bad-tft-scheme-truncated",
+             std::vector<uint8_t>(WithPages.begin(), WithPages.begin() + static_cast<ptrdiff_t>(WithPages.size() / 2)));
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 
 #include <algorithm>
 #include <memory>

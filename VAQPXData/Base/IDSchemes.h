@@ -10,12 +10,6 @@
 
 namespace Pxd_ns {
 
-// A flexible key position of a TFT view: the context in which TFT element ids have texts of their own.
-class ITFTFlexKeyPosInfo {
-public:
-    virtual ~ITFTFlexKeyPosInfo() = default;
-};
-
 // A colour palette: hands out free colour codes from its code register.
 class IColorPalette {
 public:

@@ -77,7 +77,7 @@ struct THolder {
         GlobalRes = CachedCast<IGlobalResource>(Object) != nullptr;
         Pot = CachedCast<IPotObject>(Object) != nullptr;
     }
-    bool TFTOfType(int32_t Type) const { return TFT != nullptr && TFT->GetControlType() == Type; }
+    bool TFTOfType(int32_t Type) const { return TFT != nullptr && TFT->GetElemType() == Type; }
     bool KeyWithFunction(uint16_t Function) const { return Key != nullptr && Key->GetFunctionID() == Function; }
 };
 

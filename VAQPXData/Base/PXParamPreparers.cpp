@@ -137,7 +137,7 @@ IItemIDProviding* PaletteProviding(IPXProject* Project) {
 // The provider of the TFT view an element of the owner belongs to.
 IItemIDProviding* TFTElementsProviding(IPXObject* Owner) {
     if (auto* Control = dynamic_cast<ITFTControl*>(Owner))
-        return ProvidingOf(Control->GetControlView());
+        return ProvidingOf(Control->GetView() != nullptr ? Control->GetView()->GetObject() : nullptr);
     if (auto* Wizard = dynamic_cast<IWizardData*>(Owner))
         if (IPXObject* View = Wizard->GetMainView())
             return ProvidingOf(View);
@@ -316,7 +316,8 @@ void PrepareTFTContainerProviderParams(IBlockObject* Owner, IVAQPropertyManager*
     };
     IItemIDProvider* DeviceProvider = ProviderOf(Object->GetDevice());
     IItemIDProvider* OwnProvider = ProviderOf(Object);
-    IItemIDProvider* ViewProvider = ProviderOf(Control->GetControlView());
+    IItemIDProvider* ViewProvider =
+        ProviderOf(Control->GetView() != nullptr ? Control->GetView()->GetObject() : nullptr);
     const TObjectIDSchema* Schema = FindNamedIDScheme(u"Device TFT Container", snDeviceTFTContainer);
     const TVAQPropertyData Params[8] = {
         TVAQPropertyData(static_cast<void*>(Project != nullptr ? Project->AsIR() : nullptr)),

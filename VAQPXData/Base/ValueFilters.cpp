@@ -142,7 +142,7 @@ bool TMixerSelect::Accept(IBlockObject* Owner, IItemIDProvider* Candidate, const
             if (IsKeyWithFunction(Owner, 2310))
                 return true;
             ITFTControl* TFT = CachedCast<ITFTControl>(Owner);
-            return TFT != nullptr && TFT->GetControlType() == 31;
+            return TFT != nullptr && TFT->GetElemType() == 31;
         }
         return IsSameDevice(Owner, Candidate);
     });

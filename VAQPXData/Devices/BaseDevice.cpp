@@ -218,7 +218,7 @@ void TBaseDevice::CreateConsoleChildren() {
     FLogic = MakeMember("TLogic", LogicID);
     FAudio = MakeMember("TAudio", AudioID);
     FFittingProcessor = MakeMember("TFittingProcessor", FittingProcessorID);
-    FTFTScheme = MakeMember("TTFTScheme", 0);
+    FTFTScheme = MakeMember("TTFTScheme", TFTSchemeID);
     DeleteKeyCarrierCollector();
     FKeyCarrierCollector = new TKeyCarrierCollector(this, &FVirtualKeys, 0);
     FWebConfig = MakeMember("TWebConfig", WebConfigID);

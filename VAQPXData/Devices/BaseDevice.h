@@ -75,6 +75,7 @@ public:
     static constexpr uint32_t LogicID = 7;
     static constexpr uint32_t AudioID = 8;
     static constexpr uint32_t FittingProcessorID = 16;
+    static constexpr uint32_t TFTSchemeID = 15;
     static constexpr uint32_t IOConfigID = 29;
     static constexpr uint32_t WebConfigID = 32;
     // The widescreen answer that is not computed yet.
@@ -176,6 +177,10 @@ public:
     // The collector over the virtual-keys carriers of all mixers; made with the device, anew for a console.
     IKeyCarrierCollector* GetKeyCarrierCollector() override;
     ITFTView* GetTFTViewAt(uint32_t Index);
+    // The TFT view of the block ID in the device's scheme, or null.
+    IPXObject* GetTFTView(uint32_t ID) override;
+    // Whether any unit's key-carrier assistant uses the view.
+    bool IsTFTViewUsedByAssistant(uint32_t ID) override;
     uint32_t GetTFTViewCount();
     uint32_t ListInputLogics();
     IPXObject* GetInputLogic(uint32_t Index);

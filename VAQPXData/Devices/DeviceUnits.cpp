@@ -523,11 +523,11 @@ void TBaseDevice::ForEachKeyCarrier(uint8_t Mixer, const std::function<bool(IKey
         return;
     for (uint32_t Index = 0, Count = GetTFTViewCount(); Index < Count; ++Index) {
         ITFTView* View = GetTFTViewAt(Index);
-        if (View == nullptr || View->GetViewCarrierType() != 1)
+        IKeyCarrier* Carrier = View != nullptr ? View->GetKeyCarrier() : nullptr;
+        if (Carrier == nullptr || Carrier->GetCarrierMode() != 1)
             continue;
-        if (IKeyCarrier* Carrier = View->GetViewKeyCarrier())
-            if (!Visit(Carrier))
-                return;
+        if (!Visit(Carrier))
+            return;
     }
 }
 
@@ -554,6 +554,26 @@ IKeyCarrier* TBaseDevice::GetKeyCarrier(uint32_t Index, uint8_t Mixer) {
 ITFTView* TBaseDevice::GetTFTViewAt(uint32_t Index) {
     auto* Scheme = FTFTScheme != nullptr ? dynamic_cast<ITFTScheme*>(FTFTScheme) : nullptr;
     return Scheme != nullptr && Index < Scheme->GetViewCount() ? Scheme->GetView(Index) : nullptr;
+}
+
+IPXObject* TBaseDevice::GetTFTView(uint32_t ID) {
+    auto* Scheme = FTFTScheme != nullptr ? dynamic_cast<ITFTScheme*>(FTFTScheme) : nullptr;
+    IBOBaseVector* Views = Scheme != nullptr ? Scheme->GetViews() : nullptr;
+    IBlockObject* Found = Views != nullptr ? Views->GetByID(ID) : nullptr;
+    ITFTView* View = Found != nullptr ? dynamic_cast<ITFTView*>(Found) : nullptr;
+    return View != nullptr ? View->GetObject() : nullptr;
+}
+
+bool TBaseDevice::IsTFTViewUsedByAssistant(uint32_t ID) {
+    bool Used = false;
+    TUnitWalk Walk(*this);
+    Walk.ForEach([&](IBlockObject* Element) {
+        IIOUnit* Unit = UnitOfElement(Element);
+        IKeyCarrierAssistant* Assistant = Unit != nullptr ? Unit->GetKeyCarrierAssistant() : nullptr;
+        Used = Assistant != nullptr && Assistant->UsesTFTView(ID);
+        return !Used;
+    });
+    return Used;
 }
 
 uint32_t TBaseDevice::GetTFTViewCount() {

@@ -41,6 +41,12 @@ IPXObject* ViewOf(IBlockObject* Owner, uint32_t ID) {
     return Device != nullptr ? Device->GetTFTView(ID) : nullptr;
 }
 
+// The view holding the control, as project object; null without one.
+IPXObject* ViewObject(ITFTControl* Control) {
+    ITFTView* View = Control != nullptr ? Control->GetView() : nullptr;
+    return View != nullptr ? View->GetObject() : nullptr;
+}
+
 bool ViewTypeOf(IPXObject* View, int32_t& Type) {
     if (!ReadNumber(View, u"ViewType", Type))
         return false;
@@ -51,7 +57,8 @@ bool ViewTypeOf(IPXObject* View, int32_t& Type) {
 // The "Intention" of the view's container type; false without one.
 bool ContainerIntention(IPXObject* View, int32_t& Intention) {
     ITFTView* TFTView = CachedCast<ITFTView>(AsBO(View));
-    return TFTView != nullptr && ReadNumber(TFTView->GetContainerType(), u"Intention", Intention);
+    ITFTContainerType* Type = TFTView != nullptr ? TFTView->GetContainerType() : nullptr;
+    return Type != nullptr && ReadNumber(Type->GetObject(), u"Intention", Intention);
 }
 
 void LogInclude(const char16_t* Where, uint32_t ID, IPXObject* View, bool Included) {
@@ -260,7 +267,7 @@ bool TFilterKeyFuncMasterShowTFTViews::Accept(IBlockObject* Owner, IItemIDProvid
         if (uint32_t(Container) == SelfID) {
             IPXObject* Carrier = Key != nullptr ? Key->GetCarrierTFTControl() : nullptr;
             ITFTControl* Control = CachedCast<ITFTControl>(AsBO(Carrier));
-            if (Control == nullptr || Control->GetCarrierKind() != 1 || !ViewTypeOf(Control->GetControlView(), Wanted))
+            if (Control == nullptr || Control->GetCarrierKind() != 1 || !ViewTypeOf(ViewObject(Control), Wanted))
                 return false;
         } else {
             IPXObject* Element = Key != nullptr ? Key->GetViewContainerElement() : nullptr;
@@ -307,7 +314,8 @@ bool TFilterTFTPreviews::Accept(IBlockObject* Owner, IItemIDProvider* Candidate,
             return true;
         int32_t Intention = -1;
         if (ITFTView* View = CachedCast<ITFTView>(Owner)) {
-            if (!ReadNumber(View->GetContainerType(), u"Intention", Intention))
+            ITFTContainerType* Type = View->GetContainerType();
+            if (Type == nullptr || !ReadNumber(Type->GetObject(), u"Intention", Intention))
                 Intention = 1;
         } else if (!ReadNumber(AsPX(Owner), u"Intention", Intention)) {
             return false;
@@ -339,7 +347,7 @@ namespace {
 // The owner's own view when it is a TFT control, else the nearest TFT view above it.
 IPXObject* ViewAround(IBlockObject* Owner) {
     if (ITFTControl* Control = CachedCast<ITFTControl>(Owner))
-        return Control->GetControlView();
+        return ViewObject(Control);
     int Guard = 0;
     for (IBlockObject* Up = Owner; Up != nullptr && Guard < 1000; ++Guard) {
         if (CachedCast<ITFTView>(Up) != nullptr)
@@ -362,9 +370,9 @@ bool TFilterTFTElemType::Accept(IBlockObject* Owner, IItemIDProvider* Candidate,
         if (Control == nullptr)
             return false;
         IPXObject* View = ViewAround(Owner);
-        if (View == nullptr || Control->GetControlView() != View)
+        if (View == nullptr || ViewObject(Control) != View)
             return false;
-        const int32_t Type = Control->GetControlType();
+        const int32_t Type = Control->GetElemType();
         return std::find(FTypes.begin(), FTypes.end(), Type) != FTypes.end();
     });
 }

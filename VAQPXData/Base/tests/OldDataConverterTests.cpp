@@ -38,7 +38,7 @@ public:
 class TTFTHolder : public TPXObject, public ITFTControl {
 public:
     TTFTHolder(IBlockObject* Parent, int32_t Type) : TPXObject(Parent, 21, false, 0), Type(Type) {}
-    int32_t GetControlType() override { return Type; }
+    uint16_t GetElemType() override { return static_cast<uint16_t>(Type); }
     int32_t Type;
 };
 class TEncoderHolder : public TPXObject, public IEncoder {

@@ -63,7 +63,7 @@ public:
 class TTFTOwner : public TOwner, public ITFTControl {
 public:
     using TOwner::TOwner;
-    int32_t GetControlType() override { return Type; }
+    uint16_t GetElemType() override { return static_cast<uint16_t>(Type); }
     int32_t Type = 0;
 };
 class TBusOwner : public TOwner, public ISumBus {

@@ -180,7 +180,7 @@ public:
 class TFTKeyOwner : public TOwner, public ITFTControl {
 public:
     using TOwner::TOwner;
-    int32_t GetControlType() override { return 19; }
+    uint16_t GetElemType() override { return static_cast<uint16_t>(19); }
     bool HasEntryList() override { return true; }
     uint32_t GetEntryNumber() override { return Entry; }
     uint32_t Entry = 0;

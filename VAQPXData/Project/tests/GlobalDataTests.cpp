@@ -86,7 +86,6 @@ public:
         AddProperties(Props, std::size(Props), FixedPropGroup);
         SetPropValue(u"ViewType", ViewType);
     }
-    IPXObject* GetContainerType() override { return nullptr; }
 };
 
 class GlobalData : public PXRootTest {

@@ -13,6 +13,7 @@
 #include "VAQPXData/Ids/StreamNameID.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
 #include "VAQPXData/TFT/TFTViewFilters.h"
 #include "VAQPXData/Wizard/WizardFilters.h"

@@ -80,9 +80,9 @@ public:
 class TControl : public TProvidingObject, public ITFTControl {
 public:
     using TProvidingObject::TProvidingObject;
-    int32_t GetControlType() override { return 4; }
-    IPXObject* GetControlView() override { return View; }
-    IPXObject* View = nullptr;
+    uint16_t GetElemType() override { return static_cast<uint16_t>(4); }
+    ITFTView* GetView() override { return View; }
+    ITFTView* View = nullptr;
 };
 
 class TWizard : public TPXObject, public IWizardData {
@@ -98,7 +98,7 @@ public:
 class TView : public TProvidingObject, public ITFTView {
 public:
     explicit TView(IBlockObject* Parent) : TProvidingObject(Parent, 9) { SetClassID(FindPXClassID("TTFTView")); }
-    IPXObject* GetContainerType() override { return nullptr; }
+    IPXObject* GetObject() override { return this; }
 };
 
 class TExtra : public IExtraData, public TProviding {

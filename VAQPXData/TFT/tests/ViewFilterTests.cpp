@@ -40,23 +40,30 @@ public:
     int32_t Numbers[4] = {};
 };
 
+class TContainer : public TProps, public ITFTContainerType {
+public:
+    using TProps::TProps;
+    IPXObject* GetObject() override { return this; }
+};
+
 class TView : public TProps, public ITFTView {
 public:
-    TView(IBlockObject* Parent, uint32_t ID, int32_t Type, IPXObject* Container)
+    TView(IBlockObject* Parent, uint32_t ID, int32_t Type, TContainer* Container)
         : TProps(Parent, ID, {{u"ViewType", Type}}), Container(Container) {}
-    IPXObject* GetContainerType() override { return Container; }
-    IPXObject* Container;
+    IPXObject* GetObject() override { return this; }
+    ITFTContainerType* GetContainerType() override { return Container; }
+    TContainer* Container;
 };
 
 class TControl : public TProps, public ITFTControl {
 public:
-    TControl(IBlockObject* Parent, uint32_t ID, int32_t Type, IPXObject* View)
+    TControl(IBlockObject* Parent, uint32_t ID, int32_t Type, TView* View)
         : TProps(Parent, ID, {}), Type(Type), View(View) {}
-    int32_t GetControlType() override { return Type; }
-    IPXObject* GetControlView() override { return View; }
+    uint16_t GetElemType() override { return static_cast<uint16_t>(Type); }
+    ITFTView* GetView() override { return View; }
     int32_t GetCarrierKind() override { return CarrierKind; }
     int32_t Type;
-    IPXObject* View;
+    TView* View;
     int32_t CarrierKind = 0;
 };
 
@@ -140,9 +147,9 @@ struct TViewWorld {
     TViewsDevice Dev{&Project, 3};
     TViewsDevice Other{&Project, 4};
     TProps Wizard{&Dev, 40, {{u"WizMode", 1}, {u"WizType", 0}}};
-    TProps FaderType{&Dev, 41, {{u"Intention", 0}}};
-    TProps CentralType{&Dev, 42, {{u"Intention", 1}}};
-    TProps Bare{&Dev, 43, {}};
+    TContainer FaderType{&Dev, 41, {{u"Intention", 0}}};
+    TContainer CentralType{&Dev, 42, {{u"Intention", 1}}};
+    TContainer Bare{&Dev, 43, {}};
     TView Fader7{&Dev, 51, 7, &FaderType};
     TView Central{&Dev, 52, 255, &CentralType};
     TView AssistantCentral{&Dev, 53, 255, &CentralType};

@@ -245,8 +245,9 @@ TEST_F(BaseDevice, ConsoleMembersAreMadeOnlyWhenTheirClassIsRegistered) {
     ASSERT_NE(Console->GetIOConfig(), nullptr);
     EXPECT_EQ(Console->GetIOConfig()->GetID(), 29u);
     EXPECT_EQ(Other->GetIOConfig(), nullptr);
-    // Classes nobody registered stay null, and the device copes.
-    EXPECT_EQ(Console->GetTFTSchemeObject(), nullptr);
+    // The TFT scheme is registered: the console makes it as its member 15.
+    ASSERT_NE(Console->GetTFTSchemeObject(), nullptr);
+    EXPECT_EQ(Console->GetTFTSchemeObject()->GetID(), 15u);
     // The DSP fitting is registered: the console makes it as its member 16.
     ASSERT_NE(Console->GetFittingProcessor(), nullptr);
     EXPECT_EQ(Console->GetFittingProcessor()->GetID(), 16u);

@@ -78,7 +78,7 @@ inline const char* const KeyClasses =
 class TTestControl : public TPXObject, public ITFTControl {
 public:
     explicit TTestControl(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, ID, false, 0) {}
-    int32_t GetControlType() override { return 0; }
+    uint16_t GetElemType() override { return static_cast<uint16_t>(0); }
     IKeyCarrier* GetControlKeyCarrier() override { return Carrier; }
     int32_t GetLinkedViewIntention() override { return Intention; }
     IKeyCarrier* Carrier = nullptr;
@@ -103,7 +103,6 @@ public:
         AddProperties(Props);
         SetPropValue(u"ViewTypeIntention", Intention);
     }
-    IPXObject* GetContainerType() override { return nullptr; }
 };
 
 // The side of a unit that carries its keys: the carrier with its key list (the unit key carrier comes later).

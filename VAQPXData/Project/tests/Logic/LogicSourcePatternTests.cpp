@@ -68,7 +68,7 @@ public:
         TVAQPropertyInfoTypesEx Props[] = {PropObject(u"LOGIC1", &Logic1), PropObject(u"ShowCondition", &Show)};
         AddProperties(Props);
     }
-    int32_t GetControlType() override { return 19; }
+    uint16_t GetElemType() override { return static_cast<uint16_t>(19); }
     int32_t GetControlKind() override { return Kind; }
     bool HasEntryList() override { return true; }
     uint32_t GetEntryNumber() override { return Entry; }

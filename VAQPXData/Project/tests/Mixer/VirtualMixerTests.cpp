@@ -5,6 +5,7 @@
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
+#include "VAQData/Identifiers/IDScheme.h"
 #include "VAQPXData/Audio/Fader.h"
 #include "VAQPXData/Base/PXRedirector.h"
 #include "VAQPXData/Base/VirtualMixerChild.h"

@@ -95,6 +95,11 @@ int32_t TWizardData::WizardConstant(const UnicodeString& Key) {
     return 0;
 }
 
+void TWizardData::ForgetLoggedMissingConstants() {
+    std::lock_guard<std::mutex> Guard(MissingLock);
+    MissingKeys().clear();
+}
+
 std::vector<uint32_t> TWizardData::WizardTermIDs(const UnicodeString& Key) {
     std::vector<uint32_t> IDs;
     if (IPXHWDBPort* Port = GetHWDBPort())

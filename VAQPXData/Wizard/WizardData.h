@@ -150,6 +150,8 @@ public:
 
     // The hardware database's value of "WIZARDTYPE." + key (0 when missing; a missing key is logged once).
     static int32_t WizardConstant(const UnicodeString& Key);
+    // Forgets which missing constants were logged, so that the next miss of each is logged again.
+    static void ForgetLoggedMissingConstants();
     // The database's term list under the key: its ids, or its names.
     static std::vector<uint32_t> WizardTermIDs(const UnicodeString& Key);
     static std::vector<UnicodeString> WizardTermNames(const UnicodeString& Key);

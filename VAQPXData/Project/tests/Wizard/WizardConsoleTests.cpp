@@ -89,6 +89,8 @@ protected:
         Root->GetAllDevices()->InsertElem(InvalidIndex, Wizard, false);
         Device = Wizard;
         ASSERT_EQ(Device->SetPropData(u"WizMode", TVAQPropertyData(uint8_t{1})), prTaken);
+        // Each test sees the first miss of a constant logged, whatever ran before it in the process.
+        TWizardData::ForgetLoggedMissingConstants();
     }
     void TearDown() override {
         TWizardsConfigHelper::SetInstalledVersionReader(nullptr);

@@ -301,14 +301,13 @@ bool TTFTView::ReadViewTypeIntention(TVAQPropertyData& Value) {
 
 // ---- controls
 
+// Hit tests and the click order look controls up many times over: the casts are remembered per kind.
 ITFTControl* TTFTView::ControlAt(uint32_t Index) {
-    IBlockObject* Element = FControls->GetByIndex(Index);
-    return Element != nullptr ? dynamic_cast<ITFTControl*>(Element) : nullptr;
+    return CachedCast<ITFTControl>(FControls->GetByIndex(Index));
 }
 
 ITFTControl* TTFTView::GetControlByID(uint32_t ID) {
-    IBlockObject* Element = FControls->GetByID(ID);
-    return Element != nullptr ? dynamic_cast<ITFTControl*>(Element) : nullptr;
+    return CachedCast<ITFTControl>(FControls->GetByID(ID));
 }
 
 bool TTFTView::DeleteControlByID(uint32_t ID) {

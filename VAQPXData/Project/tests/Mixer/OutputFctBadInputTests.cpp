@@ -64,29 +64,15 @@ std::string WithID(std::string Block, uint32_t ID) {
 
 class OutputFctBadInput : public OutputFctTest {
 protected:
-    // Reads the text into a new element of the list; the code, the element through Made.
     template <class T>
     int16_t ReadText(const std::string& Text, IBOBaseVector* List, T*& Made) {
-        Made = dynamic_cast<T*>(List->Add(InvalidIndex));
-        if (Made == nullptr)
-            return -1;
-        return ReadObject<TXMLFilter>(*Made, Wide(Text));
+        return listreadtest::ReadTextInto(Text, List, Made);
     }
     // Every cut of the object's binary32 stream read into a new element of the list: a code each time, and the
-    // element can be written again.
+    // element can be written again and named.
     template <class T>
     void ReadEveryCut(T& Object, IBOBaseVector* List) {
-        const std::vector<uint8_t> Bytes = WriteObject<TBinaryFilter32>(Object);
-        for (size_t Length = 0; Length < Bytes.size(); ++Length) {
-            auto* Target = dynamic_cast<T*>(List->Add(InvalidIndex));
-            ASSERT_NE(Target, nullptr);
-            const int16_t Code =
-                ReadObject<TBinaryFilter32>(*Target, std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Length));
-            EXPECT_GE(Code, bfrFirstError) << "a cut at " << Length << " of " << Bytes.size() << " read whole";
-            (void)WriteObject<TBinaryFilter32>(*Target);
-            (void)Target->GetDisplayName();
-            List->Delete(Target);
-        }
+        listreadtest::ReadEveryCutInto(Object, List, [](T& Target) { (void)Target.GetDisplayName(); });
     }
     TOutputFct* SampleOF() {
         TOutputFct* Function = AddOF();

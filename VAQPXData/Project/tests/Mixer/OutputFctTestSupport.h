@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VAQPXData/Project/tests/Audio/FaderChTestSupport.h"
+#include "VAQPXData/Project/tests/Mixer/ListReadSupport.h"
 
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "VAQData/Edit/UndoManager.h"
@@ -55,15 +56,7 @@ inline std::string XMLText(Bo_ns::IBlockObject& Object, uint32_t Flags = 0) {
     return Narrow;
 }
 
-// Narrow XML text as the UTF-16 bytes the filter reads.
-inline std::vector<uint8_t> Wide(const std::string& Text) {
-    std::vector<uint8_t> Bytes = {0xFF, 0xFE};
-    for (char C : Text) {
-        Bytes.push_back(static_cast<uint8_t>(C));
-        Bytes.push_back(0);
-    }
-    return Bytes;
-}
+using listreadtest::Wide;
 
 class OutputFctTest : public DeviceTest {
 protected:

@@ -2,6 +2,7 @@
 // values, types and formats outside the tables, ids that resolve to nothing, numbers outside their schemes, strangers
 // in a list and every cut of a stream; each read ends in a code or leaves a sound object.
 #include "VAQPXData/Project/tests/Mixer/BusTestSupport.h"
+#include "VAQPXData/Project/tests/Mixer/ListReadSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,13 @@ namespace sumbusbadinputtests {
 namespace {
 
 using namespace bustest;
+using listreadtest::Wide;
 
 std::string Narrow(const std::vector<uint8_t>& Bytes) {
     std::string Text;
     for (size_t Index = 2; Index + 1 < Bytes.size(); Index += 2)
         Text.push_back(static_cast<char>(Bytes[Index]));
     return Text;
-}
-
-std::vector<uint8_t> Wide(const std::string& Text) {
-    std::vector<uint8_t> Bytes = {0xFF, 0xFE};
-    for (char C : Text) {
-        Bytes.push_back(static_cast<uint8_t>(C));
-        Bytes.push_back(0);
-    }
-    return Bytes;
 }
 
 // The text with the first element of the name given the content (or removed, with a null content).
@@ -53,28 +46,15 @@ protected:
         BusTest::SetUp();
         AddMixers(2);
     }
-    // Reads the text into a new element of the list; the code, the element through Made.
     template <class T>
     int16_t ReadText(const std::string& Text, IBOBaseVector* List, T*& Made) {
-        Made = dynamic_cast<T*>(List->Add(InvalidIndex));
-        if (Made == nullptr)
-            return -1;
-        return ReadObject<TXMLFilter>(*Made, Wide(Text));
+        return listreadtest::ReadTextInto(Text, List, Made);
     }
-    // Every cut of the object's binary32 stream read into a new element of the list: a code or a sound element.
+    // Every cut of the object's binary32 stream read into a new element of the list: a code or a sound element,
+    // which leaves through its delete step.
     template <class T>
     void ReadEveryCut(T& Object, IBOBaseVector* List) {
-        const std::vector<uint8_t> Bytes = WriteObject<TBinaryFilter32>(Object);
-        for (size_t Length = 0; Length < Bytes.size(); ++Length) {
-            auto* Target = dynamic_cast<T*>(List->Add(InvalidIndex));
-            ASSERT_NE(Target, nullptr);
-            const int16_t Code =
-                ReadObject<TBinaryFilter32>(*Target, std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Length));
-            EXPECT_GE(Code, bfrFirstError) << "a cut at " << Length << " of " << Bytes.size() << " read whole";
-            (void)WriteObject<TBinaryFilter32>(*Target);
-            Target->BeforeDelete();
-            List->Delete(Target);
-        }
+        listreadtest::ReadEveryCutInto(Object, List, [](T& Target) { Target.BeforeDelete(); });
     }
 };
 

@@ -186,8 +186,11 @@ chmod 000 "$locked"
 if [ "$(id -u)" -ne 0 ] || [ -n "$as_user" ]; then
     runner=""
     [ "$(id -u)" -eq 0 ] && runner=$as_user
+    # The other user reads a copy of the sample: the checkout may lie in a folder only its owner enters.
+    cp "$sample" "$folder/sample.vp10"
+    chmod 644 "$folder/sample.vp10"
     # shellcheck disable=SC2086
-    VAQ_DATA_DIR="$locked" $runner "$program" "$sample" >"$folder/out" 2>"$folder/err"; code=$?
+    VAQ_DATA_DIR="$locked" $runner "$program" "$folder/sample.vp10" >"$folder/out" 2>"$folder/err"; code=$?
     [ "$code" -eq 0 ] && [ "$(wc -l <"$folder/err")" -eq 1 ] &&
         grep -q "^The hardware database could not be loaded: $locked/HWInfo.vhi: .*; the program's own is used\$" "$folder/err" ||
         fail "a data folder that may not be entered: exit $code: $(cat "$folder/err")"

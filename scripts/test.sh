@@ -5,8 +5,8 @@
 # engine, tracing, dispatcher, jobs, application, block objects, unique names, class broker,
 # identifiers, undo, data-objects provider, binary32 reading, validation pass, hardware database,
 # project model, properties, DSP data, render thread, executor, action areas) under ThreadSanitizer.
-# The sanitizer build also compiles and links the benchmarks (not run here, and their programs are not
-# kept) and the fuzz targets' corpus runners; the
+# The sanitizer build also compiles the benchmarks' sources (not linked or run here) and the fuzz targets'
+# corpus runners; the
 # program alone is built by scripts/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -78,7 +78,7 @@ count_tests() { # build dir
 echo "== address and undefined-behaviour sanitizers: every test"
 # CTest runs each test program once, all its tests in one process, shuffled and repeated twice
 # (cmake/run_gtest.sh), and every fuzz corpus.
-configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_BUILD_BENCH=ON -DVAQ_BENCH_LINK_ONLY=ON
+configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_BUILD_BENCH=ON -DVAQ_BENCH_COMPILE_ONLY=ON
 cmake --build "$build_root/asan" -j "$jobs"
 ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 900
 count_tests "$build_root/asan"

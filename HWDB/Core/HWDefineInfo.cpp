@@ -6,6 +6,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -40,11 +41,16 @@ int16_t THWDefine::DoIOObject(TBlockFilter* Filter) {
 }
 
 bool THWDefine::IsInNamespace(const UnicodeString& Namespace) {
-    const UnicodeString Name = FValName.GetText();
+    return IsInUpperNamespace(Namespace.UpperCase());
+}
+
+bool THWDefine::IsInUpperNamespace(std::u16string_view UpperNamespace) const noexcept {
+    // Compared in place: the namespace queries walk every define of a data set.
+    const std::u16string_view Name(FValName.c_str());
     const size_t Dot = Name.find(u'.');
-    if (Dot == UnicodeString::npos)
-        return Namespace.empty();
-    return Name.substr(0, Dot) == Namespace.UpperCase();
+    if (Dot == std::u16string_view::npos)
+        return UpperNamespace.empty();
+    return Name.substr(0, Dot) == UpperNamespace;
 }
 
 void THWDefine::SetDefine(const UnicodeString& Name, int32_t Value) {

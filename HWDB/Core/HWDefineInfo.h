@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 namespace Hwinfo_ns {
 
@@ -27,6 +28,8 @@ public:
     // The text before the first '.' equals the namespace upper-cased; without '.', the namespace
     // is empty.
     bool IsInNamespace(const UnicodeString& Namespace) override;
+    // As IsInNamespace with the namespace already upper-cased (a query over all defines upper-cases it once).
+    bool IsInUpperNamespace(std::u16string_view UpperNamespace) const noexcept;
 
     // Sets the full name (normalised here) and the value, and gives the define the hash of the
     // name as its id.

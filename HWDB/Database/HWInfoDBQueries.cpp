@@ -645,8 +645,10 @@ int32_t THWInfoDBQueries::FindDefines(const UnicodeString& Namespace, TObjectsLi
         TBAutoLock Lock(Defines->GetBlockObject(), 0, "THWInfoDBQueries::FindDefines");
         Elements.assign(Defines->GetCBegin(), Defines->GetCEnd());
     }
+    const UnicodeString UpperNamespace = Namespace.UpperCase();
     for (IBlockObject* Element : Elements)
-        if (auto* Define = dynamic_cast<THWDefine*>(Element); Define != nullptr && Define->IsInNamespace(Namespace))
+        if (auto* Define = dynamic_cast<THWDefine*>(Element);
+            Define != nullptr && Define->IsInUpperNamespace(UpperNamespace))
             List->push_back(TListObject(static_cast<IHWInfo*>(Define), static_cast<uint32_t>(Define->GetValue()),
                                         Define->GetName(), 0));
     return static_cast<int32_t>(List->size());

@@ -209,7 +209,7 @@ public:
         for (auto& Bus : CleanFeeds)
             List.push_back(Bus.get());
     }
-    int32_t CountMixerLayersInUse() override { return Layers; }
+    int32_t CountAssignedFaderLayers() override { return Layers; }
     int32_t CountMixerSurroundBuses() override { return Surround; }
     int32_t CountMixerMultiChannelChs() override { return MultiCh; }
     TFitPropObject Object;

@@ -283,7 +283,7 @@ int32_t TFittingProcessor::BuildSumBlocks(IAudio* Audio) {
         ++Count;
         const int32_t S = Mixer->CountMixerSurroundBuses();
         const int32_t C = Mixer->CountMixerMultiChannelChs();
-        Block->SetMFact(static_cast<uint32_t>(std::max(Mixer->CountMixerLayersInUse(), 0)));
+        Block->SetMFact(static_cast<uint32_t>(std::max(Mixer->CountAssignedFaderLayers(), 0)));
         Block->SetSizing(S, C);
         auto AddLines = [&](const std::vector<ISumBus*>& Buses, int32_t LineType) {
             for (ISumBus* Bus : Buses) {

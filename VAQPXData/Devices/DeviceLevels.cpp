@@ -315,14 +315,14 @@ void TBaseDevice::CheckPFaderObjects() {
             continue;
         const uint32_t Physical =
             NumberMixerFaders(Mixer, static_cast<uint8_t>(Element->GetID()), Map, nullptr, nullptr);
-        const uint32_t Objects = Mixer->GetPFaderObjectCount();
+        const uint32_t Objects = Mixer->GetFaderObjectCount();
         if (Physical == Objects)
             continue;
         const UnicodeString Text = Platform::Format(
             u"Virtual Mixer %s has %u PFader Objects but %u physical faders.\n\nAdjust number of objects?\n\n",
             Mixer->GetMixerName(), Objects, Physical);
         if (Vaqinfo_ns::InfoFormatter().ShowMessageID(PFaderCheckMessage, u"YN", Text) == PFaderAnswerYes)
-            Mixer->SetPFaderObjectCount(Physical);
+            Mixer->SetFaderObjectCount(Physical);
     }
 }
 

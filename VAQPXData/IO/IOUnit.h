@@ -269,6 +269,7 @@ public:
     void RemoveUnitSubUnits();
     void RemoveComponentUnits();
     IIOUnit* GetSubUnit(uint32_t Number) override;
+    uint32_t GetUnitFaderCount() override;
     IIOUnit* GetComponentUnit(uint32_t Number);
     void AddSubUnitID(uint32_t ID) { FSubUnits.Insert(Bo_ns::InvalidIndex, ID); }
     void AddComponentID(uint32_t ID) { FComponents.Insert(Bo_ns::InvalidIndex, ID); }

@@ -52,7 +52,7 @@ TIOUnit* TIOUnit::GetDefaultUnit(bool) {
     if (Kind != 1 && Kind != 14)
         return this;
     IVirtualMixer* Mixer = GetUnitVirtualMixer();
-    TIOUnit* Unit = Mixer != nullptr ? AsIOUnit(Mixer->GetMixerUnitOfType(GetDefaultUnitType())) : nullptr;
+    TIOUnit* Unit = Mixer != nullptr ? AsIOUnit(Mixer->GetDefaultUnit(GetDefaultUnitType(), false)) : nullptr;
     if (Unit != nullptr)
         FDefaultUnitId = static_cast<uint16_t>(Unit->GetID());
     return Unit;
@@ -72,22 +72,25 @@ void TIOUnit::DeleteMixerFaders() {
     IVirtualMixer* Mixer = GetUnitVirtualMixer();
     if (Mixer == nullptr || !GetHasFaderFlag() || GetPFaderByte() > NewPFaderOffset)
         return;
-    auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
-    Mixer->DeleteUnitFaders(Part != nullptr ? static_cast<uint32_t>(std::max(Part->GetStripCount(), 0)) : 0);
+    Mixer->DeleteFaderWithUnit(this);
 }
 
 void TIOUnit::ReleaseDefaultUnit() {
     IVirtualMixer* Mixer = GetUnitVirtualMixer();
     if (Mixer != nullptr && !IsReservedID())
-        Mixer->DeleteDefaultUnitOf(this);
+        Mixer->DeleteDefaultUnit(this);
 }
 
 void TIOUnit::InsertMixerFaders() {
     IVirtualMixer* Mixer = GetUnitVirtualMixer();
     if (Mixer == nullptr || !GetHasFaderFlag() || IsReservedID() || GetPFaderByte() != InsertingPFader)
         return;
+    Mixer->InsertFaders(GetUnitFaderCount());
+}
+
+uint32_t TIOUnit::GetUnitFaderCount() {
     auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
-    Mixer->InsertMixerFaders(Part != nullptr ? static_cast<uint32_t>(std::max(Part->GetStripCount(), 0)) : 0);
+    return Part != nullptr ? static_cast<uint32_t>(std::max(Part->GetStripCount(), 0)) : 0;
 }
 
 // ---- displays

@@ -209,6 +209,9 @@ public:
     // ---- what the keys on a unit ask of it
     // The unit's sub-unit with the number (0: the unit itself), or null.
     virtual IIOUnit* GetSubUnit(uint32_t Number) { return Number == 0 ? this : nullptr; }
+    // ---- what the unit's mixer asks of it
+    // The number of faders the unit's part has (0 without part).
+    virtual uint32_t GetUnitFaderCount() { return 0; }
 
 protected:
     ~IIOUnit() = default;

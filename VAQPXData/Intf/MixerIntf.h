@@ -67,20 +67,20 @@ public:
     // ---- the mixer's fader channels as the device's id export lists them
     virtual uint32_t GetFaderChCount() { return 0; }
     virtual IFaderCh* GetFaderChAt(uint32_t Index) { return nullptr; }
-    // ---- what a unit asks of its mixer: the mixer's unit of a part type (null when none), the
-    // fader settings the mixer keeps for its units ("InvertFader", "ZerodbTop", "FaderSpeed"; false
-    // when the mixer has no such setting), and the faders that come and go with a unit.
-    virtual IIOUnit* GetMixerUnitOfType(uint32_t PartType) { return nullptr; }
+    // ---- what a unit asks of its mixer: the mixer's default unit of a unit type (null when none; with Create one
+    // is made when there is none), the fader settings the mixer keeps for its units ("InvertFader", "ZerodbTop",
+    // "FaderSpeed"; false when the mixer has no such setting), and the faders that come and go with a unit.
+    virtual IIOUnit* GetDefaultUnit(uint32_t Type, bool Create) { return nullptr; }
     virtual bool GetMixerFaderSetting(std::u16string_view Name, uint8_t& Value) { return false; }
     virtual bool SetMixerFaderSetting(std::u16string_view Name, uint8_t Value) { return false; }
-    // Records "Insert Faders" and appends the number of new faders.
-    virtual void InsertMixerFaders(uint32_t Count) {}
-    // When the mixer holds at least StripCount faders: records "Delete Fader with Unit" and deletes
-    // that many from the end of its fader list.
-    virtual void DeleteUnitFaders(uint32_t StripCount) {}
-    // Unless another unit of the device with a non-reserved id in this mixer has the same default
-    // unit: records "Delete DefaultUnit" and deletes the mixer's unit of the unit's default unit type.
-    virtual void DeleteDefaultUnitOf(IIOUnit* Unit) {}
+    // Records "Insert Faders" and appends the number of new faders; the first new fader, or null.
+    virtual IFader* InsertFaders(uint32_t Count) { return nullptr; }
+    // When the mixer holds at least as many faders as the unit has: records "Delete Fader with Unit"
+    // and deletes that many from the end of its fader list.
+    virtual void DeleteFaderWithUnit(IIOUnit* Unit) {}
+    // Unless another unit of the device with a non-reserved id in this mixer has the same part type:
+    // records "Delete DefaultUnit" and deletes the mixer's default unit of the unit's type.
+    virtual void DeleteDefaultUnit(IIOUnit* Unit) {}
 
     // ---- what fader channels ask of their mixer
     // How many clean-feed buses can still be added when Wanted are asked for (per channel when PerChannel
@@ -105,8 +105,8 @@ public:
         return Running;
     }
     // The number of the mixer's PFader objects, and its setting (undo caption "Fix Amount of PFaders").
-    virtual uint32_t GetPFaderObjectCount() { return 0; }
-    virtual void SetPFaderObjectCount(uint32_t Count) {}
+    virtual uint32_t GetFaderObjectCount() { return 0; }
+    virtual void SetFaderObjectCount(uint32_t Count) {}
     // The mixer's step before a hardware-database update.
     virtual void BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {}
     // ---- what the data-version upgrade asks of a mixer
@@ -123,7 +123,7 @@ public:
     virtual void ListMixerCleanFeeds(std::vector<ISumBus*>& Buses) {}
     // Over its faders, the layers below "RESOURCE.MAX_DEVICE_FADER_LAYERS" (default 4) that hold a
     // fader channel; its buses of format 2 (5.1); its fader channels with "MultiChannel" set.
-    virtual int32_t CountMixerLayersInUse() { return 0; }
+    virtual int32_t CountAssignedFaderLayers() { return 0; }
     virtual int32_t CountMixerSurroundBuses() { return 0; }
     virtual int32_t CountMixerMultiChannelChs() { return 0; }
     // ---- the mixer's parts: its ids and object, its views of the device's lists (consoles, faders, fader

@@ -701,21 +701,22 @@ bool TVirtualMixer::AdmitsCleanFeedSource(IPXObject*) {
     return false;
 }
 
-IIOUnit* TVirtualMixer::GetMixerUnitOfType(uint32_t) {
-    LogNotBuilt(u"GetMixerUnitOfType");
+IIOUnit* TVirtualMixer::GetDefaultUnit(uint32_t, bool) {
+    LogNotBuilt(u"GetDefaultUnit");
     return nullptr;
 }
 
-void TVirtualMixer::InsertMixerFaders(uint32_t) {
-    LogNotBuilt(u"InsertMixerFaders");
+IFader* TVirtualMixer::InsertFaders(uint32_t) {
+    LogNotBuilt(u"InsertFaders");
+    return nullptr;
 }
 
-void TVirtualMixer::DeleteUnitFaders(uint32_t) {
-    LogNotBuilt(u"DeleteUnitFaders");
+void TVirtualMixer::DeleteFaderWithUnit(IIOUnit*) {
+    LogNotBuilt(u"DeleteFaderWithUnit");
 }
 
-void TVirtualMixer::DeleteDefaultUnitOf(IIOUnit*) {
-    LogNotBuilt(u"DeleteDefaultUnitOf");
+void TVirtualMixer::DeleteDefaultUnit(IIOUnit*) {
+    LogNotBuilt(u"DeleteDefaultUnit");
 }
 
 int32_t TVirtualMixer::CheckBusLimits(int32_t& Result, uint32_t Wanted, bool PerChannel, IFaderCh* Channel) {
@@ -776,21 +777,21 @@ uint32_t TVirtualMixer::NumberPhysicalFaders(uint32_t Running, uint32_t&, TObjec
     return Running;
 }
 
-uint32_t TVirtualMixer::GetPFaderObjectCount() {
-    LogNotBuilt(u"GetPFaderObjectCount");
+uint32_t TVirtualMixer::GetFaderObjectCount() {
+    LogNotBuilt(u"GetFaderObjectCount");
     return 0;
 }
 
-void TVirtualMixer::SetPFaderObjectCount(uint32_t) {
-    LogNotBuilt(u"SetPFaderObjectCount");
+void TVirtualMixer::SetFaderObjectCount(uint32_t) {
+    LogNotBuilt(u"SetFaderObjectCount");
 }
 
 void TVirtualMixer::BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
     BeforeHWInfoUpdate(OldVersion, NewVersion);
 }
 
-int32_t TVirtualMixer::CountMixerLayersInUse() {
-    LogNotBuilt(u"CountMixerLayersInUse");
+int32_t TVirtualMixer::CountAssignedFaderLayers() {
+    LogNotBuilt(u"CountAssignedFaderLayers");
     return 0;
 }
 

@@ -137,10 +137,10 @@ public:
     // ---- IVirtualMixer: what the bus, fader and stream parts of the mixer answer once they are built; until then
     // none or 0, with one log line
     bool AdmitsCleanFeedSource(IPXObject* FaderChannel) override;
-    IIOUnit* GetMixerUnitOfType(uint32_t PartType) override;
-    void InsertMixerFaders(uint32_t Count) override;
-    void DeleteUnitFaders(uint32_t StripCount) override;
-    void DeleteDefaultUnitOf(IIOUnit* Unit) override;
+    IIOUnit* GetDefaultUnit(uint32_t Type, bool Create) override;
+    IFader* InsertFaders(uint32_t Count) override;
+    void DeleteFaderWithUnit(IIOUnit* Unit) override;
+    void DeleteDefaultUnit(IIOUnit* Unit) override;
     // How many of Wanted clean feeds fit: none when the device has no logic block of "CLEANFEED_PROVIDERID_COUNT"
     // addresses or no pot address left for each; no more than "RESOURCE.MAX_CLEANFEEDS" clean feeds (with PerChannel
     // those of other fader channels than Channel counted) and "RESOURCE.MAX_BUSES" buses and clean feeds. Result takes
@@ -170,10 +170,10 @@ public:
     void NotifyUnitMounted(IPXObject* Unit) override;
     uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
                                   Bo_ns::TObjectsList& Output, IPXObject* LeaveOut) override;
-    uint32_t GetPFaderObjectCount() override;
-    void SetPFaderObjectCount(uint32_t Count) override;
+    uint32_t GetFaderObjectCount() override;
+    void SetFaderObjectCount(uint32_t Count) override;
     void BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
-    int32_t CountMixerLayersInUse() override;
+    int32_t CountAssignedFaderLayers() override;
     int32_t CountMixerSurroundBuses() override;
     int32_t CountMixerMultiChannelChs() override;
 

@@ -130,8 +130,8 @@ public:
         Offset += 1;
         return Running;
     }
-    uint32_t GetPFaderObjectCount() override { return Objects; }
-    void SetPFaderObjectCount(uint32_t Count) override { Objects = Count; }
+    uint32_t GetFaderObjectCount() override { return Objects; }
+    void SetFaderObjectCount(uint32_t Count) override { Objects = Count; }
     void BeforeMixerHWInfoUpdate(int32_t, int32_t) override;
 
     uint32_t Base = 0;

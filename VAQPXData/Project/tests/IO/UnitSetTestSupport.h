@@ -270,7 +270,7 @@ public:
     Bo_ns::IBlockObject* GetContainerNode(Bo_ns::IBlockObject*) override { return nullptr; }
     Bo_ns::IBlockObject* GetUnitNode() override { return nullptr; }
     Bo_ns::IBlockObject* AsMixerBlockObject() override { return nullptr; }
-    IIOUnit* GetMixerUnitOfType(uint32_t Type) override {
+    IIOUnit* GetDefaultUnit(uint32_t Type, bool) override {
         auto Found = UnitsByType.find(Type);
         return Found != UnitsByType.end() ? Found->second : nullptr;
     }
@@ -285,11 +285,14 @@ public:
         Settings[std::u16string(Name)] = Value;
         return true;
     }
-    void InsertMixerFaders(uint32_t Count) override { Calls.push_back("Insert Faders " + std::to_string(Count)); }
-    void DeleteUnitFaders(uint32_t Count) override {
-        Calls.push_back("Delete Fader with Unit " + std::to_string(Count));
+    IFader* InsertFaders(uint32_t Count) override {
+        Calls.push_back("Insert Faders " + std::to_string(Count));
+        return nullptr;
     }
-    void DeleteDefaultUnitOf(IIOUnit*) override { Calls.push_back("Delete DefaultUnit"); }
+    void DeleteFaderWithUnit(IIOUnit* Unit) override {
+        Calls.push_back("Delete Fader with Unit " + std::to_string(Unit->GetUnitFaderCount()));
+    }
+    void DeleteDefaultUnit(IIOUnit*) override { Calls.push_back("Delete DefaultUnit"); }
     uint8_t Number = 0;
     std::map<uint32_t, IIOUnit*> UnitsByType;
     std::map<std::u16string, uint8_t> Settings;

@@ -6,8 +6,8 @@
 #include "HWDB/Database/HWInfoDB.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 

@@ -1,4 +1,4 @@
-// RegisterIOClasses: the creator rows of units, channels, GPIO ports, panel parts and routing records.
+// RegisterIOClasses: the creator rows of units, channels, GPIO ports and routing records.
 #include "VAQPXData/IO/IOClasses.h"
 
 #include "VAQPXData/IO/IOChannel.h"
@@ -7,7 +7,6 @@
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
 
 namespace Pxd_ns {
 
@@ -18,11 +17,7 @@ void RegisterIOClasses(IPXClassRegistrar& Registrar) {
         {"TIOChannel", "Pxd_ns::TIOChannel", A, "", &TIOChannel::Create},
         {"TInputLogic", "Pxd_ns::TInputLogic", A, "", &TInputLogic::Create},
         {"TOutputLogic", "Pxd_ns::TOutputLogic", A, "", &TOutputLogic::Create},
-        {"TDisplay", "Pxd_ns::TDisplay", A, "", &TDisplay::Create},
-        {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", nullptr},
         {"TIOUnitPortConnect", "Pxd_ns::TIOUnitPortConnect", A, "", &TIOUnitPortConnect::Create},
-        {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", &TFaderEncoder::Create},
-        {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", &TKeyCarrierUnit::Create},
         {"TIOUnitRoutingAddr", "Pxd_ns::TIOUnitRoutingAddr", A, "", &TIOUnitRoutingAddr::Create},
         {"TIOUnitRouting", "Pxd_ns::TIOUnitRouting", A, "", &TIOUnitRouting::Create},
         {"TBUnitItemIdent", "Pxd_ns::TBUnitItemIdent", A, "", &TBUnitItemIdent::Create},

@@ -8,7 +8,9 @@
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/IO/IOClassIDs.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
+#include "VAQPXData/Keys/Display.h"
+#include "VAQPXData/Keys/FaderEncoder.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 
 #include <atomic>
 

@@ -6,8 +6,8 @@
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/IO/IOUnit.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
 #include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 
 #include <algorithm>
 
@@ -44,10 +44,10 @@ TKeyCarrierUnit* TIOUnit::MakeKeyCarrier(const char* ClassName) {
 
 bool TIOUnit::SetKeyCarrierMode(uint8_t Mode, uint32_t Flags) {
     if ((Flags & KeyCarrierFlagPrepare) != 0 && FKeyCarrier != nullptr)
-        FKeyCarrier->PrepareReplacement();
+        FKeyCarrier->ClearAssistedKeys();
     TKeyCarrierUnit* Made = nullptr;
     if (Mode == 0) {
-        if (FKeyCarrier != nullptr && FKeyCarrier->GetCarrierKind() == 0)
+        if (FKeyCarrier != nullptr && !FKeyCarrier->IsAssistant())
             return false;
         Made = MakeKeyCarrier("TKeyCarrier");
         if (Made == nullptr)
@@ -86,7 +86,7 @@ void TIOUnit::KeyCarrierModeChanged(IVAQProperty*, const TVAQPropertyData&, cons
         return;
     if (!SetKeyCarrierMode(New.AsUInt8(), KeyCarrierFlagCopyKeys) && FKeyCarrier != nullptr) {
         // A mode that was refused (or unknown) leaves the carrier; the mode says what it is.
-        FKeyCarrierMode = static_cast<uint8_t>(FKeyCarrier->GetCarrierKind());
+        FKeyCarrierMode = FKeyCarrier->IsAssistant() ? 1 : 0;
     }
 }
 
@@ -117,7 +117,7 @@ void TIOUnit::TFTGroupChanged(IVAQProperty*, const TVAQPropertyData&, const TVAQ
 }
 
 int32_t TIOUnit::GetKeyCarrierKind() {
-    return FKeyCarrier != nullptr ? FKeyCarrier->GetCarrierKind() : -1;
+    return FKeyCarrier != nullptr ? (FKeyCarrier->IsAssistant() ? 1 : 0) : -1;
 }
 
 // ---- key descriptions of the part

@@ -5,9 +5,9 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOUnit.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <set>
@@ -359,7 +359,7 @@ void TIOUnit::ResetKeys(const char16_t* Caption) {
     if (FKeyCarrier == nullptr)
         return;
     RecordUndo(FKeyCarrier->GetKeys(), Caption);
-    FKeyCarrier->DeleteAllKeys();
+    FKeyCarrier->ClearKeys();
 }
 
 // ---- deletion

@@ -10,8 +10,8 @@
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -172,7 +172,7 @@ void TIOUnit::InitKeys() {
         const uint32_t Number = SettingsRecordNumber(Record);
         const int32_t Function = SettingsRecordInt(Record, u"DefaultFct");
         const UnicodeString Config = SettingsRecordText(Record, u"ConfigStr");
-        const bool MayOverride = (FKeyCarrier->GetKeyFctFlags(Number) & KeyFlagDefaultOverFunction) != 0;
+        const bool MayOverride = (FKeyCarrier->GetKeyConfigLockState(Number) & KeyFlagDefaultOverFunction) != 0;
         if (Function != UndefinedConstant) {
             if (FKeyCarrier->FindKey(Number) == nullptr)
                 continue;
@@ -302,7 +302,7 @@ int32_t TIOUnit::CopyPropertiesFrom(IVAQEditObject* Source) {
     if (From == nullptr || From == this)
         return 0;
     if (FKeyCarrier != nullptr) {
-        FKeyCarrier->DeleteAllKeys();
+        FKeyCarrier->ClearKeys();
         FKeyCarrier->CopyKeysFrom(From->FKeyCarrier);
     }
     for (auto [Own, Other] :

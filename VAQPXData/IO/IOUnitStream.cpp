@@ -8,7 +8,7 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/IO/IOPartTypes.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <exception>

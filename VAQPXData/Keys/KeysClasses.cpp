@@ -1,7 +1,11 @@
-// RegisterKeysClasses: the creator rows of keys, the virtual-keys carrier and the TFT key-carrier assistant.
+// RegisterKeysClasses: the creator rows of keys, the key carriers, panel displays, fader encoders and the TFT
+// key-carrier assistant.
 #include "VAQPXData/Keys/KeysClasses.h"
 
+#include "VAQPXData/Keys/Display.h"
+#include "VAQPXData/Keys/FaderEncoder.h"
 #include "VAQPXData/Keys/Key.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQPXData/Keys/VirtualKeysCarrier.h"
 
 namespace Pxd_ns {
@@ -11,6 +15,10 @@ void RegisterKeysClasses(IPXClassRegistrar& Registrar) {
     static constexpr TPXCreatorRow Rows[] = {
         {"TKey", "Pxd_ns::TKey", A, "", &TKey::Create},
         {"TVirtualKeysCarrier", "Pxd_ns::TVirtualKeysCarrier", A, "", &TVirtualKeysCarrier::Create},
+        {"TDisplay", "Pxd_ns::TDisplay", A, "", &TDisplay::Create},
+        {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", nullptr},
+        {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", &TFaderEncoder::Create},
+        {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", &TKeyCarrierUnit::Create},
         {"TKeyCarrierAssistantPage", "Pxd_ns::TKeyCarrierAssistantPage", A, "", nullptr},
         {"TKeyCarrierAssistant", "Pxd_ns::TKeyCarrierAssistant", A, "", nullptr},
     };

@@ -17,7 +17,8 @@
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
+#include "VAQPXData/Keys/Display.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 
 #include <gtest/gtest.h>

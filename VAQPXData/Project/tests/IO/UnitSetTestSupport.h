@@ -250,7 +250,7 @@ public:
         ClassInfo = Made->GetClassInfo();
         return static_cast<TPXObject*>(Made);
     }
-    int32_t GetCarrierKind() override { return 1; }
+    bool IsAssistant() override { return true; }
     bool IsAssistantEmpty() override { return Applied == nullptr; }
     bool UsesTFTView(uint32_t) override { return false; }
     bool ApplyAssistantDefinition(Hwinfo_ns::IHWViewAssistant* Definition) override {

@@ -5,8 +5,8 @@
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQPXData/IO/IOUnit.h"
-#include "VAQPXData/IO/UnitPanelParts.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,18 @@
-// The panel parts a unit owns beside its ports: its plain key carrier (TKeyCarrierUnit) with the key vector, its text
-// displays (TDisplay) and its fader encoders (TFaderEncoder). Their settings come with the key and panel subsystem.
+// TKeyCarrierUnit: the plain key carrier of a hardware unit, which holds the unit's keys in its key vector.
 #pragma once
 
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 
+#include "VAQData/Core/VAQClassID.h"
+
 #include <cstdint>
 
 namespace Pxd_ns {
+
+// The plain key carrier of a unit: {78325C0D-FC14-4D13-BDC2-21913838C203}
+inline constexpr Bo_ns::TVAQClassID ClassID_TKeyCarrierUnit{
+    0x78325C0D, 0xFC14, 0x4D13, {0xBD, 0xC2, 0x21, 0x91, 0x38, 0x38, 0xC2, 0x03}};
 
 // The plain key carrier of a unit: block id 18, block flags 2, element name "TIOUnit", its keys in the
 // vector "Keys" (child id 2). Streams nothing of its own.
@@ -23,8 +28,8 @@ public:
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override { return Filter->GetResult(); }
-    // 0: the plain carrier; the TFT assistant answers 1.
-    virtual int32_t GetCarrierKind() { return 0; }
+    // False: the plain carrier; the TFT assistant answers true.
+    virtual bool IsAssistant() { return false; }
     TPXObjectVec* GetKeys() noexcept { return FKeys; }
 
     // ---- the key operations its unit forwards; the keys answer through the key interface
@@ -37,36 +42,20 @@ public:
     // False when the key is missing or refuses the function.
     bool SetKeyFunction(uint32_t Number, int32_t Function);
     bool DeleteKey(uint32_t Number);
-    void DeleteAllKeys();
-    // The key-function flag word of the key (0 without key).
-    uint32_t GetKeyFctFlags(uint32_t Number);
+    void ClearKeys();
+    // The key's configuration lock state (0 without key).
+    uint32_t GetKeyConfigLockState(uint32_t Number);
     bool ApplyKeyConfig(uint32_t Number, const UnicodeString& Text);
     // Each key of the other carrier: the own key with its number at its position takes its function.
     void CopyKeysFrom(TKeyCarrierUnit* Other);
-    // Runs before the carrier is replaced by another.
-    virtual void PrepareReplacement() {}
+    // Runs before the carrier is replaced by another: the assistant clears the keys it placed.
+    virtual void ClearAssistedKeys() {}
     // The provider id under which the keys allocate their ids (0: none yet).
     uint16_t& KeysProviderID() noexcept { return FKeysProviderID; }
 
 private:
     TPXObjectVec* FKeys = nullptr; // owned
     uint16_t FKeysProviderID = 0;
-};
-
-class TDisplay : public TPXObject {
-public:
-    static constexpr const char* ClassName = "Pxd_ns::TDisplay";
-    explicit TDisplay(Bo_ns::IBlockObject* Parent);
-    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
-    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override { return Filter->GetResult(); }
-};
-
-class TFaderEncoder : public TPXObject {
-public:
-    static constexpr const char* ClassName = "Pxd_ns::TFaderEncoder";
-    explicit TFaderEncoder(Bo_ns::IBlockObject* Parent);
-    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
-    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override { return Filter->GetResult(); }
 };
 
 } // namespace Pxd_ns

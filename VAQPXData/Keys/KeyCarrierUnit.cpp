@@ -1,9 +1,8 @@
-// The key carrier, displays and fader encoders of a unit.
-#include "VAQPXData/IO/UnitPanelParts.h"
+// TKeyCarrierUnit: the unit's key vector and the key operations its unit forwards.
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQPXData/Base/PXClassIDs.h"
-#include "VAQPXData/IO/IOClassIDs.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 
 #include <algorithm>
@@ -72,11 +71,11 @@ bool TKeyCarrierUnit::DeleteKey(uint32_t Number) {
     return true;
 }
 
-void TKeyCarrierUnit::DeleteAllKeys() {
+void TKeyCarrierUnit::ClearKeys() {
     FKeys->DeleteAll();
 }
 
-uint32_t TKeyCarrierUnit::GetKeyFctFlags(uint32_t Number) {
+uint32_t TKeyCarrierUnit::GetKeyConfigLockState(uint32_t Number) {
     IKey* Key = AsKey(FindKey(Number));
     return Key != nullptr ? Key->GetConfigLockState() : 0;
 }
@@ -99,26 +98,6 @@ void TKeyCarrierUnit::CopyKeysFrom(TKeyCarrierUnit* Other) {
         if (IKey* Key = AsKey(dynamic_cast<IPXObject*>(Source)))
             SetKeyFunction(Number, Key->GetFunctionID());
     }
-}
-
-TDisplay::TDisplay(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
-    SetClassInfo(&ClassID_TDisplay);
-}
-
-IVAQClass* TDisplay::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
-    auto* Made = new TDisplay(Parent);
-    ClassInfo = Made->GetClassInfo();
-    return static_cast<TPXObject*>(Made);
-}
-
-TFaderEncoder::TFaderEncoder(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
-    SetClassInfo(&ClassID_TFaderEncoder);
-}
-
-IVAQClass* TFaderEncoder::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
-    auto* Made = new TFaderEncoder(Parent);
-    ClassInfo = Made->GetClassInfo();
-    return static_cast<TPXObject*>(Made);
 }
 
 } // namespace Pxd_ns

@@ -34,6 +34,7 @@ class ITFTView;
 class ITFTControl;
 class ITFTContainerType;
 class ITFTImportExportControl;
+class ITFTDeviceTransfer;
 class TPXFlexKeyPosButtonRefs;
 
 // The TFT configuration of a device: its views, container types and weekday names.
@@ -280,9 +281,9 @@ protected:
 // The TFT view data carried from one device to another (device files, base configurations): the
 // views of a source device are taken in, checked against a target device and imported into it.
 class IBaseDevice;
-class ITFTImportExportControl {
+class ITFTDeviceTransfer {
 public:
-    virtual ~ITFTImportExportControl() = default;
+    virtual ~ITFTDeviceTransfer() = default;
     // Takes in the view data of the device.
     virtual void ExportViews(IBaseDevice* Source) = 0;
     // The view data of the device take the version words of a stream.

@@ -298,4 +298,21 @@ public:
     virtual bool FindPalette(int32_t Value, uint32_t& PaletteID) = 0;
 };
 
+// The decisions of one TFT view transfer: per exported element (reference type and id, only the low 16 bits of
+// each forming the key) its disposition and the object it became in the target.
+class ITFTImportExportControl {
+public:
+    virtual ~ITFTImportExportControl() = default;
+    virtual ITFTImportExportControl* GetControl() { return this; }
+    // 0 analysis pass, any other value import pass.
+    virtual void SetMode(uint32_t Mode) = 0;
+    virtual uint32_t GetMode() = 0;
+    // Registers the element or changes its state; a registered element given state 0 is dropped.
+    virtual bool SetElem(uint32_t RefType, uint32_t ID, uint32_t State) = 0;
+    virtual bool GetElem(uint32_t RefType, uint32_t ID, uint32_t& State) = 0;
+    virtual bool SetResult(uint32_t RefType, uint32_t ID, uint32_t State, IPXObject* NewObject) = 0;
+    virtual bool GetResult(uint32_t RefType, uint32_t ID, uint32_t& State, IPXObject*& NewObject) = 0;
+    virtual uint32_t CountElems(uint32_t RefType, uint32_t State) = 0;
+};
+
 } // namespace Pxd_ns

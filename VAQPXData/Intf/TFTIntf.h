@@ -34,6 +34,7 @@ class ITFTView;
 class ITFTControl;
 class ITFTContainerType;
 class ITFTImportExportControl;
+class ITFTDeviceTransfer;
 class TPXFlexKeyPosButtonRefs;
 
 // The TFT configuration of a device: its views, container types and weekday names.
@@ -280,9 +281,9 @@ protected:
 // The TFT view data carried from one device to another (device files, base configurations): the
 // views of a source device are taken in, checked against a target device and imported into it.
 class IBaseDevice;
-class ITFTImportExportControl {
+class ITFTDeviceTransfer {
 public:
-    virtual ~ITFTImportExportControl() = default;
+    virtual ~ITFTDeviceTransfer() = default;
     // Takes in the view data of the device.
     virtual void ExportViews(IBaseDevice* Source) = 0;
     // The view data of the device take the version words of a stream.
@@ -295,6 +296,23 @@ public:
     // The block id of the palette object (type 6) of the value among the data taken in; false when
     // there is none.
     virtual bool FindPalette(int32_t Value, uint32_t& PaletteID) = 0;
+};
+
+// The decisions of one TFT view transfer: per exported element (reference type and id, only the low 16 bits of
+// each forming the key) its disposition and the object it became in the target.
+class ITFTImportExportControl {
+public:
+    virtual ~ITFTImportExportControl() = default;
+    virtual ITFTImportExportControl* GetControl() { return this; }
+    // 0 analysis pass, any other value import pass.
+    virtual void SetMode(uint32_t Mode) = 0;
+    virtual uint32_t GetMode() = 0;
+    // Registers the element or changes its state; a registered element given state 0 is dropped.
+    virtual bool SetElem(uint32_t RefType, uint32_t ID, uint32_t State) = 0;
+    virtual bool GetElem(uint32_t RefType, uint32_t ID, uint32_t& State) = 0;
+    virtual bool SetResult(uint32_t RefType, uint32_t ID, uint32_t State, IPXObject* NewObject) = 0;
+    virtual bool GetResult(uint32_t RefType, uint32_t ID, uint32_t& State, IPXObject*& NewObject) = 0;
+    virtual uint32_t CountElems(uint32_t RefType, uint32_t State) = 0;
 };
 
 } // namespace Pxd_ns

@@ -176,7 +176,7 @@ bool TPXBaseConfigs::Run(TLoad& Load) {
             End();
             return false;
         }
-        std::unique_ptr<ITFTImportExportControl> Views = FManager.MakeTFTControl();
+        std::unique_ptr<ITFTDeviceTransfer> Views = FManager.MakeTFTControl();
         Views->ExportViews(Source);
         Views->CopyVersion(Target, Version);
         int32_t Count = 0;

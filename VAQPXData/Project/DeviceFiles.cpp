@@ -254,7 +254,7 @@ bool TPXDeviceOperations::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* 
             Yes = FManager.Show(0x6102000d, u"YN", Question) == 6;
         }
         if (Yes) {
-            std::unique_ptr<ITFTImportExportControl> Views = FManager.MakeTFTControl();
+            std::unique_ptr<ITFTDeviceTransfer> Views = FManager.MakeTFTControl();
             Views->ExportViews(New);
             Views->CopyVersion(Old, Version);
             int32_t Count = 0;

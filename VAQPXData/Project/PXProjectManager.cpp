@@ -863,7 +863,7 @@ bool TPXProjectManager::RunImport(void* Source, IPXImporter* Importer) {
 
 namespace {
 
-class TNoViewsControl final : public ITFTImportExportControl {
+class TNoViewsControl final : public ITFTDeviceTransfer {
 public:
     void ExportViews(IBaseDevice*) override {}
     void CopyVersion(IBaseDevice*, const TBlockFilterVersion&) override {}
@@ -877,8 +877,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<ITFTImportExportControl> TPXProjectManager::MakeTFTControl() {
-    std::unique_ptr<ITFTImportExportControl> Control = FTFTControlMaker ? FTFTControlMaker() : nullptr;
+std::unique_ptr<ITFTDeviceTransfer> TPXProjectManager::MakeTFTControl() {
+    std::unique_ptr<ITFTDeviceTransfer> Control = FTFTControlMaker ? FTFTControlMaker() : nullptr;
     return Control ? std::move(Control) : std::make_unique<TNoViewsControl>();
 }
 

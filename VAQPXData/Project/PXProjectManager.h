@@ -28,7 +28,7 @@ class IVAQInstaller;
 namespace Pxd_ns {
 
 class IBaseDevice;
-class ITFTImportExportControl;
+class ITFTDeviceTransfer;
 class TPXBaseConfigs;
 class TPXDeviceOperations;
 
@@ -194,7 +194,7 @@ public:
     // Where base configurations come from (unset: the application's installer service).
     void SetInstaller(Inst_ns::IVAQInstaller* Installer) noexcept { FInstaller = Installer; }
     // Makes the carrier of TFT view data between devices (unset: one without views).
-    using TTFTControlMaker = std::function<std::unique_ptr<ITFTImportExportControl>()>;
+    using TTFTControlMaker = std::function<std::unique_ptr<ITFTDeviceTransfer>()>;
     void SetTFTControlMaker(TTFTControlMaker Maker) { FTFTControlMaker = std::move(Maker); }
 
 private:
@@ -308,7 +308,7 @@ private:
 
     // ---- devices
     // The carrier of TFT view data between devices (the maker's, else one without views).
-    std::unique_ptr<ITFTImportExportControl> MakeTFTControl();
+    std::unique_ptr<ITFTDeviceTransfer> MakeTFTControl();
     // Shows a message box of its own text (no registered message).
     void ShowPlain(const UnicodeString& Text);
     Inst_ns::IVAQInstaller* FInstaller = nullptr;

@@ -72,7 +72,7 @@ struct TViewRecord {
     uint32_t PaletteID = 0;
 };
 
-class TRecordingViews final : public ITFTImportExportControl {
+class TRecordingViews final : public ITFTDeviceTransfer {
 public:
     explicit TRecordingViews(TViewRecord& Record) : FRecord(Record) {}
     void ExportViews(IBaseDevice*) override { FRecord.Calls.push_back("export"); }

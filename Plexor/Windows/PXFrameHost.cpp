@@ -11,6 +11,7 @@
 #include "Plexor/PX5App.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
@@ -49,7 +50,7 @@ Pxd_ns::IPXProjectManager* ProjectManager(TPX5App* App) {
 }
 
 bool IsNetDevice(Bo_ns::IBlockObject* Object) {
-    auto* Class = dynamic_cast<Bo_ns::IVAQClass*>(Object);
+    auto* Class = Bo_ns::MemoCast<Bo_ns::IVAQClass>(Object);
     const Bo_ns::TVAQClassInfo* Info = Class != nullptr ? Class->GetClassInfo() : nullptr;
     return Info != nullptr && Info->GetClassID() != nullptr &&
            Bo_ns::IsSameClassID(*Info->GetClassID(), Pxd_ns::ClassID_TNetDevice);
@@ -120,10 +121,12 @@ TPXFrameHost::~TPXFrameHost() {
 
 const TPXFrameClass* TPXFrameHost::FrameClassFor(Bo_ns::IBlockObject* Object) {
     for (Bo_ns::IBlockObject* Each = Object; Each != nullptr;) {
-        if (IsNetDevice(Each))
-            return FrameClasses().Find(WizardFrameName);
+        if (IsNetDevice(Each)) {
+            static const UnicodeString WizardFrame(WizardFrameName);
+            return FrameClasses().Find(WizardFrame);
+        }
         // Project objects walk their tree parent, others their block parent.
-        auto* Project = dynamic_cast<Pxd_ns::IPXObject*>(Each);
+        auto* Project = Bo_ns::MemoCast<Pxd_ns::IPXObject>(Each);
         Each = Project != nullptr ? Project->GetTreeParent() : Each->GetParent();
     }
     return nullptr;
@@ -204,7 +207,7 @@ void TPXFrameHost::ShowFrameSteps(const TPXFrameClass* Class, Bo_ns::IBlockObjec
         if (!Same)
             TakeOff(Leaving);
     }
-    if (auto* Project = dynamic_cast<Pxd_ns::IPXObject*>(Object)) {
+    if (auto* Project = Bo_ns::MemoCast<Pxd_ns::IPXObject>(Object)) {
         Pxd_ns::IBaseDevice* Device = Project->GetDevice();
         const bool Show = Device == nullptr || !Device->IsWizType1();
         if (FDockPanel != nullptr)
@@ -251,8 +254,12 @@ void TPXFrameHost::ShowFrameSteps(const TPXFrameClass* Class, Bo_ns::IBlockObjec
         TBaseFrame::THandlerScope Scope(*FActive);
         FActive->SelectObject(Object);
     }
-    if (FActive != nullptr && FTopicLabel != nullptr)
-        FTopicLabel->setText(Vaqforms_ns::ToQString(FActive->GetTopicText()));
+    if (FActive != nullptr && FTopicLabel != nullptr) {
+        // Selections within one frame mostly keep its topic: the label's text is compared before it is copied.
+        const UnicodeString Topic = FActive->GetTopicText();
+        if (QStringView(Topic.data(), static_cast<qsizetype>(Topic.size())) != QStringView(FTopicLabel->text()))
+            FTopicLabel->setText(Vaqforms_ns::ToQString(Topic));
+    }
 }
 
 TBaseFrame* TPXFrameHost::CachedFrame(const TPXFrameClass* Class) const {

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace Plexor_ns {
 
@@ -171,7 +172,18 @@ Platform::TCustomAction* TPXMainForm::Action(const UnicodeString& Name) const {
 }
 
 int32_t TPXMainForm::GetPixelsPerInch() {
-    const QScreen* Screen = screen();
+    // A shown window knows its screen. One not yet shown lies on the screen under its geometry, which Qt finds by
+    // searching the screens: the answer is kept while the geometry stays and the screen exists.
+    const QScreen* Screen = nullptr;
+    if (const QWindow* Handle = windowHandle())
+        Screen = Handle->screen();
+    else {
+        if (FPlacedScreen.isNull() || FPlacedGeometry != geometry()) {
+            FPlacedScreen = screen();
+            FPlacedGeometry = geometry();
+        }
+        Screen = FPlacedScreen.data();
+    }
     return Screen != nullptr ? static_cast<int32_t>(Screen->logicalDotsPerInch()) : 96;
 }
 

@@ -10,6 +10,8 @@
 #include "Platform/CustomAction.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
 #include <QTabBar>
 
 #include <functional>
@@ -232,6 +234,9 @@ private:
     double FScale = 1.0;
     Vaqapp::IVAQAppService* FOpenGLService = nullptr;
     bool FOpenGLQueried = false;
+    // The screen a window not yet shown was placed on, with the geometry it was found for.
+    QPointer<QScreen> FPlacedScreen;
+    QRect FPlacedGeometry;
 };
 
 } // namespace Plexor_ns

@@ -8,6 +8,7 @@
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQServiceOpenGL.h"
 #include "Shared/Web/VAQServiceWeb.h"
+#include "VAQCSLib/CSTypesReg.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -81,6 +82,8 @@ bool TPX5App::StartUp() {
     Vaqinfo_ns::TVAQFI Trace(u"TPX5App::StartUp");
     FShuttingDown = false;
     TPXAppBase::StartUp();
+    // The device protocol's classes, once the data layer runs.
+    Vaqcslib_ns::RegisterCSTypes();
     RunStep(FHooks.ResourceLoad);
     RunStep(FHooks.LoadHardwareRepository);
     RunStep(FHooks.UpdateComponents);

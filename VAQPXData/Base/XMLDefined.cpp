@@ -640,11 +640,34 @@ bool TVAQXMLDefined::AfterChangeCallback(void* Object, IVAQProperty* Property, c
             Self->RunHook(Property, HookAfterInit, Def->AfterInit);
         if (Self->FData->FoundOnLoad && (Property->GetPropFlags() & xpfNamedInCondition) == 0)
             return true;
+    } else if (Self->IsClassSelector(Property)) {
+        Self->SwitchClassBySelector(Property);
+        return true;
     } else if (Def != nullptr) {
         Self->RunHook(Property, HookAfterChange, Def->AfterChange);
     }
     Self->OnClassPropertyChanged(Property);
     return true;
+}
+
+bool TVAQXMLDefined::IsClassSelector(IVAQProperty* Property) {
+    const UnicodeString Selector = FOwner->GetClassSelectorName();
+    return Property != nullptr && !Selector.empty() &&
+           Property->GetDescription().GetName().UpperCase() == Selector.UpperCase();
+}
+
+void TVAQXMLDefined::SwitchClassBySelector(IVAQProperty* Property) {
+    const UnicodeString Name = Property->GetDescription().GetName();
+    {
+        TCallbackScope Scope(this);
+        FOwner->UpdateXMLClassFromFunction();
+    }
+    // The property of the class now held (the old one may have gone with the old class) runs its change hook.
+    TVAQPropertyRef Current = Manager()->FindProperty(Name, false);
+    if (!Current.IsValid())
+        return;
+    if (const TXMLPropDef* Def = DefOf(Current.Get()))
+        RunHook(Current.Get(), HookAfterChange, Def->AfterChange);
 }
 
 // ---- bit fields ----

@@ -144,6 +144,9 @@ private:
     int32_t ReadVector(Bo_ns::TBlockFilter* Filter, const Bo_ns::TXMLPropGroup& Group);
     int32_t ReadBlock(Bo_ns::TBlockFilter* Filter, const Bo_ns::TXMLPropGroup& Group, bool Flag);
     void OnClassPropertyChanged(Bo_ns::IVAQProperty* Property);
+    // Whether the property is the owner's class selector; the owner's class switch, then the property's change hook.
+    bool IsClassSelector(Bo_ns::IVAQProperty* Property);
+    void SwitchClassBySelector(Bo_ns::IVAQProperty* Property);
     // Removes from both id sets the ids of the numbered groups' properties that are re-evaluated
     // after every load (flag 0x20).
     void ForgetReevaluatedProps();

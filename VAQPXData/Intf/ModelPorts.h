@@ -17,6 +17,7 @@ class TStream;
 namespace Bo_ns {
 class IBlockObject;
 class IItemRegister;
+class IVAQClass;
 class IVAQXMLDefinitionProvider;
 struct TVAQClassID;
 } // namespace Bo_ns
@@ -25,6 +26,8 @@ namespace Hwinfo_ns {
 class IHWDBQueries;
 class IHWInfoDB;
 } // namespace Hwinfo_ns
+
+class IVAQConfigurableControl;
 
 namespace Pxd_ns {
 
@@ -166,6 +169,10 @@ public:
     }
     // The part's modes in list order; false when the part is unknown.
     virtual bool ListPartModes(uint32_t PartNumber, std::vector<TPXPartMode>& Modes) { return false; }
+
+    // ---- configuration control actions
+    // Links the control with the action its "ActionLinkName" names, in the context; false when there is none.
+    virtual bool LinkConfigControl(::IVAQConfigurableControl* Control, Bo_ns::IVAQClass* Context) { return false; }
 
 protected:
     ~IPXHWDBPort() = default;

@@ -236,6 +236,8 @@ public:
     // The assistant the control links to ("LinkID"), or null, and the link's id.
     virtual IKeyCarrierAssistant* GetAssistantLink() { return nullptr; }
     virtual uint32_t GetLinkID() { return 0; }
+    // ---- what a key under the control asks of it when a colour index of the key changed
+    virtual void RefreshViewLink() {}
 
 protected:
     ~ITFTControl() = default;

@@ -48,6 +48,10 @@ public:
     virtual bool OnXMLPropertyEvent(Bo_ns::IVAQProperty* Property, int32_t Event, const UnicodeString& Expression) {
         return false;
     }
+    // The property whose value selects the owner's class (empty: none). When it changed, the part asks the owner
+    // to take the class the value selects and then runs the change hook that the property has in that class.
+    virtual UnicodeString GetClassSelectorName() { return {}; }
+    virtual void UpdateXMLClassFromFunction() {}
 
 protected:
     ~IPXXMLDefinedOwner() = default;

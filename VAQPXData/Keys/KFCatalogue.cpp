@@ -612,6 +612,9 @@ bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns:
     // The current function always stays allowed.
     if (Key != nullptr && Key->GetFunctionID() == Function)
         return true;
+    // No function is always allowed: clearing a key never depends on the catalogue.
+    if (Function == 0)
+        return true;
     if (Catalogue == nullptr)
         return false;
     const TKFInfo& Info = Catalogue->KF_GetKFInfo(Function, false);

@@ -4,14 +4,19 @@
 
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
+#include "HWDB/Expr/StringParser.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Properties/XMLClassDef.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
@@ -40,11 +45,25 @@ constexpr int MaxUnitDepth = 8;
 void CheckKeyPFaderSel(void* Object, TPXProject*) {
     FixPFaderSel(static_cast<TKey*>(Object));
 }
-void UpdateAMXGroupScope(void*, TPXProject*) {}
-void UpgradeKeyboardFctData(void*, TPXProject*) {}
+void AfterLoadAMXGroupScope(void* Object, TPXProject*) {
+    static_cast<TKey*>(Object)->UpdateAMXGroupScope();
+}
+void AfterLoadKeyboardFctData(void* Object, TPXProject*) {
+    static_cast<TKey*>(Object)->UpgradeKeyboardFctData();
+}
 
 using TAfterLoadProc = void (*)(void*, TPXProject*);
-constexpr TAfterLoadProc AfterLoadProcs[] = {&CheckKeyPFaderSel, &UpdateAMXGroupScope, &UpgradeKeyboardFctData};
+constexpr TAfterLoadProc AfterLoadProcs[] = {&CheckKeyPFaderSel, &AfterLoadAMXGroupScope, &AfterLoadKeyboardFctData};
+
+// The functions whose keys show a second check box.
+constexpr uint16_t CheckBox2Functions[] = {0x821E, 0x821F, 0x8220};
+constexpr uint16_t KeyboardFunction = 0xA004;
+constexpr uint16_t FaderViewsFunction = 0xA007;
+constexpr uint16_t ViewFunction = 0xA003;
+// The project's item providers the key's references take their values from.
+constexpr uint32_t SubscriberKind = 91;
+constexpr uint32_t ScopedAutomixGroupKind = 97;
+constexpr uint32_t KeyLogCode = 0x2003;
 
 IPXObject* AsPXO(IBlockObject* Object) {
     return Object != nullptr ? dynamic_cast<IPXObject*>(Object) : nullptr;
@@ -95,6 +114,21 @@ IIOUnit* HardwareUnitOf(IIOUnit* Unit, IBaseDevice* Device) {
             Found = Other;
     }
     return Found;
+}
+
+// The item-id reference that the property holds, or null.
+IItemIDRefBase* ReferenceOf(TPXObject& Object, std::u16string_view Name) {
+    if (!Object.HasProperty(Name, false))
+        return nullptr;
+    IVAQClass* Value = Object.GetPropValue<IVAQClass*>(Name);
+    return Value != nullptr ? dynamic_cast<IItemIDRefBase*>(Value) : nullptr;
+}
+
+// The schema number of the provider whose ids the reference takes, or 0.
+uint32_t ReferenceKind(IItemIDRefBase* Reference) {
+    IVAQItemIDDef* Def = Reference != nullptr ? Reference->GetItemIDDef() : nullptr;
+    const TObjectIDSchema* Schema = Def != nullptr ? Def->GetSchema() : nullptr;
+    return Schema != nullptr ? Schema->SchemaID : 0;
 }
 
 } // namespace
@@ -562,6 +596,12 @@ void TKey::UnregisterAfterLoad() {
 }
 
 int16_t TKey::DoIOObject(TBlockFilter* Filter) {
+    struct TStreaming {
+        bool& Flag;
+        bool Before;
+        ~TStreaming() { Flag = Before; }
+    } Streaming{FStreaming, FStreaming};
+    FStreaming = true;
     const int16_t Result = TPXXMLObject::DoIOObject(Filter);
     if (Filter != nullptr && Filter->GetState() == bfsReading) {
         FKeyType = ComputeKeyType();
@@ -630,7 +670,235 @@ void TKey::DisconnectKeyFctList() {
 }
 
 uint32_t TKey::GetKeyFctListCount() {
-    return FContainer != nullptr ? static_cast<uint32_t>(FRestrictions.size()) : 0xFFFF;
+    if (FContainer == nullptr)
+        return 0xFFFF;
+    // The container fills the list afresh from its list text.
+    FContainer->FillControl(this);
+    return static_cast<uint32_t>(FRestrictions.size());
+}
+
+bool TKey::ConnectKeyFctList() {
+    IIOUnit* Unit = GrandparentUnit();
+    if (Unit == nullptr)
+        return true;
+    IVAQPropertyManager* Record = HardwareRecord(Unit);
+    FActionLinkName = Record != nullptr ? TextProperty(*Record, u"KeyFctListLink") : UnicodeString();
+    IPXHWDBPort* Port = GetHWDBPort();
+    if (Port == nullptr || !Port->LinkConfigControl(this, AsClass()))
+        return false;
+    RefreshFromAction();
+    return FContainer != nullptr;
+}
+
+// ---- the key function
+
+IVAQPropertyManager* TKey::FunctionRecord(uint16_t Function) {
+    IItemRegister* Register = GetItemRegister();
+    const unsigned Value = Function;
+    IItemIDProvider* Item = Register != nullptr ? Register->FindProviderIDByType(u"PX5_KEY_FUNCTION", &Value) : nullptr;
+    if (Item == nullptr)
+        return nullptr;
+    if (IVAQPropertyManager* Properties = Item->GetOwnerPropertyManager())
+        return Properties;
+    IBlockObject* Owner = Item->GetOwner();
+    return Owner != nullptr ? dynamic_cast<IVAQPropertyManager*>(Owner) : nullptr;
+}
+
+UnicodeString TKey::FunctionClassKey(uint16_t Function) {
+    if (Function == 0)
+        return NoFunctionClass;
+    IPXHWDBPort* Port = GetHWDBPort();
+    UnicodeString Name;
+    if (Port == nullptr || !Port->GetListText(u"KEYFUNCTION", Function, Name) || Name.empty())
+        return UnicodeString();
+    return Name.UpperCase().rfind(u"KEYFUNCTION.", 0) == 0 ? Name : u"KeyFunction." + Name;
+}
+
+void TKey::UpdateXMLClassFromFunction() {
+    const UnicodeString Current = GetXMLClassName(false);
+    UnicodeString Key = NoFunctionClass;
+    if (HasProperty(u"FunctionID", false))
+        Key = FunctionClassKey(GetFunctionID());
+    // A function the database gives no class keeps the class the key has.
+    if (Key.empty() || Key.UpperCase() == Current.UpperCase())
+        return;
+    // Asked first: a switch to a class without definition would drop the key's settings.
+    IVAQXMLDefinitionProvider* Registry = GetXMLClassRegistry();
+    TGlobalDefBuffer* Definitions = Registry != nullptr ? Registry->GetClassDefBuffer() : nullptr;
+    if (Definitions == nullptr || Definitions->Find(Key.UpperCase()) == nullptr) {
+        VAQLog(KeyLogCode, u"Key %s: no class %s for its function; it keeps class %s", GetLabel(), Key, Current);
+        return;
+    }
+    SetXMLClass(Key);
+}
+
+bool TKey::SetFunction(int32_t Function) {
+    if (Function < 0 || Function > 0xFFFF)
+        return false;
+    const auto ID = static_cast<uint16_t>(Function);
+    if (GetFunctionID() != 0 && (GetConfigLockState() & 2u) != 0)
+        return true;
+    IVAQPropertyManager* Record = nullptr;
+    if (ID != 0) {
+        // An id the item register lacks names no function.
+        Record = FunctionRecord(ID);
+        if (Record == nullptr)
+            return false;
+    }
+    if (!IsFunctionAllowed(ID))
+        return false;
+    if (ID == 0 && HasProperty(u"Label", false)) {
+        if (IUndoManager* Undo = GetUndoManager())
+            Undo->SaveObject(this, u"Set", u"Label", UnicodeString());
+        SetPropValue(u"Label", UnicodeString());
+    }
+    if (Record != nullptr && Record->HasProperty(u"DEFAULTLABEL", false))
+        SetLabelIfEmpty(TextProperty(*Record, u"DEFAULTLABEL"));
+    const int32_t Written = SetPropValue(u"FunctionID", ID);
+    // Without a "FunctionID" of its own (a class the database lacks) the key takes the class directly.
+    if (Written < 0)
+        UpdateXMLClassFromFunction();
+    ValidData();
+    return Written == 1;
+}
+
+UnicodeString TKey::GetFunctionRawText() {
+    IVAQPropertyManager* Record = FunctionRecord(GetFunctionID());
+    const UnicodeString Raw = Record != nullptr ? TextProperty(*Record, u"RawString") : UnicodeString();
+    return Raw.empty() ? Raw : Hwinfo_ns::TStringParser::ExpandVariables(AsClass(), Raw);
+}
+
+bool TKey::ApplyKeyConfig(const UnicodeString& Text) {
+    if (Text.empty())
+        return true;
+    IPXExpressionEngine* Engine = GetXMLExpressionEngine();
+    if (Engine == nullptr) {
+        VAQLog(KeyLogCode, u"Key %s: no expression engine; its configuration '%s' is not applied", GetLabel(), Text);
+        return false;
+    }
+    Engine->RunExpression(Text, this);
+    return true;
+}
+
+void TKey::InitKeyFunction() {
+    if (GetKeyType() == TFTSoftButton && HasProperty(u"ColorBG", false))
+        SetPropValue(u"ColorBG", static_cast<uint8_t>(1));
+    if (HasFunction(u"UserDefined") && AddColor()) {
+        uint32_t Color = 1;
+        bool Flash = false;
+        SwapColorEntry(0, Color, Flash);
+    }
+    if (IVAQPropertyManager* Record = FunctionRecord(GetFunctionID())) {
+        const UnicodeString Script = TextProperty(*Record, u"FctChangeScript");
+        if (!Script.empty()) {
+            if (IPXExpressionEngine* Engine = GetXMLExpressionEngine())
+                Engine->RunExpression(Script, this);
+            else
+                VAQLog(KeyLogCode, u"Key %s: no expression engine; the function's script '%s' is not run", GetLabel(),
+                       Script);
+        }
+    }
+    const uint16_t Function = GetFunctionID();
+    if (std::find(std::begin(CheckBox2Functions), std::end(CheckBox2Functions), Function) !=
+            std::end(CheckBox2Functions) &&
+        HasProperty(u"CheckBox2", false))
+        SetPropValue(u"CheckBox2", static_cast<uint8_t>(1));
+    UpdateAMXGroupScope();
+}
+
+void TKey::UpdateAMXGroupScope() {
+    IItemIDRefBase* Group = ReferenceOf(*this, u"AMXGroup");
+    if (Group == nullptr || ReferenceKind(Group) == ScopedAutomixGroupKind)
+        return;
+    IPXObject* Mixer = GetReferencedObject(u"MixerID");
+    if (Mixer == nullptr)
+        return;
+    Group->SetScope(Mixer->AsClass());
+}
+
+bool TKey::OnXMLPropertyEvent(IVAQProperty* Property, int32_t Event, const UnicodeString& Action) {
+    if (Property == nullptr || Action.empty())
+        return false;
+    const UnicodeString Name = Property->GetDescription().GetName();
+    const auto Has = [&Action](std::u16string_view Word) { return Action.find(Word) != UnicodeString::npos; };
+    bool Handled = false;
+    if (Event == 4) {
+        for (const auto& [Word, SubChannel] : {std::pair{u"INITAUDIOSOURCELEFT", 0}, {u"INITAUDIOSOURCERIGHT", 1}}) {
+            if (!Has(Word))
+                continue;
+            IVAQClass* Value = GetPropValue<IVAQClass*>(Name);
+            if (auto* Audio = Value != nullptr ? dynamic_cast<IAudioID*>(Value) : nullptr)
+                Audio->SetPreferredSubChannel(static_cast<uint8_t>(SubChannel));
+            Handled = true;
+        }
+    }
+    if (Event == 2) {
+        if (Has(u"INITKEY")) {
+            InitKeyFunction();
+            Handled = true;
+        }
+        if (Has(u"KBDFCTCHANGE")) {
+            SetPropValue(u"KeyboardFctLayout", static_cast<uint8_t>(0));
+            Handled = true;
+        }
+    }
+    if (Handled)
+        return true;
+    const UnicodeString Upper = Action.UpperCase();
+    if (Name.UpperCase() == u"GLOBALRESID") {
+        if (Upper == u"RESETGLOBALSUBSCRID") {
+            IItemIDRefBase* Resource = ReferenceOf(*this, u"GlobalResID");
+            IItemIDRefBase* Subscriber = ReferenceOf(*this, u"GlobalSubscrID");
+            if (Resource != nullptr && Resource->GetValue() != 0 && Subscriber != nullptr) {
+                IPXProject* Project = GetProject();
+                IItemIDProvider* Item = Project != nullptr ? Project->GetGlobalIDItem(SubscriberKind) : nullptr;
+                Subscriber->SetValue(Item != nullptr ? Item->GetID() : 0, true);
+                TVAQPropertyRef Ref = FindProperty(u"GlobalSubscrID", false);
+                if (Ref.IsValid())
+                    Ref->Update();
+            }
+            return true;
+        }
+        if (Upper == u"UPDATEGLOBALSUBSCRIDPARENT" && HasProperty(u"GlobalSubscrID", false)) {
+            IItemIDRefBase* Resource = ReferenceOf(*this, u"GlobalResID");
+            if (IItemIDRefBase* Subscriber = ReferenceOf(*this, u"GlobalSubscrID"))
+                Subscriber->SetScope(Resource != nullptr ? Resource->AsClass() : nullptr);
+            return true;
+        }
+        return false;
+    }
+    if (Name == u"MODE") {
+        if (Has(u"HANDLEAFTERMODECHANGE")) {
+            const auto Mode = GetPropValue<uint8_t>(u"MODE");
+            if (Mode == 2)
+                SetPropValue(u"PFaderSel", static_cast<uint16_t>(0x8000));
+            else if (Mode == 0)
+                SetPropValue(u"PFaderSel", static_cast<uint16_t>(0xFF));
+        }
+        return true;
+    }
+    if (Name == u"VIEWCONTAINER" && !FStreaming && Has(u"UPDATECENTRALVIEW")) {
+        SetPropValue(u"CentralViews", static_cast<uint8_t>(0));
+        return true;
+    }
+    if (Name == u"CONTAINERTYPEID" && !FStreaming && Has(u"UPDATEFADERVIEW")) {
+        const uint16_t Function = GetFunctionID();
+        if (Function == FaderViewsFunction) {
+            SetPropValue(u"FaderViews", static_cast<uint8_t>(0));
+            return true;
+        }
+        if (Function == ViewFunction) {
+            SetPropValue(u"View", static_cast<uint8_t>(0));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TKey::UpgradeKeyboardFctData() {
+    if (GetFunctionID() == KeyboardFunction && HasProperty(u"KeyboardFctData", false) &&
+        GetPropValue<int16_t>(u"KeyboardFctData") == 2)
+        SetPropValue(u"KeyboardFctData", static_cast<uint8_t>(7));
 }
 
 } // namespace Pxd_ns

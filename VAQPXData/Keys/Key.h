@@ -88,6 +88,38 @@ public:
     IPXObject* GetCarrierTFTControl() override;
     UnicodeString GetKeyPositionText() override;
     UnicodeString GetKeyText() override { return GetLabel(); }
+    // Refused (false, nothing changed) for an id outside 0 to 65535, an id the item register lacks (0 excepted) or
+    // one not allowed; a locked key with a function answers true and keeps it.
+    bool SetFunction(int32_t Function) override;
+    UnicodeString GetFunctionRawText() override;
+    bool ConnectKeyFctList() override;
+    // Runs the configuration text against the key through the expression engine; false without engine.
+    bool ApplyKeyConfig(const UnicodeString& Text) override;
+
+    // ---- the XML-defined part's owner: "FunctionID" selects the class; the command words of change actions
+    UnicodeString GetClassSelectorName() override { return u"FunctionID"; }
+    void UpdateXMLClassFromFunction() override;
+    bool OnXMLPropertyEvent(Bo_ns::IVAQProperty* Property, int32_t Event, const UnicodeString& Action) override;
+
+    // ---- colours, labels and logic entries: colour entry i owns logic entry i, label entry i logic entry C + i
+    // (C colours); at most 5 colours and 10 labels (adding beyond answers true and adds nothing).
+    uint32_t GetColor(uint32_t Entry) override;
+    // Writes only a colour index that names a colour code; the old values come back either way.
+    bool SwapColorEntry(uint32_t Entry, uint32_t& Color, bool& Flash) override;
+    bool GetLogicEntry(uint32_t Entry, uint32_t& LogicID) override;
+    bool SwapLogicEntry(uint32_t Entry, uint32_t& LogicID) override;
+    uint32_t GetColorCount() override;
+    bool SetLogicEntry(uint32_t Entry, Bo_ns::IBlockObject* Value) override;
+    bool GetLogicEntryProperty(uint32_t Entry, Bo_ns::IBlockObject*& Property) override;
+    uint32_t GetLabelCount() override;
+    bool AddColor() override;
+    bool DeleteColor(uint32_t Entry) override;
+    bool AddLabel() override;
+    bool DeleteLabel(uint32_t Entry) override;
+    bool MoveColor(uint32_t Entry, int32_t Distance) override;
+    bool MoveLabel(uint32_t Entry, int32_t Distance) override;
+    // The "RGBValue" of the colour code in the palette with ID 0, else colour 0 of the built-in table.
+    uint32_t GetColorRGB(uint32_t Entry) override;
 
     // ---- IVirtualMixerVirtualChild
     uint8_t GetMixerID() override;
@@ -130,6 +162,42 @@ public:
     // The name of the panel key type of the number; empty for a number without one.
     static UnicodeString PanelKeyTypeName(uint32_t Type);
 
+    // ---- the entries behind the colours and labels (group numbers of the function's class)
+    static constexpr uint16_t ColorGroup = 3;
+    static constexpr uint16_t LabelGroup = 5;
+    static constexpr uint16_t LogicGroup = 7;
+    uint32_t GetLogicEntryCount();
+    // Always true; 0 and no flash for a missing entry.
+    bool GetColorEntry(uint32_t Entry, uint32_t& Color, bool& Flash);
+    bool GetLabelEntryText(uint32_t Entry, UnicodeString& Text);
+    bool SwapLabelEntry(uint32_t Entry, UnicodeString& Text);
+    // From the start entry up (direction bit 7 clear) or down (bit 7 set) the carried value, empty at first, is
+    // swapped into each entry; false for direction 0, no entries or a start past the last entry.
+    bool ShiftColorEntries(uint32_t Start, uint8_t Direction);
+    bool ShiftLabelEntries(uint32_t Start, uint8_t Direction);
+    bool ShiftLogicEntries(uint32_t Start, uint8_t Direction);
+    bool AddLogicEntry();
+    // Removes logic entry C + L (counted after a colour or label went).
+    bool RemoveLastLogicEntry();
+    // A change report from below: a colour index under a TFT control refreshes the control's view; the report
+    // climbs to the upper manager when it asks for the kind.
+    void OnColorIndexChanged(Bo_ns::IVAQProperty* Property, int32_t Kind);
+    int32_t QueryPropertyEvent(Bo_ns::IVAQProperty*) override { return Bo_ns::pevChanged; }
+    void OnPropertyEvent(Bo_ns::IVAQProperty* Property, int32_t Kind) override { OnColorIndexChanged(Property, Kind); }
+
+    // ---- the key function
+    // The class key of the function id: "KeyFunction.NoFct" for 0, else the database's; empty when it has none.
+    static UnicodeString FunctionClassKey(uint16_t Function);
+    // What a newly given function does ("INITKEY"): the TFT key's background, the first colour of a user-defined
+    // key, the function's change script, the check box of three functions and the automix group's scope.
+    void InitKeyFunction();
+    // The automix group's scope follows the mixer the key names.
+    void UpdateAMXGroupScope();
+    // Older keyboard-function data 2 becomes 7.
+    void UpgradeKeyboardFctData();
+    // The properties of the function's record in the item register, or null.
+    Bo_ns::IVAQPropertyManager* FunctionRecord(uint16_t Function);
+
 private:
     void DeclareProperties();
     ITFTControl* ParentControl();
@@ -143,6 +211,14 @@ private:
     // Bit 0 of the record's "Flags"; false without a record.
     bool HasRecordFlag0(IIOUnit* Unit);
     uint32_t ComputeKeyType();
+    uint32_t GroupCount(uint16_t Group);
+    // The entry of the group's order, or an invalid reference.
+    Bo_ns::TVAQPropertyRef GroupEntry(uint16_t Group, uint32_t Entry);
+    static bool WrittenOrSame(Bo_ns::IVAQPropertyManager& Properties, std::u16string_view Name, uint32_t Old,
+                              uint32_t New);
+    template <class TValue, class TSwap>
+    bool ShiftEntries(uint32_t Start, uint8_t Direction, uint32_t Count, TValue Carried, TSwap&& Swap);
+    bool MoveLogicValues(uint32_t From, uint32_t To);
     void RegisterAfterLoad();
     void UnregisterAfterLoad();
 
@@ -165,6 +241,8 @@ private:
     std::unique_ptr<TLogicProviderID> FProvider;
     uint32_t FKeyType = 0;
     bool FAfterLoadRegistered = false;
+    // While the key's own stream operation runs.
+    bool FStreaming = false;
     IPXProject* FKeyProject = nullptr; // the project whose key list holds the key
 };
 

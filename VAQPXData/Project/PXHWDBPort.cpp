@@ -6,6 +6,7 @@
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoObject.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
+#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Expr/StringParser.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/BlockFilterIntf.h"
@@ -394,6 +395,11 @@ public:
             Modes.push_back({static_cast<uint32_t>(Entry.id), Mode->GetActiveFctBlockBits(), Mode->GetBitFilter()});
         }
         return true;
+    }
+
+    bool LinkConfigControl(::IVAQConfigurableControl* Control, Bo_ns::IVAQClass* Context) override {
+        auto* Queries = dynamic_cast<Hwinfo_ns::THWInfoDBQueries*>(QueriesOf(Hwinfo_ns::GetHWInfoDBPtr()));
+        return Queries != nullptr && Queries->LinkConfigControl(Control, Context);
     }
 
 private:

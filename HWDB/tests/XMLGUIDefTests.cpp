@@ -117,6 +117,10 @@ TEST_F(TXMLGUITest, SeventyThousandEditorsTakeTheLowestFreeIdThenReportAFullFram
     Platform::TXmlDocument one;
     ASSERT_TRUE(one.LoadXml(u"<EDITOR Label='x'/>"));
     const Platform::TXmlNode editor = one.DocumentElement();
+    // The frame's answers are checked, not the log: without the fixture's heavy-debug level the 70,000 adds do
+    // not each log their property writes (which took nine tenths of the test's time).
+    log.reset();
+    log = std::make_unique<vaqtest::TLogCapture>(0x3105);
     for (uint32_t i = 0; i < XMLMaxControlID; ++i)
         ASSERT_NE(frame->AddXMLControl(editor, nullptr), nullptr);
     EXPECT_EQ(At(frame, XMLMaxControlID - 1)->GetID(), XMLMaxControlID);

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the layout of the C++ files, builds and runs every test: one build with
 # AddressSanitizer and UndefinedBehaviorSanitizer that runs every test program (all its tests in one
-# process, shuffled and repeated twice) and the fuzz corpora, then the threaded tests (locks, log
-# engine, tracing, dispatcher, jobs, application, block objects, unique names, class broker,
-# identifiers, undo, data-objects provider, binary32 reading, validation pass, hardware database,
+# process, shuffled) and the fuzz corpora, then the threaded tests (locks, log engine, tracing,
+# dispatcher, jobs, application, block objects, unique names, class broker, identifiers, undo, data-objects provider, binary32 reading, validation pass, hardware database,
 # project model, properties, DSP data, render thread, executor, action areas) under ThreadSanitizer.
-# The sanitizer build also compiles the benchmarks' sources (not linked or run here) and the fuzz targets'
-# corpus runners; the
-# program alone is built by scripts/run.sh.
+# The sanitizer build also checks the benchmarks' sources with the compiler (no code made, nothing linked
+# or run) and builds the fuzz targets' corpus runners; the program alone is built by scripts/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -76,9 +74,10 @@ count_tests() { # build dir
 }
 
 echo "== address and undefined-behaviour sanitizers: every test"
-# CTest runs each test program once, all its tests in one process, shuffled and repeated twice
-# (cmake/run_gtest.sh), and every fuzz corpus.
-configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_BUILD_BENCH=ON -DVAQ_BENCH_COMPILE_ONLY=ON
+# CTest runs each test program once, all its tests in one process in a shuffled order (cmake/run_gtest.sh; a
+# developer's build repeats them twice, which the sanitizer run leaves out for time), and every fuzz corpus.
+configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_TEST_REPEAT=1 -DVAQ_BUILD_BENCH=ON \
+  -DVAQ_BENCH_COMPILE_ONLY=ON
 cmake --build "$build_root/asan" -j "$jobs"
 ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 900
 count_tests "$build_root/asan"

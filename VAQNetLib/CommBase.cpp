@@ -100,6 +100,7 @@ void TVAQNetThread::Execute() {
         while (!Terminated()) {
             epoll_event Events[8];
             const int Count = ::epoll_wait(FCommBase->FEpoll, Events, 8, -1);
+            FCommBase->FNetWakeUps.fetch_add(1);
             if (Count < 0) {
                 if (errno != EINTR)
                     VAQLog(0x8002, u"VAQNetThread: %s Message: %s", u"Wait", SystemErrorText(errno));

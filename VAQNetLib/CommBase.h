@@ -96,6 +96,8 @@ public:
     uint16_t GetBoundPort();
     // Whether the socket carries a byte stream (TCP).
     virtual bool IsStreamSocket() const = 0;
+    // How often the network thread has woken (a diagnosis of spinning).
+    uint64_t GetNetWakeUps() const noexcept { return FNetWakeUps.load(); }
     virtual const char16_t* GetClassName() const = 0;
 
     virtual void Closed();
@@ -165,6 +167,7 @@ private:
     std::atomic<uint16_t> FRemotePort;
     std::atomic<bool> FWantWrite{false};
     std::atomic<int64_t> FLastRestart{0};
+    std::atomic<uint64_t> FNetWakeUps{0};
     std::mutex FCloseLock;
     std::condition_variable FCloseWait;
     TVAQProtoRaw FDefaultHandler;

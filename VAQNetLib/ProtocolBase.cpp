@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 
 namespace Vaqnetlib_ns {
 
@@ -101,14 +102,17 @@ bool TVAQProtocolBase::AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item) {
     }
     if (Item == nullptr)
         Item = new TVAQNetBufferItem();
-    if (Index == nqSend) {
-        const int32_t Pending = FPendingSendCount.fetch_add(1) + 1;
-        if (Pending % 10 == 0)
-            VAQLog(0x8003, u"%s - OVL+Buffer-items(%u) raising", ClassName(), unsigned(Pending));
-    }
+    int32_t Pending = 0;
+    if (Index == nqSend)
+        Pending = FPendingSendCount.fetch_add(1) + 1;
     Queue->emplace_back(Item);
-    if (Queue->size() % 50 == 0)
-        VAQLog(0x8003, u"%s - Buffer(%i)-items(%u) raising", ClassName(), Index, unsigned(Queue->size()));
+    const size_t Count = Queue->size();
+    // The lines are written after the queue's lock is released.
+    Guard.unlock();
+    if (Index == nqSend && Pending % 10 == 0)
+        VAQLog(0x8003, u"%s - OVL+Buffer-items(%u) raising", ClassName(), unsigned(Pending));
+    if (Count % 50 == 0)
+        VAQLog(0x8003, u"%s - Buffer(%i)-items(%u) raising", ClassName(), Index, unsigned(Count));
     return true;
 }
 
@@ -169,13 +173,32 @@ int32_t TVAQProtocolBase::DoReceive(int Socket) {
     std::lock_guard<std::recursive_mutex> Guard(FReceiveLock);
     if (FState == nsIdle)
         ReceiveStart();
-    if (FState == nsPending)
-        FState = ReceiveData(Socket);
+    if (FState == nsPending) {
+        try {
+            FState = ReceiveData(Socket);
+        } catch (const std::exception& Error) {
+            FState = DropAfterFailure(Socket, UnicodeString::FromUtf8(Error.what()));
+        } catch (...) {
+            FState = DropAfterFailure(Socket, u"unknown exception");
+        }
+    }
     if (FState == nsFinished)
         ReceiveFinish();
     if (FState == nsFailure)
         ReceiveFailure();
     return FState;
+}
+
+int32_t TVAQProtocolBase::DropAfterFailure(int Socket, const UnicodeString& Reason) {
+    VAQLog(0x8002, u"%s(0x%08X)::DoReceive - receive failed: %s", GetName(), Ptr32(this), Reason);
+    // The socket must not stay readable with nothing taken: a datagram is dropped, a stream is given up.
+    int Type = 0;
+    socklen_t Size = sizeof Type;
+    if (::getsockopt(Socket, SOL_SOCKET, SO_TYPE, &Type, &Size) == 0 && Type == SOCK_DGRAM)
+        ::recv(Socket, nullptr, 0, MSG_DONTWAIT | MSG_TRUNC);
+    else
+        SetPeerClosed();
+    return nsFailure;
 }
 
 void TVAQProtocolBase::ReceiveStart() {

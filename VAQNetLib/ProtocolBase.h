@@ -128,6 +128,8 @@ protected:
     // The current receive item (under the receive lock, inside ReceiveData).
     TVAQNetBufferItem* CurrentItem() noexcept { return FCurrent.get(); }
     void SetPeerClosed() noexcept { FPeerClosed.store(true); }
+    // After a receive that threw: logs, drops the datagram waiting (a stream counts as closed), answers nsFailure.
+    int32_t DropAfterFailure(int Socket, const UnicodeString& Reason);
 
     uint16_t FRemotePortDefault = 0xFFFF;
     uint16_t FLocalPortDefault = 0xFFFF;

@@ -100,7 +100,7 @@ tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDat
   VAQDataPasses VAQServicesPasses HWDB VAQPXDataBase VAQPXDataTFT VAQPXDataWizard VAQPXDataGlobal VAQPXDataProjectGlobal
   VAQPXDataProjectLogic VAQPXDataProjectTFT VAQPXData VAQDSPData VAQPXLogicFramework VAQControlsCore)
 # The socket layer: its state bits and threads.
-tsan_filter+=':*CommBits*:*CommObject*:*HandlerQueues*:*UDPSocket*:*TCPSocket*'
+tsan_filter+=':*CommBits*:*CommObject*:*HandlerQueues*:*UDPSocket*:*TCPSocket*:*BadPeers*'
 tsan_programs+=(VAQNetLib)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"

@@ -46,8 +46,9 @@ TEST(CommObject, NewObjectTextsAndWindowText) {
 TEST(CommObject, HandlerSwitching) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x8006);
-    TVAQCommUDP UDP;
     TRecordingHandler Keep(0xFFFF, 0xFFFF);
+    TRecordingHandler Local(2008, 0xFFFF);
+    TVAQCommUDP UDP;
     UDP.SetProtoHandler(&Keep);
     EXPECT_EQ(UDP.GetLocalPort(), 2009);
     EXPECT_EQ(UDP.GetRemotePort(), 2009);
@@ -63,7 +64,6 @@ TEST(CommObject, HandlerSwitching) {
     EXPECT_EQ(UDP.GetProtoHandler(), &Keep);
     EXPECT_EQ(Log.With(u"VAQComm::SetProtoHandler - switched from").size(), Switches);
 
-    TRecordingHandler Local(2008, 0xFFFF);
     UDP.SetProtoHandler(&Local);
     EXPECT_EQ(UDP.GetLocalPort(), 2008);
     EXPECT_EQ(UDP.GetRemotePort(), 2009);
@@ -84,8 +84,8 @@ TEST(CommObject, HandlerSwitching) {
 TEST(CommObject, DeferredWorkAndErrors) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x8006);
-    TVAQCommUDP UDP;
     TRecordingHandler Handler;
+    TVAQCommUDP UDP;
     UDP.SetProtoHandler(&Handler);
     std::atomic<int32_t> ReOpenResult{0};
     Handler.OnItem = [&](TVAQNetBufferItem*) {
@@ -118,6 +118,7 @@ TEST(CommObject, DeferredWorkAndErrors) {
 TEST(CommObject, ThreadFailureReplacesBothThreads) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x8006);
+    TRecordingHandler Handler;
     TVAQCommUDP UDP;
     const size_t Starts = Log.With(u"Creating new socket thread.").size();
     UDP.DoOnError(1);
@@ -128,7 +129,6 @@ TEST(CommObject, ThreadFailureReplacesBothThreads) {
     ASSERT_TRUE(nettest::PumpUntil([&] { return !Log.With(u"thread restart held back").empty(); }));
     EXPECT_EQ(Log.With(u"Creating new socket thread.").size(), Starts + 1);
     // The object still works.
-    TRecordingHandler Handler;
     UDP.SetProtoHandler(&Handler);
     ASSERT_TRUE(UDP.Open(nettest::Loopback, 0, 1000));
     nettest::TPlainSocket Peer(SOCK_DGRAM);
@@ -140,8 +140,8 @@ TEST(CommObject, ThreadFailureReplacesBothThreads) {
 
 TEST(CommObject, ThrowingProcessItemIsReportedAndTheThreadGoesOn) {
     vaqtest::TWatchdog Watchdog;
-    TVAQCommUDP UDP;
     TRecordingHandler Handler;
+    TVAQCommUDP UDP;
     std::atomic<bool> Thrown{false};
     Handler.OnItem = [&](TVAQNetBufferItem*) {
         if (!Thrown.exchange(true))

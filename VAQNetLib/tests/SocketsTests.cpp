@@ -86,8 +86,8 @@ TEST(HandlerQueues, SendLoopTakesTwoHundredPerCall) {
 TEST(UDPSocket, OpenSendReceiveAndBadDatagrams) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x8006);
-    TVAQCommUDP UDP;
     TRecordingHandler Handler;
+    TVAQCommUDP UDP;
     UDP.SetProtoHandler(&Handler);
     UDP.SetBindLocal(false);
     ASSERT_TRUE(UDP.Open(0, 0, 1000));
@@ -104,12 +104,22 @@ TEST(UDPSocket, OpenSendReceiveAndBadDatagrams) {
 
     TPlainSocket Peer(SOCK_DGRAM);
     const sockaddr_in To = nettest::Address(nettest::Loopback, Port);
-    std::vector<uint8_t> Big(32769, 7);
-    ASSERT_EQ(::sendto(Peer.Fd, "hello", 5, 0, reinterpret_cast<const sockaddr*>(&To), sizeof To), 5);
-    ASSERT_EQ(::sendto(Peer.Fd, "", 0, 0, reinterpret_cast<const sockaddr*>(&To), sizeof To), 0);
-    ASSERT_EQ(::sendto(Peer.Fd, Big.data(), Big.size(), 0, reinterpret_cast<const sockaddr*>(&To), sizeof To),
-              ssize_t(Big.size()));
-    ASSERT_EQ(::sendto(Peer.Fd, "end", 3, 0, reinterpret_cast<const sockaddr*>(&To), sizeof To), 3);
+    const auto SendTo = [&](const void* Bytes, size_t Size) {
+        return ::sendto(Peer.Fd, Bytes, Size, 0, reinterpret_cast<const sockaddr*>(&To), sizeof To) == ssize_t(Size);
+    };
+    const auto Dropped = [&] { return Log.With(u"Partial data read! Incomplete message deleted.").size(); };
+    ASSERT_TRUE(SendTo("hello", 5));
+    ASSERT_TRUE(SendTo("", 0));
+    ASSERT_TRUE(Handler.WaitItems(2));
+    // Datagrams beyond what a message holds, up to the largest: dropped with a line each (one at a time, so that
+    // the socket's buffer takes each).
+    const std::vector<uint8_t> Big(32769, 7);
+    ASSERT_TRUE(SendTo(Big.data(), Big.size()));
+    ASSERT_TRUE(nettest::PumpUntil([&] { return Dropped() == 1; }));
+    const std::vector<uint8_t> Largest(65507, 1);
+    ASSERT_TRUE(SendTo(Largest.data(), Largest.size()));
+    ASSERT_TRUE(nettest::PumpUntil([&] { return Dropped() == 2; }));
+    ASSERT_TRUE(SendTo("end", 3));
     ASSERT_TRUE(Handler.WaitItems(3));
     {
         std::lock_guard<std::mutex> Guard(Handler.Lock);
@@ -118,7 +128,6 @@ TEST(UDPSocket, OpenSendReceiveAndBadDatagrams) {
         EXPECT_EQ(Handler.Items[2], (std::vector<uint8_t>{'e', 'n', 'd'}));
         EXPECT_EQ(Handler.Interfaces[0], ::if_nametoindex("lo"));
     }
-    EXPECT_EQ(Log.With(u"Partial data read! Incomplete message deleted.").size(), 1u);
 
     // And the other way.
     Platform::TMemoryStream Out;

@@ -288,11 +288,12 @@ void TVAQCommBase::SetProtoHandler(TVAQProtocolBase* Handler) {
         VAQLog(0x8003, u"VAQCOM::SetProtoHandler - Auto disable due to error - %s", GetInfoText());
         Disable();
     }
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    // Under the object's lock: the network thread sends only under it, so no item is dropped while being sent.
     if (Old != nullptr) {
         Old->Reset();
         Old->SetComm(nullptr);
     }
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
     if (Handler != nullptr) {
         if (Handler != Old) {
             FHandler.store(Handler, std::memory_order_release);
@@ -712,7 +713,8 @@ bool TVAQCommBase::SendTo(Platform::TStream& Stream, uint32_t Address, uint16_t 
         return false;
     }
     TVAQNetBufferItem* Item = nullptr;
-    if (!Handler->AddBufferItem(nqSend, Item)) {
+    size_t Queued = 0;
+    if (!Handler->AddBufferItem(nqSend, Item, Queued)) {
         VAQLog(0x8002, u"%08x::VAQCommBase::SendTo - Failed to add send-item to sendbuffer! Infos: %s\nCaller - %s",
                Ptr32(this), GetInfoText(), Vaqinfo_ns::VAQDebug_GetStackDump(0, false));
         return false;
@@ -726,7 +728,10 @@ bool TVAQCommBase::SendTo(Platform::TStream& Stream, uint32_t Address, uint16_t 
     Item->Peer.sin_family = AF_INET;
     Item->Peer.sin_port = htons(Port);
     Item->Peer.sin_addr.s_addr = htonl(Address);
-    Signal(FSendEvent);
+    // The network thread sends until the queue is empty (or the socket is full, when it waits for writable), so
+    // only an item that finds the queue empty needs to wake it.
+    if (Queued == 1)
+        Signal(FSendEvent);
     return true;
 }
 

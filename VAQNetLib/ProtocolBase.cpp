@@ -7,6 +7,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -88,6 +89,11 @@ std::deque<std::unique_ptr<TVAQNetBufferItem>>* TVAQProtocolBase::QueueOf(int32_
 }
 
 bool TVAQProtocolBase::AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item) {
+    size_t CountAfter = 0;
+    return AddBufferItem(Index, Item, CountAfter);
+}
+
+bool TVAQProtocolBase::AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item, size_t& CountAfter) {
     std::mutex* Lock = nullptr;
     auto* Queue = QueueOf(Index, Lock);
     if (Queue == nullptr)
@@ -107,6 +113,7 @@ bool TVAQProtocolBase::AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item) {
         Pending = FPendingSendCount.fetch_add(1) + 1;
     Queue->emplace_back(Item);
     const size_t Count = Queue->size();
+    CountAfter = Count;
     // The lines are written after the queue's lock is released.
     Guard.unlock();
     if (Index == nqSend && Pending % 10 == 0)
@@ -229,6 +236,8 @@ int32_t TVAQProtocolBase::SendDataOverlapped(int Socket) {
     const bool Stream = Comm != nullptr && Comm->IsStreamSocket();
     const bool Verbose = Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= 5;
     int Sent = 0;
+    if (Stream)
+        return SendStreamItems(Socket, Comm, Verbose);
     while (Sent < MaxSendsPerCall) {
         TVAQNetBufferItem* Item = nullptr;
         {
@@ -282,6 +291,73 @@ int32_t TVAQProtocolBase::SendDataOverlapped(int Socket) {
         VAQLog(0x8005, u"%s(0x%08X)::SendDataOverlapped - Qeued packets %d of max %d packets - leaving loop)",
                GetName(), Ptr32(this), Sent, MaxSendsPerCall);
     return nsrMoreLater;
+}
+
+int32_t TVAQProtocolBase::SendStreamItems(int Socket, TVAQCommBase* Comm, bool Verbose) {
+    // Several queued items go out with one gathering write; the items stay whole in the byte stream, and an item
+    // written in part stays first with its offset.
+    constexpr int Gather = 64;
+    int Sent = 0;
+    while (Sent < MaxSendsPerCall) {
+        iovec Vector[Gather];
+        TVAQNetBufferItem* Items[Gather];
+        int Count = 0;
+        {
+            std::lock_guard<std::mutex> Guard(FSendQueueLock);
+            for (const auto& Queued : FSendQueue) {
+                if (Count == Gather || Sent + Count >= MaxSendsPerCall)
+                    break;
+                TVAQNetBufferItem* Item = Queued.get();
+                const size_t Size = size_t(Item->Data.Size());
+                Items[Count] = Item;
+                Vector[Count].iov_base = static_cast<uint8_t*>(Item->Data.Memory()) + std::min(Item->SentOffset, Size);
+                Vector[Count].iov_len = Size - std::min(Item->SentOffset, Size);
+                ++Count;
+            }
+        }
+        if (Count == 0)
+            return nsrAllSent;
+        msghdr Message{};
+        Message.msg_iov = Vector;
+        Message.msg_iovlen = size_t(Count);
+        ssize_t Written;
+        do {
+            Written = ::sendmsg(Socket, &Message, MSG_NOSIGNAL);
+        } while (Written < 0 && errno == EINTR);
+        if (Written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) {
+            VAQLog(0x8004, u"TVAQProtocolBase::SendDataOverlapped - will try again: %s", SystemErrorText(errno));
+            return nsrMoreLater;
+        }
+        if (Written < 0) {
+            const int Error = errno;
+            TVAQNetBufferItem* Failed = nullptr;
+            PopBufferItem(nqSend, Failed);
+            std::unique_ptr<TVAQNetBufferItem> Owned(Failed);
+            VAQLog(0x8002, u"TVAQProtocolBase::SendDataOverlapped - Failed for \n%s: %s", GetItemInfo(Failed),
+                   SystemErrorText(Error));
+            Owned.reset();
+            PendingDown();
+            if (Comm != nullptr)
+                Comm->DoOnError(4);
+            return nsrFailed;
+        }
+        size_t Left = size_t(Written);
+        for (int i = 0; i < Count; ++i) {
+            if (Left < Vector[i].iov_len) {
+                Items[i]->SentOffset += Left;
+                return nsrMoreLater;
+            }
+            Left -= Vector[i].iov_len;
+            TVAQNetBufferItem* Done = nullptr;
+            PopBufferItem(nqSend, Done);
+            OverlappedIO(0, size_t(Done->Data.Size()), Done);
+            ++Sent;
+        }
+        if (Verbose)
+            VAQLog(0x8005, u"%s(0x%08X)::SendDataOverlapped - Packet sent immediatally %d of (max %d/round)", GetName(),
+                   Ptr32(this), Sent, MaxSendsPerCall);
+    }
+    return HasBufferItems(nqSend) ? nsrMoreLater : nsrAllSent;
 }
 
 void TVAQProtocolBase::OverlappedIO(int Error, size_t Transferred, TVAQNetBufferItem* Item) {

@@ -106,6 +106,8 @@ public:
 
     // Queue 0 (receive) or 1 (send), each at most 1024 items. With a null item a new one is made and handed back.
     bool AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item);
+    // The same, answering the queue's length after the item was added.
+    bool AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item, size_t& CountAfter);
     bool PopBufferItem(int32_t Index, TVAQNetBufferItem*& Item);
     bool ClearBuffer(int32_t Index);
     bool HasBufferItems(int32_t Index);
@@ -136,6 +138,8 @@ protected:
 
 private:
     std::deque<std::unique_ptr<TVAQNetBufferItem>>* QueueOf(int32_t Index, std::mutex*& Lock);
+    // The send loop of a stream socket: gathering writes of whole queued items.
+    int32_t SendStreamItems(int Socket, TVAQCommBase* Comm, bool Verbose);
     void PendingDown();
 
     std::mutex FSendQueueLock;

@@ -183,6 +183,40 @@ TEST(TCPSocket, ConnectRefuseTimeOutAndClose) {
     EXPECT_EQ(TCP.State().GetSetNames(), u"Active");
 }
 
+TEST(TCPSocket, ItemsArriveWholeAndInOrderThroughPartialWrites) {
+    vaqtest::TWatchdog Watchdog;
+    TPlainSocket Listener(SOCK_STREAM);
+    int Small = 4096;
+    ::setsockopt(Listener.Fd, SOL_SOCKET, SO_RCVBUF, &Small, sizeof Small);
+    ASSERT_EQ(::listen(Listener.Fd, 4), 0);
+    TVAQCommTCP TCP;
+    ASSERT_TRUE(TCP.Open(nettest::Loopback, Listener.Port(), 1000));
+    const int Peer = ::accept(Listener.Fd, nullptr, nullptr);
+    ASSERT_GE(Peer, 0);
+    std::vector<uint8_t> Expected;
+    for (int i = 0; i < 800; ++i) {
+        std::vector<uint8_t> Item(265);
+        for (size_t k = 0; k < Item.size(); ++k)
+            Item[k] = uint8_t(i * 7 + k);
+        Platform::TMemoryStream Stream;
+        Stream.WriteBuffer(Item.data(), int64_t(Item.size()));
+        ASSERT_TRUE(TCP.Send(Stream)) << i;
+        Expected.insert(Expected.end(), Item.begin(), Item.end());
+    }
+    std::vector<uint8_t> Got;
+    uint8_t Buffer[4096];
+    while (Got.size() < Expected.size()) {
+        pollfd P{Peer, POLLIN, 0};
+        ASSERT_EQ(::poll(&P, 1, 1000), 1);
+        const ssize_t N = ::recv(Peer, Buffer, sizeof Buffer, 0);
+        ASSERT_GT(N, 0);
+        Got.insert(Got.end(), Buffer, Buffer + N);
+    }
+    EXPECT_TRUE(Got == Expected);
+    EXPECT_TRUE(TCP.GetProtoHandler()->WaitSendComplete(1000));
+    ::close(Peer);
+}
+
 TEST(TCPSocket, FullBacklogTimesOut) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x8006);

@@ -44,8 +44,11 @@ int16_t TBCRouting::DoIOObject(Bo_ns::TBlockFilter* Filter) {
         for (uint8_t i = 0; i < Announced; ++i) {
             uint32_t Out = 0;
             uint32_t In = 0;
+            // A block that ends before its crosspoints keeps those read so far.
+            const int16_t Before = Filter->GetResult();
             Filter->DoIO(u"OutAddr", Out);
-            if (Filter->DoIO(u"InAddr", In) >= Bo_ns::bfrFirstError)
+            const int16_t After = Filter->DoIO(u"InAddr", In);
+            if (After >= Bo_ns::bfrFirstError || (After >= Bo_ns::bfrMissing && After > Before))
                 break;
             TBCCrosspoint* Point = FCrosspoints.AddTyped();
             if (Point == nullptr)

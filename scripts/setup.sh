@@ -14,6 +14,8 @@ packages=(
   liblua5.3-dev
   # The hardware fitter's device graph is rendered by the layout tool dot (at run time only).
   graphviz
+  # The network tests' own namespace (scripts/netns-run.sh): ip and unshare.
+  iproute2 util-linux
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

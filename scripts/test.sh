@@ -98,6 +98,9 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDataFilters VAQDataIdentifiers VAQDataEdit
   VAQDataPasses VAQServicesPasses HWDB VAQPXDataBase VAQPXDataTFT VAQPXDataWizard VAQPXDataGlobal VAQPXDataProjectGlobal
   VAQPXDataProjectLogic VAQPXDataProjectTFT VAQPXData VAQDSPData VAQPXLogicFramework VAQControlsCore)
+# The socket layer: its state bits and threads.
+tsan_filter+=':*CommBits*:*CommObject*:*HandlerQueues*:*UDPSocket*:*TCPSocket*:*BadPeers*'
+tsan_programs+=(VAQNetLib)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

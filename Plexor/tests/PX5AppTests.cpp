@@ -8,6 +8,7 @@
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/PXTestDoubles.h"
+#include "VAQCSLib/UDPMsgV6.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Identifiers/UID.h"
@@ -195,6 +196,8 @@ TEST_F(PX5AppTest, StartsInOrderAndRunsOnlyBetweenStartAndShutdown) {
     EXPECT_EQ(journal_, want);
     EXPECT_EQ(runningAtStartEvent, std::vector<bool>{false});
     EXPECT_TRUE(app.IsRunning());
+    // The device protocol's message class can be made by the class broker.
+    EXPECT_TRUE(Bo_ns::GetClassBroker()->IsRegistered(&Vaqcslib_ns::TUDPMsgV6::ClassID));
     EXPECT_EQ(app.GetStartProjectState(), TStartProject::None);
     EXPECT_NE(app.GetCurrentProject(), nullptr);
     // The settings exist, the message dialogs are on and the application's messages are dispatched.

@@ -122,6 +122,15 @@ TEST(RoutingRecord, PayloadFillAndStreamRoundTrip) {
     ASSERT_EQ(Read.Crosspoints().Size(), 2u);
     EXPECT_EQ(Read.Crosspoints()[1]->InputAddr, 4u);
 
+    // A stream that announces more crosspoints than it holds reads as the ones it holds.
+    Routing->CPCount = 255;
+    Platform::TMemoryStream Short;
+    ASSERT_TRUE(Routing->ToBinaryStream(&Short, false, &Bo_ns::DeviceDataVersion));
+    TBCRouting Partial(nullptr);
+    Partial.DoStreamIO(&Short, false, &Bo_ns::DeviceDataVersion, 0);
+    EXPECT_EQ(Partial.CPCount, 2);
+    EXPECT_EQ(Partial.Crosspoints().Size(), 2u);
+
     TBytes Empty = {0x00, 0x00, 0x41, 0x43, 0x07, 0x00};
     auto None = cstest::Message(cstest::Concat({{0xFE, 0x10, 0x01, 0x00}, Empty}));
     ASSERT_NE(None->GetBCRouting(), nullptr);

@@ -43,7 +43,7 @@ TEST(UDPMsgV6Decode, CANBlocksOfBothKinds) {
     auto Status = Message(Filled({0xFE, 0x00, 0x00, 0x02}, 14));
     TVAQCANBlock* Block = Status->GetCANBlock();
     ASSERT_NE(Block, nullptr);
-    EXPECT_EQ(Block->ID, 0xFE000002u);
+    EXPECT_EQ(uint32_t(Block->ID), 0xFE000002u);
     EXPECT_EQ(Block->Len, 10);
     EXPECT_TRUE(std::equal(Block->Data, Block->Data + 10, cstest::StoredBytes(*Status).begin() + 4));
 
@@ -51,7 +51,7 @@ TEST(UDPMsgV6Decode, CANBlocksOfBothKinds) {
     auto Other = Message(Raw);
     Block = Other->GetCANBlock();
     ASSERT_NE(Block, nullptr);
-    EXPECT_EQ(Block->ID, 0x12345678u);
+    EXPECT_EQ(uint32_t(Block->ID), 0x12345678u);
     EXPECT_EQ(Block->Len, 20);
     const TBytes Expected = {0x78, 0x56, 0x34, 0x12, 0x01, 0x00, 0x00, 0x00, 0x08, 0x09, 0xDD, 0xCC, 0xBB, 0xAA};
     EXPECT_TRUE(std::equal(Expected.begin(), Expected.end(), Block->Data));
@@ -68,12 +68,14 @@ TEST(UDPMsgV6Decode, CANBlocksOfBothKinds) {
 
 TEST(UDPMsgV6Decode, ShortDatagramsGiveADefinedResultAndOneLine) {
     vaqtest::TLogCapture Log(0x8006);
-    auto Short = Message({0xFE, 0x00, 0x00});
-    EXPECT_EQ(Short->GetCANBlock(), nullptr);
-    EXPECT_EQ(Short->GetBCDevice(), nullptr);
-    EXPECT_EQ(Short->GetDecodedID(), udpNoID);
-    EXPECT_EQ(Short->GetUDPID(), 0u);
-    EXPECT_EQ(Log.With(u"TUDPMsgV6::GetUDPID: data stream not valid").size(), 1u);
+    for (const TBytes& Bytes : {TBytes(), TBytes{0xFE}, TBytes{0xFE, 0x00}, TBytes{0xFE, 0x00, 0x00}}) {
+        auto Short = Message(Bytes);
+        EXPECT_EQ(Short->GetCANBlock(), nullptr);
+        EXPECT_EQ(Short->GetBCDevice(), nullptr);
+        EXPECT_EQ(Short->GetDecodedID(), udpNoID);
+        EXPECT_EQ(Short->GetUDPID(), 0u);
+    }
+    EXPECT_EQ(Log.With(u"TUDPMsgV6::GetUDPID: data stream not valid").size(), 4u);
 
     const TBytes Announcement = cstest::Announcement();
     TBytes WithModules = Announcement;

@@ -3,7 +3,7 @@
 
 #include "VAQUtil/VAQInfoFormatter.h"
 
-#include <cstring>
+#include <iterator>
 
 namespace Vaqtree_ns {
 
@@ -13,14 +13,13 @@ TVTNodeStore::TVTNodeStore(size_t DataSize) : FDataSize(DataSize) {
 
 TVTNodeStore::~TVTNodeStore() {
     // Deep trees are taken apart from the bottom without recursion.
-    std::vector<std::unique_ptr<TVTNode>> Pending;
-    for (auto& Child : FRoot.FChildren)
-        if (Child)
-            Pending.push_back(std::move(Child));
+    std::vector<std::unique_ptr<TVTNode>> Pending = std::move(FRoot.FChildren);
     FRoot.FChildren.clear();
     while (!Pending.empty()) {
         std::unique_ptr<TVTNode> Node = std::move(Pending.back());
         Pending.pop_back();
+        if (!Node)
+            continue;
         for (auto& Child : Node->FChildren)
             if (Child)
                 Pending.push_back(std::move(Child));
@@ -70,12 +69,11 @@ TVTNode* TVTNodeStore::AddChild(TVTNode* Parent) {
 void TVTNodeStore::Remove(TVTNode* Parent, uint32_t First, uint32_t Count) {
     if (OnStructure)
         OnStructure(Parent, First, Count, false, false);
-    std::vector<std::unique_ptr<TVTNode>> Gone;
-    for (uint32_t I = First; I < First + Count; ++I)
-        if (Parent->FChildren[I]) {
-            Parent->FChildren[I]->FStates |= nsDeleting;
-            Gone.push_back(std::move(Parent->FChildren[I]));
-        }
+    const auto From = Parent->FChildren.begin() + First;
+    std::vector<std::unique_ptr<TVTNode>> Gone(std::make_move_iterator(From), std::make_move_iterator(From + Count));
+    for (const auto& Node : Gone)
+        if (Node)
+            Node->FStates |= nsDeleting;
     Parent->FChildren.erase(Parent->FChildren.begin() + First, Parent->FChildren.begin() + First + Count);
     for (uint32_t I = First; I < Parent->MadeChildCount(); ++I)
         if (Parent->FChildren[I])
@@ -88,6 +86,8 @@ void TVTNodeStore::Remove(TVTNode* Parent, uint32_t First, uint32_t Count) {
     while (!Gone.empty()) {
         std::unique_ptr<TVTNode> Node = std::move(Gone.back());
         Gone.pop_back();
+        if (!Node)
+            continue;
         for (auto& Child : Node->FChildren)
             if (Child)
                 Gone.push_back(std::move(Child));
@@ -150,6 +150,12 @@ TVTNode* TVTNodeStore::Child(TVTNode* Node, uint32_t Index) {
     TVTNode* Found = Make(Node, Index);
     InitNode(Found);
     return Found;
+}
+
+TVTNode* TVTNodeStore::ChildRecord(TVTNode* Node, uint32_t Index) {
+    if (Node == nullptr || Index >= Node->MadeChildCount())
+        return nullptr;
+    return Make(Node, Index);
 }
 
 bool TVTNodeStore::HasChildren(TVTNode* Node) {

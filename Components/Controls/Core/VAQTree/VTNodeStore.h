@@ -98,6 +98,8 @@ public:
     uint32_t ChildCount(TVTNode* Node);
     // The child, initialised; null beyond the count.
     TVTNode* Child(TVTNode* Node, uint32_t Index);
+    // The child's record, made but not initialised; null beyond the counted children.
+    TVTNode* ChildRecord(TVTNode* Node, uint32_t Index);
     // Whether the node may have children (initialised first; the children are not counted).
     bool HasChildren(TVTNode* Node);
 

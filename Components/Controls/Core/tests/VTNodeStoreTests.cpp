@@ -81,6 +81,14 @@ TEST(VTNodeStore, WalksAndRemovalKeepPositions) {
     EXPECT_EQ(C->Index(), 1u);
     EXPECT_EQ(Tree.Store.GetNext(A1), C);
     EXPECT_FALSE(Tree.Store.DeleteNode(Tree.Store.Root()));
+    // Children never asked for have no records: removing them with some that have one.
+    Tree.Store.SetChildCount(A1, 10);
+    TVTNode* Asked = Tree.Store.Child(A1, 7);
+    Tree.Store.SetChildCount(Asked, 3);
+    Tree.Store.SetChildCount(A1, 2);
+    EXPECT_EQ(Tree.Store.ChildCount(A1), 2u);
+    EXPECT_TRUE(Tree.Store.DeleteNode(A));
+    EXPECT_EQ(Tree.Store.GetFirst(), C);
 }
 
 TEST(VTNodeStore, NodeShownNeedsEveryParentVisible) {

@@ -69,12 +69,17 @@ TVTNode* TVTNodeStore::AddChild(TVTNode* Parent) {
 void TVTNodeStore::Remove(TVTNode* Parent, uint32_t First, uint32_t Count) {
     if (OnStructure)
         OnStructure(Parent, First, Count, false, false);
-    const auto From = Parent->FChildren.begin() + First;
-    std::vector<std::unique_ptr<TVTNode>> Gone(std::make_move_iterator(From), std::make_move_iterator(From + Count));
+    std::vector<std::unique_ptr<TVTNode>> Gone;
+    if (First == 0 && Count == Parent->MadeChildCount()) {
+        Gone.swap(Parent->FChildren);
+    } else {
+        const auto From = Parent->FChildren.begin() + First;
+        Gone.assign(std::make_move_iterator(From), std::make_move_iterator(From + Count));
+        Parent->FChildren.erase(From, From + Count);
+    }
     for (const auto& Node : Gone)
         if (Node)
             Node->FStates |= nsDeleting;
-    Parent->FChildren.erase(Parent->FChildren.begin() + First, Parent->FChildren.begin() + First + Count);
     for (uint32_t I = First; I < Parent->MadeChildCount(); ++I)
         if (Parent->FChildren[I])
             Parent->FChildren[I]->FIndex = I;

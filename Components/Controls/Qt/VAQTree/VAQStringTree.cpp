@@ -22,47 +22,56 @@ constexpr size_t ShownTextLimit = 4096;
 
 } // namespace
 
-// The item model: an index's internal pointer is its node; node records are made when the view asks for an index
-// and initialised when it asks for their data.
+// The item model: an index's internal pointer is the node its row hangs under, so that the view lays out rows whose
+// node records are not made yet; a record is made when the view asks for a row's data or children, and the node is
+// initialised when it asks for its data.
 class TVAQStringTree::TModel final : public QAbstractItemModel {
 public:
     explicit TModel(TVAQStringTree& Tree) : FTree(Tree), FNodes(Tree.FNodes) {}
 
-    TVTNode* NodeOrRoot(const QModelIndex& Index) const {
-        return Index.isValid() ? static_cast<TVTNode*>(Index.internalPointer()) : FNodes.Root();
+    TVTNode* NodeOf(const QModelIndex& Index) const {
+        if (!Index.isValid() || Index.model() != this)
+            return nullptr;
+        return FNodes.ChildRecord(static_cast<TVTNode*>(Index.internalPointer()), static_cast<uint32_t>(Index.row()));
     }
+    TVTNode* NodeOrRoot(const QModelIndex& Index) const { return Index.isValid() ? NodeOf(Index) : FNodes.Root(); }
     QModelIndex Make(TVTNode* Node, int Column) const {
-        if (Node == nullptr || Node == FNodes.Root())
+        if (Node == nullptr || Node == FNodes.Root() || Node->Parent() == nullptr)
             return {};
-        return createIndex(static_cast<int>(Node->Index()), Column, Node);
+        return createIndex(static_cast<int>(Node->Index()), Column, Node->Parent());
     }
     int32_t CellColumn(int Column) const { return FTree.ColumnCount() > 0 ? Column : -1; }
 
     QModelIndex index(int Row, int Column, const QModelIndex& Parent) const override {
         if (Row < 0 || Column < 0 || Column >= columnCount(Parent))
             return {};
-        TVTNode* Node = FNodes.ChildRecord(NodeOrRoot(Parent), static_cast<uint32_t>(Row));
-        return Node != nullptr ? createIndex(Row, Column, Node) : QModelIndex();
+        TVTNode* Under = NodeOrRoot(Parent);
+        if (Under == nullptr || static_cast<uint32_t>(Row) >= FNodes.ChildCount(Under))
+            return {};
+        return createIndex(Row, Column, Under);
     }
     QModelIndex parent(const QModelIndex& Index) const override {
         if (!Index.isValid())
             return {};
-        return Make(static_cast<TVTNode*>(Index.internalPointer())->Parent(), 0);
+        return Make(static_cast<TVTNode*>(Index.internalPointer()), 0);
     }
     int rowCount(const QModelIndex& Parent) const override {
         if (Parent.column() > 0)
             return 0;
-        return static_cast<int>(std::min<uint32_t>(FNodes.ChildCount(NodeOrRoot(Parent)), INT32_MAX));
+        TVTNode* Node = NodeOrRoot(Parent);
+        return Node != nullptr ? static_cast<int>(std::min<uint32_t>(FNodes.ChildCount(Node), INT32_MAX)) : 0;
     }
     int columnCount(const QModelIndex&) const override { return std::max(1, FTree.ColumnCount()); }
-    // The view asks every row it lays out: a node not yet initialised answers from its record, and the view lays
-    // out again when its initialisation gives it children.
+    // The view asks every row it lays out: a row without a record yet, or a node not yet initialised, answers from
+    // what is known, and the view lays out again when a node's initialisation gives it children.
     bool hasChildren(const QModelIndex& Parent) const override {
+        if (!Parent.isValid())
+            return FNodes.ChildCount(FNodes.Root()) > 0;
         if (Parent.column() > 0)
             return false;
-        TVTNode* Node = NodeOrRoot(Parent);
-        if (!Node->Has(nsInitialized))
-            return Node->Has(nsHasChildren);
+        TVTNode* Node = static_cast<TVTNode*>(Parent.internalPointer())->MadeChild(static_cast<uint32_t>(Parent.row()));
+        if (Node == nullptr || !Node->Has(nsInitialized))
+            return Node != nullptr && Node->Has(nsHasChildren);
         return FNodes.HasChildren(Node);
     }
     // Initialises the node of a row the view shows.
@@ -74,7 +83,7 @@ public:
             FTree.RelayoutLater();
     }
     QVariant data(const QModelIndex& Index, int Role) const override {
-        TVTNode* Node = Index.isValid() ? static_cast<TVTNode*>(Index.internalPointer()) : nullptr;
+        TVTNode* Node = NodeOf(Index);
         if (Node == nullptr)
             return {};
         Init(Node);
@@ -111,7 +120,7 @@ public:
         }
     }
     bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override {
-        TVTNode* Node = Index.isValid() ? static_cast<TVTNode*>(Index.internalPointer()) : nullptr;
+        TVTNode* Node = NodeOf(Index);
         if (Node == nullptr || Role != Qt::CheckStateRole || !FTree.OnChecked)
             return false;
         FTree.OnChecked(Node, Value.toInt());
@@ -259,8 +268,8 @@ QModelIndex TVAQStringTree::IndexOf(TVTNode* Node, int Column) const {
     return FModel->Make(Node, Column);
 }
 
-TVTNode* TVAQStringTree::NodeOf(const QModelIndex& Index) {
-    return Index.isValid() ? static_cast<TVTNode*>(Index.internalPointer()) : nullptr;
+TVTNode* TVAQStringTree::NodeOf(const QModelIndex& Index) const {
+    return FModel->NodeOf(Index);
 }
 
 TVTNode* TVAQStringTree::FocusedNode() const {

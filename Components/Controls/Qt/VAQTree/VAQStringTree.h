@@ -90,7 +90,7 @@ public:
 
     // ---- nodes and the view
     QModelIndex IndexOf(TVTNode* Node, int Column = 0) const;
-    static TVTNode* NodeOf(const QModelIndex& Index);
+    TVTNode* NodeOf(const QModelIndex& Index) const;
     TVTNode* FocusedNode() const;
     int32_t FocusedColumn() const;
     void SetFocusedNode(TVTNode* Node);

@@ -12,9 +12,11 @@ TVTNodeStore::TVTNodeStore(size_t DataSize) : FDataSize(DataSize) {
 }
 
 TVTNodeStore::~TVTNodeStore() {
+    FreeSubtrees(std::move(FRoot.FChildren));
+}
+
+void TVTNodeStore::FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Pending) {
     // Deep trees are taken apart from the bottom without recursion.
-    std::vector<std::unique_ptr<TVTNode>> Pending = std::move(FRoot.FChildren);
-    FRoot.FChildren.clear();
     while (!Pending.empty()) {
         std::unique_ptr<TVTNode> Node = std::move(Pending.back());
         Pending.pop_back();
@@ -87,16 +89,7 @@ void TVTNodeStore::Remove(TVTNode* Parent, uint32_t First, uint32_t Count) {
         Parent->FStates &= static_cast<uint16_t>(~nsHasChildren);
     if (OnStructure)
         OnStructure(Parent, First, Count, false, true);
-    // The subtrees go without recursion.
-    while (!Gone.empty()) {
-        std::unique_ptr<TVTNode> Node = std::move(Gone.back());
-        Gone.pop_back();
-        if (!Node)
-            continue;
-        for (auto& Child : Node->FChildren)
-            if (Child)
-                Gone.push_back(std::move(Child));
-    }
+    FreeSubtrees(std::move(Gone));
 }
 
 bool TVTNodeStore::DeleteNode(TVTNode* Node) {

@@ -144,6 +144,7 @@ public:
 
 private:
     void Remove(TVTNode* Parent, uint32_t First, uint32_t Count);
+    static void FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Nodes);
     TVTNode* Make(TVTNode* Parent, uint32_t Index);
 
     size_t FDataSize;

@@ -430,35 +430,28 @@ bool TVAQStringTree::EditNode(TVTNode* Node, int32_t Column) {
 }
 
 bool TVAQStringTree::EndEditNode() {
-    if (!FEditLink)
-        return false;
-    if (FEndingEdit)
-        return true;
-    FEndingEdit = true;
-    const std::shared_ptr<IVAQEditLink> Link = FEditLink;
-    const bool Ended = Link->EndEdit();
-    FEndingEdit = false;
-    if (Ended) {
-        ReleaseEditLink();
-        setFocus();
-    }
-    return Ended;
+    return FinishEdit(false);
 }
 
 bool TVAQStringTree::CancelEditNode() {
+    return FinishEdit(true);
+}
+
+bool TVAQStringTree::FinishEdit(bool Cancel) {
     if (!FEditLink)
         return false;
+    // The link tells the tree again while it ends: that call finds the edit ending.
     if (FEndingEdit)
         return true;
     FEndingEdit = true;
     const std::shared_ptr<IVAQEditLink> Link = FEditLink;
-    const bool Cancelled = Link->CancelEdit();
+    const bool Done = Cancel ? Link->CancelEdit() : Link->EndEdit();
     FEndingEdit = false;
-    if (Cancelled) {
+    if (Done) {
         ReleaseEditLink();
         setFocus();
     }
-    return Cancelled;
+    return Done;
 }
 
 void TVAQStringTree::ReleaseEditLink() {

@@ -138,6 +138,7 @@ protected:
 private:
     class TModel;
     void ReleaseEditLink();
+    bool FinishEdit(bool Cancel);
     void RelayoutLater();
 
     TVTNodeStore FNodes;

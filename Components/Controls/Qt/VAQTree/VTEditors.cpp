@@ -12,6 +12,19 @@
 
 namespace Vaqtree_ns {
 
+namespace {
+
+// Set while the edit ends or is cancelled, also when that fails part way.
+struct TStopping {
+    bool& Flag;
+    explicit TStopping(bool& F) : Flag(F) { Flag = true; }
+    ~TStopping() { Flag = false; }
+    TStopping(const TStopping&) = delete;
+    TStopping& operator=(const TStopping&) = delete;
+};
+
+} // namespace
+
 QString ControlText(const QWidget* Control) {
     if (const auto* Edit = qobject_cast<const QLineEdit*>(Control))
         return Edit->text();
@@ -86,11 +99,7 @@ bool TVTCustomEditLink::IsEditChanged() const {
 bool TVTCustomEditLink::EndEdit() {
     if (FStopping)
         return false;
-    struct TStopping {
-        bool& Flag;
-        explicit TStopping(bool& F) : Flag(F) { Flag = true; }
-        ~TStopping() { Flag = false; }
-    } Stopping(FStopping);
+    const TStopping Stopping(FStopping);
     QWidget* Control = FEdit.data();
     if (Control != nullptr && FTree && IsEditChanged()) {
         QString Text = ControlText(Control);
@@ -112,11 +121,7 @@ bool TVTCustomEditLink::EndEdit() {
 bool TVTCustomEditLink::CancelEdit() {
     if (FStopping)
         return false;
-    struct TStopping {
-        bool& Flag;
-        explicit TStopping(bool& F) : Flag(F) { Flag = true; }
-        ~TStopping() { Flag = false; }
-    } Stopping(FStopping);
+    const TStopping Stopping(FStopping);
     if (FEdit)
         FEdit->hide();
     if (FTree)

@@ -407,12 +407,13 @@ TEST_F(TEditFixture, ComboAndSpinEditors) {
 
 TEST_F(TEditFixture, ReleaseMessagesAndForeignTrees) {
     // A release naming a control the tree was not handed is ignored (nothing is freed from the message).
-    QLineEdit Foreign;
-    ::PostMessage(Tree->MessageWindow(), VT_WM_RELEASE_EDIT_CONTROL, reinterpret_cast<WPARAM>(&Foreign), 0);
+    auto Foreign = std::make_unique<QLineEdit>();
+    QPointer<QLineEdit> Watch = Foreign.get();
+    ::PostMessage(Tree->MessageWindow(), VT_WM_RELEASE_EDIT_CONTROL, reinterpret_cast<WPARAM>(Foreign.get()), 0);
     ::PostMessage(Tree->MessageWindow(), VT_WM_RELEASE_EDIT_CONTROL, 0x1234, 0);
     Platform::ProcessMessages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Foreign.isVisibleTo(nullptr) || !Foreign.isVisible());
+    EXPECT_FALSE(Watch.isNull());
 
     // A tree that is not a filterable one: nothing prepared, nothing placed.
     TVAQStringTree Plain;

@@ -304,6 +304,7 @@ void TVTFilterableStringTree::SetSearchEdit(QLineEdit* Edit) {
         return;
     BindExternal(FExternalSearchEdit.data(), false);
     FExternalSearchEdit = Edit;
+    FExternalObject = Edit;
     if (Edit != nullptr) {
         ShowPanel(false);
         BindExternal(Edit, true);
@@ -415,7 +416,8 @@ void TVTFilterableStringTree::keyPressEvent(QKeyEvent* Event) {
 }
 
 bool TVTFilterableStringTree::eventFilter(QObject* Watched, QEvent* Event) {
-    const bool Ours = Watched == FSearchEdit || (FExternalSearchEdit && Watched == FExternalSearchEdit.data());
+    // The external edit is compared as an object: its events still come while it is being destroyed.
+    const bool Ours = Watched == FSearchEdit || (Watched != nullptr && Watched == FExternalObject.data());
     if (!Ours)
         return TVAQStringTree::eventFilter(Watched, Event);
     if (Event->type() == QEvent::FocusIn && Watched == FSearchEdit) {

@@ -122,6 +122,7 @@ private:
     QLabel* FSearchLabel;
     QToolButton* FBtnClose;
     QPointer<QLineEdit> FExternalSearchEdit;
+    QPointer<QObject> FExternalObject;
     QMetaObject::Connection FExternalChange;
     QMetaObject::Connection FExternalGone;
     // The external edit's own colour while it holds text (the mark colour: not remembered).

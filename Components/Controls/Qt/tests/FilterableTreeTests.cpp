@@ -443,7 +443,7 @@ TEST_F(TTreeFixture, MouseOverANodesText) {
     EXPECT_TRUE(IsNodeShown(*Tree, Node));
 }
 
-TEST_F(TTreeFixture, LargeAndDamagedInputStaysQuick) {
+TEST_F(TTreeFixture, AMillionLazyNodesInitialiseOnlyAScreen) {
     int Inits = 0;
     Tree->Nodes().OnInitNode = [&](TVTNode*, TVTNode*, uint16_t&) { ++Inits; };
     Tree->Nodes().OnInitChildren = [](TVTNode*, uint32_t& Count) { Count = 100000; };
@@ -457,7 +457,9 @@ TEST_F(TTreeFixture, LargeAndDamagedInputStaysQuick) {
     Tree->expand(Tree->IndexOf(First));
     EXPECT_EQ(Tree->Nodes().ChildCount(First), 100000u);
     Tree->Nodes().SetChildCount(Tree->Nodes().Root(), 0);
+}
 
+TEST_F(TTreeFixture, DamagedTextsAndOddFilterSettings) {
     // Texts of 1 MiB with lone surrogates, a filter of 64 KiB, odd delays and slots.
     std::u16string Huge(1 << 19, u'a');
     Huge[5] = char16_t(0xDC00);

@@ -1,0 +1,319 @@
+// The string tree's node store: lazy nodes, states, data records, walks and the update counter.
+#include "Components/Controls/Core/VAQTree/VTNodeStore.h"
+
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <iterator>
+
+namespace Vaqtree_ns {
+
+TVTNodeStore::TVTNodeStore(size_t DataSize) : FDataSize(DataSize) {
+    FRoot.FStates = nsInitialized | nsVisible | nsExpanded | nsHasChildren | nsChildrenInitialized;
+}
+
+TVTNodeStore::~TVTNodeStore() {
+    FreeSubtrees(std::move(FRoot.FChildren));
+}
+
+void TVTNodeStore::FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Pending) {
+    // Deep trees are taken apart from the bottom without recursion.
+    while (!Pending.empty()) {
+        std::unique_ptr<TVTNode> Node = std::move(Pending.back());
+        Pending.pop_back();
+        if (!Node)
+            continue;
+        for (auto& Child : Node->FChildren)
+            if (Child)
+                Pending.push_back(std::move(Child));
+    }
+}
+
+TVTNode* TVTNodeStore::Make(TVTNode* Parent, uint32_t Index) {
+    std::unique_ptr<TVTNode>& Slot = Parent->FChildren[Index];
+    if (!Slot) {
+        Slot = std::make_unique<TVTNode>();
+        Slot->FParent = Parent;
+        Slot->FIndex = Index;
+        if (FDataSize > 0)
+            Slot->FData = std::make_unique<uint8_t[]>(FDataSize); // zeroed
+    }
+    return Slot.get();
+}
+
+void TVTNodeStore::SetChildCount(TVTNode* Node, uint32_t Count) {
+    if (Node == nullptr)
+        return;
+    Node->FStates |= nsChildrenInitialized;
+    const uint32_t Now = Node->MadeChildCount();
+    if (Count > Now) {
+        if (OnStructure)
+            OnStructure(Node, Now, Count - Now, true, false);
+        // The records are made when a child is first asked for.
+        Node->FChildren.resize(Count);
+        Node->FStates |= nsHasChildren;
+        if (OnStructure)
+            OnStructure(Node, Now, Count - Now, true, true);
+    } else if (Count < Now) {
+        Remove(Node, Count, Now - Count);
+    }
+}
+
+TVTNode* TVTNodeStore::AddChild(TVTNode* Parent) {
+    if (Parent == nullptr)
+        Parent = &FRoot;
+    InitNode(Parent);
+    InitChildren(Parent);
+    const uint32_t Index = Parent->MadeChildCount();
+    SetChildCount(Parent, Index + 1);
+    return Make(Parent, Index);
+}
+
+void TVTNodeStore::Remove(TVTNode* Parent, uint32_t First, uint32_t Count) {
+    if (OnStructure)
+        OnStructure(Parent, First, Count, false, false);
+    std::vector<std::unique_ptr<TVTNode>> Gone;
+    if (First == 0 && Count == Parent->MadeChildCount()) {
+        Gone.swap(Parent->FChildren);
+    } else {
+        const auto From = Parent->FChildren.begin() + First;
+        Gone.assign(std::make_move_iterator(From), std::make_move_iterator(From + Count));
+        Parent->FChildren.erase(From, From + Count);
+    }
+    for (const auto& Node : Gone)
+        if (Node)
+            Node->FStates |= nsDeleting;
+    for (uint32_t I = First; I < Parent->MadeChildCount(); ++I)
+        if (Parent->FChildren[I])
+            Parent->FChildren[I]->FIndex = I;
+    if (Parent->FChildren.empty() && Parent != &FRoot)
+        Parent->FStates &= static_cast<uint16_t>(~nsHasChildren);
+    if (OnStructure)
+        OnStructure(Parent, First, Count, false, true);
+    FreeSubtrees(std::move(Gone));
+}
+
+bool TVTNodeStore::DeleteNode(TVTNode* Node) {
+    if (Node == nullptr || Node == &FRoot || Node->Has(nsDeleting) || Node->FParent == nullptr)
+        return false;
+    if (Filtering) {
+        Vaqinfo_ns::InfoFormatter().Output(Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_WARN,
+                                           u"TVTNodeStore::DeleteNode: a node is not removed while the tree filters");
+        return false;
+    }
+    Remove(Node->FParent, Node->FIndex, 1);
+    return true;
+}
+
+void TVTNodeStore::Clear() {
+    if (Filtering)
+        return;
+    if (!FRoot.FChildren.empty())
+        Remove(&FRoot, 0, FRoot.MadeChildCount());
+}
+
+void TVTNodeStore::InitNode(TVTNode* Node) {
+    if (Node == nullptr || Node->Has(nsInitialized))
+        return;
+    uint16_t States = Node->FStates | nsInitialized;
+    if (OnInitNode)
+        OnInitNode(Node->FParent == &FRoot ? nullptr : Node->FParent, Node, States);
+    Node->FStates = States | nsInitialized;
+}
+
+void TVTNodeStore::InitChildren(TVTNode* Node) {
+    if (Node == nullptr)
+        return;
+    InitNode(Node);
+    if (Node->Has(nsChildrenInitialized) || !Node->Has(nsHasChildren))
+        return;
+    Node->FStates |= nsChildrenInitialized;
+    uint32_t Count = 0;
+    if (OnInitChildren)
+        OnInitChildren(Node, Count);
+    // Counting is part of first use: the view is not told; the records are made when first asked for.
+    if (Count > Node->MadeChildCount())
+        Node->FChildren.resize(Count);
+    if (Node->FChildren.empty())
+        Node->FStates &= static_cast<uint16_t>(~nsHasChildren);
+}
+
+uint32_t TVTNodeStore::ChildCount(TVTNode* Node) {
+    InitChildren(Node);
+    return Node != nullptr ? Node->MadeChildCount() : 0;
+}
+
+TVTNode* TVTNodeStore::Child(TVTNode* Node, uint32_t Index) {
+    if (Node == nullptr || Index >= ChildCount(Node))
+        return nullptr;
+    TVTNode* Found = Make(Node, Index);
+    InitNode(Found);
+    return Found;
+}
+
+TVTNode* TVTNodeStore::ChildRecord(TVTNode* Node, uint32_t Index) {
+    if (Node == nullptr || Index >= Node->MadeChildCount())
+        return nullptr;
+    return Make(Node, Index);
+}
+
+bool TVTNodeStore::HasChildren(TVTNode* Node) {
+    InitNode(Node);
+    return Node != nullptr &&
+           (Node->Has(nsChildrenInitialized) ? Node->MadeChildCount() > 0 : Node->Has(nsHasChildren));
+}
+
+void TVTNodeStore::SetState(TVTNode* Node, uint16_t State, bool On) noexcept {
+    if (Node == nullptr)
+        return;
+    Node->FStates = On ? static_cast<uint16_t>(Node->FStates | State) : static_cast<uint16_t>(Node->FStates & ~State);
+}
+
+bool TVTNodeStore::IsVisible(TVTNode* Node) {
+    InitNode(Node);
+    return Node != nullptr && Node->Has(nsVisible);
+}
+
+bool TVTNodeStore::IsShown(TVTNode* Node) {
+    return IsVisible(Node) && !Node->Has(nsFiltered);
+}
+
+bool TVTNodeStore::IsNodeShown(TVTNode* Node) {
+    if (Node == nullptr)
+        return false;
+    for (TVTNode* Each = Node; Each != nullptr && Each != &FRoot; Each = Each->FParent)
+        if (!IsVisible(Each))
+            return false;
+    return true;
+}
+
+void TVTNodeStore::SetExpanded(TVTNode* Node, bool Expanded) {
+    if (Node == nullptr || Node == &FRoot)
+        return;
+    if (Expanded)
+        InitChildren(Node);
+    SetState(Node, nsExpanded, Expanded);
+}
+
+void TVTNodeStore::SetAllParentsVisible(TVTNode* Node, bool Value) {
+    for (TVTNode* Each = Node; Each != nullptr && Each != &FRoot && Each->Has(nsFiltered); Each = Each->FParent)
+        SetFiltered(Each, !Value);
+}
+
+void TVTNodeStore::SetAllParentsHidden(TVTNode* Node, bool Value) {
+    for (TVTNode* Each = Node; Each != nullptr && Each != &FRoot && !Each->Has(nsFiltered); Each = Each->FParent)
+        SetFiltered(Each, Value);
+}
+
+void TVTNodeStore::SetAllChildsHidden(TVTNode* Node, bool Value) {
+    if (Node == nullptr)
+        return;
+    for (uint32_t I = 0; I < Node->MadeChildCount(); ++I)
+        SetFiltered(Make(Node, I), Value);
+}
+
+TVTNode* TVTNodeStore::GetFirst() {
+    return Child(&FRoot, 0);
+}
+
+TVTNode* TVTNodeStore::GetNext(TVTNode* Node) {
+    if (Node == nullptr)
+        return nullptr;
+    if (ChildCount(Node) > 0)
+        return Child(Node, 0);
+    for (TVTNode* Each = Node; Each != nullptr && Each != &FRoot; Each = Each->FParent)
+        if (Each->FIndex + 1 < Each->FParent->MadeChildCount())
+            return Child(Each->FParent, Each->FIndex + 1);
+    return nullptr;
+}
+
+bool TVTNodeStore::IsExpandedPath(TVTNode* Node) const noexcept {
+    for (TVTNode* Each = Node != nullptr ? Node->FParent : nullptr; Each != nullptr && Each != &FRoot;
+         Each = Each->FParent)
+        if (!Each->Has(nsExpanded))
+            return false;
+    return true;
+}
+
+TVTNode* TVTNodeStore::GetNextVisible(TVTNode* Node) {
+    if (Node == nullptr)
+        return nullptr;
+    TVTNode* Each = Node;
+    // From a shown, expanded node the walk goes down first.
+    bool Down = IsShown(Node) && Node->Has(nsExpanded);
+    for (;;) {
+        TVTNode* Next = nullptr;
+        if (Down && ChildCount(Each) > 0) {
+            Next = Child(Each, 0);
+        } else {
+            for (TVTNode* Up = Each; Up != nullptr && Up != &FRoot; Up = Up->FParent)
+                if (Up->FIndex + 1 < Up->FParent->MadeChildCount()) {
+                    Next = Child(Up->FParent, Up->FIndex + 1);
+                    break;
+                }
+        }
+        if (Next == nullptr)
+            return nullptr;
+        if (IsShown(Next))
+            return Next;
+        Each = Next;
+        Down = false;
+    }
+}
+
+TVTNode* TVTNodeStore::GetFirstVisible() {
+    TVTNode* First = GetFirst();
+    if (First == nullptr || IsShown(First))
+        return First;
+    return GetNextVisible(First);
+}
+
+TVTNode* TVTNodeStore::GetPreviousVisible(TVTNode* Node) {
+    TVTNode* Previous = nullptr;
+    for (TVTNode* Each = GetFirstVisible(); Each != nullptr && Each != Node; Each = GetNextVisible(Each))
+        Previous = Each;
+    return Previous;
+}
+
+TVTNode* TVTNodeStore::GetLastVisible() {
+    // The last shown top-level node, then down its last shown children while expanded.
+    TVTNode* Last = nullptr;
+    for (uint32_t I = ChildCount(&FRoot); I-- > 0;)
+        if (IsShown(Child(&FRoot, I))) {
+            Last = Child(&FRoot, I);
+            break;
+        }
+    while (Last != nullptr && Last->Has(nsExpanded)) {
+        TVTNode* Down = nullptr;
+        for (uint32_t I = ChildCount(Last); I-- > 0;)
+            if (IsShown(Child(Last, I))) {
+                Down = Child(Last, I);
+                break;
+            }
+        if (Down == nullptr)
+            break;
+        Last = Down;
+    }
+    return Last;
+}
+
+UnicodeString TVTNodeStore::Text(TVTNode* Node, int32_t Column, TVTTextType Type) {
+    UnicodeString Result;
+    InitNode(Node);
+    if (Node != nullptr && OnGetText)
+        OnGetText(Node, Column, Type, Result);
+    return Result;
+}
+
+void TVTNodeStore::BeginUpdate() {
+    if (FUpdateCount++ == 0 && OnUpdating)
+        OnUpdating(true);
+}
+
+void TVTNodeStore::EndUpdate() {
+    if (FUpdateCount == 0)
+        return;
+    if (--FUpdateCount == 0 && OnUpdating)
+        OnUpdating(false);
+}
+
+} // namespace Vaqtree_ns

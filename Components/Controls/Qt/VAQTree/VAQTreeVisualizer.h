@@ -1,0 +1,60 @@
+// TVAQTreeVisualizer: an edit controller's rows in a filterable string tree (nesting, texts, hints, check boxes, row
+// heights, double clicks, label edits, selection both ways, the controller's keys), and the tree's view-control
+// wrapper that the visualizer is registered for.
+#pragma once
+
+#include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "VAQPXLogic/Framework/Visualizer.h"
+
+#include <QPointer>
+
+#include <unordered_map>
+#include <vector>
+
+namespace Vaqtree_ns {
+
+// The tree as a controller's view control.
+class TVAQTreeViewControl : public EC_ns::TVAQViewControl {
+public:
+    explicit TVAQTreeViewControl(TVTFilterableStringTree* Tree) : FTree(Tree) {}
+    TVTFilterableStringTree* Tree() const { return FTree.data(); }
+
+private:
+    QPointer<TVTFilterableStringTree> FTree;
+};
+
+class TVAQTreeVisualizer : public EC_ns::TVisualizerBase {
+public:
+    TVAQTreeVisualizer(EC_ns::TVAQEditControllerBase* Controller, TVAQTreeViewControl* Control);
+    ~TVAQTreeVisualizer() override;
+
+    // The node of a controller row; null.
+    TVTNode* NodeOfRow(int32_t Row) const;
+    // The controller row of a node; -1.
+    int32_t RowOfNode(TVTNode* Node) const;
+
+protected:
+    void DoEndUpdateView() override;
+
+private:
+    void Bind(bool On);
+    // Fills the tree from the rows when they differ from the ones shown, then shows the controller's selection.
+    void Refresh();
+    // Fills the tree with the shown rows; the row of the object focused before gets the focus again.
+    void Fill(const void* FocusedKey);
+    void ShowSelection();
+    void TreeSelectionChanged();
+    bool KeyDown(QKeyEvent* Event);
+
+    QPointer<TVTFilterableStringTree> FTree;
+    std::vector<TVTNode*> FRowNodes;
+    std::unordered_map<TVTNode*, int32_t> FNodeRows;
+    // What the shown rows were filled from: each row's object (or its entry's id) and parent.
+    std::vector<std::pair<const void*, int32_t>> FShownRows;
+    bool FShowing = false;
+};
+
+// Registers the tree's visualizer for its view-control wrapper (at the window layer's start), or withdraws it.
+void RegisterTreeVisualizer(bool Register);
+
+} // namespace Vaqtree_ns

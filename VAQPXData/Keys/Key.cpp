@@ -759,7 +759,8 @@ bool TKey::SetFunction(int32_t Function) {
     if (Written < 0)
         UpdateXMLClassFromFunction();
     ValidData();
-    return Written == 1;
+    // Giving a key the function it has changes no value and is no failure.
+    return Written == 1 || (Written == 0 && GetFunctionID() == ID);
 }
 
 UnicodeString TKey::GetFunctionRawText() {

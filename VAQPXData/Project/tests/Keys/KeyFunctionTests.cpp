@@ -5,6 +5,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "VAQPXData/Keys/KFCatalogue.h"
+#include "VAQUtil/VAQColors.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,188 @@ TEST_F(KeyFunctionTest, ConfigurationTextRunsThroughTheEngine) {
     vaqtest::TLogCapture Log(0x2003);
     EXPECT_FALSE(Key->ApplyKeyConfig(u"Label:'B'"));
     EXPECT_EQ(Log.With(u"no expression engine").size(), 1u);
+}
+
+} // namespace
+
+} // namespace keyfunctiontests
+
+namespace keyfunctiontests {
+
+namespace {
+
+// The colours, labels and logic values of a key, to compare in one go.
+struct TEntries {
+    std::vector<uint32_t> Colors;
+    std::vector<UnicodeString> Labels;
+    std::vector<uint32_t> Logic;
+    bool operator==(const TEntries&) const = default;
+};
+
+TEntries EntriesOf(TKey& Key) {
+    TEntries Result;
+    for (uint32_t Entry = 0; Entry < Key.GetColorCount(); ++Entry)
+        Result.Colors.push_back(Key.GetColor(Entry));
+    for (uint32_t Entry = 0; Entry < Key.GetLabelCount(); ++Entry) {
+        UnicodeString Text;
+        Key.GetLabelEntryText(Entry, Text);
+        Result.Labels.push_back(Text);
+    }
+    for (uint32_t Entry = 0; Entry < Key.GetLogicEntryCount(); ++Entry) {
+        uint32_t Value = 0;
+        EXPECT_TRUE(Key.GetLogicEntry(Entry, Value));
+        Result.Logic.push_back(Value);
+    }
+    return Result;
+}
+
+std::ostream& operator<<(std::ostream& Out, const TEntries& Entries) {
+    Out << "colours";
+    for (uint32_t Color : Entries.Colors)
+        Out << ' ' << Color;
+    Out << " labels";
+    for (const UnicodeString& Text : Entries.Labels)
+        Out << ' ' << Text.ToUtf8();
+    Out << " logic";
+    for (uint32_t Value : Entries.Logic)
+        Out << ' ' << Value;
+    return Out;
+}
+
+class KeyEntriesTest : public KeyFunctionTest {
+protected:
+    // A user-defined key with colours 2 and 3 (logic 0xA, 0xB) and labels X, Y (logic 0xC, 0xD).
+    TKey* MakeKey() {
+        TKey* Key = NewKey(3);
+        if (Key == nullptr || !Key->SetFunction(UserDefined))
+            return nullptr;
+        EXPECT_TRUE(Key->AddColor());
+        EXPECT_TRUE(Key->AddLabel());
+        EXPECT_TRUE(Key->AddLabel());
+        const uint32_t Colors[] = {2, 3};
+        for (uint32_t Entry = 0; Entry < 2; ++Entry) {
+            uint32_t Color = Colors[Entry];
+            bool Flash = false;
+            EXPECT_TRUE(Key->SwapColorEntry(Entry, Color, Flash));
+            UnicodeString Text = Entry == 0 ? u"X" : u"Y";
+            EXPECT_TRUE(Key->SwapLabelEntry(Entry, Text));
+        }
+        for (uint32_t Entry = 0; Entry < 4; ++Entry) {
+            uint32_t Value = 0xA + Entry;
+            EXPECT_TRUE(Key->SwapLogicEntry(Entry, Value));
+        }
+        return Key;
+    }
+};
+
+TEST_F(KeyEntriesTest, ANewUserDefinedKeyHasItsFirstColour) {
+    TKey* Key = NewKey(3);
+    ASSERT_NE(Key, nullptr);
+    ASSERT_TRUE(Key->SetFunction(UserDefined));
+    EXPECT_EQ(Key->GetColorCount(), 1u);
+    EXPECT_EQ(Key->GetLabelCount(), 0u);
+    EXPECT_EQ(Key->GetLogicEntryCount(), 1u);
+    uint32_t Color = 0;
+    bool Flash = true;
+    EXPECT_TRUE(Key->GetColorEntry(0, Color, Flash));
+    EXPECT_EQ(Color, 1u);
+    EXPECT_FALSE(Flash);
+}
+
+TEST_F(KeyEntriesTest, ColoursLabelsAndLogicStayInStep) {
+    TKey* Key = MakeKey();
+    ASSERT_NE(Key, nullptr);
+    EXPECT_EQ(EntriesOf(*Key), (TEntries{{2, 3}, {u"X", u"Y"}, {0xA, 0xB, 0xC, 0xD}}));
+    // A new colour (its reference's default, 15) with an empty logic entry after the colours' ones.
+    ASSERT_TRUE(Key->AddColor());
+    EXPECT_EQ(EntriesOf(*Key), (TEntries{{2, 3, 15}, {u"X", u"Y"}, {0xA, 0xB, 0, 0xC, 0xD}}));
+    ASSERT_TRUE(Key->DeleteColor(0));
+    EXPECT_EQ(EntriesOf(*Key), (TEntries{{3, 15}, {u"X", u"Y"}, {0xB, 0, 0xC, 0xD}}));
+    ASSERT_TRUE(Key->MoveColor(0, 1));
+    EXPECT_EQ(EntriesOf(*Key), (TEntries{{15, 3}, {u"X", u"Y"}, {0, 0xB, 0xC, 0xD}}));
+    EXPECT_FALSE(Key->MoveColor(1, 1));
+    ASSERT_TRUE(Key->MoveLabel(1, -1));
+    EXPECT_EQ(EntriesOf(*Key), (TEntries{{15, 3}, {u"Y", u"X"}, {0, 0xB, 0xD, 0xC}}));
+    EXPECT_FALSE(Key->DeleteLabel(2));
+    ASSERT_TRUE(Key->DeleteLabel(0));
+    EXPECT_EQ(EntriesOf(*Key), (TEntries{{15, 3}, {u"X"}, {0, 0xB, 0xC}}));
+    EXPECT_FALSE(Key->DeleteColor(2));
+}
+
+TEST_F(KeyEntriesTest, LimitsAndUnknownColourIndexes) {
+    TKey* Key = MakeKey();
+    ASSERT_NE(Key, nullptr);
+    while (Key->GetColorCount() < 5)
+        ASSERT_TRUE(Key->AddColor());
+    while (Key->GetLabelCount() < 10)
+        ASSERT_TRUE(Key->AddLabel());
+    const TEntries Full = EntriesOf(*Key);
+    EXPECT_TRUE(Key->AddColor());
+    EXPECT_TRUE(Key->AddLabel());
+    EXPECT_EQ(EntriesOf(*Key), Full);
+    // A colour index that names no colour code leaves the entry and hands back what it holds.
+    uint32_t Color = 120;
+    bool Flash = true;
+    EXPECT_TRUE(Key->SwapColorEntry(1, Color, Flash));
+    EXPECT_EQ(Color, 3u);
+    EXPECT_FALSE(Flash);
+    EXPECT_EQ(Key->GetColor(1), 3u);
+    // A missing logic entry swaps nothing.
+    uint32_t Value = 7;
+    EXPECT_TRUE(Key->SwapLogicEntry(40, Value));
+    EXPECT_EQ(Value, 7u);
+    EXPECT_FALSE(Key->GetLogicEntry(40, Value));
+}
+
+TEST_F(KeyEntriesTest, KeysWithoutGroupsOrWithCountsThatDisagree) {
+    TKey* Plain = NewKey(4);
+    ASSERT_NE(Plain, nullptr);
+    EXPECT_EQ(Plain->GetColorCount(), 0u);
+    EXPECT_EQ(Plain->GetLabelCount(), 0u);
+    EXPECT_FALSE(Plain->DeleteColor(0));
+    EXPECT_FALSE(Plain->DeleteLabel(0));
+    EXPECT_FALSE(Plain->MoveColor(0, 1));
+    EXPECT_FALSE(Plain->ShiftLogicEntries(0, 1)) << "no entries: nothing to shift";
+    EXPECT_FALSE(Plain->ShiftColorEntries(0, 0xFF));
+    EXPECT_EQ(Plain->GetColor(0), 0u);
+
+    // Two logic entries short (as a file may give them): every operation stays within the entries there are.
+    TKey* Key = MakeKey();
+    ASSERT_NE(Key, nullptr);
+    for (int Drop = 0; Drop < 2; ++Drop) {
+        UnicodeString Name;
+        {
+            TVAQPropertyRef Ref = Key->GetDynaPropByOrder(Key->GetLogicEntryCount() - 1, TKey::LogicGroup);
+            ASSERT_TRUE(Ref.IsValid());
+            Name = Ref->GetDescription().GetName();
+        }
+        ASSERT_TRUE(Key->DeleteVectorGroupItem(TKey::LogicGroup, Name));
+    }
+    ASSERT_EQ(Key->GetLogicEntryCount(), 2u);
+    EXPECT_TRUE(Key->MoveLabel(0, 1));
+    EXPECT_TRUE(Key->DeleteLabel(1));
+    EXPECT_TRUE(Key->AddColor());
+    EXPECT_TRUE(Key->DeleteColor(0));
+    EXPECT_EQ(Key->GetColorCount(), 2u);
+    EXPECT_EQ(Key->GetLabelCount(), 1u);
+    EXPECT_LE(Key->GetLogicEntryCount(), 3u);
+}
+
+TEST_F(KeyEntriesTest, ColourValuesComeFromTheFirstPalette) {
+    TKey* Key = MakeKey();
+    ASSERT_NE(Key, nullptr);
+    // Codes 2 and 3 of the built-in palette.
+    EXPECT_NE(Key->GetColorRGB(0), Key->GetColorRGB(1));
+    EXPECT_NE(Key->GetColorRGB(0) & 0xFF000000u, 0u);
+    // An index that names no colour code (as a file may give it) shows colour 0 of the built-in table.
+    TVAQPropertyData Entry;
+    TVAQPropertyRef Ref = Key->GetDynaPropByOrder(1, std::u16string_view(u"colors"));
+    ASSERT_TRUE(Ref.IsValid() && Ref->ReadValue(Entry, false));
+    auto* Reference = dynamic_cast<IVAQPropertyManager*>(Entry.AsObject());
+    ASSERT_NE(Reference, nullptr);
+    ASSERT_EQ(Reference->SetPropValue(u"__color_idx", static_cast<uint8_t>(120)), 1);
+    EXPECT_EQ(Key->GetColor(1), 120u);
+    EXPECT_EQ(Key->GetColorRGB(1), Vaqpaint_ns::GetPaletteColor(0, 0xFFDDDDDD));
 }
 
 } // namespace

@@ -339,3 +339,44 @@ TEST_F(KFCatalogueTest, DeepNestingEndsAtTheLimit) {
 } // namespace
 
 } // namespace kfcataloguetests
+
+namespace kfcataloguetests {
+
+namespace {
+
+using namespace keystest;
+using namespace Keyfunctions_ns;
+
+// The sample definitions: their tree builds without a message and gives keys their functions.
+TEST_F(KeysTest, TheSampleSetGivesKeysTheirFunctions) {
+    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    Root->UpdateGlobalIDProviders();
+    TKFCatalogue Catalogue(nullptr, Root->AsIR());
+    ASSERT_TRUE(Catalogue.LoadKeyFunctionsConfig(false));
+    EXPECT_EQ(Catalogue.GetMessages(), u"");
+    EXPECT_EQ(Catalogue.GetInfoCount(), 12);
+    EXPECT_TRUE(Catalogue.KF_IsTalkBackFunction(Catalogue.KF_GetKFInfo(3, false)));
+    EXPECT_TRUE(Catalogue.KF_IsResourceFunction(Catalogue.KF_GetKFInfo(4, false)));
+    const UnicodeString Service = Catalogue.KF_GetFunctionText(5, nullptr, false);
+    EXPECT_NE(Service.find(u" (VAQMODE)"), UnicodeString::npos) << Service.ToUtf8();
+
+    const TKFCatalogue* Previous = SetKeyFunctionCatalogue(&Catalogue);
+    TKey* Key = KeyOf(AddCarrier(3, 0));
+    ASSERT_NE(Key, nullptr);
+    EXPECT_TRUE(Key->SetFunction(2));
+    EXPECT_TRUE(Key->HasFunction(u"ChannelOn"));
+    EXPECT_EQ(Key->ReadPropValue(u"Label", false).AsString(), u"On");
+    EXPECT_EQ(Key->GetFunctionRawText(), u"CHANNEL ON");
+    EXPECT_TRUE(Key->SetFunction(1));
+    EXPECT_EQ(Key->GetColorCount(), 1u);
+    EXPECT_EQ(Key->GetLogicEntryCount(), 1u);
+    // The views are for panel keys of the fader and central modules only.
+    EXPECT_FALSE(Key->SetFunction(40967));
+    EXPECT_TRUE(Key->SetFunction(0));
+    EXPECT_TRUE(Key->HasFunction(u"NoFct"));
+    SetKeyFunctionCatalogue(const_cast<TKFCatalogue*>(Previous));
+}
+
+} // namespace
+
+} // namespace kfcataloguetests

@@ -384,8 +384,7 @@ bool TKey::IsFunctionAllowed(uint16_t Function) {
         if (!Listed)
             return false;
     }
-    return Keyfunctions_ns::IsKeyFunctionAllowedFor(Keyfunctions_ns::GetKeyFunctionCatalogue(), Function,
-                                                    GetKeyCarrier(), this, 0);
+    return Keyfunctions_ns::IsKeyFunctionAllowedFor(GetKeyFunctionCatalogue(), Function, GetKeyCarrier(), this, 0);
 }
 
 uint32_t TKey::GetAuthGroups() {

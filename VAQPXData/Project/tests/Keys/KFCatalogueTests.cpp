@@ -278,10 +278,10 @@ TEST_F(KFCatalogueTest, AKeyAsksTheCatalogueForAFunction) {
     EXPECT_FALSE(Key->HasFunction(u"keyfunction.nofct")) << "a name without KEYFUNCTION in capitals gets it in front";
     EXPECT_FALSE(Key->HasFunction(u"Mute"));
     // A virtual key: carrier part 60000, filter type 1. Without a catalogue only its current function is allowed.
-    EXPECT_EQ(Keyfunctions_ns::GetKeyFunctionCatalogue(), nullptr);
+    EXPECT_EQ(Pxd_ns::GetKeyFunctionCatalogue(), nullptr);
     EXPECT_FALSE(Key->IsFunctionAllowed(6));
     EXPECT_TRUE(Key->IsFunctionAllowed(0));
-    Keyfunctions_ns::SetKeyFunctionCatalogue(Catalogue.get());
+    Pxd_ns::SetKeyFunctionCatalogue(Catalogue.get());
     const struct {
         uint16_t ID;
         bool Allowed;
@@ -297,7 +297,7 @@ TEST_F(KFCatalogueTest, AKeyAsksTheCatalogueForAFunction) {
     Key->SetActionItems(&Only);
     EXPECT_FALSE(Key->IsFunctionAllowed(6));
     EXPECT_TRUE(Key->IsFunctionAllowed(3));
-    Keyfunctions_ns::SetKeyFunctionCatalogue(nullptr);
+    Pxd_ns::SetKeyFunctionCatalogue(nullptr);
 
     // For a carrier alone: its mode is the carrier type; a talkback function needs the device's permission.
     TModeCarrier Desk(2, 3);
@@ -360,7 +360,8 @@ TEST_F(KeysTest, TheSampleSetGivesKeysTheirFunctions) {
     const UnicodeString Service = Catalogue.KF_GetFunctionText(5, nullptr, false);
     EXPECT_NE(Service.find(u" (VAQMODE)"), UnicodeString::npos) << Service.ToUtf8();
 
-    const TKFCatalogue* Previous = SetKeyFunctionCatalogue(&Catalogue);
+    TKFCatalogue* Previous = Pxd_ns::GetKeyFunctionCatalogue();
+    Pxd_ns::SetKeyFunctionCatalogue(&Catalogue);
     TKey* Key = KeyOf(AddCarrier(3, 0));
     ASSERT_NE(Key, nullptr);
     EXPECT_TRUE(Key->SetFunction(2));
@@ -374,7 +375,7 @@ TEST_F(KeysTest, TheSampleSetGivesKeysTheirFunctions) {
     EXPECT_FALSE(Key->SetFunction(40967));
     EXPECT_TRUE(Key->SetFunction(0));
     EXPECT_TRUE(Key->HasFunction(u"NoFct"));
-    SetKeyFunctionCatalogue(const_cast<TKFCatalogue*>(Previous));
+    Pxd_ns::SetKeyFunctionCatalogue(Previous);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +77,13 @@ std::string FunctionXML() {
     Base.erase(Base.rfind("</HARDWARE>"));
     // A data set of its own version beside the keys' one.
     Base.replace(Base.find("0x0A000000"), 10, "0x0A000200");
+    // Key 1 of the fader keys is linked with a key-function list, key 3 with a list the set lacks.
+    const std::pair<std::string, std::string> Links[] = {
+        {"<KEY ID=\"1\" type=\"5\" name=\"Sel 1\"/>",
+         "<KEY ID=\"1\" type=\"5\" name=\"Sel 1\" FctListLink=\"$KeyList\"/>"},
+        {"<KEY ID=\"3\" type=\"9\" name=\"Aux\"/>", "<KEY ID=\"3\" type=\"9\" name=\"Aux\" FctListLink=\"Nowhere\"/>"}};
+    for (const auto& [From, To] : Links)
+        Base.replace(Base.find(From), From.size(), To);
     std::string Defines = "<DEFINES>";
     const std::pair<const char*, int> Functions[] = {
         {"NoFct", 0},           {"UserDefined", UserDefined}, {"Plain", Plain},   {"Talk", Talk},
@@ -88,10 +96,12 @@ std::string FunctionXML() {
     }
     Defines += Define("KEYFUNCTIONGROUP", "Main", 1) + Define("KEYFUNCTIONGROUP", "KFN_TalkBack", 2) +
                Define("KeyFunctionGroupsAll", "KG_Main", 1) + Define("KeyFunctionGroupsAll", "KG_Talk", 2) +
-               "</DEFINES>";
+               Define("ConfigActionEvent", "Init", 4) + "</DEFINES>";
     const std::string Relations =
         "<RELATIONS><RELATION key=\"KFTreeRoot\" terms=\"KEYFUNCTIONGROUP.Main, KEYFUNCTIONGROUP.KFN_TalkBack\"/>"
-        "</RELATIONS>";
+        "<RELATION key=\"KeyListFunctions\" terms=\"KEYFUNCTION.Plain, KEYFUNCTION.Modes\"/></RELATIONS>"
+        "<CONFIGACTION link=\"$KeyList\" event=\"Init\" condition=\"1\" datasource=\"KeyListFunctions\" "
+        "action=\"1\"/>";
     const std::string Records =
         EntryClass("KG_Main", {{"Functions", "NoFct, UserDefined, Plain, Modes, Unlisted, Picker, View, Keyboard, "
                                              "FaderViews, Locked"}}) +
@@ -307,6 +317,35 @@ TEST_F(KeyFunctionTest, InitKeyStepsAndAfterLoadRepairs) {
     EXPECT_EQ(Key->GetPropValue<uint32_t>(u"KeyboardFctData"), 3u);
 }
 
+TEST_F(KeyFunctionTest, KeysLinkWithTheirKeyFunctionList) {
+    auto Unit = AddUnit(5, 0, 2);
+    const TAtEnd TakeOut{[this] { RemoveUnits(); }};
+    Unit->PartType = FaderKeysPart;
+    TKey* Linked = Unit->Side->AddKey(1);
+    TKey* Missing = Unit->Side->AddKey(3);
+    ASSERT_NE(Linked, nullptr);
+    ASSERT_NE(Missing, nullptr);
+    vaqtest::TLogCapture Log(0x20005);
+    ASSERT_TRUE(Linked->ConnectKeyFctList());
+    EXPECT_EQ(Linked->GetActionLinkName(), u"KeyList");
+    EXPECT_EQ(Linked->GetKeyFctListCount(), 2u);
+    ASSERT_EQ(Linked->GetRestrictions().size(), 2u);
+    EXPECT_EQ(Linked->GetRestrictions()[0].id, Plain);
+    // The list restricts what the key may take.
+    EXPECT_FALSE(Linked->IsFunctionAllowed(Locked));
+    Linked->DisconnectKeyFctList();
+    EXPECT_EQ(Linked->GetKeyFctListCount(), 0xFFFFu);
+    EXPECT_TRUE(Linked->GetRestrictions().empty());
+
+    EXPECT_FALSE(Missing->ConnectKeyFctList());
+    EXPECT_EQ(Missing->GetActionLinkName(), u"Nowhere");
+    EXPECT_EQ(Missing->GetKeyFctListCount(), 0xFFFFu);
+    EXPECT_EQ(Log.With(u"Try to link ConfigControl with ConfigControlAction (ActionLinkName: Nowhere)").size(), 1u);
+    EXPECT_EQ(Log.With(u"Can't link, because no config control found!)").size(), 1u);
+    // A key on no unit has no list to link with.
+    EXPECT_TRUE(NewKey(3)->ConnectKeyFctList());
+}
+
 TEST_F(KeyFunctionTest, ConfigurationTextRunsThroughTheEngine) {
     TKey* Key = NewKey(3);
     ASSERT_NE(Key, nullptr);
@@ -498,6 +537,86 @@ TEST_F(KeyEntriesTest, ColourValuesComeFromTheFirstPalette) {
     ASSERT_EQ(Reference->SetPropValue(u"__color_idx", static_cast<uint8_t>(120)), 1);
     EXPECT_EQ(Key->GetColor(1), 120u);
     EXPECT_EQ(Key->GetColorRGB(1), Vaqpaint_ns::GetPaletteColor(0, 0xFFDDDDDD));
+}
+
+} // namespace
+
+} // namespace keyfunctiontests
+
+namespace keyfunctiontests {
+
+namespace {
+
+// Project data a file may hold: a function the catalogue lacks, far too many colours, logic entries beyond the
+// colours and labels.
+TEST_F(KeyFunctionTest, StoredKeysWithDataTheCatalogueOrTheLimitsDoNotExpect) {
+    TVirtualKeysCarrier* Source = AddCarrier(3, 0);
+    TKey* Key = KeyOf(Source);
+    ASSERT_NE(Key, nullptr);
+    ASSERT_TRUE(Key->SetFunction(Plain));
+    const std::vector<uint8_t> Written = WriteObject<TXMLFilter>(*Source);
+    const std::u16string Xml(reinterpret_cast<const char16_t*>(Written.data()), Written.size() / 2);
+    const std::u16string_view Stored = u"<FUNCTIONID>0x00000011<";
+    const size_t At = Xml.find(Stored);
+    ASSERT_NE(At, std::u16string::npos);
+    std::u16string Changed = Xml;
+    Changed.replace(At, Stored.size(), u"<FUNCTIONID>0x0000012C<");
+    std::vector<uint8_t> Bytes(Changed.size() * 2);
+    std::memcpy(Bytes.data(), Changed.data(), Bytes.size());
+    TVirtualKeysCarrier* Read = AddCarrier(4, 0, false);
+    ASSERT_LT(ReadObject<TXMLFilter>(*Read, Bytes), bfrFirstError);
+    auto* Loaded = dynamic_cast<TKey*>(Read->GetKeyByIndex(0));
+    ASSERT_NE(Loaded, nullptr);
+    EXPECT_EQ(Loaded->GetFunctionID(), 300);
+    EXPECT_TRUE(Loaded->HasFunction(u"Plain")) << "the stored class";
+    EXPECT_TRUE(Loaded->IsFunctionAllowed(300)) << "its current function";
+    EXPECT_TRUE(Loaded->SetFunction(Modes));
+    EXPECT_TRUE(Loaded->HasFunction(u"Modes"));
+
+    // 300 colours and 50 logic entries: every operation stays within the entries there are, up to entry 255.
+    TKey* Many = NewKey(5);
+    ASSERT_NE(Many, nullptr);
+    ASSERT_TRUE(Many->SetFunction(UserDefined));
+    ASSERT_EQ(Many->FillPropertyGroup(TKey::ColorGroup, 300), 300);
+    ASSERT_EQ(Many->FillPropertyGroup(TKey::LogicGroup, 50), 50);
+    EXPECT_TRUE(Many->AddColor());
+    EXPECT_EQ(Many->GetColorCount(), 300u);
+    EXPECT_TRUE(Many->DeleteColor(0));
+    EXPECT_EQ(Many->GetColorCount(), 299u);
+    EXPECT_TRUE(Many->MoveColor(0, 299)) << "the distance wraps at 256 entries";
+    EXPECT_TRUE(Many->AddLabel());
+    EXPECT_TRUE(Many->DeleteLabel(0));
+    EXPECT_FALSE(Many->ShiftColorEntries(280, 1)) << "beyond entry 255";
+}
+
+// A TFT control that counts its view refreshes and the reports that reach it.
+class TReportedControl : public TTestControl {
+public:
+    using TTestControl::TTestControl;
+    void RefreshViewLink() override { ++Refreshes; }
+    int32_t QueryPropertyEvent(IVAQProperty*) override { return pevChanged; }
+    void OnPropertyEvent(IVAQProperty*, int32_t Kind) override { Reports.push_back(Kind); }
+    int Refreshes = 0;
+    std::vector<int32_t> Reports;
+};
+
+TEST_F(KeyFunctionTest, AColourIndexChangeBelowATFTKeyRefreshesTheViewAndClimbs) {
+    TReportedControl Control(nullptr, 12);
+    TKey Key(&Control);
+    TPXObject Upper(nullptr, 1, false, 0);
+    TPXObject Lower(nullptr, 2, false, 0);
+    TVAQPropertyInfoTypesEx UpperProps[] = {PropHeld(u"__COLOR_IDX", ttypUInt8)};
+    TVAQPropertyInfoTypesEx LowerProps[] = {PropHeld(u"__color_idx", ttypUInt8)};
+    Upper.AddProperties(UpperProps);
+    Lower.AddProperties(LowerProps);
+    IVAQProperty* Index = Upper.FindProperty(u"__COLOR_IDX", false).Get();
+    Key.OnPropertyEvent(Index, pevChanged);
+    EXPECT_EQ(Control.Refreshes, 1);
+    // The name counts case and another kind refreshes nothing; a report of the kind the control asks for climbs.
+    Key.OnPropertyEvent(Lower.FindProperty(u"__color_idx", false).Get(), pevChanged);
+    Key.OnPropertyEvent(Index, 5);
+    EXPECT_EQ(Control.Refreshes, 1);
+    EXPECT_EQ(Control.Reports, (std::vector<int32_t>{pevChanged, pevChanged}));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // check after the start.
 #include "PlexorPorts.h"
 
+#include "PX5AppIntf.h"
+
 #include "HWDB/Expr/HWExpressionNames.h"
 #include "HWDB/Expr/StringParser.h"
 #include "VAQData/Values/BVarString2.h"
@@ -13,6 +15,7 @@
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXData/Keys/KFCatalogue.h"
 #include "VAQPXData/Logic/VAQParserSeams.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
 #include "VAQPXData/Project/PXAppBase.h"
@@ -94,6 +97,40 @@ bool HaveExpressionNameLister() {
     return Hwinfo_ns::GetExpressionNameLister() == Vaqparser::GetProcessNameLister();
 }
 
+// The process's key-function catalogue over the hardware database's port; its names resolve in the project that first
+// asks after each clearing.
+class TProcessKeyFunctions final : public IPXKeyFunctionCatalogue {
+public:
+    void SetNotifier(std::function<void(int32_t Code)> Notifier) override {
+        FNotifier = std::move(Notifier);
+        FCatalogue.KF_SetNotifier(FNotifier ? Keyfunctions_ns::TKFNotifier{&Forward, this}
+                                            : Keyfunctions_ns::TKFNotifier{});
+    }
+    void ClearKeyFunctionsConfig() override {
+        FCatalogue.ClearKeyFunctionsConfig();
+        FCatalogue.SetItemRegister(nullptr);
+    }
+    Keyfunctions_ns::TKFCatalogue* Catalogue() noexcept { return &FCatalogue; }
+
+private:
+    static void Forward(void* Context, int32_t Code) {
+        auto* Self = static_cast<TProcessKeyFunctions*>(Context);
+        if (Self->FNotifier)
+            Self->FNotifier(Code);
+    }
+    Keyfunctions_ns::TKFCatalogue FCatalogue{nullptr, nullptr};
+    std::function<void(int32_t Code)> FNotifier;
+};
+
+TProcessKeyFunctions& ProcessKeyFunctions() noexcept {
+    static TProcessKeyFunctions Object;
+    return Object;
+}
+
+Keyfunctions_ns::TKFCatalogue* ProcessKeyFunctionCatalogue() noexcept {
+    return ProcessKeyFunctions().Catalogue();
+}
+
 // Every port of the project model, in the order the start sets them. A port whose owner a later
 // work builds is marked with that work's title; that work makes it a port of the run here.
 const TModelPort Ports[] = {
@@ -140,6 +177,8 @@ const TModelPort Ports[] = {
         "Bo_ns::SetVarStringEvaluator", "the expression engine (Vaqparser): the numbers of variable texts"),
     RunPort<&GetWizardMaker, &SetWizardMaker, &ProcessWizardMaker>(
         "SetWizardMaker", "the console wizard (TWizardMaker): a wizard console's data and configuration helper"),
+    RunPort<&GetKeyFunctionCatalogue, &SetKeyFunctionCatalogue, &ProcessKeyFunctionCatalogue>(
+        "SetKeyFunctionCatalogue", "the key-function catalogue (TKFCatalogue): the functions keys may take"),
     {"Hwinfo_ns::SetExpressionNameLister", "the expression engine (Vaqparser): the names of conditions", TPortLife::Run,
      nullptr, &HaveExpressionNameLister, [] { Hwinfo_ns::SetExpressionNameLister(Vaqparser::GetProcessNameLister()); },
      [] {
@@ -156,8 +195,6 @@ const TModelPort Ports[] = {
     // ---- owners built later
     LaterPort("SetExtPotInfoCreator", "the external pot information",
               "Fader layers, a mixer's faders, fader channels and units, and the pots and soft pots of a device"),
-    LaterPort("TPX5App::SetKeyFunctionCatalogue", "the key-function catalogue",
-              "Key-function catalogue, key functions with change actions, key colours, labels and logic entries"),
     LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",
               "TFT display data II: controls with their events and roles; view export, import and reference fixing"),
     LaterPort("SetWizardsConfigHelper", "the wizard configuration's helper",
@@ -183,6 +220,10 @@ const TModelPort Ports[] = {
 std::mutex PortsLock;
 
 } // namespace
+
+IPXKeyFunctionCatalogue& GetProcessKeyFunctionCatalogue() noexcept {
+    return ProcessKeyFunctions();
+}
 
 std::span<const TModelPort> GetModelPorts() noexcept {
     return Ports;

@@ -40,4 +40,9 @@ void ClearModelPorts();
 // each also one ERROR line in the log naming it and its owner.
 std::vector<std::string> CheckModelPorts();
 
+class IPXKeyFunctionCatalogue;
+// The process's key-function catalogue (the one on the model's port) as the application object reaches it: its
+// notifier and its clearing before a project change.
+IPXKeyFunctionCatalogue& GetProcessKeyFunctionCatalogue() noexcept;
+
 } // namespace Plexor_ns

@@ -165,6 +165,8 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
     int ExitCode = 0;
     {
         TPX5App App(std::move(AppParts));
+        // The windows hear of the process's key-function catalogue, which is cleared before a project changes.
+        App.SetKeyFunctionCatalogue(&GetProcessKeyFunctionCatalogue());
         // The hardware database: the file "HWInfo.vhi" of the data folder when there is one, else the one
         // the program carries; there are no XML definitions to read without the window.
         App.SetHWDBStartOption(Hwinfo_ns::hisXML, false);

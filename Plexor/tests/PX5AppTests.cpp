@@ -2,6 +2,7 @@
 // messages, what it dispatches to the windows, its answers and its editor-container provider.
 #include "Plexor/ECContainerPX5.h"
 #include "Plexor/PX5App.h"
+#include "Plexor/PlexorPorts.h"
 
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -15,6 +16,8 @@
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Keys/KFCatalogue.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXPlainProject.h"
 #include "VAQPXData/Project/PXProjectManager.h"
@@ -659,6 +662,34 @@ TEST_F(PX5AppTest, TemporaryObjectsAreMadeOfTheHardwareDatabasesClasses) {
     EXPECT_EQ(provider->CreateTempObject(u"NO_SUCH_CLASS"), nullptr);
     EXPECT_EQ(provider->CreateTempObject(u""), nullptr);
     app->ShutDown();
+}
+
+} // namespace
+
+} // namespace px5apptests
+
+namespace px5apptests {
+
+namespace {
+
+// The process's catalogue on the model's port, wired to the application object as the program's start wires it.
+TEST_F(PX5AppTest, TheProcessKeyFunctionCatalogueSendsItsCodesToTheWindows) {
+    auto app = Start();
+    TRecorder window;
+    ASSERT_TRUE(app->SetMessageDispatching(VAQ_WM_PX5APP_KEYFUNCTIONS, window.Handle(), true, false));
+    SetModelPorts();
+    Keyfunctions_ns::TKFCatalogue* catalogue = Pxd_ns::GetKeyFunctionCatalogue();
+    ASSERT_NE(catalogue, nullptr);
+    app->SetKeyFunctionCatalogue(&GetProcessKeyFunctionCatalogue());
+    catalogue->LoadKeyFunctionsConfig(false);
+    ASSERT_TRUE(Manager(*app)->NewProject(0));
+    std::vector<WPARAM> codes;
+    for (const auto& seen : window.seen)
+        codes.push_back(seen.w);
+    EXPECT_EQ(codes, (std::vector<WPARAM>{6, 1, 2, 4, 5})) << "registered, built, cleared before the project changed";
+    app->ShutDown();
+    ClearModelPorts();
+    EXPECT_EQ(Pxd_ns::GetKeyFunctionCatalogue(), nullptr);
 }
 
 } // namespace

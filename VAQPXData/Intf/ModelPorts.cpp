@@ -16,6 +16,7 @@ std::atomic<IConstantsTable*> ConstantsTable{nullptr};
 std::atomic<TPXXMLDefinedFactory> XMLDefinedFactory{nullptr};
 std::atomic<IWizardsConfigHelper*> WizardsConfigHelper{nullptr};
 std::atomic<IWizardMaker*> WizardMaker{nullptr};
+std::atomic<Keyfunctions_ns::TKFCatalogue*> KeyFunctionCatalogue{nullptr};
 std::atomic<decltype(TGlobalDataDeviceMakers::DeviceLinks)> DeviceLinksMaker{nullptr};
 std::atomic<decltype(TGlobalDataDeviceMakers::Administration)> AdministrationMaker{nullptr};
 } // namespace
@@ -57,6 +58,12 @@ void SetWizardMaker(IWizardMaker* Maker) noexcept {
 }
 IWizardMaker* GetWizardMaker() noexcept {
     return WizardMaker.load(std::memory_order_acquire);
+}
+void SetKeyFunctionCatalogue(Keyfunctions_ns::TKFCatalogue* Catalogue) noexcept {
+    KeyFunctionCatalogue.store(Catalogue, std::memory_order_release);
+}
+Keyfunctions_ns::TKFCatalogue* GetKeyFunctionCatalogue() noexcept {
+    return KeyFunctionCatalogue.load(std::memory_order_acquire);
 }
 TPXXMLDefinedFactory SetXMLDefinedFactory(TPXXMLDefinedFactory Factory) noexcept {
     return XMLDefinedFactory.exchange(Factory, std::memory_order_acq_rel);

@@ -29,6 +29,10 @@ class IHWInfoDB;
 
 class IVAQConfigurableControl;
 
+namespace Keyfunctions_ns {
+class TKFCatalogue;
+} // namespace Keyfunctions_ns
+
 namespace Pxd_ns {
 
 class IWizardsConfigHelper;
@@ -219,5 +223,8 @@ void SetWizardsConfigHelper(IWizardsConfigHelper* Helper) noexcept;
 IWizardsConfigHelper* GetWizardsConfigHelper() noexcept;
 void SetWizardMaker(IWizardMaker* Maker) noexcept;
 IWizardMaker* GetWizardMaker() noexcept;
+// The process's key-function catalogue, which keys ask whether a function may be theirs.
+void SetKeyFunctionCatalogue(Keyfunctions_ns::TKFCatalogue* Catalogue) noexcept;
+Keyfunctions_ns::TKFCatalogue* GetKeyFunctionCatalogue() noexcept;
 
 } // namespace Pxd_ns

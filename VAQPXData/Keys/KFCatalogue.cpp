@@ -15,6 +15,7 @@
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -24,6 +25,7 @@
 namespace Keyfunctions_ns {
 
 using namespace Bo_ns;
+using Pxd_ns::IPXProject;
 
 namespace {
 
@@ -586,18 +588,6 @@ UnicodeString TKFCatalogue::KF_GetFunctionText(uint16_t ID, Pxd_ns::IKeyCarrier*
 
 // ---- what keys ask
 
-namespace {
-std::atomic<TKFCatalogue*> ProcessCatalogue{nullptr};
-} // namespace
-
-TKFCatalogue* SetKeyFunctionCatalogue(TKFCatalogue* Catalogue) noexcept {
-    return ProcessCatalogue.exchange(Catalogue, std::memory_order_acq_rel);
-}
-
-TKFCatalogue* GetKeyFunctionCatalogue() noexcept {
-    return ProcessCatalogue.load(std::memory_order_acquire);
-}
-
 bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns::IKeyCarrier* Carrier,
                              Pxd_ns::IKey* Key, int32_t CarrierType) {
     const auto ModuleType = static_cast<uint16_t>(Carrier != nullptr ? Carrier->GetCarrierPartID() : 0);
@@ -617,6 +607,14 @@ bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns:
         return true;
     if (Catalogue == nullptr)
         return false;
+    // A catalogue without register resolves its names in the project of the first one who asks.
+    if (!Catalogue->IsLoaded() && !Catalogue->HasItemRegister()) {
+        IPXProject* Project = CarrierObject != nullptr ? CarrierObject->GetProject() : nullptr;
+        if (Project == nullptr && Key != nullptr && Key->AsPXObject() != nullptr)
+            Project = Key->AsPXObject()->GetProject();
+        if (Project != nullptr)
+            Catalogue->SetItemRegister(Project->AsIR());
+    }
     const TKFInfo& Info = Catalogue->KF_GetKFInfo(Function, false);
     if (!Catalogue->KF_IsValidInfo(Info))
         return false;

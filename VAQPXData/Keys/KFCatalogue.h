@@ -119,6 +119,7 @@ public:
 
     // The register to resolve with from the next build on.
     void SetItemRegister(Bo_ns::IItemRegister* Register) noexcept { FRegister = Register; }
+    bool HasItemRegister() const noexcept { return FRegister != nullptr; }
 
     bool LoadKeyFunctionsConfig(bool Reload);
     void ClearKeyFunctionsConfig();
@@ -203,8 +204,6 @@ private:
 bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns::IKeyCarrier* Carrier,
                              Pxd_ns::IKey* Key, int32_t CarrierType);
 
-// The process's catalogue, which keys ask; null until its owner sets one. The previous one is answered.
-TKFCatalogue* SetKeyFunctionCatalogue(TKFCatalogue* Catalogue) noexcept;
-TKFCatalogue* GetKeyFunctionCatalogue() noexcept;
+// The process's catalogue, which keys ask, is on the model's port (SetKeyFunctionCatalogue, Intf/ModelPorts.h).
 
 } // namespace Keyfunctions_ns

@@ -384,8 +384,7 @@ bool TKey::IsFunctionAllowed(uint16_t Function) {
         if (!Listed)
             return false;
     }
-    return Keyfunctions_ns::IsKeyFunctionAllowedFor(Keyfunctions_ns::GetKeyFunctionCatalogue(), Function,
-                                                    GetKeyCarrier(), this, 0);
+    return Keyfunctions_ns::IsKeyFunctionAllowedFor(GetKeyFunctionCatalogue(), Function, GetKeyCarrier(), this, 0);
 }
 
 uint32_t TKey::GetAuthGroups() {
@@ -759,7 +758,8 @@ bool TKey::SetFunction(int32_t Function) {
     if (Written < 0)
         UpdateXMLClassFromFunction();
     ValidData();
-    return Written == 1;
+    // Giving a key the function it has changes no value and is no failure.
+    return Written == 1 || (Written == 0 && GetFunctionID() == ID);
 }
 
 UnicodeString TKey::GetFunctionRawText() {

@@ -219,6 +219,8 @@ private:
     template <class TValue, class TSwap>
     bool ShiftEntries(uint32_t Start, uint8_t Direction, uint32_t Count, TValue Carried, TSwap&& Swap);
     bool MoveLogicValues(uint32_t From, uint32_t To);
+    // Deletes the entry of the group's order; false when there is none.
+    bool DeleteGroupEntry(uint16_t Group, uint32_t Entry);
     void RegisterAfterLoad();
     void UnregisterAfterLoad();
 

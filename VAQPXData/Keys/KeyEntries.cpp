@@ -234,9 +234,20 @@ bool TKey::AddLogicEntry() {
     return AddVectorGroupItem(LogicGroup, UnicodeString()).IsValid();
 }
 
+bool TKey::DeleteGroupEntry(uint16_t Group, uint32_t Entry) {
+    UnicodeString Name;
+    {
+        // The reference lets go before its property is deleted.
+        TVAQPropertyRef Ref = GroupEntry(Group, Entry);
+        if (!Ref.IsValid())
+            return false;
+        Name = Ref->GetDescription().GetName();
+    }
+    return DeleteVectorGroupItem(Group, Name);
+}
+
 bool TKey::RemoveLastLogicEntry() {
-    TVAQPropertyRef Last = GroupEntry(LogicGroup, GetColorCount() + GetLabelCount());
-    return Last.IsValid() && DeleteVectorGroupItem(LogicGroup, Last->GetDescription().GetName());
+    return DeleteGroupEntry(LogicGroup, GetColorCount() + GetLabelCount());
 }
 
 bool TKey::AddColor() {
@@ -265,8 +276,7 @@ bool TKey::DeleteColor(uint32_t Entry) {
         return false;
     bool Result = ShiftColorEntries(Entry, 0xFF);
     Result = ShiftLogicEntries(Entry, 0xFF) || Result;
-    TVAQPropertyRef Last = GroupEntry(ColorGroup, Colors - 1);
-    Result = (Last.IsValid() && DeleteVectorGroupItem(ColorGroup, Last->GetDescription().GetName())) || Result;
+    Result = DeleteGroupEntry(ColorGroup, Colors - 1) || Result;
     return RemoveLastLogicEntry() || Result;
 }
 
@@ -276,8 +286,7 @@ bool TKey::DeleteLabel(uint32_t Entry) {
         return false;
     bool Result = ShiftLabelEntries(Entry, 0xFF);
     Result = ShiftLogicEntries(GetColorCount() + Entry, 0xFF) || Result;
-    TVAQPropertyRef Last = GroupEntry(LabelGroup, Labels - 1);
-    Result = (Last.IsValid() && DeleteVectorGroupItem(LabelGroup, Last->GetDescription().GetName())) || Result;
+    Result = DeleteGroupEntry(LabelGroup, Labels - 1) || Result;
     return RemoveLastLogicEntry() || Result;
 }
 

@@ -278,10 +278,10 @@ TEST_F(KFCatalogueTest, AKeyAsksTheCatalogueForAFunction) {
     EXPECT_FALSE(Key->HasFunction(u"keyfunction.nofct")) << "a name without KEYFUNCTION in capitals gets it in front";
     EXPECT_FALSE(Key->HasFunction(u"Mute"));
     // A virtual key: carrier part 60000, filter type 1. Without a catalogue only its current function is allowed.
-    EXPECT_EQ(Keyfunctions_ns::GetKeyFunctionCatalogue(), nullptr);
+    EXPECT_EQ(Pxd_ns::GetKeyFunctionCatalogue(), nullptr);
     EXPECT_FALSE(Key->IsFunctionAllowed(6));
     EXPECT_TRUE(Key->IsFunctionAllowed(0));
-    Keyfunctions_ns::SetKeyFunctionCatalogue(Catalogue.get());
+    Pxd_ns::SetKeyFunctionCatalogue(Catalogue.get());
     const struct {
         uint16_t ID;
         bool Allowed;
@@ -297,7 +297,7 @@ TEST_F(KFCatalogueTest, AKeyAsksTheCatalogueForAFunction) {
     Key->SetActionItems(&Only);
     EXPECT_FALSE(Key->IsFunctionAllowed(6));
     EXPECT_TRUE(Key->IsFunctionAllowed(3));
-    Keyfunctions_ns::SetKeyFunctionCatalogue(nullptr);
+    Pxd_ns::SetKeyFunctionCatalogue(nullptr);
 
     // For a carrier alone: its mode is the carrier type; a talkback function needs the device's permission.
     TModeCarrier Desk(2, 3);
@@ -334,6 +334,48 @@ TEST_F(KFCatalogueTest, DeepNestingEndsAtTheLimit) {
     EXPECT_EQ(Deep.GetInfoCount(), 0) << "the function at the bottom is never reached";
     EXPECT_NE(Deep.GetMessages().find(u"nests deeper than 64 levels"), UnicodeString::npos)
         << Deep.GetMessages().ToUtf8();
+}
+
+} // namespace
+
+} // namespace kfcataloguetests
+
+namespace kfcataloguetests {
+
+namespace {
+
+using namespace keystest;
+using namespace Keyfunctions_ns;
+
+// The sample definitions: their tree builds without a message and gives keys their functions.
+TEST_F(KeysTest, TheSampleSetGivesKeysTheirFunctions) {
+    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    Root->UpdateGlobalIDProviders();
+    TKFCatalogue Catalogue(nullptr, Root->AsIR());
+    ASSERT_TRUE(Catalogue.LoadKeyFunctionsConfig(false));
+    EXPECT_EQ(Catalogue.GetMessages(), u"");
+    EXPECT_EQ(Catalogue.GetInfoCount(), 12);
+    EXPECT_TRUE(Catalogue.KF_IsTalkBackFunction(Catalogue.KF_GetKFInfo(3, false)));
+    EXPECT_TRUE(Catalogue.KF_IsResourceFunction(Catalogue.KF_GetKFInfo(4, false)));
+    const UnicodeString Service = Catalogue.KF_GetFunctionText(5, nullptr, false);
+    EXPECT_NE(Service.find(u" (VAQMODE)"), UnicodeString::npos) << Service.ToUtf8();
+
+    TKFCatalogue* Previous = Pxd_ns::GetKeyFunctionCatalogue();
+    Pxd_ns::SetKeyFunctionCatalogue(&Catalogue);
+    TKey* Key = KeyOf(AddCarrier(3, 0));
+    ASSERT_NE(Key, nullptr);
+    EXPECT_TRUE(Key->SetFunction(2));
+    EXPECT_TRUE(Key->HasFunction(u"ChannelOn"));
+    EXPECT_EQ(Key->ReadPropValue(u"Label", false).AsString(), u"On");
+    EXPECT_EQ(Key->GetFunctionRawText(), u"CHANNEL ON");
+    EXPECT_TRUE(Key->SetFunction(1));
+    EXPECT_EQ(Key->GetColorCount(), 1u);
+    EXPECT_EQ(Key->GetLogicEntryCount(), 1u);
+    // The views are for panel keys of the fader and central modules only.
+    EXPECT_FALSE(Key->SetFunction(40967));
+    EXPECT_TRUE(Key->SetFunction(0));
+    EXPECT_TRUE(Key->HasFunction(u"NoFct"));
+    Pxd_ns::SetKeyFunctionCatalogue(Previous);
 }
 
 } // namespace

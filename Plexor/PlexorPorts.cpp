@@ -14,6 +14,7 @@
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/Logic/VAQParserSeams.h"
+#include "VAQPXData/Mixer/Pot.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
 #include "VAQPXData/Project/PXAppBase.h"
 #include "VAQPXData/Project/PXIDValueTexts.h"
@@ -84,6 +85,10 @@ IWizardMaker* ProcessWizardMaker() noexcept {
     return &GetProcessWizardMaker();
 }
 
+TExtPotInfoCreator ProcessExtPotInfoCreator() noexcept {
+    return &TExtPotInfo::Make;
+}
+
 Bo_ns::TVarStringEvaluator ProcessVarStringEvaluator() noexcept {
     return &Vaqparser::EvaluateVarString;
 }
@@ -146,6 +151,8 @@ const TModelPort Ports[] = {
          if (HaveExpressionNameLister())
              Hwinfo_ns::SetExpressionNameLister(nullptr);
      }},
+    RunPort<&GetExtPotInfoCreator, &SetExtPotInfoCreator, &ProcessExtPotInfoCreator>(
+        "SetExtPotInfoCreator", "the external pot information (TExtPotInfo): where a pot control's pot sits"),
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),
@@ -154,8 +161,6 @@ const TModelPort Ports[] = {
     DefaultPort("SetItemFilterReader", "the user's settings: the wizard filters' \"ItemFilter\""),
     DefaultPort("SetDefaultModeBit", "the default mode bit of I/O units"),
     // ---- owners built later
-    LaterPort("SetExtPotInfoCreator", "the external pot information",
-              "Fader layers, a mixer's faders, fader channels and units, and the pots and soft pots of a device"),
     LaterPort("TPX5App::SetKeyFunctionCatalogue", "the key-function catalogue",
               "Key-function catalogue, key functions with change actions, key colours, labels and logic entries"),
     LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",

@@ -288,6 +288,17 @@ TEST_F(MixerFaders, DefaultUnitTakesTheHighestFreeIDAndIsFoundAgain) {
     EXPECT_EQ(Second->GetDefaultUnit(700, false), static_cast<IIOUnit*>(Other));
 }
 
+TEST_F(MixerFaders, NoDefaultUnitIsMadeWhenEveryDefaultIDIsTaken) {
+    for (uint32_t ID = 0xFF01; ID <= 0xFFFF; ++ID) {
+        TFaderUnit* Unit = AddUnit(ID, 701, 0);
+        ASSERT_NE(Unit, nullptr) << ID;
+        Unit->Mixer = 1;
+    }
+    const uint32_t Units = Device->GetIOUnitCount();
+    EXPECT_EQ(First->GetDefaultUnit(700, true), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Units) << "the device is not asked for a unit with ID 0";
+}
+
 TEST_F(MixerFaders, DeleteDefaultUnitKeepsItWhileAPeerOfThePartTypeRemains) {
     TFaderUnit* Strip = AddUnit(10, 700, 4);
     TFaderUnit* Peer = AddUnit(11, 700, 4);

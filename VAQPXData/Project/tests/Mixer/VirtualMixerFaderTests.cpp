@@ -280,7 +280,9 @@ TEST_F(MixerFaders, DefaultUnitTakesTheHighestFreeIDAndIsFoundAgain) {
     Other->Mixer = 1;
     Taken->Mixer = 1;
     EXPECT_EQ(First->GetDefaultUnit(700, false), nullptr);
-    IIOUnit* Made = First->GetDefaultUnit(700, true);
+    // The mixer's lock is held for the whole run; nothing it calls takes it again (checked builds would throw).
+    IIOUnit* Made = nullptr;
+    EXPECT_NO_THROW(Made = First->GetDefaultUnit(700, true));
     ASSERT_NE(Made, nullptr);
     EXPECT_EQ(Made->GetUnitBlockID(), 0xFFFDu);
     EXPECT_EQ(Made->GetUnitMixer(), 0);

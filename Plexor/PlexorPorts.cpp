@@ -17,6 +17,7 @@
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/Keys/KFCatalogue.h"
 #include "VAQPXData/Logic/VAQParserSeams.h"
+#include "VAQPXData/Mixer/Pot.h"
 #include "VAQPXData/Project/NamedDataTypes.h"
 #include "VAQPXData/Project/PXAppBase.h"
 #include "VAQPXData/Project/PXIDValueTexts.h"
@@ -85,6 +86,10 @@ bool HaveFurtherFilterClients() {
 
 IWizardMaker* ProcessWizardMaker() noexcept {
     return &GetProcessWizardMaker();
+}
+
+TExtPotInfoCreator ProcessExtPotInfoCreator() noexcept {
+    return &TExtPotInfo::Make;
 }
 
 Bo_ns::TVarStringEvaluator ProcessVarStringEvaluator() noexcept {
@@ -185,6 +190,8 @@ const TModelPort Ports[] = {
          if (HaveExpressionNameLister())
              Hwinfo_ns::SetExpressionNameLister(nullptr);
      }},
+    RunPort<&GetExtPotInfoCreator, &SetExtPotInfoCreator, &ProcessExtPotInfoCreator>(
+        "SetExtPotInfoCreator", "the external pot information (TExtPotInfo): where a pot control's pot sits"),
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),
@@ -193,8 +200,6 @@ const TModelPort Ports[] = {
     DefaultPort("SetItemFilterReader", "the user's settings: the wizard filters' \"ItemFilter\""),
     DefaultPort("SetDefaultModeBit", "the default mode bit of I/O units"),
     // ---- owners built later
-    LaterPort("SetExtPotInfoCreator", "the external pot information",
-              "Fader layers, a mixer's faders, fader channels and units, and the pots and soft pots of a device"),
     LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",
               "TFT display data II: controls with their events and roles; view export, import and reference fixing"),
     LaterPort("SetWizardsConfigHelper", "the wizard configuration's helper",
@@ -212,7 +217,6 @@ const TModelPort Ports[] = {
 //   GetPowerMode              "Hardware fitter II: fit parts, fit connections, redundancy scenarios, shortage …"
 //   GetPowerResourceSource    the same
 //   ListPowerSuppliers        the same
-//   CreateIOUnit              "Keys, the key-carrier base, the key-carrier collector and virtual keys" (units' keys)
 //   NotifyPortConnection      no device answer is described: the default (nothing to do) is the answer
 //   GetCloneConfig            the clone device answers it; null is every other kind's answer
 // Interface defaults left for later issues: end

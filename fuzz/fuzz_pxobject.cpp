@@ -8,6 +8,7 @@
 // selector and a selector source list, which must stay writable too, and into an output function, a super output
 // function and an output routing, which must stay writable and name their parts.
 #include "Platform/Streams.h"
+#include "VAQPXData/Audio/Layer.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/Devices/ControlLink.h"
@@ -19,6 +20,7 @@
 #include "VAQPXData/Mixer/OutputFct.h"
 #include "VAQPXData/Mixer/OutputRouting.h"
 #include "VAQPXData/Mixer/PGMRoutingRule.h"
+#include "VAQPXData/Mixer/Pot.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
@@ -192,6 +194,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                         (void)Source->GetDisplayName();
                         (void)Source->GetLevelText();
                     }
+    }
+    // A fader layer, a pot, a soft pot and a pot description take what they can, answer their texts and can be
+    // written again.
+    {
+        Pxd_ns::TLayer Layer(nullptr);
+        Pxd_ns::TPot Pot(nullptr);
+        Pxd_ns::TSoftPot Soft(nullptr);
+        Pxd_ns::TExtPotInfo Info(nullptr);
+        for (Pxd_ns::TPXObject* Object :
+             {static_cast<Pxd_ns::TPXObject*>(&Layer), static_cast<Pxd_ns::TPXObject*>(&Pot),
+              static_cast<Pxd_ns::TPXObject*>(&Soft), static_cast<Pxd_ns::TPXObject*>(&Info)}) {
+            Stream.SetPosition(0);
+            (void)Object->ReadFromStream(&Stream, nullptr);
+            (void)BytesOf(*Object);
+        }
+        (void)Layer.GetLabel();
+        (void)Layer.CountDSPPlugins(10);
+        (void)Pot.GetText(true);
+        (void)Soft.GetLabel();
     }
     // A device's virtual keys take what they can; the collector finds every key it counts and the list stays writable.
     {

@@ -5,6 +5,7 @@
 // a snapshot channel, a PGM routing rule, an output function, a super output function and an output routing) into
 // a folder.
 #include "Platform/Streams.h"
+#include "VAQPXData/Audio/Layer.h"
 #include "VAQPXData/Base/PXXMLObject.h"
 #include "VAQPXData/Devices/AudioSection.h"
 #include "VAQPXData/Devices/ControlLink.h"
@@ -20,6 +21,7 @@
 #include "VAQPXData/Mixer/OutputFct.h"
 #include "VAQPXData/Mixer/OutputRouting.h"
 #include "VAQPXData/Mixer/PGMRoutingRule.h"
+#include "VAQPXData/Mixer/Pot.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
@@ -269,6 +271,39 @@ int main(int argc, char** argv) {
             const char* Name;
             Pxd_ns::TPXObject& Object;
         } Objects[] = {{"output-function", Function}, {"super-output-function", Super}, {"output-routing", Routing}};
+        for (const auto& Entry : Objects) {
+            const std::vector<uint8_t> Bytes = Write(Entry.Object);
+            Save(Folder, Entry.Name, Bytes);
+            Save(Folder, (std::string(Entry.Name) + "-truncated").c_str(),
+                 std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() * 2 / 3));
+        }
+    }
+    // A fader layer with plug-ins, a pot, a soft pot and the descriptions of a channel pot and a layer pot, each also
+    // cut short.
+    {
+        Pxd_ns::TLayer Layer(nullptr);
+        for (unsigned char Type : {10, 22, 250})
+            Layer.AppendDSPPlugin(Vaqdspinfo_ns::TDSPPluginID(Type));
+        Layer.InitLayer();
+        Pxd_ns::TPot Pot(nullptr);
+        Pot.SetLabel(u"Gain");
+        Pxd_ns::TSoftPot Soft(nullptr);
+        Soft.SetPropValue<uint32_t>(u"Store", 1);
+        Pxd_ns::TExtPotInfo Channel(nullptr);
+        Channel.SetPropValue<uint32_t>(u"Type", 3);
+        Channel.SetPropValue<uint32_t>(u"ChannelID", 12);
+        Pxd_ns::TExtPotInfo LayerPot(nullptr);
+        LayerPot.SetPropValue<uint32_t>(u"Type", 25);
+        LayerPot.SetPropValue<uint32_t>(u"LFaderID", 5);
+        LayerPot.SetPropValue<uint32_t>(u"MixerID", 1);
+        const struct {
+            const char* Name;
+            Pxd_ns::TPXObject& Object;
+        } Objects[] = {{"fader-layer", Layer},
+                       {"pot", Pot},
+                       {"soft-pot", Soft},
+                       {"pot-info-channel", Channel},
+                       {"pot-info-layer", LayerPot}};
         for (const auto& Entry : Objects) {
             const std::vector<uint8_t> Bytes = Write(Entry.Object);
             Save(Folder, Entry.Name, Bytes);

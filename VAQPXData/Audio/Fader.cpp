@@ -112,8 +112,11 @@ uint32_t TFader::GetItemID() {
 
 void TFader::ResetFader() {
     FProviders->ReleaseAll();
-    while (FLayers->Size() > 0)
+    while (FLayers->Size() > 0) {
+        if (auto* Layer = dynamic_cast<TLayer*>(FLayers->GetByIndex(FLayers->Size() - 1)))
+            Layer->ReleaseIDs();
         FLayers->Delete(InvalidIndex);
+    }
     if (FItemID)
         FItemID->SetID(ResetItemID);
     else
@@ -162,6 +165,7 @@ bool TFader::SetLayerFaderChannel(uint32_t LayerID, IFaderCh* Channel, IBlockObj
             if (Layer == nullptr)
                 return Changed;
             Layer->SetID(LayerID, 0);
+            Layer->InitLayer();
         }
         if (DSPFctSource != nullptr) {
             auto* Source = dynamic_cast<Vaqdspinfo_ns::TDSPPluginIDs*>(DSPFctSource);
@@ -181,6 +185,7 @@ bool TFader::SetLayerFaderChannel(uint32_t LayerID, IFaderCh* Channel, IBlockObj
         if (TLayer* Layer = FindLayer(LayerID)) {
             if (Undo != nullptr)
                 Undo->SaveObject(FLayers, u"Delete Layer", u"", u"");
+            Layer->ReleaseIDs();
             FLayers->Delete(static_cast<IBlockObject*>(Layer));
         }
         Changed = true;

@@ -332,7 +332,7 @@ bool TFaderCh::CheckLayerRefs() {
             Result = true;
             continue;
         }
-        IFader* Fader = Layer->GetCarryingFader();
+        IFader* Fader = Layer->GetFader();
         Result = Fader != nullptr && Fader->GetFaderLayerMode() == 1;
     }
     return Result;

@@ -661,6 +661,10 @@ public:
     bool IsInConsoleNetwork() override { return IsConsole(); }
     // The deletion of the unit by its id when it is this device's unit of that id.
     bool DeleteIOUnit(IIOUnit* Unit) override;
+    // A unit of the part type on its own (no number, no owner) with the block id (0: the next free one); a
+    // unit of a composition is not made here (null).
+    IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool AsComponent,
+                          uint16_t BlockID) override;
 
 private:
     // The device's fader encoder element with the id, made when missing; null for 0.

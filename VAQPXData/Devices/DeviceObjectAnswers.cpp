@@ -116,6 +116,12 @@ bool TBaseDevice::DeleteIOUnit(IIOUnit* Unit) {
     return GetIOUnit(ID) == Unit && DeleteIOUnit(ID);
 }
 
+IIOUnit* TBaseDevice::CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool, uint16_t BlockID) {
+    if (Number != 0 || OwnerID != 0)
+        return nullptr;
+    return InsertIOUnit(PartType, BlockID, 0, 0, nullptr, nullptr, nullptr);
+}
+
 // ---- the references to an audio source
 
 void TBaseDevice::RemoveAudioID(IAudioID& Removed) {

@@ -121,7 +121,7 @@ UnicodeString TAudioID::GetText(bool PreferLabel, bool WithSubChannel, bool With
         break;
     case 15:
         if (auto* Layer = TextAs<ILayer>(FSourceObject)) {
-            IFader* Fader = Layer->GetCarryingFader();
+            IFader* Fader = Layer->GetFader();
             IPXObject* FaderObject = Fader != nullptr ? Fader->AsPXObject() : nullptr;
             const int32_t Number =
                 FaderObject != nullptr ? static_cast<int32_t>(FaderObject->AsBlockObject()->GetID()) : 0;

@@ -289,6 +289,7 @@ namespace Vaqdspinfo_ns {
 struct TDSPParamInfo;
 struct TDSPPluginInfo;
 class TDSPPluginIDs;
+class TDSPPluginID;
 } // namespace Vaqdspinfo_ns
 
 namespace Pxd_ns {
@@ -297,6 +298,7 @@ class IFader;
 class IFaderCh;
 class IVirtualMixer;
 class IVirtualMixerVirtualChild;
+class IPotIDProviding;
 
 // A DSP plug-in instance: its block ID is (plug-in type << 8) + instance index; its parameters are
 // bit fields of its 32-bit words as the plug-in catalogue describes them.
@@ -338,13 +340,30 @@ protected:
 class ILayer {
 public:
     virtual IPXObject* AsPXObject() = 0;
-    virtual Vaqdspinfo_ns::TDSPPluginIDs* GetDSPPluginIDs() = 0;
-    // Takes the processing settings of the other layer of the same input pool.
+    virtual ISignalProvidingObject* AsSignalProvidingObject() { return nullptr; }
+    virtual ILogicIDProviding* AsLogicIDProviding() { return nullptr; }
+    virtual IPotIDProviding* AsPotIDProviding() { return nullptr; }
+    // The number of plug-in entries with the plug-in number.
+    virtual uint32_t CountDSPPlugins(uint8_t Number) { return 0; }
+    // Appends an entry with the number of the id; the new entry, or null.
+    virtual Vaqdspinfo_ns::TDSPPluginID* AppendDSPPlugin(const Vaqdspinfo_ns::TDSPPluginID& ID) { return nullptr; }
+    // Removes the first entry with the id's number (no undo step); whether one was removed.
+    virtual bool RemoveDSPPluginID(const Vaqdspinfo_ns::TDSPPluginID& ID) { return false; }
+    // Takes the processing settings of the other layer of the same input pool (undo step
+    // "UpdatePoolProcessings"); anything but a layer is ignored.
     virtual void UpdatePoolProcessings(ILayer* Other) {}
-    // What the layer test of a fader channel asks: the count the layer reports of its uses, and the
-    // fader that carries the layer (its parent's parent), or null.
+    virtual Vaqdspinfo_ns::TDSPPluginIDs* GetDSPPluginIDs() = 0;
+    // Whether the plug-in may not be added: the device's function table lacks it, or the layer holds
+    // a plug-in that excludes it.
+    virtual bool IsDSPPluginExcluded(uint8_t Number) { return true; }
+    // Edits with one undo step each and the pool update; false (and no step) for a bad position.
+    virtual bool InsertDSPPlugin(uint32_t Position, const Vaqdspinfo_ns::TDSPPluginID& ID) { return false; }
+    virtual bool RemoveDSPPlugin(uint32_t Position) { return false; }
+    virtual bool SortDSPPlugins(uint32_t From, uint32_t To) { return false; }
+    // The fader that carries the layer (its parent's parent), or null.
+    virtual IFader* GetFader() { return nullptr; }
+    // What the layer test of a fader channel asks: the count the layer reports of its uses.
     virtual uint32_t GetLayerUseCount() { return 0; }
-    virtual IFader* GetCarryingFader() { return nullptr; }
 
 protected:
     ~ILayer() = default;

@@ -25,6 +25,7 @@ class IAudioID;
 class ILogicProviderID;
 class IPotProviderID;
 class IFader;
+class ILayer;
 class IKeyCarrier;
 class IConsoleNet;
 class ICleanFeedBus;
@@ -145,6 +146,24 @@ public:
     // device lists before it is deleted
     virtual void InitNewMixer() {}
     virtual void DeleteContents() {}
+    // ---- the mixer's fader layers, fader channels and units
+    // The fader of the n-th layer slot in use (fader order, then slot order) with the slot; null past the end.
+    virtual IFader* GetFaderOfLayerSlot(uint32_t Number, uint32_t& Layer) {
+        Layer = 0;
+        return nullptr;
+    }
+    // Lists every layer of the mixer's faders; the number listed.
+    virtual uint32_t ListFaderLayers(Bo_ns::TObjectsList& List) { return 0; }
+    // The layer's running position over the layers of the mixer's faders; null: the total.
+    virtual uint32_t GetLayerPosition(ILayer* Layer) { return 0; }
+    // A new fader channel of the device in the mixer, or null; the device's deletion of one.
+    virtual IFaderCh* AddFaderChannel(uint32_t ID) { return nullptr; }
+    virtual void DeleteFaderChannel(uint32_t ID) {}
+    // The unit and those on its mount resource join the mixer (queued while the project loads);
+    // whether a unit changed mixer. The queue and its assignment.
+    virtual bool AssignUnitWithMounted(IIOUnit* Unit, std::vector<uint32_t>* Handled = nullptr) { return false; }
+    virtual void QueuePendingUnit(IIOUnit* Unit) {}
+    virtual void AssignPendingUnits() {}
 
 protected:
     ~IVirtualMixer() = default;

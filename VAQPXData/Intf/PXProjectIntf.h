@@ -155,6 +155,8 @@ public:
     // ---- the project's list of all keys: a key enters it when it is made and leaves it (not deleted) when it goes
     virtual void EnterProjectKey(Bo_ns::IBlockObject* Key) {}
     virtual void LeaveProjectKey(Bo_ns::IBlockObject* Key) {}
+    // ---- whether the project is being loaded (brought up to date after its stream was read)
+    virtual bool IsProjectLoading() { return false; }
 
 protected:
     ~IPXProject() = default;

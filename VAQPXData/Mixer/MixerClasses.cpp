@@ -8,6 +8,7 @@
 #include "VAQPXData/Mixer/OutputFct.h"
 #include "VAQPXData/Mixer/OutputRouting.h"
 #include "VAQPXData/Mixer/PGMRoutingRule.h"
+#include "VAQPXData/Mixer/Pot.h"
 #include "VAQPXData/Mixer/SelSourceList.h"
 #include "VAQPXData/Mixer/Selector.h"
 #include "VAQPXData/Mixer/SumBus.h"
@@ -24,9 +25,9 @@ void RegisterMixerClasses(IPXClassRegistrar& Registrar) {
         {"TOFCondition", "Pxd_ns::TOFCondition", A, "", &TOFCondition::Create},
         {"TOutputFct", "Pxd_ns::TOutputFct", A, "", &TOutputFct::Create},
         {"TSelector", "Pxd_ns::TSelector", A, "", &TSelector::Create},
-        {"TPot", "Pxd_ns::TPot", A, "", nullptr},
-        {"TSoftPot", "Pxd_ns::TSoftPot", A, "", nullptr},
-        {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", nullptr},
+        {"TPot", "Pxd_ns::TPot", A, "", &TPot::Create},
+        {"TSoftPot", "Pxd_ns::TSoftPot", A, "", &TSoftPot::Create},
+        {"TExtPotInfo", "Pxd_ns::TExtPotInfo", A, "", &TExtPotInfo::Create},
         {"TPGMRoutingRule", "Pxd_ns::TPGMRoutingRule", A, "", &TPGMRoutingRule::Create},
         {"TVirtualMixer", "Pxd_ns::TVirtualMixer", A, "", &TVirtualMixer::Create},
         {"TMixerTimer", "Pxd_ns::TMixerTimer", A, "", &TMixerTimer::Create},

@@ -426,13 +426,12 @@ IBOBaseVector* TVirtualMixer::GetChannelDefaults() {
 }
 
 void TVirtualMixer::ListMixerFaders(std::vector<IFader*>& Faders) {
-    for (int32_t Index = 0;; ++Index) {
-        IVAQEditObject* Member = FFaders->GetAt(Index);
-        if (Member == nullptr)
-            return;
-        if (auto* Fader = dynamic_cast<IFader*>(Member))
+    // One walk over the device's list: the members by index would walk it once for each.
+    TObjectsList Members(nullptr, u"VMixerFaders");
+    FFaders->ListObjects(&Members);
+    for (const TListObject& Entry : Members)
+        if (auto* Fader = dynamic_cast<IFader*>(Entry.GetEditObject()))
             Faders.push_back(Fader);
-    }
 }
 
 void TVirtualMixer::ListMixerSumBuses(std::vector<ISumBus*>& Buses) {
@@ -701,24 +700,6 @@ bool TVirtualMixer::AdmitsCleanFeedSource(IPXObject*) {
     return false;
 }
 
-IIOUnit* TVirtualMixer::GetDefaultUnit(uint32_t, bool) {
-    LogNotBuilt(u"GetDefaultUnit");
-    return nullptr;
-}
-
-IFader* TVirtualMixer::InsertFaders(uint32_t) {
-    LogNotBuilt(u"InsertFaders");
-    return nullptr;
-}
-
-void TVirtualMixer::DeleteFaderWithUnit(IIOUnit*) {
-    LogNotBuilt(u"DeleteFaderWithUnit");
-}
-
-void TVirtualMixer::DeleteDefaultUnit(IIOUnit*) {
-    LogNotBuilt(u"DeleteDefaultUnit");
-}
-
 int32_t TVirtualMixer::CheckBusLimits(int32_t& Result, uint32_t Wanted, bool PerChannel, IFaderCh* Channel) {
     IBaseDevice* Device = GetDevice();
     auto* Alloc = Device != nullptr ? dynamic_cast<IAllocProvider*>(Device) : nullptr;
@@ -772,35 +753,12 @@ void TVirtualMixer::NotifyUnitMounted(IPXObject*) {
     LogNotBuilt(u"NotifyUnitMounted");
 }
 
-uint32_t TVirtualMixer::NumberPhysicalFaders(uint32_t Running, uint32_t&, TObjectsList&, TObjectsList&, IPXObject*) {
-    LogNotBuilt(u"NumberPhysicalFaders");
-    return Running;
-}
-
-uint32_t TVirtualMixer::GetFaderObjectCount() {
-    LogNotBuilt(u"GetFaderObjectCount");
-    return 0;
-}
-
-void TVirtualMixer::SetFaderObjectCount(uint32_t) {
-    LogNotBuilt(u"SetFaderObjectCount");
-}
-
 void TVirtualMixer::BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) {
     BeforeHWInfoUpdate(OldVersion, NewVersion);
 }
 
-int32_t TVirtualMixer::CountAssignedFaderLayers() {
-    LogNotBuilt(u"CountAssignedFaderLayers");
-    return 0;
-}
-
 int32_t TVirtualMixer::CountMixerSurroundBuses() {
     return CountFormat2Buses();
-}
-
-int32_t TVirtualMixer::CountMixerMultiChannelChs() {
-    return GetMultiChCount();
 }
 
 } // namespace Pxd_ns

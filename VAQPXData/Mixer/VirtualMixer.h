@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -137,10 +138,6 @@ public:
     // ---- IVirtualMixer: what the bus, fader and stream parts of the mixer answer once they are built; until then
     // none or 0, with one log line
     bool AdmitsCleanFeedSource(IPXObject* FaderChannel) override;
-    IIOUnit* GetDefaultUnit(uint32_t Type, bool Create) override;
-    IFader* InsertFaders(uint32_t Count) override;
-    void DeleteFaderWithUnit(IIOUnit* Unit) override;
-    void DeleteDefaultUnit(IIOUnit* Unit) override;
     // How many of Wanted clean feeds fit: none when the device has no logic block of "CLEANFEED_PROVIDERID_COUNT"
     // addresses or no pot address left for each; no more than "RESOURCE.MAX_CLEANFEEDS" clean feeds (with PerChannel
     // those of other fader channels than Channel counted) and "RESOURCE.MAX_BUSES" buses and clean feeds. Result takes
@@ -168,14 +165,53 @@ public:
     // and numbers its physical faders again; whether a console was deleted. Nothing without such a console.
     bool DeleteConsole(uint32_t Index);
     void NotifyUnitMounted(IPXObject* Unit) override;
+    void BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+    int32_t CountMixerSurroundBuses() override;
+
+    // ---- faders, fader channels and units: the device's lists, the mixer's members filtered by number
+    // Adds Count faders to the device's list as members (one undo step "Insert Faders"), then the device numbers its
+    // physical faders again; the first new fader, null for none.
+    IFader* InsertFaders(uint32_t Count) override;
+    // Deletes the mixer's last Count faders (one undo step with the text) inside one edit of the item register's
+    // schema 100.
+    void DeleteFaders(uint32_t Count, const char16_t* UndoText);
+    uint32_t GetFaderObjectCount() override;
+    // Inserts or deletes ("Fix Amount of PFaders") faders until the mixer has Count.
+    void SetFaderObjectCount(uint32_t Count) override;
+    // Deletes the unit's number of faders ("Delete Fader with Unit") unless the mixer has fewer.
+    void DeleteFaderWithUnit(IIOUnit* Unit) override;
+    // Maps the mixer's faders from index Running on onto the fader positions of the units (in list order), Offset
+    // counting the positions; units without faders, default units and sub-units take none. Each mapped unit gets an
+    // entry (its object, the fader index as id, the fader's item id as tag) and a debug line; the next fader index.
     uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
                                   Bo_ns::TObjectsList& Output, IPXObject* LeaveOut) override;
-    uint32_t GetFaderObjectCount() override;
-    void SetFaderObjectCount(uint32_t Count) override;
-    void BeforeMixerHWInfoUpdate(int32_t OldVersion, int32_t NewVersion) override;
+    // Over the layer slots below "RESOURCE.MAX_DEVICE_FADER_LAYERS" (default 4) of each fader: those in use.
     int32_t CountAssignedFaderLayers() override;
-    int32_t CountMixerSurroundBuses() override;
+    // The fader of the n-th slot in use (fader order, then slot order) with the slot in Layer; null past the end.
+    IFader* GetFaderOfLayerSlot(uint32_t Number, uint32_t& Layer) override;
+    // Lists every layer (fader order, then list order) with its block ID; the number listed.
+    uint32_t ListFaderLayers(Bo_ns::TObjectsList& List) override;
+    // The layers of the faders before the layer's fader plus its index in its fader; null: all layers.
+    uint32_t GetLayerPosition(ILayer* Layer) override;
+    // A new fader channel of the device made a member, in input pool 1 (or the project's default pool) when
+    // the device has pools; null when the device gives none.
+    IFaderCh* AddFaderChannel(uint32_t ID) override;
+    void DeleteFaderChannel(uint32_t ID) override;
     int32_t CountMixerMultiChannelChs() override;
+    // Makes the unit and the units on its mount resource members; while the project loads the unit waits in the
+    // queue instead (false). Whether a unit changed mixer.
+    bool AssignUnitWithMounted(IIOUnit* Unit, std::vector<uint32_t>* Handled = nullptr) override;
+    // Queues the unit (by block ID, once) until AssignPendingUnits.
+    void QueuePendingUnit(IIOUnit* Unit) override;
+    // Assigns the queued units that still exist, in queue order, each once; empties the queue.
+    void AssignPendingUnits() override;
+    // The mixer's default unit of the type: the device's unit with an ID from 0xFFFF down to 0xFF01 of this type
+    // and mixer; with Create one is made at the highest free ID (none when every ID is taken). Holds the mixer's
+    // lock exclusively.
+    IIOUnit* GetDefaultUnit(uint32_t Type, bool Create) override;
+    // Deletes ("Delete DefaultUnit") the mixer's default unit of the unit's type unless another unit of the mixer
+    // with the same part type remains.
+    void DeleteDefaultUnit(IIOUnit* Unit) override;
 
     // ---- label: renaming takes "SnapshotGroup" along while it matches the label; one undo step "Set", dropped
     // when nothing changed
@@ -280,8 +316,8 @@ private:
     uint32_t FOptionsPFL2 = 0;
     uint32_t FOptions5 = 0;
     uint8_t FTalkAttenuation = 0;
-    // Units whose mixer assignment waits until loading ends, ordered by address.
-    std::set<IIOUnit*> FPendingUnits;
+    // Block IDs of the units whose mixer assignment waits until loading ends, in queue order.
+    std::vector<uint32_t> FPendingUnits;
     std::unique_ptr<TLogicProviderID> FBaseProvider;
     // Ordered by offset: index = offset.
     std::array<std::unique_ptr<TLogicProviderID>, SubProviderCount> FSubProviders;
@@ -305,5 +341,8 @@ private:
     Bo_ns::TBVVector<unsigned short> FUserRestrictions;
     TPXObjectVec FSnapshotLogics;
 };
+
+// Adds an element to the list with the lowest ID no element holds; null when the list makes none.
+Bo_ns::IBlockObject* MixerAddWithFreeID(Bo_ns::IBOBaseVector& List);
 
 } // namespace Pxd_ns

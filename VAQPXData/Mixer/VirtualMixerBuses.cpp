@@ -19,8 +19,10 @@ constexpr int32_t CleanFeedType = 3;
 constexpr int32_t StereoFormat = 1;
 constexpr int32_t MonoFormat = 0;
 
+} // namespace
+
 // Adds a new element to the list under the list's lowest free ID; null when the list makes none.
-IBlockObject* AddWithFreeID(IBOBaseVector& List) {
+IBlockObject* MixerAddWithFreeID(IBOBaseVector& List) {
     IIDSpace* Space = List.GetIDSpaceIntf();
     const uint32_t Free = Space != nullptr ? Space->GetLowestUniqueID(0) : List.Size();
     IBlockObject* Element = List.Add(InvalidIndex);
@@ -30,6 +32,8 @@ IBlockObject* AddWithFreeID(IBOBaseVector& List) {
     Element->SetID(Free, sidNotify);
     return Element;
 }
+
+namespace {
 
 // Makes the new bus a member of the mixer, lets its signal provider follow and gives it the format.
 void AdoptBus(ISumBus& Bus, uint8_t Mixer, int32_t Format) {
@@ -60,7 +64,7 @@ ISumBus* TVirtualMixer::InsertBus() {
     if (List == nullptr)
         return nullptr;
     RecordBusStep(*List, u"Insert PFL/PGM/AUX Bus");
-    IBlockObject* Element = AddWithFreeID(*List);
+    IBlockObject* Element = MixerAddWithFreeID(*List);
     auto* Bus = Element != nullptr ? dynamic_cast<ISumBus*>(Element) : nullptr;
     if (Bus == nullptr) {
         VAQLog(MixerBusWarning, u"TVirtualMixer %s: the sum-bus list made no bus", GetLabel());
@@ -86,7 +90,7 @@ ICleanFeedBus* TVirtualMixer::InsertCleanFeed(bool Stereo, IFaderCh* Channel) {
     if (List == nullptr)
         return nullptr;
     RecordBusStep(*List, u"Insert N-1");
-    IBlockObject* Element = AddWithFreeID(*List);
+    IBlockObject* Element = MixerAddWithFreeID(*List);
     auto* Feed = Element != nullptr ? dynamic_cast<ICleanFeedBus*>(Element) : nullptr;
     ISumBus* Bus = Feed != nullptr ? Feed->AsSumBus() : nullptr;
     if (Bus == nullptr) {

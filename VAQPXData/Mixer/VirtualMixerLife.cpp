@@ -5,6 +5,7 @@
 #include "Platform/Format.h"
 #include "VAQDSPData/DSPFunctions.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
+#include "VAQPXData/Audio/DSPPlugin.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"

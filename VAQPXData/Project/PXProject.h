@@ -264,6 +264,7 @@ public:
     TOldLocationNames* GetOldLocationNames() noexcept { return &FOldLocationNames; }
     uint32_t IsHWInfoUpdateRunning() const noexcept { return FHWInfoUpdateRunning; }
     uint16_t& GetLoadState() noexcept { return FLoadState; }
+    bool IsProjectLoading() override { return FLoadState == 1; }
     // What the project is streamed for: 2 while the project manager saves it (file, JSON, wizard
     // project); other exports and views use other numbers; 0 otherwise.
     uint16_t GetStreamPurpose() const noexcept { return FStreamPurpose; }

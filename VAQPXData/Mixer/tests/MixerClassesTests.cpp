@@ -16,11 +16,13 @@ TEST(MixerClasses, HandsItsRowsInOneCall) {
     EXPECT_EQ(Registrar.Calls, 1);
     ExpectRowsInClassTable(Registrar.Rows);
     EXPECT_EQ(Registrar.Built(),
-              (std::set<std::string>{"TMixerTimer", "TAutomixGroup", "TVirtualMixer", "TSelector", "TSelSource",
-                                     "TSelSourceList", "TSumBus", "TCleanFeedBus", "TPGMRoutingRule",
-                                     "TMixerSnapshotChannel", "TMixerSnapshot", "TOFCondition", "TOutputFct",
-                                     "TSuperOutputFct", "TSOFSource", "TSOFSources", "TSOFInputs", "TOutputRouting"}));
-    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TPot", "TSoftPot", "TExtPotInfo"}));
+              (std::set<std::string>{"TMixerTimer",     "TAutomixGroup",         "TVirtualMixer",  "TSelector",
+                                     "TSelSource",      "TSelSourceList",        "TSumBus",        "TCleanFeedBus",
+                                     "TPGMRoutingRule", "TMixerSnapshotChannel", "TMixerSnapshot", "TOFCondition",
+                                     "TOutputFct",      "TSuperOutputFct",       "TSOFSource",     "TSOFSources",
+                                     "TSOFInputs",      "TOutputRouting",        "TPot",           "TSoftPot",
+                                     "TExtPotInfo"}));
+    EXPECT_TRUE(Registrar.ToCome().empty());
 }
 
 } // namespace

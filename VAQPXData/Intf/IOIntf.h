@@ -209,6 +209,18 @@ public:
     // ---- what the keys on a unit ask of it
     // The unit's sub-unit with the number (0: the unit itself), or null.
     virtual IIOUnit* GetSubUnit(uint32_t Number) { return Number == 0 ? this : nullptr; }
+    // ---- what the unit's key carrier and displays ask of it
+    // The unit's kind (its part's class; fader and key modules told apart: 1 a fader strip unit, 2 a key module, 11,
+    // 14 ...); 0 without part.
+    virtual int32_t GetUnitKind() { return 0; }
+    // The unit that holds what the units of its kind in its mixer share (may be the unit itself), or null.
+    virtual IIOUnit* GetUnitDefaultUnit() { return nullptr; }
+    // Whether the unit holds its keys, displays and encoders on its default unit (a strip unit with meta controls).
+    virtual bool HasIndependentDefaults() { return false; }
+    // The unit's hardware part record, or null.
+    virtual Hwinfo_ns::IHWInfo* GetUnitPartInfo() { return nullptr; }
+    // The unit's name with its meta unit in front (the long form) or without.
+    virtual UnicodeString GetUnitLongName(bool Long) { return GetUnitName(); }
 
 protected:
     ~IIOUnit() = default;

@@ -233,6 +233,28 @@ TEST_F(UnitKeyCarrier, ADefaultUnitThatComesBackEndsTheQuestion) {
     EXPECT_EQ(Carrier(Strip)->GetOrInsertKey(4, 0), nullptr);
 }
 
+TEST_F(UnitKeyCarrier, BadDefinitionsAndStoredNumbersMapKeysToThemselves) {
+    // Mappings to 0 and beyond the part's keys, a part without keys or strips, stored keys 0 and 65535.
+    TIOUnit* BadDefault = DefaultUnit(BadStripsType);
+    IKey* One = Carrier(BadDefault)->GetOrInsertKey(1, 0);
+    IKey* Two = Carrier(BadDefault)->GetOrInsertKey(2, 0);
+    EXPECT_EQ(Carrier(BadDefault)->GetKeyByID(1), One);
+    EXPECT_EQ(Carrier(BadDefault)->GetKeyByID(2), Two);
+
+    TIOUnit* Free = DefaultUnit(KeyModuleFreeType);
+    IKey* Five = Carrier(Free)->GetOrInsertKey(5, 0);
+    EXPECT_EQ(Carrier(Free)->GetKeyByID(5), Five);
+    EXPECT_EQ(Carrier(Free)->GetKeyByIndex(0), nullptr);
+
+    TIOUnit* Module = Unit(4, StripsType, false);
+    for (uint32_t Number : {0u, 65535u})
+        ASSERT_NE(Carrier(Module)->MakeKey(Number, 0xFFFFFFFF), nullptr);
+    EXPECT_NE(Carrier(Module)->GetKeyByID(65535), nullptr);
+    EXPECT_EQ(Carrier(Module)->GetKeyConfigLockState(65535), 0u);
+    EXPECT_EQ(Carrier(Module)->GetKeyByIndex(2), nullptr);
+    EXPECT_FALSE(Carrier(Module)->KeyFunctionAllowed(0, 3));
+}
+
 // ---- deleting
 
 TEST_F(UnitKeyCarrier, OnlyBlankKeysAreDeleted) {

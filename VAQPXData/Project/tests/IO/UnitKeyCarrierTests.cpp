@@ -522,6 +522,31 @@ TEST_F(UnitKeyCarrier, ADisplayStreamsItsLinesUnlessValuesOnly) {
     EXPECT_EQ(ValuesOnly.GetPropValue<uint8_t>(u"DisplayMode"), 4);
 }
 
+TEST_F(UnitKeyCarrier, AUnitWithDisplaysEncodersAndKeysRoundTripsThroughEveryForm) {
+    TIOUnit* Default = DefaultUnit();
+    Default->InitDisplays();
+    AsTKey(Carrier(Default)->GetOrInsertKey(3, 0))->SetPropData(u"Label", TVAQPropertyData(UnicodeString(u"Go")));
+    Carrier(Default)->GetKeysProviderID()->SetBase(0x0120, false, false);
+    if (auto* Encoder = dynamic_cast<TFaderEncoder*>(Default->GetFaderEncoders()->Add(0xFFFFFFFF)))
+        Encoder->SetPropValue(u"Number", 7u);
+    const std::vector<uint8_t> Bytes = iotest::WriteBinary(*Default);
+    TIOUnit FromBinary(nullptr);
+    ASSERT_LT(iotest::ReadBinary(FromBinary, Bytes), bfrFirstError);
+    EXPECT_EQ(iotest::WriteBinary(FromBinary), Bytes);
+    TIOUnit FromXML(nullptr);
+    ASSERT_LT(iotest::ThroughText<TXMLFilter>(FromBinary, FromXML), bfrFirstError);
+    EXPECT_EQ(iotest::WriteBinary(FromXML), Bytes);
+    TIOUnit FromJSON(nullptr);
+    ASSERT_LT(iotest::ThroughText<TJSONFilter>(FromBinary, FromJSON), bfrFirstError);
+    EXPECT_EQ(iotest::WriteBinary(FromJSON), Bytes);
+    EXPECT_EQ(FromJSON.GetDisplays()->Size(), 2u);
+    auto* Display = dynamic_cast<TDisplay*>(FromJSON.GetDisplays()->GetByIndex(0));
+    ASSERT_NE(Display, nullptr);
+    EXPECT_EQ(Display->GetDescription(), u"Display: 0 Lines: 2|L0: 3,1|L1: 0,0");
+    EXPECT_EQ(FromJSON.GetKeyCarrier()->GetKeysProviderID()->GetLogicBase(), 0x0120);
+    EXPECT_NE(FromJSON.GetKeyCarrier()->FindKey(3), nullptr);
+}
+
 // ---- fader encoders
 
 TEST_F(UnitKeyCarrier, FaderEncodersShowTheirNumberAndWhereTheyLive) {

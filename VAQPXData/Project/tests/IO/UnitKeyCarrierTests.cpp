@@ -95,6 +95,19 @@ public:
     UnicodeString Name;
 };
 
+// A display or encoder as units stored them before they had values of their own: nothing but the element.
+template <const TVAQClassID* ID>
+class TBarePanelPart : public TPXObject {
+public:
+    explicit TBarePanelPart(IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) { SetClassInfo(ID); }
+    static IVAQClass* Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+        auto* Made = new TBarePanelPart(Parent);
+        ClassInfo = Made->GetClassInfo();
+        return static_cast<TPXObject*>(Made);
+    }
+    int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
+};
+
 class UnitKeyCarrier : public UnitSetTest {
 protected:
     void SetUp() override {
@@ -545,6 +558,35 @@ TEST_F(UnitKeyCarrier, AUnitWithDisplaysEncodersAndKeysRoundTripsThroughEveryFor
     EXPECT_EQ(Display->GetDescription(), u"Display: 0 Lines: 2|L0: 3,1|L1: 0,0");
     EXPECT_EQ(FromJSON.GetKeyCarrier()->GetKeysProviderID()->GetLogicBase(), 0x0120);
     EXPECT_NE(FromJSON.GetKeyCarrier()->FindKey(3), nullptr);
+}
+
+TEST_F(UnitKeyCarrier, AUnitStoredWithBareDisplaysAndEncodersReadsWithAllOfThem) {
+    auto Swap = [](const TVAQClassID* ID, TVAQClassCreateFunc Create, const char* Name) {
+        GetClassBroker()->Unregister(ID);
+        GetClassBroker()->Register(ID, Create, Name);
+    };
+    Swap(&ClassID_TDisplay, &TBarePanelPart<&ClassID_TDisplay>::Create, TDisplay::ClassName);
+    Swap(&ClassID_TFaderEncoder, &TBarePanelPart<&ClassID_TFaderEncoder>::Create, TFaderEncoder::ClassName);
+    std::vector<uint8_t> Bytes;
+    {
+        TIOUnit Old(nullptr);
+        Old.SetTypeIDRaw(StripsType);
+        Old.SetModeBitsRaw(1);
+        Old.GetDisplays()->Resize(2);
+        Old.GetFaderEncoders()->Resize(1);
+        Old.GetKeyCarrier()->MakeKey(4, 0);
+        Bytes = iotest::WriteBinary(Old);
+    }
+    Swap(&ClassID_TDisplay, &TDisplay::Create, TDisplay::ClassName);
+    Swap(&ClassID_TFaderEncoder, &TFaderEncoder::Create, TFaderEncoder::ClassName);
+    TIOUnit Copy(nullptr);
+    ASSERT_LT(iotest::ReadBinary(Copy, Bytes), bfrFirstError);
+    EXPECT_EQ(Copy.GetDisplays()->Size(), 2u);
+    EXPECT_EQ(Copy.GetFaderEncoders()->Size(), 1u);
+    EXPECT_NE(Copy.GetKeyCarrier()->FindKey(4), nullptr);
+    auto* Display = dynamic_cast<TDisplay*>(Copy.GetDisplays()->GetByIndex(1));
+    ASSERT_NE(Display, nullptr);
+    EXPECT_EQ(Display->GetPropValue<uint8_t>(u"DisplayMode"), 1);
 }
 
 // ---- fader encoders

@@ -218,7 +218,12 @@ IKey* TKeyCarrierUnit::GetKeyByID(uint32_t Number) {
 IKey* TKeyCarrierUnit::GetKeyByIndex(uint32_t Index) {
     IIOUnit* Unit = GetIOUnit();
     auto* Part = Hwinfo_ns::AsPartInfo(Unit != nullptr ? Unit->GetUnitPartInfo() : nullptr);
-    if (!HasMixer() || Part == nullptr || static_cast<int64_t>(Index) >= static_cast<int64_t>(Part->GetKeyCount()))
+    if (!HasMixer() || Part == nullptr)
+        return nullptr;
+    // The part's key count, without the overflow of a definition that claims more keys than 32 bits hold.
+    const int64_t Total = static_cast<int64_t>(std::max(Part->GetMetaKeyCount(), 0)) *
+                          static_cast<int64_t>(std::max(Part->GetStripCount(), 0));
+    if (static_cast<int64_t>(Index) >= Total)
         return nullptr;
     return Index < FKeys->Size() ? UnitKeyOf(FKeys->GetByIndex(Index)) : nullptr;
 }

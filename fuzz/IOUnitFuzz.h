@@ -51,7 +51,7 @@ inline void FillIOUnit(Pxd_ns::TIOUnit& Unit) {
     Unit.SetModeBitsRaw(1);
     Unit.GetOwnLabel().SetText(u"Mic card");
     Unit.GetLocation().SetText(u"A");
-    Unit.GetKeyCarrier()->KeysProviderID() = 7;
+    Unit.GetKeyCarrier()->GetKeysProviderID()->SetBase(7, false, false);
     for (auto [Port, Remote] : {std::pair{1, 4}, std::pair{2, 99}, std::pair{3, 3}})
         dynamic_cast<IIOUnitPortConnect*>(Unit.GetConnections()->Add(0xFFFFFFFF))
             ->SetConnection(static_cast<uint16_t>(Port), static_cast<uint16_t>(Remote), 1);

@@ -14,6 +14,7 @@
 #include "VAQPXData/Ids/AudioIDProviders.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQPXData/Keys/Display.h"
 #include "VAQPXData/Logic/SnapshotLogic.h"
 #include "VAQPXData/Mixer/AutomixGroup.h"
 #include "VAQPXData/Mixer/MixerSnapshot.h"
@@ -158,6 +159,34 @@ int main(int argc, char** argv) {
             Channel->SetPropData(u"AudioGroup", Bo_ns::TVAQPropertyData(int32_t{255}));
         }
         Save(Folder, "iounit-channels", Write(Unit));
+    }
+    // A unit with panel displays (lines with every layer bit, a mode of 255, a line count past the hardware's) and
+    // fader encoders (number 0xFFFF), and the same cut short.
+    {
+        Pxd_ns::TIOUnit Unit(nullptr);
+        pxfuzz::FillIOUnit(Unit);
+        for (uint32_t Index = 0; Index < 2; ++Index) {
+            auto* Display = dynamic_cast<Pxd_ns::TDisplay*>(Unit.GetDisplays()->Add(0xFFFFFFFF));
+            if (Display == nullptr)
+                break;
+            Display->SetID(Index + 1, 0);
+            Display->SetPropValue(u"DisplayMode", uint8_t{Index == 0 ? uint8_t{255} : uint8_t{2}});
+            Display->GetLineList()->Resize(Index == 0 ? 3 : 40);
+            if (auto* Line = dynamic_cast<Pxd_ns::TPXObject*>(Display->GetLineList()->GetByIndex(0))) {
+                Line->SetPropValue(u"LineMode", uint8_t{7});
+                Line->SetPropValue(u"LineParm", uint16_t{0xFFFF});
+                Line->SetPropValue(u"LineLayer", 1u);
+            }
+        }
+        for (uint32_t Index = 0; Index < 2; ++Index)
+            if (auto* Encoder = dynamic_cast<Pxd_ns::TPXObject*>(Unit.GetFaderEncoders()->Add(0xFFFFFFFF))) {
+                Encoder->SetID(Index == 0 ? 0xFFFF : 2, 0);
+                if (Encoder->HasProperty(u"Number", false))
+                    Encoder->SetPropValue(u"Number", 0xFFFFu);
+            }
+        const std::vector<uint8_t> Bytes = Write(Unit);
+        Save(Folder, "iounit-panel", Bytes);
+        Save(Folder, "iounit-panel-truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + Bytes.size() / 2));
     }
     // A console's filled logic container, and the same cut short.
     {

@@ -47,6 +47,9 @@ public:
     // Key numbers count from 1; encoder indexes from 0 (see the database's queries for how sub-parts count).
     virtual IHWInfo* GetKey(IHWInfo* Part, int32_t Number, uint32_t Mask) { return nullptr; }
     virtual IHWInfo* GetEncoder(IHWInfo* Part, int32_t Index, uint32_t Mask) { return nullptr; }
+    // Display indexes count from 0; a display's line records in their order (each entry's object is the line).
+    virtual IHWInfo* GetDisplay(IHWInfo* Part, int32_t Index, uint32_t Mask) { return nullptr; }
+    virtual int32_t ListDisplayLines(IHWInfo* Display, TObjectsList* List) { return Unchanged(List); }
     virtual IHWInfo* GetInterface(IHWInfo* Part, int32_t ID, uint32_t Mask) { return nullptr; }
     virtual IHWInfo* GetSignal(IHWInfo* Part, int32_t ID, uint32_t Mask) { return nullptr; }
     virtual IHWInfo* GetRouting(IHWInfo* Part, int32_t ID, uint32_t Mask) { return nullptr; }

@@ -24,6 +24,8 @@ public:
     virtual int32_t GetDisplayCount() const noexcept = 0;
     virtual int32_t GetEncoderCount() const noexcept = 0;
     virtual uint32_t GetKeyAddressCount() const noexcept = 0;
+    // Added to a key number to give its address within the key block (0xFFFFFFFF for parts that map no strips).
+    virtual uint32_t GetKeyAddressOffset() const noexcept = 0;
     // The bits of all function blocks; the default mode's id and its "ActiveFctBlockBits" (1 when that mode does not
     // exist).
     virtual uint32_t GetAllFctBlockBits() = 0;

@@ -71,9 +71,9 @@ public:
     // keys per strip cannot be told (a strip count or key count of 0).
     IHWInfo* GetKey(IHWInfo* Part, int32_t Number, uint32_t Mask) override;
     // Indexes count from 0: through the sub-parts' displays (encoders), or the part's own.
-    IHWInfo* GetDisplay(IHWInfo* Part, int32_t Index, uint32_t Mask);
+    IHWInfo* GetDisplay(IHWInfo* Part, int32_t Index, uint32_t Mask) override;
     IHWInfo* GetEncoder(IHWInfo* Part, int32_t Index, uint32_t Mask) override;
-    int32_t ListDisplayLines(IHWInfo* Display, TObjectsList* List);
+    int32_t ListDisplayLines(IHWInfo* Display, TObjectsList* List) override;
     IHWInfo* GetDisplayLine(IHWInfo* Part, int32_t DisplayIndex, int32_t LineID);
     IHWInfo* GetInterface(IHWInfo* Part, int32_t ID, uint32_t Mask) override;
     IHWInfo* GetSignal(IHWInfo* Part, int32_t ID, uint32_t Mask) override;

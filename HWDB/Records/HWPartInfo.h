@@ -93,7 +93,7 @@ public:
     // The first mode whose active bits, masked by its filter, equal the bits masked by it; or null.
     THWPartMode* FindModeByFctBlockBits(uint32_t Bits);
     IHWInfo* FindModeRecord(uint32_t Bits) override;
-    uint32_t GetKeyAddressOffset() const noexcept { return FKeyAddressOffset; }
+    uint32_t GetKeyAddressOffset() const noexcept override { return FKeyAddressOffset; }
     uint32_t GetKeyAddressCount() const noexcept override { return FKeyAddressCount; }
     IHWInfo* GetView(int32_t ID);
     // The constant of the upper-cased name in the first selected function block that defines it.

@@ -168,6 +168,13 @@ public:
     IVirtualMixer* GetUnitVirtualMixer() override;
     // The console the unit belongs to, as its device's console nets tell.
     IConsoleNet* GetConsoleNet() override;
+    // What keys, key carriers and displays ask of the unit (IOUnitKeys.cpp): the carrier's mode (0 without
+    // carrier), the carrier, the default unit, the part record and the name.
+    uint32_t GetKeyCarrierType() override;
+    IKeyCarrier* GetUnitKeyCarrier() override;
+    IIOUnit* GetUnitDefaultUnit() override { return GetDefaultUnit(); }
+    Hwinfo_ns::IHWInfo* GetUnitPartInfo() override { return GetPartInfo(); }
+    UnicodeString GetUnitLongName(bool Long) override { return GetName(Long); }
 
     // ---- IUnitPortManager (wiring answers these with the unit's connections)
     UnicodeString GetPortIFType(uint32_t PortID) override;
@@ -342,7 +349,7 @@ public:
     bool GetHasFaderFlag();
 
     // ---- kinds and texts (IOUnitKinds.cpp)
-    int32_t GetUnitKind();
+    int32_t GetUnitKind() override;
     UnicodeString GetDisplayName(bool Flag);
     UnicodeString GetDisplayName() override { return GetDisplayName(false); }
     UnicodeString GetFaderText();
@@ -370,7 +377,7 @@ public:
     uint32_t GetKeyDescriptionCount() override;
     IPXObject* GetKeyByNumber(uint32_t Number) override;
     bool HasKeyDescription(uint32_t Number) override;
-    bool HasIndependentDefaults();
+    bool HasIndependentDefaults() override;
     int32_t GetMaxFaderLayers();
     // The keys the carrier holds, sorted stably by "CarrierType" (signed).
     void ListKeys(std::vector<IKey*>& Keys);

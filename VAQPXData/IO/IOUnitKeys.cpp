@@ -69,8 +69,13 @@ bool TIOUnit::SetKeyCarrierMode(uint8_t Mode, uint32_t Flags) {
     } else {
         return false;
     }
+    // The carrier replaced leaves the unit; the new one sizes its keys provider and, on request, takes the keys
+    // and the provider's value over.
+    if (FKeyCarrier != nullptr)
+        FKeyCarrier->Detach();
+    Made->UpdateKeysProvider();
     if ((Flags & KeyCarrierFlagCopyKeys) != 0 && FKeyCarrier != nullptr)
-        Made->CopyKeysFrom(FKeyCarrier);
+        Made->TakeOverKeys(FKeyCarrier);
     TKeyCarrierUnit* Old = FKeyCarrier;
     FKeyCarrier = Made;
     FKeyCarrierMode = Mode;
@@ -118,6 +123,14 @@ void TIOUnit::TFTGroupChanged(IVAQProperty*, const TVAQPropertyData&, const TVAQ
 
 int32_t TIOUnit::GetKeyCarrierKind() {
     return FKeyCarrier != nullptr ? (FKeyCarrier->IsAssistant() ? 1 : 0) : -1;
+}
+
+uint32_t TIOUnit::GetKeyCarrierType() {
+    return FKeyCarrier != nullptr ? static_cast<uint32_t>(FKeyCarrier->GetCarrierMode()) : 0;
+}
+
+IKeyCarrier* TIOUnit::GetUnitKeyCarrier() {
+    return FKeyCarrier;
 }
 
 // ---- key descriptions of the part

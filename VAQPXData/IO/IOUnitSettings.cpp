@@ -11,6 +11,7 @@
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Keys/Display.h"
 #include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -200,14 +201,29 @@ void TIOUnit::InitDisplays(Hwinfo_ns::IHWInfo* Part) {
     RecordUndo(&FDisplays, u"Init Displays");
     auto* Record = Hwinfo_ns::AsPartInfo(Part);
     const auto Count = static_cast<uint32_t>(std::max(Record != nullptr ? Record->GetDisplayCount() : 0, 0));
+    const uint32_t Before = FDisplays.Size();
     if (Kind == 1)
         FDisplays.Resize(IsReservedID() ? Count : 0);
     else if (Kind == 2)
         FDisplays.Resize(Count);
-    // Display ids are their positions from 0, as the reserved-id units address them.
-    for (uint32_t Index = 0, Size = FDisplays.Size(); Index < Size; ++Index)
-        if (IBlockObject* Display = FDisplays.GetByIndex(Index); Display != nullptr && Display->GetID() != Index)
-            Display->SetID(Index, 0);
+    // Display ids are their positions from 0, as the reserved-id units address them. A new display takes all its
+    // hardware defaults; the others take the hardware's mode and options again and rebuild their lines.
+    for (uint32_t Index = 0, Size = FDisplays.Size(); Index < Size; ++Index) {
+        IBlockObject* Element = FDisplays.GetByIndex(Index);
+        if (Element == nullptr)
+            continue;
+        if (Element->GetID() != Index)
+            Element->SetID(Index, 0);
+        auto* Display = dynamic_cast<TDisplay*>(Element);
+        if (Display == nullptr)
+            continue;
+        if (Index >= Before) {
+            Display->InitFromHardware();
+        } else {
+            Display->InitDefaults();
+            Display->RebuildLines();
+        }
+    }
 }
 
 // ---- TFT group

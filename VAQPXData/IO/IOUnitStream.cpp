@@ -8,6 +8,7 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/IO/IOPartTypes.h"
+#include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -101,8 +102,9 @@ void TIOUnit::StreamValues(TBlockFilter* Sub, bool Reading, bool WithStripCounts
             DisplaysPerStrip = static_cast<uint16_t>(Part->GetMetaDisplayCount());
             EncodersPerStrip = static_cast<uint16_t>(Part->GetMetaEncCount());
         }
-    uint16_t NoCarrierKeys = 0;
-    uint16_t& KeysProviderID = FKeyCarrier != nullptr ? FKeyCarrier->KeysProviderID() : NoCarrierKeys;
+    // The base of the carrier's keys provider, 16 bits; a read one is placed without moving references.
+    TLogicProviderID* KeysProvider = FKeyCarrier != nullptr ? FKeyCarrier->GetKeysProvider() : nullptr;
+    uint16_t KeysProviderID = KeysProvider != nullptr ? KeysProvider->GetLogicBase() : 0;
 
     Sub->DoIO(u"TypeID", FTypeID);
     Sub->DoIO(u"ModeBits", FModeBits);
@@ -115,6 +117,8 @@ void TIOUnit::StreamValues(TBlockFilter* Sub, bool Reading, bool WithStripCounts
     Property(u"AccessGroup");
     Sub->DoIO(u"MetaUnitId", FMetaUnitId);
     Sub->DoIO(u"KeysProviderID", KeysProviderID);
+    if (Reading && KeysProvider != nullptr && KeysProvider->GetLogicBase() != KeysProviderID)
+        KeysProvider->SetBase(KeysProviderID, false, false);
     // The base of the encoders' block; a read one is placed (with the read offset of the device).
     uint16_t EncodersBase = FEncodersProvider.GetPotBase();
     Sub->DoIO(u"EncodersProviderID", EncodersBase);

@@ -212,6 +212,18 @@ public:
     // ---- what the unit's mixer asks of it
     // The number of faders the unit's part has (0 without part).
     virtual uint32_t GetUnitFaderCount() { return 0; }
+    // ---- what the unit's key carrier and displays ask of it
+    // The unit's kind (its part's class; fader and key modules told apart: 1 a fader strip unit, 2 a key module, 11,
+    // 14 ...); 0 without part.
+    virtual int32_t GetUnitKind() { return 0; }
+    // The unit that holds what the units of its kind in its mixer share (may be the unit itself), or null.
+    virtual IIOUnit* GetUnitDefaultUnit() { return nullptr; }
+    // Whether the unit holds its keys, displays and encoders on its default unit (a strip unit with meta controls).
+    virtual bool HasIndependentDefaults() { return false; }
+    // The unit's hardware part record, or null.
+    virtual Hwinfo_ns::IHWInfo* GetUnitPartInfo() { return nullptr; }
+    // The unit's name with its meta unit in front (the long form) or without.
+    virtual UnicodeString GetUnitLongName(bool Long) { return GetUnitName(); }
 
 protected:
     ~IIOUnit() = default;

@@ -152,6 +152,13 @@ public:
     virtual IKeyCarrier* AsKeyCarrier() = 0;
     // The unit the carrier sits on, or null.
     virtual IIOUnit* GetIOUnit() = 0;
+    // ---- what the unit drives: whether the carrier is a TFT assistant, the number of a key, deleting all keys,
+    // taking over the keys and provider of the carrier it replaces, and leaving the unit before it is replaced.
+    virtual bool IsAssistant() { return false; }
+    virtual uint32_t GetKeyID(IKey* Key) { return 0; }
+    virtual void ClearKeys() {}
+    virtual void TakeOverKeys(IKeyCarrierImpl* Previous) {}
+    virtual void Detach() {}
 
 protected:
     ~IKeyCarrierImpl() = default;
@@ -210,6 +217,41 @@ public:
 
 protected:
     ~IColorRef() = default;
+};
+
+// A text display of a unit's panel: its lines and the defaults it takes from the unit's hardware part.
+class IDisplay {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual IPXObjectVec* GetLines() = 0;
+    virtual void InitDefaults() = 0;
+    virtual void RebuildLines() = 0;
+    virtual uint8_t GetHeight() = 0;
+
+protected:
+    ~IDisplay() = default;
+};
+
+// One line of a panel display.
+class IDisplayLine {
+public:
+    virtual IDisplay* GetDisplay() = 0;
+    virtual IPXObject* AsPXObject() = 0;
+
+protected:
+    ~IDisplayLine() = default;
+};
+
+// A fader encoder of a unit or a device: its function, number and hidden layer.
+class IFaderEncoder {
+public:
+    virtual IPXObject* AsPXObject() = 0;
+    virtual uint32_t GetFunction() = 0;
+    virtual uint16_t GetHiddenLayer() = 0;
+    virtual uint16_t GetNumber() = 0;
+
+protected:
+    ~IFaderEncoder() = default;
 };
 
 } // namespace Pxd_ns

@@ -260,7 +260,7 @@ uint32_t TKey::GetCarrierTypeValue() {
     if (Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr)
         return 1;
     if (IIOUnit* Unit = GrandparentUnit()) {
-        const uint32_t Type = Unit->GetKeyCarrierType();
+        const int32_t Type = Unit->GetUnitKind();
         if (Type == 2)
             return 2;
         if (Type == 14)
@@ -275,7 +275,7 @@ uint32_t TKey::GetKeyCarrierType() {
     IBlockObject* Carrier = Grandparent();
     if (auto* Impl = Carrier != nullptr ? dynamic_cast<IKeyCarrierImpl*>(Carrier) : nullptr) {
         IIOUnit* Unit = Impl->GetIOUnit();
-        const uint32_t Type = Unit != nullptr ? Unit->GetKeyCarrierType() : 2;
+        const int32_t Type = Unit != nullptr ? Unit->GetUnitKind() : 2;
         if (Type == 1)
             return 2;
         if (Type == 2)
@@ -413,7 +413,7 @@ IBlockObject* TKey::GetKeyTypeRecord() {
 
 int32_t TKey::GetUnitType() {
     IIOUnit* Unit = GrandparentUnit();
-    return Unit != nullptr ? static_cast<int32_t>(Unit->GetKeyCarrierType()) : 0;
+    return Unit != nullptr ? Unit->GetUnitKind() : 0;
 }
 
 IPXObject* TKey::GetCarrierTFTControl() {

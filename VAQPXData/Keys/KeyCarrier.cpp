@@ -165,7 +165,7 @@ int32_t TKeyCarrier::GetCarrierMode() {
     if (dynamic_cast<IVirtualKeysCarrier*>(Self) != nullptr)
         return 1;
     if (auto* Unit = dynamic_cast<IIOUnit*>(Self)) {
-        const uint32_t Type = Unit->GetKeyCarrierType();
+        const int32_t Type = Unit->GetUnitKind();
         if (Type == 14)
             return 3;
         IBaseDevice* Device = GetDevice();

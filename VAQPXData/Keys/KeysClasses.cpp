@@ -16,7 +16,7 @@ void RegisterKeysClasses(IPXClassRegistrar& Registrar) {
         {"TKey", "Pxd_ns::TKey", A, "", &TKey::Create},
         {"TVirtualKeysCarrier", "Pxd_ns::TVirtualKeysCarrier", A, "", &TVirtualKeysCarrier::Create},
         {"TDisplay", "Pxd_ns::TDisplay", A, "", &TDisplay::Create},
-        {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", nullptr},
+        {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", &TDisplayLine::Create},
         {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", &TFaderEncoder::Create},
         {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", &TKeyCarrierUnit::Create},
         {"TKeyCarrierAssistantPage", "Pxd_ns::TKeyCarrierAssistantPage", A, "", nullptr},

@@ -103,7 +103,7 @@ constexpr TPinnedClass Pinned[] = {
     {"TMixerSnapshot", "{CCBAE196-2C18-4F1B-B4C6-6CB62BE62A10}", "Pxd_ns::TMixerSnapshot", 'A', "", true, false},
     {"TLayer", "{8F207D7A-5A05-4227-B8E4-57BA637A935F}", "Pxd_ns::TLayer", 'A', "", true, false},
     {"TDisplay", "{337EE1C0-2E4D-4063-ABAF-C401B0B74BB4}", "Pxd_ns::TDisplay", 'A', "", true, false},
-    {"TDisplayLine", "{D7453C90-3032-447D-A884-EC4475EC2B7B}", "Pxd_ns::TDisplayLine", 'A', "", false, false},
+    {"TDisplayLine", "{D7453C90-3032-447D-A884-EC4475EC2B7B}", "Pxd_ns::TDisplayLine", 'A', "", true, false},
     {"TGlobalResource", "{C47E0F74-110D-4AC3-8BE4-2CD8252D1C72}", "Pxd_ns::TGlobalResource", 'A', "", true, false},
     {"TSubscriber", "{F956B392-E211-4BFA-AA95-A9777FBAF32B}", "Pxd_ns::TSubscriber", 'A', "", true, false},
     {"TSnapshotType", "{30836087-8DCB-4DA0-95DB-B2AF38F84C09}", "Pxd_ns::TSnapshotType", 'A', "", true, false},

@@ -37,7 +37,7 @@ void Fill(TIOUnit& Unit, uint32_t Type) {
     Unit.SetPropValue(u"MaxLevelIn", -9);
     Unit.SetPropValue(u"ComponentID", 3);
     Unit.SetPropValue(u"FEBInternal", 1);
-    Unit.GetKeyCarrier()->KeysProviderID() = 0x21;
+    Unit.GetKeyCarrier()->GetKeysProviderID()->SetBase(0x21, false, false);
     dynamic_cast<IIOUnitPortConnect*>(Unit.GetConnections()->Add(0xFFFFFFFF))->SetConnection(1, 4, 2);
     dynamic_cast<TPXObject*>(Unit.GetRoutings()->Add(0xFFFFFFFF))->SetPropValue(u"Count", 8);
     dynamic_cast<TPXObject*>(Unit.GetRoutingAddrs()->Add(0xFFFFFFFF))->SetPropValue(u"AudioID", 77);
@@ -160,7 +160,7 @@ TEST_F(IOUnitStream, AnUnknownPartStopsAfterItsValues) {
     EXPECT_EQ(Copy.GetTypeID(), 4242u);
     EXPECT_EQ(Copy.GetOwnLabel().GetText(), u"Unit \u00e9");
     EXPECT_EQ(Copy.GetPropValue<uint32_t>(u"ComponentID"), 3u);
-    EXPECT_EQ(Copy.GetKeyCarrier()->KeysProviderID(), 0x21);
+    EXPECT_EQ(Copy.GetKeyCarrier()->GetKeysProviderID()->GetLogicBase(), 0x21);
     EXPECT_EQ(Copy.GetGPIs()->Size(), 0u);
     EXPECT_EQ(Copy.GetConnections()->Size(), 0u);
     EXPECT_EQ(Copy.GetSubUnits()->Size(), 0u);
@@ -236,7 +236,7 @@ TEST_F(IOUnitStream, RoundTripsThroughEveryFormByteForByte) {
     TIOUnit FromJSON(nullptr);
     ASSERT_LT(ThroughText<TJSONFilter>(FromBinary, FromJSON), bfrFirstError);
     EXPECT_EQ(WriteBinary(FromJSON), Bytes);
-    EXPECT_EQ(FromJSON.GetKeyCarrier()->KeysProviderID(), 0x21);
+    EXPECT_EQ(FromJSON.GetKeyCarrier()->GetKeysProviderID()->GetLogicBase(), 0x21);
     EXPECT_EQ(FromJSON.GetInterfaceNames()->Size(), 1u);
 }
 
@@ -261,12 +261,12 @@ TEST_F(IOUnitStream, TextFormsReadACarrierStoredUnderTheOldId) {
     Old.Write(Xml.data(), static_cast<int64_t>(Xml.size() * 2));
     Old.SetPosition(0);
     TIOUnit Copy(nullptr);
-    Copy.GetKeyCarrier()->KeysProviderID() = 0;
+    Copy.GetKeyCarrier()->GetKeysProviderID()->SetBase(0, false, false);
     TXMLFilter Reader(&Old, bffNoJobs, &Version);
     ASSERT_LT(Reader.Read(u"IOUNIT", &Copy, false), bfrFirstError);
     ASSERT_NE(Copy.GetKeyCarrier(), nullptr);
     EXPECT_EQ(Copy.GetKeyCarrier()->GetID(), 18u);
-    EXPECT_EQ(Copy.GetKeyCarrier()->KeysProviderID(), 0x21);
+    EXPECT_EQ(Copy.GetKeyCarrier()->GetKeysProviderID()->GetLogicBase(), 0x21);
     EXPECT_EQ(WriteBinary(Copy), WriteBinary(Unit));
 }
 

@@ -6,6 +6,7 @@
 #include "IOChannelTestSupport.h"
 
 #include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 
@@ -79,7 +80,7 @@ inline const char* const UnitSetParts = R"(<HARDWARE>
         <KEY ID="1" type="$Lit" name="K1" DefaultFct="17"/>
         <KEY ID="2" type="$Lit" name="K2" DefaultFct="-5"/>
         <KEY ID="3" type="$Lit" name="K3" Config="Mode=2"/>
-        <KEY ID="4" type="$Lit" name="K4" DefaultFct="20"/>
+        <KEY ID="4" type="$Lit" name="K4" DefaultFct="20" ConfigLocked="2"/>
         <KEY ID="5" type="$Lit" name="K5"/>
         <KEY ID="6" type="$Lit" name="K6"/>
         <KEY ID="7" type="$Lit" name="K7"/>
@@ -219,7 +220,10 @@ public:
         ClassInfo = Made->GetClassInfo();
         return static_cast<TPXObject*>(Made);
     }
-    int16_t DoIOObject(TBlockFilter* Filter) override { return Filter->GetResult(); }
+    // The function travels with the key, so that a carrier that takes the keys over has it.
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        return StreamValuesBlock(Filter, [this](TBlockFilter* Values) { Values->DoIO(u"Function", Function); });
+    }
     uint32_t GetKeyType() override { return CarrierType; }
     uint16_t GetFunctionID() override { return Function; }
     int32_t GetUnitType() override { return 0; }
@@ -259,7 +263,12 @@ public:
     }
     void SetAssistantTFTGroup(uint32_t Value) override { Group = Value; }
     UnicodeString GetActiveViewText() override { return u"Page A"; }
+    void Detach() override {
+        if (DetachCount != nullptr)
+            ++*DetachCount;
+    }
     Hwinfo_ns::IHWViewAssistant* Applied = nullptr;
+    int* DetachCount = nullptr;
     uint32_t Group = 0;
 };
 
@@ -269,7 +278,7 @@ public:
     uint8_t GetMixerNumber() override { return Number; }
     Bo_ns::IBlockObject* GetContainerNode(Bo_ns::IBlockObject*) override { return nullptr; }
     Bo_ns::IBlockObject* GetUnitNode() override { return nullptr; }
-    Bo_ns::IBlockObject* AsMixerBlockObject() override { return nullptr; }
+    Bo_ns::IBlockObject* AsMixerBlockObject() override { return Block; }
     IIOUnit* GetDefaultUnit(uint32_t Type, bool) override {
         auto Found = UnitsByType.find(Type);
         return Found != UnitsByType.end() ? Found->second : nullptr;
@@ -294,6 +303,8 @@ public:
     }
     void DeleteDefaultUnit(IIOUnit*) override { Calls.push_back("Delete DefaultUnit"); }
     uint8_t Number = 0;
+    // The mixer as project object (its name shows in key texts), or null.
+    Bo_ns::IBlockObject* Block = nullptr;
     std::map<uint32_t, IIOUnit*> UnitsByType;
     std::map<std::u16string, uint8_t> Settings;
     std::vector<std::string> Calls;
@@ -322,6 +333,7 @@ class TUnitSetDevice : public TChannelDevice {
 public:
     using TChannelDevice::TChannelDevice;
     IVirtualMixer* GetVirtualMixer(uint8_t Number) override { return Number < 2 ? &Mixers[Number] : nullptr; }
+    uint32_t GetVirtualMixerCount() override { return MixerCount; }
     IPXObject* GetFaderEncoderByNumber(uint32_t Number) override {
         AskedEncoders.push_back(Number);
         return nullptr;
@@ -331,6 +343,7 @@ public:
     void ListPowerSuppliers(IIOUnit*, std::vector<IIOUnit*>& Units) override { Units = Suppliers; }
     void RefreshUnits() override { ++Refreshed; }
     TUnitSetMixer Mixers[2];
+    uint32_t MixerCount = 1;
     std::vector<uint32_t> AskedEncoders;
     int32_t PowerMode = 0;
     TUnitSetPower Power;

@@ -46,10 +46,10 @@ TEST_F(UnitSettings, ATemplateUnitTakesPFader254WhateverThePartSays) {
 TEST_F(UnitSettings, DefaultFunctionsGoToKeysWithoutFunctionOrThatAllowIt) {
     vaqtest::TLogCapture Log;
     TIOUnit* Unit = Plain(7, Fader4Type);
-    AddKey(Unit, 1);       // no function: takes 17
-    AddKey(Unit, 2);       // no function, but -5 is refused: logged and deleted
-    AddKey(Unit, 3, 9);    // a function and no flag: the configuration is not applied
-    AddKey(Unit, 4, 5, 2); // flag value 2: the default goes over the function
+    AddKey(Unit, 1);    // no function: takes 17
+    AddKey(Unit, 2);    // no function, but -5 is refused: logged and deleted
+    AddKey(Unit, 3, 9); // a function and no flag: the configuration is not applied
+    AddKey(Unit, 4, 5); // the part's "ConfigLocked" 2: the default goes over the function
     Unit->InitKeys();
     EXPECT_EQ(KeyOf(Unit, 1)->Function, 17);
     EXPECT_EQ(KeyOf(Unit, 2), nullptr);

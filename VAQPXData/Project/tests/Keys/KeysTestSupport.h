@@ -141,6 +141,8 @@ public:
         Side = std::make_unique<TUnitSideCarrier>(this, this);
         Carrier = Side.get();
     }
+    // The unit kind (the type given) is what keys read; the device's carrier walk reads the carrier type.
+    int32_t GetUnitKind() override { return static_cast<int32_t>(CarrierType); }
     IIOUnit* GetSubUnit(uint32_t Number) override {
         const auto Found = SubUnits.find(Number);
         return Found != SubUnits.end() ? Found->second : nullptr;

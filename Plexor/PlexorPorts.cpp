@@ -175,7 +175,6 @@ const TModelPort Ports[] = {
 //   GetPowerMode              "Hardware fitter II: fit parts, fit connections, redundancy scenarios, shortage …"
 //   GetPowerResourceSource    the same
 //   ListPowerSuppliers        the same
-//   CreateIOUnit              "Keys, the key-carrier base, the key-carrier collector and virtual keys" (units' keys)
 //   NotifyPortConnection      no device answer is described: the default (nothing to do) is the answer
 //   GetCloneConfig            the clone device answers it; null is every other kind's answer
 // Interface defaults left for later issues: end

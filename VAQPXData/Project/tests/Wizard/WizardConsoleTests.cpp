@@ -44,23 +44,20 @@ std::string ReadFixture(const char* Name) {
     return Text.str();
 }
 
-// A device whose unit insert makes the program's units (or fails, or throws, when told).
+// A device whose unit insert is the program's (or fails, or throws, when told).
 class TWizardDevice : public TBaseDevice {
 public:
     using TBaseDevice::TBaseDevice;
-    IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t, uint16_t, bool, uint16_t BlockID) override {
+    IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool AsComponent,
+                          uint16_t BlockID) override {
         if (Throw)
             throw Platform::Exception(u"no unit");
         if (Fail)
             return nullptr;
-        uint32_t ID = BlockID;
-        while (ID == 0 || GetIOUnit(ID) != nullptr)
-            ID = NextID++;
-        return InsertIOUnit(PartType, ID, 0, 0, nullptr, nullptr, nullptr);
+        return TBaseDevice::CreateIOUnit(PartType, Number, OwnerID, AsComponent, BlockID);
     }
     bool Throw = false;
     bool Fail = false;
-    uint32_t NextID = 50;
 };
 
 // Keeps the texts of the messages shown.

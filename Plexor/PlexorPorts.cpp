@@ -84,6 +84,10 @@ IWizardMaker* ProcessWizardMaker() noexcept {
     return &GetProcessWizardMaker();
 }
 
+IWizardsConfigHelper* ProcessWizardsConfigHelper() noexcept {
+    return GetProcessWizardsConfigHelper();
+}
+
 Bo_ns::TVarStringEvaluator ProcessVarStringEvaluator() noexcept {
     return &Vaqparser::EvaluateVarString;
 }
@@ -140,6 +144,8 @@ const TModelPort Ports[] = {
         "Bo_ns::SetVarStringEvaluator", "the expression engine (Vaqparser): the numbers of variable texts"),
     RunPort<&GetWizardMaker, &SetWizardMaker, &ProcessWizardMaker>(
         "SetWizardMaker", "the console wizard (TWizardMaker): a wizard console's data and configuration helper"),
+    RunPort<&GetWizardsConfigHelper, &SetWizardsConfigHelper, &ProcessWizardsConfigHelper>(
+        "SetWizardsConfigHelper", "the console wizard: the channel assignment of a wizard device's fader channels"),
     {"Hwinfo_ns::SetExpressionNameLister", "the expression engine (Vaqparser): the names of conditions", TPortLife::Run,
      nullptr, &HaveExpressionNameLister, [] { Hwinfo_ns::SetExpressionNameLister(Vaqparser::GetProcessNameLister()); },
      [] {
@@ -160,8 +166,6 @@ const TModelPort Ports[] = {
               "Key-function catalogue, key functions with change actions, key colours, labels and logic entries"),
     LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",
               "TFT display data II: controls with their events and roles; view export, import and reference fixing"),
-    LaterPort("SetWizardsConfigHelper", "the wizard configuration's helper",
-              "Console wizard II: property callbacks, Multi-IO and audio modules, channels, TFT set-up and read-back"),
 };
 
 // Device interface functions that the device still leaves at their defaults, each with the work that

@@ -160,10 +160,17 @@ void TWizardData::DeclareProperties() {
     ttyp* Text16 = PXSharedTypesBuilt() ? PXSharedTypes().Text16A : ttypText127;
     ttyp* Name16 = PXSharedTypesBuilt() ? PXSharedTypes().DeviceName : ttypText127;
     const tacc ReadOnly(1, 0);
+    auto Before = [](TVAQPropEvent Event) { return tacc(Event, TVAQPropEvent{}); };
+    auto After = [](TVAQPropEvent Event) { return tacc(TVAQPropEvent{}, Event); };
+    const tacc MultiIOHook = Before(PropEvent<&TWizardData::OnMultiIOTypeBefore>(this));
+    const tacc MixerHook = After(PropEvent<&TWizardData::OnMixerSettingAfter>(this));
+    const tacc OnAirTextHook = After(PropEvent<&TWizardData::OnOnAirTextAfter>(this));
+    const tacc MeterHook = After(PropEvent<&TWizardData::OnMeterAfter>(this));
+    const tacc ContainerHook = After(PropEvent<&TWizardData::OnContainerViewAfter>(this));
     auto Item = [](uint8_t Number) { return TVAQVarParam(TVAQPropertyData(Number)); };
     auto Used = [&](const char16_t* Name, uint8_t Number) {
-        return PropFunc<&TWizardData::GetModuleUsed, &TWizardData::WriteRefused>(Name, this, ttypBool, {}, {},
-                                                                                 Item(Number));
+        return PropFunc<&TWizardData::GetModuleUsed, &TWizardData::SetModuleUsed>(Name, this, ttypBool, {}, {},
+                                                                                  Item(Number));
     };
     auto Available = [&](const char16_t* Name, uint8_t Number) {
         return PropFunc<&TWizardData::GetModuleAvailable>(Name, this, ttypBool, {}, {}, Item(Number));
@@ -173,22 +180,24 @@ void TWizardData::DeclareProperties() {
     };
     TVAQPropertyInfoTypesEx Props[] = {
         PropMember(u"WizMode", FWizMode, ttypUInt8, ReadOnly),
-        PropFunc<&TWizardData::GetSelectorListMember, &TWizardData::WriteRefused>(u"TX_IsAddedToSL1", this, ttypBool,
-                                                                                  {}, {}, Item(0)),
-        PropFunc<&TWizardData::GetSelectorListMember, &TWizardData::WriteRefused>(u"TX_IsAddedToSL2", this, ttypBool,
-                                                                                  {}, {}, Item(1)),
-        PropHeld(u"TX_TFTOnAirText", Text16),
-        PropHeld(u"TX_TFTOffAirText", Text16),
+        PropFunc<&TWizardData::GetSelectorListMember, &TWizardData::SetSelectorListMember>(u"TX_IsAddedToSL1", this,
+                                                                                           ttypBool, {}, {}, Item(0)),
+        PropFunc<&TWizardData::GetSelectorListMember, &TWizardData::SetSelectorListMember>(u"TX_IsAddedToSL2", this,
+                                                                                           ttypBool, {}, {}, Item(1)),
+        PropHeld(u"TX_TFTOnAirText", Text16, OnAirTextHook),
+        PropHeld(u"TX_TFTOffAirText", Text16, OnAirTextHook),
         PropHeld(u"TX_TFTOnAirColor", Type(u"PX5_COLOR", ttypUInt32)),
         PropHeld(u"TX_TFTOffAirColor", Type(u"PX5_COLOR", ttypUInt32)),
         PropHeld(u"TFT_DefaultMainView", Type(u"PX5_TFT_VIEW", ttypUInt32)),
         PropHeld(u"TFT_DefaultStateControl", Type(u"PX5_TFT_CONTROL", ttypUInt32)),
         PropHeld(u"TFT_DefaultPPMControl", Type(u"PX5_TFT_CONTROL", ttypUInt32)),
         PropFunc<&TWizardData::GetDeviceName, &TWizardData::SetDeviceName>(u"DeviceName", this, Name16),
-        PropHeld(u"FaderCount", Type(u"PX_WIZ_FADER_COUNT", ttypUInt32)),
+        PropHeld(u"FaderCount", Type(u"PX_WIZ_FADER_COUNT", ttypUInt32),
+                 Before(PropEvent<&TWizardData::OnFaderCountBefore>(this))),
         PropHeld(u"FaderType", Type(u"PX_WIZ_FADER_PARTTYPE", ttypUInt32)),
         PropHeld(u"TFTModuleType", Type(u"PX_WIZ_ALL_PARTTYPES", ttypUInt32)),
-        PropHeld(u"DSPControllerType", Type(u"PX_WIZ_DSP_CONTROLLER_TYPE", ttypUInt32)),
+        PropHeld(u"DSPControllerType", Type(u"PX_WIZ_DSP_CONTROLLER_TYPE", ttypUInt32),
+                 Before(PropEvent<&TWizardData::OnCoreTypeBefore>(this))),
         PropHeld(u"SetDSPType_UseDefaultMode", ttypUInt8),
         Used(u"UseMADIModule", wmtMADISubModule),
         Used(u"UseGIGAModule", wmtGigabitAudio),
@@ -197,13 +206,13 @@ void TWizardData::DeclareProperties() {
         Used(u"UseAES67Module", wmtAES67Audio),
         Used(u"EnableEmber", wmtEmber),
         PropBits<0, 1>(u"PCTftViewON_AutoMoveIOMode", FOptionFlags, ttypUInt32),
-        PropHeld(u"MultiIOModule_1_Type", Type(u"PX_WIZ_MULTIIO_1_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_2_Type", Type(u"PX_WIZ_MULTIIO_2_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_3_Type", Type(u"PX_WIZ_MULTIIO_3_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_4_Type", Type(u"PX_WIZ_MULTIIO_4_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_5_Type", Type(u"PX_WIZ_MULTIIO_5_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_6_Type", Type(u"PX_WIZ_MULTIIO_6_PARTTYPE", ttypUInt32)),
-        PropHeld(u"TFTPort_MultiIOMod_Type", Type(u"PX_WIZ_MULTIIO_4_PARTTYPE", ttypUInt32)),
+        PropHeld(u"MultiIOModule_1_Type", Type(u"PX_WIZ_MULTIIO_1_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_2_Type", Type(u"PX_WIZ_MULTIIO_2_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_3_Type", Type(u"PX_WIZ_MULTIIO_3_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_4_Type", Type(u"PX_WIZ_MULTIIO_4_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_5_Type", Type(u"PX_WIZ_MULTIIO_5_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_6_Type", Type(u"PX_WIZ_MULTIIO_6_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"TFTPort_MultiIOMod_Type", Type(u"PX_WIZ_MULTIIO_4_PARTTYPE", ttypUInt32), MultiIOHook),
         Available(u"MultiIOModule_1_available", wmtMultiIO1),
         Available(u"MultiIOModule_2_available", wmtMultiIO2),
         Available(u"MultiIOModule_3_available", wmtMultiIO3),
@@ -217,23 +226,24 @@ void TWizardData::DeclareProperties() {
         Label(u"MultiIOModule_5_Label", wmtMultiIO5),
         Label(u"MultiIOModule_6_Label", wmtMultiIO6),
         PropFunc<&TWizardData::GetSync44kHz, &TWizardData::WriteRefused>(u"Sync44kHz", this, ttypUInt8),
-        PropHeld(u"PPM_ScaleColor", Type(u"PX5_COLORCODE", ttypUInt32)),
-        PropHeld(u"PPM_Scale", Type(u"PX5_PPM_SCALE_TYPE", ttypUInt32)),
-        PropHeld(u"PPM_ZeroOffset", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32)),
-        PropHeld(u"PPM_TopRange", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32)),
+        PropHeld(u"PPM_ScaleColor", Type(u"PX5_COLORCODE", ttypUInt32), MeterHook),
+        PropHeld(u"PPM_Scale", Type(u"PX5_PPM_SCALE_TYPE", ttypUInt32), MeterHook),
+        PropHeld(u"PPM_ZeroOffset", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32), MeterHook),
+        PropHeld(u"PPM_TopRange", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32), MeterHook),
         PropFunc<&TWizardData::GetSendLogicControl, &TWizardData::WriteRefused>(u"SendLogicControl", this, ttypBool, {},
                                                                                 {}, Item(wmtSendLogicControl)),
         PropFunc<&TWizardData::GetCueSplitValue, &TWizardData::WriteRefused>(u"CUESPLIT_POT_VALUE", this, ttypInt32),
-        PropHeld(u"TalkSource1", Type(u"PX5_AUDIOID", ttypUInt32)),
-        PropHeld(u"TalkSource2", Type(u"PX5_AUDIOID", ttypUInt32)),
-        PropHeld(u"TalkAttenuation", ttypUInt8),
-        PropHeld(u"ViewCentralModF1", Type(u"PX5_TFT_VIEW_MASTER_FADER_DFLT", ttypUInt32)),
-        PropHeld(u"ViewCentralModF2", Type(u"PX5_TFT_VIEW_MASTER_FADER_DFLT", ttypUInt32)),
-        PropHeld(u"ViewCentralModC", Type(u"PX5_TFT_VIEW_MASTER_CENTRAL_DFLT", ttypUInt32)),
-        PropHeld(u"ViewFaderDefault", Type(u"PX5_TFT_VIEW_WIZ_FADER", ttypUInt32)),
+        PropHeld(u"TalkSource1", Type(u"PX5_AUDIOID", ttypUInt32), MixerHook),
+        PropHeld(u"TalkSource2", Type(u"PX5_AUDIOID", ttypUInt32), MixerHook),
+        PropHeld(u"TalkAttenuation", ttypUInt8, MixerHook),
+        PropHeld(u"ViewCentralModF1", Type(u"PX5_TFT_VIEW_MASTER_FADER_DFLT", ttypUInt32), ContainerHook),
+        PropHeld(u"ViewCentralModF2", Type(u"PX5_TFT_VIEW_MASTER_FADER_DFLT", ttypUInt32), ContainerHook),
+        PropHeld(u"ViewCentralModC", Type(u"PX5_TFT_VIEW_MASTER_CENTRAL_DFLT", ttypUInt32), ContainerHook),
+        PropHeld(u"ViewFaderDefault", Type(u"PX5_TFT_VIEW_WIZ_FADER", ttypUInt32),
+                 After(PropEvent<&TWizardData::OnFaderDefaultViewAfter>(this))),
         PropFunc<&TWizardData::GetPowerOverload>(u"PowerOverload", this, ttypBool),
         PropMember(u"LogoID", FLogoID, Type(u"PX5_RES_PICTURE", ttypUInt32), ReadOnly),
-        PropHeld(u"LowestDimLevel", Type(u"PX5_DIM_LUMI_LOW_LEVELS_WIZARD", ttypUInt32)),
+        PropHeld(u"LowestDimLevel", Type(u"PX5_DIM_LUMI_LOW_LEVELS_WIZARD", ttypUInt32), MixerHook),
         PropFunc<&TWizardData::GetAssist, &TWizardData::WriteRefused>(u"UseAssist", this, ttypBool, {}, {},
                                                                       Item(wmtUseAssist)),
         PropFunc<&TWizardData::GetAssist, &TWizardData::WriteRefused>(
@@ -293,11 +303,6 @@ bool TWizardData::GetModuleUsed(TVAQPropertyData& Value, const TVAQVarParam& Par
     return true;
 }
 
-bool TWizardData::GetModuleAvailable(TVAQPropertyData& Value, const TVAQVarParam&) {
-    Value = TVAQPropertyData(FWizMode != 0 && (FStateFlags & 1u) == 0);
-    return true;
-}
-
 bool TWizardData::GetModuleLabel(TVAQPropertyData& Value, const TVAQVarParam& Params) {
     static constexpr uint8_t Items[] = {wmtMultiIO1, wmtMultiIO2, wmtMultiIO3, wmtMultiIO4, wmtMultiIO5, wmtMultiIO6};
     const uint8_t Number = ItemOf(Params);
@@ -308,11 +313,6 @@ bool TWizardData::GetModuleLabel(TVAQPropertyData& Value, const TVAQVarParam& Pa
         Text = Port->GetTextSetting(
             Platform::Format(u"WizardType.WizMode%d_ModIO_%d_Port", FWizMode, int(Found - std::begin(Items)) + 1));
     Value = TVAQPropertyData(Text.substr(0, 127));
-    return true;
-}
-
-bool TWizardData::GetSelectorListMember(TVAQPropertyData& Value, const TVAQVarParam&) {
-    Value = TVAQPropertyData(false);
     return true;
 }
 
@@ -332,11 +332,6 @@ bool TWizardData::GetCueSplitValue(TVAQPropertyData& Value) {
     IPXObject* Pot = FCueSplitPot != nullptr ? FCueSplitPot->GetEncoderObject() : nullptr;
     const uint32_t Read = ReadUIntOf(Pot, u"Default");
     Value = TVAQPropertyData(static_cast<int32_t>(Read == InvalidMarker ? 0 : Read));
-    return true;
-}
-
-bool TWizardData::GetPowerOverload(TVAQPropertyData& Value) {
-    Value = TVAQPropertyData(FDevice == nullptr || FDevice->GetFittingState() != 4);
     return true;
 }
 

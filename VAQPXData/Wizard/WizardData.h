@@ -22,6 +22,9 @@ namespace Pxd_ns {
 class IIOUnit;
 class IEncoder;
 class IKey;
+class ITFTScheme;
+class ISelSourceList;
+class IAudioID;
 
 // The item numbers that several properties share their functions by.
 enum TEWizModuleTypeID : uint8_t {
@@ -130,6 +133,8 @@ public:
 
     // The configuring state: while set, the property hooks start no project change.
     bool IsConfiguring() const noexcept { return FConfiguring; }
+    // Set while a fader-count change runs: the "FaderCount" writes of the change start no second one.
+    bool& FaderCountChanging() noexcept { return FFaderCountChanging; }
     void SetConfiguring(bool On) noexcept { FConfiguring = On; }
 
     // The ids of the referenced units, and the references found again by those ids in the device (after the project
@@ -181,6 +186,28 @@ private:
     bool GetModuleAvailable(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool GetModuleLabel(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool GetSelectorListMember(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetSelectorListMember(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetModuleUsed(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    // The on-air switch's source of the selector-source list, with the list and the two switch signals.
+    IPXObject* OnAirSource(uint32_t ListIndex, ISelSourceList*& List, IAudioID*& Left, IAudioID*& Right);
+    ITFTScheme* DeviceScheme();
+    // Change hooks.
+    void OnFaderCountBefore(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                            const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnCoreTypeBefore(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                          const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnMultiIOTypeBefore(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                             const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnMixerSettingAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                             const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnOnAirTextAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                          const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnMeterAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                      const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnContainerViewAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                              const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnFaderDefaultViewAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                                 const Bo_ns::TVAQPropertyData& New, int32_t Event);
     bool GetSync44kHz(Bo_ns::TVAQPropertyData& Value);
     bool GetSendLogicControl(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool GetCueSplitValue(Bo_ns::TVAQPropertyData& Value);

@@ -16,6 +16,7 @@
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Wizard/WizardData.h"
+#include "VAQPXData/Wizard/WizardParts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -25,191 +26,13 @@
 namespace Pxd_ns {
 
 using namespace Bo_ns;
+using namespace wizard_parts;
 
 namespace {
 
-constexpr uint32_t LogProgress = TWizardData::LogProgress;
-constexpr uint32_t LogResult = TWizardData::LogResult;
-constexpr uint32_t LogWarning = TWizardData::LogWarning;
 // "The current number of APC Connection are not compatible to Core. ..."
 constexpr uint32_t FaderCountRefusedMessage = 0x21020022;
 constexpr uint32_t PreConfigItem = 107;
-
-UnicodeString Prefix(uint32_t Mode) {
-    return Platform::Format(u"WizMode%u_", Mode);
-}
-
-IVAQPropertyManager* PropsOf(IIOUnit* Unit) {
-    IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
-    return Object != nullptr ? Object->AsPropertyManager() : nullptr;
-}
-
-uint32_t ReadUInt(IVAQPropertyManager* Manager, std::u16string_view Name) {
-    TVAQPropertyData Value;
-    if (Manager == nullptr || !Manager->GetPropData(Name, Value) || Value.GetKind() == pdkEmpty)
-        return 0x7FFFFFFF;
-    return Value.AsUInt32();
-}
-
-// The mode of the wizard data's property "WizMode" (255 without one).
-uint8_t PropertyMode(TWizardData& Data) {
-    return static_cast<uint8_t>(ReadUInt(&Data, u"WizMode") & 0xFF);
-}
-
-uint32_t TypeOf(IIOUnit* Unit) {
-    return Unit != nullptr ? Unit->GetPartNumber() : 0;
-}
-
-uint16_t CorePort(const UnicodeString& Key) {
-    return static_cast<uint16_t>(TWizardData::WizardConstant(Key + u"_Port"));
-}
-
-IIOUnit* UnitOfKey(IBaseDevice* Device, const UnicodeString& Key) {
-    const int32_t ID = TWizardData::WizardConstant(Key + u"_ID");
-    return Device != nullptr && ID > 0 ? Device->GetIOUnitByID(static_cast<uint32_t>(ID)) : nullptr;
-}
-
-IIOUnit* UnitAtCorePort(TWizardData& Data, const UnicodeString& Key) {
-    const uint16_t Port = CorePort(Key);
-    return Data.GetKACoreUnit() != nullptr && Port != 0 ? Data.GetKACoreUnit()->GetConnectedUnit(Port) : nullptr;
-}
-
-std::vector<uint16_t> InterfacesOf(IIOUnit* Unit) {
-    std::vector<uint16_t> Ports;
-    if (IPXHWDBPort* Port = GetHWDBPort())
-        Port->ListPartInterfaces(Unit->GetPartNumber(), Unit->GetPartMode(), u"", Ports);
-    return Ports;
-}
-
-// The unit's first free interface that may be wired to the target's port.
-bool ConnectAt(IIOUnit* Unit, IIOUnit* Target, uint16_t Port) {
-    if (Unit == nullptr || Target == nullptr || Port == 0)
-        return false;
-    for (uint16_t Own : InterfacesOf(Unit))
-        if (Unit->GetConnectedUnit(Own) == nullptr && Unit->CanConnectPortTo(Own, Target, Port))
-            return Unit->ConnectPort(Own, Target, Port, false);
-    return false;
-}
-
-// The first free interface of P that the other unit has a fitting free interface for.
-bool ConnectAny(IIOUnit* P, IIOUnit* Q) {
-    if (P == nullptr || Q == nullptr)
-        return false;
-    for (uint16_t Own : InterfacesOf(P)) {
-        if (P->GetConnectedUnit(Own) != nullptr)
-            continue;
-        const uint16_t Fitting =
-            Q->FindCompatibleInterface(TUnitItemAddr(static_cast<uint16_t>(P->GetUnitBlockID()), Own));
-        if (Fitting != 0)
-            return P->ConnectPort(Own, Q, Fitting, false);
-    }
-    return false;
-}
-
-// The TFT view that the unit's "DefaultView" names, and the element of a view with the id; null when missing.
-IPXObject* DefaultViewOf(IBaseDevice* Device, IIOUnit* Unit) {
-    const uint32_t ID = ReadUInt(PropsOf(Unit), u"DefaultView");
-    return Device != nullptr && ID != 0 && ID != 0x7FFFFFFF ? Device->GetTFTView(ID) : nullptr;
-}
-IPXObject* ViewElement(IPXObject* View, int32_t ElementID) {
-    IBlockObject* Object = View != nullptr && ElementID > 0 ? View->AsBlockObject() : nullptr;
-    TBlockObjectList* Children = Object != nullptr ? Object->GetChildList() : nullptr;
-    if (Children == nullptr)
-        return nullptr;
-    for (IBlockObject* Child : *Children)
-        if (Child != nullptr && Child->GetID() == static_cast<uint32_t>(ElementID))
-            return dynamic_cast<IPXObject*>(Child);
-    return nullptr;
-}
-
-void RefreshDSPFitting(IBaseDevice* Device) {
-    if (IFittingProcessor* Fitting = Device != nullptr ? Device->GetDSPFitter() : nullptr)
-        Fitting->UpdateFitting();
-}
-
-// The fit the wizard asks for: the held state first, so that the run does not answer it stale.
-void FitDevice(IBaseDevice* Device) {
-    if (Device == nullptr)
-        return;
-    Device->ResetFittingState();
-    Device->DoUpdateHWFitting(0);
-}
-
-// One edit of the project around a change of the wizard: undone as a whole, with the wizard data put back, unless it
-// is committed.
-class TWizardEdit {
-public:
-    // SaveUnits: the edit changes units, and the device's unit list is recorded before; otherwise only what the
-    // project records itself is undone, and an edit that recorded nothing leaves no undo step.
-    TWizardEdit(TWizardData& Data, const char16_t* Name, bool SaveUnits = true) : FData(Data), FName(Name) {
-        FWasConfiguring = Data.IsConfiguring();
-        FIDs = Data.SaveUnitIDs();
-        FCopy = std::make_unique<TWizardData>(Data);
-        FData.SetConfiguring(FWasConfiguring);
-        IPXObject* Device =
-            Data.GetWizardDevice() != nullptr ? dynamic_cast<IPXObject*>(Data.GetWizardDevice()) : nullptr;
-        IPXProject* Project = Device != nullptr ? Device->GetProject() : nullptr;
-        FUndo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
-        if (FUndo != nullptr)
-            FUndo->BeginEdit();
-        if (FUndo != nullptr && SaveUnits) {
-            // The device's unit list holds the units with their wiring and types; the device records its own
-            // inserts and deletes besides.
-            IIOUnit* Core = Data.GetKACoreUnit();
-            IPXObject* CoreObject = Core != nullptr ? Core->GetUnitPXObject() : nullptr;
-            IBlockObject* Units = CoreObject != nullptr ? CoreObject->AsBlockObject()->GetParent() : nullptr;
-            FUndo->SaveObject(Units != nullptr ? Units : Device->AsBlockObject(), FName, UnicodeString(),
-                              UnicodeString());
-        }
-    }
-    ~TWizardEdit() {
-        if (!FDone)
-            Fail();
-    }
-    TWizardEdit(const TWizardEdit&) = delete;
-    TWizardEdit& operator=(const TWizardEdit&) = delete;
-
-    void Commit() {
-        FDone = true;
-        if (FUndo != nullptr)
-            FUndo->EndEdit(FName);
-    }
-    void Fail() noexcept {
-        FDone = true;
-        try {
-            if (FUndo != nullptr)
-                FUndo->UndoCurrent(FName);
-            // The rolled-back units are objects of their own again: the copy finds them by their ids before its
-            // properties, some of which read the units, are copied back.
-            FCopy->RebindUnits(FIDs);
-            FData.AssignFrom(*FCopy);
-        } catch (...) {
-            VAQLog(LogWarning, u"Wizard: %s could not be undone.", FName);
-        }
-        FData.SetConfiguring(FWasConfiguring);
-    }
-
-private:
-    TWizardData& FData;
-    UnicodeString FName;
-    bool FWasConfiguring = false;
-    bool FDone = false;
-    TWizardData::TUnitIDs FIDs;
-    std::unique_ptr<TWizardData> FCopy;
-    IUndoManager* FUndo = nullptr;
-};
-
-// The configuring state for the length of a scope.
-class TConfiguring {
-public:
-    explicit TConfiguring(TWizardData& Data) : FData(Data) { FData.SetConfiguring(true); }
-    ~TConfiguring() { FData.SetConfiguring(false); }
-    TConfiguring(const TConfiguring&) = delete;
-    TConfiguring& operator=(const TConfiguring&) = delete;
-
-private:
-    TWizardData& FData;
-};
 
 std::mutex VersionReaderLock;
 TWizardsConfigHelper::TInstalledVersionReader& VersionReader() {
@@ -390,6 +213,8 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
             Data.SetPropData(Platform::Format(u"ViewCentralModF%u", K), TVAQPropertyData(View));
     }
 
+    FindMultiIOBoxes(Data, Data.GetWizMode(), Data.GetKACoreUnit());
+
     // Power supplies at the core's power inputs.
     Data.GetPowerSupplyUnits().clear();
     IIOUnit* Core = Data.GetKACoreUnit();
@@ -552,6 +377,13 @@ bool TWizardsConfigHelper::ChangeFaderCount(TWizardData& Data, uint32_t Count, u
     const uint8_t Mode = PropertyMode(Data);
     const UnicodeString P = Prefix(Mode);
     TWizardEdit Edit(Data, u"Wizard Change Fader Count");
+    const bool WasChanging = Data.FaderCountChanging();
+    Data.FaderCountChanging() = true;
+    struct TRestore {
+        bool& Flag;
+        bool Value;
+        ~TRestore() { Flag = Value; }
+    } Restore{Data.FaderCountChanging(), WasChanging};
     try {
         auto SetCount = [&](uint32_t Value) {
             Current = Value & 0xFF;

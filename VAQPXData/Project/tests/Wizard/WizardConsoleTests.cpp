@@ -126,6 +126,11 @@ protected:
         TVAQPropertyData Value;
         return Data->GetPropData(Name, Value) ? Value.AsString() : UnicodeString(u"<none>");
     }
+    static UnicodeString LabelOf(IIOUnit* Unit) {
+        TVAQPropertyData Value;
+        return Unit->GetUnitPXObject()->AsPropertyManager()->GetPropData(u"Label", Value) ? Value.AsString()
+                                                                                          : UnicodeString();
+    }
     uint32_t TypeOfUnit(uint32_t ID) {
         IIOUnit* Unit = Device->GetIOUnit(ID);
         return Unit != nullptr ? Unit->GetPartNumber() : 0;
@@ -550,6 +555,118 @@ TEST_F(WizardConsole, AnOccupiedCorePortIsNotReconnected) {
     EXPECT_EQ(Log.With(u"WIZARDTYPE.WizMode1_ModIO_7_Port.").size(), 1u);
 }
 
+// ---- the property hooks
+
+// A change through the property takes effect in the project, or is refused with the old value and the project kept.
+TEST_F(WizardConsole, TheFaderCountPropertyChangesTheConsoleOrKeepsItsValue) {
+    BuildConsole(0, Desk4Type);
+    StartWizard();
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{16})), prTaken);
+    EXPECT_EQ(Prop(u"FaderCount"), 16u);
+    EXPECT_EQ(Data->GetFaderUnits().size(), 2u);
+    EXPECT_EQ(TypeOfUnit(3), Desk16Type);
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    Messages.Texts.clear();
+    EXPECT_NE(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{17})), prTaken);
+    EXPECT_EQ(Prop(u"FaderCount"), 16u);
+    EXPECT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+    // The same value asks nothing; a refused insert keeps the value and the project.
+    EXPECT_NE(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{16})), prTaken);
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{4})), prTaken);
+    const std::vector<uint8_t> Four = DeviceBytes();
+    Wizard->Fail = true;
+    EXPECT_NE(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    EXPECT_EQ(Prop(u"FaderCount"), 4u);
+    EXPECT_EQ(DeviceBytes(), Four);
+}
+
+// A Multi-IO type asks for the box at its position: added, retyped, removed, or refused with the value kept.
+TEST_F(WizardConsole, AMultiIOTypeAddsRetypesAndRemovesItsBox) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    vaqtest::TLogCapture Log(0x2006);
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    IIOUnit* Box = Core->GetConnectedUnit(20);
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(Data->GetMultiIOUnit(1), Box);
+    EXPECT_EQ(LabelOf(Box), u"Box-1");
+    EXPECT_EQ(Log.With(u"Wizard: Update Multi IOBox Nr 1 to type 74-7460.").size(), 1u);
+    EXPECT_EQ(Log.With(u"Wizard: Add new Multi IOBox with type 7460.").size(), 1u);
+    // The same type asks nothing; type 0 of an absent box is refused.
+    EXPECT_FALSE(TWizardsConfigHelper::UpdateMultiIOBox(*Data, 1, MultiIOType, 0));
+    EXPECT_FALSE(TWizardsConfigHelper::UpdateMultiIOBox(*Data, 2, 0, 0));
+    // A box a failed insert cannot make keeps the old value and the project.
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    Wizard->Fail = true;
+    EXPECT_NE(Data->SetPropData(u"MultiIOModule_2_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    EXPECT_EQ(Prop(u"MultiIOModule_2_Type"), 0u);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+    Wizard->Fail = false;
+    // Removing keeps the position (the list is not shortened).
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(uint32_t{0})), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(20), nullptr);
+    EXPECT_EQ(Data->GetMultiIOUnits().size(), 1u);
+    EXPECT_EQ(Data->GetMultiIOUnit(1), nullptr);
+    EXPECT_EQ(Log.With(u"Wizard: Remove Multi IOBox Nr 1.").size(), 1u);
+}
+
+// The search stores each box at its position, the gaps empty.
+TEST_F(WizardConsole, TheSearchFindsTheBoxesAtTheirPositions) {
+    BuildConsole(1, Desk10Type);
+    TIOUnit* Box = Add(MultiIOType, 20);
+    ASSERT_TRUE(Box->ConnectPort(1, Core, 12, false));
+    StartWizard();
+    ASSERT_EQ(Data->GetMultiIOUnits().size(), 2u);
+    EXPECT_EQ(Data->GetMultiIOUnit(1), nullptr);
+    EXPECT_EQ(Data->GetMultiIOUnit(2), Box);
+    EXPECT_EQ(Prop(u"MultiIOModule_2_Type"), MultiIOType);
+}
+
+TEST_F(WizardConsole, MultiIOModulesAreOfferedInTurnAndNotOnAFaderPosition) {
+    BuildConsole(2);
+    StartWizard();
+    auto Available = [&](const char16_t* Name) { return Data->GetPropValue<bool>(Name); };
+    EXPECT_TRUE(Available(u"MultiIOModule_1_available"));
+    EXPECT_FALSE(Available(u"MultiIOModule_2_available")) << "module 1 has no type yet";
+    Data->SetConfiguring(true);
+    Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType));
+    Data->SetPropData(u"MultiIOModule_3_Type", TVAQPropertyData(MultiIOType));
+    Data->SetConfiguring(false);
+    EXPECT_FALSE(Available(u"MultiIOModule_2_available")) << "its position is fader module 2's port";
+    EXPECT_TRUE(Available(u"MultiIOModule_4_available")) << "module 4 ignores the fader positions";
+    EXPECT_FALSE(Available(u"MultiIOModule_5_available"));
+    Data->ChangeStateFlags(1, true);
+    EXPECT_FALSE(Available(u"MultiIOModule_1_available"));
+    Data->ChangeStateFlags(1, false);
+}
+
+// An audio module is inserted at its core port with its label and removed again; an occupied port refuses it.
+TEST_F(WizardConsole, AnAudioModuleOptionInsertsAndRemovesItsUnit) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"UseGIGAModule"));
+    EXPECT_NE(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(false)), prTaken) << "off while it is off";
+    ASSERT_EQ(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(true)), prTaken);
+    IIOUnit* Module = Core->GetConnectedUnit(40);
+    ASSERT_NE(Module, nullptr);
+    EXPECT_EQ(Data->GetGigabitAudioUnit(), Module);
+    EXPECT_EQ(LabelOf(Module), u"Gigabit Audio");
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"UseGIGAModule"));
+    const uint32_t Units = Device->GetIOUnitCount();
+    ASSERT_EQ(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(false)), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(40), nullptr);
+    EXPECT_EQ(Data->GetGigabitAudioUnit(), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Units - 1);
+    // Its port taken by another unit: the new unit goes again and the option stays off.
+    TIOUnit* Squatter = Add(MultiIOType, 60);
+    ASSERT_TRUE(Squatter->ConnectPort(1, Core, 40, false));
+    const uint32_t Before = Device->GetIOUnitCount();
+    EXPECT_NE(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(true)), prTaken);
+    EXPECT_EQ(Data->GetGigabitAudioUnit(), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Before);
+}
+
 // ---- the console models and the device
 
 TEST_F(WizardConsole, TheDeviceModeChoosesTheModelHelper) {
@@ -593,7 +710,10 @@ TEST_F(WizardConsole, ARefusedUpdateLeavesDataAndProjectAsTheyWere) {
     StartWizard();
     TWizardsConfigHelper::SetInstalledVersionReader([] { return 5u; });
     ASSERT_EQ(Device->SetPropData(u"WizardsConfigVersion", TVAQPropertyData(uint8_t{6})), prTaken);
+    // A value of the data alone (the configuring state keeps the project out of it).
+    Data->SetConfiguring(true);
     ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    Data->SetConfiguring(false);
     const std::vector<uint8_t> Bytes = DeviceBytes();
     EXPECT_EQ(Helper->Update(0), 0);
     EXPECT_EQ(Prop(u"FaderCount"), 10u);

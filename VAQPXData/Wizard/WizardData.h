@@ -79,6 +79,7 @@ public:
     bool SetObjectPropertyFrom(IPXObject* Object, const UnicodeString& Name, IPXObject* Value) override;
     bool SetObjectPropertyUInt(IPXObject* Object, const UnicodeString& Name, uint32_t Value) override;
     bool SetObjectPropertyObject(IPXObject* Object, const UnicodeString& Name, IPXObject* Value) override;
+    bool SetSelectorSourceMember(uint32_t AudioID, uint32_t ListIndex, bool Add) override;
     bool IsPartTypeInUse(uint32_t PartNumber) override;
     uint32_t GetDefaultTFTView() override;
     uint32_t GetMultiIOMaxNumber(uint8_t Mode) override;
@@ -148,6 +149,8 @@ public:
     // The device's wizard data as this class, or null.
     static TWizardData* Of(IPXObject* Object);
     IBaseDevice* GetWizardDevice() const noexcept { return FDevice; }
+    // The device's TFT scheme, or null.
+    ITFTScheme* GetDeviceScheme() { return DeviceScheme(); }
 
     // The process-wide map from view-property names (upper case) to item numbers, and how often it was filled.
     static const std::map<UnicodeString, uint8_t>& ViewNameMap();
@@ -191,6 +194,7 @@ private:
     // The on-air switch's source of the selector-source list, with the list and the two switch signals.
     IPXObject* OnAirSource(uint32_t ListIndex, ISelSourceList*& List, IAudioID*& Left, IAudioID*& Right);
     ITFTScheme* DeviceScheme();
+    IAudioID* DeviceAudioID(uint32_t Value);
     // Change hooks.
     void OnFaderCountBefore(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
                             const Bo_ns::TVAQPropertyData& New, int32_t Event);

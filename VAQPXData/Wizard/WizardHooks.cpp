@@ -272,6 +272,38 @@ bool TWizardData::SetSelectorListMember(const TVAQPropertyData& Value, const TVA
     return false;
 }
 
+// The audio id of the device that carries the value: the channel of the provider whose range holds its address.
+IAudioID* TWizardData::DeviceAudioID(uint32_t Value) {
+    IAudioProviderIDs* Register = FDevice != nullptr ? FDevice->GetAudioIDRegister() : nullptr;
+    IAudioIDProvider* Provider = Register != nullptr ? Register->FindProviderOf(Value) : nullptr;
+    if (Provider == nullptr)
+        return nullptr;
+    const uint32_t Address = Value & 0x7FFF;
+    const uint32_t Base = Provider->GetAddr();
+    // The channel at the address's offset, else the first whose value is the one asked for.
+    const uint32_t Offset = Address >= Base ? Address - Base : 0;
+    if (IAudioID* ID = Provider->GetAudioIDAt(Offset); ID != nullptr && ID->GetAudioIDValue() == Value)
+        return ID;
+    for (uint32_t Index = 0; Index < Offset; ++Index)
+        if (IAudioID* ID = Provider->GetAudioIDAt(Index); ID != nullptr && ID->GetAudioIDValue() == Value)
+            return ID;
+    return nullptr;
+}
+
+bool TWizardData::SetSelectorSourceMember(uint32_t AudioID, uint32_t ListIndex, bool Add) {
+    IAudio* Audio = FDevice != nullptr ? FDevice->GetDeviceAudio() : nullptr;
+    if (AudioID == 0 || Audio == nullptr)
+        return false;
+    // The audio section's answer is not relied on: a value no channel carries changes nothing.
+    if (IAudioID* ID = DeviceAudioID(AudioID)) {
+        if (Add)
+            Audio->AddAudioIDToSelectorSourceList(ID, ListIndex);
+        else
+            Audio->RemoveAudioIDFromSelectorSourceList(ID, ListIndex);
+    }
+    return true;
+}
+
 // ---- hooks that write the mixer, the keys, the meters and the views
 
 void TWizardData::OnMixerSettingAfter(IVAQProperty* Property, const TVAQPropertyData& Old, const TVAQPropertyData& New,

@@ -6,6 +6,7 @@
 #include "HWDB/Core/HWPartInfoIntf.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Core/VAQPropertyData.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -13,15 +14,20 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Wizard/WizardData.h"
 #include "VAQPXData/Wizard/WizardParts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace Pxd_ns {
 
@@ -52,6 +58,16 @@ uint32_t ReadInstalledFromApp() {
     if (Service != nullptr)
         App->ReleaseService(Service, Inst_ns::IVAQInstaller::GetServiceID());
     return Version;
+}
+
+// A term's name as a number (0 when it is none or out of range).
+int32_t TermNumber(const UnicodeString& Name) {
+    const std::string Text = Name.ToUtf8();
+    int64_t Value = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    if (Error != std::errc() || End != Text.data() + Text.size() || Value < INT32_MIN || Value > INT32_MAX)
+        return 0;
+    return static_cast<int32_t>(Value);
 }
 
 } // namespace
@@ -213,6 +229,19 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
             Data.SetPropData(Platform::Format(u"ViewCentralModF%u", K), TVAQPropertyData(View));
     }
 
+    // The default fader-strip view: the first view of the mode's fader-strip type.
+    const auto StripType = static_cast<uint8_t>(
+        TWizardData::WizardConstant(Platform::Format(u"WizMode%d_VIEWTYPE_FADERS", Data.GetWizMode())) & 0xFF);
+    if (ITFTScheme* Scheme = Data.GetDeviceScheme()) {
+        TObjectsList Strips(nullptr, u"WizFaderStripViews");
+        for (uint32_t Index = 0, Views = Scheme->GetViewCount(); Index < Views; ++Index)
+            if (ITFTView* View = Scheme->GetView(Index); View != nullptr && View->GetViewType() == StripType)
+                if (IPXObject* Object = View->GetObject())
+                    Strips.push_back(TListObject(Object->AsBlockObject()->GetID(), UnicodeString(), 0));
+        if (!Strips.empty())
+            Data.SetPropData(u"ViewFaderDefault", TVAQPropertyData(Strips[0].id));
+    }
+
     FindMultiIOBoxes(Data, Data.GetWizMode(), Data.GetKACoreUnit());
 
     // Power supplies at the core's power inputs.
@@ -348,6 +377,9 @@ bool TWizardsConfigHelper::ChangeCoreType(TWizardData& Data, uint32_t PartType) 
         IBaseDevice* Device = Data.GetWizardDevice();
         FitDevice(Device);
         ReconnectCorePorts(Data);
+        ApplyShowViewKeys(&Data);
+        UpdateDeviceChannelAssignment(Device);
+        CleanSweeper(Device);
         Edit.Commit();
         return true;
     } catch (...) {
@@ -446,6 +478,7 @@ bool TWizardsConfigHelper::ChangeFaderCount(TWizardData& Data, uint32_t Count, u
             return false;
         ReconnectToDesk(Data);
         Device->AssignPhysicalFaders(nullptr);
+        UpdateDeviceChannelAssignment(Device);
         Edit.Commit();
         return true;
     } catch (...) {
@@ -534,6 +567,35 @@ bool TWizardsConfigHelper::ReconnectUnitTo(IIOUnit* Unit, uint8_t, IIOUnit* Targ
             Target->GetConnectedUnit(Interface) == nullptr)
             Chosen = Interface;
     return ConnectAt(Unit, Target, Chosen);
+}
+
+// ---- the TFT set-up
+
+bool TWizardsConfigHelper::ApplyShowViewKeys(TWizardData* Data) {
+    if (Data == nullptr)
+        return false;
+    const UnicodeString ModeName = Platform::Format(u"WizMode%d", PropertyMode(*Data));
+    TObjectsList Terms(nullptr, u"WizShowViewKeys_Terms");
+    for (const UnicodeString& Name : TWizardData::WizardTermNames(ModeName + u"_TFT_ShowViewKeys"))
+        Terms.push_back(TListObject(Name));
+    IIOUnit* Core = Data->GetKACoreUnit();
+    IPXObject* CoreObject = Core != nullptr ? Core->GetUnitPXObject() : nullptr;
+    IBaseDevice* Device = CoreObject != nullptr ? CoreObject->GetDevice() : nullptr;
+    auto* DeviceBlock = Device != nullptr ? dynamic_cast<IBlockObject*>(Device) : nullptr;
+    if (DeviceBlock == nullptr)
+        return true;
+    const UnicodeString Base = DeviceBlock->GetFullUniqueName(nullptr, nullptr) + u".";
+    // Pairs of a key's name and a number of central views; a last name without its number is left alone.
+    for (size_t Index = 0; Index + 1 < Terms.size(); Index += 2) {
+        IBlockObject* Object = GetBlockObjectByUniqueName(Base + Terms[Index].GetName());
+        auto* Key = Object != nullptr ? dynamic_cast<IKey*>(Object) : nullptr;
+        IPXObject* KeyObject = Key != nullptr ? Key->AsPXObject() : nullptr;
+        IVAQPropertyManager* Props = KeyObject != nullptr ? KeyObject->AsPropertyManager() : nullptr;
+        if (Props == nullptr || !Props->HasProperty(u"CentralViews", true))
+            continue;
+        Props->SetPropData(u"CentralViews", TVAQPropertyData(TermNumber(Terms[Index + 1].GetName())));
+    }
+    return true;
 }
 
 // ---- the console models and the maker

@@ -60,6 +60,9 @@ public:
     static bool SetUSB16ChannelAudioOption(TWizardData& Data, bool On);
     static bool SetEmberOption(TWizardData& Data, bool On);
 
+    // ---- the TFT set-up
+    static bool ApplyShowViewKeys(TWizardData* Data);
+
     // ---- the fader channels of the units
     static uint32_t AddAllChannelsToInputPool1(IIOUnit* Unit);
     static int32_t UpdateDeviceChannelAssignment(IBaseDevice* Device);

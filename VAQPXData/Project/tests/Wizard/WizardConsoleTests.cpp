@@ -667,6 +667,43 @@ TEST_F(WizardConsole, AnAudioModuleOptionInsertsAndRemovesItsUnit) {
     EXPECT_EQ(Device->GetIOUnitCount(), Before);
 }
 
+// A term list of 10,000 names of no object is walked to its end and changes nothing.
+TEST_F(WizardConsole, AHugeTermListIsWalkedWholeAndChangesNothing) {
+    std::string Terms;
+    for (int Index = 0; Index < 10000; ++Index)
+        Terms += (Index == 0 ? "" : ",") + std::string("Junk") + std::to_string(Index);
+    std::string Console = ReadFixture("wizard_console.xml");
+    const std::string Relation = "<RELATION key=\"WIZ_TEST_HUGE\" terms=\"" + Terms + "\"/>";
+    Console.insert(Console.find("</RELATIONS>"), Relation);
+    Hardware.reset();
+    Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+    ASSERT_TRUE(Hardware->Import({{"master.xml", ReadFixture("wizard_master.xml")}, {"wizard_console.xml", Console}}));
+    SetHWDBPort(GetProcessHWDBPort());
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    EXPECT_EQ(TWizardData::WizardTermNames(u"WIZ_TEST_HUGE").size(), 10000u);
+    EXPECT_FALSE(Data->AssignConditions(u"WIZ_TEST_HUGE", true));
+    EXPECT_FALSE(Data->SetConditionLogicID(u"WIZ_TEST_HUGE", 5));
+    EXPECT_FALSE(Data->IsConditionAssigned(u"WIZ_TEST_HUGE"));
+    EXPECT_EQ(DeviceBytes(), Bytes);
+}
+
+// A new core type is fitted anew: the device's held fitting state is not the answer.
+TEST_F(WizardConsole, TheCoreTypeChangeFitsTheNewConfiguration) {
+    BuildConsole(2);
+    StartWizard();
+    Device->DoUpdateHWFitting(0);
+    IHWFitter* Before = Device->GetCurrentFitter();
+    ASSERT_NE(Before, nullptr);
+    EXPECT_TRUE(TWizardsConfigHelper::ChangeCoreType(*Data, BigCoreType));
+    EXPECT_NE(Device->GetCurrentFitter(), Before);
+    // The overload is read from a fit of the configuration as it is now.
+    TVAQPropertyData Overload;
+    EXPECT_TRUE(Data->GetPropData(u"PowerOverload", Overload));
+    EXPECT_EQ(Overload.AsUInt32() != 0, Device->GetFittingState() != 4);
+}
+
 // ---- the console models and the device
 
 TEST_F(WizardConsole, TheDeviceModeChoosesTheModelHelper) {

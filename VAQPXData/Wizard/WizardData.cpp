@@ -11,6 +11,7 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXSharedTypes.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
@@ -225,7 +226,7 @@ void TWizardData::DeclareProperties() {
         Label(u"MultiIOModule_4_Label", wmtMultiIO4),
         Label(u"MultiIOModule_5_Label", wmtMultiIO5),
         Label(u"MultiIOModule_6_Label", wmtMultiIO6),
-        PropFunc<&TWizardData::GetSync44kHz, &TWizardData::WriteRefused>(u"Sync44kHz", this, ttypUInt8),
+        PropFunc<&TWizardData::GetSync44kHz, &TWizardData::SetSync44kHz>(u"Sync44kHz", this, ttypUInt8),
         PropHeld(u"PPM_ScaleColor", Type(u"PX5_COLORCODE", ttypUInt32), MeterHook),
         PropHeld(u"PPM_Scale", Type(u"PX5_PPM_SCALE_TYPE", ttypUInt32), MeterHook),
         PropHeld(u"PPM_ZeroOffset", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32), MeterHook),
@@ -317,8 +318,25 @@ bool TWizardData::GetModuleLabel(TVAQPropertyData& Value, const TVAQVarParam& Pa
 }
 
 bool TWizardData::GetSync44kHz(TVAQPropertyData& Value) {
-    Value = TVAQPropertyData(uint8_t{0});
+    const uint32_t Read = ReadUIntOf(GetSettingsPart(), u"Sync44kHz");
+    Value = TVAQPropertyData(static_cast<uint8_t>(Read == InvalidMarker ? 0 : Read));
     return true;
+}
+
+bool TWizardData::SetSync44kHz(const TVAQPropertyData& Value) {
+    IPXObject* Settings = GetSettingsPart();
+    return Settings != nullptr && Settings->AsPropertyManager()->SetPropData(u"Sync44kHz", Value) == prTaken;
+}
+
+IPXObject* TWizardData::GetSettingsPart() {
+    auto* Device = dynamic_cast<IBlockObject*>(DeviceObject(FDevice));
+    TBlockObjectList* Children = Device != nullptr ? Device->GetChildList() : nullptr;
+    if (Children == nullptr)
+        return nullptr;
+    for (IBlockObject* Child : *Children)
+        if (auto* Frame = Child != nullptr ? dynamic_cast<IDSPFrame*>(Child) : nullptr)
+            return Frame->AsPXObject();
+    return nullptr;
 }
 
 bool TWizardData::GetSendLogicControl(TVAQPropertyData& Value, const TVAQVarParam&) {

@@ -151,6 +151,8 @@ public:
     IBaseDevice* GetWizardDevice() const noexcept { return FDevice; }
     // The device's TFT scheme, or null.
     ITFTScheme* GetDeviceScheme() { return DeviceScheme(); }
+    // The device's settings part (its DSP frame, with the sync settings) as project object, or null.
+    IPXObject* GetSettingsPart();
 
     // The process-wide map from view-property names (upper case) to item numbers, and how often it was filled.
     static const std::map<UnicodeString, uint8_t>& ViewNameMap();
@@ -213,6 +215,7 @@ private:
     void OnFaderDefaultViewAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
                                  const Bo_ns::TVAQPropertyData& New, int32_t Event);
     bool GetSync44kHz(Bo_ns::TVAQPropertyData& Value);
+    bool SetSync44kHz(const Bo_ns::TVAQPropertyData& Value);
     bool GetSendLogicControl(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool GetCueSplitValue(Bo_ns::TVAQPropertyData& Value);
     bool GetPowerOverload(Bo_ns::TVAQPropertyData& Value);

@@ -186,9 +186,8 @@ void ResetSyncFor(TWizardData& Data, IIOUnit* Box) {
     for (uint32_t Listed : Data.GetInterlinkPorts()) {
         if (Listed != Port)
             continue;
-        IPXObject* Device =
-            Data.GetWizardDevice() != nullptr ? dynamic_cast<IPXObject*>(Data.GetWizardDevice()) : nullptr;
-        IVAQPropertyManager* Props = Device != nullptr ? Device->AsPropertyManager() : nullptr;
+        IPXObject* Settings = Data.GetSettingsPart();
+        IVAQPropertyManager* Props = Settings != nullptr ? Settings->AsPropertyManager() : nullptr;
         if (Props != nullptr) {
             Props->SetPropData(u"SyncSlot1", TVAQPropertyData(uint32_t{1}));
             Props->SetPropData(u"SyncSource1", TVAQPropertyData(uint32_t{0}));

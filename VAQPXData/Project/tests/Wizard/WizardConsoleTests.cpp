@@ -8,6 +8,7 @@
 #include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
@@ -36,6 +37,7 @@ constexpr uint32_t FaderType = 7430;
 constexpr uint32_t EmptyFaderType = 7431;
 constexpr uint32_t PowerType = 7440;
 constexpr uint32_t MultiIOType = 7460;
+constexpr uint32_t InterlinkType = 7461;
 
 std::string ReadFixture(const char* Name) {
     std::ifstream File(std::string(VAQ_WIZARD_TEST_DATA) + "/" + Name);
@@ -665,6 +667,53 @@ TEST_F(WizardConsole, AnAudioModuleOptionInsertsAndRemovesItsUnit) {
     EXPECT_NE(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(true)), prTaken);
     EXPECT_EQ(Data->GetGigabitAudioUnit(), nullptr);
     EXPECT_EQ(Device->GetIOUnitCount(), Before);
+}
+
+// The control-protocol unit sits at core port 500 while the option is on; a second one cannot take the port.
+TEST_F(WizardConsole, TheControlProtocolOptionInsertsItsUnitAtPort500) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"EnableEmber"));
+    EXPECT_NE(Data->SetPropData(u"EnableEmber", TVAQPropertyData(false)), prTaken);
+    ASSERT_EQ(Data->SetPropData(u"EnableEmber", TVAQPropertyData(true)), prTaken);
+    IIOUnit* Ember = Core->GetConnectedUnit(500);
+    ASSERT_NE(Ember, nullptr);
+    EXPECT_EQ(Ember->GetPartNumber(), 7999u);
+    EXPECT_EQ(LabelOf(Ember), u"Ember");
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"EnableEmber"));
+    const uint32_t Units = Device->GetIOUnitCount();
+    EXPECT_FALSE(TWizardsConfigHelper::SetEmberOption(*Data, true));
+    EXPECT_EQ(Device->GetIOUnitCount(), Units);
+    // While configuring the switch is refused.
+    Data->SetConfiguring(true);
+    EXPECT_NE(Data->SetPropData(u"EnableEmber", TVAQPropertyData(false)), prTaken);
+    Data->SetConfiguring(false);
+    ASSERT_EQ(Data->SetPropData(u"EnableEmber", TVAQPropertyData(false)), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(500), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Units - 1);
+}
+
+// Replacing an interlink-Ethernet box puts the device's sync back on slot 1; another box leaves it alone.
+TEST_F(WizardConsole, ReplacingAnInterlinkBoxResetsTheSync) {
+    BuildConsole(1, Desk10Type);
+    TIOUnit* Interlink = Add(InterlinkType, 20);
+    ASSERT_TRUE(Interlink->ConnectPort(1, Core, 20, false));
+    StartWizard();
+    IPXObject* Settings = Data->GetSettingsPart();
+    ASSERT_NE(Settings, nullptr);
+    IVAQPropertyManager* Sync = Settings->AsPropertyManager();
+    auto SetSync = [&] {
+        Sync->SetPropData(u"SyncSlot1", TVAQPropertyData(uint8_t{5}));
+        Sync->SetPropData(u"SyncSource1", TVAQPropertyData(int32_t{3}));
+    };
+    SetSync();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(20)->GetPartNumber(), MultiIOType);
+    EXPECT_EQ(Sync->GetPropValue<uint32_t>(u"SyncSlot1"), 1u);
+    EXPECT_EQ(Sync->GetPropValue<int32_t>(u"SyncSource1"), 0);
+    SetSync();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(InterlinkType)), prTaken);
+    EXPECT_EQ(Sync->GetPropValue<uint32_t>(u"SyncSlot1"), 5u);
 }
 
 // A term list of 10,000 names of no object is walked to its end and changes nothing.

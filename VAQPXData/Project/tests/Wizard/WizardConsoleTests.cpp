@@ -12,6 +12,7 @@
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Wizard/WizardData.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
 
@@ -714,6 +715,29 @@ TEST_F(WizardConsole, ReplacingAnInterlinkBoxResetsTheSync) {
     SetSync();
     ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(InterlinkType)), prTaken);
     EXPECT_EQ(Sync->GetPropValue<uint32_t>(u"SyncSlot1"), 5u);
+}
+
+// The default fader-strip view is the scheme's first view of the mode's strip type; choosing another moves it there.
+TEST_F(WizardConsole, TheDefaultFaderStripViewIsTheFirstOfItsType) {
+    BuildConsole(1, Desk10Type);
+    Data.reset(new TWizardData(Device));
+    ITFTScheme* Scheme = Data->GetDeviceScheme();
+    ASSERT_NE(Scheme, nullptr);
+    std::vector<ITFTView*> Views;
+    for (int Index = 0; Index < 3; ++Index)
+        Views.push_back(Scheme->AddView());
+    for (ITFTView* View : {Views[1], Views[2]})
+        ASSERT_EQ(View->GetObject()->AsPropertyManager()->SetPropData(u"ViewType", TVAQPropertyData(uint8_t{7})),
+                  prTaken);
+    ASSERT_EQ(Views[2]->GetViewType(), 7u);
+    auto IDOf = [](ITFTView* View) { return View->GetObject()->AsBlockObject()->GetID(); };
+    Data->Reset();
+    Helper.reset(CreateWizardsConfigHelper(Data.get(), Device));
+    Helper->InitWizardGlobalConfig();
+    EXPECT_EQ(Prop(u"ViewFaderDefault"), IDOf(Views[1]));
+    ASSERT_EQ(Data->SetPropData(u"ViewFaderDefault", TVAQPropertyData(IDOf(Views[2]))), prTaken);
+    EXPECT_EQ(Scheme->GetView(1), Views[2]);
+    EXPECT_EQ(Scheme->GetView(2), Views[1]);
 }
 
 // A term list of 10,000 names of no object is walked to its end and changes nothing.

@@ -505,6 +505,12 @@ void TWizardData::ResolveNamedObjects() {
     if (!Pot.empty())
         if (IBlockObject* Object = ResolveObjectName(Pot[0]))
             FCueSplitPot = dynamic_cast<IEncoder*>(Object);
+    const std::vector<uint32_t> OnAir =
+        WizardTermIDs(Platform::Format(u"WizMode%d_WIZARD_TXS_TFTVIEW_ELEMENTS", FWizMode));
+    if (OnAir.size() > 2) {
+        FOnAirKey = ViewKey(OnAir[0], OnAir[1]);
+        FOffAirKey = ViewKey(OnAir[0], OnAir[2]);
+    }
     FNamedResolved = true;
     for (auto [Key, Target] : {std::pair{u"WIZARD_ONAIRSWITCH_OF_SOURCE_LEFT", &FOnAirSwitchLeft},
                                std::pair{u"WIZARD_ONAIRSWITCH_OF_SOURCE_RIGHT", &FOnAirSwitchRight}}) {

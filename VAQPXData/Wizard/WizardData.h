@@ -104,6 +104,11 @@ public:
     // are copied); the configuring state stays set. False when a property could not be copied.
     bool AssignFrom(TWizardData& Source);
     void ClearTFTPortModuleType();
+    // The first meter control (element type 4) of the main view, or null.
+    IPXObject* GetMainViewPPMControl();
+    // The keys of the on-air and off-air elements (resolved with the named objects), or null.
+    IKey* GetOnAirKey();
+    IKey* GetOffAirKey();
     static UnicodeString GetMultiIOTypePropertyName(uint32_t Module);
     bool ChangeStateFlags(uint32_t Mask, bool Set);
     uint32_t GetFaderPortNumber(uint32_t Position);
@@ -197,6 +202,7 @@ private:
     IPXObject* OnAirSource(uint32_t ListIndex, ISelSourceList*& List, IAudioID*& Left, IAudioID*& Right);
     ITFTScheme* DeviceScheme();
     IAudioID* DeviceAudioID(uint32_t Value);
+    IKey* ViewKey(uint32_t ViewID, uint32_t Number);
     // Change hooks.
     void OnFaderCountBefore(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
                             const Bo_ns::TVAQPropertyData& New, int32_t Event);

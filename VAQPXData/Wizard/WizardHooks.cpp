@@ -77,6 +77,37 @@ ITFTScheme* TWizardData::DeviceScheme() {
     return nullptr;
 }
 
+IPXObject* TWizardData::GetMainViewPPMControl() {
+    IPXObject* Main = GetMainView();
+    auto* View = Main != nullptr ? dynamic_cast<ITFTView*>(Main) : nullptr;
+    IBOBaseVector* Controls = View != nullptr ? View->GetControls() : nullptr;
+    for (uint32_t Index = 0, Count = Controls != nullptr ? Controls->Size() : 0; Index < Count; ++Index) {
+        IBlockObject* Element = Controls->GetByIndex(Index);
+        auto* Control = Element != nullptr ? dynamic_cast<ITFTControl*>(Element) : nullptr;
+        if (Control != nullptr && Control->GetElemType() == 4)
+            return Control->AsPXObject();
+    }
+    return nullptr;
+}
+
+IKey* TWizardData::GetOnAirKey() {
+    ResolveNamedObjects();
+    return FOnAirKey;
+}
+
+IKey* TWizardData::GetOffAirKey() {
+    ResolveNamedObjects();
+    return FOffAirKey;
+}
+
+// The key of the view's control with the block ID, or null.
+IKey* TWizardData::ViewKey(uint32_t ViewID, uint32_t Number) {
+    IPXObject* Object = FDevice != nullptr ? FDevice->GetTFTView(ViewID) : nullptr;
+    auto* View = Object != nullptr ? dynamic_cast<ITFTView*>(Object) : nullptr;
+    ITFTControl* Control = View != nullptr ? View->GetControlByID(Number) : nullptr;
+    return Control != nullptr ? Control->GetKey() : nullptr;
+}
+
 // ---- hooks that change the console's units
 
 void TWizardData::OnFaderCountBefore(IVAQProperty* Property, const TVAQPropertyData& Old, const TVAQPropertyData& New,

@@ -15,6 +15,7 @@
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
@@ -28,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 namespace Pxd_ns {
 
@@ -299,6 +301,7 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
         Data.USB16ChsAudioUnit() = UnitAtCorePort(Data, P + u"USB16ChsAudioModule");
     if (Data.USB16ChsAudioUnit() != nullptr)
         VAQLog(LogProgress, u"Wizard: Found USB16Chs Audio Module %d.", TypeOf(Data.USB16ChsAudioUnit()));
+    ReadProjectSettings();
     return 1;
 }
 
@@ -596,6 +599,53 @@ bool TWizardsConfigHelper::ApplyShowViewKeys(TWizardData* Data) {
         Props->SetPropData(u"CentralViews", TVAQPropertyData(TermNumber(Terms[Index + 1].GetName())));
     }
     return true;
+}
+
+void TWizardsConfigHelper::ReadProjectSettings() {
+    if (FData == nullptr)
+        return;
+    TWizardData& Data = *FData;
+    auto Copy = [&](const char16_t* Name, IVAQPropertyManager* From, const char16_t* FromName) {
+        TVAQPropertyData Value;
+        if (From != nullptr && From->GetPropData(FromName, Value) && Value.GetKind() != pdkEmpty)
+            Data.SetPropData(Name, Value);
+    };
+    auto PropsOfObject = [](IPXObject* Object) { return Object != nullptr ? Object->AsPropertyManager() : nullptr; };
+    // The on-air and off-air keys of the mode's on-air display.
+    const std::vector<uint32_t> OnAir =
+        TWizardData::WizardTermIDs(Prefix(GetWizardMode()) + u"WIZARD_TXS_TFTVIEW_ELEMENTS");
+    if (OnAir.size() > 2) {
+        for (auto [Key, Text, Colour] : {std::tuple{Data.GetOnAirKey(), u"TX_TFTOnAirText", u"TX_TFTOnAirColor"},
+                                         std::tuple{Data.GetOffAirKey(), u"TX_TFTOffAirText", u"TX_TFTOffAirColor"}}) {
+            if (Key == nullptr)
+                continue;
+            Copy(Text, PropsOfObject(Key->AsPXObject()), u"Label");
+            Data.SetPropData(UnicodeString(Colour) + u".__color_idx", TVAQPropertyData(Key->GetColor(0)));
+        }
+    }
+    auto IDOf = [](IPXObject* Object) -> uint32_t {
+        IBlockObject* Block = Object != nullptr ? Object->AsBlockObject() : nullptr;
+        return Block != nullptr ? Block->GetID() : 0;
+    };
+    if (IPXObject* Main = Data.GetMainView())
+        Data.SetPropData(u"TFT_DefaultMainView", TVAQPropertyData(IDOf(Main)));
+    if (IPXObject* State = Data.GetMainViewControl())
+        Data.SetPropData(u"TFT_DefaultStateControl", TVAQPropertyData(IDOf(State)));
+    if (IPXObject* Meter = Data.GetMainViewPPMControl()) {
+        Data.SetPropData(u"TFT_DefaultPPMControl", TVAQPropertyData(IDOf(Meter)));
+        IVAQPropertyManager* Props = Meter->AsPropertyManager();
+        // The colour the wizard writes ("__color") is the one read back; a control without it shows its text colour.
+        Copy(u"PPM_ScaleColor", Props,
+             Props->HasProperty(u"__color", true) ? u"__color.__color_idx" : u"textcolor.__color_idx");
+        Copy(u"PPM_Scale", Props, u"scale");
+        Copy(u"PPM_ZeroOffset", Props, u"ZeroOffset");
+        Copy(u"PPM_TopRange", Props, u"TopRange");
+    }
+    IVirtualMixer* Mixer = FDevice != nullptr ? FDevice->GetVirtualMixerAt(0) : nullptr;
+    IBlockObject* MixerBlock = Mixer != nullptr ? Mixer->AsMixerBlockObject() : nullptr;
+    IPXObject* MixerObject = MixerBlock != nullptr ? dynamic_cast<IPXObject*>(MixerBlock) : nullptr;
+    for (const char16_t* Name : {u"TalkSource1", u"TalkSource2", u"TalkAttenuation", u"LowestDimLevel"})
+        Copy(Name, PropsOfObject(MixerObject), Name);
 }
 
 // ---- the console models and the maker

@@ -62,6 +62,9 @@ public:
 
     // ---- the TFT set-up
     static bool ApplyShowViewKeys(TWizardData* Data);
+    // Copies the on-air texts and colours, the default TFT objects, the meter and the talkback settings of the
+    // project into the wizard data.
+    void ReadProjectSettings();
 
     // ---- the fader channels of the units
     static uint32_t AddAllChannelsToInputPool1(IIOUnit* Unit);

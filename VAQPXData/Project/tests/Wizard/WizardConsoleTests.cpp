@@ -718,6 +718,7 @@ TEST_F(WizardConsole, ReplacingAnInterlinkBoxResetsTheSync) {
 }
 
 // The default fader-strip view is the scheme's first view of the mode's strip type; choosing another moves it there.
+// The main view is read back.
 TEST_F(WizardConsole, TheDefaultFaderStripViewIsTheFirstOfItsType) {
     BuildConsole(1, Desk10Type);
     Data.reset(new TWizardData(Device));
@@ -735,6 +736,9 @@ TEST_F(WizardConsole, TheDefaultFaderStripViewIsTheFirstOfItsType) {
     Helper.reset(CreateWizardsConfigHelper(Data.get(), Device));
     Helper->InitWizardGlobalConfig();
     EXPECT_EQ(Prop(u"ViewFaderDefault"), IDOf(Views[1]));
+    // The main view the database names is read back as the default one.
+    ASSERT_EQ(IDOf(Views[1]), 2u);
+    EXPECT_EQ(Prop(u"TFT_DefaultMainView"), 2u);
     ASSERT_EQ(Data->SetPropData(u"ViewFaderDefault", TVAQPropertyData(IDOf(Views[2]))), prTaken);
     EXPECT_EQ(Scheme->GetView(1), Views[2]);
     EXPECT_EQ(Scheme->GetView(2), Views[1]);

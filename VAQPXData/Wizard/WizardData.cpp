@@ -328,15 +328,21 @@ bool TWizardData::SetSync44kHz(const TVAQPropertyData& Value) {
     return Settings != nullptr && Settings->AsPropertyManager()->SetPropData(u"Sync44kHz", Value) == prTaken;
 }
 
-IPXObject* TWizardData::GetSettingsPart() {
+IBlockObject* TWizardData::DeviceChildWhere(bool (*Test)(IBlockObject*)) {
     auto* Device = dynamic_cast<IBlockObject*>(DeviceObject(FDevice));
     TBlockObjectList* Children = Device != nullptr ? Device->GetChildList() : nullptr;
     if (Children == nullptr)
         return nullptr;
     for (IBlockObject* Child : *Children)
-        if (auto* Frame = Child != nullptr ? dynamic_cast<IDSPFrame*>(Child) : nullptr)
-            return Frame->AsPXObject();
+        if (Child != nullptr && Test(Child))
+            return Child;
     return nullptr;
+}
+
+IPXObject* TWizardData::GetSettingsPart() {
+    IBlockObject* Child =
+        DeviceChildWhere([](IBlockObject* Object) { return dynamic_cast<IDSPFrame*>(Object) != nullptr; });
+    return Child != nullptr ? dynamic_cast<IDSPFrame*>(Child)->AsPXObject() : nullptr;
 }
 
 bool TWizardData::GetSendLogicControl(TVAQPropertyData& Value, const TVAQVarParam&) {

@@ -201,6 +201,8 @@ private:
     // The on-air switch's source of the selector-source list, with the list and the two switch signals.
     IPXObject* OnAirSource(uint32_t ListIndex, ISelSourceList*& List, IAudioID*& Left, IAudioID*& Right);
     ITFTScheme* DeviceScheme();
+    // The device's first child that passes the test, or null.
+    Bo_ns::IBlockObject* DeviceChildWhere(bool (*Test)(Bo_ns::IBlockObject*));
     IAudioID* DeviceAudioID(uint32_t Value);
     IKey* ViewKey(uint32_t ViewID, uint32_t Number);
     // Change hooks.

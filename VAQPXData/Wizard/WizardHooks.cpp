@@ -24,10 +24,6 @@ using namespace Bo_ns;
 
 namespace {
 
-IPXObject* DeviceObjectOf(IBaseDevice* Device) {
-    return Device != nullptr ? dynamic_cast<IPXObject*>(Device) : nullptr;
-}
-
 IVAQPropertyManager* PropsOfUnit(IIOUnit* Unit) {
     IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
     return Object != nullptr ? Object->AsPropertyManager() : nullptr;
@@ -67,14 +63,9 @@ IAudioID* FirstSignalOf(IPXObject* Function) {
 
 // The device's TFT scheme (its child that is one), or null.
 ITFTScheme* TWizardData::DeviceScheme() {
-    auto* Device = dynamic_cast<IBlockObject*>(DeviceObjectOf(FDevice));
-    TBlockObjectList* Children = Device != nullptr ? Device->GetChildList() : nullptr;
-    if (Children == nullptr)
-        return nullptr;
-    for (IBlockObject* Child : *Children)
-        if (auto* Scheme = Child != nullptr ? dynamic_cast<ITFTScheme*>(Child) : nullptr)
-            return Scheme;
-    return nullptr;
+    IBlockObject* Child =
+        DeviceChildWhere([](IBlockObject* Object) { return dynamic_cast<ITFTScheme*>(Object) != nullptr; });
+    return Child != nullptr ? dynamic_cast<ITFTScheme*>(Child) : nullptr;
 }
 
 IPXObject* TWizardData::GetMainViewPPMControl() {

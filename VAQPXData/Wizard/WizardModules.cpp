@@ -23,6 +23,14 @@ constexpr uint16_t EmberOwnPort = 254;
 constexpr uint32_t InputChannelSignals = 0x40000001;
 constexpr uint32_t ListAllSignals = 2;
 
+// Writes a box's type property without starting the property's own change of the box.
+void SetBoxType(TWizardData& Data, uint32_t Box, uint32_t PartType) {
+    const bool Was = Data.IsConfiguring();
+    Data.SetConfiguring(true);
+    Data.SetPropData(TWizardData::GetMultiIOTypePropertyName(Box), TVAQPropertyData(static_cast<int32_t>(PartType)));
+    Data.SetConfiguring(Was);
+}
+
 void LabelUnit(IIOUnit* Unit, const UnicodeString& Label) {
     if (IVAQPropertyManager* Props = PropsOf(Unit))
         Props->SetPropData(u"Label", TVAQPropertyData(Label));
@@ -112,8 +120,11 @@ bool SwitchModule(TWizardData& Data, bool On, const TModuleOption& Option) {
             return false;
         const bool Connected =
             Option.Link == TLink::AtPort ? ConnectAt(Unit, Core, CorePort(P + Option.PortKey)) : ConnectAny(Core, Unit);
-        if (!Connected)
+        // No unconnected module stays: the new unit goes again (the edit's rollback puts back the rest).
+        if (!Connected) {
+            DeleteUnit(Device, Unit);
             return false;
+        }
         Member = Unit;
         UnicodeString Label = Option.Label != nullptr ? UnicodeString(Option.Label) : Unit->GetUnitName();
         LabelUnit(Unit, Label);
@@ -145,8 +156,7 @@ uint32_t TWizardsConfigHelper::FindMultiIOBoxes(TWizardData& Data, uint8_t Mode,
         if (Boxes.size() < N)
             Boxes.resize(N, nullptr);
         Boxes[N - 1] = Unit;
-        Data.SetPropData(TWizardData::GetMultiIOTypePropertyName(N),
-                         TVAQPropertyData(static_cast<int32_t>(TypeOf(Unit))));
+        SetBoxType(Data, N, TypeOf(Unit));
         ++Found;
     }
     return Found;
@@ -245,8 +255,7 @@ bool TWizardsConfigHelper::AddMultiIOBox(TWizardData& Data, uint32_t PartType, u
         if (Boxes.size() < Box)
             Boxes.resize(Box, nullptr);
         Boxes[Box - 1] = Unit;
-        Data.SetPropData(TWizardData::GetMultiIOTypePropertyName(Box),
-                         TVAQPropertyData(static_cast<int32_t>(TypeOf(Unit))));
+        SetBoxType(Data, Box, TypeOf(Unit));
         LabelUnit(Unit, BoxLabel(Box));
         AddAllChannelsToInputPool1(Unit);
         Edit.Commit();
@@ -263,7 +272,7 @@ bool TWizardsConfigHelper::RemoveMultiIOBox(TWizardData& Data, uint32_t Box) {
         return false;
     IIOUnit* Unit = Boxes[Box - 1];
     if (Unit == nullptr) {
-        Data.SetPropData(TWizardData::GetMultiIOTypePropertyName(Box), TVAQPropertyData(int32_t{0}));
+        SetBoxType(Data, Box, 0);
         return false;
     }
     IBaseDevice* Device = Data.GetWizardDevice();
@@ -271,7 +280,7 @@ bool TWizardsConfigHelper::RemoveMultiIOBox(TWizardData& Data, uint32_t Box) {
     try {
         ResetSyncFor(Data, Unit);
         Boxes[Box - 1] = nullptr;
-        Data.SetPropData(TWizardData::GetMultiIOTypePropertyName(Box), TVAQPropertyData(int32_t{0}));
+        SetBoxType(Data, Box, 0);
         DeleteUnit(Device, Unit);
         RefreshDSPFitting(Device);
         CleanSweeper(Device);
@@ -359,8 +368,10 @@ bool TWizardsConfigHelper::SetEmberOption(TWizardData& Data, bool On) {
         const bool Connected = Core->GetConnectedUnit(EmberCorePort) == nullptr &&
                                Unit->ConnectPort(EmberOwnPort, Core, EmberCorePort, false);
         LabelUnit(Unit, u"Ember");
-        if (!Connected)
+        if (!Connected) {
+            DeleteUnit(Device, Unit);
             return false;
+        }
         Edit.Commit();
         return true;
     } catch (...) {

@@ -523,7 +523,11 @@ bool TWizardsConfigHelper::ReconnectCorePorts(TWizardData& Data) {
             Ok = ReconnectUnitToCorePort(Data, Box, Platform::Format(u"ModIO_%d", int(K)));
         if (!Ok && Present == Boxes && ReconnectUnitToCorePort(Data, Box, Platform::Format(u"ModIO_%u", Last))) {
             Ok = true;
+            // The type follows the box to its new position; the write starts no change of boxes of its own.
+            const bool Was = Data.IsConfiguring();
+            Data.SetConfiguring(true);
             Data.SetPropData(TWizardData::GetMultiIOTypePropertyName(Last), TVAQPropertyData(TypeOf(Box)));
+            Data.SetConfiguring(Was);
         }
     }
     if (Data.GetMADISubModUnit() != nullptr)

@@ -606,6 +606,9 @@ TEST_F(WizardConsole, AMultiIOTypeAddsRetypesAndRemovesItsBox) {
     EXPECT_EQ(Prop(u"MultiIOModule_2_Type"), 0u);
     EXPECT_EQ(DeviceBytes(), Bytes);
     Wizard->Fail = false;
+    // The rollback read the units anew.
+    Core = TIOUnit::AsIOUnit(Device->GetIOUnit(1));
+    ASSERT_EQ(Data->GetKACoreUnit(), Core);
     // Removing keeps the position (the list is not shortened).
     ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(uint32_t{0})), prTaken);
     EXPECT_EQ(Core->GetConnectedUnit(20), nullptr);
@@ -690,7 +693,8 @@ TEST_F(WizardConsole, TheControlProtocolOptionInsertsItsUnitAtPort500) {
     EXPECT_NE(Data->SetPropData(u"EnableEmber", TVAQPropertyData(false)), prTaken);
     Data->SetConfiguring(false);
     ASSERT_EQ(Data->SetPropData(u"EnableEmber", TVAQPropertyData(false)), prTaken);
-    EXPECT_EQ(Core->GetConnectedUnit(500), nullptr);
+    // The refused switch was rolled back: the units are read anew.
+    EXPECT_EQ(Data->GetKACoreUnit()->GetConnectedUnit(500), nullptr);
     EXPECT_EQ(Device->GetIOUnitCount(), Units - 1);
 }
 

@@ -647,6 +647,30 @@ TEST_F(WizardConsole, MultiIOModulesAreOfferedInTurnAndNotOnAFaderPosition) {
     Data->ChangeStateFlags(1, false);
 }
 
+// Without a wizard (mode 0) and while configuring, the functions read false and the hooks change nothing.
+TEST_F(WizardConsole, AConsoleWithoutWizardOrConfiguringDataChangesNothing) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    Data->SetConfiguring(true);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"TX_IsAddedToSL1"));
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(20), nullptr);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+    Data->SetConfiguring(false);
+    Helper.reset();
+    Data.reset();
+    ASSERT_EQ(Device->SetPropData(u"WizMode", TVAQPropertyData(uint8_t{0})), prTaken);
+    Data.reset(new TWizardData(Device));
+    Data->Reset();
+    EXPECT_EQ(Data->GetWizMode(), 0u);
+    for (const char16_t* Name : {u"MultiIOModule_1_available", u"MultiIOModule_4_available", u"PowerOverload"})
+        EXPECT_FALSE(Data->GetPropValue<bool>(Name)) << UnicodeString(Name).ToUtf8();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+}
+
 // An audio module is inserted at its core port with its label and removed again; an occupied port refuses it.
 TEST_F(WizardConsole, AnAudioModuleOptionInsertsAndRemovesItsUnit) {
     BuildConsole(1, Desk10Type);

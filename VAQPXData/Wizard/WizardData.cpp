@@ -231,9 +231,10 @@ void TWizardData::DeclareProperties() {
         PropHeld(u"PPM_Scale", Type(u"PX5_PPM_SCALE_TYPE", ttypUInt32), MeterHook),
         PropHeld(u"PPM_ZeroOffset", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32), MeterHook),
         PropHeld(u"PPM_TopRange", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32), MeterHook),
-        PropFunc<&TWizardData::GetSendLogicControl, &TWizardData::WriteRefused>(u"SendLogicControl", this, ttypBool, {},
-                                                                                {}, Item(wmtSendLogicControl)),
-        PropFunc<&TWizardData::GetCueSplitValue, &TWizardData::WriteRefused>(u"CUESPLIT_POT_VALUE", this, ttypInt32),
+        PropFunc<&TWizardData::GetSendLogicControl, &TWizardData::SetSendLogicControl>(
+            u"SendLogicControl", this, ttypBool, {}, {}, Item(wmtSendLogicControl)),
+        PropFunc<&TWizardData::GetCueSplitValue, &TWizardData::SetCueSplitValue>(u"CUESPLIT_POT_VALUE", this,
+                                                                                 ttypInt32),
         PropHeld(u"TalkSource1", Type(u"PX5_AUDIOID", ttypUInt32), MixerHook),
         PropHeld(u"TalkSource2", Type(u"PX5_AUDIOID", ttypUInt32), MixerHook),
         PropHeld(u"TalkAttenuation", ttypUInt8, MixerHook),
@@ -245,9 +246,9 @@ void TWizardData::DeclareProperties() {
         PropFunc<&TWizardData::GetPowerOverload>(u"PowerOverload", this, ttypBool),
         PropMember(u"LogoID", FLogoID, Type(u"PX5_RES_PICTURE", ttypUInt32), ReadOnly),
         PropHeld(u"LowestDimLevel", Type(u"PX5_DIM_LUMI_LOW_LEVELS_WIZARD", ttypUInt32), MixerHook),
-        PropFunc<&TWizardData::GetAssist, &TWizardData::WriteRefused>(u"UseAssist", this, ttypBool, {}, {},
-                                                                      Item(wmtUseAssist)),
-        PropFunc<&TWizardData::GetAssist, &TWizardData::WriteRefused>(
+        PropFunc<&TWizardData::GetAssist, &TWizardData::SetAssist>(u"UseAssist", this, ttypBool, {}, {},
+                                                                   Item(wmtUseAssist)),
+        PropFunc<&TWizardData::GetAssist, &TWizardData::SetAssist>(
             u"AssistRights", this, Type(u"PX5_AUTHBITS", ttypUInt32), {}, {}, Item(wmtAssistRights)),
     };
     AddProperties(Props);
@@ -359,16 +360,66 @@ bool TWizardData::GetCueSplitValue(TVAQPropertyData& Value) {
     return true;
 }
 
+bool TWizardData::SetSendLogicControl(const TVAQPropertyData& Value, const TVAQVarParam&) {
+    IPXObject* Device = DeviceObject(FDevice);
+    const auto On = static_cast<uint8_t>(Value.GetKind() != pdkEmpty && Value.AsUInt32() != 0);
+    return Device != nullptr &&
+           Device->AsPropertyManager()->SetPropData(u"SendLogicControl", TVAQPropertyData(On)) == prTaken;
+}
+
+bool TWizardData::SetCueSplitValue(const TVAQPropertyData& Value) {
+    ResolveNamedObjects();
+    IPXObject* Pot = FCueSplitPot != nullptr ? FCueSplitPot->GetEncoderObject() : nullptr;
+    return Pot != nullptr && Pot->AsPropertyManager()->SetPropData(u"Default", Value) != 0;
+}
+
+// The device's web configuration, and its entry for the console unit (never made by a read), or null.
+IPXObject* TWizardData::WebConfig() {
+    IBlockObject* Child =
+        DeviceChildWhere([](IBlockObject* Object) { return dynamic_cast<IWebConfig*>(Object) != nullptr; });
+    return Child != nullptr ? dynamic_cast<IWebConfig*>(Child)->AsPXObject() : nullptr;
+}
+
+IPXObject* TWizardData::ConsoleWebEntry() {
+    IPXObject* Config = WebConfig();
+    auto* Web = Config != nullptr ? dynamic_cast<IWebConfig*>(Config) : nullptr;
+    IBOBaseVector* Entries = Web != nullptr && FConsoleUnit != nullptr ? Web->GetWebConsoleConfigs() : nullptr;
+    for (uint32_t Index = 0, Count = Entries != nullptr ? Entries->Size() : 0; Index < Count; ++Index) {
+        IBlockObject* Element = Entries->GetByIndex(Index);
+        auto* Entry = Element != nullptr ? dynamic_cast<IWebConsoleConfig*>(Element) : nullptr;
+        if (Entry != nullptr && Entry->GetIOUnit() == FConsoleUnit)
+            return Entry->AsPXObject();
+    }
+    return nullptr;
+}
+
 bool TWizardData::GetAssist(TVAQPropertyData& Value, const TVAQVarParam& Params) {
-    if (ItemOf(Params) == wmtUseAssist)
-        Value = TVAQPropertyData(false);
-    else
-        Value = TVAQPropertyData(uint32_t{0});
+    if (ItemOf(Params) == wmtUseAssist) {
+        const uint32_t Read = ReadUIntOf(WebConfig(), u"RemoteApp");
+        Value = TVAQPropertyData(Read != InvalidMarker && Read != 0);
+        return true;
+    }
+    const uint32_t Read = ReadUIntOf(ConsoleWebEntry(), u"AuthGroup");
+    Value = TVAQPropertyData(Read == InvalidMarker ? uint32_t{0} : Read);
     return true;
 }
 
-bool TWizardData::WriteRefused(const TVAQPropertyData&, const TVAQVarParam&) {
-    return false;
+bool TWizardData::SetAssist(const TVAQPropertyData& Value, const TVAQVarParam& Params) {
+    if (ItemOf(Params) == wmtUseAssist) {
+        IPXObject* Config = WebConfig();
+        const auto On = static_cast<uint8_t>(Value.GetKind() != pdkEmpty && Value.AsUInt32() != 0);
+        if (Config == nullptr ||
+            Config->AsPropertyManager()->SetPropData(u"RemoteApp", TVAQPropertyData(On)) != prTaken)
+            return false;
+        if (IPXObject* Entry = ConsoleWebEntry())
+            Entry->AsPropertyManager()->SetPropData(u"Enabled", TVAQPropertyData(uint32_t{1}));
+        return true;
+    }
+    if (FConsoleUnit == nullptr)
+        return false;
+    if (IPXObject* Entry = ConsoleWebEntry())
+        Entry->AsPropertyManager()->SetPropData(u"AuthGroup", Value);
+    return true;
 }
 
 uint32_t TWizardData::ReadUInt(const char16_t* Name) {

@@ -228,9 +228,11 @@ private:
     bool GetCueSplitValue(Bo_ns::TVAQPropertyData& Value);
     bool GetPowerOverload(Bo_ns::TVAQPropertyData& Value);
     bool GetAssist(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
-    // The changes of the settings that are not this object's own go through the wizard's property hooks; until
-    // they answer, such a write is refused.
-    bool WriteRefused(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetAssist(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetSendLogicControl(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetCueSplitValue(const Bo_ns::TVAQPropertyData& Value);
+    IPXObject* WebConfig();
+    IPXObject* ConsoleWebEntry();
 
     IBaseDevice* FDevice = nullptr;
     uint8_t FWizMode = 255;

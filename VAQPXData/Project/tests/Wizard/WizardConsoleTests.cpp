@@ -671,6 +671,25 @@ TEST_F(WizardConsole, AConsoleWithoutWizardOrConfiguringDataChangesNothing) {
     EXPECT_EQ(DeviceBytes(), Bytes);
 }
 
+// The device-wide options are windows onto the device and its web configuration.
+TEST_F(WizardConsole, DeviceOptionsAreReadAndWrittenWhereTheyLive) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    ASSERT_EQ(Data->SetPropData(u"UseAssist", TVAQPropertyData(true)), prTaken);
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"UseAssist"));
+    ASSERT_EQ(Data->SetPropData(u"UseAssist", TVAQPropertyData(false)), prTaken);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"UseAssist"));
+    // The device's own guard decides its logic-control option; the wizard answers what the device answered.
+    const bool Taken = Device->SetPropData(u"SendLogicControl", TVAQPropertyData(uint8_t{1})) == prTaken;
+    Device->SetPropData(u"SendLogicControl", TVAQPropertyData(uint8_t{0}));
+    EXPECT_EQ(Data->SetPropData(u"SendLogicControl", TVAQPropertyData(true)) == prTaken, Taken);
+    EXPECT_EQ(Data->GetPropValue<bool>(u"SendLogicControl"), Taken);
+    // Without a console unit there are no rights to give, and without a cue-split pot no value to write.
+    EXPECT_NE(Data->SetPropData(u"AssistRights", TVAQPropertyData(uint32_t{3})), prTaken);
+    EXPECT_EQ(Prop(u"AssistRights"), 0u);
+    EXPECT_NE(Data->SetPropData(u"CUESPLIT_POT_VALUE", TVAQPropertyData(int32_t{5})), prTaken);
+}
+
 // An audio module is inserted at its core port with its label and removed again; an occupied port refuses it.
 TEST_F(WizardConsole, AnAudioModuleOptionInsertsAndRemovesItsUnit) {
     BuildConsole(1, Desk10Type);

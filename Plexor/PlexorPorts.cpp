@@ -92,6 +92,10 @@ TExtPotInfoCreator ProcessExtPotInfoCreator() noexcept {
     return &TExtPotInfo::Make;
 }
 
+IWizardsConfigHelper* ProcessWizardsConfigHelper() noexcept {
+    return GetProcessWizardsConfigHelper();
+}
+
 Bo_ns::TVarStringEvaluator ProcessVarStringEvaluator() noexcept {
     return &Vaqparser::EvaluateVarString;
 }
@@ -184,6 +188,8 @@ const TModelPort Ports[] = {
         "SetWizardMaker", "the console wizard (TWizardMaker): a wizard console's data and configuration helper"),
     RunPort<&GetKeyFunctionCatalogue, &SetKeyFunctionCatalogue, &ProcessKeyFunctionCatalogue>(
         "SetKeyFunctionCatalogue", "the key-function catalogue (TKFCatalogue): the functions keys may take"),
+    RunPort<&GetWizardsConfigHelper, &SetWizardsConfigHelper, &ProcessWizardsConfigHelper>(
+        "SetWizardsConfigHelper", "the console wizard: the channel assignment of a wizard device's fader channels"),
     {"Hwinfo_ns::SetExpressionNameLister", "the expression engine (Vaqparser): the names of conditions", TPortLife::Run,
      nullptr, &HaveExpressionNameLister, [] { Hwinfo_ns::SetExpressionNameLister(Vaqparser::GetProcessNameLister()); },
      [] {
@@ -202,8 +208,6 @@ const TModelPort Ports[] = {
     // ---- owners built later
     LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",
               "TFT display data II: controls with their events and roles; view export, import and reference fixing"),
-    LaterPort("SetWizardsConfigHelper", "the wizard configuration's helper",
-              "Console wizard II: property callbacks, Multi-IO and audio modules, channels, TFT set-up and read-back"),
 };
 
 // Device interface functions that the device still leaves at their defaults, each with the work that

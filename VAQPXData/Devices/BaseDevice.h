@@ -661,8 +661,8 @@ public:
     bool IsInConsoleNetwork() override { return IsConsole(); }
     // The deletion of the unit by its id when it is this device's unit of that id.
     bool DeleteIOUnit(IIOUnit* Unit) override;
-    // A unit of the part type on its own (no number, no owner) with the block id (0: the next free one); a
-    // unit of a composition is not made here (null).
+    // A new unit of the part type (undo step "Insert IOUnit"): at the block id, or the lowest free one for 0; a
+    // component or child of the owner unit when an owner is given. Null when it could not be made.
     IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool AsComponent,
                           uint16_t BlockID) override;
 

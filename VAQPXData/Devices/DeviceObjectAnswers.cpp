@@ -116,10 +116,12 @@ bool TBaseDevice::DeleteIOUnit(IIOUnit* Unit) {
     return GetIOUnit(ID) == Unit && DeleteIOUnit(ID);
 }
 
-IIOUnit* TBaseDevice::CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool, uint16_t BlockID) {
-    if (Number != 0 || OwnerID != 0)
-        return nullptr;
-    return InsertIOUnit(PartType, BlockID, 0, 0, nullptr, nullptr, nullptr);
+IIOUnit* TBaseDevice::CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool AsComponent,
+                                   uint16_t BlockID) {
+    if (OwnerID == 0)
+        return InsertIOUnit(PartType, BlockID, 0, 0, nullptr, nullptr, nullptr);
+    return InsertIOUnit(PartType, BlockID, 0, 0, AsComponent ? &Number : nullptr, AsComponent ? nullptr : &Number,
+                        &OwnerID);
 }
 
 // ---- the references to an audio source

@@ -11,6 +11,7 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXSharedTypes.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
@@ -160,10 +161,17 @@ void TWizardData::DeclareProperties() {
     ttyp* Text16 = PXSharedTypesBuilt() ? PXSharedTypes().Text16A : ttypText127;
     ttyp* Name16 = PXSharedTypesBuilt() ? PXSharedTypes().DeviceName : ttypText127;
     const tacc ReadOnly(1, 0);
+    auto Before = [](TVAQPropEvent Event) { return tacc(Event, TVAQPropEvent{}); };
+    auto After = [](TVAQPropEvent Event) { return tacc(TVAQPropEvent{}, Event); };
+    const tacc MultiIOHook = Before(PropEvent<&TWizardData::OnMultiIOTypeBefore>(this));
+    const tacc MixerHook = After(PropEvent<&TWizardData::OnMixerSettingAfter>(this));
+    const tacc OnAirTextHook = After(PropEvent<&TWizardData::OnOnAirTextAfter>(this));
+    const tacc MeterHook = After(PropEvent<&TWizardData::OnMeterAfter>(this));
+    const tacc ContainerHook = After(PropEvent<&TWizardData::OnContainerViewAfter>(this));
     auto Item = [](uint8_t Number) { return TVAQVarParam(TVAQPropertyData(Number)); };
     auto Used = [&](const char16_t* Name, uint8_t Number) {
-        return PropFunc<&TWizardData::GetModuleUsed, &TWizardData::WriteRefused>(Name, this, ttypBool, {}, {},
-                                                                                 Item(Number));
+        return PropFunc<&TWizardData::GetModuleUsed, &TWizardData::SetModuleUsed>(Name, this, ttypBool, {}, {},
+                                                                                  Item(Number));
     };
     auto Available = [&](const char16_t* Name, uint8_t Number) {
         return PropFunc<&TWizardData::GetModuleAvailable>(Name, this, ttypBool, {}, {}, Item(Number));
@@ -173,22 +181,24 @@ void TWizardData::DeclareProperties() {
     };
     TVAQPropertyInfoTypesEx Props[] = {
         PropMember(u"WizMode", FWizMode, ttypUInt8, ReadOnly),
-        PropFunc<&TWizardData::GetSelectorListMember, &TWizardData::WriteRefused>(u"TX_IsAddedToSL1", this, ttypBool,
-                                                                                  {}, {}, Item(0)),
-        PropFunc<&TWizardData::GetSelectorListMember, &TWizardData::WriteRefused>(u"TX_IsAddedToSL2", this, ttypBool,
-                                                                                  {}, {}, Item(1)),
-        PropHeld(u"TX_TFTOnAirText", Text16),
-        PropHeld(u"TX_TFTOffAirText", Text16),
+        PropFunc<&TWizardData::GetSelectorListMember, &TWizardData::SetSelectorListMember>(u"TX_IsAddedToSL1", this,
+                                                                                           ttypBool, {}, {}, Item(0)),
+        PropFunc<&TWizardData::GetSelectorListMember, &TWizardData::SetSelectorListMember>(u"TX_IsAddedToSL2", this,
+                                                                                           ttypBool, {}, {}, Item(1)),
+        PropHeld(u"TX_TFTOnAirText", Text16, OnAirTextHook),
+        PropHeld(u"TX_TFTOffAirText", Text16, OnAirTextHook),
         PropHeld(u"TX_TFTOnAirColor", Type(u"PX5_COLOR", ttypUInt32)),
         PropHeld(u"TX_TFTOffAirColor", Type(u"PX5_COLOR", ttypUInt32)),
         PropHeld(u"TFT_DefaultMainView", Type(u"PX5_TFT_VIEW", ttypUInt32)),
         PropHeld(u"TFT_DefaultStateControl", Type(u"PX5_TFT_CONTROL", ttypUInt32)),
         PropHeld(u"TFT_DefaultPPMControl", Type(u"PX5_TFT_CONTROL", ttypUInt32)),
         PropFunc<&TWizardData::GetDeviceName, &TWizardData::SetDeviceName>(u"DeviceName", this, Name16),
-        PropHeld(u"FaderCount", Type(u"PX_WIZ_FADER_COUNT", ttypUInt32)),
+        PropHeld(u"FaderCount", Type(u"PX_WIZ_FADER_COUNT", ttypUInt32),
+                 Before(PropEvent<&TWizardData::OnFaderCountBefore>(this))),
         PropHeld(u"FaderType", Type(u"PX_WIZ_FADER_PARTTYPE", ttypUInt32)),
         PropHeld(u"TFTModuleType", Type(u"PX_WIZ_ALL_PARTTYPES", ttypUInt32)),
-        PropHeld(u"DSPControllerType", Type(u"PX_WIZ_DSP_CONTROLLER_TYPE", ttypUInt32)),
+        PropHeld(u"DSPControllerType", Type(u"PX_WIZ_DSP_CONTROLLER_TYPE", ttypUInt32),
+                 Before(PropEvent<&TWizardData::OnCoreTypeBefore>(this))),
         PropHeld(u"SetDSPType_UseDefaultMode", ttypUInt8),
         Used(u"UseMADIModule", wmtMADISubModule),
         Used(u"UseGIGAModule", wmtGigabitAudio),
@@ -197,13 +207,13 @@ void TWizardData::DeclareProperties() {
         Used(u"UseAES67Module", wmtAES67Audio),
         Used(u"EnableEmber", wmtEmber),
         PropBits<0, 1>(u"PCTftViewON_AutoMoveIOMode", FOptionFlags, ttypUInt32),
-        PropHeld(u"MultiIOModule_1_Type", Type(u"PX_WIZ_MULTIIO_1_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_2_Type", Type(u"PX_WIZ_MULTIIO_2_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_3_Type", Type(u"PX_WIZ_MULTIIO_3_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_4_Type", Type(u"PX_WIZ_MULTIIO_4_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_5_Type", Type(u"PX_WIZ_MULTIIO_5_PARTTYPE", ttypUInt32)),
-        PropHeld(u"MultiIOModule_6_Type", Type(u"PX_WIZ_MULTIIO_6_PARTTYPE", ttypUInt32)),
-        PropHeld(u"TFTPort_MultiIOMod_Type", Type(u"PX_WIZ_MULTIIO_4_PARTTYPE", ttypUInt32)),
+        PropHeld(u"MultiIOModule_1_Type", Type(u"PX_WIZ_MULTIIO_1_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_2_Type", Type(u"PX_WIZ_MULTIIO_2_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_3_Type", Type(u"PX_WIZ_MULTIIO_3_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_4_Type", Type(u"PX_WIZ_MULTIIO_4_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_5_Type", Type(u"PX_WIZ_MULTIIO_5_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"MultiIOModule_6_Type", Type(u"PX_WIZ_MULTIIO_6_PARTTYPE", ttypUInt32), MultiIOHook),
+        PropHeld(u"TFTPort_MultiIOMod_Type", Type(u"PX_WIZ_MULTIIO_4_PARTTYPE", ttypUInt32), MultiIOHook),
         Available(u"MultiIOModule_1_available", wmtMultiIO1),
         Available(u"MultiIOModule_2_available", wmtMultiIO2),
         Available(u"MultiIOModule_3_available", wmtMultiIO3),
@@ -216,27 +226,29 @@ void TWizardData::DeclareProperties() {
         Label(u"MultiIOModule_4_Label", wmtMultiIO4),
         Label(u"MultiIOModule_5_Label", wmtMultiIO5),
         Label(u"MultiIOModule_6_Label", wmtMultiIO6),
-        PropFunc<&TWizardData::GetSync44kHz, &TWizardData::WriteRefused>(u"Sync44kHz", this, ttypUInt8),
-        PropHeld(u"PPM_ScaleColor", Type(u"PX5_COLORCODE", ttypUInt32)),
-        PropHeld(u"PPM_Scale", Type(u"PX5_PPM_SCALE_TYPE", ttypUInt32)),
-        PropHeld(u"PPM_ZeroOffset", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32)),
-        PropHeld(u"PPM_TopRange", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32)),
-        PropFunc<&TWizardData::GetSendLogicControl, &TWizardData::WriteRefused>(u"SendLogicControl", this, ttypBool, {},
-                                                                                {}, Item(wmtSendLogicControl)),
-        PropFunc<&TWizardData::GetCueSplitValue, &TWizardData::WriteRefused>(u"CUESPLIT_POT_VALUE", this, ttypInt32),
-        PropHeld(u"TalkSource1", Type(u"PX5_AUDIOID", ttypUInt32)),
-        PropHeld(u"TalkSource2", Type(u"PX5_AUDIOID", ttypUInt32)),
-        PropHeld(u"TalkAttenuation", ttypUInt8),
-        PropHeld(u"ViewCentralModF1", Type(u"PX5_TFT_VIEW_MASTER_FADER_DFLT", ttypUInt32)),
-        PropHeld(u"ViewCentralModF2", Type(u"PX5_TFT_VIEW_MASTER_FADER_DFLT", ttypUInt32)),
-        PropHeld(u"ViewCentralModC", Type(u"PX5_TFT_VIEW_MASTER_CENTRAL_DFLT", ttypUInt32)),
-        PropHeld(u"ViewFaderDefault", Type(u"PX5_TFT_VIEW_WIZ_FADER", ttypUInt32)),
+        PropFunc<&TWizardData::GetSync44kHz, &TWizardData::SetSync44kHz>(u"Sync44kHz", this, ttypUInt8),
+        PropHeld(u"PPM_ScaleColor", Type(u"PX5_COLORCODE", ttypUInt32), MeterHook),
+        PropHeld(u"PPM_Scale", Type(u"PX5_PPM_SCALE_TYPE", ttypUInt32), MeterHook),
+        PropHeld(u"PPM_ZeroOffset", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32), MeterHook),
+        PropHeld(u"PPM_TopRange", Type(u"PX5_PPM_SCALE_LIMIT", ttypInt32), MeterHook),
+        PropFunc<&TWizardData::GetSendLogicControl, &TWizardData::SetSendLogicControl>(
+            u"SendLogicControl", this, ttypBool, {}, {}, Item(wmtSendLogicControl)),
+        PropFunc<&TWizardData::GetCueSplitValue, &TWizardData::SetCueSplitValue>(u"CUESPLIT_POT_VALUE", this,
+                                                                                 ttypInt32),
+        PropHeld(u"TalkSource1", Type(u"PX5_AUDIOID", ttypUInt32), MixerHook),
+        PropHeld(u"TalkSource2", Type(u"PX5_AUDIOID", ttypUInt32), MixerHook),
+        PropHeld(u"TalkAttenuation", ttypUInt8, MixerHook),
+        PropHeld(u"ViewCentralModF1", Type(u"PX5_TFT_VIEW_MASTER_FADER_DFLT", ttypUInt32), ContainerHook),
+        PropHeld(u"ViewCentralModF2", Type(u"PX5_TFT_VIEW_MASTER_FADER_DFLT", ttypUInt32), ContainerHook),
+        PropHeld(u"ViewCentralModC", Type(u"PX5_TFT_VIEW_MASTER_CENTRAL_DFLT", ttypUInt32), ContainerHook),
+        PropHeld(u"ViewFaderDefault", Type(u"PX5_TFT_VIEW_WIZ_FADER", ttypUInt32),
+                 After(PropEvent<&TWizardData::OnFaderDefaultViewAfter>(this))),
         PropFunc<&TWizardData::GetPowerOverload>(u"PowerOverload", this, ttypBool),
         PropMember(u"LogoID", FLogoID, Type(u"PX5_RES_PICTURE", ttypUInt32), ReadOnly),
-        PropHeld(u"LowestDimLevel", Type(u"PX5_DIM_LUMI_LOW_LEVELS_WIZARD", ttypUInt32)),
-        PropFunc<&TWizardData::GetAssist, &TWizardData::WriteRefused>(u"UseAssist", this, ttypBool, {}, {},
-                                                                      Item(wmtUseAssist)),
-        PropFunc<&TWizardData::GetAssist, &TWizardData::WriteRefused>(
+        PropHeld(u"LowestDimLevel", Type(u"PX5_DIM_LUMI_LOW_LEVELS_WIZARD", ttypUInt32), MixerHook),
+        PropFunc<&TWizardData::GetAssist, &TWizardData::SetAssist>(u"UseAssist", this, ttypBool, {}, {},
+                                                                   Item(wmtUseAssist)),
+        PropFunc<&TWizardData::GetAssist, &TWizardData::SetAssist>(
             u"AssistRights", this, Type(u"PX5_AUTHBITS", ttypUInt32), {}, {}, Item(wmtAssistRights)),
     };
     AddProperties(Props);
@@ -293,11 +305,6 @@ bool TWizardData::GetModuleUsed(TVAQPropertyData& Value, const TVAQVarParam& Par
     return true;
 }
 
-bool TWizardData::GetModuleAvailable(TVAQPropertyData& Value, const TVAQVarParam&) {
-    Value = TVAQPropertyData(FWizMode != 0 && (FStateFlags & 1u) == 0);
-    return true;
-}
-
 bool TWizardData::GetModuleLabel(TVAQPropertyData& Value, const TVAQVarParam& Params) {
     static constexpr uint8_t Items[] = {wmtMultiIO1, wmtMultiIO2, wmtMultiIO3, wmtMultiIO4, wmtMultiIO5, wmtMultiIO6};
     const uint8_t Number = ItemOf(Params);
@@ -311,14 +318,32 @@ bool TWizardData::GetModuleLabel(TVAQPropertyData& Value, const TVAQVarParam& Pa
     return true;
 }
 
-bool TWizardData::GetSelectorListMember(TVAQPropertyData& Value, const TVAQVarParam&) {
-    Value = TVAQPropertyData(false);
+bool TWizardData::GetSync44kHz(TVAQPropertyData& Value) {
+    const uint32_t Read = ReadUIntOf(GetSettingsPart(), u"Sync44kHz");
+    Value = TVAQPropertyData(static_cast<uint8_t>(Read == InvalidMarker ? 0 : Read));
     return true;
 }
 
-bool TWizardData::GetSync44kHz(TVAQPropertyData& Value) {
-    Value = TVAQPropertyData(uint8_t{0});
-    return true;
+bool TWizardData::SetSync44kHz(const TVAQPropertyData& Value) {
+    IPXObject* Settings = GetSettingsPart();
+    return Settings != nullptr && Settings->AsPropertyManager()->SetPropData(u"Sync44kHz", Value) == prTaken;
+}
+
+IBlockObject* TWizardData::DeviceChildWhere(bool (*Test)(IBlockObject*)) {
+    auto* Device = dynamic_cast<IBlockObject*>(DeviceObject(FDevice));
+    TBlockObjectList* Children = Device != nullptr ? Device->GetChildList() : nullptr;
+    if (Children == nullptr)
+        return nullptr;
+    for (IBlockObject* Child : *Children)
+        if (Child != nullptr && Test(Child))
+            return Child;
+    return nullptr;
+}
+
+IPXObject* TWizardData::GetSettingsPart() {
+    IBlockObject* Child =
+        DeviceChildWhere([](IBlockObject* Object) { return dynamic_cast<IDSPFrame*>(Object) != nullptr; });
+    return Child != nullptr ? dynamic_cast<IDSPFrame*>(Child)->AsPXObject() : nullptr;
 }
 
 bool TWizardData::GetSendLogicControl(TVAQPropertyData& Value, const TVAQVarParam&) {
@@ -335,21 +360,66 @@ bool TWizardData::GetCueSplitValue(TVAQPropertyData& Value) {
     return true;
 }
 
-bool TWizardData::GetPowerOverload(TVAQPropertyData& Value) {
-    Value = TVAQPropertyData(FDevice == nullptr || FDevice->GetFittingState() != 4);
-    return true;
+bool TWizardData::SetSendLogicControl(const TVAQPropertyData& Value, const TVAQVarParam&) {
+    IPXObject* Device = DeviceObject(FDevice);
+    const auto On = static_cast<uint8_t>(Value.GetKind() != pdkEmpty && Value.AsUInt32() != 0);
+    return Device != nullptr &&
+           Device->AsPropertyManager()->SetPropData(u"SendLogicControl", TVAQPropertyData(On)) == prTaken;
+}
+
+bool TWizardData::SetCueSplitValue(const TVAQPropertyData& Value) {
+    ResolveNamedObjects();
+    IPXObject* Pot = FCueSplitPot != nullptr ? FCueSplitPot->GetEncoderObject() : nullptr;
+    return Pot != nullptr && Pot->AsPropertyManager()->SetPropData(u"Default", Value) != 0;
+}
+
+// The device's web configuration, and its entry for the console unit (never made by a read), or null.
+IPXObject* TWizardData::WebConfig() {
+    IBlockObject* Child =
+        DeviceChildWhere([](IBlockObject* Object) { return dynamic_cast<IWebConfig*>(Object) != nullptr; });
+    return Child != nullptr ? dynamic_cast<IWebConfig*>(Child)->AsPXObject() : nullptr;
+}
+
+IPXObject* TWizardData::ConsoleWebEntry() {
+    IPXObject* Config = WebConfig();
+    auto* Web = Config != nullptr ? dynamic_cast<IWebConfig*>(Config) : nullptr;
+    IBOBaseVector* Entries = Web != nullptr && FConsoleUnit != nullptr ? Web->GetWebConsoleConfigs() : nullptr;
+    for (uint32_t Index = 0, Count = Entries != nullptr ? Entries->Size() : 0; Index < Count; ++Index) {
+        IBlockObject* Element = Entries->GetByIndex(Index);
+        auto* Entry = Element != nullptr ? dynamic_cast<IWebConsoleConfig*>(Element) : nullptr;
+        if (Entry != nullptr && Entry->GetIOUnit() == FConsoleUnit)
+            return Entry->AsPXObject();
+    }
+    return nullptr;
 }
 
 bool TWizardData::GetAssist(TVAQPropertyData& Value, const TVAQVarParam& Params) {
-    if (ItemOf(Params) == wmtUseAssist)
-        Value = TVAQPropertyData(false);
-    else
-        Value = TVAQPropertyData(uint32_t{0});
+    if (ItemOf(Params) == wmtUseAssist) {
+        const uint32_t Read = ReadUIntOf(WebConfig(), u"RemoteApp");
+        Value = TVAQPropertyData(Read != InvalidMarker && Read != 0);
+        return true;
+    }
+    const uint32_t Read = ReadUIntOf(ConsoleWebEntry(), u"AuthGroup");
+    Value = TVAQPropertyData(Read == InvalidMarker ? uint32_t{0} : Read);
     return true;
 }
 
-bool TWizardData::WriteRefused(const TVAQPropertyData&, const TVAQVarParam&) {
-    return false;
+bool TWizardData::SetAssist(const TVAQPropertyData& Value, const TVAQVarParam& Params) {
+    if (ItemOf(Params) == wmtUseAssist) {
+        IPXObject* Config = WebConfig();
+        const auto On = static_cast<uint8_t>(Value.GetKind() != pdkEmpty && Value.AsUInt32() != 0);
+        if (Config == nullptr ||
+            Config->AsPropertyManager()->SetPropData(u"RemoteApp", TVAQPropertyData(On)) != prTaken)
+            return false;
+        if (IPXObject* Entry = ConsoleWebEntry())
+            Entry->AsPropertyManager()->SetPropData(u"Enabled", TVAQPropertyData(uint32_t{1}));
+        return true;
+    }
+    if (FConsoleUnit == nullptr)
+        return false;
+    if (IPXObject* Entry = ConsoleWebEntry())
+        Entry->AsPropertyManager()->SetPropData(u"AuthGroup", Value);
+    return true;
 }
 
 uint32_t TWizardData::ReadUInt(const char16_t* Name) {
@@ -492,6 +562,12 @@ void TWizardData::ResolveNamedObjects() {
     if (!Pot.empty())
         if (IBlockObject* Object = ResolveObjectName(Pot[0]))
             FCueSplitPot = dynamic_cast<IEncoder*>(Object);
+    const std::vector<uint32_t> OnAir =
+        WizardTermIDs(Platform::Format(u"WizMode%d_WIZARD_TXS_TFTVIEW_ELEMENTS", FWizMode));
+    if (OnAir.size() > 2) {
+        FOnAirKey = ViewKey(OnAir[0], OnAir[1]);
+        FOffAirKey = ViewKey(OnAir[0], OnAir[2]);
+    }
     FNamedResolved = true;
     for (auto [Key, Target] : {std::pair{u"WIZARD_ONAIRSWITCH_OF_SOURCE_LEFT", &FOnAirSwitchLeft},
                                std::pair{u"WIZARD_ONAIRSWITCH_OF_SOURCE_RIGHT", &FOnAirSwitchRight}}) {

@@ -22,6 +22,9 @@ namespace Pxd_ns {
 class IIOUnit;
 class IEncoder;
 class IKey;
+class ITFTScheme;
+class ISelSourceList;
+class IAudioID;
 
 // The item numbers that several properties share their functions by.
 enum TEWizModuleTypeID : uint8_t {
@@ -76,6 +79,7 @@ public:
     bool SetObjectPropertyFrom(IPXObject* Object, const UnicodeString& Name, IPXObject* Value) override;
     bool SetObjectPropertyUInt(IPXObject* Object, const UnicodeString& Name, uint32_t Value) override;
     bool SetObjectPropertyObject(IPXObject* Object, const UnicodeString& Name, IPXObject* Value) override;
+    bool SetSelectorSourceMember(uint32_t AudioID, uint32_t ListIndex, bool Add) override;
     bool IsPartTypeInUse(uint32_t PartNumber) override;
     uint32_t GetDefaultTFTView() override;
     uint32_t GetMultiIOMaxNumber(uint8_t Mode) override;
@@ -100,6 +104,11 @@ public:
     // are copied); the configuring state stays set. False when a property could not be copied.
     bool AssignFrom(TWizardData& Source);
     void ClearTFTPortModuleType();
+    // The first meter control (element type 4) of the main view, or null.
+    IPXObject* GetMainViewPPMControl();
+    // The keys of the on-air and off-air elements (resolved with the named objects), or null.
+    IKey* GetOnAirKey();
+    IKey* GetOffAirKey();
     static UnicodeString GetMultiIOTypePropertyName(uint32_t Module);
     bool ChangeStateFlags(uint32_t Mask, bool Set);
     uint32_t GetFaderPortNumber(uint32_t Position);
@@ -130,6 +139,8 @@ public:
 
     // The configuring state: while set, the property hooks start no project change.
     bool IsConfiguring() const noexcept { return FConfiguring; }
+    // Set while a fader-count change runs: the "FaderCount" writes of the change start no second one.
+    bool& FaderCountChanging() noexcept { return FFaderCountChanging; }
     void SetConfiguring(bool On) noexcept { FConfiguring = On; }
 
     // The ids of the referenced units, and the references found again by those ids in the device (after the project
@@ -143,6 +154,10 @@ public:
     // The device's wizard data as this class, or null.
     static TWizardData* Of(IPXObject* Object);
     IBaseDevice* GetWizardDevice() const noexcept { return FDevice; }
+    // The device's TFT scheme, or null.
+    ITFTScheme* GetDeviceScheme() { return DeviceScheme(); }
+    // The device's settings part (its DSP frame, with the sync settings) as project object, or null.
+    IPXObject* GetSettingsPart();
 
     // The process-wide map from view-property names (upper case) to item numbers, and how often it was filled.
     static const std::map<UnicodeString, uint8_t>& ViewNameMap();
@@ -181,14 +196,43 @@ private:
     bool GetModuleAvailable(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool GetModuleLabel(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool GetSelectorListMember(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetSelectorListMember(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetModuleUsed(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    // The on-air switch's source of the selector-source list, with the list and the two switch signals.
+    IPXObject* OnAirSource(uint32_t ListIndex, ISelSourceList*& List, IAudioID*& Left, IAudioID*& Right);
+    ITFTScheme* DeviceScheme();
+    // The device's first child that passes the test, or null.
+    Bo_ns::IBlockObject* DeviceChildWhere(bool (*Test)(Bo_ns::IBlockObject*));
+    IAudioID* DeviceAudioID(uint32_t Value);
+    IKey* ViewKey(uint32_t ViewID, uint32_t Number);
+    // Change hooks.
+    void OnFaderCountBefore(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                            const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnCoreTypeBefore(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                          const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnMultiIOTypeBefore(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                             const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnMixerSettingAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                             const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnOnAirTextAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                          const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnMeterAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                      const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnContainerViewAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                              const Bo_ns::TVAQPropertyData& New, int32_t Event);
+    void OnFaderDefaultViewAfter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,
+                                 const Bo_ns::TVAQPropertyData& New, int32_t Event);
     bool GetSync44kHz(Bo_ns::TVAQPropertyData& Value);
+    bool SetSync44kHz(const Bo_ns::TVAQPropertyData& Value);
     bool GetSendLogicControl(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool GetCueSplitValue(Bo_ns::TVAQPropertyData& Value);
     bool GetPowerOverload(Bo_ns::TVAQPropertyData& Value);
     bool GetAssist(Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
-    // The changes of the settings that are not this object's own go through the wizard's property hooks; until
-    // they answer, such a write is refused.
-    bool WriteRefused(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetAssist(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetSendLogicControl(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
+    bool SetCueSplitValue(const Bo_ns::TVAQPropertyData& Value);
+    IPXObject* WebConfig();
+    IPXObject* ConsoleWebEntry();
 
     IBaseDevice* FDevice = nullptr;
     uint8_t FWizMode = 255;

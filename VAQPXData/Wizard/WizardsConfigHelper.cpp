@@ -6,6 +6,7 @@
 #include "HWDB/Core/HWPartInfoIntf.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Core/VAQPropertyData.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -13,203 +14,33 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Wizard/WizardData.h"
+#include "VAQPXData/Wizard/WizardParts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <tuple>
 
 namespace Pxd_ns {
 
 using namespace Bo_ns;
+using namespace wizard_parts;
 
 namespace {
 
-constexpr uint32_t LogProgress = TWizardData::LogProgress;
-constexpr uint32_t LogResult = TWizardData::LogResult;
-constexpr uint32_t LogWarning = TWizardData::LogWarning;
 // "The current number of APC Connection are not compatible to Core. ..."
 constexpr uint32_t FaderCountRefusedMessage = 0x21020022;
 constexpr uint32_t PreConfigItem = 107;
-
-UnicodeString Prefix(uint32_t Mode) {
-    return Platform::Format(u"WizMode%u_", Mode);
-}
-
-IVAQPropertyManager* PropsOf(IIOUnit* Unit) {
-    IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
-    return Object != nullptr ? Object->AsPropertyManager() : nullptr;
-}
-
-uint32_t ReadUInt(IVAQPropertyManager* Manager, std::u16string_view Name) {
-    TVAQPropertyData Value;
-    if (Manager == nullptr || !Manager->GetPropData(Name, Value) || Value.GetKind() == pdkEmpty)
-        return 0x7FFFFFFF;
-    return Value.AsUInt32();
-}
-
-// The mode of the wizard data's property "WizMode" (255 without one).
-uint8_t PropertyMode(TWizardData& Data) {
-    return static_cast<uint8_t>(ReadUInt(&Data, u"WizMode") & 0xFF);
-}
-
-uint32_t TypeOf(IIOUnit* Unit) {
-    return Unit != nullptr ? Unit->GetPartNumber() : 0;
-}
-
-uint16_t CorePort(const UnicodeString& Key) {
-    return static_cast<uint16_t>(TWizardData::WizardConstant(Key + u"_Port"));
-}
-
-IIOUnit* UnitOfKey(IBaseDevice* Device, const UnicodeString& Key) {
-    const int32_t ID = TWizardData::WizardConstant(Key + u"_ID");
-    return Device != nullptr && ID > 0 ? Device->GetIOUnitByID(static_cast<uint32_t>(ID)) : nullptr;
-}
-
-IIOUnit* UnitAtCorePort(TWizardData& Data, const UnicodeString& Key) {
-    const uint16_t Port = CorePort(Key);
-    return Data.GetKACoreUnit() != nullptr && Port != 0 ? Data.GetKACoreUnit()->GetConnectedUnit(Port) : nullptr;
-}
-
-std::vector<uint16_t> InterfacesOf(IIOUnit* Unit) {
-    std::vector<uint16_t> Ports;
-    if (IPXHWDBPort* Port = GetHWDBPort())
-        Port->ListPartInterfaces(Unit->GetPartNumber(), Unit->GetPartMode(), u"", Ports);
-    return Ports;
-}
-
-// The unit's first free interface that may be wired to the target's port.
-bool ConnectAt(IIOUnit* Unit, IIOUnit* Target, uint16_t Port) {
-    if (Unit == nullptr || Target == nullptr || Port == 0)
-        return false;
-    for (uint16_t Own : InterfacesOf(Unit))
-        if (Unit->GetConnectedUnit(Own) == nullptr && Unit->CanConnectPortTo(Own, Target, Port))
-            return Unit->ConnectPort(Own, Target, Port, false);
-    return false;
-}
-
-// The first free interface of P that the other unit has a fitting free interface for.
-bool ConnectAny(IIOUnit* P, IIOUnit* Q) {
-    if (P == nullptr || Q == nullptr)
-        return false;
-    for (uint16_t Own : InterfacesOf(P)) {
-        if (P->GetConnectedUnit(Own) != nullptr)
-            continue;
-        const uint16_t Fitting =
-            Q->FindCompatibleInterface(TUnitItemAddr(static_cast<uint16_t>(P->GetUnitBlockID()), Own));
-        if (Fitting != 0)
-            return P->ConnectPort(Own, Q, Fitting, false);
-    }
-    return false;
-}
-
-// The TFT view that the unit's "DefaultView" names, and the element of a view with the id; null when missing.
-IPXObject* DefaultViewOf(IBaseDevice* Device, IIOUnit* Unit) {
-    const uint32_t ID = ReadUInt(PropsOf(Unit), u"DefaultView");
-    return Device != nullptr && ID != 0 && ID != 0x7FFFFFFF ? Device->GetTFTView(ID) : nullptr;
-}
-IPXObject* ViewElement(IPXObject* View, int32_t ElementID) {
-    IBlockObject* Object = View != nullptr && ElementID > 0 ? View->AsBlockObject() : nullptr;
-    TBlockObjectList* Children = Object != nullptr ? Object->GetChildList() : nullptr;
-    if (Children == nullptr)
-        return nullptr;
-    for (IBlockObject* Child : *Children)
-        if (Child != nullptr && Child->GetID() == static_cast<uint32_t>(ElementID))
-            return dynamic_cast<IPXObject*>(Child);
-    return nullptr;
-}
-
-void RefreshDSPFitting(IBaseDevice* Device) {
-    if (IFittingProcessor* Fitting = Device != nullptr ? Device->GetDSPFitter() : nullptr)
-        Fitting->UpdateFitting();
-}
-
-// The fit the wizard asks for: the held state first, so that the run does not answer it stale.
-void FitDevice(IBaseDevice* Device) {
-    if (Device == nullptr)
-        return;
-    Device->ResetFittingState();
-    Device->DoUpdateHWFitting(0);
-}
-
-// One edit of the project around a change of the wizard: undone as a whole, with the wizard data put back, unless it
-// is committed.
-class TWizardEdit {
-public:
-    // SaveUnits: the edit changes units, and the device's unit list is recorded before; otherwise only what the
-    // project records itself is undone, and an edit that recorded nothing leaves no undo step.
-    TWizardEdit(TWizardData& Data, const char16_t* Name, bool SaveUnits = true) : FData(Data), FName(Name) {
-        FWasConfiguring = Data.IsConfiguring();
-        FIDs = Data.SaveUnitIDs();
-        FCopy = std::make_unique<TWizardData>(Data);
-        FData.SetConfiguring(FWasConfiguring);
-        IPXObject* Device =
-            Data.GetWizardDevice() != nullptr ? dynamic_cast<IPXObject*>(Data.GetWizardDevice()) : nullptr;
-        IPXProject* Project = Device != nullptr ? Device->GetProject() : nullptr;
-        FUndo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
-        if (FUndo != nullptr)
-            FUndo->BeginEdit();
-        if (FUndo != nullptr && SaveUnits) {
-            // The device's unit list holds the units with their wiring and types; the device records its own
-            // inserts and deletes besides.
-            IIOUnit* Core = Data.GetKACoreUnit();
-            IPXObject* CoreObject = Core != nullptr ? Core->GetUnitPXObject() : nullptr;
-            IBlockObject* Units = CoreObject != nullptr ? CoreObject->AsBlockObject()->GetParent() : nullptr;
-            FUndo->SaveObject(Units != nullptr ? Units : Device->AsBlockObject(), FName, UnicodeString(),
-                              UnicodeString());
-        }
-    }
-    ~TWizardEdit() {
-        if (!FDone)
-            Fail();
-    }
-    TWizardEdit(const TWizardEdit&) = delete;
-    TWizardEdit& operator=(const TWizardEdit&) = delete;
-
-    void Commit() {
-        FDone = true;
-        if (FUndo != nullptr)
-            FUndo->EndEdit(FName);
-    }
-    void Fail() noexcept {
-        FDone = true;
-        try {
-            if (FUndo != nullptr)
-                FUndo->UndoCurrent(FName);
-            // The rolled-back units are objects of their own again: the copy finds them by their ids before its
-            // properties, some of which read the units, are copied back.
-            FCopy->RebindUnits(FIDs);
-            FData.AssignFrom(*FCopy);
-        } catch (...) {
-            VAQLog(LogWarning, u"Wizard: %s could not be undone.", FName);
-        }
-        FData.SetConfiguring(FWasConfiguring);
-    }
-
-private:
-    TWizardData& FData;
-    UnicodeString FName;
-    bool FWasConfiguring = false;
-    bool FDone = false;
-    TWizardData::TUnitIDs FIDs;
-    std::unique_ptr<TWizardData> FCopy;
-    IUndoManager* FUndo = nullptr;
-};
-
-// The configuring state for the length of a scope.
-class TConfiguring {
-public:
-    explicit TConfiguring(TWizardData& Data) : FData(Data) { FData.SetConfiguring(true); }
-    ~TConfiguring() { FData.SetConfiguring(false); }
-    TConfiguring(const TConfiguring&) = delete;
-    TConfiguring& operator=(const TConfiguring&) = delete;
-
-private:
-    TWizardData& FData;
-};
 
 std::mutex VersionReaderLock;
 TWizardsConfigHelper::TInstalledVersionReader& VersionReader() {
@@ -229,6 +60,16 @@ uint32_t ReadInstalledFromApp() {
     if (Service != nullptr)
         App->ReleaseService(Service, Inst_ns::IVAQInstaller::GetServiceID());
     return Version;
+}
+
+// A term's name as a number (0 when it is none or out of range).
+int32_t TermNumber(const UnicodeString& Name) {
+    const std::string Text = Name.ToUtf8();
+    int64_t Value = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    if (Error != std::errc() || End != Text.data() + Text.size() || Value < INT32_MIN || Value > INT32_MAX)
+        return 0;
+    return static_cast<int32_t>(Value);
 }
 
 } // namespace
@@ -390,6 +231,21 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
             Data.SetPropData(Platform::Format(u"ViewCentralModF%u", K), TVAQPropertyData(View));
     }
 
+    // The default fader-strip view: the first view of the mode's fader-strip type.
+    const auto StripType = static_cast<uint8_t>(
+        TWizardData::WizardConstant(Platform::Format(u"WizMode%d_VIEWTYPE_FADERS", Data.GetWizMode())) & 0xFF);
+    if (ITFTScheme* Scheme = Data.GetDeviceScheme()) {
+        TObjectsList Strips(nullptr, u"WizFaderStripViews");
+        for (uint32_t Index = 0, Views = Scheme->GetViewCount(); Index < Views; ++Index)
+            if (ITFTView* View = Scheme->GetView(Index); View != nullptr && View->GetViewType() == StripType)
+                if (IPXObject* Object = View->GetObject())
+                    Strips.push_back(TListObject(Object->AsBlockObject()->GetID(), UnicodeString(), 0));
+        if (!Strips.empty())
+            Data.SetPropData(u"ViewFaderDefault", TVAQPropertyData(Strips[0].id));
+    }
+
+    FindMultiIOBoxes(Data, Data.GetWizMode(), Data.GetKACoreUnit());
+
     // Power supplies at the core's power inputs.
     Data.GetPowerSupplyUnits().clear();
     IIOUnit* Core = Data.GetKACoreUnit();
@@ -445,6 +301,7 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
         Data.USB16ChsAudioUnit() = UnitAtCorePort(Data, P + u"USB16ChsAudioModule");
     if (Data.USB16ChsAudioUnit() != nullptr)
         VAQLog(LogProgress, u"Wizard: Found USB16Chs Audio Module %d.", TypeOf(Data.USB16ChsAudioUnit()));
+    ReadProjectSettings();
     return 1;
 }
 
@@ -523,6 +380,9 @@ bool TWizardsConfigHelper::ChangeCoreType(TWizardData& Data, uint32_t PartType) 
         IBaseDevice* Device = Data.GetWizardDevice();
         FitDevice(Device);
         ReconnectCorePorts(Data);
+        ApplyShowViewKeys(&Data);
+        UpdateDeviceChannelAssignment(Device);
+        CleanSweeper(Device);
         Edit.Commit();
         return true;
     } catch (...) {
@@ -552,6 +412,13 @@ bool TWizardsConfigHelper::ChangeFaderCount(TWizardData& Data, uint32_t Count, u
     const uint8_t Mode = PropertyMode(Data);
     const UnicodeString P = Prefix(Mode);
     TWizardEdit Edit(Data, u"Wizard Change Fader Count");
+    const bool WasChanging = Data.FaderCountChanging();
+    Data.FaderCountChanging() = true;
+    struct TRestore {
+        bool& Flag;
+        bool Value;
+        ~TRestore() { Flag = Value; }
+    } Restore{Data.FaderCountChanging(), WasChanging};
     try {
         auto SetCount = [&](uint32_t Value) {
             Current = Value & 0xFF;
@@ -614,6 +481,7 @@ bool TWizardsConfigHelper::ChangeFaderCount(TWizardData& Data, uint32_t Count, u
             return false;
         ReconnectToDesk(Data);
         Device->AssignPhysicalFaders(nullptr);
+        UpdateDeviceChannelAssignment(Device);
         Edit.Commit();
         return true;
     } catch (...) {
@@ -655,7 +523,11 @@ bool TWizardsConfigHelper::ReconnectCorePorts(TWizardData& Data) {
             Ok = ReconnectUnitToCorePort(Data, Box, Platform::Format(u"ModIO_%d", int(K)));
         if (!Ok && Present == Boxes && ReconnectUnitToCorePort(Data, Box, Platform::Format(u"ModIO_%u", Last))) {
             Ok = true;
+            // The type follows the box to its new position; the write starts no change of boxes of its own.
+            const bool Was = Data.IsConfiguring();
+            Data.SetConfiguring(true);
             Data.SetPropData(TWizardData::GetMultiIOTypePropertyName(Last), TVAQPropertyData(TypeOf(Box)));
+            Data.SetConfiguring(Was);
         }
     }
     if (Data.GetMADISubModUnit() != nullptr)
@@ -702,6 +574,82 @@ bool TWizardsConfigHelper::ReconnectUnitTo(IIOUnit* Unit, uint8_t, IIOUnit* Targ
             Target->GetConnectedUnit(Interface) == nullptr)
             Chosen = Interface;
     return ConnectAt(Unit, Target, Chosen);
+}
+
+// ---- the TFT set-up
+
+bool TWizardsConfigHelper::ApplyShowViewKeys(TWizardData* Data) {
+    if (Data == nullptr)
+        return false;
+    const UnicodeString ModeName = Platform::Format(u"WizMode%d", PropertyMode(*Data));
+    TObjectsList Terms(nullptr, u"WizShowViewKeys_Terms");
+    for (const UnicodeString& Name : TWizardData::WizardTermNames(ModeName + u"_TFT_ShowViewKeys"))
+        Terms.push_back(TListObject(Name));
+    IIOUnit* Core = Data->GetKACoreUnit();
+    IPXObject* CoreObject = Core != nullptr ? Core->GetUnitPXObject() : nullptr;
+    IBaseDevice* Device = CoreObject != nullptr ? CoreObject->GetDevice() : nullptr;
+    auto* DeviceBlock = Device != nullptr ? dynamic_cast<IBlockObject*>(Device) : nullptr;
+    if (DeviceBlock == nullptr)
+        return true;
+    const UnicodeString Base = DeviceBlock->GetFullUniqueName(nullptr, nullptr) + u".";
+    // Pairs of a key's name and a number of central views; a last name without its number is left alone.
+    for (size_t Index = 0; Index + 1 < Terms.size(); Index += 2) {
+        IBlockObject* Object = GetBlockObjectByUniqueName(Base + Terms[Index].GetName());
+        auto* Key = Object != nullptr ? dynamic_cast<IKey*>(Object) : nullptr;
+        IPXObject* KeyObject = Key != nullptr ? Key->AsPXObject() : nullptr;
+        IVAQPropertyManager* Props = KeyObject != nullptr ? KeyObject->AsPropertyManager() : nullptr;
+        if (Props == nullptr || !Props->HasProperty(u"CentralViews", true))
+            continue;
+        Props->SetPropData(u"CentralViews", TVAQPropertyData(TermNumber(Terms[Index + 1].GetName())));
+    }
+    return true;
+}
+
+void TWizardsConfigHelper::ReadProjectSettings() {
+    if (FData == nullptr)
+        return;
+    TWizardData& Data = *FData;
+    auto Copy = [&](const char16_t* Name, IVAQPropertyManager* From, const char16_t* FromName) {
+        TVAQPropertyData Value;
+        if (From != nullptr && From->GetPropData(FromName, Value) && Value.GetKind() != pdkEmpty)
+            Data.SetPropData(Name, Value);
+    };
+    auto PropsOfObject = [](IPXObject* Object) { return Object != nullptr ? Object->AsPropertyManager() : nullptr; };
+    // The on-air and off-air keys of the mode's on-air display.
+    const std::vector<uint32_t> OnAir =
+        TWizardData::WizardTermIDs(Prefix(GetWizardMode()) + u"WIZARD_TXS_TFTVIEW_ELEMENTS");
+    if (OnAir.size() > 2) {
+        for (auto [Key, Text, Colour] : {std::tuple{Data.GetOnAirKey(), u"TX_TFTOnAirText", u"TX_TFTOnAirColor"},
+                                         std::tuple{Data.GetOffAirKey(), u"TX_TFTOffAirText", u"TX_TFTOffAirColor"}}) {
+            if (Key == nullptr)
+                continue;
+            Copy(Text, PropsOfObject(Key->AsPXObject()), u"Label");
+            Data.SetPropData(UnicodeString(Colour) + u".__color_idx", TVAQPropertyData(Key->GetColor(0)));
+        }
+    }
+    auto IDOf = [](IPXObject* Object) -> uint32_t {
+        IBlockObject* Block = Object != nullptr ? Object->AsBlockObject() : nullptr;
+        return Block != nullptr ? Block->GetID() : 0;
+    };
+    if (IPXObject* Main = Data.GetMainView())
+        Data.SetPropData(u"TFT_DefaultMainView", TVAQPropertyData(IDOf(Main)));
+    if (IPXObject* State = Data.GetMainViewControl())
+        Data.SetPropData(u"TFT_DefaultStateControl", TVAQPropertyData(IDOf(State)));
+    if (IPXObject* Meter = Data.GetMainViewPPMControl()) {
+        Data.SetPropData(u"TFT_DefaultPPMControl", TVAQPropertyData(IDOf(Meter)));
+        IVAQPropertyManager* Props = Meter->AsPropertyManager();
+        // The colour the wizard writes ("__color") is the one read back; a control without it shows its text colour.
+        Copy(u"PPM_ScaleColor", Props,
+             Props->HasProperty(u"__color", true) ? u"__color.__color_idx" : u"textcolor.__color_idx");
+        Copy(u"PPM_Scale", Props, u"scale");
+        Copy(u"PPM_ZeroOffset", Props, u"ZeroOffset");
+        Copy(u"PPM_TopRange", Props, u"TopRange");
+    }
+    IVirtualMixer* Mixer = FDevice != nullptr ? FDevice->GetVirtualMixerAt(0) : nullptr;
+    IBlockObject* MixerBlock = Mixer != nullptr ? Mixer->AsMixerBlockObject() : nullptr;
+    IPXObject* MixerObject = MixerBlock != nullptr ? dynamic_cast<IPXObject*>(MixerBlock) : nullptr;
+    for (const char16_t* Name : {u"TalkSource1", u"TalkSource2", u"TalkAttenuation", u"LowestDimLevel"})
+        Copy(Name, PropsOfObject(MixerObject), Name);
 }
 
 // ---- the console models and the maker

@@ -29,8 +29,8 @@ public:
     bool HasGigabitAudioModule() override;
     bool CanUpdate(uint32_t) override { return true; }
     bool UpdatePreConfig(uint32_t Version) override = 0;
-    // The channel assignment follows the fader channels of the audio pages (later: the wizard's channel pages).
-    void UpdateChannelAssignment(IBaseDevice*) override {}
+    // The channel assignment of the device the audio section names (this helper's own device or another).
+    void UpdateChannelAssignment(IBaseDevice* Device) override { UpdateDeviceChannelAssignment(Device); }
     bool AcceptsConfigVersion(uint32_t Version) override;
     void Release() override { delete this; }
 
@@ -45,6 +45,32 @@ public:
     static bool ReconnectToDesk(TWizardData& Data);
     static bool ReconnectUnitTo(IIOUnit* Unit, uint8_t PortSelector, IIOUnit* Target);
     static bool ValidateUnitByPossibleTypes(const UnicodeString& Key, IIOUnit* Unit);
+
+    // ---- Multi-IO boxes and audio modules (each change one undoable edit, rolled back whole when it fails)
+    static uint32_t FindMultiIOBoxes(TWizardData& Data, uint8_t Mode, IIOUnit* Core);
+    static bool UpdateMultiIOBox(TWizardData& Data, uint32_t Box, uint32_t PartType, uint32_t Flag);
+    static bool AddMultiIOBox(TWizardData& Data, uint32_t PartType, uint32_t Box);
+    static bool RemoveMultiIOBox(TWizardData& Data, uint32_t Box);
+    static uint32_t CollectInterlinkPorts(TWizardData& Data);
+    static bool IsInterlinkEthType(IBaseDevice* Device, uint32_t PartType);
+    static bool SetMADIOption(TWizardData& Data, bool On);
+    static bool SetGigabitAudioOption(TWizardData& Data, bool On);
+    static bool SetDanteAudioOption(TWizardData& Data, bool On);
+    static bool SetAES67AudioOption(TWizardData& Data, bool On);
+    static bool SetUSB16ChannelAudioOption(TWizardData& Data, bool On);
+    static bool SetEmberOption(TWizardData& Data, bool On);
+
+    // ---- the TFT set-up
+    static bool ApplyShowViewKeys(TWizardData* Data);
+    // Copies the on-air texts and colours, the default TFT objects, the meter and the talkback settings of the
+    // project into the wizard data.
+    void ReadProjectSettings();
+
+    // ---- the fader channels of the units
+    static uint32_t AddAllChannelsToInputPool1(IIOUnit* Unit);
+    static int32_t UpdateDeviceChannelAssignment(IBaseDevice* Device);
+    static bool FixFirstFaderChannel(IBaseDevice* Device);
+    static uint32_t CleanSweeper(IBaseDevice* Device);
 
     // The fader count of a unit's part (its strips).
     static uint32_t UnitFaderCount(IIOUnit* Unit);
@@ -90,5 +116,8 @@ public:
 };
 // The process's maker.
 TWizardMaker& GetProcessWizardMaker();
+
+// The helper the audio section asks for the channel assignment of a wizard device (the process's one; never freed).
+IWizardsConfigHelper* GetProcessWizardsConfigHelper();
 
 } // namespace Pxd_ns

@@ -367,6 +367,23 @@ TEST_F(DeviceAnswers, AUnitIsDeletedThroughTheDeviceWhenItIsTheDevicesOwn) {
     EXPECT_EQ(Console->GetIOUnit(ID), nullptr);
 }
 
+// A unit made through the device's interface takes the id asked for, or the lowest free one; an id in use or a type
+// the database lacks makes none; with an owner it is the owner's component.
+TEST_F(DeviceAnswers, AUnitIsMadeThroughTheInterfaceAtAFreeID) {
+    IBaseDevice* Device = Console;
+    IIOUnit* First = Device->CreateIOUnit(401, 0, 0, false, 0);
+    ASSERT_NE(First, nullptr);
+    const auto ID = static_cast<uint16_t>(First->GetUnitBlockID());
+    EXPECT_EQ(Device->CreateIOUnit(401, 0, 0, false, ID), nullptr) << "the id is in use";
+    EXPECT_EQ(Device->CreateIOUnit(987654, 0, 0, false, 0), nullptr) << "no such part";
+    IIOUnit* Member = Device->CreateIOUnit(401, 2, ID, true, 0);
+    ASSERT_NE(Member, nullptr);
+    EXPECT_NE(Member->GetUnitBlockID(), ID);
+    IVAQPropertyManager* Props = Member->GetUnitPXObject()->AsPropertyManager();
+    EXPECT_EQ(Props->GetPropValue<uint32_t>(u"PackageID"), ID);
+    EXPECT_EQ(Props->GetPropValue<uint32_t>(u"ComponentID"), 2u);
+}
+
 TEST_F(DeviceAnswers, OnlyAConsoleIsInTheConsoleNetwork) {
     EXPECT_TRUE(Console->IsInConsoleNetwork());
     auto* Clone = dynamic_cast<TBaseDevice*>(Manager->NewDevice(12));

@@ -8,9 +8,11 @@
 #include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Wizard/WizardData.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
 
@@ -36,6 +38,7 @@ constexpr uint32_t FaderType = 7430;
 constexpr uint32_t EmptyFaderType = 7431;
 constexpr uint32_t PowerType = 7440;
 constexpr uint32_t MultiIOType = 7460;
+constexpr uint32_t InterlinkType = 7461;
 
 std::string ReadFixture(const char* Name) {
     std::ifstream File(std::string(VAQ_WIZARD_TEST_DATA) + "/" + Name);
@@ -44,23 +47,20 @@ std::string ReadFixture(const char* Name) {
     return Text.str();
 }
 
-// A device whose unit insert makes the program's units (or fails, or throws, when told).
+// A device whose unit insert is the program's (or fails, or throws, when told).
 class TWizardDevice : public TBaseDevice {
 public:
     using TBaseDevice::TBaseDevice;
-    IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t, uint16_t, bool, uint16_t BlockID) override {
+    IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool AsComponent,
+                          uint16_t BlockID) override {
         if (Throw)
             throw Platform::Exception(u"no unit");
         if (Fail)
             return nullptr;
-        uint32_t ID = BlockID;
-        while (ID == 0 || GetIOUnit(ID) != nullptr)
-            ID = NextID++;
-        return InsertIOUnit(PartType, ID, 0, 0, nullptr, nullptr, nullptr);
+        return TBaseDevice::CreateIOUnit(PartType, Number, OwnerID, AsComponent, BlockID);
     }
     bool Throw = false;
     bool Fail = false;
-    uint32_t NextID = 50;
 };
 
 // Keeps the texts of the messages shown.
@@ -128,6 +128,11 @@ protected:
     UnicodeString Text(const char16_t* Name) {
         TVAQPropertyData Value;
         return Data->GetPropData(Name, Value) ? Value.AsString() : UnicodeString(u"<none>");
+    }
+    static UnicodeString LabelOf(IIOUnit* Unit) {
+        TVAQPropertyData Value;
+        return Unit->GetUnitPXObject()->AsPropertyManager()->GetPropData(u"Label", Value) ? Value.AsString()
+                                                                                          : UnicodeString();
     }
     uint32_t TypeOfUnit(uint32_t ID) {
         IIOUnit* Unit = Device->GetIOUnit(ID);
@@ -553,6 +558,276 @@ TEST_F(WizardConsole, AnOccupiedCorePortIsNotReconnected) {
     EXPECT_EQ(Log.With(u"WIZARDTYPE.WizMode1_ModIO_7_Port.").size(), 1u);
 }
 
+// ---- the property hooks
+
+// A change through the property takes effect in the project, or is refused with the old value and the project kept.
+TEST_F(WizardConsole, TheFaderCountPropertyChangesTheConsoleOrKeepsItsValue) {
+    BuildConsole(0, Desk4Type);
+    StartWizard();
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{16})), prTaken);
+    EXPECT_EQ(Prop(u"FaderCount"), 16u);
+    EXPECT_EQ(Data->GetFaderUnits().size(), 2u);
+    EXPECT_EQ(TypeOfUnit(3), Desk16Type);
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    Messages.Texts.clear();
+    EXPECT_NE(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{17})), prTaken);
+    EXPECT_EQ(Prop(u"FaderCount"), 16u);
+    EXPECT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+    // The same value asks nothing; a refused insert keeps the value and the project.
+    EXPECT_NE(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{16})), prTaken);
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{4})), prTaken);
+    const std::vector<uint8_t> Four = DeviceBytes();
+    Wizard->Fail = true;
+    EXPECT_NE(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    EXPECT_EQ(Prop(u"FaderCount"), 4u);
+    EXPECT_EQ(DeviceBytes(), Four);
+}
+
+// A Multi-IO type asks for the box at its position: added, retyped, removed, or refused with the value kept.
+TEST_F(WizardConsole, AMultiIOTypeAddsRetypesAndRemovesItsBox) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    vaqtest::TLogCapture Log(0x2006);
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    IIOUnit* Box = Core->GetConnectedUnit(20);
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(Data->GetMultiIOUnit(1), Box);
+    EXPECT_EQ(LabelOf(Box), u"Box-1");
+    EXPECT_EQ(Log.With(u"Wizard: Update Multi IOBox Nr 1 to type 74-7460.").size(), 1u);
+    EXPECT_EQ(Log.With(u"Wizard: Add new Multi IOBox with type 7460.").size(), 1u);
+    // The same type asks nothing; type 0 of an absent box is refused.
+    EXPECT_FALSE(TWizardsConfigHelper::UpdateMultiIOBox(*Data, 1, MultiIOType, 0));
+    EXPECT_FALSE(TWizardsConfigHelper::UpdateMultiIOBox(*Data, 2, 0, 0));
+    // A box a failed insert cannot make keeps the old value and the project.
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    Wizard->Fail = true;
+    EXPECT_NE(Data->SetPropData(u"MultiIOModule_2_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    EXPECT_EQ(Prop(u"MultiIOModule_2_Type"), 0u);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+    Wizard->Fail = false;
+    // The rollback read the units anew.
+    Core = TIOUnit::AsIOUnit(Device->GetIOUnit(1));
+    ASSERT_EQ(Data->GetKACoreUnit(), Core);
+    // Removing keeps the position (the list is not shortened).
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(uint32_t{0})), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(20), nullptr);
+    EXPECT_EQ(Data->GetMultiIOUnits().size(), 1u);
+    EXPECT_EQ(Data->GetMultiIOUnit(1), nullptr);
+    EXPECT_EQ(Log.With(u"Wizard: Remove Multi IOBox Nr 1.").size(), 1u);
+}
+
+// The search stores each box at its position, the gaps empty.
+TEST_F(WizardConsole, TheSearchFindsTheBoxesAtTheirPositions) {
+    BuildConsole(1, Desk10Type);
+    TIOUnit* Box = Add(MultiIOType, 20);
+    ASSERT_TRUE(Box->ConnectPort(1, Core, 12, false));
+    StartWizard();
+    ASSERT_EQ(Data->GetMultiIOUnits().size(), 2u);
+    EXPECT_EQ(Data->GetMultiIOUnit(1), nullptr);
+    EXPECT_EQ(Data->GetMultiIOUnit(2), Box);
+    EXPECT_EQ(Prop(u"MultiIOModule_2_Type"), MultiIOType);
+}
+
+TEST_F(WizardConsole, MultiIOModulesAreOfferedInTurnAndNotOnAFaderPosition) {
+    BuildConsole(2);
+    StartWizard();
+    auto Available = [&](const char16_t* Name) { return Data->GetPropValue<bool>(Name); };
+    EXPECT_TRUE(Available(u"MultiIOModule_1_available"));
+    EXPECT_FALSE(Available(u"MultiIOModule_2_available")) << "module 1 has no type yet";
+    Data->SetConfiguring(true);
+    Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType));
+    Data->SetPropData(u"MultiIOModule_3_Type", TVAQPropertyData(MultiIOType));
+    Data->SetConfiguring(false);
+    EXPECT_FALSE(Available(u"MultiIOModule_2_available")) << "its position is fader module 2's port";
+    EXPECT_TRUE(Available(u"MultiIOModule_4_available")) << "module 4 ignores the fader positions";
+    EXPECT_FALSE(Available(u"MultiIOModule_5_available"));
+    Data->ChangeStateFlags(1, true);
+    EXPECT_FALSE(Available(u"MultiIOModule_1_available"));
+    Data->ChangeStateFlags(1, false);
+}
+
+// Without a wizard (mode 0) and while configuring, the functions read false and the hooks change nothing.
+TEST_F(WizardConsole, AConsoleWithoutWizardOrConfiguringDataChangesNothing) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    Data->SetConfiguring(true);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"TX_IsAddedToSL1"));
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(20), nullptr);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+    Data->SetConfiguring(false);
+    Helper.reset();
+    Data.reset();
+    ASSERT_EQ(Device->SetPropData(u"WizMode", TVAQPropertyData(uint8_t{0})), prTaken);
+    Data.reset(new TWizardData(Device));
+    Data->Reset();
+    EXPECT_EQ(Data->GetWizMode(), 0u);
+    for (const char16_t* Name : {u"MultiIOModule_1_available", u"MultiIOModule_4_available", u"PowerOverload"})
+        EXPECT_FALSE(Data->GetPropValue<bool>(Name)) << UnicodeString(Name).ToUtf8();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    EXPECT_EQ(DeviceBytes(), Bytes);
+}
+
+// The device-wide options are windows onto the device and its web configuration.
+TEST_F(WizardConsole, DeviceOptionsAreReadAndWrittenWhereTheyLive) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    ASSERT_EQ(Data->SetPropData(u"UseAssist", TVAQPropertyData(true)), prTaken);
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"UseAssist"));
+    ASSERT_EQ(Data->SetPropData(u"UseAssist", TVAQPropertyData(false)), prTaken);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"UseAssist"));
+    // The device's own guard decides its logic-control option; the wizard answers what the device answered.
+    const bool Taken = Device->SetPropData(u"SendLogicControl", TVAQPropertyData(uint8_t{1})) == prTaken;
+    Device->SetPropData(u"SendLogicControl", TVAQPropertyData(uint8_t{0}));
+    EXPECT_EQ(Data->SetPropData(u"SendLogicControl", TVAQPropertyData(true)) == prTaken, Taken);
+    EXPECT_EQ(Data->GetPropValue<bool>(u"SendLogicControl"), Taken);
+    // Without a console unit there are no rights to give, and without a cue-split pot no value to write.
+    EXPECT_NE(Data->SetPropData(u"AssistRights", TVAQPropertyData(uint32_t{3})), prTaken);
+    EXPECT_EQ(Prop(u"AssistRights"), 0u);
+    EXPECT_NE(Data->SetPropData(u"CUESPLIT_POT_VALUE", TVAQPropertyData(int32_t{5})), prTaken);
+}
+
+// An audio module is inserted at its core port with its label and removed again; an occupied port refuses it.
+TEST_F(WizardConsole, AnAudioModuleOptionInsertsAndRemovesItsUnit) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"UseGIGAModule"));
+    EXPECT_NE(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(false)), prTaken) << "off while it is off";
+    ASSERT_EQ(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(true)), prTaken);
+    IIOUnit* Module = Core->GetConnectedUnit(40);
+    ASSERT_NE(Module, nullptr);
+    EXPECT_EQ(Data->GetGigabitAudioUnit(), Module);
+    EXPECT_EQ(LabelOf(Module), u"Gigabit Audio");
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"UseGIGAModule"));
+    const uint32_t Units = Device->GetIOUnitCount();
+    ASSERT_EQ(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(false)), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(40), nullptr);
+    EXPECT_EQ(Data->GetGigabitAudioUnit(), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Units - 1);
+    // Its port taken by another unit: the new unit goes again and the option stays off.
+    TIOUnit* Squatter = Add(MultiIOType, 60);
+    ASSERT_TRUE(Squatter->ConnectPort(1, Core, 40, false));
+    const uint32_t Before = Device->GetIOUnitCount();
+    EXPECT_NE(Data->SetPropData(u"UseGIGAModule", TVAQPropertyData(true)), prTaken);
+    EXPECT_EQ(Data->GetGigabitAudioUnit(), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Before);
+}
+
+// The control-protocol unit sits at core port 500 while the option is on; a second one cannot take the port.
+TEST_F(WizardConsole, TheControlProtocolOptionInsertsItsUnitAtPort500) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"EnableEmber"));
+    EXPECT_NE(Data->SetPropData(u"EnableEmber", TVAQPropertyData(false)), prTaken);
+    ASSERT_EQ(Data->SetPropData(u"EnableEmber", TVAQPropertyData(true)), prTaken);
+    IIOUnit* Ember = Core->GetConnectedUnit(500);
+    ASSERT_NE(Ember, nullptr);
+    EXPECT_EQ(Ember->GetPartNumber(), 7999u);
+    EXPECT_EQ(LabelOf(Ember), u"Ember");
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"EnableEmber"));
+    const uint32_t Units = Device->GetIOUnitCount();
+    EXPECT_FALSE(TWizardsConfigHelper::SetEmberOption(*Data, true));
+    EXPECT_EQ(Device->GetIOUnitCount(), Units);
+    // While configuring the switch is refused.
+    Data->SetConfiguring(true);
+    EXPECT_NE(Data->SetPropData(u"EnableEmber", TVAQPropertyData(false)), prTaken);
+    Data->SetConfiguring(false);
+    ASSERT_EQ(Data->SetPropData(u"EnableEmber", TVAQPropertyData(false)), prTaken);
+    // The refused switch was rolled back: the units are read anew.
+    EXPECT_EQ(Data->GetKACoreUnit()->GetConnectedUnit(500), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Units - 1);
+}
+
+// Replacing an interlink-Ethernet box puts the device's sync back on slot 1; another box leaves it alone.
+TEST_F(WizardConsole, ReplacingAnInterlinkBoxResetsTheSync) {
+    BuildConsole(1, Desk10Type);
+    TIOUnit* Interlink = Add(InterlinkType, 20);
+    ASSERT_TRUE(Interlink->ConnectPort(1, Core, 20, false));
+    StartWizard();
+    IPXObject* Settings = Data->GetSettingsPart();
+    ASSERT_NE(Settings, nullptr);
+    IVAQPropertyManager* Sync = Settings->AsPropertyManager();
+    auto SetSync = [&] {
+        Sync->SetPropData(u"SyncSlot1", TVAQPropertyData(uint8_t{5}));
+        Sync->SetPropData(u"SyncSource1", TVAQPropertyData(int32_t{3}));
+    };
+    SetSync();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(MultiIOType)), prTaken);
+    EXPECT_EQ(Core->GetConnectedUnit(20)->GetPartNumber(), MultiIOType);
+    EXPECT_EQ(Sync->GetPropValue<uint32_t>(u"SyncSlot1"), 1u);
+    EXPECT_EQ(Sync->GetPropValue<int32_t>(u"SyncSource1"), 0);
+    SetSync();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(InterlinkType)), prTaken);
+    EXPECT_EQ(Sync->GetPropValue<uint32_t>(u"SyncSlot1"), 5u);
+}
+
+// The default fader-strip view is the scheme's first view of the mode's strip type; choosing another moves it there.
+// The main view is read back.
+TEST_F(WizardConsole, TheDefaultFaderStripViewIsTheFirstOfItsType) {
+    BuildConsole(1, Desk10Type);
+    Data.reset(new TWizardData(Device));
+    ITFTScheme* Scheme = Data->GetDeviceScheme();
+    ASSERT_NE(Scheme, nullptr);
+    std::vector<ITFTView*> Views;
+    for (int Index = 0; Index < 3; ++Index)
+        Views.push_back(Scheme->AddView());
+    for (ITFTView* View : {Views[1], Views[2]})
+        ASSERT_EQ(View->GetObject()->AsPropertyManager()->SetPropData(u"ViewType", TVAQPropertyData(uint8_t{7})),
+                  prTaken);
+    ASSERT_EQ(Views[2]->GetViewType(), 7u);
+    auto IDOf = [](ITFTView* View) { return View->GetObject()->AsBlockObject()->GetID(); };
+    Data->Reset();
+    Helper.reset(CreateWizardsConfigHelper(Data.get(), Device));
+    Helper->InitWizardGlobalConfig();
+    EXPECT_EQ(Prop(u"ViewFaderDefault"), IDOf(Views[1]));
+    // The main view the database names is read back as the default one.
+    ASSERT_EQ(IDOf(Views[1]), 2u);
+    EXPECT_EQ(Prop(u"TFT_DefaultMainView"), 2u);
+    ASSERT_EQ(Data->SetPropData(u"ViewFaderDefault", TVAQPropertyData(IDOf(Views[2]))), prTaken);
+    EXPECT_EQ(Scheme->GetView(1), Views[2]);
+    EXPECT_EQ(Scheme->GetView(2), Views[1]);
+}
+
+// A term list of 10,000 names of no object is walked to its end and changes nothing.
+TEST_F(WizardConsole, AHugeTermListIsWalkedWholeAndChangesNothing) {
+    std::string Terms;
+    for (int Index = 0; Index < 10000; ++Index)
+        Terms += (Index == 0 ? "" : ",") + std::string("Junk") + std::to_string(Index);
+    std::string Console = ReadFixture("wizard_console.xml");
+    const std::string Relation = "<RELATION key=\"WIZ_TEST_HUGE\" terms=\"" + Terms + "\"/>";
+    Console.insert(Console.find("</RELATIONS>"), Relation);
+    Hardware.reset();
+    Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+    ASSERT_TRUE(Hardware->Import({{"master.xml", ReadFixture("wizard_master.xml")}, {"wizard_console.xml", Console}}));
+    SetHWDBPort(GetProcessHWDBPort());
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    const std::vector<uint8_t> Bytes = DeviceBytes();
+    EXPECT_EQ(TWizardData::WizardTermNames(u"WIZ_TEST_HUGE").size(), 10000u);
+    EXPECT_FALSE(Data->AssignConditions(u"WIZ_TEST_HUGE", true));
+    EXPECT_FALSE(Data->SetConditionLogicID(u"WIZ_TEST_HUGE", 5));
+    EXPECT_FALSE(Data->IsConditionAssigned(u"WIZ_TEST_HUGE"));
+    EXPECT_EQ(DeviceBytes(), Bytes);
+}
+
+// A new core type is fitted anew: the device's held fitting state is not the answer.
+TEST_F(WizardConsole, TheCoreTypeChangeFitsTheNewConfiguration) {
+    BuildConsole(2);
+    StartWizard();
+    Device->DoUpdateHWFitting(0);
+    IHWFitter* Before = Device->GetCurrentFitter();
+    ASSERT_NE(Before, nullptr);
+    EXPECT_TRUE(TWizardsConfigHelper::ChangeCoreType(*Data, BigCoreType));
+    EXPECT_NE(Device->GetCurrentFitter(), Before);
+    // The overload is read from a fit of the configuration as it is now.
+    TVAQPropertyData Overload;
+    EXPECT_TRUE(Data->GetPropData(u"PowerOverload", Overload));
+    EXPECT_EQ(Overload.AsUInt32() != 0, Device->GetFittingState() != 4);
+}
+
 // ---- the console models and the device
 
 TEST_F(WizardConsole, TheDeviceModeChoosesTheModelHelper) {
@@ -596,7 +871,10 @@ TEST_F(WizardConsole, ARefusedUpdateLeavesDataAndProjectAsTheyWere) {
     StartWizard();
     TWizardsConfigHelper::SetInstalledVersionReader([] { return 5u; });
     ASSERT_EQ(Device->SetPropData(u"WizardsConfigVersion", TVAQPropertyData(uint8_t{6})), prTaken);
+    // A value of the data alone (the configuring state keeps the project out of it).
+    Data->SetConfiguring(true);
     ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    Data->SetConfiguring(false);
     const std::vector<uint8_t> Bytes = DeviceBytes();
     EXPECT_EQ(Helper->Update(0), 0);
     EXPECT_EQ(Prop(u"FaderCount"), 10u);

@@ -97,9 +97,8 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 }
 
 // Classes whose subsystems are not built yet; each is registered as it lands.
-const std::set<std::string> NotYetBuilt = {"TTFTControl",         "TPot",         "TSoftPot",
-                                           "TExtPotInfo",         "TDisplayLine", "TKeyCarrierAssistantPage",
-                                           "TKeyCarrierAssistant"};
+const std::set<std::string> NotYetBuilt = {
+    "TPot", "TSoftPot", "TExtPotInfo", "TDisplayLine", "TKeyCarrierAssistantPage", "TKeyCarrierAssistant"};
 
 TEST_F(PXCreators, TheTableHas131RowsWithDistinctIDsAndTheirForms) {
     const auto Rows = GetPXCreatorTable();

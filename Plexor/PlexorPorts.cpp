@@ -18,6 +18,8 @@
 #include "VAQPXData/Project/PXAppBase.h"
 #include "VAQPXData/Project/PXIDValueTexts.h"
 #include "VAQPXData/Project/PXModelPasses.h"
+#include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXData/TFT/TFTExportData.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -94,6 +96,10 @@ bool HaveExpressionNameLister() {
     return Hwinfo_ns::GetExpressionNameLister() == Vaqparser::GetProcessNameLister();
 }
 
+TTFTTransferMaker ProcessTFTTransferMaker() noexcept {
+    return &MakeTFTDeviceTransfer;
+}
+
 // Every port of the project model, in the order the start sets them. A port whose owner a later
 // work builds is marked with that work's title; that work makes it a port of the run here.
 const TModelPort Ports[] = {
@@ -146,6 +152,8 @@ const TModelPort Ports[] = {
          if (HaveExpressionNameLister())
              Hwinfo_ns::SetExpressionNameLister(nullptr);
      }},
+    RunPort<&GetTFTTransferMaker, &SetTFTTransferMaker, &ProcessTFTTransferMaker>(
+        "SetTFTTransferMaker", "the TFT view export data (TTFTDeviceTransfer): TFT pages carried between devices"),
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),
@@ -158,8 +166,6 @@ const TModelPort Ports[] = {
               "Fader layers, a mixer's faders, fader channels and units, and the pots and soft pots of a device"),
     LaterPort("TPX5App::SetKeyFunctionCatalogue", "the key-function catalogue",
               "Key-function catalogue, key functions with change actions, key colours, labels and logic entries"),
-    LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",
-              "TFT display data II: controls with their events and roles; view export, import and reference fixing"),
     LaterPort("SetWizardsConfigHelper", "the wizard configuration's helper",
               "Console wizard II: property callbacks, Multi-IO and audio modules, channels, TFT set-up and read-back"),
 };

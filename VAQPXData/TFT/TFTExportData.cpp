@@ -637,6 +637,10 @@ void TTFTExportData::FixButtonLogics(ITFTImportExportControl* Control) {
 
 // ---- the carrier between devices
 
+std::unique_ptr<ITFTDeviceTransfer> MakeTFTDeviceTransfer() {
+    return std::make_unique<TTFTDeviceTransfer>();
+}
+
 TTFTDeviceTransfer::TTFTDeviceTransfer() = default;
 TTFTDeviceTransfer::~TTFTDeviceTransfer() {
     FTarget.reset();

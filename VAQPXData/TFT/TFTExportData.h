@@ -106,4 +106,7 @@ private:
     std::unique_ptr<TTFTExportData> FTarget;
 };
 
+// A new carrier (the maker the program hands the project managers).
+std::unique_ptr<ITFTDeviceTransfer> MakeTFTDeviceTransfer();
+
 } // namespace Pxd_ns

@@ -53,11 +53,23 @@ protected:
         ASSERT_NE(Own, nullptr);
         Own->SetLabel(u"B1");
     }
-    // The target's scheme as written to a stream: what a refused import must leave alone.
+    // The target's scheme (pages, view types, weekday names), the project's palettes and files as written to a stream:
+    // what a refused import must leave alone.
     std::string TargetBytes() {
-        Platform::TMemoryStream Stream;
-        TargetScheme->WriteToStream(&Stream, nullptr);
-        return std::string(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size()));
+        std::string Bytes;
+        IPXObject* Palettes = dynamic_cast<IPXObject*>(Root->GetGlobalDataObject()->GetColorPalettes());
+        IExtraData* Extra = Root->GetProjectExtraData();
+        IPXObject* Files = Extra != nullptr ? dynamic_cast<IPXObject*>(Extra->GetFileManager()) : nullptr;
+        for (IPXObject* Object : {static_cast<IPXObject*>(TargetScheme), Palettes, Files}) {
+            if (Object == nullptr) {
+                Bytes += "(none)";
+                continue;
+            }
+            Platform::TMemoryStream Stream;
+            Object->WriteToStream(&Stream, nullptr);
+            Bytes.append(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size()));
+        }
+        return Bytes;
     }
     std::string Path(const char* Name) const { return (Dir / Name).string(); }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tftexporttests {
@@ -154,6 +155,72 @@ TEST_F(TFTExport, AnalyseRefusesTooManyViewsAndChangesNothing) {
     EXPECT_EQ(GetImportResultMessageID(1), 0xA102002Cu);
     EXPECT_EQ(GetImportResultMessageID(42), 0xA102002Cu);
     EXPECT_EQ(GetImportResultMessageID(tftiViewTypes), 0xA102004Eu);
+}
+
+TEST_F(TFTExport, WeekdayNamesChangeInTheImportPassOnly) {
+    FillSource();
+    Scheme->SetPropValue(u"sun", UnicodeString(u"Son"));
+    TTFTImportExportControl Control;
+    TTFTExportData Source(Console);
+    Source.Export(nullptr);
+    TTFTExportData Data(Target);
+    Data.CopyFromExport(Source);
+    Data.InitControl(0, &Control);
+    ASSERT_EQ(Data.Analyse(&Control, nullptr), tftiOK);
+    EXPECT_EQ(TargetScheme->GetPropText(u"sun", nullptr, u""), u"Sun");
+    ASSERT_EQ(Data.Import(&Control), 0);
+    EXPECT_EQ(TargetScheme->GetPropText(u"sun", nullptr, u""), u"Son");
+}
+
+TEST_F(TFTExport, AFailedWriteIsShownOnceAndLeavesTheOldFile) {
+    FillSource();
+    TTFTExportData Out(Console);
+    ASSERT_TRUE(Out.Export(nullptr));
+    EXPECT_FALSE(Out.SaveToFile(UnicodeString::FromUtf8(Path("missing/pages.vv10"))));
+    EXPECT_EQ(Host.Shown, 1);
+    // A file in the way of the temporary one's rename keeps its bytes.
+    const std::string Old = Path("old.vv10");
+    std::ofstream(Old) << "old";
+    ASSERT_EQ(::chmod(Dir.c_str(), 0500), 0);
+    const bool Written = Out.SaveToFile(UnicodeString::FromUtf8(Old));
+    ::chmod(Dir.c_str(), 0700);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(Written);
+        std::ifstream In(Old);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()), "old");
+    }
+}
+
+TEST_F(TFTExport, ImportedPagesReferToTheCreatedViewTypeAndTheTargetsOwnPageKeepsItsType) {
+    FillSource();
+    ITFTContainerType* Made = Scheme->FindOrAddContainerType(0, 0, true);
+    auto* SourceType = Made != nullptr ? dynamic_cast<TTFTContainerType*>(Made) : nullptr;
+    ASSERT_NE(SourceType, nullptr);
+    SourceType->SetPropData(u"Label", TVAQPropertyData(std::u16string_view(u"Wide")));
+    for (uint32_t Index = 0; Index < Scheme->GetViews()->Size(); ++Index)
+        dynamic_cast<TTFTView*>(Scheme->GetViews()->GetByIndex(Index))
+            ->SetPropValue<uint8_t>(u"viewtype", static_cast<uint8_t>(SourceType->GetID()));
+    // The target has a type of its own under the source type's id.
+    ASSERT_NE(TargetScheme->FindOrAddContainerType(11, 1, true), nullptr);
+    auto* Own = dynamic_cast<TTFTView*>(TargetScheme->GetViews()->GetByIndex(0));
+    ASSERT_NE(Own, nullptr);
+    const uint8_t OwnType = Own->GetViewType();
+    const uint32_t TypesBefore = TargetScheme->GetContainerTypes()->Size();
+    TTFTImportExportControl Control;
+    TTFTExportData Source(Console);
+    Source.Export(nullptr);
+    TTFTExportData Data(Target);
+    Data.CopyFromExport(Source);
+    Data.InitControl(0, &Control);
+    ASSERT_EQ(Data.Analyse(&Control, nullptr), tftiOK);
+    ASSERT_EQ(Data.Import(&Control), 0);
+    ASSERT_EQ(TargetScheme->GetContainerTypes()->Size(), TypesBefore + 1);
+    IBlockObject* Created = TargetScheme->GetContainerTypes()->GetByIndex(TypesBefore);
+    ASSERT_NE(Created->GetID(), SourceType->GetID());
+    auto* Imported = dynamic_cast<TTFTView*>(TargetScheme->GetViews()->GetByIndex(1));
+    ASSERT_NE(Imported, nullptr);
+    EXPECT_EQ(Imported->GetViewType(), Created->GetID());
+    EXPECT_EQ(Own->GetViewType(), OwnType);
 }
 
 TEST_F(TFTExport, InitControlByMode) {

@@ -121,11 +121,12 @@ TEST_F(TFTExport, FileRoundTripAndRefusedFiles) {
     }
     EXPECT_FALSE(Other.LoadFromFile(UnicodeString::FromUtf8(Wrong)));
     EXPECT_EQ(Reported, 1007);
-    for (size_t Cut : {size_t(0), size_t(10), Bytes.size() / 2, Bytes.size() - 1}) {
-        const std::string Short = Path("short.vv10");
-        std::ofstream(Short, std::ios::binary).write(Bytes.data(), static_cast<std::streamsize>(Cut));
+    // Cut at every offset: refused, and the target keeps its page.
+    const std::string Short = Path("short.vv10");
+    for (size_t Cut = 0; Cut < Bytes.size(); ++Cut) {
+        std::ofstream(Short, std::ios::binary | std::ios::trunc).write(Bytes.data(), static_cast<std::streamsize>(Cut));
         TTFTExportData Truncated(Target);
-        EXPECT_FALSE(Truncated.LoadFromFile(UnicodeString::FromUtf8(Short))) << Cut;
+        ASSERT_FALSE(Truncated.LoadFromFile(UnicodeString::FromUtf8(Short))) << Cut;
     }
     const std::string Huge = Path("huge.vv10");
     std::ofstream(Huge).close();

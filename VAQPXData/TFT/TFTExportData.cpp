@@ -334,14 +334,12 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
             Result = bfrFirstError;
         }
         ResetChildIDs();
-        if (Result < bfrFirstError) {
-            TGlobalData* Global = GlobalDataOf(Project);
-            IPXDataHWInfo* Current = Global != nullptr ? Global->GetDataHWInfo() : nullptr;
-            const uint32_t Read = FHWInfo.GetProjectHWInfoVersion();
-            if (Current != nullptr && Read != 0)
-                HWInfoUpdateChilds(static_cast<int32_t>(Read),
-                                   static_cast<int32_t>(Current->GetProjectHWInfoVersion()));
-        }
+        // The file's data are brought to the hardware database of the project at once (the procedure the read
+        // registered is not left for a later run of the project's procedures).
+        if (Project != nullptr)
+            Project->RemoveObjectAfterLoadProc(0x80000000u, &AfterLoadHWDBUpdate, static_cast<TPXObject*>(this));
+        if (Result < bfrFirstError)
+            AfterLoadHWDBUpdate(static_cast<TPXObject*>(this), nullptr);
     }
     if (Result >= bfrFirstError) {
         std::lock_guard<std::mutex> Guard(ReportLock);

@@ -66,7 +66,7 @@ inline vaqtest::THWDefinitions TFTControlHardware() {
         for (int Value : Values)
             Defines += std::string("<DEFINE type=\"") + List + "\" Name=\"T" + std::to_string(Value) + "\" Value=\"" +
                        std::to_string(Value) + "\"/>";
-    return {{"master.xml", "<HARDWARE><INFO Version=\"0x0A000000\"/><include>lists.xml</include>"
+    return {{"master.xml", "<HARDWARE><INFO Version=\"0x0A020000\"/><include>lists.xml</include>"
                            "<include>classes.xml</include></HARDWARE>"},
             {"lists.xml", "<defines>" + Defines + "</defines>"},
             {"classes.xml", "<HARDWARE>" + Classes + "</HARDWARE>"}};

@@ -224,6 +224,36 @@ TEST_F(TFTExport, ImportedPagesReferToTheCreatedViewTypeAndTheTargetsOwnPageKeep
     EXPECT_EQ(Own->GetViewType(), OwnType);
 }
 
+TEST_F(TFTExport, DataOfAnOlderHardwareDatabaseAreUpdatedAndTheHistorySaysSo) {
+    FillSource();
+    IPXDataHWInfo* Current = Root->GetGlobalDataObject()->GetDataHWInfo();
+    ASSERT_NE(Current, nullptr);
+    Current->SetProjectHWInfoVersion(0x0A020000);
+    TTFTExportData Source(Console);
+    Source.Export(nullptr);
+    const auto Updates = [this] {
+        int Count = 0;
+        TPXHistory* History = Root->GetHistory();
+        for (uint32_t Index = 0; Index < History->Size(); ++Index)
+            if (auto* Entry = dynamic_cast<IVAQPropertyManager*>(History->GetByIndex(Index)))
+                Count += Entry->GetPropText(u"Message", nullptr, u"") ==
+                         u"Updated TFT Import Data HWDB from 10.1.515 to 10.2.0";
+        return Count;
+    };
+    struct {
+        uint32_t Old;
+        int Messages;
+    } Cases[] = {{0, 0}, {0x0A020000, 0}, {0x0A010203, 1}};
+    for (const auto& Case : Cases) {
+        Source.GetHWInfo().SetProjectHWInfoVersion(Case.Old);
+        TTFTExportData Data(Target);
+        Data.CopyFromExport(Source);
+        const int Before = Updates();
+        Root->RunAfterLoadProcs(plsFixing);
+        EXPECT_EQ(Updates() - Before, Case.Messages) << std::hex << Case.Old;
+    }
+}
+
 TEST_F(TFTExport, InitControlByMode) {
     FillSource();
     TTFTExportData Data(Console);

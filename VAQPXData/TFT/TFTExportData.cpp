@@ -368,13 +368,8 @@ void TTFTExportData::InitControl(uint32_t Mode, ITFTImportExportControl* Control
     Register(&FFonts, tftrFont, tftpMerge);
 }
 
-int32_t TTFTExportData::Analyse(ITFTImportExportControl* Control, int32_t* Excess) {
-    IPXObject* Device = DeviceObject(FDevice);
-    TTFTScheme* Scheme = TargetScheme();
-    if (Device == nullptr || Control == nullptr || Scheme == nullptr)
-        return tftiNoLogic;
+void TTFTExportData::RunImporters(TTFTScheme& Scheme, ITFTImportExportControl* Control) {
     IPXProject* Project = GetProject();
-    Control->SetMode(0);
     if (auto* Table = dynamic_cast<TTFTImportExportControl*>(Control)) {
         if (TPXFileManager* Files = FileManagerOf(Project))
             Files->ImportFiles(&FFiles, &Table->AsFileDecisions());
@@ -383,7 +378,17 @@ int32_t TTFTExportData::Analyse(ITFTImportExportControl* Control, int32_t* Exces
         if (TGlobalData* Global = GlobalDataOf(Project))
             Global->ImportFonts(&FFonts, &Table->AsFontDecisions());
     }
-    Scheme->ImportViews(&FScheme, Control);
+    Scheme.ImportViews(&FScheme, Control);
+}
+
+int32_t TTFTExportData::Analyse(ITFTImportExportControl* Control, int32_t* Excess) {
+    IPXObject* Device = DeviceObject(FDevice);
+    TTFTScheme* Scheme = TargetScheme();
+    if (Device == nullptr || Control == nullptr || Scheme == nullptr)
+        return tftiNoLogic;
+    IPXProject* Project = GetProject();
+    Control->SetMode(0);
+    RunImporters(*Scheme, Control);
 
     int32_t Kind = tftiOK;
     const auto Fail = [&Kind, Excess](int32_t Result, int64_t Over) {
@@ -449,15 +454,7 @@ int32_t TTFTExportData::Import(ITFTImportExportControl* Control) {
     {
         TNoIDCheckBracket Bracket(Project);
         Control->SetMode(1);
-        if (auto* Table = dynamic_cast<TTFTImportExportControl*>(Control)) {
-            if (TPXFileManager* Files = FileManagerOf(Project))
-                Files->ImportFiles(&FFiles, &Table->AsFileDecisions());
-            if (TColorPalettes* Palettes = PalettesOf(Project))
-                Palettes->ImportPalettes(&FPalettes, &Table->AsPaletteDecisions());
-            if (TGlobalData* Global = GlobalDataOf(Project))
-                Global->ImportFonts(&FFonts, &Table->AsFontDecisions());
-        }
-        Scheme->ImportViews(&FScheme, Control);
+        RunImporters(*Scheme, Control);
         FixReferences(Control);
         FixContainerProviders(Control);
         FixButtonLogics(Control);

@@ -78,6 +78,8 @@ public:
 private:
     static void AfterLoadHWDBUpdate(void* Object, TPXProject* Project);
     void ResetChildIDs();
+    // The files, colours, fonts and pages, in this order, each importer in the control's pass.
+    void RunImporters(TTFTScheme& Scheme, ITFTImportExportControl* Control);
     TTFTScheme* TargetScheme();
 
     IBaseDevice* FDevice;

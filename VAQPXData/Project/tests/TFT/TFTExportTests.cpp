@@ -73,6 +73,14 @@ protected:
         return Bytes;
     }
     std::string Path(const char* Name) const { return (Dir / Name).string(); }
+    // The source console's pages carried into the export data on the target (mode 0) and analysed there.
+    int32_t CarryAndAnalyse(TTFTExportData& Data, TTFTImportExportControl& Control, int32_t* Excess = nullptr) {
+        TTFTExportData Source(Console);
+        Source.Export(nullptr);
+        Data.CopyFromExport(Source);
+        Data.InitControl(0, &Control);
+        return Data.Analyse(&Control, Excess);
+    }
 
     fs::path Dir;
     TBaseDevice* Target = nullptr;
@@ -143,12 +151,8 @@ TEST_F(TFTExport, AnalyseRefusesTooManyViewsAndChangesNothing) {
     const std::string Before = TargetBytes();
     TTFTImportExportControl Control;
     TTFTExportData Data(Target);
-    TTFTExportData Source(Console);
-    Source.Export(nullptr);
-    Data.CopyFromExport(Source);
-    Data.InitControl(0, &Control);
     int32_t Excess = -1;
-    EXPECT_EQ(Data.Analyse(&Control, &Excess), tftiViews);
+    EXPECT_EQ(CarryAndAnalyse(Data, Control, &Excess), tftiViews);
     EXPECT_EQ(Excess, 1); // 1 own + 2 imported - 2
     EXPECT_EQ(Data.Analyse(&Control, nullptr), tftiViews);
     EXPECT_EQ(TargetBytes(), Before);
@@ -162,12 +166,8 @@ TEST_F(TFTExport, WeekdayNamesChangeInTheImportPassOnly) {
     FillSource();
     Scheme->SetPropValue(u"sun", UnicodeString(u"Son"));
     TTFTImportExportControl Control;
-    TTFTExportData Source(Console);
-    Source.Export(nullptr);
     TTFTExportData Data(Target);
-    Data.CopyFromExport(Source);
-    Data.InitControl(0, &Control);
-    ASSERT_EQ(Data.Analyse(&Control, nullptr), tftiOK);
+    ASSERT_EQ(CarryAndAnalyse(Data, Control), tftiOK);
     EXPECT_EQ(TargetScheme->GetPropText(u"sun", nullptr, u""), u"Sun");
     ASSERT_EQ(Data.Import(&Control), 0);
     EXPECT_EQ(TargetScheme->GetPropText(u"sun", nullptr, u""), u"Son");
@@ -208,12 +208,8 @@ TEST_F(TFTExport, ImportedPagesReferToTheCreatedViewTypeAndTheTargetsOwnPageKeep
     const uint8_t OwnType = Own->GetViewType();
     const uint32_t TypesBefore = TargetScheme->GetContainerTypes()->Size();
     TTFTImportExportControl Control;
-    TTFTExportData Source(Console);
-    Source.Export(nullptr);
     TTFTExportData Data(Target);
-    Data.CopyFromExport(Source);
-    Data.InitControl(0, &Control);
-    ASSERT_EQ(Data.Analyse(&Control, nullptr), tftiOK);
+    ASSERT_EQ(CarryAndAnalyse(Data, Control), tftiOK);
     ASSERT_EQ(Data.Import(&Control), 0);
     ASSERT_EQ(TargetScheme->GetContainerTypes()->Size(), TypesBefore + 1);
     IBlockObject* Created = TargetScheme->GetContainerTypes()->GetByIndex(TypesBefore);
@@ -279,12 +275,8 @@ TEST_F(TFTExport, ImportBringsNewPagesAndLeavesTheTargetsOwnAlone) {
     FillSource();
     const uint32_t OwnID = TargetScheme->GetViews()->GetByIndex(0)->GetID();
     TTFTImportExportControl Control;
-    TTFTExportData Source(Console);
-    Source.Export(nullptr);
     TTFTExportData Data(Target);
-    Data.CopyFromExport(Source);
-    Data.InitControl(0, &Control);
-    ASSERT_EQ(Data.Analyse(&Control, nullptr), tftiOK);
+    ASSERT_EQ(CarryAndAnalyse(Data, Control), tftiOK);
     EXPECT_EQ(TargetScheme->GetViews()->Size(), 1u); // the analysis adds nothing
     ASSERT_EQ(Data.Import(&Control), 0);
     IBOBaseVector* Views = TargetScheme->GetViews();
@@ -302,7 +294,7 @@ TEST_F(TFTExport, ImportBringsNewPagesAndLeavesTheTargetsOwnAlone) {
     // Each imported page's result names the new page.
     uint32_t State = 0;
     IPXObject* Made = nullptr;
-    ASSERT_TRUE(Control.GetResult(tftrView, Source.GetScheme().GetViews()->GetByIndex(0)->GetID(), State, Made));
+    ASSERT_TRUE(Control.GetResult(tftrView, Data.GetScheme().GetViews()->GetByIndex(0)->GetID(), State, Made));
     EXPECT_EQ(State, tftpImport);
     EXPECT_EQ(Made, static_cast<IPXObject*>(First));
     // Imported pages refer to a view type of the target.

@@ -22,6 +22,8 @@
 #include "VAQPXData/Project/PXAppBase.h"
 #include "VAQPXData/Project/PXIDValueTexts.h"
 #include "VAQPXData/Project/PXModelPasses.h"
+#include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXData/TFT/TFTExportData.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -140,6 +142,10 @@ Keyfunctions_ns::TKFCatalogue* ProcessKeyFunctionCatalogue() noexcept {
     return ProcessKeyFunctions().Catalogue();
 }
 
+TTFTTransferMaker ProcessTFTTransferMaker() noexcept {
+    return &MakeTFTDeviceTransfer;
+}
+
 // Every port of the project model, in the order the start sets them. A port whose owner a later
 // work builds is marked with that work's title; that work makes it a port of the run here.
 const TModelPort Ports[] = {
@@ -198,6 +204,8 @@ const TModelPort Ports[] = {
      }},
     RunPort<&GetExtPotInfoCreator, &SetExtPotInfoCreator, &ProcessExtPotInfoCreator>(
         "SetExtPotInfoCreator", "the external pot information (TExtPotInfo): where a pot control's pot sits"),
+    RunPort<&GetTFTTransferMaker, &SetTFTTransferMaker, &ProcessTFTTransferMaker>(
+        "SetTFTTransferMaker", "the TFT view export data (TTFTDeviceTransfer): TFT pages carried between devices"),
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),
@@ -205,9 +213,6 @@ const TModelPort Ports[] = {
     DefaultPort("SetIOAppModeReader", "the application object's mode: hidden I/O channels"),
     DefaultPort("SetItemFilterReader", "the user's settings: the wizard filters' \"ItemFilter\""),
     DefaultPort("SetDefaultModeBit", "the default mode bit of I/O units"),
-    // ---- owners built later
-    LaterPort("TPXProjectManager::SetTFTControlMaker", "the carrier of TFT view data between devices",
-              "TFT display data II: controls with their events and roles; view export, import and reference fixing"),
 };
 
 // Device interface functions that the device still leaves at their defaults, each with the work that

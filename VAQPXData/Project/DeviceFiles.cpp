@@ -258,7 +258,7 @@ bool TPXDeviceOperations::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* 
             Views->ExportViews(New);
             Views->CopyVersion(Old, Version);
             int32_t Count = 0;
-            if (const int32_t Code = Views->Check(Old, 0, Count); Code != 0) {
+            if (const int32_t Code = Views->Check(Old, 2, Count); Code != 0) {
                 FManager.Show(DevFileTFTMessage(Code), u"T3O", Count);
                 Yes = false;
             }

@@ -23,6 +23,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <exception>
@@ -879,7 +880,22 @@ public:
 
 std::unique_ptr<ITFTDeviceTransfer> TPXProjectManager::MakeTFTControl() {
     std::unique_ptr<ITFTDeviceTransfer> Control = FTFTControlMaker ? FTFTControlMaker() : nullptr;
+    if (!Control)
+        if (const TTFTTransferMaker Maker = GetTFTTransferMaker())
+            Control = Maker();
     return Control ? std::move(Control) : std::make_unique<TNoViewsControl>();
+}
+
+namespace {
+std::atomic<TTFTTransferMaker> ProcessTFTTransferMaker{nullptr};
+}
+
+void SetTFTTransferMaker(TTFTTransferMaker Maker) noexcept {
+    ProcessTFTTransferMaker.store(Maker, std::memory_order_release);
+}
+
+TTFTTransferMaker GetTFTTransferMaker() noexcept {
+    return ProcessTFTTransferMaker.load(std::memory_order_acquire);
 }
 
 void TPXProjectManager::ShowPlain(const UnicodeString& Text) {

@@ -317,4 +317,10 @@ private:
     std::unique_ptr<TPXBaseConfigs> FBaseConfigs;
 };
 
+// The process's maker of carriers of TFT view data, used by managers without a maker of their own (the program
+// sets it while it runs; unset: a carrier without views).
+using TTFTTransferMaker = std::unique_ptr<ITFTDeviceTransfer> (*)();
+void SetTFTTransferMaker(TTFTTransferMaker Maker) noexcept;
+TTFTTransferMaker GetTFTTransferMaker() noexcept;
+
 } // namespace Pxd_ns

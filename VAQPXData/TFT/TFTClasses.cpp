@@ -2,6 +2,7 @@
 #include "VAQPXData/TFT/TFTClasses.h"
 
 #include "VAQPXData/TFT/TFTContainerType.h"
+#include "VAQPXData/TFT/TFTControl.h"
 #include "VAQPXData/TFT/TFTFlexKeyPos.h"
 #include "VAQPXData/TFT/TFTScheme.h"
 #include "VAQPXData/TFT/TFTView.h"
@@ -13,7 +14,7 @@ void RegisterTFTClasses(IPXClassRegistrar& Registrar) {
     static constexpr TPXCreatorRow Rows[] = {
         {"TTFTScheme", "Pxd_ns::TTFTScheme", A, "", &TTFTScheme::Create},
         {"TTFTView", "Pxd_ns::TTFTView", A, "", &TTFTView::Create},
-        {"TTFTControl", "Pxd_ns::TTFTControl", A, "", nullptr},
+        {"TTFTControl", "Pxd_ns::TTFTControl", A, "", &TTFTControl::Create},
         {"TTFTContainerType", "Pxd_ns::TTFTContainerType", A, "", &TTFTContainerType::Create},
         {"TTFTFlexKeyPosInfo", "Pxd_ns::TTFTFlexKeyPosInfo", A, "", &TTFTFlexKeyPosInfo::Create},
     };

@@ -14,7 +14,9 @@
 #include "VAQPXData/TFT/TFTSupport.h"
 #include "VAQPXData/TFT/TFTView.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -229,6 +231,136 @@ ITFTContainerType* TTFTScheme::FindOrAddContainerType(uint8_t Size, uint8_t Inte
         Type->SetPropValue<uint32_t>(u"Size", SizeID);
     Type->SetPropData(u"Label", TVAQPropertyData(Type->GetPropText(u"Size", nullptr, u"")));
     return Type;
+}
+
+// ---- view import
+
+namespace {
+
+// Keeps the project's item register from rebuilding its cache until the import is done.
+class TImportBracket {
+public:
+    explicit TImportBracket(TPXObject& Object) {
+        IPXProject* Project = Object.GetProject();
+        FRegister = Project != nullptr ? Project->AsIR() : nullptr;
+        if (FRegister != nullptr)
+            FRegister->SetNoIDCheck(true);
+    }
+    ~TImportBracket() {
+        if (FRegister != nullptr)
+            FRegister->SetNoIDCheck(false);
+    }
+    TImportBracket(const TImportBracket&) = delete;
+    TImportBracket& operator=(const TImportBracket&) = delete;
+
+private:
+    IItemRegister* FRegister;
+};
+
+} // namespace
+
+bool TTFTScheme::ImportViews(ITFTScheme* Source, ITFTImportExportControl* Control) {
+    IBOBaseVector* SourceViews = Source != nullptr ? Source->GetViews() : nullptr;
+    if (SourceViews == nullptr || Control == nullptr)
+        return true;
+    TImportBracket Bracket(*this);
+    const bool Importing = Control->GetMode() == 1;
+    // A refused import changes nothing: the weekday names are taken over in the import pass only.
+    if (Importing)
+        if (IPXObject* Weekdays = Source->GetWeekdays())
+            FWeekdays.CopyFrom(Weekdays->AsBlockObject(), nullptr);
+    std::vector<ITFTContainerType*> Created;
+    for (uint32_t Index = 0, Count = SourceViews->Size(); Index < Count; ++Index) {
+        IBlockObject* Element = SourceViews->GetByIndex(Index);
+        auto* View = Element != nullptr ? dynamic_cast<TTFTView*>(Element) : nullptr;
+        if (View == nullptr)
+            continue;
+        const uint32_t ViewID = View->GetID();
+        uint32_t State = 0;
+        if (!Control->GetElem(0, ViewID, State))
+            continue;
+        if (State == 4) {
+            IBlockObject* Own = FViews.GetByID(ViewID);
+            auto* OwnView = Own != nullptr ? dynamic_cast<TTFTView*>(Own) : nullptr;
+            Control->SetResult(0, ViewID, 4, OwnView);
+            continue;
+        }
+        if (State != 2)
+            continue;
+        const auto ViewType = static_cast<uint8_t>(TFTNumber(View, u"viewtype", 1));
+        ITFTContainerType* SourceType = ViewType != TFTNoViewType ? View->GetContainerType() : nullptr;
+        ITFTContainerType* Match = nullptr;
+        if (ViewType != TFTNoViewType && SourceType != nullptr) {
+            int32_t Hits = 0;
+            for (uint32_t TypeIndex = 0, Types = FContainerTypes.Size(); TypeIndex < Types; ++TypeIndex)
+                if (IBlockObject* Own = FContainerTypes.GetByIndex(TypeIndex); IsSameContainerType(Own, SourceType)) {
+                    ++Hits;
+                    Match = dynamic_cast<ITFTContainerType*>(Own);
+                }
+            if (Hits != 1)
+                Match = nullptr;
+        }
+        ITFTContainerType* Made = nullptr;
+        TTFTView* NewView = nullptr;
+        if (Importing) {
+            if (Match == nullptr && SourceType != nullptr) {
+                IVAQPropertyManager* From = SourceType->GetObject()->AsPropertyManager();
+                Made = FindOrAddContainerType(static_cast<uint8_t>(TFTNumber(From, u"Size", 1)),
+                                              static_cast<uint8_t>(TFTNumber(From, u"Intention", 1)), true);
+                if (auto* Type = Made != nullptr ? dynamic_cast<TTFTContainerType*>(Made) : nullptr) {
+                    for (const char16_t* Name : {u"Width", u"Height"})
+                        Type->SetPropValue<uint16_t>(Name, static_cast<uint16_t>(TFTNumber(From, Name, 1)));
+                    Type->SetPropData(u"Label", TVAQPropertyData(From->GetPropText(u"Label", nullptr, u"")));
+                    Created.push_back(Made);
+                }
+            } else if (Match != nullptr && std::find(Created.begin(), Created.end(), Match) != Created.end()) {
+                Made = Match;
+                Match = nullptr;
+            }
+            ITFTView* Added = AddView();
+            NewView = Added != nullptr ? dynamic_cast<TTFTView*>(Added) : nullptr;
+            if (NewView != nullptr) {
+                // Both a created and a matched type are written as the source's id: the reference fix-up after the
+                // import maps it to the type the result names.
+                const uint32_t SourceTypeID =
+                    SourceType != nullptr ? SourceType->GetObject()->AsBlockObject()->GetID() : TFTNoViewType;
+                NewView->SetPropValue<uint8_t>(u"viewtype", SourceType != nullptr ? static_cast<uint8_t>(SourceTypeID)
+                                                                                  : TFTNoViewType);
+                for (const char16_t* Name : {u"DesignType", u"BGImage", u"GroupID"})
+                    NewView->SetPropValue<uint8_t>(Name, static_cast<uint8_t>(TFTNumber(View, Name, 1)));
+                NewView->SetLabel(View->GetLabelObject() != nullptr ? UnicodeString(View->GetLabelObject()->GetText())
+                                                                    : UnicodeString());
+                if (View->GetFlexKeyPosButtonRefs() != nullptr && NewView->GetFlexKeyPosButtonRefs() != nullptr)
+                    NewView->GetFlexKeyPosButtonRefs()->CopyFrom(View->GetFlexKeyPosButtonRefs(), nullptr);
+                IBOBaseVector* Controls = View->GetControls();
+                for (uint32_t At = 0, Size = Controls->Size(); At < Size; ++At) {
+                    IBlockObject* ControlElement = Controls->GetByIndex(At);
+                    auto* From = ControlElement != nullptr ? dynamic_cast<ITFTControl*>(ControlElement) : nullptr;
+                    if (From == nullptr)
+                        continue;
+                    ITFTControl* To = NewView->AddControl(From->GetElemType(), From->GetRect(0), -1);
+                    if (To == nullptr)
+                        continue;
+                    if (IPXObject* ToObject = To->AsPXObject())
+                        ToObject->AsBlockObject()->SetID(ControlElement->GetID(), sidQuiet);
+                    To->MapProvidedIDs(From, Control);
+                }
+            }
+        } else {
+            IBOBaseVector* Controls = View->GetControls();
+            for (uint32_t At = 0, Size = Controls->Size(); At < Size; ++At)
+                if (IBlockObject* ControlElement = Controls->GetByIndex(At))
+                    if (auto* From = dynamic_cast<ITFTControl*>(ControlElement))
+                        From->MapProvidedIDs(From, Control);
+        }
+        Control->SetResult(0, ViewID, 2, NewView);
+        if (ViewType != TFTNoViewType && SourceType != nullptr) {
+            ITFTContainerType* Result = Match != nullptr ? Match : Made;
+            Control->SetResult(7, SourceType->GetObject()->AsBlockObject()->GetID(), Match != nullptr ? 3 : 2,
+                               Result != nullptr ? Result->GetObject() : nullptr);
+        }
+    }
+    return true;
 }
 
 // ---- free functions

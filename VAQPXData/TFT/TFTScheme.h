@@ -55,6 +55,9 @@ public:
     Bo_ns::IBOBaseVector* GetContainerTypes() override { return &FContainerTypes; }
     const Bo_ns::IBOBaseVector* GetContainerTypes() const override { return &FContainerTypes; }
     ITFTContainerType* FindOrAddContainerType(uint8_t Size, uint8_t Intention, bool ForceNew) override;
+    // Both passes of a view import (the control's mode: 0 analysis, 1 import); the weekday names, views, view types
+    // and controls change in the import pass only.
+    bool ImportViews(ITFTScheme* Source, ITFTImportExportControl* Control) override;
     uint32_t GetViewCount() override { return FViews.Size(); }
     ITFTView* GetView(uint32_t Index) override;
 

@@ -23,6 +23,8 @@
 #include "VAQPXData/Project/PXProjectClassIDs.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXData/Project/ProjectDSPReport.h"
+#include "VAQPXData/TFT/TFTExportData.h"
+#include "VAQPXData/TFT/TFTScheme.h"
 #include "VAQUtil/VAQStringIniFile.h"
 
 #include <sys/stat.h>
@@ -436,7 +438,37 @@ TEST_F(DeviceOps, ImportReadsTheExportedContentBackOverTheDevice) {
         if (auto* Entry = dynamic_cast<IVAQPropertyManager*>(History->GetByIndex(Index)))
             Recorded |= Entry->GetPropText(u"Message", nullptr, u"") == Expected;
     EXPECT_TRUE(Recorded) << Expected.ToUtf8();
-    EXPECT_EQ(Views.Calls, (std::vector<std::string>{"export", "version", "check 0", "import"}));
+    EXPECT_EQ(Views.Calls, (std::vector<std::string>{"export", "version", "check 2", "import"}));
+    ExpectSettled();
+}
+
+// The program's carrier, not a stand-in: a replacement keeps the console's pages, without doubling them.
+TEST_F(DeviceOps, TheProgramsCarrierKeepsThePagesOfAReplacedConsole) {
+    struct TMakerScope {
+        TMakerScope() { SetTFTTransferMaker(&MakeTFTDeviceTransfer); }
+        ~TMakerScope() { SetTFTTransferMaker(nullptr); }
+    } Scope;
+    Manager->SetTFTControlMaker(nullptr);
+    Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 64;
+    Table.Values[u"MAX_COLOR_PALETTES"] = 16;
+    Table.Values[u"$MAX_FONT_TYPES"] = 32;
+    TBaseDevice* Console = NewConsole(u"Original");
+    ASSERT_NE(Console, nullptr);
+    if (Console->GetTFTSchemeObject() == nullptr)
+        Console->CreateConsoleChildren();
+    auto* Scheme = dynamic_cast<TTFTScheme*>(Console->GetTFTSchemeObject());
+    ASSERT_NE(Scheme, nullptr);
+    ASSERT_NE(Scheme->AddView(), nullptr);
+    const uint32_t Pages = Scheme->GetViews()->Size();
+    const uint32_t ID = Console->GetID();
+    ASSERT_TRUE(Manager->ExportDevice(Console, Path("desk.vx10")));
+    ASSERT_TRUE(Manager->ImportDevice(Console, Path("desk.vx10")));
+    EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? 0u : Shown.front().ID);
+    TBaseDevice* Now = AsDevice(Root()->GetDeviceByID(ID));
+    ASSERT_NE(Now, nullptr);
+    auto* After = dynamic_cast<TTFTScheme*>(Now->GetTFTSchemeObject());
+    ASSERT_NE(After, nullptr);
+    EXPECT_EQ(After->GetViews()->Size(), Pages);
     ExpectSettled();
 }
 

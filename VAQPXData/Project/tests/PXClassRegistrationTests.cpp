@@ -62,7 +62,7 @@ constexpr TPinnedClass Pinned[] = {
     {"TFixedProcFct", "{EED37D23-5C5A-4F08-BAE7-4767A425F4C9}", "Pxd_ns::TFixedProcFct", 'A', "", true, false},
     {"TSelector", "{5291E945-1666-4776-928B-D3B127144ADA}", "Pxd_ns::TSelector", 'A', "", true, false},
     {"TTFTView", "{0530ACD5-558B-4FF1-9883-14E1D74267BD}", "Pxd_ns::TTFTView", 'A', "", true, false},
-    {"TTFTControl", "{1F6CA289-17FE-46B2-A165-DC35E9E58944}", "Pxd_ns::TTFTControl", 'A', "", false, false},
+    {"TTFTControl", "{1F6CA289-17FE-46B2-A165-DC35E9E58944}", "Pxd_ns::TTFTControl", 'A', "", true, false},
     {"TTFTContainerType", "{3B286DE5-2387-4646-8C23-6B1DE7D7BDBC}", "Pxd_ns::TTFTContainerType", 'A', "", true, false},
     {"TKey", "{87111385-3019-4573-935D-583707606B50}", "Pxd_ns::TKey", 'A', "", true, false},
     {"TFaderCh", "{872AEC88-12D4-4228-9A3A-F6CAABA1C708}", "Pxd_ns::TFaderCh", 'A', "", true, false},

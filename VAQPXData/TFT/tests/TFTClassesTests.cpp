@@ -15,9 +15,9 @@ TEST(TFTClasses, HandsItsRowsInOneCall) {
     RegisterTFTClasses(Registrar);
     EXPECT_EQ(Registrar.Calls, 1);
     ExpectRowsInClassTable(Registrar.Rows);
-    EXPECT_EQ(Registrar.Built(),
-              (std::set<std::string>{"TTFTScheme", "TTFTView", "TTFTContainerType", "TTFTFlexKeyPosInfo"}));
-    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TTFTControl"}));
+    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{"TTFTScheme", "TTFTView", "TTFTControl", "TTFTContainerType",
+                                                        "TTFTFlexKeyPosInfo"}));
+    EXPECT_TRUE(Registrar.ToCome().empty());
 }
 
 } // namespace

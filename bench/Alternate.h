@@ -132,4 +132,35 @@ inline void PrintRatios(const char* Title) {
                         Median(Pair.MeasuredRounds) * 1e3, Median(Pair.BaselineRounds) * 1e3, Pair.Rounds);
 }
 
+// How an operation's time grows with the size of its input: the two sizes run in turn in every round on the CPU
+// clock, and the growth quoted is the median of the rounds' large / small ratios, set against the ratio of the sizes.
+struct TGrowth {
+    std::string Name;
+    double SmallSize = 0, LargeSize = 0;
+    std::vector<double> Small, Large;
+    void Add(double SmallSeconds, double LargeSeconds) {
+        Small.push_back(SmallSeconds);
+        Large.push_back(LargeSeconds);
+    }
+};
+
+inline std::vector<TGrowth>& Growths() {
+    static std::vector<TGrowth> List;
+    return List;
+}
+
+inline void PrintGrowths(const char* Title) {
+    if (Growths().empty())
+        return;
+    PrintLoadLine(Title);
+    for (const TGrowth& Growth : Growths()) {
+        TPair Pair;
+        Pair.MeasuredRounds = Growth.Large;
+        Pair.BaselineRounds = Growth.Small;
+        std::printf("  %-40s %gx the size: %8.2fx the time  %10.4f ms / %10.4f ms  (%zu rounds)\n", Growth.Name.c_str(),
+                    Growth.LargeSize / Growth.SmallSize, MedianRatio(Pair), Median(Growth.Large) * 1e3,
+                    Median(Growth.Small) * 1e3, Growth.Large.size());
+    }
+}
+
 } // namespace BenchAlternate

@@ -1,7 +1,8 @@
 // Physical faders of a device with 8 consoles of 64 mounted units each and 4 mixers (a mixer that numbers one fader
 // per unit): AssignPhysicalFaders on a fresh device each round against building the same net map alone (each
 // console's mounted units collected into the map under its key). Target: within 3x; the ratio and the time per unit are
-// printed.
+// printed. The growth from 32 to 512 units of inserting the units and of numbering their faders is printed as a ratio
+// of the sizes.
 #include "Alternate.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/Database/HWInfoDB.h"
@@ -115,7 +116,7 @@ void Start() {
 }
 
 // A fresh device of its own project: AssignPhysicalFaders changes nothing on a device it has numbered once.
-TBenchDevice MakeConsoleDevice() {
+TBenchDevice MakeConsoleDevice(uint32_t ConsoleCount = Consoles, uint32_t PanelCount = PanelsPerConsole) {
     Start();
     TBenchDevice Made;
     Made.Root = new TPXProject(nullptr, 2, nullptr);
@@ -131,17 +132,17 @@ TBenchDevice MakeConsoleDevice() {
         return TIOUnit::AsIOUnit(Device.InsertIOUnit(Type, 0, 0, 0, nullptr, nullptr, nullptr));
     };
     uint32_t Connected = 0;
-    for (uint32_t C = 0; C < Consoles; ++C) {
+    for (uint32_t C = 0; C < ConsoleCount; ++C) {
         TIOUnit* Console = Insert(ConsoleType);
         Console->SetMixerID(static_cast<uint8_t>(C % Mixers));
-        for (uint32_t P = 0; P < PanelsPerConsole; ++P) {
+        for (uint32_t P = 0; P < PanelCount; ++P) {
             TIOUnit* Panel = Insert(PanelType);
             Connected += Console->ConnectPort(static_cast<uint16_t>(2 + P), Panel, 1, false) ? 1 : 0;
             for (uint32_t B = 0; B < BelowPerPanel; ++B)
                 Connected += Panel->ConnectPort(static_cast<uint16_t>(2 + B), Insert(PanelType), 1, false) ? 1 : 0;
         }
     }
-    if (Connected != Consoles * PanelsPerConsole * (BelowPerPanel + 1))
+    if (Connected != ConsoleCount * PanelCount * (BelowPerPanel + 1))
         std::fprintf(stderr, "only %u units mounted: the figures measure less\n", Connected);
     Device.GetConsoleNetVector()->EnsureBuilt();
     return Made;
@@ -180,6 +181,33 @@ void BM_AssignPhysicalFaders(benchmark::State& State) {
 }
 BENCHMARK(BM_AssignPhysicalFaders)->UseManualTime()->Iterations(11);
 
+// Growth with the number of units: a device of 32 mounted units (one console of 4 panels) against one of 512 (8
+// consoles of 8 panels), 16 times the units, each round making both (InsertIOUnit for every unit, then the nets) and
+// numbering their faders, the two sizes in turn.
+void BM_Growth(benchmark::State& State) {
+    BenchAlternate::TGrowth Insert{"inserting units (InsertIOUnit)", 32, Consoles * PanelsPerConsole * 8};
+    BenchAlternate::TGrowth Assign{"AssignPhysicalFaders on a fresh device", 32, Consoles * PanelsPerConsole * 8};
+    bool SmallFirst = true;
+    for (auto _ : State) {
+        double Times[2][2] = {};
+        auto Side = [&](int Large) {
+            TBenchDevice Made;
+            Times[Large][0] =
+                BenchAlternate::Seconds([&] { Made = Large != 0 ? MakeConsoleDevice() : MakeConsoleDevice(1, 4); });
+            Times[Large][1] = BenchAlternate::Seconds([&] { Made.Device->AssignPhysicalFaders(nullptr); });
+            delete Made.Root;
+        };
+        BenchAlternate::InTurn(
+            SmallFirst, [&] { Side(0); }, [&] { Side(1); });
+        Insert.Add(Times[0][0], Times[1][0]);
+        Assign.Add(Times[0][1], Times[1][1]);
+        State.SetIterationTime(Times[1][0] + Times[1][1]);
+    }
+    BenchAlternate::Growths().push_back(Insert);
+    BenchAlternate::Growths().push_back(Assign);
+}
+BENCHMARK(BM_Growth)->UseManualTime()->Iterations(7);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,5 +219,6 @@ int main(int argc, char** argv) {
         std::printf("  %zu mounted units: %.3f us per unit (median), %.3f us per unit for the map alone\n",
                     MountedUnits, BenchAlternate::Median(Pair.MeasuredRounds) / static_cast<double>(MountedUnits) * 1e6,
                     BenchAlternate::Median(Pair.BaselineRounds) / static_cast<double>(MountedUnits) * 1e6);
+    BenchAlternate::PrintGrowths("growth with the number of units (target: 16x the units within 20x the time)");
     return 0;
 }

@@ -213,8 +213,7 @@ bool THWDBObjectVector::ListObject(TObjectsList* List, uint32_t Index) {
 }
 
 IHWInfo* THWDBObjectVector::GetRecord(uint32_t ID) {
-    IBlockObject* Element = GetByIDFast(ID);
-    return Element != nullptr ? dynamic_cast<IHWInfo*>(Element) : nullptr;
+    return Bo_ns::MemoCast<IHWInfo>(GetByIDFast(ID));
 }
 
 } // namespace Hwinfo_ns

@@ -4,6 +4,7 @@
 
 #include "HWDB/Core/HWInfoIntf.h"
 #include "Platform/UnicodeString.h"
+#include "VAQData/Core/CastMemo.h"
 
 #include <cstdint>
 
@@ -56,12 +57,12 @@ protected:
 
 // The part of a record: null for no record and for a record that is no part.
 inline IHWPartInfo* AsPartInfo(IHWInfo* Record) {
-    return Record != nullptr ? dynamic_cast<IHWPartInfo*>(Record) : nullptr;
+    return Bo_ns::MemoCast<IHWPartInfo>(Record);
 }
 
 // The mode of a record: null for no record and for a record that is no part mode.
 inline IHWPartMode* AsPartMode(IHWInfo* Record) {
-    return Record != nullptr ? dynamic_cast<IHWPartMode*>(Record) : nullptr;
+    return Bo_ns::MemoCast<IHWPartMode>(Record);
 }
 
 } // namespace Hwinfo_ns

@@ -9,6 +9,7 @@
 #include "HWDB/Records/HWRelations.h"
 #include "HWDB/Records/HWResource.h"
 #include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -97,8 +98,8 @@ THWResource* THWFctBlock::FindConst(const UnicodeString& Name) {
         return nullptr;
     TBAutoLock Lock(Consts->GetBlockObject(), 0, "THWFctBlock::FindConst");
     for (auto It = Consts->GetCBegin(); It != Consts->GetCEnd(); ++It) {
-        auto* Const = dynamic_cast<THWResource*>(*It);
-        if (Const != nullptr && Const->GetPropText(u"Name", nullptr, u"") == Name)
+        auto* Const = MemoCast<THWResource>(*It);
+        if (Const != nullptr && Const->HasName(Name))
             return Const;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 #include "HWDB/Records/HWResource.h"
 
 #include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 
 namespace Hwinfo_ns {
@@ -28,6 +29,13 @@ int16_t THWResource::DoIOObject(TBlockFilter* Filter) {
 void THWResource::BeforeIO(TBlockFilter* Filter) {
     if (Filter != nullptr && Filter->GetState() == bfsWriting)
         GetHash();
+}
+
+bool THWResource::HasName(std::u16string_view Name) {
+    if (IVAQPropertyIntern* Property = FindPropertyIntern(u"Name", false))
+        if (const char16_t* Held = Property->GetHeldValue().AsText())
+            return std::u16string_view(Held) == Name;
+    return GetPropText(u"Name", nullptr, u"") == Name;
 }
 
 uint32_t THWResource::GetHash() {

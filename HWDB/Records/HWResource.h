@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 
 namespace Hwinfo_ns {
 
@@ -37,6 +38,8 @@ public:
     // A stored non-zero "Hash" is answered as it is; otherwise the name is hashed and stored. Safe
     // from several threads: they all store the same value.
     uint32_t GetHash() override;
+    // Whether the "Name" text equals the name, read from the held text without making a copy.
+    bool HasName(std::u16string_view Name);
 
 private:
     std::atomic<uint32_t> FHash{0};

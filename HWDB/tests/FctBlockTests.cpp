@@ -63,6 +63,13 @@ TEST_F(THWDBTest, FunctionBlockConstantsCompareExactlyAndSetByName) {
     EXPECT_EQ(max.Kind, hkvFixed);
     EXPECT_EQ(block.GetConst(u"max").Kind, 0);
     EXPECT_EQ(block.GetConst(u"max").Value, 0x7FFFFFFF);
+    EXPECT_EQ(block.FindConst(u"MA"), nullptr);
+    EXPECT_EQ(block.FindConst(u"MAXX"), nullptr);
+    // A constant renamed through its property is found by its new name only.
+    block.FindConst(u"MAX")->SetPropValue(u"Name", UnicodeString(u"LIMIT"));
+    EXPECT_EQ(block.GetConst(u"LIMIT").Value, 8);
+    EXPECT_EQ(block.FindConst(u"MAX"), nullptr);
+    block.FindConst(u"LIMIT")->SetPropValue(u"Name", UnicodeString(u"MAX"));
 
     block.SetConstValue(u"weight", 1);
     const uint32_t id = block.FindConst(u"WEIGHT")->GetID();

@@ -3,6 +3,7 @@
 
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockValue.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
 
@@ -260,7 +261,7 @@ const char16_t* TVAQPropertyData::AsText() const noexcept {
     if (kind_ == pdkText || kind_ == pdkString)
         return Read<const char16_t*>();
     if (kind_ == pdkObject)
-        if (auto* value = dynamic_cast<IBlockValue*>(Read<IVAQClass*>()))
+        if (auto* value = MemoCast<IBlockValue>(Read<IVAQClass*>()))
             return value->GetObjectText();
     return nullptr;
 }

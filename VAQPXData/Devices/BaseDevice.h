@@ -395,7 +395,17 @@ private:
         using is_transparent = void;
         size_t operator()(std::u16string_view Key) const noexcept { return std::hash<std::u16string_view>{}(Key); }
     };
-    std::unordered_map<std::u16string, uint32_t, TPartKeyHash, std::equal_to<>> FPartUnitCache;
+    // A role's unit by id (0: not known), or that none of that many units plays it in the data set of
+    // that version.
+    struct TPartUnitAnswer {
+        uint32_t UnitID = 0;
+        bool None = false;
+        uint32_t Version = 0;
+        uint32_t Units = 0;
+    };
+    std::unordered_map<std::u16string, TPartUnitAnswer, TPartKeyHash, std::equal_to<>> FPartUnitCache;
+    // Counts the clearings, so that a search the units' change overtook stores no answer.
+    uint32_t FPartUnitClears = 0;
     Vaqutil_ns::TVAQSyncObject FPartUnitLock{nullptr, 0};
     Bo_ns::TItemID* FFitterRef = nullptr;
     // The units that entered the register, by id.

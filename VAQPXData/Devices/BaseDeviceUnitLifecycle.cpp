@@ -77,9 +77,9 @@ void TBaseDevice::ReleaseUnitID(IIOUnit* Unit) {
         FUnitRegister.erase(It);
     // A unit that takes the id later must not answer for a role of this one.
     Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::ReleaseUnitID");
-    for (auto& [Role, UnitID] : FPartUnitCache)
-        if (UnitID == ID)
-            UnitID = 0;
+    for (auto& [Role, Answer] : FPartUnitCache)
+        if (Answer.UnitID == ID)
+            Answer.UnitID = 0;
 }
 
 void TBaseDevice::UnitIDsChanged(uint32_t, uint32_t) {

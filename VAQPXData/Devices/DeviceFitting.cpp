@@ -42,6 +42,12 @@ IHWFitter* TBaseDevice::GetCurrentFitter() {
     IPXHWDBPort* Port = GetHWDBPort();
     if (Port == nullptr)
         return nullptr;
+    {
+        Vaqutil_ns::TBAutoLock Lock(&FFitterLock, 1, "TBaseDevice::GetCurrentFitter");
+        if (FFitterRecord != 0 && Port->HasFitter(FFitterRecord))
+            return Port->ResolveFitter(FFitterRecord);
+    }
+    // The name is made outside the lock, as the label reads the device's properties.
     const UnicodeString Name = FitterRecordName();
     Vaqutil_ns::TBAutoLock Lock(&FFitterLock, 1, "TBaseDevice::GetCurrentFitter");
     // A reference that no longer resolves gets a record of its own; one found by name could be the

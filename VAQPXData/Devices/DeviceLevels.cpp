@@ -1,5 +1,6 @@
 // TBaseDevice: the device's level settings pushed into the headroom of its I/O channels, and the numbering and check of
 // the physical faders of the units mounted on its consoles.
+#include "VAQData/Core/CastMemo.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 
 #include "Platform/Format.h"
@@ -96,7 +97,7 @@ const char16_t* PFaderPropertyOf(IVAQPropertyManager* Properties) {
 // A unit's physical fader number: the program's units keep it as a byte under a named type whose reading
 // answers the name's id, so their byte is read itself.
 int32_t PhysicalFaderOf(IPXObject* Unit, int32_t Default) {
-    if (auto* Own = Unit != nullptr ? dynamic_cast<TIOUnit*>(Unit) : nullptr)
+    if (auto* Own = Bo_ns::MemoCast<TIOUnit>(Unit))
         return Own->GetPFaderOffset();
     IVAQPropertyManager* Properties = Unit != nullptr ? Unit->AsPropertyManager() : nullptr;
     return DeviceLevelProp(Properties, PFaderPropertyOf(Properties), Default);

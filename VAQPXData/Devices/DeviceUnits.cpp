@@ -3,6 +3,8 @@
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Devices/DeviceUnitWalk.h"
 
+#include "VAQPXData/Base/PXCast.h"
+
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
@@ -12,6 +14,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 namespace Pxd_ns {
@@ -37,7 +40,7 @@ TDeviceUnitWalkMark* FindDeviceUnitWalk(const TBaseDevice* Device) {
 }
 
 IIOUnit* UnitOfElement(IBlockObject* Element) {
-    return Element != nullptr ? dynamic_cast<IIOUnit*>(Element) : nullptr;
+    return CachedCast<IIOUnit>(Element);
 }
 
 } // namespace
@@ -117,16 +120,26 @@ private:
 
 IIOUnit* TBaseDevice::GetPartUnit(std::u16string_view Role) {
     const TPartUnitKey Key(Role);
+    std::optional<TPartUnitAnswer> None;
     {
         Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::GetPartUnit");
         auto It = FPartUnitCache.find(Key.View());
-        if (It == FPartUnitCache.end())
-            FPartUnitCache.emplace(std::u16string(Key.View()), 0);
-        else if (It->second != 0) {
-            if (IIOUnit* Unit = GetIOUnit(It->second))
+        if (It == FPartUnitCache.end()) {
+            FPartUnitCache.emplace(std::u16string(Key.View()), TPartUnitAnswer{});
+        } else if (It->second.UnitID != 0) {
+            if (IIOUnit* Unit = GetIOUnit(It->second.UnitID))
                 return Unit;
-            It->second = 0;
+            It->second.UnitID = 0;
+        } else if (It->second.None) {
+            None = It->second;
         }
+    }
+    // No unit played the role: the answer stands until the units change (the cache is then cleared,
+    // or their number differs) or another data set is selected.
+    if (None && None->Units == FIOUnits.Size()) {
+        IPXHWDBPort* Port = GetHWDBPort();
+        if (Port != nullptr && Port->GetSelectedVersion() == None->Version)
+            return nullptr;
     }
     return SearchPartUnit(Key.View());
 }
@@ -136,7 +149,14 @@ IIOUnit* TBaseDevice::SearchPartUnit(std::u16string_view Key) {
     int32_t Best = 255;
     IIOUnit* Answer = nullptr;
     uint32_t AnswerID = 0;
-    if (Port != nullptr && Port->GetSelectedVersion() < PriorityDataVersion) {
+    const uint32_t Version = Port != nullptr ? Port->GetSelectedVersion() : 0;
+    const uint32_t Units = FIOUnits.Size();
+    uint32_t Clears = 0;
+    {
+        Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::SearchPartUnit");
+        Clears = FPartUnitClears;
+    }
+    if (Port != nullptr && Version < PriorityDataVersion) {
         Answer = GetIOUnit(1);
         AnswerID = Answer != nullptr ? 1 : 0;
     }
@@ -155,19 +175,24 @@ IIOUnit* TBaseDevice::SearchPartUnit(std::u16string_view Key) {
             return true;
         });
     }
-    if (AnswerID != 0) {
-        Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::GetPartUnit");
-        if (auto It = FPartUnitCache.find(Key); It != FPartUnitCache.end())
-            It->second = AnswerID;
-        else
-            FPartUnitCache.emplace(std::u16string(Key), AnswerID);
-    }
+    if (Port == nullptr)
+        return Answer;
+    const TPartUnitAnswer Known =
+        AnswerID != 0 ? TPartUnitAnswer{AnswerID, false, 0, 0} : TPartUnitAnswer{0, true, Version, Units};
+    Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::GetPartUnit");
+    if (Clears != FPartUnitClears)
+        return Answer;
+    if (auto It = FPartUnitCache.find(Key); It != FPartUnitCache.end())
+        It->second = Known;
+    else
+        FPartUnitCache.emplace(std::u16string(Key), Known);
     return Answer;
 }
 
 void TBaseDevice::ClearPartUnitCache() {
     Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::ClearPartUnitCache");
     FPartUnitCache.clear();
+    ++FPartUnitClears;
 }
 
 uint32_t TBaseDevice::GetControllerType() {

@@ -3,6 +3,7 @@
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInterfaceIntf.h"
 #include "Platform/Format.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -41,7 +42,7 @@ void SetUnitProjectServices(IUnitProjectServices* Services) noexcept {
 
 TIOUnit* TIOUnit::AsIOUnit(IIOUnit* Unit) {
     IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
-    return Object != nullptr ? dynamic_cast<TIOUnit*>(Object) : nullptr;
+    return Bo_ns::MemoCast<TIOUnit>(Object);
 }
 
 TIOUnit* TIOUnit::FindDeviceUnit(uint32_t ID) {
@@ -63,7 +64,7 @@ Hwinfo_ns::IHWInterface* TIOUnit::GetPortInterface(uint16_t Port) {
         return nullptr;
     Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
     Hwinfo_ns::IHWInfo* Record = Queries.GetInterface(Part, Port, FModeBits);
-    return Record != nullptr ? dynamic_cast<Hwinfo_ns::IHWInterface*>(Record) : nullptr;
+    return Bo_ns::MemoCast<Hwinfo_ns::IHWInterface>(Record);
 }
 
 Hwinfo_ns::IHWInfo* TIOUnit::GetPartCombi() {

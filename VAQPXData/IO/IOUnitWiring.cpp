@@ -4,6 +4,7 @@
 #include "HWDB/Core/HWInterfaceIntf.h"
 #include "Platform/Format.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/IOUnitRecords.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -57,7 +58,7 @@ bool IsMountInterface(Hwinfo_ns::IHWInterface* Interface) {
 }
 
 TIOUnitPortConnect* AsConnect(IIOUnitPortConnect* Connect) {
-    return Connect != nullptr ? dynamic_cast<TIOUnitPortConnect*>(Connect) : nullptr;
+    return Bo_ns::MemoCast<TIOUnitPortConnect>(Connect);
 }
 
 } // namespace
@@ -167,7 +168,7 @@ void TIOUnit::RemoveConnects() {
     // record already gone is skipped.
     std::vector<std::pair<uint16_t, uint16_t>> Wires;
     for (uint32_t Index = 0, Count = FConnections.Size(); Index < Count; ++Index)
-        if (auto* Record = AsConnect(dynamic_cast<IIOUnitPortConnect*>(FConnections.GetByIndex(Index))))
+        if (auto* Record = AsConnect(CachedCast<IIOUnitPortConnect>(FConnections.GetByIndex(Index))))
             Wires.emplace_back(static_cast<uint16_t>(Record->GetID()), Record->GetRemoteUnitID());
     for (auto [Port, FarID] : Wires) {
         TIOUnitPortConnect* Record = AsConnect(GetPortConnectionDirect(Port));
@@ -250,7 +251,7 @@ uint16_t TIOUnit::GetPortOf(IIOUnit* Remote) {
         return 0;
     const auto FarID = static_cast<uint16_t>(Far->GetID());
     for (uint32_t Index = 0, Count = FConnections.Size(); Index < Count; ++Index)
-        if (auto* Record = AsConnect(dynamic_cast<IIOUnitPortConnect*>(FConnections.GetByIndex(Index)));
+        if (auto* Record = AsConnect(CachedCast<IIOUnitPortConnect>(FConnections.GetByIndex(Index)));
             Record != nullptr && Record->GetRemoteUnitID() == FarID)
             return static_cast<uint16_t>(Record->GetID());
     Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();

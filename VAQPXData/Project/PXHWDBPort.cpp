@@ -10,6 +10,7 @@
 #include "HWDB/Expr/StringParser.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -339,7 +340,7 @@ public:
     Pxd_ns::IHWFitter* ResolveFitter(uint32_t ID) override {
         IHWInfoDB* DB = Hwinfo_ns::GetHWInfoDBPtr();
         Hwinfo_ns::IHWInfo* Record = DB != nullptr ? DB->GetFitter(ID) : nullptr;
-        return Record != nullptr ? dynamic_cast<Pxd_ns::IHWFitter*>(Record->GetSelf()) : nullptr;
+        return Record != nullptr ? Bo_ns::MemoCast<Pxd_ns::IHWFitter>(Record->GetSelf()) : nullptr;
     }
 
     std::vector<UnicodeString> ListFitterNames() override {

@@ -515,7 +515,7 @@ bool TTFTControl::KeyFunctionAllowed(uint8_t Number, uint16_t Function) {
     IKey* Key = GetOrInsertKey(Number, 0);
     if (Key == nullptr)
         return false;
-    return Keyfunctions_ns::IsKeyFunctionAllowedFor(Keyfunctions_ns::GetKeyFunctionCatalogue(), Function, this, Key,
+    return Keyfunctions_ns::IsKeyFunctionAllowedFor(Pxd_ns::GetKeyFunctionCatalogue(), Function, this, Key,
                                                     static_cast<int32_t>(CarrierType));
 }
 

@@ -234,6 +234,11 @@ void TKFCatalogue::Build() {
         VAQLog(MessageLog, u"%s", UnicodeString(FMessages.substr(Start, End - Start)));
         Start = End + 1;
     }
+    // The two groups keys ask about on every question, found once.
+    for (TKFInfo& Info : FInfos) {
+        Info.TalkBack = InGroupNamed(Info, u"KFN_TALKBACK");
+        Info.Resource = InGroupNamed(Info, u"KFN_RESOURCEFUNCTION");
+    }
     FLoaded = true;
     FBuilding = false;
     Notify(kfnBuilt);
@@ -542,27 +547,34 @@ int32_t TKFCatalogue::KF_GetBranchCarrierType(uint16_t ID) {
 
 bool TKFCatalogue::KF_IsInGroupNamed(const TKFInfo& Info, const UnicodeString& Text) {
     LoadKeyFunctionsConfig(false);
-    if (!KF_IsValidInfo(Info))
-        return false;
-    const UnicodeString Wanted = Text.UpperCase();
+    return KF_IsValidInfo(Info) && InGroupNamed(Info, Text.UpperCase());
+}
+
+bool TKFCatalogue::InGroupNamed(const TKFInfo& Info, const UnicodeString& Wanted) {
     for (const int32_t Index : Info.StructIndices) {
-        const TKFStructInfo& At = KF_GetStructInfo(Index);
-        if (!KF_IsValidStructInfo(At))
+        if (Index < 0 || static_cast<size_t>(Index) >= FStructInfos.size())
             continue;
-        const TKFStructInfo& Parent = At.ParentIndex >= 0 ? KF_GetStructInfo(At.ParentIndex) : FRootStruct;
-        const TKFGroupInfo* Group = Parent.InfoType == kitGroup ? KF_GetGroup(Parent.InfoIndex) : nullptr;
-        if (Group != nullptr && Group->Name.UpperCase().find(Wanted) != UnicodeString::npos)
+        const TKFStructInfo& At = FStructInfos[static_cast<size_t>(Index)];
+        const TKFStructInfo& Parent = At.ParentIndex >= 0 && static_cast<size_t>(At.ParentIndex) < FStructInfos.size()
+                                          ? FStructInfos[static_cast<size_t>(At.ParentIndex)]
+                                          : FRootStruct;
+        if (Parent.InfoType != kitGroup || Parent.InfoIndex < 0 ||
+            static_cast<size_t>(Parent.InfoIndex) >= FGroups.size())
+            continue;
+        if (FGroups[static_cast<size_t>(Parent.InfoIndex)].Name.UpperCase().find(Wanted) != UnicodeString::npos)
             return true;
     }
     return false;
 }
 
 bool TKFCatalogue::KF_IsTalkBackFunction(const TKFInfo& Info) {
-    return KF_IsInGroupNamed(Info, u"KFN_TalkBack");
+    LoadKeyFunctionsConfig(false);
+    return KF_IsValidInfo(Info) && Info.TalkBack;
 }
 
 bool TKFCatalogue::KF_IsResourceFunction(const TKFInfo& Info) {
-    return KF_IsInGroupNamed(Info, u"KFN_ResourceFunction");
+    LoadKeyFunctionsConfig(false);
+    return KF_IsValidInfo(Info) && Info.Resource;
 }
 
 UnicodeString TKFCatalogue::KF_GetFunctionText(uint16_t ID, Pxd_ns::IKeyCarrier* Carrier, bool WithGroup) {

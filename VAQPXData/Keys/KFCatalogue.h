@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Bo_ns {
@@ -58,6 +59,9 @@ struct TKFInfo {
     // Every node at which the function occurs, ascending.
     std::set<int32_t> StructIndices;
     int32_t Flags = 0;
+    // Whether a group above one of its nodes names the talkback or the resource functions (found by the build).
+    bool TalkBack = false;
+    bool Resource = false;
 };
 
 // One group of functions and groups.
@@ -175,13 +179,15 @@ private:
     void ParseList(const UnicodeString& Text, const UnicodeString& Prefix, bool Sorted, Bo_ns::TObjectsList& List);
     TKFStructInfo& Node(int32_t Index) { return Index < 0 ? FRootStruct : FStructInfos[static_cast<size_t>(Index)]; }
     UnicodeString DisplayText(const UnicodeString& Name);
+    // Whether a group right above one of the function's nodes has the upper-case text in its name.
+    bool InGroupNamed(const TKFInfo& Info, const UnicodeString& Wanted);
 
     Pxd_ns::IPXHWDBPort* FPort;
     Bo_ns::IItemRegister* FRegister;
     std::deque<TKFInfo> FInfos;
     std::deque<TKFGroupInfo> FGroups;
     std::deque<TKFStructInfo> FStructInfos;
-    std::map<uint16_t, int32_t> FIDIndex;
+    std::unordered_map<uint16_t, int32_t> FIDIndex;
     std::map<UnicodeString, int32_t> FGroupIndex;
     TKFStructInfo FRootStruct;
     const TKFStructInfo FEmptyStruct;

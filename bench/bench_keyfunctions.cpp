@@ -233,7 +233,7 @@ void BM_AllowanceAgainstPlainLookups(benchmark::State& State) {
             benchmark::DoNotOptimize(Allowed);
         });
 }
-BENCHMARK(BM_AllowanceAgainstPlainLookups)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllowanceAgainstPlainLookups)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

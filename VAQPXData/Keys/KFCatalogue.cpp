@@ -236,6 +236,7 @@ void TKFCatalogue::Build() {
     }
     // The two groups keys ask about on every question, found once.
     for (TKFInfo& Info : FInfos) {
+        Info.FirstNode = Info.StructIndices.empty() ? -1 : *Info.StructIndices.begin();
         Info.TalkBack = InGroupNamed(Info, u"KFN_TALKBACK");
         Info.Resource = InGroupNamed(Info, u"KFN_RESOURCEFUNCTION");
     }
@@ -298,8 +299,8 @@ void TKFCatalogue::InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load) {
             IVAQPropertyManager* Properties = PropertiesOf(Provider);
             if (ProviderType == KeyFunctionProviderType) {
                 const auto ID = static_cast<uint16_t>(Number);
-                auto Found = FIDIndex.find(ID);
-                if (Found == FIDIndex.end()) {
+                int32_t InfoIndex = InfoIndexOf(ID);
+                if (InfoIndex < 0) {
                     FInfos.emplace_back();
                     TKFInfo& Info = FInfos.back();
                     Info.ID = ID;
@@ -308,14 +309,17 @@ void TKFCatalogue::InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load) {
                     Info.Flags = Properties != nullptr && Properties->HasProperty(u"Flags", false)
                                      ? Properties->GetPropValue<int32_t>(u"Flags")
                                      : 0;
-                    Found = FIDIndex.emplace(ID, static_cast<int32_t>(FInfos.size() - 1)).first;
+                    InfoIndex = static_cast<int32_t>(FInfos.size() - 1);
+                    if (FIDIndex.size() <= ID)
+                        FIDIndex.resize(static_cast<size_t>(ID) + 1, -1);
+                    FIDIndex[ID] = InfoIndex;
                     InitFilters(Child, Properties, Load);
                     if ((Info.Flags & KFServiceModeFlag) != 0)
                         Info.Label += u" (VAQMODE)";
                 }
                 Child.InfoType = kitFunction;
-                Child.InfoIndex = Found->second;
-                FInfos[static_cast<size_t>(Found->second)].StructIndices.insert(Made);
+                Child.InfoIndex = InfoIndex;
+                FInfos[static_cast<size_t>(InfoIndex)].StructIndices.insert(Made);
             } else if (ProviderType == KeyFunctionGroupProviderType) {
                 Child.InfoType = kitGroup;
                 auto Found = FGroupIndex.find(EntryName);
@@ -408,8 +412,8 @@ const TKFInfo& TKFCatalogue::KF_GetKFInfo(int32_t Value, bool ByIndex) {
                                                                         : FEmptyInfo;
     if (Value < 0 || Value > 0xFFFF)
         return FEmptyInfo;
-    const auto Found = FIDIndex.find(static_cast<uint16_t>(Value));
-    return Found != FIDIndex.end() ? FInfos[static_cast<size_t>(Found->second)] : FEmptyInfo;
+    const int32_t Index = InfoIndexOf(static_cast<uint16_t>(Value));
+    return Index >= 0 ? FInfos[static_cast<size_t>(Index)] : FEmptyInfo;
 }
 
 const TKFStructInfo& TKFCatalogue::KF_GetStructInfo(int32_t Index) {
@@ -457,12 +461,9 @@ bool TKFCatalogue::KF_IsModuleTypeAllowedAt(uint16_t Type, const TKFStructInfo& 
 
 const TKFStructInfo* TKFCatalogue::FirstNode(const TKFInfo& Info) {
     LoadKeyFunctionsConfig(false);
-    if (!KF_IsValidInfo(Info))
+    if (!KF_IsValidInfo(Info) || Info.FirstNode < 0 || static_cast<size_t>(Info.FirstNode) >= FStructInfos.size())
         return nullptr;
-    for (const int32_t Index : Info.StructIndices)
-        if (const TKFStructInfo& At = KF_GetStructInfo(Index); KF_IsValidStructInfo(At))
-            return &At;
-    return nullptr;
+    return &FStructInfos[static_cast<size_t>(Info.FirstNode)];
 }
 
 bool TKFCatalogue::KF_IsCarrierTypeAllowed(int32_t Type, const TKFInfo& Info) {

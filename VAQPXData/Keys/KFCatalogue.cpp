@@ -154,7 +154,7 @@ UnicodeString TKFCatalogue::DisplayText(const UnicodeString& Name) {
 
 // ---- life cycle
 
-bool TKFCatalogue::LoadKeyFunctionsConfig(bool Reload) {
+bool TKFCatalogue::Load(bool Reload) {
     if (Reload)
         ClearKeyFunctionsConfig();
     if (!FLoaded)
@@ -631,12 +631,11 @@ bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns:
     const TKFInfo& Info = Catalogue->KF_GetKFInfo(Function, false);
     if (!Catalogue->KF_IsValidInfo(Info))
         return false;
-    const bool Talkback = Device != nullptr && Device->AllowTalkbackMatrix();
-    const bool Resource = Device != nullptr && Device->AllowResource();
+    // The device's permissions are asked only for the functions that need them.
     return Catalogue->KF_IsModuleTypeAllowed(ModuleType, Info) &&
            Catalogue->KF_IsCarrierTypeAllowed(CarrierType, Info) &&
-           (Talkback || !Catalogue->KF_IsTalkBackFunction(Info)) &&
-           (Resource || !Catalogue->KF_IsResourceFunction(Info));
+           (!Catalogue->KF_IsTalkBackFunction(Info) || (Device != nullptr && Device->AllowTalkbackMatrix())) &&
+           (!Catalogue->KF_IsResourceFunction(Info) || (Device != nullptr && Device->AllowResource()));
 }
 
 } // namespace Keyfunctions_ns

@@ -126,7 +126,8 @@ public:
     void SetItemRegister(Bo_ns::IItemRegister* Register) noexcept { FRegister = Register; }
     bool HasItemRegister() const noexcept { return FRegister != nullptr; }
 
-    bool LoadKeyFunctionsConfig(bool Reload);
+    // Builds the catalogue unless it is built (with Reload: clears it first); whether it is built.
+    bool LoadKeyFunctionsConfig(bool Reload) { return FLoaded && !Reload ? true : Load(Reload); }
     void ClearKeyFunctionsConfig();
     bool KF_SetNotifier(const TKFNotifier& Notifier);
     bool IsLoaded() const noexcept { return FLoaded; }
@@ -164,6 +165,7 @@ public:
 
 private:
     struct TLoadInfo;
+    bool Load(bool Reload);
     void Build();
     void Notify(int32_t Code);
     void InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load);

@@ -154,7 +154,7 @@ UnicodeString TKFCatalogue::DisplayText(const UnicodeString& Name) {
 
 // ---- life cycle
 
-bool TKFCatalogue::LoadKeyFunctionsConfig(bool Reload) {
+bool TKFCatalogue::Load(bool Reload) {
     if (Reload)
         ClearKeyFunctionsConfig();
     if (!FLoaded)
@@ -234,6 +234,12 @@ void TKFCatalogue::Build() {
         VAQLog(MessageLog, u"%s", UnicodeString(FMessages.substr(Start, End - Start)));
         Start = End + 1;
     }
+    // The two groups keys ask about on every question, found once.
+    for (TKFInfo& Info : FInfos) {
+        Info.FirstNode = Info.StructIndices.empty() ? -1 : *Info.StructIndices.begin();
+        Info.TalkBack = InGroupNamed(Info, u"KFN_TALKBACK");
+        Info.Resource = InGroupNamed(Info, u"KFN_RESOURCEFUNCTION");
+    }
     FLoaded = true;
     FBuilding = false;
     Notify(kfnBuilt);
@@ -293,8 +299,8 @@ void TKFCatalogue::InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load) {
             IVAQPropertyManager* Properties = PropertiesOf(Provider);
             if (ProviderType == KeyFunctionProviderType) {
                 const auto ID = static_cast<uint16_t>(Number);
-                auto Found = FIDIndex.find(ID);
-                if (Found == FIDIndex.end()) {
+                int32_t InfoIndex = InfoIndexOf(ID);
+                if (InfoIndex < 0) {
                     FInfos.emplace_back();
                     TKFInfo& Info = FInfos.back();
                     Info.ID = ID;
@@ -303,14 +309,17 @@ void TKFCatalogue::InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load) {
                     Info.Flags = Properties != nullptr && Properties->HasProperty(u"Flags", false)
                                      ? Properties->GetPropValue<int32_t>(u"Flags")
                                      : 0;
-                    Found = FIDIndex.emplace(ID, static_cast<int32_t>(FInfos.size() - 1)).first;
+                    InfoIndex = static_cast<int32_t>(FInfos.size() - 1);
+                    if (FIDIndex.size() <= ID)
+                        FIDIndex.resize(static_cast<size_t>(ID) + 1, -1);
+                    FIDIndex[ID] = InfoIndex;
                     InitFilters(Child, Properties, Load);
                     if ((Info.Flags & KFServiceModeFlag) != 0)
                         Info.Label += u" (VAQMODE)";
                 }
                 Child.InfoType = kitFunction;
-                Child.InfoIndex = Found->second;
-                FInfos[static_cast<size_t>(Found->second)].StructIndices.insert(Made);
+                Child.InfoIndex = InfoIndex;
+                FInfos[static_cast<size_t>(InfoIndex)].StructIndices.insert(Made);
             } else if (ProviderType == KeyFunctionGroupProviderType) {
                 Child.InfoType = kitGroup;
                 auto Found = FGroupIndex.find(EntryName);
@@ -403,8 +412,8 @@ const TKFInfo& TKFCatalogue::KF_GetKFInfo(int32_t Value, bool ByIndex) {
                                                                         : FEmptyInfo;
     if (Value < 0 || Value > 0xFFFF)
         return FEmptyInfo;
-    const auto Found = FIDIndex.find(static_cast<uint16_t>(Value));
-    return Found != FIDIndex.end() ? FInfos[static_cast<size_t>(Found->second)] : FEmptyInfo;
+    const int32_t Index = InfoIndexOf(static_cast<uint16_t>(Value));
+    return Index >= 0 ? FInfos[static_cast<size_t>(Index)] : FEmptyInfo;
 }
 
 const TKFStructInfo& TKFCatalogue::KF_GetStructInfo(int32_t Index) {
@@ -452,12 +461,9 @@ bool TKFCatalogue::KF_IsModuleTypeAllowedAt(uint16_t Type, const TKFStructInfo& 
 
 const TKFStructInfo* TKFCatalogue::FirstNode(const TKFInfo& Info) {
     LoadKeyFunctionsConfig(false);
-    if (!KF_IsValidInfo(Info))
+    if (!KF_IsValidInfo(Info) || Info.FirstNode < 0 || static_cast<size_t>(Info.FirstNode) >= FStructInfos.size())
         return nullptr;
-    for (const int32_t Index : Info.StructIndices)
-        if (const TKFStructInfo& At = KF_GetStructInfo(Index); KF_IsValidStructInfo(At))
-            return &At;
-    return nullptr;
+    return &FStructInfos[static_cast<size_t>(Info.FirstNode)];
 }
 
 bool TKFCatalogue::KF_IsCarrierTypeAllowed(int32_t Type, const TKFInfo& Info) {
@@ -542,27 +548,34 @@ int32_t TKFCatalogue::KF_GetBranchCarrierType(uint16_t ID) {
 
 bool TKFCatalogue::KF_IsInGroupNamed(const TKFInfo& Info, const UnicodeString& Text) {
     LoadKeyFunctionsConfig(false);
-    if (!KF_IsValidInfo(Info))
-        return false;
-    const UnicodeString Wanted = Text.UpperCase();
+    return KF_IsValidInfo(Info) && InGroupNamed(Info, Text.UpperCase());
+}
+
+bool TKFCatalogue::InGroupNamed(const TKFInfo& Info, const UnicodeString& Wanted) {
     for (const int32_t Index : Info.StructIndices) {
-        const TKFStructInfo& At = KF_GetStructInfo(Index);
-        if (!KF_IsValidStructInfo(At))
+        if (Index < 0 || static_cast<size_t>(Index) >= FStructInfos.size())
             continue;
-        const TKFStructInfo& Parent = At.ParentIndex >= 0 ? KF_GetStructInfo(At.ParentIndex) : FRootStruct;
-        const TKFGroupInfo* Group = Parent.InfoType == kitGroup ? KF_GetGroup(Parent.InfoIndex) : nullptr;
-        if (Group != nullptr && Group->Name.UpperCase().find(Wanted) != UnicodeString::npos)
+        const TKFStructInfo& At = FStructInfos[static_cast<size_t>(Index)];
+        const TKFStructInfo& Parent = At.ParentIndex >= 0 && static_cast<size_t>(At.ParentIndex) < FStructInfos.size()
+                                          ? FStructInfos[static_cast<size_t>(At.ParentIndex)]
+                                          : FRootStruct;
+        if (Parent.InfoType != kitGroup || Parent.InfoIndex < 0 ||
+            static_cast<size_t>(Parent.InfoIndex) >= FGroups.size())
+            continue;
+        if (FGroups[static_cast<size_t>(Parent.InfoIndex)].Name.UpperCase().find(Wanted) != UnicodeString::npos)
             return true;
     }
     return false;
 }
 
 bool TKFCatalogue::KF_IsTalkBackFunction(const TKFInfo& Info) {
-    return KF_IsInGroupNamed(Info, u"KFN_TalkBack");
+    LoadKeyFunctionsConfig(false);
+    return KF_IsValidInfo(Info) && Info.TalkBack;
 }
 
 bool TKFCatalogue::KF_IsResourceFunction(const TKFInfo& Info) {
-    return KF_IsInGroupNamed(Info, u"KFN_ResourceFunction");
+    LoadKeyFunctionsConfig(false);
+    return KF_IsValidInfo(Info) && Info.Resource;
 }
 
 UnicodeString TKFCatalogue::KF_GetFunctionText(uint16_t ID, Pxd_ns::IKeyCarrier* Carrier, bool WithGroup) {
@@ -618,12 +631,11 @@ bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns:
     const TKFInfo& Info = Catalogue->KF_GetKFInfo(Function, false);
     if (!Catalogue->KF_IsValidInfo(Info))
         return false;
-    const bool Talkback = Device != nullptr && Device->AllowTalkbackMatrix();
-    const bool Resource = Device != nullptr && Device->AllowResource();
+    // The device's permissions are asked only for the functions that need them.
     return Catalogue->KF_IsModuleTypeAllowed(ModuleType, Info) &&
            Catalogue->KF_IsCarrierTypeAllowed(CarrierType, Info) &&
-           (Talkback || !Catalogue->KF_IsTalkBackFunction(Info)) &&
-           (Resource || !Catalogue->KF_IsResourceFunction(Info));
+           (!Catalogue->KF_IsTalkBackFunction(Info) || (Device != nullptr && Device->AllowTalkbackMatrix())) &&
+           (!Catalogue->KF_IsResourceFunction(Info) || (Device != nullptr && Device->AllowResource()));
 }
 
 } // namespace Keyfunctions_ns

@@ -58,6 +58,11 @@ struct TKFInfo {
     // Every node at which the function occurs, ascending.
     std::set<int32_t> StructIndices;
     int32_t Flags = 0;
+    // Its first node (the one with its own filters), or -1; found by the build.
+    int32_t FirstNode = -1;
+    // Whether a group above one of its nodes names the talkback or the resource functions (found by the build).
+    bool TalkBack = false;
+    bool Resource = false;
 };
 
 // One group of functions and groups.
@@ -121,7 +126,8 @@ public:
     void SetItemRegister(Bo_ns::IItemRegister* Register) noexcept { FRegister = Register; }
     bool HasItemRegister() const noexcept { return FRegister != nullptr; }
 
-    bool LoadKeyFunctionsConfig(bool Reload);
+    // Builds the catalogue unless it is built (with Reload: clears it first); whether it is built.
+    bool LoadKeyFunctionsConfig(bool Reload) { return FLoaded && !Reload ? true : Load(Reload); }
     void ClearKeyFunctionsConfig();
     bool KF_SetNotifier(const TKFNotifier& Notifier);
     bool IsLoaded() const noexcept { return FLoaded; }
@@ -159,6 +165,7 @@ public:
 
 private:
     struct TLoadInfo;
+    bool Load(bool Reload);
     void Build();
     void Notify(int32_t Code);
     void InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load);
@@ -175,13 +182,17 @@ private:
     void ParseList(const UnicodeString& Text, const UnicodeString& Prefix, bool Sorted, Bo_ns::TObjectsList& List);
     TKFStructInfo& Node(int32_t Index) { return Index < 0 ? FRootStruct : FStructInfos[static_cast<size_t>(Index)]; }
     UnicodeString DisplayText(const UnicodeString& Name);
+    int32_t InfoIndexOf(uint16_t ID) const noexcept { return ID < FIDIndex.size() ? FIDIndex[ID] : -1; }
+    // Whether a group right above one of the function's nodes has the upper-case text in its name.
+    bool InGroupNamed(const TKFInfo& Info, const UnicodeString& Wanted);
 
     Pxd_ns::IPXHWDBPort* FPort;
     Bo_ns::IItemRegister* FRegister;
     std::deque<TKFInfo> FInfos;
     std::deque<TKFGroupInfo> FGroups;
     std::deque<TKFStructInfo> FStructInfos;
-    std::map<uint16_t, int32_t> FIDIndex;
+    // The index of each function id's record, -1 for an id without one; as long as the highest id needs.
+    std::vector<int32_t> FIDIndex;
     std::map<UnicodeString, int32_t> FGroupIndex;
     TKFStructInfo FRootStruct;
     const TKFStructInfo FEmptyStruct;

@@ -108,7 +108,8 @@ std::string FunctionXML() {
         EntryClass("KG_Talk", {{"Functions", "Talk"}}) +
         EntryClass("KF_Plain", {{"DEFAULTLABEL", "Plain Key"}, {"FctChangeScript", "Ran:1"}, {"RawString", "raw"}});
     const std::string Classes =
-        UserDefinedClass() + FunctionClass("Plain", Property("CheckBox2")) + FunctionClass("Talk", "") +
+        UserDefinedClass() + FunctionClass("Plain", Property("CheckBox2") + Property("ColorBG")) +
+        FunctionClass("Talk", "") +
         FunctionClass("Modes", Property("MODE", "1", "HANDLEAFTERMODECHANGE") + Property("PFaderSel", "7") +
                                    Property("GlobalResID", "0", "ResetGlobalSubscrID") +
                                    Property("VIEWCONTAINER", "0", "UPDATECENTRALVIEW") + Property("CentralViews", "4") +
@@ -344,6 +345,19 @@ TEST_F(KeyFunctionTest, KeysLinkWithTheirKeyFunctionList) {
     EXPECT_EQ(Log.With(u"Can't link, because no config control found!)").size(), 1u);
     // A key on no unit has no list to link with.
     EXPECT_TRUE(NewKey(3)->ConnectKeyFctList());
+}
+
+// A TFT soft button's new function lights its background; a virtual key's does not.
+TEST_F(KeyFunctionTest, ATFTKeysFunctionSetsItsBackground) {
+    TTestControl Control(nullptr, 12);
+    TKey Soft(&Control);
+    ASSERT_EQ(Soft.SetPropValue<uint32_t>(u"FunctionID", Plain), 1);
+    EXPECT_TRUE(Soft.HasFunction(u"Plain"));
+    EXPECT_EQ(Soft.GetPropValue<uint32_t>(u"ColorBG"), 1u);
+    TKey* Virtual = NewKey(3);
+    ASSERT_NE(Virtual, nullptr);
+    ASSERT_TRUE(Virtual->SetFunction(Plain));
+    EXPECT_EQ(Virtual->GetPropValue<uint32_t>(u"ColorBG"), 0u);
 }
 
 TEST_F(KeyFunctionTest, ConfigurationTextRunsThroughTheEngine) {

@@ -3,6 +3,7 @@
 // controls write.
 #include "VAQPXData/Project/tests/Mixer/BusTestSupport.h"
 
+#include "VAQDSPData/DSPFunctions.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Audio/Fader.h"
 #include "VAQPXData/Audio/Layer.h"
@@ -36,6 +37,7 @@ vaqtest::THWDefinitions PotHardware() {
                         "<DEFINE type=\"EncoderType\" Name=\"etNone\" Value=\"0\"/>"
                         "<DEFINE type=\"EncoderType\" Name=\"etSoftwareProvider\" Value=\"6\"/>"
                         "</defines>"
+                        "<RELATIONS><RELATION key=\"ExclFaderProcEQTest\" terms=\"12\"/></RELATIONS>"
                         "<XMLCLASS classname=\"EncoderType.etNone\">" +
                         Values + "</XMLCLASS><XMLCLASS classname=\"EncoderType.etSoftwareProvider\">" + Values +
                         "</XMLCLASS></HARDWARE>";
@@ -283,6 +285,29 @@ TEST_F(Pots, TheRepairAfterLoadingKeepsPotsWithAProvider) {
     Audio->RepairPotsAfterLoad();
     EXPECT_EQ(PotAt(Kept->GetID()), Kept);
     EXPECT_EQ(PotAt(0x7FF0), nullptr);
+}
+
+// ---- plug-ins a layer excludes (the layer's hardware lists are those of these definitions)
+
+TEST_F(Pots, APluginIsExcludedWhileTheLayerHoldsOneItsListNames) {
+    const bool HadTable = Dspfunctions_ns::TDSPFunctionsInfo::GetCount() != 0;
+    Dspfunctions_ns::TDSPFunctionsInfo::ReadIniText(
+        "[EQTest]\r\nLabel = Test EQ\r\nFunctionID = 10\r\nParamWords = 1\r\n"
+        "MaxPerProc = 4\r\nDSPMask = 0x04\r\n\r\n"
+        "[LimiterTest]\r\nLabel = Test Limiter\r\nFunctionID = 12\r\n"
+        "ParamWords = 1\r\nMaxPerProc = 1\r\nDSPMask = 0x04\r\n");
+    Table.Values[u"RESOURCE.DSP_PLUGIN_MASK"] = 4;
+    TLayer* Layer = AddLayer(0, u"Fader 1");
+    ASSERT_NE(Layer, nullptr);
+    EXPECT_FALSE(Layer->IsDSPPluginExcluded(10)) << "offered, and nothing excludes it yet";
+    EXPECT_TRUE(Layer->IsDSPPluginExcluded(11)) << "not in the table for the mask";
+    Layer->AppendDSPPlugin(Vaqdspinfo_ns::TDSPPluginID(12));
+    EXPECT_TRUE(Layer->IsDSPPluginExcluded(10)) << "the layer holds a plug-in of \"ExclFaderProcEQTest\"";
+    EXPECT_FALSE(Layer->IsDSPPluginExcluded(12)) << "no list for the limiter";
+    if (HadTable)
+        Dspfunctions_ns::TDSPFunctionsInfo::ReadIniText(Dspfunctions_ns::TDSPFunctionsInfo::GetBuiltInText());
+    else
+        Dspfunctions_ns::TDSPFunctionsInfo::Clear();
 }
 
 } // namespace

@@ -671,8 +671,8 @@ public:
     bool IsInConsoleNetwork() override { return IsConsole(); }
     // The deletion of the unit by its id when it is this device's unit of that id.
     bool DeleteIOUnit(IIOUnit* Unit) override;
-    // A new unit of the part type (undo step "Insert IOUnit"): at the block id, or the lowest free one for 0; a
-    // component or child of the owner unit when an owner is given. Null when it could not be made.
+    // A new plain unit of the part type (undo step "Insert IOUnit"): at the block id, or the lowest free one for 0.
+    // Null when it could not be made, and for a component or child of an owner unit (a package's are stored ones).
     IIOUnit* CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool AsComponent,
                           uint16_t BlockID) override;
 

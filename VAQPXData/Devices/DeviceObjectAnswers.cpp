@@ -116,12 +116,11 @@ bool TBaseDevice::DeleteIOUnit(IIOUnit* Unit) {
     return GetIOUnit(ID) == Unit && DeleteIOUnit(ID);
 }
 
-IIOUnit* TBaseDevice::CreateIOUnit(uint32_t PartType, uint16_t Number, uint16_t OwnerID, bool AsComponent,
-                                   uint16_t BlockID) {
-    if (OwnerID == 0)
-        return InsertIOUnit(PartType, BlockID, 0, 0, nullptr, nullptr, nullptr);
-    return InsertIOUnit(PartType, BlockID, 0, 0, AsComponent ? &Number : nullptr, AsComponent ? nullptr : &Number,
-                        &OwnerID);
+IIOUnit* TBaseDevice::CreateIOUnit(uint32_t PartType, uint16_t, uint16_t OwnerID, bool, uint16_t BlockID) {
+    // The components and sub-units of a package are the stored ones: a package does not make them itself.
+    if (OwnerID != 0)
+        return nullptr;
+    return InsertIOUnit(PartType, BlockID, 0, 0, nullptr, nullptr, nullptr);
 }
 
 // ---- the references to an audio source

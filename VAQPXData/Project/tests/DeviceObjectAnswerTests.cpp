@@ -367,8 +367,8 @@ TEST_F(DeviceAnswers, AUnitIsDeletedThroughTheDeviceWhenItIsTheDevicesOwn) {
     EXPECT_EQ(Console->GetIOUnit(ID), nullptr);
 }
 
-// A unit made through the device's interface takes the id asked for, or the lowest free one; an id in use or a type
-// the database lacks makes none; with an owner it is the owner's component.
+// A unit made through the device's interface takes the id asked for, or the lowest free one; an id in use, a type
+// the database lacks or an owner (a package's members are its stored ones) makes none.
 TEST_F(DeviceAnswers, AUnitIsMadeThroughTheInterfaceAtAFreeID) {
     IBaseDevice* Device = Console;
     IIOUnit* First = Device->CreateIOUnit(401, 0, 0, false, 0);
@@ -376,12 +376,9 @@ TEST_F(DeviceAnswers, AUnitIsMadeThroughTheInterfaceAtAFreeID) {
     const auto ID = static_cast<uint16_t>(First->GetUnitBlockID());
     EXPECT_EQ(Device->CreateIOUnit(401, 0, 0, false, ID), nullptr) << "the id is in use";
     EXPECT_EQ(Device->CreateIOUnit(987654, 0, 0, false, 0), nullptr) << "no such part";
-    IIOUnit* Member = Device->CreateIOUnit(401, 2, ID, true, 0);
-    ASSERT_NE(Member, nullptr);
-    EXPECT_NE(Member->GetUnitBlockID(), ID);
-    IVAQPropertyManager* Props = Member->GetUnitPXObject()->AsPropertyManager();
-    EXPECT_EQ(Props->GetPropValue<uint32_t>(u"PackageID"), ID);
-    EXPECT_EQ(Props->GetPropValue<uint32_t>(u"ComponentID"), 2u);
+    const uint32_t Units = Device->GetIOUnitCount();
+    EXPECT_EQ(Device->CreateIOUnit(401, 2, ID, true, 0), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Units);
 }
 
 TEST_F(DeviceAnswers, OnlyAConsoleIsInTheConsoleNetwork) {

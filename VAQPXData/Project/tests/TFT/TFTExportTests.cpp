@@ -3,6 +3,7 @@
 // the reference fixing inside imported pages only, and the carrier between devices.
 #include "VAQPXData/Project/tests/TFT/TFTControlTestSupport.h"
 
+#include "TestSupport/LogCapture.h"
 #include "VAQPXData/TFT/TFTExportData.h"
 #include "VAQUtil/VAQFileKinds.h"
 
@@ -210,7 +211,13 @@ TEST_F(TFTExport, ImportedPagesReferToTheCreatedViewTypeAndTheTargetsOwnPageKeep
     TTFTImportExportControl Control;
     TTFTExportData Data(Target);
     ASSERT_EQ(CarryAndAnalyse(Data, Control), tftiOK);
-    ASSERT_EQ(Data.Import(&Control), 0);
+    {
+        vaqtest::TLogCapture Log(0x2005);
+        ASSERT_EQ(Data.Import(&Control), 0);
+        EXPECT_EQ(Log.With(u"TFTImport::FixReferences Processing ItemIDs of Type TFT View Type").size(), 1u);
+        EXPECT_FALSE(Log.With(u"TFTImport::FixReferences ItemID None:").empty());
+        EXPECT_FALSE(Log.With(u"), fixed to ").empty());
+    }
     ASSERT_EQ(TargetScheme->GetContainerTypes()->Size(), TypesBefore + 1);
     IBlockObject* Created = TargetScheme->GetContainerTypes()->GetByIndex(TypesBefore);
     ASSERT_NE(Created->GetID(), SourceType->GetID());

@@ -342,6 +342,8 @@ private:
     // The remembered part units after one unit was made or changed its type: only that unit can take
     // a role over or give one up, so the others need no search.
     void PartUnitChanged(IIOUnit* Unit);
+    // The number of units, also from within a walk of them.
+    uint32_t UnitCountNow();
     // The tags of the ROUTER part's option list; false without a ROUTER.
     bool RouterOptionList(std::u16string_view ListName, std::vector<int32_t>& Values);
     uint32_t FillOptionList(std::u16string_view ListName, Bo_ns::TObjectsList& List);

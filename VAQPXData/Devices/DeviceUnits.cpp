@@ -75,6 +75,16 @@ IIOUnit* TBaseDevice::FindUnitUnlocked(uint32_t UnitID) {
     return nullptr;
 }
 
+uint32_t TBaseDevice::UnitCountNow() {
+    if (!IsWalkingUnits())
+        return FIOUnits.Size();
+    // The walk holds the container's lock, which is not taken twice.
+    uint32_t Count = 0;
+    for (auto It = FIOUnits.GetCBegin(), End = FIOUnits.GetCEnd(); It != End; ++It)
+        ++Count;
+    return Count;
+}
+
 IIOUnit* TBaseDevice::GetIOUnit(uint32_t UnitID) {
     if (IsWalkingUnits())
         return FindUnitUnlocked(UnitID);
@@ -137,7 +147,7 @@ IIOUnit* TBaseDevice::GetPartUnit(std::u16string_view Role) {
     }
     // No unit played the role: the answer stands until the units change (the cache is then cleared,
     // or their number differs) or another data set is selected.
-    if (None && None->Units == FIOUnits.Size()) {
+    if (None && None->Units == UnitCountNow()) {
         IPXHWDBPort* Port = GetHWDBPort();
         if (Port != nullptr && Port->GetSelectedVersion() == None->Version)
             return nullptr;
@@ -151,7 +161,7 @@ IIOUnit* TBaseDevice::SearchPartUnit(std::u16string_view Key) {
     IIOUnit* Answer = nullptr;
     uint32_t AnswerID = 0;
     const uint32_t Version = Port != nullptr ? Port->GetSelectedVersion() : 0;
-    const uint32_t Units = FIOUnits.Size();
+    const uint32_t Units = UnitCountNow();
     uint32_t Clears = 0;
     {
         Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::SearchPartUnit");
@@ -208,7 +218,7 @@ void TBaseDevice::PartUnitChanged(IIOUnit* Unit) {
         Clears = FPartUnitClears;
         Known.assign(FPartUnitCache.begin(), FPartUnitCache.end());
     }
-    const uint32_t Units = FIOUnits.Size();
+    const uint32_t Units = UnitCountNow();
     for (auto& [Key, Answer] : Known) {
         if (Answer.UnitID == 0 && !Answer.None)
             continue;

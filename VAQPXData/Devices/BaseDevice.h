@@ -339,6 +339,11 @@ private:
     bool IsWalkingUnits() const;
     IIOUnit* FindUnitUnlocked(uint32_t UnitID);
     IIOUnit* SearchPartUnit(std::u16string_view Key);
+    // The remembered part units after one unit was made or changed its type: only that unit can take
+    // a role over or give one up, so the others need no search.
+    void PartUnitChanged(IIOUnit* Unit);
+    // The number of units, also from within a walk of them.
+    uint32_t UnitCountNow();
     // The tags of the ROUTER part's option list; false without a ROUTER.
     bool RouterOptionList(std::u16string_view ListName, std::vector<int32_t>& Values);
     uint32_t FillOptionList(std::u16string_view ListName, Bo_ns::TObjectsList& List);
@@ -402,6 +407,7 @@ private:
         bool None = false;
         uint32_t Version = 0;
         uint32_t Units = 0;
+        int32_t Priority = 0; // the unit's priority for the role
     };
     std::unordered_map<std::u16string, TPartUnitAnswer, TPartKeyHash, std::equal_to<>> FPartUnitCache;
     // Counts the clearings, so that a search the units' change overtook stores no answer.
@@ -648,6 +654,8 @@ public:
 private:
     void RefreshUnitViews();
     uint32_t FUnitUpdateDepth = 0;
+    // The one unit the open update bracket rebuilds; null when it rebuilds several.
+    IIOUnit* FUnitUpdateUnit = nullptr;
 
 public:
     // ---- what the other parts ask of the device's own objects

@@ -3,6 +3,8 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 
+#include <utility>
+
 namespace Pxd_ns {
 
 using namespace Bo_ns;
@@ -18,23 +20,41 @@ void TBaseDevice::RefreshUnitViews() {
     FInputLogics.clear();
 }
 
-void TBaseDevice::BeginUnitUpdate(IIOUnit*) {
-    ++FUnitUpdateDepth;
+void TBaseDevice::BeginUnitUpdate(IIOUnit* Unit) {
+    if (FUnitUpdateDepth++ == 0)
+        FUnitUpdateUnit = Unit;
+    else if (Unit != FUnitUpdateUnit)
+        FUnitUpdateUnit = nullptr;
+    // The unit has its new type: the roles follow it from here on.
+    if (Unit != nullptr)
+        PartUnitChanged(Unit);
 }
 
 void TBaseDevice::EndUnitUpdate(IIOUnit*) {
     if (FUnitUpdateDepth == 0)
         return;
-    if (--FUnitUpdateDepth == 0)
+    if (--FUnitUpdateDepth != 0)
+        return;
+    IIOUnit* Unit = std::exchange(FUnitUpdateUnit, nullptr);
+    if (Unit == nullptr) {
         RefreshUnitViews();
+        return;
+    }
+    // One unit was rebuilt: only it can have taken a role over or given one up.
+    FWidescreen = WidescreenUnknown;
+    PartUnitChanged(Unit);
+    FInputLogics.clear();
 }
 
-void TBaseDevice::RefreshAfterUnitInit(IIOUnit*) {
-    RefreshUnitViews();
+void TBaseDevice::RefreshAfterUnitInit(IIOUnit* Unit) {
+    FWidescreen = WidescreenUnknown;
+    PartUnitChanged(Unit);
+    // The list holds logic sources of the units, which a rebuild may have deleted; it is made anew on demand.
+    FInputLogics.clear();
 }
 
 void TBaseDevice::UnitClassChanged(IIOUnit* Unit, int32_t OldClass, int32_t NewClass) {
-    ClearPartUnitCache();
+    PartUnitChanged(Unit);
     if (Unit == nullptr)
         return;
     const int32_t Console = TConsoleNet::ConsoleCategory;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -72,6 +73,16 @@ IIOUnit* TBaseDevice::FindUnitUnlocked(uint32_t UnitID) {
         if (*It != nullptr && (*It)->GetID() == UnitID)
             return UnitOfElement(*It);
     return nullptr;
+}
+
+uint32_t TBaseDevice::UnitCountNow() {
+    if (!IsWalkingUnits())
+        return FIOUnits.Size();
+    // The walk holds the container's lock, which is not taken twice.
+    uint32_t Count = 0;
+    for (auto It = FIOUnits.GetCBegin(), End = FIOUnits.GetCEnd(); It != End; ++It)
+        ++Count;
+    return Count;
 }
 
 IIOUnit* TBaseDevice::GetIOUnit(uint32_t UnitID) {
@@ -136,7 +147,7 @@ IIOUnit* TBaseDevice::GetPartUnit(std::u16string_view Role) {
     }
     // No unit played the role: the answer stands until the units change (the cache is then cleared,
     // or their number differs) or another data set is selected.
-    if (None && None->Units == FIOUnits.Size()) {
+    if (None && None->Units == UnitCountNow()) {
         IPXHWDBPort* Port = GetHWDBPort();
         if (Port != nullptr && Port->GetSelectedVersion() == None->Version)
             return nullptr;
@@ -150,7 +161,7 @@ IIOUnit* TBaseDevice::SearchPartUnit(std::u16string_view Key) {
     IIOUnit* Answer = nullptr;
     uint32_t AnswerID = 0;
     const uint32_t Version = Port != nullptr ? Port->GetSelectedVersion() : 0;
-    const uint32_t Units = FIOUnits.Size();
+    const uint32_t Units = UnitCountNow();
     uint32_t Clears = 0;
     {
         Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::SearchPartUnit");
@@ -178,7 +189,7 @@ IIOUnit* TBaseDevice::SearchPartUnit(std::u16string_view Key) {
     if (Port == nullptr)
         return Answer;
     const TPartUnitAnswer Known =
-        AnswerID != 0 ? TPartUnitAnswer{AnswerID, false, 0, 0} : TPartUnitAnswer{0, true, Version, Units};
+        AnswerID != 0 ? TPartUnitAnswer{AnswerID, false, 0, 0, Best} : TPartUnitAnswer{0, true, Version, Units, 0};
     Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::GetPartUnit");
     if (Clears != FPartUnitClears)
         return Answer;
@@ -187,6 +198,56 @@ IIOUnit* TBaseDevice::SearchPartUnit(std::u16string_view Key) {
     else
         FPartUnitCache.emplace(std::u16string(Key), Known);
     return Answer;
+}
+
+void TBaseDevice::PartUnitChanged(IIOUnit* Unit) {
+    IPXHWDBPort* Port = GetHWDBPort();
+    const uint32_t Version = Port != nullptr ? Port->GetSelectedVersion() : 0;
+    if (Unit == nullptr || Port == nullptr || Version < PriorityDataVersion) {
+        ClearPartUnitCache();
+        return;
+    }
+    const uint32_t UnitID = Unit->GetUnitBlockID();
+    const bool Plays = !Unit->IsReservedNumber();
+    const uint32_t PartNumber = Plays ? Unit->GetPartNumber() : 0;
+    const uint32_t PartMode = Plays ? Unit->GetPartMode() : 0;
+    std::vector<std::pair<std::u16string, TPartUnitAnswer>> Known;
+    uint32_t Clears = 0;
+    {
+        Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::PartUnitChanged");
+        Clears = FPartUnitClears;
+        Known.assign(FPartUnitCache.begin(), FPartUnitCache.end());
+    }
+    const uint32_t Units = UnitCountNow();
+    for (auto& [Key, Answer] : Known) {
+        if (Answer.UnitID == 0 && !Answer.None)
+            continue;
+        // The unit that played the role may have lost it; a tie depends on the order of the units.
+        bool Search = Answer.UnitID == UnitID;
+        if (!Search && Plays) {
+            const TKindedValue Priority = Port->GetPartDefine(PartNumber, PartMode, Key);
+            const int32_t Held = Answer.None ? 255 : Answer.Priority;
+            if (Priority.IsValid() && Priority.Value < Held)
+                Answer = TPartUnitAnswer{UnitID, false, 0, 0, Priority.Value};
+            else if (Priority.IsValid() && Priority.Value == Held && !Answer.None)
+                Search = true;
+        }
+        if (Search)
+            Answer = TPartUnitAnswer{};
+        else if (Answer.None)
+            Answer.Units = Units;
+    }
+    Vaqutil_ns::TBAutoLock Lock(&FPartUnitLock, 1, "TBaseDevice::PartUnitChanged");
+    if (Clears != FPartUnitClears) {
+        // Another change came in between: nothing is known.
+        FPartUnitCache.clear();
+    } else {
+        for (auto& [Key, Answer] : Known)
+            if (auto It = FPartUnitCache.find(Key); It != FPartUnitCache.end())
+                It->second = Answer;
+    }
+    // A search under way started before this change.
+    ++FPartUnitClears;
 }
 
 void TBaseDevice::ClearPartUnitCache() {

@@ -109,6 +109,47 @@ TEST_F(DeviceUnits, LowestPriorityPlaysTheRoleAndTheCacheFollowsDeletion) {
     EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), nullptr);
 }
 
+// A unit made or given another type after the look-up takes the role over or gives it up; on a tie the order of
+// the units decides, as in a search of them all.
+TEST_F(DeviceUnits, TheRoleFollowsUnitsMadeOrRetypedAfterTheLookUp) {
+    ImportParts("0x0A000000", RouterParts());
+    TBaseDevice* Device = AddDevice();
+    IBaseDevice* Notices = Device;
+    // What a unit tells its device when it has been made or has changed its type.
+    auto Add = [&](uint32_t ID, uint32_t Part) {
+        AddUnits(*Device, {{ID, Part}});
+        Notices->RefreshAfterUnitInit(Device->GetIOUnit(ID));
+    };
+    auto Retype = [&](uint32_t ID, uint32_t Part) {
+        auto* Unit = dynamic_cast<TTestUnit*>(Device->GetIOUnit(ID));
+        ASSERT_NE(Unit, nullptr);
+        Unit->PartType = Part;
+        Notices->RefreshAfterUnitInit(Unit);
+    };
+    Add(1, 13);
+    EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), nullptr);
+    const struct {
+        bool Retyped;
+        uint32_t ID, Part, Router;
+    } Steps[] = {
+        {false, 2, 10, 2}, // the first to play the role
+        {false, 3, 11, 3}, // a lower priority takes it over
+        {false, 4, 12, 3}, // the same priority: the first unit keeps it
+        {true, 3, 13, 4},  // the unit that played it gives it up
+        {true, 1, 11, 1},  // the same priority on a unit before it
+        {true, 2, 13, 1},  // another unit's change leaves it
+    };
+    for (const auto& Step : Steps) {
+        if (Step.Retyped)
+            Retype(Step.ID, Step.Part);
+        else
+            Add(Step.ID, Step.Part);
+        EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), Device->GetIOUnit(Step.Router)) << Step.ID << " " << Step.Part;
+        Device->ClearPartUnitCache();
+        EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), Device->GetIOUnit(Step.Router)) << "searched";
+    }
+}
+
 // A unit's defines come from the function blocks of its current mode, also when the part's mode ids
 // are not their function-block bits: mode 1 runs block 1 (bits 2), mode 2 block 0 (bits 1).
 TEST_F(DeviceUnits, DefinesFollowTheModeOfTheUnitWhateverItsModeID) {

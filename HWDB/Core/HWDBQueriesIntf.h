@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class IVAQConfigurableControl;
+
 namespace Hwinfo_ns {
 
 class IHWViewAssistant;
@@ -100,6 +102,10 @@ public:
 
     // ---- views
     virtual IHWViewAssistant* GetViewAssistant(int32_t ID) { return nullptr; }
+
+    // ---- configuration controls
+    // Links the control with the configuration action of the active data set that its name names; false without one.
+    virtual bool LinkConfigControl(IVAQConfigurableControl* Control, Bo_ns::IVAQClass* Context) { return false; }
 
     // ---- the XML classes of the active data set
     Bo_ns::TGlobalDefBuffer* GetClassDefBuffer() override { return nullptr; }

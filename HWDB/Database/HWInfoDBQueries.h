@@ -143,7 +143,7 @@ public:
 
     // ---- configuration control actions of the active data set
     int32_t HasConfigControlAction(IVAQConfigurableControl* Control);
-    bool LinkConfigControl(IVAQConfigurableControl* Control, IVAQClass* Context);
+    bool LinkConfigControl(IVAQConfigurableControl* Control, IVAQClass* Context) override;
     int32_t ListConfigActionDataSource(const UnicodeString& LinkName, uint8_t EventType, TObjectsList* List,
                                        IVAQClass* Context);
 

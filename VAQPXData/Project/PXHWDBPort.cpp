@@ -6,7 +6,6 @@
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoObject.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Expr/StringParser.h"
 #include "Platform/Streams.h"
 #include "VAQData/Core/BlockFilterIntf.h"
@@ -399,7 +398,7 @@ public:
     }
 
     bool LinkConfigControl(::IVAQConfigurableControl* Control, Bo_ns::IVAQClass* Context) override {
-        auto* Queries = dynamic_cast<Hwinfo_ns::THWInfoDBQueries*>(QueriesOf(Hwinfo_ns::GetHWInfoDBPtr()));
+        IHWDBQueries* Queries = QueriesOf(Hwinfo_ns::GetHWInfoDBPtr());
         return Queries != nullptr && Queries->LinkConfigControl(Control, Context);
     }
 

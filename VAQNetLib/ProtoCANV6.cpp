@@ -9,6 +9,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 
@@ -52,7 +53,15 @@ int32_t TVAQProtoCANV6::ReceiveData(int Socket) {
     bool Queued = false;
     int32_t Result = nsIdle;
     while (Total < MaxReadPerEvent) {
-        const ssize_t Got = ::recv(Socket, FReadBuffer.data(), FReadBuffer.size(), MSG_DONTWAIT);
+        // Only as much is read as the receive queue has room for in frames (the shortest is 10 bytes, and one
+        // partial frame may be completed); the rest waits in the socket, so the device is slowed down by the
+        // stream's own flow control and no frame is lost to a full queue.
+        const size_t Waiting = GetBufferCount(nqReceive);
+        const size_t Room = Waiting < MaxQueueItems ? MaxQueueItems - Waiting : 0;
+        if (Room < 2)
+            break;
+        const size_t Want = std::min(FReadBuffer.size(), (Room - 1) * MinFrameSize);
+        const ssize_t Got = ::recv(Socket, FReadBuffer.data(), Want, MSG_DONTWAIT);
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -73,7 +82,7 @@ int32_t TVAQProtoCANV6::ReceiveData(int Socket) {
                 Queued = true;
         });
         Total += size_t(Got);
-        if (size_t(Got) < FReadBuffer.size())
+        if (size_t(Got) < Want)
             break;
     }
     if (Queued)

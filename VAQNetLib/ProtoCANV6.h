@@ -15,6 +15,8 @@ class TVAQProtoCANV6 : public TVAQProtocolBase {
 public:
     // One readiness event reads at most this much; the socket stays ready for the rest.
     static constexpr size_t MaxReadPerEvent = size_t(1) << 20;
+    // A frame with no data: sync word, n, header byte, id.
+    static constexpr size_t MinFrameSize = TCANFrameAssembler::SyncSize + TCANFrameAssembler::HeadSize;
 
     explicit TVAQProtoCANV6(TVAQCommBase* Comm);
     UnicodeString GetName() override { return u"VAQProto_CANV6"; }

@@ -207,6 +207,24 @@ TEST(CANStream, PartialWritesAndStrayBytesGiveWholeBlocks) {
     EXPECT_TRUE(Link.TCP.State().Connected.Get() != 0);
 }
 
+TEST(CANStream, BurstBeyondTheReceiveQueueLosesNothing) {
+    vaqtest::TWatchdog Watchdog;
+    TLink Link;
+    ASSERT_TRUE(Link.Opened);
+    // More frames in one write than the receive queue holds: the rest waits in the socket, none is dropped.
+    Bytes Stream;
+    for (int i = 0; i < 3000; ++i) {
+        const Bytes F = {0x02, 0xA3, 0x57, 0xEF, 0x02, 0x00, 0x40, 0x10, 0x00, 0x00, uint8_t(i >> 8), uint8_t(i)};
+        Stream.insert(Stream.end(), F.begin(), F.end());
+    }
+    Link.Write(Stream);
+    ASSERT_TRUE(Link.Handler.WaitItems(3000));
+    const std::vector<Bytes> Items = Link.Handler.Taken();
+    ASSERT_EQ(Items.size(), 3000u);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ((Items[i][6] << 8) | Items[i][7], i);
+}
+
 TEST(CANStream, SentBlocksCarryTheSyncWordAndTheWireID) {
     vaqtest::TWatchdog Watchdog;
     TLink Link;

@@ -3,6 +3,8 @@
 #include "VAQClientComponent/DeviceConnection.h"
 
 #include "Platform/Messages.h"
+#include "Shared/Services/VAQApp.h"
+#include "Shared/Services/VAQServiceThreads.h"
 #include "VAQNetLib/CommBase.h"
 #include "VAQNetLib/ProtoCANV6.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -43,6 +45,22 @@ private:
     TVaqNetDeviceConnection* FOwner;
 };
 
+// Open on a worker of the threads service.
+class TOpenJob : public Vaqsvc_threads::IThreadedJob {
+public:
+    TOpenJob(TVaqNetDeviceConnection* Connection, UnicodeString Host, uint16_t Port)
+        : FConnection(Connection), FHost(std::move(Host)), FPort(Port) {}
+    void DoTheWork() override { FConnection->Open(FHost, FPort); }
+    void Free() override { delete this; }
+    bool AutoFree() override { return true; }
+    AnsiString GetName() override { return AnsiString("TVaqNetDeviceConnection::OpenAsync"); }
+
+private:
+    TVaqNetDeviceConnection* FConnection;
+    UnicodeString FHost;
+    uint16_t FPort;
+};
+
 // Only a dotted IPv4 address names a device here: four numbers and three dots, nothing else.
 bool ParseDottedIP4(const UnicodeString& Host, uint32_t& Address) {
     if (Host.empty() || std::count(Host.begin(), Host.end(), u'.') != 3)
@@ -69,6 +87,11 @@ struct TVaqNetDeviceConnectionData {
     size_t Unnotified = 0;    // blocks stored since the main-thread call last took the count
     bool CallPending = false; // one main-thread call is queued
     uint32_t DeviceID;
+    // The open jobs: the queue (given, or the threads service's, held while the connection lives) and the bundle.
+    Vaqsvc_threads::IJobQueue* Queue = nullptr;
+    Vaqapp::IVAQApp* App = nullptr;
+    Vaqapp::IVAQAppService* Service = nullptr;
+    uint32_t Bundle = 0;
     std::atomic<uint32_t> ConnectTimeoutMs{TVaqNetDeviceConnection::DefaultConnectTimeoutMs};
 };
 
@@ -77,6 +100,9 @@ TVaqNetDeviceConnection::TVaqNetDeviceConnection(uint32_t DeviceID)
 
 TVaqNetDeviceConnection::~TVaqNetDeviceConnection() {
     Platform::RemoveQueuedCalls(this);
+    // An open job either ended or never runs.
+    if (FData->Queue != nullptr && FData->Bundle != 0)
+        FData->Queue->CancelBundle(FData->Bundle, 5, nullptr);
     FData->Comm->Disable();
     FData->Comm->SetProtoHandler(nullptr);
     // The threads are stopped now; a call queued while they stopped is withdrawn too.
@@ -87,6 +113,33 @@ TVaqNetDeviceConnection::~TVaqNetDeviceConnection() {
     }
     FData->Handler.reset();
     FData->Comm.reset();
+    if (FData->App != nullptr && FData->Service != nullptr)
+        FData->App->ReleaseService(FData->Service, Vaqsvc_threads::IVAQServiceThreads::GetServiceID());
+}
+
+void TVaqNetDeviceConnection::SetJobQueue(Vaqsvc_threads::IJobQueue* Queue) noexcept {
+    FData->Queue = Queue;
+}
+
+bool TVaqNetDeviceConnection::OpenAsync(const UnicodeString& Host, uint16_t Port) {
+    if (FData->Queue == nullptr && FData->Service == nullptr) {
+        FData->App = GetProcessVAQApp();
+        if (FData->App != nullptr)
+            FData->Service = FData->App->QueryService(Vaqsvc_threads::IVAQServiceThreads::GetServiceID(), true);
+        if (auto* Threads = dynamic_cast<Vaqsvc_threads::IVAQServiceThreads*>(FData->Service); Threads != nullptr)
+            FData->Queue = Threads->GetJobQueue();
+    }
+    if (FData->Queue == nullptr)
+        return Open(Host, Port);
+    if (FData->Bundle == 0)
+        FData->Bundle = FData->Queue->NewBundle();
+    auto* Job = new TOpenJob(this, Host, Port);
+    if (FData->Queue->Push(Job, FData->Bundle))
+        return true;
+    delete Job;
+    VAQLog(0x2003, u"%s - Failed to open Connection(%s)", u"TVaqNetDeviceConnection::OpenAsync",
+           FData->Comm->GetInfoText());
+    return false;
 }
 
 uint32_t TVaqNetDeviceConnection::GetDeviceID() const noexcept {

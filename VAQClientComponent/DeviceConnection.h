@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 
+namespace Vaqsvc_threads {
+class IJobQueue;
+}
+
 namespace VaqNetDevice_ns {
 
 class TVaqNetDeviceConnection;
@@ -27,7 +31,8 @@ public:
     static constexpr uint32_t DefaultConnectTimeoutMs = 1000;
 
     explicit TVaqNetDeviceConnection(uint32_t DeviceID);
-    // Withdraws its queued main-thread call first, then stops the link and frees the blocks.
+    // Withdraws its queued main-thread call first, cancels and waits for an open job, then stops the link and frees
+    // the blocks.
     ~TVaqNetDeviceConnection();
     TVaqNetDeviceConnection(const TVaqNetDeviceConnection&) = delete;
     TVaqNetDeviceConnection& operator=(const TVaqNetDeviceConnection&) = delete;
@@ -35,6 +40,11 @@ public:
     uint32_t GetDeviceID() const noexcept;
     // Connects to a dotted IPv4 address (any other host text is refused without a connect); false with a line.
     bool Open(const UnicodeString& Host, uint16_t Port);
+    // Runs Open as a job of the threads service (one bundle per connection) and returns at once: true when the job
+    // is queued; IsConnected tells the outcome. Without a threads service Open runs here and its result is answered.
+    bool OpenAsync(const UnicodeString& Host, uint16_t Port);
+    // The job queue of OpenAsync (tests give their own); the threads service's when none is given.
+    void SetJobQueue(Vaqsvc_threads::IJobQueue* Queue) noexcept;
     bool Close();
     bool IsConnected() const;
     // Sends the block with its id in network order; the caller's record is not changed. False with a line when

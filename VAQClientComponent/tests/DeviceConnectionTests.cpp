@@ -1,6 +1,7 @@
 // Tests of the device connection against a plain loopback device: blocks on the wire both ways, the bounded list
 // with a busy main thread, withdrawn calls, refused hosts and devices that misbehave.
 #include "Platform/Messages.h"
+#include "Shared/Services/VAQJobQueue.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQClientComponent/DeviceConnection.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -265,6 +267,51 @@ TEST(DeviceConnection, DeviceThatStopsReadingRefusesSends) {
             ++Refused;
     EXPECT_EQ(Refused, 20);
     EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::Send - Failed to send CAN-Message(").size(), size_t(Refused));
+}
+
+// A pool of two workers with its queue, freed in the order of the threads service's shut-down.
+struct TPool {
+    TPool() : Manager(new Vaqsvc_threads::TJobManager(2)), Queue(new Vaqsvc_threads::TJobQueue(Manager)) {}
+    ~TPool() {
+        Queue->Free();
+        Manager->Free();
+    }
+    Vaqsvc_threads::TJobManager* Manager;
+    Vaqsvc_threads::TJobQueue* Queue;
+};
+
+TEST(DeviceConnection, OpenAsyncReturnsAtOnceAndIsWaitedForOnDestruction) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    TPool Pool;
+    {
+        TFakeDevice Device;
+        TVaqNetDeviceConnection Connection(1);
+        Connection.SetJobQueue(Pool.Queue);
+        ASSERT_TRUE(Connection.OpenAsync(u"127.0.0.1", Device.Port));
+        ASSERT_TRUE(nettest::PumpUntil([&] { return Connection.IsConnected(); }));
+    }
+    {
+        // A device that never answers: its listener's queue is full, so the connect waits for the time-out.
+        nettest::TPlainSocket Full(SOCK_STREAM);
+        ::listen(Full.Fd, 0);
+        nettest::TPlainSocket First(SOCK_STREAM), Second(SOCK_STREAM);
+        const sockaddr_in To = nettest::Address(nettest::Loopback, Full.Port());
+        for (int Fd : {First.Fd, Second.Fd}) {
+            ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) | O_NONBLOCK);
+            ::connect(Fd, reinterpret_cast<const sockaddr*>(&To), sizeof To);
+        }
+        auto Connection = std::make_unique<TVaqNetDeviceConnection>(2);
+        Connection->SetJobQueue(Pool.Queue);
+        Connection->SetConnectTimeout(200);
+        const auto Start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Connection->OpenAsync(u"127.0.0.1", Full.Port()));
+        EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(100));
+        // Destroyed at once: the destructor returns after the job, and nothing of it runs later.
+        Connection.reset();
+        EXPECT_EQ(Pool.Queue->Size(0), 0);
+    }
+    EXPECT_LE(Log.With(u"TVaqNetDeviceConnection::Open - Failed to open Connection(").size(), 1u);
 }
 
 } // namespace DeviceConnectionTests

@@ -87,7 +87,8 @@ VAQCANBlock Block(uint32_t ID, const Bytes& Data) {
     VAQCANBlock B;
     B.ID = ID;
     B.Len = uint8_t(Data.size());
-    std::memcpy(B.Data, Data.data(), Data.size());
+    if (!Data.empty())
+        std::memcpy(B.Data, Data.data(), Data.size());
     return B;
 }
 
@@ -132,13 +133,13 @@ TEST(DeviceConnection, BlocksTravelBothWays) {
     for (const TCase& Case : Cases) {
         const VAQCANBlock Sent = Block(Case.ID, Case.Data);
         ASSERT_TRUE(Link.Connection.Send(Sent));
-        EXPECT_EQ(Sent.ID, Case.ID);
+        EXPECT_EQ(uint32_t(Sent.ID), Case.ID);
         EXPECT_EQ(Link.Device.Read(Case.Wire.size()), Case.Wire);
     }
     // Reading an empty list leaves the record alone.
     VAQCANBlock Read = Block(0xABCDEF01, {0x77});
     EXPECT_FALSE(Link.Connection.ReadMessage(Read));
-    EXPECT_EQ(Read.ID, 0xABCDEF01u);
+    EXPECT_EQ(uint32_t(Read.ID), 0xABCDEF01u);
     EXPECT_EQ(Read.Data[0], 0x77);
     // A block from the device reaches the owner on the main thread.
     std::vector<VAQCANBlock> Got;
@@ -151,7 +152,7 @@ TEST(DeviceConnection, BlocksTravelBothWays) {
     ASSERT_TRUE(nettest::PumpUntil([&] { return !Got.empty(); }));
     EXPECT_EQ(Got[0].Len, 3);
     EXPECT_EQ(Got[0].Header, 1);
-    EXPECT_EQ(Got[0].ID, 0x99000000u);
+    EXPECT_EQ(uint32_t(Got[0].ID), 0x99000000u);
     EXPECT_EQ(Bytes(Got[0].Data, Got[0].Data + 4), (Bytes{0x41, 0x0A, 0xFF, 0x00}));
 }
 
@@ -185,6 +186,33 @@ TEST(DeviceConnection, BusyMainThreadKeepsTheNewestBlocks) {
         }
         EXPECT_FALSE(Link.Connection.ReadMessage(B));
     }
+}
+
+TEST(DeviceConnection, StalledMainThreadCannotGrowTheList) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    TLink Link;
+    ASSERT_TRUE(Link.Opened);
+    constexpr int Count = 8200;
+    Bytes Stream;
+    for (int i = 0; i < Count; ++i) {
+        const Bytes F = Frame(0x40100000, 0, {uint8_t(i >> 8), uint8_t(i)});
+        Stream.insert(Stream.end(), F.begin(), F.end());
+    }
+    Link.Device.Write(Stream);
+    // The oldest eight go with a line each; the list stays at its hard limit.
+    const auto Dropped = [&] {
+        return Log.With(u"TVaqNetDeviceConnection::Handle_OnCB - Buffer-LIMIT reached").size();
+    };
+    ASSERT_TRUE(WaitBusy([&] { return Dropped() == 8; }));
+    EXPECT_EQ(Link.Connection.GetMessageCount(), TVaqNetDeviceConnection::HardLimit);
+    // The one queued call trims the list back to 1024, silently without an event.
+    Platform::ProcessMessages();
+    EXPECT_EQ(Link.Connection.GetMessageCount(), TVaqNetDeviceConnection::MessageLimit);
+    VAQCANBlock B;
+    ASSERT_TRUE(Link.Connection.ReadMessage(B));
+    EXPECT_EQ((B.Data[0] << 8) | B.Data[1], Count - 1024);
+    EXPECT_EQ(Log.With(u"NotifyNewMessage - Buffer-LIMIT reached").size(), 0u);
 }
 
 TEST(DeviceConnection, DestroyedWithACallPendingRunsNothing) {

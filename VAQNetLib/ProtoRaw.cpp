@@ -83,26 +83,31 @@ int32_t TVAQProtoRaw::ReceiveData(int Socket) {
     return State;
 }
 
-int32_t TVAQProtoRaw::GetSocketOption(int32_t Option) {
+int32_t DeviceSocketOption(TVAQProtocolBase& Handler, int32_t Option, int32_t NoDelay, const char16_t* Caller,
+                           const char16_t* ClassName) {
     switch (Option) {
     case soTCPNoDelay:
-        return 0;
+        return NoDelay;
     case soReuseAddr:
         return 1;
     case soKeepAlive:
         return 0;
     case soBroadcast: {
-        TVAQCommBase* Comm = GetComm();
+        TVAQCommBase* Comm = Handler.GetComm();
         return Comm != nullptr && Comm->IsBroadcastDestination() ? 1 : 0;
     }
     case soSendBuffer:
     case soReceiveBuffer:
         return 32768;
     default:
-        VAQLog(0x8003, u"%s(%s/%s): unidentified socket option 0x%08x", u"TVAQProtoRaw::GetSocketOption", GetName(),
-               ClassName(), uint32_t(Option));
+        VAQLog(0x8003, u"%s(%s/%s): unidentified socket option 0x%08x", Caller, Handler.GetName(), ClassName,
+               uint32_t(Option));
         return 0;
     }
+}
+
+int32_t TVAQProtoRaw::GetSocketOption(int32_t Option) {
+    return DeviceSocketOption(*this, Option, 0, u"TVAQProtoRaw::GetSocketOption", ClassName());
 }
 
 TVAQProtoRawEx::TVAQProtoRawEx(TVAQCommBase* Comm) : TVAQProtoRaw(Comm) {}

@@ -32,4 +32,9 @@ protected:
     const char16_t* ClassName() const override { return u"Vaqnetlib_ns::TVAQProtoRawEx"; }
 };
 
+// The socket options of the device handlers, alike but for TCP no-delay; an unknown option logs with the caller's
+// names and answers 0.
+int32_t DeviceSocketOption(TVAQProtocolBase& Handler, int32_t Option, int32_t NoDelay, const char16_t* Caller,
+                           const char16_t* ClassName);
+
 } // namespace Vaqnetlib_ns

@@ -101,6 +101,11 @@ tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDat
 # The socket layer: its state bits and threads.
 tsan_filter+=':*CommBits*:*CommObject*:*HandlerQueues*:*UDPSocket*:*TCPSocket*:*BadPeers*'
 tsan_programs+=(VAQNetLib)
+# CAN blocks on a TCP stream.
+tsan_filter+=':*CANStream*'
+# The device links.
+tsan_filter+=':*DeviceConnection*'
+tsan_programs+=(VAQClientComponent)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

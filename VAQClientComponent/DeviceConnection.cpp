@@ -1,0 +1,259 @@
+// The device link over TCP: opening on a dotted IPv4 address, sending blocks, the bounded list of received blocks
+// and the one pending main-thread call that tells the owner of them.
+#include "VAQClientComponent/DeviceConnection.h"
+
+#include "Platform/Messages.h"
+#include "Shared/Services/VAQApp.h"
+#include "Shared/Services/VAQServiceThreads.h"
+#include "VAQNetLib/CommBase.h"
+#include "VAQNetLib/ProtoCANV6.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQTextCodes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace VaqNetDevice_ns {
+
+using Vaqcslib_ns::VAQCANBlock;
+
+namespace {
+
+// The CAN-block handler of a device connection: each received frame becomes a block for the connection.
+class TVAQDeviceProtoHandler : public Vaqnetlib_ns::TVAQProtoCANV6 {
+public:
+    TVAQDeviceProtoHandler(TVaqNetDeviceConnection* Owner, Vaqnetlib_ns::TVAQCommBase* Comm)
+        : TVAQProtoCANV6(Comm), FOwner(Owner) {}
+
+    void ProcessItem(Vaqnetlib_ns::TVAQNetBufferItem* Item) override {
+        if (Item == nullptr || FOwner == nullptr)
+            return;
+        auto Block = std::make_unique<VAQCANBlock>();
+        const int64_t Size = std::min<int64_t>(Item->Data.Size(), int64_t(sizeof(Vaqcslib_ns::TVAQCANBlock)));
+        Item->Data.SetPosition(0);
+        if (Size > 0)
+            Item->Data.ReadBuffer(static_cast<Vaqcslib_ns::TVAQCANBlock*>(Block.get()), Size);
+        FOwner->Handle_OnCB(std::move(Block));
+    }
+
+protected:
+    const char16_t* ClassName() const override { return u"VaqNetDevice_ns::TVAQDeviceProtoHandler"; }
+
+private:
+    TVaqNetDeviceConnection* FOwner;
+};
+
+// Open on a worker of the threads service.
+class TOpenJob : public Vaqsvc_threads::IThreadedJob {
+public:
+    TOpenJob(TVaqNetDeviceConnection* Connection, UnicodeString Host, uint16_t Port)
+        : FConnection(Connection), FHost(std::move(Host)), FPort(Port) {}
+    void DoTheWork() override { FConnection->Open(FHost, FPort); }
+    void Free() override { delete this; }
+    bool AutoFree() override { return true; }
+    AnsiString GetName() override { return AnsiString("TVaqNetDeviceConnection::OpenAsync"); }
+
+private:
+    TVaqNetDeviceConnection* FConnection;
+    UnicodeString FHost;
+    uint16_t FPort;
+};
+
+// Only a dotted IPv4 address names a device here: four numbers and three dots, nothing else.
+bool ParseDottedIP4(const UnicodeString& Host, uint32_t& Address) {
+    if (Host.empty() || std::count(Host.begin(), Host.end(), u'.') != 3)
+        return false;
+    if (!std::all_of(Host.begin(), Host.end(), [](char16_t C) { return C == u'.' || (C >= u'0' && C <= u'9'); }))
+        return false;
+    return Vaqutil_ns::StrToIP4(std::u16string_view(Host), Address);
+}
+
+} // namespace
+
+struct TVaqNetDeviceConnectionData {
+    TVaqNetDeviceConnectionData(TVaqNetDeviceConnection* Owner, uint32_t ID)
+        : Comm(std::make_unique<Vaqnetlib_ns::TVAQCommTCP>()),
+          Handler(std::make_unique<TVAQDeviceProtoHandler>(Owner, Comm.get())),
+          DeviceID(ID) {
+        Comm->SetRemotePort(TVaqNetDeviceConnection::DefaultPort);
+    }
+
+    std::unique_ptr<Vaqnetlib_ns::TVAQCommTCP> Comm;
+    std::unique_ptr<TVAQDeviceProtoHandler> Handler;
+    mutable std::mutex Lock; // guards the list and the counts below
+    std::deque<std::unique_ptr<VAQCANBlock>> Blocks;
+    size_t Unnotified = 0;    // blocks stored since the main-thread call last took the count
+    bool CallPending = false; // one main-thread call is queued
+    uint32_t DeviceID;
+    // The open jobs: the queue (given, or the threads service's, held while the connection lives) and the bundle.
+    Vaqsvc_threads::IJobQueue* Queue = nullptr;
+    Vaqapp::IVAQApp* App = nullptr;
+    Vaqapp::IVAQAppService* Service = nullptr;
+    uint32_t Bundle = 0;
+    std::atomic<uint32_t> ConnectTimeoutMs{TVaqNetDeviceConnection::DefaultConnectTimeoutMs};
+};
+
+TVaqNetDeviceConnection::TVaqNetDeviceConnection(uint32_t DeviceID)
+    : FData(std::make_unique<TVaqNetDeviceConnectionData>(this, DeviceID)) {}
+
+TVaqNetDeviceConnection::~TVaqNetDeviceConnection() {
+    Platform::RemoveQueuedCalls(this);
+    // An open job either ended or never runs.
+    if (FData->Queue != nullptr && FData->Bundle != 0)
+        FData->Queue->CancelBundle(FData->Bundle, 5, nullptr);
+    FData->Comm->Disable();
+    FData->Comm->SetProtoHandler(nullptr);
+    // The threads are stopped now; a call queued while they stopped is withdrawn too.
+    Platform::RemoveQueuedCalls(this);
+    {
+        std::lock_guard<std::mutex> Guard(FData->Lock);
+        FData->Blocks.clear();
+    }
+    FData->Handler.reset();
+    FData->Comm.reset();
+    if (FData->App != nullptr && FData->Service != nullptr)
+        FData->App->ReleaseService(FData->Service, Vaqsvc_threads::IVAQServiceThreads::GetServiceID());
+}
+
+void TVaqNetDeviceConnection::SetJobQueue(Vaqsvc_threads::IJobQueue* Queue) noexcept {
+    FData->Queue = Queue;
+}
+
+bool TVaqNetDeviceConnection::OpenAsync(const UnicodeString& Host, uint16_t Port) {
+    if (FData->Queue == nullptr && FData->Service == nullptr) {
+        FData->App = GetProcessVAQApp();
+        if (FData->App != nullptr)
+            FData->Service = FData->App->QueryService(Vaqsvc_threads::IVAQServiceThreads::GetServiceID(), true);
+        if (auto* Threads = dynamic_cast<Vaqsvc_threads::IVAQServiceThreads*>(FData->Service); Threads != nullptr)
+            FData->Queue = Threads->GetJobQueue();
+    }
+    if (FData->Queue == nullptr)
+        return Open(Host, Port);
+    if (FData->Bundle == 0)
+        FData->Bundle = FData->Queue->NewBundle();
+    auto* Job = new TOpenJob(this, Host, Port);
+    if (FData->Queue->Push(Job, FData->Bundle))
+        return true;
+    delete Job;
+    VAQLog(0x2003, u"%s - Failed to open Connection(%s)", u"TVaqNetDeviceConnection::OpenAsync",
+           FData->Comm->GetInfoText());
+    return false;
+}
+
+uint32_t TVaqNetDeviceConnection::GetDeviceID() const noexcept {
+    return FData->DeviceID;
+}
+
+void TVaqNetDeviceConnection::SetConnectTimeout(uint32_t Milliseconds) noexcept {
+    FData->ConnectTimeoutMs.store(Milliseconds);
+}
+
+bool TVaqNetDeviceConnection::Open(const UnicodeString& Host, uint16_t Port) {
+    uint32_t Address = 0;
+    bool Opened = false;
+    if (ParseDottedIP4(Host, Address)) {
+        // The handler is attached before the connect, so no byte the device sends at once reaches another handler.
+        FData->Comm->SetProtoHandler(FData->Handler.get());
+        FData->Comm->SetRemotePort(Port);
+        Opened = FData->Comm->Open(Address, Port, FData->ConnectTimeoutMs.load());
+    }
+    if (!Opened)
+        VAQLog(0x2003, u"%s - Failed to open Connection(%s)", u"TVaqNetDeviceConnection::Open",
+               FData->Comm->GetInfoText());
+    return Opened;
+}
+
+bool TVaqNetDeviceConnection::Close() {
+    const bool Closed = FData->Comm->Close();
+    if (!Closed)
+        VAQLog(0x2003, u"%s - Failed to close Connection(%s)", u"TVaqNetDeviceConnection::Close",
+               FData->Comm->GetInfoText());
+    return Closed;
+}
+
+bool TVaqNetDeviceConnection::IsConnected() const {
+    return FData->Comm->State().Connected.Get() != 0;
+}
+
+bool TVaqNetDeviceConnection::Send(const VAQCANBlock& Block) {
+    VAQCANBlock Wire = Block;
+    Wire.ID = Vaqcslib_ns::ReverseBytes32(Block.ID);
+    const bool Sent = IsConnected() && FData->Handler->SendBlock(static_cast<const Vaqcslib_ns::TVAQCANBlock*>(&Wire));
+    if (!Sent)
+        VAQLog(0x2003, u"%s - Failed to send CAN-Message(%s)", u"TVaqNetDeviceConnection::Send",
+               Vaqcslib_ns::CANBlockToText(Block));
+    return Sent;
+}
+
+bool TVaqNetDeviceConnection::ReadMessage(VAQCANBlock& Block) {
+    std::unique_ptr<VAQCANBlock> Oldest;
+    {
+        std::lock_guard<std::mutex> Guard(FData->Lock);
+        if (FData->Blocks.empty())
+            return false;
+        Oldest = std::move(FData->Blocks.front());
+        FData->Blocks.pop_front();
+    }
+    Block = *Oldest;
+    return true;
+}
+
+size_t TVaqNetDeviceConnection::GetMessageCount() const {
+    std::lock_guard<std::mutex> Guard(FData->Lock);
+    return FData->Blocks.size();
+}
+
+bool TVaqNetDeviceConnection::Handle_OnCB(std::unique_ptr<VAQCANBlock> Block) {
+    if (!Block)
+        return false;
+    std::unique_ptr<VAQCANBlock> Dropped;
+    bool Queue = false;
+    {
+        std::lock_guard<std::mutex> Guard(FData->Lock);
+        if (FData->Blocks.size() >= HardLimit) {
+            Dropped = std::move(FData->Blocks.front());
+            FData->Blocks.pop_front();
+        }
+        FData->Blocks.push_back(std::move(Block));
+        FData->Unnotified = std::min(FData->Unnotified + 1, HardLimit);
+        if (!FData->CallPending) {
+            FData->CallPending = true;
+            Queue = true;
+        }
+    }
+    if (Dropped)
+        VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
+               u"TVaqNetDeviceConnection::Handle_OnCB", Vaqcslib_ns::CANBlockToText(*Dropped));
+    if (Queue)
+        Platform::QueueToMainThread([this] { NotifyNewMessage(); }, this);
+    return true;
+}
+
+void TVaqNetDeviceConnection::NotifyNewMessage() {
+    size_t Count = 0;
+    {
+        std::lock_guard<std::mutex> Guard(FData->Lock);
+        Count = FData->Unnotified;
+        FData->Unnotified = 0;
+        FData->CallPending = false;
+    }
+    for (size_t i = 0; i < Count; ++i) {
+        if (OnNewMessage)
+            OnNewMessage(this);
+        std::unique_ptr<VAQCANBlock> Removed;
+        {
+            std::lock_guard<std::mutex> Guard(FData->Lock);
+            if (FData->Blocks.size() > MessageLimit) {
+                Removed = std::move(FData->Blocks.front());
+                FData->Blocks.pop_front();
+            }
+        }
+        if (Removed && OnNewMessage)
+            VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
+                   u"TVaqNetDeviceConnection::NotifyNewMessage", Vaqcslib_ns::CANBlockToText(*Removed));
+    }
+}
+
+} // namespace VaqNetDevice_ns

@@ -1,0 +1,345 @@
+// Tests of the device connection against a plain loopback device: blocks on the wire both ways, the bounded list
+// with a busy main thread, withdrawn calls, refused hosts and devices that misbehave.
+#include "Platform/Messages.h"
+#include "Shared/Services/VAQJobQueue.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/TestWatchdog.h"
+#include "VAQClientComponent/DeviceConnection.h"
+#include "VAQNetLib/tests/NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace DeviceConnectionTests {
+using namespace VaqNetDevice_ns;
+using Vaqcslib_ns::VAQCANBlock;
+using Bytes = std::vector<uint8_t>;
+
+// A plain listener on 127.0.0.1 at a port the system chooses, standing for the device.
+struct TFakeDevice {
+    TFakeDevice() : Listener(SOCK_STREAM), Port(Listener.Port()) { ::listen(Listener.Fd, 4); }
+    ~TFakeDevice() {
+        if (Peer >= 0)
+            ::close(Peer);
+    }
+    // Whether a connection waits at the listener (no wait).
+    bool Pending() const {
+        pollfd P{Listener.Fd, POLLIN, 0};
+        return ::poll(&P, 1, 0) == 1;
+    }
+    void Accept(int ReceiveBuffer = 0) {
+        if (ReceiveBuffer > 0)
+            ::setsockopt(Listener.Fd, SOL_SOCKET, SO_RCVBUF, &ReceiveBuffer, sizeof ReceiveBuffer);
+        Peer = ::accept(Listener.Fd, nullptr, nullptr);
+    }
+    void Write(const Bytes& Data) const {
+        ASSERT_EQ(::send(Peer, Data.data(), Data.size(), MSG_NOSIGNAL), ssize_t(Data.size()));
+    }
+    Bytes Read(size_t Count) const {
+        Bytes Got(Count);
+        size_t Have = 0;
+        while (Have < Count) {
+            pollfd P{Peer, POLLIN, 0};
+            if (::poll(&P, 1, 1000) != 1)
+                break;
+            const ssize_t N = ::recv(Peer, Got.data() + Have, Count - Have, 0);
+            if (N <= 0)
+                break;
+            Have += size_t(N);
+        }
+        Got.resize(Have);
+        return Got;
+    }
+    nettest::TPlainSocket Listener;
+    uint16_t Port;
+    int Peer = -1;
+};
+
+// A frame of the device: sync word, n, H, id big-endian, data.
+Bytes Frame(uint32_t ID, uint8_t Header, const Bytes& Data) {
+    Bytes F = {0x02,
+               0xA3,
+               0x57,
+               0xEF,
+               uint8_t(Data.size()),
+               Header,
+               uint8_t(ID >> 24),
+               uint8_t(ID >> 16),
+               uint8_t(ID >> 8),
+               uint8_t(ID)};
+    F.insert(F.end(), Data.begin(), Data.end());
+    return F;
+}
+
+VAQCANBlock Block(uint32_t ID, const Bytes& Data) {
+    VAQCANBlock B;
+    B.ID = ID;
+    B.Len = uint8_t(Data.size());
+    if (!Data.empty())
+        std::memcpy(B.Data, Data.data(), Data.size());
+    return B;
+}
+
+// Waits, without handling the main thread's calls, until the condition holds (at most a second).
+bool WaitBusy(const std::function<bool()>& Done) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!Done()) {
+        if (std::chrono::steady_clock::now() > Deadline)
+            return false;
+        Platform::WaitMessage(5);
+    }
+    return true;
+}
+
+// A connection opened on a fake device, with the device's side accepted.
+struct TLink {
+    explicit TLink(int ReceiveBuffer = 0) : Connection(0x1234) {
+        Opened = Connection.Open(u"127.0.0.1", Device.Port);
+        Device.Accept(ReceiveBuffer);
+    }
+    TFakeDevice Device;
+    TVaqNetDeviceConnection Connection;
+    bool Opened = false;
+};
+
+TEST(DeviceConnection, BlocksTravelBothWays) {
+    vaqtest::TWatchdog Watchdog;
+    TLink Link;
+    ASSERT_TRUE(Link.Opened);
+    EXPECT_TRUE(Link.Connection.IsConnected());
+    EXPECT_EQ(Link.Connection.GetDeviceID(), 0x1234u);
+    struct TCase {
+        uint32_t ID;
+        Bytes Data;
+        Bytes Wire;
+    };
+    const TCase Cases[] = {
+        {0x99000001, {0x01, 0x02}, {0x02, 0xA3, 0x57, 0xEF, 0x02, 0x00, 0x99, 0x00, 0x00, 0x01, 0x01, 0x02}},
+        {0x40100008, {}, {0x02, 0xA3, 0x57, 0xEF, 0x00, 0x00, 0x40, 0x10, 0x00, 0x08}},
+        {0x40100009, {0x01}, {0x02, 0xA3, 0x57, 0xEF, 0x01, 0x00, 0x40, 0x10, 0x00, 0x09, 0x01}},
+    };
+    for (const TCase& Case : Cases) {
+        const VAQCANBlock Sent = Block(Case.ID, Case.Data);
+        ASSERT_TRUE(Link.Connection.Send(Sent));
+        EXPECT_EQ(uint32_t(Sent.ID), Case.ID);
+        EXPECT_EQ(Link.Device.Read(Case.Wire.size()), Case.Wire);
+    }
+    // Reading an empty list leaves the record alone.
+    VAQCANBlock Read = Block(0xABCDEF01, {0x77});
+    EXPECT_FALSE(Link.Connection.ReadMessage(Read));
+    EXPECT_EQ(uint32_t(Read.ID), 0xABCDEF01u);
+    EXPECT_EQ(Read.Data[0], 0x77);
+    // A block from the device reaches the owner on the main thread.
+    std::vector<VAQCANBlock> Got;
+    Link.Connection.OnNewMessage = [&](TVaqNetDeviceConnection* Sender) {
+        VAQCANBlock B;
+        while (Sender->ReadMessage(B))
+            Got.push_back(B);
+    };
+    Link.Device.Write(Frame(0x99000000, 1, {0x41, 0x0A, 0xFF}));
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !Got.empty(); }));
+    EXPECT_EQ(Got[0].Len, 3);
+    EXPECT_EQ(Got[0].Header, 1);
+    EXPECT_EQ(uint32_t(Got[0].ID), 0x99000000u);
+    EXPECT_EQ(Bytes(Got[0].Data, Got[0].Data + 4), (Bytes{0x41, 0x0A, 0xFF, 0x00}));
+}
+
+TEST(DeviceConnection, BusyMainThreadKeepsTheNewestBlocks) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    for (const bool WithEvent : {true, false}) {
+        SCOPED_TRACE(WithEvent);
+        TLink Link;
+        ASSERT_TRUE(Link.Opened);
+        int Calls = 0;
+        if (WithEvent)
+            Link.Connection.OnNewMessage = [&](TVaqNetDeviceConnection*) { ++Calls; };
+        Bytes Stream;
+        for (int i = 0; i < 1030; ++i) {
+            const Bytes F = Frame(0x40100000, 0, {uint8_t(i >> 8), uint8_t(i)});
+            Stream.insert(Stream.end(), F.begin(), F.end());
+        }
+        Link.Device.Write(Stream);
+        ASSERT_TRUE(WaitBusy([&] { return Link.Connection.GetMessageCount() == 1030; }));
+        // One queued call runs the steps of all 1030 blocks.
+        Platform::ProcessMessages();
+        EXPECT_EQ(Calls, WithEvent ? 1030 : 0);
+        EXPECT_EQ(Link.Connection.GetMessageCount(), 1024u);
+        // Six lines with the event; none more without it.
+        EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::NotifyNewMessage - Buffer-LIMIT reached").size(), 6u);
+        VAQCANBlock B;
+        for (int i = 6; i < 1030; ++i) {
+            ASSERT_TRUE(Link.Connection.ReadMessage(B));
+            ASSERT_EQ((B.Data[0] << 8) | B.Data[1], i);
+        }
+        EXPECT_FALSE(Link.Connection.ReadMessage(B));
+    }
+}
+
+TEST(DeviceConnection, StalledMainThreadCannotGrowTheList) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    TLink Link;
+    ASSERT_TRUE(Link.Opened);
+    constexpr int Count = 8200;
+    Bytes Stream;
+    for (int i = 0; i < Count; ++i) {
+        const Bytes F = Frame(0x40100000, 0, {uint8_t(i >> 8), uint8_t(i)});
+        Stream.insert(Stream.end(), F.begin(), F.end());
+    }
+    Link.Device.Write(Stream);
+    // The oldest eight go with a line each; the list stays at its hard limit.
+    const auto Dropped = [&] {
+        return Log.With(u"TVaqNetDeviceConnection::Handle_OnCB - Buffer-LIMIT reached").size();
+    };
+    ASSERT_TRUE(WaitBusy([&] { return Dropped() == 8; }));
+    EXPECT_EQ(Link.Connection.GetMessageCount(), TVaqNetDeviceConnection::HardLimit);
+    // The one queued call trims the list back to 1024, silently without an event.
+    Platform::ProcessMessages();
+    EXPECT_EQ(Link.Connection.GetMessageCount(), TVaqNetDeviceConnection::MessageLimit);
+    VAQCANBlock B;
+    ASSERT_TRUE(Link.Connection.ReadMessage(B));
+    EXPECT_EQ((B.Data[0] << 8) | B.Data[1], Count - 1024);
+    EXPECT_EQ(Log.With(u"NotifyNewMessage - Buffer-LIMIT reached").size(), 0u);
+}
+
+TEST(DeviceConnection, DestroyedWithACallPendingRunsNothing) {
+    vaqtest::TWatchdog Watchdog;
+    bool Ran = false;
+    {
+        TLink Link;
+        ASSERT_TRUE(Link.Opened);
+        Link.Connection.OnNewMessage = [&](TVaqNetDeviceConnection*) { Ran = true; };
+        Link.Device.Write(Frame(0x40100000, 0, {0x01}));
+        ASSERT_TRUE(WaitBusy([&] { return Link.Connection.GetMessageCount() == 1; }));
+    }
+    Platform::ProcessMessages();
+    EXPECT_FALSE(Ran);
+}
+
+TEST(DeviceConnection, RefusedHostsAndDevices) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    TFakeDevice Device;
+    for (const char16_t* Host : {u"dev1.local", u"127.0.0.1x", u"127.0.0", u"127.0.0.1.5", u"", u"127.0.0.256"}) {
+        TVaqNetDeviceConnection Connection(1);
+        EXPECT_FALSE(Connection.Open(Host, Device.Port)) << std::u16string_view(Host).size();
+        EXPECT_FALSE(Connection.IsConnected());
+    }
+    EXPECT_FALSE(Device.Pending());
+    EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::Open - Failed to open Connection(").size(), 6u);
+    // Nobody listens at the port: refused with the line.
+    const uint16_t Closed = Device.Port;
+    ::close(Device.Listener.Fd);
+    Device.Listener.Fd = -1;
+    TVaqNetDeviceConnection Connection(1);
+    Connection.SetConnectTimeout(500);
+    EXPECT_FALSE(Connection.Open(u"127.0.0.1", Closed));
+    EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::Open - Failed to open Connection(").size(), 7u);
+    EXPECT_FALSE(Connection.Send(Block(0x40100008, {})));
+    EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::Send - Failed to send CAN-Message(").size(), 1u);
+}
+
+TEST(DeviceConnection, MisbehavingDeviceLeavesAClosedLink) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0xA003);
+    for (const bool Reset : {false, true}) {
+        SCOPED_TRACE(Reset);
+        TLink Link;
+        ASSERT_TRUE(Link.Opened);
+        // Garbage between two frames, then a frame cut off.
+        Bytes Stream = Frame(0x40100000, 0, {0x01});
+        Stream.insert(Stream.end(), {0x11, 0x22, 0x33, 0x44, 0x55});
+        const Bytes Second = Frame(0x40100001, 0, {0x02});
+        Stream.insert(Stream.end(), Second.begin(), Second.end());
+        const Bytes Cut = Frame(0x40100002, 0, Bytes(255, 0x33));
+        Stream.insert(Stream.end(), Cut.begin(), Cut.end() - 1);
+        Link.Device.Write(Stream);
+        ASSERT_TRUE(WaitBusy([&] { return Link.Connection.GetMessageCount() == 2; }));
+        if (Reset) {
+            const linger Hard{1, 0};
+            ::setsockopt(Link.Device.Peer, SOL_SOCKET, SO_LINGER, &Hard, sizeof Hard);
+        }
+        ::close(Link.Device.Peer);
+        Link.Device.Peer = -1;
+        ASSERT_TRUE(nettest::PumpUntil([&] { return !Link.Connection.IsConnected(); }));
+        EXPECT_EQ(Link.Connection.GetMessageCount(), 2u);
+        EXPECT_FALSE(Link.Connection.Send(Block(0x40100008, {})));
+    }
+    EXPECT_EQ(Log.With(u"sync lost, 5 bytes skipped").size(), 2u);
+    EXPECT_EQ(Log.With(u"link ended inside a frame, 264 bytes dropped").size(), 2u);
+}
+
+TEST(DeviceConnection, DeviceThatStopsReadingRefusesSends) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    TLink Link(4096);
+    ASSERT_TRUE(Link.Opened);
+    const VAQCANBlock Big = Block(0x99000001, Bytes(255, 0x5A));
+    // The queue fills within the first few thousand; each refusal after that costs a stack dump in the log.
+    int Refused = 0;
+    for (int i = 0; i < 10000 && Refused < 20; ++i)
+        if (!Link.Connection.Send(Big))
+            ++Refused;
+    EXPECT_EQ(Refused, 20);
+    EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::Send - Failed to send CAN-Message(").size(), size_t(Refused));
+}
+
+// A pool of two workers with its queue, freed in the order of the threads service's shut-down.
+struct TPool {
+    TPool() : Manager(new Vaqsvc_threads::TJobManager(2)), Queue(new Vaqsvc_threads::TJobQueue(Manager)) {}
+    ~TPool() {
+        Queue->Free();
+        Manager->Free();
+    }
+    Vaqsvc_threads::TJobManager* Manager;
+    Vaqsvc_threads::TJobQueue* Queue;
+};
+
+TEST(DeviceConnection, OpenAsyncReturnsAtOnceAndIsWaitedForOnDestruction) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    TPool Pool;
+    {
+        TFakeDevice Device;
+        TVaqNetDeviceConnection Connection(1);
+        Connection.SetJobQueue(Pool.Queue);
+        ASSERT_TRUE(Connection.OpenAsync(u"127.0.0.1", Device.Port));
+        ASSERT_TRUE(nettest::PumpUntil([&] { return Connection.IsConnected(); }));
+    }
+    {
+        // A device that never answers: its listener's queue is full, so the connect waits for the time-out.
+        nettest::TPlainSocket Full(SOCK_STREAM);
+        ::listen(Full.Fd, 0);
+        nettest::TPlainSocket First(SOCK_STREAM), Second(SOCK_STREAM);
+        const sockaddr_in To = nettest::Address(nettest::Loopback, Full.Port());
+        for (int Fd : {First.Fd, Second.Fd}) {
+            ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) | O_NONBLOCK);
+            ::connect(Fd, reinterpret_cast<const sockaddr*>(&To), sizeof To);
+        }
+        auto Connection = std::make_unique<TVaqNetDeviceConnection>(2);
+        Connection->SetJobQueue(Pool.Queue);
+        Connection->SetConnectTimeout(200);
+        const auto Start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Connection->OpenAsync(u"127.0.0.1", Full.Port()));
+        EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(100));
+        // Destroyed at once: the destructor returns after the job, and nothing of it runs later.
+        Connection.reset();
+        EXPECT_EQ(Pool.Queue->Size(0), 0);
+    }
+    EXPECT_LE(Log.With(u"TVaqNetDeviceConnection::Open - Failed to open Connection(").size(), 1u);
+}
+
+} // namespace DeviceConnectionTests

@@ -69,6 +69,21 @@ TVAQEditorBase* TVAQEditorGUIFrame::FindActive(uint32_t UniqueID) const {
     return found == FActive.end() ? nullptr : found->second;
 }
 
+void TVAQEditorGUIFrame::UpdateBounds() {
+    if (!FRootED || FInUpdateBounds)
+        return;
+    FInUpdateBounds = true;
+    QWidget* parent = FRootED->GetParentControl();
+    DisableAlign(parent);
+    TFinally close([this, parent] {
+        EnableAlign(parent);
+        FInUpdateBounds = false;
+    });
+    FRootED->ResetLayout();
+    FRootED->Update();
+    FRootED->EndUpdate();
+}
+
 // ---- Editor ----
 
 TVAQEditorBase::TVAQEditorBase(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,

@@ -63,6 +63,10 @@ public:
     uint32_t GetCurrentEditor() const { return FCurrentEditor; }
     void SetCurrentEditor(uint32_t UniqueID) { FCurrentEditor = UniqueID; }
 
+    // The layout run: alignment of the root's parent disabled, the root's layout reset, updated and its panels
+    // placed; nothing while a run is in progress.
+    void UpdateBounds();
+
     std::vector<QWidget*>& GroupPanels() { return FGroupPanels; }
     std::vector<TVAQEditorBase*>& Groups() { return FGroups; }
 
@@ -75,6 +79,7 @@ private:
     uint32_t FCurrentEditor = 0;
     std::vector<QWidget*> FGroupPanels;
     std::vector<TVAQEditorBase*> FGroups;
+    bool FInUpdateBounds = false;
 };
 
 // Position of an editor inside its parent's client area.

@@ -80,22 +80,29 @@ TEST(EditorFactory, AliasesWithoutRegardToCase) {
     EXPECT_EQ(CreateEditor(u"StringRO", nullptr, nullptr, nullptr, u"Name"), nullptr);
 }
 
-TEST(EditorFactory, CreateCallsTheFirstRegisteredKindWithItsArguments) {
-    std::vector<std::string> calls;
-    auto creator = [&calls](const char* tag) {
-        return [&calls, tag](TVAQEditorGUIFrame* Frame, QWidget* Parent, EC_ns::TVAQEditControllerBase* DataSource,
-                             const UnicodeString& PropertyName) -> TVAQEditorBase* {
-            calls.push_back(std::string(tag) + ":" + std::to_string(reinterpret_cast<uintptr_t>(Frame)) + "," +
-                            std::to_string(reinterpret_cast<uintptr_t>(Parent)) + "," +
-                            std::to_string(reinterpret_cast<uintptr_t>(DataSource)) + "," + PropertyName.ToUtf8());
-            return nullptr;
-        };
+// The calls of the test kinds' create functions; the factory keeps its entries for the whole process.
+std::vector<std::string> Calls;
+
+TEditorCreateFunc Creator(const char* Tag) {
+    return [Tag](TVAQEditorGUIFrame* Frame, QWidget* Parent, EC_ns::TVAQEditControllerBase* DataSource,
+                 const UnicodeString& PropertyName) -> TVAQEditorBase* {
+        Calls.push_back(std::string(Tag) + ":" + std::to_string(reinterpret_cast<uintptr_t>(Frame)) + "," +
+                        std::to_string(reinterpret_cast<uintptr_t>(Parent)) + "," +
+                        std::to_string(reinterpret_cast<uintptr_t>(DataSource)) + "," + PropertyName.ToUtf8());
+        return nullptr;
     };
-    EXPECT_TRUE(RegisterEditor(TestKindA, TFactoryInfo{creator("A"), {}, u"ED_TestA"}));
-    EXPECT_FALSE(RegisterEditor(TestKindA, TFactoryInfo{creator("second"), {}, u"ED_Second"}));
+}
+
+TEST(EditorFactory, CreateCallsTheFirstRegisteredKindWithItsArguments) {
+    Calls.clear();
+    // Registered once per process; a repeated run finds them in place.
+    if (Text(GetEditorFactoryInfo(TestKindA).KindName) == "ED_NULL") {
+        EXPECT_TRUE(RegisterEditor(TestKindA, TFactoryInfo{Creator("A"), {}, u"ED_TestA"}));
+        EXPECT_TRUE(RegisterEditor(TestKindB, TFactoryInfo{Creator("B"), {}, u"ED_TestB"}));
+        EXPECT_TRUE(RegisterEditorAlias(u"TestKind", TestKindA));
+    }
+    EXPECT_FALSE(RegisterEditor(TestKindA, TFactoryInfo{Creator("second"), {}, u"ED_Second"}));
     EXPECT_EQ(Text(GetEditorFactoryInfo(TestKindA).KindName), "ED_TestA");
-    EXPECT_TRUE(RegisterEditor(TestKindB, TFactoryInfo{creator("B"), {}, u"ED_TestB"}));
-    EXPECT_TRUE(RegisterEditorAlias(u"TestKind", TestKindA));
     EXPECT_FALSE(RegisterEditorAlias(u"TESTKIND", TestKindB));
 
     auto* frame = reinterpret_cast<TVAQEditorGUIFrame*>(uintptr_t{1});
@@ -103,7 +110,7 @@ TEST(EditorFactory, CreateCallsTheFirstRegisteredKindWithItsArguments) {
     auto* source = reinterpret_cast<EC_ns::TVAQEditControllerBase*>(uintptr_t{3});
     EXPECT_EQ(CreateEditor(u"testkind", frame, parent, source, u"Prop"), nullptr);
     EXPECT_EQ(CreateEditor(u"Nope", frame, parent, source, u"Prop"), nullptr);
-    EXPECT_EQ(calls, std::vector<std::string>{"A:1,2,3,Prop"});
+    EXPECT_EQ(Calls, std::vector<std::string>{"A:1,2,3,Prop"});
 }
 
 TEST(EditorFactory, UnregisteredClassIdGivesTheNullEntry) {

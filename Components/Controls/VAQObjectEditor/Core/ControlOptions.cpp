@@ -1,7 +1,10 @@
 // The control options of a property editor and the readers of the definition's layout texts.
 #include "Components/Controls/VAQObjectEditor/Core/ControlOptions.h"
 
+#include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+
+#include <algorithm>
 
 namespace Vaq_ctrls {
 
@@ -53,6 +56,29 @@ void TControlOptions::DeclareBaseOptions() {
     DeclareInt32(OptLabelSize, -1);
     DeclareText(OptUseLabelData, u"");
     DeclareText(OptLabelAlign, u"jfLeft");
+}
+
+void TControlOptions::BeginRecording() {
+    FWritten.clear();
+    FRecording = true;
+}
+
+std::vector<UnicodeString> TControlOptions::EndRecording() {
+    FRecording = false;
+    std::vector<UnicodeString> written;
+    written.swap(FWritten);
+    return written;
+}
+
+int32_t TControlOptions::WritePropValue(std::u16string_view Name, const TVAQPropertyData& Value) {
+    const int32_t result = TVAQPropertyManager::WritePropValue(Name, Value);
+    if (FRecording && result != prNoProperty) {
+        const TVAQPropertyRef ref = FindProperty(Name, false);
+        const UnicodeString name = ref.IsValid() ? ref->GetDescription().GetName() : UnicodeString(Name);
+        if (std::find(FWritten.begin(), FWritten.end(), name) == FWritten.end())
+            FWritten.push_back(name);
+    }
+    return result;
 }
 
 } // namespace Vaq_ctrls

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace Vaq_ctrls {
 
@@ -43,6 +44,17 @@ public:
     void DeclareText(std::u16string_view Name, std::u16string_view Default);
     // The six options of every editor with their defaults.
     void DeclareBaseOptions();
+
+    // While recording, every write that reaches an option is noted by its name (once, in order); EndRecording
+    // answers the names and stops.
+    void BeginRecording();
+    std::vector<UnicodeString> EndRecording();
+
+    int32_t WritePropValue(std::u16string_view Name, const Bo_ns::TVAQPropertyData& Value) override;
+
+private:
+    bool FRecording = false;
+    std::vector<UnicodeString> FWritten;
 };
 
 } // namespace Vaq_ctrls

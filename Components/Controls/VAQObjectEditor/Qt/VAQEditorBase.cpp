@@ -2,17 +2,21 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QVariant>
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 namespace Vaqobjecteditor_ns {
 
 namespace {
 
 constexpr const char* AlignDisabledProperty = "vaqAlignDisabled";
+constexpr uint32_t LogWarning = 0x2003;
 
 uint64_t NextSerial() {
     static std::atomic<uint64_t> serial{0};
@@ -317,9 +321,36 @@ void TVAQEditorBase::InitEditorByDefinitions() {
     DeclareOptions();
     if (!FDefinition)
         return;
+    if (FDefinition->HasProperty(u"Options", false))
+        EvaluateOptions(FDefinition->GetPropText(u"Options", nullptr, u""));
     FMargins = {0, 0, 0, 0};
     FAlign = FDefinition->GetPropValue<uint8_t>(u"Align");
     FMargins = ParseMargins(FDefinition->GetPropText(u"Margins", nullptr, u""));
+}
+
+void TVAQEditorBase::EvaluateOptions(const UnicodeString& Text) {
+    if (Text.empty())
+        return;
+    Pxd_ns::IPXExpressionEngine* engine = Pxd_ns::GetXMLExpressionEngine();
+    if (!engine) {
+        // Without the logic system's engine the options keep their defaults; said once per editor kind.
+        static std::set<UnicodeString> warned;
+        if (warned.insert(GetFactoryInfo().KindName).second)
+            VAQLog(LogWarning, u"%s: no expression engine, the editor options keep their defaults",
+                   GetFactoryInfo().KindName);
+        return;
+    }
+    Vaq_ctrls::TControlOptions* options = GetControlOptions();
+    std::vector<UnicodeString> assigned;
+    {
+        options->BeginRecording();
+        TFinally stop([&] { assigned = options->EndRecording(); });
+        Bo_ns::TVAQPropertyData value;
+        engine->Evaluate(Text, options, value);
+    }
+    if (std::find(assigned.begin(), assigned.end(), UnicodeString(Vaq_ctrls::OptLabelAlign)) != assigned.end())
+        FLabelAlign = LabelAlignFromText(options->GetPropText(Vaq_ctrls::OptLabelAlign, nullptr, u""));
+    ReadOptions(assigned);
 }
 
 bool TVAQEditorBase::SetActive(bool Active) {

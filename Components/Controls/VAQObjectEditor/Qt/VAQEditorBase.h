@@ -207,6 +207,9 @@ protected:
     // Computes FBounds, children first; the base pass (true) and the full pass (false) run once per layout run.
     void SetupPosition(bool BasePass);
     void SetFactoryInfo(const TFactoryInfo& Info) { FFactoryInfo = &Info; }
+    // Evaluates a definition's "Options" text against the control options through the logic system's engine, then
+    // reads the options it assigned.
+    void EvaluateOptions(const UnicodeString& Text);
 
     EC_ns::TVAQEditControllerBase* FDataSource = nullptr;
     QWidget* FParentControl = nullptr;

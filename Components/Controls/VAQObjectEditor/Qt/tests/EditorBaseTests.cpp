@@ -2,6 +2,7 @@
 // under exceptions and re-entry, definitions and the caption label.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "TestSupport/PropertyTestSupport.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -276,6 +277,75 @@ TEST_F(EditorBaseTest, SizeFromAControlNeverNegative) {
     EXPECT_EQ(editor->GetWidth(), 5);
     EXPECT_TRUE(editor->SetSizeFromControl(nullptr, 1, 1));
     EXPECT_EQ(editor->GetWidth(), 1);
+}
+
+// The logic system's engine as far as "Options" needs it: "name:value" assignments separated by ';', a quoted value
+// written as text, any other as a number; each written to the context's property of that name.
+class TTestEngine : public Pxd_ns::IPXExpressionEngine {
+public:
+    TTestEngine() { FPrevious = Pxd_ns::SetXMLExpressionEngine(this); }
+    ~TTestEngine() { Pxd_ns::SetXMLExpressionEngine(FPrevious); }
+    void RunExpression(const UnicodeString&, Pxd_ns::IPXXMLDefinedOwner*) override {}
+    uint8_t Evaluate(const UnicodeString& Text, Bo_ns::IVAQClass* Context, Bo_ns::TVAQPropertyData&) override {
+        auto* properties = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Context);
+        size_t start = 0;
+        while (properties && start < Text.size()) {
+            size_t end = Text.find(u';', start);
+            if (end == UnicodeString::npos)
+                end = Text.size();
+            const UnicodeString part = Text.substr(start, end - start);
+            const size_t colon = part.find(u':');
+            if (colon != UnicodeString::npos) {
+                const UnicodeString name = part.substr(0, colon);
+                const UnicodeString value = part.substr(colon + 1);
+                if (value.size() >= 2 && value.front() == u'\'' && value.back() == u'\'')
+                    properties->SetPropValue(name, UnicodeString(value.substr(1, value.size() - 2)));
+                else
+                    properties->SetPropValue(name, int32_t{StrToIntDef(value, 0)});
+            }
+            start = end + 1;
+        }
+        return 1;
+    }
+
+private:
+    Pxd_ns::IPXExpressionEngine* FPrevious;
+};
+
+class TOptionsEditor : public TTestEditor {
+public:
+    using TTestEditor::TTestEditor;
+    void ReadOptions(const std::vector<UnicodeString>& AssignedNames) override { Assigned = AssignedNames; }
+    std::vector<UnicodeString> Assigned;
+};
+
+TEST_F(EditorBaseTest, OptionsAssignedThroughTheEngine) {
+    auto def = Definition(edaTop);
+    def->DeclareText(u"Options", u"LabelSize:200;LabelAlign:'JFRIGHT';Nope:3;PickProperty:42");
+    TOptionsEditor editor(&Frame, Host.get(), u"P");
+    {
+        // Without an engine the options keep their defaults.
+        editor.SetDefinition(def.get());
+        EXPECT_EQ(editor.GetControlOptions()->GetPropValue<int32_t>(Vaq_ctrls::OptLabelSize), -1);
+        EXPECT_TRUE(editor.Assigned.empty());
+        editor.SetDefinition(nullptr);
+    }
+    TTestEngine engine;
+    editor.SetDefinition(def.get());
+    Vaq_ctrls::TControlOptions* options = editor.GetControlOptions();
+    EXPECT_EQ(options->GetPropValue<int32_t>(Vaq_ctrls::OptLabelSize), 200);
+    EXPECT_EQ(options->GetPropValue<uint32_t>(Vaq_ctrls::OptPickProperty), 42u);
+    EXPECT_EQ(editor.GetLabelAlign(), TLabelAlign::Right);
+    // Only the declared options that were written; the undeclared name is ignored.
+    EXPECT_EQ(editor.Assigned, (std::vector<UnicodeString>{u"LabelSize", u"LabelAlign", u"PickProperty"}));
+    EXPECT_FALSE(options->HasProperty(u"Nope"));
+
+    // Another definition declares the defaults afresh.
+    auto plain = Definition(edaTop);
+    editor.SetDefinition(plain.get());
+    EXPECT_EQ(options->GetPropValue<int32_t>(Vaq_ctrls::OptLabelSize), -1);
+    EXPECT_EQ(options->GetPropValue<uint32_t>(Vaq_ctrls::OptPickProperty), 0xFFFFFFFFu);
+    editor.SetDefinition(nullptr);
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 // The property editor base: editor tree, definitions and options, activation, update cycle, caption and layout.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 
+#include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QVariant>
@@ -68,6 +73,10 @@ void TVAQEditorGUIFrame::UnregisterActive(TVAQEditorBase* Editor) {
         FActive.erase(found);
 }
 
+void TVAQEditorGUIFrame::ForgetEditor(TVAQEditorBase* Editor) {
+    std::erase_if(FActive, [Editor](const auto& entry) { return entry.second == Editor; });
+}
+
 TVAQEditorBase* TVAQEditorGUIFrame::FindActive(uint32_t UniqueID) const {
     const auto found = FActive.find(UniqueID);
     return found == FActive.end() ? nullptr : found->second;
@@ -111,7 +120,7 @@ TVAQEditorBase::TVAQEditorBase(TVAQEditorGUIFrame* Frame, QWidget* ParentControl
 TVAQEditorBase::~TVAQEditorBase() {
     // An editor destroyed while active leaves no entry behind in the frame's map.
     if (FGUIFrame)
-        FGUIFrame->UnregisterActive(this);
+        FGUIFrame->ForgetEditor(this);
     DeleteChildren();
     FOptions.reset();
     delete FPanel;
@@ -125,13 +134,33 @@ bool TVAQEditorBase::IsActivationAllowed(const std::vector<UnicodeString>& Prope
     if (!IsValidContextCondition(u"Visible"))
         return false;
     // "ForceVisible" is looked up in an options group that no editor declares options in, so it never decides.
-    return IsPropertyAccepted(FProperty.UpperCase(), PropertyNames);
+    if (!IsPropertyAccepted(FProperty.UpperCase(), PropertyNames))
+        return false;
+    if (!FDataSource || FProperty.empty() || FProperty[0] == u'$')
+        return true;
+    Bo_ns::TObjectsList& selected = FDataSource->GetSelectedList();
+    if (selected.size() < 2)
+        return true;
+    auto* first = dynamic_cast<Bo_ns::IVAQPropertyManager*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&selected[0]));
+    if (!first)
+        return true;
+    const Bo_ns::TVAQPropertyRef ref = first->FindProperty(FProperty);
+    return !(ref.IsValid() && (ref->GetPropFlags() & PropFlagSingleSelection));
 }
 
 bool TVAQEditorBase::IsValidContextCondition(const UnicodeString& ConditionName) {
     if (!FDefinition || !FDataSource || !FDefinition->HasProperty(ConditionName, false))
         return true;
-    return FDefinition->GetPropText(ConditionName, nullptr, u"").empty();
+    const UnicodeString condition = FDefinition->GetPropText(ConditionName, nullptr, u"");
+    IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
+    if (condition.empty() || !provider)
+        return true;
+    for (Bo_ns::TListObject& entry : FDataSource->GetSelectedList()) {
+        auto* object = dynamic_cast<Bo_ns::IVAQClass*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&entry));
+        if (provider->EvaluateCondition(object, condition) != 1)
+            return false;
+    }
+    return true;
 }
 
 void TVAQEditorBase::DoEndUpdate() {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class IVAQEditorContainerProvider;
+
 namespace Bo_ns {
 class IVAQPropertyManager;
 }
@@ -40,6 +42,10 @@ class TVAQEditorGUIFrame {
 public:
     virtual ~TVAQEditorGUIFrame() = default;
 
+    // The editor container's provider: captions, the condition evaluator, the controller factory; null without one.
+    IVAQEditorContainerProvider* GetProvider() const { return FProvider; }
+    void SetProvider(IVAQEditorContainerProvider* Provider) { FProvider = Provider; }
+
     TVAQEditorBase* GetRootEditor() const { return FRootED; }
     void SetRootEditor(TVAQEditorBase* Root) { FRootED = Root; }
     int32_t GetHorzOffset() const { return FHorzOffset; }
@@ -58,6 +64,8 @@ public:
     // Removes the editor's entry only when the entry is that editor.
     void UnregisterActive(TVAQEditorBase* Editor);
     TVAQEditorBase* FindActive(uint32_t UniqueID) const;
+    // Removes every entry of the editor (it is being destroyed).
+    void ForgetEditor(TVAQEditorBase* Editor);
     size_t GetActiveCount() const { return FActive.size(); }
 
     uint32_t GetCurrentEditor() const { return FCurrentEditor; }
@@ -71,6 +79,7 @@ public:
     std::vector<TVAQEditorBase*>& Groups() { return FGroups; }
 
 private:
+    IVAQEditorContainerProvider* FProvider = nullptr;
     TVAQEditorBase* FRootED = nullptr;
     int32_t FHorzOffset = 0;
     int32_t FVertOffset = 0;
@@ -103,6 +112,9 @@ enum : uint32_t {
     edfSorted = 0x20,      // children sorted by alignment
     edfEnabledOpen = 0x40, // enabled state not yet applied
 };
+
+// The property flag that keeps an editor away while several objects are selected.
+inline constexpr uint16_t PropFlagSingleSelection = 0x0008;
 
 // Placement of an editor from its definition's "Align"; other values take part in no placement rule.
 enum : uint8_t { edaTop = 1, edaLeft = 3, edaClient = 5 };

@@ -1,0 +1,153 @@
+// Which editors the selection activates: the property list, the "Visible" condition for every selected object, and
+// properties that are kept away while several objects are selected.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
+#include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace ectest;
+using namespace Vaqobjecteditor_ns;
+
+// Channels that are class identities, as the program's objects are, so that conditions see them as their context.
+class TClassChannel : public TChannel, public Bo_ns::IVAQClass {
+public:
+    explicit TClassChannel(IBlockObject* Parent) : TChannel(Parent), IVAQClass(static_cast<TVAQClassInfo*>(nullptr)) {}
+};
+
+class TClassChannelVector : public TChannelVector {
+public:
+    using TChannelVector::TChannelVector;
+    IBlockObject* CreateElement() override { return new TClassChannel(this); }
+};
+
+// A root with the channels "Ch1" to "Ch3" and its undo manager.
+class TClassRoot : public TBlockObject {
+public:
+    TClassRoot() : TBlockObject(nullptr, 0x1234) {
+        Vector = new TClassChannelVector(this, 2);
+        for (uint32_t index = 0; index < 3; ++index) {
+            auto* channel = static_cast<TChannel*>(Vector->Add(InvalidIndex));
+            channel->SetID(index + 1, 0);
+            channel->Label = u"Ch" + UnicodeString(std::u16string(1, char16_t(u'1' + index)));
+        }
+        Undo = std::make_unique<TUndoManager>(this);
+    }
+    ~TClassRoot() override { Undo.reset(); }
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        IBlockObject* child = Vector;
+        Filter->DoIONamedBO(u"Channels", child, 0);
+        return Filter->GetResult();
+    }
+    TChannel* At(uint32_t Index) { return static_cast<TChannel*>(Vector->GetByIndex(Index)); }
+    TChannelVector* Vector;
+    std::unique_ptr<TUndoManager> Undo;
+};
+
+// The container's provider as far as the editors use it: conditions hold for every channel but "Ch2".
+class TTestProvider : public IVAQEditorContainerProvider {
+public:
+    EC_ns::IVAQEditControllerFactory* GetControllerFactory() override { return nullptr; }
+    Bo_ns::IBlockObject* CreateTempObject(const UnicodeString&) override { return nullptr; }
+    void ReleaseTempObject(Bo_ns::IBlockObject*) override {}
+    Bo_ns::IVAQXMLDefinitionProvider* GetGUIDefinitions() override { return nullptr; }
+    Bo_ns::IItemRegister* GetItemRegister() override { return nullptr; }
+    UnicodeString GetCaption(const UnicodeString&, const UnicodeString& Default) override { return Default; }
+    EC_ns::IVAQEC_Container* CreateECContainer(void*) override { return nullptr; }
+    void ReleaseECContainer(EC_ns::IVAQEC_Container*) override {}
+    int32_t EvaluateCondition(Bo_ns::IVAQClass* Object, const UnicodeString& Text) override {
+        auto* channel = dynamic_cast<TChannel*>(Object);
+        Evaluated.push_back(channel ? channel->Label : UnicodeString(u"?"));
+        return channel && channel->Label == u"Ch2" ? 0 : 1;
+    }
+    std::vector<UnicodeString> Evaluated;
+};
+
+class ActivationTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        Frame.SetProvider(&Provider);
+        Root = std::make_unique<TClassRoot>();
+        Controller = std::make_unique<TTestController>();
+        Controller->Initialize();
+        Controller->SetUndoManager(Root->Undo.get());
+        Controller->SetEditMode(cmEdit);
+        Controller->SetContext(Root->Vector);
+    }
+    void TearDown() override {
+        Controller.reset();
+        Defs.clear();
+        Root.reset();
+        ControllerTest::TearDown();
+    }
+    // An editor of the property with a definition, holding the condition when one is given.
+    std::unique_ptr<TVAQEditorBase> Editor(const char16_t* Property, const char16_t* Visible = nullptr) {
+        Defs.push_back(std::make_unique<Vaq_ctrls::TControlOptions>());
+        if (Visible)
+            Defs.back()->DeclareText(u"Visible", Visible);
+        auto editor = std::make_unique<TVAQEditorBase>(&Frame, &Host, Controller.get(), Property);
+        editor->SetDefinition(Defs.back().get());
+        return editor;
+    }
+    void SelectChannels(const std::vector<int32_t>& Indices) {
+        Controller->ClearSelection(false);
+        Controller->SetSelectionIndices(Indices, {}, false);
+        ASSERT_EQ(Controller->GetSelectedList().size(), Indices.size());
+    }
+
+    QWidget Host;
+    TVAQEditorGUIFrame Frame;
+    TTestProvider Provider;
+    std::unique_ptr<TClassRoot> Root;
+    std::unique_ptr<TTestController> Controller;
+    std::vector<std::unique_ptr<Vaq_ctrls::TControlOptions>> Defs;
+};
+
+TEST_F(ActivationTest, PropertyNameListedInUpperCase) {
+    SelectChannels({0});
+    auto editor = Editor(u"Gain");
+    EXPECT_TRUE(editor->IsActivationAllowed({u"GAIN", u"LEVEL"}));
+    EXPECT_FALSE(editor->IsActivationAllowed({u"Gain"}));
+    EXPECT_FALSE(editor->IsActivationAllowed({}));
+    editor.reset();
+}
+
+TEST_F(ActivationTest, VisibleHoldsForEverySelectedObject) {
+    SelectChannels({0, 2});
+    auto editor = Editor(u"Gain", u"IsShown");
+    EXPECT_TRUE(editor->IsActivationAllowed({u"GAIN"}));
+    EXPECT_EQ(Provider.Evaluated, (std::vector<UnicodeString>{u"Ch1", u"Ch3"}));
+    // One object that fails keeps the editor inactive; the walk stops there.
+    SelectChannels({1, 2});
+    Provider.Evaluated.clear();
+    EXPECT_FALSE(editor->IsActivationAllowed({u"GAIN"}));
+    EXPECT_EQ(Provider.Evaluated, (std::vector<UnicodeString>{u"Ch2"}));
+    // An empty condition holds without asking.
+    auto plain = Editor(u"Gain", u"");
+    Provider.Evaluated.clear();
+    EXPECT_TRUE(plain->IsActivationAllowed({u"GAIN"}));
+    EXPECT_TRUE(Provider.Evaluated.empty());
+}
+
+TEST_F(ActivationTest, SingleSelectionPropertiesWithSeveralObjects) {
+    Root->At(0)->FindProperty(u"Gain")->SetPropFlags(PropFlagSingleSelection);
+    auto gain = Editor(u"Gain");
+    SelectChannels({0});
+    EXPECT_TRUE(gain->IsActivationAllowed({u"GAIN"}));
+    SelectChannels({0, 1});
+    EXPECT_FALSE(gain->IsActivationAllowed({u"GAIN"}));
+    auto level = Editor(u"Level");
+    EXPECT_TRUE(level->IsActivationAllowed({u"LEVEL"}));
+    // A name beginning with '$' is exempt.
+    auto special = Editor(u"$Gain");
+    EXPECT_TRUE(special->IsActivationAllowed({u"$GAIN"}));
+}
+
+} // namespace

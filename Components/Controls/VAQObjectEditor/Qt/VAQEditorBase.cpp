@@ -10,6 +10,11 @@
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include "Components/Controls/Qt/VAQBitFieldEdit/VAQBitFieldEdit.h"
+#include "Components/Controls/Qt/VAQPotCtrl/VAQPotCtrl.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
 #include <QVariant>
 
 #include <algorithm>
@@ -41,7 +46,21 @@ private:
     F FStep;
 };
 
+std::function<bool()>& CtrlKeyQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+
+bool IsCtrlHeld() {
+    const auto& query = CtrlKeyQuery();
+    return query ? query() : (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
 } // namespace
+
+void SetCtrlKeyQuery(std::function<bool()> Query) {
+    CtrlKeyQuery() = std::move(Query);
+}
 
 void DisableAlign(QWidget* Control) {
     if (Control)
@@ -304,6 +323,29 @@ void TVAQEditorBase::ApplyEnabled() {
     QWidget* control = IsRoot() ? FParentControl : GetPanel();
     if (control)
         control->setEnabled(FEnabled); // the widgets inside follow their parent
+}
+
+int32_t TVAQEditorBase::DoPickProperty(QObject* Sender) {
+    const uint32_t id = GetControlOptions()->GetPropValue<uint32_t>(Vaq_ctrls::OptPickProperty);
+    QString caption = QStringLiteral("unknown");
+    if (auto* check = qobject_cast<QCheckBox*>(Sender))
+        caption = check->text();
+    if (auto* pot = dynamic_cast<Vaqpot_ns::TVAQPotCtrl*>(Sender))
+        caption = QString::fromStdU16String(pot->Caption());
+    if (auto* label = qobject_cast<QLabel*>(Sender))
+        caption = label->text();
+    if (auto* bits = dynamic_cast<Basecontrol::TVAQBitFieldEdit*>(Sender))
+        caption = QString::fromStdU16String(bits->Text());
+    if (id != Vaq_ctrls::NoPickProperty && FDataSource && (id == 0 || IsCtrlHeld()))
+        return FDataSource->SetPickedProperty(id, UnicodeString(caption.toStdU16String()));
+    return 0;
+}
+
+void TVAQEditorBase::OnControlClick(QObject* Sender) {
+    Vaq_ctrls::TControlOptions* options = GetControlOptions();
+    if (options->HasProperty(Vaq_ctrls::OptPickProperty, false) &&
+        options->GetPropValue<uint32_t>(Vaq_ctrls::OptPickProperty) != Vaq_ctrls::NoPickProperty)
+        DoPickProperty(Sender);
 }
 
 void TVAQEditorBase::AttachPanel() {

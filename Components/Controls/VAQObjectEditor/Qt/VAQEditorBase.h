@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,6 +35,9 @@ inline constexpr uint32_t NoUniqueID = 0x7FFFFFFA;
 void DisableAlign(QWidget* Control);
 void EnableAlign(QWidget* Control);
 int32_t GetAlignDisabledCount(const QWidget* Control);
+
+// Whether the Ctrl key is held, for the pick gesture; an empty query restores the keyboard's state.
+void SetCtrlKeyQuery(std::function<bool()> Query);
 
 // The GUI frame as the editors see it: the root editor, the scroll offsets applied to level-1 editors, the host
 // control whose client width top-aligned level-1 editors take, the map of active editors by unique id, the current
@@ -157,6 +161,11 @@ public:
     virtual QWidget* GetClientControl() { return GetPanel(); }
     virtual void Activate();
     virtual void ApplyEnabled();
+    // The pick gesture: reports the "PickProperty" id with the clicked control's caption to the data source, for
+    // every click when the id is 0, for Ctrl-clicks otherwise; answers the data source's answer, 0 when not told.
+    virtual int32_t DoPickProperty(QObject* Sender);
+    // Kinds connect their controls' clicks here: the pick gesture when "PickProperty" is not -1.
+    virtual void OnControlClick(QObject* Sender);
     virtual void OnVisibilityChanged() {}
     virtual void AttachPanel();
     virtual bool IsRoot() const { return false; }

@@ -4,10 +4,13 @@
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,6 +53,16 @@ public:
     std::unique_ptr<TUndoManager> Undo;
 };
 
+// A controller that records the picks its editors report.
+class TPickController : public TTestController {
+public:
+    int32_t SetPickedProperty(uint32_t PropertyID, const UnicodeString& Caption) override {
+        Picks.push_back(std::to_string(PropertyID) + ":" + Caption.ToUtf8());
+        return 1;
+    }
+    std::vector<std::string> Picks;
+};
+
 // The container's provider as far as the editors use it: conditions hold for every channel but "Ch2".
 class TTestProvider : public IVAQEditorContainerProvider {
 public:
@@ -75,7 +88,7 @@ protected:
         ControllerTest::SetUp();
         Frame.SetProvider(&Provider);
         Root = std::make_unique<TClassRoot>();
-        Controller = std::make_unique<TTestController>();
+        Controller = std::make_unique<TPickController>();
         Controller->Initialize();
         Controller->SetUndoManager(Root->Undo.get());
         Controller->SetEditMode(cmEdit);
@@ -106,7 +119,7 @@ protected:
     TVAQEditorGUIFrame Frame;
     TTestProvider Provider;
     std::unique_ptr<TClassRoot> Root;
-    std::unique_ptr<TTestController> Controller;
+    std::unique_ptr<TPickController> Controller;
     std::vector<std::unique_ptr<Vaq_ctrls::TControlOptions>> Defs;
 };
 
@@ -148,6 +161,34 @@ TEST_F(ActivationTest, SingleSelectionPropertiesWithSeveralObjects) {
     // A name beginning with '$' is exempt.
     auto special = Editor(u"$Gain");
     EXPECT_TRUE(special->IsActivationAllowed({u"$GAIN"}));
+}
+
+TEST_F(ActivationTest, PickGestureReportsByIdAndCtrlKey) {
+    bool ctrl = false;
+    SetCtrlKeyQuery([&ctrl] { return ctrl; });
+    auto editor = Editor(u"Gain");
+    QLabel label(QStringLiteral("Caption"));
+    QCheckBox check(QStringLiteral("Check"));
+    QWidget other;
+    Vaq_ctrls::TControlOptions* options = editor->GetControlOptions();
+    const struct {
+        uint32_t Id;
+        bool Ctrl;
+        QObject* Sender;
+        const char* Reported; // "" when nothing
+    } cases[] = {
+        {0xFFFFFFFF, true, &label, ""}, {0, false, &label, "0:Caption"}, {42, false, &label, ""},
+        {42, true, &check, "42:Check"}, {0, false, &other, "0:unknown"},
+    };
+    for (const auto& c : cases) {
+        options->SetPropValue(Vaq_ctrls::OptPickProperty, c.Id);
+        ctrl = c.Ctrl;
+        Controller->Picks.clear();
+        editor->OnControlClick(c.Sender);
+        EXPECT_EQ(Controller->Picks, c.Reported[0] ? std::vector<std::string>{c.Reported} : std::vector<std::string>{})
+            << c.Id << " " << c.Ctrl;
+    }
+    SetCtrlKeyQuery({});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -143,6 +144,7 @@ TVAQEditorBase::~TVAQEditorBase() {
     DeleteChildren();
     FOptions.reset();
     delete FPanel;
+    SetOwnController(0, 0);
 }
 
 bool TVAQEditorBase::IsPropertyAccepted(const UnicodeString& Name, const std::vector<UnicodeString>& PropertyNames) {
@@ -317,6 +319,8 @@ void TVAQEditorBase::CalcSize() {
 void TVAQEditorBase::Activate() {
     if (!FActive)
         SetPanelVisible(false);
+    if (FOwnController && FOwnController->GetEditMode() != EC_ns::cmSleep)
+        FOwnController->SetEditMode(FActive ? EC_ns::cmEdit : EC_ns::cmOff);
 }
 
 void TVAQEditorBase::ApplyEnabled() {
@@ -356,6 +360,8 @@ void TVAQEditorBase::AttachPanel() {
 int32_t TVAQEditorBase::SetDataSource(EC_ns::TVAQEditControllerBase* DataSource) {
     if (DataSource != FDataSource) {
         FDataSource = DataSource;
+        if (FOwnController && FOwnController != FDataSource)
+            FOwnController->SetRmtEC(FDataSource);
         Update();
     }
     return 0;
@@ -568,6 +574,37 @@ bool TVAQEditorBase::SetSizeFromControl(QWidget* Control, int32_t ExtraWidth, in
     FWidth = width;
     FHeight = height;
     return changed;
+}
+
+bool TVAQEditorBase::SetOwnController(uint32_t Kind, uint32_t RemoteKind) {
+    IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
+    EC_ns::IVAQEditControllerFactory* factory = provider ? provider->GetControllerFactory() : nullptr;
+    if (FOwnController && FOwnController->GetKind() != Kind) {
+        if (FOwnsController && factory)
+            factory->Destroy(nullptr, FOwnController);
+        FOwnController = nullptr;
+        FOwnsController = false;
+    }
+    if (!FOwnController && Kind != 0 && FDataSource) {
+        if (FDataSource->GetKind() == Kind)
+            FOwnController = FDataSource;
+        else if (EC_ns::TVAQEditControllerBase* related = FDataSource->FindRelatedController(Kind))
+            FOwnController = related;
+        else if (factory) {
+            FOwnController = dynamic_cast<EC_ns::TVAQEditControllerBase*>(factory->Create(nullptr, Kind, nullptr));
+            FOwnsController = FOwnController != nullptr;
+        }
+    }
+    if (FOwnController) {
+        EC_ns::TVAQEditControllerBase* remote =
+            RemoteKind != 0 && FDataSource ? FDataSource->FindRelatedController(RemoteKind) : nullptr;
+        if (!remote)
+            remote = FDataSource;
+        // The data source itself as own controller never follows itself.
+        if (remote != FOwnController)
+            FOwnController->SetRmtEC(remote);
+    }
+    return FOwnController != nullptr;
 }
 
 TStaticText* TVAQEditorBase::GetLabel() {

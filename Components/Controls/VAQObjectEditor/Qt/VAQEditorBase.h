@@ -192,6 +192,13 @@ public:
     Vaq_ctrls::TControlOptions* GetControlOptions();
     uint32_t GetUniqueID();
     void SetPanelVisible(bool Visible);
+    // A controller of the editor's own of the kind (0 releases it): the data source when of that kind, else the
+    // data source's related controller of the kind, else one made through the provider's controller factory (and
+    // destroyed through it on release). Its remote controller becomes the related one of the remote kind, else the
+    // data source. Answers whether the editor has an own controller.
+    bool SetOwnController(uint32_t Kind, uint32_t RemoteKind);
+    EC_ns::TVAQEditControllerBase* GetOwnController() const { return FOwnController; }
+    bool OwnsController() const { return FOwnsController; }
     TVAQEditorBase* FindActiveSibling(int32_t Index, bool Forward);
     // Answers whether the flag changed.
     bool SetFlag(uint32_t Mask, bool On);
@@ -233,6 +240,8 @@ protected:
     void EvaluateOptions(const UnicodeString& Text);
 
     EC_ns::TVAQEditControllerBase* FDataSource = nullptr;
+    EC_ns::TVAQEditControllerBase* FOwnController = nullptr;
+    bool FOwnsController = false;
     QWidget* FParentControl = nullptr;
     TVAQEditorGUIFrame* FGUIFrame = nullptr;
     UnicodeString FProperty;

@@ -2,6 +2,7 @@
 // properties that are kept away while several objects are selected.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
 #include <QCheckBox>
@@ -63,10 +64,30 @@ public:
     std::vector<std::string> Picks;
 };
 
+// The controller factory: makes test controllers of any kind and counts what it made and destroyed.
+class TTestFactory : public EC_ns::IVAQEditControllerFactory {
+public:
+    EC_ns::IVAQEditController* Create(EC_ns::IVAQEC_Container*, uint32_t Kind, EC_ns::TVAQEditCtrlBaseInit*) override {
+        ++Created;
+        auto* controller = new TTestController(nullptr, nullptr, Kind);
+        controller->Initialize();
+        return controller;
+    }
+    bool Destroy(EC_ns::IVAQEC_Container*, EC_ns::IVAQEditController* Controller) override {
+        ++Destroyed;
+        delete dynamic_cast<TTestController*>(Controller);
+        return true;
+    }
+    EC_ns::IVAQEC_Container* CreateECContainer(EC_ns::TVAQViewControl*) override { return nullptr; }
+    void DestroyECContainer(EC_ns::IVAQEC_Container*) override {}
+    int Created = 0;
+    int Destroyed = 0;
+};
+
 // The container's provider as far as the editors use it: conditions hold for every channel but "Ch2".
 class TTestProvider : public IVAQEditorContainerProvider {
 public:
-    EC_ns::IVAQEditControllerFactory* GetControllerFactory() override { return nullptr; }
+    EC_ns::IVAQEditControllerFactory* GetControllerFactory() override { return &Factory; }
     Bo_ns::IBlockObject* CreateTempObject(const UnicodeString&) override { return nullptr; }
     void ReleaseTempObject(Bo_ns::IBlockObject*) override {}
     Bo_ns::IVAQXMLDefinitionProvider* GetGUIDefinitions() override { return nullptr; }
@@ -80,6 +101,7 @@ public:
         return channel && channel->Label == u"Ch2" ? 0 : 1;
     }
     std::vector<UnicodeString> Evaluated;
+    TTestFactory Factory;
 };
 
 class ActivationTest : public ControllerTest {
@@ -189,6 +211,37 @@ TEST_F(ActivationTest, PickGestureReportsByIdAndCtrlKey) {
             << c.Id << " " << c.Ctrl;
     }
     SetCtrlKeyQuery({});
+}
+
+TEST_F(ActivationTest, OwnControllerFoundOrMadeAndReleasedOnce) {
+    constexpr uint32_t OtherKind = 0x01120077;
+    auto editor = Editor(u"Gain");
+    // The data source of the kind is used directly.
+    EXPECT_TRUE(editor->SetOwnController(Controller->GetKind(), 0));
+    EXPECT_EQ(editor->GetOwnController(), Controller.get());
+    EXPECT_FALSE(editor->OwnsController());
+    EXPECT_EQ(Controller->GetRmtEC(), nullptr);
+
+    // A related controller of the kind is found.
+    TTestController related(nullptr, nullptr, OtherKind);
+    related.Initialize();
+    related.SetRmtEC(Controller.get());
+    EXPECT_TRUE(editor->SetOwnController(OtherKind, 0));
+    EXPECT_EQ(editor->GetOwnController(), &related);
+    EXPECT_EQ(Provider.Factory.Created, 0);
+    editor->SetOwnController(0, 0);
+    related.SetRmtEC(nullptr);
+
+    // Otherwise one is made through the factory, follows the data source and is destroyed once.
+    EXPECT_TRUE(editor->SetOwnController(0x01120099, 0));
+    EXPECT_TRUE(editor->OwnsController());
+    EXPECT_EQ(Provider.Factory.Created, 1);
+    EXPECT_EQ(editor->GetOwnController()->GetRmtEC(), Controller.get());
+    editor->SetActive(true);
+    EXPECT_EQ(editor->GetOwnController()->GetEditMode(), EC_ns::cmEdit);
+    editor->SetActive(false);
+    editor.reset();
+    EXPECT_EQ(Provider.Factory.Destroyed, 1);
 }
 
 } // namespace

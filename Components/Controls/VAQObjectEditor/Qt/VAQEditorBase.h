@@ -18,6 +18,10 @@
 
 class IVAQEditorContainerProvider;
 
+namespace Vaqinfo_ns {
+class IVAQTextMeasure;
+}
+
 namespace Bo_ns {
 class IVAQPropertyManager;
 }
@@ -45,6 +49,10 @@ void SetCtrlKeyQuery(std::function<bool()> Query);
 class TVAQEditorGUIFrame {
 public:
     virtual ~TVAQEditorGUIFrame() = default;
+
+    // Measures caption texts; null: the label's own font metrics.
+    Vaqinfo_ns::IVAQTextMeasure* GetTextMeasure() const { return FTextMeasure; }
+    void SetTextMeasure(Vaqinfo_ns::IVAQTextMeasure* Measure) { FTextMeasure = Measure; }
 
     // The editor container's provider: captions, the condition evaluator, the controller factory; null without one.
     IVAQEditorContainerProvider* GetProvider() const { return FProvider; }
@@ -83,6 +91,7 @@ public:
     std::vector<TVAQEditorBase*>& Groups() { return FGroups; }
 
 private:
+    Vaqinfo_ns::IVAQTextMeasure* FTextMeasure = nullptr;
     IVAQEditorContainerProvider* FProvider = nullptr;
     TVAQEditorBase* FRootED = nullptr;
     int32_t FHorzOffset = 0;

@@ -1,6 +1,8 @@
 // The editor factory's maps (made on first use, main thread only, nothing removed) and the standard kinds.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
+
 #include <cstring>
 #include <map>
 
@@ -38,6 +40,15 @@ struct TStandardKind {
     const char16_t* Alias;
     Bo_ns::TVAQClassID ClassID;
 };
+
+// The kinds whose editors are built: their create and documentation functions.
+struct TBuiltKind {
+    const Bo_ns::TVAQClassID* ClassID;
+    TVAQEditorBase* (*Create)(TVAQEditorGUIFrame*, QWidget*, EC_ns::TVAQEditControllerBase*, const UnicodeString&);
+    const TVAQClassDocInfo* (*Doc)();
+};
+
+const TBuiltKind BuiltKinds[] = {{&ClassID_SimpleRO, &CreateEditSimple, &EditSimpleDocInfo}};
 
 // The standard kinds in registration order.
 constexpr TStandardKind StandardKinds[] = {
@@ -100,7 +111,13 @@ TVAQEditorBase* CreateEditor(const UnicodeString& Alias, TVAQEditorGUIFrame* Fra
 
 size_t RegisterStandardEditors() {
     for (const TStandardKind& kind : StandardKinds) {
-        RegisterEditor(kind.ClassID, TFactoryInfo{{}, {}, kind.KindName});
+        TFactoryInfo info{{}, {}, kind.KindName};
+        for (const TBuiltKind& built : BuiltKinds)
+            if (Bo_ns::IsSameClassID(*built.ClassID, kind.ClassID)) {
+                info.Create = built.Create;
+                info.Doc = built.Doc;
+            }
+        RegisterEditor(kind.ClassID, std::move(info));
         RegisterEditorAlias(kind.Alias, kind.ClassID);
     }
     return ClassMap().size();

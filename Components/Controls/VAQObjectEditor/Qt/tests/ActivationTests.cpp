@@ -1,9 +1,11 @@
 // Which editors the selection activates: the property list, the "Visible" condition for every selected object, and
 // properties that are kept away while several objects are selected.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQUtil/VAQMsgForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -242,6 +244,79 @@ TEST_F(ActivationTest, OwnControllerFoundOrMadeAndReleasedOnce) {
     editor->SetActive(false);
     editor.reset();
     EXPECT_EQ(Provider.Factory.Destroyed, 1);
+}
+
+// Measures every character 7 pixels wide.
+class TFixedMeasure : public Vaqinfo_ns::IVAQTextMeasure {
+public:
+    int TextWidth(std::u16string_view line) override { return 7 * static_cast<int>(line.size()); }
+    int LineHeight() override { return 13; }
+};
+
+TEST_F(ActivationTest, ReadOnlyTextShowsCaptionTabAndValue) {
+    RegisterStandardEditors();
+    Root->At(0)->Gain = 5;
+    std::unique_ptr<TVAQEditorBase> made(CreateEditor(u"stringro", &Frame, &Host, Controller.get(), u"Gain"));
+    auto* editor = dynamic_cast<TVAQEdit_Simple*>(made.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetFactoryInfo().KindName.ToUtf8(), "ED_SimpleRO");
+    TStaticText* label = editor->GetLabel();
+    auto caption = [&] { return label->text().toStdString(); };
+
+    SelectChannels({0});
+    editor->SetLabelText(u"Name");
+    EXPECT_EQ(caption(), "Name\t5");
+    editor->SetLabelText(u"");
+    EXPECT_EQ(caption(), "5");
+    editor->SetLabelText(u"Name");
+    Controller->LockGUI();
+    editor->DoUpdateEdLabel();
+    EXPECT_EQ(caption(), "Name\t");
+    Controller->UnlockGUI();
+    editor->SetProperty(u"Nope");
+    editor->DoUpdateEdLabel();
+    EXPECT_EQ(label->text().toStdU16String(), u"Name\t" + EC_ns::GetSelectedPropertyText(Controller.get(), u"Nope"));
+    editor->SetProperty(u"Gain");
+    Controller->ClearSelection(false);
+    editor->DoUpdateEdLabel();
+    EXPECT_EQ(caption(), "Name\t<EMPTY \"Gain\">");
+    editor->DoClear();
+    EXPECT_EQ(caption(), "");
+    editor->SetDataSource(nullptr);
+    editor->DoUpdateEdLabel();
+    EXPECT_EQ(caption(), "Name\t");
+
+    // The default width: the caption's width, the panel's margins and 50.
+    TFixedMeasure measure;
+    Frame.SetTextMeasure(&measure);
+    editor->CalcSize();
+    EXPECT_EQ(label->width(), 7 * 5 + 50);
+    EXPECT_EQ(editor->GetWidth(), 15 + 7 * 5 + 50);
+    Frame.SetTextMeasure(nullptr);
+    EXPECT_NE(editor->GetDescription().ToUtf8().find(", GUI-Init(NO) Visible(NO) Enabled(YES)"), std::string::npos);
+}
+
+TEST(EditSimpleDoc, GermanRecordAsGiven) {
+    const TVAQClassDocInfo* doc = EditSimpleDocInfo();
+    EXPECT_EQ(doc->Name.ToUtf8(), "StringRO");
+    EXPECT_EQ(doc->Description.ToUtf8(),
+              "Entspricht einem einfachen Label, welches nur lesend auf den wert der property aus \"data\" zugreift.");
+    ASSERT_EQ(doc->ChildCount, 6u);
+    const char* names[] = {"data", "options", "enabled", "visible", "align", "margins"};
+    const char* texts[] = {"Folgende Typen werden unterst\xC3\xBCtzt",
+                           "Zur Zeit nicht unterst\xC3\xBCtzt",
+                           "Siehe ...",
+                           "Siehe ...",
+                           "Siehe ...",
+                           "Siehe ..."};
+    for (uint32_t index = 0; index < 6; ++index) {
+        EXPECT_EQ(doc->Children[index].Name.ToUtf8(), names[index]);
+        EXPECT_EQ(doc->Children[index].Description.ToUtf8(), texts[index]);
+    }
+    ASSERT_EQ(doc->Children[0].ChildCount, 1u);
+    EXPECT_EQ(doc->Children[0].Children[0].Name.ToUtf8(), "String");
+    EXPECT_EQ(doc->Children[0].Children[0].Description.ToUtf8(), "Property vom typ [String] (@ref StringTypes)");
+    EXPECT_EQ(GetEditorFactoryInfo(*FindEditorClassID(u"StringRO")).Doc == nullptr, false);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST(EditorFactory, AliasesWithoutRegardToCase) {
     EXPECT_EQ(FindEditorClassID(u""), nullptr);
     EXPECT_EQ(FindEditorClassID(u"Nope"), nullptr);
     // A kind not built yet has no create function: no editor.
-    EXPECT_EQ(CreateEditor(u"StringRO", nullptr, nullptr, nullptr, u"Name"), nullptr);
+    EXPECT_EQ(CreateEditor(u"ComboBox", nullptr, nullptr, nullptr, u"Name"), nullptr);
 }
 
 // The calls of the test kinds' create functions; the factory keeps its entries for the whole process.

@@ -316,7 +316,11 @@ TEST(EditSimpleDoc, GermanRecordAsGiven) {
     ASSERT_EQ(doc->Children[0].ChildCount, 1u);
     EXPECT_EQ(doc->Children[0].Children[0].Name.ToUtf8(), "String");
     EXPECT_EQ(doc->Children[0].Children[0].Description.ToUtf8(), "Property vom typ [String] (@ref StringTypes)");
-    EXPECT_EQ(GetEditorFactoryInfo(*FindEditorClassID(u"StringRO")).Doc == nullptr, false);
+    RegisterStandardEditors();
+    const Bo_ns::TVAQClassID* id = FindEditorClassID(u"StringRO");
+    ASSERT_NE(id, nullptr);
+    ASSERT_TRUE(GetEditorFactoryInfo(*id).Doc);
+    EXPECT_EQ(GetEditorFactoryInfo(*id).Doc(), doc);
 }
 
 } // namespace

@@ -206,7 +206,18 @@ void TVAQEditorBase::DoEndUpdate() {
 void TVAQEditorBase::DoUpdateEdLabel() {
     if (!FLabel)
         return;
-    FLabel->setText(QString::fromStdU16String(FLabelText));
+    Vaq_ctrls::TControlOptions* options = GetControlOptions();
+    const UnicodeString labelData = options->HasProperty(Vaq_ctrls::OptUseLabelData, false)
+                                        ? options->GetPropText(Vaq_ctrls::OptUseLabelData, nullptr, u"")
+                                        : UnicodeString();
+    if (!labelData.empty() && FDataSource)
+        FLabelText = FDataSource->GetPropertyLabelText(labelData, true);
+    // The text source answers the empty default for a text it does not know: the text itself is shown then.
+    IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
+    UnicodeString caption = provider ? provider->GetCaption(FLabelText, u"") : UnicodeString();
+    if (caption.empty())
+        caption = FLabelText;
+    FLabel->setText(QString::fromStdU16String(caption));
     switch (FLabelAlign) {
     case TLabelAlign::Right:
         FLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

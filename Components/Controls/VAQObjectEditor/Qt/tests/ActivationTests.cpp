@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +95,9 @@ public:
     void ReleaseTempObject(Bo_ns::IBlockObject*) override {}
     Bo_ns::IVAQXMLDefinitionProvider* GetGUIDefinitions() override { return nullptr; }
     Bo_ns::IItemRegister* GetItemRegister() override { return nullptr; }
-    UnicodeString GetCaption(const UnicodeString&, const UnicodeString& Default) override { return Default; }
+    UnicodeString GetCaption(const UnicodeString& Name, const UnicodeString& Default) override {
+        return Name == u"Known" ? UnicodeString(u"Shown") : Default;
+    }
     EC_ns::IVAQEC_Container* CreateECContainer(void*) override { return nullptr; }
     void ReleaseECContainer(EC_ns::IVAQEC_Container*) override {}
     int32_t EvaluateCondition(Bo_ns::IVAQClass* Object, const UnicodeString& Text) override {
@@ -294,6 +297,28 @@ TEST_F(ActivationTest, ReadOnlyTextShowsCaptionTabAndValue) {
     EXPECT_EQ(editor->GetWidth(), 15 + 7 * 5 + 50);
     Frame.SetTextMeasure(nullptr);
     EXPECT_NE(editor->GetDescription().ToUtf8().find(", GUI-Init(NO) Visible(NO) Enabled(YES)"), std::string::npos);
+}
+
+TEST_F(ActivationTest, CaptionThroughTheTextSourceAndLabelData) {
+    SelectChannels({0, 1});
+    Root->At(0)->Gain = 3;
+    auto editor = Editor(u"Gain");
+    TStaticText* label = editor->GetLabel();
+    editor->SetLabelText(u"Known");
+    EXPECT_EQ(label->text(), QString("Shown"));
+    editor->SetLabelText(u"Unknown");
+    EXPECT_EQ(label->text(), QString("Unknown"));
+    // "UseLabelData": the selected objects' property as caption, marked when they differ; a missing one is harmless.
+    editor->GetControlOptions()->SetPropValue(Vaq_ctrls::OptUseLabelData, UnicodeString(u"Gain"));
+    editor->DoUpdateEdLabel();
+    EXPECT_EQ(label->text().toStdU16String(), Controller->GetPropertyLabelText(u"Gain", true));
+    EXPECT_NE(label->text().toStdString().find("Not unique"), std::string::npos);
+    editor->GetControlOptions()->SetPropValue(Vaq_ctrls::OptUseLabelData, UnicodeString(u"Missing"));
+    editor->DoUpdateEdLabel();
+    // A negative "LabelSize" keeps the width.
+    editor->GetControlOptions()->SetPropValue(Vaq_ctrls::OptLabelSize, int32_t{INT32_MIN});
+    editor->DoUpdateEdLabel();
+    EXPECT_EQ(label->width(), 150);
 }
 
 TEST(EditSimpleDoc, GermanRecordAsGiven) {

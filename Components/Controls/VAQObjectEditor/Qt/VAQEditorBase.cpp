@@ -14,6 +14,7 @@
 #include "Components/Controls/Qt/VAQBitFieldEdit/VAQBitFieldEdit.h"
 #include "Components/Controls/Qt/VAQPotCtrl/VAQPotCtrl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QVariant>
@@ -255,8 +256,20 @@ TVAQPanel* TVAQEditorBase::GetPanel() {
         FPanel = new TVAQPanel(FParentControl);
         FPanel->hide();
         FPanel->resize(400, 22);
+        WatchPanelFocus();
     }
     return FPanel;
+}
+
+void TVAQEditorBase::WatchPanelFocus() {
+    // The panel is entered when the focus arrives at a widget inside it from outside: the frame's current editor.
+    QObject::connect(qApp, &QApplication::focusChanged, FPanel, [this](QWidget* Old, QWidget* Now) {
+        const auto inside = [this](QWidget* Widget) {
+            return Widget && (Widget == FPanel || FPanel->isAncestorOf(Widget));
+        };
+        if (FGUIFrame && inside(Now) && !inside(Old))
+            FGUIFrame->SetCurrentEditor(GetUniqueID());
+    });
 }
 
 void TVAQEditorBase::DeclareOptions() {

@@ -244,6 +244,8 @@ protected:
     // Computes FBounds, children first; the base pass (true) and the full pass (false) run once per layout run.
     void SetupPosition(bool BasePass);
     void SetFactoryInfo(const TFactoryInfo& Info) { FFactoryInfo = &Info; }
+    // Reports the editor to the frame as its current editor whenever the panel is entered.
+    void WatchPanelFocus();
     // Evaluates a definition's "Options" text against the control options through the logic system's engine, then
     // reads the options it assigned.
     void EvaluateOptions(const UnicodeString& Text);

@@ -4,6 +4,10 @@
 #include "TestSupport/PropertyTestSupport.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -263,6 +267,26 @@ TEST_F(EditorBaseTest, DefinitionsPropertyAndLabel) {
     editor->SetLabelText(u"Caption");
     EXPECT_EQ(label->width(), 200);
     EXPECT_EQ(label->text(), QString("Caption"));
+}
+
+TEST_F(EditorBaseTest, EnteringAPanelMakesTheCurrentEditor) {
+    TTestEditor* first = Add(Root.get(), edaTop);
+    TTestEditor* second = Add(Root.get(), edaTop);
+    Root->SetActive(true);
+    first->SetActive(true);
+    second->SetActive(true);
+    LayOut();
+    auto* edit = new QLineEdit(second->GetPanel());
+    auto* other = new QLineEdit(second->GetPanel());
+    Host->show();
+    QApplication::setActiveWindow(Host.get());
+    edit->setFocus();
+    ASSERT_TRUE(qttest::ProcessUntil([&] { return edit->hasFocus(); }));
+    EXPECT_EQ(Frame.GetCurrentEditor(), second->GetUniqueID());
+    Frame.SetCurrentEditor(0);
+    other->setFocus(); // moving inside the panel enters nothing
+    ASSERT_TRUE(qttest::ProcessUntil([&] { return other->hasFocus(); }));
+    EXPECT_EQ(Frame.GetCurrentEditor(), 0u);
 }
 
 TEST_F(EditorBaseTest, SizeFromAControlNeverNegative) {

@@ -51,6 +51,39 @@ private:
     bool FRoot;
 };
 
+// The logic system's engine as far as "Options" needs it: "name:value" assignments separated by ';', a quoted value
+// written as text, any other as a number; each written to the context's property of that name.
+class TTestEngine : public Pxd_ns::IPXExpressionEngine {
+public:
+    TTestEngine() { FPrevious = Pxd_ns::SetXMLExpressionEngine(this); }
+    ~TTestEngine() { Pxd_ns::SetXMLExpressionEngine(FPrevious); }
+    void RunExpression(const UnicodeString&, Pxd_ns::IPXXMLDefinedOwner*) override {}
+    uint8_t Evaluate(const UnicodeString& Text, Bo_ns::IVAQClass* Context, Bo_ns::TVAQPropertyData&) override {
+        auto* properties = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Context);
+        size_t start = 0;
+        while (properties && start < Text.size()) {
+            size_t end = Text.find(u';', start);
+            if (end == UnicodeString::npos)
+                end = Text.size();
+            const UnicodeString part = Text.substr(start, end - start);
+            const size_t colon = part.find(u':');
+            if (colon != UnicodeString::npos) {
+                const UnicodeString name = part.substr(0, colon);
+                const UnicodeString value = part.substr(colon + 1);
+                if (value.size() >= 2 && value.front() == u'\'' && value.back() == u'\'')
+                    properties->SetPropValue(name, UnicodeString(value.substr(1, value.size() - 2)));
+                else
+                    properties->SetPropValue(name, int32_t{StrToIntDef(value, 0)});
+            }
+            start = end + 1;
+        }
+        return 1;
+    }
+
+private:
+    Pxd_ns::IPXExpressionEngine* FPrevious;
+};
+
 // A GUI definition element: "Align", "Margins" and "UniqueID" when given.
 std::unique_ptr<Vaq_ctrls::TControlOptions> Definition(uint8_t Align, std::u16string_view Margins = u"",
                                                        uint32_t UniqueID = 0) {
@@ -289,6 +322,36 @@ TEST_F(EditorBaseTest, EnteringAPanelMakesTheCurrentEditor) {
     EXPECT_EQ(Frame.GetCurrentEditor(), 0u);
 }
 
+TEST_F(EditorBaseTest, BadDefinitionsRefusedWithoutHarm) {
+    TTestEditor* top = Add(Root.get(), edaTop);
+    TTestEditor* odd = Add(Root.get(), 255, u"9999999999,-5,,,,x");
+    EXPECT_EQ(odd->GetMargins(), (std::array<int32_t, 4>{0, -5, 0, 0}));
+    Root->SetActive(true);
+    top->SetActive(true);
+    odd->SetActive(true);
+    LayOut();
+    // An alignment of no placement rule keeps its place: below nothing, beside nothing.
+    EXPECT_EQ(odd->GetBounds().Top, 0);
+    EXPECT_EQ(odd->GetBounds().Left, 0);
+    // Without "UniqueID" the property system's invalid value is the key.
+    auto def = std::make_unique<Vaq_ctrls::TControlOptions>();
+    def->DeclareUInt8(u"Align", edaTop);
+    TTestEditor bare(&Frame, Host.get(), u"P");
+    bare.SetDefinition(def.get());
+    EXPECT_EQ(bare.GetUniqueID(), 0x7FFFFFFFu);
+    // A long "Options" text with assignments to undeclared names changes no option.
+    TTestEngine engine;
+    UnicodeString options;
+    while (options.size() < 64 * 1024)
+        options += u"Undeclared:1;";
+    def->DeclareText(u"Options", options);
+    TTestEditor optioned(&Frame, Host.get(), u"P");
+    optioned.SetDefinition(def.get());
+    EXPECT_EQ(optioned.GetControlOptions()->GetDynaPropCount(Vaq_ctrls::CtrlOptionsGroupNumber), 6);
+    bare.SetDefinition(nullptr);
+    optioned.SetDefinition(nullptr);
+}
+
 TEST_F(EditorBaseTest, SizeFromAControlNeverNegative) {
     TTestEditor* editor = Add(Root.get(), edaTop);
     QWidget control;
@@ -302,39 +365,6 @@ TEST_F(EditorBaseTest, SizeFromAControlNeverNegative) {
     EXPECT_TRUE(editor->SetSizeFromControl(nullptr, 1, 1));
     EXPECT_EQ(editor->GetWidth(), 1);
 }
-
-// The logic system's engine as far as "Options" needs it: "name:value" assignments separated by ';', a quoted value
-// written as text, any other as a number; each written to the context's property of that name.
-class TTestEngine : public Pxd_ns::IPXExpressionEngine {
-public:
-    TTestEngine() { FPrevious = Pxd_ns::SetXMLExpressionEngine(this); }
-    ~TTestEngine() { Pxd_ns::SetXMLExpressionEngine(FPrevious); }
-    void RunExpression(const UnicodeString&, Pxd_ns::IPXXMLDefinedOwner*) override {}
-    uint8_t Evaluate(const UnicodeString& Text, Bo_ns::IVAQClass* Context, Bo_ns::TVAQPropertyData&) override {
-        auto* properties = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Context);
-        size_t start = 0;
-        while (properties && start < Text.size()) {
-            size_t end = Text.find(u';', start);
-            if (end == UnicodeString::npos)
-                end = Text.size();
-            const UnicodeString part = Text.substr(start, end - start);
-            const size_t colon = part.find(u':');
-            if (colon != UnicodeString::npos) {
-                const UnicodeString name = part.substr(0, colon);
-                const UnicodeString value = part.substr(colon + 1);
-                if (value.size() >= 2 && value.front() == u'\'' && value.back() == u'\'')
-                    properties->SetPropValue(name, UnicodeString(value.substr(1, value.size() - 2)));
-                else
-                    properties->SetPropValue(name, int32_t{StrToIntDef(value, 0)});
-            }
-            start = end + 1;
-        }
-        return 1;
-    }
-
-private:
-    Pxd_ns::IPXExpressionEngine* FPrevious;
-};
 
 class TOptionsEditor : public TTestEditor {
 public:

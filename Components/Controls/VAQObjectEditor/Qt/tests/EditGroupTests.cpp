@@ -1,9 +1,12 @@
 // The group editor on a small test frame: the root on the host, group boxes and panels with their names, the
 // folding header, enabling, activation without children and the group kind of the factory.
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditGroup.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 #include "TestSupport/PropertyTestSupport.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -182,6 +185,41 @@ TEST_F(EditGroupTest, FactoryMakesPlainGroups) {
     EXPECT_EQ(group->GetKind(), egkFactory);
     EXPECT_EQ(group->GetFactoryInfo().KindName.ToUtf8(), "ED_Group");
     EXPECT_TRUE(group->GetProperty().empty());
+}
+
+TEST_F(EditGroupTest, ScreenOfAGroupBoxWithReadOnlyEditors) {
+    TVAQEdit_EDGroup* box = AddGroup(Root.get(), egkGroupBox, u"Group");
+    std::vector<TVAQEdit_Simple*> editors;
+    for (const char16_t* caption : {u"A", u"B", u"C"}) {
+        auto* editor = new TVAQEdit_Simple(&Frame, box->GetClientControl(), nullptr, u"P");
+        box->AddChild(editor);
+        editor->SetLabelText(caption);
+        editor->SetDefinition(NewDefinition());
+        editors.push_back(editor);
+    }
+    ActivateAll(Root.get());
+    Host->show();
+    Frame.UpdateBounds();
+    // Each editor is as high as its caption's label reaches (top 8 plus the label's height); the box spans the host's
+    // width, its content stacks the three editors and the box frame adds its extent.
+    const int height = 8 + editors[0]->GetLabel()->height();
+    EXPECT_EQ(editors[0]->GetHeight(), height);
+    EXPECT_EQ(box->GetPanel()->geometry(), QRect(0, 0, 500, 3 * height + GroupBoxExtent));
+    EXPECT_EQ(box->GetGroupBox()->geometry(), QRect(0, 0, 497, 3 * height + GroupBoxExtent - 3));
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(editors[index]->GetPanel()->geometry().top(), height * index) << index;
+    const QImage image = Host->grab().toImage();
+    qttest::SaveScreenshot(*Host, QStringLiteral("editor_group_box"));
+    const QColor background = Host->palette().color(QPalette::Window);
+    // Below the box: the host's background; inside an editor's panel away from its caption: the box's content.
+    EXPECT_EQ(image.pixelColor(250, 3 * height + GroupBoxExtent + 5), background);
+    const QPoint inPanel = editors[1]->GetPanel()->mapTo(Host.get(), QPoint(300, 2));
+    EXPECT_NE(image.pixelColor(inPanel), background);
+    // The box's frame is drawn near its left edge, halfway down.
+    bool frame = false;
+    for (int x = 0; x < 4; ++x)
+        frame = frame || image.pixelColor(x, 50) != background;
+    EXPECT_TRUE(frame);
 }
 
 } // namespace

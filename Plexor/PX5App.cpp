@@ -5,6 +5,7 @@
 
 #include "HWDB/Classes/HWXMLClass.h"
 #include "HWDB/Core/HWInfoIntf.h"
+#include "HWDB/Expr/StringParser.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQServiceOpenGL.h"
 #include "Shared/Web/VAQServiceWeb.h"
@@ -338,6 +339,10 @@ EC_ns::IVAQEC_Container* TPX5App::CreateECContainer(void* Owner) {
 
 void TPX5App::ReleaseECContainer(EC_ns::IVAQEC_Container* Container) {
     delete Container;
+}
+
+int32_t TPX5App::EvaluateCondition(Bo_ns::IVAQClass* Object, const UnicodeString& Text) {
+    return Hwinfo_ns::TStringParser::Evaluate(Object, Text);
 }
 
 // ---- device discovery and the key-function catalogue

@@ -111,6 +111,7 @@ public:
     UnicodeString GetCaption(const UnicodeString& Name, const UnicodeString& Default) override;
     EC_ns::IVAQEC_Container* CreateECContainer(void* Owner) override;
     void ReleaseECContainer(EC_ns::IVAQEC_Container* Container) override;
+    int32_t EvaluateCondition(Bo_ns::IVAQClass* Object, const UnicodeString& Text) override;
 
     // ---- links to later parts of the program
     TPX5AppEvents& Events() noexcept { return FEvents; }

@@ -16,7 +16,8 @@ bash scripts/format.sh --check
 echo "== Qt includes"
 # Qt is included only on the window layer's Qt side and above it (the program, its later windows, the benchmarks).
 qt_includes=$(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!Components/Controls/Qt/' \
-  ':!Components/VAQPXControls/' ':!Plexor/' ':!bench/' |
+  ':!Components/VAQPXControls/' ':!Plexor/' ':!bench/' \
+  ':!Components/Controls/VAQObjectEditor/Qt/' |
   xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Qt[A-Za-z0-9]*/|Q[A-Za-z0-9]+>)' || true)
 if [ -n "$qt_includes" ]; then
   echo "These files include Qt outside the window layer's Qt side (Components/Controls/Qt):"

@@ -627,6 +627,9 @@ TEST_F(PX5AppTest, TheProviderGivesTheFactoryContainersAndReleasesOnlyProjectObj
     provider->ReleaseTempObject(&notAProjectObject);
     provider->ReleaseTempObject(nullptr);
     EXPECT_EQ(provider->GetCaption(u"Device.Label", u"Label"), u"Label");
+    // Conditions go through the hardware database's evaluator; 1 holds.
+    EXPECT_EQ(provider->EvaluateCondition(nullptr, u"1"), 1);
+    EXPECT_EQ(provider->EvaluateCondition(nullptr, u"0"), 0);
     EC_ns::IVAQEC_Container* container = provider->CreateECContainer(&provider);
     auto* own = dynamic_cast<TVAQECContainerPX5*>(container);
     ASSERT_NE(own, nullptr);

@@ -1,5 +1,5 @@
 // IVAQEditorContainerProvider: what the application object gives the editor containers (controller factory,
-// temporary objects, GUI definitions, item register, captions, controller containers).
+// temporary objects, GUI definitions, item register, captions, controller containers, conditions).
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -7,6 +7,7 @@
 namespace Bo_ns {
 class IBlockObject;
 class IItemRegister;
+class IVAQClass;
 class IVAQXMLDefinitionProvider;
 } // namespace Bo_ns
 
@@ -35,6 +36,9 @@ public:
     // its release.
     virtual EC_ns::IVAQEC_Container* CreateECContainer(void* Owner) = 0;
     virtual void ReleaseECContainer(EC_ns::IVAQEC_Container* Container) = 0;
+    // The value of a condition expression with the object as its context through the hardware database's
+    // expression evaluator; 1 means the condition holds.
+    virtual int32_t EvaluateCondition(Bo_ns::IVAQClass* Object, const UnicodeString& Text) = 0;
 
 protected:
     ~IVAQEditorContainerProvider() = default;

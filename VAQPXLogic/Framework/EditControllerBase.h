@@ -302,6 +302,9 @@ public:
     void SetOptionFlag(uint8_t Flag) noexcept { FOptionFlag = Flag; }
     // The label of the property for the first selected object; "(Not unique!)" appended when another differs.
     UnicodeString GetPropertyLabelText(const UnicodeString& PropertyName, bool CheckUnique);
+    // A property an editor's pick gesture reports (its id and the caption of the clicked control); answers 1.
+    // Controllers that use picks override it.
+    virtual int32_t SetPickedProperty(uint32_t PropertyID, const UnicodeString& Caption) { return 1; }
 
     // ---- Options and states ----
     bool GetOption(uint8_t Option) const { return FOptions.test(Option); }

@@ -1,0 +1,114 @@
+// The control options of a property editor and the readers of the definition's layout texts.
+#include "Components/Controls/VAQObjectEditor/Core/ControlOptions.h"
+
+#include "VAQData/Properties/VAQProperty.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+
+#include <algorithm>
+
+namespace Vaq_ctrls {
+
+using namespace Bo_ns;
+
+TControlOptions::TControlOptions() : TVAQPropertyManager(nullptr), IVAQClass(static_cast<TVAQClassInfo*>(nullptr)) {}
+
+void TControlOptions::ClearOptions() {
+    DeleteDynaPropGroup(CtrlOptionsGroupName);
+}
+
+uint16_t TControlOptions::OptionsGroup() {
+    return AddDynaPropGroup(CtrlOptionsGroupName, CtrlOptionsGroupNumber);
+}
+
+namespace {
+
+void Declare(TControlOptions& Options, std::u16string_view Name, TPropPart<ttyp> Type) {
+    TVAQPropertyInfoTypesEx Info = PropHeld(UnicodeString(Name), Type);
+    Options.AddDynaProp(Info, Options.OptionsGroup(), true);
+}
+
+} // namespace
+
+void TControlOptions::DeclareUInt8(std::u16string_view Name, uint8_t Default) {
+    Declare(*this, Name, ttypUInt8);
+    SetPropValue(Name, Default);
+}
+
+void TControlOptions::DeclareUInt32(std::u16string_view Name, uint32_t Default) {
+    Declare(*this, Name, ttypUInt32);
+    SetPropValue(Name, Default);
+}
+
+void TControlOptions::DeclareInt32(std::u16string_view Name, int32_t Default) {
+    Declare(*this, Name, ttypInt32);
+    SetPropValue(Name, Default);
+}
+
+void TControlOptions::DeclareText(std::u16string_view Name, std::u16string_view Default) {
+    Declare(*this, Name, ttypText127);
+    SetPropValue(Name, UnicodeString(Default));
+}
+
+void TControlOptions::DeclareBaseOptions() {
+    DeclareUInt8(OptForceVisible, 0);
+    DeclareUInt32(OptMsgID, 0);
+    DeclareUInt32(OptPickProperty, NoPickProperty);
+    DeclareInt32(OptLabelSize, -1);
+    DeclareText(OptUseLabelData, u"");
+    DeclareText(OptLabelAlign, u"jfLeft");
+}
+
+void TControlOptions::BeginRecording() {
+    FWritten.clear();
+    FRecording = true;
+}
+
+std::vector<UnicodeString> TControlOptions::EndRecording() {
+    FRecording = false;
+    std::vector<UnicodeString> written;
+    written.swap(FWritten);
+    return written;
+}
+
+int32_t TControlOptions::WritePropValue(std::u16string_view Name, const TVAQPropertyData& Value) {
+    const int32_t result = TVAQPropertyManager::WritePropValue(Name, Value);
+    if (FRecording && result != prNoProperty) {
+        const TVAQPropertyRef ref = FindProperty(Name, false);
+        const UnicodeString name = ref.IsValid() ? ref->GetDescription().GetName() : UnicodeString(Name);
+        if (std::find(FWritten.begin(), FWritten.end(), name) == FWritten.end())
+            FWritten.push_back(name);
+    }
+    return result;
+}
+
+} // namespace Vaq_ctrls
+
+namespace Vaqobjecteditor_ns {
+
+TLabelAlign LabelAlignFromText(std::u16string_view Text) {
+    const UnicodeString upper = UnicodeString(Text).UpperCase();
+    if (upper == u"JFRIGHT")
+        return TLabelAlign::Right;
+    if (upper == u"JFCENTER")
+        return TLabelAlign::Center;
+    return TLabelAlign::Left;
+}
+
+std::array<int32_t, 4> ParseMargins(std::u16string_view Text) {
+    std::array<int32_t, 4> margins{0, 0, 0, 0};
+    if (Text.empty())
+        return margins;
+    size_t start = 0;
+    for (size_t index = 0; index < margins.size(); ++index) {
+        const size_t comma = Text.find(u',', start);
+        const std::u16string_view part =
+            Text.substr(start, comma == std::u16string_view::npos ? std::u16string_view::npos : comma - start);
+        margins[index] = StrToIntDef(UnicodeString(part).Trim(), 0);
+        if (comma == std::u16string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return margins;
+}
+
+} // namespace Vaqobjecteditor_ns

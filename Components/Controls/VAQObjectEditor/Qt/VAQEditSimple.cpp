@@ -1,0 +1,89 @@
+// The read-only text editor: caption, tab and the value of the first selected object's property.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
+
+#include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQUtil/VAQMsgForm.h"
+
+#include <QFontMetrics>
+
+namespace Vaqobjecteditor_ns {
+
+TVAQEdit_Simple::TVAQEdit_Simple(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
+                                 EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property)
+    : TVAQEditorBase(Frame, ParentControl, DataSource, Property) {
+    InitFactoryInfo();
+}
+
+void TVAQEdit_Simple::DoBeginUpdate() {
+    GetPanel();
+    TStaticText* label = GetLabel();
+    label->resize(150, label->height());
+}
+
+void TVAQEdit_Simple::DoClear() {
+    if (FLabel)
+        FLabel->setText(QString());
+}
+
+void TVAQEdit_Simple::DoUpdateEdLabel() {
+    if (!FLabel)
+        return;
+    UnicodeString caption = FLabelText;
+    if (!caption.empty())
+        caption += u'\t';
+    if (FDataSource && !FProperty.empty() && !FDataSource->IsGUILocked()) {
+        UnicodeString value = EC_ns::GetSelectedPropertyText(FDataSource, FProperty);
+        if (value.empty())
+            value = u"<EMPTY \"" + FProperty + u"\">";
+        caption += value;
+    }
+    FLabel->setText(QString::fromStdU16String(caption));
+}
+
+UnicodeString TVAQEdit_Simple::GetDescription() {
+    auto yesNo = [](bool on) { return on ? u"YES" : u"NO"; };
+    return TVAQEditorBase::GetDescription() + u", GUI-Init(" + yesNo(FFlags & edfGUIInit) + u") Visible(" +
+           yesNo(FPanel && FPanel->isVisibleTo(FPanel->parentWidget())) + u") Enabled(" +
+           yesNo(FPanel && FPanel->isEnabled()) + u")";
+}
+
+bool TVAQEdit_Simple::InitFactoryInfo() {
+    SetFactoryInfo(GetEditorFactoryInfo(ClassID_SimpleRO));
+    return true;
+}
+
+void TVAQEdit_Simple::CalcSize() {
+    TStaticText* label = GetLabel();
+    const std::u16string caption = label->text().toStdU16String();
+    Vaqinfo_ns::IVAQTextMeasure* measure = FGUIFrame ? FGUIFrame->GetTextMeasure() : nullptr;
+    const int32_t width =
+        measure ? measure->TextWidth(caption) : QFontMetrics(label->font()).horizontalAdvance(label->text());
+    const QMargins margins = GetPanel()->contentsMargins();
+    label->resize(width + margins.left() + margins.right() + 50, label->height());
+    SetSizeFromControl(label, 0, 0);
+}
+
+TVAQEditorBase* CreateEditSimple(TVAQEditorGUIFrame* Frame, QWidget* Parent, EC_ns::TVAQEditControllerBase* DataSource,
+                                 const UnicodeString& PropertyName) {
+    return new TVAQEdit_Simple(Frame, Parent, DataSource, PropertyName);
+}
+
+const TVAQClassDocInfo* EditSimpleDocInfo() {
+    static const TVAQClassDocInfo dataTypes[] = {
+        {u"String", u"Property vom typ [String] (@ref StringTypes)", 0, nullptr}};
+    static const TVAQClassDocInfo children[] = {
+        {u"data", u"Folgende Typen werden unterstützt", 1, dataTypes},
+        {u"options", u"Zur Zeit nicht unterstützt", 0, nullptr},
+        {u"enabled", u"Siehe ...", 0, nullptr},
+        {u"visible", u"Siehe ...", 0, nullptr},
+        {u"align", u"Siehe ...", 0, nullptr},
+        {u"margins", u"Siehe ...", 0, nullptr},
+    };
+    static const TVAQClassDocInfo record{
+        u"StringRO",
+        u"Entspricht einem einfachen Label, welches nur lesend auf den wert der property aus \"data\" zugreift.", 6,
+        children};
+    return &record;
+}
+
+} // namespace Vaqobjecteditor_ns

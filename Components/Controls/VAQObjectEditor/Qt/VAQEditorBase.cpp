@@ -1,0 +1,735 @@
+// The property editor base: editor tree, definitions and options, activation, update cycle, caption and layout.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
+
+#include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Properties/VAQProperty.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include "Components/Controls/Qt/VAQBitFieldEdit/VAQBitFieldEdit.h"
+#include "Components/Controls/Qt/VAQPotCtrl/VAQPotCtrl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QVariant>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+
+namespace Vaqobjecteditor_ns {
+
+namespace {
+
+constexpr const char* AlignDisabledProperty = "vaqAlignDisabled";
+constexpr uint32_t LogWarning = 0x2003;
+
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
+
+// Runs the closing step when the scope ends, also after an exception.
+template <class F>
+class TFinally {
+public:
+    explicit TFinally(F Step) : FStep(std::move(Step)) {}
+    ~TFinally() { FStep(); }
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+
+private:
+    F FStep;
+};
+
+std::function<bool()>& CtrlKeyQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+
+bool IsCtrlHeld() {
+    const auto& query = CtrlKeyQuery();
+    return query ? query() : (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+} // namespace
+
+void SetCtrlKeyQuery(std::function<bool()> Query) {
+    CtrlKeyQuery() = std::move(Query);
+}
+
+void DisableAlign(QWidget* Control) {
+    if (Control)
+        Control->setProperty(AlignDisabledProperty, GetAlignDisabledCount(Control) + 1);
+}
+
+void EnableAlign(QWidget* Control) {
+    if (Control)
+        Control->setProperty(AlignDisabledProperty, std::max(0, GetAlignDisabledCount(Control) - 1));
+}
+
+int32_t GetAlignDisabledCount(const QWidget* Control) {
+    return Control ? Control->property(AlignDisabledProperty).toInt() : 0;
+}
+
+// ---- Frame ----
+
+int32_t TVAQEditorGUIFrame::GetHostClientWidth() const {
+    return FHostControl ? FHostControl->contentsRect().width() : 0;
+}
+
+void TVAQEditorGUIFrame::RegisterActive(TVAQEditorBase* Editor) {
+    FActive[Editor->GetUniqueID()] = Editor;
+}
+
+void TVAQEditorGUIFrame::UnregisterActive(TVAQEditorBase* Editor) {
+    const auto found = FActive.find(Editor->GetUniqueID());
+    if (found != FActive.end() && found->second == Editor)
+        FActive.erase(found);
+}
+
+void TVAQEditorGUIFrame::ForgetEditor(TVAQEditorBase* Editor) {
+    std::erase_if(FActive, [Editor](const auto& entry) { return entry.second == Editor; });
+}
+
+TVAQEditorBase* TVAQEditorGUIFrame::FindActive(uint32_t UniqueID) const {
+    const auto found = FActive.find(UniqueID);
+    return found == FActive.end() ? nullptr : found->second;
+}
+
+void TVAQEditorGUIFrame::UpdateBounds() {
+    if (!FRootED || FInUpdateBounds)
+        return;
+    FInUpdateBounds = true;
+    QWidget* parent = FRootED->GetParentControl();
+    DisableAlign(parent);
+    TFinally close([this, parent] {
+        EnableAlign(parent);
+        FInUpdateBounds = false;
+    });
+    FRootED->ResetLayout();
+    FRootED->Update();
+    FRootED->EndUpdate();
+}
+
+// ---- Editor ----
+
+TVAQEditorBase::TVAQEditorBase(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
+                               EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property)
+    : FParentControl(ParentControl),
+      FGUIFrame(Frame),
+      FProperty(Property),
+      FFactoryInfo(&GetEditorFactoryInfo(Bo_ns::EmptyClassID)),
+      FSerial(NextSerial()) {
+    SetDataSource(DataSource);
+}
+
+TVAQEditorBase::TVAQEditorBase(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
+                               EC_ns::TVAQEditControllerBase* DataSource)
+    : FDataSource(DataSource),
+      FParentControl(ParentControl),
+      FGUIFrame(Frame),
+      FFactoryInfo(&GetEditorFactoryInfo(Bo_ns::EmptyClassID)),
+      FSerial(NextSerial()) {}
+
+TVAQEditorBase::~TVAQEditorBase() {
+    // An editor destroyed while active leaves no entry behind in the frame's map.
+    if (FGUIFrame)
+        FGUIFrame->ForgetEditor(this);
+    DeleteChildren();
+    FOptions.reset();
+    delete FPanel;
+    SetOwnController(0, 0);
+}
+
+bool TVAQEditorBase::IsPropertyAccepted(const UnicodeString& Name, const std::vector<UnicodeString>& PropertyNames) {
+    return std::find(PropertyNames.begin(), PropertyNames.end(), Name) != PropertyNames.end();
+}
+
+bool TVAQEditorBase::IsActivationAllowed(const std::vector<UnicodeString>& PropertyNames) {
+    if (!IsValidContextCondition(u"Visible"))
+        return false;
+    // "ForceVisible" is looked up in an options group that no editor declares options in, so it never decides.
+    if (!IsPropertyAccepted(FProperty.UpperCase(), PropertyNames))
+        return false;
+    if (!FDataSource || FProperty.empty() || FProperty[0] == u'$')
+        return true;
+    Bo_ns::TObjectsList& selected = FDataSource->GetSelectedList();
+    if (selected.size() < 2)
+        return true;
+    auto* first = dynamic_cast<Bo_ns::IVAQPropertyManager*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&selected[0]));
+    if (!first)
+        return true;
+    const Bo_ns::TVAQPropertyRef ref = first->FindProperty(FProperty);
+    return !(ref.IsValid() && (ref->GetPropFlags() & PropFlagSingleSelection));
+}
+
+bool TVAQEditorBase::IsValidContextCondition(const UnicodeString& ConditionName) {
+    if (!FDefinition || !FDataSource || !FDefinition->HasProperty(ConditionName, false))
+        return true;
+    const UnicodeString condition = FDefinition->GetPropText(ConditionName, nullptr, u"");
+    IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
+    if (condition.empty() || !provider)
+        return true;
+    for (Bo_ns::TListObject& entry : FDataSource->GetSelectedList()) {
+        auto* object = dynamic_cast<Bo_ns::IVAQClass*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&entry));
+        if (provider->EvaluateCondition(object, condition) != 1)
+            return false;
+    }
+    return true;
+}
+
+void TVAQEditorBase::DoEndUpdate() {
+    if (!IsRoot() && FPanel) {
+        int32_t left = FBounds.Left + FMargins[0];
+        int32_t top = FBounds.Top + FMargins[1];
+        if (FLevel == 1 && FGUIFrame) {
+            left -= FGUIFrame->GetHorzOffset();
+            top -= FGUIFrame->GetVertOffset();
+        }
+        int32_t width = FBounds.Width();
+        if (FAlign == edaTop && FLevel == 1 && FGUIFrame) {
+            const int32_t hostWidth = FGUIFrame->GetHostClientWidth() - FMargins[0] - FMargins[2];
+            if (hostWidth >= width)
+                width = hostWidth;
+        }
+        FPanel->setGeometry(left, top, std::max(0, width), std::max(0, FBounds.Height()));
+    }
+    SetPanelVisible(FActive);
+}
+
+void TVAQEditorBase::DoUpdateEdLabel() {
+    if (!FLabel)
+        return;
+    Vaq_ctrls::TControlOptions* options = GetControlOptions();
+    const UnicodeString labelData = options->HasProperty(Vaq_ctrls::OptUseLabelData, false)
+                                        ? options->GetPropText(Vaq_ctrls::OptUseLabelData, nullptr, u"")
+                                        : UnicodeString();
+    if (!labelData.empty() && FDataSource)
+        FLabelText = FDataSource->GetPropertyLabelText(labelData, true);
+    // The text source answers the empty default for a text it does not know: the text itself is shown then.
+    IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
+    UnicodeString caption = provider ? provider->GetCaption(FLabelText, u"") : UnicodeString();
+    if (caption.empty())
+        caption = FLabelText;
+    FLabel->setText(QString::fromStdU16String(caption));
+    switch (FLabelAlign) {
+    case TLabelAlign::Right:
+        FLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    case TLabelAlign::Center:
+        FLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        break;
+    default:
+        FLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        break;
+    }
+    const int32_t size = GetControlOptions()->GetPropValue<int32_t>(Vaq_ctrls::OptLabelSize);
+    if (GetControlOptions()->HasProperty(Vaq_ctrls::OptLabelSize, false) && size >= 0)
+        FLabel->resize(size, FLabel->height());
+}
+
+void TVAQEditorBase::SetEnabled(bool Enabled) {
+    const bool changed = Enabled != FEnabled;
+    FEnabled = Enabled;
+    if (changed || (FFlags & edfEnabledOpen)) {
+        SetFlag(edfEnabledOpen, false);
+        ApplyEnabled();
+    }
+}
+
+UnicodeString TVAQEditorBase::GetDescription() {
+    const std::string text = GetFactoryInfo().KindName.ToUtf8() + "(#" + std::to_string(FSerial) + "/" +
+                             FLabelText.ToUtf8() + ") - DS(" + (FDataSource ? "DataSource" : "<NO DataSource>") +
+                             ") Prop(" + FProperty.ToUtf8() + ") Active(" + (FActive ? "YES" : "NO") + ")";
+    return UnicodeString::FromUtf8(text);
+}
+
+TVAQPanel* TVAQEditorBase::GetPanel() {
+    if (!FPanel) {
+        FPanel = new TVAQPanel(FParentControl);
+        FPanel->hide();
+        FPanel->resize(400, 22);
+        WatchPanelFocus();
+    }
+    return FPanel;
+}
+
+void TVAQEditorBase::WatchPanelFocus() {
+    // The panel is entered when the focus arrives at a widget inside it from outside: the frame's current editor.
+    QObject::connect(qApp, &QApplication::focusChanged, FPanel, [this](QWidget* Old, QWidget* Now) {
+        const auto inside = [this](QWidget* Widget) {
+            return Widget && (Widget == FPanel || FPanel->isAncestorOf(Widget));
+        };
+        if (FGUIFrame && inside(Now) && !inside(Old))
+            FGUIFrame->SetCurrentEditor(GetUniqueID());
+    });
+}
+
+void TVAQEditorBase::DeclareOptions() {
+    if (FDefinition)
+        GetControlOptions()->DeclareBaseOptions();
+}
+
+int32_t TVAQEditorBase::GetHeight() {
+    if (FChildren.empty())
+        return FHeight + FMargins[1] + FMargins[3];
+    bool any = false;
+    int32_t low = 0;
+    int32_t high = 0;
+    for (TVAQEditorBase* child : FChildren) {
+        if (!child->IsActive())
+            continue;
+        const int32_t top = child->GetTop();
+        const int32_t bottom = top + child->GetHeight();
+        low = any ? std::min(low, top) : top;
+        high = any ? std::max(high, bottom) : bottom;
+        any = true;
+    }
+    return (any ? high - low : 0) + FMargins[1] + FMargins[3];
+}
+
+int32_t TVAQEditorBase::GetWidth() {
+    if (FChildren.empty())
+        return FWidth + FMargins[0] + FMargins[2];
+    bool any = false;
+    int32_t low = 0;
+    int32_t high = 0;
+    for (TVAQEditorBase* child : FChildren) {
+        if (!child->IsActive())
+            continue;
+        const int32_t left = child->GetLeft();
+        const int32_t right = left + child->GetWidth();
+        low = any ? std::min(low, left) : left;
+        high = any ? std::max(high, right) : right;
+        any = true;
+    }
+    return (any ? high - low : 0) + FMargins[0] + FMargins[2];
+}
+
+int32_t TVAQEditorBase::GetClientWidth() {
+    return GetWidth() - FMargins[0] - FMargins[2];
+}
+
+int32_t TVAQEditorBase::GetTop() {
+    if (FFlags & edfBasePos)
+        return FBounds.Top;
+    int32_t top = FPanel ? FPanel->y() : 0;
+    if (FLevel == 1 && FGUIFrame)
+        top += FGUIFrame->GetVertOffset();
+    return top;
+}
+
+int32_t TVAQEditorBase::GetLeft() {
+    if (FFlags & edfBasePos)
+        return FBounds.Left;
+    int32_t left = FPanel ? FPanel->x() : 0;
+    if (FLevel == 1 && FGUIFrame)
+        left += FGUIFrame->GetHorzOffset();
+    return left;
+}
+
+void TVAQEditorBase::CalcSize() {
+    FWidth = 400;
+    FHeight = 22;
+}
+
+void TVAQEditorBase::Activate() {
+    if (!FActive)
+        SetPanelVisible(false);
+    if (FOwnController && FOwnController->GetEditMode() != EC_ns::cmSleep)
+        FOwnController->SetEditMode(FActive ? EC_ns::cmEdit : EC_ns::cmOff);
+}
+
+void TVAQEditorBase::ApplyEnabled() {
+    QWidget* control = IsRoot() ? FParentControl : GetPanel();
+    if (control)
+        control->setEnabled(FEnabled); // the widgets inside follow their parent
+}
+
+int32_t TVAQEditorBase::DoPickProperty(QObject* Sender) {
+    const uint32_t id = GetControlOptions()->GetPropValue<uint32_t>(Vaq_ctrls::OptPickProperty);
+    QString caption = QStringLiteral("unknown");
+    if (auto* check = qobject_cast<QCheckBox*>(Sender))
+        caption = check->text();
+    if (auto* pot = dynamic_cast<Vaqpot_ns::TVAQPotCtrl*>(Sender))
+        caption = QString::fromStdU16String(pot->Caption());
+    if (auto* label = qobject_cast<QLabel*>(Sender))
+        caption = label->text();
+    if (auto* bits = dynamic_cast<Basecontrol::TVAQBitFieldEdit*>(Sender))
+        caption = QString::fromStdU16String(bits->Text());
+    if (id != Vaq_ctrls::NoPickProperty && FDataSource && (id == 0 || IsCtrlHeld()))
+        return FDataSource->SetPickedProperty(id, UnicodeString(caption.toStdU16String()));
+    return 0;
+}
+
+void TVAQEditorBase::OnControlClick(QObject* Sender) {
+    Vaq_ctrls::TControlOptions* options = GetControlOptions();
+    if (options->HasProperty(Vaq_ctrls::OptPickProperty, false) &&
+        options->GetPropValue<uint32_t>(Vaq_ctrls::OptPickProperty) != Vaq_ctrls::NoPickProperty)
+        DoPickProperty(Sender);
+}
+
+void TVAQEditorBase::AttachPanel() {
+    if (FPanel && !IsRoot())
+        FPanel->setParent(FParentControl);
+}
+
+int32_t TVAQEditorBase::SetDataSource(EC_ns::TVAQEditControllerBase* DataSource) {
+    if (DataSource != FDataSource) {
+        FDataSource = DataSource;
+        if (FOwnController && FOwnController != FDataSource)
+            FOwnController->SetRmtEC(FDataSource);
+        Update();
+    }
+    return 0;
+}
+
+bool TVAQEditorBase::SetProperty(const UnicodeString& Name) {
+    if (Name == FProperty)
+        return false;
+    DoClear();
+    FProperty = Name;
+    Update();
+    return true;
+}
+
+bool TVAQEditorBase::SetLabelText(const UnicodeString& Text) {
+    if (Text == FLabelText)
+        return false;
+    FLabelText = Text;
+    DoUpdateEdLabel();
+    return true;
+}
+
+void TVAQEditorBase::SetDefinition(Bo_ns::IVAQPropertyManager* Definition) {
+    if (Definition == FDefinition)
+        return;
+    FDefinition = Definition;
+    InitEditorByDefinitions();
+}
+
+void TVAQEditorBase::InitEditorByDefinitions() {
+    if (IsRoot())
+        return;
+    GetControlOptions()->ClearOptions();
+    DeclareOptions();
+    if (!FDefinition)
+        return;
+    if (FDefinition->HasProperty(u"Options", false))
+        EvaluateOptions(FDefinition->GetPropText(u"Options", nullptr, u""));
+    FMargins = {0, 0, 0, 0};
+    FAlign = FDefinition->GetPropValue<uint8_t>(u"Align");
+    FMargins = ParseMargins(FDefinition->GetPropText(u"Margins", nullptr, u""));
+}
+
+void TVAQEditorBase::EvaluateOptions(const UnicodeString& Text) {
+    if (Text.empty())
+        return;
+    Pxd_ns::IPXExpressionEngine* engine = Pxd_ns::GetXMLExpressionEngine();
+    if (!engine) {
+        // Without the logic system's engine the options keep their defaults; said once per editor kind.
+        static std::set<UnicodeString> warned;
+        if (warned.insert(GetFactoryInfo().KindName).second)
+            VAQLog(LogWarning, u"%s: no expression engine, the editor options keep their defaults",
+                   GetFactoryInfo().KindName);
+        return;
+    }
+    Vaq_ctrls::TControlOptions* options = GetControlOptions();
+    std::vector<UnicodeString> assigned;
+    {
+        options->BeginRecording();
+        TFinally stop([&] { assigned = options->EndRecording(); });
+        Bo_ns::TVAQPropertyData value;
+        engine->Evaluate(Text, options, value);
+    }
+    if (std::find(assigned.begin(), assigned.end(), UnicodeString(Vaq_ctrls::OptLabelAlign)) != assigned.end())
+        FLabelAlign = LabelAlignFromText(options->GetPropText(Vaq_ctrls::OptLabelAlign, nullptr, u""));
+    ReadOptions(assigned);
+}
+
+bool TVAQEditorBase::SetActive(bool Active) {
+    if (Active == FActive)
+        return false;
+    FActive = Active;
+    DisableAlign(FParentControl);
+    {
+        TFinally enable([this] { EnableAlign(FParentControl); });
+        if (FActive && !FChildren.empty() && !(FFlags & edfSorted)) {
+            std::stable_sort(FChildren.begin(), FChildren.end(),
+                             [](const TVAQEditorBase* a, const TVAQEditorBase* b) { return a->FAlign < b->FAlign; });
+            for (size_t index = 0; index < FChildren.size(); ++index)
+                FChildren[index]->FIndex = static_cast<int32_t>(index);
+            SetFlag(edfSorted, true);
+        }
+        if (!IsRoot())
+            Activate();
+        if (!FActive) {
+            FFlags &= ~(edfSized | edfBasePos | edfFullPos | edfSorted);
+            FBounds = {};
+            for (TVAQEditorBase* child : FChildren)
+                child->SetActive(false);
+        }
+    }
+    if (FActive) {
+        if (FGUIFrame)
+            FGUIFrame->RegisterActive(this);
+        Update();
+    } else {
+        DoClear();
+        if (FGUIFrame)
+            FGUIFrame->UnregisterActive(this);
+    }
+    return true;
+}
+
+void TVAQEditorBase::Update() {
+    if (!FActive || FInUpdate)
+        return;
+    FInUpdate = true;
+    TFinally close([this] {
+        if (!(FFlags & edfWalking) && (FFlags & edfBasePos)) {
+            try {
+                SetupPosition(false);
+            } catch (...) {
+            }
+        }
+        FInUpdate = false;
+    });
+    BeginUpdate();
+    if (!(FFlags & edfWalking)) {
+        for (TVAQEditorBase* child : FChildren)
+            child->Update();
+        DoUpdate();
+        SetupPosition(true);
+    }
+}
+
+void TVAQEditorBase::BeginUpdate() {
+    DoUpdateEdLabel();
+    if (FActive && !(FFlags & edfGUIInit)) {
+        SetFlag(edfGUIInit, true);
+        DoBeginUpdate();
+        for (TVAQEditorBase* child : FChildren) {
+            const bool walking = FFlags & edfWalking;
+            SetFlag(edfWalking, true);
+            TFinally restore([this, walking] { SetFlag(edfWalking, walking); });
+            child->BeginUpdate();
+        }
+    }
+    SetPanelVisible(FActive);
+}
+
+void TVAQEditorBase::EndUpdate() {
+    if (!FActive) {
+        SetPanelVisible(false);
+        return;
+    }
+    DoEndUpdate();
+    for (TVAQEditorBase* child : FChildren) {
+        SetFlag(edfWalking, true);
+        TFinally clear([this] { SetFlag(edfWalking, false); });
+        child->EndUpdate();
+    }
+}
+
+void TVAQEditorBase::ResetLayout() {
+    FFlags &= ~(edfSized | edfBasePos | edfFullPos | edfSorted);
+    FBounds = {};
+    for (TVAQEditorBase* child : FChildren)
+        child->ResetLayout();
+}
+
+void TVAQEditorBase::AddChild(TVAQEditorBase* Child) {
+    Child->FLevel = FLevel + 1;
+    Child->FParentED = this;
+    Child->FIndex = static_cast<int32_t>(FChildren.size());
+    FChildren.push_back(Child);
+}
+
+void TVAQEditorBase::RemoveChild(TVAQEditorBase* Child) {
+    for (size_t index = 0; index < FChildren.size(); ++index) {
+        TVAQEditorBase* current = FChildren[index];
+        if (current == Child) {
+            if (Child->FNotOwned)
+                return;
+            FChildren.erase(FChildren.begin() + static_cast<std::ptrdiff_t>(index));
+            for (size_t later = index; later < FChildren.size(); ++later)
+                FChildren[later]->FIndex = static_cast<int32_t>(later);
+            delete Child;
+            return;
+        }
+        current->RemoveChild(Child);
+    }
+}
+
+void TVAQEditorBase::DeleteChildren() {
+    std::vector<TVAQEditorBase*> children;
+    children.swap(FChildren);
+    for (TVAQEditorBase* child : children)
+        if (!child->FNotOwned)
+            delete child;
+}
+
+void TVAQEditorBase::SetParentControl(QWidget* Control) {
+    if (Control == FParentControl)
+        return;
+    FParentControl = Control;
+    AttachPanel();
+}
+
+bool TVAQEditorBase::SetSizeFromControl(QWidget* Control, int32_t ExtraWidth, int32_t ExtraHeight) {
+    int32_t right = 0;
+    int32_t bottom = 0;
+    if (Control) {
+        // A control never sized (a hidden one) can report a negative extent: it counts 0.
+        right = std::max(0, Control->x() + Control->width());
+        bottom = std::max(0, Control->y() + Control->height());
+    }
+    const int32_t width = ExtraWidth + right;
+    const int32_t height = ExtraHeight + bottom;
+    const bool changed = width != FWidth || height != FHeight;
+    FWidth = width;
+    FHeight = height;
+    return changed;
+}
+
+bool TVAQEditorBase::SetOwnController(uint32_t Kind, uint32_t RemoteKind) {
+    IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
+    EC_ns::IVAQEditControllerFactory* factory = provider ? provider->GetControllerFactory() : nullptr;
+    if (FOwnController && FOwnController->GetKind() != Kind) {
+        if (FOwnsController && factory)
+            factory->Destroy(nullptr, FOwnController);
+        FOwnController = nullptr;
+        FOwnsController = false;
+    }
+    if (!FOwnController && Kind != 0 && FDataSource) {
+        if (FDataSource->GetKind() == Kind)
+            FOwnController = FDataSource;
+        else if (EC_ns::TVAQEditControllerBase* related = FDataSource->FindRelatedController(Kind))
+            FOwnController = related;
+        else if (factory) {
+            FOwnController = dynamic_cast<EC_ns::TVAQEditControllerBase*>(factory->Create(nullptr, Kind, nullptr));
+            FOwnsController = FOwnController != nullptr;
+        }
+    }
+    if (FOwnController) {
+        EC_ns::TVAQEditControllerBase* remote =
+            RemoteKind != 0 && FDataSource ? FDataSource->FindRelatedController(RemoteKind) : nullptr;
+        if (!remote)
+            remote = FDataSource;
+        // The data source itself as own controller never follows itself.
+        if (remote != FOwnController)
+            FOwnController->SetRmtEC(remote);
+    }
+    return FOwnController != nullptr;
+}
+
+TStaticText* TVAQEditorBase::GetLabel() {
+    if (!FLabel) {
+        FLabel = new TStaticText(GetPanel());
+        FLabel->setGeometry(15, 8, 150, FLabel->sizeHint().height());
+        const int32_t size = GetControlOptions()->GetPropValue<int32_t>(Vaq_ctrls::OptLabelSize);
+        if (GetControlOptions()->HasProperty(Vaq_ctrls::OptLabelSize, false) && size >= 0)
+            FLabel->resize(size, FLabel->height());
+    }
+    return FLabel;
+}
+
+Vaq_ctrls::TControlOptions* TVAQEditorBase::GetControlOptions() {
+    if (!FOptions)
+        FOptions = std::make_unique<Vaq_ctrls::TControlOptions>();
+    return FOptions.get();
+}
+
+uint32_t TVAQEditorBase::GetUniqueID() {
+    if (!FDefinition)
+        return NoUniqueID;
+    return FDefinition->GetPropValue<uint32_t>(u"UniqueID");
+}
+
+void TVAQEditorBase::SetPanelVisible(bool Visible) {
+    if (IsRoot() || !FPanel || FPanel->isVisibleTo(FPanel->parentWidget()) == Visible)
+        return;
+    FPanel->setVisible(Visible);
+    OnVisibilityChanged();
+}
+
+TVAQEditorBase* TVAQEditorBase::FindActiveSibling(int32_t Index, bool Forward) {
+    if (!FParentED)
+        return nullptr;
+    const auto& siblings = FParentED->FChildren;
+    for (int32_t index = Index; index >= 0 && index < static_cast<int32_t>(siblings.size()); index += Forward ? 1 : -1)
+        if (siblings[static_cast<size_t>(index)]->FActive)
+            return siblings[static_cast<size_t>(index)];
+    return nullptr;
+}
+
+bool TVAQEditorBase::SetFlag(uint32_t Mask, bool On) {
+    const uint32_t flags = On ? (FFlags | Mask) : (FFlags & ~Mask);
+    const bool changed = flags != FFlags;
+    FFlags = flags;
+    return changed;
+}
+
+void TVAQEditorBase::SetupPosition(bool BasePass) {
+    if (!FActive || (FFlags & (BasePass ? edfBasePos : edfFullPos)))
+        return;
+    if (BasePass)
+        for (TVAQEditorBase* child : FChildren)
+            if (child->FActive)
+                child->SetupPosition(true);
+    if (SetFlag(edfSized, true))
+        CalcSize();
+    TVAQEditorBase* prev = nullptr;
+    bool nextTaken = false;
+    uint8_t prevAlign = 0;
+    if (FParentED) {
+        prev = FindActiveSibling(FIndex - 1, false);
+        if (FAlign == edaClient) {
+            if (!prev) {
+                if (TVAQEditorBase* next = FindActiveSibling(FIndex + 1, true)) {
+                    FAlign = next->FAlign;
+                    nextTaken = true;
+                }
+            } else
+                FAlign = prev->FAlign;
+        }
+        prevAlign = prev ? prev->FAlign : 0;
+    }
+    if (BasePass) {
+        SetFlag(edfBasePos, true);
+        if (prev) {
+            if (FAlign == edaTop || (FAlign == edaLeft && prevAlign == edaTop))
+                FBounds.Top = prev->GetTop() + prev->GetHeight();
+            else if (FAlign == edaLeft && prevAlign == edaLeft) {
+                FBounds.Top = prev->GetTop();
+                FBounds.Left = prev->GetLeft() + prev->GetWidth();
+            }
+            FBounds.Bottom = FBounds.Top + GetHeight();
+            FBounds.Right = FBounds.Left + GetClientWidth();
+        } else {
+            FBounds.Right = GetClientWidth();
+            FBounds.Bottom = GetHeight();
+        }
+        return;
+    }
+    SetFlag(edfFullPos, true);
+    for (TVAQEditorBase* child : FChildren)
+        if (child->FActive)
+            child->SetupPosition(false);
+    if (FParentED) {
+        if (FAlign == edaTop)
+            FBounds.Right = FParentED->GetClientWidth() - FMargins[0] - FMargins[2];
+        else if (FAlign == edaLeft && !nextTaken)
+            FBounds.Bottom = FParentED->GetHeight();
+    }
+}
+
+} // namespace Vaqobjecteditor_ns

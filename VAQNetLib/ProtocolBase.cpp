@@ -231,6 +231,24 @@ void TVAQProtocolBase::ReceiveFailure() {
     FState = nsIdle;
 }
 
+// A write that failed: the socket's buffer full (the item waits), or an error that drops the first queued item.
+int32_t TVAQProtocolBase::AfterSendError(int Error, TVAQCommBase* Comm) {
+    if (Error == EAGAIN || Error == EWOULDBLOCK || Error == ENOBUFS) {
+        VAQLog(0x8004, u"TVAQProtocolBase::SendDataOverlapped - will try again: %s", SystemErrorText(Error));
+        return nsrMoreLater;
+    }
+    TVAQNetBufferItem* Failed = nullptr;
+    PopBufferItem(nqSend, Failed);
+    std::unique_ptr<TVAQNetBufferItem> Owned(Failed);
+    VAQLog(0x8002, u"TVAQProtocolBase::SendDataOverlapped - Failed for \n%s: %s", GetItemInfo(Failed),
+           SystemErrorText(Error));
+    Owned.reset();
+    PendingDown();
+    if (Comm != nullptr)
+        Comm->DoOnError(4);
+    return nsrFailed;
+}
+
 int32_t TVAQProtocolBase::SendDataOverlapped(int Socket) {
     TVAQCommBase* Comm = GetComm();
     const bool Stream = Comm != nullptr && Comm->IsStreamSocket();
@@ -255,23 +273,8 @@ int32_t TVAQProtocolBase::SendDataOverlapped(int Socket) {
                              : ::sendto(Socket, Bytes + Item->SentOffset, Remaining, MSG_NOSIGNAL,
                                         reinterpret_cast<const sockaddr*>(&Item->Peer), sizeof Item->Peer);
         } while (Written < 0 && errno == EINTR);
-        if (Written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) {
-            VAQLog(0x8004, u"TVAQProtocolBase::SendDataOverlapped - will try again: %s", SystemErrorText(errno));
-            return nsrMoreLater;
-        }
-        if (Written < 0) {
-            const int Error = errno;
-            TVAQNetBufferItem* Failed = nullptr;
-            PopBufferItem(nqSend, Failed);
-            std::unique_ptr<TVAQNetBufferItem> Owned(Failed);
-            VAQLog(0x8002, u"TVAQProtocolBase::SendDataOverlapped - Failed for \n%s: %s", GetItemInfo(Failed),
-                   SystemErrorText(Error));
-            Owned.reset();
-            PendingDown();
-            if (Comm != nullptr)
-                Comm->DoOnError(4);
-            return nsrFailed;
-        }
+        if (Written < 0)
+            return AfterSendError(errno, Comm);
         if (size_t(Written) < Remaining) {
             // A stream write that took part of the item: the rest goes first when the socket is writable again.
             Item->SentOffset += size_t(Written);
@@ -324,23 +327,8 @@ int32_t TVAQProtocolBase::SendStreamItems(int Socket, TVAQCommBase* Comm, bool V
         do {
             Written = ::sendmsg(Socket, &Message, MSG_NOSIGNAL);
         } while (Written < 0 && errno == EINTR);
-        if (Written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) {
-            VAQLog(0x8004, u"TVAQProtocolBase::SendDataOverlapped - will try again: %s", SystemErrorText(errno));
-            return nsrMoreLater;
-        }
-        if (Written < 0) {
-            const int Error = errno;
-            TVAQNetBufferItem* Failed = nullptr;
-            PopBufferItem(nqSend, Failed);
-            std::unique_ptr<TVAQNetBufferItem> Owned(Failed);
-            VAQLog(0x8002, u"TVAQProtocolBase::SendDataOverlapped - Failed for \n%s: %s", GetItemInfo(Failed),
-                   SystemErrorText(Error));
-            Owned.reset();
-            PendingDown();
-            if (Comm != nullptr)
-                Comm->DoOnError(4);
-            return nsrFailed;
-        }
+        if (Written < 0)
+            return AfterSendError(errno, Comm);
         size_t Left = size_t(Written);
         for (int i = 0; i < Count; ++i) {
             if (Left < Vector[i].iov_len) {

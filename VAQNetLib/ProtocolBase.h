@@ -140,6 +140,9 @@ private:
     std::deque<std::unique_ptr<TVAQNetBufferItem>>* QueueOf(int32_t Index, std::mutex*& Lock);
     // The send loop of a stream socket: gathering writes of whole queued items.
     int32_t SendStreamItems(int Socket, TVAQCommBase* Comm, bool Verbose);
+    // What a failed write leaves: nsrMoreLater when the socket's buffer is full, else nsrFailed with the first queued
+    // item dropped, logged and the error reported.
+    int32_t AfterSendError(int Error, TVAQCommBase* Comm);
     void PendingDown();
 
     std::mutex FSendQueueLock;

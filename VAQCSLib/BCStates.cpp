@@ -10,9 +10,9 @@ namespace Vaqcslib_ns {
 
 // ---- TBCCrosspoint
 
-TBCCrosspoint::TBCCrosspoint(Bo_ns::IBlockObject* Parent) : TBlockObject(Parent, 0, false, 0) {
-    InitDefaults();
-}
+// The default pass would only zero the two addresses, which their initialisers already do: a routing datagram makes
+// a crosspoint per entry, so the pass is left out.
+TBCCrosspoint::TBCCrosspoint(Bo_ns::IBlockObject* Parent) : TBlockObject(Parent, 0, false, 0) {}
 
 TBCCrosspoint::~TBCCrosspoint() = default;
 

@@ -26,9 +26,9 @@ TBCCrosspoints::TBCCrosspoints(Bo_ns::IBlockObject* Parent) : TBOVector(Parent, 
 
 // ---- TBCRouting
 
-TBCRouting::TBCRouting(Bo_ns::IBlockObject* Parent) : TBlockObject(Parent, 0, false, 0), FCrosspoints(this) {
-    InitDefaults();
-}
+// The default pass would only zero what the initialisers zero (the crosspoint list starts empty); left out, as a
+// datagram makes a record each time.
+TBCRouting::TBCRouting(Bo_ns::IBlockObject* Parent) : TBlockObject(Parent, 0, false, 0), FCrosspoints(this) {}
 
 TBCRouting::~TBCRouting() = default;
 
@@ -97,7 +97,7 @@ bool TBCRouting::FillFromPayload(const uint8_t* Payload, size_t Size) {
 
 TBCLogic::TBCLogic(Bo_ns::IBlockObject* Parent, int32_t Base)
     : TBlockObject(Parent, 0, false, 0), FStates(this, 0, u"BVVector", 0), FBase(Base) {
-    InitDefaults();
+    // No default pass: it would only zero what the initialisers zero (the state bytes start empty).
 }
 
 TBCLogic::~TBCLogic() = default;

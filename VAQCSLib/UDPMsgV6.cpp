@@ -114,7 +114,8 @@ void SwapToHostOrder(uint8_t* Bytes, size_t Size) {
 
 TUDPMsgV6::TUDPMsgV6(Bo_ns::IBlockObject* Parent)
     : IVAQClass(&ClassID), TBlockObject(Parent, 0, false, 0x200), FStream(new Bo_ns::TBlockStream(nullptr)) {
-    InitDefaults();
+    // No default pass: it would only zero the sender's address and port, which their initialisers zero (the pass
+    // leaves the datagram's stream alone).
 }
 
 TUDPMsgV6::~TUDPMsgV6() {

@@ -171,6 +171,7 @@ void TKFCatalogue::ClearKeyFunctionsConfig() {
     FGroups.clear();
     FStructInfos.clear();
     FIDIndex.clear();
+    FAllowances.clear();
     FGroupIndex.clear();
     FModuleTypeSets.clear();
     FCarrierTypeSets.clear();
@@ -239,6 +240,19 @@ void TKFCatalogue::Build() {
         Info.FirstNode = Info.StructIndices.empty() ? -1 : *Info.StructIndices.begin();
         Info.TalkBack = InGroupNamed(Info, u"KFN_TALKBACK");
         Info.Resource = InGroupNamed(Info, u"KFN_RESOURCEFUNCTION");
+    }
+    FAllowances.assign(FIDIndex.size(), TKFAllowance());
+    for (const TKFInfo& Info : FInfos) {
+        const TKFStructInfo* First = FirstNodeOf(Info);
+        if (First == nullptr || Info.ID >= FAllowances.size())
+            continue;
+        TKFAllowance& Allowance = FAllowances[Info.ID];
+        Allowance.ModeFilterSet = First->ModeFilterSet;
+        Allowance.ModuleAllowedSet = First->ModuleAllowedSet;
+        Allowance.ModuleDeniedSet = First->ModuleDeniedSet;
+        Allowance.HasNode = true;
+        Allowance.TalkBack = Info.TalkBack;
+        Allowance.Resource = Info.Resource;
     }
     FLoaded = true;
     FBuilding = false;
@@ -439,28 +453,40 @@ UnicodeString TKFCatalogue::KF_GetInfoLabel(int32_t InfoType, int32_t Index) con
 
 // ---- allowance
 
-bool TKFCatalogue::KF_IsCarrierTypeAllowedAt(int32_t Type, const TKFStructInfo& Node) const {
+bool TKFCatalogue::CarrierTypeInSet(int32_t Type, int32_t ModeFilterSet) const {
     if (Type == 0)
         return false;
-    if (Node.ModeFilterSet < 0 || static_cast<size_t>(Node.ModeFilterSet) >= FCarrierTypeSets.size())
+    if (ModeFilterSet < 0 || static_cast<size_t>(ModeFilterSet) >= FCarrierTypeSets.size())
         return true;
-    return FCarrierTypeSets[static_cast<size_t>(Node.ModeFilterSet)].count(Type) != 0;
+    return FCarrierTypeSets[static_cast<size_t>(ModeFilterSet)].count(Type) != 0;
 }
 
-bool TKFCatalogue::KF_IsModuleTypeAllowedAt(uint16_t Type, const TKFStructInfo& Node) const {
+bool TKFCatalogue::ModuleTypeInSets(uint16_t Type, int32_t AllowedSet, int32_t DeniedSet) const {
     if (Type == 0)
         return false;
     const auto Known = [this](int32_t Set) { return Set >= 0 && static_cast<size_t>(Set) < FModuleTypeSets.size(); };
     bool Allowed = true;
-    if (Known(Node.ModuleAllowedSet))
-        Allowed = FModuleTypeSets[static_cast<size_t>(Node.ModuleAllowedSet)].count(Type) != 0;
-    if (Allowed && Known(Node.ModuleDeniedSet))
-        Allowed = FModuleTypeSets[static_cast<size_t>(Node.ModuleDeniedSet)].count(Type) == 0;
+    if (Known(AllowedSet))
+        Allowed = FModuleTypeSets[static_cast<size_t>(AllowedSet)].count(Type) != 0;
+    if (Allowed && Known(DeniedSet))
+        Allowed = FModuleTypeSets[static_cast<size_t>(DeniedSet)].count(Type) == 0;
     return Allowed;
+}
+
+bool TKFCatalogue::KF_IsCarrierTypeAllowedAt(int32_t Type, const TKFStructInfo& Node) const {
+    return CarrierTypeInSet(Type, Node.ModeFilterSet);
+}
+
+bool TKFCatalogue::KF_IsModuleTypeAllowedAt(uint16_t Type, const TKFStructInfo& Node) const {
+    return ModuleTypeInSets(Type, Node.ModuleAllowedSet, Node.ModuleDeniedSet);
 }
 
 const TKFStructInfo* TKFCatalogue::FirstNode(const TKFInfo& Info) {
     LoadKeyFunctionsConfig(false);
+    return FirstNodeOf(Info);
+}
+
+const TKFStructInfo* TKFCatalogue::FirstNodeOf(const TKFInfo& Info) const {
     if (!KF_IsValidInfo(Info) || Info.FirstNode < 0 || static_cast<size_t>(Info.FirstNode) >= FStructInfos.size())
         return nullptr;
     return &FStructInfos[static_cast<size_t>(Info.FirstNode)];
@@ -474,6 +500,16 @@ bool TKFCatalogue::KF_IsCarrierTypeAllowed(int32_t Type, const TKFInfo& Info) {
 bool TKFCatalogue::KF_IsModuleTypeAllowed(uint16_t Type, const TKFInfo& Info) {
     const TKFStructInfo* At = FirstNode(Info);
     return At != nullptr && KF_IsModuleTypeAllowedAt(Type, *At);
+}
+
+const TKFCatalogue::TKFAllowance* TKFCatalogue::KF_GetAllowance(uint16_t ID) {
+    LoadKeyFunctionsConfig(false);
+    return ID < FAllowances.size() && FAllowances[ID].HasNode ? &FAllowances[ID] : nullptr;
+}
+
+bool TKFCatalogue::KF_AreTypesAllowed(const TKFAllowance& Allowance, uint16_t ModuleType, int32_t CarrierType) const {
+    return ModuleTypeInSets(ModuleType, Allowance.ModuleAllowedSet, Allowance.ModuleDeniedSet) &&
+           CarrierTypeInSet(CarrierType, Allowance.ModeFilterSet);
 }
 
 template <class TTest>
@@ -628,14 +664,14 @@ bool IsKeyFunctionAllowedFor(TKFCatalogue* Catalogue, uint16_t Function, Pxd_ns:
         if (Project != nullptr)
             Catalogue->SetItemRegister(Project->AsIR());
     }
-    const TKFInfo& Info = Catalogue->KF_GetKFInfo(Function, false);
-    if (!Catalogue->KF_IsValidInfo(Info))
+    // A function unknown or without a node is never allowed.
+    const TKFCatalogue::TKFAllowance* Allowance = Catalogue->KF_GetAllowance(Function);
+    if (Allowance == nullptr)
         return false;
     // The device's permissions are asked only for the functions that need them.
-    return Catalogue->KF_IsModuleTypeAllowed(ModuleType, Info) &&
-           Catalogue->KF_IsCarrierTypeAllowed(CarrierType, Info) &&
-           (!Catalogue->KF_IsTalkBackFunction(Info) || (Device != nullptr && Device->AllowTalkbackMatrix())) &&
-           (!Catalogue->KF_IsResourceFunction(Info) || (Device != nullptr && Device->AllowResource()));
+    return Catalogue->KF_AreTypesAllowed(*Allowance, ModuleType, CarrierType) &&
+           (!Allowance->TalkBack || (Device != nullptr && Device->AllowTalkbackMatrix())) &&
+           (!Allowance->Resource || (Device != nullptr && Device->AllowResource()));
 }
 
 } // namespace Keyfunctions_ns

@@ -153,6 +153,20 @@ public:
     bool KF_IsTalkBackFunction(const TKFInfo& Info);
     bool KF_IsResourceFunction(const TKFInfo& Info);
     bool KF_IsInGroupNamed(const TKFInfo& Info, const UnicodeString& Text);
+    // What an allowance question needs of a function, copied by the build into one table by id (a question then
+    // stays off the records and the tree): the first node's filter sets and the two group marks.
+    struct TKFAllowance {
+        int32_t ModeFilterSet = -1;
+        int32_t ModuleAllowedSet = -1;
+        int32_t ModuleDeniedSet = -1;
+        bool HasNode = false;
+        bool TalkBack = false;
+        bool Resource = false;
+    };
+    // Null for an id without a function or whose function has no node.
+    const TKFAllowance* KF_GetAllowance(uint16_t ID);
+    // KF_IsModuleTypeAllowed and KF_IsCarrierTypeAllowed together, from the table.
+    bool KF_AreTypesAllowed(const TKFAllowance& Allowance, uint16_t ModuleType, int32_t CarrierType) const;
 
     // ---- sizes and the root, for the tree and the tests
     int32_t GetInfoCount();
@@ -176,6 +190,9 @@ private:
     // Parses a member list: delimiter ',', the prefix in front of unqualified entries, each entry resolved.
     // The function's first valid node (the one with its own filters), or null.
     const TKFStructInfo* FirstNode(const TKFInfo& Info);
+    const TKFStructInfo* FirstNodeOf(const TKFInfo& Info) const;
+    bool CarrierTypeInSet(int32_t Type, int32_t ModeFilterSet) const;
+    bool ModuleTypeInSets(uint16_t Type, int32_t AllowedSet, int32_t DeniedSet) const;
     // The test at the node and every node above it up to the top level; false for a negative index.
     template <class TTest>
     bool PathAllowed(int32_t Index, TTest&& Test);
@@ -193,6 +210,8 @@ private:
     std::deque<TKFStructInfo> FStructInfos;
     // The index of each function id's record, -1 for an id without one; as long as the highest id needs.
     std::vector<int32_t> FIDIndex;
+    // The allowance table by function id, as long as FIDIndex.
+    std::vector<TKFAllowance> FAllowances;
     std::map<UnicodeString, int32_t> FGroupIndex;
     TKFStructInfo FRootStruct;
     const TKFStructInfo FEmptyStruct;

@@ -40,6 +40,9 @@ void DisableAlign(QWidget* Control);
 void EnableAlign(QWidget* Control);
 int32_t GetAlignDisabledCount(const QWidget* Control);
 
+// A default size in pixels times the application's display scale (1.0 without application), truncated.
+int32_t ScaleSize(int32_t Size);
+
 // Whether the Ctrl key is held, for the pick gesture; an empty query restores the keyboard's state.
 void SetCtrlKeyQuery(std::function<bool()> Query);
 
@@ -161,6 +164,9 @@ public:
     virtual TVAQPanel* GetPanel();
     virtual void DeclareOptions();
     virtual void ReadOptions(const std::vector<UnicodeString>& AssignedNames) {}
+    // The debug text of the definition and the data: unique id, child id, root, size, the definition's
+    // properties, the client control and the first selected object's properties.
+    virtual UnicodeString GetDebugText();
     virtual int32_t GetHeight();
     virtual int32_t GetWidth();
     virtual int32_t GetClientWidth();

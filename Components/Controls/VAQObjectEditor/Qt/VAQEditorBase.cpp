@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QVariant>
 
 #include <algorithm>
@@ -56,11 +57,6 @@ private:
 std::function<bool()>& CtrlKeyQuery() {
     static std::function<bool()> query;
     return query;
-}
-
-bool IsCtrlHeld() {
-    const auto& query = CtrlKeyQuery();
-    return query ? query() : (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
 // A property manager's properties as "name=value" pairs, for debug texts.
@@ -127,6 +123,11 @@ private:
 
 } // namespace
 
+bool IsCtrlKeyHeld() {
+    const auto& query = CtrlKeyQuery();
+    return query ? query() : (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
 int32_t ScaleSize(int32_t Size) {
     Vaqapp::IVAQApp* app = GetProcessVAQApp();
     const double scale = app ? static_cast<double>(app->GetDisplayScale()) : 1.0;
@@ -149,46 +150,6 @@ void EnableAlign(QWidget* Control) {
 
 int32_t GetAlignDisabledCount(const QWidget* Control) {
     return Control ? Control->property(AlignDisabledProperty).toInt() : 0;
-}
-
-// ---- Frame ----
-
-int32_t TVAQEditorGUIFrame::GetHostClientWidth() const {
-    return FHostControl ? FHostControl->contentsRect().width() : 0;
-}
-
-void TVAQEditorGUIFrame::RegisterActive(TVAQEditorBase* Editor) {
-    FActive[Editor->GetUniqueID()] = Editor;
-}
-
-void TVAQEditorGUIFrame::UnregisterActive(TVAQEditorBase* Editor) {
-    const auto found = FActive.find(Editor->GetUniqueID());
-    if (found != FActive.end() && found->second == Editor)
-        FActive.erase(found);
-}
-
-void TVAQEditorGUIFrame::ForgetEditor(TVAQEditorBase* Editor) {
-    std::erase_if(FActive, [Editor](const auto& entry) { return entry.second == Editor; });
-}
-
-TVAQEditorBase* TVAQEditorGUIFrame::FindActive(uint32_t UniqueID) const {
-    const auto found = FActive.find(UniqueID);
-    return found == FActive.end() ? nullptr : found->second;
-}
-
-void TVAQEditorGUIFrame::UpdateBounds() {
-    if (!FRootED || FInUpdateBounds)
-        return;
-    FInUpdateBounds = true;
-    QWidget* parent = FRootED->GetParentControl();
-    DisableAlign(parent);
-    TFinally close([this, parent] {
-        EnableAlign(parent);
-        FInUpdateBounds = false;
-    });
-    FRootED->ResetLayout();
-    FRootED->Update();
-    FRootED->EndUpdate();
 }
 
 // ---- Editor ----
@@ -463,7 +424,7 @@ int32_t TVAQEditorBase::DoPickProperty(QObject* Sender) {
         caption = label->text();
     if (auto* bits = dynamic_cast<Basecontrol::TVAQBitFieldEdit*>(Sender))
         caption = QString::fromStdU16String(bits->Text());
-    if (id != Vaq_ctrls::NoPickProperty && FDataSource && (id == 0 || IsCtrlHeld()))
+    if (id != Vaq_ctrls::NoPickProperty && FDataSource && (id == 0 || IsCtrlKeyHeld()))
         return FDataSource->SetPickedProperty(id, UnicodeString(caption.toStdU16String()));
     return 0;
 }
@@ -553,6 +514,45 @@ void TVAQEditorBase::EvaluateOptions(const UnicodeString& Text) {
     if (std::find(assigned.begin(), assigned.end(), UnicodeString(Vaq_ctrls::OptLabelAlign)) != assigned.end())
         FLabelAlign = LabelAlignFromText(options->GetPropText(Vaq_ctrls::OptLabelAlign, nullptr, u""));
     ReadOptions(assigned);
+}
+
+bool TVAQEditorBase::ActivateIfAllowed(const std::vector<UnicodeString>& PropertyNames) {
+    TEditorTrace trace(u"TVAQEditorBase::ActivateIfAllowed", this);
+    DisableAlign(FParentControl);
+    TFinally enable([this] { EnableAlign(FParentControl); });
+    bool allowed = IsActivationAllowed(PropertyNames);
+    if (allowed && !FChildren.empty()) {
+        bool any = false;
+        for (TVAQEditorBase* child : FChildren)
+            any = child->ActivateIfAllowed(PropertyNames) || any;
+        allowed = any;
+    }
+    if (allowed) {
+        if (!SetActive(true))
+            Update();
+        SetEnabled(IsValidContextCondition(u"Enabled"));
+    } else
+        SetActive(false);
+    return FActive;
+}
+
+void TVAQEditorBase::SetPickMode(bool On) {
+    if (On == FPickMode)
+        return;
+    FPickMode = On;
+    Vaq_ctrls::TControlOptions* options = GetControlOptions();
+    if (options->HasProperty(Vaq_ctrls::OptPickProperty, false) &&
+        options->GetPropValue<uint32_t>(Vaq_ctrls::OptPickProperty) != Vaq_ctrls::NoPickProperty)
+        ShowPickMode(On);
+}
+
+void TVAQEditorBase::ShowPickMode(bool On) {
+    if (!FLabel)
+        return;
+    QPalette palette = FLabel->palette();
+    palette.setColor(QPalette::WindowText,
+                     QApplication::palette().color(On ? QPalette::Highlight : QPalette::WindowText));
+    FLabel->setPalette(palette);
 }
 
 bool TVAQEditorBase::SetActive(bool Active) {
